@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Starts, stops or reports a private MariaDB server: its own data folder,
+# loopback only, lower_case_table_names=1 (the system's SQL mixes the case of
+# table and database names, as Windows servers allow).
+#
+#   mariadb-server.sh start|stop|status [--datadir D] [--port P] [--password X]
+#
+# Without options the port and root password come from konfiguracija.ini
+# (section [server], keys port and password; defaults 3306 and the program's
+# built-in password) and the data folder is ~/.local/share/brenvik/mariadb.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+cmd=${1:-status}; shift || true
+
+ini=${BRENVIK_INI:-$here/../konfiguracija.ini}
+ini_get() { # key default
+  local v=""
+  if [ -f "$ini" ]; then
+    v=$(awk -F= -v key="$1" '
+      /^\[/ { sect=tolower($0) }
+      sect=="[server]" { k=$1; gsub(/[ \t\r]/,"",k); if (tolower(k)==key) { sub(/^[^=]*=/,""); gsub(/\r/,""); print; exit } }' "$ini")
+  fi
+  [ -n "$v" ] && echo "$v" || echo "$2"
+}
+
+datadir=${XDG_DATA_HOME:-$HOME/.local/share}/brenvik/mariadb
+port=$(ini_get port 3306)
+password=$(ini_get password qivu)
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --datadir) datadir=$2; shift 2;;
+    --port) port=$2; shift 2;;
+    --password) password=$2; shift 2;;
+    *) echo "unknown option $1" >&2; exit 2;;
+  esac
+done
+
+sock="$datadir/mysqld.sock"
+pidfile="$datadir/mysqld.pid"
+log="$datadir/mysqld.err"
+me=$(id -un)
+
+running() {
+  [ -f "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null
+}
+
+client() { mariadb --no-defaults -S "$sock" -u root "$@"; }
+
+wait_ready() {
+  for _ in $(seq 1 120); do
+    if mariadb-admin --no-defaults -S "$sock" -u root -p"$password" ping >/dev/null 2>&1 \
+       || mariadb-admin --no-defaults -S "$sock" -u root ping >/dev/null 2>&1; then
+      return 0
+    fi
+    kill -0 "$server_pid" 2>/dev/null || { echo "mariadb-server: the server did not start; see $log" >&2; tail -20 "$log" >&2 || true; return 1; }
+    sleep 0.25
+  done
+  echo "mariadb-server: the server did not answer in time; see $log" >&2
+  return 1
+}
+
+# Root may log in over TCP from loopback with the configured password, and
+# over the data folder's socket (used only by this script).
+grant_root() {
+  local sql="
+    ALTER USER root@localhost IDENTIFIED VIA unix_socket OR mysql_native_password USING PASSWORD('$password');
+    CREATE USER IF NOT EXISTS root@'127.0.0.1' IDENTIFIED BY '$password';
+    ALTER USER root@'127.0.0.1' IDENTIFIED BY '$password';
+    GRANT ALL ON *.* TO root@'127.0.0.1' WITH GRANT OPTION;
+    CREATE USER IF NOT EXISTS root@'::1' IDENTIFIED BY '$password';
+    ALTER USER root@'::1' IDENTIFIED BY '$password';
+    GRANT ALL ON *.* TO root@'::1' WITH GRANT OPTION;
+    FLUSH PRIVILEGES;"
+  client -e "$sql" 2>/dev/null || client -p"$password" -e "$sql"
+}
+
+case "$cmd" in
+  start)
+    if running; then echo "mariadb-server: running on port $port ($datadir)"; exit 0; fi
+    mkdir -p "$datadir"
+    if [ ! -d "$datadir/mysql" ]; then
+      mariadb-install-db --no-defaults --user="$me" --datadir="$datadir" \
+        --auth-root-authentication-method=socket --skip-test-db >"$datadir/install.log" 2>&1 \
+        || { cat "$datadir/install.log" >&2; exit 1; }
+    fi
+    mariadbd --no-defaults --user="$me" --datadir="$datadir" --socket="$sock" --pid-file="$pidfile" \
+      --port="$port" --bind-address=127.0.0.1 --skip-name-resolve \
+      --lower-case-table-names=1 --character-set-server=latin1 --collation-server=latin1_swedish_ci \
+      --innodb-flush-log-at-trx-commit=1 --max-connections=500 \
+      --log-error="$log" >/dev/null 2>&1 &
+    server_pid=$!
+    wait_ready
+    grant_root
+    echo "mariadb-server: started on port $port ($datadir)"
+    ;;
+  stop)
+    if ! running; then echo "mariadb-server: not running"; exit 0; fi
+    pid=$(cat "$pidfile")
+    kill "$pid"
+    for _ in $(seq 1 120); do kill -0 "$pid" 2>/dev/null || break; sleep 0.25; done
+    echo "mariadb-server: stopped"
+    ;;
+  status)
+    if running; then echo "mariadb-server: running on port $port ($datadir)"; else echo "mariadb-server: not running"; exit 1; fi
+    ;;
+  *) echo "usage: $0 start|stop|status [--datadir D] [--port P] [--password X]" >&2; exit 2;;
+esac

@@ -1,0 +1,16 @@
+#include "platform/core/Rounding.h"
+
+#include <cfenv>
+#include <cmath>
+
+namespace core {
+
+double RoundTo2(double amount)
+{
+    // long double is the x87 extended format on the platforms we build for.
+    const long double scaled = static_cast<long double>(amount) / 0.01L;
+    const long double whole = std::nearbyintl(scaled); // default mode: halves to even
+    return static_cast<double>(whole * 0.01L);
+}
+
+} // namespace core

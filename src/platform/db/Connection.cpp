@@ -1,0 +1,306 @@
+#include "platform/db/Connection.h"
+
+#include "platform/core/Cp1250.h"
+#include "platform/db/DbError.h"
+
+#include <mysql.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+namespace db {
+
+namespace {
+
+MYSQL* handle(void* p)
+{
+    return static_cast<MYSQL*>(p);
+}
+
+ColumnInfo columnInfo(const MYSQL_FIELD& f);
+
+FieldType fieldType(const MYSQL_FIELD& f)
+{
+    switch (f.type) {
+    case MYSQL_TYPE_TINY:
+    case MYSQL_TYPE_SHORT:
+    case MYSQL_TYPE_LONG:
+    case MYSQL_TYPE_INT24:
+    case MYSQL_TYPE_LONGLONG:
+    case MYSQL_TYPE_YEAR:
+    case MYSQL_TYPE_BIT:
+        return FieldType::Integer;
+    case MYSQL_TYPE_DECIMAL:
+    case MYSQL_TYPE_NEWDECIMAL:
+        return f.decimals == 0 ? FieldType::Integer : FieldType::Float;
+    case MYSQL_TYPE_FLOAT:
+    case MYSQL_TYPE_DOUBLE:
+        return FieldType::Float;
+    case MYSQL_TYPE_DATE:
+    case MYSQL_TYPE_NEWDATE:
+        return FieldType::Date;
+    case MYSQL_TYPE_DATETIME:
+    case MYSQL_TYPE_TIMESTAMP:
+        return FieldType::DateTime;
+    case MYSQL_TYPE_TIME:
+        return FieldType::Time;
+    case MYSQL_TYPE_BLOB:
+    case MYSQL_TYPE_TINY_BLOB:
+    case MYSQL_TYPE_MEDIUM_BLOB:
+    case MYSQL_TYPE_LONG_BLOB:
+        // text columns report BLOB types with a non-binary character set
+        return f.charsetnr == 63 ? FieldType::Blob : FieldType::Text;
+    default:
+        return FieldType::Text;
+    }
+}
+
+QVariant convert(const char* data, unsigned long length, FieldType type)
+{
+    if (!data)
+        return QVariant();
+    switch (type) {
+    case FieldType::Integer:
+        return QVariant(QByteArray(data, static_cast<qsizetype>(length)).toLongLong());
+    case FieldType::Float:
+        return QVariant(QByteArray(data, static_cast<qsizetype>(length)).toDouble());
+    case FieldType::Date: {
+        const QDate d = QDate::fromString(QString::fromLatin1(data, static_cast<qsizetype>(length)),
+                                          QStringLiteral("yyyy-MM-dd"));
+        return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
+    }
+    case FieldType::DateTime: {
+        QString s = QString::fromLatin1(data, static_cast<qsizetype>(length));
+        const QDateTime dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return dt.isValid() ? QVariant(dt) : QVariant(QMetaType(QMetaType::QDateTime));
+    }
+    case FieldType::Time:
+        return QVariant(QTime::fromString(QString::fromLatin1(data, static_cast<qsizetype>(length)),
+                                          QStringLiteral("HH:mm:ss")));
+    case FieldType::Blob:
+        return QVariant(QByteArray(data, static_cast<qsizetype>(length)));
+    case FieldType::Text:
+        break;
+    }
+    return QVariant(core::fromCp1250(data, static_cast<qsizetype>(length)));
+}
+
+ColumnInfo columnInfo(const MYSQL_FIELD& f)
+{
+    ColumnInfo c;
+    c.name = core::fromCp1250(QByteArray(f.name));
+    c.table = core::fromCp1250(QByteArray(f.org_table));
+    c.type = fieldType(f);
+    c.size = static_cast<int>(f.length);
+    c.decimals = static_cast<int>(f.decimals);
+    c.notNull = (f.flags & NOT_NULL_FLAG) != 0;
+    c.primaryKey = (f.flags & PRI_KEY_FLAG) != 0;
+    c.autoIncrement = (f.flags & AUTO_INCREMENT_FLAG) != 0;
+    c.hasDefault = (f.flags & NO_DEFAULT_VALUE_FLAG) == 0;
+    return c;
+}
+
+} // namespace
+
+int ResultSet::columnIndex(const QString& name) const
+{
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+QVariant ResultSet::scalar() const
+{
+    if (rows.empty() || rows.front().empty())
+        return QVariant();
+    return rows.front().front();
+}
+
+Connection::Connection(QString name)
+    : name_(std::move(name))
+{
+}
+
+Connection::~Connection()
+{
+    disconnect();
+}
+
+bool Connection::isConnected() const
+{
+    return mysql_ != nullptr;
+}
+
+void Connection::connect()
+{
+    disconnect();
+    MYSQL* m = mysql_init(nullptr);
+    if (!m)
+        throw DbError(QStringLiteral("Out of memory"));
+    const unsigned int protocol = MYSQL_PROTOCOL_TCP;
+    mysql_options(m, MYSQL_OPT_PROTOCOL, &protocol);
+    mysql_options(m, MYSQL_SET_CHARSET_NAME, "latin1");
+    const unsigned int timeout = 10;
+    mysql_options(m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+
+    // "localhost" would mean the default socket; the program always speaks TCP.
+    QString host = params_.host.trimmed();
+    if (host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        host = QStringLiteral("127.0.0.1");
+    const QByteArray h = host.toUtf8();
+    const QByteArray u = core::toCp1250(params_.user);
+    const QByteArray p = core::toCp1250(params_.password);
+    const QByteArray d = core::toCp1250(params_.database);
+    if (!mysql_real_connect(m, h.constData(), u.constData(), p.constData(),
+                            d.isEmpty() ? nullptr : d.constData(), params_.port, nullptr,
+                            CLIENT_MULTI_RESULTS)) {
+        const QString message = core::fromCp1250(QByteArray(mysql_error(m)));
+        const unsigned int code = mysql_errno(m);
+        const QString state = QString::fromLatin1(mysql_sqlstate(m));
+        mysql_close(m);
+        throwServerError(message, code, state, QString());
+    }
+    mysql_ = m;
+    applySessionSettings();
+}
+
+void Connection::applySessionSettings()
+{
+    exec(QStringLiteral("SET SESSION sql_mode='STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION'"));
+    exec(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+    exec(QStringLiteral("SET SESSION autocommit=") + (autoCommit_ ? u'1' : u'0'));
+}
+
+void Connection::ensureConnected()
+{
+    if (!isConnected())
+        connect();
+}
+
+void Connection::disconnect()
+{
+    if (mysql_) {
+        mysql_close(handle(mysql_));
+        mysql_ = nullptr;
+    }
+}
+
+void Connection::setAutoCommit(bool on)
+{
+    autoCommit_ = on;
+    if (isConnected())
+        exec(QStringLiteral("SET SESSION autocommit=") + (on ? u'1' : u'0'));
+}
+
+void Connection::fail(const QString& sql)
+{
+    MYSQL* m = handle(mysql_);
+    const QString message = core::fromCp1250(QByteArray(mysql_error(m)));
+    const unsigned int code = mysql_errno(m);
+    const QString state = QString::fromLatin1(mysql_sqlstate(m));
+    if (code == 2006 || code == 2013)
+        disconnect();
+    throwServerError(message, code, state, sql);
+}
+
+quint64 Connection::exec(const QString& sql)
+{
+    const ResultSet rs = query(sql);
+    (void)rs;
+    return mysql_ ? mysql_affected_rows(handle(mysql_)) : 0;
+}
+
+ResultSet Connection::query(const QString& sql)
+{
+    if (!mysql_)
+        throw ConnectionLost(QStringLiteral("Not connected to the database"), 2006, QStringLiteral("HY000"), sql);
+    MYSQL* m = handle(mysql_);
+    const QByteArray bytes = core::toCp1250(sql);
+    ++statements_;
+    if (mysql_real_query(m, bytes.constData(), static_cast<unsigned long>(bytes.size())) != 0)
+        fail(sql);
+
+    ResultSet rs;
+    MYSQL_RES* res = mysql_store_result(m);
+    if (!res) {
+        if (mysql_field_count(m) != 0)
+            fail(sql);
+    } else {
+        const unsigned int n = mysql_num_fields(res);
+        MYSQL_FIELD* fields = mysql_fetch_fields(res);
+        rs.columns.reserve(n);
+        for (unsigned int i = 0; i < n; ++i)
+            rs.columns.push_back(columnInfo(fields[i]));
+        rs.rows.reserve(mysql_num_rows(res));
+        while (MYSQL_ROW row = mysql_fetch_row(res)) {
+            unsigned long* lengths = mysql_fetch_lengths(res);
+            std::vector<QVariant> values;
+            values.reserve(n);
+            for (unsigned int i = 0; i < n; ++i)
+                values.push_back(convert(row[i], lengths[i], rs.columns[i].type));
+            rs.rows.push_back(std::move(values));
+        }
+        mysql_free_result(res);
+    }
+    // Drain further results of multi-result statements (CALL).
+    while (mysql_more_results(m)) {
+        if (mysql_next_result(m) > 0)
+            fail(sql);
+        if (MYSQL_RES* extra = mysql_store_result(m))
+            mysql_free_result(extra);
+    }
+    return rs;
+}
+
+std::vector<ColumnInfo> Connection::describe(const QString& sql)
+{
+    if (!mysql_)
+        throw ConnectionLost(QStringLiteral("Not connected to the database"), 2006, QStringLiteral("HY000"), sql);
+    MYSQL_STMT* stmt = mysql_stmt_init(handle(mysql_));
+    if (!stmt)
+        fail(sql);
+    const QByteArray bytes = core::toCp1250(sql);
+    ++statements_;
+    std::vector<ColumnInfo> out;
+    if (mysql_stmt_prepare(stmt, bytes.constData(), static_cast<unsigned long>(bytes.size())) != 0) {
+        const QString message = core::fromCp1250(QByteArray(mysql_stmt_error(stmt)));
+        const unsigned int code = mysql_stmt_errno(stmt);
+        const QString state = QString::fromLatin1(mysql_stmt_sqlstate(stmt));
+        mysql_stmt_close(stmt);
+        throwServerError(message, code, state, sql);
+    }
+    if (MYSQL_RES* meta = mysql_stmt_result_metadata(stmt)) {
+        const unsigned int n = mysql_num_fields(meta);
+        MYSQL_FIELD* fields = mysql_fetch_fields(meta);
+        for (unsigned int i = 0; i < n; ++i)
+            out.push_back(columnInfo(fields[i]));
+        mysql_free_result(meta);
+    }
+    mysql_stmt_close(stmt);
+    return out;
+}
+
+QVariant Connection::scalar(const QString& sql)
+{
+    return query(sql).scalar();
+}
+
+quint64 Connection::lastInsertId() const
+{
+    return mysql_ ? mysql_insert_id(handle(mysql_)) : 0;
+}
+
+void Connection::commit()
+{
+    exec(QStringLiteral("commit"));
+}
+
+void Connection::rollback()
+{
+    if (isConnected())
+        exec(QStringLiteral("rollback"));
+}
+
+} // namespace db

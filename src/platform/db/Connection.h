@@ -1,0 +1,155 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace db {
+
+/// What a column of a result is, as far as the program needs to know.
+enum class FieldType { Integer, Float, Text, Date, DateTime, Time, Blob };
+
+/// A column of a result set, from the server's metadata.
+struct ColumnInfo {
+    QString name;
+    QString table;       ///< the original table, empty for expressions
+    FieldType type = FieldType::Text;
+    int size = 0;        ///< display length in characters
+    int decimals = 0;
+    bool notNull = false;
+    bool primaryKey = false;
+    bool autoIncrement = false;
+    bool hasDefault = true;
+};
+
+/// A whole result held in memory: column metadata and rows of values.
+/// Text arrives converted from code page 1250; integers as qlonglong,
+/// floats as double, dates as QDate, date-times as QDateTime; NULL as a
+/// null QVariant.
+struct ResultSet {
+    std::vector<ColumnInfo> columns;
+    std::vector<std::vector<QVariant>> rows;
+
+    int columnIndex(const QString& name) const; ///< case-insensitive, -1 when absent
+    bool empty() const { return rows.empty(); }
+    /// The first column of the first row, null when there is no row.
+    QVariant scalar() const;
+};
+
+/// Connection parameters; `database` may be empty (server-level session).
+struct ConnectionParams {
+    QString host = QStringLiteral("127.0.0.1");
+    unsigned int port = 3306;
+    QString user = QStringLiteral("root");
+    QString password;
+    QString database;
+};
+
+/// One MariaDB session (the stand-in for the platform's connection component).
+///
+/// Sessions use the latin1 character set (the stored bytes are code page 1250
+/// and are converted at this boundary), read-committed isolation, strict
+/// sql_mode without ANSI_QUOTES and ONLY_FULL_GROUP_BY. Auto-commit is a
+/// property of the connection and is re-applied on every connect.
+///
+/// @code
+///   db::Connection c;
+///   c.setParams({host, 3306, "root", password, "konfiguracija"});
+///   c.connect();                      // throws DbError
+///   c.exec("delete from log where recgla=" + db::sql::integer(id));
+///   c.commit();
+/// @endcode
+///
+/// Errors: every operation throws DbError (or a subclass) on failure.
+/// Not copyable; use from one thread.
+class Connection {
+public:
+    explicit Connection(QString name = {});
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    QString name() const { return name_; }
+
+    void setParams(const ConnectionParams& params) { params_ = params; }
+    const ConnectionParams& params() const { return params_; }
+    void setDatabase(const QString& database) { params_.database = database; }
+    QString database() const { return params_.database; }
+
+    /// Auto-commit of the session; applied at once when connected.
+    void setAutoCommit(bool on);
+    bool autoCommit() const { return autoCommit_; }
+
+    void connect();
+    void disconnect();
+    bool isConnected() const;
+    /// Connects when not connected (datasets open on a closed connection).
+    void ensureConnected();
+
+    /// Runs a statement that returns no rows; returns the affected-row count.
+    quint64 exec(const QString& sql);
+    /// Runs a statement and returns its whole result.
+    ResultSet query(const QString& sql);
+    /// The first column of the first row of a query; null when there is none.
+    QVariant scalar(const QString& sql);
+    quint64 lastInsertId() const;
+    /// The columns a statement would return, from the server's metadata,
+    /// without running it (a prepared statement). Throws DbError.
+    std::vector<ColumnInfo> describe(const QString& sql);
+
+    void commit();
+    void rollback();
+
+    /// Runs `work` in a transaction and commits it; a deadlock or lock-wait
+    /// timeout rolls back and runs it again (up to `attempts` times) before
+    /// the error reaches the caller. Any other error rolls back and rethrows.
+    template <typename Work>
+    void transaction(Work&& work, int attempts = 3);
+
+    /// Counts the statements this session sent (for tests of query counts).
+    quint64 statementCount() const { return statements_; }
+
+private:
+    [[noreturn]] void fail(const QString& sql);
+    void applySessionSettings();
+
+    QString name_;
+    ConnectionParams params_;
+    bool autoCommit_ = false;
+    void* mysql_ = nullptr; // MYSQL*, kept opaque so that only this layer sees mysql.h
+    quint64 statements_ = 0;
+};
+
+} // namespace db
+
+#include "platform/db/DbError.h"
+
+namespace db {
+
+template <typename Work>
+void Connection::transaction(Work&& work, int attempts)
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            exec(QStringLiteral("start transaction"));
+            work();
+            commit();
+            return;
+        } catch (const LockConflict&) {
+            rollback();
+            if (attempt >= attempts)
+                throw;
+        } catch (...) {
+            try {
+                rollback();
+            } catch (...) {
+            }
+            throw;
+        }
+    }
+}
+
+} // namespace db

@@ -1,0 +1,1266 @@
+#include "platform/db/Dataset.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/FilterParser.h"
+#include "platform/db/SqlLiteral.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace db {
+
+namespace {
+
+/// A column name from the server's metadata, quoted for SQL.
+QString quoteName(const QString& name)
+{
+    QString n = name;
+    n.replace(u'`', QLatin1String("``"));
+    return u'`' + n + u'`';
+}
+
+QStringList splitNames(const QString& list)
+{
+    QStringList out;
+    for (const QString& part : list.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts)) {
+        const QString t = part.trimmed();
+        if (!t.isEmpty())
+            out.append(t);
+    }
+    return out;
+}
+
+bool isNullValue(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+bool isNumeric(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// Equality of two field values as the platform's Locate compares them.
+bool valuesEqual(const QVariant& a, const QVariant& b, int options)
+{
+    if (isNullValue(a) || isNullValue(b))
+        return isNullValue(a) && isNullValue(b);
+    if (isNumeric(a) || isNumeric(b)) {
+        bool okA = false;
+        bool okB = false;
+        const double x = a.toDouble(&okA);
+        const double y = b.toDouble(&okB);
+        if (okA && okB)
+            return x == y;
+    }
+    if (a.typeId() == QMetaType::QDate || b.typeId() == QMetaType::QDate)
+        return a.toDate() == b.toDate();
+    const QString sa = a.toString();
+    const QString sb = b.toString();
+    const Qt::CaseSensitivity cs = (options & Dataset::CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    if (options & Dataset::PartialKey)
+        return sa.startsWith(sb, cs);
+    return sa.compare(sb, cs) == 0;
+}
+
+QVariant convertForField(const QVariant& v, FieldType type)
+{
+    if (isNullValue(v))
+        return QVariant();
+    if (v.typeId() == QMetaType::QString && type != FieldType::Text && type != FieldType::Blob)
+        return format::parse(v.toString(), type);
+    switch (type) {
+    case FieldType::Integer:
+        if (v.typeId() == QMetaType::Bool)
+            return QVariant(static_cast<qlonglong>(v.toBool() ? 1 : 0));
+        if (v.typeId() == QMetaType::Double)
+            return v; // the server decides (rounding or an error under strict mode)
+        return QVariant(v.toLongLong());
+    case FieldType::Float:
+        return QVariant(v.toDouble());
+    case FieldType::Date:
+        if (v.typeId() == QMetaType::QDateTime)
+            return QVariant(v.toDateTime().date());
+        return v;
+    case FieldType::DateTime:
+        if (v.typeId() == QMetaType::QDate)
+            return QVariant(QDateTime(v.toDate(), QTime(0, 0)));
+        return v;
+    case FieldType::Text:
+        if (v.typeId() != QMetaType::QString)
+            return QVariant(format::displayText(v, isNumeric(v) && v.typeId() == QMetaType::Double
+                                                       ? FieldType::Float
+                                                       : FieldType::Integer)
+                                .replace(u',', u'.'));
+        return v;
+    default:
+        return v;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Dataset
+
+Dataset::Dataset(Connection& connection, const QString& componentName, QObject* parent)
+    : QObject(parent)
+    , connection_(&connection)
+{
+    setObjectName(componentName);
+}
+
+Dataset::~Dataset()
+{
+    if (masterLink_)
+        QObject::disconnect(masterLink_);
+}
+
+void Dataset::setConnection(Connection& c)
+{
+    close();
+    connection_ = &c;
+    invalidateColumns();
+}
+
+QString Dataset::rowSql(const QVariant& key) const
+{
+    const QString table = tableName();
+    if (keyField_.isEmpty() || table.isEmpty())
+        return {};
+    return QStringLiteral("select * from ") + quoteName(table) + QStringLiteral(" where ") + quoteName(keyField_)
+        + QStringLiteral(" = ") + sql::value(key);
+}
+
+void Dataset::checkActive() const
+{
+    if (!active())
+        throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset (") + componentName() + u')');
+}
+
+void Dataset::checkBrowse() const
+{
+    // Leaving the edit or insert state the way the platform did before moving:
+    // a modified record is posted, an untouched one cancelled.
+    auto* self = const_cast<Dataset*>(this);
+    if (state_ == State::Edit || state_ == State::Insert) {
+        if (modified_)
+            self->post();
+        else
+            self->cancel();
+    }
+}
+
+// --- opening ---------------------------------------------------------------
+
+void Dataset::open()
+{
+    if (active())
+        return;
+    if (beforeOpen)
+        beforeOpen(*this);
+    connection_->ensureConnected();
+    fetch();
+    state_ = State::Browse;
+    current_ = rows_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+    if (!controlsDisabled()) {
+        Q_EMIT stateChanged();
+        Q_EMIT rowsReset();
+    }
+    if (afterOpen)
+        afterOpen(*this);
+    notifyScroll();
+}
+
+void Dataset::close()
+{
+    if (!active())
+        return;
+    if (beforeClose)
+        beforeClose(*this);
+    rows_.clear();
+    buffer_.clear();
+    original_.clear();
+    changed_.clear();
+    modified_ = false;
+    current_ = -1;
+    bof_ = eof_ = true;
+    state_ = State::Inactive;
+    if (!controlsDisabled()) {
+        Q_EMIT stateChanged();
+        Q_EMIT rowsReset();
+    }
+    if (afterClose)
+        afterClose(*this);
+}
+
+void Dataset::ensureColumnsKnown()
+{
+    if (columnsKnown_)
+        return;
+    connection_->ensureConnected();
+    const ResultSet rs = connection_->query(describeSql());
+    knownColumns_.clear();
+    for (const ColumnInfo& c : rs.columns)
+        knownColumns_.insert(c.name.toLower(), c.type);
+    columnsKnown_ = true;
+}
+
+std::optional<FieldType> Dataset::columnType(const QString& name)
+{
+    ensureColumnsKnown();
+    const auto it = knownColumns_.constFind(name.toLower());
+    if (it == knownColumns_.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QString Dataset::linkCondition() const
+{
+    if (!master_ || detailFields_.isEmpty())
+        return {};
+    if (!master_->active() || master_->isEmpty())
+        return QStringLiteral("1=0");
+    QStringList parts;
+    for (int i = 0; i < detailFields_.size(); ++i) {
+        const Field* mf = master_->findField(masterFields_.value(i));
+        if (!mf)
+            throw DbError(QStringLiteral("Field '") + masterFields_.value(i) + QStringLiteral("' not found"));
+        const QVariant v = mf->value();
+        if (isNullValue(v))
+            return QStringLiteral("1=0");
+        parts.append(quoteName(detailFields_[i]) + QStringLiteral(" = ") + sql::value(v));
+    }
+    return parts.join(QStringLiteral(" and "));
+}
+
+QString Dataset::whereClause()
+{
+    QStringList parts;
+    if (!filter_.trimmed().isEmpty()) {
+        const FilterColumnResolver resolve = [this](const QString& name) -> std::optional<FilterColumn> {
+            for (const auto& d : declared_)
+                if (d->name().compare(name, Qt::CaseInsensitive) == 0)
+                    throw FilterError(QStringLiteral("Field '") + name
+                                      + QStringLiteral("' is a calculated or lookup field and cannot be used in a filter"));
+            const std::optional<FieldType> t = columnType(name);
+            if (!t)
+                return std::nullopt;
+            return FilterColumn{quoteName(name), *t};
+        };
+        parts.append(u'(' + filterToSql(filter_, resolve) + u')');
+    }
+    const QString link = linkCondition();
+    if (!link.isEmpty())
+        parts.append(u'(' + link + u')');
+    return parts.join(QStringLiteral(" and "));
+}
+
+QString Dataset::orderClause()
+{
+    QStringList parts;
+    for (const QString& raw : sortFields_.split(u',', Qt::SkipEmptyParts)) {
+        QStringList words = raw.trimmed().split(u' ', Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            continue;
+        const QString name = words.takeFirst();
+        QString dir;
+        if (!words.isEmpty()) {
+            const QString d = words.first().toLower();
+            if (d != QLatin1String("asc") && d != QLatin1String("desc"))
+                throw DbError(QStringLiteral("Invalid sort direction '") + words.first() + u'\'');
+            dir = u' ' + d;
+        }
+        const std::optional<FieldType> t = columnType(name);
+        if (!t)
+            throw DbError(QStringLiteral("Field '") + name + QStringLiteral("' not found"));
+        parts.append((*t == FieldType::Text ? sql::cp1250Column(quoteName(name)) : quoteName(name)) + dir);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+void Dataset::fetch()
+{
+    const QString where = whereClause();
+    const QString order = orderClause();
+    ResultSet rs = connection_->query(selectSql(where, order));
+    if (isQuery() && (!where.isEmpty() || !order.isEmpty())) {
+        // The filter and sort wrap the query in a derived table, which hides
+        // where its columns come from; the query itself, prepared but not
+        // run, still tells.
+        const QString base = baseSql();
+        if (base != describedSql_) {
+            describedColumns_ = connection_->describe(base);
+            describedSql_ = base;
+        }
+        for (ColumnInfo& c : rs.columns)
+            for (const ColumnInfo& d : describedColumns_)
+                if (d.name == c.name) {
+                    c.table = d.table;
+                    c.primaryKey = d.primaryKey;
+                    c.autoIncrement = d.autoIncrement;
+                    c.notNull = d.notNull;
+                    c.hasDefault = d.hasDefault;
+                    break;
+                }
+    }
+    buildFields(rs);
+    knownColumns_.clear();
+    for (const ColumnInfo& c : rs.columns)
+        knownColumns_.insert(c.name.toLower(), c.type);
+    columnsKnown_ = true;
+
+    const size_t width = fields_.size() + declared_.size();
+    std::vector<Row> rows;
+    rows.reserve(rs.rows.size());
+    for (auto& r : rs.rows) {
+        Row row = std::move(r);
+        row.resize(width);
+        rows.push_back(std::move(row));
+    }
+    rows_.swap(rows);
+    for (Row& row : rows_)
+        calcRow(row);
+}
+
+void Dataset::buildFields(const ResultSet& rs)
+{
+    bool same = fields_.size() == rs.columns.size();
+    for (size_t i = 0; same && i < rs.columns.size(); ++i)
+        same = fields_[i]->name() == rs.columns[i].name && fields_[i]->type() == rs.columns[i].type;
+
+    if (!same) {
+        std::vector<std::unique_ptr<Field>> fresh;
+        for (const ColumnInfo& c : rs.columns) {
+            auto f = std::make_unique<Field>(this, c.name, c.type, FieldKind::Data);
+            f->size = c.size;
+            f->required = c.notNull && !c.hasDefault && !c.autoIncrement;
+            // Properties set by forms survive a reopen with other SQL.
+            for (const auto& old : fields_) {
+                if (old->name().compare(c.name, Qt::CaseInsensitive) == 0) {
+                    f->required = old->required;
+                    f->visible = old->visible;
+                    f->readOnly = old->readOnly;
+                    f->displayWidth = old->displayWidth;
+                    f->tag = old->tag;
+                    f->displayFormat = old->displayFormat;
+                    f->setDisplayLabel(old->displayLabel_);
+                    f->onChange = old->onChange;
+                    f->onValidate = old->onValidate;
+                    break;
+                }
+            }
+            fresh.push_back(std::move(f));
+        }
+        fields_.swap(fresh);
+    }
+
+    int index = 0;
+    for (auto& f : fields_)
+        f->index_ = index++;
+    for (auto& f : declared_)
+        f->index_ = index++;
+
+    keyField_.clear();
+    keyIndex_ = -1;
+    if (isQuery()) {
+        detectedTable_.clear();
+        bool one = true;
+        for (const ColumnInfo& c : rs.columns) {
+            if (c.table.isEmpty() || (!detectedTable_.isEmpty() && c.table.compare(detectedTable_, Qt::CaseInsensitive) != 0)) {
+                one = false;
+                break;
+            }
+            detectedTable_ = c.table;
+        }
+        if (!one || !sql::isIdentifier(detectedTable_))
+            detectedTable_.clear();
+    }
+    const QString table = tableName();
+    auto ownColumn = [&](const ColumnInfo& c) {
+        return !isQuery() || table.isEmpty() || c.table.compare(table, Qt::CaseInsensitive) == 0;
+    };
+    for (size_t i = 0; i < rs.columns.size() && keyIndex_ < 0; ++i)
+        if (rs.columns[i].autoIncrement && ownColumn(rs.columns[i]))
+            keyIndex_ = static_cast<int>(i);
+    if (keyIndex_ < 0) {
+        int primaries = 0;
+        int candidate = -1;
+        for (size_t i = 0; i < rs.columns.size(); ++i)
+            if (rs.columns[i].primaryKey && ownColumn(rs.columns[i])) {
+                ++primaries;
+                candidate = static_cast<int>(i);
+            }
+        if (primaries == 1)
+            keyIndex_ = candidate;
+    }
+    if (keyIndex_ < 0) {
+        // Derived tables (filtered queries) lose the key flags; the system's
+        // tables call their key Record.
+        for (size_t i = 0; i < rs.columns.size(); ++i)
+            if (rs.columns[i].name.compare(QLatin1String("record"), Qt::CaseInsensitive) == 0) {
+                keyIndex_ = static_cast<int>(i);
+                break;
+            }
+    }
+    if (keyIndex_ >= 0)
+        keyField_ = rs.columns[static_cast<size_t>(keyIndex_)].name;
+}
+
+void Dataset::refresh()
+{
+    checkActive();
+    checkBrowse();
+    const Bookmark b = bookmark();
+    fetch();
+    current_ = rows_.empty() ? -1 : 0;
+    if (b.valid() && !rows_.empty()) {
+        bool found = false;
+        if (keyIndex_ >= 0 && !isNullValue(b.key)) {
+            for (size_t i = 0; i < rows_.size(); ++i)
+                if (valuesEqual(rows_[i][static_cast<size_t>(keyIndex_)], b.key, 0)) {
+                    current_ = static_cast<int>(i);
+                    found = true;
+                    break;
+                }
+        }
+        if (!found)
+            current_ = std::min(b.position, recordCount() - 1);
+    }
+    bof_ = current_ <= 0;
+    eof_ = rows_.empty();
+    if (!controlsDisabled()) {
+        Q_EMIT rowsReset();
+        Q_EMIT scrolled();
+    }
+    if (afterRefresh)
+        afterRefresh(*this);
+}
+
+// --- navigation ------------------------------------------------------------
+
+void Dataset::notifyScroll()
+{
+    if (afterScroll)
+        afterScroll(*this);
+    if (!controlsDisabled())
+        Q_EMIT scrolled();
+}
+
+void Dataset::setCurrent(int index, bool fireScroll)
+{
+    checkBrowse();
+    current_ = rows_.empty() ? -1 : std::clamp(index, 0, recordCount() - 1);
+    if (fireScroll)
+        notifyScroll();
+}
+
+void Dataset::first()
+{
+    checkActive();
+    setCurrent(0);
+    bof_ = true;
+    eof_ = rows_.empty();
+}
+
+void Dataset::last()
+{
+    checkActive();
+    setCurrent(recordCount() - 1);
+    eof_ = true;
+    bof_ = rows_.empty();
+}
+
+void Dataset::next()
+{
+    checkActive();
+    checkBrowse();
+    if (current_ + 1 < recordCount()) {
+        setCurrent(current_ + 1);
+        bof_ = false;
+        eof_ = false;
+    } else {
+        eof_ = true;
+    }
+}
+
+void Dataset::prior()
+{
+    checkActive();
+    checkBrowse();
+    if (current_ > 0) {
+        setCurrent(current_ - 1);
+        bof_ = false;
+        eof_ = false;
+    } else {
+        bof_ = true;
+    }
+}
+
+void Dataset::moveBy(int distance)
+{
+    checkActive();
+    if (distance == 0)
+        return;
+    const int target = current_ + distance;
+    setCurrent(target);
+    bof_ = target < 0 || rows_.empty();
+    eof_ = target >= recordCount() || rows_.empty();
+}
+
+void Dataset::setRecNo(int index)
+{
+    checkActive();
+    setCurrent(index);
+    bof_ = current_ <= 0;
+    eof_ = rows_.empty();
+}
+
+bool Dataset::matches(const Row& row, const QList<int>& idx, const QVariantList& values, int options) const
+{
+    for (int i = 0; i < idx.size(); ++i) {
+        const Field* f = fieldAt(idx[i]);
+        const QVariant v = f->kind() == FieldKind::Lookup ? resolveLookup(row, *f) : row[static_cast<size_t>(idx[i])];
+        if (!valuesEqual(v, values.value(i), options))
+            return false;
+    }
+    return true;
+}
+
+bool Dataset::locate(const QString& fields, const QVariantList& values, int options)
+{
+    checkActive();
+    checkBrowse();
+    QList<int> idx;
+    for (const QString& n : splitNames(fields))
+        idx.append(field(n).index());
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (matches(rows_[i], idx, values, options)) {
+            setCurrent(static_cast<int>(i));
+            bof_ = false;
+            eof_ = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+QVariant Dataset::lookupValue(const QString& keyFields, const QVariantList& keyValues,
+                              const QString& resultField) const
+{
+    if (!active())
+        return QVariant();
+    QList<int> idx;
+    for (const QString& n : splitNames(keyFields))
+        idx.append(field(n).index());
+    const int result = field(resultField).index();
+    for (const Row& row : rows_)
+        if (matches(row, idx, keyValues, 0))
+            return row[static_cast<size_t>(result)];
+    return QVariant();
+}
+
+Dataset::Bookmark Dataset::bookmark() const
+{
+    Bookmark b;
+    if (current_ < 0 || rows_.empty())
+        return b;
+    b.position = current_;
+    if (keyIndex_ >= 0)
+        b.key = rows_[static_cast<size_t>(current_)][static_cast<size_t>(keyIndex_)];
+    return b;
+}
+
+bool Dataset::gotoBookmark(const Bookmark& b)
+{
+    checkActive();
+    if (!b.valid())
+        return false;
+    if (keyIndex_ >= 0 && !isNullValue(b.key)) {
+        for (size_t i = 0; i < rows_.size(); ++i)
+            if (valuesEqual(rows_[i][static_cast<size_t>(keyIndex_)], b.key, 0)) {
+                setCurrent(static_cast<int>(i));
+                return true;
+            }
+        return false;
+    }
+    if (b.position >= recordCount())
+        return false;
+    setCurrent(b.position);
+    return true;
+}
+
+// --- fields ----------------------------------------------------------------
+
+Field* Dataset::findField(const QString& name)
+{
+    for (auto& f : fields_)
+        if (f->name().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    for (auto& f : declared_)
+        if (f->name().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+const Field* Dataset::findField(const QString& name) const
+{
+    return const_cast<Dataset*>(this)->findField(name);
+}
+
+Field& Dataset::field(const QString& name)
+{
+    Field* f = findField(name);
+    if (!f)
+        throw DbError(componentName() + QStringLiteral(": Field '") + name + QStringLiteral("' not found"));
+    return *f;
+}
+
+const Field& Dataset::field(const QString& name) const
+{
+    return const_cast<Dataset*>(this)->field(name);
+}
+
+QList<Field*> Dataset::fields() const
+{
+    QList<Field*> out;
+    for (const auto& f : fields_)
+        out.append(f.get());
+    for (const auto& f : declared_)
+        out.append(f.get());
+    return out;
+}
+
+const Field* Dataset::fieldAt(int index) const
+{
+    const size_t i = static_cast<size_t>(index);
+    if (i < fields_.size())
+        return fields_[i].get();
+    return declared_.at(i - fields_.size()).get();
+}
+
+Field& Dataset::addCalculatedField(const QString& name, FieldType type)
+{
+    if (active())
+        throw DbError(QStringLiteral("Cannot add a field to an open dataset"));
+    if (Field* existing = findField(name))
+        return *existing;
+    declared_.push_back(std::make_unique<Field>(this, name, type, FieldKind::Calculated));
+    declared_.back()->index_ = static_cast<int>(fields_.size() + declared_.size() - 1);
+    return *declared_.back();
+}
+
+Field& Dataset::addLookupField(const QString& name, const LookupSpec& spec, FieldType type)
+{
+    if (active())
+        throw DbError(QStringLiteral("Cannot add a field to an open dataset"));
+    if (Field* existing = findField(name)) {
+        existing->lookup = spec;
+        return *existing;
+    }
+    declared_.push_back(std::make_unique<Field>(this, name, type, FieldKind::Lookup));
+    declared_.back()->lookup = spec;
+    declared_.back()->index_ = static_cast<int>(fields_.size() + declared_.size() - 1);
+    return *declared_.back();
+}
+
+const Dataset::Row* Dataset::currentRow() const
+{
+    if (calcRow_)
+        return calcRow_;
+    if (state_ == State::Edit || state_ == State::Insert)
+        return &buffer_;
+    if (current_ < 0 || static_cast<size_t>(current_) >= rows_.size())
+        return nullptr;
+    return &rows_[static_cast<size_t>(current_)];
+}
+
+Dataset::Row* Dataset::currentRowMutable()
+{
+    return const_cast<Row*>(currentRow());
+}
+
+QVariant Dataset::resolveLookup(const Row& row, const Field& f) const
+{
+    const LookupSpec& spec = f.lookup;
+    if (!spec.dataset)
+        return QVariant();
+    QVariantList keys;
+    for (const QString& k : splitNames(spec.keyFields)) {
+        const Field* kf = findField(k);
+        if (!kf)
+            return QVariant();
+        keys.append(row[static_cast<size_t>(kf->index())]);
+    }
+    return spec.dataset->lookupValue(spec.lookupKeyFields, keys, spec.resultField);
+}
+
+QVariant Dataset::fieldValue(const Field& f) const
+{
+    const Row* row = currentRow();
+    if (!row)
+        return QVariant();
+    if (f.kind() == FieldKind::Lookup)
+        return resolveLookup(*row, f);
+    const size_t i = static_cast<size_t>(f.index());
+    return i < row->size() ? (*row)[i] : QVariant();
+}
+
+QVariant Dataset::valueAt(int row, int fieldIndex) const
+{
+    if (row < 0 || row >= recordCount())
+        return QVariant();
+    const Row& r = (row == current_ && (state_ == State::Edit || state_ == State::Insert))
+        ? buffer_
+        : rows_[static_cast<size_t>(row)];
+    const Field* f = fieldAt(fieldIndex);
+    if (f->kind() == FieldKind::Lookup)
+        return resolveLookup(r, *f);
+    return r[static_cast<size_t>(fieldIndex)];
+}
+
+void Dataset::setFieldValue(Field& f, const QVariant& value)
+{
+    if (calcRow_) {
+        if (f.kind() == FieldKind::Data)
+            throw DbError(QStringLiteral("Field '") + f.name() + QStringLiteral("' cannot be modified while calculating"));
+        (*calcRow_)[static_cast<size_t>(f.index())] = convertForField(value, f.type());
+        return;
+    }
+    if (state_ != State::Edit && state_ != State::Insert)
+        throw DbError(componentName() + QStringLiteral(": Dataset not in edit or insert mode"));
+    if (f.kind() == FieldKind::Lookup)
+        throw DbError(QStringLiteral("Field '") + f.name() + QStringLiteral("' is a lookup field and cannot be modified"));
+    const QVariant v = convertForField(value, f.type());
+    if (f.onValidate)
+        f.onValidate(f, v);
+    const size_t i = static_cast<size_t>(f.index());
+    buffer_[i] = v;
+    if (f.kind() == FieldKind::Data) {
+        changed_[i] = true;
+        modified_ = true;
+        calcRow(buffer_);
+    }
+    if (f.onChange)
+        f.onChange(f);
+    if (!controlsDisabled())
+        Q_EMIT recordChanged();
+}
+
+void Dataset::calcRow(Row& row)
+{
+    if (!onCalcFields || declared_.empty())
+        return;
+    Row* saved = calcRow_;
+    calcRow_ = &row;
+    try {
+        onCalcFields(*this);
+    } catch (...) {
+        calcRow_ = saved;
+        throw;
+    }
+    calcRow_ = saved;
+}
+
+// --- editing ---------------------------------------------------------------
+
+void Dataset::insertRow(bool appendAtEnd)
+{
+    checkActive();
+    checkBrowse();
+    if (beforeInsert)
+        beforeInsert(*this);
+    const size_t width = fields_.size() + declared_.size();
+    Row blank(width);
+    int pos = appendAtEnd || current_ < 0 ? recordCount() : current_;
+    rows_.insert(rows_.begin() + pos, blank);
+    current_ = pos;
+    buffer_ = blank;
+    original_ = blank;
+    changed_.assign(width, false);
+    modified_ = false;
+    state_ = State::Insert;
+    bof_ = eof_ = false;
+    // The master-detail link fills the link fields of a new detail row.
+    if (master_ && !detailFields_.isEmpty() && master_->active() && !master_->isEmpty()) {
+        for (int i = 0; i < detailFields_.size(); ++i) {
+            Field* df = findField(detailFields_[i]);
+            const Field* mf = master_->findField(masterFields_.value(i));
+            if (df && mf)
+                df->setValue(mf->value());
+        }
+    }
+    calcRow(buffer_);
+    if (!controlsDisabled()) {
+        Q_EMIT stateChanged();
+        Q_EMIT rowsReset();
+    }
+    if (afterInsert)
+        afterInsert(*this);
+    notifyScroll();
+}
+
+void Dataset::insert()
+{
+    insertRow(false);
+}
+
+void Dataset::append()
+{
+    insertRow(true);
+}
+
+void Dataset::edit()
+{
+    checkActive();
+    if (state_ == State::Edit || state_ == State::Insert)
+        return;
+    if (rows_.empty()) {
+        append();
+        return;
+    }
+    if (beforeEdit)
+        beforeEdit(*this);
+    buffer_ = rows_[static_cast<size_t>(current_)];
+    original_ = buffer_;
+    changed_.assign(buffer_.size(), false);
+    modified_ = false;
+    state_ = State::Edit;
+    if (!controlsDisabled())
+        Q_EMIT stateChanged();
+    if (afterEdit)
+        afterEdit(*this);
+}
+
+void Dataset::post()
+{
+    checkActive();
+    if (state_ != State::Edit && state_ != State::Insert)
+        return;
+    if (beforePost)
+        beforePost(*this);
+    if (state_ != State::Edit && state_ != State::Insert)
+        return; // the handler settled the record itself
+
+    for (const auto& f : fields_) {
+        const size_t i = static_cast<size_t>(f->index());
+        if (f->required && isNullValue(buffer_[i]) && !(static_cast<int>(i) == keyIndex_ && state_ == State::Insert))
+            throw DbError(QStringLiteral("Column '") + f->name() + QStringLiteral("' cannot be null"), 1048,
+                          QStringLiteral("23000"));
+    }
+
+    const QString table = tableName();
+    if (table.isEmpty() || (isQuery() && static_cast<QueryDataset*>(this)->readOnly))
+        throw DbError(componentName() + QStringLiteral(": Cannot modify a read-only dataset"));
+    const QString qtable = quoteName(table);
+
+    if (state_ == State::Insert) {
+        QStringList cols;
+        QStringList vals;
+        for (const auto& f : fields_) {
+            const size_t i = static_cast<size_t>(f->index());
+            if (!changed_[i])
+                continue;
+            cols.append(quoteName(f->name()));
+            vals.append(sql::value(buffer_[i]));
+        }
+        connection_->exec(QStringLiteral("insert into ") + qtable + QStringLiteral(" (") + cols.join(u',')
+                          + QStringLiteral(") values (") + vals.join(u',') + u')');
+        if (keyIndex_ >= 0 && isNullValue(buffer_[static_cast<size_t>(keyIndex_)])) {
+            const quint64 id = connection_->lastInsertId();
+            if (id != 0)
+                buffer_[static_cast<size_t>(keyIndex_)] = QVariant(static_cast<qlonglong>(id));
+        }
+    } else {
+        QStringList sets;
+        for (const auto& f : fields_) {
+            const size_t i = static_cast<size_t>(f->index());
+            if (changed_[i])
+                sets.append(quoteName(f->name()) + QStringLiteral(" = ") + sql::value(buffer_[i]));
+        }
+        if (!sets.isEmpty()) {
+            QString where;
+            if (keyIndex_ >= 0 && !isNullValue(original_[static_cast<size_t>(keyIndex_)])) {
+                where = quoteName(keyField_) + QStringLiteral(" = ") + sql::value(original_[static_cast<size_t>(keyIndex_)]);
+            } else {
+                QStringList conds;
+                for (const auto& f : fields_)
+                    conds.append(quoteName(f->name()) + QStringLiteral(" <=> ")
+                                 + sql::value(original_[static_cast<size_t>(f->index())]));
+                where = conds.join(QStringLiteral(" and ")) + QStringLiteral(" limit 1");
+            }
+            connection_->exec(QStringLiteral("update ") + qtable + QStringLiteral(" set ") + sets.join(QStringLiteral(", "))
+                              + QStringLiteral(" where ") + where);
+        }
+    }
+
+    // Read the row back: server defaults, triggers and conversions show.
+    if (keyIndex_ >= 0 && !isNullValue(buffer_[static_cast<size_t>(keyIndex_)])) {
+        const QString again = rowSql(buffer_[static_cast<size_t>(keyIndex_)]);
+        if (!again.isEmpty()) {
+            const ResultSet rs = connection_->query(again);
+            if (!rs.rows.empty()) {
+                for (size_t c = 0; c < rs.columns.size(); ++c) {
+                    const Field* f = findField(rs.columns[c].name);
+                    if (f && f->kind() == FieldKind::Data)
+                        buffer_[static_cast<size_t>(f->index())] = rs.rows.front()[c];
+                }
+            }
+        }
+    }
+    calcRow(buffer_);
+    rows_[static_cast<size_t>(current_)] = buffer_;
+    buffer_.clear();
+    original_.clear();
+    changed_.clear();
+    modified_ = false;
+    state_ = State::Browse;
+    if (!controlsDisabled()) {
+        Q_EMIT stateChanged();
+        Q_EMIT recordChanged();
+        Q_EMIT scrolled(); // details follow a new master key
+    }
+    if (afterPost)
+        afterPost(*this);
+}
+
+void Dataset::cancel()
+{
+    if (state_ != State::Edit && state_ != State::Insert)
+        return;
+    if (beforeCancel)
+        beforeCancel(*this);
+    const bool wasInsert = state_ == State::Insert;
+    if (wasInsert && current_ >= 0 && static_cast<size_t>(current_) < rows_.size()) {
+        rows_.erase(rows_.begin() + current_);
+        if (current_ >= recordCount())
+            current_ = recordCount() - 1;
+    }
+    buffer_.clear();
+    original_.clear();
+    changed_.clear();
+    modified_ = false;
+    state_ = State::Browse;
+    eof_ = rows_.empty();
+    if (!controlsDisabled()) {
+        Q_EMIT stateChanged();
+        if (wasInsert)
+            Q_EMIT rowsReset();
+        else
+            Q_EMIT recordChanged();
+    }
+    if (afterCancel)
+        afterCancel(*this);
+    if (wasInsert)
+        notifyScroll();
+}
+
+void Dataset::remove()
+{
+    checkActive();
+    if (state_ == State::Insert) {
+        cancel();
+        return;
+    }
+    checkBrowse();
+    if (rows_.empty())
+        throw DbError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    if (beforeDelete)
+        beforeDelete(*this);
+    const QString table = tableName();
+    if (table.isEmpty() || (isQuery() && static_cast<QueryDataset*>(this)->readOnly))
+        throw DbError(componentName() + QStringLiteral(": Cannot modify a read-only dataset"));
+    const Row& row = rows_[static_cast<size_t>(current_)];
+    QString where;
+    if (keyIndex_ >= 0 && !isNullValue(row[static_cast<size_t>(keyIndex_)])) {
+        where = quoteName(keyField_) + QStringLiteral(" = ") + sql::value(row[static_cast<size_t>(keyIndex_)]);
+    } else {
+        QStringList conds;
+        for (const auto& f : fields_)
+            conds.append(quoteName(f->name()) + QStringLiteral(" <=> ") + sql::value(row[static_cast<size_t>(f->index())]));
+        where = conds.join(QStringLiteral(" and ")) + QStringLiteral(" limit 1");
+    }
+    connection_->exec(QStringLiteral("delete from ") + quoteName(table) + QStringLiteral(" where ") + where);
+    rows_.erase(rows_.begin() + current_);
+    if (current_ >= recordCount())
+        current_ = recordCount() - 1;
+    eof_ = rows_.empty();
+    bof_ = current_ <= 0;
+    if (!controlsDisabled())
+        Q_EMIT rowsReset();
+    if (afterDelete)
+        afterDelete(*this);
+    notifyScroll();
+}
+
+// --- filter, sort, master ----------------------------------------------------
+
+void Dataset::setFilter(const QString& filter)
+{
+    if (filter == filter_)
+        return;
+    const QString old = filter_;
+    filter_ = filter;
+    if (!active()) {
+        if (columnsKnown_) {
+            try {
+                (void)whereClause();
+            } catch (...) {
+                filter_ = old;
+                throw;
+            }
+        }
+        return;
+    }
+    try {
+        checkBrowse();
+        fetch();
+    } catch (...) {
+        filter_ = old;
+        throw;
+    }
+    current_ = rows_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+    if (!controlsDisabled())
+        Q_EMIT rowsReset();
+    notifyScroll();
+}
+
+void Dataset::setSortFields(const QString& fields)
+{
+    if (fields == sortFields_)
+        return;
+    const QString old = sortFields_;
+    sortFields_ = fields;
+    if (!active())
+        return;
+    try {
+        checkBrowse();
+        const Bookmark b = bookmark();
+        fetch();
+        current_ = rows_.empty() ? -1 : 0;
+        if (b.valid() && keyIndex_ >= 0)
+            for (size_t i = 0; i < rows_.size(); ++i)
+                if (valuesEqual(rows_[i][static_cast<size_t>(keyIndex_)], b.key, 0)) {
+                    current_ = static_cast<int>(i);
+                    break;
+                }
+    } catch (...) {
+        sortFields_ = old;
+        throw;
+    }
+    if (!controlsDisabled())
+        Q_EMIT rowsReset();
+    notifyScroll();
+}
+
+void Dataset::setMaster(Dataset* master, const QString& detailFields, const QString& masterFields)
+{
+    if (masterLink_)
+        QObject::disconnect(masterLink_);
+    master_ = master;
+    detailFields_ = splitNames(detailFields);
+    masterFields_ = splitNames(masterFields);
+    if (masterFields_.isEmpty())
+        masterFields_ = detailFields_;
+    if (master_)
+        masterLink_ = QObject::connect(master_, &Dataset::scrolled, this, [this] { masterScrolled(); });
+}
+
+void Dataset::masterScrolled()
+{
+    if (!active())
+        return;
+    if (state_ == State::Edit || state_ == State::Insert)
+        cancel();
+    fetch();
+    current_ = rows_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+    if (!controlsDisabled())
+        Q_EMIT rowsReset();
+    notifyScroll();
+}
+
+void Dataset::disableControls()
+{
+    ++controlsDisabled_;
+}
+
+void Dataset::enableControls()
+{
+    if (controlsDisabled_ == 0)
+        return;
+    if (--controlsDisabled_ == 0) {
+        Q_EMIT stateChanged();
+        Q_EMIT rowsReset();
+        Q_EMIT scrolled();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TableDataset
+
+TableDataset::TableDataset(Connection& connection, const QString& componentName, const QString& table,
+                           QObject* parent)
+    : Dataset(connection, componentName, parent)
+    , table_(table)
+{
+    if (!table_.isEmpty() && !sql::isIdentifier(table_))
+        throw DbError(QStringLiteral("Invalid table name '") + table_ + u'\'');
+}
+
+void TableDataset::setTableName(const QString& table)
+{
+    if (!sql::isIdentifier(table))
+        throw DbError(QStringLiteral("Invalid table name '") + table + u'\'');
+    close();
+    table_ = table;
+    invalidateColumns();
+}
+
+QString TableDataset::selectSql(const QString& where, const QString& orderBy) const
+{
+    QString s = QStringLiteral("select * from ") + quoteName(table_);
+    if (!where.isEmpty())
+        s += QStringLiteral(" where ") + where;
+    if (!orderBy.isEmpty())
+        s += QStringLiteral(" order by ") + orderBy;
+    return s;
+}
+
+QString TableDataset::describeSql() const
+{
+    return QStringLiteral("select * from ") + quoteName(table_) + QStringLiteral(" limit 0");
+}
+
+// ---------------------------------------------------------------------------
+// QueryDataset
+
+QueryDataset::QueryDataset(Connection& connection, const QString& componentName, const QStringList& sql,
+                           QObject* parent)
+    : Dataset(connection, componentName, parent)
+    , sql_(sql)
+{
+}
+
+namespace {
+
+/// Walks SQL text outside quotes and comments, calling `param` for every
+/// ":name" and `plain` for everything else.
+template <typename Param, typename Plain>
+void scanParams(const QString& text, Param&& param, Plain&& plain)
+{
+    const qsizetype n = text.size();
+    QChar quote;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (!quote.isNull()) {
+            plain(c);
+            if (c == u'\\' && i + 1 < n) {
+                plain(text[++i]);
+            } else if (c == quote) {
+                quote = QChar();
+            }
+            continue;
+        }
+        if (c == u'\'' || c == u'"' || c == u'`') {
+            quote = c;
+            plain(c);
+            continue;
+        }
+        if (c == u':' && i + 1 < n && (text[i + 1].isLetter() || text[i + 1] == u'_')
+            && !(i > 0 && (text[i - 1] == u':' || text[i - 1].isLetterOrNumber()))) {
+            qsizetype j = i + 1;
+            while (j < n && (text[j].isLetterOrNumber() || text[j] == u'_'))
+                ++j;
+            param(text.mid(i + 1, j - i - 1));
+            i = j - 1;
+            continue;
+        }
+        plain(c);
+    }
+}
+
+} // namespace
+
+QStringList QueryDataset::paramNames() const
+{
+    QStringList names;
+    scanParams(sql_.join(u'\n'), [&](const QString& name) {
+        if (!names.contains(name, Qt::CaseInsensitive))
+            names.append(name);
+    }, [](QChar) {});
+    return names;
+}
+
+QString QueryDataset::boundSql() const
+{
+    QString out;
+    const Dataset* m = masterForParams();
+    scanParams(sql_.join(u'\n'), [&](const QString& name) {
+        const QString key = name.toLower();
+        QVariant v;
+        if (params_.contains(key)) {
+            v = params_.value(key);
+        } else if (m) {
+            if (const Field* f = m->findField(name))
+                v = f->value();
+        }
+        out += sql::value(v);
+    }, [&](QChar c) { out += c; });
+    return out;
+}
+
+QString QueryDataset::baseSql() const
+{
+    QString base = boundSql().trimmed();
+    while (base.endsWith(u';'))
+        base.chop(1);
+    return base;
+}
+
+QString QueryDataset::selectSql(const QString& where, const QString& orderBy) const
+{
+    const QString base = baseSql();
+    if (where.isEmpty() && orderBy.isEmpty())
+        return base;
+    QString s = QStringLiteral("select * from (\n") + base + QStringLiteral("\n) as q");
+    if (!where.isEmpty())
+        s += QStringLiteral(" where ") + where;
+    if (!orderBy.isEmpty())
+        s += QStringLiteral(" order by ") + orderBy;
+    return s;
+}
+
+QString QueryDataset::describeSql() const
+{
+    const QString base = baseSql();
+    return QStringLiteral("select * from (\n") + base + QStringLiteral("\n) as q limit 0");
+}
+
+quint64 QueryDataset::execSql()
+{
+    connection_->ensureConnected();
+    return connection_->exec(boundSql());
+}
+
+} // namespace db

@@ -1,0 +1,309 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/db/Field.h"
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace db {
+
+/// A table or query dataset over one Connection: the stand-in for the
+/// platform's datasets that every form binds to.
+///
+/// Rows of the open result are held in memory; filters and sort orders run
+/// in the server (the filter text in the platform's syntax is parsed by
+/// filterToSql() into a WHERE clause with escaped literals and checked column
+/// names). Edits sit in a buffer until post().
+///
+/// Events fire in the platform's order and are plain callbacks that several
+/// datasets can share:
+///   insert/append: BeforeInsert, link fields set, AfterInsert, AfterScroll
+///   edit:          BeforeEdit, AfterEdit (may call cancel())
+///   post:          BeforePost (may throw Abort: state and values stay),
+///                  INSERT or UPDATE of the changed columns (the new
+///                  auto-increment key is read back), AfterPost
+///   cancel:        BeforeCancel, AfterCancel
+///   delete:        BeforeDelete (may throw Abort), DELETE, AfterDelete,
+///                  AfterScroll
+///   open:          BeforeOpen, AfterOpen, AfterScroll
+/// OnCalcFields runs for every fetched row and after each change of a data
+/// field in edit or insert state. Field OnChange runs after every assignment,
+/// also by code.
+///
+/// Errors: database errors throw DbError; misuse (post in browse state,
+/// unknown field) throws DbError too, with the platform's wording.
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    using Handler = std::function<void(Dataset&)>;
+
+    Dataset(Connection& connection, const QString& componentName, QObject* parent = nullptr);
+    ~Dataset() override;
+
+    /// The component name by which forms, rights and change notes find it.
+    QString componentName() const { return objectName(); }
+    int tag = 0;
+
+    Connection& connection() const { return *connection_; }
+    void setConnection(Connection& c);
+
+    /// The table the dataset reads (table dataset) or writes (query dataset).
+    virtual QString tableName() const = 0;
+    virtual bool isQuery() const = 0;
+
+    // Opening
+    void open();
+    void close();
+    bool active() const { return state_ != State::Inactive; }
+    void setActive(bool on) { on ? open() : close(); }
+    /// Re-reads the rows and returns to the current record by its key (or
+    /// its position when the row has no key or is gone).
+    void refresh();
+
+    // Navigation
+    void first();
+    void last();
+    void next();
+    void prior();
+    void moveBy(int distance);
+    bool bof() const { return bof_; }
+    bool eof() const { return eof_; }
+    int recordCount() const { return static_cast<int>(rows_.size()); }
+    bool isEmpty() const { return rows_.empty(); }
+    /// 0-based index of the current row, -1 when there is none.
+    int recNo() const { return current_; }
+    void setRecNo(int index);
+
+    enum LocateOption { CaseInsensitive = 1, PartialKey = 2 };
+    /// Moves to the first row whose fields (";"-separated) equal the values.
+    bool locate(const QString& fields, const QVariantList& values, int options = 0);
+    bool locate(const QString& field, const QVariant& value, int options = 0)
+    {
+        return locate(field, QVariantList{value}, options);
+    }
+    /// The result field of the first row matching, without moving; null when none.
+    QVariant lookupValue(const QString& keyFields, const QVariantList& keyValues, const QString& resultField) const;
+
+    /// A bookmark is the row's key (or its position when it has no key).
+    struct Bookmark {
+        QVariant key;
+        int position = -1;
+        bool valid() const { return position >= 0; }
+    };
+    Bookmark bookmark() const;
+    bool gotoBookmark(const Bookmark& b);
+
+    // Editing
+    State state() const { return state_; }
+    void insert();
+    void append();
+    void edit();
+    void post();
+    void cancel();
+    void remove(); ///< the platform's Delete
+    bool modified() const { return modified_; }
+
+    // Fields
+    Field& field(const QString& name);              ///< throws when unknown
+    const Field& field(const QString& name) const;
+    Field* findField(const QString& name);
+    const Field* findField(const QString& name) const;
+    QList<Field*> fields() const;
+    /// The key column (auto-increment or primary key), empty when none.
+    QString keyField() const { return keyField_; }
+
+    /// Declares a calculated field (filled by OnCalcFields, never stored).
+    Field& addCalculatedField(const QString& name, FieldType type = FieldType::Text);
+    /// Declares a lookup field resolved from another dataset by key.
+    Field& addLookupField(const QString& name, const LookupSpec& spec, FieldType type = FieldType::Text);
+
+    // Filter and sort
+    /// The filter in the platform's syntax; empty clears it. On an open
+    /// dataset the rows are read again at once (the cursor goes to the first
+    /// row); an unknown column throws and keeps the rows and the old filter.
+    void setFilter(const QString& filter);
+    QString filter() const { return filter_; }
+    /// "f1,f2": the order of the rows; text columns sort as Serbian Latin.
+    void setSortFields(const QString& fields);
+    QString sortFields() const { return sortFields_; }
+
+    // Master-detail
+    /// Shows only the rows whose detail fields equal the master's current
+    /// fields (";"-separated lists of equal length); a new row gets them.
+    /// Query datasets may instead take parameters from the master:
+    /// pass empty field lists and every parameter named like a master field
+    /// is bound to it. The detail reopens when the master scrolls.
+    void setMaster(Dataset* master, const QString& detailFields = {}, const QString& masterFields = {});
+    Dataset* master() const { return master_; }
+
+    // Controls
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return controlsDisabled_ > 0; }
+
+    // Events
+    Handler beforeOpen, afterOpen, beforeClose, afterClose;
+    Handler beforeInsert, afterInsert, beforeEdit, afterEdit;
+    Handler beforePost, afterPost, beforeCancel, afterCancel;
+    Handler beforeDelete, afterDelete, afterScroll, afterRefresh;
+    Handler onCalcFields;
+
+    /// Values of the current record in field order (grid models read these).
+    QVariant valueAt(int row, int fieldIndex) const;
+
+Q_SIGNALS:
+    void stateChanged();
+    /// The set of rows changed (open, close, refresh, filter, insert, delete).
+    void rowsReset();
+    /// A value of the current record changed.
+    void recordChanged();
+    void scrolled();
+
+protected:
+    /// The SELECT that reads the rows, with an optional condition and order.
+    virtual QString selectSql(const QString& where, const QString& orderBy) const = 0;
+    /// A SELECT that returns no rows but the columns (to check filters).
+    virtual QString describeSql() const = 0;
+    /// The query's own SQL before filter and sort wrap it; empty for tables.
+    virtual QString baseSql() const { return {}; }
+    /// The SQL that re-reads one row of the table by key, empty when none.
+    virtual QString rowSql(const QVariant& key) const;
+
+    // Used by Field
+    friend class Field;
+    QVariant fieldValue(const Field& f) const;
+    void setFieldValue(Field& f, const QVariant& v);
+
+    Connection* connection_;
+
+private:
+    using Row = std::vector<QVariant>;
+
+    void fetch();                      // runs the select into rows_
+    void buildFields(const ResultSet& rs);
+    QString whereClause();
+    QString orderClause();
+    void calcRow(Row& row);
+    void setCurrent(int index, bool fireScroll = true);
+    void notifyScroll();
+    void checkActive() const;
+    void checkBrowse() const;
+    const Row* currentRow() const;
+    Row* currentRowMutable();
+    std::optional<FieldType> columnType(const QString& name);
+    void ensureColumnsKnown();
+    bool matches(const Row& row, const QList<int>& idx, const QVariantList& values, int options) const;
+    void masterScrolled();
+    void insertRow(bool appendAtEnd);
+    QString linkCondition() const;
+    const Field* fieldAt(int index) const;
+    QVariant resolveLookup(const Row& row, const Field& f) const;
+
+    State state_ = State::Inactive;
+    std::vector<std::unique_ptr<Field>> fields_;
+    std::vector<std::unique_ptr<Field>> declared_; // calculated and lookup fields, kept across opens
+    std::vector<Row> rows_;
+    int current_ = -1;
+    bool bof_ = true;
+    bool eof_ = true;
+    Row buffer_;          // the record being edited or inserted
+    Row original_;        // its values before the edit
+    std::vector<bool> changed_;
+    bool modified_ = false;
+    Row* calcRow_ = nullptr;  // the row OnCalcFields is filling
+    QString keyField_;
+    int keyIndex_ = -1;
+    QString filter_;
+    QString sortFields_;
+    QMap<QString, FieldType> knownColumns_; // lower-case name -> type
+    bool columnsKnown_ = false;
+    Dataset* master_ = nullptr;
+    QStringList detailFields_;
+    QStringList masterFields_;
+    QMetaObject::Connection masterLink_;
+    int controlsDisabled_ = 0;
+    bool pendingReset_ = false;
+
+protected:
+    QString detectedTable_; // the one table all columns of a query come from
+    QString describedSql_;  // the query whose column origins describedColumns_ holds
+    std::vector<ColumnInfo> describedColumns_;
+    void invalidateColumns() { columnsKnown_ = false; knownColumns_.clear(); }
+    /// Master values for parameter binding of query details.
+    const Dataset* masterForParams() const { return detailFields_.isEmpty() ? master_ : nullptr; }
+};
+
+/// A dataset over one table, editable.
+class TableDataset : public Dataset {
+    Q_OBJECT
+public:
+    TableDataset(Connection& connection, const QString& componentName, const QString& table,
+                 QObject* parent = nullptr);
+
+    QString tableName() const override { return table_; }
+    void setTableName(const QString& table);
+    bool isQuery() const override { return false; }
+
+protected:
+    QString selectSql(const QString& where, const QString& orderBy) const override;
+    QString describeSql() const override;
+
+private:
+    QString table_;
+};
+
+/// A dataset over a query kept as lines that callers rewrite by index, with
+/// named parameters (":brojObracuna") bound as escaped literals. Read-only
+/// unless an update table is set (then posts go to that table by its key).
+class QueryDataset : public Dataset {
+    Q_OBJECT
+public:
+    QueryDataset(Connection& connection, const QString& componentName, const QStringList& sql = {},
+                 QObject* parent = nullptr);
+
+    QString tableName() const override { return updateTable_.isEmpty() ? detectedTable_ : updateTable_; }
+    bool isQuery() const override { return true; }
+
+    /// The SQL lines; change them while the dataset is closed.
+    QStringList& sql() { return sql_; }
+    const QStringList& sql() const { return sql_; }
+    void setSql(const QStringList& lines) { sql_ = lines; invalidateColumns(); }
+    void setSql(const QString& text) { setSql(text.split(u'\n')); }
+
+    void setParam(const QString& name, const QVariant& value) { params_[name.toLower()] = value; }
+    QVariant param(const QString& name) const { return params_.value(name.toLower()); }
+    /// The names of the parameters in the SQL, in order of appearance.
+    QStringList paramNames() const;
+
+    void setUpdateTable(const QString& table) { updateTable_ = table; }
+    bool readOnly = false;
+
+    /// Runs the SQL as a statement (the platform's ExecSQL); returns the
+    /// affected-row count.
+    quint64 execSql();
+
+    /// The SQL with its parameters replaced by literals.
+    QString boundSql() const;
+
+protected:
+    QString selectSql(const QString& where, const QString& orderBy) const override;
+    QString describeSql() const override;
+    QString baseSql() const override;
+
+private:
+    QStringList sql_;
+    QMap<QString, QVariant> params_;
+    QString updateTable_;
+};
+
+} // namespace db

@@ -1,0 +1,36 @@
+#include "platform/db/DbError.h"
+
+namespace db {
+
+DbError::DbError(const QString& message, unsigned int serverErrno, const QString& sqlState,
+                 const QString& sql)
+    : std::runtime_error(message.toStdString())
+    , message_(message)
+    , errno_(serverErrno)
+    , sqlState_(sqlState)
+    , sql_(sql)
+{
+}
+
+void throwServerError(const QString& message, unsigned int serverErrno, const QString& sqlState,
+                      const QString& sql)
+{
+    switch (serverErrno) {
+    case 1062:
+        throw DuplicateKey(message, serverErrno, sqlState, sql);
+    case 1205:
+    case 1213:
+        throw LockConflict(message, serverErrno, sqlState, sql);
+    case 2002:
+    case 2003:
+    case 2005:
+    case 2006:
+    case 2013:
+    case 2055:
+        throw ConnectionLost(message, serverErrno, sqlState, sql);
+    default:
+        throw DbError(message, serverErrno, sqlState, sql);
+    }
+}
+
+} // namespace db

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+#include <string>
+
+namespace db {
+
+/// A database error: the server's message, its error number and SQLSTATE,
+/// and the statement that failed. Subclasses tell the caller what it can do.
+class DbError : public std::runtime_error {
+public:
+    DbError(const QString& message, unsigned int serverErrno = 0, const QString& sqlState = {},
+            const QString& sql = {});
+
+    /// The server's (or the layer's) message, in the program's text.
+    QString message() const { return message_; }
+    unsigned int serverErrno() const { return errno_; }
+    QString sqlState() const { return sqlState_; }
+    QString sql() const { return sql_; }
+
+private:
+    QString message_;
+    unsigned int errno_;
+    QString sqlState_;
+    QString sql_;
+};
+
+/// The connection was lost or could not be made (2002, 2003, 2006, 2013...).
+class ConnectionLost : public DbError {
+    using DbError::DbError;
+};
+
+/// A lock wait timeout or deadlock (1205, 1213): the transaction may be retried.
+class LockConflict : public DbError {
+    using DbError::DbError;
+};
+
+/// A duplicate key (1062): "Duplicate entry '...' for key '...'".
+class DuplicateKey : public DbError {
+    using DbError::DbError;
+};
+
+/// Raised by an event handler to stop the operation silently, as the
+/// platform's Abort did: the dataset keeps its state and values and the
+/// caller shows nothing.
+class Abort : public std::exception {
+public:
+    const char* what() const noexcept override { return "Operation aborted"; }
+};
+
+/// Throws the DbError subclass that fits the server's error number.
+[[noreturn]] void throwServerError(const QString& message, unsigned int serverErrno,
+                                   const QString& sqlState, const QString& sql);
+
+} // namespace db

@@ -1,0 +1,142 @@
+#include "platform/db/SqlLiteral.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace db::sql {
+
+QString escape(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar ch : text) {
+        switch (ch.unicode()) {
+        case 0:
+            out += QLatin1String("\\0");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '\'':
+            out += QLatin1String("\\'");
+            break;
+        case '"':
+            out += QLatin1String("\\\"");
+            break;
+        case 0x1a:
+            out += QLatin1String("\\Z");
+            break;
+        default:
+            out += ch;
+        }
+    }
+    return out;
+}
+
+QString text(const QString& value)
+{
+    return u'\'' + escape(value) + u'\'';
+}
+
+QString textCp1250(const QString& value)
+{
+    return QLatin1String("_cp1250'") + escape(value) + QLatin1String("' COLLATE cp1250_croatian_ci");
+}
+
+QString cp1250Column(const QString& columnExpression)
+{
+    return QLatin1String("CONVERT(BINARY ") + columnExpression
+        + QLatin1String(" USING cp1250) COLLATE cp1250_croatian_ci");
+}
+
+QString number(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    return QString::number(value, 'g', 17);
+}
+
+QString integer(qint64 value)
+{
+    return QString::number(value);
+}
+
+QString date(const QDate& value)
+{
+    if (!value.isValid())
+        return QStringLiteral("NULL");
+    return u'\'' + value.toString(QStringLiteral("yyyy-MM-dd")) + u'\'';
+}
+
+QString dateTime(const QDateTime& value)
+{
+    if (!value.isValid())
+        return QStringLiteral("NULL");
+    return u'\'' + value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'\'';
+}
+
+QString value(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QStringLiteral("NULL");
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return integer(v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return number(v.toDouble());
+    case QMetaType::QDate:
+        return date(v.toDate());
+    case QMetaType::QDateTime:
+        return dateTime(v.toDateTime());
+    default:
+        return text(v.toString());
+    }
+}
+
+QString likePattern(const QString& filterPattern)
+{
+    QString out;
+    out.reserve(filterPattern.size() + 4);
+    for (const QChar ch : filterPattern) {
+        if (ch == u'*')
+            out += u'%';
+        else if (ch == u'%' || ch == u'_')
+            out += u'\\' + QString(ch);
+        else
+            out += ch;
+    }
+    return out;
+}
+
+bool isIdentifier(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+QString identifier(const QString& name)
+{
+    if (!isIdentifier(name))
+        throw std::invalid_argument("not a plain SQL identifier: " + name.toStdString());
+    return u'`' + name + u'`';
+}
+
+} // namespace db::sql

@@ -1,0 +1,361 @@
+// Table and query datasets against the real server: the behaviour every form
+// relies on (states and events, keys read back, filters and sorts in the
+// server, master-detail, calculated and lookup fields, text in code page 1250).
+
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SqlLiteral.h"
+#include "testutil/TestDb.h"
+
+#include <gtest/gtest.h>
+
+using db::Dataset;
+using db::QueryDataset;
+using db::TableDataset;
+
+namespace {
+
+const QString kDb = QStringLiteral("brenvik_test_dataset");
+
+class DatasetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dbs.create(kDb, QString());
+        conn.setParams(testutil::serverParams(kDb));
+        conn.connect();
+        testutil::runScript(conn, QStringLiteral(
+            "create table firme (Record int not null auto_increment primary key,"
+            " Sifra varchar(10) not null, Naziv varchar(100) not null, Grad varchar(50) not null default '',"
+            " Iznos double(15,3) default 0, Datum date null, unique key uSifra (Sifra)) engine=InnoDB default charset=latin1;"
+            "create table stavke (Record int not null auto_increment primary key, RecGla int not null,"
+            " Opis varchar(50) not null default '') engine=InnoDB default charset=latin1;"
+            "insert into firme (Sifra, Naziv, Grad, Iznos) values ('001','Alfa','Beograd',10),('002','Beta','Niš',20),"
+            "('003','Čačak promet','Čačak',30),('004','Ečka doo','Zrenjanin',40);"
+            "insert into stavke (RecGla, Opis) values (1,'a1'),(1,'a2'),(2,'b1');"
+            "commit;"));
+    }
+
+    QStringList names(Dataset& ds)
+    {
+        QStringList out;
+        ds.first();
+        while (!ds.eof()) {
+            out << ds.field(QStringLiteral("Naziv")).asString();
+            ds.next();
+        }
+        return out;
+    }
+
+    testutil::ScratchDatabases dbs;
+    db::Connection conn;
+};
+
+TEST_F(DatasetTest, OpensNavigatesAndReportsFieldsByName)
+{
+    TableDataset ds(conn, QStringLiteral("MyFirme"), QStringLiteral("firme"));
+    ds.open();
+    EXPECT_EQ(ds.state(), Dataset::State::Browse);
+    EXPECT_EQ(ds.recordCount(), 4);
+    EXPECT_EQ(ds.keyField(), QStringLiteral("Record"));
+    EXPECT_TRUE(ds.bof());
+    EXPECT_EQ(ds.field(QStringLiteral("naziv")).asString(), QStringLiteral("Alfa"));
+    EXPECT_EQ(ds.field(QStringLiteral("Iznos")).asString(), QStringLiteral("10"));
+    EXPECT_TRUE(ds.field(QStringLiteral("Datum")).isNull());
+    EXPECT_TRUE(ds.field(QStringLiteral("Naziv")).required);
+    EXPECT_FALSE(ds.field(QStringLiteral("Grad")).required);
+    ds.last();
+    EXPECT_TRUE(ds.eof());
+    EXPECT_EQ(ds.field(QStringLiteral("Sifra")).asString(), QStringLiteral("004"));
+    ds.next();
+    EXPECT_TRUE(ds.eof());
+    EXPECT_TRUE(ds.locate(QStringLiteral("Sifra"), QStringLiteral("002")));
+    EXPECT_EQ(ds.field(QStringLiteral("Naziv")).asString(), QStringLiteral("Beta"));
+    EXPECT_TRUE(ds.locate(QStringLiteral("Grad;Naziv"), {QStringLiteral("čačak"), QStringLiteral("čačak PROMET")},
+                          Dataset::CaseInsensitive));
+    EXPECT_FALSE(ds.locate(QStringLiteral("Sifra"), QStringLiteral("999")));
+    EXPECT_THROW(ds.field(QStringLiteral("Nema")), db::DbError);
+    EXPECT_EQ(ds.lookupValue(QStringLiteral("Sifra"), {QStringLiteral("004")}, QStringLiteral("Grad")).toString(),
+              QStringLiteral("Zrenjanin"));
+}
+
+TEST_F(DatasetTest, EventsFireInThePlatformsOrderAndTheNewKeyIsReadBack)
+{
+    TableDataset ds(conn, QStringLiteral("MyFirme"), QStringLiteral("firme"));
+    QStringList log;
+    ds.beforeInsert = [&](Dataset&) { log << "BeforeInsert"; };
+    ds.afterInsert = [&](Dataset& d) {
+        log << "AfterInsert";
+        d.field(QStringLiteral("Sifra")).setAsString(QStringLiteral("005"));
+    };
+    ds.beforePost = [&](Dataset& d) { log << (d.state() == Dataset::State::Insert ? "BeforePost(insert)" : "BeforePost(edit)"); };
+    ds.afterPost = [&](Dataset&) { log << "AfterPost"; };
+    ds.afterScroll = [&](Dataset&) { log << "AfterScroll"; };
+    ds.beforeEdit = [&](Dataset&) { log << "BeforeEdit"; };
+    ds.afterEdit = [&](Dataset&) { log << "AfterEdit"; };
+    ds.afterCancel = [&](Dataset&) { log << "AfterCancel"; };
+    ds.beforeDelete = [&](Dataset&) { log << "BeforeDelete"; };
+    ds.afterDelete = [&](Dataset&) { log << "AfterDelete"; };
+    ds.open();
+    ds.afterOpen = nullptr;
+    log.clear();
+
+    ds.field(QStringLiteral("Naziv")); // fields exist after open
+    ds.append();
+    ds.field(QStringLiteral("Naziv")).onChange = [&](db::Field& f) { log << "OnChange " + f.asString(); };
+    ds.field(QStringLiteral("Naziv")).setAsString(QStringLiteral("Gama"));
+    ds.post();
+    EXPECT_EQ(log, (QStringList{"BeforeInsert", "AfterInsert", "AfterScroll", "OnChange Gama", "BeforePost(insert)", "AfterPost"}));
+    const qint64 key = ds.field(QStringLiteral("Record")).asInteger();
+    EXPECT_GT(key, 4);
+    EXPECT_EQ(ds.field(QStringLiteral("Grad")).asString(), QString()); // server default read back
+    EXPECT_EQ(conn.scalar(QStringLiteral("select Naziv from firme where Record=") + QString::number(key)).toString(),
+              QStringLiteral("Gama"));
+
+    log.clear();
+    ds.field(QStringLiteral("Naziv")).onChange = nullptr;
+    ds.edit();
+    ds.field(QStringLiteral("Naziv")).setAsString(QStringLiteral("Gama 2"));
+    ds.cancel();
+    EXPECT_EQ(ds.field(QStringLiteral("Naziv")).asString(), QStringLiteral("Gama"));
+    ds.remove();
+    EXPECT_EQ(log, (QStringList{"BeforeEdit", "AfterEdit", "AfterCancel", "BeforeDelete", "AfterDelete", "AfterScroll"}));
+    EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from firme")).toInt(), 4);
+}
+
+TEST_F(DatasetTest, AbortInBeforePostKeepsStateAndValues)
+{
+    TableDataset ds(conn, QStringLiteral("MyFirme"), QStringLiteral("firme"));
+    ds.beforePost = [](Dataset&) { throw db::Abort(); };
+    ds.open();
+    ds.edit();
+    ds.field(QStringLiteral("Naziv")).setAsString(QStringLiteral("Promenjeno"));
+    EXPECT_THROW(ds.post(), db::Abort);
+    EXPECT_EQ(ds.state(), Dataset::State::Edit);
+    EXPECT_EQ(ds.field(QStringLiteral("Naziv")).asString(), QStringLiteral("Promenjeno"));
+    ds.cancel();
+    EXPECT_EQ(conn.scalar(QStringLiteral("select Naziv from firme where Sifra='001'")).toString(), QStringLiteral("Alfa"));
+}
+
+TEST_F(DatasetTest, RequiredColumnAndServerErrorsKeepTheRecordInItsState)
+{
+    TableDataset ds(conn, QStringLiteral("MyFirme"), QStringLiteral("firme"));
+    ds.open();
+    ds.append();
+    ds.field(QStringLiteral("Sifra")).setAsString(QStringLiteral("009"));
+    try {
+        ds.post();
+        FAIL() << "post without Naziv succeeded";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("cannot be null"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(ds.state(), Dataset::State::Insert);
+    ds.field(QStringLiteral("Naziv")).setAsString(QStringLiteral("Novi"));
+    ds.field(QStringLiteral("Sifra")).setAsString(QStringLiteral("001")); // duplicate
+    EXPECT_THROW(ds.post(), db::DuplicateKey);
+    EXPECT_EQ(ds.state(), Dataset::State::Insert);
+    ds.field(QStringLiteral("Sifra")).setAsString(QStringLiteral("0123456789ABC")); // too long: strict mode refuses
+    EXPECT_THROW(ds.post(), db::DbError);
+    ds.cancel();
+    EXPECT_EQ(ds.recordCount(), 4);
+    conn.rollback();
+    EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from firme")).toInt(), 4);
+}
+
+TEST_F(DatasetTest, TextRoundTripsAsCodePage1250AndHostileTextChangesNothingElse)
+{
+    const QString serbian = QStringLiteral("č ć ž š đ Č Ć Ž Š Đ");
+    const QString hostile = QStringLiteral("O'Brien \"x\"; delete from firme; \\ -- '");
+    TableDataset ds(conn, QStringLiteral("MyFirme"), QStringLiteral("firme"));
+    ds.open();
+    ds.locate(QStringLiteral("Sifra"), QStringLiteral("001"));
+    ds.edit();
+    ds.field(QStringLiteral("Naziv")).setAsString(serbian);
+    ds.field(QStringLiteral("Grad")).setAsString(hostile);
+    ds.post();
+    conn.commit();
+
+    // Stored bytes are code page 1250.
+    EXPECT_EQ(conn.scalar(QStringLiteral("select hex(Naziv) from firme where Sifra='001'")).toString(),
+              QStringLiteral("E820E6209E209A20F020C820C6208E208A20D0"));
+    ds.close();
+    ds.open();
+    ds.locate(QStringLiteral("Sifra"), QStringLiteral("001"));
+    EXPECT_EQ(ds.field(QStringLiteral("Naziv")).asString(), serbian);
+    EXPECT_EQ(ds.field(QStringLiteral("Grad")).asString(), hostile);
+    EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from firme")).toInt(), 4);
+    EXPECT_EQ(conn.scalar(QStringLiteral("select group_concat(Naziv order by Sifra) from firme where Sifra<>'001'")).toString(),
+              QStringLiteral("Beta,Čačak promet,Ečka doo"));
+
+    // The same hostile text in a filter finds exactly that row.
+    ds.setFilter(QStringLiteral("Grad = '") + QString(hostile).replace(u'\'', QStringLiteral("''")) + u'\'');
+    EXPECT_EQ(ds.recordCount(), 1);
+    EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from firme")).toInt(), 4);
+}
+
+TEST_F(DatasetTest, FiltersAndSortsRunInTheServerAsSerbianLatin)
+{
+    TableDataset ds(conn, QStringLiteral("MyFirme"), QStringLiteral("firme"));
+    ds.setFilter(QStringLiteral("Naziv like 'E*'"));
+    ds.open();
+    EXPECT_EQ(names(ds), QStringList{QStringLiteral("Ečka doo")});
+    ds.setFilter(QStringLiteral("Naziv like 'č*' or Iznos < 15"));
+    EXPECT_EQ(names(ds), (QStringList{QStringLiteral("Alfa"), QStringLiteral("Čačak promet")}));
+    ds.setFilter(QString());
+    ds.setSortFields(QStringLiteral("Naziv desc"));
+    EXPECT_EQ(names(ds), (QStringList{QStringLiteral("Ečka doo"), QStringLiteral("Čačak promet"),
+                                      QStringLiteral("Beta"), QStringLiteral("Alfa")}));
+
+    // An unknown column is an error and keeps both the rows and the old filter.
+    ds.setFilter(QStringLiteral("Iznos > 25"));
+    ASSERT_EQ(ds.recordCount(), 2);
+    EXPECT_THROW(ds.setFilter(QStringLiteral("Nepostoji = 1")), db::DbError);
+    EXPECT_EQ(ds.recordCount(), 2);
+    EXPECT_EQ(ds.filter(), QStringLiteral("Iznos > 25"));
+    EXPECT_THROW(ds.setSortFields(QStringLiteral("Nepostoji")), db::DbError);
+    EXPECT_EQ(ds.recordCount(), 2);
+}
+
+TEST_F(DatasetTest, RefreshSeesOtherSessionsAndKeepsTheCurrentRecord)
+{
+    TableDataset ds(conn, QStringLiteral("MyFirme"), QStringLiteral("firme"));
+    ds.setSortFields(QStringLiteral("Sifra"));
+    ds.open();
+    ds.locate(QStringLiteral("Sifra"), QStringLiteral("003"));
+
+    db::Connection other;
+    other.setParams(testutil::serverParams(kDb));
+    other.connect();
+    other.exec(QStringLiteral("insert into firme (Sifra, Naziv) values ('000', 'Prvi')"));
+    other.exec(QStringLiteral("update firme set Naziv='Čačak 2' where Sifra='003'"));
+    other.commit();
+
+    ds.refresh();
+    EXPECT_EQ(ds.recordCount(), 5);
+    EXPECT_EQ(ds.field(QStringLiteral("Sifra")).asString(), QStringLiteral("003"));
+    EXPECT_EQ(ds.field(QStringLiteral("Naziv")).asString(), QStringLiteral("Čačak 2"));
+}
+
+TEST_F(DatasetTest, TransactionsBelongToTheConnection)
+{
+    TableDataset a(conn, QStringLiteral("A"), QStringLiteral("firme"));
+    TableDataset b(conn, QStringLiteral("B"), QStringLiteral("stavke"));
+    a.open();
+    b.open();
+    a.edit();
+    a.field(QStringLiteral("Naziv")).setAsString(QStringLiteral("Alfa 2"));
+    a.post();
+    b.append();
+    b.field(QStringLiteral("RecGla")).setAsInteger(1);
+    b.post();
+
+    db::Connection other;
+    other.setParams(testutil::serverParams(kDb));
+    other.connect();
+    EXPECT_EQ(other.scalar(QStringLiteral("select Naziv from firme where Sifra='001'")).toString(), QStringLiteral("Alfa"));
+    conn.commit(); // one commit settles the work of both datasets
+    EXPECT_EQ(other.scalar(QStringLiteral("select Naziv from firme where Sifra='001'")).toString(), QStringLiteral("Alfa 2"));
+    EXPECT_EQ(other.scalar(QStringLiteral("select count(*) from stavke")).toInt(), 4);
+}
+
+TEST_F(DatasetTest, MasterDetailFollowsTheMasterAndFillsTheLink)
+{
+    TableDataset master(conn, QStringLiteral("MyFirme"), QStringLiteral("firme"));
+    TableDataset detail(conn, QStringLiteral("MyStavke"), QStringLiteral("stavke"));
+    detail.setMaster(&master, QStringLiteral("RecGla"), QStringLiteral("Record"));
+    master.setSortFields(QStringLiteral("Record"));
+    master.open();
+    detail.open();
+    EXPECT_EQ(detail.recordCount(), 2);
+    master.next();
+    EXPECT_EQ(detail.recordCount(), 1);
+    EXPECT_EQ(detail.field(QStringLiteral("Opis")).asString(), QStringLiteral("b1"));
+    detail.append();
+    EXPECT_EQ(detail.field(QStringLiteral("RecGla")).asInteger(), 2);
+    detail.field(QStringLiteral("Opis")).setAsString(QStringLiteral("b2"));
+    detail.post();
+    master.next();
+    EXPECT_TRUE(detail.isEmpty());
+    master.prior();
+    EXPECT_EQ(detail.recordCount(), 2);
+}
+
+TEST_F(DatasetTest, CalculatedAndLookupFields)
+{
+    TableDataset master(conn, QStringLiteral("MyFirme"), QStringLiteral("firme"));
+    master.open();
+    TableDataset ds(conn, QStringLiteral("MyStavke"), QStringLiteral("stavke"));
+    ds.addLookupField(QStringLiteral("NazivFirme"), {&master, QStringLiteral("RecGla"), QStringLiteral("Record"), QStringLiteral("Naziv")});
+    ds.addCalculatedField(QStringLiteral("KomNaz"));
+    ds.onCalcFields = [](Dataset& d) {
+        d.field(QStringLiteral("KomNaz")).setValue(d.field(QStringLiteral("Opis")).asString() + u' '
+                                                    + d.field(QStringLiteral("NazivFirme")).asString());
+    };
+    ds.setSortFields(QStringLiteral("Record"));
+    ds.open();
+    EXPECT_EQ(ds.field(QStringLiteral("KomNaz")).asString(), QStringLiteral("a1 Alfa"));
+    ds.last();
+    EXPECT_EQ(ds.field(QStringLiteral("NazivFirme")).asString(), QStringLiteral("Beta"));
+    ds.edit();
+    ds.field(QStringLiteral("RecGla")).setAsInteger(3);
+    EXPECT_EQ(ds.field(QStringLiteral("KomNaz")).asString(), QStringLiteral("b1 Čačak promet"));
+    ds.cancel();
+    // Neither kind can be filtered on.
+    EXPECT_THROW(ds.setFilter(QStringLiteral("KomNaz = 'x'")), db::DbError);
+    EXPECT_THROW(ds.setFilter(QStringLiteral("NazivFirme = 'x'")), db::DbError);
+    EXPECT_EQ(ds.recordCount(), 3);
+}
+
+TEST_F(DatasetTest, QueryLinesParametersAndUpdates)
+{
+    QueryDataset q(conn, QStringLiteral("qFirme"),
+                   {QStringLiteral("select Record, Sifra, Naziv, Iznos from firme"),
+                    QStringLiteral("where Iznos >= :odIznosa"),
+                    QStringLiteral("order by Sifra")});
+    q.setParam(QStringLiteral("odIznosa"), 20);
+    q.open();
+    EXPECT_EQ(q.recordCount(), 3);
+    EXPECT_EQ(q.paramNames(), QStringList{QStringLiteral("odIznosa")});
+
+    // Callers rewrite lines by index while the query is closed.
+    q.close();
+    q.sql()[1] = QStringLiteral("where Naziv = :naziv");
+    q.setParam(QStringLiteral("naziv"), QStringLiteral("x' or '1'='1"));
+    q.open();
+    EXPECT_EQ(q.recordCount(), 0);
+    q.close();
+    q.sql()[1] = QStringLiteral("where Naziv <> ':not a param'");
+    q.open();
+    EXPECT_EQ(q.recordCount(), 4);
+
+    // A query over one table posts to it; a filter runs in the server.
+    q.setFilter(QStringLiteral("Sifra = '002'"));
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.tableName(), QStringLiteral("firme"));
+    q.edit();
+    q.field(QStringLiteral("Iznos")).setAsString(QStringLiteral("1.234,5"));
+    q.post();
+    EXPECT_DOUBLE_EQ(conn.scalar(QStringLiteral("select Iznos from firme where Sifra='002'")).toDouble(), 1234.5);
+
+    QueryDataset ro(conn, QStringLiteral("qRo"), {QStringLiteral("select count(*) as n from firme")});
+    ro.open();
+    EXPECT_EQ(ro.field(QStringLiteral("n")).asInteger(), 4);
+    ro.edit();
+    ro.field(QStringLiteral("n")).setAsInteger(1);
+    EXPECT_THROW(ro.post(), db::DbError);
+}
+
+TEST_F(DatasetTest, QueryDetailTakesItsParametersFromTheMaster)
+{
+    TableDataset master(conn, QStringLiteral("MyFirme"), QStringLiteral("firme"));
+    master.setSortFields(QStringLiteral("Record"));
+    QueryDataset detail(conn, QStringLiteral("qStavke"), {QStringLiteral("select * from stavke where RecGla = :Record")});
+    detail.setMaster(&master);
+    master.open();
+    detail.open();
+    EXPECT_EQ(detail.recordCount(), 2);
+    master.next();
+    EXPECT_EQ(detail.recordCount(), 1);
+}
+
+} // namespace

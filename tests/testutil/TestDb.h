@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace testutil {
+
+/// Parameters of the private test server (BRENVIK_TEST_DB_PORT and
+/// BRENVIK_TEST_DB_PASSWORD, set by CTest). Fails the test with a message
+/// that says how to start the server when they are missing.
+db::ConnectionParams serverParams(const QString& database = {});
+
+/// The text of a schema file of src/schema (BRENVIK_SCHEMA_DIR).
+QString schemaText(const QString& fileName);
+
+/// Creates the named databases afresh (dropping leftovers of an aborted run),
+/// loads a schema file into each, and drops them again when destroyed, so
+/// that a test leaves the server as it found it.
+class ScratchDatabases {
+public:
+    ScratchDatabases() = default;
+    ~ScratchDatabases();
+    ScratchDatabases(const ScratchDatabases&) = delete;
+    ScratchDatabases& operator=(const ScratchDatabases&) = delete;
+
+    /// Creates `database` and runs the schema file in it.
+    void create(const QString& database, const QString& schemaFile);
+
+private:
+    QStringList names_;
+};
+
+/// Runs a whole script (";"-separated) on a connection.
+void runScript(db::Connection& c, const QString& script);
+
+} // namespace testutil
