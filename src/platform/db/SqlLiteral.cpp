@@ -1,5 +1,6 @@
 #include "platform/db/SqlLiteral.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -61,7 +62,13 @@ QString number(double value)
 {
     if (!std::isfinite(value))
         return QStringLiteral("0");
-    return QString::number(value, 'g', 17);
+    // The shortest text that reads back as the same double: 0.1 stays "0.1"
+    // (17 digits would write 0.10000000000000001, which a DECIMAL column or
+    // an equality test against a typed amount takes literally). Plain
+    // decimals for every amount; the exponent form only for extreme magnitudes.
+    const double magnitude = std::fabs(value);
+    const char format = magnitude == 0 || (magnitude >= 1e-6 && magnitude < 1e17) ? 'f' : 'g';
+    return QString::number(value, format, QLocale::FloatingPointShortest);
 }
 
 QString integer(qint64 value)
@@ -118,7 +125,7 @@ QString likePattern(const QString& filterPattern)
     for (const QChar ch : filterPattern) {
         if (ch == u'*')
             out += u'%';
-        else if (ch == u'%' || ch == u'_')
+        else if (ch == u'%' || ch == u'_' || ch == u'\\') // the backslash is LIKE's own escape
             out += u'\\' + QString(ch);
         else
             out += ch;
@@ -128,7 +135,8 @@ QString likePattern(const QString& filterPattern)
 
 bool isIdentifier(const QString& name)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    // Anchored at the very end: "$" alone would also accept a trailing newline.
+    static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*")));
     return re.match(name).hasMatch();
 }
 

@@ -19,7 +19,7 @@ namespace sql {
 /// NUL, \n, \r, \, ', " and Ctrl-Z get a backslash.
 QString escape(const QString& text);
 
-/// A quoted text literal: 'it''s' style escaping through escape().
+/// A quoted text literal, e.g. 'O\'Brien', escaped through escape().
 QString text(const QString& value);
 
 /// A text literal in code page 1250 under the Serbian Latin case-insensitive
@@ -42,7 +42,7 @@ QString dateTime(const QDateTime& value);
 QString value(const QVariant& v);
 
 /// A LIKE pattern from the platform's filter syntax: '*' matches any run of
-/// characters, % and _ of the text itself are matched literally.
+/// characters; %, _ and \ of the text itself are matched literally.
 QString likePattern(const QString& filterPattern);
 
 /// True for a plain identifier ([A-Za-z_][A-Za-z0-9_]*), the only kind of

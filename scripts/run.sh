@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Sets up a fresh machine and starts the program on its own local MariaDB
+# server:  scripts/run.sh [pb|standard]   (program-budget edition by default)
+#
+# Installs what is missing, builds, starts the private server (or uses the
+# server that an existing konfiguracija.ini names), writes konfiguracija.ini
+# next to the program when there is none, and starts the chosen edition.
+# Without a display it runs the program under Xvfb and saves a screenshot.
+# The server keeps running for the next start; `scripts/run.sh stop` ends it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+edition=${1:-pb}
+if [ "$edition" = stop ]; then
+  exec scripts/mariadb-server.sh stop
+fi
+
+scripts/install-deps.sh
+build=${BUILD_DIR:-build}
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/brenvik-ccache}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+case "$edition" in
+  pb|PB|Brenvik_PB) exe="$build/src/apps/Brenvik_PB/Brenvik_PB";;
+  standard|Brenvik) exe="$build/src/apps/Brenvik/Brenvik";;
+  *) echo "usage: scripts/run.sh [pb|standard|stop]" >&2; exit 2;;
+esac
+
+# konfiguracija.ini lives next to the program.
+ini="$(dirname "$exe")/konfiguracija.ini"
+export BRENVIK_INI="$ini"
+if [ ! -f "$ini" ]; then
+  cat > "$ini" <<INI
+[server]
+server_name=127.0.0.1
+port=3306
+user=root
+password=qivu
+INI
+  echo "run: wrote $ini for the local server"
+fi
+
+host=$(awk -F= '/^server_name=/{print $2}' "$ini" | tr -d '\r')
+if [ "$host" = 127.0.0.1 ] || [ "$host" = localhost ] || [ -z "$host" ]; then
+  scripts/mariadb-server.sh start
+fi
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec "$exe"
+fi
+
+echo "run: no display here; running the program under Xvfb and taking a screenshot"
+shot_dir="$root/docs/screenshots"
+mkdir -p "$shot_dir"
+xvfb-run -a -s "-screen 0 1280x800x24" bash -c "
+  '$exe' & pid=\$!
+  sleep 4
+  xwd -root -silent | convert xwd:- png:'$shot_dir/latest-run.png' 2>/dev/null || xwd -root -silent -out '$shot_dir/latest-run.xwd'
+  kill \$pid 2>/dev/null || true
+"
+echo "run: screenshot in $shot_dir"

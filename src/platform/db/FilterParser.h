@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace db {
+
+/// How a filter names a column: its SQL expression and type, or nullopt when the column is unknown.
+/// The resolver throws DbError itself for columns that exist but cannot be filtered (calculated, lookup).
+struct FilterColumn {
+    QString sqlExpression;
+    FieldType type;
+};
+using FilterColumnResolver = std::function<std::optional<FilterColumn>(const QString& name)>;
+
+/// A filter text that cannot be turned into SQL: a syntax error (the message
+/// gives the 1-based position) or an unknown column (the message names it).
+class FilterError : public DbError {
+public:
+    using DbError::DbError;
+};
+
+/// Turns a dataset filter in the platform's syntax into an SQL condition
+/// (without the word WHERE); an empty or blank filter gives an empty string.
+///
+/// The syntax:
+///   comparison  column op value | value op column | column op column
+///               op is =, <>, <, >, <=, >= or like ('*' matches any run of
+///               characters); "not like" is accepted too. With = and <> a
+///               text that ends in '*' ('Beo*') compares only the beginning
+///               of a text field, as the platform's filters did.
+///   null tests  column is null, column is not null, column = null, column <> null
+///   logic       not, and, or (in that order of binding) and parentheses
+///   values      'text' ('' is one quote), "text" ("" is one double quote),
+///               numbers (12, -3, 4.50), null
+///   columns     plain names (letters, digits, _) or [names with spaces]
+/// Keywords are case-insensitive.
+///
+/// Every value reaches the SQL through the db::sql helpers, and columns only
+/// as the resolver's sqlExpression. Text columns compare as code page 1250
+/// Serbian Latin, case-insensitively (db::sql::cp1250Column), so 'E*' does
+/// not find "Čačak". A text literal against a number column must be a number
+/// (a decimal point or comma), against a date column a date ("dd.mm.yyyy",
+/// "yyyy-mm-dd" or "yyyy.mm.dd").
+///
+/// The result may contain OR at its top level: a caller that adds more
+/// conditions puts it in parentheses.
+///
+/// @code
+///   const QString where = db::filterToSql("Sifrarnik='Valute' and konto like '12*'", resolver);
+/// @endcode
+///
+/// Throws FilterError on a syntax error, an unknown column or a value that
+/// does not fit its column; lets the resolver's own DbError through.
+QString filterToSql(const QString& filter, const FilterColumnResolver& resolve);
+
+} // namespace db

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/db/Dataset.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+
+namespace ui {
+
+/// A grid's view of a dataset: one column per visible field (caption from
+/// DisplayLabel), one row per record, values in the system's screen format.
+/// The current record is the dataset's; selecting a row in the view moves
+/// the dataset (setCurrentRow). Follows the dataset's notifications and
+/// shows nothing while its controls are disabled.
+///
+/// The model does not own the dataset; the dataset must outlive it or be
+/// destroyed first (the model then shows nothing).
+class DatasetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DatasetModel(db::Dataset* dataset, QObject* parent = nullptr);
+
+    db::Dataset* dataset() const { return dataset_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    /// The field shown in a column.
+    db::Field* fieldOfColumn(int column) const;
+    /// Moves the dataset to a row (posting or cancelling a pending edit).
+    void setCurrentRow(int row);
+
+private:
+    void rebuildColumns();
+
+    QPointer<db::Dataset> dataset_;
+    QList<int> columns_; // field indexes of the visible fields
+};
+
+} // namespace ui

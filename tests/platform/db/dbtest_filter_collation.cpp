@@ -1,0 +1,184 @@
+// Filters run against the server: the SQL that filterToSql() writes is valid,
+// selects the right rows, and compares text as code page 1250 Serbian Latin
+// although the column is latin1 (as in every database of the system).
+
+#include "platform/db/Connection.h"
+#include "platform/db/FilterParser.h"
+#include "platform/db/SqlLiteral.h"
+#include "testutil/TestDb.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <set>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace {
+
+const QString kDatabase = QStringLiteral("brenvik_test_filter");
+
+class FilterOnServer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        scratch_ = new testutil::ScratchDatabases;
+        scratch_->create(kDatabase, QString());
+        db::Connection c;
+        c.setAutoCommit(true);
+        c.setParams(testutil::serverParams(kDatabase));
+        c.connect();
+        c.exec(QStringLiteral("CREATE TABLE mesta (id INT NOT NULL PRIMARY KEY, naziv VARCHAR(40) NULL, "
+                              "iznos DOUBLE(15,3) NOT NULL DEFAULT 0, datum DATE NULL) "
+                              "ENGINE=InnoDB DEFAULT CHARSET=latin1"));
+        struct Row {
+            int id;
+            QVariant naziv;
+            double iznos;
+            QDate datum;
+        };
+        const Row rows[] = {
+            {1, QStringLiteral("Čačak"), 10.5, QDate(2024, 1, 15)},
+            {2, QStringLiteral("Ečka"), 0.1, QDate(2024, 2, 1)},
+            {3, QStringLiteral("Šabac"), 100, QDate()},
+            {4, QStringLiteral("sabac"), -3, QDate(2023, 12, 31)},
+            {5, QStringLiteral("Ćuprija"), 2.675, QDate(2024, 2, 29)},
+            {6, QStringLiteral("O'Brien"), 0, QDate(2024, 3, 1)},
+            {7, QStringLiteral("C:\\temp\\x"), 1, QDate()},
+            {8, QStringLiteral("C:temp"), 2, QDate()},
+            {9, QStringLiteral("100% posto"), 3, QDate()},
+            {10, QStringLiteral("1000"), 4, QDate()},
+            {11, QVariant(), 5, QDate()},
+        };
+        for (const Row& r : rows)
+            c.exec(QStringLiteral("INSERT INTO mesta (id, naziv, iznos, datum) VALUES (%1, %2, %3, %4)")
+                       .arg(db::sql::integer(r.id), db::sql::value(r.naziv), db::sql::number(r.iznos),
+                            db::sql::date(r.datum)));
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete scratch_;
+        scratch_ = nullptr;
+    }
+
+    void SetUp() override
+    {
+        connection_.setAutoCommit(true);
+        connection_.setParams(testutil::serverParams(kDatabase));
+        connection_.connect();
+    }
+
+    std::set<int> idsWhere(const QString& condition)
+    {
+        const db::ResultSet rs = connection_.query(QStringLiteral("SELECT id FROM mesta WHERE ") + condition);
+        std::set<int> ids;
+        for (const auto& row : rs.rows)
+            ids.insert(row[0].toInt());
+        return ids;
+    }
+
+    std::set<int> idsForFilter(const QString& filter)
+    {
+        const db::FilterColumnResolver resolve = [](const QString& name) -> std::optional<db::FilterColumn> {
+            const QString n = name.toLower();
+            if (n == u"id")
+                return db::FilterColumn{QStringLiteral("`id`"), db::FieldType::Integer};
+            if (n == u"naziv")
+                return db::FilterColumn{QStringLiteral("`naziv`"), db::FieldType::Text};
+            if (n == u"iznos")
+                return db::FilterColumn{QStringLiteral("`iznos`"), db::FieldType::Float};
+            if (n == u"datum")
+                return db::FilterColumn{QStringLiteral("`datum`"), db::FieldType::Date};
+            return std::nullopt;
+        };
+        return idsWhere(db::filterToSql(filter, resolve));
+    }
+
+    static testutil::ScratchDatabases* scratch_;
+    db::Connection connection_;
+};
+
+testutil::ScratchDatabases* FilterOnServer::scratch_ = nullptr;
+
+TEST_F(FilterOnServer, TextIsStoredAsCodePage1250Bytes)
+{
+    // Č=C8 č=E8 in code page 1250; Š=8A.
+    EXPECT_EQ(connection_.scalar(QStringLiteral("SELECT HEX(naziv) FROM mesta WHERE id = 1")).toString(),
+              QStringLiteral("C861E8616B"));
+    EXPECT_EQ(connection_.scalar(QStringLiteral("SELECT HEX(naziv) FROM mesta WHERE id = 3")).toString(),
+              QStringLiteral("8A61626163"));
+    // Under the column's own latin1 collation 0xC8 reads as È, equal to E:
+    // the comparison that the filters must not make.
+    EXPECT_EQ(idsWhere(QStringLiteral("naziv LIKE 'E%'")), (std::set<int>{1, 2}));
+}
+
+TEST_F(FilterOnServer, SerbianLatinLettersAreDistinctAndCaseInsensitive)
+{
+    struct Case {
+        const char* filter;
+        std::set<int> ids;
+    };
+    const Case cases[] = {
+        {"naziv = 'E*'", {2}},        // not Čačak
+        {"naziv like 'E*'", {2}},     // not Čačak
+        {"naziv like 'e*'", {2}},
+        {"naziv like 'č*'", {1}},     // Č is neither C nor Ć
+        {"naziv like 'Ć*'", {5}},
+        {"naziv like 'c*'", {7, 8}},
+        {"naziv like '*ačak'", {1}},
+        {"naziv = 'šabac'", {3}},     // Š is its own letter, in either case
+        {"naziv = 'SABAC'", {4}},
+        {"naziv <> 'Šabac'", {1, 2, 4, 5, 6, 7, 8, 9, 10}},
+        {"naziv > 'Cz' and naziv < 'D'", {1, 5}}, // C < Č < Ć < D
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(idsForFilter(QString::fromUtf8(c.filter)), c.ids) << c.filter;
+}
+
+TEST_F(FilterOnServer, GeneratedConditionsSelectTheRightRows)
+{
+    struct Case {
+        const char* filter;
+        std::set<int> ids;
+    };
+    const Case cases[] = {
+        {"naziv = 'O''Brien'", {6}},
+        {"naziv = \"O'Brien\"", {6}},
+        {"naziv like 'C:\\temp*'", {7}}, // the backslash is matched as itself
+        {"naziv = 'C:\\temp\\x'", {7}},
+        {"naziv like '100%*'", {9}},     // % of the text is no wildcard
+        {"naziv like '1__0'", {}},       // nor is _
+        {"naziv is null", {11}},
+        {"naziv = null", {11}},
+        {"iznos = 0.1", {2}},
+        {"iznos = '2,675'", {5}},
+        {"iznos > 50 or iznos < 0", {3, 4}},
+        {"id >= 10", {10, 11}},
+        {"datum = '01.02.2024'", {2}},
+        {"datum >= '2024-02-01' and datum < '2024.03.01'", {2, 5}},
+        {"datum is null and not naziv is null", {3, 7, 8, 9, 10}},
+        {"(naziv like 'š*' or naziv like 's*') and iznos < 0", {4}},
+        {"not (id < 6 or id > 7)", {6, 7}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(idsForFilter(QString::fromUtf8(c.filter)), c.ids) << c.filter;
+}
+
+TEST_F(FilterOnServer, OrFilterJoinedWithAnotherConditionKeepsItsMeaning)
+{
+    // A dataset adds its master-detail link with AND.
+    const QString filter = QStringLiteral("naziv = 'šabac' or naziv = 'sabac'");
+    EXPECT_EQ(idsForFilter(filter), (std::set<int>{3, 4}));
+    const db::FilterColumnResolver resolve = [](const QString&) {
+        return std::optional<db::FilterColumn>(db::FilterColumn{QStringLiteral("`naziv`"), db::FieldType::Text});
+    };
+    EXPECT_EQ(idsWhere(db::filterToSql(filter, resolve) + QStringLiteral(" AND id = 4")), (std::set<int>{4}));
+}
+
+} // namespace

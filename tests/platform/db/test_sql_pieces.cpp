@@ -1,0 +1,210 @@
+#include "platform/db/ScriptProcessor.h"
+#include "platform/db/SqlLiteral.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+// Readable failure messages: QString and QStringList as text.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << '{';
+    for (const QString& s : list)
+        *os << " \"" << s.toStdString() << '"';
+    *os << " }";
+}
+QT_END_NAMESPACE
+
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+using db::ScriptProcessor;
+namespace sql = db::sql;
+
+// --- splitting scripts into statements ----------------------------------------
+
+struct SplitCase {
+    const char* name;
+    QString script;
+    QStringList statements;
+};
+
+TEST(ScriptSplit, StatementsAreSeparatedOnlyBySemicolonsOutsideQuotesAndComments)
+{
+    const SplitCase cases[] = {
+        {"plain", QStringLiteral("create table a (x int);\ninsert into a values (1);"),
+         {QStringLiteral("create table a (x int)"), QStringLiteral("insert into a values (1)")}},
+        {"no final semicolon", QStringLiteral("select 1;select 2"),
+         {QStringLiteral("select 1"), QStringLiteral("select 2")}},
+        {"single quotes", QStringLiteral("insert into t values ('a;b'); select 2"),
+         {QStringLiteral("insert into t values ('a;b')"), QStringLiteral("select 2")}},
+        {"double quotes", QStringLiteral("select \"a;b\"; select 2"),
+         {QStringLiteral("select \"a;b\""), QStringLiteral("select 2")}},
+        {"backticks", QStringLiteral("select `a;b` from t; select 2"),
+         {QStringLiteral("select `a;b` from t"), QStringLiteral("select 2")}},
+        {"doubled single quote", QStringLiteral("select 'it''s;'; select 2"),
+         {QStringLiteral("select 'it''s;'"), QStringLiteral("select 2")}},
+        {"doubled double quote", QStringLiteral("select \"say \"\"x;\"\"\"; select 2"),
+         {QStringLiteral("select \"say \"\"x;\"\"\""), QStringLiteral("select 2")}},
+        {"backslash-escaped quote", QStringLiteral("select 'a\\';b'; select 2"),
+         {QStringLiteral("select 'a\\';b'"), QStringLiteral("select 2")}},
+        {"escaped backslash before closing quote", QStringLiteral("select 'C:\\\\'; select 2"),
+         {QStringLiteral("select 'C:\\\\'"), QStringLiteral("select 2")}},
+        {"backslash in backticks is no escape", QStringLiteral("select `a\\`; select 2"),
+         {QStringLiteral("select `a\\`"), QStringLiteral("select 2")}},
+        {"other quote kinds inside a literal", QStringLiteral("select 'a\"b`c;'; select 2"),
+         {QStringLiteral("select 'a\"b`c;'"), QStringLiteral("select 2")}},
+        {"dash-dash comment", QStringLiteral("-- a; comment that's odd\nselect 1; select 2 -- last;"),
+         {QStringLiteral("select 1"), QStringLiteral("select 2")}},
+        {"hash comment", QStringLiteral("# it's; a comment\nselect 1;"), {QStringLiteral("select 1")}},
+        {"block comment", QStringLiteral("/* a;b\n 'x */ select 1; select 2"),
+         {QStringLiteral("select 1"), QStringLiteral("select 2")}},
+        {"block comment between tokens", QStringLiteral("select/*x;*/1"), {QStringLiteral("select 1")}},
+        {"double minus without space is arithmetic", QStringLiteral("select 5--1; select 2"),
+         {QStringLiteral("select 5--1"), QStringLiteral("select 2")}},
+        {"comment markers inside literals", QStringLiteral("select '-- x;', '# y;', '/* z; */'; select 2"),
+         {QStringLiteral("select '-- x;', '# y;', '/* z; */'"), QStringLiteral("select 2")}},
+        {"empty statements", QStringLiteral(";; ;\n ; select 1;;\r\n;"), {QStringLiteral("select 1")}},
+        {"blank script", QStringLiteral("  \n\t "), {}},
+        {"only comments", QStringLiteral("-- one\n# two\n/* three */"), {}},
+        {"CRLF line ends", QStringLiteral("select 1;\r\nselect 2;\r\n"),
+         {QStringLiteral("select 1"), QStringLiteral("select 2")}},
+    };
+    for (const SplitCase& c : cases)
+        EXPECT_EQ(ScriptProcessor::split(c.script), c.statements) << c.name;
+}
+
+TEST(ScriptSplit, StatementTextIsKeptWhole)
+{
+    // Line breaks inside a statement, and text of literals, reach the server unchanged.
+    const QString script = QStringLiteral("insert into t (a, b)\nvalues ('x -- y', \"#z\");\nselect 1");
+    const QStringList out = ScriptProcessor::split(script);
+    ASSERT_EQ(out.size(), 2);
+    EXPECT_EQ(out[0], QStringLiteral("insert into t (a, b)\nvalues ('x -- y', \"#z\")"));
+}
+
+// --- literals -----------------------------------------------------------------
+
+TEST(SqlLiteral, EscapeProtectsEveryCharacterTheServerTreatsSpecially)
+{
+    struct Case {
+        QString in;
+        QString out;
+    };
+    const Case cases[] = {
+        {QStringLiteral("plain Šđč"), QStringLiteral("plain Šđč")},
+        {QStringLiteral("O'Brien"), QStringLiteral("O\\'Brien")},
+        {QStringLiteral("say \"hi\""), QStringLiteral("say \\\"hi\\\"")},
+        {QStringLiteral("C:\\temp\\"), QStringLiteral("C:\\\\temp\\\\")},
+        {QStringLiteral("\\'"), QStringLiteral("\\\\\\'")},
+        {QStringLiteral("a\nb\rc"), QStringLiteral("a\\nb\\rc")},
+        {QString(QChar(0)) + u'x', QStringLiteral("\\0x")},
+        {QString(QChar(0x1a)), QStringLiteral("\\Z")},
+        {QStringLiteral("a;b -- c % _ *"), QStringLiteral("a;b -- c % _ *")},
+        {QString(), QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sql::escape(c.in), c.out) << c.in.toStdString();
+    EXPECT_EQ(sql::text(QStringLiteral("it's")), QStringLiteral("'it\\'s'"));
+}
+
+TEST(SqlLiteral, LikePatternTurnsStarsIntoPercentAndMatchesTheRestLiterally)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"12*", "12%"},
+        {"*abc*", "%abc%"},
+        {"a*b", "a%b"},
+        {"100%", "100\\%"},
+        {"a_b*", "a\\_b%"},
+        // the backslash is LIKE's escape character: a backslash of the text must be doubled,
+        // or 'C:\temp' would match "C:temp"
+        {"C:\\temp*", "C:\\\\temp%"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sql::likePattern(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST(SqlLiteral, IdentifierAcceptsOnlyPlainNames)
+{
+    for (const char* good : {"konto", "_x", "Kor1God2024", "A_b_9"}) {
+        EXPECT_TRUE(sql::isIdentifier(QString::fromLatin1(good))) << good;
+        EXPECT_EQ(sql::identifier(QString::fromLatin1(good)), u'`' + QString::fromLatin1(good) + u'`');
+    }
+    for (const char* bad : {"a;b", "a b", "", "1abc", "a`b", "a'b", "a-b", "a.b", "abc\n", "\nabc", "šifra"}) {
+        EXPECT_FALSE(sql::isIdentifier(QString::fromUtf8(bad))) << bad;
+        EXPECT_THROW(sql::identifier(QString::fromUtf8(bad)), std::invalid_argument) << bad;
+    }
+}
+
+TEST(SqlLiteral, NumbersAreWrittenAsTheShortestExactDecimal)
+{
+    struct Case {
+        double in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {0.0, "0"},
+        {12.0, "12"},
+        {-3.0, "-3"},
+        {0.1, "0.1"},
+        {1234.56, "1234.56"},
+        {-0.005, "-0.005"},
+        {123456789012.345, "123456789012.345"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        // no exponent for amounts, however round or small
+        {1000000.0, "1000000"},
+        {1e15, "1000000000000000"},
+        {0.0001, "0.0001"},
+        {std::numeric_limits<double>::quiet_NaN(), "0"},
+        {std::numeric_limits<double>::infinity(), "0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sql::number(c.in), QString::fromLatin1(c.out)) << c.in;
+    // Whatever the form, the text reads back as the same double.
+    for (const double v : {1e-7, 1e22, 5e-324, 1.7976931348623157e308, 2.0 / 3.0})
+        EXPECT_EQ(sql::number(v).toDouble(), v) << v;
+}
+
+TEST(SqlLiteral, ValuesByType)
+{
+    struct Case {
+        QVariant in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {QVariant(), "NULL"},
+        {QVariant(QMetaType::fromType<QString>()), "NULL"},
+        {QVariant(QString()), "''"}, // empty text is not null
+        {QVariant(true), "1"},
+        {QVariant(qint64(-42)), "-42"},
+        {QVariant(2.5), "2.5"},
+        {QVariant(QDate(2024, 2, 1)), "'2024-02-01'"},
+        {QVariant(QDate()), "NULL"},
+        {QVariant(QDateTime(QDate(2024, 12, 31), QTime(23, 5, 9))), "'2024-12-31 23:05:09'"},
+        {QVariant(QStringLiteral("x'); drop table t; --")), "'x\\'); drop table t; --'"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sql::value(c.in), QString::fromUtf8(c.out)) << c.out;
+}
+
+TEST(SqlLiteral, Cp1250ComparisonPieces)
+{
+    EXPECT_EQ(sql::cp1250Column(QStringLiteral("`naziv`")),
+              QStringLiteral("CONVERT(BINARY `naziv` USING cp1250) COLLATE cp1250_croatian_ci"));
+    EXPECT_EQ(sql::textCp1250(QStringLiteral("O'Š")),
+              QStringLiteral("_cp1250'O\\'Š' COLLATE cp1250_croatian_ci"));
+}
+
+} // namespace
