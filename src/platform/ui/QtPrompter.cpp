@@ -1,0 +1,221 @@
+#include "platform/ui/QtPrompter.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace ui {
+
+namespace {
+
+QWidget* dialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+QMessageBox::StandardButtons standardButtons(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok:
+        return QMessageBox::Ok;
+    case Buttons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+/// What closing the box without a button (Escape, the window's close button)
+/// answers, as the platform's boxes did.
+Button closedAnswer(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok:
+        return Button::Ok;
+    case Buttons::OkCancel:
+    case Buttons::YesNoCancel:
+        return Button::Cancel;
+    case Buttons::YesNo:
+        return Button::No;
+    }
+    return Button::Cancel;
+}
+
+Button toButton(QMessageBox::StandardButton b, Buttons buttons)
+{
+    switch (b) {
+    case QMessageBox::Ok:
+        return Button::Ok;
+    case QMessageBox::Cancel:
+        return Button::Cancel;
+    case QMessageBox::Yes:
+        return Button::Yes;
+    case QMessageBox::No:
+        return Button::No;
+    default:
+        return closedAnswer(buttons);
+    }
+}
+
+QMessageBox::Icon toQtIcon(Icon icon)
+{
+    switch (icon) {
+    case Icon::None:
+        return QMessageBox::NoIcon;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Warning:
+        return QMessageBox::Warning;
+    case Icon::Error:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+QtPrompter::~QtPrompter()
+{
+    if (busy_ && QApplication::instance())
+        QApplication::restoreOverrideCursor();
+}
+
+QString QtPrompter::displayText(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    out.replace(u'\r', u'\n');
+    return out;
+}
+
+QString QtPrompter::qtFileFilter(const QString& filter)
+{
+    if (!filter.contains(u'|'))
+        return filter;
+    const QStringList parts = filter.split(u'|');
+    QStringList out;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        const QString description = parts.at(i).trimmed();
+        const QString patterns = i + 1 < parts.size() ? parts.at(i + 1) : QStringLiteral("*");
+        QStringList list = patterns.split(u';', Qt::SkipEmptyParts);
+        for (QString& p : list)
+            p = p.trimmed();
+        const QString joined = list.join(u' ');
+        if (description.isEmpty() && joined.isEmpty())
+            continue;
+        // Windows descriptions often repeat the pattern: "Excel (*.xls)".
+        if (description.contains(u'(') && description.contains(u')'))
+            out.append(description);
+        else
+            out.append(description + QLatin1String(" (") + joined + u')');
+    }
+    return out.join(QLatin1String(";;"));
+}
+
+Button QtPrompter::message(const QString& text, const QString& caption, Buttons buttons, Icon icon)
+{
+    QMessageBox box(dialogParent());
+    box.setWindowTitle(caption);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(displayText(text));
+    box.setIcon(toQtIcon(icon));
+    box.setStandardButtons(standardButtons(buttons));
+    switch (buttons) {
+    case Buttons::Ok:
+        box.setEscapeButton(QMessageBox::Ok);
+        break;
+    case Buttons::OkCancel:
+    case Buttons::YesNoCancel:
+        box.setEscapeButton(QMessageBox::Cancel);
+        break;
+    case Buttons::YesNo:
+        box.setEscapeButton(QMessageBox::No);
+        break;
+    }
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    if (!clicked)
+        return closedAnswer(buttons);
+    return toButton(box.standardButton(clicked), buttons);
+}
+
+std::optional<QString> QtPrompter::input(const QString& caption, const QString& prompt,
+                                         const QString& defaultValue)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(dialogParent(), caption, displayText(prompt), QLineEdit::Normal,
+                                               defaultValue, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QString> QtPrompter::password(const QString& caption, const QString& prompt)
+{
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(dialogParent(), caption, displayText(prompt), QLineEdit::Password, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QString QtPrompter::openFile(const QString& caption, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(dialogParent(), caption, folder, qtFileFilter(filter));
+}
+
+QString QtPrompter::saveFile(const QString& caption, const QString& suggestedPath, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(dialogParent(), caption, suggestedPath, qtFileFilter(filter));
+}
+
+QString QtPrompter::chooseFolder(const QString& caption, const QString& folder)
+{
+    return QFileDialog::getExistingDirectory(dialogParent(), caption, folder);
+}
+
+std::optional<int> QtPrompter::choose(const QString& caption, const QString& prompt, const QStringList& items,
+                                      int current)
+{
+    if (items.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const int start = current >= 0 && current < items.size() ? current : 0;
+    const QString chosen =
+        QInputDialog::getItem(dialogParent(), caption, displayText(prompt), items, start, false, &ok);
+    if (!ok)
+        return std::nullopt;
+    const qsizetype index = items.indexOf(chosen);
+    if (index < 0)
+        return std::nullopt;
+    return static_cast<int>(index);
+}
+
+int QtPrompter::modalForm(const QString& formName, const std::function<int()>& show)
+{
+    (void)formName;
+    return show ? show() : 0;
+}
+
+void QtPrompter::setBusyCursor(bool busy)
+{
+    if (busy == busy_)
+        return;
+    busy_ = busy;
+    if (!qobject_cast<QApplication*>(QApplication::instance()))
+        return;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+} // namespace ui

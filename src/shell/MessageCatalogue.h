@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <map>
+
+namespace shell {
+
+/// The numbered message catalogue: refusals, warnings and questions that
+/// callers show by number (questions and warnings from 1000, errors from
+/// 2000). The texts are the system's own, unchanged to the byte: CR LF line
+/// breaks, trailing blanks and spelling included.
+
+/// The text shown for a number that has no entry.
+inline const QString kUnknownCodedMessage =
+    QStringLiteral("Nepoznata greska!!! Ukoliko se ova poruka redovno pojavljuje, pozovite podrsku.");
+
+/// Kind of box: 2 asks with Yes and No, every other value shows OK.
+enum CodedMessageKind { CodedOk = 1, CodedYesNo = 2 };
+
+/// The whole catalogue, number -> text (123 entries).
+const std::map<int, QString>& MessageCatalogue();
+
+/// The entry's text, or kUnknownCodedMessage when the number has none.
+QString CodedMessageText(int code);
+
+/// The caption of a catalogue box: title + " (kod: " + code + ")".
+QString CodedMessageCaption(int code, const QString& title);
+
+/// Shows catalogue entry `code` through the prompt seam under the caption
+/// CodedMessageCaption(code, title), without icon, with Yes and No for
+/// kind 2 and OK otherwise; afterwards the busy cursor is turned off (callers
+/// often call while the hourglass is shown). Returns the pressed button's
+/// number: 6 Yes, 7 No, 1 OK.
+///
+/// @code
+///   if (shell::ShowCodedMessage(1021, "Upozoranje", shell::CodedYesNo) == 6) ...
+/// @endcode
+int ShowCodedMessage(int code, const QString& title, int kind);
+
+} // namespace shell

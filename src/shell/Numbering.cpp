@@ -1,0 +1,195 @@
+#include "shell/Numbering.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Field.h"
+#include "platform/db/SqlLiteral.h"
+
+#include <QDir>
+
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+namespace shell {
+
+namespace {
+
+/// A table name as it goes into a statement: a plain identifier, or a
+/// database and a table joined by a dot, each plain.
+QString tableSql(const QString& name)
+{
+    const QStringList parts = name.split(u'.');
+    if (parts.size() > 2)
+        throw std::invalid_argument("not a plain table name: " + name.toStdString());
+    QStringList quoted;
+    for (const QString& p : parts)
+        quoted.append(db::sql::identifier(p));
+    return quoted.join(u'.');
+}
+
+QString withWhere(const QString& select, const QString& where)
+{
+    return where.trimmed().isEmpty() ? select : select + u'\n' + where;
+}
+
+/// The result of MAX(...)+1: null for an empty series, else an integer.
+std::optional<qint64> maxPlusOne(db::Connection& c, const QString& sql)
+{
+    c.ensureConnected();
+    const QVariant v = c.scalar(sql);
+    if (v.isNull())
+        return std::nullopt;
+    bool ok = false;
+    qint64 n = 0;
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        ok = std::isfinite(d) && std::fabs(d) < 9.0e18;
+        n = ok ? qRound64(d) : 0;
+    } else {
+        n = v.toLongLong(&ok);
+    }
+    if (!ok)
+        throw db::DbError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()), 0, QString(), sql);
+    return n;
+}
+
+qint64 nextNumber(db::Connection& c, const QString& table, const QString& column, const QString& where)
+{
+    const QString sql = withWhere(QStringLiteral("SELECT MAX(") + db::sql::identifier(column)
+                                      + QStringLiteral(")+1 FROM ") + tableSql(table) + QStringLiteral(" T"),
+                                  where);
+    return maxPlusOne(c, sql).value_or(1);
+}
+
+qint64 nextRequestNumber(db::Connection& c, const QString& table, const QString& where, const QString& prefix)
+{
+    // Checked first, so that a bad prefix fails the same way whether the
+    // series is empty or not.
+    const qint64 first = FirstRequestNumber(prefix);
+    const QString sql = withWhere(QStringLiteral("SELECT MAX(cast(T.brojzahteva as signed))+1 FROM ")
+                                      + tableSql(table) + QStringLiteral(" T"),
+                                  where);
+    return maxPlusOne(c, sql).value_or(first);
+}
+
+} // namespace
+
+qint64 NextNumber(db::Dataset& table, const QString& column, const QString& where)
+{
+    return nextNumber(table.connection(), table.tableName(), column, where);
+}
+
+qint64 NextNumberNextYear(db::Connection& ny, const QString& tableName, const QString& column, const QString& where)
+{
+    return nextNumber(ny, tableName, column, where);
+}
+
+qint64 NextNumberInTable(db::Connection& budzet, const QString& tableName, const QString& column,
+                         const QString& where)
+{
+    return nextNumber(budzet, tableName, column, where);
+}
+
+qint64 FirstRequestNumber(const QString& requestPrefix)
+{
+    if (requestPrefix.isEmpty())
+        return 1;
+    if (requestPrefix.size() > 5)
+        throw std::invalid_argument("request prefix too long: " + requestPrefix.toStdString());
+    qint64 scale = 1000000;
+    qint64 value = 0;
+    for (const QChar c : requestPrefix) {
+        if (!IsDigitChar(c))
+            throw std::invalid_argument("request prefix is not a number: " + requestPrefix.toStdString());
+        value = value * 10 + (c.unicode() - u'0');
+        scale /= 10;
+    }
+    return value * scale + 1;
+}
+
+qint64 NextRequestNumber(db::Dataset& table, const QString& column, const QString& where,
+                         const QString& requestPrefix)
+{
+    (void)column;
+    return nextRequestNumber(table.connection(), table.tableName(), where, requestPrefix);
+}
+
+qint64 NextRequestNumberNextYear(db::Connection& ny, const QString& tableName, const QString& column,
+                                 const QString& where, const QString& requestPrefix)
+{
+    (void)column;
+    return nextRequestNumber(ny, tableName, where, requestPrefix);
+}
+
+QString LeftPadZeros(const QString& text, int width)
+{
+    return text.rightJustified(width, u'0');
+}
+
+void ComposeCode(db::Dataset& table, int width)
+{
+    const QString main = table.field(QStringLiteral("SifraGla")).asString();
+    const QString suffix = table.field(QStringLiteral("SifraSuf")).asString();
+    table.field(QStringLiteral("Sifra")).setValue(LeftPadZeros(main, width) + suffix);
+}
+
+void ComposeCodeOfField(db::Field& field, int width)
+{
+    ComposeCode(field.dataset(), width);
+}
+
+QString FindCodeListName(db::Connection& budzet, const QString& table, const QString& kind, const QString& code,
+                         bool* found)
+{
+    if (!db::sql::isIdentifier(table))
+        throw db::DbError(QStringLiteral("Not a code-list table: '%1'").arg(table));
+    QString sql = QStringLiteral("select naziv from ") + db::sql::identifier(table) + QStringLiteral(" s where ");
+    if (!kind.isEmpty())
+        sql += QStringLiteral("sifrarnik=") + db::sql::text(kind) + QStringLiteral(" and ");
+    sql += QStringLiteral("sifra=") + db::sql::text(code);
+    budzet.ensureConnected();
+    const db::ResultSet rs = budzet.query(sql);
+    if (found)
+        *found = !rs.empty();
+    return rs.empty() ? QString() : rs.scalar().toString();
+}
+
+void LookupCodeListName(db::Connection& budzet, const db::Field& tableNameField, const db::Field& kindField,
+                        db::Field& nameField, db::Field& codeAndNameField, const db::Field& codeField)
+{
+    const QString table = tableNameField.asString();
+    if (table.isEmpty() || table.compare(QLatin1String("zaposleni"), Qt::CaseInsensitive) == 0)
+        return;
+    const QString code = codeField.asString();
+    bool found = false;
+    const QString name = FindCodeListName(budzet, table, kindField.asString(), code, &found);
+    if (found) {
+        nameField.setValue(name);
+        codeAndNameField.setValue(code + u' ' + name);
+    } else {
+        nameField.clear();
+        codeAndNameField.clear();
+    }
+}
+
+QString AddTrailingBackslash(const QString& path)
+{
+    const QChar separator = QDir::separator();
+    if (path.endsWith(separator) || path.endsWith(u'/'))
+        return path;
+    return path + separator;
+}
+
+QString TempFolderPath()
+{
+    return AddTrailingBackslash(QDir::toNativeSeparators(QDir::tempPath()));
+}
+
+bool IsDigitChar(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace shell

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+namespace db {
+class Connection;
+class Dataset;
+class Field;
+} // namespace db
+
+namespace shell {
+
+/// Numbering of document series and composition of code-list codes.
+///
+/// A series is the set of rows of a table selected by an optional where
+/// text; its next number is one more than the highest number in it (gaps are
+/// never filled), 1 for an empty series. Numbers are computed from the rows
+/// the connection sees and reserve nothing: the caller uses the number for a
+/// row it is about to post, and unique keys or PostWithRecovery decide when
+/// two workstations took the same one.
+///
+/// The where text is SQL: it starts with "where", may name the table as T,
+/// and must be written by the program with every value in it built by the
+/// db::sql helpers, e.g.
+/// @code
+///   shell::NextNumber(dm.finglava(), "Broj",
+///                     "where (SifraDokumenta=" + db::sql::text(code) + ")");
+/// @endcode
+/// It is never built from text the user typed. Table and column names must
+/// be plain identifiers (db::sql::isIdentifier); anything else throws
+/// std::invalid_argument before a statement is sent.
+///
+/// Errors: a failing query (unknown table or column, a where text that is
+/// not valid SQL) throws db::DbError; a maximum that is not a number throws
+/// db::DbError too.
+
+/// The next number of the series on the dataset's own connection
+/// (connecting it when it is closed).
+qint64 NextNumber(db::Dataset& table, const QString& column, const QString& where = {});
+
+/// The same for the table of that name in another business year, on the
+/// connection to that year (`NY`).
+qint64 NextNumberNextYear(db::Connection& ny, const QString& tableName, const QString& column,
+                          const QString& where = {});
+
+/// The same for a table given by name, on the firm-year connection (`budzet`).
+qint64 NextNumberInTable(db::Connection& budzet, const QString& tableName, const QString& column,
+                         const QString& where = {});
+
+/// The next request number: one more than the highest `BrojZahteva` of the
+/// series read as an integer (`column` is not used: the column is always
+/// BrojZahteva). An empty series starts at the request prefix: none -> 1,
+/// "3" -> 300001, "12" -> 120001, i.e. the prefix followed by zeros to six
+/// digits, plus one. The callers' where text keeps the prefix's numbers:
+/// "where (T.Record<>" + key + ") and (BrojZahteva like '" + prefix + "%')"
+/// (the prefix in it through db::sql::escape).
+///
+/// Throws std::invalid_argument for a prefix that is not empty or one to
+/// five digits (the login accepts only up to two).
+qint64 NextRequestNumber(db::Dataset& table, const QString& column, const QString& where,
+                         const QString& requestPrefix);
+
+/// The same for the table of that name on the connection to another year.
+qint64 NextRequestNumberNextYear(db::Connection& ny, const QString& tableName, const QString& column,
+                                 const QString& where, const QString& requestPrefix);
+
+/// The first number of a request series under the prefix (see NextRequestNumber).
+qint64 FirstRequestNumber(const QString& requestPrefix);
+
+/// The text left-padded with "0" to `width`; unchanged when already that
+/// long or longer.
+QString LeftPadZeros(const QString& text, int width);
+
+/// Sets `Sifra` of the current record of a code-list table to `SifraGla`
+/// left-padded with zeros to `width`, followed by `SifraSuf`: 7, 3, "A" ->
+/// "007A"; 1234, 3 -> "1234"; an empty main part gives `width` zeros. The
+/// dataset must be in edit or insert state (the code lists call it from the
+/// change handlers of both parts and from their insert handler).
+void ComposeCode(db::Dataset& table, int width);
+
+/// ComposeCode for the dataset that owns `field`.
+void ComposeCodeOfField(db::Field& field, int width);
+
+/// The name of code `code` in the code list `table` (of kind `kind` within a
+/// generic list table when `kind` is not empty), read on `budzet`; empty
+/// when there is no such code. Throws db::DbError when `table` is not a
+/// plain identifier or the query fails.
+QString FindCodeListName(db::Connection& budzet, const QString& table, const QString& kind, const QString& code,
+                         bool* found = nullptr);
+
+/// Fills the name and code-and-name fields of an account analytics row from
+/// the code list it names (for calculated fields): when `tableNameField` is
+/// empty or names `zaposleni` nothing happens; otherwise, when the code is
+/// found, `nameField` gets the name and `codeAndNameField` the code, a blank
+/// and the name; when it is not found both are cleared.
+void LookupCodeListName(db::Connection& budzet, const db::Field& tableNameField, const db::Field& kindField,
+                        db::Field& nameField, db::Field& codeAndNameField, const db::Field& codeField);
+
+/// The path with the platform's folder separator appended unless it already
+/// ends with one ("" gives the separator alone, as the platform did).
+QString AddTrailingBackslash(const QString& path);
+
+/// The temporary folder, ending with the folder separator as the system
+/// returned it (callers append file names directly).
+QString TempFolderPath();
+
+/// True for the characters "0123456789" only.
+bool IsDigitChar(QChar c);
+
+} // namespace shell

@@ -1,0 +1,344 @@
+#include "shell/Numbering.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SqlLiteral.h"
+#include "testutil/TestDb.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <stdexcept>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+const QString kDb = QStringLiteral("brenvik_test_num");
+const QString kNextYearDb = QStringLiteral("brenvik_test_num_ny");
+
+const char* kTables = R"sql(
+create table dokumenti (
+  Record int not null auto_increment primary key,
+  Broj int null,
+  SifraDokumenta varchar(10) not null default ''
+) engine=InnoDB default charset=latin1;
+create table zahtevi (
+  Record int not null auto_increment primary key,
+  BrojZahteva varchar(6) not null default '',
+  BrojNaloga int null
+) engine=InnoDB default charset=latin1;
+create table sifrarnici (
+  Record int not null auto_increment primary key,
+  Sifrarnik varchar(40) not null default '',
+  Sifra varchar(20) not null default '',
+  SifraGla int null,
+  SifraSuf varchar(5) not null default '',
+  Naziv varchar(100) null
+) engine=InnoDB default charset=latin1;
+create table partneri (
+  Record int not null auto_increment primary key,
+  Sifra varchar(20) not null default '',
+  Naziv varchar(100) null
+) engine=InnoDB default charset=latin1;
+create table analitike (
+  Record int not null auto_increment primary key,
+  Tabela varchar(40) not null default '',
+  Vrsta varchar(40) not null default '',
+  SifraAn varchar(20) not null default ''
+) engine=InnoDB default charset=latin1;
+)sql";
+
+class Numbering : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        scratch_ = new testutil::ScratchDatabases;
+        scratch_->create(kDb, QString());
+        scratch_->create(kNextYearDb, QString());
+        for (const QString& name : {kDb, kNextYearDb}) {
+            db::Connection c;
+            c.setAutoCommit(true);
+            c.setParams(testutil::serverParams(name));
+            c.connect();
+            testutil::runScript(c, QString::fromUtf8(kTables));
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete scratch_;
+        scratch_ = nullptr;
+    }
+
+    void SetUp() override
+    {
+        for (db::Connection* c : {&budzet, &ny}) {
+            c->setAutoCommit(true);
+            c->setParams(testutil::serverParams(c == &budzet ? kDb : kNextYearDb));
+            c->connect();
+            for (const char* t : {"dokumenti", "zahtevi", "sifrarnici", "partneri", "analitike"})
+                c->exec(QStringLiteral("delete from ") + QString::fromLatin1(t));
+        }
+    }
+
+    void run(db::Connection& c, const QString& script) { testutil::runScript(c, script); }
+
+    db::Connection budzet;
+    db::Connection ny;
+    static testutil::ScratchDatabases* scratch_;
+};
+
+testutil::ScratchDatabases* Numbering::scratch_ = nullptr;
+
+} // namespace
+
+TEST_F(Numbering, NextNumberIsOneMoreThanTheHighestOfTheSeries)
+{
+    db::TableDataset docs(budzet, QStringLiteral("MyDokumenti"), QStringLiteral("dokumenti"));
+    const QString ulazne = QStringLiteral("where (SifraDokumenta=") + db::sql::text(QStringLiteral("UF")) + u')';
+    const QString nothing = QStringLiteral("where (T.SifraDokumenta=") + db::sql::text(QStringLiteral("XX")) + u')';
+
+    EXPECT_EQ(shell::NextNumber(docs, QStringLiteral("Broj")), 1) << "an empty table";
+    EXPECT_EQ(shell::NextNumber(docs, QStringLiteral("Broj"), ulazne), 1);
+
+    run(budzet, QStringLiteral("insert into dokumenti (Broj, SifraDokumenta) values (1,'UF'),(5,'UF'),(9,'IF'),"
+                               "(null,'UF')"));
+    const struct {
+        QString where;
+        qint64 next;
+    } cases[] = {
+        {QString(), 10},
+        {ulazne, 6},  // gaps are never filled
+        {nothing, 1}, // a where text matching no row is an empty series
+        {QStringLiteral("where T.Broj is null"), 1},
+        {QStringLiteral("where (SifraDokumenta=") + db::sql::text(QStringLiteral("IF")) + u')', 10},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shell::NextNumber(docs, QStringLiteral("Broj"), c.where), c.next) << c.where.toStdString();
+        EXPECT_EQ(shell::NextNumberInTable(budzet, QStringLiteral("dokumenti"), QStringLiteral("Broj"), c.where), c.next)
+            << c.where.toStdString();
+    }
+    // Another database is reached through its qualified name.
+    EXPECT_EQ(shell::NextNumberInTable(ny, kDb + QStringLiteral(".dokumenti"), QStringLiteral("Broj")), 10);
+}
+
+TEST_F(Numbering, NextNumberRunsOnTheDatasetsConnectionAndConnectsIt)
+{
+    run(budzet, QStringLiteral("insert into dokumenti (Broj) values (41)"));
+    run(ny, QStringLiteral("insert into dokumenti (Broj) values (7)"));
+    db::TableDataset thisYear(budzet, QStringLiteral("MyDokumenti"), QStringLiteral("dokumenti"));
+    db::TableDataset nextYear(ny, QStringLiteral("MyDokumentiNY"), QStringLiteral("dokumenti"));
+
+    ny.disconnect();
+    EXPECT_EQ(shell::NextNumber(nextYear, QStringLiteral("Broj")), 8);
+    EXPECT_TRUE(ny.isConnected());
+    EXPECT_EQ(shell::NextNumber(thisYear, QStringLiteral("Broj")), 42);
+
+    ny.disconnect();
+    EXPECT_EQ(shell::NextNumberNextYear(ny, QStringLiteral("dokumenti"), QStringLiteral("Broj")), 8);
+    EXPECT_EQ(shell::NextNumberNextYear(ny, QStringLiteral("dokumenti"), QStringLiteral("Broj"),
+                                        QStringLiteral("where T.Broj > 7")),
+              1);
+}
+
+TEST_F(Numbering, BadNamesAreRefusedBeforeAnyStatementAndBadSqlRaises)
+{
+    db::TableDataset docs(budzet, QStringLiteral("MyDokumenti"), QStringLiteral("dokumenti"));
+    const quint64 sent = budzet.statementCount();
+    EXPECT_THROW(shell::NextNumber(docs, QStringLiteral("Broj) from dokumenti; drop table dokumenti; -- ")),
+                 std::invalid_argument);
+    EXPECT_THROW(shell::NextNumberInTable(budzet, QStringLiteral("dokumenti T; delete from dokumenti"),
+                                          QStringLiteral("Broj")),
+                 std::invalid_argument);
+    EXPECT_THROW(shell::NextNumberInTable(budzet, QStringLiteral("a.b.c"), QStringLiteral("Broj")),
+                 std::invalid_argument);
+    EXPECT_EQ(budzet.statementCount(), sent);
+
+    EXPECT_THROW(shell::NextNumber(docs, QStringLiteral("NemaKolone")), db::DbError);
+    EXPECT_THROW(shell::NextNumberInTable(budzet, QStringLiteral("nematabele"), QStringLiteral("Broj")), db::DbError);
+    EXPECT_THROW(shell::NextNumber(docs, QStringLiteral("Broj"), QStringLiteral("where (")), db::DbError);
+}
+
+TEST_F(Numbering, RequestNumbersFollowTheRequestPrefix)
+{
+    db::TableDataset requests(budzet, QStringLiteral("MyZahtevi"), QStringLiteral("zahtevi"));
+    // The callers' where text: the new row itself left out, the prefix's numbers kept.
+    auto where = [](qint64 newRecord, const QString& prefix) {
+        return QStringLiteral("where (T.Record<>") + db::sql::text(QString::number(newRecord))
+            + QStringLiteral(") and (BrojZahteva like '") + db::sql::escape(prefix) + QStringLiteral("%')");
+    };
+    const QString unused = QStringLiteral("brojzahteva");
+
+    const struct {
+        const char* existing; // comma-separated BrojZahteva values
+        const char* prefix;
+        qint64 next;
+    } cases[] = {
+        {"", "", 1},
+        {"", "3", 300001},
+        {"", "12", 120001},
+        {"", "07", 70001},
+        {"100005,120003", "1", 120004}, // prefix 1 shares its series with 12
+        {"100005,120003", "12", 120004},
+        {"100005,120003", "3", 300001},
+        {"100005,120003", "", 120004},
+        {"000004,000009", "", 10},
+        {"070001", "07", 70002},
+        {"070001", "7", 700001},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "existing " << c.existing << ", prefix '" << c.prefix << "'");
+        budzet.exec(QStringLiteral("delete from zahtevi"));
+        for (const QString& n : QString::fromLatin1(c.existing).split(u',', Qt::SkipEmptyParts))
+            budzet.exec(QStringLiteral("insert into zahtevi (BrojZahteva) values (") + db::sql::text(n) + u')');
+        // The new row, not numbered yet.
+        budzet.exec(QStringLiteral("insert into zahtevi (BrojZahteva) values ('')"));
+        const qint64 newRecord = static_cast<qint64>(budzet.lastInsertId());
+        const QString prefix = QString::fromLatin1(c.prefix);
+
+        EXPECT_EQ(shell::NextRequestNumber(requests, unused, where(newRecord, prefix), prefix), c.next);
+        EXPECT_EQ(shell::NextRequestNumberNextYear(budzet, QStringLiteral("zahtevi"), unused,
+                                                   where(newRecord, prefix), prefix),
+                  c.next);
+    }
+    // Without the callers' where text, the unnumbered row counts as 0.
+    budzet.exec(QStringLiteral("delete from zahtevi"));
+    budzet.exec(QStringLiteral("insert into zahtevi (BrojZahteva) values ('')"));
+    EXPECT_EQ(shell::NextRequestNumber(requests, unused, QString(), QStringLiteral("3")), 1);
+}
+
+TEST_F(Numbering, MalformedRequestPrefixesAreRefused)
+{
+    db::TableDataset requests(budzet, QStringLiteral("MyZahtevi"), QStringLiteral("zahtevi"));
+    for (const char* prefix : {"x", "1a", "123456", " 1"})
+        EXPECT_THROW(shell::NextRequestNumber(requests, QString(), QString(), QString::fromLatin1(prefix)),
+                     std::invalid_argument)
+            << prefix;
+}
+
+TEST_F(Numbering, ComposeCodeBuildsSifraFromItsParts)
+{
+    db::TableDataset list(budzet, QStringLiteral("MyValute"), QStringLiteral("sifrarnici"));
+    list.open();
+
+    const struct {
+        QVariant main;
+        const char* suffix;
+        int width;
+        const char* code;
+    } cases[] = {
+        {7, "A", 3, "007A"},
+        {1234, "", 3, "1234"},
+        {1234, "B", 3, "1234B"},
+        {978, "", 3, "978"},
+        {QVariant(), "", 3, "000"},
+        {QVariant(), "X", 2, "00X"},
+        {5, "", 0, "5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        list.insert();
+        list.field(QStringLiteral("SifraGla")).setValue(c.main);
+        list.field(QStringLiteral("SifraSuf")).setValue(QString::fromLatin1(c.suffix));
+        shell::ComposeCode(list, c.width);
+        EXPECT_EQ(list.field(QStringLiteral("Sifra")).asString(), QString::fromLatin1(c.code));
+        list.cancel();
+    }
+
+    // The code lists call it from the change handlers of both parts.
+    auto compose = [](db::Field& f) { shell::ComposeCodeOfField(f, 3); };
+    list.field(QStringLiteral("SifraGla")).onChange = compose;
+    list.field(QStringLiteral("SifraSuf")).onChange = compose;
+    list.insert();
+    list.field(QStringLiteral("SifraGla")).setAsInteger(42);
+    EXPECT_EQ(list.field(QStringLiteral("Sifra")).asString(), QStringLiteral("042"));
+    list.field(QStringLiteral("SifraSuf")).setAsString(QStringLiteral("Z"));
+    EXPECT_EQ(list.field(QStringLiteral("Sifra")).asString(), QStringLiteral("042Z"));
+    list.field(QStringLiteral("Sifrarnik")).setAsString(QStringLiteral("Valute"));
+    list.post();
+    EXPECT_EQ(budzet.scalar(QStringLiteral("select Sifra from sifrarnici where SifraGla=42")).toString(),
+              QStringLiteral("042Z"));
+}
+
+TEST_F(Numbering, LookupCodeListNameFillsOrClearsTheCalculatedFields)
+{
+    run(budzet, QStringLiteral(
+                    "insert into sifrarnici (Sifrarnik, Sifra, Naziv) values ('Valute','978','Evro'),"
+                    "('Banke','978','Neka banka');"
+                    "insert into partneri (Sifra, Naziv) values ('P1','Čačak promet');"
+                    "insert into analitike (Tabela, Vrsta, SifraAn) values"
+                    " ('sifrarnici','Valute','978'),"   // 1: found within the list kind
+                    " ('sifrarnici','Banke','978'),"    // 2: the kind decides
+                    " ('partneri','','P1'),"            // 3: a table of its own, no kind
+                    " ('partneri','','P9'),"            // 4: unknown code
+                    " ('sifrarnici','Valute','P1'),"    // 5: code of another list
+                    " ('zaposleni','','1'),"            // 6: never looked up
+                    " ('ZAPOSLENI','','1'),"            // 7: nor in other case
+                    " ('','','978')"));                 // 8: no table
+    db::TableDataset an(budzet, QStringLiteral("MyAnalitike"), QStringLiteral("analitike"));
+    an.addCalculatedField(QStringLiteral("NazivAn"));
+    an.addCalculatedField(QStringLiteral("KomNaz"));
+    an.onCalcFields = [this](db::Dataset& d) {
+        // A value the routine must either replace, clear or leave alone.
+        d.field(QStringLiteral("NazivAn")).setValue(QStringLiteral("staro"));
+        d.field(QStringLiteral("KomNaz")).setValue(QStringLiteral("staro"));
+        shell::LookupCodeListName(budzet, d.field(QStringLiteral("Tabela")), d.field(QStringLiteral("Vrsta")),
+                                  d.field(QStringLiteral("NazivAn")), d.field(QStringLiteral("KomNaz")),
+                                  d.field(QStringLiteral("SifraAn")));
+    };
+    an.setSortFields(QStringLiteral("Record"));
+    an.open();
+
+    const struct {
+        QVariant name;
+        QVariant codeAndName;
+    } expected[] = {
+        {QStringLiteral("Evro"), QStringLiteral("978 Evro")},
+        {QStringLiteral("Neka banka"), QStringLiteral("978 Neka banka")},
+        {QStringLiteral("Čačak promet"), QStringLiteral("P1 Čačak promet")},
+        {QVariant(), QVariant()},
+        {QVariant(), QVariant()},
+        {QStringLiteral("staro"), QStringLiteral("staro")},
+        {QStringLiteral("staro"), QStringLiteral("staro")},
+        {QStringLiteral("staro"), QStringLiteral("staro")},
+    };
+    ASSERT_EQ(an.recordCount(), 8);
+    an.first();
+    for (const auto& e : expected) {
+        SCOPED_TRACE(testing::Message() << "row " << an.recNo() + 1);
+        EXPECT_EQ(an.field(QStringLiteral("NazivAn")).isNull(), e.name.isNull());
+        EXPECT_EQ(an.field(QStringLiteral("NazivAn")).asString(), e.name.toString());
+        EXPECT_EQ(an.field(QStringLiteral("KomNaz")).isNull(), e.codeAndName.isNull());
+        EXPECT_EQ(an.field(QStringLiteral("KomNaz")).asString(), e.codeAndName.toString());
+        an.next();
+    }
+}
+
+TEST_F(Numbering, FindCodeListNameTakesValuesOnlyAsLiterals)
+{
+    run(budzet, QStringLiteral("insert into sifrarnici (Sifrarnik, Sifra, Naziv) values ('Valute','978','Evro')"));
+    bool found = true;
+    EXPECT_EQ(shell::FindCodeListName(budzet, QStringLiteral("sifrarnici"), QStringLiteral("Valute' or '1'='1"),
+                                      QStringLiteral("978"), &found),
+              QString());
+    EXPECT_FALSE(found);
+    EXPECT_EQ(shell::FindCodeListName(budzet, QStringLiteral("sifrarnici"), QString(),
+                                      QStringLiteral("x' or sifra<>'"), &found),
+              QString());
+    EXPECT_FALSE(found);
+    EXPECT_EQ(shell::FindCodeListName(budzet, QStringLiteral("sifrarnici"), QStringLiteral("Valute"),
+                                      QStringLiteral("978"), &found),
+              QStringLiteral("Evro"));
+    EXPECT_TRUE(found);
+    // A table name is stored data: anything but a plain name is refused as a database error.
+    EXPECT_THROW(shell::FindCodeListName(budzet, QStringLiteral("sifrarnici s; drop table partneri; --"), QString(),
+                                         QStringLiteral("978")),
+                 db::DbError);
+    EXPECT_THROW(shell::FindCodeListName(budzet, QStringLiteral("nematabele"), QString(), QStringLiteral("978")),
+                 db::DbError);
+}
