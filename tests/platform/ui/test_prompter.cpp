@@ -30,7 +30,7 @@ QApplication& app()
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
+    static QApplication& a = *new QApplication(argc, argv); // never destroyed: Qt's own statics go first at exit
     return a;
 }
 
