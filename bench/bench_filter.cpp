@@ -1,0 +1,115 @@
+// Opening a filtered dataset over a year with 100,000 partner-table rows:
+// the filter runs in the server (its text comparisons as code page 1250
+// Serbian Latin), the dataset reads and converts the rows it gets. Beside
+// it, a bare SELECT of the same rows on the same connection.
+
+#include "BenchDb.h"
+
+#include "platform/db/Dataset.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kRows = 100000;
+
+struct Env {
+    bench::World world;
+    db::Connection conn;
+
+    Env()
+    {
+        world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
+        // One row in five is a partner; the rest are other lists' rows.
+        world.admin().exec(QStringLiteral(
+                               "insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv, Grad, PIB, ZiroRacun)"
+                               " select if(seq % 5 = 0, 'komitent', 'autor'), lpad(seq, 6, '0'), seq,"
+                               " concat('Partner ', seq), 'Čačak', lpad(seq, 9, '1'), '840-0000001234567-89'"
+                               " from seq_1_to_")
+                           + QString::number(kRows));
+        world.admin().exec(QStringLiteral("analyze table Kor1God2024.zaposleni"));
+        conn.setParams(bench::serverParams(QStringLiteral("Kor1God2024")));
+        conn.connect();
+    }
+
+    ~Env() { conn.disconnect(); }
+};
+
+Env* env = nullptr;
+
+void openDataset(benchmark::State& state, const QString& filter)
+{
+    db::TableDataset ds(env->conn, QStringLiteral("MyImeFirme"), QStringLiteral("zaposleni"));
+    ds.setFilter(filter);
+    for (auto _ : state) {
+        ds.close();
+        ds.open();
+        benchmark::DoNotOptimize(ds.recordCount());
+    }
+    state.counters["rows"] = ds.recordCount();
+    env->conn.commit();
+}
+
+void bareSelect(benchmark::State& state, const QString& sql)
+{
+    size_t rows = 0;
+    for (auto _ : state) {
+        const db::ResultSet rs = env->conn.query(sql);
+        rows = rs.rows.size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    env->conn.commit();
+}
+
+void BM_DatasetFilteredPartners(benchmark::State& state)
+{
+    openDataset(state, QStringLiteral("Status='komitent'"));
+}
+BENCHMARK(BM_DatasetFilteredPartners)->Unit(benchmark::kMillisecond);
+
+void BM_BareSelectPartners(benchmark::State& state)
+{
+    bareSelect(state, QStringLiteral("select * from zaposleni where Status='komitent'"));
+}
+BENCHMARK(BM_BareSelectPartners)->Unit(benchmark::kMillisecond);
+
+void BM_DatasetSearchPartners(benchmark::State& state)
+{
+    // A code-list search: the list's condition and a typed beginning of a name.
+    openDataset(state, QStringLiteral("Status='komitent' and (Naziv like 'partner 12*')"));
+}
+BENCHMARK(BM_DatasetSearchPartners)->Unit(benchmark::kMillisecond);
+
+void BM_BareSelectSearchPartners(benchmark::State& state)
+{
+    bareSelect(state, QStringLiteral("select * from zaposleni where Status='komitent' and Naziv like 'partner 12%'"));
+}
+BENCHMARK(BM_BareSelectSearchPartners)->Unit(benchmark::kMillisecond);
+
+void BM_DatasetAllRows(benchmark::State& state)
+{
+    openDataset(state, QString());
+}
+BENCHMARK(BM_DatasetAllRows)->Unit(benchmark::kMillisecond);
+
+void BM_BareSelectAllRows(benchmark::State& state)
+{
+    bareSelect(state, QStringLiteral("select * from zaposleni"));
+}
+BENCHMARK(BM_BareSelectAllRows)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Env e;
+    env = &e;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    env = nullptr;
+    return 0;
+}

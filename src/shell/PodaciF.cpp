@@ -1,0 +1,172 @@
+#include "shell/PodaciF.h"
+
+#include "platform/db/DbError.h"
+#include "platform/ui/Prompter.h"
+#include "shell/Session.h"
+#include "shell/Settings.h"
+
+#include <stdexcept>
+
+namespace shell {
+
+namespace {
+
+const QString kConnectionFailed = QStringLiteral("Neuspela konekcija sa bazom");
+
+} // namespace
+
+TPodaciF::TPodaciF(Session& session, const Settings& settings, QObject* parent)
+    : QObject(parent)
+    , budzet(QStringLiteral("budzet"))
+    , konfig(QStringLiteral("konfig"))
+    , MySql(QStringLiteral("MySql"))
+    , NY(QStringLiteral("NY"))
+    , PY(QStringLiteral("PY"))
+    , Uvoz(budzet, QStringLiteral("Uvoz"))
+    , UvozKonfig(konfig, QStringLiteral("UvozKonfig"))
+    , UvozMySQL(MySql, QStringLiteral("UvozMySQL"))
+    , UvozMySQL2(MySql, QStringLiteral("UvozMySQL2"))
+    , session_(&session)
+    , settings_(&settings)
+{
+    setObjectName(QStringLiteral("PodaciF"));
+    budzet.setAutoCommit(false);
+    konfig.setAutoCommit(false);
+    MySql.setAutoCommit(false);
+    NY.setAutoCommit(true);
+    PY.setAutoCommit(true);
+    createSessionTables();
+}
+
+TPodaciF::~TPodaciF()
+{
+    DataModuleDestroy();
+    // The datasets refer to the connections, which are members and go before
+    // the QObject children would: free the datasets first.
+    for (const QPointer<db::Dataset>& d : std::as_const(order_))
+        delete d.data();
+}
+
+// --- registry ----------------------------------------------------------------
+
+void TPodaciF::registerDataset(db::Dataset* dataset)
+{
+    if (!dataset)
+        throw std::invalid_argument("registerDataset: null dataset");
+    const QString key = dataset->componentName().toLower();
+    if (key.isEmpty())
+        throw std::invalid_argument("registerDataset: a dataset needs a component name");
+    if (registry_.value(key))
+        throw std::invalid_argument("registerDataset: a dataset named " + dataset->componentName().toStdString()
+                                    + " is registered already");
+    dataset->setParent(this);
+    registry_.insert(key, dataset);
+    order_.append(dataset);
+}
+
+db::Dataset* TPodaciF::dataset(const QString& componentName) const
+{
+    return registry_.value(componentName.toLower()).data();
+}
+
+QList<db::Dataset*> TPodaciF::datasets() const
+{
+    QList<db::Dataset*> out;
+    for (const QPointer<db::Dataset>& d : order_)
+        if (d)
+            out.append(d.data());
+    return out;
+}
+
+// --- connecting ----------------------------------------------------------------
+
+bool TPodaciF::attempt(db::Connection& c, const QString& host, const QString& database, const QString& user,
+                       const QString& password)
+{
+    c.disconnect();
+    db::ConnectionParams p;
+    p.host = host;
+    p.port = settings_->port();
+    p.user = user;
+    p.password = password;
+    p.database = database;
+    c.setParams(p);
+    try {
+        c.connect();
+        return true;
+    } catch (const std::exception&) {
+        // Any error of an attempt (server unreachable, refused account,
+        // unknown database) is a failed attempt; its text is not shown.
+        c.disconnect();
+        return false;
+    }
+}
+
+bool TPodaciF::ConnectServer(const QString& user, const QString& host)
+{
+    const QString database = QStringLiteral("mysql");
+    bool connected = attempt(MySql, host, database, settings_->user(), settings_->password());
+    if (!connected) {
+        ui::showMessage(QStringLiteral("Unknown error encountered"));
+        connected = attempt(MySql, host, database, settings_->user(), QString())
+            || attempt(MySql, host, database, user, settings_->password());
+    }
+    if (!connected) {
+        ui::showMessage(kConnectionFailed);
+        return false;
+    }
+    return upgradeDatabase ? upgradeDatabase() : true;
+}
+
+bool TPodaciF::ConnectConfig(const QString& user, const QString& host)
+{
+    const QString database = QStringLiteral("konfiguracija");
+    if (attempt(konfig, host, database, settings_->user(), settings_->password())
+        || attempt(konfig, host, database, user, settings_->password()))
+        return true;
+    ui::showMessage(kConnectionFailed);
+    return false;
+}
+
+bool TPodaciF::ConnectFirmYear(const QString& fallbackUser, const QString& host, const QString& database)
+{
+    if (attempt(budzet, host, database, settings_->user(), settings_->password())
+        || attempt(budzet, host, database, fallbackUser, settings_->password()))
+        return true;
+    ui::showMessage(kConnectionFailed);
+    return false;
+}
+
+bool TPodaciF::ConnectNextYear(const QString& host, const QString& database)
+{
+    NY.disconnect();
+    db::ConnectionParams p;
+    p.host = host;
+    p.port = settings_->port();
+    p.user = settings_->user();
+    p.password = settings_->password();
+    p.database = database;
+    NY.setParams(p);
+    try {
+        NY.connect();
+    } catch (...) {
+        NY.disconnect();
+        throw;
+    }
+    NY.disconnect();
+    return true;
+}
+
+bool TPodaciF::ConnectPrevYear(const QString& host, const QString& database)
+{
+    return attempt(PY, host, database, settings_->user(), settings_->password());
+}
+
+void TPodaciF::DataModuleDestroy()
+{
+    for (db::Connection* c : {&budzet, &konfig, &MySql})
+        if (c->isConnected())
+            c->disconnect();
+}
+
+} // namespace shell

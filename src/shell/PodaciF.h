@@ -1,0 +1,321 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/ScriptProcessor.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace shell {
+
+struct Session;
+class Settings;
+
+/// Kinds of rows of `refreshTable`.
+enum NoteKind {
+    ChangeNote = 1,  ///< someone inserted, deleted or (batch work) changed rows of a dataset
+    RefreshNote = 2, ///< a user opened or refreshed a dataset
+};
+
+/// The central data module: the object every form binds to.
+///
+/// It owns the five connections of the program and the four script
+/// processors on them, keeps a registry of the shared datasets by component
+/// name (the session tables of the catalogue are created here; every
+/// subsystem registers its own), and carries the shared routines of the data
+/// session: connecting, change notes and refresh, record marks, and opening
+/// the session tables.
+///
+/// | connection | database                              | auto-commit |
+/// |------------|---------------------------------------|-------------|
+/// | `budzet`   | the active firm-year ("Kor1God2024")  | off         |
+/// | `konfig`   | the catalogue `konfiguracija`         | off         |
+/// | `MySql`    | the server's own `mysql`              | off         |
+/// | `NY`       | another (usually the next) year       | on          |
+/// | `PY`       | the previous year                     | on          |
+///
+/// Script processors: `Uvoz` on `budzet`, `UvozKonfig` on `konfig`,
+/// `UvozMySQL` and `UvozMySQL2` on `MySql`.
+///
+/// The server account comes from Settings (user, password, port), not from
+/// the program. Messages go through the prompt seam (ui::showMessage).
+///
+/// @code
+///   shell::Session session;
+///   shell::Settings settings;
+///   shell::TPodaciF podaci(session, settings);
+///   podaci.upgradeDatabase = [&] { return upgrader.run(); };
+///   if (!podaci.ConnectServer("root", settings.serverName())) ...
+///   if (!podaci.ConnectConfig("root", settings.serverName())) ...
+///   if (!podaci.OpenSessionTables()) ...
+///   podaci.RefreshIfChanged(*podaci.dataset("MyImeFirme"));
+/// @endcode
+///
+/// Ownership: the module owns its connections, processors and registered
+/// datasets; it keeps references to the session and the settings, which must
+/// outlive it. Use from the user-interface thread only.
+///
+/// Errors: database errors of the routines reach the caller as db::DbError
+/// unless a routine's documentation says it reports them itself.
+class TPodaciF : public QObject {
+    Q_OBJECT
+public:
+    /// Creates the connections (not connected) and the session tables.
+    TPodaciF(Session& session, const Settings& settings, QObject* parent = nullptr);
+    /// Runs DataModuleDestroy, then frees the datasets before the connections.
+    ~TPodaciF() override;
+
+    TPodaciF(const TPodaciF&) = delete;
+    TPodaciF& operator=(const TPodaciF&) = delete;
+
+    Session& session() const { return *session_; }
+    const Settings& settings() const { return *settings_; }
+
+    // --- connections and script processors --------------------------------
+
+    db::Connection budzet;
+    db::Connection konfig;
+    db::Connection MySql;
+    db::Connection NY;
+    db::Connection PY;
+
+    db::ScriptProcessor Uvoz;       ///< on budzet
+    db::ScriptProcessor UvozKonfig; ///< on konfig
+    db::ScriptProcessor UvozMySQL;  ///< on MySql
+    db::ScriptProcessor UvozMySQL2; ///< on MySql, for short scripts while UvozMySQL is being built
+
+    // --- fields other parts of the program read and set --------------------
+
+    /// "insert" while the users editor adds a user (see MyKorisnici's AfterPost).
+    QString EditMode;
+    bool PostOnClose = false;
+    bool SkipBudgetCheck = false;
+    /// Whether a cancelled edit holds a record mark of its own (record lock
+    /// protocol); true when the module is created.
+    bool ReleaseLockOnCancel = true;
+
+    /// The schema upgrade that ConnectServer runs once MySql is connected;
+    /// false means the program is older than its database. The default
+    /// accepts every database (the upgrade dispatcher plugs itself in here).
+    std::function<bool()> upgradeDatabase = [] { return true; };
+
+    /// The workstation's clock, read for the `vreme` of notes (second
+    /// resolution). Tests set it to control the order of notes.
+    std::function<QDateTime()> clock;
+
+    // --- dataset registry ---------------------------------------------------
+
+    /// Registers a dataset under its component name and takes ownership (the
+    /// module becomes its QObject parent). Names are unique without regard
+    /// to case, as the platform's component names were; registering a second
+    /// dataset of a name throws std::invalid_argument.
+    void registerDataset(db::Dataset* dataset);
+    /// The registered dataset of that component name (any case); null when none.
+    db::Dataset* dataset(const QString& componentName) const;
+    /// All registered datasets, in order of registration.
+    QList<db::Dataset*> datasets() const;
+
+    // --- connecting ---------------------------------------------------------
+    // Each routine first disconnects the connection it configures. One
+    // attempt sets database, host, the port of the settings, user and
+    // password and connects; any error of an attempt counts as a failure and
+    // its text is not shown.
+
+    /// MySql to database `mysql`: the settings' account; after a failure the
+    /// message "Unknown error encountered", then the settings' user without a
+    /// password, then `user` with the settings' password. All failed: the
+    /// message "Neuspela konekcija sa bazom" and false. Connected: runs
+    /// upgradeDatabase and returns its answer (the connection stays open
+    /// when it refuses).
+    bool ConnectServer(const QString& user, const QString& host);
+    /// konfig to `konfiguracija`: the settings' account, then `user` with the
+    /// settings' password; all failed: "Neuspela konekcija sa bazom", false.
+    bool ConnectConfig(const QString& user, const QString& host);
+    /// budzet to `database`: the settings' account, then `fallbackUser` (the
+    /// login passes the user's role) with the settings' password; all
+    /// failed: "Neuspela konekcija sa bazom", false.
+    bool ConnectFirmYear(const QString& fallbackUser, const QString& host, const QString& database);
+    /// Points NY at `database`: connects once to prove it can be reached and
+    /// disconnects again in every case; datasets opened on NY later connect
+    /// with these parameters. Returns true; throws db::DbError when the
+    /// database cannot be reached (NY is left closed).
+    bool ConnectNextYear(const QString& host, const QString& database);
+    /// PY to `database`, left connected; any failure disconnects PY and
+    /// answers false without a message.
+    bool ConnectPrevYear(const QString& host, const QString& database);
+    /// Disconnects budzet, konfig and MySql, in this order, where connected.
+    /// NY and PY are left to their own destruction.
+    void DataModuleDestroy();
+
+    // --- change notes and refresh (RefreshNotes.cpp) ------------------------
+    //
+    // Every insert and delete made through a dataset writes a change note
+    // (vrsta 1) into `refreshTable` of the catalogue, keyed by the dataset's
+    // component name; every opening or refresh of a dataset writes a refresh
+    // note (vrsta 2) of the user. A view that calls RefreshIfChanged
+    // re-reads its dataset when the newest change note is later than the
+    // user's newest refresh note and is not the user's own.
+    //
+    // Notes are written through UvozKonfig, each as "start transaction;",
+    // the insert, "commit;": writing a note commits whatever else konfig
+    // held. Every value goes into the statement as an escaped literal, so
+    // names, filters and user names are stored exactly as they are.
+
+    /// Writes a note for a table dataset: its table, component name, filter,
+    /// the user (UserId as text, UserName), the time, `kind`, `tip`, the row's
+    /// business code and key (change notes; see below), `opis` and `curUser`
+    /// (1 when the change must refresh the writer's own views too: batch work).
+    ///
+    /// `sifra`: by the component name in upper case, MYFINDOKUM ->
+    /// brojknjizenja, MYFINSTAVKE -> SifraKonta, MYPRILOGGLA1 -> brojzahteva,
+    /// MYPRILOGSTAVKE1 -> rednibroj, any other: empty. `rec`: the current
+    /// row's `record` (0 when null or absent, always 0 for MyObrazacPrazan);
+    /// for an insert note written before the post that is 0. Refresh notes
+    /// carry neither.
+    void WriteRefreshNote(db::Dataset& dataset, int kind, const QString& tip, const QString& opis, int curUser);
+    /// The same for a query dataset, with the table name given by the caller.
+    void WriteRefreshNoteForQuery(db::Dataset& query, const QString& tableName, int kind, const QString& tip,
+                                  const QString& opis, int curUser);
+    /// Sets the filter (empty clears it); when the dataset is closed writes a
+    /// refresh note; opens it. True when the dataset is open afterwards.
+    /// A database error answers false; when its text holds "Directory is
+    /// controlled by other .NET file." the message "Greska pri ucitavanju
+    /// mreznih datoteka. Tabela <table> nije otvorena..." is shown first.
+    /// Errors that are not database errors reach the caller.
+    bool OpenTableChecked(db::Dataset& dataset, const QString& filter = {});
+    /// Makes a dataset current before use. A closed dataset is opened through
+    /// OpenTableChecked with `filter`; an open one keeps its filter and is
+    /// refreshed, keeping its current record, when the newest change note of
+    /// its component name is later than the user's newest refresh note of it
+    /// and is not the user's own (a note of the user with curUser 1 counts
+    /// as another's); the refresh writes a refresh note. Equal seconds do not
+    /// refresh; no refresh note of the user means no refresh. Each of the two
+    /// look-ups reads one row through an index of refreshTable.
+    void RefreshIfChanged(db::Dataset& dataset, const QString& filter = {});
+    /// Refreshes an open dataset with its controls disabled and returns to the
+    /// record that was current when it still exists; nothing for a closed one.
+    /// Writes no note.
+    void RefreshKeepPosition(db::Dataset& dataset);
+    /// Deletes the refresh notes of the current user and those written before
+    /// a login (userSifra "0"); change notes stay.
+    void ClearRefreshNotes();
+
+    // Commit convention of dataset events: a dataset keeps its changes in the
+    // open transaction of its connection and settles it in its events. The
+    // handlers can be installed together or called from a dataset's own
+    // handlers that do more.
+
+    /// BeforePost: when inserting (not editing), a change note "insert".
+    void ConventionBeforePost(db::Dataset& dataset);
+    /// AfterPost: commits the dataset's connection.
+    void ConventionAfterPost(db::Dataset& dataset);
+    /// AfterCancel: rolls back the dataset's connection.
+    void ConventionAfterCancel(db::Dataset& dataset);
+    /// AfterDelete: commits the dataset's connection, then a change note "delete".
+    void ConventionAfterDelete(db::Dataset& dataset);
+    /// Sets the four handlers above on `dataset` (replacing those it had).
+    void InstallCommitConvention(db::Dataset& dataset);
+
+    // --- record marks (RecordLocks.cpp) -------------------------------------
+    //
+    // Marks are rows of `lockrecord` in the firm-year database (on budzet),
+    // owned by the user's full name; they refuse everybody, the owner too,
+    // until deleted. Table names are checked identifiers (std::invalid_argument
+    // otherwise); keys are the integer `record` keys. A `where` text is a
+    // condition on the table, written into the statement as it is: build it
+    // from the program's own column names and values through the db::sql
+    // helpers ("recgla=" + db::sql::integer(id)), never from typed text.
+
+    /// Marks records of `table` for the current user: those `where` selects,
+    /// or the one with `key` when `where` is empty; then reads them "for
+    /// update" (waiting for any other open transaction on them) and commits
+    /// budzet, which publishes the marks.
+    void LockRecordForEdit(const QString& table, const QString& where, qint64 key);
+    /// Deletes the "edit" marks of the records `where` selects, or of `key`,
+    /// whoever owns them; with neither nothing is deleted. Commits budzet.
+    void UnlockRecord(const QString& table, const QString& where, std::optional<qint64> key);
+    /// As UnlockRecord, but `where` selects on the catalogue (konfig) while
+    /// the marks are deleted on budzet; commits budzet, then konfig.
+    void UnlockRecordCross(const QString& table, const QString& where, std::optional<qint64> key);
+    /// True when neither record is marked. Without `key1` true at once. A mark
+    /// shows the box captioned "Upozorenje (kod: 1020)" naming its owner (in
+    /// Latin letters); `table2` (empty for none) is checked the same way.
+    bool CheckRecordLock(const QString& table1, const QString& table2, std::optional<qint64> key1,
+                         std::optional<qint64> key2);
+    /// Deletes every mark (lockrecord and locktable) of the current user's
+    /// full name in the connected firm-year database, then the user's login
+    /// rows in the catalogue. A database error ends it with the message
+    /// "Konekcija sa bazom podataka je neocekivano prekinuta"; nothing is undone.
+    void ReleaseUserLocks();
+
+    // Record lock protocol of a dataset on budzet whose rows two users must
+    // not change at once (the dataset's table and its `Record` field).
+
+    /// AfterEdit: a free record gets the user's mark; a marked one shows the
+    /// refusal, sets ReleaseLockOnCancel to false and cancels the edit.
+    void LockProtocolAfterEdit(db::Dataset& dataset);
+    /// AfterPost: deletes the record's mark and commits budzet.
+    void LockProtocolAfterPost(db::Dataset& dataset);
+    /// AfterCancel: deletes the record's mark when ReleaseLockOnCancel, sets
+    /// ReleaseLockOnCancel to true, rolls back budzet.
+    void LockProtocolAfterCancel(db::Dataset& dataset);
+    /// BeforeDelete: a marked record shows the refusal, turns the busy cursor
+    /// off and aborts the delete silently (db::Abort).
+    void LockProtocolBeforeDelete(db::Dataset& dataset);
+    /// Sets the four handlers above on `dataset` (replacing those it had).
+    void InstallRecordLockProtocol(db::Dataset& dataset);
+
+    // --- session tables (SessionTables.cpp) ---------------------------------
+    // Table datasets on konfig, opened at start-up and kept open, and the
+    // queries of the firm and year forms. All registered under these names.
+
+    db::TableDataset* MyAktFirma = nullptr;  ///< kor, the firms
+    db::TableDataset* MyAktGodina = nullptr; ///< godine, detail of MyAktFirma (Rec_Fir = Record)
+    db::TableDataset* MyKorisnici = nullptr; ///< korisnici, the program users
+    db::TableDataset* MyKompon = nullptr;    ///< kompon, components that rights address
+    db::TableDataset* MyPPris = nullptr;     ///< korisnici1, detail of MyKorisnici (RecGla = Record)
+    db::TableDataset* Log = nullptr;         ///< log, users logged in now
+    db::TableDataset* Def = nullptr;         ///< defaultvalues
+    db::TableDataset* MyOpcije = nullptr;    ///< opcije, the options row
+    db::QueryDataset* QFirme = nullptr;
+    db::QueryDataset* QGodine = nullptr;     ///< detail of QFirme (rec_fir = record)
+    db::QueryDataset* qFirIGod = nullptr;    ///< read-only
+    db::QueryDataset* QAdminPristup = nullptr;
+
+    /// OpenTableChecked without a filter on MyOpcije, MyKorisnici, MyKompon,
+    /// MyPPris, Log and Def, in this order, all attempted (clearing filters
+    /// other forms left); true only when all six are open. Reports nothing.
+    bool OpenSessionTables();
+    /// The same for MyAktFirma, MyAktGodina and the posting schemes
+    /// `Knjizenja` of the firm-year database when that dataset is registered.
+    bool OpenFirmYearTables();
+
+private:
+    bool attempt(db::Connection& c, const QString& host, const QString& database, const QString& user,
+                 const QString& password);
+    void writeNote(db::Dataset& dataset, const QString& tableName, int kind, const QString& tip,
+                   const QString& opis, int curUser);
+    QDateTime noteTime() const;
+    QString userSifra() const;
+    void createSessionTables();
+    void deleteMarks(const QString& table, const QString& where, std::optional<qint64> key,
+                     db::Connection& selectOn);
+    std::optional<qint64> recordKey(const db::Dataset& dataset) const;
+
+    Session* session_;
+    const Settings* settings_;
+    QHash<QString, QPointer<db::Dataset>> registry_; // lower-case component name
+    QList<QPointer<db::Dataset>> order_;
+    bool userPostIsInsert_ = false; // MyKorisnici: the post in progress creates the user
+};
+
+} // namespace shell

@@ -1,0 +1,205 @@
+// Record marks in the firm-year tables lockrecord and locktable, and the
+// record lock protocol of datasets (methods of TPodaciF).
+
+#include "shell/PodaciF.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/Field.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/ui/Prompter.h"
+#include "shell/MessageCatalogue.h"
+#include "shell/Session.h"
+#include "shell/Transliteration.h"
+
+#include <stdexcept>
+
+namespace shell {
+
+namespace {
+
+/// A table name the program passes in, checked before it goes into SQL.
+QString checkedTable(const QString& table)
+{
+    if (!db::sql::isIdentifier(table))
+        throw std::invalid_argument("not a table name: " + table.toStdString());
+    return table;
+}
+
+QString deleteMarkSql(const QString& table, qint64 key)
+{
+    return QStringLiteral("delete from lockrecord where tabela=") + db::sql::text(table)
+        + QStringLiteral(" and record=") + db::sql::integer(key) + QStringLiteral(" and vrsta='edit'");
+}
+
+QList<qint64> selectedRecords(db::Connection& on, const QString& table, const QString& where)
+{
+    on.ensureConnected();
+    const db::ResultSet rs = on.query(QStringLiteral("select record from ") + table + QStringLiteral(" where ") + where);
+    QList<qint64> keys;
+    for (const auto& row : rs.rows)
+        keys.append(row.front().toLongLong());
+    return keys;
+}
+
+} // namespace
+
+void TPodaciF::LockRecordForEdit(const QString& table, const QString& where, qint64 key)
+{
+    const QString t = checkedTable(table);
+    budzet.ensureConnected();
+    budzet.setAutoCommit(false);
+
+    const QList<qint64> keys = where.isEmpty() ? QList<qint64>{key} : selectedRecords(budzet, t, where);
+    for (const qint64 k : keys)
+        budzet.exec(QStringLiteral("insert into lockrecord(tabela,record,vrsta, kor)\nvalues(") + db::sql::text(t)
+                    + u',' + db::sql::integer(k) + QStringLiteral(",'edit',") + db::sql::text(session_->UserFullName)
+                    + u')');
+
+    // Wait until no other open transaction holds these rows; the commit below
+    // then publishes the marks and releases the row locks.
+    budzet.query(QStringLiteral("select * from ") + t + QStringLiteral("\nwhere ")
+                 + (where.isEmpty() ? QStringLiteral("record=") + db::sql::integer(key) : where)
+                 + QStringLiteral("\nfor update"));
+    budzet.commit();
+}
+
+void TPodaciF::deleteMarks(const QString& table, const QString& where, std::optional<qint64> key,
+                           db::Connection& selectOn)
+{
+    const QString t = checkedTable(table);
+    budzet.ensureConnected();
+    budzet.setAutoCommit(false);
+    QList<qint64> keys;
+    if (!where.isEmpty())
+        keys = selectedRecords(selectOn, t, where);
+    else if (key)
+        keys.append(*key);
+    for (const qint64 k : keys)
+        budzet.exec(deleteMarkSql(t, k));
+}
+
+void TPodaciF::UnlockRecord(const QString& table, const QString& where, std::optional<qint64> key)
+{
+    deleteMarks(table, where, key, budzet);
+    budzet.commit();
+}
+
+void TPodaciF::UnlockRecordCross(const QString& table, const QString& where, std::optional<qint64> key)
+{
+    konfig.ensureConnected();
+    konfig.setAutoCommit(false);
+    deleteMarks(table, where, key, konfig);
+    budzet.commit();
+    konfig.commit();
+}
+
+bool TPodaciF::CheckRecordLock(const QString& table1, const QString& table2, std::optional<qint64> key1,
+                               std::optional<qint64> key2)
+{
+    if (!key1)
+        return true;
+    bool free = true;
+    const auto check = [&](const QString& table, qint64 key) {
+        budzet.ensureConnected();
+        const db::ResultSet rs = budzet.query(QStringLiteral("select kor from lockrecord where tabela=")
+                                              + db::sql::text(table) + QStringLiteral(" and record=")
+                                              + db::sql::integer(key));
+        if (rs.empty())
+            return;
+        free = false;
+        const QString owner = CyrillicToLatin(rs.rows.front().front().toString());
+        ui::prompter().message(QStringLiteral("Trenutno je izabrana stavka zakljucana. (Korisnik: ") + owner
+                                   + QStringLiteral(" vrsi izmene.)\r\nProbajte kasnije!"),
+                               CodedMessageCaption(1020, QStringLiteral("Upozorenje")), ui::Buttons::Ok,
+                               ui::Icon::None);
+    };
+    check(table1, *key1);
+    // The second record is checked only with its key; without one there is
+    // nothing to look for.
+    if (!table2.isEmpty() && key2)
+        check(table2, *key2);
+    return free;
+}
+
+void TPodaciF::ReleaseUserLocks()
+{
+    try {
+        if (budzet.isConnected()) {
+            const QString owner = db::sql::text(session_->UserFullName);
+            Uvoz.setScript(QStringList{
+                QStringLiteral("start transaction;"),
+                QStringLiteral("delete from lockrecord where kor=") + owner + u';',
+                QStringLiteral("delete from locktable where kor=") + owner + u';',
+                QStringLiteral("commit;"),
+            });
+            Uvoz.execute();
+        }
+        if (konfig.isConnected()) {
+            UvozKonfig.setScript(QStringList{
+                QStringLiteral("start transaction;"),
+                QStringLiteral("delete from log where recgla=") + db::sql::integer(session_->UserId) + u';',
+                QStringLiteral("commit;"),
+            });
+            UvozKonfig.execute();
+        }
+    } catch (const db::DbError&) {
+        ui::showMessage(QStringLiteral("Konekcija sa bazom podataka je neocekivano prekinuta"));
+    }
+}
+
+// --- record lock protocol ---------------------------------------------------------
+
+std::optional<qint64> TPodaciF::recordKey(const db::Dataset& dataset) const
+{
+    const db::Field* f = dataset.findField(QStringLiteral("Record"));
+    if (!f || f->isNull())
+        return std::nullopt;
+    return f->asInteger();
+}
+
+void TPodaciF::LockProtocolAfterEdit(db::Dataset& dataset)
+{
+    budzet.setAutoCommit(false);
+    const std::optional<qint64> key = recordKey(dataset);
+    if (CheckRecordLock(dataset.tableName(), QString(), key, std::nullopt)) {
+        if (key)
+            LockRecordForEdit(dataset.tableName(), QString(), *key);
+        return;
+    }
+    // Refused: the mark is another's (or left over); cancelling must not
+    // delete it.
+    ReleaseLockOnCancel = false;
+    dataset.cancel();
+}
+
+void TPodaciF::LockProtocolAfterPost(db::Dataset& dataset)
+{
+    UnlockRecord(dataset.tableName(), QString(), recordKey(dataset));
+    budzet.commit();
+}
+
+void TPodaciF::LockProtocolAfterCancel(db::Dataset& dataset)
+{
+    if (ReleaseLockOnCancel)
+        UnlockRecord(dataset.tableName(), QString(), recordKey(dataset));
+    ReleaseLockOnCancel = true;
+    budzet.rollback();
+}
+
+void TPodaciF::LockProtocolBeforeDelete(db::Dataset& dataset)
+{
+    if (CheckRecordLock(dataset.tableName(), QString(), recordKey(dataset), std::nullopt))
+        return;
+    ui::prompter().setBusyCursor(false);
+    throw db::Abort();
+}
+
+void TPodaciF::InstallRecordLockProtocol(db::Dataset& dataset)
+{
+    dataset.afterEdit = [this](db::Dataset& d) { LockProtocolAfterEdit(d); };
+    dataset.afterPost = [this](db::Dataset& d) { LockProtocolAfterPost(d); };
+    dataset.afterCancel = [this](db::Dataset& d) { LockProtocolAfterCancel(d); };
+    dataset.beforeDelete = [this](db::Dataset& d) { LockProtocolBeforeDelete(d); };
+}
+
+} // namespace shell

@@ -1,0 +1,104 @@
+#include "shell/Settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+
+namespace shell {
+
+namespace {
+
+const QString kServer = QStringLiteral("server");
+
+QString keyOf(const QString& section, const QString& key)
+{
+    return section + u'/' + key;
+}
+
+} // namespace
+
+Settings::Settings(QString path)
+    : path_(std::move(path))
+{
+    if (path_.isEmpty())
+        path_ = QDir(QCoreApplication::applicationDirPath()).filePath(kFileName);
+}
+
+QString Settings::value(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    const QSettings ini(path_, QSettings::IniFormat);
+    const QVariant v = ini.value(keyOf(section, key), defaultValue);
+    // An unquoted value with a comma, typed into the file by hand, reads as
+    // a list; the program never means a list, so take the text back.
+    if (v.typeId() == QMetaType::QStringList)
+        return v.toStringList().join(u',');
+    return v.toString();
+}
+
+void Settings::setValue(const QString& section, const QString& key, const QString& value)
+{
+    QSettings ini(path_, QSettings::IniFormat);
+    ini.setValue(keyOf(section, key), value);
+    ini.sync();
+}
+
+bool Settings::contains(const QString& section, const QString& key) const
+{
+    const QSettings ini(path_, QSettings::IniFormat);
+    return ini.contains(keyOf(section, key));
+}
+
+QString Settings::serverName() const
+{
+    return value(kServer, QStringLiteral("server_name"));
+}
+
+void Settings::setServerName(const QString& host)
+{
+    setValue(kServer, QStringLiteral("server_name"), host);
+}
+
+unsigned int Settings::port() const
+{
+    bool ok = false;
+    const uint p = value(kServer, QStringLiteral("port")).trimmed().toUInt(&ok);
+    return ok && p > 0 && p <= 65535 ? p : kDefaultPort;
+}
+
+void Settings::setPort(unsigned int port)
+{
+    setValue(kServer, QStringLiteral("port"), QString::number(port));
+}
+
+QString Settings::user() const
+{
+    const QString u = value(kServer, QStringLiteral("user")).trimmed();
+    return u.isEmpty() ? kDefaultUser : u;
+}
+
+void Settings::setUser(const QString& user)
+{
+    setValue(kServer, QStringLiteral("user"), user);
+}
+
+QString Settings::password() const
+{
+    return value(kServer, QStringLiteral("password"), kDefaultPassword);
+}
+
+void Settings::setPassword(const QString& password)
+{
+    setValue(kServer, QStringLiteral("password"), password);
+}
+
+QString Settings::masterPassword() const
+{
+    return value(kServer, QStringLiteral("master_password"), kDefaultMasterPassword);
+}
+
+void Settings::setMasterPassword(const QString& password)
+{
+    setValue(kServer, QStringLiteral("master_password"), password);
+}
+
+} // namespace shell

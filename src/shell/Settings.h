@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+
+namespace shell {
+
+/// The workstation's settings file `konfiguracija.ini` (INI format, read and
+/// written through QSettings), section `server`:
+///
+/// | key               | default                                          |
+/// |-------------------|--------------------------------------------------|
+/// | `server_name`     | empty (the start-up asks for it)                 |
+/// | `port`            | 3306                                             |
+/// | `user`            | root                                             |
+/// | `password`        | the server password the program always used      |
+/// | `master_password` | the master password of program users as it was   |
+///
+/// The password and the master password used to be built into the program;
+/// they are settings now whose defaults keep the old values, so an existing
+/// installation works unchanged and a new one can choose its own.
+///
+/// The file lives next to the program unless another path is given. Reads go
+/// to the file each time (another tool may have changed it); writes reach the
+/// file at once.
+///
+/// @code
+///   shell::Settings settings;                 // <program folder>/konfiguracija.ini
+///   if (settings.serverName().isEmpty())
+///       settings.setServerName(askedHost);
+///   connection.setParams({settings.serverName(), settings.port(), settings.user(), settings.password()});
+/// @endcode
+class Settings {
+public:
+    /// The file name the program looks for next to itself.
+    static inline const QString kFileName = QStringLiteral("konfiguracija.ini");
+    static constexpr unsigned int kDefaultPort = 3306;
+    static inline const QString kDefaultUser = QStringLiteral("root");
+    static inline const QString kDefaultPassword = QStringLiteral("qivu");
+    static inline const QString kDefaultMasterPassword = QStringLiteral("marvo7tisa");
+
+    /// `path` empty: konfiguracija.ini in QCoreApplication::applicationDirPath()
+    /// (a QCoreApplication must exist then).
+    explicit Settings(QString path = {});
+
+    QString path() const { return path_; }
+
+    /// Host name or address of the database server; empty when not set.
+    QString serverName() const;
+    void setServerName(const QString& host);
+
+    /// A missing, empty or invalid value gives the default.
+    unsigned int port() const;
+    void setPort(unsigned int port);
+
+    /// The server account of every connection; a missing or empty value
+    /// gives the default.
+    QString user() const;
+    void setUser(const QString& user);
+
+    /// The server account's password; a missing key gives the default, an
+    /// empty value is an empty password.
+    QString password() const;
+    void setPassword(const QString& password);
+
+    /// The master password that opens every program user's login and the
+    /// direct database tools; a missing key gives the default, an empty
+    /// value switches it off (nothing equals it then).
+    QString masterPassword() const;
+    void setMasterPassword(const QString& password);
+
+    /// Any key of any section, for the parts of the program that keep their
+    /// own keys in the file (section `order`, for example).
+    QString value(const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    void setValue(const QString& section, const QString& key, const QString& value);
+    bool contains(const QString& section, const QString& key) const;
+
+private:
+    QString path_;
+};
+
+} // namespace shell
