@@ -9,7 +9,7 @@ PACKAGES=(
   libmariadb-dev mariadb-server mariadb-client
   libsodium-dev libzip-dev libxlsxwriter-dev libfreexl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-apps imagemagick fonts-dejavu-core
+  xvfb xauth x11-apps imagemagick fonts-dejavu-core xdotool
 )
 
 missing=()

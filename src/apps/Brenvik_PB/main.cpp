@@ -1,14 +1,7 @@
-#include "platform/core/Version.h"
+#include "shell/Startup.h"
 
-#include <QApplication>
-#include <QMainWindow>
-
+// The program-budget edition.
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Softver za direktne budzetske korisnike: Programski budzet (aplikacija verzija: ")
-                     + core::FileVersionText() + u')');
-    w.show();
-    return app.exec();
+    return shell::RunProgram(core::Edition::ProgramBudget, argc, argv);
 }

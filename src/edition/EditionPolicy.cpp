@@ -1,0 +1,341 @@
+#include "edition/EditionPolicy.h"
+
+#include "platform/core/Version.h"
+
+#include <QSet>
+
+namespace edition {
+
+namespace {
+
+enum Where { Both, PbOnly, StdOnly };
+
+struct ButtonRow {
+    Where where;
+    ModuleButton button;
+};
+
+struct MenuRow {
+    Where where;
+    ModuleMenu menu;
+};
+
+struct ItemRow {
+    Where where;
+    MenuItem item;
+};
+
+// The panel, top to bottom. The standard edition has no plan, bonus and
+// restitution buttons.
+const std::vector<ButtonRow>& buttonTable()
+{
+    static const std::vector<ButtonRow> rows = {
+        {Both, {"BitBtn9", "Aproprijacije", "Aproprijacije", true, false, {}}},
+        {Both, {"BitBtn11", "Kvote", "Kvote", true, false, {}}},
+        {Both, {"BitBtn7", "Preuzimanje obaveza", "PreuzObaveza", true, false, {}}},
+        {Both, {"BitBtn1", "Placanje", "Unos", true, false, {}}},
+        {Both, {"BitBtn15", "Privremeni zahtevi", "PrivremeniZahtevi", true, true, {}}},
+        {Both, {"BitBtn13", "Pomocna knjiga", "PomocnaKnjiga", false, false, {}}},
+        {Both, {"BitBtn4", "Glavna knjiga", "GlavnaKnjiga", false, false, {}}},
+        {Both, {"BitBtn14", "Konsolidacija", "Konsolidacija", false, false, {}}},
+        {Both, {"BitBtn6", "Ulazni racuni", "Fakturisanje", false, false, {}}},
+        {Both, {"BitBtn10", "Primanja fizickih lica", {}, false, false, "Ugovori"}},
+        {Both, {"BitBtn8", QStringLiteral("Naknade troškova"), {}, false, false, {}}},
+        {Both, {"BitBtn3", "Devizne zarade", "ZarDev", false, true, {}}},
+        {PbOnly, {"BitBtn17", "Stimulacija zaposlenih", "Stimulacija", false, false, {}}},
+        {PbOnly, {"BitBtn18", "Restitucija", "Restitucija", false, true, {}}},
+        {PbOnly, {"BitBtn16", "Programski budzet", "ProgramskiBudzet", false, false, {}}},
+        {Both, {"BitBtn2", QStringLiteral("Šifarnici"), "Sifr", false, false, {}}},
+        {Both, {"BitBtn12", "Servis programa", "Servis", false, false, {}}},
+        {Both, {"BitBtn5", "Izlaz iz programa", {}, false, false, {}}},
+    };
+    return rows;
+}
+
+// The module menus and the module each belongs to in the rights catalogue.
+// `Srav` and `Plac` are installed by no button.
+const std::vector<MenuRow>& menuTable()
+{
+    static const std::vector<MenuRow> rows = {
+        {Both, {"Unos", "Placanje"}},
+        {Both, {"PreuzObaveza", "Preuzimanje obaveze"}},
+        {Both, {"Aproprijacije", "Aproprijacije"}},
+        {Both, {"Kvote", "Kvote"}},
+        {Both, {"PrivremeniZahtevi", "Privremeni zahtevi"}},
+        {Both, {"PomocnaKnjiga", "Pomocna knjiga"}},
+        {Both, {"GlavnaKnjiga", "Glavna knjiga"}},
+        {Both, {"Konsolidacija", "Konsolidacija"}},
+        {Both, {"Fakturisanje", "Ulazni racuni"}},
+        {Both, {"Ugovori", "Autorski honorari"}},
+        {Both, {"UgovorDelo", "Ugovori o delu"}},
+        {Both, {"ugovorAngazovanje", "Ugovori o angazovanju"}},
+        {Both, {"Plate", "Obracuni po principu plate"}},
+        {Both, {"Stipendije", "Stipendije"}},
+        {Both, {"PPP", "PPP - obrazac"}},
+        {Both, {"Prevoz", "Prevoz u javnom saobracaju"}},
+        {Both, {"Put", "Sluzbeni put"}},
+        {Both, {"Automobil", "Privatni automobil"}},
+        {Both, {"Devizne", "Devizne dnevnice"}},
+        {Both, {"ZarDev", "Devizne zarade"}},
+        {PbOnly, {"Stimulacija", "Stimulacija zaposlenih"}},
+        {PbOnly, {"Restitucija", "Restitucija"}},
+        {PbOnly, {"ProgramskiBudzet", "Programski budzet"}},
+        {Both, {"Sifr", QStringLiteral("Šifarnici")}},
+        {Both, {"Servis", "Servis programa"}},
+        {Both, {"Srav", {}}},
+        {Both, {"Plac", {}}},
+    };
+    return rows;
+}
+
+MenuItem top(const char* menu, const char* name, const char* caption, bool hidden = false)
+{
+    return {QString::fromUtf8(menu), QString::fromUtf8(name), QString::fromUtf8(caption), hidden, {}};
+}
+
+// The top-level items of the module menus. An empty name is derived from the
+// caption below; the submenus' own items are added by the modules that own
+// their commands.
+const std::vector<ItemRow>& itemTable()
+{
+    static const std::vector<ItemRow> rows = {
+        {Both, top("Unos", "", "Unos")},
+        {Both, top("Unos", "", "Kontiranje")},
+        {Both, top("Unos", "", "Knjizenje")},
+        {Both, top("Unos", "Finansijskiizvestaji1", "Finansijski izvestaji", true)},
+        {Both, top("Unos", "", "Izvestaji o zahtevima")},
+        {Both, top("Unos", "", "Obrasci")},
+        {Both, top("Unos", "", "Sifarnici", true)},
+        {Both, top("Unos", "", "Pomocni sifarnici", true)},
+        {Both, top("Unos", "", "Servis programa", true)},
+        {Both, top("Unos", "Glavnimenu1", "Glavni meni")},
+
+        {Both, top("PreuzObaveza", "", "Unos")},
+        {Both, top("PreuzObaveza", "Odobrenja3", "Odobrenja", true)},
+        {Both, top("PreuzObaveza", "", "Obrasci")},
+        {Both, top("PreuzObaveza", "", "Sifarnici", true)},
+        {Both, top("PreuzObaveza", "", "Pomocni sifarnici", true)},
+        {Both, top("PreuzObaveza", "", "Servis programa", true)},
+        {Both, top("PreuzObaveza", "Glavnimeni1", "Glavni meni")},
+
+        {Both, top("Aproprijacije", "", "Unos")},
+        {Both, top("Aproprijacije", "", "Odobrenja")},
+        {Both, top("Aproprijacije", "", "Obrasci")},
+        {Both, top("Aproprijacije", "", "Sifarnici", true)},
+        {Both, top("Aproprijacije", "", "Pomocni sifarnici", true)},
+        {Both, top("Aproprijacije", "", "Servis programa", true)},
+        {Both, top("Aproprijacije", "", "Glavni meni")},
+
+        {Both, top("Kvote", "", "Unos")},
+        {Both, top("Kvote", "", "Odobrenja")},
+        {Both, top("Kvote", "", "Obrasci")},
+        {Both, top("Kvote", "", "Sifarnici", true)},
+        {Both, top("Kvote", "", "Pomocni sifarnici", true)},
+        {Both, top("Kvote", "", "Servis programa", true)},
+        {Both, top("Kvote", "", "Glavni meni")},
+
+        {Both, top("PrivremeniZahtevi", "", "Zahtevi")},
+        {Both, top("PrivremeniZahtevi", "", "Glavni meni")},
+
+        {Both, top("PomocnaKnjiga", "", "Pomocna knjiga")},
+        {Both, top("PomocnaKnjiga", "", "Zarade")},
+        {Both, top("PomocnaKnjiga", "", "Otvaranje i Zatvaranje godine")},
+        {Both, top("PomocnaKnjiga", "", "Izvestaji")},
+        {Both, top("PomocnaKnjiga", "", "Eksport u Trezor")},
+        {Both, top("PomocnaKnjiga", "", "PPP-PD")},
+
+        {Both, top("GlavnaKnjiga", "", "Glavna knjiga")},
+        {Both, top("GlavnaKnjiga", "", "Zatvaranje godine")},
+        {Both, top("GlavnaKnjiga", "", "Izvestaji")},
+
+        {Both, top("Konsolidacija", "", "Konsolidacija")},
+        {Both, top("Konsolidacija", "", "Izvestaji")},
+        {Both, top("Konsolidacija", "", "Izvestaji2", true)},
+
+        {Both, top("Fakturisanje", "", "Ulazno fakturisanje")},
+        {Both, top("Fakturisanje", "", "Pregled prometa")},
+        {Both, top("Fakturisanje", "", "Izvestaji")},
+
+        {Both, top("Ugovori", "Autorskihonorari1", "Autorski honorari")},
+        {Both, top("Ugovori", "Obracun1", "Obracun")},
+        {Both, top("Ugovori", "", "Virmani", true)},
+        {Both, top("Ugovori", "MenuItem2", "Izvestaji")},
+
+        {Both, top("UgovorDelo", "MenuItem3", "Ugovori o delu")},
+        {Both, top("UgovorDelo", "MenuItem9", "Obracun")},
+        {Both, top("UgovorDelo", "", "Virmani", true)},
+        {Both, top("UgovorDelo", "MenuItem19", "Izvestaji")},
+
+        {Both, top("ugovorAngazovanje", "MenuItem10", "Ugovori o angazovanju")},
+        {Both, top("ugovorAngazovanje", "MenuItem24", "Obracun")},
+        {Both, top("ugovorAngazovanje", "", "Virmani", true)},
+        {Both, top("ugovorAngazovanje", "MenuItem41", "Izvestaji")},
+
+        {Both, top("Plate", "MenuItem60", "Obracuni po principu plate")},
+        {Both, top("Plate", "MenuItem266", "Obracun")},
+        {Both, top("Plate", "MenuItem279", "Izvestaji")},
+
+        {Both, top("Stipendije", "", "Stipendije")},
+        {Both, top("Stipendije", "", "Ucenici")},
+        {Both, top("Stipendije", "", "Studenti")},
+        {Both, top("Stipendije", "", "Sportisti")},
+
+        {PbOnly, top("PPP", "Sifarnici3", "Sifarnici")},
+        {Both, top("PPP", "Unos2", "Unos")},
+        {Both, top("PPP", "Izvestaji6", "Izvestaji")},
+        {Both, top("PPP", "Glavnimeni2", "Glavni meni")},
+
+        {Both, top("Prevoz", "", "Prevoz u javnom saobracaju")},
+        {Both, top("Prevoz", "", "Obracun")},
+        {Both, top("Prevoz", "", "Izvestaji")},
+
+        {Both, top("Put", "", "Sluzbeni put")},
+        {Both, top("Put", "", "Obracun")},
+        {Both, top("Put", "", "Izvestaji")},
+
+        {Both, top("Automobil", "", "Privatni automobil u sl.svrhe")},
+        {Both, top("Automobil", "", "Obracun")},
+        {Both, top("Automobil", "", "Izvestaji")},
+
+        {Both, top("Devizne", "", "Devizne dnevnice")},
+        {Both, top("Devizne", "", "Obracun")},
+        {Both, top("Devizne", "", "Izvestaji")},
+
+        {Both, top("ZarDev", "", "Sifarnici")},
+        {Both, top("ZarDev", "", "Obracun")},
+        {Both, top("ZarDev", "", "Izvestaji")},
+
+        {PbOnly, top("Stimulacija", "MenuItem184", "Stimulacije zaposlenih")},
+        {PbOnly, top("Stimulacija", "MenuItem278", "Obracun")},
+        {PbOnly, top("Stimulacija", "MenuItem330", "Izvestaji")},
+
+        {PbOnly, top("Restitucija", "", "Restitucija")},
+
+        {PbOnly, top("ProgramskiBudzet", "", "Sifarnici")},
+        {PbOnly, top("ProgramskiBudzet", "", "Unos planiranih podataka")},
+
+        {Both, top("Sifr", "", "Sifarnici")},
+        {Both, top("Sifr", "", "Pomocni sifarnici")},
+
+        {Both, top("Servis", "", "Servis programa")},
+    };
+    return rows;
+}
+
+// A component name from a caption, as the form designer made them: the
+// letters and digits of the caption followed by the first number that no
+// other component of the window uses.
+QString derivedName(const QString& caption, QSet<QString>& used)
+{
+    QString base;
+    for (QChar c : caption) {
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
+            base += c;
+    }
+    if (base.isEmpty())
+        base = QStringLiteral("N");
+    for (int n = 1;; ++n) {
+        const QString name = base + QString::number(n);
+        if (!used.contains(name.toLower())) {
+            used.insert(name.toLower());
+            return name;
+        }
+    }
+}
+
+bool included(Where where, core::Edition edition)
+{
+    if (where == Both)
+        return true;
+    return (where == PbOnly) == (edition == core::Edition::ProgramBudget);
+}
+
+} // namespace
+
+Policy::Policy(core::Edition edition) : edition_(edition)
+{
+    for (const ButtonRow& r : buttonTable()) {
+        if (!included(r.where, edition))
+            continue;
+        ModuleButton b = r.button;
+        if (b.rightsCaption.isEmpty())
+            b.rightsCaption = b.caption;
+        buttons_.push_back(b);
+    }
+    for (const MenuRow& r : menuTable()) {
+        if (included(r.where, edition))
+            menus_.push_back(r.menu);
+    }
+    // Names are derived over both editions' tables together, so that one
+    // component has the same name in both (rights are stored by name in a
+    // catalogue either edition may open).
+    QSet<QString> used;
+    for (const ItemRow& r : itemTable()) {
+        if (!r.item.name.isEmpty())
+            used.insert(r.item.name.toLower());
+    }
+    for (const ButtonRow& r : buttonTable())
+        used.insert(r.button.name.toLower());
+    for (const ItemRow& r : itemTable()) {
+        MenuItem item = r.item;
+        if (item.name.isEmpty())
+            item.name = derivedName(item.caption, used);
+        if (included(r.where, edition))
+            items_.push_back(item);
+    }
+}
+
+QString Policy::programVersion() const
+{
+    return isProgramBudget() ? core::FileVersionText() : QStringLiteral("2.6.8.1");
+}
+
+QString Policy::versionSuffix() const
+{
+    return isProgramBudget() ? QString() : QStringLiteral(" (standardna verzija)");
+}
+
+QString Policy::versionText() const
+{
+    return QStringLiteral("verzija: ") + programVersion() + versionSuffix();
+}
+
+QStringList Policy::versionColumns() const
+{
+    if (isProgramBudget())
+        return {QStringLiteral("pb_ver1"), QStringLiteral("pb_ver2"), QStringLiteral("pb_ver3"), QStringLiteral("pb_ver4")};
+    return {QStringLiteral("Verzija1"), QStringLiteral("Verzija2"), QStringLiteral("Verzija3"), QStringLiteral("Verzija4")};
+}
+
+QStringList Policy::otherVersionColumns() const
+{
+    return Policy(isProgramBudget() ? core::Edition::Standard : core::Edition::ProgramBudget).versionColumns();
+}
+
+QString Policy::mainCaption(const QString& versionText, const QString& databaseVersion) const
+{
+    const QString head = isProgramBudget() ? kApplicationTitle + QStringLiteral(": Programski budzet") : kApplicationTitle;
+    return head + QStringLiteral(" (aplikacija ") + versionText + QStringLiteral(", Baza podataka verzija: ")
+        + databaseVersion + u')';
+}
+
+std::optional<QString> Policy::foreignSchemaRefusal(int ownVersion, std::optional<int> otherVersion) const
+{
+    Q_UNUSED(ownVersion);
+    // The program-budget edition takes over a standard database on purpose
+    // (its upgrade adds its own counters at 2.6.8.1 and goes on from there).
+    // The standard edition stops at 2.6.8.1: a catalogue whose program-budget
+    // counters stand beyond that has a schema it does not know.
+    if (isProgramBudget() || !otherVersion)
+        return std::nullopt;
+    const int own = core::VersionNumber(programVersion());
+    if (*otherVersion <= own)
+        return std::nullopt;
+    const int v = *otherVersion;
+    const QString dotted = QStringLiteral("%1.%2.%3.%4").arg(v / 1000).arg(v / 100 % 10).arg(v / 10 % 10).arg(v % 10);
+    return QStringLiteral("Baza podataka je azurirana programom za programski budzet (verzija baze: ") + dotted
+        + QStringLiteral(").\r\nOvaj program (verzija ") + programVersion()
+        + QStringLiteral(") ne moze da radi sa njom. Koristite program za programski budzet.\r\nOperacija otkazana.");
+}
+
+} // namespace edition

@@ -1,0 +1,379 @@
+#include "shell/ModuleChoice.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/ui/Prompter.h"
+#include "shell/FilterDialogs.h"
+#include "shell/GlavnaF.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace shell {
+
+namespace {
+
+
+QString dq(const QString& s)
+{
+    return u'"' + s + u'"';
+}
+
+} // namespace
+
+ModuleChoice::ModuleChoice(TGlavnaF& window) : w_(window), dialog_(new TIzborComboF(&window))
+{
+}
+
+ModuleChoice::~ModuleChoice() = default;
+
+db::Dataset* ModuleChoice::podaciDataset(const QString& name) const
+{
+    return w_.podaci() ? w_.podaci()->dataset(name) : nullptr;
+}
+
+QStringList ModuleChoice::ContractEntries(bool salaryPrinciple)
+{
+    QStringList e = {QStringLiteral("Autorski honorar"), QStringLiteral("Ugovor o delu"),
+                     QStringLiteral("Ugovor o angazovanju")};
+    if (salaryPrinciple)
+        e << QStringLiteral("Ugovori po principu obracuna plate");
+    e << QStringLiteral("Stipendije") << QStringLiteral("PPP - obrazac");
+    return e;
+}
+
+int ModuleChoice::ContractPreselection(const QString& kind, const QStringList& entries)
+{
+    static const QList<std::pair<QString, QString>> byKind = {
+        {QStringLiteral("autor"), QStringLiteral("Autorski honorar")},
+        {QStringLiteral("delo"), QStringLiteral("Ugovor o delu")},
+        {QStringLiteral("angazovanje"), QStringLiteral("Ugovor o angazovanju")},
+        {QStringLiteral("plate"), QStringLiteral("Ugovori po principu obracuna plate")},
+        {QStringLiteral("stipendije"), QStringLiteral("Stipendije")},
+        {QStringLiteral("ppp"), QStringLiteral("PPP - obrazac")},
+    };
+    for (const auto& [k, entry] : byKind) {
+        if (k == kind)
+            return std::max(0, static_cast<int>(entries.indexOf(entry)));
+    }
+    return 0;
+}
+
+QStringList ModuleChoice::CompensationEntries()
+{
+    return {QStringLiteral("Naknada troskova prevoza u javnom saobracaju"),
+            QStringLiteral("Naknada troskova sluzbenog putovanja"), QStringLiteral("Devizne dnevnice")};
+}
+
+int ModuleChoice::CompensationPreselection(const QString& kind)
+{
+    if (kind == QStringLiteral("put"))
+        return 1;
+    if (kind == QStringLiteral("devizne"))
+        return 2;
+    return 0;
+}
+
+void ModuleChoice::BitBtn10Click()
+{
+    bool salaryPrinciple = false;
+    if (w_.podaci())
+        salaryPrinciple = w_.podaci()->konfig.scalar(QStringLiteral("select blnPlate from opcije")).toInt() == 1;
+    const QStringList entries = ContractEntries(salaryPrinciple);
+    dialog_->ComboBox1->setFixedWidth(320);
+    dialog_->Label1->setText(QStringLiteral("Vrsta ugovora"));
+    dialog_->ComboBox1->clear();
+    dialog_->ComboBox1->addItems(entries);
+    dialog_->ComboBox1->setCurrentIndex(ContractPreselection(w_.session().ContractKind, entries));
+    const int result = ui::prompter().modalForm(QStringLiteral("TIzborComboF"), [this] { return dialog_->exec(); });
+    if (result != QDialog::Accepted)
+        return;
+    if (w_.podaci() && w_.podaci()->MyAktFirma && w_.podaci()->MyAktFirma->active()
+        && nationalAwardsDirectUsers.contains(w_.podaci()->MyAktFirma->field(QStringLiteral("SifraDir")).asString())) {
+        w_.setComponentVisible(QStringLiteral("N64"), true);
+        w_.setComponentVisible(QStringLiteral("Uvozlicanacionalnapriznanja1"), true);
+    }
+    applyContractText(dialog_->ComboBox1->currentText());
+}
+
+void ModuleChoice::applyContractText(const QString& text)
+{
+    struct Row {
+        const char* text;
+        const char* menu;
+        const char* kind;
+    };
+    static const Row rows[] = {
+        {"Autorski honorar", "Ugovori", "autor"},
+        {"Ugovor o delu", "UgovorDelo", "delo"},
+        {"Ugovor o angazovanju", "ugovorAngazovanje", "angazovanje"},
+        {"Ugovori po principu obracuna plate", "Plate", "plate"},
+        {"Stipendije", "Stipendije", "stipendije"},
+        {"PPP - obrazac", "PPP", "ppp"},
+    };
+    for (const Row& r : rows) {
+        if (text != QString::fromUtf8(r.text))
+            continue;
+        w_.SwitchModule(w_.button(QStringLiteral("BitBtn10")), w_.menu(QString::fromUtf8(r.menu)));
+        w_.session().ContractKind = QString::fromUtf8(r.kind);
+        if (QPushButton* service = w_.button(QStringLiteral("BitBtn12")))
+            service->setFocus();
+        if (w_.session().ContractKind == QStringLiteral("ppp")) {
+            w_.HidePanel();
+            w_.CloseMdiChild(QStringLiteral("Obracun autorskih honorara"));
+            w_.CloseMdiChild(QStringLiteral("Obracun ugovora o delu"));
+            w_.CloseMdiChild(QStringLiteral("Obracun ugovora o angazovanju"));
+        }
+        break;
+    }
+    const QString kind = w_.session().ContractKind;
+    if (kind == QStringLiteral("ppp")) {
+        if (!w_.podaci())
+            return;
+        if (db::Dataset* d = zaradeDataset ? zaradeDataset(QStringLiteral("PPPGla")) : nullptr)
+            w_.podaci()->RefreshIfChanged(*d);
+        if (db::Dataset* d = zaradeDataset ? zaradeDataset(QStringLiteral("PPPStavke")) : nullptr)
+            w_.podaci()->RefreshIfChanged(*d);
+        return;
+    }
+    if (kind == QStringLiteral("stipendije") || kind.isEmpty())
+        return;
+    ApplyContractKind();
+}
+
+void ModuleChoice::BitBtn17Click()
+{
+    ui::BusyCursor busy;
+    w_.SwitchModule(w_.button(QStringLiteral("BitBtn17")), w_.menu(QStringLiteral("Stimulacija")));
+    w_.session().ContractKind = QStringLiteral("stimulacije");
+    ApplyContractKind();
+}
+
+void ModuleChoice::replaceLines(db::Dataset* d, const QList<int>& lines, const QStringList& texts)
+{
+    auto* q = qobject_cast<db::QueryDataset*>(d);
+    if (!q)
+        return;
+    q->close();
+    for (int i = 0; i < lines.size(); ++i) {
+        while (q->sql().size() <= lines[i])
+            q->sql().append(QString());
+        q->sql()[lines[i]] = texts[i];
+    }
+    q->setSql(q->sql());
+    q->open();
+}
+
+void ModuleChoice::ApplyContractKind()
+{
+    TPodaciF* p = w_.podaci();
+    if (!p)
+        return;
+    const QString k = w_.session().ContractKind;
+    db::Dataset* gl = podaciDataset(QStringLiteral("UgovoriGlTable"));
+    if (gl)
+        p->OpenTableChecked(*gl);
+    if (db::Dataset* d = podaciDataset(QStringLiteral("UgovoriStavkeTable")))
+        p->OpenTableChecked(*d);
+    if (db::Dataset* d = podaciDataset(QStringLiteral("KonstAutori")))
+        p->RefreshIfChanged(*d, QStringLiteral("Sifrarnik='Konstante' and konstante='autor'"));
+    if (gl)
+        gl->setFilter(QStringLiteral("VrstaUgovora='") + k + u'\'');
+    const QString tail = QStringLiteral(" and recfindod=:brojObracuna");
+    replaceLines(podaciDataset(QStringLiteral("UgZaht")), {1, 4, 7},
+                 {QStringLiteral("priloggla where vrstadod=") + dq(k) + tail,
+                  QStringLiteral("priloggla1 where vrstadod=") + dq(k) + tail,
+                  QStringLiteral("priloggla5 where vrstadod=") + dq(k) + tail});
+    replaceLines(podaciDataset(QStringLiteral("ugKnj")), {3}, {QStringLiteral("and g.vrstadod=") + dq(k)});
+    replaceLines(podaciDataset(QStringLiteral("KnjUgObr")), {3},
+                 {QStringLiteral("and g.vrstadod=") + dq(k + QStringLiteral("Obr"))});
+}
+
+void ModuleChoice::BitBtn8Click()
+{
+    dialog_->resize(510, dialog_->height());
+    dialog_->ComboBox1->setFixedWidth(400);
+    dialog_->Label1->setText(QStringLiteral("Vrsta naknade"));
+    dialog_->ComboBox1->clear();
+    dialog_->ComboBox1->addItems(CompensationEntries());
+    dialog_->ComboBox1->setCurrentIndex(CompensationPreselection(w_.session().CompensationKind));
+    const int result = ui::prompter().modalForm(QStringLiteral("TIzborComboF"), [this] { return dialog_->exec(); });
+    if (result != QDialog::Accepted)
+        return;
+    ui::BusyCursor busy;
+    applyCompensationText(dialog_->ComboBox1->currentText());
+}
+
+void ModuleChoice::applyCompensationText(const QString& text)
+{
+    struct Row {
+        const char* text;
+        const char* menu;
+        const char* kind;
+    };
+    static const Row rows[] = {
+        {"Naknada troskova prevoza u javnom saobracaju", "Prevoz", "prevoz"},
+        {"Naknada troskova sluzbenog putovanja", "Put", "put"},
+        {"Naknada za koriscenje privatnog automobila u sluzbene svrhe", "Automobil", "automobil"},
+        {"Devizne dnevnice", "Devizne", "devizne"},
+    };
+    for (const Row& r : rows) {
+        if (text != QString::fromUtf8(r.text))
+            continue;
+        w_.SwitchModule(w_.button(QStringLiteral("BitBtn8")), w_.menu(QString::fromUtf8(r.menu)));
+        w_.session().CompensationKind = QString::fromUtf8(r.kind);
+        if (QPushButton* service = w_.button(QStringLiteral("BitBtn12")))
+            service->setFocus();
+        break;
+    }
+    ApplyCompensationKind();
+}
+
+void ModuleChoice::ApplyCompensationKind()
+{
+    TPodaciF* p = w_.podaci();
+    if (!p)
+        return;
+    const QString k = w_.session().CompensationKind;
+    auto z = [this](const char* name) { return zaradeDataset ? zaradeDataset(QString::fromLatin1(name)) : nullptr; };
+
+    // 1. the columns of the compensation lines and their filter by kind
+    struct Layout {
+        const char* kind;
+        int width;
+        QStringList visible;
+        bool filter;
+    };
+    const QStringList perDiem = {QStringLiteral("NaknadeStavkeDnevnica"), QStringLiteral("NaknadeStavkePrevoz"),
+                                 QStringLiteral("NaknadeStavkeSmestajRacun"),
+                                 QStringLiteral("NaknadeStavkeSmestajBezRacuna")};
+    const QStringList all = QStringList{QStringLiteral("NaknadeStavkeIznos"), QStringLiteral("NaknadeStavkeAkontacija"),
+                                        QStringLiteral("NaknadeStavkeVrsta")}
+        + perDiem;
+    const Layout layouts[] = {
+        {"prevoz", 65, {QStringLiteral("NaknadeStavkeIznos")}, false},
+        {"put", 20, {QStringLiteral("NaknadeStavkeAkontacija"), QStringLiteral("NaknadeStavkeVrsta")}, true},
+        {"automobil", 60, {QStringLiteral("NaknadeStavkeAkontacija")}, true},
+        {"devizne", 30, perDiem, true},
+    };
+    for (const Layout& l : layouts) {
+        if (k != QString::fromLatin1(l.kind))
+            continue;
+        if (db::Dataset* lines = z("NaknadeStavke")) {
+            // The fields are named after the dataset's columns without its name.
+            const QString prefix = QStringLiteral("NaknadeStavke");
+            if (db::Field* f = lines->findField(QStringLiteral("Zap")))
+                f->displayWidth = l.width;
+            for (const QString& name : all) {
+                if (db::Field* f = lines->findField(name.mid(prefix.size())))
+                    f->visible = l.visible.contains(name);
+            }
+        }
+        if (l.filter) {
+            const QString filter = QStringLiteral("vrstaNaknade='") + k + u'\'';
+            for (const char* name : {"NaknTr", "NaknTrZatv"}) {
+                if (db::Dataset* d = z(name)) {
+                    p->RefreshIfChanged(*d, filter);
+                    d->setFilter(filter);
+                }
+            }
+        }
+    }
+
+    // 2. the lists of the module
+    if (db::Dataset* d = podaciDataset(QStringLiteral("ZaposleniStal")))
+        p->RefreshIfChanged(*d, QStringLiteral("status='stalno zaposlen'"));
+    for (const char* name : {"NaknadeGla", "NaknadeStavke", "NaknadeZatv"}) {
+        if (db::Dataset* d = z(name))
+            p->RefreshIfChanged(*d);
+    }
+    if (db::Dataset* d = z("KonstNaknade"))
+        p->RefreshIfChanged(*d, QStringLiteral("Sifrarnik='Konstante' and konstante='naknade'"));
+    if (db::Dataset* d = z("NaknadeKategorije"))
+        p->RefreshIfChanged(*d, QStringLiteral("Status='NaknadeKategorije'"));
+    if (db::Dataset* d = z("NaknadeGla"))
+        d->setFilter(QStringLiteral("Vrsta='") + k + u'\'');
+
+    // 3, 4. the request and posting queries of the kind
+    const QString tail = QStringLiteral(" and recfindod=:brojObracuna");
+    auto requests = [&](const char* name, const QString& kind) {
+        replaceLines(z(name), {1, 4, 7},
+                     {QStringLiteral("priloggla where vrstadod=") + dq(kind) + tail,
+                      QStringLiteral("priloggla1 where vrstadod=") + dq(kind) + tail,
+                      QStringLiteral("priloggla5 where vrstadod=") + dq(kind) + tail});
+    };
+    auto postings = [&](const char* name, const QString& kind) {
+        replaceLines(z(name), {3}, {QStringLiteral("and g.vrstadod=") + dq(kind)});
+    };
+    if (k == QStringLiteral("prevoz")) {
+        requests("NaknadeZaht", k);
+        postings("NaknadePlacKnj", k);
+        postings("NaknadeKnj", k + QStringLiteral("Obr"));
+        requests("NaknadeZahtZatv", k + QStringLiteral("Zatv"));
+        postings("NaknadeKnjZatv", k + QStringLiteral("Zatv"));
+        postings("NaknadeKnjPovr", k + QStringLiteral("ZatvPovr"));
+    } else if (k == QStringLiteral("put") || k == QStringLiteral("automobil") || k == QStringLiteral("devizne")) {
+        requests("NakntrZaht", k);
+        postings("NakntrPlacKnj", k);
+        postings("NaknTrKnj", k + QStringLiteral("Obr"));
+        requests("NaknTrZatvZaht", k + QStringLiteral("Zatv"));
+        postings("NaknTrZatvPlacKnj", k + QStringLiteral("Zatv"));
+    }
+}
+
+void ModuleChoice::BitBtn16Click()
+{
+    TPodaciF* p = w_.podaci();
+    ui::BusyCursor busy;
+    if (p) {
+        if (db::Dataset* d = podaciDataset(QStringLiteral("tabPB_Periodi")))
+            p->RefreshIfChanged(*d, QStringLiteral("Sifrarnik='pb_period'"));
+        if (auto* q = qobject_cast<db::QueryDataset*>(podaciDataset(QStringLiteral("qKonta3_LookUp")))) {
+            q->close();
+            if (q->sql().isEmpty())
+                q->sql().append(QString());
+            q->sql()[0] = QStringLiteral("select * from konta where konto like '____'");
+            q->setSql(q->sql());
+            q->open();
+        }
+        QString sifraDir;
+        if (p->MyAktFirma && p->MyAktFirma->active() && !p->MyAktFirma->isEmpty())
+            sifraDir = p->MyAktFirma->field(QStringLiteral("SifraDir")).asString();
+        const db::ResultSet plans = p->konfig.query(
+            QStringLiteral("select distinct p.intPeriodPocetak, p.intPeriodKraj, p.Record "
+                           "from sifarnici p inner join pb_sifarnik pb on p.record=pb.recgla where pb.dk = ")
+            + db::sql::text(sifraDir));
+        if (!plans.empty() && choosePlan) {
+            QString chosen;
+            const int result = choosePlan(chosen);
+            if (result == 1 && chosen.isEmpty()) {
+                ui::showMessage(QStringLiteral("Morate izabrati plan programskog budzeta"));
+                return;
+            }
+            if (result == 1) {
+                Session& s = w_.session();
+                s.BudgetPlanRecord = chosen.toInt();
+                db::Dataset* periods = podaciDataset(QStringLiteral("tabPB_Periodi"));
+                if (periods && periods->locate(QStringLiteral("Record"), chosen.toInt())) {
+                    s.PlanYear1 = static_cast<int>(periods->field(QStringLiteral("intPeriodPocetak")).asInteger());
+                    s.PlanYear2 = s.PlanYear1 + 1;
+                    s.PlanYear3 = s.PlanYear1 + 2;
+                    if (auto* q = qobject_cast<db::QueryDataset*>(podaciDataset(QStringLiteral("qPB_RashodiEK")))) {
+                        while (q->sql().size() < 3)
+                            q->sql().append(QString());
+                        q->sql()[2] = QStringLiteral("where g.record=s.recgla and (k.konto=substring(s.SifraKonta, 1, ")
+                            + db::sql::integer(periods->field(QStringLiteral("intRashodiNivo")).asInteger())
+                            + QStringLiteral("))");
+                        q->setSql(q->sql());
+                    }
+                }
+            }
+        }
+    }
+    w_.SwitchModule(w_.button(QStringLiteral("BitBtn16")), w_.menu(QStringLiteral("ProgramskiBudzet")));
+}
+
+} // namespace shell

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace db {
+class Dataset;
+}
+
+namespace shell {
+
+class TGlavnaF;
+class TIzborComboF;
+
+/// The module buttons that ask before they install their menu: the kind of
+/// payment to natural persons ("Primanja fizickih lica"), the kind of cost
+/// compensation ("Naknade troškova"), the program-budget plan ("Programski
+/// budzet"), and the bonus button that sets its kind without asking.
+///
+/// The chosen kind goes into the session (ContractKind, CompensationKind,
+/// BudgetPlanRecord, PlanYear1..3), the module's menu is installed with the
+/// button marked, and the shared datasets of the module are pointed at the
+/// kind. Datasets that their modules have not registered yet are skipped.
+///
+/// The choice dialog is TIzborComboF, shown through the prompt seam
+/// ("TIzborComboF"); tests answer it and call the apply*Text steps directly.
+class ModuleChoice {
+public:
+    explicit ModuleChoice(TGlavnaF& window);
+    ~ModuleChoice();
+
+    TIzborComboF& IzborComboF() const { return *dialog_; }
+
+    void BitBtn10Click(); ///< contract kind
+    void BitBtn8Click();  ///< compensation kind
+    void BitBtn17Click(); ///< bonuses
+    void BitBtn16Click(); ///< program-budget plan
+
+    /// The entries of the contract list ("Ugovori po principu obracuna plate"
+    /// only with the option blnPlate = 1).
+    static QStringList ContractEntries(bool salaryPrinciple);
+    /// The entry preselected for a kind (0 for an unknown or empty kind, or
+    /// for "plate" when that entry is not listed).
+    static int ContractPreselection(const QString& kind, const QStringList& entries);
+    static QStringList CompensationEntries();
+    static int CompensationPreselection(const QString& kind);
+
+    /// Steps after an OK of the contract dialog with the box text (compared
+    /// exactly): menu, kind, the PPP extras, then the datasets.
+    void applyContractText(const QString& text);
+    /// The same for the compensation dialog.
+    void applyCompensationText(const QString& text);
+    void ApplyContractKind();
+    void ApplyCompensationKind();
+
+    /// Direct-user codes (SifraDir) of the client whose contract menu shows
+    /// the national-awards import; none by default.
+    QStringList nationalAwardsDirectUsers;
+    /// The plan chooser (parameter dialog of the budget frame): its modal
+    /// result (1 OK) and, on OK, the chosen plan's `Record` (empty: none).
+    /// Unset: no plan is chosen (as a cancel).
+    std::function<int(QString& chosenRecord)> choosePlan;
+    /// Datasets of the payroll data module by name (null when absent).
+    std::function<db::Dataset*(const QString&)> zaradeDataset;
+
+private:
+    db::Dataset* podaciDataset(const QString& name) const;
+    void replaceLines(db::Dataset* query, const QList<int>& lines, const QStringList& texts);
+
+    TGlavnaF& w_;
+    TIzborComboF* dialog_;
+};
+
+} // namespace shell

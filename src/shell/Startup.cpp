@@ -1,0 +1,394 @@
+#include "shell/Startup.h"
+
+#include "edition/EditionPolicy.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/Prompter.h"
+#include "platform/ui/QtPrompter.h"
+#include "shell/FilterDialogs.h"
+#include "shell/GlavnaF.h"
+#include "shell/Login.h"
+#include "shell/MessageCatalogue.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
+#include "shell/Settings.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <cfenv>
+
+namespace shell {
+
+QString ResolveServerName(Settings& settings)
+{
+    QString host = settings.serverName();
+    if (!host.isEmpty())
+        return host;
+    host = ui::prompter()
+               .input(QStringLiteral("Unos"), QStringLiteral("Upisi naziv racunara gde se nalazi baza"), QString())
+               .value_or(QString());
+    settings.setServerName(host);
+    return host;
+}
+
+bool CatalogueExists(db::Connection& server)
+{
+    const db::ResultSet rs = server.query(QStringLiteral("show databases"));
+    const int col = rs.columnIndex(QStringLiteral("Database"));
+    for (const auto& row : rs.rows) {
+        if (row[col < 0 ? 0 : col].toString() == QStringLiteral("konfiguracija"))
+            return true;
+    }
+    return false;
+}
+
+QString DatabaseVersionText(db::Connection& konfig, const edition::Policy& policy)
+{
+    const db::ResultSet rs = konfig.query(QStringLiteral("select ") + policy.versionColumns().join(u',')
+                                          + QStringLiteral(" from opcije"));
+    QStringList parts;
+    for (int i = 0; i < 4; ++i)
+        parts << QString::number(rs.empty() ? 0 : rs.rows.front()[i].toInt());
+    return parts.join(u'.');
+}
+
+bool AcceptCatalogueEdition(db::Connection& server, const edition::Policy& policy)
+{
+    if (!CatalogueExists(server))
+        return true;
+    const db::ResultSet cols = server.query(QStringLiteral("show columns from konfiguracija.opcije"));
+    QStringList names;
+    for (const auto& row : cols.rows)
+        names << row[0].toString().toLower();
+    auto number = [&](const QStringList& columns) -> std::optional<int> {
+        for (const QString& c : columns) {
+            if (!names.contains(c.toLower()))
+                return std::nullopt;
+        }
+        const db::ResultSet rs =
+            server.query(QStringLiteral("select ") + columns.join(u',') + QStringLiteral(" from konfiguracija.opcije"));
+        if (rs.empty())
+            return std::nullopt;
+        const auto& r = rs.rows.front();
+        return r[0].toInt() * 1000 + r[1].toInt() * 100 + r[2].toInt() * 10 + r[3].toInt();
+    };
+    const std::optional<QString> refusal =
+        policy.foreignSchemaRefusal(number(policy.versionColumns()).value_or(0), number(policy.otherVersionColumns()));
+    if (!refusal)
+        return true;
+    ui::showMessage(*refusal);
+    return false;
+}
+
+// --- TNajavnaF ------------------------------------------------------------------------
+
+TNajavnaF::TNajavnaF(const QString& versionText, QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
+{
+    setObjectName(QStringLiteral("NajavnaF"));
+    setWindowTitle(QStringLiteral("Hvala na poverenju i srecan rad!"));
+    auto* layout = new QVBoxLayout(this);
+    Label5 = new QLabel(QStringLiteral("Brenvik"), this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    QFont big = Label5->font();
+    big.setPointSize(big.pointSize() * 3);
+    big.setBold(true);
+    Label5->setFont(big);
+    Label6 = new QLabel(versionText, this);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    auto* status = new QHBoxLayout;
+    Label3 = new QLabel(QStringLiteral("Trenutni status:"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label4 = new QLabel(QStringLiteral("inicijalizacija programa...."), this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    status->addWidget(Label3);
+    status->addWidget(Label4, 1);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setMinimum(0);
+    ProgressBar1->setTextVisible(false);
+    layout->addWidget(Label5);
+    layout->addWidget(Label6);
+    layout->addStretch();
+    layout->addLayout(status);
+    layout->addWidget(ProgressBar1);
+    resize(420, 220);
+}
+
+void TNajavnaF::setStatus(const QString& text)
+{
+    Label4->setText(text);
+    QCoreApplication::processEvents();
+}
+
+void TNajavnaF::step(int by)
+{
+    ProgressBar1->setValue(ProgressBar1->value() + by);
+    QCoreApplication::processEvents();
+}
+
+// --- TIdentifikacijaF ----------------------------------------------------------------------
+
+TIdentifikacijaF::TIdentifikacijaF(TPodaciF& podaci, Login& login, QWidget* parent)
+    : QDialog(parent), podaci_(podaci), login_(login)
+{
+    setObjectName(QStringLiteral("IdentifikacijaF"));
+    setWindowTitle(QStringLiteral("Brenvik-1 - (Identifikacija korisnika)"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* layout = new QVBoxLayout(this);
+    Label1 = new QLabel(
+        QStringLiteral("Ukoliko želite da nastavite rad sa ovim programom, morate da se identifikujete. Izaberite Vaše "
+                       "korisnicko ime i unesite odgovarajucu šifru. Ukoliko ne posedujete korisnicko ime ili ne znate "
+                       "tacnu šifru, obratite se licu nadležnom za održavanje programa."),
+        this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    auto* model = new ui::DatasetModel(podaci.MyKorisnici, this);
+    DBGrid1->setModel(model);
+    // The list shows the login names only.
+    for (int c = 0; c < model->columnCount(); ++c) {
+        db::Field* f = model->fieldOfColumn(c);
+        DBGrid1->setColumnHidden(c, !f || f->name().compare(QStringLiteral("KorisnickoIme"), Qt::CaseInsensitive) != 0);
+    }
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [model](const QModelIndex& current) {
+                if (current.isValid())
+                    model->setCurrentRow(current.row());
+            });
+    DBGrid1->installEventFilter(this);
+    MaskEdit1 = new QLineEdit(this);
+    MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
+    MaskEdit1->setEchoMode(QLineEdit::Password);
+    auto* buttons = new QHBoxLayout;
+    BitBtn1 = new QPushButton(QStringLiteral("Prihvati"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(QStringLiteral("Odustani"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    layout->addWidget(Label1);
+    layout->addWidget(DBGrid1, 1);
+    layout->addWidget(MaskEdit1);
+    layout->addLayout(buttons);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { accept_(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { cancel_(); });
+    resize(460, 380);
+}
+
+void TIdentifikacijaF::showEvent(QShowEvent* event)
+{
+    MaskEdit1->clear();
+    MaskEdit1->setFocus();
+    if (db::Dataset* users = podaci_.MyKorisnici; users && users->active() && !users->isEmpty())
+        DBGrid1->selectRow(users->recNo());
+    QDialog::showEvent(event);
+}
+
+bool TIdentifikacijaF::eventFilter(QObject* watched, QEvent* event)
+{
+    // A character typed in the list goes on in the password box.
+    if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->text().isEmpty() && key->text().at(0).isPrint()) {
+            MaskEdit1->setFocus();
+            MaskEdit1->setText(MaskEdit1->text() + key->text());
+            MaskEdit1->end(false);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TIdentifikacijaF::accept_()
+{
+    db::Dataset* users = podaci_.MyKorisnici;
+    if (!users || !users->active() || users->isEmpty())
+        return;
+    const int record = static_cast<int>(users->field(QStringLiteral("Record")).asInteger());
+    const int wrongBefore = login_.wrongPasswordCount();
+    const QString typed = MaskEdit1->text();
+    switch (login_.accept(record, typed)) {
+    case Login::Result::LoggedIn:
+        MaskEdit1->clear();
+        done(QDialog::Accepted);
+        return;
+    case Login::Result::Terminate:
+        MaskEdit1->clear();
+        QCoreApplication::quit();
+        done(QDialog::Rejected);
+        return;
+    case Login::Result::Refused:
+        if (login_.wrongPasswordCount() != wrongBefore) {
+            MaskEdit1->clear();
+            MaskEdit1->setFocus();
+        }
+        return;
+    }
+}
+
+void TIdentifikacijaF::cancel_()
+{
+    podaci_.session().TerminateRequested = true;
+    QCoreApplication::quit();
+    done(QDialog::Rejected);
+}
+
+// --- the program --------------------------------------------------------------------------------
+
+namespace {
+
+const QString kFiveCauses = QStringLiteral(
+    "Povezivanje sa serverom neuspelo. Moguce greske:\r\n1. Racunar gde se nalazi baza podataka nije ukljucen.\r\n2. "
+    "Baza podataka nije startovana.\r\n3. Ime racunara gde se nalazi baza podataka nije tacno.\r\n4. Racunar na kome "
+    "se nalazi baza podataka nije u mrezi.\r\n5. Verzija aplikacije se ne slaže sa verzijom baze.");
+const QString kFourCauses = QStringLiteral(
+    "Povezivanje sa serverom neuspelo. Moguce greske:\r\n1. Racunar gde se nalazi baza podataka nije ukljucen.\r\n2. "
+    "Baza podataka nije startovana.\r\n3. Ime racunara gde se nalazi baza podataka nije tacno.\r\n4. Racunar na kome "
+    "se nalazi baza podataka nije u mrezi.");
+
+} // namespace
+
+int RunProgram(core::Edition editionKind, int& argc, char** argv, const StartupHooks& hooks)
+{
+    // 1. Floating-point exceptions stay masked (the default of the C
+    // runtime): a division by zero gives an infinity, not a trap.
+    std::feclearexcept(FE_ALL_EXCEPT);
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setApplicationName(edition::kApplicationTitle);
+    ui::QtPrompter qtPrompter;
+    ui::installPrompter(&qtPrompter);
+
+    const edition::Policy policy(editionKind);
+    Session session;
+    Settings settings;
+
+    auto* splash = new TNajavnaF(policy.versionText());
+    splash->ProgressBar1->setMaximum(105);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        splash->move(screen->availableGeometry().center() - splash->rect().center());
+    splash->show();
+    ui::prompter().setBusyCursor(true);
+    splash->setStatus(QStringLiteral("ucitavanje glavne forme i menija..."));
+
+    // 2-6. the main window, the shared dialogs and the data module
+    TGlavnaF window(policy, session, settings);
+    session.VersionText = splash->Label6->text();
+    TOdDoF odDoF(&window);
+    TIzborComboF izborComboF(&window);
+    TOrderF orderF(&window);
+    splash->step(10);
+    splash->setStatus(QStringLiteral("ucitavanje ostalih formi..."));
+    TFilterF filterF(&window);
+    splash->step(20);
+    splash->step(5);
+    splash->setStatus(QStringLiteral("ucitavanje baze podataka..."));
+    TPodaciF podaci(session, settings);
+    window.setPodaci(&podaci);
+    splash->step(15);
+
+    // 7. the database host
+    session.ServerName = ResolveServerName(settings);
+
+    // 8. the server and the upgrade of every database
+    podaci.upgradeDatabase = [&] {
+        if (!AcceptCatalogueEdition(podaci.MySql, policy))
+            return false;
+        return hooks.upgradeDatabase ? hooks.upgradeDatabase(podaci, policy) : true;
+    };
+    bool serverOk = false;
+    try {
+        serverOk = podaci.ConnectServer(QStringLiteral("root"), session.ServerName);
+    } catch (const std::exception& e) {
+        ui::prompter().setBusyCursor(false);
+        ui::showMessage(QString::fromUtf8(e.what()));
+    }
+    if (!serverOk) {
+        ui::prompter().setBusyCursor(false);
+        ui::showMessage(kFiveCauses);
+        session.TerminateRequested = true;
+    } else {
+        // 9. first run: no catalogue yet
+        if (!CatalogueExists(podaci.MySql) && hooks.firstRun)
+            hooks.firstRun(podaci, window);
+        // 10. the catalogue
+        if (!podaci.ConnectConfig(QStringLiteral("root"), session.ServerName)) {
+            ui::showMessage(kFourCauses);
+            session.TerminateRequested = true;
+        }
+        // 11. the session tables
+        if (!podaci.OpenSessionTables()) {
+            ShowCodedMessage(2002, QStringLiteral("Greska"), 1);
+            session.TerminateRequested = true;
+        }
+        // 12. the login
+        splash->hide();
+        Login login(podaci, session, settings, policy, window);
+        TIdentifikacijaF loginForm(podaci, login, &window);
+        auto showLogin = [&] {
+            if (session.TerminateRequested)
+                return;
+            ui::prompter().setBusyCursor(false);
+            ui::prompter().modalForm(QStringLiteral("TIdentifikacijaF"), [&] { return loginForm.exec(); });
+        };
+        showLogin();
+        window.returnToLogin = [&] {
+            for (const char* name : {"MyAktFirma", "MyAktGodina", "Knjizenja"}) {
+                if (db::Dataset* d = podaci.dataset(QString::fromLatin1(name)))
+                    d->close();
+            }
+            podaci.ReleaseUserLocks();
+            podaci.ClearRefreshNotes();
+            showLogin();
+            if (session.TerminateRequested)
+                QCoreApplication::quit();
+        };
+        if (!session.TerminateRequested)
+            splash->show();
+        splash->step(30);
+
+        // 13. the caption
+        if (podaci.konfig.isConnected()) {
+            try {
+                window.setWindowTitle(policy.mainCaption(session.VersionText, DatabaseVersionText(podaci.konfig, policy)));
+            } catch (const db::DbError&) {
+            }
+        }
+        ui::prompter().setBusyCursor(false);
+        delete splash;
+        splash = nullptr;
+
+        // 14. the message loop
+        if (session.TerminateRequested)
+            return 0;
+        window.showMaximized();
+        return app.exec();
+    }
+    ui::prompter().setBusyCursor(false);
+    delete splash;
+    return 0;
+}
+
+} // namespace shell

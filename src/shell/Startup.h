@@ -1,0 +1,111 @@
+#pragma once
+
+#include "platform/core/Edition.h"
+
+#include <QDialog>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+
+namespace db {
+class Connection;
+}
+
+namespace edition {
+class Policy;
+}
+
+namespace shell {
+
+class Settings;
+class TPodaciF;
+class TGlavnaF;
+class Login;
+
+/// The database host of konfiguracija.ini (section `server`, key
+/// `server_name`). When it is empty the input box "Unos" / "Upisi naziv
+/// racunara gde se nalazi baza" asks for it (through the prompt seam) and the
+/// answer is written back, even when empty (a cancelled box answers empty).
+QString ResolveServerName(Settings& settings);
+
+/// True when the server lists the catalogue database `konfiguracija`
+/// ("show databases" on the server connection).
+bool CatalogueExists(db::Connection& server);
+
+/// This edition's database version from the options row of the catalogue,
+/// "a.b.c.d" (a missing value reads 0).
+QString DatabaseVersionText(db::Connection& konfig, const edition::Policy& policy);
+
+/// The check that a catalogue does not carry a schema of the other edition
+/// newer than this edition knows (the other edition's counters, when the
+/// options row has them). Shows the refusal and answers false; true to go on.
+bool AcceptCatalogueEdition(db::Connection& server, const edition::Policy& policy);
+
+/// The splash `TNajavnaF` ("Hvala na poverenju i srecan rad!").
+class TNajavnaF : public QWidget {
+    Q_OBJECT
+public:
+    explicit TNajavnaF(const QString& versionText, QWidget* parent = nullptr);
+
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr; ///< the status text
+    QLabel* Label5 = nullptr; ///< "Brenvik"
+    QLabel* Label6 = nullptr; ///< the version text
+    QProgressBar* ProgressBar1 = nullptr;
+
+    void setStatus(const QString& text);
+    void step(int by);
+};
+
+/// The login form `TIdentifikacijaF` ("Brenvik-1 - (Identifikacija
+/// korisnika)"): the list of login names and the password box; "Prihvati"
+/// forwards to Login::accept, "Odustani" ends the program. The password box
+/// never shows the typed characters.
+class TIdentifikacijaF : public QDialog {
+    Q_OBJECT
+public:
+    TIdentifikacijaF(TPodaciF& podaci, Login& login, QWidget* parent = nullptr);
+
+    QLabel* Label1 = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    QLineEdit* MaskEdit1 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+
+    /// "Prihvati" for the selected user.
+    void accept_();
+    /// "Odustani".
+    void cancel_();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TPodaciF& podaci_;
+    Login& login_;
+};
+
+/// What the schema subsystem plugs into the start-up.
+struct StartupHooks {
+    /// The upgrade of every database to the program's version, run once the
+    /// server is connected; false when the program is older than its database.
+    std::function<bool(TPodaciF&, const edition::Policy&)> upgradeDatabase;
+    /// The firm and year form in first-run mode (the catalogue does not
+    /// exist yet): creates the catalogue and the first year.
+    std::function<void(TPodaciF&, TGlavnaF&)> firstRun;
+};
+
+/// The program: splash, main window, data module, connection and upgrade,
+/// first run, catalogue, login, caption, message loop. Both executables call
+/// it with their edition. Returns the exit code of the application.
+int RunProgram(core::Edition edition, int& argc, char** argv, const StartupHooks& hooks = {});
+
+} // namespace shell

@@ -1,0 +1,370 @@
+// The login against a real catalogue: passwords (hashes, old plain values,
+// the master password), login rows, the request prefix, three wrong
+// passwords, rights by component name, the firm and year label and the
+// caption; and the host question of konfiguracija.ini.
+
+#include "dbtest_podaci_fixture.h"
+
+#include "edition/EditionPolicy.h"
+#include "platform/ui/ScriptedPrompter.h"
+#include "shell/GlavnaF.h"
+#include "shell/Login.h"
+#include "shell/PasswordHash.h"
+#include "shell/SortOrder.h"
+#include "shell/Startup.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+
+using podacitest::PodaciWorld;
+
+namespace {
+
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "dbtest_login";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication& a = *new QApplication(argc, argv); // never destroyed
+    return a;
+}
+
+const QString kAlreadyLoggedIn = QStringLiteral(
+    "U ovom trenutku je vec ulogovan korisnik <%1>.\r\nU slucaju da ste administrator moci cete da udjete u program, "
+    "ali je preporucljivo da sa <Ctrl+L> udjete u popis ulogovanih korisnika i proverite stanje.\r\nU slucaju "
+    "obicnog korisnika logovanje otkazano.");
+
+class LoginTest : public PodaciWorld {
+protected:
+    void SetUp() override
+    {
+        app();
+        PodaciWorld::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        admin.exec(QStringLiteral("insert into kor (Broj, SifraDir, NazivFirme, MestoSedista) values "
+                                  "(1, '12345', 'Ministarstvo X', 'Beograd')"));
+        admin.exec(QStringLiteral("insert into godine (Godina, Rec_Fir) values (2024, 1)"));
+        ana = addUser(QStringLiteral("ana"), QStringLiteral("ana1"), QStringLiteral("operativa"), QStringLiteral("3"));
+        boss = addUser(QStringLiteral("boss"), shell::HashPassword(QStringLiteral("tajna")),
+                       QStringLiteral("administrator"), QString());
+        // The catalogue offers two buttons and a menu item; ana may not use
+        // the appropriations button nor the contract reports.
+        admin.exec(QStringLiteral(
+            "insert into kompon (Caption, Tip, Name, Modul, broj) values ('Aproprijacije','TBitBtn','BitBtn9','',1),"
+            " ('Glavna knjiga','TBitBtn','BitBtn4','',2), ('Izvestaji','TMenuItem','MenuItem2','Autorski honorari',3),"
+            " ('Nepostojece','TMenuItem','Nepostojece1','Placanje',4)"));
+        admin.exec(QStringLiteral("insert into korisnici1 (RecGla, Tip, Name, Nedostupno) values (")
+                   + db::sql::integer(ana) + QStringLiteral(", 'TBitBtn', 'BitBtn9', 1), (") + db::sql::integer(ana)
+                   + QStringLiteral(", 'TMenuItem', 'MenuItem2', 1)"));
+        admin.commit();
+
+        session.ServerName = settings->serverName();
+        podaci = std::make_unique<shell::TPodaciF>(session, *settings);
+        ASSERT_TRUE(podaci->ConnectConfig(QStringLiteral("root"), session.ServerName));
+        ASSERT_TRUE(podaci->OpenSessionTables());
+        window = std::make_unique<shell::TGlavnaF>(policy, session, *settings);
+        window->setPodaci(podaci.get());
+        login = std::make_unique<shell::Login>(*podaci, session, *settings, policy, *window);
+    }
+
+    void TearDown() override
+    {
+        login.reset();
+        window.reset();
+        podaci.reset();
+        PodaciWorld::TearDown();
+    }
+
+    qint64 addUser(const QString& name, const QString& sifra, const QString& role, const QString& brZaht)
+    {
+        admin.exec(QStringLiteral("insert into korisnici (KorisnickoIme, Sifra, ImeIPrezimeKorisnika, Rola, BrZaht, "
+                                  "TrenAktGod, TrenAktFirm, TrenAktFirmNaziv) values (")
+                   + db::sql::text(name) + u',' + db::sql::text(sifra) + u',' + db::sql::text(name.toUpper()) + u','
+                   + db::sql::text(role) + u',' + (brZaht.isNull() ? QStringLiteral("NULL") : db::sql::text(brZaht))
+                   + QStringLiteral(", 2024, 1, 'Ministarstvo X')"));
+        return static_cast<qint64>(admin.lastInsertId());
+    }
+
+    qint64 loginRows(qint64 user)
+    {
+        return count(QStringLiteral("select count(*) from log where RecGla=") + db::sql::integer(user));
+    }
+
+    QString storedPassword(qint64 user)
+    {
+        return admin.scalar(QStringLiteral("select Sifra from korisnici where Record=") + db::sql::integer(user))
+            .toString();
+    }
+
+    edition::Policy policy{core::Edition::ProgramBudget};
+    shell::Session session;
+    std::unique_ptr<shell::TPodaciF> podaci;
+    std::unique_ptr<shell::TGlavnaF> window;
+    std::unique_ptr<shell::Login> login;
+    qint64 ana = 0;
+    qint64 boss = 0;
+};
+
+TEST_F(LoginTest, PlainPasswordLogsInOnceAndIsReplacedByItsHash)
+{
+    ui::ScriptedPrompter p;
+    ASSERT_EQ(login->accept(static_cast<int>(ana), QStringLiteral("ana1")), shell::Login::Result::LoggedIn);
+    EXPECT_EQ(p.problems(), "");
+
+    const QString stored = storedPassword(ana);
+    EXPECT_TRUE(shell::IsPasswordHash(stored));
+    EXPECT_TRUE(shell::PasswordMatches(stored, QStringLiteral("ana1")));
+    // No password in clear in the session.
+    EXPECT_NE(session.UserPassword, QStringLiteral("ana1"));
+    EXPECT_NE(session.SessionPassword, QStringLiteral("ana1"));
+    EXPECT_TRUE(shell::PasswordMatches(session.SessionPassword, QStringLiteral("ana1")));
+    EXPECT_FALSE(shell::PasswordMatches(session.SessionPassword, settings->masterPassword()));
+
+    EXPECT_EQ(session.UserId, ana);
+    EXPECT_EQ(session.UserName, QStringLiteral("ana"));
+    EXPECT_EQ(session.UserFullName, QStringLiteral("ANA"));
+    EXPECT_EQ(session.RequestPrefix, QStringLiteral("3"));
+    EXPECT_FALSE(session.IsAdministrator);
+    EXPECT_EQ(session.firmYearDatabase(), QStringLiteral("Kor1God2024"));
+    EXPECT_EQ(loginRows(ana), 1);
+
+    // The firm and year label and the caption with the options row's version.
+    EXPECT_EQ(window->Label1->text(), QStringLiteral("Ministarstvo X, Beograd - 2024. godina"));
+    EXPECT_EQ(policy.mainCaption(QStringLiteral("verzija: 2.8.1.6"), shell::DatabaseVersionText(podaci->konfig, policy)),
+              QStringLiteral("Softver za direktne budzetske korisnike: Programski budzet (aplikacija verzija: 2.8.1.6, "
+                             "Baza podataka verzija: 2.8.1.6)"));
+    EXPECT_EQ(window->periodFrom, QDate(2024, 1, 1));
+
+    // The hash opens the next login; the old plain text no longer does.
+    podaci->ReleaseUserLocks();
+    shell::Login again(*podaci, session, *settings, policy, *window);
+    EXPECT_EQ(again.accept(static_cast<int>(ana), QStringLiteral("ANA1")), shell::Login::Result::Refused);
+    EXPECT_EQ(again.accept(static_cast<int>(ana), QStringLiteral("ana1")), shell::Login::Result::LoggedIn);
+}
+
+TEST_F(LoginTest, RightsByComponentName)
+{
+    QPushButton* consolidation = window->button(QStringLiteral("BitBtn14"));
+    consolidation->setEnabled(false); // in neither table: keeps its state
+    ASSERT_EQ(login->accept(static_cast<int>(ana), QStringLiteral("ana1")), shell::Login::Result::LoggedIn);
+    EXPECT_FALSE(window->button(QStringLiteral("BitBtn9"))->isEnabled()); // kompon and korisnici1
+    EXPECT_TRUE(window->button(QStringLiteral("BitBtn4"))->isEnabled());  // kompon only
+    EXPECT_FALSE(consolidation->isEnabled());
+    EXPECT_FALSE(window->menuItem(QStringLiteral("MenuItem2"))->isEnabled());
+    EXPECT_TRUE(window->menuItem(QStringLiteral("Autorskihonorari1"))->isEnabled());
+}
+
+TEST_F(LoginTest, OptionsShowTheirButtons)
+{
+    admin.exec(QStringLiteral("update opcije set privremeniZahtevi=1, blnDevZar=0, blnRestitucija=1"));
+    admin.commit();
+    podaci->MyOpcije->refresh();
+    ASSERT_EQ(login->accept(static_cast<int>(ana), QStringLiteral("ana1")), shell::Login::Result::LoggedIn);
+    EXPECT_TRUE(window->panelButtonShown(QStringLiteral("BitBtn15")));
+    EXPECT_FALSE(window->panelButtonShown(QStringLiteral("BitBtn3")));
+    EXPECT_TRUE(window->panelButtonShown(QStringLiteral("BitBtn18")));
+}
+
+TEST_F(LoginTest, ThreeWrongPasswordsEndTheProgram)
+{
+    ui::ScriptedPrompter p; // no message at all
+    EXPECT_EQ(login->accept(static_cast<int>(ana), QStringLiteral("x")), shell::Login::Result::Refused);
+    EXPECT_EQ(login->accept(static_cast<int>(boss), QStringLiteral("ana1")), shell::Login::Result::Refused);
+    EXPECT_FALSE(session.TerminateRequested);
+    // The count goes on across a return to the login (the same form object).
+    EXPECT_EQ(login->accept(static_cast<int>(ana), QStringLiteral("y")), shell::Login::Result::Terminate);
+    EXPECT_TRUE(session.TerminateRequested);
+    EXPECT_EQ(loginRows(ana) + loginRows(boss), 0);
+    EXPECT_EQ(p.problems(), "");
+}
+
+TEST_F(LoginTest, LoginRowsRefuseAllButAnAdministratorWithHisOwnPassword)
+{
+    admin.exec(QStringLiteral("insert into log (RecGla, VremeLog) values (") + db::sql::integer(ana)
+               + QStringLiteral(", now()), (") + db::sql::integer(boss) + QStringLiteral(", now())"));
+    admin.commit();
+    ui::ScriptedPrompter p;
+    struct Case {
+        qint64 user;
+        QString name;
+        QString typed;
+        shell::Login::Result result;
+    };
+    const Case cases[] = {
+        {ana, QStringLiteral("ana"), QStringLiteral("ana1"), shell::Login::Result::Refused},
+        {ana, QStringLiteral("ana"), QStringLiteral("marvo7tisa"), shell::Login::Result::Refused},
+        {boss, QStringLiteral("boss"), QStringLiteral("marvo7tisa"), shell::Login::Result::Refused},
+        {boss, QStringLiteral("boss"), QStringLiteral("tajna"), shell::Login::Result::LoggedIn},
+    };
+    for (const Case& c : cases) {
+        p.reset();
+        p.expectMessage();
+        EXPECT_EQ(login->accept(static_cast<int>(c.user), c.typed), c.result) << c.typed.toStdString();
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, kAlreadyLoggedIn.arg(c.name));
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_EQ(login->wrongPasswordCount(), 0);
+    EXPECT_EQ(loginRows(boss), 1); // the old row went, the new one stands
+    EXPECT_EQ(loginRows(ana), 1);
+    EXPECT_TRUE(session.IsAdministrator);
+}
+
+TEST_F(LoginTest, MasterPasswordOpensAnyUserWithoutALoginRow)
+{
+    ASSERT_EQ(login->accept(static_cast<int>(boss), QStringLiteral("marvo7tisa")), shell::Login::Result::LoggedIn);
+    EXPECT_TRUE(shell::PasswordMatches(session.SessionPassword, QStringLiteral("marvo7tisa")));
+    EXPECT_TRUE(shell::PasswordMatches(storedPassword(boss), QStringLiteral("tajna"))); // untouched
+
+    // A master password of the settings replaces the built-in one; empty switches it off.
+    podaci->ReleaseUserLocks();
+    settings->setMasterPassword(QStringLiteral("drugaLozinka"));
+    shell::Login other(*podaci, session, *settings, policy, *window);
+    EXPECT_EQ(other.accept(static_cast<int>(ana), QStringLiteral("marvo7tisa")), shell::Login::Result::Refused);
+    settings->setMasterPassword(QString());
+    EXPECT_EQ(other.accept(static_cast<int>(ana), QString()), shell::Login::Result::Refused);
+    settings->setMasterPassword(QStringLiteral("drugaLozinka"));
+    EXPECT_EQ(other.accept(static_cast<int>(ana), QStringLiteral("drugaLozinka")), shell::Login::Result::LoggedIn);
+}
+
+TEST_F(LoginTest, RequestPrefixQuestion)
+{
+    admin.exec(QStringLiteral("update opcije set prefiks=1"));
+    admin.commit();
+    podaci->MyOpcije->refresh();
+    const QString refusal =
+        QStringLiteral("Prefiks nije pravilno unesen (mora biti broj sa najvise 2 cifre).\r\nOperacija otkazana.");
+    struct Case {
+        std::optional<QString> answer;
+        bool accepted;
+        QString prefix;
+    };
+    const Case cases[] = {
+        {QStringLiteral("123"), false, {}},
+        {QStringLiteral("x"), false, {}},
+        {QStringLiteral(""), true, QStringLiteral("")},
+        {QStringLiteral("7"), true, QStringLiteral("7")},
+        {QStringLiteral("07"), true, QStringLiteral("07")},
+        {std::nullopt, true, QStringLiteral("3")}, // a cancelled box answers its default, BrZaht
+    };
+    for (const Case& c : cases) {
+        podaci->ReleaseUserLocks();
+        ui::ScriptedPrompter p;
+        p.expectInput(c.answer);
+        if (!c.accepted)
+            p.expectMessage();
+        const auto result = login->accept(static_cast<int>(ana), QStringLiteral("ana1"));
+        EXPECT_EQ(result == shell::Login::Result::LoggedIn, c.accepted) << c.answer.value_or("<cancel>").toStdString();
+        ASSERT_GE(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].caption, QStringLiteral("Izbor prefiksa zahteva"));
+        EXPECT_EQ(p.prompts[0].value, QStringLiteral("3"));
+        if (c.accepted) {
+            EXPECT_EQ(session.RequestPrefix, c.prefix);
+        } else {
+            ASSERT_EQ(p.prompts.size(), 2u);
+            EXPECT_EQ(p.prompts[1].text, refusal);
+        }
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_EQ(login->wrongPasswordCount(), 0);
+}
+
+TEST_F(LoginTest, UnreachableFirmYearOffersTheChoiceAndLogsInWithoutTheTypedPasswordAgain)
+{
+    admin.exec(QStringLiteral("update korisnici set TrenAktGod=2023 where Record=") + db::sql::integer(ana));
+    admin.commit();
+    podaci->MyKorisnici->refresh();
+    int choices = 0;
+    login->chooseFirmYear = [&] {
+        ++choices;
+        admin.exec(QStringLiteral("update korisnici set TrenAktGod=2024 where Record=") + db::sql::integer(ana));
+        admin.commit();
+        return true;
+    };
+    ui::ScriptedPrompter p;
+    p.expectMessage(); // "Neuspela konekcija sa bazom"
+    EXPECT_EQ(login->accept(static_cast<int>(ana), QStringLiteral("ana1")), shell::Login::Result::LoggedIn);
+    EXPECT_EQ(choices, 1);
+    EXPECT_EQ(session.ActiveYear, 2024);
+    EXPECT_EQ(p.problems(), "");
+}
+
+TEST_F(LoginTest, SavedSortOrdersAreAppliedAndARejectedOneIsCleared)
+{
+    auto* firms = new db::TableDataset(podaci->konfig, QStringLiteral("FirmeProba"), QStringLiteral("kor"));
+    podaci->registerDataset(firms);
+    firms->open();
+    settings->setValue(shell::kOrderSection, QStringLiteral("FirmeProba"), QStringLiteral("NazivFirme,Broj"));
+    settings->setValue(shell::kOrderSection, QStringLiteral("MyKorisnici"), QStringLiteral("NemaTakvogPolja"));
+    settings->setValue(shell::kOrderSection, QStringLiteral("NemaTakveTabele"), QStringLiteral("x"));
+    shell::LoadSortOrder(*podaci, *settings);
+    EXPECT_EQ(firms->sortFields(), QStringLiteral("NazivFirme,Broj"));
+    EXPECT_EQ(podaci->MyKorisnici->sortFields(), QString());
+    EXPECT_TRUE(podaci->MyKorisnici->active());
+}
+
+TEST_F(LoginTest, SortDialogListsAndStoredValue)
+{
+    auto* table = new db::TableDataset(podaci->konfig, QStringLiteral("FirmeProba"), QStringLiteral("kor"));
+    podaci->registerDataset(table);
+    db::Dataset& firms = *table;
+    firms.open();
+    for (const char* f : {"NazivFirme", "SifraDir", "MestoSedista"})
+        firms.field(QString::fromLatin1(f)).tag = 1;
+
+    auto choice = shell::PrepareSortChoice(firms, *settings); // no key
+    EXPECT_EQ(choice.chosen, QStringList());
+    EXPECT_EQ(choice.available, (QStringList{"SifraDir", "NazivFirme", "MestoSedista"}));
+
+    settings->setValue(shell::kOrderSection, QStringLiteral("FirmeProba"), QStringLiteral("mestosedista,SifraDir,"));
+    choice = shell::PrepareSortChoice(firms, *settings);
+    EXPECT_EQ(choice.chosen, (QStringList{"mestosedista", "SifraDir", ""}));
+    EXPECT_EQ(choice.available, QStringList{"NazivFirme"});
+
+    shell::StoreSortChoice(firms, *settings, {});
+    EXPECT_TRUE(settings->contains(shell::kOrderSection, QStringLiteral("FirmeProba")));
+    EXPECT_EQ(settings->value(shell::kOrderSection, QStringLiteral("FirmeProba"), QStringLiteral("?")), QString());
+    EXPECT_EQ(firms.sortFields(), QString());
+    shell::StoreSortChoice(firms, *settings, {QStringLiteral("NazivFirme"), QStringLiteral("SifraDir")});
+    EXPECT_EQ(settings->value(shell::kOrderSection, QStringLiteral("FirmeProba")), QStringLiteral("NazivFirme,SifraDir"));
+    EXPECT_EQ(firms.sortFields(), QStringLiteral("NazivFirme,SifraDir"));
+}
+
+TEST(ServerName, AMissingIniAsksForTheHostAndWritesIt)
+{
+    app();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("konfiguracija.ini"));
+    struct Case {
+        std::optional<QString> answer;
+        QString stored;
+    };
+    const Case cases[] = {{QStringLiteral("srv-baza"), QStringLiteral("srv-baza")}, {std::nullopt, QString()}};
+    for (const Case& c : cases) {
+        QFile::remove(path);
+        shell::Settings settings(path);
+        ui::ScriptedPrompter p;
+        p.expectInput(c.answer);
+        EXPECT_EQ(shell::ResolveServerName(settings), c.stored);
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].caption, QStringLiteral("Unos"));
+        EXPECT_EQ(p.prompts[0].text, QStringLiteral("Upisi naziv racunara gde se nalazi baza"));
+        EXPECT_EQ(p.prompts[0].value, QString());
+        QSettings ini(path, QSettings::IniFormat);
+        EXPECT_TRUE(ini.contains(QStringLiteral("server/server_name")));
+        EXPECT_EQ(ini.value(QStringLiteral("server/server_name")).toString(), c.stored);
+    }
+    // A host in the file is used without a question.
+    shell::Settings settings(path);
+    settings.setServerName(QStringLiteral("127.0.0.1"));
+    ui::ScriptedPrompter p;
+    EXPECT_EQ(shell::ResolveServerName(settings), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(p.problems(), "");
+}
+
+} // namespace

@@ -1,0 +1,315 @@
+// The main window without a database: module buttons and menus of both
+// editions, the active module, MDI children by caption, rights by component
+// name, tips and the exit dialog's answers.
+
+#include "edition/EditionPolicy.h"
+#include "platform/ui/ScriptedPrompter.h"
+#include "shell/ModuleChoice.h"
+#include "shell/GlavnaF.h"
+#include "shell/Session.h"
+#include "shell/Settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "test_main_window";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication& a = *new QApplication(argc, argv); // never destroyed
+    return a;
+}
+
+class MainWindowTest : public ::testing::TestWithParam<core::Edition> {
+protected:
+    void SetUp() override
+    {
+        app();
+        policy = std::make_unique<edition::Policy>(GetParam());
+        settings = std::make_unique<shell::Settings>(dir.filePath(QStringLiteral("konfiguracija.ini")));
+        window = std::make_unique<shell::TGlavnaF>(*policy, session, *settings);
+        window->quitApplication = [this] { ++quits; };
+        window->show();
+    }
+
+    QStringList colouredButtons() const
+    {
+        QStringList out;
+        for (const auto& b : policy->moduleButtons()) {
+            if (window->buttonColour(b.name) == shell::TGlavnaF::activeButtonColour())
+                out << b.name;
+        }
+        return out;
+    }
+
+    QTemporaryDir dir;
+    shell::Session session;
+    std::unique_ptr<edition::Policy> policy;
+    std::unique_ptr<shell::Settings> settings;
+    std::unique_ptr<shell::TGlavnaF> window;
+    int quits = 0;
+};
+
+TEST_P(MainWindowTest, ButtonsAndMenusCarryTheirComponentNames)
+{
+    const bool pb = GetParam() == core::Edition::ProgramBudget;
+    EXPECT_EQ(policy->moduleButtons().size(), pb ? 18u : 15u);
+    for (const char* name : {"BitBtn16", "BitBtn17", "BitBtn18"})
+        EXPECT_EQ(window->button(QString::fromLatin1(name)) != nullptr, pb) << name;
+    for (const char* name : {"ProgramskiBudzet", "Stimulacija", "Restitucija"})
+        EXPECT_EQ(window->menu(QString::fromLatin1(name)) != nullptr, pb) << name;
+    // Menus that no button installs exist in both editions.
+    EXPECT_NE(window->menu(QStringLiteral("Srav")), nullptr);
+    EXPECT_NE(window->menu(QStringLiteral("Plac")), nullptr);
+
+    ASSERT_NE(window->button(QStringLiteral("BitBtn9")), nullptr);
+    EXPECT_EQ(window->button(QStringLiteral("BitBtn9"))->text(), QStringLiteral("Aproprijacije"));
+    EXPECT_EQ(window->button(QStringLiteral("BitBtn2"))->text(), QStringLiteral("Šifarnici"));
+
+    // Items named by the modules keep their names; hidden ones stay hidden.
+    QAction* contracts = window->menuItem(QStringLiteral("Autorskihonorari1"));
+    ASSERT_NE(contracts, nullptr);
+    EXPECT_EQ(contracts->text(), QStringLiteral("Autorski honorari"));
+    QAction* reports = window->menuItem(QStringLiteral("Finansijskiizvestaji1"));
+    ASSERT_NE(reports, nullptr);
+    EXPECT_FALSE(reports->isVisible());
+    ASSERT_NE(window->menuItem(QStringLiteral("Glavnimeni2")), nullptr);
+    EXPECT_EQ(window->menuItem(QStringLiteral("Sifarnici3")) != nullptr, pb); // the PPP code lists
+
+    // Option buttons start hidden.
+    EXPECT_FALSE(window->panelButtonShown(QStringLiteral("BitBtn15")));
+    EXPECT_FALSE(window->panelButtonShown(QStringLiteral("BitBtn3")));
+    EXPECT_TRUE(window->panelButtonShown(QStringLiteral("BitBtn9")));
+}
+
+TEST_P(MainWindowTest, ComponentNamesAreUniqueAndTheSameInBothEditions)
+{
+    QSet<QString> names;
+    QStringList all;
+    for (const auto& b : policy->moduleButtons())
+        all << b.name;
+    for (const auto& i : policy->menuItems())
+        all << i.name;
+    for (const QString& name : all) {
+        EXPECT_FALSE(names.contains(name.toLower())) << name.toStdString();
+        names.insert(name.toLower());
+    }
+
+    // Rights are stored by name in a catalogue that either edition opens.
+    const edition::Policy other(GetParam() == core::Edition::ProgramBudget ? core::Edition::Standard
+                                                                            : core::Edition::ProgramBudget);
+    QHash<QString, QString> byKey;
+    for (const auto& i : other.menuItems())
+        byKey.insert(i.menu + u'|' + i.caption + u'|' + QString::number(i.hidden), i.name);
+    for (const auto& i : policy->menuItems()) {
+        const QString key = i.menu + u'|' + i.caption + u'|' + QString::number(i.hidden);
+        if (byKey.contains(key) && i.menu != QStringLiteral("PPP")) {
+            EXPECT_EQ(byKey.value(key), i.name) << key.toStdString();
+        }
+    }
+}
+
+TEST_P(MainWindowTest, ModuleButtonsInstallTheirMenusAndMarkOnlyThePressedButton)
+{
+    window->clickButton(QStringLiteral("BitBtn9")); // Aproprijacije: the menu replaces the panel
+    EXPECT_FALSE(window->panelShown());
+    ASSERT_NE(window->activeMenu(), nullptr);
+    EXPECT_EQ(window->activeMenu()->objectName(), QStringLiteral("Aproprijacije"));
+    EXPECT_EQ(colouredButtons(), QStringList{QStringLiteral("BitBtn9")});
+
+    // Its "Glavni meni" brings the panel back without a menu.
+    QAction* back = nullptr;
+    for (QAction* a : window->activeMenu()->actions()) {
+        if (a->text() == QStringLiteral("Glavni meni"))
+            back = a;
+    }
+    ASSERT_NE(back, nullptr);
+    back->trigger();
+    EXPECT_TRUE(window->panelShown());
+    EXPECT_EQ(window->activeMenu(), nullptr);
+
+    window->clickButton(QStringLiteral("BitBtn4")); // Glavna knjiga: the panel stays
+    EXPECT_TRUE(window->panelShown());
+    ASSERT_NE(window->activeMenu(), nullptr);
+    EXPECT_EQ(window->activeMenu()->objectName(), QStringLiteral("GlavnaKnjiga"));
+    EXPECT_TRUE(window->activeMenu()->isVisible());
+    EXPECT_FALSE(window->menu(QStringLiteral("Aproprijacije"))->isVisible());
+    EXPECT_EQ(colouredButtons(), QStringList{QStringLiteral("BitBtn4")});
+}
+
+TEST_P(MainWindowTest, DisabledOrHiddenButtonsIgnoreTheirClick)
+{
+    EXPECT_TRUE(window->setComponentEnabled(QStringLiteral("TBitBtn"), QStringLiteral("BitBtn9"), false));
+    window->clickButton(QStringLiteral("BitBtn9"));
+    EXPECT_EQ(window->activeMenu(), nullptr);
+    EXPECT_TRUE(window->panelShown());
+
+    window->clickButton(QStringLiteral("BitBtn15")); // hidden until the option shows it
+    EXPECT_EQ(window->activeMenu(), nullptr);
+
+    // Rights name a component of a kind; other names or kinds change nothing.
+    EXPECT_FALSE(window->setComponentEnabled(QStringLiteral("TMenuItem"), QStringLiteral("BitBtn4"), false));
+    EXPECT_FALSE(window->setComponentEnabled(QStringLiteral("TBitBtn"), QStringLiteral("Nepostojeci1"), false));
+    EXPECT_FALSE(window->setComponentEnabled(QStringLiteral("TEdit"), QStringLiteral("BitBtn4"), false));
+    EXPECT_TRUE(window->button(QStringLiteral("BitBtn4"))->isEnabled());
+    EXPECT_TRUE(window->setComponentEnabled(QStringLiteral("TMenuItem"), QStringLiteral("MenuItem2"), false));
+    EXPECT_FALSE(window->menuItem(QStringLiteral("MenuItem2"))->isEnabled());
+}
+
+TEST_P(MainWindowTest, OneCaptionIsOneWindowPlacedAtTheTopLeft)
+{
+    int created = 0;
+    auto make = [&] {
+        ++created;
+        auto* w = new QLabel(QStringLiteral("form"));
+        w->move(200, 150); // the form's own position
+        return w;
+    };
+    QMdiSubWindow* a = window->OpenMdiChild(QStringLiteral("Predodredjene vrednosti"), make);
+    EXPECT_EQ(a->pos(), QPoint(0, 18));
+    a->move(40, 60);
+    window->OpenMdiChild(QStringLiteral("Popis banaka"), make);
+    QMdiSubWindow* again = window->OpenMdiChild(QStringLiteral("Predodredjene vrednosti"), make);
+    EXPECT_EQ(again, a);
+    EXPECT_EQ(created, 2);
+    EXPECT_EQ(window->mdiArea()->activeSubWindow(), a);
+    EXPECT_EQ(a->pos(), QPoint(40, 60)); // brought forward as it was
+
+    // Case and diacritics count: these are other windows.
+    window->OpenMdiChild(QStringLiteral("predodredjene vrednosti"), make);
+    window->OpenMdiChild(QStringLiteral("Predodređene vrednosti"), make);
+    EXPECT_EQ(created, 4);
+
+    // The plain variant keeps the declared position.
+    QMdiSubWindow* plain = window->OpenMdiChildPlain(QStringLiteral("Elektronsko placanje"), make);
+    EXPECT_EQ(plain->pos(), QPoint(200, 150));
+
+    window->CloseMdiChild(QStringLiteral("Nema takvog prozora"));
+    EXPECT_EQ(window->childCaptions().size(), 5);
+    window->CloseMdiChild(QStringLiteral("Predodredjene vrednosti"));
+    QApplication::processEvents();
+    EXPECT_FALSE(window->childCaptions().contains(QStringLiteral("Predodredjene vrednosti")));
+    EXPECT_EQ(window->childCaptions().size(), 4);
+}
+
+TEST_P(MainWindowTest, AFailingFormAddsNoChild)
+{
+    EXPECT_THROW(window->OpenMdiChild(QStringLiteral("Kontni plan"), []() -> QWidget* {
+        throw std::runtime_error("dataset cannot be opened");
+    }),
+                 std::runtime_error);
+    EXPECT_TRUE(window->childCaptions().isEmpty());
+}
+
+TEST_P(MainWindowTest, TipsDrawOneOfSixTexts)
+{
+    ASSERT_EQ(shell::TGlavnaF::tips().size(), 6);
+    int drawn = -1;
+    window->random = [&](int n) {
+        EXPECT_EQ(n, 6);
+        return drawn = 4;
+    };
+    window->SavetiTimer();
+    EXPECT_EQ(drawn, 4);
+    EXPECT_EQ(window->Label2->text(),
+              QStringLiteral("Savet:\n\rKombinacijom tastera <CTRL>+<E>, vrši se odustajanje(Cancel)."));
+}
+
+TEST_P(MainWindowTest, ExitDialogAnswers)
+{
+    ui::ScriptedPrompter p;
+    // "Povratak u program" and "Povratak na identifikaciju": nothing more happens.
+    p.expectModal(2);
+    p.expectModal(7);
+    window->ExitProgram();
+    window->ExitProgram();
+    EXPECT_EQ(quits, 0);
+    // The close box asks too, and the window stays.
+    p.expectModal(2);
+    window->close();
+    EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(window->isVisible());
+    // "Izlaz iz programa" ends the application.
+    p.expectModal(6);
+    window->clickButton(QStringLiteral("BitBtn5"));
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(p.problems(), "");
+}
+
+TEST_P(MainWindowTest, LoggedInUsersOnlyForAdministrators)
+{
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    session.IsAdministrator = false;
+    window->LogAction->trigger();
+    ASSERT_EQ(p.prompts.size(), 1u);
+    EXPECT_EQ(p.prompts[0].text,
+              QStringLiteral("Samo korisnik sa rolom <Administrator> moze pristupiti ovom meniju.\r\nOperacija otkazana."));
+    EXPECT_EQ(p.problems(), "");
+}
+
+TEST_P(MainWindowTest, ContractAndCompensationKindsByTheChosenText)
+{
+    shell::ModuleChoice& choice = window->moduleChoice();
+    window->OpenMdiChild(QStringLiteral("Obracun ugovora o delu"), [] { return new QLabel; });
+    window->OpenMdiChild(QStringLiteral("Popis banaka"), [] { return new QLabel; });
+
+    choice.applyContractText(QStringLiteral("Ugovor o delu"));
+    EXPECT_EQ(session.ContractKind, QStringLiteral("delo"));
+    EXPECT_EQ(window->activeMenu()->objectName(), QStringLiteral("UgovorDelo"));
+    EXPECT_TRUE(window->panelShown());
+
+    choice.applyContractText(QStringLiteral("Ugovor o delu ")); // typed text that is no entry
+    EXPECT_EQ(session.ContractKind, QStringLiteral("delo"));
+
+    choice.applyContractText(QStringLiteral("PPP - obrazac"));
+    EXPECT_EQ(session.ContractKind, QStringLiteral("ppp"));
+    EXPECT_EQ(window->activeMenu()->objectName(), QStringLiteral("PPP"));
+    EXPECT_FALSE(window->panelShown());
+    QApplication::processEvents();
+    EXPECT_EQ(window->childCaptions(), QStringList{QStringLiteral("Popis banaka")});
+    EXPECT_EQ(colouredButtons(), QStringList{QStringLiteral("BitBtn10")});
+
+    // The private car is reached only by typing its text.
+    choice.applyCompensationText(QStringLiteral("Naknada za koriscenje privatnog automobila u sluzbene svrhe"));
+    EXPECT_EQ(session.CompensationKind, QStringLiteral("automobil"));
+    EXPECT_EQ(window->activeMenu()->objectName(), QStringLiteral("Automobil"));
+    choice.applyCompensationText(QStringLiteral("Taksi"));
+    EXPECT_EQ(session.CompensationKind, QStringLiteral("automobil"));
+    EXPECT_EQ(colouredButtons(), QStringList{QStringLiteral("BitBtn8")});
+}
+
+TEST_P(MainWindowTest, CancelledChoiceChangesNothing)
+{
+    ui::ScriptedPrompter p;
+    p.expectModal(0);
+    window->clickButton(QStringLiteral("BitBtn8"));
+    EXPECT_EQ(window->activeMenu(), nullptr);
+    EXPECT_EQ(session.CompensationKind, QString());
+    EXPECT_EQ(p.problems(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, MainWindowTest,
+                         ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
+                         [](const auto& param) {
+                             return param.param == core::Edition::ProgramBudget ? std::string("ProgramBudget")
+                                                                               : std::string("Standard");
+                         });
+
+} // namespace

@@ -1,0 +1,43 @@
+// Program users' passwords: Argon2id hashes, and old plain values accepted
+// until the login replaces them.
+
+#include "shell/PasswordHash.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PasswordHash, HashVerifiesOnlyItsPassword)
+{
+    const QString hash = shell::HashPassword(QStringLiteral("Šifra-7"));
+    EXPECT_TRUE(hash.startsWith(QStringLiteral("$argon2id$")));
+    EXPECT_TRUE(shell::IsPasswordHash(hash));
+    EXPECT_FALSE(hash.contains(QStringLiteral("Šifra")));
+    EXPECT_LE(hash.size(), 255); // korisnici.Sifra
+    EXPECT_TRUE(shell::PasswordMatches(hash, QStringLiteral("Šifra-7")));
+    EXPECT_FALSE(shell::PasswordMatches(hash, QStringLiteral("sifra-7")));
+    EXPECT_FALSE(shell::PasswordMatches(hash, QString()));
+    EXPECT_FALSE(shell::PasswordMatches(hash, hash)); // the stored text is no password
+    EXPECT_FALSE(shell::NeedsRehash(hash));
+    EXPECT_NE(shell::HashPassword(QStringLiteral("Šifra-7")), hash); // salted
+}
+
+TEST(PasswordHash, PlainValuesOfOldDatabases)
+{
+    struct Case {
+        const char* stored;
+        const char* typed;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"ana1", "ana1", true}, {"ana1", "ANA1", false}, {"ana1", "ana1 ", false}, {"", "", true}, {"", "x", false},
+    };
+    for (const Case& c : cases) {
+        const QString stored = QString::fromUtf8(c.stored);
+        EXPECT_EQ(shell::PasswordMatches(stored, QString::fromUtf8(c.typed)), c.matches) << c.stored << "/" << c.typed;
+        EXPECT_TRUE(shell::NeedsRehash(stored));
+        EXPECT_FALSE(shell::IsPasswordHash(stored));
+    }
+}
+
+} // namespace
