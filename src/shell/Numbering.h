@@ -17,8 +17,10 @@ namespace shell {
 /// text; its next number is one more than the highest number in it (gaps are
 /// never filled), 1 for an empty series. Numbers are computed from the rows
 /// the connection sees and reserve nothing: the caller uses the number for a
-/// row it is about to post, and unique keys or PostWithRecovery decide when
-/// two workstations took the same one.
+/// row it is about to post. Where two workstations must never take the same
+/// number, the caller holds a db::NamedLock on the series from taking the
+/// number until the row is committed; elsewhere unique keys or
+/// PostWithRecovery decide when two workstations took the same one.
 ///
 /// The where text is SQL: it starts with "where", may name the table as T,
 /// and must be written by the program with every value in it built by the

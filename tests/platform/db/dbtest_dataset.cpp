@@ -359,3 +359,26 @@ TEST_F(DatasetTest, QueryDetailTakesItsParametersFromTheMaster)
 }
 
 } // namespace
+
+#include "platform/db/NamedLock.h"
+
+namespace {
+
+TEST_F(DatasetTest, NamedLockSerialisesASeriesAcrossSessions)
+{
+    db::Connection other;
+    other.setParams(testutil::serverParams(kDb));
+    other.connect();
+    {
+        db::NamedLock mine(conn, QStringLiteral("firme.Sifra"));
+        // Another workstation waits and, after its timeout, gets a lock conflict.
+        EXPECT_THROW(db::NamedLock(other, QStringLiteral("firme.Sifra"), 1), db::LockConflict);
+        // A different series is free.
+        db::NamedLock otherSeries(other, QStringLiteral("stavke.Record"), 1);
+    }
+    // Released with the first object: now the other session takes it at once.
+    db::NamedLock theirs(other, QStringLiteral("firme.Sifra"), 1);
+    EXPECT_EQ(theirs.name(), kDb + QStringLiteral(".firme.Sifra"));
+}
+
+} // namespace
