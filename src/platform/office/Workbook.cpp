@@ -1,0 +1,125 @@
+#include "platform/office/Workbook.h"
+
+#include "platform/office/OfficeError.h"
+#include "platform/office/WorkbookParsers.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace office {
+
+int SheetTable::columnIndex(const QString& name) const
+{
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+struct Workbook::Data {
+    QString fileName;
+    std::vector<Workbook::Sheet> sheets;
+};
+
+Workbook::Workbook() : d(std::make_unique<Data>()) {}
+Workbook::Workbook(Workbook&&) noexcept = default;
+Workbook& Workbook::operator=(Workbook&&) noexcept = default;
+Workbook::~Workbook() = default;
+
+Workbook Workbook::open(const QString& path)
+{
+    QFile f(path);
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+        throw OfficeError(OfficeError::Kind::Missing, QStringLiteral("Datoteka ne postoji: %1").arg(path), path);
+    const QByteArray head = f.read(8);
+    f.close();
+    Workbook wb;
+    wb.d->fileName = path;
+    if (head.isEmpty())
+        throw OfficeError(OfficeError::Kind::Empty, QStringLiteral("Datoteka je prazna: %1").arg(path), path);
+    if (head.startsWith("PK\x03\x04"))
+        wb.d->sheets = detail::readXlsx(path);
+    else if (head.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")))
+        wb.d->sheets = detail::readXls(path);
+    else
+        throw OfficeError(OfficeError::Kind::Malformed,
+                          QStringLiteral("Datoteka %1 nije Excel radna sveska").arg(path), path);
+    return wb;
+}
+
+QString Workbook::fileName() const { return d->fileName; }
+
+QStringList Workbook::sheetNames() const
+{
+    QStringList names;
+    for (const auto& s : d->sheets)
+        names << s.name;
+    return names;
+}
+
+QList<QVariantList> Workbook::cells(int sheetIndex) const
+{
+    if (sheetIndex < 0 || sheetIndex >= static_cast<int>(d->sheets.size()))
+        throw OfficeError(OfficeError::Kind::NoSheet,
+                          QStringLiteral("Radna sveska %1 nema list broj %2").arg(d->fileName).arg(sheetIndex + 1),
+                          d->fileName);
+    return d->sheets[static_cast<size_t>(sheetIndex)].cells;
+}
+
+SheetTable Workbook::table(const QString& sheet, bool headerRow) const
+{
+    auto indexOf = [&](const QString& name) {
+        for (size_t i = 0; i < d->sheets.size(); ++i)
+            if (d->sheets[i].name.compare(name, Qt::CaseInsensitive) == 0)
+                return static_cast<int>(i);
+        return -1;
+    };
+    int i = indexOf(sheet);
+    if (i < 0 && sheet.endsWith(u'$'))
+        i = indexOf(sheet.chopped(1));
+    if (i < 0)
+        throw OfficeError(OfficeError::Kind::NoSheet,
+                          QStringLiteral("Radna sveska %1 nema list \"%2\"").arg(d->fileName, sheet), d->fileName);
+    return table(i, headerRow);
+}
+
+SheetTable Workbook::table(int sheetIndex, bool headerRow) const
+{
+    const QList<QVariantList> all = cells(sheetIndex);
+    SheetTable t;
+    t.sheet = d->sheets[static_cast<size_t>(sheetIndex)].name;
+    int width = 0;
+    for (const auto& r : all)
+        width = std::max(width, static_cast<int>(r.size()));
+    for (int c = 0; c < width; ++c)
+        t.columns << QStringLiteral("F%1").arg(c + 1);
+    int first = 0;
+    if (headerRow && !all.isEmpty()) {
+        const QVariantList& h = all.first();
+        for (int c = 0; c < h.size(); ++c) {
+            const QVariant& v = h[c];
+            QString name;
+            if (v.typeId() == QMetaType::Double) {
+                const double x = v.toDouble();
+                name = x == static_cast<double>(static_cast<qint64>(x)) ? QString::number(static_cast<qint64>(x))
+                                                                         : QString::number(x, 'g', 15);
+            } else if (v.typeId() == QMetaType::QDate) {
+                name = v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+            } else {
+                name = v.toString().trimmed();
+            }
+            if (!name.isEmpty())
+                t.columns[c] = name;
+        }
+        first = 1;
+    }
+    for (int r = first; r < all.size(); ++r) {
+        QVariantList row = all[r];
+        while (row.size() < width)
+            row.append(QVariant());
+        t.rows.append(row);
+    }
+    return t;
+}
+
+} // namespace office

@@ -1,0 +1,38 @@
+#pragma once
+
+// The readers behind Workbook, one per file format.
+
+#include "platform/office/Workbook.h"
+
+#include <vector>
+
+namespace office {
+class ZipPackage;
+}
+
+namespace office::detail {
+
+/// Where the parts of an .xlsx package are.
+struct XlsxLayout {
+    struct SheetPart {
+        QString name;
+        QString part;
+    };
+    QString workbookPart;
+    QString sharedStringsPart;
+    QString stylesPart;
+    std::vector<SheetPart> sheets; ///< worksheets in the workbook's order
+    bool date1904 = false;
+};
+XlsxLayout readXlsxLayout(const QString& path, const ZipPackage& pkg);
+
+std::vector<Workbook::Sheet> readXlsx(const QString& path);
+std::vector<Workbook::Sheet> readXls(const QString& path);
+
+/// Drops trailing nulls of each row and trailing empty rows.
+void trimCells(QList<QVariantList>& rows);
+
+/// Whether a number format shows a date or time.
+bool isDateFormat(int numFmtId, const QString& formatCode);
+
+} // namespace office::detail

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QImage>
+#include <QLineF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace report {
+
+/// The bands of a report, in the order they appear on a page.
+enum class BandKind {
+    Title,
+    PageHeader,
+    ColumnHeader,
+    GroupHeader,
+    Detail,
+    SubDetailHeader,
+    SubDetail,
+    SubDetailFooter,
+    GroupFooter,
+    Summary,
+    PageFooter,
+};
+
+/// A font as the layout knows it; the renderers turn it into a QFont. Kept
+/// apart from QFont so that a laid-out document needs no GUI application.
+struct FontSpec {
+    QString family = QStringLiteral("Arial");
+    double pointSize = 9;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+};
+
+/// One positioned primitive of a page. All coordinates are millimetres from
+/// the top left corner of the paper (margins are already applied).
+struct PagePrimitive {
+    enum class Kind { Text, Line, Rect, Image };
+    Kind kind = Kind::Text;
+
+    QRectF rect;             ///< text box, rectangle, image box
+    QLineF line;             ///< Line only
+    QString text;            ///< Text only, as printed
+    FontSpec font;
+    int alignment = 0x0001 | 0x0080; ///< Qt::Alignment (default left, vertically centred)
+    int rotation = 0;        ///< degrees counter-clockwise: 0, 90, 180 or 270
+    bool wordWrap = false;
+    bool frame = false;      ///< a box drawn around the text
+    double penWidth = 0.2;   ///< mm, lines, rectangles and text frames
+    bool filled = false;     ///< Rect: filled with the pen colour
+    QImage image;            ///< Image only
+
+    BandKind band = BandKind::Detail; ///< the band that produced it
+    int bandInstance = -1;   ///< running number of the printed band in the document
+    QString name;            ///< the name of the report item that produced it
+};
+
+/// One page: its primitives in the order the bands produced them.
+struct Page {
+    std::vector<PagePrimitive> items;
+
+    /// The text primitives, ordered top to bottom, then left to right.
+    std::vector<const PagePrimitive*> texts() const;
+    /// The texts of the page joined line by line: primitives whose tops lie
+    /// within half a millimetre make one line, their texts separated by a tab.
+    QStringList lines() const;
+    /// The first text primitive whose text equals `text`, or nullptr.
+    const PagePrimitive* findText(const QString& text) const;
+    /// The primitives produced by the report item of that name, in order.
+    std::vector<const PagePrimitive*> named(const QString& name) const;
+};
+
+/// The paper of a document.
+struct PageSetup {
+    enum class Orientation { Portrait, Landscape };
+    QSizeF paperSize{210, 297}; ///< A4 portrait, millimetres, as held upright
+    Orientation orientation = Orientation::Portrait;
+    double leftMargin = 10, topMargin = 10, rightMargin = 10, bottomMargin = 10;
+
+    static PageSetup a4(Orientation o = Orientation::Portrait);
+    /// The paper as laid out: width and height swapped in landscape.
+    QSizeF pageSize() const;
+    /// The printable area inside the margins, in page coordinates.
+    QRectF contentRect() const;
+};
+
+/// A laid-out document: pages of positioned primitives, produced once by
+/// ReportLayoutEngine and painted by the renderers (preview, printer, PDF)
+/// or read by the export filters and tests. A composite document holds the
+/// pages of several reports one after the other; each page keeps its own
+/// setup, so portrait and landscape reports can share one document.
+class PageDocument {
+public:
+    struct DocPage {
+        PageSetup setup;
+        Page page;
+    };
+
+    int pageCount() const { return static_cast<int>(pages_.size()); }
+    const Page& page(int index) const { return pages_.at(static_cast<size_t>(index)).page; }
+    Page& page(int index) { return pages_.at(static_cast<size_t>(index)).page; }
+    const PageSetup& setup(int index) const { return pages_.at(static_cast<size_t>(index)).setup; }
+
+    /// Adds an empty page with the given setup and returns it.
+    Page& addPage(const PageSetup& setup);
+    /// Appends the pages of another document (composite reports).
+    void append(const PageDocument& other);
+
+    QString title;
+
+private:
+    std::vector<DocPage> pages_;
+};
+
+} // namespace report

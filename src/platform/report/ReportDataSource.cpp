@@ -1,0 +1,34 @@
+#include "platform/report/ReportDataSource.h"
+
+#include "platform/db/Dataset.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace report {
+
+void DatasetSource::first() { dataset_->first(); }
+void DatasetSource::next() { dataset_->next(); }
+bool DatasetSource::eof() const { return dataset_->eof() || dataset_->isEmpty(); }
+QVariant DatasetSource::value(const QString& name) const { return dataset_->field(name).value(); }
+
+QStringList DatasetSource::fieldNames() const
+{
+    QStringList out;
+    for (const db::Field* f : dataset_->fields())
+        out.append(f->name());
+    return out;
+}
+
+QVariant MemoryDataSource::value(const QString& name) const
+{
+    const qsizetype i = names_.indexOf(name, Qt::CaseInsensitive);
+    if (i < 0)
+        throw std::out_of_range("unknown report field: " + name.toStdString());
+    if (rows_.empty())
+        return {};
+    const QVariantList& r = rows_[std::min(row_, rows_.size() - 1)];
+    return i < r.size() ? r.at(i) : QVariant();
+}
+
+} // namespace report
