@@ -237,6 +237,21 @@ bool UpgradeDatabase(db::Connection& mysql, core::Edition edition, int programVe
     if (!hasCatalogue(mysql))
         return true;
 
+    // The connection stays open for the whole run with auto-commit off: the
+    // reads of this routine must not keep their transaction, and with it
+    // their locks on the catalogue's tables, after it returns (another
+    // workstation's upgrade could not alter them then).
+    struct EndReads {
+        db::Connection& connection;
+        ~EndReads()
+        {
+            try {
+                connection.commit();
+            } catch (const db::DbError&) {
+            }
+        }
+    } endReads{mysql};
+
     SchemaProbe probe(mysql);
     if (edition == core::Edition::ProgramBudget
         && !probe.ColumnExists(QStringLiteral("konfiguracija.opcije"), QStringLiteral("pb_ver1"))) {

@@ -96,8 +96,10 @@ QString StepFailedMessage(int version, const ScriptFailure& failure);
 ///   the step's version is not recorded, so the next start runs it again.
 ///   The same for a failed introduction.
 ///
-/// When no step is due it asks the server three questions (two in the
-/// standard edition), whatever the number of firm-year databases.
+/// When no step is due it sends the server four statements (three in the
+/// standard edition): "show databases", the test for `pb_ver1`, the version
+/// and the "commit" that ends its reads, whatever the number of firm-year
+/// databases.
 ///
 /// Errors: a test or query that fails while a step is being built (a
 /// firm-year database listed in the catalogue that the server lacks) throws

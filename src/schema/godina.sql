@@ -10,7 +10,7 @@
 -- tinyint(1); classification codes NOT NULL DEFAULT '' so that equality tests
 -- of the budget queries match an absent code.
 --
--- Generated from the table inventories; see docs/schema.md.
+-- Generated from the table lists of every subsystem; see docs/schema.md.
 
 -- Appropriations per budget line and three-digit account, initial and current per source.
 CREATE TABLE `aproprijacije` (
@@ -50,10 +50,10 @@ CREATE TABLE `aproprijacije` (
   `i15TA` double(15,3) DEFAULT NULL,
   `i56` double(15,3) DEFAULT NULL,
   `i56TA` double(15,3) DEFAULT NULL,
-  `strProgram` varchar(20) NOT NULL DEFAULT '',
+  `strProgram` varchar(20) DEFAULT NULL,
   `FK` varchar(20) NOT NULL DEFAULT '',
-  `strPA` varchar(20) NOT NULL DEFAULT '',
-  `strSP` varchar(20) NOT NULL DEFAULT '',
+  `strPA` varchar(20) DEFAULT NULL,
+  `strSP` varchar(20) DEFAULT NULL,
   PRIMARY KEY (`Record`),
   KEY `budzetska_linija` (`Konto`, `FK`, `strProgram`, `strPA`, `strSP`),
   KEY `idx_aproprijacije_line` (`strProgram`, `FK`, `strPA`, `strSP`, `Konto`)
@@ -471,7 +471,7 @@ CREATE TABLE `finstavke` (
   `konto4` varchar(30) NOT NULL DEFAULT '',
   `UvozStavka` int(11) DEFAULT NULL,
   `strProgram_Sifra` varchar(12) DEFAULT NULL,
-  `PASifra` varchar(20) NOT NULL DEFAULT '',
+  `PASifra` varchar(20) DEFAULT NULL,
   `strEvidRacSifra` varchar(10) DEFAULT NULL,
   `strAnalitika2` varchar(20) DEFAULT NULL,
   `strStariProjekatSifra` varchar(20) DEFAULT NULL,
@@ -609,9 +609,9 @@ CREATE TABLE `kvote` (
   `m12TK` double(15,3) DEFAULT 0,
   `TekuciIznos` double(15,3) DEFAULT 0,
   `FK` varchar(20) NOT NULL DEFAULT '',
-  `strProgram` varchar(20) NOT NULL DEFAULT '',
-  `strPA` varchar(20) NOT NULL DEFAULT '',
-  `strSP` varchar(20) NOT NULL DEFAULT '',
+  `strProgram` varchar(20) DEFAULT NULL,
+  `strPA` varchar(20) DEFAULT NULL,
+  `strSP` varchar(20) DEFAULT NULL,
   PRIMARY KEY (`Record`),
   KEY `budzetska_linija` (`Konto`, `FK`, `strProgram`, `strPA`, `strSP`),
   KEY `idx_kvote_line` (`strProgram`, `FK`, `strPA`, `strSP`, `Konto`),
@@ -754,7 +754,7 @@ CREATE TABLE `naknadestavke` (
   `PIF` varchar(20) NOT NULL DEFAULT '',
   `SP` varchar(20) NOT NULL DEFAULT '',
   `strProgram_Sifra` varchar(12) DEFAULT NULL,
-  `strPASifra` varchar(20) NOT NULL DEFAULT '',
+  `strPASifra` varchar(20) DEFAULT NULL,
   `strPlacanje_Sifra` varchar(20) DEFAULT NULL,
   `strPlacanjeSvrha_Sifra` varchar(20) DEFAULT NULL,
   `strEvidRacSifra` varchar(10) DEFAULT NULL,
@@ -957,11 +957,11 @@ CREATE TABLE `obrazac5stavkeprazan` (
 -- Year copy of the program-budget plan items.
 CREATE TABLE `pb_sifarnik` (
   `Record` int(11) NOT NULL AUTO_INCREMENT,
-  `DK` varchar(50) NOT NULL DEFAULT '',
-  `FK` varchar(20) NOT NULL DEFAULT '',
-  `Program` varchar(20) NOT NULL DEFAULT '',
-  `PA` varchar(20) NOT NULL DEFAULT '',
-  `PR` varchar(20) NOT NULL DEFAULT '',
+  `DK` varchar(20) DEFAULT NULL,
+  `FK` varchar(20) DEFAULT NULL,
+  `Program` varchar(20) DEFAULT NULL,
+  `PA` varchar(20) DEFAULT NULL,
+  `PR` varchar(20) DEFAULT NULL,
   `blnAktivan` tinyint(1) DEFAULT NULL,
   `RecGla` int(11) DEFAULT NULL,
   PRIMARY KEY (`Record`)
@@ -1699,7 +1699,7 @@ CREATE TABLE `prilogstavke` (
   `strEKStari` varchar(20) DEFAULT NULL,
   `intRBIzF` int(11) DEFAULT NULL,
   `strProgram_Sifra` varchar(12) DEFAULT NULL,
-  `PASifra` varchar(20) NOT NULL DEFAULT '',
+  `PASifra` varchar(20) DEFAULT NULL,
   `EK2` varchar(6) DEFAULT NULL,
   `intRecZbirni` int(11) DEFAULT NULL,
   PRIMARY KEY (`Record`),
@@ -1739,7 +1739,7 @@ CREATE TABLE `prilogstavke1` (
   `KontoNIP` varchar(20) DEFAULT NULL,
   `strEKStari` varchar(20) DEFAULT NULL,
   `strProgram_Sifra` varchar(12) DEFAULT NULL,
-  `PASifra` varchar(20) NOT NULL DEFAULT '',
+  `PASifra` varchar(20) DEFAULT NULL,
   `EK2` varchar(30) NOT NULL DEFAULT '',
   `intRecZbirni` int(11) DEFAULT NULL,
   PRIMARY KEY (`Record`),
@@ -1764,7 +1764,7 @@ CREATE TABLE `prilogstavke1temp` (
   `PIF` varchar(20) NOT NULL DEFAULT '',
   `SP` varchar(6) DEFAULT NULL,
   `strProgram_Sifra` varchar(12) DEFAULT NULL,
-  `PASifra` varchar(20) NOT NULL DEFAULT '',
+  `PASifra` varchar(20) DEFAULT NULL,
   `Iznos` double(15,3) DEFAULT 0,
   `Obavezaizmirenja` tinyint(1) DEFAULT 0,
   `Validate` tinyint(1) DEFAULT 0,
@@ -1796,7 +1796,7 @@ CREATE TABLE `prilogstavke2temp` (
   `PIF` varchar(20) NOT NULL DEFAULT '',
   `SP` varchar(6) DEFAULT NULL,
   `strProgram_Sifra` varchar(12) DEFAULT NULL,
-  `PASifra` varchar(20) NOT NULL DEFAULT '',
+  `PASifra` varchar(20) DEFAULT NULL,
   `Iznos` double(15,3) DEFAULT 0,
   `Obavezaizmirenja` tinyint(1) DEFAULT 0,
   `Validate` tinyint(1) DEFAULT 0,
@@ -1842,7 +1842,7 @@ CREATE TABLE `prilogstavke3` (
   `KontoNIP` varchar(20) DEFAULT NULL,
   `strEKStari` varchar(20) DEFAULT NULL,
   `strProgram_Sifra` varchar(12) DEFAULT NULL,
-  `PASifra` varchar(20) NOT NULL DEFAULT '',
+  `PASifra` varchar(20) DEFAULT NULL,
   PRIMARY KEY (`Record`),
   KEY `recFin` (`RecFin`),
   KEY `EK_FK_IzF` (`EK`, `FK`, `IzF`)
@@ -1869,7 +1869,7 @@ CREATE TABLE `prilogstavke4` (
   `hitno` tinyint(1) DEFAULT NULL,
   `strEKStari` varchar(20) DEFAULT NULL,
   `strProgram_Sifra` varchar(12) DEFAULT NULL,
-  `PASifra` varchar(20) NOT NULL DEFAULT '',
+  `PASifra` varchar(20) DEFAULT NULL,
   `FK` varchar(20) NOT NULL DEFAULT '',
   `EK` varchar(30) NOT NULL DEFAULT '',
   `PEK` varchar(20) NOT NULL DEFAULT '',
@@ -1915,7 +1915,7 @@ CREATE TABLE `prilogstavke5` (
   `KontoNIP` varchar(20) DEFAULT NULL,
   `strEKStari` varchar(20) DEFAULT NULL,
   `strProgram_Sifra` varchar(12) DEFAULT NULL,
-  `PASifra` varchar(20) NOT NULL DEFAULT '',
+  `PASifra` varchar(20) DEFAULT NULL,
   `EK2` varchar(6) DEFAULT NULL,
   `intRecZbirni` int(11) DEFAULT NULL,
   PRIMARY KEY (`Record`),
@@ -1941,7 +1941,7 @@ CREATE TABLE `prilogstavke5temp` (
   `PIF` varchar(20) NOT NULL DEFAULT '',
   `SP` varchar(6) DEFAULT NULL,
   `strProgram_Sifra` varchar(12) DEFAULT NULL,
-  `PASifra` varchar(20) NOT NULL DEFAULT '',
+  `PASifra` varchar(20) DEFAULT NULL,
   `Iznos` double(15,3) DEFAULT 0,
   `Obavezaizmirenja` tinyint(1) DEFAULT 0,
   `Validate` tinyint(1) DEFAULT 0,
@@ -1995,7 +1995,7 @@ CREATE TABLE `prilogstavke6` (
   `Razlika` double(15,3) DEFAULT NULL,
   `strEKStari` varchar(20) DEFAULT NULL,
   `strProgram_Sifra` varchar(12) DEFAULT NULL,
-  `PASifra` varchar(20) NOT NULL DEFAULT '',
+  `PASifra` varchar(20) DEFAULT NULL,
   PRIMARY KEY (`Record`),
   KEY `recFin` (`RecFin`),
   KEY `BrojZahteva_PodRB` (`BrojZahteva`, `PodRB`),
@@ -2036,7 +2036,7 @@ CREATE TABLE `prilogstavke7` (
   `rezultat` double(15,3) DEFAULT 0,
   `strEKStari` varchar(20) DEFAULT NULL,
   `strProgram_Sifra` varchar(12) DEFAULT NULL,
-  `PASifra` varchar(20) NOT NULL DEFAULT '',
+  `PASifra` varchar(20) DEFAULT NULL,
   PRIMARY KEY (`Record`),
   KEY `RecFin` (`RecFin`),
   KEY `izf_ek_fk` (`IzF`, `EK`, `FK`)
@@ -2077,7 +2077,7 @@ CREATE TABLE `prilogstavke8` (
   `Mesec` varchar(2) DEFAULT NULL,
   `strEKStari` varchar(20) DEFAULT NULL,
   `strProgram_Sifra` varchar(12) DEFAULT NULL,
-  `PASifra` varchar(20) NOT NULL DEFAULT '',
+  `PASifra` varchar(20) DEFAULT NULL,
   PRIMARY KEY (`Record`),
   KEY `RecFin` (`RecFin`),
   KEY `mesec_ek_fk` (`Mesec`, `EK`, `FK`)
@@ -2391,7 +2391,7 @@ CREATE TABLE `sifrarnicistalni` (
   UNIQUE KEY `Sifra` (`Sifra`, `Sifrarnik`, `recgla`),
   KEY `recgla` (`recgla`),
   KEY `SifraValute` (`SifraValute`, `SifraKursa`),
-  UNIQUE KEY `_existing_list_key_` (`Sifrarnik`, `Sifra`, `recgla`)
+  KEY `Sifrarnik_Sifra` (`Sifrarnik`, `Sifra`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- Employees assigned to bonus kinds.
@@ -2504,8 +2504,8 @@ CREATE TABLE `ugovoristavke` (
   `PIF` varchar(20) NOT NULL DEFAULT '',
   `SP` varchar(20) NOT NULL DEFAULT '',
   `strProgram_Sifra` varchar(12) DEFAULT NULL,
-  `strFK` varchar(20) NOT NULL DEFAULT '',
-  `strPASifra` varchar(20) NOT NULL DEFAULT '',
+  `strFK` varchar(20) DEFAULT NULL,
+  `strPASifra` varchar(20) DEFAULT NULL,
   `EK2` varchar(6) DEFAULT NULL,
   `KontoPlac` varchar(30) NOT NULL DEFAULT '',
   `EKZatv` varchar(30) NOT NULL DEFAULT '',
@@ -2628,7 +2628,7 @@ CREATE TABLE `ulplacanja` (
   `PIF` varchar(20) NOT NULL DEFAULT '',
   `SP` varchar(6) DEFAULT NULL,
   `strProgram_Sifra` varchar(12) DEFAULT NULL,
-  `strPASifra` varchar(20) NOT NULL DEFAULT '',
+  `strPASifra` varchar(20) DEFAULT NULL,
   `strEvidRacSifra` varchar(10) DEFAULT NULL,
   `strStariProjekatSifra` varchar(20) DEFAULT NULL,
   `strEKStari` varchar(20) DEFAULT NULL,
@@ -2824,7 +2824,7 @@ CREATE TABLE `zaposleni` (
   `dblDrzavaTroskovi` double(15,3) DEFAULT NULL,
   `strNepokr_VrstaSifra` varchar(20) DEFAULT NULL,
   `strGrad_Sifra` varchar(20) DEFAULT NULL,
-  `strPASifra` varchar(20) NOT NULL DEFAULT '',
+  `strPASifra` varchar(20) DEFAULT NULL,
   `Nacinisplate` varchar(20) DEFAULT NULL,
   `SifraUk` varchar(25) DEFAULT NULL,
   `Brojlicnekarte` varchar(20) DEFAULT NULL,

@@ -14,7 +14,7 @@
 -- tinyint(1); classification codes NOT NULL DEFAULT '' so that equality tests
 -- of the budget queries match an absent code.
 --
--- Generated from the table inventories; see docs/schema.md.
+-- Generated from the table lists of every subsystem; see docs/schema.md.
 
 -- Per-user default values: one row per category (`vrsta`) and user
 -- (`recgla`); rows of the code-list categories are shared by all users.

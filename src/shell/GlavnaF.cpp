@@ -6,11 +6,13 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/Prompter.h"
 #include "shell/ChangeHistory.h"
+#include "shell/DefaultValues.h"
 #include "shell/ExitDialog.h"
 #include "shell/ModuleChoice.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
+#include "shell/SkraceniceF.h"
 #include "shell/SortOrder.h"
 
 #include <QAction>
@@ -591,6 +593,19 @@ void TGlavnaF::IstorijaExecute()
             SwitchModule(nullptr, menu(QStringLiteral("Servis")));
         });
     }
+}
+
+void TGlavnaF::Predodredjenevrednosti1Click()
+{
+    if (!podaci_)
+        return;
+    ui::BusyCursor busy;
+    OpenMdiChild(QStringLiteral("Predodredjene vrednosti"), [this] { return new TDefF(*podaci_); });
+}
+
+void TGlavnaF::SkraceniceExecute()
+{
+    ShowSkracenice(this);
 }
 
 } // namespace shell

@@ -147,6 +147,12 @@ public:
     void IstorijaExecute();
     /// Ctrl+G: the change of firm and year; set by the firm and year form.
     std::function<void()> changeFirmYear;
+    /// "Predodredjene vrednosti" of the service menu: the per-user default
+    /// values (TDefF) as an MDI child, under the busy cursor.
+    void Predodredjenevrednosti1Click();
+    /// The keyboard shortcut card, shown modally; the journal windows call
+    /// it when their picture is clicked.
+    void SkraceniceExecute();
 
     // --- LoginTarget ---------------------------------------------------------
     bool setComponentEnabled(const QString& tip, const QString& name, bool enabled) override;

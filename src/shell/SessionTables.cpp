@@ -47,16 +47,14 @@ db::Dataset::Handler requireColumns(std::initializer_list<const char*> names)
 QString DisplayedPassword(const QVariant& administator, const QString& activeUser, const QString& loginName,
                           const QString& role, const QString& password)
 {
-    QString shown = kHiddenPassword;
-    bool isNumber = false;
-    const qlonglong a = administator.isNull() ? -1 : administator.toLongLong(&isNumber);
-    if (isNumber && a == 1)
-        shown = (role != QLatin1String("administrator") || activeUser == loginName) ? password : kHiddenPassword;
-    else if (isNumber && a == 0)
-        shown = activeUser == loginName ? password : kHiddenPassword;
-    if (activeUser == QLatin1String("Supervisor"))
-        shown = password;
-    return shown;
+    // Stored passwords are Argon2id hashes (a plain one only until its
+    // owner's next login): neither is ever shown, whoever looks.
+    Q_UNUSED(administator);
+    Q_UNUSED(activeUser);
+    Q_UNUSED(loginName);
+    Q_UNUSED(role);
+    Q_UNUSED(password);
+    return kHiddenPassword;
 }
 
 QStringList DefaultProhibitionStatements(const QString& role, qint64 userRecord)

@@ -7,15 +7,9 @@
 namespace shell {
 
 /// The password as the user lists show it (calculated field `Sifra1` of
-/// MyKorisnici), from the options `Administator` (A) and
-/// `TrenutnoAktivniKorisnik` (T) and the row's login name, role and password:
-///
-/// - A = 1: the password, unless the row is an "administrator" other than T;
-/// - A = 0: the password of T's own row only;
-/// - any other A (NULL included): nobody's;
-/// - T = "Supervisor": everybody's, whatever A says.
-///
-/// A hidden password shows as ten question marks.
+/// MyKorisnici): always ten question marks. Passwords are stored as hashes
+/// and are never shown, whatever the options `Administator` and
+/// `TrenutnoAktivniKorisnik` say; the arguments are kept for the callers.
 QString DisplayedPassword(const QVariant& administator, const QString& activeUser, const QString& loginName,
                           const QString& role, const QString& password);
 

@@ -103,9 +103,13 @@ struct StartupHooks {
     std::function<void(TPodaciF&, TGlavnaF&)> firstRun;
 };
 
+/// The schema subsystem's hooks (SchemaHooks.h): the upgrade of every
+/// database to this edition's version and the first-run set-up.
+StartupHooks SchemaStartupHooks();
+
 /// The program: splash, main window, data module, connection and upgrade,
 /// first run, catalogue, login, caption, message loop. Both executables call
 /// it with their edition. Returns the exit code of the application.
-int RunProgram(core::Edition edition, int& argc, char** argv, const StartupHooks& hooks = {});
+int RunProgram(core::Edition edition, int& argc, char** argv, const StartupHooks& hooks = SchemaStartupHooks());
 
 } // namespace shell

@@ -251,31 +251,28 @@ TEST_F(SessionTablesTest, AProhibitionCopiesTheCurrentComponentAndWaitsForACommi
     EXPECT_EQ(prohibitions(user), 1);
 }
 
-TEST(SessionTableRules, DisplayedPasswordFollowsTheOptions)
+TEST(SessionTableRules, DisplayedPasswordIsNeverTheStoredOne)
 {
+    // Whatever the options allowed once (the administrator's list, the
+    // user's own row, the supervisor), no password is shown.
     struct Case {
         QVariant administator;
         const char* active;
         const char* login;
         const char* role;
-        bool shown;
     };
     const Case cases[] = {
-        {1, "pera", "mika", "operativa", true},      // A=1: other users' passwords show
-        {1, "pera", "admin", "administrator", false}, // A=1: another administrator's does not
-        {1, "admin", "admin", "administrator", true}, // A=1: the active administrator's own
-        {0, "pera", "pera", "operativa", true},       // A=0: only the active user's own
-        {0, "pera", "mika", "operativa", false},
-        {2, "pera", "pera", "operativa", false},      // any other A: nobody's
-        {QVariant(), "pera", "pera", "operativa", false},
-        {0, "Supervisor", "mika", "administrator", true}, // Supervisor sees all
-        {QVariant(), "Supervisor", "mika", "gost", true},
+        {1, "pera", "mika", "operativa"},
+        {1, "admin", "admin", "administrator"},
+        {0, "pera", "pera", "operativa"},
+        {QVariant(), "pera", "pera", "operativa"},
+        {0, "Supervisor", "mika", "administrator"},
     };
     for (const Case& c : cases) {
         const QString got = shell::DisplayedPassword(c.administator, QString::fromLatin1(c.active),
                                                      QString::fromLatin1(c.login), QString::fromLatin1(c.role),
-                                                     QStringLiteral("tajna"));
-        EXPECT_EQ(got, c.shown ? QStringLiteral("tajna") : QStringLiteral("??????????"))
+                                                     QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$abc$def"));
+        EXPECT_EQ(got, QStringLiteral("??????????"))
             << c.administator.toString().toStdString() << " " << c.active << " " << c.login << " " << c.role;
     }
 }
@@ -294,7 +291,8 @@ TEST_F(SessionTablesTest, CalculatedFieldsOfTheUsersReadTheOptionsAndTheSession)
     EXPECT_EQ(users.field(QStringLiteral("KomNazAktKor")).asString(),
               QStringLiteral("Muzej - 2024. godina  (Trenutno ulogovani korisnik: Petar Perić)"));
     ASSERT_TRUE(users.locate(QStringLiteral("KorisnickoIme"), QStringLiteral("pera")));
-    EXPECT_EQ(users.field(QStringLiteral("Sifra1")).asString(), QStringLiteral("p1"));
+    EXPECT_EQ(users.field(QStringLiteral("Sifra1")).asString(), QStringLiteral("??????????"))
+        << "not even the user's own password shows";
 }
 
 TEST_F(SessionTablesTest, LoginRowsShowTheUsersNames)

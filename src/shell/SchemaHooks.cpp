@@ -1,0 +1,50 @@
+#include "shell/SchemaHooks.h"
+
+#include "edition/EditionPolicy.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/Prompter.h"
+#include "schema/FirstRun.h"
+#include "schema/Upgrade.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
+
+#include <stdexcept>
+
+namespace shell {
+
+bool UpgradeDatabaseHook(TPodaciF& podaci, const edition::Policy& policy)
+{
+    return schema::UpgradeDatabase(podaci.MySql, policy.edition());
+}
+
+void FirstRunHook(TPodaciF& podaci, const QString& scriptPath)
+{
+    schema::FirstRunOptions options;
+    options.connectConfig = [&podaci] {
+        return podaci.ConnectConfig(QStringLiteral("root"), podaci.session().ServerName);
+    };
+    try {
+        const QString script =
+            schema::ReadStartScript(scriptPath.isEmpty() ? schema::StartScriptPath() : scriptPath);
+        schema::FirstRunSetup(podaci.MySql, script, options);
+    } catch (const db::DbError& e) {
+        ui::prompter().setBusyCursor(false);
+        ui::showMessage(e.message());
+    } catch (const std::runtime_error& e) {
+        ui::prompter().setBusyCursor(false);
+        ui::showMessage(QString::fromUtf8(e.what()));
+    }
+}
+
+// The hooks both executables start with (declared in Startup.h).
+StartupHooks SchemaStartupHooks()
+{
+    StartupHooks hooks;
+    hooks.upgradeDatabase = [](TPodaciF& podaci, const edition::Policy& policy) {
+        return UpgradeDatabaseHook(podaci, policy);
+    };
+    hooks.firstRun = [](TPodaciF& podaci, TGlavnaF&) { FirstRunHook(podaci); };
+    return hooks;
+}
+
+} // namespace shell

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "shell/Startup.h"
+
+#include <QString>
+
+namespace shell {
+
+/// The upgrade hook of the start-up: brings every database on the server to
+/// this edition's version through the data module's server connection
+/// `MySql` (schema::UpgradeDatabase with the policy's edition, so that the
+/// standard edition reads and writes its own counters). False when the
+/// program is older than its database.
+bool UpgradeDatabaseHook(TPodaciF& podaci, const edition::Policy& policy);
+
+/// The first-run hook of the start-up, on a server without the catalogue:
+/// runs the schema script `scriptPath` (empty: schema::StartScriptPath())
+/// through schema::FirstRunSetup, which connects the catalogue with the
+/// session's host and asks for the first year through the prompt seam.
+/// A script that cannot be read or a statement the server refuses is shown
+/// as a message; start-up then goes on and fails at the catalogue.
+void FirstRunHook(TPodaciF& podaci, const QString& scriptPath = {});
+
+} // namespace shell

@@ -1,0 +1,131 @@
+// The data-aware line edit: it shows the current record's value, stores what
+// is typed into the record, refuses typing where the dataset cannot be
+// edited, and reports a text the field cannot take when editing finishes.
+
+#include "platform/db/Dataset.h"
+#include "platform/ui/DbLineEdit.h"
+#include "platform/ui/ScriptedPrompter.h"
+#include "testutil/TestDb.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "dbtest_db_line_edit";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication& a = *new QApplication(argc, argv); // never destroyed
+    return a;
+}
+
+const QString kDatabase = QStringLiteral("brenvik_test_line_edit");
+
+class DbLineEditTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app();
+        dbs.create(kDatabase, QString());
+        conn.setParams(testutil::serverParams(kDatabase));
+        conn.connect();
+        testutil::runScript(conn, QStringLiteral(
+            "create table t (Record int auto_increment primary key, Naziv varchar(20), Datum date);"
+            "insert into t (Naziv, Datum) values ('Šabac', '2024-03-01'), (null, null); commit;"));
+        ds = std::make_unique<db::TableDataset>(conn, QStringLiteral("MyT"), QStringLiteral("t"));
+        ds->setSortFields(QStringLiteral("Record"));
+        ds->open();
+        edit = std::make_unique<ui::DbLineEdit>();
+        edit->setDataSource(ds.get());
+        edit->setDataField(QStringLiteral("Naziv"));
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(prompter.problems(), "") << "no prompt may appear unqueued";
+        edit.reset();
+        ds.reset();
+        conn.rollback();
+        conn.disconnect();
+    }
+
+    void leave()
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(edit.get(), &out);
+    }
+
+    testutil::ScratchDatabases dbs;
+    ui::ScriptedPrompter prompter; // installs itself
+    db::Connection conn;
+    std::unique_ptr<db::TableDataset> ds;
+    std::unique_ptr<ui::DbLineEdit> edit;
+};
+
+TEST_F(DbLineEditTest, ShowsTheRecordAndStoresWhatIsTyped)
+{
+    EXPECT_EQ(edit->text(), QStringLiteral("Šabac"));
+    ds->next();
+    EXPECT_EQ(edit->text(), QString()) << "null shows empty";
+    ds->first();
+
+    edit->selectAll();
+    QTest::keyClicks(edit.get(), QStringLiteral("Novi Sad"));
+    EXPECT_EQ(ds->state(), db::Dataset::State::Edit);
+    EXPECT_EQ(ds->field(QStringLiteral("Naziv")).asString(), QStringLiteral("Novi Sad")) << "in the record at once";
+    ds->post(); // without the focus leaving
+    EXPECT_EQ(conn.scalar(QStringLiteral("select Naziv from t where Record=1")).toString(), QStringLiteral("Novi Sad"));
+
+    ds->close();
+    EXPECT_EQ(edit->text(), QString());
+    EXPECT_TRUE(edit->isReadOnly());
+}
+
+TEST_F(DbLineEditTest, NothingIsTypedWhereTheDatasetCannotBeEdited)
+{
+    edit->setFieldReadOnly(true);
+    QTest::keyClicks(edit.get(), QStringLiteral("x"));
+    EXPECT_EQ(edit->text(), QStringLiteral("Šabac"));
+    EXPECT_EQ(ds->state(), db::Dataset::State::Browse);
+
+    db::QueryDataset q(conn, QStringLiteral("QT"), {QStringLiteral("select Record, Naziv from t order by Record")});
+    q.readOnly = true;
+    q.open();
+    edit->setFieldReadOnly(false);
+    edit->setDataSource(&q);
+    QTest::keyClicks(edit.get(), QStringLiteral("x"));
+    EXPECT_EQ(edit->text(), QStringLiteral("Šabac"));
+    EXPECT_EQ(q.state(), db::Dataset::State::Browse);
+    edit->setDataSource(nullptr);
+}
+
+TEST_F(DbLineEditTest, AnIncompleteValueIsReportedWhenEditingFinishes)
+{
+    edit->setDataField(QStringLiteral("Datum"));
+    EXPECT_EQ(edit->text(), QStringLiteral("01.03.2024"));
+    edit->clear();
+    QTest::keyClicks(edit.get(), QStringLiteral("05.04.2024"));
+    EXPECT_EQ(ds->field(QStringLiteral("Datum")).asDate(), QDate(2024, 4, 5));
+    leave();
+
+    QTest::keyClicks(edit.get(), QStringLiteral("x")); // "05.04.2024x"
+    EXPECT_EQ(edit->text(), QStringLiteral("05.04.2024x")) << "the text stays while it is typed";
+    EXPECT_EQ(ds->field(QStringLiteral("Datum")).asDate(), QDate(2024, 4, 5));
+    prompter.expectMessage();
+    leave();
+    EXPECT_EQ(prompter.prompts.size(), 1u);
+    EXPECT_EQ(edit->text(), QStringLiteral("05.04.2024")) << "the field's value comes back";
+    ds->cancel();
+    EXPECT_EQ(edit->text(), QStringLiteral("01.03.2024"));
+}
+
+} // namespace
