@@ -194,10 +194,12 @@ CREATE TABLE `opcije` (
   PRIMARY KEY (`Record`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
--- The options row of a fresh catalogue, at the program's version in both
--- counters; every other option starts at its column's default.
+-- The options row of a fresh catalogue, each counter at its edition's program
+-- version (2.8.1.6 for the program-budget edition, 2.6.8.1 for the standard
+-- edition, as an upgraded catalogue holds them); the other options as the
+-- upgrade leaves them.
 INSERT INTO `opcije` (`Verzija1`, `Verzija2`, `Verzija3`, `Verzija4`, `pb_ver1`, `pb_ver2`, `pb_ver3`, `pb_ver4`, `AvansiNovi`, `knjObrSifre`, `SamoStavke`, `UlRacNY`, `blnDevZar`, `blnPlate`, `blnSpiri`, `blnObrasciTrezor`)
-VALUES (2, 8, 1, 6, 2, 8, 1, 6, 1, 1, 0, 1, 1, 1, 0, 1);
+VALUES (2, 6, 8, 1, 2, 8, 1, 6, 1, 1, 0, 1, 1, 1, 0, 1);
 
 -- Planned appropriations of a plan item per economic classification, three years.
 CREATE TABLE `pb_aproprijacijeplan` (

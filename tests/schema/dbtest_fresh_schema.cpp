@@ -141,7 +141,8 @@ TEST_F(FreshSchema, CatalogueStartsWithOneFirmOneAdministratorAndTheOptionsAtThe
     const db::ResultSet opt = admin->query(QStringLiteral(
         "select pb_ver1, pb_ver2, pb_ver3, pb_ver4, Verzija1, Verzija2, Verzija3, Verzija4 from opcije"));
     ASSERT_EQ(opt.rows.size(), 1u);
-    const int expected[] = {2, 8, 1, 6, 2, 8, 1, 6};
+    // Each edition's counter at its own program version: both programs open a fresh catalogue.
+    const int expected[] = {2, 8, 1, 6, 2, 6, 8, 1};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(opt.rows[0][i].toInt(), expected[i]) << opt.columns[i].name.toStdString();
 

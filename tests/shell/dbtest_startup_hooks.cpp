@@ -1,0 +1,163 @@
+// The schema hooks of the start-up on an empty server: connecting runs the
+// upgrade, which finds no catalogue and lets the start-up go on to the first
+// run; the first run creates the catalogue, the template and the first year,
+// after which the catalogue connects and its session tables open, and the
+// next start finds nothing to upgrade. Both editions.
+
+#include "edition/EditionPolicy.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/ScriptedPrompter.h"
+#include "shell/GlavnaF.h"
+#include "shell/PodaciF.h"
+#include "shell/SchemaHooks.h"
+#include "shell/Session.h"
+#include "shell/Settings.h"
+#include "shell/Startup.h"
+#include "testutil/TestDb.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "dbtest_startup_hooks";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication& a = *new QApplication(argc, argv); // never destroyed
+    return a;
+}
+
+const QStringList kDatabases{QStringLiteral("konfiguracija"), QStringLiteral("praznagodina"),
+                             QStringLiteral("Kor1God2024")};
+
+class StartupHooksTest : public ::testing::TestWithParam<core::Edition> {
+protected:
+    void SetUp() override
+    {
+        app();
+        ASSERT_TRUE(dir.isValid());
+        settings = std::make_unique<shell::Settings>(dir.filePath(shell::Settings::kFileName));
+        const db::ConnectionParams server = testutil::serverParams();
+        settings->setServerName(server.host);
+        settings->setPort(server.port);
+        settings->setUser(server.user);
+        settings->setPassword(server.password);
+        admin.setAutoCommit(true);
+        admin.setParams(testutil::serverParams(QStringLiteral("mysql")));
+        admin.connect();
+        dropAll(); // an empty server
+    }
+
+    void TearDown() override
+    {
+        dropAll();
+        admin.disconnect();
+    }
+
+    void dropAll()
+    {
+        for (const QString& d : kDatabases)
+            admin.exec(QStringLiteral("drop database if exists `") + d + u'`');
+    }
+
+    /// One start of the program up to the catalogue: the data module with the
+    /// upgrade hook wired as the start-up wires it.
+    struct Start {
+        shell::Session session;
+        std::unique_ptr<shell::TPodaciF> podaci;
+        std::unique_ptr<shell::TGlavnaF> window;
+    };
+    std::unique_ptr<Start> start(const edition::Policy& policy, const shell::StartupHooks& hooks)
+    {
+        auto s = std::make_unique<Start>();
+        s->session.ServerName = settings->serverName();
+        s->podaci = std::make_unique<shell::TPodaciF>(s->session, *settings);
+        s->window = std::make_unique<shell::TGlavnaF>(policy, s->session, *settings);
+        shell::TPodaciF& podaci = *s->podaci;
+        podaci.upgradeDatabase = [&podaci, &policy, hooks] { return hooks.upgradeDatabase(podaci, policy); };
+        return s;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<shell::Settings> settings;
+    db::Connection admin;
+};
+
+TEST_P(StartupHooksTest, AnEmptyServerGoesThroughTheFirstRunToTheCatalogue)
+{
+    const edition::Policy policy(GetParam());
+    const shell::StartupHooks hooks = shell::SchemaStartupHooks();
+    ASSERT_TRUE(hooks.upgradeDatabase);
+    ASSERT_TRUE(hooks.firstRun);
+    ui::ScriptedPrompter prompter;
+
+    {
+        auto s = start(policy, hooks);
+        ASSERT_TRUE(s->podaci->ConnectServer(QStringLiteral("root"), s->session.ServerName))
+            << "no catalogue: the upgrade lets the start-up go on";
+        ASSERT_FALSE(shell::CatalogueExists(s->podaci->MySql)) << "first-run mode";
+
+        prompter.expectInput(QStringLiteral("2024"));
+        hooks.firstRun(*s->podaci, *s->window);
+        ASSERT_EQ(prompter.problems(), "");
+        ASSERT_EQ(prompter.prompts.size(), 1u);
+        EXPECT_EQ(prompter.prompts[0].caption, QStringLiteral("Sorvane Telvanor 3 - Otvaranje godine"));
+        EXPECT_TRUE(shell::CatalogueExists(s->podaci->MySql));
+        EXPECT_TRUE(s->podaci->konfig.isConnected()) << "the first run connects the catalogue";
+        EXPECT_EQ(admin.scalar(QStringLiteral("select count(*) from information_schema.schemata"
+                                              " where schema_name='Kor1God2024'"))
+                      .toInt(),
+                  1);
+        ASSERT_TRUE(s->podaci->ConnectConfig(QStringLiteral("root"), s->session.ServerName));
+        EXPECT_TRUE(s->podaci->OpenSessionTables());
+    }
+}
+
+TEST_P(StartupHooksTest, TheNextStartAfterTheFirstRunFindsNothingToUpgrade)
+{
+    const edition::Policy policy(GetParam());
+    const shell::StartupHooks hooks = shell::SchemaStartupHooks();
+    ui::ScriptedPrompter prompter;
+    {
+        auto s = start(policy, hooks);
+        ASSERT_TRUE(s->podaci->ConnectServer(QStringLiteral("root"), s->session.ServerName));
+        prompter.expectInput(QStringLiteral("2024"));
+        hooks.firstRun(*s->podaci, *s->window);
+        ASSERT_EQ(prompter.problems(), "");
+    }
+    prompter.reset();
+    auto s = start(policy, hooks);
+    bool connected = false;
+    try {
+        connected = s->podaci->ConnectServer(QStringLiteral("root"), s->session.ServerName);
+    } catch (const ui::UnexpectedPrompt& e) {
+        ADD_FAILURE() << e.text().toStdString();
+    }
+    EXPECT_TRUE(connected) << "the catalogue the first run made is at this edition's version";
+    EXPECT_TRUE(prompter.prompts.empty()) << "no upgrade message";
+}
+
+TEST_P(StartupHooksTest, AMissingScriptIsReportedAndStartUpGoesOn)
+{
+    const edition::Policy policy(GetParam());
+    ui::ScriptedPrompter prompter;
+    auto s = start(policy, shell::SchemaStartupHooks());
+    ASSERT_TRUE(s->podaci->ConnectServer(QStringLiteral("root"), s->session.ServerName));
+    prompter.expectMessage();
+    shell::FirstRunHook(*s->podaci, dir.filePath(QStringLiteral("nema/StartDB.sql")));
+    EXPECT_EQ(prompter.problems(), "");
+    EXPECT_FALSE(shell::CatalogueExists(s->podaci->MySql));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, StartupHooksTest,
+                         ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard));
+
+} // namespace
