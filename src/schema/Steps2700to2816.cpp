@@ -100,9 +100,14 @@ void step2700(StepScript& s)
         if (y.probe().RowCountIsOne(y.qualified(QStringLiteral("obrazac5stavkeprazan")),
                                     QStringLiteral("Konto=") + sql::text(QStringLiteral("732300"))))
             return;
-        y.exec(QStringLiteral("update obrazac5stavkeprazan set oznakaop=oznakaop+4 where oznakaop>=5409"));
-        y.exec(QStringLiteral(
-            "update obrazac5stavkeprazan set oznakaop=oznakaop+2 where oznakaop>=5064 and oznakaop<=5408"));
+        // OznakaOP is text: only numeric codes move, compared and counted as
+        // integers (strict mode refuses to compare an empty or lettered code
+        // with a number, and such a line has no place in the numbering).
+        y.exec(QStringLiteral("update obrazac5stavkeprazan set oznakaop=cast(oznakaop as signed)+4 "
+                              "where oznakaop regexp '^[0-9]+$' and cast(oznakaop as signed)>=5409"));
+        y.exec(QStringLiteral("update obrazac5stavkeprazan set oznakaop=cast(oznakaop as signed)+2 "
+                              "where oznakaop regexp '^[0-9]+$' and cast(oznakaop as signed)>=5064 "
+                              "and cast(oznakaop as signed)<=5408"));
         const std::pair<const char*, const char*> lines[]
             = {{"5064", "732300"}, {"5065", "732400"}, {"5411", "615000"}, {"5412", "615100"}};
         for (const auto& [oznaka, konto] : lines) {

@@ -225,6 +225,31 @@ TEST_F(LateSteps, Step2700RenumbersObrazac5WhereTheNewLinesAreMissing)
         QStringLiteral("5413"));
 }
 
+// Line codes of the empty Obrazac 5 are text: a row whose code is empty or
+// not a number must neither stop the renumbering (strict mode refuses to
+// compare such a text with a number) nor be touched by it.
+TEST_F(LateSteps, Step2700LeavesNonNumericLineCodesAlone)
+{
+    in(kTemplate,
+       QStringLiteral(
+           "create table obrazac5stavkeprazan (Record int not null auto_increment primary key,"
+           " OznakaOP varchar(50), Konto varchar(10),"
+           " kolona4 double(15,3) default 0, kolona5 double(15,3) default 0, kolona6 double(15,3) default 0,"
+           " kolona7 double(15,3) default 0, kolona8 double(15,3) default 0, kolona9 double(15,3) default 0,"
+           " kolona10 double(15,3) default 0, razlika double(15,3) default 0) engine=InnoDB default charset=latin1;"
+           "insert into obrazac5stavkeprazan (OznakaOP, Konto) values"
+           " ('5064','732210'),('5409','742000'),('','900000'),('A1','900001'),(NULL,'900002'),('99999','900003')"));
+    in(kFirmYear, QStringLiteral("create table obrazac5stavkeprazan like praznagodina.obrazac5stavkeprazan"));
+
+    buildAndRun(2700);
+
+    EXPECT_EQ(column(QStringLiteral("select concat(Konto,'=',coalesce(OznakaOP,'null')) from "
+                                    "praznagodina.obrazac5stavkeprazan order by Konto")),
+              QStringList({"615000=5411", "615100=5412", "732210=5066", "732300=5064", "732400=5065", "742000=5413",
+                           "900000=", "900001=A1", "900002=null", "900003=100003"}));
+    EXPECT_EQ(version(QStringLiteral("pb_ver")), QStringLiteral("2.7.0.0"));
+}
+
 // The columns of `sifrarnici` that a ledger document code names.
 const QString kSifrarniciFixture = QStringLiteral(
     "create table sifrarnici (Record int not null auto_increment primary key, Sifra varchar(20), Naziv varchar(200),"

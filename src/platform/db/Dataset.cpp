@@ -667,16 +667,16 @@ Field& Dataset::addCalculatedField(const QString& name, FieldType type)
     return *declared_.back();
 }
 
-Field& Dataset::addLookupField(const QString& name, const LookupSpec& spec, FieldType type)
+Field& Dataset::addLookupField(const QString& name, const LookupSpec& link, FieldType type)
 {
     if (active())
         throw DbError(QStringLiteral("Cannot add a field to an open dataset"));
     if (Field* existing = findField(name)) {
-        existing->lookup = spec;
+        existing->lookup = link;
         return *existing;
     }
     declared_.push_back(std::make_unique<Field>(this, name, type, FieldKind::Lookup));
-    declared_.back()->lookup = spec;
+    declared_.back()->lookup = link;
     declared_.back()->index_ = static_cast<int>(fields_.size() + declared_.size() - 1);
     return *declared_.back();
 }
@@ -699,17 +699,17 @@ Dataset::Row* Dataset::currentRowMutable()
 
 QVariant Dataset::resolveLookup(const Row& row, const Field& f) const
 {
-    const LookupSpec& spec = f.lookup;
-    if (!spec.dataset)
+    const LookupSpec& link = f.lookup;
+    if (!link.dataset)
         return QVariant();
     QVariantList keys;
-    for (const QString& k : splitNames(spec.keyFields)) {
+    for (const QString& k : splitNames(link.keyFields)) {
         const Field* kf = findField(k);
         if (!kf)
             return QVariant();
         keys.append(row[static_cast<size_t>(kf->index())]);
     }
-    return spec.dataset->lookupValue(spec.lookupKeyFields, keys, spec.resultField);
+    return link.dataset->lookupValue(link.lookupKeyFields, keys, link.resultField);
 }
 
 QVariant Dataset::fieldValue(const Field& f) const

@@ -125,7 +125,7 @@ public:
     /// Declares a calculated field (filled by OnCalcFields, never stored).
     Field& addCalculatedField(const QString& name, FieldType type = FieldType::Text);
     /// Declares a lookup field resolved from another dataset by key.
-    Field& addLookupField(const QString& name, const LookupSpec& spec, FieldType type = FieldType::Text);
+    Field& addLookupField(const QString& name, const LookupSpec& link, FieldType type = FieldType::Text);
 
     // Filter and sort
     /// The filter in the platform's syntax; empty clears it. On an open
