@@ -247,10 +247,10 @@ TEST_P(SchemaHistoryTest, UpgradedMatchesFresh)
             admin.exec(QStringLiteral("alter table konfiguracija.") + table + QStringLiteral(" drop column ") + column);
     }
 
-    // Dropping a column rebuilds the table; the widest fresh tables pass the
-    // row-size check only as they were created, so the fixture turns it off
-    // for its own session.
-    admin.exec(QStringLiteral("set session innodb_strict_mode=0"));
+    // An instant drop only hides a column: its bytes stay in every row and
+    // count against InnoDB's row-size limit when a step adds columns back
+    // ("Row size too large" on the wide year tables), a state no database of
+    // that version was ever in. Each drop therefore rebuilds the table.
     for (const QString& database : {schema::kTemplateDatabase, kFirmYear}) {
         for (const QString& t : adds.tables)
             if (!had.tables.count(t))
@@ -258,7 +258,8 @@ TEST_P(SchemaHistoryTest, UpgradedMatchesFresh)
         for (const auto& [t, c] : adds.columns)
             if (!had.columns.count({t, c}) && (had.tables.count(t) || !adds.tables.count(t))
                 && hasColumn(database, t, c))
-                admin.exec(QStringLiteral("alter table ") + database + u'.' + t + QStringLiteral(" drop column ") + c);
+                admin.exec(QStringLiteral("alter table ") + database + u'.' + t + QStringLiteral(" drop column ") + c
+                           + QStringLiteral(", algorithm=copy"));
         // The two ledger document codes seeded by 2.5.6.7 where missing.
         if (v < 2567)
             admin.exec(QStringLiteral("delete from ") + database
@@ -316,16 +317,9 @@ std::string historyName(const ::testing::TestParamInfo<History>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(OlderVersions, SchemaHistoryTest,
-                         ::testing::Values(History{2600, true, false}, History{2681, false, false},
+                         ::testing::Values(History{2544, true, false}, History{2544, false, true},
+                                           History{2600, true, false}, History{2681, false, false},
                                            History{2750, true, false}),
-                         historyName);
-
-// Not yet passing: from 2.5.4.4 the server refuses step 2.5.6.7 on the
-// template with "Row size too large" (the year tables it widens exceed
-// InnoDB's row limit when the columns arrive one by one). Run them with
-// --gtest_also_run_disabled_tests while that step is being reworked.
-INSTANTIATE_TEST_SUITE_P(DISABLED_FromBefore2567, SchemaHistoryTest,
-                         ::testing::Values(History{2544, true, false}, History{2544, false, true}),
                          historyName);
 
 } // namespace
