@@ -1,0 +1,273 @@
+#include "codelists/KursListaF.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/DbLineEdit.h"
+#include "platform/ui/Prompter.h"
+#include "shell/PodaciF.h"
+
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace codelists {
+
+namespace {
+
+/// Runs a command of the form: a silent abort ends it quietly, any other
+/// failure is shown as a plain message (a slot must not let it escape).
+void run(const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const db::Abort&) {
+    } catch (const std::exception& e) {
+        ui::prompter().setBusyCursor(false);
+        ui::showMessage(QString::fromUtf8(e.what()));
+    }
+}
+
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+TKursListaF::TKursListaF(shell::TPodaciF& podaci, QWidget* parent)
+    : QDialog(parent), podaci_(podaci), logic_(podaci, this)
+{
+    setObjectName(u"KursListaF"_s);
+    setWindowTitle(u"Kursna lista"_s);
+    move(0, 0); // the top left corner
+
+    auto* root = new QVBoxLayout(this);
+
+    // The button panel with the navigator on the rates.
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(u"Panel1"_s);
+    auto* bar = new QHBoxLayout(Panel1);
+    bar->setContentsMargins(0, 0, 0, 0);
+    BitBtn1 = button(u"BitBtn1"_s, u"Novi"_s, Panel1);
+    BitBtn2 = button(u"BitBtn2"_s, u"Izmeni"_s, Panel1);
+    BitBtn3 = button(u"BitBtn3"_s, u"Prihvati"_s, Panel1);
+    BitBtn4 = button(u"BitBtn4"_s, u"Obriši"_s, Panel1);
+    BitBtn5 = button(u"BitBtn5"_s, u"Odustani"_s, Panel1);
+    BitBtn6 = button(u"BitBtn6"_s, u"Povratak"_s, Panel1);
+    BitBtn8 = button(u"BitBtn8"_s, u"Prenos"_s, Panel1);
+    BitBtn8->setVisible(false);
+    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6, BitBtn8})
+        bar->addWidget(b);
+    DBNavigator1 = new QWidget(Panel1);
+    DBNavigator1->setObjectName(u"DBNavigator1"_s);
+    auto* nav = new QHBoxLayout(DBNavigator1);
+    nav->setContentsMargins(0, 0, 0, 0);
+    db::Dataset* rates = &logic_.rates();
+    const std::pair<QString, std::function<void()>> moves[] = {
+        {u"|<"_s, [rates] { rates->first(); }},
+        {u"<"_s, [rates] { rates->prior(); }},
+        {u">"_s, [rates] { rates->next(); }},
+        {u">|"_s, [rates] { rates->last(); }},
+    };
+    for (const auto& [text, move] : moves) {
+        auto* t = new QToolButton(DBNavigator1);
+        t->setText(text);
+        connect(t, &QToolButton::clicked, this, [move] { run(move); });
+        nav->addWidget(t);
+        navButtons_.append(t);
+    }
+    bar->addWidget(DBNavigator1);
+    bar->addStretch();
+    root->addWidget(Panel1);
+
+    // Currencies beside the kinds.
+    auto* lists = new QHBoxLayout;
+    DBGrid1 = makeGrid(u"DBGrid1"_s, podaci_.dataset(u"MyValute"_s), {u"KomNaz"_s}, this);
+    lists->addWidget(DBGrid1);
+    Panel3 = new QWidget(this);
+    Panel3->setObjectName(u"Panel3"_s);
+    auto* kinds = new QVBoxLayout(Panel3);
+    kinds->setContentsMargins(0, 0, 0, 0);
+    DBGrid2 = makeGrid(u"DBGrid2"_s, podaci_.dataset(u"MyVrsKurs"_s), {u"KomNaz"_s}, Panel3);
+    kinds->addWidget(DBGrid2);
+    lists->addWidget(Panel3);
+    root->addLayout(lists);
+
+    // The rates: a table page and a single-record page.
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(u"PageControl1"_s);
+    auto* table = new QWidget;
+    table->setObjectName(u"TabSheet1"_s);
+    auto* tableLayout = new QVBoxLayout(table);
+    DBGrid3 = makeGrid(u"DBGrid3"_s, rates, {u"Datum"_s, u"Kurs"_s}, table);
+    tableLayout->addWidget(DBGrid3);
+    PageControl1->addTab(table, u"Tabelarni prikaz"_s);
+    auto* single = new QWidget;
+    single->setObjectName(u"TabSheet2"_s);
+    auto* form = new QFormLayout(single);
+    DBEdit1 = new ui::DbLineEdit(single);
+    DBEdit1->setObjectName(u"DBEdit1"_s);
+    DBEdit1->setDataSource(rates);
+    DBEdit1->setDataField(u"Datum"_s);
+    DBEdit2 = new ui::DbLineEdit(single);
+    DBEdit2->setObjectName(u"DBEdit2"_s);
+    DBEdit2->setDataSource(rates);
+    DBEdit2->setDataField(u"kurs"_s);
+    form->addRow(u"Datum:"_s, DBEdit1);
+    form->addRow(u"Kurs:"_s, DBEdit2);
+    PageControl1->addTab(single, u"Pojedinacni prikaz"_s);
+    root->addWidget(PageControl1);
+
+    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+        run([this] { logic_.Novi(); });
+        syncControls();
+        DBEdit2->setFocus();
+    });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] {
+        run([this] { logic_.Izmeni(); });
+        syncControls();
+        DBEdit2->setFocus();
+    });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] {
+        // A value still being typed goes into the record first.
+        if (QWidget* f = focusWidget())
+            f->clearFocus();
+        run([this] { logic_.Prihvati(); });
+    });
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { run([this] { logic_.Obrisi(); }); });
+    connect(BitBtn5, &QPushButton::clicked, this, [this] { run([this] { logic_.Odustani(); }); });
+    connect(BitBtn6, &QPushButton::clicked, this, &QWidget::close);
+    connect(BitBtn8, &QPushButton::clicked, this, [this] {
+        bool done = false;
+        run([this, &done] { done = logic_.Prenos(); });
+        if (done)
+            accept();
+    });
+    connect(DBGrid3, &QTableView::doubleClicked, this, &TKursListaF::gridDoubleClicked);
+    connect(&logic_, &KursLista::changed, this, &TKursListaF::syncControls);
+
+    PageControl1->setCurrentIndex(0);
+    logic_.page = 0;
+    syncControls();
+}
+
+TKursListaF::~TKursListaF() = default;
+
+QTableView* TKursListaF::makeGrid(const QString& name, db::Dataset* dataset, const QStringList& columns,
+                                  QWidget* parent)
+{
+    auto* view = new QTableView(parent);
+    view->setObjectName(name);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setStretchLastSection(true);
+    if (!dataset)
+        return view;
+    auto* model = new ui::DatasetModel(dataset, view);
+    view->setModel(model);
+
+    // Only the grid's own columns; the model follows the dataset's fields.
+    auto showColumns = [view, model, columns] {
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const db::Field* f = model->fieldOfColumn(c);
+            bool shown = false;
+            for (const QString& wanted : columns)
+                shown = shown || (f && f->name().compare(wanted, Qt::CaseInsensitive) == 0);
+            view->setColumnHidden(c, !shown);
+        }
+    };
+    showColumns();
+    connect(model, &QAbstractItemModel::modelReset, view, showColumns);
+    connect(model, &QAbstractItemModel::columnsInserted, view, showColumns);
+
+    // The current row is the dataset's, both ways.
+    auto follow = [view, dataset] {
+        if (!dataset->active() || dataset->isEmpty())
+            return;
+        const QModelIndex current = view->currentIndex();
+        if (current.isValid() && current.row() == dataset->recNo())
+            return;
+        view->selectRow(dataset->recNo());
+    };
+    connect(dataset, &db::Dataset::scrolled, view, follow);
+    connect(model, &QAbstractItemModel::modelReset, view, follow);
+    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
+            [model](const QModelIndex& current) {
+                if (current.isValid())
+                    run([&] { model->setCurrentRow(current.row()); });
+            });
+    follow();
+    return view;
+}
+
+void TKursListaF::setTransferMode(const QString& mode)
+{
+    logic_.TransferMode = mode;
+    logic_.transferVisible = true;
+    BitBtn8->setVisible(true);
+}
+
+void TKursListaF::syncControls()
+{
+    const bool enabled = logic_.controlsEnabled();
+    Panel3->setEnabled(enabled);
+    DBNavigator1->setEnabled(enabled);
+    BitBtn1->setEnabled(enabled);
+    DBGrid1->setEnabled(enabled);
+    DBGrid2->setEnabled(enabled);
+    DBGrid3->setEnabled(enabled);
+
+    const QColor red(Qt::red);
+    for (QPushButton* b : {BitBtn3, BitBtn5}) {
+        QPalette pal = b->palette();
+        pal.setColor(QPalette::ButtonText, logic_.captionsRed ? red : palette().color(QPalette::ButtonText));
+        b->setPalette(pal);
+    }
+    if (PageControl1->currentIndex() != logic_.page)
+        PageControl1->setCurrentIndex(logic_.page);
+}
+
+void TKursListaF::gridDoubleClicked()
+{
+    bool done = false;
+    run([this, &done] { done = logic_.GridDoubleClick(); });
+    syncControls();
+    if (done)
+        accept();
+    else if (!logic_.controlsEnabled())
+        DBEdit2->setFocus();
+}
+
+void TKursListaF::reject()
+{
+    if (logic_.canClose())
+        QDialog::reject();
+}
+
+void TKursListaF::closeEvent(QCloseEvent* event)
+{
+    if (logic_.canClose())
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
+}
+
+} // namespace codelists
