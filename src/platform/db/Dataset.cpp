@@ -377,6 +377,7 @@ void Dataset::buildFields(const ResultSet& rs)
         f->index_ = index++;
     for (auto& f : declared_)
         f->index_ = index++;
+    indexFields();
 
     keyField_.clear();
     keyIndex_ = -1;
@@ -609,15 +610,20 @@ bool Dataset::gotoBookmark(const Bookmark& b)
 
 // --- fields ----------------------------------------------------------------
 
+void Dataset::indexFields()
+{
+    byName_.clear();
+    for (auto& f : declared_)
+        byName_.insert(f->name().toLower(), f.get());
+    for (auto& f : fields_)
+        byName_.insert(f->name().toLower(), f.get());
+}
+
 Field* Dataset::findField(const QString& name)
 {
-    for (auto& f : fields_)
-        if (f->name().compare(name, Qt::CaseInsensitive) == 0)
-            return f.get();
-    for (auto& f : declared_)
-        if (f->name().compare(name, Qt::CaseInsensitive) == 0)
-            return f.get();
-    return nullptr;
+    // Handlers look fields up by name for every row; a hash keeps that cheap
+    // on tables of a hundred and more columns.
+    return byName_.value(name.toLower(), nullptr);
 }
 
 const Field* Dataset::findField(const QString& name) const
@@ -664,6 +670,7 @@ Field& Dataset::addCalculatedField(const QString& name, FieldType type)
         return *existing;
     declared_.push_back(std::make_unique<Field>(this, name, type, FieldKind::Calculated));
     declared_.back()->index_ = static_cast<int>(fields_.size() + declared_.size() - 1);
+    indexFields();
     return *declared_.back();
 }
 
@@ -678,6 +685,7 @@ Field& Dataset::addLookupField(const QString& name, const LookupSpec& link, Fiel
     declared_.push_back(std::make_unique<Field>(this, name, type, FieldKind::Lookup));
     declared_.back()->lookup = link;
     declared_.back()->index_ = static_cast<int>(fields_.size() + declared_.size() - 1);
+    indexFields();
     return *declared_.back();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
 
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -221,6 +222,8 @@ private:
     std::vector<bool> changed_;
     bool modified_ = false;
     Row* calcRow_ = nullptr;  // the row OnCalcFields is filling
+    QHash<QString, Field*> byName_; // lower-case name -> field; data fields win over declared ones
+    void indexFields();
     QString keyField_;
     int keyIndex_ = -1;
     QString filter_;
