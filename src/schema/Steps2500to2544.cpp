@@ -8,6 +8,7 @@
 //
 // Every step of this range records its version in `verzija1` to `verzija4`.
 
+#include "schema/StepsShared.h"
 #include "schema/UpgradeStep.h"
 
 #include "platform/db/SqlLiteral.h"
@@ -390,26 +391,7 @@ void step2542(StepScript& s)
                             Guard::IfMissing);
             }
         }
-        static const std::vector<PayrollTemplateLine> kSickLeave = {
-            {QStringLiteral("414121"), QStringLiteral("NETO"), QStringLiteral("Bolovanje preko 30 dana")},
-            {QStringLiteral("236122"), QStringLiteral("NETONAKNADA"),
-             QStringLiteral("Obaveze po osnovu neto naknada za bolovanje preko 30 dana")},
-            {QStringLiteral("236211"), QStringLiteral("POREZ"),
-             QStringLiteral("Obaveze po osnovu poreza na socijalnu pomoć zaposlenima")},
-            {QStringLiteral("236311"), QStringLiteral("DOPRINOSINATERETZAPOSLENIH"),
-             QStringLiteral("Obaveze po osnovu doprinosa za penzijsko i invalidsko osiguranje za socijalnu pomoć zaposlenima")},
-            {QStringLiteral("236411"), QStringLiteral("DOPRINOSINATERETZAPOSLENIH"),
-             QStringLiteral("Obaveze po osnovu doprinosa za zdravstveno osiguranje za socijalnu pomoć zaposlenima")},
-            {QStringLiteral("236511"), QStringLiteral("DOPRINOSINATERETZAPOSLENIH"),
-             QStringLiteral("Obaveze po osnovu doprinosa za slučaj nezaposlenosti za socijalnu pomoć zaposlenima")},
-            {QStringLiteral("236311"), QStringLiteral("DOPRINOSINATERETPOSLODAVCA"),
-             QStringLiteral("Obaveze po osnovu doprinosa za penzijsko i invalidsko osiguranje za socijalnu pomoć zaposlenima")},
-            {QStringLiteral("236411"), QStringLiteral("DOPRINOSINATERETPOSLODAVCA"),
-             QStringLiteral("Obaveze po osnovu doprinosa za zdravstveno osiguranje za socijalnu pomoć zaposlenima")},
-            {QStringLiteral("236511"), QStringLiteral("DOPRINOSINATERETPOSLODAVCA"),
-             QStringLiteral("Obaveze po osnovu doprinosa za slučaj nezaposlenosti za socijalnu pomoć zaposlenima")},
-        };
-        writePayrollTemplate(y, QStringLiteral("bolPreko30Dana"), kSickLeave, TemplateLines::NewHeaderOnly);
+        writePayrollTemplate(y, QStringLiteral("bolPreko30Dana"), SickLeaveTemplateLines(), TemplateLines::NewHeaderOnly);
     });
 }
 
@@ -448,6 +430,32 @@ void addSteps2500to2544(std::vector<Step>& steps)
     steps.push_back({2537, step2537});
     steps.push_back({2542, step2542});
     steps.push_back({2544, step2544});
+}
+
+const std::vector<PayrollTemplateLine>& SickLeaveTemplateLines()
+{
+    static const std::vector<PayrollTemplateLine> lines = {
+        {QStringLiteral("414121"), QStringLiteral("NETO"), QStringLiteral("Bolovanje preko 30 dana")},
+        {QStringLiteral("236122"), QStringLiteral("NETONAKNADA"),
+         QStringLiteral("Obaveze po osnovu neto naknada za bolovanje preko 30 dana")},
+        {QStringLiteral("236211"), QStringLiteral("POREZ"),
+         QStringLiteral("Obaveze po osnovu poreza na socijalnu pomoć zaposlenima")},
+        {QStringLiteral("236311"), QStringLiteral("DOPRINOSINATERETZAPOSLENIH"),
+         QStringLiteral(
+             "Obaveze po osnovu doprinosa za penzijsko i invalidsko osiguranje za socijalnu pomoć zaposlenima")},
+        {QStringLiteral("236411"), QStringLiteral("DOPRINOSINATERETZAPOSLENIH"),
+         QStringLiteral("Obaveze po osnovu doprinosa za zdravstveno osiguranje za socijalnu pomoć zaposlenima")},
+        {QStringLiteral("236511"), QStringLiteral("DOPRINOSINATERETZAPOSLENIH"),
+         QStringLiteral("Obaveze po osnovu doprinosa za slučaj nezaposlenosti za socijalnu pomoć zaposlenima")},
+        {QStringLiteral("236311"), QStringLiteral("DOPRINOSINATERETPOSLODAVCA"),
+         QStringLiteral(
+             "Obaveze po osnovu doprinosa za penzijsko i invalidsko osiguranje za socijalnu pomoć zaposlenima")},
+        {QStringLiteral("236411"), QStringLiteral("DOPRINOSINATERETPOSLODAVCA"),
+         QStringLiteral("Obaveze po osnovu doprinosa za zdravstveno osiguranje za socijalnu pomoć zaposlenima")},
+        {QStringLiteral("236511"), QStringLiteral("DOPRINOSINATERETPOSLODAVCA"),
+         QStringLiteral("Obaveze po osnovu doprinosa za slučaj nezaposlenosti za socijalnu pomoć zaposlenima")},
+    };
+    return lines;
 }
 
 } // namespace schema

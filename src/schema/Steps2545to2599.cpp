@@ -24,32 +24,6 @@ const QString kNull = QStringLiteral("NULL");
 // the payroll kind, and its lines in `zaradestavke`. A new calculation of that
 // kind copies the lines.
 
-const std::vector<PayrollTemplateLine>& sickLeaveLines()
-{
-    static const std::vector<PayrollTemplateLine> lines = {
-        {QStringLiteral("414121"), QStringLiteral("NETO"), QStringLiteral("Bolovanje preko 30 dana")},
-        {QStringLiteral("236122"), QStringLiteral("NETONAKNADA"),
-         QStringLiteral("Obaveze po osnovu neto naknada za bolovanje preko 30 dana")},
-        {QStringLiteral("236211"), QStringLiteral("POREZ"),
-         QStringLiteral("Obaveze po osnovu poreza na socijalnu pomoć zaposlenima")},
-        {QStringLiteral("236311"), QStringLiteral("DOPRINOSINATERETZAPOSLENIH"),
-         QStringLiteral(
-             "Obaveze po osnovu doprinosa za penzijsko i invalidsko osiguranje za socijalnu pomoć zaposlenima")},
-        {QStringLiteral("236411"), QStringLiteral("DOPRINOSINATERETZAPOSLENIH"),
-         QStringLiteral("Obaveze po osnovu doprinosa za zdravstveno osiguranje za socijalnu pomoć zaposlenima")},
-        {QStringLiteral("236511"), QStringLiteral("DOPRINOSINATERETZAPOSLENIH"),
-         QStringLiteral("Obaveze po osnovu doprinosa za slučaj nezaposlenosti za socijalnu pomoć zaposlenima")},
-        {QStringLiteral("236311"), QStringLiteral("DOPRINOSINATERETPOSLODAVCA"),
-         QStringLiteral(
-             "Obaveze po osnovu doprinosa za penzijsko i invalidsko osiguranje za socijalnu pomoć zaposlenima")},
-        {QStringLiteral("236411"), QStringLiteral("DOPRINOSINATERETPOSLODAVCA"),
-         QStringLiteral("Obaveze po osnovu doprinosa za zdravstveno osiguranje za socijalnu pomoć zaposlenima")},
-        {QStringLiteral("236511"), QStringLiteral("DOPRINOSINATERETPOSLODAVCA"),
-         QStringLiteral("Obaveze po osnovu doprinosa za slučaj nezaposlenosti za socijalnu pomoć zaposlenima")},
-    };
-    return lines;
-}
-
 const std::vector<PayrollTemplateLine>& livingApartLines()
 {
     static const std::vector<PayrollTemplateLine> lines = {
@@ -510,7 +484,7 @@ void step2553(StepScript& s)
                             QStringLiteral("VARCHAR(20)"), Guard::IfMissing);
             }
         }
-        writePayrollTemplate(y, QStringLiteral("bolPreko30Dana"), sickLeaveLines(), TemplateLines::NewOrEmptyHeader);
+        writePayrollTemplate(y, QStringLiteral("bolPreko30Dana"), SickLeaveTemplateLines(), TemplateLines::NewOrEmptyHeader);
     });
 }
 

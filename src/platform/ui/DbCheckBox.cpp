@@ -1,5 +1,7 @@
 #include "platform/ui/DbCheckBox.h"
 
+#include "platform/ui/DataLink.h"
+
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
@@ -73,11 +75,7 @@ void TJRDBCheckBoxMySQL::setDataSource(db::Dataset* dataset)
     dataset_ = dataset;
     modified_ = false;
     if (dataset) {
-        connect(dataset, &db::Dataset::recordChanged, this, &TJRDBCheckBoxMySQL::DataChange);
-        connect(dataset, &db::Dataset::scrolled, this, &TJRDBCheckBoxMySQL::DataChange);
-        connect(dataset, &db::Dataset::stateChanged, this, &TJRDBCheckBoxMySQL::DataChange);
-        connect(dataset, &db::Dataset::rowsReset, this, &TJRDBCheckBoxMySQL::DataChange);
-        connect(dataset, &QObject::destroyed, this, [this] {
+        followDataset(this, dataset, [this] { DataChange(); }, [this] {
             dataset_ = nullptr;
             DataChange();
         });

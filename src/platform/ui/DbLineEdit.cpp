@@ -1,5 +1,7 @@
 #include "platform/ui/DbLineEdit.h"
 
+#include "platform/ui/DataLink.h"
+
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
@@ -26,11 +28,7 @@ void DbLineEdit::setDataSource(db::Dataset* dataset)
         disconnect(dataset_, nullptr, this, nullptr);
     dataset_ = dataset;
     if (dataset) {
-        connect(dataset, &db::Dataset::recordChanged, this, &DbLineEdit::DataChange);
-        connect(dataset, &db::Dataset::scrolled, this, &DbLineEdit::DataChange);
-        connect(dataset, &db::Dataset::stateChanged, this, &DbLineEdit::DataChange);
-        connect(dataset, &db::Dataset::rowsReset, this, &DbLineEdit::DataChange);
-        connect(dataset, &QObject::destroyed, this, [this] {
+        followDataset(this, dataset, [this] { DataChange(); }, [this] {
             dataset_ = nullptr;
             DataChange();
         });
