@@ -108,6 +108,12 @@ TGlavnaF::~TGlavnaF()
     delete choice_;
 }
 
+void TGlavnaF::onMenuItem(const QString& name, std::function<void()> handler)
+{
+    if (QAction* action = menuItem(name))
+        connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+}
+
 void TGlavnaF::setPodaci(TPodaciF* podaci)
 {
     podaci_ = podaci;

@@ -71,6 +71,10 @@ public:
     QMenuBar* menu(const QString& name) const;
     /// A menu item by component name (a top-level item is its submenu's action).
     QAction* menuItem(const QString& name) const;
+    /// Runs `handler` when the menu item with this component name is chosen;
+    /// nothing when the edition has no such item. Subsystems call it from
+    /// their InstallCommands.
+    void onMenuItem(const QString& name, std::function<void()> handler);
     /// The menu installed now; null when none.
     QMenuBar* activeMenu() const { return activeMenu_; }
     /// Whether the button panel is shown (not only visible on screen).

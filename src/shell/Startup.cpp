@@ -307,6 +307,8 @@ int RunProgram(core::Edition editionKind, int& argc, char** argv, const StartupH
     splash->setStatus(QStringLiteral("ucitavanje baze podataka..."));
     TPodaciF podaci(session, settings);
     window.setPodaci(&podaci);
+    if (hooks.installCommands)
+        hooks.installCommands(podaci, window);
     splash->step(15);
 
     // 7. the database host

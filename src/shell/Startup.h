@@ -101,6 +101,9 @@ struct StartupHooks {
     /// The firm and year form in first-run mode (the catalogue does not
     /// exist yet): creates the catalogue and the first year.
     std::function<void(TPodaciF&, TGlavnaF&)> firstRun;
+    /// Connects the subsystems' commands to the main window's menu items,
+    /// once the window and the data module exist (before the login).
+    std::function<void(TPodaciF&, TGlavnaF&)> installCommands;
 };
 
 /// The schema subsystem's hooks (SchemaHooks.h): the upgrade of every

@@ -1,7 +1,7 @@
-#include "shell/Startup.h"
+#include "apps/common/ProgramHooks.h"
 
 // The standard edition.
 int main(int argc, char** argv)
 {
-    return shell::RunProgram(core::Edition::Standard, argc, argv);
+    return shell::RunProgram(core::Edition::Standard, argc, argv, app::ProgramHooks());
 }

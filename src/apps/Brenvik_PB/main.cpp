@@ -1,7 +1,7 @@
-#include "shell/Startup.h"
+#include "apps/common/ProgramHooks.h"
 
 // The program-budget edition.
 int main(int argc, char** argv)
 {
-    return shell::RunProgram(core::Edition::ProgramBudget, argc, argv);
+    return shell::RunProgram(core::Edition::ProgramBudget, argc, argv, app::ProgramHooks());
 }

@@ -1,0 +1,14 @@
+#include "shell/admin/Commands.h"
+
+#include "shell/GlavnaF.h"
+#include "shell/PodaciF.h"
+
+namespace admin {
+
+void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
+{
+    (void)podaci;
+    (void)window;
+}
+
+} // namespace admin
