@@ -1,4 +1,5 @@
 #include "platform/db/Connection.h"
+#include "platform/db/RawRows.h"
 
 #include "platform/core/Cp1250.h"
 #include "platform/db/DbError.h"
@@ -54,36 +55,6 @@ FieldType fieldType(const MYSQL_FIELD& f)
     default:
         return FieldType::Text;
     }
-}
-
-QVariant convert(const char* data, unsigned long length, FieldType type)
-{
-    if (!data)
-        return QVariant();
-    switch (type) {
-    case FieldType::Integer:
-        return QVariant(QByteArray(data, static_cast<qsizetype>(length)).toLongLong());
-    case FieldType::Float:
-        return QVariant(QByteArray(data, static_cast<qsizetype>(length)).toDouble());
-    case FieldType::Date: {
-        const QDate d = QDate::fromString(QString::fromLatin1(data, static_cast<qsizetype>(length)),
-                                          QStringLiteral("yyyy-MM-dd"));
-        return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
-    }
-    case FieldType::DateTime: {
-        QString s = QString::fromLatin1(data, static_cast<qsizetype>(length));
-        const QDateTime dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        return dt.isValid() ? QVariant(dt) : QVariant(QMetaType(QMetaType::QDateTime));
-    }
-    case FieldType::Time:
-        return QVariant(QTime::fromString(QString::fromLatin1(data, static_cast<qsizetype>(length)),
-                                          QStringLiteral("HH:mm:ss")));
-    case FieldType::Blob:
-        return QVariant(QByteArray(data, static_cast<qsizetype>(length)));
-    case FieldType::Text:
-        break;
-    }
-    return QVariant(core::fromCp1250(data, static_cast<qsizetype>(length)));
 }
 
 ColumnInfo columnInfo(const MYSQL_FIELD& f)
@@ -212,7 +183,7 @@ quint64 Connection::exec(const QString& sql)
     return mysql_ ? mysql_affected_rows(handle(mysql_)) : 0;
 }
 
-ResultSet Connection::query(const QString& sql)
+RawResult Connection::queryRaw(const QString& sql)
 {
     if (!mysql_)
         throw ConnectionLost(QStringLiteral("Not connected to the database"), 2006, QStringLiteral("HY000"), sql);
@@ -222,7 +193,7 @@ ResultSet Connection::query(const QString& sql)
     if (mysql_real_query(m, bytes.constData(), static_cast<unsigned long>(bytes.size())) != 0)
         fail(sql);
 
-    ResultSet rs;
+    RawResult rs;
     MYSQL_RES* res = mysql_store_result(m);
     if (!res) {
         if (mysql_field_count(m) != 0)
@@ -230,18 +201,16 @@ ResultSet Connection::query(const QString& sql)
     } else {
         const unsigned int n = mysql_num_fields(res);
         MYSQL_FIELD* fields = mysql_fetch_fields(res);
+        std::vector<FieldType> types;
         rs.columns.reserve(n);
-        for (unsigned int i = 0; i < n; ++i)
+        for (unsigned int i = 0; i < n; ++i) {
             rs.columns.push_back(columnInfo(fields[i]));
-        rs.rows.reserve(mysql_num_rows(res));
-        while (MYSQL_ROW row = mysql_fetch_row(res)) {
-            unsigned long* lengths = mysql_fetch_lengths(res);
-            std::vector<QVariant> values;
-            values.reserve(n);
-            for (unsigned int i = 0; i < n; ++i)
-                values.push_back(convert(row[i], lengths[i], rs.columns[i].type));
-            rs.rows.push_back(std::move(values));
+            types.push_back(rs.columns.back().type);
         }
+        rs.rows = RawRows(std::move(types));
+        rs.rows.reserve(mysql_num_rows(res));
+        while (MYSQL_ROW row = mysql_fetch_row(res))
+            rs.rows.append(row, mysql_fetch_lengths(res));
         mysql_free_result(res);
     }
     // Drain further results of multi-result statements (CALL).
@@ -251,6 +220,17 @@ ResultSet Connection::query(const QString& sql)
         if (MYSQL_RES* extra = mysql_store_result(m))
             mysql_free_result(extra);
     }
+    return rs;
+}
+
+ResultSet Connection::query(const QString& sql)
+{
+    RawResult raw = queryRaw(sql);
+    ResultSet rs;
+    rs.columns = std::move(raw.columns);
+    rs.rows.reserve(raw.rows.size());
+    for (size_t r = 0; r < raw.rows.size(); ++r)
+        rs.rows.push_back(raw.rows.values(r));
     return rs;
 }
 

@@ -39,6 +39,9 @@ struct ResultSet {
     QVariant scalar() const;
 };
 
+class RawRows;
+struct RawResult;
+
 /// Connection parameters; `database` may be empty (server-level session).
 struct ConnectionParams {
     QString host = QStringLiteral("127.0.0.1");
@@ -93,6 +96,9 @@ public:
     quint64 exec(const QString& sql);
     /// Runs a statement and returns its whole result.
     ResultSet query(const QString& sql);
+    /// The same, with the rows kept as the server sent them (RawRows.h):
+    /// values are decoded when read.
+    RawResult queryRaw(const QString& sql);
     /// The first column of the first row of a query; null when there is none.
     QVariant scalar(const QString& sql);
     quint64 lastInsertId() const;

@@ -196,6 +196,7 @@ void Dataset::close()
     if (beforeClose)
         beforeClose(*this);
     rows_.clear();
+    raw_.reset();
     buffer_.clear();
     original_.clear();
     changed_.clear();
@@ -300,7 +301,7 @@ void Dataset::fetch()
 {
     const QString where = whereClause();
     const QString order = orderClause();
-    ResultSet rs = connection_->query(selectSql(where, order));
+    RawResult rs = connection_->queryRaw(selectSql(where, order));
     if (isQuery() && (!where.isEmpty() || !order.isEmpty())) {
         // The filter and sort wrap the query in a derived table, which hides
         // where its columns come from; the query itself, prepared but not
@@ -327,20 +328,36 @@ void Dataset::fetch()
         knownColumns_.insert(c.name.toLower(), c.type);
     columnsKnown_ = true;
 
-    const size_t width = fields_.size() + declared_.size();
-    std::vector<Row> rows;
-    rows.reserve(rs.rows.size());
-    for (auto& r : rs.rows) {
-        Row row = std::move(r);
-        row.resize(width);
-        rows.push_back(std::move(row));
-    }
+    // Rows are decoded and calculated when first read (rowAt).
+    std::vector<Slot> rows(rs.rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i].raw = static_cast<int64_t>(i);
+    raw_ = std::make_unique<RawRows>(std::move(rs.rows));
     rows_.swap(rows);
-    for (Row& row : rows_)
-        calcRow(row);
 }
 
-void Dataset::buildFields(const ResultSet& rs)
+Dataset::Row& Dataset::rowAt(size_t i) const
+{
+    Slot& slot = rows_[i];
+    if (slot.raw >= 0) {
+        slot.row = raw_->values(static_cast<size_t>(slot.raw));
+        slot.row.resize(fields_.size() + declared_.size());
+        slot.raw = -1;
+        const_cast<Dataset*>(this)->calcRow(slot.row);
+    }
+    return slot.row;
+}
+
+QVariant Dataset::cellAt(size_t i, int fieldIndex) const
+{
+    const Slot& slot = rows_[i];
+    if (slot.raw >= 0 && fieldIndex >= 0 && fieldIndex < raw_->columns())
+        return raw_->value(static_cast<size_t>(slot.raw), fieldIndex);
+    const Row& row = rowAt(i);
+    return static_cast<size_t>(fieldIndex) < row.size() ? row[static_cast<size_t>(fieldIndex)] : QVariant();
+}
+
+void Dataset::buildFields(const RawResult& rs)
 {
     bool same = fields_.size() == rs.columns.size();
     for (size_t i = 0; same && i < rs.columns.size(); ++i)
@@ -436,7 +453,7 @@ void Dataset::refresh()
         bool found = false;
         if (keyIndex_ >= 0 && !isNullValue(b.key)) {
             for (size_t i = 0; i < rows_.size(); ++i)
-                if (valuesEqual(rows_[i][static_cast<size_t>(keyIndex_)], b.key, 0)) {
+                if (valuesEqual(cellAt(i, keyIndex_), b.key, 0)) {
                     current_ = static_cast<int>(i);
                     found = true;
                     break;
@@ -534,11 +551,11 @@ void Dataset::setRecNo(int index)
     eof_ = rows_.empty();
 }
 
-bool Dataset::matches(const Row& row, const QList<int>& idx, const QVariantList& values, int options) const
+bool Dataset::matches(size_t row, const QList<int>& idx, const QVariantList& values, int options) const
 {
     for (int i = 0; i < idx.size(); ++i) {
         const Field* f = fieldAt(idx[i]);
-        const QVariant v = f->kind() == FieldKind::Lookup ? resolveLookup(row, *f) : row[static_cast<size_t>(idx[i])];
+        const QVariant v = f->kind() == FieldKind::Lookup ? resolveLookup(rowAt(row), *f) : cellAt(row, idx[i]);
         if (!valuesEqual(v, values.value(i), options))
             return false;
     }
@@ -553,7 +570,7 @@ bool Dataset::locate(const QString& fields, const QVariantList& values, int opti
     for (const QString& n : splitNames(fields))
         idx.append(field(n).index());
     for (size_t i = 0; i < rows_.size(); ++i) {
-        if (matches(rows_[i], idx, values, options)) {
+        if (matches(i, idx, values, options)) {
             setCurrent(static_cast<int>(i));
             bof_ = false;
             eof_ = false;
@@ -572,9 +589,10 @@ QVariant Dataset::lookupValue(const QString& keyFields, const QVariantList& keyV
     for (const QString& n : splitNames(keyFields))
         idx.append(field(n).index());
     const int result = field(resultField).index();
-    for (const Row& row : rows_)
-        if (matches(row, idx, keyValues, 0))
-            return row[static_cast<size_t>(result)];
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (matches(i, idx, keyValues, 0))
+            return fieldAt(result)->kind() == FieldKind::Lookup ? resolveLookup(rowAt(i), *fieldAt(result))
+                                                                 : cellAt(i, result);
     return QVariant();
 }
 
@@ -585,7 +603,7 @@ Dataset::Bookmark Dataset::bookmark() const
         return b;
     b.position = current_;
     if (keyIndex_ >= 0)
-        b.key = rows_[static_cast<size_t>(current_)][static_cast<size_t>(keyIndex_)];
+        b.key = cellAt(static_cast<size_t>(current_), keyIndex_);
     return b;
 }
 
@@ -596,7 +614,7 @@ bool Dataset::gotoBookmark(const Bookmark& b)
         return false;
     if (keyIndex_ >= 0 && !isNullValue(b.key)) {
         for (size_t i = 0; i < rows_.size(); ++i)
-            if (valuesEqual(rows_[i][static_cast<size_t>(keyIndex_)], b.key, 0)) {
+            if (valuesEqual(cellAt(i, keyIndex_), b.key, 0)) {
                 setCurrent(static_cast<int>(i));
                 return true;
             }
@@ -697,7 +715,7 @@ const Dataset::Row* Dataset::currentRow() const
         return &buffer_;
     if (current_ < 0 || static_cast<size_t>(current_) >= rows_.size())
         return nullptr;
-    return &rows_[static_cast<size_t>(current_)];
+    return &rowAt(static_cast<size_t>(current_));
 }
 
 Dataset::Row* Dataset::currentRowMutable()
@@ -737,7 +755,7 @@ QVariant Dataset::valueAt(int row, int fieldIndex) const
         return QVariant();
     const Row& r = (row == current_ && (state_ == State::Edit || state_ == State::Insert))
         ? buffer_
-        : rows_[static_cast<size_t>(row)];
+        : rowAt(static_cast<size_t>(row));
     const Field* f = fieldAt(fieldIndex);
     if (f->kind() == FieldKind::Lookup)
         return resolveLookup(r, *f);
@@ -798,7 +816,7 @@ void Dataset::insertRow(bool appendAtEnd)
     const size_t width = fields_.size() + declared_.size();
     Row blank(width);
     int pos = appendAtEnd || current_ < 0 ? recordCount() : current_;
-    rows_.insert(rows_.begin() + pos, blank);
+    rows_.insert(rows_.begin() + pos, Slot{blank, -1});
     current_ = pos;
     buffer_ = blank;
     original_ = blank;
@@ -846,7 +864,7 @@ void Dataset::edit()
     }
     if (beforeEdit)
         beforeEdit(*this);
-    buffer_ = rows_[static_cast<size_t>(current_)];
+    buffer_ = rowAt(static_cast<size_t>(current_));
     original_ = buffer_;
     changed_.assign(buffer_.size(), false);
     modified_ = false;
@@ -934,7 +952,7 @@ void Dataset::post()
         }
     }
     calcRow(buffer_);
-    rows_[static_cast<size_t>(current_)] = buffer_;
+    rows_[static_cast<size_t>(current_)] = Slot{buffer_, -1};
     buffer_.clear();
     original_.clear();
     changed_.clear();
@@ -995,7 +1013,7 @@ void Dataset::remove()
     const QString table = tableName();
     if (table.isEmpty() || (isQuery() && static_cast<QueryDataset*>(this)->readOnly))
         throw DbError(componentName() + QStringLiteral(": Cannot modify a read-only dataset"));
-    const Row& row = rows_[static_cast<size_t>(current_)];
+    const Row& row = rowAt(static_cast<size_t>(current_));
     QString where;
     if (keyIndex_ >= 0 && !isNullValue(row[static_cast<size_t>(keyIndex_)])) {
         where = quoteName(keyField_) + QStringLiteral(" = ") + sql::value(row[static_cast<size_t>(keyIndex_)]);
@@ -1067,7 +1085,7 @@ void Dataset::setSortFields(const QString& fields)
         current_ = rows_.empty() ? -1 : 0;
         if (b.valid() && keyIndex_ >= 0)
             for (size_t i = 0; i < rows_.size(); ++i)
-                if (valuesEqual(rows_[i][static_cast<size_t>(keyIndex_)], b.key, 0)) {
+                if (valuesEqual(cellAt(i, keyIndex_), b.key, 0)) {
                     current_ = static_cast<int>(i);
                     break;
                 }

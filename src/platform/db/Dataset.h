@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/RawRows.h"
 #include "platform/db/Field.h"
 
 #include <QHash>
@@ -189,9 +190,21 @@ protected:
 
 private:
     using Row = std::vector<QVariant>;
+    /// A row of the dataset: still as the server sent it (`raw` >= 0, an
+    /// index into raw_) until it is first read, then decoded into `row`
+    /// with its calculated fields.
+    struct Slot {
+        Row row;
+        int64_t raw = -1;
+    };
+    /// The row, decoded and calculated on first use.
+    Row& rowAt(size_t i) const;
+    /// One value of a row; a data field of a row not yet decoded is decoded
+    /// alone, so searches by key do not decode whole rows.
+    QVariant cellAt(size_t i, int fieldIndex) const;
 
     void fetch();                      // runs the select into rows_
-    void buildFields(const ResultSet& rs);
+    void buildFields(const RawResult& rs);
     QString whereClause();
     QString orderClause();
     void calcRow(Row& row);
@@ -203,7 +216,7 @@ private:
     Row* currentRowMutable();
     std::optional<FieldType> columnType(const QString& name);
     void ensureColumnsKnown();
-    bool matches(const Row& row, const QList<int>& idx, const QVariantList& values, int options) const;
+    bool matches(size_t i, const QList<int>& idx, const QVariantList& values, int options) const;
     void masterScrolled();
     void insertRow(bool appendAtEnd);
     QString linkCondition() const;
@@ -213,7 +226,8 @@ private:
     State state_ = State::Inactive;
     std::vector<std::unique_ptr<Field>> fields_;
     std::vector<std::unique_ptr<Field>> declared_; // calculated and lookup fields, kept across opens
-    std::vector<Row> rows_;
+    mutable std::vector<Slot> rows_;
+    std::unique_ptr<RawRows> raw_; // the result of the last fetch, decoded row by row
     int current_ = -1;
     bool bof_ = true;
     bool eof_ = true;

@@ -382,3 +382,83 @@ TEST_F(DatasetTest, NamedLockSerialisesASeriesAcrossSessions)
 }
 
 } // namespace
+
+namespace {
+
+// Rows are kept as the server sent them and decoded when first read: a
+// search, an insert or a delete between decoded and undecoded rows must see
+// every row's own values, and each row is calculated once, when it is read.
+TEST_F(DatasetTest, RowsAreDecodedAndCalculatedWhenFirstRead)
+{
+    testutil::runScript(conn, QStringLiteral(
+        "insert into firme (Sifra, Naziv, Grad, Iznos, Datum)"
+        " select concat('F', lpad(seq, 5, '0')), concat('Firma ', seq), if(seq % 2, 'Šabac', ''), seq / 4,"
+        " if(seq % 3, null, '2024-02-29') from seq_10_to_1009;"
+        "commit;"));
+    TableDataset ds(conn, QStringLiteral("MyFirme"), QStringLiteral("firme"));
+    ds.addCalculatedField(QStringLiteral("KomNaz"));
+    int calculated = 0;
+    ds.onCalcFields = [&](Dataset& d) {
+        ++calculated;
+        d.field(QStringLiteral("KomNaz")).setValue(d.field(QStringLiteral("Sifra")).asString() + u' '
+                                                    + d.field(QStringLiteral("Naziv")).asString());
+    };
+    ds.setSortFields(QStringLiteral("Sifra"));
+    ds.open();
+    ASSERT_EQ(ds.recordCount(), 1004);
+    EXPECT_LE(calculated, 2) << "opening calculated rows nobody read";
+
+    const int naziv = ds.field(QStringLiteral("Naziv")).index();
+    const int komNaz = ds.field(QStringLiteral("KomNaz")).index();
+    const int datum = ds.field(QStringLiteral("Datum")).index();
+    const int grad = ds.field(QStringLiteral("Grad")).index();
+    // the fixture's 001..004 come first, then F00010 at row 4
+    struct Case { int row; QString naziv; QString grad; bool datumNull; };
+    const Case cases[] = {
+        {4, QStringLiteral("Firma 10"), QString(), true},
+        {5, QStringLiteral("Firma 11"), QStringLiteral("Šabac"), true},
+        {6, QStringLiteral("Firma 12"), QString(), false},
+        {1003, QStringLiteral("Firma 1009"), QStringLiteral("Šabac"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(ds.valueAt(c.row, naziv).toString(), c.naziv);
+        EXPECT_EQ(ds.valueAt(c.row, grad).toString(), c.grad);
+        EXPECT_EQ(ds.valueAt(c.row, datum).isNull(), c.datumNull);
+        EXPECT_EQ(ds.valueAt(c.row, komNaz).toString(), ds.valueAt(c.row, 1).toString() + u' ' + c.naziv);
+    }
+    const int afterReads = calculated;
+    ds.valueAt(1003, komNaz);
+    EXPECT_EQ(calculated, afterReads) << "a row read twice was calculated twice";
+
+    // A search by a value decodes that value only, and lands on the right row.
+    EXPECT_TRUE(ds.locate(QStringLiteral("Naziv"), QStringLiteral("Firma 700")));
+    EXPECT_EQ(ds.recNo(), 694);
+    EXPECT_EQ(ds.field(QStringLiteral("KomNaz")).asString(), QStringLiteral("F00700 Firma 700"));
+    EXPECT_TRUE(ds.field(QStringLiteral("Datum")).isNull());
+    EXPECT_EQ(ds.lookupValue(QStringLiteral("Sifra"), {QStringLiteral("F00999")}, QStringLiteral("KomNaz")).toString(),
+              QStringLiteral("F00999 Firma 999"));
+    EXPECT_EQ(ds.lookupValue(QStringLiteral("Sifra"), {QStringLiteral("F00012")}, QStringLiteral("Datum")).toDate(),
+              QDate(2024, 2, 29));
+
+    // Inserting and deleting among undecoded rows shifts nothing else.
+    ds.setRecNo(500);
+    ds.insert();
+    ds.field(QStringLiteral("Sifra")).setValue(QStringLiteral("F00505x"));
+    ds.field(QStringLiteral("Naziv")).setValue(QStringLiteral("Umetnuta"));
+    ds.post();
+    EXPECT_EQ(ds.valueAt(501, naziv).toString(), QStringLiteral("Firma 506"));
+    ds.setRecNo(800);
+    const QString deleted = ds.field(QStringLiteral("Naziv")).asString();
+    ds.remove();
+    EXPECT_EQ(ds.valueAt(800, naziv).toString(), QStringLiteral("Firma ") + QString::number(deleted.mid(6).toInt() + 1));
+    EXPECT_FALSE(ds.locate(QStringLiteral("Naziv"), deleted));
+
+    // Refresh keeps the current record by key among undecoded rows.
+    ds.setRecNo(900);
+    const QString current = ds.field(QStringLiteral("Sifra")).asString();
+    ds.refresh();
+    EXPECT_EQ(ds.field(QStringLiteral("Sifra")).asString(), current);
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+#include "platform/db/RawRows.h"
+
+#include "platform/core/Cp1250.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace db {
+
+QVariant decodeValue(const char* data, unsigned long length, FieldType type)
+{
+    if (!data)
+        return QVariant();
+    switch (type) {
+    case FieldType::Integer:
+        return QVariant(QByteArray(data, static_cast<qsizetype>(length)).toLongLong());
+    case FieldType::Float:
+        return QVariant(QByteArray(data, static_cast<qsizetype>(length)).toDouble());
+    case FieldType::Date: {
+        const QDate d = QDate::fromString(QString::fromLatin1(data, static_cast<qsizetype>(length)),
+                                          QStringLiteral("yyyy-MM-dd"));
+        return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
+    }
+    case FieldType::DateTime: {
+        QString s = QString::fromLatin1(data, static_cast<qsizetype>(length));
+        const QDateTime dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return dt.isValid() ? QVariant(dt) : QVariant(QMetaType(QMetaType::QDateTime));
+    }
+    case FieldType::Time:
+        return QVariant(QTime::fromString(QString::fromLatin1(data, static_cast<qsizetype>(length)),
+                                          QStringLiteral("HH:mm:ss")));
+    case FieldType::Blob:
+        return QVariant(QByteArray(data, static_cast<qsizetype>(length)));
+    case FieldType::Text:
+        break;
+    }
+    return QVariant(core::fromCp1250(data, static_cast<qsizetype>(length)));
+}
+
+RawRows::RawRows(std::vector<FieldType> types)
+    : types_(std::move(types))
+{
+}
+
+void RawRows::reserve(size_t rows)
+{
+    rowStart_.reserve(rows);
+    ends_.reserve(rows * types_.size());
+}
+
+void RawRows::append(const char* const* cells, const unsigned long* lengths)
+{
+    const uint64_t start = arena_.size();
+    uint64_t total = 0;
+    for (size_t c = 0; c < types_.size(); ++c)
+        if (cells[c])
+            total += lengths[c];
+    if (total >= kNull)
+        throw std::length_error("a row of the result is larger than 2 GB");
+    arena_.resize(start + total);
+    char* out = arena_.data() + start;
+    uint32_t end = 0;
+    for (size_t c = 0; c < types_.size(); ++c) {
+        if (!cells[c]) {
+            ends_.push_back(end | kNull);
+            continue;
+        }
+        std::memcpy(out + end, cells[c], lengths[c]);
+        end += static_cast<uint32_t>(lengths[c]);
+        ends_.push_back(end);
+    }
+    rowStart_.push_back(start);
+}
+
+QVariant RawRows::value(size_t row, int column) const
+{
+    const size_t base = row * types_.size();
+    const uint32_t endMark = ends_[base + static_cast<size_t>(column)];
+    if (endMark & kNull)
+        return decodeValue(nullptr, 0, types_[static_cast<size_t>(column)]);
+    const uint32_t begin = column == 0 ? 0 : (ends_[base + static_cast<size_t>(column) - 1] & ~kNull);
+    return decodeValue(arena_.data() + rowStart_[row] + begin, endMark - begin, types_[static_cast<size_t>(column)]);
+}
+
+std::vector<QVariant> RawRows::values(size_t row) const
+{
+    std::vector<QVariant> out;
+    out.reserve(types_.size());
+    for (int c = 0; c < columns(); ++c)
+        out.push_back(value(row, c));
+    return out;
+}
+
+} // namespace db
