@@ -499,9 +499,44 @@ void declareDisplay(shell::TPodaciF& podaci, Display display, db::Dataset& ds, c
 
 } // namespace detail
 
-void CreateCodeListDatasets(shell::TPodaciF& podaci)
+namespace {
+
+const QString kProgramCodes = u"MySifrePrograma"_s;
+const QString kProgramCodesTwin = u"MySifrePrograma_LookUp"_s;
+
+// The program codes of the budget frame, masters of the classifications.
+void createProgramCodes(shell::TPodaciF& podaci)
+{
+    for (const QString& name : {kProgramCodes, kProgramCodesTwin}) {
+        auto* ds = new db::TableDataset(podaci.budzet, name, u"sifrarnicistalni"_s);
+        podaci.registerDataset(ds);
+        ds->setFilter(u"Sifrarnik='Sifre programa'"_s);
+        ds->setSortFields(u"sifra"_s);
+        detail::declareDisplay(podaci, D::CodeName, *ds, u"Sifre programa"_s);
+        ds->onCalcFields = [](db::Dataset& d) { detail::calcDisplay(D::CodeName, d); };
+    }
+}
+
+// The master a list or twin follows in this edition: the chain under the
+// program codes exists only in the program-budget edition.
+QString masterIn(core::Edition edition, const QString& name, const QString& declared)
+{
+    const bool programBudget = edition == core::Edition::ProgramBudget;
+    if (name == u"MyFunkcKlas"_s)
+        return programBudget ? kProgramCodes : QString();
+    if (name == u"FK_LookUp"_s || name == u"MySifreprojekta_LookUp"_s)
+        return programBudget ? kProgramCodesTwin : QString();
+    if (name == u"MySifreprojekta"_s || name == u"SP_LookUp"_s)
+        return programBudget ? declared : QString();
+    return declared;
+}
+
+} // namespace
+
+void CreateCodeListDatasets(shell::TPodaciF& podaci, core::Edition edition)
 {
     detail::createAccounts(podaci);
+    createProgramCodes(podaci);
 
     for (const CodeListDef& def : CodeListDefinitions()) {
         auto* ds = new db::TableDataset(podaci.budzet, def.name, def.table);
@@ -510,9 +545,10 @@ void CreateCodeListDatasets(shell::TPodaciF& podaci)
             ds->setFilter(DiscriminatorFilter(def));
         if (!def.sort.isEmpty())
             ds->setSortFields(def.sort);
-        if (!def.parent.isEmpty())
-            if (db::Dataset* parent = podaci.dataset(def.parent))
-                ds->setMaster(parent, def.linkColumn, def.parentKey);
+        if (const QString parentName = masterIn(edition, def.name, def.parent); !parentName.isEmpty())
+            if (db::Dataset* parent = podaci.dataset(parentName))
+                ds->setMaster(parent, def.linkColumn.isEmpty() ? u"recgla"_s : def.linkColumn,
+                              def.parentKey.isEmpty() ? u"record"_s : def.parentKey);
         detail::declareDisplay(podaci, def.display, *ds, def.title);
         ds->onCalcFields = [display = def.display](db::Dataset& d) { detail::calcDisplay(display, d); };
         if (def.name == u"SviPrimaoci"_s)
@@ -556,9 +592,10 @@ void CreateCodeListDatasets(shell::TPodaciF& podaci)
             ds->setFilter(t.filter);
         if (!t.sort.isEmpty())
             ds->setSortFields(t.sort);
-        if (!t.master.isEmpty())
-            if (db::Dataset* master = podaci.dataset(t.master))
-                ds->setMaster(master, t.detailField, t.masterField);
+        if (const QString masterName = masterIn(edition, t.name, t.master); !masterName.isEmpty())
+            if (db::Dataset* master = podaci.dataset(masterName))
+                ds->setMaster(master, t.detailField.isEmpty() ? u"recgla"_s : t.detailField,
+                              t.masterField.isEmpty() ? u"record"_s : t.masterField);
         if (t.table == u"konta"_s) {
             ds->addCalculatedField(u"KomNaz"_s).setDisplayLabel(t.title);
             ds->onCalcFields = accountTwinCalc;

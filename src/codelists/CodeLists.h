@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Edition.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -108,7 +110,13 @@ QString FilterText(const QString& value);
 /// lookup twins, registers them in the data module and installs their
 /// handlers. Call once per data module (the registry refuses a second
 /// dataset of a name with std::invalid_argument).
-void CreateCodeListDatasets(shell::TPodaciF& podaci);
+///
+/// In the program-budget edition functional classifications hang under the
+/// program codes (`MySifrePrograma`, `MySifrePrograma_LookUp`, which this
+/// also creates for the budget frame): `MyFunkcKlas` and `FK_LookUp` follow
+/// the current program, `MySifreprojekta_LookUp` too. In the standard edition
+/// classifications and projects are plain lists.
+void CreateCodeListDatasets(shell::TPodaciF& podaci, core::Edition edition = core::Edition::ProgramBudget);
 
 /// Opens or refreshes a list as its forms do: RefreshIfChanged with the
 /// list's discriminator filter. Throws std::invalid_argument for an unknown

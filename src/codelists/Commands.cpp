@@ -1,5 +1,7 @@
 #include "codelists/Commands.h"
 
+#include "codelists/CodeLists.h"
+#include "edition/EditionPolicy.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 
@@ -7,8 +9,7 @@ namespace codelists {
 
 void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
-    (void)podaci;
-    (void)window;
+    CreateCodeListDatasets(podaci, window.policy().edition());
 }
 
 } // namespace codelists

@@ -318,4 +318,48 @@ TEST_F(CodeLists, LookupTwinsFollowPostsAndDeletes)
     EXPECT_EQ(twin.field(u"KomNaz"_s).asString(), u"001 Promet robe"_s);
 }
 
+// Functional classifications hang under the program codes only in the
+// program-budget edition; in the standard edition they are a plain list.
+TEST_F(CodeLists, ClassificationsFollowTheProgramOnlyInTheProgramBudgetEdition)
+{
+    year(u"insert into sifrarnicistalni (record, Sifrarnik, Sifra, Naziv, recgla) values"
+         " (101, 'Sifre programa', '0601', 'Zdravstvo', null),"
+         " (102, 'Sifre programa', '0602', 'Obrazovanje', null),"
+         " (201, 'Funkcionalne klasifikacije', '760', 'Zdravstvo neklasifikovano', 101),"
+         " (202, 'Funkcionalne klasifikacije', '721', 'Opste medicinske usluge', 101),"
+         " (203, 'Funkcionalne klasifikacije', '912', 'Osnovno obrazovanje', 102),"
+         " (301, 'Sifre projekta', '4001', 'Projekat', 202)"_s);
+
+    auto codes = [](db::Dataset& d) {
+        QStringList out;
+        for (d.first(); !d.eof(); d.next())
+            out << d.field(u"Sifra"_s).asString();
+        out.sort();
+        return out;
+    };
+
+    // Program-budget edition (the fixture's workstation).
+    db::Dataset& programs = list(u"MySifrePrograma_LookUp"_s);
+    ASSERT_TRUE(programs.locate(u"Sifra"_s, u"0601"_s));
+    db::Dataset& fk = list(u"FK_LookUp"_s);
+    EXPECT_EQ(codes(fk), (QStringList{u"721"_s, u"760"_s}));
+    ASSERT_TRUE(fk.locate(u"Sifra"_s, u"721"_s));
+    EXPECT_EQ(codes(list(u"SP_LookUp"_s)), QStringList{u"4001"_s});
+    ASSERT_TRUE(programs.locate(u"Sifra"_s, u"0602"_s));
+    EXPECT_EQ(codes(fk), QStringList{u"912"_s});
+    EXPECT_EQ(codes(list(u"SP_LookUp"_s)), QStringList{});
+
+    db::Dataset& programList = list(u"MySifrePrograma"_s);
+    ASSERT_TRUE(programList.locate(u"Sifra"_s, u"0602"_s));
+    EXPECT_EQ(codes(list(u"MyFunkcKlas"_s)), QStringList{u"912"_s});
+    EXPECT_EQ(programList.field(u"KomNaz"_s).asString(), u"0602 Obrazovanje"_s);
+
+    // Standard edition: every classification and project, whatever program.
+    Workstation& other = login(2, u"ivan"_s, u"Ivan Ivic"_s);
+    codelists::CreateCodeListDatasets(*other, core::Edition::Standard);
+    EXPECT_EQ(codes(codelists::OpenCodeList(*other, u"FK_LookUp"_s)), (QStringList{u"721"_s, u"760"_s, u"912"_s}));
+    EXPECT_EQ(codes(codelists::OpenCodeList(*other, u"MyFunkcKlas"_s)), (QStringList{u"721"_s, u"760"_s, u"912"_s}));
+    EXPECT_EQ(codes(codelists::OpenCodeList(*other, u"SP_LookUp"_s)), QStringList{u"4001"_s});
+}
+
 } // namespace
