@@ -237,8 +237,16 @@ TZabraF::TZabraF(shell::TPodaciF& podaci, QWidget* parent) : QDialog(parent), po
         if (!filling_)
             guarded([this] { work_.setModule(ComboBox2->currentText()); });
     });
-    connect(DBGrid1, &QListView::clicked, this, [this](const QModelIndex& i) { available_->setCurrentRow(i.row()); });
-    connect(DBGrid2, &QListView::clicked, this, [this](const QModelIndex& i) { chosen_->setCurrentRow(i.row()); });
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& i) {
+                if (i.isValid())
+                    guarded([this, i] { available_->setCurrentRow(i.row()); });
+            });
+    connect(DBGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& i) {
+                if (i.isValid())
+                    guarded([this, i] { chosen_->setCurrentRow(i.row()); });
+            });
     connect(SpeedButton2, &QPushButton::clicked, this, [this] { guarded([this] { work_.forbidCurrent(); }); });
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { guarded([this] { work_.forbidAll(); }); });
     connect(SpeedButton3, &QPushButton::clicked, this, [this] { guarded([this] { work_.allowCurrent(); }); });

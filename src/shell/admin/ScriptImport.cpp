@@ -167,7 +167,6 @@ bool ScriptImport::run(const QString& filePath, ChartScriptKind kind)
 TUvozKPF::TUvozKPF(shell::TPodaciF& podaci, QWidget* parent) : QDialog(parent), podaci_(podaci)
 {
     setObjectName(QStringLiteral("UvozKPF"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
     auto* layout = new QVBoxLayout(this);
     auto* pathRow = new QHBoxLayout;
     auto* caption = new QLabel(QStringLiteral("Putanja"), this);
