@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace edition {
 
 namespace {
@@ -243,6 +245,30 @@ QString derivedName(const QString& caption, QSet<QString>& used)
     }
 }
 
+// Items of the administration commands (users and rights, code-list copy,
+// script imports): {menu, caption of the submenu they belong to, item}.
+// An item without a name takes one derived from its caption.
+struct SubItemRow {
+    const char* menu;
+    const char* parentCaption;
+    const char* name;
+    const char* caption;
+    bool hidden;
+};
+
+const std::vector<SubItemRow>& administrationItems()
+{
+    static const std::vector<SubItemRow> rows = {
+        {"Servis", "Servis programa", "Administracijakorisnikaprograma1", "Administracija korisnika programa", false},
+        {"Servis", "Servis programa", "Pristupiadministrator1", "Pristupi administrator", true},
+        {"Servis", "Servis programa", "", "Prenos šifarnika iz jednog korisnika u drugog korisnika", false},
+        {"PomocnaKnjiga", "Otvaranje i Zatvaranje godine", "Novikontniplan1", "Novi kontni plan", false},
+        {"PomocnaKnjiga", "Otvaranje i Zatvaranje godine", "Promenaobrascabroj51", "Promena obrasca broj 5", false},
+        {"PomocnaKnjiga", "Pomocna knjiga", "", "Brojevi knjizenja koji nedostaju", false},
+    };
+    return rows;
+}
+
 bool included(Where where, core::Edition edition)
 {
     if (where == Both)
@@ -282,6 +308,21 @@ Policy::Policy(core::Edition edition) : edition_(edition)
             item.name = derivedName(item.caption, used);
         if (included(r.where, edition))
             items_.push_back(item);
+    }
+    for (const SubItemRow& r : administrationItems())
+        used.insert(QString::fromUtf8(r.name).toLower());
+    for (const SubItemRow& r : administrationItems()) {
+        const QString menu = QString::fromUtf8(r.menu);
+        const QString parentCaption = QString::fromUtf8(r.parentCaption);
+        const auto parent = std::find_if(items_.begin(), items_.end(), [&](const MenuItem& m) {
+            return m.menu == menu && m.parent.isEmpty() && m.caption == parentCaption;
+        });
+        if (parent == items_.end())
+            continue;
+        MenuItem item{menu, QString::fromUtf8(r.name), QString::fromUtf8(r.caption), r.hidden, parent->name};
+        if (item.name.isEmpty())
+            item.name = derivedName(item.caption, used);
+        items_.push_back(item);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
+#include "shell/admin/Users.h"
 
 namespace admin {
 
@@ -9,6 +10,9 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
     (void)podaci;
     (void)window;
+
+    // Users and rights, the code-list copy, the chart and statement scripts.
+    InstallUsersAndRightsCommands(podaci, window);
 }
 
 } // namespace admin

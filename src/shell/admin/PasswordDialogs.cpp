@@ -1,0 +1,80 @@
+#include "shell/admin/PasswordDialogs.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace admin {
+
+TPromSifreF::TPromSifreF(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("PromSifreF"));
+    setWindowTitle(QStringLiteral("Promena sifre"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    const auto edit = [this](const char* name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        return e;
+    };
+    Edit1 = edit("Edit1");
+    Edit1->setReadOnly(true);
+    Edit2 = edit("Edit2");
+    Edit2->setToolTip(QStringLiteral("Provera trenutne sifre (ujedno i provera identiteta)"));
+    Edit3 = edit("Edit3");
+    Edit4 = edit("Edit4");
+    for (QLineEdit* e : {Edit3, Edit4})
+        e->setToolTip(QStringLiteral("Novu sifru je potrebno uneti 2 puta, radi izbegavanja slovnih gresaka"));
+    for (QLineEdit* e : {Edit2, Edit3, Edit4}) {
+        e->setEchoMode(QLineEdit::Password);
+        e->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 63; }")); // '?'
+    }
+    form->addRow(QStringLiteral("Korisnieko ime:"), Edit1);
+    form->addRow(QStringLiteral("Trenutna šifra:"), Edit2);
+    form->addRow(QStringLiteral("Nova šifra:"), Edit3);
+    form->addRow(QStringLiteral("Potvrda nove šifre:"), Edit4);
+    layout->addLayout(form);
+
+    auto* buttons = new QHBoxLayout;
+    BitBtn1 = new QPushButton(QStringLiteral("Prihvati"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(QStringLiteral("Odustani"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    layout->addLayout(buttons);
+
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    // QDialog closes with Cancel on Esc by itself.
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+QString TPromSifreF::currentPassword() const
+{
+    return Edit2->text();
+}
+
+QString TPromSifreF::newPassword() const
+{
+    return Edit3->text();
+}
+
+void TPromSifreF::BitBtn1Click()
+{
+    if (Edit3->text() == Edit4->text())
+        accept();
+}
+
+void TPromSifreF::showEvent(QShowEvent* event)
+{
+    for (QLineEdit* e : {Edit2, Edit3, Edit4})
+        e->clear();
+    QDialog::showEvent(event);
+    Edit2->setFocus();
+}
+
+} // namespace admin

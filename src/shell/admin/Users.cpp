@@ -1,0 +1,137 @@
+#include "shell/admin/Users.h"
+
+#include "platform/db/DbError.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/Prompter.h"
+#include "shell/GlavnaF.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
+#include "edition/EditionPolicy.h"
+#include "shell/admin/CopyCodeLists.h"
+#include "shell/admin/Prohibitions.h"
+#include "shell/admin/Rights.h"
+#include "shell/admin/ScriptImport.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace admin {
+
+bool RequireAdministrator(const shell::Session& session)
+{
+    if (session.IsAdministrator)
+        return true;
+    ui::showMessage(
+        QStringLiteral("Samo korisnik sa rolom <Administrator> moze pristupiti ovom meniju.\r\nOperacija otkazana."));
+    return false;
+}
+
+TKorisniciF::TKorisniciF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), podaci_(podaci)
+{
+    setObjectName(QStringLiteral("KorisniciF"));
+    db::Dataset* users = podaci_.MyKorisnici;
+    // The stored password (a hash) is never shown: only the calculated Sifra1.
+    static const QStringList shown{
+        QStringLiteral("ImeIPrezimeKorisnika"), QStringLiteral("KorisnickoIme"), QStringLiteral("Sifra1"),
+        QStringLiteral("PoslednjiDatumLogovanja"), QStringLiteral("BrZaht"), QStringLiteral("Rola"),
+        QStringLiteral("SamoSvoje"), QStringLiteral("blnSuperAdministrator"),
+    };
+    for (db::Field* f : users->fields())
+        f->visible = shown.contains(f->name(), Qt::CaseInsensitive);
+
+    auto* layout = new QVBoxLayout(this);
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    model_ = new ui::DatasetModel(users, this);
+    DBGrid1->setModel(model_);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    model_->setCurrentRow(current.row());
+            });
+    layout->addWidget(DBGrid1, 1);
+
+    auto* buttons = new QHBoxLayout;
+    Button1 = new QPushButton(QStringLiteral("Prava pristupa"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    buttons->addStretch(1);
+    buttons->addWidget(Button1);
+    layout->addLayout(buttons);
+    connect(Button1, &QPushButton::clicked, this, [this] { ShowProhibitions(podaci_); });
+    resize(780, 420);
+}
+
+void OpenUsersAdministration(shell::TPodaciF& podaci, shell::TGlavnaF& window,
+                             const std::function<QWidget*()>& createEditor)
+{
+    if (!RequireAdministrator(podaci.session()))
+        return;
+    ui::BusyCursor busy;
+    try {
+        podaci.RefreshIfChanged(*podaci.MyKorisnici);
+    } catch (const db::DbError& e) {
+        ui::prompter().message(e.message(), ui::kApplicationTitle, ui::Buttons::Ok, ui::Icon::Error);
+        return;
+    }
+    window.OpenMdiChild(QStringLiteral("Administracija korisnika programa"), [&]() -> QWidget* {
+        if (createEditor)
+            return createEditor();
+        return new TKorisniciF(podaci);
+    });
+}
+
+namespace {
+
+/// The component name of the item `caption` of `menu` (any submenu); empty
+/// when the edition has none.
+QString itemName(const shell::TGlavnaF& window, const QString& menu, const QString& caption)
+{
+    for (const edition::MenuItem& item : window.policy().menuItems())
+        if (item.menu == menu && item.caption == caption)
+            return item.name;
+    return {};
+}
+
+void showError(const QString& text)
+{
+    ui::prompter().message(text, ui::kApplicationTitle, ui::Buttons::Ok, ui::Icon::Error);
+}
+
+} // namespace
+
+void InstallUsersAndRightsCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
+{
+    const QString servis = QStringLiteral("Servis");
+    const QString ledger = QStringLiteral("PomocnaKnjiga");
+    shell::TPodaciF* p = &podaci;
+    shell::TGlavnaF* w = &window;
+    window.onMenuItem(itemName(window, servis, QStringLiteral("Administracija korisnika programa")),
+                      [p, w] { OpenUsersAdministration(*p, *w); });
+    window.onMenuItem(itemName(window, servis, QStringLiteral("Pristupi administrator")),
+                      [p, w] { OpenComponentCatalogue(*p, *w); });
+    window.onMenuItem(itemName(window, servis, QStringLiteral("Prenos šifarnika iz jednog korisnika u drugog korisnika")),
+                      [p] { OpenCopyCodeLists(*p); });
+    window.onMenuItem(itemName(window, ledger, QStringLiteral("Novi kontni plan")), [p] {
+        OpenScriptImport(*p, TUvozKPF::kChartMode, QStringLiteral("Uvoz kontnog plana"));
+    });
+    window.onMenuItem(itemName(window, ledger, QStringLiteral("Promena obrasca broj 5")), [p] {
+        OpenScriptImport(*p, TUvozKPF::kStatementMode, QStringLiteral("Promena obrasca broj 5"));
+    });
+    window.onMenuItem(itemName(window, ledger, QStringLiteral("Brojevi knjizenja koji nedostaju")), [p] {
+        try {
+            WriteMissingPostingNumbers(*p);
+        } catch (const db::DbError& e) {
+            showError(e.message());
+        } catch (const std::runtime_error& e) {
+            showError(QString::fromStdString(e.what()));
+        }
+    });
+}
+
+} // namespace admin
