@@ -4,14 +4,19 @@
 // not fit, and the client's analytics and general-ledger items.
 
 #include "codelists/CodeLists.h"
+#include "edition/EditionPolicy.h"
 #include "platform/core/Cp1250.h"
 #include "platform/office/ExcelAsTable.h"
 #include "platform/office/XlsxWriter.h"
 #include "platform/ui/ScriptedPrompter.h"
+#include "shell/GlavnaF.h"
 #include "shell/PaymentReferences.h"
+#include "shell/admin/Commands.h"
 #include "shell/admin/ExcelImports.h"
 #include "shell/dbtest_podaci_fixture.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +25,15 @@ using namespace Qt::StringLiterals;
 using podacitest::Workstation;
 
 namespace {
+
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "dbtest_excel_imports";
+    static char* argv[] = {name, nullptr};
+    static QApplication& a = *new QApplication(argc, argv); // never destroyed
+    return a;
+}
 
 QString xlsFixture()
 {
@@ -341,6 +355,45 @@ TEST_F(ExcelImports, ClientLedgerItemsJoinTheOrderOfTheirDate)
               (QStringList{QString::number(existing) + u"|001211|0|1234.5|prva|1|A1|V1|Glavna"_s,
                            created + u"|121100|10.25|0|druga|1|A2|V2|Glavna"_s,
                            created + u"|000031|5|5|treca|1|||Glavna"_s}));
+}
+
+TEST_F(ExcelImports, TheServiceMenuStartsTheImports)
+{
+    app();
+    struct Case {
+        core::Edition edition;
+        const char* item;
+        bool present, visible;
+    };
+    const QList<Case> cases = {
+        {core::Edition::ProgramBudget, "Uvezidobavljaceilica1", true, true},
+        {core::Edition::ProgramBudget, "Direkcijazadirekciju1", true, false},
+        {core::Edition::ProgramBudget, "Direkcijazadirekciju21", true, false},
+        {core::Edition::Standard, "Uvezidobavljaceilica1", false, false},
+        {core::Edition::Standard, "Direkcijazadirekciju1", true, true},
+        {core::Edition::Standard, "Direkcijazadirekciju21", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        const edition::Policy policy(c.edition);
+        shell::TGlavnaF window(policy, w->session, *settings);
+        window.setPodaci(w->podaci.get());
+        admin::InstallCommands(**w, window);
+        QAction* action = window.menuItem(QString::fromUtf8(c.item));
+        ASSERT_EQ(action != nullptr, c.present);
+        if (!action)
+            continue;
+        EXPECT_EQ(action->isVisible(), c.visible);
+        // Each item asks for a workbook; a cancelled dialog imports nothing.
+        ui::ScriptedPrompter p;
+        p.expectFile(QString());
+        p.expectMessage();
+        action->trigger();
+        EXPECT_EQ(p.problems(), "");
+        ASSERT_EQ(p.prompts.size(), 2u);
+        EXPECT_EQ(p.prompts[0].kind, ui::Prompt::Kind::OpenFile);
+        EXPECT_EQ(p.prompts[1].text, u"Izaberite odgovarajuci excel fajl!"_s);
+    }
 }
 
 } // namespace
