@@ -1,7 +1,17 @@
-// How the imports read a row of a workbook: which supplier rows are persons
-// and which partners, how names and places split, and the old 7-bit letters.
+// How the imports open a workbook and read its rows: the data module's one
+// workbook connection with and without headings, which supplier rows are
+// persons and which partners, how names and places split, and the old 7-bit
+// letters.
 
+#include "platform/office/ExcelAsTable.h"
+#include "platform/office/XlsxWriter.h"
+#include "platform/ui/ScriptedPrompter.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
+#include "shell/Settings.h"
 #include "shell/admin/ExcelImports.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +19,51 @@ using namespace Qt::StringLiterals;
 using admin::detail::SupplierRow;
 
 namespace {
+
+TEST(ExcelConnection, OneWorkbookWithOrWithoutHeadings)
+{
+    QTemporaryDir dir;
+    shell::Session session;
+    shell::Settings settings(dir.filePath(u"konfiguracija.ini"_s));
+    shell::TPodaciF podaci(session, settings);
+    const QString path = dir.filePath(u"test.xlsx"_s);
+    {
+        office::XlsxWriter w(path);
+        office::XlsxSheet& s = w.addSheet(u"test"_s);
+        s.write(0, 0, u"Naziv"_s);
+        s.write(1, 0, u"Prvi"_s);
+        w.save();
+    }
+    const QString statement = u"select * from [test$]"_s;
+    ui::ScriptedPrompter p;
+    office::ExcelAsTable& excel = admin::ExcelConnection(podaci);
+    EXPECT_EQ(&admin::ExcelConnection(podaci), &excel);
+    EXPECT_EQ(excel.objectName(), u"ADOConnection1"_s);
+
+    ASSERT_TRUE(admin::OpenExcelAsDatabase(podaci, path));
+    office::SheetTable t = excel.select(statement);
+    EXPECT_EQ(t.columns, QStringList{u"Naziv"_s});
+    EXPECT_EQ(t.rows.size(), 1);
+
+    ASSERT_TRUE(admin::OpenExcelAsDatabaseNoHeader(podaci, path));
+    t = excel.select(statement);
+    EXPECT_EQ(t.columns, QStringList{u"F1"_s});
+    ASSERT_EQ(t.rows.size(), 2);
+    EXPECT_EQ(t.rows[0][0].toString(), u"Naziv"_s);
+
+    // A failure shows the plain message and leaves no workbook open.
+    for (const QString& bad : {dir.filePath(u"nema.xls"_s), QString()}) {
+        p.expectMessage();
+        EXPECT_FALSE(admin::OpenExcelAsDatabaseNoHeader(podaci, bad));
+        EXPECT_FALSE(excel.isOpen());
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, u"Izaberite odgovarajuci excel fajl!"_s);
+        EXPECT_EQ(p.prompts[0].caption, ui::kApplicationTitle);
+        EXPECT_EQ(p.problems(), "");
+        p.reset();
+        ASSERT_TRUE(admin::OpenExcelAsDatabase(podaci, path));
+    }
+}
 
 TEST(SupplierRows, KindNameAndPlace)
 {
