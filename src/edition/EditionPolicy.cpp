@@ -220,6 +220,15 @@ const std::vector<ItemRow>& itemTable()
         {Both, top("Sifr", "", "Pomocni sifarnici")},
 
         {Both, top("Servis", "", "Servis programa")},
+
+        // Servis programa: the Excel imports of suppliers and persons and the
+        // client's analytics and ledger items (submenu "Halvoren"). The menus
+        // are two levels deep, so they sit under "Servis programa" itself.
+        {PbOnly, {"Servis", "Uvezidobavljaceilica1", "Uvezi dobavljace i  lica", false, "Servisprograma5"}},
+        {PbOnly, {"Servis", "Direkcijazadirekciju1", "Uvoz analitika", true, "Servisprograma5"}},
+        {StdOnly, {"Servis", "Direkcijazadirekciju1", "Uvoz analitika", false, "Servisprograma5"}},
+        {PbOnly, {"Servis", "Direkcijazadirekciju21", "Uvoz stavki glavne knjige", true, "Servisprograma5"}},
+        {StdOnly, {"Servis", "Direkcijazadirekciju21", "Uvoz stavki glavne knjige", false, "Servisprograma5"}},
     };
     return rows;
 }

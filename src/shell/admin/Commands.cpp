@@ -3,16 +3,16 @@
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 #include "shell/admin/Users.h"
+#include "shell/admin/ExcelImports.h"
 
 namespace admin {
 
 void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
-    (void)podaci;
-    (void)window;
-
     // Users and rights, the code-list copy, the chart and statement scripts.
     InstallUsersAndRightsCommands(podaci, window);
+    // The Excel imports of partners, analytics and ledger items.
+    installExcelImportCommands(podaci, window);
 }
 
 } // namespace admin

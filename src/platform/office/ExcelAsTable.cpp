@@ -1,0 +1,118 @@
+#include "platform/office/ExcelAsTable.h"
+
+#include "platform/office/CellAddress.h"
+#include "platform/office/OfficeError.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace office {
+
+QString cellText(const QVariant& cell)
+{
+    if (cell.isNull())
+        return {};
+    switch (cell.typeId()) {
+    case QMetaType::Double: {
+        const double x = cell.toDouble();
+        if (std::isfinite(x) && std::fabs(x) < 1e15 && x == std::trunc(x))
+            return QString::number(static_cast<qint64>(x));
+        return QString::number(x, 'g', 15);
+    }
+    case QMetaType::QDate:
+        return cell.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::QDateTime:
+        return cell.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    case QMetaType::Bool:
+        return cell.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+        return cell.toString();
+    }
+}
+
+ExcelAsTable::ExcelAsTable(QObject* parent) : QObject(parent) {}
+ExcelAsTable::~ExcelAsTable() = default;
+
+void ExcelAsTable::open(const QString& path, bool headerRow)
+{
+    close();
+    if (path.trimmed().isEmpty())
+        throw OfficeError(OfficeError::Kind::Missing, QStringLiteral("Nije izabrana datoteka"), path);
+    workbook_.emplace(Workbook::open(path));
+    headerRow_ = headerRow;
+}
+
+void ExcelAsTable::close()
+{
+    workbook_.reset();
+}
+
+bool ExcelAsTable::isOpen() const
+{
+    return workbook_.has_value();
+}
+
+QString ExcelAsTable::fileName() const
+{
+    return workbook_ ? workbook_->fileName() : QString();
+}
+
+SheetTable ExcelAsTable::select(const QString& statement) const
+{
+    if (!workbook_)
+        throw OfficeError(OfficeError::Kind::Missing, QStringLiteral("Nijedna radna sveska nije otvorena"));
+    static const QRegularExpression selection(QStringLiteral(R"(^\s*select\s+\*\s+from\s+\[([^\]]+)\]\s*;?\s*$)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = selection.match(statement);
+    const QString target = m.hasMatch() ? m.captured(1) : QString();
+    const qsizetype dollar = target.lastIndexOf(u'$');
+    if (dollar <= 0)
+        throw OfficeError(OfficeError::Kind::Unsupported,
+                          QStringLiteral("Upit \"%1\" ne bira list radne sveske").arg(statement),
+                          workbook_->fileName());
+    const QString sheet = target.left(dollar);
+    const QString range = target.mid(dollar + 1).trimmed();
+
+    // A whole sheet: the workbook's own reading of it.
+    if (range.isEmpty())
+        return workbook_->table(sheet, headerRow_);
+
+    const QStringList corners = range.split(u':');
+    if (corners.size() != 2)
+        throw OfficeError(OfficeError::Kind::BadAddress,
+                          QStringLiteral("Neispravan opseg ćelija: \"%1\"").arg(range), workbook_->fileName());
+    const CellPos from = parseCellAddress(corners[0]);
+    const CellPos to = parseCellAddress(corners[1]);
+    const int top = std::min(from.row, to.row), bottom = std::max(from.row, to.row);
+    const int left = std::min(from.column, to.column), right = std::max(from.column, to.column);
+
+    // The rectangle of the sheet's cells, as wide as the range and as deep as
+    // the sheet's rows inside it.
+    const SheetTable all = workbook_->table(sheet, false);
+    SheetTable t;
+    t.sheet = all.sheet;
+    const int width = right - left + 1;
+    for (int c = 0; c < width; ++c)
+        t.columns << QStringLiteral("F%1").arg(c + 1);
+    for (int r = top; r <= bottom && r < all.rows.size(); ++r) {
+        QVariantList row;
+        for (int c = left; c <= right; ++c)
+            row.append(c < all.rows[r].size() ? all.rows[r][c] : QVariant());
+        t.rows.append(row);
+    }
+    if (headerRow_ && !t.rows.isEmpty()) {
+        const QVariantList headings = t.rows.takeFirst();
+        for (int c = 0; c < width; ++c) {
+            const QString name = cellText(headings[c]).trimmed();
+            if (!name.isEmpty())
+                t.columns[c] = name;
+        }
+    }
+    return t;
+}
+
+} // namespace office
