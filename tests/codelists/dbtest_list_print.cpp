@@ -1,11 +1,16 @@
 // The editors' list output against the server: the chart of accounts prints
 // every account (synthetic ones too) while the editor shows analytic ones
 // only, other lists print by their titles, and the workbook of the persons
-// under contract has its title, headings, frozen panes and auto-filter.
+// under contract has its title, headings, frozen panes and auto-filter; the
+// budget-execution statement prints from the statement tables part by part.
 
 #include "codelists/ChartOfAccounts.h"
 #include "codelists/CodeLists.h"
 #include "codelists/ListPrint.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/report/ReportDataSource.h"
+#include "platform/ui/ScriptedPrompter.h"
 
 #include "platform/office/Workbook.h"
 #include "platform/office/ZipPackage.h"
@@ -203,6 +208,64 @@ TEST_F(ListPrint, ContractPersonsWorkbookHasTitlesHeadingsFrozenPanesAndFilter)
     xml = sheetXml(empty);
     EXPECT_TRUE(xml.contains(u"<autoFilter ref=\"A11:T12\""_s));
     EXPECT_TRUE(xml.contains(u"topLeftCell=\"A12\""_s));
+}
+
+TEST_F(ListPrint, StatementPrintsItsThreePartsFromTheStatementTables)
+{
+    year(u"insert into obrazac5gla (Record, IK, DK, Sediste, MaticniBroj, SifraDelatnosti, PIB, Racun, od, do) "
+         u"values (7, '', null, 'Čačak', '0712', '8412', '100200300', '840-1-11', '2024-01-01', '2024-12-31'),"
+         u"(8, '001', '001', 'Drugi', '', '', '', '', '2024-01-01', '2024-12-31')"_s);
+    const struct {
+        int recGla;
+        const char16_t* oznaka;
+        double kolona10;
+    } rows[] = {{7, u"5404", 9.25}, {7, u"5164", 2}, {7, u"5001", 1}, {7, u"5163", 1.5}, {7, u"5403", 3},
+                {7, u"5413", 4}, {8, u"5002", 100}};
+    for (const auto& r : rows)
+        year(u"insert into obrazac5stavke (RecGla, OznakaOP, Konto, Naziv, kolona4, kolona10) values ("_s
+             + QString::number(r.recGla) + u", '"_s + QString::fromUtf16(r.oznaka) + u"', '', 'Red "_s
+             + QString::fromUtf16(r.oznaka) + u"', 0, "_s + QString::number(r.kolona10) + u')');
+
+    // The three page queries as the statements print them: every row of the
+    // headers without a direct user, cut by the text of OznakaOP.
+    const QStringList cuts = {u"and oznakaOp<'5164'"_s, u"and (oznakaOp>='5164' and oznakaOp<'5404')"_s,
+                              u"and oznakaOp>'5403'"_s};
+    std::vector<std::unique_ptr<db::QueryDataset>> parts;
+    std::vector<std::unique_ptr<report::DatasetSource>> sources;
+    for (int i = 0; i < 3; ++i) {
+        parts.push_back(std::make_unique<db::QueryDataset>(
+            (*w)->budzet, u"Obrazac5"_s + QChar(u'A' + i),
+            QStringList{u"select s.oznakaop,s. konto, s.naziv, s.kolona4, s.kolona5, s.kolona6, s.kolona7, "
+                        u"s.kolona8, s.kolona9, s.kolona10"_s,
+                        u"from obrazac5gla g, obrazac5stavke s"_s, u"where g.record=s.recgla"_s, u"and dk is null"_s,
+                        cuts[i], u"order by oznakaOP"_s}));
+        parts.back()->open();
+        sources.push_back(std::make_unique<report::DatasetSource>(*parts.back()));
+    }
+    db::TableDataset header((*w)->budzet, u"Obrazac5Gla"_s, u"obrazac5gla"_s);
+    header.setFilter(u"Record=7"_s);
+    header.open();
+    report::DatasetSource headerSource(header);
+
+    ui::ScriptedPrompter prompter;
+    codelists::StatementSetup setup;
+    setup.title = u"IZVEŠTAJ O IZVRŠENJU BUDŽETA"_s;
+    setup.period = u"U periodu od 01.01.2024 do 31.12.2024"_s;
+    setup.footers = {u"A"_s, u"B"_s, u"C"_s};
+    codelists::TIzvSifF form(codelists::ActiveFirmFrame(**w));
+    const report::PageDocument doc = form.Obrazac5(headerSource, *sources[0], *sources[1], *sources[2], setup);
+    ASSERT_EQ(doc.pageCount(), 3);
+    const QStringList byPage[] = {{u"5001"_s, u"5163"_s}, {u"5164"_s, u"5403"_s}, {u"5404"_s, u"5413"_s}};
+    for (int i = 0; i < 3; ++i) {
+        QStringList codes;
+        for (const report::PagePrimitive* p : doc.page(i).named(u"OznakaOP"_s))
+            codes.append(p->text);
+        EXPECT_EQ(codes, byPage[i]) << i;
+    }
+    EXPECT_EQ(printed(doc, u"Naziv"_s).front(), u"Red 5001"_s);
+    EXPECT_EQ(printed(doc, u"kolona10"_s).back(), u"4,00"_s);
+    EXPECT_EQ(printed(doc, u"Sediste"_s), QStringList{u"Čačak"_s});
+    EXPECT_EQ(prompter.cursorCalls, (std::vector<bool>{true, false}));
 }
 
 } // namespace
