@@ -15,6 +15,7 @@
 #include "platform/office/Workbook.h"
 #include "platform/office/ZipPackage.h"
 #include "platform/report/PageRenderer.h"
+#include "platform/report/pdf_text_reader.h"
 #include "shell/dbtest_podaci_fixture.h"
 
 #include <QApplication>
@@ -107,8 +108,7 @@ TEST_F(ListPrint, ChartOfAccountsPrintsSyntheticAccountsAndChecksTheBoxAgain)
     EXPECT_EQ(konta.recordCount(), 3);
     EXPECT_EQ(konta.field(u"Konto"_s).value().toString(), u"411112"_s);
 
-    // The PDF painted from the laid-out pages (whose positioned texts are
-    // checked above) has one page per laid-out page.
+    // The PDF holds the same pages, and its text the accounts in order.
     QTemporaryDir out;
     const QString path = out.filePath(u"kontni-plan.pdf"_s);
     report::writePdf(doc, path);
@@ -117,6 +117,22 @@ TEST_F(ListPrint, ChartOfAccountsPrintsSyntheticAccountsAndChecksTheBoxAgain)
     const QByteArray pdf = f.readAll();
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_EQ(QString::fromLatin1(pdf).count(QRegularExpression(u"/Type\\s*/Page\\b"_s)), doc.pageCount());
+    const std::vector<QStringList> pages = pdftext::readPages(pdf);
+    ASSERT_EQ(static_cast<int>(pages.size()), doc.pageCount());
+    QString pdfText;
+    for (const QStringList& runs : pages)
+        pdfText += runs.join(u'|');
+    // Blanks are compared away: the font maps its blank glyph to a tab.
+    static const QRegularExpression blanks(u"\\s"_s);
+    pdfText.remove(blanks);
+    qsizetype at = pdfText.indexOf(u"Kontniplan"_s);
+    ASSERT_GE(at, 0) << qPrintable(pdfText);
+    for (QString row : expected) {
+        row.remove(blanks);
+        const qsizetype next = pdfText.indexOf(row, at);
+        EXPECT_GT(next, at) << qPrintable(row) << " not after position " << at << " of " << qPrintable(pdfText);
+        at = std::max(at, next);
+    }
 }
 
 TEST_F(ListPrint, ListsPrintUnderTheirTitlesAndKeepTheEditorsRow)
