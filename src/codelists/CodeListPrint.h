@@ -10,6 +10,10 @@
 #include <array>
 #include <vector>
 
+namespace db {
+class Dataset;
+}
+
 namespace report {
 class ReportDataSource;
 }
@@ -19,6 +23,14 @@ class TPodaciF;
 }
 
 namespace codelists {
+
+/// The query `Shema` of the data module over the account pairs (`kontazatv`
+/// rows of `Vrsta` "2" under their `konta` row): per pair the account `k1`
+/// and its `naziv`, the paired account `k2` with the pair's `opis`, and the
+/// paired account's own pairs `k4` with their `opis2` (empty when it has
+/// none), ordered by k1, k2, k4. Created and registered on first use,
+/// opened or refreshed on every call.
+db::Dataset& SchemeQuery(shell::TPodaciF& podaci);
 
 /// What the title band and the page footer of every code-list printout show:
 /// the active firm's letterhead, the print time and the footer text of the

@@ -10,6 +10,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/report/ReportDataSource.h"
+#include "platform/report/ReportLayoutEngine.h"
 #include "platform/ui/ScriptedPrompter.h"
 
 #include "platform/office/Workbook.h"
@@ -282,6 +283,42 @@ TEST_F(ListPrint, StatementPrintsItsThreePartsFromTheStatementTables)
     EXPECT_EQ(printed(doc, u"kolona10"_s).back(), u"4,00"_s);
     EXPECT_EQ(printed(doc, u"Sediste"_s), QStringList{u"Čačak"_s});
     EXPECT_EQ(prompter.cursorCalls, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ListPrint, AccountSchemePrintsThePairsOfThePairedAccounts)
+{
+    for (const char16_t* k : {u"411111", u"412111", u"511111", u"512111", u"611111", u"612111"})
+        year(u"insert into konta (konto, naziv, tipkonta) values ('"_s + QString::fromUtf16(k) + u"', 'K"_s
+             + QString::fromUtf16(k) + u"', 'analiticki')"_s);
+    const struct {
+        const char16_t* owner;
+        const char16_t* vrsta;
+        const char16_t* konto;
+    } pairs[] = {
+        {u"411111", u"2", u"512111"}, {u"411111", u"2", u"511111"}, {u"511111", u"2", u"612111"},
+        {u"511111", u"2", u"611111"}, {u"412111", u"2", u"511111"}, {u"412111", u"7", u"611111"},
+    };
+    for (const auto& p : pairs)
+        year(u"insert into kontazatv (RecGla, Vrsta, Konto, Opis) select record, '"_s + QString::fromUtf16(p.vrsta)
+             + u"', '"_s + QString::fromUtf16(p.konto) + u"', 'opis "_s + QString::fromUtf16(p.konto)
+             + u"' from konta where konto='"_s + QString::fromUtf16(p.owner) + u"'"_s);
+
+    db::Dataset& shema = codelists::SchemeQuery(**w);
+    EXPECT_EQ(&codelists::SchemeQuery(**w), &shema); // one query, registered once
+    QStringList rows;
+    for (shema.first(); !shema.eof(); shema.next())
+        rows << shema.field(u"k1"_s).value().toString() + u'>' + shema.field(u"k2"_s).value().toString() + u'>'
+                    + shema.field(u"k4"_s).value().toString();
+    EXPECT_EQ(rows, (QStringList{u"411111>511111>611111"_s, u"411111>511111>612111"_s, u"411111>512111>"_s,
+                                 u"412111>511111>611111"_s, u"412111>511111>612111"_s, u"511111>611111>"_s,
+                                 u"511111>612111>"_s}));
+
+    codelists::TIzvSifF form(codelists::ActiveFirmFrame(**w));
+    report::DatasetSource source(shema);
+    const report::PageDocument doc = report::ReportLayoutEngine().run(form.Shema(source));
+    EXPECT_EQ(printed(doc, u"k1"_s), (QStringList{u"411111"_s, u"412111"_s, u"511111"_s}));
+    EXPECT_EQ(printed(doc, u"k2"_s), (QStringList{u"511111"_s, u"512111"_s, u"511111"_s, u"611111"_s, u"612111"_s}));
+    EXPECT_EQ(printed(doc, u"opis2"_s).first(), u"opis 611111"_s);
 }
 
 } // namespace
