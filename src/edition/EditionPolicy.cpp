@@ -218,6 +218,10 @@ const std::vector<ItemRow>& itemTable()
         {Both, top("Sifr", "", "Pomocni sifarnici")},
 
         {Both, top("Servis", "", "Servis programa")},
+
+        // Servis programa: firms and business years, options.
+        {Both, {"Servis", "", "Administracija direktnih korisnika i poslovnih godina", false, "Servisprograma5"}},
+        {Both, {"Servis", "", "Opcije...", false, "Servisprograma5"}},
     };
     return rows;
 }

@@ -2,6 +2,7 @@
 
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
+#include "shell/admin/FirmYearF.h"
 
 namespace admin {
 
@@ -9,6 +10,8 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
     (void)podaci;
     (void)window;
+
+    installFirmYearCommands(podaci, window);
 }
 
 } // namespace admin
