@@ -459,4 +459,25 @@ TEST_F(FirmYearTest, TheYearDialogAcceptsOnlyFourDigits)
     EXPECT_EQ(dialog.year(), 2025);
 }
 
+TEST_F(FirmYearTest, TheLoginChoiceSwitchesFromItsQueriesAndCloses)
+{
+    Workstation& w = administrator();
+    admin::TFirIGodF form(*w);
+    form.prepare(admin::TFirIGodF::Mode::LoginChoice);
+    EXPECT_FALSE(form.BitBtn11->isEnabled()) << "the login choice cannot be left without a choice";
+    EXPECT_FALSE(form.PageControl1->isTabEnabled(1));
+    w->QFirme->open();
+    w->QGodine->open();
+    ASSERT_TRUE(w->QFirme->locate(QStringLiteral("broj"), 1));
+    ASSERT_TRUE(w->QGodine->locate(QStringLiteral("Godina"), 2023));
+    // The firm and year tables stand elsewhere: the queries decide.
+    ASSERT_TRUE(w->MyAktGodina->locate(QStringLiteral("Godina"), 2024));
+    ui::ScriptedPrompter p;
+    form.switchFirmYear();
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(w.session.ActiveYear, 2023);
+    EXPECT_EQ(connectedDatabase(w).toLower(), QStringLiteral("kor1god2023"));
+}
+
 } // namespace

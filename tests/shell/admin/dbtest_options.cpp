@@ -11,6 +11,7 @@
 #include "platform/ui/ScriptedPrompter.h"
 #include "shell/GlavnaF.h"
 #include "shell/admin/Commands.h"
+#include "shell/admin/FirmYearF.h"
 #include "shell/admin/OptionsF.h"
 
 #include <QAction>
@@ -193,6 +194,35 @@ TEST_F(OptionsTest, ShortTipsTakeEffectAtTheNextActivation)
     EXPECT_FALSE(main.Label2->isHidden());
     EXPECT_TRUE(main.Label2->text().startsWith(QStringLiteral("Savet:")));
     EXPECT_EQ(p.problems(), "");
+}
+
+TEST_F(OptionsTest, TheFirmAndYearFormOpensModallyFromItsCommandAndCtrlG)
+{
+    admin.exec(QStringLiteral("insert into kor (Record, Broj, NazivFirme) values (85, 2, 'Osnovna skola')"));
+    Workstation& w = administrator();
+    w.session.ActiveFirmNumber = 1;
+    shell::TGlavnaF& main = mainWindow(w);
+    const std::pair<QAction*, QString> commands[] = {
+        {main.menuItem(QStringLiteral("Administracijadirektnihkorisnikaiposlovnihgodina1")),
+         QStringLiteral("Administracija direktnih korisnika i poslovnih godina")},
+        {main.PromenaAktFirmGodAction, QStringLiteral("Promena aktivnog korisnika i poslovne godine")},
+    };
+    for (const auto& [action, caption] : commands) {
+        SCOPED_TRACE(caption.toStdString());
+        ASSERT_NE(action, nullptr);
+        // The form leaves the firm table on the active firm.
+        ASSERT_TRUE(w->MyAktFirma->locate(QStringLiteral("Broj"), 2));
+        ui::ScriptedPrompter p;
+        p.expectModal(QDialog::Accepted);
+        action->trigger();
+        EXPECT_EQ(p.problems(), "");
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, QStringLiteral("TFirIGodF"));
+        auto* form = main.findChild<admin::TFirIGodF*>();
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->windowTitle(), caption);
+        EXPECT_EQ(w->MyAktFirma->field(QStringLiteral("Broj")).asInteger(), 1);
+    }
 }
 
 } // namespace
