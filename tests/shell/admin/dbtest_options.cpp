@@ -159,6 +159,19 @@ TEST_F(OptionsTest, AcceptStoresBothRowsCancelAndClosingKeepTheOptionsUnchanged)
     }
 }
 
+TEST_F(OptionsTest, EveryControlOfTheWindowIsBoundToAColumnOfItsRow)
+{
+    Workstation& w = administrator();
+    admin::TOpcijeF form(*w);
+    EXPECT_EQ(form.checkBoxes.size(), 16);
+    for (ui::TJRDBCheckBoxMySQL* box : form.checkBoxes)
+        EXPECT_NE(box->field(), nullptr) << box->dataField().toStdString();
+    for (ui::DbLineEdit* edit : {form.GranicaObaveza, form.Server, form.WebUpdate, form.BackupPath})
+        EXPECT_NE(edit->field(), nullptr) << edit->dataField().toStdString();
+    EXPECT_TRUE(form.checkBoxOf(QStringLiteral("SamoStavke"))->isHidden());
+    EXPECT_TRUE(form.BitBtn1->isHidden());
+}
+
 TEST_F(OptionsTest, SearchClickedTwiceStoresTheFolderShownInTheList)
 {
     QTemporaryDir folder;
