@@ -229,6 +229,9 @@ const std::vector<ItemRow>& itemTable()
         {StdOnly, {"Servis", "Direkcijazadirekciju1", "Uvoz analitika", false, "Servisprograma5"}},
         {PbOnly, {"Servis", "Direkcijazadirekciju21", "Uvoz stavki glavne knjige", true, "Servisprograma5"}},
         {StdOnly, {"Servis", "Direkcijazadirekciju21", "Uvoz stavki glavne knjige", false, "Servisprograma5"}},
+        // Servis programa: firms and business years, options.
+        {Both, {"Servis", "", "Administracija direktnih korisnika i poslovnih godina", false, "Servisprograma5"}},
+        {Both, {"Servis", "", "Opcije...", false, "Servisprograma5"}},
     };
     return rows;
 }

@@ -2,12 +2,16 @@
 
 #include "codelists/Commands.h"
 #include "shell/admin/Commands.h"
+#include "shell/admin/FirmYearF.h"
 
 namespace app {
 
 shell::StartupHooks ProgramHooks()
 {
     shell::StartupHooks hooks = shell::SchemaStartupHooks();
+    // The first run shows the firm and year form, whose "Nova godina" runs
+    // the set-up.
+    hooks.firstRun = [](shell::TPodaciF& podaci, shell::TGlavnaF& window) { admin::RunFirstRunForm(podaci, window); };
     hooks.installCommands = [](shell::TPodaciF& podaci, shell::TGlavnaF& window) {
         admin::InstallCommands(podaci, window);
         codelists::InstallCommands(podaci, window);

@@ -4,6 +4,7 @@
 #include "shell/PodaciF.h"
 #include "shell/admin/Users.h"
 #include "shell/admin/ExcelImports.h"
+#include "shell/admin/FirmYearF.h"
 
 namespace admin {
 
@@ -13,6 +14,8 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     InstallUsersAndRightsCommands(podaci, window);
     // The Excel imports of partners, analytics and ledger items.
     installExcelImportCommands(podaci, window);
+    // Firms and business years, the change of firm and year, the options.
+    installFirmYearCommands(podaci, window);
 }
 
 } // namespace admin
