@@ -2,6 +2,7 @@
 
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
+#include "shell/admin/BackupCommands.h"
 
 namespace admin {
 
@@ -9,6 +10,9 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
     (void)podaci;
     (void)window;
+
+    // Backup and restore, SQL tools, data repairs.
+    installBackupCommands(podaci, window);
 }
 
 } // namespace admin
