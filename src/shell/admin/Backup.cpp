@@ -144,6 +144,7 @@ QString BackupSqlDump::backup(const QString& folder, const QDate& day, int firm,
                                  + file.errorString().toStdString());
 
     begin();
+    int dumped = 0;
     try {
         const db::ResultSet databases = connection_.query(QStringLiteral("show databases"));
         for (const auto& row : databases.rows) {
@@ -155,10 +156,16 @@ QString BackupSqlDump::backup(const QString& folder, const QDate& day, int firm,
             db::sql::identifier(name); // only plain names reach the file and the statements
             write(file, QStringLiteral("CREATE DATABASE ") + name + u';');
             DumpDatabaseToSql(name, file);
+            ++dumped;
         }
+        // An empty file must not pass for the backup of a year.
+        if (!wholeServer && dumped == 0)
+            throw std::runtime_error("The database " + yearDatabase.toStdString() + " does not exist on the server.");
     } catch (...) {
         end();
         file.close();
+        if (dumped == 0)
+            file.remove();
         throw;
     }
     end();

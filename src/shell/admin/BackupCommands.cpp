@@ -48,8 +48,6 @@ void installBackupCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
         RunSqlFile(p->session(), p->UvozMySQL, w->policy().isProgramBudget());
     });
     onServiceItem(window, QStringLiteral("sql upit"), [p] {
-        if (!RequireAdministrator(p->session()))
-            return;
         ui::BusyCursor busy;
         try {
             p->budzet.ensureConnected();

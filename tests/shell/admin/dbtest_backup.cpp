@@ -316,6 +316,16 @@ TEST_F(BackupTest, TheWindowBacksUpDeletesAndRestoresTheSelectedFile)
     EXPECT_FALSE(QFileInfo::exists(first));
     EXPECT_EQ(backup.selectedFile(), second);
 
+    // A year without a database: an error, and no empty file that looks like a backup.
+    w.session.ActiveYear = 2023;
+    prompter.expectMessage();
+    EXPECT_EQ(backup.backup(), QString());
+    ASSERT_EQ(prompter.prompts.size(), 1u);
+    EXPECT_TRUE(prompter.prompts[0].text.contains(QStringLiteral("Kor1God2023"))) << prompter.prompts[0].text.toStdString();
+    EXPECT_EQ(backup.FileListBox1->count(), 1);
+    w.session.ActiveYear = 2024;
+    prompter.reset();
+
     // The year exists: the restore shows the server's error and changes nothing.
     admin::TBackUpF restore(*w, true);
     EXPECT_TRUE(restore.BitBtn3->isEnabled());
