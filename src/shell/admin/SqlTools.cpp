@@ -213,6 +213,8 @@ TBazaF::TBazaF(shell::TPodaciF& podaci, QWidget* parent)
     layout->addWidget(DBGrid1, 1);
 
     Tabela = new db::TableDataset(podaci_.budzet, QStringLiteral("Tabela"), QString(), this);
+    // An edit of the grid is saved when it is posted, not at some later commit of the connection.
+    podaci_.InstallCommitConvention(*Tabela);
     model_ = new ui::DatasetModel(Tabela, this);
     DBGrid1->setModel(model_);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

@@ -98,7 +98,8 @@ inline const QString kDirectAccessRefused = QStringLiteral("Samo korisnik sa rol
 bool MayAccessTablesDirectly(const shell::Session& session, const shell::Settings& settings);
 
 /// The direct database access window `TBazaF` in table mode: every table of
-/// the active firm-year database in an editable grid.
+/// the active firm-year database in an editable grid. A posted or deleted row
+/// is committed at once; a cancelled edit rolls back.
 class TBazaF : public QWidget {
     Q_OBJECT
 public:

@@ -5,12 +5,16 @@
 
 #include "platform/core/Cp1250.h"
 #include "platform/ui/ScriptedPrompter.h"
+#include "shell/FilterDialogs.h"
 #include "shell/admin/SqlTools.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTimer>
 
 namespace {
 
@@ -193,11 +197,60 @@ TEST_F(SqlToolsTest, TableAccessListsTheYearsTablesAndOpensOnlyThose)
     EXPECT_EQ(form.Tabela->tableName(), QStringLiteral("konta"));
     EXPECT_EQ(form.Tabela->field(QStringLiteral("naziv")).asString(), QStringLiteral("Banka"));
     EXPECT_TRUE(form.columnNames().contains(QStringLiteral("konto")));
+    // An edit is saved when posted, as another session sees.
+    form.Tabela->edit();
+    form.Tabela->field(QStringLiteral("naziv")).setAsString(QStringLiteral("Banka Đ"));
+    form.Tabela->post();
+    EXPECT_EQ(admin.scalar(QStringLiteral("select naziv from Kor1God2024.konta")).toString(), QStringLiteral("Banka Đ"));
     // A name that the server did not list is never opened.
     form.ComboBox1->setEditable(true);
     form.ComboBox1->setEditText(QStringLiteral("konta where 1=1"));
     form.openChosenTable();
     EXPECT_FALSE(form.Tabela->active());
+    EXPECT_EQ(p.problems(), "");
+}
+
+TEST_F(SqlToolsTest, TableAccessSortsByAndShowsTheFieldsChosenInTheDialog)
+{
+    Workstation& w = station(true);
+    admin.exec(QStringLiteral("insert into Kor1God2024.konta (konto, naziv) values ('121', 'Zeta'), ('411', 'Alfa')"));
+    admin::TBazaF form(*w);
+    form.loadTables();
+    form.ComboBox1->setCurrentIndex(form.ComboBox1->findText(QStringLiteral("konta")));
+    ASSERT_EQ(form.Tabela->tableName(), QStringLiteral("konta"));
+
+    // The user moves naziv, then konto to the chosen list and presses OK.
+    QStringList offered;
+    QString caption;
+    auto choose = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<shell::TOrderF*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            offered = dialog->available();
+            caption = dialog->windowTitle();
+            dialog->setLists({}, {QStringLiteral("naziv"), QStringLiteral("konto")});
+            dialog->accept();
+        });
+    };
+    ui::ScriptedPrompter p;
+    p.expectModalRun();
+    choose();
+    form.Order->trigger();
+    EXPECT_TRUE(offered.contains(QStringLiteral("konto")) && offered.contains(QStringLiteral("tipkonta")));
+    EXPECT_EQ(caption, QStringLiteral("Izaberite po kojim poljima ce biti rasporedjeni podaci"));
+    EXPECT_EQ(form.Tabela->sortFields(), QStringLiteral("naziv,konto"));
+    form.Tabela->first();
+    EXPECT_EQ(form.Tabela->field(QStringLiteral("naziv")).asString(), QStringLiteral("Alfa"));
+
+    p.expectModalRun();
+    choose();
+    form.IzaberiPolja->trigger();
+    EXPECT_EQ(caption, QStringLiteral("Izaberite koja polja ce biti prikazana"));
+    auto* model = form.DBGrid1->model();
+    ASSERT_EQ(model->columnCount(), 2);
+    QHeaderView* header = form.DBGrid1->horizontalHeader();
+    EXPECT_EQ(model->headerData(header->logicalIndex(0), Qt::Horizontal).toString(), QStringLiteral("naziv"));
+    EXPECT_EQ(model->headerData(header->logicalIndex(1), Qt::Horizontal).toString(), QStringLiteral("konto"));
     EXPECT_EQ(p.problems(), "");
 }
 
