@@ -231,14 +231,29 @@ void BackupSqlDump::dumpTable(const QString& database, const QString& table, QIO
         onTable(database + u'.' + table);
 
     // Rows in pieces by the primary key, so that a table of a million posting
-    // lines is never held whole; the snapshot keeps the pieces consistent.
+    // lines is never held whole; the snapshot keeps the pieces consistent. A
+    // single-column key continues after the last key read; other keys page by
+    // offset.
+    int keyColumn = -1;
+    if (key.size() == 1) {
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (columns[i].primaryKey && columns[i].kind != ValueKind::Binary && !columns[i].bit)
+                keyColumn = static_cast<int>(i);
+    }
     const QString select = QStringLiteral("select ") + selected.join(u',') + QStringLiteral(" from ") + qualified;
+    const QString order = QStringLiteral(" order by ") + key.join(u',') + QStringLiteral(" limit ")
+        + QString::number(kChunk);
     qint64 written = 0;
+    QVariant lastKey;
     for (qint64 offset = 0;; offset += kChunk) {
-        const QString sql = key.isEmpty()
-            ? select
-            : select + QStringLiteral(" order by ") + key.join(u',') + QStringLiteral(" limit ")
-                + QString::number(kChunk) + QStringLiteral(" offset ") + QString::number(offset);
+        QString sql = select;
+        if (keyColumn >= 0) {
+            if (!lastKey.isNull())
+                sql += QStringLiteral(" where ") + key.first() + QStringLiteral(" > ") + db::sql::text(lastKey.toString());
+            sql += order;
+        } else if (!key.isEmpty()) {
+            sql += order + QStringLiteral(" offset ") + QString::number(offset);
+        }
         const db::ResultSet rows = connection_.query(sql);
         for (const auto& row : rows.rows) {
             QStringList values;
@@ -252,6 +267,8 @@ void BackupSqlDump::dumpTable(const QString& database, const QString& table, QIO
         }
         if (key.isEmpty() || rows.rows.size() < static_cast<size_t>(kChunk))
             break;
+        if (keyColumn >= 0)
+            lastKey = rows.rows.back()[static_cast<size_t>(keyColumn)];
     }
 }
 

@@ -191,6 +191,32 @@ TEST_F(BackupTest, TwoBackupsOfADayAreNumberedAndEachRestoresIdenticalTables)
     EXPECT_EQ(databaseContent(admin, QStringLiteral("Kor1God2024")), before2);
 }
 
+TEST_F(BackupTest, LargeTablesComeBackWithoutLostOrRepeatedRows)
+{
+    // More rows than one piece of the dump reads, under every kind of key.
+    const char* tables[] = {
+        "create table Kor1God2024.bigint_key (id int not null primary key, v varchar(20)) "
+        "select seq*3 as id, concat('r', seq) as v from seq_1_to_11007",
+        "create table Kor1God2024.text_key (k varchar(20) not null primary key, v int) "
+        "select concat('k', seq) as k, seq as v from seq_1_to_11007",
+        "create table Kor1God2024.pair_key (a int not null, b int not null, primary key (a, b)) "
+        "select seq mod 7 as a, seq as b from seq_1_to_11007",
+        "create table Kor1God2024.no_key (v int) select seq mod 100 as v from seq_1_to_11007",
+    };
+    for (const char* sql : tables)
+        admin.exec(QString::fromLatin1(sql));
+    const QStringList before = databaseContent(admin, QStringLiteral("Kor1God2024"));
+    admin::BackupSqlDump dump(testutil::serverParams());
+    qint64 rowsReported = 0;
+    dump.onRows = [&](qint64 n) { rowsReported = std::max(rowsReported, n); };
+    const QString file = dump.backup(folder.path(), QDate(2024, 3, 15), 1, 2024, false);
+    EXPECT_EQ(rowsReported, 11007);
+    restoreInto(file);
+    EXPECT_EQ(databaseContent(admin, QStringLiteral("Kor1God2024")), before);
+    for (const char* t : {"bigint_key", "text_key", "pair_key", "no_key"})
+        EXPECT_EQ(count(QStringLiteral("select count(*) from Kor1God2024.") + QLatin1String(t)), 11007) << t;
+}
+
 TEST_F(BackupTest, TheFileHoldsOneStatementPerLineInCodePage1250)
 {
     createAwkwardTable();
