@@ -232,6 +232,27 @@ const std::vector<ItemRow>& itemTable()
         // Servis programa: firms and business years, options.
         {Both, {"Servis", "", "Administracija direktnih korisnika i poslovnih godina", false, "Servisprograma5"}},
         {Both, {"Servis", "", "Opcije...", false, "Servisprograma5"}},
+        // Servis programa: backup and restore, the SQL tools and the data repairs. They belong to the submenus
+        // "Arhiviranje podataka" and "Dodatne funkcije"; the menus are two levels deep, so they sit under
+        // "Servis programa" itself.
+        {Both, {"Servis", "Pakovanjepodataka1", "Pakovanje podataka", false, "Servisprograma5"}},
+        {Both, {"Servis", "Raspakivanjepodataka1", "Raspakivanje podataka", false, "Servisprograma5"}},
+        {Both, {"Servis", "Direktanpristupbazamapodataka1", "Direktan pristup bazama podataka", true, "Servisprograma5"}},
+        {Both, {"Servis", "UvozSQLupita1", "Uvoz SQL upita", false, "Servisprograma5"}},
+        {PbOnly, {"Servis", "sqlupit1", "sql upit", true, "Servisprograma5"}},
+        {StdOnly, {"Servis", "sqlupit1", "sql upit", false, "Servisprograma5"}},
+        {Both, {"Servis", "IspravkaPopunjavanjepraznihstavkikodknjizenjaobracunaugovoraifakturaizvorfinasfunkcklaspodekonmklaspodizvorfinans1",
+                "Ispravka - Popunjavanje praznih stavki kod knjizenja obracuna ugovora i faktura (izvor finas, funkc klas., "
+                "podekonm.klas., podizvor finans ...)", false, "Servisprograma5"}},
+        {PbOnly, {"Servis", "Ispravkakvotadupliranjekoddnevnica1", "Ispravka kvota (dupliranje kod dnevnica)", true, "Servisprograma5"}},
+        {StdOnly, {"Servis", "Ispravkakvotadupliranjekoddnevnica1", "Ispravka kvota (dupliranje kod dnevnica)", false, "Servisprograma5"}},
+        {Both, {"Servis", "Ispravkadeviznezaradeknjizenje1", "Ispravka devizne zarade knjizenje", true, "Servisprograma5"}},
+        {PbOnly, {"Servis", "Brisanjeprogramaprojekatafukcionalnihklasifikacija2",
+                  "Brisanje programa, projekata, fukcionalnih klasifikacija", false, "Servisprograma5"}},
+        {PbOnly, {"Servis", "IspravkaBrisanjeanalitikaizugovora01U02U03Ui04U1",
+                  "Ispravka - Brisanje analitika iz ugovora (01U,02U,03U i 04U)", false, "Servisprograma5"}},
+        {PbOnly, {"Servis", "Deviznednevnicekojeimajuveciiznosakontacijeodkonacnogobr1",
+                  "Devizne dnevnice koje imaju veci iznos akontacije od konacnog obr", true, "Servisprograma5"}},
     };
     return rows;
 }

@@ -5,6 +5,7 @@
 #include "shell/admin/Users.h"
 #include "shell/admin/ExcelImports.h"
 #include "shell/admin/FirmYearF.h"
+#include "shell/admin/BackupCommands.h"
 
 namespace admin {
 
@@ -16,6 +17,8 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     installExcelImportCommands(podaci, window);
     // Firms and business years, the change of firm and year, the options.
     installFirmYearCommands(podaci, window);
+    // Backup and restore, SQL tools, data repairs.
+    installBackupCommands(podaci, window);
 }
 
 } // namespace admin
