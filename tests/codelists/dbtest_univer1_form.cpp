@@ -1,0 +1,421 @@
+// The universal code-list editor against the server: the search bar filters
+// the list it shows, the buttons follow the list's state and refuse what
+// they must, the picker hands back the chosen row by its mode, the lookup
+// buttons of a record page write the chosen code, and the standard edition
+// lacks what serves the program budget.
+
+#include "codelists/CodeLists.h"
+#include "codelists/Univer1F.h"
+
+#include "edition/EditionPolicy.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Field.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/DbLineEdit.h"
+#include "platform/ui/ScriptedPrompter.h"
+#include "shell/dbtest_podaci_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+using podacitest::Workstation;
+
+namespace {
+
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "dbtest_univer1_form";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication& a = *new QApplication(argc, argv); // never destroyed
+    return a;
+}
+
+const edition::Policy kPB(core::Edition::ProgramBudget);
+const edition::Policy kStandard(core::Edition::Standard);
+
+class Univer1Form : public podacitest::PodaciWorld {
+protected:
+    void SetUp() override
+    {
+        app();
+        PodaciWorld::SetUp();
+        w = &login(1, u"ana"_s, u"Ana Anic"_s);
+        codelists::CreateCodeListDatasets(**w);
+        codelists::analyticsMemory() = {};
+    }
+
+    void TearDown() override
+    {
+        forms.clear();
+        PodaciWorld::TearDown();
+    }
+
+    /// Adds a row to a code list through its dataset, as a user would.
+    QString addRow(const QString& list, const QList<std::pair<QString, QVariant>>& values)
+    {
+        db::Dataset& ds = codelists::OpenCodeList(**w, list);
+        ds.insert();
+        for (const auto& [field, value] : values)
+            ds.field(field).setValue(value);
+        ds.post();
+        return ds.field(u"Sifra"_s).asString();
+    }
+
+    codelists::TUniver1F& open(const QString& title, const codelists::Univer1Setup& setup,
+                               const edition::Policy& policy = kPB)
+    {
+        auto& f = *forms.emplace_back(std::make_unique<codelists::TUniver1F>(**w, policy, title));
+        f.configure(setup);
+        f.show();
+        return f;
+    }
+
+    static codelists::Univer1Setup setup(const QString& list, const QString& filter, const QString& extras = {})
+    {
+        codelists::Univer1Setup s;
+        s.list = list;
+        s.filter = filter;
+        s.extras = extras;
+        s.searchColumns = {u"Sifra"_s, u"Naziv"_s};
+        return s;
+    }
+
+    /// The values of a column of the grid, top to bottom.
+    static QStringList column(const codelists::TUniver1F& f, const QString& field)
+    {
+        auto* model = static_cast<ui::DatasetModel*>(f.DBGrid1->model());
+        QStringList out;
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->fieldOfColumn(c)->name().compare(field, Qt::CaseInsensitive) == 0)
+                for (int r = 0; r < model->rowCount(); ++r)
+                    out << model->index(r, c).data().toString();
+        return out;
+    }
+
+    /// Selects the grid row whose field has the value, as a click would.
+    static void pick(codelists::TUniver1F& f, const QString& field, const QString& value)
+    {
+        const int row = static_cast<int>(column(f, field).indexOf(value));
+        ASSERT_GE(row, 0) << value.toStdString();
+        f.DBGrid1->setCurrentIndex(f.DBGrid1->model()->index(row, 0));
+    }
+
+    db::Dataset& ds(const QString& name) { return *(*w)->dataset(name); }
+
+    Workstation* w = nullptr;
+    std::vector<std::unique_ptr<codelists::TUniver1F>> forms;
+};
+
+TEST_F(Univer1Form, SearchingBanksByNameFiltersTheBankListOnly)
+{
+    for (const QString& naziv : {u"Komercijalna banka"_s, u"Intesa"_s, u"kosovska banka"_s, u"Čačanska banka"_s})
+        addRow(u"banke"_s, {{u"Naziv"_s, naziv}});
+    addRow(u"MyImeFirme"_s, {{u"Naziv"_s, u"Kopaonik doo"_s}}); // another list of the same table
+
+    codelists::TUniver1F& f = open(u"Popis banaka"_s, setup(u"banke"_s, u"Status='Banke'"_s, u"bank"_s));
+    EXPECT_EQ(column(f, u"Naziv"_s).size(), 4);
+    f.ComboBox1->setCurrentIndex(1); // "Naziv"
+    QTest::keyClicks(f.Edit1, u"Ko"_s);
+    EXPECT_EQ(ds(u"banke"_s).filter(), u"(status='Banke') and (Naziv like 'Ko*')"_s);
+    QStringList names = column(f, u"Naziv"_s);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{u"Komercijalna banka"_s, u"kosovska banka"_s}));
+
+    // "Č" is not "C": searching C finds no Čačanska.
+    f.Edit1->setText(u"C"_s);
+    EXPECT_TRUE(column(f, u"Naziv"_s).isEmpty());
+    f.Edit1->setText(u"Č"_s);
+    EXPECT_EQ(column(f, u"Naziv"_s), QStringList{u"Čačanska banka"_s});
+
+    // A typed quote stays part of the text; closing leaves the bare list filter.
+    f.Edit1->setText(u"O'"_s);
+    EXPECT_EQ(ds(u"banke"_s).filter(), u"(status='Banke') and (Naziv like 'O''*')"_s);
+    EXPECT_TRUE(column(f, u"Naziv"_s).isEmpty());
+    EXPECT_TRUE(f.close());
+    EXPECT_EQ(ds(u"banke"_s).filter(), u"(status='Banke')"_s);
+    EXPECT_EQ(ds(u"banke"_s).recordCount(), 4);
+}
+
+TEST_F(Univer1Form, CloseIsRefusedWhileEditingAndDeleteOfAnEmptyListGives2011)
+{
+    codelists::TUniver1F& f = open(u"Popis razloga"_s, setup(u"Razlozi"_s, u"Sifrarnik='Razlozi'"_s));
+    db::Dataset& razlozi = ds(u"Razlozi"_s);
+    ASSERT_TRUE(razlozi.isEmpty());
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        QTest::mouseClick(f.BitBtn4, Qt::LeftButton);
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].caption, u"greska (kod: 2011)"_s);
+        EXPECT_EQ(p.prompts[0].text, u"Ne mozete da brisete podatke iz prazne baze podataka."_s);
+        EXPECT_EQ(p.problems(), "");
+        // "Izmeni" on an empty list does nothing.
+        QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
+        EXPECT_EQ(razlozi.state(), db::Dataset::State::Browse);
+    }
+
+    // "Novi": the record page, the list's controls disabled, the code typed only now.
+    QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(razlozi.state(), db::Dataset::State::Insert);
+    EXPECT_EQ((*w)->EditMode, u"insert"_s);
+    EXPECT_EQ(f.PageControl1->currentIndex(), 1);
+    for (QWidget* c : {f.Panel3, f.DBNavigator1, static_cast<QWidget*>(f.BitBtn1), static_cast<QWidget*>(f.DBGrid1)})
+        EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    EXPECT_FALSE(f.DBEdit(1)->isFieldReadOnly());
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_FALSE(f.close());
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_TRUE(f.captionsRed());
+        EXPECT_EQ(f.BitBtn5->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    }
+    QTest::mouseClick(f.BitBtn5, Qt::LeftButton); // "Odustani"
+    EXPECT_EQ(razlozi.state(), db::Dataset::State::Browse);
+    EXPECT_FALSE(f.captionsRed());
+    EXPECT_TRUE(f.Panel3->isEnabled());
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.sifrarnicistalni where Sifrarnik='Razlozi'"_s), 0);
+
+    // "Izmeni" keeps the code: it is never changed afterwards.
+    QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+    f.DBEdit(4)->setFocus();
+    QTest::keyClicks(f.DBEdit(4), u"Greska u iznosu"_s);
+    QTest::mouseClick(f.BitBtn3, Qt::LeftButton); // "Prihvati"
+    EXPECT_EQ(razlozi.state(), db::Dataset::State::Browse);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.sifrarnicistalni where Naziv='Greska u iznosu'"_s), 1);
+    QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(razlozi.state(), db::Dataset::State::Edit);
+    EXPECT_EQ((*w)->EditMode, u"edit"_s);
+    EXPECT_TRUE(f.DBEdit(1)->isFieldReadOnly());
+    EXPECT_TRUE(f.DBEdit(2)->isFieldReadOnly());
+    EXPECT_FALSE(f.close());
+    QTest::mouseClick(f.BitBtn3, Qt::LeftButton);
+    EXPECT_TRUE(f.close());
+}
+
+TEST_F(Univer1Form, DeleteAsksAndRefusesAutomaticRows)
+{
+    addRow(u"Razlozi"_s, {{u"Naziv"_s, u"Rucni"_s}});
+    addRow(u"Razlozi"_s, {{u"Naziv"_s, u"Automatski"_s}, {u"Auto"_s, 1}});
+    codelists::TUniver1F& f = open(u"Popis razloga"_s, setup(u"Razlozi"_s, u"Sifrarnik='Razlozi'"_s));
+    auto rows = [&] { return count(u"select count(*) from Kor1God2024.sifrarnicistalni where Sifrarnik='Razlozi'"_s); };
+
+    struct Case {
+        const char* what;
+        QString row;
+        std::optional<ui::Button> answer; // none: no question
+        QString caption;
+        qint64 rowsAfter;
+    };
+    const Case cases[] = {
+        {"automatic row: 1010 without the question", u"Automatski"_s, std::nullopt, u"Upozorenje (kod: 1010)"_s, 2},
+        {"No keeps the row", u"Rucni"_s, ui::Button::No, u"Upozorenje (kod: 1006)"_s, 2},
+        {"Yes deletes it", u"Rucni"_s, ui::Button::Yes, u"Upozorenje (kod: 1006)"_s, 1},
+    };
+    for (const Case& c : cases) {
+        pick(f, u"Naziv"_s, c.row);
+        ui::ScriptedPrompter p;
+        p.expectMessage(c.answer.value_or(ui::Button::Ok));
+        QTest::mouseClick(f.BitBtn4, Qt::LeftButton);
+        ASSERT_EQ(p.prompts.size(), 1u) << c.what;
+        EXPECT_EQ(p.prompts[0].caption, c.caption) << c.what;
+        EXPECT_EQ(p.prompts[0].buttons, c.answer ? ui::Buttons::YesNo : ui::Buttons::Ok) << c.what;
+        EXPECT_EQ(rows(), c.rowsAfter) << c.what;
+        EXPECT_EQ(p.problems(), "") << c.what;
+    }
+}
+
+TEST_F(Univer1Form, PartnerAccountIsCheckedBeforeSaving)
+{
+    codelists::Univer1Setup s = setup(u"MyImeFirme"_s, u"status='komitent'"_s);
+    s.page = u"0"_s;
+    codelists::TUniver1F& f = open(u"Imenik pravnih lica"_s, s);
+    QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+    db::Dataset& partners = ds(u"MyImeFirme"_s);
+    partners.field(u"Naziv"_s).setValue(u"Dobavljac"_s);
+    partners.field(u"ZiroRacun"_s).setValue(u"84-123-45"_s);
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        QTest::mouseClick(f.BitBtn3, Qt::LeftButton);
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].caption, u"Greska (kod: 2087)"_s);
+    }
+    EXPECT_EQ(partners.state(), db::Dataset::State::Insert);
+    EXPECT_EQ(partners.field(u"Naziv"_s).asString(), u"Dobavljac"_s);
+    partners.field(u"ZiroRacun"_s).setValue(u"840-123-45"_s);
+    QTest::mouseClick(f.BitBtn3, Qt::LeftButton);
+    EXPECT_EQ(partners.state(), db::Dataset::State::Browse);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.zaposleni where Naziv='Dobavljac'"_s), 1);
+}
+
+TEST_F(Univer1Form, PickerHandsBackTheChosenRowByItsMode)
+{
+    addRow(u"banke"_s, {{u"Naziv"_s, u"Prva banka"_s}, {u"ZiroRacun"_s, u"100-11-22"_s}});
+    const QString druga = addRow(u"banke"_s, {{u"Naziv"_s, u"Druga banka"_s}, {u"ZiroRacun"_s, u"200-33-44"_s}});
+    const QString austrija = addRow(u"Drzave"_s, {{u"Naziv"_s, u"Austrija"_s}, {u"konto1"_s, u"978"_s}, {u"m1"_s, 30}});
+    admin.exec(u"insert into Kor1God2024.ulavansi (IznosSaPDV, placenoOstatak, PlacOst2) values (1200, 200, 300)"_s);
+    const QString avans = QString::number(admin.lastInsertId());
+    auto* advances = new db::QueryDataset((*w)->budzet, u"NezakljAv"_s, {u"select * from ulavansi"_s});
+    (*w)->registerDataset(advances);
+    advances->open();
+
+    struct Case {
+        QString title, list, filter, mode, row, rowField;
+        QString key, value2, value5;
+        double a1, a2, a3;
+    };
+    const Case cases[] = {
+        {u"Popis banaka"_s, u"banke"_s, u"Status='Banke'"_s, u"banka u zahtev"_s, u"Druga banka"_s, u"Naziv"_s,
+         u"200-0000000000033-44"_s, {}, u"Druga banka"_s, 0, 0, 0}, // the account as stored
+        {u"Popis banaka"_s, u"banke"_s, u"Status='Banke'"_s, u"banka u aut"_s, u"Druga banka"_s, u"Naziv"_s, druga,
+         {}, {}, 0, 0, 0},
+        {u"Popis drzava"_s, u"Drzave"_s, u"Status='Drzave'"_s, u"drzave u naknade"_s, u"Austrija"_s, u"Naziv"_s,
+         austrija, u"978"_s, {}, 15, 0, 0},
+        {u"Nezakljucani avansi"_s, u"NezakljAv"_s, {}, u"avans u avans"_s, avans, u"Record"_s, avans, {}, {},
+         1000, 900, 1200},
+    };
+    for (const Case& c : cases) {
+        codelists::Univer1Setup s = setup(c.list, c.filter);
+        codelists::TUniver1F& f = open(c.title, s);
+        f.setTransferMode(c.mode);
+        EXPECT_TRUE(f.BitBtn8->isVisible());
+        pick(f, c.rowField, c.row);
+        QTest::mouseClick(f.BitBtn8, Qt::LeftButton);
+        const std::string what = c.mode.toStdString();
+        EXPECT_EQ(f.result(), QDialog::Accepted) << what;
+        EXPECT_EQ(f.ChosenKey, c.key) << what;
+        EXPECT_EQ(f.ChosenValue2, c.value2) << what;
+        EXPECT_EQ(f.ChosenValue5, c.value5) << what;
+        EXPECT_DOUBLE_EQ(f.ChosenAmount1, c.a1) << what;
+        EXPECT_DOUBLE_EQ(f.ChosenAmount2, c.a2) << what;
+        EXPECT_DOUBLE_EQ(f.ChosenAmount3, c.a3) << what;
+    }
+
+    // An unknown mode copies nothing and stays open; a row being edited keeps
+    // the picker open until it is accepted or cancelled.
+    codelists::TUniver1F& f = open(u"Popis banaka"_s, setup(u"banke"_s, u"Status='Banke'"_s));
+    f.setTransferMode(u"Banka u zahtev"_s);
+    QTest::mouseClick(f.BitBtn8, Qt::LeftButton);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.ChosenKey.isEmpty());
+    f.setTransferMode(u"banka u aut"_s);
+    pick(f, u"Naziv"_s, u"Prva banka"_s);
+    QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(f.BitBtn8, Qt::LeftButton);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.captionsRed());
+    QTest::mouseClick(f.BitBtn5, Qt::LeftButton);
+    Q_EMIT f.DBGrid1->doubleClicked(f.DBGrid1->model()->index(0, 0)); // a double click acts as "Prenos"
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+}
+
+TEST_F(Univer1Form, BankButtonOfAPersonPutsTheRecordIntoEditWithOnlyTheBankChanged)
+{
+    addRow(u"banke"_s, {{u"Naziv"_s, u"Prva banka"_s}});
+    const QString druga = addRow(u"banke"_s, {{u"Naziv"_s, u"Druga banka"_s}});
+    auto* authors = new db::TableDataset((*w)->budzet, u"ZaposleniAutori"_s, u"zaposleni"_s);
+    (*w)->registerDataset(authors);
+    (*w)->InstallCommitConvention(*authors);
+    admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Ime, Prezime, SifraBanke) "
+               "values ('autor', '0001', 1, 'Petar', 'Petrovic', '')"_s);
+
+    codelists::Univer1Setup s = setup(u"ZaposleniAutori"_s, u"Status='autor'"_s);
+    s.page = u"4"_s;
+    codelists::TUniver1F& f = open(u"Sifrarnik angazovanih lica po ugovoru"_s, s);
+    QString pickerTitle, pickerMode;
+    f.createPicker = [&](const QString& title) {
+        auto picker = std::make_unique<codelists::TUniver1F>(**w, kPB, title);
+        codelists::TUniver1F* raw = picker.get();
+        QTimer::singleShot(0, raw, [&, raw] {
+            pickerTitle = raw->title();
+            pickerMode = raw->TransferMode;
+            pick(*raw, u"Naziv"_s, u"Druga banka"_s);
+            QTest::mouseClick(raw->BitBtn8, Qt::LeftButton);
+        });
+        return picker;
+    };
+    ui::ScriptedPrompter p;
+    p.expectModalRun();
+    ASSERT_TRUE(f.runLookup(u"Frame201buttonBankaClick"_s));
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(pickerTitle, u"Popis banaka"_s);
+    EXPECT_EQ(pickerMode, u"banka u aut"_s);
+    EXPECT_EQ(authors->state(), db::Dataset::State::Edit);
+    EXPECT_EQ(authors->field(u"SifraBanke"_s).asString(), druga);
+    EXPECT_EQ(authors->field(u"Ime"_s).asString(), u"Petar"_s);
+    EXPECT_FALSE(f.DBGrid1->isEnabled());
+    EXPECT_FALSE(f.Panel3->isEnabled());
+    // The picker leaves the bank list on its own rows.
+    EXPECT_EQ(ds(u"banke"_s).recordCount(), 2);
+    QTest::mouseClick(f.BitBtn5, Qt::LeftButton);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.zaposleni where Status='autor' and SifraBanke=''"_s), 1);
+}
+
+TEST_F(Univer1Form, StandardEditionLacksThePlanPageTitlesAndModes)
+{
+    codelists::TUniver1F& pb = open(u"Programski budzet - PLANOVI"_s, setup(u"MyValute"_s, {}));
+    codelists::TUniver1F& st = open(u"Programski budzet - PLANOVI"_s, setup(u"MyValute"_s, {}), kStandard);
+    EXPECT_NE(pb.notebookPage(u"PB"_s), nullptr);
+    EXPECT_EQ(st.notebookPage(u"PB"_s), nullptr);
+    EXPECT_FALSE(st.setPage(u"PB"_s));
+    EXPECT_EQ(st.findChild<QTableView*>(u"cxGrid1"_s), nullptr);
+
+    // Controls that serve the program budget.
+    const std::pair<QString, QString> pbOnly[] = {
+        {u"3"_s, u"JRDBCheckBoxMySQL3"_s}, {u"2"_s, u"JRDBCheckBoxMySQL4"_s}, {u"2"_s, u"Panel5"_s}};
+    for (const auto& [page, name] : pbOnly) {
+        EXPECT_NE(pb.control(page, name), nullptr) << name.toStdString();
+        EXPECT_EQ(st.control(page, name), nullptr) << name.toStdString();
+    }
+    // The functional classification of contract kinds and salary
+    // configurations: header in the standard edition, lines in the other.
+    const std::tuple<QString, QString, QString, QString> fk[] = {
+        {u"VrsteUgovora"_s, u"cxDBLookupComboBox2"_s, u"GroupBox2"_s, u"GroupBox3"_s},
+        {u"Plate"_s, u"cxDBLookupComboBox15"_s, u"GroupBox4"_s, u"GroupBox5"_s},
+    };
+    auto group = [](QWidget* w) {
+        while (w && !qobject_cast<QGroupBox*>(w))
+            w = w->parentWidget();
+        return w ? w->objectName() : QString();
+    };
+    for (const auto& [page, box, header, lines] : fk) {
+        EXPECT_EQ(group(st.control(page, box)), header);
+        EXPECT_EQ(group(pb.control(page, box)), lines);
+        EXPECT_EQ(st.control(page, u"strPASifra"_s), nullptr);
+        EXPECT_NE(pb.control(page, u"strPASifra"_s), nullptr);
+    }
+    EXPECT_EQ(st.control(u"Plate"_s, u"cxDBLookupComboBox10"_s)->property("listSource").toString(), u"EK7_LookUp"_s);
+    EXPECT_EQ(pb.control(u"Plate"_s, u"cxDBLookupComboBox10"_s)->property("listSource").toString(), u"EK_LookUp"_s);
+    EXPECT_EQ(st.control(u"Plate"_s, u"konto2"_s), nullptr);
+
+    // "Novi" of the plans hides the lines only where there are plans.
+    QWidget* lines = pb.control(u"PB"_s, u"Panel6"_s);
+    pb.setPage(u"PB"_s);
+    pb.PageControl1->setCurrentIndex(1);
+    ASSERT_TRUE(lines->isVisible());
+    pb.BitBtn1Click();
+    EXPECT_FALSE(lines->isVisible());
+    pb.BitBtn5Click();
+
+    // The modes of the foreign-pay accounts.
+    addRow(u"MyValute"_s, {{u"Naziv"_s, u"Evro"_s}});
+    for (codelists::TUniver1F* f : {&pb, &st}) {
+        f->TransferMode = u"konta u DevZar"_s;
+        EXPECT_EQ(f->BitBtn8Click(), f == &pb);
+    }
+}
+
+} // namespace
