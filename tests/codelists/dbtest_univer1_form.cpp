@@ -10,12 +10,14 @@
 #include "edition/EditionPolicy.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "platform/db/SqlLiteral.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "shell/dbtest_podaci_fixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -386,10 +388,10 @@ TEST_F(Univer1Form, StandardEditionLacksThePlanPageTitlesAndModes)
         {u"VrsteUgovora"_s, u"cxDBLookupComboBox2"_s, u"GroupBox2"_s, u"GroupBox3"_s},
         {u"Plate"_s, u"cxDBLookupComboBox15"_s, u"GroupBox4"_s, u"GroupBox5"_s},
     };
-    auto group = [](QWidget* w) {
-        while (w && !qobject_cast<QGroupBox*>(w))
-            w = w->parentWidget();
-        return w ? w->objectName() : QString();
+    auto group = [](QWidget* c) {
+        while (c && !qobject_cast<QGroupBox*>(c))
+            c = c->parentWidget();
+        return c ? c->objectName() : QString();
     };
     for (const auto& [page, box, header, lines] : fk) {
         EXPECT_EQ(group(st.control(page, box)), header);
@@ -416,6 +418,164 @@ TEST_F(Univer1Form, StandardEditionLacksThePlanPageTitlesAndModes)
         f->TransferMode = u"konta u DevZar"_s;
         EXPECT_EQ(f->BitBtn8Click(), f == &pb);
     }
+}
+
+
+TEST_F(Univer1Form, AccountListsFilterTheChartAndPickersStartAtTheirPrefix)
+{
+    admin.exec(u"insert into Kor1God2024.konta (konto, naziv, tipkonta) values "_s
+               + u"('4', 'Rashodi', 'sinteticki'), ('49', 'Ostalo', 'sinteticki'), ('491111', 'A', 'analiticki'), "
+                 "('492111', 'B', 'analiticki'), ('411111', 'C', 'analiticki'), ('211111', 'D', 'analiticki')"_s);
+    codelists::Univer1Setup s = setup(u"MyKonta"_s, {});
+    s.page = u"1"_s;
+    s.searchColumns = {u"Konto"_s, u"Naziv"_s};
+    s.analyticOnlyBox = true;
+    s.applySearch = true;
+    codelists::TUniver1F& f = open(u"Kontni plan"_s, s);
+    db::Dataset& konta = ds(u"MyKonta"_s);
+    EXPECT_EQ(konta.filter(), u" (tipKonta='analiticki')"_s);
+    EXPECT_EQ(konta.recordCount(), 4);
+    f.CheckBox1->click(); // every account
+    EXPECT_EQ(konta.filter(), QString());
+    EXPECT_EQ(konta.recordCount(), 6);
+    f.CheckBox1->click();
+    EXPECT_TRUE(f.close());
+
+    // A picker opened at "49" shows the analytic accounts beginning with it.
+    s.initialSearchText = u"49"_s;
+    codelists::TUniver1F& picker = open(u"Kontni plan"_s, s);
+    picker.setTransferMode(u"Konto u stavke"_s);
+    picker.FormActivate();
+    EXPECT_EQ(picker.Edit1->text(), u"49"_s);
+    EXPECT_EQ(konta.filter(), u" (tipKonta='analiticki') and (Konto like '49*')"_s);
+    EXPECT_EQ(column(picker, u"Konto"_s), (QStringList{u"491111"_s, u"492111"_s}));
+    pick(picker, u"Konto"_s, u"492111"_s);
+    QTest::mouseClick(picker.BitBtn8, Qt::LeftButton);
+    EXPECT_EQ(picker.ChosenKey, u"492111"_s);
+
+    // The second cursor takes the prefix into an empty search box itself.
+    codelists::Univer1Setup s2 = s;
+    s2.list = u"MyKonta2"_s;
+    codelists::TUniver1F& second = open(u"Kontni plan "_s, s2);
+    EXPECT_EQ(second.Edit1->text(), u"49"_s);
+    EXPECT_EQ(ds(u"MyKonta2"_s).recordCount(), 2);
+}
+
+TEST_F(Univer1Form, AnalyticsListSearchesWithinTheChosenKindAndRemembersIt)
+{
+    addRow(u"banke"_s, {{u"Naziv"_s, u"Prva banka"_s}});
+    addRow(u"banke"_s, {{u"Naziv"_s, u"Druga banka"_s}});
+    addRow(u"MyImeFirme"_s, {{u"Naziv"_s, u"Dobavljac"_s}});
+    codelists::Univer1Setup s = setup(u"SviPrimaoci"_s, {});
+    s.searchColumns = {u"Sifra"_s, u"Naziv"_s, u"PIB"_s, u"ZiroRacun"_s, u"Prezime"_s, u"Ime"_s, u"Vrsta"_s};
+    codelists::TUniver1F& f = open(u"Popis analitika"_s, s);
+    db::Dataset& all = ds(u"SviPrimaoci"_s);
+    EXPECT_EQ(all.recordCount(), 3);
+
+    f.ComboBox1->setCurrentIndex(6); // "Vrsta": the kind chooser replaces the text
+    f.ComboBox1Change();
+    EXPECT_FALSE(f.Edit1->isVisible());
+    EXPECT_TRUE(f.ComboBox2->isVisible());
+    f.ComboBox2->setCurrentIndex(3); // "Popis banaka"
+    f.ComboBox2Change();
+    EXPECT_EQ(f.ComboBox1->currentIndex(), 0);
+    EXPECT_TRUE(f.Edit1->isVisible());
+    EXPECT_EQ(f.ElEdit1->text(), u"Popis banaka"_s);
+    EXPECT_EQ(all.filter(), u"(status like 'Banke*')"_s);
+    EXPECT_EQ(all.recordCount(), 2);
+    QTest::keyClicks(f.Edit1, u"Dr"_s);
+    EXPECT_EQ(all.recordCount(), 0); // the first column is the code
+    f.ComboBox1->setCurrentIndex(1);
+    f.ComboBox1Change();
+    QTest::keyClicks(f.Edit1, u"Dr"_s);
+    EXPECT_EQ(all.filter(), u"(status like 'Banke*') and (Naziv like 'Dr*')"_s);
+    EXPECT_EQ(column(f, u"Naziv"_s), QStringList{u"Druga banka"_s});
+
+    EXPECT_TRUE(f.close());
+    EXPECT_EQ(codelists::analyticsMemory().AnalyticsKindIndex, 3);
+    EXPECT_EQ(codelists::analyticsMemory().AnalyticsListFilter, u"(status like 'Banke*')"_s);
+    EXPECT_EQ(all.filter(), QString());
+}
+
+TEST_F(Univer1Form, PlanLinesAreOfferedFromTheClassificationHierarchy)
+{
+    // Programs, functional classifications, activities and projects.
+    auto code = [&](const QString& list, const QString& sifra, const QString& parent) {
+        admin.exec(u"insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, recgla) values ("_s
+                   + db::sql::text(list) + u", "_s + db::sql::text(sifra) + u", "_s
+                   + (parent.isEmpty() ? u"NULL"_s : parent) + u')');
+        return QString::number(admin.lastInsertId());
+    };
+    const QString p1 = code(u"Sifre programa"_s, u"P1"_s, {});
+    const QString f1 = code(u"Funkcionalne klasifikacije"_s, u"F1"_s, p1);
+    const QString f2 = code(u"Funkcionalne klasifikacije"_s, u"F2"_s, p1);
+    const QString f3 = code(u"Funkcionalne klasifikacije"_s, u"F3"_s, {}); // under no program
+    code(u"PA"_s, u"A1"_s, f1);
+    code(u"PA"_s, u"A2"_s, f2);
+    code(u"PA"_s, u"A2"_s, f1); // the same activity under another classification
+    code(u"PA"_s, u"A3"_s, f3);
+    code(u"PA"_s, u"A4"_s, {});
+    code(u"Sifre projekta"_s, u"R1"_s, f1);
+
+    for (const auto& [name, table] : {std::pair{u"tabPB_Periodi"_s, u"sifarnici"_s},
+                                      {u"tabPB_Sifarnik"_s, u"pb_sifarnik"_s}}) {
+        auto* t = new db::TableDataset((*w)->konfig, name, table);
+        (*w)->registerDataset(t);
+        (*w)->InstallCommitConvention(*t);
+    }
+    admin.exec(u"insert into konfiguracija.sifarnici (Sifrarnik, Sifra, Naziv, intPeriodPocetak, intPeriodKraj, "
+               "intRashodiNivo, blnAktivan) values ('pb_period', '01', 'Plan', 2024, NULL, 4, 1)"_s);
+    const qint64 plan = static_cast<qint64>(admin.lastInsertId());
+
+    codelists::Univer1Setup s = setup(u"tabPB_Periodi"_s, u"Sifrarnik='pb_period'"_s);
+    s.page = u"PB"_s;
+    codelists::TUniver1F& f = open(u"Programski budzet - PLANOVI"_s, s);
+    std::vector<codelists::PlanLineChoice> offered;
+    bool offeredReadOnly = false;
+    int shown = 0;
+    f.choosePlanLines = [&](const std::vector<codelists::PlanLineChoice>& rows, bool readOnly, qint64 planRecord) {
+        EXPECT_EQ(planRecord, plan);
+        offered = rows;
+        offeredReadOnly = readOnly;
+        ++shown;
+    };
+    using C = codelists::PlanLineChoice;
+
+    // Without the last year both buttons refuse.
+    for (auto click : {&codelists::TUniver1F::cxButton1Click, &codelists::TUniver1F::cxButton2Click}) {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        (f.*click)();
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, u"Neko od polja je ostalo nepopunjeno."_s);
+    }
+    EXPECT_EQ(shown, 0);
+    admin.exec(u"update konfiguracija.sifarnici set intPeriodKraj=2026"_s);
+    ds(u"tabPB_Periodi"_s).refresh();
+
+    f.cxButton1Click();
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(offeredReadOnly);
+    const std::vector<C> every = {C{u"P1"_s, u"F1"_s, u"A1"_s, {}}, C{u"P1"_s, u"F2"_s, u"A2"_s, {}},
+                                  C{u"P1"_s, u"F1"_s, u"A2"_s, {}}, C{u"P1"_s, u"F1"_s, {}, u"R1"_s}};
+    EXPECT_EQ(offered, every);
+
+    // A plan with lines: choosing again is read-only; adding offers the rest only.
+    admin.exec(u"insert into konfiguracija.pb_sifarnik (RecGla, blnAktivan, Program, FK, PA, PR) values ("_s
+               + QString::number(plan) + u", 1, 'P1', 'F2', 'A2', ''), ("_s + QString::number(plan)
+               + u", 1, 'P1', 'F1', '', 'R1'), ("_s + QString::number(plan) + u", 0, 'P1', 'F1', 'A1', '')"_s);
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        f.cxButton1Click();
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].caption, u"Upozoranje (kod: 1035)"_s);
+    }
+    EXPECT_TRUE(offeredReadOnly);
+    EXPECT_EQ(offered, every);
+    f.cxButton2Click();
+    EXPECT_FALSE(offeredReadOnly);
+    EXPECT_EQ(offered, (std::vector<C>{C{u"P1"_s, u"F1"_s, u"A1"_s, {}}}));
 }
 
 } // namespace
