@@ -101,7 +101,13 @@ TUniver1F::TUniver1F(shell::TPodaciF& podaci, const edition::Policy& policy, con
     move(0, 100);
 
     analytics = &analyticsMemory();
-    findDataset = [this](const QString&, const QString& name) { return podaci_.dataset(name); };
+    findDataset = [this](const QString& module, const QString& name) -> db::Dataset* {
+        // Another data module's list is the one this window shows when the
+        // names agree (the employees of the payroll module, the advances).
+        if (module != u"PodaciF"_s && list_ && list_->componentName().compare(name, Qt::CaseInsensitive) == 0)
+            return list_.data();
+        return podaci_.dataset(name);
+    };
     const edition::Policy* p = &policy;
     createPicker = [this, p](const QString& pickerTitle) {
         return std::make_unique<TUniver1F>(podaci_, *p, pickerTitle);

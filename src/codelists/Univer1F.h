@@ -186,7 +186,9 @@ public:
     // --- hooks the program connects ----------------------------------------------------
 
     /// Finds a dataset named by a picker mode ("FaktDM.NezakljAv"); the
-    /// default looks up the component name in the data module.
+    /// default takes the list shown when a mode of another data module names
+    /// it, else the data module's dataset of that component name. A mode
+    /// whose dataset is found nowhere reads the list shown.
     std::function<db::Dataset*(const QString& module, const QString& name)> findDataset;
     /// The person and direct-user checks of "Prihvati"; true passes.
     std::function<bool(TUniver1F&)> validatePersonRecord;

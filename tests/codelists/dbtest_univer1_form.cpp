@@ -14,6 +14,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/ScriptedPrompter.h"
+#include "shell/FilterDialogs.h"
 #include "shell/dbtest_podaci_fixture.h"
 
 #include <QApplication>
@@ -576,6 +577,88 @@ TEST_F(Univer1Form, PlanLinesAreOfferedFromTheClassificationHierarchy)
     f.cxButton2Click();
     EXPECT_FALSE(offeredReadOnly);
     EXPECT_EQ(offered, (std::vector<C>{C{u"P1"_s, u"F1"_s, u"A1"_s, {}}}));
+}
+
+
+TEST_F(Univer1Form, RecordPageFollowsTheCurrentRow)
+{
+    auto* purposes = new db::TableDataset((*w)->budzet, u"Namene"_s, u"zaposleni"_s);
+    (*w)->registerDataset(purposes);
+    (*w)->InstallCommitConvention(*purposes);
+    admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv, Konto1, Kategorija) values "
+               "('Namene', '001N', 1, 'Zalihe', '123', ''), ('Namene', '004N', 4, 'Osnovna sredstva', '', ''), "
+               "('NaknadeKategorije', '01', 1, 'Dnevnice', '', 'devizne dnevnice'), "
+               "('NaknadeKategorije', '02', 2, 'Prevoz', '', 'javni prevoz')"_s);
+    codelists::Univer1Setup s = setup(u"Namene"_s, u"Status='Namene'"_s);
+    codelists::TUniver1F& f = open(u"Popis namena"_s, s);
+    f.control(u"2"_s, u"Panel4"_s)->setVisible(true);
+    f.PageControl1->setCurrentIndex(1);
+    struct Case {
+        QString title, filter, row, label;
+        bool kontoShown;
+    };
+    const Case cases[] = {
+        {u"Popis namena"_s, u"Status='Namene'"_s, u"004N"_s,
+         u"Konto(kl.0) za osn. sreds. popuniti u [Popis avansa ulaznih racuna]."_s, false},
+        {u"Popis namena"_s, u"Status='Namene'"_s, u"001N"_s, u"Konto avansa [klasa 1]"_s, true},
+    };
+    for (const Case& c : cases) {
+        pick(f, u"Sifra"_s, c.row);
+        EXPECT_EQ(f.pageLabel(u"LabelKonto1"_s)->text(), c.label) << c.row.toStdString();
+        EXPECT_EQ(f.control(u"2"_s, u"Konto1"_s)->isVisible(), c.kontoShown) << c.row.toStdString();
+    }
+
+    // Cost categories: the label of the second account follows the category,
+    // and "Konta za PDV" shows it or hides and clears it.
+    purposes->setFilter(u"Status='NaknadeKategorije'"_s);
+    codelists::TUniver1F& k = open(u"Popis kategorija naknada troskova"_s, setup(u"Namene"_s, {}));
+    k.control(u"2"_s, u"Panel4"_s)->setVisible(true);
+    k.PageControl1->setCurrentIndex(1);
+    pick(k, u"Sifra"_s, u"01"_s);
+    EXPECT_EQ(k.pageLabel(u"LabelKonto2"_s)->text(), u"Procenat neoporezivog iznosa:"_s);
+    auto* kategorija = k.control<QComboBox>(u"2"_s, u"Kategorija"_s);
+    EXPECT_EQ(kategorija->currentText(), u"devizne dnevnice"_s);
+    pick(k, u"Sifra"_s, u"02"_s);
+    EXPECT_EQ(k.pageLabel(u"LabelKonto2"_s)->text(), u"Neoporezivi iznos:"_s);
+    EXPECT_EQ(kategorija->currentText(), u"javni prevoz"_s);
+
+    // Choosing a category edits the record.
+    kategorija->setCurrentIndex(1);
+    Q_EMIT kategorija->activated(1);
+    EXPECT_EQ(purposes->state(), db::Dataset::State::Edit);
+    EXPECT_EQ(purposes->field(u"kategorija"_s).asString(), u"sl. put u zemlji"_s);
+    purposes->field(u"Konto2"_s).setValue(u"4229"_s);
+    auto* prekidac = k.control<QCheckBox>(u"2"_s, u"JRDBCheckBoxMySQL2"_s);
+    prekidac->click(); // on
+    EXPECT_TRUE(k.control(u"2"_s, u"Konto2"_s)->isVisible());
+    prekidac->click(); // off: hidden and cleared
+    EXPECT_FALSE(k.control(u"2"_s, u"Konto2"_s)->isVisible());
+    EXPECT_TRUE(purposes->field(u"Konto2"_s).asString().isEmpty());
+    QTest::mouseClick(k.BitBtn5, Qt::LeftButton);
+}
+
+TEST_F(Univer1Form, ColumnTitleFilterKeepsTheListTitle)
+{
+    addRow(u"banke"_s, {{u"Naziv"_s, u"Prva banka"_s}});
+    addRow(u"MyImeFirme"_s, {{u"Naziv"_s, u"Dobavljac"_s}});
+    shell::TFilterF dialog;
+    codelists::TUniver1F& f = open(u"Popis banaka"_s, setup(u"banke"_s, u"Status='Banke'"_s, u"bank"_s));
+    f.filterDialog = &dialog;
+    auto* model = static_cast<ui::DatasetModel*>(f.DBGrid1->model());
+    int naziv = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->fieldOfColumn(c)->name() == u"Naziv"_s)
+            naziv = c;
+    ASSERT_GE(naziv, 0);
+    ui::ScriptedPrompter p;
+    p.expectModal(QDialog::Rejected);
+    f.DBGrid1TitleClick(naziv);
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(f.windowTitle(), u"Popis banaka"_s);
+    EXPECT_EQ(dialog.BaseFilter, u"(status='Banke')"_s);
+    EXPECT_EQ(dialog.FilterColumn, u"Naziv"_s);
+    EXPECT_TRUE(f.Label16->text().startsWith(u"Popis banaka >> "_s));
+    EXPECT_EQ(ds(u"banke"_s).recordCount(), 1); // the base keeps the other lists out
 }
 
 } // namespace
