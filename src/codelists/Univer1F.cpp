@@ -567,6 +567,8 @@ bool TUniver1F::setPage(const QString& caption)
         return false;
     Notebook1->setCurrentWidget(p);
     page_ = caption;
+    if (list_)
+        dataChanged();
     return true;
 }
 
@@ -794,7 +796,8 @@ void TUniver1F::dataChanged()
             ->setText(fixedAssets ? u"Konto(kl.0) za osn. sreds. popuniti u [Popis avansa ulaznih racuna]."_s
                                   : u"Konto avansa [klasa 1]"_s);
     }
-    for (QWidget* page : std::as_const(pages_))
+    // Only the page shown: the others show their values when they are chosen.
+    if (QWidget* page = notebookPage(page_))
         for (QComboBox* combo : page->findChildren<QComboBox*>())
             if (!combo->property(univer1::kDataField).isNull())
                 univer1::showComboValue(combo, list_, podaci_);

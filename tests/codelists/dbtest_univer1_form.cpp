@@ -45,6 +45,18 @@ QApplication& app()
     return a;
 }
 
+/// Saves a picture of the window when BRENVIK_SCREENSHOT_DIR names a folder
+/// (scripts/screenshot-univer1.sh); nothing otherwise.
+void screenshot(QWidget& window, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("BRENVIK_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    window.resize(640, 420);
+    QApplication::processEvents();
+    EXPECT_TRUE(window.grab().save(dir + u'/' + name + u".png"_s)) << name.toStdString();
+}
+
 const edition::Policy kPB(core::Edition::ProgramBudget);
 const edition::Policy kStandard(core::Edition::Standard);
 
@@ -141,6 +153,11 @@ TEST_F(Univer1Form, SearchingBanksByNameFiltersTheBankListOnly)
     EXPECT_TRUE(column(f, u"Naziv"_s).isEmpty());
     f.Edit1->setText(u"Č"_s);
     EXPECT_EQ(column(f, u"Naziv"_s), QStringList{u"Čačanska banka"_s});
+    f.Edit1->setText(u"Ko"_s);
+    screenshot(f, u"univer1-banks-list"_s);
+    f.PageControl1->setCurrentIndex(1);
+    screenshot(f, u"univer1-banks-record"_s);
+    f.PageControl1->setCurrentIndex(0);
 
     // A typed quote stays part of the text; closing leaves the bare list filter.
     f.Edit1->setText(u"O'"_s);
