@@ -678,4 +678,76 @@ TEST_F(Univer1Form, ColumnTitleFilterKeepsTheListTitle)
     EXPECT_EQ(ds(u"banke"_s).recordCount(), 1); // the base keeps the other lists out
 }
 
+
+TEST_F(Univer1Form, AccountLookupsEditTheAccountAndOpenTheChartAtTheirClass)
+{
+    admin.exec(u"insert into Kor1God2024.konta (konto, naziv, tipkonta) values ('4', 'Rashodi', 'sinteticki'), "
+               "('411111', 'Plate', 'analiticki'), ('211111', 'Obaveze', 'analiticki')"_s);
+    const QString evro = addRow(u"MyValute"_s, {{u"Naziv"_s, u"Evro"_s}});
+    auto* constants = new db::TableDataset((*w)->budzet, u"tabPlate_KonstPorIDopr"_s, u"devplate_konst"_s);
+    (*w)->registerDataset(constants);
+    (*w)->InstallCommitConvention(*constants);
+    admin.exec(u"insert into Kor1God2024.devplate_konst (strNaziv) values ('Porez')"_s);
+
+    /// What the picker showed when it opened, and the row it chose.
+    struct Seen {
+        QString title, search, filter;
+    };
+    auto choose = [&](codelists::TUniver1F& editor, Seen& seen, const QString& field, const QString& value) {
+        editor.createPicker = [&, field, value](const QString& title) {
+            auto picker = std::make_unique<codelists::TUniver1F>(**w, kPB, title);
+            codelists::TUniver1F* raw = picker.get();
+            QTimer::singleShot(0, raw, [&, raw, field, value] {
+                seen = {raw->title(), raw->Edit1->text(), raw->list()->filter()};
+                pick(*raw, field, value);
+                QTest::mouseClick(raw->BitBtn8, Qt::LeftButton);
+            });
+            return picker;
+        };
+    };
+
+    // Currency of an account in browse state: "Izmeni" runs first.
+    codelists::Univer1Setup s = setup(u"MyKonta"_s, {});
+    s.page = u"1"_s;
+    s.searchColumns = {u"Konto"_s, u"Naziv"_s};
+    codelists::TUniver1F& accounts = open(u"Kontni plan"_s, s);
+    pick(accounts, u"Konto"_s, u"411111"_s);
+    Seen currency;
+    choose(accounts, currency, u"Naziv"_s, u"Evro"_s);
+    {
+        ui::ScriptedPrompter p;
+        p.expectModalRun();
+        ASSERT_TRUE(accounts.runLookup(u"Frame21SpeedButton1Click"_s));
+        EXPECT_EQ(p.problems(), "");
+    }
+    db::Dataset& konta = ds(u"MyKonta"_s);
+    EXPECT_EQ(currency.title, u"Popis valuta"_s);
+    EXPECT_EQ(konta.state(), db::Dataset::State::Edit);
+    EXPECT_EQ(accounts.PageControl1->currentIndex(), 1);
+    EXPECT_EQ(konta.field(u"Konto"_s).asString(), u"411111"_s);
+    EXPECT_EQ(konta.field(u"SifraValute"_s).asString(), evro);
+    QTest::mouseClick(accounts.BitBtn5, Qt::LeftButton);
+    EXPECT_TRUE(accounts.close());
+
+    // The class-4 account of a foreign-pay constant: the chart opens at 4.
+    codelists::Univer1Setup c = setup(u"tabPlate_KonstPorIDopr"_s, {});
+    c.page = u"DevZarKonst"_s;
+    codelists::TUniver1F& konst = open(u"Konstante (porezi i doprinosi)"_s, c);
+    Seen klasa4;
+    choose(konst, klasa4, u"Konto"_s, u"411111"_s);
+    {
+        ui::ScriptedPrompter p;
+        p.expectModalRun();
+        ASSERT_TRUE(konst.runLookup(u"fraBK_DevZarKonst2SpeedButton3Click"_s));
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_EQ(klasa4.title, u"Kontni plan"_s);
+    EXPECT_EQ(klasa4.search, u"4"_s);
+    EXPECT_EQ(klasa4.filter, u" (tipKonta='analiticki') and (Konto like '4*')"_s);
+    EXPECT_EQ(constants->state(), db::Dataset::State::Edit);
+    EXPECT_EQ(constants->field(u"strKonto4"_s).asString(), u"411111"_s);
+    QTest::mouseClick(konst.BitBtn3, Qt::LeftButton);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.devplate_konst where strKonto4='411111'"_s), 1);
+}
+
 } // namespace
