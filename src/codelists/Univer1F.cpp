@@ -724,8 +724,20 @@ void TUniver1F::setTransferMode(const QString& mode)
 
 void TUniver1F::disableEditing()
 {
+    editingDisabled_ = true;
     for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5})
         b->setEnabled(false);
+}
+
+void TUniver1F::showAnalyticsView()
+{
+    disableEditing();
+    ComboBox2->setCurrentIndex(analytics->AnalyticsKindIndex);
+    ElEdit1->setText(ComboBox2->currentText());
+    ElEdit1->setVisible(true);
+    if (list_)
+        applyFilter(*list_, analytics->AnalyticsListFilter);
+    PageControl1->setTabVisible(1, false);
 }
 
 int TUniver1F::execPicker()
@@ -747,9 +759,9 @@ bool TUniver1F::editing() const
 void TUniver1F::stateChanged()
 {
     const bool edit = editing();
-    for (QWidget* w : {Panel3, DBNavigator1, static_cast<QWidget*>(BitBtn1), static_cast<QWidget*>(CheckBox1),
-                       static_cast<QWidget*>(DBGrid1)})
+    for (QWidget* w : {Panel3, DBNavigator1, static_cast<QWidget*>(CheckBox1), static_cast<QWidget*>(DBGrid1)})
         w->setEnabled(!edit);
+    BitBtn1->setEnabled(!edit && !editingDisabled_);
     const bool admin = edit && podaci_.session().IsAdministrator;
     for (const QString& name : {u"Button1"_s, u"Button2"_s, u"BitBtn7"_s})
         if (QWidget* b = control(u"3"_s, name))

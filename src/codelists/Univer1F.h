@@ -134,6 +134,9 @@ public:
     /// Disables "Novi", "Izmeni", "Prihvati", "Obriši" and "Odustani"
     /// (read-only views and query lists).
     void disableEditing();
+    /// The read-only view "Popis analitika": editing disabled, the kind and
+    /// the list filter last used in this run restored, the record tab hidden.
+    void showAnalyticsView();
     /// Shows the picker modally through the prompt seam (form "TUniver1F");
     /// returns its result (QDialog::Accepted after "Prenos").
     int execPicker();
@@ -295,7 +298,7 @@ private:
     QHash<QString, QWidget*> pages_;
     QString page_;
     bool captionsRed_ = false;
-    bool inSearch_ = false;
+    bool editingDisabled_ = false; // disableEditing(): "Novi" stays off
     bool closed_ = false;
 };
 

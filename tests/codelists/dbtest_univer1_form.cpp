@@ -15,6 +15,9 @@
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "shell/FilterDialogs.h"
+#include "shell/GlavnaF.h"
+#include "shell/Session.h"
+#include "shell/Settings.h"
 #include "shell/dbtest_podaci_fixture.h"
 
 #include <QApplication>
@@ -513,6 +516,16 @@ TEST_F(Univer1Form, AnalyticsListSearchesWithinTheChosenKindAndRemembersIt)
     EXPECT_EQ(codelists::analyticsMemory().AnalyticsKindIndex, 3);
     EXPECT_EQ(codelists::analyticsMemory().AnalyticsListFilter, u"(status like 'Banke*')"_s);
     EXPECT_EQ(all.filter(), QString());
+
+    // Opened again, the view starts on the banks and changes nothing.
+    codelists::TUniver1F& again = open(u"Popis analitika"_s, s);
+    again.showAnalyticsView();
+    EXPECT_EQ(all.filter(), u"(status like 'Banke*')"_s);
+    EXPECT_EQ(all.recordCount(), 2);
+    EXPECT_EQ(again.ElEdit1->text(), u"Popis banaka"_s);
+    EXPECT_FALSE(again.PageControl1->isTabVisible(1));
+    for (QPushButton* b : {again.BitBtn1, again.BitBtn2, again.BitBtn3, again.BitBtn4, again.BitBtn5})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
 }
 
 TEST_F(Univer1Form, PlanLinesAreOfferedFromTheClassificationHierarchy)
@@ -748,6 +761,32 @@ TEST_F(Univer1Form, AccountLookupsEditTheAccountAndOpenTheChartAtTheirClass)
     EXPECT_EQ(constants->field(u"strKonto4"_s).asString(), u"411111"_s);
     QTest::mouseClick(konst.BitBtn3, Qt::LeftButton);
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.devplate_konst where strKonto4='411111'"_s), 1);
+}
+
+
+TEST_F(Univer1Form, OneTitleIsOneEditorWindowThatRefusesToCloseWhileEditing)
+{
+    shell::Session session;
+    shell::Settings mainSettings(dir.filePath(u"main.ini"_s));
+    shell::TGlavnaF window(kPB, session, mainSettings);
+    window.setPodaci(&**w);
+    codelists::TUniver1F* first = codelists::OpenUniver1Editor(window, **w, u"Popis razloga"_s);
+    ASSERT_NE(first, nullptr);
+    first->configure(setup(u"Razlozi"_s, u"Sifrarnik='Razlozi'"_s));
+    codelists::TUniver1F* other = codelists::OpenUniver1Editor(window, **w, u"Popis valuta"_s);
+    EXPECT_NE(other, first);
+    EXPECT_EQ(codelists::OpenUniver1Editor(window, **w, u"Popis razloga"_s), first);
+    EXPECT_EQ(window.childCaptions().count(u"Popis razloga"_s), 1);
+
+    first->BitBtn1Click();
+    window.CloseMdiChild(u"Popis razloga"_s);
+    QApplication::processEvents();
+    EXPECT_EQ(window.childCaptions().count(u"Popis razloga"_s), 1);
+    EXPECT_TRUE(first->captionsRed());
+    first->BitBtn5Click();
+    window.CloseMdiChild(u"Popis razloga"_s);
+    QApplication::processEvents();
+    EXPECT_EQ(window.childCaptions().count(u"Popis razloga"_s), 0);
 }
 
 } // namespace
