@@ -396,9 +396,8 @@ void showComboValue(QComboBox* combo, db::Dataset* list, shell::TPodaciF& podaci
         if (offered && offered->active()) {
             const db::Field* key = offered->findField(u"Sifra"_s);
             const db::Field* shown = offered->findField(u"KomNaz"_s);
-            const QList<db::Field*> fields = offered->fields();
-            const int keyIndex = key ? fields.indexOf(const_cast<db::Field*>(key)) : -1;
-            const int shownIndex = shown ? fields.indexOf(const_cast<db::Field*>(shown)) : keyIndex;
+            const int keyIndex = key ? key->index() : -1;
+            const int shownIndex = shown ? shown->index() : keyIndex;
             for (int row = 0; keyIndex >= 0 && row < offered->recordCount(); ++row)
                 combo->addItem(offered->valueAt(row, shownIndex).toString(), offered->valueAt(row, keyIndex));
         }

@@ -789,4 +789,32 @@ TEST_F(Univer1Form, OneTitleIsOneEditorWindowThatRefusesToCloseWhileEditing)
     EXPECT_EQ(window.childCaptions().count(u"Popis razloga"_s), 0);
 }
 
+
+TEST_F(Univer1Form, LookupBoxesShowTheCodeOfTheirListAndWriteTheChosenOne)
+{
+    const QString beograd = addRow(u"MyOpstina"_s, {{u"Naziv"_s, u"Beograd"_s}});
+    const QString nis = addRow(u"MyOpstina"_s, {{u"Naziv"_s, u"Nis"_s}});
+    codelists::OpenCodeList(**w, u"Opstine_LookUp"_s);
+    admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv, SifraOpstine) values "
+               "('Nepokr', '00001', 1, 'Zgrada', "_s + db::sql::text(beograd) + u")"_s);
+    codelists::Univer1Setup s = setup(u"tabNepokr"_s, u"Status='Nepokr'"_s);
+    s.page = u"Nepokretnosti"_s;
+    codelists::TUniver1F& f = open(u"Popis nepokretnosti"_s, s);
+    auto* opstina = f.control<QComboBox>(u"Nepokretnosti"_s, u"SifraOpstine"_s);
+    ASSERT_NE(opstina, nullptr);
+    ASSERT_EQ(opstina->count(), 2);
+    EXPECT_EQ(opstina->currentData().toString(), beograd);
+    EXPECT_EQ(opstina->currentText(), beograd + u" Beograd"_s);
+
+    const int other = opstina->findData(nis);
+    opstina->setCurrentIndex(other);
+    Q_EMIT opstina->activated(other);
+    db::Dataset& list = ds(u"tabNepokr"_s);
+    EXPECT_EQ(list.state(), db::Dataset::State::Edit);
+    QTest::mouseClick(f.BitBtn3, Qt::LeftButton);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.zaposleni where Status='Nepokr' and SifraOpstine="_s
+                    + db::sql::text(nis)),
+              1);
+}
+
 } // namespace
