@@ -1289,8 +1289,16 @@ void TUniver1F::cxButton2Click()
 
 TUniver1F* OpenUniver1Editor(shell::TGlavnaF& window, shell::TPodaciF& podaci, const QString& title)
 {
-    QMdiSubWindow* child = window.OpenMdiChild(title, [&] { return new TUniver1F(podaci, window.policy(), title); });
-    return child ? qobject_cast<TUniver1F*>(child->widget()) : nullptr;
+    bool created = false;
+    QMdiSubWindow* child = window.OpenMdiChild(title, [&] {
+        created = true;
+        return new TUniver1F(podaci, window.policy(), title);
+    });
+    auto* form = child ? qobject_cast<TUniver1F*>(child->widget()) : nullptr;
+    // An MDI child is activated within the main window, not as a window of its own.
+    if (form && created)
+        QObject::connect(child, &QMdiSubWindow::aboutToActivate, form, [form] { form->FormActivate(); });
+    return form;
 }
 
 } // namespace codelists

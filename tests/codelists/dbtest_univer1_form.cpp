@@ -787,6 +787,13 @@ TEST_F(Univer1Form, OneTitleIsOneEditorWindowThatRefusesToCloseWhileEditing)
     window.CloseMdiChild(u"Popis razloga"_s);
     QApplication::processEvents();
     EXPECT_EQ(window.childCaptions().count(u"Popis razloga"_s), 0);
+
+    // The chart of accounts takes its search text each time it is activated.
+    codelists::TUniver1F* chart = codelists::OpenUniver1Editor(window, **w, u"Kontni plan"_s);
+    chart->InitialSearchText = u"4"_s;
+    codelists::OpenUniver1Editor(window, **w, u"Popis valuta"_s);
+    EXPECT_EQ(codelists::OpenUniver1Editor(window, **w, u"Kontni plan"_s), chart);
+    EXPECT_EQ(chart->Edit1->text(), u"4"_s);
 }
 
 
