@@ -8,6 +8,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/Prompter.h"
+#include "shell/GlavnaF.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
 #include "shell/PostWithRecovery.h"
@@ -20,6 +21,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
@@ -159,6 +161,20 @@ Univer2Print Univer2PrintSettings(const QString& caption)
     if (caption == kPairing)
         return {u"Ekonomska klasifikacija:"_s, u"KomNaz"_s, u"konto"_s, u"konto naziv"_s, u"Popis uparenih konta"_s};
     return {};
+}
+
+TUniver2F* OpenUniver2List(shell::TPodaciF& podaci, shell::TGlavnaF& window, const QString& caption)
+{
+    const Univer2List* list = FindUniver2List(caption);
+    if (!list)
+        throw std::invalid_argument("no master-detail list " + caption.toStdString());
+    ui::BusyCursor busy;
+    QMdiSubWindow* child = window.OpenMdiChild(caption, [&podaci] { return new TUniver2F(podaci); });
+    auto* editor = child ? qobject_cast<TUniver2F*>(child->widget()) : nullptr;
+    if (!editor)
+        throw std::invalid_argument("the window " + caption.toStdString() + " is not a master-detail editor");
+    editor->configure(*list);
+    return editor;
 }
 
 // --- the form ---------------------------------------------------------------

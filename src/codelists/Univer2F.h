@@ -23,8 +23,9 @@ class QTableView;
 class QToolButton;
 
 namespace shell {
+class TGlavnaF;
 class TPodaciF;
-}
+} // namespace shell
 namespace ui {
 class DbLineEdit;
 }
@@ -255,5 +256,12 @@ private:
     QList<QMetaObject::Connection> links_;
     bool captionsRed_ = false;
 };
+
+/// Opens a list as an MDI child of the main window: brings forward the
+/// editor of that caption (one window per caption) or creates one, and
+/// configures it (again) as FindUniver2List(caption) says, under the
+/// hourglass. Returns the editor. Throws std::invalid_argument for a caption
+/// the editor does not know or a dataset that is not registered.
+TUniver2F* OpenUniver2List(shell::TPodaciF& podaci, shell::TGlavnaF& window, const QString& caption);
 
 } // namespace codelists

@@ -11,11 +11,16 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/ScriptedPrompter.h"
+#include "edition/EditionPolicy.h"
+#include "shell/GlavnaF.h"
 #include "shell/dbtest_podaci_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -345,6 +350,66 @@ TEST_F(Univer2Form, Deleting)
         EXPECT_EQ(p.problems(), "");
         EXPECT_EQ(projects(), left);
     }
+}
+
+TEST_F(Univer2Form, AccountButtonPutsThePickedAccountIntoTheRow)
+{
+    codelists::TUniver2F& f = open(kPairing);
+    ASSERT_TRUE(ds(u"MyKonta"_s).locate(u"Konto"_s, u"611"_s));
+    db::Dataset& pairs = ds(u"MyKontaZatv"_s);
+    std::optional<std::pair<QString, QString>> answer;
+    int asked = 0;
+    f.accountPicker = [&] {
+        ++asked;
+        return answer;
+    };
+    f.PickAccountInto(u"Konto"_s); // cancelled: nothing changes
+    EXPECT_EQ(pairs.state(), db::Dataset::State::Browse);
+
+    f.Novi();
+    answer = std::pair{u"4111"_s, u"003"_s};
+    f.PickAccountInto(u"Konto"_s);
+    answer = std::pair{u"311"_s, QString()};
+    f.findChild<QToolButton*>(u"Konto3DugButton"_s)->click();
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ((QStringList{pairs.field(u"Konto"_s).asString(), pairs.field(u"SifraVrstaAnalitike"_s).asString(),
+                           pairs.field(u"Konto3Dug"_s).asString(), pairs.field(u"Konto3Potr"_s).asString()}),
+              (QStringList{u"4111"_s, u"003"_s, u"311"_s, u""_s}));
+    f.Odustani();
+}
+
+TEST_F(Univer2Form, IndirectUsersOpenAtTheFirmsOwnDirectUser)
+{
+    admin.exec(u"insert into kor (Broj, SifraDir, NazivFirme) values (1, '20202', 'Opstina')"_s);
+    (*w)->RefreshIfChanged(*(*w)->MyAktFirma);
+    codelists::TUniver2F& f = open(kIndirect);
+    EXPECT_EQ(ds(u"MyDirKorisnici"_s).field(u"Sifra"_s).asString(), u"20202"_s);
+    EXPECT_EQ(ds(u"MyIndirKorisnici"_s).recordCount(), 0);
+    // The address data of an indirect user are shown.
+    for (const QString& e : {u"Adresa"_s, u"PIB"_s, u"racun"_s, u"strSifraOrg"_s})
+        EXPECT_TRUE(f.editorShown(u"0"_s, e)) << e.toStdString();
+    EXPECT_FALSE(f.editorShown(u"0"_s, u"SrkNaziv"_s));
+}
+
+TEST_F(Univer2Form, OneMdiWindowPerCaptionConfiguredAgain)
+{
+    const edition::Policy policy(core::Edition::ProgramBudget);
+    shell::TGlavnaF window(policy, w->session, *settings);
+    window.setPodaci(&**w);
+    ui::ScriptedPrompter p;
+    codelists::TUniver2F* first = codelists::OpenUniver2List(**w, window, kSourceSub);
+    first->Edit2->setText(u"12"_s);
+    ds(u"MyIzvoriFinan"_s).setFilter({}); // another window changed the shared list
+    codelists::TUniver2F* again = codelists::OpenUniver2List(**w, window, kSourceSub);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(window.mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(first->ComboBox2->currentText(), u"Sifra"_s);
+    EXPECT_EQ(ds(u"MyIzvoriFinan"_s).filter(), u"(sifrarnik='Izvori finansiranja') and (Sifra like '12*')"_s);
+    codelists::TUniver2F* other = codelists::OpenUniver2List(**w, window, kPairing);
+    EXPECT_NE(other, first);
+    EXPECT_EQ(window.childCaptions(), (QStringList{kPairing, kSourceSub}));
+    EXPECT_THROW(codelists::OpenUniver2List(**w, window, u"Kontni plan"_s), std::invalid_argument);
+    EXPECT_EQ(p.problems(), "");
 }
 
 class ClassificationPickers : public Univer2Form {
