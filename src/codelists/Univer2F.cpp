@@ -381,6 +381,23 @@ void TUniver2F::buildPages()
                                "NazivAnalitika", "SifraSuf", "Sifra", "Naziv", "Konto3Dug", "Konto3Dug_Naziv",
                                "Konto3Potr", "Konto3Potr_Naziv"})
         setEditorShown(u"1"_s, QString::fromLatin1(hidden), false);
+    {
+        auto* relation = new QWidget(pages_.value(u"1"_s));
+        relation->setObjectName(u"RelationRow"_s);
+        auto* layout = new QHBoxLayout(relation);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* label = new QLabel(u"Svojstvo:"_s, relation);
+        label->setMinimumWidth(160);
+        DBComboBox1 = new QComboBox(relation);
+        DBComboBox1->setObjectName(u"DBComboBox1"_s);
+        DBComboBox1->addItems({u"suprug/a"_s, u"dete"_s});
+        layout->addWidget(label);
+        layout->addWidget(DBComboBox1);
+        pages_.value(u"1"_s)->layout()->addWidget(relation);
+        relation->setVisible(false);
+        connect(DBComboBox1, &QComboBox::activated, this,
+                [this](int index) { run([this, index] { storeRelation(DBComboBox1->itemText(index)); }); });
+    }
     for (const QString& target : {u"Konto"_s, u"Konto3Dug"_s, u"Konto3Potr"_s})
         connect(row(u"1"_s, target)->button, &QToolButton::clicked, this,
                 [this, target] { run([this, target] { PickAccountInto(target); }); });
@@ -544,8 +561,11 @@ void TUniver2F::setDataSources(db::Dataset* master, db::Dataset* detail)
     bindGrid(DBGrid1, detail);
     for (EditorRow& r : editors_)
         r.edit->setDataSource(detail);
-    if (detail)
+    if (detail) {
         links_ << connect(detail, &db::Dataset::stateChanged, this, &TUniver2F::syncControls);
+        for (auto signal : {&db::Dataset::recordChanged, &db::Dataset::scrolled, &db::Dataset::rowsReset})
+            links_ << connect(detail, signal, this, &TUniver2F::showRelation);
+    }
     if (master)
         links_ << connect(master, &db::Dataset::scrolled, this, &TUniver2F::masterChanged)
                << connect(master, &db::Dataset::rowsReset, this, &TUniver2F::masterChanged);
@@ -626,6 +646,8 @@ void TUniver2F::showListEditors(const Univer2List& list)
         bindEditor(u"1"_s, u"Opis"_s, u"strPrezimeIIme"_s);
         setEditorLabel(u"1"_s, u"Opis"_s, u"Prezime i ime:"_s);
     }
+    DBComboBox1->parentWidget()->setVisible(c == kFamily);
+    showRelation();
     masterChanged();
 }
 
@@ -634,6 +656,23 @@ void TUniver2F::makePicker()
     BitBtn6->setGeometry(BitBtn6->x(), BitBtn4->y(), BitBtn6->width(), BitBtn4->height());
     BitBtn6->setFixedHeight(BitBtn4->height());
     BitBtn8->setVisible(true);
+}
+
+void TUniver2F::showRelation()
+{
+    if (caption() != kFamily)
+        return;
+    const QSignalBlocker block(DBComboBox1);
+    DBComboBox1->setCurrentIndex(DBComboBox1->findText(text(detail_, u"strOdnos"_s)));
+}
+
+void TUniver2F::storeRelation(const QString& relation)
+{
+    if (!detail_ || !detail_->active())
+        return;
+    if (!editing())
+        detail_->edit();
+    detail_->field(u"strOdnos"_s).setValue(relation);
 }
 
 // --- state ------------------------------------------------------------------

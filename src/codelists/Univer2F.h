@@ -214,6 +214,9 @@ public:
     QPushButton* BitBtn6 = nullptr;  ///< "Povratak"
     QPushButton* BitBtn8 = nullptr;  ///< "Prenos"
     QMenu* PopupMenu1 = nullptr;
+    /// The relation of a family member ("suprug/a", "dete"), page "1";
+    /// shown and bound to `strOdnos` by the family list only.
+    QComboBox* DBComboBox1 = nullptr;
 
     /// Whether "Odustani" and "Prihvati" are painted red (a refused close).
     bool captionsRed() const { return captionsRed_; }
@@ -244,6 +247,8 @@ private:
     void showListEditors(const Univer2List& list);
     bool canClose();
     void paintCaptions();
+    void showRelation();
+    void storeRelation(const QString& relation);
     void leave();
 
     shell::TPodaciF& podaci_;

@@ -412,6 +412,37 @@ TEST_F(Univer2Form, OneMdiWindowPerCaptionConfiguredAgain)
     EXPECT_EQ(p.problems(), "");
 }
 
+TEST_F(Univer2Form, FamilyMembersShowTheirRelation)
+{
+    // The payroll's lists, as it registers them: employees and their families.
+    const qint64 employee = addPartnerQuietly(u"Jovan Jovic"_s, u"stalno zaposlen"_s);
+    admin.exec(u"insert into Kor1God2024.zap_porodica (RecGla, strPrezimeIIme, strOdnos) values ("_s
+               + db::sql::integer(employee) + u", 'Jovic Ana', 'suprug/a')"_s);
+    auto* employees = new db::TableDataset((*w)->budzet, u"ZaposleniStal"_s, u"zaposleni"_s);
+    auto* family = new db::TableDataset((*w)->budzet, u"tabZap_Porodica"_s, u"zap_porodica"_s);
+    (*w)->registerDataset(employees);
+    (*w)->registerDataset(family);
+    family->setMaster(employees, u"RecGla"_s, u"Record"_s);
+    (*w)->InstallCommitConvention(*family);
+
+    codelists::TUniver2F& f = open(u"Popis clanova porodice zaposlenih"_s);
+    EXPECT_EQ(employees->filter(), u"status='stalno zaposlen'"_s);
+    EXPECT_FALSE(f.DBComboBox1->parentWidget()->isHidden());
+    EXPECT_EQ(f.DBComboBox1->currentText(), u"suprug/a"_s);
+    EXPECT_EQ(f.editor(u"1"_s, u"Opis"_s)->text(), u"Jovic Ana"_s);
+    EXPECT_FALSE(f.editorShown(u"1"_s, u"Konto"_s));
+
+    f.DBComboBox1->setCurrentIndex(1);
+    Q_EMIT f.DBComboBox1->activated(1);
+    EXPECT_EQ(family->state(), db::Dataset::State::Edit);
+    f.Prihvati();
+    EXPECT_EQ(admin.scalar(u"select strOdnos from Kor1God2024.zap_porodica"_s).toString(), u"dete"_s);
+
+    // Other lists keep the relation hidden.
+    codelists::TUniver2F& g = open(kPairing);
+    EXPECT_TRUE(g.DBComboBox1->parentWidget()->isHidden());
+}
+
 class ClassificationPickers : public Univer2Form {
 protected:
     void SetUp() override
