@@ -178,8 +178,9 @@ TEST(DirectUserCode, LongerThanFiveIsRefusedInTheDirectUserListOnly)
         if (!c.ok)
             p.expectMessage();
         EXPECT_EQ(codelists::CheckDirectUserCode(QString::fromUtf8(c.title), QString::fromUtf8(c.code)), c.ok);
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(p.prompts.at(0).text, u"Sifra direktnog korisnika mora biti manja od 6 cifara"_s);
+        }
         EXPECT_EQ(p.problems(), "");
     }
 }

@@ -192,8 +192,9 @@ TEST_F(RoleRights, PasswordChange)
         });
         EXPECT_EQ(changed, c.changed);
         EXPECT_EQ(asked, c.administrator ? QStringList{u"pera"_s} : QStringList{});
-        if (c.code)
+        if (c.code) {
             EXPECT_TRUE(p.prompts.at(0).caption.endsWith(u"(kod: "_s + QString::number(c.code) + u')'));
+        }
         EXPECT_EQ(p.problems(), "");
         const QString stored = storedPassword(userRecord);
         EXPECT_TRUE(shell::IsPasswordHash(stored)); // never the clear text

@@ -321,8 +321,9 @@ TEST_F(Univer2Form, IndirectUserCodeOfSixDigitsIsRefused)
             p.expectMessage();
         f.editor(u"0"_s, u"SifraGla"_s)->setText(typed);
         EXPECT_EQ(f.SifraGlaExit(), ok);
-        if (!ok)
+        if (!ok) {
             EXPECT_EQ(p.prompts.at(0).text, u"Sifra indirektnog korisnika mora biti manja od 6 cifara"_s);
+        }
         EXPECT_EQ(p.problems(), "");
     }
 }
