@@ -939,6 +939,14 @@ void TUniver2F::reject()
         return;
     leave();
     QDialog::reject();
+    closeFrame();
+}
+
+void TUniver2F::closeFrame()
+{
+    // Inside the main window the frame goes too.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
 }
 
 void TUniver2F::closeEvent(QCloseEvent* event)
@@ -949,6 +957,8 @@ void TUniver2F::closeEvent(QCloseEvent* event)
     }
     leave();
     QDialog::closeEvent(event);
+    if (event->isAccepted())
+        closeFrame();
 }
 
 bool TUniver2F::eventFilter(QObject* watched, QEvent* event)

@@ -250,6 +250,7 @@ private:
     void showRelation();
     void storeRelation(const QString& relation);
     void leave();
+    void closeFrame();
 
     shell::TPodaciF& podaci_;
     QPointer<db::Dataset> master_;

@@ -410,6 +410,17 @@ TEST_F(Univer2Form, OneMdiWindowPerCaptionConfiguredAgain)
     EXPECT_NE(other, first);
     EXPECT_EQ(window.childCaptions(), (QStringList{kPairing, kSourceSub}));
     EXPECT_THROW(codelists::OpenUniver2List(**w, window, u"Kontni plan"_s), std::invalid_argument);
+
+    // A row being edited keeps the window open; "Povratak" closes it otherwise.
+    other->Novi();
+    EXPECT_FALSE(window.mdiArea()->subWindowList().at(1)->close());
+    other->BitBtn6->click();
+    EXPECT_EQ(window.childCaptions(), (QStringList{kPairing, kSourceSub}));
+    other->Odustani();
+    other->BitBtn6->click();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window.childCaptions(), QStringList{kSourceSub});
     EXPECT_EQ(p.problems(), "");
 }
 
