@@ -1,0 +1,174 @@
+#include "codelists/ClassificationPickers.h"
+
+#include "codelists/Univer2F.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/ui/Prompter.h"
+#include "shell/PodaciF.h"
+
+#include <memory>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace codelists {
+
+namespace {
+
+db::Dataset& registered(shell::TPodaciF& podaci, const QString& name)
+{
+    db::Dataset* ds = podaci.dataset(name);
+    if (!ds)
+        throw std::invalid_argument("dataset " + name.toStdString() + " is not registered");
+    return *ds;
+}
+
+} // namespace
+
+void ClassificationPickers::write(db::Dataset& caller, std::initializer_list<Written> values)
+{
+    if (caller.state() != db::Dataset::State::Edit && caller.state() != db::Dataset::State::Insert)
+        caller.edit();
+    for (const Written& w : values)
+        caller.field(w.field).setValue(w.value);
+}
+
+bool ClassificationPickers::pickSingle(db::Dataset& caller, const Univer1PickRequest& request,
+                                       const QString& filter, const QString& field)
+{
+    if (!univer1)
+        return false;
+    std::optional<Univer1Pick> picked;
+    {
+        ui::BusyCursor busy;
+        podaci_.RefreshIfChanged(registered(podaci_, request.dataset), filter);
+    }
+    picked = univer1(request);
+    if (!picked || picked->code.isEmpty())
+        return false;
+    write(caller, {{field, picked->code}});
+    return true;
+}
+
+bool ClassificationPickers::pickMasterDetail(db::Dataset& caller, const QString& caption, const QString& mode,
+                                             const QString& codeField, const QString& masterField)
+{
+    const Univer2List* list = FindUniver2List(caption);
+    auto form = std::make_unique<TUniver2F>(podaci_);
+    {
+        ui::BusyCursor busy;
+        form->hide();
+        form->configure(*list);
+        form->PickMode = mode;
+        form->makePicker();
+        if (preparing)
+            preparing(*form);
+    }
+    TUniver2F* f = form.get();
+    const int result = ui::prompter().modalForm(u"TUniver2F"_s, [f] { return f->exec(); });
+    if (result != QDialog::Accepted || f->PickedCode.isEmpty())
+        return false;
+    write(caller, {{codeField, f->PickedCode}, {masterField, f->PickedMasterCode}});
+    return true;
+}
+
+bool ClassificationPickers::PickIndirectUser(db::Dataset& caller)
+{
+    return pickMasterDetail(caller, u"Popis indirektnih korisnika"_s, u"IndirKor u stavke"_s, u"IK"_s, u"DK"_s);
+}
+
+bool ClassificationPickers::PickEconomicSubcode(db::Dataset& caller)
+{
+    return pickMasterDetail(caller, u"Popis podsifri ekonomskih klasifikacija"_s, u"PEK u stavke"_s, u"PEK"_s,
+                            u"EK"_s);
+}
+
+bool ClassificationPickers::PickSourceSubcode(db::Dataset& caller)
+{
+    return pickMasterDetail(caller, u"Popis podsifri izvora finansiranja"_s, u"PIF u stavke"_s, u"PIF"_s, u"Izf"_s);
+}
+
+bool ClassificationPickers::PickFunctionalClass(db::Dataset& caller)
+{
+    Univer1PickRequest r;
+    r.caption = u"Popis funkcionalnih klasifikacija"_s;
+    r.page = u"2"_s;
+    r.dataset = u"MyFunkcKlas"_s;
+    r.searchColumns = {u"Sifra"_s, u"Naziv"_s};
+    r.pickMode = u"FK u stavke"_s;
+    return pickSingle(caller, r, u"Sifrarnik='Funkcionalne klasifikacije'"_s, u"FK"_s);
+}
+
+bool ClassificationPickers::PickAccount(db::Dataset& caller, const QString& field)
+{
+    Univer1PickRequest r;
+    r.caption = u"Kontni plan"_s;
+    r.page = u"1"_s;
+    r.dataset = u"MyKonta"_s;
+    r.searchColumns = {u"Konto"_s, u"Naziv"_s};
+    r.pickMode = u"Konto u stavke"_s;
+    r.analyticOnlyBox = true;
+    return pickSingle(caller, r, {}, field);
+}
+
+bool ClassificationPickers::PickContractPerson(db::Dataset& caller, const QString& field)
+{
+    Univer1PickRequest r;
+    r.caption = u"Sifrarnik angazovanih lica po ugovoru"_s;
+    r.page = u"4"_s;
+    r.dataset = u"ZaposleniAutori"_s;
+    r.searchColumns = {u"Sifra"_s, u"Ime"_s, u"Prezime"_s};
+    r.selectedColumn = 2;
+    r.pickMode = u"autori u UnosAut"_s;
+    return pickSingle(caller, r, u"status='autor'"_s, field);
+}
+
+bool ClassificationPickers::PickSourceOfFinancing(db::Dataset& caller)
+{
+    Univer1PickRequest r;
+    r.caption = u"Popis izvora finansiranja"_s;
+    r.page = u"2"_s;
+    r.dataset = u"MyIzvoriFinan"_s;
+    r.searchColumns = {u"Sifra"_s, u"Naziv"_s};
+    r.pickMode = u"IF u stavke"_s;
+    return pickSingle(caller, r, u"Sifrarnik='Izvori finansiranja'"_s, u"IzF"_s);
+}
+
+bool ClassificationPickers::PickProjectCode(db::Dataset& caller)
+{
+    Univer1PickRequest r;
+    r.caption = u"Popis sifri projekata"_s;
+    r.page = u"2"_s;
+    r.dataset = u"MySifreprojekta"_s;
+    r.searchColumns = {u"Sifra"_s, u"Naziv"_s};
+    r.pickMode = u"SP u stavke"_s;
+    return pickSingle(caller, r, u"Sifrarnik='Sifre projekta'"_s, u"SP"_s);
+}
+
+bool ClassificationPickers::PickAnalytics(db::Dataset& caller, const QString& field)
+{
+    if (!univer1)
+        return false;
+    const AnalyticsChoice last = lastAnalytics();
+    Univer1PickRequest r;
+    r.caption = u"Popis analitika"_s;
+    r.page = u"2"_s;
+    r.dataset = u"SviPrimaoci"_s;
+    r.searchColumns = {u"Sifra"_s, u"Naziv"_s, u"PIB"_s, u"ZiroRacun"_s, u"Prezime"_s, u"Ime"_s, u"Vrsta"_s};
+    r.pickMode = u"analitika u finan"_s;
+    r.analyticsView = true;
+    r.analyticsKindIndex = last.kindIndex;
+    {
+        ui::BusyCursor busy;
+        db::Dataset& all = registered(podaci_, r.dataset);
+        podaci_.RefreshIfChanged(all);
+        all.setFilter(last.listFilter);
+    }
+    const std::optional<Univer1Pick> picked = univer1(r);
+    if (!picked || picked->code.isEmpty())
+        return false;
+    write(caller, {{field, picked->code}});
+    return true;
+}
+
+} // namespace codelists

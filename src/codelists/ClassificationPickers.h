@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace db {
+class Dataset;
+}
+namespace shell {
+class TPodaciF;
+}
+
+namespace codelists {
+
+class TUniver2F;
+
+/// How a single-list picker is to show its list: the list title (the
+/// editor dispatches on it), the page of its fields, the list dataset (made
+/// current by the caller before), the search columns, the pick mode, and
+/// the extras of the chart of accounts and of the analytics view.
+struct Univer1PickRequest {
+    QString caption;
+    QString page;
+    QString dataset;            ///< component name of the list dataset
+    QStringList searchColumns;
+    int selectedColumn = 0;
+    QString pickMode;
+    bool analyticOnlyBox = false; ///< "Prikaz samo analitickih konta" shown, the list filter applied at once
+    bool analyticsView = false;   ///< read-only analytics view: table only, editing buttons disabled
+    int analyticsKindIndex = 0;   ///< the kind chosen last (analytics view)
+};
+
+/// What the single-list editor's "Prenos" handed back.
+struct Univer1Pick {
+    QString code;
+    QString value2;
+    QString value3;
+    QString value4;
+    QString name;
+};
+
+/// Shows the single-list editor as a modal picker; nullopt when the user
+/// left without transferring.
+using Univer1Picker = std::function<std::optional<Univer1Pick>(const Univer1PickRequest&)>;
+
+/// The analytics kind and list filter last chosen in "Popis analitika".
+struct AnalyticsChoice {
+    int kindIndex = 0;
+    QString listFilter;
+};
+
+/// The pickers by which entry forms fill a classification code of their
+/// current row from its code list: each shows the list's editor modally and,
+/// when the user transfers a row, writes the chosen code (and for
+/// master-detail lists the code of its master) into the caller's row,
+/// putting a browsed row into edit state first. The caller's row is never
+/// posted: the caller saves it with its own "Prihvati". Leaving the picker
+/// without a transfer, or transferring from an empty list, changes nothing.
+///
+/// The master-detail lists are shown in TUniver2F; the single lists in the
+/// single-list editor through `univer1`, which the program wires to it.
+///
+/// @code
+///   codelists::ClassificationPickers pickers(podaci);
+///   pickers.univer1 = [&](const codelists::Univer1PickRequest& r) { return showUniver1Picker(r); };
+///   if (pickers.PickSourceSubcode(*podaci.dataset(u"tabBudzet"_s))) ...
+/// @endcode
+///
+/// Each routine answers whether it wrote into the caller's row. Database
+/// errors reach the caller as db::DbError; std::invalid_argument when a list
+/// dataset is not registered.
+class ClassificationPickers {
+public:
+    explicit ClassificationPickers(shell::TPodaciF& podaci) : podaci_(podaci) {}
+
+    Univer1Picker univer1;
+    /// The analytics kind and filter last used since login.
+    std::function<AnalyticsChoice()> lastAnalytics = [] { return AnalyticsChoice{}; };
+    /// Called with each master-detail picker before it is shown (tests and
+    /// openers that need more settings).
+    std::function<void(TUniver2F&)> preparing;
+
+    /// IK := the indirect user, DK := its direct user.
+    bool PickIndirectUser(db::Dataset& caller);
+    /// FK := the functional classification.
+    bool PickFunctionalClass(db::Dataset& caller);
+    /// `field` := the account.
+    bool PickAccount(db::Dataset& caller, const QString& field);
+    /// `field` := the person under contract.
+    bool PickContractPerson(db::Dataset& caller, const QString& field);
+    /// PEK := the sub-code, EK := its account.
+    bool PickEconomicSubcode(db::Dataset& caller);
+    /// IzF := the source of financing.
+    bool PickSourceOfFinancing(db::Dataset& caller);
+    /// PIF := the sub-code, Izf := its source of financing.
+    bool PickSourceSubcode(db::Dataset& caller);
+    /// SP := the project code.
+    bool PickProjectCode(db::Dataset& caller);
+    /// `field` := the person's or partner's code from "Popis analitika".
+    bool PickAnalytics(db::Dataset& caller, const QString& field);
+
+private:
+    struct Written {
+        QString field;
+        QString value;
+    };
+    bool pickSingle(db::Dataset& caller, const Univer1PickRequest& request, const QString& filter,
+                    const QString& field);
+    bool pickMasterDetail(db::Dataset& caller, const QString& caption, const QString& mode,
+                          const QString& codeField, const QString& masterField);
+    static void write(db::Dataset& caller, std::initializer_list<Written> values);
+
+    shell::TPodaciF& podaci_;
+};
+
+} // namespace codelists

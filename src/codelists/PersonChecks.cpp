@@ -1,0 +1,110 @@
+#include "codelists/PersonChecks.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/ui/Prompter.h"
+#include "shell/MessageCatalogue.h"
+
+#include <QStringList>
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace codelists {
+
+namespace {
+
+const QString kCancelled = u"\r\nOperacija otkazana."_s;
+
+/// The six boxes of the scholarship and employee pages with their messages.
+const std::pair<QString, QString> kRequiredPersonBoxes[] = {
+    {u"Ime"_s, u"Polje [Ime] nije pravilno popunjeno."_s},
+    {u"Prezime"_s, u"Polje [Prezime] nije pravilno popunjeno."_s},
+    {u"JMBG"_s, u"Polje [Jedinstveni matični broj] nije pravilno popunjeno."_s},
+    {u"OpstinaNaziv"_s, u"Polje [Šifra opštine] nije pravilno popunjeno."_s},
+    {u"NazivBanke"_s, u"Polje [Šifra banke] nije pravilno popunjeno."_s},
+    {u"Tekuciracun"_s, u"Polje [Broj tekućeg računa] nije pravilno popunjeno."_s},
+};
+
+qint64 ownRecord(const db::Dataset& person)
+{
+    if (person.state() == db::Dataset::State::Insert)
+        return 0;
+    const db::Field* f = person.findField(u"record"_s);
+    return f ? f->asInteger() : 0;
+}
+
+bool uniqueJmbg(db::Connection& budzet, const QString& status, const EditText& text, const db::Dataset& person,
+                const QString& refusal)
+{
+    if (JmbgIsFree(budzet, status, text(u"JMBG"_s), ownRecord(person)))
+        return true;
+    ui::showMessage(refusal + kCancelled);
+    return false;
+}
+
+bool contractPerson(db::Connection& budzet, const EditText& text, const db::Dataset& person)
+{
+    static const QStringList required = {u"SifraGla"_s,     u"SifraUk"_s,      u"Ime"_s,         u"Prezime"_s,
+                                         u"JMBG"_s,         u"SifraOpstine"_s, u"OpstinaNaziv"_s, u"Tekuciracun"_s,
+                                         u"SifraStatusPIO"_s, u"StatusNaziv"_s};
+    for (const QString& box : required)
+        if (text(box).isEmpty()) {
+            shell::ShowCodedMessage(2085, u"Greska"_s, shell::CodedOk);
+            return false;
+        }
+    const db::Field* account = person.findField(u"statusRacun"_s);
+    if (!account || account->asString().isEmpty()) {
+        ui::showMessage(u"U statusu osiguranika za PIO nije unesen racun."_s + kCancelled);
+        return false;
+    }
+    return uniqueJmbg(budzet, u"autor"_s, text, person, u"Već postoji lice pod ugovorom sa izabranim JMBG."_s);
+}
+
+bool requiredPersonBoxes(const EditText& text)
+{
+    for (const auto& [box, message] : kRequiredPersonBoxes)
+        if (text(box).isEmpty()) {
+            ui::showMessage(message + kCancelled);
+            return false;
+        }
+    return true;
+}
+
+} // namespace
+
+bool JmbgIsFree(db::Connection& budzet, const QString& status, const QString& jmbg, qint64 ownRecord)
+{
+    const db::ResultSet rs = budzet.query(u"select record from zaposleni where (status="_s + db::sql::text(status)
+                                          + u") and (jmbg="_s + db::sql::text(jmbg) + u") and (record<>"_s
+                                          + db::sql::integer(ownRecord) + u") limit 1"_s);
+    return rs.rows.empty();
+}
+
+bool ValidatePersonRecord(db::Connection& budzet, const QString& title, const EditText& text,
+                          const db::Dataset& person)
+{
+    if (title == u"Sifrarnik angazovanih lica po ugovoru"_s)
+        return contractPerson(budzet, text, person);
+    if (title == u"Popis stipendista (ucenici)"_s || title == u"Popis stipendista (studenti)"_s
+        || title == u"Popis stipendista (sportisti)"_s)
+        return requiredPersonBoxes(text)
+            && uniqueJmbg(budzet, u"stipendista"_s, text, person, u"Već postoji stipendista sa izabranim JMBG."_s);
+    if (title == u"Stalno zaposleni"_s)
+        return requiredPersonBoxes(text)
+            && uniqueJmbg(budzet, u"stalno zaposlen"_s, text, person,
+                          u"Već postoji zaposleno lice sa izabranim JMBG."_s);
+    return true;
+}
+
+bool CheckDirectUserCode(const QString& title, const QString& code)
+{
+    if (title != u"Popis direktnih korisnika"_s || code.size() <= 5)
+        return true;
+    ui::showMessage(u"Sifra direktnog korisnika mora biti manja od 6 cifara"_s);
+    return false;
+}
+
+} // namespace codelists

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace db {
+class Connection;
+class Dataset;
+} // namespace db
+
+namespace codelists {
+
+// Checks the code-list editor runs before it saves a person (a person under
+// contract, a scholarship holder, a permanent employee) and when the user
+// leaves a code box. The editor owns the widgets; these routines only read
+// the texts it hands over and show their refusals through the prompt seam.
+
+/// The text of the editor's control bound to a field, by field name. The
+/// keys asked for are the field names of the person pages: "SifraGla",
+/// "SifraUk", "Ime", "Prezime", "JMBG", "SifraOpstine", "OpstinaNaziv",
+/// "Tekuciracun", "SifraStatusPIO", "StatusNaziv" (persons under contract)
+/// and "Ime", "Prezime", "JMBG", "OpstinaNaziv", "NazivBanke", "Tekuciracun"
+/// (scholarship holders and employees: the municipality and bank are checked
+/// by their name boxes, which the lookup buttons fill with the codes).
+using EditText = std::function<QString(const QString& field)>;
+
+/// Whether "Prihvati" may save the person shown in an editor of this title.
+///
+/// - "Sifrarnik angazovanih lica po ugovoru": every required box filled
+///   (message 2085 "Greska" otherwise), the PIO status's account
+///   (`statusRacun` of `person`) filled, the JMBG unique among persons
+///   under contract;
+/// - the three scholarship lists and "Stalno zaposleni": the six required
+///   boxes, each with its own message, and the JMBG unique among the
+///   scholarship holders, respectively the permanent employees;
+/// - any other title: true.
+///
+/// `person` is the list's dataset: its state and `record` say which row is
+/// excluded from the uniqueness check (none while inserting). The first
+/// failure shows its message and answers false; nothing is written.
+/// Throws db::DbError when the uniqueness query fails.
+bool ValidatePersonRecord(db::Connection& budzet, const QString& title, const EditText& text,
+                          const db::Dataset& person);
+
+/// True when no other row of `zaposleni` with this `Status` has the JMBG.
+/// `ownRecord` is the key of the row being saved (0 for a new row).
+bool JmbgIsFree(db::Connection& budzet, const QString& status, const QString& jmbg, qint64 ownRecord);
+
+/// Leaving the code box `SifraGla`: in the list "Popis direktnih korisnika"
+/// a code longer than five characters shows "Sifra direktnog korisnika mora
+/// biti manja od 6 cifara" and answers false (the caller gives the box the
+/// focus back); everything else answers true.
+bool CheckDirectUserCode(const QString& title, const QString& code);
+
+} // namespace codelists

@@ -1,0 +1,971 @@
+#include "codelists/Univer2F.h"
+
+#include "codelists/ClassificationPickers.h"
+#include "codelists/CodeLists.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/DbLineEdit.h"
+#include "platform/ui/Prompter.h"
+#include "shell/GlavnaF.h"
+#include "shell/MessageCatalogue.h"
+#include "shell/PodaciF.h"
+#include "shell/PostWithRecovery.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace codelists {
+
+namespace {
+
+const QString kIndirect = u"Popis indirektnih korisnika"_s;
+const QString kFunctional = u"Popis funkcionalnih klasifikacija"_s;
+const QString kProjects = u"Popis projekata"_s;
+const QString kActivities = u"Programse aktivnosti"_s;
+const QString kEconomicSub = u"Popis podsifri ekonomskih klasifikacija"_s;
+const QString kSourceSub = u"Popis podsifri izvora finansiranja"_s;
+const QString kPairing = u"Uparivanje konta"_s;
+const QString kRevenue = u"Kontiranje prihoda"_s;
+const QString kAutoPosting = u"Automatska knjizenja"_s;
+const QString kFamily = u"Popis clanova porodice zaposlenih"_s;
+const QString kDeductions = u"Obustave"_s;
+
+/// Runs a command of the form: a silent abort ends it quietly, any other
+/// failure is shown as a plain message (a slot must not let it escape).
+void run(const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const db::Abort&) {
+    } catch (const std::exception& e) {
+        ui::prompter().setBusyCursor(false);
+        ui::showMessage(QString::fromUtf8(e.what()));
+    }
+}
+
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QString text(const db::Dataset* ds, const QString& field)
+{
+    if (!ds || !ds->active() || ds->isEmpty())
+        return {};
+    const db::Field* f = ds->findField(field);
+    return f ? f->asString() : QString();
+}
+
+db::Dataset& registered(shell::TPodaciF& podaci, const QString& name)
+{
+    db::Dataset* ds = podaci.dataset(name);
+    if (!ds)
+        throw std::invalid_argument("dataset " + name.toStdString() + " is not registered");
+    return *ds;
+}
+
+/// The base filter of the master search by caption, empty for none.
+QString masterBase(const QString& caption)
+{
+    if (caption == kRevenue || caption == kSourceSub)
+        return u"(sifrarnik='Izvori finansiranja')"_s;
+    if (caption == kActivities || caption == kProjects)
+        return u"(sifrarnik='Funkcionalne klasifikacije')"_s;
+    if (caption == kFunctional)
+        return u"(sifrarnik='Sifre programa')"_s;
+    return {};
+}
+
+} // namespace
+
+// --- lists ------------------------------------------------------------------
+
+const std::vector<Univer2List>& Univer2Lists()
+{
+    static const std::vector<Univer2List> lists = [] {
+        const QStringList codeName = {u"Sifra"_s, u"Naziv"_s};
+        const QStringList accountName = {u"Konto"_s, u"Naziv"_s};
+        const QString sources = u"Sifrarnik='Izvori finansiranja'"_s;
+        return std::vector<Univer2List>{
+            {kIndirect, u"0"_s, u"MyDirKorisnici"_s, {}, u"MyIndirKorisnici"_s, {}, codeName, codeName, false},
+            {kFunctional, u"0"_s, u"MySifrePrograma"_s, u"Sifrarnik='Sifre programa'"_s, u"MyFunkcKlas"_s,
+             u"Sifrarnik='Funkcionalne klasifikacije'"_s, codeName, codeName, false},
+            {kProjects, u"0"_s, u"MyFunkcKlas"_s, u"Sifrarnik='Funkcionalne klasifikacije'"_s, u"MySifreprojekta"_s,
+             u"Sifrarnik='Sifre projekta'"_s, codeName, codeName, false},
+            {kActivities, u"0"_s, u"MyFunkcKlas"_s, u"Sifrarnik='Funkcionalne klasifikacije'"_s, u"tabPB_PA"_s,
+             u"Sifrarnik='PA'"_s, codeName, codeName, false},
+            {kEconomicSub, u"1"_s, u"MyKonta"_s, {}, u"MyPodsifreEkKlas"_s, u"Sifrarnik='Podsifre ek klas'"_s, codeName,
+             accountName, true},
+            {kSourceSub, u"1"_s, u"MyIzvoriFinan"_s, sources, u"MyPodsifreIF"_s, u"Sifrarnik='Podsifre IF'"_s, codeName,
+             codeName, true},
+            {kPairing, u"1"_s, u"MyKonta"_s, {}, u"MyKontaZatv"_s, u"Vrsta='2'"_s, accountName, accountName, true},
+            {kRevenue, u"1"_s, u"MyIzvoriFinan"_s, sources, u"MyKontoPrihod"_s, u"Vrsta='7'"_s, codeName, accountName,
+             true},
+            {kAutoPosting, {}, u"MyGlKnjDok"_s, u"Sifrarnik='Dokument glavna knjige'"_s, u"Fin_Knjizenja"_s, {},
+             codeName, codeName, false},
+            {kFamily, u"1"_s, u"ZaposleniStal"_s, u"status='stalno zaposlen'"_s, u"tabZap_Porodica"_s, {},
+             {u"Prezime"_s, u"Ime"_s}, {u"Prezime"_s, u"Ime"_s}, false},
+            {kDeductions, u"Obustave"_s, u"ZaposleniStal"_s, u"status='stalno zaposlen'"_s, u"tabDevZar_Obustave"_s, {},
+             {u"Korisnicko ime"_s}, {u"Korisnicko ime"_s}, false},
+        };
+    }();
+    return lists;
+}
+
+const Univer2List* FindUniver2List(const QString& caption)
+{
+    for (const Univer2List& l : Univer2Lists())
+        if (l.caption == caption)
+            return &l;
+    return nullptr;
+}
+
+QString SearchFilter(const QString& base, const QString& field, const QString& typed)
+{
+    if (typed.isEmpty())
+        return base;
+    const QString term = u"("_s + field + u" like "_s + FilterText(typed + u'*') + u')';
+    return base.isEmpty() ? u" "_s + term : base + u" and "_s + term;
+}
+
+Univer2Print Univer2PrintSettings(const QString& caption)
+{
+    if (caption == kIndirect)
+        return {u"Direktni korisnik:"_s, u"KomNaz"_s, {}, {}, kIndirect};
+    if (caption == kRevenue)
+        return {u"Izvor finansirawa:"_s, u"KomNaz"_s, u"konto"_s, u"konto naziv"_s, u"Popis iskontiranih prihoda"_s};
+    if (caption == kPairing)
+        return {u"Ekonomska klasifikacija:"_s, u"KomNaz"_s, u"konto"_s, u"konto naziv"_s, u"Popis uparenih konta"_s};
+    return {};
+}
+
+TUniver2F* OpenUniver2List(shell::TPodaciF& podaci, shell::TGlavnaF& window, const QString& caption)
+{
+    const Univer2List* list = FindUniver2List(caption);
+    if (!list)
+        throw std::invalid_argument("no master-detail list " + caption.toStdString());
+    ui::BusyCursor busy;
+    QMdiSubWindow* child = window.OpenMdiChild(caption, [&podaci] { return new TUniver2F(podaci); });
+    auto* editor = child ? qobject_cast<TUniver2F*>(child->widget()) : nullptr;
+    if (!editor)
+        throw std::invalid_argument("the window " + caption.toStdString() + " is not a master-detail editor");
+    editor->configure(*list);
+    return editor;
+}
+
+// --- the form ---------------------------------------------------------------
+
+TUniver2F::TUniver2F(shell::TPodaciF& podaci, QWidget* parent) : QDialog(parent), podaci_(podaci)
+{
+    setObjectName(u"Univer2F"_s);
+    move(0, 0); // the top left corner
+    // The selected cell: light grey with black text.
+    setStyleSheet(u"QTableView::item:selected { background-color: #eaeaea; color: black; }"_s);
+
+    auto* root = new QVBoxLayout(this);
+
+    auto* bar = new QHBoxLayout;
+    BitBtn1 = button(u"BitBtn1"_s, u"Novi"_s, this);
+    BitBtn2 = button(u"BitBtn2"_s, u"Izmeni"_s, this);
+    BitBtn3 = button(u"BitBtn3"_s, u"Prihvati"_s, this);
+    BitBtn4 = button(u"BitBtn4"_s, u"Obriši"_s, this);
+    BitBtn5 = button(u"BitBtn5"_s, u"Odustani"_s, this);
+    BitBtn6 = button(u"BitBtn6"_s, u"Povratak"_s, this);
+    BitBtn8 = button(u"BitBtn8"_s, u"Prenos"_s, this);
+    BitBtn8->setVisible(false);
+    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6, BitBtn8})
+        bar->addWidget(b);
+    DBNavigator1 = new QWidget(this);
+    DBNavigator1->setObjectName(u"DBNavigator1"_s);
+    auto* nav = new QHBoxLayout(DBNavigator1);
+    nav->setContentsMargins(0, 0, 0, 0);
+    const std::pair<QString, void (db::Dataset::*)()> moves[] = {
+        {u"|<"_s, &db::Dataset::first},
+        {u"<"_s, &db::Dataset::prior},
+        {u">"_s, &db::Dataset::next},
+        {u">|"_s, &db::Dataset::last},
+    };
+    for (const auto& [caption, move] : moves) {
+        auto* t = new QToolButton(DBNavigator1);
+        t->setText(caption);
+        connect(t, &QToolButton::clicked, this, [this, m = move] {
+            run([this, m] {
+                if (detail_ && detail_->active())
+                    (detail_.data()->*m)();
+            });
+        });
+        nav->addWidget(t);
+        navButtons_.append(t);
+    }
+    bar->addWidget(DBNavigator1);
+    bar->addStretch();
+    root->addLayout(bar);
+
+    // The master with its search.
+    Panel4 = new QWidget(this);
+    Panel4->setObjectName(u"Panel4"_s);
+    auto* masterSearch = new QHBoxLayout(Panel4);
+    masterSearch->setContentsMargins(0, 0, 0, 0);
+    MasterLabel = new QLabel(u"Direktni korisnik:"_s, Panel4);
+    MasterLabel->setObjectName(u"Label1"_s);
+    ComboBox2 = new QComboBox(Panel4);
+    ComboBox2->setObjectName(u"ComboBox2"_s);
+    Edit2 = new QLineEdit(Panel4);
+    Edit2->setObjectName(u"Edit2"_s);
+    masterSearch->addWidget(MasterLabel);
+    masterSearch->addWidget(ComboBox2);
+    masterSearch->addWidget(Edit2);
+    root->addWidget(Panel4);
+    DBGrid2 = makeGrid(u"DBGrid2"_s);
+    root->addWidget(DBGrid2);
+
+    // The detail with its search, as a grid or as one record.
+    Panel3 = new QWidget(this);
+    Panel3->setObjectName(u"Panel3"_s);
+    auto* detailSearch = new QHBoxLayout(Panel3);
+    detailSearch->setContentsMargins(0, 0, 0, 0);
+    ComboBox1 = new QComboBox(Panel3);
+    ComboBox1->setObjectName(u"ComboBox1"_s);
+    Edit1 = new QLineEdit(Panel3);
+    Edit1->setObjectName(u"Edit1"_s);
+    FilterLabel = new QLabel(Panel3);
+    FilterLabel->setObjectName(u"FilterLabel"_s);
+    detailSearch->addWidget(ComboBox1);
+    detailSearch->addWidget(Edit1);
+    detailSearch->addWidget(FilterLabel);
+    root->addWidget(Panel3);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(u"PageControl1"_s);
+    auto* table = new QWidget;
+    table->setObjectName(u"TabSheet1"_s);
+    auto* tableLayout = new QVBoxLayout(table);
+    DBGrid1 = makeGrid(u"DBGrid1"_s);
+    tableLayout->addWidget(DBGrid1);
+    PageControl1->addTab(table, u"Tabelarni prikaz"_s);
+    auto* single = new QWidget;
+    single->setObjectName(u"TabSheet2"_s);
+    auto* singleLayout = new QVBoxLayout(single);
+    Notebook1 = new QStackedWidget(single);
+    Notebook1->setObjectName(u"Notebook1"_s);
+    singleLayout->addWidget(Notebook1);
+    PageControl1->addTab(single, u"Pojedinacni prikaz"_s);
+    root->addWidget(PageControl1);
+    buildPages();
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(u"PopupMenu1"_s);
+    PopupMenu1->addAction(u"Nova stavka"_s, this, [this] { run([this] { InsertRow(); }); });
+    PopupMenu1->addAction(u"Obrisi stavku"_s, this, [this] { run([this] { Obrisi(); }); });
+    PopupMenu1->addAction(u"Prihvati promenu"_s, this, [this] { run([this] { Prihvati(); }); });
+    PopupMenu1->addAction(u"Odustani od promene"_s, this, [this] { run([this] { Odustani(); }); });
+
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { run([this] { Novi(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { run([this] { Izmeni(); }); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] {
+        // A value still being typed goes into the record first.
+        if (QWidget* f = focusWidget())
+            f->clearFocus();
+        run([this] { Prihvati(); });
+    });
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { run([this] { Obrisi(); }); });
+    connect(BitBtn5, &QPushButton::clicked, this, [this] { run([this] { Odustani(); }); });
+    connect(BitBtn6, &QPushButton::clicked, this, &QWidget::close);
+    connect(BitBtn8, &QPushButton::clicked, this, [this] { run([this] { Prenos(); }); });
+
+    const std::pair<QKeySequence, std::function<void()>> keys[] = {
+        {QKeySequence(Qt::Key_Insert), [this] { InsertRow(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), [this] { Prihvati(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { Obrisi(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_E), [this] { Odustani(); }},
+        {QKeySequence(Qt::Key_F10), [this] { Print(); }},
+        {QKeySequence(Qt::Key_F5), [this] { RefreshLists(); }},
+        {QKeySequence(Qt::Key_F12), [this] { RefreshPositions(); }},
+    };
+    for (const auto& [key, command] : keys) {
+        auto* s = new QShortcut(key, this);
+        connect(s, &QShortcut::activated, this, [command] { run(command); });
+    }
+
+    connect(Edit2, &QLineEdit::textChanged, this, [this] { run([this] { Edit2Change(); }); });
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { run([this] { Edit1Change(); }); });
+    connect(ComboBox2, &QComboBox::currentIndexChanged, this, [this] { Edit2->clear(); });
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { Edit1->clear(); });
+    connect(DBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        auto* model = qobject_cast<ui::DatasetModel*>(DBGrid1->model());
+        if (const db::Field* f = model ? model->fieldOfColumn(index.column()) : nullptr)
+            run([this, name = f->name()] { DetailDoubleClick(name); });
+    });
+
+    FilterLabel->clear();
+    PageControl1->setCurrentIndex(0);
+    syncControls();
+}
+
+TUniver2F::~TUniver2F()
+{
+    for (const QMetaObject::Connection& c : links_)
+        disconnect(c);
+}
+
+void TUniver2F::buildPages()
+{
+    const auto page = [this](const QString& name) {
+        auto* w = new QWidget;
+        w->setObjectName(u"Page"_s + name);
+        new QVBoxLayout(w);
+        Notebook1->addWidget(w);
+        pages_.insert(name, w);
+    };
+    page(u"0"_s);
+    page(u"1"_s);
+    page(u"Obustave"_s);
+
+    addEditor(u"0"_s, u"SifraGla"_s, u"Šifra:"_s);
+    addEditor(u"0"_s, u"SifraSuf"_s, u"Sufiks:"_s);
+    addEditor(u"0"_s, u"Sifra"_s, u"Kompletna šifra:"_s, true);
+    addEditor(u"0"_s, u"Naziv"_s, u"Naziv:"_s);
+    addEditor(u"0"_s, u"SrkNaziv"_s, u"Skraceni naziv:"_s);
+    addEditor(u"0"_s, u"Adresa"_s, u"Adresa:"_s);
+    addEditor(u"0"_s, u"Telefoni"_s, u"Telefoni:"_s);
+    addEditor(u"0"_s, u"MaticniBroj"_s, u"Matični broj:"_s);
+    addEditor(u"0"_s, u"SifraDelatnosti"_s, u"Šifra delatnosti:"_s);
+    addEditor(u"0"_s, u"PIB"_s, u"PIB:"_s);
+    addEditor(u"0"_s, u"racun"_s, u"Račun:"_s);
+    addEditor(u"0"_s, u"strSifraOrg"_s, u"Šifra organizacije:"_s);
+    for (const char* hidden : {"SrkNaziv", "Adresa", "Telefoni", "MaticniBroj", "SifraDelatnosti", "PIB", "racun"})
+        setEditorShown(u"0"_s, QString::fromLatin1(hidden), false);
+    editor(u"0"_s, u"SifraGla"_s)->installEventFilter(this);
+
+    addEditor(u"1"_s, u"SifraGla"_s, u"Šifra:"_s);
+    addEditor(u"1"_s, u"Konto"_s, u"Konto:"_s, false, true);
+    addEditor(u"1"_s, u"Konto naziv"_s, u"Naziv konta:"_s, true);
+    addEditor(u"1"_s, u"Opis"_s, u"Opis:"_s);
+    addEditor(u"1"_s, u"Broj"_s, u"Redni broj:"_s);
+    addEditor(u"1"_s, u"SifraVrstaAnalitike"_s, u"Vrsta analitike:"_s, false, true);
+    addEditor(u"1"_s, u"NazivVrstaAnalitike"_s, {}, true);
+    addEditor(u"1"_s, u"SifraAnalitike"_s, u"Analitika:"_s, false, true);
+    addEditor(u"1"_s, u"NazivAnalitika"_s, {}, true);
+    addEditor(u"1"_s, u"SifraSuf"_s, u"Sufiks:"_s);
+    addEditor(u"1"_s, u"Sifra"_s, u"Kompletna šifra:"_s, true);
+    addEditor(u"1"_s, u"Naziv"_s, u"Naziv:"_s);
+    addEditor(u"1"_s, u"Konto3Dug"_s, u"Konto klase 3 (duguje):"_s, true, true);
+    addEditor(u"1"_s, u"Konto3Dug_Naziv"_s, {}, true);
+    addEditor(u"1"_s, u"Konto3Potr"_s, u"Konto klase 3 (potr):"_s, true, true);
+    addEditor(u"1"_s, u"Konto3Potr_Naziv"_s, {}, true);
+    for (const char* hidden : {"SifraGla", "SifraVrstaAnalitike", "NazivVrstaAnalitike", "SifraAnalitike",
+                               "NazivAnalitika", "SifraSuf", "Sifra", "Naziv", "Konto3Dug", "Konto3Dug_Naziv",
+                               "Konto3Potr", "Konto3Potr_Naziv"})
+        setEditorShown(u"1"_s, QString::fromLatin1(hidden), false);
+    {
+        auto* relation = new QWidget(pages_.value(u"1"_s));
+        relation->setObjectName(u"RelationRow"_s);
+        auto* layout = new QHBoxLayout(relation);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* label = new QLabel(u"Svojstvo:"_s, relation);
+        label->setMinimumWidth(160);
+        DBComboBox1 = new QComboBox(relation);
+        DBComboBox1->setObjectName(u"DBComboBox1"_s);
+        DBComboBox1->addItems({u"suprug/a"_s, u"dete"_s});
+        layout->addWidget(label);
+        layout->addWidget(DBComboBox1);
+        pages_.value(u"1"_s)->layout()->addWidget(relation);
+        relation->setVisible(false);
+        connect(DBComboBox1, &QComboBox::activated, this,
+                [this](int index) { run([this, index] { storeRelation(DBComboBox1->itemText(index)); }); });
+    }
+    for (const QString& target : {u"Konto"_s, u"Konto3Dug"_s, u"Konto3Potr"_s})
+        connect(row(u"1"_s, target)->button, &QToolButton::clicked, this,
+                [this, target] { run([this, target] { PickAccountInto(target); }); });
+
+    addEditor(u"Obustave"_s, u"strVrstaDuga"_s, u"Vrsta duga:"_s);
+    addEditor(u"Obustave"_s, u"strValuta"_s, u"Valuta:"_s);
+    addEditor(u"Obustave"_s, u"dblUkupanDug"_s, u"Ukupan dug:"_s);
+    addEditor(u"Obustave"_s, u"inBrojRata"_s, u"Broj rata:"_s);
+    addEditor(u"Obustave"_s, u"inBrojRataOstalo"_s, u"Preostale rate:"_s, true);
+    addEditor(u"Obustave"_s, u"dblMesecnaRata"_s, u"Mesečna rata:"_s, true);
+    addEditor(u"Obustave"_s, u"datPocetakObustave"_s, u"Početak obustave:"_s);
+    for (QWidget* p : pages_)
+        static_cast<QVBoxLayout*>(p->layout())->addStretch();
+}
+
+TUniver2F::EditorRow& TUniver2F::addEditor(const QString& page, const QString& field, const QString& label,
+                                           bool readOnly, bool withButton)
+{
+    QWidget* host = pages_.value(page);
+    EditorRow r;
+    r.row = new QWidget(host);
+    auto* layout = new QHBoxLayout(r.row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    r.label = new QLabel(label, r.row);
+    r.label->setMinimumWidth(160);
+    r.edit = new ui::DbLineEdit(r.row);
+    r.edit->setObjectName(field);
+    r.edit->setDataField(field);
+    r.edit->setFieldReadOnly(readOnly);
+    r.dataField = field;
+    layout->addWidget(r.label);
+    layout->addWidget(r.edit);
+    if (withButton) {
+        r.button = new QToolButton(r.row);
+        r.button->setObjectName(field + u"Button"_s);
+        r.button->setText(u"..."_s);
+        layout->addWidget(r.button);
+    }
+    host->layout()->addWidget(r.row);
+    return editors_[page + u'/' + field] = r;
+}
+
+const TUniver2F::EditorRow* TUniver2F::row(const QString& page, const QString& field) const
+{
+    auto it = editors_.constFind(page + u'/' + field);
+    return it == editors_.constEnd() ? nullptr : &*it;
+}
+
+ui::DbLineEdit* TUniver2F::editor(const QString& page, const QString& field) const
+{
+    const EditorRow* r = row(page, field);
+    return r ? r->edit : nullptr;
+}
+
+void TUniver2F::bindEditor(const QString& page, const QString& field, const QString& dataField)
+{
+    auto it = editors_.find(page + u'/' + field);
+    if (it == editors_.end())
+        return;
+    it->dataField = dataField;
+    it->edit->setDataField(dataField);
+}
+
+void TUniver2F::setEditorShown(const QString& page, const QString& field, bool shown)
+{
+    if (const EditorRow* r = row(page, field))
+        r->row->setVisible(shown);
+}
+
+bool TUniver2F::editorShown(const QString& page, const QString& field) const
+{
+    const EditorRow* r = row(page, field);
+    return r && !r->row->isHidden();
+}
+
+void TUniver2F::setEditorLabel(const QString& page, const QString& field, const QString& label)
+{
+    if (const EditorRow* r = row(page, field))
+        r->label->setText(label);
+}
+
+void TUniver2F::setMasterLabel(const QString& text)
+{
+    MasterLabel->setText(text);
+}
+
+void TUniver2F::setPage(const QString& page)
+{
+    if (QWidget* p = pages_.value(page))
+        Notebook1->setCurrentWidget(p);
+}
+
+QString TUniver2F::page() const
+{
+    return pages_.key(Notebook1->currentWidget());
+}
+
+void TUniver2F::setRecordTabVisible(bool visible)
+{
+    PageControl1->setTabVisible(1, visible);
+}
+
+void TUniver2F::setDetailPopup(bool on)
+{
+    DBGrid1->setContextMenuPolicy(on ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
+    disconnect(DBGrid1, &QWidget::customContextMenuRequested, this, nullptr);
+    if (on)
+        connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
+}
+
+QTableView* TUniver2F::makeGrid(const QString& name)
+{
+    auto* view = new QTableView(this);
+    view->setObjectName(name);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setStretchLastSection(true);
+    return view;
+}
+
+void TUniver2F::bindGrid(QTableView* view, db::Dataset* dataset)
+{
+    QAbstractItemModel* old = view->model();
+    view->setModel(nullptr);
+    delete old;
+    if (!dataset)
+        return;
+    auto* model = new ui::DatasetModel(dataset, view);
+    view->setModel(model);
+    // The current row is the dataset's, both ways.
+    auto follow = [view, dataset] {
+        if (!dataset->active() || dataset->isEmpty())
+            return;
+        const QModelIndex current = view->currentIndex();
+        if (current.isValid() && current.row() == dataset->recNo())
+            return;
+        view->selectRow(dataset->recNo());
+    };
+    links_ << connect(dataset, &db::Dataset::scrolled, view, follow);
+    connect(model, &QAbstractItemModel::modelReset, view, follow);
+    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
+            [model](const QModelIndex& current) {
+                if (current.isValid())
+                    run([&] { model->setCurrentRow(current.row()); });
+            });
+    follow();
+}
+
+void TUniver2F::setDataSources(db::Dataset* master, db::Dataset* detail)
+{
+    for (const QMetaObject::Connection& c : links_)
+        disconnect(c);
+    links_.clear();
+    master_ = master;
+    detail_ = detail;
+    detailOwnFilter_ = detail ? detail->filter() : QString();
+    bindGrid(DBGrid2, master);
+    bindGrid(DBGrid1, detail);
+    for (EditorRow& r : editors_)
+        r.edit->setDataSource(detail);
+    if (detail) {
+        links_ << connect(detail, &db::Dataset::stateChanged, this, &TUniver2F::syncControls);
+        for (auto signal : {&db::Dataset::recordChanged, &db::Dataset::scrolled, &db::Dataset::rowsReset})
+            links_ << connect(detail, signal, this, &TUniver2F::showRelation);
+    }
+    if (master)
+        links_ << connect(master, &db::Dataset::scrolled, this, &TUniver2F::masterChanged)
+               << connect(master, &db::Dataset::rowsReset, this, &TUniver2F::masterChanged);
+    syncControls();
+    masterChanged();
+}
+
+void TUniver2F::setSearchColumns(const QStringList& master, const QStringList& detail)
+{
+    const QSignalBlocker b1(ComboBox1), b2(ComboBox2);
+    ComboBox2->clear();
+    ComboBox2->addItems(master);
+    ComboBox2->setCurrentIndex(master.isEmpty() ? -1 : 0);
+    ComboBox1->clear();
+    ComboBox1->addItems(detail);
+    ComboBox1->setCurrentIndex(detail.isEmpty() ? -1 : 0);
+}
+
+void TUniver2F::configure(const Univer2List& list)
+{
+    db::Dataset& master = registered(podaci_, list.master);
+    db::Dataset& detail = registered(podaci_, list.detail);
+    configure(list, &master, &detail);
+}
+
+void TUniver2F::configure(const Univer2List& list, db::Dataset* master, db::Dataset* detail)
+{
+    setCaption(list.caption);
+    if (!list.page.isEmpty())
+        setPage(list.page);
+    if (master) {
+        podaci_.RefreshIfChanged(*master, list.masterFilter);
+        if (list.caption == kIndirect && podaci_.MyAktFirma && podaci_.MyAktFirma->active()
+            && !podaci_.MyAktFirma->isEmpty())
+            master->locate(u"Sifra"_s, podaci_.MyAktFirma->field(u"SifraDir"_s).asString());
+    }
+    if (detail) {
+        if (list.caption == kAutoPosting) {
+            detail->close();
+            detail->open();
+        } else {
+            podaci_.RefreshIfChanged(*detail, list.detailFilter);
+        }
+    }
+    setDataSources(master, detail);
+    detailOwnFilter_ = list.detailFilter;
+    showListEditors(list);
+    setSearchColumns(list.masterColumns, list.detailColumns);
+    if (list.applyMasterSearch)
+        Edit2Change();
+}
+
+void TUniver2F::showListEditors(const Univer2List& list)
+{
+    const QString& c = list.caption;
+    setRecordTabVisible(!list.page.isEmpty());
+    setDetailPopup(c == kAutoPosting);
+    const bool addressData = c == kIndirect;
+    for (const char* f : {"Adresa", "Telefoni", "MaticniBroj", "SifraDelatnosti", "PIB", "racun"})
+        setEditorShown(u"0"_s, QString::fromLatin1(f), addressData);
+    setEditorShown(u"0"_s, u"strSifraOrg"_s, addressData);
+    setEditorShown(u"0"_s, u"SrkNaziv"_s, false);
+    if (c == kFunctional)
+        setMasterLabel(u"Program:"_s);
+    else if (c == kPairing || c == kRevenue)
+        setMasterLabel(u"Konto:"_s);
+
+    const bool subCodes = c == kEconomicSub || c == kSourceSub;
+    for (const char* f : {"SifraGla", "SifraSuf", "Sifra", "Naziv"})
+        setEditorShown(u"1"_s, QString::fromLatin1(f), subCodes);
+    for (const char* f : {"Konto", "Konto naziv", "Opis", "Broj"})
+        setEditorShown(u"1"_s, QString::fromLatin1(f), !subCodes);
+    if (c == kFamily) {
+        // The description holds the member's name; the account is not used.
+        setEditorShown(u"1"_s, u"Konto"_s, false);
+        setEditorShown(u"1"_s, u"Konto naziv"_s, false);
+        setEditorShown(u"1"_s, u"Broj"_s, false);
+        bindEditor(u"1"_s, u"Opis"_s, u"strPrezimeIIme"_s);
+        setEditorLabel(u"1"_s, u"Opis"_s, u"Prezime i ime:"_s);
+    }
+    DBComboBox1->parentWidget()->setVisible(c == kFamily);
+    showRelation();
+    masterChanged();
+}
+
+void TUniver2F::makePicker()
+{
+    BitBtn6->setGeometry(BitBtn6->x(), BitBtn4->y(), BitBtn6->width(), BitBtn4->height());
+    BitBtn6->setFixedHeight(BitBtn4->height());
+    BitBtn8->setVisible(true);
+}
+
+void TUniver2F::showRelation()
+{
+    if (caption() != kFamily)
+        return;
+    const QSignalBlocker block(DBComboBox1);
+    DBComboBox1->setCurrentIndex(DBComboBox1->findText(text(detail_, u"strOdnos"_s)));
+}
+
+void TUniver2F::storeRelation(const QString& relation)
+{
+    if (!detail_ || !detail_->active())
+        return;
+    if (!editing())
+        detail_->edit();
+    detail_->field(u"strOdnos"_s).setValue(relation);
+}
+
+// --- state ------------------------------------------------------------------
+
+bool TUniver2F::editing() const
+{
+    return detail_ && (detail_->state() == db::Dataset::State::Edit || detail_->state() == db::Dataset::State::Insert);
+}
+
+void TUniver2F::syncControls()
+{
+    if (caption() == kAutoPosting)
+        return;
+    const bool free = !editing();
+    for (QWidget* w : std::initializer_list<QWidget*>{Panel3, Panel4, DBNavigator1, BitBtn1, DBGrid1, DBGrid2})
+        w->setEnabled(free);
+    if (free && captionsRed_) {
+        captionsRed_ = false;
+        paintCaptions();
+    }
+    // Codes are given to new rows only.
+    const bool inserting = detail_ && detail_->state() == db::Dataset::State::Insert;
+    for (const QString& p : {u"0"_s, u"1"_s})
+        for (const char* f : {"SifraGla", "SifraSuf", "Broj"})
+            if (ui::DbLineEdit* e = editor(p, QString::fromLatin1(f)))
+                e->setFieldReadOnly(!inserting);
+}
+
+void TUniver2F::paintCaptions()
+{
+    for (QPushButton* b : {BitBtn3, BitBtn5}) {
+        QPalette pal = b->palette();
+        pal.setColor(QPalette::ButtonText, captionsRed_ ? QColor(Qt::red) : palette().color(QPalette::WindowText));
+        b->setPalette(pal);
+    }
+}
+
+void TUniver2F::masterChanged()
+{
+    // Accounts of class 6 are paired with class-3 accounts.
+    if (caption() == kEconomicSub || !master_ || master_->isQuery()
+        || master_->tableName().compare(u"konta"_s, Qt::CaseInsensitive) != 0)
+        return;
+    const bool class6 = text(master_, u"Konto"_s).startsWith(u'6');
+    for (const char* f : {"Konto3Dug", "Konto3Dug_Naziv", "Konto3Potr", "Konto3Potr_Naziv"})
+        setEditorShown(u"1"_s, QString::fromLatin1(f), class6);
+}
+
+// --- commands ---------------------------------------------------------------
+
+void TUniver2F::Novi()
+{
+    Edit1->clear();
+    PageControl1->setCurrentIndex(1);
+    if (caption() == kIndirect)
+        editor(u"0"_s, u"Naziv"_s)->setFocus();
+    else if (caption() == kRevenue || caption() == kPairing)
+        editor(u"1"_s, u"Konto"_s)->setFocus();
+    if (detail_)
+        detail_->insert();
+}
+
+void TUniver2F::InsertRow()
+{
+    Edit1->clear();
+    if (detail_)
+        detail_->insert();
+}
+
+void TUniver2F::Izmeni()
+{
+    if (!detail_ || !detail_->active() || detail_->isEmpty())
+        return;
+    PageControl1->setCurrentIndex(1);
+    detail_->edit();
+}
+
+void TUniver2F::Prihvati()
+{
+    if (detail_)
+        shell::PostWithRecovery(*detail_);
+}
+
+void TUniver2F::Obrisi()
+{
+    if (!detail_)
+        return;
+    if (!detail_->active() || detail_->isEmpty()) {
+        shell::ShowCodedMessage(2011, u"greska"_s, shell::CodedOk);
+        return;
+    }
+    if (shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) == 6)
+        detail_->remove();
+}
+
+void TUniver2F::Odustani()
+{
+    if (editing())
+        detail_->cancel();
+}
+
+bool TUniver2F::Prenos()
+{
+    const auto from = [this](const char* name) { return podaci_.dataset(QString::fromLatin1(name)); };
+    if (PickMode == u"IndirKor u stavke"_s) {
+        db::Dataset* indirect = from("MyIndirKorisnici");
+        db::Dataset* direct = from("MyDirKorisnici");
+        PickedCode = text(indirect, u"Sifra"_s);
+        PickedMasterCode = text(direct, u"Sifra"_s);
+        PickedName = text(indirect, u"Naziv"_s);
+        PickedMasterName = text(direct, u"Naziv"_s);
+        PickedExtra = text(indirect, u"Record"_s);
+    } else if (PickMode == u"PEK u stavke"_s) {
+        db::Dataset* sub = from("MyPodsifreEkKlas");
+        db::Dataset* account = from("MyKonta");
+        PickedCode = text(sub, u"Sifra"_s);
+        PickedMasterCode = text(account, u"Konto"_s);
+        PickedName = text(sub, u"Naziv"_s);
+        PickedExtra = text(account, u"Naziv"_s);
+    } else if (PickMode == u"PIF u stavke"_s) {
+        db::Dataset* sub = from("MyPodsifreIF");
+        db::Dataset* source = from("MyIzvoriFinan");
+        PickedCode = text(sub, u"Sifra"_s);
+        PickedMasterCode = text(source, u"Sifra"_s);
+        PickedName = text(sub, u"Naziv"_s);
+        PickedExtra = text(source, u"Naziv"_s);
+    } else {
+        return false;
+    }
+    done(QDialog::Accepted);
+    return true;
+}
+
+void TUniver2F::RefreshLists()
+{
+    if (master_)
+        podaci_.RefreshIfChanged(*master_);
+    if (detail_)
+        podaci_.RefreshIfChanged(*detail_);
+}
+
+void TUniver2F::RefreshPositions()
+{
+    if (master_)
+        podaci_.RefreshKeepPosition(*master_);
+    if (detail_)
+        podaci_.RefreshKeepPosition(*detail_);
+}
+
+void TUniver2F::Print()
+{
+    if (print)
+        print(*this);
+}
+
+void TUniver2F::Edit2Change()
+{
+    const QString c = caption();
+    const QString base = masterBase(c);
+    const QString typed = Edit2->text();
+    db::Dataset* target = nullptr;
+    QString filter;
+    if (c == kIndirect || !base.isEmpty()) {
+        target = master_;
+        filter = SearchFilter(base, ComboBox2->currentText(), typed);
+    } else if (c == kPairing || c == kEconomicSub) {
+        // The master of these lists is the chart of accounts, analytic accounts only.
+        target = podaci_.dataset(u"MyKonta"_s);
+        filter = typed.isEmpty() ? u" tipKonta='analiticki'"_s
+                                 : SearchFilter(u" (tipKonta='analiticki')"_s, ComboBox1->currentText(), typed);
+    }
+    if (!target)
+        return;
+    target->disableControls();
+    try {
+        target->setFilter(filter);
+        if (target->active())
+            target->first();
+    } catch (...) {
+        target->enableControls();
+        throw;
+    }
+    target->enableControls();
+}
+
+void TUniver2F::Edit1Change()
+{
+    if (!detail_)
+        return;
+    const QString c = caption();
+    const QString typed = Edit1->text();
+    QString filter;
+    if (c == kActivities || c == kProjects || c == kFunctional) {
+        const QString base = c == kActivities ? u"(sifrarnik='PA')"_s
+                             : c == kProjects ? u"(sifrarnik='Sifre projekta')"_s
+                                              : u"(sifrarnik='Funkcionalne klasifikacije')"_s;
+        filter = SearchFilter(base, ComboBox2->currentText(), typed);
+    } else if (c == kIndirect || c == kPairing || c == kRevenue) {
+        // The list's own filter ("Vrsta='2'") stays: pairs and revenue
+        // accounts share one table.
+        const QString own = detailOwnFilter_.isEmpty() ? QString() : u'(' + detailOwnFilter_ + u')';
+        filter = SearchFilter(own, ComboBox1->currentText(), typed);
+    } else {
+        return;
+    }
+    detail_->setFilter(filter);
+    if (detail_->active())
+        detail_->first();
+}
+
+bool TUniver2F::SifraGlaExit()
+{
+    if (caption() != kIndirect || editor(u"0"_s, u"SifraGla"_s)->text().size() <= 5)
+        return true;
+    ui::showMessage(u"Sifra indirektnog korisnika mora biti manja od 6 cifara"_s);
+    editor(u"0"_s, u"SifraGla"_s)->setFocus();
+    return false;
+}
+
+void TUniver2F::PickAccountInto(const QString& target)
+{
+    if (!accountPicker || !detail_)
+        return;
+    const std::optional<std::pair<QString, QString>> picked = accountPicker();
+    if (!picked)
+        return;
+    if (!editing())
+        detail_->edit();
+    detail_->field(target).setValue(picked->first);
+    if (target == u"Konto"_s)
+        detail_->field(u"SifraVrstaAnalitike"_s).setValue(picked->second);
+}
+
+void TUniver2F::DetailDoubleClick(const QString& field)
+{
+    if (!pickers || !detail_)
+        return;
+    if (field == u"Konto_Dug"_s || field == u"Konto_Potr"_s)
+        pickers->PickAccount(*detail_, field);
+    else if (field == u"Analitika_KonNaz"_s)
+        pickers->PickAnalytics(*detail_, u"Analitika"_s);
+}
+
+// --- closing ----------------------------------------------------------------
+
+bool TUniver2F::canClose()
+{
+    if (!editing())
+        return true;
+    captionsRed_ = true;
+    paintCaptions();
+    return false;
+}
+
+void TUniver2F::leave()
+{
+    Edit1->clear();
+    Edit2->clear();
+}
+
+void TUniver2F::reject()
+{
+    if (!canClose())
+        return;
+    leave();
+    QDialog::reject();
+    closeFrame();
+}
+
+void TUniver2F::closeFrame()
+{
+    // Inside the main window the frame goes too.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
+}
+
+void TUniver2F::closeEvent(QCloseEvent* event)
+{
+    if (!canClose()) {
+        event->ignore();
+        return;
+    }
+    leave();
+    QDialog::closeEvent(event);
+    if (event->isAccepted())
+        closeFrame();
+}
+
+bool TUniver2F::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && watched == editor(u"0"_s, u"SifraGla"_s))
+        SifraGlaExit();
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace codelists

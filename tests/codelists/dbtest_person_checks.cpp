@@ -1,0 +1,188 @@
+// Checks before a person is saved: required boxes, the PIO account and the
+// JMBG unique among persons of the same kind; and the direct-user code box.
+
+#include "codelists/PersonChecks.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/ui/ScriptedPrompter.h"
+#include "shell/dbtest_podaci_fixture.h"
+
+#include <QMap>
+
+using namespace Qt::StringLiterals;
+using podacitest::Workstation;
+
+namespace {
+
+const QString kContract = u"Sifrarnik angazovanih lica po ugovoru"_s;
+const QString kCancelled = u"\r\nOperacija otkazana."_s;
+
+class PersonChecks : public podacitest::PodaciWorld {
+protected:
+    void SetUp() override
+    {
+        PodaciWorld::SetUp();
+        w = &login(1, u"ana"_s, u"Ana Anic"_s);
+        for (const auto& [status, jmbg] : {std::pair{u"autor"_s, u"0101990710011"_s},
+                                           std::pair{u"stalno zaposlen"_s, u"0202990710022"_s},
+                                           std::pair{u"stipendista"_s, u"0303990710033"_s}})
+            records[status] = addPerson(status, jmbg);
+        persons = new db::TableDataset((*w)->budzet, u"Osobe"_s, u"zaposleni"_s);
+        (*w)->registerDataset(persons);
+        persons->addCalculatedField(u"statusRacun"_s);
+        persons->onCalcFields = [this](db::Dataset& d) { d.field(u"statusRacun"_s).setValue(pioAccount); };
+        persons->open();
+        boxes = {{u"SifraGla"_s, u"7"_s},          {u"SifraUk"_s, u"007"_s},
+                 {u"Ime"_s, u"Petar"_s},           {u"Prezime"_s, u"Petrovic"_s},
+                 {u"JMBG"_s, u"1111990710044"_s},  {u"SifraOpstine"_s, u"011"_s},
+                 {u"OpstinaNaziv"_s, u"Beograd"_s}, {u"Tekuciracun"_s, u"160-123-45"_s},
+                 {u"SifraStatusPIO"_s, u"01"_s},   {u"StatusNaziv"_s, u"Zaposlen"_s},
+                 {u"NazivBanke"_s, u"Banka"_s}};
+    }
+
+    qint64 addPerson(const QString& status, const QString& jmbg)
+    {
+        admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv, JMBG) values ("_s
+                   + db::sql::text(status) + u", '', 0, 'x', "_s + db::sql::text(jmbg) + u')');
+        return static_cast<qint64>(admin.lastInsertId());
+    }
+
+    /// Runs the check on a new row (or on the row of `record` being edited).
+    bool validate(const QString& title, qint64 record = 0)
+    {
+        persons->setFilter(record ? u"record="_s + QString::number(record) : QString());
+        if (record)
+            persons->edit();
+        else
+            persons->insert();
+        const bool ok = codelists::ValidatePersonRecord((*w)->budzet, title,
+                                                        [this](const QString& f) { return boxes.value(f); }, *persons);
+        persons->cancel();
+        return ok;
+    }
+
+    Workstation* w = nullptr;
+    db::TableDataset* persons = nullptr;
+    QMap<QString, qint64> records;
+    QMap<QString, QString> boxes;
+    QString pioAccount = u"840-1-11"_s;
+};
+
+TEST_F(PersonChecks, JmbgMustBeUniqueWithinItsKindOnly)
+{
+    struct Case {
+        QString title;
+        QString jmbg;
+        QString ownStatus; // the row edited, empty for a new one
+        QString refusal;   // empty: accepted
+    };
+    const Case cases[] = {
+        {kContract, u"0101990710011"_s, {}, u"Već postoji lice pod ugovorom sa izabranim JMBG."_s + kCancelled},
+        {kContract, u"0101990710011"_s, u"autor"_s, {}},       // its own JMBG
+        {kContract, u"0202990710022"_s, {}, {}},               // an employee's JMBG does not count
+        {kContract, u"0303990710033"_s, {}, {}},               // nor a scholarship holder's
+        {u"Stalno zaposleni"_s, u"0202990710022"_s, {}, u"Već postoji zaposleno lice sa izabranim JMBG."_s + kCancelled},
+        {u"Stalno zaposleni"_s, u"0101990710011"_s, {}, {}},
+        {u"Popis stipendista (studenti)"_s, u"0303990710033"_s, {},
+         u"Već postoji stipendista sa izabranim JMBG."_s + kCancelled},
+        {u"Popis stipendista (sportisti)"_s, u"0303990710033"_s, u"stipendista"_s, {}},
+        {u"Imenik pravnih lica"_s, u"0101990710011"_s, {}, {}},
+        {u"Neki drugi spisak"_s, u"0101990710011"_s, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.title + u" / "_s + c.jmbg + u" / "_s + c.ownStatus).toStdString());
+        ui::ScriptedPrompter p;
+        if (!c.refusal.isEmpty())
+            p.expectMessage();
+        boxes[u"JMBG"_s] = c.jmbg;
+        EXPECT_EQ(validate(c.title, c.ownStatus.isEmpty() ? 0 : records[c.ownStatus]), c.refusal.isEmpty());
+        if (!c.refusal.isEmpty()) {
+            ASSERT_EQ(p.prompts.size(), 1u);
+            EXPECT_EQ(p.prompts[0].text, c.refusal);
+            EXPECT_EQ(p.prompts[0].caption, ui::kApplicationTitle);
+        }
+        EXPECT_EQ(p.problems(), "");
+    }
+}
+
+TEST_F(PersonChecks, FirstMissingBoxEndsTheCheck)
+{
+    struct Case {
+        QString title;
+        QString emptyBox; // empty: the PIO account is missing instead
+        QString text;
+        QString caption;
+    };
+    const QString coded = u"Neko od neophodnih polja (obojena ljubicasto) nije popunjeno.\r\nOperacija nije izvrsena. "_s;
+    const Case cases[] = {
+        {kContract, u"SifraUk"_s, coded, u"Greska (kod: 2085)"_s},
+        {kContract, u"StatusNaziv"_s, coded, u"Greska (kod: 2085)"_s},
+        {kContract, {}, u"U statusu osiguranika za PIO nije unesen racun."_s + kCancelled, ui::kApplicationTitle},
+        {u"Stalno zaposleni"_s, u"Ime"_s, u"Polje [Ime] nije pravilno popunjeno."_s + kCancelled, ui::kApplicationTitle},
+        {u"Stalno zaposleni"_s, u"JMBG"_s, u"Polje [Jedinstveni matični broj] nije pravilno popunjeno."_s + kCancelled,
+         ui::kApplicationTitle},
+        {u"Popis stipendista (ucenici)"_s, u"OpstinaNaziv"_s,
+         u"Polje [Šifra opštine] nije pravilno popunjeno."_s + kCancelled, ui::kApplicationTitle},
+        {u"Popis stipendista (ucenici)"_s, u"NazivBanke"_s,
+         u"Polje [Šifra banke] nije pravilno popunjeno."_s + kCancelled, ui::kApplicationTitle},
+        {u"Stalno zaposleni"_s, u"Tekuciracun"_s, u"Polje [Broj tekućeg računa] nije pravilno popunjeno."_s + kCancelled,
+         ui::kApplicationTitle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.title + u" / "_s + c.emptyBox).toStdString());
+        const QMap<QString, QString> full = boxes;
+        // A JMBG already taken: the box check must stop before the query.
+        boxes[u"JMBG"_s] = u"0101990710011"_s;
+        if (c.emptyBox.isEmpty())
+            pioAccount.clear();
+        else
+            boxes[c.emptyBox].clear();
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_FALSE(validate(c.title));
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, c.text);
+        EXPECT_EQ(p.prompts[0].caption, c.caption);
+        EXPECT_EQ(p.problems(), "");
+        boxes = full;
+        pioAccount = u"840-1-11"_s;
+    }
+}
+
+TEST_F(PersonChecks, TypedJmbgCannotChangeTheQuery)
+{
+    ui::ScriptedPrompter p;
+    boxes[u"JMBG"_s] = u"x' or '1'='1"_s;
+    EXPECT_TRUE(validate(kContract));
+    EXPECT_TRUE(codelists::JmbgIsFree((*w)->budzet, u"autor\" or \"1\"=\"1"_s, u"0101990710011"_s, 0));
+    EXPECT_FALSE(codelists::JmbgIsFree((*w)->budzet, u"autor"_s, u"0101990710011"_s, 0));
+    EXPECT_EQ(p.problems(), "");
+}
+
+TEST(DirectUserCode, LongerThanFiveIsRefusedInTheDirectUserListOnly)
+{
+    const struct {
+        const char* title;
+        const char* code;
+        bool ok;
+    } cases[] = {
+        {"Popis direktnih korisnika", "123456", false},
+        {"Popis direktnih korisnika", "12345", true},
+        {"Popis direktnih korisnika", "", true},
+        {"Popis indirektnih korisnika", "123456", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.title) + " " + c.code);
+        ui::ScriptedPrompter p;
+        if (!c.ok)
+            p.expectMessage();
+        EXPECT_EQ(codelists::CheckDirectUserCode(QString::fromUtf8(c.title), QString::fromUtf8(c.code)), c.ok);
+        if (!c.ok) {
+            EXPECT_EQ(p.prompts.at(0).text, u"Sifra direktnog korisnika mora biti manja od 6 cifara"_s);
+        }
+        EXPECT_EQ(p.problems(), "");
+    }
+}
+
+} // namespace
