@@ -4,6 +4,8 @@
 #include "codelists/MonthlyConstants.h"
 
 #include "codelists/CodeLists.h"
+#include "edition/EditionPolicy.h"
+#include "shell/GlavnaF.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/ui/DbCheckBox.h"
@@ -14,6 +16,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -238,6 +242,36 @@ TEST_F(MonthlyConstants, ModesChooseTheirPageRowAndPanels)
     EXPECT_TRUE(f.MereVladeFields->isVisible());
     f.MereVlade->click();
     EXPECT_FALSE(f.MereVladeFields->isVisible());
+}
+
+TEST_F(MonthlyConstants, OneWindowPerCaptionThatRefusesToCloseWithUnsavedChanges)
+{
+    edition::Policy policy(core::Edition::ProgramBudget);
+    shell::TGlavnaF window(policy, (*w).session, *settings);
+    window.setPodaci(w->podaci.get());
+    ui::ScriptedPrompter prompter;
+
+    codelists::TKonstanteF* first = codelists::OpenConstantsWindow(**w, window, ConstantsMode::Compensations);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(codelists::OpenConstantsWindow(**w, window, ConstantsMode::Compensations), first);
+    ASSERT_NE(codelists::OpenConstantsWindow(**w, window, ConstantsMode::Scholarships), nullptr);
+    EXPECT_EQ(window.childCaptions().size(), 2);
+    EXPECT_TRUE(window.childCaptions().contains(u"Konstante za naknade troskova"_s));
+
+    // Typing into the compensation window, then closing its frame: refused.
+    codelists::TKonstanteF* f = codelists::OpenConstantsWindow(**w, window, ConstantsMode::Compensations);
+    ui::DbLineEdit* konto1 = f->edit(u"Konto1"_s);
+    ASSERT_NE(konto1, nullptr);
+    konto1->setFocus();
+    QTest::keyClicks(konto1, u"4123"_s);
+    window.CloseMdiChild(u"Konstante za naknade troskova"_s);
+    EXPECT_EQ(window.childCaptions().size(), 2);
+    EXPECT_TRUE(f->buttonsRed());
+    f->BitBtn9->click();
+    window.CloseMdiChild(u"Konstante za naknade troskova"_s);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window.childCaptions(), QStringList{u"Konstante potrebne za obracun stipendija"_s});
+    EXPECT_EQ(prompter.problems(), "");
 }
 
 } // namespace
