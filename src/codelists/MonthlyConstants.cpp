@@ -258,10 +258,12 @@ TKonstanteF::TKonstanteF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(par
 
 QWidget* TKonstanteF::buildPage(int page)
 {
+    using L = Lookup;
     struct Item {
         const char* label;
         const char* column;
         bool check = false;
+        Lookup lookup = Lookup::None;
     };
     struct Group {
         const char* caption;
@@ -290,7 +292,7 @@ QWidget* TKonstanteF::buildPage(int page)
              {{"Autorski honorar:", "strOVPAutor"},
               {"Ugovor o delu:", "strOVPDelo"},
               {"Ugovor o angazovanju:", "strOVPAngazovanje"}}},
-            {"Spisak racuna", {{"Porezi i doprinosi:", "Racun1"}}},
+            {"Spisak racuna", {{"Porezi i doprinosi:", "Racun1", false, L::RecipientAccount}}},
         };
         break;
     case ScholarshipsPage:
@@ -298,15 +300,15 @@ QWidget* TKonstanteF::buildPage(int page)
         groups = {
             {"Stope potrebne za obračun stipendija ",
              {{"Stopa poreza na dohodak:", "StipendijePD"},
-              {"Porez na dohodak:", "Racun9"},
+              {"Porez na dohodak:", "Racun9", false, L::RecipientName},
               {"Stopa normiranih troškova:", "StipendijeNT"},
               {"Neoporezivi iznos stipendije za učenike:", "StipendijeNIUc"},
               {"Neoporezivi iznos stipendije za studente:", "StipendijeNISt"},
               {"Neoporezivi iznos stipendije za sportiste:", "StipendijeNISp"}}},
             {"Knjiženja stipendija",
-             {{"Konto rashoda (učenici):", "Konto1"},
-              {"Konto rashoda (studenti):", "Konto2"},
-              {"Konto rashoda (sportisti):", "Konto3"}}},
+             {{"Konto rashoda (učenici):", "Konto1", false, L::AccountName},
+              {"Konto rashoda (studenti):", "Konto2", false, L::AccountName},
+              {"Konto rashoda (sportisti):", "Konto3", false, L::AccountName}}},
         };
         break;
     case CompensationsPage:
@@ -315,24 +317,24 @@ QWidget* TKonstanteF::buildPage(int page)
             {"PPP_PD Vrste prihoda OVP",
              {{"OVP Sl.put i dv.dnevnice:", "strOVPNaknade"}, {"OVP Prevoz:", "strOVPPrevoz"}}},
             {"Stope potrebne za obracun naknada ",
-             {{"Stopa poreza na dohodak:", "StipendijePD"}, {"Porez i dopr.(Racun):", "Racun1"}}},
+             {{"Stopa poreza na dohodak:", "StipendijePD"}, {"Porez i dopr.(Racun):", "Racun1", false, L::RecipientName}}},
             {"Prevoz",
-             {{"Konto '4' (zaht javni prevoz):", "Konto1"},
+             {{"Konto '4' (zaht javni prevoz):", "Konto1", false, L::AccountName},
               {"Neoporezivi iznos (javni prevoz):", "StipendijeNIUc"}}},
-            {"Službeni put u zemlji", {{"Konto '4' (zahtevi Služ. put):", "Konto2"}}},
+            {"Službeni put u zemlji", {{"Konto '4' (zahtevi Služ. put):", "Konto2", false, L::AccountName}}},
             {"Devizne dnevnice",
              {{"Generisanje zahteva po banci", "BankaZahtev", true},
-              {"Konto '4' (zahtevi dev. dnev.):", "Konto6"},
-              {"Banka (Neto) - akontacija:", "Racun5"},
-              {"Banka (Kurs razlika) - akont:", "Racun6"},
-              {"Banka (Neto) - obracun:", "Racun8"},
+              {"Konto '4' (zahtevi dev. dnev.):", "Konto6", false, L::AccountName},
+              {"Banka (Neto) - akontacija:", "Racun5", false, L::BankName},
+              {"Banka (Kurs razlika) - akont:", "Racun6", false, L::BankName},
+              {"Banka (Neto) - obracun:", "Racun8", false, L::BankName},
               {"Poziv na broj Akont Neto:", "Racun2"},
               {"Poziv na broj Akont Kurs.Razl.:", "Racun3"},
               {"Poziv na broj Obracun Neto:", "Racun4"},
               {"Iznos koji se dodaje umesto Kursne razlike:", "curKRDod"},
-              {"Banka (provizija):", "strRacunKR"},
+              {"Banka (provizija):", "strRacunKR", false, L::BankName},
               {"Poziv na broj (provizija):", "strPozivBrojKR"},
-              {"Konto (provizija):", "strKontoKR"}}},
+              {"Konto (provizija):", "strKontoKR", false, L::AccountName}}},
             {"Informacije vezane za broj casova koji se broje preko celih dnevnica:",
              {{"'0' dnevnica:", "Konto3"}, {"'1/2' dnevnice:", "konto7"}, {"'1' dnevnica:", "konto8"}}},
         };
@@ -346,9 +348,9 @@ QWidget* TKonstanteF::buildPage(int page)
               {"Neoporezivi iznos:", "dblNeoporeziviIznos"},
               {"Minuli rad (procenat):", "dblMRProcenat"},
               {"Iznos provizije:", "dblProvizija"},
-              {"NBS:", "strNBS_Sifra"},
+              {"NBS:", "strNBS_Sifra", false, L::BankNameAccount},
               {"NBS (Poziv na broj):", "strNBC_PozivNaBroj"}}},
-            {"Knjiženje", {{"Konto klase 1:", "strKonto1"}}},
+            {"Knjiženje", {{"Konto klase 1:", "strKonto1", false, L::AccountName}}},
         };
         break;
     }
@@ -366,8 +368,8 @@ QWidget* TKonstanteF::buildPage(int page)
             MereVladeFields->setObjectName(u"MereVladeFields"_s);
             auto* inner = new QFormLayout(MereVladeFields);
             inner->setContentsMargins(0, 0, 0, 0);
-            addEdit(widget, inner, page, u"Racun (Mere umanjenje):"_s, u"strRacunMV_Sifra"_s);
-            addEdit(widget, inner, page, u"Racun (mobilni ...):"_s, u"strRacunMV2_Sifra"_s);
+            addEdit(widget, inner, page, u"Racun (Mere umanjenje):"_s, u"strRacunMV_Sifra"_s, L::AnyRowAccount);
+            addEdit(widget, inner, page, u"Racun (mobilni ...):"_s, u"strRacunMV2_Sifra"_s, L::AnyRowAccount);
             addEdit(widget, inner, page, u"Poziv na broj (mobilni ...):"_s, u"strPNBMobilni"_s);
             form->addRow(MereVladeFields);
             MereVladeFields->setVisible(false);
@@ -377,7 +379,8 @@ QWidget* TKonstanteF::buildPage(int page)
             if (item.check)
                 addCheck(widget, form, page, QString::fromUtf8(item.label), QString::fromLatin1(item.column));
             else
-                addEdit(widget, form, page, QString::fromUtf8(item.label), QString::fromLatin1(item.column));
+                addEdit(widget, form, page, QString::fromUtf8(item.label), QString::fromLatin1(item.column),
+                        item.lookup);
         }
         layout->addWidget(box);
     }
@@ -399,12 +402,86 @@ QWidget* TKonstanteF::buildPage(int page)
     return widget;
 }
 
-void TKonstanteF::addEdit(QWidget* page, QFormLayout* form, int pageIndex, const QString& label, const QString& column)
+void TKonstanteF::addEdit(QWidget* page, QFormLayout* form, int pageIndex, const QString& label, const QString& column,
+                          Lookup lookup)
 {
     auto* e = new ui::DbLineEdit(page);
     e->setObjectName(u"DBEdit_"_s + column);
-    form->addRow(label, e);
     bindings_.push_back({e, column, pageIndex});
+    if (lookup == Lookup::None) {
+        form->addRow(label, e);
+        return;
+    }
+    auto* row = new QWidget(page);
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->addWidget(e);
+    auto* name = new QLabel(row);
+    name->setObjectName(u"Displ_"_s + column);
+    name->setMinimumWidth(200);
+    rowLayout->addWidget(name, 1);
+    form->addRow(label, row);
+    lookups_.push_back({name, column, pageIndex, lookup});
+}
+
+QLabel* TKonstanteF::lookupLabel(const QString& column) const
+{
+    for (const LookupBinding& l : lookups_) {
+        if (l.page == Notebook1->currentIndex() && l.column.compare(column, Qt::CaseInsensitive) == 0)
+            return l.label;
+    }
+    return nullptr;
+}
+
+QString TKonstanteF::lookupText(Lookup kind, const QString& code) const
+{
+    if (code.isEmpty())
+        return {};
+    const QString sifra = db::sql::text(code);
+    QString sql;
+    switch (kind) {
+    case Lookup::None:
+        return {};
+    case Lookup::RecipientAccount:
+        sql = u"select ZiroRacun from zaposleni where Status='primaoc' and Sifra="_s + sifra;
+        break;
+    case Lookup::RecipientName:
+        sql = u"select Naziv from zaposleni where Status='primaoc' and Sifra="_s + sifra;
+        break;
+    case Lookup::AnyRowAccount:
+        sql = u"select ZiroRacun from zaposleni where Sifra="_s + sifra;
+        break;
+    case Lookup::BankName:
+        sql = u"select Naziv from zaposleni where Status='Banke' and Sifra="_s + sifra;
+        break;
+    case Lookup::BankNameAccount:
+        sql = u"select concat(ifnull(Naziv, ''), '  ', ifnull(ZiroRacun, '')) from zaposleni "
+              "where Status='Banke' and Sifra="_s
+            + sifra;
+        break;
+    case Lookup::AccountName:
+        sql = u"select Naziv from konta where Konto="_s + sifra;
+        break;
+    }
+    const QVariant v = podaci_.budzet.scalar(sql + u" order by Record limit 1"_s);
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+void TKonstanteF::UpdateLookups()
+{
+    const int page = Notebook1->currentIndex();
+    for (const LookupBinding& l : lookups_) {
+        if (l.page != page)
+            continue;
+        const db::Field* f = source_ && source_->active() ? source_->findField(l.column) : nullptr;
+        QString text;
+        try {
+            text = f ? lookupText(l.kind, f->asString()) : QString();
+        } catch (const db::DbError&) {
+            // A name that cannot be read is not shown; the code stays.
+        }
+        l.label->setText(text);
+    }
 }
 
 void TKonstanteF::addCheck(QWidget* page, QFormLayout* form, int pageIndex, const QString& label,
@@ -557,14 +634,12 @@ void TKonstanteF::Configure(ConstantsMode mode)
     Panel3->setVisible(months);
     Notebook1->setCurrentIndex(page);
     bindPage(page, source_);
-    connect(source_, &db::Dataset::stateChanged, this,
-            [this] {
-                if (editing(source_))
-                    paintButtons(false);
-            },
-            Qt::UniqueConnection);
+    connect(source_, &db::Dataset::stateChanged, this, &TKonstanteF::sourceStateChanged, Qt::UniqueConnection);
+    for (auto signal : {&db::Dataset::recordChanged, &db::Dataset::scrolled, &db::Dataset::rowsReset})
+        connect(source_, signal, this, &TKonstanteF::UpdateLookups, Qt::UniqueConnection);
     if (months)
         ComboBox1Change();
+    UpdateLookups();
     if (MereVlade && page == ContractsPage)
         MereVladeFields->setVisible(MereVlade->isChecked());
 }
@@ -623,6 +698,13 @@ void TKonstanteF::MereVladeClick()
 {
     if (MereVladeFields && MereVlade)
         MereVladeFields->setVisible(MereVlade->isChecked());
+}
+
+void TKonstanteF::sourceStateChanged()
+{
+    // A row that enters editing shows both buttons normally again.
+    if (editing(source_))
+        paintButtons(false);
 }
 
 void TKonstanteF::paintButtons(bool red)

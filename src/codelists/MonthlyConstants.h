@@ -114,6 +114,11 @@ public:
 
     /// The bound edit of a column on the current page; null when none.
     ui::DbLineEdit* edit(const QString& column) const;
+    /// The name (or account) shown beside a code of the current page; null
+    /// when the column shows none.
+    QLabel* lookupLabel(const QString& column) const;
+    /// Shows the names beside the codes of the current row again.
+    void UpdateLookups();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -124,18 +129,30 @@ private:
         QString column;
         int page;
     };
+    /// What is shown beside a code.
+    enum class Lookup { None, RecipientAccount, RecipientName, AnyRowAccount, BankName, BankNameAccount, AccountName };
+    struct LookupBinding {
+        QLabel* label;
+        QString column;
+        int page;
+        Lookup kind;
+    };
+    QString lookupText(Lookup kind, const QString& code) const;
     QWidget* buildPage(int page);
-    void addEdit(QWidget* page, QFormLayout* form, int pageIndex, const QString& label, const QString& column);
+    void addEdit(QWidget* page, QFormLayout* form, int pageIndex, const QString& label, const QString& column,
+                 Lookup lookup = Lookup::None);
     void addCheck(QWidget* page, QFormLayout* form, int pageIndex, const QString& label, const QString& column,
                   ui::TJRDBCheckBoxMySQL** out = nullptr);
     void bindPage(int page, db::Dataset* dataset);
     void buildScheme(const QString& filter);
     void paintButtons(bool red);
+    void sourceStateChanged();
 
     shell::TPodaciF& podaci_;
     ConstantsMode mode_ = ConstantsMode::Contracts;
     db::Dataset* source_ = nullptr;
     std::vector<Binding> bindings_;
+    std::vector<LookupBinding> lookups_;
     bool red_ = false;
 };
 

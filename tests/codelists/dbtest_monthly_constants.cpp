@@ -153,8 +153,10 @@ TEST_F(MonthlyConstants, CompensationWindowShowsAndSavesTheChosenMonth)
     ui::DbLineEdit* konto6 = f.edit(u"Konto6"_s);
     EXPECT_EQ(konto6->text(), QString());
     konto6->setFocus();
+    admin.exec(u"insert into Kor1God2024.konta (konto, naziv) values ('4555', 'Dnevnice')"_s);
     QTest::keyClicks(konto6, u"4555"_s);
     EXPECT_EQ(f.UniverSource()->state(), db::Dataset::State::Insert);
+    EXPECT_EQ(f.lookupLabel(u"Konto6"_s)->text(), u"Dnevnice"_s) << "the name follows the typed account";
 
     // Closing with the change unsaved is refused, both buttons red.
     EXPECT_FALSE(f.close());
@@ -196,9 +198,13 @@ TEST_F(MonthlyConstants, CopyButtonShowsTheCopiedRow)
 
 TEST_F(MonthlyConstants, ModesChooseTheirPageRowAndPanels)
 {
-    admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, konstante, AutoriPD, StipendijePD, blnMV) "
-               "values ('Konstante', 'autor', 10, 12, 0)"_s);
-    admin.exec(u"insert into Kor1God2024.devplate_konst (strVrsta, dblNetoCenaRada) values ('DevZarKonst', 321.5)"_s);
+    admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, konstante, AutoriPD, StipendijePD, blnMV, Racun1, "
+               "Racun9, Konto1) values ('Konstante', 'autor', 10, 12, 0, '0007', '0007', '4231')"_s);
+    admin.exec(u"insert into Kor1God2024.devplate_konst (strVrsta, dblNetoCenaRada, strNBS_Sifra, strKonto1) "
+               "values ('DevZarKonst', 321.5, '908', '1211')"_s);
+    admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, Naziv, ZiroRacun) values "
+               "('primaoc', '0007', 'Poreska uprava', '840-1-11'), ('Banke', '908', 'Narodna banka', '908-1-1')"_s);
+    admin.exec(u"insert into Kor1God2024.konta (konto, naziv) values ('4231', 'Usluge'), ('1211', 'Blagajna')"_s);
     for (const char* code : {"001X3", "003X3", "003X3", "004X3"})
         admin.exec(u"insert into Kor1God2024.knjizenja (SifVrsteKnji, KontoDug, KontoPotr) values ('"_s
                    + QString::fromLatin1(code) + u"', '4631', '2371')"_s);
@@ -208,13 +214,16 @@ TEST_F(MonthlyConstants, ModesChooseTheirPageRowAndPanels)
         ConstantsMode mode;
         QString page, column, value, heading;
         bool deleteEnabled;
+        std::vector<std::pair<QString, QString>> names; // column, the text beside it
     };
     const QString heading = u"Konstante neophodne za oraeun lienih dohodaka i poreza  na dohodak gra?ana:"_s;
     const Case cases[] = {
-        {ConstantsMode::Contracts, u"0"_s, u"AutoriPD"_s, u"10"_s, heading, true},
-        {ConstantsMode::Scholarships, u"1"_s, u"StipendijePD"_s, u"12"_s, heading, true},
+        {ConstantsMode::Contracts, u"0"_s, u"AutoriPD"_s, u"10"_s, heading, true, {{u"Racun1"_s, u"840-1-11"_s}}},
+        {ConstantsMode::Scholarships, u"1"_s, u"StipendijePD"_s, u"12"_s, heading, true,
+         {{u"Racun9"_s, u"Poreska uprava"_s}, {u"Konto1"_s, u"Usluge"_s}, {u"Konto2"_s, QString()}}},
         {ConstantsMode::ForeignPay, u"DevZarKonstOpste"_s, u"dblNetoCenaRada"_s, u"321,5"_s,
-         u"Konstante potrebne za obračun deviznih zarada"_s, false},
+         u"Konstante potrebne za obračun deviznih zarada"_s, false,
+         {{u"strNBS_Sifra"_s, u"Narodna banka  908-1-1"_s}, {u"strKonto1"_s, u"Blagajna"_s}}},
     };
     ui::ScriptedPrompter prompter;
     for (const Case& c : cases) {
@@ -228,6 +237,10 @@ TEST_F(MonthlyConstants, ModesChooseTheirPageRowAndPanels)
         EXPECT_EQ(f.edit(c.column)->text(), c.value);
         EXPECT_EQ(f.Label1->text(), c.heading);
         EXPECT_EQ(f.BitBtn8->isEnabled(), c.deleteEnabled);
+        for (const auto& [column, name] : c.names) {
+            ASSERT_NE(f.lookupLabel(column), nullptr) << column.toStdString();
+            EXPECT_EQ(f.lookupLabel(column)->text(), name) << column.toStdString();
+        }
     }
     EXPECT_EQ(prompter.problems(), "");
 
