@@ -231,14 +231,18 @@ void forEachListRow(shell::TPodaciF& podaci, const ListInfo& info, const std::fu
             const db::Field* f = ds->findField(column);
             return f ? f->asString() : QString();
         };
+        // The list is shared with the open windows: they keep their row.
+        const db::Dataset::Bookmark where = ds->bookmark();
         ds->disableControls();
         try {
             for (ds->first(); !ds->eof(); ds->next())
                 each(read);
         } catch (...) {
+            ds->gotoBookmark(where);
             ds->enableControls();
             throw;
         }
+        ds->gotoBookmark(where);
         ds->enableControls();
         return;
     }

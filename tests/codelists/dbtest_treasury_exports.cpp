@@ -221,6 +221,32 @@ TEST_F(TreasuryExports, AccountListsAskForTheFileAndLookUpThePersonsBanks)
     EXPECT_FALSE(prompter.busyCursor());
 }
 
+TEST_F(TreasuryExports, LegalEntitiesComeFromTheSharedListWhichKeepsItsRow)
+{
+    addRow(u"Status, Sifra, Naziv, Grad, Kucnaadresa, PIB, ZiroRacun, strRacun_Naziv"_s,
+           u"'komitent', '0001', 'Alfa', 'Beograd', 'Knez 1', '100200300', '160-5-1', 'Alfa tekući'"_s);
+    addRow(u"Status, Sifra, Naziv, ZiroRacun"_s, u"'komitent', '0002', 'Beta', '205-0000000000077-12'"_s);
+    addRow(u"Status, Sifra, Naziv, ZiroRacun"_s, u"'primaoc', '0003', 'Not a partner', '840-1-1'"_s);
+    db::Dataset& list = codelists::OpenCodeList(**w, u"MyImeFirme"_s);
+    ASSERT_EQ(list.recordCount(), 2);
+    list.first();
+
+    const QString path = dir.filePath(u"pravna.csv"_s);
+    ui::ScriptedPrompter prompter;
+    prompter.expectFile(path);
+    prompter.expectMessage();
+    EXPECT_TRUE(codelists::ExportAccountList(**w, AccountList::LegalEntities));
+    EXPECT_EQ(prompter.problems(), "");
+    EXPECT_EQ(prompter.prompts[0].value, u"eksportRacunaPravnaLicaBrenvik.csv"_s);
+    const QByteArray lines = readFile(path);
+    EXPECT_TRUE(lines.contains(core::toCp1250(u"22222$Alfa$Beograd$Knez 1$100200300$$0$0$16051$Alfa tekući$\r\n"_s)))
+        << lines.toStdString();
+    EXPECT_TRUE(lines.contains("22222$Beta$$$$$0$0$205000000000007712$$\r\n")) << lines.toStdString();
+    EXPECT_EQ(lines.count("\r\n"), 2);
+    EXPECT_EQ(list.recNo(), 0);
+    EXPECT_EQ(list.field(u"Naziv"_s).asString(), u"Alfa"_s);
+}
+
 TEST_F(TreasuryExports, CancellingTheSaveDialogWritesNothing)
 {
     addRow(u"Status, Sifra, Naziv, ZiroRacun"_s, u"'komitent', '0001', 'Firma', '160-1-1'"_s);
