@@ -653,11 +653,16 @@ void TKonstanteF::ComboBox1Change()
 {
     if (mode_ != ConstantsMode::Compensations || !source_)
         return;
+    // Another filter posts a changed row first: it belongs to the month it
+    // was typed for, not to none.
+    if (shownMonth_ > 0 && editing(source_) && source_->modified())
+        source_->field(u"mesec"_s).setAsInteger(shownMonth_);
     const QString filter = MonthFilter(chosenMonth());
     if (source_->active())
         source_->setFilter(filter);
     else
         podaci_.OpenTableChecked(*source_, filter);
+    shownMonth_ = chosenMonth();
 }
 
 void TKonstanteF::BitBtn7Click()

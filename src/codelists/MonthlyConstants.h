@@ -154,6 +154,7 @@ private:
     std::vector<Binding> bindings_;
     std::vector<LookupBinding> lookups_;
     bool red_ = false;
+    int shownMonth_ = 0; // the month whose row the page shows
 };
 
 /// Opens (or brings forward) the constants window of a mode as an MDI child

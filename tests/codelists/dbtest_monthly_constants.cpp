@@ -168,6 +168,20 @@ TEST_F(MonthlyConstants, CompensationWindowShowsAndSavesTheChosenMonth)
                     "and Konto6='4555' and StipendijePD=0 and Sifrarnik='Konstante'"_s),
               1);
 
+    // A row typed for one month and left by choosing another is saved
+    // with the month it was typed for.
+    f.ComboBox1->setCurrentIndex(7);
+    f.ComboBox1Change();
+    konto6 = f.edit(u"Konto6"_s);
+    konto6->setFocus();
+    QTest::keyClicks(konto6, u"4888"_s);
+    f.ComboBox1->setCurrentIndex(4);
+    f.ComboBox1Change();
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.sifrarnici where konstante='naknade' and Mesec=8 "
+                    "and Konto6='4888'"_s),
+              1);
+    EXPECT_EQ(konto6->text(), u"4555"_s);
+
     // "Odustani" drops a change; the window closes then.
     konto6->setFocus();
     QTest::keyClicks(konto6, u"9"_s);
