@@ -263,6 +263,17 @@ TEST_F(MonthlyConstants, ModesChooseTheirPageRowAndPanels)
     EXPECT_EQ(f.SchemeTitle->text(), u"Shema knjizenja - ug. o delu"_s);
     EXPECT_EQ((*w)->dataset(u"Knjizenja"_s)->recordCount(), 2);
 
+    // Leaving a changed account of the scheme saves its row.
+    auto* debit = f.findChild<ui::DbLineEdit*>(u"Frame211DBEdit18"_s);
+    ASSERT_NE(debit, nullptr);
+    debit->setFocus();
+    debit->selectAll();
+    QTest::keyClicks(debit, u"4632"_s);
+    Q_EMIT debit->editingFinished();
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.knjizenja where SifVrsteKnji='003X3' and KontoDug='4632'"_s),
+              1);
+    EXPECT_EQ(prompter.problems(), "");
+
     // "Mere Vlade RS" shows and hides its fields; the values stay.
     EXPECT_FALSE(f.MereVladeFields->isVisible());
     f.MereVlade->click();
