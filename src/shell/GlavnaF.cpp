@@ -1,5 +1,6 @@
 #include "shell/GlavnaF.h"
 
+#include "shell/AdministratorRole.h"
 #include "edition/EditionPolicy.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
@@ -552,11 +553,8 @@ void TGlavnaF::closeEvent(QCloseEvent* event)
 
 void TGlavnaF::LogExecute()
 {
-    if (!session_->IsAdministrator) {
-        ui::showMessage(
-            QStringLiteral("Samo korisnik sa rolom <Administrator> moze pristupiti ovom meniju.\r\nOperacija otkazana."));
+    if (!RequireAdministrator(*session_))
         return;
-    }
     if (!podaci_)
         return;
     ui::prompter().modalForm(QStringLiteral("TLogF"), [this] {

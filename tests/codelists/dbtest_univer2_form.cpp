@@ -73,9 +73,10 @@ protected:
         // A revenue account whose source's key happens to equal an account's.
         admin.exec(u"insert into Kor1God2024.kontazatv (Vrsta, RecGla, Konto) values ('7', "_s
                    + db::sql::integer(rec[u"411"_s]) + u", '7411')"_s);
-        // Functional classifications with projects.
-        rec[u"fk1"_s] = code(u"Funkcionalne klasifikacije"_s, 0, u"110"_s, u"Izvrsni organi"_s);
-        rec[u"fk2"_s] = code(u"Funkcionalne klasifikacije"_s, 0, u"120"_s, u"Ekonomska pomoc"_s);
+        // Functional classifications under a program, with projects.
+        rec[u"program"_s] = code(u"Sifre programa"_s, 0, u"0601"_s, u"Zdravstvo"_s);
+        rec[u"fk1"_s] = code(u"Funkcionalne klasifikacije"_s, rec[u"program"_s], u"110"_s, u"Izvrsni organi"_s);
+        rec[u"fk2"_s] = code(u"Funkcionalne klasifikacije"_s, rec[u"program"_s], u"120"_s, u"Ekonomska pomoc"_s);
         code(u"Sifre projekta"_s, rec[u"fk1"_s], u"0001"_s, u"Projekat skole"_s);
         code(u"Sifre projekta"_s, rec[u"fk1"_s], u"0002"_s, u"Obnova puteva"_s);
         // Direct users with indirect ones.
@@ -87,6 +88,8 @@ protected:
 
         w = &login(1, u"ana"_s, u"Ana Anic"_s);
         codelists::CreateCodeListDatasets(**w);
+        // The classifications follow the current program.
+        codelists::OpenCodeList(**w, u"MySifrePrograma"_s);
     }
 
     void TearDown() override

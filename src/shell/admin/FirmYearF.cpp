@@ -1,5 +1,6 @@
 #include "shell/admin/FirmYearF.h"
 
+#include "shell/AdministratorRole.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DatasetModel.h"
@@ -39,9 +40,6 @@
 namespace admin {
 
 namespace {
-
-const QString kAdminOnly =
-    QStringLiteral("Samo korisnik sa rolom <Administrator> moze pristupiti ovom meniju.\r\nOperacija otkazana.");
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 {
@@ -334,10 +332,8 @@ void TFirIGodF::prepare(Mode mode)
 
 void TFirIGodF::showAdministration()
 {
-    if (!podaci_.session().IsAdministrator) {
-        ui::showMessage(kAdminOnly);
+    if (!shell::RequireAdministrator(podaci_.session()))
         return;
-    }
     prepare(Mode::Administration);
     ui::prompter().modalForm(QStringLiteral("TFirIGodF"), [this] { return exec(); });
     PositionOnActiveFirmYear(podaci_);

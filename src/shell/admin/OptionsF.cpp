@@ -1,5 +1,6 @@
 #include "shell/admin/OptionsF.h"
 
+#include "shell/AdministratorRole.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DbCheckBox.h"
@@ -259,11 +260,8 @@ void TOpcijeF::closeEvent(QCloseEvent* event)
 
 void OpenOptions(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
-    if (!podaci.session().IsAdministrator) {
-        ui::showMessage(
-            QStringLiteral("Samo korisnik sa rolom <Administrator> moze pristupiti ovom meniju.\r\nOperacija otkazana."));
+    if (!shell::RequireAdministrator(podaci.session()))
         return;
-    }
     ui::BusyCursor busy;
     if (podaci.MyKorisnici->active())
         podaci.MyKorisnici->locate(QStringLiteral("record"), podaci.session().UserId);

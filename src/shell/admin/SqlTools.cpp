@@ -59,14 +59,6 @@ QString ErrorClassName(const std::exception& e)
     return QStringLiteral("Error");
 }
 
-bool RequireAdministrator(const shell::Session& session)
-{
-    if (session.IsAdministrator)
-        return true;
-    ui::showMessage(kAdministratorOnly);
-    return false;
-}
-
 namespace {
 
 void rollbackQuietly(db::Connection& c)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/AdministratorRole.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -43,12 +45,8 @@ QString ErrorText(const std::exception& e);
 /// "DuplicateKey", "LockConflict", "ConnectionLost", "Error").
 QString ErrorClassName(const std::exception& e);
 
-/// The refusal shown to a user without the administrator role.
-inline const QString kAdministratorOnly
-    = QStringLiteral("Samo korisnik sa rolom <Administrator> moze pristupiti ovom meniju.\r\nOperacija otkazana.");
-/// True for a user with the administrator role; otherwise shows kAdministratorOnly
-/// and answers false.
-bool RequireAdministrator(const shell::Session& session);
+using shell::kAdministratorOnly;
+using shell::RequireAdministrator;
 
 // --- running a chosen SQL file ------------------------------------------------------
 

@@ -20,15 +20,6 @@
 
 namespace admin {
 
-bool RequireAdministrator(const shell::Session& session)
-{
-    if (session.IsAdministrator)
-        return true;
-    ui::showMessage(
-        QStringLiteral("Samo korisnik sa rolom <Administrator> moze pristupiti ovom meniju.\r\nOperacija otkazana."));
-    return false;
-}
-
 TKorisniciF::TKorisniciF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), podaci_(podaci)
 {
     setObjectName(QStringLiteral("KorisniciF"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/AdministratorRole.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -20,10 +22,7 @@ class DatasetModel;
 
 namespace admin {
 
-/// The refusal of the administrator's tools: true for an administrator;
-/// otherwise shows "Samo korisnik sa rolom <Administrator> moze pristupiti
-/// ovom meniju.\r\nOperacija otkazana." and answers false.
-bool RequireAdministrator(const shell::Session& session);
+using shell::RequireAdministrator;
 
 /// The list of program users (`MyKorisnici`): full name, user name, the
 /// displayed password (never the stored one), last login, request prefix,

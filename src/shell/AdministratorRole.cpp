@@ -1,0 +1,16 @@
+#include "shell/AdministratorRole.h"
+
+#include "platform/ui/Prompter.h"
+#include "shell/Session.h"
+
+namespace shell {
+
+bool RequireAdministrator(const Session& session)
+{
+    if (session.IsAdministrator)
+        return true;
+    ui::showMessage(kAdministratorOnly);
+    return false;
+}
+
+} // namespace shell
