@@ -219,6 +219,7 @@ bool saveDocumentAs(const PageDocument& document, const QString& suggestedPath)
     if (path.isEmpty())
         return false;
     try {
+        ui::BusyCursor busy;
         saveDocument(document, path);
         return true;
     } catch (const std::exception& e) {
