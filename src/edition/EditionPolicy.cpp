@@ -95,6 +95,17 @@ MenuItem top(const char* menu, const char* name, const char* caption, bool hidde
     return {QString::fromUtf8(menu), QString::fromUtf8(name), QString::fromUtf8(caption), hidden, {}};
 }
 
+MenuItem sub(const char* menu, const char* parent, const char* name, const char* caption, bool hidden = false)
+{
+    return {QString::fromUtf8(menu), QString::fromUtf8(name), QString::fromUtf8(caption), hidden, QString::fromUtf8(parent)};
+}
+
+// The service menu's submenus.
+constexpr const char* kServis = "Servisprograma5";
+constexpr const char* kArhiviranje = "Arhiviranjepodataka1";
+constexpr const char* kDodatne = "Dodatnefunkcije1";
+constexpr const char* kHalvoren = "Halvoren1";
+
 // The top-level items of the module menus. An empty name is derived from the
 // caption below; the submenus' own items are added by the modules that own
 // their commands.
@@ -221,38 +232,47 @@ const std::vector<ItemRow>& itemTable()
 
         {Both, top("Servis", "", "Servis programa")},
 
-        // Servis programa: the Excel imports of suppliers and persons and the
-        // client's analytics and ledger items (submenu "Halvoren"). The menus
-        // are two levels deep, so they sit under "Servis programa" itself.
-        {PbOnly, {"Servis", "Uvezidobavljaceilica1", "Uvezi dobavljace i  lica", false, "Servisprograma5"}},
-        {PbOnly, {"Servis", "Direkcijazadirekciju1", "Uvoz analitika", true, "Servisprograma5"}},
-        {StdOnly, {"Servis", "Direkcijazadirekciju1", "Uvoz analitika", false, "Servisprograma5"}},
-        {PbOnly, {"Servis", "Direkcijazadirekciju21", "Uvoz stavki glavne knjige", true, "Servisprograma5"}},
-        {StdOnly, {"Servis", "Direkcijazadirekciju21", "Uvoz stavki glavne knjige", false, "Servisprograma5"}},
-        // Servis programa: firms and business years, options.
-        {Both, {"Servis", "", "Administracija direktnih korisnika i poslovnih godina", false, "Servisprograma5"}},
-        {Both, {"Servis", "", "Opcije...", false, "Servisprograma5"}},
-        // Servis programa: backup and restore, the SQL tools and the data repairs. They belong to the submenus
-        // "Arhiviranje podataka" and "Dodatne funkcije"; the menus are two levels deep, so they sit under
-        // "Servis programa" itself.
-        {Both, {"Servis", "Pakovanjepodataka1", "Pakovanje podataka", false, "Servisprograma5"}},
-        {Both, {"Servis", "Raspakivanjepodataka1", "Raspakivanje podataka", false, "Servisprograma5"}},
-        {Both, {"Servis", "Direktanpristupbazamapodataka1", "Direktan pristup bazama podataka", true, "Servisprograma5"}},
-        {Both, {"Servis", "UvozSQLupita1", "Uvoz SQL upita", false, "Servisprograma5"}},
-        {PbOnly, {"Servis", "sqlupit1", "sql upit", true, "Servisprograma5"}},
-        {StdOnly, {"Servis", "sqlupit1", "sql upit", false, "Servisprograma5"}},
-        {Both, {"Servis", "IspravkaPopunjavanjepraznihstavkikodknjizenjaobracunaugovoraifakturaizvorfinasfunkcklaspodekonmklaspodizvorfinans1",
-                "Ispravka - Popunjavanje praznih stavki kod knjizenja obracuna ugovora i faktura (izvor finas, funkc klas., "
-                "podekonm.klas., podizvor finans ...)", false, "Servisprograma5"}},
-        {PbOnly, {"Servis", "Ispravkakvotadupliranjekoddnevnica1", "Ispravka kvota (dupliranje kod dnevnica)", true, "Servisprograma5"}},
-        {StdOnly, {"Servis", "Ispravkakvotadupliranjekoddnevnica1", "Ispravka kvota (dupliranje kod dnevnica)", false, "Servisprograma5"}},
-        {Both, {"Servis", "Ispravkadeviznezaradeknjizenje1", "Ispravka devizne zarade knjizenje", true, "Servisprograma5"}},
-        {PbOnly, {"Servis", "Brisanjeprogramaprojekatafukcionalnihklasifikacija2",
-                  "Brisanje programa, projekata, fukcionalnih klasifikacija", false, "Servisprograma5"}},
-        {PbOnly, {"Servis", "IspravkaBrisanjeanalitikaizugovora01U02U03Ui04U1",
-                  "Ispravka - Brisanje analitika iz ugovora (01U,02U,03U i 04U)", false, "Servisprograma5"}},
-        {PbOnly, {"Servis", "Deviznednevnicekojeimajuveciiznosakontacijeodkonacnogobr1",
-                  "Devizne dnevnice koje imaju veci iznos akontacije od konacnog obr", true, "Servisprograma5"}},
+        // Servis programa: firms and years, users and rights, options, the
+        // per-user defaults, backup and restore, the table access, and the
+        // additional functions (SQL tools, code-list copy, data repairs, Excel
+        // imports with the client's own submenu "Halvoren").
+        {Both, sub("Servis", kServis, "Administracijadirektnihkorisnikaiposlovnihgodina1",
+                   "Administracija direktnih korisnika i poslovnih godina")},
+        {Both, sub("Servis", kServis, "Administracijakorisnikaprograma1", "Administracija korisnika programa")},
+        {Both, sub("Servis", kServis, "Pristupiadministrator1", "Pristupi administrator", true)},
+        {Both, sub("Servis", kServis, "Opcije1", "Opcije...")},
+        {Both, sub("Servis", kServis, "Predodredjenevrednosti1", "Predodredjene vrednosti")},
+        {Both, sub("Servis", kServis, kArhiviranje, "Arhiviranje podataka")},
+        {Both, sub("Servis", kArhiviranje, "Pakovanjepodataka1", "Pakovanje podataka")},
+        {Both, sub("Servis", kArhiviranje, "Raspakivanjepodataka1", "Raspakivanje podataka")},
+        {Both, sub("Servis", kServis, "Direktanpristupbazamapodataka1", "Direktan pristup bazama podataka", true)},
+        {Both, sub("Servis", kServis, kDodatne, "Dodatne funkcije")},
+        {Both, sub("Servis", kDodatne, "UvozSQLupita1", "Uvoz SQL upita")},
+        {PbOnly, sub("Servis", kDodatne, "sqlupit1", "sql upit", true)},
+        {StdOnly, sub("Servis", kDodatne, "sqlupit1", "sql upit")},
+        {Both, sub("Servis", kDodatne, "Prenosifarnikaizjednogkorisnikaudrugogkorisnika1",
+                   "Prenos šifarnika iz jednog korisnika u drugog korisnika")},
+        {Both, sub("Servis", kDodatne,
+                   "IspravkaPopunjavanjepraznihstavkikodknjizenjaobracunaugovoraifakturaizvorfinasfunkcklaspodekonmklaspodizvorfinans1",
+                   "Ispravka - Popunjavanje praznih stavki kod knjizenja obracuna ugovora i faktura (izvor finas, "
+                   "funkc klas., podekonm.klas., podizvor finans ...)")},
+        {PbOnly, sub("Servis", kDodatne, "Ispravkakvotadupliranjekoddnevnica1", "Ispravka kvota (dupliranje kod dnevnica)", true)},
+        {StdOnly, sub("Servis", kDodatne, "Ispravkakvotadupliranjekoddnevnica1", "Ispravka kvota (dupliranje kod dnevnica)")},
+        {Both, sub("Servis", kDodatne, "Ispravkadeviznezaradeknjizenje1", "Ispravka devizne zarade knjizenje", true)},
+        {PbOnly, sub("Servis", kDodatne, "Brisanjeprogramaprojekatafukcionalnihklasifikacija2",
+                     "Brisanje programa, projekata, fukcionalnih klasifikacija")},
+        {PbOnly, sub("Servis", kDodatne, "IspravkaBrisanjeanalitikaizugovora01U02U03Ui04U1",
+                     "Ispravka - Brisanje analitika iz ugovora (01U,02U,03U i 04U)")},
+        {PbOnly, sub("Servis", kDodatne, "Deviznednevnicekojeimajuveciiznosakontacijeodkonacnogobr1",
+                     "Devizne dnevnice koje imaju veci iznos akontacije od konacnog obr", true)},
+        {PbOnly, sub("Servis", kDodatne, "Uvezidobavljaceilica1", "Uvezi dobavljace i  lica")},
+        // The client's imports: hidden in the program-budget edition, shown in the standard one.
+        {PbOnly, sub("Servis", kDodatne, kHalvoren, "Halvoren", true)},
+        {StdOnly, sub("Servis", kDodatne, kHalvoren, "Halvoren")},
+        {PbOnly, sub("Servis", kHalvoren, "Direkcijazadirekciju1", "Uvoz analitika", true)},
+        {StdOnly, sub("Servis", kHalvoren, "Direkcijazadirekciju1", "Uvoz analitika")},
+        {PbOnly, sub("Servis", kHalvoren, "Direkcijazadirekciju21", "Uvoz stavki glavne knjige", true)},
+        {StdOnly, sub("Servis", kHalvoren, "Direkcijazadirekciju21", "Uvoz stavki glavne knjige")},
     };
     return rows;
 }
@@ -278,9 +298,10 @@ QString derivedName(const QString& caption, QSet<QString>& used)
     }
 }
 
-// Items of the administration commands (users and rights, code-list copy,
-// script imports): {menu, caption of the submenu they belong to, item}.
-// An item without a name takes one derived from its caption.
+// Items of the administration commands in the ledger menu (chart and
+// statement scripts, missing posting numbers): {menu, caption of the submenu
+// they belong to (at any depth), item}. An item without a name takes one
+// derived from its caption; a row may add a submenu that later rows fill.
 struct SubItemRow {
     const char* menu;
     const char* parentCaption;
@@ -292,10 +313,10 @@ struct SubItemRow {
 const std::vector<SubItemRow>& administrationItems()
 {
     static const std::vector<SubItemRow> rows = {
-        {"Servis", "Servis programa", "Administracijakorisnikaprograma1", "Administracija korisnika programa", false},
-        {"Servis", "Servis programa", "Pristupiadministrator1", "Pristupi administrator", true},
-        {"Servis", "Servis programa", "", "Prenos šifarnika iz jednog korisnika u drugog korisnika", false},
-        {"PomocnaKnjiga", "Otvaranje i Zatvaranje godine", "Novikontniplan1", "Novi kontni plan", false},
+        {"PomocnaKnjiga", "Otvaranje i Zatvaranje godine", "",
+         "Opcije potrebne u slucaju promene kontnog plana u toku godine", false},
+        {"PomocnaKnjiga", "Opcije potrebne u slucaju promene kontnog plana u toku godine", "Novikontniplan1",
+         "Novi kontni plan", false},
         {"PomocnaKnjiga", "Otvaranje i Zatvaranje godine", "Promenaobrascabroj51", "Promena obrasca broj 5", false},
         {"PomocnaKnjiga", "Pomocna knjiga", "", "Brojevi knjizenja koji nedostaju", false},
     };
@@ -348,7 +369,7 @@ Policy::Policy(core::Edition edition) : edition_(edition)
         const QString menu = QString::fromUtf8(r.menu);
         const QString parentCaption = QString::fromUtf8(r.parentCaption);
         const auto parent = std::find_if(items_.begin(), items_.end(), [&](const MenuItem& m) {
-            return m.menu == menu && m.parent.isEmpty() && m.caption == parentCaption;
+            return m.menu == menu && m.caption == parentCaption;
         });
         if (parent == items_.end())
             continue;

@@ -20,13 +20,14 @@ struct ModuleButton {
     QString rightsCaption; ///< the caption the rights catalogue shows (usually `caption`)
 };
 
-/// One item of a module menu. Top-level items have an empty `parent`.
+/// One item of a module menu. Top-level items have an empty `parent`; an item
+/// that other items name as their parent is a submenu (at any depth).
 struct MenuItem {
     QString menu;     ///< the module menu, "Unos"
     QString name;     ///< component name, "Finansijskiizvestaji1"
     QString caption;  ///< "Finansijski izvestaji"; "-" is a separator
     bool hidden = false; ///< declared hidden in the window
-    QString parent;   ///< component name of the submenu it belongs to; empty for a top-level item
+    QString parent;   ///< component name of the item (submenu) it belongs to; empty for a top-level item
 };
 
 /// A module menu and the module it serves in the rights catalogue.
@@ -90,7 +91,8 @@ public:
     const std::vector<ModuleButton>& moduleButtons() const { return buttons_; }
     /// The module menus of the window.
     const std::vector<ModuleMenu>& menus() const { return menus_; }
-    /// The items of every menu, in menu order; a submenu's items follow it.
+    /// The items of every menu; the items of one submenu are in menu order and
+    /// a submenu comes before its items.
     const std::vector<MenuItem>& menuItems() const { return items_; }
 
 private:

@@ -100,6 +100,7 @@ TGlavnaF::TGlavnaF(const edition::Policy& policy, Session& session, const Settin
 
     buildMenus();
     buildActions();
+    onMenuItem(QStringLiteral("Predodredjenevrednosti1"), [this] { Predodredjenevrednosti1Click(); });
     choice_ = new ModuleChoice(*this);
     resize(1024, 740);
 }
@@ -181,28 +182,48 @@ void TGlavnaF::buildMenus()
         hostLayout->addWidget(bar);
         bars.insert(m.name, bar);
     }
-    QHash<QString, QMenu*> submenus;
+    // The items of each submenu by menu and parent name; an item that has
+    // items of its own becomes a submenu, at any depth.
+    QHash<QString, QList<const edition::MenuItem*>> children;
     for (const edition::MenuItem& item : policy_->menuItems()) {
-        QMenuBar* bar = bars.value(item.menu);
-        if (!bar)
-            continue;
-        QAction* action = nullptr;
-        if (item.caption == QStringLiteral("Glavni meni")) {
-            // "Glavni meni" is a command of the menu bar itself.
-            action = bar->addAction(item.caption);
-            connect(action, &QAction::triggered, this, [this] { ShowMainPanel(); });
-        } else if (item.parent.isEmpty()) {
-            QMenu* sub = bar->addMenu(item.caption);
-            sub->setObjectName(item.name);
-            submenus.insert(item.name, sub);
-            action = sub->menuAction();
-        } else if (QMenu* parentMenu = submenus.value(item.parent)) {
-            action = item.caption == QStringLiteral("-") ? parentMenu->addSeparator() : parentMenu->addAction(item.caption);
-        }
-        if (!action)
-            continue;
+        if (!item.parent.isEmpty())
+            children[item.menu + u'|' + item.parent].append(&item);
+    }
+    auto finish = [](QAction* action, const edition::MenuItem& item) {
         action->setObjectName(item.name);
         action->setVisible(!item.hidden);
+    };
+    std::function<void(QMenu*, const edition::MenuItem&)> fill = [&](QMenu* menu, const edition::MenuItem& parent) {
+        for (const edition::MenuItem* item : children.value(parent.menu + u'|' + parent.name)) {
+            QAction* action = nullptr;
+            if (item->caption == QStringLiteral("-")) {
+                action = menu->addSeparator();
+            } else if (children.contains(item->menu + u'|' + item->name)) {
+                QMenu* sub = menu->addMenu(item->caption);
+                sub->setObjectName(item->name);
+                action = sub->menuAction();
+                fill(sub, *item);
+            } else {
+                action = menu->addAction(item->caption);
+            }
+            finish(action, *item);
+        }
+    };
+    for (const edition::MenuItem& item : policy_->menuItems()) {
+        QMenuBar* bar = bars.value(item.menu);
+        if (!bar || !item.parent.isEmpty())
+            continue;
+        if (item.caption == QStringLiteral("Glavni meni")) {
+            // "Glavni meni" is a command of the menu bar itself.
+            QAction* action = bar->addAction(item.caption);
+            connect(action, &QAction::triggered, this, [this] { ShowMainPanel(); });
+            finish(action, item);
+            continue;
+        }
+        QMenu* sub = bar->addMenu(item.caption);
+        sub->setObjectName(item.name);
+        finish(sub->menuAction(), item);
+        fill(sub, item);
     }
 }
 

@@ -69,7 +69,8 @@ public:
     QPushButton* button(const QString& name) const;
     /// A module menu by name ("Aproprijacije"); null when the edition has none.
     QMenuBar* menu(const QString& name) const;
-    /// A menu item by component name (a top-level item is its submenu's action).
+    /// A menu item by component name, at any depth (a submenu is its menu's
+    /// action; rights enable and hide it like any item).
     QAction* menuItem(const QString& name) const;
     /// Runs `handler` when the menu item with this component name is chosen;
     /// nothing when the edition has no such item. Subsystems call it from

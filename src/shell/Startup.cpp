@@ -270,6 +270,13 @@ const QString kFourCauses = QStringLiteral(
 
 } // namespace
 
+void ConnectLoginHooks(Login& login, const StartupHooks& hooks, TPodaciF& podaci, TGlavnaF& window)
+{
+    if (!hooks.chooseFirmYear)
+        return;
+    login.chooseFirmYear = [choose = hooks.chooseFirmYear, &podaci, &window] { return choose(podaci, window); };
+}
+
 int RunProgram(core::Edition editionKind, int& argc, char** argv, const StartupHooks& hooks)
 {
     // 1. Floating-point exceptions stay masked (the default of the C
@@ -348,6 +355,7 @@ int RunProgram(core::Edition editionKind, int& argc, char** argv, const StartupH
         // 12. the login
         splash->hide();
         Login login(podaci, session, settings, policy, window);
+        ConnectLoginHooks(login, hooks, podaci, window);
         TIdentifikacijaF loginForm(podaci, login, &window);
         auto showLogin = [&] {
             if (session.TerminateRequested)

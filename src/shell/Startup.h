@@ -104,7 +104,15 @@ struct StartupHooks {
     /// Connects the subsystems' commands to the main window's menu items,
     /// once the window and the data module exist (before the login).
     std::function<void(TPodaciF&, TGlavnaF&)> installCommands;
+    /// The choice of firm and year the login offers when the user's last
+    /// firm and year cannot be opened (Login::chooseFirmYear): true when a
+    /// choice was made and the login should run again.
+    std::function<bool(TPodaciF&, TGlavnaF&)> chooseFirmYear;
 };
+
+/// Gives the login what the hooks offer it: the choice of firm and year,
+/// called with the data module and the window. Nothing when the hook is unset.
+void ConnectLoginHooks(Login& login, const StartupHooks& hooks, TPodaciF& podaci, TGlavnaF& window);
 
 /// The schema subsystem's hooks (SchemaHooks.h): the upgrade of every
 /// database to this edition's version and the first-run set-up.

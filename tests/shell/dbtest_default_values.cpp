@@ -11,6 +11,7 @@
 #include "shell/DefaultValues.h"
 #include "shell/GlavnaF.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -234,7 +235,10 @@ TEST_F(DefaultValuesTest, TheServiceCommandOpensOneChildAtTop18)
     const edition::Policy policy(core::Edition::ProgramBudget);
     shell::TGlavnaF window(policy, w.session, *settings);
     window.setPodaci(&*w);
-    window.Predodredjenevrednosti1Click();
+    // The service menu's item runs the command; a second run shows the same child.
+    QAction* item = window.menuItem(QStringLiteral("Predodredjenevrednosti1"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
     window.Predodredjenevrednosti1Click();
     EXPECT_EQ(window.childCaptions(), QStringList{QStringLiteral("Predodredjene vrednosti")});
     QMdiSubWindow* child = window.mdiArea()->subWindowList().front();

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -170,6 +171,92 @@ TEST_P(MainWindowTest, DisabledOrHiddenButtonsIgnoreTheirClick)
     EXPECT_TRUE(window->button(QStringLiteral("BitBtn4"))->isEnabled());
     EXPECT_TRUE(window->setComponentEnabled(QStringLiteral("TMenuItem"), QStringLiteral("MenuItem2"), false));
     EXPECT_FALSE(window->menuItem(QStringLiteral("MenuItem2"))->isEnabled());
+}
+
+// The captions of the submenus that hold `action`, outermost first (the
+// module menu's own entries stand in the bar, not in a submenu).
+QStringList submenuPath(QMenuBar* bar, QAction* action)
+{
+    QStringList path;
+    const QList<QMenu*> menus = bar->findChildren<QMenu*>();
+    while (action) {
+        QMenu* holder = nullptr;
+        for (QMenu* m : menus) {
+            if (m->actions().contains(action))
+                holder = m;
+        }
+        if (!holder)
+            break;
+        path.prepend(holder->title());
+        action = holder->menuAction();
+    }
+    return path;
+}
+
+TEST_P(MainWindowTest, SubmenusNestToAnyDepthAndRightsReachEveryLevel)
+{
+    const bool pb = GetParam() == core::Edition::ProgramBudget;
+    const QString servis = QStringLiteral("Servis programa");
+    const QString dodatne = QStringLiteral("Dodatne funkcije");
+    const struct {
+        const char* menu;
+        const char* name;
+        QStringList path;
+        bool shown;
+        bool isSubmenu;
+    } cases[] = {
+        {"Servis", "Predodredjenevrednosti1", {servis}, true, false},
+        {"Servis", "Opcije1", {servis}, true, false},
+        {"Servis", "Arhiviranjepodataka1", {servis}, true, true},
+        {"Servis", "Pakovanjepodataka1", {servis, QStringLiteral("Arhiviranje podataka")}, true, false},
+        {"Servis", "Raspakivanjepodataka1", {servis, QStringLiteral("Arhiviranje podataka")}, true, false},
+        {"Servis", "Direktanpristupbazamapodataka1", {servis}, false, false},
+        {"Servis", "Dodatnefunkcije1", {servis}, true, true},
+        {"Servis", "UvozSQLupita1", {servis, dodatne}, true, false},
+        {"Servis", "sqlupit1", {servis, dodatne}, !pb, false},
+        {"Servis", "Prenosifarnikaizjednogkorisnikaudrugogkorisnika1", {servis, dodatne}, true, false},
+        {"Servis", "Ispravkadeviznezaradeknjizenje1", {servis, dodatne}, false, false},
+        {"Servis", "Halvoren1", {servis, dodatne}, !pb, true},
+        {"Servis", "Direkcijazadirekciju1", {servis, dodatne, QStringLiteral("Halvoren")}, !pb, false},
+        {"Servis", "Direkcijazadirekciju21", {servis, dodatne, QStringLiteral("Halvoren")}, !pb, false},
+        {"PomocnaKnjiga", "Novikontniplan1",
+         {QStringLiteral("Otvaranje i Zatvaranje godine"),
+          QStringLiteral("Opcije potrebne u slucaju promene kontnog plana u toku godine")},
+         true, false},
+        {"PomocnaKnjiga", "Promenaobrascabroj51", {QStringLiteral("Otvaranje i Zatvaranje godine")}, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMenuBar* bar = window->menu(QString::fromLatin1(c.menu));
+        ASSERT_NE(bar, nullptr);
+        QAction* action = window->menuItem(QString::fromLatin1(c.name));
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(submenuPath(bar, action), c.path);
+        EXPECT_EQ(action->isVisible(), c.shown);
+        EXPECT_EQ(action->menu() != nullptr, c.isSubmenu);
+        if (action->menu()) {
+            EXPECT_EQ(action->menu()->objectName(), QString::fromLatin1(c.name));
+            EXPECT_FALSE(action->menu()->actions().isEmpty());
+        }
+    }
+    // Every item of the policy exists once in the window, whatever its depth.
+    for (const auto& i : policy->menuItems()) {
+        QMenuBar* bar = window->menu(i.menu);
+        if (!bar)
+            continue;
+        const QList<QAction*> found = bar->findChildren<QAction*>(i.name);
+        EXPECT_EQ(found.size(), 1) << i.name.toStdString();
+    }
+
+    // Rights address a submenu and an item three levels deep by name.
+    EXPECT_TRUE(window->setComponentEnabled(QStringLiteral("TMenuItem"), QStringLiteral("Dodatnefunkcije1"), false));
+    EXPECT_FALSE(window->menuItem(QStringLiteral("Dodatnefunkcije1"))->isEnabled());
+    EXPECT_TRUE(window->menuItem(QStringLiteral("Arhiviranjepodataka1"))->isEnabled());
+    EXPECT_TRUE(window->setComponentEnabled(QStringLiteral("TMenuItem"), QStringLiteral("Raspakivanjepodataka1"), false));
+    EXPECT_FALSE(window->menuItem(QStringLiteral("Raspakivanjepodataka1"))->isEnabled());
+    EXPECT_TRUE(window->menuItem(QStringLiteral("Pakovanjepodataka1"))->isEnabled());
+    window->setComponentVisible(QStringLiteral("Halvoren1"), pb);
+    EXPECT_EQ(window->menuItem(QStringLiteral("Halvoren1"))->isVisible(), pb);
 }
 
 TEST_P(MainWindowTest, OneCaptionIsOneWindowPlacedAtTheTopLeft)

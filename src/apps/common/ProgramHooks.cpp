@@ -2,6 +2,7 @@
 
 #include "codelists/Commands.h"
 #include "shell/admin/Commands.h"
+#include "shell/GlavnaF.h"
 #include "shell/admin/FirmYearF.h"
 
 namespace app {
@@ -15,6 +16,11 @@ shell::StartupHooks ProgramHooks()
     hooks.installCommands = [](shell::TPodaciF& podaci, shell::TGlavnaF& window) {
         admin::InstallCommands(podaci, window);
         codelists::InstallCommands(podaci, window);
+    };
+    // The login's choice of firm and year when the last ones cannot be opened.
+    hooks.chooseFirmYear = [](shell::TPodaciF& podaci, shell::TGlavnaF& window) {
+        admin::TFirIGodF form(podaci, &window, &window);
+        return form.showLoginChoice();
     };
     return hooks;
 }

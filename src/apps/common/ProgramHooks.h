@@ -5,7 +5,8 @@
 namespace app {
 
 /// The start-up hooks of both editions: the schema upgrade and first run,
-/// and every subsystem's commands on the main window.
+/// every subsystem's commands on the main window, and the firm and year
+/// form that the login offers when the last firm and year cannot be opened.
 shell::StartupHooks ProgramHooks();
 
 } // namespace app

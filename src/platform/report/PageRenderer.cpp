@@ -1,7 +1,13 @@
 #include "platform/report/PageRenderer.h"
 
+#include "platform/office/XlsxWriter.h"
 #include "platform/report/ReportDefinition.h"
+#include "platform/report/ReportExport.h"
+#include "platform/report/RtfExport.h"
+#include "platform/ui/Prompter.h"
 
+#include <QAction>
+#include <QFileInfo>
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
@@ -10,6 +16,9 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QToolBar>
+
+#include <memory>
 
 namespace report {
 
@@ -147,14 +156,105 @@ void printDocument(const PageDocument& document, QPrinter& printer)
     painter.end();
 }
 
+namespace {
+
+/// Rows of the document as the cells of the first sheet of a workbook.
+class SheetRows : public RowExporter {
+public:
+    explicit SheetRows(office::XlsxSheet& sheet) : sheet_(sheet) {}
+    void addRow(const QStringList& cells, BandKind) override
+    {
+        for (int c = 0; c < cells.size(); ++c)
+            sheet_.write(row_, c, cells[c]);
+        ++row_;
+    }
+
+private:
+    office::XlsxSheet& sheet_;
+    int row_ = 0;
+};
+
+void writeWorkbook(const PageDocument& document, const QString& path)
+{
+    if (document.pageCount() == 0)
+        throw ReportError("the report has no pages to write");
+    office::XlsxWriter book(path);
+    SheetRows rows(book.addSheet());
+    exportRows(document, rows);
+    book.save();
+}
+
+} // namespace
+
+QString saveFilter()
+{
+    return QStringLiteral("PDF dokument (*.pdf)|*.pdf|RTF dokument (*.rtf)|*.rtf|Excel radna sveska (*.xlsx)|*.xlsx|"
+                          "Tekst (*.txt)|*.txt");
+}
+
+QString saveDocument(const PageDocument& document, const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QStringLiteral("rtf")) {
+        writeRtf(document, path);
+    } else if (suffix == QStringLiteral("xlsx")) {
+        writeWorkbook(document, path);
+    } else if (suffix == QStringLiteral("txt")) {
+        if (document.pageCount() == 0)
+            throw ReportError("the report has no pages to write");
+        writeTextFile(toPlainText(document), path);
+    } else if (suffix == QStringLiteral("pdf")) {
+        writePdf(document, path);
+    } else {
+        const QString pdf = path + QStringLiteral(".pdf");
+        writePdf(document, pdf);
+        return pdf;
+    }
+    return path;
+}
+
+bool saveDocumentAs(const PageDocument& document, const QString& suggestedPath)
+{
+    const QString path = ui::prompter().saveFile(QStringLiteral("Snimi"), suggestedPath, saveFilter());
+    if (path.isEmpty())
+        return false;
+    try {
+        ui::BusyCursor busy;
+        saveDocument(document, path);
+        return true;
+    } catch (const std::exception& e) {
+        ui::prompter().setBusyCursor(false);
+        ui::showMessage(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+QPrintPreviewDialog* createPreview(const PageDocument& document, QWidget* parent)
+{
+    auto* printer = new QPrinter(QPrinter::HighResolution);
+    auto* dialog = new QPrintPreviewDialog(printer, parent);
+    // The dialog does not own the printer it paints on.
+    QObject::connect(dialog, &QObject::destroyed, [printer] { delete printer; });
+    dialog->setWindowTitle(document.title);
+    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
+                     [&document](QPrinter* p) { printDocument(document, *p); });
+    auto* save = new QAction(QStringLiteral("Snimi"), dialog);
+    save->setObjectName(QStringLiteral("SaveAction"));
+    save->setToolTip(QStringLiteral("Snimi izvestaj u PDF, RTF, Excel ili tekstualni fajl"));
+    QObject::connect(save, &QAction::triggered, dialog, [&document] { saveDocumentAs(document); });
+    if (QToolBar* bar = dialog->findChild<QToolBar*>()) {
+        bar->addSeparator();
+        bar->addAction(save);
+    } else {
+        dialog->addAction(save);
+    }
+    return dialog;
+}
+
 void previewDocument(const PageDocument& document, QWidget* parent)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(document.title);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&document](QPrinter* p) { printDocument(document, *p); });
-    dialog.exec();
+    std::unique_ptr<QPrintPreviewDialog> dialog(createPreview(document, parent));
+    dialog->exec();
 }
 
 } // namespace report

@@ -94,8 +94,9 @@ TEST_F(UsersRightsTest, ItemsSitUnderTheirSubmenusAndTheAdministratorsToolsRefus
     const Row rows[] = {
         {"Servis", "Servis programa", "Administracija korisnika programa", false, true},
         {"Servis", "Servis programa", "Pristupi administrator", true, true},
-        {"Servis", "Servis programa", "Prenos šifarnika iz jednog korisnika u drugog korisnika", false, true},
-        {"PomocnaKnjiga", "Otvaranje i Zatvaranje godine", "Novi kontni plan", false, false},
+        {"Servis", "Dodatne funkcije", "Prenos šifarnika iz jednog korisnika u drugog korisnika", false, true},
+        {"PomocnaKnjiga", "Opcije potrebne u slucaju promene kontnog plana u toku godine", "Novi kontni plan", false,
+         false},
         {"PomocnaKnjiga", "Otvaranje i Zatvaranje godine", "Promena obrasca broj 5", false, false},
         {"PomocnaKnjiga", "Pomocna knjiga", "Brojevi knjizenja koji nedostaju", false, false},
     };
