@@ -7,6 +7,7 @@
 #include "codelists/Univer2F.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/db/Field.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportDataSource.h"
 #include "platform/report/ReportLayoutEngine.h"
@@ -210,6 +211,10 @@ void PrintUniver2List(TUniver2F& form)
 
 QWidget* CreateUsersEditor(shell::TPodaciF& podaci, const edition::Policy& policy)
 {
+    // The stored password (a hash) is never shown, only the calculated Sifra1.
+    if (db::Dataset* users = podaci.MyKorisnici)
+        if (db::Field* stored = users->findField(u"Sifra"_s))
+            stored->visible = false;
     auto* form = new TUniver1F(podaci, policy, u"Administracija korisnika programa"_s);
     WireUniver1(*form);
     Univer1Setup s;

@@ -4,6 +4,7 @@
 
 #include "../dbtest_podaci_fixture.h"
 
+#include "codelists/Univer1F.h"
 #include "edition/EditionPolicy.h"
 #include "platform/core/Cp1250.h"
 #include "platform/ui/DatasetModel.h"
@@ -138,7 +139,8 @@ TEST_F(UsersRightsTest, UsersListShowsOnlyTheHiddenPassword)
     ui::ScriptedPrompter p;
     trigger(QStringLiteral("Servis"), QStringLiteral("Administracija korisnika programa"));
     ASSERT_EQ(window->childCaptions(), QStringList{QStringLiteral("Administracija korisnika programa")});
-    auto* list = window->findChild<admin::TKorisniciF*>();
+    // The users administration is the universal code-list editor on its users page.
+    auto* list = window->findChild<codelists::TUniver1F*>();
     ASSERT_NE(list, nullptr);
     auto* model = static_cast<ui::DatasetModel*>(list->DBGrid1->model());
     QStringList shown;
