@@ -284,6 +284,26 @@ TEST_F(CodeListCommandsTest, AListChosenAgainIsBroughtForwardAndConfiguredAgain)
     EXPECT_EQ(p.problems(), "");
 }
 
+TEST_F(CodeListCommandsTest, ListsPrintOnTheCodeListPrintForm)
+{
+    shell::TGlavnaF& window = start(kPB);
+    ui::ScriptedPrompter p;
+    for (const QString& item : {u"MenuItem190"_s, u"MenuItem200"_s}) {
+        SCOPED_TRACE(item.toStdString());
+        QWidget* form = choose(window, item);
+        ASSERT_NE(form, nullptr);
+        const auto before = p.prompts.size();
+        p.expectModal(QDialog::Accepted);
+        if (auto* f2 = qobject_cast<codelists::TUniver2F*>(form))
+            f2->Print();
+        else
+            qobject_cast<codelists::TUniver1F*>(form)->ispis->trigger();
+        ASSERT_EQ(p.prompts.size(), before + 1);
+        EXPECT_EQ(p.prompts.back().text, u"TIzvSifF"_s);
+    }
+    EXPECT_EQ(p.problems(), "");
+}
+
 TEST_F(CodeListCommandsTest, AnalyticsOpenWithTheKindAndFilterLastUsedAndCannotBeChanged)
 {
     shell::TGlavnaF& window = start(kPB);
@@ -351,6 +371,12 @@ TEST_F(CodeListCommandsTest, DirectUsersOpenOnTheFirmsOwnDirectUser)
     f->BitBtn1Click();
     EXPECT_FALSE(f->DBEdit(1)->isFieldReadOnly());
     EXPECT_TRUE(f->DBEdit(2)->isFieldReadOnly());
+    // Leaving the code box with six digits is refused by the direct users' check.
+    p.expectMessage();
+    f->DBEdit(1)->setText(u"123456"_s);
+    Q_EMIT f->DBEdit(1)->editingFinished();
+    ASSERT_EQ(p.prompts.size(), 1u);
+    EXPECT_EQ(p.prompts[0].text, u"Sifra direktnog korisnika mora biti manja od 6 cifara"_s);
     f->BitBtn5Click();
     EXPECT_EQ(p.problems(), "");
 }
