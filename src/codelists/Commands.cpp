@@ -1,5 +1,6 @@
 #include "codelists/Commands.h"
 
+#include "codelists/CodeListCommands.h"
 #include "codelists/CodeLists.h"
 #include "codelists/MonthlyConstants.h"
 #include "codelists/TreasuryExports.h"
@@ -16,6 +17,9 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     // Calculation constants and the Treasury exports of partners and accounts.
     installMonthlyConstantsCommands(podaci, window);
     installTreasuryExportCommands(podaci, window);
+
+    // The lists of the code-list menu, each in its editor.
+    installCodeListCommands(podaci, window);
 }
 
 } // namespace codelists

@@ -323,6 +323,88 @@ const std::vector<SubItemRow>& administrationItems()
     return rows;
 }
 
+// The code-list menu "Sifr": the items of its submenus "Sifarnici" and
+// "Pomocni sifarnici", in display order per edition (separators left out).
+// {where, caption of the submenu, component name, caption, hidden}. The
+// standard edition orders "Sifarnici" differently, lacks the program-budget
+// items and the account exports, and names two items otherwise.
+struct CodeListItemRow {
+    Where where;
+    const char* parentCaption;
+    const char* name;
+    const char* caption;
+    bool hidden;
+};
+
+const std::vector<CodeListItemRow>& codeListMenuItems()
+{
+    static const std::vector<CodeListItemRow> rows = {
+        // Sifarnici, program-budget edition
+        {PbOnly, "Sifarnici", "MenuItem186", "Popis direktnih korisnika", false},
+        {PbOnly, "Sifarnici", "MenuItem187", "Popis indirektnih korisnika", false},
+        {PbOnly, "Sifarnici", "MenuItem189", "Popis izvora finansiranja", false},
+        {PbOnly, "Sifarnici", "MenuItem190", "Kontiranje prihoda", false},
+        {PbOnly, "Sifarnici", "Podsi1", "Popis podsifri ekonomske klasifikacije", false},
+        {PbOnly, "Sifarnici", "Podsifarnikizvorafinansiranja1", "Popis podsifri izvora finansiranja", false},
+        {PbOnly, "Sifarnici", "Popissifriprograma1", "Programi", false},
+        {PbOnly, "Sifarnici", "MenuItem192", "Popis funkcionalnih klasifikacija", false},
+        {PbOnly, "Sifarnici", "Programskeaktivnosti1", "Programske aktivnosti", false},
+        {PbOnly, "Sifarnici", "Sifarnikprojekata1", "Projekti", false},
+        {PbOnly, "Sifarnici", "Programskiperiod2", "Planovi programskog budzeta", false},
+        {PbOnly, "Sifarnici", "MenuItem194", "Popis ekonomskih klasifikacija", false},
+        {PbOnly, "Sifarnici", "MenuItem195", "Uparivanje konta", false},
+        {PbOnly, "Sifarnici", "Automatskaknjizenja1", "Automatska knjizenja", true},
+        {PbOnly, "Sifarnici", "Popissiftistarihprojekata1", "Popis starih projekata", false},
+        {PbOnly, "Sifarnici", "Prenosprojekataizprethodnegodine1", "Prenos starih projekata iz prethodne godine", false},
+        // Sifarnici, standard edition
+        {StdOnly, "Sifarnici", "MenuItem186", "Popis direktnih korisnika", false},
+        {StdOnly, "Sifarnici", "MenuItem187", "Popis indirektnih korisnika", false},
+        {StdOnly, "Sifarnici", "MenuItem189", "Popis izvora finansiranja", false},
+        {StdOnly, "Sifarnici", "MenuItem190", "Kontiranje prihoda", false},
+        {StdOnly, "Sifarnici", "MenuItem192", "Popis funkcionalnih klasifikacija", false},
+        {StdOnly, "Sifarnici", "Podsi1", "Popis podsifri ekonomske klasifikacije", false},
+        {StdOnly, "Sifarnici", "Podsifarnikizvorafinansiranja1", "Popis podsifri izvora finansiranja", false},
+        {StdOnly, "Sifarnici", "Sifarnikprojekata1", "Popis sifri projekata", false},
+        {StdOnly, "Sifarnici", "Popissifriprograma1", "Popis sifri programa", false},
+        {StdOnly, "Sifarnici", "MenuItem194", "Popis ekonomskih klasifikacija", false},
+        {StdOnly, "Sifarnici", "MenuItem195", "Uparivanje konta", false},
+        {StdOnly, "Sifarnici", "Automatskaknjizenja1", "Automatska knjizenja", true},
+        // Pomocni sifarnici
+        {Both, "Pomocni sifarnici", "MenuItem197", "Imenik pravnih lica", false},
+        {Both, "Pomocni sifarnici", "Popisprimaocasredstava1", "Popis racuna iz javnog sektora", false},
+        {Both, "Pomocni sifarnici", "MenuItem199", "Popis opstina", false},
+        {Both, "Pomocni sifarnici", "Popisgradova1", "Popis gradova", false},
+        {Both, "Pomocni sifarnici", "MenuItem200", "Popis banaka", false},
+        {Both, "Pomocni sifarnici", "Popisovlascenihlica1", "Popis ovlascenih lica", false},
+        {Both, "Pomocni sifarnici", "Popisrazloga1", "Popis razloga", false},
+        {Both, "Pomocni sifarnici", "popisdrzava1", "Popis drzava", false},
+        {Both, "Pomocni sifarnici", "Popisfilijala1", "Popis filijala", false},
+        {Both, "Pomocni sifarnici", "Poisregija1", "Popis regija", false},
+        {Both, "Pomocni sifarnici", "Popisvaluta1", "Popis valuta", false},
+        {Both, "Pomocni sifarnici", "MenuItem202", "Kursna lista", false},
+        {Both, "Pomocni sifarnici", "MenuItem203", "Vrste kurseva", false},
+        {Both, "Pomocni sifarnici", "Popisanalitika1", "Popis analitika", false},
+        {Both, "Pomocni sifarnici", "MenuItem205", "Vrste analitika", true},
+        {Both, "Pomocni sifarnici", "MenuItem206", "Popis promena pomocne knjige", false},
+        {Both, "Pomocni sifarnici", "Popissatlnozaposlenih1", "Popis stalno zaposlenih", false},
+        {Both, "Pomocni sifarnici", "Sifreplacanja1", "Sifre placanja", false},
+        {Both, "Pomocni sifarnici", "Svrheplacanja1", "Svrhe placanja", false},
+        {Both, "Pomocni sifarnici", "Vrsteracunovodstvenihfinansijskihdokumenata1",
+         "Vrste racunovodstvenih finansijskih dokumenata", false},
+        {Both, "Pomocni sifarnici", "Popisevidencionihracuna1", "Popis evidencionih racuna", false},
+        {Both, "Pomocni sifarnici", "Eksportpodataka1", "Eksport stalno zaposlenih (za trezor)", false},
+        {Both, "Pomocni sifarnici", "Eksportautorezatrezor1", "Eksport lica angazovanih po ugovorima (za trezor)", false},
+        {Both, "Pomocni sifarnici", "Eksportdobavljacazatrezor1", "Eksport dobavljaca (za trezor)", false},
+        {Both, "Pomocni sifarnici", "PPPPD2", "PPP_PD Vrste primaoca", false},
+        {PbOnly, "Pomocni sifarnici", "Eksportimenikpravnihlica1", "Eksport racuna: imenik pravnih lica", false},
+        {PbOnly, "Pomocni sifarnici", "EksportPopisracunaizjavnogsektora1", "Eksport racuna: Iz javnog sektora", true},
+        {PbOnly, "Pomocni sifarnici", "Eksportracunalicaangazovanapougovoru1",
+         "Eksport racuna: lica angazovana po ugovoru", false},
+        {PbOnly, "Pomocni sifarnici", "Eksportracunastalnozaposleni1", "Eksport racuna: stalno zaposleni", false},
+    };
+    return rows;
+}
+
 bool included(Where where, core::Edition edition)
 {
     if (where == Both)
@@ -356,6 +438,8 @@ Policy::Policy(core::Edition edition) : edition_(edition)
     }
     for (const ButtonRow& r : buttonTable())
         used.insert(r.button.name.toLower());
+    for (const CodeListItemRow& r : codeListMenuItems())
+        used.insert(QString::fromUtf8(r.name).toLower());
     for (const ItemRow& r : itemTable()) {
         MenuItem item = r.item;
         if (item.name.isEmpty())
@@ -377,6 +461,19 @@ Policy::Policy(core::Edition edition) : edition_(edition)
         if (item.name.isEmpty())
             item.name = derivedName(item.caption, used);
         items_.push_back(item);
+    }
+    // The items of the code-list menu's two submenus.
+    for (const CodeListItemRow& r : codeListMenuItems()) {
+        if (!included(r.where, edition))
+            continue;
+        const QString parentCaption = QString::fromUtf8(r.parentCaption);
+        const auto parent = std::find_if(items_.begin(), items_.end(), [&](const MenuItem& m) {
+            return m.menu == QStringLiteral("Sifr") && m.parent.isEmpty() && m.caption == parentCaption;
+        });
+        if (parent == items_.end())
+            continue;
+        items_.push_back({QStringLiteral("Sifr"), QString::fromUtf8(r.name), QString::fromUtf8(r.caption), r.hidden,
+                          parent->name});
     }
 }
 

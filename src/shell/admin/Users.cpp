@@ -8,12 +8,15 @@
 #include "shell/Session.h"
 #include "edition/EditionPolicy.h"
 #include "shell/admin/CopyCodeLists.h"
+#include "shell/admin/PasswordDialogs.h"
+#include "codelists/EditorWiring.h"
 #include "shell/admin/Prohibitions.h"
 #include "shell/admin/Rights.h"
 #include "shell/admin/ScriptImport.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -102,8 +105,20 @@ void InstallUsersAndRightsCommands(shell::TPodaciF& podaci, shell::TGlavnaF& win
     const QString ledger = QStringLiteral("PomocnaKnjiga");
     shell::TPodaciF* p = &podaci;
     shell::TGlavnaF* w = &window;
-    window.onMenuItem(itemName(window, servis, QStringLiteral("Administracija korisnika programa")),
-                      [p, w] { OpenUsersAdministration(*p, *w); });
+    // The users page of the code-list editor is the users administration;
+    // its buttons open the prohibitions editor and the password dialog.
+    codelists::editorServices().showProhibitions = [](shell::TPodaciF& podaci) { ShowProhibitions(podaci); };
+    codelists::editorServices().passwordDialog = [](const QString& userName) -> std::optional<codelists::PasswordChange> {
+        TPromSifreF dialog;
+        dialog.Edit1->setText(userName);
+        if (ui::prompter().modalForm(QStringLiteral("TPromSifreF"), [&dialog] { return dialog.exec(); })
+            != QDialog::Accepted)
+            return std::nullopt;
+        return codelists::PasswordChange{dialog.currentPassword(), dialog.newPassword()};
+    };
+    window.onMenuItem(itemName(window, servis, QStringLiteral("Administracija korisnika programa")), [p, w] {
+        OpenUsersAdministration(*p, *w, [p, w] { return codelists::CreateUsersEditor(*p, w->policy()); });
+    });
     window.onMenuItem(itemName(window, servis, QStringLiteral("Pristupi administrator")),
                       [p, w] { OpenComponentCatalogue(*p, *w); });
     window.onMenuItem(itemName(window, servis, QStringLiteral("Prenos šifarnika iz jednog korisnika u drugog korisnika")),

@@ -4,6 +4,7 @@
 
 #include "../dbtest_podaci_fixture.h"
 
+#include "codelists/Univer1F.h"
 #include "edition/EditionPolicy.h"
 #include "platform/core/Cp1250.h"
 #include "platform/ui/DatasetModel.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTableView>
 
 #include <algorithm>
@@ -139,7 +141,8 @@ TEST_F(UsersRightsTest, UsersListShowsOnlyTheHiddenPassword)
     ui::ScriptedPrompter p;
     trigger(QStringLiteral("Servis"), QStringLiteral("Administracija korisnika programa"));
     ASSERT_EQ(window->childCaptions(), QStringList{QStringLiteral("Administracija korisnika programa")});
-    auto* list = window->findChild<admin::TKorisniciF*>();
+    // The users administration is the universal code-list editor on its users page.
+    auto* list = window->findChild<codelists::TUniver1F*>();
     ASSERT_NE(list, nullptr);
     auto* model = static_cast<ui::DatasetModel*>(list->DBGrid1->model());
     QStringList shown;
@@ -152,6 +155,39 @@ TEST_F(UsersRightsTest, UsersListShowsOnlyTheHiddenPassword)
     EXPECT_FALSE(shown.contains(QStringLiteral("Sifra"), Qt::CaseInsensitive));
     EXPECT_TRUE(values.contains(QStringLiteral("??????????")));
     EXPECT_FALSE(values.contains(QStringLiteral("tajna")));
+    EXPECT_EQ(p.problems(), "");
+}
+
+TEST_F(UsersRightsTest, UsersPageButtonsOpenTheProhibitionsAndThePasswordDialog)
+{
+    station->session.IsAdministrator = true;
+    ui::ScriptedPrompter p;
+    trigger(QStringLiteral("Servis"), QStringLiteral("Administracija korisnika programa"));
+    auto* editor = window->findChild<codelists::TUniver1F*>();
+    ASSERT_NE(editor, nullptr);
+    auto* rights = editor->control<QPushButton>(QStringLiteral("3"), QStringLiteral("Button1"));
+    auto* password = editor->control<QPushButton>(QStringLiteral("3"), QStringLiteral("Button2"));
+    ASSERT_TRUE(rights && password);
+    EXPECT_FALSE(password->isEnabled()); // only while the user row is edited
+    editor->BitBtn2Click();
+    ASSERT_TRUE(password->isEnabled());
+
+    // "Prava pristupa": the prohibitions editor.
+    p.expectModal(QDialog::Rejected);
+    rights->click();
+    ASSERT_EQ(p.prompts.size(), 1u);
+    EXPECT_EQ(p.prompts[0].text, QStringLiteral("TZabraF"));
+
+    // "Promena šifre": the password dialog; a wrong current password changes nothing.
+    p.expectModal(QDialog::Accepted);
+    p.expectMessage();
+    password->click();
+    ASSERT_EQ(p.prompts.size(), 3u);
+    EXPECT_EQ(p.prompts[1].text, QStringLiteral("TPromSifreF"));
+    EXPECT_EQ(p.prompts[2].text, QStringLiteral("Sifra NIJE promenjena!"));
+    EXPECT_EQ(admin.scalar(QStringLiteral("select Sifra from korisnici where Record=1")).toString(),
+              QStringLiteral("tajna"));
+    editor->BitBtn5Click();
     EXPECT_EQ(p.problems(), "");
 }
 
