@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/ui/GuardedCommand.h"
 #include "platform/ui/Prompter.h"
 #include "shell/GlavnaF.h"
 #include "shell/PaymentReferences.h"
@@ -42,21 +43,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw std::runtime_error(("Cannot write " + QDir::toNativeSeparators(path) + ": " + file.errorString())
                                      .toStdString());
-}
-
-/// A menu command: a silent abort ends it quietly, any other failure is
-/// shown as a plain message (nothing may escape into the event loop).
-std::function<void()> guarded(std::function<void()> command)
-{
-    return [command = std::move(command)] {
-        try {
-            command();
-        } catch (const db::Abort&) {
-        } catch (const std::exception& e) {
-            ui::prompter().setBusyCursor(false);
-            ui::showMessage(QString::fromUtf8(e.what()));
-        }
-    };
 }
 
 QString valueText(const QVariant& v)
@@ -374,7 +360,7 @@ void installTreasuryExportCommands(shell::TPodaciF& podaci, shell::TGlavnaF& win
     for (const auto& [name, kind] : partners) {
         const PartnerExport k = kind;
         window.onMenuItem(QString::fromLatin1(name),
-                          guarded([p, k, folder] { ExportTreasuryPartners(*p, k, folder()); }));
+                          ui::guarded([p, k, folder] { ExportTreasuryPartners(*p, k, folder()); }));
     }
     const std::pair<const char*, AccountList> lists[] = {
         {"Eksportimenikpravnihlica1", AccountList::LegalEntities},
@@ -384,7 +370,7 @@ void installTreasuryExportCommands(shell::TPodaciF& podaci, shell::TGlavnaF& win
     };
     for (const auto& [name, kind] : lists) {
         const AccountList k = kind;
-        window.onMenuItem(QString::fromLatin1(name), guarded([p, k] { ExportAccountList(*p, k); }));
+        window.onMenuItem(QString::fromLatin1(name), ui::guarded([p, k] { ExportAccountList(*p, k); }));
     }
 }
 

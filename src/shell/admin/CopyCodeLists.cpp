@@ -4,6 +4,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/RecordGrid.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 #include "shell/admin/Users.h"
@@ -92,16 +93,8 @@ TfrmBrenvik_CopySifr::TfrmBrenvik_CopySifr(shell::TPodaciF& podaci, QWidget* par
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     model_ = new ui::DatasetModel(list, this);
-    DBGrid1->setModel(model_);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    model_->setCurrentRow(current.row());
-            });
+    ui::showRecords(DBGrid1, model_);
     layout->addWidget(DBGrid1, 1);
 
     BitBtn1 = new QPushButton(QStringLiteral("Prenos šifarnika"), this);

@@ -4,6 +4,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/RecordGrid.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 #include "shell/admin/Users.h"
@@ -84,15 +85,7 @@ TAdminPristupF::TAdminPristupF(shell::TPodaciF& podaci, QWidget* parent)
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     model_ = new ui::DatasetModel(q, this);
-    DBGrid1->setModel(model_);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    model_->setCurrentRow(current.row());
-            });
+    ui::showRecords(DBGrid1, model_);
     layout->addWidget(DBGrid1, 1);
 
     auto* edits = new QFormLayout;

@@ -8,6 +8,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/RecordGrid.h"
 #include "shell/ChangeHistory.h"
 #include "shell/FilterDialogs.h"
 #include "shell/GlavnaF.h"
@@ -209,11 +210,7 @@ TBazaF::TBazaF(shell::TPodaciF& podaci, QWidget* parent)
     podaci_.InstallCommitConvention(*Tabela);
     model_ = new ui::DatasetModel(Tabela, this);
     DBGrid1->setModel(model_);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    model_->setCurrentRow(current.row());
-            });
+    ui::followSelection(DBGrid1, model_);
 
     Order = new QAction(QStringLiteral("Order"), this);
     Order->setObjectName(QStringLiteral("Order"));

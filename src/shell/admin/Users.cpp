@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/RecordGrid.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
@@ -37,15 +38,7 @@ TKorisniciF::TKorisniciF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(par
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     model_ = new ui::DatasetModel(users, this);
-    DBGrid1->setModel(model_);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    model_->setCurrentRow(current.row());
-            });
+    ui::showRecords(DBGrid1, model_);
     layout->addWidget(DBGrid1, 1);
 
     auto* buttons = new QHBoxLayout;
