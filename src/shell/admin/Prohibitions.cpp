@@ -1,5 +1,6 @@
 #include "shell/admin/Prohibitions.h"
 
+#include "codelists/CodeLists.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/DatasetModel.h"
@@ -19,14 +20,6 @@
 namespace admin {
 
 namespace {
-
-/// A text as a quoted literal of a dataset filter.
-QString filterText(const QString& value)
-{
-    QString v = value;
-    v.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + v + u'\'';
-}
 
 QString current(const db::Dataset& d, const QString& field)
 {
@@ -83,7 +76,7 @@ void Prohibitions::setModule(const QString& module)
 {
     module_ = module;
     podaci_.MyKompon->setFilter(QStringLiteral("(Tip='TMenuItem') ") + QStringLiteral("and (Modul=")
-                                + filterText(module) + u')');
+                                + codelists::FilterText(module) + u')');
     followComponent();
 }
 
@@ -92,7 +85,8 @@ void Prohibitions::followComponent()
     db::Dataset* ppris = podaci_.MyPPris;
     if (!ppris->active() || ppris->state() != db::Dataset::State::Browse)
         return;
-    ppris->setFilter(QStringLiteral("Modul=") + filterText(current(*podaci_.MyKompon, QStringLiteral("Modul"))));
+    ppris->setFilter(QStringLiteral("Modul=")
+                     + codelists::FilterText(current(*podaci_.MyKompon, QStringLiteral("Modul"))));
 }
 
 void Prohibitions::forbidCurrent()

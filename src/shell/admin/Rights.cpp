@@ -1,5 +1,6 @@
 #include "shell/admin/Rights.h"
 
+#include "codelists/CodeLists.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
@@ -38,12 +39,10 @@ void ComponentCatalogue::open()
 void ComponentCatalogue::setModule(const QString& module)
 {
     module_ = module;
-    QString quoted = module;
-    quoted.replace(u'\'', QStringLiteral("''"));
     db::Dataset* q = podaci_.QAdminPristup;
     q->disableControls();
     try {
-        q->setFilter(QStringLiteral("(Modul = '") + quoted + QStringLiteral("')"));
+        q->setFilter(QStringLiteral("(Modul = ") + codelists::FilterText(module) + u')');
         q->first();
     } catch (...) {
         q->enableControls();
