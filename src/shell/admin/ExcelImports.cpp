@@ -58,6 +58,18 @@ std::optional<office::SheetTable> readSheet(shell::TPodaciF& podaci, const QStri
     return std::nullopt;
 }
 
+/// The sheet an import reads from the workbook the user picks (its first
+/// row headings or not); see openWorkbook and readSheet. Nothing when the
+/// user cancels or the file does not suit, which is said already.
+std::optional<office::SheetTable> pickSheet(shell::TPodaciF& podaci, bool headerRow, const QString& statement,
+                                            int columns)
+{
+    const QString path = ui::prompter().openFile(QString(), QString(), kExcelFilter);
+    if (!openWorkbook(podaci, path, headerRow))
+        return std::nullopt;
+    return readSheet(podaci, statement, columns);
+}
+
 QString cell(const QVariantList& row, int column)
 {
     return office::cellText(row.value(column)).trimmed();
@@ -287,10 +299,7 @@ bool OpenExcelAsDatabaseNoHeader(shell::TPodaciF& podaci, const QString& path)
 
 void PartnersImportWorkbook(shell::TPodaciF& podaci)
 {
-    const QString path = ui::prompter().openFile(QString(), QString(), kExcelFilter);
-    if (!OpenExcelAsDatabase(podaci, path))
-        return;
-    const std::optional<office::SheetTable> sheet = readSheet(podaci, u"select * from [oi_test$]"_s, 11);
+    const std::optional<office::SheetTable> sheet = pickSheet(podaci, true, u"select * from [oi_test$]"_s, 11);
     if (!sheet)
         return;
 
@@ -376,10 +385,7 @@ void PartnersImportWorkbook(shell::TPodaciF& podaci)
 
 void Direkcijazadirekciju1Click(shell::TPodaciF& podaci)
 {
-    const QString path = ui::prompter().openFile(QString(), QString(), kExcelFilter);
-    if (!OpenExcelAsDatabaseNoHeader(podaci, path))
-        return;
-    const std::optional<office::SheetTable> sheet = readSheet(podaci, u"select * from [Sheet1$]"_s, 11);
+    const std::optional<office::SheetTable> sheet = pickSheet(podaci, false, u"select * from [Sheet1$]"_s, 11);
     if (!sheet)
         return;
 
@@ -495,10 +501,7 @@ QString amount(const QString& text)
 
 void Direkcijazadirekciju21Click(shell::TPodaciF& podaci)
 {
-    const QString path = ui::prompter().openFile(QString(), QString(), kExcelFilter);
-    if (!OpenExcelAsDatabaseNoHeader(podaci, path))
-        return;
-    const std::optional<office::SheetTable> sheet = readSheet(podaci, u"select * from [List1$]"_s, 17);
+    const std::optional<office::SheetTable> sheet = pickSheet(podaci, false, u"select * from [List1$]"_s, 17);
     if (!sheet)
         return;
     // Every posting date must be a date before anything is written.
