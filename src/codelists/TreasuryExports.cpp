@@ -2,6 +2,7 @@
 
 #include "platform/core/Cp1250.h"
 #include "platform/db/Connection.h"
+#include "platform/db/CurrentFieldText.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
@@ -246,15 +247,6 @@ void forEachListRow(shell::TPodaciF& podaci, const ListInfo& info, const std::fu
     }
 }
 
-QString activeFirmCode(shell::TPodaciF& podaci)
-{
-    db::Dataset* firm = podaci.MyAktFirma;
-    if (!firm || !firm->active() || firm->isEmpty())
-        return {};
-    const db::Field* f = firm->findField(u"SifraDir"_s);
-    return f ? f->asString() : QString();
-}
-
 } // namespace
 
 QString AccountListDefaultName(AccountList kind)
@@ -318,7 +310,7 @@ bool ExportAccountList(shell::TPodaciF& podaci, AccountList kind)
         }
     }
 
-    const QString sifraDir = activeFirmCode(podaci);
+    const QString sifraDir = db::currentFieldText(podaci.MyAktFirma, u"SifraDir"_s);
     QString text;
     forEachListRow(podaci, info, [&](const ColumnReader& col) {
         AccountRow row;

@@ -1,6 +1,7 @@
 #include "shell/admin/Prohibitions.h"
 
 #include "codelists/CodeLists.h"
+#include "platform/db/CurrentFieldText.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/DatasetModel.h"
@@ -18,18 +19,6 @@
 #include <QVBoxLayout>
 
 namespace admin {
-
-namespace {
-
-QString current(const db::Dataset& d, const QString& field)
-{
-    if (!d.active() || d.isEmpty())
-        return {};
-    const db::Field* f = d.findField(field);
-    return f ? f->asString() : QString();
-}
-
-} // namespace
 
 Prohibitions::Prohibitions(shell::TPodaciF& podaci) : podaci_(podaci)
 {
@@ -86,7 +75,7 @@ void Prohibitions::followComponent()
     if (!ppris->active() || ppris->state() != db::Dataset::State::Browse)
         return;
     ppris->setFilter(QStringLiteral("Modul=")
-                     + codelists::FilterText(current(*podaci_.MyKompon, QStringLiteral("Modul"))));
+                     + codelists::FilterText(db::currentFieldText(podaci_.MyKompon, QStringLiteral("Modul"))));
 }
 
 void Prohibitions::forbidCurrent()
@@ -96,7 +85,7 @@ void Prohibitions::forbidCurrent()
     if (!kompon->active() || kompon->isEmpty())
         return;
     followComponent();
-    const QString name = current(*kompon, QStringLiteral("Name"));
+    const QString name = db::currentFieldText(kompon, QStringLiteral("Name"));
     for (ppris->first(); !ppris->eof(); ppris->next())
         if (ppris->field(QStringLiteral("Name")).asString() == name)
             return;
@@ -265,7 +254,7 @@ void TZabraF::guarded(const std::function<void()>& action)
 void TZabraF::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    Label3->setText(current(*podaci_.MyKorisnici, QStringLiteral("KorisnickoIme")));
+    Label3->setText(db::currentFieldText(podaci_.MyKorisnici, QStringLiteral("KorisnickoIme")));
     guarded([this] {
         work_.start();
         filling_ = true;
