@@ -738,7 +738,7 @@ void installMonthlyConstantsCommands(shell::TPodaciF& podaci, shell::TGlavnaF& w
     };
     for (const auto& [name, mode] : items) {
         const ConstantsMode m = mode;
-        window.onMenuItem(QString::fromLatin1(name), [p, w, m] { ui::runGuarded([p, w, m] { OpenConstantsWindow(*p, *w, m); }); });
+        window.onMenuItem(QString::fromLatin1(name), ui::guarded([p, w, m] { OpenConstantsWindow(*p, *w, m); }));
     }
 }
 
