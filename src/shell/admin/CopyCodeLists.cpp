@@ -7,6 +7,7 @@
 #include "platform/ui/RecordGrid.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
+#include "shell/admin/SqlTools.h"
 #include "shell/admin/Users.h"
 
 #include <QHeaderView>
@@ -61,7 +62,7 @@ bool CopyCodeLists::copyFrom(int broj, int godina)
                             + table);
         });
     } catch (const db::DbError& e) {
-        ui::prompter().message(e.message(), ui::kApplicationTitle, ui::Buttons::Ok, ui::Icon::Error);
+        ShowErrorBox(e.message());
         return false;
     }
     ui::showMessage(QStringLiteral("Operacija uspešno okončana."));
@@ -122,7 +123,7 @@ void OpenCopyCodeLists(shell::TPodaciF& podaci)
         podaci.qFirIGod->close();
         podaci.qFirIGod->open();
     } catch (const db::DbError& e) {
-        ui::prompter().message(e.message(), ui::kApplicationTitle, ui::Buttons::Ok, ui::Icon::Error);
+        ShowErrorBox(e.message());
         return;
     }
     ui::prompter().modalForm(QStringLiteral("TfrmBrenvik_CopySifr"), [&] {

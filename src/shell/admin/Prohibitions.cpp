@@ -7,6 +7,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Prompter.h"
 #include "shell/PodaciF.h"
+#include "shell/admin/SqlTools.h"
 #include "shell/admin/Users.h"
 
 #include <QComboBox>
@@ -214,48 +215,42 @@ TZabraF::TZabraF(shell::TPodaciF& podaci, QWidget* parent) : QDialog(parent), po
 
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] {
         if (!filling_)
-            guarded([this] { categoryChanged(); });
+            RunShowingDbErrors([this] { categoryChanged(); });
     });
     connect(ComboBox2, &QComboBox::currentIndexChanged, this, [this] {
         if (!filling_)
-            guarded([this] { work_.setModule(ComboBox2->currentText()); });
+            RunShowingDbErrors([this] { work_.setModule(ComboBox2->currentText()); });
     });
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) {
                 if (i.isValid())
-                    guarded([this, i] { available_->setCurrentRow(i.row()); });
+                    RunShowingDbErrors([this, i] { available_->setCurrentRow(i.row()); });
             });
     connect(DBGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) {
                 if (i.isValid())
-                    guarded([this, i] { chosen_->setCurrentRow(i.row()); });
+                    RunShowingDbErrors([this, i] { chosen_->setCurrentRow(i.row()); });
             });
-    connect(SpeedButton2, &QPushButton::clicked, this, [this] { guarded([this] { work_.forbidCurrent(); }); });
-    connect(SpeedButton1, &QPushButton::clicked, this, [this] { guarded([this] { work_.forbidAll(); }); });
-    connect(SpeedButton3, &QPushButton::clicked, this, [this] { guarded([this] { work_.allowCurrent(); }); });
-    connect(SpeedButton4, &QPushButton::clicked, this, [this] { guarded([this] { work_.allowAll(); }); });
+    connect(SpeedButton2, &QPushButton::clicked, this,
+            [this] { RunShowingDbErrors([this] { work_.forbidCurrent(); }); });
+    connect(SpeedButton1, &QPushButton::clicked, this,
+            [this] { RunShowingDbErrors([this] { work_.forbidAll(); }); });
+    connect(SpeedButton3, &QPushButton::clicked, this,
+            [this] { RunShowingDbErrors([this] { work_.allowCurrent(); }); });
+    connect(SpeedButton4, &QPushButton::clicked, this,
+            [this] { RunShowingDbErrors([this] { work_.allowAll(); }); });
     connect(BitBtn6, &QPushButton::clicked, this, [this] {
-        guarded([this] { work_.finish(); });
+        RunShowingDbErrors([this] { work_.finish(); });
         accept();
     });
     resize(640, 460);
-}
-
-void TZabraF::guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const db::Abort&) {
-    } catch (const db::DbError& e) {
-        ui::prompter().message(e.message(), ui::kApplicationTitle, ui::Buttons::Ok, ui::Icon::Error);
-    }
 }
 
 void TZabraF::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     Label3->setText(db::currentFieldText(podaci_.MyKorisnici, QStringLiteral("KorisnickoIme")));
-    guarded([this] {
+    RunShowingDbErrors([this] {
         work_.start();
         filling_ = true;
         ComboBox1->setCurrentIndex(0);

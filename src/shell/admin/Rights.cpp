@@ -8,6 +8,7 @@
 #include "platform/ui/RecordGrid.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
+#include "shell/admin/SqlTools.h"
 #include "shell/admin/Users.h"
 
 #include <QComboBox>
@@ -78,7 +79,7 @@ TAdminPristupF::TAdminPristupF(shell::TPodaciF& podaci, QWidget* parent)
     layout->addWidget(top);
 
     db::Dataset* q = podaci_.QAdminPristup;
-    guarded([this] { work_.open(); });
+    RunShowingDbErrors([this] { work_.open(); });
     if (db::Field* f = q->findField(QStringLiteral("Record")))
         f->visible = false;
     DBGrid1 = new QTableView(this);
@@ -101,7 +102,7 @@ TAdminPristupF::TAdminPristupF(shell::TPodaciF& podaci, QWidget* parent)
     const auto button = [this, navigator](const QString& text, std::function<void()> action) {
         auto* b = new QPushButton(text, this);
         navigator->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, action = std::move(action)] { guarded(action); });
+        connect(b, &QPushButton::clicked, this, [this, action = std::move(action)] { RunShowingDbErrors(action); });
     };
     button(QStringLiteral("Novi"), [this] { work_.insert(); });
     button(QStringLiteral("Izmeni"), [q] { q->edit(); });
@@ -113,17 +114,7 @@ TAdminPristupF::TAdminPristupF(shell::TPodaciF& podaci, QWidget* parent)
 
     ComboBox1->addItems(work_.modules());
     connect(ComboBox1, &QComboBox::currentTextChanged, this,
-            [this](const QString& module) { guarded([this, module] { work_.setModule(module); }); });
-}
-
-void TAdminPristupF::guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const db::Abort&) {
-    } catch (const db::DbError& e) {
-        ui::prompter().message(e.message(), ui::kApplicationTitle, ui::Buttons::Ok, ui::Icon::Error);
-    }
+            [this](const QString& module) { RunShowingDbErrors([this, module] { work_.setModule(module); }); });
 }
 
 void OpenComponentCatalogue(shell::TPodaciF& podaci, shell::TGlavnaF& window)

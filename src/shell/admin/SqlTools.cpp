@@ -47,6 +47,16 @@ QString ErrorText(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
+void RunShowingDbErrors(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const db::Abort&) {
+    } catch (const db::DbError& e) {
+        ShowErrorBox(e.message());
+    }
+}
+
 QString ErrorClassName(const std::exception& e)
 {
     if (dynamic_cast<const db::DuplicateKey*>(&e))

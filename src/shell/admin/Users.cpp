@@ -12,6 +12,7 @@
 #include "shell/admin/Prohibitions.h"
 #include "shell/admin/Rights.h"
 #include "shell/admin/ScriptImport.h"
+#include "shell/admin/SqlTools.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -60,7 +61,7 @@ void OpenUsersAdministration(shell::TPodaciF& podaci, shell::TGlavnaF& window,
     try {
         podaci.RefreshIfChanged(*podaci.MyKorisnici);
     } catch (const db::DbError& e) {
-        ui::prompter().message(e.message(), ui::kApplicationTitle, ui::Buttons::Ok, ui::Icon::Error);
+        ShowErrorBox(e.message());
         return;
     }
     window.OpenMdiChild(QStringLiteral("Administracija korisnika programa"), [&]() -> QWidget* {
@@ -80,11 +81,6 @@ QString itemName(const shell::TGlavnaF& window, const QString& menu, const QStri
         if (item.menu == menu && item.caption == caption)
             return item.name;
     return {};
-}
-
-void showError(const QString& text)
-{
-    ui::prompter().message(text, ui::kApplicationTitle, ui::Buttons::Ok, ui::Icon::Error);
 }
 
 } // namespace
@@ -111,9 +107,9 @@ void InstallUsersAndRightsCommands(shell::TPodaciF& podaci, shell::TGlavnaF& win
         try {
             WriteMissingPostingNumbers(*p);
         } catch (const db::DbError& e) {
-            showError(e.message());
+            ShowErrorBox(e.message());
         } catch (const std::runtime_error& e) {
-            showError(QString::fromStdString(e.what()));
+            ShowErrorBox(QString::fromStdString(e.what()));
         }
     });
 }
