@@ -134,17 +134,24 @@ void abandon(shell::TPodaciF& podaci, const std::vector<db::Dataset*>& datasets,
         ui::showMessage(QString::fromUtf8(error->what()));
 }
 
+/// The data module's dataset `name`, or the import's own list of that name
+/// made by an earlier import; null when there is neither.
+db::Dataset* existingList(shell::TPodaciF& podaci, const QString& name)
+{
+    if (db::Dataset* d = podaci.dataset(name))
+        return d;
+    return podaci.findChild<db::TableDataset*>(name, Qt::FindDirectChildrenOnly);
+}
+
 /// Permanent employees: the data module's list when a subsystem registered
 /// it, otherwise a list of our own with the same insert rules (status, the
 /// default suffix of "Spisak stalno zaposlenih", the next main number among
 /// every row with that suffix, a four-digit code).
 db::Dataset& permanentEmployees(shell::TPodaciF& podaci)
 {
-    if (db::Dataset* d = podaci.dataset(u"ZaposleniStal"_s))
-        return *d;
     const QString ownName = u"ZaposleniStal"_s;
-    if (auto* own = podaci.findChild<db::TableDataset*>(ownName, Qt::FindDirectChildrenOnly))
-        return *own;
+    if (db::Dataset* d = existingList(podaci, ownName))
+        return *d;
     static const codelists::CodeListDef def = [] {
         codelists::CodeListDef d;
         d.name = u"ZaposleniStal"_s;
@@ -449,11 +456,9 @@ namespace {
 /// list has it, and numbers the order within that code).
 db::Dataset& ledgerOrders(shell::TPodaciF& podaci)
 {
-    if (db::Dataset* d = podaci.dataset(u"MyFinDokumGlavna"_s))
-        return *d;
     const QString ownName = u"MyFinDokumGlavna"_s;
-    if (auto* own = podaci.findChild<db::TableDataset*>(ownName, Qt::FindDirectChildrenOnly))
-        return *own;
+    if (db::Dataset* d = existingList(podaci, ownName))
+        return *d;
     auto* ds = new db::TableDataset(podaci.budzet, ownName, u"finglava"_s, &podaci);
     ds->setFilter(u"VrstaKnjige='Glavna'"_s);
     shell::TPodaciF* p = &podaci;
