@@ -20,6 +20,7 @@ using report::ReportContext;
 using report::ReportDataSource;
 using report::ReportDefinition;
 using report::ReportItem;
+using Orientation = report::PageSetup::Orientation;
 
 const QString kAmount = u"#,##0.00"_s;
 constexpr double kPortraitWidth = 190;  // A4 inside 10 mm margins
@@ -75,6 +76,18 @@ ReportItem& heading(Band& band, const QRectF& r, const QString& t)
 
 } // namespace
 
+/// The title row of a statement report (`title` under the letterhead) and
+/// its header row, which prints the period of the header record.
+void addPeriodHeading(ReportDefinition& def, double width, const QString& title)
+{
+    def.titleBand.height = 28;
+    def.titleBand.addLabel({0, 21, width, 6}, title).bold().align(kCenter).named(u"title"_s);
+    def.detail.height = 6;
+    def.detail.addExpression({0, 0, width, 5}, [](const ReportContext& c) -> QVariant {
+        return u"od "_s + dateText(c.value(u"od"_s)) + u" do "_s + dateText(c.value(u"do"_s));
+    }).align(kCenter).named(u"period"_s);
+}
+
 db::Dataset& SchemeQuery(shell::TPodaciF& podaci)
 {
     db::Dataset* q = podaci.dataset(u"Shema"_s);
@@ -113,6 +126,16 @@ PrintFrame ActiveFirmFrame(shell::TPodaciF& podaci)
 
 TIzvSifF::TIzvSifF(PrintFrame frame) : frame_(std::move(frame)) {}
 
+ReportDefinition TIzvSifF::startReport(const QString& title, ReportDataSource& source, Orientation orientation)
+{
+    ReportDefinition def;
+    def.title = title;
+    def.page = report::PageSetup::a4(orientation);
+    def.source = &source;
+    addLetterhead(def, orientation == Orientation::Landscape ? kLandscapeWidth : kPortraitWidth);
+    return def;
+}
+
 void TIzvSifF::addLetterhead(ReportDefinition& def, double width)
 {
     Band& t = def.titleBand;
@@ -139,10 +162,7 @@ void TIzvSifF::addFooter(ReportDefinition& def, double width)
 
 ReportDefinition TIzvSifF::KonPl(ReportDataSource& list)
 {
-    ReportDefinition def;
-    def.title = u"Kontni plan"_s;
-    def.source = &list;
-    addLetterhead(def, kPortraitWidth);
+    ReportDefinition def = startReport(u"Kontni plan"_s, list, Orientation::Portrait);
     def.titleBand.height = 30;
     def.titleBand.addLabel({0, 22, kPortraitWidth, 7}, u"Kontni plan"_s).align(kCenter)
         .withFont({u"Arial"_s, 12, true}).named(u"title"_s);
@@ -157,10 +177,8 @@ ReportDefinition TIzvSifF::KonPl(ReportDataSource& list)
 
 ReportDefinition TIzvSifF::UnivSif(ReportDataSource& list, const UnivSifSetup& setup)
 {
-    ReportDefinition def;
-    def.title = setup.titleInSevenBitCode ? report::sevenBitLatinToUnicode(setup.title) : setup.title;
-    def.source = &list;
-    addLetterhead(def, kPortraitWidth);
+    const QString title = setup.titleInSevenBitCode ? report::sevenBitLatinToUnicode(setup.title) : setup.title;
+    ReportDefinition def = startReport(title, list, Orientation::Portrait);
     Band& t = def.titleBand;
     t.addLabel({0, 20, 40, 5}, u"Direktni korisnik:"_s);
     t.addLabel({40, 20, kPortraitWidth - 40, 5}, setup.directUser).named(u"DirektniKorisnik"_s);
@@ -193,15 +211,11 @@ ReportDefinition TIzvSifF::UnivSif(ReportDataSource& list, const UnivSifSetup& s
 
 ReportDefinition TIzvSifF::Shema(ReportDataSource& pairs)
 {
-    ReportDefinition def;
-    def.title = u"Shema konta"_s;
-    def.page = report::PageSetup::a4(report::PageSetup::Orientation::Landscape);
-    def.source = &pairs;
+    ReportDefinition def = startReport(u"Shema konta"_s, pairs, Orientation::Landscape);
     def.beforeReport = [this] {
         lastK1_.clear();
         lastK2_.clear();
     };
-    addLetterhead(def, kLandscapeWidth);
     def.columnHeader.height = 6;
     const double col = kLandscapeWidth / 3;
     heading(def.columnHeader, {0, 0, col, 5}, u"Osnovni konto"_s);
@@ -242,15 +256,11 @@ ReportDefinition TIzvSifF::Shema(ReportDataSource& pairs)
 
 ReportDefinition TIzvSifF::Istorija(ReportDataSource& history)
 {
-    ReportDefinition def;
-    def.title = u"Istorija"_s;
-    def.page = report::PageSetup::a4(report::PageSetup::Orientation::Landscape);
-    def.source = &history;
+    ReportDefinition def = startReport(u"Istorija"_s, history, Orientation::Landscape);
     def.beforeReport = [this] {
         counter_ = 0;
         totals_.fill(0);
     };
-    addLetterhead(def, kLandscapeWidth);
 
     struct Col {
         QString title, field, format;
@@ -316,12 +326,9 @@ ReportDefinition TIzvSifF::Istorija(ReportDataSource& history)
 
 ReportDefinition TIzvSifF::AprKvote(ReportDataSource& rows)
 {
-    ReportDefinition def;
-    def.title = LayoutMode == u"kvoteP"_s ? u"Kvote"_s : u"Aproprijacije"_s;
-    def.page = report::PageSetup::a4(report::PageSetup::Orientation::Landscape);
-    def.source = &rows;
+    ReportDefinition def
+        = startReport(LayoutMode == u"kvoteP"_s ? u"Kvote"_s : u"Aproprijacije"_s, rows, Orientation::Landscape);
     def.beforeReport = [this] { totals_.fill(0); };
-    addLetterhead(def, kLandscapeWidth);
 
     // Field pairs by column: the amount and its current-quota (TK) or
     // current-appropriation (TA) twin.
@@ -386,15 +393,11 @@ ReportDefinition TIzvSifF::AprKvote(ReportDataSource& rows)
 
 ReportDefinition TIzvSifF::RaspKvotaZbirno(ReportDataSource& rows)
 {
-    ReportDefinition def;
-    def.title = u"Raspoloziva kvota"_s;
-    def.page = report::PageSetup::a4(report::PageSetup::Orientation::Landscape);
-    def.source = &rows;
+    ReportDefinition def = startReport(u"Raspoloziva kvota"_s, rows, Orientation::Landscape);
     def.beforeReport = [this] {
         counter_ = 0;
         totals_.fill(0);
     };
-    addLetterhead(def, kLandscapeWidth);
     const QStringList amounts = {u"TK"_s, u"PM"_s, u"OZP"_s, u"RK"_s};
     def.columnHeader.height = 6;
     heading(def.columnHeader, {0, 0, 12, 5}, u"RB"_s).align(kRight);
@@ -429,19 +432,9 @@ ReportDefinition TIzvSifF::Konsolidacija(ReportDataSource& header, ReportDataSou
                                          const QString& indirectUser)
 {
     ReportDataSource& lines = ConsolidationFromQuery == 1 ? query : table;
-    ReportDefinition def;
-    def.title = u"Konsolidacija"_s;
-    def.page = report::PageSetup::a4(report::PageSetup::Orientation::Landscape);
-    def.source = &header;
-    addLetterhead(def, kLandscapeWidth);
-    def.titleBand.height = 28;
-    def.titleBand.addLabel({0, 21, kLandscapeWidth, 6}, indirectUser).bold().align(kCenter).named(u"title"_s);
-
-    // The header row: the period; it clears the totals of its lines.
-    def.detail.height = 6;
-    def.detail.addExpression({0, 0, kLandscapeWidth, 5}, [](const ReportContext& c) -> QVariant {
-        return u"od "_s + dateText(c.value(u"od"_s)) + u" do "_s + dateText(c.value(u"do"_s));
-    }).align(kCenter).named(u"period"_s);
+    ReportDefinition def = startReport(u"Konsolidacija"_s, header, Orientation::Landscape);
+    addPeriodHeading(def, kLandscapeWidth, indirectUser);
+    // The header row clears the totals of its lines.
     def.detail.beforePrint = [this](Band&, const ReportContext&) {
         currencyTotals_.fill(0);
         return true;
@@ -485,18 +478,8 @@ ReportDefinition TIzvSifF::Konsolidacija(ReportDataSource& header, ReportDataSou
 
 ReportDefinition TIzvSifF::KonsRazlikeZbirno(ReportDataSource& header, ReportDataSource& lines)
 {
-    ReportDefinition def;
-    def.title = u"Konsolidacija razlike zbirno"_s;
-    def.page = report::PageSetup::a4(report::PageSetup::Orientation::Landscape);
-    def.source = &header;
-    addLetterhead(def, kLandscapeWidth);
-    def.titleBand.height = 28;
-    def.titleBand.addLabel({0, 21, kLandscapeWidth, 6}, u"sumirano po indirektnim korinicima (zbirno klase 4,5 i 6)"_s)
-        .bold().align(kCenter).named(u"title"_s);
-    def.detail.height = 6;
-    def.detail.addExpression({0, 0, kLandscapeWidth, 5}, [](const ReportContext& c) -> QVariant {
-        return u"od "_s + dateText(c.value(u"od"_s)) + u" do "_s + dateText(c.value(u"do"_s));
-    }).align(kCenter).named(u"period"_s);
+    ReportDefinition def = startReport(u"Konsolidacija razlike zbirno"_s, header, Orientation::Landscape);
+    addPeriodHeading(def, kLandscapeWidth, u"sumirano po indirektnim korinicima (zbirno klase 4,5 i 6)"_s);
     def.detail.beforePrint = [this](Band&, const ReportContext&) {
         currencyTotals_.fill(0);
         return true;
@@ -534,16 +517,8 @@ ReportDefinition TIzvSifF::TransferiIndKor(ReportDataSource& header, ReportDataS
 {
     const QString mode = TransfersMode;
     const bool correction = mode == u"korekcija"_s;
-    ReportDefinition def;
-    def.title = u"Transferi"_s;
-    def.source = &header;
-    addLetterhead(def, kPortraitWidth);
-    def.titleBand.height = 28;
-    def.titleBand.addLabel({0, 21, kPortraitWidth, 6}, indirectUser).bold().align(kCenter).named(u"title"_s);
-    def.detail.height = 6;
-    def.detail.addExpression({0, 0, kPortraitWidth, 5}, [](const ReportContext& c) -> QVariant {
-        return u"od "_s + dateText(c.value(u"od"_s)) + u" do "_s + dateText(c.value(u"do"_s));
-    }).align(kCenter).named(u"period"_s);
+    ReportDefinition def = startReport(u"Transferi"_s, header, Orientation::Portrait);
+    addPeriodHeading(def, kPortraitWidth, indirectUser);
     def.detail.beforePrint = [this](Band&, const ReportContext&) {
         totals_[0] = 0;
         lastIndirectUser_.clear();

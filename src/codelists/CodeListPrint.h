@@ -145,6 +145,10 @@ public:
     const PrintFrame& frame() const { return frame_; }
 
 private:
+    /// A report of `source` titled `title` on an A4 page of `orientation`,
+    /// under the letterhead of the firm.
+    report::ReportDefinition startReport(const QString& title, report::ReportDataSource& source,
+                                         report::PageSetup::Orientation orientation);
     void addLetterhead(report::ReportDefinition& def, double width);
     void addFooter(report::ReportDefinition& def, double width);
 

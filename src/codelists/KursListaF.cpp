@@ -4,7 +4,10 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
+#include "platform/ui/FormButton.h"
+#include "platform/ui/GuardedCommand.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/RecordGrid.h"
 #include "shell/PodaciF.h"
 
 #include <QCloseEvent>
@@ -25,31 +28,6 @@ using namespace Qt::StringLiterals;
 
 namespace codelists {
 
-namespace {
-
-/// Runs a command of the form: a silent abort ends it quietly, any other
-/// failure is shown as a plain message (a slot must not let it escape).
-void run(const std::function<void()>& command)
-{
-    try {
-        command();
-    } catch (const db::Abort&) {
-    } catch (const std::exception& e) {
-        ui::prompter().setBusyCursor(false);
-        ui::showMessage(QString::fromUtf8(e.what()));
-    }
-}
-
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 TKursListaF::TKursListaF(shell::TPodaciF& podaci, QWidget* parent)
     : QDialog(parent), podaci_(podaci), logic_(podaci, this)
 {
@@ -64,13 +42,13 @@ TKursListaF::TKursListaF(shell::TPodaciF& podaci, QWidget* parent)
     Panel1->setObjectName(u"Panel1"_s);
     auto* bar = new QHBoxLayout(Panel1);
     bar->setContentsMargins(0, 0, 0, 0);
-    BitBtn1 = button(u"BitBtn1"_s, u"Novi"_s, Panel1);
-    BitBtn2 = button(u"BitBtn2"_s, u"Izmeni"_s, Panel1);
-    BitBtn3 = button(u"BitBtn3"_s, u"Prihvati"_s, Panel1);
-    BitBtn4 = button(u"BitBtn4"_s, u"Obriši"_s, Panel1);
-    BitBtn5 = button(u"BitBtn5"_s, u"Odustani"_s, Panel1);
-    BitBtn6 = button(u"BitBtn6"_s, u"Povratak"_s, Panel1);
-    BitBtn8 = button(u"BitBtn8"_s, u"Prenos"_s, Panel1);
+    BitBtn1 = ui::formButton(u"BitBtn1"_s, u"Novi"_s, Panel1);
+    BitBtn2 = ui::formButton(u"BitBtn2"_s, u"Izmeni"_s, Panel1);
+    BitBtn3 = ui::formButton(u"BitBtn3"_s, u"Prihvati"_s, Panel1);
+    BitBtn4 = ui::formButton(u"BitBtn4"_s, u"Obriši"_s, Panel1);
+    BitBtn5 = ui::formButton(u"BitBtn5"_s, u"Odustani"_s, Panel1);
+    BitBtn6 = ui::formButton(u"BitBtn6"_s, u"Povratak"_s, Panel1);
+    BitBtn8 = ui::formButton(u"BitBtn8"_s, u"Prenos"_s, Panel1);
     BitBtn8->setVisible(false);
     for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6, BitBtn8})
         bar->addWidget(b);
@@ -88,7 +66,7 @@ TKursListaF::TKursListaF(shell::TPodaciF& podaci, QWidget* parent)
     for (const auto& [text, move] : moves) {
         auto* t = new QToolButton(DBNavigator1);
         t->setText(text);
-        connect(t, &QToolButton::clicked, this, [move] { run(move); });
+        connect(t, &QToolButton::clicked, this, [move] { ui::runGuarded(move); });
         nav->addWidget(t);
         navButtons_.append(t);
     }
@@ -135,12 +113,12 @@ TKursListaF::TKursListaF(shell::TPodaciF& podaci, QWidget* parent)
     root->addWidget(PageControl1);
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
-        run([this] { logic_.Novi(); });
+        ui::runGuarded([this] { logic_.Novi(); });
         syncControls();
         DBEdit2->setFocus();
     });
     connect(BitBtn2, &QPushButton::clicked, this, [this] {
-        run([this] { logic_.Izmeni(); });
+        ui::runGuarded([this] { logic_.Izmeni(); });
         syncControls();
         DBEdit2->setFocus();
     });
@@ -148,14 +126,14 @@ TKursListaF::TKursListaF(shell::TPodaciF& podaci, QWidget* parent)
         // A value still being typed goes into the record first.
         if (QWidget* f = focusWidget())
             f->clearFocus();
-        run([this] { logic_.Prihvati(); });
+        ui::runGuarded([this] { logic_.Prihvati(); });
     });
-    connect(BitBtn4, &QPushButton::clicked, this, [this] { run([this] { logic_.Obrisi(); }); });
-    connect(BitBtn5, &QPushButton::clicked, this, [this] { run([this] { logic_.Odustani(); }); });
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { logic_.Obrisi(); }); });
+    connect(BitBtn5, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { logic_.Odustani(); }); });
     connect(BitBtn6, &QPushButton::clicked, this, &QWidget::close);
     connect(BitBtn8, &QPushButton::clicked, this, [this] {
         bool done = false;
-        run([this, &done] { done = logic_.Prenos(); });
+        ui::runGuarded([this, &done] { done = logic_.Prenos(); });
         if (done)
             accept();
     });
@@ -182,39 +160,11 @@ QTableView* TKursListaF::makeGrid(const QString& name, db::Dataset* dataset, con
     if (!dataset)
         return view;
     auto* model = new ui::DatasetModel(dataset, view);
-    view->setModel(model);
-
+    ui::showRecords(view, model, ui::runGuarded);
     // Only the grid's own columns; the model follows the dataset's fields.
-    auto showColumns = [view, model, columns] {
-        for (int c = 0; c < model->columnCount(); ++c) {
-            const db::Field* f = model->fieldOfColumn(c);
-            bool shown = false;
-            for (const QString& wanted : columns)
-                shown = shown || (f && f->name().compare(wanted, Qt::CaseInsensitive) == 0);
-            view->setColumnHidden(c, !shown);
-        }
-    };
-    showColumns();
-    connect(model, &QAbstractItemModel::modelReset, view, showColumns);
-    connect(model, &QAbstractItemModel::columnsInserted, view, showColumns);
-
+    ui::showOnlyColumns(view, model, columns);
     // The current row is the dataset's, both ways.
-    auto follow = [view, dataset] {
-        if (!dataset->active() || dataset->isEmpty())
-            return;
-        const QModelIndex current = view->currentIndex();
-        if (current.isValid() && current.row() == dataset->recNo())
-            return;
-        view->selectRow(dataset->recNo());
-    };
-    connect(dataset, &db::Dataset::scrolled, view, follow);
-    connect(model, &QAbstractItemModel::modelReset, view, follow);
-    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
-            [model](const QModelIndex& current) {
-                if (current.isValid())
-                    run([&] { model->setCurrentRow(current.row()); });
-            });
-    follow();
+    ui::keepSelectionOnRecord(view, model);
     return view;
 }
 
@@ -248,7 +198,7 @@ void TKursListaF::syncControls()
 void TKursListaF::gridDoubleClicked()
 {
     bool done = false;
-    run([this, &done] { done = logic_.GridDoubleClick(); });
+    ui::runGuarded([this, &done] { done = logic_.GridDoubleClick(); });
     syncControls();
     if (done)
         accept();

@@ -7,7 +7,10 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbLineEdit.h"
+#include "platform/ui/FormButton.h"
+#include "platform/ui/GuardedCommand.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/RecordGrid.h"
 #include "shell/GlavnaF.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
@@ -42,19 +45,6 @@ const QString kNaknadeFilter = u"Sifrarnik='Konstante' and konstante='naknade'"_
 const QString kDevZarFilter = u"strVrsta='DevZarKonst'"_s;
 
 enum Page { ContractsPage = 0, ScholarshipsPage = 1, CompensationsPage = 2, ForeignPayPage = 3 };
-
-/// A command of the window: a silent abort ends it quietly, any other
-/// failure is shown as a plain message.
-void run(const std::function<void()>& command)
-{
-    try {
-        command();
-    } catch (const db::Abort&) {
-    } catch (const std::exception& e) {
-        ui::prompter().setBusyCursor(false);
-        ui::showMessage(QString::fromUtf8(e.what()));
-    }
-}
 
 bool editing(const db::Dataset* ds)
 {
@@ -193,9 +183,7 @@ TKonstanteF::TKonstanteF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(par
         {&BitBtn10, {"BitBtn10", "Povratak"}},
     };
     for (const auto& [slot, names] : buttons) {
-        auto* b = new QPushButton(QString::fromUtf8(names.second), top);
-        b->setObjectName(QString::fromLatin1(names.first));
-        b->setAutoDefault(false);
+        auto* b = ui::formButton(QString::fromLatin1(names.first), QString::fromUtf8(names.second), top);
         topLayout->addWidget(b);
         *slot = b;
     }
@@ -207,9 +195,7 @@ TKonstanteF::TKonstanteF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(par
     Panel2->setObjectName(u"Panel2"_s);
     auto* copyLayout = new QHBoxLayout(Panel2);
     copyLayout->setContentsMargins(0, 0, 0, 0);
-    BitBtn1 = new QPushButton(u"Prepis iz prethodnog meseca"_s, Panel2);
-    BitBtn1->setObjectName(u"BitBtn1"_s);
-    BitBtn1->setAutoDefault(false);
+    BitBtn1 = ui::formButton(u"BitBtn1"_s, u"Prepis iz prethodnog meseca"_s, Panel2);
     copyLayout->addWidget(BitBtn1);
     months->addWidget(Panel2);
     Panel3 = new QWidget(this);
@@ -239,8 +225,8 @@ TKonstanteF::TKonstanteF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(par
     PageControl1->addTab(single, u"Pojedinacni prikaz"_s);
     root->addWidget(PageControl1);
 
-    connect(BitBtn7, &QPushButton::clicked, this, [this] { run([this] { BitBtn7Click(); }); });
-    connect(BitBtn9, &QPushButton::clicked, this, [this] { run([this] { BitBtn9Click(); }); });
+    connect(BitBtn7, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn7Click(); }); });
+    connect(BitBtn9, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn9Click(); }); });
     connect(BitBtn10, &QPushButton::clicked, this, [this] {
         // The MDI frame is what closes; the window itself decides.
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
@@ -248,8 +234,8 @@ TKonstanteF::TKonstanteF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(par
         else
             close();
     });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { run([this] { BitBtn1Click(); }); });
-    connect(ComboBox1, &QComboBox::activated, this, [this] { run([this] { ComboBox1Change(); }); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn1Click(); }); });
+    connect(ComboBox1, &QComboBox::activated, this, [this] { ui::runGuarded([this] { ComboBox1Change(); }); });
 
     // FormCreate: the first tab, the month of today.
     PageControl1->setCurrentIndex(0);
@@ -539,23 +525,8 @@ void TKonstanteF::buildScheme(const QString& filter)
     view->verticalHeader()->hide();
     auto* model = new ui::DatasetModel(scheme, view);
     view->setModel(model);
-    const QStringList shown = {u"KontoDug"_s, u"DugNaziv"_s, u"KontoPotr"_s, u"PotrNaziv"_s};
-    auto showColumns = [view, model, shown] {
-        for (int c = 0; c < model->columnCount(); ++c) {
-            const db::Field* f = model->fieldOfColumn(c);
-            bool on = false;
-            for (const QString& s : shown)
-                on = on || (f && f->name().compare(s, Qt::CaseInsensitive) == 0);
-            view->setColumnHidden(c, !on);
-        }
-    };
-    showColumns();
-    connect(model, &QAbstractItemModel::modelReset, view, showColumns);
-    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
-            [model](const QModelIndex& current) {
-                if (current.isValid())
-                    run([&] { model->setCurrentRow(current.row()); });
-            });
+    ui::showOnlyColumns(view, model, {u"KontoDug"_s, u"DugNaziv"_s, u"KontoPotr"_s, u"PotrNaziv"_s});
+    ui::followSelection(view, model, ui::runGuarded);
     view->setMaximumHeight(view->verticalHeader()->defaultSectionSize() * 7);
     SchemeGrid->layout()->addWidget(view);
 
@@ -575,7 +546,7 @@ void TKonstanteF::buildScheme(const QString& filter)
         e->setDataField(QString::fromLatin1(column));
         // Leaving an account posts the scheme row.
         connect(e, &QLineEdit::editingFinished, this, [this, scheme] {
-            run([this, scheme] {
+            ui::runGuarded([this, scheme] {
                 if (editing(scheme))
                     shell::PostWithRecovery(*scheme);
             });
@@ -767,7 +738,7 @@ void installMonthlyConstantsCommands(shell::TPodaciF& podaci, shell::TGlavnaF& w
     };
     for (const auto& [name, mode] : items) {
         const ConstantsMode m = mode;
-        window.onMenuItem(QString::fromLatin1(name), [p, w, m] { run([p, w, m] { OpenConstantsWindow(*p, *w, m); }); });
+        window.onMenuItem(QString::fromLatin1(name), ui::guarded([p, w, m] { OpenConstantsWindow(*p, *w, m); }));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "codelists/PostingPercentages.h"
 
+#include "platform/ui/FormButton.h"
 #include "platform/ui/Prompter.h"
 
 #include <QApplication>
@@ -64,12 +65,8 @@ TUgovoriKnjigeF::TUgovoriKnjigeF(QWidget* parent) : QDialog(parent)
     root->addWidget(GroupBox1);
 
     auto* buttons = new QHBoxLayout;
-    BitBtn1 = new QPushButton(u"Prihvati"_s, this);
-    BitBtn1->setObjectName(u"BitBtn1"_s);
-    BitBtn2 = new QPushButton(u"Odustani"_s, this);
-    BitBtn2->setObjectName(u"BitBtn2"_s);
-    BitBtn1->setAutoDefault(false);
-    BitBtn2->setAutoDefault(false);
+    BitBtn1 = ui::formButton(u"BitBtn1"_s, u"Prihvati"_s, this);
+    BitBtn2 = ui::formButton(u"BitBtn2"_s, u"Odustani"_s, this);
     buttons->addStretch();
     buttons->addWidget(BitBtn1);
     buttons->addWidget(BitBtn2);

@@ -2,10 +2,12 @@
 
 #include "platform/core/Cp1250.h"
 #include "platform/db/Connection.h"
+#include "platform/db/CurrentFieldText.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/ui/GuardedCommand.h"
 #include "platform/ui/Prompter.h"
 #include "shell/GlavnaF.h"
 #include "shell/PaymentReferences.h"
@@ -42,21 +44,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw std::runtime_error(("Cannot write " + QDir::toNativeSeparators(path) + ": " + file.errorString())
                                      .toStdString());
-}
-
-/// A menu command: a silent abort ends it quietly, any other failure is
-/// shown as a plain message (nothing may escape into the event loop).
-std::function<void()> guarded(std::function<void()> command)
-{
-    return [command = std::move(command)] {
-        try {
-            command();
-        } catch (const db::Abort&) {
-        } catch (const std::exception& e) {
-            ui::prompter().setBusyCursor(false);
-            ui::showMessage(QString::fromUtf8(e.what()));
-        }
-    };
 }
 
 QString valueText(const QVariant& v)
@@ -260,15 +247,6 @@ void forEachListRow(shell::TPodaciF& podaci, const ListInfo& info, const std::fu
     }
 }
 
-QString activeFirmCode(shell::TPodaciF& podaci)
-{
-    db::Dataset* firm = podaci.MyAktFirma;
-    if (!firm || !firm->active() || firm->isEmpty())
-        return {};
-    const db::Field* f = firm->findField(u"SifraDir"_s);
-    return f ? f->asString() : QString();
-}
-
 } // namespace
 
 QString AccountListDefaultName(AccountList kind)
@@ -332,7 +310,7 @@ bool ExportAccountList(shell::TPodaciF& podaci, AccountList kind)
         }
     }
 
-    const QString sifraDir = activeFirmCode(podaci);
+    const QString sifraDir = db::currentFieldText(podaci.MyAktFirma, u"SifraDir"_s);
     QString text;
     forEachListRow(podaci, info, [&](const ColumnReader& col) {
         AccountRow row;
@@ -374,7 +352,7 @@ void installTreasuryExportCommands(shell::TPodaciF& podaci, shell::TGlavnaF& win
     for (const auto& [name, kind] : partners) {
         const PartnerExport k = kind;
         window.onMenuItem(QString::fromLatin1(name),
-                          guarded([p, k, folder] { ExportTreasuryPartners(*p, k, folder()); }));
+                          ui::guarded([p, k, folder] { ExportTreasuryPartners(*p, k, folder()); }));
     }
     const std::pair<const char*, AccountList> lists[] = {
         {"Eksportimenikpravnihlica1", AccountList::LegalEntities},
@@ -384,7 +362,7 @@ void installTreasuryExportCommands(shell::TPodaciF& podaci, shell::TGlavnaF& win
     };
     for (const auto& [name, kind] : lists) {
         const AccountList k = kind;
-        window.onMenuItem(QString::fromLatin1(name), guarded([p, k] { ExportAccountList(*p, k); }));
+        window.onMenuItem(QString::fromLatin1(name), ui::guarded([p, k] { ExportAccountList(*p, k); }));
     }
 }
 

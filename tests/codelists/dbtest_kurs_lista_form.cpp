@@ -10,7 +10,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/ScriptedPrompter.h"
-#include "shell/dbtest_podaci_fixture.h"
+#include "codelists/dbtest_codelist_world.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -24,25 +24,11 @@ using podacitest::Workstation;
 
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "dbtest_kurs_lista_form";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication& a = *new QApplication(argc, argv); // never destroyed
-    return a;
-}
-
-class KursListaForm : public podacitest::PodaciWorld {
+class KursListaForm : public codelisttest::CodeListWorld {
 protected:
     void SetUp() override
     {
-        app();
-        PodaciWorld::SetUp();
-        w = &login(1, u"ana"_s, u"Ana Anic"_s);
-        codelists::CreateCodeListDatasets(**w);
+        CodeListWorld::SetUp();
         for (const QString& naziv : {u"Evro"_s, u"Dolar"_s})
             addRow(u"MyValute"_s, naziv);
         for (const QString& naziv : {u"Srednji"_s, u"Prodajni"_s})
@@ -106,7 +92,6 @@ protected:
                      + where);
     }
 
-    Workstation* w = nullptr;
     std::unique_ptr<codelists::TKursListaF> form;
 };
 

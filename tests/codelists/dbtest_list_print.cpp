@@ -17,7 +17,7 @@
 #include "platform/office/ZipPackage.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/pdf_text_reader.h"
-#include "shell/dbtest_podaci_fixture.h"
+#include "codelists/dbtest_codelist_world.h"
 
 #include <QApplication>
 #include <QFile>
@@ -30,17 +30,6 @@ using podacitest::Workstation;
 
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "dbtest_list_print";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication& a = *new QApplication(argc, argv); // never destroyed
-    return a;
-}
-
 /// The texts the report item `name` printed, over all pages.
 QStringList printed(const report::PageDocument& doc, const QString& name)
 {
@@ -51,14 +40,11 @@ QStringList printed(const report::PageDocument& doc, const QString& name)
     return out;
 }
 
-class ListPrint : public podacitest::PodaciWorld {
+class ListPrint : public codelisttest::CodeListWorld {
 protected:
     void SetUp() override
     {
-        app();
-        PodaciWorld::SetUp();
-        w = &login(1, u"ana"_s, u"Ana Anic"_s);
-        codelists::CreateCodeListDatasets(**w);
+        CodeListWorld::SetUp();
         admin.exec(u"insert into kor (Broj, NazivFirme, AdresaSedista, MestoSedista, PttBrojSedista, Telefoni) "
                    u"values (1, 'Dom zdravlja Čačak', 'Bulevar 1', 'Čačak', '32000', '032/111')"_s);
         ASSERT_TRUE((*w)->OpenTableChecked(*(*w)->MyAktFirma));
@@ -71,7 +57,6 @@ protected:
         admin.exec(u"use konfiguracija"_s);
     }
 
-    Workstation* w = nullptr;
 };
 
 TEST_F(ListPrint, ChartOfAccountsPrintsSyntheticAccountsAndChecksTheBoxAgain)

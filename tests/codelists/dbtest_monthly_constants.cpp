@@ -11,7 +11,7 @@
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/ScriptedPrompter.h"
-#include "shell/dbtest_podaci_fixture.h"
+#include "codelists/dbtest_codelist_world.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,27 +28,8 @@ using codelists::ConstantsMode;
 
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "dbtest_monthly_constants";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication& a = *new QApplication(argc, argv); // never destroyed
-    return a;
-}
-
-class MonthlyConstants : public podacitest::PodaciWorld {
+class MonthlyConstants : public codelisttest::CodeListWorld {
 protected:
-    void SetUp() override
-    {
-        app();
-        PodaciWorld::SetUp();
-        w = &login(1, u"ana"_s, u"Ana Anic"_s);
-        codelists::CreateCodeListDatasets(**w);
-    }
-
     void TearDown() override
     {
         form.reset();
@@ -88,7 +69,6 @@ protected:
         return *form;
     }
 
-    podacitest::Workstation* w = nullptr;
     std::unique_ptr<codelists::TKonstanteF> form;
 };
 

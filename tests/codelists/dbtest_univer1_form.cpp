@@ -18,7 +18,7 @@
 #include "shell/GlavnaF.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
-#include "shell/dbtest_podaci_fixture.h"
+#include "codelists/dbtest_codelist_world.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,17 +37,6 @@ using podacitest::Workstation;
 
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "dbtest_univer1_form";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication& a = *new QApplication(argc, argv); // never destroyed
-    return a;
-}
-
 /// Saves a picture of the window when BRENVIK_SCREENSHOT_DIR names a folder
 /// (scripts/screenshot-univer1.sh); nothing otherwise.
 void screenshot(QWidget& window, const QString& name)
@@ -63,14 +52,11 @@ void screenshot(QWidget& window, const QString& name)
 const edition::Policy kPB(core::Edition::ProgramBudget);
 const edition::Policy kStandard(core::Edition::Standard);
 
-class Univer1Form : public podacitest::PodaciWorld {
+class Univer1Form : public codelisttest::CodeListWorld {
 protected:
     void SetUp() override
     {
-        app();
-        PodaciWorld::SetUp();
-        w = &login(1, u"ana"_s, u"Ana Anic"_s);
-        codelists::CreateCodeListDatasets(**w);
+        CodeListWorld::SetUp();
         codelists::analyticsMemory() = {};
     }
 
@@ -132,7 +118,6 @@ protected:
 
     db::Dataset& ds(const QString& name) { return *(*w)->dataset(name); }
 
-    Workstation* w = nullptr;
     std::vector<std::unique_ptr<codelists::TUniver1F>> forms;
 };
 
@@ -441,7 +426,6 @@ TEST_F(Univer1Form, StandardEditionLacksThePlanPageTitlesAndModes)
     }
 }
 
-
 TEST_F(Univer1Form, AccountListsFilterTheChartAndPickersStartAtTheirPrefix)
 {
     admin.exec(u"insert into Kor1God2024.konta (konto, naziv, tipkonta) values "_s
@@ -609,7 +593,6 @@ TEST_F(Univer1Form, PlanLinesAreOfferedFromTheClassificationHierarchy)
     EXPECT_EQ(offered, (std::vector<C>{C{u"P1"_s, u"F1"_s, u"A1"_s, {}}}));
 }
 
-
 TEST_F(Univer1Form, RecordPageFollowsTheCurrentRow)
 {
     auto* purposes = new db::TableDataset((*w)->budzet, u"Namene"_s, u"zaposleni"_s);
@@ -691,7 +674,6 @@ TEST_F(Univer1Form, ColumnTitleFilterKeepsTheListTitle)
     EXPECT_EQ(ds(u"banke"_s).recordCount(), 1); // the base keeps the other lists out
 }
 
-
 TEST_F(Univer1Form, AccountLookupsEditTheAccountAndOpenTheChartAtTheirClass)
 {
     admin.exec(u"insert into Kor1God2024.konta (konto, naziv, tipkonta) values ('4', 'Rashodi', 'sinteticki'), "
@@ -763,7 +745,6 @@ TEST_F(Univer1Form, AccountLookupsEditTheAccountAndOpenTheChartAtTheirClass)
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.devplate_konst where strKonto4='411111'"_s), 1);
 }
 
-
 TEST_F(Univer1Form, OneTitleIsOneEditorWindowThatRefusesToCloseWhileEditing)
 {
     shell::Session session;
@@ -795,7 +776,6 @@ TEST_F(Univer1Form, OneTitleIsOneEditorWindowThatRefusesToCloseWhileEditing)
     EXPECT_EQ(codelists::OpenUniver1Editor(window, **w, u"Kontni plan"_s), chart);
     EXPECT_EQ(chart->Edit1->text(), u"4"_s);
 }
-
 
 TEST_F(Univer1Form, LookupBoxesShowTheCodeOfTheirListAndWriteTheChosenOne)
 {

@@ -14,6 +14,7 @@
 #include "edition/EditionPolicy.h"
 #include "shell/GlavnaF.h"
 #include "shell/dbtest_podaci_fixture.h"
+#include "testutil/WidgetApp.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,17 +32,6 @@ using podacitest::Workstation;
 
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "dbtest_univer2_form";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication& a = *new QApplication(argc, argv); // never destroyed
-    return a;
-}
-
 const QString kSourceSub = u"Popis podsifri izvora finansiranja"_s;
 const QString kEconomicSub = u"Popis podsifri ekonomskih klasifikacija"_s;
 const QString kIndirect = u"Popis indirektnih korisnika"_s;
@@ -52,7 +42,7 @@ class Univer2Form : public podacitest::PodaciWorld {
 protected:
     void SetUp() override
     {
-        app();
+        testutil::widgetApp();
         PodaciWorld::SetUp();
         // Sources of financing with their sub-codes.
         for (const auto& [sifra, naziv] : {std::pair{u"11"_s, u"Budzet Republike"_s}, std::pair{u"12"_s, u"Donacije"_s},

@@ -5,6 +5,7 @@
 #include "codelists/PostingPercentages.h"
 
 #include "platform/ui/ScriptedPrompter.h"
+#include "testutil/WidgetApp.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -16,17 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "test_posting_percentages";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication& a = *new QApplication(argc, argv); // never destroyed
-    return a;
-}
 
 /// Leaves an edit as the tab key would.
 void leave(QLineEdit* edit)
@@ -44,7 +34,7 @@ class PostingPercentages : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app();
+        testutil::widgetApp();
         form = std::make_unique<codelists::TUgovoriKnjigeF>();
     }
     ui::ScriptedPrompter prompter;

@@ -10,6 +10,7 @@
 #include "platform/ui/ScriptedPrompter.h"
 #include "shell/DefaultValues.h"
 #include "shell/GlavnaF.h"
+#include "testutil/WidgetApp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,17 +24,6 @@ using podacitest::PodaciWorld;
 using podacitest::Workstation;
 
 namespace {
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "dbtest_default_values";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication& a = *new QApplication(argc, argv); // never destroyed
-    return a;
-}
 
 TEST(DefaultValueRules, FiltersAndCaptionsByNode)
 {
@@ -72,7 +62,7 @@ class DefaultValuesTest : public PodaciWorld {
 protected:
     void SetUp() override
     {
-        app();
+        testutil::widgetApp();
         PodaciWorld::SetUp();
         ASSERT_FALSE(HasFatalFailure());
         admin.exec(QStringLiteral(

@@ -12,6 +12,7 @@
 #include "shell/PasswordHash.h"
 #include "shell/SortOrder.h"
 #include "shell/Startup.h"
+#include "testutil/WidgetApp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,17 +24,6 @@ using podacitest::PodaciWorld;
 
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "dbtest_login";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication& a = *new QApplication(argc, argv); // never destroyed
-    return a;
-}
-
 const QString kAlreadyLoggedIn = QStringLiteral(
     "U ovom trenutku je vec ulogovan korisnik <%1>.\r\nU slucaju da ste administrator moci cete da udjete u program, "
     "ali je preporucljivo da sa <Ctrl+L> udjete u popis ulogovanih korisnika i proverite stanje.\r\nU slucaju "
@@ -43,7 +33,7 @@ class LoginTest : public PodaciWorld {
 protected:
     void SetUp() override
     {
-        app();
+        testutil::widgetApp();
         PodaciWorld::SetUp();
         ASSERT_FALSE(HasFatalFailure());
         admin.exec(QStringLiteral("insert into kor (Broj, SifraDir, NazivFirme, MestoSedista) values "
@@ -337,7 +327,7 @@ TEST_F(LoginTest, SortDialogListsAndStoredValue)
 
 TEST(ServerName, AMissingIniAsksForTheHostAndWritesIt)
 {
-    app();
+    testutil::widgetApp();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("konfiguracija.ini"));
     struct Case {

@@ -11,6 +11,7 @@
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
+#include "shell/dbtest_server_settings.h"
 #include "testutil/TestDb.h"
 
 #include <QDateTime>
@@ -41,12 +42,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        settings = std::make_unique<shell::Settings>(dir.filePath(shell::Settings::kFileName));
-        const db::ConnectionParams server = testutil::serverParams();
-        settings->setServerName(server.host);
-        settings->setPort(server.port);
-        settings->setUser(server.user);
-        settings->setPassword(server.password);
+        settings = podacitest::serverSettings(dir.path());
 
         dbs.create(kCatalogue, QStringLiteral("konfiguracija.sql"));
         dbs.create(kFirmYear, QStringLiteral("godina.sql"));

@@ -13,7 +13,9 @@
 #include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/Startup.h"
+#include "shell/dbtest_server_settings.h"
 #include "testutil/TestDb.h"
+#include "testutil/WidgetApp.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -24,17 +26,6 @@
 
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "dbtest_startup_hooks";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication& a = *new QApplication(argc, argv); // never destroyed
-    return a;
-}
-
 const QStringList kDatabases{QStringLiteral("konfiguracija"), QStringLiteral("praznagodina"),
                              QStringLiteral("Kor1God2024")};
 
@@ -42,14 +33,9 @@ class StartupHooksTest : public ::testing::TestWithParam<core::Edition> {
 protected:
     void SetUp() override
     {
-        app();
+        testutil::widgetApp();
         ASSERT_TRUE(dir.isValid());
-        settings = std::make_unique<shell::Settings>(dir.filePath(shell::Settings::kFileName));
-        const db::ConnectionParams server = testutil::serverParams();
-        settings->setServerName(server.host);
-        settings->setPort(server.port);
-        settings->setUser(server.user);
-        settings->setPassword(server.password);
+        settings = podacitest::serverSettings(dir.path());
         admin.setAutoCommit(true);
         admin.setParams(testutil::serverParams(QStringLiteral("mysql")));
         admin.connect();

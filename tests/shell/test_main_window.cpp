@@ -8,6 +8,7 @@
 #include "shell/GlavnaF.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
+#include "shell/main_window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,25 +27,11 @@
 
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "test_main_window";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication& a = *new QApplication(argc, argv); // never destroyed
-    return a;
-}
-
-class MainWindowTest : public ::testing::TestWithParam<core::Edition> {
+class MainWindowTest : public shelltest::EditionWindowTest {
 protected:
     void SetUp() override
     {
-        app();
-        policy = std::make_unique<edition::Policy>(GetParam());
-        settings = std::make_unique<shell::Settings>(dir.filePath(QStringLiteral("konfiguracija.ini")));
-        window = std::make_unique<shell::TGlavnaF>(*policy, session, *settings);
+        EditionWindowTest::SetUp();
         window->quitApplication = [this] { ++quits; };
         window->show();
     }
@@ -59,11 +46,6 @@ protected:
         return out;
     }
 
-    QTemporaryDir dir;
-    shell::Session session;
-    std::unique_ptr<edition::Policy> policy;
-    std::unique_ptr<shell::Settings> settings;
-    std::unique_ptr<shell::TGlavnaF> window;
     int quits = 0;
 };
 

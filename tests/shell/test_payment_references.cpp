@@ -1,6 +1,7 @@
 #include "shell/PaymentReferences.h"
 
 #include "platform/ui/ScriptedPrompter.h"
+#include "testutil/WidgetApp.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -20,17 +21,6 @@ inline void PrintTo(const QString& s, std::ostream* os)
 }
 
 namespace {
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "test_payment_references";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication& a = *new QApplication(argc, argv); // never destroyed: Qt's own statics go first at exit
-    return a;
-}
 
 /// MOD 97-10 worked the way ISO 7064 describes for long numbers: pieces of at
 /// most nine digits, each the remainder so far followed by the next digits.
@@ -140,7 +130,7 @@ TEST(CheckDigitCount, ComplainsAboutLengthFirstThenLetters)
 
 TEST(CheckDigitCount, FieldCheckShowsOneBoxAndRefocusesOnlyForErrors)
 {
-    app();
+    testutil::widgetApp();
     QWidget window;
     auto* other = new QLineEdit(&window);
     auto* edit = new QLineEdit(&window);
@@ -211,7 +201,7 @@ TEST(InputMarkers, DigitsAndDottedCodes)
 
 TEST(InputMarkers, MarkRedAndNeverClearAMark)
 {
-    app();
+    testutil::widgetApp();
     QLineEdit edit;
     const QColor normal = edit.palette().color(QPalette::Base);
     ASSERT_NE(normal, QColor(Qt::red));

@@ -5,6 +5,7 @@
 #include "shell/ColumnFilter.h"
 #include "shell/FilterDialogs.h"
 #include "shell/ModuleChoice.h"
+#include "testutil/WidgetApp.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -12,17 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "test_shared_dialogs";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication& a = *new QApplication(argc, argv); // never destroyed
-    return a;
-}
 
 TEST(ColumnFilter, FilterTextAndCaption)
 {
@@ -94,7 +84,7 @@ TEST(DateRangeDialog, TripChecksInOrder)
 
 TEST(SortDialog, MovesBetweenTheLists)
 {
-    app();
+    testutil::widgetApp();
     shell::TOrderF dialog;
     dialog.setLists({QStringLiteral("Sifra"), QStringLiteral(" x"), QStringLiteral("Naziv"), QStringLiteral("Grad")},
                     {QStringLiteral("         ")});

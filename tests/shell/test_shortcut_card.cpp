@@ -7,6 +7,7 @@
 #include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/SkraceniceF.h"
+#include "testutil/WidgetApp.h"
 
 #include <QApplication>
 #include <QImage>
@@ -16,20 +17,9 @@
 
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "test_shortcut_card";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication& a = *new QApplication(argc, argv); // never destroyed
-    return a;
-}
-
 TEST(ShortcutCard, TheMainWindowCommandShowsItModally)
 {
-    app();
+    testutil::widgetApp();
     QTemporaryDir dir;
     const edition::Policy policy(core::Edition::ProgramBudget);
     shell::Session session;
@@ -46,7 +36,7 @@ TEST(ShortcutCard, TheMainWindowCommandShowsItModally)
 
 TEST(ShortcutCard, ListsTheJournalShortcutsAndDrawsThem)
 {
-    app();
+    testutil::widgetApp();
     shell::TSkraceniceF card;
     EXPECT_EQ(card.windowTitle(), QStringLiteral("Skracenice"));
 

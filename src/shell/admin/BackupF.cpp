@@ -4,6 +4,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/RecordGrid.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 #include "shell/admin/Backup.h"
@@ -52,11 +53,7 @@ TBackUpF::TBackUpF(shell::TPodaciF& podaci, bool restoreMode, QWidget* parent)
     if (podaci_.MyAktGodina) {
         years_ = new ui::DatasetModel(podaci_.MyAktGodina, this);
         YearGrid->setModel(years_);
-        connect(YearGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this](const QModelIndex& current) {
-                    if (current.isValid())
-                        years_->setCurrentRow(current.row());
-                });
+        ui::followSelection(YearGrid, years_);
     }
     grid->addWidget(YearGrid, 2, 0);
 

@@ -4,8 +4,10 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/RecordGrid.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
+#include "shell/admin/SqlTools.h"
 #include "shell/admin/Users.h"
 
 #include <QHeaderView>
@@ -60,7 +62,7 @@ bool CopyCodeLists::copyFrom(int broj, int godina)
                             + table);
         });
     } catch (const db::DbError& e) {
-        ui::prompter().message(e.message(), ui::kApplicationTitle, ui::Buttons::Ok, ui::Icon::Error);
+        ShowErrorBox(e.message());
         return false;
     }
     ui::showMessage(QStringLiteral("Operacija uspešno okončana."));
@@ -92,16 +94,8 @@ TfrmBrenvik_CopySifr::TfrmBrenvik_CopySifr(shell::TPodaciF& podaci, QWidget* par
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     model_ = new ui::DatasetModel(list, this);
-    DBGrid1->setModel(model_);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    model_->setCurrentRow(current.row());
-            });
+    ui::showRecords(DBGrid1, model_);
     layout->addWidget(DBGrid1, 1);
 
     BitBtn1 = new QPushButton(QStringLiteral("Prenos šifarnika"), this);
@@ -129,7 +123,7 @@ void OpenCopyCodeLists(shell::TPodaciF& podaci)
         podaci.qFirIGod->close();
         podaci.qFirIGod->open();
     } catch (const db::DbError& e) {
-        ui::prompter().message(e.message(), ui::kApplicationTitle, ui::Buttons::Ok, ui::Icon::Error);
+        ShowErrorBox(e.message());
         return;
     }
     ui::prompter().modalForm(QStringLiteral("TfrmBrenvik_CopySifr"), [&] {

@@ -58,6 +58,18 @@ std::optional<office::SheetTable> readSheet(shell::TPodaciF& podaci, const QStri
     return std::nullopt;
 }
 
+/// The sheet an import reads from the workbook the user picks (its first
+/// row headings or not); see openWorkbook and readSheet. Nothing when the
+/// user cancels or the file does not suit, which is said already.
+std::optional<office::SheetTable> pickSheet(shell::TPodaciF& podaci, bool headerRow, const QString& statement,
+                                            int columns)
+{
+    const QString path = ui::prompter().openFile(QString(), QString(), kExcelFilter);
+    if (!openWorkbook(podaci, path, headerRow))
+        return std::nullopt;
+    return readSheet(podaci, statement, columns);
+}
+
 QString cell(const QVariantList& row, int column)
 {
     return office::cellText(row.value(column)).trimmed();
@@ -122,17 +134,24 @@ void abandon(shell::TPodaciF& podaci, const std::vector<db::Dataset*>& datasets,
         ui::showMessage(QString::fromUtf8(error->what()));
 }
 
+/// The data module's dataset `name`, or the import's own list of that name
+/// made by an earlier import; null when there is neither.
+db::Dataset* existingList(shell::TPodaciF& podaci, const QString& name)
+{
+    if (db::Dataset* d = podaci.dataset(name))
+        return d;
+    return podaci.findChild<db::TableDataset*>(name, Qt::FindDirectChildrenOnly);
+}
+
 /// Permanent employees: the data module's list when a subsystem registered
 /// it, otherwise a list of our own with the same insert rules (status, the
 /// default suffix of "Spisak stalno zaposlenih", the next main number among
 /// every row with that suffix, a four-digit code).
 db::Dataset& permanentEmployees(shell::TPodaciF& podaci)
 {
-    if (db::Dataset* d = podaci.dataset(u"ZaposleniStal"_s))
-        return *d;
     const QString ownName = u"ZaposleniStal"_s;
-    if (auto* own = podaci.findChild<db::TableDataset*>(ownName, Qt::FindDirectChildrenOnly))
-        return *own;
+    if (db::Dataset* d = existingList(podaci, ownName))
+        return *d;
     static const codelists::CodeListDef def = [] {
         codelists::CodeListDef d;
         d.name = u"ZaposleniStal"_s;
@@ -287,10 +306,7 @@ bool OpenExcelAsDatabaseNoHeader(shell::TPodaciF& podaci, const QString& path)
 
 void PartnersImportWorkbook(shell::TPodaciF& podaci)
 {
-    const QString path = ui::prompter().openFile(QString(), QString(), kExcelFilter);
-    if (!OpenExcelAsDatabase(podaci, path))
-        return;
-    const std::optional<office::SheetTable> sheet = readSheet(podaci, u"select * from [oi_test$]"_s, 11);
+    const std::optional<office::SheetTable> sheet = pickSheet(podaci, true, u"select * from [oi_test$]"_s, 11);
     if (!sheet)
         return;
 
@@ -376,10 +392,7 @@ void PartnersImportWorkbook(shell::TPodaciF& podaci)
 
 void Direkcijazadirekciju1Click(shell::TPodaciF& podaci)
 {
-    const QString path = ui::prompter().openFile(QString(), QString(), kExcelFilter);
-    if (!OpenExcelAsDatabaseNoHeader(podaci, path))
-        return;
-    const std::optional<office::SheetTable> sheet = readSheet(podaci, u"select * from [Sheet1$]"_s, 11);
+    const std::optional<office::SheetTable> sheet = pickSheet(podaci, false, u"select * from [Sheet1$]"_s, 11);
     if (!sheet)
         return;
 
@@ -443,11 +456,9 @@ namespace {
 /// list has it, and numbers the order within that code).
 db::Dataset& ledgerOrders(shell::TPodaciF& podaci)
 {
-    if (db::Dataset* d = podaci.dataset(u"MyFinDokumGlavna"_s))
-        return *d;
     const QString ownName = u"MyFinDokumGlavna"_s;
-    if (auto* own = podaci.findChild<db::TableDataset*>(ownName, Qt::FindDirectChildrenOnly))
-        return *own;
+    if (db::Dataset* d = existingList(podaci, ownName))
+        return *d;
     auto* ds = new db::TableDataset(podaci.budzet, ownName, u"finglava"_s, &podaci);
     ds->setFilter(u"VrstaKnjige='Glavna'"_s);
     shell::TPodaciF* p = &podaci;
@@ -495,10 +506,7 @@ QString amount(const QString& text)
 
 void Direkcijazadirekciju21Click(shell::TPodaciF& podaci)
 {
-    const QString path = ui::prompter().openFile(QString(), QString(), kExcelFilter);
-    if (!OpenExcelAsDatabaseNoHeader(podaci, path))
-        return;
-    const std::optional<office::SheetTable> sheet = readSheet(podaci, u"select * from [List1$]"_s, 17);
+    const std::optional<office::SheetTable> sheet = pickSheet(podaci, false, u"select * from [List1$]"_s, 17);
     if (!sheet)
         return;
     // Every posting date must be a date before anything is written.

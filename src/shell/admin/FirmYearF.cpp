@@ -6,7 +6,9 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbLineEdit.h"
+#include "platform/ui/FormButton.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/RecordGrid.h"
 #include "schema/FirstRun.h"
 #include "shell/GlavnaF.h"
 #include "shell/MessageCatalogue.h"
@@ -40,14 +42,6 @@
 namespace admin {
 
 namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 /// The fields of the firm page: field, caption, required.
 struct FirmField {
@@ -95,9 +89,9 @@ TOtvaranjeGodineF::TOtvaranjeGodineF(QWidget* parent) : QDialog(parent)
     Edit1->setInputMask(QStringLiteral("9999;_"));
     form->addRow(QStringLiteral("Naziv firme:"), DBEdit1);
     form->addRow(QStringLiteral("Godina koju želite da otvorite:"), Edit1);
-    BitBtn1 = button(this, "BitBtn1", QStringLiteral("Prihvati"));
+    BitBtn1 = ui::formButton(QStringLiteral("BitBtn1"), QStringLiteral("Prihvati"), this);
     BitBtn1->setDefault(true);
-    BitBtn2 = button(this, "BitBtn2", QStringLiteral("Odustani"));
+    BitBtn2 = ui::formButton(QStringLiteral("BitBtn2"), QStringLiteral("Odustani"), this);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { acceptYear(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { reject(); });
     auto* buttons = new QHBoxLayout;
@@ -222,15 +216,15 @@ void TFirIGodF::build()
     Panel2 = new QWidget(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     auto* p2 = new QHBoxLayout(Panel2);
-    BitBtn1 = button(Panel2, "BitBtn1", QStringLiteral("Novi korisnik"));
-    BitBtn2 = button(Panel2, "BitBtn2", QStringLiteral("Nova godina"));
-    BitBtn3 = button(Panel2, "BitBtn3", QString());
+    BitBtn1 = ui::formButton(QStringLiteral("BitBtn1"), QStringLiteral("Novi korisnik"), Panel2);
+    BitBtn2 = ui::formButton(QStringLiteral("BitBtn2"), QStringLiteral("Nova godina"), Panel2);
+    BitBtn3 = ui::formButton(QStringLiteral("BitBtn3"), QString(), Panel2);
     BitBtn3->setToolTip(QStringLiteral("Promena trenutno aktivne firme i godine"));
-    BitBtn4 = button(Panel2, "BitBtn4", QStringLiteral("Obriši korisnika"));
-    BitBtn5 = button(Panel2, "BitBtn5", QStringLiteral("Obriši godinu"));
-    BitBtn8 = button(Panel2, "BitBtn8", QStringLiteral("Prihvati"));
-    BitBtn9 = button(Panel2, "BitBtn9", QStringLiteral("Odustani"));
-    BitBtn6 = button(Panel2, "BitBtn6", QStringLiteral("Povratak"));
+    BitBtn4 = ui::formButton(QStringLiteral("BitBtn4"), QStringLiteral("Obriši korisnika"), Panel2);
+    BitBtn5 = ui::formButton(QStringLiteral("BitBtn5"), QStringLiteral("Obriši godinu"), Panel2);
+    BitBtn8 = ui::formButton(QStringLiteral("BitBtn8"), QStringLiteral("Prihvati"), Panel2);
+    BitBtn9 = ui::formButton(QStringLiteral("BitBtn9"), QStringLiteral("Odustani"), Panel2);
+    BitBtn6 = ui::formButton(QStringLiteral("BitBtn6"), QStringLiteral("Povratak"), Panel2);
     for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn8, BitBtn9, BitBtn6})
         p2->addWidget(b);
     layout->addWidget(Panel2);
@@ -239,8 +233,8 @@ void TFirIGodF::build()
     Panel3 = new QWidget(this);
     Panel3->setObjectName(QStringLiteral("Panel3"));
     auto* p3 = new QHBoxLayout(Panel3);
-    BitBtn10 = button(Panel3, "BitBtn10", QStringLiteral("Promena korisnika / posl. godine"));
-    BitBtn11 = button(Panel3, "BitBtn11", QStringLiteral("Povratak"));
+    BitBtn10 = ui::formButton(QStringLiteral("BitBtn10"), QStringLiteral("Promena korisnika / posl. godine"), Panel3);
+    BitBtn11 = ui::formButton(QStringLiteral("BitBtn11"), QStringLiteral("Povratak"), Panel3);
     p3->addWidget(BitBtn10);
     p3->addWidget(BitBtn11);
     layout->insertWidget(0, Panel3);
@@ -265,21 +259,13 @@ void TFirIGodF::bindGrids(bool loginQueries)
         delete firmModel_;
         firmModel_ = new ui::DatasetModel(firms, this);
         DBGrid1->setModel(firmModel_);
-        connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this](const QModelIndex& current) {
-                    if (current.isValid())
-                        firmModel_->setCurrentRow(current.row());
-                });
+        ui::followSelection(DBGrid1, firmModel_);
     }
     if (!yearModel_ || yearModel_->dataset() != years) {
         delete yearModel_;
         yearModel_ = new ui::DatasetModel(years, this);
         DBGrid2->setModel(yearModel_);
-        connect(DBGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this](const QModelIndex& current) {
-                    if (current.isValid())
-                        yearModel_->setCurrentRow(current.row());
-                });
+        ui::followSelection(DBGrid2, yearModel_);
     }
     // Without the direct users' look-up (added with the firm-year code
     // lists) the firm's name is typed into the name edit itself.

@@ -1,10 +1,13 @@
 #include "shell/admin/Prohibitions.h"
 
+#include "codelists/CodeLists.h"
+#include "platform/db/CurrentFieldText.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Prompter.h"
 #include "shell/PodaciF.h"
+#include "shell/admin/SqlTools.h"
 #include "shell/admin/Users.h"
 
 #include <QComboBox>
@@ -17,26 +20,6 @@
 #include <QVBoxLayout>
 
 namespace admin {
-
-namespace {
-
-/// A text as a quoted literal of a dataset filter.
-QString filterText(const QString& value)
-{
-    QString v = value;
-    v.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + v + u'\'';
-}
-
-QString current(const db::Dataset& d, const QString& field)
-{
-    if (!d.active() || d.isEmpty())
-        return {};
-    const db::Field* f = d.findField(field);
-    return f ? f->asString() : QString();
-}
-
-} // namespace
 
 Prohibitions::Prohibitions(shell::TPodaciF& podaci) : podaci_(podaci)
 {
@@ -83,7 +66,7 @@ void Prohibitions::setModule(const QString& module)
 {
     module_ = module;
     podaci_.MyKompon->setFilter(QStringLiteral("(Tip='TMenuItem') ") + QStringLiteral("and (Modul=")
-                                + filterText(module) + u')');
+                                + codelists::FilterText(module) + u')');
     followComponent();
 }
 
@@ -92,7 +75,8 @@ void Prohibitions::followComponent()
     db::Dataset* ppris = podaci_.MyPPris;
     if (!ppris->active() || ppris->state() != db::Dataset::State::Browse)
         return;
-    ppris->setFilter(QStringLiteral("Modul=") + filterText(current(*podaci_.MyKompon, QStringLiteral("Modul"))));
+    ppris->setFilter(QStringLiteral("Modul=")
+                     + codelists::FilterText(db::currentFieldText(podaci_.MyKompon, QStringLiteral("Modul"))));
 }
 
 void Prohibitions::forbidCurrent()
@@ -102,7 +86,7 @@ void Prohibitions::forbidCurrent()
     if (!kompon->active() || kompon->isEmpty())
         return;
     followComponent();
-    const QString name = current(*kompon, QStringLiteral("Name"));
+    const QString name = db::currentFieldText(kompon, QStringLiteral("Name"));
     for (ppris->first(); !ppris->eof(); ppris->next())
         if (ppris->field(QStringLiteral("Name")).asString() == name)
             return;
@@ -231,48 +215,42 @@ TZabraF::TZabraF(shell::TPodaciF& podaci, QWidget* parent) : QDialog(parent), po
 
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] {
         if (!filling_)
-            guarded([this] { categoryChanged(); });
+            RunShowingDbErrors([this] { categoryChanged(); });
     });
     connect(ComboBox2, &QComboBox::currentIndexChanged, this, [this] {
         if (!filling_)
-            guarded([this] { work_.setModule(ComboBox2->currentText()); });
+            RunShowingDbErrors([this] { work_.setModule(ComboBox2->currentText()); });
     });
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) {
                 if (i.isValid())
-                    guarded([this, i] { available_->setCurrentRow(i.row()); });
+                    RunShowingDbErrors([this, i] { available_->setCurrentRow(i.row()); });
             });
     connect(DBGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) {
                 if (i.isValid())
-                    guarded([this, i] { chosen_->setCurrentRow(i.row()); });
+                    RunShowingDbErrors([this, i] { chosen_->setCurrentRow(i.row()); });
             });
-    connect(SpeedButton2, &QPushButton::clicked, this, [this] { guarded([this] { work_.forbidCurrent(); }); });
-    connect(SpeedButton1, &QPushButton::clicked, this, [this] { guarded([this] { work_.forbidAll(); }); });
-    connect(SpeedButton3, &QPushButton::clicked, this, [this] { guarded([this] { work_.allowCurrent(); }); });
-    connect(SpeedButton4, &QPushButton::clicked, this, [this] { guarded([this] { work_.allowAll(); }); });
+    connect(SpeedButton2, &QPushButton::clicked, this,
+            [this] { RunShowingDbErrors([this] { work_.forbidCurrent(); }); });
+    connect(SpeedButton1, &QPushButton::clicked, this,
+            [this] { RunShowingDbErrors([this] { work_.forbidAll(); }); });
+    connect(SpeedButton3, &QPushButton::clicked, this,
+            [this] { RunShowingDbErrors([this] { work_.allowCurrent(); }); });
+    connect(SpeedButton4, &QPushButton::clicked, this,
+            [this] { RunShowingDbErrors([this] { work_.allowAll(); }); });
     connect(BitBtn6, &QPushButton::clicked, this, [this] {
-        guarded([this] { work_.finish(); });
+        RunShowingDbErrors([this] { work_.finish(); });
         accept();
     });
     resize(640, 460);
 }
 
-void TZabraF::guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const db::Abort&) {
-    } catch (const db::DbError& e) {
-        ui::prompter().message(e.message(), ui::kApplicationTitle, ui::Buttons::Ok, ui::Icon::Error);
-    }
-}
-
 void TZabraF::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    Label3->setText(current(*podaci_.MyKorisnici, QStringLiteral("KorisnickoIme")));
-    guarded([this] {
+    Label3->setText(db::currentFieldText(podaci_.MyKorisnici, QStringLiteral("KorisnickoIme")));
+    RunShowingDbErrors([this] {
         work_.start();
         filling_ = true;
         ComboBox1->setCurrentIndex(0);

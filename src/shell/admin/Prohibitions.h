@@ -114,7 +114,6 @@ protected:
 private:
     void categoryChanged();
     void fillModules();
-    void guarded(const std::function<void()>& action);
 
     shell::TPodaciF& podaci_;
     Prohibitions work_;

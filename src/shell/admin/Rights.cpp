@@ -1,11 +1,14 @@
 #include "shell/admin/Rights.h"
 
+#include "codelists/CodeLists.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/RecordGrid.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
+#include "shell/admin/SqlTools.h"
 #include "shell/admin/Users.h"
 
 #include <QComboBox>
@@ -37,12 +40,10 @@ void ComponentCatalogue::open()
 void ComponentCatalogue::setModule(const QString& module)
 {
     module_ = module;
-    QString quoted = module;
-    quoted.replace(u'\'', QStringLiteral("''"));
     db::Dataset* q = podaci_.QAdminPristup;
     q->disableControls();
     try {
-        q->setFilter(QStringLiteral("(Modul = '") + quoted + QStringLiteral("')"));
+        q->setFilter(QStringLiteral("(Modul = ") + codelists::FilterText(module) + u')');
         q->first();
     } catch (...) {
         q->enableControls();
@@ -78,21 +79,13 @@ TAdminPristupF::TAdminPristupF(shell::TPodaciF& podaci, QWidget* parent)
     layout->addWidget(top);
 
     db::Dataset* q = podaci_.QAdminPristup;
-    guarded([this] { work_.open(); });
+    RunShowingDbErrors([this] { work_.open(); });
     if (db::Field* f = q->findField(QStringLiteral("Record")))
         f->visible = false;
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     model_ = new ui::DatasetModel(q, this);
-    DBGrid1->setModel(model_);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    model_->setCurrentRow(current.row());
-            });
+    ui::showRecords(DBGrid1, model_);
     layout->addWidget(DBGrid1, 1);
 
     auto* edits = new QFormLayout;
@@ -109,7 +102,7 @@ TAdminPristupF::TAdminPristupF(shell::TPodaciF& podaci, QWidget* parent)
     const auto button = [this, navigator](const QString& text, std::function<void()> action) {
         auto* b = new QPushButton(text, this);
         navigator->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, action = std::move(action)] { guarded(action); });
+        connect(b, &QPushButton::clicked, this, [this, action = std::move(action)] { RunShowingDbErrors(action); });
     };
     button(QStringLiteral("Novi"), [this] { work_.insert(); });
     button(QStringLiteral("Izmeni"), [q] { q->edit(); });
@@ -121,17 +114,7 @@ TAdminPristupF::TAdminPristupF(shell::TPodaciF& podaci, QWidget* parent)
 
     ComboBox1->addItems(work_.modules());
     connect(ComboBox1, &QComboBox::currentTextChanged, this,
-            [this](const QString& module) { guarded([this, module] { work_.setModule(module); }); });
-}
-
-void TAdminPristupF::guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const db::Abort&) {
-    } catch (const db::DbError& e) {
-        ui::prompter().message(e.message(), ui::kApplicationTitle, ui::Buttons::Ok, ui::Icon::Error);
-    }
+            [this](const QString& module) { RunShowingDbErrors([this, module] { work_.setModule(module); }); });
 }
 
 void OpenComponentCatalogue(shell::TPodaciF& podaci, shell::TGlavnaF& window)

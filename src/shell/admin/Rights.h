@@ -66,7 +66,6 @@ public:
     QTableView* DBGrid1 = nullptr;
 
 private:
-    void guarded(const std::function<void()>& action);
 
     shell::TPodaciF& podaci_;
     ComponentCatalogue work_;

@@ -7,6 +7,7 @@
 #include "schema/UpgradeStep.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
+#include "shell/admin/SqlTools.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -243,10 +244,9 @@ void TUvozKPF::start()
         else
             import.runStatement(path);
     } catch (const db::DbError& e) {
-        ui::prompter().message(e.message(), ui::kApplicationTitle, ui::Buttons::Ok, ui::Icon::Error);
+        ShowErrorBox(e.message());
     } catch (const ScriptFileError& e) {
-        ui::prompter().message(QString::fromStdString(e.what()), ui::kApplicationTitle, ui::Buttons::Ok,
-                               ui::Icon::Error);
+        ShowErrorBox(QString::fromStdString(e.what()));
     }
 }
 

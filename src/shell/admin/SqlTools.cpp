@@ -8,6 +8,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/RecordGrid.h"
 #include "shell/ChangeHistory.h"
 #include "shell/FilterDialogs.h"
 #include "shell/GlavnaF.h"
@@ -44,6 +45,16 @@ QString ErrorText(const std::exception& e)
     if (const auto* d = dynamic_cast<const db::DbError*>(&e))
         return d->message();
     return QString::fromUtf8(e.what());
+}
+
+void RunShowingDbErrors(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const db::Abort&) {
+    } catch (const db::DbError& e) {
+        ShowErrorBox(e.message());
+    }
 }
 
 QString ErrorClassName(const std::exception& e)
@@ -209,11 +220,7 @@ TBazaF::TBazaF(shell::TPodaciF& podaci, QWidget* parent)
     podaci_.InstallCommitConvention(*Tabela);
     model_ = new ui::DatasetModel(Tabela, this);
     DBGrid1->setModel(model_);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    model_->setCurrentRow(current.row());
-            });
+    ui::followSelection(DBGrid1, model_);
 
     Order = new QAction(QStringLiteral("Order"), this);
     Order->setObjectName(QStringLiteral("Order"));

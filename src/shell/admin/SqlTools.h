@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -41,6 +42,9 @@ void ShowErrorBox(const QString& text);
 /// The text of an error for the error box: a database error's message, or
 /// what() of any other.
 QString ErrorText(const std::exception& e);
+/// Runs a command of an administration window: a silent abort ends it, a
+/// database error is shown in the default error box; other errors pass on.
+void RunShowingDbErrors(const std::function<void()>& action);
 /// The class name of an error as the script error box names it ("DbError",
 /// "DuplicateKey", "LockConflict", "ConnectionLost", "Error").
 QString ErrorClassName(const std::exception& e);

@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/RecordGrid.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
@@ -13,6 +14,7 @@
 #include "shell/admin/Prohibitions.h"
 #include "shell/admin/Rights.h"
 #include "shell/admin/ScriptImport.h"
+#include "shell/admin/SqlTools.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -40,15 +42,7 @@ TKorisniciF::TKorisniciF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(par
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     model_ = new ui::DatasetModel(users, this);
-    DBGrid1->setModel(model_);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    model_->setCurrentRow(current.row());
-            });
+    ui::showRecords(DBGrid1, model_);
     layout->addWidget(DBGrid1, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -70,7 +64,7 @@ void OpenUsersAdministration(shell::TPodaciF& podaci, shell::TGlavnaF& window,
     try {
         podaci.RefreshIfChanged(*podaci.MyKorisnici);
     } catch (const db::DbError& e) {
-        ui::prompter().message(e.message(), ui::kApplicationTitle, ui::Buttons::Ok, ui::Icon::Error);
+        ShowErrorBox(e.message());
         return;
     }
     window.OpenMdiChild(QStringLiteral("Administracija korisnika programa"), [&]() -> QWidget* {
@@ -90,11 +84,6 @@ QString itemName(const shell::TGlavnaF& window, const QString& menu, const QStri
         if (item.menu == menu && item.caption == caption)
             return item.name;
     return {};
-}
-
-void showError(const QString& text)
-{
-    ui::prompter().message(text, ui::kApplicationTitle, ui::Buttons::Ok, ui::Icon::Error);
 }
 
 } // namespace
@@ -133,9 +122,9 @@ void InstallUsersAndRightsCommands(shell::TPodaciF& podaci, shell::TGlavnaF& win
         try {
             WriteMissingPostingNumbers(*p);
         } catch (const db::DbError& e) {
-            showError(e.message());
+            ShowErrorBox(e.message());
         } catch (const std::runtime_error& e) {
-            showError(QString::fromStdString(e.what()));
+            ShowErrorBox(QString::fromStdString(e.what()));
         }
     });
 }

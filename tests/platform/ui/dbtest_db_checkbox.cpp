@@ -7,6 +7,7 @@
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "testutil/TestDb.h"
+#include "testutil/WidgetApp.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -18,24 +19,13 @@
 
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "dbtest_db_checkbox";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication& a = *new QApplication(argc, argv); // never destroyed
-    return a;
-}
-
 const QString kDatabase = QStringLiteral("brenvik_test_checkbox");
 
 class DbCheckBoxTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app();
+        testutil::widgetApp();
         dbs.create(kDatabase, QString());
         conn.setParams(testutil::serverParams(kDatabase));
         conn.connect();
@@ -80,7 +70,7 @@ protected:
     ui::ScriptedPrompter prompter; // installs itself
     db::Connection conn;
     std::unique_ptr<db::TableDataset> ds;
-    std::unique_ptr<ui::TJRDBCheckBoxMySQL> owned = (app(), std::make_unique<ui::TJRDBCheckBoxMySQL>());
+    std::unique_ptr<ui::TJRDBCheckBoxMySQL> owned = (testutil::widgetApp(), std::make_unique<ui::TJRDBCheckBoxMySQL>());
     ui::TJRDBCheckBoxMySQL& box = *owned;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "testutil/TestDb.h"
+#include "testutil/WidgetApp.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -17,24 +18,13 @@
 
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "dbtest_db_line_edit";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication& a = *new QApplication(argc, argv); // never destroyed
-    return a;
-}
-
 const QString kDatabase = QStringLiteral("brenvik_test_line_edit");
 
 class DbLineEditTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app();
+        testutil::widgetApp();
         dbs.create(kDatabase, QString());
         conn.setParams(testutil::serverParams(kDatabase));
         conn.connect();

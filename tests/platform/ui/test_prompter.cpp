@@ -1,6 +1,7 @@
 #include "platform/ui/Prompter.h"
 #include "platform/ui/QtPrompter.h"
 #include "platform/ui/ScriptedPrompter.h"
+#include "testutil/WidgetApp.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,17 +23,6 @@ inline void PrintTo(const QString& s, std::ostream* os)
 #include <functional>
 
 namespace {
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "test_prompter";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication& a = *new QApplication(argc, argv); // never destroyed: Qt's own statics go first at exit
-    return a;
-}
 
 /// Runs `inspect` on the message box once it is shown (from the event loop
 /// of its exec()).
@@ -241,7 +231,7 @@ TEST(QtPrompter, FileFiltersWrittenTheWindowsWayBecomeQtFilters)
 
 TEST(QtPrompter, MessageBoxShowsPlainTextWithoutIconAndMapsTheButtons)
 {
-    app();
+    testutil::widgetApp();
     ui::QtPrompter qt;
     const QString text = QStringLiteral("Samo korisnik sa rolom <Administrator> moze.\r\nOperacija otkazana.");
 
@@ -285,7 +275,7 @@ TEST(QtPrompter, MessageBoxShowsPlainTextWithoutIconAndMapsTheButtons)
 
 TEST(QtPrompter, BusyCursorIsOneOverrideLevel)
 {
-    app();
+    testutil::widgetApp();
     ui::QtPrompter qt;
     ASSERT_EQ(QApplication::overrideCursor(), nullptr);
     qt.setBusyCursor(true);

@@ -10,6 +10,7 @@
 #include "shell/admin/Backup.h"
 #include "shell/admin/BackupF.h"
 #include "shell/admin/Restore.h"
+#include "testutil/WidgetApp.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,19 +23,6 @@
 namespace {
 
 using podacitest::PodaciWorld;
-
-/// The application of the window tests (offscreen), created once and never destroyed.
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "dbtest_admin";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication& a = *new QApplication(argc, argv); // never destroyed
-    return a;
-}
-
 
 /// Everything a restore must give back, table by table: the create statement
 /// and every row in key order, each value as "null" or its bytes in hex.
@@ -314,7 +302,7 @@ TEST_F(BackupTest, FailingRestoresLeaveNoRowsBehind)
 
 TEST_F(BackupTest, TheWindowBacksUpDeletesAndRestoresTheSelectedFile)
 {
-    app();
+    testutil::widgetApp();
     admin.exec(QStringLiteral("insert into korisnici (Record, KorisnickoIme, BackupPath) values (7, 'ana', ")
                + db::sql::text(folder.path()) + u')');
     auto& w = login(7, QStringLiteral("ana"), QStringLiteral("Ana Anić"));

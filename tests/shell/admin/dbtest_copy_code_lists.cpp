@@ -6,6 +6,7 @@
 
 #include "platform/ui/ScriptedPrompter.h"
 #include "shell/admin/CopyCodeLists.h"
+#include "testutil/WidgetApp.h"
 
 #include <QApplication>
 
@@ -13,20 +14,11 @@ namespace {
 
 using podacitest::PodaciWorld;
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "dbtest_copy_code_lists";
-    static char* argv[] = {name, nullptr};
-    static QApplication& a = *new QApplication(argc, argv);
-    return a;
-}
-
 class CopyCodeListsTest : public PodaciWorld {
 protected:
     void SetUp() override
     {
-        app();
+        testutil::widgetApp();
         PodaciWorld::SetUp();
         dbs.create(QStringLiteral("Kor2God2024"), QStringLiteral("godina.sql"));
         admin.exec(QStringLiteral("insert into kor (Record, Broj, NazivFirme) values (11, 1, 'Dom zdravlja'), "

@@ -14,6 +14,7 @@
 #include "shell/admin/Commands.h"
 #include "shell/admin/ExcelImports.h"
 #include "shell/dbtest_podaci_fixture.h"
+#include "testutil/WidgetApp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,15 +26,6 @@ using namespace Qt::StringLiterals;
 using podacitest::Workstation;
 
 namespace {
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "dbtest_excel_imports";
-    static char* argv[] = {name, nullptr};
-    static QApplication& a = *new QApplication(argc, argv); // never destroyed
-    return a;
-}
 
 QString xlsFixture()
 {
@@ -359,7 +351,7 @@ TEST_F(ExcelImports, ClientLedgerItemsJoinTheOrderOfTheirDate)
 
 TEST_F(ExcelImports, TheServiceMenuStartsTheImports)
 {
-    app();
+    testutil::widgetApp();
     struct Case {
         core::Edition edition;
         const char* item;

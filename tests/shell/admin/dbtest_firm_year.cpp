@@ -12,6 +12,7 @@
 #include "shell/MessageCatalogue.h"
 #include "shell/admin/FirmYear.h"
 #include "shell/admin/FirmYearF.h"
+#include "testutil/WidgetApp.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -23,17 +24,6 @@
 namespace {
 
 using podacitest::Workstation;
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "dbtest_firm_year";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication& a = *new QApplication(argc, argv); // never destroyed
-    return a;
-}
 
 const QString kYearExists = QStringLiteral("Godina 2025 je vec kreirana!\r\nOperacija otkazana.");
 const QString kChartQuestion = QStringLiteral("Da li zelite da prepisete kontni plan iz prethodne godine");
@@ -85,7 +75,7 @@ class FirmYearTest : public podacitest::PodaciWorld {
 protected:
     void SetUp() override
     {
-        app();
+        testutil::widgetApp();
         PodaciWorld::SetUp();
         dropCreated();
         // A template of the marker tables is enough: a year is built from

@@ -11,7 +11,9 @@
 #include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/admin/FirmYearF.h"
+#include "shell/dbtest_server_settings.h"
 #include "testutil/TestDb.h"
+#include "testutil/WidgetApp.h"
 
 #include <QApplication>
 #include <QDate>
@@ -25,38 +27,23 @@
 
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "dbtest_first_run_form";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication& a = *new QApplication(argc, argv); // never destroyed
-    return a;
-}
-
 const int kYear = QDate::currentDate().year();
 
 class FirstRunForm : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app();
+        testutil::widgetApp();
         admin.setAutoCommit(true);
         admin.setParams(testutil::serverParams());
         admin.connect();
         dropAll();
         ASSERT_TRUE(dir.isValid());
-        settings = std::make_unique<shell::Settings>(dir.filePath(shell::Settings::kFileName));
-        const db::ConnectionParams server = testutil::serverParams();
-        settings->setServerName(server.host);
-        settings->setPort(server.port);
-        settings->setUser(server.user);
-        settings->setPassword(server.password);
-        session.ServerName = server.host;
+        settings = podacitest::serverSettings(dir.path());
+        const QString server = testutil::serverParams().host;
+        session.ServerName = server;
         podaci = std::make_unique<shell::TPodaciF>(session, *settings);
-        ASSERT_TRUE(podaci->ConnectServer(QStringLiteral("root"), server.host));
+        ASSERT_TRUE(podaci->ConnectServer(QStringLiteral("root"), server));
     }
 
     void TearDown() override

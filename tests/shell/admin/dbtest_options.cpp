@@ -13,6 +13,7 @@
 #include "shell/admin/Commands.h"
 #include "shell/admin/FirmYearF.h"
 #include "shell/admin/OptionsF.h"
+#include "testutil/WidgetApp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,17 +33,6 @@ namespace {
 
 using podacitest::Workstation;
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "dbtest_options";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication& a = *new QApplication(argc, argv); // never destroyed
-    return a;
-}
-
 void type(QLineEdit* edit, const QString& text)
 {
     edit->setText(text);
@@ -53,7 +43,7 @@ class OptionsTest : public podacitest::PodaciWorld {
 protected:
     void SetUp() override
     {
-        app();
+        testutil::widgetApp();
         PodaciWorld::SetUp();
         admin.exec(QStringLiteral("insert into kor (Record, Broj, NazivFirme, MestoSedista) values (84, 1, "
                                   "'Dom zdravlja', 'Beograd')"));

@@ -6,6 +6,7 @@
 
 #include "platform/ui/ScriptedPrompter.h"
 #include "shell/admin/Prohibitions.h"
+#include "testutil/WidgetApp.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,20 +16,11 @@ namespace {
 
 using podacitest::PodaciWorld;
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "dbtest_prohibitions";
-    static char* argv[] = {name, nullptr};
-    static QApplication& a = *new QApplication(argc, argv);
-    return a;
-}
-
 class ProhibitionsTest : public PodaciWorld {
 protected:
     void SetUp() override
     {
-        app();
+        testutil::widgetApp();
         PodaciWorld::SetUp();
         admin.exec(QStringLiteral(
             "insert into kompon (Caption, Tip, Name, Modul, broj) values "

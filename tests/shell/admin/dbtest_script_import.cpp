@@ -7,6 +7,7 @@
 #include "platform/core/Cp1250.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "shell/admin/ScriptImport.h"
+#include "testutil/WidgetApp.h"
 
 #include <QApplication>
 #include <QFile>
@@ -14,15 +15,6 @@
 namespace {
 
 using podacitest::PodaciWorld;
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "dbtest_script_import";
-    static char* argv[] = {name, nullptr};
-    static QApplication& a = *new QApplication(argc, argv);
-    return a;
-}
 
 const QStringList kYear2024{QStringLiteral("praznagodina"), QStringLiteral("kor1god2024"), QStringLiteral("kor2god2024")};
 
@@ -38,7 +30,7 @@ class ScriptImportTest : public PodaciWorld {
 protected:
     void SetUp() override
     {
-        app();
+        testutil::widgetApp();
         PodaciWorld::SetUp();
         dbs.create(QStringLiteral("praznagodina"), QStringLiteral("godina.sql"));
         dbs.create(QStringLiteral("Kor2God2024"), QStringLiteral("godina.sql"));

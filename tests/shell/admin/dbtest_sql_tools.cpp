@@ -7,6 +7,7 @@
 #include "platform/ui/ScriptedPrompter.h"
 #include "shell/FilterDialogs.h"
 #include "shell/admin/SqlTools.h"
+#include "testutil/WidgetApp.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,25 +22,12 @@ namespace {
 using podacitest::PodaciWorld;
 using podacitest::Workstation;
 
-/// The application of the window tests (offscreen), created once and never destroyed.
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "dbtest_admin";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication& a = *new QApplication(argc, argv); // never destroyed
-    return a;
-}
-
-
 class SqlToolsTest : public PodaciWorld {
 protected:
     void SetUp() override
     {
         PodaciWorld::SetUp();
-        app();
+        testutil::widgetApp();
     }
 
     /// A file in the code page of the data.

@@ -14,6 +14,7 @@
 #include "shell/admin/Rights.h"
 #include "shell/admin/ScriptImport.h"
 #include "shell/admin/Users.h"
+#include "testutil/WidgetApp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,15 +29,6 @@ namespace {
 
 using podacitest::PodaciWorld;
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "dbtest_users_rights";
-    static char* argv[] = {name, nullptr};
-    static QApplication& a = *new QApplication(argc, argv);
-    return a;
-}
-
 const QString kRefusal
     = QStringLiteral("Samo korisnik sa rolom <Administrator> moze pristupiti ovom meniju.\r\nOperacija otkazana.");
 
@@ -44,7 +36,7 @@ class UsersRightsTest : public PodaciWorld {
 protected:
     void SetUp() override
     {
-        app();
+        testutil::widgetApp();
         PodaciWorld::SetUp();
         admin.exec(QStringLiteral("insert into kompon (Caption, Tip, Name, Modul, broj) values "
                                   "('Placanje', 'TBitBtn', 'BitBtn1', '', 7), "

@@ -10,6 +10,7 @@
 #include "shell/Settings.h"
 #include "shell/admin/Commands.h"
 #include "shell/admin/SqlTools.h"
+#include "shell/main_window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,35 +22,16 @@
 
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "test_backup_commands";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication& a = *new QApplication(argc, argv); // never destroyed
-    return a;
-}
-
-class BackupCommandsTest : public ::testing::TestWithParam<core::Edition> {
+class BackupCommandsTest : public shelltest::EditionWindowTest {
 protected:
     void SetUp() override
     {
-        app();
-        policy = std::make_unique<edition::Policy>(GetParam());
-        settings = std::make_unique<shell::Settings>(dir.filePath(QStringLiteral("konfiguracija.ini")));
-        window = std::make_unique<shell::TGlavnaF>(*policy, session, *settings);
+        EditionWindowTest::SetUp();
         podaci = std::make_unique<shell::TPodaciF>(session, *settings);
         window->setPodaci(podaci.get());
         admin::InstallCommands(*podaci, *window);
     }
 
-    QTemporaryDir dir;
-    shell::Session session;
-    std::unique_ptr<edition::Policy> policy;
-    std::unique_ptr<shell::Settings> settings;
-    std::unique_ptr<shell::TGlavnaF> window;
     std::unique_ptr<shell::TPodaciF> podaci;
 };
 

@@ -3,6 +3,7 @@
 
 #include "platform/ui/ScriptedPrompter.h"
 #include "shell/admin/PasswordDialogs.h"
+#include "testutil/WidgetApp.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -12,18 +13,9 @@
 
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "test_password_dialog";
-    static char* argv[] = {name, nullptr};
-    static QApplication& a = *new QApplication(argc, argv);
-    return a;
-}
-
 TEST(PasswordDialog, AcceptsOnlyEqualNewPasswordsWithoutAMessage)
 {
-    app();
+    testutil::widgetApp();
     struct Case {
         QString current, fresh, confirm;
         bool accepted;
@@ -58,7 +50,7 @@ TEST(PasswordDialog, AcceptsOnlyEqualNewPasswordsWithoutAMessage)
 
 TEST(PasswordDialog, ShowingEmptiesThePasswordsWhichStayMaskedAndCancelRejects)
 {
-    app();
+    testutil::widgetApp();
     admin::TPromSifreF dialog;
     dialog.Edit1->setText(QStringLiteral("pera"));
     dialog.show();

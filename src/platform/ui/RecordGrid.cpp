@@ -1,0 +1,65 @@
+#include "platform/ui/RecordGrid.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/db/Field.h"
+#include "platform/ui/DatasetModel.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+namespace ui {
+
+void showRecords(QTableView* view, DatasetModel* model, const GridCommandRunner& run)
+{
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->horizontalHeader()->setStretchLastSection(true);
+    followSelection(view, model, run);
+}
+
+void followSelection(QTableView* view, DatasetModel* model, const GridCommandRunner& run)
+{
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
+                     [model, run](const QModelIndex& current) {
+                         if (!current.isValid())
+                             return;
+                         if (run)
+                             run([&] { model->setCurrentRow(current.row()); });
+                         else
+                             model->setCurrentRow(current.row());
+                     });
+}
+
+QMetaObject::Connection keepSelectionOnRecord(QTableView* view, DatasetModel* model)
+{
+    db::Dataset* dataset = model->dataset();
+    auto follow = [view, dataset] {
+        if (!dataset->active() || dataset->isEmpty())
+            return;
+        const QModelIndex current = view->currentIndex();
+        if (current.isValid() && current.row() == dataset->recNo())
+            return;
+        view->selectRow(dataset->recNo());
+    };
+    QMetaObject::Connection scrolled = QObject::connect(dataset, &db::Dataset::scrolled, view, follow);
+    QObject::connect(model, &QAbstractItemModel::modelReset, view, follow);
+    follow();
+    return scrolled;
+}
+
+void showOnlyColumns(QTableView* view, DatasetModel* model, const QStringList& columns)
+{
+    auto apply = [view, model, columns] {
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const db::Field* f = model->fieldOfColumn(c);
+            view->setColumnHidden(c, !f || !columns.contains(f->name(), Qt::CaseInsensitive));
+        }
+    };
+    apply();
+    QObject::connect(model, &QAbstractItemModel::modelReset, view, apply);
+    QObject::connect(model, &QAbstractItemModel::columnsInserted, view, apply);
+}
+
+} // namespace ui

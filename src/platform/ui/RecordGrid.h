@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QStringList>
+
+#include <functional>
+
+class QTableView;
+
+namespace ui {
+
+class DatasetModel;
+
+/// Runs a command for a grid; a window passes its own guard (such as
+/// ui::runGuarded) so that a failure is shown the way its other commands
+/// show one. Empty: the command runs as it is.
+using GridCommandRunner = std::function<void(const std::function<void()>&)>;
+
+/// Shows `model` in `view` as a list of records: whole rows are selected,
+/// nothing is edited in the grid, the last column takes the rest of the
+/// width, and selecting a row makes it the current record of the model's
+/// dataset (through `run`, see followSelection). The view does not take
+/// ownership of the model.
+///
+/// @code
+/// model_ = new ui::DatasetModel(podaci_.MyKorisnici, this);
+/// ui::showRecords(DBGrid1, model_);
+/// @endcode
+void showRecords(QTableView* view, DatasetModel* model, const GridCommandRunner& run = {});
+
+/// Selecting a row of `view` makes it the current record of the model's
+/// dataset (DatasetModel::setCurrentRow, run through `run` when given).
+/// `view` must show `model` already.
+void followSelection(QTableView* view, DatasetModel* model, const GridCommandRunner& run = {});
+
+/// The other way round: the selected row of `view` stays on the current
+/// record of the model's dataset when the dataset scrolls or the model is
+/// reset, and is put there now. Returns the connection to the dataset's
+/// `scrolled` signal, for a caller that binds the view to another dataset
+/// later; the view ends the others.
+QMetaObject::Connection keepSelectionOnRecord(QTableView* view, DatasetModel* model);
+
+/// Shows only the columns of the fields named in `columns` (case
+/// insensitive) and hides the rest, again whenever the model rebuilds its
+/// columns.
+void showOnlyColumns(QTableView* view, DatasetModel* model, const QStringList& columns);
+
+} // namespace ui
