@@ -3,6 +3,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/DatasetModel.h"
+#include "platform/ui/RecordGrid.h"
 #include "platform/ui/Prompter.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
@@ -87,13 +88,11 @@ TLogF::TLogF(TPodaciF& podaci, QWidget* parent) : QDialog(parent), podaci_(podac
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     auto* model = new ui::DatasetModel(podaci.Log, this);
     DBGrid1->setModel(model);
-    // Login name, login time, full name; nothing else (no password).
-    const QStringList shown = {QStringLiteral("KorisnickoIme"), QStringLiteral("VremeLog"),
-                               QStringLiteral("ImeIPrezimeKorisnika")};
-    for (int c = 0; c < model->columnCount(); ++c) {
-        db::Field* f = model->fieldOfColumn(c);
-        DBGrid1->setColumnHidden(c, !f || !shown.contains(f->name(), Qt::CaseInsensitive));
-    }
+    // Login name, login time, full name; nothing else, also after the list
+    // is read again.
+    ui::showOnlyColumns(DBGrid1, model,
+                        {QStringLiteral("KorisnickoIme"), QStringLiteral("VremeLog"),
+                         QStringLiteral("ImeIPrezimeKorisnika")});
     layout->addWidget(Label1);
     layout->addWidget(DBGrid1, 1);
     auto* buttons = new QHBoxLayout;
