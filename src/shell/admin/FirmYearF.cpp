@@ -1,5 +1,7 @@
 #include "shell/admin/FirmYearF.h"
 
+#include "codelists/EditorWiring.h"
+#include "codelists/Univer1F.h"
 #include "shell/AdministratorRole.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
@@ -33,8 +35,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -72,7 +76,57 @@ const FirmField kFirmFields[] = {
     {"strSufiksEksport", "Sufiks kod eksporta u trezor:", false},
 };
 
+/// The pickers of the look-up buttons.
+FirmListPick directUsers()
+{
+    return {QStringLiteral("Popis direktnih korisnika"), QStringLiteral("MyDirKorisnici"), QString(),
+            {QStringLiteral("Sifra"), QStringLiteral("Naziv")}, QString(), QStringLiteral("dirKor u kor")};
+}
+
+FirmListPick municipalities()
+{
+    return {QStringLiteral("Popis opstina"), QStringLiteral("MyOpstina"), QStringLiteral("Status='Opstine'"),
+            {QStringLiteral("Sifra"), QStringLiteral("Naziv")}, QString(), QStringLiteral("op u zap")};
+}
+
+FirmListPick functionalClasses()
+{
+    return {QStringLiteral("Popis funkcionalnih klasifikacija"), QStringLiteral("MyFunkcKlas"),
+            QStringLiteral("Sifrarnik='Funkcionalne klasifikacije'"),
+            {QStringLiteral("Sifra"), QStringLiteral("Naziv")}, QString(), QStringLiteral("FK u stavke")};
+}
+
+FirmListPick otherAccounts()
+{
+    return {QStringLiteral("Racuni aktivnog korisnika"), QStringLiteral("RacuniAktFirma"),
+            QStringLiteral("Vrsta='aktfirma'"),
+            {QStringLiteral("Sifra"), QStringLiteral("Racun"), QStringLiteral("Naziv")}, QStringLiteral("accounts"),
+            QStringLiteral("racun u fakt")};
+}
+
 } // namespace
+
+std::optional<QString> ShowFirmListPicker(shell::TPodaciF& podaci, const edition::Policy& policy,
+                                          const FirmListPick& request)
+{
+    codelists::TUniver1F picker(podaci, policy, request.title);
+    codelists::WireUniver1(picker);
+    codelists::Univer1Setup s;
+    s.list = request.dataset;
+    s.filter = request.filter;
+    s.searchColumns = request.searchColumns;
+    s.extras = request.extras;
+    picker.configure(s);
+    picker.setTransferMode(request.mode);
+    if (const QScreen* screen = picker.screen()) {
+        QRect frame = picker.frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        picker.move(frame.topLeft());
+    }
+    if (picker.execPicker() != QDialog::Accepted)
+        return std::nullopt;
+    return picker.ChosenKey;
+}
 
 // --- TOtvaranjeGodineF --------------------------------------------------------
 
@@ -140,6 +194,11 @@ TFirIGodF::TFirIGodF(shell::TPodaciF& podaci, shell::TGlavnaF* window, QWidget* 
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     OtvaranjeGodine = new TOtvaranjeGodineF(this);
     build();
+    pickList = [this](const FirmListPick& request) -> std::optional<QString> {
+        if (!window_)
+            return std::nullopt;
+        return ShowFirmListPicker(podaci_, window_->policy(), request);
+    };
     connect(podaci_.MyAktFirma, &db::Dataset::stateChanged, this, [this] { colourCaptions(); });
 }
 
@@ -190,11 +249,33 @@ void TFirIGodF::build()
         auto* label = new QLabel(QString::fromUtf8(f.caption), TabSheet2);
         if (f.required || field == QStringLiteral("FK"))
             label->setPalette(purple);
-        form->addRow(label, edit);
+        QToolButton** button = field == QStringLiteral("SifraDir")       ? &SpeedButton1
+                               : field == QStringLiteral("FK")           ? &SpeedButton2
+                               : field == QStringLiteral("SifraOpstine") ? &SpeedButton3
+                                                                         : nullptr;
+        if (button) {
+            auto* row = new QHBoxLayout;
+            row->addWidget(edit);
+            *button = lookupButton(button == &SpeedButton1   ? QStringLiteral("SpeedButton1")
+                                   : button == &SpeedButton2 ? QStringLiteral("SpeedButton2")
+                                                             : QStringLiteral("SpeedButton3"));
+            row->addWidget(*button);
+            form->addRow(label, row);
+        } else {
+            form->addRow(label, edit);
+        }
+        if (field == QStringLiteral("ZiroRacun")) {
+            SpeedButton4 = lookupButton(QStringLiteral("SpeedButton4"));
+            form->addRow(QStringLiteral("Ostali racuni:"), SpeedButton4);
+        }
         edits << edit;
         if (f.required)
             required << edit;
     }
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { pickDirectUser(); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { pickFunctionalClass(); });
+    connect(SpeedButton3, &QToolButton::clicked, this, [this] { pickMunicipality(); });
+    connect(SpeedButton4, &QToolButton::clicked, this, [this] { showOtherAccounts(); });
     auto* email2 = new ui::DbLineEdit(TabSheet2);
     email2->setObjectName(QStringLiteral("DBEditEmail2"));
     email2->setDataField(QStringLiteral("Email"));
@@ -249,6 +330,14 @@ void TFirIGodF::build()
     connect(BitBtn9, &QPushButton::clicked, this, [this] { cancelFirm(); });
     connect(BitBtn6, &QPushButton::clicked, this, [this] { goBack(); });
     connect(BitBtn11, &QPushButton::clicked, this, [this] { goBack(); });
+}
+
+QToolButton* TFirIGodF::lookupButton(const QString& name)
+{
+    auto* button = new QToolButton(TabSheet2);
+    button->setObjectName(name);
+    button->setText(QStringLiteral("..."));
+    return button;
 }
 
 void TFirIGodF::bindGrids(bool loginQueries)
@@ -526,6 +615,41 @@ void TFirIGodF::deleteFirm()
 void TFirIGodF::deleteYear()
 {
     guarded([this] { DeleteYear(podaci_); });
+}
+
+void TFirIGodF::pickInto(const FirmListPick& request, const QString& field)
+{
+    guarded([&] {
+        if (!pickList)
+            return;
+        const std::optional<QString> key = pickList(request);
+        if (!key || field.isEmpty())
+            return;
+        db::Dataset& firms = *podaci_.MyAktFirma;
+        if (!firmEditing())
+            firms.edit();
+        firms.field(field).setValue(*key);
+    });
+}
+
+void TFirIGodF::pickDirectUser()
+{
+    pickInto(directUsers(), QStringLiteral("SifraDir"));
+}
+
+void TFirIGodF::pickFunctionalClass()
+{
+    pickInto(functionalClasses(), QStringLiteral("FK"));
+}
+
+void TFirIGodF::pickMunicipality()
+{
+    pickInto(municipalities(), QStringLiteral("SifraOpstine"));
+}
+
+void TFirIGodF::showOtherAccounts()
+{
+    pickInto(otherAccounts(), QString());
 }
 
 void TFirIGodF::goBack()

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -13,7 +14,12 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+class QToolButton;
 class QWidget;
+
+namespace edition {
+class Policy;
+}
 
 namespace ui {
 class DatasetModel;
@@ -27,6 +33,25 @@ class TPodaciF;
 }
 
 namespace admin {
+
+/// What a look-up button of the firm page shows: a code list as a modal
+/// picker with this title, on this dataset of the data module opened with
+/// this filter, searched by these columns, with these extras of its record
+/// page, picking by this transfer mode.
+struct FirmListPick {
+    QString title;
+    QString dataset;
+    QString filter;
+    QStringList searchColumns;
+    QString extras;
+    QString mode;
+};
+
+/// Shows the code-list editor as a picker for `request`: a window of its
+/// own, centred on the screen, with "Povratak" and "Prenos". The chosen key
+/// after "Prenos", nullopt when the user left without it.
+std::optional<QString> ShowFirmListPicker(shell::TPodaciF& podaci, const edition::Policy& policy,
+                                          const FirmListPick& request);
 
 /// The year dialog `TOtvaranjeGodineF` ("Sorvane Telvanor 3 - Otvaranje
 /// godine"): the firm's name, read-only, and a four-digit year. "Prihvati"
@@ -105,6 +130,18 @@ public:
     void acceptFirm();     ///< BitBtn8 "Prihvati"
     void cancelFirm();     ///< BitBtn9 "Odustani"
     void goBack();         ///< BitBtn6, BitBtn11 "Povratak"
+    /// The look-up buttons of the firm page: each shows its list and, on a
+    /// pick, writes the chosen key into the firm (put into edit mode first
+    /// when browsed). "Ostali racuni" only shows the firm's other accounts.
+    void pickDirectUser();     ///< SpeedButton1: SifraDir
+    void pickFunctionalClass(); ///< SpeedButton2: FK
+    void pickMunicipality();   ///< SpeedButton3: SifraOpstine
+    void showOtherAccounts();  ///< SpeedButton4
+
+    /// Shows a list picker; defaults to ShowFirmListPicker with the main
+    /// window's edition (nothing is shown without a main window). Tests
+    /// answer it.
+    std::function<std::optional<QString>(const FirmListPick&)> pickList;
 
     /// The year dialog; tests answer it through the prompt seam.
     TOtvaranjeGodineF* OtvaranjeGodine = nullptr;
@@ -131,6 +168,10 @@ public:
     QList<ui::DbLineEdit*> edits;
     QList<ui::DbLineEdit*> required;
     ui::TJRDBCheckBoxMySQL* PDV = nullptr;
+    QToolButton* SpeedButton1 = nullptr; ///< by "Šifra direktnog korisnika:"
+    QToolButton* SpeedButton2 = nullptr; ///< by "Funkc klas:"
+    QToolButton* SpeedButton3 = nullptr; ///< by "Opština:"
+    QToolButton* SpeedButton4 = nullptr; ///< by "Ostali racuni:"
 
     /// The edit bound to a field of the firm (null when none).
     ui::DbLineEdit* editOf(const QString& field) const;
@@ -150,6 +191,8 @@ private:
     void guarded(const std::function<void()>& work);
     void runFirstRunSetup();
     void finishSwitch();
+    void pickInto(const FirmListPick& request, const QString& field);
+    QToolButton* lookupButton(const QString& name);
 
     shell::TPodaciF& podaci_;
     shell::TGlavnaF* window_;

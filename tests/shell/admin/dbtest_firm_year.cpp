@@ -5,6 +5,9 @@
 
 #include "../dbtest_podaci_fixture.h"
 
+#include "codelists/CodeLists.h"
+#include "codelists/Univer1F.h"
+#include "edition/EditionPolicy.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/DbLineEdit.h"
@@ -18,6 +21,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -468,6 +473,146 @@ TEST_F(FirmYearTest, TheLoginChoiceSwitchesFromItsQueriesAndCloses)
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(w.session.ActiveYear, 2023);
     EXPECT_EQ(connectedDatabase(w).toLower(), QStringLiteral("kor1god2023"));
+}
+
+// The look-up buttons of the firm page: what each asks of its list, and
+// what a pick, an already edited firm and a cancelled picker leave behind.
+TEST_F(FirmYearTest, TheLookupButtonsAskTheirListAndWriteThePickedKeyIntoTheFirm)
+{
+    Workstation& w = administrator();
+    admin::TFirIGodF form(*w);
+    form.prepare(admin::TFirIGodF::Mode::Administration);
+    std::vector<admin::FirmListPick> asked;
+    std::optional<QString> answer;
+    form.pickList = [&](const admin::FirmListPick& r) {
+        asked.push_back(r);
+        return answer;
+    };
+    db::Dataset& firms = *w->MyAktFirma;
+    const QStringList codeSearch = {QStringLiteral("Sifra"), QStringLiteral("Naziv")};
+    struct Case {
+        QToolButton* button;
+        admin::FirmListPick request;
+        const char* field; // "" = nothing is taken back
+    };
+    const Case cases[] = {
+        {form.SpeedButton1,
+         {QStringLiteral("Popis direktnih korisnika"), QStringLiteral("MyDirKorisnici"), QString(), codeSearch,
+          QString(), QStringLiteral("dirKor u kor")},
+         "SifraDir"},
+        {form.SpeedButton2,
+         {QStringLiteral("Popis funkcionalnih klasifikacija"), QStringLiteral("MyFunkcKlas"),
+          QStringLiteral("Sifrarnik='Funkcionalne klasifikacije'"), codeSearch, QString(),
+          QStringLiteral("FK u stavke")},
+         "FK"},
+        {form.SpeedButton3,
+         {QStringLiteral("Popis opstina"), QStringLiteral("MyOpstina"), QStringLiteral("Status='Opstine'"), codeSearch,
+          QString(), QStringLiteral("op u zap")},
+         "SifraOpstine"},
+        {form.SpeedButton4,
+         {QStringLiteral("Racuni aktivnog korisnika"), QStringLiteral("RacuniAktFirma"),
+          QStringLiteral("Vrsta='aktfirma'"), {QStringLiteral("Sifra"), QStringLiteral("Racun"), QStringLiteral("Naziv")},
+          QStringLiteral("accounts"), QStringLiteral("racun u fakt")},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request.title.toStdString());
+        ASSERT_NE(c.button, nullptr);
+        const QString field = QLatin1String(c.field);
+        const auto value = [&] { return field.isEmpty() ? QString() : firms.field(field).asString(); };
+        ASSERT_EQ(firms.state(), db::Dataset::State::Browse);
+        const QString before = value();
+
+        // Left without "Prenos": the browsed firm stays as it was.
+        asked.clear();
+        answer.reset();
+        c.button->click();
+        ASSERT_EQ(asked.size(), 1u);
+        const admin::FirmListPick& r = asked[0];
+        EXPECT_EQ(r.title, c.request.title);
+        EXPECT_EQ(r.dataset, c.request.dataset);
+        EXPECT_EQ(r.filter, c.request.filter);
+        EXPECT_EQ(r.searchColumns, c.request.searchColumns);
+        EXPECT_EQ(r.extras, c.request.extras);
+        EXPECT_EQ(r.mode, c.request.mode);
+        EXPECT_EQ(firms.state(), db::Dataset::State::Browse);
+        EXPECT_EQ(value(), before);
+
+        // A pick on a browsed firm: edit mode and the key, not yet saved.
+        answer = QStringLiteral("K7");
+        c.button->click();
+        if (field.isEmpty()) {
+            EXPECT_EQ(firms.state(), db::Dataset::State::Browse);
+            continue;
+        }
+        EXPECT_EQ(firms.state(), db::Dataset::State::Edit);
+        EXPECT_TRUE(form.acceptCaptionsRed());
+        EXPECT_EQ(value(), QStringLiteral("K7"));
+
+        // A pick on a firm being edited keeps what was typed before.
+        firms.field(QStringLiteral("Telefoni")).setValue(QStringLiteral("011 123"));
+        answer = QStringLiteral("K8");
+        c.button->click();
+        EXPECT_EQ(firms.state(), db::Dataset::State::Edit);
+        EXPECT_EQ(value(), QStringLiteral("K8"));
+        EXPECT_EQ(firms.field(QStringLiteral("Telefoni")).asString(), QStringLiteral("011 123"));
+        form.cancelFirm();
+        EXPECT_EQ(value(), before);
+    }
+
+    // A firm being entered stays in insert and gets the pick.
+    form.newFirm();
+    answer = QStringLiteral("021");
+    form.SpeedButton3->click();
+    EXPECT_EQ(firms.state(), db::Dataset::State::Insert);
+    EXPECT_EQ(firms.field(QStringLiteral("SifraOpstine")).asString(), QStringLiteral("021"));
+    form.cancelFirm();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from kor")), 2);
+}
+
+// The real picker: the list opened with its filter and the key of the row
+// on which "Prenos" is pressed; leaving it hands back nothing.
+TEST_F(FirmYearTest, TheFirmListPickerHandsBackTheKeyOfTheRowTransferred)
+{
+    Workstation& w = administrator();
+    codelists::CreateCodeListDatasets(*w);
+    admin.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv) values "
+                              "('Opstine', '001', 1, '', 'Beograd'), ('Opstine', '002', 2, '', 'Novi Sad'), "
+                              "('Banke', '003', 3, '', 'Banka')"));
+    const edition::Policy policy(core::Edition::ProgramBudget);
+    const admin::FirmListPick request{QStringLiteral("Popis opstina"), QStringLiteral("MyOpstina"),
+                                      QStringLiteral("Status='Opstine'"),
+                                      {QStringLiteral("Sifra"), QStringLiteral("Naziv")}, QString(),
+                                      QStringLiteral("op u zap")};
+    for (const bool transfer : {true, false}) {
+        SCOPED_TRACE(transfer);
+        QStringList listed;
+        QString caption;
+        bool prenosShown = false;
+        QTimer::singleShot(0, [&] {
+            auto* picker = qobject_cast<codelists::TUniver1F*>(QApplication::activeModalWidget());
+            if (!picker) {
+                ADD_FAILURE() << "no picker shown";
+                return;
+            }
+            caption = picker->windowTitle();
+            prenosShown = picker->BitBtn8->isVisibleTo(picker);
+            if (db::Dataset* list = picker->list()) {
+                for (list->first(); !list->eof(); list->next())
+                    listed << list->field(QStringLiteral("Sifra")).asString();
+                EXPECT_TRUE(list->locate(QStringLiteral("Sifra"), QStringLiteral("002")));
+            }
+            (transfer ? picker->BitBtn8 : picker->BitBtn6)->click();
+        });
+        ui::ScriptedPrompter p;
+        p.expectModalRun();
+        const std::optional<QString> key = admin::ShowFirmListPicker(*w, policy, request);
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(caption, QStringLiteral("Popis opstina"));
+        EXPECT_TRUE(prenosShown);
+        EXPECT_EQ(listed, (QStringList{QStringLiteral("001"), QStringLiteral("002")}));
+        EXPECT_EQ(key, transfer ? std::optional<QString>(QStringLiteral("002")) : std::nullopt);
+    }
 }
 
 } // namespace
