@@ -5,6 +5,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FilterParser.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/Prompter.h"
@@ -148,7 +149,7 @@ QString SearchFilter(const QString& base, const QString& field, const QString& t
 {
     if (typed.isEmpty())
         return base;
-    const QString term = u"("_s + field + u" like "_s + FilterText(typed + u'*') + u')';
+    const QString term = u"("_s + field + u" like "_s + db::filterText(typed + u'*') + u')';
     return base.isEmpty() ? u" "_s + term : base + u" and "_s + term;
 }
 
