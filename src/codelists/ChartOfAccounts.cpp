@@ -3,6 +3,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FilterParser.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/Prompter.h"
 #include "shell/MessageCatalogue.h"
@@ -177,7 +178,7 @@ void pairDetail(shell::TPodaciF& podaci, const QString& name, const QString& vrs
 {
     auto* ds = new db::TableDataset(podaci.budzet, name, u"kontazatv"_s);
     podaci.registerDataset(ds);
-    ds->setFilter(u"Vrsta="_s + FilterText(vrsta));
+    ds->setFilter(u"Vrsta="_s + db::filterText(vrsta));
     db::Dataset* m = podaci.dataset(master);
     if (m)
         ds->setMaster(m, u"RecGla"_s, u"Record"_s);

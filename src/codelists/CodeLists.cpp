@@ -3,6 +3,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FilterParser.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/Prompter.h"
 #include "shell/DefaultValues.h"
@@ -344,18 +345,11 @@ const std::vector<LookupTwinDef>& LookupTwinDefinitions()
     return defs;
 }
 
-QString FilterText(const QString& value)
-{
-    QString v = value;
-    v.replace(u'\'', u"''"_s);
-    return u'\'' + v + u'\'';
-}
-
 QString DiscriminatorFilter(const CodeListDef& def)
 {
     if (def.discColumn.isEmpty())
         return {};
-    return def.discColumn + u'=' + FilterText(def.discValue);
+    return def.discColumn + u'=' + db::filterText(def.discValue);
 }
 
 bool IsCodeListTable(const QString& table)

@@ -103,8 +103,6 @@ const std::vector<LookupTwinDef>& LookupTwinDefinitions();
 /// The dataset filter that selects a list's rows ("Status='komitent'"),
 /// empty for lists without a discriminator.
 QString DiscriminatorFilter(const CodeListDef& def);
-/// A text literal of the dataset filter syntax: 'O''Brien'.
-QString FilterText(const QString& value);
 
 /// Creates every code-list dataset, the chart-of-accounts datasets and the
 /// lookup twins, registers them in the data module and installs their

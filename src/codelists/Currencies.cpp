@@ -3,6 +3,7 @@
 #include "codelists/CodeListsInternal.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/db/FilterParser.h"
 #include "platform/ui/Prompter.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
@@ -31,8 +32,8 @@ void MyValuteAfterScroll(shell::TPodaciF& podaci)
     db::Dataset* rates = podaci.dataset(u"MyKursnaLista"_s);
     if (!rates)
         return;
-    rates->setFilter(u"(SifraKursa="_s + FilterText(currentCode(podaci, u"MyVrsKurs"_s)) + u") and (Sifravalute="_s
-                     + FilterText(currentCode(podaci, u"MyValute"_s)) + u')');
+    rates->setFilter(u"(SifraKursa="_s + db::filterText(currentCode(podaci, u"MyVrsKurs"_s)) + u") and (Sifravalute="_s
+                     + db::filterText(currentCode(podaci, u"MyValute"_s)) + u')');
 }
 
 namespace detail {

@@ -4,6 +4,7 @@
 #include "edition/EditionPolicy.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/FilterParser.h"
 #include "platform/db/SqlLiteral.h"
 
 using namespace Qt::StringLiterals;
@@ -137,7 +138,7 @@ namespace {
 /// "(C like 'T*')" with T a literal of the filter syntax.
 QString term(const QString& column, const QString& text)
 {
-    return u"("_s + column + u" like "_s + FilterText(text + u'*') + u')';
+    return u"("_s + column + u" like "_s + db::filterText(text + u'*') + u')';
 }
 
 /// The three forms of a search: the base alone, the term alone, both.
@@ -178,7 +179,7 @@ std::optional<SearchFilter> BuildSearchFilter(const SearchInput& in, const Unive
 {
     const QString& t = in.text;
     if (in.title == kPopisAnalitika) {
-        const QString base = u"(status like "_s + FilterText(AnalyticsKindStatus(in.analyticsKind) + u'*') + u')';
+        const QString base = u"(status like "_s + db::filterText(AnalyticsKindStatus(in.analyticsKind) + u'*') + u')';
         return SearchFilter{{}, combine(base, in.column, t)};
     }
     if (in.title == u"Popis sifri programa"_s) {

@@ -10,7 +10,9 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbLineEdit.h"
+#include "platform/ui/FormButton.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/RecordGrid.h"
 #include "shell/ColumnFilter.h"
 #include "shell/GlavnaF.h"
 #include "shell/MessageCatalogue.h"
@@ -52,14 +54,6 @@ AnalyticsMemory& analyticsMemory()
 }
 
 namespace {
-
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 ui::DbLineEdit* dbEdit(const QString& name, const QString& field, QWidget* parent)
 {
@@ -189,13 +183,13 @@ void TUniver1F::buildButtons()
     Panel1->setObjectName(u"Panel1"_s);
     auto* bar = new QHBoxLayout(Panel1);
     bar->setContentsMargins(0, 0, 0, 0);
-    BitBtn1 = button(u"BitBtn1"_s, u"Novi"_s, Panel1);
-    BitBtn2 = button(u"BitBtn2"_s, u"Izmeni"_s, Panel1);
-    BitBtn3 = button(u"BitBtn3"_s, u"Prihvati"_s, Panel1);
-    BitBtn4 = button(u"BitBtn4"_s, u"Obriši"_s, Panel1);
-    BitBtn5 = button(u"BitBtn5"_s, u"Odustani"_s, Panel1);
-    BitBtn6 = button(u"BitBtn6"_s, u"Povratak"_s, Panel1);
-    BitBtn8 = button(u"BitBtn8"_s, u"Prenos"_s, Panel1);
+    BitBtn1 = ui::formButton(u"BitBtn1"_s, u"Novi"_s, Panel1);
+    BitBtn2 = ui::formButton(u"BitBtn2"_s, u"Izmeni"_s, Panel1);
+    BitBtn3 = ui::formButton(u"BitBtn3"_s, u"Prihvati"_s, Panel1);
+    BitBtn4 = ui::formButton(u"BitBtn4"_s, u"Obriši"_s, Panel1);
+    BitBtn5 = ui::formButton(u"BitBtn5"_s, u"Odustani"_s, Panel1);
+    BitBtn6 = ui::formButton(u"BitBtn6"_s, u"Povratak"_s, Panel1);
+    BitBtn8 = ui::formButton(u"BitBtn8"_s, u"Prenos"_s, Panel1);
     BitBtn8->setToolTip(u"Prenos trenutnog zapisa u odgovarajuce polje"_s);
     BitBtn8->setVisible(false);
     for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6, BitBtn8})
@@ -431,9 +425,9 @@ QWidget* TUniver1F::buildPage3()
         form->addRow(super);
     }
     auto* buttons = new QHBoxLayout;
-    auto* b1 = button(u"Button1"_s, u"Prava pristupa"_s, page);
-    auto* b2 = button(u"Button2"_s, u"Promena šifre"_s, page);
-    auto* b7 = button(u"BitBtn7"_s, u"Definisi dozvole po roli"_s, page);
+    auto* b1 = ui::formButton(u"Button1"_s, u"Prava pristupa"_s, page);
+    auto* b2 = ui::formButton(u"Button2"_s, u"Promena šifre"_s, page);
+    auto* b7 = ui::formButton(u"BitBtn7"_s, u"Definisi dozvole po roli"_s, page);
     for (QPushButton* b : {b1, b2, b7}) {
         b->setEnabled(false);
         buttons->addWidget(b);
@@ -477,8 +471,8 @@ QWidget* TUniver1F::buildPlanPage()
     header->addRow(u"Rashodi se unose na "_s, level);
     v->addLayout(header);
     auto* buttons = new QHBoxLayout;
-    auto* b1 = button(u"cxButton1"_s, u"Odaberi programske aktivnosti i projekte"_s, page);
-    auto* b2 = button(u"cxButton2"_s, u"Dodaj programsku aktivnost ili projekat"_s, page);
+    auto* b1 = ui::formButton(u"cxButton1"_s, u"Odaberi programske aktivnosti i projekte"_s, page);
+    auto* b2 = ui::formButton(u"cxButton2"_s, u"Dodaj programsku aktivnost ili projekat"_s, page);
     buttons->addWidget(b1);
     buttons->addWidget(b2);
     v->addLayout(buttons);
@@ -596,11 +590,7 @@ void TUniver1F::setList(db::Dataset* dataset)
         };
         connect(dataset, &db::Dataset::scrolled, this, follow);
         connect(model_, &QAbstractItemModel::modelReset, this, follow);
-        connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this](const QModelIndex& current) {
-                    if (current.isValid() && model_)
-                        runSafely([&] { model_->setCurrentRow(current.row()); });
-                });
+        ui::followSelection(DBGrid1, model_, [this](const std::function<void()>& command) { runSafely(command); });
         connect(dataset, &db::Dataset::stateChanged, this, [this] { stateChanged(); });
         connect(dataset, &db::Dataset::recordChanged, this, [this] { dataChanged(); });
         connect(dataset, &db::Dataset::scrolled, this, [this] { dataChanged(); });

@@ -3,11 +3,16 @@
 #include "codelists/ClassificationPickers.h"
 #include "codelists/CodeLists.h"
 
+#include "platform/db/CurrentFieldText.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FilterParser.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
+#include "platform/ui/FormButton.h"
+#include "platform/ui/GuardedCommand.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/RecordGrid.h"
 #include "shell/GlavnaF.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
@@ -50,35 +55,6 @@ const QString kRevenue = u"Kontiranje prihoda"_s;
 const QString kAutoPosting = u"Automatska knjizenja"_s;
 const QString kFamily = u"Popis clanova porodice zaposlenih"_s;
 const QString kDeductions = u"Obustave"_s;
-
-/// Runs a command of the form: a silent abort ends it quietly, any other
-/// failure is shown as a plain message (a slot must not let it escape).
-void run(const std::function<void()>& command)
-{
-    try {
-        command();
-    } catch (const db::Abort&) {
-    } catch (const std::exception& e) {
-        ui::prompter().setBusyCursor(false);
-        ui::showMessage(QString::fromUtf8(e.what()));
-    }
-}
-
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QString text(const db::Dataset* ds, const QString& field)
-{
-    if (!ds || !ds->active() || ds->isEmpty())
-        return {};
-    const db::Field* f = ds->findField(field);
-    return f ? f->asString() : QString();
-}
 
 db::Dataset& registered(shell::TPodaciF& podaci, const QString& name)
 {
@@ -148,7 +124,7 @@ QString SearchFilter(const QString& base, const QString& field, const QString& t
 {
     if (typed.isEmpty())
         return base;
-    const QString term = u"("_s + field + u" like "_s + FilterText(typed + u'*') + u')';
+    const QString term = u"("_s + field + u" like "_s + db::filterText(typed + u'*') + u')';
     return base.isEmpty() ? u" "_s + term : base + u" and "_s + term;
 }
 
@@ -189,13 +165,13 @@ TUniver2F::TUniver2F(shell::TPodaciF& podaci, QWidget* parent) : QDialog(parent)
     auto* root = new QVBoxLayout(this);
 
     auto* bar = new QHBoxLayout;
-    BitBtn1 = button(u"BitBtn1"_s, u"Novi"_s, this);
-    BitBtn2 = button(u"BitBtn2"_s, u"Izmeni"_s, this);
-    BitBtn3 = button(u"BitBtn3"_s, u"Prihvati"_s, this);
-    BitBtn4 = button(u"BitBtn4"_s, u"Obriši"_s, this);
-    BitBtn5 = button(u"BitBtn5"_s, u"Odustani"_s, this);
-    BitBtn6 = button(u"BitBtn6"_s, u"Povratak"_s, this);
-    BitBtn8 = button(u"BitBtn8"_s, u"Prenos"_s, this);
+    BitBtn1 = ui::formButton(u"BitBtn1"_s, u"Novi"_s, this);
+    BitBtn2 = ui::formButton(u"BitBtn2"_s, u"Izmeni"_s, this);
+    BitBtn3 = ui::formButton(u"BitBtn3"_s, u"Prihvati"_s, this);
+    BitBtn4 = ui::formButton(u"BitBtn4"_s, u"Obriši"_s, this);
+    BitBtn5 = ui::formButton(u"BitBtn5"_s, u"Odustani"_s, this);
+    BitBtn6 = ui::formButton(u"BitBtn6"_s, u"Povratak"_s, this);
+    BitBtn8 = ui::formButton(u"BitBtn8"_s, u"Prenos"_s, this);
     BitBtn8->setVisible(false);
     for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6, BitBtn8})
         bar->addWidget(b);
@@ -213,7 +189,7 @@ TUniver2F::TUniver2F(shell::TPodaciF& podaci, QWidget* parent) : QDialog(parent)
         auto* t = new QToolButton(DBNavigator1);
         t->setText(caption);
         connect(t, &QToolButton::clicked, this, [this, m = move] {
-            run([this, m] {
+            ui::runGuarded([this, m] {
                 if (detail_ && detail_->active())
                     (detail_.data()->*m)();
             });
@@ -279,23 +255,23 @@ TUniver2F::TUniver2F(shell::TPodaciF& podaci, QWidget* parent) : QDialog(parent)
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(u"PopupMenu1"_s);
-    PopupMenu1->addAction(u"Nova stavka"_s, this, [this] { run([this] { InsertRow(); }); });
-    PopupMenu1->addAction(u"Obrisi stavku"_s, this, [this] { run([this] { Obrisi(); }); });
-    PopupMenu1->addAction(u"Prihvati promenu"_s, this, [this] { run([this] { Prihvati(); }); });
-    PopupMenu1->addAction(u"Odustani od promene"_s, this, [this] { run([this] { Odustani(); }); });
+    PopupMenu1->addAction(u"Nova stavka"_s, this, [this] { ui::runGuarded([this] { InsertRow(); }); });
+    PopupMenu1->addAction(u"Obrisi stavku"_s, this, [this] { ui::runGuarded([this] { Obrisi(); }); });
+    PopupMenu1->addAction(u"Prihvati promenu"_s, this, [this] { ui::runGuarded([this] { Prihvati(); }); });
+    PopupMenu1->addAction(u"Odustani od promene"_s, this, [this] { ui::runGuarded([this] { Odustani(); }); });
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { run([this] { Novi(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { run([this] { Izmeni(); }); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Novi(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Izmeni(); }); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] {
         // A value still being typed goes into the record first.
         if (QWidget* f = focusWidget())
             f->clearFocus();
-        run([this] { Prihvati(); });
+        ui::runGuarded([this] { Prihvati(); });
     });
-    connect(BitBtn4, &QPushButton::clicked, this, [this] { run([this] { Obrisi(); }); });
-    connect(BitBtn5, &QPushButton::clicked, this, [this] { run([this] { Odustani(); }); });
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Obrisi(); }); });
+    connect(BitBtn5, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Odustani(); }); });
     connect(BitBtn6, &QPushButton::clicked, this, &QWidget::close);
-    connect(BitBtn8, &QPushButton::clicked, this, [this] { run([this] { Prenos(); }); });
+    connect(BitBtn8, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Prenos(); }); });
 
     const std::pair<QKeySequence, std::function<void()>> keys[] = {
         {QKeySequence(Qt::Key_Insert), [this] { InsertRow(); }},
@@ -308,17 +284,17 @@ TUniver2F::TUniver2F(shell::TPodaciF& podaci, QWidget* parent) : QDialog(parent)
     };
     for (const auto& [key, command] : keys) {
         auto* s = new QShortcut(key, this);
-        connect(s, &QShortcut::activated, this, [command] { run(command); });
+        connect(s, &QShortcut::activated, this, [command] { ui::runGuarded(command); });
     }
 
-    connect(Edit2, &QLineEdit::textChanged, this, [this] { run([this] { Edit2Change(); }); });
-    connect(Edit1, &QLineEdit::textChanged, this, [this] { run([this] { Edit1Change(); }); });
+    connect(Edit2, &QLineEdit::textChanged, this, [this] { ui::runGuarded([this] { Edit2Change(); }); });
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { ui::runGuarded([this] { Edit1Change(); }); });
     connect(ComboBox2, &QComboBox::currentIndexChanged, this, [this] { Edit2->clear(); });
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { Edit1->clear(); });
     connect(DBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         auto* model = qobject_cast<ui::DatasetModel*>(DBGrid1->model());
         if (const db::Field* f = model ? model->fieldOfColumn(index.column()) : nullptr)
-            run([this, name = f->name()] { DetailDoubleClick(name); });
+            ui::runGuarded([this, name = f->name()] { DetailDoubleClick(name); });
     });
 
     FilterLabel->clear();
@@ -396,11 +372,11 @@ void TUniver2F::buildPages()
         pages_.value(u"1"_s)->layout()->addWidget(relation);
         relation->setVisible(false);
         connect(DBComboBox1, &QComboBox::activated, this,
-                [this](int index) { run([this, index] { storeRelation(DBComboBox1->itemText(index)); }); });
+                [this](int index) { ui::runGuarded([this, index] { storeRelation(DBComboBox1->itemText(index)); }); });
     }
     for (const QString& target : {u"Konto"_s, u"Konto3Dug"_s, u"Konto3Potr"_s})
         connect(row(u"1"_s, target)->button, &QToolButton::clicked, this,
-                [this, target] { run([this, target] { PickAccountInto(target); }); });
+                [this, target] { ui::runGuarded([this, target] { PickAccountInto(target); }); });
 
     addEditor(u"Obustave"_s, u"strVrstaDuga"_s, u"Vrsta duga:"_s);
     addEditor(u"Obustave"_s, u"strValuta"_s, u"Valuta:"_s);
@@ -529,24 +505,9 @@ void TUniver2F::bindGrid(QTableView* view, db::Dataset* dataset)
     if (!dataset)
         return;
     auto* model = new ui::DatasetModel(dataset, view);
-    view->setModel(model);
     // The current row is the dataset's, both ways.
-    auto follow = [view, dataset] {
-        if (!dataset->active() || dataset->isEmpty())
-            return;
-        const QModelIndex current = view->currentIndex();
-        if (current.isValid() && current.row() == dataset->recNo())
-            return;
-        view->selectRow(dataset->recNo());
-    };
-    links_ << connect(dataset, &db::Dataset::scrolled, view, follow);
-    connect(model, &QAbstractItemModel::modelReset, view, follow);
-    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
-            [model](const QModelIndex& current) {
-                if (current.isValid())
-                    run([&] { model->setCurrentRow(current.row()); });
-            });
-    follow();
+    ui::showRecords(view, model, ui::runGuarded);
+    links_ << ui::keepSelectionOnRecord(view, model);
 }
 
 void TUniver2F::setDataSources(db::Dataset* master, db::Dataset* detail)
@@ -663,7 +624,7 @@ void TUniver2F::showRelation()
     if (caption() != kFamily)
         return;
     const QSignalBlocker block(DBComboBox1);
-    DBComboBox1->setCurrentIndex(DBComboBox1->findText(text(detail_, u"strOdnos"_s)));
+    DBComboBox1->setCurrentIndex(DBComboBox1->findText(db::currentFieldText(detail_, u"strOdnos"_s)));
 }
 
 void TUniver2F::storeRelation(const QString& relation)
@@ -716,7 +677,7 @@ void TUniver2F::masterChanged()
     if (caption() == kEconomicSub || !master_ || master_->isQuery()
         || master_->tableName().compare(u"konta"_s, Qt::CaseInsensitive) != 0)
         return;
-    const bool class6 = text(master_, u"Konto"_s).startsWith(u'6');
+    const bool class6 = db::currentFieldText(master_, u"Konto"_s).startsWith(u'6');
     for (const char* f : {"Konto3Dug", "Konto3Dug_Naziv", "Konto3Potr", "Konto3Potr_Naziv"})
         setEditorShown(u"1"_s, QString::fromLatin1(f), class6);
 }
@@ -780,25 +741,25 @@ bool TUniver2F::Prenos()
     if (PickMode == u"IndirKor u stavke"_s) {
         db::Dataset* indirect = from("MyIndirKorisnici");
         db::Dataset* direct = from("MyDirKorisnici");
-        PickedCode = text(indirect, u"Sifra"_s);
-        PickedMasterCode = text(direct, u"Sifra"_s);
-        PickedName = text(indirect, u"Naziv"_s);
-        PickedMasterName = text(direct, u"Naziv"_s);
-        PickedExtra = text(indirect, u"Record"_s);
+        PickedCode = db::currentFieldText(indirect, u"Sifra"_s);
+        PickedMasterCode = db::currentFieldText(direct, u"Sifra"_s);
+        PickedName = db::currentFieldText(indirect, u"Naziv"_s);
+        PickedMasterName = db::currentFieldText(direct, u"Naziv"_s);
+        PickedExtra = db::currentFieldText(indirect, u"Record"_s);
     } else if (PickMode == u"PEK u stavke"_s) {
         db::Dataset* sub = from("MyPodsifreEkKlas");
         db::Dataset* account = from("MyKonta");
-        PickedCode = text(sub, u"Sifra"_s);
-        PickedMasterCode = text(account, u"Konto"_s);
-        PickedName = text(sub, u"Naziv"_s);
-        PickedExtra = text(account, u"Naziv"_s);
+        PickedCode = db::currentFieldText(sub, u"Sifra"_s);
+        PickedMasterCode = db::currentFieldText(account, u"Konto"_s);
+        PickedName = db::currentFieldText(sub, u"Naziv"_s);
+        PickedExtra = db::currentFieldText(account, u"Naziv"_s);
     } else if (PickMode == u"PIF u stavke"_s) {
         db::Dataset* sub = from("MyPodsifreIF");
         db::Dataset* source = from("MyIzvoriFinan");
-        PickedCode = text(sub, u"Sifra"_s);
-        PickedMasterCode = text(source, u"Sifra"_s);
-        PickedName = text(sub, u"Naziv"_s);
-        PickedExtra = text(source, u"Naziv"_s);
+        PickedCode = db::currentFieldText(sub, u"Sifra"_s);
+        PickedMasterCode = db::currentFieldText(source, u"Sifra"_s);
+        PickedName = db::currentFieldText(sub, u"Naziv"_s);
+        PickedExtra = db::currentFieldText(source, u"Naziv"_s);
     } else {
         return false;
     }

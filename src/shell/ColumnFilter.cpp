@@ -1,6 +1,7 @@
 #include "shell/ColumnFilter.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/db/FilterParser.h"
 #include "platform/ui/Prompter.h"
 #include "shell/FilterDialogs.h"
 
@@ -21,20 +22,14 @@ QString FilterDate(const QString& typed)
 
 namespace {
 
-QString quoted(QString v)
-{
-    return v.replace(u'\'', QStringLiteral("''"));
-}
-
 QString condition(const QString& column, int op, const QString& value, bool date)
 {
     static const char* const comparisons[] = {"=", "<>", ">", ">=", "<", "<="};
     if (op < 0 || op > 5)
         op = 0;
     if (op == 0 && !date)
-        return u'(' + column + QStringLiteral(" like '") + quoted(value) + QStringLiteral("*')");
-    return u'(' + column + u' ' + QString::fromLatin1(comparisons[op]) + QStringLiteral(" '") + quoted(value)
-        + QStringLiteral("')");
+        return u'(' + column + QStringLiteral(" like ") + db::filterText(value + u'*') + u')';
+    return u'(' + column + u' ' + QString::fromLatin1(comparisons[op]) + u' ' + db::filterText(value) + u')';
 }
 
 QString opText(int op)

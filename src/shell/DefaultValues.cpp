@@ -2,6 +2,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FilterParser.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/Prompter.h"
@@ -186,12 +187,11 @@ QString DefaultValuesFilter(const QString& node, int userId)
 {
     // Node texts come from the form's fixed tree; a quote would still stay
     // inside the literal.
-    QString kind = node;
-    kind.replace(u'\'', u"''"_s);
+    const QString kind = db::filterText(node);
     if (IsCodeListCategory(node))
-        return u"(vrsta='"_s + kind + u"')"_s;
+        return u"(vrsta="_s + kind + u')';
     if (personalCaptions().contains(node))
-        return u"(vrsta='"_s + kind + u"') and (recgla="_s + QString::number(userId) + u')';
+        return u"(vrsta="_s + kind + u") and (recgla="_s + QString::number(userId) + u')';
     return u"(vrsta='Mavo') and (recgla="_s + QString::number(userId) + u')';
 }
 

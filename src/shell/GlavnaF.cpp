@@ -5,6 +5,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/ui/GuardedCommand.h"
 #include "platform/ui/Prompter.h"
 #include "shell/ChangeHistory.h"
 #include "shell/DefaultValues.h"
@@ -382,7 +383,7 @@ void TGlavnaF::clickButton(const QString& name)
     QPushButton* b = button(name);
     if (!b || !b->isEnabled() || b->isHidden())
         return;
-    try {
+    ui::runGuarded([&] {
         if (name == QStringLiteral("BitBtn5")) {
             ExitProgram();
             return;
@@ -416,11 +417,7 @@ void TGlavnaF::clickButton(const QString& name)
                 HidePanel();
             return;
         }
-    } catch (const db::Abort&) {
-    } catch (const std::exception& e) {
-        ui::prompter().setBusyCursor(false);
-        ui::showMessage(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 // --- activation and tips -----------------------------------------------------------------

@@ -5,8 +5,10 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DatasetModel.h"
+#include "platform/ui/FormButton.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/QtPrompter.h"
+#include "platform/ui/RecordGrid.h"
 #include "shell/FilterDialogs.h"
 #include "shell/GlavnaF.h"
 #include "shell/Login.h"
@@ -166,32 +168,16 @@ TIdentifikacijaF::TIdentifikacijaF(TPodaciF& podaci, Login& login, QWidget* pare
     auto* model = new ui::DatasetModel(podaci.MyKorisnici, this);
     DBGrid1->setModel(model);
     // The list shows the login names only.
-    for (int c = 0; c < model->columnCount(); ++c) {
-        db::Field* f = model->fieldOfColumn(c);
-        DBGrid1->setColumnHidden(c, !f || f->name().compare(QStringLiteral("KorisnickoIme"), Qt::CaseInsensitive) != 0);
-    }
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [model](const QModelIndex& current) {
-                if (current.isValid())
-                    model->setCurrentRow(current.row());
-            });
+    ui::showOnlyColumns(DBGrid1, model, {QStringLiteral("KorisnickoIme")});
+    ui::followSelection(DBGrid1, model);
     DBGrid1->installEventFilter(this);
     MaskEdit1 = new QLineEdit(this);
     MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
     MaskEdit1->setEchoMode(QLineEdit::Password);
-    auto* buttons = new QHBoxLayout;
-    BitBtn1 = new QPushButton(QStringLiteral("Prihvati"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Odustani"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     layout->addWidget(Label1);
     layout->addWidget(DBGrid1, 1);
     layout->addWidget(MaskEdit1);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::acceptCancelRow(this, BitBtn1, BitBtn2));
     connect(BitBtn1, &QPushButton::clicked, this, [this] { accept_(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { cancel_(); });
     resize(460, 380);

@@ -2,6 +2,7 @@
 // refresh or a master link is never silently lost to a misspelt name.
 
 #include "codelists/CodeLists.h"
+#include "platform/db/FilterParser.h"
 
 #include <QSet>
 
@@ -28,7 +29,7 @@ TEST(CodeListDefinitions, ReferencedDatasetsExistAndMastersComeFirst)
             && d.scope != codelists::NumberScope::AnyStatusSameSuffix)
             EXPECT_FALSE(d.discColumn.isEmpty());
     }
-    EXPECT_EQ(codelists::FilterText(u"O'Brien"_s), u"'O''Brien'"_s);
+    EXPECT_EQ(db::filterText(u"O'Brien"_s), u"'O''Brien'"_s);
     EXPECT_TRUE(codelists::IsCodeListTable(u"Sifrarnici"_s));
     EXPECT_FALSE(codelists::IsCodeListTable(u"korisnici"_s));
     EXPECT_FALSE(codelists::IsCodeListTable(u"zaposleni s; drop table konta"_s));

@@ -550,4 +550,11 @@ QString filterToSql(const QString& filter, const FilterColumnResolver& resolve)
     return Parser(filter, resolve).parse();
 }
 
+QString filterText(const QString& value)
+{
+    QString v = value;
+    v.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + v + u'\'';
+}
+
 } // namespace db

@@ -59,4 +59,11 @@ public:
 /// does not fit its column; lets the resolver's own DbError through.
 QString filterToSql(const QString& filter, const FilterColumnResolver& resolve);
 
+/// `value` as a text literal of the filter syntax: O'Brien gives 'O''Brien'.
+///
+/// @code
+///   dataset.setFilter("(Modul = " + db::filterText(module) + ')');
+/// @endcode
+QString filterText(const QString& value);
+
 } // namespace db

@@ -1,5 +1,6 @@
 #include "shell/admin/ExcelImports.h"
 
+#include "codelists/CodeListCommands.h"
 #include "codelists/CodeLists.h"
 #include "platform/core/Cp1250.h"
 #include "platform/db/DbError.h"
@@ -143,49 +144,12 @@ db::Dataset* existingList(shell::TPodaciF& podaci, const QString& name)
     return podaci.findChild<db::TableDataset*>(name, Qt::FindDirectChildrenOnly);
 }
 
-/// Permanent employees: the data module's list when a subsystem registered
-/// it, otherwise a list of our own with the same insert rules (status, the
-/// default suffix of "Spisak stalno zaposlenih", the next main number among
-/// every row with that suffix, a four-digit code).
+/// Permanent employees: the code lists' `ZaposleniStal`, registered in the
+/// data module on first use.
 db::Dataset& permanentEmployees(shell::TPodaciF& podaci)
 {
-    const QString ownName = u"ZaposleniStal"_s;
-    if (db::Dataset* d = existingList(podaci, ownName))
-        return *d;
-    static const codelists::CodeListDef def = [] {
-        codelists::CodeListDef d;
-        d.name = u"ZaposleniStal"_s;
-        d.table = u"zaposleni"_s;
-        d.discColumn = u"Status"_s;
-        d.discValue = u"stalno zaposlen"_s;
-        d.scope = codelists::NumberScope::AnyStatusSameSuffix;
-        d.width = 4;
-        d.suffixCategory = u"Spisak stalno zaposlenih"_s;
-        d.display = codelists::Display::None;
-        return d;
-    }();
-    auto* ds = new db::TableDataset(podaci.budzet, ownName, def.table, &podaci);
-    ds->setFilter(codelists::DiscriminatorFilter(def));
-    shell::TPodaciF* p = &podaci;
-    ds->afterOpen = [](db::Dataset& d) {
-        for (const QString& f : {u"SifraGla"_s, u"SifraSuf"_s})
-            d.field(f).onChange = [](db::Field& x) { shell::ComposeCodeOfField(x, 4); };
-    };
-    ds->afterInsert = [p](db::Dataset& d) {
-        codelists::CodeListAfterInsert(*p, def, d);
-        d.field(u"Invalid"_s).setValue(0);
-        d.field(u"Sindikat"_s).setValue(0);
-        d.field(u"Nacinisplate"_s).setValue(u"preko tekuceg racuna"_s);
-    };
-    ds->beforePost = [p](db::Dataset& d) {
-        db::Field& account = d.field(u"Tekuciracun"_s);
-        if (!account.asString().isEmpty())
-            account.setValue(shell::NormalizeAccountNumber(account.asString()));
-        p->ConventionBeforePost(d);
-    };
-    ds->afterPost = [p](db::Dataset& d) { p->ConventionAfterPost(d); };
-    ds->afterCancel = [p](db::Dataset& d) { p->ConventionAfterCancel(d); };
-    return *ds;
+    codelists::EnsurePermanentEmployees(podaci);
+    return *podaci.dataset(u"ZaposleniStal"_s);
 }
 
 /// The fields of a new row, in the order they are set.

@@ -1,5 +1,7 @@
 #include "shell/admin/PasswordDialogs.h"
 
+#include "platform/ui/FormButton.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -37,16 +39,7 @@ TPromSifreF::TPromSifreF(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("Potvrda nove šifre:"), Edit4);
     layout->addLayout(form);
 
-    auto* buttons = new QHBoxLayout;
-    BitBtn1 = new QPushButton(QStringLiteral("Prihvati"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Odustani"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::acceptCancelRow(this, BitBtn1, BitBtn2));
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     // QDialog closes with Cancel on Esc by itself.

@@ -1,8 +1,8 @@
 #include "shell/admin/Prohibitions.h"
 
-#include "codelists/CodeLists.h"
 #include "platform/db/CurrentFieldText.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FilterParser.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Prompter.h"
@@ -66,7 +66,7 @@ void Prohibitions::setModule(const QString& module)
 {
     module_ = module;
     podaci_.MyKompon->setFilter(QStringLiteral("(Tip='TMenuItem') ") + QStringLiteral("and (Modul=")
-                                + codelists::FilterText(module) + u')');
+                                + db::filterText(module) + u')');
     followComponent();
 }
 
@@ -76,7 +76,7 @@ void Prohibitions::followComponent()
     if (!ppris->active() || ppris->state() != db::Dataset::State::Browse)
         return;
     ppris->setFilter(QStringLiteral("Modul=")
-                     + codelists::FilterText(db::currentFieldText(podaci_.MyKompon, QStringLiteral("Modul"))));
+                     + db::filterText(db::currentFieldText(podaci_.MyKompon, QStringLiteral("Modul"))));
 }
 
 void Prohibitions::forbidCurrent()

@@ -1,7 +1,7 @@
 #include "shell/admin/Rights.h"
 
-#include "codelists/CodeLists.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FilterParser.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/Prompter.h"
@@ -43,7 +43,7 @@ void ComponentCatalogue::setModule(const QString& module)
     db::Dataset* q = podaci_.QAdminPristup;
     q->disableControls();
     try {
-        q->setFilter(QStringLiteral("(Modul = ") + codelists::FilterText(module) + u')');
+        q->setFilter(QStringLiteral("(Modul = ") + db::filterText(module) + u')');
         q->first();
     } catch (...) {
         q->enableControls();
