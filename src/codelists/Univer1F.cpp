@@ -183,17 +183,8 @@ void TUniver1F::buildButtons()
     Panel1->setObjectName(u"Panel1"_s);
     auto* bar = new QHBoxLayout(Panel1);
     bar->setContentsMargins(0, 0, 0, 0);
-    BitBtn1 = ui::formButton(u"BitBtn1"_s, u"Novi"_s, Panel1);
-    BitBtn2 = ui::formButton(u"BitBtn2"_s, u"Izmeni"_s, Panel1);
-    BitBtn3 = ui::formButton(u"BitBtn3"_s, u"Prihvati"_s, Panel1);
-    BitBtn4 = ui::formButton(u"BitBtn4"_s, u"Obriši"_s, Panel1);
-    BitBtn5 = ui::formButton(u"BitBtn5"_s, u"Odustani"_s, Panel1);
-    BitBtn6 = ui::formButton(u"BitBtn6"_s, u"Povratak"_s, Panel1);
-    BitBtn8 = ui::formButton(u"BitBtn8"_s, u"Prenos"_s, Panel1);
+    ui::recordButtons(Panel1, bar, {&BitBtn1, &BitBtn2, &BitBtn3, &BitBtn4, &BitBtn5, &BitBtn6, &BitBtn8});
     BitBtn8->setToolTip(u"Prenos trenutnog zapisa u odgovarajuce polje"_s);
-    BitBtn8->setVisible(false);
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6, BitBtn8})
-        bar->addWidget(b);
     DBNavigator1 = new QWidget(Panel1);
     DBNavigator1->setObjectName(u"DBNavigator1"_s);
     auto* nav = new QHBoxLayout(DBNavigator1);

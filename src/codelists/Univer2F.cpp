@@ -165,16 +165,7 @@ TUniver2F::TUniver2F(shell::TPodaciF& podaci, QWidget* parent) : QDialog(parent)
     auto* root = new QVBoxLayout(this);
 
     auto* bar = new QHBoxLayout;
-    BitBtn1 = ui::formButton(u"BitBtn1"_s, u"Novi"_s, this);
-    BitBtn2 = ui::formButton(u"BitBtn2"_s, u"Izmeni"_s, this);
-    BitBtn3 = ui::formButton(u"BitBtn3"_s, u"Prihvati"_s, this);
-    BitBtn4 = ui::formButton(u"BitBtn4"_s, u"Obriši"_s, this);
-    BitBtn5 = ui::formButton(u"BitBtn5"_s, u"Odustani"_s, this);
-    BitBtn6 = ui::formButton(u"BitBtn6"_s, u"Povratak"_s, this);
-    BitBtn8 = ui::formButton(u"BitBtn8"_s, u"Prenos"_s, this);
-    BitBtn8->setVisible(false);
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6, BitBtn8})
-        bar->addWidget(b);
+    ui::recordButtons(this, bar, {&BitBtn1, &BitBtn2, &BitBtn3, &BitBtn4, &BitBtn5, &BitBtn6, &BitBtn8});
     DBNavigator1 = new QWidget(this);
     DBNavigator1->setObjectName(u"DBNavigator1"_s);
     auto* nav = new QHBoxLayout(DBNavigator1);

@@ -28,4 +28,19 @@ QHBoxLayout* acceptCancelRow(QDialog* dialog, QPushButton*& accept, QPushButton*
     return row;
 }
 
+void recordButtons(QWidget* parent, QHBoxLayout* bar, const std::array<QPushButton**, 7>& slots)
+{
+    static const char* const names[] = {"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4", "BitBtn5", "BitBtn6", "BitBtn8"};
+    static const QString captions[] = {QStringLiteral("Novi"),     QStringLiteral("Izmeni"),
+                                       QStringLiteral("Prihvati"), QStringLiteral("Obriši"),
+                                       QStringLiteral("Odustani"), QStringLiteral("Povratak"),
+                                       QStringLiteral("Prenos")};
+    for (size_t i = 0; i < slots.size(); ++i) {
+        QPushButton* button = formButton(QString::fromLatin1(names[i]), captions[i], parent);
+        bar->addWidget(button);
+        *slots[i] = button;
+    }
+    (*slots.back())->setVisible(false);
+}
+
 } // namespace ui

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <array>
+
 class QDialog;
 class QHBoxLayout;
 class QPushButton;
@@ -22,5 +24,16 @@ QPushButton* formButton(const QString& name, const QString& caption, QWidget* pa
 /// layout->addLayout(ui::acceptCancelRow(this, BitBtn1, BitBtn2));
 /// @endcode
 QHBoxLayout* acceptCancelRow(QDialog* dialog, QPushButton*& accept, QPushButton*& cancel);
+
+/// The record buttons of the code-list editors, added to `bar` in this order
+/// and stored through `slots`: `BitBtn1` "Novi", `BitBtn2` "Izmeni",
+/// `BitBtn3` "Prihvati", `BitBtn4` "Obriši", `BitBtn5` "Odustani", `BitBtn6`
+/// "Povratak" and `BitBtn8` "Prenos", the last hidden until a picker shows
+/// it. `parent` owns them.
+///
+/// @code
+/// ui::recordButtons(Panel1, bar, {&BitBtn1, &BitBtn2, &BitBtn3, &BitBtn4, &BitBtn5, &BitBtn6, &BitBtn8});
+/// @endcode
+void recordButtons(QWidget* parent, QHBoxLayout* bar, const std::array<QPushButton**, 7>& slots);
 
 } // namespace ui
