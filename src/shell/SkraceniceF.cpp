@@ -1,11 +1,10 @@
 #include "shell/SkraceniceF.h"
 
+#include "platform/ui/CenterOnScreen.h"
 #include "platform/ui/Prompter.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
 
 namespace shell {
 
@@ -61,8 +60,7 @@ void ShowSkracenice(QWidget* parent)
 {
     ui::prompter().modalForm(QStringLiteral("TSkraceniceF"), [parent] {
         TSkraceniceF card(parent);
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            card.move(screen->availableGeometry().center() - card.rect().center());
+        ui::centerOnScreen(&card);
         return card.exec();
     });
 }

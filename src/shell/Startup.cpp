@@ -1,5 +1,6 @@
 #include "shell/Startup.h"
 
+#include "platform/ui/CenterOnScreen.h"
 #include "edition/EditionPolicy.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -26,7 +27,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyleFactory>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -280,8 +280,7 @@ int RunProgram(core::Edition editionKind, int& argc, char** argv, const StartupH
 
     auto* splash = new TNajavnaF(policy.versionText());
     splash->ProgressBar1->setMaximum(105);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        splash->move(screen->availableGeometry().center() - splash->rect().center());
+    ui::centerOnScreen(splash);
     splash->show();
     ui::prompter().setBusyCursor(true);
     splash->setStatus(QStringLiteral("ucitavanje glavne forme i menija..."));

@@ -1,5 +1,6 @@
 #include "shell/admin/CopyCodeLists.h"
 
+#include "platform/ui/CenterOnScreen.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/DatasetModel.h"
@@ -13,7 +14,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -128,8 +128,7 @@ void OpenCopyCodeLists(shell::TPodaciF& podaci)
     }
     ui::prompter().modalForm(QStringLiteral("TfrmBrenvik_CopySifr"), [&] {
         TfrmBrenvik_CopySifr form(podaci);
-        if (QScreen* screen = form.screen())
-            form.move(screen->availableGeometry().center() - form.rect().center());
+        ui::centerOnScreen(&form);
         return form.exec();
     });
 }

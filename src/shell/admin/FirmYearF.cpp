@@ -1,5 +1,6 @@
 #include "shell/admin/FirmYearF.h"
 
+#include "platform/ui/CenterOnScreen.h"
 #include "codelists/EditorWiring.h"
 #include "codelists/Univer1F.h"
 #include "shell/AdministratorRole.h"
@@ -35,7 +36,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -118,11 +118,7 @@ std::optional<QString> ShowFirmListPicker(shell::TPodaciF& podaci, const edition
     s.extras = request.extras;
     picker.configure(s);
     picker.setTransferMode(request.mode);
-    if (const QScreen* screen = picker.screen()) {
-        QRect frame = picker.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        picker.move(frame.topLeft());
-    }
+    ui::centerOnScreen(&picker);
     if (picker.execPicker() != QDialog::Accepted)
         return std::nullopt;
     return picker.ChosenKey;

@@ -1,5 +1,6 @@
 #include "shell/admin/ScriptImport.h"
 
+#include "platform/ui/CenterOnScreen.h"
 #include "platform/core/Cp1250.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
@@ -19,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -257,8 +257,7 @@ void OpenScriptImport(shell::TPodaciF& podaci, const QString& mode, const QStrin
         form.setWindowTitle(caption);
         form.mode = mode;
         form.setFolder(folder.isEmpty() ? ScriptImportFolder() : folder);
-        if (QScreen* screen = form.screen())
-            form.move(screen->availableGeometry().center() - form.rect().center());
+        ui::centerOnScreen(&form);
         return form.exec();
     });
 }
