@@ -11,6 +11,8 @@
 #include "platform/db/SqlLiteral.h"
 #include "shell/Settings.h"
 
+#include <benchmark/benchmark.h>
+
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -90,5 +92,19 @@ private:
     std::unique_ptr<shell::Settings> settings_;
     QStringList names_;
 };
+
+/// A bare SELECT on `conn`, every value converted, as the yardstick of a
+/// dataset benchmark; the row count goes into the counter "rows".
+inline void bareSelect(benchmark::State& state, db::Connection& conn, const QString& sql)
+{
+    size_t rows = 0;
+    for (auto _ : state) {
+        const db::ResultSet rs = conn.query(sql);
+        rows = rs.rows.size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    conn.commit();
+}
 
 } // namespace bench

@@ -12,6 +12,8 @@
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -79,14 +81,7 @@ void openList(benchmark::State& state, const QString& name)
 
 void bareSelect(benchmark::State& state, const QString& sql)
 {
-    size_t rows = 0;
-    for (auto _ : state) {
-        const db::ResultSet rs = env->podaci->budzet.query(sql);
-        rows = rs.rows.size();
-        benchmark::DoNotOptimize(rows);
-    }
-    state.counters["rows"] = static_cast<double>(rows);
-    env->podaci->budzet.commit();
+    bench::bareSelect(state, env->podaci->budzet, sql);
 }
 
 void BM_OpenMyImeFirme(benchmark::State& state)
@@ -138,13 +133,5 @@ BENCHMARK(BM_BareSelectOpstineLookUp)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    Env e;
-    env = &e;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    env = nullptr;
-    return 0;
+    return bench::runBenchmarks(argc, argv, env);
 }

@@ -7,6 +7,8 @@
 
 #include "platform/db/Dataset.h"
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -52,14 +54,7 @@ void openDataset(benchmark::State& state, const QString& filter)
 
 void bareSelect(benchmark::State& state, const QString& sql)
 {
-    size_t rows = 0;
-    for (auto _ : state) {
-        const db::ResultSet rs = env->conn.query(sql);
-        rows = rs.rows.size();
-        benchmark::DoNotOptimize(rows);
-    }
-    state.counters["rows"] = static_cast<double>(rows);
-    env->conn.commit();
+    bench::bareSelect(state, env->conn, sql);
 }
 
 void BM_DatasetFilteredPartners(benchmark::State& state)
@@ -103,13 +98,5 @@ BENCHMARK(BM_BareSelectAllRows)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    Env e;
-    env = &e;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    env = nullptr;
-    return 0;
+    return bench::runBenchmarks(argc, argv, env);
 }

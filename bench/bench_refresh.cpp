@@ -9,6 +9,8 @@
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -104,13 +106,5 @@ BENCHMARK(BM_ReadAllNotesOfTheDataset)->Arg(1000)->Arg(1000000)->Unit(benchmark:
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    Env e;
-    env = &e;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    env = nullptr;
-    return 0;
+    return bench::runBenchmarks(argc, argv, env);
 }

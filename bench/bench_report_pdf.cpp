@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -152,13 +154,5 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    Env e;
-    env = &e;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    env = nullptr;
-    return 0;
+    return bench::runBenchmarks(argc, argv, env);
 }

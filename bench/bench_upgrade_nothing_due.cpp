@@ -11,6 +11,8 @@
 #include "platform/db/Connection.h"
 #include "schema/Upgrade.h"
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 
@@ -81,15 +83,5 @@ BENCHMARK(BM_UpgradeNothingDue)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    {
-        Env world(50);
-        env = &world;
-        benchmark::RunSpecifiedBenchmarks();
-        env = nullptr;
-    } // the databases are dropped here, before the program's statics go
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, env, 50);
 }

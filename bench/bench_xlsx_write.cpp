@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -109,13 +111,5 @@ BENCHMARK(BM_ReadXlsxBack)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    Env e;
-    env = &e;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    env = nullptr;
-    return 0;
+    return bench::runBenchmarks(argc, argv, env);
 }
