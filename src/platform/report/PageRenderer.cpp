@@ -4,6 +4,7 @@
 #include "platform/report/ReportDefinition.h"
 #include "platform/report/ReportExport.h"
 #include "platform/report/RtfExport.h"
+#include "platform/ui/GuardedCommand.h"
 #include "platform/ui/Prompter.h"
 
 #include <QAction>
@@ -218,15 +219,13 @@ bool saveDocumentAs(const PageDocument& document, const QString& suggestedPath)
     const QString path = ui::prompter().saveFile(QStringLiteral("Snimi"), suggestedPath, saveFilter());
     if (path.isEmpty())
         return false;
-    try {
+    bool saved = false;
+    ui::runGuarded([&] {
         ui::BusyCursor busy;
         saveDocument(document, path);
-        return true;
-    } catch (const std::exception& e) {
-        ui::prompter().setBusyCursor(false);
-        ui::showMessage(QString::fromUtf8(e.what()));
-        return false;
-    }
+        saved = true;
+    });
+    return saved;
 }
 
 QPrintPreviewDialog* createPreview(const PageDocument& document, QWidget* parent)

@@ -57,14 +57,19 @@ QString toPlainText(const PageDocument& document)
     return out;
 }
 
-void writeTextFile(const QString& text, const QString& path)
+void writeFileBytes(const QByteArray& bytes, const QString& path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw ReportError("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
-    file.write(text.toUtf8());
+    file.write(bytes);
     if (!file.commit())
         throw ReportError("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+}
+
+void writeTextFile(const QString& text, const QString& path)
+{
+    writeFileBytes(text.toUtf8(), path);
 }
 
 } // namespace report

@@ -43,5 +43,8 @@ QString toPlainText(const PageDocument& document);
 /// Writes text as UTF-8 under a temporary name and renames it when
 /// complete. Throws ReportError when the file cannot be written.
 void writeTextFile(const QString& text, const QString& path);
+/// Writes `bytes` to `path` under a temporary name and renames it when
+/// complete; ReportError when the file cannot be written.
+void writeFileBytes(const QByteArray& bytes, const QString& path);
 
 } // namespace report

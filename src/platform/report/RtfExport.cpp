@@ -1,8 +1,8 @@
 #include "platform/report/RtfExport.h"
 
 #include "platform/report/ReportDefinition.h"
+#include "platform/report/ReportExport.h"
 
-#include <QSaveFile>
 #include <QStringList>
 
 #include <cmath>
@@ -114,12 +114,7 @@ void writeRtf(const PageDocument& document, const QString& path)
 {
     if (document.pageCount() == 0)
         throw ReportError("the document has no pages: " + path.toStdString());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ReportError("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
-    file.write(toRtf(document));
-    if (!file.commit())
-        throw ReportError("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+    writeFileBytes(toRtf(document), path);
 }
 
 } // namespace report
