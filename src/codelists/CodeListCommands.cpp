@@ -1,6 +1,7 @@
 #include "codelists/CodeListCommands.h"
 
 #include "codelists/CodeLists.h"
+#include "codelists/CodeListsInternal.h"
 #include "codelists/EditorWiring.h"
 #include "codelists/KursListaF.h"
 #include "codelists/Univer1F.h"
@@ -364,6 +365,8 @@ void EnsurePermanentEmployees(shell::TPodaciF& podaci)
     };
     ds->afterPost = [p](db::Dataset& d) { p->ConventionAfterPost(d); };
     ds->afterCancel = [p](db::Dataset& d) { p->ConventionAfterCancel(d); };
+    ds->beforeDelete = [p](db::Dataset& d) { detail::beforeDelete(*p, def, d); };
+    ds->afterDelete = [p](db::Dataset& d) { p->ConventionAfterDelete(d); };
     podaci.registerDataset(ds);
 }
 

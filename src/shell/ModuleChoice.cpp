@@ -1,5 +1,7 @@
 #include "shell/ModuleChoice.h"
 
+#include "platform/db/FilterParser.h"
+
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/Prompter.h"
@@ -15,12 +17,6 @@
 namespace shell {
 
 namespace {
-
-
-QString dq(const QString& s)
-{
-    return u'"' + s + u'"';
-}
 
 } // namespace
 
@@ -181,15 +177,15 @@ void ModuleChoice::ApplyContractKind()
     if (db::Dataset* d = podaciDataset(QStringLiteral("KonstAutori")))
         p->RefreshIfChanged(*d, QStringLiteral("Sifrarnik='Konstante' and konstante='autor'"));
     if (gl)
-        gl->setFilter(QStringLiteral("VrstaUgovora='") + k + u'\'');
+        gl->setFilter(QStringLiteral("VrstaUgovora=") + db::filterText(k));
     const QString tail = QStringLiteral(" and recfindod=:brojObracuna");
     replaceLines(podaciDataset(QStringLiteral("UgZaht")), {1, 4, 7},
-                 {QStringLiteral("priloggla where vrstadod=") + dq(k) + tail,
-                  QStringLiteral("priloggla1 where vrstadod=") + dq(k) + tail,
-                  QStringLiteral("priloggla5 where vrstadod=") + dq(k) + tail});
-    replaceLines(podaciDataset(QStringLiteral("ugKnj")), {3}, {QStringLiteral("and g.vrstadod=") + dq(k)});
+                 {QStringLiteral("priloggla where vrstadod=") + db::sql::text(k) + tail,
+                  QStringLiteral("priloggla1 where vrstadod=") + db::sql::text(k) + tail,
+                  QStringLiteral("priloggla5 where vrstadod=") + db::sql::text(k) + tail});
+    replaceLines(podaciDataset(QStringLiteral("ugKnj")), {3}, {QStringLiteral("and g.vrstadod=") + db::sql::text(k)});
     replaceLines(podaciDataset(QStringLiteral("KnjUgObr")), {3},
-                 {QStringLiteral("and g.vrstadod=") + dq(k + QStringLiteral("Obr"))});
+                 {QStringLiteral("and g.vrstadod=") + db::sql::text(k + QStringLiteral("Obr"))});
 }
 
 void ModuleChoice::BitBtn8Click()
@@ -273,7 +269,7 @@ void ModuleChoice::ApplyCompensationKind()
             }
         }
         if (l.filter) {
-            const QString filter = QStringLiteral("vrstaNaknade='") + k + u'\'';
+            const QString filter = QStringLiteral("vrstaNaknade=") + db::filterText(k);
             for (const char* name : {"NaknTr", "NaknTrZatv"}) {
                 if (db::Dataset* d = z(name)) {
                     p->RefreshIfChanged(*d, filter);
@@ -295,18 +291,18 @@ void ModuleChoice::ApplyCompensationKind()
     if (db::Dataset* d = z("NaknadeKategorije"))
         p->RefreshIfChanged(*d, QStringLiteral("Status='NaknadeKategorije'"));
     if (db::Dataset* d = z("NaknadeGla"))
-        d->setFilter(QStringLiteral("Vrsta='") + k + u'\'');
+        d->setFilter(QStringLiteral("Vrsta=") + db::filterText(k));
 
     // 3, 4. the request and posting queries of the kind
     const QString tail = QStringLiteral(" and recfindod=:brojObracuna");
     auto requests = [&](const char* name, const QString& kind) {
         replaceLines(z(name), {1, 4, 7},
-                     {QStringLiteral("priloggla where vrstadod=") + dq(kind) + tail,
-                      QStringLiteral("priloggla1 where vrstadod=") + dq(kind) + tail,
-                      QStringLiteral("priloggla5 where vrstadod=") + dq(kind) + tail});
+                     {QStringLiteral("priloggla where vrstadod=") + db::sql::text(kind) + tail,
+                      QStringLiteral("priloggla1 where vrstadod=") + db::sql::text(kind) + tail,
+                      QStringLiteral("priloggla5 where vrstadod=") + db::sql::text(kind) + tail});
     };
     auto postings = [&](const char* name, const QString& kind) {
-        replaceLines(z(name), {3}, {QStringLiteral("and g.vrstadod=") + dq(kind)});
+        replaceLines(z(name), {3}, {QStringLiteral("and g.vrstadod=") + db::sql::text(kind)});
     };
     if (k == QStringLiteral("prevoz")) {
         requests("NaknadeZaht", k);

@@ -485,4 +485,19 @@ TEST_F(CodeListCommandsTest, TheUsersEditorIsTheUniversalEditorOnItsUsersPage)
     EXPECT_TRUE(f->userRights && f->changePassword && f->roleRights);
 }
 
+// The permanent employees' list commits a delete at once, as every list does:
+// another workstation no longer sees the person.
+TEST_F(CodeListCommandsTest, DeletingAPermanentEmployeeIsCommitted)
+{
+    admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv, Prezime, Ime) values"
+               " ('stalno zaposlen', '0001', 1, 'Petrovic Petar', 'Petrovic', 'Petar')"_s);
+    start(edition::Policy(core::Edition::ProgramBudget));
+    codelists::EnsurePermanentEmployees(**w);
+    db::Dataset& staff = *(*w)->dataset(u"ZaposleniStal"_s);
+    (*w)->RefreshIfChanged(staff, u"status='stalno zaposlen'"_s);
+    ASSERT_EQ(staff.recordCount(), 1);
+    staff.remove();
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.zaposleni where Status='stalno zaposlen'"_s), 0);
+}
+
 } // namespace
