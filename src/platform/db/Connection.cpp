@@ -183,7 +183,7 @@ quint64 Connection::exec(const QString& sql)
     return mysql_ ? mysql_affected_rows(handle(mysql_)) : 0;
 }
 
-RawResult Connection::queryRaw(const QString& sql)
+void Connection::fetch(const QString& sql, std::vector<ColumnInfo>& columns, const RowSink& row)
 {
     if (!mysql_)
         throw ConnectionLost(QStringLiteral("Not connected to the database"), 2006, QStringLiteral("HY000"), sql);
@@ -193,7 +193,6 @@ RawResult Connection::queryRaw(const QString& sql)
     if (mysql_real_query(m, bytes.constData(), static_cast<unsigned long>(bytes.size())) != 0)
         fail(sql);
 
-    RawResult rs;
     MYSQL_RES* res = mysql_store_result(m);
     if (!res) {
         if (mysql_field_count(m) != 0)
@@ -201,16 +200,12 @@ RawResult Connection::queryRaw(const QString& sql)
     } else {
         const unsigned int n = mysql_num_fields(res);
         MYSQL_FIELD* fields = mysql_fetch_fields(res);
-        std::vector<FieldType> types;
-        rs.columns.reserve(n);
-        for (unsigned int i = 0; i < n; ++i) {
-            rs.columns.push_back(columnInfo(fields[i]));
-            types.push_back(rs.columns.back().type);
-        }
-        rs.rows = RawRows(std::move(types));
-        rs.rows.reserve(mysql_num_rows(res));
-        while (MYSQL_ROW row = mysql_fetch_row(res))
-            rs.rows.append(row, mysql_fetch_lengths(res));
+        columns.reserve(n);
+        for (unsigned int i = 0; i < n; ++i)
+            columns.push_back(columnInfo(fields[i]));
+        const size_t count = mysql_num_rows(res);
+        while (MYSQL_ROW r = mysql_fetch_row(res))
+            row(r, mysql_fetch_lengths(res), count);
         mysql_free_result(res);
     }
     // Drain further results of multi-result statements (CALL).
@@ -220,17 +215,42 @@ RawResult Connection::queryRaw(const QString& sql)
         if (MYSQL_RES* extra = mysql_store_result(m))
             mysql_free_result(extra);
     }
+}
+
+RawResult Connection::queryRaw(const QString& sql)
+{
+    RawResult rs;
+    bool typed = false;
+    auto type = [&rs, &typed](size_t count) {
+        std::vector<FieldType> types;
+        for (const ColumnInfo& c : rs.columns)
+            types.push_back(c.type);
+        rs.rows = RawRows(std::move(types));
+        rs.rows.reserve(count);
+        typed = true;
+    };
+    fetch(sql, rs.columns, [&](const char* const* cells, const unsigned long* lengths, size_t count) {
+        if (!typed)
+            type(count);
+        rs.rows.append(cells, lengths);
+    });
+    if (!typed)
+        type(0);
     return rs;
 }
 
 ResultSet Connection::query(const QString& sql)
 {
-    RawResult raw = queryRaw(sql);
     ResultSet rs;
-    rs.columns = std::move(raw.columns);
-    rs.rows.reserve(raw.rows.size());
-    for (size_t r = 0; r < raw.rows.size(); ++r)
-        rs.rows.push_back(raw.rows.values(r));
+    fetch(sql, rs.columns, [&rs](const char* const* cells, const unsigned long* lengths, size_t count) {
+        if (rs.rows.empty())
+            rs.rows.reserve(count);
+        std::vector<QVariant> values;
+        values.reserve(rs.columns.size());
+        for (size_t i = 0; i < rs.columns.size(); ++i)
+            values.push_back(decodeValue(cells[i], lengths[i], rs.columns[i].type));
+        rs.rows.push_back(std::move(values));
+    });
     return rs;
 }
 

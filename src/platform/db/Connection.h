@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -119,6 +120,11 @@ public:
     quint64 statementCount() const { return statements_; }
 
 private:
+    /// Runs a statement and hands each row of its result to `row` (cells,
+    /// their lengths, the number of rows), after filling `columns`.
+    using RowSink = std::function<void(const char* const*, const unsigned long*, size_t)>;
+    void fetch(const QString& sql, std::vector<ColumnInfo>& columns, const RowSink& row);
+
     [[noreturn]] void fail(const QString& sql);
     void applySessionSettings();
 
