@@ -13,6 +13,8 @@
 #include "shell/Startup.h"
 #include "shell/admin/FirmYearF.h"
 
+#include "testutil/WidgetApp.h"
+
 #include <QApplication>
 #include <QTimer>
 
@@ -22,13 +24,7 @@ namespace {
 
 QApplication& app()
 {
-    static int argc = 1;
-    static char name[] = "dbtest_program_hooks";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication& a = *new QApplication(argc, argv); // never destroyed
-    return a;
+    return testutil::widgetApp();
 }
 
 class ProgramHooksTest : public PodaciWorld {

@@ -23,6 +23,8 @@
 #include "shell/dbtest_podaci_fixture.h"
 
 #include <QAction>
+#include "testutil/WidgetApp.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -41,13 +43,7 @@ namespace {
 
 QApplication& app()
 {
-    static int argc = 1;
-    static char name[] = "dbtest_codelist_commands";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication& a = *new QApplication(argc, argv); // never destroyed
-    return a;
+    return testutil::widgetApp();
 }
 
 const edition::Policy kPB(core::Edition::ProgramBudget);

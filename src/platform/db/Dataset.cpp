@@ -348,6 +348,16 @@ Dataset::Row& Dataset::rowAt(size_t i) const
     return slot.row;
 }
 
+int Dataset::rowOfKey(const QVariant& key) const
+{
+    if (keyIndex_ < 0 || isNullValue(key))
+        return -1;
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (valuesEqual(cellAt(i, keyIndex_), key, 0))
+            return static_cast<int>(i);
+    return -1;
+}
+
 QVariant Dataset::cellAt(size_t i, int fieldIndex) const
 {
     const Slot& slot = rows_[i];
@@ -450,15 +460,10 @@ void Dataset::refresh()
     fetch();
     current_ = rows_.empty() ? -1 : 0;
     if (b.valid() && !rows_.empty()) {
-        bool found = false;
-        if (keyIndex_ >= 0 && !isNullValue(b.key)) {
-            for (size_t i = 0; i < rows_.size(); ++i)
-                if (valuesEqual(cellAt(i, keyIndex_), b.key, 0)) {
-                    current_ = static_cast<int>(i);
-                    found = true;
-                    break;
-                }
-        }
+        const int row = rowOfKey(b.key);
+        const bool found = row >= 0;
+        if (found)
+            current_ = row;
         if (!found)
             current_ = std::min(b.position, recordCount() - 1);
     }
@@ -613,12 +618,11 @@ bool Dataset::gotoBookmark(const Bookmark& b)
     if (!b.valid())
         return false;
     if (keyIndex_ >= 0 && !isNullValue(b.key)) {
-        for (size_t i = 0; i < rows_.size(); ++i)
-            if (valuesEqual(cellAt(i, keyIndex_), b.key, 0)) {
-                setCurrent(static_cast<int>(i));
-                return true;
-            }
-        return false;
+        const int row = rowOfKey(b.key);
+        if (row < 0)
+            return false;
+        setCurrent(row);
+        return true;
     }
     if (b.position >= recordCount())
         return false;
@@ -1083,12 +1087,9 @@ void Dataset::setSortFields(const QString& fields)
         const Bookmark b = bookmark();
         fetch();
         current_ = rows_.empty() ? -1 : 0;
-        if (b.valid() && keyIndex_ >= 0)
-            for (size_t i = 0; i < rows_.size(); ++i)
-                if (valuesEqual(cellAt(i, keyIndex_), b.key, 0)) {
-                    current_ = static_cast<int>(i);
-                    break;
-                }
+        if (b.valid())
+            if (const int row = rowOfKey(b.key); row >= 0)
+                current_ = row;
     } catch (...) {
         sortFields_ = old;
         throw;

@@ -202,6 +202,8 @@ private:
     /// One value of a row; a data field of a row not yet decoded is decoded
     /// alone, so searches by key do not decode whole rows.
     QVariant cellAt(size_t i, int fieldIndex) const;
+    /// The row whose key equals `key`; -1 when none (or no key).
+    int rowOfKey(const QVariant& key) const;
 
     void fetch();                      // runs the select into rows_
     void buildFields(const RawResult& rs);

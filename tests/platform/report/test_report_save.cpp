@@ -9,6 +9,8 @@
 #include "platform/ui/ScriptedPrompter.h"
 
 #include <QAction>
+#include "testutil/WidgetApp.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -27,13 +29,7 @@ namespace {
 
 QApplication& app()
 {
-    static int argc = 1;
-    static char name[] = "test_report_save";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication& a = *new QApplication(argc, argv); // never destroyed
-    return a;
+    return testutil::widgetApp();
 }
 
 PageDocument smallReport()
