@@ -16,7 +16,7 @@ function(brenvik_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} brenvik_testutil GTest::gtest GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
-  set(env "QT_QPA_PLATFORM=offscreen")
+  set(env "QT_QPA_PLATFORM=offscreen" "BRENVIK_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}/tests")
   if(ARG_DB)
     list(APPEND env
       "BRENVIK_TEST_DB_PORT=${BRENVIK_TEST_DB_PORT}"

@@ -11,7 +11,7 @@
 #include "shell/GlavnaF.h"
 #include "shell/Login.h"
 #include "shell/Startup.h"
-#include "shell/admin/FirmYearF.h"
+#include "admin/FirmYearF.h"
 
 #include "testutil/WidgetApp.h"
 

@@ -1,9 +1,9 @@
 #include "apps/common/ProgramHooks.h"
 
 #include "codelists/Commands.h"
-#include "shell/admin/Commands.h"
+#include "admin/Commands.h"
 #include "shell/GlavnaF.h"
-#include "shell/admin/FirmYearF.h"
+#include "admin/FirmYearF.h"
 
 namespace app {
 

@@ -138,6 +138,7 @@ private:
 } // namespace db
 
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 
 namespace db {
 
@@ -146,20 +147,14 @@ void Connection::transaction(Work&& work, int attempts)
 {
     for (int attempt = 1;; ++attempt) {
         try {
-            exec(QStringLiteral("start transaction"));
+            Transaction unit(*this);
             work();
-            commit();
+            unit.commit();
             return;
         } catch (const LockConflict&) {
-            rollback();
+            // The guard has rolled back; run the whole unit again.
             if (attempt >= attempts)
                 throw;
-        } catch (...) {
-            try {
-                rollback();
-            } catch (...) {
-            }
-            throw;
         }
     }
 }

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "testutil/TestPaths.h"
+
 #include <gtest/gtest.h>
 
 using namespace office;
@@ -19,7 +21,7 @@ namespace {
 
 QString fixture(const QString& name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/fixtures/") + name;
+    return testutil::testFile(QStringLiteral("platform/office/fixtures/") + name);
 }
 
 class ExcelAsTableTest : public ::testing::Test {

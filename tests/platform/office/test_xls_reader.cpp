@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "testutil/TestPaths.h"
+
 #include <gtest/gtest.h>
 
 using namespace office;
@@ -18,7 +20,7 @@ namespace {
 
 QString fixture()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/fixtures/partneri.xls");
+    return testutil::testFile(QStringLiteral("platform/office/fixtures/partneri.xls"));
 }
 
 TEST(XlsReader, ReadsSheetsAsTables)

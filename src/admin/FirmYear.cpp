@@ -1,0 +1,337 @@
+#include "admin/FirmYear.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
+#include "platform/db/ScriptProcessor.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/ui/Prompter.h"
+#include "schema/FirstRun.h"
+#include "shell/MessageCatalogue.h"
+#include "shell/Numbering.h"
+#include "shell/PodaciF.h"
+#include "shell/PostWithRecovery.h"
+#include "shell/Session.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace admin {
+
+namespace {
+
+// The server lists databases and tables by the name they were created with;
+// the template is addressed as the program always wrote it.
+const QString kTemplate = QStringLiteral("PraznaGodina");
+
+QString yearExistsText(int year)
+{
+    return QStringLiteral("Godina ") + QString::number(year) + QStringLiteral(" je vec kreirana!\r\nOperacija otkazana.");
+}
+
+/// Runs statements framed by "start transaction" and "commit" through a
+/// script processor.
+void runFramed(db::ScriptProcessor& processor, const QString& statement)
+{
+    processor.setScript(QStringList{QStringLiteral("start transaction;"), statement + u';', QStringLiteral("commit;")});
+    processor.execute();
+}
+
+/// CopyYearTable: the template's structure of `table` in `target`, then the
+/// rows of `source`.
+void copyYearTable(shell::TPodaciF& podaci, const QString& table, const QString& target, const QString& source)
+{
+    const QString name = db::sql::identifier(table);
+    const db::ResultSet created = podaci.konfig.query(QStringLiteral("show create table ") + kTemplate + u'.' + name);
+    if (created.rows.empty() || created.rows.front().size() < 2)
+        throw std::runtime_error("show create table returned nothing for " + table.toStdString());
+    QString ddl = created.rows.front().at(1).toString();
+    static const QRegularExpression createTable(QStringLiteral("CREATE TABLE"), QRegularExpression::CaseInsensitiveOption);
+    ddl.replace(createTable, QStringLiteral("CREATE TABLE ") + target + u'.');
+    runFramed(podaci.UvozMySQL, ddl);
+    runFramed(podaci.UvozMySQL, QStringLiteral("INSERT INTO ") + target + u'.' + name + QStringLiteral(" select * from ")
+                                     + source + u'.' + name);
+}
+
+/// Drops a half-built year database; a failure here is reported with the
+/// original one, never instead of it.
+QString dropHalfBuilt(shell::TPodaciF& podaci, const QString& database)
+{
+    try {
+        podaci.konfig.exec(QStringLiteral("drop database if exists ") + database);
+        return {};
+    } catch (const db::DbError& e) {
+        return QStringLiteral("\r\nBaza ") + database + QStringLiteral(" nije obrisana: ") + e.message();
+    }
+}
+
+QString errorText(const std::exception& e)
+{
+    if (const auto* dbe = dynamic_cast<const db::DbError*>(&e))
+        return dbe->message();
+    return QString::fromUtf8(e.what());
+}
+
+bool isAdministrator(shell::TPodaciF& podaci)
+{
+    return podaci.session().IsAdministrator;
+}
+
+} // namespace
+
+bool IsYearCodeList(const QString& table)
+{
+    static const QStringList lists = {QStringLiteral("sifrarnici"),     QStringLiteral("sifrarnicistalni"),
+                                      QStringLiteral("zaposleni"),      QStringLiteral("imenikfirme"),
+                                      QStringLiteral("mydirkorisnici"), QStringLiteral("myindirkorisnici")};
+    return lists.contains(table.toLower());
+}
+
+int ProposedYear(shell::TPodaciF& podaci, qint64 firmRecord, int calendarYear)
+{
+    const qint64 next = shell::NextNumber(*podaci.MyAktGodina, QStringLiteral("Godina"),
+                                          QStringLiteral("where T.Rec_Fir=") + db::sql::integer(firmRecord));
+    return next == 1 ? calendarYear : static_cast<int>(next);
+}
+
+bool CreateYearDatabase(shell::TPodaciF& podaci, int year, int firmNumber, const YearProgress& progress)
+{
+    if (year < 1 || year > 9999 || firmNumber < 1)
+        throw std::invalid_argument("a year database needs a year of 1..9999 and a positive firm number");
+    ui::BusyCursor busy;
+    db::Connection& konfig = podaci.konfig;
+    konfig.setAutoCommit(false);
+    const QString target = schema::FirmYearDatabaseName(firmNumber, year);
+    const QString previous = schema::FirmYearDatabaseName(firmNumber, year - 1);
+
+    bool previousExists = false;
+    for (const auto& row : konfig.query(QStringLiteral("show databases")).rows) {
+        const QString name = row.at(0).toString().toUpper();
+        if (name == target.toUpper()) {
+            konfig.commit();
+            ui::prompter().setBusyCursor(false);
+            ui::showMessage(yearExistsText(year));
+            return false;
+        }
+        if (name == previous.toUpper())
+            previousExists = true;
+    }
+
+    konfig.exec(QStringLiteral("Create database ") + target);
+    // From here on a failure removes the database again: a half-built year
+    // would refuse every later attempt as "already created".
+    QString failure;
+    try {
+        QStringList tables;
+        for (const auto& row : konfig.query(QStringLiteral("Show tables from ") + kTemplate).rows)
+            tables << row.at(0).toString();
+        if (progress)
+            progress(0, static_cast<int>(tables.size()));
+
+        bool chartFromPrevious = false;
+        int done = 0;
+        for (const QString& table : tables) {
+            const QString lower = table.toLower();
+            QString source = kTemplate;
+            if (previousExists) {
+                if (lower == QStringLiteral("konta")) {
+                    ui::prompter().setBusyCursor(false);
+                    chartFromPrevious = ui::prompter().message(
+                                            QStringLiteral("Da li zelite da prepisete kontni plan iz prethodne godine"),
+                                            ui::kApplicationTitle, ui::Buttons::YesNo, ui::Icon::Question)
+                                        == ui::Button::Yes;
+                    ui::prompter().setBusyCursor(true);
+                    if (chartFromPrevious)
+                        source = previous;
+                } else if (lower == QStringLiteral("kontazatv")) {
+                    if (chartFromPrevious)
+                        source = previous;
+                } else if (IsYearCodeList(lower)) {
+                    source = previous;
+                }
+            }
+            copyYearTable(podaci, table, target, source);
+            if (progress)
+                progress(++done, static_cast<int>(tables.size()));
+        }
+
+        // Register the year for the current firm.
+        db::Dataset& years = *podaci.MyAktGodina;
+        if (!years.active())
+            podaci.OpenTableChecked(years);
+        years.insert();
+        years.field(QStringLiteral("Godina")).setValue(year);
+        if (!shell::PostWithRecovery(years)) {
+            if (years.state() != db::Dataset::State::Browse)
+                years.cancel();
+            failure = QStringLiteral("godina nije upisana u spisak godina korisnika.");
+        }
+    } catch (const std::exception& e) {
+        failure = errorText(e);
+        if (db::Dataset* years = podaci.MyAktGodina; years && years->state() == db::Dataset::State::Insert)
+            years->cancel();
+    }
+    if (!failure.isEmpty()) {
+        // A copy that failed leaves its transaction open on the server
+        // connection, holding the new tables; it must end before the drop.
+        for (db::Connection* c : {&podaci.MySql, &konfig}) {
+            try {
+                if (c->isConnected())
+                    c->rollback();
+            } catch (const db::DbError&) {
+            }
+        }
+        const QString dropNote = dropHalfBuilt(podaci, target);
+        ui::prompter().setBusyCursor(false);
+        ui::showMessage(QStringLiteral("Godina ") + QString::number(year)
+                        + QStringLiteral(" nije kreirana, baza ") + target
+                        + QStringLiteral(" je uklonjena.\r\nUzrok: ") + failure + dropNote);
+        return false;
+    }
+    konfig.commit();
+    return true;
+}
+
+bool OpenNewYear(shell::TPodaciF& podaci, const std::function<std::optional<int>(int proposed)>& askYear,
+                 const YearProgress& progress, const std::function<void()>& loadSortOrder)
+{
+    if (!isAdministrator(podaci)) {
+        ui::showMessage(QStringLiteral("Samo korisnik sa rolom <administrator> moze da otvori novu godinu"));
+        return false;
+    }
+    db::Dataset& firms = *podaci.MyAktFirma;
+    if (!firms.active() || firms.isEmpty())
+        return false;
+    const int proposed =
+        ProposedYear(podaci, firms.field(QStringLiteral("Record")).asInteger(), QDate::currentDate().year());
+    const std::optional<int> year = askYear(proposed);
+    if (!year)
+        return false;
+    const bool created =
+        CreateYearDatabase(podaci, *year, static_cast<int>(firms.field(QStringLiteral("Broj")).asInteger()), progress);
+    db::Dataset& years = *podaci.MyAktGodina;
+    if (years.active() && !years.isEmpty())
+        SwitchActiveFirmYear(podaci, static_cast<int>(firms.field(QStringLiteral("Broj")).asInteger()),
+                             static_cast<int>(years.field(QStringLiteral("Godina")).asInteger()), loadSortOrder);
+    return created;
+}
+
+bool SwitchActiveFirmYear(shell::TPodaciF& podaci, int firmNumber, int year, const std::function<void()>& loadSortOrder)
+{
+    if (year < 1 || year > 9999 || firmNumber < 1)
+        throw std::invalid_argument("a firm and year to switch to need positive numbers");
+    ui::BusyCursor busy;
+    shell::Session& session = podaci.session();
+    db::Dataset& users = *podaci.MyKorisnici;
+    QString role;
+    if (users.active() && users.locate(QStringLiteral("record"), session.UserId))
+        role = users.field(QStringLiteral("Rola")).asString();
+
+    // The new database first: the session keeps its firm and year until the
+    // connection to the new one has worked.
+    const QString previousDatabase =
+        session.ActiveFirmNumber > 0 && session.ActiveYear > 0 ? session.firmYearDatabase() : QString();
+    if (!podaci.ConnectFirmYear(role, session.ServerName, schema::FirmYearDatabaseName(firmNumber, year))) {
+        ui::prompter().setBusyCursor(false);
+        ui::showMessage(QStringLiteral("Neuspesna promena aktivne firme ili godine"));
+        if (!previousDatabase.isEmpty())
+            podaci.ConnectFirmYear(role, session.ServerName, previousDatabase);
+        return false;
+    }
+
+    const QString firmName = podaci.konfig
+                                 .scalar(QStringLiteral("select nazivfirme from kor where broj=")
+                                         + db::sql::integer(firmNumber))
+                                 .toString();
+    session.ActiveYear = year;
+    session.ActiveFirmNumber = firmNumber;
+    session.ActiveFirmName = firmName;
+
+    if (users.active() && users.locate(QStringLiteral("record"), session.UserId)) {
+        users.edit();
+        users.field(QStringLiteral("TrenAktGod")).setValue(year);
+        users.field(QStringLiteral("TrenAktFirm")).setValue(firmNumber);
+        users.field(QStringLiteral("TrenAktFirmNaziv")).setValue(firmName);
+        users.post();
+    }
+
+    for (const char* name : {"MyAktFirma", "MyAktGodina", "Knjizenja"}) {
+        if (db::Dataset* d = podaci.dataset(QString::fromLatin1(name)))
+            d->close();
+    }
+    podaci.OpenFirmYearTables();
+    if (loadSortOrder)
+        loadSortOrder();
+    PositionOnActiveFirmYear(podaci);
+    return true;
+}
+
+bool DeleteYear(shell::TPodaciF& podaci)
+{
+    if (!isAdministrator(podaci)) {
+        ui::showMessage(QStringLiteral("Samo korisnik sa rolom <administrator> moze da obrise godinu"));
+        return false;
+    }
+    ui::BusyCursor busy;
+    db::Dataset& firms = *podaci.MyAktFirma;
+    db::Dataset& years = *podaci.MyAktGodina;
+    if (!firms.active() || firms.isEmpty() || !years.active() || years.isEmpty())
+        return false;
+    const shell::Session& session = podaci.session();
+    const qint64 firmNumber = firms.field(QStringLiteral("Broj")).asInteger();
+    const qint64 year = years.field(QStringLiteral("Godina")).asInteger();
+    if (year == session.ActiveYear && firmNumber == session.ActiveFirmNumber) {
+        shell::ShowCodedMessage(2003, QStringLiteral("Greska"), shell::CodedOk);
+        return false;
+    }
+    if (shell::ShowCodedMessage(1006, QStringLiteral("Upozorenje"), shell::CodedYesNo) != 6)
+        return false;
+    if (firmNumber < 1 || year < 1 || year > 9999)
+        throw std::invalid_argument("the year row names no year database");
+    ui::prompter().setBusyCursor(true);
+    podaci.konfig.setAutoCommit(false);
+    years.remove();
+    podaci.konfig.exec(QStringLiteral("drop database ")
+                       + schema::FirmYearDatabaseName(static_cast<int>(firmNumber), static_cast<int>(year)));
+    podaci.konfig.commit();
+    return true;
+}
+
+bool DeleteFirm(shell::TPodaciF& podaci)
+{
+    db::Dataset& firms = *podaci.MyAktFirma;
+    if (!firms.active() || firms.isEmpty())
+        return false;
+    const qint64 firmNumber = firms.field(QStringLiteral("Broj")).asInteger();
+    const qint64 years =
+        podaci.konfig
+            .scalar(QStringLiteral("select count(*) from godine g, kor k where k.record=g.rec_fir and k.broj=")
+                    + db::sql::integer(firmNumber))
+            .toLongLong();
+    if (years != 0) {
+        ui::showMessage(QStringLiteral("Obrišite prvo godine koje pripadaju izabranom korisniku.\r\nOperacija otkazana."));
+        return false;
+    }
+    if (firmNumber == podaci.session().ActiveFirmNumber) {
+        shell::ShowCodedMessage(2004, QStringLiteral("Greska"), shell::CodedOk);
+        return false;
+    }
+    if (shell::ShowCodedMessage(1006, QStringLiteral("Upozorenje"), shell::CodedYesNo) != 6)
+        return false;
+    firms.remove();
+    return true;
+}
+
+void PositionOnActiveFirmYear(shell::TPodaciF& podaci)
+{
+    const shell::Session& session = podaci.session();
+    if (podaci.MyAktFirma && podaci.MyAktFirma->active())
+        podaci.MyAktFirma->locate(QStringLiteral("Broj"), session.ActiveFirmNumber);
+    if (podaci.MyAktGodina && podaci.MyAktGodina->active())
+        podaci.MyAktGodina->locate(QStringLiteral("Godina"), session.ActiveYear);
+}
+
+} // namespace admin

@@ -1,0 +1,37 @@
+#include "platform/db/Transaction.h"
+
+#include "platform/db/Connection.h"
+
+namespace db {
+
+Transaction::Transaction(Connection& connection)
+    : connection_(connection)
+{
+    connection_.exec(QStringLiteral("start transaction"));
+    active_ = true;
+}
+
+Transaction::~Transaction() noexcept
+{
+    if (!active_)
+        return;
+    try {
+        connection_.rollback();
+    } catch (...) {
+        // The session is broken; the server discards the open work with it.
+    }
+}
+
+void Transaction::commit()
+{
+    connection_.commit();
+    active_ = false;
+}
+
+void Transaction::rollback()
+{
+    active_ = false;
+    connection_.rollback();
+}
+
+} // namespace db

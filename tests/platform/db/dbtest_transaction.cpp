@@ -1,0 +1,112 @@
+// The transaction guard against the real server: work lands whole on
+// commit and not at all when the guard is left without one; the retrying
+// unit of the connection runs the whole work again after a lock conflict.
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include "testutil/TestDb.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+const QString kDb = QStringLiteral("brenvik_test_transaction");
+
+class TransactionTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        dbs.create(kDb, QString());
+        conn.setParams(testutil::serverParams(kDb));
+        conn.setAutoCommit(GetParam());
+        conn.connect();
+        other.setParams(testutil::serverParams(kDb));
+        other.setAutoCommit(true);
+        other.connect();
+        testutil::runScript(conn, QStringLiteral(
+            "create table pair (id int not null auto_increment primary key, side char(1) not null)"
+            " engine=InnoDB default charset=latin1; commit;"));
+    }
+
+    /// Rows as another workstation sees them (committed only).
+    qlonglong committedRows()
+    {
+        return other.scalar(QStringLiteral("select count(*) from pair")).toLongLong();
+    }
+
+    testutil::ScratchDatabases dbs;
+    db::Connection conn;
+    db::Connection other;
+};
+
+TEST_P(TransactionTest, CommitPublishesTheWholeUnitAndLeavingWithoutItDiscardsIt)
+{
+    {
+        db::Transaction t(conn);
+        conn.exec(QStringLiteral("insert into pair (side) values ('a')"));
+        EXPECT_EQ(committedRows(), 0) << "uncommitted work is visible to others";
+        conn.exec(QStringLiteral("insert into pair (side) values ('b')"));
+        t.commit();
+        EXPECT_FALSE(t.active());
+    }
+    EXPECT_EQ(committedRows(), 2);
+
+    EXPECT_THROW(
+        {
+            db::Transaction t(conn);
+            conn.exec(QStringLiteral("insert into pair (side) values ('a')"));
+            conn.exec(QStringLiteral("insert into no_such_table values (1)"));
+            t.commit();
+        },
+        db::DbError);
+    EXPECT_EQ(committedRows(), 2) << "half a unit survived an error";
+
+    {
+        db::Transaction t(conn);
+        conn.exec(QStringLiteral("insert into pair (side) values ('a')"));
+        t.rollback();
+    }
+    EXPECT_EQ(committedRows(), 2);
+    EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from pair")).toLongLong(), 2)
+        << "the session itself still sees rolled-back rows";
+}
+
+TEST_P(TransactionTest, RetryingUnitRunsTheWholeWorkAgainAfterALockConflict)
+{
+    int attempts = 0;
+    conn.transaction([&] {
+        ++attempts;
+        conn.exec(QStringLiteral("insert into pair (side) values ('a')"));
+        if (attempts == 1)
+            throw db::LockConflict(QStringLiteral("Deadlock found when trying to get lock"), 1213);
+        conn.exec(QStringLiteral("insert into pair (side) values ('b')"));
+    });
+    EXPECT_EQ(attempts, 2);
+    EXPECT_EQ(committedRows(), 2) << "the first attempt's row was kept";
+
+    attempts = 0;
+    EXPECT_THROW(conn.transaction(
+                     [&] {
+                         ++attempts;
+                         conn.exec(QStringLiteral("insert into pair (side) values ('c')"));
+                         throw db::LockConflict(QStringLiteral("Lock wait timeout exceeded"), 1205);
+                     },
+                     3),
+                 db::LockConflict);
+    EXPECT_EQ(attempts, 3);
+
+    EXPECT_THROW(conn.transaction([&] {
+                     conn.exec(QStringLiteral("insert into pair (side) values ('d')"));
+                     throw std::runtime_error("refused");
+                 }),
+                 std::runtime_error);
+    EXPECT_EQ(committedRows(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(AutoCommit, TransactionTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "on" : "off"; });
+
+} // namespace
