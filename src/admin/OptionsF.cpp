@@ -1,6 +1,8 @@
 #include "admin/OptionsF.h"
 
 #include "shell/AdministratorRole.h"
+#include "admin/PasswordDialogs.h"
+#include "shell/MessageCatalogue.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DbCheckBox.h"
@@ -23,6 +25,8 @@
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace admin {
 
@@ -166,6 +170,38 @@ TOpcijeF::TOpcijeF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
     connect(BitBtn2, &QPushButton::clicked, this, [this] { acceptOptions(); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { cancelOptions(); });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { chooseFolder(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { changeSupervisorPassword(); });
+}
+
+void TOpcijeF::changeSupervisorPassword()
+{
+    TPromSifreF dialog;
+    dialog.Edit1->setText(QStringLiteral("Supervisor"));
+    if (ui::prompter().modalForm(QStringLiteral("TPromSifreF"), [&dialog] { return dialog.exec(); })
+        != QDialog::Accepted)
+        return;
+    db::Dataset* options = podaci_.MyOpcije;
+    if (!options || !options->active() || options->isEmpty())
+        return;
+    auto reversed = [](QString text) {
+        std::reverse(text.begin(), text.end());
+        return text;
+    };
+    if (reversed(options->field(QStringLiteral("US")).asString()) != dialog.currentPassword()) {
+        shell::ShowCodedMessage(2009, QStringLiteral("Greska"), shell::CodedOk);
+        return;
+    }
+    try {
+        if (!editing(options))
+            options->edit();
+        options->field(QStringLiteral("US")).setValue(reversed(dialog.newPassword()));
+        options->post();
+    } catch (const db::DbError& e) {
+        ui::prompter().setBusyCursor(false);
+        ui::showMessage(e.message());
+        return;
+    }
+    shell::ShowCodedMessage(1009, QStringLiteral("Upozorenje"), shell::CodedOk);
 }
 
 ui::TJRDBCheckBoxMySQL* TOpcijeF::checkBoxOf(const QString& key) const

@@ -58,6 +58,11 @@ public:
     void acceptOptions(); ///< "Prihvati"
     void cancelOptions(); ///< "Odustani"
     void chooseFolder();  ///< "Trazi"
+    /// "Promena supervisor-ske šifre" (not shown): the password dialog for
+    /// "Supervisor"; the typed current password must be `US` read backwards
+    /// (message 2009 otherwise); the new one is stored reversed, as `US`
+    /// always held it, and message 1009 confirms.
+    void changeSupervisorPassword();
 
 protected:
     void closeEvent(class QCloseEvent* event) override;

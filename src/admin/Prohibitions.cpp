@@ -55,8 +55,12 @@ void Prohibitions::setCategory(const QString& category)
         return;
     podaci_.MyKompon->setFilter(QStringLiteral("Tip='TMenuItem'"));
     podaci_.konfig.ensureConnected();
-    const db::ResultSet rs
-        = podaci_.konfig.query(QStringLiteral("select caption from kompon where (modul is null) or (modul=\"\")"));
+    // The modules are those the menu items name, in catalogue order: the
+    // module buttons' captions do not name them all (one button serves the
+    // several contract and compensation menus, and "Preuzimanje obaveza"
+    // installs the items of "Preuzimanje obaveze").
+    const db::ResultSet rs = podaci_.konfig.query(
+        QStringLiteral("select Modul from kompon where Tip='TMenuItem' and Modul<>'' group by Modul order by min(Record)"));
     for (const auto& row : rs.rows)
         modules_ << row.at(0).toString();
     setModule(modules_.value(0));

@@ -57,8 +57,8 @@ public:
     /// module (the module list is read anew from the catalogue).
     void setCategory(const QString& category);
     QString category() const { return category_; }
-    /// The modules of the menu category: the captions of the catalogue rows
-    /// that name a module (empty `Modul`).
+    /// The modules of the menu category: every module that a menu item of
+    /// the catalogue names, in the order of its first row.
     QStringList modules() const { return modules_; }
     /// Module change under "Pristup menijima": that module's menu items.
     void setModule(const QString& module);

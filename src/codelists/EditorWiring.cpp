@@ -13,7 +13,9 @@
 #include "platform/report/ReportLayoutEngine.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/Prompter.h"
+#include "shell/FilterDialogs.h"
 #include "shell/PodaciF.h"
+#include "shell/Settings.h"
 
 #include <QCheckBox>
 #include <QObject>
@@ -46,6 +48,14 @@ QString currentText(const db::Dataset* ds, const QString& field)
     const db::Field* f = ds->findField(field);
     return f ? f->asString() : QString();
 }
+
+/// The settings file where Ctrl+O keeps an editor's sort orders: the one
+/// the data module reads, for as long as the editor lives.
+class SortSettings : public QObject {
+public:
+    SortSettings(QObject& owner, const shell::Settings& file) : QObject(&owner), settings(file) {}
+    shell::Settings settings;
+};
 
 /// Keeps what a master-detail editor's hooks use for as long as the editor lives.
 class Univer2Helpers : public QObject {
@@ -105,6 +115,8 @@ void WireUniver1(TUniver1F& form)
         PrintList(f.podaci(), request);
     };
     form.exportExcel = [podaci](TUniver1F&) { ExportContractPersonsToExcel(*podaci); };
+    form.filterDialog = editorServices().filterDialog.data();
+    form.settings = &(new SortSettings(form, podaci->settings()))->settings;
     // Pickers of the record pages' lookup buttons are wired like their opener.
     form.createPicker = [base = form.createPicker](const QString& title) {
         std::unique_ptr<TUniver1F> picker = base(title);

@@ -8,6 +8,7 @@
 #include "codelists/ClassificationPickers.h"
 #include "codelists/RoleRights.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -19,6 +20,7 @@ namespace edition {
 class Policy;
 }
 namespace shell {
+class TFilterF;
 class TPodaciF;
 }
 
@@ -34,12 +36,17 @@ class TUniver2F;
 struct EditorServices {
     PasswordDialog passwordDialog;
     std::function<void(shell::TPodaciF&)> showProhibitions;
+    /// The column filter dialog of the main window, which the list windows
+    /// share (set when the code lists' commands are installed).
+    QPointer<shell::TFilterF> filterDialog;
 };
 /// The services of this program run.
 EditorServices& editorServices();
 
 /// Sets the hooks of a single-list editor (once per editor; pickers it
-/// creates are wired too). The editor's data module must outlive it.
+/// creates are wired too): besides the checks and commands above, the
+/// column filter of the grid titles and the sort order of Ctrl+O, kept in
+/// the data module's settings file. The editor's data module must outlive it.
 void WireUniver1(TUniver1F& form);
 /// Sets the hooks of a master-detail editor: the account picker of page
 /// "1", the printout (F10) and the classification pickers of the detail

@@ -113,8 +113,10 @@ const std::vector<ItemRow>& itemTable()
 {
     static const std::vector<ItemRow> rows = {
         {Both, top("Unos", "", "Unos")},
-        {Both, top("Unos", "", "Kontiranje")},
-        {Both, top("Unos", "", "Knjizenje")},
+        // Account assignment and posting keep the names under which rights
+        // and the default prohibitions of new users address them.
+        {Both, top("Unos", "Sravnjivanje1", "Kontiranje")},
+        {Both, top("Unos", "Placanje1", "Knjizenje")},
         {Both, top("Unos", "Finansijskiizvestaji1", "Finansijski izvestaji", true)},
         {Both, top("Unos", "", "Izvestaji o zahtevima")},
         {Both, top("Unos", "", "Obrasci")},
@@ -170,16 +172,19 @@ const std::vector<ItemRow>& itemTable()
         {Both, top("Fakturisanje", "", "Izvestaji")},
 
         {Both, top("Ugovori", "Autorskihonorari1", "Autorski honorari")},
+        {Both, sub("Ugovori", "Autorskihonorari1", "KOnstantepotrebnezaobracun1", "Konstante potrebne za obracun")},
         {Both, top("Ugovori", "Obracun1", "Obracun")},
         {Both, top("Ugovori", "", "Virmani", true)},
         {Both, top("Ugovori", "MenuItem2", "Izvestaji")},
 
         {Both, top("UgovorDelo", "MenuItem3", "Ugovori o delu")},
+        {Both, sub("UgovorDelo", "MenuItem3", "MenuItem8", "Konstante potrebne za obracun")},
         {Both, top("UgovorDelo", "MenuItem9", "Obracun")},
         {Both, top("UgovorDelo", "", "Virmani", true)},
         {Both, top("UgovorDelo", "MenuItem19", "Izvestaji")},
 
         {Both, top("ugovorAngazovanje", "MenuItem10", "Ugovori o angazovanju")},
+        {Both, sub("ugovorAngazovanje", "MenuItem10", "MenuItem22", "Konstante potrebne za obracun")},
         {Both, top("ugovorAngazovanje", "MenuItem24", "Obracun")},
         {Both, top("ugovorAngazovanje", "", "Virmani", true)},
         {Both, top("ugovorAngazovanje", "MenuItem41", "Izvestaji")},
@@ -188,7 +193,9 @@ const std::vector<ItemRow>& itemTable()
         {Both, top("Plate", "MenuItem266", "Obracun")},
         {Both, top("Plate", "MenuItem279", "Izvestaji")},
 
-        {Both, top("Stipendije", "", "Stipendije")},
+        {Both, top("Stipendije", "Stipendije1", "Stipendije")},
+        {Both, sub("Stipendije", "Stipendije1", "Konstantepotrebnezaobracunstipendija1",
+                   "Konstante potrebne za obracun stipendija")},
         {Both, top("Stipendije", "", "Ucenici")},
         {Both, top("Stipendije", "", "Studenti")},
         {Both, top("Stipendije", "", "Sportisti")},
@@ -198,23 +205,30 @@ const std::vector<ItemRow>& itemTable()
         {Both, top("PPP", "Izvestaji6", "Izvestaji")},
         {Both, top("PPP", "Glavnimeni2", "Glavni meni")},
 
-        {Both, top("Prevoz", "", "Prevoz u javnom saobracaju")},
-        {Both, top("Prevoz", "", "Obracun")},
-        {Both, top("Prevoz", "", "Izvestaji")},
+        {Both, top("Prevoz", "naknadatroskovaprevozaujavnomsaobracaju1", "Prevoz u javnom saobracaju")},
+        {Both, sub("Prevoz", "naknadatroskovaprevozaujavnomsaobracaju1", "Konstantepotrebneyanaknadetroskova1",
+                   "Konstante potrebne za naknade troskova")},
+        {Both, top("Prevoz", "Obracun2", "Obracun")},
+        {Both, top("Prevoz", "Izvestaji3", "Izvestaji")},
 
-        {Both, top("Put", "", "Sluzbeni put")},
-        {Both, top("Put", "", "Obracun")},
-        {Both, top("Put", "", "Izvestaji")},
+        {Both, top("Put", "Sluzbeniput1", "Sluzbeni put")},
+        {Both, sub("Put", "Sluzbeniput1", "Konstantepotrebnezanaknadetroskova1", "Konstante potrebne za naknade troskova")},
+        {Both, top("Put", "Obracun3", "Obracun")},
+        {Both, top("Put", "Izvestaji4", "Izvestaji")},
 
-        {Both, top("Automobil", "", "Privatni automobil u sl.svrhe")},
-        {Both, top("Automobil", "", "Obracun")},
-        {Both, top("Automobil", "", "Izvestaji")},
+        {Both, top("Automobil", "Privatniautomobiluslsvrhe1", "Privatni automobil u sl.svrhe")},
+        {Both, sub("Automobil", "Privatniautomobiluslsvrhe1", "Konstantepotrebnezanaknadetroskova2",
+                   "Konstante potrebne za naknade troskova")},
+        {Both, top("Automobil", "Obracun4", "Obracun")},
+        {Both, top("Automobil", "Izvestaji5", "Izvestaji")},
 
-        {Both, top("Devizne", "", "Devizne dnevnice")},
-        {Both, top("Devizne", "", "Obracun")},
-        {Both, top("Devizne", "", "Izvestaji")},
+        {Both, top("Devizne", "MenuItem12", "Devizne dnevnice")},
+        {Both, sub("Devizne", "MenuItem12", "MenuItem170", "Konstante potrebne za naknade troskova")},
+        {Both, top("Devizne", "MenuItem173", "Obracun")},
+        {Both, top("Devizne", "MenuItem176", "Izvestaji")},
 
-        {Both, top("ZarDev", "", "Sifarnici")},
+        {Both, top("ZarDev", "Sifarnici6", "Sifarnici")},
+        {Both, sub("ZarDev", "Sifarnici6", "Konstanteopste1", "Konstante (opste)")},
         {Both, top("ZarDev", "", "Obracun")},
         {Both, top("ZarDev", "", "Izvestaji")},
 

@@ -10,6 +10,7 @@
 #include "shell/ChangeHistory.h"
 #include "shell/DefaultValues.h"
 #include "shell/ExitDialog.h"
+#include "shell/FilterDialogs.h"
 #include "shell/ModuleChoice.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
@@ -101,6 +102,7 @@ TGlavnaF::TGlavnaF(const edition::Policy& policy, Session& session, const Settin
 
     buildMenus();
     buildActions();
+    FilterF = new TFilterF(this);
     onMenuItem(QStringLiteral("Predodredjenevrednosti1"), [this] { Predodredjenevrednosti1Click(); });
     choice_ = new ModuleChoice(*this);
     resize(1024, 740);

@@ -31,6 +31,7 @@ struct Session;
 class Settings;
 class TPodaciF;
 class ModuleChoice;
+class TFilterF;
 
 /// The program's main window: an MDI parent with the module buttons on a
 /// panel at its right edge, one menu per module (a button installs its
@@ -95,6 +96,8 @@ public:
     QAction* IstorijaAction = nullptr;  ///< "Istorija", Ctrl+I
     QAction* PromenaAktFirmGodAction = nullptr; ///< Ctrl+G
     QAction* RefreshEmptyAction = nullptr;
+    /// The column filter dialog that every list window shares (owned).
+    TFilterF* FilterF = nullptr;
 
     /// The colour of the active module's button (40138: red 202, green 156, blue 0).
     static QColor activeButtonColour() { return QColor(202, 156, 0); }

@@ -14,6 +14,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <optional>
+#include <utility>
+
 namespace shell {
 
 namespace {
@@ -352,17 +355,29 @@ void ModuleChoice::BitBtn16Click()
             if (result == 1) {
                 Session& s = w_.session();
                 s.BudgetPlanRecord = chosen.toInt();
+                // The plan's row: from the plans list when the budget module
+                // registered it, else straight from the catalogue.
+                std::optional<std::pair<qint64, qint64>> years; // first year, expenditure level
                 db::Dataset* periods = podaciDataset(QStringLiteral("tabPB_Periodi"));
                 if (periods && periods->locate(QStringLiteral("Record"), chosen.toInt())) {
-                    s.PlanYear1 = static_cast<int>(periods->field(QStringLiteral("intPeriodPocetak")).asInteger());
+                    years = std::pair{periods->field(QStringLiteral("intPeriodPocetak")).asInteger(),
+                                      periods->field(QStringLiteral("intRashodiNivo")).asInteger()};
+                } else if (!periods) {
+                    const db::ResultSet row = p->konfig.query(
+                        QStringLiteral("select intPeriodPocetak, intRashodiNivo from sifarnici where Record=")
+                        + db::sql::integer(chosen.toInt()));
+                    if (!row.empty())
+                        years = std::pair{row.rows.front()[0].toLongLong(), row.rows.front()[1].toLongLong()};
+                }
+                if (years) {
+                    s.PlanYear1 = static_cast<int>(years->first);
                     s.PlanYear2 = s.PlanYear1 + 1;
                     s.PlanYear3 = s.PlanYear1 + 2;
                     if (auto* q = qobject_cast<db::QueryDataset*>(podaciDataset(QStringLiteral("qPB_RashodiEK")))) {
                         while (q->sql().size() < 3)
                             q->sql().append(QString());
                         q->sql()[2] = QStringLiteral("where g.record=s.recgla and (k.konto=substring(s.SifraKonta, 1, ")
-                            + db::sql::integer(periods->field(QStringLiteral("intRashodiNivo")).asInteger())
-                            + QStringLiteral("))");
+                            + db::sql::integer(years->second) + QStringLiteral("))");
                         q->setSql(q->sql());
                     }
                 }

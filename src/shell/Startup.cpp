@@ -293,7 +293,6 @@ int RunProgram(core::Edition editionKind, int& argc, char** argv, const StartupH
     TOrderF orderF(&window);
     splash->step(10);
     splash->setStatus(QStringLiteral("ucitavanje ostalih formi..."));
-    TFilterF filterF(&window);
     splash->step(20);
     splash->step(5);
     splash->setStatus(QStringLiteral("ucitavanje baze podataka..."));

@@ -82,8 +82,8 @@ TEST_F(ProhibitionsTest, AllowingAllUnderOneModuleDeletesOnlyThatModulesRows)
     work.forbidCurrent();
 
     work.setCategory(admin::Prohibitions::kMenus);
-    // Modules are the catalogue rows without a module of their own.
-    EXPECT_EQ(work.modules(), (QStringList{"Placanje", "Kvote", "Sifarnici"}));
+    // Modules are those the menu items name (a button without items adds none).
+    EXPECT_EQ(work.modules(), (QStringList{"Placanje", "Kvote"}));
     EXPECT_EQ(work.module(), QStringLiteral("Placanje"));
     work.forbidAll();
     work.setModule(QStringLiteral("Kvote"));
@@ -115,7 +115,7 @@ TEST_F(ProhibitionsTest, EditorWindowForbidsThroughItsButtonsAndIsForAdministrat
         EXPECT_FALSE(form.ComboBox2->isEnabled());
         form.ComboBox1->setCurrentIndex(1);
         EXPECT_TRUE(form.ComboBox2->isEnabled());
-        EXPECT_EQ(form.ComboBox2->count(), 3);
+        EXPECT_EQ(form.ComboBox2->count(), 2);
         form.ComboBox2->setCurrentIndex(1); // Kvote
         form.SpeedButton1->click();
         form.BitBtn6->click();

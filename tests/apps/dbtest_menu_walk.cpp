@@ -1,0 +1,303 @@
+// Every module button and every menu item that a logged-in administrator
+// sees, in both editions, opens its window or runs its command; the items
+// whose module is not built yet are exactly those of the program's list of
+// missing modules, and the README names those modules.
+
+#include "program_fixture.h"
+
+#include "apps/common/NotYetBuilt.h"
+#include "platform/ui/Prompter.h"
+#include "testutil/TestPaths.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTimer>
+
+#include <set>
+
+namespace {
+
+using programtest::ProgramWorld;
+
+/// Answers whatever the program asks with its most cautious answer (Cancel,
+/// No, an empty file name) and counts the prompts; modal forms are answered
+/// without being shown.
+class CautiousPrompter : public ui::Prompter {
+public:
+    CautiousPrompter() : previous_(ui::installPrompter(this)) {}
+    ~CautiousPrompter() override { ui::installPrompter(previous_); }
+
+    int count = 0;
+    QStringList seen;
+
+    ui::Button message(const QString& text, const QString&, ui::Buttons buttons, ui::Icon) override
+    {
+        note(QStringLiteral("message: ") + text);
+        switch (buttons) {
+        case ui::Buttons::Ok:
+            return ui::Button::Ok;
+        case ui::Buttons::YesNo:
+            return ui::Button::No;
+        case ui::Buttons::OkCancel:
+        case ui::Buttons::YesNoCancel:
+            return ui::Button::Cancel;
+        }
+        return ui::Button::Cancel;
+    }
+    std::optional<QString> input(const QString& caption, const QString&, const QString&) override
+    {
+        note(QStringLiteral("input: ") + caption);
+        return std::nullopt;
+    }
+    std::optional<QString> password(const QString& caption, const QString&) override
+    {
+        note(QStringLiteral("password: ") + caption);
+        return std::nullopt;
+    }
+    QString openFile(const QString& caption, const QString&, const QString&) override
+    {
+        note(QStringLiteral("open: ") + caption);
+        return {};
+    }
+    QString saveFile(const QString& caption, const QString&, const QString&) override
+    {
+        note(QStringLiteral("save: ") + caption);
+        return {};
+    }
+    QString chooseFolder(const QString& caption, const QString&) override
+    {
+        note(QStringLiteral("folder: ") + caption);
+        return {};
+    }
+    std::optional<int> choose(const QString& caption, const QString&, const QStringList&, int) override
+    {
+        note(QStringLiteral("choice: ") + caption);
+        return std::nullopt;
+    }
+    int modalForm(const QString& formName, const std::function<int()>&) override
+    {
+        note(QStringLiteral("form: ") + formName);
+        return QDialog::Rejected;
+    }
+    void setBusyCursor(bool busy) override { busy_ = busy; }
+    bool busyCursor() const override { return busy_; }
+
+private:
+    void note(const QString& what)
+    {
+        ++count;
+        seen << what;
+    }
+    ui::Prompter* previous_;
+    bool busy_ = false;
+};
+
+class MenuWalk : public ProgramWorld {
+protected:
+    void SetUp() override
+    {
+        ProgramWorld::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        // Files the commands write go to a folder of the test's own.
+        previousFolder = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        // The options that show the three buttons hidden at start.
+        admin.exec(QStringLiteral("update opcije set privremeniZahtevi=1, blnDevZar=1")
+                   + (policy.hasRestitution() ? QStringLiteral(", blnRestitucija=1") : QString()));
+        admin.commit();
+        podaci->RefreshKeepPosition(*podaci->MyOpcije);
+        ASSERT_EQ(logIn(boss, QStringLiteral("tajna")), shell::Login::Result::LoggedIn);
+    }
+
+    void TearDown() override
+    {
+        QDir::setCurrent(previousFolder);
+        ProgramWorld::TearDown();
+    }
+
+    QString previousFolder;
+
+    /// What the window shows now: its children, its menu, the panel, the
+    /// visible windows outside it.
+    struct State {
+        QList<QMdiSubWindow*> children;
+        QMdiSubWindow* active = nullptr;
+        QMenuBar* menu = nullptr;
+        bool panel = true;
+        QSet<QWidget*> windows;
+        QStringList files; ///< files of the program's and the current folder, with their times
+        bool operator==(const State&) const = default;
+    };
+    State state() const
+    {
+        State s;
+        s.children = window->mdiArea()->subWindowList();
+        s.active = window->mdiArea()->activeSubWindow();
+        s.menu = window->activeMenu();
+        s.panel = window->panelShown();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != window.get())
+                s.windows.insert(w);
+        // Commands that write a file and show nothing (the chart export,
+        // the missing posting numbers) leave it in one of these folders.
+        for (const QString& folder : {QDir::currentPath(), QCoreApplication::applicationDirPath()})
+            for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files))
+                s.files << f.absoluteFilePath() + u'@' + f.lastModified().toString(Qt::ISODateWithMs);
+        return s;
+    }
+
+    /// Back to the window as the login left it.
+    void settle()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != window.get())
+                w->close();
+        window->mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        window->ShowMainPanel();
+    }
+
+    /// Runs `command` with `menu` installed (none: the button panel) and
+    /// answers whether anything opened or ran.
+    bool opens(const std::function<void()>& command, const QString& menu, QString& what)
+    {
+        settle();
+        if (!menu.isEmpty())
+            window->SwitchModule(nullptr, window->menu(menu));
+        const State before = state();
+        CautiousPrompter p;
+        // A modal window shown past the prompt seam is closed (and counts).
+        bool modal = false;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                modal = true;
+                m->close();
+            }
+        });
+        closer.start(20);
+        command();
+        QCoreApplication::processEvents();
+        closer.stop();
+        const State after = state();
+        what = p.seen.join(QStringLiteral("; "));
+        // Files a command wrote are removed again.
+        for (const QString& f : after.files)
+            if (!before.files.contains(f))
+                QFile::remove(f.section(u'@', 0, 0));
+        return p.count > 0 || modal || !(before == after);
+    }
+
+    /// The menu items a user sees and can choose: leaves of visible menus,
+    /// no separators.
+    std::vector<const edition::MenuItem*> leaves() const
+    {
+        std::set<QString> parents;
+        for (const edition::MenuItem& m : policy.menuItems())
+            if (!m.parent.isEmpty())
+                parents.insert(m.menu + u'|' + m.parent);
+        std::vector<const edition::MenuItem*> out;
+        for (const edition::MenuItem& m : policy.menuItems()) {
+            if (m.caption == QStringLiteral("-") || parents.count(m.menu + u'|' + m.name))
+                continue;
+            if (!shownWithItsParents(m))
+                continue;
+            out.push_back(&m);
+        }
+        return out;
+    }
+
+    bool shownWithItsParents(const edition::MenuItem& m) const
+    {
+        QAction* a = item(m.name);
+        if (!a || !a->isVisible() || !a->isEnabled())
+            return false;
+        if (m.parent.isEmpty())
+            return true;
+        for (const edition::MenuItem& p : policy.menuItems())
+            if (p.menu == m.menu && p.name == m.parent)
+                return shownWithItsParents(p);
+        return false;
+    }
+};
+
+TEST_P(MenuWalk, EveryButtonAndItemOpensItsWindowOrIsListedAsNotBuiltYet)
+{
+    QStringList silent, listedButWorking, walked;
+    for (const edition::ModuleButton& b : policy.moduleButtons()) {
+        QPushButton* button = window->button(b.name);
+        ASSERT_NE(button, nullptr) << b.name.toStdString();
+        ASSERT_TRUE(!button->isHidden() && button->isEnabled()) << b.name.toStdString() << " is not offered";
+        QString what;
+        const bool did = opens([&] { window->clickButton(b.name); }, QString(), what);
+        walked << b.name;
+        if (!did && !app::IsNotYetBuilt(b.name, policy.edition()))
+            silent << b.name + QStringLiteral(" \"") + b.caption + u'"';
+        if (did && app::IsNotYetBuilt(b.name, policy.edition()))
+            listedButWorking << b.name + QStringLiteral(" (") + what + u')';
+    }
+    for (const edition::MenuItem* m : leaves()) {
+        QString what;
+        const bool did = opens([&] { item(m->name)->trigger(); }, m->menu, what);
+        walked << m->name;
+        if (!did && !app::IsNotYetBuilt(m->name, policy.edition()))
+            silent << m->menu + u'/' + m->name + QStringLiteral(" \"") + m->caption + u'"';
+        if (did && app::IsNotYetBuilt(m->name, policy.edition()))
+            listedButWorking << m->name + QStringLiteral(" (") + what + u')';
+    }
+    settle();
+    EXPECT_TRUE(silent.isEmpty()) << "open nothing and are not listed:\n  "
+                                  << silent.join(QStringLiteral("\n  ")).toStdString();
+    EXPECT_TRUE(listedButWorking.isEmpty()) << "listed as not built but they work:\n  "
+                                            << listedButWorking.join(QStringLiteral("\n  ")).toStdString();
+    EXPECT_GT(walked.size(), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, MenuWalk,
+                         ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
+                         programtest::editionName);
+
+// Every listed component is one a user meets in at least one edition, and
+// the README names exactly the listed modules.
+TEST(NotYetBuilt, NamesRealComponentsAndMatchesTheReadme)
+{
+    QSet<QString> known;
+    for (core::Edition e : {core::Edition::ProgramBudget, core::Edition::Standard}) {
+        const edition::Policy policy(e);
+        for (const edition::ModuleButton& b : policy.moduleButtons())
+            known.insert(b.name);
+        for (const edition::MenuItem& m : policy.menuItems())
+            known.insert(m.name);
+    }
+    QStringList modules;
+    for (const app::PendingModule& m : app::NotYetBuilt()) {
+        EXPECT_FALSE(modules.contains(m.module)) << m.module.toStdString() << " twice";
+        modules << m.module;
+        EXPECT_FALSE(m.components.isEmpty()) << m.module.toStdString();
+        for (const QString& c : m.components + m.programBudgetComponents)
+            EXPECT_TRUE(known.contains(c) || c.contains(u'.')) << c.toStdString() << " is no component";
+    }
+
+    QFile readme(testutil::testFile(QStringLiteral("../README.md")));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly)) << readme.fileName().toStdString();
+    const QString text = QString::fromUtf8(readme.readAll());
+    static const QRegularExpression line(QStringLiteral("^- Modules not there yet: (.*)\\.$"),
+                                         QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = line.match(text);
+    ASSERT_TRUE(match.hasMatch()) << "the README has no line \"- Modules not there yet: ...\"";
+    QStringList named = match.captured(1).split(QStringLiteral(", "));
+    EXPECT_EQ(named, modules);
+}
+
+} // namespace
