@@ -2937,6 +2937,7 @@ CREATE TABLE `zaposleni` (
   `IntVrstaIdentifikatora` int(11) DEFAULT NULL,
   PRIMARY KEY (`Record`),
   KEY `zaposleni_status` (`Status`, `Sifra`),
+  KEY `idx_zaposleni_naziv` (`Naziv`),
   KEY `zaposleni_sufiks` (`SifraSuf`, `SifraGla`),
   KEY `Sifra` (`Sifra`),
   KEY `SifraBanke` (`SifraBanke`),

@@ -266,7 +266,7 @@ QString Dataset::whereClause()
                 return std::nullopt;
             return FilterColumn{quoteName(name), *t};
         };
-        parts.append(u'(' + filterToSql(filter_, resolve) + u')');
+        parts.append(u'(' + filterToIndexedSql(filter_, resolve) + u')');
     }
     const QString link = linkCondition();
     if (!link.isEmpty())

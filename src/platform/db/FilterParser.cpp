@@ -1,10 +1,12 @@
 #include "platform/db/FilterParser.h"
 
 #include "platform/db/SqlLiteral.h"
+#include "platform/db/StoredText.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QTime>
 
@@ -264,6 +266,11 @@ public:
         return sqlText;
     }
 
+    /// Conditions on the stored columns that every row of the filter meets,
+    /// from the comparisons that all of it requires (those joined by AND at
+    /// its top, not under OR or NOT); valid after parse().
+    const QStringList& guards() const { return guards_; }
+
 private:
     struct Expr {
         QString sql;
@@ -279,9 +286,12 @@ private:
     // join it with AND to another condition as it is.
     Expr parseOr(int depth)
     {
+        const qsizetype required = guards_.size();
         Expr first = parseAnd(depth);
         if (peek().kind != Tok::Or)
             return first;
+        // One of the alternatives is enough: none of their comparisons is required.
+        const auto forget = qScopeGuard([&] { guards_.resize(required); });
         QStringList terms{first.conjunction ? u'(' + first.sql + u')' : first.sql};
         while (peek().kind == Tok::Or) {
             take();
@@ -308,7 +318,9 @@ private:
             const Token& t = take();
             if (depth >= kMaxDepth)
                 syntaxError(filter_, t.pos, QStringLiteral("the filter is nested too deeply"));
+            const qsizetype required = guards_.size();
             const Expr inner = parseNot(depth + 1);
+            guards_.resize(required);
             // SQL's NOT binds more loosely than comparisons; the parentheses keep it on this term.
             return {QLatin1String("NOT ") + (inner.grouped ? inner.sql : u'(' + inner.sql + u')')};
         }
@@ -429,8 +441,11 @@ private:
             syntaxError(filter_, right.pos, QStringLiteral("'like' needs a text pattern on its right"));
         const QString pattern = sql::likePattern(right.text);
         const QString op = negated ? QLatin1String(" NOT LIKE ") : QLatin1String(" LIKE ");
-        if (left.column.type == FieldType::Text)
+        if (left.column.type == FieldType::Text) {
+            if (!negated)
+                require(sql::storedStartsWith(left.column.sqlExpression, right.text.section(u'*', 0, 0)));
             return sql::cp1250Column(left.column.sqlExpression) + op + sql::textCp1250(pattern);
+        }
         return left.column.sqlExpression + op + sql::text(pattern);
     }
 
@@ -448,8 +463,13 @@ private:
         if (leftColumn || rightColumn) {
             const Operand& column = leftColumn ? left : right;
             const Operand& value = leftColumn ? right : left;
-            if (const QString partial = partialCompare(column, op, value); !partial.isEmpty())
+            if (const QString partial = partialCompare(column, op, value); !partial.isEmpty()) {
+                if (op == u"=")
+                    require(sql::storedStartsWith(column.column.sqlExpression, value.text.section(u'*', 0, 0)));
                 return partial;
+            }
+            if (op == u"=" && column.column.type == FieldType::Text && value.kind != Operand::Null)
+                require(sql::storedEquals(column.column.sqlExpression, value.text));
             if (leftColumn)
                 return columnSql(column.column) + sep + literalFor(column, value);
             return literalFor(column, value) + sep + columnSql(column.column);
@@ -535,8 +555,15 @@ private:
         return sql::text(value.text);
     }
 
+    void require(const QString& guard)
+    {
+        if (!guard.isEmpty())
+            guards_.append(guard);
+    }
+
     const QString& filter_;
     const FilterColumnResolver& resolve_;
+    QStringList guards_;
     std::vector<Token> tokens_;
     std::size_t index_ = 0;
 };
@@ -548,6 +575,17 @@ QString filterToSql(const QString& filter, const FilterColumnResolver& resolve)
     if (filter.trimmed().isEmpty())
         return {};
     return Parser(filter, resolve).parse();
+}
+
+QString filterToIndexedSql(const QString& filter, const FilterColumnResolver& resolve)
+{
+    if (filter.trimmed().isEmpty())
+        return {};
+    Parser parser(filter, resolve);
+    const QString exact = parser.parse();
+    if (parser.guards().isEmpty())
+        return exact;
+    return parser.guards().join(QLatin1String(" AND ")) + QLatin1String(" AND (") + exact + u')';
 }
 
 QString filterText(const QString& value)

@@ -59,6 +59,20 @@ public:
 /// does not fit its column; lets the resolver's own DbError through.
 QString filterToSql(const QString& filter, const FilterColumnResolver& resolve);
 
+/// The condition of filterToSql() for a dataset's WHERE clause: the exact
+/// comparisons, preceded by conditions on the stored columns that an index can
+/// serve (db::sql::storedEquals, storedStartsWith). They are made for the text
+/// comparisons that the whole filter requires (=, a beginning with 'Ko*' or
+/// like 'Ko*', joined by AND at its top, not under OR or NOT) and never drop a
+/// row that the exact comparison keeps. Throws as filterToSql() does.
+///
+/// @code
+///   // "Status='Opstine'" gives
+///   //   (`Status` LIKE 'Ops%' OR ...) AND (CONVERT(BINARY `Status` USING cp1250) ... = _cp1250'Opstine' ...)
+///   const QString where = db::filterToIndexedSql(filter, resolver);
+/// @endcode
+QString filterToIndexedSql(const QString& filter, const FilterColumnResolver& resolve);
+
 /// `value` as a text literal of the filter syntax: O'Brien gives 'O''Brien'.
 ///
 /// @code

@@ -5,11 +5,14 @@
 #include "platform/db/Connection.h"
 #include "platform/db/FilterParser.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/db/StoredText.h"
+#include "platform/core/Cp1250.h"
 #include "testutil/TestDb.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <map>
 #include <set>
 
 QT_BEGIN_NAMESPACE
@@ -74,15 +77,18 @@ protected:
         connection_.connect();
     }
 
-    std::set<int> idsWhere(const QString& condition)
+    std::set<int> idsWhere(const QString& condition, const QString& table = QStringLiteral("mesta"))
     {
-        const db::ResultSet rs = connection_.query(QStringLiteral("SELECT id FROM mesta WHERE ") + condition);
+        const db::ResultSet rs = connection_.query(QStringLiteral("SELECT id FROM ") + table + QStringLiteral(" WHERE ")
+                                                   + condition);
         std::set<int> ids;
         for (const auto& row : rs.rows)
             ids.insert(row[0].toInt());
         return ids;
     }
 
+    // The rows of the filter's exact condition; the condition that datasets
+    // send, with its index-usable part, must select the same rows.
     std::set<int> idsForFilter(const QString& filter)
     {
         const db::FilterColumnResolver resolve = [](const QString& name) -> std::optional<db::FilterColumn> {
@@ -97,7 +103,9 @@ protected:
                 return db::FilterColumn{QStringLiteral("`datum`"), db::FieldType::Date};
             return std::nullopt;
         };
-        return idsWhere(db::filterToSql(filter, resolve));
+        const std::set<int> exact = idsWhere(db::filterToSql(filter, resolve));
+        EXPECT_EQ(idsWhere(db::filterToIndexedSql(filter, resolve)), exact) << filter.toStdString();
+        return exact;
     }
 
     static testutil::ScratchDatabases* scratch_;
@@ -179,6 +187,122 @@ TEST_F(FilterOnServer, OrFilterJoinedWithAnotherConditionKeepsItsMeaning)
         return std::optional<db::FilterColumn>(db::FilterColumn{QStringLiteral("`naziv`"), db::FieldType::Text});
     };
     EXPECT_EQ(idsWhere(db::filterToSql(filter, resolve) + QStringLiteral(" AND id = 4")), (std::set<int>{4}));
+}
+
+// The index-usable part of a dataset's condition compares the stored latin1
+// bytes, whose collation groups letters otherwise than code page 1250: it
+// must never lose a row that the exact comparison keeps.
+class StoredTextOnServer : public FilterOnServer {
+protected:
+    static void SetUpTestSuite()
+    {
+        FilterOnServer::SetUpTestSuite();
+        db::Connection c;
+        c.setAutoCommit(true);
+        c.setParams(testutil::serverParams(kDatabase));
+        c.connect();
+        c.exec(QStringLiteral("CREATE TABLE reci (id INT NOT NULL PRIMARY KEY, tekst VARCHAR(40) NULL, KEY (tekst)) "
+                              "ENGINE=InnoDB DEFAULT CHARSET=latin1"));
+        // Every byte alone, between two letters and before a blank.
+        c.exec(QStringLiteral("INSERT INTO reci SELECT seq, CHAR(seq USING latin1) FROM seq_1_to_255"));
+        c.exec(QStringLiteral("INSERT INTO reci SELECT 1000 + seq, CONCAT('k', CHAR(seq USING latin1), 'o') "
+                              "FROM seq_1_to_255"));
+        c.exec(QStringLiteral("INSERT INTO reci SELECT 2000 + seq, CONCAT(CHAR(seq USING latin1), ' ') "
+                              "FROM seq_1_to_255"));
+        int id = 3000;
+        for (const QString& w : words())
+            c.exec(QStringLiteral("INSERT INTO reci VALUES (%1, %2)").arg(id++).arg(db::sql::text(w)));
+    }
+
+    // Words whose letters have equals in other latin1 groups: the spellings
+    // of their beginnings exceed the limit, so they compare a beginning only.
+    static QStringList words()
+    {
+        return QString::fromUtf8("Šabac šabac ŠABAC Sabac sabac Žitište žitište ŽITIŠTE Zitiste Opštine opštine "
+                                 "OPŠTINE Öpštine Ópštine Opstine komitent KOMITENT kömitent kOmItEnt Łódź lodz "
+                                 "Ärzte arzte Đakovica đakovica Ćuprija ćuprija Čačak čačak ČAČAK Ďábel dabel "
+                                 "Ťaťa tata Řeka reka Ľubica lubica")
+            .split(u' ');
+    }
+
+    void expectSameRows(const QString& filter)
+    {
+        const db::FilterColumnResolver resolve = [](const QString&) {
+            return std::optional<db::FilterColumn>(db::FilterColumn{QStringLiteral("`tekst`"), db::FieldType::Text});
+        };
+        const QString reci = QStringLiteral("reci");
+        EXPECT_EQ(idsWhere(db::filterToIndexedSql(filter, resolve), reci), idsWhere(db::filterToSql(filter, resolve), reci))
+            << filter.toStdString() << "\n" << db::filterToIndexedSql(filter, resolve).toStdString();
+    }
+};
+
+TEST_F(StoredTextOnServer, SpellingsCoverEveryEqualLetterOfCodePage1250)
+{
+    // Pairs of bytes that code page 1250 Serbian Latin holds equal, and each
+    // byte's group under the column's collation.
+    const db::ResultSet pairs = connection_.query(QStringLiteral(
+        "SELECT a.id, b.id FROM reci a JOIN reci b ON a.id < 256 AND b.id < 256 AND "
+        "CONVERT(BINARY a.tekst USING cp1250) COLLATE cp1250_croatian_ci = "
+        "CONVERT(BINARY b.tekst USING cp1250) COLLATE cp1250_croatian_ci"));
+    const db::ResultSet weights =
+        connection_.query(QStringLiteral("SELECT id, HEX(WEIGHT_STRING(tekst)) FROM reci WHERE id < 256"));
+    std::map<int, QString> latin1;
+    for (const auto& r : weights.rows)
+        latin1[r[0].toInt()] = r[1].toString();
+    ASSERT_EQ(latin1.size(), 255u);
+    ASSERT_GT(pairs.rows.size(), 255u);
+    for (const auto& r : pairs.rows) {
+        const int a = r[0].toInt();
+        const int b = r[1].toInt();
+        bool covered = false;
+        for (const char s : db::sql::storedSpellings(static_cast<unsigned char>(a)))
+            covered = covered || latin1[static_cast<unsigned char>(s)] == latin1[b];
+        EXPECT_TRUE(covered) << "byte " << a << " equals byte " << b << " as code page 1250";
+    }
+}
+
+TEST_F(StoredTextOnServer, IndexedConditionSelectsWhatTheExactOneSelects)
+{
+    QStringList values = words();
+    for (int b = 1; b < 256; ++b) {
+        const QString ch = core::fromCp1250(QByteArray(1, static_cast<char>(b)));
+        values << ch << u'k' + ch + u'o' << ch + u' ';
+    }
+    for (const QString& v : values) {
+        expectSameRows(QStringLiteral("tekst = ") + db::filterText(v));
+        expectSameRows(QStringLiteral("tekst like ") + db::filterText(v.left(3) + u'*'));
+    }
+    for (const QString& w : words()) {
+        expectSameRows(QStringLiteral("tekst = ") + db::filterText(w.left(4) + u'*'));
+        expectSameRows(QStringLiteral("tekst = ") + db::filterText(w.toUpper() + QStringLiteral("  ")));
+    }
+}
+
+TEST_F(StoredTextOnServer, OnlyRequiredComparisonsNarrowTheRows)
+{
+    const db::FilterColumnResolver resolve = [](const QString&) {
+        return std::optional<db::FilterColumn>(db::FilterColumn{QStringLiteral("`tekst`"), db::FieldType::Text});
+    };
+    struct Case {
+        const char* filter;
+        bool narrowed;
+    };
+    const Case cases[] = {
+        {"tekst = 'Čačak'", true},
+        {"tekst like 'Ša*' and not tekst = 'Šabac'", true},
+        {"tekst = 'Šabac' or tekst = 'Žitište'", false},
+        {"not (tekst = 'Šabac')", false},
+        {"tekst <> 'Šabac'", false},
+        {"tekst like '*bac'", false},
+        {"tekst > 'Š'", false},
+    };
+    for (const Case& c : cases) {
+        const QString filter = QString::fromUtf8(c.filter);
+        const QString exact = db::filterToSql(filter, resolve);
+        const QString indexed = db::filterToIndexedSql(filter, resolve);
+        EXPECT_EQ(indexed != exact, c.narrowed) << c.filter << "\n" << indexed.toStdString();
+        expectSameRows(filter);
+    }
 }
 
 } // namespace
