@@ -7,6 +7,7 @@
 
 #include "BenchDb.h"
 
+#include "edition/EditionPolicy.h"
 #include "platform/core/Version.h"
 #include "platform/db/Connection.h"
 #include "schema/Upgrade.h"
@@ -65,9 +66,10 @@ Env* env = nullptr; // made by main() before the benchmarks run
 void BM_UpgradeNothingDue(benchmark::State& state)
 {
     quint64 statements = 0;
+    const edition::Policy policy(core::Edition::ProgramBudget);
     for (auto _ : state) {
         const quint64 before = env->mysql.statementCount();
-        const bool accepted = schema::UpgradeDatabase(env->mysql, core::Edition::ProgramBudget);
+        const bool accepted = schema::UpgradeDatabase(env->mysql, policy);
         statements = env->mysql.statementCount() - before;
         if (!accepted) {
             state.SkipWithError("the upgrade refused the database");

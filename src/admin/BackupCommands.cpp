@@ -2,7 +2,7 @@
 
 #include "edition/EditionPolicy.h"
 #include "platform/db/Connection.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"

@@ -4,7 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/DatasetModel.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/ui/RecordGrid.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"

@@ -5,9 +5,10 @@
 #include "platform/core/Cp1250.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/db/Transaction.h"
 #include "platform/office/ExcelAsTable.h"
 #include "platform/office/OfficeError.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "shell/DefaultValues.h"
 #include "shell/GlavnaF.h"
 #include "shell/Numbering.h"
@@ -106,9 +107,10 @@ private:
     std::vector<std::pair<db::Dataset*, db::Dataset::Handler>> saved_;
 };
 
-/// Ends a failed import: the dataset left in insert state is cancelled, the
-/// transaction rolled back and the lists re-read without the rows that were
-/// never committed; the error is shown unless it was a silent abort.
+/// Ends a failed import, whose transaction its guard has rolled back: the
+/// dataset left in insert state is cancelled and the lists re-read without
+/// the rows that were never committed; the error is shown unless it was a
+/// silent abort.
 void abandon(shell::TPodaciF& podaci, const std::vector<db::Dataset*>& datasets, const std::exception* error)
 {
     for (db::Dataset* d : datasets)
@@ -117,10 +119,6 @@ void abandon(shell::TPodaciF& podaci, const std::vector<db::Dataset*>& datasets,
                 d->cancel();
             } catch (const std::exception&) {
             }
-    try {
-        podaci.budzet.rollback();
-    } catch (const std::exception&) {
-    }
     for (db::Dataset* d : datasets)
         try {
             podaci.RefreshKeepPosition(*d);
@@ -287,6 +285,7 @@ void PartnersImportWorkbook(shell::TPodaciF& podaci)
     const std::vector<db::Dataset*> datasets = {&employees, partners};
     QStringList errors;
     try {
+        db::Transaction unit(podaci.budzet);
         HeldCommits held(datasets);
         for (const QVariantList& row : sheet->rows) {
             const detail::SupplierRow r = detail::readSupplierRow(row);
@@ -338,7 +337,7 @@ void PartnersImportWorkbook(shell::TPodaciF& podaci)
                         + u']';
             }
         }
-        podaci.budzet.commit();
+        unit.commit();
     } catch (const db::Abort&) {
         abandon(podaci, datasets, nullptr);
         return;
@@ -366,7 +365,6 @@ void Direkcijazadirekciju1Click(shell::TPodaciF& podaci)
 
     // One script, one transaction: the workbook's partners land together.
     podaci.Uvoz.clear();
-    podaci.Uvoz.add(u"start transaction;"_s);
     bool takeOverCode = false;
     for (const QVariantList& row : sheet->rows) {
         QString code = cell(row, 0);
@@ -400,9 +398,8 @@ void Direkcijazadirekciju1Click(shell::TPodaciF& podaci)
                               .join(u',')
                         + u");"_s);
     }
-    podaci.Uvoz.add(u"commit;"_s);
     try {
-        podaci.Uvoz.execute();
+        podaci.Uvoz.executeInTransaction();
     } catch (const std::exception& e) {
         abandon(podaci, {}, &e);
         return;
@@ -488,6 +485,7 @@ void Direkcijazadirekciju21Click(shell::TPodaciF& podaci)
 
     const std::vector<db::Dataset*> datasets = {&orders};
     try {
+        db::Transaction unit(podaci.budzet);
         HeldCommits held(datasets);
         for (const QVariantList& row : sheet->rows) {
             const QString account = cell(row, 0).rightJustified(6, u'0');
@@ -514,7 +512,7 @@ void Direkcijazadirekciju21Click(shell::TPodaciF& podaci)
                       .join(u',')
                 + u")"_s);
         }
-        podaci.budzet.commit();
+        unit.commit();
     } catch (const db::Abort&) {
         abandon(podaci, datasets, nullptr);
         return;

@@ -10,7 +10,7 @@
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/FormButton.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/ui/RecordGrid.h"
 #include "schema/FirstRun.h"
 #include "shell/GlavnaF.h"

@@ -5,7 +5,7 @@
 #include "platform/db/FilterParser.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/DatasetModel.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "shell/PodaciF.h"
 #include "admin/SqlTools.h"
 #include "admin/Users.h"

@@ -4,7 +4,7 @@
 #include "platform/core/Cp1250.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "schema/UpgradeStep.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
@@ -106,17 +106,15 @@ void ScriptImport::runOn(const QString& database, const QString& text, bool drop
     uvoz.connection().ensureConnected();
     if (dropBackups) {
         schema::SchemaProbe probe(uvoz.connection());
-        uvoz.setScript(QStringList{QStringLiteral("start transaction;"), QStringLiteral("use ") + database + u';'});
+        uvoz.setScript(QStringList{QStringLiteral("use ") + database + u';'});
         if (probe.TableExists(database, QStringLiteral("konta_bck")))
             uvoz.add(QStringLiteral("drop table konta_bck;"));
         if (probe.TableExists(database, QStringLiteral("kontazatv_bck")))
             uvoz.add(QStringLiteral("drop table kontazatv_bck;"));
-        uvoz.add(QStringLiteral("commit;"));
-        uvoz.execute();
+        uvoz.executeInTransaction();
     }
-    uvoz.setScript(QStringList{QStringLiteral("start transaction;"), QStringLiteral("use ") + database + u';' + text,
-                               QStringLiteral("commit;")});
-    uvoz.execute();
+    uvoz.setScript(QStringList{QStringLiteral("use ") + database + u';' + text});
+    uvoz.executeInTransaction();
 }
 
 bool ScriptImport::run(const QString& filePath, ChartScriptKind kind)
@@ -125,27 +123,19 @@ bool ScriptImport::run(const QString& filePath, ChartScriptKind kind)
     const bool chart = kind != ChartScriptKind::Statement;
     const qsizetype skip = chart ? 0 : 3;
     db::Connection& server = podaci_.UvozMySQL.connection();
-    try {
-        say(QStringLiteral("Prazna godina ..."));
-        runOn(schema::kTemplateDatabase, readScript(filePath, skip), chart);
-        say(QStringLiteral("Prazna godina OK."));
+    say(QStringLiteral("Prazna godina ..."));
+    runOn(schema::kTemplateDatabase, readScript(filePath, skip), chart);
+    say(QStringLiteral("Prazna godina OK."));
 
-        server.ensureConnected();
-        schema::SchemaProbe probe(server);
-        const int year = podaci_.session().ActiveYear;
-        for (const schema::FirmYear& fy : probe.firmYearDatabases()) {
-            if (fy.godina != year)
-                continue;
-            say(fy.database + QStringLiteral(" ..."));
-            runOn(fy.database, readScript(filePath, skip), chart);
-            say(fy.database + QStringLiteral(" OK."));
-        }
-    } catch (...) {
-        try {
-            server.rollback();
-        } catch (...) {
-        }
-        throw;
+    server.ensureConnected();
+    schema::SchemaProbe probe(server);
+    const int year = podaci_.session().ActiveYear;
+    for (const schema::FirmYear& fy : probe.firmYearDatabases()) {
+        if (fy.godina != year)
+            continue;
+        say(fy.database + QStringLiteral(" ..."));
+        runOn(fy.database, readScript(filePath, skip), chart);
+        say(fy.database + QStringLiteral(" OK."));
     }
 
     db::Dataset* opcije = podaci_.MyOpcije;

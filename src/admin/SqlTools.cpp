@@ -7,7 +7,7 @@
 #include "platform/db/ScriptProcessor.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/DatasetModel.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/ui/RecordGrid.h"
 #include "shell/ChangeHistory.h"
 #include "shell/FilterDialogs.h"
@@ -70,19 +70,6 @@ QString ErrorClassName(const std::exception& e)
     return QStringLiteral("Error");
 }
 
-namespace {
-
-void rollbackQuietly(db::Connection& c)
-{
-    try {
-        c.rollback();
-    } catch (const db::DbError&) {
-        // a lost connection has rolled back on the server already
-    }
-}
-
-} // namespace
-
 // --- running a chosen SQL file --------------------------------------------------------------------
 
 bool RunSqlFile(const shell::Session& session, db::ScriptProcessor& processor, bool detailedError)
@@ -98,11 +85,9 @@ bool RunSqlFile(const shell::Session& session, db::ScriptProcessor& processor, b
     try {
         processor.clear();
         processor.setScript(ReadCp1250File(path));
-        processor.execute();
-        connection.commit();
+        processor.executeInTransaction();
         ok = true;
     } catch (const std::exception& e) {
-        rollbackQuietly(connection);
         ui::prompter().setBusyCursor(false);
         if (detailedError)
             ui::showMessage(ErrorClassName(e) + QStringLiteral(" error raised, with message : ") + ErrorText(e));
@@ -128,14 +113,10 @@ bool EmptyChangeNotes(const shell::Session& session, db::ScriptProcessor& proces
 {
     if (!RequireAdministrator(session))
         return false;
-    processor.clear();
-    processor.add(QStringLiteral("start transaction;"));
-    processor.add(QStringLiteral("delete from refreshtable;"));
-    processor.add(QStringLiteral("commit;"));
+    processor.setScript(QStringList{QStringLiteral("delete from refreshtable;")});
     try {
-        processor.execute();
+        processor.executeInTransaction();
     } catch (const std::exception& e) {
-        rollbackQuietly(processor.connection());
         processor.clear();
         ShowErrorBox(ErrorText(e));
         return false;

@@ -2,7 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/ui/DatasetModel.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/ui/RecordGrid.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
@@ -96,7 +96,7 @@ void InstallUsersAndRightsCommands(shell::TPodaciF& podaci, shell::TGlavnaF& win
     shell::TGlavnaF* w = &window;
     // The users page of the code-list editor is the users administration;
     // its buttons open the prohibitions editor and the password dialog.
-    codelists::editorServices().showProhibitions = [](shell::TPodaciF& podaci) { ShowProhibitions(podaci); };
+    codelists::editorServices().showProhibitions = [](shell::TPodaciF& dataModule) { ShowProhibitions(dataModule); };
     codelists::editorServices().passwordDialog = [](const QString& userName) -> std::optional<codelists::PasswordChange> {
         TPromSifreF dialog;
         dialog.Edit1->setText(userName);

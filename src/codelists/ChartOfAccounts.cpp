@@ -5,7 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/FilterParser.h"
 #include "platform/db/SqlLiteral.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/Numbering.h"
 #include "shell/PodaciF.h"

@@ -3,7 +3,7 @@
 #include "codelists/Univer2F.h"
 
 #include "platform/db/Dataset.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "shell/PodaciF.h"
 
 #include <memory>

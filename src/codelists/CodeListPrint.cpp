@@ -4,7 +4,7 @@
 #include "platform/report/ReportDataSource.h"
 #include "platform/report/ReportLayoutEngine.h"
 #include "platform/report/ValueFormat.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "shell/PodaciF.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
 
@@ -190,11 +190,9 @@ void beforeDelete(shell::TPodaciF& podaci, const CodeListDef& def, db::Dataset& 
     // The rates of a currency or of a kind of rate go with it.
     if (def.name == u"MyValute"_s || def.name == u"MyVrsKurs"_s) {
         const QString column = def.name == u"MyValute"_s ? u"SifraValute"_s : u"SifraKursa"_s;
-        podaci.Uvoz.setScript(QStringList{u"start transaction;"_s,
-                                          u"delete from sifrarnicistalni where "_s + column + u'='
-                                              + db::sql::text(codeOf(ds)) + u';',
-                                          u"commit;"_s});
-        podaci.Uvoz.execute();
+        podaci.Uvoz.setScript(QStringList{u"delete from sifrarnicistalni where "_s + column + u'='
+                                          + db::sql::text(codeOf(ds)) + u';'});
+        podaci.Uvoz.executeInTransaction();
     }
 }
 

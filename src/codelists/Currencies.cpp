@@ -4,7 +4,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/FilterParser.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
 #include "shell/PostWithRecovery.h"

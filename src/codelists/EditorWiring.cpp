@@ -12,7 +12,7 @@
 #include "platform/report/ReportDataSource.h"
 #include "platform/report/ReportLayoutEngine.h"
 #include "platform/ui/DbLineEdit.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "shell/FilterDialogs.h"
 #include "shell/PodaciF.h"
 #include "shell/Settings.h"

@@ -6,7 +6,7 @@
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/FormButton.h"
 #include "platform/ui/GuardedCommand.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/ui/RecordGrid.h"
 #include "shell/PodaciF.h"
 

@@ -7,7 +7,7 @@
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportDataSource.h"
 #include "platform/report/ReportLayoutEngine.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "shell/PodaciF.h"
 
 #include <QDateTime>

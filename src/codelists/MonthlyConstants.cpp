@@ -9,7 +9,7 @@
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/FormButton.h"
 #include "platform/ui/GuardedCommand.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/ui/RecordGrid.h"
 #include "shell/GlavnaF.h"
 #include "shell/MessageCatalogue.h"
@@ -145,18 +145,11 @@ bool CopyPreviousMonth(shell::TPodaciF& podaci, int month)
         return false;
     }
     podaci.Uvoz.clear();
-    podaci.Uvoz.add(u"start transaction;"_s);
     podaci.Uvoz.add(u"delete from sifrarnici"_s + rowsOf + db::sql::integer(month) + u';');
     podaci.Uvoz.add(u"insert into sifrarnici(sifrarnik,konstante,mesec,"_s + kCopiedColumns + u')');
     podaci.Uvoz.add(u"select sifrarnik,konstante,mesec+1,"_s + kCopiedColumns + u" from sifrarnici"_s + rowsOf
                     + previous + u';');
-    podaci.Uvoz.add(u"commit;"_s);
-    try {
-        podaci.Uvoz.execute();
-    } catch (...) {
-        podaci.budzet.rollback();
-        throw;
-    }
+    podaci.Uvoz.executeInTransaction();
     return true;
 }
 

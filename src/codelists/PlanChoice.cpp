@@ -3,7 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "shell/GlavnaF.h"
 #include "shell/ModuleChoice.h"
 #include "shell/PodaciF.h"

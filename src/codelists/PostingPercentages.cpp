@@ -1,7 +1,7 @@
 #include "codelists/PostingPercentages.h"
 
 #include "platform/ui/FormButton.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 
 #include <QApplication>
 #include <QFocusEvent>

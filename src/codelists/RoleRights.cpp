@@ -3,6 +3,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/db/Transaction.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/PasswordHash.h"
 #include "shell/PodaciF.h"
@@ -30,13 +31,11 @@ void removeProhibitions(shell::TPodaciF& podaci, qint64 userRecord)
     db::Connection& konfig = podaci.konfig;
     try {
         konfig.setAutoCommit(false);
+        db::Transaction unit(konfig);
         konfig.exec(u"delete from korisnici1 where recgla="_s + db::sql::integer(userRecord));
-        konfig.commit();
+        unit.commit();
     } catch (const db::DbError&) {
-        try {
-            konfig.rollback();
-        } catch (const db::DbError&) {
-        }
+        // The guard has rolled the delete back.
     }
     // The delete leaves no change note, so a refresh that waits for one
     // would keep showing the deleted rows: read them again outright.

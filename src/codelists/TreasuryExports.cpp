@@ -8,7 +8,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/GuardedCommand.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "shell/GlavnaF.h"
 #include "shell/PaymentReferences.h"
 #include "shell/PodaciF.h"

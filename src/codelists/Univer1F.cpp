@@ -11,7 +11,7 @@
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/FormButton.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/ui/RecordGrid.h"
 #include "shell/ColumnFilter.h"
 #include "shell/GlavnaF.h"
@@ -1056,7 +1056,7 @@ void TUniver1F::applyFilter(db::Dataset& ds, const QString& filter)
         if (ds.active())
             ds.first();
     } catch (const std::exception& e) {
-        // The list keeps its rows; the error is shown as the platform did.
+        // The list keeps its rows; the error text is shown in a plain message box.
         ui::showMessage(QString::fromUtf8(e.what()));
     }
     if (table)

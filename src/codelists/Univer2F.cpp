@@ -11,7 +11,7 @@
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/FormButton.h"
 #include "platform/ui/GuardedCommand.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/ui/RecordGrid.h"
 #include "shell/GlavnaF.h"
 #include "shell/MessageCatalogue.h"
@@ -120,7 +120,7 @@ const Univer2List* FindUniver2List(const QString& caption)
     return nullptr;
 }
 
-QString SearchFilter(const QString& base, const QString& field, const QString& typed)
+QString SearchBoxFilter(const QString& base, const QString& field, const QString& typed)
 {
     if (typed.isEmpty())
         return base;
@@ -789,12 +789,12 @@ void TUniver2F::Edit2Change()
     QString filter;
     if (c == kIndirect || !base.isEmpty()) {
         target = master_;
-        filter = SearchFilter(base, ComboBox2->currentText(), typed);
+        filter = SearchBoxFilter(base, ComboBox2->currentText(), typed);
     } else if (c == kPairing || c == kEconomicSub) {
         // The master of these lists is the chart of accounts, analytic accounts only.
         target = podaci_.dataset(u"MyKonta"_s);
         filter = typed.isEmpty() ? u" tipKonta='analiticki'"_s
-                                 : SearchFilter(u" (tipKonta='analiticki')"_s, ComboBox1->currentText(), typed);
+                                 : SearchBoxFilter(u" (tipKonta='analiticki')"_s, ComboBox1->currentText(), typed);
     }
     if (!target)
         return;
@@ -821,12 +821,12 @@ void TUniver2F::Edit1Change()
         const QString base = c == kActivities ? u"(sifrarnik='PA')"_s
                              : c == kProjects ? u"(sifrarnik='Sifre projekta')"_s
                                               : u"(sifrarnik='Funkcionalne klasifikacije')"_s;
-        filter = SearchFilter(base, ComboBox2->currentText(), typed);
+        filter = SearchBoxFilter(base, ComboBox2->currentText(), typed);
     } else if (c == kIndirect || c == kPairing || c == kRevenue) {
         // The list's own filter ("Vrsta='2'") stays: pairs and revenue
         // accounts share one table.
         const QString own = detailOwnFilter_.isEmpty() ? QString() : u'(' + detailOwnFilter_ + u')';
-        filter = SearchFilter(own, ComboBox1->currentText(), typed);
+        filter = SearchBoxFilter(own, ComboBox1->currentText(), typed);
     } else {
         return;
     }

@@ -60,7 +60,7 @@ const std::vector<Univer2List>& Univer2Lists();
 /// (without a base: " (" + field + " like '" + text + "*')"). The text goes
 /// in as a literal of the filter syntax, so a quote typed by the user stays
 /// part of the text.
-QString SearchFilter(const QString& base, const QString& field, const QString& text);
+QString SearchBoxFilter(const QString& base, const QString& field, const QString& text);
 
 /// What the code-list print form shows for the editor's list (F10): the
 /// master label, the master's field, the detail's two fields and the title;

@@ -493,7 +493,12 @@ Policy::Policy(core::Edition edition) : edition_(edition)
 
 QString Policy::programVersion() const
 {
-    return isProgramBudget() ? core::FileVersionText() : QStringLiteral("2.6.8.1");
+    return isProgramBudget() ? core::FileVersionText() : sharedVersion();
+}
+
+QString Policy::sharedVersion()
+{
+    return QStringLiteral("2.6.8.1");
 }
 
 QString Policy::versionSuffix() const

@@ -59,6 +59,10 @@ public:
     /// The program version the upgrade compares with the database
     /// ("2.8.1.6" for the program-budget edition, "2.6.8.1" for the standard one).
     QString programVersion() const;
+    /// The last version both editions share, the standard edition's program
+    /// version ("2.6.8.1"): the program-budget edition brings its own
+    /// counters in at it, and the standard edition runs no step above it.
+    static QString sharedVersion();
     /// The splash's version label, copied into the session's VersionText:
     /// "verzija: 2.8.1.6", or for the standard edition "verzija: 2.6.8.1" and
     /// the edition suffix.

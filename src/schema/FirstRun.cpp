@@ -4,7 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ScriptProcessor.h"
 #include "platform/db/SqlLiteral.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 
 #include <QCoreApplication>
 #include <QDate>

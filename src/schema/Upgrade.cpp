@@ -1,9 +1,10 @@
 #include "schema/Upgrade.h"
 
+#include "edition/EditionPolicy.h"
 #include "platform/core/Version.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 
 #include <algorithm>
 
@@ -11,7 +12,6 @@ namespace schema {
 
 namespace {
 
-constexpr int kLastStandardThreshold = 2681;
 constexpr int kStandardOwnThreshold = 2651;
 constexpr int kFirstThresholdUnderBusyCursor = 2360;
 
@@ -71,28 +71,30 @@ bool isUse(const QString& statement, QString* database)
     return true;
 }
 
+int sharedVersion()
+{
+    return core::VersionNumber(edition::Policy::sharedVersion());
+}
+
+/// The introduction of the program-budget counters, a script of that edition.
 std::optional<ScriptFailure> introduce(db::Connection& mysql, SchemaProbe& probe)
 {
-    StepScript script(probe, kLastStandardThreshold, core::Edition::ProgramBudget);
+    StepScript script(probe, sharedVersion(), edition::Policy(core::Edition::ProgramBudget));
     BuildProgramBudgetIntroduction(script);
     return RunUpgradeScript(mysql, script.statements());
 }
 
 } // namespace
 
-QString ProgramVersionText(core::Edition edition)
-{
-    return edition == core::Edition::Standard ? kStandardEditionVersionText : core::FileVersionText();
-}
-
-std::vector<Step> EditionSteps(core::Edition edition)
+std::vector<Step> EditionSteps(const edition::Policy& policy)
 {
     const std::vector<Step>& all = AllSteps();
-    if (edition == core::Edition::ProgramBudget)
+    if (policy.isProgramBudget())
         return all;
+    const int last = core::VersionNumber(policy.programVersion());
     std::vector<Step> steps;
     for (const Step& s : all)
-        if (s.threshold <= kLastStandardThreshold && s.threshold != kStandardOwnThreshold)
+        if (s.threshold <= last && s.threshold != kStandardOwnThreshold)
             steps.push_back(s);
     // 2.6.5.1 exists only in the standard edition and only records its version.
     steps.push_back({kStandardOwnThreshold, nullptr});
@@ -100,12 +102,10 @@ std::vector<Step> EditionSteps(core::Edition edition)
     return steps;
 }
 
-int DatabaseVersion(db::Connection& mysql, core::Edition edition)
+int DatabaseVersion(db::Connection& mysql, const edition::Policy& policy)
 {
-    const QString sql = edition == core::Edition::Standard
-        ? QStringLiteral("select verzija1,verzija2,verzija3,verzija4 from konfiguracija.opcije")
-        : QStringLiteral("select pb_ver1,pb_ver2,pb_ver3,pb_ver4 from konfiguracija.opcije");
-    const db::ResultSet rs = mysql.query(sql);
+    const db::ResultSet rs = mysql.query(QStringLiteral("select ") + policy.versionColumns().join(u',')
+                                         + QStringLiteral(" from ") + kCatalogDatabase + QStringLiteral(".opcije"));
     if (rs.rows.empty())
         return 0;
     const auto& row = rs.rows.front();
@@ -183,11 +183,10 @@ void BuildProgramBudgetIntroduction(StepScript& script)
     // without `pb_ver1`, and the next start runs the introduction again
     // instead of reading an empty counter as version 0.
     QStringList closing;
-    for (const char* column : {"pb_ver1", "pb_ver2", "pb_ver3", "pb_ver4"})
-        if (!script.probe().ColumnExists(QStringLiteral("konfiguracija.opcije"), QLatin1String(column)))
-            closing.append(QStringLiteral("alter table opcije add column ") + QLatin1String(column)
-                           + QStringLiteral(" int(11)"));
-    closing.append(QStringLiteral("update opcije set pb_ver1=2,pb_ver2=6,pb_ver3=8,pb_ver4=1"));
+    for (const QString& column : script.versionColumns())
+        if (!script.probe().ColumnExists(QStringLiteral("konfiguracija.opcije"), column))
+            closing.append(QStringLiteral("alter table opcije add column ") + column + QStringLiteral(" int(11)"));
+    closing.append(StepScript::counterStatement(script.versionColumns(), sharedVersion()));
     script.setClosingStatements(closing);
 }
 
@@ -227,12 +226,13 @@ QString StepFailedMessage(int version, const ScriptFailure& failure)
         + kPrecheckFailedMessage;
 }
 
-bool UpgradeDatabase(db::Connection& mysql, core::Edition edition)
+bool UpgradeDatabase(db::Connection& mysql, const edition::Policy& policy)
 {
-    return UpgradeDatabase(mysql, edition, core::VersionNumber(ProgramVersionText(edition)), EditionSteps(edition));
+    return UpgradeDatabase(mysql, policy, core::VersionNumber(policy.programVersion()), EditionSteps(policy));
 }
 
-bool UpgradeDatabase(db::Connection& mysql, core::Edition edition, int programVersion, const std::vector<Step>& steps)
+bool UpgradeDatabase(db::Connection& mysql, const edition::Policy& policy, int programVersion,
+                     const std::vector<Step>& steps)
 {
     if (!hasCatalogue(mysql))
         return true;
@@ -253,16 +253,16 @@ bool UpgradeDatabase(db::Connection& mysql, core::Edition edition, int programVe
     } endReads{mysql};
 
     SchemaProbe probe(mysql);
-    if (edition == core::Edition::ProgramBudget
-        && !probe.ColumnExists(QStringLiteral("konfiguracija.opcije"), QStringLiteral("pb_ver1"))) {
+    if (policy.isProgramBudget()
+        && !probe.ColumnExists(QStringLiteral("konfiguracija.opcije"), policy.versionColumns().front())) {
         if (const std::optional<ScriptFailure> failure = introduce(mysql, probe)) {
-            ui::showMessage(StepFailedMessage(kLastStandardThreshold, *failure));
+            ui::showMessage(StepFailedMessage(sharedVersion(), *failure));
             return true;
         }
     }
 
     // Read once: every step above this version runs in this pass.
-    const int databaseVersion = DatabaseVersion(mysql, edition);
+    const int databaseVersion = DatabaseVersion(mysql, policy);
     if (programVersion < databaseVersion) {
         ui::showMessage(kProgramOlderMessage + QString::number(databaseVersion));
         return false;
@@ -280,7 +280,7 @@ bool UpgradeDatabase(db::Connection& mysql, core::Edition edition, int programVe
             std::optional<ui::BusyCursor> busy;
             if (step.threshold >= kFirstThresholdUnderBusyCursor)
                 busy.emplace();
-            StepScript script(probe, step.threshold, edition);
+            StepScript script(probe, step.threshold, policy);
             if (step.build)
                 step.build(script);
             failure = RunUpgradeScript(mysql, script.statements());

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/core/Edition.h"
 #include "schema/UpgradeStep.h"
 
 #include <QString>
@@ -13,6 +12,10 @@ namespace db {
 class Connection;
 } // namespace db
 
+namespace edition {
+class Policy;
+} // namespace edition
+
 namespace schema {
 
 /// The message of a program older than its database; the database version
@@ -24,24 +27,16 @@ inline const QString kProgramOlderMessage =
 inline const QString kPrecheckFailedMessage = QStringLiteral(
     "Postoji neki problem u ažuriranju baze podataka, obratite se službi za podršku.\r\nOperacija otkazana.");
 
-/// The standard edition's own program version; it runs no step above it.
-inline const QString kStandardEditionVersionText = QStringLiteral("2.6.8.1");
-
-/// The program version an edition compares with its database: the file
-/// version (core::FileVersionText) in the program-budget edition, 2.6.8.1
-/// in the standard edition.
-QString ProgramVersionText(core::Edition edition);
-
 /// The steps an edition runs, ascending: the program-budget edition every
-/// step of AllSteps(); the standard edition those up to 2.6.8.1 and its own
-/// step 2.6.5.1, which only records its version.
-std::vector<Step> EditionSteps(core::Edition edition);
+/// step of AllSteps(); the standard edition those up to its program version
+/// (2.6.8.1) and its own step 2.6.5.1, which only records its version.
+std::vector<Step> EditionSteps(const edition::Policy& policy);
 
-/// The database version of an edition from the catalogue's options row:
-/// `pb_ver1` to `pb_ver4` (program-budget) or `verzija1` to `verzija4`
-/// (standard), as a·1000 + b·100 + c·10 + d; an empty value or a missing
+/// The database version of an edition from the catalogue's options row, read
+/// from the policy's version columns (`pb_ver1` to `pb_ver4` or `Verzija1`
+/// to `Verzija4`), as a·1000 + b·100 + c·10 + d; an empty value or a missing
 /// row reads as 0. Throws db::DbError.
-int DatabaseVersion(db::Connection& mysql, core::Edition edition);
+int DatabaseVersion(db::Connection& mysql, const edition::Policy& policy);
 
 /// The checks before the first six steps: true lets the step run. A check
 /// stops at the first column it misses. Throws db::DbError when a listed
@@ -55,9 +50,10 @@ bool UpgradePrecheck2360(SchemaProbe& probe);
 
 /// Writes the introduction of the program-budget schema into `script`:
 /// `pb_sifarnik` and the program-budget columns of the year databases, each
-/// where missing, then, last, the counter `pb_ver1` to `pb_ver4` (the
-/// columns that are missing) set to 2.6.8.1. `verzija1` to `verzija4` keep
-/// their value.
+/// where missing, then, last, the program-budget counter `pb_ver1` to
+/// `pb_ver4` (the columns that are missing) set to the version both editions
+/// share (2.6.8.1). `Verzija1` to `Verzija4` keep their value. `script` is a
+/// script of the program-budget edition.
 void BuildProgramBudgetIntroduction(StepScript& script);
 
 /// Builds and runs the introduction on `mysql`; true when its script ran to
@@ -104,9 +100,10 @@ QString StepFailedMessage(int version, const ScriptFailure& failure);
 /// Errors: a test or query that fails while a step is being built (a
 /// firm-year database listed in the catalogue that the server lacks) throws
 /// db::DbError to the caller, as does reading the version.
-bool UpgradeDatabase(db::Connection& mysql, core::Edition edition);
+bool UpgradeDatabase(db::Connection& mysql, const edition::Policy& policy);
 
 /// The same with the program version and the steps given (tests).
-bool UpgradeDatabase(db::Connection& mysql, core::Edition edition, int programVersion, const std::vector<Step>& steps);
+bool UpgradeDatabase(db::Connection& mysql, const edition::Policy& policy, int programVersion,
+                     const std::vector<Step>& steps);
 
 } // namespace schema

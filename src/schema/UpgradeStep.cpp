@@ -1,5 +1,7 @@
 #include "schema/UpgradeStep.h"
 
+#include "edition/EditionPolicy.h"
+#include "platform/core/Version.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
@@ -65,6 +67,16 @@ std::optional<qint64> wholeNumber(const QVariant& value)
     if (!ok)
         return std::nullopt;
     return n;
+}
+
+/// "c1=a,c2=b,c3=c,c4=d" for the digits of `version` (2681: a=2 ... d=1).
+QString counterAssignments(const QStringList& columns, int version)
+{
+    const int digits[4] = {version / 1000, version / 100 % 10, version / 10 % 10, version % 10};
+    QStringList parts;
+    for (int i = 0; i < 4 && i < columns.size(); ++i)
+        parts.append(columns[i] + u'=' + QString::number(digits[i]));
+    return parts.join(u',');
 }
 
 } // namespace
@@ -228,10 +240,12 @@ void YearScript::exec(const QString& statement)
 
 // --- StepScript ---------------------------------------------------------------
 
-StepScript::StepScript(SchemaProbe& probe, int threshold, core::Edition edition)
+StepScript::StepScript(SchemaProbe& probe, int threshold, const edition::Policy& policy)
     : probe_(&probe)
     , threshold_(threshold)
-    , edition_(edition)
+    , ownCounters_(policy.versionColumns())
+    , sharedCounters_(policy.isProgramBudget() ? policy.otherVersionColumns() : QStringList())
+    , sharedVersion_(core::VersionNumber(edition::Policy::sharedVersion()))
 {
 }
 
@@ -270,25 +284,16 @@ void StepScript::setClosingStatements(const QStringList& statements)
     closing_ = statements;
 }
 
+QString StepScript::counterStatement(const QStringList& columns, int version)
+{
+    return QStringLiteral("update opcije set ") + counterAssignments(columns, version);
+}
+
 QString StepScript::versionStatement() const
 {
-    const int t = threshold_;
-    const QString digits[4] = {QString::number(t / 1000), QString::number(t / 100 % 10), QString::number(t / 10 % 10),
-                               QString::number(t % 10)};
-    auto counter = [&](const char* prefix) {
-        QStringList parts;
-        for (int i = 0; i < 4; ++i)
-            parts.append(QLatin1String(prefix) + QString::number(i + 1) + u'=' + digits[i]);
-        return parts.join(u',');
-    };
-    constexpr int kLastStandardVersion = 2681;
-    QString assignments;
-    if (edition_ == core::Edition::Standard)
-        assignments = counter("verzija");
-    else if (t <= kLastStandardVersion)
-        assignments = counter("verzija") + u',' + counter("pb_ver");
-    else
-        assignments = counter("pb_ver");
+    QString assignments = counterAssignments(ownCounters_, threshold_);
+    if (!sharedCounters_.isEmpty() && threshold_ <= sharedVersion_)
+        assignments = counterAssignments(sharedCounters_, threshold_) + u',' + assignments;
     return QStringLiteral("update opcije set ") + assignments;
 }
 

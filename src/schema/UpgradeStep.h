@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/core/Edition.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,6 +14,10 @@ namespace db {
 class Connection;
 struct ResultSet;
 } // namespace db
+
+namespace edition {
+class Policy;
+} // namespace edition
 
 namespace schema {
 
@@ -135,17 +138,18 @@ private:
 /// for `praznagodina` and every firm-year database, then the version
 /// statement.
 ///
-/// Which counter the version statement writes: steps up to 2.6.8.1 write
-/// `verzija1` to `verzija4`; in the program-budget edition they write
-/// `pb_ver1` to `pb_ver4` as well, because that edition compares only those
-/// and a start that stops at such a step must resume there. From 2.6.8.2 on
-/// the steps write `pb_ver1` to `pb_ver4` only.
+/// Which counters the version statement writes comes from the edition's
+/// policy: the standard edition writes its own (`Verzija1` to `Verzija4`).
+/// The program-budget edition writes the standard counters and its own
+/// (`pb_ver1` to `pb_ver4`) for the steps up to the version both editions
+/// share (2.6.8.1), because it compares only its own and a start that stops
+/// at such a step must resume there; above it, its own only.
 class StepScript {
 public:
-    StepScript(SchemaProbe& probe, int threshold, core::Edition edition);
+    /// Keeps what it needs of `policy`, which may be a temporary.
+    StepScript(SchemaProbe& probe, int threshold, const edition::Policy& policy);
 
     int threshold() const { return threshold_; }
-    core::Edition edition() const { return edition_; }
     SchemaProbe& probe() const { return *probe_; }
 
     /// A statement on the catalogue `konfiguracija`.
@@ -176,6 +180,11 @@ public:
     /// The version statement of this step, e.g.
     /// "update opcije set pb_ver1=2,pb_ver2=6,pb_ver3=8,pb_ver4=2".
     QString versionStatement() const;
+    /// "update opcije set " and the four digits of `version` given to
+    /// `columns` (one column per digit).
+    static QString counterStatement(const QStringList& columns, int version);
+    /// This edition's four counter columns.
+    const QStringList& versionColumns() const { return ownCounters_; }
 
     /// What the step adds (for building databases at older versions in
     /// tests, and for checking a fresh schema against the steps): each table
@@ -187,7 +196,11 @@ public:
 private:
     SchemaProbe* probe_;
     int threshold_;
-    core::Edition edition_;
+    QStringList ownCounters_;
+    /// The standard counters the program-budget edition writes as well up
+    /// to sharedVersion_; empty in the standard edition.
+    QStringList sharedCounters_;
+    int sharedVersion_;
     QStringList catalog_;
     QStringList year_;
     std::optional<QStringList> closing_;

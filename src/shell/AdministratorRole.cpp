@@ -1,6 +1,6 @@
 #include "shell/AdministratorRole.h"
 
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "shell/Session.h"
 
 namespace shell {

@@ -4,7 +4,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/RecordGrid.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/FilterParser.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "shell/FilterDialogs.h"
 
 namespace shell {

@@ -5,7 +5,7 @@
 #include "platform/db/FilterParser.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/DbLineEdit.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 

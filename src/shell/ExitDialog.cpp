@@ -1,6 +1,6 @@
 #include "shell/ExitDialog.h"
 
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -11,7 +11,7 @@ namespace shell {
 /// The exit dialog `TIzlazF` ("Brenvik-1"): "Povratak u program" closes it
 /// with Cancel, "Povratak na identifikaciju" runs the login again and closes
 /// it with No, "Izlaz iz programa" (default, focused) closes it with Yes.
-/// The results are the platform's modal results (ui::Button values).
+/// The results are ui::Button values (Yes 6, No 7, Cancel 2).
 class TIzlazF : public QDialog {
     Q_OBJECT
 public:

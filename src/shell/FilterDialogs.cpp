@@ -1,7 +1,7 @@
 #include "shell/FilterDialogs.h"
 
 #include "platform/db/Dataset.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 
 #include <QCheckBox>
 #include <QComboBox>

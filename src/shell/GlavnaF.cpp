@@ -6,7 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/GuardedCommand.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "shell/ChangeHistory.h"
 #include "shell/DefaultValues.h"
 #include "shell/ExitDialog.h"

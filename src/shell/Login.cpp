@@ -2,7 +2,7 @@
 
 #include "edition/EditionPolicy.h"
 #include "platform/db/Dataset.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "shell/PasswordHash.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
@@ -81,7 +81,7 @@ Login::Result Login::run(int userRecord, const QString& typed, int depth)
     // 2. request prefix
     const QString brZaht = str(users, "BrZaht");
     if (option(podaci_, "prefiks") != 0) {
-        // A cancelled input box answers its default, as the platform's did.
+        // A cancelled input box answers its default.
         const QString answer = ui::prompter()
                                    .input(QStringLiteral("Izbor prefiksa zahteva"),
                                           QStringLiteral("Upisite željeni prefiks kod generisanja novog zahteva "

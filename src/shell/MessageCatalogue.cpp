@@ -1,6 +1,6 @@
 #include "shell/MessageCatalogue.h"
 
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 
 namespace shell {
 

@@ -4,7 +4,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "shell/FilterDialogs.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"

@@ -100,7 +100,7 @@ void LookupCodeListName(db::Connection& budzet, const db::Field& tableNameField,
                         db::Field& nameField, db::Field& codeAndNameField, const db::Field& codeField);
 
 /// The path with the platform's folder separator appended unless it already
-/// ends with one ("" gives the separator alone, as the platform did).
+/// ends with one ("" gives the separator alone).
 QString AddTrailingBackslash(const QString& path);
 
 /// The temporary folder, ending with the folder separator as the system

@@ -1,6 +1,6 @@
 #include "shell/PaymentReferences.h"
 
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 
 #include <QLineEdit>
 #include <QPalette>

@@ -1,7 +1,7 @@
 #include "shell/PodaciF.h"
 
 #include "platform/db/DbError.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
 

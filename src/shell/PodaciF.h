@@ -165,9 +165,9 @@ public:
     // re-reads its dataset when the newest change note is later than the
     // user's newest refresh note and is not the user's own.
     //
-    // Notes are written through UvozKonfig, each as "start transaction;",
-    // the insert, "commit;": writing a note commits whatever else konfig
-    // held. Every value goes into the statement as an escaped literal, so
+    // Notes are written through UvozKonfig, each insert in a transaction of
+    // its own: writing a note commits whatever else konfig held (beginning a
+    // transaction settles the open one). Every value goes into the statement as an escaped literal, so
     // names, filters and user names are stored exactly as they are.
 
     /// Writes a note for a table dataset: its table, component name, filter,

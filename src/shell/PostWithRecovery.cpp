@@ -2,7 +2,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "shell/MessageCatalogue.h"
 
 namespace shell {

@@ -6,7 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
 #include "platform/db/SqlLiteral.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/Session.h"
 #include "shell/Transliteration.h"

@@ -6,7 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
 #include "platform/db/SqlLiteral.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "shell/Session.h"
 
 namespace shell {
@@ -68,13 +68,11 @@ void TPodaciF::writeNote(db::Dataset& dataset, const QString& tableName, int kin
         + db::sql::text(noteCode(dataset)) + u',' + db::sql::integer(noteRecord(dataset)) + u','
         + db::sql::text(opis) + u',' + db::sql::integer(curUser) + QStringLiteral(");");
     UvozKonfig.setScript(QStringList{
-        QStringLiteral("start transaction;"),
         QStringLiteral("insert into refreshTable(tableName, tableOpis, filter, userSifra,user,  vreme, vrsta,tip, "
                        "sifra, rec, opis, curUser)"),
         values,
-        QStringLiteral("commit;"),
     });
-    UvozKonfig.execute();
+    UvozKonfig.executeInTransaction();
 }
 
 void TPodaciF::WriteRefreshNote(db::Dataset& dataset, int kind, const QString& tip, const QString& opis,
@@ -166,12 +164,10 @@ void TPodaciF::RefreshKeepPosition(db::Dataset& dataset)
 void TPodaciF::ClearRefreshNotes()
 {
     UvozKonfig.setScript(QStringList{
-        QStringLiteral("start transaction;"),
         QStringLiteral("delete from refreshTable where (usersifra=") + db::sql::text(userSifra())
             + QStringLiteral(" or usersifra=") + db::sql::text(QStringLiteral("0")) + QStringLiteral(") and vrsta=2;"),
-        QStringLiteral("commit;"),
     });
-    UvozKonfig.execute();
+    UvozKonfig.executeInTransaction();
 }
 
 // --- commit convention ---------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include "edition/EditionPolicy.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "schema/FirstRun.h"
 #include "schema/Upgrade.h"
 #include "shell/PodaciF.h"
@@ -14,7 +14,7 @@ namespace shell {
 
 bool UpgradeDatabaseHook(TPodaciF& podaci, const edition::Policy& policy)
 {
-    return schema::UpgradeDatabase(podaci.MySql, policy.edition());
+    return schema::UpgradeDatabase(podaci.MySql, policy);
 }
 
 void FirstRunHook(TPodaciF& podaci, const QString& scriptPath)

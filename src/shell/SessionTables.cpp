@@ -111,12 +111,10 @@ void TPodaciF::createSessionTables()
     MyAktFirma->beforeDelete = [this](db::Dataset& d) {
         // The firm's years go first.
         UvozKonfig.setScript(QStringList{
-            QStringLiteral("start transaction;"),
             QStringLiteral("Delete from godine where (Rec_Fir=") + db::sql::integer(d.field(QStringLiteral("Record")).asInteger())
                 + QStringLiteral(");"),
-            QStringLiteral("commit;"),
         });
-        UvozKonfig.execute();
+        UvozKonfig.executeInTransaction();
     };
     MyAktFirma->afterDelete = [this](db::Dataset& d) { ConventionAfterDelete(d); };
 
@@ -168,9 +166,8 @@ void TPodaciF::createSessionTables()
             const QStringList inserts
                 = DefaultProhibitionStatements(str(d, "Rola"), d.field(QStringLiteral("Record")).asInteger());
             if (!inserts.isEmpty()) {
-                UvozKonfig.setScript(QStringList{QStringLiteral("start transaction;")} + inserts
-                                     + QStringList{QStringLiteral("commit;")});
-                UvozKonfig.execute();
+                UvozKonfig.setScript(inserts);
+                UvozKonfig.executeInTransaction();
             }
             RefreshIfChanged(*MyPPris);
         }
@@ -183,12 +180,10 @@ void TPodaciF::createSessionTables()
     MyKorisnici->beforeDelete = [this](db::Dataset& d) {
         // The user's prohibitions go first.
         UvozKonfig.setScript(QStringList{
-            QStringLiteral("start transaction;"),
             QStringLiteral("delete from korisnici1 where recgla=") + db::sql::integer(d.field(QStringLiteral("Record")).asInteger())
                 + u';',
-            QStringLiteral("commit;"),
         });
-        UvozKonfig.execute();
+        UvozKonfig.executeInTransaction();
         RefreshIfChanged(*MyPPris);
     };
     MyKorisnici->afterDelete = [this](db::Dataset& d) { ConventionAfterDelete(d); };

@@ -1,7 +1,7 @@
 #include "shell/SkraceniceF.h"
 
 #include "platform/ui/CenterOnScreen.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "shell/SortOrder.h"
 
 #include "platform/db/Dataset.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "shell/FilterDialogs.h"
 #include "shell/PodaciF.h"
 #include "shell/Settings.h"

@@ -7,7 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/FormButton.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/ui/QtPrompter.h"
 #include "platform/ui/RecordGrid.h"
 #include "shell/FilterDialogs.h"

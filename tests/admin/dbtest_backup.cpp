@@ -6,7 +6,7 @@
 #include "platform/core/Cp1250.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ScriptProcessor.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "admin/Backup.h"
 #include "admin/BackupF.h"
 #include "admin/Restore.h"

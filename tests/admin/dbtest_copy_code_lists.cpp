@@ -4,7 +4,7 @@
 
 #include "../shell/dbtest_podaci_fixture.h"
 
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "admin/CopyCodeLists.h"
 #include "testutil/WidgetApp.h"
 

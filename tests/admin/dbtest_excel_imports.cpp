@@ -8,7 +8,7 @@
 #include "platform/core/Cp1250.h"
 #include "platform/office/ExcelAsTable.h"
 #include "platform/office/XlsxWriter.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "shell/GlavnaF.h"
 #include "shell/PaymentReferences.h"
 #include "admin/Commands.h"

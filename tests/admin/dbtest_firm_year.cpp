@@ -11,7 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/DbLineEdit.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "shell/MessageCatalogue.h"
 #include "admin/FirmYear.h"
 #include "admin/FirmYearF.h"

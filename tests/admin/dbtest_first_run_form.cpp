@@ -5,7 +5,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "schema/FirstRun.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"

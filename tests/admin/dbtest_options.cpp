@@ -8,7 +8,7 @@
 #include "edition/EditionPolicy.h"
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbLineEdit.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "shell/GlavnaF.h"
 #include "admin/Commands.h"
 #include "admin/FirmYearF.h"

@@ -5,7 +5,7 @@
 #include "../shell/dbtest_podaci_fixture.h"
 
 #include "platform/core/Cp1250.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "admin/Repairs.h"
 #include "admin/SqlTools.h"
 

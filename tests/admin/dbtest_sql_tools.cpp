@@ -4,7 +4,7 @@
 #include "../shell/dbtest_podaci_fixture.h"
 
 #include "platform/core/Cp1250.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "shell/FilterDialogs.h"
 #include "admin/SqlTools.h"
 #include "testutil/WidgetApp.h"

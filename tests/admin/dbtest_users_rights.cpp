@@ -8,7 +8,7 @@
 #include "edition/EditionPolicy.h"
 #include "platform/core/Cp1250.h"
 #include "platform/ui/DatasetModel.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "shell/GlavnaF.h"
 #include "admin/Commands.h"
 #include "admin/Rights.h"

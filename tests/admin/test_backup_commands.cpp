@@ -3,7 +3,7 @@
 // their commands (shown here by the refusals a user without rights gets).
 
 #include "edition/EditionPolicy.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"

@@ -5,7 +5,7 @@
 
 #include "platform/office/ExcelAsTable.h"
 #include "platform/office/XlsxWriter.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"

@@ -1,7 +1,7 @@
 // The password dialog accepts only a new password typed the same twice and
 // never shows a password.
 
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "admin/PasswordDialogs.h"
 #include "testutil/WidgetApp.h"
 

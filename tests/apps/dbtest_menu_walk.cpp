@@ -6,7 +6,7 @@
 #include "program_fixture.h"
 
 #include "apps/common/NotYetBuilt.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "testutil/TestPaths.h"
 
 #include <QAction>

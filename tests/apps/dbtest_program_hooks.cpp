@@ -7,7 +7,7 @@
 
 #include "apps/common/ProgramHooks.h"
 #include "edition/EditionPolicy.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "shell/GlavnaF.h"
 #include "shell/Login.h"
 #include "shell/Startup.h"

@@ -9,7 +9,7 @@
 #include "admin/PasswordDialogs.h"
 #include "admin/Prohibitions.h"
 #include "codelists/Univer1F.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "shell/SessionTables.h"
 
 #include <QLineEdit>

@@ -8,7 +8,7 @@
 #include "codelists/Currencies.h"
 
 #include "platform/db/DbError.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/dbtest_podaci_fixture.h"
 
@@ -219,12 +219,12 @@ TEST_F(CodeLists, CodesInUseAreRefusedNamingTheFirstDocument)
 
     // Direct users are never deleted; a country always may be.
     year(u"insert into mydirkorisnici (Sifra, Naziv, Sifrarnik) values ('00001', 'D', 'Direktni korisnici')"_s);
-    db::Dataset& dir = list(u"MyDirKorisnici"_s);
-    ASSERT_EQ(dir.recordCount(), 1);
+    db::Dataset& directUsers = list(u"MyDirKorisnici"_s);
+    ASSERT_EQ(directUsers.recordCount(), 1);
     {
         ui::ScriptedPrompter p;
         p.expectMessage(ui::Button::Ok);
-        EXPECT_THROW(dir.remove(), db::Abort);
+        EXPECT_THROW(directUsers.remove(), db::Abort);
         ASSERT_EQ(p.prompts.size(), 1u);
         EXPECT_EQ(p.prompts[0].text, u"Nije dozvoljeno brisanje.\r\nOperacija otkazana."_s);
     }

@@ -9,7 +9,7 @@
 #include "platform/db/Field.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "codelists/dbtest_codelist_world.h"
 
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/report/ReportDataSource.h"
 #include "platform/report/ReportLayoutEngine.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 
 #include "platform/office/Workbook.h"
 #include "platform/office/ZipPackage.h"

@@ -10,7 +10,7 @@
 #include "platform/db/Field.h"
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbLineEdit.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "codelists/dbtest_codelist_world.h"
 
 #include <QApplication>

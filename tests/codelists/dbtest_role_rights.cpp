@@ -5,7 +5,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "shell/PasswordHash.h"
 #include "shell/PostWithRecovery.h"
 #include "shell/dbtest_podaci_fixture.h"

@@ -6,7 +6,7 @@
 #include "codelists/TreasuryExports.h"
 
 #include "platform/core/Cp1250.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "shell/dbtest_podaci_fixture.h"
 
 #include <QFile>

@@ -13,7 +13,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "shell/FilterDialogs.h"
 #include "shell/GlavnaF.h"
 #include "shell/Session.h"

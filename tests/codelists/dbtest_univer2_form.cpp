@@ -10,7 +10,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/DbLineEdit.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "edition/EditionPolicy.h"
 #include "shell/GlavnaF.h"
 #include "shell/dbtest_podaci_fixture.h"

@@ -21,13 +21,15 @@ TEST(CodeListDefinitions, ReferencedDatasetsExistAndMastersComeFirst)
         SCOPED_TRACE(d.name.toStdString());
         for (const QString& t : d.twins)
             EXPECT_TRUE(twins.contains(t.toLower())) << t.toStdString();
-        if (!d.parent.isEmpty())
+        if (!d.parent.isEmpty()) {
             EXPECT_TRUE(seen.contains(d.parent.toLower())) << d.parent.toStdString();
+        }
         EXPECT_FALSE(seen.contains(d.name.toLower())) << "defined twice";
         seen.insert(d.name.toLower());
         if (d.width > 0 && d.scope != codelists::NumberScope::WholeTable
-            && d.scope != codelists::NumberScope::AnyStatusSameSuffix)
+            && d.scope != codelists::NumberScope::AnyStatusSameSuffix) {
             EXPECT_FALSE(d.discColumn.isEmpty());
+        }
     }
     EXPECT_EQ(db::filterText(u"O'Brien"_s), u"'O''Brien'"_s);
     EXPECT_TRUE(codelists::IsCodeListTable(u"Sifrarnici"_s));

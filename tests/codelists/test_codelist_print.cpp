@@ -10,7 +10,7 @@
 
 #include "platform/report/ReportDataSource.h"
 #include "platform/report/ReportLayoutEngine.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 
 #include <QDate>
 

@@ -4,7 +4,7 @@
 
 #include "codelists/PostingPercentages.h"
 
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "testutil/WidgetApp.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "testutil/TestDb.h"
 
 #include <QDate>

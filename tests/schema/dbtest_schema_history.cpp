@@ -5,13 +5,14 @@
 // column (type, nullability, default), with a look at the seeded rows.
 
 #include "schema/FreshSchema.h"
+#include "edition/EditionPolicy.h"
 #include "schema/Upgrade.h"
 #include "schema/UpgradeStep.h"
 
 #include "platform/core/Version.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "testutil/TestDb.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ Added listAdded(const std::vector<schema::Step>& steps, QStringList* unlisted)
     for (const schema::Step& step : steps) {
         if (!step.build)
             continue;
-        schema::StepScript script(listing, step.threshold, Edition::ProgramBudget);
+        schema::StepScript script(listing, step.threshold, edition::Policy(Edition::ProgramBudget));
         try {
             step.build(script);
         } catch (const std::logic_error&) {
@@ -267,11 +268,11 @@ TEST_P(SchemaHistoryTest, UpgradedMatchesFresh)
     }
 
     if (h.standardFirst) {
-        EXPECT_NO_THROW(EXPECT_TRUE(schema::UpgradeDatabase(mysql, Edition::Standard))) << "standard edition";
+        EXPECT_NO_THROW(EXPECT_TRUE(schema::UpgradeDatabase(mysql, edition::Policy(Edition::Standard)))) << "standard edition";
         EXPECT_EQ(prompter.problems(), "");
         EXPECT_EQ(s(counter(QStringLiteral("verzija"))), "2.6.8.1");
     }
-    EXPECT_NO_THROW(EXPECT_TRUE(schema::UpgradeDatabase(mysql, Edition::ProgramBudget))) << "program-budget edition";
+    EXPECT_NO_THROW(EXPECT_TRUE(schema::UpgradeDatabase(mysql, edition::Policy(Edition::ProgramBudget)))) << "program-budget edition";
     EXPECT_EQ(prompter.problems(), "") << "no step may fail or ask";
 
     EXPECT_EQ(s(counter(QStringLiteral("pb_ver"))), s(core::FileVersionText()));

@@ -2,6 +2,7 @@
 // the steps that do more than add a column, built with a probe on small
 // catalogue, template and firm-year databases and run statement by statement.
 
+#include "edition/EditionPolicy.h"
 #include "schema/Upgrade.h"
 #include "schema/UpgradeStep.h"
 
@@ -123,7 +124,7 @@ protected:
             if (step.threshold != threshold)
                 continue;
             SchemaProbe probe(mysql);
-            StepScript script(probe, threshold, core::Edition::ProgramBudget);
+            StepScript script(probe, threshold, edition::Policy(core::Edition::ProgramBudget));
             step.build(script);
             return script.statements();
         }

@@ -3,6 +3,7 @@
 // steps, a refused step and the next start), the step scripts and their
 // guards, and the steps 2.3.1.0 to 2.5.4.4 on small year databases.
 
+#include "edition/EditionPolicy.h"
 #include "schema/Upgrade.h"
 #include "schema/UpgradeStep.h"
 
@@ -10,7 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "testutil/TestDb.h"
 
 #include <QRegularExpression>
@@ -108,7 +109,7 @@ struct FirmYearRow {
 std::vector<schema::Step> stepsUpTo(Edition edition, int last)
 {
     std::vector<schema::Step> steps;
-    for (const schema::Step& step : schema::EditionSteps(edition))
+    for (const schema::Step& step : schema::EditionSteps(edition::Policy(edition)))
         if (step.threshold <= last)
             steps.push_back(step);
     return steps;
@@ -236,7 +237,7 @@ TEST_F(UpgradeTest, FirstRunWithoutCatalogueDoesNothing)
     admin.exec(QStringLiteral("DROP DATABASE IF EXISTS konfiguracija"));
     for (Edition edition : {Edition::ProgramBudget, Edition::Standard}) {
         const quint64 before = mysql.statementCount();
-        EXPECT_TRUE(schema::UpgradeDatabase(mysql, edition));
+        EXPECT_TRUE(schema::UpgradeDatabase(mysql, edition::Policy(edition)));
         EXPECT_EQ(mysql.statementCount() - before, 1u) << "only \"show databases\"";
     }
     EXPECT_TRUE(prompter.prompts.empty());
@@ -273,7 +274,7 @@ TEST_F(UpgradeTest, VersionComparisonAndNothingDue)
         if (!c.message.isEmpty())
             prompter.expectMessage(ui::Button::Ok);
         const quint64 before = mysql.statementCount();
-        EXPECT_EQ(schema::UpgradeDatabase(mysql, c.edition), c.result);
+        EXPECT_EQ(schema::UpgradeDatabase(mysql, edition::Policy(c.edition)), c.result);
         EXPECT_LE(mysql.statementCount() - before, c.maxStatements);
         if (c.message.isEmpty()) {
             EXPECT_TRUE(prompter.prompts.empty());
@@ -296,10 +297,10 @@ TEST_F(UpgradeTest, ProgramBudgetIntroductionAddsCounterAndColumns)
     makeYear(QStringLiteral("kor1god2024"), QStringLiteral("alter table zaposleni add column strPASifra varchar(20);"));
 
     // The standard edition never adds the program-budget counter.
-    EXPECT_TRUE(schema::UpgradeDatabase(mysql, Edition::Standard, 2681, stepsUpTo(Edition::Standard, 2681)));
+    EXPECT_TRUE(schema::UpgradeDatabase(mysql, edition::Policy(Edition::Standard), 2681, stepsUpTo(Edition::Standard, 2681)));
     EXPECT_FALSE(hasColumn(schema::kCatalogDatabase, QStringLiteral("opcije"), QStringLiteral("pb_ver1")));
 
-    EXPECT_TRUE(schema::UpgradeDatabase(mysql, Edition::ProgramBudget, 2816, stepsUpTo(Edition::ProgramBudget, 2681)));
+    EXPECT_TRUE(schema::UpgradeDatabase(mysql, edition::Policy(Edition::ProgramBudget), 2816, stepsUpTo(Edition::ProgramBudget, 2681)));
     EXPECT_EQ(pbVer(), 2681);
     EXPECT_EQ(verzija(), 2681) << "the standard counter keeps its value";
     for (const QString& database : {schema::kTemplateDatabase, QStringLiteral("kor1god2024")}) {
@@ -316,7 +317,7 @@ TEST_F(UpgradeTest, ProgramBudgetIntroductionAddsCounterAndColumns)
 
     // A second start finds the counter and introduces nothing again.
     const quint64 before = mysql.statementCount();
-    EXPECT_TRUE(schema::UpgradeDatabase(mysql, Edition::ProgramBudget, 2816, stepsUpTo(Edition::ProgramBudget, 2681)));
+    EXPECT_TRUE(schema::UpgradeDatabase(mysql, edition::Policy(Edition::ProgramBudget), 2816, stepsUpTo(Edition::ProgramBudget, 2681)));
     EXPECT_LE(mysql.statementCount() - before, 4u);
 }
 
@@ -332,7 +333,7 @@ TEST_F(UpgradeTest, FailedIntroductionIsRunAgain)
              QStringLiteral("drop table kvote; create table kvote (Sifra varchar(20) NOT NULL) ENGINE=CSV;"));
     prompter.expectMessage(ui::Button::Ok);
 
-    EXPECT_TRUE(schema::UpgradeDatabase(mysql, Edition::ProgramBudget, 2816, stepsUpTo(Edition::ProgramBudget, 2816)));
+    EXPECT_TRUE(schema::UpgradeDatabase(mysql, edition::Policy(Edition::ProgramBudget), 2816, stepsUpTo(Edition::ProgramBudget, 2816)));
     ASSERT_EQ(prompter.prompts.size(), 1u);
     EXPECT_TRUE(prompter.prompts[0].text.contains(QStringLiteral("2.6.8.1"))) << s(prompter.prompts[0].text);
     EXPECT_TRUE(prompter.prompts[0].text.contains(QStringLiteral("(baza: kor1god2024)"))) << s(prompter.prompts[0].text);
@@ -341,7 +342,7 @@ TEST_F(UpgradeTest, FailedIntroductionIsRunAgain)
 
     admin.exec(QStringLiteral("alter table kor1god2024.kvote engine=InnoDB, modify Sifra varchar(20) NULL"));
     prompter.reset();
-    EXPECT_TRUE(schema::UpgradeDatabase(mysql, Edition::ProgramBudget, 2816, stepsUpTo(Edition::ProgramBudget, 2681)));
+    EXPECT_TRUE(schema::UpgradeDatabase(mysql, edition::Policy(Edition::ProgramBudget), 2816, stepsUpTo(Edition::ProgramBudget, 2681)));
     EXPECT_EQ(prompter.problems(), "");
     EXPECT_EQ(pbVer(), 2681);
     EXPECT_TRUE(hasColumn(QStringLiteral("kor1god2024"), QStringLiteral("kvote"), QStringLiteral("strSP")));
@@ -360,7 +361,7 @@ TEST_F(UpgradeTest, FailedCheckStopsAndNextStartResumes)
         prompter.reset();
         prompter.expectMessage(ui::Button::Ok);
 
-        EXPECT_TRUE(schema::UpgradeDatabase(mysql, edition, 2816, stepsUpTo(edition, 2544)));
+        EXPECT_TRUE(schema::UpgradeDatabase(mysql, edition::Policy(edition), 2816, stepsUpTo(edition, 2544)));
         ASSERT_EQ(prompter.prompts.size(), 1u);
         EXPECT_EQ(s(prompter.prompts[0].text), s(schema::kPrecheckFailedMessage));
         EXPECT_EQ(verzija(), 2340);
@@ -375,7 +376,7 @@ TEST_F(UpgradeTest, FailedCheckStopsAndNextStartResumes)
         // Mended: the next start goes on from 2.3.5.0, without running 2.3.3.0 twice.
         admin.exec(QStringLiteral("alter table kor2god2024.ulplacanja add column konto0 varchar(20)"));
         prompter.reset();
-        EXPECT_TRUE(schema::UpgradeDatabase(mysql, edition, 2816, stepsUpTo(edition, 2404)));
+        EXPECT_TRUE(schema::UpgradeDatabase(mysql, edition::Policy(edition), 2816, stepsUpTo(edition, 2404)));
         EXPECT_EQ(prompter.problems(), "");
         EXPECT_EQ(verzija(), 2404);
         EXPECT_EQ(count(QStringLiteral("select count(*) from kor1god2024.obrazac5stavkeprazan where OznakaOP=5194")), 1);
@@ -422,7 +423,7 @@ protected:
         for (const schema::Step& step : schema::AllSteps()) {
             if (step.threshold < from || step.threshold > to || !step.build)
                 continue;
-            schema::StepScript script(listing, step.threshold, Edition::Standard);
+            schema::StepScript script(listing, step.threshold, edition::Policy(Edition::Standard));
             step.build(script);
             for (const auto& [table, column] : script.addedYearColumns())
                 columns.emplace(table.toLower(), column);
@@ -434,7 +435,7 @@ protected:
 TEST_F(UpgradeRangeTest, StepsFrom2310To2544)
 {
     makeWorld();
-    EXPECT_TRUE(schema::UpgradeDatabase(mysql, Edition::Standard, 2681, stepsUpTo(Edition::Standard, 2544)));
+    EXPECT_TRUE(schema::UpgradeDatabase(mysql, edition::Policy(Edition::Standard), 2681, stepsUpTo(Edition::Standard, 2544)));
     EXPECT_EQ(prompter.problems(), "");
     EXPECT_EQ(verzija(), 2544);
 
@@ -540,7 +541,7 @@ TEST_F(UpgradeRangeTest, StepsFrom2310To2544)
                                                    "kor2god2025.zaposleni) + (select count(*) from "
                                                    "praznagodina.zaradestavke) + (select count(*) from "
                                                    "praznagodina.zaradegla)"));
-    EXPECT_TRUE(schema::UpgradeDatabase(mysql, Edition::Standard, 2681, stepsUpTo(Edition::Standard, 2544)));
+    EXPECT_TRUE(schema::UpgradeDatabase(mysql, edition::Policy(Edition::Standard), 2681, stepsUpTo(Edition::Standard, 2544)));
     EXPECT_EQ(prompter.problems(), "");
     EXPECT_EQ(verzija(), 2544);
     EXPECT_EQ(count(QStringLiteral("select (select count(*) from kor2god2025.zaradestavke) + (select count(*) from "
@@ -556,13 +557,13 @@ TEST_F(UpgradeRangeTest, StepsFrom2310To2544)
 TEST_F(UpgradeRangeTest, RefusedStepStopsAndNextStartResumesAtIt)
 {
     makeWorld();
-    ASSERT_TRUE(schema::UpgradeDatabase(mysql, Edition::Standard, 2681, stepsUpTo(Edition::Standard, 2501)));
+    ASSERT_TRUE(schema::UpgradeDatabase(mysql, edition::Policy(Edition::Standard), 2681, stepsUpTo(Edition::Standard, 2501)));
     ASSERT_EQ(verzija(), 2501);
     admin.exec(QStringLiteral("drop table kor2god2025.prilogstavke8"));
     prompter.reset();
     prompter.expectMessage(ui::Button::Ok);
 
-    EXPECT_TRUE(schema::UpgradeDatabase(mysql, Edition::Standard, 2681, stepsUpTo(Edition::Standard, 2544)));
+    EXPECT_TRUE(schema::UpgradeDatabase(mysql, edition::Policy(Edition::Standard), 2681, stepsUpTo(Edition::Standard, 2544)));
     ASSERT_EQ(prompter.prompts.size(), 1u);
     const QString text = prompter.prompts[0].text;
     EXPECT_TRUE(text.contains(QStringLiteral("2.5.0.2"))) << s(text);
@@ -577,7 +578,7 @@ TEST_F(UpgradeRangeTest, RefusedStepStopsAndNextStartResumesAtIt)
     admin.exec(QStringLiteral("create table kor2god2025.prilogstavke8 (Record int(11) NOT NULL auto_increment PRIMARY KEY, "
                               "ik varchar(10), sp varchar(6))"));
     prompter.reset();
-    EXPECT_TRUE(schema::UpgradeDatabase(mysql, Edition::Standard, 2681, stepsUpTo(Edition::Standard, 2544)));
+    EXPECT_TRUE(schema::UpgradeDatabase(mysql, edition::Policy(Edition::Standard), 2681, stepsUpTo(Edition::Standard, 2544)));
     EXPECT_EQ(prompter.problems(), "");
     EXPECT_EQ(verzija(), 2544);
     EXPECT_EQ(s(columnType(QStringLiteral("kor2god2025"), QStringLiteral("prilogstavke8"), QStringLiteral("ik"))),
@@ -592,7 +593,7 @@ TEST_F(UpgradeTest, MissingFirmYearDatabase)
 
     // A step without tests fails at the "use" line of the missing database.
     prompter.expectMessage(ui::Button::Ok);
-    EXPECT_TRUE(schema::UpgradeDatabase(mysql, Edition::Standard, 2681, stepsUpTo(Edition::Standard, 2544)));
+    EXPECT_TRUE(schema::UpgradeDatabase(mysql, edition::Policy(Edition::Standard), 2681, stepsUpTo(Edition::Standard, 2544)));
     ASSERT_EQ(prompter.prompts.size(), 1u);
     EXPECT_TRUE(prompter.prompts[0].text.contains(QStringLiteral("2.3.6.0"))) << s(prompter.prompts[0].text);
     EXPECT_TRUE(prompter.prompts[0].text.contains(QStringLiteral("(baza: kor3god2026)"))) << s(prompter.prompts[0].text);
@@ -603,7 +604,7 @@ TEST_F(UpgradeTest, MissingFirmYearDatabase)
     // A step whose tests look into it cannot be built: the error reaches the caller.
     admin.exec(QStringLiteral("update konfiguracija.opcije set Verzija4=0, Verzija3=6"));
     prompter.reset();
-    EXPECT_THROW(schema::UpgradeDatabase(mysql, Edition::Standard, 2681, stepsUpTo(Edition::Standard, 2544)), db::DbError);
+    EXPECT_THROW(schema::UpgradeDatabase(mysql, edition::Policy(Edition::Standard), 2681, stepsUpTo(Edition::Standard, 2544)), db::DbError);
     EXPECT_EQ(verzija(), 2360);
     EXPECT_EQ(prompter.problems(), "");
     EXPECT_FALSE(prompter.busyCursor());
@@ -624,7 +625,7 @@ TEST_F(UpgradeTest, GuardedStatementsFollowEachDatabase)
     makeYear(QStringLiteral("kor2god2024"));
 
     schema::SchemaProbe probe(mysql);
-    schema::StepScript script(probe, 2370, Edition::Standard);
+    schema::StepScript script(probe, 2370, edition::Policy(Edition::Standard));
     for (const schema::Step& step : schema::AllSteps())
         if (step.threshold == 2370)
             step.build(script);
@@ -645,7 +646,7 @@ TEST_F(UpgradeTest, GuardedStatementsFollowEachDatabase)
     EXPECT_EQ(byDatabase[QStringLiteral("kor1god2024")].size(), 4) << "the three other tables and DatumPlacanja";
     ASSERT_GE(statements.size(), 3);
     EXPECT_EQ(s(statements.at(statements.size() - 3)), "use konfiguracija");
-    EXPECT_EQ(s(statements.at(statements.size() - 2)), "update opcije set verzija1=2,verzija2=3,verzija3=7,verzija4=0");
+    EXPECT_EQ(s(statements.at(statements.size() - 2)), "update opcije set Verzija1=2,Verzija2=3,Verzija3=7,Verzija4=0");
     EXPECT_EQ(s(statements.back()), "commit");
 }
 
@@ -662,7 +663,7 @@ TEST_F(UpgradeTest, SubCodesOfStep2320)
                             "insert into konta (konto) values ('424911'),('421111'),('4219');\n"),
              false);
     schema::SchemaProbe probe(mysql);
-    schema::StepScript script(probe, 2320, Edition::Standard);
+    schema::StepScript script(probe, 2320, edition::Policy(Edition::Standard));
     for (const schema::Step& step : schema::AllSteps())
         if (step.threshold == 2320)
             step.build(script);
@@ -708,7 +709,7 @@ TEST_F(UpgradeTest, FromIntroductionToProgramVersion)
         if (step.threshold > 2681 && step.build)
             steps.push_back(step);
     for (const schema::Step& step : steps) {
-        schema::StepScript script(listing, step.threshold, Edition::ProgramBudget);
+        schema::StepScript script(listing, step.threshold, edition::Policy(Edition::ProgramBudget));
         try {
             step.build(script);
         } catch (const std::logic_error&) {
@@ -751,7 +752,7 @@ TEST_F(UpgradeTest, FromIntroductionToProgramVersion)
                 admin.exec(QStringLiteral("alter table ") + database + u'.' + t + QStringLiteral(" drop column ") + c);
     }
 
-    EXPECT_TRUE(schema::UpgradeDatabase(mysql, Edition::ProgramBudget));
+    EXPECT_TRUE(schema::UpgradeDatabase(mysql, edition::Policy(Edition::ProgramBudget)));
     EXPECT_EQ(prompter.problems(), "");
     EXPECT_EQ(pbVer(), core::VersionNumber(core::FileVersionText()));
     EXPECT_EQ(verzija(), 2681);
@@ -777,12 +778,12 @@ TEST(UpgradeSteps, EveryThresholdHasItsStep)
     for (size_t i = 1; i < all.size(); ++i)
         EXPECT_LT(all[i - 1].threshold, all[i].threshold);
 
-    const std::vector<schema::Step> standard = schema::EditionSteps(Edition::Standard);
+    const std::vector<schema::Step> standard = schema::EditionSteps(edition::Policy(Edition::Standard));
     EXPECT_EQ(standard.size(), 209u);
     EXPECT_EQ(standard.back().threshold, 2681);
     EXPECT_TRUE(std::any_of(standard.begin(), standard.end(), [](const schema::Step& st) { return st.threshold == 2651; }));
-    EXPECT_EQ(s(schema::ProgramVersionText(Edition::Standard)), "2.6.8.1");
-    EXPECT_EQ(s(schema::ProgramVersionText(Edition::ProgramBudget)), s(core::FileVersionText()));
+    EXPECT_EQ(standard.back().threshold, core::VersionNumber(edition::Policy(Edition::Standard).programVersion()))
+        << "the standard edition runs no step above its program version";
 }
 
 TEST(UpgradeSteps, VersionStatementsAndScriptShape)
@@ -794,14 +795,14 @@ TEST(UpgradeSteps, VersionStatementsAndScriptShape)
         const char* statement;
     };
     const Case cases[] = {
-        {2310, Edition::Standard, "update opcije set verzija1=2,verzija2=3,verzija3=1,verzija4=0"},
-        {2651, Edition::Standard, "update opcije set verzija1=2,verzija2=6,verzija3=5,verzija4=1"},
+        {2310, Edition::Standard, "update opcije set Verzija1=2,Verzija2=3,Verzija3=1,Verzija4=0"},
+        {2651, Edition::Standard, "update opcije set Verzija1=2,Verzija2=6,Verzija3=5,Verzija4=1"},
         {2681, Edition::ProgramBudget,
-         "update opcije set verzija1=2,verzija2=6,verzija3=8,verzija4=1,pb_ver1=2,pb_ver2=6,pb_ver3=8,pb_ver4=1"},
+         "update opcije set Verzija1=2,Verzija2=6,Verzija3=8,Verzija4=1,pb_ver1=2,pb_ver2=6,pb_ver3=8,pb_ver4=1"},
         {2682, Edition::ProgramBudget, "update opcije set pb_ver1=2,pb_ver2=6,pb_ver3=8,pb_ver4=2"},
     };
     for (const Case& c : cases) {
-        schema::StepScript script(listing, c.threshold, c.edition);
+        schema::StepScript script(listing, c.threshold, edition::Policy(c.edition));
         EXPECT_EQ(s(script.versionStatement()), c.statement);
         // A step that only records its version: exactly four statements.
         const QStringList st = script.statements();
@@ -813,7 +814,7 @@ TEST(UpgradeSteps, VersionStatementsAndScriptShape)
 TEST(UpgradeSteps, ListingNamesWhatStepsAdd)
 {
     schema::SchemaProbe listing = schema::SchemaProbe::listing();
-    schema::StepScript intro(listing, 2681, Edition::ProgramBudget);
+    schema::StepScript intro(listing, 2681, edition::Policy(Edition::ProgramBudget));
     schema::BuildProgramBudgetIntroduction(intro);
     ASSERT_EQ(intro.addedYearTables().size(), 1u);
     EXPECT_EQ(s(intro.addedYearTables()[0]), "pb_sifarnik");
@@ -822,7 +823,7 @@ TEST(UpgradeSteps, ListingNamesWhatStepsAdd)
     EXPECT_EQ(s(st.at(st.size() - 2)), "update opcije set pb_ver1=2,pb_ver2=6,pb_ver3=8,pb_ver4=1");
     EXPECT_EQ(s(st.at(st.size() - 3)), "alter table opcije add column pb_ver4 int(11)") << "the counter comes last";
 
-    schema::StepScript s2500(listing, 2500, Edition::Standard);
+    schema::StepScript s2500(listing, 2500, edition::Policy(Edition::Standard));
     for (const schema::Step& step : schema::AllSteps())
         if (step.threshold == 2500)
             step.build(s2500);

@@ -7,7 +7,7 @@
 #include "edition/EditionPolicy.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DbLineEdit.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "shell/DefaultValues.h"
 #include "shell/GlavnaF.h"
 #include "testutil/WidgetApp.h"
@@ -51,8 +51,9 @@ TEST(DefaultValueRules, FiltersAndCaptionsByNode)
         EXPECT_EQ(shell::DefaultValuesFilter(node, 7), QString::fromUtf8(c.filter)) << c.node;
         const QStringList captions = shell::DefaultValueCaptions(node);
         ASSERT_EQ(captions.size(), c.captions) << c.node;
-        if (c.captions > 0)
+        if (c.captions > 0) {
             EXPECT_EQ(captions.front(), QString::fromUtf8(c.first)) << c.node;
+        }
     }
     EXPECT_EQ(shell::DefaultValueCaptions(QStringLiteral("Stavke UA")).at(2), QStringLiteral("Konto (klasa \"7\"):"));
     EXPECT_EQ(shell::DefaultValueCaptions(QStringLiteral("Stavke NP")).at(10), QStringLiteral("Šifra osnove:"));

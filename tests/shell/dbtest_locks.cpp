@@ -4,7 +4,7 @@
 #include "dbtest_podaci_fixture.h"
 
 #include "platform/db/DbError.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 
 #include <stdexcept>
 

@@ -6,7 +6,7 @@
 #include "dbtest_podaci_fixture.h"
 
 #include "edition/EditionPolicy.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "shell/GlavnaF.h"
 #include "shell/Login.h"
 #include "shell/PasswordHash.h"

@@ -4,7 +4,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/Numbering.h"
 #include "testutil/TestDb.h"

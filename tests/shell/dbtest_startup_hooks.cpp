@@ -6,7 +6,7 @@
 
 #include "edition/EditionPolicy.h"
 #include "platform/db/Connection.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 #include "shell/SchemaHooks.h"

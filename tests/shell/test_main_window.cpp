@@ -3,7 +3,7 @@
 // name, tips and the exit dialog's answers.
 
 #include "edition/EditionPolicy.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "shell/ModuleChoice.h"
 #include "shell/GlavnaF.h"
 #include "shell/Session.h"

@@ -1,6 +1,6 @@
 #include "shell/MessageCatalogue.h"
 
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "shell/PaymentReferences.h"
 
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "testutil/WidgetApp.h"
 
 #include <QApplication>

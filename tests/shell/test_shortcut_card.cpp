@@ -2,7 +2,7 @@
 // main window's command, and drawn as the journal windows' legend.
 
 #include "edition/EditionPolicy.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "shell/GlavnaF.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"

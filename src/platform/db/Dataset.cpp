@@ -55,7 +55,10 @@ bool isNumeric(const QVariant& v)
     }
 }
 
-/// Equality of two field values as the platform's Locate compares them.
+/// Equality of two field values for locate(): nulls equal only nulls;
+/// numbers (a text that reads as one too) compare as numbers, dates as
+/// dates, everything else as text, without regard to case or as a prefix
+/// when the options say so.
 bool valuesEqual(const QVariant& a, const QVariant& b, int options)
 {
     if (isNullValue(a) || isNullValue(b))
@@ -155,8 +158,8 @@ void Dataset::checkActive() const
 
 void Dataset::checkBrowse() const
 {
-    // Leaving the edit or insert state the way the platform did before moving:
-    // a modified record is posted, an untouched one cancelled.
+    // Leaving the edit or insert state before moving: a modified record is
+    // posted, an untouched one cancelled.
     auto* self = const_cast<Dataset*>(this);
     if (state_ == State::Edit || state_ == State::Insert) {
         if (modified_)

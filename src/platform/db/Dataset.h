@@ -41,8 +41,8 @@ namespace db {
 /// field in edit or insert state. Field OnChange runs after every assignment,
 /// also by code.
 ///
-/// Errors: database errors throw DbError; misuse (post in browse state,
-/// unknown field) throws DbError too, with the platform's wording.
+/// Errors: database errors throw DbError; misuse throws DbError too ("Field
+/// 'X' not found", "<name>: Dataset not in edit or insert mode").
 class Dataset : public QObject {
     Q_OBJECT
 public:

@@ -18,7 +18,7 @@ enum class FieldKind { Data, Calculated, Lookup };
 
 /// Where a lookup field takes its value: the row of `dataset` whose
 /// `lookupKeyFields` equal this dataset's `keyFields` gives `resultField`.
-/// Key lists are ";"-separated, as the platform wrote them.
+/// Key lists are ";"-separated ("Sifra;Status").
 struct LookupSpec {
     Dataset* dataset = nullptr;
     QString keyFields;

@@ -477,8 +477,8 @@ private:
         return plain(left) + sep + plain(right);
     }
 
-    // "naziv = 'Beo*'": as the platform's filters always did, = and <> with a
-    // text that ends in '*' compare only the beginning of a text field.
+    // "naziv = 'Beo*'": = and <> with a text that ends in '*' compare only
+    // the beginning of a text field.
     // A '*' elsewhere in the text, or a lone '*', is an ordinary character.
     static QString partialCompare(const Operand& column, const QString& op, const Operand& value)
     {

@@ -33,7 +33,7 @@ public:
 ///               op is =, <>, <, >, <=, >= or like ('*' matches any run of
 ///               characters); "not like" is accepted too. With = and <> a
 ///               text that ends in '*' ('Beo*') compares only the beginning
-///               of a text field, as the platform's filters did.
+///               of a text field.
 ///   null tests  column is null, column is not null, column = null, column <> null
 ///   logic       not, and, or (in that order of binding) and parentheses
 ///   values      'text' ('' is one quote), "text" ("" is one double quote),

@@ -1,6 +1,7 @@
 #include "platform/db/ScriptProcessor.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 
 namespace db {
 
@@ -84,6 +85,14 @@ void ScriptProcessor::execute()
     const QStringList statements = split(lines_.join(u'\n'));
     for (const QString& statement : statements)
         connection_->exec(statement);
+}
+
+void ScriptProcessor::executeInTransaction()
+{
+    connection_->ensureConnected();
+    Transaction unit(*connection_);
+    execute();
+    unit.commit();
 }
 
 } // namespace db

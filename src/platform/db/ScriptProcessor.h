@@ -12,9 +12,15 @@ class Connection;
 /// quotes ('...', "...", `...`) and comments (-- ..., # ..., /* ... */).
 ///
 /// The script is kept as lines, as callers build it line by line.
-/// Throws DbError at the first failing statement; the statements before it
-/// stay executed (scripts that change data frame themselves with
-/// "start transaction;" ... "commit;").
+/// Throws DbError at the first failing statement. execute() leaves the
+/// statements before it executed (or pending in a transaction the caller
+/// holds on the connection); executeInTransaction() runs the script as one
+/// unit of work that lands whole or not at all.
+///
+/// @code
+///   podaci.Uvoz.setScript(QStringList{deleteMonth, copyPrevious});
+///   podaci.Uvoz.executeInTransaction();   // both or neither
+/// @endcode
 class ScriptProcessor {
 public:
     explicit ScriptProcessor(Connection& connection, QString name = {});
@@ -30,6 +36,10 @@ public:
 
     /// Runs the script; connects the connection first when it is closed.
     void execute();
+    /// Runs the script inside one db::Transaction and commits it; a failing
+    /// statement rolls the whole script back and its DbError reaches the
+    /// caller. Connects the connection first when it is closed.
+    void executeInTransaction();
 
     /// Splits a script into its statements (without the delimiters, trimmed,
     /// empty statements dropped).

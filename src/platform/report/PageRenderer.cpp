@@ -5,7 +5,7 @@
 #include "platform/report/ReportExport.h"
 #include "platform/report/RtfExport.h"
 #include "platform/ui/GuardedCommand.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "platform/ui/GuardedCommand.h"
 
 #include "platform/db/DbError.h"
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 
 #include <QString>
 

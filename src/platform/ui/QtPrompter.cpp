@@ -31,7 +31,7 @@ QMessageBox::StandardButtons standardButtons(Buttons buttons)
 }
 
 /// What closing the box without a button (Escape, the window's close button)
-/// answers, as the platform's boxes did.
+/// answers: OK for a box with OK alone, No for Yes/No, Cancel otherwise.
 Button closedAnswer(Buttons buttons)
 {
     switch (buttons) {

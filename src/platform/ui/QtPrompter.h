@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 
 namespace ui {
 
@@ -8,8 +8,8 @@ namespace ui {
 ///
 /// Message boxes show their text as plain text (texts such as "<Administrator>"
 /// must not be taken for markup) with CR LF shown as one line break; a box with
-/// Icon::None has no icon. The busy cursor is Qt's override cursor (one level,
-/// set and cleared like the platform's screen cursor, not stacked).
+/// Icon::None has no icon. The busy cursor is Qt's override cursor at one
+/// level: setting it twice and clearing it once shows the arrow again.
 ///
 /// Needs a QApplication for everything except busyCursor(); the cursor calls
 /// do nothing without one.

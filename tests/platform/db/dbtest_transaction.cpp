@@ -4,6 +4,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ScriptProcessor.h"
 #include "platform/db/Transaction.h"
 #include "testutil/TestDb.h"
 
@@ -106,7 +107,32 @@ TEST_P(TransactionTest, RetryingUnitRunsTheWholeWorkAgainAfterALockConflict)
     EXPECT_EQ(committedRows(), 2);
 }
 
+TEST_P(TransactionTest, ScriptAsOneUnitLandsWholeOrNotAtAll)
+{
+    db::ScriptProcessor script(conn);
+    script.setScript(QStringLiteral("insert into pair (side) values ('a');\ninsert into pair (side) values ('b');"));
+    script.executeInTransaction();
+    EXPECT_EQ(committedRows(), 2);
+
+    script.setScript(QStringList{QStringLiteral("insert into pair (side) values ('c');"),
+                                 QStringLiteral("insert into no_such_table values (1);"),
+                                 QStringLiteral("insert into pair (side) values ('d');")});
+    EXPECT_THROW(script.executeInTransaction(), db::DbError);
+    EXPECT_EQ(committedRows(), 2) << "the statement before the failing one was kept";
+    EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from pair")).toLongLong(), 2)
+        << "the session still holds the rolled-back row";
+
+    // Inside a caller's unit the script's statements wait for its commit.
+    {
+        db::Transaction t(conn);
+        script.setScript(QStringLiteral("insert into pair (side) values ('e');"));
+        script.execute();
+        EXPECT_EQ(committedRows(), 2);
+    }
+    EXPECT_EQ(committedRows(), 2) << "the caller's unit was left without a commit";
+}
+
 INSTANTIATE_TEST_SUITE_P(AutoCommit, TransactionTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "on" : "off"; });
+                         [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "on" : "off"; });
 
 } // namespace

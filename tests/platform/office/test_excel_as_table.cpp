@@ -108,8 +108,9 @@ TEST_F(ExcelAsTableTest, SelectsRectanglesOfASheet)
         ASSERT_EQ(t.rows.size(), c.rows);
         for (const QVariantList& r : t.rows)
             EXPECT_EQ(r.size(), c.columns.size());
-        if (c.rows > 0)
+        if (c.rows > 0) {
             EXPECT_EQ(cellText(t.rows[0][0]), c.firstCell);
+        }
     }
 }
 

@@ -6,7 +6,7 @@
 #include "platform/report/ReportDataSource.h"
 #include "platform/report/ReportDefinition.h"
 #include "platform/report/ReportLayoutEngine.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 
 #include <QAction>
 #include "testutil/WidgetApp.h"

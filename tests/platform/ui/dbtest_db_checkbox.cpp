@@ -5,7 +5,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DbCheckBox.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "testutil/TestDb.h"
 #include "testutil/WidgetApp.h"
 

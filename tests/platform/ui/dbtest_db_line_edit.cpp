@@ -4,7 +4,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/ui/DbLineEdit.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "testutil/TestDb.h"
 #include "testutil/WidgetApp.h"
 

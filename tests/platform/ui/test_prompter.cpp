@@ -1,6 +1,6 @@
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/ui/QtPrompter.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "testutil/WidgetApp.h"
 
 #include <QAbstractButton>
@@ -43,10 +43,17 @@ void whenBoxShown(std::function<void(QMessageBox*)> inspect)
 // ---------------------------------------------------------------------------
 // The global seam
 
-TEST(PrompterSeam, DefaultIsTheQtPrompterAndInstallReturnsThePrevious)
+TEST(PrompterSeam, WithoutAnInstalledPrompterDialogsAreRefusedAndInstallReturnsThePrevious)
 {
     ui::Prompter* before = ui::installPrompter(nullptr);
-    EXPECT_NE(dynamic_cast<ui::QtPrompter*>(&ui::prompter()), nullptr);
+    EXPECT_EQ(dynamic_cast<ui::QtPrompter*>(&ui::prompter()), nullptr) << "the seam chose the widgets by itself";
+    EXPECT_THROW(ui::showMessage(QStringLiteral("Greska")), std::logic_error);
+    EXPECT_THROW(ui::prompter().openFile(QString(), QString(), QString()), std::logic_error);
+    {
+        ui::BusyCursor busy;
+        EXPECT_TRUE(ui::prompter().busyCursor());
+    }
+    EXPECT_FALSE(ui::prompter().busyCursor());
 
     ui::ScriptedPrompter outer;
     EXPECT_EQ(&ui::prompter(), &outer);
@@ -256,7 +263,7 @@ TEST(QtPrompter, MessageBoxShowsPlainTextWithoutIconAndMapsTheButtons)
     whenBoxShown([](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
     EXPECT_EQ(qt.message(text, QStringLiteral("x"), ui::Buttons::Ok), ui::Button::Ok);
 
-    // Escape answers as closing the platform's boxes did.
+    // Escape answers OK for OK alone, No for Yes/No, Cancel otherwise.
     const struct {
         ui::Buttons buttons;
         ui::Button answer;

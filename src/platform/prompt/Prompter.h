@@ -18,8 +18,10 @@ enum class Icon { None, Information, Warning, Error, Question };
 
 /// The one seam through which the program talks to the user: every message
 /// box, question, input box, file or folder dialog and modal form goes
-/// through it. The program installs QtPrompter; tests install
-/// ScriptedPrompter, which records each prompt and answers from a queue.
+/// through it. The program installs QtPrompter (library brenvik_ui) at
+/// start-up; tests install ScriptedPrompter, which records each prompt and
+/// answers from a queue. The seam itself needs only Qt Core, so that layers
+/// without widgets (the schema upgrade) can ask the user.
 ///
 /// No other code calls QMessageBox, QInputDialog or QFileDialog.
 class Prompter {
@@ -57,7 +59,8 @@ public:
 };
 
 /// The prompter installed for the whole program (QtPrompter in the program,
-/// ScriptedPrompter in tests). Never null after installPrompter().
+/// ScriptedPrompter in tests). While none is installed, a stand-in keeps the
+/// hourglass flag and refuses every dialog with std::logic_error.
 Prompter& prompter();
 /// Installs a prompter; the caller keeps ownership. Returns the previous one.
 Prompter* installPrompter(Prompter* p);

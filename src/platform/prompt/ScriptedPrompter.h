@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Prompter.h"
+#include "platform/prompt/Prompter.h"
 
 #include <QString>
 #include <QStringList>

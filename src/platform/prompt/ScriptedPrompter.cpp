@@ -1,4 +1,4 @@
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 
 namespace ui {
 
