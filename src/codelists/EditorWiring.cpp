@@ -3,6 +3,7 @@
 #include "codelists/CodeListPrint.h"
 #include "codelists/ListPrint.h"
 #include "codelists/PersonChecks.h"
+#include "codelists/ShemaF.h"
 #include "codelists/Univer1F.h"
 #include "codelists/Univer2F.h"
 
@@ -115,6 +116,9 @@ void WireUniver1(TUniver1F& form)
         PrintList(f.podaci(), request);
     };
     form.exportExcel = [podaci](TUniver1F&) { ExportContractPersonsToExcel(*podaci); };
+    form.showScheme = [podaci](const QString& konto, const QString& naziv) {
+        ShowAccountScheme(*podaci, konto, naziv);
+    };
     form.filterDialog = editorServices().filterDialog.data();
     form.settings = &(new SortSettings(form, podaci->settings()))->settings;
     // Pickers of the record pages' lookup buttons are wired like their opener.

@@ -45,8 +45,8 @@ EditorServices& editorServices();
 
 /// Sets the hooks of a single-list editor (once per editor; pickers it
 /// creates are wired too): besides the checks and commands above, the
-/// column filter of the grid titles and the sort order of Ctrl+O, kept in
-/// the data module's settings file. The editor's data module must outlive it.
+/// column filter of the grid titles, the sort order of Ctrl+O, kept in the
+/// data module's settings file, and the account scheme of Ctrl+S. The editor's data module must outlive it.
 void WireUniver1(TUniver1F& form);
 /// Sets the hooks of a master-detail editor: the account picker of page
 /// "1", the printout (F10) and the classification pickers of the detail
