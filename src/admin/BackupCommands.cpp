@@ -44,6 +44,8 @@ void installBackupCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     });
 
     onServiceItem(window, QStringLiteral("Direktan pristup bazama podataka"), [p, w] { OpenDirectAccess(*p, *w); });
+    // The history (Ctrl+I) opens in the same window as the table access.
+    window.createDatabaseWindow = [p] { return new TBazaF(*p); };
     onServiceItem(window, QStringLiteral("Uvoz SQL upita"), [p, w] {
         RunSqlFile(p->session(), p->UvozMySQL, w->policy().isProgramBudget());
     });

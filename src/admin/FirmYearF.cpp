@@ -1,9 +1,11 @@
 #include "admin/FirmYearF.h"
 
 #include "platform/ui/CenterOnScreen.h"
+#include "codelists/CodeLists.h"
 #include "codelists/EditorWiring.h"
 #include "codelists/Univer1F.h"
 #include "shell/AdministratorRole.h"
+#include "edition/EditionPolicy.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DatasetModel.h"
@@ -242,8 +244,11 @@ void TFirIGodF::build()
             edit->setFieldReadOnly(true);
         if (field == QStringLiteral("strSufiksEksport"))
             edit->setMaxLength(10);
+        // The standard edition requires the registration number too.
+        const bool isRequired = f.required
+            || (field == QStringLiteral("RegBroj") && window_ && !window_->policy().isProgramBudget());
         auto* label = new QLabel(QString::fromUtf8(f.caption), TabSheet2);
-        if (f.required || field == QStringLiteral("FK"))
+        if (isRequired || field == QStringLiteral("FK"))
             label->setPalette(purple);
         QToolButton** button = field == QStringLiteral("SifraDir")       ? &SpeedButton1
                                : field == QStringLiteral("FK")           ? &SpeedButton2
@@ -265,7 +270,7 @@ void TFirIGodF::build()
             form->addRow(QStringLiteral("Ostali racuni:"), SpeedButton4);
         }
         edits << edit;
-        if (f.required)
+        if (isRequired)
             required << edit;
     }
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { pickDirectUser(); });
@@ -359,10 +364,29 @@ void TFirIGodF::bindGrids(bool loginQueries)
         const bool lookup = podaci_.MyAktFirma->active() && podaci_.MyAktFirma->findField(QStringLiteral("NazivDir"));
         name->setDataField(lookup || !podaci_.MyAktFirma->active() ? QStringLiteral("NazivDir")
                                                                    : QStringLiteral("NazivFirme"));
+        // The looked-up name follows the direct user's code.
+        name->setFieldReadOnly(lookup);
     }
     for (ui::DbLineEdit* e : edits)
         e->setDataSource(podaci_.MyAktFirma);
     PDV->setDataSource(podaci_.MyAktFirma);
+}
+
+void TFirIGodF::openLookups()
+{
+    // The names of the firm page come from the code lists of the firm-year
+    // database; without a connection to one they stay empty.
+    if (!podaci_.budzet.isConnected())
+        return;
+    guarded([this] {
+        for (const QString& name : {QStringLiteral("NazivDir"), QStringLiteral("Naziv opstine"), QStringLiteral("FKNaziv")}) {
+            const db::Field* f = podaci_.MyAktFirma->findField(name);
+            if (f && f->kind() == db::FieldKind::Lookup && f->lookup.dataset)
+                codelists::OpenCodeList(podaci_, f->lookup.dataset->componentName());
+        }
+        for (ui::DbLineEdit* e : edits)
+            e->DataChange();
+    });
 }
 
 void TFirIGodF::prepare(Mode mode)
@@ -372,6 +396,7 @@ void TFirIGodF::prepare(Mode mode)
     PageControl1->setCurrentIndex(0);
     const bool firstRun = mode == Mode::FirstRun;
     bindGrids(mode == Mode::LoginChoice);
+    openLookups();
     for (QPushButton* b : {BitBtn8, BitBtn3, BitBtn9, BitBtn5, BitBtn6, BitBtn10, BitBtn11})
         b->setEnabled(!firstRun);
     switch (mode) {
@@ -509,8 +534,9 @@ void TFirIGodF::acceptFirm()
     guarded([this] {
         ui::BusyCursor busy;
         for (ui::DbLineEdit* e : required) {
-            // A looked-up field the firm-year code lists have not added yet
-            // cannot be filled here; only the edits with a field are checked.
+            // Every required field of the firm, the looked-up names included;
+            // only a look-up that the code lists have not declared (they are
+            // not installed) cannot be filled and is left out.
             if (e->field() && e->text().trimmed().isEmpty()) {
                 shell::ShowCodedMessage(2085, QStringLiteral("Greska"), shell::CodedOk);
                 return;
@@ -626,6 +652,8 @@ void TFirIGodF::pickInto(const FirmListPick& request, const QString& field)
             firms.edit();
         firms.field(field).setValue(*key);
     });
+    // The list may have gained the chosen row meanwhile.
+    openLookups();
 }
 
 void TFirIGodF::pickDirectUser()

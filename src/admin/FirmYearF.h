@@ -186,6 +186,8 @@ protected:
 private:
     void build();
     void bindGrids(bool loginQueries);
+    /// Opens the code lists the firm's looked-up names come from.
+    void openLookups();
     void colourCaptions();
     bool firmEditing() const;
     void guarded(const std::function<void()>& work);

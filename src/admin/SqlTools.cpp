@@ -12,6 +12,7 @@
 #include "shell/ChangeHistory.h"
 #include "shell/FilterDialogs.h"
 #include "shell/GlavnaF.h"
+#include "shell/PasswordHash.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
@@ -173,28 +174,18 @@ QString ChartInitializerDump(db::Connection& firmYear, const QString& folder, co
 bool MayAccessTablesDirectly(const shell::Session& session, const shell::Settings& settings)
 {
     const QString master = settings.masterPassword();
-    return session.IsAdministrator && !master.isEmpty() && session.SessionPassword == master;
+    // The session keeps the hash of the password typed at the login.
+    return session.IsAdministrator && !master.isEmpty() && shell::PasswordMatches(session.SessionPassword, master);
 }
 
 TBazaF::TBazaF(shell::TPodaciF& podaci, QWidget* parent)
-    : QWidget(parent)
+    : shell::TIstorijaF(podaci, parent)
     , podaci_(podaci)
 {
     setObjectName(QStringLiteral("TBazaF"));
     setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Izaberite tabelu:"), this));
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    top->addWidget(ComboBox1, 1);
-    CheckBox1 = new QCheckBox(QStringLiteral("sve tabele"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    top->addWidget(CheckBox1);
-    layout->addLayout(top);
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    layout->addWidget(DBGrid1, 1);
+    AccessMode = 1;
+    Label1->setText(QStringLiteral("Izaberite tabelu:"));
 
     Tabela = new db::TableDataset(podaci_.budzet, QStringLiteral("Tabela"), QString(), this);
     // An edit of the grid is saved when it is posted, not at some later commit of the connection.
@@ -213,22 +204,26 @@ TBazaF::TBazaF(shell::TPodaciF& podaci, QWidget* parent)
     IzaberiPolja->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
     connect(IzaberiPolja, &QAction::triggered, this, [this] { chooseFields(); });
     addAction(IzaberiPolja);
+}
 
-    auto reopen = [this] {
-        try {
-            openChosenTable();
-        } catch (const std::exception& e) {
-            ShowErrorBox(ErrorText(e));
-        }
-    };
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, reopen);
-    connect(CheckBox1, &QCheckBox::clicked, this, reopen);
+void TBazaF::tableChoiceChanged()
+{
+    try {
+        openChosenTable();
+    } catch (const std::exception& e) {
+        ShowErrorBox(ErrorText(e));
+    }
 }
 
 TBazaF::~TBazaF() = default;
 
 void TBazaF::loadTables()
 {
+    AccessMode = 1;
+    Label1->setText(QStringLiteral("Izaberite tabelu:"));
+    DBGrid1->setModel(model_);
+    DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::AnyKeyPressed);
     const QString database = podaci_.session().firmYearDatabase();
     podaci_.budzet.ensureConnected();
     const db::ResultSet rs = podaci_.budzet.query(QStringLiteral("show tables from ") + db::sql::identifier(database));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/AdministratorRole.h"
+#include "shell/ChangeHistory.h"
 
 #include <QDate>
 #include <QString>
@@ -99,19 +100,17 @@ inline const QString kDirectAccessRefused = QStringLiteral("Samo korisnik sa rol
 /// admits nobody).
 bool MayAccessTablesDirectly(const shell::Session& session, const shell::Settings& settings);
 
-/// The direct database access window `TBazaF` in table mode: every table of
-/// the active firm-year database in an editable grid. A posted or deleted row
-/// is committed at once; a cancelled edit rolls back.
-class TBazaF : public QWidget {
+/// The direct database access window `TBazaF` with its table access
+/// (AccessMode 1): every table of the active firm-year database in an
+/// editable grid. A posted or deleted row is committed at once; a cancelled
+/// edit rolls back. The change history (AccessMode 2) is the shell's part of
+/// the same window; the program opens this class for both.
+class TBazaF : public shell::TIstorijaF {
     Q_OBJECT
 public:
     explicit TBazaF(shell::TPodaciF& podaci, QWidget* parent = nullptr);
     ~TBazaF() override;
 
-    int AccessMode = 1;
-    QComboBox* ComboBox1 = nullptr;  ///< "Izaberite tabelu:"
-    QCheckBox* CheckBox1 = nullptr;  ///< "sve tabele"
-    QTableView* DBGrid1 = nullptr;
     db::TableDataset* Tabela = nullptr;
     QAction* Order = nullptr;        ///< Ctrl+O
     QAction* IzaberiPolja = nullptr; ///< Ctrl+P
@@ -127,6 +126,9 @@ public:
     void chooseOrder();
     /// Ctrl+P: shows only the fields chosen in the dialog, in their order.
     void chooseFields();
+
+protected:
+    void tableChoiceChanged() override;
 
 private:
     shell::TPodaciF& podaci_;

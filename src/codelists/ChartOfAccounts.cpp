@@ -104,8 +104,8 @@ void accountBeforePost(shell::TPodaciF& podaci, db::Dataset& ds)
     }
     // 7. a new long code may not lie above existing ones
     if (inserting && len > 6) {
-        const QString pattern = db::sql::escape(code).replace(u'%', u"\\%"_s).replace(u'_', u"\\_"_s) + u'%';
-        if (!c.query(u"select record from konta where konto like '"_s + pattern + u"' limit 1"_s).empty())
+        const QString pattern = db::sql::likePattern(code) + u'%';
+        if (!c.query(u"select record from konta where konto like "_s + db::sql::text(pattern) + u" limit 1"_s).empty())
             refuse(u"Već je otvoren neka viša subanalitika."_s + kCancelled);
     }
     // 8. clear the currency of a domestic account

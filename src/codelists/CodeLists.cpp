@@ -598,6 +598,25 @@ void CreateCodeListDatasets(shell::TPodaciF& podaci, core::Edition edition)
             ds->onCalcFields = [display = t.display](db::Dataset& d) { detail::calcDisplay(display, d); };
         }
     }
+    // The firm page's names of the catalogue's firm come from the code lists
+    // of the firm-year database.
+    if (db::Dataset* firm = podaci.MyAktFirma) {
+        const struct {
+            QString field, twin, key;
+        } names[] = {{u"NazivDir"_s, u"MyDirKorisnici_LookUp"_s, u"SifraDir"_s},
+                     {u"Naziv opstine"_s, u"Opstine_LookUp"_s, u"SifraOpstine"_s},
+                     {u"FKNaziv"_s, u"FK_LookUp"_s, u"FK"_s}};
+        // Fields are declared on a closed dataset (the program installs the
+        // code lists before the login opens the firms).
+        const bool wasOpen = firm->active();
+        if (wasOpen)
+            firm->close();
+        for (const auto& n : names)
+            if (db::Dataset* twin = podaci.dataset(n.twin); twin && !firm->findField(n.field))
+                firm->addLookupField(n.field, {twin, n.key, u"Sifra"_s, u"Naziv"_s});
+        if (wasOpen)
+            firm->open();
+    }
     for (const QString& name : {u"Konta3"_s, u"Konta4"_s}) {
         auto* q = new db::QueryDataset(podaci.budzet, name, {u"select * from konta where konto like '___'"_s});
         q->readOnly = true;

@@ -156,8 +156,8 @@ void beforeDelete(shell::TPodaciF& podaci, const CodeListDef& def, db::Dataset& 
         if (def.name == u"MyKonta"_s) {
             const QString code = ds.field(u"Konto"_s).asString();
             db::Connection& c = ds.connection();
-            const QString prefix = db::sql::escape(code).replace(u'%', u"\\%"_s).replace(u'_', u"\\_"_s);
-            if (c.scalar(u"select count(*) from konta where konto like '"_s + prefix + u"%' and konto<>"_s
+            if (c.scalar(u"select count(*) from konta where konto like "_s
+                         + db::sql::text(db::sql::likePattern(code) + u'%') + u" and konto<>"_s
                          + db::sql::text(code))
                     .toLongLong()
                 > 0)

@@ -109,6 +109,7 @@ void WireUniver1(TUniver1F& form)
         ListPrintRequest request;
         request.title = f.title();
         request.list = f.list();
+        request.edition = f.edition().programBudget() ? core::Edition::ProgramBudget : core::Edition::Standard;
         request.analyticOnly = [&f](bool on) {
             f.CheckBox1->setChecked(on);
             f.Edit1Change();

@@ -55,7 +55,7 @@ QString text(const QVariant& v)
 
 } // namespace
 
-UnivSifSetup ListPrintSetup(const QString& title)
+UnivSifSetup ListPrintSetup(const QString& title, core::Edition edition)
 {
     UnivSifSetup s;
     s.title = title;
@@ -90,7 +90,7 @@ UnivSifSetup ListPrintSetup(const QString& title)
     } else if (title == u"Popis racuna iz javnog sektora"_s) {
         s.name.width = 380;
         s.more = {account};
-    } else if (title == u"Popis evidencionih racuna"_s) {
+    } else if (title == u"Popis evidencionih racuna"_s && edition == core::Edition::ProgramBudget) {
         s.name.heading = u"Racun"_s;
         s.name.width = 180;
         s.more = {{u"SrkNaziv"_s, u"Naziv racuna"_s, 300, 400}};
@@ -144,7 +144,7 @@ report::PageDocument LayOutList(shell::TPodaciF& podaci, const ListPrintRequest&
         throw std::invalid_argument("no list to print");
     KeepPosition keep(*request.list);
     report::DatasetSource source(*request.list);
-    UnivSifSetup setup = ListPrintSetup(request.title);
+    UnivSifSetup setup = ListPrintSetup(request.title, request.edition);
     setup.directUser = request.directUser;
     const report::ReportDefinition def = form.UnivSif(source, setup);
     return engine.run(def);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codelists/CodeListPrint.h"
+#include "platform/core/Edition.h"
 #include "platform/report/PageDocument.h"
 
 #include <QString>
@@ -27,15 +28,19 @@ struct ListPrintRequest {
     QString title;               ///< the editor's title ("Kontni plan", "Popis banaka", ...)
     db::Dataset* list = nullptr; ///< the dataset the editor shows (not used for "Kontni plan")
     QString directUser;          ///< the text after "Direktni korisnik:"
+    /// The program's edition: the standard edition prints the program
+    /// budget's lists (the evidence accounts) as a plain list.
+    core::Edition edition = core::Edition::ProgramBudget;
     /// "Kontni plan" only: checks or unchecks the analytic-only check box,
     /// which re-applies the account filter. May be empty.
     std::function<void(bool)> analyticOnly;
 };
 
 /// The title and columns of the universal list printout for an editor's
-/// title. Titles the printout does not know print under their own name with
-/// code and name only.
-UnivSifSetup ListPrintSetup(const QString& title);
+/// title in an edition. Titles the printout does not know print under their
+/// own name with code and name only; so do, in the standard edition, the
+/// titles of the program budget's lists.
+UnivSifSetup ListPrintSetup(const QString& title, core::Edition edition = core::Edition::ProgramBudget);
 
 /// Lays the list out as the editor prints it. "Kontni plan" prints
 /// MyKonta of the data module with the analytic-only condition lifted, so

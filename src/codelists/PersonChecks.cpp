@@ -18,15 +18,14 @@ namespace {
 
 const QString kCancelled = u"\r\nOperacija otkazana."_s;
 
-/// The six boxes of the scholarship and employee pages with their messages.
-const std::pair<QString, QString> kRequiredPersonBoxes[] = {
-    {u"Ime"_s, u"Polje [Ime] nije pravilno popunjeno."_s},
-    {u"Prezime"_s, u"Polje [Prezime] nije pravilno popunjeno."_s},
-    {u"JMBG"_s, u"Polje [Jedinstveni matični broj] nije pravilno popunjeno."_s},
-    {u"OpstinaNaziv"_s, u"Polje [Šifra opštine] nije pravilno popunjeno."_s},
-    {u"NazivBanke"_s, u"Polje [Šifra banke] nije pravilno popunjeno."_s},
-    {u"Tekuciracun"_s, u"Polje [Broj tekućeg računa] nije pravilno popunjeno."_s},
+/// The names of the municipality and bank boxes, which the two pages name
+/// differently: page "6" (scholarship holders) and page "5" (employees).
+struct NameBoxes {
+    QString municipality;
+    QString bank;
 };
+const NameBoxes kScholarBoxes{u"Opstinanaziv"_s, u"BankaNaziv"_s};
+const NameBoxes kEmployeeBoxes{u"NazivOpstine"_s, u"NazivBanke"_s};
 
 qint64 ownRecord(const db::Dataset& person)
 {
@@ -63,9 +62,18 @@ bool contractPerson(db::Connection& budzet, const EditText& text, const db::Data
     return uniqueJmbg(budzet, u"autor"_s, text, person, u"Već postoji lice pod ugovorom sa izabranim JMBG."_s);
 }
 
-bool requiredPersonBoxes(const EditText& text)
+/// The six boxes of the scholarship and employee pages, with their messages.
+bool requiredPersonBoxes(const EditText& text, const NameBoxes& names)
 {
-    for (const auto& [box, message] : kRequiredPersonBoxes)
+    const std::pair<QString, QString> boxes[] = {
+        {u"Ime"_s, u"Polje [Ime] nije pravilno popunjeno."_s},
+        {u"Prezime"_s, u"Polje [Prezime] nije pravilno popunjeno."_s},
+        {u"JMBG"_s, u"Polje [Jedinstveni matični broj] nije pravilno popunjeno."_s},
+        {names.municipality, u"Polje [Šifra opštine] nije pravilno popunjeno."_s},
+        {names.bank, u"Polje [Šifra banke] nije pravilno popunjeno."_s},
+        {u"Tekuciracun"_s, u"Polje [Broj tekućeg računa] nije pravilno popunjeno."_s},
+    };
+    for (const auto& [box, message] : boxes)
         if (text(box).isEmpty()) {
             ui::showMessage(message + kCancelled);
             return false;
@@ -90,10 +98,10 @@ bool ValidatePersonRecord(db::Connection& budzet, const QString& title, const Ed
         return contractPerson(budzet, text, person);
     if (title == u"Popis stipendista (ucenici)"_s || title == u"Popis stipendista (studenti)"_s
         || title == u"Popis stipendista (sportisti)"_s)
-        return requiredPersonBoxes(text)
+        return requiredPersonBoxes(text, kScholarBoxes)
             && uniqueJmbg(budzet, u"stipendista"_s, text, person, u"Već postoji stipendista sa izabranim JMBG."_s);
     if (title == u"Stalno zaposleni"_s)
-        return requiredPersonBoxes(text)
+        return requiredPersonBoxes(text, kEmployeeBoxes)
             && uniqueJmbg(budzet, u"stalno zaposlen"_s, text, person,
                           u"Već postoji zaposleno lice sa izabranim JMBG."_s);
     return true;

@@ -440,7 +440,7 @@ std::vector<LookupButton> buildLookups()
                u"MyPrimaoci"_s, payeeFilter, u"jr u stavke"_s, {u"strJR_Sifra"_s}, u"payee"_s));
     add(lookup(u"fraBK_DevZarKonst2SpeedButton2Click"_s, u"SpeedButton2"_s, dz, u"Popis sifri placanja"_s,
                u"SifrePlacanja"_s, u"Sifrarnik='Sifre placanja'"_s, u"SifrePlacanja u stavke"_s,
-               {u"strSifra_Placanje"_s}));
+               {u"strJR_SifraPlac"_s}));
     for (const auto& [n, prefix, target] : {std::tuple{3, u"4"_s, u"strKonto4"_s}, {4, u"2"_s, u"strKonto2"_s}}) {
         LookupButton& b = add(lookup(u"fraBK_DevZarKonst2SpeedButton%1Click"_s.arg(n), u"SpeedButton%1"_s.arg(n), dz,
                                      kplan, u"MyKonta"_s, {}, u"Konto u stavke"_s, {target}));

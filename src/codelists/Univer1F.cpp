@@ -1204,10 +1204,37 @@ bool TUniver1F::runLookup(const QString& handler)
             list_->edit();
         }
     }
-    list_->field(def->targets[0]).setValue(picker->ChosenKey);
+    writeTarget(def->targets[0], picker->ChosenKey);
     if (def->targets.size() > 1)
-        list_->field(def->targets[1]).setValue(picker->ChosenValue2);
+        writeTarget(def->targets[1], picker->ChosenValue2);
     return true;
+}
+
+void TUniver1F::writeTarget(const QString& target, const QString& value)
+{
+    db::Field& field = list_->field(target);
+    if (field.kind() != db::FieldKind::Lookup) {
+        field.setValue(value);
+        return;
+    }
+    // A box that shows a value of another list's row (the payment code of a
+    // constant's recipient): the value goes into that row.
+    const db::LookupSpec& link = field.lookup;
+    if (!link.dataset)
+        return;
+    QVariantList keys;
+    for (const QString& k : link.keyFields.split(u';'))
+        keys << list_->field(k.trimmed()).value();
+    db::Dataset& owner = *link.dataset;
+    if (!owner.active())
+        owner.open();
+    if (!owner.locate(link.lookupKeyFields, keys))
+        return;
+    owner.edit();
+    owner.field(link.resultField).setValue(value);
+    owner.post();
+    // The box shows the new value at once.
+    Q_EMIT list_->recordChanged();
 }
 
 // --- plan page ------------------------------------------------------------------------------------------

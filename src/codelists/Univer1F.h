@@ -272,6 +272,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    /// Writes a lookup button's result into the list's field; a looked-up
+    /// field is written into the row of its list that it shows.
+    void writeTarget(const QString& target, const QString& value);
+
     void buildSearchBar();
     void buildButtons();
     void buildGrid();

@@ -518,35 +518,11 @@ QStringList Policy::versionColumns() const
     return {QStringLiteral("Verzija1"), QStringLiteral("Verzija2"), QStringLiteral("Verzija3"), QStringLiteral("Verzija4")};
 }
 
-QStringList Policy::otherVersionColumns() const
-{
-    return Policy(isProgramBudget() ? core::Edition::Standard : core::Edition::ProgramBudget).versionColumns();
-}
-
 QString Policy::mainCaption(const QString& versionText, const QString& databaseVersion) const
 {
     const QString head = isProgramBudget() ? kApplicationTitle + QStringLiteral(": Programski budzet") : kApplicationTitle;
     return head + QStringLiteral(" (aplikacija ") + versionText + QStringLiteral(", Baza podataka verzija: ")
         + databaseVersion + u')';
-}
-
-std::optional<QString> Policy::foreignSchemaRefusal(int ownVersion, std::optional<int> otherVersion) const
-{
-    Q_UNUSED(ownVersion);
-    // The program-budget edition takes over a standard database on purpose
-    // (its upgrade adds its own counters at 2.6.8.1 and goes on from there).
-    // The standard edition stops at 2.6.8.1: a catalogue whose program-budget
-    // counters stand beyond that has a schema it does not know.
-    if (isProgramBudget() || !otherVersion)
-        return std::nullopt;
-    const int own = core::VersionNumber(programVersion());
-    if (*otherVersion <= own)
-        return std::nullopt;
-    const int v = *otherVersion;
-    const QString dotted = QStringLiteral("%1.%2.%3.%4").arg(v / 1000).arg(v / 100 % 10).arg(v / 10 % 10).arg(v % 10);
-    return QStringLiteral("Baza podataka je azurirana programom za programski budzet (verzija baze: ") + dotted
-        + QStringLiteral(").\r\nOvaj program (verzija ") + programVersion()
-        + QStringLiteral(") ne moze da radi sa njom. Koristite program za programski budzet.\r\nOperacija otkazana.");
 }
 
 } // namespace edition

@@ -73,18 +73,11 @@ public:
 
     /// The four columns of `opcije` holding this edition's database version.
     QStringList versionColumns() const;
-    /// The four columns of the other edition, which this one must not read as its own.
-    QStringList otherVersionColumns() const;
 
     /// The main window's caption after start-up:
     /// "<title>[: Programski budzet] (aplikacija <versionText>, Baza podataka verzija: a.b.c.d)".
     QString mainCaption(const QString& versionText, const QString& databaseVersion) const;
 
-    /// Refusal of a database: given this edition's database version and the
-    /// version held in the other edition's counters (nullopt when the catalogue
-    /// has none), the text to show when the database was brought to a schema
-    /// newer than this edition knows by the other edition; nullopt to accept.
-    std::optional<QString> foreignSchemaRefusal(int ownVersion, std::optional<int> otherVersion) const;
 
     /// Users have the flag blnSuperAdministrator (program-budget edition only).
     bool hasSuperAdministrator() const { return isProgramBudget(); }

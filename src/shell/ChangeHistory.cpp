@@ -8,11 +8,13 @@
 #include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -27,11 +29,19 @@ QString HistoryDatasetFor(const QString& windowCaption)
     return {};
 }
 
-QStringList HistoryQueryLines(const QString& windowCaption, const QString& datasetName)
+QStringList HistoryQueryLines(const QString& windowCaption, const QString& datasetName, const QString& user,
+                              bool allTables)
 {
+    const QString ofUser = user.isEmpty() ? QString() : QStringLiteral("usersifra=") + db::sql::text(user);
+    QString filter;
+    if (allTables)
+        filter = ofUser.isEmpty() ? QString() : QStringLiteral("and ") + ofUser;
+    else
+        filter = QStringLiteral("and tableopis=") + db::sql::text(datasetName)
+            + (ofUser.isEmpty() ? QString() : QStringLiteral(" and ") + ofUser);
     return {QStringLiteral("select ") + db::sql::text(windowCaption) + QStringLiteral(" as naslov, t.* from refreshtable t"),
-            QStringLiteral("where vrsta=1"), QStringLiteral("and tableopis=") + db::sql::text(datasetName),
-            QStringLiteral("order by vreme")};
+            QStringLiteral("where vrsta=1"), filter,
+            allTables ? QStringLiteral("order by vreme") : QStringLiteral("order by tableopis,vreme")};
 }
 
 QStringList HistoryUserList(db::Connection& konfig)
@@ -43,33 +53,101 @@ QStringList HistoryUserList(db::Connection& konfig)
     return out;
 }
 
+QString HistoryUserOf(const QString& entry)
+{
+    if (entry == QStringLiteral("svi korisnici"))
+        return {};
+    const qsizetype dash = entry.indexOf(QStringLiteral(" - "));
+    return dash < 0 ? entry : entry.left(dash);
+}
+
+namespace {
+
+/// The columns of the history with their captions.
+struct HistoryColumn {
+    const char* field;
+    const char* caption;
+};
+const HistoryColumn kHistoryColumns[] = {
+    {"naslov", "Naslov"}, {"tableOpis", "Tabela"}, {"user", "Korisnik"},
+    {"vreme", "Vreme promene"}, {"tip", "Promena"}, {"sifra", "Dokument"},
+};
+
+} // namespace
+
 TIstorijaF::TIstorijaF(TPodaciF& podaci, QWidget* parent) : QWidget(parent), podaci_(podaci)
 {
     setObjectName(QStringLiteral("BazaF"));
     auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    Label1 = new QLabel(QStringLiteral("Izaberite korisnika:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    CheckBox1 = new QCheckBox(QStringLiteral("sve tabele"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    top->addWidget(Label1);
+    top->addWidget(ComboBox1, 1);
+    top->addWidget(CheckBox1);
+    layout->addLayout(top);
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    layout->addWidget(ComboBox1);
     layout->addWidget(DBGrid1, 1);
     Istorija = new db::QueryDataset(podaci.konfig, QStringLiteral("Istorija"), {}, this);
-    model_ = new ui::DatasetModel(Istorija, this);
-    DBGrid1->setModel(model_);
+    Istorija->afterOpen = [](db::Dataset& d) {
+        for (const HistoryColumn& c : kHistoryColumns)
+            if (db::Field* f = d.findField(QString::fromLatin1(c.field)))
+                f->setDisplayLabel(QString::fromUtf8(c.caption));
+    };
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { choiceChanged(); });
+    connect(CheckBox1, &QCheckBox::clicked, this, [this] { choiceChanged(); });
     resize(800, 500);
 }
 
 TIstorijaF::~TIstorijaF() = default;
 
+void TIstorijaF::choiceChanged()
+{
+    if (AccessMode == 2)
+        refreshHistory();
+    else
+        tableChoiceChanged();
+}
+
 void TIstorijaF::showHistory()
 {
-    ComboBox1->clear();
-    ComboBox1->addItems(HistoryUserList(podaci_.konfig));
-    ComboBox1->setCurrentIndex(0);
+    AccessMode = 2;
+    Label1->setText(QStringLiteral("Izaberite korisnika:"));
+    {
+        const QSignalBlocker block(ComboBox1);
+        ComboBox1->clear();
+        ComboBox1->addItems(HistoryUserList(podaci_.konfig));
+        ComboBox1->setCurrentIndex(0);
+    }
+    refreshHistory();
+}
+
+void TIstorijaF::refreshHistory()
+{
+    if (!historyModel_)
+        historyModel_ = new ui::DatasetModel(Istorija, this);
+    DBGrid1->setModel(historyModel_);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const bool allTables = CheckBox1->isChecked();
     Istorija->close();
-    Istorija->setSql(HistoryQueryLines(HistoryTitle, HistoryDataset));
+    Istorija->setSql(HistoryQueryLines(HistoryTitle, HistoryDataset, HistoryUserOf(ComboBox1->currentText()), allTables));
     Istorija->open();
+    // The six columns of the notes; "Tabela" with every table, "Naslov" with one.
+    const char* const left = allTables ? "naslov" : "tableOpis";
+    for (int col = 0; col < historyModel_->columnCount(); ++col) {
+        const db::Field* f = historyModel_->fieldOfColumn(col);
+        bool shown = false;
+        for (const HistoryColumn& c : kHistoryColumns)
+            shown = shown || (f && f->name().compare(QLatin1String(c.field), Qt::CaseInsensitive) == 0);
+        if (f && f->name().compare(QLatin1String(left), Qt::CaseInsensitive) == 0)
+            shown = false;
+        DBGrid1->setColumnHidden(col, !shown);
+    }
 }
 
 TLogF::TLogF(TPodaciF& podaci, QWidget* parent) : QDialog(parent), podaci_(podaci)

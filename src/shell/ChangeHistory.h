@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
 class QTableView;
 class QLabel;
@@ -33,17 +34,27 @@ inline const QString kHistoryCaption = QStringLiteral("Direktan pristup bazama p
 QString HistoryDatasetFor(const QString& windowCaption);
 
 /// The four lines of the history query: the caption as column `naslov` and
-/// every column of refreshTable, change notes of the dataset, oldest first.
-/// The caption and the name are written as literals (db::sql).
-QStringList HistoryQueryLines(const QString& windowCaption, const QString& datasetName);
+/// every column of refreshTable, change notes (kind 1) only. `user` is the
+/// `Record` of a program user, empty for all users. With `allTables` the
+/// notes of every dataset, by time; otherwise those of `datasetName`, by
+/// dataset and time. Every value is written as a literal (db::sql).
+QStringList HistoryQueryLines(const QString& windowCaption, const QString& datasetName, const QString& user = {},
+                              bool allTables = false);
 
 /// The user list of the history window: "svi korisnici", then "<record> - <name>"
 /// for every program user by name.
 QStringList HistoryUserList(db::Connection& konfig);
 
-/// The change-history window (the direct database access window in its
-/// history mode): the user list `ComboBox1` and the grid on the query
-/// `Istorija` (on the catalogue connection).
+/// The user a user-list entry names: the record before " - ", empty for
+/// "svi korisnici".
+QString HistoryUserOf(const QString& entry);
+
+/// The direct database access window `TBazaF` as the shell knows it: the
+/// list `ComboBox1`, the check box "sve tabele", the grid and, for the change
+/// history (AccessMode 2), the user list and the query `Istorija` on the
+/// catalogue connection. The administrator's table access (AccessMode 1)
+/// extends it (admin::TBazaF); both ways into the window share its caption,
+/// so the main window opens the one window and switches its mode.
 class TIstorijaF : public QWidget {
     Q_OBJECT
 public:
@@ -53,16 +64,29 @@ public:
     int AccessMode = 2;
     QString HistoryTitle;
     QString HistoryDataset;
-    QComboBox* ComboBox1 = nullptr;
+    QLabel* Label1 = nullptr;       ///< what the list holds
+    QComboBox* ComboBox1 = nullptr; ///< the users (history) or tables (table access)
+    QCheckBox* CheckBox1 = nullptr; ///< "sve tabele"
     QTableView* DBGrid1 = nullptr;
     db::QueryDataset* Istorija = nullptr;
 
-    /// Fills the user list and opens the history of HistoryTitle / HistoryDataset.
+    /// Switches to the history: fills the user list ("svi korisnici" chosen)
+    /// and shows the history of HistoryTitle / HistoryDataset.
     void showHistory();
+    /// Reads the history again for the chosen user and "sve tabele"; the
+    /// column "Tabela" shows with every table, "Naslov" with one.
+    void refreshHistory();
+
+protected:
+    /// A change of the list or of "sve tabele" in table access (AccessMode 1).
+    virtual void tableChoiceChanged() {}
+    TPodaciF& podaci() const { return podaci_; }
 
 private:
+    void choiceChanged();
+
     TPodaciF& podaci_;
-    ui::DatasetModel* model_ = nullptr;
+    ui::DatasetModel* historyModel_ = nullptr;
 };
 
 /// The logged-in users `TLogF` ("Spisak trenutno ulogovanih korisnika"):

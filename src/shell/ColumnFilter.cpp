@@ -53,7 +53,14 @@ ColumnFilterOutput BuildColumnFilter(const ColumnFilterInput& in)
     QString caption = QStringLiteral("Filter - ") + in.label + QStringLiteral(" [") + opText(in.operator1)
         + QStringLiteral("] ") + in.value1;
     if (applies(in.value2)) {
-        filter += k + condition(in.column, in.operator2, value(in.value2), in.dateColumn);
+        // "ili" joins the two conditions only: the list's own restriction
+        // holds for both, so rows of other lists in the table stay out.
+        const QString second = condition(in.column, in.operator2, value(in.value2), in.dateColumn);
+        if (in.orConnective)
+            filter = prefix + u'(' + condition(in.column, in.operator1, value(in.value1), in.dateColumn) + k + second
+                + u')';
+        else
+            filter += k + second;
         caption += k + in.label + QStringLiteral(" [") + opText(in.operator2) + QStringLiteral("] ") + in.value2;
     }
     return {filter, caption};

@@ -110,6 +110,9 @@ TGlavnaF::TGlavnaF(const edition::Policy& policy, Session& session, const Settin
 
 TGlavnaF::~TGlavnaF()
 {
+    // The MDI children go first, while the window is whole: the handlers of
+    // their closing (the service menu and the panel come back) use it.
+    qDeleteAll(mdi_->subWindowList());
     delete choice_;
 }
 
@@ -478,6 +481,20 @@ void TGlavnaF::FormActivate()
     }
 }
 
+void TGlavnaF::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !isVisible() || !podaci_
+        || !podaci_->konfig.isConnected())
+        return;
+    try {
+        FormActivate();
+    } catch (const std::exception& e) {
+        // An activation that cannot read the firm keeps the label as it was.
+        qWarning("activation of the main window: %s", e.what());
+    }
+}
+
 // --- MDI children --------------------------------------------------------------------------
 
 QMdiSubWindow* TGlavnaF::openChild(const QString& caption, const std::function<QWidget*()>& create, bool place)
@@ -600,7 +617,9 @@ void TGlavnaF::IstorijaExecute()
     }
     if (!podaci_)
         return;
-    QMdiSubWindow* child = OpenMdiChild(kHistoryCaption, [this] { return new TIstorijaF(*podaci_); });
+    QMdiSubWindow* child = OpenMdiChild(kHistoryCaption, [this]() -> QWidget* {
+        return createDatabaseWindow ? createDatabaseWindow() : new TIstorijaF(*podaci_);
+    });
     auto* form = qobject_cast<TIstorijaF*>(child->widget());
     if (!form)
         return;

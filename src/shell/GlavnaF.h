@@ -32,6 +32,7 @@ class Settings;
 class TPodaciF;
 class ModuleChoice;
 class TFilterF;
+class TIstorijaF;
 
 /// The program's main window: an MDI parent with the module buttons on a
 /// panel at its right edge, one menu per module (a button installs its
@@ -153,6 +154,11 @@ public:
     void LogExecute();
     /// Ctrl+I: the change history of the list in the MDI area.
     void IstorijaExecute();
+    /// Creates the direct database access window that the history opens in
+    /// (caption kHistoryCaption). The administrator's commands set it to
+    /// their table access window, so that the history and the table access
+    /// are one window whichever opens first; unset: the history window alone.
+    std::function<TIstorijaF*()> createDatabaseWindow;
     /// Ctrl+G: the change of firm and year; set by the firm and year form.
     std::function<void()> changeFirmYear;
     /// "Predodredjene vrednosti" of the service menu: the per-user default
@@ -174,6 +180,9 @@ public:
 
 protected:
     void closeEvent(class QCloseEvent* event) override;
+    /// The window becoming active again (after a dialog, the firm and year
+    /// change, the options) runs FormActivate, as the login does.
+    void changeEvent(class QEvent* event) override;
     /// Label2DblClick: a double click on the tips draws another tip.
     bool eventFilter(QObject* watched, class QEvent* event) override;
 

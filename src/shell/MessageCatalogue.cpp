@@ -138,17 +138,35 @@ constexpr Entry kEntries[] = {
         {2089, u"Ukupni iznos kolona <U korist> i na <Na teret> mora biti isti.\r\nOperacija nije izvrsena. "},
 };
 
+// The edition whose catalogue the program shows; its start-up sets it once.
+core::Edition shownEdition = core::Edition::ProgramBudget;
+
 } // namespace
 
-const std::map<int, QString>& MessageCatalogue()
+const std::map<int, QString>& MessageCatalogue(core::Edition edition)
 {
-    static const std::map<int, QString> catalogue = [] {
+    static const auto build = [](bool programBudget) {
         std::map<int, QString> m;
         for (const Entry& e : kEntries)
             m.emplace(e.code, QString::fromUtf16(e.text));
+        // Only the program-budget edition has plans with program activities.
+        if (!programBudget)
+            m.erase(1035);
         return m;
-    }();
-    return catalogue;
+    };
+    static const std::map<int, QString> programBudget = build(true);
+    static const std::map<int, QString> standard = build(false);
+    return edition == core::Edition::Standard ? standard : programBudget;
+}
+
+const std::map<int, QString>& MessageCatalogue()
+{
+    return MessageCatalogue(shownEdition);
+}
+
+void SetMessageCatalogueEdition(core::Edition edition)
+{
+    shownEdition = edition;
 }
 
 QString CodedMessageText(int code)

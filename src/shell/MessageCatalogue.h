@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Edition.h"
+
 #include <QString>
 
 #include <map>
@@ -18,8 +20,18 @@ inline const QString kUnknownCodedMessage =
 /// Kind of box: 2 asks with Yes and No, every other value shows OK.
 enum CodedMessageKind { CodedOk = 1, CodedYesNo = 2 };
 
-/// The whole catalogue, number -> text (123 entries).
+/// The whole catalogue of an edition, number -> text: 123 entries in the
+/// program-budget edition; the standard edition lacks 1035 (plans with
+/// program activities exist only in the other edition).
+const std::map<int, QString>& MessageCatalogue(core::Edition edition);
+
+/// The catalogue of the edition set by SetMessageCatalogueEdition
+/// (program-budget until then).
 const std::map<int, QString>& MessageCatalogue();
+
+/// The edition whose catalogue CodedMessageText and ShowCodedMessage use;
+/// the start-up sets it to the program's edition.
+void SetMessageCatalogueEdition(core::Edition edition);
 
 /// The entry's text, or kUnknownCodedMessage when the number has none.
 QString CodedMessageText(int code);

@@ -107,7 +107,8 @@ bool TPodaciF::ConnectServer(const QString& user, const QString& host)
     const QString database = QStringLiteral("mysql");
     bool connected = attempt(MySql, host, database, settings_->user(), settings_->password());
     if (!connected) {
-        ui::showMessage(QStringLiteral("Unknown error encountered"));
+        if (reportFirstConnectionFailure)
+            ui::showMessage(QStringLiteral("Unknown error encountered"));
         connected = attempt(MySql, host, database, settings_->user(), QString())
             || attempt(MySql, host, database, user, settings_->password());
     }

@@ -131,12 +131,17 @@ public:
     // its text is not shown.
 
     /// MySql to database `mysql`: the settings' account; after a failure the
-    /// message "Unknown error encountered", then the settings' user without a
+    /// message "Unknown error encountered" (when reportFirstConnectionFailure
+    /// is set), then the settings' user without a
     /// password, then `user` with the settings' password. All failed: the
     /// message "Neuspela konekcija sa bazom" and false. Connected: runs
     /// upgradeDatabase and returns its answer (the connection stays open
     /// when it refuses).
     bool ConnectServer(const QString& user, const QString& host);
+    /// Whether ConnectServer reports its first failed attempt: the
+    /// program-budget edition does, the standard edition tries on silently
+    /// (the start-up sets it from the edition).
+    bool reportFirstConnectionFailure = true;
     /// konfig to `konfiguracija`: the settings' account, then `user` with the
     /// settings' password; all failed: "Neuspela konekcija sa bazom", false.
     bool ConnectConfig(const QString& user, const QString& host);

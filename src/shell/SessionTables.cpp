@@ -85,7 +85,8 @@ void TPodaciF::createSessionTables()
     registerDataset(MyAktFirma);
     // The lookups NazivDir (direct users of the firm-year database),
     // "Naziv opstine" and FKNaziv need the code lists of the firm-year
-    // database; those subsystems add them to this dataset.
+    // database; the code lists add them to this dataset when they are
+    // installed (codelists::CreateCodeListDatasets).
     MyAktFirma->addCalculatedField(QStringLiteral("KomNaz")).setDisplayLabel(QStringLiteral("Naziv i sediste korisnika"));
     MyAktFirma->addCalculatedField(QStringLiteral("KomnazMesto"));
     MyAktFirma->addCalculatedField(QStringLiteral("KomNaz1"));
@@ -100,9 +101,10 @@ void TPodaciF::createSessionTables()
         set(d, "Broj", NextNumber(d, QStringLiteral("Broj"), QString()));
     };
     MyAktFirma->beforePost = [this](db::Dataset& d) {
-        // The firm's name is the direct user's name; without the lookup (no
-        // firm-year code list added yet) the typed name stays.
-        if (const db::Field* dir = d.findField(QStringLiteral("NazivDir")))
+        // The firm's name is the direct user's name. Without the lookup (the
+        // code lists are not installed), or when it finds no direct user (no
+        // firm-year database connected), the name the firm has stays.
+        if (const db::Field* dir = d.findField(QStringLiteral("NazivDir")); dir && !dir->asString().isEmpty())
             set(d, "NazivFirme", dir->value());
         ConventionBeforePost(d);
     };

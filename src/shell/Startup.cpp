@@ -68,34 +68,6 @@ QString DatabaseVersionText(db::Connection& konfig, const edition::Policy& polic
     return parts.join(u'.');
 }
 
-bool AcceptCatalogueEdition(db::Connection& server, const edition::Policy& policy)
-{
-    if (!CatalogueExists(server))
-        return true;
-    const db::ResultSet cols = server.query(QStringLiteral("show columns from konfiguracija.opcije"));
-    QStringList names;
-    for (const auto& row : cols.rows)
-        names << row[0].toString().toLower();
-    auto number = [&](const QStringList& columns) -> std::optional<int> {
-        for (const QString& c : columns) {
-            if (!names.contains(c.toLower()))
-                return std::nullopt;
-        }
-        const db::ResultSet rs =
-            server.query(QStringLiteral("select ") + columns.join(u',') + QStringLiteral(" from konfiguracija.opcije"));
-        if (rs.empty())
-            return std::nullopt;
-        const auto& r = rs.rows.front();
-        return r[0].toInt() * 1000 + r[1].toInt() * 100 + r[2].toInt() * 10 + r[3].toInt();
-    };
-    const std::optional<QString> refusal =
-        policy.foreignSchemaRefusal(number(policy.versionColumns()).value_or(0), number(policy.otherVersionColumns()));
-    if (!refusal)
-        return true;
-    ui::showMessage(*refusal);
-    return false;
-}
-
 // --- TNajavnaF ------------------------------------------------------------------------
 
 TNajavnaF::TNajavnaF(const QString& versionText, QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
@@ -273,10 +245,17 @@ int RunProgram(core::Edition editionKind, int& argc, char** argv, const StartupH
     QApplication::setApplicationName(edition::kApplicationTitle);
     ui::QtPrompter qtPrompter;
     ui::installPrompter(&qtPrompter);
+    Settings settings;
+    return StartProgram(editionKind, settings, hooks, [&app](TPodaciF&, TGlavnaF& window) {
+        window.showMaximized();
+        return app.exec();
+    });
+}
 
+int StartProgram(core::Edition editionKind, Settings& settings, const StartupHooks& hooks, const MainLoop& mainLoop)
+{
     const edition::Policy policy(editionKind);
     Session session;
-    Settings settings;
 
     auto* splash = new TNajavnaF(policy.versionText());
     splash->ProgressBar1->setMaximum(105);
@@ -297,6 +276,8 @@ int RunProgram(core::Edition editionKind, int& argc, char** argv, const StartupH
     splash->step(5);
     splash->setStatus(QStringLiteral("ucitavanje baze podataka..."));
     TPodaciF podaci(session, settings);
+    podaci.reportFirstConnectionFailure = policy.isProgramBudget();
+    SetMessageCatalogueEdition(editionKind);
     window.setPodaci(&podaci);
     if (hooks.installCommands)
         hooks.installCommands(podaci, window);
@@ -306,11 +287,10 @@ int RunProgram(core::Edition editionKind, int& argc, char** argv, const StartupH
     session.ServerName = ResolveServerName(settings);
 
     // 8. the server and the upgrade of every database
-    podaci.upgradeDatabase = [&] {
-        if (!AcceptCatalogueEdition(podaci.MySql, policy))
-            return false;
-        return hooks.upgradeDatabase ? hooks.upgradeDatabase(podaci, policy) : true;
-    };
+    // Each edition reads only its own version counters: the standard
+    // edition ignores `pb_ver1`..`pb_ver4` and refuses only a database whose
+    // `verzija` is newer than itself (the upgrade says so).
+    podaci.upgradeDatabase = [&] { return hooks.upgradeDatabase ? hooks.upgradeDatabase(podaci, policy) : true; };
     bool serverOk = false;
     try {
         serverOk = podaci.ConnectServer(QStringLiteral("root"), session.ServerName);
@@ -377,8 +357,7 @@ int RunProgram(core::Edition editionKind, int& argc, char** argv, const StartupH
         // 14. the message loop
         if (session.TerminateRequested)
             return 0;
-        window.showMaximized();
-        return app.exec();
+        return mainLoop(podaci, window);
     }
     ui::prompter().setBusyCursor(false);
     delete splash;

@@ -43,11 +43,6 @@ bool CatalogueExists(db::Connection& server);
 /// "a.b.c.d" (a missing value reads 0).
 QString DatabaseVersionText(db::Connection& konfig, const edition::Policy& policy);
 
-/// The check that a catalogue does not carry a schema of the other edition
-/// newer than this edition knows (the other edition's counters, when the
-/// options row has them). Shows the refusal and answers false; true to go on.
-bool AcceptCatalogueEdition(db::Connection& server, const edition::Policy& policy);
-
 /// The splash `TNajavnaF` ("Hvala na poverenju i srecan rad!").
 class TNajavnaF : public QWidget {
     Q_OBJECT
@@ -118,9 +113,21 @@ void ConnectLoginHooks(Login& login, const StartupHooks& hooks, TPodaciF& podaci
 /// database to this edition's version and the first-run set-up.
 StartupHooks SchemaStartupHooks();
 
-/// The program: splash, main window, data module, connection and upgrade,
-/// first run, catalogue, login, caption, message loop. Both executables call
-/// it with their edition. Returns the exit code of the application.
+/// What runs once the start-up has logged the user in: the program shows the
+/// main window and runs the application's message loop; its result is the
+/// exit code.
+using MainLoop = std::function<int(TPodaciF&, TGlavnaF&)>;
+
+/// The program: the QApplication, the Qt prompter and the settings next to
+/// the program, then StartProgram with the message loop. Both executables
+/// call it with their edition. Returns the exit code of the application.
 int RunProgram(core::Edition edition, int& argc, char** argv, const StartupHooks& hooks = SchemaStartupHooks());
+
+/// The start-up on a running QApplication with the prompter installed:
+/// splash, main window, data module, connection and upgrade, first run,
+/// catalogue, login, caption, then `mainLoop` with the data module and the
+/// window (not called when the start-up or the login ends the program).
+/// Returns 0 or the result of `mainLoop`.
+int StartProgram(core::Edition edition, Settings& settings, const StartupHooks& hooks, const MainLoop& mainLoop);
 
 } // namespace shell

@@ -11,7 +11,7 @@
 #include "codelists/MonthlyConstants.h"
 #include "codelists/ShemaF.h"
 #include "codelists/Univer1F.h"
-#include "platform/ui/ScriptedPrompter.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "shell/FilterDialogs.h"
 #include "shell/ModuleChoice.h"
 

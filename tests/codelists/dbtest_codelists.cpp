@@ -233,6 +233,29 @@ TEST_F(CodeLists, CodesInUseAreRefusedNamingTheFirstDocument)
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.zaposleni where Status='Drzave'"_s), 0);
 }
 
+TEST_F(CodeLists, AccountCodesAreMatchedLiterallyInTheirPatterns)
+{
+    // A backslash in a code is no escape: "4\1" has no sub-account "4155",
+    // and "4111\11" lies above no "4111111".
+    year(u"insert into konta (konto, naziv, tipkonta) values ('4\\\\1', 'Kosa crta', 'sinteticki'), "
+         "('4155', 'A', 'sinteticki'), ('4111111', 'B', 'analiticki')"_s);
+    db::Dataset& konta = list(u"MyKonta"_s);
+    konta.refresh();
+    ASSERT_TRUE(konta.locate(u"konto"_s, u"4\\1"_s));
+    {
+        ui::ScriptedPrompter p;
+        konta.remove();
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.konta where konto like '4%'"_s), 2);
+    {
+        ui::ScriptedPrompter p;
+        EXPECT_TRUE(postAccount(u"4111\\11"_s, u"analiticki"_s));
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.konta where konto='4111\\\\11'"_s), 1);
+}
+
 TEST_F(CodeLists, CurrenciesAndTheirRates)
 {
     db::Dataset& valute = list(u"MyValute"_s);

@@ -38,7 +38,8 @@ protected:
                  {u"JMBG"_s, u"1111990710044"_s},  {u"SifraOpstine"_s, u"011"_s},
                  {u"OpstinaNaziv"_s, u"Beograd"_s}, {u"Tekuciracun"_s, u"160-123-45"_s},
                  {u"SifraStatusPIO"_s, u"01"_s},   {u"StatusNaziv"_s, u"Zaposlen"_s},
-                 {u"NazivBanke"_s, u"Banka"_s}};
+                 {u"NazivBanke"_s, u"Banka"_s},    {u"NazivOpstine"_s, u"Beograd"_s},
+                 {u"Opstinanaziv"_s, u"Beograd"_s}, {u"BankaNaziv"_s, u"Banka"_s}};
     }
 
     qint64 addPerson(const QString& status, const QString& jmbg)
@@ -122,10 +123,13 @@ TEST_F(PersonChecks, FirstMissingBoxEndsTheCheck)
         {u"Stalno zaposleni"_s, u"Ime"_s, u"Polje [Ime] nije pravilno popunjeno."_s + kCancelled, ui::kApplicationTitle},
         {u"Stalno zaposleni"_s, u"JMBG"_s, u"Polje [Jedinstveni matični broj] nije pravilno popunjeno."_s + kCancelled,
          ui::kApplicationTitle},
-        {u"Popis stipendista (ucenici)"_s, u"OpstinaNaziv"_s,
+        // Each page names its municipality and bank boxes in its own way.
+        {u"Popis stipendista (ucenici)"_s, u"Opstinanaziv"_s,
          u"Polje [Šifra opštine] nije pravilno popunjeno."_s + kCancelled, ui::kApplicationTitle},
-        {u"Popis stipendista (ucenici)"_s, u"NazivBanke"_s,
+        {u"Popis stipendista (ucenici)"_s, u"BankaNaziv"_s,
          u"Polje [Šifra banke] nije pravilno popunjeno."_s + kCancelled, ui::kApplicationTitle},
+        {u"Stalno zaposleni"_s, u"NazivOpstine"_s, u"Polje [Šifra opštine] nije pravilno popunjeno."_s + kCancelled,
+         ui::kApplicationTitle},
         {u"Stalno zaposleni"_s, u"Tekuciracun"_s, u"Polje [Broj tekućeg računa] nije pravilno popunjeno."_s + kCancelled,
          ui::kApplicationTitle},
     };

@@ -5,6 +5,7 @@
 // lacks what serves the program budget.
 
 #include "codelists/CodeLists.h"
+#include "codelists/EditorWiring.h"
 #include "codelists/Univer1F.h"
 
 #include "edition/EditionPolicy.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -108,6 +110,25 @@ protected:
         return out;
     }
 
+    /// The banks' editor with its column filter dialog.
+    codelists::TUniver1F& openBanks(shell::TFilterF& dialog)
+    {
+        codelists::TUniver1F& f = open(u"Popis banaka"_s, setup(u"banke"_s, u"Status='Banke'"_s, u"bank"_s));
+        f.filterDialog = &dialog;
+        return f;
+    }
+
+    /// The grid column of a field; -1 when the grid has none.
+    static int columnIndex(const codelists::TUniver1F& f, const QString& field)
+    {
+        auto* model = static_cast<ui::DatasetModel*>(f.DBGrid1->model());
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->fieldOfColumn(c)->name() == field)
+                return c;
+        ADD_FAILURE() << "no column " << field.toStdString();
+        return -1;
+    }
+
     /// Selects the grid row whose field has the value, as a click would.
     static void pick(codelists::TUniver1F& f, const QString& field, const QString& value)
     {
@@ -117,6 +138,24 @@ protected:
     }
 
     db::Dataset& ds(const QString& name) { return *(*w)->dataset(name); }
+
+    /// The editor's lookup pickers transfer the row named `naziv`; `seen` gets
+    /// each picker first.
+    void transferFromPicker(codelists::TUniver1F& f, const QString& naziv,
+                            std::function<void(codelists::TUniver1F&)> seen = {})
+    {
+        f.createPicker = [this, naziv, seen](const QString& title) {
+            auto picker = std::make_unique<codelists::TUniver1F>(**w, kPB, title);
+            codelists::TUniver1F* raw = picker.get();
+            QTimer::singleShot(0, raw, [raw, naziv, seen] {
+                if (seen)
+                    seen(*raw);
+                pick(*raw, u"Naziv"_s, naziv);
+                QTest::mouseClick(raw->BitBtn8, Qt::LeftButton);
+            });
+            return picker;
+        };
+    }
 
     std::vector<std::unique_ptr<codelists::TUniver1F>> forms;
 };
@@ -344,17 +383,10 @@ TEST_F(Univer1Form, BankButtonOfAPersonPutsTheRecordIntoEditWithOnlyTheBankChang
     s.page = u"4"_s;
     codelists::TUniver1F& f = open(u"Sifrarnik angazovanih lica po ugovoru"_s, s);
     QString pickerTitle, pickerMode;
-    f.createPicker = [&](const QString& title) {
-        auto picker = std::make_unique<codelists::TUniver1F>(**w, kPB, title);
-        codelists::TUniver1F* raw = picker.get();
-        QTimer::singleShot(0, raw, [&, raw] {
-            pickerTitle = raw->title();
-            pickerMode = raw->TransferMode;
-            pick(*raw, u"Naziv"_s, u"Druga banka"_s);
-            QTest::mouseClick(raw->BitBtn8, Qt::LeftButton);
-        });
-        return picker;
-    };
+    transferFromPicker(f, u"Druga banka"_s, [&](codelists::TUniver1F& picker) {
+        pickerTitle = picker.title();
+        pickerMode = picker.TransferMode;
+    });
     ui::ScriptedPrompter p;
     p.expectModalRun();
     ASSERT_TRUE(f.runLookup(u"Frame201buttonBankaClick"_s));
@@ -655,14 +687,8 @@ TEST_F(Univer1Form, ColumnTitleFilterKeepsTheListTitle)
     addRow(u"banke"_s, {{u"Naziv"_s, u"Prva banka"_s}});
     addRow(u"MyImeFirme"_s, {{u"Naziv"_s, u"Dobavljac"_s}});
     shell::TFilterF dialog;
-    codelists::TUniver1F& f = open(u"Popis banaka"_s, setup(u"banke"_s, u"Status='Banke'"_s, u"bank"_s));
-    f.filterDialog = &dialog;
-    auto* model = static_cast<ui::DatasetModel*>(f.DBGrid1->model());
-    int naziv = -1;
-    for (int c = 0; c < model->columnCount(); ++c)
-        if (model->fieldOfColumn(c)->name() == u"Naziv"_s)
-            naziv = c;
-    ASSERT_GE(naziv, 0);
+    codelists::TUniver1F& f = openBanks(dialog);
+    const int naziv = columnIndex(f, u"Naziv"_s);
     ui::ScriptedPrompter p;
     p.expectModal(QDialog::Rejected);
     f.DBGrid1TitleClick(naziv);
@@ -802,6 +828,104 @@ TEST_F(Univer1Form, LookupBoxesShowTheCodeOfTheirListAndWriteTheChosenOne)
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.zaposleni where Status='Nepokr' and SifraOpstine="_s
                     + db::sql::text(nis)),
               1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Univer1Form, AScholarshipHolderWithEveryBoxFilledIsAccepted)
+{
+    auto* holders = new db::TableDataset((*w)->budzet, u"Stipendisti"_s, u"zaposleni"_s);
+    (*w)->registerDataset(holders);
+    (*w)->InstallCommitConvention(*holders);
+    codelists::Univer1Setup s = setup(u"Stipendisti"_s, u"Status='stipendista'"_s);
+    s.page = u"6"_s;
+    codelists::TUniver1F& f = open(u"Popis stipendista (studenti)"_s, s);
+    codelists::WireUniver1(f);
+    ASSERT_TRUE(f.validatePersonRecord);
+    holders->insert();
+    // The boxes of page "6" as the user and the look-up buttons fill them.
+    const std::pair<const char16_t*, const char16_t*> boxes[] = {
+        {u"ime", u"Jovan"},          {u"prezime", u"Jovanovic"},  {u"jmbg", u"0404990710055"},
+        {u"sifraopstine", u"011"},   {u"Opstinanaziv", u"Beograd"}, {u"sifrabanke", u"160"},
+        {u"BankaNaziv", u"Banka"},   {u"tekuciracun", u"160-1234-56"},
+    };
+    for (const auto& [box, text] : boxes) {
+        auto* edit = f.control<ui::DbLineEdit>(u"6"_s, QString::fromUtf16(box));
+        ASSERT_NE(edit, nullptr) << QString::fromUtf16(box).toStdString();
+        edit->setText(QString::fromUtf16(text));
+    }
+    ui::ScriptedPrompter p;
+    EXPECT_TRUE(f.validatePersonRecord(f));
+    EXPECT_EQ(p.problems(), "");
+    // Without the bank's name the holder is refused with the bank's message.
+    f.control<ui::DbLineEdit>(u"6"_s, u"BankaNaziv"_s)->clear();
+    p.expectMessage();
+    EXPECT_FALSE(f.validatePersonRecord(f));
+    EXPECT_EQ(p.problems(), "");
+    ASSERT_EQ(p.prompts.size(), 1u);
+    EXPECT_EQ(p.prompts[0].text, u"Polje [Šifra banke] nije pravilno popunjeno.\r\nOperacija otkazana."_s);
+    holders->cancel();
+}
+
+TEST_F(Univer1Form, ThePaymentCodeOfAForeignPayConstantGoesToItsRecipient)
+{
+    const QString code = addRow(u"SifrePlacanja"_s, {{u"Naziv"_s, u"Zarade"_s}});
+    admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv, strSifraPlac_Sifra) "
+               "values ('primaoc', '840-1', 1, 'Poreska uprava', '')"_s);
+    admin.exec(u"insert into Kor1God2024.devplate_konst (strVrsta, Sifra, SifraGla, strNaziv, strJR_Sifra) "
+               "values ('DevZarPorIDopr', '001', 1, 'Porez', '840-1')"_s);
+    // The constants as the payroll declares them: the recipient's payment
+    // code is looked up from the recipients' list.
+    db::Dataset& recipients = codelists::OpenCodeList(**w, u"MyPrimaoci"_s);
+    auto* constants = new db::TableDataset((*w)->budzet, u"tabPlate_KonstPorIDopr"_s, u"devplate_konst"_s);
+    (*w)->registerDataset(constants);
+    (*w)->InstallCommitConvention(*constants);
+    constants->addLookupField(u"strJR_SifraPlac"_s, {&recipients, u"strJR_Sifra"_s, u"Sifra"_s, u"strSifraPlac_Sifra"_s});
+
+    codelists::Univer1Setup s = setup(u"tabPlate_KonstPorIDopr"_s, u"strVrsta='DevZarPorIDopr'"_s);
+    s.page = u"DevZarKonst"_s;
+    codelists::TUniver1F& f = open(u"Konstante (devizne zarade)"_s, s);
+    transferFromPicker(f, u"Zarade"_s);
+    ui::ScriptedPrompter p;
+    p.expectModalRun();
+    ASSERT_TRUE(f.runLookup(u"fraBK_DevZarKonst2SpeedButton2Click"_s));
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.zaposleni where Status='primaoc' and strSifraPlac_Sifra="_s
+                    + db::sql::text(code)),
+              1);
+    EXPECT_EQ(constants->field(u"strJR_SifraPlac"_s).asString(), code);
+    auto* box = f.control<ui::DbLineEdit>(u"DevZarKonst"_s, u"strJR_SifraPlac"_s);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), code);
+}
+
+TEST_F(Univer1Form, TheColumnFilterIliKeepsTheListsOwnRows)
+{
+    ui::ScriptedPrompter p;
+    addRow(u"banke"_s, {{u"Naziv"_s, u"Alfa banka"_s}});
+    addRow(u"banke"_s, {{u"Naziv"_s, u"Beta banka"_s}});
+    addRow(u"banke"_s, {{u"Naziv"_s, u"Gama banka"_s}});
+    // Rows of another list in the same table.
+    addRow(u"MyImeFirme"_s, {{u"Naziv"_s, u"Alfa doo"_s}});
+    addRow(u"MyImeFirme"_s, {{u"Naziv"_s, u"Zeta doo"_s}});
+    shell::TFilterF dialog;
+    codelists::TUniver1F& f = openBanks(dialog);
+    const int naziv = columnIndex(f, u"Naziv"_s);
+    p.expectModalRun();
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        // "Naziv jednako Alfa ili nije jednako Gama banka".
+        dialog.RadioButton2->setChecked(true);
+        dialog.ComboBox2->setCurrentIndex(1);
+        dialog.Edit2->setText(u"Gama banka"_s);
+        dialog.Edit1->setText(u"Alfa"_s);
+        dialog.recompute();
+        dialog.reject();
+    });
+    f.DBGrid1TitleClick(naziv);
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(column(f, u"Naziv"_s), (QStringList{u"Alfa banka"_s, u"Beta banka"_s}));
 }
 
 } // namespace

@@ -379,3 +379,23 @@ TEST(CodeListPrint, ListTitlesChooseReportTitleAndColumns)
         }
     }
 }
+
+namespace {
+
+TEST(CodeListPrint, TheEvidenceAccountsPrintTheirOwnLayoutOnlyInTheProgramBudgetEdition)
+{
+    const QString title = u"Popis evidencionih racuna"_s;
+    const codelists::UnivSifSetup pb = codelists::ListPrintSetup(title, core::Edition::ProgramBudget);
+    EXPECT_EQ(pb.name.heading, u"Racun"_s);
+    ASSERT_EQ(pb.more.size(), 1u);
+    EXPECT_EQ(pb.more[0].field, u"SrkNaziv"_s);
+    // The standard edition prints the list as any list it has no layout for.
+    const codelists::UnivSifSetup standard = codelists::ListPrintSetup(title, core::Edition::Standard);
+    const codelists::UnivSifSetup plain = codelists::ListPrintSetup(u"Neki drugi spisak"_s, core::Edition::Standard);
+    EXPECT_EQ(standard.title, title);
+    EXPECT_EQ(standard.name.heading, plain.name.heading);
+    EXPECT_EQ(standard.name.width, plain.name.width);
+    EXPECT_TRUE(standard.more.empty());
+}
+
+} // namespace

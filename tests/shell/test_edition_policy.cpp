@@ -30,31 +30,6 @@ TEST(EditionPolicy, CaptionsAndVersionTexts)
     EXPECT_FALSE(st.hasRestitution());
 }
 
-TEST(EditionPolicy, StandardRefusesACatalogueTheProgramBudgetEditionBroughtFurther)
-{
-    struct Case {
-        Edition edition;
-        std::optional<int> other;
-        bool refused;
-    };
-    const Case cases[] = {
-        {Edition::Standard, std::nullopt, false}, // no program-budget counters
-        {Edition::Standard, 2681, false},         // added at the standard edition's own version
-        {Edition::Standard, 2682, true},
-        {Edition::Standard, 2816, true},
-        {Edition::ProgramBudget, 2681, false},    // the standard counters are the older ones
-        {Edition::ProgramBudget, std::nullopt, false},
-    };
-    for (const Case& c : cases) {
-        const edition::Policy policy(c.edition);
-        const auto refusal = policy.foreignSchemaRefusal(2681, c.other);
-        EXPECT_EQ(refusal.has_value(), c.refused) << c.other.value_or(-1);
-        if (refusal) {
-            EXPECT_TRUE(refusal->contains(QStringLiteral("2.8.1.6")) || refusal->contains(QStringLiteral("2.6.8.2")));
-        }
-    }
-}
-
 TEST(EditionPolicy, PanelOrderAndWhatEachButtonDoes)
 {
     const edition::Policy pb(Edition::ProgramBudget);
