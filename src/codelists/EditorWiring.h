@@ -6,6 +6,7 @@
 // editors themselves know none of these routines.
 
 #include "codelists/ClassificationPickers.h"
+#include "codelists/EditorContext.h"
 #include "codelists/RoleRights.h"
 
 #include <QString>
@@ -26,17 +27,6 @@ namespace codelists {
 
 class TUniver1F;
 class TUniver2F;
-
-/// Services of the administration layer (above the code lists) that the
-/// users page of the editor calls: the password dialog and the prohibitions
-/// editor ("Prava pristupa"). The administration's commands set them when
-/// they are installed; unset, the buttons do nothing.
-struct EditorServices {
-    PasswordDialog passwordDialog;
-    std::function<void(shell::TPodaciF&)> showProhibitions;
-};
-/// The services of this program run.
-EditorServices& editorServices();
 
 /// Sets the hooks of a single-list editor (once per editor; pickers it
 /// creates are wired too). The editor's data module must outlive it.

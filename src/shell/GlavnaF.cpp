@@ -102,14 +102,11 @@ TGlavnaF::TGlavnaF(const edition::Policy& policy, Session& session, const Settin
     buildMenus();
     buildActions();
     onMenuItem(QStringLiteral("Predodredjenevrednosti1"), [this] { Predodredjenevrednosti1Click(); });
-    choice_ = new ModuleChoice(*this);
+    choice_ = std::make_unique<ModuleChoice>(*this);
     resize(1024, 740);
 }
 
-TGlavnaF::~TGlavnaF()
-{
-    delete choice_;
-}
+TGlavnaF::~TGlavnaF() = default;
 
 void TGlavnaF::onMenuItem(const QString& name, std::function<void()> handler)
 {
