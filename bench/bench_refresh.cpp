@@ -36,8 +36,7 @@ struct Env {
         podaci = std::make_unique<shell::TPodaciF>(session, world.settings());
         podaci->ConnectConfig(QStringLiteral("root"), world.settings().serverName());
         podaci->ConnectFirmYear(QStringLiteral("root"), world.settings().serverName(), QStringLiteral("Kor1God2024"));
-        list = new db::TableDataset(podaci->budzet, QStringLiteral("MyImeFirme"), QStringLiteral("zaposleni"));
-        podaci->registerDataset(list);
+        list = &podaci->createDataset<db::TableDataset>(podaci->budzet, QStringLiteral("MyImeFirme"), QStringLiteral("zaposleni"));
     }
 
     ~Env()

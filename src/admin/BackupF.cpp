@@ -42,18 +42,10 @@ TBackUpF::TBackUpF(shell::TPodaciF& podaci, bool restoreMode, QWidget* parent)
     grid->addWidget(Folder, 0, 1);
 
     grid->addWidget(new QLabel(QStringLiteral("Izaberite godinu koje želite da arhivirate:"), this), 1, 0);
-    YearGrid = new QTableView(this);
-    YearGrid->setObjectName(QStringLiteral("YearGrid"));
-    YearGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    YearGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    QPalette pal = YearGrid->palette();
-    pal.setColor(QPalette::Highlight, QColor(234, 234, 234));
-    pal.setColor(QPalette::HighlightedText, Qt::black);
-    YearGrid->setPalette(pal);
+    YearGrid = ui::recordGrid(QStringLiteral("YearGrid"), this, {.stretchLastColumn = false, .greySelection = true});
     if (podaci_.MyAktGodina) {
         years_ = new ui::DatasetModel(podaci_.MyAktGodina, this);
-        YearGrid->setModel(years_);
-        ui::followSelection(YearGrid, years_);
+        ui::showRecords(YearGrid, years_);
     }
     grid->addWidget(YearGrid, 2, 0);
 

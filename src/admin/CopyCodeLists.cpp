@@ -91,10 +91,8 @@ TfrmBrenvik_CopySifr::TfrmBrenvik_CopySifr(shell::TPodaciF& podaci, QWidget* par
         if (db::Field* f = list->findField(QStringLiteral("broj")))
             f->visible = false;
     }
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1 = ui::recordGrid(QStringLiteral("DBGrid1"), this);
     model_ = new ui::DatasetModel(list, this);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     ui::showRecords(DBGrid1, model_);
     layout->addWidget(DBGrid1, 1);
 

@@ -420,7 +420,7 @@ db::Dataset& ledgerOrders(shell::TPodaciF& podaci)
     const QString ownName = u"MyFinDokumGlavna"_s;
     if (db::Dataset* d = existingList(podaci, ownName))
         return *d;
-    auto* ds = new db::TableDataset(podaci.budzet, ownName, u"finglava"_s, &podaci);
+    auto* ds = &podaci.createUnregisteredDataset<db::TableDataset>(podaci.budzet, ownName, u"finglava"_s);
     ds->setFilter(u"VrstaKnjige='Glavna'"_s);
     shell::TPodaciF* p = &podaci;
     const QString general = u"where (VrstaKnjige='Glavna')"_s;

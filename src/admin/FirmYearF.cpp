@@ -141,15 +141,9 @@ TOtvaranjeGodineF::TOtvaranjeGodineF(QWidget* parent) : QDialog(parent)
     Edit1->setInputMask(QStringLiteral("9999;_"));
     form->addRow(QStringLiteral("Naziv firme:"), DBEdit1);
     form->addRow(QStringLiteral("Godina koju želite da otvorite:"), Edit1);
-    BitBtn1 = ui::formButton(QStringLiteral("BitBtn1"), QStringLiteral("Prihvati"), this);
-    BitBtn1->setDefault(true);
-    BitBtn2 = ui::formButton(QStringLiteral("BitBtn2"), QStringLiteral("Odustani"), this);
+    QHBoxLayout* buttons = ui::acceptCancelRow(this, BitBtn1, BitBtn2);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { acceptYear(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { reject(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
@@ -211,16 +205,9 @@ void TFirIGodF::build()
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     auto* gridsLayout = new QHBoxLayout(TabSheet1);
-    DBGrid1 = new QTableView(TabSheet1);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid2 = new QTableView(TabSheet1);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    for (QTableView* grid : {DBGrid1, DBGrid2}) {
-        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-        grid->setSelectionMode(QAbstractItemView::SingleSelection);
-        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        grid->setStyleSheet(QStringLiteral("QTableView::item:selected { background: rgb(234, 234, 234); color: black; }"));
-    }
+    const ui::RecordGridLook look{.stretchLastColumn = false, .greySelection = true};
+    DBGrid1 = ui::recordGrid(QStringLiteral("DBGrid1"), TabSheet1, look);
+    DBGrid2 = ui::recordGrid(QStringLiteral("DBGrid2"), TabSheet1, look);
     gridsLayout->addWidget(DBGrid1, 3);
     gridsLayout->addWidget(DBGrid2, 1);
     PageControl1->addTab(TabSheet1, QStringLiteral("Tabelarni prikaz"));
@@ -348,14 +335,12 @@ void TFirIGodF::bindGrids(bool loginQueries)
     if (!firmModel_ || firmModel_->dataset() != firms) {
         delete firmModel_;
         firmModel_ = new ui::DatasetModel(firms, this);
-        DBGrid1->setModel(firmModel_);
-        ui::followSelection(DBGrid1, firmModel_);
+        ui::showRecords(DBGrid1, firmModel_);
     }
     if (!yearModel_ || yearModel_->dataset() != years) {
         delete yearModel_;
         yearModel_ = new ui::DatasetModel(years, this);
-        DBGrid2->setModel(yearModel_);
-        ui::followSelection(DBGrid2, yearModel_);
+        ui::showRecords(DBGrid2, yearModel_);
     }
     // Without the direct users' look-up (added with the firm-year code
     // lists) the firm's name is typed into the name edit itself.

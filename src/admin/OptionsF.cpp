@@ -7,6 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbLineEdit.h"
+#include "platform/ui/FormButton.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
@@ -151,20 +152,12 @@ TOpcijeF::TOpcijeF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
     note->setWordWrap(true);
     layout->addWidget(note);
 
-    auto* buttons = new QHBoxLayout;
+    QHBoxLayout* buttons = ui::acceptCancelRow(this, BitBtn2, BitBtn3, {.accept = "BitBtn2", .cancel = "BitBtn3"});
+    BitBtn3->setShortcut(QKeySequence(Qt::Key_Escape));
     BitBtn1 = new QPushButton(QStringLiteral("Promena supervisor-ske šifre"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->hide();
-    BitBtn2 = new QPushButton(QStringLiteral("Prihvati"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setDefault(true);
-    BitBtn3 = new QPushButton(QStringLiteral("Odustani"), this);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    BitBtn3->setShortcut(QKeySequence(Qt::Key_Escape));
-    buttons->addWidget(BitBtn1);
-    buttons->addStretch();
-    buttons->addWidget(BitBtn2);
-    buttons->addWidget(BitBtn3);
+    buttons->insertWidget(0, BitBtn1);
     layout->addLayout(buttons);
 
     connect(BitBtn2, &QPushButton::clicked, this, [this] { acceptOptions(); });

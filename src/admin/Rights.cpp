@@ -82,8 +82,7 @@ TAdminPristupF::TAdminPristupF(shell::TPodaciF& podaci, QWidget* parent)
     RunShowingDbErrors([this] { work_.open(); });
     if (db::Field* f = q->findField(QStringLiteral("Record")))
         f->visible = false;
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1 = ui::recordGrid(QStringLiteral("DBGrid1"), this);
     model_ = new ui::DatasetModel(q, this);
     ui::showRecords(DBGrid1, model_);
     layout->addWidget(DBGrid1, 1);

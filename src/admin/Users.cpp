@@ -39,8 +39,7 @@ TKorisniciF::TKorisniciF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(par
         f->visible = shown.contains(f->name(), Qt::CaseInsensitive);
 
     auto* layout = new QVBoxLayout(this);
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1 = ui::recordGrid(QStringLiteral("DBGrid1"), this);
     model_ = new ui::DatasetModel(users, this);
     ui::showRecords(DBGrid1, model_);
     layout->addWidget(DBGrid1, 1);
@@ -96,8 +95,9 @@ void InstallUsersAndRightsCommands(shell::TPodaciF& podaci, shell::TGlavnaF& win
     shell::TGlavnaF* w = &window;
     // The users page of the code-list editor is the users administration;
     // its buttons open the prohibitions editor and the password dialog.
-    codelists::editorServices().showProhibitions = [](shell::TPodaciF& dataModule) { ShowProhibitions(dataModule); };
-    codelists::editorServices().passwordDialog = [](const QString& userName) -> std::optional<codelists::PasswordChange> {
+    codelists::EditorServices& services = codelists::EditorContext::of(podaci).services;
+    services.showProhibitions = [](shell::TPodaciF& module) { ShowProhibitions(module); };
+    services.passwordDialog = [](const QString& userName) -> std::optional<codelists::PasswordChange> {
         TPromSifreF dialog;
         dialog.Edit1->setText(userName);
         if (ui::prompter().modalForm(QStringLiteral("TPromSifreF"), [&dialog] { return dialog.exec(); })

@@ -148,8 +148,7 @@ void installConvention(shell::TPodaciF& podaci, db::Dataset& ds, const QStringLi
 
 db::TableDataset* newAccounts(shell::TPodaciF& podaci, const QString& name)
 {
-    auto* ds = new db::TableDataset(podaci.budzet, name, u"konta"_s);
-    podaci.registerDataset(ds);
+    auto* ds = &podaci.createDataset<db::TableDataset>(podaci.budzet, name, u"konta"_s);
     ds->setSortFields(u"konto"_s);
     ds->addCalculatedField(u"KomNaz"_s).setDisplayLabel(u"Konta"_s);
     ds->addCalculatedField(u"KomNaz1"_s);
@@ -176,8 +175,7 @@ void pairCalc(shell::TPodaciF& podaci, db::Dataset& ds)
 
 void pairDetail(shell::TPodaciF& podaci, const QString& name, const QString& vrsta, const QString& master)
 {
-    auto* ds = new db::TableDataset(podaci.budzet, name, u"kontazatv"_s);
-    podaci.registerDataset(ds);
+    auto* ds = &podaci.createDataset<db::TableDataset>(podaci.budzet, name, u"kontazatv"_s);
     ds->setFilter(u"Vrsta="_s + db::filterText(vrsta));
     db::Dataset* m = podaci.dataset(master);
     if (m)

@@ -344,7 +344,7 @@ void EnsurePermanentEmployees(shell::TPodaciF& podaci)
         d.display = Display::None;
         return d;
     }();
-    auto* ds = new db::TableDataset(podaci.budzet, def.name, def.table);
+    auto* ds = &podaci.createDataset<db::TableDataset>(podaci.budzet, def.name, def.table);
     ds->setFilter(DiscriminatorFilter(def));
     shell::TPodaciF* p = &podaci;
     ds->afterOpen = [](db::Dataset& d) {
@@ -367,7 +367,6 @@ void EnsurePermanentEmployees(shell::TPodaciF& podaci)
     ds->afterCancel = [p](db::Dataset& d) { p->ConventionAfterCancel(d); };
     ds->beforeDelete = [p](db::Dataset& d) { detail::beforeDelete(*p, def, d); };
     ds->afterDelete = [p](db::Dataset& d) { p->ConventionAfterDelete(d); };
-    podaci.registerDataset(ds);
 }
 
 void installCodeListCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)

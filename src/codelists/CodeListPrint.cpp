@@ -92,14 +92,13 @@ db::Dataset& SchemeQuery(shell::TPodaciF& podaci)
 {
     db::Dataset* q = podaci.dataset(u"Shema"_s);
     if (!q) {
-        q = new db::QueryDataset(podaci.budzet, u"Shema"_s,
-                                 {u"select k.konto as k1, k.naziv as naziv, z.konto as k2, z.opis as opis, "
+        q = &podaci.createDataset<db::QueryDataset>(podaci.budzet, u"Shema"_s,
+                                 QStringList{u"select k.konto as k1, k.naziv as naziv, z.konto as k2, z.opis as opis, "
                                   u"z2.konto as k4, z2.opis as opis2"_s,
                                   u"from konta k join kontazatv z on z.recgla=k.record and z.vrsta='2'"_s,
                                   u"left join konta p on p.konto=z.konto"_s,
                                   u"left join kontazatv z2 on z2.recgla=p.record and z2.vrsta='2'"_s,
                                   u"order by k.konto, z.konto, z2.konto"_s});
-        podaci.registerDataset(q);
     }
     if (q->active())
         q->refresh();

@@ -502,8 +502,7 @@ const QString kProgramCodesTwin = u"MySifrePrograma_LookUp"_s;
 void createProgramCodes(shell::TPodaciF& podaci)
 {
     for (const QString& name : {kProgramCodes, kProgramCodesTwin}) {
-        auto* ds = new db::TableDataset(podaci.budzet, name, u"sifrarnicistalni"_s);
-        podaci.registerDataset(ds);
+        auto* ds = &podaci.createDataset<db::TableDataset>(podaci.budzet, name, u"sifrarnicistalni"_s);
         ds->setFilter(u"Sifrarnik='Sifre programa'"_s);
         ds->setSortFields(u"sifra"_s);
         detail::declareDisplay(podaci, D::CodeName, *ds, u"Sifre programa"_s);
@@ -533,8 +532,7 @@ void CreateCodeListDatasets(shell::TPodaciF& podaci, core::Edition edition)
     createProgramCodes(podaci);
 
     for (const CodeListDef& def : CodeListDefinitions()) {
-        auto* ds = new db::TableDataset(podaci.budzet, def.name, def.table);
-        podaci.registerDataset(ds);
+        auto* ds = &podaci.createDataset<db::TableDataset>(podaci.budzet, def.name, def.table);
         if (!def.discColumn.isEmpty())
             ds->setFilter(DiscriminatorFilter(def));
         if (!def.sort.isEmpty())
@@ -580,8 +578,7 @@ void CreateCodeListDatasets(shell::TPodaciF& podaci, core::Edition edition)
     detail::installCurrencyHandlers(podaci);
 
     for (const LookupTwinDef& t : LookupTwinDefinitions()) {
-        auto* ds = new db::TableDataset(podaci.budzet, t.name, t.table);
-        podaci.registerDataset(ds);
+        auto* ds = &podaci.createDataset<db::TableDataset>(podaci.budzet, t.name, t.table);
         if (!t.filter.isEmpty())
             ds->setFilter(t.filter);
         if (!t.sort.isEmpty())
@@ -618,9 +615,8 @@ void CreateCodeListDatasets(shell::TPodaciF& podaci, core::Edition edition)
             firm->open();
     }
     for (const QString& name : {u"Konta3"_s, u"Konta4"_s}) {
-        auto* q = new db::QueryDataset(podaci.budzet, name, {u"select * from konta where konto like '___'"_s});
+        auto* q = &podaci.createDataset<db::QueryDataset>(podaci.budzet, name, QStringList{u"select * from konta where konto like '___'"_s});
         q->readOnly = true;
-        podaci.registerDataset(q);
         q->addCalculatedField(u"KomNaz"_s).setDisplayLabel(u"Konta"_s);
         q->onCalcFields = accountTwinCalc;
     }

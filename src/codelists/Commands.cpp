@@ -17,7 +17,7 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
     CreateCodeListDatasets(podaci, window.policy().edition());
     // The list windows share the main window's column filter dialog.
-    editorServices().filterDialog = window.FilterF;
+    EditorContext::of(podaci).services.filterDialog = window.FilterF;
     // The plan chooser and the payroll lists of the module buttons.
     installModuleChoiceHooks(podaci, window);
 

@@ -70,12 +70,6 @@ public:
 
 } // namespace
 
-EditorServices& editorServices()
-{
-    static EditorServices services;
-    return services;
-}
-
 void WireUniver1(TUniver1F& form)
 {
     if (form.property(kWired).toBool())
@@ -95,12 +89,12 @@ void WireUniver1(TUniver1F& form)
             code->setFocus();
     };
     form.userRights = [](TUniver1F& f) {
-        if (editorServices().showProhibitions)
-            editorServices().showProhibitions(f.podaci());
+        if (const EditorServices& services = EditorContext::of(f.podaci()).services; services.showProhibitions)
+            services.showProhibitions(f.podaci());
     };
     form.changePassword = [](TUniver1F& f) {
-        if (editorServices().passwordDialog)
-            ChangeUserPassword(f.podaci(), editorServices().passwordDialog);
+        if (const EditorServices& services = EditorContext::of(f.podaci()).services; services.passwordDialog)
+            ChangeUserPassword(f.podaci(), services.passwordDialog);
     };
     form.roleRights = [](TUniver1F& f) {
         DefineRoleProhibitions(f.podaci(), {[&f] { f.BitBtn3Click(); }, [&f] { f.BitBtn2Click(); }});
@@ -120,7 +114,7 @@ void WireUniver1(TUniver1F& form)
     form.showScheme = [podaci](const QString& konto, const QString& naziv) {
         ShowAccountScheme(*podaci, konto, naziv);
     };
-    form.filterDialog = editorServices().filterDialog.data();
+    form.filterDialog = EditorContext::of(*podaci).services.filterDialog.data();
     form.settings = &(new SortSettings(form, podaci->settings()))->settings;
     // Pickers of the record pages' lookup buttons are wired like their opener.
     form.createPicker = [base = form.createPicker](const QString& title) {
@@ -163,8 +157,8 @@ void WireClassificationPickers(ClassificationPickers& pickers, shell::TPodaciF& 
                                const edition::Policy& policy)
 {
     pickers.univer1 = MakeUniver1Picker(podaci, policy);
-    pickers.lastAnalytics = [] {
-        const AnalyticsMemory& m = analyticsMemory();
+    pickers.lastAnalytics = [p = &podaci] {
+        const AnalyticsMemory& m = EditorContext::of(*p).analytics;
         return AnalyticsChoice{m.AnalyticsKindIndex, m.AnalyticsListFilter};
     };
 }

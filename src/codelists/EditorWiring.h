@@ -6,6 +6,7 @@
 // editors themselves know none of these routines.
 
 #include "codelists/ClassificationPickers.h"
+#include "codelists/EditorContext.h"
 #include "codelists/RoleRights.h"
 
 #include <QPointer>
@@ -28,20 +29,6 @@ namespace codelists {
 
 class TUniver1F;
 class TUniver2F;
-
-/// Services of the administration layer (above the code lists) that the
-/// users page of the editor calls: the password dialog and the prohibitions
-/// editor ("Prava pristupa"). The administration's commands set them when
-/// they are installed; unset, the buttons do nothing.
-struct EditorServices {
-    PasswordDialog passwordDialog;
-    std::function<void(shell::TPodaciF&)> showProhibitions;
-    /// The column filter dialog of the main window, which the list windows
-    /// share (set when the code lists' commands are installed).
-    QPointer<shell::TFilterF> filterDialog;
-};
-/// The services of this program run.
-EditorServices& editorServices();
 
 /// Sets the hooks of a single-list editor (once per editor; pickers it
 /// creates are wired too): besides the checks and commands above, the

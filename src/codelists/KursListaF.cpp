@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
+#include "platform/ui/DbNavigator.h"
 #include "platform/ui/FormButton.h"
 #include "platform/ui/GuardedCommand.h"
 #include "platform/prompt/Prompter.h"
@@ -43,24 +44,8 @@ TKursListaF::TKursListaF(shell::TPodaciF& podaci, QWidget* parent)
     auto* bar = new QHBoxLayout(Panel1);
     bar->setContentsMargins(0, 0, 0, 0);
     ui::recordButtons(Panel1, bar, {&BitBtn1, &BitBtn2, &BitBtn3, &BitBtn4, &BitBtn5, &BitBtn6, &BitBtn8});
-    DBNavigator1 = new QWidget(Panel1);
-    DBNavigator1->setObjectName(u"DBNavigator1"_s);
-    auto* nav = new QHBoxLayout(DBNavigator1);
-    nav->setContentsMargins(0, 0, 0, 0);
     db::Dataset* rates = &logic_.rates();
-    const std::pair<QString, std::function<void()>> moves[] = {
-        {u"|<"_s, [rates] { rates->first(); }},
-        {u"<"_s, [rates] { rates->prior(); }},
-        {u">"_s, [rates] { rates->next(); }},
-        {u">|"_s, [rates] { rates->last(); }},
-    };
-    for (const auto& [text, move] : moves) {
-        auto* t = new QToolButton(DBNavigator1);
-        t->setText(text);
-        connect(t, &QToolButton::clicked, this, [move] { ui::runGuarded(move); });
-        nav->addWidget(t);
-        navButtons_.append(t);
-    }
+    DBNavigator1 = new ui::DbNavigator(u"DBNavigator1"_s, Panel1, [rates] { return rates; }, ui::runGuarded);
     bar->addWidget(DBNavigator1);
     bar->addStretch();
     root->addWidget(Panel1);
@@ -141,13 +126,7 @@ TKursListaF::~TKursListaF() = default;
 QTableView* TKursListaF::makeGrid(const QString& name, db::Dataset* dataset, const QStringList& columns,
                                   QWidget* parent)
 {
-    auto* view = new QTableView(parent);
-    view->setObjectName(name);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->verticalHeader()->hide();
-    view->horizontalHeader()->setStretchLastSection(true);
+    QTableView* view = ui::recordGrid(name, parent, {.rowIndicator = false});
     if (!dataset)
         return view;
     auto* model = new ui::DatasetModel(dataset, view);

@@ -71,7 +71,6 @@ private:
 
     shell::TPodaciF& podaci_;
     KursLista logic_;
-    QList<QToolButton*> navButtons_;
 };
 
 } // namespace codelists

@@ -60,8 +60,7 @@ db::Dataset& ensure(shell::TPodaciF& podaci, const QString& name, const QString&
 {
     if (db::Dataset* ds = podaci.dataset(name))
         return *ds;
-    auto* ds = new db::TableDataset(podaci.budzet, name, table);
-    podaci.registerDataset(ds);
+    auto* ds = &podaci.createDataset<db::TableDataset>(podaci.budzet, name, table);
     podaci.InstallCommitConvention(*ds);
     if (!defaults.empty()) {
         ds->afterInsert = [defaults](db::Dataset& d) {
@@ -510,12 +509,7 @@ void TKonstanteF::buildScheme(const QString& filter)
         return;
 
     // The rows of the scheme, and the two accounts of the current row.
-    auto* view = new QTableView(SchemeGrid);
-    view->setObjectName(u"SchemeRows"_s);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->verticalHeader()->hide();
+    QTableView* view = ui::recordGrid(u"SchemeRows"_s, SchemeGrid, {.rowIndicator = false, .stretchLastColumn = false});
     auto* model = new ui::DatasetModel(scheme, view);
     view->setModel(model);
     ui::showOnlyColumns(view, model, {u"KontoDug"_s, u"DugNaziv"_s, u"KontoPotr"_s, u"PotrNaziv"_s});

@@ -64,13 +64,7 @@ TUgovoriKnjigeF::TUgovoriKnjigeF(QWidget* parent) : QDialog(parent)
     }
     root->addWidget(GroupBox1);
 
-    auto* buttons = new QHBoxLayout;
-    BitBtn1 = ui::formButton(u"BitBtn1"_s, u"Prihvati"_s, this);
-    BitBtn2 = ui::formButton(u"BitBtn2"_s, u"Odustani"_s, this);
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    root->addLayout(buttons);
+    root->addLayout(ui::acceptCancelRow(this, BitBtn1, BitBtn2, {.enterAccepts = false}));
 
     connect(BitBtn1, &QPushButton::clicked, this, &TUgovoriKnjigeF::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject); // Escape rejects too

@@ -6,10 +6,10 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
-#include "platform/ui/DataLink.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbLineEdit.h"
+#include "platform/ui/DbNavigator.h"
 #include "platform/ui/FormButton.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/RecordGrid.h"
@@ -46,12 +46,6 @@
 using namespace Qt::StringLiterals;
 
 namespace codelists {
-
-AnalyticsMemory& analyticsMemory()
-{
-    static AnalyticsMemory memory;
-    return memory;
-}
 
 namespace {
 
@@ -94,7 +88,7 @@ TUniver1F::TUniver1F(shell::TPodaciF& podaci, const edition::Policy& policy, con
     resize(436, 353);
     move(0, 100);
 
-    analytics = &analyticsMemory();
+    analytics = &EditorContext::of(podaci_).analytics;
     findDataset = [this](const QString& module, const QString& name) -> db::Dataset* {
         // Another data module's list is the one this window shows when the
         // names agree (the employees of the payroll module, the advances).
@@ -185,28 +179,8 @@ void TUniver1F::buildButtons()
     bar->setContentsMargins(0, 0, 0, 0);
     ui::recordButtons(Panel1, bar, {&BitBtn1, &BitBtn2, &BitBtn3, &BitBtn4, &BitBtn5, &BitBtn6, &BitBtn8});
     BitBtn8->setToolTip(u"Prenos trenutnog zapisa u odgovarajuce polje"_s);
-    DBNavigator1 = new QWidget(Panel1);
-    DBNavigator1->setObjectName(u"DBNavigator1"_s);
-    auto* nav = new QHBoxLayout(DBNavigator1);
-    nav->setContentsMargins(0, 0, 0, 0);
-    const std::tuple<QString, QString, std::function<void(db::Dataset&)>> moves[] = {
-        {u"|<"_s, u"Prvi"_s, [](db::Dataset& d) { d.first(); }},
-        {u"<"_s, u"Predhodni"_s, [](db::Dataset& d) { d.prior(); }},
-        {u">"_s, u"Sledeci"_s, [](db::Dataset& d) { d.next(); }},
-        {u">|"_s, u"Poslednji"_s, [](db::Dataset& d) { d.last(); }},
-    };
-    for (const auto& [text, hint, move] : moves) {
-        auto* t = new QToolButton(DBNavigator1);
-        t->setText(text);
-        t->setToolTip(hint);
-        connect(t, &QToolButton::clicked, this, [this, move] {
-            runSafely([&] {
-                if (list_ && list_->active())
-                    move(*list_);
-            });
-        });
-        nav->addWidget(t);
-    }
+    DBNavigator1 = new ui::DbNavigator(u"DBNavigator1"_s, Panel1, [this] { return list_.data(); },
+                                       [this](const std::function<void()>& move) { runSafely(move); });
     bar->addWidget(DBNavigator1);
     bar->addStretch();
 
@@ -235,15 +209,9 @@ void TUniver1F::buildGrid()
     TabSheet1->setObjectName(u"TabSheet1"_s);
     auto* l1 = new QVBoxLayout(TabSheet1);
     l1->setContentsMargins(0, 0, 0, 0);
-    DBGrid1 = new QTableView(TabSheet1);
-    DBGrid1->setObjectName(u"DBGrid1"_s);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->setShowGrid(true);
     // The selected cell: background EAEAEA, black text.
-    DBGrid1->setStyleSheet(u"QTableView::item:selected { background: #EAEAEA; color: black; }"_s);
+    DBGrid1 = ui::recordGrid(u"DBGrid1"_s, TabSheet1,
+                             {.rowIndicator = false, .stretchLastColumn = false, .greySelection = true});
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     l1->addWidget(DBGrid1);
     PageControl1->addTab(TabSheet1, u"Tabelarni prikaz"_s);
@@ -473,24 +441,12 @@ QWidget* TUniver1F::buildPlanPage()
     panel6->setObjectName(u"Panel6"_s);
     auto* p6 = new QVBoxLayout(panel6);
     p6->setContentsMargins(0, 0, 0, 0);
-    auto* grid = new QTableView(panel6);
-    grid->setObjectName(u"cxGrid1"_s);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QTableView* grid = ui::recordGrid(u"cxGrid1"_s, panel6, {.singleSelection = false, .rowIndicator = false});
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    grid->verticalHeader()->hide();
     if (db::Dataset* lines = podaci_.dataset(u"tabPB_Sifarnik"_s)) {
         auto* model = new ui::DatasetModel(lines, grid);
         grid->setModel(model);
-        auto showColumns = [grid, model] {
-            static const QStringList shown = {u"Program"_s, u"FK"_s, u"PA"_s, u"PR"_s};
-            for (int c = 0; c < model->columnCount(); ++c) {
-                const db::Field* f = model->fieldOfColumn(c);
-                grid->setColumnHidden(c, !f || !shown.contains(f->name(), Qt::CaseInsensitive));
-            }
-        };
-        showColumns();
-        connect(model, &QAbstractItemModel::modelReset, grid, showColumns);
+        ui::showOnlyColumns(grid, model, {u"Program"_s, u"FK"_s, u"PA"_s, u"PR"_s});
     }
     p6->addWidget(grid);
     v->addWidget(panel6, 1);
@@ -561,6 +517,7 @@ void TUniver1F::setList(db::Dataset* dataset)
 {
     if (list_)
         disconnect(list_, nullptr, this, nullptr);
+    disconnect(listScrolled_);
     list_ = dataset;
     QItemSelectionModel* oldSelection = DBGrid1->selectionModel();
     DBGrid1->setModel(nullptr);
@@ -571,22 +528,12 @@ void TUniver1F::setList(db::Dataset* dataset)
         model_ = new ui::DatasetModel(dataset, DBGrid1);
         DBGrid1->setModel(model_);
         // The current row is the dataset's, both ways.
-        auto follow = [this] {
-            if (!list_ || !list_->active() || list_->isEmpty() || !model_)
-                return;
-            const QModelIndex current = DBGrid1->currentIndex();
-            if (current.isValid() && current.row() == list_->recNo())
-                return;
-            DBGrid1->selectRow(list_->recNo());
-        };
-        connect(dataset, &db::Dataset::scrolled, this, follow);
-        connect(model_, &QAbstractItemModel::modelReset, this, follow);
         ui::followSelection(DBGrid1, model_, [this](const std::function<void()>& command) { runSafely(command); });
         connect(dataset, &db::Dataset::stateChanged, this, [this] { stateChanged(); });
         connect(dataset, &db::Dataset::recordChanged, this, [this] { dataChanged(); });
         connect(dataset, &db::Dataset::scrolled, this, [this] { dataChanged(); });
         connect(dataset, &db::Dataset::rowsReset, this, [this] { dataChanged(); });
-        follow();
+        listScrolled_ = ui::keepSelectionOnRecord(DBGrid1, model_);
     }
     for (QWidget* page : std::as_const(pages_)) {
         for (ui::DbLineEdit* e : page->findChildren<ui::DbLineEdit*>())

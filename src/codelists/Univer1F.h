@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codelists/EditorContext.h"
 #include "codelists/Univer1.h"
 
 #include "platform/db/Dataset.h"
@@ -44,14 +45,6 @@ class TJRDBCheckBoxMySQL;
 
 namespace codelists {
 
-/// What a whole program run remembers of the analytics list: the kind
-/// chosen last and the list's filter when its window closed.
-struct AnalyticsMemory {
-    int AnalyticsKindIndex = 0;
-    QString AnalyticsListFilter;
-};
-/// The memory of this program run.
-AnalyticsMemory& analyticsMemory();
 
 /// How a code-list command or a lookup button sets up the editor before it
 /// is shown (see TUniver1F::configure).
@@ -214,7 +207,7 @@ public:
     shell::TFilterF* filterDialog = nullptr;
     /// Where Ctrl+O keeps the sort order; none: the command does nothing.
     shell::Settings* settings = nullptr;
-    /// The memory of the analytics list (defaults to analyticsMemory()).
+    /// The memory of the analytics list (the data module's EditorContext).
     AnalyticsMemory* analytics = nullptr;
 
     // --- components (named as the form names them) ----------------------------------------
@@ -298,6 +291,7 @@ private:
     shell::TPodaciF& podaci_;
     Univer1Edition edition_;
     QPointer<db::Dataset> list_;
+    QMetaObject::Connection listScrolled_; // the grid following the list
     QPointer<ui::DatasetModel> model_;
     QHash<QString, QWidget*> pages_;
     QString page_;

@@ -9,6 +9,7 @@
 #include "platform/db/FilterParser.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
+#include "platform/ui/DbNavigator.h"
 #include "platform/ui/FormButton.h"
 #include "platform/ui/GuardedCommand.h"
 #include "platform/prompt/Prompter.h"
@@ -159,35 +160,12 @@ TUniver2F::TUniver2F(shell::TPodaciF& podaci, QWidget* parent) : QDialog(parent)
 {
     setObjectName(u"Univer2F"_s);
     move(0, 0); // the top left corner
-    // The selected cell: light grey with black text.
-    setStyleSheet(u"QTableView::item:selected { background-color: #eaeaea; color: black; }"_s);
 
     auto* root = new QVBoxLayout(this);
 
     auto* bar = new QHBoxLayout;
     ui::recordButtons(this, bar, {&BitBtn1, &BitBtn2, &BitBtn3, &BitBtn4, &BitBtn5, &BitBtn6, &BitBtn8});
-    DBNavigator1 = new QWidget(this);
-    DBNavigator1->setObjectName(u"DBNavigator1"_s);
-    auto* nav = new QHBoxLayout(DBNavigator1);
-    nav->setContentsMargins(0, 0, 0, 0);
-    const std::pair<QString, void (db::Dataset::*)()> moves[] = {
-        {u"|<"_s, &db::Dataset::first},
-        {u"<"_s, &db::Dataset::prior},
-        {u">"_s, &db::Dataset::next},
-        {u">|"_s, &db::Dataset::last},
-    };
-    for (const auto& [caption, move] : moves) {
-        auto* t = new QToolButton(DBNavigator1);
-        t->setText(caption);
-        connect(t, &QToolButton::clicked, this, [this, m = move] {
-            ui::runGuarded([this, m] {
-                if (detail_ && detail_->active())
-                    (detail_.data()->*m)();
-            });
-        });
-        nav->addWidget(t);
-        navButtons_.append(t);
-    }
+    DBNavigator1 = new ui::DbNavigator(u"DBNavigator1"_s, this, [this] { return detail_.data(); }, ui::runGuarded);
     bar->addWidget(DBNavigator1);
     bar->addStretch();
     root->addLayout(bar);
@@ -478,14 +456,8 @@ void TUniver2F::setDetailPopup(bool on)
 
 QTableView* TUniver2F::makeGrid(const QString& name)
 {
-    auto* view = new QTableView(this);
-    view->setObjectName(name);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->verticalHeader()->hide();
-    view->horizontalHeader()->setStretchLastSection(true);
-    return view;
+    // The selected cell: light grey with black text.
+    return ui::recordGrid(name, this, {.rowIndicator = false, .greySelection = true});
 }
 
 void TUniver2F::bindGrid(QTableView* view, db::Dataset* dataset)

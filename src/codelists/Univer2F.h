@@ -258,7 +258,6 @@ private:
     QString detailOwnFilter_;
     QHash<QString, QWidget*> pages_;
     QHash<QString, EditorRow> editors_; // page + '/' + field
-    QList<QToolButton*> navButtons_;
     QList<QMetaObject::Connection> links_;
     bool captionsRed_ = false;
 };

@@ -90,8 +90,7 @@ TIstorijaF::TIstorijaF(TPodaciF& podaci, QWidget* parent) : QWidget(parent), pod
     top->addWidget(ComboBox1, 1);
     top->addWidget(CheckBox1);
     layout->addLayout(top);
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1 = ui::recordGrid(QStringLiteral("DBGrid1"), this, {.singleSelection = false, .stretchLastColumn = false});
     layout->addWidget(DBGrid1, 1);
     Istorija = new db::QueryDataset(podaci.konfig, QStringLiteral("Istorija"), {}, this);
     Istorija->afterOpen = [](db::Dataset& d) {
@@ -160,10 +159,7 @@ TLogF::TLogF(TPodaciF& podaci, QWidget* parent) : QDialog(parent), podaci_(podac
                         this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1 = ui::recordGrid(QStringLiteral("DBGrid1"), this, {.singleSelection = false, .stretchLastColumn = false});
     auto* model = new ui::DatasetModel(podaci.Log, this);
     DBGrid1->setModel(model);
     // Login name, login time, full name; nothing else, also after the list

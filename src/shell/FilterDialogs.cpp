@@ -1,6 +1,7 @@
 #include "shell/FilterDialogs.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/ui/FormButton.h"
 #include "platform/prompt/Prompter.h"
 
 #include <QCheckBox>
@@ -164,17 +165,9 @@ TOdDoF::TOdDoF(QWidget* parent) : QDialog(parent)
     layout->addWidget(Panel13);
     layout->addWidget(Panel3);
 
-    auto* buttons = new QHBoxLayout;
-    BitBtn1 = new QPushButton(QStringLiteral("Prihvati"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    layout->addLayout(ui::acceptCancelRow(this, BitBtn1, BitBtn2));
     BitBtn1->setToolTip(QStringLiteral("Prihvatanje izmena"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Odustani"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setToolTip(QStringLiteral("Odbijanje izmena"));
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    layout->addLayout(buttons);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { accept_(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -231,17 +224,9 @@ TIzborComboF::TIzborComboF(QWidget* parent) : QDialog(parent)
     row->addWidget(Label1);
     row->addWidget(ComboBox1, 1);
     layout->addLayout(row);
-    auto* buttons = new QHBoxLayout;
-    BitBtn1 = new QPushButton(QStringLiteral("Prihvati"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    layout->addLayout(ui::acceptCancelRow(this, BitBtn1, BitBtn2));
     BitBtn1->setToolTip(QStringLiteral("Prihvatanje izmena"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Odustani"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setToolTip(QStringLiteral("Odbijanje izmena"));
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    layout->addLayout(buttons);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -277,15 +262,7 @@ TOrderF::TOrderF(QWidget* parent) : QDialog(parent)
     grid->addWidget(ListView1, 1, 0);
     grid->addLayout(arrows, 1, 1);
     grid->addWidget(ListView2, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    BitBtn1 = new QPushButton(QStringLiteral("Prihvati"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("Odustani"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    grid->addLayout(buttons, 2, 0, 1, 3);
+    grid->addLayout(ui::acceptCancelRow(this, BitBtn1, BitBtn2), 2, 0, 1, 3);
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { moveToChosen(); });
     connect(SpeedButton3, &QToolButton::clicked, this, [this] { moveBack(); });
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);

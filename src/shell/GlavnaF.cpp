@@ -104,7 +104,7 @@ TGlavnaF::TGlavnaF(const edition::Policy& policy, Session& session, const Settin
     buildActions();
     FilterF = new TFilterF(this);
     onMenuItem(QStringLiteral("Predodredjenevrednosti1"), [this] { Predodredjenevrednosti1Click(); });
-    choice_ = new ModuleChoice(*this);
+    choice_ = std::make_unique<ModuleChoice>(*this);
     resize(1024, 740);
 }
 
@@ -113,7 +113,7 @@ TGlavnaF::~TGlavnaF()
     // The MDI children go first, while the window is whole: the handlers of
     // their closing (the service menu and the panel come back) use it.
     qDeleteAll(mdi_->subWindowList());
-    delete choice_;
+    choice_.reset();
 }
 
 void TGlavnaF::onMenuItem(const QString& name, std::function<void()> handler)

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -199,7 +200,7 @@ private:
     QMdiArea* mdi_ = nullptr;
     QWidget* menuHost_ = nullptr;
     QMenuBar* activeMenu_ = nullptr;
-    ModuleChoice* choice_ = nullptr;
+    std::unique_ptr<ModuleChoice> choice_; // made last in the constructor, freed before the children
     bool panelShown_ = true;
 };
 

@@ -41,15 +41,18 @@ TPodaciF::TPodaciF(Session& session, const Settings& settings, QObject* parent)
 TPodaciF::~TPodaciF()
 {
     DataModuleDestroy();
-    // The datasets refer to the connections, which are members and go before
-    // the QObject children would: free the datasets first.
-    for (const QPointer<db::Dataset>& d : std::as_const(order_))
-        delete d.data();
 }
 
 // --- registry ----------------------------------------------------------------
 
-void TPodaciF::registerDataset(db::Dataset* dataset)
+db::Dataset& TPodaciF::own(std::unique_ptr<db::Dataset> dataset)
+{
+    dataset->setParent(this);
+    owned_.push_back(std::move(dataset));
+    return *owned_.back();
+}
+
+db::Dataset& TPodaciF::registerDataset(std::unique_ptr<db::Dataset> dataset)
 {
     if (!dataset)
         throw std::invalid_argument("registerDataset: null dataset");
@@ -59,23 +62,20 @@ void TPodaciF::registerDataset(db::Dataset* dataset)
     if (registry_.value(key))
         throw std::invalid_argument("registerDataset: a dataset named " + dataset->componentName().toStdString()
                                     + " is registered already");
-    dataset->setParent(this);
-    registry_.insert(key, dataset);
-    order_.append(dataset);
+    db::Dataset& registered = own(std::move(dataset));
+    registry_.insert(key, &registered);
+    order_.append(&registered);
+    return registered;
 }
 
 db::Dataset* TPodaciF::dataset(const QString& componentName) const
 {
-    return registry_.value(componentName.toLower()).data();
+    return registry_.value(componentName.toLower());
 }
 
 QList<db::Dataset*> TPodaciF::datasets() const
 {
-    QList<db::Dataset*> out;
-    for (const QPointer<db::Dataset>& d : order_)
-        if (d)
-            out.append(d.data());
-    return out;
+    return order_;
 }
 
 // --- connecting ----------------------------------------------------------------

@@ -13,7 +13,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace shell {
 
@@ -60,8 +63,9 @@ enum NoteKind {
 ///   podaci.RefreshIfChanged(*podaci.dataset("MyImeFirme"));
 /// @endcode
 ///
-/// Ownership: the module owns its connections, processors and registered
-/// datasets; it keeps references to the session and the settings, which must
+/// Ownership: the module owns its connections, processors and the datasets
+/// it created (createDataset) or was given (registerDataset), and frees the
+/// datasets before the connections; it keeps references to the session and the settings, which must
 /// outlive it. Use from the user-interface thread only.
 ///
 /// Errors: database errors of the routines reach the caller as db::DbError
@@ -71,7 +75,8 @@ class TPodaciF : public QObject {
 public:
     /// Creates the connections (not connected) and the session tables.
     TPodaciF(Session& session, const Settings& settings, QObject* parent = nullptr);
-    /// Runs DataModuleDestroy, then frees the datasets before the connections.
+    /// Runs DataModuleDestroy; the members then free the datasets before the
+    /// connections.
     ~TPodaciF() override;
 
     TPodaciF(const TPodaciF&) = delete;
@@ -92,6 +97,15 @@ public:
     db::ScriptProcessor UvozKonfig; ///< on konfig
     db::ScriptProcessor UvozMySQL;  ///< on MySql
     db::ScriptProcessor UvozMySQL2; ///< on MySql, for short scripts while UvozMySQL is being built
+
+private:
+    /// Every dataset the module owns, registered or not. Declared after the
+    /// connections and processors, so that the datasets are destroyed before
+    /// the connections they use (members go in reverse order of declaration,
+    /// and before the QObject children would).
+    std::vector<std::unique_ptr<db::Dataset>> owned_;
+
+public:
 
     // --- fields other parts of the program read and set --------------------
 
@@ -114,11 +128,32 @@ public:
 
     // --- dataset registry ---------------------------------------------------
 
+    /// Creates a dataset of type `D` (the arguments are those of its
+    /// constructor, without the parent), owned by the module and registered
+    /// under its component name. Throws std::invalid_argument when the name
+    /// is taken; the new dataset is freed then.
+    ///
+    /// @code
+    /// auto& ds = podaci.createDataset<db::TableDataset>(podaci.budzet, u"MyValute"_s, u"sifrarnici"_s);
+    /// @endcode
+    template <class D, class... Args>
+    D& createDataset(Args&&... args)
+    {
+        return static_cast<D&>(registerDataset(std::make_unique<D>(std::forward<Args>(args)...)));
+    }
+    /// Creates a dataset owned by the module without registering it: the
+    /// list of one routine, found among the module's children by its name
+    /// (findChild), freed with the module before its connections.
+    template <class D, class... Args>
+    D& createUnregisteredDataset(Args&&... args)
+    {
+        return static_cast<D&>(own(std::make_unique<D>(std::forward<Args>(args)...)));
+    }
     /// Registers a dataset under its component name and takes ownership (the
-    /// module becomes its QObject parent). Names are unique without regard
-    /// to case, as the platform's component names were; registering a second
-    /// dataset of a name throws std::invalid_argument.
-    void registerDataset(db::Dataset* dataset);
+    /// module becomes its QObject parent too). Names are unique without
+    /// regard to case, as the platform's component names were; registering a
+    /// second dataset of a name throws std::invalid_argument and frees it.
+    db::Dataset& registerDataset(std::unique_ptr<db::Dataset> dataset);
     /// The registered dataset of that component name (any case); null when none.
     db::Dataset* dataset(const QString& componentName) const;
     /// All registered datasets, in order of registration.
@@ -318,8 +353,10 @@ private:
 
     Session* session_;
     const Settings* settings_;
-    QHash<QString, QPointer<db::Dataset>> registry_; // lower-case component name
-    QList<QPointer<db::Dataset>> order_;
+    db::Dataset& own(std::unique_ptr<db::Dataset> dataset);
+
+    QHash<QString, db::Dataset*> registry_; // lower-case component name
+    QList<db::Dataset*> order_;             // registered, in order of registration
     bool userPostIsInsert_ = false; // MyKorisnici: the post in progress creates the user
 };
 

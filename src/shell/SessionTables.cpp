@@ -81,8 +81,7 @@ QStringList DefaultProhibitionStatements(const QString& role, qint64 userRecord)
 void TPodaciF::createSessionTables()
 {
     // --- firms and their years -----------------------------------------------
-    MyAktFirma = new db::TableDataset(konfig, QStringLiteral("MyAktFirma"), QStringLiteral("kor"));
-    registerDataset(MyAktFirma);
+    MyAktFirma = &createDataset<db::TableDataset>(konfig, QStringLiteral("MyAktFirma"), QStringLiteral("kor"));
     // The lookups NazivDir (direct users of the firm-year database),
     // "Naziv opstine" and FKNaziv need the code lists of the firm-year
     // database; the code lists add them to this dataset when they are
@@ -120,15 +119,13 @@ void TPodaciF::createSessionTables()
     };
     MyAktFirma->afterDelete = [this](db::Dataset& d) { ConventionAfterDelete(d); };
 
-    MyAktGodina = new db::TableDataset(konfig, QStringLiteral("MyAktGodina"), QStringLiteral("godine"));
-    registerDataset(MyAktGodina);
+    MyAktGodina = &createDataset<db::TableDataset>(konfig, QStringLiteral("MyAktGodina"), QStringLiteral("godine"));
     MyAktGodina->setMaster(MyAktFirma, QStringLiteral("Rec_Fir"), QStringLiteral("Record"));
     MyAktGodina->afterOpen = requireColumns({"Record", "Godina", "Rec_Fir"});
     InstallCommitConvention(*MyAktGodina);
 
     // --- users and their prohibitions ------------------------------------------
-    MyKorisnici = new db::TableDataset(konfig, QStringLiteral("MyKorisnici"), QStringLiteral("korisnici"));
-    registerDataset(MyKorisnici);
+    MyKorisnici = &createDataset<db::TableDataset>(konfig, QStringLiteral("MyKorisnici"), QStringLiteral("korisnici"));
     MyKorisnici->addCalculatedField(QStringLiteral("KomNazAktKor"));
     MyKorisnici->addCalculatedField(QStringLiteral("Sifra1"));
     MyKorisnici->afterOpen = requireColumns(
@@ -193,12 +190,10 @@ void TPodaciF::createSessionTables()
     // Components and prohibitions have no commit handlers: their changes stay
     // in konfig's transaction until the prohibitions editor commits (or a
     // note commits them).
-    MyKompon = new db::TableDataset(konfig, QStringLiteral("MyKompon"), QStringLiteral("kompon"));
-    registerDataset(MyKompon);
+    MyKompon = &createDataset<db::TableDataset>(konfig, QStringLiteral("MyKompon"), QStringLiteral("kompon"));
     MyKompon->afterOpen = requireColumns({"Caption", "Tip", "Name", "Modul"});
 
-    MyPPris = new db::TableDataset(konfig, QStringLiteral("MyPPris"), QStringLiteral("korisnici1"));
-    registerDataset(MyPPris);
+    MyPPris = &createDataset<db::TableDataset>(konfig, QStringLiteral("MyPPris"), QStringLiteral("korisnici1"));
     MyPPris->setMaster(MyKorisnici, QStringLiteral("RecGla"), QStringLiteral("Record"));
     MyPPris->afterInsert = [this](db::Dataset& d) {
         const auto from = [this](const char* name) {
@@ -214,8 +209,7 @@ void TPodaciF::createSessionTables()
     };
 
     // --- logins, default values, options -----------------------------------------
-    Log = new db::TableDataset(konfig, QStringLiteral("Log"), QStringLiteral("log"));
-    registerDataset(Log);
+    Log = &createDataset<db::TableDataset>(konfig, QStringLiteral("Log"), QStringLiteral("log"));
     Log->addLookupField(QStringLiteral("KorisnickoIme"),
                         {MyKorisnici, QStringLiteral("RecGla"), QStringLiteral("Record"), QStringLiteral("KorisnickoIme")})
         .setDisplayLabel(QStringLiteral("Korisnicko ime"));
@@ -225,40 +219,34 @@ void TPodaciF::createSessionTables()
         .setDisplayLabel(QStringLiteral("Ime i prezime korisnika"));
     InstallCommitConvention(*Log);
 
-    Def = new db::TableDataset(konfig, QStringLiteral("Def"), QStringLiteral("defaultvalues"));
-    registerDataset(Def);
+    Def = &createDataset<db::TableDataset>(konfig, QStringLiteral("Def"), QStringLiteral("defaultvalues"));
     InstallCommitConvention(*Def);
 
-    MyOpcije = new db::TableDataset(konfig, QStringLiteral("MyOpcije"), QStringLiteral("opcije"));
-    registerDataset(MyOpcije);
+    MyOpcije = &createDataset<db::TableDataset>(konfig, QStringLiteral("MyOpcije"), QStringLiteral("opcije"));
     MyOpcije->afterOpen = requireColumns({"PutDoPodataka", "US", "TrenutnoAktivniKorisnik", "Administator",
                                           "PodsetnihBackup", "BrojDanaBackup", "KratkiSaveti", "Sestocifreno",
                                           "footer"});
     InstallCommitConvention(*MyOpcije);
 
     // --- queries of the firm and year forms -----------------------------------------
-    QFirme = new db::QueryDataset(konfig, QStringLiteral("QFirme"),
-                                  {QStringLiteral("select record, nazivFirme, AdresaSedista,SifraDir,broj from kor")});
-    registerDataset(QFirme);
+    QFirme = &createDataset<db::QueryDataset>(konfig, QStringLiteral("QFirme"),
+                                  QStringList{QStringLiteral("select record, nazivFirme, AdresaSedista,SifraDir,broj from kor")});
     QFirme->addCalculatedField(QStringLiteral("KomNaz")).setDisplayLabel(QStringLiteral("Direktni korisnik"));
     QFirme->onCalcFields = [](db::Dataset& d) {
         set(d, "KomNaz", str(d, "SifraDir") + u' ' + str(d, "nazivFirme") + QStringLiteral(", ") + str(d, "AdresaSedista"));
     };
 
-    QGodine = new db::QueryDataset(konfig, QStringLiteral("QGodine"), {QStringLiteral("select * from godine")});
-    registerDataset(QGodine);
+    QGodine = &createDataset<db::QueryDataset>(konfig, QStringLiteral("QGodine"), QStringList{QStringLiteral("select * from godine")});
     QGodine->setMaster(QFirme, QStringLiteral("rec_fir"), QStringLiteral("record"));
 
-    qFirIGod = new db::QueryDataset(konfig, QStringLiteral("qFirIGod"),
-                                    {QStringLiteral("select k.nazivfirme,k.broj, g.godina"), QStringLiteral("from kor k, godine g"),
+    qFirIGod = &createDataset<db::QueryDataset>(konfig, QStringLiteral("qFirIGod"),
+                                    QStringList{QStringLiteral("select k.nazivfirme,k.broj, g.godina"), QStringLiteral("from kor k, godine g"),
                                      QStringLiteral("where"), QStringLiteral("k.record=g.rec_fir"),
                                      QStringLiteral("order by k.broj, g.godina")});
-    registerDataset(qFirIGod);
     qFirIGod->readOnly = true;
 
-    QAdminPristup = new db::QueryDataset(konfig, QStringLiteral("QAdminPristup"),
-                                         {QStringLiteral("select * from kompon"), QStringLiteral("order by broj")});
-    registerDataset(QAdminPristup);
+    QAdminPristup = &createDataset<db::QueryDataset>(konfig, QStringLiteral("QAdminPristup"),
+                                         QStringList{QStringLiteral("select * from kompon"), QStringLiteral("order by broj")});
     QAdminPristup->setUpdateTable(QStringLiteral("kompon"));
     QAdminPristup->afterInsert = [this](db::Dataset& d) {
         konfig.ensureConnected();

@@ -32,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <cfenv>
+#include <memory>
 
 namespace shell {
 
@@ -130,18 +131,11 @@ TIdentifikacijaF::TIdentifikacijaF(TPodaciF& podaci, Login& login, QWidget* pare
         this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1 = ui::recordGrid(QStringLiteral("DBGrid1"), this, {.rowIndicator = false});
     auto* model = new ui::DatasetModel(podaci.MyKorisnici, this);
-    DBGrid1->setModel(model);
+    ui::showRecords(DBGrid1, model);
     // The list shows the login names only.
     ui::showOnlyColumns(DBGrid1, model, {QStringLiteral("KorisnickoIme")});
-    ui::followSelection(DBGrid1, model);
     DBGrid1->installEventFilter(this);
     MaskEdit1 = new QLineEdit(this);
     MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
@@ -257,9 +251,11 @@ int StartProgram(core::Edition editionKind, Settings& settings, const StartupHoo
     const edition::Policy policy(editionKind);
     Session session;
 
-    auto* splash = new TNajavnaF(policy.versionText());
+    // The splash is freed where it is reset below, at the latest when start-up
+    // returns.
+    auto splash = std::make_unique<TNajavnaF>(policy.versionText());
     splash->ProgressBar1->setMaximum(105);
-    ui::centerOnScreen(splash);
+    ui::centerOnScreen(splash.get());
     splash->show();
     ui::prompter().setBusyCursor(true);
     splash->setStatus(QStringLiteral("ucitavanje glavne forme i menija..."));
@@ -351,8 +347,7 @@ int StartProgram(core::Edition editionKind, Settings& settings, const StartupHoo
             }
         }
         ui::prompter().setBusyCursor(false);
-        delete splash;
-        splash = nullptr;
+        splash.reset();
 
         // 14. the message loop
         if (session.TerminateRequested)
@@ -360,7 +355,7 @@ int StartProgram(core::Edition editionKind, Settings& settings, const StartupHoo
         return mainLoop(podaci, window);
     }
     ui::prompter().setBusyCursor(false);
-    delete splash;
+    splash.reset();
     return 0;
 }
 

@@ -1,7 +1,7 @@
 // Backups written by the program and their restore: file names, exact round
 // trips of awkward values, whole-server backups, and restores that fail.
 
-#include "../shell/dbtest_podaci_fixture.h"
+#include "testutil/PodaciWorld.h"
 
 #include "platform/core/Cp1250.h"
 #include "platform/db/DbError.h"
@@ -261,9 +261,7 @@ TEST_F(BackupTest, WholeServerBackupHoldsEveryUserDatabaseAndRestoresThem)
     admin.disconnect();
     {
         db::Connection root;
-        root.setAutoCommit(true);
-        root.setParams(testutil::serverParams());
-        root.connect();
+        testutil::connectAdmin(root);
         const db::ResultSet all = root.query(QStringLiteral("show databases"));
         for (const auto& r : all.rows)
             if (admin::BackupSqlDump::IsUserDatabase(r[0].toString()))

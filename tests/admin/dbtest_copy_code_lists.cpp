@@ -2,7 +2,7 @@
 // rows with their keys, only after a yes, never from the active year itself,
 // and all or nothing.
 
-#include "../shell/dbtest_podaci_fixture.h"
+#include "testutil/PodaciWorld.h"
 
 #include "platform/prompt/ScriptedPrompter.h"
 #include "admin/CopyCodeLists.h"

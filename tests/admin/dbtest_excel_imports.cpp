@@ -13,7 +13,7 @@
 #include "shell/PaymentReferences.h"
 #include "admin/Commands.h"
 #include "admin/ExcelImports.h"
-#include "shell/dbtest_podaci_fixture.h"
+#include "testutil/CodeListWorld.h"
 #include "testutil/TestPaths.h"
 #include "testutil/WidgetApp.h"
 
@@ -71,13 +71,11 @@ void writeWorkbook(const QString& path, const QString& sheet, const QList<QVaria
     w.save();
 }
 
-class ExcelImports : public podacitest::PodaciWorld {
+class ExcelImports : public codelisttest::CodeListWorld {
 protected:
     void SetUp() override
     {
-        PodaciWorld::SetUp();
-        w = &login(1, u"ana"_s, u"Ana Anic"_s);
-        codelists::CreateCodeListDatasets(**w);
+        CodeListWorld::SetUp();
         year(u"insert into zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv) values "
              "('Opstine', '001', 1, '', 'Beograd'), ('Opstine', '002', 2, '', 'Novi Sad')"_s);
         previous = QDir::currentPath();
@@ -87,7 +85,7 @@ protected:
     void TearDown() override
     {
         QDir::setCurrent(previous);
-        PodaciWorld::TearDown();
+        CodeListWorld::TearDown();
     }
 
     /// Runs a statement in the firm-year database behind the program's back.
@@ -149,7 +147,6 @@ protected:
         return texts;
     }
 
-    Workstation* w = nullptr;
     QString previous;
 };
 

@@ -3,7 +3,7 @@
 // what is left when that fails), switching the session to another firm and
 // year, deleting years and firms, and the form's own checks.
 
-#include "../shell/dbtest_podaci_fixture.h"
+#include "testutil/PodaciWorld.h"
 
 #include "codelists/CodeLists.h"
 #include "codelists/Univer1F.h"

@@ -11,7 +11,7 @@
 #include "shell/Session.h"
 #include "shell/Settings.h"
 #include "admin/FirmYearF.h"
-#include "shell/dbtest_server_settings.h"
+#include "testutil/ServerSettings.h"
 #include "testutil/TestDb.h"
 #include "testutil/WidgetApp.h"
 
@@ -34,9 +34,7 @@ protected:
     void SetUp() override
     {
         testutil::widgetApp();
-        admin.setAutoCommit(true);
-        admin.setParams(testutil::serverParams());
-        admin.connect();
+        testutil::connectAdmin(admin);
         dropAll();
         ASSERT_TRUE(dir.isValid());
         settings = podacitest::serverSettings(dir.path());

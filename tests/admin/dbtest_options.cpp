@@ -3,7 +3,7 @@
 // folder chooser, the administrators-only commands of the service menu, and
 // an option taking effect at the main window's next activation.
 
-#include "../shell/dbtest_podaci_fixture.h"
+#include "testutil/PodaciWorld.h"
 
 #include "edition/EditionPolicy.h"
 #include "platform/ui/DbCheckBox.h"

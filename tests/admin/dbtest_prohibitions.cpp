@@ -2,7 +2,7 @@
 // under one module touches only that module, the changes are committed on
 // leaving, and the editor is the administrator's.
 
-#include "../shell/dbtest_podaci_fixture.h"
+#include "testutil/PodaciWorld.h"
 
 #include "platform/prompt/ScriptedPrompter.h"
 #include "admin/Prohibitions.h"

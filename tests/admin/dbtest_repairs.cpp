@@ -2,7 +2,7 @@
 // that a second run changes nothing, that a failure leaves nothing behind,
 // and that only administrators run them.
 
-#include "../shell/dbtest_podaci_fixture.h"
+#include "testutil/PodaciWorld.h"
 
 #include "platform/core/Cp1250.h"
 #include "platform/prompt/ScriptedPrompter.h"

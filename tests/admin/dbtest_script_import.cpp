@@ -2,7 +2,7 @@
 // active year of every firm take the script, other years do not, and the
 // window refuses a file that does not fit its mode.
 
-#include "../shell/dbtest_podaci_fixture.h"
+#include "testutil/PodaciWorld.h"
 
 #include "platform/core/Cp1250.h"
 #include "platform/prompt/ScriptedPrompter.h"

@@ -1,7 +1,7 @@
 // The administrator's SQL tools: running a chosen SQL file, emptying the
 // change notes, the chart-of-accounts export and the direct table access.
 
-#include "../shell/dbtest_podaci_fixture.h"
+#include "testutil/PodaciWorld.h"
 
 #include "platform/core/Cp1250.h"
 #include "platform/prompt/ScriptedPrompter.h"

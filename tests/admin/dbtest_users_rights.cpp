@@ -2,7 +2,7 @@
 // the administrator's check, the users list that never shows a password,
 // the component catalogue and the report of missing posting numbers.
 
-#include "../shell/dbtest_podaci_fixture.h"
+#include "testutil/PodaciWorld.h"
 
 #include "codelists/Univer1F.h"
 #include "edition/EditionPolicy.h"

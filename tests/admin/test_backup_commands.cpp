@@ -10,7 +10,7 @@
 #include "shell/Settings.h"
 #include "admin/Commands.h"
 #include "admin/SqlTools.h"
-#include "shell/main_window_fixture.h"
+#include "testutil/MainWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>

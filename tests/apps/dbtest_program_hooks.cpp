@@ -3,7 +3,7 @@
 // logs the user in to the chosen year, closing the form without one leaves
 // the login form open.
 
-#include "../shell/dbtest_podaci_fixture.h"
+#include "testutil/PodaciWorld.h"
 
 #include "apps/common/ProgramHooks.h"
 #include "edition/EditionPolicy.h"

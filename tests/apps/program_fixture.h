@@ -4,7 +4,7 @@
 // gets, a firm with its year 2024, the main window and the data module
 // connected by the program's own start-up hooks, and the real login.
 
-#include "../shell/dbtest_podaci_fixture.h"
+#include "testutil/PodaciWorld.h"
 
 #include "apps/common/ProgramHooks.h"
 #include "edition/EditionPolicy.h"

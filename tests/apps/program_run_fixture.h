@@ -18,7 +18,7 @@
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 #include "shell/Startup.h"
-#include "shell/dbtest_server_settings.h"
+#include "testutil/ServerSettings.h"
 #include "testutil/TestDb.h"
 #include "testutil/WidgetApp.h"
 

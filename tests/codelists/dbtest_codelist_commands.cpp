@@ -20,7 +20,7 @@
 #include "shell/GlavnaF.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
-#include "shell/dbtest_podaci_fixture.h"
+#include "testutil/PodaciWorld.h"
 
 #include <QAction>
 #include "testutil/WidgetApp.h"
@@ -55,7 +55,6 @@ protected:
     {
         app();
         PodaciWorld::SetUp();
-        codelists::analyticsMemory() = {};
         admin.exec(u"insert into kor (Broj, SifraDir, NazivFirme) values (1, '20202', 'Opstina')"_s);
     }
 
@@ -71,7 +70,7 @@ protected:
         w = &login(user, u"ana"_s, u"Ana Anic"_s);
         codelists::CreateCodeListDatasets(**w, policy.edition());
         // The ledger's automatic postings, as the ledger registers them.
-        (*w)->registerDataset(new db::TableDataset((*w)->budzet, u"Fin_Knjizenja"_s, u"fin_knjizenja"_s));
+        (*w)->createDataset<db::TableDataset>((*w)->budzet, u"Fin_Knjizenja"_s, u"fin_knjizenja"_s);
         (*w)->RefreshIfChanged(*(*w)->MyAktFirma);
         auto& window = *windows.emplace_back(std::make_unique<shell::TGlavnaF>(policy, w->session, *settings));
         window.setPodaci(&**w);
@@ -307,7 +306,7 @@ TEST_F(CodeListCommandsTest, AnalyticsOpenWithTheKindAndFilterLastUsedAndCannotB
                u"('komitent', '002', 'Firma B'), ('Banke', '003', 'Banka C')"_s);
     const int bankKind = static_cast<int>(codelists::AnalyticsKindCaptions().indexOf(u"Popis banaka"_s));
     ASSERT_GT(bankKind, 0);
-    codelists::analyticsMemory() = {bankKind, u"Status='Banke'"_s};
+    codelists::EditorContext::of(**w).analytics = {bankKind, u"Status='Banke'"_s};
 
     ui::ScriptedPrompter p;
     auto* f = qobject_cast<codelists::TUniver1F*>(choose(window, u"Popisanalitika1"_s));
@@ -324,11 +323,29 @@ TEST_F(CodeListCommandsTest, AnalyticsOpenWithTheKindAndFilterLastUsedAndCannotB
     EXPECT_EQ(f->list()->state(), db::Dataset::State::Browse);
 
     // Another kind chosen in the view is the kind the next opening shows.
-    codelists::analyticsMemory() = {0, QString()};
+    codelists::EditorContext::of(**w).analytics = {0, QString()};
     choose(window, u"Popisanalitika1"_s);
     EXPECT_EQ(f->ComboBox2->currentIndex(), 0);
     EXPECT_EQ(f->list()->recordCount(), 3);
     EXPECT_EQ(p.problems(), "");
+}
+
+// The editors' memory and services belong to the data module: two
+// workstations in one process keep theirs apart, and an editor reads the one
+// of the module it shows.
+TEST_F(CodeListCommandsTest, EachDataModuleKeepsItsOwnEditorContext)
+{
+    Workstation& one = login(1, u"ana"_s, u"Ana Anic"_s);
+    Workstation& two = login(1, u"ana"_s, u"Ana Anic"_s);
+    codelists::EditorContext& context = codelists::EditorContext::of(*one);
+    EXPECT_EQ(&codelists::EditorContext::of(*one), &context) << "one context per data module";
+    context.analytics = {3, u"Status='Banke'"_s};
+    context.services.showProhibitions = [](shell::TPodaciF&) {};
+    EXPECT_EQ(codelists::EditorContext::of(*two).analytics.AnalyticsKindIndex, 0);
+    EXPECT_FALSE(codelists::EditorContext::of(*two).services.showProhibitions);
+
+    codelists::TUniver1F editor(*one, kPB, u"Popis banaka"_s);
+    EXPECT_EQ(editor.analytics, &context.analytics);
 }
 
 TEST_F(CodeListCommandsTest, DirectUsersOpenOnTheFirmsOwnDirectUser)
@@ -412,10 +429,9 @@ TEST_F(CodeListCommandsTest, AcceptingAPersonUnderContractChecksTheJmbgThroughTh
                u"('stalno zaposlen', '0002', 'Jovan Jovic', '0202990710022')"_s);
     w = &login(1, u"ana"_s, u"Ana Anic"_s);
     codelists::CreateCodeListDatasets(**w);
-    auto* persons = new db::TableDataset((*w)->budzet, u"ZaposleniAutori"_s, u"zaposleni"_s);
+    auto* persons = &(*w)->createDataset<db::TableDataset>((*w)->budzet, u"ZaposleniAutori"_s, u"zaposleni"_s);
     persons->addCalculatedField(u"statusRacun"_s);
     persons->onCalcFields = [](db::Dataset& d) { d.field(u"statusRacun"_s).setValue(u"840-11-22"_s); };
-    (*w)->registerDataset(persons);
 
     struct Case {
         const char* what;

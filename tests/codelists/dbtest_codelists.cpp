@@ -10,7 +10,7 @@
 #include "platform/db/DbError.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "shell/MessageCatalogue.h"
-#include "shell/dbtest_podaci_fixture.h"
+#include "testutil/CodeListWorld.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -20,15 +20,8 @@ using podacitest::Workstation;
 
 namespace {
 
-class CodeLists : public podacitest::PodaciWorld {
+class CodeLists : public codelisttest::CodeListWorld {
 protected:
-    void SetUp() override
-    {
-        PodaciWorld::SetUp();
-        w = &login(1, u"ana"_s, u"Ana Anic"_s);
-        codelists::CreateCodeListDatasets(**w);
-    }
-
     db::Dataset& list(const QString& name) { return codelists::OpenCodeList(**w, name); }
 
     /// Runs a statement in the firm-year database behind the lists' backs.
@@ -71,8 +64,6 @@ protected:
             year(u"insert into konta (konto, naziv, tipkonta) values ('"_s + c + u"', 'K"_s + c + u"', '"_s
                  + (c.size() < 6 ? u"sinteticki"_s : u"analiticki"_s) + u"')"_s);
     }
-
-    Workstation* w = nullptr;
 };
 
 TEST_F(CodeLists, NewRowsGetTheNextNumberAndTheComposedCode)
@@ -219,12 +210,12 @@ TEST_F(CodeLists, CodesInUseAreRefusedNamingTheFirstDocument)
 
     // Direct users are never deleted; a country always may be.
     year(u"insert into mydirkorisnici (Sifra, Naziv, Sifrarnik) values ('00001', 'D', 'Direktni korisnici')"_s);
-    db::Dataset& directUsers = list(u"MyDirKorisnici"_s);
-    ASSERT_EQ(directUsers.recordCount(), 1);
+    db::Dataset& direct = list(u"MyDirKorisnici"_s);
+    ASSERT_EQ(direct.recordCount(), 1);
     {
         ui::ScriptedPrompter p;
         p.expectMessage(ui::Button::Ok);
-        EXPECT_THROW(directUsers.remove(), db::Abort);
+        EXPECT_THROW(direct.remove(), db::Abort);
         ASSERT_EQ(p.prompts.size(), 1u);
         EXPECT_EQ(p.prompts[0].text, u"Nije dozvoljeno brisanje.\r\nOperacija otkazana."_s);
     }

@@ -10,7 +10,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "codelists/dbtest_codelist_world.h"
+#include "testutil/CodeListWorld.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -17,7 +17,7 @@
 #include "platform/office/ZipPackage.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/pdf_text_reader.h"
-#include "codelists/dbtest_codelist_world.h"
+#include "testutil/CodeListWorld.h"
 
 #include <QApplication>
 #include <QFile>

@@ -11,7 +11,7 @@
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "codelists/dbtest_codelist_world.h"
+#include "testutil/CodeListWorld.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "shell/dbtest_podaci_fixture.h"
+#include "testutil/PodaciWorld.h"
 
 #include <QMap>
 
@@ -28,8 +28,7 @@ protected:
                                            std::pair{u"stalno zaposlen"_s, u"0202990710022"_s},
                                            std::pair{u"stipendista"_s, u"0303990710033"_s}})
             records[status] = addPerson(status, jmbg);
-        persons = new db::TableDataset((*w)->budzet, u"Osobe"_s, u"zaposleni"_s);
-        (*w)->registerDataset(persons);
+        persons = &(*w)->createDataset<db::TableDataset>((*w)->budzet, u"Osobe"_s, u"zaposleni"_s);
         persons->addCalculatedField(u"statusRacun"_s);
         persons->onCalcFields = [this](db::Dataset& d) { d.field(u"statusRacun"_s).setValue(pioAccount); };
         persons->open();

@@ -8,7 +8,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "shell/PasswordHash.h"
 #include "shell/PostWithRecovery.h"
-#include "shell/dbtest_podaci_fixture.h"
+#include "testutil/PodaciWorld.h"
 
 using namespace Qt::StringLiterals;
 using podacitest::Workstation;

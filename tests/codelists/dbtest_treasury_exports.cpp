@@ -7,7 +7,7 @@
 
 #include "platform/core/Cp1250.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "shell/dbtest_podaci_fixture.h"
+#include "testutil/CodeListWorld.h"
 
 #include <QFile>
 
@@ -122,13 +122,11 @@ TEST(TreasuryAccountLine, WidthsAndFieldsOfEachList)
     }
 }
 
-class TreasuryExports : public podacitest::PodaciWorld {
+class TreasuryExports : public codelisttest::CodeListWorld {
 protected:
     void SetUp() override
     {
-        PodaciWorld::SetUp();
-        w = &login(1, u"ana"_s, u"Ana Anic"_s);
-        codelists::CreateCodeListDatasets(**w);
+        CodeListWorld::SetUp();
         admin.exec(u"insert into kor (Broj, SifraDir, NazivFirme) values (1, '22222', 'Dom zdravlja')"_s);
         ASSERT_TRUE((*w)->OpenTableChecked(*(*w)->MyAktFirma));
     }
@@ -137,8 +135,6 @@ protected:
     {
         admin.exec(u"insert into Kor1God2024.zaposleni ("_s + columns + u") values ("_s + values + u')');
     }
-
-    podacitest::Workstation* w = nullptr;
 };
 
 TEST_F(TreasuryExports, SupplierExportWritesBothFilesInCodePage1250)

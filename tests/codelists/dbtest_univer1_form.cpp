@@ -19,7 +19,7 @@
 #include "shell/GlavnaF.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
-#include "codelists/dbtest_codelist_world.h"
+#include "testutil/CodeListWorld.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,12 +56,6 @@ const edition::Policy kStandard(core::Edition::Standard);
 
 class Univer1Form : public codelisttest::CodeListWorld {
 protected:
-    void SetUp() override
-    {
-        CodeListWorld::SetUp();
-        codelists::analyticsMemory() = {};
-    }
-
     void TearDown() override
     {
         forms.clear();
@@ -314,8 +308,7 @@ TEST_F(Univer1Form, PickerHandsBackTheChosenRowByItsMode)
     const QString austrija = addRow(u"Drzave"_s, {{u"Naziv"_s, u"Austrija"_s}, {u"konto1"_s, u"978"_s}, {u"m1"_s, 30}});
     admin.exec(u"insert into Kor1God2024.ulavansi (IznosSaPDV, placenoOstatak, PlacOst2) values (1200, 200, 300)"_s);
     const QString avans = QString::number(admin.lastInsertId());
-    auto* advances = new db::QueryDataset((*w)->budzet, u"NezakljAv"_s, {u"select * from ulavansi"_s});
-    (*w)->registerDataset(advances);
+    auto* advances = &(*w)->createDataset<db::QueryDataset>((*w)->budzet, u"NezakljAv"_s, QStringList{u"select * from ulavansi"_s});
     advances->open();
 
     struct Case {
@@ -373,8 +366,7 @@ TEST_F(Univer1Form, BankButtonOfAPersonPutsTheRecordIntoEditWithOnlyTheBankChang
 {
     addRow(u"banke"_s, {{u"Naziv"_s, u"Prva banka"_s}});
     const QString druga = addRow(u"banke"_s, {{u"Naziv"_s, u"Druga banka"_s}});
-    auto* authors = new db::TableDataset((*w)->budzet, u"ZaposleniAutori"_s, u"zaposleni"_s);
-    (*w)->registerDataset(authors);
+    auto* authors = &(*w)->createDataset<db::TableDataset>((*w)->budzet, u"ZaposleniAutori"_s, u"zaposleni"_s);
     (*w)->InstallCommitConvention(*authors);
     admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Ime, Prezime, SifraBanke) "
                "values ('autor', '0001', 1, 'Petar', 'Petrovic', '')"_s);
@@ -529,8 +521,8 @@ TEST_F(Univer1Form, AnalyticsListSearchesWithinTheChosenKindAndRemembersIt)
     EXPECT_EQ(column(f, u"Naziv"_s), QStringList{u"Druga banka"_s});
 
     EXPECT_TRUE(f.close());
-    EXPECT_EQ(codelists::analyticsMemory().AnalyticsKindIndex, 3);
-    EXPECT_EQ(codelists::analyticsMemory().AnalyticsListFilter, u"(status like 'Banke*')"_s);
+    EXPECT_EQ(codelists::EditorContext::of(**w).analytics.AnalyticsKindIndex, 3);
+    EXPECT_EQ(codelists::EditorContext::of(**w).analytics.AnalyticsListFilter, u"(status like 'Banke*')"_s);
     EXPECT_EQ(all.filter(), QString());
 
     // Opened again, the view starts on the banks and changes nothing.
@@ -566,8 +558,7 @@ TEST_F(Univer1Form, PlanLinesAreOfferedFromTheClassificationHierarchy)
 
     for (const auto& [name, table] : {std::pair{u"tabPB_Periodi"_s, u"sifarnici"_s},
                                       {u"tabPB_Sifarnik"_s, u"pb_sifarnik"_s}}) {
-        auto* t = new db::TableDataset((*w)->konfig, name, table);
-        (*w)->registerDataset(t);
+        auto* t = &(*w)->createDataset<db::TableDataset>((*w)->konfig, name, table);
         (*w)->InstallCommitConvention(*t);
     }
     admin.exec(u"insert into konfiguracija.sifarnici (Sifrarnik, Sifra, Naziv, intPeriodPocetak, intPeriodKraj, "
@@ -627,8 +618,7 @@ TEST_F(Univer1Form, PlanLinesAreOfferedFromTheClassificationHierarchy)
 
 TEST_F(Univer1Form, RecordPageFollowsTheCurrentRow)
 {
-    auto* purposes = new db::TableDataset((*w)->budzet, u"Namene"_s, u"zaposleni"_s);
-    (*w)->registerDataset(purposes);
+    auto* purposes = &(*w)->createDataset<db::TableDataset>((*w)->budzet, u"Namene"_s, u"zaposleni"_s);
     (*w)->InstallCommitConvention(*purposes);
     admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv, Konto1, Kategorija) values "
                "('Namene', '001N', 1, 'Zalihe', '123', ''), ('Namene', '004N', 4, 'Osnovna sredstva', '', ''), "
@@ -705,8 +695,7 @@ TEST_F(Univer1Form, AccountLookupsEditTheAccountAndOpenTheChartAtTheirClass)
     admin.exec(u"insert into Kor1God2024.konta (konto, naziv, tipkonta) values ('4', 'Rashodi', 'sinteticki'), "
                "('411111', 'Plate', 'analiticki'), ('211111', 'Obaveze', 'analiticki')"_s);
     const QString evro = addRow(u"MyValute"_s, {{u"Naziv"_s, u"Evro"_s}});
-    auto* constants = new db::TableDataset((*w)->budzet, u"tabPlate_KonstPorIDopr"_s, u"devplate_konst"_s);
-    (*w)->registerDataset(constants);
+    auto* constants = &(*w)->createDataset<db::TableDataset>((*w)->budzet, u"tabPlate_KonstPorIDopr"_s, u"devplate_konst"_s);
     (*w)->InstallCommitConvention(*constants);
     admin.exec(u"insert into Kor1God2024.devplate_konst (strNaziv) values ('Porez')"_s);
 

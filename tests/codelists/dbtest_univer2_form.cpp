@@ -13,7 +13,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "edition/EditionPolicy.h"
 #include "shell/GlavnaF.h"
-#include "shell/dbtest_podaci_fixture.h"
+#include "testutil/PodaciWorld.h"
 #include "testutil/WidgetApp.h"
 
 #include <QApplication>
@@ -423,10 +423,8 @@ TEST_F(Univer2Form, FamilyMembersShowTheirRelation)
     const qint64 employee = addPartnerQuietly(u"Jovan Jovic"_s, u"stalno zaposlen"_s);
     admin.exec(u"insert into Kor1God2024.zap_porodica (RecGla, strPrezimeIIme, strOdnos) values ("_s
                + db::sql::integer(employee) + u", 'Jovic Ana', 'suprug/a')"_s);
-    auto* employees = new db::TableDataset((*w)->budzet, u"ZaposleniStal"_s, u"zaposleni"_s);
-    auto* family = new db::TableDataset((*w)->budzet, u"tabZap_Porodica"_s, u"zap_porodica"_s);
-    (*w)->registerDataset(employees);
-    (*w)->registerDataset(family);
+    auto* employees = &(*w)->createDataset<db::TableDataset>((*w)->budzet, u"ZaposleniStal"_s, u"zaposleni"_s);
+    auto* family = &(*w)->createDataset<db::TableDataset>((*w)->budzet, u"tabZap_Porodica"_s, u"zap_porodica"_s);
     family->setMaster(employees, u"RecGla"_s, u"Record"_s);
     (*w)->InstallCommitConvention(*family);
 
@@ -454,8 +452,7 @@ protected:
     {
         Univer2Form::SetUp();
         admin.exec(u"insert into Kor1God2024.prilogstavke (RecFin) values (1)"_s);
-        caller = new db::TableDataset((*w)->budzet, u"Stavke"_s, u"prilogstavke"_s);
-        (*w)->registerDataset(caller);
+        caller = &(*w)->createDataset<db::TableDataset>((*w)->budzet, u"Stavke"_s, u"prilogstavke"_s);
         caller->open();
     }
 

@@ -24,14 +24,10 @@ class FirstRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        admin.setAutoCommit(true);
-        admin.setParams(testutil::serverParams());
-        admin.connect();
+        testutil::connectAdmin(admin);
         dropAll();
         // The server connection of the data module: auto-commit off, on `mysql`.
-        MySql.setAutoCommit(false);
-        MySql.setParams(testutil::serverParams(QStringLiteral("mysql")));
-        MySql.connect();
+        testutil::connectAsProgram(MySql);
         script = schema::ReadStartScript(schema::StartScriptPath());
         ASSERT_FALSE(script.isEmpty());
     }

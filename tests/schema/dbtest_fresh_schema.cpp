@@ -22,9 +22,7 @@ protected:
     static void SetUpTestSuite()
     {
         admin = new db::Connection;
-        admin->setAutoCommit(true);
-        admin->setParams(testutil::serverParams());
-        admin->connect();
+        testutil::connectAdmin(*admin);
         dropBoth();
         schema::LoadFreshSchema(*admin, kCatalogDb, schema::DatabaseKind::Catalog);
         schema::LoadFreshSchema(*admin, kYearDb, schema::DatabaseKind::Year);

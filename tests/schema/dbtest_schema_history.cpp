@@ -87,11 +87,8 @@ class SchemaHistoryTest : public ::testing::TestWithParam<History> {
 protected:
     void SetUp() override
     {
-        admin.setAutoCommit(true);
-        admin.setParams(testutil::serverParams());
-        admin.connect();
-        mysql.setParams(testutil::serverParams(QStringLiteral("mysql")));
-        mysql.connect();
+        testutil::connectAdmin(admin);
+        testutil::connectAsProgram(mysql);
     }
 
     void TearDown() override

@@ -77,9 +77,7 @@ protected:
         dbs.create(kTemplate, QString());
         dbs.create(kFirmYear, QString());
 
-        admin.setAutoCommit(true);
-        admin.setParams(testutil::serverParams());
-        admin.connect();
+        testutil::connectAdmin(admin);
         // The catalogue as far as the steps read it: the options row with
         // both version counters, one firm with one business year.
         testutil::runScript(
@@ -99,8 +97,7 @@ protected:
                 " f1 varchar(100), vrsta varchar(50)) engine=InnoDB default charset=latin1;"));
 
         // The program's connection: auto-commit off, as the data module's.
-        mysql.setParams(testutil::serverParams());
-        mysql.connect();
+        testutil::connectAsProgram(mysql, QString());
     }
 
     /// Runs `sql` (";"-separated) in the template and in the firm-year database.

@@ -119,13 +119,10 @@ class UpgradeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        admin.setAutoCommit(true);
-        admin.setParams(testutil::serverParams());
-        admin.connect();
+        testutil::connectAdmin(admin);
         // The server's MySql connection of the program: database `mysql`,
         // auto-commit off.
-        mysql.setParams(testutil::serverParams(QStringLiteral("mysql")));
-        mysql.connect();
+        testutil::connectAsProgram(mysql);
     }
 
     void TearDown() override

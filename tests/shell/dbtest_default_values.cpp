@@ -2,7 +2,7 @@
 // captions, whose rows show, saving on a node change and on close) and the
 // routines the insert handlers read them with.
 
-#include "dbtest_podaci_fixture.h"
+#include "testutil/PodaciWorld.h"
 
 #include "edition/EditionPolicy.h"
 #include "platform/db/DbError.h"

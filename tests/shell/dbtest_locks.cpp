@@ -1,7 +1,7 @@
 // Record marks between workstations: the lock protocol of a dataset, the
 // marking routines and the clean-up at login and exit.
 
-#include "dbtest_podaci_fixture.h"
+#include "testutil/PodaciWorld.h"
 
 #include "platform/db/DbError.h"
 #include "platform/prompt/ScriptedPrompter.h"

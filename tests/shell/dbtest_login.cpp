@@ -3,7 +3,7 @@
 // passwords, rights by component name, the firm and year label and the
 // caption; and the host question of konfiguracija.ini.
 
-#include "dbtest_podaci_fixture.h"
+#include "testutil/PodaciWorld.h"
 
 #include "edition/EditionPolicy.h"
 #include "platform/prompt/ScriptedPrompter.h"
@@ -286,8 +286,7 @@ TEST_F(LoginTest, UnreachableFirmYearOffersTheChoiceAndLogsInWithoutTheTypedPass
 
 TEST_F(LoginTest, SavedSortOrdersAreAppliedAndARejectedOneIsCleared)
 {
-    auto* firms = new db::TableDataset(podaci->konfig, QStringLiteral("FirmeProba"), QStringLiteral("kor"));
-    podaci->registerDataset(firms);
+    auto* firms = &podaci->createDataset<db::TableDataset>(podaci->konfig, QStringLiteral("FirmeProba"), QStringLiteral("kor"));
     firms->open();
     settings->setValue(shell::kOrderSection, QStringLiteral("FirmeProba"), QStringLiteral("NazivFirme,Broj"));
     settings->setValue(shell::kOrderSection, QStringLiteral("MyKorisnici"), QStringLiteral("NemaTakvogPolja"));
@@ -300,8 +299,7 @@ TEST_F(LoginTest, SavedSortOrdersAreAppliedAndARejectedOneIsCleared)
 
 TEST_F(LoginTest, SortDialogListsAndStoredValue)
 {
-    auto* table = new db::TableDataset(podaci->konfig, QStringLiteral("FirmeProba"), QStringLiteral("kor"));
-    podaci->registerDataset(table);
+    auto* table = &podaci->createDataset<db::TableDataset>(podaci->konfig, QStringLiteral("FirmeProba"), QStringLiteral("kor"));
     db::Dataset& firms = *table;
     firms.open();
     for (const char* f : {"NazivFirme", "SifraDir", "MestoSedista"})

@@ -1,6 +1,6 @@
 // The data module's connections and the settings they come from.
 
-#include "dbtest_podaci_fixture.h"
+#include "testutil/PodaciWorld.h"
 
 #include "platform/db/DbError.h"
 #include "platform/prompt/ScriptedPrompter.h"

@@ -1,7 +1,7 @@
 // Change notes and refresh between workstations: two data modules logged in
 // as two users on one server, each with its own clock.
 
-#include "dbtest_podaci_fixture.h"
+#include "testutil/PodaciWorld.h"
 
 #include "platform/db/DbError.h"
 #include "platform/prompt/ScriptedPrompter.h"
@@ -230,14 +230,12 @@ TEST_F(RefreshTest, OpenTableCheckedAnswersWhetherTheDatasetIsOpen)
     EXPECT_EQ(list.recordCount(), 4);
     EXPECT_EQ(notes().size(), 1);
 
-    auto* missing = new db::TableDataset(pera->budzet, QStringLiteral("Nema"), QStringLiteral("nepostojeca"));
-    pera->registerDataset(missing);
+    auto* missing = &pera->createDataset<db::TableDataset>(pera->budzet, QStringLiteral("Nema"), QStringLiteral("nepostojeca"));
     EXPECT_FALSE(pera->OpenTableChecked(*missing));
     EXPECT_FALSE(missing->active());
 
     // A failure of the old network file layer: the message, and the truth.
-    auto* network = new db::TableDataset(pera->budzet, QStringLiteral("Mreza"), QStringLiteral("zaposleni"));
-    pera->registerDataset(network);
+    auto* network = &pera->createDataset<db::TableDataset>(pera->budzet, QStringLiteral("Mreza"), QStringLiteral("zaposleni"));
     network->beforeOpen = [](db::Dataset&) {
         throw db::DbError(QStringLiteral("Directory is controlled by other .NET file."));
     };

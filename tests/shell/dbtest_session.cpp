@@ -1,11 +1,15 @@
 // The session tables of the catalogue: opening them, their handlers and
 // calculated fields.
 
-#include "dbtest_podaci_fixture.h"
+#include "testutil/PodaciWorld.h"
 
 #include "platform/db/DbError.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "shell/SessionTables.h"
+
+#include <QPointer>
+
+#include <memory>
 
 using podacitest::PodaciWorld;
 using podacitest::Workstation;
@@ -57,8 +61,13 @@ TEST_F(SessionTablesTest, TheDatasetsAreRegisteredUnderTheirComponentNames)
         EXPECT_EQ(&w->dataset(n)->connection(), &w->konfig);
     }
     EXPECT_EQ(w->dataset(QStringLiteral("Nema")), nullptr);
-    db::TableDataset namesake(w->konfig, QStringLiteral("mykorisnici"), QStringLiteral("kor"));
-    EXPECT_THROW(w->registerDataset(&namesake), std::invalid_argument);
+    QPointer<db::Dataset> namesake =
+        new db::TableDataset(w->konfig, QStringLiteral("mykorisnici"), QStringLiteral("kor"));
+    EXPECT_THROW(w->registerDataset(std::unique_ptr<db::Dataset>(namesake.data())), std::invalid_argument);
+    EXPECT_TRUE(namesake.isNull()) << "a refused dataset is freed, not leaked";
+    EXPECT_THROW(w->createDataset<db::TableDataset>(w->konfig, QStringLiteral("MYKORISNICI"), QStringLiteral("kor")),
+                 std::invalid_argument);
+    EXPECT_EQ(w->dataset(QStringLiteral("MyKorisnici")), w->MyKorisnici) << "the first of the name stays";
 }
 
 TEST_F(SessionTablesTest, OpenSessionTablesOpensAllSixAndClearsTheirFilters)
@@ -104,8 +113,7 @@ TEST_F(SessionTablesTest, OpenFirmYearTablesOpensWhatExists)
     EXPECT_TRUE(w->MyAktGodina->active());
 
     // The posting schemes, once the ledgers register them, count as well.
-    auto* knjizenja = new db::TableDataset(w->budzet, QStringLiteral("Knjizenja"), QStringLiteral("knjizenja"));
-    w->registerDataset(knjizenja);
+    auto* knjizenja = &w->createDataset<db::TableDataset>(w->budzet, QStringLiteral("Knjizenja"), QStringLiteral("knjizenja"));
     EXPECT_TRUE(w->OpenFirmYearTables());
     EXPECT_TRUE(knjizenja->active());
     knjizenja->close();

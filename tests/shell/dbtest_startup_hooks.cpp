@@ -13,7 +13,7 @@
 #include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/Startup.h"
-#include "shell/dbtest_server_settings.h"
+#include "testutil/ServerSettings.h"
 #include "testutil/TestDb.h"
 #include "testutil/WidgetApp.h"
 

@@ -8,7 +8,7 @@
 #include "shell/GlavnaF.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
-#include "shell/main_window_fixture.h"
+#include "testutil/MainWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>

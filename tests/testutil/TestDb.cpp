@@ -30,6 +30,20 @@ db::ConnectionParams serverParams(const QString& database)
     return p;
 }
 
+void connectAdmin(db::Connection& c)
+{
+    c.setAutoCommit(true);
+    c.setParams(serverParams());
+    c.connect();
+}
+
+void connectAsProgram(db::Connection& c, const QString& database)
+{
+    c.setAutoCommit(false);
+    c.setParams(serverParams(database));
+    c.connect();
+}
+
 QString schemaText(const QString& fileName)
 {
     const QString dir = QString::fromLocal8Bit(qgetenv("BRENVIK_SCHEMA_DIR"));
@@ -47,12 +61,18 @@ void runScript(db::Connection& c, const QString& script)
         c.exec(s);
 }
 
+void openScratch(ScratchDatabases& dbs, db::Connection& c, const QString& database, const QString& script)
+{
+    dbs.create(database, QString());
+    c.setParams(serverParams(database));
+    c.connect();
+    runScript(c, script);
+}
+
 void ScratchDatabases::create(const QString& database, const QString& schemaFile)
 {
     db::Connection c;
-    c.setAutoCommit(true);
-    c.setParams(serverParams());
-    c.connect();
+    connectAdmin(c);
     c.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + db::sql::identifier(database));
     c.exec(QStringLiteral("CREATE DATABASE ") + db::sql::identifier(database));
     names_.append(database);

@@ -12,6 +12,14 @@ namespace testutil {
 /// that says how to start the server when they are missing.
 db::ConnectionParams serverParams(const QString& database = {});
 
+/// Connects `c` as the tests' administrator: auto-commit on, no database
+/// chosen (statements name their databases).
+void connectAdmin(db::Connection& c);
+
+/// Connects `c` as the program's own connections are kept: auto-commit off,
+/// on `database` (the data module's server connection `MySql` by default).
+void connectAsProgram(db::Connection& c, const QString& database = QStringLiteral("mysql"));
+
 /// The text of a schema file of src/schema (BRENVIK_SCHEMA_DIR).
 QString schemaText(const QString& fileName);
 
@@ -34,5 +42,9 @@ private:
 
 /// Runs a whole script (";"-separated) on a connection.
 void runScript(db::Connection& c, const QString& script);
+
+/// A database of the test's own: creates `database` through `dbs` (dropped
+/// with it), connects `c` to it and runs `script` there (its tables and rows).
+void openScratch(ScratchDatabases& dbs, db::Connection& c, const QString& database, const QString& script);
 
 } // namespace testutil

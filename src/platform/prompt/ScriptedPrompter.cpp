@@ -1,5 +1,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 
+#include <utility>
+
 namespace ui {
 
 namespace {
@@ -99,6 +101,11 @@ UnexpectedPrompt::UnexpectedPrompt(const Prompt& prompt, const QString& reason)
 {
 }
 
+ScriptedPrompter::FinishCheck ScriptedPrompter::setFinishCheck(FinishCheck check)
+{
+    return std::exchange(finishCheck_, std::move(check));
+}
+
 ScriptedPrompter::ScriptedPrompter()
 {
     previous_ = installPrompter(this);
@@ -111,6 +118,8 @@ ScriptedPrompter::~ScriptedPrompter()
     Prompter* current = installPrompter(previous_);
     if (current != this)
         installPrompter(current);
+    if (finishCheck_)
+        finishCheck_(*this);
 }
 
 void ScriptedPrompter::expectMessage(Button answer)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -69,8 +70,21 @@ private:
 /// test unless code under test swallows it; because code may catch broad
 /// exception types, every such prompt is also kept in `unexpected`, and
 /// problems() reports it together with the answers left unused.
+///
+/// When a prompter is destroyed it hands itself to the check installed with
+/// setFinishCheck; the test library installs one that fails the running test
+/// when problems() is not empty, so that a prompt left unanswered or shown
+/// unexpectedly fails every test that uses a scripted prompter, at the latest
+/// in its fixture's tear-down. A test that provokes problems on purpose calls
+/// reset() once it has checked them.
 class ScriptedPrompter : public Prompter {
 public:
+    /// Called with every scripted prompter when it is destroyed.
+    using FinishCheck = std::function<void(const ScriptedPrompter&)>;
+    /// Installs the check run by every destructor (empty: none) and returns
+    /// the previous one.
+    static FinishCheck setFinishCheck(FinishCheck check);
+
     ScriptedPrompter();
     ~ScriptedPrompter() override;
     ScriptedPrompter(const ScriptedPrompter&) = delete;
@@ -141,6 +155,7 @@ private:
     Answer take(Prompt prompt, AnswerKind kind);
     [[noreturn]] void fail(const Prompt& prompt, const QString& reason);
 
+    static inline FinishCheck finishCheck_;
     std::deque<Answer> queue_;
     bool busy_ = false;
     Prompter* previous_ = nullptr;

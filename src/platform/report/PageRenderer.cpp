@@ -230,10 +230,15 @@ bool saveDocumentAs(const PageDocument& document, const QString& suggestedPath)
 
 QPrintPreviewDialog* createPreview(const PageDocument& document, QWidget* parent)
 {
-    auto* printer = new QPrinter(QPrinter::HighResolution);
-    auto* dialog = new QPrintPreviewDialog(printer, parent);
-    // The dialog does not own the printer it paints on.
-    QObject::connect(dialog, &QObject::destroyed, [printer] { delete printer; });
+    // The dialog does not own the printer it paints on: a child of the dialog
+    // made after its preview keeps it, so that it goes after the preview.
+    struct PrinterKeeper : QObject {
+        using QObject::QObject;
+        std::unique_ptr<QPrinter> printer;
+    };
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    auto* dialog = new QPrintPreviewDialog(printer.get(), parent);
+    (new PrinterKeeper(dialog))->printer = std::move(printer);
     dialog->setWindowTitle(document.title);
     QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
                      [&document](QPrinter* p) { printDocument(document, *p); });

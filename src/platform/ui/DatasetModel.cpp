@@ -1,14 +1,27 @@
 #include "platform/ui/DatasetModel.h"
 
+#include <utility>
+
 namespace ui {
+
+DatasetModel::CreatedHook DatasetModel::setCreatedHook(CreatedHook hook)
+{
+    return std::exchange(createdHook_, std::move(hook));
+}
 
 DatasetModel::DatasetModel(db::Dataset* dataset, QObject* parent)
     : QAbstractTableModel(parent)
     , dataset_(dataset)
 {
     rebuildColumns();
-    if (!dataset_)
-        return;
+    if (dataset_)
+        follow();
+    if (createdHook_)
+        createdHook_(*this);
+}
+
+void DatasetModel::follow()
+{
     auto reset = [this] {
         beginResetModel();
         rebuildColumns();

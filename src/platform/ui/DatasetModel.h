@@ -5,6 +5,8 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 
+#include <functional>
+
 namespace ui {
 
 /// A grid's view of a dataset: one column per visible field (caption from
@@ -18,6 +20,13 @@ namespace ui {
 class DatasetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    /// Called with every model when it is made (the test library attaches
+    /// Qt's model checker in fatal mode to each, also to those that forms
+    /// make for their grids).
+    using CreatedHook = std::function<void(DatasetModel&)>;
+    /// Installs the hook (empty: none) and returns the previous one.
+    static CreatedHook setCreatedHook(CreatedHook hook);
+
     explicit DatasetModel(db::Dataset* dataset, QObject* parent = nullptr);
 
     db::Dataset* dataset() const { return dataset_; }
@@ -34,7 +43,9 @@ public:
 
 private:
     void rebuildColumns();
+    void follow();
 
+    static inline CreatedHook createdHook_;
     QPointer<db::Dataset> dataset_;
     QList<int> columns_; // field indexes of the visible fields
 };

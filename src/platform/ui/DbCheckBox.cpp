@@ -1,7 +1,5 @@
 #include "platform/ui/DbCheckBox.h"
 
-#include "platform/ui/DataLink.h"
-
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
@@ -61,40 +59,23 @@ void TJRCheckBox::focusOutEvent(QFocusEvent* event)
 
 // --- TJRDBCheckBoxMySQL --------------------------------------------------------
 
-TJRDBCheckBoxMySQL::TJRDBCheckBoxMySQL(QWidget* parent) : TJRCheckBox(parent)
+TJRDBCheckBoxMySQL::TJRDBCheckBoxMySQL(QWidget* parent) : TJRCheckBox(parent), link_(this, [this] { DataChange(); })
 {
     setCheckState(Qt::Unchecked);
 }
 
 void TJRDBCheckBoxMySQL::setDataSource(db::Dataset* dataset)
 {
-    if (dataset_ == dataset)
+    if (link_.dataSource() == dataset)
         return;
-    if (dataset_)
-        disconnect(dataset_, nullptr, this, nullptr);
-    dataset_ = dataset;
     modified_ = false;
-    if (dataset) {
-        followDataset(this, dataset, [this] { DataChange(); }, [this] {
-            dataset_ = nullptr;
-            DataChange();
-        });
-    }
-    DataChange();
+    link_.setDataSource(dataset);
 }
 
 void TJRDBCheckBoxMySQL::setDataField(const QString& name)
 {
-    fieldName_ = name;
     modified_ = false;
-    DataChange();
-}
-
-db::Field* TJRDBCheckBoxMySQL::field() const
-{
-    if (!dataset_ || fieldName_.isEmpty() || !dataset_->active())
-        return nullptr;
-    return dataset_->findField(fieldName_);
+    link_.setDataField(name);
 }
 
 void TJRDBCheckBoxMySQL::DataChange()
@@ -111,29 +92,6 @@ void TJRDBCheckBoxMySQL::DataChange()
         state = ok && v == 1 ? Qt::Checked : Qt::Unchecked;
     }
     setCheckState(state);
-}
-
-bool TJRDBCheckBoxMySQL::putInEditMode()
-{
-    if (readOnly_)
-        return false;
-    db::Field* f = field();
-    if (!f || f->kind() != db::FieldKind::Data || f->readOnly)
-        return false;
-    if (auto* q = qobject_cast<db::QueryDataset*>(dataset_.data()); q && q->readOnly)
-        return false;
-    if (dataset_->state() == db::Dataset::State::Browse) {
-        try {
-            dataset_->edit();
-        } catch (const db::Abort&) {
-            return false;
-        } catch (const db::DbError& e) {
-            showMessage(e.message());
-            return false;
-        }
-    }
-    return dataset_ && (dataset_->state() == db::Dataset::State::Edit
-                        || dataset_->state() == db::Dataset::State::Insert);
 }
 
 void TJRDBCheckBoxMySQL::storeState()
@@ -173,7 +131,7 @@ void TJRDBCheckBoxMySQL::storeState()
 
 void TJRDBCheckBoxMySQL::nextCheckState()
 {
-    if (!putInEditMode())
+    if (!link_.startEdit())
         return;
     TJRCheckBox::nextCheckState();
     storeState();
@@ -182,8 +140,7 @@ void TJRDBCheckBoxMySQL::nextCheckState()
 void TJRDBCheckBoxMySQL::reset()
 {
     db::Field* f = field();
-    if (modified_ && f && dataset_
-        && (dataset_->state() == db::Dataset::State::Edit || dataset_->state() == db::Dataset::State::Insert)) {
+    if (modified_ && f && link_.editing()) {
         updating_ = true;
         try {
             f->setValue(valueBefore_);
@@ -203,7 +160,7 @@ void TJRDBCheckBoxMySQL::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Backspace:
     case Qt::Key_Space:
-        if (!putInEditMode() && event->key() == Qt::Key_Space) {
+        if (!link_.startEdit() && event->key() == Qt::Key_Space) {
             event->accept();
             return;
         }

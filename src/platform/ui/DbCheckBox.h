@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/ui/DataLink.h"
+
 #include <QCheckBox>
 #include <QColor>
 #include <QFont>
 #include <QPalette>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -75,19 +76,19 @@ class TJRDBCheckBoxMySQL : public TJRCheckBox {
 public:
     explicit TJRDBCheckBoxMySQL(QWidget* parent = nullptr);
 
-    db::Dataset* dataSource() const { return dataset_.data(); }
+    db::Dataset* dataSource() const { return link_.dataSource(); }
     void setDataSource(db::Dataset* dataset);
-    QString dataField() const { return fieldName_; }
+    QString dataField() const { return link_.dataField(); }
     void setDataField(const QString& name);
 
-    bool readOnly() const { return readOnly_; }
-    void setReadOnly(bool on) { readOnly_ = on; }
+    bool readOnly() const { return link_.readOnly(); }
+    void setReadOnly(bool on) { link_.setReadOnly(on); }
     bool allowGrayed() const { return isTristate(); }
     void setAllowGrayed(bool on) { setTristate(on); }
 
     /// The bound field; null when no dataset, no field name or the dataset
     /// is closed or lacks it.
-    db::Field* field() const;
+    db::Field* field() const { return link_.field(); }
     /// Shows the field's value (the data link's "data changed").
     void DataChange();
 
@@ -97,13 +98,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    bool putInEditMode();
     void storeState();
     void reset();
 
-    QPointer<db::Dataset> dataset_;
-    QString fieldName_;
-    bool readOnly_ = false;
+    FieldLink link_;
     bool modified_ = false;    // changed by the control since it took the focus
     QVariant valueBefore_;     // the field's value before that change
     bool updating_ = false;

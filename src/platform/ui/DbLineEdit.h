@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/ui/DataLink.h"
+
 #include <QLineEdit>
-#include <QPointer>
 #include <QString>
 
 namespace db {
@@ -24,15 +25,15 @@ class DbLineEdit : public QLineEdit {
 public:
     explicit DbLineEdit(QWidget* parent = nullptr);
 
-    db::Dataset* dataSource() const { return dataset_.data(); }
-    void setDataSource(db::Dataset* dataset);
-    QString dataField() const { return fieldName_; }
-    void setDataField(const QString& name);
-    bool isFieldReadOnly() const { return readOnly_; }
+    db::Dataset* dataSource() const { return link_.dataSource(); }
+    void setDataSource(db::Dataset* dataset) { link_.setDataSource(dataset); }
+    QString dataField() const { return link_.dataField(); }
+    void setDataField(const QString& name) { link_.setDataField(name); }
+    bool isFieldReadOnly() const { return link_.readOnly(); }
     void setFieldReadOnly(bool on);
 
     /// The bound field; null when unbound or the dataset is closed or lacks it.
-    db::Field* field() const;
+    db::Field* field() const { return link_.field(); }
     /// Shows the field's value.
     void DataChange();
 
@@ -40,13 +41,9 @@ protected:
     void focusOutEvent(class QFocusEvent* event) override;
 
 private:
-    bool canEdit() const;
-    bool putInEditMode();
     void store(bool report);
 
-    QPointer<db::Dataset> dataset_;
-    QString fieldName_;
-    bool readOnly_ = false;
+    FieldLink link_;
     bool updating_ = false;
     bool pending_ = false;
 };

@@ -1,6 +1,5 @@
 #include "platform/ui/FormButton.h"
 
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -14,14 +13,21 @@ QPushButton* formButton(const QString& name, const QString& caption, QWidget* pa
     return b;
 }
 
-QHBoxLayout* acceptCancelRow(QDialog* dialog, QPushButton*& accept, QPushButton*& cancel)
+QHBoxLayout* acceptCancelRow(QWidget* owner, QPushButton*& accept, QPushButton*& cancel, const AnswerButtons& names)
 {
     auto* row = new QHBoxLayout;
-    accept = new QPushButton(QStringLiteral("Prihvati"), dialog);
-    accept->setObjectName(QStringLiteral("BitBtn1"));
-    accept->setDefault(true);
-    cancel = new QPushButton(QStringLiteral("Odustani"), dialog);
-    cancel->setObjectName(QStringLiteral("BitBtn2"));
+    const QString acceptName = QString::fromLatin1(names.accept);
+    const QString cancelName = QString::fromLatin1(names.cancel);
+    if (names.enterAccepts) {
+        accept = new QPushButton(QStringLiteral("Prihvati"), owner);
+        accept->setObjectName(acceptName);
+        accept->setDefault(true);
+        cancel = new QPushButton(QStringLiteral("Odustani"), owner);
+        cancel->setObjectName(cancelName);
+    } else {
+        accept = formButton(acceptName, QStringLiteral("Prihvati"), owner);
+        cancel = formButton(cancelName, QStringLiteral("Odustani"), owner);
+    }
     row->addStretch();
     row->addWidget(accept);
     row->addWidget(cancel);

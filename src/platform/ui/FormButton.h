@@ -4,7 +4,6 @@
 
 #include <array>
 
-class QDialog;
 class QHBoxLayout;
 class QPushButton;
 class QWidget;
@@ -16,14 +15,25 @@ namespace ui {
 /// an edit of the form does not press it. The parent owns it.
 QPushButton* formButton(const QString& name, const QString& caption, QWidget* parent);
 
-/// The answer buttons of a small dialog in a row of their own, on the right:
-/// `BitBtn1` "Prihvati", the default button, and `BitBtn2` "Odustani". The
-/// dialog owns them; the caller puts the row into its layout.
+/// The component names of the answer buttons and whether Enter answers.
+struct AnswerButtons {
+    const char* accept = "BitBtn1";
+    const char* cancel = "BitBtn2";
+    /// "Prihvati" is the dialog's default button, and a focused answer
+    /// button takes Enter (Qt's rule for dialogs). Off: neither button is a
+    /// default one (see formButton), so Enter in an edit presses nothing.
+    bool enterAccepts = true;
+};
+
+/// The answer buttons of a dialog in a row of their own, on the right:
+/// "Prihvati" and "Odustani", named by `names`. `owner` owns them; the
+/// caller puts the row into its layout and connects the buttons.
 ///
 /// @code
 /// layout->addLayout(ui::acceptCancelRow(this, BitBtn1, BitBtn2));
 /// @endcode
-QHBoxLayout* acceptCancelRow(QDialog* dialog, QPushButton*& accept, QPushButton*& cancel);
+QHBoxLayout* acceptCancelRow(QWidget* owner, QPushButton*& accept, QPushButton*& cancel,
+                             const AnswerButtons& names = {});
 
 /// The record buttons of the code-list editors, added to `bar` in this order
 /// and stored through `slots`: `BitBtn1` "Novi", `BitBtn2` "Izmeni",

@@ -10,12 +10,29 @@
 
 namespace ui {
 
+void setUpRecordGrid(QTableView* view, const RecordGridLook& look)
+{
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    if (look.singleSelection)
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->verticalHeader()->setVisible(look.rowIndicator);
+    view->horizontalHeader()->setStretchLastSection(look.stretchLastColumn);
+    if (look.greySelection)
+        view->setStyleSheet(QStringLiteral("QTableView::item:selected { background: #EAEAEA; color: black; }"));
+}
+
+QTableView* recordGrid(const QString& name, QWidget* parent, const RecordGridLook& look)
+{
+    auto* view = new QTableView(parent);
+    view->setObjectName(name);
+    setUpRecordGrid(view, look);
+    return view;
+}
+
 void showRecords(QTableView* view, DatasetModel* model, const GridCommandRunner& run)
 {
     view->setModel(model);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->horizontalHeader()->setStretchLastSection(true);
     followSelection(view, model, run);
 }
 

@@ -6,21 +6,44 @@
 #include <functional>
 
 class QTableView;
+class QWidget;
 
 namespace ui {
 
 class DatasetModel;
+
+/// How a list of records looks. The defaults are the common list: one row
+/// selected at a time, the row indicator on the left, the last column taking
+/// the rest of the width, the platform's selection colour.
+struct RecordGridLook {
+    bool singleSelection = true;
+    bool rowIndicator = true;     ///< the vertical header
+    bool stretchLastColumn = true;
+    bool greySelection = false;   ///< selected rows light grey (EAEAEA) with black text
+};
+
+/// The one set-up of a grid that lists records: whole rows are selected,
+/// nothing is edited in the grid, and `look` decides the rest. Grids that
+/// edit in place (direct table access) are not record grids.
+void setUpRecordGrid(QTableView* view, const RecordGridLook& look = {});
+
+/// A new record grid named `name` (its component name), set up with `look`;
+/// `parent` owns it.
+///
+/// @code
+/// DBGrid1 = ui::recordGrid(QStringLiteral("DBGrid1"), this, {.rowIndicator = false});
+/// ui::showRecords(DBGrid1, new ui::DatasetModel(podaci_.MyKorisnici, DBGrid1));
+/// @endcode
+QTableView* recordGrid(const QString& name, QWidget* parent, const RecordGridLook& look = {});
 
 /// Runs a command for a grid; a window passes its own guard (such as
 /// ui::runGuarded) so that a failure is shown the way its other commands
 /// show one. Empty: the command runs as it is.
 using GridCommandRunner = std::function<void(const std::function<void()>&)>;
 
-/// Shows `model` in `view` as a list of records: whole rows are selected,
-/// nothing is edited in the grid, the last column takes the rest of the
-/// width, and selecting a row makes it the current record of the model's
-/// dataset (through `run`, see followSelection). The view does not take
-/// ownership of the model.
+/// Shows `model` in a record grid (see recordGrid): selecting a row makes it
+/// the current record of the model's dataset (through `run`, see
+/// followSelection). The view does not take ownership of the model.
 ///
 /// @code
 /// model_ = new ui::DatasetModel(podaci_.MyKorisnici, this);

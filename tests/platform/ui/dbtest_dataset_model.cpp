@@ -25,7 +25,7 @@ TEST(DatasetModel, FollowsTheDataset)
 
     db::TableDataset ds(conn, QStringLiteral("MyT"), QStringLiteral("t"));
     ui::DatasetModel model(&ds);
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(model.rowCount(), 0);
 
     ds.open();

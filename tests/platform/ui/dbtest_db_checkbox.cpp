@@ -26,11 +26,8 @@ protected:
     void SetUp() override
     {
         testutil::widgetApp();
-        dbs.create(kDatabase, QString());
-        conn.setParams(testutil::serverParams(kDatabase));
-        conn.connect();
         // rows in key order: null, 1, 0, 2
-        testutil::runScript(conn, QStringLiteral(
+        testutil::openScratch(dbs, conn, kDatabase, QStringLiteral(
             "create table t (Record int auto_increment primary key, Aktivan tinyint(1), Oznaka varchar(5));"
             "insert into t (Aktivan, Oznaka) values (null, null), (1, '1'), (0, '0'), (2, 'x'); commit;"));
         ds = std::make_unique<db::TableDataset>(conn, QStringLiteral("MyT"), QStringLiteral("t"));

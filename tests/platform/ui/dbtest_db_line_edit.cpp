@@ -25,10 +25,7 @@ protected:
     void SetUp() override
     {
         testutil::widgetApp();
-        dbs.create(kDatabase, QString());
-        conn.setParams(testutil::serverParams(kDatabase));
-        conn.connect();
-        testutil::runScript(conn, QStringLiteral(
+        testutil::openScratch(dbs, conn, kDatabase, QStringLiteral(
             "create table t (Record int auto_increment primary key, Naziv varchar(20), Datum date);"
             "insert into t (Naziv, Datum) values ('Šabac', '2024-03-01'), (null, null); commit;"));
         ds = std::make_unique<db::TableDataset>(conn, QStringLiteral("MyT"), QStringLiteral("t"));

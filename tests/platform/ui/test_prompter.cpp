@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -176,6 +177,7 @@ TEST(ScriptedPrompter, PromptsWithoutAFittingAnswerThrowAndAreRecorded)
         EXPECT_EQ(p.prompts.size(), 1u);
         EXPECT_EQ(p.unexpected.size(), 1u);
         EXPECT_NE(p.problems(), "");
+        p.reset(); // the problems were the point of the case
     }
 }
 
@@ -196,6 +198,57 @@ TEST(ScriptedPrompter, ProblemsReportSwallowedPromptsAndUnusedAnswers)
     ui::showMessage(QStringLiteral("Jedna poruka"));
     EXPECT_EQ(p.pendingAnswers(), 1);
     EXPECT_NE(p.problems().find("1 queued answer"), std::string::npos);
+    p.reset(); // the problems were the point of the test
+}
+
+// Every test binary's main makes a scripted prompter that ends with problems
+// fail the test that owned it (testutil::installTestChecks).
+TEST(ScriptedPrompterHarness, APromptLeftUnansweredOrUnexpectedFailsTheTest)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ui::ScriptedPrompter p;
+            p.expectMessage(ui::Button::Yes);
+        },
+        "1 queued answer(s) not used");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ui::ScriptedPrompter p;
+            try {
+                ui::showMessage(QStringLiteral("Neočekivana poruka"));
+            } catch (...) {
+                // code under test that swallows every exception
+            }
+        },
+        "unexpected message box");
+}
+
+// The same check where a fixture owns the prompter: the failure comes when
+// the fixture is torn down, after its test body passed.
+class PromptingFixture : public testing::Test {
+public:
+    ui::ScriptedPrompter prompter;
+
+private:
+    void TestBody() override {}
+};
+
+TEST(ScriptedPrompterHarness, AFixtureLeavingAnAnswerUnusedFailsInItsTearDown)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            PromptingFixture fixture;
+            fixture.prompter.expectInput(QStringLiteral("2024"));
+        },
+        "1 queued answer(s) not used");
+}
+
+TEST(ScriptedPrompterHarness, EveryPromptAnsweredPassesQuietly)
+{
+    ui::ScriptedPrompter p;
+    p.expectMessage(ui::Button::No);
+    EXPECT_EQ(ui::prompter().message(QStringLiteral("Nastaviti?"), QStringLiteral("Pitanje"), ui::Buttons::YesNo),
+              ui::Button::No);
 }
 
 TEST(ScriptedPrompter, TracksTheBusyCursorAndRecordsItWithEachPrompt)

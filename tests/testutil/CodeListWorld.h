@@ -5,7 +5,7 @@
 // the application the forms need.
 
 #include "codelists/CodeLists.h"
-#include "shell/dbtest_podaci_fixture.h"
+#include "testutil/PodaciWorld.h"
 #include "testutil/WidgetApp.h"
 
 namespace codelisttest {

@@ -11,7 +11,7 @@
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
-#include "shell/dbtest_server_settings.h"
+#include "testutil/ServerSettings.h"
 #include "testutil/TestDb.h"
 
 #include <QDateTime>
@@ -85,8 +85,7 @@ protected:
     /// zaposleni filtered on Status, with the commit convention.
     db::TableDataset& partners(Workstation& w, const QString& name = QStringLiteral("MyImeFirme"))
     {
-        auto* ds = new db::TableDataset(w->budzet, name, QStringLiteral("zaposleni"));
-        w->registerDataset(ds);
+        auto* ds = &w->createDataset<db::TableDataset>(w->budzet, name, QStringLiteral("zaposleni"));
         w->InstallCommitConvention(*ds);
         return *ds;
     }

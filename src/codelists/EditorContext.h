@@ -1,0 +1,61 @@
+#pragma once
+
+#include "codelists/RoleRights.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+namespace shell {
+class TFilterF;
+class TPodaciF;
+}
+
+namespace codelists {
+
+/// What a run of the program remembers of the analytics list: the kind
+/// chosen last and the list's filter when its window closed.
+struct AnalyticsMemory {
+    int AnalyticsKindIndex = 0;
+    QString AnalyticsListFilter;
+};
+
+/// Services of the administration layer (above the code lists) that the
+/// users page of the editor calls: the password dialog and the prohibitions
+/// editor ("Prava pristupa"). The administration's commands set them when
+/// they are installed; unset, the buttons do nothing.
+struct EditorServices {
+    PasswordDialog passwordDialog;
+    std::function<void(shell::TPodaciF&)> showProhibitions;
+    /// The column filter dialog of the main window, which the list windows
+    /// share (set when the code lists' commands are installed).
+    QPointer<shell::TFilterF> filterDialog;
+};
+
+/// What the code-list editors of one data module share for as long as it
+/// lives: the services of the administration layer and the analytics memory.
+/// It belongs to the data module (a child of it, made on first use), so
+/// every editor, picker and command that receives the data module reaches
+/// the same context, and two data modules (two workstations of a test) keep
+/// theirs apart.
+///
+/// @code
+/// codelists::EditorContext::of(podaci).services.showProhibitions = [](shell::TPodaciF& p) { ... };
+/// const int kind = codelists::EditorContext::of(podaci).analytics.AnalyticsKindIndex;
+/// @endcode
+class EditorContext : public QObject {
+    Q_OBJECT
+public:
+    /// The context of `podaci`; the data module owns it.
+    static EditorContext& of(shell::TPodaciF& podaci);
+
+    EditorServices services;
+    AnalyticsMemory analytics;
+
+private:
+    explicit EditorContext(shell::TPodaciF& podaci);
+};
+
+} // namespace codelists

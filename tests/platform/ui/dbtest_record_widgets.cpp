@@ -1,0 +1,191 @@
+// The shared widgets of the record forms: the navigator moves the dataset its
+// form names at the moment of the click and runs each move through the form's
+// guard; a record grid makes the selected row the current record and follows
+// the dataset back; the field link lets a control change only a writable
+// field of an editable dataset.
+
+#include "platform/db/Dataset.h"
+#include "platform/ui/DataLink.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/DbNavigator.h"
+#include "platform/ui/FormButton.h"
+#include "platform/ui/RecordGrid.h"
+#include "testutil/TestDb.h"
+#include "testutil/WidgetApp.h"
+
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kDatabase = QStringLiteral("brenvik_test_record_widgets");
+
+class RecordWidgets : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testutil::widgetApp();
+        testutil::openScratch(dbs, conn, kDatabase, QStringLiteral(
+            "create table t (Record int auto_increment primary key, Naziv varchar(20));"
+            "insert into t (Naziv) values ('prvi'), ('drugi'), ('treci'); commit;"));
+        for (auto* d : {&a, &b}) {
+            *d = std::make_unique<db::TableDataset>(conn, QStringLiteral("MyT"), QStringLiteral("t"));
+            (*d)->setSortFields(QStringLiteral("Record"));
+            (*d)->open();
+        }
+    }
+
+    void TearDown() override
+    {
+        a.reset();
+        b.reset();
+        conn.rollback();
+        conn.disconnect();
+    }
+
+    static QToolButton* button(ui::DbNavigator& nav, const char* text)
+    {
+        for (QToolButton* t : nav.findChildren<QToolButton*>())
+            if (t->text() == QLatin1String(text))
+                return t;
+        ADD_FAILURE() << "no navigator button " << text;
+        return nullptr;
+    }
+
+    testutil::ScratchDatabases dbs;
+    db::Connection conn;
+    std::unique_ptr<db::TableDataset> a;
+    std::unique_ptr<db::TableDataset> b;
+};
+
+TEST_F(RecordWidgets, TheNavigatorMovesTheDatasetNamedAtTheClickThroughTheGuard)
+{
+    QWidget form;
+    db::Dataset* target = a.get();
+    int guarded = 0;
+    ui::DbNavigator nav(QStringLiteral("DBNavigator1"), &form, [&] { return target; },
+                        [&](const std::function<void()>& move) {
+                            ++guarded;
+                            move();
+                        });
+    EXPECT_EQ(nav.objectName(), QStringLiteral("DBNavigator1"));
+
+    button(nav, ">|")->click();
+    EXPECT_EQ(a->recNo(), 2);
+    button(nav, "<")->click();
+    EXPECT_EQ(a->recNo(), 1);
+
+    // The form rebinds its list: the next click moves the other dataset.
+    target = b.get();
+    button(nav, ">")->click();
+    EXPECT_EQ(b->recNo(), 1);
+    EXPECT_EQ(a->recNo(), 1);
+    button(nav, "|<")->click();
+    EXPECT_EQ(b->recNo(), 0);
+
+    // No list, or a closed one: nothing moves and nothing fails.
+    target = nullptr;
+    button(nav, ">")->click();
+    target = a.get();
+    a->close();
+    button(nav, ">")->click();
+    EXPECT_FALSE(a->active());
+    EXPECT_EQ(guarded, 6) << "every move runs through the form's guard";
+}
+
+TEST_F(RecordWidgets, ARecordGridSelectsWholeRowsAndKeepsTheCurrentRecordBothWays)
+{
+    QWidget form;
+    QTableView* grid = ui::recordGrid(QStringLiteral("DBGrid1"), &form, {.rowIndicator = false, .greySelection = true});
+    EXPECT_EQ(grid->objectName(), QStringLiteral("DBGrid1"));
+    EXPECT_EQ(grid->parent(), &form);
+    EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(grid->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_TRUE(grid->verticalHeader()->isHidden());
+    EXPECT_TRUE(grid->horizontalHeader()->stretchLastSection());
+    EXPECT_TRUE(grid->styleSheet().contains(QStringLiteral("#EAEAEA")));
+
+    auto* model = new ui::DatasetModel(a.get(), grid);
+    ui::showRecords(grid, model);
+    ui::keepSelectionOnRecord(grid, model);
+    grid->selectRow(2);
+    EXPECT_EQ(a->recNo(), 2) << "the selected row is the current record";
+    a->first();
+    EXPECT_EQ(grid->currentIndex().row(), 0) << "the grid follows the dataset";
+
+    // The common look keeps Qt's row indicator and a plain selection.
+    QTableView plain;
+    ui::setUpRecordGrid(&plain, {.singleSelection = false, .stretchLastColumn = false});
+    EXPECT_EQ(plain.selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_FALSE(plain.verticalHeader()->isHidden());
+    EXPECT_FALSE(plain.horizontalHeader()->stretchLastSection());
+    EXPECT_TRUE(plain.styleSheet().isEmpty());
+}
+
+TEST_F(RecordWidgets, TheFieldLinkEditsOnlyWritableFieldsAndFollowsItsDataset)
+{
+    QObject control;
+    int shown = 0;
+    ui::FieldLink link(&control, [&] { ++shown; });
+    link.setDataField(QStringLiteral("Naziv"));
+    EXPECT_EQ(link.field(), nullptr) << "unbound";
+    EXPECT_FALSE(link.canEdit());
+
+    link.setDataSource(a.get());
+    ASSERT_NE(link.field(), nullptr);
+    EXPECT_TRUE(link.canEdit());
+    const int before = shown;
+    a->next();
+    EXPECT_GT(shown, before) << "a move shows the field again";
+
+    link.setReadOnly(true);
+    EXPECT_FALSE(link.startEdit()) << "the control's own switch";
+    EXPECT_EQ(a->state(), db::Dataset::State::Browse);
+    link.setReadOnly(false);
+    EXPECT_TRUE(link.startEdit());
+    EXPECT_TRUE(link.editing());
+    a->cancel();
+
+    link.setDataField(QStringLiteral("Nema"));
+    EXPECT_FALSE(link.canEdit()) << "a field the dataset lacks";
+    link.setDataField(QStringLiteral("Naziv"));
+    a->close();
+    EXPECT_EQ(link.field(), nullptr) << "a closed dataset has no field";
+
+    a.reset();
+    EXPECT_EQ(link.dataSource(), nullptr) << "a destroyed dataset unbinds itself";
+}
+
+TEST(AcceptCancelRow, NamesItsButtonsAndDecidesWhatEnterDoes)
+{
+    testutil::widgetApp();
+    QWidget dialog;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    std::unique_ptr<QHBoxLayout> row(ui::acceptCancelRow(&dialog, ok, cancel));
+    ASSERT_TRUE(ok && cancel);
+    EXPECT_EQ(ok->objectName(), QStringLiteral("BitBtn1"));
+    EXPECT_EQ(ok->text(), QStringLiteral("Prihvati"));
+    EXPECT_EQ(cancel->objectName(), QStringLiteral("BitBtn2"));
+    EXPECT_EQ(cancel->text(), QStringLiteral("Odustani"));
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_EQ(row->indexOf(ok), 1) << "on the right, after the stretch";
+
+    std::unique_ptr<QHBoxLayout> other(
+        ui::acceptCancelRow(&dialog, ok, cancel, {.accept = "BitBtn2", .cancel = "BitBtn3", .enterAccepts = false}));
+    EXPECT_EQ(ok->objectName(), QStringLiteral("BitBtn2"));
+    EXPECT_EQ(cancel->objectName(), QStringLiteral("BitBtn3"));
+    EXPECT_FALSE(ok->isDefault());
+    EXPECT_FALSE(ok->autoDefault());
+    EXPECT_FALSE(cancel->autoDefault());
+}
+
+} // namespace
