@@ -98,7 +98,7 @@ void appendValue(QByteArray& out, ValueKind kind, const char* cell, unsigned lon
 void writeBytes(QIODevice& out, const QByteArray& bytes)
 {
     if (out.write(bytes) != bytes.size())
-        throw std::runtime_error("The backup file cannot be written: " + out.errorString().toStdString());
+        throw std::runtime_error(("Arhiva ne može da se upiše: " + out.errorString()).toStdString());
 }
 
 void writeLine(QIODevice& out, const QString& line)
@@ -181,8 +181,9 @@ QString BackupSqlDump::backup(const QString& folder, const QDate& day, int firm,
     // creates it so), and removed unless it is completed.
     QTemporaryFile file(QDir(folder).filePath(QStringLiteral(".bckXXXXXX.tmp")));
     if (!file.open())
-        throw std::runtime_error("The backup file cannot be created in " + folder.toStdString() + ": "
-                                 + file.errorString().toStdString());
+        throw std::runtime_error(("Arhiva ne može da se napravi u folderu " + QDir::toNativeSeparators(folder) + ": "
+                                  + file.errorString())
+                                     .toStdString());
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     begin();
@@ -199,7 +200,7 @@ QString BackupSqlDump::backup(const QString& folder, const QDate& day, int firm,
         }
         // An empty file must not pass for the backup of a year.
         if (!wholeServer && names.isEmpty())
-            throw std::runtime_error("The database " + yearDatabase.toStdString() + " does not exist on the server.");
+            throw std::runtime_error(("Baza podataka " + yearDatabase + " ne postoji na serveru.").toStdString());
 
         progress_ = BackupProgress();
         QStringList quoted;
@@ -221,7 +222,7 @@ QString BackupSqlDump::backup(const QString& folder, const QDate& day, int firm,
         }
         writeBytes(file, kLastLine + "\r\n");
         if (!file.flush())
-            throw std::runtime_error("The backup file cannot be written: " + file.errorString().toStdString());
+            throw std::runtime_error(("Arhiva ne može da se upiše: " + file.errorString()).toStdString());
     } catch (const Cancelled&) {
         end();
         return {};
@@ -241,8 +242,9 @@ QString BackupSqlDump::backup(const QString& folder, const QDate& day, int firm,
             return path;
         }
         if (!QFileInfo::exists(path))
-            throw std::runtime_error("The backup file cannot be named " + path.toStdString() + ": "
-                                     + file.errorString().toStdString());
+            throw std::runtime_error(
+                ("Arhiva ne može da dobije naziv " + QDir::toNativeSeparators(path) + ": " + file.errorString())
+                    .toStdString());
     }
 }
 
@@ -273,7 +275,7 @@ void BackupSqlDump::dumpTable(const QString& database, const QString& table, QIO
     QString statement = create.rows.at(0).at(1).toString();
     const QLatin1String head("CREATE TABLE ");
     if (!statement.startsWith(head))
-        throw std::runtime_error("Not a table: " + qualified.toStdString());
+        throw std::runtime_error(("Nije tabela: " + qualified).toStdString());
     statement.insert(head.size(), database + u'.');
     writeLine(out, statement + u';');
 
