@@ -202,6 +202,7 @@ void TBackUpF::setWorking(bool working, bool cancellable)
 {
     working_ = working;
     cancelled_ = false;
+    lastPaint_ = 0; // the first report of the work paints at once
     ProgressBar->setValue(0);
     ProgressBar->setVisible(working);
     CancelButton->setVisible(working && cancellable);

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include <csignal>
 #include <ostream>
@@ -653,6 +654,17 @@ TEST_F(BackupTest, TheWindowBacksUpDeletesAndRestoresTheSelectedFile)
     backup.deleteSelected();
     EXPECT_FALSE(QFileInfo::exists(first));
     EXPECT_EQ(backup.selectedFile(), second);
+
+    // "Prekini", pressed while the backup runs, leaves no file behind.
+    QTimer::singleShot(0, backup.CancelButton, [&] {
+        EXPECT_FALSE(backup.CancelButton->isHidden());
+        EXPECT_FALSE(backup.BitBtn1->isEnabled());
+        backup.CancelButton->click();
+    });
+    EXPECT_EQ(backup.backup(), QString());
+    EXPECT_EQ(backup.Label1->text(), QStringLiteral("Arhiviranje je prekinuto"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(second).fileName()});
+    EXPECT_TRUE(backup.BitBtn1->isEnabled());
 
     // A year without a database: an error, and no empty file that looks like a backup.
     w.session.ActiveYear = 2023;
