@@ -3,10 +3,12 @@
 #include "platform/core/Cp1250.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
+#include "admin/Restore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <stdexcept>
 
@@ -16,77 +18,106 @@ namespace {
 
 /// How a column's values are read and written back.
 enum class ValueKind {
-    Text,   ///< read as it is, written as an escaped text literal
-    Binary, ///< read as hex, written as a hex literal
-    Other,  ///< numbers, dates, times, bits: read as the server's own text, written quoted
+    Number, ///< integers and decimals: the server's text, bare
+    Quoted, ///< texts, dates, times, floating point: the server's text, escaped and quoted
+    Binary, ///< the bytes, as a hex literal
 };
-
-ValueKind valueKind(const QString& typeName)
-{
-    const QString t = typeName.trimmed().toLower();
-    static const char* const binary[] = {"binary", "varbinary", "tinyblob", "blob", "mediumblob", "longblob"};
-    for (const char* b : binary) {
-        const QLatin1String prefix(b);
-        if (t.startsWith(prefix) && (t.size() == prefix.size() || t[prefix.size()] == u'('))
-            return ValueKind::Binary;
-    }
-    static const char* const text[] = {"char", "varchar", "tinytext", "text", "mediumtext", "longtext", "enum",
-                                       "set", "json"};
-    for (const char* x : text) {
-        const QLatin1String prefix(x);
-        if (t.startsWith(prefix) && (t.size() == prefix.size() || t[prefix.size()] == u'('))
-            return ValueKind::Text;
-    }
-    return ValueKind::Other;
-}
 
 struct Column {
     QString name;
-    ValueKind kind = ValueKind::Other;
-    bool bit = false;
-    bool primaryKey = false;
+    ValueKind kind = ValueKind::Quoted;
+    QString select; ///< the expression the dump reads
 };
 
-void write(QIODevice& out, const QString& line)
+/// The column's type name from "show columns" without its length and
+/// attributes: "int(11) unsigned" gives "int".
+QString baseType(const QString& typeName)
 {
-    const QByteArray bytes = core::toCp1250(line) + "\r\n";
-    if (out.write(bytes) != bytes.size())
-        throw std::runtime_error("The backup file cannot be written: " + out.errorString().toStdString());
+    const QString t = typeName.trimmed().toLower();
+    qsizetype end = 0;
+    while (end < t.size() && t[end] != u'(' && t[end] != u' ')
+        ++end;
+    return t.left(end);
 }
 
-QString selectExpression(const Column& c)
+Column describeColumn(const QString& name, const QString& typeName)
 {
-    const QString id = db::sql::identifier(c.name);
-    switch (c.kind) {
-    case ValueKind::Text:
-        return id;
+    Column c;
+    c.name = name;
+    const QString id = db::sql::identifier(name);
+    c.select = id;
+    const QString t = baseType(typeName);
+    static const QStringList numbers = {QStringLiteral("tinyint"), QStringLiteral("smallint"),
+                                        QStringLiteral("mediumint"), QStringLiteral("int"),
+                                        QStringLiteral("integer"), QStringLiteral("bigint"),
+                                        QStringLiteral("decimal"), QStringLiteral("numeric")};
+    static const QStringList binaries = {QStringLiteral("binary"), QStringLiteral("varbinary"),
+                                         QStringLiteral("tinyblob"), QStringLiteral("blob"),
+                                         QStringLiteral("mediumblob"), QStringLiteral("longblob")};
+    if (numbers.contains(t)) {
+        c.kind = ValueKind::Number;
+    } else if (t == QLatin1String("bit")) {
+        c.kind = ValueKind::Number; // its bytes would be taken for a text
+        c.select = id + QStringLiteral("+0");
+    } else if (binaries.contains(t)) {
+        c.kind = ValueKind::Binary;
+    } else if (t == QLatin1String("float")) {
+        // The server shows a FLOAT with six digits; the double it widens to
+        // reads back as the same FLOAT.
+        c.select = QStringLiteral("CAST(") + id + QStringLiteral(" AS DOUBLE)");
+    }
+    return c;
+}
+
+void appendValue(QByteArray& out, ValueKind kind, const char* cell, unsigned long length)
+{
+    if (!cell) {
+        out.append("NULL", 4);
+        return;
+    }
+    switch (kind) {
+    case ValueKind::Number:
+        out.append(cell, static_cast<qsizetype>(length));
+        return;
     case ValueKind::Binary:
-        return QStringLiteral("HEX(") + id + u')';
-    case ValueKind::Other:
+        if (length == 0) {
+            out.append("''", 2);
+        } else {
+            out.append("0x", 2);
+            out.append(QByteArray::fromRawData(cell, static_cast<qsizetype>(length)).toHex().toUpper());
+        }
+        return;
+    case ValueKind::Quoted:
         break;
     }
-    // The server's own text: full precision of numbers, microseconds and
-    // hours beyond 24 of times, zero dates.
-    return c.bit ? QStringLiteral("CAST(") + id + QStringLiteral("+0 AS CHAR)")
-                 : QStringLiteral("CAST(") + id + QStringLiteral(" AS CHAR)");
+    out.append('\'');
+    db::sql::appendEscaped(out, cell, static_cast<qsizetype>(length));
+    out.append('\'');
 }
 
-QString valueLiteral(const Column& c, const QVariant& v)
+void writeBytes(QIODevice& out, const QByteArray& bytes)
 {
-    if (v.isNull())
-        return QStringLiteral("NULL");
-    if (c.kind == ValueKind::Binary) {
-        const QString hex = v.toString();
-        return hex.isEmpty() ? QStringLiteral("''") : QStringLiteral("0x") + hex;
-    }
-    if (c.bit) // a text would be taken for its bytes
-        return QStringLiteral("b'") + QString::number(v.toString().toULongLong(), 2) + u'\'';
-    return db::sql::text(v.toString());
+    if (out.write(bytes) != bytes.size())
+        throw std::runtime_error(("Arhiva ne može da se upiše: " + out.errorString()).toStdString());
 }
 
-constexpr int kChunk = 5000;
+void writeLine(QIODevice& out, const QString& line)
+{
+    writeBytes(out, core::toCp1250(line) + "\r\n");
+}
+
+/// Thrown by the progress report when the user cancels.
+struct Cancelled {};
+
+/// The session settings a restore needs to read the values back as they were
+/// written: time stamps in UTC, a zero in an auto-increment key kept as zero.
+const char* const kSessionSettings = "SET time_zone='+00:00';\r\n"
+                                     "SET sql_mode='NO_AUTO_VALUE_ON_ZERO,NO_ENGINE_SUBSTITUTION';\r\n";
 
 } // namespace
+
+const QByteArray BackupSqlDump::kFirstLine = QByteArrayLiteral("-- Arhiva podataka; poslednji red potpune arhive je: -- Kraj arhive");
+const QByteArray BackupSqlDump::kLastLine = QByteArrayLiteral("-- Kraj arhive");
 
 BackupSqlDump::BackupSqlDump(const db::ConnectionParams& server)
     : connection_(QStringLiteral("backup"))
@@ -111,12 +142,13 @@ bool BackupSqlDump::IsUserDatabase(const QString& name)
 {
     const QString n = name.toUpper();
     return n != QLatin1String("MYSQL") && n != QLatin1String("INFORMATION_SCHEMA")
-        && n != QLatin1String("PERFORMANCE_SCHEMA") && n != QLatin1String("SYS");
+        && n != QLatin1String("PERFORMANCE_SCHEMA") && n != QLatin1String("SYS") && !IsRestoreLeftover(name);
 }
 
 void BackupSqlDump::begin()
 {
     connection_.ensureConnected();
+    connection_.exec(QStringLiteral("SET time_zone='+00:00'"));
     connection_.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
     connection_.exec(QStringLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY"));
     inSnapshot_ = true;
@@ -132,47 +164,88 @@ void BackupSqlDump::end()
     }
 }
 
+void BackupSqlDump::report()
+{
+    progress_.rowsExpected = std::max(progress_.rowsExpected, progress_.rows);
+    if (onProgress && !onProgress(progress_))
+        throw Cancelled();
+}
+
 QString BackupSqlDump::backup(const QString& folder, const QDate& day, int firm, int year, bool wholeServer)
 {
     const QString yearDatabase = QStringLiteral("Kor") + QString::number(firm) + QStringLiteral("God")
         + QString::number(year);
-    const QString path
-        = FileName(folder, day, wholeServer ? QStringLiteral("KompletnaBaza") : yearDatabase);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error("The backup file cannot be created: " + path.toStdString() + ": "
-                                 + file.errorString().toStdString());
+    const QString subject = wholeServer ? QStringLiteral("KompletnaBaza") : yearDatabase;
+
+    // Hidden while it is written, owner-only from the start (QTemporaryFile
+    // creates it so), and removed unless it is completed.
+    QTemporaryFile file(QDir(folder).filePath(QStringLiteral(".bckXXXXXX.tmp")));
+    if (!file.open())
+        throw std::runtime_error(("Arhiva ne može da se napravi u folderu " + QDir::toNativeSeparators(folder) + ": "
+                                  + file.errorString())
+                                     .toStdString());
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     begin();
-    int dumped = 0;
     try {
-        const db::ResultSet databases = connection_.query(QStringLiteral("show databases"));
-        for (const auto& row : databases.rows) {
+        QStringList names;
+        for (const auto& row : connection_.query(QStringLiteral("show databases")).rows) {
             const QString name = row[0].toString();
             if (!IsUserDatabase(name))
                 continue;
             if (!wholeServer && name.toUpper() != yearDatabase.toUpper())
                 continue;
             db::sql::identifier(name); // only plain names reach the file and the statements
-            write(file, QStringLiteral("CREATE DATABASE ") + name + u';');
-            DumpDatabaseToSql(name, file);
-            ++dumped;
+            names << name;
         }
         // An empty file must not pass for the backup of a year.
-        if (!wholeServer && dumped == 0)
-            throw std::runtime_error("The database " + yearDatabase.toStdString() + " does not exist on the server.");
+        if (!wholeServer && names.isEmpty())
+            throw std::runtime_error(("Baza podataka " + yearDatabase + " ne postoji na serveru.").toStdString());
+
+        progress_ = BackupProgress();
+        QStringList quoted;
+        for (const QString& n : names)
+            quoted << db::sql::text(n);
+        if (!names.isEmpty()) {
+            const db::ResultSet sizes = connection_.query(
+                QStringLiteral("select count(*), coalesce(sum(table_rows),0) from information_schema.tables "
+                               "where table_type='BASE TABLE' and table_schema in (")
+                + quoted.join(u',') + u')');
+            progress_.tables = sizes.rows.at(0).at(0).toInt();
+            progress_.rowsExpected = sizes.rows.at(0).at(1).toLongLong();
+        }
+
+        writeBytes(file, kFirstLine + "\r\n" + kSessionSettings);
+        for (const QString& name : names) {
+            writeLine(file, QStringLiteral("CREATE DATABASE ") + name + u';');
+            DumpDatabaseToSql(name, file);
+        }
+        writeBytes(file, kLastLine + "\r\n");
+        if (!file.flush())
+            throw std::runtime_error(("Arhiva ne može da se upiše: " + file.errorString()).toStdString());
+    } catch (const Cancelled&) {
+        end();
+        return {};
     } catch (...) {
         end();
-        file.close();
-        if (dumped == 0)
-            file.remove();
         throw;
     }
     end();
-    if (!file.flush())
-        throw std::runtime_error("The backup file cannot be written: " + file.errorString().toStdString());
     file.close();
-    return path;
+
+    // The name is taken when the file is complete; a workstation that took
+    // the same name meanwhile pushes this one to the next number.
+    for (;;) {
+        const QString path = FileName(folder, day, subject);
+        if (file.rename(path)) {
+            file.setAutoRemove(false);
+            return path;
+        }
+        if (!QFileInfo::exists(path))
+            throw std::runtime_error(
+                ("Arhiva ne može da dobije naziv " + QDir::toNativeSeparators(path) + ": " + file.errorString())
+                    .toStdString());
+    }
 }
 
 void BackupSqlDump::DumpDatabaseToSql(const QString& database, QIODevice& out)
@@ -202,74 +275,57 @@ void BackupSqlDump::dumpTable(const QString& database, const QString& table, QIO
     QString statement = create.rows.at(0).at(1).toString();
     const QLatin1String head("CREATE TABLE ");
     if (!statement.startsWith(head))
-        throw std::runtime_error("Not a table: " + qualified.toStdString());
+        throw std::runtime_error(("Nije tabela: " + qualified).toStdString());
     statement.insert(head.size(), database + u'.');
-    write(out, statement + u';');
+    writeLine(out, statement + u';');
 
-    std::vector<Column> columns;
-    const db::ResultSet described = connection_.query(QStringLiteral("show columns from ") + qualified);
+    std::vector<ValueKind> kinds;
     QStringList names;
     QStringList selected;
-    QStringList key;
-    for (const auto& r : described.rows) {
-        Column c;
-        c.name = r[0].toString();
-        const QString type = r[1].toString();
-        c.kind = valueKind(type);
-        c.bit = type.trimmed().startsWith(QLatin1String("bit"), Qt::CaseInsensitive);
-        c.primaryKey = r[3].toString() == QLatin1String("PRI");
+    for (const auto& r : connection_.query(QStringLiteral("show columns from ") + qualified).rows) {
+        const Column c = describeColumn(r[0].toString(), r[1].toString());
         names << db::sql::identifier(c.name);
-        selected << selectExpression(c);
-        if (c.primaryKey)
-            key << db::sql::identifier(c.name);
-        columns.push_back(c);
+        selected << c.select;
+        kinds.push_back(c.kind);
     }
-    const QString prefix = QStringLiteral("INSERT INTO ") + database + u'.' + db::sql::identifier(table) + u'('
-        + names.join(u',') + QStringLiteral(") values (");
+    const QByteArray prefix = core::toCp1250(QStringLiteral("INSERT INTO ") + database + u'.'
+                                             + db::sql::identifier(table) + u'(' + names.join(u',')
+                                             + QStringLiteral(") values "));
 
-    if (onTable)
-        onTable(database + u'.' + table);
+    progress_.table = database + u'.' + table;
+    report();
 
-    // Rows in pieces by the primary key, so that a table of a million posting
-    // lines is never held whole; the snapshot keeps the pieces consistent. A
-    // single-column key continues after the last key read; other keys page by
-    // offset.
-    int keyColumn = -1;
-    if (key.size() == 1) {
-        for (size_t i = 0; i < columns.size(); ++i)
-            if (columns[i].primaryKey && columns[i].kind != ValueKind::Binary && !columns[i].bit)
-                keyColumn = static_cast<int>(i);
-    }
-    const QString select = QStringLiteral("select ") + selected.join(u',') + QStringLiteral(" from ") + qualified;
-    const QString order = QStringLiteral(" order by ") + key.join(u',') + QStringLiteral(" limit ")
-        + QString::number(kChunk);
-    qint64 written = 0;
-    QVariant lastKey;
-    for (qint64 offset = 0;; offset += kChunk) {
-        QString sql = select;
-        if (keyColumn >= 0) {
-            if (!lastKey.isNull())
-                sql += QStringLiteral(" where ") + key.first() + QStringLiteral(" > ") + db::sql::text(lastKey.toString());
-            sql += order;
-        } else if (!key.isEmpty()) {
-            sql += order + QStringLiteral(" offset ") + QString::number(offset);
-        }
-        const db::ResultSet rows = connection_.query(sql);
-        for (const auto& row : rows.rows) {
-            QStringList values;
-            values.reserve(static_cast<qsizetype>(columns.size()));
-            for (size_t i = 0; i < columns.size(); ++i)
-                values << valueLiteral(columns[i], row[i]);
-            write(out, prefix + values.join(u',') + QStringLiteral(");"));
-            ++written;
-            if (onRows)
-                onRows(written);
-        }
-        if (key.isEmpty() || rows.rows.size() < static_cast<size_t>(kChunk))
-            break;
-        if (keyColumn >= 0)
-            lastKey = rows.rows.back()[static_cast<size_t>(keyColumn)];
-    }
+    // Rows in statements of many rows, each written as soon as it is full;
+    // the server sends the rows one by one as the file takes them.
+    QByteArray sql;
+    sql.reserve(kStatementBytes + (kStatementBytes >> 2));
+    const size_t n = kinds.size();
+    std::vector<db::ColumnInfo> columns;
+    auto flush = [&] {
+        if (sql.isEmpty())
+            return;
+        sql.append(";\r\n", 3);
+        writeBytes(out, sql);
+        sql.clear();
+        report();
+    };
+    connection_.streamRows(QStringLiteral("select ") + selected.join(u',') + QStringLiteral(" from ") + qualified,
+                           columns, [&](const char* const* cells, const unsigned long* lengths) {
+                               sql.append(sql.isEmpty() ? prefix : QByteArray(",", 1));
+                               sql.append('(');
+                               for (size_t i = 0; i < n; ++i) {
+                                   if (i > 0)
+                                       sql.append(',');
+                                   appendValue(sql, kinds[i], cells[i], lengths[i]);
+                               }
+                               sql.append(')');
+                               ++progress_.rows;
+                               if (sql.size() >= kStatementBytes)
+                                   flush();
+                           });
+    flush();
+    ++progress_.tablesDone;
+    report();
 }
 
 } // namespace admin

@@ -12,34 +12,57 @@ class QIODevice;
 
 namespace admin {
 
+/// How far a backup has come: the table being written, the tables done of
+/// all, and the rows written of the server's estimate of all rows.
+struct BackupProgress {
+    QString table;          ///< "Kor1God2024.konta"
+    int tablesDone = 0;
+    int tables = 0;
+    qint64 rows = 0;
+    qint64 rowsExpected = 0; ///< an estimate; never below `rows`
+};
+
 /// The program's own backups: SQL text files written without any server tool.
 ///
-/// A backup file holds, for each database dumped, "CREATE DATABASE <name>;",
-/// then for each table its create statement as the server gives it (with the
-/// database name put before the table name) and one INSERT per row, every
-/// statement on a line of its own. Text is written as the code-page-1250 bytes
-/// the databases hold. Values are written so that a restore gives back
-/// exactly what was read: NULL stays NULL, texts keep apostrophes, backslashes
-/// and line breaks (escaped), dates, times and time stamps keep their full ISO
-/// text, numbers the server's own text, binary values their bytes (hex).
+/// A backup file begins with a comment line (kFirstLine) and the session
+/// settings its values need, then holds, for each database dumped,
+/// "CREATE DATABASE <name>;" and for each table its create statement as the
+/// server gives it (with the database name put before the table name) and
+/// its rows as INSERT statements of many rows each (up to about
+/// kStatementBytes), every statement on a line of its own; the last line
+/// (kLastLine) tells that the file is complete. Text is written as the
+/// code-page-1250 bytes the databases hold. Every value reads back exactly:
+/// NULL stays NULL, texts keep apostrophes, backslashes, NUL and line breaks
+/// (escaped), numbers, dates and times the server's own text (FLOAT as the
+/// double it holds, so that no digit is lost), binary values their bytes (hex).
 ///
-/// The dump reads one consistent snapshot: it runs on a connection of its own
-/// (opened with the parameters of the catalogue connection) inside a single
-/// repeatable-read transaction, so rows other workstations write meanwhile are
-/// either wholly in the file or not at all.
+/// The rows are streamed from the server to the file, one row in memory at a
+/// time, from one consistent snapshot: a connection of its own (opened with
+/// the parameters of the catalogue connection) inside a single
+/// repeatable-read transaction, so rows other workstations write meanwhile
+/// are either wholly in the file or not at all.
+///
+/// The file is written under a hidden temporary name in the backup folder,
+/// readable only by its owner, and takes its name only when it is complete:
+/// a failed or cancelled backup leaves no file.
 ///
 /// @code
 ///   admin::BackupSqlDump dump(podaci.konfig.params());
-///   dump.onTable = [&](const QString& t) { label1->setText(t); };
+///   dump.onProgress = [&](const admin::BackupProgress& p) { bar->setValue(...); return !cancelled; };
 ///   const QString file = dump.backup(folder, QDate::currentDate(), 1, 2024, false);
 /// @endcode
 ///
 /// Errors: throws db::DbError for a statement that fails and
-/// std::runtime_error for a file that cannot be written; the part of the file
-/// written so far stays in the folder.
+/// std::runtime_error for a file that cannot be written.
 class BackupSqlDump {
 public:
     explicit BackupSqlDump(const db::ConnectionParams& server);
+
+    /// The first and last lines of a file this class writes.
+    static const QByteArray kFirstLine;
+    static const QByteArray kLastLine;
+    /// The size an INSERT statement grows to before the next one begins.
+    static constexpr qsizetype kStatementBytes = 1 << 20;
 
     /// "bck" + ddmmyy + "_" + n + subject + ".sql" in `folder`, with the
     /// smallest n from 1 whose file does not exist yet. `subject` is
@@ -47,12 +70,14 @@ public:
     static QString FileName(const QString& folder, const QDate& day, const QString& subject);
 
     /// Whether a database of the server belongs in a whole-server backup:
-    /// not `mysql` nor the server's own schemas, which cannot be created again.
+    /// not `mysql` nor the server's own schemas, which cannot be created
+    /// again, nor what a restore left behind (Restore.h).
     static bool IsUserDatabase(const QString& name);
 
     /// Writes a backup of the firm-year database Kor<firm>God<year>, or of
     /// every database of the server when `wholeServer`, into a new file of
-    /// `folder` named by FileName. Returns the file's path.
+    /// `folder` named by FileName. Returns the file's path, or an empty
+    /// text when onProgress cancelled it.
     QString backup(const QString& folder, const QDate& day, int firm, int year, bool wholeServer);
 
     /// Appends the tables of `database` to `out`: for each table its create
@@ -60,18 +85,19 @@ public:
     /// Outside backup() it opens and ends a snapshot of its own.
     void DumpDatabaseToSql(const QString& database, QIODevice& out);
 
-    /// Progress: the table being written ("Kor1God2024.konta") and the rows
-    /// written so far of it.
-    std::function<void(const QString&)> onTable;
-    std::function<void(qint64)> onRows;
+    /// Called when a table begins and after each statement written; returning
+    /// false cancels the backup.
+    std::function<bool(const BackupProgress&)> onProgress;
 
 private:
     void begin();
     void end();
     void dumpTable(const QString& database, const QString& table, QIODevice& out);
+    void report();
 
     db::Connection connection_;
     bool inSnapshot_ = false;
+    BackupProgress progress_;
 };
 
 } // namespace admin

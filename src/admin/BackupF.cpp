@@ -13,6 +13,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +24,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPalette>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableView>
@@ -30,6 +34,7 @@ namespace admin {
 TBackUpF::TBackUpF(shell::TPodaciF& podaci, bool restoreMode, QWidget* parent)
     : QWidget(parent)
     , podaci_(podaci)
+    , restoreMode_(restoreMode)
 {
     setObjectName(QStringLiteral("TBackUpF"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -73,6 +78,12 @@ TBackUpF::TBackUpF(shell::TPodaciF& podaci, bool restoreMode, QWidget* parent)
     Label2->hide();
     grid->addWidget(Label1, 4, 0);
     grid->addWidget(Label2, 5, 0);
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setRange(0, 1000);
+    ProgressBar->setTextVisible(false);
+    ProgressBar->hide();
+    grid->addWidget(ProgressBar, 6, 0);
 
     auto button = [this](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
@@ -83,8 +94,11 @@ TBackUpF::TBackUpF(shell::TPodaciF& podaci, bool restoreMode, QWidget* parent)
     BitBtn4 = button("BitBtn4", QStringLiteral("Brisanje oznaeene arhive"));
     BitBtn3 = button("BitBtn3", QStringLiteral("Raspakivanje podataka"));
     BitBtn2 = button("BitBtn2", QStringLiteral("Povratak"));
+    CancelButton = button("CancelButton", QStringLiteral("Prekini"));
+    CancelButton->hide();
+    connect(CancelButton, &QPushButton::clicked, this, [this] { cancelled_ = true; });
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {BitBtn1, BitBtn4, BitBtn3, BitBtn2})
+    for (QPushButton* b : {BitBtn1, BitBtn4, BitBtn3, CancelButton, BitBtn2})
         buttons->addWidget(b);
     grid->addLayout(buttons, 7, 0, 1, 2);
     BitBtn3->setVisible(restoreMode);
@@ -95,7 +109,12 @@ TBackUpF::TBackUpF(shell::TPodaciF& podaci, bool restoreMode, QWidget* parent)
     connect(BitBtn3, &QPushButton::clicked, this, [this] { restore(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QWidget::close);
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, this, &QWidget::close);
+    connect(esc, &QShortcut::activated, this, [this] {
+        if (working_)
+            cancelled_ = true;
+        else
+            close();
+    });
 
     // The folder of the user's row; it becomes the current folder.
     try {
@@ -162,31 +181,76 @@ void TBackUpF::describeSelected()
     FileTime->setText(QStringLiteral("Vreme pravljenja: ") + modified.toString(QStringLiteral("HH:mm:ss")));
 }
 
+void TBackUpF::closeEvent(QCloseEvent* event)
+{
+    // The work under way runs inside this window's handlers.
+    if (working_)
+        event->ignore();
+    else
+        QWidget::closeEvent(event);
+}
+
+void TBackUpF::setWorking(bool working, bool cancellable)
+{
+    working_ = working;
+    cancelled_ = false;
+    lastPaint_ = 0; // the first report of the work paints at once
+    ProgressBar->setValue(0);
+    ProgressBar->setVisible(working);
+    CancelButton->setVisible(working && cancellable);
+    for (QWidget* w : std::initializer_list<QWidget*>{BitBtn2, BitBtn4, CheckBox1, YearGrid, FileListBox1})
+        w->setEnabled(!working);
+    BitBtn1->setEnabled(!working && !restoreMode_);
+    BitBtn3->setEnabled(!working && restoreMode_);
+    if (working) {
+        Label1->clear();
+        Label2->clear();
+        Label1->show();
+        Label2->show();
+    }
+}
+
+void TBackUpF::keepResponsive()
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - lastPaint_ < 100)
+        return;
+    lastPaint_ = now;
+    QCoreApplication::processEvents();
+}
+
 QString TBackUpF::backup()
 {
     QString path;
     {
         ui::BusyCursor busy;
-        Label1->show();
-        Label2->show();
+        setWorking(true, true);
         try {
             if (folder_.isEmpty())
                 throw std::runtime_error("The user has no backup folder.");
             BackupSqlDump dump(podaci_.konfig.params());
-            dump.onTable = [this](const QString& table) { Label1->setText(table); };
-            dump.onRows = [this](qint64 rows) {
-                if (rows % 500 == 0)
-                    Label2->setText(QString::number(rows));
+            dump.onProgress = [this](const BackupProgress& p) {
+                Label1->setText(p.table);
+                Label2->setText(QStringLiteral("Tabela %1 od %2, redova: %3")
+                                    .arg(std::min(p.tablesDone + 1, p.tables))
+                                    .arg(p.tables)
+                                    .arg(p.rows));
+                ProgressBar->setValue(p.rowsExpected > 0 ? static_cast<int>(p.rows * 1000 / p.rowsExpected) : 0);
+                keepResponsive();
+                return !cancelled_;
             };
             path = dump.backup(folder_, QDate::currentDate(), podaci_.session().ActiveFirmNumber, selectedYear(),
                                CheckBox1->isChecked());
         } catch (const std::exception& e) {
+            setWorking(false, false);
             ui::prompter().setBusyCursor(false);
             ShowErrorBox(ErrorText(e));
             refreshFiles();
             return {};
         }
-        Label1->setText(QStringLiteral("Arhiviranje uspešno završeno"));
+        setWorking(false, false);
+        Label1->setText(path.isEmpty() ? QStringLiteral("Arhiviranje je prekinuto")
+                                       : QStringLiteral("Arhiviranje uspešno završeno"));
         Label2->hide();
         refreshFiles();
     }
@@ -206,12 +270,49 @@ bool TBackUpF::restore()
     const QString path = selectedFile();
     if (path.isEmpty())
         return false;
+    ui::BusyCursor busy;
+    setWorking(true, false);
+    BackupRestore restore(podaci_.budzet.params());
+    restore.replaceExisting = [](const QString& database) {
+        ui::prompter().setBusyCursor(false);
+        const bool replace
+            = ui::prompter().message(QStringLiteral("Baza podataka ") + database
+                                         + QStringLiteral(" već postoji. Da li želite da je zamenite podacima iz "
+                                                          "arhive?"),
+                                     ui::kApplicationTitle, ui::Buttons::YesNo, ui::Icon::Question)
+            == ui::Button::Yes;
+        ui::prompter().setBusyCursor(true);
+        return replace;
+    };
+    // This program's own sessions must not hold the tables of a database the
+    // restore replaces (their reads keep metadata locks until they end); the
+    // window paints during the restore, and a timer may read meanwhile.
+    auto releaseTables = [this] {
+        for (db::Connection* c : {&podaci_.budzet, &podaci_.konfig, &podaci_.MySql})
+            if (c->isConnected())
+                c->commit();
+    };
+    restore.onProgress = [this, releaseTables](const RestoreProgress& p) {
+        if (p.stage == RestoreProgress::Stage::Swapping)
+            releaseTables();
+        Label1->setText(p.database);
+        ProgressBar->setValue(p.bytesTotal > 0 ? static_cast<int>(p.bytesDone * 1000 / p.bytesTotal) : 0);
+        keepResponsive();
+    };
     try {
-        RestoreBackup(podaci_.Uvoz, path);
+        releaseTables();
+        restore.restore(path);
     } catch (const std::exception& e) {
+        setWorking(false, false);
+        Label1->hide();
+        Label2->hide();
+        ui::prompter().setBusyCursor(false);
         ShowErrorBox(ErrorText(e));
         return false;
     }
+    setWorking(false, false);
+    Label1->hide();
+    Label2->hide();
     return true;
 }
 

@@ -6,6 +6,7 @@
 class QCheckBox;
 class QLabel;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QTableView;
 
@@ -43,6 +44,8 @@ public:
     QLabel* FileTime = nullptr;      ///< "Vreme pravljenja:" ...
     QLabel* Label1 = nullptr;        ///< progress: table, then the outcome
     QLabel* Label2 = nullptr;        ///< progress: rows
+    QProgressBar* ProgressBar = nullptr; ///< the backup's rows, the restore's bytes
+    QPushButton* CancelButton = nullptr; ///< "Prekini": cancels a backup under way
     QPushButton* BitBtn1 = nullptr;  ///< "Arhiviranje podataka"
     QPushButton* BitBtn2 = nullptr;  ///< "Povratak"
     QPushButton* BitBtn3 = nullptr;  ///< "Raspakivanje podataka"
@@ -57,20 +60,35 @@ public:
 
     /// Re-reads the folder's files (by name) and selects the first one.
     void refreshFiles();
-    /// Backs up the selected year or, with the check box, every database.
-    /// Returns the new file's path; empty after an error (shown).
+    /// Backs up the selected year or, with the check box, every database,
+    /// showing its progress; "Prekini" cancels it and leaves no file.
+    /// Returns the new file's path; empty after an error (shown) or a cancel.
     QString backup();
     /// Deletes the selected file without asking and selects the first file.
     void deleteSelected();
-    /// Restores the selected file. True on success (nothing is shown then).
+    /// Restores the selected file, showing its progress; a database that
+    /// exists is replaced when the user agrees. True on success (nothing is
+    /// shown then).
     bool restore();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void describeSelected();
+    /// Shows the progress bar and the labels for work under way, or hides them.
+    void setWorking(bool working, bool cancellable);
+    /// Lets the window paint and the cancel button be pressed during the
+    /// work, a few times a second.
+    void keepResponsive();
 
     shell::TPodaciF& podaci_;
     QString folder_;
     ui::DatasetModel* years_ = nullptr;
+    bool restoreMode_ = false;
+    bool working_ = false;
+    bool cancelled_ = false;
+    qint64 lastPaint_ = 0;
 };
 
 } // namespace admin

@@ -1,15 +1,315 @@
 #include "admin/Restore.h"
 
 #include "platform/core/Cp1250.h"
-#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/ScriptProcessor.h"
+#include "platform/db/NamedLock.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/db/StatementReader.h"
+#include "admin/Backup.h"
+#include "admin/SqlTools.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
-#include <stdexcept>
+#include <algorithm>
 
 namespace admin {
+
+namespace {
+
+const QLatin1String kStagingSuffix("_obnova");
+const QLatin1String kReplacedSuffix("_zamenjena");
+
+/// How much of a statement a message shows.
+constexpr qsizetype kShown = 90;
+
+/// The beginning of a statement, for a message.
+QString excerpt(const QByteArray& statement)
+{
+    QString s = core::fromCp1250(statement.left(kShown)).simplified();
+    if (statement.size() >= kShown)
+        s += QStringLiteral(" …");
+    return s;
+}
+
+bool startsWithNoCase(const QByteArray& text, const QByteArray& prefix)
+{
+    return text.size() >= prefix.size() && qstrnicmp(text.constData(), prefix.constData(), prefix.size()) == 0;
+}
+
+/// Points a statement that begins `keyword` + `from` + "." (the form the
+/// backup writes) at `to` instead.
+bool redirect(QByteArray& statement, const QByteArray& keyword, const QByteArray& from, const QByteArray& to)
+{
+    const QByteArray head = keyword + from + '.';
+    if (!startsWithNoCase(statement, head))
+        return false;
+    statement.replace(keyword.size(), from.size(), to);
+    return true;
+}
+
+/// Whether a file that began with the backup's first line still ends with
+/// its last: a file cut off anywhere lacks it.
+bool endsComplete(QFile& file)
+{
+    const qint64 size = file.size();
+    file.seek(std::max<qint64>(0, size - 256));
+    const QByteArray tail = file.read(256).trimmed();
+    return tail.endsWith(BackupSqlDump::kLastLine)
+        && (tail.size() == BackupSqlDump::kLastLine.size()
+            || tail.at(tail.size() - BackupSqlDump::kLastLine.size() - 1) == '\n');
+}
+
+/// The number of the file's last line that holds more than blanks, and its
+/// beginning, read block by block.
+std::pair<qint64, QByteArray> lastLine(QFile& file)
+{
+    file.seek(0);
+    qint64 number = 1;
+    QByteArray head; // the beginning of the line being read
+    std::pair<qint64, QByteArray> last{1, {}};
+    auto endLine = [&] {
+        if (!head.trimmed().isEmpty())
+            last = {number, head};
+        head.clear();
+    };
+    for (QByteArray block = file.read(1 << 20); !block.isEmpty(); block = file.read(1 << 20)) {
+        for (qsizetype from = 0; from < block.size();) {
+            const qsizetype nl = block.indexOf('\n', from);
+            const qsizetype end = nl < 0 ? block.size() : nl;
+            head.append(block.constData() + from, std::clamp<qsizetype>(120 - head.size(), 0, end - from));
+            if (nl < 0)
+                break;
+            endLine();
+            ++number;
+            from = nl + 1;
+        }
+    }
+    endLine();
+    return last;
+}
+
+QString line(qint64 n)
+{
+    return QStringLiteral("u redu ") + QString::number(n);
+}
+
+} // namespace
+
+RestoreFailed::RestoreFailed(const QString& message)
+    : std::runtime_error(message.toStdString())
+    , message_(message)
+{
+}
+
+bool IsRestoreLeftover(const QString& name)
+{
+    return name.endsWith(kStagingSuffix, Qt::CaseInsensitive) || name.endsWith(kReplacedSuffix, Qt::CaseInsensitive);
+}
+
+BackupRestore::BackupRestore(const db::ConnectionParams& server)
+    : connection_(QStringLiteral("restore"))
+{
+    db::ConnectionParams p = server;
+    p.database.clear();
+    connection_.setParams(p);
+}
+
+BackupRestore::~BackupRestore() = default;
+
+void BackupRestore::report(RestoreProgress::Stage stage)
+{
+    progress_.stage = stage;
+    progress_.database = database_;
+    if (onProgress)
+        onProgress(progress_);
+}
+
+void BackupRestore::restore(const QString& path)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw RestoreFailed(QStringLiteral("Arhiva ") + fileName + QStringLiteral(" ne može da se pročita: ")
+                            + file.errorString());
+    progress_ = RestoreProgress();
+    progress_.bytesTotal = file.size();
+    restored_.clear();
+
+    if (file.readLine(4096).trimmed() == BackupSqlDump::kFirstLine && !endsComplete(file)) {
+        const auto [number, head] = lastLine(file);
+        throw RestoreFailed(QStringLiteral("Arhiva ") + fileName + QStringLiteral(" nije potpuna: prekida se ")
+                            + line(number) + QStringLiteral(" (") + excerpt(head)
+                            + QStringLiteral("). Ništa nije raspakovano."));
+    }
+    file.seek(0);
+
+    connection_.setAutoCommit(false);
+    connection_.connect();
+    // Workstations working in a database that is replaced hold its tables;
+    // the swap waits for them a minute, then the restore fails and the
+    // database stays as it was.
+    connection_.exec(QStringLiteral("SET SESSION lock_wait_timeout=60"));
+    db::StatementReader reader(file);
+    QByteArray statement;
+    QByteArray head; // the statement's beginning as the file has it
+    try {
+        while (reader.next(statement)) {
+            if (!reader.terminated())
+                throw RestoreFailed(QStringLiteral("Arhiva ") + fileName
+                                    + QStringLiteral(" nije potpuna: poslednja naredba, ") + line(reader.line())
+                                    + QStringLiteral(", nije završena (") + excerpt(statement) + QStringLiteral(")."));
+            head = statement.left(kShown);
+            static const QByteArray createDatabase("CREATE DATABASE ");
+            if (startsWithNoCase(statement, createDatabase)) {
+                finishDatabase();
+                QString name = core::fromCp1250(statement.mid(createDatabase.size())).trimmed();
+                if (name.size() > 2 && name.startsWith(u'`') && name.endsWith(u'`'))
+                    name = name.mid(1, name.size() - 2);
+                beginDatabase(name);
+            } else {
+                if (!database_.isEmpty()) {
+                    redirect(statement, "CREATE TABLE ", databaseBytes_, stagingBytes_)
+                        || redirect(statement, "INSERT INTO ", databaseBytes_, stagingBytes_);
+                }
+                connection_.execBytes(statement);
+            }
+            ++progress_.statements;
+            progress_.bytesDone = reader.consumed();
+            report(RestoreProgress::Stage::Statement);
+        }
+        finishDatabase();
+    } catch (const std::exception& e) {
+        const QString where = database_;
+        abandonDatabase();
+        QString text = ErrorText(e);
+        if (!dynamic_cast<const RestoreFailed*>(&e))
+            text = QStringLiteral("Raspakivanje ") + (where.isEmpty() ? QString() : QStringLiteral("baze ") + where + u' ')
+                + QStringLiteral("nije uspelo ") + line(reader.line()) + QStringLiteral(" (") + excerpt(head)
+                + QStringLiteral("): ") + text;
+        if (!where.isEmpty())
+            text += QStringLiteral("\r\nBaza ") + where + QStringLiteral(" je ostala kakva je bila.");
+        if (!restored_.isEmpty())
+            text += QStringLiteral("\r\nRaspakovane su baze: ") + restored_.join(QStringLiteral(", ")) + u'.';
+        throw RestoreFailed(text);
+    }
+}
+
+bool BackupRestore::hasTables(const QString& database)
+{
+    return connection_
+               .scalar(QStringLiteral("select count(*) from information_schema.tables where table_schema=")
+                       + db::sql::text(database))
+               .toLongLong()
+        > 0;
+}
+
+void BackupRestore::beginDatabase(const QString& name)
+{
+    if (!db::sql::isIdentifier(name) || name.size() + kReplacedSuffix.size() > 64)
+        throw RestoreFailed(QStringLiteral("Arhiva sadrži bazu neispravnog naziva: ") + name);
+    // One workstation at a time restores a database: they would share the
+    // working database.
+    lock_ = std::make_unique<db::NamedLock>(connection_, QStringLiteral("obnova.") + name.toLower());
+    database_ = name;
+    staging_ = name + kStagingSuffix;
+    replaced_ = name + kReplacedSuffix;
+    databaseBytes_ = core::toCp1250(name);
+    stagingBytes_ = core::toCp1250(staging_);
+
+    // What a killed restore of this database left behind.
+    connection_.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + db::sql::identifier(staging_));
+    connection_.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + db::sql::identifier(replaced_));
+
+    // An empty database is what a restore killed before its tables moved in left.
+    exists_ = hasTables(name);
+    if (exists_ && !(replaceExisting && replaceExisting(name))) {
+        database_.clear();
+        lock_.reset();
+        throw RestoreFailed(QStringLiteral("Baza podataka ") + name
+                            + QStringLiteral(" već postoji i nije zamenjena; raspakivanje je prekinuto."));
+    }
+    connection_.exec(QStringLiteral("CREATE DATABASE ") + db::sql::identifier(staging_));
+    connection_.exec(QStringLiteral("USE ") + db::sql::identifier(staging_));
+}
+
+void BackupRestore::finishDatabase()
+{
+    if (database_.isEmpty())
+        return;
+    connection_.commit();
+    report(RestoreProgress::Stage::Swapping);
+
+    const QString target = db::sql::identifier(database_);
+    const QString staging = db::sql::identifier(staging_);
+    const QString replaced = db::sql::identifier(replaced_);
+    QStringList moves;
+    if (exists_) {
+        connection_.exec(QStringLiteral("CREATE DATABASE ") + replaced);
+        for (const auto& row : connection_.query(QStringLiteral("show tables from ") + target).rows)
+            moves << target + u'.' + db::sql::identifier(row[0].toString()) + QStringLiteral(" TO ") + replaced
+                    + u'.' + db::sql::identifier(row[0].toString());
+    }
+    for (const auto& row : connection_.query(QStringLiteral("show tables from ") + staging).rows)
+        moves << staging + u'.' + db::sql::identifier(row[0].toString()) + QStringLiteral(" TO ") + target + u'.'
+                + db::sql::identifier(row[0].toString());
+
+    // The year's row first: a restore killed before the tables move in is
+    // run again and ends where this one would have.
+    registerYear(database_);
+    connection_.exec(QStringLiteral("CREATE DATABASE IF NOT EXISTS ") + target);
+    if (!moves.isEmpty())
+        connection_.exec(QStringLiteral("RENAME TABLE ") + moves.join(QStringLiteral(", ")));
+    connection_.exec(QStringLiteral("DROP DATABASE ") + staging);
+    if (exists_)
+        connection_.exec(QStringLiteral("DROP DATABASE ") + replaced);
+
+    restored_ << database_;
+    database_.clear();
+    lock_.reset();
+}
+
+void BackupRestore::abandonDatabase()
+{
+    if (database_.isEmpty())
+        return;
+    const QString staging = staging_;
+    database_.clear();
+    // The rows of the working database go with it; a connection that is gone
+    // leaves it to the next restore of the database, which drops it first.
+    if (connection_.isConnected()) {
+        try {
+            connection_.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + db::sql::identifier(staging));
+        } catch (const db::DbError&) {
+        }
+    }
+    lock_.reset();
+}
+
+void BackupRestore::registerYear(const QString& name)
+{
+    static const QRegularExpression year(QStringLiteral("^kor(\\d+)god(\\d+)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = year.match(name);
+    if (!m.hasMatch())
+        return;
+    const bool catalogue = connection_
+                               .scalar(QStringLiteral("select count(*) from information_schema.tables where "
+                                                      "table_schema='konfiguracija' and table_name in ('godine','kor')"))
+                               .toLongLong()
+        == 2;
+    if (!catalogue)
+        return;
+    const QString y = db::sql::integer(m.captured(2).toLongLong());
+    connection_.exec(QStringLiteral("insert into konfiguracija.godine (Godina, Rec_Fir) select ") + y
+                     + QStringLiteral(", k.Record from konfiguracija.kor k where k.Broj=")
+                     + db::sql::integer(m.captured(1).toLongLong())
+                     + QStringLiteral(" and not exists (select 1 from konfiguracija.godine g where "
+                                      "g.Rec_Fir=k.Record and g.Godina=")
+                     + y + QStringLiteral(") limit 1"));
+    connection_.commit();
+}
 
 QString ReadCp1250File(const QString& path)
 {
@@ -18,27 +318,6 @@ QString ReadCp1250File(const QString& path)
         throw std::runtime_error("The file cannot be read: " + path.toStdString() + ": "
                                  + file.errorString().toStdString());
     return core::fromCp1250(file.readAll());
-}
-
-void RestoreBackup(db::ScriptProcessor& processor, const QString& path)
-{
-    const QString text = ReadCp1250File(path);
-    processor.clear();
-    processor.add(QStringLiteral("start transaction;"));
-    processor.add(text);
-    processor.add(QStringLiteral(";commit;"));
-    try {
-        processor.execute();
-    } catch (...) {
-        try {
-            processor.connection().rollback();
-        } catch (const db::DbError&) {
-            // the connection is gone; the server rolled the transaction back
-        }
-        processor.clear();
-        throw;
-    }
-    processor.clear();
 }
 
 } // namespace admin

@@ -1,27 +1,107 @@
 #pragma once
 
+#include "platform/db/Connection.h"
+
+#include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
 namespace db {
-class ScriptProcessor;
+class NamedLock;
 }
 
 namespace admin {
 
-/// Restores a backup file written by BackupSqlDump: reads the whole file (text
-/// in code page 1250) and runs it on `processor` framed by
-/// "start transaction;" and "commit;".
+/// How far a restore has come.
+struct RestoreProgress {
+    enum class Stage {
+        Statement, ///< a statement of the file has run
+        Swapping,  ///< a database is complete and is about to take its place
+    };
+    Stage stage = Stage::Statement;
+    QString database;      ///< the database being restored; empty before the first
+    qint64 statements = 0; ///< statements of the file run so far
+    qint64 bytesDone = 0;
+    qint64 bytesTotal = 0;
+};
+
+/// A restore that did not complete, with a message for the user that names
+/// the database, the line of the file and the statement where it stopped.
+class RestoreFailed : public std::runtime_error {
+public:
+    explicit RestoreFailed(const QString& message);
+    QString message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+/// Whether a database is one a restore works in (a database being restored,
+/// or the one it replaces); only a restore that was killed leaves one behind,
+/// and the next restore of the same database drops it.
+bool IsRestoreLeftover(const QString& name);
+
+/// Restores a backup file written by BackupSqlDump (or by earlier versions of
+/// the program), reading it statement by statement: memory does not grow
+/// with the file.
 ///
-/// The file is the one the user chose; nothing else is added to the script.
-/// A dump begins with "CREATE DATABASE", so it restores only where its
-/// database does not exist; on a server that holds it the first line fails
-/// and nothing changes. When a later statement fails, the rows of the open
-/// transaction are rolled back before the error reaches the caller (tables
-/// created before it stay: the server commits them at once).
+/// Each database of the file is built under a working name first and takes
+/// its place only when its last statement has run: all its tables move in one
+/// RENAME TABLE, which the server carries out whole or not at all. So a
+/// failure or a killed program leaves the databases before it complete and
+/// the failed one as it was, and the same restore can simply be run again.
+/// A database that exists (and holds tables) is replaced only when
+/// replaceExisting says so; otherwise the restore stops there. A year
+/// database (Kor<firm>God<year>) gets its row in the catalogue's list of
+/// years when the firm is there and the row is missing.
 ///
-/// Errors: throws db::DbError for a failing statement and std::runtime_error
-/// for a file that cannot be read.
-void RestoreBackup(db::ScriptProcessor& processor, const QString& path);
+/// A file that begins with BackupSqlDump::kFirstLine must end with kLastLine:
+/// a file cut off is refused before anything is restored.
+///
+/// Two workstations restoring the same database wait for each other (a
+/// named lock per database).
+///
+/// @code
+///   admin::BackupRestore restore(podaci.budzet.params());
+///   restore.replaceExisting = [](const QString& db) { return askUser(db); };
+///   restore.restore(path);   // throws RestoreFailed
+/// @endcode
+///
+/// Errors: throws RestoreFailed for a file that cannot be read, is cut off,
+/// or holds a statement that fails, and for a database not replaced.
+class BackupRestore {
+public:
+    explicit BackupRestore(const db::ConnectionParams& server);
+    ~BackupRestore();
+
+    void restore(const QString& path);
+
+    std::function<void(const RestoreProgress&)> onProgress;
+    /// Asked once for each database of the file that exists; true replaces it.
+    std::function<bool(const QString& database)> replaceExisting;
+
+private:
+    void beginDatabase(const QString& name);
+    void finishDatabase();
+    void abandonDatabase();
+    void registerYear(const QString& name);
+    bool hasTables(const QString& database);
+    void report(RestoreProgress::Stage stage);
+
+    db::Connection connection_;
+    RestoreProgress progress_;
+    QString database_; ///< the database being restored
+    QString staging_;  ///< where it is built
+    QString replaced_; ///< where the database it replaces goes
+    QByteArray databaseBytes_;
+    QByteArray stagingBytes_;
+    bool exists_ = false;
+    std::unique_ptr<db::NamedLock> lock_;
+    QStringList restored_;
+};
 
 /// The whole text of a file in the code page of the data (code page 1250).
 /// Throws std::runtime_error when the file cannot be read.

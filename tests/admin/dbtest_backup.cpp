@@ -1,5 +1,6 @@
 // Backups written by the program and their restore: file names, exact round
-// trips of awkward values, whole-server backups, and restores that fail.
+// trips of awkward values, whole-server backups, restores that fail, files
+// cut off, a restore killed half-way, and the archive window.
 
 #include "testutil/PodaciWorld.h"
 
@@ -15,31 +16,59 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QLabel>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
+
+#include <csignal>
+#include <ostream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Readable failure messages: QString and QStringList as text.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.left(300).toStdString() << '"';
+}
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << '{';
+    for (const QString& s : list)
+        *os << "\n  \"" << s.left(300).toStdString() << '"';
+    *os << " }";
+}
+QT_END_NAMESPACE
 
 namespace {
 
 using podacitest::PodaciWorld;
 
-/// Everything a restore must give back, table by table: the create statement
-/// and every row in key order, each value as "null" or its bytes in hex.
+/// Everything a restore must give back, table by table: the create statement,
+/// the table's checksum (its rows' stored bytes) and every row in order, each
+/// value as "null" or its bytes in hex (FLOAT and DOUBLE as the double they
+/// hold, since their text drops digits).
 QStringList databaseContent(db::Connection& c, const QString& database)
 {
     QStringList out;
     const db::ResultSet tables = c.query(QStringLiteral("show tables from ") + database);
     for (const auto& t : tables.rows) {
         const QString table = database + QStringLiteral(".`") + t[0].toString() + u'`';
-        QString create = c.query(QStringLiteral("show create table ") + table).rows[0][1].toString();
-        out << create;
+        out << c.query(QStringLiteral("show create table ") + table).rows[0][1].toString();
         out << QStringLiteral("checksum ") + c.query(QStringLiteral("checksum table ") + table).rows[0][1].toString();
         const db::ResultSet cols = c.query(QStringLiteral("show columns from ") + table);
         QStringList exprs;
         for (const auto& col : cols.rows) {
             const QString name = u'`' + col[0].toString() + u'`';
-            exprs << QStringLiteral("if(%1 is null,'null',hex(cast(%1 as binary)))").arg(name);
+            const QString type = col[1].toString();
+            const QString value = type.startsWith(QLatin1String("float")) || type.startsWith(QLatin1String("double"))
+                ? QStringLiteral("cast(%1 as double)").arg(name)
+                : QStringLiteral("hex(cast(%1 as binary))").arg(name);
+            exprs << QStringLiteral("if(%1 is null,'null',%2)").arg(name, value);
         }
         const db::ResultSet rows
             = c.query(QStringLiteral("select concat_ws('|',") + exprs.join(u',') + QStringLiteral(") from ") + table
@@ -50,17 +79,48 @@ QStringList databaseContent(db::Connection& c, const QString& database)
     return out;
 }
 
+mode_t fileMode(const QString& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st.st_mode & 0777;
+}
+
+/// Runs `work` in a child process and returns its wait status.
+int inChildProcess(const std::function<void()>& work)
+{
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        try {
+            work();
+        } catch (...) {
+            ::_exit(3);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
 class BackupTest : public PodaciWorld {
 protected:
     void SetUp() override
     {
         PodaciWorld::SetUp();
         ASSERT_TRUE(folder.isValid());
+        // The firm with number 1 and its year 2024 in the catalogue.
+        admin.exec(QStringLiteral("insert into kor (Record, Broj, NazivFirme) values (5, 1, 'Dom zdravlja')"));
+        admin.exec(QStringLiteral("insert into godine (Godina, Rec_Fir) values (2024, 5)"));
     }
 
     void TearDown() override
     {
-        admin.exec(QStringLiteral("drop database if exists BckProbe"));
+        for (const QString& db : {QStringLiteral("BckProbe"), QStringLiteral("BckProbe2")})
+            admin.exec(QStringLiteral("drop database if exists ") + db);
+        for (const QString& db : leftovers())
+            admin.exec(QStringLiteral("drop database `") + db + u'`');
         PodaciWorld::TearDown();
     }
 
@@ -71,55 +131,104 @@ protected:
             "create table Kor1God2024.awkward (id int not null auto_increment primary key, "
             "t varchar(100) null, tx text null, c char(5) null, dt datetime null, dt6 datetime(6) null, "
             "d date null, tm time null, ts timestamp null default null, dbl double null, dbl3 double(15,3) null, "
-            "dc decimal(20,6) null, i int null, big bigint unsigned null, ti tinyint null, b blob null, "
-            "vb varbinary(16) null, bt bit(3) null, y year null, e enum('a','b') null)"));
+            "fl float null, dc decimal(20,6) null, dc30 decimal(30,10) null, i int null, big bigint unsigned null, "
+            "ti tinyint null, b blob null, vb varbinary(16) null, bt bit(3) null, y year null, e enum('a','b') null)"));
         struct Row {
+            QString id;       // the key; 0 must stay 0
             QString text;     // t, tx and c (c gets the first five characters)
             QString dates;    // dt, dt6, d, tm, ts as SQL literals
-            QString numbers;  // dbl, dbl3, dc, i, big, ti
+            QString numbers;  // dbl, dbl3, fl, dc, dc30, i, big, ti
             QString binaries; // b, vb, bt, y, e
         };
         const Row rows[] = {
-            // all NULL
-            {{}, "NULL,NULL,NULL,NULL,NULL", "NULL,NULL,NULL,NULL,NULL,NULL", "NULL,NULL,NULL,NULL,NULL"},
-            // empty and zero values
-            {QStringLiteral(""), "'2024-03-15 10:30:00','2024-03-15 10:30:00.000000','2024-03-15','00:00:00',"
-                                 "'2024-03-15 10:30:00'",
-             "0,0,0,0,0,0", "x'',x'',b'0',2024,'a'"},
-            // apostrophe, backslash, quotes
-            {QStringLiteral("O'Neil \\ C:\\dir\\ \"x\""), "'2024-03-15 10:30:45','2024-03-15 10:30:45.123456',"
-                                                          "'2024-02-29','838:59:59','2024-03-15 10:30:45'",
-             "0.1e0+0.2e0,1234.5,12345678901234.123456,-2147483648,18446744073709551615,-128",
-             "x'00275C22FF0D0A',x'3B2D2D',b'101',1901,'b'"},
+            // all NULL, under the key 0
+            {"0", {}, "NULL,NULL,NULL,NULL,NULL", "NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL",
+             "NULL,NULL,NULL,NULL,NULL"},
+            // empty and zero values beside the NULLs above
+            {"NULL", QStringLiteral(""),
+             "'2024-03-15 10:30:00','2024-03-15 10:30:00.000000','2024-03-15','00:00:00','2024-03-15 10:30:00'",
+             "0,0,0,0,0,0,0,0", "x'',x'',b'0',2024,'a'"},
+            // apostrophe, backslash, quotes, NUL; extreme numbers
+            {"NULL", QStringLiteral("O'Neil \\ C:\\dir\\ \"x\" ") + QChar(0) + QStringLiteral("z"),
+             "'2024-03-15 10:30:45','2024-03-15 10:30:45.123456','2024-02-29','838:59:59','2024-03-15 10:30:45'",
+             "0.1e0+0.2e0,1234.5,123456.789,12345678901234.123456,12345678901234567890.0123456789,-2147483648,"
+             "18446744073709551615,-128",
+             "x'00275C22FF0D0A1A',x'3B2D2D',b'101',1901,'b'"},
             // line breaks and statement separators inside the text
-            {QStringLiteral("a\r\nb\nc; d -- e /* f */ # g"), "'0000-00-00 00:00:00',NULL,'0000-00-00','-01:02:03',NULL",
-             "1.7976931348623157e308,-0.001,-0.000001,7,1,127", "x'3B',NULL,b'111',NULL,NULL"},
+            {"NULL", QStringLiteral("a\r\nb\nc; d -- e /* f */ # g"),
+             "'0000-00-00 00:00:00',NULL,'0000-00-00','-01:02:03',NULL",
+             "1.7976931348623157e308,-0.001,3.4028234e38,-0.000001,-0.0000000001,7,1,127", "x'3B',NULL,b'111',NULL,NULL"},
             // the letters of the code page, and a byte it leaves undefined
-            {QStringLiteral("čćžšđ ČĆŽŠĐ €„ \u0081"), "NULL,'1999-12-31 23:59:59.999999',NULL,'10:30:00',NULL",
-             "2.2250738585072014e-308,NULL,NULL,NULL,NULL,NULL", "NULL,NULL,NULL,NULL,NULL"},
+            {"NULL", QStringLiteral("čćžšđ ČĆŽŠĐ €„ \u0081"), "NULL,'1999-12-31 23:59:59.999999',NULL,'10:30:00',NULL",
+             "2.2250738585072014e-308,NULL,1.17549435e-38,NULL,NULL,NULL,NULL,NULL", "NULL,NULL,NULL,NULL,NULL"},
         };
+        admin.exec(QStringLiteral("set session sql_mode='NO_AUTO_VALUE_ON_ZERO'"));
         for (const Row& r : rows) {
             const QString t = r.text.isNull() ? QStringLiteral("NULL") : db::sql::text(r.text);
             const QString c = r.text.isNull() ? QStringLiteral("NULL") : db::sql::text(r.text.left(5));
-            admin.exec(QStringLiteral("insert into Kor1God2024.awkward (t,tx,c,dt,dt6,d,tm,ts,dbl,dbl3,dc,i,big,ti,"
-                                      "b,vb,bt,y,e) values (")
-                       + t + u',' + t + u',' + c + u',' + r.dates + u',' + r.numbers + u',' + r.binaries + u')');
+            admin.exec(QStringLiteral("insert into Kor1God2024.awkward (id,t,tx,c,dt,dt6,d,tm,ts,dbl,dbl3,fl,dc,dc30,"
+                                      "i,big,ti,b,vb,bt,y,e) values (")
+                       + r.id + u',' + t + u',' + t + u',' + c + u',' + r.dates + u',' + r.numbers + u','
+                       + r.binaries + u')');
         }
+        admin.exec(QStringLiteral("set session sql_mode=default"));
         admin.exec(QStringLiteral("insert into Kor1God2024.konta (konto, naziv, tipkonta) values "
                                   "('121111', 'Đački dom ''Šumadija''', 'A')"));
     }
 
-    /// Drops the firm-year database and restores `file` through a script
-    /// processor as the restore command runs it.
-    void restoreInto(const QString& file, bool dropFirst = true)
+    /// A table of `rows` rows of about 300 bytes: several INSERT statements.
+    void createLargeTable(int rows)
     {
-        if (dropFirst)
-            admin.exec(QStringLiteral("drop database Kor1God2024"));
-        db::Connection c;
-        c.setParams(testutil::serverParams());
-        c.connect();
-        db::ScriptProcessor uvoz(c, QStringLiteral("Uvoz"));
-        admin::RestoreBackup(uvoz, file);
+        admin.exec(QStringLiteral("create table Kor1God2024.large (id int not null primary key, v varchar(300)) "
+                                  "select seq as id, concat(repeat('ž', 290), seq) as v from seq_1_to_")
+                   + QString::number(rows));
+    }
+
+    QString backupYear(bool wholeServer = false)
+    {
+        admin::BackupSqlDump dump(testutil::serverParams());
+        return dump.backup(folder.path(), QDate(2024, 3, 15), 1, 2024, wholeServer);
+    }
+
+    void restore(const QString& file, bool replace = false)
+    {
+        admin::BackupRestore r(testutil::serverParams());
+        r.replaceExisting = [replace](const QString&) { return replace; };
+        r.restore(file);
+    }
+
+    /// What "Obriši godinu" does: the database and its row in the list of years.
+    void deleteYear()
+    {
+        admin.exec(QStringLiteral("drop database Kor1God2024"));
+        admin.exec(QStringLiteral("delete from godine where Godina=2024 and Rec_Fir=5"));
+    }
+
+    qint64 yearRows() { return count(QStringLiteral("select count(*) from godine where Godina=2024 and Rec_Fir=5")); }
+
+    /// The list of years: "year|firm record" for each row.
+    QStringList yearList()
+    {
+        QStringList out;
+        for (const auto& r : admin.query(QStringLiteral("select Godina, Rec_Fir from godine order by 1, 2")).rows)
+            out << r[0].toString() + u'|' + r[1].toString();
+        return out;
+    }
+
+    QStringList leftovers()
+    {
+        QStringList out;
+        for (const auto& r : admin.query(QStringLiteral("show databases")).rows)
+            if (admin::IsRestoreLeftover(r[0].toString()))
+                out << r[0].toString();
+        return out;
+    }
+
+    bool exists(const QString& database)
+    {
+        return count(QStringLiteral("select count(*) from information_schema.schemata where schema_name=")
+                     + db::sql::text(database))
+            > 0;
     }
 
     QTemporaryDir folder;
@@ -154,7 +263,7 @@ TEST_F(BackupTest, FileNamesCountUpWithinTheFolder)
     }
 }
 
-TEST_F(BackupTest, TwoBackupsOfADayAreNumberedAndEachRestoresIdenticalTables)
+TEST_F(BackupTest, AwkwardValuesComeBackByteForByteAfterADeleteOrInPlaceOfTheYear)
 {
     createAwkwardTable();
     const QDate day = QDate::currentDate();
@@ -172,19 +281,32 @@ TEST_F(BackupTest, TwoBackupsOfADayAreNumberedAndEachRestoresIdenticalTables)
     EXPECT_EQ(QFileInfo(file1).fileName(), stem + QStringLiteral("_1Kor1God2024.sql"));
     EXPECT_EQ(QFileInfo(file2).fileName(), stem + QStringLiteral("_2Kor1God2024.sql"));
     ASSERT_NE(before1, before2);
+    // Every figure of the firm: readable by its owner only.
+    EXPECT_EQ(fileMode(file1), 0600u);
+    EXPECT_EQ(fileMode(file2), 0600u);
 
-    restoreInto(file1);
+    // After "Obriši godinu": the year and its row in the list of years come back.
+    deleteYear();
+    restore(file1);
     EXPECT_EQ(databaseContent(admin, QStringLiteral("Kor1God2024")), before1);
-    restoreInto(file2);
+    EXPECT_EQ(yearRows(), 1);
+    EXPECT_EQ(admin.scalar(QStringLiteral("select cast(fl as double) from Kor1God2024.awkward where i=-2147483648"))
+                  .toDouble(),
+              static_cast<double>(123456.789f));
+
+    // In place of the year that exists, when the user agrees.
+    restore(file2, true);
     EXPECT_EQ(databaseContent(admin, QStringLiteral("Kor1God2024")), before2);
+    EXPECT_EQ(yearRows(), 1);
+    EXPECT_EQ(leftovers(), QStringList());
 }
 
 TEST_F(BackupTest, LargeTablesComeBackWithoutLostOrRepeatedRows)
 {
-    // More rows than one piece of the dump reads, under every kind of key.
+    // Rows over several INSERT statements, under every kind of key.
     const char* tables[] = {
-        "create table Kor1God2024.bigint_key (id int not null primary key, v varchar(20)) "
-        "select seq*3 as id, concat('r', seq) as v from seq_1_to_11007",
+        "create table Kor1God2024.int_key (id int not null primary key, v varchar(300)) "
+        "select seq*3 as id, concat(repeat('x', 250), seq) as v from seq_1_to_11007",
         "create table Kor1God2024.text_key (k varchar(20) not null primary key, v int) "
         "select concat('k', seq) as k, seq as v from seq_1_to_11007",
         "create table Kor1God2024.pair_key (a int not null, b int not null, primary key (a, b)) "
@@ -194,55 +316,88 @@ TEST_F(BackupTest, LargeTablesComeBackWithoutLostOrRepeatedRows)
     for (const char* sql : tables)
         admin.exec(QString::fromLatin1(sql));
     const QStringList before = databaseContent(admin, QStringLiteral("Kor1God2024"));
+    qint64 exactRows = 0;
+    for (const auto& t : admin.query(QStringLiteral("show tables from Kor1God2024")).rows)
+        exactRows += count(QStringLiteral("select count(*) from Kor1God2024.`") + t[0].toString() + u'`');
+
     admin::BackupSqlDump dump(testutil::serverParams());
-    qint64 rowsReported = 0;
-    dump.onRows = [&](qint64 n) { rowsReported = std::max(rowsReported, n); };
+    admin::BackupProgress last;
+    dump.onProgress = [&](const admin::BackupProgress& p) {
+        EXPECT_GE(p.rows, last.rows);
+        EXPECT_LE(p.rows, p.rowsExpected);
+        last = p;
+        return true;
+    };
     const QString file = dump.backup(folder.path(), QDate(2024, 3, 15), 1, 2024, false);
-    EXPECT_EQ(rowsReported, 11007);
-    restoreInto(file);
+    EXPECT_EQ(last.rows, exactRows);
+    EXPECT_EQ(last.tablesDone, last.tables);
+    EXPECT_EQ(last.tables, count(QStringLiteral("select count(*) from information_schema.tables where "
+                                                "table_schema='Kor1God2024'")));
+
+    // The 11,007 long rows take more than one statement, none much over the size.
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    int statements = 0;
+    for (QByteArray line = f.readLine(); !line.isEmpty(); line = f.readLine()) {
+        if (line.toLower().startsWith("insert into kor1god2024.`int_key`")) {
+            ++statements;
+            EXPECT_LT(line.size(), admin::BackupSqlDump::kStatementBytes + 1000);
+        }
+    }
+    EXPECT_GE(statements, 3);
+
+    deleteYear();
+    restore(file);
     EXPECT_EQ(databaseContent(admin, QStringLiteral("Kor1God2024")), before);
-    for (const char* t : {"bigint_key", "text_key", "pair_key", "no_key"})
+    for (const char* t : {"int_key", "text_key", "pair_key", "no_key"})
         EXPECT_EQ(count(QStringLiteral("select count(*) from Kor1God2024.") + QLatin1String(t)), 11007) << t;
 }
 
 TEST_F(BackupTest, TheFileHoldsOneStatementPerLineInCodePage1250)
 {
     createAwkwardTable();
-    admin::BackupSqlDump dump(testutil::serverParams());
-    const QString file = dump.backup(folder.path(), QDate(2024, 3, 15), 1, 2024, false);
+    const QString file = backupYear();
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     const QList<QByteArray> lines = bytes.split('\n');
-    ASSERT_FALSE(lines.isEmpty());
+    ASSERT_GT(lines.size(), 4);
+    EXPECT_EQ(lines[0], admin::BackupSqlDump::kFirstLine + '\r');
     // The server lists its databases in lower case (lower_case_table_names=1).
-    EXPECT_EQ(lines[0].toLower(), QByteArray("create database kor1god2024;\r"));
+    EXPECT_EQ(lines[3].toLower(), QByteArray("create database kor1god2024;\r"));
+    EXPECT_EQ(lines[lines.size() - 2], admin::BackupSqlDump::kLastLine + '\r');
     EXPECT_TRUE(bytes.toLower().contains("create table kor1god2024.`konta` ("));
     // č in code page 1250 is 0xE8; apostrophes stay, escaped; a NULL is NULL.
     EXPECT_TRUE(bytes.contains("'\xD0" "a\xE8ki dom \\'\x8A" "umadija\\''"));
     EXPECT_TRUE(bytes.contains("'2024-03-15 10:30:45.123456'"));
     EXPECT_TRUE(bytes.contains("'838:59:59'"));
     EXPECT_TRUE(bytes.contains("'0.30000000000000004'"));
-    EXPECT_TRUE(bytes.contains("'18446744073709551615'"));
-    EXPECT_TRUE(bytes.contains("0x00275C22FF0D0A"));
+    EXPECT_TRUE(bytes.contains("'123456.7890625'")); // the FLOAT 123456.789 with all its digits
+    EXPECT_TRUE(bytes.contains(",18446744073709551615,"));
+    EXPECT_TRUE(bytes.contains(",12345678901234567890.0123456789,"));
+    EXPECT_TRUE(bytes.contains("0x00275C22FF0D0A1A"));
+    EXPECT_TRUE(bytes.contains(QByteArray("\\\"x\\\" \\0z'")));
     EXPECT_TRUE(bytes.contains("'a\\r\\nb\\nc; d -- e /* f */ # g'"));
+    // The five rows of the table in one statement on one line.
     int inserts = 0;
     for (const QByteArray& line : lines) {
         if (line.toLower().startsWith("insert into kor1god2024.`awkward`(")) {
             ++inserts;
             EXPECT_TRUE(line.endsWith(");\r")) << line.toStdString();
+            EXPECT_EQ(line.count("),("), 4);
         }
     }
-    EXPECT_EQ(inserts, 5);
+    EXPECT_EQ(inserts, 1);
 }
 
 TEST_F(BackupTest, WholeServerBackupHoldsEveryUserDatabaseAndRestoresThem)
 {
     createAwkwardTable();
-    admin::BackupSqlDump dump(testutil::serverParams());
+    // What a killed restore left behind is no user database.
+    admin.exec(QStringLiteral("create database Kor1God2024_obnova"));
     const QStringList catalogue = databaseContent(admin, QStringLiteral("konfiguracija"));
     const QStringList year = databaseContent(admin, QStringLiteral("Kor1God2024"));
-    const QString file = dump.backup(folder.path(), QDate(2024, 3, 15), 1, 2024, true);
+    const QString file = backupYear(true);
     EXPECT_EQ(QFileInfo(file).fileName(), QStringLiteral("bck150324_1KompletnaBaza.sql"));
 
     QFile f(file);
@@ -254,7 +409,8 @@ TEST_F(BackupTest, WholeServerBackupHoldsEveryUserDatabaseAndRestoresThem)
     EXPECT_TRUE(created.contains(QStringLiteral("create database konfiguracija;")));
     EXPECT_TRUE(created.contains(QStringLiteral("create database kor1god2024;")));
     for (const QString& system : {QStringLiteral("mysql"), QStringLiteral("information_schema"),
-                                  QStringLiteral("performance_schema"), QStringLiteral("sys")})
+                                  QStringLiteral("performance_schema"), QStringLiteral("sys"),
+                                  QStringLiteral("kor1god2024_obnova")})
         EXPECT_FALSE(created.contains(QStringLiteral("create database ") + system + u';')) << system.toStdString();
 
     stations.clear();
@@ -266,36 +422,202 @@ TEST_F(BackupTest, WholeServerBackupHoldsEveryUserDatabaseAndRestoresThem)
         for (const auto& r : all.rows)
             if (admin::BackupSqlDump::IsUserDatabase(r[0].toString()))
                 root.exec(QStringLiteral("drop database `") + r[0].toString() + u'`');
-        db::ScriptProcessor uvoz(root);
-        admin::RestoreBackup(uvoz, file);
     }
+    restore(file);
     admin.connect();
     EXPECT_EQ(databaseContent(admin, QStringLiteral("konfiguracija")), catalogue);
     EXPECT_EQ(databaseContent(admin, QStringLiteral("Kor1God2024")), year);
 }
 
-TEST_F(BackupTest, FailingRestoresLeaveNoRowsBehind)
+TEST_F(BackupTest, AFailureNamesDatabaseAndStatementAndLeavesTheDatabasesBeforeItComplete)
 {
-    admin::BackupSqlDump dump(testutil::serverParams());
-    const QString file = dump.backup(folder.path(), QDate(2024, 3, 15), 1, 2024, false);
+    const QString file = backupYear();
     const QStringList before = databaseContent(admin, QStringLiteral("Kor1God2024"));
 
-    // The database exists: the first line fails and nothing changes.
-    EXPECT_THROW(restoreInto(file, false), db::DbError);
+    // The year exists and the user keeps it: nothing changes.
+    try {
+        restore(file, false);
+        ADD_FAILURE() << "restored over the year";
+    } catch (const admin::RestoreFailed& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Kor1God2024 već postoji"), Qt::CaseInsensitive)) << e.what();
+    }
     EXPECT_EQ(databaseContent(admin, QStringLiteral("Kor1God2024")), before);
 
-    // A statement late in the file fails: the rows before it are rolled back.
+    // The second database of a file fails late: the first is restored whole,
+    // the second (which existed and was to be replaced) stays as it was.
+    admin.exec(QStringLiteral("create database BckProbe2"));
+    admin.exec(QStringLiteral("create table BckProbe2.old (x int)"));
+    admin.exec(QStringLiteral("insert into BckProbe2.old values (42)"));
+    const QStringList probe2 = databaseContent(admin, QStringLiteral("BckProbe2"));
     const QString broken = folder.filePath(QStringLiteral("broken.sql"));
     {
         QFile f(broken);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("CREATE DATABASE BckProbe;\r\n"
                 "CREATE TABLE BckProbe.`t` (`id` int NOT NULL, PRIMARY KEY (`id`)) ENGINE=InnoDB;\r\n"
-                "INSERT INTO BckProbe.`t`(`id`) values ('1');\r\n"
-                "INSERT INTO BckProbe.`t`(`id`) values ('1');\r\n");
+                "INSERT INTO BckProbe.`t`(`id`) values (1),(2);\r\n"
+                "CREATE DATABASE BckProbe2;\r\n"
+                "CREATE TABLE BckProbe2.`t` (`id` int NOT NULL, PRIMARY KEY (`id`)) ENGINE=InnoDB;\r\n"
+                "INSERT INTO BckProbe2.`t`(`id`) values (1),(2);\r\n"
+                "INSERT INTO BckProbe2.`t`(`id`) values (3),(1);\r\n");
     }
-    EXPECT_THROW(restoreInto(broken, false), db::DuplicateKey);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from BckProbe.t")), 0);
+    try {
+        restore(broken, true);
+        ADD_FAILURE() << "a duplicate key passed";
+    } catch (const admin::RestoreFailed& e) {
+        const QString m = e.message();
+        EXPECT_TRUE(m.contains(QStringLiteral("baze BckProbe2"))) << e.what();
+        EXPECT_TRUE(m.contains(QStringLiteral("u redu 7"))) << e.what();
+        EXPECT_TRUE(m.contains(QStringLiteral("INSERT INTO BckProbe2.`t`(`id`) values (3),(1)"))) << e.what();
+        EXPECT_TRUE(m.contains(QStringLiteral("Duplicate entry"))) << e.what();
+        EXPECT_TRUE(m.contains(QStringLiteral("Raspakovane su baze: BckProbe."))) << e.what();
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BckProbe.t")), 2);
+    EXPECT_EQ(databaseContent(admin, QStringLiteral("BckProbe2")), probe2);
+    EXPECT_EQ(leftovers(), QStringList());
+}
+
+TEST_F(BackupTest, ATruncatedFileRestoresNothingAndSaysWhereItStopped)
+{
+    createAwkwardTable();
+    createLargeTable(8000);
+    const QString file = backupYear();
+    const QStringList before = databaseContent(admin, QStringLiteral("Kor1God2024"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray whole = f.readAll();
+    f.close();
+
+    // Cut inside a row, right after a whole statement, and before the last line.
+    const qsizetype afterStatement = whole.toLower().indexOf(";\r\ninsert into kor1god2024.`large`", whole.size() / 2) + 3;
+    ASSERT_GT(afterStatement, 3);
+    const struct {
+        const char* name;
+        qsizetype size;
+    } cuts[] = {
+        {"inside a row", whole.size() / 2},
+        {"after a statement", afterStatement},
+        {"before the last line", whole.size() - admin::BackupSqlDump::kLastLine.size() - 2},
+    };
+    const QString cutFile = folder.filePath(QStringLiteral("cut.sql"));
+    for (const auto& cut : cuts) {
+        const QByteArray part = whole.left(cut.size);
+        {
+            QFile out(cutFile);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(part);
+        }
+        // The last line with text is where the file stops.
+        const qint64 stopLine = part.count('\n') + (part.endsWith('\n') ? 0 : 1);
+        for (const bool yearDeleted : {false, true}) {
+            if (yearDeleted)
+                deleteYear();
+            try {
+                restore(cutFile, true);
+                ADD_FAILURE() << cut.name << ": restored";
+            } catch (const admin::RestoreFailed& e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("nije potpuna"))) << e.what();
+                EXPECT_TRUE(e.message().contains(QStringLiteral("u redu ") + QString::number(stopLine) + u' '))
+                    << cut.name << ": " << e.what() << " expected line " << stopLine;
+                EXPECT_TRUE(e.message().contains(QStringLiteral("Ništa nije raspakovano"))) << e.what();
+            }
+            if (yearDeleted) {
+                EXPECT_FALSE(exists(QStringLiteral("Kor1God2024"))) << cut.name;
+                restore(file);
+            }
+            EXPECT_EQ(databaseContent(admin, QStringLiteral("Kor1God2024")), before) << cut.name;
+        }
+    }
+
+    // A file of an earlier version (no first and last line) cut inside a row
+    // stops at the statement cut off, before its database takes its place.
+    const qsizetype body = whole.indexOf("CREATE DATABASE");
+    {
+        QFile out(cutFile);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(whole.mid(body, whole.size() / 2 - body));
+    }
+    deleteYear();
+    try {
+        restore(cutFile);
+        ADD_FAILURE() << "restored a file cut off";
+    } catch (const admin::RestoreFailed& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("nije završena"))) << e.what();
+    }
+    EXPECT_FALSE(exists(QStringLiteral("Kor1God2024")));
+    EXPECT_EQ(leftovers(), QStringList());
+}
+
+TEST_F(BackupTest, ACancelledBackupLeavesNoFile)
+{
+    createLargeTable(8000);
+    admin::BackupSqlDump dump(testutil::serverParams());
+    int calls = 0;
+    dump.onProgress = [&](const admin::BackupProgress& p) {
+        ++calls;
+        return p.rows < 3000; // a few statements of the large table are in the file
+    };
+    EXPECT_EQ(dump.backup(folder.path(), QDate(2024, 3, 15), 1, 2024, false), QString());
+    EXPECT_GT(calls, 3);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+    // The next backup takes the first number.
+    dump.onProgress = {};
+    EXPECT_TRUE(dump.backup(folder.path(), QDate(2024, 3, 15), 1, 2024, false).endsWith(QLatin1String("_1Kor1God2024.sql")));
+}
+
+TEST_F(BackupTest, ARestoreKilledPartWayCanBeRepeatedAndEndsAsAnUninterruptedOne)
+{
+    createAwkwardTable();
+    createLargeTable(8000);
+    const QString file = backupYear();
+
+    // The uninterrupted restore, over the year as it stands, and its number of statements.
+    admin::BackupRestore once(testutil::serverParams());
+    once.replaceExisting = [](const QString&) { return true; };
+    qint64 statements = 0;
+    once.onProgress = [&](const admin::RestoreProgress& p) { statements = p.statements; };
+    once.restore(file);
+    const QStringList uninterrupted = databaseContent(admin, QStringLiteral("Kor1God2024"));
+    const QStringList years = yearList();
+    ASSERT_GT(statements, 90);
+
+    using Stage = admin::RestoreProgress::Stage;
+    const struct {
+        const char* name;
+        bool yearDeleted; // "Obriši godinu" before the restore; otherwise it replaces the year
+        Stage stage;
+        qint64 statement; // the kill comes after this statement (Statement stage)
+    } kills[] = {
+        {"deleted, after the first table", true, Stage::Statement, 5},
+        {"deleted, among the last rows", true, Stage::Statement, statements - 3},
+        {"deleted, before the tables move in", true, Stage::Swapping, 0},
+        {"replacing, among the rows", false, Stage::Statement, statements - 3},
+        {"replacing, before the tables move in", false, Stage::Swapping, 0},
+    };
+    for (const auto& k : kills) {
+        admin.exec(QStringLiteral("insert into Kor1God2024.awkward (t) values ('changed since')"));
+        if (k.yearDeleted)
+            deleteYear();
+        const int status = inChildProcess([&] {
+            admin::BackupRestore r(testutil::serverParams());
+            r.replaceExisting = [](const QString&) { return true; };
+            r.onProgress = [&](const admin::RestoreProgress& p) {
+                if (p.stage == k.stage && (k.stage == Stage::Swapping || p.statements == k.statement))
+                    ::raise(SIGKILL);
+            };
+            r.restore(file);
+        });
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << k.name << " status " << status;
+        EXPECT_EQ(leftovers(), QStringList{QStringLiteral("kor1god2024_obnova")}) << k.name;
+        if (!k.yearDeleted)
+            EXPECT_EQ(count(QStringLiteral("select count(*) from Kor1God2024.awkward where t='changed since'")), 1)
+                << k.name << ": the year changed before the swap";
+
+        restore(file, true);
+        EXPECT_EQ(databaseContent(admin, QStringLiteral("Kor1God2024")), uninterrupted) << k.name;
+        EXPECT_EQ(yearList(), years) << k.name; // a year deleted before gets a new Record
+        EXPECT_EQ(leftovers(), QStringList()) << k.name;
+    }
 }
 
 TEST_F(BackupTest, TheWindowBacksUpDeletesAndRestoresTheSelectedFile)
@@ -320,13 +642,28 @@ TEST_F(BackupTest, TheWindowBacksUpDeletesAndRestoresTheSelectedFile)
     ASSERT_FALSE(first.isEmpty());
     EXPECT_TRUE(first.endsWith(QStringLiteral("_1Kor1God2024.sql")));
     EXPECT_TRUE(second.endsWith(QStringLiteral("_2Kor1God2024.sql")));
+    EXPECT_EQ(fileMode(first), 0600u);
     EXPECT_EQ(backup.Label1->text(), QStringLiteral("Arhiviranje uspešno završeno"));
+    EXPECT_TRUE(backup.ProgressBar->isHidden());
+    EXPECT_TRUE(backup.CancelButton->isHidden());
+    EXPECT_TRUE(backup.BitBtn1->isEnabled());
     EXPECT_EQ(backup.FileListBox1->count(), 2);
     EXPECT_EQ(backup.selectedFile(), first);
 
     backup.deleteSelected();
     EXPECT_FALSE(QFileInfo::exists(first));
     EXPECT_EQ(backup.selectedFile(), second);
+
+    // "Prekini", pressed while the backup runs, leaves no file behind.
+    QTimer::singleShot(0, backup.CancelButton, [&] {
+        EXPECT_FALSE(backup.CancelButton->isHidden());
+        EXPECT_FALSE(backup.BitBtn1->isEnabled());
+        backup.CancelButton->click();
+    });
+    EXPECT_EQ(backup.backup(), QString());
+    EXPECT_EQ(backup.Label1->text(), QStringLiteral("Arhiviranje je prekinuto"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(second).fileName()});
+    EXPECT_TRUE(backup.BitBtn1->isEnabled());
 
     // A year without a database: an error, and no empty file that looks like a backup.
     w.session.ActiveYear = 2023;
@@ -338,15 +675,29 @@ TEST_F(BackupTest, TheWindowBacksUpDeletesAndRestoresTheSelectedFile)
     w.session.ActiveYear = 2024;
     prompter.reset();
 
-    // The year exists: the restore shows the server's error and changes nothing.
+    // The year exists: the user is asked; "Ne" changes nothing and says so.
+    admin.exec(QStringLiteral("insert into Kor1God2024.konta (konto, naziv, tipkonta) values ('9', 'posle', 'A')"));
     admin::TBackUpF restore(*w, true);
     EXPECT_TRUE(restore.BitBtn3->isEnabled());
     EXPECT_FALSE(restore.BitBtn1->isEnabled());
+    prompter.expectMessage(ui::Button::No);
     prompter.expectMessage();
     EXPECT_FALSE(restore.restore());
-    ASSERT_EQ(prompter.prompts.size(), 1u);
-    EXPECT_TRUE(prompter.prompts[0].text.contains(QStringLiteral("exists"))) << prompter.prompts[0].text.toStdString();
+    ASSERT_EQ(prompter.prompts.size(), 2u);
+    EXPECT_EQ(prompter.prompts[0].buttons, ui::Buttons::YesNo);
+    EXPECT_TRUE(prompter.prompts[0].text.contains(QStringLiteral("Kor1God2024 već postoji"), Qt::CaseInsensitive))
+        << prompter.prompts[0].text.toStdString();
+    EXPECT_TRUE(prompter.prompts[1].text.contains(QStringLiteral("nije zamenjena")))
+        << prompter.prompts[1].text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Kor1God2024.konta where konto='9'")), 1);
+
+    // "Da": the year is the backup's again, and nothing more is shown.
+    prompter.reset();
+    prompter.expectMessage(ui::Button::Yes);
+    EXPECT_TRUE(restore.restore());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Kor1God2024.konta where konto='9'")), 0);
     EXPECT_EQ(prompter.problems(), "");
+    EXPECT_TRUE(restore.ProgressBar->isHidden());
 }
 
 } // namespace

@@ -183,17 +183,45 @@ quint64 Connection::exec(const QString& sql)
     return mysql_ ? mysql_affected_rows(handle(mysql_)) : 0;
 }
 
-void Connection::fetch(const QString& sql, std::vector<ColumnInfo>& columns, const RowSink& row)
+quint64 Connection::execBytes(const QByteArray& sql)
+{
+    // The text of the statement is built only when an error needs it.
+    send(sql, QString());
+    MYSQL* m = handle(mysql_);
+    if (MYSQL_RES* res = mysql_store_result(m))
+        mysql_free_result(res);
+    else if (mysql_field_count(m) != 0)
+        fail(core::fromCp1250(sql.left(1000)));
+    drainResults(QString());
+    return mysql_affected_rows(m);
+}
+
+void Connection::send(const QByteArray& bytes, const QString& sql)
 {
     if (!mysql_)
-        throw ConnectionLost(QStringLiteral("Not connected to the database"), 2006, QStringLiteral("HY000"), sql);
-    MYSQL* m = handle(mysql_);
-    const QByteArray bytes = core::toCp1250(sql);
+        throw ConnectionLost(QStringLiteral("Not connected to the database"), 2006, QStringLiteral("HY000"),
+                             sql.isNull() ? core::fromCp1250(bytes.left(1000)) : sql);
     ++statements_;
-    if (mysql_real_query(m, bytes.constData(), static_cast<unsigned long>(bytes.size())) != 0)
-        fail(sql);
+    if (mysql_real_query(handle(mysql_), bytes.constData(), static_cast<unsigned long>(bytes.size())) != 0)
+        fail(sql.isNull() ? core::fromCp1250(bytes.left(1000)) : sql);
+}
 
-    MYSQL_RES* res = mysql_store_result(m);
+void Connection::drainResults(const QString& sql)
+{
+    MYSQL* m = handle(mysql_);
+    while (mysql_more_results(m)) {
+        if (mysql_next_result(m) > 0)
+            fail(sql);
+        if (MYSQL_RES* extra = mysql_store_result(m))
+            mysql_free_result(extra);
+    }
+}
+
+void Connection::fetch(const QString& sql, std::vector<ColumnInfo>& columns, const RowSink& row, bool buffered)
+{
+    send(core::toCp1250(sql), sql);
+    MYSQL* m = handle(mysql_);
+    MYSQL_RES* res = buffered ? mysql_store_result(m) : mysql_use_result(m);
     if (!res) {
         if (mysql_field_count(m) != 0)
             fail(sql);
@@ -203,18 +231,28 @@ void Connection::fetch(const QString& sql, std::vector<ColumnInfo>& columns, con
         columns.reserve(n);
         for (unsigned int i = 0; i < n; ++i)
             columns.push_back(columnInfo(fields[i]));
-        const size_t count = mysql_num_rows(res);
-        while (MYSQL_ROW r = mysql_fetch_row(res))
-            row(r, mysql_fetch_lengths(res), count);
+        const size_t count = buffered ? mysql_num_rows(res) : 0;
+        try {
+            while (MYSQL_ROW r = mysql_fetch_row(res))
+                row(r, mysql_fetch_lengths(res), count);
+        } catch (...) {
+            mysql_free_result(res); // reads what is left of an unbuffered result
+            throw;
+        }
+        // An unbuffered result that broke off ends the rows early.
+        const bool broken = !buffered && mysql_errno(m) != 0;
         mysql_free_result(res);
-    }
-    // Drain further results of multi-result statements (CALL).
-    while (mysql_more_results(m)) {
-        if (mysql_next_result(m) > 0)
+        if (broken)
             fail(sql);
-        if (MYSQL_RES* extra = mysql_store_result(m))
-            mysql_free_result(extra);
     }
+    drainResults(sql);
+}
+
+void Connection::streamRows(const QString& sql, std::vector<ColumnInfo>& columns, const CellSink& row)
+{
+    fetch(
+        sql, columns, [&row](const char* const* cells, const unsigned long* lengths, size_t) { row(cells, lengths); },
+        false);
 }
 
 RawResult Connection::queryRaw(const QString& sql)

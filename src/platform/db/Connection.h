@@ -100,6 +100,18 @@ public:
     /// The same, with the rows kept as the server sent them (RawRows.h):
     /// values are decoded when read.
     RawResult queryRaw(const QString& sql);
+    /// Runs a query and hands its rows to `row` one at a time as the server
+    /// sends them, holding none (the client library's unbuffered fetch): a
+    /// table of any size costs one row of memory. Cells are the server's bytes
+    /// (code page 1250 for text; a null pointer for NULL); `columns` is filled
+    /// before the first row. No other statement may run on this connection
+    /// until it returns. When `row` throws, the rest of the result is read
+    /// and dropped and the exception reaches the caller.
+    using CellSink = std::function<void(const char* const* cells, const unsigned long* lengths)>;
+    void streamRows(const QString& sql, std::vector<ColumnInfo>& columns, const CellSink& row);
+    /// Runs a statement given as the bytes the server takes (code page 1250),
+    /// as exec() does after converting its text.
+    quint64 execBytes(const QByteArray& sql);
     /// The first column of the first row of a query; null when there is none.
     QVariant scalar(const QString& sql);
     quint64 lastInsertId() const;
@@ -123,7 +135,11 @@ private:
     /// Runs a statement and hands each row of its result to `row` (cells,
     /// their lengths, the number of rows), after filling `columns`.
     using RowSink = std::function<void(const char* const*, const unsigned long*, size_t)>;
-    void fetch(const QString& sql, std::vector<ColumnInfo>& columns, const RowSink& row);
+    void fetch(const QString& sql, std::vector<ColumnInfo>& columns, const RowSink& row, bool buffered = true);
+    /// Sends a statement; throws DbError when the server refuses it.
+    void send(const QByteArray& bytes, const QString& sql);
+    /// Reads further results of a multi-result statement (CALL) and drops them.
+    void drainResults(const QString& sql);
 
     [[noreturn]] void fail(const QString& sql);
     void applySessionSettings();

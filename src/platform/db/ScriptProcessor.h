@@ -8,8 +8,8 @@ namespace db {
 class Connection;
 
 /// Runs a multi-statement script on one connection (the stand-in for the
-/// platform's SQL processor). Statements are separated by ";" outside
-/// quotes ('...', "...", `...`) and comments (-- ..., # ..., /* ... */).
+/// platform's SQL processor). Statements are separated as StatementReader
+/// separates them: by ";" outside quotes and comments.
 ///
 /// The script is kept as lines, as callers build it line by line.
 /// Throws DbError at the first failing statement. execute() leaves the

@@ -8,38 +8,58 @@
 
 namespace db::sql {
 
+namespace {
+
+/// The two characters that stand for `ch` inside a quoted literal, or null
+/// for a character that stays as it is (the one escaping rule of both forms).
+const char* escapeOf(unsigned int ch)
+{
+    switch (ch) {
+    case 0:
+        return "\\0";
+    case '\n':
+        return "\\n";
+    case '\r':
+        return "\\r";
+    case '\\':
+        return "\\\\";
+    case '\'':
+        return "\\'";
+    case '"':
+        return "\\\"";
+    case 0x1a:
+        return "\\Z";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
 QString escape(const QString& text)
 {
     QString out;
     out.reserve(text.size() + 8);
     for (const QChar ch : text) {
-        switch (ch.unicode()) {
-        case 0:
-            out += QLatin1String("\\0");
-            break;
-        case '\n':
-            out += QLatin1String("\\n");
-            break;
-        case '\r':
-            out += QLatin1String("\\r");
-            break;
-        case '\\':
-            out += QLatin1String("\\\\");
-            break;
-        case '\'':
-            out += QLatin1String("\\'");
-            break;
-        case '"':
-            out += QLatin1String("\\\"");
-            break;
-        case 0x1a:
-            out += QLatin1String("\\Z");
-            break;
-        default:
+        if (const char* e = escapeOf(ch.unicode()))
+            out += QLatin1String(e, 2);
+        else
             out += ch;
-        }
     }
     return out;
+}
+
+void appendEscaped(QByteArray& out, const char* data, qsizetype length)
+{
+    qsizetype plain = 0; // start of the run of bytes that stay as they are
+    for (qsizetype i = 0; i < length; ++i) {
+        if (const char* e = escapeOf(static_cast<unsigned char>(data[i]))) {
+            out.append(data + plain, i - plain);
+            out.append(e, 2);
+            plain = i + 1;
+        }
+    }
+    out.append(data + plain, length - plain);
 }
 
 QString text(const QString& value)

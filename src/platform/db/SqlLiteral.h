@@ -19,6 +19,10 @@ namespace sql {
 /// NUL, \n, \r, \, ', " and Ctrl-Z get a backslash.
 QString escape(const QString& text);
 
+/// The same for bytes as the server sends and takes them (code page 1250 on
+/// the program's latin1 sessions): appends `data` escaped to `out`.
+void appendEscaped(QByteArray& out, const char* data, qsizetype length);
+
 /// A quoted text literal, e.g. 'O\'Brien', escaped through escape().
 QString text(const QString& value);
 

@@ -1,5 +1,8 @@
 #include "platform/db/ScriptProcessor.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/db/StatementReader.h"
+
+#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +93,84 @@ TEST(ScriptSplit, StatementTextIsKeptWhole)
     EXPECT_EQ(out[0], QStringLiteral("insert into t (a, b)\nvalues ('x -- y', \"#z\")"));
 }
 
+/// Every statement a reader gives for `script`, with the line it begins on
+/// and whether it ended with its ";".
+struct ReadStatement {
+    QByteArray text;
+    qint64 line;
+    bool terminated;
+    bool operator==(const ReadStatement&) const = default;
+};
+
+std::vector<ReadStatement> readAll(QByteArray script)
+{
+    QBuffer buffer(&script);
+    buffer.open(QIODevice::ReadOnly);
+    db::StatementReader reader(buffer);
+    std::vector<ReadStatement> out;
+    QByteArray statement;
+    while (reader.next(statement))
+        out.push_back({statement, reader.line(), reader.terminated()});
+    EXPECT_EQ(reader.consumed(), script.size());
+    return out;
+}
+
+TEST(StatementReader, StatementsLongerThanItsBlockAndTokensAcrossTheBlockEdgeAreReadWhole)
+{
+    // The reader takes the script a megabyte at a time; each script puts a
+    // two-character token across (or beside) the edge of the first block.
+    const qsizetype edge = 1 << 20;
+    struct Case {
+        const char* name;
+        QByteArray before; ///< what comes before the token
+        QByteArray token;
+        QByteArray after;
+        QByteArray first; ///< the first statement expected, its filler left out
+    };
+    const Case cases[] = {
+        {"doubled quote", "select '", "''", ";';select 2;", "';'"},
+        {"escaped quote", "select '", "\\'", ";';select 2;", "\\';'"},
+        {"doubled double quote", "select \"", "\"\"", ";\";select 2;", "\";\""},
+        {"line comment", "select 1", "--", " c;\n;select 2;", "1"},
+        {"block comment", "select 1", "/*", " c; */;select 2;", "1"},
+        {"end of block comment", "select 1 /*", "*/", ";select 2;", "1"},
+        {"line break", "select 1", "\r\n", ";select 2;", ""},
+    };
+    for (const Case& c : cases) {
+        for (qsizetype shift : {-2, -1, 0}) {
+            const qsizetype filler = edge + shift - c.before.size();
+            const QByteArray script = c.before + QByteArray(filler, '1') + c.token + c.after;
+            const auto statements = readAll(script);
+            ASSERT_EQ(statements.size(), 2u) << c.name << shift;
+            EXPECT_TRUE(statements[0].text.startsWith(c.before.left(7))) << c.name << shift;
+            EXPECT_TRUE(statements[0].text.endsWith(c.first)) << c.name << shift;
+            EXPECT_FALSE(statements[0].text.contains(" c")) << c.name << shift;
+            EXPECT_EQ(statements[1].text, QByteArray("select 2")) << c.name << shift;
+        }
+    }
+}
+
+TEST(StatementReader, TellsTheLineOfEachStatementAndWhetherItWasCutOff)
+{
+    const auto read = readAll("-- head\r\nselect 1;\r\nselect 'a\r\nb'; select 2;\r\n\r\n"
+                              "insert into t values ('\\\r\n');\r\ninsert into t values (1),(2");
+    const std::vector<ReadStatement> expected = {
+        {"select 1", 2, true},
+        {"select 'a\r\nb'", 3, true},
+        {"select 2", 4, true},
+        {"insert into t values ('\\\r\n')", 6, true},
+        {"insert into t values (1),(2", 8, false},
+    };
+    EXPECT_EQ(read, expected);
+    // A script that ends inside a literal or a comment ends its last statement unfinished.
+    for (const QByteArray& script : {QByteArray("select 1; select 'a;"), QByteArray("select 1; select 2 /* x;")}) {
+        const auto cut = readAll(script);
+        ASSERT_EQ(cut.size(), 2u) << script.constData();
+        EXPECT_TRUE(cut[0].terminated);
+        EXPECT_FALSE(cut[1].terminated) << script.constData();
+    }
+}
+
 // --- literals -----------------------------------------------------------------
 
 TEST(SqlLiteral, EscapeProtectsEveryCharacterTheServerTreatsSpecially)
@@ -110,8 +191,14 @@ TEST(SqlLiteral, EscapeProtectsEveryCharacterTheServerTreatsSpecially)
         {QStringLiteral("a;b -- c % _ *"), QStringLiteral("a;b -- c % _ *")},
         {QString(), QString()},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(sql::escape(c.in), c.out) << c.in.toStdString();
+        // The bytes of a backup take the same escapes.
+        const QByteArray bytes = c.in.toLatin1();
+        QByteArray escaped("x");
+        sql::appendEscaped(escaped, bytes.constData(), bytes.size());
+        EXPECT_EQ(escaped, "x" + c.out.toLatin1()) << c.in.toStdString();
+    }
     EXPECT_EQ(sql::text(QStringLiteral("it's")), QStringLiteral("'it\\'s'"));
 }
 

@@ -1,0 +1,228 @@
+// Backup and restore of a year of many posting lines, beside the server's own
+// tools: the program's backup against `mariadb-dump --single-transaction`,
+// its restore against `mariadb < dump.sql`. Each runs once, in a process of
+// its own, so that its peak memory (the most resident memory of that
+// process) is its own; time is wall time.
+//
+// BRENVIK_BENCH_ROWS sets the number of rows (1,000,000 by default: 950,000
+// posting lines and 50,000 headers).
+
+#include "BenchDb.h"
+
+#include "admin/Backup.h"
+#include "admin/Restore.h"
+
+#include "BenchMain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
+namespace {
+
+/// The wall time, the peak resident memory and the exit status of `work`
+/// run in a child process.
+struct Run {
+    double seconds = 0;
+    double peakMB = 0;
+    bool ok = false;
+};
+
+Run inChild(const std::function<int()>& work)
+{
+    std::fflush(nullptr);
+    QElapsedTimer t;
+    t.start();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int rc = 1;
+        try {
+            rc = work();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+        }
+        ::_exit(rc);
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    Run r;
+    r.seconds = static_cast<double>(t.nsecsElapsed()) / 1e9;
+    r.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return r;
+}
+
+/// Runs a server tool with its standard input or output on a file; the
+/// password reaches it through an owner-only option file, never the command line.
+int runTool(const char* tool, const QStringList& args, const QString& input, const QString& output)
+{
+    QList<QByteArray> bytes;
+    bytes << QByteArray(tool);
+    for (const QString& a : args)
+        bytes << a.toLocal8Bit();
+    std::vector<char*> argv;
+    for (QByteArray& b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    if (!input.isEmpty()) {
+        const int fd = ::open(QFile::encodeName(input).constData(), O_RDONLY);
+        ::dup2(fd, 0);
+    }
+    if (!output.isEmpty()) {
+        const int fd = ::open(QFile::encodeName(output).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 1);
+    }
+    ::execvp(tool, argv.data());
+    return 127;
+}
+
+struct Env {
+    bench::World world;
+    QTemporaryDir dir;
+    qint64 rows = 0;
+    QString optionFile;
+    QString programFile;
+    QString dumpFile;
+
+    Env()
+    {
+        rows = qEnvironmentVariableIsSet("BRENVIK_BENCH_ROWS") ? qgetenv("BRENVIK_BENCH_ROWS").toLongLong() : 1000000;
+        world.create(QStringLiteral("konfiguracija"), QStringLiteral("konfiguracija.sql"));
+        world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
+        db::Connection& a = world.admin();
+        const qint64 heads = std::max<qint64>(1, rows / 20);
+        const qint64 lines = rows - heads;
+        a.exec(QStringLiteral(
+                   "insert into Kor1God2024.finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, Datum, "
+                   "DatumValute, Opis, dug, potrazuje, Godina, Kor, God) select 'Glavna knjiga', seq, seq, "
+                   "concat('NAL-', seq mod 97), date'2024-01-01' + interval (seq mod 366) day, "
+                   "date'2024-01-15' + interval (seq mod 366) day, concat('Nalog za knjiženje br. ', seq, "
+                   "' \\'Šumadija\\' č ć'), (seq * 37 mod 100000) / 100, (seq * 53 mod 100000) / 100, 2024, 1, "
+                   "2024 from seq_1_to_")
+               + QString::number(heads));
+        a.exec(QStringLiteral(
+                   "insert into Kor1God2024.finstavke (RecGla, SifraKonta, SifraPartnera, VrstaStavke, Potrazivanje, "
+                   "Dug, Opis, Kurs, SifraKorisnika, Kor, God, sifraDir, FK, EK, PEK, IzF, DatumValute, PIF, "
+                   "konto4) select 1 + seq mod ")
+               + QString::number(heads)
+               + QStringLiteral(", concat('4', lpad(seq mod 999999, 5, '0')), lpad(seq mod 5000, 5, '0'), "
+                                "if(seq mod 2, 'D', 'P'), (seq * 7919 mod 10000000) / 1000, "
+                                "(seq * 104729 mod 10000000) / 1000, concat('Stavka ', seq, ' plaćanje \"đak\"'), "
+                                "1 + (seq mod 1000) / 1000000, 'admin', 1, 2024, '12345', '0912', '4111', '411111', "
+                                "'01', date'2024-01-01' + interval (seq mod 366) day, '99999', '4111' "
+                                "from seq_1_to_")
+               + QString::number(lines));
+        a.exec(QStringLiteral("analyze table Kor1God2024.finglava, Kor1God2024.finstavke"));
+
+        optionFile = dir.filePath(QStringLiteral("client.cnf"));
+        QFile f(optionFile);
+        f.open(QIODevice::WriteOnly);
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const db::ConnectionParams p = bench::serverParams();
+        f.write("[client]\nhost=" + p.host.toUtf8() + "\nport=" + QByteArray::number(p.port) + "\nuser="
+                + p.user.toUtf8() + "\npassword=" + p.password.toUtf8() + "\n");
+        f.close();
+        dumpFile = dir.filePath(QStringLiteral("dump.sql"));
+    }
+
+    qint64 postingLines()
+    {
+        return world.admin().scalar(QStringLiteral("select count(*) from Kor1God2024.finstavke")).toLongLong();
+    }
+
+    void dropYear() { world.admin().exec(QStringLiteral("drop database if exists Kor1God2024")); }
+};
+
+Env* env = nullptr;
+
+void report(benchmark::State& state, const Run& r, const QString& file)
+{
+    state.SetIterationTime(r.seconds);
+    state.counters["peak_MB"] = r.peakMB;
+    if (!file.isEmpty())
+        state.counters["file_MB"] = static_cast<double>(QFileInfo(file).size()) / (1024.0 * 1024.0);
+    state.counters["rows"] = static_cast<double>(env->rows);
+    if (!r.ok)
+        state.SkipWithError("the run failed");
+}
+
+void BM_ProgramBackup(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const Run r = inChild([] {
+            admin::BackupSqlDump dump(bench::serverParams());
+            const QString path = dump.backup(env->dir.path(), QDate(2024, 3, 15), 1, 2024, false);
+            QFile::remove(env->dir.filePath(QStringLiteral("program.sql")));
+            return QFile::rename(path, env->dir.filePath(QStringLiteral("program.sql"))) ? 0 : 1;
+        });
+        env->programFile = env->dir.filePath(QStringLiteral("program.sql"));
+        report(state, r, env->programFile);
+    }
+}
+
+void BM_MariadbDump(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const Run r = inChild([] {
+            return runTool("mariadb-dump",
+                           {QStringLiteral("--defaults-extra-file=") + env->optionFile,
+                            QStringLiteral("--single-transaction"), QStringLiteral("--databases"),
+                            QStringLiteral("Kor1God2024")},
+                           {}, env->dumpFile);
+        });
+        report(state, r, env->dumpFile);
+    }
+}
+
+void BM_ProgramRestore(benchmark::State& state)
+{
+    for (auto _ : state) {
+        env->dropYear();
+        const Run r = inChild([] {
+            admin::BackupRestore restore(bench::serverParams());
+            restore.restore(env->programFile);
+            return 0;
+        });
+        report(state, r, {});
+        if (env->postingLines() != env->rows - std::max<qint64>(1, env->rows / 20))
+            state.SkipWithError("rows were lost");
+    }
+}
+
+void BM_MariadbClientRestore(benchmark::State& state)
+{
+    for (auto _ : state) {
+        env->dropYear();
+        const Run r = inChild([] {
+            return runTool("mariadb", {QStringLiteral("--defaults-extra-file=") + env->optionFile}, env->dumpFile, {});
+        });
+        report(state, r, {});
+        if (env->postingLines() != env->rows - std::max<qint64>(1, env->rows / 20))
+            state.SkipWithError("rows were lost");
+    }
+}
+
+// In this order: the backups first, then each restore of its own file.
+BENCHMARK(BM_ProgramBackup)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_MariadbDump)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ProgramRestore)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_MariadbClientRestore)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::runBenchmarks(argc, argv, env);
+}
