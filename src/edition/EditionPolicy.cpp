@@ -518,6 +518,11 @@ QStringList Policy::versionColumns() const
     return {QStringLiteral("Verzija1"), QStringLiteral("Verzija2"), QStringLiteral("Verzija3"), QStringLiteral("Verzija4")};
 }
 
+QStringList Policy::otherVersionColumns() const
+{
+    return Policy(isProgramBudget() ? core::Edition::Standard : core::Edition::ProgramBudget).versionColumns();
+}
+
 QString Policy::mainCaption(const QString& versionText, const QString& databaseVersion) const
 {
     const QString head = isProgramBudget() ? kApplicationTitle + QStringLiteral(": Programski budzet") : kApplicationTitle;

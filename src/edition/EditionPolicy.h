@@ -73,6 +73,8 @@ public:
 
     /// The four columns of `opcije` holding this edition's database version.
     QStringList versionColumns() const;
+    /// The four columns of the other edition, which this one must not read as its own.
+    QStringList otherVersionColumns() const;
 
     /// The main window's caption after start-up:
     /// "<title>[: Programski budzet] (aplikacija <versionText>, Baza podataka verzija: a.b.c.d)".

@@ -609,9 +609,10 @@ TEST_F(BackupTest, ARestoreKilledPartWayCanBeRepeatedAndEndsAsAnUninterruptedOne
         });
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << k.name << " status " << status;
         EXPECT_EQ(leftovers(), QStringList{QStringLiteral("kor1god2024_obnova")}) << k.name;
-        if (!k.yearDeleted)
+        if (!k.yearDeleted) {
             EXPECT_EQ(count(QStringLiteral("select count(*) from Kor1God2024.awkward where t='changed since'")), 1)
                 << k.name << ": the year changed before the swap";
+        }
 
         restore(file, true);
         EXPECT_EQ(databaseContent(admin, QStringLiteral("Kor1God2024")), uninterrupted) << k.name;

@@ -825,8 +825,7 @@ namespace {
 
 TEST_F(Univer1Form, AScholarshipHolderWithEveryBoxFilledIsAccepted)
 {
-    auto* holders = new db::TableDataset((*w)->budzet, u"Stipendisti"_s, u"zaposleni"_s);
-    (*w)->registerDataset(holders);
+    auto* holders = &(*w)->createDataset<db::TableDataset>((*w)->budzet, u"Stipendisti"_s, u"zaposleni"_s);
     (*w)->InstallCommitConvention(*holders);
     codelists::Univer1Setup s = setup(u"Stipendisti"_s, u"Status='stipendista'"_s);
     s.page = u"6"_s;
@@ -868,8 +867,7 @@ TEST_F(Univer1Form, ThePaymentCodeOfAForeignPayConstantGoesToItsRecipient)
     // The constants as the payroll declares them: the recipient's payment
     // code is looked up from the recipients' list.
     db::Dataset& recipients = codelists::OpenCodeList(**w, u"MyPrimaoci"_s);
-    auto* constants = new db::TableDataset((*w)->budzet, u"tabPlate_KonstPorIDopr"_s, u"devplate_konst"_s);
-    (*w)->registerDataset(constants);
+    auto* constants = &(*w)->createDataset<db::TableDataset>((*w)->budzet, u"tabPlate_KonstPorIDopr"_s, u"devplate_konst"_s);
     (*w)->InstallCommitConvention(*constants);
     constants->addLookupField(u"strJR_SifraPlac"_s, {&recipients, u"strJR_Sifra"_s, u"Sifra"_s, u"strSifraPlac_Sifra"_s});
 
