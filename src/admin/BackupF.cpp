@@ -53,6 +53,7 @@ TBackUpF::TBackUpF(shell::TPodaciF& podaci, bool restoreMode, QWidget* parent)
     if (podaci_.MyAktGodina) {
         years_ = new ui::DatasetModel(podaci_.MyAktGodina, this);
         YearGrid->setModel(years_);
+        ui::fitColumns(YearGrid);
         ui::followSelection(YearGrid, years_);
     }
     grid->addWidget(YearGrid, 2, 0);
@@ -88,7 +89,7 @@ TBackUpF::TBackUpF(shell::TPodaciF& podaci, bool restoreMode, QWidget* parent)
         return b;
     };
     BitBtn1 = button("BitBtn1", QStringLiteral("Arhiviranje podataka"));
-    BitBtn4 = button("BitBtn4", QStringLiteral("Brisanje oznaeene arhive"));
+    BitBtn4 = button("BitBtn4", QStringLiteral("Brisanje označene arhive"));
     BitBtn3 = button("BitBtn3", QStringLiteral("Raspakivanje podataka"));
     BitBtn2 = button("BitBtn2", QStringLiteral("Povratak"));
     auto* buttons = new QHBoxLayout;
@@ -179,7 +180,7 @@ QString TBackUpF::backup()
         Label2->show();
         try {
             if (folder_.isEmpty())
-                throw std::runtime_error("The user has no backup folder.");
+                throw std::runtime_error("Korisnik nema zadat folder za arhive (Opcije..., „Arhive se smeštaju u folder:”).");
             BackupSqlDump dump(podaci_.konfig.params());
             dump.onTable = [this](const QString& table) { Label1->setText(table); };
             dump.onRows = [this](qint64 rows) {

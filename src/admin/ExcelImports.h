@@ -38,7 +38,7 @@ bool OpenExcelAsDatabaseNoHeader(shell::TPodaciF& podaci, const QString& path);
 
 /// The file filter of the imports' file dialogs: .xls as the system always
 /// read, and .xlsx, which this program reads as well.
-inline const QString kExcelFilter = QStringLiteral("Excel files (*.xls)|*.XLS;*.XLSX");
+inline const QString kExcelFilter = QStringLiteral("Excel fajlovi (*.xls *.xlsx)|*.XLS;*.XLSX;*.xls;*.xlsx");
 /// The answer to a workbook whose sheet cannot be read.
 inline const QString kUnsuitableFile = QStringLiteral("Fajl nije odgovarajuci!\r\nOperacija otkazana.");
 /// The error list of the supplier and person import, in the current folder.

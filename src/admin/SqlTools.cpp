@@ -220,6 +220,7 @@ TBazaF::TBazaF(shell::TPodaciF& podaci, QWidget* parent)
     podaci_.InstallCommitConvention(*Tabela);
     model_ = new ui::DatasetModel(Tabela, this);
     DBGrid1->setModel(model_);
+    ui::fitColumns(DBGrid1);
     ui::followSelection(DBGrid1, model_);
 
     Order = new QAction(QStringLiteral("Order"), this);

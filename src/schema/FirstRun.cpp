@@ -194,11 +194,17 @@ FirstRunResult FirstRunSetup(db::Connection& MySql, const QString& scriptText, c
     {
         ui::BusyCursor busy;
         const QString y = db::sql::integer(*year);
-        runFramed(MySql, {QStringLiteral("insert into konfiguracija.godine(godina,rec_fir) values(") + y + u','
-                              + db::sql::integer(kFirstFirmRecord) + u')',
-                          QStringLiteral("update konfiguracija.korisnici set trenaktgod=") + y
-                              + QStringLiteral(", trenaktfirm=(select broj from konfiguracija.kor), "
-                                               "trenaktfirmnaziv=(select nazivfirme from konfiguracija.kor)")});
+        const QString name = options.firmName ? options.firmName() : QString();
+        QStringList statements;
+        if (!name.isEmpty())
+            statements << QStringLiteral("update konfiguracija.kor set NazivFirme=") + db::sql::text(name)
+                              + QStringLiteral(" where Record=") + db::sql::integer(kFirstFirmRecord);
+        statements << QStringLiteral("insert into konfiguracija.godine(godina,rec_fir) values(") + y + u','
+                          + db::sql::integer(kFirstFirmRecord) + u')'
+                   << QStringLiteral("update konfiguracija.korisnici set trenaktgod=") + y
+                          + QStringLiteral(", trenaktfirm=(select broj from konfiguracija.kor), "
+                                           "trenaktfirmnaziv=(select nazivfirme from konfiguracija.kor)");
+        runFramed(MySql, statements);
     }
     if (!CreateFirstYearDatabase(MySql, *year, kFirstFirmNumber))
         return FirstRunResult::YearExists;

@@ -57,6 +57,7 @@ TIstorijaF::TIstorijaF(TPodaciF& podaci, QWidget* parent) : QWidget(parent), pod
     Istorija = new db::QueryDataset(podaci.konfig, QStringLiteral("Istorija"), {}, this);
     model_ = new ui::DatasetModel(Istorija, this);
     DBGrid1->setModel(model_);
+    ui::fitColumns(DBGrid1);
     resize(800, 500);
 }
 
@@ -88,6 +89,7 @@ TLogF::TLogF(TPodaciF& podaci, QWidget* parent) : QDialog(parent), podaci_(podac
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     auto* model = new ui::DatasetModel(podaci.Log, this);
     DBGrid1->setModel(model);
+    ui::fitColumns(DBGrid1);
     // Login name, login time, full name; nothing else, also after the list
     // is read again.
     ui::showOnlyColumns(DBGrid1, model,

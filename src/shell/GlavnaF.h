@@ -189,6 +189,9 @@ private:
     QMenuBar* activeMenu_ = nullptr;
     ModuleChoice* choice_ = nullptr;
     bool panelShown_ = true;
+    /// "Izlaz iz programa" was chosen: the close that ending the
+    /// application sends to the window goes through without asking again.
+    bool exiting_ = false;
 };
 
 /// Process-wide formats of the window (FormCreate): Serbian Latin, dates

@@ -17,8 +17,8 @@ class DatasetModel;
 using GridCommandRunner = std::function<void(const std::function<void()>&)>;
 
 /// Shows `model` in `view` as a list of records: whole rows are selected,
-/// nothing is edited in the grid, the last column takes the rest of the
-/// width, and selecting a row makes it the current record of the model's
+/// nothing is edited in the grid, the columns fit their content and the last
+/// takes the rest of the width (fitColumns), and selecting a row makes it the current record of the model's
 /// dataset (through `run`, see followSelection). The view does not take
 /// ownership of the model.
 ///
@@ -39,6 +39,12 @@ void followSelection(QTableView* view, DatasetModel* model, const GridCommandRun
 /// `scrolled` signal, for a caller that binds the view to another dataset
 /// later; the view ends the others.
 QMetaObject::Connection keepSelectionOnRecord(QTableView* view, DatasetModel* model);
+
+/// The columns of `view` take the width of their content (titles included,
+/// at most a third of the view's width each) whenever its model is reset,
+/// and the last column takes the rest of the width. `view` must show its
+/// model already.
+void fitColumns(QTableView* view);
 
 /// Shows only the columns of the fields named in `columns` (case
 /// insensitive) and hides the rest, again whenever the model rebuilds its
