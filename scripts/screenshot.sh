@@ -6,10 +6,11 @@
 #   scripts/screenshot.sh  -> docs/screenshots/
 #     first-run-pb.png, first-run-year-pb.png   the first start on an empty server
 #     first-login-pb.png, first-password-pb.png the first login of admin/admin: the
-#                                               new password it asks for
+#     first-main-pb.png                         new password it asks for, and the
+#                                               main window with the firm's name
 #     main-window-pb.png, main-window-standard.png   the logged-in main window
-#     partner-page-*.png, options-*.png, users-*.png windows opened through the
-#                                               main window's menu items
+#     partner-page-*.png, options-*.png,        windows opened through the main
+#     users-*.png, user-page-*.png              window's menu items (both editions)
 #
 # The first run is the real program, driven with xdotool. For the rest the
 # script creates a small catalogue with one firm, one business year, one
@@ -29,7 +30,6 @@ cmake --build "$build" --target Brenvik_PB Brenvik brenvik_screens
 
 port=${SHOT_PORT:-33480}
 password=qivu
-umask 077
 work=$(mktemp -d /tmp/brenvik-shot.XXXXXX)
 datadir="$work/db"
 cleanup() {
@@ -40,12 +40,12 @@ trap cleanup EXIT
 BRENVIK_DB_PASSWORD=$password scripts/mariadb-server.sh start --datadir "$datadir" --port "$port"
 
 # The password reaches the client through an option file only its owner reads.
-printf '[client]\npassword="%s"\n' "$password" > "$work/client.cnf"
+(umask 077; printf '[client]\npassword="%s"\n' "$password" > "$work/client.cnf")
 sql() { mariadb --defaults-file="$work/client.cnf" --protocol=tcp -h 127.0.0.1 -P "$port" -uroot "$@"; }
 
 # konfiguracija.ini for that server, readable by its owner only.
 write_ini() {
-  cat > "$1" <<INI
+  (umask 077; cat > "$1") <<INI
 [server]
 server_name=127.0.0.1
 port=$port
@@ -145,11 +145,11 @@ first_run() {
     xdotool windowfocus --sync \"\$year\" type --delay 30 'Ministarstvo za primer'
     sleep 1
     import -window root '$shots/first-run-year-pb.png'
-    xdotool key --window \"\$year\" Return
+    xdotool key Return
     login=\$(wait_for 'Identifikacija korisnika')
     sleep 1
     xdotool windowfocus --sync \"\$login\" type --delay 50 admin
-    xdotool key --window \"\$login\" Return
+    xdotool key Return
     sleep 2
     import -window root '$shots/first-login-pb.png'
     xdotool key Return
@@ -164,7 +164,9 @@ first_run() {
     import -window root '$shots/first-password-pb.png'
     xdotool key Return
     main=\$(wait_for 'Softver za direktne budzetske korisnike')
+    xdotool windowmove \"\$main\" 0 0 windowsize \"\$main\" 1280 800
     sleep 2
+    import -window root '$shots/first-main-pb.png'
     xdotool getwindowname \"\$main\" > '$shots/first-run-pb.txt'
     kill \$pid 2>/dev/null || true
   "

@@ -134,6 +134,7 @@ TOtvaranjeGodineF::TOtvaranjeGodineF(QWidget* parent) : QDialog(parent)
     DBEdit1 = new QLineEdit(this);
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
     DBEdit1->setReadOnly(true);
+    DBEdit1->setMinimumWidth(320);
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setInputMask(QStringLiteral("9999;_"));
@@ -510,10 +511,14 @@ bool TFirIGodF::firmEditing() const
 
 void TFirIGodF::colourCaptions()
 {
-    const QColor colour = firmEditing() ? QColor(Qt::red) : palette().color(QPalette::ButtonText);
+    // Red only while enabled: a disabled button keeps its grey caption.
+    const bool red = firmEditing();
     for (QPushButton* b : {BitBtn8, BitBtn9}) {
-        QPalette p = b->palette();
-        p.setColor(QPalette::ButtonText, colour);
+        QPalette p = palette();
+        if (red) {
+            p.setColor(QPalette::Active, QPalette::ButtonText, QColor(Qt::red));
+            p.setColor(QPalette::Inactive, QPalette::ButtonText, QColor(Qt::red));
+        }
         b->setPalette(p);
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/FormButton.h"
 #include "platform/ui/Prompter.h"
 
+#include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -73,7 +74,7 @@ void TPromSifreF::showEvent(QShowEvent* event)
 
 std::optional<shell::PasswordChange> AskPasswordChange(const QString& userName)
 {
-    TPromSifreF dialog;
+    TPromSifreF dialog(QApplication::activeWindow());
     dialog.Edit1->setText(userName);
     if (ui::prompter().modalForm(QStringLiteral("TPromSifreF"), [&dialog] { return dialog.exec(); })
         != QDialog::Accepted)

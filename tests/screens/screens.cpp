@@ -6,8 +6,9 @@
 //
 //   brenvik_screens <pb|standard> <konfiguracija.ini> <output folder> <user> <password>
 //
-// Writes <folder>/partner-page-<edition>.png, options-<edition>.png and
-// users-<edition>.png; exits non-zero when the login or a window fails.
+// Writes <folder>/partner-page-<edition>.png, options-<edition>.png,
+// users-<edition>.png and user-page-<edition>.png; exits non-zero when the
+// login or a window fails.
 
 #include "apps/common/ProgramHooks.h"
 #include "codelists/Univer1F.h"
@@ -30,6 +31,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -96,7 +98,8 @@ int main(int argc, char** argv)
     };
     const Shot shots[] = {{"MenuItem197", "partner-page", true},
                           {"Opcije1", "options", false},
-                          {"Administracijakorisnikaprograma1", "users", false}};
+                          {"Administracijakorisnikaprograma1", "users", false},
+                          {"Administracijakorisnikaprograma1", "user-page", true}};
     int failures = 0;
     for (const Shot& shot : shots) {
         QAction* item = window.menuItem(QString::fromLatin1(shot.item));
@@ -115,6 +118,7 @@ int main(int argc, char** argv)
         }
         if (auto* editor = child->findChild<codelists::TUniver1F*>(); editor && shot.recordPage)
             editor->PageControl1->setCurrentIndex(1);
+        child->resize(std::max(child->width(), 1100), 780);
         settle(300);
         const QString path = out.filePath(QString::fromLatin1(shot.file) + u'-' + suffix + QStringLiteral(".png"));
         if (!window.grab().save(path)) {
