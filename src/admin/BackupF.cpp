@@ -120,7 +120,7 @@ TBackUpF::TBackUpF(shell::TPodaciF& podaci, bool restoreMode, QWidget* parent)
         }
         Folder->setText(QDir::toNativeSeparators(folder_));
         if (!folder_.isEmpty() && !QDir::setCurrent(folder_))
-            throw std::runtime_error("The folder does not exist: " + folder_.toStdString());
+            throw std::runtime_error("Folder ne postoji: " + folder_.toStdString());
     } catch (const std::exception& e) {
         ShowErrorBox(ErrorText(e));
     }

@@ -179,11 +179,11 @@ QString ChartInitializerDump(db::Connection& firmYear, const QString& folder, co
     const QString path = QDir(folder).filePath(ChartInitializerFileName(day, firm, year));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error("The file cannot be written: " + path.toStdString());
+        throw std::runtime_error("Fajl ne može da se upiše: " + path.toStdString());
     for (const QString& line : lines)
         file.write(core::toCp1250(line) + "\r\n");
     if (!file.flush())
-        throw std::runtime_error("The file cannot be written: " + path.toStdString());
+        throw std::runtime_error("Fajl ne može da se upiše: " + path.toStdString());
     return path;
 }
 

@@ -257,7 +257,7 @@ void documentGroups(std::vector<Ctl>& v, const Univer1Edition& edition, bool sal
     v.push_back(l(u"strUgVrste_IzFSifra"_s, u"Izvor finansiranja:"_s, u"IzF_LookUp"_s));
     v.push_back(l(u"strUgVrste_PIFSifra"_s, u"Podizvor finansiranja:"_s, u"PIF_LookUp"_s));
     if (salary) {
-        v.push_back(named(l(u"strUgVrste_SPSifra"_s, pb ? u"Projekat:"_s : u"Šifa projekta:"_s,
+        v.push_back(named(l(u"strUgVrste_SPSifra"_s, pb ? u"Projekat:"_s : u"Šifra projekta:"_s,
                             pb ? u"MySifreprojekta_LookUp"_s : u"SP_LookUp"_s),
                           u"cxDBLookupComboBox9"_s));
         v.push_back(named(l(u"strUgVrste_EK7Sifra"_s, u"Konto klase 7:"_s, pb ? u"EK_LookUp"_s : u"EK7_LookUp"_s),

@@ -84,6 +84,10 @@ const QHash<QString, QString>& knownColumns()
         {QStringLiteral("strsufikseksport"), QStringLiteral("Sufiks kod eksporta u trezor")},
         {QStringLiteral("vrstafirme"), QStringLiteral("Vrsta korisnika")},
         {QStringLiteral("telefoni"), QStringLiteral("Telefoni")},
+        {QStringLiteral("strkonto4_displ"), QStringLiteral("Naziv konta")},
+        {QStringLiteral("strkonto2_displ"), QStringLiteral("Naziv konta")},
+        {QStringLiteral("strjr_displ"), QStringLiteral("Naziv računa")},
+        {QStringLiteral("strjr_racun"), QStringLiteral("Račun")},
     };
     return known;
 }
