@@ -10,7 +10,6 @@
 # The server keeps running for the next start; `scripts/run.sh stop` ends it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd)
 
 edition=${1:-pb}
 if [ "$edition" = stop ]; then
