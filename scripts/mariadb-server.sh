@@ -8,6 +8,8 @@
 # Without options the port and root password come from konfiguracija.ini
 # (section [server], keys port and password; defaults 3306 and the program's
 # built-in password) and the data folder is ~/.local/share/brenvik/mariadb.
+# The environment variable BRENVIK_DB_PASSWORD, when set, gives the password
+# without showing it in the process list, as --password would.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,7 +28,7 @@ ini_get() { # key default
 
 datadir=${XDG_DATA_HOME:-$HOME/.local/share}/brenvik/mariadb
 port=$(ini_get port 3306)
-password=$(ini_get password qivu)
+password=${BRENVIK_DB_PASSWORD:-$(ini_get password qivu)}
 while [ $# -gt 0 ]; do
   case "$1" in
     --datadir) datadir=$2; shift 2;;
@@ -45,12 +47,33 @@ running() {
   [ -f "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null
 }
 
-client() { mariadb --no-defaults -S "$sock" -u root "$@"; }
+# The root password never stands on a command line (where every user of the
+# machine sees it in the process list): the clients read it from an option
+# file that only its owner can read, and SQL that names it reads it from
+# standard input, as a quoted literal.
+umask 077
+secrets=$(mktemp -d "${TMPDIR:-/tmp}/brenvik-db.XXXXXX")
+trap 'rm -rf "$secrets"' EXIT
+option_value() { # a value for a client option file: in double quotes, \ and " escaped
+  local v=${1//\\/\\\\}
+  printf '"%s"' "${v//\"/\\\"}"
+}
+sql_text() { # a quoted SQL string literal: \ and ' escaped
+  local v=${1//\\/\\\\}
+  printf "'%s'" "${v//\'/\'\'}"
+}
+with_password="$secrets/root.cnf"
+printf '[client]\npassword=%s\n' "$(option_value "$password")" > "$with_password"
+without_password="$secrets/socket.cnf"
+printf '[client]\n' > "$without_password"
+
+client() { mariadb --defaults-file="$without_password" -S "$sock" -u root "$@"; }
+client_pw() { mariadb --defaults-file="$with_password" -S "$sock" -u root "$@"; }
 
 wait_ready() {
   for _ in $(seq 1 120); do
-    if mariadb-admin --no-defaults -S "$sock" -u root -p"$password" ping >/dev/null 2>&1 \
-       || mariadb-admin --no-defaults -S "$sock" -u root ping >/dev/null 2>&1; then
+    if mariadb-admin --defaults-file="$with_password" -S "$sock" -u root ping >/dev/null 2>&1 \
+       || mariadb-admin --defaults-file="$without_password" -S "$sock" -u root ping >/dev/null 2>&1; then
       return 0
     fi
     kill -0 "$server_pid" 2>/dev/null || { echo "mariadb-server: the server did not start; see $log" >&2; tail -20 "$log" >&2 || true; return 1; }
@@ -63,16 +86,18 @@ wait_ready() {
 # Root may log in over TCP from loopback with the configured password, and
 # over the data folder's socket (used only by this script).
 grant_root() {
-  local sql="
-    ALTER USER root@localhost IDENTIFIED VIA unix_socket OR mysql_native_password USING PASSWORD('$password');
-    CREATE USER IF NOT EXISTS root@'127.0.0.1' IDENTIFIED BY '$password';
-    ALTER USER root@'127.0.0.1' IDENTIFIED BY '$password';
+  local pw sql
+  pw=$(sql_text "$password")
+  sql="
+    ALTER USER root@localhost IDENTIFIED VIA unix_socket OR mysql_native_password USING PASSWORD($pw);
+    CREATE USER IF NOT EXISTS root@'127.0.0.1' IDENTIFIED BY $pw;
+    ALTER USER root@'127.0.0.1' IDENTIFIED BY $pw;
     GRANT ALL ON *.* TO root@'127.0.0.1' WITH GRANT OPTION;
-    CREATE USER IF NOT EXISTS root@'::1' IDENTIFIED BY '$password';
-    ALTER USER root@'::1' IDENTIFIED BY '$password';
+    CREATE USER IF NOT EXISTS root@'::1' IDENTIFIED BY $pw;
+    ALTER USER root@'::1' IDENTIFIED BY $pw;
     GRANT ALL ON *.* TO root@'::1' WITH GRANT OPTION;
     FLUSH PRIVILEGES;"
-  client -e "$sql" 2>/dev/null || client -p"$password" -e "$sql"
+  client 2>/dev/null <<<"$sql" || client_pw <<<"$sql"
 }
 
 case "$cmd" in

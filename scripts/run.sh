@@ -5,11 +5,11 @@
 # Installs what is missing, builds, starts the private server (or uses the
 # server that an existing konfiguracija.ini names), writes konfiguracija.ini
 # next to the program when there is none, and starts the chosen edition.
-# Without a display it runs the program under Xvfb and saves a screenshot.
+# Without a display it runs the program under Xvfb for a few seconds and
+# saves a picture of its screen in the build folder (<build>/latest-run.png).
 # The server keeps running for the next start; `scripts/run.sh stop` ends it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd)
 
 edition=${1:-pb}
 if [ "$edition" = stop ]; then
@@ -20,7 +20,9 @@ scripts/install-deps.sh
 build=${BUILD_DIR:-build}
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/brenvik-ccache}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)"
+# Only the two programs (and what they need): the tests and benchmarks are
+# built by scripts/test.sh.
+cmake --build "$build" -j "$(nproc)" --target Brenvik_PB Brenvik
 
 case "$edition" in
   pb|PB|Brenvik_PB) exe="$build/src/apps/Brenvik_PB/Brenvik_PB";;
@@ -32,7 +34,8 @@ esac
 ini="$(dirname "$exe")/konfiguracija.ini"
 export BRENVIK_INI="$ini"
 if [ ! -f "$ini" ]; then
-  cat > "$ini" <<INI
+  # The file holds the server's password: readable by its owner only.
+  (umask 077; cat > "$ini") <<INI
 [server]
 server_name=127.0.0.1
 port=3306
@@ -41,6 +44,7 @@ password=qivu
 INI
   echo "run: wrote $ini for the local server"
 fi
+chmod 600 "$ini"
 
 host=$(awk -F= '/^server_name=/{print $2}' "$ini" | tr -d '\r')
 if [ "$host" = 127.0.0.1 ] || [ "$host" = localhost ] || [ -z "$host" ]; then
@@ -51,13 +55,12 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$exe"
 fi
 
+shot="$(cd "$build" && pwd)/latest-run.png"
 echo "run: no display here; running the program under Xvfb and taking a screenshot"
-shot_dir="$root/docs/screenshots"
-mkdir -p "$shot_dir"
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c "
   '$exe' & pid=\$!
   sleep 4
-  xwd -root -silent | convert xwd:- png:'$shot_dir/latest-run.png' 2>/dev/null || xwd -root -silent -out '$shot_dir/latest-run.xwd'
+  import -window root '$shot' 2>/dev/null || xwd -root -silent -out '${shot%.png}.xwd'
   kill \$pid 2>/dev/null || true
 "
-echo "run: screenshot in $shot_dir"
+echo "run: screenshot in $shot"

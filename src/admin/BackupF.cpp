@@ -91,7 +91,7 @@ TBackUpF::TBackUpF(shell::TPodaciF& podaci, bool restoreMode, QWidget* parent)
         return b;
     };
     BitBtn1 = button("BitBtn1", QStringLiteral("Arhiviranje podataka"));
-    BitBtn4 = button("BitBtn4", QStringLiteral("Brisanje oznaeene arhive"));
+    BitBtn4 = button("BitBtn4", QStringLiteral("Brisanje označene arhive"));
     BitBtn3 = button("BitBtn3", QStringLiteral("Raspakivanje podataka"));
     BitBtn2 = button("BitBtn2", QStringLiteral("Povratak"));
     CancelButton = button("CancelButton", QStringLiteral("Prekini"));
@@ -130,7 +130,7 @@ TBackUpF::TBackUpF(shell::TPodaciF& podaci, bool restoreMode, QWidget* parent)
         }
         Folder->setText(QDir::toNativeSeparators(folder_));
         if (!folder_.isEmpty() && !QDir::setCurrent(folder_))
-            throw std::runtime_error("The folder does not exist: " + folder_.toStdString());
+            throw std::runtime_error("Folder ne postoji: " + folder_.toStdString());
     } catch (const std::exception& e) {
         ShowErrorBox(ErrorText(e));
     }
@@ -227,7 +227,7 @@ QString TBackUpF::backup()
         setWorking(true, true);
         try {
             if (folder_.isEmpty())
-                throw std::runtime_error("The user has no backup folder.");
+                throw std::runtime_error("Korisnik nema zadat folder za arhive (Opcije..., „Arhive se smeštaju u folder:”).");
             BackupSqlDump dump(podaci_.konfig.params());
             dump.onProgress = [this](const BackupProgress& p) {
                 Label1->setText(p.table);

@@ -49,7 +49,7 @@ public:
     QPushButton* BitBtn1 = nullptr;  ///< "Arhiviranje podataka"
     QPushButton* BitBtn2 = nullptr;  ///< "Povratak"
     QPushButton* BitBtn3 = nullptr;  ///< "Raspakivanje podataka"
-    QPushButton* BitBtn4 = nullptr;  ///< "Brisanje oznaeene arhive"
+    QPushButton* BitBtn4 = nullptr;  ///< "Brisanje označene arhive"
 
     /// The backup folder (with a separator at its end); empty when the user has none.
     QString folder() const { return folder_; }

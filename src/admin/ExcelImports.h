@@ -36,9 +36,9 @@ bool OpenExcelAsDatabase(shell::TPodaciF& podaci, const QString& path);
 /// The same with every row as data; the columns are F1, F2, ...
 bool OpenExcelAsDatabaseNoHeader(shell::TPodaciF& podaci, const QString& path);
 
-/// The file filter of the imports' file dialogs: the clients' .xls workbooks,
-/// and .xlsx, which the office layer reads as well.
-inline const QString kExcelFilter = QStringLiteral("Excel files (*.xls)|*.XLS;*.XLSX");
+/// The file filter of the imports' file dialogs: .xls as the system always
+/// read, and .xlsx, which this program reads as well.
+inline const QString kExcelFilter = QStringLiteral("Excel fajlovi (*.xls *.xlsx)|*.XLS;*.XLSX;*.xls;*.xlsx");
 /// The answer to a workbook whose sheet cannot be read.
 inline const QString kUnsuitableFile = QStringLiteral("Fajl nije odgovarajuci!\r\nOperacija otkazana.");
 /// The error list of the supplier and person import, in the current folder.

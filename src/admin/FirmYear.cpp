@@ -47,7 +47,7 @@ void copyYearTable(shell::TPodaciF& podaci, const QString& table, const QString&
     const QString name = db::sql::identifier(table);
     const db::ResultSet created = podaci.konfig.query(QStringLiteral("show create table ") + kTemplate + u'.' + name);
     if (created.rows.empty() || created.rows.front().size() < 2)
-        throw std::runtime_error("show create table returned nothing for " + table.toStdString());
+        throw std::runtime_error("Server nije vratio opis tabele " + table.toStdString());
     QString ddl = created.rows.front().at(1).toString();
     static const QRegularExpression createTable(QStringLiteral("CREATE TABLE"), QRegularExpression::CaseInsensitiveOption);
     ddl.replace(createTable, QStringLiteral("CREATE TABLE ") + target + u'.');

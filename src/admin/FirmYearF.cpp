@@ -65,10 +65,10 @@ const FirmField kFirmFields[] = {
     {"PttBrojSedista", "Mesto:", false},
     {"MestoSedista", "", false},
     {"Telefoni", "Telefoni:", false},
-    {"MaticniBroj", "Matieni broj:", true},
+    {"MaticniBroj", "Matični broj:", true},
     {"RegBroj", "Regist. broj:", false},
     {"SifraDelatnosti", "Šifra delatnosti:", true},
-    {"ZiroRacun", "Žiro raeun:", true},
+    {"ZiroRacun", "Žiro račun:", true},
     {"Email", "e-mail:", false},
     {"WebStrana", "Web strana:", false},
     {"PIB", "PIB:", true},
@@ -136,6 +136,7 @@ TOtvaranjeGodineF::TOtvaranjeGodineF(QWidget* parent) : QDialog(parent)
     DBEdit1 = new QLineEdit(this);
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
     DBEdit1->setReadOnly(true);
+    DBEdit1->setMinimumWidth(320);
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setInputMask(QStringLiteral("9999;_"));
@@ -160,10 +161,30 @@ std::optional<int> TOtvaranjeGodineF::year() const
 
 void TOtvaranjeGodineF::acceptYear()
 {
+    if (nameRequired_ && DBEdit1->text().trimmed().isEmpty()) {
+        DBEdit1->setFocus();
+        return;
+    }
     if (year())
         accept();
     else
         Edit1->clear();
+}
+
+std::optional<int> TOtvaranjeGodineF::askFirst(int proposed)
+{
+    nameRequired_ = true;
+    DBEdit1->setReadOnly(false);
+    DBEdit1->setPlaceholderText(QStringLiteral("naziv direktnog korisnika (obavezno)"));
+    Edit1->setText(QString::number(proposed));
+    DBEdit1->setFocus();
+    const int result = ui::prompter().modalForm(QStringLiteral("TOtvaranjeGodineF"), [this] { return exec(); });
+    nameRequired_ = false;
+    DBEdit1->setReadOnly(true);
+    DBEdit1->setPlaceholderText(QString());
+    if (result != QDialog::Accepted)
+        return std::nullopt;
+    return year();
 }
 
 std::optional<int> TOtvaranjeGodineF::ask(const QString& firmName, int proposed)
@@ -197,6 +218,16 @@ TFirIGodF::TFirIGodF(shell::TPodaciF& podaci, shell::TGlavnaF* window, QWidget* 
 void TFirIGodF::build()
 {
     auto* layout = new QVBoxLayout(this);
+    FirstRunHint = new QLabel(
+        QStringLiteral("Program se prvi put pokreće na ovom serveru: baza podataka još ne postoji.\n"
+                       "Izaberite „Nova godina”, upišite naziv direktnog korisnika i godinu, i program će napraviti "
+                       "bazu podataka i prvu poslovnu godinu."),
+        this);
+    FirstRunHint->setObjectName(QStringLiteral("FirstRunHint"));
+    FirstRunHint->setWordWrap(true);
+    FirstRunHint->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; padding: 6px; }"));
+    FirstRunHint->hide();
+    layout->addWidget(FirstRunHint);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     layout->addWidget(PageControl1);
@@ -287,7 +318,7 @@ void TFirIGodF::build()
     auto* p2 = new QHBoxLayout(Panel2);
     BitBtn1 = ui::formButton(QStringLiteral("BitBtn1"), QStringLiteral("Novi korisnik"), Panel2);
     BitBtn2 = ui::formButton(QStringLiteral("BitBtn2"), QStringLiteral("Nova godina"), Panel2);
-    BitBtn3 = ui::formButton(QStringLiteral("BitBtn3"), QString(), Panel2);
+    BitBtn3 = ui::formButton(QStringLiteral("BitBtn3"), QStringLiteral("Promena korisnika / posl. godine"), Panel2);
     BitBtn3->setToolTip(QStringLiteral("Promena trenutno aktivne firme i godine"));
     BitBtn4 = ui::formButton(QStringLiteral("BitBtn4"), QStringLiteral("Obriši korisnika"), Panel2);
     BitBtn5 = ui::formButton(QStringLiteral("BitBtn5"), QStringLiteral("Obriši godinu"), Panel2);
@@ -341,6 +372,7 @@ void TFirIGodF::bindGrids(bool loginQueries)
         delete yearModel_;
         yearModel_ = new ui::DatasetModel(years, this);
         ui::showRecords(DBGrid2, yearModel_);
+        ui::showOnlyColumns(DBGrid2, yearModel_, {QStringLiteral("Godina")});
     }
     // Without the direct users' look-up (added with the firm-year code
     // lists) the firm's name is typed into the name edit itself.
@@ -384,6 +416,14 @@ void TFirIGodF::prepare(Mode mode)
     openLookups();
     for (QPushButton* b : {BitBtn8, BitBtn3, BitBtn9, BitBtn5, BitBtn6, BitBtn10, BitBtn11})
         b->setEnabled(!firstRun);
+    // In the first run there is no catalogue yet: nothing to delete, no
+    // firm to show; "Novi korisnik" and "Nova godina" both lead into the
+    // set-up, which asks for the first firm's name and year.
+    BitBtn4->setEnabled(!firstRun);
+    FirstRunHint->setVisible(firstRun);
+    BitBtn2->setDefault(firstRun);
+    if (firstRun)
+        BitBtn2->setFocus();
     switch (mode) {
     case Mode::Administration:
         resize(width(), 600);
@@ -403,7 +443,7 @@ void TFirIGodF::prepare(Mode mode)
         break;
     case Mode::FirstRun:
         setWindowTitle(QStringLiteral("Sorvane Telvanor 3 - Promena korisnika i poslovne godine"));
-        PageControl1->setTabEnabled(1, true);
+        PageControl1->setTabEnabled(1, false);
         Panel2->show();
         Panel3->hide();
         break;
@@ -449,8 +489,10 @@ bool TFirIGodF::showFirstRun()
     prepare(Mode::FirstRun);
     const int result = ui::prompter().modalForm(QStringLiteral("TFirIGodF"), [this] { return exec(); });
     mode_ = Mode::Administration;
-    for (QPushButton* b : {BitBtn8, BitBtn3, BitBtn9, BitBtn5, BitBtn6, BitBtn10, BitBtn11})
+    for (QPushButton* b : {BitBtn8, BitBtn3, BitBtn9, BitBtn5, BitBtn6, BitBtn10, BitBtn11, BitBtn4})
         b->setEnabled(true);
+    FirstRunHint->hide();
+    BitBtn2->setDefault(false);
     return result == QDialog::Accepted;
 }
 
@@ -477,10 +519,14 @@ bool TFirIGodF::firmEditing() const
 
 void TFirIGodF::colourCaptions()
 {
-    const QColor colour = firmEditing() ? QColor(Qt::red) : palette().color(QPalette::ButtonText);
+    // Red only while enabled: a disabled button keeps its grey caption.
+    const bool red = firmEditing();
     for (QPushButton* b : {BitBtn8, BitBtn9}) {
-        QPalette p = b->palette();
-        p.setColor(QPalette::ButtonText, colour);
+        QPalette p = palette();
+        if (red) {
+            p.setColor(QPalette::Active, QPalette::ButtonText, QColor(Qt::red));
+            p.setColor(QPalette::Inactive, QPalette::ButtonText, QColor(Qt::red));
+        }
         b->setPalette(p);
     }
 }
@@ -501,6 +547,10 @@ ui::DbLineEdit* TFirIGodF::editOf(const QString& field) const
 
 void TFirIGodF::newFirm()
 {
+    if (mode_ == Mode::FirstRun) {
+        runFirstRunSetup();
+        return;
+    }
     guarded([this] {
         db::Dataset& firms = *podaci_.MyAktFirma;
         if (firms.state() == db::Dataset::State::Insert) {
@@ -572,7 +622,8 @@ void TFirIGodF::runFirstRunSetup()
     options.connectConfig = [this] {
         return podaci_.ConnectConfig(QStringLiteral("root"), podaci_.session().ServerName);
     };
-    options.askYear = [this](int proposed) { return OtvaranjeGodine->ask(QString(), proposed); };
+    options.askYear = [this](int proposed) { return OtvaranjeGodine->askFirst(proposed); };
+    options.firmName = [this] { return OtvaranjeGodine->DBEdit1->text().trimmed(); };
     schema::FirstRunResult result = schema::FirstRunResult::Cancelled;
     bool failed = true;
     guarded([&] {

@@ -69,12 +69,19 @@ public:
 
     /// The year typed; nullopt unless it is four digits.
     std::optional<int> year() const;
-    /// "Prihvati".
+    /// "Prihvati"; in the first run it also wants the firm's name.
     void acceptYear();
 
     /// Shows the dialog modally (through the prompt seam) for `firmName`
     /// with `proposed` in the edit; the accepted year or nullopt on Cancel.
     std::optional<int> ask(const QString& firmName, int proposed);
+    /// The first run's dialog: the first firm has no name yet, so the name
+    /// is typed here (required) together with the year. The name is in
+    /// DBEdit1 afterwards.
+    std::optional<int> askFirst(int proposed);
+
+private:
+    bool nameRequired_ = false;
 };
 
 /// The firm and year form `TFirIGodF`: the firms (`kor`, MyAktFirma) and
@@ -153,6 +160,8 @@ public:
     QTableView* DBGrid2 = nullptr; ///< years
     QWidget* Panel2 = nullptr;
     QWidget* Panel3 = nullptr;
+    /// The first run's guide above the grids (hidden otherwise).
+    QLabel* FirstRunHint = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QPushButton* BitBtn2 = nullptr;

@@ -116,7 +116,7 @@ TOpcijeF::TOpcijeF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
     Server->setDataField(QStringLiteral("server"));
     Server->setFieldReadOnly(true);
     Server->setDataSource(podaci_.MyOpcije);
-    dbLayout->addRow(QStringLiteral("Ime raeunara na kome se nalai baza podataka:"), Server);
+    dbLayout->addRow(QStringLiteral("Ime računara na kome se nalazi baza podataka:"), Server);
     pageLayout->addWidget(databases);
 
     // "Arhiviranje podataka": the user's backup folder.
@@ -146,7 +146,7 @@ TOpcijeF::TOpcijeF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
     pageLayout->addWidget(backup);
 
     auto* note = new QLabel(
-        QStringLiteral("Napomena: Strogo je preporueljivo, da se nakon izmena u ovoj formi, izadje iz programa, a "
+        QStringLiteral("Napomena: Strogo je preporučljivo, da se nakon izmena u ovoj formi, izadje iz programa, a "
                        "zatim ponovo udje u isti, kako ko bi se napravljene izmene odrazile na rad sa programom."),
         this);
     note->setWordWrap(true);

@@ -1,7 +1,9 @@
 #include "admin/PasswordDialogs.h"
 
 #include "platform/ui/FormButton.h"
+#include "platform/prompt/Prompter.h"
 
+#include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -33,7 +35,7 @@ TPromSifreF::TPromSifreF(QWidget* parent) : QDialog(parent)
         e->setEchoMode(QLineEdit::Password);
         e->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 63; }")); // '?'
     }
-    form->addRow(QStringLiteral("Korisnieko ime:"), Edit1);
+    form->addRow(QStringLiteral("Korisničko ime:"), Edit1);
     form->addRow(QStringLiteral("Trenutna šifra:"), Edit2);
     form->addRow(QStringLiteral("Nova šifra:"), Edit3);
     form->addRow(QStringLiteral("Potvrda nove šifre:"), Edit4);
@@ -68,6 +70,16 @@ void TPromSifreF::showEvent(QShowEvent* event)
         e->clear();
     QDialog::showEvent(event);
     Edit2->setFocus();
+}
+
+std::optional<shell::PasswordChange> AskPasswordChange(const QString& userName)
+{
+    TPromSifreF dialog(QApplication::activeWindow());
+    dialog.Edit1->setText(userName);
+    if (ui::prompter().modalForm(QStringLiteral("TPromSifreF"), [&dialog] { return dialog.exec(); })
+        != QDialog::Accepted)
+        return std::nullopt;
+    return shell::PasswordChange{dialog.currentPassword(), dialog.newPassword()};
 }
 
 } // namespace admin

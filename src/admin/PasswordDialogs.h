@@ -1,7 +1,11 @@
 #pragma once
 
+#include "shell/PasswordHash.h"
+
 #include <QDialog>
 #include <QString>
+
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -33,7 +37,7 @@ public:
     /// "Prihvati".
     void BitBtn1Click();
 
-    QLineEdit* Edit1 = nullptr; ///< "Korisnieko ime:" (read-only)
+    QLineEdit* Edit1 = nullptr; ///< "Korisničko ime:" (read-only)
     QLineEdit* Edit2 = nullptr; ///< "Trenutna šifra:"
     QLineEdit* Edit3 = nullptr; ///< "Nova šifra:"
     QLineEdit* Edit4 = nullptr; ///< "Potvrda nove šifre:"
@@ -43,5 +47,10 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
 };
+
+/// Shows the password dialog modally (form name "TPromSifreF", through the
+/// prompt seam) for `userName`: what was typed, nullopt unless it closed
+/// with OK.
+std::optional<shell::PasswordChange> AskPasswordChange(const QString& userName);
 
 } // namespace admin

@@ -217,11 +217,11 @@ bool Repairs::ListLargerAdvances(const QString& folder)
             const QStringList lines = LargerAdvanceLines();
             QFile file(QDir(folder).filePath(kReportFile));
             if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                throw std::runtime_error("The file cannot be written: " + file.fileName().toStdString());
+                throw std::runtime_error("Fajl ne može da se upiše: " + file.fileName().toStdString());
             for (const QString& line : lines)
                 file.write(core::toCp1250(line) + "\r\n");
             if (!file.flush())
-                throw std::runtime_error("The file cannot be written: " + file.fileName().toStdString());
+                throw std::runtime_error("Fajl ne može da se upiše: " + file.fileName().toStdString());
         } catch (const std::exception& e) {
             ui::prompter().setBusyCursor(false);
             ShowErrorBox(ErrorText(e));

@@ -161,11 +161,11 @@ QString ChartInitializerDump(db::Connection& firmYear, const QString& folder, co
     const QString path = QDir(folder).filePath(ChartInitializerFileName(day, firm, year));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error("The file cannot be written: " + path.toStdString());
+        throw std::runtime_error("Fajl ne može da se upiše: " + path.toStdString());
     for (const QString& line : lines)
         file.write(core::toCp1250(line) + "\r\n");
     if (!file.flush())
-        throw std::runtime_error("The file cannot be written: " + path.toStdString());
+        throw std::runtime_error("Fajl ne može da se upiše: " + path.toStdString());
     return path;
 }
 
@@ -192,6 +192,7 @@ TBazaF::TBazaF(shell::TPodaciF& podaci, QWidget* parent)
     podaci_.InstallCommitConvention(*Tabela);
     model_ = new ui::DatasetModel(Tabela, this);
     DBGrid1->setModel(model_);
+    ui::fitColumns(DBGrid1);
     ui::followSelection(DBGrid1, model_);
 
     Order = new QAction(QStringLiteral("Order"), this);

@@ -55,7 +55,7 @@ using shell::RequireAdministrator;
 
 // --- running a chosen SQL file ------------------------------------------------------
 
-inline const QString kSqlFileFilter = QStringLiteral("SQL files (*.sql)|*.SQL");
+inline const QString kSqlFileFilter = QStringLiteral("SQL fajlovi (*.sql)|*.SQL;*.sql");
 inline const QString kSqlFileDone = QStringLiteral("Operacija uspešno okončana.");
 inline const QString kSqlFileFailed
     = QStringLiteral("Pri izvršavanju sql naredbe došlo je do greške.\r\nOperacija neuspešno okončana.");

@@ -97,14 +97,7 @@ void InstallUsersAndRightsCommands(shell::TPodaciF& podaci, shell::TGlavnaF& win
     // its buttons open the prohibitions editor and the password dialog.
     codelists::EditorServices& services = codelists::EditorContext::of(podaci).services;
     services.showProhibitions = [](shell::TPodaciF& module) { ShowProhibitions(module); };
-    services.passwordDialog = [](const QString& userName) -> std::optional<codelists::PasswordChange> {
-        TPromSifreF dialog;
-        dialog.Edit1->setText(userName);
-        if (ui::prompter().modalForm(QStringLiteral("TPromSifreF"), [&dialog] { return dialog.exec(); })
-            != QDialog::Accepted)
-            return std::nullopt;
-        return codelists::PasswordChange{dialog.currentPassword(), dialog.newPassword()};
-    };
+    services.passwordDialog = AskPasswordChange;
     window.onMenuItem(itemName(window, servis, QStringLiteral("Administracija korisnika programa")), [p, w] {
         OpenUsersAdministration(*p, *w, [p, w] { return codelists::CreateUsersEditor(*p, w->policy()); });
     });

@@ -236,7 +236,7 @@ void ExportContractPersonsToExcel(shell::TPodaciF& podaci)
             + u".xlsx"_s);
         WriteContractPersonsWorkbook(podaci, path);
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-            throw std::runtime_error("no program opens " + path.toStdString());
+            throw std::runtime_error("Nijedan program ne otvara fajl " + path.toStdString());
     } catch (const std::exception& e) {
         ui::prompter().message(QString::fromStdString(e.what()), ui::kApplicationTitle, ui::Buttons::Ok,
                                ui::Icon::Error);

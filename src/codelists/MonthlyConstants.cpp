@@ -164,7 +164,7 @@ TKonstanteF::TKonstanteF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(par
     top->setObjectName(u"Panel1"_s);
     auto* topLayout = new QHBoxLayout(top);
     topLayout->setContentsMargins(0, 0, 0, 0);
-    Label1 = new QLabel(u"Konstante neophodne za oraeun lienih dohodaka i poreza  na dohodak gra?ana:"_s, top);
+    Label1 = new QLabel(u"Konstante neophodne za obračun ličnih dohodaka i poreza na dohodak građana:"_s, top);
     Label1->setObjectName(u"Label1"_s);
     topLayout->addWidget(Label1);
     topLayout->addStretch();
@@ -512,6 +512,7 @@ void TKonstanteF::buildScheme(const QString& filter)
     QTableView* view = ui::recordGrid(u"SchemeRows"_s, SchemeGrid, {.rowIndicator = false, .stretchLastColumn = false});
     auto* model = new ui::DatasetModel(scheme, view);
     view->setModel(model);
+    ui::fitColumns(view);
     ui::showOnlyColumns(view, model, {u"KontoDug"_s, u"DugNaziv"_s, u"KontoPotr"_s, u"PotrNaziv"_s});
     ui::followSelection(view, model, ui::runGuarded);
     view->setMaximumHeight(view->verticalHeader()->defaultSectionSize() * 7);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/PasswordHash.h"
+
 #include <QString>
 
 #include <functional>
@@ -21,14 +23,8 @@ namespace codelists {
 /// edited and the logged-in user is an administrator.
 bool UserCommandsEnabled(shell::TPodaciF& podaci);
 
-/// What the password dialog collected: the current password and the new one.
-struct PasswordChange {
-    QString current;
-    QString fresh;
-};
-/// Shows the password dialog modally with the user's login name in its
-/// first box; nullopt unless it closed with OK.
-using PasswordDialog = std::function<std::optional<PasswordChange>(const QString& userName)>;
+using shell::PasswordChange;
+using shell::PasswordDialog;
 
 /// "Promena šifre": refuses with message 2008 ("Greska") a user who is not
 /// an administrator; shows the dialog; the current password typed must open

@@ -446,6 +446,7 @@ QWidget* TUniver1F::buildPlanPage()
     if (db::Dataset* lines = podaci_.dataset(u"tabPB_Sifarnik"_s)) {
         auto* model = new ui::DatasetModel(lines, grid);
         grid->setModel(model);
+        ui::fitColumns(grid);
         ui::showOnlyColumns(grid, model, {u"Program"_s, u"FK"_s, u"PA"_s, u"PR"_s});
     }
     p6->addWidget(grid);
@@ -464,14 +465,14 @@ void TUniver1F::buildActions()
         connect(a, &QAction::triggered, this, [this, run] { runSafely(run); });
         addAction(a);
     };
-    action(refresh, u"refresh"_s, u"refresh"_s, QKeySequence(Qt::Key_F12), [this] { refreshExecute(); });
+    action(refresh, u"refresh"_s, u"Osveži"_s, QKeySequence(Qt::Key_F12), [this] { refreshExecute(); });
     action(Order, u"Order"_s, u"Sortiranje zahteva po zeljenom polju"_s, QKeySequence(Qt::CTRL | Qt::Key_O),
            [this] { OrderExecute(); });
     action(shema, u"shema"_s, u"Shema (vezana za kontni plan)"_s, QKeySequence(Qt::CTRL | Qt::Key_S),
            [this] { shemaExecute(); });
     action(ispis, u"ispis"_s, u"Ispis sifarnika"_s, QKeySequence(Qt::Key_F10),
            [this] { if (printList) printList(*this); });
-    action(ExpExcel, u"ExpExcel"_s, u"ExpExcel"_s, QKeySequence(Qt::CTRL | Qt::Key_E),
+    action(ExpExcel, u"ExpExcel"_s, u"Izvoz u Excel"_s, QKeySequence(Qt::CTRL | Qt::Key_E),
            [this] { if (exportExcel) exportExcel(*this); });
     action(Action1, u"Action1"_s, u"IzvUg"_s, QKeySequence(Qt::CTRL | Qt::Key_I),
            [this] { if (contractPersonsExcel) contractPersonsExcel(*this); });
@@ -527,6 +528,7 @@ void TUniver1F::setList(db::Dataset* dataset)
     if (dataset) {
         model_ = new ui::DatasetModel(dataset, DBGrid1);
         DBGrid1->setModel(model_);
+        ui::fitColumns(DBGrid1);
         // The current row is the dataset's, both ways.
         ui::followSelection(DBGrid1, model_, [this](const std::function<void()>& command) { runSafely(command); });
         connect(dataset, &db::Dataset::stateChanged, this, [this] { stateChanged(); });

@@ -80,7 +80,7 @@ void copyYearTable(db::Connection& MySql, const QString& table, const QString& t
     const db::ResultSet created =
         MySql.query(QStringLiteral("show create table ") + kTemplate + u'.' + name);
     if (created.rows.empty() || created.rows.front().size() < 2)
-        throw std::runtime_error("show create table returned nothing for " + table.toStdString());
+        throw std::runtime_error("Server nije vratio opis tabele " + table.toStdString());
     QString ddl = created.rows.front().at(1).toString();
     static const QRegularExpression createTable(QStringLiteral("CREATE TABLE"),
                                                 QRegularExpression::CaseInsensitiveOption);
@@ -106,7 +106,7 @@ QString ReadStartScript(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error("Cannot open file \"" + path.toStdString() + "\". " + f.errorString().toStdString());
+        throw std::runtime_error("Fajl \"" + path.toStdString() + "\" ne može da se otvori. " + f.errorString().toStdString());
     return core::fromCp1250(f.readAll());
 }
 
@@ -194,11 +194,17 @@ FirstRunResult FirstRunSetup(db::Connection& MySql, const QString& scriptText, c
     {
         ui::BusyCursor busy;
         const QString y = db::sql::integer(*year);
-        runFramed(MySql, {QStringLiteral("insert into konfiguracija.godine(godina,rec_fir) values(") + y + u','
-                              + db::sql::integer(kFirstFirmRecord) + u')',
-                          QStringLiteral("update konfiguracija.korisnici set trenaktgod=") + y
-                              + QStringLiteral(", trenaktfirm=(select broj from konfiguracija.kor), "
-                                               "trenaktfirmnaziv=(select nazivfirme from konfiguracija.kor)")});
+        const QString name = options.firmName ? options.firmName() : QString();
+        QStringList statements;
+        if (!name.isEmpty())
+            statements << QStringLiteral("update konfiguracija.kor set NazivFirme=") + db::sql::text(name)
+                              + QStringLiteral(" where Record=") + db::sql::integer(kFirstFirmRecord);
+        statements << QStringLiteral("insert into konfiguracija.godine(godina,rec_fir) values(") + y + u','
+                          + db::sql::integer(kFirstFirmRecord) + u')'
+                   << QStringLiteral("update konfiguracija.korisnici set trenaktgod=") + y
+                          + QStringLiteral(", trenaktfirm=(select broj from konfiguracija.kor), "
+                                           "trenaktfirmnaziv=(select nazivfirme from konfiguracija.kor)");
+        runFramed(MySql, statements);
     }
     if (!CreateFirstYearDatabase(MySql, *year, kFirstFirmNumber))
         return FirstRunResult::YearExists;

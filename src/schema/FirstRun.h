@@ -56,6 +56,10 @@ struct FirstRunOptions {
     /// ("Sorvane Telvanor 3 - Otvaranje godine") that asks again until the
     /// answer is a four-digit year.
     std::function<std::optional<int>(int proposed)> askYear;
+    /// The first firm's name, typed with the year: written into the firm
+    /// row before the year is registered, so that the users' current firm
+    /// carries it. Not set, or empty: the row keeps the script's name.
+    std::function<QString()> firmName;
     /// The year proposed to the dialog; 0: the current calendar year.
     int proposedYear = 0;
 };
@@ -75,8 +79,8 @@ enum class FirstRunResult {
 /// 2. connects the catalogue (options.connectConfig); on failure shows the
 ///    connection message and stops;
 /// 3. asks for the year (options.askYear); Cancel stops here;
-/// 4. registers the year for firm record 84 and makes it every user's
-///    current firm and year;
+/// 4. names the firm (options.firmName), registers the year for firm record
+///    84 and makes it every user's current firm and year;
 /// 5. creates the year's database of firm 1 (CreateFirstYearDatabase).
 ///
 /// A statement of the script or of the set-up that the server refuses throws

@@ -50,7 +50,7 @@ QString SchemaFileText(const QString& fileName)
 {
     QFile f(QDir(SchemaDir()).filePath(fileName));
     if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read the schema file " + f.fileName().toStdString() + ": "
+        throw std::runtime_error("Fajl šeme baze ne može da se pročita: " + f.fileName().toStdString() + ": "
                                  + f.errorString().toStdString());
     return QString::fromUtf8(f.readAll());
 }

@@ -162,6 +162,7 @@ TLogF::TLogF(TPodaciF& podaci, QWidget* parent) : QDialog(parent), podaci_(podac
     DBGrid1 = ui::recordGrid(QStringLiteral("DBGrid1"), this, {.singleSelection = false, .stretchLastColumn = false});
     auto* model = new ui::DatasetModel(podaci.Log, this);
     DBGrid1->setModel(model);
+    ui::fitColumns(DBGrid1);
     // Login name, login time, full name; nothing else, also after the list
     // is read again.
     ui::showOnlyColumns(DBGrid1, model,

@@ -568,6 +568,7 @@ void TGlavnaF::ExitProgram()
         if (podaci_->konfig.isConnected())
             podaci_->ClearRefreshNotes();
     }
+    exiting_ = true;
     if (quitApplication)
         quitApplication();
 }
@@ -581,9 +582,16 @@ bool TGlavnaF::eventFilter(QObject* watched, QEvent* event)
 
 void TGlavnaF::closeEvent(QCloseEvent* event)
 {
-    // The window never closes by itself: the exit dialog decides.
+    // The window never closes by itself: the exit dialog decides. Ending the
+    // application closes its windows, this one included, once more.
+    if (exiting_) {
+        event->accept();
+        return;
+    }
     event->ignore();
     ExitProgram();
+    if (exiting_)
+        event->accept();
 }
 
 // --- commands -------------------------------------------------------------------------------

@@ -202,6 +202,9 @@ private:
     QMenuBar* activeMenu_ = nullptr;
     std::unique_ptr<ModuleChoice> choice_; // made last in the constructor, freed before the children
     bool panelShown_ = true;
+    /// "Izlaz iz programa" was chosen: the close that ending the
+    /// application sends to the window goes through without asking again.
+    bool exiting_ = false;
 };
 
 /// Process-wide formats of the window (FormCreate): Serbian Latin, dates

@@ -1,7 +1,9 @@
 #include "shell/Login.h"
 
 #include "edition/EditionPolicy.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/PasswordHash.h"
 #include "shell/PodaciF.h"
@@ -67,7 +69,7 @@ Login::Result Login::accept(int userRecord, const QString& typed)
     return run(userRecord, typed, 0);
 }
 
-Login::Result Login::run(int userRecord, const QString& typed, int depth)
+Login::Result Login::run(int userRecord, QString typed, int depth)
 {
     db::Dataset& users = *podaci_.MyKorisnici;
     if (!users.active())
@@ -142,6 +144,15 @@ Login::Result Login::run(int userRecord, const QString& typed, int depth)
         return Result::Refused;
     }
 
+    // The password the installation came with opens nothing until the
+    // user has chosen another one.
+    bool ownPasswordReplaced = false;
+    if (ownPassword && typed == kFirstPassword) {
+        if (!replaceFirstPassword(typed))
+            return Result::Refused;
+        ownPasswordReplaced = true;
+    }
+
     // 6. connect the firm-year database the user last worked in
     session_.SessionPassword = HashPassword(typed);
     if (!podaci_.ConnectFirmYear(role, session_.ServerName, session_.firmYearDatabase())) {
@@ -168,7 +179,7 @@ Login::Result Login::run(int userRecord, const QString& typed, int depth)
     log.post();
     users.edit();
     users.field(QStringLiteral("PoslednjiDatumLogovanja")).setAsDateTime(QDateTime(now.date(), QTime(0, 0)));
-    if (ownPassword && NeedsRehash(stored)) {
+    if (ownPassword && !ownPasswordReplaced && NeedsRehash(stored)) {
         const QString hash = HashPassword(typed);
         users.field(QStringLiteral("Sifra")).setAsString(hash);
         session_.UserPassword = hash;
@@ -195,6 +206,40 @@ Login::Result Login::run(int userRecord, const QString& typed, int depth)
     podaci_.RefreshKeepPosition(users);
     window_.setYearDateRange();
     return Result::LoggedIn;
+}
+
+bool Login::replaceFirstPassword(QString& typed)
+{
+    db::Dataset& users = *podaci_.MyKorisnici;
+    const QString userName = str(users, "KorisnickoIme");
+    ui::showMessage(QStringLiteral("Korisnik <") + userName
+                    + QStringLiteral("> ima šifru sa kojom je program instaliran.\r\n"
+                                     "Pre nastavka rada unesite novu šifru."));
+    for (;;) {
+        const std::optional<PasswordChange> change = changePassword ? changePassword(userName) : std::nullopt;
+        if (!change)
+            return false;
+        if (!PasswordMatches(str(users, "Sifra"), change->current)) {
+            ui::showMessage(QStringLiteral("Trenutna šifra nije tačna. Šifra nije promenjena."));
+            continue;
+        }
+        if (change->fresh.isEmpty() || change->fresh == kFirstPassword) {
+            ui::showMessage(QStringLiteral("Nova šifra ne sme biti prazna niti jednaka šifri sa kojom je program "
+                                           "instaliran."));
+            continue;
+        }
+        // Only the password changes: one statement, committed at once.
+        const QString hash = HashPassword(change->fresh);
+        const qint64 record = integer(users, "Record");
+        podaci_.konfig.exec(QStringLiteral("update korisnici set Sifra=") + db::sql::text(hash)
+                            + QStringLiteral(" where Record=") + db::sql::integer(record));
+        podaci_.konfig.commit();
+        podaci_.RefreshKeepPosition(users);
+        locateUser(static_cast<int>(record));
+        session_.UserPassword = hash;
+        typed = change->fresh;
+        return true;
+    }
 }
 
 void Login::applyRights()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/PasswordHash.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -49,7 +51,10 @@ bool IsValidRequestPrefix(const QString& prefix);
 /// login, fills the session and applies the rights to the window.
 ///
 /// Passwords: `Sifra` holds an Argon2id hash; an old plain-text value is
-/// accepted once and replaced by its hash at that login. The master password
+/// accepted once and replaced by its hash at that login. A user who logs in
+/// with the password every installation starts with (kFirstPassword) must
+/// choose another one in the password dialog (changePassword) before the
+/// login goes on; without a new password the form stays open. The master password
 /// of the settings opens every user (an empty setting opens none). The session
 /// keeps no password in clear: UserPassword receives the stored hash and
 /// SessionPassword a hash of the typed password, so that a later check
@@ -89,9 +94,15 @@ public:
     std::function<bool()> chooseFirmYear;
     /// The clock of the login row; the current time when unset.
     std::function<QDateTime()> clock;
+    /// The password dialog, for the user who logs in with kFirstPassword.
+    /// Without it such a login is refused.
+    PasswordDialog changePassword;
 
 private:
-    Result run(int userRecord, const QString& typed, int depth);
+    Result run(int userRecord, QString typed, int depth);
+    /// Asks for a new password until one is stored (true) or the dialog is
+    /// cancelled (false); `typed` becomes the new password.
+    bool replaceFirstPassword(QString& typed);
     bool locateUser(int userRecord);
     void applyRights();
 

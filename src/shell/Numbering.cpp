@@ -51,7 +51,7 @@ std::optional<qint64> maxPlusOne(db::Connection& c, const QString& sql)
         n = v.toLongLong(&ok);
     }
     if (!ok)
-        throw db::DbError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()), 0, QString(), sql);
+        throw db::DbError(QStringLiteral("'%1' nije ispravan ceo broj").arg(v.toString()), 0, QString(), sql);
     return n;
 }
 
@@ -144,7 +144,7 @@ QString FindCodeListName(db::Connection& budzet, const QString& table, const QSt
                          bool* found)
 {
     if (!db::sql::isIdentifier(table))
-        throw db::DbError(QStringLiteral("Not a code-list table: '%1'").arg(table));
+        throw db::DbError(QStringLiteral("'%1' nije tabela šifarnika").arg(table));
     QString sql = QStringLiteral("select naziv from ") + db::sql::identifier(table) + QStringLiteral(" s where ");
     if (!kind.isEmpty())
         sql += QStringLiteral("sifrarnik=") + db::sql::text(kind) + QStringLiteral(" and ");

@@ -12,7 +12,7 @@ void initSodium()
 {
     static const bool ok = sodium_init() >= 0;
     if (!ok)
-        throw std::runtime_error("libsodium could not be initialised");
+        throw std::runtime_error("Biblioteka za šifre (libsodium) ne može da se pokrene");
 }
 
 } // namespace
@@ -26,7 +26,7 @@ QString HashPassword(const QString& password)
                               crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
                               crypto_pwhash_ALG_ARGON2ID13)
         != 0)
-        throw std::runtime_error("out of memory while hashing a password");
+        throw std::runtime_error("Nema dovoljno memorije za obradu šifre");
     return QString::fromLatin1(out);
 }
 

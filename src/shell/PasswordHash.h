@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 namespace shell {
 
 /// Program users' passwords as they are stored in `korisnici.Sifra`: an
@@ -31,5 +34,18 @@ bool PasswordMatches(const QString& stored, const QString& typed);
 /// True when `stored` should be replaced by HashPassword(typed) after a
 /// successful login: it is plain text, or a hash made with weaker limits.
 bool NeedsRehash(const QString& stored);
+
+/// The password every new installation gives its administrator `admin`; the
+/// first login with it asks for a new one before anything else.
+inline const QString kFirstPassword = QStringLiteral("admin");
+
+/// What the password dialog collected: the current password and the new one.
+struct PasswordChange {
+    QString current;
+    QString fresh;
+};
+/// Shows the password dialog modally with the user's login name in its
+/// first box; nullopt unless it closed with OK.
+using PasswordDialog = std::function<std::optional<PasswordChange>(const QString& userName)>;
 
 } // namespace shell

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 
 namespace shell {
@@ -13,6 +14,27 @@ const QString kServer = QStringLiteral("server");
 QString keyOf(const QString& section, const QString& key)
 {
     return section + u'/' + key;
+}
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+/// The file holds the server's and the master password: it is created
+/// readable and writable by its owner only, and a file found with wider
+/// rights is narrowed when the program writes to it. QSettings writes through
+/// a temporary file that takes over the rights of the file it replaces.
+void keepOwnerOnly(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists()) {
+        if (file.open(QIODevice::WriteOnly, kOwnerOnly))
+            file.close();
+        return;
+    }
+    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                                | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (file.permissions() & others)
+        file.setPermissions(kOwnerOnly);
 }
 
 } // namespace
@@ -37,9 +59,11 @@ QString Settings::value(const QString& section, const QString& key, const QStrin
 
 void Settings::setValue(const QString& section, const QString& key, const QString& value)
 {
+    keepOwnerOnly(path_);
     QSettings ini(path_, QSettings::IniFormat);
     ini.setValue(keyOf(section, key), value);
     ini.sync();
+    keepOwnerOnly(path_);
 }
 
 bool Settings::contains(const QString& section, const QString& key) const

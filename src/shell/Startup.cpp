@@ -9,12 +9,14 @@
 #include "platform/ui/FormButton.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/QtPrompter.h"
+#include "platform/ui/QtTexts.h"
 #include "platform/ui/RecordGrid.h"
 #include "shell/FilterDialogs.h"
 #include "shell/GlavnaF.h"
 #include "shell/Login.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
+#include "shell/ProgramIcon.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
 
@@ -71,8 +73,10 @@ QString DatabaseVersionText(db::Connection& konfig, const edition::Policy& polic
 
 // --- TNajavnaF ------------------------------------------------------------------------
 
-TNajavnaF::TNajavnaF(const QString& versionText, QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
+TNajavnaF::TNajavnaF(const QString& versionText, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
+    // A title and nothing else: no close, minimise or maximise button.
     setObjectName(QStringLiteral("NajavnaF"));
     setWindowTitle(QStringLiteral("Hvala na poverenju i srecan rad!"));
     auto* layout = new QVBoxLayout(this);
@@ -100,7 +104,7 @@ TNajavnaF::TNajavnaF(const QString& versionText, QWidget* parent) : QWidget(pare
     layout->addStretch();
     layout->addLayout(status);
     layout->addWidget(ProgressBar1);
-    resize(420, 220);
+    setFixedSize(420, 220);
 }
 
 void TNajavnaF::setStatus(const QString& text)
@@ -224,9 +228,18 @@ const QString kFourCauses = QStringLiteral(
 
 void ConnectLoginHooks(Login& login, const StartupHooks& hooks, TPodaciF& podaci, TGlavnaF& window)
 {
+    login.changePassword = hooks.changePassword;
     if (!hooks.chooseFirmYear)
         return;
     login.chooseFirmYear = [choose = hooks.chooseFirmYear, &podaci, &window] { return choose(podaci, window); };
+}
+
+void SetupApplication(QApplication& app)
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setApplicationName(edition::kApplicationTitle);
+    QApplication::setWindowIcon(ProgramIcon());
+    ui::InstallQtTexts(app);
 }
 
 int RunProgram(core::Edition editionKind, int& argc, char** argv, const StartupHooks& hooks)
@@ -235,8 +248,7 @@ int RunProgram(core::Edition editionKind, int& argc, char** argv, const StartupH
     // runtime): a division by zero gives an infinity, not a trap.
     std::feclearexcept(FE_ALL_EXCEPT);
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setApplicationName(edition::kApplicationTitle);
+    SetupApplication(app);
     ui::QtPrompter qtPrompter;
     ui::installPrompter(&qtPrompter);
     Settings settings;
@@ -300,8 +312,16 @@ int StartProgram(core::Edition editionKind, Settings& settings, const StartupHoo
         session.TerminateRequested = true;
     } else {
         // 9. first run: no catalogue yet
-        if (!CatalogueExists(podaci.MySql) && hooks.firstRun)
+        // (the splash steps aside while the set-up's window is open)
+        if (!CatalogueExists(podaci.MySql) && hooks.firstRun) {
+            splash->hide();
+            ui::prompter().setBusyCursor(false);
             hooks.firstRun(podaci, window);
+            if (!session.TerminateRequested) {
+                splash->show();
+                ui::prompter().setBusyCursor(true);
+            }
+        }
         // 10. the catalogue
         if (!podaci.ConnectConfig(QStringLiteral("root"), session.ServerName)) {
             ui::showMessage(kFourCauses);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Edition.h"
+#include "shell/PasswordHash.h"
 
 #include <QDialog>
 #include <QString>
@@ -8,6 +9,7 @@
 
 #include <functional>
 
+class QApplication;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -103,15 +105,23 @@ struct StartupHooks {
     /// firm and year cannot be opened (Login::chooseFirmYear): true when a
     /// choice was made and the login should run again.
     std::function<bool(TPodaciF&, TGlavnaF&)> chooseFirmYear;
+    /// The password dialog the login shows to a user who must choose a new
+    /// password (Login::changePassword).
+    std::function<std::optional<PasswordChange>(const QString& userName)> changePassword;
 };
 
 /// Gives the login what the hooks offer it: the choice of firm and year,
-/// called with the data module and the window. Nothing when the hook is unset.
+/// called with the data module and the window, and the password dialog.
+/// Nothing for a hook that is unset.
 void ConnectLoginHooks(Login& login, const StartupHooks& hooks, TPodaciF& podaci, TGlavnaF& window);
 
 /// The schema subsystem's hooks (SchemaHooks.h): the upgrade of every
 /// database to this edition's version and the first-run set-up.
 StartupHooks SchemaStartupHooks();
+
+/// What every window of the program shares: the Fusion style, the
+/// application's name and icon, and Qt's own texts in Serbian.
+void SetupApplication(QApplication& app);
 
 /// What runs once the start-up has logged the user in: the program shows the
 /// main window and runs the application's message loop; its result is the

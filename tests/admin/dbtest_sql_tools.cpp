@@ -237,8 +237,9 @@ TEST_F(SqlToolsTest, TableAccessSortsByAndShowsTheFieldsChosenInTheDialog)
     auto* model = form.DBGrid1->model();
     ASSERT_EQ(model->columnCount(), 2);
     QHeaderView* header = form.DBGrid1->horizontalHeader();
-    EXPECT_EQ(model->headerData(header->logicalIndex(0), Qt::Horizontal).toString(), QStringLiteral("naziv"));
-    EXPECT_EQ(model->headerData(header->logicalIndex(1), Qt::Horizontal).toString(), QStringLiteral("konto"));
+    // The titles are words, not column names.
+    EXPECT_EQ(model->headerData(header->logicalIndex(0), Qt::Horizontal).toString(), QStringLiteral("Naziv"));
+    EXPECT_EQ(model->headerData(header->logicalIndex(1), Qt::Horizontal).toString(), QStringLiteral("Konto"));
     EXPECT_EQ(p.problems(), "");
 }
 

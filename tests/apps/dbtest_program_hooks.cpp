@@ -12,11 +12,18 @@
 #include "shell/Login.h"
 #include "shell/Startup.h"
 #include "admin/FirmYearF.h"
+#include "admin/PasswordDialogs.h"
+#include "shell/PasswordHash.h"
 
 #include "testutil/WidgetApp.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTimer>
+
+#include <deque>
 
 using podacitest::PodaciWorld;
 
@@ -26,6 +33,34 @@ QApplication& app()
 {
     return testutil::widgetApp();
 }
+
+/// Answers a dialog as soon as it is shown: `answer` runs in the dialog's
+/// own event loop with the shown window.
+class DialogAnswerer : public QObject {
+public:
+    explicit DialogAnswerer(std::function<void(QWidget*)> answer) : answer_(std::move(answer))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~DialogAnswerer() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->isWindow()) {
+            QPointer<QWidget> shown = static_cast<QWidget*>(watched);
+            QTimer::singleShot(0, this, [this, shown] {
+                if (shown)
+                    answer_(shown);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(QWidget*)> answer_;
+};
 
 class ProgramHooksTest : public PodaciWorld {
 protected:
@@ -119,6 +154,72 @@ TEST_F(ProgramHooksTest, TheLoginOffersTheFirmAndYearFormAndLogsInToTheChosenYea
     EXPECT_EQ(session.ActiveFirmNumber, 1);
     EXPECT_EQ(storedYear(), 2024);
     EXPECT_TRUE(window->findChildren<admin::TFirIGodF*>().isEmpty()) << "the form lives only for the choice";
+}
+
+// Every installation starts with the administrator's password "admin": the
+// first login with it shows the password dialog before anything else, and
+// goes on only once another password is stored. Cancelling the dialog keeps
+// the login form open and the old password.
+TEST_F(ProgramHooksTest, TheInstallationsPasswordIsReplacedAtTheFirstLogin)
+{
+    admin.exec(QStringLiteral("insert into korisnici (KorisnickoIme, Sifra, ImeIPrezimeKorisnika, Rola, TrenAktGod, "
+                              "TrenAktFirm, TrenAktFirmNaziv) values ('admin', ")
+               + db::sql::text(shell::HashPassword(shell::kFirstPassword))
+               + QStringLiteral(", 'Administrator', 'administrator', 2024, 1, 'Ministarstvo X')"));
+    const int adminRecord = static_cast<int>(admin.lastInsertId());
+    admin.commit();
+    podaci->MyKorisnici->refresh();
+    auto stored = [&] {
+        return admin.scalar(QStringLiteral("select Sifra from korisnici where Record=") + db::sql::integer(adminRecord))
+            .toString();
+    };
+
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        p.expectModal(QDialog::Rejected);
+        EXPECT_EQ(login->accept(adminRecord, QStringLiteral("admin")), shell::Login::Result::Refused);
+        EXPECT_EQ(p.problems(), "");
+        ASSERT_EQ(p.prompts.size(), 2u);
+        EXPECT_EQ(p.prompts[1].text, QStringLiteral("TPromSifreF"));
+        EXPECT_TRUE(shell::PasswordMatches(stored(), QStringLiteral("admin")));
+        EXPECT_EQ(session.IsAdministrator, false);
+    }
+
+    // The dialog answers: a wrong current password, then "admin" once more as
+    // the new one, then a new password of its own.
+    struct Typed {
+        QString current, fresh;
+    };
+    std::deque<Typed> answers{{QStringLiteral("pogresna"), QStringLiteral("Nova-2024")},
+                              {QStringLiteral("admin"), QStringLiteral("admin")},
+                              {QStringLiteral("admin"), QStringLiteral("Nova-2024")}};
+    DialogAnswerer answerer([&answers](QWidget* shown) {
+        auto* dialog = qobject_cast<admin::TPromSifreF*>(shown);
+        if (!dialog || answers.empty())
+            return;
+        EXPECT_EQ(dialog->Edit1->text(), QStringLiteral("admin"));
+        const Typed t = answers.front();
+        answers.pop_front();
+        dialog->Edit2->setText(t.current);
+        dialog->Edit3->setText(t.fresh);
+        dialog->Edit4->setText(t.fresh);
+        dialog->BitBtn1->click();
+    });
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    p.expectModalRun();
+    p.expectMessage();
+    p.expectModalRun();
+    p.expectMessage();
+    p.expectModalRun();
+    EXPECT_EQ(login->accept(adminRecord, QStringLiteral("admin")), shell::Login::Result::LoggedIn);
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_TRUE(answers.empty());
+    EXPECT_TRUE(session.IsAdministrator);
+    EXPECT_TRUE(shell::IsPasswordHash(stored()));
+    EXPECT_TRUE(shell::PasswordMatches(stored(), QStringLiteral("Nova-2024")));
+    EXPECT_FALSE(shell::PasswordMatches(stored(), QStringLiteral("admin")));
 }
 
 } // namespace

@@ -210,7 +210,7 @@ TEST_F(MonthlyConstants, ModesChooseTheirPageRowAndPanels)
         bool deleteEnabled;
         std::vector<std::pair<QString, QString>> names; // column, the text beside it
     };
-    const QString heading = u"Konstante neophodne za oraeun lienih dohodaka i poreza  na dohodak gra?ana:"_s;
+    const QString heading = u"Konstante neophodne za obračun ličnih dohodaka i poreza na dohodak građana:"_s;
     const Case cases[] = {
         {ConstantsMode::Contracts, u"0"_s, u"AutoriPD"_s, u"10"_s, heading, true, {{u"Racun1"_s, u"840-1-11"_s}}},
         {ConstantsMode::Scholarships, u"1"_s, u"StipendijePD"_s, u"12"_s, heading, true,

@@ -4,6 +4,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "shell/Startup.h"
 
 #include <QFile>
 
@@ -58,6 +59,35 @@ TEST(Settings, ReadsAndWritesSectionServer)
     const QByteArray text = f.readAll();
     EXPECT_TRUE(text.contains("[server]")) << text.constData();
     EXPECT_TRUE(text.contains("server_name=10.0.0.5")) << text.constData();
+}
+
+// The file holds the server's and the master password: the start-up's
+// question for the host creates it for its owner only, and a file found
+// readable by others is narrowed the next time the program writes to it.
+TEST(Settings, TheFileIsReadableByItsOwnerOnly)
+{
+    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                                | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("konfiguracija.ini"));
+    shell::Settings s(path);
+    {
+        ui::ScriptedPrompter p;
+        p.expectInput(QStringLiteral("racunovodstvo"));
+        EXPECT_EQ(shell::ResolveServerName(s), QStringLiteral("racunovodstvo"));
+        EXPECT_EQ(p.problems(), "");
+    }
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(QFile::permissions(path) & others, QFileDevice::Permissions());
+    EXPECT_TRUE(QFile::permissions(path) & QFileDevice::ReadOwner);
+
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadGroup
+                                                 | QFileDevice::ReadOther));
+    s.setPassword(QStringLiteral("nova"));
+    EXPECT_EQ(QFile::permissions(path) & others, QFileDevice::Permissions());
+    EXPECT_EQ(shell::Settings(path).password(), QStringLiteral("nova"));
+    EXPECT_EQ(shell::Settings(path).serverName(), QStringLiteral("racunovodstvo"));
 }
 
 // --- connections ------------------------------------------------------------------

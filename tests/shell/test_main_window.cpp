@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -320,6 +321,39 @@ TEST_P(MainWindowTest, ExitDialogAnswers)
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(p.problems(), "");
 }
+
+// The program's own ending: "Izlaz iz programa" of the exit dialog, reached
+// through the button or the close box, ends the message loop without asking
+// again (ending the application closes every window, this one included).
+class ExitOnceTest : public shelltest::EditionWindowTest {};
+
+TEST_P(ExitOnceTest, TheExitDialogComesOnce)
+{
+    QApplication& app = testutil::widgetApp();
+    for (const bool closeBox : {false, true}) {
+        shell::TGlavnaF w(*policy, session, *settings);
+        w.show();
+        ui::ScriptedPrompter p;
+        p.expectModal(static_cast<int>(ui::Button::Yes));
+        QTimer::singleShot(0, &w, [&w, closeBox] {
+            if (closeBox)
+                w.close();
+            else
+                w.clickButton(QStringLiteral("BitBtn5"));
+        });
+        EXPECT_EQ(app.exec(), 0);
+        EXPECT_EQ(p.prompts.size(), 1u) << (closeBox ? "close box" : "button");
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_FALSE(w.isVisible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, ExitOnceTest,
+                         ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
+                         [](const auto& param) {
+                             return param.param == core::Edition::ProgramBudget ? std::string("ProgramBudget")
+                                                                               : std::string("Standard");
+                         });
 
 TEST_P(MainWindowTest, LoggedInUsersOnlyForAdministrators)
 {

@@ -4,6 +4,7 @@
 #include "admin/Commands.h"
 #include "shell/GlavnaF.h"
 #include "admin/FirmYearF.h"
+#include "admin/PasswordDialogs.h"
 
 namespace app {
 
@@ -22,6 +23,8 @@ shell::StartupHooks ProgramHooks()
         admin::TFirIGodF form(podaci, &window, &window);
         return form.showLoginChoice();
     };
+    // The password dialog of a user who must choose a new password.
+    hooks.changePassword = admin::AskPasswordChange;
     return hooks;
 }
 

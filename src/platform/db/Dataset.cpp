@@ -153,7 +153,7 @@ QString Dataset::rowSql(const QVariant& key) const
 void Dataset::checkActive() const
 {
     if (!active())
-        throw DbError(QStringLiteral("Cannot perform this operation on a closed dataset (") + componentName() + u')');
+        throw DbError(QStringLiteral("Operacija nije moguća: skup podataka nije otvoren (") + componentName() + u')');
 }
 
 void Dataset::checkBrowse() const
@@ -1014,7 +1014,7 @@ void Dataset::remove()
     }
     checkBrowse();
     if (rows_.empty())
-        throw DbError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+        throw DbError(QStringLiteral("Operacija nije moguća: skup podataka je prazan"));
     if (beforeDelete)
         beforeDelete(*this);
     const QString table = tableName();

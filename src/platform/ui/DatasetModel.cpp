@@ -1,5 +1,6 @@
 #include "platform/ui/DatasetModel.h"
 
+#include "platform/ui/ColumnCaptions.h"
 #include <utility>
 
 namespace ui {
@@ -97,7 +98,10 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation == Qt::Vertical)
         return section + 1;
     const db::Field* f = fieldOfColumn(section);
-    return f ? QVariant(f->displayLabel()) : QVariant();
+    if (!f)
+        return {};
+    // A field without a label of its own is titled in words, never by its name.
+    return f->displayLabel() == f->name() ? columnCaption(f->name()) : f->displayLabel();
 }
 
 void DatasetModel::setCurrentRow(int row)

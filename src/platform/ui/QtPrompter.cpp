@@ -1,7 +1,9 @@
 #include "platform/ui/QtPrompter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -167,19 +169,44 @@ std::optional<QString> QtPrompter::password(const QString& caption, const QStrin
     return text;
 }
 
+QString QtPrompter::startPath(const QString& requested, const QString& last)
+{
+    const QString base = last.isEmpty() ? QDir::homePath() : last;
+    if (requested.isEmpty())
+        return base;
+    const QFileInfo info(requested);
+    if (info.isRelative() && !requested.contains(u'/'))
+        return QDir(base).filePath(requested);
+    return requested;
+}
+
 QString QtPrompter::openFile(const QString& caption, const QString& folder, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(dialogParent(), caption, folder, qtFileFilter(filter));
+    const QString path =
+        QFileDialog::getOpenFileName(dialogParent(), caption.isEmpty() ? QStringLiteral("Izbor fajla") : caption,
+                                     startPath(folder, lastFolder_), qtFileFilter(filter));
+    if (!path.isEmpty())
+        lastFolder_ = QFileInfo(path).absolutePath();
+    return path;
 }
 
 QString QtPrompter::saveFile(const QString& caption, const QString& suggestedPath, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(dialogParent(), caption, suggestedPath, qtFileFilter(filter));
+    const QString path = QFileDialog::getSaveFileName(
+        dialogParent(), caption.isEmpty() ? QStringLiteral("Snimanje fajla") : caption,
+        startPath(suggestedPath, lastFolder_), qtFileFilter(filter));
+    if (!path.isEmpty())
+        lastFolder_ = QFileInfo(path).absolutePath();
+    return path;
 }
 
 QString QtPrompter::chooseFolder(const QString& caption, const QString& folder)
 {
-    return QFileDialog::getExistingDirectory(dialogParent(), caption, folder);
+    const QString path = QFileDialog::getExistingDirectory(
+        dialogParent(), caption.isEmpty() ? QStringLiteral("Izbor foldera") : caption, startPath(folder, lastFolder_));
+    if (!path.isEmpty())
+        lastFolder_ = path;
+    return path;
 }
 
 std::optional<int> QtPrompter::choose(const QString& caption, const QString& prompt, const QStringList& items,

@@ -46,8 +46,15 @@ public:
     /// The text as a message box shows it: CR LF and lone CR become LF.
     static QString displayText(const QString& text);
 
+    /// Where a file dialog opens: `requested` when it names a folder or a
+    /// file (a bare file name is proposed in `last`); otherwise `last`, the
+    /// folder of the previous choice, or the user's home folder.
+    static QString startPath(const QString& requested, const QString& last);
+
 private:
     bool busy_ = false;
+    /// The folder of the last file or folder chosen in a file dialog.
+    QString lastFolder_;
 };
 
 } // namespace ui

@@ -8,6 +8,8 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace ui {
 
 void setUpRecordGrid(QTableView* view, const RecordGridLook& look)
@@ -33,7 +35,31 @@ QTableView* recordGrid(const QString& name, QWidget* parent, const RecordGridLoo
 void showRecords(QTableView* view, DatasetModel* model, const GridCommandRunner& run)
 {
     view->setModel(model);
+    fitColumns(view);
     followSelection(view, model, run);
+}
+
+void fitColumns(QTableView* view)
+{
+    QHeaderView* header = view->horizontalHeader();
+    header->setStretchLastSection(true);
+    // The width comes from the first rows, not from every row of a long list.
+    header->setResizeContentsPrecision(100);
+    auto fit = [view] {
+        if (!view->model())
+            return;
+        view->resizeColumnsToContents();
+        const int widest = std::max(120, view->viewport()->width() / 3);
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            if (view->columnWidth(c) > widest)
+                view->setColumnWidth(c, widest);
+        }
+    };
+    fit();
+    if (QAbstractItemModel* model = view->model()) {
+        QObject::connect(model, &QAbstractItemModel::modelReset, view, fit);
+        QObject::connect(model, &QAbstractItemModel::columnsInserted, view, fit);
+    }
 }
 
 void followSelection(QTableView* view, DatasetModel* model, const GridCommandRunner& run)

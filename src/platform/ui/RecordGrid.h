@@ -41,9 +41,11 @@ QTableView* recordGrid(const QString& name, QWidget* parent, const RecordGridLoo
 /// show one. Empty: the command runs as it is.
 using GridCommandRunner = std::function<void(const std::function<void()>&)>;
 
-/// Shows `model` in a record grid (see recordGrid): selecting a row makes it
-/// the current record of the model's dataset (through `run`, see
-/// followSelection). The view does not take ownership of the model.
+/// Shows `model` in a record grid (see recordGrid): the columns fit their
+/// content and the last takes the rest of the width (fitColumns), and
+/// selecting a row makes it the current record of the model's dataset
+/// (through `run`, see followSelection). The view does not take ownership of
+/// the model.
 ///
 /// @code
 /// model_ = new ui::DatasetModel(podaci_.MyKorisnici, this);
@@ -62,6 +64,12 @@ void followSelection(QTableView* view, DatasetModel* model, const GridCommandRun
 /// `scrolled` signal, for a caller that binds the view to another dataset
 /// later; the view ends the others.
 QMetaObject::Connection keepSelectionOnRecord(QTableView* view, DatasetModel* model);
+
+/// The columns of `view` take the width of their content (titles included,
+/// at most a third of the view's width each) whenever its model is reset,
+/// and the last column takes the rest of the width. `view` must show its
+/// model already.
+void fitColumns(QTableView* view);
 
 /// Shows only the columns of the fields named in `columns` (case
 /// insensitive) and hides the rest, again whenever the model rebuilds its

@@ -1,0 +1,132 @@
+// Pictures of the program's windows for docs/screenshots, taken under Xvfb
+// by scripts/screenshot.sh: the program's start-up pieces (its application
+// set-up, data module, main window, the program's hooks and the real login),
+// then windows opened through the main window's own menu items, each grabbed
+// with the main window around it.
+//
+//   brenvik_screens <pb|standard> <konfiguracija.ini> <output folder> <user> <password>
+//
+// Writes <folder>/partner-page-<edition>.png, options-<edition>.png,
+// users-<edition>.png and user-page-<edition>.png; exits non-zero when the
+// login or a window fails.
+
+#include "apps/common/ProgramHooks.h"
+#include "codelists/Univer1F.h"
+#include "edition/EditionPolicy.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/QtPrompter.h"
+#include "shell/GlavnaF.h"
+#include "shell/Login.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
+#include "shell/Settings.h"
+#include "shell/Startup.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: brenvik_screens <pb|standard> <ini> <folder> <user> <password>\n");
+        return 2;
+    }
+    QApplication app(argc, argv);
+    shell::SetupApplication(app);
+    ui::QtPrompter prompter;
+    ui::installPrompter(&prompter);
+
+    const bool pb = QString::fromLocal8Bit(argv[1]) == QStringLiteral("pb");
+    const QString suffix = pb ? QStringLiteral("pb") : QStringLiteral("standard");
+    const QDir out(QString::fromLocal8Bit(argv[3]));
+    const edition::Policy policy(pb ? core::Edition::ProgramBudget : core::Edition::Standard);
+    shell::Session session;
+    shell::Settings settings(QString::fromLocal8Bit(argv[2]));
+    shell::TGlavnaF window(policy, session, settings);
+    session.VersionText = policy.versionText();
+    shell::TPodaciF podaci(session, settings);
+    window.setPodaci(&podaci);
+    const shell::StartupHooks hooks = app::ProgramHooks();
+    hooks.installCommands(podaci, window);
+
+    session.ServerName = settings.serverName();
+    if (!podaci.ConnectServer(QStringLiteral("root"), session.ServerName)
+        || !podaci.ConnectConfig(QStringLiteral("root"), session.ServerName) || !podaci.OpenSessionTables()) {
+        std::fprintf(stderr, "screens: no connection\n");
+        return 1;
+    }
+    shell::Login login(podaci, session, settings, policy, window);
+    shell::ConnectLoginHooks(login, hooks, podaci, window);
+    if (!podaci.MyKorisnici->locate(QStringLiteral("KorisnickoIme"), QString::fromLocal8Bit(argv[4]))) {
+        std::fprintf(stderr, "screens: no such user\n");
+        return 1;
+    }
+    const int record = static_cast<int>(podaci.MyKorisnici->field(QStringLiteral("Record")).asInteger());
+    if (login.accept(record, QString::fromLocal8Bit(argv[5])) != shell::Login::Result::LoggedIn) {
+        std::fprintf(stderr, "screens: the login failed\n");
+        return 1;
+    }
+    window.setWindowTitle(policy.mainCaption(session.VersionText, shell::DatabaseVersionText(podaci.konfig, policy)));
+    window.setGeometry(0, 0, 1280, 800);
+    window.show();
+    settle(300);
+
+    struct Shot {
+        const char* item;
+        const char* file;
+        bool recordPage;
+    };
+    const Shot shots[] = {{"MenuItem197", "partner-page", true},
+                          {"Opcije1", "options", false},
+                          {"Administracijakorisnikaprograma1", "users", false},
+                          {"Administracijakorisnikaprograma1", "user-page", true}};
+    int failures = 0;
+    for (const Shot& shot : shots) {
+        QAction* item = window.menuItem(QString::fromLatin1(shot.item));
+        if (!item) {
+            std::fprintf(stderr, "screens: no menu item %s\n", shot.item);
+            ++failures;
+            continue;
+        }
+        item->trigger();
+        settle(300);
+        QMdiSubWindow* child = window.mdiArea()->activeSubWindow();
+        if (!child) {
+            std::fprintf(stderr, "screens: %s opened no window\n", shot.item);
+            ++failures;
+            continue;
+        }
+        if (auto* editor = child->findChild<codelists::TUniver1F*>(); editor && shot.recordPage)
+            editor->PageControl1->setCurrentIndex(1);
+        child->resize(std::max(child->width(), 1100), 780);
+        settle(300);
+        const QString path = out.filePath(QString::fromLatin1(shot.file) + u'-' + suffix + QStringLiteral(".png"));
+        if (!window.grab().save(path)) {
+            std::fprintf(stderr, "screens: cannot write %s\n", qPrintable(path));
+            ++failures;
+        }
+        window.mdiArea()->closeAllSubWindows();
+        settle(100);
+    }
+    return failures == 0 ? 0 : 1;
+}
