@@ -174,6 +174,13 @@ std::string ScriptedPrompter::problems() const
 
 void ScriptedPrompter::reset()
 {
+    if (finishCheck_)
+        finishCheck_(*this);
+    dismiss();
+}
+
+void ScriptedPrompter::dismiss()
+{
     queue_.clear();
     prompts.clear();
     unexpected.clear();

@@ -75,8 +75,9 @@ private:
 /// setFinishCheck; the test library installs one that fails the running test
 /// when problems() is not empty, so that a prompt left unanswered or shown
 /// unexpectedly fails every test that uses a scripted prompter, at the latest
-/// in its fixture's tear-down. A test that provokes problems on purpose calls
-/// reset() once it has checked them.
+/// in its fixture's tear-down; reset() runs the same check on the phase it
+/// ends. A test that provokes problems on purpose calls dismiss() once it has
+/// checked them.
 class ScriptedPrompter : public Prompter {
 public:
     /// Called with every scripted prompter when it is destroyed.
@@ -122,8 +123,13 @@ public:
     /// Empty when every queued answer was used and no prompt was unexpected;
     /// otherwise a description of what went wrong, for the test's failure.
     std::string problems() const;
-    /// Forgets the queue, the records and the cursor calls.
+    /// Ends a phase of the test: runs the finish check (see setFinishCheck)
+    /// on what happened so far, then forgets the queue, the records and the
+    /// cursor calls.
     void reset();
+    /// Forgets the queue, the records and the cursor calls without the
+    /// check: for a test whose point was the problems.
+    void dismiss();
 
     // Prompter
     Button message(const QString& text, const QString& caption, Buttons buttons = Buttons::Ok,

@@ -177,7 +177,7 @@ TEST(ScriptedPrompter, PromptsWithoutAFittingAnswerThrowAndAreRecorded)
         EXPECT_EQ(p.prompts.size(), 1u);
         EXPECT_EQ(p.unexpected.size(), 1u);
         EXPECT_NE(p.problems(), "");
-        p.reset(); // the problems were the point of the case
+        p.dismiss(); // the problems were the point of the case
     }
 }
 
@@ -191,14 +191,14 @@ TEST(ScriptedPrompter, ProblemsReportSwallowedPromptsAndUnusedAnswers)
     }
     EXPECT_NE(p.problems().find("Greska"), std::string::npos);
 
-    p.reset();
+    p.dismiss();
     EXPECT_EQ(p.problems(), "");
     p.expectMessage();
     p.expectInput(QStringLiteral("x"));
     ui::showMessage(QStringLiteral("Jedna poruka"));
     EXPECT_EQ(p.pendingAnswers(), 1);
     EXPECT_NE(p.problems().find("1 queued answer"), std::string::npos);
-    p.reset(); // the problems were the point of the test
+    p.dismiss(); // the problems were the point of the test
 }
 
 // Every test binary's main makes a scripted prompter that ends with problems
@@ -221,6 +221,14 @@ TEST(ScriptedPrompterHarness, APromptLeftUnansweredOrUnexpectedFailsTheTest)
             }
         },
         "unexpected message box");
+    // A test in phases: the phase that reset() ends is checked too.
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ui::ScriptedPrompter p;
+            p.expectFile(QStringLiteral("/tmp/plan.xls"));
+            p.reset();
+        },
+        "1 queued answer(s) not used");
 }
 
 // The same check where a fixture owns the prompter: the failure comes when
