@@ -1,5 +1,7 @@
 #include "shell/PodaciF.h"
 
+#include "platform/db/NamedLock.h"
+
 #include "platform/db/DbError.h"
 #include "platform/ui/Prompter.h"
 #include "shell/Session.h"
