@@ -9,17 +9,16 @@
 
 #include <QRegularExpression>
 
-#include <stdexcept>
 
 namespace schema {
 
 namespace {
 
-QString checkedDatabase(const QString& name)
+/// A database or table name as it goes into a statement (std::invalid_argument
+/// for anything but a plain name).
+QString q(const QString& name)
 {
-    if (!db::sql::isIdentifier(name))
-        throw std::invalid_argument("not a database name: " + name.toStdString());
-    return name;
+    return db::sql::identifier(name);
 }
 
 /// The template's CREATE TABLE of `table`, creating it in `database` instead.
@@ -31,7 +30,7 @@ QString createStatementIn(db::Connection& server, const QString& table, const QS
         throw db::DbError(QStringLiteral("show create table returned nothing for ") + table);
     QString ddl = created.rows.front().at(1).toString();
     static const QRegularExpression createTable(QStringLiteral("CREATE TABLE"), QRegularExpression::CaseInsensitiveOption);
-    ddl.replace(createTable, QStringLiteral("CREATE TABLE ") + database + u'.');
+    ddl.replace(createTable, QStringLiteral("CREATE TABLE ") + q(database) + u'.');
     return ddl;
 }
 
@@ -50,25 +49,25 @@ void assemble(db::Connection& server, const QString& staging, const QString& tar
     int done = 0;
     QStringList moves;
     for (const QString& table : tables) {
-        const QString name = db::sql::identifier(table);
+        const QString name = q(table);
         const bool fromPrevious =
             !previous.database.isEmpty() && previous.tables.contains(table, Qt::CaseInsensitive);
         const QString source = fromPrevious ? previous.database : kTemplateDatabase;
         server.exec(createStatementIn(server, table, staging));
         db::Transaction rows(server);
-        server.exec(QStringLiteral("insert into ") + staging + u'.' + name + QStringLiteral(" select * from ")
-                    + source + u'.' + name);
+        server.exec(QStringLiteral("insert into ") + q(staging) + u'.' + name + QStringLiteral(" select * from ")
+                    + q(source) + u'.' + name);
         rows.commit();
-        moves << staging + u'.' + name + QStringLiteral(" to ") + target + u'.' + name;
+        moves << q(staging) + u'.' + name + QStringLiteral(" to ") + q(target) + u'.' + name;
         if (progress)
             progress(++done, total);
     }
 
     // All tables arrive at once: a year database never exists half built.
-    server.exec(QStringLiteral("create database ") + target);
+    server.exec(QStringLiteral("create database ") + q(target));
     if (!moves.isEmpty())
         server.exec(QStringLiteral("rename table ") + moves.join(QStringLiteral(", ")));
-    server.exec(QStringLiteral("drop database ") + staging);
+    server.exec(QStringLiteral("drop database ") + q(staging));
     if (progress)
         progress(total, total);
 }
@@ -106,21 +105,18 @@ PreviousYear TakenFromPreviousYear(const QString& database, bool withChart)
 
 QString StagingDatabaseName(const QString& target)
 {
-    return checkedDatabase(target).toLower() + QStringLiteral("_priprema");
+    return target.toLower() + QStringLiteral("_priprema");
 }
 
 void BuildYearDatabase(db::Connection& server, const QString& target, const PreviousYear& previous,
                        const BuildProgress& progress)
 {
-    checkedDatabase(target);
-    if (!previous.database.isEmpty())
-        checkedDatabase(previous.database);
     const QString staging = StagingDatabaseName(target);
 
     db::NamedLock building(server, QStringLiteral("godina.") + target.toLower(), 600);
     // The remains of a build that was cut short.
-    server.exec(QStringLiteral("drop database if exists ") + staging);
-    server.exec(QStringLiteral("create database ") + staging);
+    server.exec(QStringLiteral("drop database if exists ") + q(staging));
+    server.exec(QStringLiteral("create database ") + q(staging));
 
     try {
         assemble(server, staging, target, previous, progress);
@@ -133,7 +129,7 @@ void BuildYearDatabase(db::Connection& server, const QString& target, const Prev
 void DropStagingDatabase(db::Connection& server, const QString& target) noexcept
 {
     try {
-        server.exec(QStringLiteral("drop database if exists ") + StagingDatabaseName(target));
+        server.exec(QStringLiteral("drop database if exists ") + q(StagingDatabaseName(target)));
     } catch (...) {
         // Left for the next build of the year, which drops it first.
     }
