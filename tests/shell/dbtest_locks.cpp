@@ -171,6 +171,21 @@ TEST_F(LocksTest, ALeftOverMarkRefusesNobodyButALiveOneRefusesItsOwnerToo)
     EXPECT_EQ(prompter.problems(), "");
 }
 
+// A new firm-year session starts without the old one's locks: a mark set
+// after connecting again is backed by a lock of the new session.
+TEST_F(LocksTest, AMarkSetAfterConnectingAgainIsAlive)
+{
+    Workstation& a = login(1, QStringLiteral("djole"), kOwnerA);
+    Workstation& b = login(2, QStringLiteral("mika"), kOwnerB);
+    const QString table = QStringLiteral("zaposleni");
+    a->LockRecordForEdit(table, QString(), keys[0]);
+    ASSERT_TRUE(a->ConnectFirmYear(QStringLiteral("gost"), settings->serverName(), podacitest::kFirmYear));
+    a->LockRecordForEdit(table, QString(), keys[0]);
+    prompter.expectMessage(ui::Button::Ok);
+    EXPECT_FALSE(b->CheckRecordLock(table, QString(), keys[0], std::nullopt));
+    EXPECT_EQ(prompter.problems(), "");
+}
+
 TEST_F(LocksTest, CheckRecordLockLooksOnlyWithAKeyAndChecksBothRecords)
 {
     Workstation& a = login(1, QStringLiteral("djole"), kOwnerA);
