@@ -3,10 +3,10 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
-#include "platform/db/ScriptProcessor.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
 #include "schema/FirstRun.h"
+#include "schema/YearDatabase.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/Numbering.h"
 #include "shell/PodaciF.h"
@@ -14,7 +14,6 @@
 #include "shell/Session.h"
 
 #include <QDate>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <stdexcept>
@@ -23,37 +22,28 @@ namespace admin {
 
 namespace {
 
-// The server lists databases and tables by the name they were created with;
-// the template is addressed as the program always wrote it.
-const QString kTemplate = QStringLiteral("PraznaGodina");
-
 QString yearExistsText(int year)
 {
     return QStringLiteral("Godina ") + QString::number(year) + QStringLiteral(" je vec kreirana!\r\nOperacija otkazana.");
 }
 
-/// Runs statements framed by "start transaction" and "commit" through a
-/// script processor.
-void runFramed(db::ScriptProcessor& processor, const QString& statement)
+/// The question about a year database whose `godine` row is missing: its
+/// creation was cut short after the tables were in place.
+QString interruptedText(int year, const QString& database)
 {
-    processor.setScript(QStringList{QStringLiteral("start transaction;"), statement + u';', QStringLiteral("commit;")});
-    processor.execute();
+    return QStringLiteral("Baza ") + database + QStringLiteral(" godine ") + QString::number(year)
+        + QStringLiteral(" postoji, ali godina nije upisana u spisak godina: njeno otvaranje je bilo prekinuto.\r\n"
+                         "Da li želite da se ta baza obriše i godina otvori ponovo?");
 }
 
-/// CopyYearTable: the template's structure of `table` in `target`, then the
-/// rows of `source`.
-void copyYearTable(shell::TPodaciF& podaci, const QString& table, const QString& target, const QString& source)
+/// True when the catalogue lists `year` for the firm numbered `firmNumber`.
+bool yearRegistered(shell::TPodaciF& podaci, int firmNumber, int year)
 {
-    const QString name = db::sql::identifier(table);
-    const db::ResultSet created = podaci.konfig.query(QStringLiteral("show create table ") + kTemplate + u'.' + name);
-    if (created.rows.empty() || created.rows.front().size() < 2)
-        throw std::runtime_error("Server nije vratio opis tabele " + table.toStdString());
-    QString ddl = created.rows.front().at(1).toString();
-    static const QRegularExpression createTable(QStringLiteral("CREATE TABLE"), QRegularExpression::CaseInsensitiveOption);
-    ddl.replace(createTable, QStringLiteral("CREATE TABLE ") + target + u'.');
-    runFramed(podaci.UvozMySQL, ddl);
-    runFramed(podaci.UvozMySQL, QStringLiteral("INSERT INTO ") + target + u'.' + name + QStringLiteral(" select * from ")
-                                     + source + u'.' + name);
+    return podaci.konfig
+               .scalar(QStringLiteral("select count(*) from godine g, kor k where k.record=g.rec_fir and k.broj=")
+                       + db::sql::integer(firmNumber) + QStringLiteral(" and g.godina=") + db::sql::integer(year))
+               .toLongLong()
+        > 0;
 }
 
 /// Drops a half-built year database; a failure here is reported with the
@@ -61,7 +51,7 @@ void copyYearTable(shell::TPodaciF& podaci, const QString& table, const QString&
 QString dropHalfBuilt(shell::TPodaciF& podaci, const QString& database)
 {
     try {
-        podaci.konfig.exec(QStringLiteral("drop database if exists ") + database);
+        podaci.MySql.exec(QStringLiteral("drop database if exists ") + database);
         return {};
     } catch (const db::DbError& e) {
         return QStringLiteral("\r\nBaza ") + database + QStringLiteral(" nije obrisana: ") + e.message();
@@ -82,14 +72,6 @@ bool isAdministrator(shell::TPodaciF& podaci)
 
 } // namespace
 
-bool IsYearCodeList(const QString& table)
-{
-    static const QStringList lists = {QStringLiteral("sifrarnici"),     QStringLiteral("sifrarnicistalni"),
-                                      QStringLiteral("zaposleni"),      QStringLiteral("imenikfirme"),
-                                      QStringLiteral("mydirkorisnici"), QStringLiteral("myindirkorisnici")};
-    return lists.contains(table.toLower());
-}
-
 int ProposedYear(shell::TPodaciF& podaci, qint64 firmRecord, int calendarYear)
 {
     const qint64 next = shell::NextNumber(*podaci.MyAktGodina, QStringLiteral("Godina"),
@@ -107,58 +89,51 @@ bool CreateYearDatabase(shell::TPodaciF& podaci, int year, int firmNumber, const
     const QString target = schema::FirmYearDatabaseName(firmNumber, year);
     const QString previous = schema::FirmYearDatabaseName(firmNumber, year - 1);
 
+    bool targetExists = false;
     bool previousExists = false;
     for (const auto& row : konfig.query(QStringLiteral("show databases")).rows) {
         const QString name = row.at(0).toString().toUpper();
-        if (name == target.toUpper()) {
-            konfig.commit();
-            ui::prompter().setBusyCursor(false);
+        targetExists = targetExists || name == target.toUpper();
+        previousExists = previousExists || name == previous.toUpper();
+    }
+    // A year exists when its row does; its database alone is what an
+    // interrupted creation left, and so is a previous year without its row,
+    // which is no source for the new one.
+    previousExists = previousExists && yearRegistered(podaci, firmNumber, year - 1);
+    if (targetExists) {
+        const bool registered = yearRegistered(podaci, firmNumber, year);
+        konfig.commit();
+        ui::prompter().setBusyCursor(false);
+        if (registered) {
             ui::showMessage(yearExistsText(year));
             return false;
         }
-        if (name == previous.toUpper())
-            previousExists = true;
+        if (ui::prompter().message(interruptedText(year, target), ui::kApplicationTitle, ui::Buttons::YesNo,
+                                   ui::Icon::Question)
+            != ui::Button::Yes)
+            return false;
+        ui::prompter().setBusyCursor(true);
+        podaci.MySql.exec(QStringLiteral("drop database ") + target);
     }
 
-    konfig.exec(QStringLiteral("Create database ") + target);
-    // From here on a failure removes the database again: a half-built year
-    // would refuse every later attempt as "already created".
+    bool chartFromPrevious = false;
+    if (previousExists) {
+        ui::prompter().setBusyCursor(false);
+        chartFromPrevious = ui::prompter().message(schema::kChartQuestion, ui::kApplicationTitle, ui::Buttons::YesNo,
+                                                   ui::Icon::Question)
+            == ui::Button::Yes;
+        ui::prompter().setBusyCursor(true);
+    }
+    konfig.commit();
+
+    // The database appears whole (schema::BuildYearDatabase); the year
+    // exists once its row is committed. A failure in between removes the
+    // database again, so that the year can be opened once the cause is gone.
     QString failure;
     try {
-        QStringList tables;
-        for (const auto& row : konfig.query(QStringLiteral("Show tables from ") + kTemplate).rows)
-            tables << row.at(0).toString();
-        if (progress)
-            progress(0, static_cast<int>(tables.size()));
-
-        bool chartFromPrevious = false;
-        int done = 0;
-        for (const QString& table : tables) {
-            const QString lower = table.toLower();
-            QString source = kTemplate;
-            if (previousExists) {
-                if (lower == QStringLiteral("konta")) {
-                    ui::prompter().setBusyCursor(false);
-                    chartFromPrevious = ui::prompter().message(
-                                            QStringLiteral("Da li zelite da prepisete kontni plan iz prethodne godine"),
-                                            ui::kApplicationTitle, ui::Buttons::YesNo, ui::Icon::Question)
-                                        == ui::Button::Yes;
-                    ui::prompter().setBusyCursor(true);
-                    if (chartFromPrevious)
-                        source = previous;
-                } else if (lower == QStringLiteral("kontazatv")) {
-                    if (chartFromPrevious)
-                        source = previous;
-                } else if (IsYearCodeList(lower)) {
-                    source = previous;
-                }
-            }
-            copyYearTable(podaci, table, target, source);
-            if (progress)
-                progress(++done, static_cast<int>(tables.size()));
-        }
-
-        // Register the year for the current firm.
+        schema::BuildYearDatabase(podaci.MySql, target,
+                                  schema::TakenFromPreviousYear(previousExists ? previous : QString(), chartFromPrevious),
+                                  progress);
         db::Dataset& years = *podaci.MyAktGodina;
         if (!years.active())
             podaci.OpenTableChecked(years);
@@ -175,15 +150,6 @@ bool CreateYearDatabase(shell::TPodaciF& podaci, int year, int firmNumber, const
             years->cancel();
     }
     if (!failure.isEmpty()) {
-        // A copy that failed leaves its transaction open on the server
-        // connection, holding the new tables; it must end before the drop.
-        for (db::Connection* c : {&podaci.MySql, &konfig}) {
-            try {
-                if (c->isConnected())
-                    c->rollback();
-            } catch (const db::DbError&) {
-            }
-        }
         const QString dropNote = dropHalfBuilt(podaci, target);
         ui::prompter().setBusyCursor(false);
         ui::showMessage(QStringLiteral("Godina ") + QString::number(year)
@@ -293,9 +259,12 @@ bool DeleteYear(shell::TPodaciF& podaci)
         throw std::invalid_argument("the year row names no year database");
     ui::prompter().setBusyCursor(true);
     podaci.konfig.setAutoCommit(false);
-    years.remove();
-    podaci.konfig.exec(QStringLiteral("drop database ")
+    // The database goes first: a deletion cut short leaves the year listed,
+    // and deleting it again finishes the work (a database already gone is no
+    // obstacle).
+    podaci.konfig.exec(QStringLiteral("drop database if exists ")
                        + schema::FirmYearDatabaseName(static_cast<int>(firmNumber), static_cast<int>(year)));
+    years.remove();
     podaci.konfig.commit();
     return true;
 }

@@ -24,10 +24,6 @@ namespace admin {
 /// Messages and questions go through the prompt seam. Database errors reach
 /// the caller as db::DbError unless a routine says otherwise.
 
-/// The tables a new year takes with their rows from the previous year of the
-/// same firm (names compared without regard to case).
-bool IsYearCodeList(const QString& table);
-
 /// Reports the progress of a year's creation: the number of tables copied
 /// so far and the number of tables of the template. Called with (0, n) before
 /// the first table and once after each; not set: nothing is reported.
@@ -38,18 +34,24 @@ using YearProgress = std::function<void(int done, int total)>;
 /// firm has no year yet.
 int ProposedYear(shell::TPodaciF& podaci, qint64 firmRecord, int calendarYear);
 
-/// CreateYearDatabase: creates the database of `firmNumber` and `year` on
-/// the catalogue connection `konfig` and registers the year for the current
-/// firm of MyAktFirma (a `godine` row posted through PostWithRecovery).
+/// CreateYearDatabase: creates the database of `firmNumber` and `year`
+/// (schema::BuildYearDatabase on the server connection `MySql`) and
+/// registers the year for the current firm of MyAktFirma (a `godine` row
+/// posted through PostWithRecovery).
 ///
 /// Every table of the template is created with the template's structure; its
-/// rows come from the template, except the code lists (IsYearCodeList), which
-/// come from the previous year's database when that exists, and `konta` and
-/// `kontazatv`, which come from there only when the user answers Yes to "Da
-/// li zelite da prepisete kontni plan iz prethodne godine".
+/// rows come from the template, except what schema::TakenFromPreviousYear
+/// names: the code lists, which come from the previous year's database when
+/// that year is registered, and `konta` and `kontazatv`, which come from
+/// there only when the user answers Yes to schema::kChartQuestion (asked
+/// before the build starts).
 ///
-/// When the database exists already: the message "Godina <year> je vec
-/// kreirana!\r\nOperacija otkazana." and false; nothing is created.
+/// A year exists when its `godine` row does. When the row exists: the
+/// message "Godina <year> je vec kreirana!\r\nOperacija otkazana." and
+/// false; nothing is created. When only the database exists (a creation cut
+/// short before the row was written), the user is asked whether to drop it
+/// and open the year again; No answers false and leaves it. A previous
+/// year's database without its row is not taken as a source.
 /// When a statement fails part-way, or the year cannot be registered, the new
 /// database is dropped again (so that the year can be opened once the cause
 /// is removed), the message names the year and the server's reason, and the
@@ -84,8 +86,9 @@ bool SwitchActiveFirmYear(shell::TPodaciF& podaci, int firmNumber, int year,
 
 /// "Obriši godinu" for the current row of MyAktGodina (of the current firm):
 /// refused for a user without the administrator role and for the session's
-/// active year (message 2003); otherwise after question 1006 deletes the row
-/// and drops the year's database. True when the year was deleted.
+/// active year (message 2003); otherwise after question 1006 drops the
+/// year's database (where it exists) and deletes the row. True when the year
+/// was deleted.
 bool DeleteYear(shell::TPodaciF& podaci);
 
 /// "Obriši korisnika" for the current row of MyAktFirma: refused while the

@@ -367,6 +367,7 @@ void EnsurePermanentEmployees(shell::TPodaciF& podaci)
     ds->afterCancel = [p](db::Dataset& d) { p->ConventionAfterCancel(d); };
     ds->beforeDelete = [p](db::Dataset& d) { detail::beforeDelete(*p, def, d); };
     ds->afterDelete = [p](db::Dataset& d) { p->ConventionAfterDelete(d); };
+    InstallNumberAtPost(podaci, def, *ds);
 }
 
 void installCodeListCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)

@@ -12,6 +12,7 @@
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
+#include <memory>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -395,6 +396,39 @@ void CodeListAfterInsert(shell::TPodaciF& podaci, const CodeListDef& def, db::Da
         ds.field(u"SifraGla"_s).setValue(shell::NextNumber(ds, u"SifraGla"_s, numberingWhere(def, ds, podaci)));
 }
 
+void InstallNumberAtPost(shell::TPodaciF& podaci, const CodeListDef& def, db::Dataset& ds)
+{
+    auto number = std::make_shared<shell::SeriesNumber>(u"SifraGla"_s);
+    shell::TPodaciF* p = &podaci;
+    const CodeListDef* d = &def;
+    // Whatever the handlers do, the lock goes with the end of the row's post.
+    struct Finish {
+        shell::SeriesNumber& number;
+        ~Finish() { number.finish(); }
+    };
+    ds.afterInsert = [inner = ds.afterInsert, number](db::Dataset& x) {
+        if (inner)
+            inner(x);
+        number->given(x);
+    };
+    ds.beforePost = [inner = ds.beforePost, number, p, d](db::Dataset& x) {
+        if (inner)
+            inner(x);
+        number->claim(x, numberingWhere(*d, x, *p));
+    };
+    ds.afterPost = [inner = ds.afterPost, number](db::Dataset& x) {
+        Finish finish{*number};
+        if (inner)
+            inner(x);
+    };
+    ds.afterCancel = [inner = ds.afterCancel, number](db::Dataset& x) {
+        Finish finish{*number};
+        if (inner)
+            inner(x);
+    };
+    ds.postError = [number](db::Dataset&) { number->release(); };
+}
+
 db::Dataset& OpenCodeList(shell::TPodaciF& podaci, const QString& name)
 {
     db::Dataset* ds = podaci.dataset(name);
@@ -572,6 +606,8 @@ void CreateCodeListDatasets(shell::TPodaciF& podaci, core::Edition edition)
             if (d->payeesAfterDelete)
                 RefreshTwins(*p, {u"SviPrimaoci"_s});
         };
+        if (def.width > 0)
+            InstallNumberAtPost(podaci, def, *ds);
     }
 
     detail::createAccountDetails(podaci);

@@ -126,6 +126,14 @@ db::Dataset& OpenCodeList(shell::TPodaciF& podaci, const QString& name);
 /// PostWithRecovery calls it again after a duplicate code.
 void CodeListAfterInsert(shell::TPodaciF& podaci, const CodeListDef& def, db::Dataset& ds);
 
+/// Numbers a list's new rows without a race: wraps the dataset's AfterInsert,
+/// BeforePost, AfterPost and AfterCancel so that the main number the program
+/// gave is checked again under the series' lock when the row is saved and
+/// renumbered when another workstation saved it meanwhile
+/// (shell::SeriesNumber; the lock is held until the commit). Install it after
+/// the list's own handlers.
+void InstallNumberAtPost(shell::TPodaciF& podaci, const CodeListDef& def, db::Dataset& ds);
+
 /// Refreshes the named datasets that are open, keeping their positions;
 /// errors of a refresh are ignored.
 void RefreshTwins(shell::TPodaciF& podaci, const QStringList& names);

@@ -4,7 +4,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ScriptProcessor.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/db/Transaction.h"
 #include "platform/prompt/Prompter.h"
+#include "schema/YearDatabase.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -23,35 +25,12 @@ namespace schema {
 
 namespace {
 
-const QString kTemplate = QStringLiteral("PraznaGodina");
-
 const QString kConnectionFailed = QStringLiteral(
     "Povezivanje sa serverom neuspelo. Moguce greske:\r\n"
     "1. Racunar gde se nalazi baza podataka nije ukljucen.\r\n"
     "2. Baza podataka nije startovana.\r\n"
     "3. Ime racunara gde se nalazi baza podataka nije tacno.\r\n"
     "4. Racunar na kome se nalazi baza podataka nije u mrezi.");
-
-/// The code lists a new year takes from the previous one (lower case, as the
-/// server lists the tables).
-bool isCodeList(const QString& table)
-{
-    static const QStringList lists = {QStringLiteral("sifrarnici"),     QStringLiteral("sifrarnicistalni"),
-                                      QStringLiteral("zaposleni"),      QStringLiteral("imenikfirme"),
-                                      QStringLiteral("mydirkorisnici"), QStringLiteral("myindirkorisnici")};
-    return lists.contains(table.toLower());
-}
-
-/// Runs statements framed by "start transaction" and "commit" as one script.
-void runFramed(db::Connection& connection, const QStringList& statements)
-{
-    db::ScriptProcessor processor(connection, QStringLiteral("UvozMySQL"));
-    processor.add(QStringLiteral("start transaction;"));
-    for (const QString& s : statements)
-        processor.add(s + u';');
-    processor.add(QStringLiteral("commit;"));
-    processor.execute();
-}
 
 /// The year dialog as an input box: asks again, with the edit emptied, until
 /// the answer is a year.
@@ -70,24 +49,6 @@ std::optional<int> askYearByInputBox(int proposed)
             return typed.toInt();
         value.clear();
     }
-}
-
-/// CopyYearTable: the template's structure of `table` in `target`, then the
-/// rows of `source`.
-void copyYearTable(db::Connection& MySql, const QString& table, const QString& target, const QString& source)
-{
-    const QString name = db::sql::identifier(table);
-    const db::ResultSet created =
-        MySql.query(QStringLiteral("show create table ") + kTemplate + u'.' + name);
-    if (created.rows.empty() || created.rows.front().size() < 2)
-        throw std::runtime_error("Server nije vratio opis tabele " + table.toStdString());
-    QString ddl = created.rows.front().at(1).toString();
-    static const QRegularExpression createTable(QStringLiteral("CREATE TABLE"),
-                                                QRegularExpression::CaseInsensitiveOption);
-    ddl.replace(createTable, QStringLiteral("CREATE TABLE ") + target + u'.');
-    runFramed(MySql, {ddl});
-    runFramed(MySql, {QStringLiteral("INSERT INTO ") + target + u'.' + name + QStringLiteral(" select * from ")
-                      + source + u'.' + name});
 }
 
 } // namespace
@@ -137,35 +98,15 @@ bool CreateFirstYearDatabase(db::Connection& MySql, int year, int firmNumber)
             previousExists = true;
     }
 
-    MySql.exec(QStringLiteral("Create database ") + target);
-    QStringList tables;
-    for (const auto& row : MySql.query(QStringLiteral("Show tables from ") + kTemplate).rows)
-        tables << row.at(0).toString();
-
     bool chartFromPrevious = false;
-    for (const QString& table : tables) {
-        const QString lower = table.toLower();
-        QString source = kTemplate;
-        if (previousExists) {
-            if (lower == QStringLiteral("konta")) {
-                const bool busyBefore = ui::prompter().busyCursor();
-                ui::prompter().setBusyCursor(false);
-                chartFromPrevious = ui::prompter().message(
-                                        QStringLiteral("Da li zelite da prepisete kontni plan iz prethodne godine"),
-                                        ui::kApplicationTitle, ui::Buttons::YesNo, ui::Icon::Question)
-                                    == ui::Button::Yes;
-                ui::prompter().setBusyCursor(busyBefore);
-                if (chartFromPrevious)
-                    source = previous;
-            } else if (lower == QStringLiteral("kontazatv")) {
-                if (chartFromPrevious)
-                    source = previous;
-            } else if (isCodeList(lower) || lower == QStringLiteral("aproprijacije") || lower == QStringLiteral("kvote")) {
-                source = previous;
-            }
-        }
-        copyYearTable(MySql, table, target, source);
+    if (previousExists) {
+        ui::prompter().setBusyCursor(false);
+        chartFromPrevious = ui::prompter().message(kChartQuestion, ui::kApplicationTitle, ui::Buttons::YesNo,
+                                                   ui::Icon::Question)
+            == ui::Button::Yes;
+        ui::prompter().setBusyCursor(true);
     }
+    BuildYearDatabase(MySql, target, TakenFromPreviousYear(previousExists ? previous : QString(), chartFromPrevious));
     MySql.commit();
     return true;
 }
@@ -174,11 +115,11 @@ FirstRunResult FirstRunSetup(db::Connection& MySql, const QString& scriptText, c
 {
     {
         ui::BusyCursor busy;
+        db::Transaction script(MySql);
         db::ScriptProcessor processor(MySql, QStringLiteral("UvozMySQL"));
-        processor.add(QStringLiteral("start transaction;"));
-        processor.setScript(processor.script() + scriptText.split(u'\n'));
-        processor.add(QStringLiteral("commit;"));
+        processor.setScript(scriptText.split(u'\n'));
         processor.execute();
+        script.commit();
     }
 
     if (options.connectConfig && !options.connectConfig()) {
@@ -195,16 +136,16 @@ FirstRunResult FirstRunSetup(db::Connection& MySql, const QString& scriptText, c
         ui::BusyCursor busy;
         const QString y = db::sql::integer(*year);
         const QString name = options.firmName ? options.firmName() : QString();
-        QStringList statements;
+        db::Transaction registration(MySql);
         if (!name.isEmpty())
-            statements << QStringLiteral("update konfiguracija.kor set NazivFirme=") + db::sql::text(name)
-                              + QStringLiteral(" where Record=") + db::sql::integer(kFirstFirmRecord);
-        statements << QStringLiteral("insert into konfiguracija.godine(godina,rec_fir) values(") + y + u','
-                          + db::sql::integer(kFirstFirmRecord) + u')'
-                   << QStringLiteral("update konfiguracija.korisnici set trenaktgod=") + y
-                          + QStringLiteral(", trenaktfirm=(select broj from konfiguracija.kor), "
-                                           "trenaktfirmnaziv=(select nazivfirme from konfiguracija.kor)");
-        runFramed(MySql, statements);
+            MySql.exec(QStringLiteral("update konfiguracija.kor set NazivFirme=") + db::sql::text(name)
+                       + QStringLiteral(" where Record=") + db::sql::integer(kFirstFirmRecord));
+        MySql.exec(QStringLiteral("insert into konfiguracija.godine(godina,rec_fir) values(") + y + u','
+                   + db::sql::integer(kFirstFirmRecord) + u')');
+        MySql.exec(QStringLiteral("update konfiguracija.korisnici set trenaktgod=") + y
+                   + QStringLiteral(", trenaktfirm=(select broj from konfiguracija.kor), "
+                                    "trenaktfirmnaziv=(select nazivfirme from konfiguracija.kor)"));
+        registration.commit();
     }
     if (!CreateFirstYearDatabase(MySql, *year, kFirstFirmNumber))
         return FirstRunResult::YearExists;

@@ -30,20 +30,18 @@ QString ReadStartScript(const QString& path);
 /// The name of the database of a firm and a year: "Kor" + firm + "God" + year.
 QString FirmYearDatabaseName(int firmNumber, int year);
 
-/// Creates the database of firm `firmNumber` and `year` from the template
-/// `praznagodina` during the first run: every table of the template with its
-/// structure; its rows from the template, except that the code-list tables
-/// (`sifrarnici`, `sifrarnicistalni`, `zaposleni`, `imenikfirme`,
-/// `mydirkorisnici`, `myindirkorisnici`), `aproprijacije` and `kvote` come
-/// from the previous year's database of the same firm when that exists, and
-/// `konta` and `kontazatv` too when the user answers Yes to "Da li zelite da
-/// prepisete kontni plan iz prethodne godine".
+/// Creates the database of firm `firmNumber` and `year` during the first run
+/// with the one year builder (BuildYearDatabase): every table of the template
+/// with its structure; its rows from the template, except what
+/// TakenFromPreviousYear names when the previous year's database of the same
+/// firm exists: the code lists, and `konta` and `kontazatv` too when the user
+/// answers Yes to kChartQuestion.
 ///
 /// Every statement runs on `MySql` (the server connection); its transaction
 /// is committed at the end. No `godine` row is written. When the database
 /// exists already, the message "Godina <year> je vec kreirana!" appears and
 /// nothing is created (returns false). A statement the server refuses throws
-/// db::DbError; the tables created before it stay.
+/// db::DbError; the database does not exist then.
 bool CreateFirstYearDatabase(db::Connection& MySql, int year, int firmNumber = kFirstFirmNumber);
 
 /// What the first-run set-up needs from the program around it.

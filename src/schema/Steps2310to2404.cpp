@@ -198,26 +198,59 @@ const NewAccount kAccounts2330[] = {
     {"821132", "Konto 821132"},
 };
 
+/// The values of `column` of `table` in the database at hand that are among
+/// `values` (read while the step is built; nothing on a listing probe).
+QStringList presentValues(YearScript& y, const QString& table, const QString& column, const QStringList& values,
+                          const QString& condition = {})
+{
+    QStringList literals;
+    for (const QString& v : values)
+        literals << sql::text(v);
+    QString where = column + QStringLiteral(" in (") + literals.join(u',') + u')';
+    if (!condition.isEmpty())
+        where += QStringLiteral(" and ") + condition;
+    QStringList present;
+    for (const auto& row : y.probe().query(QStringLiteral("select ") + column + QStringLiteral(" from ")
+                                           + y.qualified(table) + QStringLiteral(" where ") + where)
+                               .rows)
+        present << row.at(0).toString();
+    return present;
+}
+
 void step2330(StepScript& s)
 {
     s.year([](YearScript& y) {
-        // Row 5194 of the empty Obrazac 5 makes room for itself.
-        y.exec(QStringLiteral("update obrazac5stavkeprazan set oznakaop=oznakaop+1 where oznakaop>=5194"));
-        const QString naziv = sql::text(QStringLiteral("Ostali troškovi"));
-        y.exec(QStringLiteral("insert into obrazac5stavkeprazan (OznakaOP,Konto,Naziv,Naziv2,tekst,razlog,razlogTrezor,"
-                              "kolona4,kolona5,kolona6,kolona7,kolona8,kolona9,kolona10,kons,razlika) values ('5194','421900',")
-               + naziv + u',' + naziv + QStringLiteral(",'','','',0,0,0,0,0,0,0,0,0)"));
+        // The rows of this step are written where they are missing, so that
+        // a database whose version was lost (read as 0) and runs the step
+        // again keeps one of each. The Obrazac 5 line is known by its account:
+        // later steps renumber the lines.
+        if (y.probe().RowCount(y.qualified(QStringLiteral("obrazac5stavkeprazan")), QStringLiteral("Konto='421900'"))
+            == 0) {
+            // Row 5194 of the empty Obrazac 5 makes room for itself.
+            y.exec(QStringLiteral("update obrazac5stavkeprazan set oznakaop=oznakaop+1 where oznakaop>=5194"));
+            const QString naziv = sql::text(QStringLiteral("Ostali troškovi"));
+            y.exec(QStringLiteral("insert into obrazac5stavkeprazan (OznakaOP,Konto,Naziv,Naziv2,tekst,razlog,razlogTrezor,"
+                                  "kolona4,kolona5,kolona6,kolona7,kolona8,kolona9,kolona10,kons,razlika) values ('5194','421900',")
+                   + naziv + u',' + naziv + QStringLiteral(",'','','',0,0,0,0,0,0,0,0,0)"));
+        }
 
+        QStringList kontos;
+        for (const NewAccount& a : kAccounts2330)
+            kontos << QString::fromUtf8(a.konto);
+        const QStringList present = presentValues(y, QStringLiteral("konta"), QStringLiteral("konto"), kontos);
         QStringList rows;
         for (const NewAccount& a : kAccounts2330) {
             const QString konto = QString::fromUtf8(a.konto);
+            if (present.contains(konto))
+                continue;
             const QString tip = konto.size() == 6 ? QStringLiteral("analiticki") : QStringLiteral("sinteticki");
             rows.append(u'(' + sql::text(konto) + u',' + sql::text(QString::fromUtf8(a.naziv)) + u',' + sql::text(tip)
                         + QStringLiteral(",'0','0','0','0','0','0')"));
         }
-        y.exec(QStringLiteral("insert into konta (konto,naziv,tipKonta,Prihod,rashod,devizniKonto,kursValute,dugpocetno,"
-                              "potrazivanjepocetno) values ")
-               + rows.join(u','));
+        if (!rows.isEmpty())
+            y.exec(QStringLiteral("insert into konta (konto,naziv,tipKonta,Prihod,rashod,devizniKonto,kursValute,"
+                                  "dugpocetno,potrazivanjepocetno) values ")
+                   + rows.join(u','));
     });
 }
 
@@ -237,12 +270,21 @@ void step2340(StepScript& s)
             {"103X3", 103, "Zatvaranje klasa 0,1,2,3"},
             {"110X3", 110, "Početno stanje"},
         };
+        const QString kind = sql::text(QStringLiteral("Dokument glavna knjige"));
+        QStringList sifre;
+        for (const Code& c : codes)
+            sifre << QString::fromUtf8(c.sifra);
+        // Written where missing, as in 2.3.3.0.
+        const QStringList present = presentValues(y, QStringLiteral("sifrarnici"), QStringLiteral("Sifra"), sifre,
+                                                  QStringLiteral("Sifrarnik=") + kind);
         QStringList rows;
         for (const Code& c : codes)
-            rows.append(u'(' + sql::text(QString::fromUtf8(c.sifra)) + u',' + sql::integer(c.sifraGla) + u','
-                        + sql::text(QString::fromUtf8(c.naziv)) + u',' + sql::text(QStringLiteral("Dokument glavna knjige"))
-                        + QStringLiteral(",'X3')"));
-        y.exec(QStringLiteral("insert into sifrarnici (Sifra,SifraGla,Naziv,Sifrarnik,SifraSuf) values ") + rows.join(u','));
+            if (!present.contains(QString::fromUtf8(c.sifra)))
+                rows.append(u'(' + sql::text(QString::fromUtf8(c.sifra)) + u',' + sql::integer(c.sifraGla) + u','
+                            + sql::text(QString::fromUtf8(c.naziv)) + u',' + kind + QStringLiteral(",'X3')"));
+        if (!rows.isEmpty())
+            y.exec(QStringLiteral("insert into sifrarnici (Sifra,SifraGla,Naziv,Sifrarnik,SifraSuf) values ")
+                   + rows.join(u','));
     });
 }
 

@@ -180,14 +180,32 @@ void BuildProgramBudgetIntroduction(StepScript& script)
     });
 
     // The counter comes last: a failure before it leaves the catalogue
-    // without `pb_ver1`, and the next start runs the introduction again
-    // instead of reading an empty counter as version 0.
-    QStringList closing;
-    for (const QString& column : script.versionColumns())
+    // without it, and the next start runs the introduction again instead of
+    // reading an empty counter as version 0.
+    // The missing columns come in one statement, so that the counter is never
+    // half there; until the update gives them their values they are NULL,
+    // which reads as an unfinished introduction too.
+    QStringList added;
+    for (const QString& column : kProgramBudgetCounter)
         if (!script.probe().ColumnExists(QStringLiteral("konfiguracija.opcije"), column))
-            closing.append(QStringLiteral("alter table opcije add column ") + column + QStringLiteral(" int(11)"));
+            added.append(QStringLiteral("add column ") + column + QStringLiteral(" int(11)"));
+    QStringList closing;
+    if (!added.isEmpty())
+        closing.append(QStringLiteral("alter table opcije ") + added.join(QStringLiteral(", ")));
     closing.append(StepScript::counterStatement(script.versionColumns(), sharedVersion()));
     script.setClosingStatements(closing);
+}
+
+bool ProgramBudgetIntroductionUnfinished(const db::ResultSet& options)
+{
+    for (const QString& column : kProgramBudgetCounter) {
+        const int c = options.columnIndex(column);
+        if (c < 0)
+            return true;
+        if (!options.rows.empty() && options.rows.front().at(static_cast<size_t>(c)).isNull())
+            return true;
+    }
+    return false;
 }
 
 bool IntroduceProgramBudgetSchema(db::Connection& mysql)
@@ -254,7 +272,8 @@ bool UpgradeDatabase(db::Connection& mysql, const edition::Policy& policy, int p
 
     SchemaProbe probe(mysql);
     if (policy.isProgramBudget()
-        && !probe.ColumnExists(QStringLiteral("konfiguracija.opcije"), policy.versionColumns().front())) {
+        && ProgramBudgetIntroductionUnfinished(
+            mysql.query(QStringLiteral("select * from ") + kCatalogDatabase + QStringLiteral(".opcije limit 1")))) {
         if (const std::optional<ScriptFailure> failure = introduce(mysql, probe)) {
             ui::showMessage(StepFailedMessage(sharedVersion(), *failure));
             return true;

@@ -10,6 +10,7 @@
 
 namespace db {
 class Connection;
+struct ResultSet;
 } // namespace db
 
 namespace edition {
@@ -56,6 +57,17 @@ bool UpgradePrecheck2360(SchemaProbe& probe);
 /// script of the program-budget edition.
 void BuildProgramBudgetIntroduction(StepScript& script);
 
+/// The columns of the program-budget counter in `konfiguracija.opcije`.
+inline const QStringList kProgramBudgetCounter = {QStringLiteral("pb_ver1"), QStringLiteral("pb_ver2"),
+                                                  QStringLiteral("pb_ver3"), QStringLiteral("pb_ver4")};
+
+/// True when the introduction of the program-budget schema has not finished,
+/// judged from the options row (`options`: "select * ... limit 1"): a column
+/// of the counter is missing, or the row holds NULL in one (the columns were
+/// added but never set). An options table without a row has nothing to judge:
+/// false when the columns are there.
+bool ProgramBudgetIntroductionUnfinished(const db::ResultSet& options);
+
 /// Builds and runs the introduction on `mysql`; true when its script ran to
 /// the end. Errors of the tests while it is built throw db::DbError.
 bool IntroduceProgramBudgetSchema(db::Connection& mysql);
@@ -80,8 +92,10 @@ QString StepFailedMessage(int version, const ScriptFailure& failure);
 /// `mysql`.
 ///
 /// - No database `konfiguracija` (a first run): true, nothing else.
-/// - Program-budget edition: a catalogue without `pb_ver1` first gets the
-///   program-budget introduction (2.6.8.1).
+/// - Program-budget edition: a catalogue whose counter `pb_ver1` to
+///   `pb_ver4` is missing, partly missing or NULL (an introduction cut
+///   short) first gets the program-budget introduction (2.6.8.1); every
+///   statement of it is guarded, so running it again is harmless.
 /// - Program older than the database: kProgramOlderMessage and the database
 ///   version, false.
 /// - Otherwise every step above the database version, in ascending order,
@@ -93,9 +107,9 @@ QString StepFailedMessage(int version, const ScriptFailure& failure);
 ///   The same for a failed introduction.
 ///
 /// When no step is due it sends the server four statements (three in the
-/// standard edition): "show databases", the test for `pb_ver1`, the version
-/// and the "commit" that ends its reads, whatever the number of firm-year
-/// databases.
+/// standard edition): "show databases", the read of the options row that
+/// tests the counter, the version and the "commit" that ends its reads,
+/// whatever the number of firm-year databases.
 ///
 /// Errors: a test or query that fails while a step is being built (a
 /// firm-year database listed in the catalogue that the server lacks) throws

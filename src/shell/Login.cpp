@@ -114,8 +114,11 @@ Login::Result Login::run(int userRecord, QString typed, int depth)
 
     const bool ownPassword = PasswordMatches(stored, typed);
 
-    // 4. a login row of the user already exists
+    // 4. a login row of the user already exists; rows whose session is
+    // gone (a program that was killed) are left over and go at once
     db::Dataset& log = *podaci_.Log;
+    if (!podaci_.LoginAlive(session_.UserId))
+        podaci_.DeleteLoginRows(session_.UserId);
     if (log.active())
         log.refresh();
     else
@@ -177,6 +180,7 @@ Login::Result Login::run(int userRecord, QString typed, int depth)
     log.field(QStringLiteral("RecGla")).setAsInteger(session_.UserId);
     log.field(QStringLiteral("VremeLog")).setAsDateTime(now);
     log.post();
+    podaci_.HoldLogin();
     users.edit();
     users.field(QStringLiteral("PoslednjiDatumLogovanja")).setAsDateTime(QDateTime(now.date(), QTime(0, 0)));
     if (ownPassword && !ownPasswordReplaced && NeedsRehash(stored)) {

@@ -46,9 +46,12 @@ bool IsValidRequestPrefix(const QString& prefix);
 ///
 /// Users are rows of `korisnici` (dataset MyKorisnici of the data module,
 /// which must be open). accept() identifies the selected user by password,
-/// refuses a user who already has a login row (administrators who type their
-/// own password excepted), connects the firm-year database, records the
-/// login, fills the session and applies the rights to the window.
+/// refuses a user who already has a login row of a running program
+/// (administrators who type their own password excepted; rows left by a
+/// program that was killed are deleted, TPodaciF::LoginAlive), connects the
+/// firm-year database, records the login (and holds the user's login lock,
+/// TPodaciF::HoldLogin), fills the session and applies the rights to the
+/// window.
 ///
 /// Passwords: `Sifra` holds an Argon2id hash; an old plain-text value is
 /// accepted once and replaced by its hash at that login. A user who logs in

@@ -4,8 +4,10 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
+#include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 
 #include <cmath>
@@ -121,6 +123,57 @@ qint64 NextRequestNumberNextYear(db::Connection& ny, const QString& tableName, c
 {
     (void)column;
     return nextRequestNumber(ny, tableName, where, requestPrefix);
+}
+
+SeriesNumber::SeriesNumber(QString column)
+    : column_(std::move(column))
+{
+}
+
+SeriesNumber::~SeriesNumber() = default;
+
+void SeriesNumber::given(const db::Dataset& row)
+{
+    const db::Field* f = row.findField(column_);
+    given_ = f && !f->isNull() ? std::optional<qint64>(f->asInteger()) : std::nullopt;
+}
+
+QString SeriesNumber::lockName(const QString& table, const QString& where)
+{
+    // Lock names are limited to 64 characters: the where text goes in as a digest.
+    const QByteArray digest = QCryptographicHash::hash(where.trimmed().toUtf8(), QCryptographicHash::Sha1).toHex();
+    return QStringLiteral("broj.") + table.toLower() + u'.' + QString::fromLatin1(digest.left(12));
+}
+
+void SeriesNumber::claim(db::Dataset& row, const QString& where)
+{
+    if (row.state() != db::Dataset::State::Insert)
+        return;
+    lock_.reset();
+    auto lock = std::make_unique<db::NamedLock>(row.connection(), lockName(row.tableName(), where));
+    db::Field& number = row.field(column_);
+    if (given_ && !number.isNull() && number.asInteger() == *given_) {
+        const QString taken = QStringLiteral("select count(*) from ") + tableSql(row.tableName()) + QStringLiteral(" T\n")
+            + (where.trimmed().isEmpty() ? QStringLiteral("where ") : where + QStringLiteral(" and "))
+            + u'(' + db::sql::identifier(column_) + u'=' + db::sql::integer(*given_) + u')';
+        if (row.connection().scalar(taken).toLongLong() > 0) {
+            const qint64 next = NextNumber(row, column_, where);
+            number.setValue(next);
+            given_ = next;
+        }
+    }
+    lock_ = std::move(lock);
+}
+
+void SeriesNumber::release()
+{
+    lock_.reset();
+}
+
+void SeriesNumber::finish()
+{
+    lock_.reset();
+    given_.reset();
 }
 
 QString LeftPadZeros(const QString& text, int width)

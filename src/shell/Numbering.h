@@ -3,10 +3,14 @@
 #include <QChar>
 #include <QString>
 
+#include <memory>
+#include <optional>
+
 namespace db {
 class Connection;
 class Dataset;
 class Field;
+class NamedLock;
 } // namespace db
 
 namespace shell {
@@ -69,6 +73,61 @@ qint64 NextRequestNumberNextYear(db::Connection& ny, const QString& tableName, c
 
 /// The first number of a request series under the prefix (see NextRequestNumber).
 qint64 FirstRequestNumber(const QString& requestPrefix);
+
+/// The number a new row of a series is given when it is inserted, made good
+/// when the row is saved, so that two workstations never save the same one.
+///
+/// The number is read when the row is inserted (given()), but the user may
+/// take minutes to fill the row while another workstation saves that very
+/// number. So the save checks it again: claim(), called from BeforePost of
+/// an insert, takes the series' named lock on the row's connection and,
+/// when the number the program gave is held by another row of the series by
+/// now, gives the row the next number; the lock is held until the row is
+/// committed (release() after the commit of AfterPost, or when the post
+/// failed or was cancelled), so the next workstation reads the committed
+/// row. A number the user typed in place of the program's is left as it is:
+/// the table's unique key and PostWithRecovery (question 1021) decide.
+///
+/// @code
+///   auto number = std::make_shared<shell::SeriesNumber>("SifraGla");
+///   ds.afterInsert = [=](db::Dataset& d) { d.field("SifraGla").setValue(NextNumber(d, "SifraGla", where));
+///                                          number->given(d); };
+///   ds.beforePost = [=](db::Dataset& d) { number->claim(d, where); };
+///   ds.afterPost = [=](db::Dataset& d) { d.connection().commit(); number->finish(); };
+///   ds.postError = [=](db::Dataset&) { number->release(); };
+/// @endcode
+///
+/// The lock's name is made of the table and the series' where text, so every
+/// list numbered in one series (partners and permanent employees share the
+/// numbers of a suffix) waits for the same lock. Throws db::LockConflict when
+/// the lock is not granted in time, db::DbError when a query fails.
+class SeriesNumber {
+public:
+    explicit SeriesNumber(QString column);
+    ~SeriesNumber();
+    SeriesNumber(const SeriesNumber&) = delete;
+    SeriesNumber& operator=(const SeriesNumber&) = delete;
+
+    /// Remembers the number the program has just given the current row.
+    void given(const db::Dataset& row);
+    /// For the insert about to be written: takes the lock and renumbers a
+    /// given number that another row holds now (see above). Nothing for an
+    /// edit.
+    void claim(db::Dataset& row, const QString& where);
+    /// Gives the lock back; the row keeps its number for another attempt.
+    void release();
+    /// The row is saved or abandoned: the lock goes, and so does the number.
+    void finish();
+
+    /// The server's name of a series' lock (before the database prefix that
+    /// db::NamedLock adds).
+    static QString lockName(const QString& table, const QString& where);
+
+private:
+    QString column_;
+    std::optional<qint64> given_;
+    std::unique_ptr<db::NamedLock> lock_;
+};
 
 /// The text left-padded with "0" to `width`; unchanged when already that
 /// long or longer.

@@ -1,5 +1,7 @@
 #include "shell/PodaciF.h"
 
+#include "platform/db/NamedLock.h"
+
 #include "platform/db/DbError.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/Session.h"
@@ -122,6 +124,7 @@ bool TPodaciF::ConnectServer(const QString& user, const QString& host)
 bool TPodaciF::ConnectConfig(const QString& user, const QString& host)
 {
     const QString database = QStringLiteral("konfiguracija");
+    loginLock_.reset(); // it ends with the session being replaced
     if (attempt(konfig, host, database, settings_->user(), settings_->password())
         || attempt(konfig, host, database, user, settings_->password()))
         return true;
@@ -131,6 +134,8 @@ bool TPodaciF::ConnectConfig(const QString& user, const QString& host)
 
 bool TPodaciF::ConnectFirmYear(const QString& fallbackUser, const QString& host, const QString& database)
 {
+    // The marks' locks ended with the session being replaced.
+    markLocks_.clear();
     if (attempt(budzet, host, database, settings_->user(), settings_->password())
         || attempt(budzet, host, database, fallbackUser, settings_->password()))
         return true;

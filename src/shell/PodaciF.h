@@ -13,10 +13,15 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
+
+namespace db {
+class NamedLock;
+}
 
 namespace shell {
 
@@ -269,7 +274,11 @@ public:
     //
     // Marks are rows of `lockrecord` in the firm-year database (on budzet),
     // owned by the user's full name; they refuse everybody, the owner too,
-    // until deleted. Table names are checked identifiers (std::invalid_argument
+    // until deleted. While a mark lives its owner's budzet session holds a
+    // server lock of the record, which the server releases when that
+    // connection ends: a mark whose lock nobody holds was left by a program
+    // that ended without deleting it (killed, crashed) and no longer refuses
+    // anybody; the check that finds it deletes it. Table names are checked identifiers (std::invalid_argument
     // otherwise); keys are the integer `record` keys. A `where` text is a
     // condition on the table, written into the statement as it is: build it
     // from the program's own column names and values through the db::sql
@@ -293,9 +302,29 @@ public:
                          std::optional<qint64> key2);
     /// Deletes every mark (lockrecord and locktable) of the current user's
     /// full name in the connected firm-year database, then the user's login
-    /// rows in the catalogue. A database error ends it with the message
+    /// rows in the catalogue, and gives back the server locks of the marks and
+    /// of the login. A database error ends it with the message
     /// "Konekcija sa bazom podataka je neocekivano prekinuta"; nothing is undone.
     void ReleaseUserLocks();
+
+    // A login row (`log`) lives as long as its owner's session: the login
+    // takes a server lock of the user on konfig, which ends with that
+    // connection.
+
+    /// After the login row of the current user is written: takes the user's
+    /// login lock (not granted while another live session of the user holds
+    /// it, which then keeps the user's rows alive).
+    void HoldLogin();
+    /// True while a live session holds the login lock of user `userId`;
+    /// login rows of a user without one were left by a program that ended
+    /// without the exit dialog.
+    bool LoginAlive(int userId);
+    /// Deletes the login rows of user `userId` on konfig and commits.
+    void DeleteLoginRows(int userId);
+    /// The names of the server locks of a mark (on budzet) and of a user's
+    /// login (on konfig), before the database prefix of db::NamedLock.
+    static QString MarkLockName(const QString& table, qint64 key);
+    static QString LoginLockName(int userId);
 
     // Record lock protocol of a dataset on budzet whose rows two users must
     // not change at once (the dataset's table and its `Record` field).
@@ -347,9 +376,10 @@ private:
     QDateTime noteTime() const;
     QString userSifra() const;
     void createSessionTables();
-    void deleteMarks(const QString& table, const QString& where, std::optional<qint64> key,
-                     db::Connection& selectOn);
     std::optional<qint64> recordKey(const db::Dataset& dataset) const;
+    QList<qint64> deleteMarksOf(const QString& table, const QString& where, std::optional<qint64> key,
+                                db::Connection& selectOn);
+    void releaseMarkLocks(const QString& table, const QList<qint64>& keys);
 
     Session* session_;
     const Settings* settings_;
@@ -358,6 +388,10 @@ private:
     QHash<QString, db::Dataset*> registry_; // lower-case component name
     QList<db::Dataset*> order_;             // registered, in order of registration
     bool userPostIsInsert_ = false; // MyKorisnici: the post in progress creates the user
+    // The server locks that keep this session's marks (by lock name) and its
+    // login alive; declared after the connections, so they go first.
+    std::map<QString, std::unique_ptr<db::NamedLock>> markLocks_;
+    std::unique_ptr<db::NamedLock> loginLock_;
 };
 
 } // namespace shell

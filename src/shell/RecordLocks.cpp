@@ -5,6 +5,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
+#include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/MessageCatalogue.h"
@@ -50,6 +51,15 @@ void TPodaciF::LockRecordForEdit(const QString& table, const QString& where, qin
     budzet.setAutoCommit(false);
 
     const QList<qint64> keys = where.isEmpty() ? QList<qint64>{key} : selectedRecords(budzet, t, where);
+    // The lock before the mark: a mark others can see always has its owner's
+    // lock behind it. A lock another live session holds already keeps the
+    // record's marks alive by itself.
+    for (const qint64 k : keys) {
+        const QString name = MarkLockName(t, k);
+        if (markLocks_.count(name) == 0)
+            if (std::unique_ptr<db::NamedLock> lock = db::NamedLock::tryAcquire(budzet, name))
+                markLocks_[name] = std::move(lock);
+    }
     for (const qint64 k : keys)
         budzet.exec(QStringLiteral("insert into lockrecord(tabela,record,vrsta, kor)\nvalues(") + db::sql::text(t)
                     + u',' + db::sql::integer(k) + QStringLiteral(",'edit',") + db::sql::text(session_->UserFullName)
@@ -63,8 +73,8 @@ void TPodaciF::LockRecordForEdit(const QString& table, const QString& where, qin
     budzet.commit();
 }
 
-void TPodaciF::deleteMarks(const QString& table, const QString& where, std::optional<qint64> key,
-                           db::Connection& selectOn)
+QList<qint64> TPodaciF::deleteMarksOf(const QString& table, const QString& where, std::optional<qint64> key,
+                                      db::Connection& selectOn)
 {
     const QString t = checkedTable(table);
     budzet.ensureConnected();
@@ -76,21 +86,30 @@ void TPodaciF::deleteMarks(const QString& table, const QString& where, std::opti
         keys.append(*key);
     for (const qint64 k : keys)
         budzet.exec(deleteMarkSql(t, k));
+    return keys;
+}
+
+void TPodaciF::releaseMarkLocks(const QString& table, const QList<qint64>& keys)
+{
+    for (const qint64 k : keys)
+        markLocks_.erase(MarkLockName(table, k));
 }
 
 void TPodaciF::UnlockRecord(const QString& table, const QString& where, std::optional<qint64> key)
 {
-    deleteMarks(table, where, key, budzet);
+    const QList<qint64> keys = deleteMarksOf(table, where, key, budzet);
     budzet.commit();
+    releaseMarkLocks(table, keys);
 }
 
 void TPodaciF::UnlockRecordCross(const QString& table, const QString& where, std::optional<qint64> key)
 {
     konfig.ensureConnected();
     konfig.setAutoCommit(false);
-    deleteMarks(table, where, key, konfig);
+    const QList<qint64> keys = deleteMarksOf(table, where, key, konfig);
     budzet.commit();
     konfig.commit();
+    releaseMarkLocks(table, keys);
 }
 
 bool TPodaciF::CheckRecordLock(const QString& table1, const QString& table2, std::optional<qint64> key1,
@@ -106,6 +125,13 @@ bool TPodaciF::CheckRecordLock(const QString& table1, const QString& table2, std
                                               + db::sql::integer(key));
         if (rs.empty())
             return;
+        if (!db::NamedLock::isHeld(budzet, MarkLockName(table, key))) {
+            // Left by a session that is gone: no longer a mark. The deletion
+            // is committed with the caller's next commit (the new mark's).
+            budzet.exec(QStringLiteral("delete from lockrecord where tabela=") + db::sql::text(table)
+                        + QStringLiteral(" and record=") + db::sql::integer(key));
+            return;
+        }
         free = false;
         const QString owner = CyrillicToLatin(rs.rows.front().front().toString());
         ui::prompter().message(QStringLiteral("Trenutno je izabrana stavka zakljucana. (Korisnik: ") + owner
@@ -142,9 +168,39 @@ void TPodaciF::ReleaseUserLocks()
             });
             UvozKonfig.execute();
         }
+        markLocks_.clear();
+        loginLock_.reset();
     } catch (const db::DbError&) {
         ui::showMessage(QStringLiteral("Konekcija sa bazom podataka je neocekivano prekinuta"));
     }
+}
+
+QString TPodaciF::MarkLockName(const QString& table, qint64 key)
+{
+    return QStringLiteral("lockrecord.") + table.toLower() + u'.' + QString::number(key);
+}
+
+QString TPodaciF::LoginLockName(int userId)
+{
+    return QStringLiteral("log.") + QString::number(userId);
+}
+
+void TPodaciF::HoldLogin()
+{
+    loginLock_.reset();
+    loginLock_ = db::NamedLock::tryAcquire(konfig, LoginLockName(session_->UserId));
+}
+
+bool TPodaciF::LoginAlive(int userId)
+{
+    return db::NamedLock::isHeld(konfig, LoginLockName(userId));
+}
+
+void TPodaciF::DeleteLoginRows(int userId)
+{
+    konfig.ensureConnected();
+    konfig.exec(QStringLiteral("delete from log where recgla=") + db::sql::integer(userId));
+    konfig.commit();
 }
 
 // --- record lock protocol ---------------------------------------------------------

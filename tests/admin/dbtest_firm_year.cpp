@@ -15,6 +15,7 @@
 #include "shell/MessageCatalogue.h"
 #include "admin/FirmYear.h"
 #include "admin/FirmYearF.h"
+#include "schema/FirstRun.h"
 #include "testutil/WidgetApp.h"
 
 #include <QApplication>
@@ -218,6 +219,48 @@ TEST_F(FirmYearTest, OpeningAYearCopiesCodeListsFromThePreviousYearAndTheChartOn
         EXPECT_EQ(w.session.ActiveFirmName, QStringLiteral("Dom zdravlja"));
         EXPECT_EQ(connectedDatabase(w).toLower(), QStringLiteral("kor1god2025"));
         EXPECT_EQ(count(QStringLiteral("select TrenAktGod from korisnici where Record=1")), 2025);
+    }
+}
+
+// One builder behind both: the first run's year and "Nova godina"'s year of
+// the same firm hold the same tables with the same rows (the appropriations
+// and quotas, like the documents, start from the template in both).
+TEST_F(FirmYearTest, TheFirstRunAndNovaGodinaBuildTheSameYear)
+{
+    Workstation& w = administrator();
+    const auto tables = [this] {
+        QStringList out;
+        for (const auto& r : admin.query(QStringLiteral("select lower(table_name) from information_schema.tables "
+                                                        "where table_schema='kor1god2025' order by 1"))
+                                 .rows)
+            out << r[0].toString();
+        return out;
+    };
+    for (const ui::Button chart : {ui::Button::Yes, ui::Button::No}) {
+        SCOPED_TRACE(chart == ui::Button::Yes ? "Yes" : "No");
+        QStringList firstRun, novaGodina, firstRunTables;
+        {
+            ui::ScriptedPrompter p;
+            p.expectMessage(chart);
+            ASSERT_TRUE(schema::CreateFirstYearDatabase(w->MySql, 2025, 1));
+            EXPECT_EQ(p.problems(), "");
+            firstRun = origins(QStringLiteral("Kor1God2025"));
+            firstRunTables = tables();
+            admin.exec(QStringLiteral("drop database Kor1God2025"));
+        }
+        {
+            ui::ScriptedPrompter p;
+            p.expectMessage(chart);
+            ASSERT_TRUE(admin::CreateYearDatabase(*w, 2025, 1));
+            EXPECT_EQ(p.problems(), "");
+            novaGodina = origins(QStringLiteral("Kor1God2025"));
+            EXPECT_EQ(tables(), firstRunTables);
+            admin.exec(QStringLiteral("drop database Kor1God2025"));
+            admin.exec(QStringLiteral("delete from godine where Godina=2025"));
+        }
+        EXPECT_EQ(firstRun, novaGodina);
+        EXPECT_EQ(novaGodina, expectedOrigins(chart == ui::Button::Yes ? kCodeLists + QStringList{"konta", "kontazatv"}
+                                                                     : kCodeLists));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/db/DbError.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "shell/MessageCatalogue.h"
+#include "shell/PostWithRecovery.h"
 #include "testutil/CodeListWorld.h"
 
 #include <QCoreApplication>
@@ -119,6 +120,55 @@ TEST_F(CodeLists, NewRowsGetTheNextNumberAndTheComposedCode)
     EXPECT_EQ(pif.field(u"Sifra"_s).asString(), u"01"_s);
     EXPECT_EQ(pif.field(u"recgla"_s).asInteger(), izvori.field(u"record"_s).asInteger());
     pif.cancel();
+}
+
+// Two workstations fill the same list: the number each new row got when it
+// was inserted is checked again when it is saved. A number another
+// workstation saved meanwhile is replaced by the next free one without a
+// question; a code the user typed that exists asks question 1021, and after
+// Yes the row is saved with the next free code.
+TEST_F(CodeLists, ANumberTakenMeanwhileIsRenumberedWhenTheRowIsSaved)
+{
+    year(u"insert into sifrarnicistalni (Sifrarnik, Sifra, SifraGla, SifraSuf, Naziv) values "
+         "('Izvori finansiranja', '01', 1, '', 'Budzet')"_s);
+    Workstation& other = login(2, u"mika"_s, u"Mika Mikic"_s);
+    codelists::CreateCodeListDatasets(*other);
+    for (Workstation* ws : {w, &other})
+        codelists::OpenCodeList(**ws, u"MyIzvoriFinan"_s).first();
+    db::Dataset& mine = list(u"MyPodsifreIF"_s);
+    db::Dataset& theirs = codelists::OpenCodeList(*other, u"MyPodsifreIF"_s);
+
+    // Both start a row while the list is empty: both are given 01.
+    mine.insert();
+    theirs.insert();
+    EXPECT_EQ(mine.field(u"Sifra"_s).asString(), u"01"_s);
+    EXPECT_EQ(theirs.field(u"Sifra"_s).asString(), u"01"_s);
+    theirs.field(u"Naziv"_s).setValue(u"Njihova"_s);
+    ui::ScriptedPrompter p;
+    ASSERT_TRUE(shell::PostWithRecovery(theirs));
+    mine.field(u"Naziv"_s).setValue(u"Moja"_s);
+    ASSERT_TRUE(shell::PostWithRecovery(mine));
+    EXPECT_EQ(p.problems(), "") << "a number the program gave is replaced without a question";
+    EXPECT_EQ(mine.field(u"Sifra"_s).asString(), u"02"_s);
+
+    // A typed code that exists: question 1021, and Yes saves the row with the
+    // next free code even though the other workstation holds a row given 03.
+    theirs.insert();
+    EXPECT_EQ(theirs.field(u"Sifra"_s).asString(), u"03"_s);
+    mine.insert();
+    mine.field(u"SifraGla"_s).setValue(1);
+    mine.field(u"Naziv"_s).setValue(u"Otkucana"_s);
+    p.expectMessage(ui::Button::Yes);
+    EXPECT_TRUE(shell::PostWithRecovery(mine));
+    EXPECT_EQ(mine.field(u"Sifra"_s).asString(), u"03"_s);
+    theirs.field(u"Naziv"_s).setValue(u"Druga"_s);
+    EXPECT_TRUE(shell::PostWithRecovery(theirs));
+    EXPECT_EQ(theirs.field(u"Sifra"_s).asString(), u"04"_s) << "03 was saved meanwhile";
+    EXPECT_EQ(p.problems(), "");
+    ASSERT_EQ(p.prompts.size(), 1u);
+    EXPECT_TRUE(p.prompts[0].caption.contains(u"1021"_s)) << p.prompts[0].caption.toStdString();
+    EXPECT_EQ(count(u"select count(distinct Sifra) from Kor1God2024.sifrarnicistalni where Sifrarnik='Podsifre IF'"_s),
+              4);
 }
 
 TEST_F(CodeLists, ChartOfAccountsRulesBeforePost)

@@ -13,10 +13,12 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "testutil/ChildProcess.h"
 #include "testutil/TestDb.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -106,6 +108,19 @@ protected:
         schema::LoadFreshSchema(admin, database, kind);
     }
 
+    /// The catalogue, the template and the firm-year database, each with the
+    /// fresh schema and its rows (dropped at the end of the test).
+    void loadCurrent()
+    {
+        for (const QString& d : {schema::kCatalogDatabase, schema::kTemplateDatabase, kFirmYear}) {
+            dbs.create(d, {});
+            admin.exec(QStringLiteral("drop database ") + d);
+        }
+        schema::LoadFreshSchema(admin, schema::kCatalogDatabase, schema::DatabaseKind::Catalog);
+        schema::LoadFreshSchema(admin, schema::kTemplateDatabase, schema::DatabaseKind::Year);
+        schema::LoadFreshSchema(admin, kFirmYear, schema::DatabaseKind::Year);
+    }
+
     bool hasColumn(const QString& database, const QString& table, const QString& column)
     {
         return admin
@@ -138,13 +153,31 @@ protected:
         return out;
     }
 
+    /// table -> its number of rows, lower-case names.
+    std::map<QString, qint64> rowCounts(const QString& database)
+    {
+        std::map<QString, qint64> out;
+        for (const auto& row : admin.query(QStringLiteral("show tables from ") + database).rows) {
+            const QString table = row.at(0).toString().toLower();
+            out[table] = count(QStringLiteral("select count(*) from ") + database + u'.' + sql::identifier(table));
+        }
+        return out;
+    }
+
     /// Every difference between the upgraded `database` and the fresh one,
-    /// one line each.
+    /// one line each: tables, columns and the number of rows of each table
+    /// (the rows the schema seeds, which a step run twice would double).
     QStringList differences(const QString& database, const QString& fresh)
     {
         const Shape got = shape(database);
         const Shape want = shape(fresh);
         QStringList diffs;
+        const std::map<QString, qint64> gotRows = rowCounts(database);
+        for (const auto& [table, rows] : rowCounts(fresh)) {
+            const auto it = gotRows.find(table);
+            if (it != gotRows.end() && it->second != rows)
+                diffs << QStringLiteral("%1: %2 rows, fresh %3").arg(table).arg(it->second).arg(rows);
+        }
         for (const auto& [table, columns] : want) {
             const auto it = got.find(table);
             if (it == got.end()) {
@@ -206,18 +239,13 @@ TEST_P(SchemaHistoryTest, UpgradedMatchesFresh)
     ASSERT_TRUE(unlistedAfter.isEmpty()) << "steps that cannot be listed: " << s(unlistedAfter.join(u','));
     ASSERT_FALSE(adds.tables.empty() && adds.columns.empty());
 
-    dbs.create(schema::kCatalogDatabase, {});
-    dbs.create(schema::kTemplateDatabase, {});
-    dbs.create(kFirmYear, {});
-    for (const QString& d : {schema::kCatalogDatabase, schema::kTemplateDatabase, kFirmYear})
-        admin.exec(QStringLiteral("drop database ") + d);
-    schema::LoadFreshSchema(admin, schema::kCatalogDatabase, schema::DatabaseKind::Catalog);
-    schema::LoadFreshSchema(admin, schema::kTemplateDatabase, schema::DatabaseKind::Year);
-    schema::LoadFreshSchema(admin, kFirmYear, schema::DatabaseKind::Year);
+    loadCurrent();
     loadFresh(kFreshCatalog, schema::DatabaseKind::Catalog);
     loadFresh(kFreshYear, schema::DatabaseKind::Year);
 
-    // The catalogue: firm record 84 (Broj 1) with the year 2024, the counters at v.
+    // The catalogue: firm record 84 (Broj 1) with the year 2024, the counters
+    // at v (the fresh catalogue lists the year too, so that the rows compare).
+    admin.exec(QStringLiteral("insert into ") + kFreshCatalog + QStringLiteral(".godine (Godina,Rec_Fir) values (2024,84)"));
     admin.exec(QStringLiteral("use konfiguracija"));
     admin.exec(QStringLiteral("delete from godine"));
     admin.exec(QStringLiteral("insert into godine (Godina,Rec_Fir) values (2024,84)"));
@@ -306,6 +334,101 @@ TEST_P(SchemaHistoryTest, UpgradedMatchesFresh)
                         + QStringLiteral(".obrazac5stavkeprazan where Konto in ('732300','732400','615000','615100')")),
                   4);
     }
+}
+
+// A catalogue whose counter was lost (read as 0) runs every step again over
+// databases that are current already: nothing may change, no seeded row may
+// be written twice.
+TEST_F(SchemaHistoryTest, EveryStepRunAgainOverACurrentDatabaseChangesNothing)
+{
+    loadCurrent();
+    loadFresh(kFreshYear, schema::DatabaseKind::Year);
+    admin.exec(QStringLiteral("delete from konfiguracija.godine"));
+    admin.exec(QStringLiteral("insert into konfiguracija.godine (Godina,Rec_Fir) values (2024,84)"));
+    admin.exec(QStringLiteral("update konfiguracija.opcije set pb_ver1=0,pb_ver2=0,pb_ver3=0,pb_ver4=0"));
+
+    EXPECT_NO_THROW(EXPECT_TRUE(schema::UpgradeDatabase(mysql, Edition::ProgramBudget)));
+    EXPECT_EQ(prompter.problems(), "") << "no step may fail or ask";
+    EXPECT_EQ(s(counter(QStringLiteral("pb_ver"))), s(core::FileVersionText()));
+    for (const QString& database : {schema::kTemplateDatabase, kFirmYear}) {
+        const QStringList diffs = differences(database, kFreshYear);
+        EXPECT_TRUE(diffs.isEmpty()) << s(database) << " differs from the fresh schema:\n  "
+                                     << s(diffs.join(QStringLiteral("\n  ")));
+    }
+}
+
+// The program-budget edition meets a standard database at 2.6.8.1 and its
+// introduction is killed (SIGKILL, brenvik_workstation_child) before one of
+// its statements: the next start finishes it and the databases end equal to
+// fresh ones, shape and rows.
+TEST_F(SchemaHistoryTest, AnIntroductionKilledBeforeAnyStatementIsFinishedByTheNextStart)
+{
+    loadFresh(kFreshYear, schema::DatabaseKind::Year);
+    schema::SchemaProbe listing = schema::SchemaProbe::listing();
+    schema::StepScript introduction(listing, 2681, Edition::ProgramBudget);
+    schema::BuildProgramBudgetIntroduction(introduction);
+    const std::vector<QString>& tables = introduction.addedYearTables();
+    const auto prepare = [&] {
+        mysql.disconnect();
+        loadCurrent();
+        admin.exec(QStringLiteral("delete from konfiguracija.godine"));
+        admin.exec(QStringLiteral("insert into konfiguracija.godine (Godina,Rec_Fir) values (2024,84)"));
+        admin.exec(QStringLiteral("update konfiguracija.opcije set Verzija1=2,Verzija2=6,Verzija3=8,Verzija4=1"));
+        admin.exec(QStringLiteral("alter table konfiguracija.opcije drop column pb_ver1, drop column pb_ver2, "
+                                  "drop column pb_ver3, drop column pb_ver4"));
+        for (const QString& database : {schema::kTemplateDatabase, kFirmYear}) {
+            for (const QString& t : tables)
+                admin.exec(QStringLiteral("drop table ") + database + u'.' + t);
+            for (const auto& [t, c] : introduction.addedYearColumns())
+                if (std::find(tables.begin(), tables.end(), t) == tables.end())
+                    admin.exec(QStringLiteral("alter table ") + database + u'.' + t + QStringLiteral(" drop column ")
+                               + c + QStringLiteral(", algorithm=copy"));
+        }
+        mysql.connect();
+    };
+    const auto expectCurrent = [&] {
+        EXPECT_EQ(prompter.problems(), "") << "no step may fail or ask";
+        EXPECT_EQ(s(counter(QStringLiteral("pb_ver"))), s(core::FileVersionText()));
+        EXPECT_EQ(s(counter(QStringLiteral("verzija"))), "2.6.8.1");
+        for (const QString& database : {schema::kTemplateDatabase, kFirmYear}) {
+            const QStringList diffs = differences(database, kFreshYear);
+            EXPECT_TRUE(diffs.isEmpty()) << s(database) << " differs from the fresh schema:\n  "
+                                         << s(diffs.join(QStringLiteral("\n  ")));
+        }
+    };
+
+    prepare();
+    int n = 0;
+    {
+        schema::SchemaProbe probe(mysql);
+        schema::StepScript script(probe, 2681, Edition::ProgramBudget);
+        schema::BuildProgramBudgetIntroduction(script);
+        mysql.commit();
+        n = static_cast<int>(script.statements().size());
+    }
+    ASSERT_GT(n, 40);
+    // Killed before: a statement of the template, one of the firm-year
+    // database, the counter's columns, their values, the commit.
+    for (const int k : {3, n / 2 + 5, n - 3, n - 2, n - 1}) {
+        SCOPED_TRACE(testing::Message() << "killed before statement " << k << " of " << n);
+        if (k != 3)
+            prepare();
+        testutil::ChildProcess child;
+        child.start(QStringLiteral(BRENVIK_WORKSTATION_CHILD), {QStringLiteral("introduction"), QString::number(k)});
+        child.finish();
+        ASSERT_TRUE(child.killed());
+        prompter.reset();
+        EXPECT_NO_THROW(EXPECT_TRUE(schema::UpgradeDatabase(mysql, Edition::ProgramBudget)));
+        expectCurrent();
+    }
+
+    // An older program was killed between the additions of its four counter
+    // columns, which it added one by one: only pb_ver1 is there.
+    prepare();
+    admin.exec(QStringLiteral("alter table konfiguracija.opcije add column pb_ver1 int(11)"));
+    prompter.reset();
+    EXPECT_NO_THROW(EXPECT_TRUE(schema::UpgradeDatabase(mysql, Edition::ProgramBudget)));
+    expectCurrent();
 }
 
 std::string historyName(const ::testing::TestParamInfo<History>& info)

@@ -818,7 +818,10 @@ TEST(UpgradeSteps, ListingNamesWhatStepsAdd)
     EXPECT_EQ(intro.addedYearColumns().size(), 23u);
     const QStringList st = intro.statements();
     EXPECT_EQ(s(st.at(st.size() - 2)), "update opcije set pb_ver1=2,pb_ver2=6,pb_ver3=8,pb_ver4=1");
-    EXPECT_EQ(s(st.at(st.size() - 3)), "alter table opcije add column pb_ver4 int(11)") << "the counter comes last";
+    EXPECT_EQ(s(st.at(st.size() - 3)),
+              "alter table opcije add column pb_ver1 int(11), add column pb_ver2 int(11), add column pb_ver3 int(11), "
+              "add column pb_ver4 int(11)")
+        << "the counter comes last, its four columns in one statement";
 
     schema::StepScript s2500(listing, 2500, edition::Policy(Edition::Standard));
     for (const schema::Step& step : schema::AllSteps())

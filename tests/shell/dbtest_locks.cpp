@@ -5,8 +5,11 @@
 
 #include "platform/db/DbError.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "platform/db/NamedLock.h"
 
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 using podacitest::PodaciWorld;
 using podacitest::Workstation;
@@ -64,7 +67,28 @@ protected:
                    + db::sql::text(owner) + u')');
     }
 
+    /// A mark of another program that is still running: the row, and the
+    /// server lock its session holds while the mark lives.
+    void addLiveMark(const QString& table, qint64 key, const QString& owner)
+    {
+        if (!holder.isConnected()) {
+            holder.setParams(testutil::serverParams(podacitest::kFirmYear));
+            holder.connect();
+        }
+        held.push_back(std::make_unique<db::NamedLock>(holder, shell::TPodaciF::MarkLockName(table, key)));
+        addMark(table, key, owner);
+    }
+
+    void TearDown() override
+    {
+        held.clear();
+        holder.disconnect();
+        PodaciWorld::TearDown();
+    }
+
     QList<qint64> keys;
+    db::Connection holder;
+    std::vector<std::unique_ptr<db::NamedLock>> held;
     ui::ScriptedPrompter prompter;
 };
 
@@ -114,17 +138,30 @@ TEST_F(LocksTest, AMarkedRecordRefusesAnotherUsersEditAndTheMarkStays)
     EXPECT_EQ(prompter.problems(), "");
 }
 
-TEST_F(LocksTest, TheUsersOwnLeftOverMarkRefusesToo)
+// A mark lives as long as the session that set it: one left by a program
+// that is gone (killed, crashed) refuses nobody and is replaced; a mark of
+// the user's own running session refuses the user too.
+TEST_F(LocksTest, ALeftOverMarkRefusesNobodyButALiveOneRefusesItsOwnerToo)
 {
     Workstation& a = login(1, QStringLiteral("djole"), kOwnerA);
     db::TableDataset& list = guarded(a);
-    addMark(QStringLiteral("zaposleni"), keys[0], kOwnerA);
-    list.first();
+    addMark(QStringLiteral("zaposleni"), keys[0], kOwnerB);
+    ASSERT_TRUE(list.locate(QStringLiteral("Record"), keys[0]));
+    list.edit();
+    EXPECT_EQ(list.state(), db::Dataset::State::Edit);
+    EXPECT_TRUE(prompter.prompts.empty());
+    EXPECT_EQ(marks(), QStringList{mark(keys[0], kOwnerA)}) << "the left-over mark went, A's own came";
+    list.cancel();
+    EXPECT_TRUE(marks().isEmpty());
+
+    // The same user's mark, set by this running session.
+    a->LockRecordForEdit(QStringLiteral("zaposleni"), QString(), keys[1]);
+    ASSERT_TRUE(list.locate(QStringLiteral("Record"), keys[1]));
     prompter.expectMessage(ui::Button::Ok);
     list.edit();
     EXPECT_EQ(list.state(), db::Dataset::State::Browse);
     EXPECT_EQ(prompter.prompts.at(0).text, refusal(kOwnerA));
-    EXPECT_EQ(marks(), QStringList{mark(keys[0], kOwnerA)});
+    EXPECT_EQ(marks(), QStringList{mark(keys[1], kOwnerA)});
 
     // The next login clears it.
     a->ReleaseUserLocks();
@@ -134,13 +171,28 @@ TEST_F(LocksTest, TheUsersOwnLeftOverMarkRefusesToo)
     EXPECT_EQ(prompter.problems(), "");
 }
 
+// A new firm-year session starts without the old one's locks: a mark set
+// after connecting again is backed by a lock of the new session.
+TEST_F(LocksTest, AMarkSetAfterConnectingAgainIsAlive)
+{
+    Workstation& a = login(1, QStringLiteral("djole"), kOwnerA);
+    Workstation& b = login(2, QStringLiteral("mika"), kOwnerB);
+    const QString table = QStringLiteral("zaposleni");
+    a->LockRecordForEdit(table, QString(), keys[0]);
+    ASSERT_TRUE(a->ConnectFirmYear(QStringLiteral("gost"), settings->serverName(), podacitest::kFirmYear));
+    a->LockRecordForEdit(table, QString(), keys[0]);
+    prompter.expectMessage(ui::Button::Ok);
+    EXPECT_FALSE(b->CheckRecordLock(table, QString(), keys[0], std::nullopt));
+    EXPECT_EQ(prompter.problems(), "");
+}
+
 TEST_F(LocksTest, CheckRecordLockLooksOnlyWithAKeyAndChecksBothRecords)
 {
     Workstation& a = login(1, QStringLiteral("djole"), kOwnerA);
     Workstation& b = login(2, QStringLiteral("mika"), kOwnerB);
     const QString table = QStringLiteral("zaposleni");
     a->LockRecordForEdit(table, QString(), keys[0]);
-    addMark(QStringLiteral("korisnici1"), keys[0], kOwnerB);
+    addLiveMark(QStringLiteral("korisnici1"), keys[0], kOwnerB);
 
     EXPECT_TRUE(b->CheckRecordLock(table, QString(), std::nullopt, std::nullopt));
     EXPECT_TRUE(b->CheckRecordLock(table, table, keys[1], keys[2]));

@@ -7,6 +7,7 @@
 
 #include "edition/EditionPolicy.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "platform/db/NamedLock.h"
 #include "shell/GlavnaF.h"
 #include "shell/Login.h"
 #include "shell/PasswordHash.h"
@@ -175,6 +176,10 @@ TEST_F(LoginTest, ThreeWrongPasswordsEndTheProgram)
 
 TEST_F(LoginTest, LoginRowsRefuseAllButAnAdministratorWithHisOwnPassword)
 {
+    // The rows of two programs that are running elsewhere: their sessions
+    // hold the users' login locks.
+    db::NamedLock anaElsewhere(admin, shell::TPodaciF::LoginLockName(static_cast<int>(ana)));
+    db::NamedLock bossElsewhere(admin, shell::TPodaciF::LoginLockName(static_cast<int>(boss)));
     admin.exec(QStringLiteral("insert into log (RecGla, VremeLog) values (") + db::sql::integer(ana)
                + QStringLiteral(", now()), (") + db::sql::integer(boss) + QStringLiteral(", now())"));
     admin.commit();
@@ -203,6 +208,36 @@ TEST_F(LoginTest, LoginRowsRefuseAllButAnAdministratorWithHisOwnPassword)
     EXPECT_EQ(loginRows(boss), 1); // the old row went, the new one stands
     EXPECT_EQ(loginRows(ana), 1);
     EXPECT_TRUE(session.IsAdministrator);
+}
+
+// A login row lives as long as the program that wrote it: one left by a
+// program that was killed refuses nobody and goes; the row of a running
+// program refuses the same user on another workstation.
+TEST_F(LoginTest, ALoginRowOfAProgramThatIsGoneRefusesNobody)
+{
+    admin.exec(QStringLiteral("insert into log (RecGla, VremeLog) values (") + db::sql::integer(ana)
+               + QStringLiteral(", now())"));
+    admin.commit();
+    {
+        ui::ScriptedPrompter p;
+        EXPECT_EQ(login->accept(static_cast<int>(ana), QStringLiteral("ana1")), shell::Login::Result::LoggedIn);
+        EXPECT_EQ(p.problems(), "") << "no message for a row whose program is gone";
+    }
+    EXPECT_EQ(loginRows(ana), 1) << "the left-over row went, the new one stands";
+
+    shell::Session otherSession;
+    otherSession.ServerName = settings->serverName();
+    shell::TPodaciF other(otherSession, *settings);
+    ASSERT_TRUE(other.ConnectConfig(QStringLiteral("root"), otherSession.ServerName));
+    ASSERT_TRUE(other.OpenSessionTables());
+    shell::Login otherLogin(other, otherSession, *settings, policy, *window);
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    EXPECT_EQ(otherLogin.accept(static_cast<int>(ana), QStringLiteral("ana1")), shell::Login::Result::Refused);
+    ASSERT_EQ(p.prompts.size(), 1u);
+    EXPECT_EQ(p.prompts[0].text, kAlreadyLoggedIn.arg(QStringLiteral("ana")));
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(loginRows(ana), 1);
 }
 
 TEST_F(LoginTest, MasterPasswordOpensAnyUserWithoutALoginRow)

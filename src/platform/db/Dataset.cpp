@@ -882,16 +882,8 @@ void Dataset::edit()
         afterEdit(*this);
 }
 
-void Dataset::post()
+void Dataset::write()
 {
-    checkActive();
-    if (state_ != State::Edit && state_ != State::Insert)
-        return;
-    if (beforePost)
-        beforePost(*this);
-    if (state_ != State::Edit && state_ != State::Insert)
-        return; // the handler settled the record itself
-
     for (const auto& f : fields_) {
         const size_t i = static_cast<size_t>(f->index());
         if (f->required && isNullValue(buffer_[i]) && !(static_cast<int>(i) == keyIndex_ && state_ == State::Insert))
@@ -957,6 +949,24 @@ void Dataset::post()
                 }
             }
         }
+    }
+}
+
+void Dataset::post()
+{
+    checkActive();
+    if (state_ != State::Edit && state_ != State::Insert)
+        return;
+    if (beforePost)
+        beforePost(*this);
+    if (state_ != State::Edit && state_ != State::Insert)
+        return; // the handler settled the record itself
+    try {
+        write();
+    } catch (...) {
+        if (postError)
+            postError(*this);
+        throw;
     }
     calcRow(buffer_);
     rows_[static_cast<size_t>(current_)] = Slot{buffer_, -1};

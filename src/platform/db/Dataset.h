@@ -159,6 +159,11 @@ public:
     Handler beforePost, afterPost, beforeCancel, afterCancel;
     Handler beforeDelete, afterDelete, afterScroll, afterRefresh;
     Handler onCalcFields;
+    /// OnPostError: a post failed after BeforePost (a required value missing,
+    /// a statement the server refused); called before the error reaches the
+    /// caller, with the record still in its edit or insert state, so that
+    /// what BeforePost took (a series lock) is given back.
+    Handler postError;
 
     /// Values of the current record in field order (grid models read these).
     QVariant valueAt(int row, int fieldIndex) const;
@@ -189,6 +194,8 @@ protected:
     Connection* connection_;
 
 private:
+    /// The INSERT or UPDATE of a post and the read-back of the row.
+    void write();
     using Row = std::vector<QVariant>;
     /// A row of the dataset: still as the server sent it (`raw` >= 0, an
     /// index into raw_) until it is first read, then decoded into `row`

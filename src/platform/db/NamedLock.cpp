@@ -10,13 +10,34 @@ NamedLock::NamedLock(Connection& connection, const QString& name, int timeoutSec
     : connection_(&connection)
 {
     connection_->ensureConnected();
-    // MariaDB limits lock names to 64 characters.
-    name_ = (connection_->database() + u'.' + name).left(64);
+    name_ = serverName(connection, name);
     const QVariant granted = connection_->scalar(QStringLiteral("select get_lock(") + sql::text(name_) + u','
                                                  + sql::integer(timeoutSeconds) + u')');
     if (granted.isNull() || granted.toLongLong() != 1)
         throw LockConflict(QStringLiteral("Lock wait timeout exceeded for '") + name_ + u'\'', 1205,
                            QStringLiteral("HY000"));
+}
+
+QString NamedLock::serverName(Connection& connection, const QString& name)
+{
+    // MariaDB limits lock names to 64 characters.
+    return (connection.database() + u'.' + name).toLower().left(64);
+}
+
+std::unique_ptr<NamedLock> NamedLock::tryAcquire(Connection& connection, const QString& name)
+{
+    try {
+        return std::make_unique<NamedLock>(connection, name, 0);
+    } catch (const LockConflict&) {
+        return nullptr;
+    }
+}
+
+bool NamedLock::isHeld(Connection& connection, const QString& name)
+{
+    connection.ensureConnected();
+    return !connection.scalar(QStringLiteral("select is_used_lock(") + sql::text(serverName(connection, name)) + u')')
+                .isNull();
 }
 
 NamedLock::~NamedLock()

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace db {
 
 class Connection;
@@ -21,7 +23,13 @@ class Connection;
 /// from the destructor, after the caller's commit. Throws LockConflict when the
 /// lock is not granted within `timeoutSeconds`, DbError on a server error.
 /// The name is escaped; it is prefixed with the connection's database so that
-/// series of different firm-years do not wait for each other.
+/// series of different firm-years do not wait for each other, and compared
+/// in lower case (database names are, on this server).
+///
+/// The server releases a session's locks when its connection ends, however
+/// it ends: a lock held for as long as something lasts (a record being
+/// edited, a user logged in) tells the other workstations that its owner is
+/// still there (isHeld()).
 class NamedLock {
 public:
     NamedLock(Connection& connection, const QString& name, int timeoutSeconds = 30);
@@ -30,6 +38,14 @@ public:
     NamedLock& operator=(const NamedLock&) = delete;
 
     QString name() const { return name_; }
+
+    /// Takes the lock without waiting: null when another session holds it.
+    static std::unique_ptr<NamedLock> tryAcquire(Connection& connection, const QString& name);
+    /// True while some session, this one included, holds the lock `name`
+    /// (prefixed as above). Throws DbError.
+    static bool isHeld(Connection& connection, const QString& name);
+    /// The name the server knows the lock `name` by on `connection`.
+    static QString serverName(Connection& connection, const QString& name);
 
 private:
     Connection* connection_;

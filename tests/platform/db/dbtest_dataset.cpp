@@ -378,7 +378,8 @@ TEST_F(DatasetTest, NamedLockSerialisesASeriesAcrossSessions)
     }
     // Released with the first object: now the other session takes it at once.
     db::NamedLock theirs(other, QStringLiteral("firme.Sifra"), 1);
-    EXPECT_EQ(theirs.name(), kDb + QStringLiteral(".firme.Sifra"));
+    EXPECT_EQ(theirs.name(), (kDb + QStringLiteral(".firme.Sifra")).toLower())
+        << "database names are case-insensitive on this server, and so are the locks' names";
 }
 
 } // namespace
