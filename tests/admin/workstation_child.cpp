@@ -139,7 +139,8 @@ int introduce(int statements)
     mysql.setParams(testutil::serverParams(QStringLiteral("mysql")));
     mysql.connect();
     schema::SchemaProbe probe(mysql);
-    schema::StepScript script(probe, 2681, core::Edition::ProgramBudget);
+    const edition::Policy policy(core::Edition::ProgramBudget);
+    schema::StepScript script(probe, 2681, policy);
     schema::BuildProgramBudgetIntroduction(script);
     schema::RunUpgradeScript(mysql, script.statements().mid(0, statements));
     die();
@@ -179,8 +180,8 @@ int hold(int user, const QString& password, qint64 record)
     shell::Login login(*w.podaci, w.session, *w.settings, policy, window);
     if (login.accept(user, password) != shell::Login::Result::LoggedIn)
         return 3;
-    auto* partners = new db::TableDataset(w.podaci->budzet, QStringLiteral("MyZahtevi"), QStringLiteral("zaposleni"));
-    w.podaci->registerDataset(partners);
+    auto* partners = &w.podaci->createDataset<db::TableDataset>(w.podaci->budzet, QStringLiteral("MyZahtevi"),
+                                                                QStringLiteral("zaposleni"));
     w.podaci->InstallCommitConvention(*partners);
     w.podaci->InstallRecordLockProtocol(*partners);
     w.podaci->OpenTableChecked(*partners);
