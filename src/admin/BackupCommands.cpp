@@ -6,7 +6,7 @@
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
-#include "admin/BackupF.h"
+#include "admin/BackUpF.h"
 #include "admin/Repairs.h"
 #include "admin/SqlTools.h"
 

@@ -2,9 +2,9 @@
 
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
-#include "admin/Users.h"
+#include "admin/KorisniciF.h"
 #include "admin/ExcelImports.h"
-#include "admin/FirmYearF.h"
+#include "admin/FirIGodF.h"
 #include "admin/BackupCommands.h"
 
 namespace admin {

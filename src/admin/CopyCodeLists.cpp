@@ -9,7 +9,7 @@
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 #include "admin/SqlTools.h"
-#include "admin/Users.h"
+#include "admin/KorisniciF.h"
 
 #include <QHeaderView>
 #include <QLabel>

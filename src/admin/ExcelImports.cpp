@@ -9,7 +9,7 @@
 #include "platform/office/ExcelAsTable.h"
 #include "platform/office/OfficeError.h"
 #include "platform/prompt/Prompter.h"
-#include "shell/DefaultValues.h"
+#include "shell/DefF.h"
 #include "shell/GlavnaF.h"
 #include "shell/Numbering.h"
 #include "shell/PaymentReferences.h"

@@ -8,7 +8,7 @@
 #include "platform/prompt/Prompter.h"
 #include "shell/PodaciF.h"
 #include "admin/SqlTools.h"
-#include "admin/Users.h"
+#include "admin/KorisniciF.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -9,7 +9,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/RecordGrid.h"
-#include "shell/ChangeHistory.h"
+#include "shell/IstorijaF.h"
 #include "shell/FilterDialogs.h"
 #include "shell/GlavnaF.h"
 #include "shell/PasswordHash.h"

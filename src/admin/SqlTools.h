@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/AdministratorRole.h"
-#include "shell/ChangeHistory.h"
+#include "shell/IstorijaF.h"
 
 #include <QDate>
 #include <QString>

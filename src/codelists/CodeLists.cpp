@@ -6,7 +6,7 @@
 #include "platform/db/FilterParser.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
-#include "shell/DefaultValues.h"
+#include "shell/DefF.h"
 #include "shell/Numbering.h"
 #include "shell/PaymentReferences.h"
 #include "shell/PodaciF.h"

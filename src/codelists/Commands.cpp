@@ -3,7 +3,7 @@
 #include "codelists/CodeListCommands.h"
 #include "codelists/CodeLists.h"
 #include "codelists/EditorWiring.h"
-#include "codelists/MonthlyConstants.h"
+#include "codelists/KonstanteF.h"
 #include "codelists/PlanChoice.h"
 #include "codelists/TreasuryExports.h"
 #include "edition/EditionPolicy.h"

@@ -1,6 +1,6 @@
 #include "codelists/EditorWiring.h"
 
-#include "codelists/CodeListPrint.h"
+#include "codelists/IzvSifF.h"
 #include "codelists/ListPrint.h"
 #include "codelists/PersonChecks.h"
 #include "codelists/ShemaF.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "codelists/CodeListPrint.h"
+#include "codelists/IzvSifF.h"
 #include "platform/core/Edition.h"
 #include "platform/report/PageDocument.h"
 

@@ -9,7 +9,7 @@
 #include "platform/db/ScriptProcessor.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "admin/Backup.h"
-#include "admin/BackupF.h"
+#include "admin/BackUpF.h"
 #include "admin/Restore.h"
 #include "testutil/WidgetApp.h"
 

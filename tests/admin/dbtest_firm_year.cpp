@@ -14,7 +14,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "shell/MessageCatalogue.h"
 #include "admin/FirmYear.h"
-#include "admin/FirmYearF.h"
+#include "admin/FirIGodF.h"
 #include "schema/FirstRun.h"
 #include "testutil/WidgetApp.h"
 

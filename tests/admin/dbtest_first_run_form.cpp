@@ -10,7 +10,7 @@
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
-#include "admin/FirmYearF.h"
+#include "admin/FirIGodF.h"
 #include "testutil/ServerSettings.h"
 #include "testutil/TestDb.h"
 #include "testutil/WidgetApp.h"

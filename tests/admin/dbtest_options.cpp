@@ -11,8 +11,8 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "shell/GlavnaF.h"
 #include "admin/Commands.h"
-#include "admin/FirmYearF.h"
-#include "admin/OptionsF.h"
+#include "admin/FirIGodF.h"
+#include "admin/OpcijeF.h"
 #include "testutil/WidgetApp.h"
 
 #include <QAction>

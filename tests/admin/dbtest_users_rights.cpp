@@ -11,9 +11,9 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "shell/GlavnaF.h"
 #include "admin/Commands.h"
-#include "admin/Rights.h"
+#include "admin/ComponentCatalogue.h"
 #include "admin/ScriptImport.h"
-#include "admin/Users.h"
+#include "admin/KorisniciF.h"
 #include "testutil/WidgetApp.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 // never shows a password.
 
 #include "platform/prompt/ScriptedPrompter.h"
-#include "admin/PasswordDialogs.h"
+#include "admin/PromSifreF.h"
 #include "testutil/WidgetApp.h"
 
 #include <QApplication>

@@ -18,7 +18,7 @@
 #include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/Startup.h"
-#include "admin/FirmYearF.h"
+#include "admin/FirIGodF.h"
 #include "testutil/ServerSettings.h"
 #include "testutil/TestDb.h"
 #include "testutil/WidgetApp.h"

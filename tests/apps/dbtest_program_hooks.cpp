@@ -11,8 +11,8 @@
 #include "shell/GlavnaF.h"
 #include "shell/Login.h"
 #include "shell/Startup.h"
-#include "admin/FirmYearF.h"
-#include "admin/PasswordDialogs.h"
+#include "admin/FirIGodF.h"
+#include "admin/PromSifreF.h"
 #include "shell/PasswordHash.h"
 
 #include "testutil/WidgetApp.h"

@@ -6,7 +6,7 @@
 
 #include "program_fixture.h"
 
-#include "admin/PasswordDialogs.h"
+#include "admin/PromSifreF.h"
 #include "admin/Prohibitions.h"
 #include "codelists/Univer1F.h"
 #include "platform/prompt/ScriptedPrompter.h"

@@ -8,7 +8,7 @@
 #include "admin/SqlTools.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
-#include "shell/ChangeHistory.h"
+#include "shell/IstorijaF.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
 

@@ -6,9 +6,9 @@
 
 #include "program_fixture.h"
 
-#include "admin/OptionsF.h"
-#include "admin/PasswordDialogs.h"
-#include "codelists/MonthlyConstants.h"
+#include "admin/OpcijeF.h"
+#include "admin/PromSifreF.h"
+#include "codelists/KonstanteF.h"
 #include "codelists/ShemaF.h"
 #include "codelists/Univer1F.h"
 #include "platform/prompt/ScriptedPrompter.h"

@@ -5,7 +5,7 @@
 // the login through the login form, and the test's body in place of the
 // message loop, with the data module and the main window the start-up built.
 
-#include "admin/FirmYearF.h"
+#include "admin/FirIGodF.h"
 #include "apps/common/ProgramHooks.h"
 #include "platform/core/Edition.h"
 #include "platform/db/Connection.h"

@@ -1,7 +1,7 @@
 // The constants window and the copy of a month's compensation constants
 // against the server.
 
-#include "codelists/MonthlyConstants.h"
+#include "codelists/KonstanteF.h"
 
 #include "codelists/CodeLists.h"
 #include "edition/EditionPolicy.h"

@@ -5,7 +5,7 @@
 // consolidation in four decimals, the statement parts in order, and the
 // titles and columns of the list printout.
 
-#include "codelists/CodeListPrint.h"
+#include "codelists/IzvSifF.h"
 #include "codelists/ListPrint.h"
 
 #include "platform/report/ReportDataSource.h"

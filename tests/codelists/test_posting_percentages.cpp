@@ -2,7 +2,7 @@
 // checked when its edit is left, the general ledger shows the rest, and every
 // showing starts again at 100 / 0.
 
-#include "codelists/PostingPercentages.h"
+#include "codelists/UgovoriKnjigeF.h"
 
 #include "platform/prompt/ScriptedPrompter.h"
 #include "testutil/WidgetApp.h"

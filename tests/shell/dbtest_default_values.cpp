@@ -8,7 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "shell/DefaultValues.h"
+#include "shell/DefF.h"
 #include "shell/GlavnaF.h"
 #include "testutil/WidgetApp.h"
 

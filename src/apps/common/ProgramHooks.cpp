@@ -3,8 +3,8 @@
 #include "codelists/Commands.h"
 #include "admin/Commands.h"
 #include "shell/GlavnaF.h"
-#include "admin/FirmYearF.h"
-#include "admin/PasswordDialogs.h"
+#include "admin/FirIGodF.h"
+#include "admin/PromSifreF.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "admin/Users.h"
+#include "admin/KorisniciF.h"
 
 #include "platform/db/DbError.h"
 #include "platform/ui/DatasetModel.h"
@@ -9,10 +9,10 @@
 #include "shell/Session.h"
 #include "edition/EditionPolicy.h"
 #include "admin/CopyCodeLists.h"
-#include "admin/PasswordDialogs.h"
+#include "admin/PromSifreF.h"
 #include "codelists/EditorWiring.h"
 #include "admin/Prohibitions.h"
-#include "admin/Rights.h"
+#include "admin/ComponentCatalogue.h"
 #include "admin/ScriptImport.h"
 #include "admin/SqlTools.h"
 

@@ -1,4 +1,4 @@
-#include "shell/ChangeHistory.h"
+#include "shell/IstorijaF.h"
 
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"

@@ -1,4 +1,4 @@
-#include "codelists/MonthlyConstants.h"
+#include "codelists/KonstanteF.h"
 
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"

@@ -1,4 +1,4 @@
-#include "codelists/CodeListPrint.h"
+#include "codelists/IzvSifF.h"
 
 #include "platform/db/Dataset.h"
 #include "platform/report/ReportDataSource.h"

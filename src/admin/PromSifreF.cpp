@@ -1,4 +1,4 @@
-#include "admin/PasswordDialogs.h"
+#include "admin/PromSifreF.h"
 
 #include "platform/ui/FormButton.h"
 #include "platform/prompt/Prompter.h"

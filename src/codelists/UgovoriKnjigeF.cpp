@@ -1,4 +1,4 @@
-#include "codelists/PostingPercentages.h"
+#include "codelists/UgovoriKnjigeF.h"
 
 #include "platform/ui/FormButton.h"
 #include "platform/prompt/Prompter.h"

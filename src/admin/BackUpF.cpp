@@ -1,4 +1,4 @@
-#include "admin/BackupF.h"
+#include "admin/BackUpF.h"
 
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"

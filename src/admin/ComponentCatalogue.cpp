@@ -1,4 +1,4 @@
-#include "admin/Rights.h"
+#include "admin/ComponentCatalogue.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/FilterParser.h"
@@ -9,7 +9,7 @@
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 #include "admin/SqlTools.h"
-#include "admin/Users.h"
+#include "admin/KorisniciF.h"
 
 #include <QComboBox>
 #include <QFormLayout>

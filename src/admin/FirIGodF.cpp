@@ -1,4 +1,4 @@
-#include "admin/FirmYearF.h"
+#include "admin/FirIGodF.h"
 
 #include "platform/ui/CenterOnScreen.h"
 #include "codelists/CodeLists.h"
@@ -23,7 +23,7 @@
 #include "shell/SortOrder.h"
 #include "shell/Startup.h"
 #include "admin/FirmYear.h"
-#include "admin/OptionsF.h"
+#include "admin/OpcijeF.h"
 
 #include <QCloseEvent>
 #include <QDate>

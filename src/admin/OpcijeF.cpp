@@ -1,7 +1,7 @@
-#include "admin/OptionsF.h"
+#include "admin/OpcijeF.h"
 
 #include "shell/AdministratorRole.h"
-#include "admin/PasswordDialogs.h"
+#include "admin/PromSifreF.h"
 #include "shell/MessageCatalogue.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"

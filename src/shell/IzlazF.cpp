@@ -1,4 +1,4 @@
-#include "shell/ExitDialog.h"
+#include "shell/IzlazF.h"
 
 #include "platform/prompt/Prompter.h"
 

@@ -1,4 +1,4 @@
-#include "shell/DefaultValues.h"
+#include "shell/DefF.h"
 
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
