@@ -347,7 +347,7 @@ TEST_F(SchemaHistoryTest, EveryStepRunAgainOverACurrentDatabaseChangesNothing)
     admin.exec(QStringLiteral("insert into konfiguracija.godine (Godina,Rec_Fir) values (2024,84)"));
     admin.exec(QStringLiteral("update konfiguracija.opcije set pb_ver1=0,pb_ver2=0,pb_ver3=0,pb_ver4=0"));
 
-    EXPECT_NO_THROW(EXPECT_TRUE(schema::UpgradeDatabase(mysql, Edition::ProgramBudget)));
+    EXPECT_NO_THROW(EXPECT_TRUE(schema::UpgradeDatabase(mysql, edition::Policy(Edition::ProgramBudget))));
     EXPECT_EQ(prompter.problems(), "") << "no step may fail or ask";
     EXPECT_EQ(s(counter(QStringLiteral("pb_ver"))), s(core::FileVersionText()));
     for (const QString& database : {schema::kTemplateDatabase, kFirmYear}) {
@@ -365,7 +365,7 @@ TEST_F(SchemaHistoryTest, AnIntroductionKilledBeforeAnyStatementIsFinishedByTheN
 {
     loadFresh(kFreshYear, schema::DatabaseKind::Year);
     schema::SchemaProbe listing = schema::SchemaProbe::listing();
-    schema::StepScript introduction(listing, 2681, Edition::ProgramBudget);
+    schema::StepScript introduction(listing, 2681, edition::Policy(Edition::ProgramBudget));
     schema::BuildProgramBudgetIntroduction(introduction);
     const std::vector<QString>& tables = introduction.addedYearTables();
     const auto prepare = [&] {
@@ -401,7 +401,7 @@ TEST_F(SchemaHistoryTest, AnIntroductionKilledBeforeAnyStatementIsFinishedByTheN
     int n = 0;
     {
         schema::SchemaProbe probe(mysql);
-        schema::StepScript script(probe, 2681, Edition::ProgramBudget);
+        schema::StepScript script(probe, 2681, edition::Policy(Edition::ProgramBudget));
         schema::BuildProgramBudgetIntroduction(script);
         mysql.commit();
         n = static_cast<int>(script.statements().size());
@@ -418,7 +418,7 @@ TEST_F(SchemaHistoryTest, AnIntroductionKilledBeforeAnyStatementIsFinishedByTheN
         child.finish();
         ASSERT_TRUE(child.killed());
         prompter.reset();
-        EXPECT_NO_THROW(EXPECT_TRUE(schema::UpgradeDatabase(mysql, Edition::ProgramBudget)));
+        EXPECT_NO_THROW(EXPECT_TRUE(schema::UpgradeDatabase(mysql, edition::Policy(Edition::ProgramBudget))));
         expectCurrent();
     }
 
@@ -427,7 +427,7 @@ TEST_F(SchemaHistoryTest, AnIntroductionKilledBeforeAnyStatementIsFinishedByTheN
     prepare();
     admin.exec(QStringLiteral("alter table konfiguracija.opcije add column pb_ver1 int(11)"));
     prompter.reset();
-    EXPECT_NO_THROW(EXPECT_TRUE(schema::UpgradeDatabase(mysql, Edition::ProgramBudget)));
+    EXPECT_NO_THROW(EXPECT_TRUE(schema::UpgradeDatabase(mysql, edition::Policy(Edition::ProgramBudget))));
     expectCurrent();
 }
 
