@@ -3,6 +3,7 @@
 #include "edition/EditionPolicy.h"
 #include "platform/core/Version.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/DbError.h"
 #include "platform/prompt/Prompter.h"
 
@@ -217,6 +218,10 @@ bool IntroduceProgramBudgetSchema(db::Connection& mysql)
 std::optional<ScriptFailure> RunUpgradeScript(db::Connection& mysql, const QStringList& statements)
 {
     QString current = mysql.database();
+    // Schema statements commit what came before them; on a refusal the guard
+    // takes back the data statements since the last of them, so that the
+    // step can run whole at the next start.
+    db::Transaction unit(mysql);
     for (const QString& statement : statements) {
         QString used;
         if (isUse(statement, &used))
@@ -224,16 +229,10 @@ std::optional<ScriptFailure> RunUpgradeScript(db::Connection& mysql, const QStri
         try {
             mysql.exec(statement);
         } catch (const db::DbError& e) {
-            // Schema statements have committed what came before them; the
-            // data statements since then are taken back, so that the step
-            // can run whole at the next start.
-            try {
-                mysql.rollback();
-            } catch (const db::DbError&) {
-            }
             return ScriptFailure{current, e.message()};
         }
     }
+    unit.commit();
     return std::nullopt;
 }
 

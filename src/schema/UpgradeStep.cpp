@@ -299,7 +299,7 @@ QString StepScript::versionStatement() const
 
 QStringList StepScript::statements() const
 {
-    QStringList out{QStringLiteral("start transaction"), QStringLiteral("use ") + kCatalogDatabase};
+    QStringList out{QStringLiteral("use ") + kCatalogDatabase};
     out += catalog_;
     if (!year_.isEmpty()) {
         out += year_;
@@ -309,7 +309,6 @@ QStringList StepScript::statements() const
         out += *closing_;
     else
         out.append(versionStatement());
-    out.append(QStringLiteral("commit"));
     return out;
 }
 

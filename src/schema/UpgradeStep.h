@@ -165,12 +165,12 @@ public:
     /// only once everything else has run.
     void setClosingStatements(const QStringList& statements);
 
-    /// The finished script, one statement per entry: "start transaction",
-    /// "use konfiguracija", the catalogue statements, the year statements per
-    /// database (each after its "use"), "use konfiguracija" again, the
-    /// version statement, "commit". A step without year statements has
-    /// exactly "start transaction", "use konfiguracija", the version
-    /// statement and "commit" (plus its catalogue statements).
+    /// The finished script, one statement per entry: "use konfiguracija",
+    /// the catalogue statements, the year statements per database (each after
+    /// its "use"), "use konfiguracija" again and the version statement. A step
+    /// without year statements has exactly "use konfiguracija" and the version
+    /// statement (plus its catalogue statements). RunUpgradeScript runs it as
+    /// one transaction.
     ///
     /// The version goes last so that it is recorded only when everything
     /// before it ran: a step that fails leaves its version unrecorded and is

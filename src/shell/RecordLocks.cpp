@@ -153,20 +153,16 @@ void TPodaciF::ReleaseUserLocks()
         if (budzet.isConnected()) {
             const QString owner = db::sql::text(session_->UserFullName);
             Uvoz.setScript(QStringList{
-                QStringLiteral("start transaction;"),
                 QStringLiteral("delete from lockrecord where kor=") + owner + u';',
                 QStringLiteral("delete from locktable where kor=") + owner + u';',
-                QStringLiteral("commit;"),
             });
-            Uvoz.execute();
+            Uvoz.executeInTransaction();
         }
         if (konfig.isConnected()) {
             UvozKonfig.setScript(QStringList{
-                QStringLiteral("start transaction;"),
                 QStringLiteral("delete from log where recgla=") + db::sql::integer(session_->UserId) + u';',
-                QStringLiteral("commit;"),
             });
-            UvozKonfig.execute();
+            UvozKonfig.executeInTransaction();
         }
         markLocks_.clear();
         loginLock_.reset();

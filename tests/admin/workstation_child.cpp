@@ -142,7 +142,10 @@ int introduce(int statements)
     const edition::Policy policy(core::Edition::ProgramBudget);
     schema::StepScript script(probe, 2681, policy);
     schema::BuildProgramBudgetIntroduction(script);
-    schema::RunUpgradeScript(mysql, script.statements().mid(0, statements));
+    // The upgrade's own unit, cut short before statement `statements`.
+    mysql.exec(QStringLiteral("start transaction"));
+    for (const QString& statement : script.statements().mid(0, statements))
+        mysql.exec(statement);
     die();
     return 0;
 }

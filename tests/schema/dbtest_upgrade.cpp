@@ -801,9 +801,9 @@ TEST(UpgradeSteps, VersionStatementsAndScriptShape)
     for (const Case& c : cases) {
         schema::StepScript script(listing, c.threshold, edition::Policy(c.edition));
         EXPECT_EQ(s(script.versionStatement()), c.statement);
-        // A step that only records its version: exactly four statements.
+        // A step that only records its version: exactly two statements.
         const QStringList st = script.statements();
-        EXPECT_EQ(s(st.join(u';')), "start transaction;use konfiguracija;" + std::string(c.statement) + ";commit");
+        EXPECT_EQ(s(st.join(u';')), "use konfiguracija;" + std::string(c.statement));
     }
 }
 
@@ -817,8 +817,8 @@ TEST(UpgradeSteps, ListingNamesWhatStepsAdd)
     EXPECT_EQ(s(intro.addedYearTables()[0]), "pb_sifarnik");
     EXPECT_EQ(intro.addedYearColumns().size(), 23u);
     const QStringList st = intro.statements();
-    EXPECT_EQ(s(st.at(st.size() - 2)), "update opcije set pb_ver1=2,pb_ver2=6,pb_ver3=8,pb_ver4=1");
-    EXPECT_EQ(s(st.at(st.size() - 3)),
+    EXPECT_EQ(s(st.at(st.size() - 1)), "update opcije set pb_ver1=2,pb_ver2=6,pb_ver3=8,pb_ver4=1");
+    EXPECT_EQ(s(st.at(st.size() - 2)),
               "alter table opcije add column pb_ver1 int(11), add column pb_ver2 int(11), add column pb_ver3 int(11), "
               "add column pb_ver4 int(11)")
         << "the counter comes last, its four columns in one statement";
