@@ -331,11 +331,13 @@ void Dataset::fetch()
                     break;
                 }
     }
-    buildFields(rs);
-    knownColumns_.clear();
-    for (const ColumnInfo& c : rs.columns)
-        knownColumns_.insert(c.name.toLower(), c.type);
-    columnsKnown_ = true;
+    // Reopening with the same columns keeps the fields and what is known of them.
+    if (buildFields(rs) || !columnsKnown_) {
+        knownColumns_.clear();
+        for (const ColumnInfo& c : rs.columns)
+            knownColumns_.insert(c.name.toLower(), c.type);
+        columnsKnown_ = true;
+    }
 
     // Rows are decoded and calculated when first read (rowAt).
     std::vector<Slot> rows(rs.rows.size());
@@ -429,7 +431,7 @@ QVariant Dataset::cellAt(size_t i, int fieldIndex) const
     return static_cast<size_t>(fieldIndex) < row.size() ? row[static_cast<size_t>(fieldIndex)] : QVariant();
 }
 
-void Dataset::buildFields(const RawResult& rs)
+bool Dataset::buildFields(const RawResult& rs)
 {
     bool same = fields_.size() == rs.columns.size();
     for (size_t i = 0; same && i < rs.columns.size(); ++i)
@@ -466,7 +468,8 @@ void Dataset::buildFields(const RawResult& rs)
         f->index_ = index++;
     for (auto& f : declared_)
         f->index_ = index++;
-    indexFields();
+    if (!same)
+        indexFields();
 
     keyField_.clear();
     keyIndex_ = -1;
@@ -512,6 +515,7 @@ void Dataset::buildFields(const RawResult& rs)
     }
     if (keyIndex_ >= 0)
         keyField_ = rs.columns[static_cast<size_t>(keyIndex_)].name;
+    return !same;
 }
 
 void Dataset::refresh()

@@ -227,7 +227,8 @@ private:
     void adopt(const RawRows& more) const; // appends arrived rows
     bool hasRow(size_t i) const;       // row i exists, waiting for it if it may still arrive
     void dropPending();
-    void buildFields(const RawResult& rs);
+    /// Makes the fields of the result's columns; true when they changed.
+    bool buildFields(const RawResult& rs);
     QString whereClause();
     QString orderClause();
     void calcRow(Row& row);

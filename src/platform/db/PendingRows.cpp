@@ -1,19 +1,40 @@
 #include "platform/db/PendingRows.h"
 
+#include <QThreadPool>
+
 namespace db {
+
+namespace {
+
+// Readers block on the network until their result ends, so they get a pool of
+// their own, large enough that one never waits for another to start.
+QThreadPool& readerPool()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(64);
+        p->setExpiryTimeout(60000);
+        return p;
+    }();
+    return *pool;
+}
+
+} // namespace
 
 PendingRows::PendingRows(Reader read)
 {
-    thread_ = std::thread([this, read = std::move(read)] {
+    readerPool().start([this, read = std::move(read)] {
         std::exception_ptr failure;
         try {
             read(*this);
         } catch (...) {
             failure = std::current_exception();
         }
+        // The owner may delete this object as soon as the lock is released.
         const std::lock_guard lock(mutex_);
         error_ = failure;
         finished_ = true;
+        ended_.notify_all();
     });
 }
 
@@ -24,10 +45,8 @@ PendingRows::~PendingRows()
 
 void PendingRows::wait()
 {
-    std::call_once(joined_, [this] {
-        if (thread_.joinable())
-            thread_.join();
-    });
+    std::unique_lock lock(mutex_);
+    ended_.wait(lock, [this] { return finished_; });
 }
 
 void PendingRows::deliver(RawRows&& rows)

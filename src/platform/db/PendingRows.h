@@ -3,10 +3,10 @@
 #include "platform/db/RawRows.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace db {
@@ -35,7 +35,8 @@ public:
     /// the result and throws DbError when the read fails.
     using Reader = std::function<void(PendingRows&)>;
 
-    /// Starts `read` on a thread of its own.
+    /// Starts `read` on a thread of the layer's own pool (threads are reused:
+    /// a small result costs no thread start).
     explicit PendingRows(Reader read);
     /// Waits for the reader.
     ~PendingRows();
@@ -71,8 +72,7 @@ private:
     bool finished_ = false;
     std::exception_ptr error_;
     std::atomic<bool> discarded_ = false;
-    std::once_flag joined_;
-    std::thread thread_;
+    std::condition_variable ended_;
 };
 
 } // namespace db
