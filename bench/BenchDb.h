@@ -6,12 +6,16 @@
 // the system's fixed names, so a benchmark must not run beside the database
 // tests on the same server; they are dropped at the end.
 
+#include "platform/core/Cp1250.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ScriptProcessor.h"
 #include "platform/db/SqlLiteral.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
 #include "shell/Settings.h"
 
 #include <benchmark/benchmark.h>
+#include <mysql.h>
 
 #include <QFile>
 #include <QString>
@@ -93,18 +97,109 @@ private:
     QStringList names_;
 };
 
-/// A bare SELECT on `conn`, every value converted, as the yardstick of a
-/// dataset benchmark; the row count goes into the counter "rows".
-inline void bareSelect(benchmark::State& state, db::Connection& conn, const QString& sql)
+/// The data module of a benchmark user on firm 1, year 2024 (`Kor1God2024`
+/// of `world`); `session` must outlive it.
+inline std::unique_ptr<shell::TPodaciF> dataModule(World& world, shell::Session& session)
+{
+    session.UserId = 1;
+    session.UserName = QStringLiteral("bench");
+    session.UserFullName = QStringLiteral("Bench");
+    session.ActiveFirmNumber = 1;
+    session.ActiveYear = 2024;
+    session.ServerName = world.settings().serverName();
+    auto podaci = std::make_unique<shell::TPodaciF>(session, world.settings());
+    if (!podaci->ConnectConfig(QStringLiteral("root"), session.ServerName)
+        || !podaci->ConnectFirmYear(QStringLiteral("gost"), session.ServerName, QStringLiteral("Kor1God2024"))) {
+        std::fprintf(stderr, "cannot connect the data module\n");
+        std::exit(2);
+    }
+    return podaci;
+}
+
+/// The yardstick of the benchmarks: a session of the client library itself,
+/// with no layer of the program between. select() sends a statement
+/// (mysql_real_query), stores its result (mysql_store_result) and touches
+/// every cell, which is the least any program must do to show the rows.
+class RawClient {
+public:
+    explicit RawClient(const QString& database)
+    {
+        const db::ConnectionParams p = serverParams(database);
+        m_ = mysql_init(nullptr);
+        const unsigned int protocol = MYSQL_PROTOCOL_TCP;
+        mysql_options(m_, MYSQL_OPT_PROTOCOL, &protocol);
+        mysql_options(m_, MYSQL_SET_CHARSET_NAME, "latin1");
+        if (!mysql_real_connect(m_, p.host.toUtf8().constData(), p.user.toUtf8().constData(),
+                                p.password.toUtf8().constData(), database.toUtf8().constData(), p.port, nullptr, 0)) {
+            std::fprintf(stderr, "raw client: %s\n", mysql_error(m_));
+            std::exit(2);
+        }
+    }
+    ~RawClient() { mysql_close(m_); }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    /// Runs `sql` (program text, sent as code page 1250) and reads every
+    /// cell of its result; returns the number of rows.
+    size_t select(const QString& sql)
+    {
+        const QByteArray bytes = core::toCp1250(sql);
+        if (mysql_real_query(m_, bytes.constData(), static_cast<unsigned long>(bytes.size())) != 0) {
+            std::fprintf(stderr, "raw client: %s\n", mysql_error(m_));
+            std::exit(2);
+        }
+        MYSQL_RES* res = mysql_store_result(m_);
+        if (!res)
+            return 0;
+        const unsigned int columns = mysql_num_fields(res);
+        size_t rows = 0;
+        unsigned long touched = 0;
+        while (MYSQL_ROW r = mysql_fetch_row(res)) {
+            const unsigned long* lengths = mysql_fetch_lengths(res);
+            for (unsigned int c = 0; c < columns; ++c)
+                touched += lengths[c] + (r[c] && lengths[c] ? static_cast<unsigned char>(r[c][0]) : 0);
+            ++rows;
+        }
+        benchmark::DoNotOptimize(touched);
+        mysql_free_result(res);
+        return rows;
+    }
+
+    /// Sends `sql` and reads the first `count` rows as they arrive
+    /// (mysql_use_result); finishRows() reads the rest.
+    void startRows(const QString& sql, size_t count)
+    {
+        const QByteArray bytes = core::toCp1250(sql);
+        if (mysql_real_query(m_, bytes.constData(), static_cast<unsigned long>(bytes.size())) != 0) {
+            std::fprintf(stderr, "raw client: %s\n", mysql_error(m_));
+            std::exit(2);
+        }
+        streamed_ = mysql_use_result(m_);
+        for (size_t i = 0; streamed_ && i < count; ++i)
+            benchmark::DoNotOptimize(mysql_fetch_row(streamed_));
+    }
+    void finishRows()
+    {
+        if (streamed_)
+            mysql_free_result(streamed_);
+        streamed_ = nullptr;
+    }
+
+private:
+    MYSQL* m_ = nullptr;
+    MYSQL_RES* streamed_ = nullptr;
+};
+
+/// A bare SELECT through the client library, as the yardstick of a dataset
+/// benchmark; the row count goes into the counter "rows".
+inline void bareSelect(benchmark::State& state, RawClient& client, const QString& sql)
 {
     size_t rows = 0;
     for (auto _ : state) {
-        const db::ResultSet rs = conn.query(sql);
-        rows = rs.rows.size();
+        rows = client.select(sql);
         benchmark::DoNotOptimize(rows);
     }
     state.counters["rows"] = static_cast<double>(rows);
-    conn.commit();
 }
 
 } // namespace bench

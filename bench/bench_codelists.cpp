@@ -2,13 +2,16 @@
 // `SviPrimaoci` over a firm-year with 100,000 partners (and 20,000 rows of
 // other lists in the same table), as the data module opens them: the list's
 // condition and order run in the server, the dataset reads the rows and
-// computes `KomNaz`. Beside each, a bare SELECT of the same rows on the
-// same connection.
+// computes `KomNaz`. Beside each, a bare SELECT of the same rows through the
+// client library itself (bench::RawClient), reading them through the same
+// index where there is one. Also: a list of four rows in the same table, and
+// a search for the beginning of a partner's name.
 
 #include "BenchDb.h"
 
 #include "codelists/CodeLists.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/FilterParser.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -22,11 +25,13 @@ namespace {
 
 constexpr int kPartners = 100000;
 constexpr int kOthers = 20000;
+const QString kNameSearch = QString::fromUtf8("(Status='komitent') and (Naziv like 'Kovačević 12*')");
 
 struct Env {
     bench::World world;
     shell::Session session;
     std::unique_ptr<shell::TPodaciF> podaci;
+    std::unique_ptr<bench::RawClient> raw;
 
     Env()
     {
@@ -36,7 +41,9 @@ struct Env {
                                "insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv, Grad,"
                                " PTTBroj, PIB, ZiroRacun, Drzava)"
                                " select 'komitent', concat(lpad(seq, 4, '0'), 'D'), seq, 'D',"
-                               " concat('Partner ', seq), 'Čačak', '32000', lpad(seq, 9, '1'),"
+                               " concat(elt(1 + seq % 10, 'Kovačević', 'Jovanović', 'Marković', 'Đorđević',"
+                               " 'Šarić', 'Živković', 'Ilić', 'Nikolić', 'Popović', 'Lukić'), ' ', seq),"
+                               " 'Čačak', '32000', lpad(seq, 9, '1'),"
                                " '840-0000001234567-89', '01D' from seq_1_to_")
                            + QString::number(kPartners));
         world.admin().exec(QStringLiteral(
@@ -44,21 +51,14 @@ struct Env {
                                " select 'Opstine', lpad(seq, 3, '0'), seq, concat('Opstina ', seq)"
                                " from seq_1_to_")
                            + QString::number(kOthers));
+        world.admin().exec(QStringLiteral(
+            "insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv)"
+            " select 'Regije', concat(lpad(seq, 2, '0'), 'R'), seq, 'R', concat('Regija ', seq) from seq_1_to_4"));
         world.admin().exec(QStringLiteral("analyze table Kor1God2024.zaposleni"));
 
-        session.UserId = 1;
-        session.UserName = QStringLiteral("bench");
-        session.UserFullName = QStringLiteral("Bench");
-        session.ActiveFirmNumber = 1;
-        session.ActiveYear = 2024;
-        session.ServerName = world.settings().serverName();
-        podaci = std::make_unique<shell::TPodaciF>(session, world.settings());
-        if (!podaci->ConnectConfig(QStringLiteral("root"), session.ServerName)
-            || !podaci->ConnectFirmYear(QStringLiteral("gost"), session.ServerName, QStringLiteral("Kor1God2024"))) {
-            std::fprintf(stderr, "cannot connect the data module\n");
-            std::exit(2);
-        }
+        podaci = bench::dataModule(world, session);
         codelists::CreateCodeListDatasets(*podaci);
+        raw = std::make_unique<bench::RawClient>(QStringLiteral("Kor1God2024"));
     }
 
     ~Env() { podaci.reset(); }
@@ -81,7 +81,24 @@ void openList(benchmark::State& state, const QString& name)
 
 void bareSelect(benchmark::State& state, const QString& sql)
 {
-    bench::bareSelect(state, env->podaci->budzet, sql);
+    bench::bareSelect(state, *env->raw, sql);
+}
+
+/// Closes and opens a list's dataset with its filter (set once as the data
+/// module sets it), without the data module's refresh notes.
+void reopen(benchmark::State& state, const QString& name, const QString& filter)
+{
+    db::Dataset* ds = env->podaci->dataset(name);
+    ds->close();
+    ds->setFilter(filter);
+    for (auto _ : state) {
+        ds->close();
+        ds->open();
+        benchmark::DoNotOptimize(ds->recordCount());
+    }
+    state.counters["rows"] = ds->recordCount();
+    ds->close();
+    env->podaci->budzet.commit();
 }
 
 void BM_OpenMyImeFirme(benchmark::State& state)
@@ -111,15 +128,7 @@ BENCHMARK(BM_BareSelectSviPrimaoci)->Unit(benchmark::kMillisecond);
 void BM_OpenOpstineLookUp(benchmark::State& state)
 {
     // A lookup twin on the same table: only its own rows come over.
-    db::Dataset* ds = env->podaci->dataset(QStringLiteral("Opstine_LookUp"));
-    for (auto _ : state) {
-        ds->close();
-        ds->open();
-        benchmark::DoNotOptimize(ds->recordCount());
-    }
-    state.counters["rows"] = ds->recordCount();
-    ds->close();
-    env->podaci->budzet.commit();
+    reopen(state, QStringLiteral("Opstine_LookUp"), QStringLiteral("Status='Opstine'"));
 }
 BENCHMARK(BM_OpenOpstineLookUp)->Unit(benchmark::kMillisecond);
 
@@ -128,6 +137,57 @@ void BM_BareSelectOpstineLookUp(benchmark::State& state)
     bareSelect(state, QStringLiteral("select * from zaposleni where Status='Opstine'"));
 }
 BENCHMARK(BM_BareSelectOpstineLookUp)->Unit(benchmark::kMillisecond);
+
+void BM_OpenSmallList(benchmark::State& state)
+{
+    // Four rows among 120,000 of the same table.
+    reopen(state, QStringLiteral("tabRegije"), codelists::DiscriminatorFilter(*codelists::FindCodeList(QStringLiteral("tabRegije"))));
+}
+BENCHMARK(BM_OpenSmallList)->Unit(benchmark::kMicrosecond);
+
+void BM_BareSelectSmallList(benchmark::State& state)
+{
+    bareSelect(state, QStringLiteral("select * from zaposleni where Status='Regije'"));
+}
+BENCHMARK(BM_BareSelectSmallList)->Unit(benchmark::kMicrosecond);
+
+// The statement that the dataset sends, through the client library: the
+// difference to the plain SELECT is the server's part of the exact comparison.
+QString statementOf(const QString& filter)
+{
+    const db::FilterColumnResolver resolve = [](const QString& name) -> std::optional<db::FilterColumn> {
+        return db::FilterColumn{db::sql::identifier(name), db::FieldType::Text};
+    };
+    return QStringLiteral("select * from `zaposleni` where (") + db::filterToIndexedSql(filter, resolve) + u')';
+}
+
+void BM_BareSelectSmallListAsSent(benchmark::State& state)
+{
+    bareSelect(state, statementOf(QStringLiteral("Status='Regije'")));
+}
+BENCHMARK(BM_BareSelectSmallListAsSent)->Unit(benchmark::kMicrosecond);
+
+void BM_SearchPartnerName(benchmark::State& state)
+{
+    // The partner list's search for a typed beginning of a name, as the editor sets it.
+    reopen(state, QStringLiteral("MyImeFirme"), kNameSearch);
+}
+BENCHMARK(BM_SearchPartnerName)->Unit(benchmark::kMicrosecond);
+
+void BM_BareSelectPartnerName(benchmark::State& state)
+{
+    bareSelect(state, QString::fromUtf8("select * from zaposleni where Status='komitent' and Naziv like "
+                                        "'Kovačević 12%' order by Sifra, Naziv"));
+}
+BENCHMARK(BM_BareSelectPartnerName)->Unit(benchmark::kMicrosecond);
+
+void BM_BareSelectPartnerNameAsSent(benchmark::State& state)
+{
+    bareSelect(state, statementOf(kNameSearch)
+                          + QStringLiteral(" order by CONVERT(BINARY `sifra` USING cp1250) COLLATE cp1250_croatian_ci, "
+                                           "CONVERT(BINARY `naziv` USING cp1250) COLLATE cp1250_croatian_ci"));
+}
+BENCHMARK(BM_BareSelectPartnerNameAsSent)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

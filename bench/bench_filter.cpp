@@ -1,7 +1,7 @@
 // Opening a filtered dataset over a year with 100,000 partner-table rows:
 // the filter runs in the server (its text comparisons as code page 1250
-// Serbian Latin), the dataset reads and converts the rows it gets. Beside
-// it, a bare SELECT of the same rows on the same connection.
+// Serbian Latin), the dataset reads the rows it gets. Beside it, a bare
+// SELECT of the same rows through the client library itself.
 
 #include "BenchDb.h"
 
@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
 constexpr int kRows = 100000;
@@ -18,6 +20,7 @@ constexpr int kRows = 100000;
 struct Env {
     bench::World world;
     db::Connection conn;
+    std::unique_ptr<bench::RawClient> raw;
 
     Env()
     {
@@ -32,6 +35,7 @@ struct Env {
         world.admin().exec(QStringLiteral("analyze table Kor1God2024.zaposleni"));
         conn.setParams(bench::serverParams(QStringLiteral("Kor1God2024")));
         conn.connect();
+        raw = std::make_unique<bench::RawClient>(QStringLiteral("Kor1God2024"));
     }
 
     ~Env() { conn.disconnect(); }
@@ -54,7 +58,7 @@ void openDataset(benchmark::State& state, const QString& filter)
 
 void bareSelect(benchmark::State& state, const QString& sql)
 {
-    bench::bareSelect(state, env->conn, sql);
+    bench::bareSelect(state, *env->raw, sql);
 }
 
 void BM_DatasetFilteredPartners(benchmark::State& state)

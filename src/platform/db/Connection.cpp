@@ -1,4 +1,5 @@
 #include "platform/db/Connection.h"
+#include "platform/db/PendingRows.h"
 #include "platform/db/RawRows.h"
 
 #include "platform/core/Cp1250.h"
@@ -8,6 +9,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QTime>
 
 namespace db {
@@ -70,6 +72,26 @@ ColumnInfo columnInfo(const MYSQL_FIELD& f)
     c.autoIncrement = (f.flags & AUTO_INCREMENT_FLAG) != 0;
     c.hasDefault = (f.flags & NO_DEFAULT_VALUE_FLAG) == 0;
     return c;
+}
+
+/// Reads and drops the further results of multi-result statements (CALL);
+/// false when one of them failed.
+bool dropMoreResults(MYSQL* m)
+{
+    while (mysql_more_results(m)) {
+        if (mysql_next_result(m) > 0)
+            return false;
+        if (MYSQL_RES* extra = mysql_store_result(m))
+            mysql_free_result(extra);
+    }
+    return true;
+}
+
+/// The error of the handle's last call, thrown.
+[[noreturn]] void throwHandleError(MYSQL* m, const QString& sql)
+{
+    throwServerError(core::fromCp1250(QByteArray(mysql_error(m))), mysql_errno(m),
+                     QString::fromLatin1(mysql_sqlstate(m)), sql);
 }
 
 } // namespace
@@ -150,8 +172,26 @@ void Connection::ensureConnected()
         connect();
 }
 
+void Connection::settle()
+{
+    if (!pending_)
+        return;
+    const std::shared_ptr<PendingRows> reader = std::move(pending_);
+    reader->wait();
+    // The owner of the rows hears of a failed read; a lost connection is
+    // closed here, as fail() does.
+    try {
+        if (const std::exception_ptr e = reader->error())
+            std::rethrow_exception(e);
+    } catch (const ConnectionLost&) {
+        disconnect();
+    } catch (...) {
+    }
+}
+
 void Connection::disconnect()
 {
+    settle();
     if (mysql_) {
         mysql_close(handle(mysql_));
         mysql_ = nullptr;
@@ -198,6 +238,7 @@ quint64 Connection::execBytes(const QByteArray& sql)
 
 void Connection::send(const QByteArray& bytes, const QString& sql)
 {
+    settle();
     if (!mysql_)
         throw ConnectionLost(QStringLiteral("Not connected to the database"), 2006, QStringLiteral("HY000"),
                              sql.isNull() ? core::fromCp1250(bytes.left(1000)) : sql);
@@ -255,6 +296,71 @@ void Connection::streamRows(const QString& sql, std::vector<ColumnInfo>& columns
         false);
 }
 
+RawResult Connection::queryFirstRows(const QString& sql, size_t count, std::shared_ptr<PendingRows>* rest)
+{
+    rest->reset();
+    send(core::toCp1250(sql), sql);
+    MYSQL* m = handle(mysql_);
+
+    RawResult rs;
+    MYSQL_RES* res = mysql_use_result(m);
+    if (!res) {
+        if (mysql_field_count(m) != 0)
+            fail(sql);
+        if (!dropMoreResults(m))
+            fail(sql);
+        return rs;
+    }
+    const unsigned int n = mysql_num_fields(res);
+    MYSQL_FIELD* fields = mysql_fetch_fields(res);
+    std::vector<FieldType> types;
+    for (unsigned int i = 0; i < n; ++i) {
+        rs.columns.push_back(columnInfo(fields[i]));
+        types.push_back(rs.columns.back().type);
+    }
+    rs.rows = RawRows(types);
+    rs.rows.reserve(count);
+    while (rs.rows.size() < count) {
+        MYSQL_ROW r = mysql_fetch_row(res);
+        if (!r) {
+            const bool failed = mysql_errno(m) != 0;
+            if (failed)
+                fail(sql); // the connection is unusable after a failed read
+            mysql_free_result(res);
+            if (!dropMoreResults(m))
+                fail(sql);
+            return rs;
+        }
+        rs.rows.append(r, mysql_fetch_lengths(res));
+    }
+
+    // The rest is read on a thread of its own while the caller shows these
+    // rows; nothing else uses the handle until settle() has waited for it.
+    pending_ = std::make_shared<PendingRows>([m, res, types, sql](PendingRows& out) {
+        mysql_thread_init();
+        const auto end = qScopeGuard([] { mysql_thread_end(); });
+        constexpr size_t kStep = 2000;
+        RawRows step(types);
+        while (MYSQL_ROW r = mysql_fetch_row(res)) {
+            if (out.discarded())
+                continue;
+            step.append(r, mysql_fetch_lengths(res));
+            if (step.size() >= kStep) {
+                out.deliver(std::move(step));
+                step = RawRows(types);
+            }
+        }
+        if (mysql_errno(m) != 0)
+            throwHandleError(m, sql); // settle() closes a lost connection
+        mysql_free_result(res);
+        out.deliver(std::move(step));
+        if (!dropMoreResults(m))
+            throwHandleError(m, sql);
+    });
+    *rest = pending_;
+    return rs;
+}
+
 RawResult Connection::queryRaw(const QString& sql)
 {
     RawResult rs;
@@ -294,6 +400,7 @@ ResultSet Connection::query(const QString& sql)
 
 std::vector<ColumnInfo> Connection::describe(const QString& sql)
 {
+    settle();
     if (!mysql_)
         throw ConnectionLost(QStringLiteral("Not connected to the database"), 2006, QStringLiteral("HY000"), sql);
     MYSQL_STMT* stmt = mysql_stmt_init(handle(mysql_));

@@ -42,6 +42,7 @@ struct ResultSet {
 
 class RawRows;
 struct RawResult;
+class PendingRows;
 
 /// Connection parameters; `database` may be empty (server-level session).
 struct ConnectionParams {
@@ -112,6 +113,12 @@ public:
     /// Runs a statement given as the bytes the server takes (code page 1250),
     /// as exec() does after converting its text.
     quint64 execBytes(const QByteArray& sql);
+    /// The first `count` rows of a query's result, as queryRaw() gives them,
+    /// as soon as they arrive. When the result has more, `rest` receives the
+    /// reader that takes them off the connection meanwhile (PendingRows.h);
+    /// otherwise it is reset. Any later statement on this connection first
+    /// waits for that reader to end.
+    RawResult queryFirstRows(const QString& sql, size_t count, std::shared_ptr<PendingRows>* rest);
     /// The first column of the first row of a query; null when there is none.
     QVariant scalar(const QString& sql);
     quint64 lastInsertId() const;
@@ -136,19 +143,23 @@ private:
     /// their lengths, the number of rows), after filling `columns`.
     using RowSink = std::function<void(const char* const*, const unsigned long*, size_t)>;
     void fetch(const QString& sql, std::vector<ColumnInfo>& columns, const RowSink& row, bool buffered = true);
-    /// Sends a statement; throws DbError when the server refuses it.
+    /// Sends a statement (after any result still arriving); throws DbError
+    /// when the server refuses it.
     void send(const QByteArray& bytes, const QString& sql);
     /// Reads further results of a multi-result statement (CALL) and drops them.
     void drainResults(const QString& sql);
 
     [[noreturn]] void fail(const QString& sql);
     void applySessionSettings();
+    /// Waits for the reader of a result still arriving (queryFirstRows).
+    void settle();
 
     QString name_;
     ConnectionParams params_;
     bool autoCommit_ = false;
     void* mysql_ = nullptr; // MYSQL*, kept opaque so that only this layer sees mysql.h
     quint64 statements_ = 0;
+    std::shared_ptr<PendingRows> pending_;
 };
 
 } // namespace db

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/FilterParser.h"
+#include "platform/db/PendingRows.h"
 #include "platform/db/SqlLiteral.h"
 
 #include <QHash>
@@ -130,6 +131,7 @@ Dataset::Dataset(Connection& connection, const QString& componentName, QObject* 
 
 Dataset::~Dataset()
 {
+    dropPending();
     if (masterLink_)
         QObject::disconnect(masterLink_);
 }
@@ -198,6 +200,7 @@ void Dataset::close()
         return;
     if (beforeClose)
         beforeClose(*this);
+    dropPending();
     rows_.clear();
     raw_.reset();
     buffer_.clear();
@@ -304,8 +307,8 @@ void Dataset::fetch()
 {
     const QString where = whereClause();
     const QString order = orderClause();
-    RawResult rs = connection_->queryRaw(selectSql(where, order));
-    if (isQuery() && (!where.isEmpty() || !order.isEmpty())) {
+    const bool wrapped = isQuery() && (!where.isEmpty() || !order.isEmpty());
+    if (wrapped) {
         // The filter and sort wrap the query in a derived table, which hides
         // where its columns come from; the query itself, prepared but not
         // run, still tells.
@@ -314,6 +317,12 @@ void Dataset::fetch()
             describedColumns_ = connection_->describe(base);
             describedSql_ = base;
         }
+    }
+    // A screen's worth of rows comes first; the rest arrives meanwhile.
+    constexpr size_t kFirstRows = 100;
+    dropPending();
+    RawResult rs = connection_->queryFirstRows(selectSql(where, order), kFirstRows, &pending_);
+    if (wrapped) {
         for (ColumnInfo& c : rs.columns)
             for (const ColumnInfo& d : describedColumns_)
                 if (d.name == c.name) {
@@ -325,11 +334,13 @@ void Dataset::fetch()
                     break;
                 }
     }
-    buildFields(rs);
-    knownColumns_.clear();
-    for (const ColumnInfo& c : rs.columns)
-        knownColumns_.insert(c.name.toLower(), c.type);
-    columnsKnown_ = true;
+    // Reopening with the same columns keeps the fields and what is known of them.
+    if (buildFields(rs) || !columnsKnown_) {
+        knownColumns_.clear();
+        for (const ColumnInfo& c : rs.columns)
+            knownColumns_.insert(c.name.toLower(), c.type);
+        columnsKnown_ = true;
+    }
 
     // Rows are decoded and calculated when first read (rowAt).
     std::vector<Slot> rows(rs.rows.size());
@@ -337,6 +348,59 @@ void Dataset::fetch()
         rows[i].raw = static_cast<int64_t>(i);
     raw_ = std::make_unique<RawRows>(std::move(rs.rows));
     rows_.swap(rows);
+}
+
+void Dataset::dropPending()
+{
+    if (pending_)
+        pending_->discard();
+    pending_.reset();
+}
+
+void Dataset::adopt(const RawRows& more) const
+{
+    if (more.size() == 0)
+        return;
+    const size_t base = raw_->size();
+    raw_->append(more);
+    rows_.reserve(rows_.size() + more.size());
+    for (size_t i = 0; i < more.size(); ++i)
+        rows_.push_back(Slot{{}, static_cast<int64_t>(base + i)});
+    if (!controlsDisabled())
+        Q_EMIT const_cast<Dataset*>(this)->rowsFetched();
+}
+
+void Dataset::fetchAll() const
+{
+    if (!pending_)
+        return;
+    const std::shared_ptr<PendingRows> rest = std::move(pending_);
+    pending_.reset();
+    adopt(rest->takeAll());
+}
+
+void Dataset::fetchArrived()
+{
+    if (!pending_)
+        return;
+    const bool done = pending_->finished();
+    adopt(pending_->takeArrived());
+    if (done)
+        fetchAll(); // nothing more arrives; reports a failed read
+}
+
+bool Dataset::hasRow(size_t i) const
+{
+    if (i < rows_.size())
+        return true;
+    fetchAll();
+    return i < rows_.size();
+}
+
+int Dataset::recordCount() const
+{
+    fetchAll();
+    return static_cast<int>(rows_.size());
 }
 
 Dataset::Row& Dataset::rowAt(size_t i) const
@@ -355,7 +419,7 @@ int Dataset::rowOfKey(const QVariant& key) const
 {
     if (keyIndex_ < 0 || isNullValue(key))
         return -1;
-    for (size_t i = 0; i < rows_.size(); ++i)
+    for (size_t i = 0; hasRow(i); ++i)
         if (valuesEqual(cellAt(i, keyIndex_), key, 0))
             return static_cast<int>(i);
     return -1;
@@ -370,7 +434,7 @@ QVariant Dataset::cellAt(size_t i, int fieldIndex) const
     return static_cast<size_t>(fieldIndex) < row.size() ? row[static_cast<size_t>(fieldIndex)] : QVariant();
 }
 
-void Dataset::buildFields(const RawResult& rs)
+bool Dataset::buildFields(const RawResult& rs)
 {
     bool same = fields_.size() == rs.columns.size();
     for (size_t i = 0; same && i < rs.columns.size(); ++i)
@@ -407,7 +471,8 @@ void Dataset::buildFields(const RawResult& rs)
         f->index_ = index++;
     for (auto& f : declared_)
         f->index_ = index++;
-    indexFields();
+    if (!same)
+        indexFields();
 
     keyField_.clear();
     keyIndex_ = -1;
@@ -453,6 +518,7 @@ void Dataset::buildFields(const RawResult& rs)
     }
     if (keyIndex_ >= 0)
         keyField_ = rs.columns[static_cast<size_t>(keyIndex_)].name;
+    return !same;
 }
 
 void Dataset::refresh()
@@ -493,7 +559,9 @@ void Dataset::notifyScroll()
 void Dataset::setCurrent(int index, bool fireScroll)
 {
     checkBrowse();
-    current_ = rows_.empty() ? -1 : std::clamp(index, 0, recordCount() - 1);
+    if (index >= fetchedCount())
+        fetchAll();
+    current_ = rows_.empty() ? -1 : std::clamp(index, 0, fetchedCount() - 1);
     if (fireScroll)
         notifyScroll();
 }
@@ -509,6 +577,7 @@ void Dataset::first()
 void Dataset::last()
 {
     checkActive();
+    fetchAll();
     setCurrent(recordCount() - 1);
     eof_ = true;
     bof_ = rows_.empty();
@@ -518,7 +587,7 @@ void Dataset::next()
 {
     checkActive();
     checkBrowse();
-    if (current_ + 1 < recordCount()) {
+    if (hasRow(static_cast<size_t>(current_ + 1))) {
         setCurrent(current_ + 1);
         bof_ = false;
         eof_ = false;
@@ -577,7 +646,7 @@ bool Dataset::locate(const QString& fields, const QVariantList& values, int opti
     QList<int> idx;
     for (const QString& n : splitNames(fields))
         idx.append(field(n).index());
-    for (size_t i = 0; i < rows_.size(); ++i) {
+    for (size_t i = 0; hasRow(i); ++i) {
         if (matches(i, idx, values, options)) {
             setCurrent(static_cast<int>(i));
             bof_ = false;
@@ -597,7 +666,7 @@ QVariant Dataset::lookupValue(const QString& keyFields, const QVariantList& keyV
     for (const QString& n : splitNames(keyFields))
         idx.append(field(n).index());
     const int result = field(resultField).index();
-    for (size_t i = 0; i < rows_.size(); ++i)
+    for (size_t i = 0; hasRow(i); ++i)
         if (matches(i, idx, keyValues, 0))
             return fieldAt(result)->kind() == FieldKind::Lookup ? resolveLookup(rowAt(i), *fieldAt(result))
                                                                  : cellAt(i, result);
@@ -758,7 +827,7 @@ QVariant Dataset::fieldValue(const Field& f) const
 
 QVariant Dataset::valueAt(int row, int fieldIndex) const
 {
-    if (row < 0 || row >= recordCount())
+    if (row < 0 || !hasRow(static_cast<size_t>(row)))
         return QVariant();
     const Row& r = (row == current_ && (state_ == State::Edit || state_ == State::Insert))
         ? buffer_
@@ -818,6 +887,7 @@ void Dataset::insertRow(bool appendAtEnd)
 {
     checkActive();
     checkBrowse();
+    fetchAll();
     if (beforeInsert)
         beforeInsert(*this);
     const size_t width = fields_.size() + declared_.size();
@@ -1023,6 +1093,7 @@ void Dataset::remove()
         return;
     }
     checkBrowse();
+    fetchAll();
     if (rows_.empty())
         throw DbError(QStringLiteral("Operacija nije moguća: skup podataka je prazan"));
     if (beforeDelete)

@@ -21,7 +21,10 @@ namespace db {
 /// A table or query dataset over one Connection: the stand-in for the
 /// platform's datasets that every form binds to.
 ///
-/// Rows of the open result are held in memory; filters and sort orders run
+/// Rows of the open result are held in memory; a large result shows its first
+/// rows at once while the rest arrives (fetchedCount(), rowsFetched()), and
+/// every count, search and move that needs a row still to come waits for the
+/// rest. Filters and sort orders run
 /// in the server (the filter text in the platform's syntax is parsed by
 /// filterToSql() into a WHERE clause with escaped literals and checked column
 /// names). Edits sit in a buffer until post().
@@ -80,7 +83,8 @@ public:
     void moveBy(int distance);
     bool bof() const { return bof_; }
     bool eof() const { return eof_; }
-    int recordCount() const { return static_cast<int>(rows_.size()); }
+    /// Every row of the open result (waits for rows still arriving).
+    int recordCount() const;
     bool isEmpty() const { return rows_.empty(); }
     /// 0-based index of the current row, -1 when there is none.
     int recNo() const { return current_; }
@@ -168,6 +172,17 @@ public:
     /// Values of the current record in field order (grid models read these).
     QVariant valueAt(int row, int fieldIndex) const;
 
+    /// The rows held so far: a large result opens with its first rows while
+    /// the rest arrives from the server (fetching()). A grid shows these;
+    /// recordCount() waits for all of them.
+    int fetchedCount() const { return static_cast<int>(rows_.size()); }
+    /// True while rows of the open result are still arriving.
+    bool fetching() const { return pending_ != nullptr; }
+    /// Takes over the rows that have arrived, without waiting, and emits
+    /// rowsFetched() when there were any. Throws DbError when reading the
+    /// rest of the result failed.
+    void fetchArrived();
+
 Q_SIGNALS:
     void stateChanged();
     /// The set of rows changed (open, close, refresh, filter, insert, delete).
@@ -175,6 +190,8 @@ Q_SIGNALS:
     /// A value of the current record changed.
     void recordChanged();
     void scrolled();
+    /// More rows of the open result arrived at the end (fetchedCount() grew).
+    void rowsFetched();
 
 protected:
     /// The SELECT that reads the rows, with an optional condition and order.
@@ -212,8 +229,13 @@ private:
     /// The row whose key equals `key`; -1 when none (or no key).
     int rowOfKey(const QVariant& key) const;
 
-    void fetch();                      // runs the select into rows_
-    void buildFields(const RawResult& rs);
+    void fetch();                      // runs the select into rows_ (its first rows)
+    void fetchAll() const;             // waits for the rows still arriving
+    void adopt(const RawRows& more) const; // appends arrived rows
+    bool hasRow(size_t i) const;       // row i exists, waiting for it if it may still arrive
+    void dropPending();
+    /// Makes the fields of the result's columns; true when they changed.
+    bool buildFields(const RawResult& rs);
     QString whereClause();
     QString orderClause();
     void calcRow(Row& row);
@@ -237,6 +259,7 @@ private:
     std::vector<std::unique_ptr<Field>> declared_; // calculated and lookup fields, kept across opens
     mutable std::vector<Slot> rows_;
     std::unique_ptr<RawRows> raw_; // the result of the last fetch, decoded row by row
+    mutable std::shared_ptr<PendingRows> pending_; // the rest of it, still arriving
     int current_ = -1;
     bool bof_ = true;
     bool eof_ = true;

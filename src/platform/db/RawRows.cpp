@@ -76,6 +76,16 @@ void RawRows::append(const char* const* cells, const unsigned long* lengths)
     rowStart_.push_back(start);
 }
 
+void RawRows::append(const RawRows& other)
+{
+    const uint64_t base = arena_.size();
+    arena_.insert(arena_.end(), other.arena_.begin(), other.arena_.end());
+    rowStart_.reserve(rowStart_.size() + other.rowStart_.size());
+    for (const uint64_t start : other.rowStart_)
+        rowStart_.push_back(base + start);
+    ends_.insert(ends_.end(), other.ends_.begin(), other.ends_.end());
+}
+
 QVariant RawRows::value(size_t row, int column) const
 {
     const size_t base = row * types_.size();

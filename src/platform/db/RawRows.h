@@ -23,6 +23,8 @@ public:
 
     /// Appends a row of `columns()` cells; a null cell pointer is NULL.
     void append(const char* const* cells, const unsigned long* lengths);
+    /// Appends the rows of `other`, which has the same columns.
+    void append(const RawRows& other);
     void reserve(size_t rows);
 
     size_t size() const { return rowStart_.size(); }

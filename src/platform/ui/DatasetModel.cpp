@@ -1,6 +1,9 @@
 #include "platform/ui/DatasetModel.h"
 
+#include "platform/db/DbError.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/ui/ColumnCaptions.h"
+
 #include <utility>
 
 namespace ui {
@@ -13,7 +16,11 @@ DatasetModel::CreatedHook DatasetModel::setCreatedHook(CreatedHook hook)
 DatasetModel::DatasetModel(db::Dataset* dataset, QObject* parent)
     : QAbstractTableModel(parent)
     , dataset_(dataset)
+    , arrivals_(new QTimer(this))
 {
+    // Rows still arriving are taken over a step at a time between paints.
+    arrivals_->setInterval(30);
+    connect(arrivals_, &QTimer::timeout, this, [this] { fetchMore({}); });
     rebuildColumns();
     if (dataset_)
         follow();
@@ -27,8 +34,10 @@ void DatasetModel::follow()
         beginResetModel();
         rebuildColumns();
         endResetModel();
+        followArrivals();
     };
     connect(dataset_, &db::Dataset::rowsReset, this, reset);
+    connect(dataset_, &db::Dataset::rowsFetched, this, [this] { rowsArrived(); });
     connect(dataset_, &db::Dataset::stateChanged, this, reset);
     connect(dataset_, &db::Dataset::recordChanged, this, [this] {
         const int row = dataset_->recNo();
@@ -41,8 +50,10 @@ void DatasetModel::follow()
 void DatasetModel::rebuildColumns()
 {
     columns_.clear();
+    shown_ = 0;
     if (!dataset_ || !dataset_->active())
         return;
+    shown_ = dataset_->fetchedCount();
     for (db::Field* f : dataset_->fields())
         if (f->visible)
             columns_.append(f->index());
@@ -52,7 +63,49 @@ int DatasetModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || !dataset_ || !dataset_->active() || dataset_->controlsDisabled())
         return 0;
-    return dataset_->recordCount();
+    return shown_;
+}
+
+void DatasetModel::rowsArrived()
+{
+    if (!dataset_ || !dataset_->active() || dataset_->controlsDisabled())
+        return;
+    const int held = dataset_->fetchedCount();
+    if (held > shown_) {
+        beginInsertRows({}, shown_, held - 1);
+        shown_ = held;
+        endInsertRows();
+    }
+    followArrivals();
+}
+
+void DatasetModel::followArrivals()
+{
+    if (dataset_ && dataset_->active() && dataset_->fetching())
+        arrivals_->start();
+    else
+        arrivals_->stop();
+}
+
+bool DatasetModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && dataset_ && dataset_->active() && dataset_->fetching();
+}
+
+void DatasetModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    try {
+        dataset_->fetchArrived(); // rowsFetched() tells the view
+    } catch (const db::DbError& e) {
+        // The rest of the result could not be read: the view keeps what it
+        // shows, and the user hears that the list is incomplete.
+        arrivals_->stop();
+        ui::showMessage(e.message());
+        return;
+    }
+    followArrivals();
 }
 
 int DatasetModel::columnCount(const QModelIndex& parent) const

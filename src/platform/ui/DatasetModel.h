@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <QTimer>
 
 #include <functional>
 
@@ -14,6 +15,10 @@ namespace ui {
 /// The current record is the dataset's; selecting a row in the view moves
 /// the dataset (setCurrentRow). Follows the dataset's notifications and
 /// shows nothing while its controls are disabled.
+///
+/// A large result shows its first rows at once: the model counts the rows the
+/// dataset holds so far and takes over the rest while it arrives, a step at a
+/// time, so that the view paints the first screen without waiting.
 ///
 /// The model does not own the dataset; the dataset must outlive it or be
 /// destroyed first (the model then shows nothing).
@@ -41,13 +46,20 @@ public:
     /// Moves the dataset to a row (posting or cancelling a pending edit).
     void setCurrentRow(int row);
 
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
 private:
     void rebuildColumns();
     void follow();
+    void rowsArrived();
+    void followArrivals();
 
     static inline CreatedHook createdHook_;
     QPointer<db::Dataset> dataset_;
     QList<int> columns_; // field indexes of the visible fields
+    int shown_ = 0;      // rows the view has been told of
+    QTimer* arrivals_ = nullptr;
 };
 
 } // namespace ui

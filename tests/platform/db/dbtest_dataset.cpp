@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using db::Dataset;
 using db::QueryDataset;
 using db::TableDataset;
@@ -460,6 +462,113 @@ TEST_F(DatasetTest, RowsAreDecodedAndCalculatedWhenFirstRead)
     const QString current = ds.field(QStringLiteral("Sifra")).asString();
     ds.refresh();
     EXPECT_EQ(ds.field(QStringLiteral("Sifra")).asString(), current);
+}
+
+} // namespace
+
+namespace {
+
+// A result larger than a screen: the dataset opens with its first rows while
+// the rest arrives, and everything that needs the whole result still sees it.
+class LargeResultTest : public DatasetTest {
+protected:
+    void SetUp() override
+    {
+        DatasetTest::SetUp();
+        testutil::runScript(conn, QStringLiteral(
+            "insert into firme (Sifra, Naziv, Grad, Iznos)"
+            " select concat('F', lpad(seq, 5, '0')), concat('Firma ', seq), if(seq % 2, 'Šabac', 'Niš'), seq"
+            " from seq_10_to_5009;"
+            "commit;"));
+    }
+};
+
+TEST_F(LargeResultTest, OpensWithItsFirstRowsAndCountsSearchesAndMovesSeeEveryRow)
+{
+    TableDataset ds(conn, QStringLiteral("MyFirme"), QStringLiteral("firme"));
+    ds.setSortFields(QStringLiteral("Sifra"));
+    ds.open();
+    EXPECT_TRUE(ds.fetching());
+    EXPECT_LT(ds.fetchedCount(), 5004);
+    EXPECT_EQ(ds.field(QStringLiteral("Naziv")).asString(), QStringLiteral("Alfa"));
+    EXPECT_FALSE(ds.isEmpty());
+
+    // A search for a row that has not been taken over yet finds it.
+    EXPECT_TRUE(ds.locate(QStringLiteral("Naziv"), QStringLiteral("Firma 4000")));
+    EXPECT_EQ(ds.recNo(), 3994);
+    EXPECT_FALSE(ds.fetching());
+    EXPECT_EQ(ds.fetchedCount(), 5004);
+    EXPECT_EQ(ds.recordCount(), 5004);
+
+    // Each way of reaching the rest: count, last, next to the end, lookup, bookmark, position.
+    struct Way {
+        const char* name;
+        std::function<void(Dataset&)> act;
+        std::function<bool(Dataset&)> check;
+    };
+    const Way ways[] = {
+        {"recordCount", [](Dataset&) {}, [](Dataset& d) { return d.recordCount() == 5004; }},
+        {"last", [](Dataset& d) { d.last(); },
+         [](Dataset& d) { return d.field(QStringLiteral("Naziv")).asString() == QStringLiteral("Firma 5009"); }},
+        {"next", [](Dataset& d) { while (!d.eof()) d.next(); }, [](Dataset& d) { return d.recNo() == 5003; }},
+        {"lookupValue", [](Dataset&) {},
+         [](Dataset& d) {
+             return d.lookupValue(QStringLiteral("Sifra"), {QStringLiteral("F04999")}, QStringLiteral("Naziv"))
+                        .toString()
+                 == QStringLiteral("Firma 4999");
+         }},
+        {"setRecNo", [](Dataset& d) { d.setRecNo(4500); },
+         [](Dataset& d) { return d.field(QStringLiteral("Sifra")).asString() == QStringLiteral("F04506"); }},
+        {"valueAt", [](Dataset&) {},
+         [](Dataset& d) {
+             return d.valueAt(5003, d.field(QStringLiteral("Naziv")).index()).toString() == QStringLiteral("Firma 5009");
+         }},
+        {"append", [](Dataset& d) { d.append(); d.cancel(); }, [](Dataset& d) { return d.fetchedCount() == 5004; }},
+    };
+    for (const Way& w : ways) {
+        ds.close();
+        ds.open();
+        ASSERT_TRUE(ds.fetching()) << w.name;
+        w.act(ds);
+        EXPECT_TRUE(w.check(ds)) << w.name;
+    }
+}
+
+TEST_F(LargeResultTest, AnotherStatementOnTheConnectionWaitsAndTheResultStaysOneSnapshot)
+{
+    TableDataset ds(conn, QStringLiteral("MyFirme"), QStringLiteral("firme"));
+    ds.open();
+    ASSERT_TRUE(ds.fetching());
+    // The same connection deletes rows while the rest of the result is on its way.
+    EXPECT_EQ(conn.exec(QStringLiteral("delete from firme where Sifra like 'F%'")), 5000u);
+    EXPECT_EQ(ds.recordCount(), 5004);
+    EXPECT_TRUE(ds.locate(QStringLiteral("Sifra"), QStringLiteral("F05009")));
+    ds.refresh();
+    EXPECT_EQ(ds.recordCount(), 4);
+    conn.rollback();
+
+    // A dataset closed, reopened or refreshed before its rest arrived starts over cleanly.
+    ds.refresh();
+    ds.close();
+    ds.open();
+    ds.refresh();
+    EXPECT_EQ(ds.recordCount(), 5004);
+    TableDataset other(conn, QStringLiteral("Other"), QStringLiteral("firme"));
+    other.open();
+    ds.close();
+    EXPECT_EQ(other.recordCount(), 5004);
+}
+
+TEST_F(LargeResultTest, AReadThatFailsHalfWayIsReportedNotCut)
+{
+    // The server fails the statement at row 3,000, after the first rows were shown.
+    QueryDataset q(conn, QStringLiteral("q"),
+                   {QStringLiteral("select seq, if(seq = 3000, (select 1 union select 2), 1) as x from seq_1_to_5000")});
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("seq")).asInteger(), 1);
+    EXPECT_THROW(q.recordCount(), db::DbError);
+    // The connection is usable again.
+    EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from firme")).toInt(), 5004);
 }
 
 } // namespace

@@ -10,16 +10,26 @@
 
 #include <gtest/gtest.h>
 
-TEST(DatasetModel, FollowsTheDataset)
-{
+// The application, a scratch database with one table `t`, and a connection.
+class DatasetModel : public ::testing::Test {
+protected:
+    void createTable(const QString& script)
+    {
+        dbs.create(QStringLiteral("brenvik_test_model"), QString());
+        conn.setParams(testutil::serverParams(QStringLiteral("brenvik_test_model")));
+        conn.connect();
+        testutil::runScript(conn, script);
+    }
+
     int argc = 0;
-    QCoreApplication app(argc, nullptr);
+    QCoreApplication app{argc, nullptr};
     testutil::ScratchDatabases dbs;
-    dbs.create(QStringLiteral("brenvik_test_model"), QString());
     db::Connection conn;
-    conn.setParams(testutil::serverParams(QStringLiteral("brenvik_test_model")));
-    conn.connect();
-    testutil::runScript(conn, QStringLiteral(
+};
+
+TEST_F(DatasetModel, FollowsTheDataset)
+{
+    createTable(QStringLiteral(
         "create table t (Record int auto_increment primary key, Naziv varchar(20) not null, Iznos double(15,3));"
         "insert into t (Naziv, Iznos) values ('Šabac', 1234.5), ('Niš', 2); commit;"));
 
@@ -59,4 +69,39 @@ TEST(DatasetModel, FollowsTheDataset)
     EXPECT_EQ(model.rowCount(), 0);
     ds.enableControls();
     EXPECT_EQ(model.rowCount(), 2);
+}
+
+TEST_F(DatasetModel, ShowsTheFirstRowsAtOnceAndTheRestAsItArrives)
+{
+    createTable(QStringLiteral(
+        "create table t (Record int auto_increment primary key, Naziv varchar(20) not null);"
+        "insert into t (Naziv) select concat('Red ', seq) from seq_1_to_20000; commit;"));
+
+    db::TableDataset ds(conn, QStringLiteral("MyT"), QStringLiteral("t"));
+    ui::DatasetModel model(&ds);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    int inserted = 0;
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
+        inserted += last - first + 1;
+    });
+
+    ds.open();
+    const int first = model.rowCount();
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, 20000) << "the view waited for the whole result";
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("Red 1"));
+    EXPECT_TRUE(model.canFetchMore({}));
+
+    // The rest follows between paints, without anyone asking for it.
+    while (model.rowCount() < 20000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(inserted, 20000 - first);
+    EXPECT_FALSE(model.canFetchMore({}));
+    EXPECT_EQ(model.data(model.index(19999, 1)).toString(), QStringLiteral("Red 20000"));
+
+    // A count asked for by code while rows still arrive reaches the view too.
+    ds.refresh();
+    ASSERT_LT(model.rowCount(), 20000);
+    EXPECT_EQ(ds.recordCount(), 20000);
+    EXPECT_EQ(model.rowCount(), 20000);
 }

@@ -1,0 +1,169 @@
+// Opening a list of 200,000 partners to its first painted rows: the dataset
+// opens with a screen's worth of rows while the rest arrives, and a grid
+// (QTableView over ui::DatasetModel, painted off screen) paints them. Beside
+// it, the first 50 rows of the same statement through the client library
+// itself (bench::RawClient).
+
+#include "BenchDb.h"
+
+#include "codelists/CodeLists.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/DatasetModel.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
+
+#include "BenchMain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPixmap>
+#include <QTableView>
+
+#include <memory>
+
+namespace {
+
+constexpr int kPartners = 200000;
+
+// The order of the partner list as the dataset asks for it (code page 1250).
+const QString kPartnerOrder = QStringLiteral(
+    " order by CONVERT(BINARY Sifra USING cp1250) COLLATE cp1250_croatian_ci,"
+    " CONVERT(BINARY Naziv USING cp1250) COLLATE cp1250_croatian_ci");
+
+struct Env {
+    bench::World world;
+    shell::Session session;
+    std::unique_ptr<shell::TPodaciF> podaci;
+    std::unique_ptr<bench::RawClient> raw;
+
+    Env()
+    {
+        world.create(QStringLiteral("konfiguracija"), QStringLiteral("konfiguracija.sql"));
+        world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
+        world.admin().exec(QStringLiteral(
+                               "insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv, Grad,"
+                               " PTTBroj, PIB, ZiroRacun, Drzava)"
+                               " select 'komitent', concat(lpad(seq, 6, '0'), 'D'), seq, 'D',"
+                               " concat('Partner ', seq), 'Čačak', '32000', lpad(seq, 9, '1'),"
+                               " '840-0000001234567-89', '01D' from seq_1_to_")
+                           + QString::number(kPartners));
+        world.admin().exec(QStringLiteral("analyze table Kor1God2024.zaposleni"));
+        podaci = bench::dataModule(world, session);
+        codelists::CreateCodeListDatasets(*podaci);
+        raw = std::make_unique<bench::RawClient>(QStringLiteral("Kor1God2024"));
+    }
+
+    ~Env() { podaci.reset(); }
+};
+
+Env* env = nullptr;
+
+/// From opening the list (its filter and order set as the data module sets
+/// them) to the grid's first painted screen; the rest of the rows is read
+/// outside the timing before the next round (so each benchmark runs a fixed
+/// number of rounds).
+void firstPaint(benchmark::State& state, const QString& name, bool paint = true)
+{
+    db::Dataset* ds = env->podaci->dataset(name);
+    codelists::OpenCodeList(*env->podaci, name);
+    benchmark::DoNotOptimize(ds->recordCount());
+    ds->close();
+    ui::DatasetModel model(ds);
+    QTableView view;
+    view.setModel(&model);
+    view.resize(1200, 800);
+    view.show();
+    int shown = 0;
+    for (auto _ : state) {
+        ds->open();
+        if (paint) {
+            const QPixmap screen = view.grab();
+            benchmark::DoNotOptimize(screen.cacheKey());
+        }
+        state.PauseTiming();
+        shown = model.rowCount();
+        benchmark::DoNotOptimize(ds->recordCount());
+        ds->close();
+        state.ResumeTiming();
+    }
+    state.counters["first rows"] = shown;
+    env->podaci->budzet.commit();
+}
+
+void BM_FirstScreenSviPrimaoci(benchmark::State& state)
+{
+    firstPaint(state, QStringLiteral("SviPrimaoci"));
+}
+BENCHMARK(BM_FirstScreenSviPrimaoci)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_FirstRowsSviPrimaoci(benchmark::State& state)
+{
+    // The same, up to the first rows in the dataset and the model (no painting).
+    firstPaint(state, QStringLiteral("SviPrimaoci"), false);
+}
+BENCHMARK(BM_FirstRowsSviPrimaoci)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_BareLimit50SviPrimaoci(benchmark::State& state)
+{
+    bench::bareSelect(state, *env->raw, QStringLiteral("select * from zaposleni limit 50"));
+}
+BENCHMARK(BM_BareLimit50SviPrimaoci)->Unit(benchmark::kMillisecond);
+
+void BM_RawFirstRowsSviPrimaoci(benchmark::State& state)
+{
+    // The first 100 rows of the whole table as they arrive, the rest read outside the timing.
+    for (auto _ : state) {
+        env->raw->startRows(QStringLiteral("select * from zaposleni"), 100);
+        state.PauseTiming();
+        env->raw->finishRows();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RawFirstRowsSviPrimaoci)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_FirstScreenMyImeFirme(benchmark::State& state)
+{
+    firstPaint(state, QStringLiteral("MyImeFirme"));
+}
+BENCHMARK(BM_FirstScreenMyImeFirme)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_FirstRowsMyImeFirme(benchmark::State& state)
+{
+    firstPaint(state, QStringLiteral("MyImeFirme"), false);
+}
+BENCHMARK(BM_FirstRowsMyImeFirme)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_BareLimit50MyImeFirme(benchmark::State& state)
+{
+    // The same condition and order, the first 50 rows.
+    bench::bareSelect(state, *env->raw,
+                      QStringLiteral("select * from zaposleni where Status='komitent'") + kPartnerOrder
+                          + QStringLiteral(" limit 50"));
+}
+BENCHMARK(BM_BareLimit50MyImeFirme)->Unit(benchmark::kMillisecond);
+
+void BM_BareLimit50MyImeFirmeIndexOrder(benchmark::State& state)
+{
+    // The same rows in the order of the stored bytes, which the index gives.
+    bench::bareSelect(state, *env->raw,
+                      QStringLiteral("select * from zaposleni where Status='komitent' order by Sifra, Naziv limit 50"));
+}
+BENCHMARK(BM_BareLimit50MyImeFirmeIndexOrder)->Unit(benchmark::kMillisecond);
+
+void BM_BareSelectAllMyImeFirme(benchmark::State& state)
+{
+    // For scale: every row of the list.
+    bench::bareSelect(state, *env->raw, QStringLiteral("select * from zaposleni where Status='komitent'") + kPartnerOrder);
+}
+BENCHMARK(BM_BareSelectAllMyImeFirme)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    return bench::runBenchmarks(argc, argv, env);
+}
