@@ -60,7 +60,7 @@ void PendingRows::deliver(RawRows&& rows)
 RawRows PendingRows::takeLocked()
 {
     if (arrived_.empty())
-        return {};
+        return RawRows();
     RawRows out = std::move(arrived_.front());
     for (size_t i = 1; i < arrived_.size(); ++i)
         out.append(arrived_[i]);
