@@ -150,18 +150,13 @@ void BackupSqlDump::begin()
     connection_.ensureConnected();
     connection_.exec(QStringLiteral("SET time_zone='+00:00'"));
     connection_.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
-    connection_.exec(QStringLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY"));
-    inSnapshot_ = true;
+    snapshot_.emplace(connection_, db::Transaction::Kind::ReadOnlySnapshot);
 }
 
 void BackupSqlDump::end()
 {
-    inSnapshot_ = false;
-    try {
-        connection_.rollback();
-    } catch (const db::DbError&) {
-        // nothing was written on this connection
-    }
+    // Nothing was written: the guard only lets go of the snapshot.
+    snapshot_.reset();
 }
 
 void BackupSqlDump::report()
@@ -250,7 +245,7 @@ QString BackupSqlDump::backup(const QString& folder, const QDate& day, int firm,
 
 void BackupSqlDump::DumpDatabaseToSql(const QString& database, QIODevice& out)
 {
-    const bool own = !inSnapshot_;
+    const bool own = !snapshot_.has_value();
     if (own)
         begin();
     try {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QIODevice;
 
@@ -96,7 +98,7 @@ private:
     void report();
 
     db::Connection connection_;
-    bool inSnapshot_ = false;
+    std::optional<db::Transaction> snapshot_; ///< the one read-only snapshot of a backup
     BackupProgress progress_;
 };
 

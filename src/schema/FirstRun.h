@@ -73,7 +73,7 @@ enum class FirstRunResult {
 /// The first-run set-up on a server without a catalogue:
 /// 1. runs the schema script `scriptText` (StartDB.sql: the catalogue with
 ///    its firm, user and options rows, and the template year) on `MySql`
-///    inside "start transaction" ... "commit";
+///    as one transaction;
 /// 2. connects the catalogue (options.connectConfig); on failure shows the
 ///    connection message and stops;
 /// 3. asks for the year (options.askYear); Cancel stops here;

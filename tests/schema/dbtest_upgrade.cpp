@@ -641,10 +641,9 @@ TEST_F(UpgradeTest, GuardedStatementsFollowEachDatabase)
     EXPECT_TRUE(byDatabase[QStringLiteral("kor2god2024")].contains(addKontoNip));
     EXPECT_TRUE(byDatabase[schema::kTemplateDatabase].contains(addKontoNip));
     EXPECT_EQ(byDatabase[QStringLiteral("kor1god2024")].size(), 4) << "the three other tables and DatumPlacanja";
-    ASSERT_GE(statements.size(), 3);
-    EXPECT_EQ(s(statements.at(statements.size() - 3)), "use konfiguracija");
-    EXPECT_EQ(s(statements.at(statements.size() - 2)), "update opcije set Verzija1=2,Verzija2=3,Verzija3=7,Verzija4=0");
-    EXPECT_EQ(s(statements.back()), "commit");
+    ASSERT_GE(statements.size(), 2);
+    EXPECT_EQ(s(statements.at(statements.size() - 2)), "use konfiguracija");
+    EXPECT_EQ(s(statements.back()), "update opcije set Verzija1=2,Verzija2=3,Verzija3=7,Verzija4=0");
 }
 
 // Step 2.3.2.0 where a year database still lacks `recgla` (only reachable

@@ -4,10 +4,12 @@
 
 namespace db {
 
-Transaction::Transaction(Connection& connection)
+Transaction::Transaction(Connection& connection, Kind kind)
     : connection_(connection)
 {
-    connection_.exec(QStringLiteral("start transaction"));
+    connection_.exec(kind == Kind::ReadOnlySnapshot
+                         ? QStringLiteral("start transaction with consistent snapshot, read only")
+                         : QStringLiteral("start transaction"));
     active_ = true;
 }
 

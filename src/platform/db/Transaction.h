@@ -22,7 +22,11 @@ class Connection;
 /// which is built on this guard.
 class Transaction {
 public:
-    explicit Transaction(Connection& connection);
+    /// What the unit does: write (the default), or only read one consistent
+    /// snapshot of every table, as a backup does while others write.
+    enum class Kind { ReadWrite, ReadOnlySnapshot };
+
+    explicit Transaction(Connection& connection, Kind kind = Kind::ReadWrite);
     ~Transaction() noexcept;
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

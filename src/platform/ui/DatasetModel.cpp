@@ -41,7 +41,8 @@ void DatasetModel::follow()
     connect(dataset_, &db::Dataset::stateChanged, this, reset);
     connect(dataset_, &db::Dataset::recordChanged, this, [this] {
         const int row = dataset_->recNo();
-        if (row >= 0 && !columns_.isEmpty())
+        // A row the view has not been told of yet has nothing to repaint.
+        if (row >= 0 && row < shown_ && !columns_.isEmpty())
             Q_EMIT dataChanged(index(row, 0), index(row, static_cast<int>(columns_.size()) - 1));
     });
     connect(dataset_, &QObject::destroyed, this, reset);
