@@ -12,6 +12,7 @@
 #include "admin/BackUpF.h"
 #include "admin/Restore.h"
 #include "testutil/WidgetApp.h"
+#include "testutil/QtPrinters.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,20 +30,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// Readable failure messages: QString and QStringList as text.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.left(300).toStdString() << '"';
-}
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << '{';
-    for (const QString& s : list)
-        *os << "\n  \"" << s.left(300).toStdString() << '"';
-    *os << " }";
-}
-QT_END_NAMESPACE
 
 namespace {
 

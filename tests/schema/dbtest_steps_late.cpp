@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "testutil/TestDb.h"
+#include "testutil/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +18,6 @@
 #include <ostream>
 #include <set>
 
-// Readable failure messages: QString and QStringList as text.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << '{';
-    for (const QString& s : list)
-        *os << " \"" << s.toStdString() << '"';
-    *os << " }";
-}
-QT_END_NAMESPACE
 
 using schema::SchemaProbe;
 using schema::Step;

@@ -8,6 +8,7 @@
 #include "platform/db/StoredText.h"
 #include "platform/core/Cp1250.h"
 #include "testutil/TestDb.h"
+#include "testutil/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,6 @@
 #include <map>
 #include <set>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 

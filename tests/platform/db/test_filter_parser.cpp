@@ -1,4 +1,5 @@
 #include "platform/db/FilterParser.h"
+#include "testutil/QtPrinters.h"
 
 #include <QMap>
 
@@ -6,20 +7,6 @@
 
 #include <ostream>
 
-// Readable failure messages: QString and QStringList as text.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << '{';
-    for (const QString& s : list)
-        *os << " \"" << s.toStdString() << '"';
-    *os << " }";
-}
-QT_END_NAMESPACE
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "platform/db/ScriptProcessor.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/StatementReader.h"
+#include "testutil/QtPrinters.h"
 
 #include <QBuffer>
 
@@ -8,20 +9,6 @@
 
 #include <ostream>
 
-// Readable failure messages: QString and QStringList as text.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << '{';
-    for (const QString& s : list)
-        *os << " \"" << s.toStdString() << '"';
-    *os << " }";
-}
-QT_END_NAMESPACE
 
 #include <limits>
 #include <stdexcept>
