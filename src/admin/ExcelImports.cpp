@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -176,6 +177,26 @@ QString insertRow(db::Dataset& ds, const Values& values)
 
 /// Writes the lines in code page 1250 with CRLF, through a temporary file
 /// renamed over the list once complete.
+/// Runs an import's writes as one unit on `budzet`, the datasets holding
+/// their commits until it ends. False when it did not land: the guard has
+/// rolled back, the lists are re-read and the failure is shown (abandon).
+bool importAsOneUnit(shell::TPodaciF& podaci, const std::vector<db::Dataset*>& datasets,
+                     const std::function<void()>& work)
+{
+    try {
+        db::Transaction unit(podaci.budzet);
+        HeldCommits held(datasets);
+        work();
+        unit.commit();
+        return true;
+    } catch (const db::Abort&) {
+        abandon(podaci, datasets, nullptr);
+    } catch (const std::exception& e) {
+        abandon(podaci, datasets, &e);
+    }
+    return false;
+}
+
 bool writeLines(const QString& path, const QStringList& lines)
 {
     QSaveFile f(path);
@@ -284,9 +305,7 @@ void PartnersImportWorkbook(shell::TPodaciF& podaci)
 
     const std::vector<db::Dataset*> datasets = {&employees, partners};
     QStringList errors;
-    try {
-        db::Transaction unit(podaci.budzet);
-        HeldCommits held(datasets);
+    if (!importAsOneUnit(podaci, datasets, [&] {
         for (const QVariantList& row : sheet->rows) {
             const detail::SupplierRow r = detail::readSupplierRow(row);
             const QVariant found = podaci.budzet.scalar(
@@ -337,14 +356,8 @@ void PartnersImportWorkbook(shell::TPodaciF& podaci)
                         + u']';
             }
         }
-        unit.commit();
-    } catch (const db::Abort&) {
-        abandon(podaci, datasets, nullptr);
+    }))
         return;
-    } catch (const std::exception& e) {
-        abandon(podaci, datasets, &e);
-        return;
-    }
     codelists::RefreshTwins(podaci, {u"SviPrimaoci"_s});
 
     writeLines(QDir::current().filePath(kSupplierErrorFile), errors);
@@ -484,9 +497,7 @@ void Direkcijazadirekciju21Click(shell::TPodaciF& podaci)
     podaci.RefreshIfChanged(orders, u"VrstaKnjige='Glavna'"_s);
 
     const std::vector<db::Dataset*> datasets = {&orders};
-    try {
-        db::Transaction unit(podaci.budzet);
-        HeldCommits held(datasets);
+    if (!importAsOneUnit(podaci, datasets, [&] {
         for (const QVariantList& row : sheet->rows) {
             const QString account = cell(row, 0).rightJustified(6, u'0');
             const QDate date = screenDate(cell(row, 8));
@@ -512,14 +523,8 @@ void Direkcijazadirekciju21Click(shell::TPodaciF& podaci)
                       .join(u',')
                 + u")"_s);
         }
-        unit.commit();
-    } catch (const db::Abort&) {
-        abandon(podaci, datasets, nullptr);
+    }))
         return;
-    } catch (const std::exception& e) {
-        abandon(podaci, datasets, &e);
-        return;
-    }
     ui::prompter().setBusyCursor(false);
     ui::showMessage(u"Operacija uspesno okoncana"_s);
 }
