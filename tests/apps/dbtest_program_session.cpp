@@ -84,10 +84,19 @@ protected:
                    + db::sql::text(what) + u')');
     }
 
+    /// Waits, without a time limit of its own, until `window` is the active
+    /// window (the platform activates it from its event queue).
+    static void waitActive(QWidget& window)
+    {
+        while (!window.isActiveWindow())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_TRUE(window.isActiveWindow());
+    }
+
     static void activate(QWidget& window)
     {
         window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        waitActive(window);
     }
 
     /// Another window takes the focus and gives it back, as after a dialog.
@@ -95,7 +104,8 @@ protected:
     {
         QDialog other;
         other.show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+        other.activateWindow();
+        waitActive(other);
         other.hide();
         activate(window);
     }
