@@ -51,7 +51,7 @@ bool yearRegistered(shell::TPodaciF& podaci, int firmNumber, int year)
 QString dropHalfBuilt(shell::TPodaciF& podaci, const QString& database)
 {
     try {
-        podaci.MySql.exec(QStringLiteral("drop database if exists ") + database);
+        podaci.MySql.exec(QStringLiteral("drop database if exists ") + db::sql::identifier(database));
         return {};
     } catch (const db::DbError& e) {
         return QStringLiteral("\r\nBaza ") + database + QStringLiteral(" nije obrisana: ") + e.message();
@@ -113,7 +113,7 @@ bool CreateYearDatabase(shell::TPodaciF& podaci, int year, int firmNumber, const
             != ui::Button::Yes)
             return false;
         ui::prompter().setBusyCursor(true);
-        podaci.MySql.exec(QStringLiteral("drop database ") + target);
+        podaci.MySql.exec(QStringLiteral("drop database ") + db::sql::identifier(target));
     }
 
     bool chartFromPrevious = false;
