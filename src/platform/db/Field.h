@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/core/Money.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -68,6 +69,8 @@ public:
     QString asString() const;
     qint64 asInteger() const;
     double asFloat() const;
+    /// The amount in cents (null is 0), rounded by the system's one rounding.
+    core::Money asMoney() const { return core::Money::fromAmount(asFloat()); }
     QDate asDate() const;
     QDateTime asDateTime() const;
     bool asBoolean() const;
@@ -81,6 +84,7 @@ public:
     void setAsString(const QString& text);
     void setAsInteger(qint64 v) { setValue(QVariant(v)); }
     void setAsFloat(double v) { setValue(QVariant(v)); }
+    void setAsMoney(core::Money v) { setValue(QVariant(v.toDouble())); }
     void setAsDate(const QDate& d) { setValue(d.isValid() ? QVariant(d) : QVariant()); }
     void setAsDateTime(const QDateTime& d) { setValue(d.isValid() ? QVariant(d) : QVariant()); }
     void clear() { setValue(QVariant()); }
