@@ -25,4 +25,14 @@ bool CheckLineAppropriation(shell::TPodaciF&, int)
     return true;
 }
 
+bool GuardQuotaChange(shell::TPodaciF&, int, const QString&, core::Money, const BudgetCodes&)
+{
+    return true;
+}
+
+bool GuardAppropriationChange(shell::TPodaciF&, const QString&, const QString&, core::Money, const BudgetCodes&)
+{
+    return true;
+}
+
 } // namespace requests

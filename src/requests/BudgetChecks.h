@@ -42,4 +42,17 @@ bool CheckAppropriationAvailable(shell::TPodaciF& podaci, int kind, const QStrin
 bool CheckLineQuota(shell::TPodaciF& podaci, int kind);
 bool CheckLineAppropriation(shell::TPodaciF& podaci, int kind);
 
+/// Whether the initial quota of `month` (1 to 12) of the `kvote` row of
+/// account `konto` (three digits) may become `newInitial`: refused when a
+/// quota-change request exists for that month; when the year's quotas would
+/// then exceed the appropriation of source "01", refused or warned by the
+/// option `AprKvZabrana`. Shows its messages through the prompt seam. The
+/// caller sets the current quota and posts the row when the answer is true.
+bool GuardQuotaChange(shell::TPodaciF& podaci, int month, const QString& konto, core::Money newInitial,
+                      const BudgetCodes& codes);
+/// The same for the initial appropriation of source `source` ("01" to "15",
+/// "56") of the `aproprijacije` row of `konto`.
+bool GuardAppropriationChange(shell::TPodaciF& podaci, const QString& source, const QString& konto,
+                              core::Money newInitial, const BudgetCodes& codes);
+
 } // namespace requests
