@@ -118,6 +118,9 @@ public:
     QString EditMode;
     bool PostOnClose = false;
     bool SkipBudgetCheck = false;
+    /// One-shot: the next post of a request header or split row is the
+    /// program's own (a total, a lock), checked and committed by its caller.
+    bool InternalUpdate = false;
     /// Whether a cancelled edit holds a record mark of its own (record lock
     /// protocol); true when the module is created.
     bool ReleaseLockOnCancel = true;

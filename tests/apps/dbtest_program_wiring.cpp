@@ -12,6 +12,7 @@
 #include "codelists/ShemaF.h"
 #include "codelists/Univer1F.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "requests/RequestKinds.h"
 #include "shell/FilterDialogs.h"
 #include "shell/ModuleChoice.h"
 
@@ -158,6 +159,28 @@ TEST_P(ProgramWiring, SupervisorPasswordIsChangedWhenTheOldOneIsTyped)
     EXPECT_EQ(admin.scalar(QStringLiteral("select US from opcije")).toString(), QStringLiteral("anjat"));
     EXPECT_EQ(change(QStringLiteral("tajna"), QStringLiteral("nova1")), QStringLiteral("Upozorenje (kod: 1009)"));
     EXPECT_EQ(admin.scalar(QStringLiteral("select US from opcije")).toString(), QStringLiteral("1avon"));
+}
+
+TEST_P(ProgramWiring, TheRequestRecordsAreThereForTheRequestWindows)
+{
+    for (const char* name : {"MyPrilogGla1", "MyPrilogGla", "MyPrilogGla3", "MyPrilogGla4", "MyPrilogGla5",
+                             "MyprilogGla6"}) {
+        const requests::RequestKind* kind = requests::KindOfHeaderDataset(QString::fromLatin1(name));
+        ASSERT_NE(kind, nullptr) << name;
+        db::Dataset* lines = podaci->dataset(kind->lineDataset);
+        ASSERT_NE(lines, nullptr) << name;
+        EXPECT_EQ(lines->master(), podaci->dataset(kind->headerDataset)) << name;
+    }
+    // A request entered through them gets the firm, the number and the year.
+    db::Dataset* header = podaci->dataset(QStringLiteral("MyPrilogGla"));
+    podaci->RefreshIfChanged(*header);
+    header->insert();
+    header->field(QStringLiteral("DatumIsplate")).setAsDate(QDate(2024, 3, 1));
+    header->post();
+    EXPECT_EQ(admin.scalar(QStringLiteral("select concat(BrojZahteva, '/', SifraKorisnika, '/', strBrojZahtevaSuf) "
+                                          "from Kor1God2024.priloggla"))
+                  .toString(),
+              QStringLiteral("000001/12345/24"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramWiring,

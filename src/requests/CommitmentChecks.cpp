@@ -1,0 +1,137 @@
+#include "requests/CommitmentChecks.h"
+
+#include "platform/core/Money.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/prompt/Prompter.h"
+#include "shell/PodaciF.h"
+
+using namespace Qt::StringLiterals;
+
+namespace requests {
+
+namespace {
+
+/// The commitment line `PodRB` of the commitment numbered `BrojZahteva`.
+QString commitmentLineCondition(db::Dataset& line)
+{
+    bool ok = false;
+    const qint64 rb = line.field(u"PodRB"_s).asString().trimmed().toLongLong(&ok);
+    return u"g.record=s.recfin and g.brojzahteva="_s + db::sql::text(line.field(u"BrojZahteva"_s).asString())
+        + u" and s.rednibroj="_s + db::sql::integer(ok ? rb : -1);
+}
+
+/// Lines of payment requests drawing on the same commitment line.
+QString paymentsCondition(db::Dataset& line)
+{
+    return u"g.record=s.recfin and s.brojzahteva="_s + db::sql::text(line.field(u"BrojZahteva"_s).asString())
+        + u" and s.PodRB="_s + db::sql::text(line.field(u"PodRB"_s).asString());
+}
+
+} // namespace
+
+QDate DayMonthDate(const QString& dayMonth, int year)
+{
+    bool okDay = false, okMonth = false;
+    const int day = dayMonth.left(2).toInt(&okDay);
+    const int month = dayMonth.right(2).toInt(&okMonth);
+    const QDate date(year, okMonth ? month : 0, okDay ? day : 0);
+    if (!okDay || !okMonth || !date.isValid())
+        throw db::DbError(u"'%1' nije ispravan datum"_s.arg(dayMonth));
+    return date;
+}
+
+bool CheckPaymentAgainstCommitment(shell::TPodaciF& podaci, db::Dataset& line)
+{
+    db::Connection& c = podaci.budzet;
+    c.ensureConnected();
+    const QString number = db::sql::text(line.field(u"BrojZahteva"_s).asString());
+    const QString podRb = db::sql::text(line.field(u"PodRB"_s).asString());
+
+    // The latest state of the commitment line: its first change, else itself.
+    core::Money limit;
+    QDate since;
+    const db::ResultSet change = c.query(u"select iznos, datpl from prilogstavke6 where brojzahteva="_s + number
+                                         + u" and PodRB="_s + podRb + u" order by record limit 1"_s);
+    if (!change.rows.empty()) {
+        limit = core::Money::fromAmount(change.rows.front()[0].toDouble());
+        since = change.rows.front()[1].toDate();
+    } else {
+        const db::ResultSet own = c.query(u"select s.iznos from prilogstavke5 s, priloggla5 g where "_s
+                                          + commitmentLineCondition(line) + u" limit 1"_s);
+        if (!own.rows.empty())
+            limit = core::Money::fromAmount(own.rows.front()[0].toDouble());
+    }
+
+    // What the other payments already draw on it.
+    QString sql = u"select s.iznos, s.obavezaizmirenja from prilogstavke s, priloggla g where "_s
+        + paymentsCondition(line);
+    if (const db::Field& key = line.field(u"Record"_s); !key.isNull())
+        sql += u" and s.record<>"_s + db::sql::integer(key.asInteger());
+    if (since.isValid())
+        sql += u" and g.DatumIsplate>="_s + db::sql::date(since);
+    core::Money drawn;
+    qint64 settled = 0;
+    const db::ResultSet payments = c.query(sql);
+    for (const auto& row : payments.rows) {
+        drawn += core::Money::fromAmount(row[0].toDouble());
+        settled += row[1].toLongLong();
+    }
+
+    const core::Money rest = limit - drawn - line.field(u"Iznos"_s).asMoney();
+    if (rest.isNegative()) {
+        ui::showMessage(kCommitmentExceeded);
+        return false;
+    }
+    if (!rest.isZero())
+        line.field(u"Obavezaizmirenja"_s).setValue(0);
+    else if (settled == 0)
+        line.field(u"Obavezaizmirenja"_s).setValue(1);
+    return true;
+}
+
+bool CheckCommitmentChange(shell::TPodaciF& podaci, db::Dataset& line)
+{
+    db::Connection& c = podaci.budzet;
+    c.ensureConnected();
+
+    // The payment request drawing on the commitment line: paid, else due.
+    QDate paymentDate;
+    const db::ResultSet payment = c.query(u"select g.datumisplate, g.datumplacanja from priloggla g, prilogstavke s "
+                                          "where "_s
+                                          + paymentsCondition(line) + u" order by g.record limit 1"_s);
+    if (!payment.rows.empty()) {
+        const QDate due = payment.rows.front()[0].toDate();
+        const QDate paid = payment.rows.front()[1].toDate();
+        paymentDate = paid.isValid() && (!due.isValid() || paid >= due) ? paid : due;
+    }
+
+    QDate commitmentDate;
+    const db::ResultSet commitment = c.query(u"select s.datpl, s.iznos from priloggla5 g, prilogstavke5 s where "_s
+                                             + commitmentLineCondition(line) + u" limit 1"_s);
+    if (!commitment.rows.empty()) {
+        commitmentDate = commitment.rows.front()[0].toDate();
+        core::Money paid;
+        const db::ResultSet payments =
+            c.query(u"select s.iznos from priloggla g, prilogstavke s where "_s + paymentsCondition(line));
+        for (const auto& row : payments.rows)
+            paid += core::Money::fromAmount(row[0].toDouble());
+        line.field(u"Razlika"_s)
+            .setAsMoney(core::Money::fromAmount(commitment.rows.front()[1].toDouble()) - paid
+                        - line.field(u"Iznos"_s).asMoney());
+    }
+
+    const QDate date = line.field(u"DatPl"_s).asDate();
+    if (commitmentDate.isValid() && date < commitmentDate) {
+        ui::showMessage(kChangeOlderThanCommitment);
+        return false;
+    }
+    if (paymentDate.isValid() && date < paymentDate) {
+        ui::showMessage(kChangeOlderThanPayment);
+        return false;
+    }
+    return true;
+}
+
+} // namespace requests

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace db {
+class Dataset;
+}
+namespace shell {
+class TPodaciF;
+}
+
+namespace requests {
+
+// The checks of the lines that refer to a commitment line (a line of a
+// commitment request, kind 5) by the commitment's number (`BrojZahteva`)
+// and the line's number (`PodRB`): payments drawing on it (kind 2) and
+// changes of it (kind 6). Amounts are compared in whole cents.
+
+/// The refusals, word for word.
+inline const QString kCommitmentExceeded = QStringLiteral("Prekoracili ste iznos obaveze.\r\nIspravite stavku <Iznos>.");
+inline const QString kAmountNotPositive =
+    QStringLiteral("Iznos stavke mora biti veći od nule.\r\nOperacija otkazana.");
+inline const QString kChangeOlderThanCommitment = QStringLiteral(
+    "Datum zahteva za promenu preuzete obaveze je stariji od odgovarajuceg zahteva za preuzetu obavezu");
+inline const QString kChangeOlderThanPayment = QStringLiteral(
+    "Datum zahteva za placanje preuzete obaveze je stariji od odgovarajuceg zahteva za promenu preuzetu obaveze");
+
+/// The current kind-2 line of `line` against its commitment line: the
+/// limit is the first change of that line (counting only payments whose
+/// request is due on or after the change's date) or else the commitment
+/// line's amount; what the other payments drawing on it and this line's
+/// amount leave must not be negative. A rest of exactly 0 marks the line as
+/// settling the commitment (`Obavezaizmirenja` 1) unless another payment
+/// already does; any other rest clears the mark. False, after the message
+/// kCommitmentExceeded through the prompt seam, when the line exceeds it.
+/// Throws db::DbError.
+bool CheckPaymentAgainstCommitment(shell::TPodaciF& podaci, db::Dataset& line);
+
+/// The current kind-6 line of `line`: sets `Razlika` to what remains of the
+/// commitment line after every payment drawing on it and this change, and
+/// refuses (message, false) a change dated before its commitment line or
+/// before the payment that draws on it. `DatPl` must be set.
+bool CheckCommitmentChange(shell::TPodaciF& podaci, db::Dataset& line);
+
+/// "dd.mm" as a date of `year`. Throws db::DbError naming the text when it
+/// is no day of that year ("31.02").
+QDate DayMonthDate(const QString& dayMonth, int year);
+
+} // namespace requests

@@ -1,0 +1,70 @@
+#include "requests/RequestNumbers.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/db/NamedLock.h"
+#include "platform/db/SqlLiteral.h"
+#include "requests/RequestKinds.h"
+#include "shell/Numbering.h"
+
+using namespace Qt::StringLiterals;
+
+namespace requests {
+
+QString RequestSeriesWhere(const QString& requestPrefix)
+{
+    return u"where (T.BrojZahteva like '"_s + db::sql::escape(requestPrefix) + u"%')"_s;
+}
+
+RequestNumber::RequestNumber() = default;
+RequestNumber::~RequestNumber() = default;
+
+qint64 RequestNumber::next(db::Dataset& header, const QString& requestPrefix)
+{
+    return shell::NextRequestNumber(header, u"BrojNaloga"_s, RequestSeriesWhere(requestPrefix), requestPrefix);
+}
+
+void RequestNumber::set(db::Dataset& header, qint64 number)
+{
+    header.field(u"BrojNaloga"_s).setValue(number);
+    header.field(u"BrojZahteva"_s).setValue(RequestNumberText(number));
+}
+
+void RequestNumber::given(const db::Dataset& header)
+{
+    const db::Field& f = header.field(u"BrojNaloga"_s);
+    given_ = f.isNull() ? std::nullopt : std::optional<qint64>(f.asInteger());
+}
+
+qint64 RequestNumber::claim(db::Dataset& header, const QString& requestPrefix)
+{
+    const qint64 current = header.field(u"BrojNaloga"_s).asInteger();
+    if (header.state() != db::Dataset::State::Insert)
+        return current;
+    lock_.reset();
+    auto lock = std::make_unique<db::NamedLock>(header.connection(), u"zahtev."_s + header.tableName().toLower());
+    qint64 number = current;
+    if (given_ && *given_ == current) {
+        const QString taken = u"select count(*) from "_s + db::sql::identifier(header.tableName())
+            + u" where BrojZahteva="_s + db::sql::text(RequestNumberText(current));
+        if (header.connection().scalar(taken).toLongLong() > 0) {
+            number = next(header, requestPrefix);
+            set(header, number);
+            given_ = number;
+        }
+    }
+    lock_ = std::move(lock);
+    return number;
+}
+
+void RequestNumber::release()
+{
+    lock_.reset();
+}
+
+void RequestNumber::finish()
+{
+    lock_.reset();
+    given_.reset();
+}
+
+} // namespace requests

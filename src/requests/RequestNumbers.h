@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace db {
+class Dataset;
+class NamedLock;
+} // namespace db
+
+namespace requests {
+
+/// The highest request number a six-character `BrojZahteva` holds.
+inline constexpr qint64 kLastRequestNumber = 999999;
+
+/// The series of a request prefix as a where text of shell::NextRequestNumber:
+/// the numbers that begin with the prefix (every number for no prefix).
+/// The prefix must be digits (the login accepts no other).
+QString RequestSeriesWhere(const QString& requestPrefix);
+
+/// The number of a request header, taken when the row is inserted and made
+/// good when it is saved, so that two workstations never save one number.
+///
+/// given() remembers the number the program put into `BrojNaloga` and
+/// `BrojZahteva` of the new row. claim(), from BeforePost of the insert,
+/// takes the table's numbering lock (a server lock on the header table, so
+/// that prefixes whose series overlap, 1 and 12, wait for each other too)
+/// and, when another row holds that number by now, gives the row the next
+/// one of its series. The lock is held until the row is committed
+/// (finish()) or the post failed (release()).
+///
+/// @code
+///   auto number = std::make_shared<requests::RequestNumber>();
+///   number->given(header);                       // AfterInsert, after setting the number
+///   number->claim(header, prefix);               // BeforePost
+///   header.connection().commit(); number->finish();  // AfterPost
+/// @endcode
+///
+/// Throws db::LockConflict when the lock is not granted in time,
+/// db::DbError when a query fails.
+class RequestNumber {
+public:
+    RequestNumber();
+    ~RequestNumber();
+    RequestNumber(const RequestNumber&) = delete;
+    RequestNumber& operator=(const RequestNumber&) = delete;
+
+    /// The next number of the prefix's series in the header's table
+    /// (shell::NextRequestNumber over RequestSeriesWhere).
+    static qint64 next(db::Dataset& header, const QString& requestPrefix);
+    /// Sets `BrojNaloga` and its six-digit `BrojZahteva` of the current row.
+    static void set(db::Dataset& header, qint64 number);
+
+    void given(const db::Dataset& header);
+    /// For an insert: the lock, and a new number when the given one is taken.
+    /// Answers the row's number.
+    qint64 claim(db::Dataset& header, const QString& requestPrefix);
+    void release();
+    void finish();
+
+private:
+    std::optional<qint64> given_;
+    std::unique_ptr<db::NamedLock> lock_;
+};
+
+} // namespace requests
