@@ -73,7 +73,13 @@ void updateRequestTotals(shell::TPodaciF& podaci, const RequestKind& kind, qint6
         q->sql()[3] = condition;
         q->open();
     }
-    const core::Money total = sum->field(u"sumIznos"_s).asMoney();
+    // The total is added up line by line in cents, not taken from the
+    // server's sum of doubles.
+    core::Money total;
+    const db::ResultSet amounts = podaci.budzet.query(u"select Iznos from "_s + kind.lineTable + u" where RecFin="_s
+                                                      + db::sql::integer(headerRecord));
+    for (const auto& row : amounts.rows)
+        total += core::Money::fromAmount(row[0].toDouble());
     const int valid = invalid->isEmpty() ? 1 : 0;
 
     db::Connection& c = podaci.budzet;

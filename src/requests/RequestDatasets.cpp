@@ -6,6 +6,8 @@
 #include "requests/RequestRecords.h"
 #include "shell/PodaciF.h"
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace requests {
@@ -164,16 +166,25 @@ void createTotals(shell::TPodaciF& podaci, const RequestKind& kind)
     invalid.readOnly = true;
 }
 
-/// Columns a post may not leave empty, besides those the table requires.
-void require(db::Dataset& ds, const QStringList& names)
+/// Runs `adjust` on the fields of `ds` whenever it opens (its fields are
+/// made when it opens), before the handler it had.
+void onEveryOpen(db::Dataset& ds, std::function<void(db::Dataset&)> adjust)
 {
-    ds.afterOpen = [previous = ds.afterOpen, names](db::Dataset& d) {
-        for (const QString& n : names)
-            if (db::Field* f = d.findField(n))
-                f->required = true;
+    ds.afterOpen = [previous = ds.afterOpen, adjust = std::move(adjust)](db::Dataset& d) {
+        adjust(d);
         if (previous)
             previous(d);
     };
+}
+
+/// Columns a post may not leave empty, besides those the table requires.
+void require(db::Dataset& ds, const QStringList& names)
+{
+    onEveryOpen(ds, [names](db::Dataset& d) {
+        for (const QString& n : names)
+            if (db::Field* f = d.findField(n))
+                f->required = true;
+    });
 }
 
 QStringList requiredHeaderColumns(int k)
@@ -190,6 +201,46 @@ QStringList requiredHeaderColumns(int k)
     default:
         return {u"DatumIsplate"_s};
     }
+}
+
+/// The state lists: payment requests (and, where named, cancellations)
+/// whose flag `column` is 0, with the kind's short code.
+void createStateList(shell::TPodaciF& podaci, const QString& name, const QString& column, bool withCancellations)
+{
+    QStringList sql;
+    for (int k = 1; k <= (withCancellations ? 4 : 3); ++k) {
+        const RequestKind& kind = Kind(k);
+        sql << (k == 1 ? QString() : u"union"_s)
+                + u" select '"_s + QString::number(k) + u"' as vrsta, BrojZahteva, BrojNaloga, DatumIsplate, iznos from "_s
+                + kind.headerTable + u" where "_s + column + u"=0"_s;
+    }
+    auto& list = podaci.createDataset<db::QueryDataset>(podaci.budzet, name, sql);
+    list.readOnly = true;
+    list.addCalculatedField(u"KomNaz"_s);
+    list.onCalcFields = [](db::Dataset& d) {
+        static const QStringList codes = {u"BPO"_s, u"SPO"_s, u"TS"_s, u"OT"_s};
+        const int k = fieldText(d, u"vrsta"_s).toInt();
+        setCalc(d, u"KomNaz"_s, k >= 1 && k <= 4 ? codes[k - 1] : QString());
+    };
+}
+
+/// What the standard edition's request datasets lack: the program activity
+/// on lines (and the second account of commitments), and a reference number
+/// of 20 characters.
+void narrowForStandardEdition(db::Dataset& ds, int kind, bool header)
+{
+    QStringList hidden;
+    if (!header && kind != 4)
+        hidden << u"PASifra"_s;
+    if (!header && kind == 5)
+        hidden << u"EK2"_s;
+    onEveryOpen(ds, [header, hidden](db::Dataset& d) {
+        if (db::Field* f = header ? d.findField(u"GenBroj"_s) : nullptr)
+            f->size = 20;
+        for (const QString& n : hidden)
+            if (db::Field* f = d.findField(n))
+                f->visible = false;
+    });
 }
 
 } // namespace
@@ -214,8 +265,16 @@ void CreateRequestDatasets(shell::TPodaciF& podaci, const edition::Policy& polic
             require(line, {u"RedniBroj"_s, u"Opis"_s, u"BrojZahteva"_s, u"PodRB"_s, u"IK"_s, u"FK"_s, u"EK"_s,
                            u"PEK"_s, u"IzF"_s, u"PIF"_s, u"Iznos"_s, u"Obavezaizmirenja"_s});
         createTotals(podaci, kind);
+        if (!policy.isProgramBudget()) {
+            narrowForStandardEdition(header, k, true);
+            narrowForStandardEdition(line, k, false);
+        }
     }
     detail::createSplitRows(podaci);
+    createStateList(podaci, u"Nesravnjeni"_s, u"sravnjen"_s, false);
+    createStateList(podaci, u"Neplaceni"_s, u"placen"_s, false);
+    createStateList(podaci, u"Nezakljucani"_s, u"zaklj"_s, true);
+    createStateList(podaci, u"Nevalidni"_s, u"validate"_s, true);
 }
 
 } // namespace requests

@@ -75,6 +75,15 @@ TEST_P(RequestEditions, TheStandardEditionKeepsIncompleteTransferLinesInvalid)
     }
 }
 
+TEST_P(RequestEditions, TheStandardEditionShowsNoProgramActivityOnLines)
+{
+    openHeader(u"MyPrilogGla5"_s, addHeader(5, u"500001"_s));
+    db::Dataset& lines = ds(u"MyPrilogStavke5"_s);
+    for (const QString& name : {u"PASifra"_s, u"EK2"_s})
+        EXPECT_EQ(lines.field(name).visible, !standard()) << name.toStdString();
+    EXPECT_TRUE(lines.field(u"strProgram_Sifra"_s).visible) << "both editions carry the program code";
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEditions, RequestEditions,
                          ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard));
 

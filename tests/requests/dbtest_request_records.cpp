@@ -297,6 +297,26 @@ TEST_F(RequestRecords, PaymentLinesWithoutACommitmentAreCheckedAndValidated)
     lines.cancel();
 }
 
+TEST_F(RequestRecords, StateListsNameTheKindsOfRequestsStillOpen)
+{
+    addHeader(1, u"000001"_s);
+    addHeader(3, u"000003"_s);
+    addHeader(4, u"000004"_s);
+    admin.exec(u"update Kor1God2024.priloggla3 set Zaklj=1"_s);
+    db::Dataset& open = ds(u"Nezakljucani"_s);
+    db::Dataset& unassigned = ds(u"Nesravnjeni"_s);
+    QStringList kinds;
+    for (db::Dataset* list : {&open, &unassigned}) {
+        list->open();
+        QStringList codes;
+        for (list->first(); !list->eof(); list->next())
+            codes << list->field(u"BrojZahteva"_s).asString() + u' ' + list->field(u"KomNaz"_s).asString();
+        codes.sort();
+        kinds << codes.join(u", "_s);
+    }
+    EXPECT_EQ(kinds, (QStringList{u"000001 BPO, 000004 OT"_s, u"000001 BPO, 000003 TS"_s}));
+}
+
 TEST_F(RequestRecords, SplitRowsAreNumberedPerLineAndSide)
 {
     const qint64 header = addHeader(1, u"000001"_s);
