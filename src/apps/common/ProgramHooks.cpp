@@ -5,6 +5,8 @@
 #include "shell/GlavnaF.h"
 #include "admin/FirIGodF.h"
 #include "admin/PromSifreF.h"
+#include "edition/EditionPolicy.h"
+#include "requests/ChangeRequests.h"
 
 namespace app {
 
@@ -17,6 +19,7 @@ shell::StartupHooks ProgramHooks()
     hooks.installCommands = [](shell::TPodaciF& podaci, shell::TGlavnaF& window) {
         admin::InstallCommands(podaci, window);
         codelists::InstallCommands(podaci, window);
+        requests::InstallChangeRequests(podaci, window.policy().edition());
     };
     // The login's choice of firm and year when the last ones cannot be opened.
     hooks.chooseFirmYear = [](shell::TPodaciF& podaci, shell::TGlavnaF& window) {
