@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Edition.h"
 #include "platform/core/Money.h"
 
 #include <QDate>
@@ -54,5 +55,67 @@ bool GuardQuotaChange(shell::TPodaciF& podaci, int month, const QString& konto, 
 /// "56") of the `aproprijacije` row of `konto`.
 bool GuardAppropriationChange(shell::TPodaciF& podaci, const QString& source, const QString& konto,
                               core::Money newInitial, const BudgetCodes& codes);
+
+// --- edition, line values and the budget line's lock ------------------------
+
+/// Which budget-line key the checks of a data module use: the program-budget
+/// edition's five codes (the default) or the standard edition's account and
+/// FK. Set once when the program installs its commands.
+void SetBudgetEdition(shell::TPodaciF& podaci, core::Edition edition);
+core::Edition BudgetEdition(shell::TPodaciF& podaci);
+
+/// The values of one request line that its checks read (kind 1, 3 or 5).
+/// `date` is the header's payment date (kinds 1 and 3) or the line's `DatPl`
+/// (kind 5); `record` is the line's stored key, 0 for a new line.
+struct LineValues {
+    QString ek;
+    QString source;
+    BudgetCodes codes;
+    core::Money amount;
+    QDate date;
+    qint64 record = 0;
+};
+
+/// CheckLineQuota and CheckLineAppropriation on given values: the two read
+/// the current records of the line and header datasets and call these.
+bool CheckLineQuotaValues(shell::TPodaciF& podaci, int kind, const LineValues& line);
+bool CheckLineAppropriationValues(shell::TPodaciF& podaci, int kind, const LineValues& line);
+
+// Serialising the check and the post of one budget line.
+//
+// A check and the row it lets through must not interleave with another
+// workstation's check and row of the same budget line, or both pass and
+// overdraw it. So every check (the four above and the change-request lines)
+// first takes the server's named lock of the budget line (its account and
+// the codes that key it in this edition) on `budzet` and keeps it in the
+// data module: the caller writes its row, commits, and only then gives the
+// lock back with ReleaseBudgetLines(). Another workstation checking the same
+// line waits for that commit and so counts the row.
+//
+// How a writer uses it:
+//  - a line dataset (request lines of kinds 1, 3, 5, ledger lines) calls the
+//    check in BeforePost, commits in AfterPost and then calls
+//    ReleaseBudgetLines(); it calls ReleaseBudgetLines() from AfterCancel and
+//    postError too, so a refused or failed post gives the lock back;
+//  - a generator that writes several lines in one db::Transaction calls the
+//    argument-taking checks for each line (the locks pile up, each line
+//    once), commits, then calls ReleaseBudgetLines() (also on failure: a
+//    guard object of its own whose destructor calls it does both).
+// Lines are locked in the order they are checked; two writers locking two
+// lines in opposite orders end in the server's deadlock detection
+// (db::LockConflict), which Connection::transaction() retries. The server
+// releases the locks of a connection that ends, however it ends.
+
+/// Takes the lock of the budget line (three-digit account `account3`, codes
+/// by the edition) unless the data module holds it already. Waits up to 30
+/// seconds for another workstation; throws db::LockConflict after that.
+void HoldBudgetLine(shell::TPodaciF& podaci, const QString& account3, const BudgetCodes& codes);
+/// Gives back every budget-line lock the data module holds. Call it after
+/// the commit of the rows the checks let through.
+void ReleaseBudgetLines(shell::TPodaciF& podaci);
+/// How many budget-line locks the data module holds now.
+int HeldBudgetLines(shell::TPodaciF& podaci);
+/// The lock's name (before the database prefix of db::NamedLock).
+QString BudgetLineLockName(shell::TPodaciF& podaci, const QString& account3, const BudgetCodes& codes);
 
 } // namespace requests

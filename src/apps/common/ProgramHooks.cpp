@@ -6,6 +6,8 @@
 #include "admin/FirIGodF.h"
 #include "admin/PromSifreF.h"
 #include "requests/RequestDatasets.h"
+#include "edition/EditionPolicy.h"
+#include "requests/ChangeRequests.h"
 
 namespace app {
 
@@ -19,6 +21,7 @@ shell::StartupHooks ProgramHooks()
         admin::InstallCommands(podaci, window);
         codelists::InstallCommands(podaci, window);
         requests::CreateRequestDatasets(podaci, window.policy());
+        requests::InstallChangeRequests(podaci, window.policy().edition());
     };
     // The login's choice of firm and year when the last ones cannot be opened.
     hooks.chooseFirmYear = [](shell::TPodaciF& podaci, shell::TGlavnaF& window) {

@@ -1,0 +1,190 @@
+// Appropriation-change and quota-change requests through their datasets:
+// the current amount of a new line, the result, the budget frame recomputed
+// in the line's unit of work and restored by its deletion, the guards of the
+// initial values afterwards, and the refusals.
+
+#include "BudgetWorld.h"
+
+#include "requests/ChangeRequests.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
+
+namespace {
+
+using namespace budgettest;
+using core::Money;
+
+class ChangeRequests : public BudgetWorld {
+protected:
+    void SetUp() override
+    {
+        BudgetWorld::SetUp();
+        if (HasFatalFailure())
+            return;
+        requests::InstallChangeRequests(**station, core::Edition::ProgramBudget);
+        setRefuse(1);
+    }
+
+    db::Dataset& header(int kind) { return *(*station)->dataset(u"MyPrilogGla%1"_s.arg(kind)); }
+    db::Dataset& lines(int kind) { return *(*station)->dataset(u"MyPrilogStavke%1"_s.arg(kind)); }
+
+    /// A new request of `kind`, posted, with its lines open.
+    void newRequest(int kind)
+    {
+        header(kind).open();
+        header(kind).insert();
+        header(kind).post();
+        lines(kind).open();
+    }
+
+    /// A new line keyed to the budget line; the last key set fills Iznos.
+    void newLine(int kind, const QString& ek, const QString& sourceOrMonth)
+    {
+        db::Dataset& l = lines(kind);
+        l.insert();
+        l.field(u"FK"_s).setValue(kLine.fk);
+        l.field(u"strProgram_Sifra"_s).setValue(kLine.program);
+        l.field(u"PASifra"_s).setValue(kLine.activity);
+        l.field(u"DK"_s).setValue(u"12345"_s);
+        if (kind == 7) {
+            l.field(u"IzF"_s).setValue(sourceOrMonth);
+        } else {
+            l.field(u"IzF"_s).setValue(u"01"_s);
+            l.field(u"Mesec"_s).setValue(sourceOrMonth);
+        }
+        l.field(u"EK"_s).setValue(ek);
+    }
+
+    /// Quotas 100, 100 and 300 for January to March, the appropriation of
+    /// source 01 given, and a new quota-change line for March.
+    void marchChange(double appropriationOf01)
+    {
+        quota(u"423"_s, {100, 100, 300});
+        appropriation(u"423"_s, 1, appropriationOf01);
+        newRequest(8);
+        newLine(8, u"4230"_s, u"03"_s);
+    }
+
+    double apr(const QString& konto, const QString& column)
+    {
+        return value(u"select "_s + column + u" from Kor1God2024.aproprijacije where Konto="_s + db::sql::text(konto));
+    }
+};
+
+TEST_F(ChangeRequests, NumbersAndFlagsOfANewRequest)
+{
+    header(7).open();
+    header(7).insert();
+    header(7).post();
+    EXPECT_EQ(header(7).field(u"BrojZahteva"_s).asString(), u"000001"_s);
+    EXPECT_EQ(header(7).field(u"strBrojZahtevaDispl"_s).asString(), u"000001-24"_s);
+    EXPECT_EQ(header(7).field(u"Validate"_s).asInteger(), 1);
+    EXPECT_EQ(header(7).field(u"PlacenNaziv"_s).asString(), u"Nije odobren"_s);
+    EXPECT_EQ(header(7).field(u"Priprema"_s).asString(), u"Ana Anić"_s);
+}
+
+TEST_F(ChangeRequests, AppropriationChangeAppliesAtOnceAndItsDeletionRestores)
+{
+    appropriation(u"423"_s, 1, 1000);
+    appropriation(u"791"_s, 1, 1000);
+    newRequest(7);
+
+    struct Case {
+        QString konto;
+        double rezultat;
+    } cases[] = {{u"423"_s, 1200}, {u"791"_s, 800}}; // a revenue account counts the other way
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.konto.toStdString());
+        newLine(7, c.konto, u"01"_s);
+        EXPECT_EQ(lines(7).field(u"Iznos"_s).asMoney(), Money::fromCents(100000));
+        lines(7).field(u"plus"_s).setAsMoney(Money::fromCents(20000));
+        EXPECT_EQ(lines(7).field(u"rez"_s).asMoney(), Money::fromAmount(c.rezultat));
+        lines(7).post();
+        EXPECT_EQ(lines(7).field(u"rezultat"_s).asMoney(), Money::fromAmount(c.rezultat));
+        EXPECT_EQ(lines(7).field(u"Validate"_s).asInteger(), 1);
+        EXPECT_DOUBLE_EQ(apr(c.konto, u"I1TA"_s), 1200); // initial + 200 either way
+        EXPECT_EQ(requests::HeldBudgetLines(**station), 0);
+    }
+    EXPECT_EQ(header(7).field(u"Iznos"_s).asMoney(), Money::fromCents(200000));
+
+    // Minus clears plus.
+    lines(7).edit();
+    lines(7).field(u"minus"_s).setAsMoney(Money::fromCents(5000));
+    EXPECT_TRUE(lines(7).field(u"plus"_s).asMoney().isZero());
+    lines(7).cancel();
+
+    lines(7).first();
+    lines(7).remove();
+    EXPECT_DOUBLE_EQ(apr(u"423"_s, u"I1TA"_s), 1000);
+    EXPECT_DOUBLE_EQ(apr(u"791"_s, u"I1TA"_s), 1200);
+    EXPECT_EQ(header(7).field(u"Iznos"_s).asMoney(), Money::fromCents(100000));
+
+    // Deleting the request deletes its last line in the same unit and restores its budget line.
+    header(7).remove();
+    EXPECT_DOUBLE_EQ(apr(u"791"_s, u"I1TA"_s), 1000);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.prilogstavke7"_s), 0);
+}
+
+TEST_F(ChangeRequests, QuotaChangeRaisesTheMonthAndBlocksItsInitialValue)
+{
+    marchChange(5000);
+    EXPECT_EQ(lines(8).field(u"Iznos"_s).asMoney(), Money::fromCents(30000));
+    lines(8).field(u"plus"_s).setAsMoney(Money::fromCents(5000));
+    lines(8).post();
+    EXPECT_DOUBLE_EQ(value(u"select m3TK from Kor1God2024.kvote"_s), 350);
+
+    expectQuotaMonthBlocked(3, 4, Money::fromCents(40000));
+
+    lines(8).remove();
+    EXPECT_DOUBLE_EQ(value(u"select m3TK from Kor1God2024.kvote"_s), 300);
+}
+
+TEST_F(ChangeRequests, QuotaAboveTheAppropriationIsRefusedAndNotStored)
+{
+    marchChange(500);
+    lines(8).field(u"plus"_s).setAsMoney(Money::fromCents(1));
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    EXPECT_THROW(lines(8).post(), db::Abort);
+    EXPECT_EQ(p.prompts.back().text,
+              u"Iznos kvote za tekucu godinu (zakljucno sa mesecom 03) za funkc. klasifikaciju [130], Konto [423] je "
+              "prekoracio dozvoljenu aproprijaciju.\r\nIznos Kvota [500,01].\r\nIznos Aproprijacije [500,00].\r\n"
+              "Razlika [0,01]."_s);
+    EXPECT_EQ(lines(8).state(), db::Dataset::State::Insert);
+    lines(8).cancel();
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.prilogstavke8"_s), 0);
+    EXPECT_DOUBLE_EQ(value(u"select m3TK from Kor1God2024.kvote"_s), 300);
+    EXPECT_EQ(requests::HeldBudgetLines(**station), 0);
+
+    // A month that is not a number is refused before any check.
+    newLine(8, u"4230"_s, u"x"_s);
+    p.expectMessage();
+    EXPECT_THROW(lines(8).post(), db::Abort);
+    EXPECT_EQ(p.prompts.back().text,
+              u"Polje [Izvor finansiranja] ili polje [Mesec] nije dobro formatirano.\r\nOperacija otkazana."_s);
+    lines(8).cancel();
+}
+
+TEST_F(ChangeRequests, LineLimitAndLockedLines)
+{
+    newRequest(7);
+    const QString rec = db::sql::integer(header(7).field(u"Record"_s).asInteger());
+    for (int i = 1; i <= 99; ++i)
+        exec(u"insert into prilogstavke7 (RecFin, RedniBroj) values ("_s + rec + u", %1)"_s.arg(i));
+    lines(7).refresh();
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    EXPECT_THROW(lines(7).insert(), db::Abort);
+    EXPECT_EQ(p.prompts.back().text, u"Zahtev ne moze imati vise od 99 stavki.\r\nOperacija otkazana."_s);
+    EXPECT_EQ(lines(7).state(), db::Dataset::State::Browse);
+
+    exec(u"update prilogstavke7 set Zaklj=1 where RedniBroj=5"_s);
+    ASSERT_TRUE(lines(7).locate(u"RedniBroj"_s, 5));
+    p.expectMessage();
+    EXPECT_THROW(lines(7).remove(), db::Abort);
+    EXPECT_EQ(p.prompts.back().text, u"Ova stavka je zakljucana, nije dozvoljeno brisanje.\r\nOperacija otkazana."_s);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.prilogstavke7"_s), 99);
+}
+
+} // namespace
