@@ -5,6 +5,8 @@
 #include "shell/GlavnaF.h"
 #include "admin/FirIGodF.h"
 #include "admin/PromSifreF.h"
+#include "requests/ExportLog.h"
+#include "requests/ZahteviTempDM.h"
 
 namespace app {
 
@@ -17,6 +19,10 @@ shell::StartupHooks ProgramHooks()
     hooks.installCommands = [](shell::TPodaciF& podaci, shell::TGlavnaF& window) {
         admin::InstallCommands(podaci, window);
         codelists::InstallCommands(podaci, window);
+        // The draft requests' data module and the export log, after the
+        // code lists that their lookups read.
+        requests::TZahteviTempDM::create(podaci, window.policy().edition());
+        requests::CreateExportLogDatasets(podaci);
     };
     // The login's choice of firm and year when the last ones cannot be opened.
     hooks.chooseFirmYear = [](shell::TPodaciF& podaci, shell::TGlavnaF& window) {
