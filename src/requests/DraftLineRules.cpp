@@ -5,6 +5,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "requests/DraftSession.h"
 #include "shell/Numbering.h"
+#include "shell/PaymentReferences.h"
 #include "shell/PodaciF.h"
 
 using namespace Qt::StringLiterals;
@@ -51,22 +52,7 @@ bool commitmentDraftLineExists(shell::TPodaciF& podaci, const QString& number, c
                 .empty();
 }
 
-bool isDottedDay(const QString& t)
-{
-    return t.size() == 5 && t[2] == u'.' && HasDigits(t.left(2), 2) && HasDigits(t.mid(3), 2);
-}
-
 } // namespace
-
-bool HasDigits(const QString& text, int count)
-{
-    if (text.size() != count)
-        return false;
-    for (const QChar c : text)
-        if (!shell::IsDigitChar(c))
-            return false;
-    return true;
-}
 
 QString IndirectUserName(shell::TPodaciF& podaci, const QString& ik, bool* found)
 {
@@ -95,18 +81,19 @@ bool IsDraftLineValid(shell::TPodaciF& podaci, int kind, const db::Dataset& line
 
     if (kind == 2) {
         const QString number = text(line, u"BrojZahteva"_s), podRb = text(line, u"PodRB"_s);
-        if (!HasDigits(number, 6) || !HasDigits(podRb, 2))
+        if (!shell::IsDigitCode(number, 6) || !shell::IsDigitCode(podRb, 2))
             return false;
         if (!commitmentDraftLineExists(podaci, number, podRb))
             return false;
     }
-    if (kind == 5 && !isDottedDay(text(line, u"DatumPlacanja"_s)))
+    if (kind == 5 && !shell::IsDottedCode(text(line, u"DatumPlacanja"_s), 5))
         return false;
 
     // The formats first: they cost no query.
-    const bool accountFormat = kind == 1 ? HasDigits(ek, 6) || HasDigits(ek, 5) : HasDigits(ek, 6);
-    if (!HasDigits(ik, 4) || !HasDigits(fk, 3) || !accountFormat || !HasDigits(pek, 2) || !HasDigits(izf, 2)
-        || izf.toInt() > 8 || !HasDigits(pif, 2) || !HasDigits(sp, 4))
+    using shell::IsDigitCode;
+    const bool accountFormat = IsDigitCode(ek, 6) || (kind == 1 && IsDigitCode(ek, 5));
+    if (!IsDigitCode(ik, 4) || !IsDigitCode(fk, 3) || !accountFormat || !IsDigitCode(pek, 2) || !IsDigitCode(izf, 2)
+        || izf.toInt() > 8 || !IsDigitCode(pif, 2) || !IsDigitCode(sp, 4))
         return false;
 
     bool ikFound = false;

@@ -37,7 +37,4 @@ bool IsDraftLineValid(shell::TPodaciF& podaci, int kind, const db::Dataset& line
 /// empty when `ik` is empty or not found.
 QString IndirectUserName(shell::TPodaciF& podaci, const QString& ik, bool* found = nullptr);
 
-/// True when `text` has exactly `count` characters, all digits.
-bool HasDigits(const QString& text, int count);
-
 } // namespace requests

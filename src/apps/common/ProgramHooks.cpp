@@ -5,6 +5,7 @@
 #include "shell/GlavnaF.h"
 #include "admin/FirIGodF.h"
 #include "admin/PromSifreF.h"
+#include "edition/EditionPolicy.h"
 #include "requests/ExportLog.h"
 #include "requests/ZahteviTempDM.h"
 
