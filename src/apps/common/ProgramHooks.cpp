@@ -8,6 +8,9 @@
 #include "requests/RequestDatasets.h"
 #include "edition/EditionPolicy.h"
 #include "requests/ChangeRequests.h"
+#include "edition/EditionPolicy.h"
+#include "requests/ExportLog.h"
+#include "requests/ZahteviTempDM.h"
 
 namespace app {
 
@@ -22,6 +25,10 @@ shell::StartupHooks ProgramHooks()
         codelists::InstallCommands(podaci, window);
         requests::CreateRequestDatasets(podaci, window.policy());
         requests::InstallChangeRequests(podaci, window.policy().edition());
+        // The draft requests' data module and the export log, after the
+        // code lists that their lookups read.
+        requests::TZahteviTempDM::create(podaci, window.policy().edition());
+        requests::CreateExportLogDatasets(podaci);
     };
     // The login's choice of firm and year when the last ones cannot be opened.
     hooks.chooseFirmYear = [](shell::TPodaciF& podaci, shell::TGlavnaF& window) {

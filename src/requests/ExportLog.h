@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+namespace shell {
+class TPodaciF;
+}
+
+namespace requests {
+
+// The export log of the Treasury exchange: one row per XML file sent
+// (`export_obaveza` for commitments, `export_placanje` for payment requests
+// with a commitment) and one row per request in the file
+// (`export_obavezastavke`, `export_placanjestavke`), kept by the data
+// module's datasets `tabEksport_Obaveza`, `tabEksport_ObavezaStavke`,
+// `tabEksport_Placanje` and `tabEksport_PlacanjeStavke`.
+//
+// - A new file row gets the next running number `intRB` of its table and
+//   today as its creation and document date; its creation date gives it the
+//   next counter of that day `intRBDan` (the exchange puts it into the file
+//   name). Changing the creation date numbers the row within the new day; a
+//   commitment file also takes the new date as its document date.
+// - A new line gets the next running number of its whole table (numbers run
+//   on across files).
+// - Both numbers are checked again when the row is saved, under a lock of
+//   the series held until the row is committed: two workstations never save
+//   the same number.
+// - Only an administrator deletes a file row; after question 1006 the file's
+//   requests become exportable again (`blnTrezor` 0 on every request the
+//   file lists), and its lines and the row are deleted, all in one
+//   transaction.
+// Posts and deletes commit, cancels roll back, inserts and deletes leave
+// change notes.
+
+/// Which log.
+enum class ExportLogKind {
+    Commitments, ///< export_obaveza, requests of kind 5 (priloggla5)
+    Payments,    ///< export_placanje, requests of kind 2 (priloggla)
+};
+
+/// Creates and registers the four export-log datasets (file datasets with
+/// their line datasets as details) and the query `qFin_EksportPlac` of the
+/// payment-plan export, with their events. Once per data module (the
+/// registry refuses a second dataset of a name with std::invalid_argument).
+void CreateExportLogDatasets(shell::TPodaciF& podaci);
+
+/// Clears `blnTrezor` of every request that file row `fileRecord` lists and
+/// deletes the file's lines and the row, in one transaction on `budzet`
+/// (retried after a deadlock). Requests of the log that no longer exist are
+/// skipped. Throws db::DbError.
+void ReleaseExportFile(db::Connection& budzet, ExportLogKind kind, qint64 fileRecord);
+
+/// Who receives the money of a commitment line, as the payment-plan export
+/// shows it.
+struct ExportRecipient {
+    QString name;
+    QString mark;    ///< tax number, personal number or indirect user code
+    QString account;
+};
+
+/// The recipient of a line: the partner `partnerCode` when given (a
+/// partner's tax number, name and account; for a person without a tax number
+/// the personal number, "surname name" and current account; when that is
+/// missing too, the partner code stands for the name); otherwise the
+/// indirect user `ik` of the direct user `directUser`; all empty when
+/// nothing is found. Throws db::DbError.
+ExportRecipient FindExportRecipient(db::Connection& budzet, const QString& partnerCode, const QString& ik,
+                                    const QString& directUser);
+
+} // namespace requests
