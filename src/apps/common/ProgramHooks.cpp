@@ -5,6 +5,7 @@
 #include "shell/GlavnaF.h"
 #include "admin/FirIGodF.h"
 #include "admin/PromSifreF.h"
+#include "ledger/Commands.h"
 
 namespace app {
 
@@ -17,6 +18,7 @@ shell::StartupHooks ProgramHooks()
     hooks.installCommands = [](shell::TPodaciF& podaci, shell::TGlavnaF& window) {
         admin::InstallCommands(podaci, window);
         codelists::InstallCommands(podaci, window);
+        ledger::InstallCommands(podaci, window);
     };
     // The login's choice of firm and year when the last ones cannot be opened.
     hooks.chooseFirmYear = [](shell::TPodaciF& podaci, shell::TGlavnaF& window) {
