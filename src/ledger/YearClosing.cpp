@@ -189,19 +189,26 @@ QString bookClasses(const QString& book, const QString& classes, const QString& 
     return alias + u"vrstaknjige="_s + lit(book) + u" and ("_s + likes.join(u" or "_s) + u')';
 }
 
-/// Lines on the accounts of the groups of `groupColumns`, one per group
-/// whose balance `s` passes `keep`; `debit` and `credit` are expressions of
-/// `s` and `sifrakonta`.
-void closeGroups(db::Connection& c, qint64 key, const QString& book, const QString& classes,
+/// The balances of the book's lines of `classes` by `groupColumns`, as a
+/// derived table with the balance `s`.
+QString groupedBalances(const QString& book, const QString& classes, const QString& groupColumns)
+{
+    return u"(select "_s + groupColumns + u", "_s + kBalance + u" as s from finstavke where "_s
+        + bookClasses(book, classes) + u" group by "_s + groupColumns + u')';
+}
+
+/// Lines on the accounts of the groups (`source`: a table or derived table
+/// of `groupColumns` and their balance `s`), one per group whose balance
+/// passes `keep`; `debit` and `credit` are expressions of `s` and `sifrakonta`.
+void closeGroups(db::Connection& c, qint64 key, const QString& book, const QString& source,
                  const QString& groupColumns, const QString& keep, const QString& debit, const QString& credit,
                  const QString& description, const QString& linkExpr, bool withProgram, const QString& orderPrefix = {})
 {
     c.exec(kLineColumns + u"select "_s + db::sql::integer(key) + u", sifrakonta, "_s + debit + u", "_s + credit
            + u", 1, sifradir, sifraindir, fk, pek, izf, sp, pif, "_s + lit(book) + u", sifproj, "_s
            + lit(kClosingSource) + u", 0, "_s + lit(description) + u", "_s + linkExpr + u", "_s
-           + (withProgram ? u"strProgram_Sifra, PASifra"_s : u"NULL, NULL"_s) + u"\nfrom (select "_s + groupColumns
-           + u", "_s + kBalance + u" as s from finstavke where "_s + bookClasses(book, classes) + u" group by "_s
-           + groupColumns + u") g\nwhere "_s + keep + u"\norder by "_s + orderPrefix + groupColumns);
+           + (withProgram ? u"strProgram_Sifra, PASifra"_s : u"NULL, NULL"_s) + u"\nfrom "_s + source
+           + u" g\nwhere "_s + keep + u"\norder by "_s + orderPrefix + groupColumns);
 }
 
 void journalTotals(db::Connection& c, qint64 key)
@@ -228,19 +235,30 @@ bool CloseYearClasses4578(const ClosingContext& ctx, const QString& book, bool b
     if (!date)
         return false;
     const Firm firm = activeFirm(podaci);
-    // Lines whose journal is gone, in both books.
-    c.exec(u"delete from finstavke where recgla is not null and not exists "
-           "(select * from finglava where finglava.record = finstavke.recgla)"_s);
-    // Empty classification codes of every line of both books get their defaults.
-    c.exec(u"update finstavke set sifproj=ifnull(sifproj,''), ek=ifnull(ek,''), "
-           "pek=if(pek is null or pek='','00',pek), izf=if(izf is null or izf='','01',izf), "
-           "pif=if(pif is null or pif='','00',pif), fk=if(fk is null or fk='',"_s
-           + lit(firm.fk) + u",fk), sp=if(sp is null or sp='','0000',sp), sifraDir=if(sifraDir is null or sifraDir='',"_s
-           + lit(QString::number(podaci.session().ActiveFirmNumber))
-           + u",sifraDir), sifraIndir=if(sifraIndir is null or sifraIndir='','0000',sifraIndir) "
-             "where sifproj is null or ek is null or pek is null or pek='' or izf is null or izf='' or pif is null "
-             "or pif='' or fk is null or fk='' or sp is null or sp='' or sifraDir is null or sifraDir='' "
-             "or sifraIndir is null or sifraIndir=''"_s);
+    // Lines whose journal is gone, in both books, and empty classification
+    // codes of every line of both books. Each is found by a plain read
+    // first: the writes, which lock what they scan, run only when needed.
+    const db::ResultSet orphans = c.query(
+        u"select distinct s.recgla from finstavke s left join finglava g on g.record = s.recgla "
+        "where s.recgla is not null and g.record is null"_s);
+    QStringList orphanKeys;
+    for (const auto& row : orphans.rows)
+        orphanKeys << db::sql::integer(row[0].toLongLong());
+    if (!orphanKeys.isEmpty())
+        c.exec(u"delete from finstavke where recgla in ("_s + orphanKeys.join(u',') + u')');
+    const QString emptyCodes
+        = u"sifproj is null or ek is null or pek is null or pek='' or izf is null or izf='' or pif is null or pif='' "
+          "or fk is null or fk='' or sp is null or sp='' or sifraDir is null or sifraDir='' or sifraIndir is null "
+          "or sifraIndir=''"_s;
+    if (!c.scalar(u"select record from finstavke where "_s + emptyCodes + u" limit 1"_s).isNull())
+        c.exec(u"update finstavke set sifproj=ifnull(sifproj,''), ek=ifnull(ek,''), "
+               "pek=if(pek is null or pek='','00',pek), izf=if(izf is null or izf='','01',izf), "
+               "pif=if(pif is null or pif='','00',pif), fk=if(fk is null or fk='',"_s
+               + lit(firm.fk) + u",fk), sp=if(sp is null or sp='','0000',sp), "
+                                 "sifraDir=if(sifraDir is null or sifraDir='',"_s
+               + lit(QString::number(podaci.session().ActiveFirmNumber))
+               + u",sifraDir), sifraIndir=if(sifraIndir is null or sifraIndir='','0000',sifraIndir) where "_s
+               + emptyCodes);
 
     const QString description = u"Zatvaranje klasa 4, 5, 7 i 8"_s;
     const qint64 key = insertHeader(c, date->date, u"101X3"_s, description, book, kClosingSource, std::nullopt);
@@ -250,7 +268,11 @@ bool CloseYearClasses4578(const ClosingContext& ctx, const QString& book, bool b
     // credited, revenues debited.
     const QString groups
         = withProgram(u"sifrakonta, sifproj, izf, pif, pek, fk, sp, sifradir, sifraindir, VezniDokument"_s, byProgram);
-    closeGroups(c, key, book, u"4578"_s, groups, u"abs(s) > 0.001"_s,
+    // The groups are read once: their lines and the class totals come from them.
+    c.exec(u"drop temporary table if exists zatvaranje_grupe"_s);
+    c.exec(u"create temporary table zatvaranje_grupe as select * from "_s + groupedBalances(book, u"4578"_s, groups)
+           + u" g"_s);
+    closeGroups(c, key, book, u"zatvaranje_grupe"_s, groups, u"abs(s) > 0.001"_s,
                 u"case when left(sifrakonta,1) in ('7','8') then -s else 0 end"_s,
                 u"case when left(sifrakonta,1) in ('4','5') then s else 0 end"_s, description, u"VezniDokument"_s,
                 byProgram);
@@ -280,9 +302,9 @@ bool CloseYearClasses4578(const ClosingContext& ctx, const QString& book, bool b
              "1, "_s
            + fixedCodes + fkOut + u", '00', '01', "_s + spOut + u", '00', "_s + lit(book) + u", '', "_s
            + lit(kClosingSource) + u", 0, concat('Zatvaranje klase ', cls), NULL, "_s + programOut
-           + u"\nfrom (select "_s + classSelect + u"left(sifrakonta,1) as cls, "_s + kBalance + u" as s from finstavke where "_s
-           + bookClasses(book, u"4578"_s) + u" and not (recgla <=> "_s + k + u") group by "_s + classSelect
-           + u"left(sifrakonta,1)) t\nwhere abs(s) > 0.001\norder by "_s + classSelect + u"cls"_s);
+           + u"\nfrom (select "_s + classSelect + u"left(sifrakonta,1) as cls, sum(s) as s from zatvaranje_grupe group by "_s
+           + classSelect + u"left(sifrakonta,1)) t\nwhere abs(s) > 0.001\norder by "_s + classSelect + u"cls"_s);
+    c.exec(u"drop temporary table zatvaranje_grupe"_s);
 
     // The result: 321111 closed against 321122 (debit) or 321121 (credit).
     QString resultGroup = byProgram ? u"strProgram_Sifra, PASifra, fk, sp"_s : standard ? QString() : u"fk"_s;
@@ -348,7 +370,7 @@ bool CloseYearClasses69(const ClosingContext& ctx, const QString& book, bool byP
     // below half a cent (core::RoundTo2 takes a stored 0.005 to 0.01).
     const QString groups
         = withProgram(u"sifrakonta, sifproj, izf, pif, pek, fk, sp, sifradir, sifraindir, VezniDokument"_s, byProgram);
-    closeGroups(c, key, book, u"69"_s, groups, u"abs(s) >= 0.005"_s,
+    closeGroups(c, key, book, groupedBalances(book, u"69"_s, groups), groups, u"abs(s) >= 0.005"_s,
                 u"case when sifrakonta in ('899999','999999') then 0 when sifrakonta in ('599999','699999') then -s "
                 "when left(sifrakonta,1) in ('5','6') then 0 else -s end"_s,
                 u"case when sifrakonta in ('899999','999999') then s when sifrakonta in ('599999','699999') then 0 "
@@ -410,7 +432,7 @@ bool CloseYearClasses0123(const ClosingContext& ctx, const QString& book, bool b
     QString groups = withProgram(u"sifrakonta, sifproj, izf, pif, pek, fk, sp, sifradir, sifraindir"_s, byProgram);
     if (standard)
         groups += u", VezniDokument"_s;
-    closeGroups(c, key, book, u"0123"_s, groups, u"s is not null and abs(s) > 0.01"_s,
+    closeGroups(c, key, book, groupedBalances(book, u"0123"_s, groups), groups, u"s is not null and abs(s) > 0.01"_s,
                 u"case when s > 0 then 0 else -s end"_s, u"case when s > 0 then s else 0 end"_s, description,
                 standard ? u"VezniDokument"_s : u"''"_s, byProgram);
     journalTotals(c, key);

@@ -79,6 +79,19 @@ TEST_F(YearClosing, ADateNotAcceptedWritesNothing)
     EXPECT_EQ(count(QStringLiteral("select count(*) from Kor1God2024.finstavke where fk=''")), 1);
 }
 
+TEST_F(YearClosing, TheFirstClosingCleansTheLinesOfBothBooks)
+{
+    const qint64 general = addJournal(QStringLiteral("Glavna"), QStringLiteral("016X3"), 1);
+    addLine(general, QStringLiteral("Glavna"), QStringLiteral("241111"), 10, 0, QString());
+    addLine(999999, QStringLiteral("Glavna"), QStringLiteral("241111"), 5, 0); // its journal is gone
+    ASSERT_TRUE(ledger::CloseYearClasses4578(context(), kPomocna));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Kor1God2024.finstavke where recgla=999999")), 0);
+    EXPECT_EQ(admin.scalar(QStringLiteral("select fk from Kor1God2024.finstavke where recgla=")
+                           + db::sql::integer(general))
+                  .toString(),
+              QStringLiteral("130")); // the firm's classification
+}
+
 TEST_F(YearClosing, ClassesSixAndNineCloseOnTheirSideAndSkipZeroCents)
 {
     const qint64 j = addJournal(kPomocna, QStringLiteral("016X3"), 1);
