@@ -428,8 +428,9 @@ void installLines(shell::TPodaciF& podaci, db::Dataset& ds, View view, core::Edi
         if (d.state() == db::Dataset::State::Insert)
             changeNote(*p, d, view, u"finstavke"_s, u"insert"_s);
         // Last: from here the line's statement and the totals are one unit.
-        work->unit = std::make_unique<db::Transaction>(p->budzet);
+        auto unit = std::make_unique<db::Transaction>(p->budzet);
         holdJournal(p->budzet, journalOf(d));
+        work->unit = std::move(unit);
     };
     ds.postError = [work](db::Dataset&) { work->unit.reset(); };
     ds.afterPost = [p, work, view](db::Dataset& d) {

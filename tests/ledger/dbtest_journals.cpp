@@ -112,6 +112,32 @@ TEST_F(LedgerWorld, HeaderTotalsFollowEveryLineAndAreCommittedWithIt)
     EXPECT_EQ(count(QStringLiteral("select count(*) from Kor1God2024.finstavke")), 1);
 }
 
+TEST_F(LedgerWorld, ALineWaitsForAnotherWorkstationChangingItsJournalAndIsNotStoredAlone)
+{
+    const qint64 journal = addJournal(QStringLiteral("Glavna"), QStringLiteral("016X3"), 1);
+    db::Dataset& headers = ds(QStringLiteral("MyFinDokumGlavna"));
+    db::Dataset& lines = ds(QStringLiteral("myFinStavkeGlavna"));
+    headers.open();
+    lines.open();
+    ASSERT_TRUE(headers.locate(QStringLiteral("Record"), journal));
+
+    // Another workstation is saving a line of the same journal.
+    db::Connection other;
+    other.setParams(testutil::serverParams(QStringLiteral("Kor1God2024")));
+    other.connect();
+    other.exec(QStringLiteral("start transaction"));
+    other.query(QStringLiteral("select Record from finglava where Record=") + db::sql::integer(journal)
+                + QStringLiteral(" for update"));
+    (*w)->budzet.exec(QStringLiteral("set session innodb_lock_wait_timeout=1"));
+    EXPECT_THROW(newLine(lines, QStringLiteral("423111"), 100, 0), db::LockConflict);
+    lines.cancel();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Kor1God2024.finstavke")), 0);
+
+    other.rollback();
+    newLine(lines, QStringLiteral("423111"), 100, 0);
+    EXPECT_EQ(admin.scalar(QStringLiteral("select dug from Kor1God2024.finglava")).toDouble(), 100.0);
+}
+
 TEST_F(LedgerWorld, ASubsidiaryJournalWithLinesOfRequestsIsNotDeleted)
 {
     const qint64 generated = addJournal(QStringLiteral("Pomocna"), QStringLiteral("016X3"), 1);
