@@ -487,14 +487,50 @@ void installLines(shell::TPodaciF& podaci, db::Dataset& ds, View view, core::Edi
     ds.field(u"Opis1"_s).setDisplayLabel(u"Opis"_s);
     ds.onCalcFields = [p, view, layout](db::Dataset& d) {
         const QString account = text(d, u"SifraKonta"_s);
-        QString name;
-        if (db::Dataset* konta = p->dataset(u"MyKonta"_s); konta && konta->active() && !account.isEmpty())
-            name = konta->lookupValue(u"Konto"_s, {account}, u"Naziv"_s).toString();
+        const QString name = text(d, u"Naziv konta"_s);
         d.field(u"KomNaz"_s).setValue((account + u' ' + name).left(200));
         d.field(u"Opis1"_s).setValue(text(d, u"Opis"_s).left(view == View::LinesOnly ? 20 : 200));
         d.field(u"KontoAnalitika"_s).setValue((account + u' ' + text(d, u"SifProj"_s)).left(20));
         d.field(u"Transakcija"_s).setValue(TransactionCode(codesOf(*p, d, view), layout).left(100));
     };
+}
+
+/// Adds a lookup field when its list exists (the code lists make them).
+void lookup(shell::TPodaciF& podaci, db::Dataset& ds, const QString& name, const QString& list, const QString& key,
+            const QString& listKey, const QString& result, const QString& label = {})
+{
+    db::Dataset* source = podaci.dataset(list);
+    if (!source)
+        return;
+    db::Field& f = ds.addLookupField(name, {source, key, listKey, result});
+    if (!label.isEmpty())
+        f.setDisplayLabel(label);
+}
+
+/// The names a header and a line show beside their codes, from the lists of
+/// the code lists (resolved while those lists are open).
+void addLookups(shell::TPodaciF& podaci, db::Dataset& header, db::Dataset& lines, View view)
+{
+    lookup(podaci, header, u"Vrsta"_s, u"MyGlKnjDok"_s, u"SifraDokumenta"_s, u"Sifra"_s, u"VrstaDokumenta"_s);
+    lookup(podaci, header, u"Naziv dokumenta"_s, u"MyGlKnjDok"_s, u"SifraDokumenta"_s, u"Sifra"_s, u"Naziv"_s);
+
+    const QString account = u"SifraKonta"_s;
+    lookup(podaci, lines, u"Naziv konta"_s, u"MyKonta"_s, account, u"Konto"_s, u"Naziv"_s);
+    lookup(podaci, lines, u"Tip konta"_s, u"MyKonta"_s, account, u"Konto"_s, u"TipKonta"_s);
+    lookup(podaci, lines, u"Kurs valute"_s, u"MyKonta"_s, account, u"Konto"_s, u"KursValute"_s);
+    lookup(podaci, lines, u"Sifra valute"_s, u"MyKonta"_s, account, u"Konto"_s, u"SifraValute"_s);
+    lookup(podaci, lines, u"SifValook"_s, u"MyKonta"_s, account, u"Konto"_s, u"SifraVrstaAnalitike"_s);
+    lookup(podaci, lines, u"NazivAnalitike"_s, u"SviPrimaoci"_s, u"SifProj"_s, u"Sifra"_s, u"Naziv"_s);
+    lookup(podaci, lines, u"NazivPEK"_s, u"PEK_LookUp"_s, u"PEK"_s, u"Sifra"_s, u"Naziv"_s);
+    lookup(podaci, lines, u"NazivIzF"_s, u"IzF_LookUp"_s, u"IzF"_s, u"Sifra"_s, u"Naziv"_s);
+    lookup(podaci, lines, u"NazivPIF"_s, u"PIF_LookUp"_s, u"PIF"_s, u"Sifra"_s, u"Naziv"_s);
+    lookup(podaci, lines, u"NazivSP"_s, u"SP_LookUp"_s, u"SP"_s, u"Sifra"_s, u"Naziv"_s);
+    lookup(podaci, lines, u"NazivFK"_s, u"FK_LookUp"_s, u"FK"_s, u"Sifra"_s, u"Naziv"_s);
+    lookup(podaci, lines, u"NazivIK"_s, u"MyIndirKorisnici"_s, u"SifraIndir"_s, u"Sifra"_s, u"Naziv"_s);
+    lookup(podaci, lines, u"NazivDir"_s, u"MyDirKorisnici"_s, u"sifraDir"_s, u"Sifra"_s, u"Naziv"_s);
+    if (view == View::Subsidiary)
+        lookup(podaci, lines, u"strEvidRacDispl"_s, u"EvidencioniRacuni_LookUp"_s, u"strEvidRacSifra"_s, u"Sifra"_s,
+               u"Naziv"_s);
 }
 
 db::TableDataset& tableOf(shell::TPodaciF& podaci, const QString& name, const QString& table, const QString& filter)
@@ -551,12 +587,14 @@ void CreateLedgerDatasets(shell::TPodaciF& podaci, core::Edition edition)
     auto& myFinStavke = tableOf(podaci, u"MyFinStavke"_s, u"finstavke"_s, subsidiary);
     myFinStavke.setMaster(&myFinDokum, u"RecGla"_s, u"Record"_s);
     installLines(podaci, myFinStavke, View::Subsidiary, edition);
+    addLookups(podaci, myFinDokum, myFinStavke, View::Subsidiary);
 
     auto& glavna = tableOf(podaci, u"MyFinDokumGlavna"_s, u"finglava"_s, general);
     installHeader(podaci, glavna, View::General, edition);
     auto& stavkeGlavna = tableOf(podaci, u"myFinStavkeGlavna"_s, u"finstavke"_s, general);
     stavkeGlavna.setMaster(&glavna, u"RecGla"_s, u"Record"_s);
     installLines(podaci, stavkeGlavna, View::General, edition);
+    addLookups(podaci, glavna, stavkeGlavna, View::General);
 
     auto& qFinGla = podaci.createDataset<db::QueryDataset>(podaci.budzet, u"QFinGla"_s,
                                                            QStringList{u"select * from finglava"_s});
@@ -567,6 +605,7 @@ void CreateLedgerDatasets(shell::TPodaciF& podaci, core::Edition edition)
         podaci.budzet, u"QFinStavke"_s, QStringList{u"select * from finstavke"_s, u"where"_s, u"recgla=0"_s});
     qFinStavke.setUpdateTable(u"finstavke"_s);
     installLines(podaci, qFinStavke, View::LinesOnly, edition);
+    addLookups(podaci, qFinGla, qFinStavke, View::LinesOnly);
 
     tableOf(podaci, u"MyFinDokum_LookUp"_s, u"finglava"_s, subsidiary);
 

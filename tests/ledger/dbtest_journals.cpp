@@ -229,8 +229,11 @@ TEST_F(LedgerWorld, ANewSubsidiaryLineTakesTheUsersDefaultsAndOnlyAnAnalyticAcco
     EXPECT_EQ(value("SifraKonta"), QString());
     lines.field(QStringLiteral("SifraKonta")).setValue(QStringLiteral("423999"));
     EXPECT_EQ(value("SifraKonta"), QString());
+    ds(QStringLiteral("MyKonta")).open();
     lines.field(QStringLiteral("SifraKonta")).setValue(QStringLiteral("423111"));
     EXPECT_EQ(value("SifraKonta"), QStringLiteral("423111"));
+    EXPECT_EQ(value("KomNaz"), QStringLiteral("423111 Usluge prevodjenja"));
+    EXPECT_EQ(value("KontoAnalitika"), QStringLiteral("423111 P7"));
     lines.cancel();
 }
 
