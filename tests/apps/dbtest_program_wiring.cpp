@@ -216,3 +216,17 @@ INSTANTIATE_TEST_SUITE_P(ProgramBudgetEdition, ProgramBudgetWiring, ::testing::V
                          programtest::editionName);
 
 } // namespace
+
+TEST_P(ProgramWiring, TheDataModuleHoldsTheLedgerJournalsWithTheirNumbering)
+{
+    for (const char* name : {"MyFinDokum", "MyFinStavke", "MyFinDokumGlavna", "myFinStavkeGlavna", "QFinGla",
+                             "QFinStavke", "MyFinDokum_LookUp", "Knjizenja", "tabPreknjizavanje"})
+        ASSERT_NE(podaci->dataset(QString::fromLatin1(name)), nullptr) << name;
+    db::Dataset& general = *podaci->dataset(QStringLiteral("MyFinDokumGlavna"));
+    podaci->RefreshIfChanged(general);
+    general.insert();
+    general.field(QStringLiteral("Opis")).setValue(QStringLiteral("Prvi nalog glavne knjige"));
+    general.post();
+    EXPECT_EQ(general.field(QStringLiteral("BrojKnjizenja")).asInteger(), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Kor1God2024.finglava where VrstaKnjige='Glavna'")), 1);
+}

@@ -11,6 +11,7 @@
 #include "edition/EditionPolicy.h"
 #include "requests/ExportLog.h"
 #include "requests/ZahteviTempDM.h"
+#include "ledger/Commands.h"
 
 namespace app {
 
@@ -29,6 +30,7 @@ shell::StartupHooks ProgramHooks()
         // code lists that their lookups read.
         requests::TZahteviTempDM::create(podaci, window.policy().edition());
         requests::CreateExportLogDatasets(podaci);
+        ledger::InstallCommands(podaci, window);
     };
     // The login's choice of firm and year when the last ones cannot be opened.
     hooks.chooseFirmYear = [](shell::TPodaciF& podaci, shell::TGlavnaF& window) {

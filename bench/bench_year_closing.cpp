@@ -1,0 +1,97 @@
+// The closing of classes 4, 5, 7 and 8 ("101X3") of a subsidiary ledger of
+// 1,000,000 lines, beside the bare GROUP BY of those lines that it is built
+// on: what the set-based statements in one transaction (orphans, empty codes,
+// header, account lines, class totals, result, totals) cost over reading the
+// groups alone. Each closing is removed again outside the timing.
+
+#include "BenchDb.h"
+
+#include "ledger/Journals.h"
+#include "ledger/YearClosing.h"
+#include "platform/prompt/Prompter.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
+
+#include "BenchMain.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Env {
+    bench::World world;
+    shell::Session session;
+    std::unique_ptr<shell::TPodaciF> podaci;
+
+    Env()
+    {
+        world.create(QStringLiteral("konfiguracija"), QStringLiteral("konfiguracija.sql"));
+        world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
+        db::Connection& a = world.admin();
+        a.exec(QStringLiteral("insert into konfiguracija.kor (Broj, SifraDir, FK) values (1, '01234', '130')"));
+        a.exec(QStringLiteral("insert into Kor1God2024.finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, "
+                              "Datum, Opis) select 'Pomocna', seq, seq, '016X3', '2024-06-30', 'Nalog' "
+                              "from seq_1_to_1000"));
+        // 1,000,000 lines over 1,000 journals: accounts of every class, 7
+        // classifications, 20 indirect users, 300 analytics codes.
+        a.exec(QStringLiteral(
+            "insert into Kor1God2024.finstavke (RecGla, VrstaKnjige, SifraKonta, Dug, Potrazivanje, FK, IzF, PIF, PEK, "
+            "sifraDir, SifraIndir, SP, SifProj) select 1 + seq % 1000, 'Pomocna', "
+            "concat(elt(1 + seq % 8, '4','5','7','8','1','2','3','6'), lpad(seq % 50, 5, '0')), "
+            "if(seq % 2 = 0, (seq % 1000) / 10, 0), if(seq % 2 = 1, (seq % 700) / 10, 0), "
+            "lpad(100 + seq % 7 * 10, 3, '0'), '01', '00', '00', '01234', lpad(seq % 20, 5, '0'), '0003', "
+            "concat('P', seq % 300) from seq_1_to_1000000"));
+        session.UserId = 1;
+        session.UserName = QStringLiteral("bench");
+        session.ActiveFirmNumber = 1;
+        session.ActiveYear = 2024;
+        session.ServerName = world.settings().serverName();
+        podaci = std::make_unique<shell::TPodaciF>(session, world.settings());
+        if (!podaci->ConnectConfig(QStringLiteral("root"), session.ServerName)
+            || !podaci->ConnectFirmYear(QStringLiteral("gost"), session.ServerName, QStringLiteral("Kor1God2024")))
+            std::exit(2);
+    }
+};
+
+Env* env = nullptr;
+
+void BM_BareGroupByOfClasses4578(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const db::ResultSet rs = env->podaci->budzet.query(QStringLiteral(
+            "select sifrakonta, sifproj, izf, pif, pek, fk, sp, sifradir, sifraindir, sum(dug-potrazivanje), "
+            "VezniDokument from finstavke where vrstaknjige='Pomocna' and (sifrakonta like '4%' or sifrakonta like "
+            "'5%' or sifrakonta like '7%' or sifrakonta like '8%') group by sifrakonta, sifproj, izf, pif, pek, fk, "
+            "sp, sifradir, sifraindir, VezniDokument"));
+        benchmark::DoNotOptimize(rs.rows.size());
+        state.counters["groups"] = static_cast<double>(rs.rows.size());
+    }
+}
+BENCHMARK(BM_BareGroupByOfClasses4578)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CloseClasses4578(benchmark::State& state)
+{
+    const ledger::ClosingContext ctx{*env->podaci, core::Edition::ProgramBudget,
+                                     [](bool) { return ledger::ClosingDate{QDate(2024, 12, 31), true}; }};
+    db::Connection& c = env->podaci->budzet;
+    for (auto _ : state) {
+        if (!ledger::CloseYearClasses4578(ctx, ledger::kSubsidiaryBook))
+            state.SkipWithError("the closing was refused");
+        state.PauseTiming();
+        c.exec(QStringLiteral("delete s, g from finglava g join finstavke s on s.recgla = g.record "
+                              "where g.sifradokumenta = '101X3'"));
+        c.exec(QStringLiteral("delete from finglava where sifradokumenta = '101X3'"));
+        c.commit();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = static_cast<double>(
+        c.scalar(QStringLiteral("select count(*) from finstavke")).toLongLong());
+}
+BENCHMARK(BM_CloseClasses4578)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::runBenchmarks(argc, argv, env);
+}
