@@ -1,5 +1,6 @@
 #include "apps/common/ProgramHooks.h"
 
+#include "budget/Commands.h"
 #include "codelists/Commands.h"
 #include "admin/Commands.h"
 #include "shell/GlavnaF.h"
@@ -17,6 +18,7 @@ shell::StartupHooks ProgramHooks()
     hooks.installCommands = [](shell::TPodaciF& podaci, shell::TGlavnaF& window) {
         admin::InstallCommands(podaci, window);
         codelists::InstallCommands(podaci, window);
+        budget::InstallCommands(podaci, window);
     };
     // The login's choice of firm and year when the last ones cannot be opened.
     hooks.chooseFirmYear = [](shell::TPodaciF& podaci, shell::TGlavnaF& window) {
