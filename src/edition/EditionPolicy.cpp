@@ -337,6 +337,56 @@ const std::vector<SubItemRow>& administrationItems()
     return rows;
 }
 
+// The budget frame's items: {where, menu, caption of the submenu they
+// belong to (at any depth), item, caption, hidden}. The request-list items
+// of the two "Unos" submenus come first.
+struct BudgetFrameItemRow {
+    Where where;
+    const char* menu;
+    const char* parentCaption;
+    const char* name;
+    const char* caption;
+    bool hidden;
+};
+
+const std::vector<BudgetFrameItemRow>& budgetFrameItems()
+{
+    static const std::vector<BudgetFrameItemRow> rows = {
+        {Both, "Aproprijacije", "Unos", "MenuItem52", "Zahtev za promenu u aproprijaciji", false},
+        {Both, "Aproprijacije", "Unos", "Unosprvobitneaproprijacije1", "Unos prvobitne aproprijacije", false},
+        {Both, "Aproprijacije", "Unos", "Konfiguracijaaproprijacija1", "Konfiguracija aproprijacija", false},
+        {PbOnly, "Aproprijacije", "Konfiguracija aproprijacija",
+         "Otvaranjeaproprijacijenaodredjenojfunkcionalnojklasifikaciji1",
+         "Otvaranje aproprijacije na odredjenoj programskoj aktivnosti ili projektu", false},
+        {StdOnly, "Aproprijacije", "Konfiguracija aproprijacija",
+         "Otvaranjeaproprijacijenaodredjenojfunkcionalnojklasifikaciji1",
+         "Otvaranje aproprijacije na odredjenoj funkcionalnoj klasifikaciji", false},
+        {PbOnly, "Aproprijacije", "Konfiguracija aproprijacija",
+         "Brisanjeaproprijacijenaodredjenojfunkcionalnojklasifikaciji1",
+         "Brisanje aproprijacije na odredjenoj  programskoj aktivnosti ili projektu", false},
+        {StdOnly, "Aproprijacije", "Konfiguracija aproprijacija",
+         "Brisanjeaproprijacijenaodredjenojfunkcionalnojklasifikaciji1",
+         "Brisanje aproprijacije na odredjenoj funkcionalnoj klasifikaciji", false},
+        {Both, "Aproprijacije", "Konfiguracija aproprijacija", "Dodavanjeibrisanjekontaaproprijacije1",
+         "Dodavanje konta aproprijacije", false},
+        {Both, "Aproprijacije", "Konfiguracija aproprijacija", "Brisanjekontaaproprijacije1",
+         "Brisanje konta aproprijacije", false},
+        {PbOnly, "Aproprijacije", "Konfiguracija aproprijacija",
+         "Prikazfunkcionalnihklasifikacijanakojimasuotvoreneaproprijacije1",
+         "Prikaz programskih aktivnosti i projekata na kojima su otvorene aproprijacije", false},
+        {StdOnly, "Aproprijacije", "Konfiguracija aproprijacija",
+         "Prikazfunkcionalnihklasifikacijanakojimasuotvoreneaproprijacije1",
+         "Prikaz funkcionalnih klasifikacija na kojima su otvorene aproprijacije", false},
+        {Both, "Aproprijacije", "Konfiguracija aproprijacija", "Popravkaaproprijacija1", "Popravka aproprijacija",
+         true},
+        {Both, "Kvote", "Unos", "MenuItem318", "Zahtev za promenu kvote", false},
+        {Both, "Kvote", "Unos", "Unosprvobitnekvote1", "Unos prvobitne kvote", false},
+        {Both, "PomocnaKnjiga", "Opcije potrebne u slucaju promene kontnog plana u toku godine", "Preknjizavanje1",
+         "Preknjizavanje", true},
+    };
+    return rows;
+}
+
 // The code-list menu "Sifr": the items of its submenus "Sifarnici" and
 // "Pomocni sifarnici", in display order per edition (separators left out).
 // {where, caption of the submenu, component name, caption, hidden}. The
@@ -454,6 +504,8 @@ Policy::Policy(core::Edition edition) : edition_(edition)
         used.insert(r.button.name.toLower());
     for (const CodeListItemRow& r : codeListMenuItems())
         used.insert(QString::fromUtf8(r.name).toLower());
+    for (const BudgetFrameItemRow& r : budgetFrameItems())
+        used.insert(QString::fromUtf8(r.name).toLower());
     for (const ItemRow& r : itemTable()) {
         MenuItem item = r.item;
         if (item.name.isEmpty())
@@ -475,6 +527,18 @@ Policy::Policy(core::Edition edition) : edition_(edition)
         if (item.name.isEmpty())
             item.name = derivedName(item.caption, used);
         items_.push_back(item);
+    }
+    // The budget frame's items.
+    for (const BudgetFrameItemRow& r : budgetFrameItems()) {
+        if (!included(r.where, edition))
+            continue;
+        const QString menu = QString::fromUtf8(r.menu);
+        const QString parentCaption = QString::fromUtf8(r.parentCaption);
+        const auto parent = std::find_if(items_.begin(), items_.end(), [&](const MenuItem& m) {
+            return m.menu == menu && m.caption == parentCaption;
+        });
+        if (parent != items_.end())
+            items_.push_back({menu, QString::fromUtf8(r.name), QString::fromUtf8(r.caption), r.hidden, parent->name});
     }
     // The items of the code-list menu's two submenus.
     for (const CodeListItemRow& r : codeListMenuItems()) {

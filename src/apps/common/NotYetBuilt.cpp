@@ -12,7 +12,9 @@ const std::vector<PendingModule>& NotYetBuilt()
           QStringLiteral("Izvestajiozahtevima1"), QStringLiteral("Obrasci1"), QStringLiteral("Unos3"),
           QStringLiteral("Obrasci2"), QStringLiteral("Zahtevi1")}},
         {QStringLiteral("budget"),
-         {QStringLiteral("Unos4"), QStringLiteral("Odobrenja1"), QStringLiteral("Obrasci3"), QStringLiteral("Unos5"),
+         {// the request lists of the appropriation and quota entry menus
+          QStringLiteral("MenuItem52"), QStringLiteral("MenuItem318"),
+          QStringLiteral("Odobrenja1"), QStringLiteral("Obrasci3"),
           QStringLiteral("Odobrenja2"), QStringLiteral("Obrasci4"), QStringLiteral("Sifarnici7"),
           QStringLiteral("Unosplaniranihpodataka1"), QStringLiteral("Popissifriprograma1"),
           QStringLiteral("Programskeaktivnosti1"), QStringLiteral("Programskiperiod2"),

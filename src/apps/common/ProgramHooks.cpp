@@ -1,5 +1,6 @@
 #include "apps/common/ProgramHooks.h"
 
+#include "budget/Commands.h"
 #include "codelists/Commands.h"
 #include "admin/Commands.h"
 #include "shell/GlavnaF.h"
@@ -31,6 +32,7 @@ shell::StartupHooks ProgramHooks()
         requests::TZahteviTempDM::create(podaci, window.policy().edition());
         requests::CreateExportLogDatasets(podaci);
         ledger::InstallCommands(podaci, window);
+        budget::InstallCommands(podaci, window);
     };
     // The login's choice of firm and year when the last ones cannot be opened.
     hooks.chooseFirmYear = [](shell::TPodaciF& podaci, shell::TGlavnaF& window) {

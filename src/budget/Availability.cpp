@@ -1,0 +1,220 @@
+#include "budget/Availability.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/SqlLiteral.h"
+#include "shell/PodaciF.h"
+
+#include <QStringList>
+
+namespace budget {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using Kind = AvailabilityRequest::Kind;
+
+// One piece of the history: the rows of one level from one table.
+struct Piece {
+    QString level;
+    QString kind;
+    QString amount;
+    QString date;      // the date column's expression (a date or a text)
+    QString number;
+    QString account;
+    QString lineNo;
+    QString sortDate;
+    QString storno;
+    QString paid;
+    QString from;      // from ... where ...
+};
+
+QString dateText(const QString& expr)
+{
+    return u"date_format("_s + expr + u",'%d.%m.%Y')"_s;
+}
+
+QString like(const QString& column, const QString& prefix)
+{
+    return column + u" like "_s + db::sql::text(db::sql::likePattern(prefix) + u'%');
+}
+
+// The account K, or also "49" followed by K.
+QString accountOf(const QString& column, const QString& k, bool with49, bool only49 = false)
+{
+    if (only49)
+        return like(column, u"49"_s + k);
+    if (!with49)
+        return like(column, k);
+    return u'(' + like(column, k) + u" or "_s + like(column, u"49"_s + k) + u')';
+}
+
+// The budget line and the source of financing of request or ledger lines.
+QString lineOf(const AvailabilityRequest& r, const QString& source)
+{
+    QString c = u"s.IzF="_s + db::sql::text(source) + u" and s.FK="_s + db::sql::text(r.line.fk);
+    if (r.programBudget) {
+        c += u" and s.strProgram_Sifra="_s + db::sql::text(r.line.program) + u" and s.PASifra="_s
+            + db::sql::text(r.line.activity) + u" and s.SP="_s + db::sql::text(r.line.project);
+    }
+    return c;
+}
+
+// The budget line of a frame row (`kvote` or `aproprijacije`).
+QString frameRowOf(const AvailabilityRequest& r)
+{
+    QString c = u"Konto="_s + db::sql::text(r.account) + u" and FK="_s + db::sql::text(r.line.fk);
+    if (r.programBudget) {
+        c += u" and ifnull(strProgram,'')="_s + db::sql::text(r.line.program) + u" and ifnull(strPA,'')="_s
+            + db::sql::text(r.line.activity) + u" and ifnull(strSP,'')="_s + db::sql::text(r.line.project);
+    }
+    return c;
+}
+
+QString monthSum(const QString& suffix, int months)
+{
+    QStringList terms;
+    for (int m = 1; m <= months; ++m)
+        terms << u"ifnull(m"_s + QString::number(m) + suffix + u",0)"_s;
+    return terms.join(u'+');
+}
+
+QString requestPiece(const QString& lines, const QString& headers)
+{
+    return u" from "_s + lines + u" s join "_s + headers + u" g on g.Record=s.RecFin where "_s;
+}
+
+std::vector<Piece> pieces(const AvailabilityRequest& r, QString* frameSql)
+{
+    const bool quota = r.kind != Kind::Appropriation;
+    const QString source = quota ? u"01"_s : r.source;
+    const QString k = r.account;
+    const QString line = lineOf(r, source);
+    const QString bound = db::sql::text(PeriodBound(r.month, r.year));
+    const QString before = quota ? u" < "_s + bound : QString();
+    auto dated = [&](const QString& column) { return quota ? u" and "_s + column + before : QString(); };
+    const QString empty = u"''"_s;
+    std::vector<Piece> out;
+
+    if (r.kind == Kind::QuotaApprovedOnly) {
+        const QString paid = u" and g.Placen=1 and g.DatumPlacanja"_s + before;
+        out.push_back({u"6"_s, u"zahtev bez preuzete obaveze"_s, u"s.Iznos"_s, dateText(u"g.DatumIsplate"_s),
+                       u"g.BrojZahteva"_s, u"s.EK"_s, u"s.RedniBroj"_s, u"g.DatumIsplate"_s, empty,
+                       dateText(u"g.DatumPlacanja"_s),
+                       requestPiece(u"prilogstavke1"_s, u"priloggla1"_s) + line + u" and "_s + accountOf(u"s.EK"_s, k, false)
+                           + paid});
+        out.push_back({u"4"_s, u"zahtev za plaćanje sa preuzetom obavezom"_s, u"s.Iznos"_s,
+                       dateText(u"g.DatumIsplate"_s), u"g.BrojZahteva"_s, u"s.EK"_s, u"s.RedniBroj"_s,
+                       u"g.DatumIsplate"_s, empty, dateText(u"g.DatumPlacanja"_s),
+                       requestPiece(u"prilogstavke"_s, u"priloggla"_s) + line + u" and "_s + accountOf(u"s.EK"_s, k, true)
+                           + paid});
+        out.push_back({u"3"_s, u"zahtev za transfer sredstava"_s, u"s.Iznos"_s, dateText(u"g.DatumIsplate"_s),
+                       u"g.BrojZahteva"_s, u"s.EK"_s, u"s.RedniBroj"_s, u"g.DatumIsplate"_s, empty,
+                       dateText(u"g.DatumPlacanja"_s),
+                       requestPiece(u"prilogstavke3"_s, u"priloggla3"_s) + line + u" and "_s
+                           + accountOf(u"s.EK"_s, k, false, true) + paid});
+    } else {
+        out.push_back({u"6"_s, u"zahtev bez preuzete obaveze"_s, u"s.Iznos"_s, dateText(u"g.DatumIsplate"_s),
+                       u"g.BrojZahteva"_s, u"s.EK"_s, u"s.RedniBroj"_s, u"g.DatumIsplate"_s, empty,
+                       dateText(u"g.DatumPlacanja"_s),
+                       requestPiece(u"prilogstavke1"_s, u"priloggla1"_s) + line + u" and "_s + accountOf(u"s.EK"_s, k, false)
+                           + dated(u"g.DatumIsplate"_s)});
+        out.push_back({u"4"_s, u"zahtev za preuzimanje obaveze"_s, u"s.Iznos"_s, dateText(u"s.DatPl"_s),
+                       u"g.BrojZahteva"_s, u"s.EK"_s, u"s.RedniBroj"_s, u"s.DatPl"_s, u"cast(s.promena as char)"_s,
+                       dateText(u"s.DatPl"_s),
+                       requestPiece(u"prilogstavke5"_s, u"priloggla5"_s) + line + u" and "_s + accountOf(u"s.EK"_s, k, true)
+                           + u" and s.promena=0"_s + dated(u"s.DatPl"_s)});
+        out.push_back({u"5"_s, u"zahtev za promenu preuzete obaveze"_s, u"s.Iznos"_s, dateText(u"s.DatPl"_s),
+                       u"g.BrojZahteva"_s, u"s.EK"_s, u"s.RedniBroj"_s, u"s.DatPl"_s, empty, dateText(u"s.DatPl"_s),
+                       requestPiece(u"prilogstavke6"_s, u"priloggla6"_s) + line + u" and "_s + accountOf(u"s.EK"_s, k, true)
+                           + dated(u"s.DatPl"_s)});
+        out.push_back({u"3"_s, u"zahtev za transfer sredstava"_s, u"s.Iznos"_s, dateText(u"g.DatumIsplate"_s),
+                       u"g.BrojZahteva"_s, u"s.EK"_s, u"s.RedniBroj"_s, u"g.DatumIsplate"_s, empty,
+                       dateText(quota ? u"g.DatumPlacanja"_s : u"g.DatumIsplate"_s),
+                       requestPiece(u"prilogstavke3"_s, u"priloggla3"_s) + line + u" and "_s
+                           + accountOf(u"s.EK"_s, k, false, true) + dated(u"g.DatumIsplate"_s)});
+    }
+
+    if (quota) {
+        out.push_back({u"1"_s, u"kvota zaklj sa izabr mesecom"_s, monthSum(QString(), r.month), empty, empty,
+                       u"Konto"_s, u"null"_s, u"null"_s, empty, empty, u" from kvote where "_s + frameRowOf(r)});
+        out.push_back({u"2"_s, u"zahtev za promenu kvote"_s, u"ifnull(s.plus,0)-ifnull(s.minus,0)"_s,
+                       u"cast(s.Mesec as char)"_s, u"g.BrojZahteva"_s, u"s.EK"_s, u"s.RedniBroj"_s, u"null"_s, empty,
+                       empty,
+                       requestPiece(u"prilogstavke8"_s, u"priloggla8"_s) + line + u" and "_s + accountOf(u"s.EK"_s, k, false)
+                           + u" and cast(s.Mesec as signed)<="_s + QString::number(r.month)});
+        *frameSql = u"select "_s + monthSum(u"TK"_s, r.month) + u" from kvote where "_s + frameRowOf(r);
+    } else {
+        const QString column = u"i"_s + QString::number(r.source.toInt());
+        out.push_back({u"1"_s, u"aproprijacija"_s, u"ifnull("_s + column + u",0)"_s, empty, empty, u"Konto"_s,
+                       u"null"_s, u"null"_s, empty, empty, u" from aproprijacije where "_s + frameRowOf(r)});
+        out.push_back({u"2"_s, u"zahtev za promenu aproprijacije"_s, u"ifnull(s.plus,0)-ifnull(s.minus,0)"_s,
+                       dateText(u"g.DatumIsplate"_s), u"g.BrojZahteva"_s, u"s.EK"_s, u"s.RedniBroj"_s, u"null"_s, empty,
+                       empty,
+                       requestPiece(u"prilogstavke7"_s, u"priloggla7"_s) + line + u" and "_s
+                           + accountOf(u"s.EK"_s, k, false)});
+        *frameSql = u"select ifnull("_s + column + u"TA,0) from aproprijacije where "_s + frameRowOf(r);
+    }
+    // Refunds and payments booked by hand in the subsidiary ledger.
+    out.push_back({u"7"_s, u"pomocna knjiga"_s, u"ifnull(s.Potrazivanje,0)-ifnull(s.Dug,0)"_s, dateText(u"g.Datum"_s),
+                   u"cast(g.BrojKnjizenja as char)"_s, u"s.SifraKonta"_s, u"null"_s, u"null"_s, empty,
+                   dateText(u"g.Datum"_s),
+                   u" from finstavke s join finglava g on g.Record=s.RecGla where "_s + line + u" and "_s
+                       + accountOf(u"s.SifraKonta"_s, k, r.kind != Kind::QuotaApprovedOnly)
+                       + u" and s.prilog is null and g.VrstaKnjige='Pomocna'"_s + dated(u"g.Datum"_s)});
+    return out;
+}
+
+} // namespace
+
+QString PeriodBound(int month, int year)
+{
+    if (month >= 12)
+        return QString::number(year + 1) + u"-01-01"_s;
+    return QString::number(year) + u'-' + QString::number(month + 1).rightJustified(2, u'0') + u"-01"_s;
+}
+
+QString HistorySql(const AvailabilityRequest& request)
+{
+    QString frame;
+    QStringList parts;
+    for (const Piece& p : pieces(request, &frame)) {
+        parts << u"select "_s + db::sql::text(p.kind) + u" as vrsta, "_s + p.amount + u" as iznos, "_s + p.date
+                     + u" as datum, "_s + p.number + u" as BrojZahteva, "_s + p.account + u" as Konto, "_s
+                     + db::sql::text(p.level) + u" as nivo, "_s + p.lineNo + u" as RB, "_s + p.sortDate
+                     + u" as dat, "_s + p.storno + u" as storno, "_s + p.paid + u" as pl"_s + p.from;
+    }
+    return parts.join(u" union all "_s) + u" order by dat, nivo"_s;
+}
+
+QString SumsSql(const AvailabilityRequest& request)
+{
+    QString frame;
+    QStringList parts;
+    for (const Piece& p : pieces(request, &frame)) {
+        if (p.level == u"1"_s)
+            continue; // the initial frame is shown, not counted
+        parts << u"select "_s + db::sql::text(p.level) + u" as nivo, "_s + p.amount + u" as iznos"_s + p.from;
+    }
+    parts << u"select 'C' as nivo, ("_s + frame + u") as iznos"_s;
+    return u"select nivo, sum(cast(iznos as decimal(20,3))) from ("_s + parts.join(u" union all "_s)
+        + u") u group by nivo"_s;
+}
+
+Availability ComputeAvailability(shell::TPodaciF& podaci, const AvailabilityRequest& request)
+{
+    podaci.budzet.ensureConnected();
+    Availability a;
+    for (const auto& row : podaci.budzet.query(SumsSql(request)).rows)
+        a.levels[row[0].toString()] = core::Money::fromAmount(row[1].toDouble());
+    auto level = [&a](const char* code) {
+        const auto it = a.levels.find(QString::fromLatin1(code));
+        return it == a.levels.end() ? core::Money() : it->second;
+    };
+    a.frame = level("C");
+    a.available = a.frame - level("6") - level("4") - level("3") + level("7");
+    if (request.kind != Kind::QuotaApprovedOnly)
+        a.available -= level("5");
+    return a;
+}
+
+} // namespace budget

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/core/Money.h"
+#include "requests/BudgetChecks.h"
+
+#include <QString>
+
+#include <map>
+
+namespace shell {
+class TPodaciF;
+}
+
+namespace budget {
+
+/// What the availability reports of the first-entry windows compute for one
+/// account of a budget line: the history of the frame (the frame row, the
+/// change requests, the requests that used it and the refunds booked by
+/// hand in the subsidiary ledger) and the amount still available, which is
+/// the current frame less the requests plus the refunds.
+///
+/// The history is one query of rows (columns vrsta, iznos, datum,
+/// BrojZahteva, Konto, nivo, RB, dat, storno, pl); the sums of every level
+/// come from one grouped query over the same pieces. Values reach SQL only
+/// as literals of db::sql.
+struct AvailabilityRequest {
+    enum class Kind { QuotaAllValid, QuotaApprovedOnly, Appropriation };
+    Kind kind = Kind::QuotaAllValid;
+    QString account;              ///< three digits
+    requests::BudgetCodes line;
+    bool programBudget = true;    ///< false: the line is FK alone
+    int month = 12;               ///< quotas: through this month (1..12)
+    int year = 0;                 ///< quotas: the working year
+    QString source;               ///< appropriation: the source as typed ("01")
+};
+
+struct Availability {
+    core::Money frame;     ///< current quota through the month, or current appropriation
+    std::map<QString, core::Money> levels; ///< sum of amounts per level code
+    core::Money available;
+};
+
+/// The SQL of the history rows, ordered by `dat`, then `nivo`.
+QString HistorySql(const AvailabilityRequest& request);
+/// The SQL of the sums: one row per level ("C" the current frame, "1".."7"
+/// the history's levels) with its sum.
+QString SumsSql(const AvailabilityRequest& request);
+/// Runs SumsSql on the firm-year connection and combines the sums.
+Availability ComputeAvailability(shell::TPodaciF& podaci, const AvailabilityRequest& request);
+
+/// The first day after the reports' period, "yyyy-mm-dd": the first of the
+/// month after `month` in `year` (January of the next year after December).
+QString PeriodBound(int month, int year);
+
+} // namespace budget

@@ -1,0 +1,143 @@
+#include "budget/Reposting.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/db/Transaction.h"
+#include "platform/prompt/Prompter.h"
+#include "shell/PodaciF.h"
+
+namespace budget {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+struct LineTable {
+    const char* table;
+    const char* account;
+    const char* saved;
+};
+
+// Every line table of the year that holds an account, in the order they are
+// re-posted.
+constexpr LineTable kLineTables[] = {
+    {"finstavke", "sifrakonta", "strKontoStari"}, {"naknadestavke", "konto", "strKontoStari"},
+    {"prilogstavke1", "ek", "strEKStari"},        {"prilogstavke", "ek", "strEKStari"},
+    {"prilogstavke3", "ek", "strEKStari"},        {"prilogstavke4", "ek", "strEKStari"},
+    {"prilogstavke5", "ek", "strEKStari"},        {"prilogstavke6", "ek", "strEKStari"},
+    {"prilogstavke7", "ek", "strEKStari"},        {"prilogstavke8", "ek", "strEKStari"},
+    {"prilogveza1", "sifrakonta", "strKontoStari"}, {"prilogveza", "sifrakonta", "strKontoStari"},
+    {"prilogveza3", "sifrakonta", "strKontoStari"}, {"ugovoristavke", "konto", "strKontoStari"},
+    {"zaradestavke", "ek", "strEKStari"},         {"ulplacanja", "ek", "strEKStari"},
+};
+
+// The datasets that show the accounts of the lines, refreshed after a run.
+constexpr const char* kLineDatasets[] = {
+    "MyFinStavke",     "MyNaknadeStavke", "MyPrilogStavke1", "MyPrilogStavke", "MyPrilogStavke3",
+    "MyPrilogStavke4", "MyPrilogStavke5", "MyPrilogStavke6", "MyPrilogStavke7", "MyPrilogStavke8",
+    "MyUgovoriStavke", "MyZaradeStavke",  "PlacanjaRacun",   "PlacanjaAvans"};
+
+const QString kEditing = u"Prvo morate prihvatiti promene.\r\nOperacija otkazana."_s;
+
+db::Dataset* pairs(shell::TPodaciF& podaci)
+{
+    return podaci.dataset(u"tabPreknjizavanje"_s);
+}
+
+bool pairsInEdit(shell::TPodaciF& podaci)
+{
+    db::Dataset* d = pairs(podaci);
+    return d && (d->state() == db::Dataset::State::Edit || d->state() == db::Dataset::State::Insert);
+}
+
+void refreshLines(shell::TPodaciF& podaci)
+{
+    for (const char* name : kLineDatasets) {
+        if (db::Dataset* d = podaci.dataset(QString::fromLatin1(name)); d && d->active())
+            podaci.RefreshKeepPosition(*d);
+    }
+}
+
+} // namespace
+
+void CreateRepostingDataset(shell::TPodaciF& podaci)
+{
+    auto& d = podaci.createDataset<db::TableDataset>(podaci.budzet, u"tabPreknjizavanje"_s, u"preknjizavanja"_s);
+    podaci.InstallCommitConvention(d);
+    d.afterOpen = [](db::Dataset& ds) {
+        ds.field(u"Record"_s).visible = false;
+        ds.field(u"strKontoNovi"_s).setDisplayLabel(u"Novi konto"_s);
+        ds.field(u"strKontoStari"_s).setDisplayLabel(u"Stari konto"_s);
+    };
+}
+
+bool IsReposted(shell::TPodaciF& podaci)
+{
+    podaci.budzet.ensureConnected();
+    QStringList probes;
+    for (const LineTable& t : kLineTables)
+        probes << u"exists(select 1 from "_s + QString::fromLatin1(t.table) + u" where "_s
+                      + QString::fromLatin1(t.saved) + u" is not null)"_s;
+    return podaci.budzet.scalar(u"select "_s + probes.join(u" or "_s)).toInt() != 0;
+}
+
+bool Repost(shell::TPodaciF& podaci)
+{
+    if (pairsInEdit(podaci)) {
+        ui::prompter().message(kEditing, {});
+        return false;
+    }
+    if (IsReposted(podaci))
+        return false;
+    podaci.budzet.ensureConnected();
+    const db::ResultSet list
+        = podaci.budzet.query(u"select strKontoStari, strKontoNovi from preknjizavanja order by Record"_s);
+    {
+        db::Transaction t(podaci.budzet);
+        for (const LineTable& lt : kLineTables) {
+            podaci.budzet.exec(u"update "_s + QString::fromLatin1(lt.table) + u" set "_s + QString::fromLatin1(lt.saved)
+                               + u'=' + QString::fromLatin1(lt.account));
+        }
+        // Each pair compares the saved account, so pairs never chain: a pair
+        // whose old account is another pair's new one changes only the lines
+        // that had it before the run.
+        for (const auto& row : list.rows) {
+            const QString oldAccount = row[0].toString();
+            const QString newAccount = row[1].toString();
+            for (const LineTable& lt : kLineTables) {
+                podaci.budzet.exec(u"update "_s + QString::fromLatin1(lt.table) + u" set "_s
+                                   + QString::fromLatin1(lt.account) + u'=' + db::sql::text(newAccount) + u" where "_s
+                                   + QString::fromLatin1(lt.saved) + u'=' + db::sql::text(oldAccount));
+            }
+        }
+        t.commit();
+    }
+    refreshLines(podaci);
+    ui::prompter().message(u"Preknjiženje uspešno obavljeno"_s, {});
+    return true;
+}
+
+bool UndoRepost(shell::TPodaciF& podaci)
+{
+    if (pairsInEdit(podaci)) {
+        ui::prompter().message(kEditing, {});
+        return false;
+    }
+    podaci.budzet.ensureConnected();
+    {
+        db::Transaction t(podaci.budzet);
+        for (const LineTable& lt : kLineTables) {
+            const QString saved = QString::fromLatin1(lt.saved);
+            podaci.budzet.exec(u"update "_s + QString::fromLatin1(lt.table) + u" set "_s
+                               + QString::fromLatin1(lt.account) + u'=' + saved + u", "_s + saved + u"=null where "_s
+                               + saved + u" is not null"_s);
+        }
+        t.commit();
+    }
+    refreshLines(podaci);
+    ui::prompter().message(u"Brisanje preknjiženja uspešno obavljeno"_s, {});
+    return true;
+}
+
+} // namespace budget

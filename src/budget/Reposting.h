@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+namespace shell {
+class TPodaciF;
+}
+
+namespace budget {
+
+/// Account re-posting of the active firm-year: the pairs old account -> new
+/// account of `preknjizavanja` (the data module's dataset
+/// `tabPreknjizavanje`) replace the old accounts in every line table of the
+/// year, each line keeping its previous account in its saved column so that
+/// the run can be undone.
+///
+/// The year is re-posted while any of its lines carries a saved account: the
+/// state belongs to the firm-year whose lines were changed, not to the
+/// installation. The undo gives back the saved account of exactly those
+/// lines and clears it; lines written after the run (no saved account) keep
+/// theirs.
+///
+/// Each run is one transaction on the firm-year connection: a failure leaves
+/// every line as it was. Errors reach the caller as db::DbError.
+
+/// Creates `tabPreknjizavanje` (commit after post and delete, rollback after
+/// cancel, change notes for inserts and deletes).
+void CreateRepostingDataset(shell::TPodaciF& podaci);
+
+/// Whether the active year is re-posted now.
+bool IsReposted(shell::TPodaciF& podaci);
+
+/// "Preknjiži": refused ("Prvo morate prihvatiti promene.") while the pair
+/// list is being edited; nothing when the year is re-posted already. Shows
+/// "Preknjiženje uspešno obavljeno" when done and answers true.
+bool Repost(shell::TPodaciF& podaci);
+/// "Obriši preknjiživanje": the same refusal; shows "Brisanje preknjiženja
+/// uspešno obavljeno" when done.
+bool UndoRepost(shell::TPodaciF& podaci);
+
+} // namespace budget

@@ -1,0 +1,448 @@
+#include "budget/TabelaF.h"
+
+#include "budget/Availability.h"
+#include "budget/FrameSetup.h"
+#include "budget/Reposting.h"
+#include "codelists/IzvSifF.h"
+#include "platform/db/Dataset.h"
+#include "platform/prompt/Prompter.h"
+#include "platform/report/PageRenderer.h"
+#include "platform/report/ReportDataSource.h"
+#include "platform/report/ReportLayoutEngine.h"
+#include "platform/ui/CenterOnScreen.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/DbNavigator.h"
+#include "platform/ui/GuardedCommand.h"
+#include "platform/ui/RecordGrid.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace budget {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kAprEntry = u"Unos prvobitne aproprijacije"_s;
+const QString kKvoteEntry = u"Unos prvobitne kvote"_s;
+const QString kReposting = u"Preknjizavanje konta"_s;
+
+// A grid model whose cells of editable fields take typed values: the row
+// becomes current, goes into edit and takes the text; a row the field's
+// handlers did not settle themselves is posted.
+class EditableModel : public ui::DatasetModel {
+public:
+    using ui::DatasetModel::DatasetModel;
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        Qt::ItemFlags f = ui::DatasetModel::flags(index);
+        const db::Field* field = fieldOfColumn(index.column());
+        if (field && !field->readOnly && field->kind() == db::FieldKind::Data)
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (role != Qt::EditRole || !dataset())
+            return false;
+        bool done = false;
+        ui::runGuarded([&] {
+            db::Dataset& d = *dataset();
+            setCurrentRow(index.row());
+            db::Field* field = fieldOfColumn(index.column());
+            if (!field)
+                return;
+            if (field->asString() == value.toString())
+                return;
+            if (d.state() == db::Dataset::State::Browse)
+                d.edit();
+            field->setAsString(value.toString());
+            if (d.state() == db::Dataset::State::Edit || d.state() == db::Dataset::State::Insert)
+                d.post();
+            done = true;
+        });
+        return done;
+    }
+};
+
+} // namespace
+
+TTabelaF::TTabelaF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), podaci_(podaci)
+{
+    setObjectName(u"TTabelaF"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(787, 530);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(u"Panel1"_s);
+    outer->addWidget(Panel1);
+    auto* layout = new QVBoxLayout(Panel1);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    Panel2 = new QWidget(Panel1);
+    Panel2->setObjectName(u"Panel2"_s);
+    auto* bar = new QHBoxLayout(Panel2);
+    bar->setContentsMargins(2, 2, 2, 2);
+    Button1 = new QPushButton(u"Kreiraj"_s, Panel2);
+    Button1->setObjectName(u"Button1"_s);
+    Button2 = new QPushButton(u"Obriši"_s, Panel2);
+    Button2->setObjectName(u"Button2"_s);
+    Button3 = new QPushButton(u"Ispis"_s, Panel2);
+    Button3->setObjectName(u"Button3"_s);
+    CheckBox1 = new QCheckBox(u"po programskim aktivnostima"_s, Panel2);
+    CheckBox1->setObjectName(u"CheckBox1"_s);
+    ComboBox1 = new QComboBox(Panel2);
+    ComboBox1->setObjectName(u"ComboBox1"_s);
+    Label1 = new QLabel(u"Status:"_s, Panel2);
+    Label1->setObjectName(u"Label1"_s);
+    EditButtons = new QWidget(Panel2);
+    auto* edits = new QHBoxLayout(EditButtons);
+    edits->setContentsMargins(0, 0, 0, 0);
+    auto editButton = [&](const QString& name, const QString& text, std::function<void(db::Dataset&)> act) {
+        auto* b = new QPushButton(text, EditButtons);
+        b->setObjectName(name);
+        connect(b, &QPushButton::clicked, this, [this, act] {
+            ui::runGuarded([&] {
+                if (dataset_)
+                    act(*dataset_);
+            });
+        });
+        edits->addWidget(b);
+    };
+    editButton(u"NovaStavka"_s, u"Nova stavka"_s, [](db::Dataset& d) { d.append(); });
+    editButton(u"Prihvati"_s, u"Prihvati"_s, [](db::Dataset& d) {
+        if (d.state() != db::Dataset::State::Browse)
+            d.post();
+    });
+    editButton(u"Odustani"_s, u"Odustani"_s, [](db::Dataset& d) {
+        if (d.state() != db::Dataset::State::Browse)
+            d.cancel();
+    });
+    editButton(u"ObrisiStavku"_s, u"Obriši stavku"_s, [](db::Dataset& d) {
+        if (!d.isEmpty())
+            d.remove();
+    });
+    DBNavigator1 = new ui::DbNavigator(u"DBNavigator1"_s, Panel2, [this] { return dataset_.data(); }, ui::runGuarded);
+    for (QWidget* w : {static_cast<QWidget*>(Button1), static_cast<QWidget*>(Button2), static_cast<QWidget*>(Button3),
+                       static_cast<QWidget*>(CheckBox1), static_cast<QWidget*>(ComboBox1),
+                       static_cast<QWidget*>(Label1), EditButtons}) {
+        bar->addWidget(w);
+        w->hide();
+    }
+    bar->addStretch();
+    bar->addWidget(DBNavigator1);
+    Panel2->hide();
+    layout->addWidget(Panel2);
+
+    DBGrid1 = new QTableView(Panel1);
+    DBGrid1->setObjectName(u"DBGrid1"_s);
+    DBGrid1->setFont(QFont(u"Verdana"_s, 8));
+    layout->addWidget(DBGrid1);
+
+    connect(Button1, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Button2Click(); }); });
+    connect(DBGrid1, &QTableView::clicked, this, [this] {
+        if ((isAppropriationEntry() || isQuotaEntry()) && dataset_ && dataset_->active() && !dataset_->isEmpty())
+            DBGrid1->setToolTip(u"Konto: "_s + dataset_->field(u"Konto"_s).asString());
+    });
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(u"PopupMenu2"_s);
+    auto* kvSvi = PopupMenu2->addAction(u"Raspoloziva kvota (svi validni zahtevi)"_s);
+    kvSvi->setObjectName(u"KvSviZahtevi"_s);
+    connect(kvSvi, &QAction::triggered, this, [this] { ui::runGuarded([this] { KvSviZahteviExecute(); }); });
+    auto* kvOdobreni = PopupMenu2->addAction(u"Raspoloziva kvota (samo odobreni zahtevi)"_s);
+    kvOdobreni->setObjectName(u"KvOdobreniZahtevi"_s);
+    connect(kvOdobreni, &QAction::triggered, this, [this] { ui::runGuarded([this] { KvOdobreniZahteviExecute(); }); });
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->setObjectName(u"PopupMenu3"_s);
+    auto* aprSvi = PopupMenu3->addAction(u"Raspoloziva aproprijacija (svi validni zahtevi)"_s);
+    aprSvi->setObjectName(u"AprSviZahtevi"_s);
+    connect(aprSvi, &QAction::triggered, this, [this] { ui::runGuarded([this] { AprSviZahteviExecute(); }); });
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu* menu = isQuotaEntry() ? PopupMenu2 : isAppropriationEntry() ? PopupMenu3 : nullptr;
+        if (menu)
+            menu->popup(DBGrid1->viewport()->mapToGlobal(at));
+    });
+
+    Ispis = new QAction(u"Ispis"_s, this);
+    Ispis->setObjectName(u"Ispis"_s);
+    Ispis->setShortcut(QKeySequence(Qt::Key_F10));
+    connect(Ispis, &QAction::triggered, this, [this] { ui::runGuarded([this] { IspisExecute(); }); });
+    addAction(Ispis);
+}
+
+TTabelaF::~TTabelaF() = default;
+
+void TTabelaF::setDataSource(db::Dataset* dataset, bool editable)
+{
+    dataset_ = dataset;
+    delete model_;
+    model_ = editable ? new EditableModel(dataset, this) : new ui::DatasetModel(dataset, this);
+    if (editable) {
+        DBGrid1->setModel(model_);
+        DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                 | QAbstractItemView::AnyKeyPressed);
+        ui::fitColumns(DBGrid1);
+        ui::followSelection(DBGrid1, model_, ui::runGuarded);
+    } else {
+        ui::showRecords(DBGrid1, model_, ui::runGuarded);
+    }
+    if (dataset) {
+        connect(dataset, &db::Dataset::scrolled, this, [this] { ShowRepostingStatus(); });
+        connect(dataset, &db::Dataset::stateChanged, this, [this] { ShowRepostingStatus(); });
+    }
+}
+
+db::Dataset* TTabelaF::dataSource() const
+{
+    return dataset_.data();
+}
+
+bool TTabelaF::isAppropriationEntry() const
+{
+    return windowTitle().left(28) == kAprEntry;
+}
+
+bool TTabelaF::isQuotaEntry() const
+{
+    return windowTitle().left(20) == kKvoteEntry;
+}
+
+void TTabelaF::ShowRepostingStatus()
+{
+    if (windowTitle() != kReposting)
+        return;
+    const bool reposted = IsReposted(podaci_);
+    Label1->setText(reposted ? u"Status: Preknjižavanje obavljeno"_s : u"Status: Preknjižavanje nije obavljeno"_s);
+    Button1->setEnabled(!reposted);
+    Button2->setEnabled(reposted);
+    DBGrid1->setEnabled(!reposted);
+    DBNavigator1->setEnabled(!reposted);
+    EditButtons->setEnabled(!reposted);
+}
+
+void TTabelaF::Button1Click()
+{
+    if (windowTitle() == kReposting) {
+        ui::BusyCursor busy;
+        Repost(podaci_);
+        ShowRepostingStatus();
+    }
+}
+
+void TTabelaF::Button2Click()
+{
+    if (windowTitle() == kReposting) {
+        ui::BusyCursor busy;
+        UndoRepost(podaci_);
+        ShowRepostingStatus();
+        return;
+    }
+    if (WindowTask == u"brisanje_aproprijacije"_s && dataset_ && dataset_->active() && !dataset_->isEmpty()) {
+        const requests::BudgetCodes line{dataset_->field(u"fk"_s).asString(),
+                                         dataset_->field(u"strProgram"_s).asString(),
+                                         dataset_->field(u"strPA"_s).asString(), dataset_->field(u"strSP"_s).asString()};
+        DeleteBudgetLine(podaci_, line);
+    }
+}
+
+namespace {
+
+QString titleDate(int month, int year)
+{
+    if (month >= 12)
+        return u"01.01."_s + QString::number(year + 1);
+    return u"01."_s + QString::number(month + 1) + u'.' + QString::number(year);
+}
+
+// A month typed for the quota reports: 1 to 12, or nothing after the message.
+std::optional<int> askMonth()
+{
+    const QString typed = ui::prompter().input(u"Upisite mesec"_s, u"Zakljucno sa mesecom:"_s, QString()).value_or(QString());
+    bool ok = false;
+    const int month = typed.trimmed().toInt(&ok);
+    if (!ok || month < 1 || month > 12) {
+        ui::prompter().message(u"Mesec nije pravilno unesen.\r\nOperacija otkazana."_s, {});
+        return std::nullopt;
+    }
+    return month;
+}
+
+} // namespace
+
+void TTabelaF::KvSviZahteviExecute()
+{
+    quotaReport(false);
+}
+
+void TTabelaF::KvOdobreniZahteviExecute()
+{
+    quotaReport(true);
+}
+
+void TTabelaF::quotaReport(bool approvedOnly)
+{
+    if (!isQuotaEntry() || !dataset_ || !dataset_->active())
+        return;
+    const std::optional<int> month = askMonth();
+    if (!month)
+        return;
+    AvailabilityRequest r;
+    r.kind = approvedOnly ? AvailabilityRequest::Kind::QuotaApprovedOnly : AvailabilityRequest::Kind::QuotaAllValid;
+    r.account = dataset_->isEmpty() ? QString() : dataset_->field(u"Konto"_s).asString();
+    r.line = BudgetLine;
+    r.programBudget = !BudgetLine.program.isEmpty() || !BudgetLine.activity.isEmpty() || !BudgetLine.project.isEmpty();
+    r.month = *month;
+    // The period ends in the working year, whatever today's date.
+    r.year = podaci_.session().ActiveYear;
+    QString caption;
+    {
+        ui::BusyCursor busy;
+        const Availability a = ComputeAvailability(podaci_, r);
+        caption = u"Kvote - FK ["_s + r.line.fk + u"] za konto ["_s + r.account + u"] PRORACUNATA KVOTA ["_s
+            + a.available.text() + u"], zakljucno sa datumom ["_s + titleDate(r.month, r.year) + u"] - "_s
+            + (approvedOnly ? u"samo odobreni zahtevi"_s : u"svi validni zahtevi"_s);
+    }
+    showReport(HistorySql(r), caption);
+}
+
+void TTabelaF::AprSviZahteviExecute()
+{
+    if (!isAppropriationEntry() || !dataset_ || !dataset_->active())
+        return;
+    const QString typed
+        = ui::prompter().input(u"Upisite izvor finansiranja"_s, u"Izvor finansiranja"_s, QString()).value_or(QString());
+    bool ok = false;
+    const int source = typed.trimmed().toInt(&ok);
+    if (!ok || source < 1 || source > 15) {
+        ui::prompter().message(u"Izvor finansiranja nije pravilno unesen.\r\noperacija otkazana."_s, {});
+        return;
+    }
+    AvailabilityRequest r;
+    r.kind = AvailabilityRequest::Kind::Appropriation;
+    r.account = dataset_->isEmpty() ? QString() : dataset_->field(u"Konto"_s).asString();
+    r.line = BudgetLine;
+    r.programBudget = !BudgetLine.program.isEmpty() || !BudgetLine.activity.isEmpty() || !BudgetLine.project.isEmpty();
+    r.source = typed;
+    QString caption;
+    {
+        ui::BusyCursor busy;
+        const Availability a = ComputeAvailability(podaci_, r);
+        const QDate today = QDate::currentDate();
+        caption = u"Aproprijacije - FK ["_s + r.line.fk + u"] za konto ["_s + r.account + u"] Izv fin ["_s + typed
+            + u"] PRORACUNATA APR ["_s + a.available.text() + u"], zaklj sa dat ["_s
+            + titleDate(today.month(), today.year()) + u"]"_s;
+    }
+    showReport(HistorySql(r), caption);
+}
+
+void TTabelaF::showReport(const QString& sql, const QString& caption)
+{
+    auto* report = new TTabelaF(podaci_, this);
+    auto* history = new db::QueryDataset(podaci_.budzet, u"TekKvotaIstorija"_s, QStringList{sql}, report);
+    history->addCalculatedField(u"vrsta2"_s).setDisplayLabel(u"Vrsta"_s);
+    history->addCalculatedField(u"iznosPlus"_s, db::FieldType::Float).setDisplayLabel(u"Plus"_s);
+    history->addCalculatedField(u"iznosMinus"_s, db::FieldType::Float).setDisplayLabel(u"Minus"_s);
+    history->onCalcFields = [](db::Dataset& d) {
+        const QString level = d.field(u"nivo"_s).asString();
+        const bool plus = level == u"1"_s || level == u"2"_s || level == u"7"_s;
+        const double amount = d.field(u"iznos"_s).asFloat();
+        d.field(u"vrsta2"_s).setAsString(d.field(u"vrsta"_s).asString()
+                                         + (d.field(u"storno"_s).asString() == u"1"_s ? u" STORNO"_s : QString()));
+        d.field(u"iznosPlus"_s).setAsFloat(plus ? amount : 0);
+        d.field(u"iznosMinus"_s).setAsFloat(plus ? 0 : amount);
+    };
+    history->afterOpen = [](db::Dataset& d) {
+        const std::pair<const char*, const char*> labels[] = {
+            {"datum", "Datum"}, {"pl", "Datum placanja"}, {"BrojZahteva", "Broj zahteva"}, {"RB", "RB"}, {"Konto", "Konto"}};
+        for (const auto& [name, label] : labels)
+            d.field(QString::fromLatin1(name)).setDisplayLabel(QString::fromLatin1(label));
+        for (const char* hidden : {"vrsta", "iznos", "nivo", "dat", "storno"})
+            d.field(QString::fromLatin1(hidden)).visible = false;
+    };
+    history->open();
+    report->setDataSource(history);
+    ui::showOnlyColumns(report->DBGrid1, report->model_,
+                        {u"vrsta2"_s, u"iznosPlus"_s, u"iznosMinus"_s, u"datum"_s, u"pl"_s, u"BrojZahteva"_s, u"RB"_s,
+                         u"Konto"_s});
+    ReportWindow = report;
+    ShowAsDialog(report, caption, 800, 500);
+}
+
+void ShowAsDialog(TTabelaF* form, const QString& caption, int width, int height)
+{
+    form->setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                         | Qt::WindowCloseButtonHint);
+    form->setWindowModality(Qt::ApplicationModal);
+    form->setWindowTitle(caption);
+    form->BaseCaption = caption;
+    form->resize(width, height);
+    ui::centerOnScreen(form);
+    ui::prompter().modalForm(u"TTabelaF"_s, [form] {
+        form->show();
+        QEventLoop loop;
+        QObject::connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
+        loop.exec();
+        return 1;
+    });
+}
+
+std::optional<report::PageDocument> TTabelaF::FramePrint()
+{
+    const bool quotas = isQuotaEntry();
+    if ((!quotas && !isAppropriationEntry()) || !dataset_ || !dataset_->active())
+        return std::nullopt;
+    ui::BusyCursor busy;
+    codelists::TIzvSifF form(codelists::ActiveFirmFrame(podaci_));
+    form.LayoutMode = quotas ? u"kvoteP"_s : u"aprP"_s;
+    report::DatasetSource rows(*dataset_);
+    report::ReportDefinition def = form.AprKvote(rows);
+    def.title = (quotas ? u"Prvobitne i tekuće kvote za funkcionalnu klasifikaciju ["_s
+                        : u"Prvobitne i tekuće aproprijacije za funkcionalnu klasifikaciju ["_s)
+        + BudgetLine.fk + u']';
+    return report::ReportLayoutEngine().run(def);
+}
+
+void TTabelaF::IspisExecute()
+{
+    const std::optional<report::PageDocument> document = FramePrint();
+    if (!document)
+        return;
+    ui::prompter().modalForm(u"TIzvSifF"_s, [this, &document] {
+        report::previewDocument(*document, this);
+        return 1;
+    });
+}
+
+void TTabelaF::closeEvent(QCloseEvent* event)
+{
+    if ((isAppropriationEntry() || isQuotaEntry()) && dataset_) {
+        ui::runGuarded([this] {
+            if (dataset_->state() != db::Dataset::State::Browse && dataset_->state() != db::Dataset::State::Inactive)
+                dataset_->cancel();
+            dataset_->setFilter(QString());
+        });
+    }
+    event->accept();
+}
+
+} // namespace budget

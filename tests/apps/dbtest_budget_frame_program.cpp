@@ -1,0 +1,121 @@
+// The budget frame through the real program: the items of the appropriation
+// and quota menus after the real login, in both editions.
+
+#include "program_fixture.h"
+
+#include "budget/BudgetLineF.h"
+#include "budget/TabelaF.h"
+#include "platform/prompt/ScriptedPrompter.h"
+
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using programtest::ProgramWorld;
+
+class BudgetFrameProgram : public ProgramWorld {
+protected:
+    void SetUp() override
+    {
+        ProgramWorld::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        admin.exec(u"insert into Kor1God2024.konta (Konto, Naziv) values ('411','Plate'), ('423','Usluge')"_s);
+        admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, Sifra, Naziv) values "
+                   "('Sifre programa','2001','Program 1'), ('Funkcionalne klasifikacije','912','Osnovno obrazovanje'), "
+                   "('PA','0001','Aktivnost 1'), ('Sifre projekta','5001','Projekat 1')"_s);
+        admin.commit();
+        ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
+    }
+
+    budget::TTabelaF* activeTable() const
+    {
+        QMdiSubWindow* child = window->mdiArea()->activeSubWindow();
+        return child ? qobject_cast<budget::TTabelaF*>(child->widget()) : nullptr;
+    }
+
+    // Answers the budget-line chooser with program 2001, FK 912 and activity 0001.
+    void chooseLine(ui::ScriptedPrompter& p)
+    {
+        p.expectModalRun();
+        QTimer::singleShot(0, [] {
+            auto* chooser = qobject_cast<budget::TBudgetLineF*>(QApplication::activeModalWidget());
+            ASSERT_NE(chooser, nullptr);
+            chooser->Program->setCurrentIndex(chooser->Program->findData(u"2001"_s));
+            chooser->FK->setCurrentIndex(chooser->FK->findData(u"912"_s));
+            chooser->PA->setCurrentIndex(chooser->PA->findData(u"0001"_s));
+            chooser->accept();
+        });
+    }
+};
+
+TEST_P(BudgetFrameProgram, OpeningALineAndEnteringItsQuotasThroughTheMenus)
+{
+    ui::ScriptedPrompter p;
+    const bool pb = policy.isProgramBudget();
+    if (pb)
+        chooseLine(p);
+    else
+        p.expectInput(u"912"_s);
+    p.expectMessage();
+    item(u"Otvaranjeaproprijacijenaodredjenojfunkcionalnojklasifikaciji1"_s)->trigger();
+    ASSERT_EQ(p.prompts.back().text, u"Operacija uspešno okončana"_s) << p.problems();
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.kvote where fk='912'"_s), 2);
+
+    if (pb)
+        chooseLine(p);
+    else
+        p.expectInput(u"912"_s);
+    item(u"Unosprvobitnekvote1"_s)->trigger();
+    budget::TTabelaF* table = activeTable();
+    ASSERT_NE(table, nullptr) << p.problems();
+    EXPECT_EQ(table->windowTitle(),
+              pb ? u"Unos prvobitne kvote - Program: 2001, Funkcionalna klas.: 912, Programska aktivnost: 0001, "
+                   "Sifra projekta: "_s
+                 : u"Unos prvobitne kvote - za funkcionalnu klasifikaciju 912"_s);
+    ASSERT_EQ(table->dataSource()->recordCount(), 2);
+
+    // The quota report refuses a month that is not 1 to 12 and shows the
+    // computed quota in its caption.
+    p.expectInput(u"13"_s);
+    p.expectMessage();
+    table->KvSviZahteviExecute();
+    EXPECT_EQ(p.prompts.back().text, u"Mesec nije pravilno unesen.\r\nOperacija otkazana."_s);
+
+    ASSERT_TRUE(table->dataSource()->locate(u"Konto"_s, u"423"_s));
+    table->dataSource()->edit();
+    table->dataSource()->field(u"m1"_s).setAsString(u"1000"_s);
+    admin.exec(u"insert into Kor1God2024.priloggla1 (Record, BrojZahteva, DatumIsplate) values (1, '000001', '2024-01-20')"_s);
+    admin.exec(u"insert into Kor1God2024.prilogstavke1 (RecFin, RedniBroj, EK, IzF, FK, strProgram_Sifra, PASifra, SP, "
+               "Iznos) values (1, 1, '423111', '01', '912', "_s
+               + (pb ? u"'2001', '0001'"_s : u"'2001', '7777'"_s) + u", '', 250.25)"_s);
+    admin.commit();
+    p.expectInput(u"1"_s);
+    p.expectModal(QDialog::Accepted);
+    table->KvSviZahteviExecute();
+    ASSERT_NE(table->ReportWindow, nullptr) << p.problems();
+    EXPECT_EQ(table->ReportWindow->windowTitle(),
+              u"Kvote - FK [912] za konto [423] PRORACUNATA KVOTA [749,75], zakljucno sa datumom [01.2.2024] - svi "
+              "validni zahtevi"_s);
+    EXPECT_EQ(table->ReportWindow->dataSource()->recordCount(), 2) << "the quota row and the request line";
+    EXPECT_EQ(p.problems(), "");
+}
+
+TEST_P(BudgetFrameProgram, RepostingItemOpensItsWindow)
+{
+    ui::ScriptedPrompter p;
+    p.expectModal(QDialog::Rejected);
+    item(u"Preknjizavanje1"_s)->trigger();
+    ASSERT_EQ(p.prompts.size(), 1u) << p.problems();
+    EXPECT_EQ(p.prompts[0].text, u"TTabelaF"_s);
+    EXPECT_EQ(p.problems(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, BudgetFrameProgram,
+                         ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
+                         programtest::editionName);
+
+} // namespace

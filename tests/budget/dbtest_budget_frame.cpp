@@ -1,0 +1,291 @@
+// The budget frame without windows: opening and deleting budget lines,
+// adding and removing appropriation accounts, the rules of the `Apr` and
+// `Kvote` datasets and the account re-posting with its undo.
+
+#include "testutil/PodaciWorld.h"
+
+#include "budget/FrameDatasets.h"
+#include "budget/FrameSetup.h"
+#include "budget/Reposting.h"
+#include "platform/prompt/ScriptedPrompter.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using podacitest::PodaciWorld;
+using podacitest::Workstation;
+
+class BudgetFrame : public PodaciWorld {
+protected:
+    void SetUp() override
+    {
+        PodaciWorld::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        // Three-digit accounts of classes 4 to 9, and accounts the frame leaves out.
+        admin.exec(u"insert into Kor1God2024.konta (Konto, Naziv) values ('411','Plate'), ('423','Usluge'), "
+                   "('511','Zgrade'), ('921','Pozajmice'), ('311','Kapital'), ('4111','Plate zaposlenih'), "
+                   "('42','Korisnici')"_s);
+        admin.commit();
+        w = &login(1, u"sef"_s, u"Petar Petrović"_s);
+        budget::CreateBudgetFrameDatasets(**w, core::Edition::ProgramBudget);
+        budget::CreateRepostingDataset(**w);
+    }
+
+    qint64 rows(const QString& table, const QString& where = u"1"_s)
+    {
+        return count(u"select count(*) from Kor1God2024."_s + table + u" where "_s + where);
+    }
+
+    Workstation* w = nullptr;
+    const requests::BudgetCodes line{u"912"_s, u"2001"_s, u"0001"_s, QString()};
+    const requests::BudgetCodes other{u"912"_s, u"2001"_s, QString(), u"5001"_s};
+};
+
+TEST_F(BudgetFrame, OpeningALineAddsEveryFrameAccountOnceAndRefusesASecondOpening)
+{
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    ASSERT_TRUE(budget::OpenBudgetLine(**w, line));
+    EXPECT_EQ(p.prompts.back().text, u"Operacija uspešno okončana"_s);
+    for (const QString& table : {u"aproprijacije"_s, u"kvote"_s}) {
+        EXPECT_EQ(rows(table), 4) << table.toStdString() << ": 411, 423, 511 and 921, not 311, 4111 or 42";
+        EXPECT_EQ(rows(table, u"fk='912' and strProgram='2001' and strPA='0001' and strSP=''"_s), 4);
+    }
+    EXPECT_EQ(rows(u"aproprijacije"_s, u"I1<>0 or I1TA<>0 or i15TA<>0"_s), 0);
+    EXPECT_EQ(rows(u"kvote"_s, u"m12<>0 or m12TK<>0"_s), 0);
+
+    p.expectMessage();
+    EXPECT_FALSE(budget::OpenBudgetLine(**w, line));
+    EXPECT_EQ(p.prompts.back().text,
+              u"Na klasifikaciji Program: 2001, FK: 912, Programska aktivnost: 0001, Projekat:  su već otvorene "
+              "aproprijacije.\r\nOperacija otkazana."_s);
+    EXPECT_EQ(rows(u"aproprijacije"_s), 4);
+
+    // The same program and classification with a project is another line.
+    p.expectMessage();
+    EXPECT_TRUE(budget::OpenBudgetLine(**w, other));
+    EXPECT_EQ(rows(u"kvote"_s), 8);
+
+    p.expectMessage();
+    budget::DeleteBudgetLine(**w, line);
+    EXPECT_EQ(rows(u"aproprijacije"_s), 4);
+    EXPECT_EQ(rows(u"kvote"_s, u"strSP='5001'"_s), 4);
+    EXPECT_EQ(p.problems(), "");
+}
+
+TEST_F(BudgetFrame, AccountsAreAddedToEveryLineOnlyWhenTheyAreThreeNewDigits)
+{
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    p.expectMessage();
+    budget::OpenBudgetLine(**w, line);
+    budget::OpenBudgetLine(**w, other);
+
+    const struct {
+        QString typed;
+        QString message;
+    } refused[] = {
+        {u"42a"_s, u"Konto 42a  nije dobar format, moraju biti cifre.\r\nOperacija otkazana."_s},
+        {u"4231"_s, u"Konto 4231  mora biti dužine tri cifre.\r\nOperacija otkazana."_s},
+        {u"423"_s, u"Konto 423  već postoji u okviru aproprijacija.\r\nOperacija otkazana."_s},
+        {QString(), u"Konto   mora biti dužine tri cifre.\r\nOperacija otkazana."_s},
+    };
+    for (const auto& c : refused) {
+        if (c.typed.isEmpty())
+            p.expectInput(std::nullopt);
+        else
+            p.expectInput(c.typed);
+        p.expectMessage();
+        EXPECT_FALSE(budget::AddAppropriationAccount(**w, true)) << c.typed.toStdString();
+        EXPECT_EQ(p.prompts.back().text, c.message);
+    }
+    EXPECT_EQ(rows(u"aproprijacije"_s), 8);
+
+    p.expectInput(u"489"_s);
+    p.expectMessage();
+    ASSERT_TRUE(budget::AddAppropriationAccount(**w, true));
+    EXPECT_EQ(rows(u"aproprijacije"_s, u"Konto='489'"_s), 2);
+    EXPECT_EQ(rows(u"kvote"_s, u"Konto='489' and strSP='5001' and strPA='' and m1=0 and m1TK=0"_s), 1);
+
+    p.expectInput(u"489"_s);
+    p.expectMessage();
+    ASSERT_TRUE(budget::RemoveAppropriationAccount(**w));
+    EXPECT_EQ(rows(u"aproprijacije"_s, u"Konto='489'"_s) + rows(u"kvote"_s, u"Konto='489'"_s), 0);
+    p.expectInput(u"489"_s);
+    p.expectMessage();
+    EXPECT_FALSE(budget::RemoveAppropriationAccount(**w));
+    EXPECT_EQ(p.prompts.back().text, u"Konto 489  ne postoji u okviru aproprijacija.\r\nOperacija otkazana."_s);
+    EXPECT_EQ(p.problems(), "");
+}
+
+TEST_F(BudgetFrame, AddingAnAccountWithoutOpenLinesAddsNothingAndSucceeds)
+{
+    ui::ScriptedPrompter p;
+    p.expectInput(u"489"_s);
+    p.expectMessage();
+    EXPECT_TRUE(budget::AddAppropriationAccount(**w, true));
+    EXPECT_EQ(p.prompts.back().text, u"Operacija uspešno okončana"_s);
+    EXPECT_EQ(rows(u"aproprijacije"_s) + rows(u"kvote"_s), 0);
+    EXPECT_EQ(p.problems(), "");
+}
+
+TEST_F(BudgetFrame, StandardEditionOpensAndDeletesByFunctionalClassification)
+{
+    ui::ScriptedPrompter p;
+    const struct {
+        QString typed;
+        QString message;
+    } refused[] = {
+        {u"12"_s, u"Funkcionalna klasifikacija 12  mora biti dužine tri cifre.\r\nOperacija otkazana."_s},
+        {u"1a2"_s, u"Funkcionalna klasifikacija 1a2 nema dobar format, moraju biti cifre.\r\nOperacija otkazana."_s},
+    };
+    for (const auto& c : refused) {
+        p.expectInput(c.typed);
+        p.expectMessage();
+        EXPECT_FALSE(budget::OpenFunctionalClass(**w));
+        EXPECT_EQ(p.prompts.back().text, c.message);
+    }
+    p.expectInput(u"701"_s);
+    p.expectMessage();
+    ASSERT_TRUE(budget::OpenFunctionalClass(**w));
+    EXPECT_EQ(rows(u"kvote"_s, u"fk='701'"_s), 4);
+    p.expectInput(u"701"_s);
+    p.expectMessage();
+    EXPECT_FALSE(budget::OpenFunctionalClass(**w));
+    EXPECT_EQ(p.prompts.back().text,
+              u"Na funkcionalnoj klasifikaciji 701  su već otvorene aproprijacije.\r\nOperacija otkazana."_s);
+
+    p.expectInput(u"489"_s);
+    p.expectMessage();
+    ASSERT_TRUE(budget::AddAppropriationAccount(**w, false));
+    EXPECT_EQ(rows(u"aproprijacije"_s, u"fk='701' and Konto='489'"_s), 1);
+
+    p.expectInput(u"702"_s);
+    p.expectMessage();
+    EXPECT_FALSE(budget::DeleteFunctionalClass(**w));
+    EXPECT_EQ(p.prompts.back().text,
+              u"Na funkcionalnoj klasifikaciji 702 nisu otvorene aproprijacije.\r\nOperacija otkazana."_s);
+    p.expectInput(u"701"_s);
+    p.expectMessage();
+    ASSERT_TRUE(budget::DeleteFunctionalClass(**w));
+    EXPECT_EQ(rows(u"aproprijacije"_s) + rows(u"kvote"_s), 0);
+    EXPECT_EQ(p.problems(), "");
+}
+
+TEST_F(BudgetFrame, FrameRowsAreNeverDeletedThroughTheirDatasets)
+{
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    budget::OpenBudgetLine(**w, line);
+    for (const QString& name : {u"Apr"_s, u"Kvote"_s}) {
+        db::Dataset& d = *(*w)->dataset(name);
+        d.open();
+        p.expectMessage();
+        EXPECT_THROW(d.remove(), db::Abort) << name.toStdString();
+        EXPECT_EQ(p.prompts.back().text, u"Nije dozvoljeno brisanje.\r\nOperacija otkazana."_s);
+        EXPECT_EQ(d.recordCount(), 4);
+    }
+    EXPECT_EQ(rows(u"aproprijacije"_s) + rows(u"kvote"_s), 8);
+    EXPECT_EQ(p.problems(), "");
+}
+
+TEST_F(BudgetFrame, TypingAnInitialAmountSetsTheCurrentOneAndStoresTheRowAtOnce)
+{
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    budget::OpenBudgetLine(**w, line);
+    db::Dataset& kvote = budget::KvoteDataset(**w);
+    kvote.open();
+    ASSERT_TRUE(kvote.locate(u"Konto"_s, u"423"_s));
+    kvote.edit();
+    kvote.field(u"m3"_s).setAsString(u"1.250,50"_s);
+    EXPECT_EQ(kvote.state(), db::Dataset::State::Browse) << "posted from the field's change";
+    EXPECT_EQ(rows(u"kvote"_s, u"Konto='423' and m3=1250.5 and m3TK=1250.5 and m4TK=0"_s), 1)
+        << "committed: another session sees it";
+
+    db::Dataset& apr = budget::AprDataset(**w);
+    apr.open();
+    ASSERT_TRUE(apr.locate(u"Konto"_s, u"511"_s));
+    apr.edit();
+    apr.field(u"i56"_s).setAsString(u"99,99"_s);
+    EXPECT_EQ(rows(u"aproprijacije"_s, u"Konto='511' and i56=99.99 and i56TA=99.99 and I1TA=0"_s), 1);
+    EXPECT_EQ(p.problems(), "");
+}
+
+class Reposting : public BudgetFrame {
+protected:
+    void addLine(const QString& table, const QString& column, const QString& account)
+    {
+        // Request lines need their header's key.
+        const bool requestLine = table.startsWith(u"prilogstavke"_s);
+        admin.exec(u"insert into Kor1God2024."_s + table + u" ("_s + column + (requestLine ? u", RecFin"_s : QString())
+                   + u") values ("_s + db::sql::text(account) + (requestLine ? u", 1"_s : QString()) + u')');
+    }
+    QStringList accounts(const QString& table, const QString& column)
+    {
+        QStringList out;
+        for (const auto& r : admin.query(u"select "_s + column + u" from Kor1God2024."_s + table + u" order by 1"_s).rows)
+            out << r[0].toString();
+        return out;
+    }
+};
+
+TEST_F(Reposting, PairsDoNotChainAndTheUndoRestoresOnlyWhatTheRunChanged)
+{
+    admin.exec(u"insert into Kor1God2024.preknjizavanja (strKontoStari, strKontoNovi) values "
+               "('411111','411112'), ('411112','411113')"_s);
+    addLine(u"finstavke"_s, u"SifraKonta"_s, u"411111"_s);
+    addLine(u"finstavke"_s, u"SifraKonta"_s, u"411112"_s);
+    addLine(u"finstavke"_s, u"SifraKonta"_s, u"423111"_s);
+    addLine(u"prilogstavke1"_s, u"ek"_s, u"411112"_s);
+    addLine(u"ulplacanja"_s, u"ek"_s, u"411111"_s);
+    admin.commit();
+    EXPECT_FALSE(budget::IsReposted(**w));
+
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    ASSERT_TRUE(budget::Repost(**w));
+    EXPECT_EQ(p.prompts.back().text, u"Preknjiženje uspešno obavljeno"_s);
+    EXPECT_EQ(accounts(u"finstavke"_s, u"SifraKonta"_s), (QStringList{u"411112"_s, u"411113"_s, u"423111"_s}));
+    EXPECT_EQ(accounts(u"prilogstavke1"_s, u"ek"_s), QStringList{u"411113"_s});
+    EXPECT_EQ(accounts(u"ulplacanja"_s, u"ek"_s), QStringList{u"411112"_s});
+    EXPECT_TRUE(budget::IsReposted(**w));
+    EXPECT_FALSE(budget::Repost(**w)) << "a re-posted year is not re-posted again";
+
+    // A line written after the run has no saved account and keeps its own.
+    addLine(u"finstavke"_s, u"SifraKonta"_s, u"411115"_s);
+    admin.commit();
+    p.expectMessage();
+    ASSERT_TRUE(budget::UndoRepost(**w));
+    EXPECT_EQ(p.prompts.back().text, u"Brisanje preknjiženja uspešno obavljeno"_s);
+    EXPECT_EQ(accounts(u"finstavke"_s, u"SifraKonta"_s),
+              (QStringList{u"411111"_s, u"411112"_s, u"411115"_s, u"423111"_s}));
+    EXPECT_EQ(accounts(u"prilogstavke1"_s, u"ek"_s), QStringList{u"411112"_s});
+    EXPECT_EQ(accounts(u"ulplacanja"_s, u"ek"_s), QStringList{u"411111"_s});
+    EXPECT_FALSE(budget::IsReposted(**w));
+
+    // A second undo of a year that is not re-posted empties nothing.
+    p.expectMessage();
+    budget::UndoRepost(**w);
+    EXPECT_EQ(rows(u"finstavke"_s, u"SifraKonta is null or SifraKonta=''"_s), 0);
+    EXPECT_EQ(p.problems(), "");
+}
+
+TEST_F(Reposting, BothButtonsRefuseWhileThePairListIsBeingEdited)
+{
+    db::Dataset& pairs = *(*w)->dataset(u"tabPreknjizavanje"_s);
+    pairs.open();
+    pairs.append();
+    pairs.field(u"strKontoStari"_s).setAsString(u"411111"_s);
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    p.expectMessage();
+    EXPECT_FALSE(budget::Repost(**w));
+    EXPECT_FALSE(budget::UndoRepost(**w));
+    ASSERT_EQ(p.prompts.size(), 2u);
+    for (const auto& prompt : p.prompts)
+        EXPECT_EQ(prompt.text, u"Prvo morate prihvatiti promene.\r\nOperacija otkazana."_s);
+    EXPECT_EQ(p.problems(), "");
+}
+
+} // namespace
