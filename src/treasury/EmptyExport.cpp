@@ -21,11 +21,11 @@ bool EmptyExport(db::Connection& budzet, const shell::Session& session, ExportLo
     const ExportLogTables t = TablesOf(log);
     const QString key = db::sql::integer(exportRecord);
     budzet.transaction([&] {
-        // The requests that an item names, matched as the log always
-        // matched them: the request number without regard to case.
-        budzet.exec(u"update "_s + t.requests + u" r join "_s + t.items + u" i on upper(r.BrojZahteva)=upper(i.strSifraZahteva) "
-                    "set r.blnTrezor=0 where i."_s
-                    + t.itemKey + u'=' + key);
+        // The requests that an item names; the columns' collation compares
+        // the numbers without regard to case, as the log always did.
+        budzet.exec(u"update "_s + t.requests + u" r join "_s + t.items
+                    + u" i on r.BrojZahteva=i.strSifraZahteva set r.blnTrezor=0 where i."_s + t.itemKey + u'='
+                    + key);
         budzet.exec(u"update "_s + t.header + u" set strDir='', strFileName='' where record="_s + key);
         budzet.exec(u"delete from "_s + t.items + u" where "_s + t.itemKey + u'=' + key);
     });

@@ -184,6 +184,12 @@ TEST_F(TreasuryExportRuns, DailyNumbersAreUniqueAndNamesAreNeverReusedSilently)
     EXPECT_EQ(count(u"select intRBDan from Kor1God2024.export_obaveza where record="_s + db::sql::integer(first)), 12);
     EXPECT_EQ(count(u"select intRBDan from Kor1God2024.export_obaveza where record="_s + db::sql::integer(second)), 11);
 
+    // A row without a number takes the next one of its own day: a new day starts at 1.
+    const qint64 c = commitment(u"100003"_s, QString(), {1.0});
+    const qint64 later = exportRow(u"export_obaveza"_s, kDay.addDays(2), 0);
+    const ExportOutcome out = ExportBatchCommitments(budzet(), context, later, {c}, {});
+    EXPECT_TRUE(out.path.endsWith(u"COM20240316_01234_0001_A.xml"_s));
+
     // Emptied and exported again: the name exists, and No keeps the file and marks nothing.
     ASSERT_TRUE(EmptyExport(budzet(), w->session, ExportLog::Commitments, second, false));
     const QString path = QDir(commitmentsFolder()).filePath(u"COM20240314_01234_0011_A.xml"_s);
@@ -193,12 +199,12 @@ TEST_F(TreasuryExportRuns, DailyNumbersAreUniqueAndNamesAreNeverReusedSilently)
     ASSERT_EQ(prompter.prompts.size(), 1u);
     EXPECT_TRUE(prompter.prompts[0].text.contains(u"već postoji"_s));
     EXPECT_EQ(readFile(path), before);
-    EXPECT_EQ(exportedFlags(u"priloggla5"_s), u"100001=1 100002=0"_s);
+    EXPECT_EQ(exportedFlags(u"priloggla5"_s), u"100001=1 100002=0 100003=1"_s);
     prompter.reset();
 
     prompter.expectMessage(ui::Button::Yes);
     EXPECT_EQ(ExportBatchCommitments(budzet(), context, second, {b}, {}).status, ExportStatus::Written);
-    EXPECT_EQ(exportedFlags(u"priloggla5"_s), u"100001=1 100002=1"_s);
+    EXPECT_EQ(exportedFlags(u"priloggla5"_s), u"100001=1 100002=1 100003=1"_s);
 }
 
 TEST_F(TreasuryExportRuns, RequestsThatCannotGoOutWriteNothing)
@@ -227,6 +233,20 @@ TEST_F(TreasuryExportRuns, RequestsThatCannotGoOutWriteNothing)
                   u"Zahtev za preuzetu obavezu 100001 nema kreiran zahtev za placanje preuzete obaveze.\r\n"
                   "Ukoliko koristite PO07 obavezan je zahtev za placanje.\r\nOperacija otkazana."_s);
     }
+    // Incomplete payment data of the payment request are listed, each on its line.
+    admin.exec(u"insert into Kor1God2024.priloggla (BrojZahteva, strBrojZahtevaPO, SifraPlacanja, Modul, GenBroj, "
+               "strSvrha, blnTrezor) values ('200001', '100001', '240', 0, '', '', 0)"_s);
+    {
+        ui::ScriptedPrompter prompter;
+        prompter.expectMessage();
+        EXPECT_EQ(ExportSpiriCommitments(budzet(), spiri, row, {good}, {}).status, ExportStatus::Refused);
+        const QString head = u"Zahtev za placanje preuzete obaveze 200001 sadrzi sledece greske: "_s;
+        EXPECT_EQ(prompter.prompts.at(0).text,
+                  head + u"Zahtev nema unesenu svrhu placanja.\r\n"_s + head
+                      + u"Za sifre placanja 240,242,244,247,248,249,254 obavezan je model poziva na broj.\r\n"_s
+                      + head + u"Za sifre placanja 240,242,244,247,248,249,254 obavezan je BOP (poziv na broj).\r\n"
+                               "Operacija otkazana."_s);
+    }
     // A line whose payment day is no date stops it as well, with nothing marked.
     admin.exec(u"update Kor1God2024.prilogstavke5 set DatumPlacanja='31.02'"_s);
     EXPECT_THROW(ExportBatchCommitments(budzet(), context, row, {good}, {}), std::runtime_error);
@@ -243,6 +263,24 @@ TEST_F(TreasuryExportRuns, RequestsThatCannotGoOutWriteNothing)
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.export_obavezastavke"_s), 0);
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.export_obaveza where strFileName<>''"_s), 0);
     EXPECT_FALSE(QDir(QDir(dir.path()).filePath(u"XML izvoz/Spiri"_s)).exists());
+}
+
+TEST_F(TreasuryExportRuns, ASecondWorkstationDoesNotExportTheSameRequestsAgain)
+{
+    const qint64 a = commitment(u"100001"_s, QString(), {1.0});
+    const qint64 first = exportRow(u"export_obaveza"_s, kDay, 1);
+    const qint64 second = exportRow(u"export_obaveza"_s, kDay, 2);
+    podacitest::Workstation& other = login(2, u"admin2"_s, u"Bora Admin"_s);
+
+    // Both ticked the request in lists read before either export ran.
+    ASSERT_EQ(ExportBatchCommitments(budzet(), context, first, {a}, {}).status, ExportStatus::Written);
+    const ExportOutcome again = ExportBatchCommitments(other->budzet, context, second, {a}, {});
+    ASSERT_EQ(again.status, ExportStatus::Written);
+    EXPECT_EQ(again.exported, 0);
+    EXPECT_EQ(elementTexts(readFile(again.path), u"COUNT_COM"_s), QStringList({u"0"_s}));
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.export_obavezastavke"_s), 1);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.export_obaveza where strFileName<>''"_s), 1)
+        << "an export without requests keeps empty file columns";
 }
 
 TEST_F(TreasuryExportRuns, SpiriCommitmentsCarryThePaymentData)
