@@ -1,0 +1,209 @@
+#include "treasury/ExportRun.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/prompt/Prompter.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
+#include "shell/Settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace treasury {
+
+QString ExportContext::externalNumber(const QString& requestNumber) const
+{
+    return u'9' + requestNumber + QString::number(activeYear).right(2) + suffix;
+}
+
+ExportContext ReadExportContext(shell::TPodaciF& podaci, core::Edition edition)
+{
+    ExportContext c;
+    c.edition = edition;
+    c.activeYear = podaci.session().ActiveYear;
+    c.programFolder = QFileInfo(podaci.settings().path()).absolutePath();
+    const db::ResultSet firm = podaci.konfig.query(
+        u"select SifraDir, strProgram, strSufiksEksport from kor where Broj="_s
+        + db::sql::integer(podaci.session().ActiveFirmNumber));
+    if (!firm.empty()) {
+        c.orgCode = firm.rows[0][0].toString();
+        c.program = firm.rows[0][1].toString();
+        c.suffix = firm.rows[0][2].toString();
+    }
+    c.userCode = c.orgCode;
+    const db::ResultSet options =
+        podaci.konfig.query(u"select blnSpiri, blnIzvorTrezorPutanja, blnEksportPB from opcije limit 1"_s);
+    if (!options.empty()) {
+        const bool pb = edition == core::Edition::ProgramBudget;
+        c.spiri = pb && options.rows[0][0].toInt() == 1;
+        c.askForFileName = pb && options.rows[0][1].toInt() == 1;
+        c.storeReference = options.rows[0][2].toInt() == 1;
+    }
+    return c;
+}
+
+ExportLogTables TablesOf(ExportLog log)
+{
+    if (log == ExportLog::Commitments)
+        return {u"export_obaveza"_s, u"export_obavezastavke"_s, u"intEksport_Obaveza_ID"_s, u"priloggla5"_s,
+                u"prilogstavke5"_s};
+    return {u"export_placanje"_s, u"export_placanjestavke"_s, u"intEksport_Placanje_ID"_s, u"priloggla"_s,
+            u"prilogstavke"_s};
+}
+
+QString ExportLogLockName(ExportLog log)
+{
+    return u"treasury."_s + TablesOf(log).header;
+}
+
+ExportRow ClaimExportRow(db::Connection& budzet, ExportLog log, qint64 record)
+{
+    const QString table = TablesOf(log).header;
+    const db::ResultSet rs = budzet.query(u"select dattimCreated, intRBDan from "_s + table + u" where record="_s
+                                          + db::sql::integer(record));
+    if (rs.empty())
+        throw std::runtime_error("Izabrani dokument za eksport ne postoji.");
+    ExportRow row;
+    row.record = record;
+    row.created = rs.rows[0][0].toDate();
+    if (!row.created.isValid())
+        row.created = QDate::currentDate();
+    row.dailyNumber = rs.rows[0][1].isNull() ? 0 : rs.rows[0][1].toLongLong();
+    const QString sameDay = u" where dattimCreated="_s + db::sql::date(row.created);
+    const qint64 others = budzet
+                              .scalar(u"select count(*) from "_s + table + sameDay + u" and intRBDan="_s
+                                      + db::sql::integer(row.dailyNumber) + u" and record<>"_s
+                                      + db::sql::integer(record))
+                              .toLongLong();
+    if (row.dailyNumber <= 0 || others > 0) {
+        row.dailyNumber = budzet.scalar(u"select coalesce(max(intRBDan), 0) + 1 from "_s + table + sameDay)
+                              .toLongLong();
+        row.renumbered = true;
+    }
+    return row;
+}
+
+void StoreDailyNumber(db::Connection& budzet, ExportLog log, const ExportRow& row)
+{
+    if (!row.renumbered)
+        return;
+    budzet.exec(u"update "_s + TablesOf(log).header + u" set intRBDan="_s + db::sql::integer(row.dailyNumber)
+                + u" where record="_s + db::sql::integer(row.record));
+}
+
+QString CellText(const db::ResultSet& rs, size_t row, int column)
+{
+    const QVariant& v = rs.rows[row][column];
+    return v.isNull() ? QString() : v.toString();
+}
+
+ExportOutcome WriteAndRecord(db::Connection& budzet, const ExportContext& context, ExportLog log,
+                             const ExportRow& row, ExportFolderKind folderKind, const QString& prefix,
+                             const QString& extension, const QByteArray& bytes, int requestCount,
+                             const std::function<void(qint64 firstItemNumber)>& recordRequests)
+{
+    ExportOutcome outcome;
+    const QString folder = ExportFolder(context.programFolder, folderKind, row.created);
+    const QString name =
+        ExportFileName(prefix, row.created, context.userCode, row.dailyNumber, context.suffix, extension);
+    outcome.path = ChooseExportPath(context, folder, name);
+    if (outcome.path.isEmpty())
+        return outcome;
+    WriteExportFile(outcome.path, bytes);
+    budzet.transaction([&] {
+        StoreDailyNumber(budzet, log, row);
+        recordRequests(NextItemNumber(budzet, log));
+        if (requestCount > 0) {
+            const QFileInfo file(outcome.path);
+            budzet.exec(u"update "_s + TablesOf(log).header + u" set strDir="_s
+                        + db::sql::text(QDir::toNativeSeparators(file.absolutePath() + u'/'))
+                        + u", strFileName="_s + db::sql::text(file.fileName()) + u" where record="_s
+                        + db::sql::integer(row.record));
+        }
+    });
+    outcome.status = ExportStatus::Written;
+    outcome.exported = requestCount;
+    return outcome;
+}
+
+std::vector<RequestLine> ReadRequestLines(db::Connection& budzet, const QString& table, qint64 recfin)
+{
+    const db::ResultSet rs = budzet.query(
+        u"select Record, RedniBroj, DatumPlacanja, EK, PEK, FK, IzF, PIF, SP, Iznos, strProgram_Sifra, PASifra, EK2 "
+        "from "_s
+        + table + u" where RecFin="_s + db::sql::integer(recfin) + u" order by RedniBroj, Record"_s);
+    std::vector<RequestLine> lines;
+    for (size_t l = 0; l < rs.rows.size(); ++l) {
+        RequestLine line;
+        line.record = rs.rows[l][0].toLongLong();
+        line.ordinal = CellText(rs, l, 1);
+        line.paymentDay = CellText(rs, l, 2);
+        line.ek = CellText(rs, l, 3);
+        line.pek = CellText(rs, l, 4);
+        line.fk = CellText(rs, l, 5);
+        line.izf = CellText(rs, l, 6);
+        line.pif = CellText(rs, l, 7);
+        line.sp = CellText(rs, l, 8);
+        line.amount = rs.rows[l][9].toDouble();
+        line.program = CellText(rs, l, 10);
+        line.activity = CellText(rs, l, 11);
+        line.ek2 = CellText(rs, l, 12);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+db::ResultSet UnexportedRequests(db::Connection& budzet, const QString& table, const QString& columns,
+                                 const QList<qint64>& records)
+{
+    db::ResultSet ordered;
+    if (records.isEmpty())
+        return ordered;
+    QStringList keys;
+    for (qint64 r : records)
+        keys << db::sql::integer(r);
+    db::ResultSet rs = budzet.query(u"select Record, "_s + columns + u" from "_s + table
+                                    + u" where blnTrezor=0 and Record in ("_s + keys.join(u',') + u')');
+    ordered.columns = rs.columns;
+    for (qint64 wanted : records)
+        for (auto& row : rs.rows)
+            if (!row.empty() && row[0].toLongLong() == wanted) {
+                ordered.rows.push_back(std::move(row));
+                row.clear();
+            }
+    return ordered;
+}
+
+qint64 NextItemNumber(db::Connection& budzet, ExportLog log)
+{
+    return budzet.scalar(u"select coalesce(max(intRB), 0) + 1 from "_s + TablesOf(log).items).toLongLong();
+}
+
+QString ChooseExportPath(const ExportContext& context, const QString& folder, const QString& name)
+{
+    QString path = QDir(folder).filePath(name);
+    if (context.askForFileName) {
+        const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        path = ui::prompter().saveFile(QString(), QDir(desktop).filePath(name), u"XML file (*.xml)|*.xml"_s);
+        if (path.isEmpty())
+            return {};
+        if (!path.endsWith(u".xml"_s, Qt::CaseInsensitive))
+            path += u".xml"_s;
+    }
+    if (QFileInfo::exists(path)) {
+        const ui::Button answer = ui::prompter().message(
+            u"Fajl "_s + QDir::toNativeSeparators(path) + u" već postoji. Da li želite da ga zamenite?"_s,
+            u"Upozorenje"_s, ui::Buttons::YesNo, ui::Icon::Warning);
+        if (answer != ui::Button::Yes)
+            return {};
+    }
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace treasury

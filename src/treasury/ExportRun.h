@@ -1,0 +1,139 @@
+#pragma once
+
+#include "platform/core/Edition.h"
+#include "treasury/ExportFiles.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace db {
+class Connection;
+struct ResultSet;
+}
+namespace shell {
+class TPodaciF;
+}
+
+namespace treasury {
+
+/// What every Treasury export reads of the active firm, year and options.
+struct ExportContext {
+    QString orgCode;       ///< the firm's direct budget user code (`kor`.`SifraDir`)
+    QString userCode;      ///< the direct user's code of file names and register units
+    QString program;       ///< `kor`.`strProgram`: replaces every line's program when set
+    QString suffix;        ///< `kor`.`strSufiksEksport`
+    int activeYear = 0;
+    core::Edition edition = core::Edition::ProgramBudget;
+    QString programFolder; ///< the folder the export folders are made in
+    bool spiri = false;          ///< `opcije`.`blnSpiri` (program-budget edition only)
+    bool askForFileName = false; ///< `opcije`.`blnIzvorTrezorPutanja` (program-budget edition only)
+    bool storeReference = false; ///< `opcije`.`blnEksportPB`
+
+    bool isProgramBudget() const { return edition == core::Edition::ProgramBudget; }
+    /// "9", the request number, the last two digits of the year and the
+    /// export suffix: the external number of a request in the batch files.
+    QString externalNumber(const QString& requestNumber) const;
+};
+
+/// Reads the context of the logged-in session: the active firm's row of
+/// `kor` and the options row on the catalogue connection, the year from
+/// the session; the program folder is the folder of the settings file.
+/// Throws db::DbError.
+ExportContext ReadExportContext(shell::TPodaciF& podaci, core::Edition edition);
+
+/// The two export logs.
+enum class ExportLog {
+    Commitments, ///< export_obaveza, items export_obavezastavke, requests priloggla5
+    Payments,    ///< export_placanje, items export_placanjestavke, requests priloggla
+};
+
+/// Table names of a log (program constants, never input).
+struct ExportLogTables {
+    QString header, items, itemKey, requests, lines;
+};
+ExportLogTables TablesOf(ExportLog log);
+
+/// How an export run ended.
+enum class ExportStatus {
+    Written,   ///< the file is complete and its requests are recorded
+    Cancelled, ///< the user stopped it (save dialog, overwrite question): nothing changed
+    Refused,   ///< the requests did not pass the checks (messages shown): nothing changed
+};
+
+struct ExportOutcome {
+    ExportStatus status = ExportStatus::Cancelled;
+    QString path;         ///< the file written
+    int exported = 0;     ///< requests recorded in the export
+};
+
+/// The export row a run writes its file for, with its daily number made
+/// good: the number is checked under the log's named lock, which the caller
+/// holds for the whole run (ExportLogLock), and when another row of the same
+/// creation date holds it too (two workstations created rows at the same
+/// moment) this row takes the next free one. The new number is stored by
+/// the run's transaction (storeDailyNumber). Throws std::runtime_error when
+/// the row does not exist, db::DbError.
+struct ExportRow {
+    qint64 record = 0;
+    QDate created;
+    qint64 dailyNumber = 0;
+    bool renumbered = false;
+};
+ExportRow ClaimExportRow(db::Connection& budzet, ExportLog log, qint64 record);
+void StoreDailyNumber(db::Connection& budzet, ExportLog log, const ExportRow& row);
+
+/// The name of the named lock that serialises the runs of one log (taken
+/// on `budzet` for the whole run: numbering, file, marks).
+QString ExportLogLockName(ExportLog log);
+
+/// The path the file goes to: the built folder and name, or, when the
+/// context asks for a file name, the save dialog's choice (starting in the
+/// desktop folder with the built name; ".xml" added only when missing).
+/// Then, when a file of that name exists, the question whether to replace
+/// it. Empty when the user cancelled either.
+QString ChooseExportPath(const ExportContext& context, const QString& folder, const QString& name);
+
+/// The end of every run once its file is built: the folder and name from
+/// the export row's date and daily number, the path confirmed by the user
+/// (ChooseExportPath; Cancelled when refused), the file written whole
+/// (WriteExportFile); then one transaction stores the row's daily number
+/// when it changed, runs `recordRequests` with the first free item number
+/// (items, marks) and, when `requestCount` is not 0, the row's folder and
+/// file name. A file error or a database error reaches the caller with
+/// nothing recorded.
+ExportOutcome WriteAndRecord(db::Connection& budzet, const ExportContext& context, ExportLog log,
+                             const ExportRow& row, ExportFolderKind folderKind, const QString& prefix,
+                             const QString& extension, const QByteArray& bytes, int requestCount,
+                             const std::function<void(qint64 firstItemNumber)>& recordRequests);
+
+/// A line of a commitment or payment request as the exports read it.
+struct RequestLine {
+    qint64 record = 0;
+    QString ordinal, paymentDay; ///< RedniBroj, DatumPlacanja ("dd.mm")
+    QString ek, pek, fk, izf, pif, sp, program, activity, ek2;
+    double amount = 0;
+};
+
+/// The lines of request `recfin` in `table` (prilogstavke5 or prilogstavke),
+/// by line number. Throws db::DbError.
+std::vector<RequestLine> ReadRequestLines(db::Connection& budzet, const QString& table, qint64 recfin);
+
+/// A cell of a result as text; NULL gives "".
+QString CellText(const db::ResultSet& rs, size_t row, int column);
+
+/// The headers of `records` in `table` (a program constant) that are not
+/// exported yet (`blnTrezor` 0), with `Record` and then `columns`, in the
+/// order of `records`; exported or deleted requests are left out. Throws
+/// db::DbError.
+db::ResultSet UnexportedRequests(db::Connection& budzet, const QString& table, const QString& columns,
+                                 const QList<qint64>& records);
+
+/// The next `intRB` of an items table (the highest plus one, or 1).
+qint64 NextItemNumber(db::Connection& budzet, ExportLog log);
+
+} // namespace treasury
