@@ -9,7 +9,6 @@
 #include "requests/RequestDatasets.h"
 #include "edition/EditionPolicy.h"
 #include "requests/ChangeRequests.h"
-#include "edition/EditionPolicy.h"
 #include "requests/ExportLog.h"
 #include "requests/ZahteviTempDM.h"
 #include "ledger/Commands.h"
