@@ -180,6 +180,37 @@ TEST_F(BudgetChecks, LineChecksLeaveTheEditedLineOut)
     requests::ReleaseBudgetLines(**station);
 }
 
+// The dataset forms read the current line and its header: stand-ins of the
+// kind-3 datasets positioned on a stored transfer line being edited.
+TEST_F(BudgetChecks, LineChecksReadTheCurrentLineAndHeader)
+{
+    quota(u"423"_s, {100});
+    appropriation(u"423"_s, 2, 100);
+    requestLine(3, u"49423100"_s, 30, QDate(2024, 1, 5));
+    const qint64 edited = requestLine(3, u"49423100"_s, 60, QDate(2024, 1, 6));
+    auto& header = (*station)->createDataset<db::TableDataset>((*station)->budzet, u"MyPrilogGla3"_s, u"priloggla3"_s);
+    auto& lines = (*station)->createDataset<db::TableDataset>((*station)->budzet, u"MyPrilogStavke3"_s,
+                                                              u"prilogstavke3"_s);
+    header.open();
+    lines.open();
+    ASSERT_TRUE(lines.locate(u"Record"_s, edited));
+    ASSERT_TRUE(header.locate(u"Record"_s, lines.field(u"RecFin"_s).asInteger()));
+    lines.edit();
+    lines.field(u"Iznos"_s).setAsMoney(Money::fromCents(7000)); // 30 + 70 fill the quota
+    setRefuse(1);
+    ui::ScriptedPrompter p;
+    EXPECT_TRUE(requests::CheckLineQuota(**station, 3));
+    lines.field(u"Iznos"_s).setAsMoney(Money::fromCents(7001));
+    p.expectMessage();
+    EXPECT_FALSE(requests::CheckLineQuota(**station, 3));
+    EXPECT_TRUE(p.prompts.back().text.contains(u"Iznos na osnovu transfera sredstava [30,00]"_s));
+    // Source 02 weighs the same line against that source's appropriation.
+    lines.field(u"IzF"_s).setValue(u"02"_s);
+    EXPECT_TRUE(requests::CheckLineAppropriation(**station, 3));
+    lines.cancel();
+    requests::ReleaseBudgetLines(**station);
+}
+
 TEST_F(BudgetChecks, EditionsKeyTheBudgetLineDifferently)
 {
     const BudgetCodes otherProject{u"130"_s, u"0701"_s, u"0001"_s, u"P1"_s};

@@ -126,6 +126,23 @@ TEST_F(ChangeRequests, AppropriationChangeAppliesAtOnceAndItsDeletionRestores)
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.prilogstavke7"_s), 0);
 }
 
+// The standard edition keys the budget line by account and FK and counts a
+// revenue account's change the other way round in the current appropriation.
+TEST_F(ChangeRequests, StandardEditionCountsRevenueChangesReversed)
+{
+    requests::SetBudgetEdition(**station, core::Edition::Standard);
+    appropriation(u"791"_s, 1, 1000, requests::BudgetCodes{u"130"_s, {}, {}, {}});
+    newRequest(7);
+    newLine(7, u"791"_s, u"01"_s); // the program codes on the line are not part of the key
+    EXPECT_EQ(lines(7).field(u"Iznos"_s).asMoney(), Money::fromCents(100000));
+    lines(7).field(u"plus"_s).setAsMoney(Money::fromCents(20000));
+    lines(7).post();
+    EXPECT_EQ(lines(7).field(u"rezultat"_s).asMoney(), Money::fromCents(80000));
+    EXPECT_DOUBLE_EQ(apr(u"791"_s, u"I1TA"_s), 800);
+    lines(7).remove();
+    EXPECT_DOUBLE_EQ(apr(u"791"_s, u"I1TA"_s), 1000);
+}
+
 TEST_F(ChangeRequests, QuotaChangeRaisesTheMonthAndBlocksItsInitialValue)
 {
     marchChange(5000);
