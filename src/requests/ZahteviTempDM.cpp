@@ -496,7 +496,13 @@ void TZahteviTempDM::updateHeaderTotals(Kind& k, qint64 headerKey)
     h.field(u"Iznos"_s).setAsMoney(total);
     h.field(u"Validate"_s).setValue(valid);
     InternalUpdate = true; // its after-post leaves the commit to the line
-    h.post();
+    try {
+        h.post();
+    } catch (...) {
+        // A failed post must not leave the flag for the header's next save.
+        InternalUpdate = false;
+        throw;
+    }
 }
 
 } // namespace requests
