@@ -211,6 +211,9 @@ TEST_F(LedgerWorld, ANewSubsidiaryLineTakesTheUsersDefaultsAndOnlyAnAnalyticAcco
                               "'P7')"));
     admin.exec(QStringLiteral("insert into Kor1God2024.konta (konto, naziv, tipkonta) values "
                               "('423111', 'Usluge prevodjenja', 'analiticki'), ('4231', 'Usluge', 'sinteticki')"));
+    admin.exec(QStringLiteral("insert into Kor1God2024.mydirkorisnici (Sifra, Naziv) values ('01234', 'Grad')"));
+    admin.exec(QStringLiteral("insert into Kor1God2024.myindirkorisnici (Sifra, Naziv, RecGla) select '12345', "
+                              "'Dom zdravlja Zvezdara', Record from Kor1God2024.mydirkorisnici"));
     addJournal(QStringLiteral("Pomocna"), QStringLiteral("016X3"), 1);
     ds(QStringLiteral("MyFinDokum")).open();
     db::Dataset& lines = ds(QStringLiteral("MyFinStavke"));
@@ -234,6 +237,7 @@ TEST_F(LedgerWorld, ANewSubsidiaryLineTakesTheUsersDefaultsAndOnlyAnAnalyticAcco
     EXPECT_EQ(value("SifraKonta"), QStringLiteral("423111"));
     EXPECT_EQ(value("KomNaz"), QStringLiteral("423111 Usluge prevodjenja"));
     EXPECT_EQ(value("KontoAnalitika"), QStringLiteral("423111 P7"));
+    EXPECT_EQ(value("NazivIK2"), QStringLiteral("Dom zdravlja Zvezdara")); // 12345 under the firm's 01234
     lines.cancel();
 }
 
