@@ -1,6 +1,5 @@
 #include "ledger/Journals.h"
 
-#include "ledger/JournalChecks.h"
 #include "ledger/TransactionCode.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"

@@ -162,6 +162,33 @@ TEST_F(LedgerWorld, ASubsidiaryJournalWithLinesOfRequestsIsNotDeleted)
     EXPECT_EQ(count(QStringLiteral("select count(*) from Kor1God2024.finstavke")), 1); // its lines went with it
 }
 
+TEST_F(LedgerWorld, TheLinesOnlyViewKeepsGeneratedLinesAndTheTotalsOfItsJournal)
+{
+    const qint64 journal = addJournal(QStringLiteral("Pomocna"), QStringLiteral("016X3"), 1);
+    addLine(journal, QStringLiteral("Pomocna"), QStringLiteral("241111"), 0, 40, QStringLiteral("130"),
+            QStringLiteral(", prilog"), QStringLiteral(", 2"));
+    auto& headers = static_cast<db::QueryDataset&>(ds(QStringLiteral("QFinGla")));
+    auto& lines = static_cast<db::QueryDataset&>(ds(QStringLiteral("QFinStavke")));
+    headers.open();
+    ASSERT_TRUE(headers.locate(QStringLiteral("Record"), journal));
+    lines.sql()[2] = QStringLiteral("recgla=") + db::sql::integer(journal);
+    lines.open();
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_THROW(lines.remove(), db::Abort);
+        EXPECT_EQ(p.prompts.at(0).text, QStringLiteral("Ova stavka je generisana iz zahteva.\r\nOperacija otkazana"));
+    }
+    lines.insert();
+    EXPECT_EQ(lines.field(QStringLiteral("RecGla")).asInteger(), journal);
+    lines.field(QStringLiteral("SifraKonta")).setValue(QStringLiteral("241111"));
+    lines.field(QStringLiteral("Dug")).setValue(25.0);
+    lines.post();
+    EXPECT_EQ(admin.scalar(QStringLiteral("select concat(dug,'/',potrazuje) from Kor1God2024.finglava")).toString(),
+              QStringLiteral("25.000/40.000"));
+    EXPECT_EQ(headers.field(QStringLiteral("Razlika")).asMoney(), core::Money::fromCents(1500));
+}
+
 TEST_F(LedgerWorld, AClosedSubsidiaryLedgerRefusesChangesBeforeAnythingIsWritten)
 {
     const qint64 journal = addJournal(QStringLiteral("Pomocna"), QStringLiteral("016X3"), 1);
