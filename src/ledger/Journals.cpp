@@ -168,8 +168,8 @@ void installHeader(shell::TPodaciF& podaci, db::Dataset& ds, View view, core::Ed
     ds.beforePost = [p, numbers, view](db::Dataset& d) {
         if (d.state() != db::Dataset::State::Insert)
             return;
-        changeNote(*p, d, view, u"finglava"_s, u"insert"_s);
         numbers->claim(d);
+        changeNote(*p, d, view, u"finglava"_s, u"insert"_s);
     };
     ds.afterPost = [p, numbers, view](db::Dataset& d) {
         FinishNumbers finish{*numbers};
