@@ -1,6 +1,5 @@
 #include "ledger/Journals.h"
 
-#include "ledger/JournalChecks.h"
 #include "ledger/TransactionCode.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -15,8 +14,10 @@
 #include "shell/Session.h"
 
 #include <QDate>
+#include <QHash>
 
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -167,8 +168,8 @@ void installHeader(shell::TPodaciF& podaci, db::Dataset& ds, View view, core::Ed
     ds.beforePost = [p, numbers, view](db::Dataset& d) {
         if (d.state() != db::Dataset::State::Insert)
             return;
-        changeNote(*p, d, view, u"finglava"_s, u"insert"_s);
         numbers->claim(d);
+        changeNote(*p, d, view, u"finglava"_s, u"insert"_s);
     };
     ds.afterPost = [p, numbers, view](db::Dataset& d) {
         FinishNumbers finish{*numbers};
@@ -300,6 +301,41 @@ bool budgetCheck(shell::TPodaciF& podaci, db::Dataset& line, View view, core::Ed
     return requests::CheckAppropriationAvailable(podaci, 5, account, date, amount, source, codes, record);
 }
 
+/// The active firm's direct budget user (`SifraDir` of its catalogue row).
+QString firmDirectUser(shell::TPodaciF& podaci)
+{
+    if (!podaci.konfig.isConnected())
+        return {};
+    return podaci.konfig
+        .scalar(u"select SifraDir from kor where Broj="_s + db::sql::integer(podaci.session().ActiveFirmNumber))
+        .toString();
+}
+
+/// The names of indirect users that a line list shows (`NazivIK2`), read
+/// once per user while the list's rows stay the same.
+struct IndirectNames {
+    std::optional<QString> firmDirect;
+    QHash<QString, QString> names;
+
+    QString of(shell::TPodaciF& podaci, const QString& direct, const QString& indirect)
+    {
+        if (!firmDirect)
+            firmDirect = firmDirectUser(podaci);
+        if (indirect.isEmpty() || firmDirect->isEmpty())
+            return {};
+        const QString key = direct + u'\n' + indirect;
+        auto it = names.constFind(key);
+        if (it == names.constEnd())
+            it = names.insert(key, podaci.budzet
+                                       .scalar(u"select i.naziv from mydirkorisnici d, myindirkorisnici i where "
+                                               "d.record=i.recgla and d.sifra="_s
+                                               + db::sql::text(direct) + u" and i.sifra="_s + db::sql::text(indirect)
+                                               + u" limit 1"_s)
+                                       .toString());
+        return *it;
+    }
+};
+
 /// The line defaults of the user (`defaultvalues`, category of the book).
 void lineDefaults(shell::TPodaciF& podaci, db::Dataset& d, View view, core::Edition edition)
 {
@@ -321,13 +357,7 @@ void lineDefaults(shell::TPodaciF& podaci, db::Dataset& d, View view, core::Edit
     d.field(u"Potrazivanje"_s).setValue(0);
     if (view != View::LinesOnly)
         d.field(u"konto4"_s).setValue(QString());
-    QString direct;
-    if (podaci.konfig.isConnected())
-        direct = podaci.konfig
-                     .scalar(u"select SifraDir from kor where Broj="_s
-                             + db::sql::integer(podaci.session().ActiveFirmNumber))
-                     .toString();
-    d.field(u"sifraDir"_s).setValue(direct);
+    d.field(u"sifraDir"_s).setValue(firmDirectUser(podaci));
     d.field(u"VrstaKnjige"_s).setValue(bookOf(view));
     if (view == View::LinesOnly)
         if (db::Dataset* header = podaci.dataset(u"QFinGla"_s); header && header->active())
@@ -481,16 +511,20 @@ void installLines(shell::TPodaciF& podaci, db::Dataset& ds, View view, core::Edi
                 p->RefreshIfChanged(*header);
     };
 
-    for (const QString& name : {u"KomNaz"_s, u"Opis1"_s, u"KontoAnalitika"_s, u"Transakcija"_s})
+    for (const QString& name : {u"KomNaz"_s, u"Opis1"_s, u"KontoAnalitika"_s, u"NazivIK2"_s, u"Transakcija"_s})
         ds.addCalculatedField(name);
     ds.field(u"KomNaz"_s).setDisplayLabel(u"Konto"_s);
     ds.field(u"Opis1"_s).setDisplayLabel(u"Opis"_s);
-    ds.onCalcFields = [p, view, layout](db::Dataset& d) {
+    auto indirectNames = std::make_shared<IndirectNames>();
+    QObject::connect(&ds, &db::Dataset::rowsReset, &ds, [indirectNames] { *indirectNames = IndirectNames(); });
+    ds.onCalcFields = [p, view, layout, indirectNames](db::Dataset& d) {
         const QString account = text(d, u"SifraKonta"_s);
         const QString name = text(d, u"Naziv konta"_s);
         d.field(u"KomNaz"_s).setValue((account + u' ' + name).left(200));
         d.field(u"Opis1"_s).setValue(text(d, u"Opis"_s).left(view == View::LinesOnly ? 20 : 200));
         d.field(u"KontoAnalitika"_s).setValue((account + u' ' + text(d, u"SifProj"_s)).left(20));
+        d.field(u"NazivIK2"_s)
+            .setValue(indirectNames->of(*p, text(d, u"sifraDir"_s), text(d, u"SifraIndir"_s)).left(200));
         d.field(u"Transakcija"_s).setValue(TransactionCode(codesOf(*p, d, view), layout).left(100));
     };
 }

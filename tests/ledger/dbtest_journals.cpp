@@ -162,6 +162,33 @@ TEST_F(LedgerWorld, ASubsidiaryJournalWithLinesOfRequestsIsNotDeleted)
     EXPECT_EQ(count(QStringLiteral("select count(*) from Kor1God2024.finstavke")), 1); // its lines went with it
 }
 
+TEST_F(LedgerWorld, TheLinesOnlyViewKeepsGeneratedLinesAndTheTotalsOfItsJournal)
+{
+    const qint64 journal = addJournal(QStringLiteral("Pomocna"), QStringLiteral("016X3"), 1);
+    addLine(journal, QStringLiteral("Pomocna"), QStringLiteral("241111"), 0, 40, QStringLiteral("130"),
+            QStringLiteral(", prilog"), QStringLiteral(", 2"));
+    auto& headers = static_cast<db::QueryDataset&>(ds(QStringLiteral("QFinGla")));
+    auto& lines = static_cast<db::QueryDataset&>(ds(QStringLiteral("QFinStavke")));
+    headers.open();
+    ASSERT_TRUE(headers.locate(QStringLiteral("Record"), journal));
+    lines.sql()[2] = QStringLiteral("recgla=") + db::sql::integer(journal);
+    lines.open();
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_THROW(lines.remove(), db::Abort);
+        EXPECT_EQ(p.prompts.at(0).text, QStringLiteral("Ova stavka je generisana iz zahteva.\r\nOperacija otkazana"));
+    }
+    lines.insert();
+    EXPECT_EQ(lines.field(QStringLiteral("RecGla")).asInteger(), journal);
+    lines.field(QStringLiteral("SifraKonta")).setValue(QStringLiteral("241111"));
+    lines.field(QStringLiteral("Dug")).setValue(25.0);
+    lines.post();
+    EXPECT_EQ(admin.scalar(QStringLiteral("select concat(dug,'/',potrazuje) from Kor1God2024.finglava")).toString(),
+              QStringLiteral("25.000/40.000"));
+    EXPECT_EQ(headers.field(QStringLiteral("Razlika")).asMoney(), core::Money::fromCents(1500));
+}
+
 TEST_F(LedgerWorld, AClosedSubsidiaryLedgerRefusesChangesBeforeAnythingIsWritten)
 {
     const qint64 journal = addJournal(QStringLiteral("Pomocna"), QStringLiteral("016X3"), 1);
@@ -211,6 +238,9 @@ TEST_F(LedgerWorld, ANewSubsidiaryLineTakesTheUsersDefaultsAndOnlyAnAnalyticAcco
                               "'P7')"));
     admin.exec(QStringLiteral("insert into Kor1God2024.konta (konto, naziv, tipkonta) values "
                               "('423111', 'Usluge prevodjenja', 'analiticki'), ('4231', 'Usluge', 'sinteticki')"));
+    admin.exec(QStringLiteral("insert into Kor1God2024.mydirkorisnici (Sifra, Naziv) values ('01234', 'Grad')"));
+    admin.exec(QStringLiteral("insert into Kor1God2024.myindirkorisnici (Sifra, Naziv, RecGla) select '12345', "
+                              "'Dom zdravlja Zvezdara', Record from Kor1God2024.mydirkorisnici"));
     addJournal(QStringLiteral("Pomocna"), QStringLiteral("016X3"), 1);
     ds(QStringLiteral("MyFinDokum")).open();
     db::Dataset& lines = ds(QStringLiteral("MyFinStavke"));
@@ -234,6 +264,7 @@ TEST_F(LedgerWorld, ANewSubsidiaryLineTakesTheUsersDefaultsAndOnlyAnAnalyticAcco
     EXPECT_EQ(value("SifraKonta"), QStringLiteral("423111"));
     EXPECT_EQ(value("KomNaz"), QStringLiteral("423111 Usluge prevodjenja"));
     EXPECT_EQ(value("KontoAnalitika"), QStringLiteral("423111 P7"));
+    EXPECT_EQ(value("NazivIK2"), QStringLiteral("Dom zdravlja Zvezdara")); // 12345 under the firm's 01234
     lines.cancel();
 }
 

@@ -70,6 +70,30 @@ TEST_F(YearClosing, RevenuesAndExpensesCloseIntoTheResult)
                                "Nalozi vezani za zatvaranje godine  - KONTA KLASE 4,5,7,8 - su već kreirani.")});
 }
 
+TEST_F(YearClosing, TheByProgramVariantClosesEveryProgramApart)
+{
+    const qint64 j = addJournal(kPomocna, QStringLiteral("016X3"), 1);
+    const QString program = QStringLiteral(", strProgram_Sifra, PASifra");
+    addLine(j, kPomocna, QStringLiteral("423111"), 800, 0, QStringLiteral("130"), program,
+            QStringLiteral(", '0602', '0001'"));
+    addLine(j, kPomocna, QStringLiteral("741111"), 0, 1000, QStringLiteral("130"), program,
+            QStringLiteral(", '0602', '0001'"));
+    addLine(j, kPomocna, QStringLiteral("423111"), 200, 0, QStringLiteral("130"), program,
+            QStringLiteral(", '0701', ''"));
+    ASSERT_TRUE(ledger::CloseYearClasses4578(context(), kPomocna, true));
+    const QString closing = QStringLiteral(" from Kor1God2024.finstavke s, Kor1God2024.finglava g where "
+                                           "g.record=s.recgla and g.sifradokumenta='101X3'");
+    EXPECT_EQ(count(QStringLiteral("select count(*)") + closing), 3 + 3 + 4);
+    EXPECT_EQ(count(QStringLiteral("select count(*)") + closing + QStringLiteral(" and s.strProgram_Sifra is null")), 0);
+    // 0602 earned more than it spent, 0701 only spent.
+    EXPECT_EQ(count(QStringLiteral("select count(*)") + closing
+                    + QStringLiteral(" and s.sifrakonta='321121' and s.strProgram_Sifra='0602' and s.Potrazivanje=200")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("select count(*)") + closing
+                    + QStringLiteral(" and s.sifrakonta='321122' and s.strProgram_Sifra='0701' and s.Dug=200")),
+              1);
+}
+
 TEST_F(YearClosing, ADateNotAcceptedWritesNothing)
 {
     const qint64 j = addJournal(kPomocna, QStringLiteral("016X3"), 1);
@@ -238,4 +262,17 @@ TEST_F(StandardYearClosing, TheResultIsOnePairForTheBook)
     // Their classification is that of the last account line written (741111).
     EXPECT_EQ(count(QStringLiteral("select count(distinct fk) from Kor1God2024.finstavke where sifrakonta like '3211%'")),
               1);
+}
+
+TEST_F(StandardYearClosing, ClassesZeroToThreeKeepOpenItemsApart)
+{
+    const qint64 j = addJournal(kPomocna, QStringLiteral("016X3"), 1);
+    const QString link = QStringLiteral(", VezniDokument");
+    addLine(j, kPomocna, QStringLiteral("241111"), 100, 0, QStringLiteral("130"), link, QStringLiteral(", 'R-1'"));
+    addLine(j, kPomocna, QStringLiteral("241111"), 50, 0, QStringLiteral("130"), link, QStringLiteral(", 'R-2'"));
+    ASSERT_TRUE(ledger::CloseYearClasses4578(context(), kPomocna));
+    ASSERT_TRUE(ledger::CloseYearClasses69(context(), kPomocna));
+    ASSERT_TRUE(ledger::CloseYearClasses0123(context(), kPomocna));
+    EXPECT_EQ(journalLines(QStringLiteral("103X3")),
+              (QStringList{QStringLiteral("241111 D 0,00 C 100,00"), QStringLiteral("241111 D 0,00 C 50,00")}));
 }
