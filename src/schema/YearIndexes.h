@@ -32,8 +32,9 @@ const std::vector<YearIndex>& LateYearIndexes();
 /// its own "alter table ... add index if not exists", which waits at most
 /// `lockWaitSeconds` for the table: a year that another workstation holds
 /// open in a transaction is left for the next start (its searches stay
-/// exact, only slower). Returns the databases whose index was added; other
+/// exact, only slower). The wait is short because the other workstations'
+/// new reads of that table queue behind it. Returns the databases whose index was added; other
 /// errors of the server throw db::DbError.
-QStringList AddMissingYearIndexes(db::Connection& mysql, int lockWaitSeconds = 5);
+QStringList AddMissingYearIndexes(db::Connection& mysql, int lockWaitSeconds = 1);
 
 } // namespace schema
