@@ -1,6 +1,8 @@
 // Opening a list of 200,000 partners to its first painted rows: the dataset
-// opens with a screen's worth of rows while the rest arrives, and a grid
-// (QTableView over ui::DatasetModel, painted off screen) paints them. Beside
+// opens with a screen's worth of rows while the rest arrives, and a grid made
+// as the list windows make theirs (ui::recordGrid and ui::showRecords over
+// ui::DatasetModel, columns fitted to their content, painted off screen)
+// paints them. Beside
 // it, the first 50 rows of the same statement through the client library
 // itself (bench::RawClient).
 
@@ -9,6 +11,7 @@
 #include "codelists/CodeLists.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DatasetModel.h"
+#include "platform/ui/RecordGrid.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -70,8 +73,9 @@ void firstPaint(benchmark::State& state, const QString& name, bool paint = true)
     benchmark::DoNotOptimize(ds->recordCount());
     ds->close();
     ui::DatasetModel model(ds);
-    QTableView view;
-    view.setModel(&model);
+    std::unique_ptr<QTableView> grid(ui::recordGrid(QStringLiteral("grid"), nullptr, {}));
+    QTableView& view = *grid;
+    ui::showRecords(&view, &model);
     view.resize(1200, 800);
     view.show();
     int shown = 0;
@@ -103,6 +107,24 @@ void BM_FirstRowsSviPrimaoci(benchmark::State& state)
     firstPaint(state, QStringLiteral("SviPrimaoci"), false);
 }
 BENCHMARK(BM_FirstRowsSviPrimaoci)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_OpenSviPrimaoci(benchmark::State& state)
+{
+    // The dataset alone, without a grid: the query and its first rows.
+    db::Dataset* ds = env->podaci->dataset(QStringLiteral("SviPrimaoci"));
+    codelists::OpenCodeList(*env->podaci, QStringLiteral("SviPrimaoci"));
+    benchmark::DoNotOptimize(ds->recordCount()); // the next statement would wait for the rest
+    ds->close();
+    for (auto _ : state) {
+        ds->open();
+        state.PauseTiming();
+        benchmark::DoNotOptimize(ds->recordCount());
+        ds->close();
+        state.ResumeTiming();
+    }
+    env->podaci->budzet.commit();
+}
+BENCHMARK(BM_OpenSviPrimaoci)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_BareLimit50SviPrimaoci(benchmark::State& state)
 {

@@ -5,6 +5,7 @@
 #include "platform/prompt/Prompter.h"
 #include "schema/FirstRun.h"
 #include "schema/Upgrade.h"
+#include "schema/YearIndexes.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -14,7 +15,10 @@ namespace shell {
 
 bool UpgradeDatabaseHook(TPodaciF& podaci, const edition::Policy& policy)
 {
-    return schema::UpgradeDatabase(podaci.MySql, policy);
+    if (!schema::UpgradeDatabase(podaci.MySql, policy))
+        return false;
+    schema::AddMissingYearIndexes(podaci.MySql);
+    return true;
 }
 
 void FirstRunHook(TPodaciF& podaci, const QString& scriptPath)

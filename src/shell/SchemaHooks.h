@@ -9,8 +9,10 @@ namespace shell {
 /// The upgrade hook of the start-up: brings every database on the server to
 /// this edition's version through the data module's server connection
 /// `MySql` (schema::UpgradeDatabase with the policy's edition, so that the
-/// standard edition reads and writes its own counters). False when the
-/// program is older than its database.
+/// standard edition reads and writes its own counters), then adds the
+/// search indexes that years of earlier versions lack
+/// (schema::AddMissingYearIndexes). False when the program is older than its
+/// database.
 bool UpgradeDatabaseHook(TPodaciF& podaci, const edition::Policy& policy);
 
 /// The first-run hook of the start-up, on a server without the catalogue:

@@ -38,6 +38,31 @@ TEST_P(ProgramStart, StartsTwiceOnAnEmptyServerAndTheSecondStartReachesTheLogin)
     }
 }
 
+TEST_P(ProgramStart, AStartGivesYearsOfEarlierVersionsTheNameIndexOfTheirPartners)
+{
+    firstStart(GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    const QString year = QStringLiteral("kor1god%1").arg(apptest::firstYear());
+    auto hasIndex = [&](const QString& database) {
+        return admin.scalar(QStringLiteral("select count(*) from information_schema.statistics where table_schema=")
+                            + db::sql::text(database)
+                            + QStringLiteral(" and table_name='zaposleni' and index_name='idx_zaposleni_naziv'"))
+                   .toInt()
+            > 0;
+    };
+    // The template and the year as versions before the index left them.
+    for (const QString& d : {QStringLiteral("praznagodina"), year}) {
+        admin.exec(QStringLiteral("alter table ") + d + QStringLiteral(".zaposleni drop index idx_zaposleni_naziv"));
+        ASSERT_FALSE(hasIndex(d));
+    }
+    ui::ScriptedPrompter p;
+    p.expectModal(QDialog::Rejected); // the login, and nothing before it
+    start(GetParam(), [&](shell::TPodaciF&, shell::TGlavnaF&) { return 0; });
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_TRUE(hasIndex(QStringLiteral("praznagodina")));
+    EXPECT_TRUE(hasIndex(year));
+}
+
 TEST_P(ProgramStart, TheStandardEditionRefusesOnlyANewerVerzija)
 {
     firstStart(GetParam());

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <utility>
 
 namespace db {
 
@@ -746,6 +747,11 @@ QList<Field*> Dataset::fields() const
     for (const auto& f : declared_)
         out.append(f.get());
     return out;
+}
+
+Field* Dataset::fieldAt(int index)
+{
+    return const_cast<Field*>(std::as_const(*this).fieldAt(index));
 }
 
 const Field* Dataset::fieldAt(int index) const

@@ -125,6 +125,12 @@ public:
     Field* findField(const QString& name);
     const Field* findField(const QString& name) const;
     QList<Field*> fields() const;
+    /// The field at `index` of fields() (0 <= index < fields().size()),
+    /// without building the list.
+    Field* fieldAt(int index);
+    const Field* fieldAt(int index) const;
+    /// The number of fields(): the data fields, then the declared ones.
+    int fieldCount() const { return static_cast<int>(fields_.size() + declared_.size()); }
     /// The key column (auto-increment or primary key), empty when none.
     QString keyField() const { return keyField_; }
 
@@ -184,6 +190,8 @@ public:
     void fetchArrived();
 
 Q_SIGNALS:
+    /// The state changed. Rows and columns that change with it are told by
+    /// rowsReset, which follows.
     void stateChanged();
     /// The set of rows changed (open, close, refresh, filter, insert, delete).
     void rowsReset();
@@ -251,7 +259,6 @@ private:
     void masterScrolled();
     void insertRow(bool appendAtEnd);
     QString linkCondition() const;
-    const Field* fieldAt(int index) const;
     QVariant resolveLookup(const Row& row, const Field& f) const;
 
     State state_ = State::Inactive;

@@ -36,9 +36,12 @@ void DatasetModel::follow()
         endResetModel();
         followArrivals();
     };
+    // Every change of the rows or columns (open, close, insert, a cancelled
+    // insert, refresh, controls enabled again) is told by rowsReset; a change
+    // of state alone (edit, post) leaves them as they are and its record is
+    // repainted through recordChanged. So a reopened list is laid out once.
     connect(dataset_, &db::Dataset::rowsReset, this, reset);
     connect(dataset_, &db::Dataset::rowsFetched, this, [this] { rowsArrived(); });
-    connect(dataset_, &db::Dataset::stateChanged, this, reset);
     connect(dataset_, &db::Dataset::recordChanged, this, [this] {
         const int row = dataset_->recNo();
         // A row the view has not been told of yet has nothing to repaint.
@@ -118,9 +121,8 @@ db::Field* DatasetModel::fieldOfColumn(int column) const
 {
     if (!dataset_ || column < 0 || column >= columns_.size())
         return nullptr;
-    const QList<db::Field*> all = dataset_->fields();
     const int i = columns_[column];
-    return i < all.size() ? all[i] : nullptr;
+    return i < dataset_->fieldCount() ? dataset_->fieldAt(i) : nullptr;
 }
 
 QVariant DatasetModel::data(const QModelIndex& index, int role) const
@@ -130,12 +132,12 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
     const db::Field* f = fieldOfColumn(index.column());
     if (!f)
         return {};
-    const QVariant v = dataset_->valueAt(index.row(), f->index());
+    // The view asks for many roles of each cell; only two need the value.
     switch (role) {
     case Qt::DisplayRole:
-        return db::format::displayText(v, f->type());
+        return db::format::displayText(dataset_->valueAt(index.row(), f->index()), f->type());
     case Qt::EditRole:
-        return v;
+        return dataset_->valueAt(index.row(), f->index());
     case Qt::TextAlignmentRole:
         if (f->type() == db::FieldType::Integer || f->type() == db::FieldType::Float)
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);

@@ -43,8 +43,9 @@ void fitColumns(QTableView* view)
 {
     QHeaderView* header = view->horizontalHeader();
     header->setStretchLastSection(true);
-    // The width comes from the first rows, not from every row of a long list.
-    header->setResizeContentsPrecision(100);
+    // The width comes from the rows on screen, not from every row of a long
+    // list: a list of many columns is then fitted as fast as it is painted.
+    header->setResizeContentsPrecision(0);
     auto fit = [view] {
         if (!view->model())
             return;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 // The application, a scratch database with one table `t`, and a connection.
 class DatasetModel : public ::testing::Test {
 protected:
@@ -104,4 +106,57 @@ TEST_F(DatasetModel, ShowsTheFirstRowsAtOnceAndTheRestAsItArrives)
     ASSERT_LT(model.rowCount(), 20000);
     EXPECT_EQ(ds.recordCount(), 20000);
     EXPECT_EQ(model.rowCount(), 20000);
+}
+
+TEST_F(DatasetModel, AnOpenLaysTheGridOutOnceAndEditingRepaintsOnlyItsRecord)
+{
+    createTable(QStringLiteral(
+        "create table t (Record int auto_increment primary key, Naziv varchar(20) not null);"
+        "insert into t (Naziv) values ('Kraljevo'), ('Niš'); commit;"));
+
+    // The table's dataset under a grid model, checked by Qt's tester.
+    struct Grid {
+        explicit Grid(db::Connection& c)
+            : ds(c, QStringLiteral("MyT"), QStringLiteral("t"))
+        {
+        }
+        db::TableDataset ds;
+        ui::DatasetModel model{&ds};
+        QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
+    } grid(conn);
+    db::TableDataset& ds = grid.ds;
+    ui::DatasetModel& model = grid.model;
+    int resets = 0;
+    QList<int> changedRows;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(&model, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& from, const QModelIndex&) { changedRows << from.row(); });
+
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        int resets;
+    } cases[] = {
+        {"open", [&] { ds.open(); }, 1},
+        {"edit", [&] { ds.next(); ds.edit(); }, 0},
+        {"post", [&] {
+             ds.field(QStringLiteral("Naziv")).setAsString(QStringLiteral("Čačak"));
+             ds.post();
+         }, 0},
+        {"insert", [&] { ds.append(); }, 1},
+        {"cancelled insert", [&] { ds.cancel(); }, 1},
+        {"close", [&] { ds.close(); }, 1},
+        {"reopen", [&] { ds.open(); }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        resets = 0;
+        c.act();
+        EXPECT_EQ(resets, c.resets);
+    }
+    // The edited record was repainted where it stands, and shows what was saved.
+    EXPECT_TRUE(changedRows.contains(1));
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.data(model.index(1, 1)).toString(), QStringLiteral("Čačak"));
+    conn.rollback();
 }
