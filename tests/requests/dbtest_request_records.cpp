@@ -193,6 +193,9 @@ TEST_F(RequestRecords, LineNumbersGoOnAfterADeleteAndTotalsFollowEveryChange)
 
     ASSERT_TRUE(lines.locate(u"RedniBroj"_s, 3));
     lines.remove();
+    lines.append();
+    EXPECT_EQ(lines.field(u"RedniBroj"_s).asInteger(), 6) << "deleting line 3 of 5 frees no number";
+    lines.cancel();
     ASSERT_TRUE(lines.locate(u"RedniBroj"_s, 5));
     lines.remove();
     EXPECT_EQ(h.field(u"Iznos"_s).asMoney(), core::Money::fromCents(70070));
