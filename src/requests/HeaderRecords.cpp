@@ -151,12 +151,12 @@ void installHeaderRules(shell::TPodaciF& podaci, const RequestKind& kind, db::Da
     header.beforePost = [p, number](db::Dataset& h) { headerBeforePost(*p, *number, h); };
     header.beforeEdit = [p](db::Dataset&) { p->InternalUpdate = false; };
     header.afterPost = [p, number, deferInternal](db::Dataset& h) {
-        if (p->InternalUpdate) {
-            p->InternalUpdate = false;
-            if (deferInternal)
-                return;
-        }
-        h.connection().commit();
+        const bool deferred = p->InternalUpdate && deferInternal;
+        p->InternalUpdate = false;
+        if (!deferred)
+            h.connection().commit();
+        // The numbering lock is not kept for a commit left to a later post:
+        // other workstations would wait for it until then.
         number->finish();
     };
     header.postError = [number](db::Dataset&) { number->release(); };

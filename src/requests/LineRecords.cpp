@@ -65,22 +65,25 @@ bool postable(const db::Dataset& ds)
 void updateRequestTotals(shell::TPodaciF& podaci, const RequestKind& kind, qint64 headerRecord)
 {
     // The kind's total and invalid-lines queries, as other windows read them.
-    auto* sum = static_cast<db::QueryDataset*>(podaci.dataset(kind.sumDataset));
-    auto* invalid = static_cast<db::QueryDataset*>(podaci.dataset(kind.invalidDataset));
     const QString condition = u"and g.record="_s + db::sql::integer(headerRecord);
-    for (db::QueryDataset* q : {sum, invalid}) {
-        q->close();
-        q->sql()[3] = condition;
-        q->open();
-    }
+    for (const QString& name : {kind.sumDataset, kind.invalidDataset})
+        if (auto* q = qobject_cast<db::QueryDataset*>(podaci.dataset(name));
+            q && q->sql().size() > 3 && q->sql()[3].startsWith(u"and g.record="_s)) {
+            q->close();
+            q->sql()[3] = condition;
+            q->open();
+        }
     // The total is added up line by line in cents, not taken from the
     // server's sum of doubles.
     core::Money total;
-    const db::ResultSet amounts = podaci.budzet.query(u"select Iznos from "_s + kind.lineTable + u" where RecFin="_s
-                                                      + db::sql::integer(headerRecord));
-    for (const auto& row : amounts.rows)
+    int valid = 1;
+    const db::ResultSet lines = podaci.budzet.query(u"select Iznos, Validate from "_s + kind.lineTable
+                                                    + u" where RecFin="_s + db::sql::integer(headerRecord));
+    for (const auto& row : lines.rows) {
         total += core::Money::fromAmount(row[0].toDouble());
-    const int valid = invalid->isEmpty() ? 1 : 0;
+        if (!row[1].isNull() && row[1].toInt() == 0)
+            valid = 0;
+    }
 
     db::Connection& c = podaci.budzet;
     c.exec(u"update "_s + kind.headerTable + u" set Iznos="_s + total.plainText() + u", Validate="_s

@@ -84,6 +84,35 @@ TEST_P(RequestEditions, TheStandardEditionShowsNoProgramActivityOnLines)
     EXPECT_TRUE(lines.field(u"strProgram_Sifra"_s).visible) << "both editions carry the program code";
 }
 
+TEST_P(RequestEditions, OnlyTheProgramBudgetEditionClearsTheCodesUnderAChangedOne)
+{
+    openHeader(u"MyPrilogGla5"_s, addHeader(5, u"500001"_s));
+    db::Dataset& lines = ds(u"MyPrilogStavke5"_s);
+    lines.append();
+    const auto fill = [&] {
+        lines.field(u"strProgram_Sifra"_s).setValue(u"0901"_s);
+        lines.field(u"FK"_s).setValue(u"760"_s);
+        lines.field(u"SP"_s).setValue(u"0001"_s);
+        lines.field(u"PASifra"_s).setValue(u"0002"_s);
+    };
+    const auto codes = [&] {
+        QStringList out;
+        for (const QString& f : {u"strProgram_Sifra"_s, u"FK"_s, u"SP"_s, u"PASifra"_s})
+            out << lines.field(f).asString();
+        return out.join(u'/');
+    };
+    fill();
+    // The activity cleared the project it chose after.
+    EXPECT_EQ(codes(), standard() ? u"0901/760/0001/0002"_s : u"0901/760//0002"_s);
+    fill();
+    lines.field(u"FK"_s).setValue(u"761"_s);
+    EXPECT_EQ(codes(), standard() ? u"0901/761/0001/0002"_s : u"0901/761//"_s);
+    fill();
+    lines.field(u"strProgram_Sifra"_s).setValue(u"0902"_s);
+    EXPECT_EQ(codes(), standard() ? u"0902/760/0001/0002"_s : u"0902///"_s);
+    lines.cancel();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEditions, RequestEditions,
                          ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard));
 

@@ -62,6 +62,39 @@ TEST_F(RequestRecords, FirstNumberOfASeriesFollowsThePrefixAndTheYearSuffix)
     }
 }
 
+TEST_F(RequestRecords, NewRequestsTakeTheUsersDefaults)
+{
+    const struct {
+        QString modul;   // f4 of the user's row; null: no row at all
+        QString recipient;
+        QVariant expectedModul;
+    } cases[] = {
+        {u"97"_s, u"00042"_s, 97},
+        {u"9x"_s, u"00042"_s, QVariant()},
+        {QString(), QString(), QVariant()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.modul.toStdString());
+        admin.exec(u"delete from defaultvalues"_s);
+        if (!c.modul.isNull())
+            admin.exec(u"insert into defaultvalues (recgla, vrsta, f1, f2, f3, f4, f5, f6, f7) values "
+                       "(1, 'Zaglavlje SPO', '00042', 'R-15/24', 'x', "_s
+                       + db::sql::text(c.modul) + u", '97-123', '001', '002')"_s);
+        db::Dataset& h = newPaymentRequest(*w);
+        EXPECT_EQ(h.field(u"SifraKomitenta"_s).asString(), c.recipient);
+        EXPECT_EQ(h.field(u"BrojDok"_s).asString(), c.modul.isNull() ? QString() : u"R-15/24"_s);
+        EXPECT_EQ(h.field(u"Modul"_s).value().isNull(), c.expectedModul.isNull());
+        if (!c.expectedModul.isNull()) {
+            EXPECT_EQ(h.field(u"Modul"_s).asInteger(), c.expectedModul.toInt());
+        }
+        EXPECT_EQ(h.field(u"Odobrava"_s).asString(), c.modul.isNull() ? QString() : u"002"_s);
+        EXPECT_EQ(h.field(u"PratecaDokumentacija"_s).asString(), u"Racun"_s);
+        EXPECT_EQ(h.field(u"blnTrezor"_s).asInteger(), 0);
+        EXPECT_EQ(h.field(u"dattimCreated"_s).asDateTime(), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+        h.cancel();
+    }
+}
+
 TEST_F(RequestRecords, TwoWorkstationsSavingNewRequestsAtOnceGetTwoNumbers)
 {
     podacitest::Workstation& other = workstation(2, u"bora"_s, u"Bora Boric"_s);
@@ -160,6 +193,9 @@ TEST_F(RequestRecords, LineNumbersGoOnAfterADeleteAndTotalsFollowEveryChange)
 
     ASSERT_TRUE(lines.locate(u"RedniBroj"_s, 3));
     lines.remove();
+    lines.append();
+    EXPECT_EQ(lines.field(u"RedniBroj"_s).asInteger(), 6) << "deleting line 3 of 5 frees no number";
+    lines.cancel();
     ASSERT_TRUE(lines.locate(u"RedniBroj"_s, 5));
     lines.remove();
     EXPECT_EQ(h.field(u"Iznos"_s).asMoney(), core::Money::fromCents(70070));
@@ -179,6 +215,26 @@ TEST_F(RequestRecords, LineNumbersGoOnAfterADeleteAndTotalsFollowEveryChange)
     }
     EXPECT_EQ(h.field(u"Iznos"_s).asMoney(), core::Money());
     EXPECT_EQ(value(u"select concat(Iznos, '/', Validate) from Kor1God2024.priloggla4"_s).toString(), u"0.000/1"_s);
+}
+
+TEST_F(RequestRecords, AHeaderBeingEditedTakesTheNewTotalIntoItsEdit)
+{
+    const qint64 header = addHeader(4, u"000009"_s);
+    db::Dataset& h = openHeader(u"MyPrilogGla4"_s, header);
+    db::Dataset& lines = ds(u"MyPrilogStavke4"_s);
+    h.edit();
+    h.field(u"BrojDok"_s).setValue(u"UG-7"_s);
+    lines.append();
+    lines.field(u"Iznos"_s).setValue(250.0);
+    lines.post();
+    EXPECT_EQ(h.state(), db::Dataset::State::Edit) << "the user's edit is left to the user";
+    EXPECT_EQ(h.field(u"Iznos"_s).asMoney(), core::Money::fromCents(25000));
+    EXPECT_EQ(value(u"select concat(Iznos, '/', ifnull(BrojDok, '-')) from Kor1God2024.priloggla4"_s).toString(),
+              u"250.000/-"_s)
+        << "the line and its request's total are saved together";
+    h.post();
+    EXPECT_EQ(value(u"select concat(Iznos, '/', ifnull(BrojDok, '-')) from Kor1God2024.priloggla4"_s).toString(),
+              u"250.000/UG-7"_s);
 }
 
 TEST_F(RequestRecords, DeletingARequestTakesItsLinesAndSplitRowsInOneUnit)
