@@ -394,12 +394,34 @@ void installLineRules(shell::TPodaciF& podaci, const RequestKind& kind, db::Data
                 codelists::detail::refuse(kLocked);
         };
     line.afterInsert = [p, k, rules, number](db::Dataset& s) { lineAfterInsert(*p, *k, rules, *number, s); };
-    line.beforePost = [p, k, rules, number](db::Dataset& s) { lineBeforePost(*p, *k, rules, *number, s); };
-    line.afterPost = [p, k, number](db::Dataset& s) { lineAfterPost(*p, *k, *number, s); };
-    line.postError = [number](db::Dataset&) { number->release(); };
+    // A budget check holds its budget line until the line is committed; a
+    // refused, failed or cancelled post gives it back at once, so another
+    // workstation never waits on a line that is still being typed.
+    line.beforePost = [p, k, rules, number](db::Dataset& s) {
+        try {
+            lineBeforePost(*p, *k, rules, *number, s);
+        } catch (...) {
+            ReleaseBudgetLines(*p);
+            throw;
+        }
+    };
+    line.afterPost = [p, k, number](db::Dataset& s) {
+        try {
+            lineAfterPost(*p, *k, *number, s);
+        } catch (...) {
+            ReleaseBudgetLines(*p);
+            throw;
+        }
+        ReleaseBudgetLines(*p);
+    };
+    line.postError = [p, number](db::Dataset&) {
+        number->release();
+        ReleaseBudgetLines(*p);
+    };
     line.afterCancel = [p, number](db::Dataset& s) {
         p->ConventionAfterCancel(s);
         number->finish();
+        ReleaseBudgetLines(*p);
     };
     line.beforeDelete = [p, k, deletedFrom](db::Dataset& s) {
         lineBeforeDelete(*p, *k, s);
