@@ -1,6 +1,7 @@
 #include "apps/common/ProgramHooks.h"
 
 #include "codelists/Commands.h"
+#include "budget/ProgramCommands.h"
 #include "admin/Commands.h"
 #include "shell/GlavnaF.h"
 #include "admin/FirIGodF.h"
@@ -17,6 +18,7 @@ shell::StartupHooks ProgramHooks()
     hooks.installCommands = [](shell::TPodaciF& podaci, shell::TGlavnaF& window) {
         admin::InstallCommands(podaci, window);
         codelists::InstallCommands(podaci, window);
+        budget::InstallProgramBudgetCommands(podaci, window);
     };
     // The login's choice of firm and year when the last ones cannot be opened.
     hooks.chooseFirmYear = [](shell::TPodaciF& podaci, shell::TGlavnaF& window) {
