@@ -152,10 +152,10 @@ BENCHMARK(BM_PlanExecutionComparison)->Unit(benchmark::kMillisecond);
 void BM_BareGroupByClassificationAndAccount(benchmark::State& state)
 {
     bench::bareSelect(state, *env->raw,
-                      QStringLiteral("select s.fk, s.strProgram_Sifra, s.PASifra, s.sp, substring(s.SifraKonta, 1, 4) as ek, "
+                      QStringLiteral("select s.fk, s.strProgram_Sifra, s.PASifra, s.sp, substring(s.SifraKonta, 1, 4) as plan_ek, "
                                      "sum(s.Dug*s.Kurs) from finstavke s, finglava g where g.record=s.recgla and "
                                      "s.vrstaknjige='Pomocna' and s.sifraDir='01234' "
-                                     "group by s.fk, s.strProgram_Sifra, s.PASifra, s.sp, ek"));
+                                     "group by s.fk, s.strProgram_Sifra, s.PASifra, s.sp, plan_ek"));
 }
 BENCHMARK(BM_BareGroupByClassificationAndAccount)->Unit(benchmark::kMillisecond);
 

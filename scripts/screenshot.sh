@@ -100,7 +100,8 @@ seed() {
         (9004, 'Sifre projekta', '5001', 'Izgradnja ambulante u Čačku', 9002),
         (9005, 'Izvori finansiranja', '01', 'Opšti prihodi i primanja budžeta', NULL),
         (9006, 'Izvori finansiranja', '04', 'Sopstveni prihodi budžetskih korisnika', NULL);
-      insert into konta (konto, naziv) values ('4111', 'Plate, dodaci i naknade zaposlenih'),
+      insert into konta (konto, naziv) values ('411', 'Plate, dodaci i naknade zaposlenih (zarade)'),
+        ('412', 'Socijalni doprinosi na teret poslodavca'), ('4111', 'Plate, dodaci i naknade zaposlenih'),
         ('4121', 'Doprinos za penzijsko i invalidsko osiguranje'), ('4251', 'Tekuće popravke i održavanje zgrada'),
         ('41111', 'Plate po osnovu cene rada'), ('42511', 'Zidarski radovi');
       insert into mydirkorisnici (Sifra, Naziv) values ('12345', 'Ministarstvo X');

@@ -63,6 +63,7 @@ void arrange(QTableView* view, ui::DatasetModel* model, const QStringList& colum
                 db::Field* f = model->fieldOfColumn(c);
                 if (f && f->name().compare(columns[want], Qt::CaseInsensitive) == 0) {
                     h->moveSection(h->visualIndex(c), want);
+                    view->resizeColumnToContents(c);
                     break;
                 }
             }
@@ -165,9 +166,11 @@ TPB_SifarnikF::TPB_SifarnikF(shell::TPodaciF& podaci, QWidget* parent) : QWidget
     comparison_ = new QTableWidget(bottomStack_);
     comparison_->setObjectName(u"cxGrid1TableView1"_s);
     comparison_->setColumnCount(8);
-    comparison_->setHorizontalHeaderLabels({u"Direktni korisnik"_s, u"Program"_s, u"Funkcionalna klasifikacija"_s,
-                                            u"Programska aktivnost"_s, u"Ekonomska klasifikacija"_s, u"Naziv"_s,
+    // Two-line titles keep the code columns narrow.
+    comparison_->setHorizontalHeaderLabels({u"Direktni\nkorisnik"_s, u"Program"_s, u"Funkcionalna\nklasifikacija"_s,
+                                            u"Programska\naktivnost"_s, u"Ekonomska\nklasifikacija"_s, u"Naziv"_s,
                                             u"Plan"_s, u"Izvrsenje"_s});
+    comparison_->verticalHeader()->setVisible(false);
     comparison_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     comparison_->setSelectionBehavior(QAbstractItemView::SelectRows);
     comparison_->horizontalHeader()->setStretchLastSection(true);
@@ -418,6 +421,8 @@ void TPB_SifarnikF::ShowPlanExecutionComparison()
         }
     }
     comparison_->resizeColumnsToContents();
+    // Long names are cut, so that the amounts stay in sight.
+    comparison_->setColumnWidth(5, std::min(comparison_->columnWidth(5), 260));
 }
 
 } // namespace budget

@@ -108,7 +108,9 @@ std::vector<ComparisonRow> PlanExecutionComparison(shell::TPodaciF& podaci, cons
     }
 
     // Postings of the direct user grouped by classification and account
-    // prefix, one statement per length of the plan's accounts.
+    // prefix, one statement per length of the plan's accounts. (The prefix's
+    // name is no column of finstavke: a GROUP BY name resolves to a column
+    // before an alias.)
     struct Posted {
         QString fk, program, activity, project;
         core::Money amount;
@@ -117,9 +119,9 @@ std::vector<ComparisonRow> PlanExecutionComparison(shell::TPodaciF& podaci, cons
     for (int length : accountLengths) {
         const db::ResultSet rs = podaci.budzet.query(
             u"select s.fk, s.strProgram_Sifra, s.PASifra, s.sp, substring(s.SifraKonta, 1, "_s
-            + db::sql::integer(length) + u") as ek, sum(s.Dug*s.Kurs) from finstavke s, finglava g "
+            + db::sql::integer(length) + u") as plan_ek, sum(s.Dug*s.Kurs) from finstavke s, finglava g "
                                          "where g.record=s.recgla and s.vrstaknjige='Pomocna' and s.sifraDir="_s
-            + db::sql::text(dk) + u" group by s.fk, s.strProgram_Sifra, s.PASifra, s.sp, ek"_s);
+            + db::sql::text(dk) + u" group by s.fk, s.strProgram_Sifra, s.PASifra, s.sp, plan_ek"_s);
         for (const auto& r : rs.rows)
             postedByAccount[r[4].toString()].push_back({r[0].toString(), r[1].toString(), r[2].toString(),
                                                         r[3].toString(), core::Money::fromAmount(r[5].toDouble())});

@@ -12,6 +12,7 @@
 #include "platform/core/Edition.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Field.h"
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
@@ -100,6 +101,14 @@ codelists::TUniver1F* OpenBudgetPlansList(shell::TPodaciF& podaci, shell::TGlavn
     db::Dataset& plans = podaci.requiredDataset(u"tabPB_Periodi"_s);
     podaci.RefreshIfChanged(plans, u"Sifrarnik='pb_period'"_s);
     podaci.RefreshIfChanged(podaci.requiredDataset(u"tabPB_Sifarnik"_s), u"blnAktivan=1"_s);
+    // The list shows the plan's code, name, years and expenditure level.
+    for (db::Field* field : plans.fields())
+        field->visible = QStringList{u"Sifra"_s, u"Naziv"_s, u"intPeriodPocetak"_s, u"intPeriodKraj"_s,
+                                     u"intRashodiNivo"_s}
+                             .contains(field->name(), Qt::CaseInsensitive);
+    plans.field(u"intPeriodPocetak"_s).setDisplayLabel(u"Od godine"_s);
+    plans.field(u"intPeriodKraj"_s).setDisplayLabel(u"Do godine"_s);
+    plans.field(u"intRashodiNivo"_s).setDisplayLabel(u"Nivo rashoda"_s);
     codelists::TUniver1F* f = codelists::OpenUniver1Editor(window, podaci, codelists::kProgramBudgetPlans);
     if (!f)
         throw std::invalid_argument("the plans' window is not a code-list editor");

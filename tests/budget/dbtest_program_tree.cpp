@@ -164,6 +164,8 @@ TEST_F(PlanBrowser, TheWindowSelectsNodesAndShowsTheExecutionOfExactlyTheirCodes
 TEST_F(PlanBrowser, TheComparisonSetsThePlanOfTheFirstYearBesideTheExecutionOfEachAccount)
 {
     executionWorld();
+    // Another account of the same activity is counted apart.
+    posting(u"411211"_s, 3, u"760"_s, u"0101"_s, u"0001"_s, QString());
     planned(item1, u"4111"_s, 150.4);
     planned(item1, u"4112"_s, 10);
     planned(item2, u"4111"_s, 80);
@@ -180,7 +182,7 @@ TEST_F(PlanBrowser, TheComparisonSetsThePlanOfTheFirstYearBesideTheExecutionOfEa
                        u"||760|||Zdravstvo|280,00|"_s,
                        u"|||0001||Primarna zastita|160,00|"_s,
                        u"||||4111|Konto 4111|150,00|120,00"_s,
-                       u"||||4112|Konto 4112|10,00|0,00"_s,
+                       u"||||4112|Konto 4112|10,00|3,00"_s,
                        u"|||0002||Hitna pomoc|80,00|"_s,
                        u"||||4111|Konto 4111|80,00|0,00"_s,
                        u"|||5001||Nova ambulanta|40,00|"_s,

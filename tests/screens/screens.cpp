@@ -79,7 +79,7 @@ int shootProgramBudget(shell::TGlavnaF& window, shell::TPodaciF& podaci, const Q
         std::fprintf(stderr, "screens: the plan browser did not open\n");
         return failures + 1;
     }
-    child->resize(1270, 740);
+    child->resize(window.mdiArea()->width(), window.mdiArea()->height() - 20);
     // The first activity of the plan.
     for (size_t i = 0; i < browser->nodes().size(); ++i)
         if (browser->nodes()[i].kind == QStringLiteral("PA")) {
