@@ -87,6 +87,45 @@ seed() {
       values ('komitent', '101', '1', '101/1', 'Kancelarijski materijal d.o.o.', '160-0000000012345-67',
               'Bulevar kralja Aleksandra 73', '11000', 'Beograd', '100200300', '07654321', 'BD 12345/2010',
               '4762', '011 123 4567', 'prodaja@primer.rs', 'www.primer.rs');"
+  if [ "$edition" = pb ]; then
+    # A program-budget plan of the firm's direct user with one activity and
+    # one project, their planned amounts and a few postings of the year. Texts
+    # are stored as code page 1250 bytes, as the program writes them.
+    cp1250() { iconv -f UTF-8 -t CP1250 | sql --default-character-set=latin1 "$@"; }
+    cp1250 Kor1God2024 <<<"
+      insert into sifrarnicistalni (record, Sifrarnik, Sifra, Naziv, recgla) values
+        (9001, 'Sifre programa', '1801', 'Primarna zdravstvena zaštita', NULL),
+        (9002, 'Funkcionalne klasifikacije', '721', 'Opšte medicinske usluge', 9001),
+        (9003, 'PA', '0001', 'Funkcionisanje ustanova primarne zdravstvene zaštite', 9002),
+        (9004, 'Sifre projekta', '5001', 'Izgradnja ambulante u Čačku', 9002),
+        (9005, 'Izvori finansiranja', '01', 'Opšti prihodi i primanja budžeta', NULL),
+        (9006, 'Izvori finansiranja', '04', 'Sopstveni prihodi budžetskih korisnika', NULL);
+      insert into konta (konto, naziv) values ('411', 'Plate, dodaci i naknade zaposlenih (zarade)'),
+        ('412', 'Socijalni doprinosi na teret poslodavca'), ('4111', 'Plate, dodaci i naknade zaposlenih'),
+        ('4121', 'Doprinos za penzijsko i invalidsko osiguranje'), ('4251', 'Tekuće popravke i održavanje zgrada'),
+        ('41111', 'Plate po osnovu cene rada'), ('42511', 'Zidarski radovi');
+      insert into mydirkorisnici (Sifra, Naziv) values ('12345', 'Ministarstvo X');
+      insert into aproprijacije (Konto, I1TA, I4TA, FK, strProgram, strPA, strSP) values
+        ('411', 1200000, 150000, '721', '1801', '0001', ''), ('412', 210000, 0, '721', '1801', '0001', '');
+      insert into finglava (Opis) values ('Nalog 1');
+      insert into finstavke (RecGla, SifraKonta, Dug, Kurs, sifraDir, FK, IzF, VrstaKnjige, strProgram_Sifra, PASifra, SP)
+        values (LAST_INSERT_ID(), '411111', 95000, 1, '12345', '721', '01', 'Pomocna', '1801', '0001', ''),
+               (LAST_INSERT_ID(), '412111', 16000, 1, '12345', '721', '01', 'Pomocna', '1801', '0001', ''),
+               (LAST_INSERT_ID(), '411111', 12000, 1, '12345', '721', '04', 'Pomocna', '1801', '0001', '');"
+    cp1250 konfiguracija <<<"
+      insert into sifarnici (Sifrarnik, SifraGla, Sifra, Naziv, intPeriodPocetak, intPeriodKraj, intRashodiNivo)
+        values ('pb_period', 1, '0001', 'Finansijski plan 2024-2026', 2024, 2026, 5);
+      insert into pb_sifarnik (DK, FK, Program, PA, PR, blnAktivan, RecGla) values
+        ('12345', '721', '1801', '0001', '', 1, LAST_INSERT_ID()), ('12345', '721', '1801', '', '5001', 1, LAST_INSERT_ID());
+      insert into pb_aproprijacijeplan (RecGla, EK, strGodina1, strGodina2, strGodina3)
+        select Record, '4111', 1250000, 1300000, 1350000 from pb_sifarnik where PA='0001';
+      insert into pb_aproprijacijeplan (RecGla, EK, strGodina1, strGodina2, strGodina3)
+        select Record, '4121', 220000, 230000, 240000 from pb_sifarnik where PA='0001';
+      insert into pb_rashodiplan (RecGla, EK, IzF, strGodina1, strGodina2, strGodina3)
+        select Record, '41111', '01', 1100000, 1150000, 1200000 from pb_aproprijacijeplan where EK='4111';
+      insert into pb_rashodiplan (RecGla, EK, IzF, strGodina1, strGodina2, strGodina3)
+        select Record, '41111', '04', 150000, 150000, 150000 from pb_aproprijacijeplan where EK='4111';"
+  fi
   if [ "$edition" = standard ]; then
     # A catalogue of the standard edition: its own counters, none of the other edition.
     sql konfiguracija -e "update opcije set Verzija1=2, Verzija2=6, Verzija3=8, Verzija4=1,

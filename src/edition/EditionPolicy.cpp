@@ -240,6 +240,17 @@ const std::vector<ItemRow>& itemTable()
 
         {PbOnly, top("ProgramskiBudzet", "", "Sifarnici")},
         {PbOnly, top("ProgramskiBudzet", "", "Unos planiranih podataka")},
+        {PbOnly, sub("ProgramskiBudzet", "Sifarnici7", "Programi1", "Programi")},
+        {PbOnly, sub("ProgramskiBudzet", "Sifarnici7", "Funkcionalneklasifikacije1", "Funkcionalne klasifikacije")},
+        {PbOnly, sub("ProgramskiBudzet", "Sifarnici7", "Programskeaktivnosti2", "Programske aktivnosti")},
+        {PbOnly, sub("ProgramskiBudzet", "Sifarnici7", "Projekti1", "Projekti")},
+        {PbOnly, sub("ProgramskiBudzet", "Sifarnici7", "Programskiperiod1", "Planovi programskog budzeta")},
+        {PbOnly, sub("ProgramskiBudzet", "Sifarnici7", "Sektor1", "Sektor", true)},
+        {PbOnly, sub("ProgramskiBudzet", "Sifarnici7", "Ciljeviiindikatori1", "Ciljevi i indikatori", true)},
+        {PbOnly, sub("ProgramskiBudzet", "Sifarnici7", "Zadaciivezasaplanomnabavki1", "Zadaci i veza sa planom nabavki",
+                     true)},
+        {PbOnly, sub("ProgramskiBudzet", "Unosplaniranihpodataka1", "PredlogbudzetaFinansijskogplana1",
+                     "Predlog budzeta / Finansijskog plana")},
 
         {Both, top("Sifr", "", "Sifarnici")},
         {Both, top("Sifr", "", "Pomocni sifarnici")},

@@ -75,6 +75,14 @@ db::Dataset* TPodaciF::dataset(const QString& componentName) const
     return registry_.value(componentName.toLower());
 }
 
+db::Dataset& TPodaciF::requiredDataset(const QString& componentName) const
+{
+    db::Dataset* d = dataset(componentName);
+    if (!d)
+        throw std::invalid_argument("dataset " + componentName.toStdString() + " is not registered");
+    return *d;
+}
+
 QList<db::Dataset*> TPodaciF::datasets() const
 {
     return order_;

@@ -164,6 +164,9 @@ public:
     db::Dataset& registerDataset(std::unique_ptr<db::Dataset> dataset);
     /// The registered dataset of that component name (any case); null when none.
     db::Dataset* dataset(const QString& componentName) const;
+    /// The same for a dataset that must be there: std::invalid_argument when
+    /// none is registered under that name.
+    db::Dataset& requiredDataset(const QString& componentName) const;
     /// All registered datasets, in order of registration.
     QList<db::Dataset*> datasets() const;
 

@@ -7,10 +7,15 @@
 //   brenvik_screens <pb|standard> <konfiguracija.ini> <output folder> <user> <password>
 //
 // Writes <folder>/partner-page-<edition>.png, options-<edition>.png,
-// users-<edition>.png and user-page-<edition>.png; exits non-zero when the
-// login or a window fails.
+// users-<edition>.png and user-page-<edition>.png, and in the program-budget
+// edition the plan list, the plan browser's three views and the planned
+// appropriation's window (plans-pb.png, plan-browser-pb.png,
+// plan-execution-pb.png, plan-comparison-pb.png, planned-appropriation-pb.png);
+// exits non-zero when the login or a window fails.
 
 #include "apps/common/ProgramHooks.h"
+#include "budget/PlanBrowserF.h"
+#include "budget/PlanEntry.h"
 #include "codelists/Univer1F.h"
 #include "edition/EditionPolicy.h"
 #include "platform/db/Dataset.h"
@@ -41,6 +46,64 @@ void settle(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+/// The program budget's windows over the seeded plan (the first plan of the
+/// catalogue, as the module button would choose it).
+int shootProgramBudget(shell::TGlavnaF& window, shell::TPodaciF& podaci, const QDir& out)
+{
+    int failures = 0;
+    const auto save = [&](QWidget& w, const char* file) {
+        const QString path = out.filePath(QString::fromLatin1(file) + QStringLiteral("-pb.png"));
+        if (!w.grab().save(path)) {
+            std::fprintf(stderr, "screens: cannot write %s\n", qPrintable(path));
+            ++failures;
+        }
+    };
+    window.session().BudgetPlanRecord =
+        podaci.konfig.scalar(QStringLiteral("select min(Record) from sifarnici where Sifrarnik='pb_period'")).toInt();
+    window.menuItem(QStringLiteral("Programskiperiod1"))->trigger();
+    settle(300);
+    if (QMdiSubWindow* child = window.mdiArea()->activeSubWindow()) {
+        child->resize(1100, 600);
+        settle(200);
+        save(window, "plans");
+    }
+    window.mdiArea()->closeAllSubWindows();
+    settle(100);
+    window.menuItem(QStringLiteral("PredlogbudzetaFinansijskogplana1"))->trigger();
+    settle(300);
+    QMdiSubWindow* child = window.mdiArea()->activeSubWindow();
+    auto* browser = child ? qobject_cast<budget::TPB_SifarnikF*>(child->widget()) : nullptr;
+    if (!browser) {
+        std::fprintf(stderr, "screens: the plan browser did not open\n");
+        return failures + 1;
+    }
+    child->resize(window.mdiArea()->width(), window.mdiArea()->height() - 20);
+    // The first activity of the plan.
+    for (size_t i = 0; i < browser->nodes().size(); ++i)
+        if (browser->nodes()[i].kind == QStringLiteral("PA")) {
+            browser->selectNode(static_cast<int>(i));
+            break;
+        }
+    settle(300);
+    save(window, "plan-browser");
+    browser->setView(1);
+    settle(300);
+    save(window, "plan-execution");
+    browser->setView(2);
+    settle(300);
+    save(window, "plan-comparison");
+    browser->setView(0);
+    settle(200);
+    if (budget::TPB_fEntry* entry = budget::OpenPlannedAppropriationEntry(podaci, false)) {
+        settle(300);
+        save(*entry, "planned-appropriation");
+        entry->abandon();
+    }
+    window.mdiArea()->closeAllSubWindows();
+    settle(100);
+    return failures;
 }
 
 } // namespace
@@ -128,5 +191,7 @@ int main(int argc, char** argv)
         window.mdiArea()->closeAllSubWindows();
         settle(100);
     }
+    if (pb)
+        failures += shootProgramBudget(window, podaci, out);
     return failures == 0 ? 0 : 1;
 }

@@ -15,12 +15,7 @@ const std::vector<PendingModule>& NotYetBuilt()
          {// the request lists of the appropriation and quota entry menus
           QStringLiteral("MenuItem52"), QStringLiteral("MenuItem318"),
           QStringLiteral("Odobrenja1"), QStringLiteral("Obrasci3"),
-          QStringLiteral("Odobrenja2"), QStringLiteral("Obrasci4"), QStringLiteral("Sifarnici7"),
-          QStringLiteral("Unosplaniranihpodataka1"), QStringLiteral("Popissifriprograma1"),
-          QStringLiteral("Programskeaktivnosti1"), QStringLiteral("Programskiperiod2"),
-          QStringLiteral("Popissiftistarihprojekata1"), QStringLiteral("Prenosprojekataizprethodnegodine1")},
-         // "Projekti" asks for the program first; the standard edition's flat list is there
-         {QStringLiteral("Sifarnikprojekata1")}},
+          QStringLiteral("Odobrenja2"), QStringLiteral("Obrasci4")}},
         {QStringLiteral("treasury"), {QStringLiteral("EksportuTrezor1"), QStringLiteral("Restitucija1")}},
         {QStringLiteral("ledger"),
          {QStringLiteral("Zarade1"), QStringLiteral("Izvestaji1"), QStringLiteral("Glavnaknjiga1"),

@@ -2,6 +2,7 @@
 
 #include "budget/Commands.h"
 #include "codelists/Commands.h"
+#include "budget/ProgramCommands.h"
 #include "admin/Commands.h"
 #include "shell/GlavnaF.h"
 #include "admin/FirIGodF.h"
@@ -32,6 +33,7 @@ shell::StartupHooks ProgramHooks()
         requests::CreateExportLogDatasets(podaci);
         ledger::InstallCommands(podaci, window);
         budget::InstallCommands(podaci, window);
+        budget::InstallProgramBudgetCommands(podaci, window);
     };
     // The login's choice of firm and year when the last ones cannot be opened.
     hooks.chooseFirmYear = [](shell::TPodaciF& podaci, shell::TGlavnaF& window) {

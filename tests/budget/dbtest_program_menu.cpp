@@ -1,0 +1,148 @@
+// The program-budget commands through the real program: its own start-up
+// hooks, the real login, the module button's choice of the plan and the
+// menu items.
+
+#include "../apps/program_fixture.h"
+
+#include "budget/PlanBrowserF.h"
+#include "platform/prompt/ScriptedPrompter.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ProgramBudgetMenu : public programtest::ProgramWorld {
+protected:
+    void SetUp() override
+    {
+        ProgramWorld::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
+    }
+    QStringList children() const
+    {
+        QStringList out;
+        for (QMdiSubWindow* w : window->mdiArea()->subWindowList())
+            out << w->windowTitle();
+        return out;
+    }
+    /// Chooses a menu item that answers with one message; its text.
+    QString messageOf(const QString& name)
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        item(name)->trigger();
+        return p.prompts.size() == 1 ? p.prompts[0].text : QString();
+    }
+    qint64 planWithItem()
+    {
+        admin.exec(u"insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, Naziv) values "
+                   "('Sifre programa', '0101', 'Zdravstvena zastita')"_s);
+        admin.exec(u"insert into konfiguracija.sifarnici (Sifrarnik, Sifra, Naziv, intPeriodPocetak, intPeriodKraj, "
+                   "intRashodiNivo) values ('pb_period', '0001', 'Plan 2015', 2015, 2017, 4)"_s);
+        const qint64 plan = static_cast<qint64>(admin.lastInsertId());
+        admin.exec(u"insert into konfiguracija.pb_sifarnik (DK, FK, Program, PA, PR, blnAktivan, RecGla) values "
+                   "('12345', '760', '0101', '0001', '', 1, "_s + QString::number(plan) + u')');
+        admin.commit();
+        return plan;
+    }
+};
+
+TEST_P(ProgramBudgetMenu, ThePlanChosenByTheModuleButtonOpensInTheBrowser)
+{
+    EXPECT_EQ(messageOf(u"PredlogbudzetaFinansijskogplana1"_s), u"Nije odabran nijedan programski period"_s);
+    EXPECT_TRUE(children().isEmpty());
+    const qint64 plan = planWithItem();
+    {
+        ui::ScriptedPrompter p;
+        p.expectChoice(0);
+        window->clickButton(u"BitBtn16"_s);
+    }
+    EXPECT_EQ(session.BudgetPlanRecord, plan);
+    for (int run = 0; run < 2; ++run) {
+        item(u"PredlogbudzetaFinansijskogplana1"_s)->trigger();
+        EXPECT_EQ(children(), QStringList{u"PB"_s}) << "run " << run + 1;
+        auto* browser = qobject_cast<budget::TPB_SifarnikF*>(window->mdiArea()->activeSubWindow()->widget());
+        ASSERT_NE(browser, nullptr);
+        EXPECT_EQ(browser->title()->text(), u"Programski budzet - PLAN 2015"_s);
+        EXPECT_EQ(browser->nodes().size(), 4u);
+        EXPECT_EQ(session.PlanYear1, 2015);
+        EXPECT_EQ(session.PlanYear3, 2017);
+    }
+}
+
+TEST_P(ProgramBudgetMenu, TheCodeListItemsOpenTheirLists)
+{
+    planWithItem();
+    struct Case {
+        const char* item;
+        QString caption;
+    };
+    const Case cases[] = {
+        {"Programi1", u"Popis sifri programa"_s},
+        {"Popissifriprograma1", u"Popis sifri programa"_s},
+        {"Funkcionalneklasifikacije1", u"Popis funkcionalnih klasifikacija"_s},
+        {"Programskiperiod1", u"Programski budzet - PLANOVI"_s},
+        {"Programskiperiod2", u"Programski budzet - PLANOVI"_s},
+        {"Popissiftistarihprojekata1", u"Popis starih projekata"_s},
+    };
+    for (const Case& c : cases) {
+        window->mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui::ScriptedPrompter p;
+        item(QString::fromLatin1(c.item))->trigger();
+        EXPECT_EQ(children(), QStringList{c.caption}) << c.item;
+    }
+}
+
+TEST_P(ProgramBudgetMenu, ActivitiesAndProjectsAskForTheProgramFirst)
+{
+    planWithItem();
+    for (const auto& [itemName, caption] : {std::pair{u"Programskeaktivnosti2"_s, u"Programse aktivnosti"_s},
+                                            std::pair{u"Programskeaktivnosti1"_s, u"Programse aktivnosti"_s},
+                                            std::pair{u"Projekti1"_s, u"Popis projekata"_s},
+                                            std::pair{u"Sifarnikprojekata1"_s, u"Popis projekata"_s}}) {
+        window->mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        {
+            ui::ScriptedPrompter p;
+            p.expectChoice(std::nullopt);
+            item(itemName)->trigger();
+            EXPECT_TRUE(children().isEmpty()) << itemName.toStdString();
+        }
+        {
+            ui::ScriptedPrompter p;
+            p.expectChoice(0);
+            p.expectMessage();
+            item(itemName)->trigger();
+            ASSERT_EQ(p.prompts.size(), 2u);
+            EXPECT_EQ(p.prompts[0].caption, u"Izaberite program"_s);
+            EXPECT_EQ(p.prompts[1].text, u"Morate izabrati program"_s);
+            EXPECT_TRUE(children().isEmpty());
+        }
+        {
+            ui::ScriptedPrompter p;
+            p.expectChoice(1);
+            item(itemName)->trigger();
+            EXPECT_EQ(children(), QStringList{caption}) << itemName.toStdString();
+            auto* label = window->mdiArea()->activeSubWindow()->widget()->findChild<QLabel*>(u"Label22"_s);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), u"Program: 0101"_s);
+        }
+    }
+}
+
+TEST_P(ProgramBudgetMenu, TheTransferOfOldProjectsSaysWhenThereIsNoPreviousYear)
+{
+    EXPECT_EQ(messageOf(u"Prenosprojekataizprethodnegodine1"_s), u"Ne postoji prethodna godina"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgramBudgetEdition, ProgramBudgetMenu, ::testing::Values(core::Edition::ProgramBudget),
+                         programtest::editionName);
+
+} // namespace
