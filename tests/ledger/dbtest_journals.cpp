@@ -254,12 +254,12 @@ TEST_F(LedgerWorld, ACheckedLineGivesItsBudgetLineBackWhetherSavedRefusedOrFaile
     db::Connection other;
     other.setParams(testutil::serverParams(QStringLiteral("Kor1God2024")));
     other.connect();
+    const requests::BudgetCodes codes{QStringLiteral("130"), {}, {}, {}};
     const QString lock = db::NamedLock::serverName(
-        (*w)->budzet, requests::BudgetLineLockName(**w, QStringLiteral("423"), requests::BudgetCodes{QStringLiteral("130"), {}, {}, {}}));
+        (*w)->budzet, requests::BudgetLineLockName(**w, QStringLiteral("423"), codes));
     auto lineIsFree = [&] {
-        const bool free = other.scalar(QStringLiteral("select get_lock(") + db::sql::text(lock) + QStringLiteral(", 0)"))
-                              .toInt()
-            == 1;
+        const QString take = QStringLiteral("select get_lock(") + db::sql::text(lock) + QStringLiteral(", 0)");
+        const bool free = other.scalar(take).toInt() == 1;
         other.scalar(QStringLiteral("select release_lock(") + db::sql::text(lock) + u')');
         return requests::HeldBudgetLines(**w) == 0 && free;
     };
