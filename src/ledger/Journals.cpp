@@ -453,16 +453,26 @@ void installLines(shell::TPodaciF& podaci, db::Dataset& ds, View view, core::Edi
         work->unit.reset();
         if (view == View::Subsidiary && SubsidiaryLedgerClosed(p->budzet))
             refuse(kYearClosedMessage);
-        if (view != View::General && !budgetCheck(*p, d, view, edition))
-            throw db::Abort();
-        if (d.state() == db::Dataset::State::Insert)
-            changeNote(*p, d, view, u"finstavke"_s, u"insert"_s);
-        // Last: from here the line's statement and the totals are one unit.
-        auto unit = std::make_unique<db::Transaction>(p->budzet);
-        holdJournal(p->budzet, journalOf(d));
-        work->unit = std::move(unit);
+        // The check holds the budget line until the line is committed; a
+        // refusal or a failure before the write gives it back here.
+        try {
+            if (view != View::General && !budgetCheck(*p, d, view, edition))
+                throw db::Abort();
+            if (d.state() == db::Dataset::State::Insert)
+                changeNote(*p, d, view, u"finstavke"_s, u"insert"_s);
+            // Last: from here the line's statement and the totals are one unit.
+            auto unit = std::make_unique<db::Transaction>(p->budzet);
+            holdJournal(p->budzet, journalOf(d));
+            work->unit = std::move(unit);
+        } catch (...) {
+            requests::ReleaseBudgetLines(*p);
+            throw;
+        }
     };
-    ds.postError = [work](db::Dataset&) { work->unit.reset(); };
+    ds.postError = [p, work](db::Dataset&) {
+        work->unit.reset();
+        requests::ReleaseBudgetLines(*p);
+    };
     ds.afterPost = [p, work, view](db::Dataset& d) {
         const qint64 header = journalOf(d);
         try {
@@ -473,6 +483,7 @@ void installLines(shell::TPodaciF& podaci, db::Dataset& ds, View view, core::Edi
                 p->budzet.commit();
         } catch (...) {
             work->unit.reset(); // the line goes with the totals
+            requests::ReleaseBudgetLines(*p);
             try {
                 p->RefreshKeepPosition(d);
             } catch (const std::exception&) {
@@ -480,11 +491,14 @@ void installLines(shell::TPodaciF& podaci, db::Dataset& ds, View view, core::Edi
             throw;
         }
         work->unit.reset();
+        // Committed: another workstation's check of the line now counts it.
+        requests::ReleaseBudgetLines(*p);
         showTotals(*p, view, header);
     };
-    ds.afterCancel = [work](db::Dataset& d) {
+    ds.afterCancel = [p, work](db::Dataset& d) {
         work->unit.reset();
         d.connection().rollback();
+        requests::ReleaseBudgetLines(*p);
     };
     ds.beforeDelete = [p, view](db::Dataset& d) {
         if (view == View::Subsidiary && SubsidiaryLedgerClosed(p->budzet))
@@ -646,15 +660,8 @@ void CreateLedgerDatasets(shell::TPodaciF& podaci, core::Edition edition)
     auto& knjizenja = tableOf(podaci, u"Knjizenja"_s, u"knjizenja"_s, {});
     knjizenja.setSortFields(u"Broj"_s);
     podaci.InstallCommitConvention(knjizenja);
-
-    // The pairs of an old and a new account of a change of the chart.
-    auto& pairs = tableOf(podaci, u"tabPreknjizavanje"_s, u"preknjizavanja"_s, {});
-    podaci.InstallCommitConvention(pairs);
-    pairs.afterOpen = [](db::Dataset& d) {
-        d.field(u"Record"_s).visible = false;
-        d.field(u"strKontoStari"_s).setDisplayLabel(u"Stari konto"_s);
-        d.field(u"strKontoNovi"_s).setDisplayLabel(u"Novi konto"_s);
-    };
+    // The re-posting pairs `tabPreknjizavanje` belong to the re-posting
+    // (budget::CreateRepostingDataset).
 }
 
 } // namespace ledger

@@ -47,10 +47,9 @@ extern const QString kYearClosedMessage;
 /// `budzet`): `MyFinDokum`, `MyFinStavke` (subsidiary ledger),
 /// `MyFinDokumGlavna`, `myFinStavkeGlavna` (general ledger), `QFinGla`,
 /// `QFinStavke` (the lines-only view of the subsidiary ledger),
-/// `MyFinDokum_LookUp`, the posting schemes `Knjizenja` and the account
-/// re-posting pairs `tabPreknjizavanje`, with their events. Call once per
-/// data module, after the code lists (the lookups read them); throws
-/// std::invalid_argument when a name is taken.
+/// `MyFinDokum_LookUp` and the posting schemes `Knjizenja`, with their
+/// events. Call once per data module, after the code lists (the lookups
+/// read them); throws std::invalid_argument when a name is taken.
 void CreateLedgerDatasets(shell::TPodaciF& podaci, core::Edition edition);
 
 /// The condition of a book's posting-number series as shell::NextNumber

@@ -19,8 +19,6 @@ namespace requests {
 
 namespace {
 
-const QString kAdministratorOnly = u"Samo korisnik sa rolom <administrator> može da obavi ovu operaciju."_s;
-
 struct LogTables {
     QString file, lines, link, requests, fileName, linesName, requestsName;
 };
@@ -114,13 +112,9 @@ void installFileEvents(shell::TPodaciF& podaci, db::TableDataset& file, ExportLo
         numbers->finish();
     };
     file.beforeDelete = [&podaci, kind](db::Dataset& d) {
-        if (!podaci.session().IsAdministrator) {
-            ui::showMessage(kAdministratorOnly);
+        if (!EmptyExportFile(podaci.budzet, podaci.session(), kind, d.field(u"record"_s).asInteger(), true,
+                             EmptiedFileRow::Deleted))
             throw db::Abort();
-        }
-        if (shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) != static_cast<int>(ui::Button::Yes))
-            throw db::Abort();
-        ReleaseExportFile(podaci.budzet, kind, d.field(u"record"_s).asInteger());
         // The request lists show the requests exportable again.
         if (db::Dataset* requests = podaci.dataset(tables(kind).requestsName))
             podaci.RefreshKeepPosition(*requests);
@@ -209,18 +203,30 @@ void CreateExportLogDatasets(shell::TPodaciF& podaci)
     createPaymentPlanQuery(podaci);
 }
 
-void ReleaseExportFile(db::Connection& budzet, ExportLogKind kind, qint64 fileRecord)
+bool EmptyExportFile(db::Connection& budzet, const shell::Session& session, ExportLogKind kind, qint64 fileRecord,
+                     bool ask, EmptiedFileRow row)
 {
+    if (!session.IsAdministrator) {
+        ui::showMessage(kAdministratorOnlyOperation);
+        return false;
+    }
+    if (ask && shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) != static_cast<int>(ui::Button::Yes))
+        return false;
     const LogTables t = tables(kind);
     const QString file = db::sql::integer(fileRecord);
     budzet.ensureConnected();
-    // Every request of the file, not only those from a current line on.
+    // Every request of the file, not only those from a current line on; the
+    // columns' collation compares the numbers without regard to case.
     budzet.transaction([&] {
         budzet.exec(u"update "_s + t.requests + u" g join "_s + t.lines + u" s on g.BrojZahteva=s.strSifraZahteva"_s
                     + u" set g.blnTrezor=0 where s."_s + t.link + u'=' + file);
         budzet.exec(u"delete from "_s + t.lines + u" where "_s + t.link + u'=' + file);
-        budzet.exec(u"delete from "_s + t.file + u" where record="_s + file);
+        if (row == EmptiedFileRow::Deleted)
+            budzet.exec(u"delete from "_s + t.file + u" where record="_s + file);
+        else
+            budzet.exec(u"update "_s + t.file + u" set strDir='', strFileName='' where record="_s + file);
     });
+    return true;
 }
 
 ExportRecipient FindExportRecipient(db::Connection& budzet, const QString& partnerCode, const QString& ik,

@@ -8,6 +8,7 @@ class Connection;
 
 namespace shell {
 class TPodaciF;
+struct Session;
 }
 
 namespace requests {
@@ -48,11 +49,27 @@ enum class ExportLogKind {
 /// registry refuses a second dataset of a name with std::invalid_argument).
 void CreateExportLogDatasets(shell::TPodaciF& podaci);
 
-/// Clears `blnTrezor` of every request that file row `fileRecord` lists and
-/// deletes the file's lines and the row, in one transaction on `budzet`
-/// (retried after a deadlock). Requests of the log that no longer exist are
-/// skipped. Throws db::DbError.
-void ReleaseExportFile(db::Connection& budzet, ExportLogKind kind, qint64 fileRecord);
+/// The refusal of the export log to a user without the administrator role.
+inline const QString kAdministratorOnlyOperation =
+    QStringLiteral("Samo korisnik sa rolom <administrator> može da obavi ovu operaciju.");
+
+/// What becomes of the file row of an emptied export.
+enum class EmptiedFileRow {
+    Kept,    ///< keeps its numbers and dates; its folder and file name are cleared
+    Deleted, ///< goes with its lines
+};
+
+/// Empties the export of file row `fileRecord`: every request the file
+/// lists becomes exportable again (`blnTrezor` 0; the numbers compare
+/// without regard to case, a request that is gone is passed over), the
+/// file's lines are deleted and the row kept or deleted by `row`, all in one
+/// transaction on `budzet` (retried after a deadlock); the file stays on
+/// disk. Only an administrator may: anyone else gets
+/// kAdministratorOnlyOperation and nothing changes. With `ask` the catalogue
+/// question 1006 comes first; No changes nothing. Returns whether the export
+/// was emptied. Throws db::DbError (nothing changed then).
+bool EmptyExportFile(db::Connection& budzet, const shell::Session& session, ExportLogKind kind, qint64 fileRecord,
+                     bool ask, EmptiedFileRow row);
 
 /// Who receives the money of a commitment line, as the payment-plan export
 /// shows it.

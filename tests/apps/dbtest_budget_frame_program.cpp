@@ -85,6 +85,9 @@ TEST_P(BudgetFrameProgram, OpeningALineAndEnteringItsQuotasThroughTheMenus)
     table->KvSviZahteviExecute();
     EXPECT_EQ(p.prompts.back().text, u"Mesec nije pravilno unesen.\r\nOperacija otkazana."_s);
 
+    // The year's quotas must fit the appropriation of source 01.
+    admin.exec(u"update Kor1God2024.aproprijacije set I1=1000, I1TA=1000 where Konto='423' and fk='912'"_s);
+    admin.commit();
     ASSERT_TRUE(table->dataSource()->locate(u"Konto"_s, u"423"_s));
     table->dataSource()->edit();
     table->dataSource()->field(u"m1"_s).setAsString(u"1000"_s);

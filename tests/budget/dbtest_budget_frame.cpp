@@ -194,6 +194,9 @@ TEST_F(BudgetFrame, TypingAnInitialAmountSetsTheCurrentOneAndStoresTheRowAtOnce)
     ui::ScriptedPrompter p;
     p.expectMessage();
     budget::OpenBudgetLine(**w, line);
+    // The year's quotas must fit the appropriation of source 01.
+    admin.exec(u"update Kor1God2024.aproprijacije set I1=2000, I1TA=2000 where Konto='423'"_s);
+    admin.commit();
     db::Dataset& kvote = budget::KvoteDataset(**w);
     kvote.open();
     ASSERT_TRUE(kvote.locate(u"Konto"_s, u"423"_s));

@@ -5,7 +5,9 @@
 
 #include "ledger/Journals.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/NamedLock.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "requests/BudgetChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -229,6 +231,73 @@ TEST_F(LedgerWorld, AClosedSubsidiaryLedgerRefusesChangesBeforeAnythingIsWritten
     glavna.edit();
     glavna.field(QStringLiteral("Opis")).setValue(QStringLiteral("Ispravljen"));
     glavna.post();
+}
+
+// The budget check of a subsidiary line holds its budget line until the line
+// is committed; a saved, refused or failed line gives it back, so another
+// workstation checking the same line does not wait on a lock nobody needs.
+TEST_F(LedgerWorld, ACheckedLineGivesItsBudgetLineBackWhetherSavedRefusedOrFailed)
+{
+    admin.exec(QStringLiteral("insert into Kor1God2024.konta (konto, naziv, tipkonta) values "
+                              "('423111', 'Usluge prevodjenja', 'analiticki')"));
+    admin.exec(QStringLiteral("insert into Kor1God2024.kvote (Konto, FK, strProgram, strPA, strSP, m1, m1TK) values "
+                              "('423', '130', '', '', '', 100, 100)"));
+    admin.exec(QStringLiteral("update konfiguracija.opcije set AprKvZabrana=1"));
+    const qint64 journal = addJournal(QStringLiteral("Pomocna"), QStringLiteral("016X3"), 1);
+    db::Dataset& headers = ds(QStringLiteral("MyFinDokum"));
+    db::Dataset& lines = ds(QStringLiteral("MyFinStavke"));
+    headers.open();
+    ds(QStringLiteral("MyKonta")).open();
+    lines.open();
+    ASSERT_TRUE(headers.locate(QStringLiteral("Record"), journal));
+
+    db::Connection other;
+    other.setParams(testutil::serverParams(QStringLiteral("Kor1God2024")));
+    other.connect();
+    const requests::BudgetCodes codes{QStringLiteral("130"), {}, {}, {}};
+    const QString lock = db::NamedLock::serverName(
+        (*w)->budzet, requests::BudgetLineLockName(**w, QStringLiteral("423"), codes));
+    auto lineIsFree = [&] {
+        const QString take = QStringLiteral("select get_lock(") + db::sql::text(lock) + QStringLiteral(", 0)");
+        const bool free = other.scalar(take).toInt() == 1;
+        other.scalar(QStringLiteral("select release_lock(") + db::sql::text(lock) + u')');
+        return requests::HeldBudgetLines(**w) == 0 && free;
+    };
+    auto fill = [&lines](double debit) {
+        lines.insert();
+        lines.field(QStringLiteral("SifraKonta")).setValue(QStringLiteral("423111"));
+        lines.field(QStringLiteral("FK")).setValue(QStringLiteral("130"));
+        lines.field(QStringLiteral("IzF")).setValue(QStringLiteral("01"));
+        lines.field(QStringLiteral("Dug")).setValue(debit);
+    };
+
+    fill(60); // fits the quota of 100,00
+    lines.post();
+    EXPECT_TRUE(lineIsFree()) << "after the commit";
+
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        fill(60); // 120,00 of 100,00: refused
+        EXPECT_THROW(lines.post(), db::Abort);
+        EXPECT_EQ(p.prompts.size(), 1u);
+        EXPECT_TRUE(lineIsFree()) << "after the refusal";
+        lines.cancel();
+    }
+
+    // Another workstation is saving a line of the same journal: this line
+    // passes its check, then fails waiting for the journal.
+    other.exec(QStringLiteral("start transaction"));
+    other.query(QStringLiteral("select Record from finglava where Record=") + db::sql::integer(journal)
+                + QStringLiteral(" for update"));
+    (*w)->budzet.exec(QStringLiteral("set session innodb_lock_wait_timeout=1"));
+    fill(10);
+    EXPECT_THROW(lines.post(), db::LockConflict);
+    other.rollback();
+    EXPECT_TRUE(lineIsFree()) << "after the failed save";
+    lines.cancel();
+    EXPECT_TRUE(lineIsFree()) << "after the cancel";
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Kor1God2024.finstavke")), 1);
 }
 
 TEST_F(LedgerWorld, ANewSubsidiaryLineTakesTheUsersDefaultsAndOnlyAnAnalyticAccount)

@@ -5,9 +5,9 @@
 
 #include "platform/core/Cp1250.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "requests/ExportLog.h"
 #include "testutil/PodaciWorld.h"
 #include "treasury/CommitmentExport.h"
-#include "treasury/EmptyExport.h"
 #include "treasury/PaymentExport.h"
 
 #include <QDir>
@@ -53,6 +53,13 @@ protected:
     }
 
     db::Connection& budzet() { return (*w)->budzet; }
+
+    /// Empties a commitments export as "| Obrisite zahteve" does: the row stays.
+    bool emptyCommitments(const shell::Session& session, qint64 row, bool ask)
+    {
+        return requests::EmptyExportFile(budzet(), session, requests::ExportLogKind::Commitments, row, ask,
+                                         requests::EmptiedFileRow::Kept);
+    }
 
     qint64 exportRow(const QString& table, const QDate& day, int dailyNumber)
     {
@@ -191,7 +198,7 @@ TEST_F(TreasuryExportRuns, DailyNumbersAreUniqueAndNamesAreNeverReusedSilently)
     EXPECT_TRUE(out.path.endsWith(u"COM20240316_01234_0001_A.xml"_s));
 
     // Emptied and exported again: the name exists, and No keeps the file and marks nothing.
-    ASSERT_TRUE(EmptyExport(budzet(), w->session, ExportLog::Commitments, second, false));
+    ASSERT_TRUE(emptyCommitments(w->session, second, false));
     const QString path = QDir(commitmentsFolder()).filePath(u"COM20240314_01234_0011_A.xml"_s);
     const QByteArray before = readFile(path);
     prompter.expectMessage(ui::Button::No);
@@ -373,11 +380,11 @@ TEST_F(TreasuryExportRuns, EmptyingReturnsTheRequestsAndKeepsTheRow)
     {
         ui::ScriptedPrompter prompter;
         prompter.expectMessage();
-        EXPECT_FALSE(EmptyExport(budzet(), clerk, ExportLog::Commitments, row, true));
-        EXPECT_EQ(prompter.prompts.at(0).text, kAdministratorOnlyOperation);
+        EXPECT_FALSE(emptyCommitments(clerk, row, true));
+        EXPECT_EQ(prompter.prompts.at(0).text, requests::kAdministratorOnlyOperation);
         prompter.reset();
         prompter.expectMessage(ui::Button::No);
-        EXPECT_FALSE(EmptyExport(budzet(), w->session, ExportLog::Commitments, row, true));
+        EXPECT_FALSE(emptyCommitments(w->session, row, true));
         EXPECT_EQ(prompter.prompts.at(0).text,
                   u"Brisanjem trajno gubite podatke koje ste oznacili. Da li zelite da nastavite?"_s);
     }
@@ -386,7 +393,7 @@ TEST_F(TreasuryExportRuns, EmptyingReturnsTheRequestsAndKeepsTheRow)
     {
         ui::ScriptedPrompter prompter;
         prompter.expectMessage(ui::Button::Yes);
-        EXPECT_TRUE(EmptyExport(budzet(), w->session, ExportLog::Commitments, row, true));
+        EXPECT_TRUE(emptyCommitments(w->session, row, true));
     }
     EXPECT_EQ(exportedFlags(u"priloggla5"_s), u"100001=0 100002=0 100003=0"_s);
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.export_obavezastavke"_s), 0);
