@@ -78,9 +78,11 @@ QString monthSum(const QString& suffix, int months)
     return terms.join(u'+');
 }
 
+// The lines are read first, through their account's index, and each finds
+// its header by key: a budget line's lines are a small part of the year's.
 QString requestPiece(const QString& lines, const QString& headers)
 {
-    return u" from "_s + lines + u" s join "_s + headers + u" g on g.Record=s.RecFin where "_s;
+    return u" from "_s + lines + u" s straight_join "_s + headers + u" g on g.Record=s.RecFin where "_s;
 }
 
 std::vector<Piece> pieces(const AvailabilityRequest& r, QString* frameSql)
@@ -158,7 +160,7 @@ std::vector<Piece> pieces(const AvailabilityRequest& r, QString* frameSql)
     out.push_back({u"7"_s, u"pomocna knjiga"_s, u"ifnull(s.Potrazivanje,0)-ifnull(s.Dug,0)"_s, dateText(u"g.Datum"_s),
                    u"cast(g.BrojKnjizenja as char)"_s, u"s.SifraKonta"_s, u"null"_s, u"null"_s, empty,
                    dateText(u"g.Datum"_s),
-                   u" from finstavke s join finglava g on g.Record=s.RecGla where "_s + line + u" and "_s
+                   u" from finstavke s straight_join finglava g on g.Record=s.RecGla where "_s + line + u" and "_s
                        + accountOf(u"s.SifraKonta"_s, k, r.kind != Kind::QuotaApprovedOnly)
                        + u" and s.prilog is null and g.VrstaKnjige='Pomocna'"_s + dated(u"g.Datum"_s)});
     return out;
@@ -188,24 +190,28 @@ QString HistorySql(const AvailabilityRequest& request)
 
 QString SumsSql(const AvailabilityRequest& request)
 {
+    // Each piece is summed on its own: the server reads every piece through
+    // its own indexes, which it does not do for a derived table of the union.
     QString frame;
     QStringList parts;
     for (const Piece& p : pieces(request, &frame)) {
         if (p.level == u"1"_s)
             continue; // the initial frame is shown, not counted
-        parts << u"select "_s + db::sql::text(p.level) + u" as nivo, "_s + p.amount + u" as iznos"_s + p.from;
+        parts << u"select "_s + db::sql::text(p.level) + u" as nivo, sum(cast("_s + p.amount
+                     + u" as decimal(20,3))) as iznos"_s + p.from;
     }
-    parts << u"select 'C' as nivo, ("_s + frame + u") as iznos"_s;
-    return u"select nivo, sum(cast(iznos as decimal(20,3))) from ("_s + parts.join(u" union all "_s)
-        + u") u group by nivo"_s;
+    parts << u"select 'C' as nivo, cast(("_s + frame + u") as decimal(20,3)) as iznos"_s;
+    return parts.join(u" union all "_s);
 }
 
 Availability ComputeAvailability(shell::TPodaciF& podaci, const AvailabilityRequest& request)
 {
     podaci.budzet.ensureConnected();
     Availability a;
-    for (const auto& row : podaci.budzet.query(SumsSql(request)).rows)
-        a.levels[row[0].toString()] = core::Money::fromAmount(row[1].toDouble());
+    for (const auto& row : podaci.budzet.query(SumsSql(request)).rows) {
+        if (!row[1].isNull())
+            a.levels[row[0].toString()] = core::Money::fromAmount(row[1].toDouble());
+    }
     auto level = [&a](const char* code) {
         const auto it = a.levels.find(QString::fromLatin1(code));
         return it == a.levels.end() ? core::Money() : it->second;

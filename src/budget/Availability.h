@@ -21,7 +21,7 @@ namespace budget {
 ///
 /// The history is one query of rows (columns vrsta, iznos, datum,
 /// BrojZahteva, Konto, nivo, RB, dat, storno, pl); the sums of every level
-/// come from one grouped query over the same pieces. Values reach SQL only
+/// come from one query that sums the same pieces, each piece on its own. Values reach SQL only
 /// as literals of db::sql.
 struct AvailabilityRequest {
     enum class Kind { QuotaAllValid, QuotaApprovedOnly, Appropriation };
@@ -42,8 +42,8 @@ struct Availability {
 
 /// The SQL of the history rows, ordered by `dat`, then `nivo`.
 QString HistorySql(const AvailabilityRequest& request);
-/// The SQL of the sums: one row per level ("C" the current frame, "1".."7"
-/// the history's levels) with its sum.
+/// The SQL of the sums: one row per level ("C" the current frame, "2".."7"
+/// the history's levels) with its sum, null for a level without rows.
 QString SumsSql(const AvailabilityRequest& request);
 /// Runs SumsSql on the firm-year connection and combines the sums.
 Availability ComputeAvailability(shell::TPodaciF& podaci, const AvailabilityRequest& request);
