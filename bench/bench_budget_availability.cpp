@@ -182,6 +182,35 @@ BENCHMARK(BM_BareGroupBy)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
+// The monthly summary of classification 912 for June: every line of the
+// year of the classification, grouped by account, beside the bare GROUP BY
+// of the same lines by their first three digits.
+void BM_MonthlySummary(benchmark::State& state)
+{
+    const QString sql = budget::MonthlySummarySql(u"912"_s, 6, 2024);
+    env->podaci->budzet.query(sql);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(env->podaci->budzet.query(sql).rows.size());
+}
+BENCHMARK(BM_MonthlySummary)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_BareGroupBySummary(benchmark::State& state)
+{
+    const QString line = u"IzF='01' and FK='912'"_s;
+    const QString sql = u"select k, sum(a) from ("
+                        "select left(EK,3) as k, Iznos as a from prilogstavke1 where "_s
+        + line + u" union all select left(EK,3), Iznos from prilogstavke where "_s + line
+        + u" union all select left(EK,3), Iznos from prilogstavke6 where "_s + line
+        + u" union all select left(EK,3), Iznos from prilogstavke3 where "_s + line
+        + u" union all select left(SifraKonta,3), Dug-Potrazivanje from finstavke where "_s + line
+        + u") u group by k"_s;
+    bench::RawClient client(u"Kor1God2024"_s);
+    client.select(sql);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(client.select(sql));
+}
+BENCHMARK(BM_BareGroupBySummary)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 int main(int argc, char** argv)
 {
     benchmark::RegisterBenchmark("Explain", [](benchmark::State& state) {

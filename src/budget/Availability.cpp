@@ -204,6 +204,44 @@ QString SumsSql(const AvailabilityRequest& request)
     return parts.join(u" union all "_s);
 }
 
+QString MonthlySummarySql(const QString& fk, int month, int year)
+{
+    const QString f = db::sql::text(fk);
+    const QString first = db::sql::text(month <= 1 ? QString::number(year) + u"-01-01"_s : PeriodBound(month - 1, year));
+    const QString next = db::sql::text(PeriodBound(month, year));
+    const QString classes = u" and left(%1,1) in ('4','5','6')"_s;
+    const QString lineCond = u"s.IzF='01' and s.FK="_s + f;
+    // Every payment: its account, amount, date and whether it counts before
+    // the month (paid) - transfers count in the month even when unpaid.
+    auto paidRequest = [&](const QString& lines, const QString& headers, bool transfer) {
+        return u"select s.EK as acc, s.Iznos as amt, g.DatumPlacanja as d, g.Placen=1 as paid, "_s
+            + (transfer ? u"1"_s : u"g.Placen=1"_s) + u" as inmonth"_s + requestPiece(lines, headers) + lineCond
+            + classes.arg(u"s.EK"_s);
+    };
+    const QString payments = paidRequest(u"prilogstavke1"_s, u"priloggla1"_s, false) + u" union all "_s
+        + paidRequest(u"prilogstavke"_s, u"priloggla"_s, false) + u" union all "_s
+        + u"select s.EK, s.Iznos, s.DatPl, 1, 1 from prilogstavke6 s where "_s + lineCond + classes.arg(u"s.EK"_s)
+        + u" union all "_s + paidRequest(u"prilogstavke3"_s, u"priloggla3"_s, true) + u" union all "_s
+        + u"select s.SifraKonta, ifnull(s.Dug,0)-ifnull(s.Potrazivanje,0), g.Datum, 1, 1 from finstavke s "
+          "straight_join finglava g on g.Record=s.RecGla where "_s
+        + lineCond + u" and s.prilog is null and g.VrstaKnjige='Pomocna'"_s + classes.arg(u"s.SifraKonta"_s);
+    const QString grouped
+        = u"select left(acc,3) as k, sum(if(paid and d < "_s + first + u", amt, 0)) as beforeMonth, "_s
+          u"sum(if(paid and d < "_s + next + u", amt, 0)) as beforeNext, sum(if(inmonth and d >= "_s + first
+        + u" and d < "_s + next + u", amt, 0)) as inMonth from ("_s + payments + u") p group by left(acc,3)"_s;
+    const QString quotasBefore = month <= 1 ? u"0"_s : monthSum(u"TK"_s, month - 1);
+    const QString quotasThrough = monthSum(u"TK"_s, month);
+    return u"select q.Konto as konto, c.Naziv as kontoNaziv, q.TK, qs.qBefore - ifnull(p.beforeMonth,0) "_s
+           u"as PM, ifnull(p.inMonth,0) as OZP, qs.qThrough - ifnull(p.beforeNext,0) as RK "_s
+           u"from (select Konto, ifnull(m"_s
+        + QString::number(month) + u"TK,0) as TK from kvote where FK="_s + f
+        + u") q join (select Konto, sum("_s + quotasBefore + u") as qBefore, sum("_s + quotasThrough
+        + u") as qThrough from kvote where FK="_s + f + u" group by Konto) qs on qs.Konto=q.Konto left join ("_s
+        + grouped + u") p on p.k=q.Konto left join konta c on c.Konto=q.Konto where q.TK<>0 or "_s
+          u"qs.qBefore - ifnull(p.beforeMonth,0)<>0 or ifnull(p.inMonth,0)<>0 or qs.qThrough - ifnull(p.beforeNext,0)<>0 "_s
+          u"order by q.Konto"_s;
+}
+
 Availability ComputeAvailability(shell::TPodaciF& podaci, const AvailabilityRequest& request)
 {
     podaci.budzet.ensureConnected();

@@ -48,6 +48,17 @@ QString SumsSql(const AvailabilityRequest& request);
 /// Runs SumsSql on the firm-year connection and combines the sums.
 Availability ComputeAvailability(shell::TPodaciF& podaci, const AvailabilityRequest& request);
 
+/// The monthly summary of the quotas of functional classification `fk` for
+/// `month` of `year`: one row per quota row of the classification with the
+/// columns konto, kontoNaziv, TK (current quota of the month), PM (carried
+/// over: the current quotas of the earlier months less the payments before
+/// the month), OZP (paid in the month) and RK (available at the end of the
+/// month); payments of source "01" on accounts of classes 4 to 6, grouped
+/// by their first three digits and summed over every line of the
+/// classification. Rows whose four amounts are all zero are left out. One
+/// query; values are literals of db::sql.
+QString MonthlySummarySql(const QString& fk, int month, int year);
+
 /// The first day after the reports' period, "yyyy-mm-dd": the first of the
 /// month after `month` in `year` (January of the next year after December).
 QString PeriodBound(int month, int year);

@@ -281,6 +281,45 @@ TEST_F(BudgetFrame, QuotaAvailableCountsTheRequestsOfTheWorkingYearAndTheRefunds
     EXPECT_EQ(admin.query(budget::HistorySql(r)).rows.size(), 5u) << "frame, two requests, commitment, refund";
 }
 
+TEST_F(BudgetFrame, MonthlySummaryCarriesOverTheEarlierMonthsAndCountsTheMonthsPayments)
+{
+    // Two lines of classification 912 with a quota on 423, and one of 911.
+    admin.exec(u"insert into Kor1God2024.kvote (Konto, m1TK, m2TK, FK, strProgram, strPA, strSP) values "
+               "('423', 1000, 300, '912', '2001', '0001', ''), ('423', 500, 0, '912', '2001', '', '5001'), "
+               "('423', 9999, 9999, '911', '2001', '0001', '')"_s);
+    const QString codes = u"'01', '912', '2001', '0001', ''"_s;
+    admin.exec(u"insert into Kor1God2024.priloggla1 (Record, DatumPlacanja, Placen) values "
+               "(1, '2024-01-15', 1), (2, '2024-02-10', 1), (3, '2024-02-11', 0)"_s);
+    admin.exec(u"insert into Kor1God2024.prilogstavke1 (RecFin, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos) "
+               "values (1, '423111', "_s + codes + u", 100), (2, '423121', "_s + codes + u", 50), (3, '423111', "_s
+               + codes + u", 1000), (2, '423111', '01', '911', '2001', '0001', '', 1000)"_s);
+    // An unpaid transfer with a payment date in February counts in February only.
+    admin.exec(u"insert into Kor1God2024.priloggla3 (Record, DatumPlacanja, Placen) values (1, '2024-02-20', 0)"_s);
+    admin.exec(u"insert into Kor1God2024.prilogstavke3 (RecFin, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos) "
+               "values (1, '423911', "_s + codes + u", 7)"_s);
+    admin.commit();
+    admin.exec(u"use Kor1God2024"_s);
+
+    const struct {
+        int month;
+        QStringList rows; // konto|TK|PM|OZP|RK per row
+    } cases[] = {
+        {1, {u"423|1000|0|100|1400"_s, u"423|500|0|100|1400"_s}},
+        {2, {u"423|0|1400|57|1650"_s, u"423|300|1400|57|1650"_s}},
+    };
+    for (const auto& c : cases) {
+        QStringList got;
+        for (const auto& r : admin.query(budget::MonthlySummarySql(u"912"_s, c.month, 2024)).rows) {
+            QStringList cells{r[0].toString()};
+            for (int i : {2, 3, 4, 5})
+                cells << core::Money::fromAmount(r[i].toDouble()).plainText().remove(u".00"_s);
+            got << cells.join(u'|');
+        }
+        got.sort();
+        EXPECT_EQ(got, c.rows) << c.month;
+    }
+}
+
 class Reposting : public BudgetFrame {
 protected:
     void addLine(const QString& table, const QString& column, const QString& account)
