@@ -211,24 +211,36 @@ QString MonthlySummarySql(const QString& fk, int month, int year)
     const QString next = db::sql::text(PeriodBound(month, year));
     const QString classes = u" and left(%1,1) in ('4','5','6')"_s;
     const QString lineCond = u"s.IzF='01' and s.FK="_s + f;
-    // Every payment: its account, amount, date and whether it counts before
-    // the month (paid) - transfers count in the month even when unpaid.
-    auto paidRequest = [&](const QString& lines, const QString& headers, bool transfer) {
-        return u"select s.EK as acc, s.Iznos as amt, g.DatumPlacanja as d, g.Placen=1 as paid, "_s
-            + (transfer ? u"1"_s : u"g.Placen=1"_s) + u" as inmonth"_s + requestPiece(lines, headers) + lineCond
-            + classes.arg(u"s.EK"_s);
+    // Every kind of payment summed per three-digit account on its own (the
+    // server then reads each through its own plan and keeps no large
+    // temporary table): paid before the month, paid before the next month,
+    // and in the month - transfers count in the month even when unpaid.
+    auto sums = [&](const QString& acc, const QString& amt, const QString& d, const QString& paid,
+                    const QString& inMonth, const QString& from) {
+        return u"select left("_s + acc + u",3) as k, sum(if("_s + paid + u" and "_s + d + u" < "_s + first + u", "_s
+            + amt + u", 0)) as beforeMonth, sum(if("_s + paid + u" and "_s + d + u" < "_s + next + u", "_s + amt
+            + u", 0)) as beforeNext, sum(if("_s + inMonth + u" and "_s + d + u" >= "_s + first + u" and "_s + d
+            + u" < "_s + next + u", "_s + amt + u", 0)) as inMonth"_s + from + lineCond + classes.arg(acc)
+            + u" group by left("_s + acc + u",3)"_s;
     };
-    const QString payments = paidRequest(u"prilogstavke1"_s, u"priloggla1"_s, false) + u" union all "_s
-        + paidRequest(u"prilogstavke"_s, u"priloggla"_s, false) + u" union all "_s
-        + u"select s.EK, s.Iznos, s.DatPl, 1, 1 from prilogstavke6 s where "_s + lineCond + classes.arg(u"s.EK"_s)
-        + u" union all "_s + paidRequest(u"prilogstavke3"_s, u"priloggla3"_s, true) + u" union all "_s
-        + u"select s.SifraKonta, ifnull(s.Dug,0)-ifnull(s.Potrazivanje,0), g.Datum, 1, 1 from finstavke s "
-          "straight_join finglava g on g.Record=s.RecGla where "_s
-        + lineCond + u" and s.prilog is null and g.VrstaKnjige='Pomocna'"_s + classes.arg(u"s.SifraKonta"_s);
-    const QString grouped
-        = u"select left(acc,3) as k, sum(if(paid and d < "_s + first + u", amt, 0)) as beforeMonth, "_s
-          u"sum(if(paid and d < "_s + next + u", amt, 0)) as beforeNext, sum(if(inmonth and d >= "_s + first
-        + u" and d < "_s + next + u", amt, 0)) as inMonth from ("_s + payments + u") p group by left(acc,3)"_s;
+    const QString pieces
+        = sums(u"s.EK"_s, u"s.Iznos"_s, u"g.DatumPlacanja"_s, u"g.Placen=1"_s, u"g.Placen=1"_s,
+               requestPiece(u"prilogstavke1"_s, u"priloggla1"_s))
+        + u" union all "_s
+        + sums(u"s.EK"_s, u"s.Iznos"_s, u"g.DatumPlacanja"_s, u"g.Placen=1"_s, u"g.Placen=1"_s,
+               requestPiece(u"prilogstavke"_s, u"priloggla"_s))
+        + u" union all "_s
+        + sums(u"s.EK"_s, u"s.Iznos"_s, u"s.DatPl"_s, u"1"_s, u"1"_s, u" from prilogstavke6 s where "_s)
+        + u" union all "_s
+        + sums(u"s.EK"_s, u"s.Iznos"_s, u"g.DatumPlacanja"_s, u"g.Placen=1"_s, u"1"_s,
+               requestPiece(u"prilogstavke3"_s, u"priloggla3"_s))
+        + u" union all "_s
+        + sums(u"s.SifraKonta"_s, u"ifnull(s.Dug,0)-ifnull(s.Potrazivanje,0)"_s, u"g.Datum"_s, u"1"_s, u"1"_s,
+               u" from finstavke s straight_join finglava g on g.Record=s.RecGla where s.prilog is null and "
+               "g.VrstaKnjige='Pomocna' and "_s);
+    const QString grouped = u"select k, sum(beforeMonth) as beforeMonth, sum(beforeNext) as beforeNext, "_s
+                            u"sum(inMonth) as inMonth from ("_s
+        + pieces + u") p group by k"_s;
     const QString quotasBefore = month <= 1 ? u"0"_s : monthSum(u"TK"_s, month - 1);
     const QString quotasThrough = monthSum(u"TK"_s, month);
     return u"select q.Konto as konto, c.Naziv as kontoNaziv, q.TK, qs.qBefore - ifnull(p.beforeMonth,0) "_s
