@@ -78,9 +78,11 @@ QString monthSum(const QString& suffix, int months)
     return terms.join(u'+');
 }
 
+// The lines are read first, through their account's index, and each finds
+// its header by key: a budget line's lines are a small part of the year's.
 QString requestPiece(const QString& lines, const QString& headers)
 {
-    return u" from "_s + lines + u" s join "_s + headers + u" g on g.Record=s.RecFin where "_s;
+    return u" from "_s + lines + u" s straight_join "_s + headers + u" g on g.Record=s.RecFin where "_s;
 }
 
 std::vector<Piece> pieces(const AvailabilityRequest& r, QString* frameSql)
@@ -158,7 +160,7 @@ std::vector<Piece> pieces(const AvailabilityRequest& r, QString* frameSql)
     out.push_back({u"7"_s, u"pomocna knjiga"_s, u"ifnull(s.Potrazivanje,0)-ifnull(s.Dug,0)"_s, dateText(u"g.Datum"_s),
                    u"cast(g.BrojKnjizenja as char)"_s, u"s.SifraKonta"_s, u"null"_s, u"null"_s, empty,
                    dateText(u"g.Datum"_s),
-                   u" from finstavke s join finglava g on g.Record=s.RecGla where "_s + line + u" and "_s
+                   u" from finstavke s straight_join finglava g on g.Record=s.RecGla where "_s + line + u" and "_s
                        + accountOf(u"s.SifraKonta"_s, k, r.kind != Kind::QuotaApprovedOnly)
                        + u" and s.prilog is null and g.VrstaKnjige='Pomocna'"_s + dated(u"g.Datum"_s)});
     return out;
@@ -188,24 +190,78 @@ QString HistorySql(const AvailabilityRequest& request)
 
 QString SumsSql(const AvailabilityRequest& request)
 {
+    // Each piece is summed on its own: the server reads every piece through
+    // its own indexes, which it does not do for a derived table of the union.
     QString frame;
     QStringList parts;
     for (const Piece& p : pieces(request, &frame)) {
         if (p.level == u"1"_s)
             continue; // the initial frame is shown, not counted
-        parts << u"select "_s + db::sql::text(p.level) + u" as nivo, "_s + p.amount + u" as iznos"_s + p.from;
+        parts << u"select "_s + db::sql::text(p.level) + u" as nivo, sum(cast("_s + p.amount
+                     + u" as decimal(20,3))) as iznos"_s + p.from;
     }
-    parts << u"select 'C' as nivo, ("_s + frame + u") as iznos"_s;
-    return u"select nivo, sum(cast(iznos as decimal(20,3))) from ("_s + parts.join(u" union all "_s)
-        + u") u group by nivo"_s;
+    parts << u"select 'C' as nivo, cast(("_s + frame + u") as decimal(20,3)) as iznos"_s;
+    return parts.join(u" union all "_s);
+}
+
+QString MonthlySummarySql(const QString& fk, int month, int year)
+{
+    const QString f = db::sql::text(fk);
+    const QString first = db::sql::text(month <= 1 ? QString::number(year) + u"-01-01"_s : PeriodBound(month - 1, year));
+    const QString next = db::sql::text(PeriodBound(month, year));
+    const QString classes = u" and left(%1,1) in ('4','5','6')"_s;
+    const QString lineCond = u"s.IzF='01' and s.FK="_s + f;
+    // Every kind of payment summed per three-digit account on its own (the
+    // server then reads each through its own plan and keeps no large
+    // temporary table): paid before the month, paid before the next month,
+    // and in the month - transfers count in the month even when unpaid.
+    auto sums = [&](const QString& acc, const QString& amt, const QString& d, const QString& paid,
+                    const QString& inMonth, const QString& from) {
+        return u"select left("_s + acc + u",3) as k, sum(if("_s + paid + u" and "_s + d + u" < "_s + first + u", "_s
+            + amt + u", 0)) as beforeMonth, sum(if("_s + paid + u" and "_s + d + u" < "_s + next + u", "_s + amt
+            + u", 0)) as beforeNext, sum(if("_s + inMonth + u" and "_s + d + u" >= "_s + first + u" and "_s + d
+            + u" < "_s + next + u", "_s + amt + u", 0)) as inMonth"_s + from + lineCond + classes.arg(acc)
+            + u" group by left("_s + acc + u",3)"_s;
+    };
+    const QString pieces
+        = sums(u"s.EK"_s, u"s.Iznos"_s, u"g.DatumPlacanja"_s, u"g.Placen=1"_s, u"g.Placen=1"_s,
+               requestPiece(u"prilogstavke1"_s, u"priloggla1"_s))
+        + u" union all "_s
+        + sums(u"s.EK"_s, u"s.Iznos"_s, u"g.DatumPlacanja"_s, u"g.Placen=1"_s, u"g.Placen=1"_s,
+               requestPiece(u"prilogstavke"_s, u"priloggla"_s))
+        + u" union all "_s
+        + sums(u"s.EK"_s, u"s.Iznos"_s, u"s.DatPl"_s, u"1"_s, u"1"_s, u" from prilogstavke6 s where "_s)
+        + u" union all "_s
+        + sums(u"s.EK"_s, u"s.Iznos"_s, u"g.DatumPlacanja"_s, u"g.Placen=1"_s, u"1"_s,
+               requestPiece(u"prilogstavke3"_s, u"priloggla3"_s))
+        + u" union all "_s
+        + sums(u"s.SifraKonta"_s, u"ifnull(s.Dug,0)-ifnull(s.Potrazivanje,0)"_s, u"g.Datum"_s, u"1"_s, u"1"_s,
+               u" from finstavke s straight_join finglava g on g.Record=s.RecGla where s.prilog is null and "
+               "g.VrstaKnjige='Pomocna' and "_s);
+    const QString grouped = u"select k, sum(beforeMonth) as beforeMonth, sum(beforeNext) as beforeNext, "_s
+                            u"sum(inMonth) as inMonth from ("_s
+        + pieces + u") p group by k"_s;
+    const QString quotasBefore = month <= 1 ? u"0"_s : monthSum(u"TK"_s, month - 1);
+    const QString quotasThrough = monthSum(u"TK"_s, month);
+    return u"select q.Konto as konto, c.Naziv as kontoNaziv, q.TK, qs.qBefore - ifnull(p.beforeMonth,0) "_s
+           u"as PM, ifnull(p.inMonth,0) as OZP, qs.qThrough - ifnull(p.beforeNext,0) as RK "_s
+           u"from (select Konto, ifnull(m"_s
+        + QString::number(month) + u"TK,0) as TK from kvote where FK="_s + f
+        + u") q join (select Konto, sum("_s + quotasBefore + u") as qBefore, sum("_s + quotasThrough
+        + u") as qThrough from kvote where FK="_s + f + u" group by Konto) qs on qs.Konto=q.Konto left join ("_s
+        + grouped + u") p on p.k=q.Konto left join konta c on c.Konto=q.Konto where q.TK<>0 or "_s
+          u"qs.qBefore - ifnull(p.beforeMonth,0)<>0 or ifnull(p.inMonth,0)<>0 or qs.qThrough - ifnull(p.beforeNext,0)<>0 "_s
+          u"order by q.Konto"_s;
 }
 
 Availability ComputeAvailability(shell::TPodaciF& podaci, const AvailabilityRequest& request)
 {
     podaci.budzet.ensureConnected();
     Availability a;
-    for (const auto& row : podaci.budzet.query(SumsSql(request)).rows)
-        a.levels[row[0].toString()] = core::Money::fromAmount(row[1].toDouble());
+    for (const auto& row : podaci.budzet.query(SumsSql(request)).rows) {
+        if (!row[1].isNull())
+            a.levels[row[0].toString()] = core::Money::fromAmount(row[1].toDouble());
+    }
     auto level = [&a](const char* code) {
         const auto it = a.levels.find(QString::fromLatin1(code));
         return it == a.levels.end() ? core::Money() : it->second;

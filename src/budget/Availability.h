@@ -21,7 +21,7 @@ namespace budget {
 ///
 /// The history is one query of rows (columns vrsta, iznos, datum,
 /// BrojZahteva, Konto, nivo, RB, dat, storno, pl); the sums of every level
-/// come from one grouped query over the same pieces. Values reach SQL only
+/// come from one query that sums the same pieces, each piece on its own. Values reach SQL only
 /// as literals of db::sql.
 struct AvailabilityRequest {
     enum class Kind { QuotaAllValid, QuotaApprovedOnly, Appropriation };
@@ -42,11 +42,22 @@ struct Availability {
 
 /// The SQL of the history rows, ordered by `dat`, then `nivo`.
 QString HistorySql(const AvailabilityRequest& request);
-/// The SQL of the sums: one row per level ("C" the current frame, "1".."7"
-/// the history's levels) with its sum.
+/// The SQL of the sums: one row per level ("C" the current frame, "2".."7"
+/// the history's levels) with its sum, null for a level without rows.
 QString SumsSql(const AvailabilityRequest& request);
 /// Runs SumsSql on the firm-year connection and combines the sums.
 Availability ComputeAvailability(shell::TPodaciF& podaci, const AvailabilityRequest& request);
+
+/// The monthly summary of the quotas of functional classification `fk` for
+/// `month` of `year`: one row per quota row of the classification with the
+/// columns konto, kontoNaziv, TK (current quota of the month), PM (carried
+/// over: the current quotas of the earlier months less the payments before
+/// the month), OZP (paid in the month) and RK (available at the end of the
+/// month); payments of source "01" on accounts of classes 4 to 6, grouped
+/// by their first three digits and summed over every line of the
+/// classification. Rows whose four amounts are all zero are left out. One
+/// query; values are literals of db::sql.
+QString MonthlySummarySql(const QString& fk, int month, int year);
 
 /// The first day after the reports' period, "yyyy-mm-dd": the first of the
 /// month after `month` in `year` (January of the next year after December).

@@ -171,6 +171,10 @@ TTabelaF::TTabelaF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
     auto* kvOdobreni = PopupMenu2->addAction(u"Raspoloziva kvota (samo odobreni zahtevi)"_s);
     kvOdobreni->setObjectName(u"KvOdobreniZahtevi"_s);
     connect(kvOdobreni, &QAction::triggered, this, [this] { ui::runGuarded([this] { KvOdobreniZahteviExecute(); }); });
+    PopupMenu2->addSeparator();
+    auto* zbirno = PopupMenu2->addAction(u"Zbirni pregled raspolozivih kvota"_s);
+    zbirno->setObjectName(u"RaspolKvotaZbirno"_s);
+    connect(zbirno, &QAction::triggered, this, [this] { ui::runGuarded([this] { RaspolKvotaZbirnoExecute(); }); });
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(u"PopupMenu3"_s);
     auto* aprSvi = PopupMenu3->addAction(u"Raspoloziva aproprijacija (svi validni zahtevi)"_s);
@@ -355,6 +359,52 @@ void TTabelaF::AprSviZahteviExecute()
     showReport(HistorySql(r), caption);
 }
 
+void TTabelaF::RaspolKvotaZbirnoExecute()
+{
+    if (!isQuotaEntry())
+        return;
+    const QString typed = ui::prompter()
+                              .input(u"Upišite mesec"_s, u"Upišite mesec: (broj) - [1 - januar, 2 - februar ...]"_s,
+                                     QString())
+                              .value_or(QString());
+    bool ok = false;
+    const int month = typed.trimmed().toInt(&ok);
+    if (!ok || month < 1 || month > 12) {
+        ui::prompter().message(u"Mesec nije pravilno unesen.\r\nOperacija otkazana."_s, {});
+        return;
+    }
+    auto* report = new TTabelaF(podaci_, this);
+    auto* rows = new db::QueryDataset(
+        podaci_.budzet, u"RaspKvote"_s,
+        QStringList{MonthlySummarySql(BudgetLine.fk, month, podaci_.session().ActiveYear)}, report);
+    rows->addCalculatedField(u"KomNaz"_s).setDisplayLabel(u"Konto"_s);
+    rows->onCalcFields = [](db::Dataset& d) {
+        d.field(u"KomNaz"_s).setAsString(d.field(u"konto"_s).asString() + u' ' + d.field(u"kontoNaziv"_s).asString());
+    };
+    rows->afterOpen = [](db::Dataset& d) {
+        const std::pair<const char*, const char*> labels[] = {{"TK", "Tekuca kvota"},
+                                                              {"PM", "Prenos - pret.mesec"},
+                                                              {"OZP", "Odobr.zaht. za pl."},
+                                                              {"RK", "Raspoloziva kvota"}};
+        for (const auto& [name, label] : labels)
+            d.field(QString::fromLatin1(name)).setDisplayLabel(QString::fromLatin1(label));
+    };
+    {
+        ui::BusyCursor busy;
+        rows->open();
+    }
+    report->setDataSource(rows);
+    ui::showOnlyColumns(report->DBGrid1, report->model_, {u"KomNaz"_s, u"TK"_s, u"PM"_s, u"OZP"_s, u"RK"_s});
+    static const QStringList names = {u" januar"_s, u" februar"_s, u" mart"_s,    u" april"_s,
+                                      u" maj"_s,    u" jun"_s,     u" jul"_s,     u" avgust"_s,
+                                      u" septembar"_s, u" oktobar"_s, u" novembar"_s, u" decembar"_s};
+    ReportWindow = report;
+    ShowAsDialog(report,
+                 u"Zbirni prikaz raspoloživih kvota - FK ["_s + BudgetLine.fk + u"], za mesec ["_s
+                     + names.at(month - 1) + u"]"_s,
+                 800, 500);
+}
+
 void TTabelaF::showReport(const QString& sql, const QString& caption)
 {
     auto* report = new TTabelaF(podaci_, this);
@@ -419,6 +469,9 @@ std::optional<report::PageDocument> TTabelaF::FramePrint()
     def.title = (quotas ? u"Prvobitne i tekuće kvote za funkcionalnu klasifikaciju ["_s
                         : u"Prvobitne i tekuće aproprijacije za funkcionalnu klasifikaciju ["_s)
         + BudgetLine.fk + u']';
+    // The title under the letterhead, across the landscape page.
+    def.titleBand.addLabel({0, 21, 277, 6}, def.title).bold().align(Qt::AlignHCenter).named(u"title"_s);
+    def.titleBand.height = std::max(def.titleBand.height, 28.0);
     return report::ReportLayoutEngine().run(def);
 }
 

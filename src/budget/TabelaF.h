@@ -90,6 +90,9 @@ public:
     void KvSviZahteviExecute();
     void KvOdobreniZahteviExecute();
     void AprSviZahteviExecute();
+    /// "Zbirni pregled raspolozivih kvota": the month's summary of the quotas
+    /// of the window's functional classification.
+    void RaspolKvotaZbirnoExecute();
     /// The report window opened last (freed with this window or when closed).
     QPointer<TTabelaF> ReportWindow;
     QMenu* PopupMenu2 = nullptr; ///< quota reports

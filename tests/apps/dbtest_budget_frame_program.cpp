@@ -8,6 +8,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -104,6 +105,22 @@ TEST_P(BudgetFrameProgram, OpeningALineAndEnteringItsQuotasThroughTheMenus)
               u"Kvote - FK [912] za konto [423] PRORACUNATA KVOTA [749,75], zakljucno sa datumom [01.2.2024] - svi "
               "validni zahtevi"_s);
     EXPECT_EQ(table->ReportWindow->dataSource()->recordCount(), 2) << "the quota row and the request line";
+
+    // F10 prints the frame of the line under its title; other windows print nothing.
+    const std::optional<report::PageDocument> print = table->FramePrint();
+    ASSERT_TRUE(print.has_value());
+    ASSERT_GT(print->pageCount(), 0);
+    EXPECT_TRUE(print->page(0).lines().join(u'\n').contains(
+        u"Prvobitne i tekuće kvote za funkcionalnu klasifikaciju [912]"_s));
+    EXPECT_FALSE(table->ReportWindow->FramePrint().has_value());
+
+    // The month's summary of the classification's quotas.
+    p.expectInput(u"1"_s);
+    p.expectModal(QDialog::Accepted);
+    table->RaspolKvotaZbirnoExecute();
+    ASSERT_NE(table->ReportWindow, nullptr) << p.problems();
+    EXPECT_EQ(table->ReportWindow->windowTitle(), u"Zbirni prikaz raspoloživih kvota - FK [912], za mesec [ januar]"_s);
+    EXPECT_EQ(table->ReportWindow->dataSource()->recordCount(), 1) << "only 423 has a quota";
     EXPECT_EQ(p.problems(), "");
 }
 

@@ -4,6 +4,7 @@
 
 #include "testutil/PodaciWorld.h"
 
+#include "budget/Availability.h"
 #include "budget/FrameDatasets.h"
 #include "budget/FrameSetup.h"
 #include "budget/Reposting.h"
@@ -213,6 +214,113 @@ TEST_F(BudgetFrame, TypingAnInitialAmountSetsTheCurrentOneAndStoresTheRowAtOnce)
     apr.field(u"i56"_s).setAsString(u"99,99"_s);
     EXPECT_EQ(rows(u"aproprijacije"_s, u"Konto='511' and i56=99.99 and i56TA=99.99 and I1TA=0"_s), 1);
     EXPECT_EQ(p.problems(), "");
+}
+
+TEST_F(BudgetFrame, AnOpeningThatFailsHalfWayLeavesNoRowsBehind)
+{
+    // The quota rows cannot be written: the appropriation rows written
+    // before them must not stay.
+    admin.exec(u"alter table Kor1God2024.kvote drop column m12TK"_s);
+    ui::ScriptedPrompter p;
+    EXPECT_THROW(budget::OpenBudgetLine(**w, line), db::DbError);
+    (*w)->budzet.commit(); // whatever the connection would settle next
+    EXPECT_EQ(rows(u"aproprijacije"_s), 0);
+    EXPECT_EQ(p.problems(), "");
+}
+
+TEST_F(BudgetFrame, QuotaAvailableCountsTheRequestsOfTheWorkingYearAndTheRefundsBookedByHand)
+{
+    admin.exec(u"insert into Kor1God2024.kvote (Konto, m1TK, m2TK, m12TK, FK, strProgram, strPA, strSP) values "
+               "('423', 1000, 500, 300, '912', '2001', '0001', '')"_s);
+    const QString codes = u"'01', '912', '2001', '0001', ''"_s;
+    admin.exec(u"insert into Kor1God2024.priloggla1 (Record, BrojZahteva, DatumIsplate, DatumPlacanja, Placen) values "
+               "(1, '000001', '2024-01-10', '2024-01-11', 1), (2, '000002', '2024-12-31', null, 0), "
+               "(3, '000003', '2025-01-05', '2025-01-05', 1)"_s);
+    admin.exec(u"insert into Kor1God2024.prilogstavke1 (RecFin, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos) "
+               "values (1, '423111', "_s + codes + u", 100.10), (2, '423121', "_s + codes + u", 20), (3, '423111', "_s
+               + codes + u", 7), (1, '423111', '02', '912', '2001', '0001', '', 1000), (1, '424111', "_s + codes
+               + u", 1000)"_s);
+    // A commitment and its cancelled twin; only the first counts.
+    admin.exec(u"insert into Kor1God2024.priloggla5 (Record, BrojZahteva) values (1, '000001')"_s);
+    admin.exec(u"insert into Kor1God2024.prilogstavke5 (RecFin, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos, "
+               "DatPl, promena) values (1, '49423', "_s + codes + u", 50, '2024-02-01', 0), (1, '423111', "_s + codes
+               + u", 60, '2024-02-01', 1)"_s);
+    // A refund booked by hand adds; a line posted from a request does not.
+    admin.exec(u"insert into Kor1God2024.finglava (Record, VrstaKnjige, Opis, Datum) values (1, 'Pomocna', '', "
+               "'2024-03-01')"_s);
+    admin.exec(u"insert into Kor1God2024.finstavke (RecGla, SifraKonta, IzF, FK, strProgram_Sifra, PASifra, SP, "
+               "Dug, Potrazivanje, prilog, VrstaKnjige) values (1, '423111', "_s + codes + u", 0, 30, null, "
+               "'Pomocna'), (1, '423111', "_s + codes + u", 0, 400, 1, 'Pomocna')"_s);
+    admin.commit();
+
+    budget::AvailabilityRequest r;
+    r.account = u"423"_s;
+    r.line = line;
+    r.year = 2024;
+    const struct {
+        budget::AvailabilityRequest::Kind kind;
+        int month;
+        qint64 frameCents;
+        qint64 availableCents;
+    } cases[] = {
+        // 1800 - 100.10 - 20 - 50 + 30; the January request of 2025 is not of the year
+        {budget::AvailabilityRequest::Kind::QuotaAllValid, 12, 180000, 165990},
+        // through January only the January request and no commitment, no refund
+        {budget::AvailabilityRequest::Kind::QuotaAllValid, 1, 100000, 89990},
+        // approved: only the paid request, refunds of the account itself
+        {budget::AvailabilityRequest::Kind::QuotaApprovedOnly, 12, 180000, 172990},
+    };
+    for (const auto& c : cases) {
+        r.kind = c.kind;
+        r.month = c.month;
+        const budget::Availability a = budget::ComputeAvailability(**w, r);
+        EXPECT_EQ(a.frame, core::Money::fromCents(c.frameCents)) << c.month;
+        EXPECT_EQ(a.available, core::Money::fromCents(c.availableCents)) << static_cast<int>(c.kind) << "/" << c.month;
+    }
+    // The history lists the frame row and the lines that count.
+    r.kind = budget::AvailabilityRequest::Kind::QuotaAllValid;
+    r.month = 12;
+    admin.exec(u"use Kor1God2024"_s);
+    EXPECT_EQ(admin.query(budget::HistorySql(r)).rows.size(), 5u) << "frame, two requests, commitment, refund";
+}
+
+TEST_F(BudgetFrame, MonthlySummaryCarriesOverTheEarlierMonthsAndCountsTheMonthsPayments)
+{
+    // Two lines of classification 912 with a quota on 423, and one of 911.
+    admin.exec(u"insert into Kor1God2024.kvote (Konto, m1TK, m2TK, FK, strProgram, strPA, strSP) values "
+               "('423', 1000, 300, '912', '2001', '0001', ''), ('423', 500, 0, '912', '2001', '', '5001'), "
+               "('423', 9999, 9999, '911', '2001', '0001', '')"_s);
+    const QString codes = u"'01', '912', '2001', '0001', ''"_s;
+    admin.exec(u"insert into Kor1God2024.priloggla1 (Record, DatumPlacanja, Placen) values "
+               "(1, '2024-01-15', 1), (2, '2024-02-10', 1), (3, '2024-02-11', 0)"_s);
+    admin.exec(u"insert into Kor1God2024.prilogstavke1 (RecFin, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos) "
+               "values (1, '423111', "_s + codes + u", 100), (2, '423121', "_s + codes + u", 50), (3, '423111', "_s
+               + codes + u", 1000), (2, '423111', '01', '911', '2001', '0001', '', 1000)"_s);
+    // An unpaid transfer with a payment date in February counts in February only.
+    admin.exec(u"insert into Kor1God2024.priloggla3 (Record, DatumPlacanja, Placen) values (1, '2024-02-20', 0)"_s);
+    admin.exec(u"insert into Kor1God2024.prilogstavke3 (RecFin, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos) "
+               "values (1, '423911', "_s + codes + u", 7)"_s);
+    admin.commit();
+    admin.exec(u"use Kor1God2024"_s);
+
+    const struct {
+        int month;
+        QStringList rows; // konto|TK|PM|OZP|RK per row
+    } cases[] = {
+        {1, {u"423|1000|0|100|1400"_s, u"423|500|0|100|1400"_s}},
+        {2, {u"423|0|1400|57|1650"_s, u"423|300|1400|57|1650"_s}},
+    };
+    for (const auto& c : cases) {
+        QStringList got;
+        for (const auto& r : admin.query(budget::MonthlySummarySql(u"912"_s, c.month, 2024)).rows) {
+            QStringList cells{r[0].toString()};
+            for (int i : {2, 3, 4, 5})
+                cells << core::Money::fromAmount(r[i].toDouble()).plainText().remove(u".00"_s);
+            got << cells.join(u'|');
+        }
+        got.sort();
+        EXPECT_EQ(got, c.rows) << c.month;
+    }
 }
 
 class Reposting : public BudgetFrame {

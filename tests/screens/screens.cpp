@@ -7,13 +7,16 @@
 //   brenvik_screens <pb|standard> <konfiguracija.ini> <output folder> <user> <password>
 //
 // Writes <folder>/partner-page-<edition>.png, options-<edition>.png,
-// users-<edition>.png and user-page-<edition>.png, and in the program-budget
-// edition the plan list, the plan browser's three views and the planned
-// appropriation's window (plans-pb.png, plan-browser-pb.png,
-// plan-execution-pb.png, plan-comparison-pb.png, planned-appropriation-pb.png);
-// exits non-zero when the login or a window fails.
+// users-<edition>.png, user-page-<edition>.png, the budget frame's
+// appropriations-entry-, quotas-entry-, reposting- and open-lines-<edition>.png,
+// and in the program-budget edition the plan list, the plan browser's three
+// views and the planned appropriation's window (plans-pb.png,
+// plan-browser-pb.png, plan-execution-pb.png, plan-comparison-pb.png,
+// planned-appropriation-pb.png); exits non-zero when the login or a window
+// fails.
 
 #include "apps/common/ProgramHooks.h"
+#include "budget/BudgetLineF.h"
 #include "budget/PlanBrowserF.h"
 #include "budget/PlanEntry.h"
 #include "codelists/Univer1F.h"
@@ -28,6 +31,7 @@
 #include "shell/Startup.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -105,6 +109,43 @@ int shootProgramBudget(shell::TGlavnaF& window, shell::TPodaciF& podaci, const Q
     settle(100);
     return failures;
 }
+// Answers the budget frame's questions without a person: every message box
+// with OK, every input box with the functional classification 912, the
+// budget-line chooser with program 2001, classification 912 and activity
+// 0001; a table window shown modally is grabbed into `modalShot` and closed.
+class FramePrompter : public ui::QtPrompter {
+public:
+    QString modalShot;
+    ui::Button message(const QString&, const QString&, ui::Buttons, ui::Icon) override { return ui::Button::Ok; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override
+    {
+        return QStringLiteral("912");
+    }
+    int modalForm(const QString& name, const std::function<int()>& show) override
+    {
+        QTimer::singleShot(400, [this, name] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w) {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (top->isVisible() && top->objectName() == name)
+                        w = top;
+            }
+            if (!w)
+                return;
+            if (auto* chooser = qobject_cast<budget::TBudgetLineF*>(w)) {
+                chooser->Program->setCurrentIndex(chooser->Program->findData(QStringLiteral("2001")));
+                chooser->FK->setCurrentIndex(chooser->FK->findData(QStringLiteral("912")));
+                chooser->PA->setCurrentIndex(chooser->PA->findData(QStringLiteral("0001")));
+                chooser->accept();
+                return;
+            }
+            if (!modalShot.isEmpty())
+                w->grab().save(modalShot);
+            w->close();
+        });
+        return show();
+    }
+};
 
 } // namespace
 
@@ -193,5 +234,38 @@ int main(int argc, char** argv)
     }
     if (pb)
         failures += shootProgramBudget(window, podaci, out);
+    // The budget frame: a budget line with four accounts and its first
+    // entry of appropriations and quotas, and the account re-posting.
+    podaci.budzet.exec(QStringLiteral("insert into konta (Konto, Naziv) values ('411','Plate'), ('423','Usluge po "
+                                      "ugovoru'), ('511','Zgrade'), ('621','Nabavka finansijske imovine')"));
+    podaci.budzet.exec(QStringLiteral("insert into sifrarnici (Sifrarnik, Sifra, Naziv) values "
+                                      "('Sifre programa','2001','Osnovno obrazovanje'), ('Funkcionalne "
+                                      "klasifikacije','912','Osnovno obrazovanje'), ('PA','0001','Realizacija "
+                                      "nastave'), ('Sifre projekta','5001','Opremanje škola')"));
+    podaci.budzet.commit();
+    FramePrompter framePrompter;
+    ui::installPrompter(&framePrompter);
+    window.menuItem(QStringLiteral("Otvaranjeaproprijacijenaodredjenojfunkcionalnojklasifikaciji1"))->trigger();
+    settle(300);
+    for (const auto& [itemName, file] : {std::pair{"Unosprvobitneaproprijacije1", "appropriations-entry"},
+                                         std::pair{"Unosprvobitnekvote1", "quotas-entry"}}) {
+        window.menuItem(QString::fromLatin1(itemName))->trigger();
+        settle(700);
+        if (QMdiSubWindow* child = window.mdiArea()->activeSubWindow())
+            child->resize(1250, 700);
+        settle(300);
+        const QString path = out.filePath(QString::fromLatin1(file) + u'-' + suffix + QStringLiteral(".png"));
+        if (!window.grab().save(path))
+            ++failures;
+        window.mdiArea()->closeAllSubWindows();
+        settle(100);
+    }
+    framePrompter.modalShot = out.filePath(QStringLiteral("reposting-") + suffix + QStringLiteral(".png"));
+    window.menuItem(QStringLiteral("Preknjizavanje1"))->trigger();
+    settle(200);
+    framePrompter.modalShot = out.filePath(QStringLiteral("open-lines-") + suffix + QStringLiteral(".png"));
+    window.menuItem(QStringLiteral("Prikazfunkcionalnihklasifikacijanakojimasuotvoreneaproprijacije1"))->trigger();
+    settle(200);
+    ui::installPrompter(&prompter);
     return failures == 0 ? 0 : 1;
 }

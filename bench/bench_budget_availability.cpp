@@ -1,0 +1,222 @@
+// The availability reports of the budget frame on a year of 1,000,000
+// request and posting lines: the quota available through December (all
+// valid requests, and approved requests only) and the appropriation
+// available for source "01", each one grouped query, beside the bare GROUP BY
+// of the same lines sent through the client library itself.
+
+#include "BenchDb.h"
+
+#include "budget/Availability.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
+
+#include "BenchMain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+struct Env {
+    bench::World world;
+    shell::Session session;
+    std::unique_ptr<shell::TPodaciF> podaci;
+
+    Env()
+    {
+        world.create(u"konfiguracija"_s, u"konfiguracija.sql"_s);
+        world.create(u"Kor1God2024"_s, u"godina.sql"_s);
+        db::Connection& a = world.admin();
+        a.exec(u"USE Kor1God2024"_s);
+        // 400,000 payment lines, 300,000 commitment lines, 100,000 transfer
+        // lines and 200,000 ledger lines, on thirty accounts 400..429 of one
+        // budget line, dated through the year.
+        const QString line = u"'01', '912', '2001', '0001', ''"_s;
+        a.exec(u"insert into priloggla1 (Record, BrojZahteva, DatumIsplate, DatumPlacanja, Placen) "
+               "select seq, lpad(seq,6,'0'), '2024-01-01' + interval (seq mod 365) day, "
+               "'2024-01-02' + interval (seq mod 365) day, seq mod 2 from seq_1_to_40000"_s);
+        a.exec(u"insert into prilogstavke1 (RecFin, RedniBroj, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos) "
+               "select 1 + seq mod 40000, seq mod 10, concat(400 + seq mod 30, '111'), "_s
+               + line + u", 10 + seq mod 1000 from seq_1_to_400000"_s);
+        a.exec(u"insert into priloggla5 (Record, BrojZahteva) select seq, lpad(seq,6,'0') from seq_1_to_30000"_s);
+        a.exec(u"insert into prilogstavke5 (RecFin, RedniBroj, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos, "
+               "DatPl, promena) select 1 + seq mod 30000, seq mod 10, concat(400 + seq mod 30, '211'), "_s
+               + line + u", 20 + seq mod 500, '2024-01-01' + interval (seq mod 365) day, seq mod 7 = 0 "
+                        "from seq_1_to_300000"_s);
+        a.exec(u"insert into priloggla3 (Record, BrojZahteva, DatumIsplate, DatumPlacanja, Placen) "
+               "select seq, lpad(seq,6,'0'), '2024-01-01' + interval (seq mod 365) day, "
+               "'2024-01-02' + interval (seq mod 365) day, 1 from seq_1_to_10000"_s);
+        a.exec(u"insert into prilogstavke3 (RecFin, RedniBroj, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos) "
+               "select 1 + seq mod 10000, seq mod 10, concat('49', 400 + seq mod 30, '1'), "_s
+               + line + u", 5 + seq mod 100 from seq_1_to_100000"_s);
+        a.exec(u"insert into finglava (Record, VrstaKnjige, BrojKnjizenja, Opis, Datum) select seq, 'Pomocna', seq, '', "
+               "'2024-01-01' + interval (seq mod 365) day from seq_1_to_20000"_s);
+        a.exec(u"insert into finstavke (RecGla, SifraKonta, IzF, FK, strProgram_Sifra, PASifra, SP, Dug, "
+               "Potrazivanje, prilog, VrstaKnjige) select 1 + seq mod 20000, concat(400 + seq mod 30, '111'), "_s
+               + line + u", seq mod 50, seq mod 70, if(seq mod 4 = 0, null, 1), 'Pomocna' from seq_1_to_200000"_s);
+        a.exec(u"insert into kvote (Konto, m1TK, m2TK, m3TK, m12TK, FK, strProgram, strPA, strSP) "
+               "values ('423', 1000000, 1000000, 1000000, 1000000, '912', '2001', '0001', '')"_s);
+        a.exec(u"insert into aproprijacije (Konto, I1, I1TA, FK, strProgram, strPA, strSP) "
+               "values ('423', 9000000, 9000000, '912', '2001', '0001', '')"_s);
+        for (const char* t : {"prilogstavke1", "prilogstavke5", "prilogstavke3", "finstavke", "priloggla1",
+                              "priloggla5", "priloggla3", "finglava"})
+            a.exec(u"analyze table "_s + QString::fromLatin1(t));
+        podaci = bench::dataModule(world, session);
+        warmUp();
+    }
+
+    // The server settles after the load (purge, statistics) before anything
+    // is measured: every report and the yardstick run a few times first, so
+    // that no benchmark pays for the load.
+    void warmUp();
+};
+
+Env* env = nullptr;
+
+budget::AvailabilityRequest request(budget::AvailabilityRequest::Kind kind);
+QString bareSql();
+
+void Env::warmUp()
+{
+    using K = budget::AvailabilityRequest::Kind;
+    bench::RawClient client(u"Kor1God2024"_s);
+    for (int round = 0; round < 5; ++round) {
+        for (K kind : {K::QuotaAllValid, K::QuotaApprovedOnly, K::Appropriation})
+            budget::ComputeAvailability(*podaci, request(kind));
+        client.select(bareSql());
+    }
+}
+
+// BENCH_EXPLAIN=1 prints the server's plan of each report's query first.
+void explain()
+{
+    if (qgetenv("BENCH_EXPLAIN").isEmpty())
+        return;
+    using K = budget::AvailabilityRequest::Kind;
+    for (K kind : {K::QuotaAllValid, K::QuotaApprovedOnly, K::Appropriation}) {
+        std::printf("-- kind %d\n", static_cast<int>(kind));
+        QElapsedTimer whole;
+        whole.start();
+        env->podaci->budzet.query(budget::SumsSql(request(kind)));
+        std::printf("whole: %lld ms\n", static_cast<long long>(whole.elapsed()));
+        for (const auto& row : env->podaci->budzet.query(u"explain "_s + budget::SumsSql(request(kind))).rows) {
+            QStringList cells;
+            for (const QVariant& v : row)
+                cells << v.toString();
+            std::printf("%s\n", qPrintable(cells.join(u" | "_s)));
+        }
+    }
+}
+
+budget::AvailabilityRequest request(budget::AvailabilityRequest::Kind kind)
+{
+    budget::AvailabilityRequest r;
+    r.kind = kind;
+    r.account = u"423"_s;
+    r.line = {u"912"_s, u"2001"_s, u"0001"_s, QString()};
+    r.month = 12;
+    r.year = 2024;
+    r.source = u"01"_s;
+    return r;
+}
+
+void run(benchmark::State& state, budget::AvailabilityRequest::Kind kind)
+{
+    const budget::AvailabilityRequest r = request(kind);
+    // Each benchmark reads its pages once before it is measured: the lines of
+    // a year of a million do not all stay in the server's buffer pool, and
+    // the yardstick is measured the same way.
+    budget::ComputeAvailability(*env->podaci, r);
+    for (auto _ : state) {
+        const budget::Availability a = budget::ComputeAvailability(*env->podaci, r);
+        benchmark::DoNotOptimize(a.available);
+    }
+}
+
+void BM_QuotaAllValid(benchmark::State& state)
+{
+    run(state, budget::AvailabilityRequest::Kind::QuotaAllValid);
+}
+BENCHMARK(BM_QuotaAllValid)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_QuotaApprovedOnly(benchmark::State& state)
+{
+    run(state, budget::AvailabilityRequest::Kind::QuotaApprovedOnly);
+}
+BENCHMARK(BM_QuotaApprovedOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_Appropriation(benchmark::State& state)
+{
+    run(state, budget::AvailabilityRequest::Kind::Appropriation);
+}
+BENCHMARK(BM_Appropriation)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The yardstick: the amounts of the same lines of the account and the
+// budget line, summed per table in one GROUP BY, without the headers, the
+// dates and the frame row.
+QString bareSql()
+{
+    const QString line = u"IzF='01' and FK='912' and strProgram_Sifra='2001' and PASifra='0001' and SP=''"_s;
+    return u"select nivo, sum(iznos) from ("
+          "select '6' as nivo, Iznos as iznos from prilogstavke1 where EK like '423%' and "_s
+        + line + u" union all select '4', Iznos from prilogstavke5 where (EK like '423%' or EK like '49423%') and "_s
+        + line + u" union all select '5', Iznos from prilogstavke6 where (EK like '423%' or EK like '49423%') and "_s
+        + line + u" union all select '3', Iznos from prilogstavke3 where EK like '49423%' and "_s + line
+        + u" union all select '7', Potrazivanje-Dug from finstavke where (SifraKonta like '423%' or SifraKonta like "
+          "'49423%') and "_s
+        + line + u") u group by nivo"_s;
+}
+
+void BM_BareGroupBy(benchmark::State& state)
+{
+    const QString sql = bareSql();
+    bench::RawClient client(u"Kor1God2024"_s);
+    client.select(sql);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(client.select(sql));
+}
+BENCHMARK(BM_BareGroupBy)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+// The monthly summary of classification 912 for June: every line of the
+// year of the classification, grouped by account, beside the bare GROUP BY
+// of the same lines by their first three digits.
+void BM_MonthlySummary(benchmark::State& state)
+{
+    const QString sql = budget::MonthlySummarySql(u"912"_s, 6, 2024);
+    env->podaci->budzet.query(sql);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(env->podaci->budzet.query(sql).rows.size());
+}
+BENCHMARK(BM_MonthlySummary)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_BareGroupBySummary(benchmark::State& state)
+{
+    const QString line = u"IzF='01' and FK='912'"_s;
+    const QString sql = u"select k, sum(a) from ("
+                        "select left(EK,3) as k, Iznos as a from prilogstavke1 where "_s
+        + line + u" union all select left(EK,3), Iznos from prilogstavke where "_s + line
+        + u" union all select left(EK,3), Iznos from prilogstavke6 where "_s + line
+        + u" union all select left(EK,3), Iznos from prilogstavke3 where "_s + line
+        + u" union all select left(SifraKonta,3), Dug-Potrazivanje from finstavke where "_s + line
+        + u") u group by k"_s;
+    bench::RawClient client(u"Kor1God2024"_s);
+    client.select(sql);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(client.select(sql));
+}
+BENCHMARK(BM_BareGroupBySummary)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv)
+{
+    benchmark::RegisterBenchmark("Explain", [](benchmark::State& state) {
+        explain();
+        for (auto _ : state) {
+        }
+    })->Iterations(1);
+    return bench::runBenchmarks(argc, argv, env);
+}
