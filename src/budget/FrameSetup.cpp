@@ -30,7 +30,8 @@ QString zeros(int count)
     return z.join(u',');
 }
 
-// The three-character accounts of classes 4 to 9 of the chart.
+// The three-character accounts of classes 4 to 9 of the chart (each once,
+// even where the chart holds an account twice).
 const QString kFrameAccounts = u" from konta where konto like '___' and (konto like '4%' or konto like '5%' or "
                                "konto like '6%' or konto like '7%' or konto like '8%' or konto like '9%')"_s;
 
@@ -80,9 +81,9 @@ void insertLineRows(shell::TPodaciF& podaci, const requests::BudgetCodes& line, 
 {
     const auto [keyColumns, keyValues] = lineKey(line, programBudget);
     db::Transaction t(podaci.budzet);
-    podaci.budzet.exec(u"insert into aproprijacije(konto,"_s + kAprColumns + u',' + keyColumns + u") select konto,"_s
+    podaci.budzet.exec(u"insert into aproprijacije(konto,"_s + kAprColumns + u',' + keyColumns + u") select distinct konto,"_s
                        + zeros(30) + u',' + keyValues + kFrameAccounts);
-    podaci.budzet.exec(u"insert into kvote(konto,"_s + kKvoteColumns + u',' + keyColumns + u") select konto,"_s
+    podaci.budzet.exec(u"insert into kvote(konto,"_s + kKvoteColumns + u',' + keyColumns + u") select distinct konto,"_s
                        + zeros(24) + u',' + keyValues + kFrameAccounts);
     t.commit();
 }
