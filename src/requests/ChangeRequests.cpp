@@ -1,6 +1,7 @@
 #include "requests/ChangeRequests.h"
 
 #include "requests/BudgetSql.h"
+#include "requests/RequestNumbers.h"
 
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
@@ -175,11 +176,7 @@ void headerAfterInsert(KindState& s, db::Dataset& h)
     h.field(u"Zaklj"_s).setValue(0);
     h.field(u"Sravnjen"_s).setValue(0);
     h.field(u"Placen"_s).setValue(0);
-    const QString where = u"where (BrojZahteva like "_s
-        + db::sql::text(db::sql::likePattern(session.RequestPrefix + u'*')) + u')';
-    const qint64 number = shell::NextRequestNumber(h, u"BrojNaloga"_s, where, session.RequestPrefix);
-    h.field(u"BrojNaloga"_s).setValue(number);
-    h.field(u"BrojZahteva"_s).setValue(shell::LeftPadZeros(QString::number(number), 6));
+    RequestNumber::set(h, RequestNumber::next(h, session.RequestPrefix));
     h.field(u"SifraPriprema"_s).setValue(session.UserId);
     h.field(u"Priprema"_s).setValue(session.UserFullName);
     const QDate today = QDate::currentDate();
@@ -491,13 +488,28 @@ void createKind(shell::TPodaciF& podaci, int kind)
     for (const QString& f : {u"strBrojZahtevaDispl"_s, u"Ispr"_s, u"ZakljNaziv"_s, u"PlacenNaziv"_s})
         h.addCalculatedField(f);
     h.onCalcFields = headerCalc;
-    h.afterInsert = [s](db::Dataset& d) { headerAfterInsert(*s, d); };
-    h.beforePost = [p = &podaci](db::Dataset& d) {
+    // The request's number is made good when it is saved, under the lock of
+    // the header table, so two workstations never save one number.
+    auto number = std::make_shared<RequestNumber>();
+    h.afterInsert = [s, number](db::Dataset& d) {
+        headerAfterInsert(*s, d);
+        number->given(d);
+    };
+    h.beforePost = [p = &podaci, number](db::Dataset& d) {
         d.field(u"SifraKorisnika"_s).setValue(firmCode(*p));
+        if (d.state() == db::Dataset::State::Insert)
+            number->claim(d, p->session().RequestPrefix);
         p->ConventionBeforePost(d);
     };
-    h.afterPost = [p = &podaci](db::Dataset& d) { p->ConventionAfterPost(d); };
-    h.afterCancel = [p = &podaci](db::Dataset& d) { p->ConventionAfterCancel(d); };
+    h.afterPost = [p = &podaci, number](db::Dataset& d) {
+        p->ConventionAfterPost(d);
+        number->finish();
+    };
+    h.postError = [number](db::Dataset&) { number->release(); };
+    h.afterCancel = [p = &podaci, number](db::Dataset& d) {
+        p->ConventionAfterCancel(d);
+        number->finish();
+    };
     h.beforeDelete = [s](db::Dataset& d) { headerBeforeDelete(*s, d); };
     h.afterDelete = [s](db::Dataset& d) { headerAfterDelete(*s, d); };
 

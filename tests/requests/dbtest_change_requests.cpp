@@ -84,6 +84,27 @@ TEST_F(ChangeRequests, NumbersAndFlagsOfANewRequest)
     EXPECT_EQ(header(7).field(u"Priprema"_s).asString(), u"Ana Anić"_s);
 }
 
+TEST_F(ChangeRequests, TwoWorkstationsSavingNewRequestsAtOnceGetTwoNumbers)
+{
+    podacitest::Workstation& other = login(2, u"bora"_s, u"Bora Borić"_s);
+    requests::InstallChangeRequests(*other, core::Edition::ProgramBudget);
+    for (int kind : {7, 8}) {
+        SCOPED_TRACE(kind);
+        db::Dataset& mine = header(kind);
+        db::Dataset& theirs = *other->dataset(u"MyPrilogGla%1"_s.arg(kind));
+        mine.open();
+        theirs.open();
+        mine.insert();
+        theirs.insert();
+        ASSERT_EQ(theirs.field(u"BrojZahteva"_s).asString(), mine.field(u"BrojZahteva"_s).asString())
+            << "both read the same highest number";
+        mine.post();
+        theirs.post();
+        EXPECT_EQ(theirs.field(u"BrojNaloga"_s).asInteger(), mine.field(u"BrojNaloga"_s).asInteger() + 1);
+        EXPECT_EQ(value(u"select count(distinct BrojZahteva) from Kor1God2024.priloggla%1"_s.arg(kind)), 2.0);
+    }
+}
+
 TEST_F(ChangeRequests, AppropriationChangeAppliesAtOnceAndItsDeletionRestores)
 {
     appropriation(u"423"_s, 1, 1000);
