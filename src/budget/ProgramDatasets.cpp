@@ -188,13 +188,6 @@ void accountQuery(shell::TPodaciF& podaci, const QString& name, const QString& p
 
 } // namespace
 
-QString ActiveDirectUser(shell::TPodaciF& podaci)
-{
-    if (podaci.MyAktFirma && podaci.MyAktFirma->active() && !podaci.MyAktFirma->isEmpty())
-        return podaci.MyAktFirma->field(u"SifraDir"_s).asString();
-    return {};
-}
-
 double WholeUnits(double amount)
 {
     return std::round(amount);

@@ -6,6 +6,8 @@
 // (catalogue), the pickers of the classification and of the accounts, and
 // the execution queries of the plan browser.
 
+#include "requests/DraftSession.h"
+
 #include <QString>
 
 namespace db {
@@ -41,8 +43,7 @@ void InstallProgramCodeRules(shell::TPodaciF& podaci);
 ///   units; a post of a planned expenditure reopens the sums by source.
 void CreateProgramBudgetDatasets(shell::TPodaciF& podaci);
 
-/// The active firm's direct-user code (`SifraDir`), empty when none.
-QString ActiveDirectUser(shell::TPodaciF& podaci);
+using requests::ActiveDirectUser;
 
 /// Planned amounts are kept in whole units (halves away from zero, as the
 /// database stores them).

@@ -1,6 +1,7 @@
 #include "requests/ChangeRequests.h"
 
 #include "requests/BudgetSql.h"
+#include "requests/DraftSession.h"
 #include "requests/RequestNumbers.h"
 
 #include "platform/db/Dataset.h"
@@ -144,13 +145,6 @@ void showCommitted(KindState& s)
 QString defaultOf(const std::optional<QStringList>& values, int n)
 {
     return values && values->size() >= n ? values->at(n - 1) : QString();
-}
-
-QString firmCode(shell::TPodaciF& podaci)
-{
-    if (podaci.MyAktFirma && podaci.MyAktFirma->active() && !podaci.MyAktFirma->isEmpty())
-        return podaci.MyAktFirma->field(u"SifraDir"_s).asString();
-    return {};
 }
 
 // --- header -------------------------------------------------------------------
@@ -307,7 +301,7 @@ void lineAfterInsert(KindState& s, db::Dataset& l)
         l.field(f).setValue(0);
     for (const QString& f : {u"Iznos"_s, u"plus"_s, u"minus"_s, u"rezultat"_s})
         l.field(f).setAsMoney(core::Money());
-    l.field(u"DK"_s).setValue(firmCode(podaci));
+    l.field(u"DK"_s).setValue(ActiveDirectUser(podaci));
     const qint64 headerRecord = s.header->field(u"Record"_s).asInteger();
     const qint64 number = shell::NextNumber(l, u"RedniBroj"_s, u"where (T.RecFin="_s + db::sql::integer(headerRecord) + u')');
     if (number > 99) {
@@ -496,7 +490,7 @@ void createKind(shell::TPodaciF& podaci, int kind)
         number->given(d);
     };
     h.beforePost = [p = &podaci, number](db::Dataset& d) {
-        d.field(u"SifraKorisnika"_s).setValue(firmCode(*p));
+        d.field(u"SifraKorisnika"_s).setValue(ActiveDirectUser(*p));
         if (d.state() == db::Dataset::State::Insert)
             number->claim(d, p->session().RequestPrefix);
         p->ConventionBeforePost(d);

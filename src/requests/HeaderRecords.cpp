@@ -3,6 +3,7 @@
 // deletion of a request with its lines and split rows.
 
 #include "requests/RequestRecords.h"
+#include "requests/DraftSession.h"
 
 #include "codelists/CodeListsInternal.h"
 #include "platform/db/Dataset.h"
@@ -104,7 +105,7 @@ void headerAfterInsert(shell::TPodaciF& podaci, const RequestKind& kind, Request
 
 void headerBeforePost(shell::TPodaciF& podaci, RequestNumber& number, db::Dataset& h)
 {
-    h.field(u"SifraKorisnika"_s).setValue(firmDirectUser(podaci));
+    h.field(u"SifraKorisnika"_s).setValue(ActiveDirectUser(podaci));
     if (h.state() != db::Dataset::State::Insert)
         return;
     if (number.claim(h, podaci.session().RequestPrefix) > kLastRequestNumber) {

@@ -3,6 +3,7 @@
 // every post and delete, and the refusal to delete a locked line.
 
 #include "requests/RequestRecords.h"
+#include "requests/DraftSession.h"
 
 #include "codelists/CodeListsInternal.h"
 #include "platform/db/Dataset.h"
@@ -25,13 +26,6 @@
 using namespace Qt::StringLiterals;
 
 namespace requests::detail {
-
-QString firmDirectUser(shell::TPodaciF& podaci)
-{
-    const db::Dataset* firm = podaci.MyAktFirma;
-    const db::Field* f = firm && firm->active() ? firm->findField(u"SifraDir"_s) : nullptr;
-    return f ? f->asString() : QString();
-}
 
 QString fieldText(const db::Dataset& ds, const QString& field)
 {
@@ -226,7 +220,7 @@ void lineAfterInsert(shell::TPodaciF& podaci, const RequestKind& kind, const Req
     if (k == 4)
         s.field(u"VrstaZahteva"_s).setValue(u"Sa preuzetom obavezom"_s);
     if (k != 3)
-        s.field(u"DK"_s).setValue(firmDirectUser(podaci));
+        s.field(u"DK"_s).setValue(ActiveDirectUser(podaci));
 
     if (kind.lineLimit > 0 && rb > kind.lineLimit) {
         ui::showMessage(limitMessage(kind.lineLimit));

@@ -3,6 +3,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
 #include "requests/RequestRecords.h"
+#include "requests/DraftSession.h"
 #include "shell/Numbering.h"
 #include "shell/PodaciF.h"
 
@@ -41,7 +42,7 @@ QString CodeNames::indirectUser(const QString& ik, const QString& dk) const
 {
     if (ik.isEmpty())
         return {};
-    const QString direct = dk.isEmpty() ? detail::firmDirectUser(podaci_) : dk;
+    const QString direct = dk.isEmpty() ? ActiveDirectUser(podaci_) : dk;
     podaci_.budzet.ensureConnected();
     return podaci_.budzet
         .scalar(u"select naziv from myindirkorisnici where sifra="_s + db::sql::text(ik)

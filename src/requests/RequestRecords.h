@@ -17,9 +17,6 @@ class TPodaciF;
 
 namespace requests::detail {
 
-/// The active firm's direct budget user (`SifraDir` of `MyAktFirma`); empty
-/// when the firm is not open.
-QString firmDirectUser(shell::TPodaciF& podaci);
 /// The text of a field of the current record; empty when there is no such field.
 QString fieldText(const db::Dataset& ds, const QString& field);
 /// Today by the data module's clock.
