@@ -4,6 +4,7 @@
 #include "budget/FrameDatasets.h"
 #include "budget/FrameSetup.h"
 #include "budget/Reposting.h"
+#include "budget/RequestListCommands.h"
 #include "budget/TabelaF.h"
 #include "edition/EditionPolicy.h"
 #include "platform/db/Dataset.h"
@@ -141,6 +142,7 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
                       ui::guarded([p, w] { openLineList(*p, *w, false); }));
     window.onMenuItem(u"Popravkaaproprijacija1"_s, ui::guarded([p] { RepairAppropriations(*p); }));
     window.onMenuItem(u"Preknjizavanje1"_s, ui::guarded([p, w] { openReposting(*p, *w); }));
+    InstallRequestListCommands(podaci, window);
 }
 
 } // namespace budget

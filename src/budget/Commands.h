@@ -11,7 +11,8 @@ class TTabelaF;
 
 /// Creates the budget frame's datasets and connects its commands to the
 /// main window's menu items: the first entry of appropriations and quotas,
-/// the set-up of the appropriations and the account re-posting.
+/// the set-up of the appropriations, the account re-posting and the request
+/// lists of the request, commitment, appropriation, quota and draft menus.
 void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window);
 
 /// "Unos prvobitne aproprijacije" / "Unos prvobitne kvote": asks for the

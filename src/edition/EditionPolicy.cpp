@@ -350,7 +350,7 @@ const std::vector<SubItemRow>& administrationItems()
 
 // The budget frame's items: {where, menu, caption of the submenu they
 // belong to (at any depth), item, caption, hidden}. The request-list items
-// of the two "Unos" submenus come first.
+// of the request, commitment, appropriation, quota and draft menus come first.
 struct BudgetFrameItemRow {
     Where where;
     const char* menu;
@@ -363,6 +363,33 @@ struct BudgetFrameItemRow {
 const std::vector<BudgetFrameItemRow>& budgetFrameItems()
 {
     static const std::vector<BudgetFrameItemRow> rows = {
+        {Both, "Unos", "Unos", "Prilog11", "Zahtev za placanje bez preuzete obaveze", false},
+        {Both, "Unos", "Unos", "Prilog221", "Zahtev za placanje sa preuzetom obavezom", false},
+        {Both, "Unos", "Unos", "Prilog31", "Zahtev za transfer sredstava", false},
+        {Both, "Unos", "Unos", "Prilog41", "Otkazivanje zahteva za placanje i transfer sredstava", false},
+        {Both, "Unos", "Unos", "Zahtevzaplacanjebezpreuzeteobavezetemp1",
+         "Zahtev za placanje bez preuzete obaveze - temp", true},
+        {Both, "Unos", "Unos", "Zahtevzaplacanjesapreuzetomobavezomtemp1",
+         "Zahtev za placanje sa preuzetom obavezom - temp", true},
+        {Both, "Unos", "Unos", "Zahtevzapreuzimanjeobavezetemp1", "Zahtev za preuzimanje obaveze - temp", true},
+        {Both, "Unos", "Kontiranje", "Prilog12", "Zahtev za placanje bez preuzete obaveze", false},
+        {Both, "Unos", "Kontiranje", "Prilog21", "Zahtev za placanje sa preuzetom obavezom", false},
+        {Both, "Unos", "Kontiranje", "objectPrilog21TMenuItem1", "Zahtev za transfer sredstava", false},
+        {Both, "Unos", "Knjizenje", "Prilog13", "Zahtev za placanje bez preuzete obaveze", false},
+        {Both, "Unos", "Knjizenje", "Prilog22", "Zahtev za placanje sa preuzetom obavezom", false},
+        {Both, "Unos", "Knjizenje", "Prilog33", "Zahtev za transfer sredstava", false},
+        {Both, "PreuzObaveza", "Unos", "MenuItem6", "Zahtev za preuzimanje obaveze", false},
+        {Both, "PreuzObaveza", "Unos", "Zahtevzapromenupreuzeteobaveze1", "Zahtev za promenu preuzete obaveze",
+         false},
+        {Both, "Aproprijacije", "Odobrenja", "Zahtevzapromenuuaproprijaciji1", "Zahtev za promenu u aproprijaciji",
+         false},
+        {Both, "Kvote", "Odobrenja", "Zahtevzapromenukvote1", "Zahtev za promenu kvote", false},
+        {Both, "PrivremeniZahtevi", "Zahtevi", "Zahtevzaplacanjebezpreuzeteobavezeprivremenizahtevi1",
+         "Zahtev za placanje bez preuzete obaveze - privremeni zahtevi", true},
+        {Both, "PrivremeniZahtevi", "Zahtevi", "Zahtevzapreuzimanjeobavezeprivremenizahtevi1",
+         "Zahtev za preuzimanje obaveze - privremeni zahtevi", false},
+        {Both, "PrivremeniZahtevi", "Zahtevi", "Zahtevzaplacanjesapreuzetomobavezomprivremenizahtevi1",
+         "Zahtev za placanje sa preuzetom obavezom - privremeni zahtevi", false},
         {Both, "Aproprijacije", "Unos", "MenuItem52", "Zahtev za promenu u aproprijaciji", false},
         {Both, "Aproprijacije", "Unos", "Unosprvobitneaproprijacije1", "Unos prvobitne aproprijacije", false},
         {Both, "Aproprijacije", "Unos", "Konfiguracijaaproprijacija1", "Konfiguracija aproprijacija", false},

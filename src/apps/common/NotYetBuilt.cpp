@@ -8,14 +8,10 @@ const std::vector<PendingModule>& NotYetBuilt()
     // menus are the submenus whose items the module will bring.
     static const std::vector<PendingModule> modules = {
         {QStringLiteral("requests"),
-         {QStringLiteral("Unos1"), QStringLiteral("Sravnjivanje1"), QStringLiteral("Placanje1"),
-          QStringLiteral("Izvestajiozahtevima1"), QStringLiteral("Obrasci1"), QStringLiteral("Unos3"),
-          QStringLiteral("Obrasci2"), QStringLiteral("Zahtevi1")}},
+         {QStringLiteral("Izvestajiozahtevima1"), QStringLiteral("Obrasci1"), QStringLiteral("Obrasci2")}},
         {QStringLiteral("budget"),
-         {// the request lists of the appropriation and quota entry menus
-          QStringLiteral("MenuItem52"), QStringLiteral("MenuItem318"),
-          QStringLiteral("Odobrenja1"), QStringLiteral("Obrasci3"),
-          QStringLiteral("Odobrenja2"), QStringLiteral("Obrasci4")}},
+         {// the print-by-number items of the appropriation and quota menus
+          QStringLiteral("Obrasci3"), QStringLiteral("Obrasci4")}},
         {QStringLiteral("treasury"), {QStringLiteral("EksportuTrezor1"), QStringLiteral("Restitucija1")}},
         {QStringLiteral("ledger"),
          {QStringLiteral("Zarade1"), QStringLiteral("Izvestaji1"), QStringLiteral("Glavnaknjiga1"),

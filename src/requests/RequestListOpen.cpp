@@ -1,0 +1,155 @@
+#include "requests/RequestListOpen.h"
+
+#include "codelists/CodeListCommands.h"
+#include "platform/db/Dataset.h"
+#include "platform/prompt/Prompter.h"
+#include "requests/PregledF.h"
+#include "requests/RequestKinds.h"
+#include "requests/RequestListFilter.h"
+#include "requests/RequestListViews.h"
+#include "requests/ZahteviTempDM.h"
+#include "shell/GlavnaF.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
+
+#include <QMdiSubWindow>
+
+#include <stdexcept>
+
+namespace requests {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void positionDirectUsers(shell::TPodaciF& podaci)
+{
+    if (db::Dataset* direct = podaci.dataset(u"MyDirKorisnici"_s)) {
+        podaci.RefreshIfChanged(*direct);
+        codelists::PositionOnOwnDirectUser(podaci);
+    }
+}
+
+void setVisible(db::Dataset* d, const QString& field, bool on)
+{
+    if (!d)
+        return;
+    if (db::Field* f = d->findField(field))
+        f->visible = on;
+}
+
+// The state columns of a view: what it shows, what it hides; the rest keep
+// the visibility the last list gave them.
+void applyColumns(ListColumns set, db::Dataset* header, db::Dataset* lines)
+{
+    const auto h = [header](const QString& f, bool on) { setVisible(header, f, on); };
+    const auto l = [lines](const QString& f, bool on) { setVisible(lines, f, on); };
+    switch (set) {
+    case ListColumns::Unchanged:
+        return;
+    case ListColumns::Entry:
+        h(u"ZakljNaziv"_s, true), h(u"Validate"_s, true), l(u"Validate"_s, true);
+        h(u"SravnjenNaziv"_s, false), l(u"SravnjenoNaziv"_s, false), h(u"PlacenNaziv"_s, false);
+        return;
+    case ListColumns::EntryHeader:
+        h(u"ZakljNaziv"_s, true), h(u"Validate"_s, true), h(u"PlacenNaziv"_s, false);
+        return;
+    case ListColumns::Assignment:
+        h(u"SravnjenNaziv"_s, true), l(u"SravnjenoNaziv"_s, true);
+        h(u"ZakljNaziv"_s, false), h(u"PlacenNaziv"_s, false), h(u"Validate"_s, false), l(u"Validate"_s, false);
+        return;
+    case ListColumns::Posting:
+        h(u"PlacenNaziv"_s, true), h(u"ZakljNaziv"_s, false), h(u"SravnjenNaziv"_s, false), h(u"Validate"_s, false);
+        return;
+    case ListColumns::Approval:
+        h(u"PlacenNaziv"_s, true), h(u"ZakljNaziv"_s, false), h(u"Validate"_s, false);
+        return;
+    }
+}
+
+QString splitSuffix(int kind)
+{
+    return kind == 2 ? QString() : QString::number(kind);
+}
+
+} // namespace
+
+TPregledF* OpenRequestList(shell::TPodaciF& podaci, shell::TGlavnaF& window, const QString& caption,
+                           bool fromDraftMenu)
+{
+    const RequestListView* view = FindRequestListView(caption);
+    if (!view)
+        throw std::invalid_argument("no request list " + caption.toStdString());
+    ui::BusyCursor busy;
+    positionDirectUsers(podaci);
+    for (const QString& other : view->closes)
+        window.CloseMdiChild(other);
+
+    QMdiSubWindow* child =
+        window.OpenMdiChild(caption, [&podaci, &window] { return new TPregledF(podaci, &window); });
+    auto* list = qobject_cast<TPregledF*>(child->widget());
+    if (!list)
+        throw std::logic_error("the window " + caption.toStdString() + " is no request list");
+
+    // The kind's datasets: the central data module's, or the draft module's.
+    const RequestKind& kind = Kind(view->kind);
+    const auto dataset = [&podaci, view](const QString& name) -> db::Dataset* {
+        if (!view->draft)
+            return podaci.dataset(name);
+        TZahteviTempDM* drafts = TZahteviTempDM::of(podaci);
+        return drafts ? drafts->dataset(name) : nullptr;
+    };
+    db::Dataset* header = dataset(kind.headerDataset);
+    db::Dataset* lines = dataset(kind.lineDataset);
+    if (!header || !lines)
+        throw std::logic_error("the datasets of request kind " + std::to_string(view->kind) + " are missing");
+    const shell::Session& session = podaci.session();
+    const QString own = OwnDocumentsCondition(session.OwnDocumentsOnly, session.UserId);
+    // A closed header dataset opens with the list's filter at once; an open
+    // one gets it below.
+    podaci.RefreshIfChanged(*header, list->listFilter());
+    podaci.RefreshIfChanged(*lines);
+    db::Dataset* splitEK = nullptr;
+    db::Dataset* splitIF = nullptr;
+    if (!view->draft && view->kind <= 3) {
+        splitEK = podaci.dataset(u"MyPrilogVezaEk"_s + splitSuffix(view->kind));
+        splitIF = podaci.dataset(u"MyPrilogVezaIF"_s + splitSuffix(view->kind));
+        if (splitEK)
+            podaci.RefreshIfChanged(*splitEK, u"Vrsta='EK'"_s);
+        if (splitIF)
+            podaci.RefreshIfChanged(*splitIF, u"Vrsta='IF'"_s);
+    }
+    if (view->view == 1 && !view->draft) {
+        QStringList more;
+        if (view->kind == 5)
+            more = {u"MyIndirKorisnici"_s, u"MyIndirKorisnici_LookUp"_s};
+        else if (view->kind == 7)
+            more = {u"Apr"_s};
+        else if (view->kind == 8)
+            more = {u"Kvote"_s};
+        for (const QString& name : more)
+            if (db::Dataset* d = podaci.dataset(name))
+                podaci.RefreshIfChanged(*d);
+    }
+    if (view->draft && view->kind == 5) {
+        // The transfer of commitment drafts looks for their payment drafts.
+        if (db::Dataset* payments = dataset(Kind(2).headerDataset))
+            podaci.RefreshIfChanged(*payments, own);
+        if (db::Dataset* paymentLines = dataset(Kind(2).lineDataset))
+            podaci.RefreshIfChanged(*paymentLines);
+    }
+
+    list->ListView = view->view;
+    list->RequestKind = view->kind;
+    list->Draft = view->draft;
+    applyColumns(view->columns, header, view->kind <= 3 || view->draft ? lines : nullptr);
+    list->setNameColumn(view->nameField, view->nameWidth);
+    list->bind(header, lines, splitIF, splitEK);
+    list->applyPopup(view->draft && fromDraftMenu ? view->draftMenuPopup : view->popup);
+    list->Edit1Change();
+    list->setNameColumn(view->nameField, view->nameWidth);
+    list->ShowRequestLegend();
+    return list;
+}
+
+} // namespace requests
