@@ -8,6 +8,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/BudgetChecks.h"
+#include "requests/JournalSeries.h"
 #include "shell/DefF.h"
 #include "shell/Numbering.h"
 #include "shell/PodaciF.h"
@@ -593,12 +594,12 @@ db::TableDataset& tableOf(shell::TPodaciF& podaci, const QString& name, const QS
 
 QString BookSeries(const QString& book)
 {
-    return u"where (T.VrstaKnjige="_s + db::sql::text(book) + u')';
+    return requests::JournalBookSeries(book);
 }
 
 QString DocumentCodeSeries(const QString& code)
 {
-    return u"where (T.SifraDokumenta="_s + db::sql::text(code) + u')';
+    return requests::JournalCodeSeries(code);
 }
 
 bool SubsidiaryLedgerClosed(db::Connection& budzet)
@@ -610,14 +611,7 @@ bool SubsidiaryLedgerClosed(db::Connection& budzet)
 
 void UpdateJournalTotals(db::Connection& budzet, qint64 key)
 {
-    // Summed as exact decimals of the stored amounts (three places), never as
-    // floating-point sums.
-    const QString k = db::sql::integer(key);
-    budzet.exec(u"update finglava set dug=(select coalesce(sum(cast(Dug as decimal(20,3))),0) from finstavke "
-                "where RecGla="_s
-                + k + u"), potrazuje=(select coalesce(sum(cast(Potrazivanje as decimal(20,3))),0) from finstavke "
-                      "where RecGla="_s
-                + k + u") where Record="_s + k);
+    requests::UpdateJournalSums(budzet, key);
 }
 
 core::Money JournalDifference(const db::Dataset& header)

@@ -1,0 +1,107 @@
+// Posting 1,000 payment requests end to end (each one unit: the series
+// locks, the request read with its split rows, a calculation and a payment
+// order with their lines and totals, the paid mark), beside bare inserts of
+// the same headers and lines without reads, locks or totals. The postings
+// are removed again outside the timing.
+
+#include "BenchDb.h"
+
+#include "requests/PostingJournal.h"
+#include "requests/RequestPosting.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
+
+#include "BenchMain.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kRequests = 1000;
+
+struct Env {
+    bench::World world;
+    shell::Session session;
+    std::unique_ptr<shell::TPodaciF> podaci;
+
+    Env()
+    {
+        world.create(QStringLiteral("konfiguracija"), QStringLiteral("konfiguracija.sql"));
+        world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
+        db::Connection& a = world.admin();
+        a.exec(QStringLiteral("insert into konfiguracija.kor (Broj, SifraDir, FK) values (1, '12345', '760')"));
+        // 1,000 payment requests of two lines, each line with an EK/1 and an IF/1 split row.
+        a.exec(QStringLiteral("insert into Kor1God2024.priloggla1 (Record, BrojNaloga, BrojZahteva, DatumIsplate, "
+                              "SifraKomitenta, Zaklj, Sravnjen) select seq, seq, lpad(seq, 6, '0'), '2024-03-01', "
+                              "'P1', 1, 1 from seq_1_to_1000"));
+        a.exec(QStringLiteral("insert into Kor1God2024.prilogstavke1 (Record, RecFin, RedniBroj, EK, Iznos, DK, IK, "
+                              "FK, IzF, PodRB) select seq, 1 + (seq - 1) div 2, 1 + seq % 2, '425111', 100 + seq % 50, "
+                              "'12345', '00001', '760', '01', '1' from seq_1_to_2000"));
+        a.exec(QStringLiteral("insert into Kor1God2024.prilogveza1 (RecGla, Vrsta, varijanta, SifraKonta, Iznos) "
+                              "select s.Record, v.vrsta, 1, v.konto, s.Iznos from Kor1God2024.prilogstavke1 s, "
+                              "(select 'EK' vrsta, '252111' konto union all select 'IF', '791111') v"));
+        podaci = bench::dataModule(world, session);
+    }
+
+    void undo()
+    {
+        db::Connection& c = podaci->budzet;
+        c.exec(QStringLiteral("delete from finstavke"));
+        c.exec(QStringLiteral("delete from finglava"));
+        c.exec(QStringLiteral("update priloggla1 set Placen=0, finbroj='', DatumPlacanja=NULL"));
+        c.commit();
+    }
+};
+
+Env* env = nullptr;
+
+void BM_PostRequests(benchmark::State& state)
+{
+    const requests::PostingPlanner planner = [](const requests::RequestForPosting& r) {
+        return requests::AccrualOrders(r, requests::OrderChoice{QDate(2024, 3, 1), QStringLiteral("001X3"), {}},
+                                       {QDate(2024, 3, 5), QStringLiteral("002X3"), {}},
+                                       QStringLiteral("131211"), {});
+    };
+    for (auto _ : state) {
+        for (int r = 1; r <= kRequests; ++r)
+            requests::PostRequest(*env->podaci, 1, r, planner, QDate(2024, 3, 5));
+        state.PauseTiming();
+        env->undo();
+        state.ResumeTiming();
+    }
+    state.counters["requests"] = kRequests;
+}
+BENCHMARK(BM_PostRequests)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BareInsertsOfTheSameRows(benchmark::State& state)
+{
+    db::Connection& c = env->podaci->budzet;
+    for (auto _ : state) {
+        for (int r = 1; r <= kRequests; ++r) {
+            for (int order = 0; order < 2; ++order) {
+                c.exec(QStringLiteral("insert into finglava (Datum, BrojKnjizenja, Broj, SifraDokumenta, Opis, "
+                                      "VrstaKnjige) values ('2024-03-01', %1, %1, '001X3', '', 'Pomocna')")
+                           .arg(2 * r + order));
+                const QString key = QString::number(c.lastInsertId());
+                c.exec(QStringLiteral("insert into finstavke (RecGla, SifraKonta, Dug, Potrazivanje, VrstaKnjige) "
+                                      "values (%1, '131211', 100, 0, 'Pomocna'), (%1, '252111', 0, 100, 'Pomocna'), "
+                                      "(%1, '131211', 100, 0, 'Pomocna'), (%1, '252111', 0, 100, 'Pomocna')")
+                           .arg(key));
+            }
+            c.exec(QStringLiteral("update priloggla1 set Placen=1 where Record=%1").arg(r));
+            c.commit();
+        }
+        state.PauseTiming();
+        env->undo();
+        state.ResumeTiming();
+    }
+    state.counters["requests"] = kRequests;
+}
+BENCHMARK(BM_BareInsertsOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::runBenchmarks(argc, argv, env);
+}

@@ -1,0 +1,394 @@
+#include "requests/RequestPosting.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/NamedLock.h"
+#include "platform/db/SqlLiteral.h"
+#include "requests/JournalSeries.h"
+#include "requests/RequestKinds.h"
+#include "shell/Numbering.h"
+#include "shell/PodaciF.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+
+using namespace Qt::StringLiterals;
+
+namespace requests {
+
+namespace {
+
+const QString kBook = u"Pomocna"_s;
+
+QString str(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+core::Money money(const QVariant& v)
+{
+    return core::Money::fromAmount(v.toDouble());
+}
+
+const RequestKind& kindOf(int kind)
+{
+    return Kind(kind);
+}
+
+/// The request's state row, locked for the unit; empty when it is gone.
+db::ResultSet lockedState(db::Connection& budzet, const RequestKind& k, qint64 record, const QString& columns)
+{
+    return budzet.query(u"select "_s + columns + u" from "_s + db::sql::identifier(k.headerTable)
+                        + u" where Record="_s + db::sql::integer(record) + u" for update"_s);
+}
+
+/// The change-number series of a document code within the subsidiary book.
+QString codeInBookSeries(const QString& code)
+{
+    return u"where (T.SifraDokumenta="_s + db::sql::text(code) + u") and (T.VrstaKnjige="_s + db::sql::text(kBook)
+        + u')';
+}
+
+/// The named locks of the series that new orders take numbers from: the
+/// book's first, then each document code's (the order the ledger's own
+/// journals take them in, so that no two savers wait for each other).
+std::vector<std::unique_ptr<db::NamedLock>> lockSeries(db::Connection& budzet, const std::vector<OrderPlan>& plans)
+{
+    std::vector<std::unique_ptr<db::NamedLock>> locks;
+    std::set<QString> codes;
+    for (const OrderPlan& p : plans)
+        if (!p.existing)
+            codes.insert(p.code);
+    if (codes.empty())
+        return locks;
+    locks.push_back(std::make_unique<db::NamedLock>(
+        budzet, shell::SeriesNumber::lockName(u"finglava"_s, JournalBookSeries(kBook))));
+    for (const QString& code : codes)
+        locks.push_back(std::make_unique<db::NamedLock>(
+            budzet, shell::SeriesNumber::lockName(u"finglava"_s, JournalCodeSeries(code))));
+    return locks;
+}
+
+/// The key of the subsidiary book's order `number`, locked for the unit
+/// (a second workstation adding lines to it waits, so both totals count
+/// every line); 0 when there is none.
+qint64 lockOrder(db::Connection& budzet, qint64 number)
+{
+    const QVariant key = budzet.scalar(u"select Record from finglava where BrojKnjizenja="_s + db::sql::integer(number)
+                                       + u" and VrstaKnjige="_s + db::sql::text(kBook) + u" for update"_s);
+    return key.isNull() ? 0 : key.toLongLong();
+}
+
+/// Writes one order (a new header, or lines added to an existing order)
+/// with its totals; answers its `brojknjizenja`.
+qint64 writeOrder(db::Connection& budzet, const RequestForPosting& request, const OrderPlan& plan)
+{
+    qint64 number = 0;
+    qint64 key = 0;
+    if (plan.existing) {
+        number = *plan.existing;
+        key = lockOrder(budzet, number);
+        if (key == 0)
+            throw OrderMissing(number);
+    } else {
+        number = shell::NextNumberInTable(budzet, u"finglava"_s, u"BrojKnjizenja"_s, JournalBookSeries(kBook));
+        const qint64 broj = shell::NextNumberInTable(budzet, u"finglava"_s, u"Broj"_s, codeInBookSeries(plan.code));
+        budzet.exec(u"insert into finglava (Datum, BrojKnjizenja, Broj, SifraDokumenta, Opis, DatumValute, "
+                    "VrstaKnjige, BrZahteva) values ("_s
+                    + db::sql::date(plan.date) + u", "_s + db::sql::integer(number) + u", "_s
+                    + db::sql::integer(broj) + u", "_s + db::sql::text(plan.code) + u", "_s
+                    + db::sql::text(plan.description) + u", "_s
+                    + (request.dueDate.isValid() ? db::sql::date(request.dueDate) : u"NULL"_s) + u", "_s
+                    + db::sql::text(kBook) + u", "_s + db::sql::text(request.number) + u')');
+        key = static_cast<qint64>(budzet.lastInsertId());
+    }
+    if (!plan.lines.empty()) {
+        QString sql = u"insert into finstavke (RecGla, SifraKonta, Dug, Potrazivanje, Kurs, sifraDir, SifraIndir, "
+                      "FK, PEK, IzF, SP, PIF, VrstaKnjige, BrZahteva, PodRB, st, prilog, prilogBr, konto4, "
+                      "strProgram_Sifra, SifProj"_s
+            + (plan.withProgramActivity ? u", PASifra"_s : QString()) + u") values "_s;
+        QStringList rows;
+        const QString kindText = QString::number(request.kind);
+        for (const JournalLine& j : plan.lines) {
+            const LineForPosting& l = request.lines.at(j.line);
+            QStringList v{db::sql::integer(key),
+                          db::sql::text(j.account),
+                          j.debit.plainText(),
+                          j.credit.plainText(),
+                          u"1"_s,
+                          db::sql::text(plan.userFromHeader ? request.userCode : l.dk),
+                          db::sql::text(l.ik),
+                          db::sql::text(l.fk),
+                          db::sql::text(l.pek),
+                          db::sql::text(l.izf),
+                          db::sql::text(l.sp),
+                          db::sql::text(l.pif),
+                          db::sql::text(kBook),
+                          db::sql::text(l.brojZahteva),
+                          db::sql::text(l.podRb),
+                          db::sql::text(kindText),
+                          db::sql::integer(request.kind),
+                          db::sql::text(request.number),
+                          db::sql::text(l.postingAccount()),
+                          db::sql::text(l.program),
+                          db::sql::text(j.partner)};
+            if (plan.withProgramActivity)
+                v << db::sql::text(l.paSifra);
+            rows << u'(' + v.join(u", "_s) + u')';
+        }
+        budzet.exec(sql + rows.join(u", "_s));
+    }
+    UpdateJournalSums(budzet, key);
+    return number;
+}
+
+/// Refuses a plan whose order would not balance or has a line without an
+/// account.
+void checkPlan(const OrderPlan& plan)
+{
+    for (const JournalLine& l : plan.lines)
+        if (l.account.isEmpty())
+            throw PostingRefused(u"Stavka naloga za knjiženje nema konto: proverite kontiranje zahteva i "
+                                 "uparivanje konta.\r\nOperacija otkazana."_s);
+    core::Money debit;
+    core::Money credit;
+    for (const JournalLine& l : plan.lines) {
+        debit += l.debit;
+        credit += l.credit;
+    }
+    if (debit != credit)
+        throw PostingRefused(u"Nalog za knjiženje nije u ravnoteži (duguje ["_s + debit.text() + u"], potražuje ["_s
+                             + credit.text() + u"]): proverite kontiranje zahteva.\r\nOperacija otkazana."_s);
+}
+
+} // namespace
+
+OrderMissing::OrderMissing(qint64 n)
+    : std::runtime_error("order missing: " + std::to_string(n)), number(n)
+{
+}
+
+RequestForPosting ReadRequestForPosting(db::Connection& budzet, int kind, qint64 record)
+{
+    const RequestKind& k = kindOf(kind);
+    RequestForPosting r;
+    r.kind = kind;
+    r.record = record;
+    const db::ResultSet h = budzet.query(u"select BrojZahteva, SifraKomitenta, SifraKorisnika, DatumIsplate from "_s
+                                         + db::sql::identifier(k.headerTable) + u" where Record="_s
+                                         + db::sql::integer(record));
+    if (h.empty())
+        return r;
+    r.number = str(h.rows[0][0]);
+    r.partner = str(h.rows[0][1]);
+    r.userCode = str(h.rows[0][2]);
+    r.dueDate = h.rows[0][3].toDate();
+
+    const db::ResultSet lines = budzet.query(
+        u"select s.IK, s.FK, s.PEK, s.IzF, s.PIF, s.SP, s.Iznos, s.EK, s.BrojZahteva, s.PodRB, s.Record, s.DK, "
+        "s.KontoNIP, s.strProgram_Sifra, s.PASifra from "_s
+        + db::sql::identifier(k.headerTable) + u" g, "_s + db::sql::identifier(k.lineTable)
+        + u" s where g.Record=s.RecFin and s.RecFin="_s + db::sql::integer(record) + u" order by s.Record"_s);
+    std::map<qint64, size_t> byRecord;
+    for (const auto& row : lines.rows) {
+        LineForPosting l;
+        l.ik = str(row[0]);
+        l.fk = str(row[1]);
+        l.pek = str(row[2]);
+        l.izf = str(row[3]);
+        l.pif = str(row[4]);
+        l.sp = str(row[5]);
+        l.amount = money(row[6]);
+        l.ek = str(row[7]);
+        l.brojZahteva = str(row[8]);
+        l.podRb = str(row[9]);
+        l.record = row[10].toLongLong();
+        l.dk = str(row[11]);
+        l.kontoNip = str(row[12]);
+        l.program = str(row[13]);
+        l.paSifra = str(row[14]);
+        byRecord[l.record] = r.lines.size();
+        r.lines.push_back(std::move(l));
+    }
+    if (k.splitTable.isEmpty() || r.lines.empty())
+        return r;
+    const db::ResultSet splits = budzet.query(
+        u"select v.RecGla, v.Vrsta, v.varijanta, v.SifraKonta, v.Iznos, v.Broj from "_s
+        + db::sql::identifier(k.splitTable) + u" v, "_s + db::sql::identifier(k.lineTable)
+        + u" s where s.Record=v.RecGla and s.RecFin="_s + db::sql::integer(record) + u" order by v.Record"_s);
+    for (const auto& row : splits.rows) {
+        const auto at = byRecord.find(row[0].toLongLong());
+        if (at == byRecord.end())
+            continue;
+        LineForPosting& l = r.lines[at->second];
+        const QString vrsta = str(row[1]).toUpper();
+        const int variant = row[2].toInt();
+        SplitRow s{str(row[3]), money(row[4]), row[5].toInt()};
+        if (vrsta == u"EK"_s && variant == 1)
+            l.ek1.push_back(s);
+        else if (vrsta == u"EK"_s && variant == 2)
+            l.ek2.push_back(s);
+        else if (vrsta == u"EK"_s && variant == 3)
+            l.ek3.push_back(s);
+        else if (vrsta == u"IF"_s && variant == 1)
+            l.if1.push_back(s);
+        else if (vrsta == u"IF"_s && variant == 2)
+            l.if2.push_back(s);
+    }
+    return r;
+}
+
+QString PairedClassThreeAccount(db::Connection& budzet, const QString& account)
+{
+    return str(budzet.scalar(u"select z.konto from konta k, kontazatv z where k.record=z.recgla and k.konto="_s
+                             + db::sql::text(account) + u" and z.konto like '3%' order by z.record limit 1"_s));
+}
+
+QString PostRequest(shell::TPodaciF& podaci, int kind, qint64 record, const PostingPlanner& planner,
+                    const QDate& paidDate)
+{
+    const RequestKind& k = kindOf(kind);
+    db::Connection& budzet = podaci.budzet;
+    budzet.ensureConnected();
+    std::vector<std::unique_ptr<db::NamedLock>> locks; // held until after the commit
+    QString finBroj;
+    budzet.transaction([&] {
+        locks.clear();
+        RequestForPosting request;
+        std::vector<OrderPlan> plans;
+        if (planner) {
+            request = ReadRequestForPosting(budzet, kind, record);
+            plans = planner(request);
+        }
+        for (const OrderPlan& plan : plans)
+            checkPlan(plan);
+        locks = lockSeries(budzet, plans);
+        const db::ResultSet state = lockedState(budzet, k, record, u"Placen"_s);
+        if (state.empty() || state.rows[0][0].toInt() == 1)
+            throw AlreadyPosted();
+        QStringList numbers;
+        for (const OrderPlan& plan : plans)
+            numbers << QString::number(writeOrder(budzet, request, plan));
+        finBroj = numbers.join(u',');
+        budzet.exec(u"update "_s + db::sql::identifier(k.headerTable) + u" set Placen=1, DatumPlacanja="_s
+                    + db::sql::date(paidDate) + u", finbroj="_s + db::sql::text(finBroj) + u" where Record="_s
+                    + db::sql::integer(record));
+    });
+    return finBroj;
+}
+
+void ApproveRequest(shell::TPodaciF& podaci, int kind, qint64 record, const QDate& date)
+{
+    const RequestKind& k = kindOf(kind);
+    db::Connection& budzet = podaci.budzet;
+    budzet.ensureConnected();
+    budzet.transaction([&] {
+        const db::ResultSet state = lockedState(budzet, k, record, u"Placen"_s);
+        if (state.empty() || state.rows[0][0].toInt() == 1)
+            throw AlreadyPosted();
+        budzet.exec(u"update "_s + db::sql::identifier(k.headerTable) + u" set Placen=1, DatumPlacanja="_s
+                    + db::sql::date(date) + u" where Record="_s + db::sql::integer(record));
+    });
+}
+
+std::vector<qint64> OrderNumbersOf(const QString& finBroj)
+{
+    std::vector<qint64> numbers;
+    for (const QString& part : finBroj.split(u',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 n = part.trimmed().toLongLong(&ok);
+        if (ok && std::find(numbers.begin(), numbers.end(), n) == numbers.end())
+            numbers.push_back(n);
+    }
+    return numbers;
+}
+
+UndoOutcome UndoRequestPosting(shell::TPodaciF& podaci, int kind, qint64 record)
+{
+    const RequestKind& k = kindOf(kind);
+    db::Connection& budzet = podaci.budzet;
+    budzet.ensureConnected();
+    const bool ledgerKind = kind == 1 || kind == 2 || kind == 3 || kind == 5;
+    UndoOutcome outcome = UndoOutcome::Done;
+    budzet.transaction([&] {
+        outcome = UndoOutcome::Done;
+        // Kinds 6 to 8 have no order numbers.
+        const db::ResultSet state = lockedState(
+            budzet, k, record, ledgerKind ? u"Placen, RecFinDod, BrojZahteva, finbroj"_s : u"Placen, RecFinDod"_s);
+        if (state.empty()) {
+            outcome = UndoOutcome::Nothing;
+            return;
+        }
+        if (state.rows[0][1].toLongLong() != 0) {
+            outcome = UndoOutcome::Generated;
+            return;
+        }
+        if (state.rows[0][0].toInt() != 1) {
+            outcome = UndoOutcome::Nothing;
+            return;
+        }
+        if (ledgerKind) {
+            const QString number = str(state.rows[0][2]);
+            for (const qint64 order : OrderNumbersOf(str(state.rows[0][3]))) {
+                const qint64 key = lockOrder(budzet, order);
+                if (key == 0)
+                    continue;
+                budzet.exec(u"delete from finstavke where RecGla="_s + db::sql::integer(key) + u" and prilog="_s
+                            + db::sql::integer(kind) + u" and prilogBr="_s + db::sql::text(number));
+                if (budzet.scalar(u"select Record from finstavke where RecGla="_s + db::sql::integer(key)
+                                  + u" limit 1"_s)
+                        .isNull())
+                    budzet.exec(u"delete from finglava where Record="_s + db::sql::integer(key));
+                else
+                    UpdateJournalSums(budzet, key);
+            }
+        }
+        budzet.exec(u"update "_s + db::sql::identifier(k.headerTable) + u" set Placen=0, DatumPlacanja=NULL"_s
+                    + (ledgerKind ? u", finbroj=''"_s : QString()) + u" where Record="_s
+                    + db::sql::integer(record));
+    });
+    return outcome;
+}
+
+UndoOutcome UndoRequestAssignment(shell::TPodaciF& podaci, int kind, qint64 record)
+{
+    const RequestKind& k = kindOf(kind);
+    if (k.splitTable.isEmpty())
+        return UndoOutcome::Nothing;
+    db::Connection& budzet = podaci.budzet;
+    budzet.ensureConnected();
+    UndoOutcome outcome = UndoOutcome::Done;
+    budzet.transaction([&] {
+        outcome = UndoOutcome::Done;
+        const db::ResultSet state = lockedState(budzet, k, record, u"RecFinDod, Sravnjen, Placen"_s);
+        if (state.empty()) {
+            outcome = UndoOutcome::Nothing;
+            return;
+        }
+        if (state.rows[0][0].toLongLong() != 0) {
+            outcome = UndoOutcome::Generated;
+            return;
+        }
+        if (state.rows[0][1].toInt() != 1) {
+            outcome = UndoOutcome::Nothing;
+            return;
+        }
+        if (state.rows[0][2].toInt() != 0) {
+            outcome = UndoOutcome::Posted;
+            return;
+        }
+        const QString lines = db::sql::identifier(k.lineTable);
+        const QString r = db::sql::integer(record);
+        budzet.exec(u"delete from "_s + db::sql::identifier(k.splitTable) + u" where RecGla in (select Record from "_s
+                    + lines + u" where RecFin="_s + r + u')');
+        budzet.exec(u"update "_s + lines + u" set Sravnjeno=0 where RecFin="_s + r);
+        budzet.exec(u"update "_s + db::sql::identifier(k.headerTable) + u" set Sravnjen=0, RecFin=NULL where Record="_s
+                    + r);
+    });
+    return outcome;
+}
+
+} // namespace requests

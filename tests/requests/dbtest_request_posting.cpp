@@ -1,0 +1,525 @@
+// Posting and approval of requests from the posting and approval lists:
+// the orders written for kinds 1, 2, 3 and 5 (new and existing orders),
+// the approval of kinds 6 to 8, the refusals, and that a posting lands
+// whole or not at all and never twice.
+
+#include "posting_world.h"
+
+#include "requests/KonPlF.h"
+#include "requests/ObKnjF.h"
+#include "requests/PostingCommands.h"
+#include "requests/RequestPosting.h"
+#include "requests/ZahtKnjF.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <thread>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using requesttest::PostingWorld;
+
+class RequestPosting : public PostingWorld {};
+
+/// The lines of an order as "D 425111 100.00 P1" in their order.
+QStringList orderLines(db::Connection& admin, qint64 number)
+{
+    const db::ResultSet rs = admin.query(
+        u"select s.Dug, s.Potrazivanje, s.SifraKonta, s.SifProj from Kor1God2024.finstavke s, Kor1God2024.finglava g "
+        "where g.Record=s.RecGla and g.BrojKnjizenja="_s
+        + db::sql::integer(number) + u" order by s.Record"_s);
+    QStringList out;
+    for (const auto& r : rs.rows) {
+        const bool debit = r[0].toDouble() != 0;
+        out << (debit ? u"D "_s : u"C "_s) + r[2].toString() + u' '
+                + core::Money::fromAmount(debit ? r[0].toDouble() : r[1].toDouble()).plainText() + u' '
+                + (r[3].toString().isEmpty() ? u"-"_s : r[3].toString());
+    }
+    return out;
+}
+
+TEST_F(RequestPosting, APaymentRequestPostsIntoANewCalculationAndPaymentOrderAndIsMarkedPaid)
+{
+    const qint64 h = addRequest(2, u"000005"_s);
+    addExpenseLine(2, h, 1, u"425111"_s, 100);
+    addExpenseLine(2, h, 2, u"463111"_s, 40.5);
+
+    ui::ScriptedPrompter p;
+    p.expectMessage(ui::Button::Yes); // 1019
+    onDialog<requests::TZahtKnjF>(p, [](requests::TZahtKnjF& d) {
+        // No orders of the day yet: both groups offer only a new order.
+        EXPECT_TRUE(d.RadioButton1->isChecked());
+        EXPECT_FALSE(d.ComboBox2->isEnabled());
+        EXPECT_TRUE(d.RadioButton3->isChecked());
+        EXPECT_TRUE(d.GroupBox1->isVisible());
+        EXPECT_FALSE(d.CheckBox1->isVisible()); // no class-6 line
+        EXPECT_EQ(d.Edit16->text(), u"131211"_s);
+        EXPECT_EQ(d.ComboBox3->currentText(), u"001X3 Obracun"_s);
+        EXPECT_EQ(d.ComboBox4->currentText(), u"002X3 Placanje"_s);
+        d.DateTimePicker2->setDate(QDate(2024, 3, 5));
+        d.BitBtn1->click();
+    });
+    requests::ActivateListRow(list(2, 3, h));
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(p.prompts[0].caption, u"Obavestenje (kod: 1019)"_s);
+
+    EXPECT_EQ(headerValue(2, h, u"Placen"_s), u"1"_s);
+    EXPECT_EQ(headerValue(2, h, u"finbroj"_s), u"1,2"_s);
+    EXPECT_EQ(headerValue(2, h, u"DatumPlacanja"_s), u"2024-03-05"_s);
+    EXPECT_EQ(value(u"select concat(SifraDokumenta, ' ', Datum, ' ', Opis, ' ', BrZahteva, ' ', DatumValute) "
+                    "from Kor1God2024.finglava where BrojKnjizenja=1"_s)
+                  .toString(),
+              u"001X3 2024-03-01 Knjiženje obračuna generisanog na osnovu zahteva za plaćanje 000005 2024-03-01"_s);
+    EXPECT_EQ(value(u"select concat(SifraDokumenta, ' ', Datum, ' ', Broj) from Kor1God2024.finglava "
+                    "where BrojKnjizenja=2"_s)
+                  .toString(),
+              u"002X3 2024-03-05 1"_s);
+    EXPECT_EQ(orderLines(admin, 1), (QStringList{u"D 131211 100.00 -"_s, u"C 252111 100.00 P1"_s,
+                                                 u"D 131211 40.50 -"_s, u"C 252111 40.50 P1"_s}));
+    EXPECT_EQ(orderLines(admin, 2).size(), 8);
+    // The columns every line carries.
+    EXPECT_EQ(value(u"select concat(st, prilog, prilogBr, sifraDir, SifraIndir, FK, IzF, konto4, PASifra, "
+                    "strProgram_Sifra, VrstaKnjige, Kurs) from Kor1God2024.finstavke order by Record limit 1"_s)
+                  .toString(),
+              u"2200000512345000017600142511100010101Pomocna1.000000"_s);
+    expectOrdersSound();
+}
+
+TEST_F(RequestPosting, AClassSixLineForcesTheCashPrincipleIntoOneOrder)
+{
+    const qint64 h = addRequest(1, u"000006"_s);
+    const qint64 line = addAmountLine(1, h, 1, u"621111"_s, 300);
+    addSplit(1, line, u"EK"_s, 1, u"121111"_s, 300);
+    addSplit(1, line, u"IF"_s, 1, u"721111"_s, 300);
+
+    ui::ScriptedPrompter p;
+    p.expectMessage(ui::Button::Yes);
+    onDialog<requests::TZahtKnjF>(p, [](requests::TZahtKnjF& d) {
+        EXPECT_TRUE(d.CheckBox1->isChecked());
+        EXPECT_FALSE(d.CheckBox1->isEnabled());
+        EXPECT_FALSE(d.GroupBox1->isVisible());
+        EXPECT_FALSE(d.Edit16->isVisible());
+        d.BitBtn1->click();
+    });
+    requests::ActivateListRow(list(1, 3, h));
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(orders(), 1);
+    EXPECT_EQ(headerValue(1, h, u"finbroj"_s), u"1"_s);
+    EXPECT_EQ(value(u"select Opis from Kor1God2024.finglava"_s).toString(),
+              u"Zahtevi generisani na osnovu zahteva za plaćanje"_s);
+    EXPECT_EQ(orderLines(admin, 1), (QStringList{u"D 621111 300.00 -"_s, u"C 699999 300.00 -"_s,
+                                                 u"D 121111 300.00 P1"_s, u"C 721111 300.00 -"_s}));
+    expectOrdersSound();
+}
+
+TEST_F(RequestPosting, ATransferRequestAddsItsLinesToAnExistingPaymentOrder)
+{
+    admin.exec(u"insert into Kor1God2024.finglava (BrojKnjizenja, Broj, SifraDokumenta, Datum, VrstaKnjige, Opis, dug, "
+               "potrazuje) values (7, 3, '002X3', '2024-03-01', 'Pomocna', 'Rucni nalog', 10, 10)"_s);
+    const qint64 existing = static_cast<qint64>(admin.lastInsertId());
+    admin.exec(u"insert into Kor1God2024.finstavke (RecGla, SifraKonta, Dug, Potrazivanje, VrstaKnjige) values "_s
+               + u"("_s + db::sql::integer(existing) + u", '121111', 10, 0, 'Pomocna'), ("_s
+               + db::sql::integer(existing) + u", '252111', 0, 10, 'Pomocna')"_s);
+    const qint64 h = addRequest(3, u"000008"_s);
+    addExpenseLine(3, h, 1, u"463111"_s, 25);
+
+    ui::ScriptedPrompter p;
+    p.expectMessage(ui::Button::Yes);
+    onDialog<requests::TZahtKnjF>(p, [](requests::TZahtKnjF& d) {
+        EXPECT_TRUE(d.RadioButton4->isChecked());
+        ASSERT_EQ(d.ComboBox1->count(), 1);
+        EXPECT_EQ(d.ComboBox1->currentText(), u"7 01.03.2024"_s);
+        EXPECT_TRUE(d.RadioButton1->isChecked()); // no calculation order of the day
+        d.BitBtn1->click();
+    });
+    requests::ActivateListRow(list(3, 3, h));
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(orders(), 2);
+    EXPECT_EQ(headerValue(3, h, u"finbroj"_s), u"8,7"_s);
+    EXPECT_EQ(value(u"select concat(Broj, ' ', Opis, ' ', dug) from Kor1God2024.finglava where BrojKnjizenja=7"_s)
+                  .toString(),
+              u"3 Rucni nalog 60.000"_s);
+    expectOrdersSound();
+}
+
+TEST_F(RequestPosting, ACommitmentOfSixLinesPostsEveryLineWithItsOwnCounterAccount)
+{
+    admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, Naziv, konto1) values "
+               "('komitent', 'P1', 'Dobavljac', '252211')"_s);
+    const qint64 h = addRequest(5, u"000011"_s);
+    for (int i = 1; i <= 6; ++i)
+        addAmountLine(5, h, i, u"42511"_s + QString::number(i), 10.0 * i);
+
+    ui::ScriptedPrompter p;
+    p.expectMessage(ui::Button::Yes); // 1025
+    onDialog<requests::TObKnjF>(p, [&p](requests::TObKnjF& d) {
+        ASSERT_EQ(d.rows.size(), 6u);
+        for (const auto& r : d.rows)
+            EXPECT_EQ(r.counter->text(), u"252211"_s);
+        EXPECT_EQ(d.rows[5].amount->text(), u"60,00"_s);
+        EXPECT_FALSE(d.CheckBox1->isChecked());
+        // A missing counter account keeps the dialog open.
+        d.rows[5].counter->clear();
+        p.expectMessage();
+        d.BitBtn1->click();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(p.prompts.back().text, u"Morate da izberete konto klase [2].\r\nOperacija otkazana."_s);
+        d.rows[5].counter->setText(u"252999"_s);
+        d.BitBtn1->click();
+    });
+    requests::ActivateListRow(list(5, 3, h));
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(headerValue(5, h, u"Placen"_s), u"1"_s);
+    EXPECT_EQ(headerValue(5, h, u"finbroj"_s), u"1"_s);
+    const QStringList lines = orderLines(admin, 1);
+    ASSERT_EQ(lines.size(), 12);
+    EXPECT_EQ(lines[1], u"C 252211 10.00 P1"_s);
+    EXPECT_EQ(lines[10], u"D 131211 60.00 -"_s);
+    EXPECT_EQ(lines[11], u"C 252999 60.00 P1"_s);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.finstavke where sifraDir<>'12345'"_s), 0);
+    expectOrdersSound();
+}
+
+TEST_F(RequestPosting, ACommitmentWithoutPartnerIsOnlyApproved)
+{
+    const qint64 h = addRequest(5, u"000012"_s, QString());
+    addAmountLine(5, h, 1, u"425111"_s, 10);
+    ui::ScriptedPrompter p;
+    p.expectMessage(ui::Button::Yes);
+    p.expectMessage(); // not tied to a recipient
+    onDialog<requests::TObKnjF>(p, [](requests::TObKnjF& d) {
+        EXPECT_TRUE(d.CheckBox1->isChecked());
+        EXPECT_FALSE(d.Panel1->isVisible());
+        d.CheckBox1->setChecked(false); // cannot be cleared
+        EXPECT_TRUE(d.CheckBox1->isChecked());
+        d.BitBtn1->click();
+    });
+    requests::ActivateListRow(list(5, 3, h));
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(p.prompts[1].text,
+              u"Zahtev za preuzimanje obaveze nije vezan za primaoca.\r\nDozvoljeno je samo odobrenje bez knjizenja."_s);
+    EXPECT_EQ(headerValue(5, h, u"Placen"_s), u"1"_s);
+    EXPECT_EQ(headerValue(5, h, u"finbroj"_s), QString());
+    EXPECT_EQ(orders(), 0);
+}
+
+TEST_F(RequestPosting, RefusalsLeaveTheRequestAsItWas)
+{
+    const qint64 classSix = addRequest(5, u"000013"_s);
+    addAmountLine(5, classSix, 1, u"621111"_s, 10);
+    const qint64 posted = addRequest(2, u"000014"_s);
+    admin.exec(u"update Kor1God2024.priloggla set Placen=1 where Record="_s + db::sql::integer(posted));
+    const qint64 generated = addRequest(1, u"000015"_s);
+    admin.exec(u"update Kor1God2024.priloggla1 set RecFinDod=5 where Record="_s + db::sql::integer(generated));
+
+    const struct {
+        int kind;
+        int view;
+        qint64 record;
+        bool asked; // the question comes before the refusal
+        QString text;
+        QString caption;
+    } cases[] = {
+        {5, 3, classSix, true, u"Nije dozvoljeno knjizenje obaveze na kontu klase 6."_s, ui::kApplicationTitle},
+        {2, 3, posted, false, u"Nalog je vec proknjizen.\r\nOperacija nije izvrsena. "_s, u"Greska (kod: 2076)"_s},
+        {1, 3, generated, false,
+         u"Ovaj zahtev je generisan automatski iz menija [ugovori ili fakture], tako da je zabranjeno editovanje ili "
+         "brisanje.\r\nOperacija nije izvrsena. "_s,
+         u"Upozorenje (kod: 2084)"_s},
+        {1, 2, generated, false,
+         u"Ovaj zahtev je generisan automatski iz menija [ugovori ili fakture], tako da je zabranjeno editovanje ili "
+         "brisanje.\r\nOperacija nije izvrsena. "_s,
+         u"Upozorenje (kod: 2084)"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        ui::ScriptedPrompter p;
+        if (c.asked)
+            p.expectMessage(ui::Button::Yes);
+        p.expectMessage();
+        requests::ActivateListRow(list(c.kind, c.view, c.record));
+        EXPECT_EQ(p.problems(), "");
+        ASSERT_FALSE(p.prompts.empty());
+        EXPECT_EQ(p.prompts.back().text, c.text);
+        EXPECT_EQ(p.prompts.back().caption, c.caption);
+        EXPECT_FALSE(p.busyCursor());
+    }
+    EXPECT_EQ(headerValue(5, classSix, u"Placen"_s), u"0"_s);
+    EXPECT_EQ(headerValue(1, generated, u"Placen"_s), u"0"_s);
+    EXPECT_EQ(orders(), 0);
+
+    // Answering No, or cancelling the dialog, changes nothing either.
+    const qint64 open = addRequest(2, u"000016"_s);
+    addExpenseLine(2, open, 1, u"425111"_s, 10);
+    ui::ScriptedPrompter p;
+    p.expectMessage(ui::Button::No);
+    requests::ActivateListRow(list(2, 3, open));
+    p.expectMessage(ui::Button::Yes);
+    p.expectModal(QDialog::Rejected);
+    requests::ActivateListRow(list(2, 3, open));
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(headerValue(2, open, u"Placen"_s), u"0"_s);
+    EXPECT_EQ(orders(), 0);
+}
+
+TEST_F(RequestPosting, ApprovalOfChangeRequestsTakesTheChosenDateAndWritesNoLedgerRows)
+{
+    for (const int kind : {6, 7, 8}) {
+        SCOPED_TRACE(kind);
+        const qint64 h = addHeader(kind, u"00002"_s + QString::number(kind));
+        ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::Yes);
+        onDialog<requests::TKonPlF>(p, [](requests::TKonPlF& d) {
+            EXPECT_FALSE(d.GroupBox1->isVisible());
+            EXPECT_EQ(d.DateTimePicker1->date(), QDate(2024, 3, 1));
+            d.DateTimePicker1->setDate(QDate(2024, 3, 4));
+            d.BitBtn1->click();
+        });
+        requests::ActivateListRow(list(kind, 3, h));
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(p.prompts[0].caption, u"Obavestenje (kod: 1025)"_s);
+        EXPECT_EQ(headerValue(kind, h, u"Placen"_s), u"1"_s);
+        EXPECT_EQ(headerValue(kind, h, u"DatumPlacanja"_s), u"2024-03-04"_s);
+    }
+    EXPECT_EQ(orders(), 0);
+}
+
+TEST_F(RequestPosting, AFailedPostingLeavesNoOrderAndNoMarkAndARetryPostsOnce)
+{
+    const qint64 h = addRequest(1, u"000017"_s);
+    // The sub-number does not fit the ledger line's column: the statement
+    // of the lines fails after the order's header was inserted.
+    const qint64 line = addAmountLine(1, h, 1, u"425111"_s, 70, u"12345"_s);
+    addSplit(1, line, u"EK"_s, 1, u"252111"_s, 70);
+    addSplit(1, line, u"IF"_s, 1, u"791111"_s, 70);
+
+    ui::ScriptedPrompter p;
+    p.expectMessage(ui::Button::Yes);
+    p.expectModal(QDialog::Accepted);
+    p.expectMessage(); // the error box
+    requests::ActivateListRow(list(1, 3, h));
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(p.prompts.back().icon, ui::Icon::Error);
+    EXPECT_EQ(orders(), 0);
+    EXPECT_EQ(ledgerLines(), 0);
+    EXPECT_EQ(headerValue(1, h, u"Placen"_s), u"0"_s);
+    EXPECT_EQ(headerValue(1, h, u"finbroj"_s), QString());
+
+    admin.exec(u"update Kor1God2024.prilogstavke1 set PodRB='1' where Record="_s + db::sql::integer(line));
+    p.expectMessage(ui::Button::Yes);
+    p.expectModal(QDialog::Accepted);
+    requests::ActivateListRow(list(1, 3, h));
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(orders(), 2);
+    EXPECT_EQ(headerValue(1, h, u"finbroj"_s), u"1,2"_s);
+
+    // A second posting of the same request (a retry, another workstation
+    // that read it before) finds it paid and writes nothing.
+    const requests::PostingPlanner planner = [](const requests::RequestForPosting& r) {
+        return std::vector<requests::OrderPlan>{
+            requests::CashPrincipleOrder(r, {QDate(2024, 3, 1), u"002X3"_s, std::nullopt})};
+    };
+    podacitest::Workstation& other = workstation(2, u"bora"_s, u"Bora Boric"_s);
+    EXPECT_THROW(requests::PostRequest(*other, 1, h, planner, QDate(2024, 3, 1)), requests::AlreadyPosted);
+    EXPECT_EQ(orders(), 2);
+    EXPECT_EQ(ledgerLines(), 6);
+    expectOrdersSound();
+}
+
+TEST_F(RequestPosting, TwoWorkstationsPostingAtOnceNeverShareAnOrderNumber)
+{
+    std::vector<qint64> mine, theirs;
+    for (int i = 0; i < 8; ++i) {
+        mine.push_back(addRequest(1, u"1000"_s + QString::number(10 + i)));
+        addExpenseLine(1, mine.back(), 1, u"425111"_s, 10 + i);
+        theirs.push_back(addRequest(1, u"2000"_s + QString::number(10 + i)));
+        addExpenseLine(1, theirs.back(), 1, u"425111"_s, 20 + i);
+    }
+    podacitest::Workstation& other = workstation(2, u"bora"_s, u"Bora Boric"_s);
+    const requests::PostingPlanner planner = [](const requests::RequestForPosting& r) {
+        return requests::AccrualOrders(r, requests::OrderChoice{QDate(2024, 3, 1), u"001X3"_s, std::nullopt},
+                                       {QDate(2024, 3, 1), u"002X3"_s, std::nullopt}, u"131211"_s, {});
+    };
+    auto post = [&planner](shell::TPodaciF& podaci, const std::vector<qint64>& requests) {
+        for (const qint64 r : requests)
+            requests::PostRequest(podaci, 1, r, planner, QDate(2024, 3, 1));
+    };
+    std::thread a([&] { post(**w, mine); });
+    std::thread b([&] { post(*other, theirs); });
+    a.join();
+    b.join();
+    EXPECT_EQ(orders(), 32);
+    EXPECT_EQ(count(u"select count(distinct BrojKnjizenja) from Kor1God2024.finglava"_s), 32);
+    EXPECT_EQ(count(u"select count(distinct SifraDokumenta, Broj) from Kor1God2024.finglava"_s), 32);
+    expectOrdersSound();
+}
+
+TEST_F(RequestPosting, UndoingAPostingRemovesOnlyThatRequestsLinesFromItsOrders)
+{
+    (*w)->session().IsAdministrator = true;
+    // Two payment requests that carry one number (numbers repeat between
+    // the users' series), and a third request whose payment order the first
+    // one shares.
+    const qint64 shared = addRequest(2, u"000010"_s);
+    addExpenseLine(2, shared, 1, u"425111"_s, 30);
+    const qint64 first = addRequest(2, u"000009"_s);
+    addExpenseLine(2, first, 1, u"425111"_s, 100);
+    const qint64 second = addRequest(2, u"000009"_s);
+    addExpenseLine(2, second, 1, u"425111"_s, 50);
+    const auto accrual = [](std::optional<qint64> payment) {
+        return [payment](const requests::RequestForPosting& r) {
+            return requests::AccrualOrders(r, requests::OrderChoice{QDate(2024, 3, 1), u"001X3"_s, std::nullopt},
+                                           {QDate(2024, 3, 1), u"002X3"_s, payment}, u"131211"_s, {});
+        };
+    };
+    EXPECT_EQ(requests::PostRequest(**w, 2, shared, accrual(std::nullopt), QDate(2024, 3, 1)), u"1,2"_s);
+    EXPECT_EQ(requests::PostRequest(**w, 2, first, accrual(2), QDate(2024, 3, 1)), u"3,2"_s);
+    EXPECT_EQ(requests::PostRequest(**w, 2, second, accrual(std::nullopt), QDate(2024, 3, 1)), u"4,5"_s);
+
+    // A user who is not an administrator may not.
+    (*w)->session().IsAdministrator = false;
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    requests::UndoPosting(list(2, 3, first));
+    EXPECT_EQ(p.prompts.back().text, u"Samo korisnik sa rolom <administrator> moze da pristupi ovom meniju"_s);
+    EXPECT_EQ(headerValue(2, first, u"Placen"_s), u"1"_s);
+
+    (*w)->session().IsAdministrator = true;
+    requests::UndoPosting(list(2, 3, first));
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(headerValue(2, first, u"Placen"_s), u"0"_s);
+    EXPECT_EQ(headerValue(2, first, u"finbroj"_s), QString());
+    EXPECT_TRUE(value(u"select DatumPlacanja from Kor1God2024.priloggla where Record="_s + db::sql::integer(first))
+                    .isNull());
+    // Its own calculation order went with its lines; the shared payment
+    // order keeps the other request's lines and their totals; the request
+    // with the same number keeps its orders.
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava where BrojKnjizenja=3"_s), 0);
+    EXPECT_EQ(orderLines(admin, 2),
+              (QStringList{u"D 425111 30.00 -"_s, u"C 131211 30.00 -"_s, u"C 791111 30.00 -"_s,
+                           u"D 252111 30.00 P1"_s}));
+    EXPECT_EQ(orderLines(admin, 4).size(), 2);
+    EXPECT_EQ(orderLines(admin, 5).size(), 4);
+    EXPECT_EQ(headerValue(2, second, u"finbroj"_s), u"4,5"_s);
+    EXPECT_EQ(headerValue(2, second, u"Placen"_s), u"1"_s);
+    expectOrdersSound();
+
+    // An approval is withdrawn without touching the ledger.
+    const qint64 change = addHeader(7, u"000031"_s);
+    admin.exec(u"update Kor1God2024.priloggla7 set Placen=1, DatumPlacanja='2024-03-01' where Record="_s
+               + db::sql::integer(change));
+    requests::UndoPosting(list(7, 3, change));
+    EXPECT_EQ(headerValue(7, change, u"Placen"_s), u"0"_s);
+    EXPECT_EQ(orders(), 4);
+}
+
+TEST_F(RequestPosting, UndoingAnAssignmentRemovesTheSplitRowsOfThatRequestOnly)
+{
+    const qint64 h = addRequest(1, u"000040"_s);
+    const qint64 line = addExpenseLine(1, h, 1, u"425111"_s, 10);
+    admin.exec(u"update Kor1God2024.prilogstavke1 set Sravnjeno=1 where Record="_s + db::sql::integer(line));
+    admin.exec(u"update Kor1God2024.priloggla1 set RecFin=77 where Record="_s + db::sql::integer(h));
+    const qint64 other = addRequest(1, u"000041"_s);
+    addExpenseLine(1, other, 1, u"425111"_s, 20);
+
+    ui::ScriptedPrompter p;
+    requests::UndoAccountAssignment(list(1, 2, h));
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(headerValue(1, h, u"Sravnjen"_s), u"0"_s);
+    EXPECT_TRUE(value(u"select RecFin from Kor1God2024.priloggla1 where Record="_s + db::sql::integer(h)).isNull());
+    EXPECT_EQ(count(u"select Sravnjeno from Kor1God2024.prilogstavke1 where Record="_s + db::sql::integer(line)), 0);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.prilogveza1"_s), 2); // the other request's
+
+    // A posted request keeps its assignment.
+    admin.exec(u"update Kor1God2024.priloggla1 set Placen=1 where Record="_s + db::sql::integer(other));
+    p.expectMessage();
+    requests::UndoAccountAssignment(list(1, 2, other));
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(p.prompts.back().caption, u"Greska (kod: 2077)"_s);
+    EXPECT_EQ(headerValue(1, other, u"Sravnjen"_s), u"1"_s);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.prilogveza1"_s), 2);
+}
+
+TEST_F(RequestPosting, TheOrderChooserListsTheOrdersOfItsModeAndChecksNewNumbers)
+{
+    admin.exec(u"insert into Kor1God2024.finglava (BrojKnjizenja, SifraDokumenta, Datum, VrstaKnjige, Opis) values "
+               "(1, '040X3', '2024-03-01', 'Pomocna', ''), (2, '040X3', '2024-03-01', 'Pomocna', ''), "
+               "(3, '015X3', '2024-03-01', 'Pomocna', ''), (4, '040X3', '2024-03-02', 'Pomocna', ''), "
+               "(5, '040X3', '2024-03-01', 'Glavna', '')"_s);
+    requests::TKonPlF chooser(**w);
+    const struct {
+        QString mode;
+        QDate date;
+        QStringList entries;
+    } cases[] = {
+        {u"put"_s, QDate(2024, 3, 1), {u"1 01.03.2024 @1"_s, u"2 01.03.2024 @2"_s}},
+        {u"prilog"_s, QDate(2024, 3, 1), {u"1 01.03.2024"_s, u"2 01.03.2024"_s, u"3 01.03.2024"_s}},
+        {u"racun"_s, QDate(2024, 3, 1), {u"3 01.03.2024"_s}},
+        {u"put"_s, QDate(2024, 3, 3), {}},
+        {u"ugovor"_s, QDate(2024, 3, 1), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode.toStdString());
+        chooser.ChooserMode = c.mode;
+        chooser.DateTimePicker1->setDate(c.date);
+        chooser.DateTimePicker1Change();
+        QStringList entries;
+        for (int i = 0; i < chooser.ComboBox2->count(); ++i)
+            entries << chooser.ComboBox2->itemText(i);
+        EXPECT_EQ(entries, c.entries);
+        EXPECT_EQ(chooser.RadioButton2->isChecked(), !c.entries.isEmpty());
+        EXPECT_EQ(chooser.RadioButton2->isEnabled(), !c.entries.isEmpty());
+        EXPECT_EQ(chooser.ComboBox2->isEnabled(), !c.entries.isEmpty());
+        EXPECT_EQ(chooser.RadioButton1->isChecked(), c.entries.isEmpty());
+        if (!c.entries.isEmpty()) {
+            EXPECT_EQ(chooser.ComboBox2->currentIndex(), 0);
+        }
+    }
+    EXPECT_EQ(requests::TKonPlF::OrderNumberOf(u"12 01.03.2024 @7"_s), 12);
+    EXPECT_EQ(requests::TKonPlF::RecordOf(u"12 01.03.2024 @7"_s), 7);
+
+    addHeader(2, u"000001"_s);
+    const struct {
+        QString number;
+        QString complaint;
+    } numbers[] = {
+        {u"12345"_s, u"Dužina broja zahteva mora biti 6 karaktera.\r\nOperacija otkazana."_s},
+        {u"12a456"_s, u"Broj zahteva ne sme u sebi da sadrži karaktere koji nisu brojevi.\r\nOperacija otkazana."_s},
+        {u"000001"_s, u"Uneseni broj zahteva za plaćanje već postoji.\r\nOperacija otkazana."_s},
+        {QString(), QString()},
+        {u"000002"_s, QString()},
+    };
+    chooser.NumberCheckMode = 2;
+    for (const auto& n : numbers) {
+        SCOPED_TRACE(n.number.toStdString());
+        ui::ScriptedPrompter p;
+        if (!n.complaint.isEmpty())
+            p.expectMessage();
+        chooser.Edit3->setText(n.number);
+        EXPECT_EQ(chooser.CheckNewRequestNumber(), n.complaint.isEmpty());
+        EXPECT_EQ(p.problems(), "");
+        if (!n.complaint.isEmpty()) {
+            EXPECT_EQ(p.prompts.back().text, n.complaint);
+        }
+    }
+}
+
+TEST_F(RequestPosting, TheDateDialogAnswersTheChosenDateTodayPreset)
+{
+    ui::ScriptedPrompter p;
+    p.expectModal(QDialog::Accepted);
+    EXPECT_EQ(requests::AskDateWithOrderChooser(**w, nullptr, u"Datum"_s, u"Datum obračuna:"_s), QDate(2024, 3, 1));
+    p.expectModal(QDialog::Rejected);
+    EXPECT_EQ(requests::AskDateWithOrderChooser(**w, nullptr, u"Datum"_s, u"Datum obračuna:"_s), std::nullopt);
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(p.prompts[0].text, u"TKonPlF"_s);
+}
+
+} // namespace
