@@ -5,6 +5,7 @@
 #include "budget/FrameSetup.h"
 #include "budget/Reposting.h"
 #include "budget/TabelaF.h"
+#include "budget/TableCommands.h"
 #include "edition/EditionPolicy.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/FilterParser.h"
@@ -141,6 +142,7 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
                       ui::guarded([p, w] { openLineList(*p, *w, false); }));
     window.onMenuItem(u"Popravkaaproprijacija1"_s, ui::guarded([p] { RepairAppropriations(*p); }));
     window.onMenuItem(u"Preknjizavanje1"_s, ui::guarded([p, w] { openReposting(*p, *w); }));
+    InstallTableWindowCommands(podaci, window);
 }
 
 } // namespace budget
