@@ -2,20 +2,9 @@
 
 #include <QString>
 #include <QStringList>
-#include <QWidget>
-
-class QComboBox;
-class QPushButton;
-class QTableView;
 
 namespace shell {
-class TGlavnaF;
 class TPodaciF;
-}
-
-namespace ui {
-class DatasetModel;
-class DbLineEdit;
 }
 
 namespace admin {
@@ -30,6 +19,8 @@ namespace admin {
 ///   c.setModule("Placanje");
 ///   c.insert();                   // Modul and broj filled
 /// @endcode
+///
+/// The table window's access administration edits the catalogue through it.
 ///
 /// Errors: database errors reach the caller as db::DbError.
 class ComponentCatalogue {
@@ -51,30 +42,5 @@ private:
     QStringList modules_;
     QString module_;
 };
-
-/// The window "Administracija pristupa modulima i menijima": the module
-/// combo on the top panel, the grid of the module's components and the
-/// navigator (new, edit, save, cancel, delete) with the edits of a row.
-class TAdminPristupF : public QWidget {
-    Q_OBJECT
-public:
-    explicit TAdminPristupF(shell::TPodaciF& podaci, QWidget* parent = nullptr);
-
-    ComponentCatalogue& work() { return work_; }
-
-    QComboBox* ComboBox1 = nullptr;
-    QTableView* DBGrid1 = nullptr;
-
-private:
-
-    shell::TPodaciF& podaci_;
-    ComponentCatalogue work_;
-    ui::DatasetModel* model_ = nullptr;
-};
-
-/// The command "Pristupi administrator": administrators only; opens the
-/// window as the MDI child "Administracija pristupa modulima i menijima" at
-/// the top left, 787 x 530.
-void OpenComponentCatalogue(shell::TPodaciF& podaci, shell::TGlavnaF& window);
 
 } // namespace admin

@@ -12,7 +12,6 @@
 #include "admin/PromSifreF.h"
 #include "codelists/EditorWiring.h"
 #include "admin/Prohibitions.h"
-#include "admin/ComponentCatalogue.h"
 #include "admin/ScriptImport.h"
 #include "admin/SqlTools.h"
 
@@ -101,8 +100,8 @@ void InstallUsersAndRightsCommands(shell::TPodaciF& podaci, shell::TGlavnaF& win
     window.onMenuItem(itemName(window, servis, QStringLiteral("Administracija korisnika programa")), [p, w] {
         OpenUsersAdministration(*p, *w, [p, w] { return codelists::CreateUsersEditor(*p, w->policy()); });
     });
-    window.onMenuItem(itemName(window, servis, QStringLiteral("Pristupi administrator")),
-                      [p, w] { OpenComponentCatalogue(*p, *w); });
+    // "Pristupi administrator" opens the table window's access administration
+    // (budget::OpenAccessAdministration).
     window.onMenuItem(itemName(window, servis, QStringLiteral("Prenos šifarnika iz jednog korisnika u drugog korisnika")),
                       [p] { OpenCopyCodeLists(*p); });
     window.onMenuItem(itemName(window, ledger, QStringLiteral("Novi kontni plan")), [p] {

@@ -85,8 +85,48 @@ QString requestPiece(const QString& lines, const QString& headers)
     return u" from "_s + lines + u" s straight_join "_s + headers + u" g on g.Record=s.RecFin where "_s;
 }
 
+// The request history: the requests and hand-booked ledger lines of the
+// account in the range, dated as the availability history dates them.
+std::vector<Piece> historyPieces(const AvailabilityRequest& r)
+{
+    const QString k = r.account;
+    const QString line = lineOf(r, u"01"_s);
+    const QString from = db::sql::text(r.from.toString(u"yyyy-MM-dd"_s));
+    const QString past = db::sql::text(r.to.addDays(1).toString(u"yyyy-MM-dd"_s));
+    auto inRange = [&](const QString& column) {
+        return u" and "_s + column + u" >= "_s + from + u" and "_s + column + u" < "_s + past;
+    };
+    const QString header = r.approvedOnly ? u"g.DatumPlacanja"_s : u"g.DatumIsplate"_s;
+    const QString empty = u"''"_s;
+    return {
+        {u"6"_s, u"zahtev bez preuzete obaveze"_s, u"s.Iznos"_s, dateText(u"g.DatumIsplate"_s), u"g.BrojZahteva"_s,
+         u"s.EK"_s, u"s.RedniBroj"_s, u"g.DatumIsplate"_s, empty, dateText(u"g.DatumPlacanja"_s),
+         requestPiece(u"prilogstavke1"_s, u"priloggla1"_s) + line + u" and "_s + accountOf(u"s.EK"_s, k, false)
+             + inRange(header)},
+        {u"4"_s, u"zahtev za preuzimanje obaveze"_s, u"s.Iznos"_s, dateText(u"s.DatPl"_s), u"g.BrojZahteva"_s,
+         u"s.EK"_s, u"s.RedniBroj"_s, u"s.DatPl"_s, u"cast(s.promena as char)"_s, dateText(u"s.DatPl"_s),
+         requestPiece(u"prilogstavke5"_s, u"priloggla5"_s) + line + u" and "_s + accountOf(u"s.EK"_s, k, true)
+             + u" and s.promena=0"_s + inRange(u"s.DatPl"_s)},
+        {u"5"_s, u"zahtev za promenu preuzete obaveze"_s, u"s.Iznos"_s, dateText(u"s.DatPl"_s), u"g.BrojZahteva"_s,
+         u"s.EK"_s, u"s.RedniBroj"_s, u"s.DatPl"_s, empty, dateText(u"s.DatPl"_s),
+         requestPiece(u"prilogstavke6"_s, u"priloggla6"_s) + line + u" and "_s + accountOf(u"s.EK"_s, k, true)
+             + inRange(u"s.DatPl"_s)},
+        {u"3"_s, u"zahtev za transfer sredstava"_s, u"s.Iznos"_s, dateText(u"g.DatumIsplate"_s), u"g.BrojZahteva"_s,
+         u"s.EK"_s, u"s.RedniBroj"_s, u"g.DatumIsplate"_s, empty, dateText(u"g.DatumPlacanja"_s),
+         requestPiece(u"prilogstavke3"_s, u"priloggla3"_s) + line + u" and "_s + accountOf(u"s.EK"_s, k, false, true)
+             + inRange(header)},
+        {u"7"_s, u"pomocna knjiga"_s, u"ifnull(s.Potrazivanje,0)-ifnull(s.Dug,0)"_s, dateText(u"g.Datum"_s),
+         u"cast(g.BrojKnjizenja as char)"_s, u"s.SifraKonta"_s, u"null"_s, u"null"_s, empty, dateText(u"g.Datum"_s),
+         u" from finstavke s straight_join finglava g on g.Record=s.RecGla where "_s + line + u" and "_s
+             + accountOf(u"s.SifraKonta"_s, k, true) + u" and s.prilog is null and g.VrstaKnjige='Pomocna'"_s
+             + inRange(u"g.Datum"_s)},
+    };
+}
+
 std::vector<Piece> pieces(const AvailabilityRequest& r, QString* frameSql)
 {
+    if (r.kind == Kind::RequestHistory)
+        return historyPieces(r);
     const bool quota = r.kind != Kind::Appropriation;
     const QString source = quota ? u"01"_s : r.source;
     const QString k = r.account;
@@ -200,7 +240,8 @@ QString SumsSql(const AvailabilityRequest& request)
         parts << u"select "_s + db::sql::text(p.level) + u" as nivo, sum(cast("_s + p.amount
                      + u" as decimal(20,3))) as iznos"_s + p.from;
     }
-    parts << u"select 'C' as nivo, cast(("_s + frame + u") as decimal(20,3)) as iznos"_s;
+    if (!frame.isEmpty())
+        parts << u"select 'C' as nivo, cast(("_s + frame + u") as decimal(20,3)) as iznos"_s;
     return parts.join(u" union all "_s);
 }
 
@@ -266,6 +307,10 @@ Availability ComputeAvailability(shell::TPodaciF& podaci, const AvailabilityRequ
         const auto it = a.levels.find(QString::fromLatin1(code));
         return it == a.levels.end() ? core::Money() : it->second;
     };
+    if (request.kind == Kind::RequestHistory) {
+        a.available = level("6") + level("4") + level("3") + level("5") - level("7");
+        return a;
+    }
     a.frame = level("C");
     a.available = a.frame - level("6") - level("4") - level("3") + level("7");
     if (request.kind != Kind::QuotaApprovedOnly)

@@ -3,6 +3,7 @@
 #include "platform/core/Money.h"
 #include "requests/BudgetChecks.h"
 
+#include <QDate>
 #include <QString>
 
 #include <map>
@@ -24,7 +25,9 @@ namespace budget {
 /// come from one query that sums the same pieces, each piece on its own. Values reach SQL only
 /// as literals of db::sql.
 struct AvailabilityRequest {
-    enum class Kind { QuotaAllValid, QuotaApprovedOnly, Appropriation };
+    /// RequestHistory: every request and ledger line of the account from
+    /// `from` to `to` (both included), without the frame.
+    enum class Kind { QuotaAllValid, QuotaApprovedOnly, Appropriation, RequestHistory };
     Kind kind = Kind::QuotaAllValid;
     QString account;              ///< three digits
     requests::BudgetCodes line;
@@ -32,11 +35,17 @@ struct AvailabilityRequest {
     int month = 12;               ///< quotas: through this month (1..12)
     int year = 0;                 ///< quotas: the working year
     QString source;               ///< appropriation: the source as typed ("01")
+    QDate from, to;               ///< request history: the range, both days included
+    /// Request history: payment and transfer requests dated by their payment
+    /// date (else by their due date).
+    bool approvedOnly = false;
 };
 
 struct Availability {
     core::Money frame;     ///< current quota through the month, or current appropriation
     std::map<QString, core::Money> levels; ///< sum of amounts per level code
+    /// What is still available; for the request history the total used
+    /// (requests less the refunds of the ledger).
     core::Money available;
 };
 

@@ -6,6 +6,7 @@
 #include "budget/Reposting.h"
 #include "budget/RequestListCommands.h"
 #include "budget/TabelaF.h"
+#include "budget/TableCommands.h"
 #include "edition/EditionPolicy.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/FilterParser.h"
@@ -143,6 +144,7 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     window.onMenuItem(u"Popravkaaproprijacija1"_s, ui::guarded([p] { RepairAppropriations(*p); }));
     window.onMenuItem(u"Preknjizavanje1"_s, ui::guarded([p, w] { openReposting(*p, *w); }));
     InstallRequestListCommands(podaci, window);
+    InstallTableWindowCommands(podaci, window);
 }
 
 } // namespace budget

@@ -1,6 +1,8 @@
 #include "budget/TabelaF.h"
 
 #include "budget/Availability.h"
+#include "budget/YearClosingList.h"
+#include "admin/ComponentCatalogue.h"
 #include "budget/FrameSetup.h"
 #include "budget/Reposting.h"
 #include "codelists/IzvSifF.h"
@@ -14,10 +16,13 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/GuardedCommand.h"
 #include "platform/ui/RecordGrid.h"
+#include "shell/FilterDialogs.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDateTimeEdit>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -119,6 +124,7 @@ TTabelaF::TTabelaF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
         auto* b = new QPushButton(text, EditButtons);
         b->setObjectName(name);
         connect(b, &QPushButton::clicked, this, [this, act] {
+            unsetCursor();
             ui::runGuarded([&] {
                 if (dataset_)
                     act(*dataset_);
@@ -126,7 +132,15 @@ TTabelaF::TTabelaF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
         });
         edits->addWidget(b);
     };
-    editButton(u"NovaStavka"_s, u"Nova stavka"_s, [](db::Dataset& d) { d.append(); });
+    editButton(u"NovaStavka"_s, u"Nova stavka"_s, [this](db::Dataset& d) {
+        if (Catalogue) {
+            // A component of the module chosen above.
+            Catalogue->insert();
+            setCursor(Qt::DragMoveCursor);
+        } else {
+            d.append();
+        }
+    });
     editButton(u"Prihvati"_s, u"Prihvati"_s, [](db::Dataset& d) {
         if (d.state() != db::Dataset::State::Browse)
             d.post();
@@ -171,6 +185,9 @@ TTabelaF::TTabelaF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
     auto* kvOdobreni = PopupMenu2->addAction(u"Raspoloziva kvota (samo odobreni zahtevi)"_s);
     kvOdobreni->setObjectName(u"KvOdobreniZahtevi"_s);
     connect(kvOdobreni, &QAction::triggered, this, [this] { ui::runGuarded([this] { KvOdobreniZahteviExecute(); }); });
+    auto* istorija = PopupMenu2->addAction(u"Zahtevi Istorija (svi zahtevi)"_s);
+    istorija->setObjectName(u"KvIzvrsenjeZaht"_s);
+    connect(istorija, &QAction::triggered, this, [this] { ui::runGuarded([this] { KvIzvrsenjeZahtExecute(); }); });
     PopupMenu2->addSeparator();
     auto* zbirno = PopupMenu2->addAction(u"Zbirni pregled raspolozivih kvota"_s);
     zbirno->setObjectName(u"RaspolKvotaZbirno"_s);
@@ -192,6 +209,7 @@ TTabelaF::TTabelaF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
     Ispis->setShortcut(QKeySequence(Qt::Key_F10));
     connect(Ispis, &QAction::triggered, this, [this] { ui::runGuarded([this] { IspisExecute(); }); });
     addAction(Ispis);
+    installModes();
 }
 
 TTabelaF::~TTabelaF() = default;
@@ -226,6 +244,11 @@ bool TTabelaF::isAppropriationEntry() const
     return windowTitle().left(28) == kAprEntry;
 }
 
+bool TTabelaF::isReposting() const
+{
+    return windowTitle() == kReposting;
+}
+
 bool TTabelaF::isQuotaEntry() const
 {
     return windowTitle().left(20) == kKvoteEntry;
@@ -246,6 +269,10 @@ void TTabelaF::ShowRepostingStatus()
 
 void TTabelaF::Button1Click()
 {
+    if (!ClosingDocumentCode.isEmpty()) {
+        CreateClosingJournal(*this);
+        return;
+    }
     if (windowTitle() == kReposting) {
         ui::BusyCursor busy;
         Repost(podaci_);
@@ -255,6 +282,10 @@ void TTabelaF::Button1Click()
 
 void TTabelaF::Button2Click()
 {
+    if (!ClosingDocumentCode.isEmpty()) {
+        DeleteClosingJournal(*this);
+        return;
+    }
     if (windowTitle() == kReposting) {
         ui::BusyCursor busy;
         UndoRepost(podaci_);
@@ -293,6 +324,16 @@ std::optional<int> askMonth()
 
 } // namespace
 
+AvailabilityRequest TTabelaF::requestOf(AvailabilityRequest::Kind kind) const
+{
+    AvailabilityRequest r;
+    r.kind = kind;
+    r.account = dataset_->isEmpty() ? QString() : dataset_->field(u"Konto"_s).asString();
+    r.line = BudgetLine;
+    r.programBudget = !BudgetLine.program.isEmpty() || !BudgetLine.activity.isEmpty() || !BudgetLine.project.isEmpty();
+    return r;
+}
+
 void TTabelaF::KvSviZahteviExecute()
 {
     quotaReport(false);
@@ -310,11 +351,8 @@ void TTabelaF::quotaReport(bool approvedOnly)
     const std::optional<int> month = askMonth();
     if (!month)
         return;
-    AvailabilityRequest r;
-    r.kind = approvedOnly ? AvailabilityRequest::Kind::QuotaApprovedOnly : AvailabilityRequest::Kind::QuotaAllValid;
-    r.account = dataset_->isEmpty() ? QString() : dataset_->field(u"Konto"_s).asString();
-    r.line = BudgetLine;
-    r.programBudget = !BudgetLine.program.isEmpty() || !BudgetLine.activity.isEmpty() || !BudgetLine.project.isEmpty();
+    AvailabilityRequest r = requestOf(approvedOnly ? AvailabilityRequest::Kind::QuotaApprovedOnly
+                                                     : AvailabilityRequest::Kind::QuotaAllValid);
     r.month = *month;
     // The period ends in the working year, whatever today's date.
     r.year = podaci_.session().ActiveYear;
@@ -326,7 +364,7 @@ void TTabelaF::quotaReport(bool approvedOnly)
             + a.available.text() + u"], zakljucno sa datumom ["_s + titleDate(r.month, r.year) + u"] - "_s
             + (approvedOnly ? u"samo odobreni zahtevi"_s : u"svi validni zahtevi"_s);
     }
-    showReport(HistorySql(r), caption);
+    showReport(HistorySql(r), caption, u"TekKvotaIstorija"_s);
 }
 
 void TTabelaF::AprSviZahteviExecute()
@@ -341,11 +379,7 @@ void TTabelaF::AprSviZahteviExecute()
         ui::prompter().message(u"Izvor finansiranja nije pravilno unesen.\r\noperacija otkazana."_s, {});
         return;
     }
-    AvailabilityRequest r;
-    r.kind = AvailabilityRequest::Kind::Appropriation;
-    r.account = dataset_->isEmpty() ? QString() : dataset_->field(u"Konto"_s).asString();
-    r.line = BudgetLine;
-    r.programBudget = !BudgetLine.program.isEmpty() || !BudgetLine.activity.isEmpty() || !BudgetLine.project.isEmpty();
+    AvailabilityRequest r = requestOf(AvailabilityRequest::Kind::Appropriation);
     r.source = typed;
     QString caption;
     {
@@ -356,7 +390,41 @@ void TTabelaF::AprSviZahteviExecute()
             + u"] PRORACUNATA APR ["_s + a.available.text() + u"], zaklj sa dat ["_s
             + titleDate(today.month(), today.year()) + u"]"_s;
     }
-    showReport(HistorySql(r), caption);
+    showReport(HistorySql(r), caption, u"TekAprIstorija"_s);
+}
+
+void TTabelaF::KvIzvrsenjeZahtExecute()
+{
+    if (!isQuotaEntry() || !dataset_ || !dataset_->active())
+        return;
+    shell::TOdDoF& range = dateRangeDialog();
+    if (ui::prompter().modalForm(u"TOdDoF"_s, [&range] { return range.exec(); }) != QDialog::Accepted)
+        return;
+    AvailabilityRequest r = requestOf(AvailabilityRequest::Kind::RequestHistory);
+    r.from = range.DateTimePicker1->date();
+    r.to = range.DateTimePicker2->date();
+    r.approvedOnly = range.CheckBox1->isChecked();
+    QString caption;
+    {
+        ui::BusyCursor busy;
+        const Availability a = ComputeAvailability(podaci_, r);
+        caption = u"Istorija zahteva (svi zahtevi) - FK ["_s + r.line.fk + u"] za konto ["_s + r.account
+            + u"] UKUPNO ["_s + a.available.text() + u"], od ["_s + r.from.toString(u"dd.MM.yyyy"_s) + u"] - do ["_s
+            + r.to.toString(u"dd.MM.yyyy"_s) + u"]"_s
+            + (r.approvedOnly ? u" - samo odobreni zahtevi"_s : u" - svi validni zahtevi"_s);
+    }
+    showReport(HistorySql(r), caption, u"ZahteviIstorija"_s, true);
+}
+
+shell::TOdDoF& TTabelaF::dateRangeDialog()
+{
+    // The program creates the dialog once with the main window; a window
+    // opened without it gets one that stays with its main window.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<shell::TOdDoF*>(w))
+            return *dialog;
+    }
+    return *new shell::TOdDoF(window());
 }
 
 void TTabelaF::RaspolKvotaZbirnoExecute()
@@ -405,17 +473,21 @@ void TTabelaF::RaspolKvotaZbirnoExecute()
                  800, 500);
 }
 
-void TTabelaF::showReport(const QString& sql, const QString& caption)
+void TTabelaF::showReport(const QString& sql, const QString& caption, const QString& name, bool requestHistory)
 {
     auto* report = new TTabelaF(podaci_, this);
-    auto* history = new db::QueryDataset(podaci_.budzet, u"TekKvotaIstorija"_s, QStringList{sql}, report);
+    auto* history = new db::QueryDataset(podaci_.budzet, name, QStringList{sql}, report);
     history->addCalculatedField(u"vrsta2"_s).setDisplayLabel(u"Vrsta"_s);
     history->addCalculatedField(u"iznosPlus"_s, db::FieldType::Float).setDisplayLabel(u"Plus"_s);
     history->addCalculatedField(u"iznosMinus"_s, db::FieldType::Float).setDisplayLabel(u"Minus"_s);
-    history->onCalcFields = [](db::Dataset& d) {
+    history->onCalcFields = [requestHistory](db::Dataset& d) {
         const QString level = d.field(u"nivo"_s).asString();
-        const bool plus = level == u"1"_s || level == u"2"_s || level == u"7"_s;
-        const double amount = d.field(u"iznos"_s).asFloat();
+        // The request history counts only what was used: a refund booked in
+        // the ledger is negative use.
+        const bool plus = !requestHistory && (level == u"1"_s || level == u"2"_s || level == u"7"_s);
+        double amount = d.field(u"iznos"_s).asFloat();
+        if (requestHistory && level == u"7"_s)
+            amount = -amount;
         d.field(u"vrsta2"_s).setAsString(d.field(u"vrsta"_s).asString()
                                          + (d.field(u"storno"_s).asString() == u"1"_s ? u" STORNO"_s : QString()));
         d.field(u"iznosPlus"_s).setAsFloat(plus ? amount : 0);
@@ -456,19 +528,43 @@ void ShowAsDialog(TTabelaF* form, const QString& caption, int width, int height)
     });
 }
 
-std::optional<report::PageDocument> TTabelaF::FramePrint()
+std::optional<report::PageDocument> TTabelaF::Printout()
 {
+    // The window prints what it shows; its caption tells which page.
+    const QString caption = windowTitle();
     const bool quotas = isQuotaEntry();
-    if ((!quotas && !isAppropriationEntry()) || !dataset_ || !dataset_->active())
+    const bool appropriations = !quotas && isAppropriationEntry();
+    QString mode;
+    if (quotas)
+        mode = u"kvoteP"_s;
+    else if (appropriations)
+        mode = u"aprP"_s;
+    else if (caption.startsWith(u"Kvote"_s))
+        mode = u"kvote"_s;
+    else if (caption.startsWith(u"Istorija zahteva"_s))
+        mode = u"zahtevi"_s;
+    else if (caption.startsWith(u"Aproprijacije"_s))
+        mode = u"apr"_s;
+    else if (caption.startsWith(u"Obaveza"_s))
+        mode = u"obaveza"_s;
+    else if (caption.startsWith(u"Zbirni prikaz"_s))
+        mode = u"zbirno"_s;
+    if (mode.isEmpty() || !dataset_ || !dataset_->active())
         return std::nullopt;
     ui::BusyCursor busy;
     codelists::TIzvSifF form(codelists::ActiveFirmFrame(podaci_));
-    form.LayoutMode = quotas ? u"kvoteP"_s : u"aprP"_s;
+    form.LayoutMode = mode;
     report::DatasetSource rows(*dataset_);
-    report::ReportDefinition def = form.AprKvote(rows);
-    def.title = (quotas ? u"Prvobitne i tekuće kvote za funkcionalnu klasifikaciju ["_s
-                        : u"Prvobitne i tekuće aproprijacije za funkcionalnu klasifikaciju ["_s)
-        + BudgetLine.fk + u']';
+    report::ReportDefinition def;
+    if (quotas || appropriations) {
+        def = form.AprKvote(rows);
+        def.title = (quotas ? u"Prvobitne i tekuće kvote za funkcionalnu klasifikaciju ["_s
+                            : u"Prvobitne i tekuće aproprijacije za funkcionalnu klasifikaciju ["_s)
+            + BudgetLine.fk + u']';
+    } else {
+        def = mode == u"zbirno"_s ? form.RaspKvotaZbirno(rows) : form.Istorija(rows);
+        def.title = caption;
+    }
     // The title under the letterhead, across the landscape page.
     def.titleBand.addLabel({0, 21, 277, 6}, def.title).bold().align(Qt::AlignHCenter).named(u"title"_s);
     def.titleBand.height = std::max(def.titleBand.height, 28.0);
@@ -477,7 +573,7 @@ std::optional<report::PageDocument> TTabelaF::FramePrint()
 
 void TTabelaF::IspisExecute()
 {
-    const std::optional<report::PageDocument> document = FramePrint();
+    const std::optional<report::PageDocument> document = Printout();
     if (!document)
         return;
     ui::prompter().modalForm(u"TIzvSifF"_s, [this, &document] {
@@ -488,6 +584,12 @@ void TTabelaF::IspisExecute()
 
 void TTabelaF::closeEvent(QCloseEvent* event)
 {
+    bool mayClose = true;
+    ui::runGuarded([&] { mayClose = closeMode(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
     if ((isAppropriationEntry() || isQuotaEntry()) && dataset_) {
         ui::runGuarded([this] {
             if (dataset_->state() != db::Dataset::State::Browse && dataset_->state() != db::Dataset::State::Inactive)

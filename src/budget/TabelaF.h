@@ -1,12 +1,16 @@
 #pragma once
 
+#include "budget/Availability.h"
+#include "platform/core/Edition.h"
 #include "platform/report/PageDocument.h"
 #include "requests/BudgetChecks.h"
 
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -17,10 +21,14 @@ class QMenu;
 class QPushButton;
 class QTableView;
 
+namespace admin {
+class ComponentCatalogue;
+}
 namespace db {
 class Dataset;
 }
 namespace shell {
+class TOdDoF;
 class TPodaciF;
 }
 namespace ui {
@@ -36,7 +44,12 @@ namespace budget {
 /// appropriations and quotas ("Unos prvobitne aproprijacije", "Unos
 /// prvobitne kvote"), where initial amounts are typed in the grid; the
 /// deletion of budget lines (task "brisanje_aproprijacije"); account
-/// re-posting ("Preknjizavanje konta"); and plain viewers.
+/// re-posting ("Preknjizavanje konta"); the year-closing lists (a closing
+/// code set); the access administration ("Administracija pristupa modulima
+/// i menijima"); pickers that return a value of the double-clicked row
+/// ("Zahtev...", "Knjizenja...", "Prikaz obracuna naknada troskova za javni
+/// prevoz", "& " journals, "Pretraga ugovora", "Pretraga deviznih"); grid
+/// editing of request lines ("@ "); and plain viewers.
 ///
 /// The window is an MDI child or, for dialogs, a plain window shown
 /// modally; it never owns the dataset it shows.
@@ -63,6 +76,20 @@ public:
 
     /// The caption a column-title click starts from.
     QString BaseCaption;
+    /// The base filter the column filter dialog starts from.
+    QString BaseFilter;
+    /// Pickers "Zahtev..." / "Knjizenja...": 0 returns the request number,
+    /// 1 the posting number.
+    int PickKind = 0;
+    /// What a picker returns from the double-clicked row.
+    QVariant PickedValue;
+    /// Year-closing lists: the journal's document code and book.
+    QString ClosingDocumentCode;
+    QString ClosingBook;
+    /// The edition of the program (the closing rules and the pickers).
+    core::Edition Edition = core::Edition::ProgramBudget;
+    /// Access administration: the component catalogue the window edits.
+    std::unique_ptr<admin::ComponentCatalogue> Catalogue;
     /// "brisanje_aproprijacije" for the deletion of budget lines.
     QString WindowTask;
     /// The budget line whose frame the first-entry window shows.
@@ -79,9 +106,34 @@ public:
 
     /// The re-posting's status: label, buttons, grid and navigator.
     void ShowRepostingStatus();
-    /// "Kreiraj" / "Obriši" of the window's use.
+    /// "Kreiraj" / "Obriši" / "Ispis" of the window's use.
     void Button1Click();
     void Button2Click();
+    void Button3Click();
+
+    /// Double click on a row: what the caption's use does with the row
+    /// (pickers return a value and close, "@" windows open the picker of the
+    /// selected column, the re-posting picks the new account).
+    void DBGrid1DblClick();
+    /// Ctrl+E "Odustani": cancels the edit of the bound table.
+    void ZahtOdustaniExecute();
+    /// Insert "Nova stavka": posts a pending edit (stops when that fails) and
+    /// inserts a row.
+    void ZahtInsExecute();
+    /// Ctrl+F: the column filter dialog, only in the window "Zahtevi".
+    void FilterExecute();
+    /// A click on a column title: the column filter dialog from BaseCaption.
+    void TitleClick(int column);
+    QAction* ZahtOdustani = nullptr; ///< Ctrl+E
+    QAction* ZahtIns = nullptr;      ///< Insert
+    QAction* Filter = nullptr;       ///< Ctrl+F
+    QMenu* PopupMenu1 = nullptr;     ///< "Odustani", "Nova stavka"
+
+    /// The module combo of the access administration: shows the chosen
+    /// module's components.
+    void ComboBox1Change();
+
+    shell::TPodaciF& podaci() const { return podaci_; }
     /// The availability reports of the first-entry windows (popup menus):
     /// each asks its month or source, computes what is still available for
     /// the account of the current row and shows the history in a report
@@ -90,6 +142,10 @@ public:
     void KvSviZahteviExecute();
     void KvOdobreniZahteviExecute();
     void AprSviZahteviExecute();
+    /// "Zahtevi Istorija (svi zahtevi)": asks a date range and shows every
+    /// request and ledger line of the current row's account in it, with
+    /// their total in the caption.
+    void KvIzvrsenjeZahtExecute();
     /// "Zbirni pregled raspolozivih kvota": the month's summary of the quotas
     /// of the window's functional classification.
     void RaspolKvotaZbirnoExecute();
@@ -98,17 +154,31 @@ public:
     QMenu* PopupMenu2 = nullptr; ///< quota reports
     QMenu* PopupMenu3 = nullptr; ///< appropriation report
 
-    /// F10: the printout of the first-entry frame; nothing in other uses.
+    /// F10: the printout of what the window shows, chosen by its caption:
+    /// the frame of a first-entry window, the rows of a history window with
+    /// their running balance (the request history with its amount only), the
+    /// monthly quota summary; nothing in other uses.
     void IspisExecute();
     /// The laid-out printout of F10; nothing for a window that prints nothing.
-    std::optional<report::PageDocument> FramePrint();
+    std::optional<report::PageDocument> Printout();
 
 protected:
     void closeEvent(class QCloseEvent* event) override;
 
 private:
+    void installModes();
+    /// The step of the caption's use before the window closes; false keeps
+    /// it open.
+    bool closeMode();
     void quotaReport(bool approvedOnly);
-    void showReport(const QString& sql, const QString& caption);
+    bool isReposting() const;
+    /// An availability request of `kind` for the account of the current row
+    /// of the window's budget line.
+    AvailabilityRequest requestOf(AvailabilityRequest::Kind kind) const;
+    /// A history report window over `sql` named `name`; `requestHistory`:
+    /// amounts count as use only (no plus column).
+    void showReport(const QString& sql, const QString& caption, const QString& name, bool requestHistory = false);
+    shell::TOdDoF& dateRangeDialog();
 
     shell::TPodaciF& podaci_;
     ui::DatasetModel* model_ = nullptr;

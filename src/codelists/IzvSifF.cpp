@@ -278,25 +278,40 @@ ReportDefinition TIzvSifF::Istorija(ReportDataSource& history)
         {u"Minus"_s, u"iznosMinus"_s, kAmount, 32, true},
         {u"Saldo"_s, {}, {}, 32, true},
     };
+    // The request history shows one amount, headed "Iznos", where the
+    // balance stands otherwise; no plus and no balance.
+    const bool amountOnly = LayoutMode == u"zahtevi"_s;
     def.columnHeader.height = 6;
     def.detail.height = kLine;
     double x = 0;
     std::vector<double> lefts;
     for (const Col& c : cols) {
         lefts.push_back(x);
-        heading(def.columnHeader, {x, 0, c.width, 5}, c.title).align(c.right ? kRight : 0x0001 | 0x0080);
         x += c.width;
+    }
+    if (amountOnly)
+        lefts[8] = lefts[9];
+    for (size_t i = 0; i < cols.size(); ++i) {
+        const Col& c = cols[i];
+        if (amountOnly && (i == 7 || i == 9))
+            continue;
+        heading(def.columnHeader, {lefts[i], 0, c.width, 5}, amountOnly && i == 8 ? u"Iznos"_s : c.title)
+            .align(c.right ? kRight : 0x0001 | 0x0080);
     }
     def.columnHeader.addLine({0, 5.5, x, 5.5});
     Band& d = def.detail;
     d.addExpression({lefts[0], 0, cols[0].width, kLine}, [this](const ReportContext&) { return counter_; })
         .align(kRight).named(u"RedniBroj"_s);
-    for (size_t i = 1; i + 1 < cols.size(); ++i)
+    for (size_t i = 1; i + 1 < cols.size(); ++i) {
+        if (amountOnly && i == 7)
+            continue;
         d.addField({lefts[i], 0, cols[i].width, kLine}, cols[i].field, cols[i].format)
             .align(cols[i].right ? kRight : 0x0001 | 0x0080).named(cols[i].field);
-    d.addExpression({lefts.back(), 0, cols.back().width, kLine},
-                    [this](const ReportContext&) { return totals_[2]; }, kAmount)
-        .align(kRight).named(u"Saldo"_s);
+    }
+    if (!amountOnly)
+        d.addExpression({lefts.back(), 0, cols.back().width, kLine},
+                        [this](const ReportContext&) { return totals_[2]; }, kAmount)
+            .align(kRight).named(u"Saldo"_s);
     d.beforePrint = [this](Band& b, const ReportContext& c) {
         ++counter_;
         const bool cancelled = text(c.value(u"storno"_s)) == u"1"_s;
@@ -307,17 +322,21 @@ ReportDefinition TIzvSifF::Istorija(ReportDataSource& history)
             totals_[1] += minus;
             totals_[2] = totals_[2] + plus - minus;
         }
-        b.item(u"Saldo"_s)->visible = !cancelled;
+        if (ReportItem* balance = b.item(u"Saldo"_s))
+            balance->visible = !cancelled;
         ReportItem* kind = b.item(u"vrsta2"_s);
         kind->frame = cancelled;
         kind->font.bold = cancelled;
         return true;
     };
     def.summary.height = 6;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        if (amountOnly && i != 1)
+            continue;
         def.summary.addExpression({lefts[7 + i], 0.5, cols[7 + i].width, kLine},
                                   [this, i](const ReportContext&) { return totals_[i]; }, kAmount)
             .align(kRight).bold().named(u"total"_s + QString::number(i));
+    }
     def.summary.addLine({lefts[7], 0.2, x, 0.2});
     addFooter(def, kLandscapeWidth);
     return def;
@@ -398,6 +417,8 @@ ReportDefinition TIzvSifF::RaspKvotaZbirno(ReportDataSource& rows)
         totals_.fill(0);
     };
     const QStringList amounts = {u"TK"_s, u"PM"_s, u"OZP"_s, u"RK"_s};
+    const QStringList headings
+        = {u"Tekuca kvota"_s, u"Prenos - pret.mesec"_s, u"Odobr.zaht. za pl."_s, u"Raspoloziva kvota"_s};
     def.columnHeader.height = 6;
     heading(def.columnHeader, {0, 0, 12, 5}, u"RB"_s).align(kRight);
     heading(def.columnHeader, {15, 0, 100, 5}, u"Konto"_s);
@@ -408,7 +429,7 @@ ReportDefinition TIzvSifF::RaspKvotaZbirno(ReportDataSource& rows)
     def.summary.height = 6;
     for (int i = 0; i < amounts.size(); ++i) {
         const QRectF r{120.0 + i * 39, 0, 38, kLine};
-        heading(def.columnHeader, r, amounts[i]).align(kRight);
+        heading(def.columnHeader, r, headings[i]).align(kRight);
         def.detail.addField(r, amounts[i], kAmount).align(kRight).named(amounts[i]);
         def.summary.addExpression(r.translated(0, 0.5), [this, i](const ReportContext&) { return totals_[i]; },
                                   kAmount)

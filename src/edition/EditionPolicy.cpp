@@ -421,6 +421,18 @@ const std::vector<BudgetFrameItemRow>& budgetFrameItems()
         {Both, "Kvote", "Unos", "Unosprvobitnekvote1", "Unos prvobitne kvote", false},
         {Both, "PomocnaKnjiga", "Opcije potrebne u slucaju promene kontnog plana u toku godine", "Preknjizavanje1",
          "Preknjizavanje", true},
+        // The year-closing lists of both books; the general ledger's are hidden.
+        {Both, "PomocnaKnjiga", "Otvaranje i Zatvaranje godine", "Zatvaranjeklasa4i71", "Zatvaranje klasa 4,5,7 i 8",
+         false},
+        {Both, "PomocnaKnjiga", "Otvaranje i Zatvaranje godine", "Zatvaranjeklasa56891", "Zatvaranje klasa 6 i 9",
+         false},
+        {Both, "PomocnaKnjiga", "Otvaranje i Zatvaranje godine", "Zatvaranjeklasa01231", "Zatvaranje klasa 0,1,2,3",
+         false},
+        {Both, "PomocnaKnjiga", "Otvaranje i Zatvaranje godine", "Pocetnostanje1", "Pocetno stanje", false},
+        {Both, "GlavnaKnjiga", "Zatvaranje godine", "Zatvaranjeklasa4i72", "Zatvaranje klasa 4 i 7", true},
+        {Both, "GlavnaKnjiga", "Zatvaranje godine", "Zatvaranjeklasa56892", "Zatvaranje klasa 5,6,8,9", true},
+        {Both, "GlavnaKnjiga", "Zatvaranje godine", "Zatvaranjeklasa01232", "Zatvaranje klasa 0,1,2,3", true},
+        {Both, "GlavnaKnjiga", "Zatvaranje godine", "Pocetnostanje2", "Pocetno stanje", true},
     };
     return rows;
 }

@@ -1,6 +1,7 @@
 #include "ledger/Commands.h"
 
 #include "edition/EditionPolicy.h"
+#include "ledger/ClosingLines.h"
 #include "ledger/Journals.h"
 #include "shell/GlavnaF.h"
 
@@ -9,6 +10,7 @@ namespace ledger {
 void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
     CreateLedgerDatasets(podaci, window.policy().edition());
+    CreateClosingLineQueries(podaci);
 }
 
 } // namespace ledger

@@ -1,5 +1,6 @@
 #include "ledger/YearClosing.h"
 
+#include "ledger/ClosingLines.h"
 #include "ledger/Journals.h"
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"
@@ -104,11 +105,6 @@ std::optional<ClosingDate> allowedDate(const ClosingContext& ctx, const QString&
     return ctx.askDate ? ctx.askDate(openingBalance) : std::nullopt;
 }
 
-/// The book's closing work, one at a time over all workstations.
-QString closingLockName(const QString& book)
-{
-    return u"zatvaranje."_s + book.toLower();
-}
 
 /// Inserts the header of a closing journal under the locks of the book's
 /// number series and answers its key (read in the same transaction).
@@ -143,7 +139,7 @@ qint64 insertHeader(db::Connection& c, const QDate& date, const QString& code, c
 class ClosingUnit {
 public:
     ClosingUnit(shell::TPodaciF& podaci, const QString& book)
-        : closing_(podaci.budzet, closingLockName(book)),
+        : closing_(podaci.budzet, ClosingLockName(book)),
           posting_(podaci.budzet, shell::SeriesNumber::lockName(u"finglava"_s, BookSeries(book))),
           unit_(podaci.budzet)
     {

@@ -87,7 +87,9 @@ TEST_F(UsersRightsTest, ItemsSitUnderTheirSubmenusAndTheAdministratorsToolsRefus
     };
     const Row rows[] = {
         {"Servis", "Servis programa", "Administracija korisnika programa", false, true},
-        {"Servis", "Servis programa", "Pristupi administrator", true, true},
+        // Its window is the table window's, which refuses others
+        // (tests/budget/dbtest_table_window.cpp).
+        {"Servis", "Servis programa", "Pristupi administrator", true, false},
         {"Servis", "Dodatne funkcije", "Prenos šifarnika iz jednog korisnika u drugog korisnika", false, true},
         {"PomocnaKnjiga", "Opcije potrebne u slucaju promene kontnog plana u toku godine", "Novi kontni plan", false,
          false},
@@ -187,11 +189,9 @@ TEST_F(UsersRightsTest, ComponentCatalogueNumbersANewRowAfterItsModulesLast)
 {
     station->session.IsAdministrator = true;
     ui::ScriptedPrompter p;
-    trigger(QStringLiteral("Servis"), QStringLiteral("Pristupi administrator"));
-    ASSERT_EQ(window->childCaptions(), QStringList{QStringLiteral("Administracija pristupa modulima i menijima")});
-    auto* form = window->findChild<admin::TAdminPristupF*>();
-    ASSERT_NE(form, nullptr);
-    admin::ComponentCatalogue& work = form->work();
+    // The window over it is the table window's access administration.
+    admin::ComponentCatalogue work(**station);
+    work.open();
     EXPECT_EQ(work.modules(), (QStringList{"", "Placanje"}));
 
     work.setModule(QStringLiteral("Placanje"));

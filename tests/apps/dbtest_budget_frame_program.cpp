@@ -1,6 +1,7 @@
 // The budget frame through the real program: the items of the appropriation
 // and quota menus after the real login, in both editions.
 
+#include "budget_line_chooser.h"
 #include "program_fixture.h"
 
 #include "budget/BudgetLineF.h"
@@ -37,20 +38,6 @@ protected:
         QMdiSubWindow* child = window->mdiArea()->activeSubWindow();
         return child ? qobject_cast<budget::TTabelaF*>(child->widget()) : nullptr;
     }
-
-    // Answers the budget-line chooser with program 2001, FK 912 and activity 0001.
-    void chooseLine(ui::ScriptedPrompter& p)
-    {
-        p.expectModalRun();
-        QTimer::singleShot(0, [] {
-            auto* chooser = qobject_cast<budget::TBudgetLineF*>(QApplication::activeModalWidget());
-            ASSERT_NE(chooser, nullptr);
-            chooser->Program->setCurrentIndex(chooser->Program->findData(u"2001"_s));
-            chooser->FK->setCurrentIndex(chooser->FK->findData(u"912"_s));
-            chooser->PA->setCurrentIndex(chooser->PA->findData(u"0001"_s));
-            chooser->accept();
-        });
-    }
 };
 
 TEST_P(BudgetFrameProgram, OpeningALineAndEnteringItsQuotasThroughTheMenus)
@@ -58,7 +45,7 @@ TEST_P(BudgetFrameProgram, OpeningALineAndEnteringItsQuotasThroughTheMenus)
     ui::ScriptedPrompter p;
     const bool pb = policy.isProgramBudget();
     if (pb)
-        chooseLine(p);
+        programtest::chooseLine(p);
     else
         p.expectInput(u"912"_s);
     p.expectMessage();
@@ -67,7 +54,7 @@ TEST_P(BudgetFrameProgram, OpeningALineAndEnteringItsQuotasThroughTheMenus)
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.kvote where fk='912'"_s), 2);
 
     if (pb)
-        chooseLine(p);
+        programtest::chooseLine(p);
     else
         p.expectInput(u"912"_s);
     item(u"Unosprvobitnekvote1"_s)->trigger();
@@ -106,13 +93,13 @@ TEST_P(BudgetFrameProgram, OpeningALineAndEnteringItsQuotasThroughTheMenus)
               "validni zahtevi"_s);
     EXPECT_EQ(table->ReportWindow->dataSource()->recordCount(), 2) << "the quota row and the request line";
 
-    // F10 prints the frame of the line under its title; other windows print nothing.
-    const std::optional<report::PageDocument> print = table->FramePrint();
+    // F10 prints the frame of the line under its title.
+    const std::optional<report::PageDocument> print = table->Printout();
     ASSERT_TRUE(print.has_value());
     ASSERT_GT(print->pageCount(), 0);
     EXPECT_TRUE(print->page(0).lines().join(u'\n').contains(
         u"Prvobitne i tekuće kvote za funkcionalnu klasifikaciju [912]"_s));
-    EXPECT_FALSE(table->ReportWindow->FramePrint().has_value());
+    EXPECT_TRUE(table->ReportWindow->Printout().has_value()) << "the history prints its rows";
 
     // The month's summary of the classification's quotas.
     p.expectInput(u"1"_s);

@@ -289,6 +289,17 @@ int main(int argc, char** argv)
     framePrompter.modalShot = out.filePath(QStringLiteral("open-lines-") + suffix + QStringLiteral(".png"));
     window.menuItem(QStringLiteral("Prikazfunkcionalnihklasifikacijanakojimasuotvoreneaproprijacije1"))->trigger();
     settle(200);
+    // The year-closing list of the subsidiary ledger and the access
+    // administration.
+    framePrompter.modalShot = out.filePath(QStringLiteral("year-closing-") + suffix + QStringLiteral(".png"));
+    window.menuItem(QStringLiteral("Zatvaranjeklasa4i71"))->trigger();
+    settle(200);
+    window.menuItem(QStringLiteral("Pristupiadministrator1"))->trigger();
+    settle(500);
+    if (!window.grab().save(out.filePath(QStringLiteral("access-admin-") + suffix + QStringLiteral(".png"))))
+        ++failures;
+    window.mdiArea()->closeAllSubWindows();
+    settle(100);
     ui::installPrompter(&prompter);
     return failures == 0 ? 0 : 1;
 }

@@ -15,7 +15,7 @@ const std::vector<PendingModule>& NotYetBuilt()
         {QStringLiteral("treasury"), {QStringLiteral("EksportuTrezor1"), QStringLiteral("Restitucija1")}},
         {QStringLiteral("ledger"),
          {QStringLiteral("Zarade1"), QStringLiteral("Izvestaji1"), QStringLiteral("Glavnaknjiga1"),
-          QStringLiteral("Zatvaranjegodine1"), QStringLiteral("Izvestaji2"), QStringLiteral("Konsolidacija1"),
+          QStringLiteral("Izvestaji2"), QStringLiteral("Konsolidacija1"),
           QStringLiteral("Izvestaji7"),
           // the shortcut card, shown by the journal windows
           QStringLiteral("TUnosAutoriF.Skracenice")}},

@@ -1,0 +1,132 @@
+#include "budget/YearClosingList.h"
+
+#include "budget/TabelaF.h"
+#include "ledger/ClosingLines.h"
+#include "ledger/YearClosing.h"
+#include "platform/db/Dataset.h"
+#include "platform/prompt/Prompter.h"
+#include "platform/ui/DbNavigator.h"
+#include "platform/ui/GuardedCommand.h"
+#include "requests/PostingCommands.h"
+#include "shell/PodaciF.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+
+namespace budget {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+db::QueryDataset& linesOf(shell::TPodaciF& podaci, const QString& code)
+{
+    auto* q = qobject_cast<db::QueryDataset*>(
+        podaci.dataset(code == u"110X3"_s ? u"QPocStanje"_s : u"QZatv"_s));
+    return *q;
+}
+
+void reopen(shell::TPodaciF& podaci, const QString& code, const QString& book)
+{
+    db::QueryDataset& q = linesOf(podaci, code);
+    ledger::SetClosingLines(q, code, book);
+    q.open();
+}
+
+// The journals of the book as the ledger windows show them.
+void refreshBook(shell::TPodaciF& podaci, const QString& book)
+{
+    const bool general = book == u"Glavna"_s;
+    for (const QString& name : general ? QStringList{u"MyFinDokumGlavna"_s, u"myFinStavkeGlavna"_s}
+                                       : QStringList{u"MyFinDokum"_s, u"MyFinStavke"_s}) {
+        db::Dataset* d = podaci.dataset(name);
+        if (d && d->active())
+            podaci.RefreshKeepPosition(*d);
+    }
+}
+
+} // namespace
+
+void OpenYearClosingList(shell::TPodaciF& podaci, QWidget* parent, core::Edition edition, const ClosingList& list)
+{
+    auto* form = new TTabelaF(podaci, parent);
+    form->ClosingDocumentCode = list.code;
+    form->ClosingBook = list.book;
+    form->Edition = edition;
+    form->Panel2->show();
+    form->ComboBox1->hide();
+    form->DBNavigator1->hide();
+    form->Button1->show();
+    form->Button2->show();
+    form->Button3->show();
+    form->CheckBox1->setVisible(list.byProgramOffered);
+    form->CheckBox1->setChecked(false);
+    reopen(podaci, list.code, list.book);
+    form->setDataSource(&linesOf(podaci, list.code));
+    ShowAsDialog(form, list.caption, 517, 500);
+}
+
+void CreateClosingJournal(TTabelaF& form)
+{
+    shell::TPodaciF& podaci = form.podaci();
+    const QString code = form.ClosingDocumentCode;
+    const QString book = form.ClosingBook;
+    const bool byProgram = form.CheckBox1->isVisible() && form.CheckBox1->isChecked();
+    const ledger::ClosingContext ctx{podaci, form.Edition, [&podaci, &form](bool) {
+                                         const std::optional<QDate> date = requests::AskDateWithOrderChooser(
+                                             podaci, &form, u"Datum knjiženja"_s, u"Datum knjiženja"_s);
+                                         return date ? std::optional<ledger::ClosingDate>({*date, true})
+                                                     : std::nullopt;
+                                     }};
+    bool created = false;
+    QString done;
+    {
+        ui::BusyCursor busy;
+        if (code == u"101X3"_s) {
+            created = ledger::CloseYearClasses4578(ctx, book, byProgram);
+            done = u"Nalozi vezani za zatvaranje godine  - KONTA KLASE 4,5,7 i 8 - uspešno kreirani."_s;
+        } else if (code == u"102X3"_s) {
+            created = ledger::CloseYearClasses69(ctx, book, byProgram);
+            done = u"Nalozi vezani za zatvaranje godine  - KONTA KLASE 6,9 - uspešno kreirani."_s;
+        } else if (code == u"103X3"_s) {
+            created = ledger::CloseYearClasses0123(ctx, book, byProgram);
+            done = u"Nalozi vezani za zatvaranje godine  - KONTA KLASE 0,1,2,3 - uspešno kreirani."_s;
+        } else if (code == u"110X3"_s) {
+            created = ledger::CreateOpeningBalanceEntry(ctx, book);
+            done = u"Nalog za POČETNO STANJE - uspešno kreiran."_s;
+        }
+        if (created) {
+            refreshBook(podaci, book);
+            reopen(podaci, code, book);
+        }
+    }
+    if (created)
+        ui::showMessage(done);
+}
+
+void DeleteClosingJournal(TTabelaF& form)
+{
+    shell::TPodaciF& podaci = form.podaci();
+    const QString code = form.ClosingDocumentCode;
+    const QString book = form.ClosingBook;
+    if (code.isEmpty())
+        return;
+    QString refusal;
+    try {
+        refusal = ledger::DeleteClosingJournal(podaci, code, book);
+    } catch (const std::exception&) {
+        ui::showMessage(u"Greška pri brisanju naloga.\r\nOperacija otkazana."_s);
+        return;
+    }
+    if (!refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return;
+    }
+    refreshBook(podaci, book);
+    reopen(podaci, code, book);
+    ui::showMessage(code == u"110X3"_s ? u"Nalog vezan za početno stanje uspešno obrisan."_s
+                                       : u"Nalozi vezani za zatvaranje godine uspešno obrisani."_s);
+}
+
+} // namespace budget

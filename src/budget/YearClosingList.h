@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/core/Edition.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace shell {
+class TPodaciF;
+}
+
+namespace budget {
+
+class TTabelaF;
+
+/// What a year-closing list window works on: the journal's document code
+/// ("101X3", "102X3", "103X3" or "110X3") and book ("Pomocna" or "Glavna").
+struct ClosingList {
+    QString code;
+    QString book;
+    QString caption;
+    bool byProgramOffered = false; ///< the box "po programskim aktivnostima" shown
+};
+
+/// Opens the list of the lines of the closing journal as a modal window
+/// (517 x 500) with "Kreiraj", "Obriši" and "Ispis".
+void OpenYearClosingList(shell::TPodaciF& podaci, QWidget* parent, core::Edition edition, const ClosingList& list);
+
+/// "Kreiraj": writes the journal of the window's code and book (the creator
+/// that keeps the program classification when the box is ticked); on success
+/// refreshes the book's journals and the list and says so.
+void CreateClosingJournal(TTabelaF& form);
+/// "Obriši": deletes the journal, refused while the book's next closing
+/// journal exists.
+void DeleteClosingJournal(TTabelaF& form);
+
+} // namespace budget
