@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 #include <thread>
 
@@ -146,6 +147,40 @@ TEST_F(RequestPosting, ATransferRequestAddsItsLinesToAnExistingPaymentOrder)
     EXPECT_EQ(value(u"select concat(Broj, ' ', Opis, ' ', dug) from Kor1God2024.finglava where BrojKnjizenja=7"_s)
                   .toString(),
               u"3 Rucni nalog 60.000"_s);
+    expectOrdersSound();
+}
+
+TEST_F(RequestPosting, PayingAPostedCommitmentWritesOnlyThePaymentOrderAgainstItsClassOneAccount)
+{
+    const qint64 commitment = addRequest(5, u"000020"_s);
+    admin.exec(u"update Kor1God2024.priloggla5 set Placen=1, finbroj='3', DatumPlacanja='2024-02-10' where Record="_s
+               + db::sql::integer(commitment));
+    admin.exec(u"insert into Kor1God2024.finglava (BrojKnjizenja, Broj, SifraDokumenta, Datum, VrstaKnjige, Opis, "
+               "dug, potrazuje) values (3, 1, '001X3', '2024-02-10', 'Pomocna', '', 20, 20)"_s);
+    const QString order = QString::number(admin.lastInsertId());
+    admin.exec(u"insert into Kor1God2024.finstavke (RecGla, SifraKonta, Dug, Potrazivanje, VrstaKnjige, prilog, "
+               "prilogBr) values ("_s
+               + order + u", '121311', 20, 0, 'Pomocna', 5, '000020'), ("_s + order
+               + u", '252111', 0, 20, 'Pomocna', 5, '000020')"_s);
+    const qint64 h = addRequest(2, u"000021"_s);
+    const qint64 line = addExpenseLine(2, h, 1, u"425111"_s, 20);
+    admin.exec(u"update Kor1God2024.prilogstavke set BrojZahteva='000020' where Record="_s + db::sql::integer(line));
+
+    ui::ScriptedPrompter p;
+    p.expectMessage(ui::Button::Yes);
+    onDialog<requests::TZahtKnjF>(p, [](requests::TZahtKnjF& d) {
+        EXPECT_FALSE(d.GroupBox1->isVisible());
+        EXPECT_FALSE(d.CheckBox1->isVisible());
+        EXPECT_FALSE(d.SpeedButton6->isVisible());
+        EXPECT_EQ(d.Edit16->text(), u"121311"_s);
+        EXPECT_EQ(d.DateTimePicker1->date(), QDate(2024, 2, 10));
+        d.BitBtn1->click();
+    });
+    requests::ActivateListRow(list(2, 3, h));
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(headerValue(2, h, u"finbroj"_s), u"4"_s);
+    EXPECT_EQ(orderLines(admin, 4), (QStringList{u"D 425111 20.00 -"_s, u"C 121311 20.00 -"_s,
+                                                 u"C 791111 20.00 -"_s, u"D 252111 20.00 P1"_s}));
     expectOrdersSound();
 }
 
