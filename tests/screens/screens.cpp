@@ -290,7 +290,19 @@ int main(int argc, char** argv)
     window.menuItem(QStringLiteral("Prikazfunkcionalnihklasifikacijanakojimasuotvoreneaproprijacije1"))->trigger();
     settle(200);
     // The year-closing list of the subsidiary ledger and the access
-    // administration.
+    // administration, with a closing journal and a module's components.
+    podaci.budzet.exec(QStringLiteral("insert into finglava (Record, VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, "
+                                      "Datum, Opis) values (900, 'Pomocna', 9, 1, '101X3', '2024-12-31', "
+                                      "'Zatvaranje klasa 4, 5, 7 i 8')"));
+    podaci.budzet.exec(QStringLiteral("insert into finstavke (RecGla, VrstaKnjige, SifraKonta, Dug, Potrazivanje) "
+                                      "values (900, 'Pomocna', '411', 0, 1250000), (900, 'Pomocna', '423', 0, 84300.5), "
+                                      "(900, 'Pomocna', '511', 0, 600000)"));
+    podaci.budzet.commit();
+    podaci.konfig.exec(QStringLiteral("insert into kompon (Caption, Tip, Name, Modul, broj) values "
+                                      "('Unos', 'TMenuItem', 'Unos1', 'Placanje', 1), "
+                                      "('Kontiranje', 'TMenuItem', 'Sravnjivanje1', 'Placanje', 2), "
+                                      "('Knjizenje', 'TMenuItem', 'Placanje1', 'Placanje', 3)"));
+    podaci.konfig.commit();
     framePrompter.modalShot = out.filePath(QStringLiteral("year-closing-") + suffix + QStringLiteral(".png"));
     window.menuItem(QStringLiteral("Zatvaranjeklasa4i71"))->trigger();
     settle(200);
