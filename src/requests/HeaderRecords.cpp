@@ -26,9 +26,6 @@ namespace requests::detail {
 
 namespace {
 
-const QString kSeriesFull =
-    u"Brojevi zahteva su iscrpljeni (najveći broj je 999999).\r\nOperacija otkazana."_s;
-
 /// Which defaults slot fills which header column, by kind (`f1` is slot 0).
 struct Slot {
     int index;
@@ -81,7 +78,7 @@ void headerAfterInsert(shell::TPodaciF& podaci, const RequestKind& kind, Request
     const qint64 next = RequestNumber::next(h, session.RequestPrefix);
     if (next > kLastRequestNumber) {
         h.cancel();
-        codelists::detail::refuse(kSeriesFull);
+        codelists::detail::refuse(kRequestSeriesFull);
     }
     RequestNumber::set(h, next);
     number.given(h);
@@ -110,7 +107,7 @@ void headerBeforePost(shell::TPodaciF& podaci, RequestNumber& number, db::Datase
         return;
     if (number.claim(h, podaci.session().RequestPrefix) > kLastRequestNumber) {
         number.release();
-        codelists::detail::refuse(kSeriesFull);
+        codelists::detail::refuse(kRequestSeriesFull);
     }
     storeNumberDisplay(h);
     podaci.ConventionBeforePost(h);
@@ -123,10 +120,17 @@ void deleteRequest(shell::TPodaciF& podaci, const RequestKind& kind, db::Dataset
     const db::Field& key = h.field(u"Record"_s);
     if (key.isNull())
         return;
-    const qint64 record = key.asInteger();
+    db::Transaction unit(podaci.budzet);
+    deleteRequestRows(podaci, kind, key.asInteger());
+    unit.commit();
+}
+
+} // namespace
+
+void deleteRequestRows(shell::TPodaciF& podaci, const RequestKind& kind, qint64 record)
+{
     const QString rec = db::sql::integer(record);
     db::Connection& c = podaci.budzet;
-    db::Transaction unit(c);
     if (kind.number == 6)
         releaseChangedCommitmentLines(podaci, u"RecFin"_s, record);
     if (!kind.splitTable.isEmpty())
@@ -134,10 +138,7 @@ void deleteRequest(shell::TPodaciF& podaci, const RequestKind& kind, db::Dataset
                + u" s where s.recfin="_s + rec + u')');
     c.exec(u"delete from "_s + kind.lineTable + u" where RecFin="_s + rec);
     c.exec(u"delete from "_s + kind.headerTable + u" where Record="_s + rec);
-    unit.commit();
 }
-
-} // namespace
 
 void installHeaderRules(shell::TPodaciF& podaci, const RequestKind& kind, db::Dataset& header)
 {

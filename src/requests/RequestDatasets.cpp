@@ -12,6 +12,19 @@ using namespace Qt::StringLiterals;
 
 namespace requests {
 
+namespace {
+/// The data module's property that remembers the edition of its request rules.
+constexpr const char* kRulesProperty = "requests.programBudgetRules";
+} // namespace
+
+RequestEditionRules RequestRulesOf(const shell::TPodaciF& podaci)
+{
+    const QVariant programBudget = podaci.property(kRulesProperty);
+    return RequestRulesOf(edition::Policy(!programBudget.isValid() || programBudget.toBool()
+                                              ? core::Edition::ProgramBudget
+                                              : core::Edition::Standard));
+}
+
 RequestEditionRules RequestRulesOf(const edition::Policy& policy)
 {
     RequestEditionRules rules;
@@ -248,6 +261,7 @@ void narrowForStandardEdition(db::Dataset& ds, int kind, bool header)
 void CreateRequestDatasets(shell::TPodaciF& podaci, const edition::Policy& policy)
 {
     const RequestEditionRules rules = RequestRulesOf(policy);
+    podaci.setProperty(kRulesProperty, policy.isProgramBudget());
     for (int k = 1; k <= 6; ++k) {
         const RequestKind& kind = Kind(k);
         auto& header = podaci.createDataset<db::TableDataset>(podaci.budzet, kind.headerDataset, kind.headerTable);

@@ -23,6 +23,9 @@ struct RequestEditionRules {
     bool clearDependentCodes = false;
 };
 RequestEditionRules RequestRulesOf(const edition::Policy& policy);
+/// The rules the request datasets of `podaci` were created with
+/// (CreateRequestDatasets); those of the program-budget edition before.
+RequestEditionRules RequestRulesOf(const shell::TPodaciF& podaci);
 
 /// Creates the request datasets of kinds 1 to 6 in the central data module,
 /// under the component names every request window looks for, with the rules

@@ -23,6 +23,17 @@ qint64 RequestNumber::next(db::Dataset& header, const QString& requestPrefix)
     return shell::NextRequestNumber(header, u"BrojNaloga"_s, RequestSeriesWhere(requestPrefix), requestPrefix);
 }
 
+qint64 RequestNumber::next(db::Connection& connection, const QString& headerTable, const QString& requestPrefix)
+{
+    return shell::NextRequestNumberNextYear(connection, headerTable, u"BrojNaloga"_s, RequestSeriesWhere(requestPrefix),
+                                            requestPrefix);
+}
+
+QString RequestNumber::lockName(const QString& headerTable)
+{
+    return u"zahtev."_s + headerTable.toLower();
+}
+
 void RequestNumber::set(db::Dataset& header, qint64 number)
 {
     header.field(u"BrojNaloga"_s).setValue(number);
@@ -41,7 +52,7 @@ qint64 RequestNumber::claim(db::Dataset& header, const QString& requestPrefix)
     if (header.state() != db::Dataset::State::Insert)
         return current;
     lock_.reset();
-    auto lock = std::make_unique<db::NamedLock>(header.connection(), u"zahtev."_s + header.tableName().toLower());
+    auto lock = std::make_unique<db::NamedLock>(header.connection(), lockName(header.tableName()));
     qint64 number = current;
     if (given_ && *given_ == current) {
         const QString taken = u"select count(*) from "_s + db::sql::identifier(header.tableName())

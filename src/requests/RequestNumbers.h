@@ -6,6 +6,7 @@
 #include <optional>
 
 namespace db {
+class Connection;
 class Dataset;
 class NamedLock;
 } // namespace db
@@ -14,6 +15,9 @@ namespace requests {
 
 /// The highest request number a six-character `BrojZahteva` holds.
 inline constexpr qint64 kLastRequestNumber = 999999;
+/// The refusal when a series has no number left.
+inline const QString kRequestSeriesFull =
+    QStringLiteral("Brojevi zahteva su iscrpljeni (najveći broj je 999999).\r\nOperacija otkazana.");
 
 /// The series of a request prefix as a where text of shell::NextRequestNumber:
 /// the numbers that begin with the prefix (every number for no prefix).
@@ -50,6 +54,11 @@ public:
     /// The next number of the prefix's series in the header's table
     /// (shell::NextRequestNumber over RequestSeriesWhere).
     static qint64 next(db::Dataset& header, const QString& requestPrefix);
+    /// The same for the header table of that name on `connection`.
+    static qint64 next(db::Connection& connection, const QString& headerTable, const QString& requestPrefix);
+    /// The name of the numbering lock of a header table, taken by claim()
+    /// and by the commands that write requests themselves.
+    static QString lockName(const QString& headerTable);
     /// Sets `BrojNaloga` and its six-digit `BrojZahteva` of the current row.
     static void set(db::Dataset& header, qint64 number);
 

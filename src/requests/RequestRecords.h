@@ -38,6 +38,11 @@ void releaseChangedCommitmentLines(shell::TPodaciF& podaci, const QString& colum
 /// Marks the commitment line named by a kind-6 line as changed (`promena` 1).
 void markChangedCommitmentLine(shell::TPodaciF& podaci, const QString& number, const QString& podRb);
 
+/// Deletes the request `record` of `kind` with its lines and split rows (a
+/// change request also frees the commitment lines it changed), in the
+/// caller's transaction.
+void deleteRequestRows(shell::TPodaciF& podaci, const RequestKind& kind, qint64 record);
+
 void installHeaderRules(shell::TPodaciF& podaci, const RequestKind& kind, db::Dataset& header);
 void installLineRules(shell::TPodaciF& podaci, const RequestKind& kind, db::Dataset& line,
                       const RequestEditionRules& rules);

@@ -1,0 +1,121 @@
+#include "requests/CommandRows.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/NamedLock.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/prompt/Prompter.h"
+#include "requests/BudgetChecks.h"
+#include "requests/DraftSession.h"
+#include "requests/RequestKinds.h"
+#include "requests/RequestNumbers.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace requests {
+
+namespace {
+
+QString columnList(const RowValues& row)
+{
+    QStringList names;
+    for (const auto& [column, value] : row)
+        names << column;
+    return u" ("_s + names.join(u',') + u')';
+}
+
+QString valueList(const RowValues& row)
+{
+    QStringList values;
+    for (const auto& [column, value] : row)
+        values << value;
+    return u'(' + values.join(u',') + u')';
+}
+
+} // namespace
+
+QVariant Cell(const db::ResultSet& rs, size_t row, const QString& name)
+{
+    const int i = rs.columnIndex(name);
+    return i < 0 || row >= rs.rows.size() ? QVariant() : rs.rows[row][static_cast<size_t>(i)];
+}
+
+bool GroupsFitBudget(shell::TPodaciF& podaci, const db::ResultSet& groups, const QDate& date, bool transferAccounts)
+{
+    for (const auto& g : groups.rows) {
+        QString account = g[1].toString();
+        if (transferAccounts && !account.isEmpty())
+            account = account.right(4) + u"11"_s;
+        const core::Money amount = core::Money::fromAmount(g[0].toDouble());
+        const QString source = g[2].toString();
+        const BudgetCodes codes{g[3].toString(), g[4].toString(), g[5].toString(), g[6].toString()};
+        const bool fits = source == u"01"_s ? CheckQuotaAvailable(podaci, 1, account, date, amount, codes)
+                                            : CheckAppropriationAvailable(podaci, 1, account, date, amount, source, codes);
+        if (!fits)
+            return false;
+    }
+    return true;
+}
+
+HeldBudgetLines::~HeldBudgetLines()
+{
+    ReleaseBudgetLines(podaci_);
+}
+
+qint64 InsertRow(db::Connection& connection, const QString& table, const RowValues& row)
+{
+    connection.exec(u"insert into "_s + db::sql::identifier(table) + columnList(row) + u" values "_s + valueList(row));
+    return static_cast<qint64>(connection.lastInsertId());
+}
+
+void InsertRows(db::Connection& connection, const QString& table, const QList<RowValues>& rows)
+{
+    if (rows.isEmpty())
+        return;
+    QStringList values;
+    for (const RowValues& row : rows)
+        values << valueList(row);
+    connection.exec(u"insert into "_s + db::sql::identifier(table) + columnList(rows.first()) + u" values "_s
+                    + values.join(u','));
+}
+
+CommandNumbers::CommandNumbers(shell::TPodaciF& podaci, const QString& headerTable)
+    : podaci_(podaci)
+    , table_(headerTable)
+    , lock_(std::make_unique<db::NamedLock>(podaci.budzet, RequestNumber::lockName(headerTable)))
+{
+    const db::ResultSet columns =
+        podaci.budzet.query(u"select * from "_s + db::sql::identifier(headerTable) + u" limit 0"_s);
+    keepsDisplay_ = columns.columnIndex(u"strBrojZahtevaDispl"_s) >= 0;
+}
+
+CommandNumbers::~CommandNumbers() = default;
+
+RowValues CommandNumbers::take()
+{
+    const qint64 n = RequestNumber::next(podaci_.budzet, table_, podaci_.session().RequestPrefix);
+    if (n > kLastRequestNumber) {
+        ui::showMessage(kRequestSeriesFull);
+        throw db::Abort();
+    }
+    last_ = RequestNumberText(n);
+    return numberColumns(n);
+}
+
+RowValues CommandNumbers::numberColumns(qint64 n) const
+{
+    const QString text = RequestNumberText(n);
+    const QString suffix = YearSuffix(podaci_);
+    RowValues row{{u"BrojZahteva"_s, db::sql::text(text)},
+                  {u"BrojNaloga"_s, db::sql::integer(n)},
+                  {u"strBrojZahtevaSuf"_s, db::sql::text(suffix)}};
+    if (keepsDisplay_)
+        row.append({u"strBrojZahtevaDispl"_s, db::sql::text(RequestNumberDisplay(text, suffix))});
+    return row;
+}
+
+} // namespace requests

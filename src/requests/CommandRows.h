@@ -1,0 +1,104 @@
+#pragma once
+
+// What the list commands that write whole requests themselves (a payment
+// from a commitment, a clone, a transfer of drafts) share: the row
+// statements and the numbers of the new requests.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <utility>
+
+namespace db {
+class Connection;
+class NamedLock;
+struct ResultSet;
+} // namespace db
+namespace shell {
+class TPodaciF;
+}
+
+namespace requests {
+
+/// The columns of one new row with their values, each already an SQL
+/// literal (db::sql helpers).
+using RowValues = QList<std::pair<QString, QString>>;
+
+/// Inserts one row into `table`; answers its key. Throws db::DbError.
+qint64 InsertRow(db::Connection& connection, const QString& table, const RowValues& row);
+/// Inserts the rows, all with the columns of the first, in one statement;
+/// nothing for no rows. Throws db::DbError.
+void InsertRows(db::Connection& connection, const QString& table, const QList<RowValues>& rows);
+
+/// The value of column `name` (any case) of row `row`; null when the
+/// result has no such column.
+QVariant Cell(const db::ResultSet& rs, size_t row, const QString& name);
+
+/// Whether the budget lines of `groups` still take their sums on `date`,
+/// checked as payments without a commitment in the order given: source
+/// "01" against the quotas, any other against the appropriation of that
+/// source. The first line that does not fit has shown its message. Each
+/// group is "sum, account, source, FK, program, program activity,
+/// project"; `transferAccounts`: an account is checked as its last four
+/// characters followed by "11" (transfer requests). The budget lines stay
+/// locked until ReleaseBudgetLines() (HeldBudgetLines).
+bool GroupsFitBudget(shell::TPodaciF& podaci, const db::ResultSet& groups, const QDate& date,
+                     bool transferAccounts = false);
+
+/// Gives back the budget-line locks that the checks of a command took, when
+/// the command ends after its commit or without one.
+class HeldBudgetLines {
+public:
+    explicit HeldBudgetLines(shell::TPodaciF& podaci) : podaci_(podaci) {}
+    ~HeldBudgetLines();
+    HeldBudgetLines(const HeldBudgetLines&) = delete;
+    HeldBudgetLines& operator=(const HeldBudgetLines&) = delete;
+
+private:
+    shell::TPodaciF& podaci_;
+};
+
+/// The numbers of the requests a command writes into one header table, in
+/// the series of the user's prefix. Holds the table's numbering lock (the
+/// one a new request saved through its dataset takes) from construction to
+/// destruction, so it must outlive the commit of the rows that use the
+/// numbers:
+///
+/// @code
+///   requests::CommandNumbers numbers(podaci, u"priloggla1"_s);
+///   db::Transaction unit(podaci.budzet);
+///   RowValues header = numbers.take();   // BrojZahteva, BrojNaloga, suffix
+///   ...
+///   unit.commit();
+/// @endcode                                // lock released here
+///
+/// Throws db::LockConflict when the lock is not granted in time, db::Abort
+/// after the message kRequestSeriesFull when the series has no number left.
+class CommandNumbers {
+public:
+    CommandNumbers(shell::TPodaciF& podaci, const QString& headerTable);
+    ~CommandNumbers();
+    CommandNumbers(const CommandNumbers&) = delete;
+    CommandNumbers& operator=(const CommandNumbers&) = delete;
+
+    /// The next number of the series as the number columns of a new header:
+    /// `BrojZahteva` (six digits), `BrojNaloga`, `strBrojZahtevaSuf` and,
+    /// where the table keeps it, `strBrojZahtevaDispl`.
+    RowValues take();
+    /// The number columns of a given number (one typed by the user).
+    RowValues numberColumns(qint64 number) const;
+    /// The six-digit number the last take() gave.
+    QString lastNumber() const { return last_; }
+
+private:
+    shell::TPodaciF& podaci_;
+    QString table_;
+    std::unique_ptr<db::NamedLock> lock_;
+    bool keepsDisplay_ = false;
+    QString last_;
+};
+
+} // namespace requests

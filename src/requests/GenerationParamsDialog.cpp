@@ -1,0 +1,202 @@
+#include "requests/GenerationParamsDialog.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/prompt/Prompter.h"
+#include "requests/ModuleDialogs.h"
+#include "shell/PodaciF.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace requests {
+
+namespace {
+
+const QString kFieldMissing = u"Neko od polja nije popunjeno."_s;
+
+QDateEdit* dateEdit(QWidget* parent)
+{
+    auto* edit = new QDateEdit(parent);
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(u"dd.MM.yyyy"_s);
+    edit->setMinimumDate(QDate(1900, 1, 1));
+    edit->setSpecialValueText(u" "_s);
+    TfrmBrenvik_HelpPregled::clearDate(edit);
+    return edit;
+}
+
+bool empty(const QLineEdit* edit)
+{
+    return edit->text().isEmpty();
+}
+
+} // namespace
+
+TfrmBrenvik_HelpPregled& TfrmBrenvik_HelpPregled::of(shell::TPodaciF& podaci)
+{
+    return static_cast<TfrmBrenvik_HelpPregled&>(ModuleDialog(podaci, u"frmBrenvik_HelpPregled"_s, [&podaci] {
+        return std::make_unique<TfrmBrenvik_HelpPregled>(podaci);
+    }));
+}
+
+TfrmBrenvik_HelpPregled::TfrmBrenvik_HelpPregled(shell::TPodaciF& podaci, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , podaci_(podaci)
+{
+    setObjectName(u"frmBrenvik_HelpPregled"_s);
+    setFixedWidth(473);
+    QFont f(u"Tahoma"_s);
+    f.setPointSize(8);
+    setFont(f);
+
+    auto* root = new QVBoxLayout(this);
+    Label18 = new QLabel(u"Unos zahteva za plaćanje"_s, this);
+    QFont bold = Label18->font();
+    bold.setBold(true);
+    Label18->setFont(bold);
+    root->addWidget(Label18);
+
+    Panel1 = new QWidget(this);
+    auto* p1 = new QFormLayout(Panel1);
+    cxDateEdit1 = dateEdit(Panel1);
+    cxTextEdit1 = new QLineEdit(Panel1);
+    cxLookupComboBox1 = new QComboBox(Panel1);
+    cxCheckBox2 = new QCheckBox(u"Automatsko dodeljivanje sledećeg broja zahteva"_s, Panel1);
+    cxTextEdit2 = new QLineEdit(Panel1);
+    cxTextEdit2->setMaxLength(6);
+    p1->addRow(u"Očekivani datum isplate:"_s, cxDateEdit1);
+    p1->addRow(u"Svrha:"_s, cxTextEdit1);
+    p1->addRow(u"Šifra plaćanja:"_s, cxLookupComboBox1);
+    p1->addRow(cxCheckBox2);
+    p1->addRow(cxTextEdit2);
+    cxTextEdit2->setVisible(false);
+    connect(cxCheckBox2, &QCheckBox::toggled, this, [this](bool ticked) { cxTextEdit2->setVisible(!ticked); });
+
+    Panel13 = new QWidget(this);
+    auto* p13 = new QFormLayout(Panel13);
+    cxDateEdit8 = dateEdit(Panel13);
+    cxTextEdit7 = new QLineEdit(Panel13);
+    cxTextEdit8 = new QLineEdit(Panel13);
+    p13->addRow(u"Datum:"_s, cxDateEdit8);
+    p13->addRow(u"Broj:"_s, cxTextEdit7);
+    p13->addRow(u"Potpis:"_s, cxTextEdit8);
+
+    Panel15 = new QWidget(this);
+    auto* p15 = new QFormLayout(Panel15);
+    cxTextEdit9 = new QLineEdit(Panel15);
+    p15->addRow(u"Poziv na broj:"_s, cxTextEdit9);
+
+    panels_ = {Panel1, Panel13, Panel15};
+    for (QWidget* panel : panels_)
+        root->addWidget(panel);
+    root->addStretch();
+
+    auto* buttons = new QHBoxLayout;
+    Label4 = new QPushButton(u"| Prihvati"_s, this);
+    Label5 = new QPushButton(u"| Odustani"_s, this);
+    Label4->setFlat(true);
+    Label5->setFlat(true);
+    buttons->addStretch();
+    buttons->addWidget(Label4);
+    buttons->addWidget(Label5);
+    root->addLayout(buttons);
+    connect(Label4, &QPushButton::clicked, this, [this] { Label4Click(); });
+    connect(Label5, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TfrmBrenvik_HelpPregled::~TfrmBrenvik_HelpPregled() = default;
+
+void TfrmBrenvik_HelpPregled::showOnly(QWidget* panel)
+{
+    for (QWidget* p : panels_)
+        p->setVisible(p == panel);
+}
+
+void TfrmBrenvik_HelpPregled::fillLookup(QComboBox* box, db::Dataset& list, const QString& key, const QString& shown)
+{
+    box->clear();
+    if (list.active()) {
+        const db::Dataset::Bookmark place = list.bookmark();
+        for (list.first(); !list.eof(); list.next())
+            box->addItem(list.field(shown).asString(), list.field(key).asString());
+        list.gotoBookmark(place);
+    }
+    box->setCurrentIndex(-1);
+}
+
+QString TfrmBrenvik_HelpPregled::lookupKey(const QComboBox* box)
+{
+    return box->currentIndex() < 0 ? QString() : box->currentData().toString();
+}
+
+void TfrmBrenvik_HelpPregled::clearDate(QDateEdit* edit)
+{
+    edit->setDate(edit->minimumDate());
+}
+
+bool TfrmBrenvik_HelpPregled::dateEmpty(const QDateEdit* edit)
+{
+    return edit->date() == edit->minimumDate();
+}
+
+int TfrmBrenvik_HelpPregled::showModal()
+{
+    const int result = ui::prompter().modalForm(u"TfrmBrenvik_HelpPregled"_s, [this] { return exec(); });
+    HelpPregledMode.clear();
+    return result;
+}
+
+QString TfrmBrenvik_HelpPregled::requestNumberRefusal() const
+{
+    const QString number = cxTextEdit2->text();
+    if (number.size() != 6)
+        return u"Dužina broja zahteva mora biti 6 karaktera."_s;
+    for (const QChar c : number)
+        if (c < u'0' || c > u'9')
+            return u"Broj zahteva ne sme u sebi da sadrži karaktere koji nisu brojevi."_s;
+    if (podaci_.budzet.scalar(u"select count(*) from priloggla where brojzahteva="_s + db::sql::text(number))
+            .toLongLong() > 0)
+        return u"Uneseni broj zahteva za plaćanje već postoji."_s;
+    return {};
+}
+
+QString TfrmBrenvik_HelpPregled::refusal() const
+{
+    if (HelpPregledMode == u"KreiranjePlac"_s) {
+        if (!cxCheckBox2->isChecked())
+            if (const QString r = requestNumberRefusal(); !r.isEmpty())
+                return r;
+        if (dateEmpty(cxDateEdit1) || empty(cxTextEdit1) || lookupKey(cxLookupComboBox1).isEmpty())
+            return kFieldMissing;
+    } else if (HelpPregledMode == u"ppp"_s) {
+        if (dateEmpty(cxDateEdit8))
+            return u"Morate odabrati datum."_s;
+        if (empty(cxTextEdit7))
+            return u"Morate uneti broj."_s;
+    }
+    return {};
+}
+
+void TfrmBrenvik_HelpPregled::Label4Click()
+{
+    if (const QString r = refusal(); !r.isEmpty()) {
+        ui::showMessage(r);
+        return;
+    }
+    accept();
+}
+
+} // namespace requests

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace db {
+class Dataset;
+}
+namespace shell {
+class TPodaciF;
+}
+
+namespace requests {
+
+/// The small modal dialog of the parameters a generating or printing
+/// command needs before it runs (request generation parameters). One
+/// instance per data module lives for the whole run (of()); its fields,
+/// panels and title stay from one use to the next, except the mode, which
+/// belongs to the use that set it.
+///
+/// A caller hides the panels of the previous use it does not want, shows its
+/// own, sets the title (`Label18`), the height, the fields it reads and the
+/// mode, shows the dialog with showModal() and on QDialog::Accepted reads the
+/// fields:
+///
+/// @code
+///   auto& d = requests::TfrmBrenvik_HelpPregled::of(podaci);
+///   d.showOnly(d.Panel1);
+///   d.HelpPregledMode = u"KreiranjePlac"_s;
+///   if (d.showModal() == QDialog::Accepted) read(d.cxDateEdit1->date());
+/// @endcode
+///
+/// "| Prihvati" closes with OK only when the check of the mode passes
+/// (refusal() empty); otherwise it shows the refusal and stays open.
+/// "| Odustani" always closes with Cancel.
+class TfrmBrenvik_HelpPregled : public QDialog {
+    Q_OBJECT
+public:
+    /// The dialog of the data module, created on first use.
+    static TfrmBrenvik_HelpPregled& of(shell::TPodaciF& podaci);
+
+    explicit TfrmBrenvik_HelpPregled(shell::TPodaciF& podaci, QWidget* parent = nullptr);
+    ~TfrmBrenvik_HelpPregled() override;
+
+    /// Hides every panel but `panel` (the title and the buttons stay).
+    void showOnly(QWidget* panel);
+    /// Fills a lookup box with the rows of a code list: the code (`key`) as
+    /// the item's data, `shown` as its text; no item is chosen.
+    static void fillLookup(QComboBox* box, db::Dataset& list, const QString& key, const QString& shown);
+    /// The key of the chosen item of a lookup box; empty when none.
+    static QString lookupKey(const QComboBox* box);
+
+    /// Shows the dialog modally through the prompt seam (form
+    /// "TfrmBrenvik_HelpPregled"); the mode is cleared afterwards.
+    int showModal();
+    /// The message that keeps "| Prihvati" from closing under the current
+    /// mode; empty when the dialog may close with OK.
+    QString refusal() const;
+
+    /// Selects the check of "| Prihvati": "KreiranjePlac", "ppp"; any
+    /// other text (or none) closes without a check.
+    QString HelpPregledMode;
+
+    QLabel* Label18 = nullptr; ///< the title
+
+    // Payment request.
+    QWidget* Panel1 = nullptr;
+    QDateEdit* cxDateEdit1 = nullptr;          ///< "Očekivani datum isplate:"
+    QLineEdit* cxTextEdit1 = nullptr;          ///< "Svrha:"
+    QComboBox* cxLookupComboBox1 = nullptr;    ///< "Šifra plaćanja:" (key `Sifra`)
+    QCheckBox* cxCheckBox2 = nullptr;          ///< automatic next request number
+    QLineEdit* cxTextEdit2 = nullptr;          ///< request number typed by hand
+
+    // Statement print.
+    QWidget* Panel13 = nullptr;
+    QDateEdit* cxDateEdit8 = nullptr; ///< "Datum:"
+    QLineEdit* cxTextEdit7 = nullptr; ///< "Broj:"
+    QLineEdit* cxTextEdit8 = nullptr; ///< "Potpis:"
+
+    // Reference number.
+    QWidget* Panel15 = nullptr;
+    QLineEdit* cxTextEdit9 = nullptr; ///< "Poziv na broj:"
+
+    QPushButton* Label4 = nullptr; ///< "| Prihvati"
+    QPushButton* Label5 = nullptr; ///< "| Odustani"
+
+    /// An empty date box shows no date.
+    static void clearDate(QDateEdit* edit);
+    static bool dateEmpty(const QDateEdit* edit);
+
+private:
+    void Label4Click();
+    QString requestNumberRefusal() const;
+
+    shell::TPodaciF& podaci_;
+    QList<QWidget*> panels_;
+};
+
+} // namespace requests
