@@ -496,8 +496,8 @@ void TTabelaF::showReport(const QString& sql, const QString& caption, const QStr
     history->afterOpen = [](db::Dataset& d) {
         const std::pair<const char*, const char*> labels[] = {
             {"datum", "Datum"}, {"pl", "Datum placanja"}, {"BrojZahteva", "Broj zahteva"}, {"RB", "RB"}, {"Konto", "Konto"}};
-        for (const auto& [name, label] : labels)
-            d.field(QString::fromLatin1(name)).setDisplayLabel(QString::fromLatin1(label));
+        for (const auto& [fieldName, label] : labels)
+            d.field(QString::fromLatin1(fieldName)).setDisplayLabel(QString::fromLatin1(label));
         for (const char* hidden : {"vrsta", "iznos", "nivo", "dat", "storno"})
             d.field(QString::fromLatin1(hidden)).visible = false;
     };

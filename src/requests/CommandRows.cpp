@@ -61,7 +61,7 @@ bool GroupsFitBudget(shell::TPodaciF& podaci, const db::ResultSet& groups, const
     return true;
 }
 
-HeldBudgetLines::~HeldBudgetLines()
+BudgetLineHold::~BudgetLineHold()
 {
     ReleaseBudgetLines(podaci_);
 }

@@ -44,18 +44,18 @@ QVariant Cell(const db::ResultSet& rs, size_t row, const QString& name);
 /// group is "sum, account, source, FK, program, program activity,
 /// project"; `transferAccounts`: an account is checked as its last four
 /// characters followed by "11" (transfer requests). The budget lines stay
-/// locked until ReleaseBudgetLines() (HeldBudgetLines).
+/// locked until ReleaseBudgetLines() (BudgetLineHold).
 bool GroupsFitBudget(shell::TPodaciF& podaci, const db::ResultSet& groups, const QDate& date,
                      bool transferAccounts = false);
 
 /// Gives back the budget-line locks that the checks of a command took, when
 /// the command ends after its commit or without one.
-class HeldBudgetLines {
+class BudgetLineHold {
 public:
-    explicit HeldBudgetLines(shell::TPodaciF& podaci) : podaci_(podaci) {}
-    ~HeldBudgetLines();
-    HeldBudgetLines(const HeldBudgetLines&) = delete;
-    HeldBudgetLines& operator=(const HeldBudgetLines&) = delete;
+    explicit BudgetLineHold(shell::TPodaciF& podaci) : podaci_(podaci) {}
+    ~BudgetLineHold();
+    BudgetLineHold(const BudgetLineHold&) = delete;
+    BudgetLineHold& operator=(const BudgetLineHold&) = delete;
 
 private:
     shell::TPodaciF& podaci_;

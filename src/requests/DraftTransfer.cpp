@@ -208,7 +208,7 @@ void TransferMarkedDrafts(const ListContext& list)
         return;
 
     ui::BusyCursor busy;
-    HeldBudgetLines held(podaci);
+    BudgetLineHold held(podaci);
     if (!markedDraftsFit(podaci, kind, *date))
         return;
     // The marked drafts the list shows, in its order.

@@ -126,7 +126,7 @@ void CloneRequest(const ListContext& list)
     }
 
     ui::BusyCursor busy;
-    HeldBudgetLines held(podaci);
+    BudgetLineHold held(podaci);
     const QString table = headerTable.toUpper();
     const bool permanent = table == u"PRILOGGLA1"_s || table == u"PRILOGGLA3"_s || table == u"PRILOGGLA5"_s;
     if (permanent && !budgetAllows(podaci, kind, headerTable, lineTable, record, Cell(g, 0, u"DatumIsplate"_s).toDate()))
