@@ -7,6 +7,7 @@
 #include "request_world.h"
 
 #include "platform/prompt/ScriptedPrompter.h"
+#include "testutil/WidgetApp.h"
 #include "requests/ListCommands.h"
 #include "requests/ZahteviTempDM.h"
 
@@ -18,6 +19,7 @@ protected:
 
     void setUpCommands(core::Edition edition)
     {
+        testutil::widgetApp(); // the draft transfer asks its date in the order chooser
         setUpEdition(edition);
         if (HasFatalFailure())
             return;
