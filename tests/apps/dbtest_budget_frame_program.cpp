@@ -3,9 +3,10 @@
 
 #include "program_fixture.h"
 
-#include "budget/BudgetLineF.h"
 #include "budget/TabelaF.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "requests/CodeListBox.h"
+#include "requests/PostingParametersF.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -25,7 +26,7 @@ protected:
         ProgramWorld::SetUp();
         ASSERT_FALSE(HasFatalFailure());
         admin.exec(u"insert into Kor1God2024.konta (Konto, Naziv) values ('411','Plate'), ('423','Usluge')"_s);
-        admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, Sifra, Naziv) values "
+        admin.exec(u"insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, Naziv) values "
                    "('Sifre programa','2001','Program 1'), ('Funkcionalne klasifikacije','912','Osnovno obrazovanje'), "
                    "('PA','0001','Aktivnost 1'), ('Sifre projekta','5001','Projekat 1')"_s);
         admin.commit();
@@ -43,7 +44,7 @@ protected:
     {
         p.expectModalRun();
         QTimer::singleShot(0, [] {
-            auto* chooser = qobject_cast<budget::TBudgetLineF*>(QApplication::activeModalWidget());
+            auto* chooser = qobject_cast<requests::TfHelper_KontiranjeZar*>(QApplication::activeModalWidget());
             ASSERT_NE(chooser, nullptr);
             chooser->Program->setCurrentIndex(chooser->Program->findData(u"2001"_s));
             chooser->FK->setCurrentIndex(chooser->FK->findData(u"912"_s));
