@@ -1,6 +1,5 @@
 #include "budget/Commands.h"
 
-#include "budget/BudgetLineF.h"
 #include "budget/FrameDatasets.h"
 #include "budget/FrameSetup.h"
 #include "budget/Reposting.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/CenterOnScreen.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/GuardedCommand.h"
+#include "requests/PostingParametersF.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 
@@ -79,7 +79,7 @@ TTabelaF* OpenFirstEntry(shell::TPodaciF& podaci, shell::TGlavnaF& window, bool 
     QString caption = quotas ? u"Unos prvobitne kvote"_s : u"Unos prvobitne aproprijacije"_s;
     const QString entryCaption = caption;
     if (pb) {
-        const std::optional<requests::BudgetCodes> chosen = ChooseBudgetLine(podaci, &window);
+        const std::optional<requests::BudgetCodes> chosen = requests::AskBudgetLine(podaci, &window);
         if (!chosen)
             return nullptr;
         line = *chosen;
@@ -127,7 +127,7 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
                               OpenFunctionalClass(*p);
                               return;
                           }
-                          if (const auto line = ChooseBudgetLine(*p, w))
+                          if (const auto line = requests::AskBudgetLine(*p, w))
                               OpenBudgetLine(*p, *line);
                       }));
     window.onMenuItem(u"Brisanjeaproprijacijenaodredjenojfunkcionalnojklasifikaciji1"_s, ui::guarded([p, w, pb] {

@@ -111,6 +111,41 @@ bool ClassificationPickers::PickAccount(db::Dataset& caller, const QString& fiel
     return pickSingle(caller, r, {}, field);
 }
 
+bool ClassificationPickers::PickAccountLevel3(db::Dataset& caller, const QString& field, const QString& suffix)
+{
+    if (!univer1)
+        return false;
+    Univer1PickRequest r;
+    r.caption = u"Kontni plan - nivo 3"_s;
+    r.page = u"1"_s;
+    r.dataset = u"Konta3"_s;
+    r.searchColumns = {u"Konto"_s, u"Naziv"_s};
+    r.pickMode = u"Konto3 u stavke"_s;
+    db::Dataset& list = registered(podaci_, r.dataset);
+    {
+        ui::BusyCursor busy;
+        list.close();
+        list.open();
+    }
+    const std::optional<Univer1Pick> picked = univer1(r);
+    list.close();
+    if (!picked || picked->code.isEmpty())
+        return false;
+    write(caller, {{field, picked->code + suffix}});
+    return true;
+}
+
+bool ClassificationPickers::PickDirectUser(db::Dataset& caller)
+{
+    Univer1PickRequest r;
+    r.caption = u"Popis direktnih korisnika"_s;
+    r.page = u"2"_s;
+    r.dataset = u"MyDirKorisnici"_s;
+    r.searchColumns = {u"Sifra"_s, u"Naziv"_s};
+    r.pickMode = u"DirKor u stavke"_s;
+    return pickSingle(caller, r, {}, u"DK"_s);
+}
+
 bool ClassificationPickers::PickContractPerson(db::Dataset& caller, const QString& field)
 {
     Univer1PickRequest r;

@@ -89,6 +89,11 @@ public:
     bool PickFunctionalClass(db::Dataset& caller);
     /// `field` := the account.
     bool PickAccount(db::Dataset& caller, const QString& field);
+    /// `field` := a three-digit account followed by `suffix` ("Kontni plan -
+    /// nivo 3"; the list cannot be edited from the picker).
+    bool PickAccountLevel3(db::Dataset& caller, const QString& field, const QString& suffix = {});
+    /// DK := the direct budget user.
+    bool PickDirectUser(db::Dataset& caller);
     /// `field` := the person under contract.
     bool PickContractPerson(db::Dataset& caller, const QString& field);
     /// PEK := the sub-code, EK := its account.

@@ -73,6 +73,11 @@ QString CodeNames::subSource(const QString& pif) const
     return listName(u"Podsifre IF"_s, pif);
 }
 
+QString CodeNames::subAccount(const QString& pek) const
+{
+    return listName(u"Podsifre ek klas"_s, pek);
+}
+
 QString CodeNames::project(const QString& sp) const
 {
     return listName(u"Sifre projekta"_s, sp);

@@ -36,6 +36,7 @@ struct CodeNames {
     QString account(const QString& ek) const;
     QString source(const QString& izf) const;
     QString subSource(const QString& pif) const;
+    QString subAccount(const QString& pek) const;
     QString project(const QString& sp) const;
 
 private:

@@ -16,14 +16,14 @@ bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-void markRed(QLineEdit* edit)
+} // namespace
+
+void MarkRed(QLineEdit* edit)
 {
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Base, Qt::red);
     edit->setPalette(palette);
 }
-
-} // namespace
 
 QString ReferenceCheckDigits(const QString& reference)
 {
@@ -110,7 +110,7 @@ bool MarkIfNotDigits(QLineEdit* edit, int count)
 {
     if (IsDigitCode(edit->text(), count))
         return false;
-    markRed(edit);
+    MarkRed(edit);
     return true;
 }
 
@@ -118,7 +118,7 @@ bool MarkIfNotDottedCode(QLineEdit* edit, int count)
 {
     if (IsDottedCode(edit->text(), count))
         return false;
-    markRed(edit);
+    MarkRed(edit);
     return true;
 }
 

@@ -56,6 +56,8 @@ bool IsDottedCode(const QString& text, int count);
 bool MarkIfNotDigits(QLineEdit* edit, int count);
 /// The same with IsDottedCode.
 bool MarkIfNotDottedCode(QLineEdit* edit, int count);
+/// Colours the field's background red.
+void MarkRed(QLineEdit* edit);
 /// True when the field carries the red mark.
 bool IsMarked(const QLineEdit* edit);
 

@@ -3,7 +3,8 @@
 // Answers the budget-line chooser of the next command with program 2001,
 // functional classification 912 and activity 0001.
 
-#include "budget/BudgetLineF.h"
+#include "requests/CodeListBox.h"
+#include "requests/PostingParametersF.h"
 #include "platform/prompt/ScriptedPrompter.h"
 
 #include <QApplication>
@@ -18,7 +19,7 @@ inline void chooseLine(ui::ScriptedPrompter& p)
 {
     p.expectModalRun();
     QTimer::singleShot(0, [] {
-        auto* chooser = qobject_cast<budget::TBudgetLineF*>(QApplication::activeModalWidget());
+        auto* chooser = qobject_cast<requests::TfHelper_KontiranjeZar*>(QApplication::activeModalWidget());
         ASSERT_NE(chooser, nullptr);
         chooser->Program->setCurrentIndex(chooser->Program->findData(QStringLiteral("2001")));
         chooser->FK->setCurrentIndex(chooser->FK->findData(QStringLiteral("912")));

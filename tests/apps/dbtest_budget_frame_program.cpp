@@ -4,9 +4,10 @@
 #include "budget_line_chooser.h"
 #include "program_fixture.h"
 
-#include "budget/BudgetLineF.h"
 #include "budget/TabelaF.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "requests/CodeListBox.h"
+#include "requests/PostingParametersF.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -26,7 +27,7 @@ protected:
         ProgramWorld::SetUp();
         ASSERT_FALSE(HasFatalFailure());
         admin.exec(u"insert into Kor1God2024.konta (Konto, Naziv) values ('411','Plate'), ('423','Usluge')"_s);
-        admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, Sifra, Naziv) values "
+        admin.exec(u"insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, Naziv) values "
                    "('Sifre programa','2001','Program 1'), ('Funkcionalne klasifikacije','912','Osnovno obrazovanje'), "
                    "('PA','0001','Aktivnost 1'), ('Sifre projekta','5001','Projekat 1')"_s);
         admin.commit();

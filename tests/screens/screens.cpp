@@ -16,13 +16,14 @@
 // fails.
 
 #include "apps/common/ProgramHooks.h"
-#include "budget/BudgetLineF.h"
 #include "budget/PlanBrowserF.h"
 #include "budget/PlanEntry.h"
 #include "codelists/Univer1F.h"
 #include "edition/EditionPolicy.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/QtPrompter.h"
+#include "requests/CodeListBox.h"
+#include "requests/PostingParametersF.h"
 #include "shell/GlavnaF.h"
 #include "shell/Login.h"
 #include "shell/PodaciF.h"
@@ -132,7 +133,7 @@ public:
             }
             if (!w)
                 return;
-            if (auto* chooser = qobject_cast<budget::TBudgetLineF*>(w)) {
+            if (auto* chooser = qobject_cast<requests::TfHelper_KontiranjeZar*>(w)) {
                 chooser->Program->setCurrentIndex(chooser->Program->findData(QStringLiteral("2001")));
                 chooser->FK->setCurrentIndex(chooser->FK->findData(QStringLiteral("912")));
                 chooser->PA->setCurrentIndex(chooser->PA->findData(QStringLiteral("0001")));
@@ -271,7 +272,7 @@ int main(int argc, char** argv)
     // entry of appropriations and quotas, and the account re-posting.
     podaci.budzet.exec(QStringLiteral("insert into konta (Konto, Naziv) values ('411','Plate'), ('423','Usluge po "
                                       "ugovoru'), ('511','Zgrade'), ('621','Nabavka finansijske imovine')"));
-    podaci.budzet.exec(QStringLiteral("insert into sifrarnici (Sifrarnik, Sifra, Naziv) values "
+    podaci.budzet.exec(QStringLiteral("insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv) values "
                                       "('Sifre programa','2001','Osnovno obrazovanje'), ('Funkcionalne "
                                       "klasifikacije','912','Osnovno obrazovanje'), ('PA','0001','Realizacija "
                                       "nastave'), ('Sifre projekta','5001','Opremanje škola')"));

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/ui/DataLink.h"
+
+#include <QComboBox>
+#include <QString>
+
+namespace db {
+class Dataset;
+}
+namespace shell {
+class TPodaciF;
+}
+
+namespace requests {
+
+/// The code lists a CodeListBox offers.
+enum class CodeList {
+    Program,         ///< "Sifre programa"
+    FunctionalClass, ///< "Funkcionalne klasifikacije"
+    Activity,        ///< "PA" (program activities)
+    Project,         ///< "Sifre projekta"
+    Source,          ///< "Izvori finansiranja"
+    SubSource,       ///< "Podsifre IF"
+    SubAccount,      ///< "Podsifre ek klas"
+    Account,         ///< analytic accounts of the chart
+    Account3,        ///< three-digit accounts (appropriation changes)
+    QuotaAccount,    ///< three-digit accounts followed by "0" (quota changes)
+    DirectUser,
+    IndirectUser,    ///< the indirect users of the active firm's direct user
+    AnyIndirectUser, ///< the indirect users of every direct user
+};
+
+/// A lookup box over a code list: an empty first row, then each code with
+/// its name ("KomNaz"); the item data is the code. The Delete key empties
+/// it. Bound to a field of a dataset it shows the field's code (a code the
+/// list lacks is shown alone) and writes the code the user chooses into the
+/// record, putting a browsed record into edit state first.
+class CodeListBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit CodeListBox(QWidget* parent = nullptr);
+
+    /// Fills the box from the code list. Throws db::DbError.
+    void fill(shell::TPodaciF& podaci, CodeList list);
+    /// The chosen code; empty when the box shows nothing.
+    QString code() const;
+    /// Shows `code` without telling anybody (no codeChosen).
+    void setCode(const QString& code);
+
+    /// Empties the box (and its field) without telling anybody.
+    void empty();
+
+    void bind(db::Dataset* dataset, const QString& field);
+    db::Field* field() const { return link_.field(); }
+
+Q_SIGNALS:
+    /// The user chose a code or emptied the box.
+    void codeChosen();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void chosen();
+    /// Writes the shown code into the bound field; false when it cannot.
+    bool write();
+    void showField();
+
+    ui::FieldLink link_;
+    bool updating_ = false;
+};
+
+/// The program-budget cascade of four boxes: a new program empties the
+/// functional classification, the program activity and the project; a new
+/// functional classification the last two; a new program activity empties
+/// the project and a new project the program activity (without the emptied
+/// box answering in turn).
+void ChainProgramCodes(CodeListBox* program, CodeListBox* fk, CodeListBox* activity, CodeListBox* project);
+
+} // namespace requests
