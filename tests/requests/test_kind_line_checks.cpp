@@ -35,7 +35,7 @@ KindLineTexts commitmentLine()
 TEST(KindLineChecks, TheExpectedPaymentDateOfACommitmentIsDayDotMonth)
 {
     EXPECT_EQ(KindLineRefusal(5, commitmentLine()), QString());
-    for (const QString date : {u"15/06"_s, u"1.6"_s, u"15.6"_s, u"1.06"_s, u"15.06."_s, u"ab.cd"_s}) {
+    for (const QString& date : {u"15/06"_s, u"1.6"_s, u"15.6"_s, u"1.06"_s, u"15.06."_s, u"ab.cd"_s}) {
         SCOPED_TRACE(date.toStdString());
         KindLineTexts t = commitmentLine();
         t.datumPlacanja = date;
