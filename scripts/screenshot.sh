@@ -11,6 +11,8 @@
 #     main-window-pb.png, main-window-standard.png   the logged-in main window
 #     partner-page-*.png, options-*.png,        windows opened through the main
 #     users-*.png, user-page-*.png              window's menu items (both editions)
+#     subsidiary-journals-*.png,                the journal views of both books and
+#     journal-page-*.png, general-journals-*.png the journal page (both editions)
 #
 # The first run is the real program, driven with xdotool. For the rest the
 # script creates a small catalogue with one firm, one business year, one

@@ -1,7 +1,10 @@
 #include "ledger/Commands.h"
 
 #include "edition/EditionPolicy.h"
+#include "ledger/JournalViews.h"
+#include "ledger/JournalWorkbook.h"
 #include "ledger/Journals.h"
+#include "platform/ui/GuardedCommand.h"
 #include "shell/GlavnaF.h"
 
 namespace ledger {
@@ -9,6 +12,15 @@ namespace ledger {
 void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
     CreateLedgerDatasets(podaci, window.policy().edition());
+    shell::TPodaciF* p = &podaci;
+    shell::TGlavnaF* w = &window;
+    // The journal views of both books.
+    window.onMenuItem(QStringLiteral("Pomocnaknjiga4"),
+                      ui::guarded([p, w] { OpenJournalView(*p, *w, JournalView::Subsidiary); }));
+    window.onMenuItem(QStringLiteral("MenuItem59"),
+                      ui::guarded([p, w] { OpenJournalView(*p, *w, JournalView::General); }));
+    // The whole subsidiary journal in a workbook (program-budget edition).
+    window.onMenuItem(QStringLiteral("Dnevnikpomocneknjigeeksel1"), [p] { ExportSubsidiaryJournalToExcel(*p); });
 }
 
 } // namespace ledger
