@@ -13,6 +13,8 @@
 #     users-*.png, user-page-*.png              window's menu items (both editions)
 #     request-list-*.png, request-posting-list-*.png, commitment-list-*.png
 #                                               request lists (both editions)
+#     subsidiary-journals-*.png,                the journal views of both books and
+#     journal-page-*.png, general-journals-*.png the journal page (both editions)
 #
 # The first run is the real program, driven with xdotool. For the rest the
 # script creates a small catalogue with one firm, one business year, one

@@ -107,15 +107,20 @@ public:
     /// `field` := the person's or partner's code from "Popis analitika".
     bool PickAnalytics(db::Dataset& caller, const QString& field);
 
+    /// Any single list: `field` := the code picked from `request`'s list,
+    /// read again with `filter` (empty: as it is) before it is shown.
+    bool pickSingle(db::Dataset& caller, const Univer1PickRequest& request, const QString& filter,
+                    const QString& field);
+    /// Any master-detail list by its title: `codeField` := the detail code,
+    /// `masterField` := its master's code.
+    bool pickMasterDetail(db::Dataset& caller, const QString& caption, const QString& mode,
+                          const QString& codeField, const QString& masterField);
+
 private:
     struct Written {
         QString field;
         QString value;
     };
-    bool pickSingle(db::Dataset& caller, const Univer1PickRequest& request, const QString& filter,
-                    const QString& field);
-    bool pickMasterDetail(db::Dataset& caller, const QString& caption, const QString& mode,
-                          const QString& codeField, const QString& masterField);
     static void write(db::Dataset& caller, std::initializer_list<Written> values);
 
     shell::TPodaciF& podaci_;

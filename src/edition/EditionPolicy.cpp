@@ -437,6 +437,31 @@ const std::vector<BudgetFrameItemRow>& budgetFrameItems()
     return rows;
 }
 
+// The journal items of the two ledger menus: the journal views, the
+// posting-order prints, the general ledger's reports and the workbook of the
+// subsidiary journal (same row shape as the budget frame's).
+const std::vector<BudgetFrameItemRow>& journalItems()
+{
+    static const std::vector<BudgetFrameItemRow> rows = {
+        {Both, "PomocnaKnjiga", "Pomocna knjiga", "Pomocnaknjiga4", "Pomocna knjiga", false},
+        {Both, "PomocnaKnjiga", "Izvestaji", "NalogzaknjizenjepomocnaknjigaII1", "Nalog za knjizenje (pomocna knjiga)",
+         false},
+        {PbOnly, "PomocnaKnjiga", "Izvestaji", "Dnevnikpomocneknjigeeksel1", "Dnevnik pomocne knjige - eksel", false},
+        {Both, "GlavnaKnjiga", "Glavna knjiga", "MenuItem59", "Glavna knjiga", false},
+        {Both, "GlavnaKnjiga", "Izvestaji", "MenuItem162", "Nalog za knjizenje (glavna knjiga)", false},
+        {Both, "GlavnaKnjiga", "Izvestaji", "Karticaglavneknjige1", "Kartica glavne knjige", false},
+        {Both, "GlavnaKnjiga", "Izvestaji", "Karticaglavneknjigesaanalitikama1",
+         "Kartica glavne knjige (sa analitikama)", false},
+        {Both, "GlavnaKnjiga", "Izvestaji", "Brutobilansglavneknjigeopsegsapocetnimstanjem1",
+         "Bruto bilans glavne knjige (opseg) - sa pocetnim stanjem", false},
+        {Both, "GlavnaKnjiga", "Izvestaji", "Specifikacijafinansijskogprometaglavnaknjiga1",
+         "Specifikacija finansijskog prometa (glavna knjiga)", false},
+        {Both, "GlavnaKnjiga", "Izvestaji", "IzvestajoizvrsenjubudzetaObrazacbroj5glavnaknjiga1",
+         "Izvestaj o izvrsenju budzeta (Obrazac broj 5) - glavna knjiga", false},
+    };
+    return rows;
+}
+
 // The code-list menu "Sifr": the items of its submenus "Sifarnici" and
 // "Pomocni sifarnici", in display order per edition (separators left out).
 // {where, caption of the submenu, component name, caption, hidden}. The
@@ -556,6 +581,8 @@ Policy::Policy(core::Edition edition) : edition_(edition)
         used.insert(QString::fromUtf8(r.name).toLower());
     for (const BudgetFrameItemRow& r : budgetFrameItems())
         used.insert(QString::fromUtf8(r.name).toLower());
+    for (const BudgetFrameItemRow& r : journalItems())
+        used.insert(QString::fromUtf8(r.name).toLower());
     for (const ItemRow& r : itemTable()) {
         MenuItem item = r.item;
         if (item.name.isEmpty())
@@ -563,6 +590,23 @@ Policy::Policy(core::Edition edition) : edition_(edition)
         if (included(r.where, edition))
             items_.push_back(item);
     }
+    // Items of a module's submenus, under the first item of their caption.
+    const auto addItems = [&](const std::vector<BudgetFrameItemRow>& rows) {
+        for (const BudgetFrameItemRow& r : rows) {
+            if (!included(r.where, edition))
+                continue;
+            const QString menu = QString::fromUtf8(r.menu);
+            const QString parentCaption = QString::fromUtf8(r.parentCaption);
+            const auto parent = std::find_if(items_.begin(), items_.end(), [&](const MenuItem& m) {
+                return m.menu == menu && m.caption == parentCaption;
+            });
+            if (parent != items_.end())
+                items_.push_back(
+                    {menu, QString::fromUtf8(r.name), QString::fromUtf8(r.caption), r.hidden, parent->name});
+        }
+    };
+    // The journal items come first in their submenus.
+    addItems(journalItems());
     for (const SubItemRow& r : administrationItems())
         used.insert(QString::fromUtf8(r.name).toLower());
     for (const SubItemRow& r : administrationItems()) {
@@ -579,17 +623,7 @@ Policy::Policy(core::Edition edition) : edition_(edition)
         items_.push_back(item);
     }
     // The budget frame's items.
-    for (const BudgetFrameItemRow& r : budgetFrameItems()) {
-        if (!included(r.where, edition))
-            continue;
-        const QString menu = QString::fromUtf8(r.menu);
-        const QString parentCaption = QString::fromUtf8(r.parentCaption);
-        const auto parent = std::find_if(items_.begin(), items_.end(), [&](const MenuItem& m) {
-            return m.menu == menu && m.caption == parentCaption;
-        });
-        if (parent != items_.end())
-            items_.push_back({menu, QString::fromUtf8(r.name), QString::fromUtf8(r.caption), r.hidden, parent->name});
-    }
+    addItems(budgetFrameItems());
     // The items of the code-list menu's two submenus.
     for (const CodeListItemRow& r : codeListMenuItems()) {
         if (!included(r.where, edition))

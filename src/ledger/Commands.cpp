@@ -2,7 +2,10 @@
 
 #include "edition/EditionPolicy.h"
 #include "ledger/ClosingLines.h"
+#include "ledger/JournalViews.h"
+#include "ledger/JournalWorkbook.h"
 #include "ledger/Journals.h"
+#include "platform/ui/GuardedCommand.h"
 #include "shell/GlavnaF.h"
 
 namespace ledger {
@@ -11,6 +14,15 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
     CreateLedgerDatasets(podaci, window.policy().edition());
     CreateClosingLineQueries(podaci);
+    shell::TPodaciF* p = &podaci;
+    shell::TGlavnaF* w = &window;
+    // The journal views of both books.
+    window.onMenuItem(QStringLiteral("Pomocnaknjiga4"),
+                      ui::guarded([p, w] { OpenJournalView(*p, *w, JournalView::Subsidiary); }));
+    window.onMenuItem(QStringLiteral("MenuItem59"),
+                      ui::guarded([p, w] { OpenJournalView(*p, *w, JournalView::General); }));
+    // The whole subsidiary journal in a workbook (program-budget edition).
+    window.onMenuItem(QStringLiteral("Dnevnikpomocneknjigeeksel1"), [p] { ExportSubsidiaryJournalToExcel(*p); });
 }
 
 } // namespace ledger

@@ -1,5 +1,6 @@
 #include "ledger/Journals.h"
 
+#include "ledger/OpenItems.h"
 #include "ledger/TransactionCode.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -155,6 +156,8 @@ void installHeader(shell::TPodaciF& podaci, db::Dataset& ds, View view, core::Ed
         d.field(u"BrojKnjizenja"_s).setValue(shell::NextNumber(d, u"BrojKnjizenja"_s, numbers->postingSeries));
         d.field(u"Broj"_s).setValue(shell::NextNumber(d, u"Broj"_s, numbers->changeSeries));
         d.field(u"VrstaKnjige"_s).setValue(book);
+        // The journal page has no description of its own; the column takes no null.
+        d.field(u"Opis"_s).setValue(u""_s);
         numbers->posting.given(d);
         numbers->change.given(d);
         if (view == View::Subsidiary)
@@ -650,6 +653,7 @@ void CreateLedgerDatasets(shell::TPodaciF& podaci, core::Edition edition)
     addLookups(podaci, qFinGla, qFinStavke, View::LinesOnly);
 
     tableOf(podaci, u"MyFinDokum_LookUp"_s, u"finglava"_s, subsidiary);
+    CreateOpenItemsQuery(podaci);
 
     auto& knjizenja = tableOf(podaci, u"Knjizenja"_s, u"knjizenja"_s, {});
     knjizenja.setSortFields(u"Broj"_s);

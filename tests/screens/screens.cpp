@@ -9,6 +9,8 @@
 // Writes <folder>/partner-page-<edition>.png, options-<edition>.png,
 // users-<edition>.png, user-page-<edition>.png, the budget frame's
 // appropriations-entry-, quotas-entry-, reposting- and open-lines-<edition>.png,
+// the journal views' subsidiary-journals-, journal-page- and
+// general-journals-<edition>.png,
 // and in the program-budget edition the plan list, the plan browser's three
 // views and the planned appropriation's window (plans-pb.png,
 // plan-browser-pb.png, plan-execution-pb.png, plan-comparison-pb.png,
@@ -148,6 +150,57 @@ public:
     }
 };
 
+/// The journal views of both books over a few journals: the subsidiary
+/// ledger's list, its journal page, and the general ledger's list.
+int shootJournals(shell::TGlavnaF& window, shell::TPodaciF& podaci, const QDir& out, const QString& suffix)
+{
+    podaci.budzet.exec(QStringLiteral(
+        "insert into konta (Konto, Naziv, TipKonta) values ('121112','Žiro račun','analiticki'), "
+        "('423911','Ostale opšte usluge','analiticki'), ('252111','Dobavljači u zemlji','analiticki')"));
+    podaci.budzet.exec(QStringLiteral(
+        "insert into sifrarnici (Sifrarnik, Sifra, Naziv) values ('Dokument glavna knjige','016X3','Ulazni računi'), "
+        "('Dokument glavna knjige','014X3','Plaćanja')"));
+    podaci.budzet.exec(QStringLiteral(
+        "insert into finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, Datum, dug, potrazuje, Opis) values "
+        "('Pomocna', 1, 1, '016X3', '2024-03-04', 12000, 12000, ''), "
+        "('Pomocna', 2, 2, '014X3', '2024-03-11', 12000, 9000, ''), "
+        "('Glavna', 1, 1, '016X3', '2024-03-31', 12000, 12000, '')"));
+    const QString first = podaci.budzet.scalar(QStringLiteral(
+        "select Record from finglava where VrstaKnjige='Pomocna' and BrojKnjizenja=1")).toString();
+    podaci.budzet.exec(QStringLiteral("insert into finstavke (RecGla, VrstaKnjige, SifraKonta, Dug, Potrazivanje, "
+                                      "IzF, PIF, PEK, FK, SP, Opis) values (")
+                       + first + QStringLiteral(", 'Pomocna', '423911', 12000, 0, '01', '00', '00', '130', '', "
+                                                "'Usluge održavanja'), (")
+                       + first + QStringLiteral(", 'Pomocna', '252111', 0, 12000, '01', '00', '00', '130', '', "
+                                                "'Obaveza prema dobavljaču')"));
+    podaci.budzet.commit();
+    int failures = 0;
+    const auto shoot = [&](const char* item, const char* file, bool page) {
+        window.menuItem(QString::fromLatin1(item))->trigger();
+        settle(500);
+        QMdiSubWindow* child = window.mdiArea()->activeSubWindow();
+        if (!child) {
+            std::fprintf(stderr, "screens: %s opened no window\n", item);
+            ++failures;
+            return;
+        }
+        if (page)
+            if (auto* tabs = child->findChild<QTabWidget*>(QStringLiteral("PageControl1")))
+                tabs->setCurrentIndex(1);
+        child->resize(1100, 780);
+        settle(300);
+        const QString path = out.filePath(QString::fromLatin1(file) + u'-' + suffix + QStringLiteral(".png"));
+        if (!window.grab().save(path))
+            ++failures;
+        window.mdiArea()->closeAllSubWindows();
+        settle(100);
+    };
+    shoot("Pomocnaknjiga4", "subsidiary-journals", false);
+    shoot("Pomocnaknjiga4", "journal-page", true);
+    shoot("MenuItem59", "general-journals", false);
+    return failures;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -268,6 +321,7 @@ int main(int argc, char** argv)
                                          std::pair{"Prilog13", "request-posting-list"},
                                          std::pair{"MenuItem6", "commitment-list"}})
         shootItem(itemName, file, QSize(1200, 500), 300);
+    failures += shootJournals(window, podaci, out, suffix);
     // The budget frame: a budget line with four accounts and its first
     // entry of appropriations and quotas, and the account re-posting.
     podaci.budzet.exec(QStringLiteral("insert into konta (Konto, Naziv) values ('411','Plate'), ('423','Usluge po "

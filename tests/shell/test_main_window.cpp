@@ -100,9 +100,10 @@ TEST_P(MainWindowTest, ComponentNamesAreUniqueAndTheSameInBothEditions)
                                                                             : core::Edition::ProgramBudget);
     QHash<QString, QString> byKey;
     for (const auto& i : other.menuItems())
-        byKey.insert(i.menu + u'|' + i.caption + u'|' + QString::number(i.hidden), i.name);
+        byKey.insert(i.menu + u'|' + i.parent + u'|' + i.caption + u'|' + QString::number(i.hidden), i.name);
     for (const auto& i : policy->menuItems()) {
-        const QString key = i.menu + u'|' + i.caption + u'|' + QString::number(i.hidden);
+        // A submenu and its first item may share a caption ("Pomocna knjiga").
+        const QString key = i.menu + u'|' + i.parent + u'|' + i.caption + u'|' + QString::number(i.hidden);
         if (byKey.contains(key) && i.menu != QStringLiteral("PPP")) {
             EXPECT_EQ(byKey.value(key), i.name) << key.toStdString();
         }

@@ -92,6 +92,8 @@ void* XlsxWriter::format(const CellFormat& f)
         format_set_bold(fmt);
     if (f.italic)
         format_set_italic(fmt);
+    if (f.underline)
+        format_set_underline(fmt, LXW_UNDERLINE_SINGLE);
     if (f.fontSize > 0)
         format_set_font_size(fmt, f.fontSize);
     if (!f.fontName.isEmpty())

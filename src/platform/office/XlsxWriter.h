@@ -18,6 +18,7 @@ struct CellFormat {
 
     bool bold = false;
     bool italic = false;
+    bool underline = false;
     double fontSize = 0; ///< points; 0 keeps the default (11)
     QString fontName;    ///< empty keeps the default
     bool border = false; ///< a thin border all round

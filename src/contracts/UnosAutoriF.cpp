@@ -1,0 +1,319 @@
+#include "contracts/UnosAutoriF.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/prompt/Prompter.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/DbNavigator.h"
+#include "platform/ui/FormButton.h"
+#include "platform/ui/GuardedCommand.h"
+#include "platform/ui/RecordGrid.h"
+#include "shell/ColumnFilter.h"
+#include "shell/GlavnaF.h"
+#include "shell/PodaciF.h"
+#include "shell/ProgramIcon.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace contracts {
+
+void DocumentMode::Izmeni(TUnosAutoriF& form)
+{
+    if (db::Dataset* header = form.goreS())
+        header->edit();
+}
+
+TUnosAutoriF::TUnosAutoriF(shell::TPodaciF& podaci, shell::TGlavnaF& window, std::unique_ptr<DocumentMode> mode,
+                           QWidget* parent)
+    : QWidget(parent), podaci_(podaci), window_(window), mode_(std::move(mode))
+{
+    setObjectName(u"UnosAutoriF"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    build();
+    page_ = mode_->createPage(*this);
+    NotebookPolja->addWidget(page_);
+    NotebookPolja->setCurrentWidget(page_);
+}
+
+TUnosAutoriF::~TUnosAutoriF()
+{
+    disconnect(header_.state);
+    disconnect(lines_.state);
+}
+
+QString TUnosAutoriF::caption() const
+{
+    if (const QWidget* w = parentWidget(); w && qobject_cast<const QMdiSubWindow*>(w))
+        return w->windowTitle();
+    return windowTitle();
+}
+
+void TUnosAutoriF::build()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+
+    auto* top = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    Panel2 = new QWidget(this);
+    Panel2->setObjectName(u"Panel2"_s);
+    auto* search = new QHBoxLayout(Panel2);
+    search->setContentsMargins(0, 0, 0, 0);
+    search->addWidget(new QLabel(u"Trazi:"_s, Panel2));
+    comboFilter = new QComboBox(Panel2);
+    comboFilter->setObjectName(u"comboFilter"_s);
+    comboFilter->setToolTip(u"Polje po kojem se pretrazuje baza podataka"_s);
+    search->addWidget(comboFilter);
+    editFilter = new QLineEdit(Panel2);
+    editFilter->setObjectName(u"editFilter"_s);
+    search->addWidget(editFilter, 1);
+    ComboBox2 = new QComboBox(Panel2);
+    ComboBox2->setObjectName(u"ComboBox2"_s);
+    ComboBox2->hide();
+    search->addWidget(ComboBox2, 1);
+    left->addWidget(Panel2);
+    ElEdit1 = new QLineEdit(this);
+    ElEdit1->setObjectName(u"ElEdit1"_s);
+    ElEdit1->setReadOnly(true);
+    ElEdit1->hide();
+    left->addWidget(ElEdit1);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(u"Panel1"_s);
+    auto* buttons = new QHBoxLayout(Panel1);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttonNovi = ui::formButton(u"buttonNovi"_s, u"Novi"_s, Panel1);
+    buttonIzmeni = ui::formButton(u"buttonIzmeni"_s, u"Izmeni"_s, Panel1);
+    buttonObrisi = ui::formButton(u"buttonObrisi"_s, u"Obriši"_s, Panel1);
+    buttonPovratak = ui::formButton(u"buttonPovratak"_s, u"Povratak"_s, Panel1);
+    for (QPushButton* b : {buttonNovi, buttonIzmeni, buttonObrisi, buttonPovratak})
+        buttons->addWidget(b);
+    navigator = new ui::DbNavigator(u"navigator"_s, Panel1, [this] { return goreS(); }, ui::runGuarded);
+    buttons->addWidget(navigator);
+    buttons->addStretch(1);
+    left->addWidget(Panel1);
+
+    Panel9 = new QWidget(this);
+    Panel9->setObjectName(u"Panel9"_s);
+    Panel9->hide();
+    left->addWidget(Panel9);
+    top->addLayout(left, 1);
+
+    Image = new QLabel(this);
+    Image->setObjectName(u"Image"_s);
+    Image->setFixedSize(48, 48);
+    Image->setCursor(Qt::PointingHandCursor);
+    Image->setToolTip(u"Skraćenice"_s);
+    Image->setPixmap(shell::ProgramIcon().pixmap(48, 48));
+    Image->installEventFilter(this);
+    top->addWidget(Image, 0, Qt::AlignTop);
+    layout->addLayout(top);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(u"PageControl1"_s);
+    TabSheet1 = new QWidget(PageControl1);
+    TabSheet1->setObjectName(u"TabSheet1"_s);
+    auto* list = new QVBoxLayout(TabSheet1);
+    list->setContentsMargins(0, 0, 0, 0);
+    gridMaster = ui::recordGrid(u"gridMaster"_s, TabSheet1, {.greySelection = true});
+    gridChild = ui::recordGrid(u"gridChild"_s, TabSheet1);
+    gridChild->hide();
+    list->addWidget(gridMaster, 3);
+    list->addWidget(gridChild, 2);
+    PageControl1->addTab(TabSheet1, u"Tabelarni prikaz"_s);
+    TabSheet2 = new QWidget(PageControl1);
+    TabSheet2->setObjectName(u"TabSheet2"_s);
+    auto* single = new QVBoxLayout(TabSheet2);
+    single->setContentsMargins(0, 0, 0, 0);
+    NotebookPolja = new QStackedWidget(TabSheet2);
+    NotebookPolja->setObjectName(u"NotebookPolja"_s);
+    single->addWidget(NotebookPolja);
+    PageControl1->addTab(TabSheet2, u"Pojedinacni prikaz"_s);
+    PageControl1->setCurrentIndex(0);
+    layout->addWidget(PageControl1, 1);
+
+    connect(buttonNovi, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { buttonNoviClick(); }); });
+    connect(buttonIzmeni, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { buttonIzmeniClick(); }); });
+    connect(buttonObrisi, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { buttonObrisiClick(); }); });
+    connect(buttonPovratak, &QPushButton::clicked, this, [this] { buttonPovratakClick(); });
+    auto filterChanged = [this](QObject* source) {
+        return [this, source] { ui::runGuarded([this, source] { mode_->FilterChanged(*this, source); }); };
+    };
+    connect(editFilter, &QLineEdit::textChanged, this, filterChanged(editFilter));
+    connect(comboFilter, &QComboBox::activated, this, filterChanged(comboFilter));
+    connect(ComboBox2, &QComboBox::activated, this, filterChanged(ComboBox2));
+
+    auto shortcut = [this](const QString& name, const QKeySequence& key, std::function<void()> run) {
+        auto* a = new QAction(this);
+        a->setObjectName(name);
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(a, &QAction::triggered, this, [run = std::move(run)] { ui::runGuarded(run); });
+        addAction(a);
+    };
+    shortcut(u"InsGlava"_s, QKeySequence(Qt::Key_Insert), [this] { InsGlavaExecute(); });
+    shortcut(u"Refresh"_s, QKeySequence(Qt::Key_F12), [this] { RefreshExecute(); });
+    shortcut(u"StampaLaser"_s, QKeySequence(Qt::Key_F10), [this] { StampaLaserExecute(); });
+}
+
+bool TUnosAutoriF::editing(const db::Dataset* dataset)
+{
+    return dataset
+        && (dataset->state() == db::Dataset::State::Edit || dataset->state() == db::Dataset::State::Insert);
+}
+
+void TUnosAutoriF::bindGrid(QTableView* grid, Binding& b, db::Dataset* dataset, void (TUnosAutoriF::*stateChanged)())
+{
+    if (b.dataset == dataset && b.model)
+        return;
+    disconnect(b.state);
+    disconnect(b.selection);
+    b.dataset = dataset;
+    delete b.model;
+    b.model = new ui::DatasetModel(dataset, grid);
+    ui::showRecords(grid, b.model, ui::runGuarded);
+    b.selection = ui::keepSelectionOnRecord(grid, b.model);
+    if (dataset)
+        b.state = connect(dataset, &db::Dataset::stateChanged, this, stateChanged);
+}
+
+void TUnosAutoriF::setHeaderSource(db::Dataset* dataset)
+{
+    bindGrid(gridMaster, header_, dataset, &TUnosAutoriF::headerStateChanged);
+}
+
+void TUnosAutoriF::setLineSource(db::Dataset* dataset)
+{
+    bindGrid(gridChild, lines_, dataset, &TUnosAutoriF::lineStateChanged);
+}
+
+void TUnosAutoriF::ShowOtherPages(bool flag)
+{
+    setListTabVisible(flag);
+    Panel2->setEnabled(flag);
+}
+
+void TUnosAutoriF::setListTabVisible(bool visible)
+{
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet1), visible);
+}
+
+void TUnosAutoriF::showListTab()
+{
+    PageControl1->setCurrentWidget(TabSheet1);
+}
+
+void TUnosAutoriF::showEntryTab()
+{
+    PageControl1->setCurrentWidget(TabSheet2);
+}
+
+void TUnosAutoriF::headerStateChanged()
+{
+    const bool busy = editing(goreS());
+    if (mode_->otherPagesFollowEditing())
+        ShowOtherPages(!busy);
+    mode_->HeaderStateChanged(*this, busy);
+}
+
+void TUnosAutoriF::lineStateChanged()
+{
+    const bool free = !editing(UniverDS());
+    if (mode_->otherPagesFollowEditing())
+        ShowOtherPages(free);
+    mode_->LineStateChanged(*this, free);
+}
+
+void TUnosAutoriF::buttonNoviClick()
+{
+    // An empty search text re-applies the list filter without a search condition.
+    if (!editFilter->text().isEmpty())
+        editFilter->clear();
+    mode_->Novi(*this);
+}
+
+void TUnosAutoriF::buttonIzmeniClick()
+{
+    EnableBrowseControls(false);
+    EnableHeaderEditing(true);
+    EnableItemEditing(false);
+    showEntryTab();
+    mode_->Izmeni(*this);
+}
+
+void TUnosAutoriF::buttonObrisiClick()
+{
+    ui::BusyCursor busy;
+    mode_->Obrisi(*this);
+}
+
+void TUnosAutoriF::buttonPovratakClick()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void TUnosAutoriF::InsGlavaExecute()
+{
+    mode_->InsertHeader(*this);
+}
+
+void TUnosAutoriF::RefreshExecute()
+{
+    if (db::Dataset* l = UniverDS(); l && l->active())
+        podaci_.RefreshKeepPosition(*l);
+    if (db::Dataset* h = goreS(); h && h->active())
+        podaci_.RefreshKeepPosition(*h);
+}
+
+void TUnosAutoriF::StampaLaserExecute()
+{
+    mode_->Print(*this);
+}
+
+void TUnosAutoriF::closeEvent(QCloseEvent* event)
+{
+    if (editing(goreS())) {
+        mode_->MarkUnfinished(*this, true);
+        event->ignore();
+        return;
+    }
+    if (editing(UniverDS())) {
+        mode_->MarkUnfinished(*this, false);
+        event->ignore();
+        return;
+    }
+    mode_->Closing(*this);
+    editFilter->blockSignals(true);
+    editFilter->clear();
+    editFilter->blockSignals(false);
+    if (window_.FilterF)
+        shell::ResetColumnFilterDialog(*window_.FilterF, goreS());
+    event->accept();
+}
+
+bool TUnosAutoriF::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Image && event->type() == QEvent::MouseButtonRelease) {
+        ui::runGuarded([this] { mode_->PictureClicked(*this); });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace contracts

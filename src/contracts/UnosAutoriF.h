@@ -1,0 +1,197 @@
+#pragma once
+
+#include "platform/db/Dataset.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QTabWidget;
+class QTableView;
+
+namespace shell {
+class TGlavnaF;
+class TPodaciF;
+}
+namespace ui {
+class DatasetModel;
+}
+
+namespace contracts {
+
+class TUnosAutoriF;
+
+/// What one caption of the document form brings: its entry page, the data
+/// it shows and the reactions of the shared buttons. The form owns its mode
+/// and asks it at every command; a mode never outlives its form.
+///
+/// @code
+///   auto* form = new contracts::TUnosAutoriF(podaci, window, std::make_unique<MyMode>());
+/// @endcode
+class DocumentMode {
+public:
+    virtual ~DocumentMode() = default;
+
+    /// The entry page of "Pojedinacni prikaz"; the form takes ownership.
+    /// Called once, when the form is made.
+    virtual QWidget* createPage(TUnosAutoriF& form) = 0;
+    /// Binds the data sources, fills the search choices and shows or hides
+    /// panels and tabs: called when the window is opened and again each time
+    /// its command is chosen while it is open.
+    virtual void configure(TUnosAutoriF& form) = 0;
+
+    /// "Novi": a new header.
+    virtual void Novi(TUnosAutoriF& form) = 0;
+    /// "Izmeni": the current header in edit (the form has switched the
+    /// controls and shown the entry page already).
+    virtual void Izmeni(TUnosAutoriF& form);
+    /// "Obriši": the current header deleted after the mode's checks.
+    virtual void Obrisi(TUnosAutoriF& form) = 0;
+    /// The Insert key: a new header where the mode allows one now.
+    virtual void InsertHeader(TUnosAutoriF& form) { Novi(form); }
+    /// F10: the mode's print; nothing by default.
+    virtual void Print(TUnosAutoriF&) {}
+    /// The search text, the search kind or the document kind changed
+    /// (`source`: the control that changed).
+    virtual void FilterChanged(TUnosAutoriF&, QObject* /*source*/) {}
+    /// The picture of the window was clicked.
+    virtual void PictureClicked(TUnosAutoriF&) {}
+
+    /// The three switches of the entry controls (see TUnosAutoriF).
+    virtual void EnableBrowseControls(TUnosAutoriF&, bool) {}
+    virtual void EnableHeaderEditing(TUnosAutoriF&, bool) {}
+    virtual void EnableItemEditing(TUnosAutoriF&, bool) {}
+
+    /// Whether the list tab and the search row follow the editing state
+    /// (hidden and disabled while a header or a line is edited).
+    virtual bool otherPagesFollowEditing() const { return true; }
+    /// The line source's editing state changed (`free`: not editing); called
+    /// after the form has shown or hidden its other pages.
+    virtual void LineStateChanged(TUnosAutoriF&, bool /*free*/) {}
+    /// The header source's editing state changed (likewise after the pages).
+    virtual void HeaderStateChanged(TUnosAutoriF&, bool /*editing*/) {}
+
+    /// Closing was refused because the header (`header`) or a line is being
+    /// edited: the mode marks the buttons that end the edit.
+    virtual void MarkUnfinished(TUnosAutoriF&, bool /*header*/) {}
+    /// The window closes: the mode resets what it keeps in the form.
+    virtual void Closing(TUnosAutoriF&) {}
+};
+
+/// The document form shared by the contract calculations, the compensation
+/// advances, the foreign-currency salaries and the journals of both books:
+/// one MDI child per caption, the caption's mode (DocumentMode) supplying
+/// the entry page and the reactions of the shared buttons.
+///
+/// Layout: the search row `Panel2` ("Trazi:", the search kind `comboFilter`,
+/// the search text `editFilter`, in its place the document kind
+/// `ComboBox2`, and `ElEdit1` showing the chosen kind); the button row
+/// `Panel1` ("Novi", "Izmeni", "Obriši", "Povratak" and a navigator over the
+/// headers); the header chooser `Panel9` (hidden unless a mode shows it);
+/// the tabs `PageControl1`: "Tabelarni prikaz" (`gridMaster` with the
+/// headers, `gridChild` below it, hidden unless a mode shows it) and
+/// "Pojedinacni prikaz" (the notebook `NotebookPolja` with the mode's page).
+///
+/// The header source `goreS` and the line source `UniverDS` are datasets of
+/// the data module that the mode binds; the form does not own them. The
+/// window refuses to close while either is being edited (the mode marks the
+/// buttons that end the edit); closing never posts or cancels.
+class TUnosAutoriF : public QWidget {
+    Q_OBJECT
+public:
+    TUnosAutoriF(shell::TPodaciF& podaci, shell::TGlavnaF& window, std::unique_ptr<DocumentMode> mode,
+                 QWidget* parent = nullptr);
+    ~TUnosAutoriF() override;
+
+    shell::TPodaciF& podaci() const { return podaci_; }
+    shell::TGlavnaF& mainWindow() const { return window_; }
+    DocumentMode& mode() const { return *mode_; }
+    /// The caption of the window (its mode's caption).
+    QString caption() const;
+
+    // --- data sources -----------------------------------------------------------
+    db::Dataset* goreS() const { return header_.dataset.data(); }
+    db::Dataset* UniverDS() const { return lines_.dataset.data(); }
+    /// Binds the header source (the list grid and the navigator follow).
+    void setHeaderSource(db::Dataset* dataset);
+    /// Binds the line source (the child grid follows).
+    void setLineSource(db::Dataset* dataset);
+    static bool editing(const db::Dataset* dataset);
+
+    // --- components -------------------------------------------------------------
+    QWidget* Panel1 = nullptr; ///< the button row
+    QWidget* Panel2 = nullptr; ///< the search row
+    QWidget* Panel9 = nullptr; ///< the header chooser
+    QLabel* Image = nullptr;   ///< the window's picture
+    QComboBox* comboFilter = nullptr;
+    QLineEdit* editFilter = nullptr;
+    QComboBox* ComboBox2 = nullptr;
+    QLineEdit* ElEdit1 = nullptr;
+    QPushButton* buttonNovi = nullptr;
+    QPushButton* buttonIzmeni = nullptr;
+    QPushButton* buttonObrisi = nullptr;
+    QPushButton* buttonPovratak = nullptr;
+    QWidget* navigator = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr; ///< "Tabelarni prikaz"
+    QWidget* TabSheet2 = nullptr; ///< "Pojedinacni prikaz"
+    QTableView* gridMaster = nullptr;
+    QTableView* gridChild = nullptr;
+    QStackedWidget* NotebookPolja = nullptr;
+    QWidget* page() const { return page_; }
+
+    // --- the shared routines --------------------------------------------------
+    void EnableBrowseControls(bool flag) { mode_->EnableBrowseControls(*this, flag); }
+    void EnableHeaderEditing(bool flag) { mode_->EnableHeaderEditing(*this, flag); }
+    void EnableItemEditing(bool flag) { mode_->EnableItemEditing(*this, flag); }
+    /// Shows or hides the list tab and enables or disables the search row.
+    void ShowOtherPages(bool flag);
+    /// Shows the list tab or the entry tab.
+    void showListTab();
+    void showEntryTab();
+    void setListTabVisible(bool visible);
+
+    // --- commands ------------------------------------------------------------------
+    void buttonNoviClick();
+    void buttonIzmeniClick();
+    void buttonObrisiClick();
+    /// Closes the window (which may refuse).
+    void buttonPovratakClick();
+    /// Insert: a new header through the mode.
+    void InsGlavaExecute();
+    /// F12: the lines and the headers read again, keeping their positions.
+    void RefreshExecute();
+    /// F10: the mode's print.
+    void StampaLaserExecute();
+
+protected:
+    void closeEvent(class QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, class QEvent* event) override;
+
+private:
+    void build();
+    void headerStateChanged();
+    void lineStateChanged();
+
+    shell::TPodaciF& podaci_;
+    shell::TGlavnaF& window_;
+    std::unique_ptr<DocumentMode> mode_;
+    /// A data source shown in a grid of the form.
+    struct Binding {
+        QPointer<db::Dataset> dataset;
+        ui::DatasetModel* model = nullptr;
+        QMetaObject::Connection state, selection;
+    };
+    void bindGrid(QTableView* grid, Binding& b, db::Dataset* dataset, void (TUnosAutoriF::*stateChanged)());
+
+    Binding header_, lines_;
+    QWidget* page_ = nullptr;
+};
+
+} // namespace contracts

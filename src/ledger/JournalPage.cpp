@@ -1,0 +1,756 @@
+#include "ledger/JournalPage.h"
+
+#include "codelists/ClassificationPickers.h"
+#include "codelists/EditorWiring.h"
+#include "edition/EditionPolicy.h"
+#include "ledger/JournalChecks.h"
+#include "ledger/JournalPrint.h"
+#include "ledger/JournalSearch.h"
+#include "ledger/Journals.h"
+#include "ledger/OpenItems.h"
+#include "platform/core/Money.h"
+#include "platform/db/Dataset.h"
+#include "platform/prompt/Prompter.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/DbLineEdit.h"
+#include "platform/ui/DbNavigator.h"
+#include "platform/ui/FormButton.h"
+#include "platform/ui/GuardedCommand.h"
+#include "platform/ui/RecordGrid.h"
+#include "shell/GlavnaF.h"
+#include "shell/MessageCatalogue.h"
+#include "shell/PodaciF.h"
+#include "shell/PostWithRecovery.h"
+#include "shell/Session.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace ledger {
+
+namespace {
+
+using contracts::TUnosAutoriF;
+
+/// The headers' grid: a journal out of balance (credit and debit differing
+/// in cents) on red.
+class BalanceDelegate : public QStyledItemDelegate {
+public:
+    explicit BalanceDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto* model = qobject_cast<const ui::DatasetModel*>(index.model());
+        db::Dataset* d = model ? model->dataset() : nullptr;
+        if (d && d->active() && JournalOutOfBalance(*d, index.row())) {
+            painter->fillRect(option.rect, QColor(Qt::red));
+            QStyleOptionViewItem o = option;
+            o.palette.setColor(QPalette::Text, Qt::black);
+            o.backgroundBrush = QBrush(Qt::red);
+            QStyledItemDelegate::paint(painter, o, index);
+            return;
+        }
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+
+};
+
+QPushButton* pickerButton(const QString& field, QWidget* parent)
+{
+    auto* b = ui::formButton(u"picker_"_s + field, u"..."_s, parent);
+    b->setFixedWidth(26);
+    b->setToolTip(u"Izbor iz šifarnika"_s);
+    return b;
+}
+
+bool busyDataset(const db::Dataset* d)
+{
+    return TUnosAutoriF::editing(d);
+}
+
+/// The delete of the form's and the page's "Obriši": an empty list is
+/// refused (2011), otherwise the current row goes after Yes to 1006.
+void deleteAfterQuestion(db::Dataset* d)
+{
+    if (!d || !d->active() || d->isEmpty()) {
+        shell::ShowCodedMessage(2011, u"greska"_s, shell::CodedOk);
+        return;
+    }
+    if (shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) == 6)
+        d->remove();
+}
+
+/// The titles of the grids' columns.
+void labelColumns(db::Dataset& header, db::Dataset& lines)
+{
+    const std::pair<const char16_t*, const char16_t*> headerLabels[] = {
+        {u"BrojKnjizenja", u"Broj knjiženja"}, {u"Broj", u"Broj promene"}, {u"SifraDokumenta", u"Promena"},
+        {u"Naziv dokumenta", u"Naziv promene"}, {u"dug", u"Duguje"},      {u"potrazuje", u"Potražuje"},
+        {u"razlika", u"Razlika"}};
+    const std::pair<const char16_t*, const char16_t*> lineLabels[] = {
+        {u"SifraIndir", u"Indirektni korisnik"}, {u"PEK", u"Podekonomska"},     {u"IzF", u"Izvor"},
+        {u"PIF", u"Podizvor"},                   {u"FK", u"Funkcionalna"},      {u"SP", u"Projekat"},
+        {u"Dug", u"Duguje"},                     {u"Potrazivanje", u"Potražuje"}};
+    for (const auto& [name, label] : headerLabels)
+        if (db::Field* f = header.findField(QString::fromUtf16(name)))
+            f->setDisplayLabel(QString::fromUtf16(label));
+    for (const auto& [name, label] : lineLabels)
+        if (db::Field* f = lines.findField(QString::fromUtf16(name)))
+            f->setDisplayLabel(QString::fromUtf16(label));
+}
+
+int option(shell::TPodaciF& podaci, const QString& name)
+{
+    db::Dataset* o = podaci.MyOpcije;
+    if (!o || !o->active() || o->isEmpty())
+        return 0;
+    const db::Field* f = o->findField(name);
+    return f && !f->isNull() ? static_cast<int>(f->asInteger()) : 0;
+}
+
+} // namespace
+
+bool JournalOutOfBalance(const db::Dataset& d, int row)
+{
+    int debit = -1, credit = -1;
+    for (int i = 0; i < d.fieldCount(); ++i) {
+        const QString name = d.fieldAt(i)->name();
+        if (name.compare(u"dug"_s, Qt::CaseInsensitive) == 0)
+            debit = i;
+        else if (name.compare(u"potrazuje"_s, Qt::CaseInsensitive) == 0)
+            credit = i;
+    }
+    if (debit < 0 || credit < 0 || row < 0 || row >= d.fetchedCount())
+        return false;
+    return core::Money::fromAmount(d.valueAt(row, debit).toDouble())
+        != core::Money::fromAmount(d.valueAt(row, credit).toDouble());
+}
+
+// --- the page ---------------------------------------------------------------------------
+
+TFrame3::TFrame3(core::Edition edition, QWidget* parent) : QWidget(parent), edition_(edition)
+{
+    setObjectName(u"Frame31"_s);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+
+    // The header.
+    headerPanel = new QGroupBox(u"Nalog"_s, this);
+    headerPanel->setObjectName(u"headerPanel"_s);
+    auto* hg = new QGridLayout(headerPanel);
+    // Each field takes four columns: caption, code, picker, name; two fields a row.
+    addEdit(hg, 0, 0, u"Datum:"_s, u"Datum"_s, true);
+    addEdit(hg, 0, 4, u"Broj knjiženja:"_s, u"BrojKnjizenja"_s, true);
+    addEdit(hg, 1, 0, u"Promena:"_s, u"SifraDokumenta"_s, true, u"Naziv dokumenta"_s);
+    addEdit(hg, 1, 4, u"Broj prom.:"_s, u"Broj"_s, true);
+    addEdit(hg, 2, 0, u"Datum dospeća:"_s, u"DatumValute"_s, true);
+    auto* hb = new QHBoxLayout;
+    headerAccept = ui::formButton(u"headerAccept"_s, u"Prihvati"_s, headerPanel);
+    headerCancel = ui::formButton(u"headerCancel"_s, u"Odustani"_s, headerPanel);
+    changeAccount = ui::formButton(u"changeAccount"_s, u"Promeni konto"_s, headerPanel);
+    changeAccount->hide();
+    hb->addWidget(headerAccept);
+    hb->addWidget(headerCancel);
+    hb->addWidget(changeAccount);
+    hb->addStretch(1);
+    hg->addLayout(hb, 3, 0, 1, 8);
+    headerControls_ << headerAccept << headerCancel << changeAccount;
+    layout->addWidget(headerPanel);
+
+    // The line.
+    linePanel = new QGroupBox(u"Stavka naloga"_s, this);
+    linePanel->setObjectName(u"linePanel"_s);
+    auto* lg = new QGridLayout(linePanel);
+    struct LineField {
+        QString caption, field, name;
+    };
+    std::vector<LineField> fields = {
+        {u"Direktni korisnik:"_s, u"sifraDir"_s, u"NazivDir"_s},
+        {u"Indirektni korisnik:"_s, u"SifraIndir"_s, u"NazivIK2"_s},
+        {u"Ekonomska klasifikacija:"_s, u"SifraKonta"_s, u"Naziv konta"_s},
+        {u"Podekonomska klasifikacija:"_s, u"PEK"_s, u"NazivPEK"_s},
+        {u"Šifra izvora finansiranja:"_s, u"IzF"_s, u"NazivIzF"_s},
+        {u"Podšifra izvora finansiranja:"_s, u"PIF"_s, u"NazivPIF"_s},
+        {u"Šifra programa:"_s, u"strProgram_Sifra"_s, {}},
+    };
+    if (edition_ == core::Edition::ProgramBudget)
+        fields.insert(fields.end(), {{u"Funkcionalna  klasiifikacija:"_s, u"FK"_s, u"NazivFK"_s},
+                                     {u"Programska aktivnost:"_s, u"PASifra"_s, {}},
+                                     {u"Projekat:"_s, u"SP"_s, u"NazivSP"_s}});
+    else
+        fields.insert(fields.end(), {{u"Funkcionalna klasifikacija:"_s, u"FK"_s, u"NazivFK"_s},
+                                     {u"Šifra projekta:"_s, u"SP"_s, u"NazivSP"_s}});
+    fields.insert(fields.end(), {{u"Duguje:"_s, u"Dug"_s, {}},
+                                 {u"Potražuje:"_s, u"Potrazivanje"_s, {}},
+                                 {u"Opis:"_s, u"Opis"_s, {}},
+                                 {u"Analitika:"_s, u"SifProj"_s, u"NazivAnalitike"_s},
+                                 {u"Evidencioni racun::"_s, u"strEvidRacSifra"_s, u"strEvidRacDispl"_s}});
+    if (edition_ == core::Edition::ProgramBudget)
+        fields.insert(fields.end(), {{u"Dodatna analitka:"_s, u"strAnalitika2"_s, {}},
+                                     {u"Stari projekat"_s, u"strStariProjekatSifra"_s, {}}});
+    fields.push_back({u"\"Vezni\" dokument:"_s, u"VezniDokument"_s, {}});
+    const int half = static_cast<int>(fields.size() + 1) / 2;
+    for (int i = 0; i < static_cast<int>(fields.size()); ++i)
+        addEdit(lg, i % half, i < half ? 0 : 4, fields[i].caption, fields[i].field, false, fields[i].name);
+    const int r = half;
+    for (const QString& field : {u"SifraIndir"_s, u"SifraKonta"_s, u"PEK"_s, u"IzF"_s, u"PIF"_s, u"SifProj"_s,
+                                 u"strEvidRacSifra"_s, u"FK"_s, u"SP"_s, u"VezniDokument"_s})
+        if (ui::DbLineEdit* e = edit(field)) {
+            auto* grid = lg;
+            const int index = grid->indexOf(e);
+            int row = 0, column = 0, rs = 0, cs = 0;
+            grid->getItemPosition(index, &row, &column, &rs, &cs);
+            QPushButton* b = pickerButton(field, linePanel);
+            grid->addWidget(b, row, column + 1);
+            pickers_.insert(field, b);
+            lineControls_ << b;
+        }
+    if (ui::DbLineEdit* e = edit(u"SifraDokumenta"_s)) {
+        const int index = hg->indexOf(e);
+        int row = 0, column = 0, rs = 0, cs = 0;
+        hg->getItemPosition(index, &row, &column, &rs, &cs);
+        QPushButton* b = pickerButton(u"SifraDokumenta"_s, headerPanel);
+        hg->addWidget(b, row, column + 1);
+        pickers_.insert(u"SifraDokumenta"_s, b);
+        headerControls_ << b;
+    }
+    auto* lb = new QHBoxLayout;
+    lineNew = ui::formButton(u"lineNew"_s, u"Novi"_s, linePanel);
+    lineDelete = ui::formButton(u"lineDelete"_s, u"Obriši"_s, linePanel);
+    lineAccept = ui::formButton(u"lineAccept"_s, u"Prihvati"_s, linePanel);
+    lineCancel = ui::formButton(u"lineCancel"_s, u"Odustani"_s, linePanel);
+    lineBack = ui::formButton(u"lineBack"_s, u"Povratak"_s, linePanel);
+    for (QPushButton* b : {lineNew, lineDelete, lineAccept, lineCancel, lineBack}) {
+        lb->addWidget(b);
+        lineControls_ << b;
+    }
+    lineNavigator = new ui::DbNavigator(u"lineNavigator"_s, linePanel, [this] { return lines_; }, ui::runGuarded);
+    lb->addWidget(lineNavigator);
+    lb->addStretch(1);
+    lg->addLayout(lb, r, 0, 1, 8);
+    layout->addWidget(linePanel);
+
+    // The totals of the whole journal.
+    totalsPanel = new QGroupBox(u"Ukupno za ceo nalog:"_s, this);
+    totalsPanel->setObjectName(u"totalsPanel"_s);
+    auto* tg = new QGridLayout(totalsPanel);
+    addEdit(tg, 0, 0, u"Dug:"_s, u"dug"_s, true);
+    addEdit(tg, 0, 4, u"Potrazivanje:"_s, u"potrazuje"_s, true);
+    addEdit(tg, 0, 8, u"Razlika:"_s, u"razlika"_s, true);
+    for (const QString& f : {u"dug"_s, u"potrazuje"_s, u"razlika"_s})
+        edit(f)->setFieldReadOnly(true);
+    layout->addWidget(totalsPanel);
+
+    for (QWidget* panel : {headerPanel, linePanel, totalsPanel})
+        panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    linesGrid = ui::recordGrid(u"linesGrid"_s, this);
+    linesGrid->setMinimumHeight(140);
+    layout->addWidget(linesGrid, 1);
+}
+
+ui::DbLineEdit* TFrame3::addEdit(QGridLayout* grid, int row, int column, const QString& caption,
+                                 const QString& field, bool header, const QString& nameField)
+{
+    QWidget* owner = grid->parentWidget();
+    auto* label = new QLabel(caption, owner);
+    grid->addWidget(label, row, column);
+    auto* e = new ui::DbLineEdit(owner);
+    e->setObjectName(u"edit_"_s + field);
+    e->setDataField(field);
+    grid->addWidget(e, row, column + 1);
+    (header ? headerEdits_ : lineEdits_) << e;
+    (header ? headerControls_ : lineControls_) << e;
+    if (!nameField.isEmpty()) {
+        auto* name = new ui::DbLineEdit(owner);
+        name->setObjectName(u"edit_"_s + nameField);
+        name->setDataField(nameField);
+        name->setFieldReadOnly(true);
+        name->setFocusPolicy(Qt::NoFocus);
+        grid->addWidget(name, row, column + 3);
+        (header ? headerEdits_ : lineEdits_) << name;
+    }
+    return e;
+}
+
+ui::DbLineEdit* TFrame3::edit(const QString& field) const
+{
+    for (ui::DbLineEdit* e : headerEdits_ + lineEdits_)
+        if (e->dataField().compare(field, Qt::CaseInsensitive) == 0)
+            return e;
+    return nullptr;
+}
+
+QPushButton* TFrame3::picker(const QString& field) const
+{
+    return pickers_.value(field);
+}
+
+QList<ui::DbLineEdit*> TFrame3::numberEdits() const
+{
+    return {edit(u"Datum"_s), edit(u"BrojKnjizenja"_s), edit(u"Broj"_s)};
+}
+
+void TFrame3::bind(db::Dataset* header, db::Dataset* lines)
+{
+    for (ui::DbLineEdit* e : headerEdits_)
+        e->setDataSource(header);
+    for (ui::DbLineEdit* e : lineEdits_)
+        e->setDataSource(lines);
+    if (lines_ == lines && linesModel_)
+        return;
+    lines_ = lines;
+    QObject::disconnect(linesSelection_);
+    delete linesModel_;
+    linesModel_ = new ui::DatasetModel(lines, linesGrid);
+    ui::showRecords(linesGrid, linesModel_, ui::runGuarded);
+    linesSelection_ = ui::keepSelectionOnRecord(linesGrid, linesModel_);
+    ui::showOnlyColumns(linesGrid, linesModel_,
+                        {u"SifraIndir"_s, u"KomNaz"_s, u"PEK"_s, u"IzF"_s, u"PIF"_s, u"FK"_s, u"SP"_s, u"Dug"_s,
+                         u"Potrazivanje"_s, u"Opis1"_s});
+}
+
+void TFrame3::markRed(QPushButton* a, QPushButton* b, bool red)
+{
+    for (QPushButton* x : {a, b}) {
+        QPalette p = x->palette();
+        p.setColor(QPalette::ButtonText, red ? QColor(Qt::red) : QApplication::palette(x).color(QPalette::ButtonText));
+        x->setPalette(p);
+        x->setProperty("marked", red);
+    }
+}
+
+// --- the mode -----------------------------------------------------------------------------
+
+QString JournalMode::book() const
+{
+    return view_ == JournalView::General ? kGeneralBook : kSubsidiaryBook;
+}
+
+QWidget* JournalMode::createPage(TUnosAutoriF& form)
+{
+    frame_ = new TFrame3(edition_, form.NotebookPolja);
+    form.gridMaster->setItemDelegate(new BalanceDelegate(form.gridMaster));
+    wire(form);
+    return frame_;
+}
+
+void JournalMode::wire(TUnosAutoriF& form)
+{
+    TUnosAutoriF* f = &form;
+    auto on = [f](QPushButton* b, std::function<void()> run) {
+        QObject::connect(b, &QPushButton::clicked, f, [run = std::move(run)] { ui::runGuarded(run); });
+    };
+    on(frame_->headerAccept, [this, f] { HeaderAccept(*f); });
+    on(frame_->headerCancel, [this, f] { HeaderCancel(*f); });
+    on(frame_->lineNew, [this, f] { LineNew(*f); });
+    on(frame_->lineDelete, [this, f] { LineDelete(*f); });
+    on(frame_->lineAccept, [this, f] { LineAccept(*f); });
+    on(frame_->lineCancel, [this, f] { LineCancel(*f); });
+    on(frame_->lineBack, [this, f] { LineBack(*f); });
+    for (const QString& field : {u"SifraDokumenta"_s, u"SifraIndir"_s, u"SifraKonta"_s, u"PEK"_s, u"IzF"_s, u"PIF"_s,
+                                 u"SifProj"_s, u"strEvidRacSifra"_s, u"FK"_s, u"SP"_s, u"VezniDokument"_s})
+        if (QPushButton* b = frame_->picker(field))
+            on(b, [this, f, field] { Pick(*f, field); });
+    on(frame_->changeAccount, [this, f] {
+        const std::optional<QString> from = ui::prompter().input(u"Pronmena konta u okviru naloga"_s,
+                                                                 u"Stari konto:"_s, QString());
+        if (!from || from->trimmed().isEmpty())
+            return;
+        const std::optional<QString> to = ui::prompter().input(u"Pronmena konta u okviru naloga"_s,
+                                                               u"Novi konto:"_s, QString());
+        if (!to || to->trimmed().isEmpty())
+            return;
+        ChangeAccount(*f, from->trimmed(), to->trimmed());
+    });
+}
+
+void JournalMode::configure(TUnosAutoriF& form)
+{
+    shell::TPodaciF& podaci = form.podaci();
+    ui::BusyCursor busy;
+    // The indirect-user picker lists the active firm's direct user's.
+    if (db::Dataset* direct = podaci.dataset(u"MyDirKorisnici"_s)) {
+        podaci.RefreshIfChanged(*direct);
+        const QString code = podaci.konfig.isConnected()
+            ? podaci.konfig
+                  .scalar(u"select SifraDir from kor where Broj="_s
+                          + QString::number(podaci.session().ActiveFirmNumber))
+                  .toString()
+            : QString();
+        direct->locate(u"Sifra"_s, code);
+    }
+    const bool general = view_ == JournalView::General;
+    db::Dataset* header = podaci.dataset(general ? u"MyFinDokumGlavna"_s : u"MyFinDokum"_s);
+    db::Dataset* lines = podaci.dataset(general ? u"myFinStavkeGlavna"_s : u"MyFinStavke"_s);
+    const QString filter = u"VrstaKnjige="_s + (general ? u"'Glavna'"_s : u"'Pomocna'"_s);
+    for (const QString& list : {u"MyGlKnjDok"_s, u"MyKonta"_s, u"PEK_LookUp"_s, u"IzF_LookUp"_s, u"PIF_LookUp"_s,
+                                u"SP_LookUp"_s, u"FK_LookUp"_s, u"MyIndirKorisnici"_s, u"SviPrimaoci"_s,
+                                u"EvidencioniRacuni_LookUp"_s})
+        if (db::Dataset* d = podaci.dataset(list); d && !d->active())
+            podaci.RefreshIfChanged(*d);
+    podaci.RefreshIfChanged(*header, filter);
+    podaci.RefreshIfChanged(*lines, filter);
+    labelColumns(*header, *lines);
+    form.setHeaderSource(header);
+    form.setLineSource(lines);
+    frame_->bind(header, lines);
+    ui::showOnlyColumns(form.gridMaster, qobject_cast<ui::DatasetModel*>(form.gridMaster->model()),
+                        {u"BrojKnjizenja"_s, u"Broj"_s, u"Datum"_s, u"SifraDokumenta"_s, u"Naziv dokumenta"_s,
+                         u"dug"_s, u"potrazuje"_s, u"razlika"_s});
+    if (general) {
+        form.gridChild->show();
+        ui::showOnlyColumns(form.gridChild, qobject_cast<ui::DatasetModel*>(form.gridChild->model()),
+                            {u"SifraIndir"_s, u"KomNaz"_s, u"IzF"_s, u"FK"_s, u"Dug"_s, u"Potrazivanje"_s,
+                             u"Opis1"_s});
+    }
+    // The evidence account is the subsidiary ledger's only.
+    for (const QString& f : {u"strEvidRacSifra"_s, u"strEvidRacDispl"_s})
+        if (ui::DbLineEdit* e = frame_->edit(f))
+            e->setVisible(!general);
+    if (QPushButton* b = frame_->picker(u"strEvidRacSifra"_s))
+        b->setVisible(!general);
+    frame_->changeAccount->setVisible(!general && edition_ == core::Edition::ProgramBudget
+                                      && option(podaci, u"blnPKChangeKonto"_s) == 1);
+
+    // The search row: the search kinds, the journal kinds, the kind shown.
+    form.comboFilter->clear();
+    form.comboFilter->addItems(JournalSearchKinds(book()));
+    form.comboFilter->setCurrentIndex(0);
+    form.editFilter->show();
+    form.ComboBox2->hide();
+    FillJournalKindCombo(podaci, *form.ComboBox2, QString(), JournalKindIndex);
+    form.ElEdit1->show();
+    form.ElEdit1->setText(form.ComboBox2->currentText());
+    FilterChanged(form, nullptr);
+
+    EnableHeaderEditing(form, false);
+    EnableItemEditing(form, false);
+}
+
+void JournalMode::Novi(TUnosAutoriF& form)
+{
+    ui::BusyCursor busy;
+    form.goreS()->insert();
+    EnableBrowseControls(form, false);
+    EnableHeaderEditing(form, true);
+    EnableItemEditing(form, false);
+    form.showEntryTab();
+    if (ui::DbLineEdit* e = frame_->edit(u"Datum"_s))
+        e->setFocus();
+}
+
+void JournalMode::Obrisi(TUnosAutoriF& form)
+{
+    db::Dataset* header = form.goreS();
+    if (view_ == JournalView::General && header && header->active() && !header->isEmpty()
+        && !header->field(u"BrZahteva"_s).asString().isEmpty()) {
+        shell::ShowCodedMessage(2086, u"Greska"_s, shell::CodedOk);
+        return;
+    }
+    deleteAfterQuestion(header);
+}
+
+void JournalMode::InsertHeader(TUnosAutoriF& form)
+{
+    if (busyDataset(form.goreS())) {
+        ui::showMessage(u"Glava dokumenta je trenutno u edit modu, tako da ne mozete da insertujete novu glavu "
+                        "dokumenta."_s);
+        return;
+    }
+    if (busyDataset(form.UniverDS())) {
+        ui::showMessage(u"Stavka dokumenta je trenutno u edit modu, tako da ne mozete da insertujete novu glavu "
+                        "dokumenta."_s);
+        return;
+    }
+    form.buttonNoviClick();
+}
+
+void JournalMode::Print(TUnosAutoriF& form)
+{
+    db::Dataset* header = form.goreS();
+    if (!header || !header->active() || header->isEmpty())
+        return;
+    PrintJournal(form.podaci(), book(), header->field(u"Record"_s).asInteger());
+}
+
+void JournalMode::FilterChanged(TUnosAutoriF& form, QObject* source)
+{
+    db::Dataset* header = form.goreS();
+    if (!header)
+        return;
+    if (source == form.comboFilter) {
+        // "Vrsta promene": the journal-kind list takes the place of the search text.
+        const bool byKind = form.comboFilter->currentText() == kSearchByJournalKind;
+        form.editFilter->setVisible(!byKind);
+        form.ComboBox2->setVisible(byKind);
+    }
+    if (source == form.ComboBox2) {
+        JournalKindIndex = form.ComboBox2->currentIndex();
+        if (kindChosen)
+            kindChosen(JournalKindIndex);
+        form.ElEdit1->setText(form.ComboBox2->currentText());
+        form.ComboBox2->hide();
+        form.editFilter->show();
+        form.comboFilter->setCurrentIndex(0);
+    }
+    JournalSearch s;
+    s.book = book();
+    s.kindCode = JournalKindCode(form.ComboBox2->currentText());
+    s.searchKind = form.comboFilter->currentText();
+    s.text = form.editFilter->text();
+    header->setFilter(JournalFilter(form.podaci().budzet, s));
+    if (!header->active())
+        header->open();
+}
+
+void JournalMode::PictureClicked(TUnosAutoriF& form)
+{
+    form.mainWindow().SkraceniceExecute();
+}
+
+void JournalMode::EnableBrowseControls(TUnosAutoriF& form, bool flag)
+{
+    // The form's buttons wait while a journal is entered, so that a second
+    // "Novi" never stores a header that was not checked.
+    form.Panel1->setEnabled(flag);
+}
+
+void JournalMode::EnableHeaderEditing(TUnosAutoriF&, bool flag)
+{
+    for (QWidget* w : frame_->headerControls())
+        w->setEnabled(flag);
+}
+
+void JournalMode::EnableItemEditing(TUnosAutoriF&, bool flag)
+{
+    for (QWidget* w : frame_->lineControls())
+        w->setEnabled(flag);
+    frame_->totalsPanel->setEnabled(flag);
+}
+
+void JournalMode::HeaderStateChanged(TUnosAutoriF& form, bool)
+{
+    keepSearchClosedInLines(form);
+    const bool inserting = form.goreS() && form.goreS()->state() == db::Dataset::State::Insert;
+    for (ui::DbLineEdit* e : frame_->numberEdits())
+        if (e)
+            e->setFieldReadOnly(!inserting);
+    frame_->lineNavigator->setEnabled(!busyDataset(form.UniverDS()));
+}
+
+void JournalMode::LineStateChanged(TUnosAutoriF& form, bool free)
+{
+    keepSearchClosedInLines(form);
+    frame_->lineNew->setEnabled(free && frame_->lineAccept->isEnabled());
+    frame_->linesGrid->setEnabled(free);
+    frame_->lineNavigator->setEnabled(free);
+}
+
+void JournalMode::keepSearchClosedInLines(TUnosAutoriF& form)
+{
+    // While the lines of a journal are entered the list stays on it.
+    if (frame_->lineBack->isEnabled()) {
+        form.Panel2->setEnabled(false);
+        form.Panel1->setEnabled(false);
+    }
+}
+
+void JournalMode::MarkUnfinished(TUnosAutoriF&, bool header)
+{
+    if (header)
+        TFrame3::markRed(frame_->headerAccept, frame_->headerCancel, true);
+    else
+        TFrame3::markRed(frame_->lineAccept, frame_->lineCancel, true);
+}
+
+void JournalMode::Closing(TUnosAutoriF& form)
+{
+    form.ComboBox2->setCurrentIndex(0);
+}
+
+void JournalMode::resetColours()
+{
+    TFrame3::markRed(frame_->headerAccept, frame_->headerCancel, false);
+    TFrame3::markRed(frame_->lineAccept, frame_->lineCancel, false);
+}
+
+// --- the page's buttons ----------------------------------------------------------------------
+
+void JournalMode::HeaderAccept(TUnosAutoriF& form)
+{
+    db::Dataset* header = form.goreS();
+    if (!header)
+        return;
+    if (!CheckJournalHeader(HeaderEntryOf(*header), form.podaci().session().ActiveYear))
+        return;
+    {
+        ui::BusyCursor busy;
+        resetColours();
+        if (busyDataset(header) && !shell::PostWithRecovery(*header))
+            return;
+    }
+    if (busyDataset(header))
+        return;
+    // The search and the form's buttons wait until the lines are left.
+    form.Panel2->setEnabled(false);
+    form.Panel1->setEnabled(false);
+    EnableBrowseControls(form, false);
+    EnableHeaderEditing(form, false);
+    EnableItemEditing(form, true);
+    frame_->linePanel->show();
+    frame_->lineNew->setFocus();
+}
+
+void JournalMode::HeaderCancel(TUnosAutoriF& form)
+{
+    resetColours();
+    db::Dataset* header = form.goreS();
+    if (busyDataset(header)) {
+        header->cancel();
+        frame_->linePanel->show();
+    }
+    EnableBrowseControls(form, true);
+    EnableHeaderEditing(form, false);
+}
+
+void JournalMode::LineNew(TUnosAutoriF& form)
+{
+    form.UniverDS()->insert();
+    if (ui::DbLineEdit* e = frame_->edit(u"SifraIndir"_s))
+        e->setFocus();
+}
+
+void JournalMode::LineDelete(TUnosAutoriF& form)
+{
+    deleteAfterQuestion(form.UniverDS());
+}
+
+void JournalMode::LineAccept(TUnosAutoriF& form)
+{
+    db::Dataset* lines = form.UniverDS();
+    if (!lines || !busyDataset(lines))
+        return;
+    if (!CheckJournalLine(LineEntryOf(form.podaci(), *lines), book(), edition_))
+        return;
+    if (!shell::PostWithRecovery(*lines))
+        return;
+    TFrame3::markRed(frame_->lineAccept, frame_->lineCancel, false);
+    frame_->lineNew->setFocus();
+}
+
+void JournalMode::LineCancel(TUnosAutoriF& form)
+{
+    TFrame3::markRed(frame_->lineAccept, frame_->lineCancel, false);
+    if (db::Dataset* lines = form.UniverDS(); busyDataset(lines))
+        lines->cancel();
+}
+
+void JournalMode::LineBack(TUnosAutoriF& form)
+{
+    if (busyDataset(form.UniverDS())) {
+        TFrame3::markRed(frame_->lineAccept, frame_->lineCancel, true);
+        return;
+    }
+    EnableBrowseControls(form, true);
+    EnableItemEditing(form, false);
+    resetColours();
+    form.Panel2->setEnabled(true);
+    form.Panel1->setEnabled(true);
+}
+
+void JournalMode::Pick(TUnosAutoriF& form, const QString& field)
+{
+    shell::TPodaciF& podaci = form.podaci();
+    codelists::ClassificationPickers pickers(podaci);
+    codelists::WireClassificationPickers(pickers, podaci, form.mainWindow().policy());
+    db::Dataset* lines = form.UniverDS();
+    db::Dataset* header = form.goreS();
+    if (!lines || !header)
+        return;
+    auto single = [](const QString& caption, const QString& page, const QString& dataset, const QString& mode) {
+        codelists::Univer1PickRequest r;
+        r.caption = caption;
+        r.page = page;
+        r.dataset = dataset;
+        r.searchColumns = {u"Sifra"_s, u"Naziv"_s};
+        r.pickMode = mode;
+        return r;
+    };
+    if (field == u"SifraDokumenta"_s) {
+        pickers.pickSingle(*header,
+                           single(u"Vrste promena u glavnoj knjizi"_s, u"2"_s, u"MyGlKnjDok"_s, u"promena u finan"_s),
+                           u"Sifrarnik='Dokument glavna knjige'"_s, field);
+    } else if (field == u"SifraIndir"_s) {
+        pickers.pickMasterDetail(*lines, u"Popis indirektnih korisnika"_s, u"IndirKor u stavke"_s, field,
+                                 u"sifraDir"_s);
+    } else if (field == u"SifraKonta"_s) {
+        codelists::Univer1PickRequest r = single(u"Kontni plan"_s, u"1"_s, u"MyKonta"_s, u"konta u UnosAut"_s);
+        r.searchColumns = {u"Konto"_s, u"Naziv"_s};
+        r.analyticOnlyBox = true;
+        if (pickers.pickSingle(*lines, r, {}, field))
+            lines->field(u"PEK"_s).setValue(QString());
+    } else if (field == u"PEK"_s) {
+        pickers.pickMasterDetail(*lines, u"Popis podsifri ekonomskih klasifikacija"_s, u"PEK u stavke"_s, field,
+                                 u"SifraKonta"_s);
+    } else if (field == u"IzF"_s) {
+        if (pickers.pickSingle(*lines,
+                               single(u"Popis izvora finansiranja"_s, u"2"_s, u"MyIzvoriFinan"_s, u"IF u stavke"_s),
+                               u"Sifrarnik='Izvori finansiranja'"_s, field))
+            lines->field(u"PIF"_s).setValue(QString());
+    } else if (field == u"PIF"_s) {
+        pickers.pickMasterDetail(*lines, u"Popis podsifri izvora finansiranja"_s, u"PIF u stavke"_s, field, u"IzF"_s);
+    } else if (field == u"SifProj"_s) {
+        pickers.PickAnalytics(*lines, field);
+    } else if (field == u"strEvidRacSifra"_s) {
+        codelists::Univer1PickRequest r
+            = single(u"Popis evidencionih racuna"_s, u"2"_s, u"EvidencioniRacuni"_s, u"evidRac u finan"_s);
+        pickers.pickSingle(*lines, r, u"Sifrarnik='Evidencioni racuni'"_s, field);
+    } else if (field == u"VezniDokument"_s) {
+        const QString account = lines->field(u"SifraKonta"_s).asString();
+        const QString analytics = lines->field(u"SifProj"_s).asString();
+        if (account.isEmpty() || analytics.isEmpty()) {
+            ui::showMessage(u"Morate uneti sifru ekonomske klasifikacije i analitiku."_s);
+            return;
+        }
+        PrepareOpenItems(podaci, book(), account, analytics);
+        codelists::Univer1PickRequest r
+            = single(u"Popis otvorenih stavki"_s, u"2"_s, u"qOtvoreneStavke"_s, u"otv stavke u fin"_s);
+        r.searchColumns.clear();
+        if (pickers.pickSingle(*lines, r, {}, field))
+            TakeOpenItem(*lines, *podaci.dataset(u"qOtvoreneStavke"_s));
+    } else if (field == u"FK"_s) {
+        pickers.PickFunctionalClass(*lines);
+    } else if (field == u"SP"_s) {
+        pickers.PickProjectCode(*lines);
+    }
+}
+
+void JournalMode::ChangeAccount(TUnosAutoriF& form, const QString& from, const QString& to)
+{
+    db::Dataset* lines = form.UniverDS();
+    if (!lines || !lines->active())
+        return;
+    for (lines->first(); !lines->eof(); lines->next()) {
+        if (lines->field(u"SifraKonta"_s).asString() != from)
+            continue;
+        lines->edit();
+        lines->field(u"SifraKonta"_s).setValue(to);
+        if (!shell::PostWithRecovery(*lines))
+            return;
+    }
+}
+
+} // namespace ledger
