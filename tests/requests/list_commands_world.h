@@ -61,8 +61,9 @@ protected:
         (*w)->RefreshIfChanged(*c.header);
         c.header->refresh();
         (*w)->RefreshIfChanged(*c.lines);
-        if (record)
+        if (record) {
             EXPECT_TRUE(c.header->locate(u"Record"_s, record));
+        }
         return c;
     }
 
