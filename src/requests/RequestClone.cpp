@@ -91,7 +91,7 @@ qint64 writeClone(shell::TPodaciF& podaci, int kind, const QString& headerTable,
         rows.append(row);
     }
     InsertRows(c, lineTable, rows);
-    if (db::Dataset* ds = podaci.dataset(kind == 1 ? u"MyPrilogGla1"_s : Kind(kind).headerDataset);
+    if (db::Dataset* ds = podaci.dataset(Kind(kind).headerDataset);
         ds && ds->tableName().compare(headerTable, Qt::CaseInsensitive) == 0)
         podaci.WriteRefreshNote(*ds, shell::ChangeNote, u"insert"_s, QString(), 0);
     unit.commit();

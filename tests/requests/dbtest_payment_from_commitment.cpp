@@ -122,6 +122,37 @@ TEST_F(PaymentFromCommitment, ASecondAttemptAndAnUnlockedCommitmentAreRefused)
     EXPECT_EQ(commitmentState(open), u"0/"_s);
 }
 
+TEST_F(PaymentFromCommitment, AWorkstationThatWasFirstWhileTheOtherFilledTheDialogWins)
+{
+    year(u"insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv) values ('Sifre placanja', '253', 'Uplata')"_s);
+    const qint64 g = commitment(true);
+    podacitest::Workstation* ana = w;
+    w = &workstation(2, u"bora"_s, u"Bora Boric"_s);
+    const requests::ListContext bora = list(5, g);
+    w = ana;
+    const requests::ListContext anas = list(5, g);
+
+    ui::ScriptedPrompter p;
+    p.expectModalRun();               // Bora's dialog, shown
+    p.expectModal(QDialog::Accepted); // Ana's, answered at once
+    p.expectMessage();                // Bora is refused
+    QTimer::singleShot(0, [&anas] {
+        auto* d = qobject_cast<requests::TfrmBrenvik_HelpPregled*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        // Ana makes the payment request while Bora fills his dialog.
+        requests::CreatePaymentFromCommitment(anas);
+        d->cxTextEdit1->setText(u"Zakup"_s);
+        d->cxLookupComboBox1->setCurrentIndex(d->cxLookupComboBox1->findData(u"253"_s));
+        QTest::mouseClick(d->Label4, Qt::LeftButton);
+    });
+    requests::CreatePaymentFromCommitment(bora);
+    EXPECT_EQ(p.problems(), "");
+    ASSERT_EQ(p.prompts.size(), 3u);
+    EXPECT_EQ(p.prompts[2].text, kAlreadyMade);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla"_s), 1);
+    EXPECT_EQ(commitmentState(g), u"1/000001"_s);
+}
+
 TEST_F(PaymentFromCommitment, AFailureOnTheLinesLeavesNothingAndTheRetryMakesOneRequest)
 {
     const qint64 g = commitment(true);
