@@ -382,8 +382,8 @@ TEST_P(JournalWorkbook, LinesAreWrittenWithTheirCodesAsTextsAndAmountsAsNumbers)
                + QString::number(key)
                + u", 'Pomocna', '01234', '423111', 1200.5, 0, '130', '01', '00', '0101', '0001', '', 'Zakup')"_s);
     admin.commit();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"dnevnik.xlsx"_s);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"dnevnik.xlsx"_s);
     EXPECT_EQ(ledger::WriteSubsidiaryJournalWorkbook(*podaci, path), 1);
     const QList<QVariantList> cells = office::Workbook::open(path).cells(0);
     ASSERT_EQ(cells.size(), 6);
