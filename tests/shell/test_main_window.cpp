@@ -96,13 +96,14 @@ TEST_P(MainWindowTest, ComponentNamesAreUniqueAndTheSameInBothEditions)
     }
 
     // Rights are stored by name in a catalogue that either edition opens.
+    // Items are told apart by their menu, submenu, caption and visibility.
     const edition::Policy other(GetParam() == core::Edition::ProgramBudget ? core::Edition::Standard
                                                                             : core::Edition::ProgramBudget);
     QHash<QString, QString> byKey;
     for (const auto& i : other.menuItems())
-        byKey.insert(i.menu + u'|' + i.caption + u'|' + QString::number(i.hidden), i.name);
+        byKey.insert(i.menu + u'|' + i.parent + u'|' + i.caption + u'|' + QString::number(i.hidden), i.name);
     for (const auto& i : policy->menuItems()) {
-        const QString key = i.menu + u'|' + i.caption + u'|' + QString::number(i.hidden);
+        const QString key = i.menu + u'|' + i.parent + u'|' + i.caption + u'|' + QString::number(i.hidden);
         if (byKey.contains(key) && i.menu != QStringLiteral("PPP")) {
             EXPECT_EQ(byKey.value(key), i.name) << key.toStdString();
         }
