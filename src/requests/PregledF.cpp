@@ -32,7 +32,10 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace requests {
 
@@ -246,8 +249,66 @@ void TPregledF::bind(db::Dataset* header, db::Dataset* lines, db::Dataset* split
     model_ = new ui::DatasetModel(header, this);
     ui::showRecords(DBGrid1, model_, [](const std::function<void()>& f) { ui::runGuarded(f); });
     ui::keepSelectionOnRecord(DBGrid1, model_);
-    ui::showOnlyColumns(DBGrid1, model_, gridColumns(RequestKind, Draft, nameField_));
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] { setNameColumn(nameField_, nameWidth_); });
+    const QStringList columns = gridColumns(RequestKind, Draft, nameField_);
+    ui::showOnlyColumns(DBGrid1, model_, columns);
+    // The columns in the list's order, the name column in its width.
+    const auto arrange = [this, columns] {
+        QHeaderView* header = DBGrid1->horizontalHeader();
+        int place = 0;
+        for (const QString& name : columns) {
+            bool shown = false;
+            for (int c = 0; c < model_->columnCount(); ++c) {
+                const db::Field* f = model_->fieldOfColumn(c);
+                if (!f || f->name().compare(name, Qt::CaseInsensitive) != 0)
+                    continue;
+                // A stored column and a calculated one of the same name: the first only.
+                if (shown) {
+                    DBGrid1->setColumnHidden(c, true);
+                    continue;
+                }
+                shown = true;
+                header->moveSection(header->visualIndex(c), place++);
+                // Room for the amounts as money, and for a state and its picture.
+                const QString widest = name == u"Iznos"_s ? u"999.999.999,99"_s
+                    : name.endsWith(u"Naziv"_s)        ? u"Nije proknjizeno"_s
+                                                       : QString();
+                if (!widest.isEmpty())
+                    DBGrid1->setColumnWidth(c, std::max(DBGrid1->columnWidth(c),
+                                                        DBGrid1->fontMetrics().horizontalAdvance(widest) + 30));
+            }
+        }
+        setNameColumn(nameField_, nameWidth_);
+    };
+    arrange();
+    connect(model_, &QAbstractItemModel::modelReset, this, arrange);
+}
+
+void TPregledF::openDetailsAfterHeaders(std::function<void()> open)
+{
+    details_ = std::move(open);
+    if (!detailsTimer_) {
+        detailsTimer_ = new QTimer(this);
+        detailsTimer_->setInterval(50);
+        connect(detailsTimer_, &QTimer::timeout, this, [this] {
+            if (!gore_ || !gore_->fetching())
+                ui::runGuarded([this] { ensureDetails(); });
+        });
+    }
+    if (gore_ && gore_->fetching())
+        detailsTimer_->start();
+    else
+        ensureDetails();
+}
+
+void TPregledF::ensureDetails()
+{
+    if (detailsTimer_)
+        detailsTimer_->stop();
+    if (!details_)
+        return;
+    const std::function<void()> open = std::move(details_);
+    details_ = nullptr;
+    open();
 }
 
 void TPregledF::setNameColumn(const QString& field, int width)
@@ -388,6 +449,7 @@ QList<qint64> TPregledF::selectedRecords() const
 
 ListContext TPregledF::context() const
 {
+    const_cast<TPregledF*>(this)->ensureDetails();
     ListContext c;
     c.podaci = &podaci_;
     c.window = window_.data();
@@ -414,6 +476,7 @@ void TPregledF::InsExecute()
 {
     if (!inEntryList() || !gore_)
         return;
+    ensureDetails();
     if (RequestKind == 2) {
         ui::prompter().message(
             u"Kreiranje zahteva za plaćanje sa preuzetom obavezom se obavlja iz menija preuzetih obaveza."_s,
@@ -460,6 +523,7 @@ void TPregledF::DelExecute()
 {
     if (!gore_)
         return;
+    ensureDetails();
     switch (ListView) {
     case 1:
         deleteRequest();
@@ -478,6 +542,7 @@ void TPregledF::DelExecute()
 void TPregledF::RefreshExecute()
 {
     ui::BusyCursor busy;
+    ensureDetails();
     if (gore_)
         podaci_.RefreshKeepPosition(*gore_);
     if (dole_)

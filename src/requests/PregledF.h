@@ -4,6 +4,7 @@
 #include "requests/RequestListViews.h"
 
 #include <QPointer>
+#include <functional>
 #include <QWidget>
 
 class QAction;
@@ -58,6 +59,13 @@ public:
     db::Dataset* DoleS() const { return dole_; }
     db::Dataset* PrilogVezaIFS() const { return vezaIF_; }
     db::Dataset* PrilogVezaEkS() const { return vezaEK_; }
+    /// Runs `open` (making the lines and split rows current) once every
+    /// header row has arrived: until then the connection is reading them, and
+    /// a statement of the lines would wait for the whole list before its first
+    /// screen shows. Commands of the list run it first when it is still due.
+    void openDetailsAfterHeaders(std::function<void()> open);
+    /// Runs what openDetailsAfterHeaders() left due, at once.
+    void ensureDetails();
     /// The view's name column and its width in characters.
     void setNameColumn(const QString& field, int width);
     /// Shows and hides popup items as a view of the catalogue says.
@@ -154,6 +162,8 @@ private:
     QString nameField_;
     int nameWidth_ = 0;
     bool filtering_ = false;
+    std::function<void()> details_;
+    class QTimer* detailsTimer_ = nullptr;
 };
 
 } // namespace requests

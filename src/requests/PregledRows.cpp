@@ -1,5 +1,6 @@
 #include "requests/PregledRows.h"
 
+#include "platform/core/Money.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DatasetModel.h"
 #include "requests/PregledF.h"
@@ -8,6 +9,8 @@
 #include <QPainter>
 #include <QStyle>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace requests {
 
@@ -80,6 +83,8 @@ void RequestRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const auto* model = qobject_cast<const ui::DatasetModel*>(index.model());
     const db::Field* field = model ? model->fieldOfColumn(index.column()) : nullptr;
     const QString name = field ? field->name().toLower() : QString();
+    if (name == u"iznos"_s && !opt.text.isEmpty())
+        opt.text = core::Money::fromAmount(cell(row, field->name()).toDouble()).text();
     const int kind = list_.RequestKind;
     const bool checkColumn = list_.ListView == 1
         && (name == u"validate"_s || name == u"eksport"_s
@@ -104,8 +109,10 @@ void RequestRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         picture = StatePicture::Assigned;
     else if (list_.ListView == 3 && name == u"placennaziv"_s && cell(row, u"Placen"_s).toInt() == 1)
         picture = StatePicture::Paid;
+    // Beside the text, at 60 pixels unless the text is wider.
     if (picture)
-        painter->drawPixmap(opt.rect.left() + 60, opt.rect.top() + 1, StatePixmap(*picture));
+        painter->drawPixmap(opt.rect.left() + std::max(60, opt.fontMetrics.horizontalAdvance(opt.text) + 8),
+                            opt.rect.top() + 1, StatePixmap(*picture));
 }
 
 } // namespace requests

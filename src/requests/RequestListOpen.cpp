@@ -14,6 +14,8 @@
 
 #include <QMdiSubWindow>
 
+#include <functional>
+
 #include <stdexcept>
 
 namespace requests {
@@ -105,20 +107,21 @@ TPregledF* OpenRequestList(shell::TPodaciF& podaci, shell::TGlavnaF& window, con
         throw std::logic_error("the datasets of request kind " + std::to_string(view->kind) + " are missing");
     const shell::Session& session = podaci.session();
     const QString own = OwnDocumentsCondition(session.OwnDocumentsOnly, session.UserId);
-    // A closed header dataset opens with the list's filter at once; an open
-    // one gets it below.
-    podaci.RefreshIfChanged(*header, list->listFilter());
-    podaci.RefreshIfChanged(*lines);
     db::Dataset* splitEK = nullptr;
     db::Dataset* splitIF = nullptr;
     if (!view->draft && view->kind <= 3) {
         splitEK = podaci.dataset(u"MyPrilogVezaEk"_s + splitSuffix(view->kind));
         splitIF = podaci.dataset(u"MyPrilogVezaIF"_s + splitSuffix(view->kind));
+    }
+    // The lines and split rows of the headers, made current once the headers
+    // have arrived (TPregledF::openDetailsAfterHeaders).
+    const auto openDetails = [&podaci, lines, splitEK, splitIF] {
+        podaci.RefreshIfChanged(*lines);
         if (splitEK)
             podaci.RefreshIfChanged(*splitEK, u"Vrsta='EK'"_s);
         if (splitIF)
             podaci.RefreshIfChanged(*splitIF, u"Vrsta='IF'"_s);
-    }
+    };
     if (view->view == 1 && !view->draft) {
         QStringList more;
         if (view->kind == 5)
@@ -138,6 +141,27 @@ TPregledF* OpenRequestList(shell::TPodaciF& podaci, shell::TGlavnaF& window, con
         if (db::Dataset* paymentLines = dataset(Kind(2).lineDataset))
             podaci.RefreshIfChanged(*paymentLines);
     }
+    // The headers come last: their first rows show while the rest arrives. A
+    // closed header dataset opens with the list's filter at once; an open one
+    // gets it below. Open lines would follow their header at once and wait for
+    // every header row: they are closed and made current again once the
+    // headers have arrived, unless a line is being edited.
+    const bool linesBusy = lines->active() && lines->state() != db::Dataset::State::Browse;
+    if (linesBusy)
+        openDetails();
+    else if (lines->active())
+        lines->close();
+    podaci.RefreshIfChanged(*header, list->listFilter());
+
+    // What the list's columns are called.
+    const std::pair<const char16_t*, const char16_t*> labels[] = {
+        {u"Validate", u"Ispr."},   {u"eksport", u"Eksport"},          {u"blnTrezor", u"Trezor"},
+        {u"blnPlacanje", u"Plaćanje"}, {u"DatumIsplate", u"Datum isplate"}, {u"Iznos", u"Iznos"},
+        {u"strBrojZahtevaDispl", u"Broj zahteva"},
+    };
+    for (const auto& [field, label] : labels)
+        if (db::Field* f = header->findField(QString::fromUtf16(field)))
+            f->setDisplayLabel(QString::fromUtf16(label));
 
     list->ListView = view->view;
     list->RequestKind = view->kind;
@@ -149,6 +173,7 @@ TPregledF* OpenRequestList(shell::TPodaciF& podaci, shell::TGlavnaF& window, con
     list->Edit1Change();
     list->setNameColumn(view->nameField, view->nameWidth);
     list->ShowRequestLegend();
+    list->openDetailsAfterHeaders(linesBusy ? std::function<void()>() : std::function<void()>(openDetails));
     return list;
 }
 

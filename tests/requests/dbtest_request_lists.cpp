@@ -232,6 +232,8 @@ TEST_F(RequestLists, OpeningAViewClosesOnlyTheOtherViewsOfItsKindAndReusesItsWin
     EXPECT_EQ(sorted(captions()), sorted({kEntry2, kAssign1}));
     EXPECT_EQ(open(kAssign1), assign);
     EXPECT_EQ(captions().count(kAssign1), 1);
+    // The lines are current for the list's commands once the headers are in.
+    EXPECT_TRUE(assign->context().lines->active());
     EXPECT_TRUE(assign->Label8->isVisibleTo(assign));
     EXPECT_FALSE(assign->Label9->isVisibleTo(assign));
     // The assignment list shows the assignment state instead of the lock.

@@ -299,10 +299,10 @@ int main(int argc, char** argv)
         "(120003, '120003', '24', 980, '2024-03-06', '', 1, 0, 0, 0, 0, 0, null), "
         "(120004, '120004', '24', 41200, '2024-03-07', '', 1, 1, 1, 0, 1, 12, 'ugovori')"));
     podaci.budzet.exec(QStringLiteral(
-        "insert into priloggla5 (BrojNaloga, BrojZahteva, strBrojZahtevaSuf, Iznos, DatumIsplate, SifraPriprema, "
-        "Zaklj, Validate, blnPlacanje, blnTrezor) values "
-        "(120001, '120001', '24', 120000, '2024-02-01', 1, 1, 1, 1, 1), "
-        "(120002, '120002', '24', 56000, '2024-02-11', 1, 0, 1, 0, 0)"));
+        "insert into priloggla5 (BrojNaloga, BrojZahteva, strBrojZahtevaSuf, strBrojZahtevaDispl, Iznos, DatumIsplate, "
+        "SifraPriprema, Zaklj, Validate, blnPlacanje, blnTrezor) values "
+        "(120001, '120001', '24', '120001-24', 120000, '2024-02-01', 1, 1, 1, 1, 1), "
+        "(120002, '120002', '24', '120002-24', 56000, '2024-02-11', 1, 0, 1, 0, 0)"));
     podaci.budzet.commit();
     // Runs a menu item, sizes the window it opened and takes the main window.
     const auto shootItem = [&](const char* itemName, const char* file, QSize size, int wait) {

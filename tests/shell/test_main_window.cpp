@@ -96,6 +96,7 @@ TEST_P(MainWindowTest, ComponentNamesAreUniqueAndTheSameInBothEditions)
     }
 
     // Rights are stored by name in a catalogue that either edition opens.
+    // Items are told apart by their menu, submenu, caption and visibility.
     const edition::Policy other(GetParam() == core::Edition::ProgramBudget ? core::Edition::Standard
                                                                             : core::Edition::ProgramBudget);
     QHash<QString, QString> byKey;
