@@ -2,6 +2,7 @@
 
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/CenterOnScreen.h"
+#include "platform/ui/GuardedCommand.h"
 #include "requests/LineAssignment.h"
 
 #include <QGridLayout>
@@ -74,8 +75,8 @@ TPrilogVezaF::TPrilogVezaF(shell::TPodaciF& podaci, const AssignedLine& line, co
     grid->addWidget(SpeedButton2, 2, 1);
     grid->addWidget(SpeedButton1, 3, 1);
     grid->setRowStretch(4, 1);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TPrilogVezaF::addCurrent);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TPrilogVezaF::removeCurrent);
+    connect(SpeedButton2, &QToolButton::clicked, this, ui::guarded([this] { addCurrent(); }));
+    connect(SpeedButton1, &QToolButton::clicked, this, ui::guarded([this] { removeCurrent(); }));
 
     Edit1->setText(PlainAmountText(division_.remaining()));
     showChosen();

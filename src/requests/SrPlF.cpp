@@ -4,6 +4,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/CenterOnScreen.h"
+#include "platform/ui/GuardedCommand.h"
 #include "requests/PostingPicture.h"
 #include "requests/PrilogVezaF.h"
 #include "shell/MessageCatalogue.h"
@@ -32,7 +33,7 @@ public:
         : QWidget(parent), podaci_(podaci), a_(a)
     {
         setObjectName(u"PaintBox1"_s);
-        setMinimumSize(620, 260);
+        setMinimumSize(640, 320);
         setAutoFillBackground(true);
     }
 
@@ -54,7 +55,7 @@ protected:
         bold.setBold(true);
         for (const PictureEntry& e : entries) {
             if (e.kind == PictureEntry::Kind::Title) {
-                const int top = firstTitle ? 10 : y + 20 - step;
+                const int top = firstTitle ? 10 : y + 10;
                 p.setFont(bold);
                 p.setPen(Qt::black);
                 p.fillRect(10, top, 14, 14, QColor(0, 102, 153));
@@ -62,7 +63,7 @@ protected:
                 p.drawText(400, top + 32, u"Duguje"_s);
                 p.drawText(500, top + 32, u"Potražuje"_s);
                 p.setFont(normal);
-                y = top + (firstTitle ? 40 : 40);
+                y = top + 40;
                 firstTitle = false;
                 continue;
             }
@@ -75,7 +76,6 @@ protected:
             p.drawText(x, y + 5, amount);
             y += step;
         }
-        setMinimumHeight(std::max(260, y + 10));
     }
 
 private:
@@ -186,7 +186,7 @@ TSrPlF::TSrPlF(shell::TPodaciF& podaci, const AssignedLine& line, QWidget* paren
     action2->setObjectName(u"Action2"_s);
     action2->setShortcut(QKeySequence(u"Ctrl+I"_s));
     addAction(action2);
-    connect(action2, &QAction::triggered, this, &TSrPlF::splitFocused);
+    connect(action2, &QAction::triggered, this, ui::guarded([this] { splitFocused(); }));
 
     LineAssignment& a = assignment_;
     a.pickAccount = askAccount;
@@ -194,16 +194,16 @@ TSrPlF::TSrPlF(shell::TPodaciF& podaci, const AssignedLine& line, QWidget* paren
         ShowSplitDialog(podaci_, assignment_.line(), request, this);
     };
     const auto run = [this](void (LineAssignment::*op)()) {
-        return [this, op] {
+        return ui::guarded([this, op] {
             (assignment_.*op)();
             showState();
-        };
+        });
     };
     connect(SpeedButton4, &QToolButton::clicked, this, run(&LineAssignment::choosePairing1));
     connect(SpeedButton2, &QToolButton::clicked, this, run(&LineAssignment::choosePairing2));
     connect(SpeedButton6, &QToolButton::clicked, this, run(&LineAssignment::chooseRevenue1));
     connect(SpeedButton3, &QToolButton::clicked, this, run(&LineAssignment::chooseRevenue2));
-    connect(SpeedButton5, &QToolButton::clicked, this, [this] {
+    connect(SpeedButton5, &QToolButton::clicked, this, ui::guarded([this] {
         if (!pickEconomicAccount)
             return;
         const QString account = pickEconomicAccount();
@@ -211,9 +211,9 @@ TSrPlF::TSrPlF(shell::TPodaciF& podaci, const AssignedLine& line, QWidget* paren
             return;
         assignment_.setPostingAccount(account);
         showState();
-    });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { confirm(false); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { confirm(true); });
+    }));
+    connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { confirm(false); }));
+    connect(BitBtn2, &QPushButton::clicked, this, ui::guarded([this] { confirm(true); }));
     a.load();
     resize(680, 560);
 }

@@ -4,6 +4,7 @@
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
+#include "platform/ui/GuardedCommand.h"
 #include "platform/ui/RecordGrid.h"
 #include "requests/RequestAssignment.h"
 #include "requests/RequestKinds.h"
@@ -143,7 +144,7 @@ TUnosF::TUnosF(const ListContext& list, QWidget* parent) : QWidget(parent), Requ
     model_ = new ui::DatasetModel(list.lines, this);
     ui::showRecords(DBGrid1, model_);
     layout->addWidget(DBGrid1, 1);
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { assignCurrentLine(); });
+    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { ui::runGuarded([this] { assignCurrentLine(); }); });
 
     const auto action = [this](const QString& name, const QString& shortcut, const QString& text, auto slot) {
         auto* a = new QAction(text, this);
@@ -151,7 +152,7 @@ TUnosF::TUnosF(const ListContext& list, QWidget* parent) : QWidget(parent), Requ
         a->setShortcut(QKeySequence(shortcut));
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(a);
-        connect(a, &QAction::triggered, this, slot);
+        connect(a, &QAction::triggered, this, [slot] { ui::runGuarded(slot); });
         return a;
     };
     action(u"Ins"_s, u"Insert"_s, QString(), [this] {
@@ -165,6 +166,10 @@ TUnosF::TUnosF(const ListContext& list, QWidget* parent) : QWidget(parent), Requ
     DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
     DBGrid1->addAction(act);
     DBGrid1->addAction(refresh);
+    EditujStavku = new QAction(u"Edituj stavku"_s, this);
+    EditujStavku->setObjectName(u"EditujStavku"_s);
+    connect(EditujStavku, &QAction::triggered, this, [this] { ui::runGuarded([this] { editLinesAsTable(); }); });
+    DBGrid1->addAction(EditujStavku);
 
     pickerButton(u"SpeedButton1"_s, u"SifraKomitenta"_s, [this] { pickRecipient(); });
     pickerButton(u"SpeedButton2"_s, u"Overava"_s, [this] { pickSigner(u"Overava"_s); });
@@ -193,7 +198,7 @@ void TUnosF::pickerButton(const QString& name, const QString& field, const std::
     int row = 0, col = 0, rs = 0, cs = 0;
     grid->getItemPosition(grid->indexOf(e), &row, &col, &rs, &cs);
     grid->addWidget(b, row, 4);
-    connect(b, &QToolButton::clicked, this, run);
+    connect(b, &QToolButton::clicked, this, [run] { ui::runGuarded(run); });
     if (recipientRows_.contains(e))
         recipientRows_.append(b);
     if (paymentRows_.contains(e))
@@ -255,6 +260,7 @@ void TUnosF::chooseRecipientAccount()
         return;
     shell::TIzborComboF dialog(this);
     dialog.Label1->setText(u"Racuni:"_s);
+    dialog.ComboBox1->clear();
     for (const QVariant& v : rs.rows.front())
         dialog.ComboBox1->addItem(v.toString());
     dialog.ComboBox1->setCurrentIndex(0);
@@ -284,6 +290,21 @@ void TUnosF::ConfigureForKind()
     for (QWidget* w : recipientRows_ + paymentRows_)
         w->setVisible(payment && (!qobject_cast<ui::DbLineEdit*>(w) || qobject_cast<ui::DbLineEdit*>(w)->dataSource()));
     DBGrid1->setMinimumHeight(payment ? 200 : 320);
+    EditujStavku->setVisible(RequestKind == 1);
+}
+
+void TUnosF::editLinesAsTable()
+{
+    const requests::RequestKind& k = Kind(RequestKind);
+    if (list_.podaci->budzet
+            .scalar(u"select zaklj from "_s + k.headerTable + u" where record="_s + db::sql::integer(headerRecord()))
+            .toInt()
+        == 1) {
+        shell::ShowCodedMessage(2072, u"Greska"_s, shell::CodedOk);
+        return;
+    }
+    if (showLinesTable)
+        showLinesTable(*this);
 }
 
 qint64 TUnosF::headerRecord() const

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class QAction;
 class QLabel;
 class QTableView;
 
@@ -75,6 +76,11 @@ public:
     void chooseRecipientAccount();
     /// The model-97 reference of the document number.
     void model97Reference();
+    /// "Edituj stavku" (kind 1): refused with 2072 for a locked request,
+    /// otherwise the lines in the table window (`showLinesTable`).
+    void editLinesAsTable();
+    std::function<void(TUnosF&)> showLinesTable;
+    QAction* EditujStavku = nullptr;
 
     QLabel* zakljucanMark = nullptr;
     QLabel* iskontiranMark = nullptr;

@@ -6,6 +6,7 @@
 #include "request_world.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/DbLineEdit.h"
 #include "requests/AccountAssignment.h"
@@ -17,9 +18,11 @@
 #include "requests/SrPlF.h"
 #include "requests/UnosF.h"
 #include "shell/GlavnaF.h"
+#include "shell/PaymentReferences.h"
 #include "testutil/WidgetApp.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -49,7 +52,7 @@ class AccountAssignment : public requesttest::RequestWorld {
 protected:
     void SetUp() override
     {
-        RequestWorld::SetUp();
+        setUpEdition(edition);
         ASSERT_FALSE(HasFatalFailure());
         testutil::widgetApp();
         admin.exec(u"insert into "_s + y
@@ -129,6 +132,7 @@ protected:
     QString one(const QString& sql) { return admin.scalar(sql).toString(); }
 
     std::vector<qint64> lineRecords;
+    core::Edition edition = core::Edition::ProgramBudget;
 };
 
 // --- one line ------------------------------------------------------------------------
@@ -269,7 +273,9 @@ TEST_F(AccountAssignment, AConfirmedLineIsReadOnlyAndASecondConfirmationIsRefuse
 {
     const qint64 h = request(2, u"00042"_s, {{u"425111"_s, u"13"_s, 10000}, {u"425111"_s, u"13"_s, 2000}});
     LineAssignment mine(**w, line(2, h, lineRecords[0]));
-    LineAssignment theirs(**w, line(2, h, lineRecords[0]));
+    // Another workstation has the same line open.
+    podacitest::Workstation& other = workstation(2, u"mika"_s, u"Mika Mikic"_s);
+    LineAssignment theirs(*other, *requests::ReadAssignedLine(*other, 2, h, lineRecords[0]));
     mine.choosePairing1();
     mine.chooseRevenue1();
     theirs.load();
@@ -397,6 +403,29 @@ TEST_F(AccountAssignment, AssignAllOfAZeroLineIsRefusedAndOfASingleLineMarksTheR
     EXPECT_EQ(one(u"select Sravnjen from "_s + y + u"priloggla3 where Record="_s + QString::number(single)), u"1"_s);
 }
 
+TEST_F(AccountAssignment, AFailureWhileAssigningAllLinesLeavesTheRequestAsItWas)
+{
+    const qint64 h = request(1, u"00043"_s, {{u"425111"_s, u"13"_s, 10000}, {u"425111"_s, u"13"_s, 2500}});
+    LineAssignment a(**w, line(1, h, lineRecords[0]));
+    a.choosePairing1();
+    a.chooseRevenue1();
+    (*w)->budzet.commit();
+    // The server refuses the rows of the second line, after the first line
+    // has been marked in the same unit.
+    admin.exec(u"create trigger "_s + y + u"refuse_rows before insert on "_s + y
+               + u"prilogveza1 for each row begin if new.RecGla="_s + QString::number(lineRecords[1])
+               + u" then signal sqlstate '45000' set message_text='odbijeno'; end if; end"_s);
+    ui::ScriptedPrompter p;
+    p.expectMessage(ui::Button::Yes);
+    EXPECT_THROW(a.confirm(true), db::DbError);
+    admin.exec(u"drop trigger "_s + y + u"refuse_rows"_s);
+    EXPECT_EQ(one(u"select sum(Sravnjeno) from "_s + y + u"prilogstavke1"_s), u"0"_s);
+    EXPECT_EQ(one(u"select Sravnjen from "_s + y + u"priloggla1 where Record="_s + QString::number(h)), u"0"_s);
+    EXPECT_TRUE(rowsOf(1, lineRecords[1]).isEmpty());
+    EXPECT_EQ(rowsOf(1, lineRecords[0]).size(), qsizetype(2));
+    EXPECT_FALSE(a.readOnly);
+}
+
 TEST(SplitScaling, TheRowsOfASideSumToTheOtherLineExactly)
 {
     const std::vector<SplitRow> rows{
@@ -456,6 +485,44 @@ protected:
         QMdiSubWindow* sub = requests::OpenAccountAssignment(context(kind, header));
         EXPECT_NE(sub, nullptr);
         return sub ? qobject_cast<requests::TUnosF*>(sub->widget()) : nullptr;
+    }
+
+    /// Opens the window on a request of two lines of `kind`, assigns the
+    /// first line's accounts in its dialog and confirms all lines there.
+    void assignAllFromTheDialog(int kind)
+    {
+        const requests::RequestKind& k = requests::Kind(kind);
+        const qint64 h =
+            request(kind, u"00042"_s, {{u"425111"_s, u"13"_s, 10000}, {u"425111"_s, u"13"_s, 2500}});
+        requests::TUnosF* f = open(kind, h);
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(ds(k.lineDataset).locate(u"Record"_s, lineRecords[0]));
+        ui::ScriptedPrompter p;
+        p.expectModalRun();
+        p.expectMessage(ui::Button::Yes);
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<requests::TSrPlF*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            ran = true;
+            // The recipient's account was proposed as pairing 1 (a transfer
+            // has no recipient: pairing 1 is chosen).
+            if (kind == 3)
+                d->SpeedButton4->click();
+            EXPECT_EQ(d->Edit1->text(), u"252111"_s);
+            EXPECT_FALSE(d->Label1->isVisible());
+            d->SpeedButton6->click();
+            EXPECT_EQ(d->Edit2->text(), u"911111"_s);
+            d->BitBtn2->click();
+        });
+        f->assignCurrentLine();
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(rowsOf(kind, lineRecords[1]), (QStringList{u"EK/1/1 252111 25.00"_s, u"IF/1/1 911111 25.00"_s}));
+        EXPECT_EQ(one(u"select Sravnjen from "_s + y + k.headerTable + u" where Record="_s + QString::number(h)),
+                  u"1"_s);
+        QApplication::processEvents();
+        EXPECT_TRUE(window->childCaptions().isEmpty());
     }
 
     std::unique_ptr<shell::TGlavnaF> window;
@@ -519,37 +586,63 @@ TEST_F(AssignmentWindow, ConcludingRefusesUnassignedLinesAndClosesOnceAllAre)
     p.expectMessage();
     reopened->conclude();
     EXPECT_EQ(p.prompts[2].caption, u"Greska (kod: 2074)"_s);
+    // A request of the account-assignment list is locked: its lines are
+    // not edited as a table.
+    EXPECT_TRUE(reopened->EditujStavku->isVisible());
+    p.expectMessage();
+    reopened->EditujStavku->trigger();
+    EXPECT_EQ(p.prompts[3].caption, u"Greska (kod: 2072)"_s);
 }
 
 TEST_F(AssignmentWindow, AssigningAllLinesFromTheDialogClosesTheWindow)
 {
-    const qint64 h = request(2, u"00042"_s, {{u"425111"_s, u"13"_s, 10000}, {u"425111"_s, u"13"_s, 2500}});
-    requests::TUnosF* f = open(2, h);
-    ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(ds(u"MyPrilogStavke"_s).locate(u"Record"_s, lineRecords[0]));
-    ui::ScriptedPrompter p;
-    p.expectModalRun();
-    p.expectMessage(ui::Button::Yes);
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<requests::TSrPlF*>(QApplication::activeModalWidget());
-        if (!d)
-            return;
-        ran = true;
-        // The recipient's account was proposed as pairing 1.
-        EXPECT_EQ(d->Edit1->text(), u"252111"_s);
-        EXPECT_FALSE(d->Label1->isVisible());
-        d->SpeedButton6->click();
-        EXPECT_EQ(d->Edit2->text(), u"911111"_s);
-        d->BitBtn2->click();
-    });
-    f->assignCurrentLine();
-    EXPECT_TRUE(ran);
-    EXPECT_EQ(rowsOf(2, lineRecords[1]), (QStringList{u"EK/1/1 252111 25.00"_s, u"IF/1/1 911111 25.00"_s}));
-    EXPECT_EQ(one(u"select Sravnjen from "_s + y + u"priloggla where Record="_s + QString::number(h)), u"1"_s);
-    QApplication::processEvents();
-    EXPECT_TRUE(window->childCaptions().isEmpty());
+    assignAllFromTheDialog(2);
 }
+
+TEST_F(AssignmentWindow, TheHeaderCommandsWriteThePaymentDetailsSavedOnClosing)
+{
+    admin.exec(u"update "_s + y + u"zaposleni set ZiroRacun='160-12345-67', Racun2='205-1-11' where Sifra='00042'"_s);
+    const qint64 h = request(1, u"00042"_s, {{u"425111"_s, u"13"_s, 10000}});
+    admin.exec(u"update "_s + y + u"priloggla1 set BrojDok='2024-17' where Record="_s + QString::number(h));
+    requests::TUnosF* f = open(1, h);
+    ASSERT_NE(f, nullptr);
+    QStringList asked;
+    f->pick = [&](const QString& caption, const QString& list, const QStringList&, const QString& mode) {
+        asked << caption + u'|' + list + u'|' + mode;
+        return std::optional(requests::TUnosF::Pick{u"07"_s, {}, {}, {}, u"Petar Petrovic"_s});
+    };
+    f->pickSigner(u"Odobrava"_s);
+    f->model97Reference();
+    ui::ScriptedPrompter p;
+    p.expectModal(QDialog::Accepted);
+    f->chooseRecipientAccount();
+    EXPECT_EQ(asked, QStringList{u"popis ovlascenih lica|OvlLica|ovllica u unos"_s});
+    EXPECT_TRUE(f->mayClose());
+    EXPECT_EQ(one(u"select concat(Odobrava, '|', Modul, '|', GenBroj, '|', RacunKomitenta) from "_s + y
+                  + u"priloggla1 where Record="_s + QString::number(h)),
+              u"07|97|"_s + shell::ReferenceCheckDigits(u"2024-17"_s) + u"-2024-17|160-12345-67"_s);
+}
+
+// The standard edition keeps its own rules for transfer lines; the
+// assignment is the same in both.
+class AssignmentInBothEditions : public AssignmentWindow,
+                                 public ::testing::WithParamInterface<std::pair<core::Edition, int>> {
+protected:
+    void SetUp() override
+    {
+        edition = GetParam().first;
+        AssignmentWindow::SetUp();
+    }
+};
+
+TEST_P(AssignmentInBothEditions, AssigningAllLinesFromTheDialogClosesTheWindow)
+{
+    assignAllFromTheDialog(GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(KindsAndEditions, AssignmentInBothEditions,
+                         ::testing::Values(std::pair{core::Edition::Standard, 1}, std::pair{core::Edition::Standard, 3},
+                                           std::pair{core::Edition::ProgramBudget, 3}));
 
 TEST_F(AssignmentWindow, TheTransferWindowHasNoRecipientRowsAndClosingNeedsTheApprover)
 {
@@ -560,6 +653,7 @@ TEST_F(AssignmentWindow, TheTransferWindowHasNoRecipientRowsAndClosingNeedsTheAp
     EXPECT_FALSE(f->edit(u"BrojDok"_s)->isVisibleTo(f));
     EXPECT_FALSE(f->edit(u"SifraPlacanja"_s)->isVisibleTo(f));
     EXPECT_TRUE(f->edit(u"Overava"_s)->isVisibleTo(f));
+    EXPECT_FALSE(f->EditujStavku->isVisible());
 
     db::Dataset& header = ds(u"MyPrilogGla3"_s);
     header.edit();

@@ -14,7 +14,8 @@
 // and in the program-budget edition the plan list, the plan browser's three
 // views and the planned appropriation's window (plans-pb.png,
 // plan-browser-pb.png, plan-execution-pb.png, plan-comparison-pb.png,
-// planned-appropriation-pb.png); exits non-zero when the login or a window
+// planned-appropriation-pb.png), the account-assignment window and its
+// line dialog (account-assignment-, line-assignment-<edition>.png); exits non-zero when the login or a window
 // fails.
 
 #include "apps/common/ProgramHooks.h"
@@ -22,10 +23,15 @@
 #include "budget/PlanEntry.h"
 #include "codelists/Univer1F.h"
 #include "edition/EditionPolicy.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/QtPrompter.h"
 #include "requests/CodeListBox.h"
 #include "requests/PostingParametersF.h"
+#include "requests/AccountAssignment.h"
+#include "requests/LineAssignment.h"
+#include "requests/RequestKinds.h"
+#include "requests/SrPlF.h"
 #include "shell/GlavnaF.h"
 #include "shell/Login.h"
 #include "shell/PodaciF.h"
@@ -201,6 +207,82 @@ int shootJournals(shell::TGlavnaF& window, shell::TPodaciF& podaci, const QDir& 
     return failures;
 }
 
+/// The account-assignment window of a locked payment request with two
+/// lines, and the assignment dialog of its first line with a pairing and a
+/// revenue account chosen (account-assignment-<edition>.png,
+/// line-assignment-<edition>.png).
+int shootAccountAssignment(shell::TGlavnaF& window, shell::TPodaciF& podaci, const QDir& out, const QString& suffix)
+{
+    db::Connection& c = podaci.budzet;
+    c.exec(QStringLiteral("insert into konta (Konto, Naziv, tipkonta) values ('463111','Tekuci transferi','analiticki'), "
+                          "('252111','Obaveze prema dobavljacima','analiticki'), "
+                          "('791111','Prihodi iz budzeta','analiticki')"));
+    c.exec(QStringLiteral("insert into kontazatv (Vrsta, RecGla, Konto, Opis) select '2', Record, '252111', "
+                          "'Obaveze prema dobavljacima' from konta where Konto='463111'"));
+    c.exec(QStringLiteral("insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv) select 'Izvori finansiranja', "
+                          "'01', 'Opsti prihodi i primanja budzeta' from dual where not exists (select 1 from "
+                          "sifrarnicistalni where Sifrarnik='Izvori finansiranja' and Sifra='01')"));
+    c.exec(QStringLiteral("insert into kontazatv (Vrsta, RecGla, Konto, Opis) select '7', Record, '791111', "
+                          "'Prihodi iz budzeta' from sifrarnicistalni where Sifrarnik='Izvori finansiranja' and "
+                          "Sifra='01'"));
+    c.exec(QStringLiteral("insert into priloggla1 (BrojNaloga, BrojZahteva, DatumIsplate, Iznos, Zaklj, Validate, "
+                          "Overava, Odobrava, Priprema, BrojDok, PratecaDokumentacija) values (120001, '120001', "
+                          "'2024-03-15', 185000, 1, 1, '01', '02', 'Ana Anic', 'R-17/24', 'Racun')"));
+    const qint64 header = c.scalar(QStringLiteral("select LAST_INSERT_ID()")).toLongLong();
+    c.exec(QStringLiteral("insert into prilogstavke1 (RecFin, RedniBroj, Opis, FK, EK, IzF, Iznos, Zaklj, Validate) "
+                          "values (%1, 1, 'Tekuci transfer domu zdravlja', '760', '463111', '01', 120000, 1, 1), "
+                          "(%1, 2, 'Tekuci transfer ambulanti', '760', '463111', '01', 65000, 1, 1)")
+               .arg(header));
+    c.commit();
+
+    // Nothing may wait for a person here.
+    FramePrompter quiet;
+    ui::Prompter* previous = ui::installPrompter(&quiet);
+    const requests::RequestKind& kind = requests::Kind(1);
+    requests::ListContext list;
+    list.podaci = &podaci;
+    list.window = &window;
+    list.kind = 1;
+    list.listView = 2;
+    list.header = podaci.dataset(kind.headerDataset);
+    list.lines = podaci.dataset(kind.lineDataset);
+    list.splitEK = podaci.dataset(QStringLiteral("MyPrilogVezaEk1"));
+    list.splitIF = podaci.dataset(QStringLiteral("MyPrilogVezaIF1"));
+    podaci.RefreshIfChanged(*list.header);
+    list.header->refresh();
+    podaci.RefreshIfChanged(*list.lines);
+    if (!list.header->locate(QStringLiteral("Record"), header) || !requests::OpenAccountAssignment(list)) {
+        std::fprintf(stderr, "screens: the account-assignment window did not open\n");
+        ui::installPrompter(previous);
+        return 1;
+    }
+    int failures = 0;
+    if (QMdiSubWindow* child = window.mdiArea()->activeSubWindow())
+        child->resize(1100, 700);
+    settle(300);
+    if (!window.grab().save(out.filePath(QStringLiteral("account-assignment-") + suffix + QStringLiteral(".png"))))
+        ++failures;
+    const auto line = requests::ReadAssignedLine(podaci, 1, header, list.lines->field(QStringLiteral("Record")).asInteger());
+    if (line) {
+        requests::TSrPlF dialog(podaci, *line);
+        dialog.assignment().pickAccount = [](const std::vector<requests::ConfiguredAccount>& list) {
+            return std::optional(list.front());
+        };
+        dialog.assignment().choosePairing1();
+        dialog.assignment().chooseRevenue1();
+        dialog.showState();
+        dialog.show();
+        settle(300);
+        if (!dialog.grab().save(out.filePath(QStringLiteral("line-assignment-") + suffix + QStringLiteral(".png"))))
+            ++failures;
+        dialog.assignment().close();
+    }
+    window.mdiArea()->closeAllSubWindows();
+    settle(100);
+    ui::installPrompter(previous);
+    return failures;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -368,5 +450,6 @@ int main(int argc, char** argv)
     window.mdiArea()->closeAllSubWindows();
     settle(100);
     ui::installPrompter(&prompter);
+    failures += shootAccountAssignment(window, podaci, out, suffix);
     return failures == 0 ? 0 : 1;
 }
