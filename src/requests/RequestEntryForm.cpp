@@ -588,10 +588,7 @@ void TfrmBrenvik_Unos::ActExecute()
     if (!LockRequest(podaci_, sources_.kind, *sources_.header, *sources_.lines))
         return;
     closing_ = true;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    closeWindow();
 }
 
 void TfrmBrenvik_Unos::Action5Execute()
@@ -623,10 +620,7 @@ void TfrmBrenvik_Unos::CancelExecute()
     if (editing(sources_.header))
         sources_.header->cancel();
     closing_ = true;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    closeWindow();
 }
 
 void TfrmBrenvik_Unos::SpeedButton1Click()
@@ -656,13 +650,18 @@ void TfrmBrenvik_Unos::GenBrojButtonClick()
     GenerateReference(*sources_.header);
 }
 
+void TfrmBrenvik_Unos::closeWindow()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
 bool TfrmBrenvik_Unos::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Izlaz && event->type() == QEvent::MouseButtonRelease) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
+        closeWindow();
         return true;
     }
     if (watched == cxGrid1->viewport() && event->type() == QEvent::MouseButtonDblClick) {

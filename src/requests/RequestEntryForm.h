@@ -162,6 +162,8 @@ private:
     void layOut();
     void loadLists();
     void documentTypeChanged();
+    /// Closes the MDI window (the form alone when it has none).
+    void closeWindow();
     QString documentTypeText() const;
     /// Runs a command with the form's guard (messages for failures).
     void run(const std::function<void()>& command);
