@@ -180,19 +180,25 @@ bool ClassificationPickers::PickProjectCode(db::Dataset& caller)
     return pickSingle(caller, r, u"Sifrarnik='Sifre projekta'"_s, u"SP"_s);
 }
 
-bool ClassificationPickers::PickAnalytics(db::Dataset& caller, const QString& field)
+Univer1PickRequest AnalyticsPickRequest(const AnalyticsChoice& last, const QString& pickMode)
 {
-    if (!univer1)
-        return false;
-    const AnalyticsChoice last = lastAnalytics();
     Univer1PickRequest r;
     r.caption = u"Popis analitika"_s;
     r.page = u"2"_s;
     r.dataset = u"SviPrimaoci"_s;
     r.searchColumns = {u"Sifra"_s, u"Naziv"_s, u"PIB"_s, u"ZiroRacun"_s, u"Prezime"_s, u"Ime"_s, u"Vrsta"_s};
-    r.pickMode = u"analitika u finan"_s;
+    r.pickMode = pickMode;
     r.analyticsView = true;
     r.analyticsKindIndex = last.kindIndex;
+    return r;
+}
+
+bool ClassificationPickers::PickAnalytics(db::Dataset& caller, const QString& field)
+{
+    if (!univer1)
+        return false;
+    const AnalyticsChoice last = lastAnalytics();
+    const Univer1PickRequest r = AnalyticsPickRequest(last, u"analitika u finan"_s);
     {
         ui::BusyCursor busy;
         db::Dataset& all = registered(podaci_, r.dataset);

@@ -52,6 +52,10 @@ struct AnalyticsChoice {
     QString listFilter;
 };
 
+/// The picker request of the read-only "Popis analitika" in pick mode
+/// `pickMode`, showing the kind chosen last.
+Univer1PickRequest AnalyticsPickRequest(const AnalyticsChoice& last, const QString& pickMode);
+
 /// The pickers by which entry forms fill a classification code of their
 /// current row from its code list: each shows the list's editor modally and,
 /// when the user transfers a row, writes the chosen code (and for

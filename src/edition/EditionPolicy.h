@@ -86,6 +86,18 @@ public:
     /// The restitution button is shown by the option blnRestitucija.
     bool hasRestitution() const { return isProgramBudget(); }
 
+    /// The request entry form: the standard edition enters the lines of
+    /// every kind but cancellations in its one line dialog (so a change line
+    /// asks for no program classification first), offers a picker button
+    /// for the indirect user, and labels the due date of commitments
+    /// "Datum dospeća:" ("Datum dospeca:" in the program-budget edition).
+    bool requestLinesInOneDialog() const { return !isProgramBudget(); }
+    bool indirectUserPickerInRequests() const { return !isProgramBudget(); }
+    QString requestDueDateLabel() const
+    {
+        return isProgramBudget() ? QStringLiteral("Datum dospeca:") : QStringLiteral("Datum dospeća:");
+    }
+
     /// The panel's buttons, top to bottom.
     const std::vector<ModuleButton>& moduleButtons() const { return buttons_; }
     /// The module menus of the window.
