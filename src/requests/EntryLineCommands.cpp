@@ -61,11 +61,6 @@ bool headerComplete(const EntryLineContext& c)
     return false;
 }
 
-bool programBudgetChangeLine(const EntryLineContext& c)
-{
-    return (c.sources.kind == 7 || c.sources.kind == 8) && c.policy && !c.policy->requestLinesInOneDialog();
-}
-
 } // namespace
 
 std::optional<bool> SaveHeaderAndReadLock(shell::TPodaciF& podaci, db::Dataset& header, bool alsoEdited)
@@ -94,19 +89,8 @@ bool NewRequestLine(const EntryLineContext& c)
         refuseLocked();
         return false;
     }
-    if (programBudgetChangeLine(c)) {
-        const std::optional<BudgetCodes> codes = AskProgramClassification(*c.podaci, c.parent);
-        if (!codes)
-            return false;
-        db::Dataset& lines = *c.sources.lines;
-        lines.insert();
-        lines.field(u"strProgram_Sifra"_s).setValue(codes->program);
-        lines.field(u"FK"_s).setValue(codes->fk);
-        if (!codes->activity.isEmpty())
-            lines.field(u"PASifra"_s).setValue(codes->activity);
-        if (!codes->project.isEmpty())
-            lines.field(u"SP"_s).setValue(codes->project);
-    }
+    // A new change line of the program-budget edition asks its budget line
+    // in the line dialog itself.
     return showDialog(c, true);
 }
 

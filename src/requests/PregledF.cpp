@@ -253,7 +253,7 @@ void TPregledF::bind(db::Dataset* header, db::Dataset* lines, db::Dataset* split
     ui::showOnlyColumns(DBGrid1, model_, columns);
     // The columns in the list's order, the name column in its width.
     const auto arrange = [this, columns] {
-        QHeaderView* header = DBGrid1->horizontalHeader();
+        QHeaderView* titles = DBGrid1->horizontalHeader();
         int place = 0;
         for (const QString& name : columns) {
             bool shown = false;
@@ -267,7 +267,7 @@ void TPregledF::bind(db::Dataset* header, db::Dataset* lines, db::Dataset* split
                     continue;
                 }
                 shown = true;
-                header->moveSection(header->visualIndex(c), place++);
+                titles->moveSection(titles->visualIndex(c), place++);
                 // Room for the amounts as money, and for a state and its picture.
                 const QString widest = name == u"Iznos"_s ? u"999.999.999,99"_s
                     : name.endsWith(u"Naziv"_s)        ? u"Nije proknjizeno"_s

@@ -265,8 +265,8 @@ int shootAccountAssignment(shell::TGlavnaF& window, shell::TPodaciF& podaci, con
     const auto line = requests::ReadAssignedLine(podaci, 1, header, list.lines->field(QStringLiteral("Record")).asInteger());
     if (line) {
         requests::TSrPlF dialog(podaci, *line);
-        dialog.assignment().pickAccount = [](const std::vector<requests::ConfiguredAccount>& list) {
-            return std::optional(list.front());
+        dialog.assignment().pickAccount = [](const std::vector<requests::ConfiguredAccount>& accounts) {
+            return std::optional(accounts.front());
         };
         dialog.assignment().choosePairing1();
         dialog.assignment().chooseRevenue1();
