@@ -23,6 +23,7 @@
 #include "shell/Settings.h"
 #include "testutil/WidgetApp.h"
 
+#include <QDialog>
 #include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -333,7 +334,8 @@ TEST_F(RequestEntry, InsRefusesAnIncompleteHeaderAndALockedRequest)
     complete(h);
     {
         ui::ScriptedPrompter p;
-        form->Ins->trigger(); // the header is saved first; the line dialog is another's
+        p.expectModal(QDialog::Rejected); // the line dialog, cancelled
+        form->Ins->trigger(); // the header is saved first
         EXPECT_EQ(h.state(), db::Dataset::State::Browse);
         EXPECT_EQ(form->sources().lines->state(), db::Dataset::State::Browse) << "no half-entered line left";
     }
@@ -355,7 +357,9 @@ TEST_F(RequestEntry, CancellationLinesSkipTheCompletenessButNotTheLock)
     requests::TfrmBrenvik_Unos* form = open(4, r);
     ASSERT_NE(form, nullptr);
     {
-        ui::ScriptedPrompter p; // no signatures, yet no refusal
+        ui::ScriptedPrompter p; // no signatures, yet no refusal: the dialog opens
+        p.expectModal(QDialog::Rejected);
+        p.expectModal(QDialog::Rejected);
         form->Ins->trigger();
         form->EditLine();
     }
@@ -391,6 +395,7 @@ TEST_F(RequestEntry, ALockedCommitmentLineOpensOnlyForAnAdministrator)
     }
     w->session.IsAdministrator = true;
     ui::ScriptedPrompter p; // the dialog opens: no refusal
+    p.expectModal(QDialog::Rejected);
     form->EditLine();
 }
 
