@@ -226,7 +226,7 @@ int shootAccountAssignment(shell::TGlavnaF& window, shell::TPodaciF& podaci, con
                           "'Prihodi iz budzeta' from sifrarnicistalni where Sifrarnik='Izvori finansiranja' and "
                           "Sifra='01'"));
     c.exec(QStringLiteral("insert into priloggla1 (BrojNaloga, BrojZahteva, DatumIsplate, Iznos, Zaklj, Validate, "
-                          "Overava, Odobrava, Priprema, BrojDok, PratecaDokumentacija) values (120001, '120001', "
+                          "Overava, Odobrava, Priprema, BrojDok, PratecaDokumentacija) values (120011, '120011', "
                           "'2024-03-15', 185000, 1, 1, '01', '02', 'Ana Anic', 'R-17/24', 'Racun')"));
     const qint64 header = c.scalar(QStringLiteral("select LAST_INSERT_ID()")).toLongLong();
     c.exec(QStringLiteral("insert into prilogstavke1 (RecFin, RedniBroj, Opis, FK, EK, IzF, Iznos, Zaklj, Validate) "
@@ -249,6 +249,7 @@ int shootAccountAssignment(shell::TGlavnaF& window, shell::TPodaciF& podaci, con
     list.splitEK = podaci.dataset(QStringLiteral("MyPrilogVezaEk1"));
     list.splitIF = podaci.dataset(QStringLiteral("MyPrilogVezaIF1"));
     podaci.RefreshIfChanged(*list.header);
+    list.header->setFilter(QString()); // whatever the request lists left on it
     list.header->refresh();
     podaci.RefreshIfChanged(*list.lines);
     if (!list.header->locate(QStringLiteral("Record"), header) || !requests::OpenAccountAssignment(list)) {
