@@ -13,6 +13,7 @@
 #include "requests/ExportLog.h"
 #include "requests/ZahteviTempDM.h"
 #include "ledger/Commands.h"
+#include "treasury/Commands.h"
 
 namespace app {
 
@@ -34,6 +35,7 @@ shell::StartupHooks ProgramHooks()
         ledger::InstallCommands(podaci, window);
         budget::InstallCommands(podaci, window);
         budget::InstallProgramBudgetCommands(podaci, window);
+        treasury::InstallCommands(podaci, window);
     };
     // The login's choice of firm and year when the last ones cannot be opened.
     hooks.chooseFirmYear = [](shell::TPodaciF& podaci, shell::TGlavnaF& window) {
