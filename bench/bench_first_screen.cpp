@@ -1,8 +1,8 @@
 // Opening a list of 200,000 partners to its first painted rows: the dataset
 // opens with a screen's worth of rows while the rest arrives, and a grid made
 // as the list windows make theirs (ui::recordGrid and ui::showRecords over
-// ui::DatasetModel, columns fitted to their content, painted off screen)
-// paints them. Beside
+// ui::DatasetModel, the columns of the first screen fitted to their content,
+// painted off screen) paints them. Beside
 // it, the first 50 rows of the same statement through the client library
 // itself (bench::RawClient).
 
@@ -86,6 +86,9 @@ void firstPaint(benchmark::State& state, const QString& name, bool paint = true)
             benchmark::DoNotOptimize(screen.cacheKey());
         }
         state.PauseTiming();
+        // The columns right of the first screen are fitted once the event
+        // loop runs again, as in the program after its first paint.
+        QCoreApplication::processEvents();
         shown = model.rowCount();
         benchmark::DoNotOptimize(ds->recordCount());
         ds->close();

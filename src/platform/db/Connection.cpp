@@ -341,6 +341,7 @@ RawResult Connection::queryFirstRows(const QString& sql, size_t count, std::shar
         const auto end = qScopeGuard([] { mysql_thread_end(); });
         constexpr size_t kStep = 2000;
         RawRows step(types);
+        step.reserve(kStep);
         while (MYSQL_ROW r = mysql_fetch_row(res)) {
             if (out.discarded())
                 continue;
@@ -348,6 +349,7 @@ RawResult Connection::queryFirstRows(const QString& sql, size_t count, std::shar
             if (step.size() >= kStep) {
                 out.deliver(std::move(step));
                 step = RawRows(types);
+                step.reserve(kStep);
             }
         }
         if (mysql_errno(m) != 0)

@@ -364,7 +364,8 @@ void Dataset::adopt(const RawRows& more) const
         return;
     const size_t base = raw_->size();
     raw_->append(more);
-    rows_.reserve(rows_.size() + more.size());
+    // push_back grows geometrically; an exact reserve per arriving batch
+    // would copy every slot again for each batch.
     for (size_t i = 0; i < more.size(); ++i)
         rows_.push_back(Slot{{}, static_cast<int64_t>(base + i)});
     if (!controlsDisabled())

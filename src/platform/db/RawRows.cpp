@@ -80,7 +80,8 @@ void RawRows::append(const RawRows& other)
 {
     const uint64_t base = arena_.size();
     arena_.insert(arena_.end(), other.arena_.begin(), other.arena_.end());
-    rowStart_.reserve(rowStart_.size() + other.rowStart_.size());
+    // No exact reserve here: rows arrive in many small batches, and growing
+    // to the exact size each time would copy the whole list per batch.
     for (const uint64_t start : other.rowStart_)
         rowStart_.push_back(base + start);
     ends_.insert(ends_.end(), other.ends_.begin(), other.ends_.end());

@@ -6,7 +6,9 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -44,17 +46,39 @@ void fitColumns(QTableView* view)
     QHeaderView* header = view->horizontalHeader();
     header->setStretchLastSection(true);
     // The width comes from the rows on screen, not from every row of a long
-    // list: a list of many columns is then fitted as fast as it is painted.
+    // list. The columns the first screen shows are fitted at once; the ones
+    // to their right follow once that screen is painted, so a list of many
+    // columns shows its first rows as soon as they arrive.
     header->setResizeContentsPrecision(0);
-    auto fit = [view] {
+    auto fitColumn = [view](int c) {
+        view->resizeColumnToContents(c);
+        const int widest = std::max(120, view->viewport()->width() / 3);
+        if (view->columnWidth(c) > widest)
+            view->setColumnWidth(c, widest);
+    };
+    auto fitRest = [view, fitColumn](int from) {
         if (!view->model())
             return;
-        view->resizeColumnsToContents();
-        const int widest = std::max(120, view->viewport()->width() / 3);
-        for (int c = 0; c < view->model()->columnCount(); ++c) {
-            if (view->columnWidth(c) > widest)
-                view->setColumnWidth(c, widest);
+        for (int c = from; c < view->model()->columnCount(); ++c)
+            if (!view->isColumnHidden(c))
+                fitColumn(c);
+    };
+    auto fit = [view, fitColumn, fitRest] {
+        QAbstractItemModel* model = view->model();
+        if (!model)
+            return;
+        const int columns = model->columnCount();
+        const int screen = std::max(view->viewport()->width(), 1);
+        int right = -view->horizontalScrollBar()->value();
+        int c = 0;
+        for (; c < columns && right < screen; ++c) {
+            if (view->isColumnHidden(c))
+                continue;
+            fitColumn(c);
+            right += view->columnWidth(c);
         }
+        if (c < columns)
+            QTimer::singleShot(0, view, [fitRest, c] { fitRest(c); });
     };
     fit();
     if (QAbstractItemModel* model = view->model()) {
