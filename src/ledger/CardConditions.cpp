@@ -1,6 +1,10 @@
 #include "ledger/CardConditions.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
+#include "shell/PodaciF.h"
+
+#include <QDate>
 
 using namespace Qt::StringLiterals;
 
@@ -93,6 +97,59 @@ QString WithoutYearClosing(const QString& alias)
 QString AccountCaption(const QString& code, const QString& name)
 {
     return code.leftJustified(6, u'0') + u' ' + name;
+}
+
+QString CardDates(const ReportRequest& r, const CardControls& c, bool endIncluded, const QString& alias)
+{
+    const QDate from = r.values.value(c.from).toDate();
+    const QDate to = r.values.value(c.to).toDate();
+    return u'(' + alias + u".Datum>="_s + db::sql::date(from) + u" and "_s + alias
+        + (endIncluded ? u".Datum<="_s : u".Datum<"_s) + db::sql::date(to) + u')';
+}
+
+QHash<QString, QString> AnalyticNames(shell::TPodaciF& podaci, const QStringList& codes)
+{
+    QHash<QString, QString> out;
+    if (codes.isEmpty())
+        return out;
+    QStringList literals;
+    for (const QString& c : codes)
+        literals << db::sql::text(c);
+    const db::ResultSet rows = podaci.budzet.query(u"select Sifra, Naziv, Prezime, Ime from zaposleni where Sifra in ("_s
+                                                   + literals.join(u',') + u')');
+    for (const auto& r : rows.rows) {
+        const QString code = r[0].toString();
+        if (out.contains(code))
+            continue;
+        QString name = r[1].toString().trimmed();
+        if (name.isEmpty())
+            name = (r[2].toString() + u' ' + r[3].toString()).trimmed();
+        out.insert(code, name);
+    }
+    return out;
+}
+
+Captions FilterCaptions(const ReportRequest& r, const CardControls& c, bool full)
+{
+    const bool pb = r.edition == core::Edition::ProgramBudget;
+    Captions out = {
+        {u"funkc.kl.:"_s, pb && full && !r.text(c.fkExact).isEmpty() ? r.text(c.fkExact) : r.text(c.fk)},
+        {u"podekon.kl.:"_s, r.text(c.subAccount)},
+        {u"izvor finan.:"_s, r.text(c.source)},
+        {u"podizvor finan.:"_s, r.text(c.subSource)},
+        {u"šifra projekta:"_s, pb && full ? r.text(c.projectLookup) : r.text(c.projectEdit)},
+        {u"šifra dir.kor.:"_s, r.text(c.direct)},
+        {u"šifra indir.kor.:"_s, r.text(c.indirect)},
+    };
+    if (pb) {
+        if (full) {
+            out.emplace_back(u"evidencioni racun:"_s, r.text(c.evidence));
+            out.emplace_back(u"program:"_s, r.text(c.program));
+            out.emplace_back(u"programska aktivnost:"_s, r.text(c.activity));
+        }
+        out.emplace_back(u":stari projekat"_s, r.text(c.oldProject));
+    }
+    return out;
 }
 
 } // namespace ledger

@@ -2,7 +2,16 @@
 
 #include "ledger/IzvestajF.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+namespace shell {
+class TPodaciF;
+}
 
 namespace ledger {
 
@@ -49,5 +58,21 @@ QString WithoutYearClosing(const QString& alias);
 /// The account as a card heading: the code padded with "0" to six
 /// characters, a blank and the name of the chart.
 QString AccountCaption(const QString& code, const QString& name);
+
+/// The date condition of a card on the journal alias `d`: from the start
+/// picker's date, to the end picker's (included or not).
+QString CardDates(const ReportRequest& request, const CardControls& controls, bool endIncluded,
+                  const QString& alias = QStringLiteral("d"));
+
+/// The names of analytics by code (`zaposleni`): the name, or the surname
+/// and first name of a person. Throws db::DbError.
+QHash<QString, QString> AnalyticNames(shell::TPodaciF& podaci, const QStringList& codes);
+
+/// The filter captions of a report header ("funkc.kl.:" and its value, ...)
+/// in print order; `full` adds the evidence account, the program and the
+/// program activity of the program budget (and takes the classification
+/// and project from its lookups).
+using Captions = std::vector<std::pair<QString, QString>>;
+Captions FilterCaptions(const ReportRequest& request, const CardControls& controls, bool full);
 
 } // namespace ledger

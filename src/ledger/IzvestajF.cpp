@@ -136,6 +136,17 @@ void PreviewReport(const ReportRequest& request, const report::PageDocument& doc
     });
 }
 
+void PrintReport(const ReportRequest& request, const std::function<std::optional<report::PageDocument>()>& layOut)
+{
+    std::optional<report::PageDocument> doc;
+    {
+        ui::BusyCursor busy;
+        doc = layOut();
+    }
+    if (doc)
+        PreviewReport(request, *doc);
+}
+
 bool CheckAccountRanges(TIzvestajF* window, const ReportRequest& request,
                         const std::vector<std::pair<QString, QString>>& pairs)
 {
@@ -236,8 +247,10 @@ QWidget* TIzvestajF::page(const QString& name)
     notebook_->addWidget(created);
     if (name == u"0"_s) {
         // The analytics follow the current account.
-        if (db::Dataset* accounts = podaci_->dataset(u"MyKonta"_s))
+        if (db::Dataset* accounts = podaci_->dataset(u"MyKonta"_s)) {
             connect(accounts, &db::Dataset::scrolled, this, &TIzvestajF::reloadAnalytics);
+            connect(accounts, &db::Dataset::rowsReset, this, &TIzvestajF::reloadAnalytics);
+        }
         reloadAnalytics();
     }
     return created;
@@ -390,7 +403,7 @@ void TIzvestajF::reloadAnalytics()
     QString where = u"where (s.SifraKonta='AAAAAAAA')"_s;
     if (accounts && accounts->active() && !accounts->isEmpty())
         where = u"where s.sifproj=z.sifra and (s.SifraKonta = "_s
-            + db::sql::text(accounts->field(u"Konto"_s).asString()) + u") and (s.SifProj is not null) and "_s
+            + db::sql::text(accounts->field(u"Konto"_s).asString()) + u") and (s.SifProj is not null) and (s.SifProj<>'') and "_s
             + u"s.VrstaKnjige = "_s + db::sql::text(subsidiary ? u"Pomocna"_s : u"Glavna"_s);
     list.close();
     list.sql()[1] = where;

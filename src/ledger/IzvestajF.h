@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -72,6 +73,10 @@ void RegisterReportPage(const QString& name, ReportPageFactory factory);
 /// the window for the preview keeps its searches, and keeps the document as
 /// the window's last preview.
 void PreviewReport(const ReportRequest& request, const report::PageDocument& document);
+
+/// Lays a report out under the hourglass and previews it (PreviewReport);
+/// nothing is shown when the layout gives nothing.
+void PrintReport(const ReportRequest& request, const std::function<std::optional<report::PageDocument>()>& layOut);
 
 /// The account-range pairs of a page: "Morate uneti konto od - do" when
 /// one edit of a pair is filled and the other not, "Unos konta nije

@@ -34,11 +34,6 @@ QString dmy(const QVariant& v)
     return d.isValid() ? d.toString(u"dd.MM.yyyy"_s) : QString();
 }
 
-QString sqlDate(const QDate& d)
-{
-    return db::sql::date(d);
-}
-
 /// The line columns every card reads, in this order.
 const QString kLineColumns
     = u"d.Datum, d.DatumValute, d.BrojKnjizenja, d.Broj, d.SifraDokumenta, d.BrZahteva, s.st, s.BrZahteva, "
@@ -59,30 +54,6 @@ QString text(const std::vector<QVariant>& r, int c)
 core::Money money(const std::vector<QVariant>& r, int c)
 {
     return core::Money::fromAmount(r[static_cast<size_t>(c)].toDouble());
-}
-
-/// The display names of analytics (`zaposleni`): the code and the name,
-/// or the surname and first name of a person.
-QHash<QString, QString> analyticNames(shell::TPodaciF& podaci, const QStringList& codes)
-{
-    QHash<QString, QString> out;
-    if (codes.isEmpty())
-        return out;
-    QStringList literals;
-    for (const QString& c : codes)
-        literals << db::sql::text(c);
-    const db::ResultSet rows = podaci.budzet.query(u"select Sifra, Naziv, Prezime, Ime from zaposleni where Sifra in ("_s
-                                                   + literals.join(u',') + u')');
-    for (const auto& r : rows.rows) {
-        const QString code = r[0].toString();
-        if (out.contains(code))
-            continue;
-        QString name = r[1].toString().trimmed();
-        if (name.isEmpty())
-            name = (r[2].toString() + u' ' + r[3].toString()).trimmed();
-        out.insert(code, code + u' ' + name);
-    }
-    return out;
 }
 
 /// The texts of a card line (its computed fields).
@@ -133,47 +104,11 @@ QString accountName(shell::TPodaciF& podaci, const QString& account)
     return podaci.budzet.query(u"select naziv from konta where konto="_s + db::sql::text(account)).scalar().toString();
 }
 
-/// The date condition of a card: from the start, to the end (included or
-/// not).
-QString dates(const ReportRequest& r, const CardControls& c, bool endIncluded)
-{
-    const QDate from = r.values.value(c.from).toDate();
-    const QDate to = r.values.value(c.to).toDate();
-    return u"(d.Datum>="_s + sqlDate(from) + (endIncluded ? u" and d.Datum<="_s : u" and d.Datum<"_s) + sqlDate(to)
-        + u')';
-}
-
 /// One printed line of a card.
 struct PrintedLine {
     QString group, groupName, dates, valueDate, order, transaction;
     core::Money debit, credit, balance, groupDebit, groupCredit;
 };
-
-/// The filter captions of a card's header, in print order.
-using Captions = std::vector<std::pair<QString, QString>>;
-
-Captions filterCaptions(const ReportRequest& r, const CardControls& c, bool full)
-{
-    const bool pb = r.edition == core::Edition::ProgramBudget;
-    Captions out = {
-        {u"funkc.kl.:"_s, pb && full && !r.text(c.fkExact).isEmpty() ? r.text(c.fkExact) : r.text(c.fk)},
-        {u"podekon.kl.:"_s, r.text(c.subAccount)},
-        {u"izvor finan.:"_s, r.text(c.source)},
-        {u"podizvor finan.:"_s, r.text(c.subSource)},
-        {u"šifra projekta:"_s, pb && full ? r.text(c.projectLookup) : r.text(c.projectEdit)},
-        {u"šifra dir.kor.:"_s, r.text(c.direct)},
-        {u"šifra indir.kor.:"_s, r.text(c.indirect)},
-    };
-    if (pb) {
-        if (full) {
-            out.emplace_back(u"evidencioni racun:"_s, r.text(c.evidence));
-            out.emplace_back(u"program:"_s, r.text(c.program));
-            out.emplace_back(u"programska aktivnost:"_s, r.text(c.activity));
-        }
-        out.emplace_back(u":stari projekat"_s, r.text(c.oldProject));
-    }
-    return out;
-}
 
 /// The card layout (`KarGlKnjige`) or, with groups, the cumulative layout
 /// (`KartKum`): the letterhead, the title, the period and the account, the
@@ -282,7 +217,7 @@ report::PageDocument accountCard(shell::TPodaciF& podaci, const ReportRequest& r
     ConditionSet set;
     set.evidence = subsidiary;
     set.programCodes = subsidiary;
-    QString where = u"where (d.Record=s.RecGla) and "_s + dates(r, c, CardIncludesEndDate(r.caption, r.edition));
+    QString where = u"where (d.Record=s.RecGla) and "_s + CardDates(r, c, CardIncludesEndDate(r.caption, r.edition));
     if (analyticCard)
         where += u" and (s.SifProj="_s + db::sql::text(analytic) + u')';
     where += u" and (s.SifraKonta="_s + db::sql::text(account) + u") and s.VrstaKnjige="_s + db::sql::text(book);
@@ -297,7 +232,7 @@ report::PageDocument accountCard(shell::TPodaciF& podaci, const ReportRequest& r
     for (const auto& row : rows.rows)
         if (!text(row, cSifProj).isEmpty() && !codes.contains(text(row, cSifProj)))
             codes << text(row, cSifProj);
-    const QHash<QString, QString> names = analyticNames(podaci, codes);
+    const QHash<QString, QString> names = AnalyticNames(podaci, codes);
 
     std::vector<PrintedLine> lines;
     core::Money balance;
@@ -321,9 +256,9 @@ report::PageDocument accountCard(shell::TPodaciF& podaci, const ReportRequest& r
     }
     QString heading = AccountCaption(account, accountName(podaci, account));
     if (analyticCard)
-        heading += u" (za analitiku: "_s + analyticNames(podaci, {analytic}).value(analytic) + u')';
+        heading += u" (za analitiku: "_s + analytic + u' ' + AnalyticNames(podaci, {analytic}).value(analytic) + u')';
     return layOut(podaci, r.text(c.title), r.values.value(c.from).toDate(), r.values.value(c.to).toDate(), heading,
-                  filterCaptions(r, c, subsidiary), lines, false);
+                  FilterCaptions(r, c, subsidiary), lines, false);
 }
 
 /// The where clause of the per-analytic sums of an account.
@@ -334,8 +269,8 @@ QString analyticSumsWhere(const ReportRequest& r, bool endIncluded)
     ConditionSet set;
     set.evidence = subsidiary;
     set.programCodes = subsidiary;
-    return u"where (d.Record=s.RecGla) and "_s + dates(r, c, endIncluded) + u" and (s.SifraKonta="_s
-        + db::sql::text(r.text(u"DBGrid35"_s)) + u") and (s.SifProj is not null) and s.VrstaKnjige="_s
+    return u"where (d.Record=s.RecGla) and "_s + CardDates(r, c, endIncluded) + u" and (s.SifraKonta="_s
+        + db::sql::text(r.text(u"DBGrid35"_s)) + u") and (s.SifProj is not null) and (s.SifProj<>'') and s.VrstaKnjige="_s
         + db::sql::text(bookOf(r.caption)) + CodeConditions(r, c, set);
 }
 
@@ -350,11 +285,11 @@ report::PageDocument analyticSums(shell::TPodaciF& podaci, const ReportRequest& 
     QStringList codes;
     for (const auto& row : rows.rows)
         codes << text(row, 0);
-    const QHash<QString, QString> names = analyticNames(podaci, codes);
+    const QHash<QString, QString> names = AnalyticNames(podaci, codes);
     std::vector<PrintedLine> lines;
     for (const auto& row : rows.rows) {
         PrintedLine l;
-        l.dates = names.value(text(row, 0), text(row, 0));
+        l.dates = text(row, 0) + u' ' + names.value(text(row, 0));
         l.debit = money(row, 1);
         l.credit = money(row, 2);
         l.balance = l.debit - l.credit;
@@ -363,7 +298,7 @@ report::PageDocument analyticSums(shell::TPodaciF& podaci, const ReportRequest& 
     const QString account = r.text(u"DBGrid35"_s);
     return layOut(podaci, r.text(c.title), r.values.value(c.from).toDate(), r.values.value(c.to).toDate(),
                   AccountCaption(account, accountName(podaci, account)) + u" (za sve analitike)"_s,
-                  filterCaptions(r, c, isSubsidiary(r.caption)), lines, false, {}, u"Analitika"_s, false);
+                  FilterCaptions(r, c, isSubsidiary(r.caption)), lines, false, {}, u"Analitika"_s, false);
 }
 
 /// Every account with postings in the range, one card after the other.
@@ -392,7 +327,7 @@ std::optional<report::PageDocument> cumulativeCards(shell::TPodaciF& podaci, con
     set.oldProject = false;
     set.users = subsidiary;
     QString where = u"where (d.Record=s.RecGla) and (d.VrstaKnjige="_s + db::sql::text(bookOf(r.caption))
-        + u") and "_s + dates(r, c, false);
+        + u") and "_s + CardDates(r, c, false);
     if (!ranges.isEmpty())
         where += u" and ("_s + ranges.join(u" or "_s) + u')';
     if (r.checked(u"CheckBox15"_s))
@@ -445,7 +380,7 @@ std::optional<report::PageDocument> cumulativeCards(shell::TPodaciF& podaci, con
     }
     Captions captions;
     if (subsidiary) {
-        captions = filterCaptions(r, c, false);
+        captions = FilterCaptions(r, c, false);
         if (r.edition == core::Edition::ProgramBudget)
             captions.pop_back(); // no old project on these cards
     }
@@ -477,13 +412,7 @@ std::optional<report::PageDocument> LayOutCard(shell::TPodaciF& podaci, const Re
 
 void PrintCard(shell::TPodaciF& podaci, const ReportRequest& request)
 {
-    std::optional<report::PageDocument> doc;
-    {
-        ui::BusyCursor busy;
-        doc = LayOutCard(podaci, request);
-    }
-    if (doc)
-        PreviewReport(request, *doc);
+    PrintReport(request, [&] { return LayOutCard(podaci, request); });
 }
 
 CardSheet AnalyticCardSheet(shell::TPodaciF& podaci, const ReportRequest& r)
@@ -501,25 +430,25 @@ CardSheet AnalyticCardSheet(shell::TPodaciF& podaci, const ReportRequest& r)
         QStringList codes;
         for (const auto& row : rows.rows)
             codes << text(row, 2);
-        const QHash<QString, QString> names = analyticNames(podaci, codes);
+        const QHash<QString, QString> names = AnalyticNames(podaci, codes);
         sheet.headings = {u"sumDug"_s, u"sumPotr"_s, u"SifProj"_s, u"NazivAnalitika"_s};
         for (const auto& row : rows.rows)
             sheet.rows.push_back({money(row, 0).plainText().toDouble(), money(row, 1).plainText().toDouble(),
-                                  text(row, 2), names.value(text(row, 2))});
+                                  text(row, 2), text(row, 2) + u' ' + names.value(text(row, 2))});
         return sheet;
     }
     ReportRequest one = r;
     one.values.insert(u"CheckBox9"_s, false);
     const CardControls& c = CardPageControls(u"0"_s);
     ConditionSet set;
-    QString where = u"where (d.Record=s.RecGla) and "_s + dates(r, c, CardIncludesEndDate(r.caption, r.edition))
+    QString where = u"where (d.Record=s.RecGla) and "_s + CardDates(r, c, CardIncludesEndDate(r.caption, r.edition))
         + u" and (s.SifProj="_s + db::sql::text(analytic) + u") and (s.SifraKonta="_s
         + db::sql::text(r.text(u"DBGrid35"_s)) + u") and s.VrstaKnjige='Pomocna'"_s + CodeConditions(r, c, set);
     if (r.edition == core::Edition::ProgramBudget && r.checked(c.excludeClosing))
         where += WithoutYearClosing(u"d"_s);
     const db::ResultSet rows = podaci.budzet.query(u"select "_s + kLineColumns + u" from finglava d, finstavke s "_s
                                                    + where + u" order by d.Datum, d.BrojKnjizenja, s.Record"_s);
-    const QHash<QString, QString> names = analyticNames(podaci, {analytic});
+    const QHash<QString, QString> names = AnalyticNames(podaci, {analytic});
     QHash<QString, QString> kinds;
     for (const auto& row : podaci.budzet
                                .query(u"select Sifra, Naziv from sifrarnici where Sifrarnik='Dokument glavna knjige'"_s)

@@ -214,10 +214,19 @@ public:
         QTableView* g = grid(gridName, u"MyIndirKorisnici"_s, u"Sifra"_s);
         add(g, p);
         QCheckBox* all = check(checkName, u"svi korisnici"_s, true);
-        add(all, p);
+        add(all);
         all->hide();
         p->hide();
-        QObject::connect(all, &QCheckBox::toggled, p, [p, l](bool on) {
+        TIzvestajF* w = &window_;
+        QObject::connect(all, &QCheckBox::toggled, p, [w, p, l](bool on) {
+            // The daily turnover's box is "Sve promene": cleared, a change
+            // kind is chosen with the picker instead.
+            if (w->caption() == u"Dnevni izvestaj finansijskog prometa"_s && p->objectName() == u"Panel3"_s) {
+                for (const QString& n : {u"SpeedButton9"_s, u"Edit27"_s, u"Edit29"_s})
+                    if (auto* x = w->findChild<QWidget*>(n))
+                        x->setVisible(!on);
+                return;
+            }
             p->setVisible(!on);
             if (l)
                 l->setVisible(!on);
