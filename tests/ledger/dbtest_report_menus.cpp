@@ -179,6 +179,20 @@ TEST_P(ReportMenus, TheTrialBalanceAndTheAnalyticCardPrintFromTheirPages)
     }
 }
 
+TEST_P(ReportMenus, TheCardKeepsItsAccountSearchWhileAnotherWindowIsActive)
+{
+    ledger::TIzvestajF* sub = open(u"PomocnaKnjiga"_s, u"Karticapomocneevidencije1"_s);
+    ASSERT_NE(sub, nullptr);
+    QLineEdit* search = sub->control<QLineEdit>(u"Edit28"_s);
+    search->setText(u"252"_s);
+    QMdiSubWindow* own = window->mdiArea()->activeSubWindow();
+    ASSERT_NE(open(u"GlavnaKnjiga"_s, u"Karticaglavneknjigesaanalitikama1"_s), nullptr);
+    EXPECT_TRUE(search->text().isEmpty()) << "the shared account list is free for the other window";
+    window->mdiArea()->setActiveSubWindow(own);
+    EXPECT_EQ(search->text(), u"252"_s);
+    EXPECT_EQ(podaci->dataset(u"MyKonta"_s)->filter(), u"(tipKonta='analiticki') and (Konto like '252*')"_s);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEditions, ReportMenus,
                          ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
                          programtest::editionName);
