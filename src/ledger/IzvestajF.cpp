@@ -216,7 +216,9 @@ TIzvestajF* TIzvestajF::Open(shell::TGlavnaF& main, const QString& caption)
     auto* form = sub ? qobject_cast<TIzvestajF*>(sub->widget()) : nullptr;
     if (form && !sub->property("activationWired").toBool()) {
         sub->setProperty("activationWired", true);
-        sub->resize(std::max(sub->width(), 470), std::max(sub->height(), 720));
+        // The standard edition's pages have no program-budget group.
+        const bool pb = main.policy().edition() == core::Edition::ProgramBudget;
+        sub->resize(std::max(sub->width(), 470), std::max(sub->height(), pb ? 720 : 560));
         connect(sub, &QMdiSubWindow::windowStateChanged, form,
                 [form](Qt::WindowStates before, Qt::WindowStates now) {
                     if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))

@@ -102,11 +102,13 @@ std::vector<TrialBalanceRow> TrialBalanceRows(shell::TPodaciF& podaci, const Rep
     ConditionSet set;
     set.evidence = subsidiary; // the general ledger's lines carry none
     const QString conditions = CodeConditions(r, c, set);
-    const QString analyticColumn = analytic ? u", s.SifProj"_s : QString();
+    // A line without an analytic (NULL or '') belongs to the account's own row.
+    const QString analyticColumn = analytic ? u", coalesce(s.SifProj, '')"_s : QString();
     // The turnover and the opening part differ in their sums, the code of
     // the opening journal and the year-closing exclusion.
     const auto part = [&](const QString& sums, const QString& extra, const QString& openingCode) {
-        return u"select k.konto as Konto, k.naziv as Naziv"_s + analyticColumn + u", "_s + sums
+        return u"select k.konto as Konto, k.naziv as Naziv"_s + analyticColumn + (analytic ? u" as SifProj"_s : QString())
+            + u", "_s + sums
             + u" from konta k, finstavke s, finglava g where g.Record=s.RecGla and (k.konto=substring(s.SifraKonta, 1, "_s + n + u")) and "_s + range + CardDates(r, c, true, u"g"_s)
             + u" and g.SifraDokumenta"_s + openingCode + u"'110X3' and s.VrstaKnjige="_s + book + conditions + extra
             + u" group by k.konto, k.naziv"_s + analyticColumn;

@@ -336,6 +336,21 @@ TEST_F(LedgerCards, TrialBalanceSumsTheLevelWithItsOpeningBalance)
     EXPECT_TRUE(single.contains(u"121000 Racuni\t1.000,00\t0,00\t0,00\t1.000,00\t1.000,00\t1.000,00\t0,00"_s))
         << dump(single).toStdString();
 
+    // Per analytic: the lines without one make the account's own row.
+    admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, Naziv) values ('komitent', 'P1', "
+               "'Firma sa dugim imenom d.o.o.')"_s);
+    admin.exec(u"update Kor1God2024.finstavke set SifProj='P1' where SifraKonta='423211'"_s);
+    admin.exec(u"update Kor1God2024.finstavke set SifProj=NULL where SifraKonta='121111' and Dug>0"_s);
+    admin.commit();
+    ledger::ReportRequest perAnalytic = r;
+    perAnalytic.values.insert(u"CheckBox11"_s, true);
+    QStringList texts;
+    for (const auto& row : ledger::TrialBalanceRows(**w, perAnalytic))
+        texts << row.text + u'=' + row.totalDebit().text() + u'/' + row.totalCredit().text();
+    EXPECT_EQ(texts, (QStringList{u"121000 Racuni=1.000,00/1.000,00"_s, u"421000 Stalni troskovi=20,00/0,00"_s,
+                                  u"423000 Usluge po ugovoru=300,00/0,00"_s,
+                                  u"423000 P1 Firma sa dugim im=150,00/0,00"_s}));
+
     // Ranges compare the chart codes as text.
     r.values.insert(u"Edit32"_s, u"6"_s);
     r.values.insert(u"Edit65"_s, u"4"_s);

@@ -213,4 +213,24 @@ TEST_F(ReportWindow, DatesOfTheListPageBoundEachOtherAndTheProgramLookupsCascade
     EXPECT_TRUE(fk->code().isEmpty());
 }
 
+TEST_F(ReportWindow, TheUserPickerActsOnlyUnderItsCaptionsAndACancelChangesNothing)
+{
+    auto f = window(u"Kartice glavne knjige (sa analitikama)"_s, u"0"_s);
+    f->control<QLineEdit>(u"Edit39"_s)->setText(u"12345"_s);
+    {
+        ui::ScriptedPrompter p;
+        p.expectModal(0);
+        f->control<QPushButton>(u"SpeedButton10"_s)->click();
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, u"TUniver2F"_s);
+    }
+    EXPECT_EQ(f->control<QLineEdit>(u"Edit39"_s)->text(), u"12345"_s);
+
+    // Under another caption the same button does nothing.
+    auto other = window(u"Popis otvorenih stavki (glavna knjiga)"_s, u"0"_s);
+    ui::ScriptedPrompter quiet;
+    other->control<QPushButton>(u"SpeedButton10"_s)->click();
+    EXPECT_TRUE(quiet.prompts.empty());
+}
+
 } // namespace
