@@ -157,7 +157,12 @@ report::PageDocument layOut(shell::TPodaciF& podaci, const QString& title, const
     const double xDate = 0, xOrder = 42, xText = 72, xDebit = 190, xCredit = 219, xBalance = 248, amount = 29;
     report::Band& h = def.columnHeader;
     h.height = 6;
-    h.addLabel({xDate, 0, 40, 5}, dateHeading).bold();
+    if (grouped) {
+        h.addLabel({xDate, 0, 20, 5}, dateHeading).bold();
+        h.addLabel({21, 0, 20, 5}, u"Očekivani datum isplate:"_s).bold().withFont({u"Arial"_s, 6, true}).wrapped();
+    } else {
+        h.addLabel({xDate, 0, 40, 5}, dateHeading).bold();
+    }
     if (orderColumn) {
         h.addLabel({xOrder, 0, 30, 5}, u"Šifra naloga:"_s).bold();
         h.addLabel({xText, 0, 110, 5}, grouped ? u"Šifra transakcije:"_s : u"Šifra i opis transakcije:"_s).bold();

@@ -177,6 +177,13 @@ TEST_F(ReportWindow, TheAnalyticsFollowTheAccountInTheBookOfTheCaption)
     ASSERT_EQ(analytics.recordCount(), 1);
     EXPECT_EQ(analytics.field(u"SifProj"_s).asString(), u"P1"_s);
     EXPECT_EQ(analytics.field(u"NazivAnalitika"_s).asString(), u"P1 Firma A"_s);
+    // The analytics' own search, by name.
+    f->control<QComboBox>(u"ComboBox14"_s)->setCurrentIndex(1);
+    f->control<QLineEdit>(u"Edit54"_s)->setText(u"Firma"_s);
+    EXPECT_EQ(analytics.recordCount(), 1);
+    f->control<QLineEdit>(u"Edit54"_s)->setText(u"X"_s);
+    EXPECT_EQ(analytics.recordCount(), 0);
+    f->control<QLineEdit>(u"Edit54"_s)->clear();
     ASSERT_TRUE(accounts().locate(u"Konto"_s, u"423111"_s));
     EXPECT_EQ(analytics.recordCount(), 0);
     f.reset();
