@@ -144,13 +144,18 @@ public:
 
     const PrintFrame& frame() const { return frame_; }
 
-private:
+    // The frame every printout shares; layouts of other subsystems start
+    // from it too.
     /// A report of `source` titled `title` on an A4 page of `orientation`,
-    /// under the letterhead of the firm.
+    /// under the letterhead of the firm (20 mm of the title band).
     report::ReportDefinition startReport(const QString& title, report::ReportDataSource& source,
                                          report::PageSetup::Orientation orientation);
+    /// The firm's name, address, place and telephones and the print time.
     void addLetterhead(report::ReportDefinition& def, double width);
+    /// The footer text of the options and "Strana" with the page number.
     void addFooter(report::ReportDefinition& def, double width);
+
+private:
 
     PrintFrame frame_;
     // Running state of the layouts.

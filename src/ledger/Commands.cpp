@@ -5,6 +5,7 @@
 #include "ledger/JournalViews.h"
 #include "ledger/JournalWorkbook.h"
 #include "ledger/Journals.h"
+#include "ledger/ReportCommands.h"
 #include "platform/ui/GuardedCommand.h"
 #include "shell/GlavnaF.h"
 
@@ -23,6 +24,8 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
                       ui::guarded([p, w] { OpenJournalView(*p, *w, JournalView::General); }));
     // The whole subsidiary journal in a workbook (program-budget edition).
     window.onMenuItem(QStringLiteral("Dnevnikpomocneknjigeeksel1"), [p] { ExportSubsidiaryJournalToExcel(*p); });
+    // The ledger cards and trial balances of the report window.
+    InstallReportCommands(podaci, window);
 }
 
 } // namespace ledger

@@ -1,0 +1,200 @@
+// The ledger cards and trial balances through the real program, in both
+// editions: the menu items open the report window of their caption on its
+// page with its dates, and the page's "Ispis" previews the report.
+
+#include "../apps/program_fixture.h"
+
+#include "ledger/IzvestajF.h"
+#include "platform/office/OpenFile.h"
+#include "platform/prompt/ScriptedPrompter.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ReportMenus : public programtest::ProgramWorld {
+protected:
+    void SetUp() override
+    {
+        ProgramWorld::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        admin.exec(u"insert into Kor1God2024.konta (konto, naziv, tipkonta) values "
+                   "('252111', 'Dobavljaci u zemlji', 'analiticki'), ('252', 'Dobavljaci', 'sinteticki')"_s);
+        admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, Naziv) values ('komitent', 'P1', 'Firma A')"_s);
+        for (const auto& [book, number] : {std::pair{u"Pomocna"_s, 1}, std::pair{u"Glavna"_s, 2}}) {
+            admin.exec(u"insert into Kor1God2024.finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, Datum, "
+                       "Opis) values ("_s
+                       + db::sql::text(book) + u',' + db::sql::integer(number) + u',' + db::sql::integer(number)
+                       + u", '016X3', '2024-03-10', 'Nalog')"_s);
+            admin.exec(u"insert into Kor1God2024.finstavke (RecGla, VrstaKnjige, SifraKonta, Dug, Potrazivanje, "
+                       "SifProj) values ("_s
+                       + QString::number(admin.lastInsertId()) + u',' + db::sql::text(book)
+                       + u", '252111', 0, 1200, 'P1')"_s);
+        }
+        admin.commit();
+        ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
+    }
+
+    ledger::TIzvestajF* open(const QString& menu, const QString& name)
+    {
+        window->SwitchModule(nullptr, window->menu(menu));
+        QAction* a = item(name);
+        EXPECT_NE(a, nullptr) << name.toStdString();
+        if (!a)
+            return nullptr;
+        a->trigger();
+        QMdiSubWindow* sub = window->mdiArea()->activeSubWindow();
+        return sub ? qobject_cast<ledger::TIzvestajF*>(sub->widget()) : nullptr;
+    }
+    bool pb() const { return GetParam() == core::Edition::ProgramBudget; }
+
+    /// Presses a print button; the lines of the preview (empty when none
+    /// was shown).
+    QStringList print(ledger::TIzvestajF& f, const QString& button)
+    {
+        f.setLastPreview({});
+        ui::ScriptedPrompter p;
+        p.expectModal(1);
+        f.control<QPushButton>(button)->click();
+        QStringList lines;
+        if (p.prompts.empty()) {
+            p.dismiss();
+            return lines;
+        }
+        EXPECT_EQ(p.prompts[0].text, u"TIzvFinF"_s);
+        for (int i = 0; i < f.lastPreview().pageCount(); ++i)
+            lines += f.lastPreview().page(i).lines();
+        return lines;
+    }
+    static int cardLines(const QStringList& lines) { return static_cast<int>(lines.filter(u"-016X3\t"_s).size()); }
+};
+
+TEST_P(ReportMenus, EveryCardItemOpensItsCaptionOnItsPage)
+{
+    const struct {
+        const char16_t* menu;
+        const char16_t* item;
+        const char16_t* caption;
+        const char16_t* page;
+    } items[] = {
+        {u"PomocnaKnjiga", u"Karticapomocneevidencije1", u"Kartice pomocne knjige", u"1"},
+        {u"PomocnaKnjiga", u"Karticapomocneevidencijesaanalitikama1", u"Kartice pomocne knjige (sa analitikama)", u"0"},
+        {u"PomocnaKnjiga", u"Karticepomocneevidencijekumulativno1", u"Kartice pomocne knjige - kumulativni izvestaj",
+         u"1"},
+        {u"PomocnaKnjiga", u"Karticepomocneevidencijeopsegsapocetnimstanjem1", u"Kartice pomocne knjige - opseg", u"3"},
+        {u"GlavnaKnjiga", u"Karticaglavneknjige1", u"Kartice glavne knjige", u"1"},
+        {u"GlavnaKnjiga", u"Karticaglavneknjigesaanalitikama1", u"Kartice glavne knjige (sa analitikama)", u"0"},
+        {u"GlavnaKnjiga", u"Svekarticeglavneevidencijekojesuimalepromene1",
+         u"Kartice glavne knjige - kumulativni izvestaj", u"1"},
+        {u"GlavnaKnjiga", u"Brutobilansglavneknjigeopsegsapocetnimstanjem1", u"Kartice glavne knjige - opseg", u"3"},
+    };
+    for (const auto& i : items) {
+        ledger::TIzvestajF* f = open(QString::fromUtf16(i.menu), QString::fromUtf16(i.item));
+        ASSERT_NE(f, nullptr) << QString::fromUtf16(i.item).toStdString();
+        EXPECT_EQ(f->caption(), QString::fromUtf16(i.caption));
+        EXPECT_EQ(f->currentPage(), QString::fromUtf16(i.page));
+        // Chosen again: the same window.
+        EXPECT_EQ(open(QString::fromUtf16(i.menu), QString::fromUtf16(i.item)), f);
+    }
+    EXPECT_EQ(window->mdiArea()->subWindowList().size(), 8);
+}
+
+TEST_P(ReportMenus, CardsOfOneDayFollowTheEndDateOfEachEdition)
+{
+    ledger::TIzvestajF* sub = open(u"PomocnaKnjiga"_s, u"Karticapomocneevidencije1"_s);
+    ASSERT_NE(sub, nullptr);
+    // The standard edition's card stops the day before its end: it proposes tomorrow.
+    EXPECT_EQ(sub->control<QDateEdit>(u"DateTimePicker9"_s)->date(),
+              pb() ? QDate::currentDate() : QDate::currentDate().addDays(1));
+    EXPECT_EQ(sub->control<QDateEdit>(u"DateTimePicker8"_s)->date(), QDate(2024, 1, 1));
+    QCheckBox* codes = sub->control<QCheckBox>(u"CheckBox15"_s);
+    EXPECT_EQ(codes->text(), u"Šifra trans."_s);
+    EXPECT_TRUE(codes->isChecked());
+    sub->control<QLineEdit>(u"Edit28"_s)->setText(u"252"_s);
+    ASSERT_EQ(podaci->dataset(u"MyKonta"_s)->field(u"Konto"_s).asString(), u"252111"_s);
+
+    QStringList lines = print(*sub, u"BitBtn10"_s);
+    EXPECT_EQ(cardLines(lines), 1) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(u"Ukupno:\t0,00\t1.200,00\t-1.200,00"_s)) << lines.join(u'\n').toStdString();
+    sub->control<QDateEdit>(u"DateTimePicker8"_s)->setDate(QDate(2024, 3, 10));
+    sub->control<QDateEdit>(u"DateTimePicker9"_s)->setDate(QDate(2024, 3, 10));
+    EXPECT_EQ(cardLines(print(*sub, u"BitBtn10"_s)), pb() ? 1 : 0);
+
+    ledger::TIzvestajF* general = open(u"GlavnaKnjiga"_s, u"Karticaglavneknjige1"_s);
+    ASSERT_NE(general, nullptr);
+    EXPECT_EQ(general->control<QDateEdit>(u"DateTimePicker9"_s)->date(), QDate::currentDate().addDays(1));
+    general->control<QLineEdit>(u"Edit28"_s)->setText(u"252111"_s);
+    EXPECT_EQ(cardLines(print(*general, u"BitBtn10"_s)), 1);
+    general->control<QDateEdit>(u"DateTimePicker8"_s)->setDate(QDate(2024, 3, 10));
+    general->control<QDateEdit>(u"DateTimePicker9"_s)->setDate(QDate(2024, 3, 10));
+    EXPECT_EQ(cardLines(print(*general, u"BitBtn10"_s)), 0);
+}
+
+TEST_P(ReportMenus, TheTrialBalanceAndTheAnalyticCardPrintFromTheirPages)
+{
+    ledger::TIzvestajF* balance = open(u"PomocnaKnjiga"_s, u"Karticepomocneevidencijeopsegsapocetnimstanjem1"_s);
+    ASSERT_NE(balance, nullptr);
+    EXPECT_EQ(balance->control<QLineEdit>(u"Edit10"_s)->text(), u"Kartice pomoćne evidencije - opseg"_s);
+    EXPECT_FALSE(balance->control<QWidget>(u"Panel14"_s)->isHidden()) << "the account ranges are offered";
+    const QStringList lines = print(*balance, u"BitBtn1"_s);
+    EXPECT_TRUE(lines.contains(u"252111 Dobavljaci u zemlji\t0,00\t0,00\t0,00\t1.200,00\t0,00\t1.200,00\t-1.200,00"_s))
+        << lines.join(u'\n').toStdString();
+    // A range with only its end: refused, nothing printed.
+    balance->control<QLineEdit>(u"Edit68"_s)->setText(u"3"_s);
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        balance->control<QPushButton>(u"BitBtn1"_s)->click();
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, u"Morate uneti konto od - do"_s);
+    }
+
+    ledger::TIzvestajF* analytic = open(u"PomocnaKnjiga"_s, u"Karticapomocneevidencijesaanalitikama1"_s);
+    ASSERT_NE(analytic, nullptr);
+    analytic->control<QLineEdit>(u"Edit53"_s)->setText(u"252111"_s);
+    EXPECT_EQ(podaci->dataset(u"KartAn"_s)->field(u"SifProj"_s).asString(), u"P1"_s);
+    const QStringList card = print(*analytic, u"BitBtn47"_s);
+    EXPECT_EQ(card.filter(u"(za analitiku: P1 Firma A)"_s).size(), 1) << card.join(u'\n').toStdString();
+    // The workbook of the analytic card is the program budget's.
+    EXPECT_EQ(!analytic->excelButton()->isHidden(), pb());
+    if (pb()) {
+        QStringList opened;
+        const office::FileOpener previous = office::setFileOpener([&opened](const QString& path) {
+            opened << path;
+            return true;
+        });
+        analytic->excelButton()->click();
+        office::setFileOpener(previous);
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_TRUE(QFile::exists(opened[0]));
+        QFile::remove(opened[0]);
+    }
+}
+
+TEST_P(ReportMenus, TheCardKeepsItsAccountSearchWhileAnotherWindowIsActive)
+{
+    ledger::TIzvestajF* sub = open(u"PomocnaKnjiga"_s, u"Karticapomocneevidencije1"_s);
+    ASSERT_NE(sub, nullptr);
+    QLineEdit* search = sub->control<QLineEdit>(u"Edit28"_s);
+    search->setText(u"252"_s);
+    QMdiSubWindow* own = window->mdiArea()->activeSubWindow();
+    ASSERT_NE(open(u"GlavnaKnjiga"_s, u"Karticaglavneknjigesaanalitikama1"_s), nullptr);
+    EXPECT_TRUE(search->text().isEmpty()) << "the shared account list is free for the other window";
+    window->mdiArea()->setActiveSubWindow(own);
+    EXPECT_EQ(search->text(), u"252"_s);
+    EXPECT_EQ(podaci->dataset(u"MyKonta"_s)->filter(), u"(tipKonta='analiticki') and (Konto like '252*')"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, ReportMenus,
+                         ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
+                         programtest::editionName);
+
+} // namespace
