@@ -10,6 +10,7 @@
 #include "platform/db/Field.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/DbLineEdit.h"
+#include "codelists/Univer1F.h"
 #include "requests/ChangeRequests.h"
 #include "requests/CommitmentHistory.h"
 #include "requests/EntryHeaderRules.h"
@@ -21,17 +22,22 @@
 #include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
 #include "shell/Settings.h"
+#include "testutil/QtPrinters.h"
 #include "testutil/WidgetApp.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -103,6 +109,22 @@ protected:
         admin.exec(u"insert into "_s + y + u"racuni (recGla, racun, sifra, Naziv, vrsta) values ("_s
                    + db::sql::integer(partner) + u", '840-0000000000777-77', '01', 'Dobavljač', 'komitenti')"_s);
         admin.exec(u"update "_s + y + u"myindirkorisnici set Racun='840-1234-56' where Sifra='00001'"_s);
+    }
+
+    /// Clicks `button`, which opens the real code-list picker; `seen` looks
+    /// at the picker and chooses a row, which is then transferred.
+    void transferFromPicker(QAbstractButton* button, const std::function<void(codelists::TUniver1F*)>& seen)
+    {
+        ui::ScriptedPrompter p;
+        p.expectModalRun();
+        QTimer::singleShot(0, [&seen] {
+            auto* f = qobject_cast<codelists::TUniver1F*>(QApplication::activeModalWidget());
+            ASSERT_NE(f, nullptr);
+            seen(f);
+            QTest::mouseClick(f->BitBtn8, Qt::LeftButton);
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(p.problems(), "");
     }
 
     /// The datasets of `kind` as its entry list hands them over.
@@ -639,6 +661,76 @@ TEST_F(RequestEntry, PickersWriteWhatTheUserTransfersAndNothingOnCancel)
     EXPECT_EQ(p.prompts[0].items, (QStringList{u"160-0000000012345-67"_s, u"205-0000000000111-22"_s,
                                               u"325-0000000000222-33"_s}));
     EXPECT_EQ(h.field(u"RacunKomitenta"_s).asString(), u"325-0000000000222-33"_s);
+    h.cancel();
+}
+
+TEST_F(RequestEntry, AnEmployeesFurtherAccountIsChosenAmongHisOwnAccountsWithItsBankName)
+{
+    const QString y = u"Kor1God2024."_s;
+    admin.exec(u"insert into "_s + y
+               + u"zaposleni (Status, Sifra, Ime, Prezime, Tekuciracun) values "
+                 "('stalno zaposlen', 'Z001', 'Zoran', 'Zorić', '160-0000000000100-10'), "
+                 "('stalno zaposlen', 'Z002', 'Vera', 'Verić', '160-0000000000200-20')"_s);
+    const auto employee = [&](const QString& code) {
+        return db::sql::integer(
+            admin.scalar(u"select Record from "_s + y + u"zaposleni where Sifra="_s + db::sql::text(code)).toLongLong());
+    };
+    admin.exec(u"insert into "_s + y + u"racuni (recGla, racun, SifraGla, sifra, Naziv, vrsta, SifraBanke) values ("_s
+               + employee(u"Z001"_s) + u", '205-0000000000011-11', 1, '01', 'Plata', 'stalno zaposlen', '002'), ("_s
+               + employee(u"Z001"_s) + u", '205-0000000000022-22', 2, '02', 'Štednja', 'stalno zaposlen', '002'), ("_s
+               + employee(u"Z002"_s) + u", '205-0000000000033-33', 3, '03', 'Plata', 'stalno zaposlen', '002')"_s);
+
+    requests::TfrmBrenvik_Unos* form = openNew(1);
+    ASSERT_NE(form, nullptr);
+    db::Dataset& h = *form->sources().header;
+    form->cxDBLookupComboBox6->choose(u"Z001"_s);
+
+    QStringList offered, bankNames;
+    QString bankLabel;
+    transferFromPicker(form->RacunKomitentaButton, [&](codelists::TUniver1F* f) {
+        EXPECT_EQ(f->windowTitle(), u"Racuni stalno zaposlenih"_s);
+        db::Dataset& accounts = *f->list();
+        for (accounts.first(); !accounts.eof(); accounts.next()) {
+            offered << accounts.field(u"racun"_s).asString();
+            bankNames << accounts.field(u"NazivBanka"_s).asString();
+        }
+        if (!f->pageLabel(u"Label13"_s)->isHidden())
+            bankLabel = f->pageLabel(u"Label13"_s)->text();
+        accounts.locate(u"racun"_s, u"205-0000000000022-22"_s);
+    });
+    EXPECT_EQ(offered, (QStringList{u"205-0000000000011-11"_s, u"205-0000000000022-22"_s}))
+        << "only the chosen employee's accounts";
+    EXPECT_EQ(bankNames, (QStringList{u"Komercijalna banka"_s, u"Komercijalna banka"_s}));
+    EXPECT_EQ(bankLabel, u"Naziv banke:"_s);
+    EXPECT_EQ(h.field(u"RacunKomitenta"_s).asString(), u"205-0000000000022-22"_s);
+    EXPECT_EQ(h.field(u"NazivPrimaoca"_s).asString(),
+              u"Komercijalna banka - "_s + h.field(u"NazivKomitenta"_s).asString());
+    EXPECT_FALSE(h.field(u"NazivKomitenta"_s).asString().isEmpty());
+    h.cancel();
+}
+
+TEST_F(RequestEntry, TheBankPickerShowsTheBanksAccountRegistrationAndTaxNumbers)
+{
+    admin.exec(u"update Kor1God2024.zaposleni set MaticniBroj='07654321', PIB='100200300' where Sifra='002'"_s);
+    requests::TfrmBrenvik_Unos* form = openNew(1);
+    ASSERT_NE(form, nullptr);
+    db::Dataset& h = *form->sources().header;
+    form->cxDBLookupComboBox6->choose(u"A001"_s);
+
+    QStringList shown;
+    transferFromPicker(form->NazivPrimaocaButton, [&](codelists::TUniver1F* f) {
+        f->list()->locate(u"Sifra"_s, u"002"_s);
+        QApplication::processEvents();
+        for (const auto& [label, edit] : {std::pair{u"Label11"_s, u"DBEdit5"_s}, {u"Label12"_s, u"DBEdit10"_s},
+                                          {u"Label13"_s, u"DBEdit11"_s}}) {
+            auto* e = f->control<QLineEdit>(u"2"_s, edit);
+            if (!f->pageLabel(label)->isHidden() && e && !e->isHidden())
+                shown << f->pageLabel(label)->text() + u' ' + e->text();
+        }
+    });
+    EXPECT_EQ(shown, (QStringList{u"Račun: 205-0000000000001-99"_s, u"Matični broj: 07654321"_s,
+                                  u"PIB 100200300"_s}));
+    EXPECT_EQ(h.field(u"RacunKomitenta"_s).asString(), u"205-0000000000001-99"_s);
     h.cancel();
 }
 
