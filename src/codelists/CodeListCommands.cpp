@@ -331,6 +331,21 @@ void PositionOnOwnDirectUser(shell::TPodaciF& podaci)
 
 namespace {
 
+/// A list of the permanent employees' rows of `table`, told apart by
+/// `discColumn` "stalno zaposlen", without a display field.
+CodeListDef listOfPersonsDef(QString name, QString table, QString discColumn, NumberScope scope, int width)
+{
+    CodeListDef d;
+    d.name = std::move(name);
+    d.table = std::move(table);
+    d.discColumn = std::move(discColumn);
+    d.discValue = u"stalno zaposlen"_s;
+    d.scope = scope;
+    d.width = width;
+    d.display = Display::None;
+    return d;
+}
+
 /// The rules of a list of persons or of their accounts registered on first
 /// use: the code composed of its number and suffix, the list's defaults and
 /// next number on insert (then `defaults`), the account column normalised
@@ -369,15 +384,9 @@ void EnsurePermanentEmployees(shell::TPodaciF& podaci)
     if (podaci.dataset(u"ZaposleniStal"_s))
         return;
     static const CodeListDef def = [] {
-        CodeListDef d;
-        d.name = u"ZaposleniStal"_s;
-        d.table = u"zaposleni"_s;
-        d.discColumn = u"Status"_s;
-        d.discValue = u"stalno zaposlen"_s;
-        d.scope = NumberScope::AnyStatusSameSuffix;
-        d.width = 4;
+        CodeListDef d = listOfPersonsDef(u"ZaposleniStal"_s, u"zaposleni"_s, u"Status"_s,
+                                         NumberScope::AnyStatusSameSuffix, 4);
         d.suffixCategory = u"Spisak stalno zaposlenih"_s;
-        d.display = Display::None;
         return d;
     }();
     auto* ds = &podaci.createDataset<db::TableDataset>(podaci.budzet, def.name, def.table);
@@ -396,17 +405,9 @@ void EnsureEmployeeAccounts(shell::TPodaciF& podaci)
     if (podaci.dataset(u"RacuniZaposleni"_s))
         return;
     EnsurePermanentEmployees(podaci);
-    static const CodeListDef def = [] {
-        CodeListDef d;
-        d.name = u"RacuniZaposleni"_s;
-        d.table = u"racuni"_s;
-        d.discColumn = u"vrsta"_s;
-        d.discValue = u"stalno zaposlen"_s;
-        d.scope = NumberScope::SameDiscriminator; // one series for the accounts of all employees
-        d.width = 2;
-        d.display = Display::None;
-        return d;
-    }();
+    // One series for the accounts of all employees.
+    static const CodeListDef def =
+        listOfPersonsDef(u"RacuniZaposleni"_s, u"racuni"_s, u"vrsta"_s, NumberScope::SameDiscriminator, 2);
     auto* ds = &podaci.createDataset<db::TableDataset>(podaci.budzet, def.name, def.table);
     ds->setFilter(DiscriminatorFilter(def));
     ds->setMaster(podaci.dataset(u"ZaposleniStal"_s), u"recGla"_s, u"Record"_s);
