@@ -5,6 +5,8 @@
 
 #include "posting_world.h"
 
+#include "requests/JournalSeries.h"
+
 #include "requests/KonPlF.h"
 #include "requests/ObKnjF.h"
 #include "requests/PostingCommands.h"
@@ -453,6 +455,49 @@ TEST_F(RequestPosting, UndoingAPostingRemovesOnlyThatRequestsLinesFromItsOrders)
     requests::UndoPosting(list(7, 3, change));
     EXPECT_EQ(headerValue(7, change, u"Placen"_s), u"0"_s);
     EXPECT_EQ(orders(), 4);
+}
+
+TEST_F(RequestPosting, AClosedSubsidiaryLedgerTakesNoPostingAndGivesNoneBack)
+{
+    (*w)->session().IsAdministrator = true;
+    const auto accrual = [](const requests::RequestForPosting& r) {
+        return requests::AccrualOrders(r, requests::OrderChoice{QDate(2024, 3, 1), u"001X3"_s, std::nullopt},
+                                       {QDate(2024, 3, 1), u"002X3"_s, std::nullopt}, u"131211"_s, {});
+    };
+    const qint64 posted = addRequest(2, u"000050"_s);
+    addExpenseLine(2, posted, 1, u"425111"_s, 30);
+    requests::PostRequest(**w, 2, posted, accrual, QDate(2024, 3, 1));
+    const qint64 open = addRequest(2, u"000051"_s);
+    addExpenseLine(2, open, 1, u"425111"_s, 40);
+
+    // The year's closing journal of classes 0 to 3.
+    admin.exec(u"insert into Kor1God2024.finglava (BrojKnjizenja, Broj, SifraDokumenta, VrstaKnjige, Datum, Opis) "
+               "values (99, 1, '103X3', 'Pomocna', '2024-12-31', 'Zatvaranje')"_s);
+    const qint64 ordersBefore = orders();
+    const qint64 linesBefore = ledgerLines();
+
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    requests::ActivateListRow(list(2, 3, open)); // refused before any dialog
+    p.expectMessage();
+    requests::UndoPosting(list(2, 3, posted));
+    EXPECT_EQ(p.problems(), "");
+    ASSERT_EQ(p.prompts.size(), 2u);
+    for (const auto& prompt : p.prompts)
+        EXPECT_EQ(prompt.text, u"Kreirani su nalozi za zatvaranje godine.\n\rOperacija otkazana."_s);
+    // The unit refuses as well, whatever the caller checked before.
+    try {
+        requests::PostRequest(**w, 2, open, accrual, QDate(2024, 3, 1));
+        ADD_FAILURE() << "posted into a closed ledger";
+    } catch (const requests::PostingRefused& e) {
+        EXPECT_EQ(e.text, requests::kLedgerClosedMessage);
+    }
+
+    EXPECT_EQ(orders(), ordersBefore);
+    EXPECT_EQ(ledgerLines(), linesBefore);
+    EXPECT_EQ(headerValue(2, open, u"Placen"_s), u"0"_s);
+    EXPECT_EQ(headerValue(2, posted, u"Placen"_s), u"1"_s);
+    EXPECT_EQ(headerValue(2, posted, u"finbroj"_s), u"1,2"_s);
 }
 
 TEST_F(RequestPosting, UndoingAnAssignmentRemovesTheSplitRowsOfThatRequestOnly)
