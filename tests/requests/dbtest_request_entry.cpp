@@ -5,6 +5,7 @@
 // the refusal to close on an incomplete header.
 
 #include "request_world.h"
+#include "table_window_capture.h"
 
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
@@ -765,13 +766,22 @@ TEST_F(RequestEntry, TheCommitmentHistoryListsTheCommitmentItsChangesAndPayments
     // A quote in a number stays a value.
     EXPECT_NO_THROW((*w)->budzet.query(requests::CommitmentHistorySql({u"00\"07'0"_s, u"07"_s})));
 
+    // Ctrl+H shows it in the table window: commitment and change as plus,
+    // the payment as minus.
     requests::TfrmBrenvik_Unos* form = open(5, commitment);
     ASSERT_NE(form, nullptr);
-    ui::ScriptedPrompter p;
-    p.expectModal(0);
+    QStringList shown;
+    requesttest::TableWindowCapture table([&shown](const requests::TableWindowRequest& r) {
+        for (r.dataset->first(); !r.dataset->eof(); r.dataset->next())
+            shown << r.dataset->field(u"vrsta2"_s).asString() + u'|'
+                    + QString::number(r.dataset->field(u"iznosPlus"_s).asFloat()) + u'|'
+                    + QString::number(r.dataset->field(u"iznosMinus"_s).asFloat());
+    });
     form->IstorijaObaveze->trigger();
-    ASSERT_EQ(p.prompts.size(), 1u);
-    EXPECT_EQ(p.prompts[0].text, u"TTabelaF"_s);
+    ASSERT_EQ(table.shown.size(), 1u);
+    EXPECT_EQ(table.shown[0].caption, u"Obaveza - za zahtev [000070] redni broj [07]"_s);
+    EXPECT_EQ(shown, (QStringList{u"zahtev za preuzimanje obaveze|500|0"_s, u"zahtev za promenu preuzete obaveze|450|0"_s,
+                                  u"zahtev za placanje sa preuzetom obavezom|0|200"_s}));
 }
 
 TEST_F(RequestEntry, TheHistoryOfAnInvalidLineIsRefused)
