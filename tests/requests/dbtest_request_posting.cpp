@@ -4,6 +4,7 @@
 // whole or not at all and never twice.
 
 #include "posting_world.h"
+#include "table_window_capture.h"
 
 #include "requests/JournalSeries.h"
 
@@ -589,6 +590,38 @@ TEST_F(RequestPosting, TheOrderChooserListsTheOrdersOfItsModeAndChecksNewNumbers
             EXPECT_EQ(p.prompts.back().text, n.complaint);
         }
     }
+}
+
+TEST_F(RequestPosting, ChoosingACommitmentInTheChooserShowsItsLinesUnlessTheCallerSuppressedIt)
+{
+    for (const QString& number : {u"000070"_s, u"000071"_s}) {
+        const qint64 g = addHeader(5, number);
+        addLine(u"prilogstavke5"_s, g, 1, u"EK, Iznos, DatPl"_s, u"'425111', 100, '2024-03-01'"_s);
+        if (number == u"000071"_s)
+            addLine(u"prilogstavke5"_s, g, 2, u"EK, Iznos, DatPl"_s, u"'423111', 50, '2024-03-01'"_s);
+    }
+    requests::TKonPlF chooser(**w);
+    QStringList shown;
+    requesttest::TableWindowCapture table([&shown](const requests::TableWindowRequest& r) {
+        QStringList accounts;
+        for (r.dataset->first(); !r.dataset->eof(); r.dataset->next())
+            accounts << r.dataset->field(u"ek"_s).asString();
+        shown << r.caption + u": "_s + accounts.join(u',');
+    });
+    chooser.ChooserMode = u"obaveza"_s;
+    chooser.SuppressPreviewOnce = true; // the caller fills the lists
+    chooser.DateTimePicker1->setDate(QDate(2024, 3, 1));
+    chooser.DateTimePicker1Change();
+    ASSERT_EQ(chooser.ComboBox2->count(), 3) << "one entry per line of the date";
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_FALSE(chooser.SuppressPreviewOnce);
+    chooser.ComboBox2->setCurrentIndex(chooser.ComboBox2->findText(u"000071"_s));
+    EXPECT_EQ(shown, QStringList{u"Prikaz zahteva za preuzimanje obaveze broj [000071]: 425111,423111"_s});
+
+    // Another mode shows nothing.
+    chooser.ChooserMode = u"prilog"_s;
+    chooser.ComboBox2Change();
+    EXPECT_EQ(shown.size(), 1);
 }
 
 TEST_F(RequestPosting, TheDateDialogAnswersTheChosenDateTodayPreset)
