@@ -117,6 +117,7 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     const bool pb = window.policy().isProgramBudget();
     CreateBudgetFrameDatasets(podaci, window.policy().edition());
     CreateRepostingDataset(podaci);
+    TTabelaF::InstallAsRequestTableWindow();
 
     shell::TPodaciF* p = &podaci;
     shell::TGlavnaF* w = &window;

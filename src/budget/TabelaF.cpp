@@ -1,4 +1,5 @@
 #include "budget/TabelaF.h"
+#include "requests/TableWindow.h"
 
 #include "budget/Availability.h"
 #include "budget/YearClosingList.h"
@@ -477,22 +478,7 @@ void TTabelaF::showReport(const QString& sql, const QString& caption, const QStr
 {
     auto* report = new TTabelaF(podaci_, this);
     auto* history = new db::QueryDataset(podaci_.budzet, name, QStringList{sql}, report);
-    history->addCalculatedField(u"vrsta2"_s).setDisplayLabel(u"Vrsta"_s);
-    history->addCalculatedField(u"iznosPlus"_s, db::FieldType::Float).setDisplayLabel(u"Plus"_s);
-    history->addCalculatedField(u"iznosMinus"_s, db::FieldType::Float).setDisplayLabel(u"Minus"_s);
-    history->onCalcFields = [requestHistory](db::Dataset& d) {
-        const QString level = d.field(u"nivo"_s).asString();
-        // The request history counts only what was used: a refund booked in
-        // the ledger is negative use.
-        const bool plus = !requestHistory && (level == u"1"_s || level == u"2"_s || level == u"7"_s);
-        double amount = d.field(u"iznos"_s).asFloat();
-        if (requestHistory && level == u"7"_s)
-            amount = -amount;
-        d.field(u"vrsta2"_s).setAsString(d.field(u"vrsta"_s).asString()
-                                         + (d.field(u"storno"_s).asString() == u"1"_s ? u" STORNO"_s : QString()));
-        d.field(u"iznosPlus"_s).setAsFloat(plus ? amount : 0);
-        d.field(u"iznosMinus"_s).setAsFloat(plus ? 0 : amount);
-    };
+    requests::DeclareHistoryFields(*history, requestHistory);
     history->afterOpen = [](db::Dataset& d) {
         const std::pair<const char*, const char*> labels[] = {
             {"datum", "Datum"}, {"pl", "Datum placanja"}, {"BrojZahteva", "Broj zahteva"}, {"RB", "RB"}, {"Konto", "Konto"}};
@@ -508,6 +494,35 @@ void TTabelaF::showReport(const QString& sql, const QString& caption, const QStr
                          u"Konto"_s});
     ReportWindow = report;
     ShowAsDialog(report, caption, 800, 500);
+}
+
+void TTabelaF::InstallAsRequestTableWindow()
+{
+    requests::SetTableWindowOpener([](shell::TPodaciF& podaci, QWidget* parent,
+                                      const requests::TableWindowRequest& r) {
+        auto* form = new TTabelaF(podaci, parent);
+        form->setDataSource(r.dataset, r.editable);
+        if (!r.columns.isEmpty())
+            ui::showOnlyColumns(form->DBGrid1, form->model_, r.columns);
+        if (r.fontPointSize > 0) {
+            QFont font = form->DBGrid1->font();
+            font.setPointSize(r.fontPointSize);
+            form->DBGrid1->setFont(font);
+            form->DBGrid1->horizontalHeader()->setFont(font);
+        }
+        // Read-only while the window is open, as they were afterwards.
+        std::vector<std::pair<db::Field*, bool>> locked;
+        for (const QString& name : r.readOnlyFields)
+            if (db::Field* f = r.dataset ? r.dataset->findField(name) : nullptr) {
+                locked.emplace_back(f, f->readOnly);
+                f->readOnly = true;
+            }
+        const QPointer<db::Dataset> dataset = r.dataset;
+        ShowAsDialog(form, r.caption, r.width, r.height);
+        if (dataset)
+            for (const auto& [field, was] : locked)
+                field->readOnly = was;
+    });
 }
 
 void ShowAsDialog(TTabelaF* form, const QString& caption, int width, int height)

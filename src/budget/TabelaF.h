@@ -100,6 +100,10 @@ public:
     void setDataSource(db::Dataset* dataset, bool editable = false);
     db::Dataset* dataSource() const;
 
+    /// Makes this window the one the request windows show their tables in
+    /// (requests::SetTableWindowOpener); installed at start-up.
+    static void InstallAsRequestTableWindow();
+
     /// Whether the caption selects the first entry of appropriations / quotas.
     bool isAppropriationEntry() const;
     bool isQuotaEntry() const;

@@ -28,6 +28,7 @@ struct Univer1PickRequest {
     QStringList searchColumns;
     int selectedColumn = 0;
     QString pickMode;
+    QString extras;             ///< what the record page shows besides the codes (Univer1Setup::extras)
     bool analyticOnlyBox = false; ///< "Prikaz samo analitickih konta" shown, the list filter applied at once
     bool analyticsView = false;   ///< read-only analytics view: table only, editing buttons disabled
     int analyticsKindIndex = 0;   ///< the kind chosen last (analytics view)

@@ -21,6 +21,7 @@
 #include "shell/PodaciF.h"
 
 #include <QGroupBox>
+#include <functional>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QTableView>
@@ -328,46 +329,98 @@ void PositionOnOwnDirectUser(shell::TPodaciF& podaci)
     direct->locate(u"Sifra"_s, firm->field(u"SifraDir"_s).asString());
 }
 
+namespace {
+
+/// A list of the permanent employees' rows of `table`, told apart by
+/// `discColumn` "stalno zaposlen", without a display field.
+CodeListDef listOfPersonsDef(QString name, QString table, QString discColumn, NumberScope scope, int width)
+{
+    CodeListDef d;
+    d.name = std::move(name);
+    d.table = std::move(table);
+    d.discColumn = std::move(discColumn);
+    d.discValue = u"stalno zaposlen"_s;
+    d.scope = scope;
+    d.width = width;
+    d.display = Display::None;
+    return d;
+}
+
+/// The rules of a list of persons or of their accounts registered on first
+/// use: the code composed of its number and suffix, the list's defaults and
+/// next number on insert (then `defaults`), the account column normalised
+/// and the data module's conventions when a row is stored, cancelled or
+/// deleted, and the number checked again under its series' lock.
+void installListOfPersonsHandlers(shell::TPodaciF& podaci, const CodeListDef& def, db::Dataset& ds,
+                                  const QString& accountColumn, std::function<void(db::Dataset&)> defaults)
+{
+    shell::TPodaciF* p = &podaci;
+    const CodeListDef* d = &def;
+    ds.afterOpen = [width = def.width](db::Dataset& x) {
+        for (const QString& f : {u"SifraGla"_s, u"SifraSuf"_s})
+            x.field(f).onChange = [width](db::Field& field) { shell::ComposeCodeOfField(field, width); };
+    };
+    ds.afterInsert = [p, d, defaults = std::move(defaults)](db::Dataset& x) {
+        CodeListAfterInsert(*p, *d, x);
+        if (defaults)
+            defaults(x);
+    };
+    ds.beforePost = [p, accountColumn](db::Dataset& x) {
+        db::Field& account = x.field(accountColumn);
+        if (!account.asString().isEmpty())
+            account.setValue(shell::NormalizeAccountNumber(account.asString()));
+        p->ConventionBeforePost(x);
+    };
+    ds.afterPost = [p](db::Dataset& x) { p->ConventionAfterPost(x); };
+    ds.afterCancel = [p](db::Dataset& x) { p->ConventionAfterCancel(x); };
+    ds.afterDelete = [p](db::Dataset& x) { p->ConventionAfterDelete(x); };
+    InstallNumberAtPost(podaci, def, ds);
+}
+
+} // namespace
+
 void EnsurePermanentEmployees(shell::TPodaciF& podaci)
 {
     if (podaci.dataset(u"ZaposleniStal"_s))
         return;
     static const CodeListDef def = [] {
-        CodeListDef d;
-        d.name = u"ZaposleniStal"_s;
-        d.table = u"zaposleni"_s;
-        d.discColumn = u"Status"_s;
-        d.discValue = u"stalno zaposlen"_s;
-        d.scope = NumberScope::AnyStatusSameSuffix;
-        d.width = 4;
+        CodeListDef d = listOfPersonsDef(u"ZaposleniStal"_s, u"zaposleni"_s, u"Status"_s,
+                                         NumberScope::AnyStatusSameSuffix, 4);
         d.suffixCategory = u"Spisak stalno zaposlenih"_s;
-        d.display = Display::None;
         return d;
     }();
     auto* ds = &podaci.createDataset<db::TableDataset>(podaci.budzet, def.name, def.table);
     ds->setFilter(DiscriminatorFilter(def));
     shell::TPodaciF* p = &podaci;
-    ds->afterOpen = [](db::Dataset& d) {
-        for (const QString& f : {u"SifraGla"_s, u"SifraSuf"_s})
-            d.field(f).onChange = [](db::Field& x) { shell::ComposeCodeOfField(x, 4); };
-    };
-    ds->afterInsert = [p](db::Dataset& d) {
-        CodeListAfterInsert(*p, def, d);
+    installListOfPersonsHandlers(podaci, def, *ds, u"Tekuciracun"_s, [](db::Dataset& d) {
         d.field(u"Invalid"_s).setValue(0);
         d.field(u"Sindikat"_s).setValue(0);
         d.field(u"Nacinisplate"_s).setValue(u"preko tekuceg racuna"_s);
-    };
-    ds->beforePost = [p](db::Dataset& d) {
-        db::Field& account = d.field(u"Tekuciracun"_s);
-        if (!account.asString().isEmpty())
-            account.setValue(shell::NormalizeAccountNumber(account.asString()));
-        p->ConventionBeforePost(d);
-    };
-    ds->afterPost = [p](db::Dataset& d) { p->ConventionAfterPost(d); };
-    ds->afterCancel = [p](db::Dataset& d) { p->ConventionAfterCancel(d); };
+    });
     ds->beforeDelete = [p](db::Dataset& d) { detail::beforeDelete(*p, def, d); };
-    ds->afterDelete = [p](db::Dataset& d) { p->ConventionAfterDelete(d); };
-    InstallNumberAtPost(podaci, def, *ds);
+}
+
+void EnsureEmployeeAccounts(shell::TPodaciF& podaci)
+{
+    if (podaci.dataset(u"RacuniZaposleni"_s))
+        return;
+    EnsurePermanentEmployees(podaci);
+    // One series for the accounts of all employees.
+    static const CodeListDef def =
+        listOfPersonsDef(u"RacuniZaposleni"_s, u"racuni"_s, u"vrsta"_s, NumberScope::SameDiscriminator, 2);
+    auto* ds = &podaci.createDataset<db::TableDataset>(podaci.budzet, def.name, def.table);
+    ds->setFilter(DiscriminatorFilter(def));
+    ds->setMaster(podaci.dataset(u"ZaposleniStal"_s), u"recGla"_s, u"Record"_s);
+    if (db::Dataset* banks = podaci.dataset(u"banke"_s))
+        ds->addLookupField(u"NazivBanka"_s, {banks, u"SifraBanke"_s, u"Sifra"_s, u"Naziv"_s});
+    ds->addCalculatedField(u"KomNaz"_s).setDisplayLabel(u"Racuni"_s);
+    ds->onCalcFields = [](db::Dataset& d) {
+        const auto t = [&d](const QString& f) { return d.field(f).asString(); };
+        const db::Field* bank = d.findField(u"NazivBanka"_s);
+        d.field(u"KomNaz"_s).setValue(t(u"sifra"_s) + u' ' + (bank ? bank->asString() : QString()) + u' '
+                                     + t(u"racun"_s) + u", "_s + t(u"Naziv"_s));
+    };
+    installListOfPersonsHandlers(podaci, def, *ds, u"racun"_s, {});
 }
 
 void installCodeListCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)

@@ -83,6 +83,13 @@ void PositionOnOwnDirectUser(shell::TPodaciF& podaci);
 /// "stalno zaposlen" with the rules of a code list.
 void EnsurePermanentEmployees(shell::TPodaciF& podaci);
 
+/// The accounts of the permanent employees (`RacuniZaposleni`, rows of
+/// `racuni` of kind "stalno zaposlen"), details of `ZaposleniStal` (which it
+/// registers first when needed): the data module's when one is registered,
+/// else one registered now. All employees' accounts are numbered in one
+/// series; `racun` is normalised when stored.
+void EnsureEmployeeAccounts(shell::TPodaciF& podaci);
+
 /// Connects the commands of the code-list menu (and the invoice menu's
 /// second "Popis gradova") to the main window's menu items.
 void installCodeListCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window);

@@ -137,6 +137,7 @@ Univer1Picker MakeUniver1Picker(shell::TPodaciF& podaci, const edition::Policy& 
         s.refresh = false; // the caller made the list current
         s.searchColumns = r.searchColumns;
         s.searchIndex = r.selectedColumn;
+        s.extras = r.extras;
         s.analyticOnlyBox = r.analyticOnlyBox;
         s.applySearch = r.analyticOnlyBox;
         picker.configure(s);

@@ -25,7 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace ledger {
 
-const QString kYearClosedMessage = u"Kreirani su nalozi za zatvaranje godine.\n\rOperacija otkazana."_s;
+const QString kYearClosedMessage = requests::kLedgerClosedMessage;
 
 namespace {
 
@@ -607,9 +607,7 @@ QString DocumentCodeSeries(const QString& code)
 
 bool SubsidiaryLedgerClosed(db::Connection& budzet)
 {
-    return !budzet
-                .scalar(u"select record from finglava where sifradokumenta='103X3' and VrstaKnjige='Pomocna' limit 1"_s)
-                .isNull();
+    return requests::SubsidiaryLedgerIsClosed(budzet);
 }
 
 void UpdateJournalTotals(db::Connection& budzet, qint64 key)

@@ -30,6 +30,7 @@ QMdiSubWindow* OpenAccountAssignment(const ListContext& list)
     f->ShowStateMarks();
     shell::TPodaciF* p = list.podaci;
     codelists::Univer1Picker picker = codelists::MakeUniver1Picker(*p, list.window->policy());
+    f->univer1 = picker;
     f->pickEconomicAccount = [p, picker]() -> QString {
         if (db::Dataset* konta = p->dataset(u"MyKonta"_s))
             p->RefreshIfChanged(*konta);

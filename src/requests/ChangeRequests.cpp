@@ -2,6 +2,7 @@
 
 #include "requests/BudgetSql.h"
 #include "requests/DraftSession.h"
+#include "requests/LineValidators.h"
 #include "requests/RequestNumbers.h"
 
 #include "platform/db/Dataset.h"
@@ -34,15 +35,6 @@ bool isExpense(const QString& ek)
     return ek.startsWith(u'4') || ek.startsWith(u'5') || ek.startsWith(u'6');
 }
 
-bool hasDigits(const QString& code, int n)
-{
-    if (code.size() != n)
-        return false;
-    for (const QChar c : code)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
 
 QString twoDigitsText(int n)
 {
@@ -326,16 +318,6 @@ void lineCalc(KindState& s, db::Dataset& l)
     l.field(u"Ispr"_s).setValue(l.field(u"Validate"_s).asInteger() == 1 ? u"DA"_s : u"NE"_s);
 }
 
-bool lineValid(int kind, const db::Dataset& l)
-{
-    const QString ek = l.field(u"EK"_s).asString();
-    if (kind == 7)
-        return hasDigits(l.field(u"DK"_s).asString(), 5) && hasDigits(l.field(u"FK"_s).asString(), 3)
-            && hasDigits(ek, 3) && ek.front() >= u'3' && hasDigits(l.field(u"IzF"_s).asString(), 2);
-    return hasDigits(l.field(u"FK"_s).asString(), 3) && hasDigits(ek, 4) && isExpense(ek)
-        && hasDigits(l.field(u"IzF"_s).asString(), 2) && hasDigits(l.field(u"Mesec"_s).asString(), 2);
-}
-
 /// The year's quotas set against the appropriation the line leaves: true
 /// when they fit or the option only warns.
 bool frameFits(KindState& s, db::Dataset& l, core::Money result)
@@ -425,7 +407,7 @@ void lineBeforePost(KindState& s, db::Dataset& l)
         ReleaseBudgetLines(*s.podaci);
         throw db::Abort();
     }
-    l.field(u"Validate"_s).setValue(lineValid(s.kind, l) ? 1 : 0);
+    l.field(u"Validate"_s).setValue(IsLineValid(*s.podaci, s.kind, l) ? 1 : 0);
     if (l.state() == db::Dataset::State::Insert)
         s.podaci->ConventionBeforePost(l);
     s.begin();

@@ -2,6 +2,7 @@
 
 #include "platform/core/Money.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
@@ -13,20 +14,30 @@ namespace requests {
 
 namespace {
 
-/// The commitment line `PodRB` of the commitment numbered `BrojZahteva`.
-QString commitmentLineCondition(db::Dataset& line)
+/// The commitment line `podRb` of the commitment numbered `number`.
+QString commitmentLineCondition(const QString& number, const QString& podRb)
 {
     bool ok = false;
-    const qint64 rb = line.field(u"PodRB"_s).asString().trimmed().toLongLong(&ok);
-    return u"g.record=s.recfin and g.brojzahteva="_s + db::sql::text(line.field(u"BrojZahteva"_s).asString())
-        + u" and s.rednibroj="_s + db::sql::integer(ok ? rb : -1);
+    const qint64 rb = podRb.trimmed().toLongLong(&ok);
+    return u"g.record=s.recfin and g.brojzahteva="_s + db::sql::text(number) + u" and s.rednibroj="_s
+        + db::sql::integer(ok ? rb : -1);
 }
 
 /// Lines of payment requests drawing on the same commitment line.
+QString paymentsCondition(const QString& number, const QString& podRb)
+{
+    return u"g.record=s.recfin and s.brojzahteva="_s + db::sql::text(number) + u" and s.PodRB="_s
+        + db::sql::text(podRb);
+}
+
+QString commitmentLineCondition(db::Dataset& line)
+{
+    return commitmentLineCondition(line.field(u"BrojZahteva"_s).asString(), line.field(u"PodRB"_s).asString());
+}
+
 QString paymentsCondition(db::Dataset& line)
 {
-    return u"g.record=s.recfin and s.brojzahteva="_s + db::sql::text(line.field(u"BrojZahteva"_s).asString())
-        + u" and s.PodRB="_s + db::sql::text(line.field(u"PodRB"_s).asString());
+    return paymentsCondition(line.field(u"BrojZahteva"_s).asString(), line.field(u"PodRB"_s).asString());
 }
 
 } // namespace
@@ -42,12 +53,11 @@ QDate DayMonthDate(const QString& dayMonth, int year)
     return date;
 }
 
-bool CheckPaymentAgainstCommitment(shell::TPodaciF& podaci, db::Dataset& line)
+CommitmentRest PaymentCommitmentRest(db::Connection& c, const CommitmentPayment& payment)
 {
-    db::Connection& c = podaci.budzet;
     c.ensureConnected();
-    const QString number = db::sql::text(line.field(u"BrojZahteva"_s).asString());
-    const QString podRb = db::sql::text(line.field(u"PodRB"_s).asString());
+    const QString number = db::sql::text(payment.commitmentNumber);
+    const QString podRb = db::sql::text(payment.commitmentLine);
 
     // The latest state of the commitment line: its first change, else itself.
     core::Money limit;
@@ -58,17 +68,18 @@ bool CheckPaymentAgainstCommitment(shell::TPodaciF& podaci, db::Dataset& line)
         limit = core::Money::fromAmount(change.rows.front()[0].toDouble());
         since = change.rows.front()[1].toDate();
     } else {
-        const db::ResultSet own = c.query(u"select s.iznos from prilogstavke5 s, priloggla5 g where "_s
-                                          + commitmentLineCondition(line) + u" limit 1"_s);
+        const db::ResultSet own =
+            c.query(u"select s.iznos from prilogstavke5 s, priloggla5 g where "_s
+                    + commitmentLineCondition(payment.commitmentNumber, payment.commitmentLine) + u" limit 1"_s);
         if (!own.rows.empty())
             limit = core::Money::fromAmount(own.rows.front()[0].toDouble());
     }
 
     // What the other payments already draw on it.
     QString sql = u"select s.iznos, s.obavezaizmirenja from prilogstavke s, priloggla g where "_s
-        + paymentsCondition(line);
-    if (const db::Field& key = line.field(u"Record"_s); !key.isNull())
-        sql += u" and s.record<>"_s + db::sql::integer(key.asInteger());
+        + paymentsCondition(payment.commitmentNumber, payment.commitmentLine);
+    if (payment.ownRecord != 0)
+        sql += u" and s.record<>"_s + db::sql::integer(payment.ownRecord);
     if (since.isValid())
         sql += u" and g.DatumIsplate>="_s + db::sql::date(since);
     core::Money drawn;
@@ -78,15 +89,22 @@ bool CheckPaymentAgainstCommitment(shell::TPodaciF& podaci, db::Dataset& line)
         drawn += core::Money::fromAmount(row[0].toDouble());
         settled += row[1].toLongLong();
     }
+    return CommitmentRest{limit - drawn - payment.amount, settled != 0};
+}
 
-    const core::Money rest = limit - drawn - line.field(u"Iznos"_s).asMoney();
-    if (rest.isNegative()) {
+bool CheckPaymentAgainstCommitment(shell::TPodaciF& podaci, db::Dataset& line)
+{
+    const db::Field& key = line.field(u"Record"_s);
+    const CommitmentRest r = PaymentCommitmentRest(
+        podaci.budzet, {line.field(u"BrojZahteva"_s).asString(), line.field(u"PodRB"_s).asString(),
+                        key.isNull() ? 0 : key.asInteger(), line.field(u"Iznos"_s).asMoney()});
+    if (r.exceeded()) {
         ui::showMessage(kCommitmentExceeded);
         return false;
     }
-    if (!rest.isZero())
+    if (!r.rest.isZero())
         line.field(u"Obavezaizmirenja"_s).setValue(0);
-    else if (settled == 0)
+    else if (!r.othersSettle)
         line.field(u"Obavezaizmirenja"_s).setValue(1);
     return true;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/core/Money.h"
+
 #include <QDate>
 #include <QString>
 
 namespace db {
+class Connection;
 class Dataset;
 }
 namespace shell {
@@ -36,6 +39,28 @@ inline const QString kChangeOlderThanPayment = QStringLiteral(
 /// kCommitmentExceeded through the prompt seam, when the line exceeds it.
 /// Throws db::DbError.
 bool CheckPaymentAgainstCommitment(shell::TPodaciF& podaci, db::Dataset& line);
+
+/// A payment line as the check sees it.
+struct CommitmentPayment {
+    QString commitmentNumber; ///< `BrojZahteva`
+    QString commitmentLine;   ///< `PodRB`
+    qint64 ownRecord = 0;     ///< the line's own key; 0 for a line not yet stored
+    core::Money amount;
+};
+
+/// What a payment leaves of its commitment line.
+struct CommitmentRest {
+    core::Money rest;         ///< limit minus the other payments minus this one
+    bool othersSettle = false; ///< another payment is already marked as settling it
+    bool exceeded() const { return rest.isNegative(); }
+    /// The value of `Obavezaizmirenja` for this payment.
+    bool settles() const { return rest.isZero() && !othersSettle; }
+};
+
+/// The figures of CheckPaymentAgainstCommitment for `payment`, read on `c`
+/// (inside the caller's transaction, when it has one). Shows nothing.
+/// Throws db::DbError.
+CommitmentRest PaymentCommitmentRest(db::Connection& c, const CommitmentPayment& payment);
 
 /// The current kind-6 line of `line`: sets `Razlika` to what remains of the
 /// commitment line after every payment drawing on it and this change, and

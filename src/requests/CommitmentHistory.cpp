@@ -2,16 +2,12 @@
 
 #include "platform/db/Dataset.h"
 #include "requests/RequestRecords.h"
+#include "requests/TableWindow.h"
 #include "platform/db/Field.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
-#include "platform/ui/DatasetModel.h"
-#include "platform/ui/RecordGrid.h"
 #include "shell/PodaciF.h"
 
-#include <QDialog>
-#include <QTableView>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -88,25 +84,19 @@ void ShowCommitmentHistory(shell::TPodaciF& podaci, QWidget* parent, int kind, c
     if (!ref)
         return;
 
-    // The query outlives the dialog whose grid shows it.
     db::QueryDataset history(podaci.budzet, u"ObavezaIstorija"_s, CommitmentHistorySql(*ref).split(u'\n'));
-    QDialog dialog(parent);
-    dialog.setObjectName(u"TTabelaF"_s);
-    dialog.setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-                          | Qt::WindowCloseButtonHint);
-    dialog.setWindowTitle(u"Obaveza - za zahtev ["_s + ref->number + u"] redni broj ["_s + ref->line + u']');
-    dialog.resize(800, 500);
+    DeclareHistoryFields(history, false);
     {
         ui::BusyCursor busy;
         history.open();
         labelColumns(history);
     }
-    auto* layout = new QVBoxLayout(&dialog);
-    QTableView* grid = ui::recordGrid(u"DBGrid1"_s, &dialog);
-    layout->addWidget(grid);
-    auto* model = new ui::DatasetModel(&history, &dialog);
-    ui::showRecords(grid, model);
-    ui::prompter().modalForm(u"TTabelaF"_s, [&dialog] { return dialog.exec(); });
+    TableWindowRequest request;
+    request.caption = u"Obaveza - za zahtev ["_s + ref->number + u"] redni broj ["_s + ref->line + u']';
+    request.dataset = &history;
+    request.columns = {u"vrsta2"_s, u"iznosPlus"_s, u"iznosMinus"_s, u"datum"_s, u"pl"_s, u"brojzahteva"_s, u"RB"_s,
+                       u"konto"_s};
+    ShowTableWindow(podaci, parent, request);
 }
 
 } // namespace requests

@@ -40,7 +40,7 @@ std::optional<CommitmentLineRef> CommitmentOfLine(int kind, const db::Dataset& h
 QString CommitmentHistorySql(const CommitmentLineRef& ref);
 
 /// Shows the history of the current line of a request of kind 2, 5 or 6
-/// modally (form "TTabelaF" of the prompt seam), captioned
+/// modally in the table window (TableWindow.h), captioned
 /// "Obaveza - za zahtev [N] redni broj [R]"; a line that is not valid is
 /// refused; other kinds do nothing. Database errors reach the caller.
 void ShowCommitmentHistory(shell::TPodaciF& podaci, QWidget* parent, int kind, const db::Dataset& header,

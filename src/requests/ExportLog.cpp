@@ -1,4 +1,5 @@
 #include "requests/ExportLog.h"
+#include "requests/RequestQueries.h"
 
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
@@ -182,6 +183,21 @@ void createPaymentPlanQuery(shell::TPodaciF& podaci)
         f.setDisplayLabel(QString::fromUtf16(c.label));
         f.tag = 1;
     }
+    OfferFieldsForExport(q, {{u"brojzahteva"_s, u"Broj zahteva"_s},
+                             {u"iznos"_s, u"Iznos"_s},
+                             {u"EK"_s, u"Ekonomska klasifikacija"_s},
+                             {u"datpl"_s, u"Ocekivani datum"_s},
+                             {u"brojdok"_s, u"Broj dokumenta"_s},
+                             {u"strDocType"_s, u"Tip dokumenta"_s},
+                             {u"dattimCreated"_s, u"Datum kreiranja"_s},
+                             {u"RB"_s, u"Redni broj u zahtevu"_s},
+                             {u"Opis"_s, u"Opis"_s},
+                             {u"FK"_s, u"Funkcionalna klasifikacija"_s},
+                             {u"PEK"_s, u"Podšifra ekonomske klasifikacije"_s},
+                             {u"IzF"_s, u"Izvor finansiranja"_s},
+                             {u"PIF"_s, u"Podšifra izvora finansiranja"_s},
+                             {u"SP"_s, u"Šifra placanja"_s},
+                             {u"SifraKorisnika"_s, u"Organizaciona šifra"_s}});
     q.onCalcFields = [&podaci](db::Dataset& d) {
         d.field(u"strEKNivo3"_s).setValue(d.field(u"EK"_s).asString().left(3));
         d.field(u"strKnj"_s).setValue(d.field(u"status"_s).asString() == u"1"_s ? u"Da"_s : u"Ne"_s);

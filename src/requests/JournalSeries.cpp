@@ -17,6 +17,13 @@ QString JournalCodeSeries(const QString& code)
     return u"where (T.SifraDokumenta="_s + db::sql::text(code) + u')';
 }
 
+bool SubsidiaryLedgerIsClosed(db::Connection& budzet)
+{
+    return !budzet
+                .scalar(u"select record from finglava where sifradokumenta='103X3' and VrstaKnjige='Pomocna' limit 1"_s)
+                .isNull();
+}
+
 void UpdateJournalSums(db::Connection& budzet, qint64 key)
 {
     // Summed as exact decimals of the stored amounts (three places), never as

@@ -17,6 +17,13 @@ QString JournalBookSeries(const QString& book);
 /// The condition of a document code's change-number series over both books.
 QString JournalCodeSeries(const QString& code);
 
+/// The refusal of a change to the subsidiary ledger once its year-closing
+/// journal "103X3" is there.
+inline const QString kLedgerClosedMessage =
+    QStringLiteral("Kreirani su nalozi za zatvaranje godine.\n\rOperacija otkazana.");
+/// True when the subsidiary ledger holds a year-closing journal "103X3".
+bool SubsidiaryLedgerIsClosed(db::Connection& budzet);
+
 /// Sets `dug` and `potrazuje` of journal `key` to the exact sums of its
 /// lines' debits and credits (0 for a journal without lines), in one
 /// statement; the caller commits.

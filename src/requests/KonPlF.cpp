@@ -1,4 +1,5 @@
 #include "requests/KonPlF.h"
+#include "requests/TableWindow.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -25,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <map>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -295,9 +297,28 @@ void TKonPlF::DateTimePicker2Change()
 
 void TKonPlF::ComboBox2Change()
 {
-    // The preview of a chosen commitment belongs to the invoice postings,
-    // which show it themselves; the chooser only consumes the flag.
-    SuppressPreviewOnce = false;
+    const QString number = ComboBox2->currentText();
+    if (std::exchange(SuppressPreviewOnce, false) || ChooserMode != u"obaveza"_s || number.isEmpty())
+        return;
+    // The chosen commitment's lines, from the year the list was read in.
+    try {
+        db::Connection& c = listConnection(ComboBox6->currentText());
+        c.ensureConnected();
+        db::QueryDataset lines(c, u"obZaht"_s,
+                               {u"select s.rednibroj,s.ek,s.iznos,s.datumplacanja, s.ik, s.fk,s.pek,s.izf,s.pif,s.sp"_s,
+                                u"from prilogstavke5 s, priloggla5 g"_s, u"where g.record=s.recfin"_s,
+                                u"and g.brojzahteva="_s + db::sql::text(number)});
+        {
+            ui::BusyCursor busy;
+            lines.open();
+        }
+        TableWindowRequest preview;
+        preview.caption = u"Prikaz zahteva za preuzimanje obaveze broj ["_s + number + u']';
+        preview.dataset = &lines;
+        ShowTableWindow(podaci_, this, preview);
+    } catch (const db::DbError& e) {
+        showError(e);
+    }
 }
 
 bool TKonPlF::CheckNewRequestNumber()

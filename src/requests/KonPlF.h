@@ -61,6 +61,8 @@ public:
     /// Refills ComboBox4 with the payment requests already made for the
     /// current invoice at the request date (invoice modes only).
     void DateTimePicker2Change();
+    /// In mode "obaveza": the chosen commitment's lines in the table window
+    /// (TableWindow.h), unless SuppressPreviewOnce, which it clears.
     void ComboBox2Change();
     void ComboBox4Change() { SuppressPreviewOnce = false; }
     /// "Prihvati": closes with OK when the new request number passes.

@@ -2,6 +2,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
+#include "requests/BudgetChecks.h"
 #include "requests/RequestRecords.h"
 #include "requests/DraftSession.h"
 #include "shell/Numbering.h"
@@ -160,6 +161,20 @@ bool IsLineValid(shell::TPodaciF& podaci, int kind, db::Dataset& line)
             && known(names.account(ek)) && HasDigits(t(u"PEK"), 2) && HasDigits(t(u"IzF"), 2)
             && known(names.source(t(u"IzF"))) && HasDigits(t(u"PIF"), 2) && known(names.subSource(t(u"PIF")))
             && known(names.project(t(u"SP"))) && IsDayMonth(t(u"DatumPlacanja"));
+    }
+    case 7: {
+        const QString ek = t(u"EK");
+        return HasDigits(t(u"DK"), 5) && known(names.directUser(t(u"DK"))) && HasDigits(t(u"FK"), 3)
+            && known(names.functionalClass(t(u"FK"))) && HasDigits(ek, 3) && known(names.account(ek))
+            && ek.front() >= u'3' && HasDigits(t(u"IzF"), 2) && known(names.source(t(u"IzF")))
+            // The standard edition asks a known project too.
+            && (BudgetEdition(podaci) == core::Edition::ProgramBudget || known(names.project(t(u"SP"))));
+    }
+    case 8: {
+        const QString ek = t(u"EK");
+        return HasDigits(t(u"FK"), 3) && known(names.functionalClass(t(u"FK"))) && HasDigits(ek, 4)
+            && (ek.startsWith(u'4') || ek.startsWith(u'5') || ek.startsWith(u'6')) && HasDigits(t(u"IzF"), 2)
+            && known(names.source(t(u"IzF"))) && known(names.project(t(u"SP"))) && HasDigits(t(u"Mesec"), 2);
     }
     default:
         return true;

@@ -52,7 +52,7 @@ struct AccountFlags {
 };
 AccountFlags AccountCommitmentFlags(shell::TPodaciF& podaci, const QString& ek);
 
-/// Whether the current line of `line` (of request kind `kind`: 1, 4, 5, 6)
+/// Whether the current line of `line` (of request kind `kind`: 1, 4 to 8)
 /// is complete by its kind's rules. Kinds 2 and 3 have none (true).
 bool IsLineValid(shell::TPodaciF& podaci, int kind, db::Dataset& line);
 

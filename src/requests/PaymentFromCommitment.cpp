@@ -10,12 +10,14 @@
 #include "platform/db/Transaction.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/CommandRows.h"
+#include "requests/CommitmentChecks.h"
 #include "requests/DraftSession.h"
 #include "requests/GenerationParamsDialog.h"
 #include "requests/RequestDatasets.h"
 #include "requests/RequestKinds.h"
 #include "requests/RequestRecords.h"
 #include "shell/MessageCatalogue.h"
+#include "shell/Numbering.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -49,6 +51,12 @@ struct PaymentParams {
     QString paymentCode;
     QString typedNumber; ///< empty: the next number of the user's series
 };
+
+/// A commitment line's number as a payment line names it: two digits at least.
+QString podRb(qint64 lineNumber)
+{
+    return u"%1"_s.arg(lineNumber, 2, 10, QChar(u'0'));
+}
 
 /// The commitment the commands act on: the current header of the
 /// commitment list.
@@ -137,8 +145,24 @@ std::optional<qint64> writePayment(shell::TPodaciF& podaci, qint64 record, const
                 "from prilogstavke5 where RecFin="_s
                 + db::sql::integer(record) + u" order by RedniBroj, Record"_s);
     core::Money total;
-    for (const auto& line : lines.rows)
-        total += core::Money::fromAmount(line[7].toDouble());
+    // Each payment line is held against its commitment line as a stored
+    // line is: a positive amount within what the commitment line has left,
+    // and marked when it settles it.
+    QList<bool> settles;
+    for (const auto& line : lines.rows) {
+        const core::Money amount = core::Money::fromAmount(line[7].toDouble());
+        if (amount <= core::Money()) {
+            ui::showMessage(kAmountNotPositive);
+            return std::nullopt;
+        }
+        const CommitmentRest rest = PaymentCommitmentRest(c, {commitmentNumber, podRb(line[0].toLongLong()), 0, amount});
+        if (rest.exceeded()) {
+            ui::showMessage(kCommitmentExceeded);
+            return std::nullopt;
+        }
+        settles.append(rest.settles());
+        total += amount;
+    }
 
     const shell::Session& session = podaci.session();
     const QDate today = Today(podaci);
@@ -174,7 +198,6 @@ std::optional<qint64> writePayment(shell::TPodaciF& podaci, qint64 record, const
     // payment line with the program activity only.
     const bool clearProject = RequestRulesOf(podaci).clearDependentCodes;
     const QString directUser = ActiveDirectUser(podaci);
-    QList<RowValues> rows;
     int count = 0;
     for (const auto& line : lines.rows) {
         ++count;
@@ -193,15 +216,18 @@ std::optional<qint64> writePayment(shell::TPodaciF& podaci, qint64 record, const
                       {u"Iznos"_s, core::Money::fromAmount(line[7].toDouble()).plainText()},
                       {u"BrojZahteva"_s, db::sql::text(commitmentNumber)},
                       // The commitment line this one draws on, by its number.
-                      {u"PodRB"_s, db::sql::text(u"%1"_s.arg(line[0].toLongLong(), 2, 10, QChar(u'0')))},
-                      {u"Obavezaizmirenja"_s, u"0"_s},
+                      {u"PodRB"_s, db::sql::text(podRb(line[0].toLongLong()))},
+                      {u"Obavezaizmirenja"_s, settles[count - 1] ? u"1"_s : u"0"_s},
+                      {u"intRBIzF"_s, db::sql::integer(shell::NextNumberInTable(
+                                          c, kind.lineTable, u"intRBIzF"_s,
+                                          u"where T.izf="_s + db::sql::text(line[4].toString())))},
                       {u"Sravnjeno"_s, u"0"_s},
                       {u"Validate"_s, u"1"_s},
                       {u"Zaklj"_s, u"1"_s},
                       {u"IK"_s, db::sql::value(line[8])}};
-        rows.append(row);
+        // Lines of one source are numbered one after the other.
+        InsertRow(c, kind.lineTable, row);
     }
-    InsertRows(c, kind.lineTable, rows);
     c.exec(u"update priloggla5 set blnPlacanje=1, strZahtevZaPlacanje="_s + db::sql::text(number)
            + u" where Record="_s + db::sql::integer(record));
     if (db::Dataset* payments = podaci.dataset(kind.headerDataset))

@@ -13,6 +13,7 @@
 #include "requests/PostingDialogParts.h"
 #include "requests/RequestEntry.h"
 #include "requests/RequestKinds.h"
+#include "requests/JournalSeries.h"
 #include "requests/RequestPosting.h"
 #include "requests/ZahtKnjF.h"
 #include "shell/GlavnaF.h"
@@ -450,9 +451,14 @@ void ActivateListRow(const ListContext& list)
                 shell::ShowCodedMessage(2084, u"Upozorenje"_s, shell::CodedOk);
                 return;
             }
-            if (list.kind >= 1 && list.kind <= 3)
+            if (list.kind >= 1 && list.kind <= 3) {
+                // Refused before its dialogs; the posting checks it again.
+                if (SubsidiaryLedgerIsClosed(list.podaci->budzet)) {
+                    ui::showMessage(kLedgerClosedMessage);
+                    return;
+                }
                 postPaymentRequest(list);
-            else if (list.kind == 5)
+            } else if (list.kind == 5)
                 postCommitment(list);
             else
                 approveRequest(list);
@@ -491,6 +497,7 @@ void UndoAccountAssignment(const ListContext& list)
         shell::ShowCodedMessage(2077, u"Greska"_s, shell::CodedOk);
         return;
     case UndoOutcome::Nothing:
+    case UndoOutcome::LedgerClosed:
         return;
     case UndoOutcome::Done:
         break;
@@ -522,6 +529,8 @@ void UndoPosting(const ListContext& list)
     }
     if (outcome == UndoOutcome::Generated)
         shell::ShowCodedMessage(2084, u"Upozorenje"_s, shell::CodedOk);
+    if (outcome == UndoOutcome::LedgerClosed)
+        ui::showMessage(kLedgerClosedMessage);
     if (outcome != UndoOutcome::Done)
         return;
     if (list.kind == 1 || list.kind == 2 || list.kind == 3 || list.kind == 5) {

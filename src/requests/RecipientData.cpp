@@ -182,6 +182,7 @@ bool BankOfPersonRecipient(shell::TPodaciF& podaci, db::Dataset& header, const c
     request.dataset = u"banke"_s;
     request.searchColumns = {u"Sifra"_s, u"Naziv"_s};
     request.pickMode = u"banka u zahtev"_s;
+    request.extras = u"bank"_s; // account, registration number and tax number
     const std::optional<codelists::Univer1Pick> picked = picker(request);
     if (!picked)
         return false;
@@ -205,15 +206,19 @@ bool FurtherAccountOfRecipient(shell::TPodaciF& podaci, db::Dataset& header,
         return false;
     }
     const QString listName = partner ? u"RacuniKomitenti"_s : u"RacuniZaposleni"_s;
+    if (!partner)
+        codelists::EnsureEmployeeAccounts(podaci);
     db::Dataset* owners = podaci.dataset(partner ? u"MyImeFirme"_s : u"ZaposleniStal"_s);
     db::Dataset* list = podaci.dataset(listName);
     if (!picker || !owners || !list)
         return false;
     {
         ui::BusyCursor busy;
-        podaci.RefreshIfChanged(*list, partner ? u"Vrsta='komitenti'"_s : u"Vrsta='stalno zaposlen'"_s);
+        if (db::Dataset* banks = podaci.dataset(u"banke"_s); banks && !partner)
+            podaci.RefreshIfChanged(*banks, u"Status='Banke'"_s); // the accounts' bank names
         podaci.RefreshIfChanged(*owners, partner ? u"status='komitent'"_s : u"status='stalno zaposlen'"_s);
         owners->locate(u"Sifra"_s, code);
+        podaci.RefreshIfChanged(*list, partner ? u"Vrsta='komitenti'"_s : u"Vrsta='stalno zaposlen'"_s);
     }
     codelists::Univer1PickRequest request;
     request.caption = partner ? u"Racuni komitenata"_s : u"Racuni stalno zaposlenih"_s;
@@ -221,6 +226,7 @@ bool FurtherAccountOfRecipient(shell::TPodaciF& podaci, db::Dataset& header,
     request.dataset = listName;
     request.searchColumns = {u"Sifra"_s, u"Racun"_s, u"Naziv"_s};
     request.pickMode = partner ? u"racun u fakt"_s : u"racunZap u zahtev"_s;
+    request.extras = u"accounts"_s; // account, bank code and bank name
     const std::optional<codelists::Univer1Pick> picked = picker(request);
     if (!picked)
         return false;

@@ -3,6 +3,7 @@
 #include "edition/EditionPolicy.h"
 #include "platform/db/Dataset.h"
 #include "requests/LineValidators.h"
+#include "requests/RequestQueries.h"
 #include "requests/RequestRecords.h"
 #include "shell/PodaciF.h"
 
@@ -289,6 +290,7 @@ void CreateRequestDatasets(shell::TPodaciF& podaci, const edition::Policy& polic
     createStateList(podaci, u"Neplaceni"_s, u"placen"_s, false);
     createStateList(podaci, u"Nezakljucani"_s, u"zaklj"_s, true);
     createStateList(podaci, u"Nevalidni"_s, u"validate"_s, true);
+    CreateRecipientTotals(podaci);
 }
 
 } // namespace requests

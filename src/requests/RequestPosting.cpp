@@ -52,20 +52,28 @@ QString codeInBookSeries(const QString& code)
         + u')';
 }
 
-/// The named locks of the series that new orders take numbers from: the
-/// book's first, then each document code's (the order the ledger's own
-/// journals take them in, so that no two savers wait for each other).
+/// The named lock of the book's number series, which the year's closing
+/// journal holds while it is written: a posting or an undo holding it sees
+/// the ledger closed or open for the whole of its unit.
+std::unique_ptr<db::NamedLock> lockBook(db::Connection& budzet)
+{
+    return std::make_unique<db::NamedLock>(budzet,
+                                           shell::SeriesNumber::lockName(u"finglava"_s, JournalBookSeries(kBook)));
+}
+
+/// The named locks a posting takes: the book's (lockBook), then those of
+/// the series each new order takes its number from (the order the ledger's
+/// own journals take them in, so that no two savers wait for each other).
 std::vector<std::unique_ptr<db::NamedLock>> lockSeries(db::Connection& budzet, const std::vector<OrderPlan>& plans)
 {
     std::vector<std::unique_ptr<db::NamedLock>> locks;
+    if (plans.empty())
+        return locks;
     std::set<QString> codes;
     for (const OrderPlan& p : plans)
         if (!p.existing)
             codes.insert(p.code);
-    if (codes.empty())
-        return locks;
-    locks.push_back(std::make_unique<db::NamedLock>(
-        budzet, shell::SeriesNumber::lockName(u"finglava"_s, JournalBookSeries(kBook))));
+    locks.push_back(lockBook(budzet));
     for (const QString& code : codes)
         locks.push_back(std::make_unique<db::NamedLock>(
             budzet, shell::SeriesNumber::lockName(u"finglava"_s, JournalCodeSeries(code))));
@@ -266,6 +274,8 @@ QString PostRequest(shell::TPodaciF& podaci, int kind, qint64 record, const Post
         for (const OrderPlan& plan : plans)
             checkPlan(plan);
         locks = lockSeries(budzet, plans);
+        if (!plans.empty() && SubsidiaryLedgerIsClosed(budzet))
+            throw PostingRefused(kLedgerClosedMessage);
         const db::ResultSet state = lockedState(budzet, k, record, u"Placen"_s);
         if (state.empty() || state.rows[0][0].toInt() == 1)
             throw AlreadyPosted();
@@ -313,8 +323,10 @@ UndoOutcome UndoRequestPosting(shell::TPodaciF& podaci, int kind, qint64 record)
     budzet.ensureConnected();
     const bool ledgerKind = kind == 1 || kind == 2 || kind == 3 || kind == 5;
     UndoOutcome outcome = UndoOutcome::Done;
+    std::unique_ptr<db::NamedLock> book; // held until after the commit
     budzet.transaction([&] {
         outcome = UndoOutcome::Done;
+        book.reset();
         // Kinds 6 to 8 have no order numbers.
         const db::ResultSet state = lockedState(
             budzet, k, record, ledgerKind ? u"Placen, RecFinDod, BrojZahteva, finbroj"_s : u"Placen, RecFinDod"_s);
@@ -332,7 +344,15 @@ UndoOutcome UndoRequestPosting(shell::TPodaciF& podaci, int kind, qint64 record)
         }
         if (ledgerKind) {
             const QString number = str(state.rows[0][2]);
-            for (const qint64 order : OrderNumbersOf(str(state.rows[0][3]))) {
+            const std::vector<qint64> orders = OrderNumbersOf(str(state.rows[0][3]));
+            if (!orders.empty()) {
+                book = lockBook(budzet);
+                if (SubsidiaryLedgerIsClosed(budzet)) {
+                    outcome = UndoOutcome::LedgerClosed;
+                    return;
+                }
+            }
+            for (const qint64 order : orders) {
                 const qint64 key = lockOrder(budzet, order);
                 if (key == 0)
                     continue;

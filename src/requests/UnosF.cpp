@@ -6,15 +6,20 @@
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/GuardedCommand.h"
 #include "platform/ui/RecordGrid.h"
+#include "requests/CommitmentHistory.h"
+#include "requests/RecipientData.h"
 #include "requests/RequestAssignment.h"
 #include "requests/RequestKinds.h"
 #include "requests/SrPlF.h"
+#include "requests/TableWindow.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
 #include "platform/db/SqlLiteral.h"
 #include "shell/FilterDialogs.h"
 #include "shell/PaymentReferences.h"
 #include "shell/PostWithRecovery.h"
+#include "shell/Settings.h"
+#include "shell/SortOrder.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -24,6 +29,8 @@
 #include <QMdiSubWindow>
 #include <QTableView>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -48,7 +55,25 @@ QLabel* mark(const QString& name, const QString& text, const QString& colours, Q
     return l;
 }
 
+/// The lines' model: the title of the column they are sorted by is bold.
+class LineTitles : public ui::DatasetModel {
+public:
+    using DatasetModel::DatasetModel;
+    int boldColumn = -1;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role == Qt::FontRole && orientation == Qt::Horizontal && section == boldColumn) {
+            QFont font;
+            font.setBold(true);
+            return font;
+        }
+        return DatasetModel::headerData(section, orientation, role);
+    }
+};
+
 } // namespace
+
+int TUnosF::LastSortedColumn = -1;
 
 QString TUnosF::captionOf(int kind)
 {
@@ -141,8 +166,12 @@ TUnosF::TUnosF(const ListContext& list, QWidget* parent) : QWidget(parent), Requ
     ui::RecordGridLook look;
     look.greySelection = true;
     DBGrid1 = ui::recordGrid(u"DBGrid1"_s, this, look);
-    model_ = new ui::DatasetModel(list.lines, this);
+    model_ = new LineTitles(list.lines, this);
     ui::showRecords(DBGrid1, model_);
+    DBGrid1->horizontalHeader()->setCursor(Qt::PointingHandCursor);
+    DBGrid1->horizontalHeader()->setSectionsClickable(true);
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { ui::runGuarded([this, column] { sortByColumn(column); }); });
     layout->addWidget(DBGrid1, 1);
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { ui::runGuarded([this] { assignCurrentLine(); }); });
 
@@ -170,8 +199,14 @@ TUnosF::TUnosF(const ListContext& list, QWidget* parent) : QWidget(parent), Requ
     EditujStavku->setObjectName(u"EditujStavku"_s);
     connect(EditujStavku, &QAction::triggered, this, [this] { ui::runGuarded([this] { editLinesAsTable(); }); });
     DBGrid1->addAction(EditujStavku);
+    DBGrid1->addAction(action(u"IstorijaObaveze"_s, u"Ctrl+H"_s, u"Prikaz istorije zahteva vezanih za obavezu"_s,
+                              [this] { showCommitmentHistory(); }));
+    DBGrid1->addAction(
+        action(u"Order"_s, u"Ctrl+O"_s, u"Sortiranje zahteva po zeljenom polju"_s, [this] { chooseSortOrder(); }));
 
     pickerButton(u"SpeedButton1"_s, u"SifraKomitenta"_s, [this] { pickRecipient(); });
+    pickerButton(u"SpeedButton6"_s, u"RacunKomitenta"_s, [this] { pickFurtherAccount(); });
+    pickerButton(u"SpeedButton7"_s, u"RacunKomitenta"_s, [this] { pickBank(); });
     pickerButton(u"SpeedButton2"_s, u"Overava"_s, [this] { pickSigner(u"Overava"_s); });
     pickerButton(u"SpeedButton3"_s, u"Odobrava"_s, [this] { pickSigner(u"Odobrava"_s); });
     pickerButton(u"SpeedButton4"_s, u"SifraPlacanja"_s, [this] { pickPaymentCode(u"SifraPlacanja"_s); });
@@ -181,6 +216,18 @@ TUnosF::TUnosF(const ListContext& list, QWidget* parent) : QWidget(parent), Requ
     if (ui::DbLineEdit* number = edit(u"BrojZahteva"_s))
         connect(number, &QLineEdit::editingFinished, this,
                 [number] { shell::CheckDigitCount(number, 6, true, u"Broj naloga"_s); });
+
+    // The names of the payment code and purpose while the mouse is over them.
+    hoverName = new ui::DbLineEdit(this);
+    hoverName->setObjectName(u"HoverName"_s);
+    hoverName->setReadOnly(true);
+    hoverName->setFrame(false);
+    hoverName->setStyleSheet(u"background-color: #A6CAF0;"_s);
+    hoverName->hide();
+    for (const QString& f : {u"SifraPlacanja"_s, u"SvrhaPlacanja"_s})
+        if (ui::DbLineEdit* e = edit(f))
+            e->installEventFilter(this);
+    setMouseTracking(true);
 
     ConfigureForKind();
     resize(900, 620);
@@ -197,7 +244,10 @@ void TUnosF::pickerButton(const QString& name, const QString& field, const std::
     auto* grid = static_cast<QGridLayout*>(static_cast<QVBoxLayout*>(layout())->itemAt(0)->layout());
     int row = 0, col = 0, rs = 0, cs = 0;
     grid->getItemPosition(grid->indexOf(e), &row, &col, &rs, &cs);
-    grid->addWidget(b, row, 4);
+    int free = 4;
+    while (grid->itemAtPosition(row, free))
+        ++free;
+    grid->addWidget(b, row, free);
     connect(b, &QToolButton::clicked, this, [run] { ui::runGuarded(run); });
     if (recipientRows_.contains(e))
         recipientRows_.append(b);
@@ -303,8 +353,77 @@ void TUnosF::editLinesAsTable()
         shell::ShowCodedMessage(2072, u"Greska"_s, shell::CodedOk);
         return;
     }
-    if (showLinesTable)
-        showLinesTable(*this);
+    TableWindowRequest table;
+    table.caption = u"@ "_s + windowTitle();
+    table.dataset = list_.lines;
+    table.width = 1000;
+    table.columns = {u"RedniBroj"_s, u"Opis"_s, u"IK"_s, u"FK"_s, u"EK"_s, u"PEK"_s,
+                     u"IzF"_s,       u"PIF"_s,  u"SP"_s, u"Iznos"_s};
+    table.fontPointSize = 7;
+    table.editable = true;
+    table.readOnlyFields = {u"RedniBroj"_s};
+    ShowTableWindow(*list_.podaci, this, table);
+}
+
+void TUnosF::showCommitmentHistory()
+{
+    if (RequestKind == 2 && list_.header && list_.lines)
+        ShowCommitmentHistory(*list_.podaci, this, RequestKind, *list_.header, *list_.lines);
+}
+
+void TUnosF::chooseSortOrder()
+{
+    if (!list_.lines)
+        return;
+    shell::Settings settings(list_.podaci->settings());
+    shell::OrderExecute(*list_.lines, settings);
+}
+
+void TUnosF::sortByColumn(int column)
+{
+    db::Field* field = model_->fieldOfColumn(column);
+    if (!field || !list_.lines)
+        return;
+    list_.lines->setSortFields(field->name() + u" ASC"_s);
+    auto* titles = static_cast<LineTitles*>(model_);
+    titles->boldColumn = column;
+    const int previous = std::exchange(LastSortedColumn, column);
+    for (int c : {previous, column})
+        if (c >= 0 && c < model_->columnCount())
+            Q_EMIT model_->headerDataChanged(Qt::Horizontal, c, c);
+}
+
+void TUnosF::pickFurtherAccount()
+{
+    if (list_.header)
+        FurtherAccountOfRecipient(*list_.podaci, *list_.header, univer1);
+}
+
+void TUnosF::pickBank()
+{
+    if (list_.header)
+        BankOfPersonRecipient(*list_.podaci, *list_.header, univer1);
+}
+
+bool TUnosF::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Enter && list_.header) {
+        if (auto* e = qobject_cast<ui::DbLineEdit*>(watched)) {
+            hoverName->setDataField(e->dataField() + u"Naziv"_s);
+            hoverName->setDataSource(list_.header);
+            hoverName->setFieldReadOnly(true);
+            hoverName->setGeometry(e->x(), e->y() + e->height(), std::max(e->width() * 3, 300), e->height());
+            hoverName->raise();
+            hoverName->show();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TUnosF::mouseMoveEvent(QMouseEvent* event)
+{
+    hoverName->hide();
+    QWidget::mouseMoveEvent(event);
 }
 
 qint64 TUnosF::headerRecord() const

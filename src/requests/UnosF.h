@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codelists/ClassificationPickers.h"
 #include "requests/ListContext.h"
 
 #include <QWidget>
@@ -77,10 +78,29 @@ public:
     /// The model-97 reference of the document number.
     void model97Reference();
     /// "Edituj stavku" (kind 1): refused with 2072 for a locked request,
-    /// otherwise the lines in the table window (`showLinesTable`).
+    /// otherwise the lines, editable, in the table window (TableWindow.h).
     void editLinesAsTable();
-    std::function<void(TUnosF&)> showLinesTable;
     QAction* EditujStavku = nullptr;
+    /// Ctrl+H (kind 2): the commitment history of the current line.
+    void showCommitmentHistory();
+    /// Ctrl+O: the lines' saved sort order, chosen in the sort dialog.
+    void chooseSortOrder();
+    /// A click on a grid title: the lines sorted by that column, its title bold.
+    void sortByColumn(int column);
+    /// The index of the column the lines were last sorted by with a title
+    /// click, shared by every window of this class; -1 before the first.
+    static int LastSortedColumn;
+
+    /// The code-list picker of the recipient's further accounts and bank
+    /// (set by the opener).
+    codelists::Univer1Picker univer1;
+    /// The second and third buttons beside the account: a further account
+    /// of a partner or employee, the bank of a person.
+    void pickFurtherAccount();
+    void pickBank();
+
+    /// The name shown while the mouse is over the payment code or purpose.
+    ui::DbLineEdit* hoverName = nullptr;
 
     QLabel* zakljucanMark = nullptr;
     QLabel* iskontiranMark = nullptr;
@@ -89,6 +109,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void closeWindow();

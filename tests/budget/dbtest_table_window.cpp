@@ -10,6 +10,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/DbNavigator.h"
+#include "requests/CommitmentHistory.h"
 #include "shell/FilterDialogs.h"
 
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -407,6 +409,48 @@ TEST_P(TableWindow, EditingKeysRefuseAQueryAndFilterOnlyInTheRequestWindow)
     EXPECT_EQ(p.prompts.size(), 2u);
     EXPECT_EQ(p.problems(), "");
     delete form;
+}
+
+// The request windows show a commitment line's history here: the program
+// installs this window for them at start-up.
+TEST_P(TableWindow, ACommitmentLinesHistoryOpensHereAndPrints)
+{
+    admin.exec(u"insert into Kor1God2024.priloggla5 (BrojNaloga, BrojZahteva, Validate, Zaklj) "
+               "values (70, '000070', 1, 1)"_s);
+    const QString commitment = QString::number(admin.lastInsertId());
+    admin.exec(u"insert into Kor1God2024.prilogstavke5 (RecFin, RedniBroj, EK, Iznos, DatPl, Validate) values ("_s
+               + commitment + u", 3, '423111', 500, '2024-02-01', 1)"_s);
+    admin.exec(u"insert into Kor1God2024.priloggla (BrojNaloga, BrojZahteva, DatumIsplate) "
+               "values (71, '000071', '2024-03-01')"_s);
+    admin.exec(u"insert into Kor1God2024.prilogstavke (RecFin, RedniBroj, BrojZahteva, PodRB, EK, Iznos) values ("_s
+               + QString::number(admin.lastInsertId()) + u", 1, '000070', '03', '423111', 200)"_s);
+    admin.commit();
+    db::Dataset& header = *podaci->dataset(u"MyPrilogGla5"_s);
+    db::Dataset& lines = *podaci->dataset(u"MyPrilogStavke5"_s);
+    podaci->RefreshIfChanged(header);
+    podaci->RefreshIfChanged(lines);
+    ASSERT_TRUE(header.locate(u"Record"_s, commitment.toLongLong()));
+    ASSERT_FALSE(lines.isEmpty());
+
+    const QString caption = u"Obaveza - za zahtev [000070] redni broj [03]"_s;
+    QStringList plusMinus;
+    bool prints = false;
+    ui::ScriptedPrompter p;
+    p.expectModalRun();
+    QTimer::singleShot(0, [&] {
+        budget::TTabelaF* t = lastTable(caption);
+        ASSERT_NE(t, nullptr);
+        db::Dataset* rows = t->dataSource();
+        ASSERT_NE(rows, nullptr);
+        for (rows->first(); !rows->eof(); rows->next())
+            plusMinus << rows->field(u"iznosPlus"_s).asString() + u'/' + rows->field(u"iznosMinus"_s).asString();
+        prints = t->Printout().has_value();
+        t->close();
+    });
+    requests::ShowCommitmentHistory(*podaci, window.get(), 5, header, lines);
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(plusMinus, (QStringList{u"500/0"_s, u"0/200"_s}));
+    EXPECT_TRUE(prints) << "its caption chooses the history's printout";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, TableWindow,

@@ -8,8 +8,10 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
 #include "requests/AccountAssignment.h"
+#include "requests/RecipientData.h"
 #include "requests/LineAssignment.h"
 #include "requests/PostingPicture.h"
 #include "requests/PrilogVezaF.h"
@@ -20,8 +22,14 @@
 #include "shell/GlavnaF.h"
 #include "shell/PaymentReferences.h"
 #include "testutil/WidgetApp.h"
+#include "table_window_capture.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMouseEvent>
+#include <QEnterEvent>
+#include <QHeaderView>
+#include <QTest>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -621,6 +629,119 @@ TEST_F(AssignmentWindow, TheHeaderCommandsWriteThePaymentDetailsSavedOnClosing)
     EXPECT_EQ(one(u"select concat(Odobrava, '|', Modul, '|', GenBroj, '|', RacunKomitenta) from "_s + y
                   + u"priloggla1 where Record="_s + QString::number(h)),
               u"07|97|"_s + shell::ReferenceCheckDigits(u"2024-17"_s) + u"-2024-17|160-12345-67"_s);
+}
+
+TEST_F(AssignmentWindow, TheLinesShowTheirHistoryAndAreEditedAsATableOnlyWhileUnlocked)
+{
+    // A payment line drawing on line 3 of commitment 000070.
+    const qint64 h = request(2, u"00042"_s, {{u"425111"_s, u"13"_s, 10000}});
+    admin.exec(u"update "_s + y + u"prilogstavke set BrojZahteva='000070', PodRB='03' where Record="_s
+               + QString::number(lineRecords[0]));
+    requests::TUnosF* f = open(2, h);
+    ASSERT_NE(f, nullptr);
+    {
+        requesttest::TableWindowCapture table;
+        QAction* history = f->findChild<QAction*>(u"IstorijaObaveze"_s);
+        ASSERT_NE(history, nullptr);
+        EXPECT_EQ(history->shortcut(), QKeySequence(u"Ctrl+H"_s));
+        history->trigger();
+        ASSERT_EQ(table.shown.size(), 1u);
+        EXPECT_EQ(table.shown[0].caption, u"Obaveza - za zahtev [000070] redni broj [03]"_s);
+    }
+
+    // Kind 1: the lines as a table, the line number read-only while shown.
+    const qint64 open1 = request(1, u"00042"_s, {{u"425111"_s, u"13"_s, 10000}, {u"423111"_s, u"13"_s, 500}});
+    admin.exec(u"update "_s + y + u"priloggla1 set Zaklj=0 where Record="_s + QString::number(open1));
+    requests::TUnosF* g = open(1, open1);
+    ASSERT_NE(g, nullptr);
+    bool numberLocked = false;
+    requesttest::TableWindowCapture table([&numberLocked](const requests::TableWindowRequest& r) {
+        numberLocked = r.dataset->field(u"RedniBroj"_s).readOnly;
+    });
+    g->EditujStavku->trigger();
+    ASSERT_EQ(table.shown.size(), 1u);
+    const requests::TableWindowRequest& r = table.shown[0];
+    EXPECT_EQ(r.caption, u"@ Kontiranje - zahtev za placanje bez preuzete obaveze - prikaz transakcija"_s);
+    EXPECT_EQ(r.dataset, &ds(u"MyPrilogStavke1"_s));
+    EXPECT_TRUE(r.editable);
+    EXPECT_EQ(r.readOnlyFields, QStringList{u"RedniBroj"_s});
+    EXPECT_EQ(r.columns.size(), 10);
+    EXPECT_EQ(r.width, 1000);
+}
+
+TEST_F(AssignmentWindow, AClickOnATitleSortsTheLinesAndMakesTheTitleBold)
+{
+    const qint64 h = request(1, u"00042"_s, {{u"425111"_s, u"13"_s, 100}, {u"423111"_s, u"13"_s, 300},
+                                             {u"424111"_s, u"13"_s, 200}});
+    requests::TUnosF* f = open(1, h);
+    ASSERT_NE(f, nullptr);
+    auto* model = static_cast<ui::DatasetModel*>(f->DBGrid1->model());
+    int ek = -1, amount = -1;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (model->fieldOfColumn(c)->name().compare(u"EK"_s, Qt::CaseInsensitive) == 0)
+            ek = c;
+        if (model->fieldOfColumn(c)->name().compare(u"Iznos"_s, Qt::CaseInsensitive) == 0)
+            amount = c;
+    }
+    ASSERT_GE(ek, 0);
+    ASSERT_GE(amount, 0);
+    const auto column = [&](int c) {
+        QStringList out;
+        for (int row = 0; row < model->rowCount(); ++row)
+            out << model->index(row, c).data().toString();
+        return out;
+    };
+    const auto bold = [&](int c) { return model->headerData(c, Qt::Horizontal, Qt::FontRole).value<QFont>().bold(); };
+
+    f->sortByColumn(ek);
+    EXPECT_EQ(column(ek), (QStringList{u"423111"_s, u"424111"_s, u"425111"_s}));
+    EXPECT_TRUE(bold(ek));
+    f->sortByColumn(amount);
+    EXPECT_EQ(column(ek), (QStringList{u"425111"_s, u"424111"_s, u"423111"_s})) << "1,00 < 2,00 < 3,00";
+    EXPECT_TRUE(bold(amount));
+    EXPECT_FALSE(bold(ek)) << "the title sorted before is plain again";
+    EXPECT_EQ(requests::TUnosF::LastSortedColumn, amount);
+}
+
+TEST_F(AssignmentWindow, TheAccountButtonsAndThePaymentNamesServeTheRecipient)
+{
+    admin.exec(u"insert into "_s + y
+               + u"racuni (recGla, racun, sifra, Naziv, vrsta) select Record, '840-0000000000777-77', '01', 'Drugi', "
+                 "'komitenti' from "_s
+               + y + u"zaposleni where Sifra='00042'"_s);
+    admin.exec(u"insert into "_s + y + u"sifrarnicistalni (Sifrarnik, Sifra, Naziv) values "
+                                       "('Sifre placanja', '221', 'Promet robe')"_s);
+    const qint64 h = request(1, u"00042"_s, {{u"425111"_s, u"13"_s, 10000}});
+    admin.exec(u"update "_s + y + u"priloggla1 set SifraPlacanja='221' where Record="_s + QString::number(h));
+    if (db::Dataset* codes = (*w)->dataset(u"SifrePlacanja"_s))
+        (*w)->RefreshIfChanged(*codes, u"Sifrarnik='Sifre placanja'"_s);
+    requests::TUnosF* f = open(1, h);
+    ASSERT_NE(f, nullptr);
+    QStringList asked;
+    f->univer1 = [&asked](const codelists::Univer1PickRequest& r) -> std::optional<codelists::Univer1Pick> {
+        asked << r.caption + u'|' + r.pickMode + u'|' + r.extras;
+        return codelists::Univer1Pick{u"840-0000000000777-77"_s, {}, {}, {}, {}};
+    };
+    f->findChild<QToolButton*>(u"SpeedButton6"_s)->click();
+    EXPECT_EQ(asked, QStringList{u"Racuni komitenata|racun u fakt|accounts"_s});
+    EXPECT_EQ(ds(u"MyPrilogGla1"_s).field(u"RacunKomitenta"_s).asString(), u"840-0000000000777-77"_s);
+    // The bank is a person's: a partner is refused.
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    f->findChild<QToolButton*>(u"SpeedButton7"_s)->click();
+    ASSERT_EQ(p.prompts.size(), 1u);
+    EXPECT_EQ(p.prompts[0].text, requests::kBanksOnlyForPersons);
+
+    // The payment code's name while the mouse is over it; gone when it leaves.
+    f->show();
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(f->edit(u"SifraPlacanja"_s), &enter);
+    EXPECT_TRUE(f->hoverName->isVisibleTo(f));
+    EXPECT_EQ(f->hoverName->text(), u"221 Promet robe"_s);
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(f, &move);
+    EXPECT_FALSE(f->hoverName->isVisibleTo(f));
+    ds(u"MyPrilogGla1"_s).cancel();
 }
 
 // The standard edition keeps its own rules for transfer lines; the

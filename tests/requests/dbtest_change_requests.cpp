@@ -24,6 +24,19 @@ protected:
             return;
         requests::InstallChangeRequests(**station, core::Edition::ProgramBudget);
         setRefuse(1);
+        seedCodes();
+    }
+
+    /// The code lists that name the lines' codes: direct user 12345,
+    /// classification 130, accounts 423 and 791, source 01 and project 0007.
+    void seedCodes()
+    {
+        exec(u"insert into mydirkorisnici (Sifra, Naziv) select '12345', 'Ministarstvo' from dual where not exists "
+             "(select 1 from mydirkorisnici where Sifra='12345')"_s);
+        exec(u"insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv) values "
+             "('Funkcionalne klasifikacije', '130', 'Opšte usluge'), ('Izvori finansiranja', '01', 'Budžet'), "
+             "('Sifre projekta', '0007', 'Projekat')"_s);
+        exec(u"insert into konta (Konto, Naziv) values ('423', 'Usluge po ugovoru'), ('791', 'Prihodi iz budžeta')"_s);
     }
 
     db::Dataset& header(int kind) { return *(*station)->dataset(u"MyPrilogGla%1"_s.arg(kind)); }
@@ -202,6 +215,73 @@ TEST_F(ChangeRequests, QuotaAboveTheAppropriationIsRefusedAndNotStored)
     EXPECT_EQ(p.prompts.back().text,
               u"Polje [Izvor finansiranja] ili polje [Mesec] nije dobro formatirano.\r\nOperacija otkazana."_s);
     lines(8).cancel();
+}
+
+TEST_F(ChangeRequests, ALineWithACodeItsCodeListDoesNotHoldIsStoredAsInvalid)
+{
+    // The budget lines the quota changes draw on: a project or another
+    // classification is another budget line.
+    for (const requests::BudgetCodes& codes :
+         {kLine, requests::BudgetCodes{kLine.fk, kLine.program, kLine.activity, u"0007"_s},
+          requests::BudgetCodes{kLine.fk, kLine.program, kLine.activity, u"0008"_s},
+          requests::BudgetCodes{u"999"_s, kLine.program, kLine.activity, kLine.project}}) {
+        appropriation(u"423"_s, 1, 1000, codes);
+        quota(u"423"_s, {100, 100, 300}, codes);
+    }
+    newRequest(7);
+    newRequest(8);
+    struct Case {
+        int kind;
+        const char16_t* field; ///< set to `value` after the line's keys; empty: none
+        const char16_t* value;
+        int valid;
+    } cases[] = {
+        {7, u"", u"", 1},          {7, u"DK", u"54321", 0}, {7, u"FK", u"999", 0},
+        {7, u"SP", u"", 1}, // the program-budget edition asks no project of an appropriation change
+        {8, u"SP", u"0007", 1},    {8, u"SP", u"0008", 0},  {8, u"FK", u"999", 0},
+        {8, u"Mesec", u"3", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString(QString::number(c.kind) + u' ' + QString::fromUtf16(c.field) + u'='
+                             + QString::fromUtf16(c.value))
+                         .toStdString());
+        newLine(c.kind, c.kind == 7 ? u"423"_s : u"4230"_s, c.kind == 7 ? u"01"_s : u"03"_s);
+        if (const QString field = QString::fromUtf16(c.field); !field.isEmpty())
+            lines(c.kind).field(field).setValue(QString::fromUtf16(c.value));
+        lines(c.kind).field(u"plus"_s).setAsMoney(Money::fromCents(100));
+        try {
+            lines(c.kind).post();
+        } catch (const db::Abort&) {
+            ADD_FAILURE() << "refused";
+            lines(c.kind).cancel();
+            continue;
+        }
+        EXPECT_EQ(lines(c.kind).field(u"Validate"_s).asInteger(), c.valid);
+    }
+
+    // An account or a source that is not in its list.
+    for (const auto& [ek, source] : {std::pair{u"424"_s, u"01"_s}, {u"423"_s, u"02"_s}}) {
+        SCOPED_TRACE((ek + u' ' + source).toStdString());
+        appropriation(ek, 1, 1000);
+        newLine(7, ek, source);
+        lines(7).post();
+        EXPECT_EQ(lines(7).field(u"Validate"_s).asInteger(), 0);
+    }
+}
+
+// The standard edition asks a known project of an appropriation change too.
+TEST_F(ChangeRequests, StandardEditionAsksAKnownProjectOfAnAppropriationChange)
+{
+    requests::SetBudgetEdition(**station, core::Edition::Standard);
+    appropriation(u"423"_s, 1, 1000, requests::BudgetCodes{u"130"_s, {}, {}, {}});
+    newRequest(7);
+    for (const auto& [project, valid] : {std::pair{u""_s, 0}, {u"0008"_s, 0}, {u"0007"_s, 1}}) {
+        SCOPED_TRACE(project.toStdString());
+        newLine(7, u"423"_s, u"01"_s);
+        lines(7).field(u"SP"_s).setValue(project);
+        lines(7).post();
+        EXPECT_EQ(lines(7).field(u"Validate"_s).asInteger(), valid);
+    }
 }
 
 TEST_F(ChangeRequests, LineLimitAndLockedLines)

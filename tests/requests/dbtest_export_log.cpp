@@ -217,6 +217,18 @@ TEST_F(ExportLog, RecipientsOfThePaymentPlanExport)
     EXPECT_EQ(q.field(u"strPrimaoc"_s).asString(), u"Preduzeće"_s);
     EXPECT_EQ(q.field(u"strPrimaoc_Racun"_s).asString(), u"160-1-11"_s);
     EXPECT_EQ(q.field(u"strPrimaoc_Oznaka"_s).displayLabel(), u"PIB / Maticni broj / IK identifikacijski broj"_s);
+
+    // The export offers the tagged fields under their titles, the query's
+    // own columns among them; the status and the keys stay out.
+    QStringList offered;
+    for (const db::Field* f : q.fields())
+        if (f->tag == 1)
+            offered << f->displayLabel();
+    EXPECT_EQ(offered.size(), 20);
+    for (const QString& title : {u"Broj zahteva"_s, u"Ocekivani datum"_s, u"Podšifra izvora finansiranja"_s,
+                                 u"Organizaciona šifra"_s, u"Proknjiženo"_s})
+        EXPECT_TRUE(offered.contains(title)) << title.toStdString();
+    EXPECT_EQ(q.field(u"status"_s).tag, 0);
 }
 
 } // namespace

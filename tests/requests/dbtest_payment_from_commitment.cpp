@@ -4,6 +4,7 @@
 
 #include "list_commands_world.h"
 
+#include "requests/CommitmentChecks.h"
 #include "requests/GenerationParamsDialog.h"
 
 #include <QApplication>
@@ -90,6 +91,68 @@ TEST_F(PaymentFromCommitment, LockedCommitmentGivesALockedValidRequestWhoseLines
         EXPECT_EQ(lines.rows[i][5].toInt(), 1);
     }
     EXPECT_EQ(commitmentState(g), u"1/000001"_s);
+}
+
+TEST_F(PaymentFromCommitment, EachLineIsHeldAgainstWhatItsCommitmentLineHasLeft)
+{
+    // Commitment lines of 100, 200 and 300; line 2 was raised to 250 by a
+    // change, or drawn on by an earlier payment of 40.
+    enum class Before { Nothing, Raised, Drawn };
+    struct Case {
+        Before before;
+        QString settled; ///< Obavezaizmirenja of lines 1 to 3; empty: refused
+    } cases[] = {
+        {Before::Nothing, u"111"_s},
+        {Before::Raised, u"101"_s},
+        {Before::Drawn, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.before));
+        for (const char* table : {"prilogstavke", "priloggla", "prilogstavke6", "priloggla6", "prilogstavke5",
+                                  "priloggla5"})
+            admin.exec(u"delete from Kor1God2024."_s + QString::fromLatin1(table));
+        const qint64 g = commitment(true);
+        if (c.before == Before::Raised) {
+            const qint64 change = addHeader(6, u"000008"_s);
+            addLine(u"prilogstavke6"_s, change, 1, u"BrojZahteva, PodRB, Iznos, DatPl"_s,
+                    u"'000007', '02', 250, '2024-01-01'"_s);
+        } else if (c.before == Before::Drawn) {
+            const qint64 earlier = addHeader(2, u"000009"_s);
+            addLine(u"prilogstavke"_s, earlier, 1, u"BrojZahteva, PodRB, Iznos"_s, u"'000007', '02', 40"_s);
+        }
+        const qint64 before = count(u"select count(*) from Kor1God2024.priloggla"_s);
+
+        ui::ScriptedPrompter p;
+        p.expectModal(QDialog::Accepted);
+        if (c.settled.isEmpty())
+            p.expectMessage();
+        requests::CreatePaymentFromCommitment(list(5, g));
+        EXPECT_EQ(p.problems(), "");
+
+        if (c.settled.isEmpty()) {
+            ASSERT_EQ(p.prompts.size(), 2u);
+            EXPECT_EQ(p.prompts[1].text, requests::kCommitmentExceeded);
+            EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla"_s), before) << "nothing is written";
+            EXPECT_EQ(commitmentState(g), u"0/"_s);
+            continue;
+        }
+        EXPECT_EQ(value(u"select group_concat(s.Obavezaizmirenja order by s.RedniBroj separator '') from "
+                        "Kor1God2024.prilogstavke s join Kor1God2024.priloggla g on g.Record=s.RecFin "
+                        "where g.strBrojZahtevaPO='000007'"_s)
+                      .toString(),
+                  c.settled);
+    }
+}
+
+TEST_F(PaymentFromCommitment, LinesOfOneSourceAreNumberedOneAfterTheOther)
+{
+    const qint64 earlier = addHeader(2, u"000009"_s);
+    addLine(u"prilogstavke"_s, earlier, 1, u"IzF, intRBIzF, Iznos"_s, u"'01', 4, 10"_s);
+    create(commitment(true));
+    EXPECT_EQ(value(u"select group_concat(intRBIzF order by RedniBroj) from Kor1God2024.prilogstavke where "
+                    "BrojZahteva='000007'"_s)
+                  .toString(),
+              u"5,6,7"_s);
 }
 
 TEST_F(PaymentFromCommitment, LinesPointAtTheCommitmentLinesByTheirNumbersNotTheirPlaces)

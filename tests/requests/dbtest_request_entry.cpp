@@ -5,11 +5,13 @@
 // the refusal to close on an incomplete header.
 
 #include "request_world.h"
+#include "table_window_capture.h"
 
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/DbLineEdit.h"
+#include "codelists/Univer1F.h"
 #include "requests/ChangeRequests.h"
 #include "requests/CommitmentHistory.h"
 #include "requests/EntryHeaderRules.h"
@@ -21,17 +23,22 @@
 #include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
 #include "shell/Settings.h"
+#include "testutil/QtPrinters.h"
 #include "testutil/WidgetApp.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -103,6 +110,22 @@ protected:
         admin.exec(u"insert into "_s + y + u"racuni (recGla, racun, sifra, Naziv, vrsta) values ("_s
                    + db::sql::integer(partner) + u", '840-0000000000777-77', '01', 'Dobavljač', 'komitenti')"_s);
         admin.exec(u"update "_s + y + u"myindirkorisnici set Racun='840-1234-56' where Sifra='00001'"_s);
+    }
+
+    /// Clicks `button`, which opens the real code-list picker; `seen` looks
+    /// at the picker and chooses a row, which is then transferred.
+    void transferFromPicker(QAbstractButton* button, const std::function<void(codelists::TUniver1F*)>& seen)
+    {
+        ui::ScriptedPrompter p;
+        p.expectModalRun();
+        QTimer::singleShot(0, [&seen] {
+            auto* f = qobject_cast<codelists::TUniver1F*>(QApplication::activeModalWidget());
+            ASSERT_NE(f, nullptr);
+            seen(f);
+            QTest::mouseClick(f->BitBtn8, Qt::LeftButton);
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(p.problems(), "");
     }
 
     /// The datasets of `kind` as its entry list hands them over.
@@ -642,6 +665,76 @@ TEST_F(RequestEntry, PickersWriteWhatTheUserTransfersAndNothingOnCancel)
     h.cancel();
 }
 
+TEST_F(RequestEntry, AnEmployeesFurtherAccountIsChosenAmongHisOwnAccountsWithItsBankName)
+{
+    const QString y = u"Kor1God2024."_s;
+    admin.exec(u"insert into "_s + y
+               + u"zaposleni (Status, Sifra, Ime, Prezime, Tekuciracun) values "
+                 "('stalno zaposlen', 'Z001', 'Zoran', 'Zorić', '160-0000000000100-10'), "
+                 "('stalno zaposlen', 'Z002', 'Vera', 'Verić', '160-0000000000200-20')"_s);
+    const auto employee = [&](const QString& code) {
+        return db::sql::integer(
+            admin.scalar(u"select Record from "_s + y + u"zaposleni where Sifra="_s + db::sql::text(code)).toLongLong());
+    };
+    admin.exec(u"insert into "_s + y + u"racuni (recGla, racun, SifraGla, sifra, Naziv, vrsta, SifraBanke) values ("_s
+               + employee(u"Z001"_s) + u", '205-0000000000011-11', 1, '01', 'Plata', 'stalno zaposlen', '002'), ("_s
+               + employee(u"Z001"_s) + u", '205-0000000000022-22', 2, '02', 'Štednja', 'stalno zaposlen', '002'), ("_s
+               + employee(u"Z002"_s) + u", '205-0000000000033-33', 3, '03', 'Plata', 'stalno zaposlen', '002')"_s);
+
+    requests::TfrmBrenvik_Unos* form = openNew(1);
+    ASSERT_NE(form, nullptr);
+    db::Dataset& h = *form->sources().header;
+    form->cxDBLookupComboBox6->choose(u"Z001"_s);
+
+    QStringList offered, bankNames;
+    QString bankLabel;
+    transferFromPicker(form->RacunKomitentaButton, [&](codelists::TUniver1F* f) {
+        EXPECT_EQ(f->windowTitle(), u"Racuni stalno zaposlenih"_s);
+        db::Dataset& accounts = *f->list();
+        for (accounts.first(); !accounts.eof(); accounts.next()) {
+            offered << accounts.field(u"racun"_s).asString();
+            bankNames << accounts.field(u"NazivBanka"_s).asString();
+        }
+        if (!f->pageLabel(u"Label13"_s)->isHidden())
+            bankLabel = f->pageLabel(u"Label13"_s)->text();
+        accounts.locate(u"racun"_s, u"205-0000000000022-22"_s);
+    });
+    EXPECT_EQ(offered, (QStringList{u"205-0000000000011-11"_s, u"205-0000000000022-22"_s}))
+        << "only the chosen employee's accounts";
+    EXPECT_EQ(bankNames, (QStringList{u"Komercijalna banka"_s, u"Komercijalna banka"_s}));
+    EXPECT_EQ(bankLabel, u"Naziv banke:"_s);
+    EXPECT_EQ(h.field(u"RacunKomitenta"_s).asString(), u"205-0000000000022-22"_s);
+    EXPECT_EQ(h.field(u"NazivPrimaoca"_s).asString(),
+              u"Komercijalna banka - "_s + h.field(u"NazivKomitenta"_s).asString());
+    EXPECT_FALSE(h.field(u"NazivKomitenta"_s).asString().isEmpty());
+    h.cancel();
+}
+
+TEST_F(RequestEntry, TheBankPickerShowsTheBanksAccountRegistrationAndTaxNumbers)
+{
+    admin.exec(u"update Kor1God2024.zaposleni set MaticniBroj='07654321', PIB='100200300' where Sifra='002'"_s);
+    requests::TfrmBrenvik_Unos* form = openNew(1);
+    ASSERT_NE(form, nullptr);
+    db::Dataset& h = *form->sources().header;
+    form->cxDBLookupComboBox6->choose(u"A001"_s);
+
+    QStringList shown;
+    transferFromPicker(form->NazivPrimaocaButton, [&](codelists::TUniver1F* f) {
+        f->list()->locate(u"Sifra"_s, u"002"_s);
+        QApplication::processEvents();
+        for (const auto& [label, edit] : {std::pair{u"Label11"_s, u"DBEdit5"_s}, {u"Label12"_s, u"DBEdit10"_s},
+                                          {u"Label13"_s, u"DBEdit11"_s}}) {
+            auto* e = f->control<QLineEdit>(u"2"_s, edit);
+            if (!f->pageLabel(label)->isHidden() && e && !e->isHidden())
+                shown << f->pageLabel(label)->text() + u' ' + e->text();
+        }
+    });
+    EXPECT_EQ(shown, (QStringList{u"Račun: 205-0000000000001-99"_s, u"Matični broj: 07654321"_s,
+                                  u"PIB 100200300"_s}));
+    EXPECT_EQ(h.field(u"RacunKomitenta"_s).asString(), u"205-0000000000001-99"_s);
+    h.cancel();
+}
+
 // --- commitment history ------------------------------------------------------------------------
 
 TEST_F(RequestEntry, TheCommitmentHistoryListsTheCommitmentItsChangesAndPaymentsByDate)
@@ -673,13 +766,22 @@ TEST_F(RequestEntry, TheCommitmentHistoryListsTheCommitmentItsChangesAndPayments
     // A quote in a number stays a value.
     EXPECT_NO_THROW((*w)->budzet.query(requests::CommitmentHistorySql({u"00\"07'0"_s, u"07"_s})));
 
+    // Ctrl+H shows it in the table window: commitment and change as plus,
+    // the payment as minus.
     requests::TfrmBrenvik_Unos* form = open(5, commitment);
     ASSERT_NE(form, nullptr);
-    ui::ScriptedPrompter p;
-    p.expectModal(0);
+    QStringList shown;
+    requesttest::TableWindowCapture table([&shown](const requests::TableWindowRequest& r) {
+        for (r.dataset->first(); !r.dataset->eof(); r.dataset->next())
+            shown << r.dataset->field(u"vrsta2"_s).asString() + u'|'
+                    + QString::number(r.dataset->field(u"iznosPlus"_s).asFloat()) + u'|'
+                    + QString::number(r.dataset->field(u"iznosMinus"_s).asFloat());
+    });
     form->IstorijaObaveze->trigger();
-    ASSERT_EQ(p.prompts.size(), 1u);
-    EXPECT_EQ(p.prompts[0].text, u"TTabelaF"_s);
+    ASSERT_EQ(table.shown.size(), 1u);
+    EXPECT_EQ(table.shown[0].caption, u"Obaveza - za zahtev [000070] redni broj [07]"_s);
+    EXPECT_EQ(shown, (QStringList{u"zahtev za preuzimanje obaveze|500|0"_s, u"zahtev za promenu preuzete obaveze|450|0"_s,
+                                  u"zahtev za placanje sa preuzetom obavezom|0|200"_s}));
 }
 
 TEST_F(RequestEntry, TheHistoryOfAnInvalidLineIsRefused)

@@ -4,6 +4,9 @@
 // whole or not at all and never twice.
 
 #include "posting_world.h"
+#include "table_window_capture.h"
+
+#include "requests/JournalSeries.h"
 
 #include "requests/KonPlF.h"
 #include "requests/ObKnjF.h"
@@ -455,6 +458,49 @@ TEST_F(RequestPosting, UndoingAPostingRemovesOnlyThatRequestsLinesFromItsOrders)
     EXPECT_EQ(orders(), 4);
 }
 
+TEST_F(RequestPosting, AClosedSubsidiaryLedgerTakesNoPostingAndGivesNoneBack)
+{
+    (*w)->session().IsAdministrator = true;
+    const auto accrual = [](const requests::RequestForPosting& r) {
+        return requests::AccrualOrders(r, requests::OrderChoice{QDate(2024, 3, 1), u"001X3"_s, std::nullopt},
+                                       {QDate(2024, 3, 1), u"002X3"_s, std::nullopt}, u"131211"_s, {});
+    };
+    const qint64 posted = addRequest(2, u"000050"_s);
+    addExpenseLine(2, posted, 1, u"425111"_s, 30);
+    requests::PostRequest(**w, 2, posted, accrual, QDate(2024, 3, 1));
+    const qint64 open = addRequest(2, u"000051"_s);
+    addExpenseLine(2, open, 1, u"425111"_s, 40);
+
+    // The year's closing journal of classes 0 to 3.
+    admin.exec(u"insert into Kor1God2024.finglava (BrojKnjizenja, Broj, SifraDokumenta, VrstaKnjige, Datum, Opis) "
+               "values (99, 1, '103X3', 'Pomocna', '2024-12-31', 'Zatvaranje')"_s);
+    const qint64 ordersBefore = orders();
+    const qint64 linesBefore = ledgerLines();
+
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    requests::ActivateListRow(list(2, 3, open)); // refused before any dialog
+    p.expectMessage();
+    requests::UndoPosting(list(2, 3, posted));
+    EXPECT_EQ(p.problems(), "");
+    ASSERT_EQ(p.prompts.size(), 2u);
+    for (const auto& prompt : p.prompts)
+        EXPECT_EQ(prompt.text, u"Kreirani su nalozi za zatvaranje godine.\n\rOperacija otkazana."_s);
+    // The unit refuses as well, whatever the caller checked before.
+    try {
+        requests::PostRequest(**w, 2, open, accrual, QDate(2024, 3, 1));
+        ADD_FAILURE() << "posted into a closed ledger";
+    } catch (const requests::PostingRefused& e) {
+        EXPECT_EQ(e.text, requests::kLedgerClosedMessage);
+    }
+
+    EXPECT_EQ(orders(), ordersBefore);
+    EXPECT_EQ(ledgerLines(), linesBefore);
+    EXPECT_EQ(headerValue(2, open, u"Placen"_s), u"0"_s);
+    EXPECT_EQ(headerValue(2, posted, u"Placen"_s), u"1"_s);
+    EXPECT_EQ(headerValue(2, posted, u"finbroj"_s), u"1,2"_s);
+}
+
 TEST_F(RequestPosting, UndoingAnAssignmentRemovesTheSplitRowsOfThatRequestOnly)
 {
     const qint64 h = addRequest(1, u"000040"_s);
@@ -544,6 +590,38 @@ TEST_F(RequestPosting, TheOrderChooserListsTheOrdersOfItsModeAndChecksNewNumbers
             EXPECT_EQ(p.prompts.back().text, n.complaint);
         }
     }
+}
+
+TEST_F(RequestPosting, ChoosingACommitmentInTheChooserShowsItsLinesUnlessTheCallerSuppressedIt)
+{
+    for (const QString& number : {u"000070"_s, u"000071"_s}) {
+        const qint64 g = addHeader(5, number);
+        addLine(u"prilogstavke5"_s, g, 1, u"EK, Iznos, DatPl"_s, u"'425111', 100, '2024-03-01'"_s);
+        if (number == u"000071"_s)
+            addLine(u"prilogstavke5"_s, g, 2, u"EK, Iznos, DatPl"_s, u"'423111', 50, '2024-03-01'"_s);
+    }
+    requests::TKonPlF chooser(**w);
+    QStringList shown;
+    requesttest::TableWindowCapture table([&shown](const requests::TableWindowRequest& r) {
+        QStringList accounts;
+        for (r.dataset->first(); !r.dataset->eof(); r.dataset->next())
+            accounts << r.dataset->field(u"ek"_s).asString();
+        shown << r.caption + u": "_s + accounts.join(u',');
+    });
+    chooser.ChooserMode = u"obaveza"_s;
+    chooser.SuppressPreviewOnce = true; // the caller fills the lists
+    chooser.DateTimePicker1->setDate(QDate(2024, 3, 1));
+    chooser.DateTimePicker1Change();
+    ASSERT_EQ(chooser.ComboBox2->count(), 3) << "one entry per line of the date";
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_FALSE(chooser.SuppressPreviewOnce);
+    chooser.ComboBox2->setCurrentIndex(chooser.ComboBox2->findText(u"000071"_s));
+    EXPECT_EQ(shown, QStringList{u"Prikaz zahteva za preuzimanje obaveze broj [000071]: 425111,423111"_s});
+
+    // Another mode shows nothing.
+    chooser.ChooserMode = u"prilog"_s;
+    chooser.ComboBox2Change();
+    EXPECT_EQ(shown.size(), 1);
 }
 
 TEST_F(RequestPosting, TheDateDialogAnswersTheChosenDateTodayPreset)
