@@ -144,13 +144,17 @@ public:
 
     const PrintFrame& frame() const { return frame_; }
 
+    /// The firm's letterhead and the print time at the top of the title
+    /// band (`width` the printable width), at least 20 mm high.
+    void addLetterhead(report::ReportDefinition& def, double width);
+    /// The page footer: a rule, the footer text of the options and "Strana N".
+    void addFooter(report::ReportDefinition& def, double width);
+
 private:
     /// A report of `source` titled `title` on an A4 page of `orientation`,
     /// under the letterhead of the firm.
     report::ReportDefinition startReport(const QString& title, report::ReportDataSource& source,
                                          report::PageSetup::Orientation orientation);
-    void addLetterhead(report::ReportDefinition& def, double width);
-    void addFooter(report::ReportDefinition& def, double width);
 
     PrintFrame frame_;
     // Running state of the layouts.

@@ -5,6 +5,7 @@
 #include "ledger/JournalViews.h"
 #include "ledger/JournalWorkbook.h"
 #include "ledger/Journals.h"
+#include "ledger/ReportBuilders.h"
 #include "platform/ui/GuardedCommand.h"
 #include "shell/GlavnaF.h"
 
@@ -14,6 +15,7 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
     CreateLedgerDatasets(podaci, window.policy().edition());
     CreateClosingLineQueries(podaci);
+    RegisterLedgerReportBuilders(window.policy().edition());
     shell::TPodaciF* p = &podaci;
     shell::TGlavnaF* w = &window;
     // The journal views of both books.
