@@ -144,17 +144,18 @@ public:
 
     const PrintFrame& frame() const { return frame_; }
 
-    /// The firm's letterhead and the print time at the top of the title
-    /// band (`width` the printable width), at least 20 mm high.
+    // The frame every printout shares; layouts of other subsystems start
+    // from it too.
+    /// A report of `source` titled `title` on an A4 page of `orientation`,
+    /// under the letterhead of the firm (20 mm of the title band).
+    report::ReportDefinition startReport(const QString& title, report::ReportDataSource& source,
+                                         report::PageSetup::Orientation orientation);
+    /// The firm's name, address, place and telephones and the print time.
     void addLetterhead(report::ReportDefinition& def, double width);
-    /// The page footer: a rule, the footer text of the options and "Strana N".
+    /// The footer text of the options and "Strana" with the page number.
     void addFooter(report::ReportDefinition& def, double width);
 
 private:
-    /// A report of `source` titled `title` on an A4 page of `orientation`,
-    /// under the letterhead of the firm.
-    report::ReportDefinition startReport(const QString& title, report::ReportDataSource& source,
-                                         report::PageSetup::Orientation orientation);
 
     PrintFrame frame_;
     // Running state of the layouts.

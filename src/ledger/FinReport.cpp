@@ -2,8 +2,6 @@
 
 #include "ledger/IzvestajF.h"
 #include "platform/db/Dataset.h"
-#include "platform/prompt/Prompter.h"
-#include "platform/report/PageRenderer.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
 
@@ -111,14 +109,6 @@ std::optional<QStringList> ChosenGroupKeys(const QStringList& chosen)
         return std::nullopt;
     }
     return chosen;
-}
-
-void PreviewFinReport(const report::PageDocument& document)
-{
-    ui::prompter().modalForm(u"TIzvFinF"_s, [&document] {
-        report::previewDocument(document);
-        return 1;
-    });
 }
 
 } // namespace ledger

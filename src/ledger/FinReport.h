@@ -87,8 +87,4 @@ QStringList RequestItems(const ReportRequest& request, const QString& control);
 /// blank) and with 1027 when more than four are, both titled "Obavestenje".
 std::optional<QStringList> ChosenGroupKeys(const QStringList& chosen);
 
-/// Shows a laid-out finance report in the preview (the modal form
-/// "TIzvFinF" of the prompt seam).
-void PreviewFinReport(const report::PageDocument& document);
-
 } // namespace ledger

@@ -1,11 +1,18 @@
 #pragma once
 
+#include "platform/core/Edition.h"
+#include "platform/report/PageDocument.h"
+
 #include <QString>
 #include <QVariantMap>
 #include <QWidget>
 
+#include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
+class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 
@@ -30,6 +37,12 @@ struct ReportRequest {
     QVariantMap values;
     /// The window that asked; null when a builder is called directly.
     TIzvestajF* window = nullptr;
+    /// The program's edition (the window's main window tells it).
+    core::Edition edition = core::Edition::ProgramBudget;
+
+    /// The text of an edit (empty when the page has no such control).
+    QString text(const QString& control) const { return values.value(control).toString().trimmed(); }
+    bool checked(const QString& control) const { return values.value(control).toBool(); }
 };
 
 /// Builds and previews the report of one caption.
@@ -39,17 +52,44 @@ void RegisterReportBuilder(const QString& caption, ReportBuilder builder);
 /// The builder of a caption; empty when none is registered.
 ReportBuilder FindReportBuilder(const QString& caption);
 
+/// Registers what the window's "Excel" button does under a caption (the
+/// request holds the values of the page shown).
+void RegisterExcelExport(const QString& caption, ReportBuilder exporter);
+ReportBuilder FindExcelExport(const QString& caption);
+
 /// Creates the widget of a notebook page of the report window. Pages are
 /// named "0" to "6"; a page is created the first time a window shows it.
 /// The controls of a page carry their component names as object names, so
 /// an opener reaches them with `findChild`.
 using ReportPageFactory = std::function<QWidget*(TIzvestajF& window)>;
 /// Registers the factory of a page (a later registration replaces it).
+/// Pages "0", "1" and "3" to "6" are built by the window itself unless a
+/// factory is registered for them.
 void RegisterReportPage(const QString& name, ReportPageFactory factory);
+
+/// Shows a laid-out report in the preview (modal form "TIzvFinF" of the
+/// prompt seam). Sets the window's PreviewPending first, so that leaving
+/// the window for the preview keeps its searches, and keeps the document as
+/// the window's last preview.
+void PreviewReport(const ReportRequest& request, const report::PageDocument& document);
+
+/// The account-range pairs of a page: "Morate uneti konto od - do" when
+/// one edit of a pair is filled and the other not, "Unos konta nije
+/// pravilan" when an edit holds anything but digits (the "from" edits
+/// first). Shows the message, focuses the edit and answers false; true when
+/// the ranges may be used.
+bool CheckAccountRanges(TIzvestajF* window, const ReportRequest& request,
+                        const std::vector<std::pair<QString, QString>>& pairs);
 
 /// The report window: an MDI child per caption with a notebook of parameter
 /// pages and, below it, "Povratak" and the "Excel" button (hidden unless
 /// the opener shows it).
+///
+/// Each page's "Ispis" hands the page's values to the builder registered
+/// for the window's caption (FindReportBuilder); a caption without one
+/// prints nothing. The search edits filter the shared lists of the data
+/// module; the window keeps its searches of the account list while another
+/// window is active (the list is shared) and gives them up when it closes.
 class TIzvestajF : public QWidget {
     Q_OBJECT
 public:
@@ -62,6 +102,7 @@ public:
     shell::TPodaciF& podaci() const { return *podaci_; }
     shell::TGlavnaF* mainWindow() const { return main_; }
     QString caption() const { return caption_; }
+    core::Edition edition() const;
 
     /// Turns the notebook to the page of this name.
     void showPage(const QString& name);
@@ -74,7 +115,50 @@ public:
     QPushButton* backButton() const { return back_; }
     QPushButton* excelButton() const { return excel_; }
 
+    /// A control of the window by its component name.
+    template <class T>
+    T* control(const QString& name) const { return findChild<T*>(name); }
+
+    /// The values of a page's parameter controls (see ReportRequest).
+    QVariantMap values(const QString& page) const;
+    /// What the page's print button hands to the builder.
+    ReportRequest request(const QString& page) const;
+    /// The page's "Ispis": the builder of the caption, if any.
+    void print(const QString& page);
+    /// "Excel": the export of the caption, if any, with the shown page.
+    void exportToExcel();
+
+    /// Set by a builder just before its preview opens (the preview takes
+    /// the focus from the window); cleared when the window is active again.
+    bool PreviewPending = false;
+    /// The document of the last preview of this window.
+    const report::PageDocument& lastPreview() const { return lastPreview_; }
+    void setLastPreview(const report::PageDocument& doc) { lastPreview_ = doc; }
+
+    /// The window became the active one, or another one did (the search
+    /// texts of the account list are put aside and back).
+    void activated();
+    void deactivated();
+
+    /// Applies the rule of a search edit (its text changed): the shared
+    /// list beside it is filtered on the column chosen in its combo, by the
+    /// typed beginning.
+    void searchChanged(QLineEdit* edit);
+    /// The analytics list `KartAn` of page "0" for the current account of
+    /// the account list, in the book of the caption.
+    void reloadAnalytics();
+    /// The direct/indirect user picker of a page ("SpeedButton9",
+    /// "SpeedButton10", "SpeedButton11"): the chosen codes and name go into
+    /// the page's three user edits; a cancelled picker changes nothing.
+    void pickUser(const QString& button);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    /// Runs a builder with the values of a page; an error is shown.
+    void run(const ReportBuilder& builder, const QString& pageName);
+
     shell::TPodaciF* podaci_;
     shell::TGlavnaF* main_;
     QString caption_;
@@ -82,6 +166,9 @@ private:
     QStackedWidget* notebook_ = nullptr;
     QPushButton* back_ = nullptr;
     QPushButton* excel_ = nullptr;
+    report::PageDocument lastPreview_;
+    /// The searches put aside while another window is active.
+    std::array<QString, 3> keptSearch_;
 };
 
 } // namespace ledger

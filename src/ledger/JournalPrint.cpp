@@ -1,6 +1,6 @@
 #include "ledger/JournalPrint.h"
 
-#include "ledger/FinReport.h"
+#include "ledger/IzvestajF.h"
 
 #include "ledger/Journals.h"
 #include "platform/core/Money.h"
@@ -116,7 +116,7 @@ void PrintJournal(shell::TPodaciF& podaci, const QString& book, qint64 key)
         ui::BusyCursor busy;
         doc = LayOutJournal(podaci, book, key);
     }
-    PreviewFinReport(doc);
+    PreviewReport(ReportRequest{}, doc);
 }
 
 } // namespace ledger

@@ -31,7 +31,7 @@ ReportBuilder previewing(LayOut layOut)
             doc = layOut(podaci, request);
         }
         if (doc)
-            PreviewFinReport(*doc);
+            PreviewReport(request, *doc);
     };
 }
 

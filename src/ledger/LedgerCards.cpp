@@ -1,0 +1,599 @@
+#include "ledger/LedgerCards.h"
+
+#include "codelists/IzvSifF.h"
+#include "ledger/CardConditions.h"
+#include "ledger/TransactionCode.h"
+#include "platform/core/Money.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/office/OpenFile.h"
+#include "platform/office/XlsxWriter.h"
+#include "platform/prompt/Prompter.h"
+#include "platform/report/ReportDataSource.h"
+#include "platform/report/ReportLayoutEngine.h"
+#include "shell/PodaciF.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QHash>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
+
+namespace ledger {
+
+namespace {
+
+constexpr double kWidth = 277; // landscape A4 inside the margins
+constexpr int kRight = 0x0002 | 0x0080;
+constexpr int kCenter = 0x0004 | 0x0080;
+
+QString dmy(const QVariant& v)
+{
+    const QDate d = v.toDate();
+    return d.isValid() ? d.toString(u"dd.MM.yyyy"_s) : QString();
+}
+
+QString sqlDate(const QDate& d)
+{
+    return db::sql::date(d);
+}
+
+/// The line columns every card reads, in this order.
+const QString kLineColumns
+    = u"d.Datum, d.DatumValute, d.BrojKnjizenja, d.Broj, d.SifraDokumenta, d.BrZahteva, s.st, s.BrZahteva, "
+      "s.PodRB, s.sifraDir, s.SifraIndir, s.FK, s.SifraKonta, s.konto4, s.PEK, s.IzF, s.PIF, s.SP, s.prilogBr, "
+      "s.Opis, s.SifProj, s.Dug, s.Potrazivanje, s.VrstaDok, s.VrstaStavke, s.SifraPartnera, s.strKontoStari, "
+      "s.DatumValute"_s;
+enum Col {
+    cDatum, cValuta, cBrojKnj, cBroj, cDok, cZahtGla, cSt, cZahtev, cPodRB, cDir, cIndir, cFK, cKonto, cKonto4,
+    cPEK, cIzF, cPIF, cSP, cPrilog, cOpis, cSifProj, cDug, cPotr, cVrstaDok, cVrstaStavke, cPartner, cKontoStari,
+    cValutaStavke
+};
+
+QString text(const std::vector<QVariant>& r, int c)
+{
+    return r[static_cast<size_t>(c)].isNull() ? QString() : r[static_cast<size_t>(c)].toString();
+}
+
+core::Money money(const std::vector<QVariant>& r, int c)
+{
+    return core::Money::fromAmount(r[static_cast<size_t>(c)].toDouble());
+}
+
+/// The display names of analytics (`zaposleni`): the code and the name,
+/// or the surname and first name of a person.
+QHash<QString, QString> analyticNames(shell::TPodaciF& podaci, const QStringList& codes)
+{
+    QHash<QString, QString> out;
+    if (codes.isEmpty())
+        return out;
+    QStringList literals;
+    for (const QString& c : codes)
+        literals << db::sql::text(c);
+    const db::ResultSet rows = podaci.budzet.query(u"select Sifra, Naziv, Prezime, Ime from zaposleni where Sifra in ("_s
+                                                   + literals.join(u',') + u')');
+    for (const auto& r : rows.rows) {
+        const QString code = r[0].toString();
+        if (out.contains(code))
+            continue;
+        QString name = r[1].toString().trimmed();
+        if (name.isEmpty())
+            name = (r[2].toString() + u' ' + r[3].toString()).trimmed();
+        out.insert(code, code + u' ' + name);
+    }
+    return out;
+}
+
+/// The texts of a card line (its computed fields).
+struct LineTexts {
+    QString dates, order, analyticPrefix, transaction, description, analyticName;
+};
+
+LineTexts lineTexts(const std::vector<QVariant>& r, const QHash<QString, QString>& names)
+{
+    LineTexts t;
+    t.dates = dmy(r[cDatum]) + u' ' + dmy(r[cValuta]);
+    t.order = text(r, cBrojKnj) + u'-' + text(r, cBroj) + u'-' + text(r, cDok);
+    t.analyticName = names.value(text(r, cSifProj));
+    if (!t.analyticName.isEmpty())
+        t.analyticPrefix = u"Analitika: "_s + text(r, cSifProj) + u' ' + t.analyticName + u" | "_s;
+    LineCodes codes;
+    codes.kind = r[cSt].toInt();
+    codes.requestNumber = text(r, cZahtev);
+    codes.subLine = text(r, cPodRB);
+    codes.directUser = text(r, cDir);
+    codes.indirectUser = text(r, cIndir);
+    codes.fk = text(r, cFK);
+    codes.account = text(r, cKonto);
+    codes.budgetAccount = text(r, cKonto4);
+    codes.pek = text(r, cPEK);
+    codes.source = text(r, cIzF);
+    codes.subSource = text(r, cPIF);
+    codes.project = text(r, cSP);
+    codes.request = text(r, cPrilog);
+    codes.description = text(r, cOpis);
+    t.transaction = TransactionCode(codes, CodeLayout::Subsidiary);
+    t.description = text(r, cOpis);
+    return t;
+}
+
+QString bookOf(const QString& caption)
+{
+    return caption.contains(u"glavne"_s) ? u"Glavna"_s : u"Pomocna"_s;
+}
+
+bool isSubsidiary(const QString& caption)
+{
+    return bookOf(caption) == u"Pomocna"_s;
+}
+
+QString accountName(shell::TPodaciF& podaci, const QString& account)
+{
+    return podaci.budzet.query(u"select naziv from konta where konto="_s + db::sql::text(account)).scalar().toString();
+}
+
+/// The date condition of a card: from the start, to the end (included or
+/// not).
+QString dates(const ReportRequest& r, const CardControls& c, bool endIncluded)
+{
+    const QDate from = r.values.value(c.from).toDate();
+    const QDate to = r.values.value(c.to).toDate();
+    return u"(d.Datum>="_s + sqlDate(from) + (endIncluded ? u" and d.Datum<="_s : u" and d.Datum<"_s) + sqlDate(to)
+        + u')';
+}
+
+/// One printed line of a card.
+struct PrintedLine {
+    QString group, groupName, dates, valueDate, order, transaction;
+    core::Money debit, credit, balance, groupDebit, groupCredit;
+};
+
+/// The filter captions of a card's header, in print order.
+using Captions = std::vector<std::pair<QString, QString>>;
+
+Captions filterCaptions(const ReportRequest& r, const CardControls& c, bool full)
+{
+    const bool pb = r.edition == core::Edition::ProgramBudget;
+    Captions out = {
+        {u"funkc.kl.:"_s, pb && full && !r.text(c.fkExact).isEmpty() ? r.text(c.fkExact) : r.text(c.fk)},
+        {u"podekon.kl.:"_s, r.text(c.subAccount)},
+        {u"izvor finan.:"_s, r.text(c.source)},
+        {u"podizvor finan.:"_s, r.text(c.subSource)},
+        {u"šifra projekta:"_s, pb && full ? r.text(c.projectLookup) : r.text(c.projectEdit)},
+        {u"šifra dir.kor.:"_s, r.text(c.direct)},
+        {u"šifra indir.kor.:"_s, r.text(c.indirect)},
+    };
+    if (pb) {
+        if (full) {
+            out.emplace_back(u"evidencioni racun:"_s, r.text(c.evidence));
+            out.emplace_back(u"program:"_s, r.text(c.program));
+            out.emplace_back(u"programska aktivnost:"_s, r.text(c.activity));
+        }
+        out.emplace_back(u":stari projekat"_s, r.text(c.oldProject));
+    }
+    return out;
+}
+
+/// The card layout (`KarGlKnjige`) or, with groups, the cumulative layout
+/// (`KartKum`): the letterhead, the title, the period and the account, the
+/// filter captions, one row per line and the totals.
+report::PageDocument layOut(shell::TPodaciF& podaci, const QString& title, const QDate& from, const QDate& to,
+                            const QString& accountHeading, const Captions& captions,
+                            const std::vector<PrintedLine>& lines, bool grouped, const QStringList& ranges = {},
+                            const QString& dateHeading = u"Datum:"_s, bool orderColumn = true)
+{
+    report::MemoryDataSource source({u"grp"_s, u"grpNaziv"_s, u"datum"_s, u"valuta"_s, u"nalog"_s, u"tekst"_s,
+                                     u"dug"_s, u"potr"_s, u"saldo"_s, u"gdug"_s, u"gpotr"_s});
+    core::Money debit, credit;
+    for (const PrintedLine& l : lines) {
+        debit += l.debit;
+        credit += l.credit;
+        source.addRow({l.group, l.groupName, l.dates, l.valueDate, l.order, l.transaction, l.debit.text(),
+                       l.credit.text(), l.balance.text(), l.groupDebit.text(), l.groupCredit.text()});
+    }
+    codelists::TIzvSifF frame(codelists::ActiveFirmFrame(podaci));
+    report::ReportDefinition def = frame.startReport(title, source, report::PageSetup::Orientation::Landscape);
+    report::Band& t = def.titleBand;
+    t.addLabel({0, 21, kWidth, 7}, title).withFont({u"Arial"_s, 12, true}).align(kCenter).named(u"title"_s);
+    double y = 30;
+    if (!accountHeading.isEmpty()) {
+        t.addLabel({0, y, 25, 5}, u"za konto:"_s);
+        t.addLabel({25, y, 150, 5}, accountHeading).bold().named(u"konto"_s);
+        y += 5;
+    }
+    t.addLabel({0, y, 25, 5}, u"od datuma:"_s);
+    t.addLabel({25, y, 40, 5}, from.toString(u"dd.MM.yyyy"_s)).named(u"od"_s);
+    t.addLabel({0, y + 5, 25, 5}, u"do:"_s);
+    t.addLabel({25, y + 5, 40, 5}, to.toString(u"dd.MM.yyyy"_s)).named(u"do"_s);
+    double cy = y;
+    for (size_t i = 0; i < captions.size(); ++i) {
+        const double x = 140 + static_cast<double>(i / 6) * 70;
+        const double yy = cy + static_cast<double>(i % 6) * 4.5;
+        t.addLabel({x, yy, 32, 4.5}, captions[i].first).withFont({u"Arial"_s, 7});
+        t.addLabel({x + 32, yy, 36, 4.5}, captions[i].second).withFont({u"Arial"_s, 7});
+    }
+    y += 10;
+    for (int i = 0; i < ranges.size(); ++i, y += 4.5)
+        t.addLabel({0, y, 120, 4.5}, ranges[i]).withFont({u"Arial"_s, 7});
+    t.height = std::max(y, cy + 27) + 2;
+
+    // Columns.
+    const double xDate = 0, xOrder = 42, xText = 72, xDebit = 190, xCredit = 219, xBalance = 248, amount = 29;
+    report::Band& h = def.columnHeader;
+    h.height = 6;
+    h.addLabel({xDate, 0, 40, 5}, dateHeading).bold();
+    if (orderColumn) {
+        h.addLabel({xOrder, 0, 30, 5}, u"Šifra naloga:"_s).bold();
+        h.addLabel({xText, 0, 110, 5}, grouped ? u"Šifra transakcije:"_s : u"Šifra i opis transakcije:"_s).bold();
+    }
+    h.addLabel({xDebit, 0, amount, 5}, u"Duguje:"_s).bold().align(kRight);
+    h.addLabel({xCredit, 0, amount, 5}, u"Potražuje:"_s).bold().align(kRight);
+    h.addLabel({xBalance, 0, amount, 5}, u"Saldo:"_s).bold().align(kRight);
+    h.addLine({0, 5.5, kWidth, 5.5});
+
+    report::Band& d = def.detail;
+    d.height = 4.5;
+    d.addField({xDate, 0, orderColumn ? 40.0 : 180.0, 4.5}, u"datum"_s).named(u"datum"_s);
+    if (orderColumn) {
+        d.addField({xOrder, 0, 30, 4.5}, u"nalog"_s).named(u"nalog"_s);
+        d.addField({xText, 0, 116, 4.5}, u"tekst"_s).named(u"tekst"_s);
+    }
+    d.addField({xDebit, 0, amount, 4.5}, u"dug"_s).align(kRight).named(u"dug"_s);
+    d.addField({xCredit, 0, amount, 4.5}, u"potr"_s).align(kRight).named(u"potr"_s);
+    d.addField({xBalance, 0, amount, 4.5}, u"saldo"_s).align(kRight).named(u"saldo"_s);
+    if (grouped) {
+        // The line's value date follows its date.
+        d.items.front().rect.setWidth(20);
+        d.addField({21, 0, 20, 4.5}, u"valuta"_s).named(u"valuta"_s);
+        report::Group& g = def.addGroup(u"konto"_s, report::fieldValue(u"grp"_s));
+        g.header.height = 6;
+        g.header.addField({0, 0.5, 200, 5}, u"grpNaziv"_s).bold().named(u"grpNaziv"_s);
+        g.footer.height = 6;
+        g.footer.addExpression({xText, 0.5, 110, 5}, [](const report::ReportContext& c) -> QVariant {
+            return u"Suma: Ekonomska klasifikacija <"_s + c.value(u"grp"_s).toString() + u"> :"_s;
+        }).bold();
+        g.footer.addField({xDebit, 0.5, amount, 5}, u"gdug"_s).bold().align(kRight);
+        g.footer.addField({xCredit, 0.5, amount, 5}, u"gpotr"_s).bold().align(kRight);
+        g.footer.addLine({xText, 0.2, kWidth, 0.2});
+    }
+    report::Band& s = def.summary;
+    s.height = 8;
+    s.addLine({0, 0.5, kWidth, 0.5});
+    s.addLabel({xText, 1.5, 60, 5}, u"Ukupno:"_s).bold();
+    s.addLabel({xDebit, 1.5, amount, 5}, debit.text()).bold().align(kRight).named(u"ukupnoDug"_s);
+    s.addLabel({xCredit, 1.5, amount, 5}, credit.text()).bold().align(kRight).named(u"ukupnoPotr"_s);
+    if (!grouped)
+        s.addLabel({xBalance, 1.5, amount, 5}, (debit - credit).text()).bold().align(kRight).named(u"ukupnoSaldo"_s);
+    frame.addFooter(def, kWidth);
+    report::ReportLayoutEngine engine;
+    return engine.run(def);
+}
+
+/// The card of one account (plain or of one analytic).
+report::PageDocument accountCard(shell::TPodaciF& podaci, const ReportRequest& r, const QString& analytic)
+{
+    const bool subsidiary = isSubsidiary(r.caption);
+    const bool pb = r.edition == core::Edition::ProgramBudget;
+    const bool analyticCard = r.page == u"0"_s;
+    const CardControls& c = CardPageControls(r.page);
+    const QString account = r.text(analyticCard ? u"DBGrid35"_s : u"DBGrid6"_s);
+    const QString book = bookOf(r.caption);
+    ConditionSet set;
+    set.evidence = subsidiary;
+    set.programCodes = subsidiary;
+    QString where = u"where (d.Record=s.RecGla) and "_s + dates(r, c, CardIncludesEndDate(r.caption, r.edition));
+    if (analyticCard)
+        where += u" and (s.SifProj="_s + db::sql::text(analytic) + u')';
+    where += u" and (s.SifraKonta="_s + db::sql::text(account) + u") and s.VrstaKnjige="_s + db::sql::text(book);
+    if (!analyticCard && r.checked(u"CheckBox15"_s))
+        where += u" and s.SifVrstaAnalitike is null"_s;
+    where += CodeConditions(r, c, set);
+    if (pb && subsidiary && r.checked(c.excludeClosing))
+        where += WithoutYearClosing(u"d"_s);
+    const db::ResultSet rows = podaci.budzet.query(u"select "_s + kLineColumns + u" from finglava d, finstavke s "_s
+                                                   + where + u" order by d.Datum, d.BrojKnjizenja, s.Record"_s);
+    QStringList codes;
+    for (const auto& row : rows.rows)
+        if (!text(row, cSifProj).isEmpty() && !codes.contains(text(row, cSifProj)))
+            codes << text(row, cSifProj);
+    const QHash<QString, QString> names = analyticNames(podaci, codes);
+
+    std::vector<PrintedLine> lines;
+    core::Money balance;
+    for (const auto& row : rows.rows) {
+        const LineTexts t = lineTexts(row, names);
+        PrintedLine l;
+        l.dates = t.dates;
+        l.order = t.order;
+        if (!subsidiary)
+            l.transaction = t.analyticPrefix + t.transaction;
+        else if (analyticCard)
+            l.transaction = r.checked(u"CheckBox19"_s) ? t.transaction : t.description;
+        else
+            l.transaction = r.checked(u"CheckBox15"_s) ? t.analyticPrefix + t.transaction
+                                                       : t.analyticPrefix + t.description;
+        l.debit = money(row, cDug);
+        l.credit = money(row, cPotr);
+        balance += l.debit - l.credit;
+        l.balance = balance;
+        lines.push_back(l);
+    }
+    QString heading = AccountCaption(account, accountName(podaci, account));
+    if (analyticCard)
+        heading += u" (za analitiku: "_s + analyticNames(podaci, {analytic}).value(analytic) + u')';
+    return layOut(podaci, r.text(c.title), r.values.value(c.from).toDate(), r.values.value(c.to).toDate(), heading,
+                  filterCaptions(r, c, subsidiary), lines, false);
+}
+
+/// The where clause of the per-analytic sums of an account.
+QString analyticSumsWhere(const ReportRequest& r, bool endIncluded)
+{
+    const CardControls& c = CardPageControls(u"0"_s);
+    const bool subsidiary = isSubsidiary(r.caption);
+    ConditionSet set;
+    set.evidence = subsidiary;
+    set.programCodes = subsidiary;
+    return u"where (d.Record=s.RecGla) and "_s + dates(r, c, endIncluded) + u" and (s.SifraKonta="_s
+        + db::sql::text(r.text(u"DBGrid35"_s)) + u") and (s.SifProj is not null) and s.VrstaKnjige="_s
+        + db::sql::text(bookOf(r.caption)) + CodeConditions(r, c, set);
+}
+
+/// The analytic card summed per analytic: one line per analytic with its
+/// own balance.
+report::PageDocument analyticSums(shell::TPodaciF& podaci, const ReportRequest& r)
+{
+    const CardControls& c = CardPageControls(u"0"_s);
+    const db::ResultSet rows = podaci.budzet.query(
+        u"select s.SifProj, sum(s.Dug), sum(s.Potrazivanje) from finglava d, finstavke s "_s
+        + analyticSumsWhere(r, CardIncludesEndDate(r.caption, r.edition)) + u" group by s.SifProj order by s.SifProj"_s);
+    QStringList codes;
+    for (const auto& row : rows.rows)
+        codes << text(row, 0);
+    const QHash<QString, QString> names = analyticNames(podaci, codes);
+    std::vector<PrintedLine> lines;
+    for (const auto& row : rows.rows) {
+        PrintedLine l;
+        l.dates = names.value(text(row, 0), text(row, 0));
+        l.debit = money(row, 1);
+        l.credit = money(row, 2);
+        l.balance = l.debit - l.credit;
+        lines.push_back(l);
+    }
+    const QString account = r.text(u"DBGrid35"_s);
+    return layOut(podaci, r.text(c.title), r.values.value(c.from).toDate(), r.values.value(c.to).toDate(),
+                  AccountCaption(account, accountName(podaci, account)) + u" (za sve analitike)"_s,
+                  filterCaptions(r, c, isSubsidiary(r.caption)), lines, false, {}, u"Analitika"_s, false);
+}
+
+/// Every account with postings in the range, one card after the other.
+std::optional<report::PageDocument> cumulativeCards(shell::TPodaciF& podaci, const ReportRequest& r)
+{
+    const bool subsidiary = isSubsidiary(r.caption);
+    const CardControls& c = CardPageControls(u"1"_s);
+    static const std::vector<std::pair<QString, QString>> pairs
+        = {{u"Edit33"_s, u"Edit36"_s}, {u"Edit31"_s, u"Edit35"_s}, {u"Edit30"_s, u"Edit34"_s}};
+    QStringList ranges, rangeCaptions;
+    if (subsidiary) {
+        if (!CheckAccountRanges(r.window, r, pairs))
+            return std::nullopt;
+        for (const auto& [from, to] : pairs) {
+            if (r.text(from).isEmpty())
+                continue;
+            ranges << u"(s.SifraKonta>="_s + db::sql::text(r.text(from)) + u" and s.SifraKonta<="_s
+                    + db::sql::text(r.text(to)) + u')';
+            rangeCaptions << u"Konto ["_s + r.text(from) + u" - "_s + r.text(to) + u']';
+        }
+    }
+    ConditionSet set;
+    set.projectFromLookup = false;
+    set.evidence = false;
+    set.programCodes = false;
+    set.oldProject = false;
+    set.users = subsidiary;
+    QString where = u"where (d.Record=s.RecGla) and (d.VrstaKnjige="_s + db::sql::text(bookOf(r.caption))
+        + u") and "_s + dates(r, c, false);
+    if (!ranges.isEmpty())
+        where += u" and ("_s + ranges.join(u" or "_s) + u')';
+    if (r.checked(u"CheckBox15"_s))
+        where += u" and s.SifVrstaAnalitike is null"_s;
+    where += CodeConditions(r, c, set);
+    const db::ResultSet rows = podaci.budzet.query(u"select "_s + kLineColumns + u" from finglava d, finstavke s "_s
+                                                   + where
+                                                   + u" order by s.SifraKonta, d.Datum, d.BrojKnjizenja, s.Record"_s);
+    QStringList accounts;
+    QString last;
+    for (const auto& row : rows.rows)
+        if (accounts.isEmpty() || last != text(row, cKonto)) {
+            last = text(row, cKonto);
+            accounts << db::sql::text(last);
+        }
+    QHash<QString, QString> accountNames;
+    if (!accounts.isEmpty())
+        for (const auto& row : podaci.budzet
+                                   .query(u"select konto, naziv from konta where konto in ("_s + accounts.join(u',')
+                                          + u')')
+                                   .rows)
+            accountNames.insert(row[0].toString(), row[1].toString());
+    std::vector<PrintedLine> lines;
+    core::Money balance, groupDebit, groupCredit;
+    QString current;
+    const QHash<QString, QString> none;
+    for (const auto& row : rows.rows) {
+        const QString account = text(row, cKonto);
+        if (account != current) {
+            current = account;
+            balance = groupDebit = groupCredit = core::Money();
+        }
+        const LineTexts t = lineTexts(row, none);
+        PrintedLine l;
+        l.group = account;
+        l.groupName = AccountCaption(account, accountNames.value(account));
+        l.dates = dmy(row[cDatum]);
+        l.valueDate = dmy(row[cValutaStavke]);
+        l.order = t.order;
+        l.transaction = t.transaction;
+        l.debit = money(row, cDug);
+        l.credit = money(row, cPotr);
+        balance += l.debit - l.credit;
+        groupDebit += l.debit;
+        groupCredit += l.credit;
+        l.balance = balance;
+        l.groupDebit = groupDebit;
+        l.groupCredit = groupCredit;
+        lines.push_back(l);
+    }
+    Captions captions;
+    if (subsidiary) {
+        captions = filterCaptions(r, c, false);
+        if (r.edition == core::Edition::ProgramBudget)
+            captions.pop_back(); // no old project on these cards
+    }
+    return layOut(podaci, r.text(c.title), r.values.value(c.from).toDate(), r.values.value(c.to).toDate(), {},
+                  captions, lines, true, rangeCaptions);
+}
+
+} // namespace
+
+bool CardIncludesEndDate(const QString& caption, core::Edition edition)
+{
+    return edition == core::Edition::ProgramBudget
+        && (caption == kSubsidiaryCardCaption || caption == kSubsidiaryAnalyticCardCaption);
+}
+
+std::optional<report::PageDocument> LayOutCard(shell::TPodaciF& podaci, const ReportRequest& r)
+{
+    if (r.caption == kSubsidiaryCumulativeCaption || r.caption == kGeneralCumulativeCaption)
+        return cumulativeCards(podaci, r);
+    if (r.page == u"0"_s) {
+        // An account without analytics in the book prints nothing.
+        const QString analytic = r.text(u"DBGrid36"_s);
+        if (r.text(u"DBGrid35"_s).isEmpty() || analytic.isEmpty())
+            return std::nullopt;
+        return r.checked(u"CheckBox9"_s) ? analyticSums(podaci, r) : accountCard(podaci, r, analytic);
+    }
+    return accountCard(podaci, r, {});
+}
+
+void PrintCard(shell::TPodaciF& podaci, const ReportRequest& request)
+{
+    std::optional<report::PageDocument> doc;
+    {
+        ui::BusyCursor busy;
+        doc = LayOutCard(podaci, request);
+    }
+    if (doc)
+        PreviewReport(request, *doc);
+}
+
+CardSheet AnalyticCardSheet(shell::TPodaciF& podaci, const ReportRequest& r)
+{
+    CardSheet sheet;
+    const QString analytic = r.text(u"DBGrid36"_s);
+    if (r.text(u"DBGrid35"_s).isEmpty() || analytic.isEmpty())
+        return sheet;
+    if (r.checked(u"CheckBox9"_s)) {
+        // The sums stop the day before the end date, as the exported list
+        // always has.
+        const db::ResultSet rows = podaci.budzet.query(
+            u"select sum(s.Dug), sum(s.Potrazivanje), s.SifProj from finglava d, finstavke s "_s
+            + analyticSumsWhere(r, false) + u" group by s.SifProj order by s.SifProj"_s);
+        QStringList codes;
+        for (const auto& row : rows.rows)
+            codes << text(row, 2);
+        const QHash<QString, QString> names = analyticNames(podaci, codes);
+        sheet.headings = {u"sumDug"_s, u"sumPotr"_s, u"SifProj"_s, u"NazivAnalitika"_s};
+        for (const auto& row : rows.rows)
+            sheet.rows.push_back({money(row, 0).plainText().toDouble(), money(row, 1).plainText().toDouble(),
+                                  text(row, 2), names.value(text(row, 2))});
+        return sheet;
+    }
+    ReportRequest one = r;
+    one.values.insert(u"CheckBox9"_s, false);
+    const CardControls& c = CardPageControls(u"0"_s);
+    ConditionSet set;
+    QString where = u"where (d.Record=s.RecGla) and "_s + dates(r, c, CardIncludesEndDate(r.caption, r.edition))
+        + u" and (s.SifProj="_s + db::sql::text(analytic) + u") and (s.SifraKonta="_s
+        + db::sql::text(r.text(u"DBGrid35"_s)) + u") and s.VrstaKnjige='Pomocna'"_s + CodeConditions(r, c, set);
+    if (r.edition == core::Edition::ProgramBudget && r.checked(c.excludeClosing))
+        where += WithoutYearClosing(u"d"_s);
+    const db::ResultSet rows = podaci.budzet.query(u"select "_s + kLineColumns + u" from finglava d, finstavke s "_s
+                                                   + where + u" order by d.Datum, d.BrojKnjizenja, s.Record"_s);
+    const QHash<QString, QString> names = analyticNames(podaci, {analytic});
+    QHash<QString, QString> kinds;
+    for (const auto& row : podaci.budzet
+                               .query(u"select Sifra, Naziv from sifrarnici where Sifrarnik='Dokument glavna knjige'"_s)
+                               .rows)
+        kinds.insert(row[0].toString(), row[1].toString());
+    sheet.headings = {u"Datum"_s, u"BrojKnjizenja"_s, u"SifraDokumenta"_s, u"VrstaStavke"_s, u"SifraPartnera"_s,
+                      u"Opis"_s, u"Dug"_s, u"Opis1"_s, u"KomNaz"_s, u"Potrazivanje"_s, u"SifProj"_s, u"Broj"_s,
+                      u"VrstaDok"_s, u"DatumValute"_s, u"SifraDir"_s, u"sifraindir"_s, u"FK"_s, u"PEK"_s, u"izF"_s,
+                      u"sp"_s, u"BrZahteva"_s, u"PodRB"_s, u"Transakcija"_s, u"SifraKonta"_s, u"st"_s, u"PIF"_s,
+                      u"brZahtGla"_s, u"SifraNaloga"_s, u"PrilogBr"_s, u"konto4"_s, u"AnalitikaNaziv"_s,
+                      u"OpisCalc"_s, u"OpisCalcBezAnalitike"_s, u"TransakcijaBezAnalitike"_s, u"strKOntoStari"_s,
+                      u"strDatumDispl"_s};
+    for (const auto& row : rows.rows) {
+        const LineTexts t = lineTexts(row, names);
+        sheet.rows.push_back({row[cDatum].toDate(), row[cBrojKnj], text(row, cDok), text(row, cVrstaStavke),
+                              text(row, cPartner), t.description, money(row, cDug).plainText().toDouble(),
+                              t.description, kinds.value(text(row, cDok)),
+                              money(row, cPotr).plainText().toDouble(), text(row, cSifProj), row[cBroj],
+                              text(row, cVrstaDok), row[cValuta].toDate(), text(row, cDir), text(row, cIndir),
+                              text(row, cFK), text(row, cPEK), text(row, cIzF), text(row, cSP), text(row, cZahtev),
+                              text(row, cPodRB), t.analyticPrefix + t.transaction, text(row, cKonto), row[cSt],
+                              text(row, cPIF), text(row, cZahtGla), t.order, text(row, cPrilog), text(row, cKonto4),
+                              t.analyticName, t.analyticPrefix + t.description, t.description, t.transaction,
+                              text(row, cKontoStari), t.dates});
+    }
+    return sheet;
+}
+
+void WriteCardWorkbook(const CardSheet& sheet, const QString& path, int rowsPerSheet)
+{
+    office::XlsxWriter book(path);
+    office::CellFormat heading;
+    heading.fontSize = 8;
+    office::CellFormat cell = heading;
+    cell.border = true;
+    office::CellFormat date = cell;
+    date.numberFormat = u"dd.mm.yyyy"_s;
+    size_t next = 0;
+    do {
+        office::XlsxSheet& s = book.addSheet();
+        for (int col = 0; col < sheet.headings.size(); ++col) {
+            s.write(0, col, sheet.headings[col], heading);
+            s.setColumnWidth(col, col == 0 ? 37.57 : 10);
+        }
+        // Rows from the third on; the second stays empty.
+        for (int row = 2; next < sheet.rows.size() && row - 2 < rowsPerSheet; ++row, ++next) {
+            const QVariantList& values = sheet.rows[next];
+            for (int col = 0; col < values.size(); ++col)
+                s.write(row, col, values[col], values[col].typeId() == QMetaType::QDate ? date : cell);
+        }
+    } while (next < sheet.rows.size());
+    book.save();
+}
+
+void ExportAnalyticCard(shell::TPodaciF& podaci, const ReportRequest& request)
+{
+    if (request.text(u"DBGrid35"_s).isEmpty() || request.text(u"DBGrid36"_s).isEmpty())
+        return;
+    QString path;
+    {
+        ui::BusyCursor busy;
+        const CardSheet sheet = AnalyticCardSheet(podaci, request);
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+        if (folder.isEmpty())
+            folder = QDir::tempPath();
+        path = QDir(folder).filePath(u"Kartica "_s + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss-zzz"_s)
+                                     + u".xlsx"_s);
+        WriteCardWorkbook(sheet, path);
+    }
+    if (request.window)
+        request.window->PreviewPending = true;
+    if (!office::openWithDefaultApplication(path))
+        ui::showMessage(u"Kartica je zapisana u fajl "_s + QDir::toNativeSeparators(path)
+                        + u", ali nijedan program ne može da ga otvori."_s);
+}
+
+} // namespace ledger
