@@ -6,6 +6,7 @@
 #include "ledger/JournalWorkbook.h"
 #include "ledger/Journals.h"
 #include "ledger/ReportBuilders.h"
+#include "ledger/ReportOpeners.h"
 #include "platform/ui/GuardedCommand.h"
 #include "shell/GlavnaF.h"
 
@@ -25,6 +26,8 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
                       ui::guarded([p, w] { OpenJournalView(*p, *w, JournalView::General); }));
     // The whole subsidiary journal in a workbook (program-budget edition).
     window.onMenuItem(QStringLiteral("Dnevnikpomocneknjigeeksel1"), [p] { ExportSubsidiaryJournalToExcel(*p); });
+    // The control reports: daily turnover, open items, unbalanced orders, turnover specifications.
+    InstallReportOpeners(podaci, window);
 }
 
 } // namespace ledger

@@ -20,7 +20,6 @@ const std::vector<PendingModule>& NotYetBuilt()
           QStringLiteral("NalogzaknjizenjepomocnaknjigaII1"), QStringLiteral("MenuItem162"),
           QStringLiteral("Karticaglavneknjige1"), QStringLiteral("Karticaglavneknjigesaanalitikama1"),
           QStringLiteral("Brutobilansglavneknjigeopsegsapocetnimstanjem1"),
-          QStringLiteral("Specifikacijafinansijskogprometaglavnaknjiga1"),
           QStringLiteral("IzvestajoizvrsenjubudzetaObrazacbroj5glavnaknjiga1")}},
         {QStringLiteral("invoices"),
          {QStringLiteral("Ulaznofakturisanje1"), QStringLiteral("Pregledprometa1"), QStringLiteral("Izvestaji8")}},
