@@ -7,6 +7,7 @@
 #include "ledger/Journals.h"
 #include "ledger/ReportBuilders.h"
 #include "ledger/ReportOpeners.h"
+#include "ledger/StatementDatasets.h"
 #include "platform/ui/GuardedCommand.h"
 #include "shell/GlavnaF.h"
 
@@ -16,6 +17,7 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
     CreateLedgerDatasets(podaci, window.policy().edition());
     CreateClosingLineQueries(podaci);
+    CreateStatementDatasets(podaci);
     RegisterLedgerReportBuilders(window.policy().edition());
     shell::TPodaciF* p = &podaci;
     shell::TGlavnaF* w = &window;
