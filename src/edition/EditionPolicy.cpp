@@ -455,6 +455,12 @@ const std::vector<BudgetFrameItemRow>& journalItems()
          "Sve kartice pomocne evidencije (koje su imale promene)", false},
         {Both, "PomocnaKnjiga", "Izvestaji", "Karticepomocneevidencijeopsegsapocetnimstanjem1",
          "Bruto bilans pomocne knjige (opseg) - sa pocetnim stanjem", false},
+        // The control reports of the subsidiary ledger.
+        {Both, "PomocnaKnjiga", "Izvestaji", "Dnevniizvestaj1", "Dnevni izvestaj", false},
+        {Both, "PomocnaKnjiga", "Izvestaji", "Popisotvorenihstavki1", "Popis otvorenih stavki", false},
+        {Both, "PomocnaKnjiga", "Izvestaji", "Spisaknalogauneravnotezi1", "Spisak naloga u neravnotezi", false},
+        {Both, "PomocnaKnjiga", "Izvestaji", "Specifikacijafinansijskogprometa1", "Specifikacija finansijskog prometa",
+         false},
         {Both, "GlavnaKnjiga", "Glavna knjiga", "MenuItem59", "Glavna knjiga", false},
         {Both, "GlavnaKnjiga", "Izvestaji", "MenuItem162", "Nalog za knjizenje (glavna knjiga)", false},
         {Both, "GlavnaKnjiga", "Izvestaji", "Karticaglavneknjige1", "Kartica glavne knjige", false},
@@ -468,6 +474,9 @@ const std::vector<BudgetFrameItemRow>& journalItems()
          "Specifikacija finansijskog prometa (glavna knjiga)", false},
         {Both, "GlavnaKnjiga", "Izvestaji", "IzvestajoizvrsenjubudzetaObrazacbroj5glavnaknjiga1",
          "Izvestaj o izvrsenju budzeta (Obrazac broj 5) - glavna knjiga", false},
+        // The control reports of the general ledger.
+        {Both, "GlavnaKnjiga", "Izvestaji", "Dnevniizvestaj2", "Dnevni izvestaj (glavna knjiga)", false},
+        {Both, "GlavnaKnjiga", "Izvestaji", "Popisotvorenihstavki2", "Popis otvorenih stavki", false},
     };
     return rows;
 }

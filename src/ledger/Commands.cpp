@@ -6,6 +6,9 @@
 #include "ledger/JournalWorkbook.h"
 #include "ledger/Journals.h"
 #include "ledger/ReportCommands.h"
+#include "ledger/ReportBuilders.h"
+#include "ledger/ReportOpeners.h"
+#include "ledger/StatementDatasets.h"
 #include "platform/ui/GuardedCommand.h"
 #include "shell/GlavnaF.h"
 
@@ -15,6 +18,8 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
     CreateLedgerDatasets(podaci, window.policy().edition());
     CreateClosingLineQueries(podaci);
+    CreateStatementDatasets(podaci);
+    RegisterLedgerReportBuilders(window.policy().edition());
     shell::TPodaciF* p = &podaci;
     shell::TGlavnaF* w = &window;
     // The journal views of both books.
@@ -26,6 +31,8 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     window.onMenuItem(QStringLiteral("Dnevnikpomocneknjigeeksel1"), [p] { ExportSubsidiaryJournalToExcel(*p); });
     // The ledger cards and trial balances of the report window.
     InstallReportCommands(podaci, window);
+    // The control reports: daily turnover, open items, unbalanced orders, turnover specifications.
+    InstallReportOpeners(podaci, window);
 }
 
 } // namespace ledger

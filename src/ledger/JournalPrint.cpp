@@ -1,5 +1,7 @@
 #include "ledger/JournalPrint.h"
 
+#include "ledger/IzvestajF.h"
+
 #include "ledger/Journals.h"
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"
@@ -114,10 +116,7 @@ void PrintJournal(shell::TPodaciF& podaci, const QString& book, qint64 key)
         ui::BusyCursor busy;
         doc = LayOutJournal(podaci, book, key);
     }
-    ui::prompter().modalForm(u"TIzvFinF"_s, [&doc] {
-        report::previewDocument(doc);
-        return 1;
-    });
+    PreviewReport(ReportRequest{}, doc);
 }
 
 } // namespace ledger

@@ -25,16 +25,18 @@ QStringList budgetLine(const LineCodes& l)
 QString TransactionCode(const LineCodes& l, CodeLayout layout)
 {
     const QString kind = QString::number(l.kind);
-    if (layout == CodeLayout::General) {
+    if (layout == CodeLayout::General || layout == CodeLayout::Specification) {
+        const bool general = layout == CodeLayout::General;
         QStringList codes;
         switch (l.kind) {
         case 1: break;
         case 2: codes << l.requestNumber << l.subLine; break;
         case 3: codes << l.directUser; break;
-        default: return l.description;
+        default: return general ? l.description : QString();
         }
         codes << budgetLine(l);
-        return kind + QStringLiteral("  ") + l.headerRequestNumber + QStringLiteral("  ") + codes.join(u'-');
+        return kind + QStringLiteral("  ") + l.headerRequestNumber
+            + (general ? QStringLiteral("  ") : QStringLiteral(" | ")) + codes.join(u'-');
     }
 
     QString text = l.description;

@@ -29,12 +29,13 @@ protected:
     db::Dataset& ds(const QString& name) { return *(*w)->dataset(name); }
 
     /// A journal of `book` written behind the data module's back; its key.
-    qint64 addJournal(const QString& book, const QString& code, int number)
+    qint64 addJournal(const QString& book, const QString& code, int number,
+                      const QString& date = QStringLiteral("2024-06-30"))
     {
         admin.exec(QStringLiteral("insert into Kor1God2024.finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, "
                                   "Datum, Opis) values (")
                    + db::sql::text(book) + u',' + db::sql::integer(number) + u',' + db::sql::integer(number) + u','
-                   + db::sql::text(code) + QStringLiteral(", '2024-06-30', 'Nalog')"));
+                   + db::sql::text(code) + u',' + db::sql::text(date) + QStringLiteral(", 'Nalog')"));
         return static_cast<qint64>(admin.lastInsertId());
     }
 

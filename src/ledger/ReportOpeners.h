@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace shell {
+class TGlavnaF;
+class TPodaciF;
+} // namespace shell
+
+namespace ledger {
+
+class TIzvestajF;
+
+/// "Dnevni izvestaj" of `book`: the report window on page "1" asking for one
+/// day, the document code ("Sve promene" ticked), class 4, the code filters
+/// and "Redni broj"; the subsidiary book also offers "Šifra trans." (ticked).
+TIzvestajF* OpenDailyTurnover(shell::TPodaciF& podaci, shell::TGlavnaF& window, const QString& book);
+
+/// "Popis otvorenih stavki" of `book`: the report window on page "0" with
+/// the analytic accounts, their analytics, the period from 1 January of the
+/// active year to today, "sva konta" ticked and the project code.
+TIzvestajF* OpenOpenItems(shell::TPodaciF& podaci, shell::TGlavnaF& window, const QString& book);
+
+/// "Spisak naloga u neravnotezi": page "4" with only the title.
+TIzvestajF* OpenUnbalancedOrders(shell::TGlavnaF& window);
+
+/// "Specifikacija finansijskog prometa" of `book`: page "5" with the period
+/// from 1 January of the active year to today.
+TIzvestajF* OpenTurnoverSpecification(shell::TGlavnaF& window, const QString& book);
+
+/// Connects the openers to their items of the two ledger menus.
+void InstallReportOpeners(shell::TPodaciF& podaci, shell::TGlavnaF& window);
+
+} // namespace ledger

@@ -1,0 +1,95 @@
+#include "ledger/StatementDatasets.h"
+
+#include "platform/core/Money.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "shell/PodaciF.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ledger {
+
+namespace {
+
+void commitsItsWork(db::Dataset& ds)
+{
+    ds.afterPost = [](db::Dataset& d) { d.connection().commit(); };
+    ds.afterDelete = [](db::Dataset& d) { d.connection().commit(); };
+    ds.afterCancel = [](db::Dataset& d) { d.connection().rollback(); };
+}
+
+QString text(const db::Dataset& d, const QString& field)
+{
+    const QVariant v = d.field(field).value();
+    return v.isNull() ? QString() : v.toString();
+}
+
+void namedByCode(db::Dataset& ds)
+{
+    ds.addCalculatedField(u"KomNaz"_s);
+}
+
+QString codeAndName(const db::Dataset& d)
+{
+    return text(d, u"sifra"_s) + u' ' + text(d, u"naziv"_s);
+}
+
+} // namespace
+
+void CreateStatementDatasets(shell::TPodaciF& podaci)
+{
+    shell::TPodaciF* p = &podaci;
+    auto& headers = podaci.createDataset<db::TableDataset>(podaci.budzet, u"Obrazac5Gla"_s, u"obrazac5gla"_s);
+    headers.setFilter(u"DK is not null"_s);
+    if (db::Dataset* indirect = podaci.dataset(u"MyIndirKorisnici"_s))
+        headers.setMaster(indirect, u"RecGla"_s, u"Record"_s);
+    commitsItsWork(headers);
+
+    auto& rows = podaci.createDataset<db::TableDataset>(podaci.budzet, u"Obrazac5Stavke"_s, u"obrazac5stavke"_s);
+    rows.setMaster(&headers, u"RecGla"_s, u"Record"_s);
+    rows.afterInsert = [](db::Dataset& d) {
+        d.field(u"kons"_s).setValue(0);
+        d.field(u"razlika"_s).setValue(0);
+    };
+    rows.beforePost = [p](db::Dataset& d) {
+        // The total of the sources of financing.
+        core::Money total;
+        for (const QString& c : {u"kolona6"_s, u"kolona7"_s, u"kolona8"_s, u"kolona9"_s, u"kolona10"_s})
+            total += d.field(c).asMoney();
+        d.field(u"kolona5"_s).setAsMoney(total);
+        if (d.state() == db::Dataset::State::Insert)
+            p->WriteRefreshNote(d, shell::ChangeNote, u"insert"_s, QString(), 0);
+    };
+    commitsItsWork(rows);
+
+    auto& generated = podaci.createDataset<db::TableDataset>(podaci.budzet, u"Obr5Gen"_s, u"obr5gen"_s);
+    if (db::Dataset* indirect = podaci.dataset(u"MyIndirKorisnici"_s))
+        generated.setMaster(indirect, u"recGla"_s, u"Record"_s);
+    generated.afterInsert = [](db::Dataset& d) { d.field(u"konsolidovan"_s).setValue(0); };
+    // Committed like the statements, so that a generated statement is not
+    // left in an open transaction.
+    commitsItsWork(generated);
+
+    auto& unconsolidated = podaci.createDataset<db::QueryDataset>(
+        podaci.budzet, u"NekonsInd"_s,
+        QStringList{u"select i.sifra, i.naziv from myindirkorisnici i"_s,
+                    u"left join obr5gen g on g.recGla=i.record and g.period=0"_s, u"where g.konsolidovan is null"_s});
+    namedByCode(unconsolidated);
+    unconsolidated.onCalcFields = [](db::Dataset& d) { d.field(u"KomNaz"_s).setValue(codeAndName(d)); };
+
+    auto& differences = podaci.createDataset<db::QueryDataset>(
+        podaci.budzet, u"KonsRazlikeZbirno"_s,
+        QStringList{u"select g.record, i.sifra, i.naziv, sum(s.kolona6) as Obr5, sum(s.kons) as transferi"_s,
+                    u"from obrazac5gla g, obrazac5stavke s, myindirkorisnici i"_s,
+                    u"where s.recgla=g.record and i.record=g.recgla and g.period=0"_s,
+                    u"and left(s.konto,1) in ('4','5','6') and coalesce(s.tekst,'')<>'bold'"_s,
+                    u"group by g.record, i.sifra, i.naziv"_s});
+    namedByCode(differences);
+    differences.addCalculatedField(u"razlika"_s, db::FieldType::Float);
+    differences.onCalcFields = [](db::Dataset& d) {
+        d.field(u"razlika"_s).setAsMoney(d.field(u"Obr5"_s).asMoney() - d.field(u"transferi"_s).asMoney());
+        d.field(u"KomNaz"_s).setValue(codeAndName(d));
+    };
+}
+
+} // namespace ledger

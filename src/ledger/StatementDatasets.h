@@ -1,0 +1,19 @@
+#pragma once
+
+namespace shell {
+class TPodaciF;
+}
+
+namespace ledger {
+
+/// Gives the data module the datasets of the budget-execution statements:
+/// `Obrazac5Gla` (statement headers, "DK is not null", under the indirect
+/// users), `Obrazac5Stavke` (their rows; posting a row makes `kolona5` the
+/// sum of `kolona6` to `kolona10`, exact in cents), `Obr5Gen` (generated
+/// statements, new ones not consolidated), and the consolidation's queries
+/// `NekonsInd` and `KonsRazlikeZbirno` (their texts are set by their users)
+/// with their names and differences. Posts and deletes of the statements
+/// and of the generated statements are committed, a cancel rolls back.
+void CreateStatementDatasets(shell::TPodaciF& podaci);
+
+} // namespace ledger
