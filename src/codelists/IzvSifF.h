@@ -144,13 +144,17 @@ public:
 
     const PrintFrame& frame() const { return frame_; }
 
+    /// The firm's letterhead and the print time in the title band of a
+    /// report `width` millimetres wide.
+    void addLetterhead(report::ReportDefinition& def, double width);
+    /// The footer text of the options and the page number in the page footer.
+    void addFooter(report::ReportDefinition& def, double width);
+
 private:
     /// A report of `source` titled `title` on an A4 page of `orientation`,
     /// under the letterhead of the firm.
     report::ReportDefinition startReport(const QString& title, report::ReportDataSource& source,
                                          report::PageSetup::Orientation orientation);
-    void addLetterhead(report::ReportDefinition& def, double width);
-    void addFooter(report::ReportDefinition& def, double width);
 
     PrintFrame frame_;
     // Running state of the layouts.
