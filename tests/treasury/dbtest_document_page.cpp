@@ -342,6 +342,34 @@ TEST_P(DocumentPageProgram, TheListsPrintCommandsOpenThePageInsteadOfAMessage)
     EXPECT_EQ(p.problems(), "");
 }
 
+TEST_P(DocumentPageProgram, ADraftCommitmentPrintsFromTheDraftModuleAsADraftUnderTheTreasuryLayoutsToo)
+{
+    admin.exec(u"update konfiguracija.opcije set privremeniZahtevi=1"_s);
+    admin.exec(u"insert into Kor1God2024.priloggla5temp (BrojNaloga, BrojZahteva, SifraPriprema) values "
+               "(3, '000003', "_s
+               + QString::number(boss) + u')');
+    admin.commit();
+    setTreasuryLayouts(u"1"_s);
+    ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
+    window->clickButton(u"BitBtn15"_s);
+    item(u"Zahtevzapreuzimanjeobavezeprivremenizahtevi1"_s)->trigger();
+    auto* list = qobject_cast<requests::TPregledF*>(window->mdiArea()->activeSubWindow()->widget());
+    ASSERT_NE(list, nullptr);
+    ui::ScriptedPrompter p;
+    list->Stampa->trigger();
+    treasury::TDocumentPage* page = activePage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->window().caption(), u"Zahtev za preuzimanje obaveze (privremeni)"_s);
+    ASSERT_NE(page->listDataset(), nullptr);
+    EXPECT_EQ(page->listDataset()->tableName().toLower(), u"priloggla5temp"_s);
+    EXPECT_EQ(page->listDataset()->recordCount(), 1);
+    page->BitBtn8->click();
+    EXPECT_EQ(p.problems(), "") << "no Treasury number is asked for a draft";
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].print, P::CommitmentDraft);
+    EXPECT_EQ(printed[0].title, u"Zahtev za preuzimanje obaveze (privremeni zahtevi)"_s);
+}
+
 TEST_P(DocumentPageProgram, ThePostingOrderSearchFindsTheOrderThatBookedARequest)
 {
     // One order per request-number item, each booking request 000777 the item's way.
