@@ -2,6 +2,7 @@
 
 #include "budget/FrameDatasets.h"
 #include "budget/FrameSetup.h"
+#include "budget/PrintByNumberCommands.h"
 #include "budget/Reposting.h"
 #include "budget/RequestListCommands.h"
 #include "budget/TabelaF.h"
@@ -145,6 +146,7 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     window.onMenuItem(u"Popravkaaproprijacija1"_s, ui::guarded([p] { RepairAppropriations(*p); }));
     window.onMenuItem(u"Preknjizavanje1"_s, ui::guarded([p, w] { openReposting(*p, *w); }));
     InstallRequestListCommands(podaci, window);
+    InstallPrintByNumberCommands(podaci, window);
     InstallTableWindowCommands(podaci, window);
 }
 

@@ -191,9 +191,7 @@ void TTabelaF::TitleClick(int column)
 
 void TTabelaF::Button3Click()
 {
-    // The closing journal is printed from the journal print of the ledger;
-    // the list closes.
-    close();
+    PrintClosingJournal(*this);
 }
 
 void TTabelaF::ComboBox1Change()

@@ -8,7 +8,9 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/GuardedCommand.h"
 #include "requests/PostingCommands.h"
+#include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
+#include "treasury/DocumentPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,6 +105,19 @@ void CreateClosingJournal(TTabelaF& form)
     }
     if (created)
         ui::showMessage(done);
+}
+
+void PrintClosingJournal(TTabelaF& form)
+{
+    if (!form.ClosingDocumentCode.isEmpty())
+        if (auto* main = qobject_cast<shell::TGlavnaF*>(form.parentWidget())) {
+            treasury::PostingOrderList list;
+            list.book = form.ClosingBook;
+            list.documentCode = form.ClosingDocumentCode;
+            list.tickOptions = form.ClosingBook == u"Pomocna"_s;
+            treasury::OpenPostingOrders(*main, list);
+        }
+    form.close();
 }
 
 void DeleteClosingJournal(TTabelaF& form)

@@ -31,6 +31,10 @@ void OpenYearClosingList(shell::TPodaciF& podaci, QWidget* parent, core::Edition
 /// that keeps the program classification when the box is ticked); on success
 /// refreshes the book's journals and the list and says so.
 void CreateClosingJournal(TTabelaF& form);
+/// "Ispis": opens the report window's posting orders of the window's book
+/// on the closing journal, and closes the window (a window without a code
+/// only closes).
+void PrintClosingJournal(TTabelaF& form);
 /// "Obriši": deletes the journal, refused while the book's next closing
 /// journal exists.
 void DeleteClosingJournal(TTabelaF& form);

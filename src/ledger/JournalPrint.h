@@ -21,4 +21,23 @@ report::PageDocument LayOutJournal(shell::TPodaciF& podaci, const QString& book,
 /// (modal form "TIzvFinF" of the prompt seam).
 void PrintJournal(shell::TPodaciF& podaci, const QString& book, qint64 key);
 
+/// How the posting order of the report window's document page prints.
+struct PostingOrderOptions {
+    QString title;                 ///< the report title (the page's title edit)
+    bool lineNumbers = false;      ///< "R.br:" column; amounts of 0 are left blank
+    bool transactionCodes = false; ///< the line's transaction code instead of its description
+};
+
+/// The posting order `NalKnji` of journal `key` of `book`: the firm's
+/// letterhead and print time, the title, "Broj knjiženja:", "Promena:" with
+/// the document's name, "Broj dokumenta:" and "Datum:"; per line the account
+/// with its analytics, the transaction text and the amounts; "Ukupno:" with
+/// both totals summed in cents, "Odgovorno lice", and the footer text of the
+/// options on every page.
+report::PageDocument LayOutPostingOrder(shell::TPodaciF& podaci, const QString& book, qint64 key,
+                                        const PostingOrderOptions& options);
+
+/// Lays out LayOutPostingOrder and shows its preview (modal form "TIzvFinF").
+void PrintPostingOrder(shell::TPodaciF& podaci, const QString& book, qint64 key, const PostingOrderOptions& options);
+
 } // namespace ledger

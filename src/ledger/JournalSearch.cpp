@@ -56,6 +56,13 @@ qint64 journalOfRequest(db::Connection& budzet, const RequestKind& kind, const Q
 
 } // namespace
 
+qint64 JournalOfRequest(db::Connection& budzet, int requestKind, const QString& request)
+{
+    if (requestKind < 0 || requestKind >= static_cast<int>(requestKinds().size()))
+        return 0;
+    return journalOfRequest(budzet, requestKinds()[static_cast<size_t>(requestKind)], request);
+}
+
 QStringList JournalSearchKinds(const QString& book)
 {
     QStringList kinds{u"Broj knji."_s, u"Broj dok."_s};

@@ -37,6 +37,15 @@ struct JournalSearch {
 /// (0 when none, so that the list is empty).
 QString JournalFilter(db::Connection& budzet, const JournalSearch& search);
 
+/// The posting number of the first journal, of either book, with a line of
+/// request `request` of a request-number search kind: 0 "Broj zahteva - OB",
+/// 1 "... - OB SPO", 2 "... - Pl SPO", 3 "... - OB BPO", 4 "... - Pl BPO",
+/// 5 "... - OB Transferi", 6 "... - Pl Transferi" (the line's request kind,
+/// and for all but the first the class of its account with a debit not 0).
+/// 0 when there is none or the kind is out of range. The number is a bound
+/// value.
+qint64 JournalOfRequest(db::Connection& budzet, int requestKind, const QString& request);
+
 /// The journal kinds of the list "Dokument glavna knjige": an empty first
 /// entry, then "code name" per document code in the list's order. Selects
 /// the entry of `code` (the empty one when none has it), or, when `code` is

@@ -99,7 +99,20 @@ TfrmBrenvik_HelpPregled::TfrmBrenvik_HelpPregled(shell::TPodaciF& podaci, QWidge
     cxTextEdit9 = new QLineEdit(Panel15);
     p15->addRow(u"Poziv na broj:"_s, cxTextEdit9);
 
-    panels_ = {Panel1, Panel13, Panel15};
+    Panel8 = new QWidget(this);
+    auto* p8 = new QFormLayout(Panel8);
+    Label19 = new QLabel(u"Broj zahteva (trezor):"_s, Panel8);
+    cxTextEdit4 = new QLineEdit(Panel8);
+    Label20 = new QLabel(u"Broj preuzete obaveze (u zaht za plac):"_s, Panel8);
+    cxTextEdit5 = new QLineEdit(Panel8);
+    cxCheckBox4 = new QCheckBox(u"Broj zahteva (Brenvik)"_s, Panel8);
+    p8->addRow(Label19, cxTextEdit4);
+    p8->addRow(Label20, cxTextEdit5);
+    p8->addRow(cxCheckBox4);
+    connect(cxCheckBox4, &QCheckBox::toggled, this, [this] { showTreasuryNumbers(); });
+    connect(cxTextEdit4, &QLineEdit::editingFinished, this, [this] { cxTextEdit5->setText(cxTextEdit4->text()); });
+
+    panels_ = {Panel1, Panel13, Panel15, Panel8};
     for (QWidget* panel : panels_)
         root->addWidget(panel);
     root->addStretch();
@@ -145,6 +158,30 @@ QString TfrmBrenvik_HelpPregled::lookupKey(const QComboBox* box)
 void TfrmBrenvik_HelpPregled::clearDate(QDateEdit* edit)
 {
     edit->setDate(edit->minimumDate());
+}
+
+void TfrmBrenvik_HelpPregled::prepareTreasuryNumbers(bool withCommitment)
+{
+    showOnly(Panel8);
+    treasuryCommitment_ = withCommitment;
+    cxTextEdit4->clear();
+    cxTextEdit5->clear();
+    cxCheckBox4->setChecked(false);
+    showTreasuryNumbers();
+    // As high as the shown fields need (one number or two).
+    setMinimumHeight(0);
+    setMaximumHeight(QWIDGETSIZE_MAX);
+    adjustSize();
+}
+
+// The typed numbers count only while the request's own number is not chosen.
+void TfrmBrenvik_HelpPregled::showTreasuryNumbers()
+{
+    const bool typed = !cxCheckBox4->isChecked();
+    Label19->setVisible(typed);
+    cxTextEdit4->setVisible(typed);
+    Label20->setVisible(typed && treasuryCommitment_);
+    cxTextEdit5->setVisible(typed && treasuryCommitment_);
 }
 
 bool TfrmBrenvik_HelpPregled::dateEmpty(const QDateEdit* edit)

@@ -89,6 +89,17 @@ public:
     QWidget* Panel15 = nullptr;
     QLineEdit* cxTextEdit9 = nullptr; ///< "Poziv na broj:"
 
+    // Treasury request number of a print.
+    QWidget* Panel8 = nullptr;
+    QLabel* Label19 = nullptr;        ///< "Broj zahteva (trezor):"
+    QLineEdit* cxTextEdit4 = nullptr; ///< the Treasury's request number
+    QLabel* Label20 = nullptr;        ///< "Broj preuzete obaveze (u zaht za plac):"
+    QLineEdit* cxTextEdit5 = nullptr; ///< the commitment number of a payment request
+    QCheckBox* cxCheckBox4 = nullptr; ///< "Broj zahteva (Brenvik)": print the request's own number
+    /// Shows only Panel8 with both numbers empty and the box cleared; the
+    /// commitment number only when `withCommitment`.
+    void prepareTreasuryNumbers(bool withCommitment);
+
     QPushButton* Label4 = nullptr; ///< "| Prihvati"
     QPushButton* Label5 = nullptr; ///< "| Odustani"
 
@@ -100,8 +111,11 @@ private:
     void Label4Click();
     QString requestNumberRefusal() const;
 
+    void showTreasuryNumbers();
+
     shell::TPodaciF& podaci_;
     QList<QWidget*> panels_;
+    bool treasuryCommitment_ = false;
 };
 
 } // namespace requests

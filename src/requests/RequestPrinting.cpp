@@ -82,15 +82,6 @@ QString s(const char16_t* text)
     return QString::fromUtf16(text);
 }
 
-bool trezorFormsOption(shell::TPodaciF& podaci)
-{
-    const db::Dataset* options = podaci.MyOpcije;
-    if (!options || !options->active() || options->isEmpty())
-        return false;
-    const db::Field* f = options->findField(u"blnObrasciTrezor"_s);
-    return f && f->asInteger() == 1;
-}
-
 void hand(const ListContext& list, const std::optional<RequestPrintJob>& job)
 {
     if (!job)
@@ -130,6 +121,15 @@ void printPostingOrder(const ListContext& list, bool commitmentOrder)
 
 } // namespace
 
+bool TreasuryLayoutsOption(shell::TPodaciF& podaci)
+{
+    const db::Dataset* options = podaci.MyOpcije;
+    if (!options || !options->active() || options->isEmpty())
+        return false;
+    const db::Field* f = options->findField(u"blnObrasciTrezor"_s);
+    return f && !f->isNull() && f->asInteger() == 1;
+}
+
 RequestPrinter SetRequestPrinter(RequestPrinter printer)
 {
     return std::exchange(installedPrinter(), std::move(printer));
@@ -150,6 +150,10 @@ std::optional<RequestPrintJob> RequestsPrintJob(const ListContext& list, bool tr
         job.drafts = c.drafts;
         if (c.kind == 3)
             job.furtherDatasets = {u"MyPrilogVezaEk3"_s, u"MyPrilogVezaIF3"_s};
+        else if (c.kind == 7)
+            job.furtherDatasets = {u"Apr"_s};
+        else if (c.kind == 8)
+            job.furtherDatasets = {u"Kvote"_s};
         const shell::Session& session = list.podaci->session();
         if (session.OwnDocumentsOnly)
             job.headerFilter = u"SifraPriprema = "_s + db::sql::text(QString::number(session.UserId));
@@ -193,7 +197,7 @@ std::optional<qint64> PostingOrderOf(const QString& finBroj, int kind, bool comm
 
 void PrintRequest(const ListContext& list)
 {
-    hand(list, RequestsPrintJob(list, trezorFormsOption(*list.podaci)));
+    hand(list, RequestsPrintJob(list, TreasuryLayoutsOption(*list.podaci)));
 }
 
 void PrintCommitmentPostingOrder(const ListContext& list)

@@ -46,6 +46,10 @@ RequestPrinter SetRequestPrinter(RequestPrinter printer);
 inline const QString kPrintingNotAvailable =
     QStringLiteral("Ispis obrazaca zahteva i naloga za knjiženje još nije dostupan u ovoj verziji programa.");
 
+/// The option `blnObrasciTrezor` of the options row: true only when it is 1
+/// (empty or closed counts as not 1).
+bool TreasuryLayoutsOption(shell::TPodaciF& podaci);
+
 /// F10 "Ispis zahteva" of a list: its job, by the list's kind and header
 /// table; nullopt in a list where the command does nothing. `trezorForms`
 /// is the option `blnObrasciTrezor`.

@@ -7,11 +7,7 @@ const std::vector<PendingModule>& NotYetBuilt()
     // By module, in the order of the subsystems. Menu items of the module
     // menus are the submenus whose items the module will bring.
     static const std::vector<PendingModule> modules = {
-        {QStringLiteral("requests"),
-         {QStringLiteral("Izvestajiozahtevima1"), QStringLiteral("Obrasci1"), QStringLiteral("Obrasci2")}},
-        {QStringLiteral("budget"),
-         {// the print-by-number items of the appropriation and quota menus
-          QStringLiteral("Obrasci3"), QStringLiteral("Obrasci4")}},
+        {QStringLiteral("requests"), {QStringLiteral("Izvestajiozahtevima1")}},
         {QStringLiteral("treasury"), {QStringLiteral("EksportuTrezor1"), QStringLiteral("Restitucija1")}},
         {QStringLiteral("ledger"),
          {QStringLiteral("Zarade1"), QStringLiteral("Izvestaji1"),
