@@ -85,6 +85,24 @@ void BM_PrintTransfersByNumberToOnePdf(benchmark::State& state)
 }
 BENCHMARK(BM_PrintTransfersByNumberToOnePdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+/// The same without the PDF: reading and laying out alone.
+void BM_LayOutTransfersByNumber(benchmark::State& state)
+{
+    treasury::RequestFormJob job;
+    job.print = treasury::RequestFormPrint::Transfer;
+    int pages = 0;
+    for (auto _ : state) {
+        pages = 0;
+        for (int n = 1; n <= kRequests; ++n)
+            pages += treasury::LayOutRequestForm(readRequest(n), job, core::Edition::ProgramBudget).pageCount();
+    }
+    state.counters["pages"] = pages;
+    state.counters["ms_per_page"] = benchmark::Counter(static_cast<double>(pages) * state.iterations(),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    env->conn.commit();
+}
+BENCHMARK(BM_LayOutTransfersByNumber)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 
 int main(int argc, char** argv)
