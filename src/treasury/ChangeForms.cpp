@@ -92,12 +92,12 @@ std::function<double(Canvas&, double)> changeHeader(const FormRecord& h, int kin
         y += CodeAndNumber(c, y, h);
         if (kind == 7) {
             c.caption({0, y, 58, 5}, u"[ifra razloga"_s, 7);
-            c.boxes(58, y, 5.5, 5, BoxChars(h.text(u"SifraRazloga"_s), 2), 10);
+            c.boxes(58, y, 5.5, 5, BoxChars(h.text(u"SifraRazloga"_s), 2), 10, u"SifraRazloga"_s);
             c.value({72, y, 170, 5}, h.text(u"OpisRazloga"_s), 9);
             y += 6.5;
         } else {
             c.caption({0, y, 58, 5}, u"Broj zahteva za promenu u aproprijaciji"_s, 7);
-            c.boxes(58, y, 5.5, 5, BoxChars(h.text(u"BrojZahtevaApr"_s), 6), 10);
+            c.boxes(58, y, 5.5, 5, BoxChars(h.text(u"BrojZahtevaApr"_s), 6), 10, u"BrojZahtevaApr"_s);
             y += 6.5;
             c.caption({0, y, 58, 5}, u"Opis razloga"_s, 7);
             c.value({58, y, 180, 5}, h.text(u"OpisRazloga"_s), 9);

@@ -7,6 +7,7 @@
 #include "requests/request_world.h"
 
 #include "platform/prompt/ScriptedPrompter.h"
+#include "requests/ChangeRequests.h"
 #include "treasury/form_pages.h"
 #include "requests/ZahteviTempDM.h"
 #include "treasury/RequestForms.h"
@@ -115,6 +116,29 @@ TEST_F(RequestForms, TransferPrintsTheCurrentRequestOfItsDataset)
     EXPECT_EQ(named(doc->page(0), u"SP"_s).mid(0, 6).join(QString()), u"001234"_s);
     EXPECT_TRUE(allText(doc->page(1)).contains(cyr(u"UKUPNO:"_s) + u"|10,00"_s));
     EXPECT_EQ(fillerRows(), 0);
+}
+
+TEST_F(RequestForms, QuotaChangeNamesItsUserAndSumsEachPage)
+{
+    requests::CreateChangeRequestDatasets(**w);
+    year(u"insert into Kor1God2024.priloggla8 (BrojNaloga, BrojZahteva, SifraKorisnika, BrojZahtevaApr, OpisRazloga) "
+         "values (3, '000003', '12345', '41', 'Rebalans')"_s);
+    const qint64 record = static_cast<qint64>(admin.lastInsertId());
+    for (int i = 1; i <= 6; ++i)
+        addLine(u"prilogstavke8"_s, record, i, u"Opis, Iznos, plus, minus, rezultat, Mesec, EK"_s,
+                u"'Kvota', 100, 10, 0, 110, '3', '4631'"_s);
+    openHeader(u"MyPrilogGla8"_s, record);
+
+    const std::optional<report::PageDocument> doc = treasury::LayOutRequestForm(**w, job(RequestFormPrint::QuotaChange));
+    ASSERT_TRUE(doc.has_value());
+    ASSERT_EQ(doc->pageCount(), 2);
+    const QString first = allText(doc->page(0));
+    EXPECT_TRUE(first.contains(u"Dom zdravlja"_s)) << "looked up for a header without the name's look-up";
+    EXPECT_TRUE(first.contains(u"Rebalans"_s));
+    EXPECT_EQ(named(doc->page(0), u"BrojZahteva"_s).join(u','), u"0,0,0,0,0,3"_s);
+    EXPECT_EQ(named(doc->page(0), u"BrojZahtevaApr"_s).join(u','), u",,,,4,1"_s);
+    EXPECT_TRUE(first.contains(cyr(u"UKUPNO:"_s) + u"|500,00|50,00|0,00|550,00"_s)) << first.toStdString();
+    EXPECT_TRUE(allText(doc->page(1)).endsWith(cyr(u"UKUPNO:"_s) + u"|100,00|10,00|0,00|110,00"_s));
 }
 
 TEST_F(RequestForms, NoRequestSelectedPrintsNothing)
