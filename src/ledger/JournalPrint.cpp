@@ -1,6 +1,5 @@
 #include "ledger/JournalPrint.h"
 
-
 #include "codelists/IzvSifF.h"
 #include "ledger/IzvestajF.h"
 #include "ledger/Journals.h"

@@ -18,12 +18,16 @@ namespace {
 constexpr const char* kRulesProperty = "requests.programBudgetRules";
 } // namespace
 
-RequestEditionRules RequestRulesOf(const shell::TPodaciF& podaci)
+core::Edition RequestEditionOf(const shell::TPodaciF& podaci)
 {
     const QVariant programBudget = podaci.property(kRulesProperty);
-    return RequestRulesOf(edition::Policy(!programBudget.isValid() || programBudget.toBool()
-                                              ? core::Edition::ProgramBudget
-                                              : core::Edition::Standard));
+    return !programBudget.isValid() || programBudget.toBool() ? core::Edition::ProgramBudget
+                                                              : core::Edition::Standard;
+}
+
+RequestEditionRules RequestRulesOf(const shell::TPodaciF& podaci)
+{
+    return RequestRulesOf(edition::Policy(RequestEditionOf(podaci)));
 }
 
 RequestEditionRules RequestRulesOf(const edition::Policy& policy)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Edition.h"
+
 namespace edition {
 class Policy;
 }
@@ -26,6 +28,9 @@ RequestEditionRules RequestRulesOf(const edition::Policy& policy);
 /// The rules the request datasets of `podaci` were created with
 /// (CreateRequestDatasets); those of the program-budget edition before.
 RequestEditionRules RequestRulesOf(const shell::TPodaciF& podaci);
+/// The edition the request datasets of `podaci` were created for; the
+/// program-budget edition before.
+core::Edition RequestEditionOf(const shell::TPodaciF& podaci);
 
 /// Creates the request datasets of kinds 1 to 6 in the central data module,
 /// under the component names every request window looks for, with the rules

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "platform/core/Edition.h"
+#include "platform/report/PageDocument.h"
+#include "treasury/FormRequest.h"
+
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -43,9 +49,45 @@ struct RequestFormJob {
     QString commitmentNumber;
 };
 
+/// What a print procedure prints: the request kind (1 to 8), whether it is
+/// a draft, the datasets it reads, the rows of the first sheet and of each
+/// continuation page, and the layout form that previews it.
+struct RequestFormInfo {
+    int kind = 1;
+    bool draft = false;
+    bool nip = false;
+    bool treasury = false;
+    QString headerDataset; ///< in the draft module for a draft
+    QString lineTable;     ///< the table the lines are read from
+    int firstSheet = 10;
+    int perSheet = 26;     ///< 0: the form has no continuation sheet
+    QString layoutForm;    ///< "TIzvPrilogF", "TIzvPrilog2F", "TIzvPrilogNoviF"
+};
+RequestFormInfo FormInfo(RequestFormPrint print);
+
 /// Prepares the current request of the print's header dataset (the data
 /// module's, or the draft module's for a draft) on its official form and
-/// shows the preview. An empty header dataset prints nothing.
+/// shows the preview (the modal form of the layout through the prompt
+/// seam), from where it is printed or saved as PDF. An empty header dataset
+/// prints nothing. The print writes nothing to the database: the empty rows
+/// of the line tables are laid out in memory.
 void PrintRequestForm(shell::TPodaciF& podaci, QWidget* parent, const RequestFormJob& job);
+
+/// The current request of the print's header dataset with its lines, read
+/// in one query of the line table; nullopt when no request is selected (no
+/// dataset, closed or empty). Names the header's look-ups do not give
+/// (the direct user's name, the names of the verifier and the approver, the
+/// partner's name) are looked up in the code lists.
+std::optional<FormRequest> ReadFormRequest(shell::TPodaciF& podaci, RequestFormPrint print);
+
+/// The laid-out form of the current request; nullopt when none is selected.
+/// The edition is the one the request datasets were made for.
+std::optional<report::PageDocument> LayOutRequestForm(shell::TPodaciF& podaci, const RequestFormJob& job);
+
+/// Lays out `request` on the form of `job.print`: the first sheet and, when
+/// the request has more lines than it holds, the continuation sheets, every
+/// page announcing the sheet count; texts in reading order.
+report::PageDocument LayOutRequestForm(const FormRequest& request, const RequestFormJob& job,
+                                       core::Edition edition);
 
 } // namespace treasury
