@@ -1,13 +1,32 @@
 #include "treasury/Commands.h"
 
+#include "edition/EditionPolicy.h"
+#include "platform/ui/GuardedCommand.h"
 #include "shell/GlavnaF.h"
+#include "treasury/CollectiveConfig.h"
+#include "treasury/CollectiveDatasets.h"
+#include "treasury/CollectiveImport.h"
+#include "treasury/CollectiveRequestsF.h"
+
+using namespace Qt::StringLiterals;
 
 namespace treasury {
 
 void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
-    (void)podaci;
-    (void)window;
+    shell::TPodaciF* p = &podaci;
+    shell::TGlavnaF* w = &window;
+
+    // Collective payment requests: the configuration, its import and
+    // carry-over, the batches.
+    CreateCollectiveDatasets(podaci);
+    window.onMenuItem(u"Konfiguracijazbirnognaloga1"_s, ui::guarded([p, w] { OpenCollectiveConfig(*p, *w); }));
+    window.onMenuItem(u"Zbirnizahtevizaplacanje1"_s, ui::guarded([p, w] { OpenCollectiveRequests(*p, *w); }));
+    window.onMenuItem(u"Uvozpodataka2"_s, ui::guarded([p, w] { ImportCollectiveConfig(*p, *w); }));
+    window.onMenuItem(u"Prtebacivanjekonfiguracijezbirnognalogaizprethodnegodine1"_s,
+                      ui::guarded([p] { CarryOverCollectiveConfig(*p); }));
+    window.onMenuItem(u"Popunjavanjeprogramaprogramskihaktivnostiiprojekata1"_s,
+                      ui::guarded([p, w] { FillConfigClassification(*p, *w); }));
 }
 
 } // namespace treasury
