@@ -268,8 +268,12 @@ void GenerateCollectiveRequests(shell::TPodaciF& podaci, shell::TGlavnaF& window
     db::Dataset& gla = podaci.requiredDataset(u"tabZPZbirni_Gla"_s);
     if (gla.state() == db::Dataset::State::Insert)
         gla.cancel();
+    // The chooser lists the configuration as it is stored now.
     db::Dataset& konfig = podaci.requiredDataset(u"tabZPZbirni_Konfig"_s);
-    podaci.RefreshIfChanged(konfig);
+    if (konfig.active())
+        podaci.RefreshKeepPosition(konfig);
+    else
+        podaci.OpenTableChecked(konfig);
     if (!konfig.active() || konfig.isEmpty()) {
         ui::showMessage(kEmptyConfiguration);
         return;

@@ -2,6 +2,7 @@
 // its import and carry-over, the generation of a batch and its deletion,
 // from the menu items of the commitments menu, in both editions.
 
+#include "apps/budget_line_chooser.h"
 #include "apps/program_fixture.h"
 
 #include "platform/office/XlsxWriter.h"
@@ -479,6 +480,60 @@ TEST_P(CollectiveRequests, TheCarryOverCopiesThePreviousYearOnlyIntoAnEmptyConfi
     item(u"Prtebacivanjekonfiguracijezbirnognalogaizprethodnegodine1"_s)->trigger();
     EXPECT_EQ(p.prompts.back().text, u"Konfiguracija zbirnog naloga prethodne godine je vec prebacena."_s);
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.zpzbirni_konfig"_s), 2);
+}
+
+TEST_P(CollectiveRequests, NothingIsWrittenWithoutAConfigurationOrWhenADialogIsCancelled)
+{
+    logInBoss();
+    ui::ScriptedPrompter p;
+    item(u"Zbirnizahtevizaplacanje1"_s)->trigger();
+    auto* form = qobject_cast<treasury::TfrmBrenvik_ZPZbirni*>(activeWindow());
+    ASSERT_NE(form, nullptr) << p.problems();
+    p.expectMessage();
+    form->NewItemRow->click();
+    EXPECT_EQ(p.prompts.back().text, u"Nije unesen konfiguracijski fajl za zbirne zahteve.\r\nOperacija otkazana."_s);
+
+    configLine(1, u"0001"_s, u"10"_s);
+    // The parameters cancelled, then the chooser.
+    p.expectModal(QDialog::Rejected);
+    form->NewItemRow->click();
+    whileShown<requests::TfrmBrenvik_HelpPregled>(p, [](requests::TfrmBrenvik_HelpPregled& d) {
+        choose(d.ZbirniOverava, u"01"_s);
+        choose(d.ZbirniOdobrava, u"01"_s);
+        choose(d.ZbirniPromenaObaveza, u"101"_s);
+        choose(d.ZbirniPromenaPlacanje, u"102"_s);
+        d.Label4->click();
+    });
+    p.expectModal(QDialog::Rejected);
+    form->NewItemRow->click();
+    EXPECT_EQ(p.pendingAnswers(), 0) << p.problems();
+    for (const QString& table : {u"zpzbirni_gla"_s, u"finglava"_s, u"priloggla"_s, u"priloggla5"_s})
+        EXPECT_EQ(count(u"select count(*) from Kor1God2024."_s + table), 0) << table.toStdString();
+}
+
+TEST_P(CollectiveRequests, TheProgramBudgetFillsTheClassificationOfLinesWithoutAProgram)
+{
+    logInBoss();
+    QAction* fill = item(u"Popunjavanjeprogramaprogramskihaktivnostiiprojekata1"_s);
+    if (!policy.isProgramBudget()) {
+        EXPECT_EQ(fill, nullptr) << "the standard edition has no such item";
+        return;
+    }
+    ASSERT_NE(fill, nullptr);
+    configLine(1, u"0001"_s, u"10"_s);
+    configLine(2, u"0002"_s, u"20"_s);
+    admin.exec(u"update Kor1God2024.zpzbirni_konfig set strProgram_Sifra='', strFK_Sifra='', PASifra='', "
+               "strSP_Sifra='5001' where intRB=1"_s);
+    admin.exec(u"update Kor1God2024.zpzbirni_konfig set strProgram_Sifra='1001', strFK_Sifra='111' where intRB=2"_s);
+    admin.commit();
+    ui::ScriptedPrompter p;
+    programtest::chooseLine(p);
+    p.expectMessage();
+    fill->trigger();
+    EXPECT_EQ(p.prompts.back().text, u"Operacija uspesno zavrsena"_s) << p.problems();
+    EXPECT_EQ(rows(u"select intRB, strProgram_Sifra, strFK_Sifra, PASifra, strSP_Sifra from "
+                   "Kor1God2024.zpzbirni_konfig order by intRB"_s),
+              lines({u"1|2001|912|0001|"_s, u"2|1001|111|0001|"_s}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, CollectiveRequests,
