@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -49,6 +50,10 @@ bool OpenExcelAsDatabaseNoHeader(shell::TPodaciF& podaci, const QString& path);
 /// was shown already).
 bool ImportAsOneUnit(shell::TPodaciF& podaci, const std::vector<db::Dataset*>& datasets,
                      const std::function<void()>& work);
+
+/// Writes the lines in code page 1250, each followed by CR LF, through a
+/// temporary file renamed over `path` once complete; false when it cannot.
+bool WriteCp1250Lines(const QString& path, const QStringList& lines);
 
 /// The file filter of the imports' file dialogs: .xls as the system always
 /// read, and .xlsx, which this program reads as well.

@@ -1,5 +1,6 @@
 #include "treasury/PaymentRequestExport.h"
 
+#include "admin/ExcelImports.h"
 #include "platform/core/Cp1250.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
@@ -7,7 +8,6 @@
 #include "platform/office/XlsxWriter.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <stdexcept>
@@ -133,14 +133,7 @@ QString ExportFieldListPath(const QString& chosenName)
 
 bool SaveExportFieldList(const QString& path, const QStringList& titles)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    QString text;
-    for (const QString& t : titles)
-        text += t + u"\r\n"_s;
-    f.write(core::toCp1250(text));
-    return f.commit();
+    return admin::WriteCp1250Lines(path, titles);
 }
 
 QStringList LoadExportFieldList(const QString& path)
