@@ -211,6 +211,17 @@ bool writeLines(const QString& path, const QStringList& lines)
 
 } // namespace
 
+bool WriteCp1250Lines(const QString& path, const QStringList& lines)
+{
+    return writeLines(path, lines);
+}
+
+bool ImportAsOneUnit(shell::TPodaciF& podaci, const std::vector<db::Dataset*>& datasets,
+                     const std::function<void()>& work)
+{
+    return importAsOneUnit(podaci, datasets, work);
+}
+
 namespace detail {
 
 SupplierRow readSupplierRow(const QVariantList& row)

@@ -1,8 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
+#include <functional>
+#include <vector>
+
+namespace db {
+class Dataset;
+}
 namespace office {
 class ExcelAsTable;
 }
@@ -35,6 +42,18 @@ office::ExcelAsTable& ExcelConnection(shell::TPodaciF& podaci);
 bool OpenExcelAsDatabase(shell::TPodaciF& podaci, const QString& path);
 /// The same with every row as data; the columns are F1, F2, ...
 bool OpenExcelAsDatabaseNoHeader(shell::TPodaciF& podaci, const QString& path);
+
+/// Runs an import's writes as one unit on the firm-year connection: the
+/// posts of `datasets` stay in the unit instead of committing one by one.
+/// False when it did not land: the unit is rolled back, the datasets are
+/// re-read and the failure is shown (nothing for db::Abort, whose refusal
+/// was shown already).
+bool ImportAsOneUnit(shell::TPodaciF& podaci, const std::vector<db::Dataset*>& datasets,
+                     const std::function<void()>& work);
+
+/// Writes the lines in code page 1250, each followed by CR LF, through a
+/// temporary file renamed over `path` once complete; false when it cannot.
+bool WriteCp1250Lines(const QString& path, const QStringList& lines);
 
 /// The file filter of the imports' file dialogs: .xls as the system always
 /// read, and .xlsx, which this program reads as well.

@@ -491,6 +491,24 @@ const std::vector<BudgetFrameItemRow>& journalItems()
     return rows;
 }
 
+// The submenu "Zbirni nalozi" of the commitments menu's "Unos": collective
+// payment requests (same row shape as the budget frame's).
+const std::vector<BudgetFrameItemRow>& collectiveItems()
+{
+    static const std::vector<BudgetFrameItemRow> rows = {
+        {Both, "PreuzObaveza", "Unos", "Zbirninalozi1", "Zbirni nalozi", false},
+        {Both, "PreuzObaveza", "Zbirni nalozi", "Uvozpodataka2", "Uvoz podataka", false},
+        {Both, "PreuzObaveza", "Zbirni nalozi", "Konfiguracijazbirnognaloga1", "Konfiguracija zbirnog naloga", false},
+        {Both, "PreuzObaveza", "Zbirni nalozi", "Zbirnizahtevizaplacanje1", "Zbirni zahtevi za placanje", false},
+        {Both, "PreuzObaveza", "Zbirni nalozi", "N401", "-", false},
+        {Both, "PreuzObaveza", "Zbirni nalozi", "Prtebacivanjekonfiguracijezbirnognalogaizprethodnegodine1",
+         "Prebacivanje konfiguracije zbirnog naloga iz prethodne godine", false},
+        {PbOnly, "PreuzObaveza", "Zbirni nalozi", "Popunjavanjeprogramaprogramskihaktivnostiiprojekata1",
+         "Popunjavanje programa, programskih aktivnosti i projekata", false},
+    };
+    return rows;
+}
+
 // The code-list menu "Sifr": the items of its submenus "Sifarnici" and
 // "Pomocni sifarnici", in display order per edition (separators left out).
 // {where, caption of the submenu, component name, caption, hidden}. The
@@ -612,6 +630,8 @@ Policy::Policy(core::Edition edition) : edition_(edition)
         used.insert(QString::fromUtf8(r.name).toLower());
     for (const BudgetFrameItemRow& r : journalItems())
         used.insert(QString::fromUtf8(r.name).toLower());
+    for (const BudgetFrameItemRow& r : collectiveItems())
+        used.insert(QString::fromUtf8(r.name).toLower());
     for (const ItemRow& r : itemTable()) {
         MenuItem item = r.item;
         if (item.name.isEmpty())
@@ -653,6 +673,7 @@ Policy::Policy(core::Edition edition) : edition_(edition)
     }
     // The budget frame's items.
     addItems(budgetFrameItems());
+    addItems(collectiveItems());
     // The items of the code-list menu's two submenus.
     for (const CodeListItemRow& r : codeListMenuItems()) {
         if (!included(r.where, edition))

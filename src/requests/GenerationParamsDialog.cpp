@@ -112,7 +112,38 @@ TfrmBrenvik_HelpPregled::TfrmBrenvik_HelpPregled(shell::TPodaciF& podaci, QWidge
     connect(cxCheckBox4, &QCheckBox::toggled, this, [this] { showTreasuryNumbers(); });
     connect(cxTextEdit4, &QLineEdit::editingFinished, this, [this] { cxTextEdit5->setText(cxTextEdit4->text()); });
 
-    panels_ = {Panel1, Panel13, Panel15, Panel8};
+    PanelZbirni = new QWidget(this);
+    auto* pz = new QFormLayout(PanelZbirni);
+    ZbirniDatumObaveze = dateEdit(PanelZbirni);
+    ZbirniDatumPlacanja = dateEdit(PanelZbirni);
+    ZbirniOverava = new QComboBox(PanelZbirni);
+    ZbirniOdobrava = new QComboBox(PanelZbirni);
+    ZbirniPromenaObaveza = new QComboBox(PanelZbirni);
+    ZbirniPromenaPlacanje = new QComboBox(PanelZbirni);
+    ZbirniDatumObavezeNalog = dateEdit(PanelZbirni);
+    ZbirniDatumPlacanjaNalog = dateEdit(PanelZbirni);
+    pz->addRow(u"Datum obaveze:"_s, ZbirniDatumObaveze);
+    pz->addRow(u"Datum plaćanja:"_s, ZbirniDatumPlacanja);
+    pz->addRow(u"Overava:"_s, ZbirniOverava);
+    pz->addRow(u"Odobrava:"_s, ZbirniOdobrava);
+    pz->addRow(new QLabel(u"Podaci vezani za knjiženje"_s, PanelZbirni));
+    pz->addRow(u"Promena obaveza:"_s, ZbirniPromenaObaveza);
+    pz->addRow(u"Promena plaćanje:"_s, ZbirniPromenaPlacanje);
+    pz->addRow(u"Datum obaveze:"_s, ZbirniDatumObavezeNalog);
+    pz->addRow(u"Datum plaćanja:"_s, ZbirniDatumPlacanjaNalog);
+    connect(ZbirniDatumObaveze, &QDateEdit::dateChanged, this, [this](const QDate& date) {
+        for (QDateEdit* other : {ZbirniDatumPlacanja, ZbirniDatumObavezeNalog, ZbirniDatumPlacanjaNalog})
+            other->setDate(date);
+    });
+
+    PanelSifraSvrha = new QWidget(this);
+    auto* ps = new QFormLayout(PanelSifraSvrha);
+    SifraSvrhaSifra = new QComboBox(PanelSifraSvrha);
+    SifraSvrhaSvrha = new QLineEdit(PanelSifraSvrha);
+    ps->addRow(u"Šifra plaćanja:"_s, SifraSvrhaSifra);
+    ps->addRow(u"Svrha:"_s, SifraSvrhaSvrha);
+
+    panels_ = {Panel1, Panel13, Panel15, Panel8, PanelZbirni, PanelSifraSvrha};
     for (QWidget* panel : panels_)
         root->addWidget(panel);
     root->addStretch();
@@ -218,6 +249,14 @@ QString TfrmBrenvik_HelpPregled::refusal() const
                 return r;
         if (dateEmpty(cxDateEdit1) || empty(cxTextEdit1) || lookupKey(cxLookupComboBox1).isEmpty())
             return kFieldMissing;
+    } else if (HelpPregledMode == u"ZbirniZahtevi"_s) {
+        for (const QDateEdit* date : {ZbirniDatumObaveze, ZbirniDatumPlacanja, ZbirniDatumObavezeNalog,
+                                      ZbirniDatumPlacanjaNalog})
+            if (dateEmpty(date))
+                return kFieldMissing;
+        for (const QComboBox* box : {ZbirniOverava, ZbirniOdobrava, ZbirniPromenaObaveza, ZbirniPromenaPlacanje})
+            if (lookupKey(box).isEmpty())
+                return kFieldMissing;
     } else if (HelpPregledMode == u"ppp"_s) {
         if (dateEmpty(cxDateEdit8))
             return u"Morate odabrati datum."_s;

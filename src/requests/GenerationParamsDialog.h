@@ -65,7 +65,8 @@ public:
     /// mode; empty when the dialog may close with OK.
     QString refusal() const;
 
-    /// Selects the check of "| Prihvati": "KreiranjePlac", "ppp"; any
+    /// Selects the check of "| Prihvati": "KreiranjePlac", "ppp",
+    /// "ZbirniZahtevi" (all eight fields of the collective panel); any
     /// other text (or none) closes without a check.
     QString HelpPregledMode;
 
@@ -99,6 +100,24 @@ public:
     /// Shows only Panel8 with both numbers empty and the box cleared; the
     /// commitment number only when `withCommitment`.
     void prepareTreasuryNumbers(bool withCommitment);
+    // Collective payment requests (mode "ZbirniZahtevi"): the dates of the
+    // batch, who certifies and approves, and the two posting orders'
+    // document codes and dates. Changing the first date copies it into the
+    // other three.
+    QWidget* PanelZbirni = nullptr;
+    QDateEdit* ZbirniDatumObaveze = nullptr;      ///< "Datum obaveze:"
+    QDateEdit* ZbirniDatumPlacanja = nullptr;     ///< "Datum plaćanja:"
+    QComboBox* ZbirniOverava = nullptr;           ///< "Overava:" (key `Sifra`)
+    QComboBox* ZbirniOdobrava = nullptr;          ///< "Odobrava:" (key `Sifra`)
+    QComboBox* ZbirniPromenaObaveza = nullptr;    ///< "Promena obaveza:" (key `Sifra`)
+    QComboBox* ZbirniPromenaPlacanje = nullptr;   ///< "Promena plaćanje:" (key `Sifra`)
+    QDateEdit* ZbirniDatumObavezeNalog = nullptr; ///< second "Datum obaveze:"
+    QDateEdit* ZbirniDatumPlacanjaNalog = nullptr;///< second "Datum plaćanja:"
+
+    // Payment code and purpose alone (the collective order import).
+    QWidget* PanelSifraSvrha = nullptr;
+    QComboBox* SifraSvrhaSifra = nullptr; ///< "Šifra plaćanja:" (key `Sifra`)
+    QLineEdit* SifraSvrhaSvrha = nullptr; ///< "Svrha:"
 
     QPushButton* Label4 = nullptr; ///< "| Prihvati"
     QPushButton* Label5 = nullptr; ///< "| Odustani"

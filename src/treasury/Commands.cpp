@@ -1,16 +1,25 @@
 #include "treasury/Commands.h"
 
+#include "edition/EditionPolicy.h"
+#include "platform/ui/GuardedCommand.h"
 #include "requests/RequestPrinting.h"
 #include "shell/GlavnaF.h"
+#include "treasury/CollectiveConfig.h"
+#include "treasury/CollectiveDatasets.h"
+#include "treasury/CollectiveImport.h"
+#include "treasury/CollectiveRequestsF.h"
 #include "treasury/DocumentPage.h"
 
 #include <QPointer>
+
+using namespace Qt::StringLiterals;
 
 namespace treasury {
 
 void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
-    (void)podaci;
+    shell::TPodaciF* p = &podaci;
+    shell::TGlavnaF* w = &window;
 
     // The document page of the report window: the request lists' print
     // commands open it.
@@ -20,6 +29,17 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
         if (main)
             OpenDocumentPage(*main, job);
     });
+
+    // Collective payment requests: the configuration, its import and
+    // carry-over, the batches.
+    CreateCollectiveDatasets(podaci);
+    window.onMenuItem(u"Konfiguracijazbirnognaloga1"_s, ui::guarded([p, w] { OpenCollectiveConfig(*p, *w); }));
+    window.onMenuItem(u"Zbirnizahtevizaplacanje1"_s, ui::guarded([p, w] { OpenCollectiveRequests(*p, *w); }));
+    window.onMenuItem(u"Uvozpodataka2"_s, ui::guarded([p, w] { ImportCollectiveConfig(*p, *w); }));
+    window.onMenuItem(u"Prtebacivanjekonfiguracijezbirnognalogaizprethodnegodine1"_s,
+                      ui::guarded([p] { CarryOverCollectiveConfig(*p); }));
+    window.onMenuItem(u"Popunjavanjeprogramaprogramskihaktivnostiiprojekata1"_s,
+                      ui::guarded([p, w] { FillConfigClassification(*p, *w); }));
 }
 
 } // namespace treasury

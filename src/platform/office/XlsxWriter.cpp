@@ -129,6 +129,17 @@ void XlsxWriter::save()
     replaceFile(d->temporary, d->path);
 }
 
+void XlsxSheet::writeFormula(int row, int column, const QString& formula, const CellFormat& format)
+{
+    const QString& path = owner_->d->path;
+    if (row < 0 || column < 0)
+        throw OfficeError(OfficeError::Kind::BadAddress, QStringLiteral("Neispravna adresa ćelije"), path);
+    CellFormat f = format;
+    const QByteArray text = formula.toUtf8();
+    check(path, worksheet_write_formula(ws(sheet_), static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
+                                        text.constData(), static_cast<lxw_format*>(owner_->format(f))));
+}
+
 void XlsxSheet::write(int row, int column, const QVariant& value, const CellFormat& format)
 {
     const QString& path = owner_->d->path;

@@ -41,6 +41,9 @@ public:
     void write(int row, int column, const QVariant& value, const CellFormat& format = {});
     void write(const QString& address, const QVariant& value, const CellFormat& format = {});
 
+    /// Writes a formula ("=SUM(B12:B36)"); the reader computes its value.
+    void writeFormula(int row, int column, const QString& formula, const CellFormat& format = {});
+
     /// Width in characters of the default font.
     void setColumnWidth(int column, double width);
     void setRowHeight(int row, double points);

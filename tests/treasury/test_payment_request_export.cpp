@@ -1,0 +1,117 @@
+// The workbook of exported payment requests, read back by an independent
+// reader (openpyxl), and the saved column choice.
+
+#include "testutil/TestPaths.h"
+#include "treasury/PaymentRequestExport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+/// Every non-empty cell of the workbook as "A1=value", the frozen pane and
+/// the AutoFilter range, read by openpyxl (formulas as written).
+QStringList readBack(const QString& path)
+{
+    QProcess python;
+    // Debian's interpreter, where python3-openpyxl is installed.
+    python.start(u"/usr/bin/python3"_s,
+                 {u"-c"_s, u"import sys, openpyxl\n"
+                           "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                           "for row in ws.iter_rows():\n"
+                           "    for c in row:\n"
+                           "        if c.value is not None: print(f'{c.coordinate}={c.value}')\n"
+                           "print(f'freeze={ws.freeze_panes}')\n"
+                           "print(f'filter={ws.auto_filter.ref}')\n"_s,
+                  path});
+    EXPECT_TRUE(python.waitForFinished(-1));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+treasury::PaymentExportHeader header(treasury::PaymentExportMode mode)
+{
+    treasury::PaymentExportHeader h;
+    h.mode = mode;
+    h.firmName = u"Ministarstvo Č"_s;
+    h.periodFrom = u"01.03.2024"_s;
+    h.periodTo = u"31.03.2024"_s;
+    h.economic = u"4231"_s;
+    return h;
+}
+
+TEST(PaymentRequestExport, WritesTheChosenColumnsInTheirOrderWithSumsBelowTheRecords)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"zahtevi.xlsx"_s);
+    QList<treasury::PaymentExportColumn> columns{
+        {u"Broj zahteva"_s, false, {u"000001"_s, u"000002"_s, u"000003"_s}},
+        {u"Iznos"_s, true, {1234.5, 100.0, 0.25}},
+        {u"Naziv primaoca"_s, false, {u"Ana Anić"_s, u"Đorđe"_s, u"Žika"_s}}};
+    treasury::WritePaymentExportWorkbook(path, header(treasury::PaymentExportMode::RequestLines), columns);
+    const QStringList cells = readBack(path);
+    const QStringList expected{u"A1=Ministarstvo Č"_s,
+                               u"A3=Pregled (zahtevi za preuzimanje obaveze)"_s,
+                               u"A4=Za period od ..  01.03.2024"_s,
+                               u"A5=do ..  31.03.2024"_s,
+                               u"A6=Direktni korisnik: "_s,
+                               u"D6=Podšifra izvora finansiranja: "_s,
+                               u"A7=Indirektni korisnik: "_s,
+                               u"D7=Ekonomska klasifikacija: 4231"_s,
+                               u"A8=Funkcionalna klasifikacija: "_s,
+                               u"D8=Podšifra ekonomske klasifikacije: "_s,
+                               u"A9=Izvor finansiranja: "_s,
+                               u"D9=Šifra plaćanja: "_s,
+                               u"A11=Broj zahteva"_s,
+                               u"B11=Iznos"_s,
+                               u"C11=Naziv primaoca"_s,
+                               u"A12=000001"_s,
+                               u"B12=1234.5"_s,
+                               u"C12=Ana Anić"_s,
+                               u"A13=000002"_s,
+                               u"B13=100"_s,
+                               u"C13=Đorđe"_s,
+                               u"A14=000003"_s,
+                               u"B14=0.25"_s,
+                               u"C14=Žika"_s,
+                               u"B16==SUM(B12:B14)"_s,
+                               u"freeze=A12"_s,
+                               u"filter=A11:T15"_s};
+    EXPECT_EQ(cells.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+}
+
+TEST(PaymentRequestExport, WithoutRecordsOnlyTheHeaderRowAndNoSums)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"prazno.xlsx"_s);
+    treasury::WritePaymentExportWorkbook(path, header(treasury::PaymentExportMode::RecipientTotals),
+                                         {{u"Naziv primaoca"_s, false, {}}, {u"Ukupno"_s, true, {}}});
+    const QStringList cells = readBack(path);
+    EXPECT_TRUE(cells.contains(u"A3=Zbirni pregled zahteva za plaćanje (sa i bez preuzete obaveze) po primaocima"_s));
+    EXPECT_TRUE(cells.contains(u"B7=Ekonomska klasifikacija: 4231"_s)) << "the second label column is B";
+    EXPECT_TRUE(cells.contains(u"B11=Ukupno"_s));
+    EXPECT_TRUE(cells.contains(u"filter=A11:T12"_s));
+    for (const QString& c : cells)
+        EXPECT_FALSE(c.contains(u"SUM"_s)) << c.toStdString();
+}
+
+TEST(PaymentRequestExport, TheColumnChoiceIsSavedAndLoadedAsWritten)
+{
+    QTemporaryDir dir;
+    EXPECT_EQ(treasury::ExportFieldListPath(dir.filePath(u"kolone"_s)), dir.filePath(u"kolone.txt"_s));
+    EXPECT_EQ(treasury::ExportFieldListPath(dir.filePath(u"kolone.TXT"_s)), dir.filePath(u"kolone.TXT.txt"_s));
+    const QString path = treasury::ExportFieldListPath(dir.filePath(u"kolone"_s));
+    const QStringList titles{u"Broj zahteva"_s, u"Podšifra ekonomske klasifikacije"_s, u"Iznos"_s};
+    ASSERT_TRUE(treasury::SaveExportFieldList(path, titles));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("Broj zahteva\r\nPod\x9a" "ifra ekonomske klasifikacije\r\nIznos\r\n"));
+    EXPECT_EQ(treasury::LoadExportFieldList(path), titles);
+}
+
+} // namespace
