@@ -443,6 +443,17 @@ const std::vector<BudgetFrameItemRow>& budgetFrameItems()
         {Both, "GlavnaKnjiga", "Zatvaranje godine", "Zatvaranjeklasa56892", "Zatvaranje klasa 5,6,8,9", true},
         {Both, "GlavnaKnjiga", "Zatvaranje godine", "Zatvaranjeklasa01232", "Zatvaranje klasa 0,1,2,3", true},
         {Both, "GlavnaKnjiga", "Zatvaranje godine", "Pocetnostanje2", "Pocetno stanje", true},
+        // The Treasury exchange and restitution.
+        {Both, "PreuzObaveza", "Unos", "Elektronskizahtevizapreuzimanjeobaveze1",
+         "Elektronski zahtevi za preuzimanje obaveze", false},
+        {Both, "Unos", "Unos", "Elektronskizahtevizapla1", "Elektronski zahtevi za placanje sa preuzetom obavezom",
+         false},
+        {PbOnly, "Restitucija", "Restitucija", "MenuItem384", "Pregled restitucija", false},
+        {PbOnly, "Restitucija", "Restitucija", "N384", "-", false},
+        {PbOnly, "Restitucija", "Restitucija", "Konfiguracija1", "Konfiguracija", false},
+        {PbOnly, "Restitucija", "Restitucija", "N385", "-", false},
+        {PbOnly, "Restitucija", "Restitucija", "Uvozpodataka3", "Uvoz podataka iz programa Restitucija (excel)", false},
+        {PbOnly, "Restitucija", "Restitucija", "IzvozfizickihlicauIsibcsv1", "Izvoz fizickih lica u Isib (csv)", false},
     };
     return rows;
 }

@@ -4,13 +4,16 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
+#include "requests/DraftSession.h"
 #include "requests/ModuleDialogs.h"
 #include "shell/PodaciF.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +97,8 @@ TfrmBrenvik_HelpPregled::TfrmBrenvik_HelpPregled(shell::TPodaciF& podaci, QWidge
     p13->addRow(u"Broj:"_s, cxTextEdit7);
     p13->addRow(u"Potpis:"_s, cxTextEdit8);
 
+    buildExportOptions();
+
     Panel15 = new QWidget(this);
     auto* p15 = new QFormLayout(Panel15);
     cxTextEdit9 = new QLineEdit(Panel15);
@@ -143,7 +148,7 @@ TfrmBrenvik_HelpPregled::TfrmBrenvik_HelpPregled(shell::TPodaciF& podaci, QWidge
     ps->addRow(u"Šifra plaćanja:"_s, SifraSvrhaSifra);
     ps->addRow(u"Svrha:"_s, SifraSvrhaSvrha);
 
-    panels_ = {Panel1, Panel13, Panel15, Panel8, PanelZbirni, PanelSifraSvrha};
+    panels_ = {Panel1, Panel4, Panel13, Panel15, Panel8, PanelZbirni, PanelSifraSvrha};
     for (QWidget* panel : panels_)
         root->addWidget(panel);
     root->addStretch();
@@ -162,6 +167,51 @@ TfrmBrenvik_HelpPregled::TfrmBrenvik_HelpPregled(shell::TPodaciF& podaci, QWidge
 }
 
 TfrmBrenvik_HelpPregled::~TfrmBrenvik_HelpPregled() = default;
+
+void TfrmBrenvik_HelpPregled::buildExportOptions()
+{
+    Panel4 = new QWidget(this);
+    Panel4->setObjectName(u"Panel4"_s);
+    auto* p4 = new QGridLayout(Panel4);
+    cxCheckBox1 = new QCheckBox(u"Čekirajte ovo polje ukoliko je status obaveze HITAN"_s, Panel4);
+    cxCheckBox3 = new QCheckBox(u"Promenite očekivani datum isplate"_s, Panel4);
+    cxDateEdit3 = dateEdit(Panel4);
+    cxDateEdit3->setVisible(false);
+    cxCheckBox8 = new QCheckBox(u"Evidencioni racun (PIF)"_s, Panel4);
+    Label25 = new QLabel(u"Evidencioni račun:"_s, Panel4);
+    cxLookupComboBox8 = new QComboBox(Panel4);
+    Label26 = new QLabel(u"Poziv na broj:"_s, Panel4);
+    cxTextEdit10 = new QLineEdit(Panel4);
+    cxTextEdit10->setMaximumWidth(40);
+    cxTextEdit6 = new QLineEdit(Panel4);
+    Label27 = new QLabel(u"Cumulative Reason Code:"_s, Panel4);
+    cxComboBox3 = new QComboBox(Panel4);
+    cxComboBox3->setEditable(true);
+    cxComboBox3->addItems({u"PO07"_s, u"PO05"_s, u"PO08"_s});
+    p4->addWidget(cxCheckBox1, 0, 0, 1, 3);
+    p4->addWidget(cxCheckBox3, 1, 0, 1, 2);
+    p4->addWidget(cxDateEdit3, 1, 2);
+    p4->addWidget(cxCheckBox8, 2, 0, 1, 3);
+    p4->addWidget(Label25, 3, 0);
+    p4->addWidget(cxLookupComboBox8, 3, 1, 1, 2);
+    p4->addWidget(Label26, 4, 0);
+    p4->addWidget(cxTextEdit10, 4, 1);
+    p4->addWidget(cxTextEdit6, 4, 2);
+    p4->addWidget(Label27, 5, 0);
+    p4->addWidget(cxComboBox3, 5, 1, 1, 2);
+    // Ticking shows the date, set to today; clearing hides it again.
+    connect(cxCheckBox3, &QCheckBox::toggled, this, [this](bool ticked) {
+        cxDateEdit3->setVisible(ticked);
+        if (ticked)
+            cxDateEdit3->setDate(Today(podaci_));
+    });
+    // Delete clears the evidence account.
+    auto* clear = new QAction(cxLookupComboBox8);
+    clear->setShortcut(QKeySequence(Qt::Key_Delete));
+    clear->setShortcutContext(Qt::WidgetShortcut);
+    connect(clear, &QAction::triggered, cxLookupComboBox8, [this] { cxLookupComboBox8->setCurrentIndex(-1); });
+    cxLookupComboBox8->addAction(clear);
+}
 
 void TfrmBrenvik_HelpPregled::showOnly(QWidget* panel)
 {

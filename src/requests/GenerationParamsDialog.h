@@ -68,6 +68,9 @@ public:
     /// Selects the check of "| Prihvati": "KreiranjePlac", "ppp",
     /// "ZbirniZahtevi" (all eight fields of the collective panel); any
     /// other text (or none) closes without a check.
+    /// Selects the check of "| Prihvati": "KreiranjePlac", "ppp"; any
+    /// other text (or none, or "EksportZaht" of the Treasury exports)
+    /// closes without a check.
     QString HelpPregledMode;
 
     QLabel* Label18 = nullptr; ///< the title
@@ -85,6 +88,20 @@ public:
     QDateEdit* cxDateEdit8 = nullptr; ///< "Datum:"
     QLineEdit* cxTextEdit7 = nullptr; ///< "Broj:"
     QLineEdit* cxTextEdit8 = nullptr; ///< "Potpis:"
+
+    // Options of the Treasury exports (mode "EksportZaht").
+    QWidget* Panel4 = nullptr;
+    QCheckBox* cxCheckBox1 = nullptr;          ///< urgent
+    QCheckBox* cxCheckBox3 = nullptr;          ///< change the expected payment date
+    QDateEdit* cxDateEdit3 = nullptr;          ///< the changed date, shown while cxCheckBox3 is ticked
+    QCheckBox* cxCheckBox8 = nullptr;          ///< "Evidencioni racun (PIF)" / "Ne eksportovati podšifre"
+    QLabel* Label25 = nullptr;                 ///< "Evidencioni račun:"
+    QComboBox* cxLookupComboBox8 = nullptr;    ///< evidence account (shows `Naziv`)
+    QLabel* Label26 = nullptr;                 ///< "Poziv na broj:"
+    QLineEdit* cxTextEdit10 = nullptr;         ///< reference model
+    QLineEdit* cxTextEdit6 = nullptr;          ///< reference number
+    QLabel* Label27 = nullptr;                 ///< "Cumulative Reason Code:"
+    QComboBox* cxComboBox3 = nullptr;          ///< editable: "PO07", "PO05", "PO08"
 
     // Reference number.
     QWidget* Panel15 = nullptr;
@@ -127,6 +144,7 @@ public:
     static bool dateEmpty(const QDateEdit* edit);
 
 private:
+    void buildExportOptions();
     void Label4Click();
     QString requestNumberRefusal() const;
 

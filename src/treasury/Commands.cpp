@@ -9,6 +9,8 @@
 #include "treasury/CollectiveImport.h"
 #include "treasury/CollectiveRequestsF.h"
 #include "treasury/DocumentPage.h"
+#include "treasury/RestitucijaF.h"
+#include "treasury/TrezorF.h"
 
 #include <QPointer>
 
@@ -40,6 +42,20 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
                       ui::guarded([p] { CarryOverCollectiveConfig(*p); }));
     window.onMenuItem(u"Popunjavanjeprogramaprogramskihaktivnostiiprojekata1"_s,
                       ui::guarded([p, w] { FillConfigClassification(*p, *w); }));
+
+    // The Treasury exchange: its two windows.
+    window.onMenuItem(u"Elektronskizahtevizapreuzimanjeobaveze1"_s,
+                      ui::guarded([p, w] { OpenTreasuryExchange(*p, *w, ExportLog::Commitments); }));
+    window.onMenuItem(u"Elektronskizahtevizapla1"_s,
+                      ui::guarded([p, w] { OpenTreasuryExchange(*p, *w, ExportLog::Payments); }));
+
+    // Restitution (program-budget edition): its datasets and its menu.
+    if (window.policy().hasRestitution()) {
+        CreateRestitutionDatasets(podaci);
+        window.onMenuItem(u"MenuItem384"_s, ui::guarded([p, w] { OpenRestitutionView(*p, *w); }));
+        window.onMenuItem(u"Konfiguracija1"_s, ui::guarded([p, w] { OpenRestitutionConfig(*p, *w); }));
+        window.onMenuItem(u"IzvozfizickihlicauIsibcsv1"_s, ui::guarded([p] { WriteIsibPersonsFile(*p); }));
+    }
 }
 
 } // namespace treasury

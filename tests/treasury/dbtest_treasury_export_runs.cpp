@@ -7,6 +7,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/ExportLog.h"
 #include "testutil/PodaciWorld.h"
+#include "TreasuryFileChecks.h"
 #include "treasury/CommitmentExport.h"
 #include "treasury/PaymentExport.h"
 
@@ -16,29 +17,12 @@
 
 using namespace Qt::StringLiterals;
 using namespace treasury;
+using treasurytest::elementTexts;
+using treasurytest::readFile;
 
 namespace {
 
 const QDate kDay(2024, 3, 14);
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-QStringList elementTexts(const QByteArray& bytes, const QString& element)
-{
-    QXmlStreamReader xml(core::fromCp1250(bytes));
-    QStringList out;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == element)
-            out << xml.readElementText();
-    }
-    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    return out;
-}
 
 class TreasuryExportRuns : public podacitest::PodaciWorld {
 protected:

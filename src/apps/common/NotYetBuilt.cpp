@@ -8,7 +8,9 @@ const std::vector<PendingModule>& NotYetBuilt()
     // menus are the submenus whose items the module will bring.
     static const std::vector<PendingModule> modules = {
         {QStringLiteral("requests"), {QStringLiteral("Izvestajiozahtevima1")}},
-        {QStringLiteral("treasury"), {QStringLiteral("EksportuTrezor1"), QStringLiteral("Restitucija1")}},
+        {QStringLiteral("treasury"),
+         {// the restitution import reads the restitution program's workbook
+          QStringLiteral("Uvozpodataka3")}},
         {QStringLiteral("ledger"),
          {QStringLiteral("Zarade1"), QStringLiteral("Izvestaji1"),
           QStringLiteral("Izvestaji2"), QStringLiteral("Konsolidacija1"), QStringLiteral("Izvestaji7"),
@@ -37,7 +39,10 @@ const std::vector<PendingModule>& NotYetBuilt()
           QStringLiteral("TUniver1F.Action1"),
           // the selection of plan lines of the plan page
           QStringLiteral("TUniver1F.cxButton1"), QStringLiteral("TUniver1F.cxButton2")}},
-        {QStringLiteral("statements"), {QStringLiteral("PPPPD1"), QStringLiteral("PPPPD2")}},
+        {QStringLiteral("statements"),
+         {QStringLiteral("PPPPD1"), QStringLiteral("PPPPD2"),
+          // the Treasury income forms ("Obrazac 4") of the subsidiary ledger
+          QStringLiteral("EksportuTrezor1")}},
     };
     return modules;
 }

@@ -1,0 +1,293 @@
+// The Treasury exchange window and the restitution menu through the real
+// program: its own start-up hooks, the real login and the menu items.
+
+#include "../apps/program_fixture.h"
+
+#include "platform/prompt/ScriptedPrompter.h"
+#include "treasury/RestitucijaF.h"
+#include "treasury/TrezorF.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+using treasury::TfrmBrenvik_Trezor;
+
+namespace {
+
+class ProgramTreasury : public programtest::ProgramWorld {
+protected:
+    void SetUp() override
+    {
+        ProgramWorld::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        admin.exec(u"update opcije set blnSpiri=0, blnIzvorTrezorPutanja=0"_s);
+        admin.commit();
+        podaci->RefreshKeepPosition(*podaci->MyOpcije);
+    }
+
+    QStringList children() const
+    {
+        QStringList out;
+        for (QMdiSubWindow* w : window->mdiArea()->subWindowList())
+            out << w->windowTitle();
+        return out;
+    }
+
+    template <typename W>
+    W* active() const
+    {
+        QMdiSubWindow* child = window->mdiArea()->activeSubWindow();
+        return child ? qobject_cast<W*>(child->widget()) : nullptr;
+    }
+
+    qint64 commitment(const QString& number)
+    {
+        admin.exec(u"insert into Kor1God2024.priloggla5 (BrojZahteva, BrojDok, strDocType, dattimCreated, "
+                   "dattimDokument, Iznos, RacunKomitenta, blnTrezor) values ("_s
+                   + db::sql::text(number) + u", 'F-1', '05', '2024-03-01', '2024-03-31', 30, '160-12345-67', 0)"_s);
+        const qint64 record = static_cast<qint64>(admin.lastInsertId());
+        admin.exec(u"insert into Kor1God2024.prilogstavke5 (RecFin, RedniBroj, DatumPlacanja, EK, PEK, FK, IzF, PIF, "
+                   "SP, Iznos, strProgram_Sifra, PASifra, EK2, hitno) values ("_s
+                   + db::sql::integer(record)
+                   + u", 1, '05.04', '423111', '00', '760', '01', '00', '', 30, '1801', '0002', '252111', 0)"_s);
+        admin.commit();
+        return record;
+    }
+
+    int exported(const QString& number)
+    {
+        return admin.scalar(u"select blnTrezor from Kor1God2024.priloggla5 where BrojZahteva="_s
+                            + db::sql::text(number))
+            .toInt();
+    }
+};
+
+TEST_P(ProgramTreasury, TheExchangeWindowChoosesExportsAndEmptiesThroughItsLink)
+{
+    ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
+    commitment(u"100001"_s);
+    commitment(u"100002"_s);
+    item(u"Elektronskizahtevizapreuzimanjeobaveze1"_s)->trigger();
+    EXPECT_EQ(children(), QStringList{treasury::kCommitmentExchangeCaption});
+    auto* form = active<TfrmBrenvik_Trezor>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->ExportKind, u"Obaveza"_s);
+    EXPECT_TRUE(form->Label2->isHidden()) << "no export yet";
+
+    form->NewItemRow->click();
+    EXPECT_FALSE(form->Label2->isHidden());
+    EXPECT_EQ(form->Label2->text(), u"| Izaberite zahteve za eksport"_s);
+
+    form->Label2->click();
+    EXPECT_EQ(form->Label2->text(), u"| Eksportuj zahteve"_s);
+    EXPECT_EQ(form->Stack->currentWidget(), form->cxGrid1);
+    EXPECT_FALSE(form->Label19->isEnabled());
+    ASSERT_EQ(form->cxGrid1->topLevelItemCount(), 2);
+    EXPECT_EQ(form->cxGrid1->topLevelItem(0)->childCount(), 1) << "the request's line";
+    form->cxGrid1->topLevelItem(1)->setSelected(true);
+    form->pmRequests->actions().at(0)->trigger(); // "Cekiraj selektovane zahteve"
+    EXPECT_EQ(form->tickedRequests().size(), 1);
+
+    {
+        ui::ScriptedPrompter p;
+        p.expectModal(QDialog::Accepted); // "Dodatne informacije"
+        form->Label2->click();
+        EXPECT_EQ(p.prompts.at(0).text, u"TfrmBrenvik_HelpPregled"_s);
+    }
+    EXPECT_EQ(exported(u"100001"_s), 0);
+    EXPECT_EQ(exported(u"100002"_s), 1);
+    EXPECT_EQ(form->Label2->text(), u"| Obrisite zahteve"_s);
+    EXPECT_EQ(form->Stack->currentWidget(), form->Panel4);
+    EXPECT_TRUE(form->Label19->isEnabled());
+    const QString extension = policy.isProgramBudget() ? u".xml"_s : u".XML"_s;
+    const QString file = QDir(dir.path()).filePath(u"XML izvoz/Obaveze/"_s + QDate::currentDate().toString(u"yyyyMMdd"_s)
+                                                   + u"/COM"_s + QDate::currentDate().toString(u"yyyyMMdd"_s)
+                                                   + u"_12345_0001"_s + extension);
+    EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+    EXPECT_TRUE(form->WebBrowser1->toPlainText().contains(u"<COM_EXTERNAL_ID>910000224</COM_EXTERNAL_ID>"_s))
+        << form->WebBrowser1->toPlainText().toStdString();
+    EXPECT_EQ(form->WebBrowser1->toPlainText().contains(u"PAYABLE_ECONOMIC_CODE"_s), policy.isProgramBudget());
+
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::No);
+        form->Label2->click();
+    }
+    EXPECT_EQ(form->Label2->text(), u"| Obrisite zahteve"_s);
+    EXPECT_EQ(exported(u"100002"_s), 1);
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::Yes);
+        form->Label2->click();
+    }
+    EXPECT_EQ(form->Label2->text(), u"| Izaberite zahteve za eksport"_s);
+    EXPECT_EQ(exported(u"100002"_s), 0);
+    EXPECT_TRUE(form->WebBrowser1->toPlainText().isEmpty());
+
+    // A cancelled dialog writes and marks nothing.
+    form->Label2->click();
+    form->TickAll(true);
+    {
+        ui::ScriptedPrompter p;
+        p.expectModal(QDialog::Rejected);
+        form->Label2->click();
+    }
+    EXPECT_EQ(form->Label2->text(), u"| Izaberite zahteve za eksport"_s);
+    EXPECT_EQ(exported(u"100001"_s) + exported(u"100002"_s), 0);
+}
+
+TEST_P(ProgramTreasury, OnlyAnAdministratorOpensTheExchangeAndOneKindIsOpenAtATime)
+{
+    const qint64 clerk = addUser(u"ana"_s, u"x"_s, u"operativa"_s);
+    admin.commit();
+    podaci->RefreshKeepPosition(*podaci->MyKorisnici);
+    ASSERT_EQ(logIn(clerk, u"x"_s), shell::Login::Result::LoggedIn);
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        item(u"Elektronskizahtevizapla1"_s)->trigger();
+        EXPECT_EQ(p.prompts.at(0).text, u"Samo korisnik sa rolom <administrator> može da pristupi ovom meniju."_s);
+    }
+    EXPECT_TRUE(children().isEmpty());
+
+    ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
+    item(u"Elektronskizahtevizapreuzimanjeobaveze1"_s)->trigger();
+    item(u"Elektronskizahtevizapla1"_s)->trigger();
+    EXPECT_EQ(children(), QStringList{treasury::kPaymentExchangeCaption});
+    EXPECT_EQ(active<TfrmBrenvik_Trezor>()->ExportKind, u"Placanje"_s);
+    QTableView* items = active<TfrmBrenvik_Trezor>()->cxGrid3;
+    int shown = 0;
+    for (int c = 0; c < items->model()->columnCount(); ++c)
+        shown += items->isColumnHidden(c) ? 0 : 1;
+    EXPECT_EQ(shown, 2) << "a payment's item has no urgency and no dates";
+
+    admin.exec(u"update opcije set blnSpiri=1"_s);
+    admin.commit();
+    podaci->RefreshKeepPosition(*podaci->MyOpcije);
+    window->mdiArea()->closeAllSubWindows();
+    if (policy.isProgramBudget()) {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        item(u"Elektronskizahtevizapla1"_s)->trigger();
+        EXPECT_EQ(p.prompts.at(0).text, u"Ukoliko koristite SPIRI koristite preuzimanje obaveza za eksportovanje "
+                                         "zahteva. Operacija otkazana."_s);
+        EXPECT_TRUE(children().isEmpty());
+    } else {
+        item(u"Elektronskizahtevizapla1"_s)->trigger();
+        EXPECT_EQ(children(), QStringList{treasury::kPaymentExchangeCaption}) << "the standard edition has no SPIRI";
+    }
+}
+
+TEST_P(ProgramTreasury, TheRestitutionMenuConfiguresExportsPostsAndWritesThePersons)
+{
+    ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
+    if (!policy.hasRestitution()) {
+        for (const QString& name : {u"MenuItem384"_s, u"Konfiguracija1"_s, u"IzvozfizickihlicauIsibcsv1"_s})
+            EXPECT_EQ(item(name), nullptr) << name.toStdString();
+        return;
+    }
+
+    item(u"Konfiguracija1"_s)->trigger();
+    EXPECT_EQ(children(), QStringList{u"Restitucija (Konfiguracija)"_s});
+    auto* config = active<treasury::TRestitucijaKonfigF>();
+    ASSERT_NE(config, nullptr);
+    static_cast<QLineEdit*>(config->control(u"ZahteviPrefiks"_s))->setText(u"5"_s);
+    static_cast<QLineEdit*>(config->control(u"BrZahtevaUFajlu"_s))->setText(u"10"_s);
+    auto* activity = static_cast<QComboBox*>(config->control(u"Pa"_s));
+    auto* project = static_cast<QComboBox*>(config->control(u"Projekat"_s));
+    activity->addItem(u"0004 Aktivnost"_s, u"0004"_s);
+    project->addItem(u"7001 Projekat"_s, u"7001"_s);
+    activity->setCurrentIndex(activity->count() - 1);
+    project->setCurrentIndex(project->count() - 1);
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        config->Snimi->click();
+        EXPECT_EQ(p.prompts.at(0).text, u"Ne mozete izabrati programsku aktivnost i projekat u isto vreme."_s);
+    }
+    EXPECT_EQ(admin.scalar(u"select count(*) from Kor1God2024.restitucijakonfig"_s).toInt(), 0);
+    project->setCurrentIndex(-1);
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        config->Snimi->click();
+        EXPECT_EQ(p.prompts.at(0).text, u"Podaci uspesno snimljeni."_s);
+    }
+    const auto row = admin.query(u"select ZahteviPrefiks, BrZahtevaUFajlu, Pa, Projekat from "
+                                 "Kor1God2024.restitucijakonfig"_s);
+    ASSERT_EQ(row.rows.size(), 1u);
+    EXPECT_EQ(row.rows[0][0].toInt(), 5);
+    EXPECT_EQ(row.rows[0][1].toInt(), 10);
+    EXPECT_EQ(row.rows[0][2].toString(), u"0004"_s);
+    EXPECT_EQ(row.rows[0][3].toString(), QString());
+
+    admin.exec(u"insert into Kor1God2024.restitucijastavke (BrojResenja, Ime, Prezime, Rezident, Jmbg, "
+               "IznosAkontacije, BrojRacunaRsd, BankaRsd) values ('R-1', 'Ana', 'Anić', 1, '0101990710011', 100, "
+               "'840-12345-67', 'Banka'), ('R-2', 'Ivo', 'Ivić', 0, '0202990710022', 50, '840-2-22', 'Banka')"_s);
+    admin.commit();
+
+    item(u"MenuItem384"_s)->trigger();
+    EXPECT_TRUE(children().contains(u"Restitucija pregled"_s));
+    auto* view = active<treasury::TRestitucijaF>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->comboFilter->currentText(), u"Jmbg"_s);
+    view->BitBtn5->click();
+    EXPECT_FALSE(view->PanelEksport->isHidden());
+    EXPECT_TRUE(view->PanelKnjizenje->isHidden());
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        view->BitBtn1->click();
+        EXPECT_EQ(p.prompts.at(0).text, u"Operacija uspesno zavrsena."_s);
+    }
+    EXPECT_EQ(admin.scalar(u"select count(*) from Kor1God2024.restitucijastavke where brojZahtevaBK like '95%'"_s)
+                  .toInt(),
+              2);
+    view->BitBtn4->click();
+    EXPECT_FALSE(view->PanelKnjizenje->isHidden());
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        view->BitBtn7->click();
+        EXPECT_EQ(p.prompts.at(0).text, u"Operacija uspesno zavrsena."_s);
+    }
+    EXPECT_EQ(admin.scalar(u"select count(*) from Kor1God2024.finstavke"_s).toInt(), 12);
+
+    // The search replaces the filter; a typed quote stays a value.
+    view->editFilter->setText(u"0202'"_s);
+    EXPECT_TRUE(view->PanelKnjizenje->isHidden());
+    view->editFilter->setText(u"0202"_s);
+    db::Dataset& items = podaci->requiredDataset(u"tabRestitucijaStavke"_s);
+    EXPECT_EQ(items.recordCount(), 1);
+
+    const QString csv = QDir(dir.path()).filePath(u"lica.csv"_s);
+    {
+        ui::ScriptedPrompter p;
+        p.expectFile(csv);
+        p.expectMessage();
+        item(u"IzvozfizickihlicauIsibcsv1"_s)->trigger();
+        EXPECT_EQ(p.prompts.at(1).text, u"Operacija uspesno okoncana."_s);
+    }
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("12345$Ivo Ivi\xe6$$$$0202990710022$0$0$840222$Ivo Ivi\xe6 Banka$\r\n"))
+        << "the rows the view's search left";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramTreasury,
+                         ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
+                         programtest::editionName);
+
+} // namespace
