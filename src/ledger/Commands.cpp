@@ -5,6 +5,9 @@
 #include "ledger/JournalViews.h"
 #include "ledger/JournalWorkbook.h"
 #include "ledger/Journals.h"
+#include "ledger/PayrollCommands.h"
+#include "ledger/ShemaF.h"
+#include "payroll/PayrollKinds.h"
 #include "platform/ui/GuardedCommand.h"
 #include "shell/GlavnaF.h"
 
@@ -14,6 +17,8 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
     CreateLedgerDatasets(podaci, window.policy().edition());
     CreateClosingLineQueries(podaci);
+    // Ctrl+S of the chart of accounts.
+    InstallAccountScheme(podaci);
     shell::TPodaciF* p = &podaci;
     shell::TGlavnaF* w = &window;
     // The journal views of both books.
@@ -23,6 +28,12 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
                       ui::guarded([p, w] { OpenJournalView(*p, *w, JournalView::General); }));
     // The whole subsidiary journal in a workbook (program-budget edition).
     window.onMenuItem(QStringLiteral("Dnevnikpomocneknjigeeksel1"), [p] { ExportSubsidiaryJournalToExcel(*p); });
+    // The payroll posting forms of the "Zarade" submenu, one per kind.
+    for (size_t i = 0; i < payroll::PayrollKinds().size(); ++i) {
+        const payroll::PayrollKind* kind = &payroll::PayrollKinds()[i];
+        window.onMenuItem(QString::fromLatin1(kPayrollMenuItems[i]),
+                          ui::guarded([p, w, kind] { OpenPayrollPosting(*p, *w, *kind); }));
+    }
 }
 
 } // namespace ledger

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -45,43 +46,6 @@ db::ResultSet lockedState(db::Connection& budzet, const RequestKind& k, qint64 r
                         + u" where Record="_s + db::sql::integer(record) + u" for update"_s);
 }
 
-/// The change-number series of a document code within the subsidiary book.
-QString codeInBookSeries(const QString& code)
-{
-    return u"where (T.SifraDokumenta="_s + db::sql::text(code) + u") and (T.VrstaKnjige="_s + db::sql::text(kBook)
-        + u')';
-}
-
-/// The named locks of the series that new orders take numbers from: the
-/// book's first, then each document code's (the order the ledger's own
-/// journals take them in, so that no two savers wait for each other).
-std::vector<std::unique_ptr<db::NamedLock>> lockSeries(db::Connection& budzet, const std::vector<OrderPlan>& plans)
-{
-    std::vector<std::unique_ptr<db::NamedLock>> locks;
-    std::set<QString> codes;
-    for (const OrderPlan& p : plans)
-        if (!p.existing)
-            codes.insert(p.code);
-    if (codes.empty())
-        return locks;
-    locks.push_back(std::make_unique<db::NamedLock>(
-        budzet, shell::SeriesNumber::lockName(u"finglava"_s, JournalBookSeries(kBook))));
-    for (const QString& code : codes)
-        locks.push_back(std::make_unique<db::NamedLock>(
-            budzet, shell::SeriesNumber::lockName(u"finglava"_s, JournalCodeSeries(code))));
-    return locks;
-}
-
-/// The key of the subsidiary book's order `number`, locked for the unit
-/// (a second workstation adding lines to it waits, so both totals count
-/// every line); 0 when there is none.
-qint64 lockOrder(db::Connection& budzet, qint64 number)
-{
-    const QVariant key = budzet.scalar(u"select Record from finglava where BrojKnjizenja="_s + db::sql::integer(number)
-                                       + u" and VrstaKnjige="_s + db::sql::text(kBook) + u" for update"_s);
-    return key.isNull() ? 0 : key.toLongLong();
-}
-
 /// Writes one order (a new header, or lines added to an existing order)
 /// with its totals; answers its `brojknjizenja`.
 qint64 writeOrder(db::Connection& budzet, const RequestForPosting& request, const OrderPlan& plan)
@@ -90,20 +54,12 @@ qint64 writeOrder(db::Connection& budzet, const RequestForPosting& request, cons
     qint64 key = 0;
     if (plan.existing) {
         number = *plan.existing;
-        key = lockOrder(budzet, number);
+        key = LockSubsidiaryJournal(budzet, number);
         if (key == 0)
             throw OrderMissing(number);
     } else {
-        number = shell::NextNumberInTable(budzet, u"finglava"_s, u"BrojKnjizenja"_s, JournalBookSeries(kBook));
-        const qint64 broj = shell::NextNumberInTable(budzet, u"finglava"_s, u"Broj"_s, codeInBookSeries(plan.code));
-        budzet.exec(u"insert into finglava (Datum, BrojKnjizenja, Broj, SifraDokumenta, Opis, DatumValute, "
-                    "VrstaKnjige, BrZahteva) values ("_s
-                    + db::sql::date(plan.date) + u", "_s + db::sql::integer(number) + u", "_s
-                    + db::sql::integer(broj) + u", "_s + db::sql::text(plan.code) + u", "_s
-                    + db::sql::text(plan.description) + u", "_s
-                    + (request.dueDate.isValid() ? db::sql::date(request.dueDate) : u"NULL"_s) + u", "_s
-                    + db::sql::text(kBook) + u", "_s + db::sql::text(request.number) + u')');
-        key = static_cast<qint64>(budzet.lastInsertId());
+        std::tie(key, number) = InsertSubsidiaryJournal(
+            budzet, {plan.date, plan.code, plan.description, request.dueDate, request.number});
     }
     if (!plan.lines.empty()) {
         QString sql = u"insert into finstavke (RecGla, SifraKonta, Dug, Potrazivanje, Kurs, sifraDir, SifraIndir, "
@@ -265,7 +221,11 @@ QString PostRequest(shell::TPodaciF& podaci, int kind, qint64 record, const Post
         }
         for (const OrderPlan& plan : plans)
             checkPlan(plan);
-        locks = lockSeries(budzet, plans);
+        std::set<QString> codes;
+        for (const OrderPlan& plan : plans)
+            if (!plan.existing)
+                codes.insert(plan.code);
+        locks = LockSubsidiarySeries(budzet, codes);
         const db::ResultSet state = lockedState(budzet, k, record, u"Placen"_s);
         if (state.empty() || state.rows[0][0].toInt() == 1)
             throw AlreadyPosted();
@@ -333,7 +293,7 @@ UndoOutcome UndoRequestPosting(shell::TPodaciF& podaci, int kind, qint64 record)
         if (ledgerKind) {
             const QString number = str(state.rows[0][2]);
             for (const qint64 order : OrderNumbersOf(str(state.rows[0][3]))) {
-                const qint64 key = lockOrder(budzet, order);
+                const qint64 key = LockSubsidiaryJournal(budzet, order);
                 if (key == 0)
                     continue;
                 budzet.exec(u"delete from finstavke where RecGla="_s + db::sql::integer(key) + u" and prilog="_s

@@ -14,7 +14,7 @@ const std::vector<PendingModule>& NotYetBuilt()
           QStringLiteral("Obrasci3"), QStringLiteral("Obrasci4")}},
         {QStringLiteral("treasury"), {QStringLiteral("EksportuTrezor1"), QStringLiteral("Restitucija1")}},
         {QStringLiteral("ledger"),
-         {QStringLiteral("Zarade1"), QStringLiteral("Izvestaji1"),
+         {QStringLiteral("Izvestaji1"),
           QStringLiteral("Izvestaji2"), QStringLiteral("Konsolidacija1"), QStringLiteral("Izvestaji7"),
           // the report window's commands of the two ledger menus
           QStringLiteral("NalogzaknjizenjepomocnaknjigaII1"), QStringLiteral("MenuItem162"),
