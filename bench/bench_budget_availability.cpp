@@ -109,6 +109,13 @@ void explain()
             std::printf("%s\n", qPrintable(cells.join(u" | "_s)));
         }
     }
+    std::printf("-- monthly summary\n");
+    for (const auto& row : env->podaci->budzet.query(u"explain "_s + budget::MonthlySummarySql(u"912"_s, 6, 2024)).rows) {
+        QStringList cells;
+        for (const QVariant& v : row)
+            cells << v.toString();
+        std::printf("%s\n", qPrintable(cells.join(u" | "_s)));
+    }
 }
 
 budget::AvailabilityRequest request(budget::AvailabilityRequest::Kind kind)

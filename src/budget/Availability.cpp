@@ -264,21 +264,32 @@ QString MonthlySummarySql(const QString& fk, int month, int year)
             + u" < "_s + next + u", "_s + amt + u", 0)) as inMonth"_s + from + lineCond + classes.arg(acc)
             + u" group by left("_s + acc + u",3)"_s;
     };
+    // Only the lines that can count are read: headers paid before the next
+    // month (transfers also unpaid within the month), the server starting
+    // from those headers.
+    const QString paidBeforeNext = u"g.Placen=1 and g.DatumPlacanja < "_s + next;
+    auto paidLines = [&](const QString& lines, const QString& headers, const QString& headerCond) {
+        return u" from "_s + headers + u" g join "_s + lines + u" s on s.RecFin=g.Record where "_s + headerCond
+            + u" and "_s;
+    };
     const QString pieces
         = sums(u"s.EK"_s, u"s.Iznos"_s, u"g.DatumPlacanja"_s, u"g.Placen=1"_s, u"g.Placen=1"_s,
-               requestPiece(u"prilogstavke1"_s, u"priloggla1"_s))
+               paidLines(u"prilogstavke1"_s, u"priloggla1"_s, paidBeforeNext))
         + u" union all "_s
         + sums(u"s.EK"_s, u"s.Iznos"_s, u"g.DatumPlacanja"_s, u"g.Placen=1"_s, u"g.Placen=1"_s,
-               requestPiece(u"prilogstavke"_s, u"priloggla"_s))
+               paidLines(u"prilogstavke"_s, u"priloggla"_s, paidBeforeNext))
         + u" union all "_s
-        + sums(u"s.EK"_s, u"s.Iznos"_s, u"s.DatPl"_s, u"1"_s, u"1"_s, u" from prilogstavke6 s where "_s)
+        + sums(u"s.EK"_s, u"s.Iznos"_s, u"s.DatPl"_s, u"1"_s, u"1"_s,
+               u" from prilogstavke6 s where s.DatPl < "_s + next + u" and "_s)
         + u" union all "_s
         + sums(u"s.EK"_s, u"s.Iznos"_s, u"g.DatumPlacanja"_s, u"g.Placen=1"_s, u"1"_s,
-               requestPiece(u"prilogstavke3"_s, u"priloggla3"_s))
+               paidLines(u"prilogstavke3"_s, u"priloggla3"_s,
+                         u"g.DatumPlacanja < "_s + next + u" and (g.Placen=1 or g.DatumPlacanja >= "_s + first
+                             + u')'))
         + u" union all "_s
         + sums(u"s.SifraKonta"_s, u"ifnull(s.Dug,0)-ifnull(s.Potrazivanje,0)"_s, u"g.Datum"_s, u"1"_s, u"1"_s,
-               u" from finstavke s straight_join finglava g on g.Record=s.RecGla where s.prilog is null and "
-               "g.VrstaKnjige='Pomocna' and "_s);
+               u" from finglava g join finstavke s on s.RecGla=g.Record where g.Datum < "_s + next
+                   + u" and s.prilog is null and g.VrstaKnjige='Pomocna' and "_s);
     const QString grouped = u"select k, sum(beforeMonth) as beforeMonth, sum(beforeNext) as beforeNext, "_s
                             u"sum(inMonth) as inMonth from ("_s
         + pieces + u") p group by k"_s;

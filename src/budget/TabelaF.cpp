@@ -15,6 +15,7 @@
 #include "platform/ui/CenterOnScreen.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/EditableDatasetModel.h"
 #include "platform/ui/GuardedCommand.h"
 #include "platform/ui/RecordGrid.h"
 #include "shell/FilterDialogs.h"
@@ -46,46 +47,6 @@ namespace {
 const QString kAprEntry = u"Unos prvobitne aproprijacije"_s;
 const QString kKvoteEntry = u"Unos prvobitne kvote"_s;
 const QString kReposting = u"Preknjizavanje konta"_s;
-
-// A grid model whose cells of editable fields take typed values: the row
-// becomes current, goes into edit and takes the text; a row the field's
-// handlers did not settle themselves is posted.
-class EditableModel : public ui::DatasetModel {
-public:
-    using ui::DatasetModel::DatasetModel;
-
-    Qt::ItemFlags flags(const QModelIndex& index) const override
-    {
-        Qt::ItemFlags f = ui::DatasetModel::flags(index);
-        const db::Field* field = fieldOfColumn(index.column());
-        if (field && !field->readOnly && field->kind() == db::FieldKind::Data)
-            f |= Qt::ItemIsEditable;
-        return f;
-    }
-
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override
-    {
-        if (role != Qt::EditRole || !dataset())
-            return false;
-        bool done = false;
-        ui::runGuarded([&] {
-            db::Dataset& d = *dataset();
-            setCurrentRow(index.row());
-            db::Field* field = fieldOfColumn(index.column());
-            if (!field)
-                return;
-            if (field->asString() == value.toString())
-                return;
-            if (d.state() == db::Dataset::State::Browse)
-                d.edit();
-            field->setAsString(value.toString());
-            if (d.state() == db::Dataset::State::Edit || d.state() == db::Dataset::State::Insert)
-                d.post();
-            done = true;
-        });
-        return done;
-    }
-};
 
 } // namespace
 
@@ -219,7 +180,7 @@ void TTabelaF::setDataSource(db::Dataset* dataset, bool editable)
 {
     dataset_ = dataset;
     delete model_;
-    model_ = editable ? new EditableModel(dataset, this) : new ui::DatasetModel(dataset, this);
+    model_ = editable ? new ui::EditableDatasetModel(dataset, this) : new ui::DatasetModel(dataset, this);
     if (editable) {
         DBGrid1->setModel(model_);
         DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed

@@ -10,6 +10,7 @@
 #include "codelists/ClassificationPickers.h"
 #include "codelists/EditorWiring.h"
 #include "edition/EditionPolicy.h"
+#include "ledger/Journals.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/DatasetModel.h"
@@ -211,17 +212,7 @@ bool TTabelaF::closeMode()
             podaci_.WriteRefreshNote(*dataset_, shell::ChangeNote, u"insert"_s, QString(), 0);
     } else if (caption.startsWith(u'&')) {
         // The journal picker leaves the lines of the chosen journal open.
-        auto* headers = podaci_.dataset(u"QFinGla"_s);
-        auto* lines = qobject_cast<db::QueryDataset*>(podaci_.dataset(u"QFinStavke"_s));
-        if (headers && lines && headers->active() && !headers->isEmpty()) {
-            QStringList sql = lines->sql();
-            while (sql.size() < 3)
-                sql << QString();
-            sql[2] = u"recgla="_s + QString::number(headers->field(u"Record"_s).asInteger());
-            lines->close();
-            lines->setSql(sql);
-            lines->open();
-        }
+        ledger::ShowLinesOfCurrentJournal(podaci_);
     }
     if (shell::TFilterF* dialog = sharedFilterDialog())
         shell::ResetColumnFilterDialog(*dialog, dataset_.data());

@@ -1,8 +1,11 @@
 #include "budget/TableCommands.h"
 
 #include "budget/AccessAdministration.h"
+#include "budget/TabelaF.h"
 #include "budget/YearClosingList.h"
 #include "edition/EditionPolicy.h"
+#include "contracts/UnosAutoriF.h"
+#include "ledger/JournalPage.h"
 #include "ledger/YearClosing.h"
 #include "platform/ui/GuardedCommand.h"
 #include "shell/GlavnaF.h"
@@ -27,6 +30,14 @@ void InstallTableWindowCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window
 {
     shell::TPodaciF* p = &podaci;
     shell::TGlavnaF* w = &window;
+    // The journal chooser of the lines-only journal view: every journal, a
+    // double click chooses one.
+    ledger::JournalMode::chooseJournal = [](contracts::TUnosAutoriF& form, const QString& caption) {
+        auto* chooser = new TTabelaF(form.podaci(), &form);
+        chooser->PickKind = 1;
+        chooser->setDataSource(form.podaci().dataset(u"QFinGla"_s));
+        ShowAsDialog(chooser, caption, 800, 500);
+    };
     static const ClosingItem items[] = {
         {"Zatvaranjeklasa4i71", "101X3", "Zatvaranje konta klase 4,7", true},
         {"Zatvaranjeklasa56891", "102X3", "Zatvaranje konta klase 5,6,8,9", true},

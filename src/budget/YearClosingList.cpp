@@ -75,12 +75,20 @@ void CreateClosingJournal(TTabelaF& form)
     const QString code = form.ClosingDocumentCode;
     const QString book = form.ClosingBook;
     const bool byProgram = form.CheckBox1->isVisible() && form.CheckBox1->isChecked();
-    const ledger::ClosingContext ctx{podaci, form.Edition, [&podaci, &form](bool) {
-                                         const std::optional<QDate> date = requests::AskDateWithOrderChooser(
-                                             podaci, &form, u"Datum knjiženja"_s, u"Datum knjiženja"_s);
-                                         return date ? std::optional<ledger::ClosingDate>({*date, true})
-                                                     : std::nullopt;
-                                     }};
+    const ledger::ClosingContext ctx{
+        podaci, form.Edition, [&podaci, &form](bool openingBalance) -> std::optional<ledger::ClosingDate> {
+            if (openingBalance) {
+                const auto answer = requests::AskOpeningBalanceDate(podaci, &form);
+                if (!answer)
+                    return std::nullopt;
+                return ledger::ClosingDate{answer->first, answer->second};
+            }
+            const std::optional<QDate> date
+                = requests::AskDateWithOrderChooser(podaci, &form, u"Datum knjiženja"_s, u"Datum knjiženja"_s);
+            if (!date)
+                return std::nullopt;
+            return ledger::ClosingDate{*date, true};
+        }};
     bool created = false;
     QString done;
     {

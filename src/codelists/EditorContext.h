@@ -32,6 +32,9 @@ struct EditorServices {
     /// The column filter dialog of the main window, which the list windows
     /// share (set when the code lists' commands are installed).
     QPointer<shell::TFilterF> filterDialog;
+    /// The ledger's account scheme of an account ("Shema", Ctrl+S of the
+    /// chart of accounts; set when the ledger's commands are installed).
+    std::function<void(shell::TPodaciF&, const QString& account, const QString& name)> showAccountScheme;
 };
 
 /// What the code-list editors of one data module share for as long as it

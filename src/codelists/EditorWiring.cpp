@@ -3,7 +3,6 @@
 #include "codelists/IzvSifF.h"
 #include "codelists/ListPrint.h"
 #include "codelists/PersonChecks.h"
-#include "codelists/ShemaF.h"
 #include "codelists/Univer1F.h"
 #include "codelists/Univer2F.h"
 
@@ -112,7 +111,8 @@ void WireUniver1(TUniver1F& form)
     };
     form.exportExcel = [podaci](TUniver1F&) { ExportContractPersonsToExcel(*podaci); };
     form.showScheme = [podaci](const QString& konto, const QString& naziv) {
-        ShowAccountScheme(*podaci, konto, naziv);
+        if (const auto& show = EditorContext::of(*podaci).services.showAccountScheme)
+            show(*podaci, konto, naziv);
     };
     form.filterDialog = EditorContext::of(*podaci).services.filterDialog.data();
     form.settings = &(new SortSettings(form, podaci->settings()))->settings;

@@ -465,6 +465,14 @@ const std::vector<BudgetFrameItemRow>& journalItems()
 {
     static const std::vector<BudgetFrameItemRow> rows = {
         {Both, "PomocnaKnjiga", "Pomocna knjiga", "Pomocnaknjiga4", "Pomocna knjiga", false},
+        // The payroll posting forms.
+        {Both, "PomocnaKnjiga", "Zarade", "Kontiranjezarada1", "Kontiranje zarada", false},
+        {Both, "PomocnaKnjiga", "Zarade", "Kontiranjenaknadezaporodiljskoodsustvo1",
+         "Kontiranje naknade za porodiljsko odsustvo", false},
+        {Both, "PomocnaKnjiga", "Zarade", "Kontiranjenaknadezabolovanjepreko30dana1",
+         "Kontiranje naknade za bolovanje preko 30 dana", false},
+        {Both, "PomocnaKnjiga", "Zarade", "Kontiranjenaknadetroskovazaodvojenizivotodporodice1",
+         "Kontiranje naknade troskova za odvojeni zivot od porodice", false},
         {Both, "PomocnaKnjiga", "Izvestaji", "NalogzaknjizenjepomocnaknjigaII1", "Nalog za knjizenje (pomocna knjiga)",
          false},
         {PbOnly, "PomocnaKnjiga", "Izvestaji", "Dnevnikpomocneknjigeeksel1", "Dnevnik pomocne knjige - eksel", false},

@@ -9,6 +9,9 @@
 #include "ledger/ReportBuilders.h"
 #include "ledger/ReportOpeners.h"
 #include "ledger/StatementDatasets.h"
+#include "ledger/PayrollCommands.h"
+#include "ledger/ShemaF.h"
+#include "payroll/PayrollKinds.h"
 #include "platform/ui/GuardedCommand.h"
 #include "shell/GlavnaF.h"
 
@@ -20,6 +23,8 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     CreateClosingLineQueries(podaci);
     CreateStatementDatasets(podaci);
     RegisterLedgerReportBuilders(window.policy().edition());
+    // Ctrl+S of the chart of accounts.
+    InstallAccountScheme(podaci);
     shell::TPodaciF* p = &podaci;
     shell::TGlavnaF* w = &window;
     // The journal views of both books.
@@ -33,6 +38,12 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     InstallReportCommands(podaci, window);
     // The control reports: daily turnover, open items, unbalanced orders, turnover specifications.
     InstallReportOpeners(podaci, window);
+    // The payroll posting forms of the "Zarade" submenu, one per kind.
+    for (size_t i = 0; i < payroll::PayrollKinds().size(); ++i) {
+        const payroll::PayrollKind* kind = &payroll::PayrollKinds()[i];
+        window.onMenuItem(QString::fromLatin1(kPayrollMenuItems[i]),
+                          ui::guarded([p, w, kind] { OpenPayrollPosting(*p, *w, *kind); }));
+    }
 }
 
 } // namespace ledger

@@ -121,6 +121,15 @@ int option(shell::TPodaciF& podaci, const QString& name)
     return f && !f->isNull() ? static_cast<int>(f->asInteger()) : 0;
 }
 
+void refreshLookupLists(shell::TPodaciF& podaci)
+{
+    for (const QString& list : {u"MyGlKnjDok"_s, u"MyKonta"_s, u"PEK_LookUp"_s, u"IzF_LookUp"_s, u"PIF_LookUp"_s,
+                                u"SP_LookUp"_s, u"FK_LookUp"_s, u"MyIndirKorisnici"_s, u"SviPrimaoci"_s,
+                                u"EvidencioniRacuni_LookUp"_s})
+        if (db::Dataset* d = podaci.dataset(list); d && !d->active())
+            podaci.RefreshIfChanged(*d);
+}
+
 } // namespace
 
 bool JournalOutOfBalance(const db::Dataset& d, int row)
@@ -392,15 +401,17 @@ void JournalMode::configure(TUnosAutoriF& form)
             : QString();
         direct->locate(u"Sifra"_s, code);
     }
+    linesOnly_ = view_ == JournalView::Subsidiary && option(podaci, u"SamoStavke"_s) == 1;
+    if (linesOnly_) {
+        configureLinesOnly(form);
+        return;
+    }
+    showLayout(form);
     const bool general = view_ == JournalView::General;
     db::Dataset* header = podaci.dataset(general ? u"MyFinDokumGlavna"_s : u"MyFinDokum"_s);
     db::Dataset* lines = podaci.dataset(general ? u"myFinStavkeGlavna"_s : u"MyFinStavke"_s);
     const QString filter = u"VrstaKnjige="_s + (general ? u"'Glavna'"_s : u"'Pomocna'"_s);
-    for (const QString& list : {u"MyGlKnjDok"_s, u"MyKonta"_s, u"PEK_LookUp"_s, u"IzF_LookUp"_s, u"PIF_LookUp"_s,
-                                u"SP_LookUp"_s, u"FK_LookUp"_s, u"MyIndirKorisnici"_s, u"SviPrimaoci"_s,
-                                u"EvidencioniRacuni_LookUp"_s})
-        if (db::Dataset* d = podaci.dataset(list); d && !d->active())
-            podaci.RefreshIfChanged(*d);
+    refreshLookupLists(podaci);
     podaci.RefreshIfChanged(*header, filter);
     podaci.RefreshIfChanged(*lines, filter);
     labelColumns(*header, *lines);
@@ -425,19 +436,100 @@ void JournalMode::configure(TUnosAutoriF& form)
     frame_->changeAccount->setVisible(!general && edition_ == core::Edition::ProgramBudget
                                       && option(podaci, u"blnPKChangeKonto"_s) == 1);
 
-    // The search row: the search kinds, the journal kinds, the kind shown.
+    fillSearchRow(form);
+    FilterChanged(form, nullptr);
+
+    EnableHeaderEditing(form, false);
+    EnableItemEditing(form, false);
+}
+
+void JournalMode::configureLinesOnly(TUnosAutoriF& form)
+{
+    shell::TPodaciF& podaci = form.podaci();
+    refreshLookupLists(podaci);
+    // Every journal, the lines of the current one.
+    db::Dataset* header = podaci.dataset(u"QFinGla"_s);
+    db::Dataset* lines = podaci.dataset(u"QFinStavke"_s);
+    header->close();
+    header->open();
+    ShowLinesOfCurrentJournal(podaci);
+    labelColumns(*header, *lines);
+    form.setHeaderSource(header);
+    form.setLineSource(lines);
+    frame_->bind(header, lines);
+    if (!DBEdit4) {
+        auto* row = new QHBoxLayout(form.Panel9);
+        row->setContentsMargins(4, 2, 4, 2);
+        row->addWidget(new QLabel(u"Broj knjiženja:"_s, form.Panel9));
+        DBEdit4 = new ui::DbLineEdit(form.Panel9);
+        DBEdit4->setObjectName(u"DBEdit4"_s);
+        row->addWidget(DBEdit4);
+        SpeedButton1 = ui::formButton(u"SpeedButton1"_s, u"..."_s, form.Panel9);
+        SpeedButton1->setToolTip(u"Izbor naloga"_s);
+        row->addWidget(SpeedButton1);
+        row->addStretch();
+        TUnosAutoriF* f = &form;
+        QObject::connect(SpeedButton1, &QPushButton::clicked, f,
+                         [this, f] { ui::runGuarded([this, f] { SpeedButton1Click(*f); }); });
+    }
+    DBEdit4->setDataSource(header);
+    DBEdit4->setDataField(u"BrojKnjizenja"_s);
+    DBEdit4->setFieldReadOnly(true);
+    frame_->linesGrid->setMinimumHeight(140);
+    frame_->linesGrid->show();
+    frame_->changeAccount->setVisible(edition_ == core::Edition::ProgramBudget
+                                      && option(podaci, u"blnPKChangeKonto"_s) == 1);
+    // The search row stays hidden; its lists are filled all the same.
+    fillSearchRow(form);
+    showLayout(form);
+    form.showEntryTab();
+    // The shown journal's header "Prihvati" leads to its lines.
+    EnableHeaderEditing(form, true);
+    EnableItemEditing(form, false);
+}
+
+void JournalMode::fillSearchRow(TUnosAutoriF& form)
+{
+    // The search kinds, the journal kinds, the kind shown.
     form.comboFilter->clear();
     form.comboFilter->addItems(JournalSearchKinds(book()));
     form.comboFilter->setCurrentIndex(0);
     form.editFilter->show();
     form.ComboBox2->hide();
-    FillJournalKindCombo(podaci, *form.ComboBox2, QString(), JournalKindIndex);
+    FillJournalKindCombo(form.podaci(), *form.ComboBox2, QString(), JournalKindIndex);
     form.ElEdit1->show();
     form.ElEdit1->setText(form.ComboBox2->currentText());
-    FilterChanged(form, nullptr);
+}
 
-    EnableHeaderEditing(form, false);
-    EnableItemEditing(form, false);
+void JournalMode::showLayout(TUnosAutoriF& form)
+{
+    const bool one = linesOnly_;
+    form.navigator->setVisible(!one);
+    form.navigator->setEnabled(!one);
+    form.buttonIzmeni->setVisible(!one);
+    form.buttonIzmeni->setEnabled(!one);
+    form.Panel2->setVisible(!one);
+    form.Panel9->setVisible(one);
+    form.setListTabVisible(!one);
+    // The lines-only layout shows no due date, linking document or evidence account.
+    for (const QString& field : {u"DatumValute"_s, u"VezniDokument"_s, u"strEvidRacSifra"_s, u"strEvidRacDispl"_s})
+        if (ui::DbLineEdit* e = frame_->edit(field))
+            e->setVisible(!one);
+    for (const QString& field : {u"VezniDokument"_s, u"strEvidRacSifra"_s})
+        if (QPushButton* b = frame_->picker(field))
+            b->setVisible(!one);
+    if (!one)
+        frame_->linePanel->show();
+}
+
+void JournalMode::SpeedButton1Click(TUnosAutoriF& form)
+{
+    if (busyDataset(form.goreS()) || busyDataset(form.UniverDS()) || !chooseJournal)
+        return;
+    chooseJournal(form, u"& "_s + form.caption());
+    // QFinGla stands on the chosen journal: its lines.
+    ShowLinesOfCurrentJournal(form.podaci());
+    frame_->linesGrid->show();
 }
 
 void JournalMode::Novi(TUnosAutoriF& form)
@@ -446,7 +538,13 @@ void JournalMode::Novi(TUnosAutoriF& form)
     form.goreS()->insert();
     EnableBrowseControls(form, false);
     EnableHeaderEditing(form, true);
-    EnableItemEditing(form, false);
+    if (linesOnly_) {
+        // The new journal has no lines until its header is stored.
+        frame_->linePanel->hide();
+        frame_->linesGrid->hide();
+    } else {
+        EnableItemEditing(form, false);
+    }
     form.showEntryTab();
     if (ui::DbLineEdit* e = frame_->edit(u"Datum"_s))
         e->setFocus();
@@ -461,6 +559,8 @@ void JournalMode::Obrisi(TUnosAutoriF& form)
         return;
     }
     deleteAfterQuestion(header);
+    if (linesOnly_)
+        ShowLinesOfCurrentJournal(form.podaci());
 }
 
 void JournalMode::InsertHeader(TUnosAutoriF& form)
@@ -604,11 +704,18 @@ void JournalMode::HeaderAccept(TUnosAutoriF& form)
     }
     if (busyDataset(header))
         return;
+    if (linesOnly_) {
+        // The stored journal's lines.
+        ShowLinesOfCurrentJournal(form.podaci());
+        frame_->linesGrid->show();
+    }
     // The search and the form's buttons wait until the lines are left.
     form.Panel2->setEnabled(false);
     form.Panel1->setEnabled(false);
-    EnableBrowseControls(form, false);
-    EnableHeaderEditing(form, false);
+    if (!linesOnly_) {
+        EnableBrowseControls(form, false);
+        EnableHeaderEditing(form, false);
+    }
     EnableItemEditing(form, true);
     frame_->linePanel->show();
     frame_->lineNew->setFocus();
@@ -621,9 +728,12 @@ void JournalMode::HeaderCancel(TUnosAutoriF& form)
     if (busyDataset(header)) {
         header->cancel();
         frame_->linePanel->show();
+        if (linesOnly_)
+            frame_->linesGrid->show();
     }
     EnableBrowseControls(form, true);
-    EnableHeaderEditing(form, false);
+    if (!linesOnly_)
+        EnableHeaderEditing(form, false);
 }
 
 void JournalMode::LineNew(TUnosAutoriF& form)

@@ -101,6 +101,20 @@ public:
     JournalMode(JournalView view, core::Edition edition) : view_(view), edition_(edition) {}
 
     JournalView view() const { return view_; }
+    /// The subsidiary view in its lines-only layout (option `SamoStavke` 1):
+    /// one journal of `QFinGla` at a time with its `QFinStavke` lines, chosen
+    /// with the journal chooser of the number panel.
+    bool linesOnly() const { return linesOnly_; }
+    /// Opens the journal chooser over `QFinGla` (the caption "& " and the
+    /// form's caption); the program sets it (the table window is above the
+    /// ledger). The chooser leaves `QFinGla` on the chosen journal.
+    static inline std::function<void(contracts::TUnosAutoriF& form, const QString& caption)> chooseJournal;
+    /// The number panel of the lines-only layout: the journal's number and
+    /// the button of the journal chooser (made on first use).
+    ui::DbLineEdit* DBEdit4 = nullptr;
+    QPushButton* SpeedButton1 = nullptr;
+    /// The journal chooser's button.
+    void SpeedButton1Click(contracts::TUnosAutoriF& form);
     QString book() const;
     TFrame3* frame() const { return frame_; }
     /// The index of the journal kind chosen last in this window.
@@ -117,6 +131,8 @@ public:
     void Print(contracts::TUnosAutoriF& form) override;
     void FilterChanged(contracts::TUnosAutoriF& form, QObject* source) override;
     void PictureClicked(contracts::TUnosAutoriF& form) override;
+    /// The lines-only layout keeps its single page and no search row.
+    bool otherPagesFollowEditing() const override { return !linesOnly_; }
     void EnableBrowseControls(contracts::TUnosAutoriF& form, bool flag) override;
     void EnableHeaderEditing(contracts::TUnosAutoriF& form, bool flag) override;
     void EnableItemEditing(contracts::TUnosAutoriF& form, bool flag) override;
@@ -140,6 +156,9 @@ public:
     void ChangeAccount(contracts::TUnosAutoriF& form, const QString& from, const QString& to);
 
 private:
+    void configureLinesOnly(contracts::TUnosAutoriF& form);
+    void showLayout(contracts::TUnosAutoriF& form);
+    void fillSearchRow(contracts::TUnosAutoriF& form);
     void resetColours();
     void keepSearchClosedInLines(contracts::TUnosAutoriF& form);
     void wire(contracts::TUnosAutoriF& form);
@@ -147,6 +166,7 @@ private:
     JournalView view_;
     core::Edition edition_;
     TFrame3* frame_ = nullptr;
+    bool linesOnly_ = false;
 };
 
 } // namespace ledger

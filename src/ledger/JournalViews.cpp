@@ -37,12 +37,17 @@ contracts::TUnosAutoriF* OpenJournalView(shell::TPodaciF& podaci, shell::TGlavna
     const char* memory = kindMemory(view);
     mode.JournalKindIndex = window.property(memory).toInt();
     mode.kindChosen = [w, memory](int index) { w->setProperty(memory, index); };
-    if (edition == core::Edition::ProgramBudget && view == JournalView::Subsidiary)
+    mode.configure(*form);
+    if (mode.linesOnly())
+        sub->resize(sub->width() < 780 ? 780 : sub->width(), 670);
+    else if (edition == core::Edition::ProgramBudget && view == JournalView::Subsidiary)
         sub->resize(sub->width() < 780 ? 780 : sub->width(), 720);
     else if (sub->height() < 640)
         sub->resize(780, 640);
-    mode.configure(*form);
-    form->showListTab();
+    if (mode.linesOnly())
+        form->showEntryTab();
+    else
+        form->showListTab();
     return form;
 }
 

@@ -595,6 +595,22 @@ db::TableDataset& tableOf(shell::TPodaciF& podaci, const QString& name, const QS
 
 } // namespace
 
+void ShowLinesOfCurrentJournal(shell::TPodaciF& podaci)
+{
+    db::Dataset* headers = podaci.dataset(u"QFinGla"_s);
+    auto* lines = qobject_cast<db::QueryDataset*>(podaci.dataset(u"QFinStavke"_s));
+    if (!headers || !lines)
+        return;
+    const qint64 key = headers->active() && !headers->isEmpty() ? keyOf(*headers) : 0;
+    QStringList sql = lines->sql();
+    while (sql.size() < 3)
+        sql << QString();
+    sql[2] = u"recgla="_s + QString::number(key);
+    lines->close();
+    lines->setSql(sql);
+    lines->open();
+}
+
 QString BookSeries(const QString& book)
 {
     return requests::JournalBookSeries(book);

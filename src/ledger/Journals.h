@@ -52,6 +52,10 @@ extern const QString kYearClosedMessage;
 /// read them); throws std::invalid_argument when a name is taken.
 void CreateLedgerDatasets(shell::TPodaciF& podaci, core::Edition edition);
 
+/// The lines-only view: `QFinStavke` reopened on the lines of the current
+/// `QFinGla` journal (no lines when `QFinGla` is closed or empty).
+void ShowLinesOfCurrentJournal(shell::TPodaciF& podaci);
+
 /// The condition of a book's posting-number series as shell::NextNumber
 /// and the series' named lock take it: "where (T.VrstaKnjige='Pomocna')".
 QString BookSeries(const QString& book);

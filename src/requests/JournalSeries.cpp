@@ -1,11 +1,26 @@
 #include "requests/JournalSeries.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
+#include "shell/Numbering.h"
 
 using namespace Qt::StringLiterals;
 
 namespace requests {
+
+namespace {
+
+const QString kBook = u"Pomocna"_s;
+
+/// The change-number series of a document code within the subsidiary book.
+QString codeInBookSeries(const QString& code)
+{
+    return u"where (T.SifraDokumenta="_s + db::sql::text(code) + u") and (T.VrstaKnjige="_s + db::sql::text(kBook)
+        + u')';
+}
+
+} // namespace
 
 QString JournalBookSeries(const QString& book)
 {
@@ -34,6 +49,41 @@ void UpdateJournalSums(db::Connection& budzet, qint64 key)
                 + k + u"), potrazuje=(select coalesce(sum(cast(Potrazivanje as decimal(20,3))),0) from finstavke "
                       "where RecGla="_s
                 + k + u") where Record="_s + k);
+}
+
+std::vector<std::unique_ptr<db::NamedLock>> LockSubsidiarySeries(db::Connection& budzet,
+                                                                 const std::set<QString>& codes)
+{
+    std::vector<std::unique_ptr<db::NamedLock>> locks;
+    if (codes.empty())
+        return locks;
+    locks.push_back(std::make_unique<db::NamedLock>(
+        budzet, shell::SeriesNumber::lockName(u"finglava"_s, JournalBookSeries(kBook))));
+    for (const QString& code : codes)
+        locks.push_back(std::make_unique<db::NamedLock>(
+            budzet, shell::SeriesNumber::lockName(u"finglava"_s, JournalCodeSeries(code))));
+    return locks;
+}
+
+qint64 LockSubsidiaryJournal(db::Connection& budzet, qint64 number)
+{
+    const QVariant key = budzet.scalar(u"select Record from finglava where BrojKnjizenja="_s + db::sql::integer(number)
+                                       + u" and VrstaKnjige="_s + db::sql::text(kBook) + u" for update"_s);
+    return key.isNull() ? 0 : key.toLongLong();
+}
+
+std::pair<qint64, qint64> InsertSubsidiaryJournal(db::Connection& budzet, const NewJournal& journal)
+{
+    const qint64 number = shell::NextNumberInTable(budzet, u"finglava"_s, u"BrojKnjizenja"_s, JournalBookSeries(kBook));
+    const qint64 broj = shell::NextNumberInTable(budzet, u"finglava"_s, u"Broj"_s, codeInBookSeries(journal.code));
+    budzet.exec(u"insert into finglava (Datum, BrojKnjizenja, Broj, SifraDokumenta, Opis, DatumValute, "
+                "VrstaKnjige, BrZahteva) values ("_s
+                + db::sql::date(journal.date) + u", "_s + db::sql::integer(number) + u", "_s + db::sql::integer(broj)
+                + u", "_s + db::sql::text(journal.code) + u", "_s + db::sql::text(journal.description) + u", "_s
+                + (journal.dueDate.isValid() ? db::sql::date(journal.dueDate) : u"NULL"_s) + u", "_s
+                + db::sql::text(kBook) + u", "_s
+                + (journal.request.isEmpty() ? u"NULL"_s : db::sql::text(journal.request)) + u')');
+    return {static_cast<qint64>(budzet.lastInsertId()), number};
 }
 
 } // namespace requests

@@ -3,10 +3,16 @@
 // The few rules of the subsidiary ledger's tables that the request postings
 // share with the ledger's own journals (the ledger forwards to them).
 
+#include <QDate>
 #include <QString>
+
+#include <memory>
+#include <set>
+#include <vector>
 
 namespace db {
 class Connection;
+class NamedLock;
 }
 
 namespace requests {
@@ -28,5 +34,33 @@ bool SubsidiaryLedgerIsClosed(db::Connection& budzet);
 /// lines' debits and credits (0 for a journal without lines), in one
 /// statement; the caller commits.
 void UpdateJournalSums(db::Connection& budzet, qint64 key);
+
+/// The named locks of the series that new subsidiary journals take their
+/// numbers from: the book's first, then each document code's (the order the
+/// ledger's own journals take them in, so that no two savers wait for each
+/// other). Nothing for no codes. Held until the caller drops them, after
+/// its commit.
+std::vector<std::unique_ptr<db::NamedLock>> LockSubsidiarySeries(db::Connection& budzet,
+                                                                 const std::set<QString>& codes);
+
+/// The key of the subsidiary journal `number`, locked for the open unit (a
+/// second workstation adding lines to it waits, so both totals count every
+/// line); 0 when there is none.
+qint64 LockSubsidiaryJournal(db::Connection& budzet, qint64 number);
+
+/// A new subsidiary journal header.
+struct NewJournal {
+    QDate date;
+    QString code;        ///< `SifraDokumenta`
+    QString description; ///< `Opis`
+    QDate dueDate;       ///< `DatumValute` (none: NULL)
+    QString request;     ///< `BrZahteva` (empty: NULL)
+};
+
+/// Writes a new subsidiary journal header with the next `BrojKnjizenja` of
+/// the book and the next `Broj` of its document code in the book; the
+/// caller holds LockSubsidiarySeries for the code and commits. Answers
+/// the header's key and its `BrojKnjizenja`.
+std::pair<qint64, qint64> InsertSubsidiaryJournal(db::Connection& budzet, const NewJournal& journal);
 
 } // namespace requests

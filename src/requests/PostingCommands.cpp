@@ -540,8 +540,12 @@ void UndoPosting(const ListContext& list)
     refreshKeepingPosition(podaci, list.header);
 }
 
-std::optional<QDate> AskDateWithOrderChooser(shell::TPodaciF& podaci, QWidget* parent, const QString& caption,
-                                             const QString& dateLabel)
+namespace {
+
+/// The chooser as a bare date dialog; with `sourcesBox` it also shows its
+/// box "po izvorima finans.", ticked, and answers its state in `bySources`.
+std::optional<QDate> askDate(shell::TPodaciF& podaci, QWidget* parent, const QString& caption,
+                             const QString& dateLabel, bool* bySources)
 {
     TKonPlF chooser(podaci, parent);
     chooser.setWindowTitle(caption);
@@ -551,11 +555,40 @@ std::optional<QDate> AskDateWithOrderChooser(shell::TPodaciF& podaci, QWidget* p
     chooser.DateTimePicker1->setDate(Today(podaci));
     chooser.DateTimePicker1Change();
     chooser.GroupBox1->setVisible(false);
+    if (bySources) {
+        chooser.CheckBox3->setText(u"po izvorima finans."_s);
+        chooser.CheckBox3->setChecked(true);
+        chooser.CheckBox3->setVisible(true);
+    }
     const int result = chooser.ShowModal();
     chooser.GroupBox1->setVisible(true);
+    if (bySources) {
+        *bySources = chooser.CheckBox3->isChecked();
+        chooser.CheckBox3->setText(u"Naslov"_s);
+        chooser.CheckBox3->setChecked(false);
+        chooser.CheckBox3->setVisible(false);
+    }
     if (result != QDialog::Accepted)
         return std::nullopt;
     return chooser.DateTimePicker1->date();
+}
+
+} // namespace
+
+std::optional<QDate> AskDateWithOrderChooser(shell::TPodaciF& podaci, QWidget* parent, const QString& caption,
+                                             const QString& dateLabel)
+{
+    return askDate(podaci, parent, caption, dateLabel, nullptr);
+}
+
+std::optional<std::pair<QDate, bool>> AskOpeningBalanceDate(shell::TPodaciF& podaci, QWidget* parent)
+{
+    bool bySources = true;
+    const std::optional<QDate> date
+        = askDate(podaci, parent, u"Datum knjiženja"_s, u"Datum knjiženja"_s, &bySources);
+    if (!date)
+        return std::nullopt;
+    return std::make_pair(*date, bySources);
 }
 
 } // namespace requests

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace requests {
 
@@ -23,5 +24,10 @@ void UndoPosting(const ListContext& list);
 /// the order group hidden. Answers the chosen date; nullopt when cancelled.
 std::optional<QDate> AskDateWithOrderChooser(shell::TPodaciF& podaci, QWidget* parent, const QString& caption,
                                              const QString& dateLabel);
+
+/// The same for the opening balance ("Datum knjiženja"), with the chooser's
+/// box "po izvorima finans." shown and ticked: answers the date and whether
+/// the box stayed ticked; nullopt when cancelled.
+std::optional<std::pair<QDate, bool>> AskOpeningBalanceDate(shell::TPodaciF& podaci, QWidget* parent);
 
 } // namespace requests

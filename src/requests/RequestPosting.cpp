@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -45,13 +46,6 @@ db::ResultSet lockedState(db::Connection& budzet, const RequestKind& k, qint64 r
                         + u" where Record="_s + db::sql::integer(record) + u" for update"_s);
 }
 
-/// The change-number series of a document code within the subsidiary book.
-QString codeInBookSeries(const QString& code)
-{
-    return u"where (T.SifraDokumenta="_s + db::sql::text(code) + u") and (T.VrstaKnjige="_s + db::sql::text(kBook)
-        + u')';
-}
-
 /// The named lock of the book's number series, which the year's closing
 /// journal holds while it is written: a posting or an undo holding it sees
 /// the ledger closed or open for the whole of its unit.
@@ -59,35 +53,6 @@ std::unique_ptr<db::NamedLock> lockBook(db::Connection& budzet)
 {
     return std::make_unique<db::NamedLock>(budzet,
                                            shell::SeriesNumber::lockName(u"finglava"_s, JournalBookSeries(kBook)));
-}
-
-/// The named locks a posting takes: the book's (lockBook), then those of
-/// the series each new order takes its number from (the order the ledger's
-/// own journals take them in, so that no two savers wait for each other).
-std::vector<std::unique_ptr<db::NamedLock>> lockSeries(db::Connection& budzet, const std::vector<OrderPlan>& plans)
-{
-    std::vector<std::unique_ptr<db::NamedLock>> locks;
-    if (plans.empty())
-        return locks;
-    std::set<QString> codes;
-    for (const OrderPlan& p : plans)
-        if (!p.existing)
-            codes.insert(p.code);
-    locks.push_back(lockBook(budzet));
-    for (const QString& code : codes)
-        locks.push_back(std::make_unique<db::NamedLock>(
-            budzet, shell::SeriesNumber::lockName(u"finglava"_s, JournalCodeSeries(code))));
-    return locks;
-}
-
-/// The key of the subsidiary book's order `number`, locked for the unit
-/// (a second workstation adding lines to it waits, so both totals count
-/// every line); 0 when there is none.
-qint64 lockOrder(db::Connection& budzet, qint64 number)
-{
-    const QVariant key = budzet.scalar(u"select Record from finglava where BrojKnjizenja="_s + db::sql::integer(number)
-                                       + u" and VrstaKnjige="_s + db::sql::text(kBook) + u" for update"_s);
-    return key.isNull() ? 0 : key.toLongLong();
 }
 
 /// Writes one order (a new header, or lines added to an existing order)
@@ -98,20 +63,12 @@ qint64 writeOrder(db::Connection& budzet, const RequestForPosting& request, cons
     qint64 key = 0;
     if (plan.existing) {
         number = *plan.existing;
-        key = lockOrder(budzet, number);
+        key = LockSubsidiaryJournal(budzet, number);
         if (key == 0)
             throw OrderMissing(number);
     } else {
-        number = shell::NextNumberInTable(budzet, u"finglava"_s, u"BrojKnjizenja"_s, JournalBookSeries(kBook));
-        const qint64 broj = shell::NextNumberInTable(budzet, u"finglava"_s, u"Broj"_s, codeInBookSeries(plan.code));
-        budzet.exec(u"insert into finglava (Datum, BrojKnjizenja, Broj, SifraDokumenta, Opis, DatumValute, "
-                    "VrstaKnjige, BrZahteva) values ("_s
-                    + db::sql::date(plan.date) + u", "_s + db::sql::integer(number) + u", "_s
-                    + db::sql::integer(broj) + u", "_s + db::sql::text(plan.code) + u", "_s
-                    + db::sql::text(plan.description) + u", "_s
-                    + (request.dueDate.isValid() ? db::sql::date(request.dueDate) : u"NULL"_s) + u", "_s
-                    + db::sql::text(kBook) + u", "_s + db::sql::text(request.number) + u')');
-        key = static_cast<qint64>(budzet.lastInsertId());
+        std::tie(key, number) = InsertSubsidiaryJournal(
+            budzet, {plan.date, plan.code, plan.description, request.dueDate, request.number});
     }
     if (!plan.lines.empty()) {
         QString sql = u"insert into finstavke (RecGla, SifraKonta, Dug, Potrazivanje, Kurs, sifraDir, SifraIndir, "
@@ -273,7 +230,15 @@ QString PostRequest(shell::TPodaciF& podaci, int kind, qint64 record, const Post
         }
         for (const OrderPlan& plan : plans)
             checkPlan(plan);
-        locks = lockSeries(budzet, plans);
+        std::set<QString> codes;
+        for (const OrderPlan& plan : plans)
+            if (!plan.existing)
+                codes.insert(plan.code);
+        locks = LockSubsidiarySeries(budzet, codes);
+        // Lines added to existing orders only: the book's lock still keeps
+        // the year's closing out for the unit.
+        if (!plans.empty() && codes.empty())
+            locks.push_back(lockBook(budzet));
         if (!plans.empty() && SubsidiaryLedgerIsClosed(budzet))
             throw PostingRefused(kLedgerClosedMessage);
         const db::ResultSet state = lockedState(budzet, k, record, u"Placen"_s);
@@ -353,7 +318,7 @@ UndoOutcome UndoRequestPosting(shell::TPodaciF& podaci, int kind, qint64 record)
                 }
             }
             for (const qint64 order : orders) {
-                const qint64 key = lockOrder(budzet, order);
+                const qint64 key = LockSubsidiaryJournal(budzet, order);
                 if (key == 0)
                     continue;
                 budzet.exec(u"delete from finstavke where RecGla="_s + db::sql::integer(key) + u" and prilog="_s

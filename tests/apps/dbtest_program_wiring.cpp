@@ -9,7 +9,7 @@
 #include "admin/OpcijeF.h"
 #include "admin/PromSifreF.h"
 #include "codelists/KonstanteF.h"
-#include "codelists/ShemaF.h"
+#include "ledger/ShemaF.h"
 #include "codelists/Univer1F.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/RequestKinds.h"
@@ -75,11 +75,11 @@ TEST_P(ProgramWiring, ChartOfAccountsShowsTheSchemeOfTheCurrentAccount)
     ASSERT_EQ(chart->title(), QStringLiteral("Kontni plan"));
     ASSERT_TRUE(chart->list()->locate(QStringLiteral("Konto"), QStringLiteral("411111")));
 
-    std::vector<codelists::TShemaF::Label> drawn;
+    std::vector<ledger::TShemaF::Label> drawn;
     ui::ScriptedPrompter p;
     p.expectModalRun();
     QTimer::singleShot(0, [&drawn] {
-        auto* scheme = qobject_cast<codelists::TShemaF*>(QApplication::activeModalWidget());
+        auto* scheme = qobject_cast<ledger::TShemaF*>(QApplication::activeModalWidget());
         ASSERT_NE(scheme, nullptr);
         drawn = scheme->drawing();
         scheme->close();

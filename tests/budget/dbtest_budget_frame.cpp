@@ -292,10 +292,17 @@ TEST_F(BudgetFrame, MonthlySummaryCarriesOverTheEarlierMonthsAndCountsTheMonthsP
                "('423', 9999, 9999, '911', '2001', '0001', '')"_s);
     const QString codes = u"'01', '912', '2001', '0001', ''"_s;
     admin.exec(u"insert into Kor1God2024.priloggla1 (Record, DatumPlacanja, Placen) values "
-               "(1, '2024-01-15', 1), (2, '2024-02-10', 1), (3, '2024-02-11', 0)"_s);
+               "(1, '2024-01-15', 1), (2, '2024-02-10', 1), (3, '2024-02-11', 0), (4, '2024-03-05', 1)"_s);
     admin.exec(u"insert into Kor1God2024.prilogstavke1 (RecFin, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos) "
                "values (1, '423111', "_s + codes + u", 100), (2, '423121', "_s + codes + u", 50), (3, '423111', "_s
-               + codes + u", 1000), (2, '423111', '01', '911', '2001', '0001', '', 1000)"_s);
+               + codes + u", 1000), (2, '423111', '01', '911', '2001', '0001', '', 1000), (4, '423111', "_s + codes
+               + u", 20)"_s);
+    // A hand-booked subsidiary line in January.
+    admin.exec(u"insert into Kor1God2024.finglava (Record, VrstaKnjige, BrojKnjizenja, Datum, Opis) values "
+               "(1, 'Pomocna', 1, '2024-01-20', '')"_s);
+    admin.exec(u"insert into Kor1God2024.finstavke (RecGla, VrstaKnjige, SifraKonta, IzF, FK, strProgram_Sifra, "
+               "PASifra, SP, Dug, Potrazivanje) values (1, 'Pomocna', '423111', "_s
+               + codes + u", 5, 0)"_s);
     // An unpaid transfer with a payment date in February counts in February only.
     admin.exec(u"insert into Kor1God2024.priloggla3 (Record, DatumPlacanja, Placen) values (1, '2024-02-20', 0)"_s);
     admin.exec(u"insert into Kor1God2024.prilogstavke3 (RecFin, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos) "
@@ -307,8 +314,10 @@ TEST_F(BudgetFrame, MonthlySummaryCarriesOverTheEarlierMonthsAndCountsTheMonthsP
         int month;
         QStringList rows; // konto|TK|PM|OZP|RK per row
     } cases[] = {
-        {1, {u"423|1000|0|100|1400"_s, u"423|500|0|100|1400"_s}},
-        {2, {u"423|0|1400|57|1650"_s, u"423|300|1400|57|1650"_s}},
+        {1, {u"423|1000|0|105|1395"_s, u"423|500|0|105|1395"_s}},
+        {2, {u"423|0|1395|57|1645"_s, u"423|300|1395|57|1645"_s}},
+        // Paid in March: not before, counted in its month.
+        {3, {u"423|0|1645|20|1625"_s, u"423|0|1645|20|1625"_s}},
     };
     for (const auto& c : cases) {
         QStringList got;

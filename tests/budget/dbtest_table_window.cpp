@@ -216,6 +216,68 @@ TEST_P(TableWindow, GeneralLedgerClosingNeverGroupsByProgramAndOpeningBalanceNee
     EXPECT_EQ(p.problems(), "");
 }
 
+TEST_P(TableWindow, TheOpeningBalanceAsksWhetherItKeepsTheSourcesOfFinancing)
+{
+    // The previous year closed with two groups of 241111 that differ only in the source.
+    dbs.create(u"Kor1God2023"_s, u"godina.sql"_s);
+    admin.exec(u"insert into Kor1God2023.finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, Datum, Opis) "
+               "values ('Pomocna', 9, 1, '103X3', '2023-12-31', 'Zatvaranje')"_s);
+    const QString key = db::sql::integer(static_cast<qint64>(admin.lastInsertId()));
+    for (const char* source : {"'07'", "'01'"})
+        admin.exec(u"insert into Kor1God2023.finstavke (RecGla, VrstaKnjige, SifraKonta, Dug, Potrazivanje, FK, IzF, "
+                   "PIF, PEK, sifraDir, SifraIndir, SP, SifProj, strProgram_Sifra, PASifra) values ("_s
+                   + key + u", 'Pomocna', '241111', 50, 0, '912', "_s + QString::fromLatin1(source)
+                   + u", '00', '00', '12345', '0001', '0003', '', '2001', '0001')"_s);
+    admin.commit();
+
+    struct Case {
+        bool bySources;
+        QStringList lines; // account, source, credit
+    };
+    const Case cases[] = {
+        {true, {u"241111 01 50.000"_s, u"241111 07 50.000"_s}},
+        {false, {u"241111 01 100.000"_s}},
+    };
+    for (const Case& c : cases) {
+        ui::ScriptedPrompter p;
+        p.expectModal(QDialog::Rejected);
+        item(u"Pocetnostanje1"_s)->trigger();
+        budget::TTabelaF* list = lastTable(u"Pocetno stanje"_s);
+        ASSERT_NE(list, nullptr) << p.problems();
+        // The date dialog shows the box ticked; the user leaves it or clears it.
+        bool shownTicked = false;
+        p.expectModalRun();
+        QTimer::singleShot(0, [&shownTicked, &c] {
+            auto* chooser = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(chooser, nullptr);
+            auto* box = chooser->findChild<QCheckBox*>(u"CheckBox3"_s);
+            ASSERT_NE(box, nullptr);
+            shownTicked = !box->isHidden() && box->isChecked() && box->text() == u"po izvorima finans."_s;
+            box->setChecked(c.bySources);
+            chooser->accept();
+        });
+        p.expectMessage();
+        list->Button1Click();
+        EXPECT_TRUE(shownTicked);
+        EXPECT_EQ(lastPrompt(p), u"Nalog za POČETNO STANJE - uspešno kreiran."_s) << p.problems();
+        QStringList lines;
+        for (const auto& r : admin
+                                 .query(u"select concat(s.SifraKonta, ' ', s.IzF, ' ', s.Potrazivanje) from "
+                                        "Kor1God2024.finstavke s join Kor1God2024.finglava g on g.Record=s.RecGla "
+                                        "where g.SifraDokumenta='110X3' order by s.IzF"_s)
+                                 .rows)
+            lines << r[0].toString();
+        EXPECT_EQ(lines, c.lines) << "by sources: " << c.bySources;
+        // "Obriši" empties the book's opening balance for the next case.
+        p.expectMessage();
+        list->Button2Click();
+        EXPECT_EQ(journals(u"110X3"_s, u"Pomocna"_s), 0);
+        list->close();
+        EXPECT_EQ(p.problems(), "");
+    }
+    podaci->PY.disconnect();
+}
+
 TEST_P(TableWindow, AccessAdministrationEditsOneModuleOfTheCatalogue)
 {
     admin.exec(u"insert into kompon (Caption, Tip, Name, Modul, broj) values "

@@ -5,6 +5,7 @@
 
 #include "../apps/program_fixture.h"
 
+#include "budget/TabelaF.h"
 #include "contracts/UnosAutoriF.h"
 #include "ledger/JournalPage.h"
 #include "ledger/JournalWorkbook.h"
@@ -25,6 +26,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -222,6 +224,78 @@ TEST_P(JournalWindows, AJournalIsEnteredWithItsLinesAndItsTotalsFollow)
     EXPECT_TRUE(f->Panel1->isEnabled());
     EXPECT_TRUE(f->Panel2->isEnabled());
     EXPECT_FALSE(page(*f).lineNew->isEnabled());
+}
+
+TEST_P(JournalWindows, TheLinesOnlyLayoutShowsOneJournalChosenFromAllJournals)
+{
+    const qint64 first = addJournal(u"Pomocna"_s, u"016X3"_s, 1);
+    addLine(first, u"Pomocna"_s, u"121111"_s, 10, 1, u"000001"_s);
+    const qint64 second = addJournal(u"Pomocna"_s, u"016X3"_s, 2);
+    addLine(second, u"Pomocna"_s, u"121111"_s, 20, 1, u"000002"_s);
+    addLine(second, u"Pomocna"_s, u"423111"_s, 30, 1, u"000002"_s);
+    admin.exec(u"update konfiguracija.opcije set SamoStavke=1"_s);
+    admin.commit();
+    podaci->RefreshKeepPosition(*podaci->MyOpcije);
+
+    contracts::TUnosAutoriF* f = open(u"Pomocnaknjiga4"_s);
+    ASSERT_NE(f, nullptr);
+    ledger::JournalMode& m = mode(*f);
+    ASSERT_TRUE(m.linesOnly());
+    EXPECT_EQ(f->goreS()->componentName(), u"QFinGla"_s);
+    EXPECT_EQ(f->UniverDS()->componentName(), u"QFinStavke"_s);
+    // Only the single-record page, no search row, no navigator; the number panel instead.
+    EXPECT_FALSE(f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->TabSheet1)));
+    EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheet2);
+    EXPECT_TRUE(f->Panel2->isHidden());
+    EXPECT_TRUE(f->navigator->isHidden());
+    EXPECT_TRUE(f->buttonIzmeni->isHidden());
+    EXPECT_FALSE(f->Panel9->isHidden());
+    ASSERT_NE(m.DBEdit4, nullptr);
+    EXPECT_FALSE(page(*f).linesGrid->isHidden());
+    EXPECT_TRUE(page(*f).edit(u"DatumValute"_s)->isHidden());
+    EXPECT_EQ(f->comboFilter->count(), 10) << "the search kinds are filled all the same";
+
+    // The lines shown are the current journal's.
+    const qint64 shown = f->goreS()->field(u"Record"_s).asInteger();
+    EXPECT_EQ(f->UniverDS()->recordCount(), shown == second ? 2 : 1);
+    EXPECT_EQ(m.DBEdit4->text(), f->goreS()->field(u"BrojKnjizenja"_s).asString());
+
+    // The chooser lists every journal; the one chosen brings its lines.
+    const qint64 wanted = shown == second ? first : second;
+    ui::ScriptedPrompter p;
+    p.expectModalRun();
+    QString chooserCaption;
+    int listed = -1;
+    QTimer::singleShot(0, [&] {
+        auto* chooser = qobject_cast<budget::TTabelaF*>(QApplication::activeModalWidget());
+        ASSERT_NE(chooser, nullptr);
+        chooserCaption = chooser->windowTitle();
+        listed = chooser->DBGrid1->model()->rowCount();
+        // The user double-clicks the other journal's row.
+        chooser->DBGrid1->selectRow(wanted == second ? 1 : 0);
+        chooser->DBGrid1DblClick();
+    });
+    m.SpeedButton1->click();
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(chooserCaption, u"& Pomocna knjiga"_s);
+    EXPECT_EQ(listed, 2);
+    EXPECT_EQ(f->goreS()->field(u"Record"_s).asInteger(), wanted);
+    EXPECT_EQ(f->UniverDS()->recordCount(), wanted == second ? 2 : 1);
+
+    // A new journal: the lines wait until its header is stored, then show its (no) lines.
+    f->buttonNovi->click();
+    db::Dataset& header = *f->goreS();
+    ASSERT_EQ(header.state(), db::Dataset::State::Insert);
+    EXPECT_TRUE(page(*f).linesGrid->isHidden());
+    header.field(u"SifraDokumenta"_s).setValue(u"016X3"_s);
+    header.field(u"Datum"_s).setValue(QDate(2024, 6, 30));
+    page(*f).headerAccept->click();
+    ASSERT_EQ(header.state(), db::Dataset::State::Browse);
+    EXPECT_FALSE(page(*f).linesGrid->isHidden());
+    EXPECT_EQ(f->UniverDS()->recordCount(), 0);
+    EXPECT_TRUE(page(*f).lineNew->isEnabled());
+    EXPECT_FALSE(f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->TabSheet1)))
+        << "the single page stays single while the header is stored";
 }
 
 TEST_P(JournalWindows, TheLineChecksOfThePageRefuseBeforeAnythingIsStored)

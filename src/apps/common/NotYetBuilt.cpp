@@ -12,7 +12,7 @@ const std::vector<PendingModule>& NotYetBuilt()
          {// the restitution import reads the restitution program's workbook
           QStringLiteral("Uvozpodataka3")}},
         {QStringLiteral("ledger"),
-         {QStringLiteral("Zarade1"), QStringLiteral("Izvestaji1"),
+         {QStringLiteral("Izvestaji1"),
           QStringLiteral("Izvestaji2"), QStringLiteral("Konsolidacija1"), QStringLiteral("Izvestaji7"),
           // the report window's commands of the two ledger menus
           QStringLiteral("NalogzaknjizenjepomocnaknjigaII1"), QStringLiteral("MenuItem162"),

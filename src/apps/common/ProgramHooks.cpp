@@ -13,6 +13,7 @@
 #include "requests/ExportLog.h"
 #include "requests/ZahteviTempDM.h"
 #include "ledger/Commands.h"
+#include "payroll/ZaradeDM.h"
 #include "treasury/Commands.h"
 
 namespace app {
@@ -32,6 +33,8 @@ shell::StartupHooks ProgramHooks()
         // code lists that their lookups read.
         requests::TZahteviTempDM::create(podaci, window.policy().edition());
         requests::CreateExportLogDatasets(podaci);
+        // The payroll data module, before the ledger menus that open its forms.
+        payroll::CreatePayrollDatasets(podaci);
         ledger::InstallCommands(podaci, window);
         budget::InstallCommands(podaci, window);
         budget::InstallProgramBudgetCommands(podaci, window);

@@ -1,4 +1,6 @@
-#include "codelists/ShemaF.h"
+#include "ledger/ShemaF.h"
+
+#include "codelists/EditorContext.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -11,7 +13,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace codelists {
+namespace ledger {
 
 namespace {
 
@@ -115,4 +117,9 @@ void ShowAccountScheme(shell::TPodaciF& podaci, const QString& account, const QS
     ui::prompter().modalForm(u"TShemaF"_s, [&scheme] { return scheme.exec(); });
 }
 
-} // namespace codelists
+void InstallAccountScheme(shell::TPodaciF& podaci)
+{
+    codelists::EditorContext::of(podaci).services.showAccountScheme = ShowAccountScheme;
+}
+
+} // namespace ledger

@@ -10,16 +10,18 @@ namespace shell {
 class TPodaciF;
 }
 
-namespace codelists {
+namespace ledger {
 
 /// The account scheme `TShemaF` (caption "Shema"): the expense-closing pairs
 /// of an account (`kontazatv`, kind "2") and one level further the pairs of
 /// each paired account, drawn from fresh queries of the firm-year database
 /// whenever the window paints, so it always shows the current pairings.
-/// Opened modally by the chart of accounts' Ctrl+S (ShowAccountScheme).
+/// Opened modally by the chart of accounts' command "Shema (vezana za
+/// kontni plan)", Ctrl+S (ShowAccountScheme, which InstallAccountScheme
+/// gives the code-list editors).
 ///
 /// @code
-///   codelists::TShemaF scheme(podaci);
+///   ledger::TShemaF scheme(podaci);
 ///   scheme.ShemaAccount = "5111"; scheme.ShemaAccountName = "Plate";
 ///   scheme.exec();
 /// @endcode
@@ -55,4 +57,7 @@ private:
 /// through the prompt seam ("TShemaF").
 void ShowAccountScheme(shell::TPodaciF& podaci, const QString& account, const QString& name);
 
-} // namespace codelists
+/// Gives the code-list editors of `podaci` the scheme as their Ctrl+S.
+void InstallAccountScheme(shell::TPodaciF& podaci);
+
+} // namespace ledger

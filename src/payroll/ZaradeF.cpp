@@ -1,0 +1,321 @@
+#include "payroll/ZaradeF.h"
+
+#include "payroll/PayrollPosting.h"
+#include "payroll/ZaradeDM.h"
+#include "platform/db/Dataset.h"
+#include "platform/prompt/Prompter.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/DbLineEdit.h"
+#include "platform/ui/DbNavigator.h"
+#include "platform/ui/EditableDatasetModel.h"
+#include "platform/ui/GuardedCommand.h"
+#include "platform/ui/RecordGrid.h"
+#include "requests/DraftSession.h"
+#include "requests/KonPlF.h"
+#include "requests/PostingDialogParts.h"
+#include "requests/PostingParametersF.h"
+#include "requests/ZahtKnjF.h"
+#include "shell/MessageCatalogue.h"
+#include "shell/PodaciF.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace payroll {
+
+namespace {
+
+struct TotalEdit {
+    const char* field;
+    const char* label;
+};
+
+const TotalEdit kTotals[] = {
+    {"BrutoZarada", "Bruto zarada:"},
+    {"DoprinosiBruto", "Dopinosi:"},
+    {"NetoZarada", "Neto zarada:"},
+    {"ObavezeISindikat", "Obaveze i sindikat:"},
+    {"DoprinosiZaposleni", "Doprinosi na teret zaposlenih:"},
+    {"DoprinosiPoslodavac", "Doprinosi na teret poslodavca:"},
+    {"Porez", "Porez na zarade:"},
+    {"UkupnaBrutoZarada", "Uk bruto zar (kl 4):"},
+    {"UkupnaBrutoZarada2", "Ukupna bruto zarada (klasa 2):"},
+    {"UkupnaNetoZarada", "Ukupna NETO zarada:"},
+    {"Broj", "Redni broj:"},
+    {"Datum", "Datum:"},
+};
+
+/// The posting dialog's caption and group caption per kind.
+std::pair<QString, QString> postingCaptions(const PayrollKind& kind)
+{
+    if (kind.kind == u"zarade"_s)
+        return {u"Knjiženje naloga iz obračuna zarada"_s, u"KREIRANJE NALOGA IZ OBRAČUNA ZARADA"_s};
+    if (kind.kind == u"porodiljsko"_s)
+        return {u"Knjiženje naloga iz obračuna naknade porodiljskog odsustva"_s,
+                u"KREIRANJE NALOGA IZ OBRAČUNA NAKNADE PORODILJSKOG ODSUSTVA"_s};
+    if (kind.kind == u"bolPreko30Dana"_s)
+        return {u"Knjiženje naloga iz obračuna naknade za godišnji odmor preko 30 dana"_s,
+                u"KREIRANJE NALOGA IZ OBRAČUNA NAKNADE ZA GODIŠNJI ODMOR PREKO 30 DANA"_s};
+    return {u"Knjiženje naloga iz obračuna naknade za odvojeni zivot"_s,
+            u"KREIRANJE NALOGA IZ OBRAČUNA NAKNADE ZA ODVOJENI ZIVOT OD PORODICE"_s};
+}
+
+bool hasRows(const db::Dataset* d)
+{
+    return d && d->active() && d->recordCount() > 0;
+}
+
+qint64 currentRecord(const db::Dataset& d)
+{
+    return d.field(u"Record"_s).asInteger();
+}
+
+} // namespace
+
+TZaradeF::TZaradeF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), podaci_(podaci)
+{
+    setObjectName(u"TZaradeF"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(760, 600);
+    auto* outer = new QVBoxLayout(this);
+
+    DBGrid1 = ui::recordGrid(u"DBGrid1"_s, this);
+    outer->addWidget(DBGrid1, 2);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(u"Panel1"_s);
+    auto* bar = new QHBoxLayout(Panel1);
+    bar->setContentsMargins(0, 0, 0, 0);
+    auto button = [&](const QString& name, const QString& text, void (TZaradeF::*slot)()) {
+        auto* b = new QPushButton(text, Panel1);
+        b->setObjectName(name);
+        connect(b, &QPushButton::clicked, this, [this, slot] { ui::runGuarded([this, slot] { (this->*slot)(); }); });
+        bar->addWidget(b);
+        return b;
+    };
+    buttonNovi = button(u"buttonNovi"_s, u"Novi"_s, &TZaradeF::buttonNoviClick);
+    navigator = new ui::DbNavigator(u"navigator"_s, Panel1, [this] { return GoreS(); }, ui::runGuarded);
+    bar->addWidget(navigator);
+    buttonObrisi = button(u"buttonObrisi"_s, u"Obriši"_s, &TZaradeF::buttonObrisiClick);
+    buttonPovratak = button(u"buttonPovratak"_s, u"Povratak"_s, &TZaradeF::buttonPovratakClick);
+    BitBtn1 = button(u"BitBtn1"_s, u"Knjiženje"_s, &TZaradeF::BitBtn1Click);
+    BitBtn2 = button(u"BitBtn2"_s, u"Odknjižavanje"_s, &TZaradeF::BitBtn2Click);
+    bar->addStretch();
+    outer->addWidget(Panel1);
+
+    Panel2 = new QWidget(this);
+    Panel2->setObjectName(u"Panel2"_s);
+    auto* grid = new QGridLayout(Panel2);
+    int i = 0;
+    for (const TotalEdit& t : kTotals) {
+        auto* label = new QLabel(QString::fromUtf8(t.label), Panel2);
+        label->setObjectName(u"Label"_s + QString::number(i + 1));
+        auto* edit = new ui::DbLineEdit(Panel2);
+        edit->setObjectName(u"DBEdit"_s + QString::number(i + 1));
+        edit->setDataField(QString::fromLatin1(t.field));
+        edit->setFieldReadOnly(true);
+        if (i == 7 || i == 8)
+            edit->setStyleSheet(u"color: red"_s);
+        grid->addWidget(label, i % 6, (i / 6) * 2);
+        grid->addWidget(edit, i % 6, (i / 6) * 2 + 1);
+        labels << label;
+        edits << edit;
+        ++i;
+    }
+    outer->addWidget(Panel2);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(u"PageControl1"_s);
+    TabSheet1 = new QWidget(PageControl1);
+    TabSheet1->setObjectName(u"TabSheet1"_s);
+    auto* first = new QVBoxLayout(TabSheet1);
+    DBGrid2 = new QTableView(TabSheet1);
+    DBGrid2->setObjectName(u"DBGrid2"_s);
+    first->addWidget(DBGrid2);
+    PageControl1->addTab(TabSheet1, u"Iznosi stipendista za izabrani mesec"_s);
+    for (const auto& [name, caption] : {std::pair{"TabSheet2", "Placanja"}, std::pair{"TabSheet3", "Knjizenje"},
+                                        std::pair{"TabSheet4", "Knjizenje razlika naknade"}}) {
+        auto* page = new QWidget(PageControl1);
+        page->setObjectName(QString::fromLatin1(name));
+        PageControl1->addTab(page, QString::fromLatin1(caption));
+    }
+    PageControl1->setCurrentIndex(0);
+    outer->addWidget(PageControl1, 3);
+}
+
+const PayrollKind* TZaradeF::kind() const
+{
+    return PayrollKindOfCaption(windowTitle());
+}
+
+void TZaradeF::setGoreS(db::Dataset* header)
+{
+    if (gore_ == header)
+        return;
+    gore_ = header;
+    delete goreModel_;
+    goreModel_ = new ui::DatasetModel(header, this);
+    ui::showRecords(DBGrid1, goreModel_, ui::runGuarded);
+    ui::keepSelectionOnRecord(DBGrid1, goreModel_);
+}
+
+void TZaradeF::setDoleS(db::Dataset* lines)
+{
+    if (dole_ == lines)
+        return;
+    dole_ = lines;
+    delete doleModel_;
+    doleModel_ = new ui::EditableDatasetModel(lines, this);
+    DBGrid2->setModel(doleModel_);
+    ui::followSelection(DBGrid2, doleModel_, ui::runGuarded);
+}
+
+void TZaradeF::buttonNoviClick()
+{
+    const PayrollKind* k = kind();
+    if (!k || !GoreS())
+        return;
+    requests::TKonPlF chooser(podaci_, this);
+    chooser.setWindowTitle(u"Izbor datuma obračuna:"_s);
+    chooser.Label2->setText(u"Datum obračuna:"_s);
+    chooser.DateTimePicker1->setDate(requests::Today(podaci_));
+    chooser.GroupBox1->setVisible(false);
+    const int result = chooser.ShowModal();
+    chooser.GroupBox1->setVisible(true);
+    if (result != QDialog::Accepted)
+        return;
+    ui::BusyCursor busy;
+    const qint64 key = NewCalculation(podaci_, *k, chooser.DateTimePicker1->date());
+    podaci_.WriteRefreshNote(*GoreS(), shell::ChangeNote, u"insert"_s, QString(), 0);
+    podaci_.RefreshKeepPosition(*GoreS());
+    GoreS()->locate(u"Record"_s, key);
+    if (DoleS())
+        podaci_.RefreshKeepPosition(*DoleS());
+}
+
+void TZaradeF::buttonObrisiClick()
+{
+    db::Dataset* header = GoreS();
+    if (!hasRows(header))
+        return;
+    if (shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) != 6)
+        return;
+    header->remove();
+    if (DoleS())
+        podaci_.RefreshKeepPosition(*DoleS());
+}
+
+void TZaradeF::buttonPovratakClick()
+{
+    if (QWidget* w = parentWidget(); w && w->inherits("QMdiSubWindow"))
+        w->close();
+    else
+        close();
+}
+
+void TZaradeF::BitBtn1Click()
+{
+    const PayrollKind* k = kind();
+    db::Dataset* header = GoreS();
+    if (!k || !header)
+        return;
+    const std::optional<requests::PostingParameters> params
+        = requests::AskPostingParameters(podaci_, this, requests::kSalaryPostingMode);
+    if (!params || !hasRows(header))
+        return;
+    const qint64 record = currentRecord(*header);
+    if (const QString refusal = PostingRefusal(podaci_, *k, record); !refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return;
+    }
+
+    requests::TZahtKnjF dialog(podaci_, this);
+    const auto [caption, group] = postingCaptions(*k);
+    dialog.setWindowTitle(caption);
+    dialog.GroupBox2->setTitle(group);
+    const QList<QWidget*> unused{dialog.GroupBox1, dialog.SpeedButton6, dialog.Edit16, dialog.CheckBox1,
+                                 dialog.Label5};
+    for (QWidget* w : unused)
+        w->setVisible(false);
+    dialog.DateTimePicker2->setDate(requests::Today(podaci_));
+    dialog.PostingMode = u"prilog"_s;
+    requests::FillDocumentCodeCombo(podaci_.budzet, dialog.ComboBox4, requests::TZahtKnjF::LastPaymentJournalIndex);
+    dialog.DateTimePicker2Change();
+    if (dialog.ShowModal() != QDialog::Accepted)
+        return;
+
+    PayrollPostingChoice choice;
+    choice.date = dialog.DateTimePicker2->date();
+    choice.code = requests::CodeOfEntry(dialog.ComboBox4->currentText());
+    if (dialog.RadioButton4->isChecked() && !dialog.ComboBox1->currentText().isEmpty())
+        choice.existing = requests::TKonPlF::OrderNumberOf(dialog.ComboBox1->currentText());
+    choice.directUser = requests::ActiveDirectUser(podaci_);
+    choice.indirectUser = params->indirectUser;
+    choice.source = params->source;
+    choice.subSource = params->subSource;
+    choice.subAccount = params->subAccount;
+    choice.codes = params->codes;
+
+    ui::BusyCursor busy;
+    if (!CheckCalculationBudget(podaci_, record, choice)) {
+        requests::ReleaseBudgetLines(podaci_);
+        return;
+    }
+    try {
+        PostCalculation(podaci_, *k, record, choice);
+    } catch (const PayrollRefused& refused) {
+        ui::prompter().setBusyCursor(false);
+        ui::showMessage(refused.text);
+    }
+    afterLedgerChange(u"insert"_s);
+}
+
+void TZaradeF::BitBtn2Click()
+{
+    const PayrollKind* k = kind();
+    db::Dataset* header = GoreS();
+    if (!k || !hasRows(header))
+        return;
+    const qint64 record = currentRecord(*header);
+    if (!CalculationPosted(podaci_.budzet, record)) {
+        ui::showMessage(u"Obračun nije proknjižen.\r\nOperacija otkazana."_s);
+        return;
+    }
+    if (shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) != 6)
+        return;
+    try {
+        UnpostCalculation(podaci_, *k, record);
+    } catch (const PayrollRefused& refused) {
+        ui::showMessage(refused.text);
+    }
+    afterLedgerChange(u"delete"_s);
+}
+
+void TZaradeF::afterLedgerChange(const QString& operation)
+{
+    if (GoreS())
+        podaci_.RefreshKeepPosition(*GoreS());
+    // The journals of the subsidiary book learn of the change.
+    for (const QString& name : {u"MyFinDokum"_s, u"MyFinStavke"_s})
+        if (db::Dataset* d = podaci_.dataset(name)) {
+            podaci_.WriteRefreshNote(*d, shell::ChangeNote, operation, QString(), 0);
+            if (d->active())
+                podaci_.RefreshKeepPosition(*d);
+        }
+}
+
+} // namespace payroll

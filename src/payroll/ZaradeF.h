@@ -1,0 +1,84 @@
+#pragma once
+
+#include "payroll/PayrollKinds.h"
+#include "platform/db/Dataset.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+
+namespace db {
+class Dataset;
+}
+namespace shell {
+class TPodaciF;
+}
+namespace ui {
+class DatasetModel;
+class DbLineEdit;
+}
+
+namespace payroll {
+
+/// The payroll posting form (one MDI child per caption; the caption is the
+/// kind, PayrollKindOfCaption): the calculations of the kind in the upper
+/// grid `DBGrid1`, the buttons "Novi", "Obriši", "Povratak", "Knjiženje" and
+/// "Odknjižavanje" with a navigator, the totals of the current calculation
+/// (`DBEdit1` to `DBEdit12` with `Label1` to `Label12`) and the page control
+/// `PageControl1` whose first page holds the line grid `DBGrid2`, where the
+/// amounts are typed. The opener binds `GoreS` (header) and `DoleS` (lines)
+/// and adapts the labels; the form owns neither dataset.
+class TZaradeF : public QWidget {
+    Q_OBJECT
+public:
+    TZaradeF(shell::TPodaciF& podaci, QWidget* parent = nullptr);
+
+    db::Dataset* GoreS() const { return gore_.data(); }
+    db::Dataset* DoleS() const { return dole_.data(); }
+    void setGoreS(db::Dataset* header);
+    void setDoleS(db::Dataset* lines);
+    /// The kind of the form's caption; null for another caption.
+    const PayrollKind* kind() const;
+
+    QTableView* DBGrid1 = nullptr;
+    QTableView* DBGrid2 = nullptr;
+    QWidget* Panel1 = nullptr;
+    QWidget* Panel2 = nullptr;
+    QWidget* navigator = nullptr;
+    QPushButton* buttonNovi = nullptr;
+    QPushButton* buttonObrisi = nullptr;
+    QPushButton* buttonPovratak = nullptr;
+    QPushButton* BitBtn1 = nullptr; ///< "Knjiženje"
+    QPushButton* BitBtn2 = nullptr; ///< "Odknjižavanje"
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    /// `DBEdit1`..`DBEdit12` and `Label1`..`Label12` (index 0 is number 1).
+    QList<ui::DbLineEdit*> edits;
+    QList<QLabel*> labels;
+
+    /// "Novi": the calculation date asked, then a new calculation from the
+    /// kind's template.
+    void buttonNoviClick();
+    /// "Obriši": question 1006, then the current calculation deleted.
+    void buttonObrisiClick();
+    void buttonPovratakClick();
+    /// "Knjiženje": the budget line and the journal asked, the budget
+    /// checked, then the calculation posted.
+    void BitBtn1Click();
+    /// "Odknjižavanje": question 1006, then the posting undone.
+    void BitBtn2Click();
+
+private:
+    void afterLedgerChange(const QString& note);
+
+    shell::TPodaciF& podaci_;
+    QPointer<db::Dataset> gore_, dole_;
+    ui::DatasetModel* goreModel_ = nullptr;
+    ui::DatasetModel* doleModel_ = nullptr;
+};
+
+} // namespace payroll

@@ -1,0 +1,158 @@
+// The payroll posting forms through the real program, in both editions: the
+// four items of the subsidiary ledger's "Zarade" submenu open the form of
+// their kind with its totals labelled for the kind, a new calculation comes
+// from the template and the typed amounts reach its totals.
+
+#include "../apps/program_fixture.h"
+
+#include "payroll/ZaradeF.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "platform/ui/DbLineEdit.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class PayrollWindows : public programtest::ProgramWorld {
+protected:
+    void SetUp() override
+    {
+        ProgramWorld::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        admin.exec(u"insert into Kor1God2024.zaradegla (Record, Broj, vrsta) values (50, 0, 'zarade')"_s);
+        admin.exec(u"insert into Kor1God2024.zaradestavke (EK, Opis, Iznos, RecGla, vrsta) values "
+                   "('411111', 'Plate', 0, 50, 'BRUTOZARADA'), ('231111', 'Neto', 0, 50, 'NETOZARADA')"_s);
+        admin.commit();
+        ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
+        window->SwitchModule(nullptr, window->menu(u"PomocnaKnjiga"_s));
+    }
+
+    payroll::TZaradeF* open(const QString& itemName)
+    {
+        QAction* a = item(itemName);
+        EXPECT_NE(a, nullptr) << itemName.toStdString();
+        if (!a)
+            return nullptr;
+        a->trigger();
+        QMdiSubWindow* sub = window->mdiArea()->activeSubWindow();
+        return sub ? qobject_cast<payroll::TZaradeF*>(sub->widget()) : nullptr;
+    }
+
+    /// "bound" or "hidden" per total edit, in order.
+    static QStringList bindings(const payroll::TZaradeF& f)
+    {
+        QStringList out;
+        for (int i = 0; i < f.edits.size(); ++i) {
+            const bool bound = f.edits[i]->dataSource() != nullptr && !f.edits[i]->isHidden();
+            out << (bound ? f.labels[i]->text() + u' ' + f.edits[i]->dataField() : u"-"_s);
+        }
+        return out;
+    }
+};
+
+TEST_P(PayrollWindows, EachItemOpensItsKindWithItsTotalsAndOnePage)
+{
+    struct Case {
+        const char* item;
+        const char* caption;
+        QStringList totals;
+    };
+    const QStringList common{u"Doprinosi na teret zaposlenih: DoprinosiZaposleni"_s,
+                             u"Doprinosi na teret poslodavca: DoprinosiPoslodavac"_s};
+    // A compensation shows nine totals: its own first label, tax and class-2 labels.
+    auto compensation = [&common](const QString& first, const QString& tax, const QString& classTwo) {
+        return QStringList{first + u" UkupnaBrutoZarada"_s, u"-"_s, u"Neto naknada: NetoZarada"_s, u"-"_s} + common
+            + QStringList{tax + u" Porez"_s, u"Uk bruto por (kl 4): UkupnaBrutoZarada"_s,
+                          classTwo + u" UkupnaBrutoZarada2"_s, u"-"_s, u"Redni broj: Broj"_s, u"Datum: Datum"_s};
+    };
+    const Case cases[] = {
+        {"Kontiranjezarada1", "Kontiranje zarada",
+         QStringList{u"Bruto zarada: BrutoZarada"_s, u"Dopinosi: DoprinosiBruto"_s, u"Neto zarada: NetoZarada"_s,
+                     u"Obaveze i sindikat: ObavezeISindikat"_s}
+             + common
+             + QStringList{u"Porez na zarade: Porez"_s, u"Uk bruto zar (kl 4): UkupnaBrutoZarada"_s,
+                           u"Ukupna bruto zarada (klasa 2): UkupnaBrutoZarada2"_s,
+                           u"Ukupna NETO zarada: UkupnaNetoZarada"_s, u"Redni broj: Broj"_s, u"Datum: Datum"_s}},
+        {"Kontiranjenaknadezaporodiljskoodsustvo1", "Kontiranje naknade za porodiljsko odsustvo",
+         compensation(u"Porodiljsko odsustvo:"_s, u"Porez na soc. pomoć:"_s, u"Ukupna bruto naknada (klasa 2):"_s)},
+        {"Kontiranjenaknadezabolovanjepreko30dana1", "Kontiranje naknade za bolovanje preko 30 dana",
+         compensation(u"Bolovanje preko 30 dana:"_s, u"Porez na soc. pomo:"_s,
+                      u"Ukupna bruto naknada: (klasa 2):"_s)},
+        {"Kontiranjenaknadetroskovazaodvojenizivotodporodice1",
+         "Kontiranje naknade troskova za odvojeni zivot od porodice",
+         compensation(u"Odvojeni zivot od porodice:"_s, u"Porez na soc. pomo:"_s,
+                      u"Ukupna bruto naknada: (klasa 2):"_s)},
+    };
+    for (const Case& c : cases) {
+        ui::ScriptedPrompter p;
+        for (int round = 0; round < 2; ++round) {
+            payroll::TZaradeF* form = open(QString::fromLatin1(c.item));
+            ASSERT_NE(form, nullptr) << c.item;
+            EXPECT_EQ(form->windowTitle(), QString::fromLatin1(c.caption));
+            EXPECT_EQ(bindings(*form), c.totals) << c.item;
+            // Only the lines page is left, also when the window is opened again.
+            ASSERT_EQ(form->PageControl1->count(), 1) << c.item;
+            EXPECT_EQ(form->PageControl1->tabText(0), u"Popunite iznose po kontima"_s);
+            EXPECT_TRUE(form->PageControl1->widget(0)->isAncestorOf(form->DBGrid2));
+        }
+        EXPECT_EQ(window->childCaptions().count(QString::fromLatin1(c.caption)), 1);
+        EXPECT_EQ(p.problems(), "");
+    }
+}
+
+TEST_P(PayrollWindows, ANewCalculationTakesTheTemplateAndTheTypedAmountsReachItsTotals)
+{
+    payroll::TZaradeF* form = open(u"Kontiranjezarada1"_s);
+    ASSERT_NE(form, nullptr);
+    ui::ScriptedPrompter p;
+    // "Novi": the calculation date accepted.
+    p.expectModal(QDialog::Accepted);
+    form->buttonNovi->click();
+    ASSERT_EQ(form->GoreS()->recordCount(), 1) << p.problems();
+    EXPECT_EQ(form->GoreS()->field(u"Broj"_s).asInteger(), 1);
+    ASSERT_EQ(form->DoleS()->recordCount(), 2);
+
+    // Amounts typed in the line grid.
+    QAbstractItemModel* model = form->DBGrid2->model();
+    int amount = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->headerData(c, Qt::Horizontal).toString() == u"Iznos"_s)
+            amount = c;
+    ASSERT_GE(amount, 0);
+    ASSERT_TRUE(model->flags(model->index(0, amount)) & Qt::ItemIsEditable);
+    for (int c = 0; c < model->columnCount(); ++c)
+        EXPECT_EQ(bool(model->flags(model->index(0, c)) & Qt::ItemIsEditable), c == amount)
+            << "only the amount is typed: " << model->headerData(c, Qt::Horizontal).toString().toStdString();
+    ASSERT_TRUE(model->setData(model->index(0, amount), u"1250.50"_s, Qt::EditRole));
+    EXPECT_EQ(form->GoreS()->field(u"UkupnaBrutoZarada"_s).asMoney().text(), u"1.250,50"_s);
+    EXPECT_EQ(form->GoreS()->field(u"Knj"_s).asString(), u"Ne"_s);
+
+    // Not posted: the undo says so; "Knjiženje" cancelled in its first dialog writes nothing.
+    p.expectMessage();
+    form->BitBtn2->click();
+    EXPECT_EQ(p.prompts.back().text, u"Obračun nije proknjižen.\r\nOperacija otkazana."_s);
+    p.expectModal(QDialog::Rejected);
+    form->BitBtn1->click();
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava"_s), 0);
+
+    // "Obriši" after question 1006 removes the calculation with its lines.
+    p.expectMessage(ui::Button::Yes);
+    form->buttonObrisi->click();
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.zaradegla where Broj<>0"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.zaradestavke"_s), 2) << "the template stays";
+    EXPECT_EQ(p.problems(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, PayrollWindows,
+                         ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
+                         programtest::editionName);
+
+} // namespace
