@@ -31,6 +31,13 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
         if (main)
             OpenDocumentPage(*main, job);
     });
+    // The posting-order prints of the two ledger menus; the subsidiary
+    // ledger's prints the transaction codes unless the user says otherwise.
+    window.onMenuItem(u"NalogzaknjizenjepomocnaknjigaII1"_s, ui::guarded([w] {
+        if (TDocumentPage* page = OpenPostingOrders(*w, PostingOrderList{u"Pomocna"_s}))
+            page->CheckBox17->setChecked(true);
+    }));
+    window.onMenuItem(u"MenuItem162"_s, ui::guarded([w] { OpenPostingOrders(*w, PostingOrderList{u"Glavna"_s}); }));
 
     // Collective payment requests: the configuration, its import and
     // carry-over, the batches.

@@ -474,6 +474,39 @@ TEST_P(DocumentPageProgram, TheYearClosingListsIspisOpensItsJournalOnTheDocument
     EXPECT_TRUE(!closing || !closing->isVisible());
 }
 
+TEST_P(DocumentPageProgram, TheLedgerMenusOpenThePostingOrdersOfTheirBook)
+{
+    addJournal(u"Pomocna"_s, 7, 1);
+    addJournal(u"Glavna"_s, 9, 1);
+    admin.commit();
+    ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
+    const struct {
+        QString menu, item, caption;
+        qint64 order;
+        bool transactionCodes;
+    } cases[] = {
+        {u"PomocnaKnjiga"_s, u"NalogzaknjizenjepomocnaknjigaII1"_s, u"Nalog za knjizenje pomocne knjige"_s, 7, true},
+        {u"GlavnaKnjiga"_s, u"MenuItem162"_s, u"Nalog za knjizenje glavne knjige"_s, 9, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item.toStdString());
+        window->SwitchModule(nullptr, window->menu(c.menu));
+        QAction* a = item(c.item);
+        ASSERT_NE(a, nullptr);
+        ASSERT_TRUE(a->isVisible() && a->isEnabled());
+        a->trigger();
+        treasury::TDocumentPage* page = activePage();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->window().caption(), c.caption);
+        EXPECT_EQ(page->karGlKnj->recordCount(), 1);
+        EXPECT_EQ(page->karGlKnj->field(u"brojknjizenja"_s).asInteger(), c.order);
+        EXPECT_TRUE(page->CheckBox14->isVisibleTo(page));
+        EXPECT_EQ(page->CheckBox17->isVisibleTo(page), c.transactionCodes);
+        EXPECT_EQ(page->CheckBox17->isChecked(), c.transactionCodes);
+        window->ShowMainPanel();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEditions, DocumentPageProgram,
                          ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
                          programtest::editionName);

@@ -15,7 +15,6 @@ const std::vector<PendingModule>& NotYetBuilt()
          {QStringLiteral("Izvestaji1"),
           QStringLiteral("Izvestaji2"), QStringLiteral("Konsolidacija1"), QStringLiteral("Izvestaji7"),
           // the report window's commands of the two ledger menus
-          QStringLiteral("NalogzaknjizenjepomocnaknjigaII1"), QStringLiteral("MenuItem162"),
           QStringLiteral("IzvestajoizvrsenjubudzetaObrazacbroj5glavnaknjiga1")}},
         {QStringLiteral("invoices"),
          {QStringLiteral("Ulaznofakturisanje1"), QStringLiteral("Pregledprometa1"), QStringLiteral("Izvestaji8")}},
