@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -238,6 +239,47 @@ TIzvestajF* OpenTurnoverSpecification(shell::TGlavnaF& window, const QString& bo
     return f;
 }
 
+TIzvestajF* OpenRequestReport(shell::TGlavnaF& window, const QString& caption)
+{
+    ui::BusyCursor busy;
+    TIzvestajF* f = TIzvestajF::Open(window, caption);
+    if (!f)
+        return nullptr;
+    f->showPage(u"4"_s);
+    setDate(f, u"DateTimePicker1"_s, firstOfYear(window));
+    setDate(f, u"DateTimePicker2"_s, QDate::currentDate());
+    static const struct {
+        const char16_t* caption;
+        const char16_t* heading;
+        const char16_t* title;
+    } kTexts[] = {
+        {u"Spisak nesravnjenih zahteva", u"Izveštaj: Spisak nesravnjenih zahteva", u"Spisak nesravnjenih zahteva"},
+        {u"Spisak neplacenih zahteva", u"Izveštaj: Spisak neplaćenih zahteva", u"Spisak neplaćenih zahteva"},
+        {u"Spisak nezakljucanih zahteva", u"Izveštaj: Spisak nezaključanih zahteva", u"Spisak nezaključanih zahteva"},
+        {u"Spisak nevalidnih zahteva", u"Izveštaj: Spisak nevalidnih zahteva", u"Spisak nevalidnih zahteva"},
+        {u"Specifikacija po pojedinacnim zahtevima", u"Izveštaj: Specifikacija po pojedinačnim zahtevima", nullptr},
+    };
+    for (const auto& t : kTexts) {
+        if (caption != QString::fromUtf16(t.caption))
+            continue;
+        setText(f, u"Label1"_s, QString::fromUtf16(t.heading));
+        if (t.title) {
+            setText(f, u"Edit4"_s, QString::fromUtf16(t.title));
+            continue;
+        }
+        // The specification asks for the request kind, the groups and the status instead of a title.
+        showRow(f->control<QLineEdit>(u"Edit4"_s), false);
+        for (const QString& n : {u"ListView3"_s, u"RadioGroup1"_s, u"CheckBox7"_s, u"CheckBox5"_s})
+            show<QWidget>(f, n, true);
+        for (const QString& n : {u"ListView4"_s, u"ListView5"_s})
+            if (QWidget* list = f->control<QWidget>(n))
+                list->parentWidget()->show();
+        if (auto* kinds = f->control<QListWidget>(u"ListView3"_s))
+            kinds->setCurrentRow(0);
+    }
+    return f;
+}
+
 void InstallReportOpeners(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
     shell::TPodaciF* p = &podaci;
@@ -249,6 +291,21 @@ void InstallReportOpeners(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     window.onMenuItem(u"Spisaknalogauneravnotezi1"_s, ui::guarded([w] { OpenUnbalancedOrders(*w); }));
     window.onMenuItem(u"Specifikacijafinansijskogprometa1"_s,
                       ui::guarded([w] { OpenTurnoverSpecification(*w, kSubsidiaryBook); }));
+    // The request reports of the payment module's "Izvestaji o zahtevima".
+    const struct {
+        const char* item;
+        const char16_t* caption;
+    } requestReports[] = {
+        {"Spisaknesravnjenihzahteva1", u"Spisak nesravnjenih zahteva"},
+        {"Spisakneplacenihzahteva1", u"Spisak neplacenih zahteva"},
+        {"Spisaknezakljucanihzahteva1", u"Spisak nezakljucanih zahteva"},
+        {"Spisaknevalidnihzahteva1", u"Spisak nevalidnih zahteva"},
+        {"Popojedinacnimzahtevima1", u"Specifikacija po pojedinacnim zahtevima"},
+    };
+    for (const auto& r : requestReports) {
+        const QString caption = QString::fromUtf16(r.caption);
+        window.onMenuItem(QString::fromLatin1(r.item), ui::guarded([w, caption] { OpenRequestReport(*w, caption); }));
+    }
     window.onMenuItem(u"Specifikacijafinansijskogprometaglavnaknjiga1"_s,
                       ui::guarded([w] { OpenTurnoverSpecification(*w, kGeneralBook); }));
 }

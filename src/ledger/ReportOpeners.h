@@ -28,7 +28,16 @@ TIzvestajF* OpenUnbalancedOrders(shell::TGlavnaF& window);
 /// from 1 January of the active year to today.
 TIzvestajF* OpenTurnoverSpecification(shell::TGlavnaF& window, const QString& book);
 
-/// Connects the openers to their items of the two ledger menus.
+/// The request lists ("Spisak nesravnjenih zahteva", "Spisak neplacenih
+/// zahteva", "Spisak nezakljucanih zahteva", "Spisak nevalidnih zahteva")
+/// and "Specifikacija po pojedinacnim zahtevima": page "4" with the period
+/// from 1 January of the active year to today; the lists with their title,
+/// the specification with the request kind (the first chosen), the group
+/// lists and the status instead.
+TIzvestajF* OpenRequestReport(shell::TGlavnaF& window, const QString& caption);
+
+/// Connects the openers to their items of the two ledger menus and of the
+/// payment module's request reports.
 void InstallReportOpeners(shell::TPodaciF& podaci, shell::TGlavnaF& window);
 
 } // namespace ledger

@@ -171,6 +171,41 @@ TEST_P(LedgerReportWindows, OpenItemsSummedOverEveryAccountFromThePage)
     EXPECT_EQ(lines.filter(u"Ukupno:\t100,00\t60,00\t-40,00"_s).size(), 1) << lines.join(u'\n').toStdString();
 }
 
+TEST_P(LedgerReportWindows, TheRequestReportsOpenPageFourAndPrintTheirLists)
+{
+    admin.exec(u"insert into Kor1God2024.priloggla1 (BrojZahteva, BrojNaloga, DatumIsplate, Iznos, Placen, Zaklj) "
+               "values ('1/24', 5, '2024-02-01', 100.10, 0, 1)"_s);
+    admin.exec(u"insert into Kor1God2024.prilogstavke1 (RecFin, IK, EK, FK, IzF, PIF, PEK, SP, Iznos) values ("_s
+               + QString::number(admin.lastInsertId()) + u", '00001', '423111', '130', '01', '00', '00', '', 100.10)"_s);
+    admin.commit();
+
+    ledger::TIzvestajF* f = open(u"Unos"_s, u"Spisakneplacenihzahteva1"_s);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->caption(), u"Spisak neplacenih zahteva"_s);
+    EXPECT_EQ(f->currentPage(), u"4"_s);
+    EXPECT_EQ(f->control<QDateEdit>(u"DateTimePicker1"_s)->date(), QDate(2024, 1, 1));
+    QStringList lines = print(*f, u"BitBtn2"_s);
+    EXPECT_TRUE(lines.contains(u"Spisak neplaćenih zahteva"_s)) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.filter(u"Ukupno:\t100,10"_s).size(), 1) << lines.join(u'\n').toStdString();
+
+    f = open(u"Unos"_s, u"Popojedinacnimzahtevima1"_s);
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->control<QLineEdit>(u"Edit4"_s)->isVisibleTo(f));
+    auto* kinds = f->control<QListWidget>(u"ListView3"_s);
+    EXPECT_TRUE(kinds->isVisibleTo(f));
+    EXPECT_EQ(kinds->currentRow(), 0);
+    auto* available = f->control<QListWidget>(u"ListView4"_s);
+    EXPECT_TRUE(available->isVisibleTo(f));
+    available->setCurrentRow(0); // "po indirektnom korisniku"
+    available->item(0)->setSelected(true);
+    f->control<QPushButton>(u"SpeedButton6"_s)->click();
+    ASSERT_EQ(f->control<QListWidget>(u"ListView5"_s)->count(), 1);
+    lines = print(*f, u"BitBtn2"_s);
+    EXPECT_TRUE(lines.contains(u"Specifikacija transakcija sa zahteva za plaćanje bez preuzete obaveze"_s))
+        << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.filter(u"Indirektni korisnik <00001> :\t100,10"_s).size(), 1) << lines.join(u'\n').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEditions, LedgerReportWindows,
                          ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
                          programtest::editionName);
