@@ -179,6 +179,12 @@ void TZahteviTempDM::addHeaderFields(Kind& k)
     } else {
         for (const char16_t* name : {u"KnjSr", u"SravnjenNaziv", u"knjPl", u"KomNazKomitent2"})
             h.addCalculatedField(QString::fromUtf16(name));
+        // The banks that name a permanent employee's payments, read before
+        // the drafts' rows start to arrive.
+        h.beforeOpen = [this](db::Dataset&) {
+            if (db::Dataset* banks = podaci_.dataset(u"banke"_s); banks && !banks->active())
+                podaci_.RefreshIfChanged(*banks, u"Status='Banke'"_s);
+        };
     }
     auto lookup = [&](const QString& name, const QString& list, const QString& key, const QString& result) {
         if (db::Dataset* source = podaci_.dataset(list))
@@ -215,15 +221,19 @@ void TZahteviTempDM::addHeaderFields(Kind& k)
             yesNo(d.field(u"Sravnjen"_s).asInteger() == 1, u"Iskontirano"_s, u"Nije iskontirano"_s));
         set(d, u"knjPl"_s, yesNo(d.field(u"RecFin2"_s).asInteger() < 1, u"Ne"_s, u"Da"_s));
         set(d, u"PlacenNaziv"_s, yesNo(paid, u"Proknjizeno"_s, u"Nije proknjizeno"_s));
-        // A permanent employee is named with his bank.
+        // A permanent employee is named with his bank. Read from the
+        // recipients' list the name comes from: a statement here, on the
+        // connection whose rows are still arriving, would wait for all of them.
         QString withBank = name;
         const QString partner = str(d, u"SifraKomitenta"_s);
-        if (!partner.isEmpty()) {
-            const db::ResultSet rs = podaci_.budzet.query(
-                u"select z.status,b.naziv from zaposleni z,zaposleni b where z.sifraBanke=b.sifra and z.sifra="_s
-                + db::sql::text(partner));
-            if (!rs.empty() && rs.rows.front()[0].toString() == u"stalno zaposlen"_s)
-                withBank = rs.rows.front()[1].toString() + u" - "_s + name;
+        db::Dataset* payees = podaci_.dataset(u"SviPrimaoci"_s);
+        db::Dataset* banks = podaci_.dataset(u"banke"_s);
+        if (payees && banks && !partner.isEmpty()
+            && payees->lookupValue(u"Sifra"_s, {partner}, u"Status"_s).toString() == u"stalno zaposlen"_s) {
+            const QVariant bankCode = payees->lookupValue(u"Sifra"_s, {partner}, u"SifraBanke"_s);
+            const QString bank = banks->lookupValue(u"Sifra"_s, {bankCode}, u"Naziv"_s).toString();
+            if (!bank.isEmpty())
+                withBank = bank + u" - "_s + name;
         }
         set(d, u"KomNazKomitent2"_s, withBank);
     };

@@ -8,6 +8,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "codelists/CodeLists.h"
 #include "requests/ZahteviTempDM.h"
 
 using namespace Qt::StringLiterals;
@@ -414,6 +415,25 @@ TEST_F(Drafts, RefusalsLeaveTheRecordAsItWas)
     EXPECT_EQ(l.state(), db::Dataset::State::Browse);
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.prilogstavke1temp"_s), 1);
     EXPECT_EQ(p.problems(), "");
+}
+
+TEST_F(Drafts, APermanentEmployeeRecipientIsNamedWithHisBank)
+{
+    Workstation& ws = login(2, u"bora"_s, u"Bora Boric"_s);
+    codelists::CreateCodeListDatasets(*ws, core::Edition::ProgramBudget);
+    requests::TZahteviTempDM::create(*ws, core::Edition::ProgramBudget);
+    year(u"insert into zaposleni (Status, Sifra, Naziv, Ime, Prezime, SifraBanke) values "
+         "('Banke', 'B01', 'Banka Intesa', NULL, NULL, NULL), "
+         "('stalno zaposlen', 'Z1', NULL, 'Zoran', 'Zorić', 'B01'), "
+         "('autor', 'A1', NULL, 'Ana', 'Anić', 'B01'), ('komitent', 'K1', 'Firma', NULL, NULL, 'B01')"_s);
+    year(u"insert into priloggla1temp (BrojNaloga, BrojZahteva, SifraKomitenta) values "
+         "(1, '000001', 'Z1'), (2, '000002', 'A1'), (3, '000003', 'K1')"_s);
+    ws->RefreshIfChanged(*ws->dataset(u"SviPrimaoci"_s)); // the banks are read by the drafts themselves
+    db::Dataset& h = header(ws, 1);
+    QStringList names;
+    for (h.first(); !h.eof(); h.next())
+        names << h.field(u"KomNazKomitent2"_s).asString();
+    EXPECT_EQ(names, (QStringList{u"Banka Intesa - Zoran Zorić"_s, u"Ana Anić"_s, u"Firma"_s}));
 }
 
 TEST_F(Drafts, DeletingADraftDeletesItsLinesWithIt)
