@@ -51,6 +51,14 @@ QPushButton* link(const QString& name, const QString& caption, QWidget* parent)
     return b;
 }
 
+/// The titles of the columns a grid shows of a log dataset.
+void titleColumns(db::Dataset& dataset, std::initializer_list<std::pair<QString, QString>> titles)
+{
+    for (const auto& [field, title] : titles)
+        if (db::Field* f = dataset.findField(field))
+            f->setDisplayLabel(title);
+}
+
 QString money(double amount)
 {
     return core::Money::fromAmount(amount).text();
@@ -123,6 +131,12 @@ void TfrmBrenvik_Trezor::build()
     Panel1->setObjectName(u"Panel1"_s);
     auto* p1 = new QVBoxLayout(Panel1);
     p1->setContentsMargins(0, 0, 0, 0);
+    titleColumns(*header_, {{u"intRB"_s, u"Redni broj"_s},
+                            {u"dattimCreated"_s, u"Datum kreiranja"_s},
+                            {u"dattimDocument"_s, u"Datum dokumenta"_s},
+                            {u"strDir"_s, u"Folder"_s},
+                            {u"strFileName"_s, u"Naziv fajla"_s},
+                            {u"intRBDan"_s, u"Redni broj u toku dana"_s}});
     cxGrid2 = ui::recordGrid(u"cxGrid2"_s, Panel1);
     headerModel_ = new ui::DatasetModel(header_, this);
     ui::showRecords(cxGrid2, headerModel_, ui::runGuarded);
@@ -161,14 +175,14 @@ void TfrmBrenvik_Trezor::build()
     Panel4->setObjectName(u"Panel4"_s);
     auto* p4 = new QVBoxLayout(Panel4);
     p4->setContentsMargins(0, 0, 0, 0);
+    titleColumns(*items_, {{u"intRB"_s, u"Redni broj"_s},
+                           {u"strSifraZahteva"_s, u"Broj zahteva"_s},
+                           {u"blnHitno"_s, u"Hitno"_s},
+                           {u"dattimCreated"_s, u"Datum kreiranja"_s},
+                           {u"dattimDokument"_s, u"Datum dospeca"_s}});
     cxGrid3 = ui::recordGrid(u"cxGrid3"_s, Panel4);
     itemModel_ = new ui::DatasetModel(items_, this);
     ui::showRecords(cxGrid3, itemModel_, ui::runGuarded);
-    for (const auto& [field, label] : {std::pair{u"blnHitno"_s, u"Hitno"_s},
-                                      std::pair{u"dattimCreated"_s, u"Datum kreiranja"_s},
-                                      std::pair{u"dattimDokument"_s, u"Datum dospeca"_s}})
-        if (db::Field* f = items_->findField(field))
-            f->setDisplayLabel(label);
     ui::showOnlyColumns(cxGrid3, itemModel_,
                         commitments ? QStringList{u"intRB"_s, u"strSifraZahteva"_s, u"blnHitno"_s,
                                                   u"dattimCreated"_s, u"dattimDokument"_s}

@@ -85,6 +85,13 @@ TEST_P(ProgramTreasury, TheExchangeWindowChoosesExportsAndEmptiesThroughItsLink)
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->ExportKind, u"Obaveza"_s);
     EXPECT_TRUE(form->Label2->isHidden()) << "no export yet";
+    QStringList titles;
+    for (int c = 0; c < form->cxGrid2->model()->columnCount(); ++c)
+        if (!form->cxGrid2->isColumnHidden(c))
+            titles << form->cxGrid2->model()->headerData(c, Qt::Horizontal).toString();
+    titles.sort();
+    EXPECT_EQ(titles, QStringList({u"Datum dokumenta"_s, u"Datum kreiranja"_s, u"Folder"_s, u"Naziv fajla"_s,
+                                   u"Redni broj"_s, u"Redni broj u toku dana"_s}));
 
     form->NewItemRow->click();
     EXPECT_FALSE(form->Label2->isHidden());
