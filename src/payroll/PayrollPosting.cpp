@@ -143,6 +143,8 @@ qint64 PostCalculation(shell::TPodaciF& podaci, const PayrollKind& kind, qint64 
     ReleaseBudgetLines release{podaci};
     db::Connection& budzet = podaci.budzet;
     budzet.ensureConnected();
+    if (!choice.existing && choice.code.isEmpty())
+        throw PayrollRefused(u"Nije pravilno popunjeno polje <Promena>.\r\nOperacija otkazana."_s);
     std::vector<std::unique_ptr<db::NamedLock>> locks; // held until after the commit
     qint64 number = 0;
     budzet.transaction([&] {

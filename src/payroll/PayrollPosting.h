@@ -94,7 +94,8 @@ bool CheckCalculationBudget(shell::TPodaciF& podaci, qint64 record, const Payrol
 /// added to the existing one), its totals, and the calculation's `FinBroj`
 /// (the journal's `BrojKnjizenja`), `DatumPlacanja` and `strSifraPlacanja`.
 /// Answers the journal's number. Throws PayrollRefused (the refusals of
-/// PostingRefusal, a journal that is gone), db::DbError; nothing is written
+/// PostingRefusal, a new journal without a document code, a journal that is
+/// gone), db::DbError; nothing is written
 /// then. Gives the budget lines back in any case.
 qint64 PostCalculation(shell::TPodaciF& podaci, const PayrollKind& kind, qint64 record,
                        const PayrollPostingChoice& choice);

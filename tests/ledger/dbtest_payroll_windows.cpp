@@ -8,6 +8,9 @@
 #include "payroll/ZaradeF.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/DbLineEdit.h"
+#include "requests/CodeListBox.h"
+#include "requests/PostingParametersF.h"
+#include "requests/ZahtKnjF.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -15,7 +18,13 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +39,8 @@ protected:
         admin.exec(u"insert into Kor1God2024.zaradegla (Record, Broj, vrsta) values (50, 0, 'zarade')"_s);
         admin.exec(u"insert into Kor1God2024.zaradestavke (EK, Opis, Iznos, RecGla, vrsta) values "
                    "('411111', 'Plate', 0, 50, 'BRUTOZARADA'), ('231111', 'Neto', 0, 50, 'NETOZARADA')"_s);
+        admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, Sifra, Naziv) values "
+                   "('Dokument glavna knjige', '016X3', 'Ulazni racuni')"_s);
         admin.commit();
         ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
         window->SwitchModule(nullptr, window->menu(u"PomocnaKnjiga"_s));
@@ -45,6 +56,8 @@ protected:
         QMdiSubWindow* sub = window->mdiArea()->activeSubWindow();
         return sub ? qobject_cast<payroll::TZaradeF*>(sub->widget()) : nullptr;
     }
+
+    QString scalar(const QString& sql) { return admin.scalar(sql).toString(); }
 
     /// "bound" or "hidden" per total edit, in order.
     static QStringList bindings(const payroll::TZaradeF& f)
@@ -148,6 +161,70 @@ TEST_P(PayrollWindows, ANewCalculationTakesTheTemplateAndTheTypedAmountsReachIts
     form->buttonObrisi->click();
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.zaradegla where Broj<>0"_s), 0);
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.zaradestavke"_s), 2) << "the template stays";
+    EXPECT_EQ(p.problems(), "");
+}
+
+TEST_P(PayrollWindows, KnjizenjePostsTheCalculationIntoANewJournalAndOdknjizavanjeTakesItBack)
+{
+    // A quota large enough for the class-4 line.
+    admin.exec(u"insert into Kor1God2024.kvote (Konto, m1TK, m2TK, m3TK, m4TK, m5TK, m6TK, m7TK, m8TK, m9TK, m10TK, "
+               "m11TK, m12TK, FK, strProgram, strPA, strSP) values ('411', 1000000, 1000000, 1000000, 1000000, "
+               "1000000, 1000000, 1000000, 1000000, 1000000, 1000000, 1000000, 1000000, '912', '2001', '0001', '')"_s);
+    admin.commit();
+    payroll::TZaradeF* form = open(u"Kontiranjezarada1"_s);
+    ASSERT_NE(form, nullptr);
+    ui::ScriptedPrompter p;
+    p.expectModal(QDialog::Accepted);
+    form->buttonNovi->click();
+    ASSERT_EQ(form->DoleS()->recordCount(), 2) << p.problems();
+    for (const char* account : {"411111", "231111"}) {
+        ASSERT_TRUE(form->DoleS()->locate(u"EK"_s, QString::fromLatin1(account)));
+        form->DoleS()->edit();
+        form->DoleS()->field(u"Iznos"_s).setValue(1250.5);
+        form->DoleS()->post();
+    }
+
+    // The budget classification, then the journal: a new one of 016X3 on 10 March.
+    p.expectModalRun();
+    p.expectModalRun();
+    QTimer::singleShot(0, [] {
+        auto* params = qobject_cast<requests::TfHelper_KontiranjeZar*>(QApplication::activeModalWidget());
+        ASSERT_NE(params, nullptr);
+        params->IK->setCode(u"00001"_s);
+        params->IzF->setCode(u"01"_s);
+        params->PIF->setCode(u"00"_s);
+        params->PEK->setText(u"00"_s);
+        params->Program->setCode(u"2001"_s);
+        params->FK->setCode(u"912"_s);
+        params->PA->setCode(u"0001"_s);
+        params->accept();
+        QTimer::singleShot(0, [] {
+            auto* journal = qobject_cast<requests::TZahtKnjF*>(QApplication::activeModalWidget());
+            ASSERT_NE(journal, nullptr);
+            EXPECT_EQ(journal->windowTitle(), u"Knjiženje naloga iz obračuna zarada"_s);
+            EXPECT_TRUE(journal->GroupBox1->isHidden());
+            journal->DateTimePicker2->setDate(QDate(2024, 3, 10));
+            journal->ComboBox4->setCurrentIndex(journal->ComboBox4->findText(u"016X3"_s, Qt::MatchStartsWith));
+            journal->RadioButton3->setChecked(true);
+            journal->accept();
+        });
+    });
+    form->BitBtn1->click();
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(scalar(u"select concat(BrojKnjizenja, '/', SifraDokumenta, '/', dug, '/', potrazuje) from "
+                     "Kor1God2024.finglava"_s),
+              u"1/016X3/2501.000/2501.000"_s);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.finstavke where SifraIndir='00001' and IzF='01' and "
+                    "FK='912' and strProgram_Sifra='2001' and PASifra='0001'"_s),
+              4);
+    EXPECT_EQ(form->GoreS()->field(u"Knj"_s).asString(), u"Da"_s);
+    EXPECT_EQ(form->GoreS()->field(u"FinBroj"_s).asString(), u"1"_s);
+
+    // Back out after question 1006: the journal goes with its lines.
+    p.expectMessage(ui::Button::Yes);
+    form->BitBtn2->click();
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava"_s), 0);
+    EXPECT_EQ(form->GoreS()->field(u"Knj"_s).asString(), u"Ne"_s);
     EXPECT_EQ(p.problems(), "");
 }
 

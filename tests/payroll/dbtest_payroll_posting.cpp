@@ -214,9 +214,17 @@ TEST_F(PayrollPosting, RefusalsBeforeAnythingIsWritten)
             EXPECT_EQ(refused.text, c.refusal);
         }
     }
-    // An existing journal that is gone is refused too.
+    // An existing journal that is gone is refused too, and a new one without a document code.
     const qint64 fine = salaries();
     EXPECT_THROW(payroll::PostCalculation(**w, k, fine, choice(42)), payroll::PayrollRefused);
+    payroll::PayrollPostingChoice noCode = choice();
+    noCode.code.clear();
+    try {
+        payroll::PostCalculation(**w, k, fine, noCode);
+        ADD_FAILURE() << "posted without a document code";
+    } catch (const payroll::PayrollRefused& refused) {
+        EXPECT_EQ(refused.text, u"Nije pravilno popunjeno polje <Promena>.\r\nOperacija otkazana."_s);
+    }
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava"_s), 0);
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.zaradegla where FinBroj is not null"_s), 0);
 }
