@@ -12,6 +12,7 @@
 #include "treasury/RestitucijaF.h"
 #include "treasury/TrezorF.h"
 
+#include <QCheckBox>
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
@@ -34,10 +35,16 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     // The posting-order prints of the two ledger menus; the subsidiary
     // ledger's prints the transaction codes unless the user says otherwise.
     window.onMenuItem(u"NalogzaknjizenjepomocnaknjigaII1"_s, ui::guarded([w] {
-        if (TDocumentPage* page = OpenPostingOrders(*w, PostingOrderList{u"Pomocna"_s}))
+        PostingOrderList list;
+        list.book = u"Pomocna"_s;
+        if (TDocumentPage* page = OpenPostingOrders(*w, list))
             page->CheckBox17->setChecked(true);
     }));
-    window.onMenuItem(u"MenuItem162"_s, ui::guarded([w] { OpenPostingOrders(*w, PostingOrderList{u"Glavna"_s}); }));
+    window.onMenuItem(u"MenuItem162"_s, ui::guarded([w] {
+        PostingOrderList list;
+        list.book = u"Glavna"_s;
+        OpenPostingOrders(*w, list);
+    }));
 
     // Collective payment requests: the configuration, its import and
     // carry-over, the batches.
