@@ -156,8 +156,10 @@ public:
         return b;
     }
     /// A grid over a shared list of the data module; `key` is the field
-    /// whose value of the current row the print hands over.
-    QTableView* grid(const QString& name, const QString& dataset, const QString& key)
+    /// whose value of the current row the print hands over. With `columns`,
+    /// only those fields are shown.
+    QTableView* grid(const QString& name, const QString& dataset, const QString& key,
+                     const QStringList& columns = {})
     {
         QTableView* view = ui::recordGrid(name, nullptr, {.greySelection = true});
         view->setProperty("keyField", key);
@@ -165,6 +167,8 @@ public:
         if (db::Dataset* ds = window_.podaci().dataset(dataset)) {
             auto* model = new ui::DatasetModel(ds, view);
             ui::showRecords(view, model);
+            if (!columns.isEmpty())
+                ui::showOnlyColumns(view, model, columns);
             ui::keepSelectionOnRecord(view, model);
         }
         return view;
@@ -362,7 +366,7 @@ QWidget* page0(TIzvestajF& w)
     PageBuilder b(w, u"0"_s);
     b.row(u"Izveštaj: Kartica pomocne knjige (sa analitikama)"_s, {}, u"Label170"_s);
     b.search(u"ComboBox12"_s, {u"Konto"_s, u"Naziv"_s}, u"Edit53"_s);
-    b.add(b.grid(u"DBGrid35"_s, u"MyKonta"_s, u"Konto"_s));
+    b.add(b.grid(u"DBGrid35"_s, u"MyKonta"_s, u"Konto"_s, {u"Konto"_s, u"Naziv"_s}));
     b.search(u"ComboBox14"_s, {u"Sifra"_s, u"Naziv"_s, u"Prezime"_s, u"Ime"_s}, u"Edit54"_s);
     b.add(b.grid(u"DBGrid36"_s, u"KartAn"_s, u"SifProj"_s));
     b.row(u"...od:"_s, {b.date(u"DateTimePicker38"_s)}, u"Label171"_s);
@@ -405,7 +409,7 @@ QWidget* page1(TIzvestajF& w)
     b.row({}, {kinds, e25}, {}, panel1);
     kinds->hide();
     e25->hide();
-    b.add(b.grid(u"DBGrid6"_s, u"MyKonta"_s, u"Konto"_s), panel1);
+    b.add(b.grid(u"DBGrid6"_s, u"MyKonta"_s, u"Konto"_s, {u"Konto"_s, u"Naziv"_s}), panel1);
     TIzvestajF* win = &w;
     QComboBox* c9 = b.page()->findChild<QComboBox*>(u"ComboBox9"_s);
     QObject::connect(c9, &QComboBox::currentIndexChanged, c9, [win, c9, e28, kinds, e25] {
