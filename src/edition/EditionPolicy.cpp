@@ -506,7 +506,7 @@ const std::vector<BudgetFrameItemRow>& journalItems()
         // The control reports of the general ledger.
         {Both, "GlavnaKnjiga", "Izvestaji", "Dnevniizvestaj2", "Dnevni izvestaj (glavna knjiga)", false},
         {Both, "GlavnaKnjiga", "Izvestaji", "Popisotvorenihstavki2", "Popis otvorenih stavki", false},
-        // The request lists and the specification of the payment module's request reports.
+        // The request lists and the breakdown of the payment module's request reports.
         {Both, "Unos", "Izvestaji o zahtevima", "Spisaknesravnjenihzahteva1", "Spisak nesravnjenih zahteva", false},
         {Both, "Unos", "Izvestaji o zahtevima", "Spisakneplacenihzahteva1", "Spisak neplacenih zahteva", false},
         {Both, "Unos", "Izvestaji o zahtevima", "Spisaknezakljucanihzahteva1", "Spisak nezakljucanih zahteva", false},

@@ -36,7 +36,7 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     window.onMenuItem(QStringLiteral("Dnevnikpomocneknjigeeksel1"), [p] { ExportSubsidiaryJournalToExcel(*p); });
     // The ledger cards and trial balances of the report window.
     InstallReportCommands(podaci, window);
-    // The control reports: daily turnover, open items, unbalanced orders, turnover specifications.
+    // The control reports: daily turnover, open items, unbalanced orders, turnover breakdowns.
     InstallReportOpeners(podaci, window);
     // The payroll posting forms of the "Zarade" submenu, one per kind.
     for (size_t i = 0; i < payroll::PayrollKinds().size(); ++i) {

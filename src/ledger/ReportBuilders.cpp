@@ -5,8 +5,8 @@
 #include "ledger/IzvestajF.h"
 #include "ledger/Journals.h"
 #include "ledger/OpenItemsReport.h"
-#include "ledger/RequestSpecification.h"
-#include "ledger/TurnoverSpecification.h"
+#include "ledger/RequestBreakdown.h"
+#include "ledger/TurnoverBreakdown.h"
 #include "ledger/UnbalancedOrders.h"
 #include "ledger/UnfinishedRequests.h"
 #include "platform/prompt/Prompter.h"
@@ -57,10 +57,10 @@ void RegisterLedgerReportBuilders(core::Edition edition)
         RegisterReportBuilder(general ? u"Specifikacija finansijskog prometa - glavna knjiga"_s
                                       : u"Specifikacija finansijskog prometa - pomocna knjiga"_s,
                               previewing([book](shell::TPodaciF& p, const ReportRequest& r) {
-                                  return LayOutTurnoverSpecification(p, r, book);
+                                  return LayOutTurnoverBreakdown(p, r, book);
                               }));
     }
-    RegisterReportBuilder(u"Specifikacija po pojedinacnim zahtevima"_s, previewing(&LayOutRequestSpecification));
+    RegisterReportBuilder(u"Specifikacija po pojedinacnim zahtevima"_s, previewing(&LayOutRequestBreakdown));
     for (const QString& caption : UnfinishedRequestCaptions())
         RegisterReportBuilder(caption, previewing(&LayOutUnfinishedRequests));
 }

@@ -220,7 +220,7 @@ TIzvestajF* OpenUnbalancedOrders(shell::TGlavnaF& window)
     return f;
 }
 
-TIzvestajF* OpenTurnoverSpecification(shell::TGlavnaF& window, const QString& book)
+TIzvestajF* OpenTurnoverBreakdown(shell::TGlavnaF& window, const QString& book)
 {
     ui::BusyCursor busy;
     const bool general = book == kGeneralBook;
@@ -267,7 +267,7 @@ TIzvestajF* OpenRequestReport(shell::TGlavnaF& window, const QString& caption)
             setText(f, u"Edit4"_s, QString::fromUtf16(t.title));
             continue;
         }
-        // The specification asks for the request kind, the groups and the status instead of a title.
+        // The breakdown asks for the request kind, the groups and the status instead of a title.
         showRow(f->control<QLineEdit>(u"Edit4"_s), false);
         for (const QString& n : {u"ListView3"_s, u"RadioGroup1"_s, u"CheckBox7"_s, u"CheckBox5"_s})
             show<QWidget>(f, n, true);
@@ -290,7 +290,7 @@ void InstallReportOpeners(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     window.onMenuItem(u"Popisotvorenihstavki2"_s, ui::guarded([p, w] { OpenOpenItems(*p, *w, kGeneralBook); }));
     window.onMenuItem(u"Spisaknalogauneravnotezi1"_s, ui::guarded([w] { OpenUnbalancedOrders(*w); }));
     window.onMenuItem(u"Specifikacijafinansijskogprometa1"_s,
-                      ui::guarded([w] { OpenTurnoverSpecification(*w, kSubsidiaryBook); }));
+                      ui::guarded([w] { OpenTurnoverBreakdown(*w, kSubsidiaryBook); }));
     // The request reports of the payment module's "Izvestaji o zahtevima".
     const struct {
         const char* item;
@@ -307,7 +307,7 @@ void InstallReportOpeners(shell::TPodaciF& podaci, shell::TGlavnaF& window)
         window.onMenuItem(QString::fromLatin1(r.item), ui::guarded([w, caption] { OpenRequestReport(*w, caption); }));
     }
     window.onMenuItem(u"Specifikacijafinansijskogprometaglavnaknjiga1"_s,
-                      ui::guarded([w] { OpenTurnoverSpecification(*w, kGeneralBook); }));
+                      ui::guarded([w] { OpenTurnoverBreakdown(*w, kGeneralBook); }));
 }
 
 } // namespace ledger

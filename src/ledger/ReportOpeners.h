@@ -26,13 +26,13 @@ TIzvestajF* OpenUnbalancedOrders(shell::TGlavnaF& window);
 
 /// "Specifikacija finansijskog prometa" of `book`: page "5" with the period
 /// from 1 January of the active year to today.
-TIzvestajF* OpenTurnoverSpecification(shell::TGlavnaF& window, const QString& book);
+TIzvestajF* OpenTurnoverBreakdown(shell::TGlavnaF& window, const QString& book);
 
 /// The request lists ("Spisak nesravnjenih zahteva", "Spisak neplacenih
 /// zahteva", "Spisak nezakljucanih zahteva", "Spisak nevalidnih zahteva")
 /// and "Specifikacija po pojedinacnim zahtevima": page "4" with the period
 /// from 1 January of the active year to today; the lists with their title,
-/// the specification with the request kind (the first chosen), the group
+/// the breakdown with the request kind (the first chosen), the group
 /// lists and the status instead.
 TIzvestajF* OpenRequestReport(shell::TGlavnaF& window, const QString& caption);
 

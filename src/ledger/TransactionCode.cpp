@@ -25,7 +25,7 @@ QStringList budgetLine(const LineCodes& l)
 QString TransactionCode(const LineCodes& l, CodeLayout layout)
 {
     const QString kind = QString::number(l.kind);
-    if (layout == CodeLayout::General || layout == CodeLayout::Specification) {
+    if (layout == CodeLayout::General || layout == CodeLayout::Breakdown) {
         const bool general = layout == CodeLayout::General;
         QStringList codes;
         switch (l.kind) {

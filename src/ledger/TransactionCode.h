@@ -35,11 +35,11 @@ enum class CodeLayout {
     /// General-ledger lines: the journal's request number before the codes,
     /// nothing after them.
     General,
-    /// Lines under the groups of a specification: the request number of the
+    /// Lines under the groups of a breakdown: the request number of the
     /// document, " | " and the codes; empty for kinds other than 1, 2 and 3
     /// (a request line passes its request kind, its direct user and its
     /// economic classification as the account).
-    Specification,
+    Breakdown,
 };
 
 /// The transaction code of a journal line, e.g. for a kind-2 subsidiary line

@@ -125,7 +125,7 @@ TEST_P(LedgerReportWindows, TheDailyTurnoverPrintsTodaysLinesOfItsBook)
     EXPECT_EQ(none.filter(u"Ukupno:\t0,00\t0,00"_s).size(), 1) << none.join(u'\n').toStdString();
 }
 
-TEST_P(LedgerReportWindows, UnbalancedOrdersAndTheTurnoverSpecificationPrintFromTheirPages)
+TEST_P(LedgerReportWindows, UnbalancedOrdersAndTheTurnoverBreakdownPrintFromTheirPages)
 {
     ledger::TIzvestajF* f = open(u"PomocnaKnjiga"_s, u"Spisaknalogauneravnotezi1"_s);
     ASSERT_NE(f, nullptr);

@@ -1,6 +1,6 @@
 // The ledger's control reports as their builders lay them out from the
 // report window's values: unbalanced posting orders, open items, daily
-// turnover, the turnover and request specifications and the lists of
+// turnover, the turnover and request breakdowns and the lists of
 // unfinished requests; every total exact in cents.
 
 #include "LedgerWorld.h"
@@ -8,8 +8,8 @@
 #include "ledger/DailyTurnover.h"
 #include "ledger/IzvestajF.h"
 #include "ledger/OpenItemsReport.h"
-#include "ledger/RequestSpecification.h"
-#include "ledger/TurnoverSpecification.h"
+#include "ledger/RequestBreakdown.h"
+#include "ledger/TurnoverBreakdown.h"
 #include "ledger/UnbalancedOrders.h"
 #include "ledger/UnfinishedRequests.h"
 #include "platform/prompt/ScriptedPrompter.h"
@@ -334,7 +334,7 @@ TEST_F(DailyTurnover, OrdinalsBlankZeroAmountsAndTheGeneralBookPrintsDescription
     EXPECT_EQ(having(lines, u"423111\tGlavna\t55,00\t0,00"_s).size(), 1) << dump(lines).toStdString();
 }
 
-// --- turnover specification ---------------------------------------------------------
+// --- turnover breakdown ---------------------------------------------------------
 
 class TurnoverSpec : public LedgerReports {
 protected:
@@ -354,7 +354,7 @@ protected:
 
     std::optional<report::PageDocument> run(const QStringList& keys, bool withLines = true)
     {
-        return ledger::LayOutTurnoverSpecification(
+        return ledger::LayOutTurnoverBreakdown(
             podaci(),
             request(u"Specifikacija finansijskog prometa - pomocna knjiga"_s,
                     {{u"DateTimePicker4"_s, QDate(2024, 1, 1)},
@@ -367,7 +367,7 @@ protected:
 
 TEST_F(TurnoverSpec, NoKeyOrMoreThanFourAreRefusedWithTheirMessages)
 {
-    const QStringList all = ledger::TurnoverSpecificationKeys();
+    const QStringList all = ledger::TurnoverBreakdownKeys();
     struct Case {
         QStringList keys;
         QString message;
@@ -422,7 +422,7 @@ TEST_F(TurnoverSpec, WithoutTransactionsOnlyGroupsAndSumsPrint)
     EXPECT_EQ(having(lines, u"Ukupno:\t450,30\t450,30"_s).size(), 1) << dump(lines).toStdString();
 }
 
-// --- request specification ------------------------------------------------------------
+// --- request breakdown ------------------------------------------------------------
 
 class RequestSpec : public LedgerReports {
 protected:
@@ -470,7 +470,7 @@ protected:
                       {u"CheckBox5"_s, true}};
         for (auto it = more.cbegin(); it != more.cend(); ++it)
             v[it.key()] = it.value();
-        return ledger::LayOutRequestSpecification(
+        return ledger::LayOutRequestBreakdown(
             podaci(), request(u"Specifikacija po pojedinacnim zahtevima"_s, v));
     }
 };
@@ -530,7 +530,7 @@ TEST_F(RequestSpec, NoKeyOrFiveKeysAreRefused)
     }
     ui::ScriptedPrompter p;
     p.expectMessage();
-    EXPECT_FALSE(run(0, ledger::RequestSpecificationKeys().mid(0, 5)));
+    EXPECT_FALSE(run(0, ledger::RequestBreakdownKeys().mid(0, 5)));
     EXPECT_EQ(p.prompts.at(0).text, u"Maksimalan broj grupa koje mozete da izaberete je 4."_s);
 }
 

@@ -1,8 +1,8 @@
-#include "ledger/RequestSpecification.h"
+#include "ledger/RequestBreakdown.h"
 
 #include "ledger/FinReport.h"
 #include "ledger/IzvestajF.h"
-#include "ledger/SpecificationLayout.h"
+#include "ledger/BreakdownLayout.h"
 #include "ledger/TransactionCode.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
@@ -130,22 +130,22 @@ QString status(const QVariant& paid, const QVariant& assigned, const QVariant& l
 
 } // namespace
 
-QStringList RequestSpecificationKinds()
+QStringList RequestBreakdownKinds()
 {
     return items(kKinds);
 }
 
-QStringList RequestSpecificationKeys()
+QStringList RequestBreakdownKeys()
 {
     return items(kKeys);
 }
 
-QStringList RequestSpecificationStatuses(bool unpaid)
+QStringList RequestBreakdownStatuses(bool unpaid)
 {
     return unpaid ? items(kUnpaid) : items(kAll);
 }
 
-std::optional<report::PageDocument> LayOutRequestSpecification(shell::TPodaciF& podaci, const ReportRequest& request)
+std::optional<report::PageDocument> LayOutRequestBreakdown(shell::TPodaciF& podaci, const ReportRequest& request)
 {
     const std::optional<QStringList> chosen = ChosenGroupKeys(RequestItems(request, u"ListView5"_s));
     if (!chosen)
@@ -155,10 +155,10 @@ std::optional<report::PageDocument> LayOutRequestSpecification(shell::TPodaciF& 
         for (const Key& k : kKeys)
             if (caption == s(k.item))
                 keys.push_back(&k);
-    const int kindIndex = std::clamp(RequestIndex(request, u"ListView3"_s, RequestSpecificationKinds()), 0, 3);
+    const int kindIndex = std::clamp(RequestIndex(request, u"ListView3"_s, RequestBreakdownKinds()), 0, 3);
     const Kind& kind = kKinds[kindIndex];
     const bool unpaid = RequestFlag(request, u"CheckBox7"_s);
-    const QStringList statuses = RequestSpecificationStatuses(unpaid);
+    const QStringList statuses = RequestBreakdownStatuses(unpaid);
     int statusIndex = RequestIndex(request, u"RadioGroup1"_s, statuses);
     if (statusIndex < 0 || statusIndex >= statuses.size())
         statusIndex = static_cast<int>(statuses.indexOf(u"zakljucani"_s));
@@ -194,7 +194,7 @@ std::optional<report::PageDocument> LayOutRequestSpecification(shell::TPodaciF& 
         + u" d where d.Record=s.RecFin"_s + period + u" and "_s + s(state.condition) + u" order by "_s + order
         + u"d.BrojZahteva, s.Record"_s);
 
-    SpecificationRows rows({u"IK"_s, u"EK"_s, u"BrojZahteva"_s, u"SifraKomitenta"_s, u"IzF"_s, u"PEK"_s, u"PIF"_s,
+    BreakdownRows rows({u"IK"_s, u"EK"_s, u"BrojZahteva"_s, u"SifraKomitenta"_s, u"IzF"_s, u"PEK"_s, u"PIF"_s,
                             u"SP"_s, u"DatumIsplate"_s, u"DatumPlacanja"_s, u"NazivIK2"_s, u"NazivEK"_s,
                             u"NazivKomitenta"_s, u"NazivIzf"_s, u"NazivPEK"_s, u"NazivPIF"_s, u"NazivSP"_s,
                             u"Transakcija"_s, u"status"_s},
@@ -218,12 +218,12 @@ std::optional<report::PageDocument> LayOutRequestSpecification(shell::TPodaciF& 
         l.subSource = r[6].toString();
         l.project = r[7].toString();
         rows.add({r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], ShownDate(r[8].toDate()), ShownDate(r[9].toDate()),
-                  indirectName, r[19], r[20], r[21], r[22], r[23], r[24], TransactionCode(l, CodeLayout::Specification),
+                  indirectName, r[19], r[20], r[21], r[22], r[23], r[24], TransactionCode(l, CodeLayout::Breakdown),
                   status(r[15], r[16], r[17], r[18])},
                  {MoneyOf(r[11])});
     }
 
-    std::vector<SpecLevel> levels;
+    std::vector<BreakdownLevel> levels;
     QString parameters;
     for (size_t i = 0; i < keys.size(); ++i) {
         const Key& k = *keys[i];

@@ -14,12 +14,12 @@ namespace ledger {
 
 struct ReportRequest;
 
-/// The request kinds of the specification (`ListView3`), the grouping keys
+/// The request kinds of the breakdown (`ListView3`), the grouping keys
 /// (`ListView4` at start) and the status items of "Status" (`RadioGroup1`)
 /// while "neplaceni" is ticked or cleared.
-QStringList RequestSpecificationKinds();
-QStringList RequestSpecificationKeys();
-QStringList RequestSpecificationStatuses(bool unpaid);
+QStringList RequestBreakdownKinds();
+QStringList RequestBreakdownKeys();
+QStringList RequestBreakdownStatuses(bool unpaid);
 
 /// "Specifikacija po pojedinacnim zahtevima" from page "4" of the report
 /// window: the lines of the requests of the kind chosen in `ListView3` whose
@@ -30,7 +30,7 @@ QStringList RequestSpecificationStatuses(bool unpaid);
 /// amounts summed per group and in total, in cents; with "sa transakcijama"
 /// (`CheckBox5`) each line under its groups. Refuses with catalogue message
 /// 1022 (no key) or 1027 (more than four) and gives nothing.
-std::optional<report::PageDocument> LayOutRequestSpecification(shell::TPodaciF& podaci,
+std::optional<report::PageDocument> LayOutRequestBreakdown(shell::TPodaciF& podaci,
                                                                const ReportRequest& request);
 
 } // namespace ledger

@@ -1,4 +1,4 @@
-#include "ledger/SpecificationLayout.h"
+#include "ledger/BreakdownLayout.h"
 
 #include "ledger/FinReport.h"
 
@@ -6,13 +6,13 @@ using namespace Qt::StringLiterals;
 
 namespace ledger {
 
-SpecificationRows::SpecificationRows(QStringList fields, QStringList amounts)
+BreakdownRows::BreakdownRows(QStringList fields, QStringList amounts)
     : fields_(std::move(fields)), amounts_(std::move(amounts)), totals_(amounts_.size()),
       source_(fields_ + amounts_)
 {
 }
 
-void SpecificationRows::add(QVariantList values, const std::vector<core::Money>& amounts)
+void BreakdownRows::add(QVariantList values, const std::vector<core::Money>& amounts)
 {
     for (size_t i = 0; i < totals_.size(); ++i)
         totals_[i] += amounts.at(i);
@@ -20,7 +20,7 @@ void SpecificationRows::add(QVariantList values, const std::vector<core::Money>&
     rowAmounts_.push_back(amounts);
 }
 
-QString SpecificationRows::path(const std::vector<SpecLevel>& levels, size_t depth, const QVariantList& row) const
+QString BreakdownRows::path(const std::vector<BreakdownLevel>& levels, size_t depth, const QVariantList& row) const
 {
     QString p;
     for (size_t i = 0; i <= depth; ++i)
@@ -28,7 +28,7 @@ QString SpecificationRows::path(const std::vector<SpecLevel>& levels, size_t dep
     return p;
 }
 
-QString SpecificationRows::path(const std::vector<SpecLevel>& levels, size_t depth,
+QString BreakdownRows::path(const std::vector<BreakdownLevel>& levels, size_t depth,
                                 const report::ReportContext& c) const
 {
     QString p;
@@ -37,7 +37,7 @@ QString SpecificationRows::path(const std::vector<SpecLevel>& levels, size_t dep
     return p;
 }
 
-void SpecificationRows::layOut(report::ReportDefinition& def, const std::vector<SpecLevel>& levels,
+void BreakdownRows::layOut(report::ReportDefinition& def, const std::vector<BreakdownLevel>& levels,
                                const std::vector<FinColumn>& lineColumns, const std::vector<double>& amountLefts,
                                double amountWidth, bool withLines)
 {
@@ -61,7 +61,7 @@ void SpecificationRows::layOut(report::ReportDefinition& def, const std::vector<
 
     const double width = def.page.contentRect().width();
     for (size_t depth = 0; depth < levels.size(); ++depth) {
-        const SpecLevel level = levels[depth];
+        const BreakdownLevel level = levels[depth];
         const double indent = 4.0 * static_cast<double>(depth);
         report::Group& g = def.addGroup(u"QRGroup"_s + QString::number(depth + 1), report::fieldValue(level.keyField));
         g.header.height = 6;

@@ -1,9 +1,9 @@
-#include "ledger/TurnoverSpecification.h"
+#include "ledger/TurnoverBreakdown.h"
 
 #include "ledger/FinReport.h"
 #include "ledger/IzvestajF.h"
 #include "ledger/Journals.h"
-#include "ledger/SpecificationLayout.h"
+#include "ledger/BreakdownLayout.h"
 #include "ledger/TransactionCode.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
@@ -47,7 +47,7 @@ const TurnoverKey* findKey(const QString& caption)
 
 } // namespace
 
-QStringList TurnoverSpecificationKeys()
+QStringList TurnoverBreakdownKeys()
 {
     QStringList keys;
     for (const TurnoverKey& k : kKeys)
@@ -55,7 +55,7 @@ QStringList TurnoverSpecificationKeys()
     return keys;
 }
 
-std::optional<report::PageDocument> LayOutTurnoverSpecification(shell::TPodaciF& podaci,
+std::optional<report::PageDocument> LayOutTurnoverBreakdown(shell::TPodaciF& podaci,
                                                                 const ReportRequest& request, const QString& book)
 {
     const std::optional<QStringList> chosen = ChosenGroupKeys(RequestItems(request, u"ListView2"_s));
@@ -81,7 +81,7 @@ std::optional<report::PageDocument> LayOutTurnoverSpecification(shell::TPodaciF&
         + db::sql::text(general ? kGeneralBook : kSubsidiaryBook) + u" order by "_s + order
         + u"d.Datum, d.BrZahteva, s.Record"_s);
 
-    SpecificationRows rows({u"SifraKonta"_s, u"FK"_s, u"IzF"_s, u"SP"_s, u"PEK"_s, u"PIF"_s, u"SifraIndir"_s,
+    BreakdownRows rows({u"SifraKonta"_s, u"FK"_s, u"IzF"_s, u"SP"_s, u"PEK"_s, u"PIF"_s, u"SifraIndir"_s,
                             u"Datum"_s, u"BrZahteva"_s, u"Transakcija"_s},
                            {u"Dug"_s, u"Potrazivanje"_s});
     for (const auto& r : lines.rows) {
@@ -100,11 +100,11 @@ std::optional<report::PageDocument> LayOutTurnoverSpecification(shell::TPodaciF&
         l.directUser = r[12].toString();
         l.budgetAccount = r[13].toString();
         rows.add({r[0], r[1], r[2], r[3], r[4], r[5], r[6], ShownDate(r[7].toDate()), r[8],
-                  TransactionCode(l, CodeLayout::Specification)},
+                  TransactionCode(l, CodeLayout::Breakdown)},
                  {MoneyOf(r[14]), MoneyOf(r[15])});
     }
 
-    std::vector<SpecLevel> levels;
+    std::vector<BreakdownLevel> levels;
     QString parameters;
     for (size_t i = 0; i < keys.size(); ++i) {
         const QString caption = QString::fromUtf16(keys[i]->caption);

@@ -1,6 +1,6 @@
 #pragma once
 
-// The grouped layout of the specifications: rows in the order of up to four
+// The grouped layout of the breakdowns: rows in the order of up to four
 // grouping keys, a header and a footer with sums per group, the lines under
 // the groups and the report total, all summed exactly in cents.
 
@@ -19,7 +19,7 @@
 namespace ledger {
 
 /// One grouping level.
-struct SpecLevel {
+struct BreakdownLevel {
     QString keyField;      ///< row field whose change starts a group
     QString headerCaption; ///< printed before the header value
     QString headerField;   ///< row field printed in the group header
@@ -28,12 +28,12 @@ struct SpecLevel {
     QString footerField;   ///< row field of that value
 };
 
-/// The rows of a specification with their amounts in cents.
-class SpecificationRows {
+/// The rows of a breakdown with their amounts in cents.
+class BreakdownRows {
 public:
     /// `fields` name the row values; `amounts` the amount columns, whose
     /// texts the rows carry under those names.
-    SpecificationRows(QStringList fields, QStringList amounts);
+    BreakdownRows(QStringList fields, QStringList amounts);
 
     /// A row: its values (without the amounts) and one amount per amount column.
     void add(QVariantList values, const std::vector<core::Money>& amounts);
@@ -41,7 +41,7 @@ public:
     /// Lays the groups, their sums, the lines (when `withLines`) and the
     /// report total ("Ukupno:") into `def`, whose source becomes these rows.
     /// `amountLefts` place the amount columns; the levels nest in order.
-    void layOut(report::ReportDefinition& def, const std::vector<SpecLevel>& levels,
+    void layOut(report::ReportDefinition& def, const std::vector<BreakdownLevel>& levels,
                 const std::vector<FinColumn>& lineColumns, const std::vector<double>& amountLefts,
                 double amountWidth, bool withLines);
 
@@ -52,8 +52,8 @@ public:
     core::Money total(size_t i) const { return totals_.at(i); }
 
 private:
-    QString path(const std::vector<SpecLevel>& levels, size_t depth, const QVariantList& row) const;
-    QString path(const std::vector<SpecLevel>& levels, size_t depth, const report::ReportContext& c) const;
+    QString path(const std::vector<BreakdownLevel>& levels, size_t depth, const QVariantList& row) const;
+    QString path(const std::vector<BreakdownLevel>& levels, size_t depth, const report::ReportContext& c) const;
 
     QStringList fields_;
     QStringList amounts_;
