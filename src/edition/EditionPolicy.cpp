@@ -535,6 +535,56 @@ const std::vector<BudgetFrameItemRow>& collectiveItems()
     return rows;
 }
 
+// The invoice module's submenus (same row shape as the budget frame's).
+const std::vector<BudgetFrameItemRow>& invoiceItems()
+{
+    static const std::vector<BudgetFrameItemRow> rows = {
+        {Both, "Fakturisanje", "Ulazno fakturisanje", "Racunizadateavanse1", "Racuni za date avanse", false},
+        {Both, "Fakturisanje", "Ulazno fakturisanje", "Ulazniracuni1", "Ulazni racuni", false},
+        {Both, "Fakturisanje", "Ulazno fakturisanje", "N501", "-", false},
+        {Both, "Fakturisanje", "Ulazno fakturisanje", "Vrsteulaznogprometa1", "Vrste ulaznog prometa", false},
+        {Both, "Fakturisanje", "Ulazno fakturisanje", "Popisnamena1", "Popis namena", false},
+        {Both, "Fakturisanje", "Ulazno fakturisanje", "Mestatroskova1", "Mesta troskova", false},
+        {Both, "Fakturisanje", "Ulazno fakturisanje", "Popisavansaosnovnihsredstava1",
+         "Popis avansa osnovnih sredstava", false},
+        {Both, "Fakturisanje", "Ulazno fakturisanje", "N502", "-", false},
+        {Both, "Fakturisanje", "Ulazno fakturisanje", "Popisvrstanepokretnosti1", "Popis vrsta nepokretnosti", false},
+        {Both, "Fakturisanje", "Ulazno fakturisanje", "Popisnepokretnosti1", "Popis nepokretnosti", false},
+        {Both, "Fakturisanje", "Ulazno fakturisanje", "Popisgradova2", "Popis gradova", false},
+        {Both, "Fakturisanje", "Ulazno fakturisanje", "N503", "-", false},
+        {Both, "Fakturisanje", "Ulazno fakturisanje", "Prenosnezatvorenihavansaizprethodnegodine1",
+         "Prenos nezatvorenih avansa iz prethodne godine", false},
+        {Both, "Fakturisanje", "Ulazno fakturisanje", "Brisanjenezatvorenihavansaizprethodnegodine1",
+         "Brisanje nezatvorenih avansa iz prethodne godine", false},
+        {Both, "Fakturisanje", "Pregled prometa", "Pregledprometapoulaznimracunimaivezanimavansima1",
+         "Pregled prometa po ulaznim racunima i vezanim avansima", false},
+        {Both, "Fakturisanje", "Pregled prometa", "Pregledprometapoavansima1", "Pregled prometa po avansima", false},
+        {Both, "Fakturisanje", "Izvestaji", "knjigaracunazadateavanse1", "Knjiga racuna za date avanse", false},
+        {Both, "Fakturisanje", "Izvestaji", "Knjigaracunazadateavansepovrstiulaznepromene1",
+         "Knjiga racuna za date avanse po vrsti ulaznog prometa", false},
+        {Both, "Fakturisanje", "Izvestaji", "Knjigaracunazadateavanseponameni1",
+         "Knjiga racuna za date avanse po nameni", false},
+        {Both, "Fakturisanje", "Izvestaji", "Knjigaracunazadateavansepodobavljacima1",
+         "Knjiga racuna za date avanse po dobavljacima", false},
+        {Both, "Fakturisanje", "Izvestaji", "Knjigaulaznihracuna1", "Knjiga ulaznih racuna", false},
+        {Both, "Fakturisanje", "Izvestaji", "Knjigaracunazadateavansepovrstiulaznogprometa1",
+         "Knjiga ulaznih racuna po vrsti ulaznog prometa", false},
+        {Both, "Fakturisanje", "Izvestaji", "Knjigaulaznihracunaponameni1", "Knjiga ulaznih racuna po nameni", false},
+        {Both, "Fakturisanje", "Izvestaji", "Knjigaulaznihracunapodobavljacima1",
+         "Knjiga ulaznih racuna po dobavljacima", false},
+        {Both, "Fakturisanje", "Izvestaji", "Saldadobavljaca1", "Salda dobavljaca po racunima za date avanse", false},
+        {Both, "Fakturisanje", "Izvestaji", "Saldadobavljacapoulaynimracunima1", "Salda dobavljaca po ulaznim racunima",
+         false},
+        {Both, "Fakturisanje", "Izvestaji", "Knjiganezatvorenihracunazadateavanse1",
+         "Knjiga nezatvorenih racuna za date avanse", false},
+        {Both, "Fakturisanje", "Izvestaji", "Knjiganezatvorenihracunazadateavanse2", "Knjiga nezatvorenih ulaznih racuna",
+         false},
+        {Both, "Fakturisanje", "Izvestaji", "Saldadobavljacapoulaznimracunimanepokretnosti1",
+         "Salda dobavljaca po ulaznim racunima (nepokretnosti)", false},
+    };
+    return rows;
+}
+
 // The code-list menu "Sifr": the items of its submenus "Sifarnici" and
 // "Pomocni sifarnici", in display order per edition (separators left out).
 // {where, caption of the submenu, component name, caption, hidden}. The
@@ -658,6 +708,8 @@ Policy::Policy(core::Edition edition) : edition_(edition)
         used.insert(QString::fromUtf8(r.name).toLower());
     for (const BudgetFrameItemRow& r : collectiveItems())
         used.insert(QString::fromUtf8(r.name).toLower());
+    for (const BudgetFrameItemRow& r : invoiceItems())
+        used.insert(QString::fromUtf8(r.name).toLower());
     for (const ItemRow& r : itemTable()) {
         MenuItem item = r.item;
         if (item.name.isEmpty())
@@ -700,6 +752,7 @@ Policy::Policy(core::Edition edition) : edition_(edition)
     // The budget frame's items.
     addItems(budgetFrameItems());
     addItems(collectiveItems());
+    addItems(invoiceItems());
     // The items of the code-list menu's two submenus.
     for (const CodeListItemRow& r : codeListMenuItems()) {
         if (!included(r.where, edition))

@@ -17,7 +17,33 @@ const std::vector<PendingModule>& NotYetBuilt()
           // the report window's commands of the two ledger menus
           QStringLiteral("IzvestajoizvrsenjubudzetaObrazacbroj5glavnaknjiga1")}},
         {QStringLiteral("invoices"),
-         {QStringLiteral("Ulaznofakturisanje1"), QStringLiteral("Pregledprometa1"), QStringLiteral("Izvestaji8")}},
+         {// the invoice form
+          QStringLiteral("Racunizadateavanse1"), QStringLiteral("Ulazniracuni1"),
+          // the invoice code lists
+          QStringLiteral("Vrsteulaznogprometa1"), QStringLiteral("Popisnamena1"), QStringLiteral("Mestatroskova1"),
+          QStringLiteral("Popisavansaosnovnihsredstava1"), QStringLiteral("Popisvrstanepokretnosti1"),
+          QStringLiteral("Popisnepokretnosti1"), QStringLiteral("Popisgradova2"),
+          // the carry-over of open advances
+          QStringLiteral("Prenosnezatvorenihavansaizprethodnegodine1"),
+          QStringLiteral("Brisanjenezatvorenihavansaizprethodnegodine1"),
+          // the supplier overview
+          QStringLiteral("Pregledprometapoulaznimracunimaivezanimavansima1"),
+          QStringLiteral("Pregledprometapoavansima1"),
+          // the books and balances
+          QStringLiteral("knjigaracunazadateavanse1"), QStringLiteral("Knjigaracunazadateavansepovrstiulaznepromene1"),
+          QStringLiteral("Knjigaracunazadateavanseponameni1"),
+          QStringLiteral("Knjigaracunazadateavansepodobavljacima1"), QStringLiteral("Knjigaulaznihracuna1"),
+          QStringLiteral("Knjigaracunazadateavansepovrstiulaznogprometa1"),
+          QStringLiteral("Knjigaulaznihracunaponameni1"), QStringLiteral("Knjigaulaznihracunapodobavljacima1"),
+          QStringLiteral("Saldadobavljaca1"), QStringLiteral("Saldadobavljacapoulaynimracunima1"),
+          QStringLiteral("Knjiganezatvorenihracunazadateavanse1"),
+          QStringLiteral("Knjiganezatvorenihracunazadateavanse2"),
+          QStringLiteral("Saldadobavljacapoulaznimracunimanepokretnosti1"),
+          // the request and posting buttons of the invoice form's payment and posting pages
+          QStringLiteral("TUlFaktF.Frame61BitBtn5"), QStringLiteral("TUlFaktF.Frame61BitBtn6"),
+          QStringLiteral("TUlFaktF.Frame61BitBtn7"), QStringLiteral("TUlFaktF.Frame61BitBtn8"),
+          QStringLiteral("TUlFaktF.Frame61SpeedButton13"), QStringLiteral("TUlFaktF.BitBtn7"),
+          QStringLiteral("TUlFaktF.BitBtn8")}},
         {QStringLiteral("contracts"),
          {QStringLiteral("Obracun1"), QStringLiteral("MenuItem2"), QStringLiteral("MenuItem9"),
           QStringLiteral("MenuItem19"), QStringLiteral("MenuItem24"), QStringLiteral("MenuItem41"),

@@ -15,6 +15,8 @@
 #include "ledger/Commands.h"
 #include "payroll/ZaradeDM.h"
 #include "treasury/Commands.h"
+#include "invoices/Commands.h"
+#include "invoices/FaktDM.h"
 
 namespace app {
 
@@ -35,10 +37,13 @@ shell::StartupHooks ProgramHooks()
         requests::CreateExportLogDatasets(podaci);
         // The payroll data module, before the ledger menus that open its forms.
         payroll::CreatePayrollDatasets(podaci);
+        // The invoice data module, after the code lists its lookups read.
+        invoices::CreateInvoiceDatasets(podaci);
         ledger::InstallCommands(podaci, window);
         budget::InstallCommands(podaci, window);
         budget::InstallProgramBudgetCommands(podaci, window);
         treasury::InstallCommands(podaci, window);
+        invoices::InstallCommands(podaci, window);
     };
     // The login's choice of firm and year when the last ones cannot be opened.
     hooks.chooseFirmYear = [](shell::TPodaciF& podaci, shell::TGlavnaF& window) {

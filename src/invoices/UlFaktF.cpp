@@ -1,0 +1,7 @@
+#include "invoices/UlFaktF.h"
+
+namespace invoices {
+
+void OpenInvoiceForm(shell::TPodaciF&, shell::TGlavnaF&, const QString&) {}
+
+} // namespace invoices
