@@ -22,7 +22,7 @@ const std::vector<PendingModule>& NotYetBuilt()
           // the invoice code lists
           QStringLiteral("Vrsteulaznogprometa1"), QStringLiteral("Popisnamena1"), QStringLiteral("Mestatroskova1"),
           QStringLiteral("Popisavansaosnovnihsredstava1"), QStringLiteral("Popisvrstanepokretnosti1"),
-          QStringLiteral("Popisnepokretnosti1"), QStringLiteral("Popisgradova2"),
+          QStringLiteral("Popisnepokretnosti1"),
           // the carry-over of open advances
           QStringLiteral("Prenosnezatvorenihavansaizprethodnegodine1"),
           QStringLiteral("Brisanjenezatvorenihavansaizprethodnegodine1"),
