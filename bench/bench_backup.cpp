@@ -8,6 +8,7 @@
 // posting lines and 50,000 headers).
 
 #include "BenchDb.h"
+#include "ServerTools.h"
 
 #include "admin/Backup.h"
 #include "admin/Restore.h"
@@ -18,75 +19,16 @@
 
 #include <QDate>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <functional>
 
 namespace {
 
-/// The wall time, the peak resident memory and the exit status of `work`
-/// run in a child process.
-struct Run {
-    double seconds = 0;
-    double peakMB = 0;
-    bool ok = false;
-};
-
-Run inChild(const std::function<int()>& work)
-{
-    std::fflush(nullptr);
-    QElapsedTimer t;
-    t.start();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int rc = 1;
-        try {
-            rc = work();
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-        }
-        ::_exit(rc);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    Run r;
-    r.seconds = static_cast<double>(t.nsecsElapsed()) / 1e9;
-    r.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return r;
-}
-
-/// Runs a server tool with its standard input or output on a file; the
-/// password reaches it through an owner-only option file, never the command line.
-int runTool(const char* tool, const QStringList& args, const QString& input, const QString& output)
-{
-    QList<QByteArray> bytes;
-    bytes << QByteArray(tool);
-    for (const QString& a : args)
-        bytes << a.toLocal8Bit();
-    std::vector<char*> argv;
-    for (QByteArray& b : bytes)
-        argv.push_back(b.data());
-    argv.push_back(nullptr);
-    if (!input.isEmpty()) {
-        const int fd = ::open(QFile::encodeName(input).constData(), O_RDONLY);
-        ::dup2(fd, 0);
-    }
-    if (!output.isEmpty()) {
-        const int fd = ::open(QFile::encodeName(output).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(fd, 1);
-    }
-    ::execvp(tool, argv.data());
-    return 127;
-}
+using bench::inChild;
+using bench::Run;
+using bench::runTool;
 
 struct Env {
     bench::World world;
@@ -126,14 +68,7 @@ struct Env {
                + QString::number(lines));
         a.exec(QStringLiteral("analyze table Kor1God2024.finglava, Kor1God2024.finstavke"));
 
-        optionFile = dir.filePath(QStringLiteral("client.cnf"));
-        QFile f(optionFile);
-        f.open(QIODevice::WriteOnly);
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        const db::ConnectionParams p = bench::serverParams();
-        f.write("[client]\nhost=" + p.host.toUtf8() + "\nport=" + QByteArray::number(p.port) + "\nuser="
-                + p.user.toUtf8() + "\npassword=" + p.password.toUtf8() + "\n");
-        f.close();
+        optionFile = bench::writeClientOptions(dir.filePath(QStringLiteral("client.cnf")));
         dumpFile = dir.filePath(QStringLiteral("dump.sql"));
     }
 
@@ -177,7 +112,7 @@ void BM_MariadbDump(benchmark::State& state)
     for (auto _ : state) {
         const Run r = inChild([] {
             return runTool("mariadb-dump",
-                           {QStringLiteral("--defaults-extra-file=") + env->optionFile,
+                           {env->optionFile,
                             QStringLiteral("--single-transaction"), QStringLiteral("--databases"),
                             QStringLiteral("Kor1God2024")},
                            {}, env->dumpFile);
@@ -206,7 +141,7 @@ void BM_MariadbClientRestore(benchmark::State& state)
     for (auto _ : state) {
         env->dropYear();
         const Run r = inChild([] {
-            return runTool("mariadb", {QStringLiteral("--defaults-extra-file=") + env->optionFile}, env->dumpFile, {});
+            return runTool("mariadb", {env->optionFile}, env->dumpFile, {});
         });
         report(state, r, {});
         if (env->postingLines() != env->rows - std::max<qint64>(1, env->rows / 20))

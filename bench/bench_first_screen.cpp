@@ -2,11 +2,13 @@
 // opens with a screen's worth of rows while the rest arrives, and a grid made
 // as the list windows make theirs (ui::recordGrid and ui::showRecords over
 // ui::DatasetModel, the columns of the first screen fitted to their content,
-// painted off screen) paints them. Beside
-// it, the first 50 rows of the same statement through the client library
-// itself (bench::RawClient).
+// painted off screen) paints them. Beside it, the first 50 rows of the same
+// statement through the client library itself (bench::RawClient), and through
+// the server's own client tool (`mariadb -e`, a process per run, as a user
+// would ask the server directly).
 
 #include "BenchDb.h"
+#include "ServerTools.h"
 
 #include "codelists/CodeLists.h"
 #include "platform/db/Dataset.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QPixmap>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -39,6 +42,8 @@ struct Env {
     shell::Session session;
     std::unique_ptr<shell::TPodaciF> podaci;
     std::unique_ptr<bench::RawClient> raw;
+    QTemporaryDir dir;
+    QString clientOptions;
 
     Env()
     {
@@ -55,6 +60,7 @@ struct Env {
         podaci = bench::dataModule(world, session);
         codelists::CreateCodeListDatasets(*podaci);
         raw = std::make_unique<bench::RawClient>(QStringLiteral("Kor1God2024"));
+        clientOptions = bench::writeClientOptions(dir.filePath(QStringLiteral("client.cnf")));
     }
 
     ~Env() { podaci.reset(); }
@@ -129,6 +135,47 @@ void BM_OpenSviPrimaoci(benchmark::State& state)
 }
 BENCHMARK(BM_OpenSviPrimaoci)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+void BM_AllRowsSviPrimaoci(benchmark::State& state)
+{
+    // Every row in the dataset, as a record count or a search needs them.
+    db::Dataset* ds = env->podaci->dataset(QStringLiteral("SviPrimaoci"));
+    codelists::OpenCodeList(*env->podaci, QStringLiteral("SviPrimaoci"));
+    benchmark::DoNotOptimize(ds->recordCount());
+    ds->close();
+    for (auto _ : state) {
+        ds->open();
+        benchmark::DoNotOptimize(ds->recordCount());
+        state.PauseTiming();
+        ds->close();
+        state.ResumeTiming();
+    }
+    env->podaci->budzet.commit();
+}
+BENCHMARK(BM_AllRowsSviPrimaoci)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// The server's own client tool running `sql` on the year database, its
+/// output thrown away; wall time of the whole run.
+void clientTool(benchmark::State& state, const QString& sql)
+{
+    for (auto _ : state) {
+        const bench::Run r = bench::inChild([&sql] {
+            return bench::runTool("mariadb",
+                                  {env->clientOptions, QStringLiteral("--batch"), QStringLiteral("-e"), sql,
+                                   QStringLiteral("Kor1God2024")},
+                                  {}, QStringLiteral("/dev/null"));
+        });
+        state.SetIterationTime(r.seconds);
+        if (!r.ok)
+            state.SkipWithError("the client tool failed");
+    }
+}
+
+void BM_ClientToolLimit50SviPrimaoci(benchmark::State& state)
+{
+    clientTool(state, QStringLiteral("select * from zaposleni limit 50"));
+}
+BENCHMARK(BM_ClientToolLimit50SviPrimaoci)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_BareLimit50SviPrimaoci(benchmark::State& state)
 {
     bench::bareSelect(state, *env->raw, QStringLiteral("select * from zaposleni limit 50"));
@@ -167,6 +214,13 @@ void BM_BareLimit50MyImeFirme(benchmark::State& state)
                           + QStringLiteral(" limit 50"));
 }
 BENCHMARK(BM_BareLimit50MyImeFirme)->Unit(benchmark::kMillisecond);
+
+void BM_ClientToolLimit50MyImeFirme(benchmark::State& state)
+{
+    clientTool(state, QStringLiteral("select * from zaposleni where Status='komitent'") + kPartnerOrder
+                          + QStringLiteral(" limit 50"));
+}
+BENCHMARK(BM_ClientToolLimit50MyImeFirme)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_BareLimit50MyImeFirmeIndexOrder(benchmark::State& state)
 {

@@ -358,15 +358,16 @@ void Dataset::dropPending()
     pending_.reset();
 }
 
-void Dataset::adopt(const RawRows& more) const
+void Dataset::adopt(const std::vector<RawRows>& batches) const
 {
-    if (more.size() == 0)
-        return;
     const size_t base = raw_->size();
-    raw_->append(more);
+    raw_->append(batches);
+    const size_t added = raw_->size() - base;
+    if (added == 0)
+        return;
     // push_back grows geometrically; an exact reserve per arriving batch
     // would copy every slot again for each batch.
-    for (size_t i = 0; i < more.size(); ++i)
+    for (size_t i = 0; i < added; ++i)
         rows_.push_back(Slot{{}, static_cast<int64_t>(base + i)});
     if (!controlsDisabled())
         Q_EMIT const_cast<Dataset*>(this)->rowsFetched();

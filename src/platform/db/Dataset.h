@@ -239,7 +239,7 @@ private:
 
     void fetch();                      // runs the select into rows_ (its first rows)
     void fetchAll() const;             // waits for the rows still arriving
-    void adopt(const RawRows& more) const; // appends arrived rows
+    void adopt(const std::vector<RawRows>& batches) const; // appends arrived rows
     bool hasRow(size_t i) const;       // row i exists, waiting for it if it may still arrive
     void dropPending();
     /// Makes the fields of the result's columns; true when they changed.

@@ -2,6 +2,8 @@
 
 #include <QThreadPool>
 
+#include <utility>
+
 namespace db {
 
 namespace {
@@ -57,24 +59,19 @@ void PendingRows::deliver(RawRows&& rows)
     arrived_.push_back(std::move(rows));
 }
 
-RawRows PendingRows::takeLocked()
+std::vector<RawRows> PendingRows::takeLocked()
 {
-    if (arrived_.empty())
-        return RawRows();
-    RawRows out = std::move(arrived_.front());
-    for (size_t i = 1; i < arrived_.size(); ++i)
-        out.append(arrived_[i]);
-    arrived_.clear();
-    return out;
+    // The batches as they came: the dataset copies them once, into its own rows.
+    return std::exchange(arrived_, {});
 }
 
-RawRows PendingRows::takeArrived()
+std::vector<RawRows> PendingRows::takeArrived()
 {
     const std::lock_guard lock(mutex_);
     return takeLocked();
 }
 
-RawRows PendingRows::takeAll()
+std::vector<RawRows> PendingRows::takeAll()
 {
     wait();
     const std::lock_guard lock(mutex_);

@@ -26,6 +26,7 @@ namespace db {
 ///   ...
 ///   if (rest)
 ///       first.rows.append(rest->takeAll()); // waits; throws DbError when the read failed
+///                                           // (the batches in the order they arrived)
 /// @endcode
 ///
 /// Thread-safe between the reader and one owner thread.
@@ -44,10 +45,10 @@ public:
     PendingRows& operator=(const PendingRows&) = delete;
 
     /// The rows that have arrived since the last take, without waiting.
-    RawRows takeArrived();
+    std::vector<RawRows> takeArrived();
     /// Every row still to come: waits for the end of the result. Throws the
     /// reader's DbError.
-    RawRows takeAll();
+    std::vector<RawRows> takeAll();
     /// True when the reader has ended (every row has arrived or the read failed).
     bool finished() const;
 
@@ -65,7 +66,7 @@ public:
     bool discarded() const { return discarded_; }
 
 private:
-    RawRows takeLocked();
+    std::vector<RawRows> takeLocked();
 
     mutable std::mutex mutex_;
     std::vector<RawRows> arrived_;

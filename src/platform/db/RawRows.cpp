@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -78,10 +79,40 @@ void RawRows::append(const char* const* cells, const unsigned long* lengths)
 
 void RawRows::append(const RawRows& other)
 {
+    growFor(arena_.size() + other.arena_.size(), size() + other.size());
+    appendOne(other);
+}
+
+void RawRows::append(const std::vector<RawRows>& batches)
+{
+    size_t bytes = arena_.size();
+    size_t rows = size();
+    for (const RawRows& b : batches) {
+        bytes += b.arena_.size();
+        rows += b.size();
+    }
+    growFor(bytes, rows);
+    for (const RawRows& b : batches)
+        appendOne(b);
+}
+
+void RawRows::growFor(size_t bytes, size_t rows)
+{
+    // At least geometrically: rows arrive in many small takes, and growing to
+    // the exact size each time would copy the whole list per take.
+    const auto grow = [](auto& v, size_t needed) {
+        if (v.capacity() < needed)
+            v.reserve(std::max(needed, v.capacity() * 2));
+    };
+    grow(arena_, bytes);
+    grow(rowStart_, rows);
+    grow(ends_, rows * types_.size());
+}
+
+void RawRows::appendOne(const RawRows& other)
+{
     const uint64_t base = arena_.size();
     arena_.insert(arena_.end(), other.arena_.begin(), other.arena_.end());
-    // No exact reserve here: rows arrive in many small batches, and growing
-    // to the exact size each time would copy the whole list per batch.
     for (const uint64_t start : other.rowStart_)
         rowStart_.push_back(base + start);
     ends_.insert(ends_.end(), other.ends_.begin(), other.ends_.end());

@@ -25,6 +25,8 @@ public:
     void append(const char* const* cells, const unsigned long* lengths);
     /// Appends the rows of `other`, which has the same columns.
     void append(const RawRows& other);
+    /// Appends the rows of each batch in turn (same columns), growing once.
+    void append(const std::vector<RawRows>& batches);
     void reserve(size_t rows);
 
     size_t size() const { return rowStart_.size(); }
@@ -37,6 +39,9 @@ public:
     std::vector<QVariant> values(size_t row) const;
 
 private:
+    void growFor(size_t bytes, size_t rows);
+    void appendOne(const RawRows& other);
+
     static constexpr uint32_t kNull = 0x80000000u;
     std::vector<FieldType> types_;
     std::vector<char> arena_;
