@@ -379,6 +379,13 @@ TEST_P(PaidUnpaidExport, TheChoiceIsSavedAndLoadedAndAForeignTitleIsRefused)
     EXPECT_EQ(form->ListView5->item(0)->text(), u"Iznos"_s);
     EXPECT_EQ(form->ListView4->count(), offered);
 
+    // The export writes the loaded columns in their saved order.
+    const QString path = form->exportWorkbook();
+    ASSERT_FALSE(path.isEmpty()) << p.problems();
+    const QStringList header = table(treasurytest::ReadWorkbookCells(path)).filter(u"11="_s);
+    EXPECT_EQ(header, (QStringList{u"A11=Iznos"_s, u"B11=Broj zahteva"_s}));
+    opened.clear();
+
     // Cancelled dialogs change nothing.
     p.expectFile(QString());
     form->BitBtn1->click();
