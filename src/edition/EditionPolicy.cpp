@@ -513,6 +513,8 @@ const std::vector<BudgetFrameItemRow>& journalItems()
         {Both, "Unos", "Izvestaji o zahtevima", "Spisaknevalidnihzahteva1", "Spisak nevalidnih zahteva", false},
         {Both, "Unos", "Izvestaji o zahtevima", "Popojedinacnimzahtevima1", "Specifikacija po pojedinacnim zahtevima",
          false},
+        {Both, "Unos", "Izvestaji o zahtevima", "Pregledplacenihineplacenihzahtevapoprimaocima1",
+         "Pregled placenih i neplacenih zahteva po primaocima", false},
     };
     return rows;
 }

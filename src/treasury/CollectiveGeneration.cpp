@@ -134,6 +134,12 @@ CollectiveBatch GenerateCollectiveBatch(shell::TPodaciF& podaci, const Collectiv
     requests::CommandNumbers commitmentNumbers(podaci, requests::Kind(5).headerTable);
     requests::CommandNumbers paymentNumbers(podaci, requests::Kind(2).headerTable);
     const auto orderLocks = lockOrderSeries(c, {p.commitmentCode, p.paymentCode});
+    // The standard edition starts no subsidiary order once the year is
+    // closed; the closing journal is written under the book's lock held here.
+    if (!programBudget && requests::SubsidiaryLedgerIsClosed(c)) {
+        ui::showMessage(requests::kLedgerClosedMessage);
+        throw db::Abort();
+    }
     db::Transaction unit(c);
 
     CollectiveBatch batch;

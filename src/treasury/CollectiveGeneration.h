@@ -53,6 +53,10 @@ struct CollectiveBatch {
 /// project and the programme activity only when set; the standard edition
 /// copies the project as it is and writes no programme activity.
 ///
+/// In the standard edition a batch is refused once the subsidiary ledger
+/// holds its year-closing journal: requests::kLedgerClosedMessage is shown,
+/// db::Abort thrown and nothing written.
+///
 /// A line whose source of financing or model is not a whole number shows
 /// its refusal and throws db::Abort; nothing of the batch is written then.
 /// Throws db::DbError and db::LockConflict likewise.

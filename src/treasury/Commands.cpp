@@ -9,6 +9,7 @@
 #include "treasury/CollectiveImport.h"
 #include "treasury/CollectiveRequestsF.h"
 #include "treasury/DocumentPage.h"
+#include "treasury/PaidUnpaidReview.h"
 #include "treasury/RestitucijaF.h"
 #include "treasury/TrezorF.h"
 
@@ -56,6 +57,12 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
                       ui::guarded([p] { CarryOverCollectiveConfig(*p); }));
     window.onMenuItem(u"Popunjavanjeprogramaprogramskihaktivnostiiprojekata1"_s,
                       ui::guarded([p, w] { FillConfigClassification(*p, *w); }));
+
+    // The review of paid and unpaid requests by recipient (the sixth of the
+    // request reports) with its "Ispis" and "Excel".
+    RegisterPaidUnpaidReview();
+    window.onMenuItem(u"Pregledplacenihineplacenihzahtevapoprimaocima1"_s,
+                      ui::guarded([p, w] { OpenPaidUnpaidReview(*p, *w); }));
 
     // The Treasury exchange: its two windows.
     window.onMenuItem(u"Elektronskizahtevizapreuzimanjeobaveze1"_s,

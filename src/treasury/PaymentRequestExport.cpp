@@ -44,7 +44,7 @@ QList<PaymentExportColumn> PaymentExportColumns(db::Dataset& data, const QString
                 break;
             }
         if (name.isEmpty())
-            throw std::invalid_argument(("no field titled " + title).toStdString());
+            throw std::invalid_argument((u"Polje ["_s + title + u"] ne postoji u podacima za eksport."_s).toStdString());
         names << name;
         PaymentExportColumn c;
         c.title = title;

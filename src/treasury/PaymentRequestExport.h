@@ -36,7 +36,8 @@ struct PaymentExportColumn {
 /// The columns of `titles` read from every row of `data`, in row order. A
 /// title names the first field whose display name (its label, else its
 /// name) equals it. Throws std::invalid_argument naming the first title no
-/// field has, before any row is read.
+/// field has ("Polje [...] ne postoji u podacima za eksport."), before any
+/// row is read.
 QList<PaymentExportColumn> PaymentExportColumns(db::Dataset& data, const QStringList& titles);
 
 /// Writes the workbook to `path`: the title block (firm in row 1, the

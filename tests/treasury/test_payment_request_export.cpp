@@ -2,10 +2,10 @@
 // reader (openpyxl), and the saved column choice.
 
 #include "testutil/TestPaths.h"
+#include "treasury/WorkbookCells.h"
 #include "treasury/PaymentRequestExport.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -13,26 +13,6 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-
-/// Every non-empty cell of the workbook as "A1=value", the frozen pane and
-/// the AutoFilter range, read by openpyxl (formulas as written).
-QStringList readBack(const QString& path)
-{
-    QProcess python;
-    // Debian's interpreter, where python3-openpyxl is installed.
-    python.start(u"/usr/bin/python3"_s,
-                 {u"-c"_s, u"import sys, openpyxl\n"
-                           "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
-                           "for row in ws.iter_rows():\n"
-                           "    for c in row:\n"
-                           "        if c.value is not None: print(f'{c.coordinate}={c.value}')\n"
-                           "print(f'freeze={ws.freeze_panes}')\n"
-                           "print(f'filter={ws.auto_filter.ref}')\n"_s,
-                  path});
-    EXPECT_TRUE(python.waitForFinished(-1));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-}
 
 treasury::PaymentExportHeader header(treasury::PaymentExportMode mode)
 {
@@ -54,7 +34,7 @@ TEST(PaymentRequestExport, WritesTheChosenColumnsInTheirOrderWithSumsBelowTheRec
         {u"Iznos"_s, true, {1234.5, 100.0, 0.25}},
         {u"Naziv primaoca"_s, false, {u"Ana Anić"_s, u"Đorđe"_s, u"Žika"_s}}};
     treasury::WritePaymentExportWorkbook(path, header(treasury::PaymentExportMode::RequestLines), columns);
-    const QStringList cells = readBack(path);
+    const QStringList cells = treasurytest::ReadWorkbookCells(path);
     const QStringList expected{u"A1=Ministarstvo Č"_s,
                                u"A3=Pregled (zahtevi za preuzimanje obaveze)"_s,
                                u"A4=Za period od ..  01.03.2024"_s,
@@ -91,7 +71,7 @@ TEST(PaymentRequestExport, WithoutRecordsOnlyTheHeaderRowAndNoSums)
     const QString path = dir.filePath(u"prazno.xlsx"_s);
     treasury::WritePaymentExportWorkbook(path, header(treasury::PaymentExportMode::RecipientTotals),
                                          {{u"Naziv primaoca"_s, false, {}}, {u"Ukupno"_s, true, {}}});
-    const QStringList cells = readBack(path);
+    const QStringList cells = treasurytest::ReadWorkbookCells(path);
     EXPECT_TRUE(cells.contains(u"A3=Zbirni pregled zahteva za plaćanje (sa i bez preuzete obaveze) po primaocima"_s));
     EXPECT_TRUE(cells.contains(u"B7=Ekonomska klasifikacija: 4231"_s)) << "the second label column is B";
     EXPECT_TRUE(cells.contains(u"B11=Ukupno"_s));

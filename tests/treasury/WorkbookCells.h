@@ -1,0 +1,35 @@
+#pragma once
+
+// A workbook read back by an independent reader: openpyxl under Debian's
+// interpreter (python3-openpyxl).
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace treasurytest {
+
+/// Every non-empty cell of the workbook's active sheet as "A1=value"
+/// (formulas as written), then "freeze=" with the frozen pane and "filter="
+/// with the AutoFilter range.
+inline QStringList ReadWorkbookCells(const QString& path)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, openpyxl\n"
+                                 "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                 "for row in ws.iter_rows():\n"
+                                 "    for c in row:\n"
+                                 "        if c.value is not None: print(f'{c.coordinate}={c.value}')\n"
+                                 "print(f'freeze={ws.freeze_panes}')\n"
+                                 "print(f'filter={ws.auto_filter.ref}')\n"),
+                  path});
+    EXPECT_TRUE(python.waitForFinished(-1));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+} // namespace treasurytest
