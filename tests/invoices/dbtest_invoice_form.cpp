@@ -198,7 +198,62 @@ TEST_P(InvoiceForm, PozivBuildsTheModel97ReferenceOfTheDocumentNumber)
     EXPECT_EQ(doc->field(u"Modul"_s).asInteger(), 97);
     EXPECT_EQ(doc->field(u"Poziv"_s).asString(), u"20-123"_s);
     EXPECT_EQ(form->Frame51->edit(u"Poziv"_s)->text(), u"20-123"_s);
+
+    // A header being entered keeps the window open and marks its answers.
+    auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window->mdiArea()->subWindowList().contains(sub));
+    EXPECT_TRUE(form->captionsRed(false));
     form->BitBtn6Click();
+    EXPECT_FALSE(form->captionsRed(false));
+}
+
+TEST_P(InvoiceForm, VatAmountsAreOpenOnlyBetweenTwoVatPayers)
+{
+    // {the firm pays VAT, the document's supplier does, the VAT edits are enabled}
+    const struct {
+        int firm, document;
+        bool enabled;
+    } cases[] = {{1, 1, true}, {0, 1, false}, {1, 0, false}};
+    document(u"ulracuni"_s, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.firm) + "/" + std::to_string(c.document));
+        admin.exec(u"update konfiguracija.kor set PDV="_s + QString::number(c.firm));
+        admin.exec(u"update Kor1God2024.ulracuni set PDV="_s + QString::number(c.document));
+        admin.commit();
+        podaci->RefreshKeepPosition(*podaci->MyAktFirma);
+        TUlFaktF* form = open(u"Ulazniracuni1"_s);
+        ASSERT_NE(form, nullptr);
+        form->RefreshExecute();
+        ASSERT_EQ(form->Frame51->vatEdits.size(), 15);
+        for (ui::DbLineEdit* e : std::as_const(form->Frame51->vatEdits))
+            EXPECT_EQ(e->isEnabled(), c.enabled) << e->objectName().toStdString();
+    }
+}
+
+TEST_P(InvoiceForm, CtrlZOpensTheRequestOfThePaymentOnTheDocumentPage)
+{
+    const qint64 invoice = document(u"ulracuni"_s, 1);
+    admin.exec(u"insert into Kor1God2024.priloggla1 (BrojZahteva, Iznos, DatumIsplate) values "
+               "('000006', 10, '2024-03-02'), ('000007', 20, '2024-03-03'), ('000008', 30, '2024-03-04')"_s);
+    admin.exec(u"insert into Kor1God2024.ulplacanja (RecGla, vrsta, Datum, IznosSaPDV, ZahtevBroj) values ("_s
+               + db::sql::integer(invoice) + u", 'racun', '2024-03-02', 20, '000007')"_s);
+    admin.commit();
+    TUlFaktF* form = open(u"Ulazniracuni1"_s);
+    ASSERT_NE(form, nullptr);
+    form->IspisZahtevExecute();
+    QMdiSubWindow* child = window->mdiArea()->activeSubWindow();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->windowTitle(), u"Zahtev za placanje bez preuzete obaveze"_s);
+    db::Dataset* requests = podaci->dataset(u"MyPrilogGla1"_s);
+    ASSERT_NE(requests, nullptr);
+    EXPECT_EQ(requests->field(u"BrojZahteva"_s).asString(), u"000007"_s);
+    // Without a commitment there is no commitment request to print.
+    const int children = window->mdiArea()->subWindowList().size();
+    form->IspisObavezaExecute();
+    EXPECT_EQ(window->mdiArea()->subWindowList().size(), children);
 }
 
 TEST_P(InvoiceForm, NoPaymentOnAPaidInvoiceButOneOfTheRemainderOnAnAdvance)
