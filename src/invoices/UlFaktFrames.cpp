@@ -284,6 +284,8 @@ TFrame6::TFrame6(const edition::Policy& policy, QWidget* parent) : FieldFrame(pa
             h->addWidget(addSpeed(button, hint));
         if (!name.isEmpty())
             h->addWidget(add(name, true), 1);
+        else
+            h->addStretch(1);
         g->addLayout(h, row, 1, 1, 3);
         return h;
     };
