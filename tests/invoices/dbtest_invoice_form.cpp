@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -380,6 +381,67 @@ TEST_P(InvoiceForm, SearchAndThePreviousYearBoxFilterTheAdvances)
     EXPECT_EQ(numbers(), (QStringList{u"-1"_s}));
     form->CheckBox1->click();
     EXPECT_EQ(numbers(), (QStringList{u"12"_s, u"125"_s, u"3"_s}));
+
+    // Another window taking the focus clears the box and its filter.
+    form->CheckBox1->click();
+    ASSERT_NE(open(u"Ulazniracuni1"_s), nullptr);
+    EXPECT_FALSE(form->CheckBox1->isChecked());
+    EXPECT_EQ(numbers(), (QStringList{u"12"_s, u"125"_s, u"3"_s}));
+}
+
+TEST_P(InvoiceForm, AvansiOpensTheAdvancesOfAnUnpostedFinalInvoiceOnly)
+{
+    document(u"ulracuni"_s, 1);
+    admin.exec(u"update Kor1God2024.ulracuni set vrsta='Konacni racun po racunu datih avansa', FinBroj=14"_s);
+    admin.commit();
+    TUlFaktF* form = open(u"Ulazniracuni1"_s);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->Frame51->SpeedButton2->isEnabled());
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        form->Frame51->SpeedButton2->click();
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, u"Racun je proknjižen.\r\nOperacija otkazana"_s);
+    }
+    admin.exec(u"update Kor1God2024.ulracuni set FinBroj=0"_s);
+    admin.commit();
+    {
+        ui::ScriptedPrompter p;
+        p.expectModal(QDialog::Rejected);
+        p.expectModal(QDialog::Rejected);
+        form->Frame51->SpeedButton2->click();
+        form->Frame61->speedButton(6)->click();
+        ASSERT_EQ(p.prompts.size(), 2u);
+        EXPECT_EQ(p.prompts[0].text, u"TRateF"_s);
+        EXPECT_EQ(p.prompts[1].text, u"TTabelaF"_s);
+    }
+    // A plain invoice consumes no advances.
+    admin.exec(u"update Kor1God2024.ulracuni set vrsta='Novi racun'"_s);
+    admin.commit();
+    form->RefreshExecute();
+    EXPECT_FALSE(form->Frame51->SpeedButton2->isEnabled());
+}
+
+TEST_P(InvoiceForm, AccountPickersOfThePaymentAskForWhatTheyDependOn)
+{
+    const qint64 invoice = document(u"ulracuni"_s, 1);
+    admin.exec(u"insert into Kor1God2024.ulplacanja (RecGla, vrsta, IznosSaPDV, IzF, EK) values ("_s
+               + db::sql::integer(invoice) + u", 'racun', 10, '', '')"_s);
+    admin.commit();
+    TUlFaktF* form = open(u"Ulazniracuni1"_s);
+    ASSERT_NE(form, nullptr);
+    // {picker button, what it asks for first}
+    const std::pair<int, QString> cases[] = {{11, u"Morate da izaberete izvor finansiranja"_s},
+                                             {17, u"Morate da izaberete šifru ekonomske klasifikacije"_s}};
+    for (const auto& [button, message] : cases) {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        form->Frame61PickerClick(button);
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, message);
+        EXPECT_EQ(form->PlacanjaS()->state(), db::Dataset::State::Browse);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, InvoiceForm,
