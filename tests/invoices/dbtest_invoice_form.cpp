@@ -166,6 +166,45 @@ TEST_P(InvoiceForm, TheHeaderIsCheckedBeforeItIsSaved)
     }
 }
 
+TEST_P(InvoiceForm, NoviAsksForTheKindOfAnInvoiceAndObrisiAsksFirst)
+{
+    document(u"ulracuni"_s, 1);
+    TUlFaktF* form = open(u"Ulazniracuni1"_s);
+    ASSERT_NE(form, nullptr);
+    db::Dataset* doc = form->goreS();
+    {
+        ui::ScriptedPrompter p;
+        p.expectChoice(std::nullopt);
+        form->BitBtn1->click();
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, u"Vrsta ulaznog racuna"_s);
+        EXPECT_EQ(p.prompts[0].items,
+                  (QStringList{u"Novi racun"_s, u"Konacni racun po racunu datih avansa"_s}));
+        EXPECT_EQ(doc->state(), db::Dataset::State::Browse);
+    }
+    {
+        ui::ScriptedPrompter p;
+        p.expectChoice(1);
+        form->BitBtn1->click();
+        ASSERT_EQ(doc->state(), db::Dataset::State::Insert);
+        EXPECT_EQ(doc->field(u"vrsta"_s).asString(), u"Konacni racun po racunu datih avansa"_s);
+        EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet2);
+        EXPECT_FALSE(form->BitBtn1->isEnabled());
+        EXPECT_FALSE(form->DBGrid1->isEnabled());
+        form->BitBtn6->click();
+        EXPECT_TRUE(form->BitBtn1->isEnabled());
+    }
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::No);
+        form->BitBtn3->click();
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text,
+                  u"Brisanjem trajno gubite podatke koje ste oznacili. Da li zelite da nastavite?"_s);
+    }
+    EXPECT_EQ(admin.scalar(u"select count(*) from Kor1God2024.ulracuni"_s).toInt(), 1);
+}
+
 TEST_P(InvoiceForm, ThePurposeForFixedAssetsShowsAndNeedsItsAdvanceKind)
 {
     document(u"ulracuni"_s, 1);
