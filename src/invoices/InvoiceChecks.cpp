@@ -2,6 +2,7 @@
 
 #include "invoices/InvoiceContext.h"
 
+#include "platform/db/CurrentFieldText.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/PaymentReferences.h"
@@ -44,8 +45,8 @@ bool listShows(shell::TPodaciF& podaci, const QString& list, const QString& code
 bool nameShown(const db::Dataset& payment, const QString& nameField, const QString& codeField)
 {
     if (payment.findField(nameField))
-        return !FieldText(&payment, nameField).trimmed().isEmpty();
-    return !FieldText(&payment, codeField).trimmed().isEmpty();
+        return !db::currentFieldText(&payment, nameField).trimmed().isEmpty();
+    return !db::currentFieldText(&payment, codeField).trimmed().isEmpty();
 }
 
 db::Dataset* documents(const InvoiceContext& c)
@@ -60,20 +61,12 @@ db::Dataset* payments(const InvoiceContext& c)
 
 } // namespace
 
-QString FieldText(const db::Dataset* dataset, const QString& field)
-{
-    if (!dataset || !dataset->active())
-        return {};
-    const db::Field* f = dataset->findField(field);
-    return f ? f->asString() : QString();
-}
-
 bool CheckInvoiceHeader(const InvoiceContext& context)
 {
     const db::Dataset* doc = documents(context);
     if (!doc)
         return false;
-    const auto empty = [doc](const QString& field) { return FieldText(doc, field).trimmed().isEmpty(); };
+    const auto empty = [doc](const QString& field) { return db::currentFieldText(doc, field).trimmed().isEmpty(); };
     if (empty(u"DatumKnj"_s))
         return refuseField(u"Datum knjizenja"_s);
     if (empty(u"DatumPrijema"_s))
@@ -84,12 +77,12 @@ bool CheckInvoiceHeader(const InvoiceContext& context)
         return refuseField(u"Datum izdavanja"_s);
     if (empty(u"DatumPDV"_s))
         return refuseField(u"Datum PDV"_s);
-    if (!listShows(context.podaci, u"UlPromet"_s, FieldText(doc, u"VrstaUlPr"_s)))
+    if (!listShows(context.podaci, u"UlPromet"_s, db::currentFieldText(doc, u"VrstaUlPr"_s)))
         return refuseField(u"Vrsta ulaznog prometa"_s);
-    const QString purpose = FieldText(doc, u"Namena"_s);
+    const QString purpose = db::currentFieldText(doc, u"Namena"_s);
     if (!listShows(context.podaci, u"Namene"_s, purpose))
         return refuseField(u"Namena"_s);
-    if (purpose.trimmed() == u"004N"_s && !listShows(context.podaci, u"AvansOS"_s, FieldText(doc, u"OS"_s)))
+    if (purpose.trimmed() == u"004N"_s && !listShows(context.podaci, u"AvansOS"_s, db::currentFieldText(doc, u"OS"_s)))
         return refuse(u"Ukoliko je namena osnovno sredstvo morate vezati i avans osnovnih sredstava "
                       "<Polje u produžetku Namene>"_s
                       + kCancelled);
@@ -107,11 +100,11 @@ bool CheckInvoiceHeader(const InvoiceContext& context)
 bool NeedsClassZeroAccount(const InvoiceContext& context)
 {
     const db::Dataset* pay = payments(context);
-    if (!FieldText(pay, u"EK"_s).startsWith(u'5'))
+    if (!db::currentFieldText(pay, u"EK"_s).startsWith(u'5'))
         return false;
     if (context.advances())
         return true;
-    return FieldText(documents(context), u"vrsta"_s) == u"Novi racun"_s;
+    return db::currentFieldText(documents(context), u"vrsta"_s) == u"Novi racun"_s;
 }
 
 bool CheckPayment(const InvoiceContext& context)
@@ -119,7 +112,7 @@ bool CheckPayment(const InvoiceContext& context)
     const db::Dataset* pay = payments(context);
     if (!pay)
         return false;
-    const auto empty = [pay](const QString& field) { return FieldText(pay, field).trimmed().isEmpty(); };
+    const auto empty = [pay](const QString& field) { return db::currentFieldText(pay, field).trimmed().isEmpty(); };
     if (empty(u"strProgram_Sifra"_s))
         return refuseField(u"Sifra programa"_s);
     if (empty(u"FK"_s))

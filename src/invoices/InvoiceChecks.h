@@ -2,12 +2,6 @@
 
 #include <QString>
 
-namespace db {
-class Dataset;
-}
-namespace shell {
-class TPodaciF;
-}
 
 namespace invoices {
 
@@ -44,8 +38,5 @@ bool NeedsClassZeroAccount(const InvoiceContext& context);
 /// The reference of model 97 for a document number: its two check digits,
 /// "-" and the number ("20-123" for 123).
 QString Model97Reference(const QString& documentNumber);
-
-/// The text a field shows; empty for a missing field or a closed dataset.
-QString FieldText(const db::Dataset* dataset, const QString& field);
 
 } // namespace invoices

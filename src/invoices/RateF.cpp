@@ -6,6 +6,7 @@
 #include "invoices/InvoiceChecks.h"
 #include "invoices/UlFaktF.h"
 #include "platform/db/Connection.h"
+#include "platform/db/CurrentFieldText.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/CenterOnScreen.h"
@@ -293,7 +294,7 @@ void TRateF::BitBtn1Click()
     {
         ui::BusyCursor busy;
         codelists::Univer1Setup s;
-        s.dataset = openAdvancesOf(FieldText(invoice_, u"SifraPartnera"_s));
+        s.dataset = openAdvancesOf(db::currentFieldText(invoice_, u"SifraPartnera"_s));
         s.refresh = false;
         s.searchColumns = {u"Sifra"_s, u"Naziv"_s, u"Prezime"_s, u"Ime"_s};
         picker.configure(s);

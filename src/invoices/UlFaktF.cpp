@@ -10,6 +10,7 @@
 #include "invoices/PaymentRequests.h"
 #include "invoices/RateF.h"
 #include "platform/core/Money.h"
+#include "platform/db/CurrentFieldText.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/FilterParser.h"
 #include "platform/db/SqlLiteral.h"
@@ -102,7 +103,7 @@ void OpenInvoiceForm(shell::TPodaciF& podaci, shell::TGlavnaF& window, const QSt
     // The active firm's direct user is the current one for the form.
     if (db::Dataset* direct = podaci.dataset(u"MyDirKorisnici"_s)) {
         podaci.RefreshIfChanged(*direct);
-        const QString code = FieldText(podaci.MyAktFirma, u"SifraDir"_s);
+        const QString code = db::currentFieldText(podaci.MyAktFirma, u"SifraDir"_s);
         if (direct->active() && !code.isEmpty())
             direct->locate(u"Sifra"_s, QVariantList{QVariant(code)});
     }
@@ -486,9 +487,9 @@ void TUlFaktF::paymentStateChanged()
 void TUlFaktF::documentChanged()
 {
     const db::Dataset* doc = goreS();
-    Frame51->OS->setVisible(FieldText(doc, u"Namena"_s).trimmed() == u"004N"_s);
+    Frame51->OS->setVisible(db::currentFieldText(doc, u"Namena"_s).trimmed() == u"004N"_s);
     if (!advances())
-        Frame51->SpeedButton2->setEnabled(hasRow(doc) && FieldText(doc, u"vrsta"_s) != kInvoiceNew);
+        Frame51->SpeedButton2->setEnabled(hasRow(doc) && db::currentFieldText(doc, u"vrsta"_s) != kInvoiceNew);
     EnableVatEdits();
     paymentChanged(); // the class-5 rule reads the invoice's kind
 }
@@ -497,7 +498,7 @@ void TUlFaktF::EnableVatEdits()
 {
     const db::Dataset* doc = goreS();
     const auto flag = [](const db::Dataset* ds, const QString& field) {
-        const QString t = FieldText(ds, field).trimmed();
+        const QString t = db::currentFieldText(ds, field).trimmed();
         return !t.isEmpty() && t != u"0"_s;
     };
     const bool supplier = editing(doc) ? flag(doc, u"ObveznikPDV"_s) : flag(doc, u"PDV"_s);
@@ -733,7 +734,7 @@ void TUlFaktF::Frame51SpeedButton5Click()
     db::Dataset* doc = goreS();
     if (!hasRow(doc) && !editing(doc))
         return;
-    const QString number = FieldText(doc, u"BrojDok"_s).trimmed();
+    const QString number = db::currentFieldText(doc, u"BrojDok"_s).trimmed();
     startEdit(*doc);
     doc->field(u"Modul"_s).setValue(97);
     doc->field(u"Poziv"_s).setValue(Model97Reference(number));
@@ -833,7 +834,7 @@ void TUlFaktF::Frame61PickerClick(int button)
         pickers.pickSingle(*pay, r, u"Sifrarnik='Ovlascena lica'"_s, button == 7 ? u"Overava"_s : u"Odobrava"_s);
         break;
     case 11: {
-        const QString source = FieldText(pay, u"IzF"_s).trimmed();
+        const QString source = db::currentFieldText(pay, u"IzF"_s).trimmed();
         if (source.isEmpty()) {
             ui::showMessage(u"Morate da izaberete izvor finansiranja"_s);
             return;
@@ -855,7 +856,7 @@ void TUlFaktF::Frame61PickerClick(int button)
         pickers.pickSingle(*pay, r, u"Status='Mesto troska'"_s, u"MestoTroska"_s);
         break;
     case 17: {
-        const QString account = FieldText(pay, u"EK"_s).trimmed();
+        const QString account = db::currentFieldText(pay, u"EK"_s).trimmed();
         if (account.isEmpty()) {
             ui::showMessage(u"Morate da izaberete šifru ekonomske klasifikacije"_s);
             return;
@@ -901,7 +902,7 @@ void TUlFaktF::IspisZahtevExecute()
     const db::Dataset* pay = PlacanjaS();
     if (!hasRow(pay))
         return;
-    const bool commitment = !FieldText(pay, u"ObavezaBroj"_s).trimmed().isEmpty();
+    const bool commitment = !db::currentFieldText(pay, u"ObavezaBroj"_s).trimmed().isEmpty();
     requests::ListContext list;
     list.podaci = &podaci_;
     list.window = &window_;
@@ -914,13 +915,13 @@ void TUlFaktF::IspisZahtevExecute()
     ui::BusyCursor busy;
     if (treasury::TDocumentPage* page = treasury::OpenDocumentPage(window_, *job))
         if (db::Dataset* requestsList = page->listDataset(); requestsList && requestsList->active())
-            requestsList->locate(u"BrojZahteva"_s, QVariantList{QVariant(FieldText(pay, u"ZahtevBroj"_s))});
+            requestsList->locate(u"BrojZahteva"_s, QVariantList{QVariant(db::currentFieldText(pay, u"ZahtevBroj"_s))});
 }
 
 void TUlFaktF::IspisObavezaExecute()
 {
     const db::Dataset* pay = PlacanjaS();
-    const QString commitment = FieldText(pay, u"ObavezaBroj"_s).trimmed();
+    const QString commitment = db::currentFieldText(pay, u"ObavezaBroj"_s).trimmed();
     if (!hasRow(pay) || commitment.isEmpty())
         return;
     requests::ListContext list;

@@ -3,7 +3,6 @@
 
 #include "../apps/program_fixture.h"
 
-#include "invoices/InvoiceChecks.h"
 #include "invoices/RateF.h"
 #include "invoices/UlFaktF.h"
 #include "platform/prompt/ScriptedPrompter.h"
@@ -66,8 +65,6 @@ protected:
         QMdiSubWindow* child = window->mdiArea()->activeSubWindow();
         return child ? qobject_cast<TUlFaktF*>(child->widget()) : nullptr;
     }
-
-    static QString text(db::Dataset* ds, const QString& field) { return invoices::FieldText(ds, field); }
 };
 
 TEST_P(InvoiceForm, TheTwoMenuItemsOpenOneFormPerCaptionInItsMode)
