@@ -30,7 +30,8 @@ void ClassificationPickers::write(db::Dataset& caller, std::initializer_list<Wri
     if (caller.state() != db::Dataset::State::Edit && caller.state() != db::Dataset::State::Insert)
         caller.edit();
     for (const Written& w : values)
-        caller.field(w.field).setValue(w.value);
+        if (!w.field.isEmpty())
+            caller.field(w.field).setValue(w.value);
 }
 
 bool ClassificationPickers::pickSingle(db::Dataset& caller, const Univer1PickRequest& request,

@@ -117,7 +117,7 @@ public:
     bool pickSingle(db::Dataset& caller, const Univer1PickRequest& request, const QString& filter,
                     const QString& field);
     /// Any master-detail list by its title: `codeField` := the detail code,
-    /// `masterField` := its master's code.
+    /// `masterField` := its master's code (empty: the master is not written).
     bool pickMasterDetail(db::Dataset& caller, const QString& caption, const QString& mode,
                           const QString& codeField, const QString& masterField);
 

@@ -10,7 +10,8 @@
 // users-<edition>.png, user-page-<edition>.png, the budget frame's
 // appropriations-entry-, quotas-entry-, reposting- and open-lines-<edition>.png,
 // the journal views' subsidiary-journals-, journal-page- and
-// general-journals-<edition>.png,
+// general-journals-<edition>.png, the invoice form's incoming-invoice- and
+// advance-invoice-payments-<edition>.png,
 // and in the program-budget edition the plan list, the plan browser's three
 // views and the planned appropriation's window (plans-pb.png,
 // plan-browser-pb.png, plan-execution-pb.png, plan-comparison-pb.png,
@@ -59,6 +60,68 @@ void settle(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+/// Runs a menu item, shows tab `tab` of the window it opened (-1: as it
+/// opened), sizes it and takes the main window as <file>-<suffix>.png;
+/// answers the failures (0 or 1).
+int shootTab(shell::TGlavnaF& window, const QDir& out, const QString& suffix, const char* item, const char* file,
+             int tab)
+{
+    window.menuItem(QString::fromLatin1(item))->trigger();
+    settle(500);
+    QMdiSubWindow* child = window.mdiArea()->activeSubWindow();
+    if (!child) {
+        std::fprintf(stderr, "screens: %s opened no window\n", item);
+        return 1;
+    }
+    if (tab >= 0)
+        if (auto* tabs = child->findChild<QTabWidget*>(QStringLiteral("PageControl1")))
+            tabs->setCurrentIndex(tab);
+    child->resize(1100, 780);
+    settle(300);
+    const QString path = out.filePath(QString::fromLatin1(file) + u'-' + suffix + QStringLiteral(".png"));
+    const bool saved = window.grab().save(path);
+    window.mdiArea()->closeAllSubWindows();
+    settle(100);
+    return saved ? 0 : 1;
+}
+
+/// The invoice form in both modes over a few documents: the header page of
+/// an incoming invoice and the payment page of an advance invoice.
+int shootInvoices(shell::TGlavnaF& window, shell::TPodaciF& podaci, const QDir& out, const QString& suffix)
+{
+    podaci.budzet.exec(QStringLiteral(
+        "insert into zaposleni (Status, Sifra, Naziv) values ('UlPromet', '001', 'Promet dobara i usluga'), "
+        "('Namene', '001', 'Kancelarijski materijal'), ('komitent', '00123', 'Papirnica Beograd')"));
+    const QString columns = QStringLiteral(
+        " (BrojRacuna, BrojPromene, VezBroj, BrojDok, vrsta, DatumKnj, DatumPrijema, DatumIzdavanja, DatumDPO, "
+        "DatumPDV, VrstaUlPr, Namena, SifraPartnera, RacunDob, Rac, Modul, Poziv, Opis, IznosSaPDV, IznosBezPDV, "
+        "IznosPDV, odb1, OsnovicaOdb1, Osnovica1, PlacenoOstatak) values ");
+    podaci.budzet.exec(QStringLiteral("insert into ulracuni") + columns + QStringLiteral(
+        "(1, 1, 'F-2024-118', 'F-2024-118', 'Novi racun', '2024-03-04', '2024-03-04', '2024-03-01', '2024-03-01', "
+        "'2024-03-01', '001', '001', '00123', '160-12345-67', '840-1234-11', 97, '02-F-2024-118', "
+        "'Papir i toneri', 11800, 10000, 1800, 1800, 10000, 10000, 11800), "
+        "(2, 2, 'F-2024-131', 'F-2024-131', 'Novi racun', '2024-03-11', '2024-03-11', '2024-03-10', '2024-03-10', "
+        "'2024-03-10', '001', '001', '00123', '160-12345-67', '840-1234-11', 97, '41-F-2024-131', "
+        "'Registratori', 2360, 2000, 360, 360, 2000, 2000, 2360)"));
+    podaci.budzet.exec(QStringLiteral("insert into ulavansi") + columns + QStringLiteral(
+        "(1, 1, 'A-7', 'A-7', 'Racuni za date avanse', '2024-02-12', '2024-02-12', '2024-02-10', '2024-02-10', "
+        "'2024-02-10', '001', '001', '00123', '160-12345-67', '840-1234-11', 97, '17-A-7', 'Avans za opremu', "
+        "6000, 5000, 1000, 1000, 5000, 5000, 2000)"));
+    podaci.budzet.exec(QStringLiteral(
+        "insert into ulplacanja (RecGla, vrsta, Datum, IznosSaPDV, IK, FK, EK, PEK, IzF, PIF, strProgram_Sifra, "
+        "strPASifra, ZahtevBroj, Priprema, KontoZatv, strPlac_Sifra) values "
+        "(1, 'avans', '2024-02-15', 4000, '00001', '130', '423911', '00', '01', '00', '0101', '0001', '120001', "
+        "'SEF', '131211', '253')"));
+    podaci.budzet.commit();
+    int failures = 0;
+    const auto shoot = [&](const char* item, const char* file, int page) {
+        failures += shootTab(window, out, suffix, item, file, page);
+    };
+    shoot("Ulazniracuni1", "incoming-invoice", 1);
+    shoot("Racunizadateavanse1", "advance-invoice-payments", 2);
+    return failures;
 }
 
 /// The program budget's windows over the seeded plan (the first plan of the
@@ -182,24 +245,7 @@ int shootJournals(shell::TGlavnaF& window, shell::TPodaciF& podaci, const QDir& 
     podaci.budzet.commit();
     int failures = 0;
     const auto shoot = [&](const char* item, const char* file, bool page) {
-        window.menuItem(QString::fromLatin1(item))->trigger();
-        settle(500);
-        QMdiSubWindow* child = window.mdiArea()->activeSubWindow();
-        if (!child) {
-            std::fprintf(stderr, "screens: %s opened no window\n", item);
-            ++failures;
-            return;
-        }
-        if (page)
-            if (auto* tabs = child->findChild<QTabWidget*>(QStringLiteral("PageControl1")))
-                tabs->setCurrentIndex(1);
-        child->resize(1100, 780);
-        settle(300);
-        const QString path = out.filePath(QString::fromLatin1(file) + u'-' + suffix + QStringLiteral(".png"));
-        if (!window.grab().save(path))
-            ++failures;
-        window.mdiArea()->closeAllSubWindows();
-        settle(100);
+        failures += shootTab(window, out, suffix, item, file, page ? 1 : -1);
     };
     shoot("Pomocnaknjiga4", "subsidiary-journals", false);
     shoot("Pomocnaknjiga4", "journal-page", true);
@@ -413,6 +459,7 @@ int main(int argc, char** argv)
         if (window.menuItem(QString::fromLatin1(itemName)))
             shootItem(itemName, file, QSize(1000, 650), 500);
     failures += shootJournals(window, podaci, out, suffix);
+    failures += shootInvoices(window, podaci, out, suffix);
     // The budget frame: a budget line with four accounts and its first
     // entry of appropriations and quotas, and the account re-posting.
     podaci.budzet.exec(QStringLiteral("insert into konta (Konto, Naziv) values ('411','Plate'), ('423','Usluge po "

@@ -16,9 +16,7 @@ const std::vector<PendingModule>& NotYetBuilt()
           // the report window's commands of the two ledger menus
           QStringLiteral("IzvestajoizvrsenjubudzetaObrazacbroj5glavnaknjiga1")}},
         {QStringLiteral("invoices"),
-         {// the invoice form
-          QStringLiteral("Racunizadateavanse1"), QStringLiteral("Ulazniracuni1"),
-          // the invoice code lists
+         {// the invoice code lists
           QStringLiteral("Vrsteulaznogprometa1"), QStringLiteral("Popisnamena1"), QStringLiteral("Mestatroskova1"),
           QStringLiteral("Popisavansaosnovnihsredstava1"), QStringLiteral("Popisvrstanepokretnosti1"),
           QStringLiteral("Popisnepokretnosti1"),

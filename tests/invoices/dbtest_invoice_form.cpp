@@ -1,0 +1,487 @@
+// The invoice form through the real program: its own start-up hooks, the
+// real login and the two menu items of "Ulazno fakturisanje".
+
+#include "../apps/program_fixture.h"
+
+#include "invoices/RateF.h"
+#include "invoices/UlFaktF.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "platform/ui/DbLineEdit.h"
+#include "requests/EntryLookupBox.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+using invoices::TUlFaktF;
+
+namespace {
+
+const QString kDpo = u"Nije pravilno popunjeno polje <Datum DPO>.\r\nOperacija otkazana."_s;
+
+class InvoiceForm : public programtest::ProgramWorld {
+protected:
+    void SetUp() override
+    {
+        ProgramWorld::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        // The code lists the documents name.
+        admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, Naziv) values "
+                   "('UlPromet', '001', 'Domaci promet'), ('Namene', '001', 'Materijal'), "
+                   "('Namene', '004N', 'za osnovna sredstva'), ('Avansi OS', '01', 'Oprema')"_s);
+        admin.commit();
+        ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
+    }
+
+    /// A complete document row of `table`; returns its Record.
+    qint64 document(const QString& table, int number, const QString& extra = {}, const QString& values = {})
+    {
+        admin.exec(u"insert into Kor1God2024."_s + table
+                   + u" (BrojRacuna, BrojPromene, BrojDok, vrsta, DatumKnj, DatumPrijema, DatumIzdavanja, DatumDPO, "
+                     "DatumPDV, VrstaUlPr, Namena, SifraPartnera, Rac, Modul, Poziv, IznosSaPDV"_s
+                   + extra + u") values ("_s + QString::number(number) + u", "_s + QString::number(number)
+                   + u", '"_s + QString::number(number)
+                   + u"/2024', 'Novi racun', '2024-03-01', '2024-03-01', '2024-03-01', '2024-03-01', '2024-03-01', "
+                     "'001', '001', '00123', '840-1-11', 97, '20-123', 118"_s
+                   + values + u')');
+        const auto record = static_cast<qint64>(admin.lastInsertId());
+        admin.commit();
+        return record;
+    }
+
+    TUlFaktF* open(const QString& name)
+    {
+        item(name)->trigger();
+        QMdiSubWindow* child = window->mdiArea()->activeSubWindow();
+        return child ? qobject_cast<TUlFaktF*>(child->widget()) : nullptr;
+    }
+};
+
+TEST_P(InvoiceForm, TheTwoMenuItemsOpenOneFormPerCaptionInItsMode)
+{
+    TUlFaktF* advances = open(u"Racunizadateavanse1"_s);
+    ASSERT_NE(advances, nullptr);
+    TUlFaktF* invoices = open(u"Ulazniracuni1"_s);
+    ASSERT_NE(invoices, nullptr);
+    ASSERT_NE(advances, invoices);
+    QStringList captions;
+    for (QMdiSubWindow* w : window->mdiArea()->subWindowList())
+        captions << w->windowTitle();
+    EXPECT_EQ(captions, (QStringList{u"Racuni za date avanse"_s, u"Ulazni racuni"_s}));
+
+    EXPECT_EQ(advances->DocumentKind, u"avans"_s);
+    EXPECT_EQ(invoices->DocumentKind, u"racun"_s);
+    ASSERT_NE(advances->goreS(), nullptr);
+    EXPECT_EQ(advances->goreS()->componentName(), u"UlPredracun"_s);
+    EXPECT_EQ(advances->goreS()->filter(), u"BrojRacuna>0"_s);
+    EXPECT_EQ(advances->PlacanjaS()->componentName(), u"PlacanjaAvans"_s);
+    EXPECT_EQ(invoices->goreS()->componentName(), u"UlRacun"_s);
+    EXPECT_EQ(invoices->PlacanjaS()->componentName(), u"PlacanjaRacun"_s);
+
+    // The controls of each mode.
+    EXPECT_FALSE(advances->CheckBox1->isHidden());
+    EXPECT_TRUE(invoices->CheckBox1->isHidden());
+    EXPECT_TRUE(advances->Frame51->SpeedButton2->isHidden());
+    EXPECT_FALSE(invoices->Frame51->SpeedButton2->isHidden());
+    EXPECT_TRUE(advances->Frame61->AvansneUplate->isHidden());
+    EXPECT_FALSE(invoices->Frame61->AvansneUplate->isHidden());
+    EXPECT_EQ(advances->BitBtn7->text(), u"Knjiženje avansa"_s);
+    EXPECT_EQ(invoices->BitBtn7->text(), u"Knjiženje racuna"_s);
+    // The standard edition's advance invoices have no DPO date.
+    const bool standard = GetParam() == core::Edition::Standard;
+    EXPECT_EQ(advances->Frame51->Label8->isHidden(), standard);
+    EXPECT_FALSE(invoices->Frame51->Label8->isHidden());
+    // The classification of the payment: lists in the program-budget
+    // edition, plain edits for FK and SP in the standard one.
+    EXPECT_EQ(invoices->Frame61->lookup(u"FK"_s) != nullptr, !standard);
+    EXPECT_EQ(invoices->Frame61->findChild<QLineEdit*>(u"DBEdit6"_s) != nullptr, standard);
+    EXPECT_EQ(invoices->Frame61->findChild<QLineEdit*>(u"DBEdit25"_s) != nullptr, standard);
+    EXPECT_NE(invoices->Frame61->lookup(u"strProgram_Sifra"_s), nullptr);
+
+    // Choosing the command again brings the window forward, set up once more.
+    open(u"Racunizadateavanse1"_s);
+    EXPECT_EQ(window->mdiArea()->subWindowList().size(), 2);
+    QStringList items;
+    for (int i = 0; i < advances->ComboBox1->count(); ++i)
+        items << advances->ComboBox1->itemText(i);
+    EXPECT_EQ(items, (QStringList{u"Broj racuna"_s, u"Broj promene"_s, u"Sifra dobavljaca"_s}));
+}
+
+TEST_P(InvoiceForm, TheHeaderIsCheckedBeforeItIsSaved)
+{
+    // {list, field emptied, expected refusal (empty: saved)}
+    struct Case {
+        const char* item;
+        const char* field;
+        QString message;
+    };
+    const Case cases[] = {
+        {"Ulazniracuni1", "DatumDPO", kDpo},
+        {"Racunizadateavanse1", "DatumDPO", QString()},
+        {"Ulazniracuni1", "DatumIzdavanja",
+         u"Nije pravilno popunjeno polje <Datum izdavanja>.\r\nOperacija otkazana."_s},
+        {"Racunizadateavanse1", "DatumIzdavanja",
+         u"Nije pravilno popunjeno polje <Datum izdavanja>.\r\nOperacija otkazana."_s},
+        {"Ulazniracuni1", "VrstaUlPr",
+         u"Nije pravilno popunjeno polje <Vrsta ulaznog prometa>.\r\nOperacija otkazana."_s},
+        {"Ulazniracuni1", "Poziv", u"Nije pravilno popunjeno polje <Poziv>.\r\nOperacija otkazana."_s},
+    };
+    document(u"ulracuni"_s, 1);
+    document(u"ulavansi"_s, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " " + c.field);
+        TUlFaktF* form = open(QString::fromLatin1(c.item));
+        ASSERT_NE(form, nullptr);
+        db::Dataset* doc = form->goreS();
+        ASSERT_FALSE(doc->isEmpty());
+        form->BitBtn2Click();
+        ASSERT_EQ(doc->state(), db::Dataset::State::Edit);
+        doc->field(QString::fromLatin1(c.field)).clear();
+        ui::ScriptedPrompter p;
+        if (!c.message.isEmpty())
+            p.expectMessage();
+        form->BitBtn5Click();
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(doc->state(), db::Dataset::State::Browse);
+            EXPECT_TRUE(p.prompts.empty());
+        } else {
+            ASSERT_EQ(p.prompts.size(), 1u);
+            EXPECT_EQ(p.prompts[0].text, c.message);
+            EXPECT_EQ(doc->state(), db::Dataset::State::Edit) << "a refused header stays in its edit";
+            form->BitBtn6Click();
+        }
+    }
+}
+
+TEST_P(InvoiceForm, NoviAsksForTheKindOfAnInvoiceAndObrisiAsksFirst)
+{
+    document(u"ulracuni"_s, 1);
+    TUlFaktF* form = open(u"Ulazniracuni1"_s);
+    ASSERT_NE(form, nullptr);
+    db::Dataset* doc = form->goreS();
+    {
+        ui::ScriptedPrompter p;
+        p.expectChoice(std::nullopt);
+        form->BitBtn1->click();
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, u"Vrsta ulaznog racuna"_s);
+        EXPECT_EQ(p.prompts[0].items,
+                  (QStringList{u"Novi racun"_s, u"Konacni racun po racunu datih avansa"_s}));
+        EXPECT_EQ(doc->state(), db::Dataset::State::Browse);
+    }
+    {
+        ui::ScriptedPrompter p;
+        p.expectChoice(1);
+        form->BitBtn1->click();
+        ASSERT_EQ(doc->state(), db::Dataset::State::Insert);
+        EXPECT_EQ(doc->field(u"vrsta"_s).asString(), u"Konacni racun po racunu datih avansa"_s);
+        EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet2);
+        EXPECT_FALSE(form->BitBtn1->isEnabled());
+        EXPECT_FALSE(form->DBGrid1->isEnabled());
+        form->BitBtn6->click();
+        EXPECT_TRUE(form->BitBtn1->isEnabled());
+    }
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::No);
+        form->BitBtn3->click();
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text,
+                  u"Brisanjem trajno gubite podatke koje ste oznacili. Da li zelite da nastavite?"_s);
+    }
+    EXPECT_EQ(admin.scalar(u"select count(*) from Kor1God2024.ulracuni"_s).toInt(), 1);
+}
+
+TEST_P(InvoiceForm, ThePurposeForFixedAssetsShowsAndNeedsItsAdvanceKind)
+{
+    document(u"ulracuni"_s, 1);
+    TUlFaktF* form = open(u"Ulazniracuni1"_s);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->Frame51->OS->isHidden());
+    form->BitBtn2Click();
+    form->goreS()->field(u"Namena"_s).setValue(u"004N"_s);
+    EXPECT_FALSE(form->Frame51->OS->isHidden());
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    form->BitBtn5Click();
+    ASSERT_EQ(p.prompts.size(), 1u);
+    EXPECT_EQ(p.prompts[0].text, u"Ukoliko je namena osnovno sredstvo morate vezati i avans osnovnih sredstava "
+                                 "<Polje u produžetku Namene>.\r\nOperacija otkazana."_s);
+    form->goreS()->field(u"OS"_s).setValue(u"01"_s);
+    form->BitBtn5Click();
+    EXPECT_EQ(form->goreS()->state(), db::Dataset::State::Browse);
+}
+
+TEST_P(InvoiceForm, PozivBuildsTheModel97ReferenceOfTheDocumentNumber)
+{
+    document(u"ulracuni"_s, 1);
+    TUlFaktF* form = open(u"Ulazniracuni1"_s);
+    ASSERT_NE(form, nullptr);
+    db::Dataset* doc = form->goreS();
+    form->BitBtn2Click();
+    doc->field(u"BrojDok"_s).setValue(u"123"_s);
+    doc->field(u"Modul"_s).clear();
+    form->Frame51->SpeedButton5->click();
+    EXPECT_EQ(doc->field(u"Modul"_s).asInteger(), 97);
+    EXPECT_EQ(doc->field(u"Poziv"_s).asString(), u"20-123"_s);
+    EXPECT_EQ(form->Frame51->edit(u"Poziv"_s)->text(), u"20-123"_s);
+
+    // A header being entered keeps the window open and marks its answers.
+    auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window->mdiArea()->subWindowList().contains(sub));
+    EXPECT_TRUE(form->captionsRed(false));
+    form->BitBtn6Click();
+    EXPECT_FALSE(form->captionsRed(false));
+}
+
+TEST_P(InvoiceForm, VatAmountsAreOpenOnlyBetweenTwoVatPayers)
+{
+    // {the firm pays VAT, the document's supplier does, the VAT edits are enabled}
+    const struct {
+        int firm, document;
+        bool enabled;
+    } cases[] = {{1, 1, true}, {0, 1, false}, {1, 0, false}};
+    document(u"ulracuni"_s, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.firm) + "/" + std::to_string(c.document));
+        admin.exec(u"update konfiguracija.kor set PDV="_s + QString::number(c.firm));
+        admin.exec(u"update Kor1God2024.ulracuni set PDV="_s + QString::number(c.document));
+        admin.commit();
+        podaci->RefreshKeepPosition(*podaci->MyAktFirma);
+        TUlFaktF* form = open(u"Ulazniracuni1"_s);
+        ASSERT_NE(form, nullptr);
+        form->RefreshExecute();
+        ASSERT_EQ(form->Frame51->vatEdits.size(), 15);
+        for (ui::DbLineEdit* e : std::as_const(form->Frame51->vatEdits))
+            EXPECT_EQ(e->isEnabled(), c.enabled) << e->objectName().toStdString();
+    }
+}
+
+TEST_P(InvoiceForm, CtrlZOpensTheRequestOfThePaymentOnTheDocumentPage)
+{
+    const qint64 invoice = document(u"ulracuni"_s, 1);
+    admin.exec(u"insert into Kor1God2024.priloggla1 (BrojZahteva, Iznos, DatumIsplate) values "
+               "('000006', 10, '2024-03-02'), ('000007', 20, '2024-03-03'), ('000008', 30, '2024-03-04')"_s);
+    admin.exec(u"insert into Kor1God2024.ulplacanja (RecGla, vrsta, Datum, IznosSaPDV, ZahtevBroj) values ("_s
+               + db::sql::integer(invoice) + u", 'racun', '2024-03-02', 20, '000007')"_s);
+    admin.commit();
+    TUlFaktF* form = open(u"Ulazniracuni1"_s);
+    ASSERT_NE(form, nullptr);
+    form->IspisZahtevExecute();
+    QMdiSubWindow* child = window->mdiArea()->activeSubWindow();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->windowTitle(), u"Zahtev za placanje bez preuzete obaveze"_s);
+    db::Dataset* requests = podaci->dataset(u"MyPrilogGla1"_s);
+    ASSERT_NE(requests, nullptr);
+    EXPECT_EQ(requests->field(u"BrojZahteva"_s).asString(), u"000007"_s);
+    // Without a commitment there is no commitment request to print.
+    const int children = window->mdiArea()->subWindowList().size();
+    form->IspisObavezaExecute();
+    EXPECT_EQ(window->mdiArea()->subWindowList().size(), children);
+}
+
+TEST_P(InvoiceForm, NoPaymentOnAPaidInvoiceButOneOfTheRemainderOnAnAdvance)
+{
+    document(u"ulracuni"_s, 1, u", PlacenoOstatak"_s, u", 0"_s);
+    document(u"ulavansi"_s, 1, u", placenoOstatak"_s, u", 40.5"_s);
+    TUlFaktF* invoice = open(u"Ulazniracuni1"_s);
+    ASSERT_NE(invoice, nullptr);
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        invoice->Frame61->BitBtn1->click();
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text,
+                  u"Konacni racun je manji ili jednak sa avansom, ne možete kreirati placanje."_s);
+        EXPECT_EQ(invoice->PlacanjaS()->state(), db::Dataset::State::Browse);
+    }
+    TUlFaktF* advance = open(u"Racunizadateavanse1"_s);
+    ASSERT_NE(advance, nullptr);
+    advance->Frame61->BitBtn1->click();
+    db::Dataset* pay = advance->PlacanjaS();
+    ASSERT_EQ(pay->state(), db::Dataset::State::Insert);
+    EXPECT_EQ(pay->field(u"IznosSaPDV"_s).asMoney(), core::Money::fromAmount(40.5));
+    // While the payment is entered the document commands wait.
+    EXPECT_FALSE(advance->BitBtn1->isEnabled());
+    EXPECT_FALSE(advance->Frame61->BitBtn5->isEnabled());
+    EXPECT_FALSE(advance->DBGrid1->isEnabled());
+
+    // Closing is refused: the payment page with red "Prihvati" and "Odustani".
+    advance->PageControl1->setCurrentIndex(0);
+    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(advance->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window->mdiArea()->subWindowList().contains(sub));
+    EXPECT_EQ(advance->PageControl1->currentWidget(), advance->TabSheet3);
+    EXPECT_TRUE(advance->captionsRed(true));
+    advance->Frame61->BitBtn3->click();
+    EXPECT_FALSE(advance->captionsRed(true));
+    EXPECT_TRUE(advance->BitBtn1->isEnabled());
+}
+
+TEST_P(InvoiceForm, ThePaymentChecksComeInTheirOrder)
+{
+    const qint64 invoice = document(u"ulracuni"_s, 1, u", PlacenoOstatak"_s, u", 118"_s);
+    admin.exec(u"insert into Kor1God2024.ulplacanja (RecGla, vrsta, Datum, IznosSaPDV, strProgram_Sifra, FK, "
+               "strPASifra, SP, EK) values ("_s
+               + db::sql::integer(invoice) + u", 'racun', '2024-03-02', 10, '0101', '110', '0001', '', '511111')"_s);
+    admin.commit();
+    TUlFaktF* form = open(u"Ulazniracuni1"_s);
+    ASSERT_NE(form, nullptr);
+    db::Dataset* pay = form->PlacanjaS();
+    ASSERT_FALSE(pay->isEmpty());
+    // A class-5 account of a new invoice asks for its class-0 account.
+    EXPECT_FALSE(form->Frame61->Konto0->isHidden());
+    EXPECT_EQ(form->Frame61->EKNaziv->width(), 88);
+
+    struct Case {
+        QString field, value, message;
+    };
+    const Case cases[] = {
+        {u"SP"_s, u"0001"_s,
+         u"Morate popuniti ili programsku aktivnost ili projekat (ne smeju biti oba polja popunjena ili oba polja "
+         "prazna).\r\nOperacija otkazana."_s},
+        {u"strPASifra"_s, QString(),
+         u"Nije pravilno popunjeno polje <Sifra indirektnog korisnika>.\r\nOperacija otkazana."_s},
+        {u"SP"_s, QString(),
+         u"Morate popuniti ili programsku aktivnost ili projekat (ne smeju biti oba polja popunjena ili oba polja "
+         "prazna).\r\nOperacija otkazana."_s},
+        {u"FK"_s, QString(), u"Nije pravilno popunjeno polje <Funkcionalna kalsifikacija>.\r\nOperacija otkazana."_s},
+        {u"strProgram_Sifra"_s, QString(), u"Nije pravilno popunjeno polje <Sifra programa>.\r\nOperacija otkazana."_s},
+    };
+    // Each case keeps the faults of the cases before it: the first check
+    // that fails is the one shown.
+    pay->edit();
+    pay->field(u"IK"_s).clear();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field.toStdString());
+        pay->field(c.field).setValue(c.value);
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        form->Frame61->BitBtn2->click();
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, c.message);
+        EXPECT_EQ(pay->state(), db::Dataset::State::Edit);
+    }
+    form->Frame61->BitBtn3->click();
+
+    // The same account on a final invoice needs none.
+    admin.exec(u"update Kor1God2024.ulracuni set vrsta='Konacni racun po racunu datih avansa'"_s);
+    admin.commit();
+    form->RefreshExecute();
+    EXPECT_TRUE(form->Frame61->Konto0->isHidden());
+    EXPECT_EQ(form->Frame61->EKNaziv->width(), 203);
+}
+
+TEST_P(InvoiceForm, SearchAndThePreviousYearBoxFilterTheAdvances)
+{
+    for (int n : {12, 125, 3})
+        document(u"ulavansi"_s, n);
+    document(u"ulavansi"_s, -1);
+    TUlFaktF* form = open(u"Racunizadateavanse1"_s);
+    ASSERT_NE(form, nullptr);
+    db::Dataset* doc = form->goreS();
+    const auto numbers = [doc] {
+        QStringList out;
+        for (doc->first(); !doc->eof(); doc->next())
+            out << doc->field(u"BrojRacuna"_s).asString();
+        out.sort();
+        return out;
+    };
+    EXPECT_EQ(numbers(), (QStringList{u"12"_s, u"125"_s, u"3"_s}));
+    form->ComboBox1->setCurrentIndex(1);
+    form->ComboBox1Change();
+    form->Edit1->setText(u"12"_s);
+    EXPECT_EQ(numbers(), (QStringList{u"12"_s, u"125"_s}));
+    // A quote is searched for, not written into the statement.
+    form->Edit1->setText(u"1' or '1'='1"_s);
+    EXPECT_TRUE(numbers().isEmpty());
+    form->Edit1->clear();
+    EXPECT_EQ(numbers(), (QStringList{u"-1"_s, u"12"_s, u"125"_s, u"3"_s}));
+
+    form->CheckBox1->click();
+    EXPECT_EQ(numbers(), (QStringList{u"-1"_s}));
+    form->CheckBox1->click();
+    EXPECT_EQ(numbers(), (QStringList{u"12"_s, u"125"_s, u"3"_s}));
+
+    // Another window taking the focus clears the box and its filter.
+    form->CheckBox1->click();
+    ASSERT_NE(open(u"Ulazniracuni1"_s), nullptr);
+    EXPECT_FALSE(form->CheckBox1->isChecked());
+    EXPECT_EQ(numbers(), (QStringList{u"12"_s, u"125"_s, u"3"_s}));
+}
+
+TEST_P(InvoiceForm, AvansiOpensTheAdvancesOfAnUnpostedFinalInvoiceOnly)
+{
+    document(u"ulracuni"_s, 1);
+    admin.exec(u"update Kor1God2024.ulracuni set vrsta='Konacni racun po racunu datih avansa', FinBroj=14"_s);
+    admin.commit();
+    TUlFaktF* form = open(u"Ulazniracuni1"_s);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->Frame51->SpeedButton2->isEnabled());
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        form->Frame51->SpeedButton2->click();
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, u"Racun je proknjižen.\r\nOperacija otkazana"_s);
+    }
+    admin.exec(u"update Kor1God2024.ulracuni set FinBroj=0"_s);
+    admin.commit();
+    {
+        ui::ScriptedPrompter p;
+        p.expectModal(QDialog::Rejected);
+        p.expectModal(QDialog::Rejected);
+        form->Frame51->SpeedButton2->click();
+        form->Frame61->speedButton(6)->click();
+        ASSERT_EQ(p.prompts.size(), 2u);
+        EXPECT_EQ(p.prompts[0].text, u"TRateF"_s);
+        EXPECT_EQ(p.prompts[1].text, u"TTabelaF"_s);
+    }
+    // A plain invoice consumes no advances.
+    admin.exec(u"update Kor1God2024.ulracuni set vrsta='Novi racun'"_s);
+    admin.commit();
+    form->RefreshExecute();
+    EXPECT_FALSE(form->Frame51->SpeedButton2->isEnabled());
+}
+
+TEST_P(InvoiceForm, AccountPickersOfThePaymentAskForWhatTheyDependOn)
+{
+    const qint64 invoice = document(u"ulracuni"_s, 1);
+    admin.exec(u"insert into Kor1God2024.ulplacanja (RecGla, vrsta, IznosSaPDV, IzF, EK) values ("_s
+               + db::sql::integer(invoice) + u", 'racun', 10, '', '')"_s);
+    admin.commit();
+    TUlFaktF* form = open(u"Ulazniracuni1"_s);
+    ASSERT_NE(form, nullptr);
+    // {picker button, what it asks for first}
+    const std::pair<int, QString> cases[] = {{11, u"Morate da izaberete izvor finansiranja"_s},
+                                             {17, u"Morate da izaberete šifru ekonomske klasifikacije"_s}};
+    for (const auto& [button, message] : cases) {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        form->Frame61PickerClick(button);
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, message);
+        EXPECT_EQ(form->PlacanjaS()->state(), db::Dataset::State::Browse);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, InvoiceForm,
+                         ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
+                         programtest::editionName);
+
+} // namespace
