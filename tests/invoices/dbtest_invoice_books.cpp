@@ -45,6 +45,17 @@ protected:
         invoice(u"'P2', '001', 0, 50, 0, 0, 0, 50, 50"_s);
         // An advance payment whose document key equals the invoice's: not the invoice's.
         payment(imported, u"avans"_s, 7, 1, 6, u"'14', ''"_s);
+        // Two advance invoices closed into the imported invoice.
+        admin.exec(u"update Kor1God2024.ulracuni set AvUpl2=50 where record="_s + QString::number(imported));
+        for (const auto& [advanceNumber, amounts] :
+             {std::pair{1, std::vector<double>{10, 20}}, std::pair{2, std::vector<double>{20}}}) {
+            admin.exec(u"insert into Kor1God2024.ulavansi (BrojRacuna, SifraPartnera, IznosSaPDV, zaklj, RecGla) "
+                       "values ("_s
+                       + QString::number(advanceNumber) + u", 'P1', 30, 1, "_s + QString::number(imported) + u')');
+            const qint64 advance = static_cast<qint64>(admin.lastInsertId());
+            for (double amount : amounts)
+                payment(advance, u"avans"_s, amount, 1, 8, u"'15', ''"_s);
+        }
         admin.commit();
         ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
     }
@@ -189,6 +200,17 @@ TEST_P(InvoiceBooks, TheOverviewShowsAPaidPostedInvoice)
     EXPECT_EQ(payments->field(u"finbroj"_s).asInteger(), 5);
     ASSERT_TRUE(payments->locate(u"zahtevbroj"_s, u"13"_s));
     EXPECT_EQ(payments->field(u"pl"_s).asString(), u"NE"_s);
+    // The advance invoices closed into the invoice, each with its own payments.
+    db::Dataset* linked = podaci->dataset(u"AvRac"_s);
+    ASSERT_EQ(linked->recordCount(), 2);
+    db::Dataset* linkedPayments = podaci->dataset(u"AvRacPlac"_s);
+    ASSERT_TRUE(linked->locate(u"brojracuna"_s, 2));
+    ASSERT_EQ(linkedPayments->recordCount(), 1);
+    EXPECT_EQ(linkedPayments->field(u"iznossapdv"_s).asMoney().text(), u"20,00"_s);
+    // The advance payment entered first belongs to the advance invoice with its key.
+    ASSERT_TRUE(linked->locate(u"brojracuna"_s, 1));
+    EXPECT_EQ(linkedPayments->recordCount(), 3);
+    EXPECT_EQ(f->total(u"Uplaćeno na osnovu računa za date avanse:"_s), u"50,00"_s);
     // A supplier without a city: no trailing comma.
     ASSERT_TRUE(suppliers->locate(u"sifrapartnera"_s, u"P2"_s));
     EXPECT_EQ(suppliers->field(u"KomNaz"_s).asString(), u"P2 Zanatlija B, Ulica 2"_s);
