@@ -117,13 +117,14 @@ TDobF::TDobF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), podaci
     connect(fieldCombo_, &QComboBox::currentIndexChanged, this, [this] { search_->clear(); });
 }
 
-void TDobF::bind(QTableView* grid, db::Dataset* dataset)
+void TDobF::bind(QTableView* grid, db::Dataset* dataset, const QStringList& columns)
 {
     auto* current = qobject_cast<ui::DatasetModel*>(grid->model());
     if (current && current->dataset() == dataset)
         return;
     auto* model = new ui::DatasetModel(dataset, grid);
     ui::showRecords(grid, model, ui::runGuarded);
+    ui::showOnlyColumns(grid, model, columns);
     ui::keepSelectionOnRecord(grid, model);
     if (current)
         current->deleteLater();
@@ -143,14 +144,17 @@ void TDobF::configure(bool advances)
     for (const QString& name : reopened)
         if (!ds(name)->active())
             ds(name)->open();
-    bind(supplierGrid_, suppliers_);
-    if (auto* model = qobject_cast<ui::DatasetModel*>(supplierGrid_->model()))
-        ui::showOnlyColumns(supplierGrid_, model, {u"KomNaz"_s});
-    bind(documentGrid_, documents_);
-    bind(paymentGrid_, payments);
+    // The grids show the titled fields only.
+    const QStringList documentColumns = {u"brojracuna"_s, u"brojpromene"_s, u"vezbroj"_s, u"datumknj"_s,
+                                         u"iznossapdv"_s};
+    const QStringList paymentColumns = {u"datum"_s,   u"iznossapdv"_s,    u"zahtevbroj"_s,
+                                        u"finbroj"_s, u"datumplacanja"_s, u"pl"_s};
+    bind(supplierGrid_, suppliers_, {u"KomNaz"_s});
+    bind(documentGrid_, documents_, documentColumns);
+    bind(paymentGrid_, payments, paymentColumns);
     if (!advances) {
-        bind(advanceGrid_, ds(u"AvRac"_s));
-        bind(advancePaymentGrid_, ds(u"AvRacPlac"_s));
+        bind(advanceGrid_, ds(u"AvRac"_s), documentColumns);
+        bind(advancePaymentGrid_, ds(u"AvRacPlac"_s), paymentColumns);
     }
     totalCaption_->setText(advances ? u"Vrednost avansa"_s : u"Vrednost računa:"_s);
     documentPage_->setTabText(0, advances ? u"Avansi za date račune"_s : u"Ulazni računi"_s);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <vector>
@@ -50,7 +51,7 @@ protected:
 
 private:
     void showTotals();
-    void bind(QTableView* grid, db::Dataset* dataset);
+    void bind(QTableView* grid, db::Dataset* dataset, const QStringList& columns);
 
     shell::TPodaciF& podaci_;
     bool advances_ = false;
