@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -268,6 +269,25 @@ TEST_P(InvoiceBooks, TheRealEstateBalancesFilterByBoundValues)
         EXPECT_EQ(lines.filter(u"Lokal u centru"_s).size(), a.rows) << QString::fromUtf16(a.text).toStdString();
     }
     account->clear();
+    // A covered period with one date only is no filter; a payment whose period starts or ends inside counts.
+    auto* from = f->findChild<QDateEdit*>(u"DateTimePicker1"_s);
+    auto* to = f->findChild<QDateEdit*>(u"DateTimePicker2"_s);
+    from->setDate(QDate(2024, 1, 20));
+    lines = print();
+    EXPECT_EQ(lines.join(u'\n').count(u"< nije unesen filter >"_s), 7) << shown(lines);
+    EXPECT_EQ(lines.filter(u"Lokal u centru"_s).size(), 2) << shown(lines);
+    const struct {
+        QDate end;
+        int rows;
+    } periods[] = {{QDate(2024, 2, 10), 2}, {QDate(2024, 1, 25), 0}};
+    for (const auto& p : periods) {
+        to->setDate(p.end);
+        lines = print();
+        EXPECT_EQ(lines.filter(u"Lokal u centru"_s).size(), p.rows) << shown(lines);
+        EXPECT_TRUE(lines.join(u'\n').contains(u"20.01.2024 - "_s + p.end.toString(u"dd.MM.yyyy"_s))) << shown(lines);
+    }
+    from->setDate(from->minimumDate());
+    to->setDate(to->minimumDate());
     f->findChild<QCheckBox*>(u"CheckBox1"_s)->setChecked(true);
     ASSERT_TRUE(podaci->dataset(u"DobRac"_s)->locate(u"sifrapartnera"_s, u"P2"_s));
     lines = print();
