@@ -34,7 +34,7 @@ using core::Money;
 enum class Layout { Book, Group, Unpaid, Balances };
 enum class Group { None, Kind, Purpose, Supplier };
 
-struct BookSpec {
+struct BookDef {
     const char16_t* caption;
     const char16_t* menuItem;
     const char16_t* title; ///< the caption written with diacritics
@@ -43,7 +43,7 @@ struct BookSpec {
     Group group;
 };
 
-const BookSpec kBooks[] = {
+const BookDef kBooks[] = {
     {u"Knjiga racuna za date avanse", u"knjigaracunazadateavanse1", u"Knjiga računa za date avanse", true,
      Layout::Book, Group::None},
     {u"Knjiga racuna za date avanse po vrsti ulaznog prometa", u"Knjigaracunazadateavansepovrstiulaznepromene1",
@@ -69,9 +69,9 @@ const BookSpec kBooks[] = {
      u"Knjiga nezatvorenih ulaznih računa", false, Layout::Unpaid, Group::None},
 };
 
-const BookSpec* specOf(const QString& caption)
+const BookDef* bookOf(const QString& caption)
 {
-    for (const BookSpec& b : kBooks)
+    for (const BookDef& b : kBooks)
         if (caption == QString::fromUtf16(b.caption))
             return &b;
     return nullptr;
@@ -108,7 +108,7 @@ struct Choice {
     QString prompt;
 };
 
-Choice choiceOf(const BookSpec& b)
+Choice choiceOf(const BookDef& b)
 {
     switch (b.group) {
     case Group::Kind:
@@ -145,7 +145,7 @@ const std::vector<InvoiceBook>& InvoiceBooks()
 {
     static const std::vector<InvoiceBook> books = [] {
         std::vector<InvoiceBook> out;
-        for (const BookSpec& b : kBooks)
+        for (const BookDef& b : kBooks)
             out.push_back({QString::fromUtf16(b.caption), QString::fromUtf16(b.menuItem)});
         return out;
     }();
@@ -226,7 +226,7 @@ std::vector<SupplierBalance> ReadSupplierBalances(db::Connection& c, const QStri
 
 std::optional<report::PageDocument> LayOutInvoiceBook(shell::TPodaciF& podaci, const ledger::ReportRequest& request)
 {
-    const BookSpec* b = specOf(request.caption);
+    const BookDef* b = bookOf(request.caption);
     if (!b)
         return std::nullopt;
     const QString table = b->advances ? u"ulavansi"_s : u"ulracuni"_s;
@@ -278,7 +278,7 @@ std::optional<report::PageDocument> LayOutInvoiceBook(shell::TPodaciF& podaci, c
 
 void RegisterInvoiceBookBuilders()
 {
-    for (const BookSpec& b : kBooks)
+    for (const BookDef& b : kBooks)
         ledger::RegisterReportBuilder(QString::fromUtf16(b.caption),
                                       [](shell::TPodaciF& podaci, const ledger::ReportRequest& request) {
                                           ledger::PrintReport(request,
@@ -288,7 +288,7 @@ void RegisterInvoiceBookBuilders()
 
 ledger::TIzvestajF* OpenInvoiceBook(shell::TPodaciF& podaci, shell::TGlavnaF& window, const QString& caption)
 {
-    const BookSpec* b = specOf(caption);
+    const BookDef* b = bookOf(caption);
     if (!b)
         return nullptr;
     ui::BusyCursor busy;
