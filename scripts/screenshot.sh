@@ -15,6 +15,7 @@
 #                                               request lists (both editions)
 #     subsidiary-journals-*.png,                the journal views of both books and
 #     journal-page-*.png, general-journals-*.png the journal page (both editions)
+#     supplier-overview-*.png                   the supplier overview of incoming invoices
 #
 # The first run is the real program, driven with xdotool. For the rest the
 # script creates a small catalogue with one firm, one business year, one

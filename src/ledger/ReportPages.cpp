@@ -539,6 +539,11 @@ QWidget* page4(TIzvestajF& w)
     b.row(u"...do:"_s, {to}, u"Label3"_s);
     coupleDates(from, to);
     b.row(u"Naslov:"_s, {b.edit(u"Edit4"_s, 300)});
+    // The list a report chooses from, with its prompt (shown by the openers that use it).
+    auto* choicePrompt = new QLabel;
+    choicePrompt->setObjectName(u"Label11"_s);
+    choicePrompt->hide();
+    b.add(choicePrompt);
     QTableView* kinds = b.grid(u"DBGrid8"_s, u"UgVrste"_s, u"Sifra"_s);
     kinds->hide();
     b.add(kinds);

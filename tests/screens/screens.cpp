@@ -458,6 +458,19 @@ int main(int argc, char** argv)
                                          std::pair{"Kontiranjezarada1", "payroll-posting"}})
         if (window.menuItem(QString::fromLatin1(itemName)))
             shootItem(itemName, file, QSize(1000, 650), 500);
+    // The supplier overview with a paid, posted invoice.
+    podaci.budzet.exec(QStringLiteral("insert into zaposleni (Status, Sifra, Naziv, KucnaAdresa, Grad) values "
+                                      "('komitent', 'D1', 'Kancelarijski materijal d.o.o.', 'Bulevar 12', 'Beograd')"));
+    podaci.budzet.exec(QStringLiteral("insert into ulracuni (BrojRacuna, BrojPromene, VezBroj, DatumKnj, "
+                                      "DatumIzdavanja, SifraPartnera, IznosSaPDV, PlacenoOstatak, PlacOst2, vrsta) "
+                                      "values (1, 1, 'F-118/24', '2024-02-05', '2024-02-03', 'D1', 11800, 0, 0, "
+                                      "'Novi racun')"));
+    podaci.budzet.exec(QStringLiteral("insert into ulplacanja (RecGla, vrsta, Datum, DatumPlacanja, IznosSaPDV, "
+                                      "ZahtevBroj, finBroj, Placen) values (")
+                       + QString::number(podaci.budzet.lastInsertId())
+                       + QStringLiteral(", 'racun', '2024-02-10', '2024-02-12', 11800, '120005', 14, 1)"));
+    podaci.budzet.commit();
+    shootItem("Pregledprometapoulaznimracunimaivezanimavansima1", "supplier-overview", QSize(1100, 700), 500);
     failures += shootJournals(window, podaci, out, suffix);
     failures += shootInvoices(window, podaci, out, suffix);
     // The budget frame: a budget line with four accounts and its first

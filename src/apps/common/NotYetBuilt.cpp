@@ -20,22 +20,6 @@ const std::vector<PendingModule>& NotYetBuilt()
           QStringLiteral("Vrsteulaznogprometa1"), QStringLiteral("Popisnamena1"), QStringLiteral("Mestatroskova1"),
           QStringLiteral("Popisavansaosnovnihsredstava1"), QStringLiteral("Popisvrstanepokretnosti1"),
           QStringLiteral("Popisnepokretnosti1"),
-          // the carry-over of open advances
-          QStringLiteral("Prenosnezatvorenihavansaizprethodnegodine1"),
-          QStringLiteral("Brisanjenezatvorenihavansaizprethodnegodine1"),
-          // the supplier overview
-          QStringLiteral("Pregledprometapoulaznimracunimaivezanimavansima1"),
-          QStringLiteral("Pregledprometapoavansima1"),
-          // the books and balances
-          QStringLiteral("knjigaracunazadateavanse1"), QStringLiteral("Knjigaracunazadateavansepovrstiulaznepromene1"),
-          QStringLiteral("Knjigaracunazadateavanseponameni1"),
-          QStringLiteral("Knjigaracunazadateavansepodobavljacima1"), QStringLiteral("Knjigaulaznihracuna1"),
-          QStringLiteral("Knjigaracunazadateavansepovrstiulaznogprometa1"),
-          QStringLiteral("Knjigaulaznihracunaponameni1"), QStringLiteral("Knjigaulaznihracunapodobavljacima1"),
-          QStringLiteral("Saldadobavljaca1"), QStringLiteral("Saldadobavljacapoulaynimracunima1"),
-          QStringLiteral("Knjiganezatvorenihracunazadateavanse1"),
-          QStringLiteral("Knjiganezatvorenihracunazadateavanse2"),
-          QStringLiteral("Saldadobavljacapoulaznimracunimanepokretnosti1"),
           // the request and posting buttons of the invoice form's payment and posting pages
           QStringLiteral("TUlFaktF.Frame61BitBtn5"), QStringLiteral("TUlFaktF.Frame61BitBtn6"),
           QStringLiteral("TUlFaktF.Frame61BitBtn7"), QStringLiteral("TUlFaktF.Frame61BitBtn8"),

@@ -1,0 +1,104 @@
+// The book of incoming invoices over 100,000 invoices and 300,000 payments,
+// beside the bare SELECTs of the same documents and paid payments: the book
+// reads its payments in one query, whatever the number of invoices.
+
+#include "BenchDb.h"
+
+#include "invoices/InvoiceBooks.h"
+#include "ledger/IzvestajF.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
+
+#include "BenchMain.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Env {
+    bench::World world;
+    shell::Session session;
+    std::unique_ptr<shell::TPodaciF> podaci;
+
+    Env()
+    {
+        world.create(QStringLiteral("konfiguracija"), QStringLiteral("konfiguracija.sql"));
+        world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
+        db::Connection& a = world.admin();
+        a.exec(QStringLiteral("insert into konfiguracija.kor (Broj, SifraDir, FK) values (1, '01234', '130')"));
+        a.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Sifra, Naziv, KucnaAdresa, PIB) select "
+                              "'komitent', concat('P', seq), concat('Dobavljac ', seq), 'Ulica 1', '100200300' "
+                              "from seq_1_to_500"));
+        a.exec(QStringLiteral(
+            "insert into Kor1God2024.ulracuni (BrojRacuna, DatumIzdavanja, DatumPrijema, SifraPartnera, VrstaUlPr, "
+            "PDV, IznosSaPDV, IznosPDV, OsnovicaOdb1, odb1, PlacenoOstatak, PlacOst2) select seq, "
+            "date_add('2024-01-01', interval seq % 360 day), date_add('2024-01-01', interval seq % 360 day), "
+            "concat('P', 1 + seq % 500), elt(1 + seq % 4, '001', '003', '005', '009'), seq % 5 <> 0, 120, 20, 100, "
+            "20, 0, 0 from seq_1_to_100000"));
+        // Three payments per invoice, two of them paid.
+        a.exec(QStringLiteral(
+            "insert into Kor1God2024.ulplacanja (RecGla, vrsta, Datum, IznosSaPDV, Placen, finBroj, ZahtevBroj, "
+            "zahtevTabela) select 1 + seq % 100000, 'racun', date_add('2024-01-01', interval seq % 360 day), 40, "
+            "seq % 3 <> 0, seq % 1000, seq % 10000, if(seq % 2 = 0, '1', '') from seq_1_to_300000"));
+        podaci = bench::dataModule(world, session);
+    }
+};
+
+Env* env = nullptr;
+
+const QString kCondition = QStringLiteral("d.datumizdavanja between '2024-01-01' and '2024-12-31'");
+
+void BM_BareSelectOfInvoicesAndPaidPayments(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const db::ResultSet documents = env->podaci->budzet.query(
+            QStringLiteral("select * from ulracuni d where ") + kCondition);
+        const db::ResultSet payments = env->podaci->budzet.query(
+            QStringLiteral("select recgla, datum, iznossapdv, zahtevbroj, finbroj, zahtevtabela from ulplacanja "
+                           "where placen=1 and vrsta='racun'"));
+        benchmark::DoNotOptimize(documents.rows.size() + payments.rows.size());
+    }
+}
+BENCHMARK(BM_BareSelectOfInvoicesAndPaidPayments)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BookDocumentsOfTheYear(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const quint64 before = env->podaci->budzet.statementCount();
+        const auto documents = invoices::ReadBookDocuments(env->podaci->budzet, QStringLiteral("ulracuni"),
+                                                           QStringLiteral("racun"), kCondition);
+        benchmark::DoNotOptimize(documents.size());
+        state.counters["documents"] = static_cast<double>(documents.size());
+        state.counters["statements"] = static_cast<double>(env->podaci->budzet.statementCount() - before);
+    }
+}
+BENCHMARK(BM_BookDocumentsOfTheYear)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BookLaidOut(benchmark::State& state)
+{
+    ledger::ReportRequest r;
+    r.caption = QStringLiteral("Knjiga ulaznih racuna");
+    r.page = QStringLiteral("4");
+    r.values = {{QStringLiteral("DateTimePicker1"), QDate(2024, 1, 1)},
+                {QStringLiteral("DateTimePicker2"), QDate(2024, 12, 31)}};
+    for (auto _ : state) {
+        const auto doc = invoices::LayOutInvoiceBook(*env->podaci, r);
+        benchmark::DoNotOptimize(doc->pageCount());
+        state.counters["pages"] = static_cast<double>(doc->pageCount());
+    }
+}
+BENCHMARK(BM_BookLaidOut)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The layout measures its texts.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    return bench::runBenchmarks(argc, argv, env);
+}

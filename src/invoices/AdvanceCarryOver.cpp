@@ -1,0 +1,135 @@
+#include "invoices/AdvanceCarryOver.h"
+
+#include "budget/ProgramCommands.h"
+#include "platform/db/Connection.h"
+#include "platform/db/NamedLock.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/db/Transaction.h"
+#include "platform/prompt/Prompter.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
+
+#include <QDate>
+#include <QHash>
+
+using namespace Qt::StringLiterals;
+
+namespace invoices {
+
+namespace {
+
+// The columns a carried advance invoice takes over (its number, in BrojRacuna
+// and BrojPromene, and its key are its own).
+const QStringList kAdvanceColumns = {
+    u"VezBroj"_s, u"DatumKnj"_s, u"DatumPrijema"_s, u"DatumIzdavanja"_s, u"DatumDPO"_s,
+    u"DatumPDV"_s, u"DatumValute"_s, u"SifraPartnera"_s, u"VrstaUlPr"_s, u"Namena"_s, u"IznosSaPDV"_s,
+    u"IznosBezPDV"_s, u"Poziv"_s, u"Modul"_s, u"Zahtev"_s, u"Knj"_s, u"RacunDob"_s, u"Rac"_s, u"DomPDVOsl"_s,
+    u"vrsta"_s, u"NacinPlacanja"_s, u"Stopa1"_s, u"Stopa2"_s, u"Stopa3"_s, u"Stopa4"_s, u"bezOdb1"_s, u"BezOdb2"_s,
+    u"BezOdb3"_s, u"BezOdb4"_s, u"Osnovica1"_s, u"Osnovica2"_s, u"Osnovica3"_s, u"Osnovica4"_s, u"IznosPDV"_s,
+    u"odb1"_s, u"odb2"_s, u"odb3"_s, u"odb4"_s, u"zaokr"_s, u"zaklj"_s, u"RecGla"_s, u"placenoOstatak"_s,
+    u"BrojDok"_s, u"PDV"_s, u"OsnovicaBezOdb1"_s, u"OsnovicaBezOdb2"_s, u"OsnovicaBezOdb4"_s, u"OsnovicaOdb1"_s,
+    u"OsnovicaOdb2"_s, u"OsnovicaOdb4"_s, u"PlacOst2"_s, u"Opis"_s, u"FinBroj"_s, u"OS"_s, u"strPlacanje_Sifra"_s,
+    u"strPlacanjeSvrha_Sifra"_s};
+
+// The columns its advance payments take over (the document is the carried row).
+const QStringList kPaymentColumns = {
+    u"Datum"_s, u"odb1"_s, u"odb2"_s, u"odb3"_s, u"odb4"_s, u"bezOdb1"_s, u"bezOdb2"_s, u"bezOdb3"_s,
+    u"bezOdb4"_s, u"IznosSaPDV"_s, u"IznosBezPDV"_s, u"IznosPDV"_s, u"zaokr"_s, u"ik"_s, u"FK"_s, u"EK"_s,
+    u"PEK"_s, u"IzF"_s, u"PIF"_s, u"sp"_s, u"zahtevTabela"_s, u"ZahtevBroj"_s, u"zatvoren"_s, u"Overava"_s,
+    u"Odobrava"_s, u"Priprema"_s, u"pripremaDatum"_s, u"odobravaDatum"_s, u"overavaDatum"_s, u"SifraPriprema"_s,
+    u"finBroj"_s, u"Placen"_s, u"vrsta"_s, u"ObavezaBroj"_s, u"ObBrojStavka"_s, u"KontoZatv"_s, u"MestoTroska"_s,
+    u"forsOb"_s, u"forsBezOb"_s, u"rucno"_s, u"rucnoknj"_s, u"god"_s, u"konto0"_s, u"DatumPlacanja"_s,
+    u"strEKStari"_s, u"strNepokr_Sifra"_s, u"datNepokr_PeriodOd"_s, u"datNepokr_PeriodDo"_s, u"strPlac_Sifra"_s,
+    u"strProgram_Sifra"_s};
+
+// Carry-over and deletion of one year run one workstation at a time.
+const QString kLockName = u"ulavansi.prenos"_s;
+
+QString valuesOf(const std::vector<QVariant>& row, size_t from)
+{
+    QStringList values;
+    for (size_t i = from; i < row.size(); ++i)
+        values << db::sql::value(row[i]);
+    return values.join(u',');
+}
+
+} // namespace
+
+bool CarryOverOpenAdvances(shell::TPodaciF& podaci)
+{
+    ui::BusyCursor busy;
+    const shell::Session& s = podaci.session();
+    db::Connection& c = podaci.budzet;
+    db::NamedLock lock(c, kLockName);
+    if (c.scalar(u"select count(*) from ulavansi where brojracuna<0"_s).toLongLong() >= 1) {
+        ui::showMessage(u"Vec su prebaceni nezatvoreni avansi u ovu godinu"_s);
+        return false;
+    }
+    QStringList databases;
+    for (const auto& row : c.query(u"show databases"_s).rows)
+        databases << row[0].toString();
+    const QString previous = budget::PreviousYearDatabase(databases, s.ActiveFirmNumber, s.ActiveYear);
+    if (previous.isEmpty() || !podaci.ConnectPrevYear(s.ServerName, previous)) {
+        ui::showMessage(u"Ne postoji prethodna godina"_s);
+        return false;
+    }
+    // Only the previous year's own open advance invoices: not closed, not carried into it.
+    const db::ResultSet advances = podaci.PY.query(u"select record, "_s + kAdvanceColumns.join(u',')
+                                                   + u" from ulavansi where zaklj=0 and brojracuna>0 order by record"_s);
+    // The advance payments of all of them in one read, by document.
+    const db::ResultSet payments = podaci.PY.query(
+        u"select p.recgla, p."_s + kPaymentColumns.join(u",p."_s)
+        + u" from ulplacanja p, ulavansi a where p.recgla=a.record and p.vrsta='avans' and a.zaklj=0 "
+          "and a.brojracuna>0 order by p.record"_s);
+    podaci.PY.disconnect();
+    QHash<qint64, std::vector<const std::vector<QVariant>*>> byAdvance;
+    for (const auto& p : payments.rows)
+        byAdvance[p[0].toLongLong()].push_back(&p);
+
+    const QString advanceInsert = u"insert into ulavansi(BrojRacuna,BrojPromene,"_s + kAdvanceColumns.join(u',')
+        + u") values ("_s;
+    const QString paymentInsert = u"insert into ulplacanja(RecGla,"_s + kPaymentColumns.join(u',')
+        + u") values ("_s;
+    db::Transaction t(c);
+    qint64 k = static_cast<qint64>(advances.rows.size());
+    for (const auto& a : advances.rows) {
+        const QString number = db::sql::integer(-k);
+        --k;
+        c.exec(advanceInsert + number + u',' + number + u',' + valuesOf(a, 1) + u')');
+        const QString record = QString::number(c.lastInsertId());
+        for (const std::vector<QVariant>* p : byAdvance.value(a[0].toLongLong()))
+            c.exec(paymentInsert + record + u',' + valuesOf(*p, 1) + u')');
+    }
+    t.commit();
+    ui::showMessage(u"Prebacivanje avansa uspesno okoncano. Kada pristupite popisu avansa pritisnite F12 da "
+                    "osvezite podatke"_s);
+    return true;
+}
+
+int DeleteCarriedAdvances(shell::TPodaciF& podaci)
+{
+    ui::BusyCursor busy;
+    db::Connection& c = podaci.budzet;
+    const QString newYear = db::sql::date(QDate(podaci.session().ActiveYear, 1, 1));
+    db::NamedLock lock(c, kLockName);
+    db::Transaction t(c);
+    // A carried advance invoice that the new year has closed or paid stays.
+    QStringList keys;
+    for (const auto& row : c.query(u"select a.record from ulavansi a where a.brojracuna<0 and coalesce(a.zaklj,0)=0 "
+                                   "and not exists (select 1 from ulplacanja p where p.recgla=a.record "
+                                   "and p.vrsta='avans' and p.datum>="_s
+                                   + newYear + u")"_s)
+                              .rows)
+        keys << QString::number(row[0].toLongLong());
+    if (!keys.isEmpty()) {
+        const QString in = u" in ("_s + keys.join(u',') + u')';
+        c.exec(u"delete from ulplacanja where vrsta='avans' and recgla"_s + in);
+        c.exec(u"delete from ulavansi where record"_s + in);
+    }
+    t.commit();
+    ui::showMessage(u"Brisanje prebacenih avansa  uspesno okoncano. Kada pristupite popisu avansa pritisnite F12 da "
+                    "osvezite podatke"_s);
+    return static_cast<int>(keys.size());
+}
+
+} // namespace invoices
