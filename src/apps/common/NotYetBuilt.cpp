@@ -19,10 +19,6 @@ const std::vector<PendingModule>& NotYetBuilt()
         {QStringLiteral("invoices"),
          {// the invoice form
           QStringLiteral("Racunizadateavanse1"), QStringLiteral("Ulazniracuni1"),
-          // the invoice code lists
-          QStringLiteral("Vrsteulaznogprometa1"), QStringLiteral("Popisnamena1"), QStringLiteral("Mestatroskova1"),
-          QStringLiteral("Popisavansaosnovnihsredstava1"), QStringLiteral("Popisvrstanepokretnosti1"),
-          QStringLiteral("Popisnepokretnosti1"),
           // the carry-over of open advances
           QStringLiteral("Prenosnezatvorenihavansaizprethodnegodine1"),
           QStringLiteral("Brisanjenezatvorenihavansaizprethodnegodine1"),
