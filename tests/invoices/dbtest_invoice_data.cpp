@@ -194,6 +194,24 @@ TEST_F(InvoiceData, APaymentTakesNoMoreThanIsLeftToPay)
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.ulplacanja"_s), 1);
 }
 
+TEST_F(InvoiceData, TwoWorkstationsDoNotPayPastTheRemainderTogether)
+{
+    document(u"UlRacun"_s, 100.0);
+    podacitest::Workstation& other = login(2, u"ivo"_s, u"Ivo Ivic"_s);
+    codelists::CreateCodeListDatasets(*other);
+    invoices::CreateInvoiceDatasets(*other);
+    other->requiredDataset(u"UlRacun"_s).open();
+    db::Dataset& theirs = other->requiredDataset(u"PlacanjaRacun"_s);
+    theirs.open();
+    pay(u"PlacanjaRacun"_s, 60.0);
+    // The other workstation still shows 100 left; the check reads what is stored.
+    theirs.append();
+    theirs.field(u"IznosSaPDV"_s).setValue(60.0);
+    EXPECT_EQ(refusal([&] { theirs.post(); }), u"Iznos je veci od dozvoljenog [60 > 40 ]"_s);
+    theirs.cancel();
+    EXPECT_DOUBLE_EQ(stored(u"select sum(IznosSaPDV) from Kor1God2024.ulplacanja"_s), 60.0);
+}
+
 TEST_F(InvoiceData, APaymentCarriesItsShareOfTheDocumentsVat)
 {
     document(u"UlRacun"_s, 118.0, 18.0);
