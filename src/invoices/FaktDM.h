@@ -41,9 +41,9 @@ void RecomputeInvoiceAdvanceTotals(shell::TPodaciF& podaci);
 /// its amounts less those of the advance invoices closed into it.
 void ComputeFinalInvoiceDifferences(shell::TPodaciF& podaci);
 
-/// All four routines work on the current rows, put the values into the
-/// current document row (past its refusals) and commit them, or leave them
-/// to the InvoiceUnit that is open (InvoiceUnit.h).
+// All four routines work on the current rows, put the values into the
+// current document row (past its refusals) and commit them, or leave them
+// to the InvoiceUnit that is open (InvoiceUnit.h).
 
 /// Lets the next edit or delete of a document or payment row through without
 /// the refusals that protect requested or posted rows; set by code that

@@ -5,6 +5,7 @@
 
 #include "codelists/CodeLists.h"
 #include "invoices/FaktDM.h"
+#include "invoices/InvoiceUnit.h"
 #include "platform/db/DbError.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "testutil/CodeListWorld.h"
@@ -326,6 +327,40 @@ TEST_F(InvoiceData, AdvancePaymentsCountForTheFinalInvoiceAtOnce)
 
     ds(u"PlacanjaAvans"_s).remove();
     EXPECT_DOUBLE_EQ(stored(u"select AvansneUplate from Kor1God2024.ulracuni"_s), 0.0);
+}
+
+TEST_F(InvoiceData, AnAdvanceClosedIntoAnInvoiceLandsWithTheInvoicesTotals)
+{
+    const qint64 invoice = document(u"UlRacun"_s, 500.0);
+    document(u"UlPredracun"_s, 200.0);
+    pay(u"PlacanjaAvans"_s, 200.0);
+    db::Dataset& adv = ds(u"UlPredracun"_s);
+    const auto close = [&] {
+        invoices::SetBypassChecks(**w);
+        adv.edit();
+        adv.field(u"zaklj"_s).setValue(1);
+        adv.field(u"RecGla"_s).setValue(invoice);
+        adv.post();
+        invoices::RecomputeInvoiceAdvanceTotals(**w);
+    };
+    {
+        invoices::InvoiceUnit unit(**w);
+        close();
+        EXPECT_DOUBLE_EQ(ds(u"UlRacun"_s).field(u"AvansneUplate"_s).asFloat(), 200.0);
+        // Abandoned before its commit: neither the advance nor the totals change.
+    }
+    EXPECT_EQ(count(u"select zaklj from Kor1God2024.ulavansi"_s), 0);
+    EXPECT_DOUBLE_EQ(stored(u"select AvansneUplate from Kor1God2024.ulracuni"_s), 0.0);
+    adv.refresh();
+    ds(u"UlRacun"_s).refresh();
+    {
+        invoices::InvoiceUnit unit(**w);
+        close();
+        unit.commit();
+    }
+    EXPECT_EQ(count(u"select zaklj from Kor1God2024.ulavansi"_s), 1);
+    EXPECT_DOUBLE_EQ(stored(u"select AvansneUplate from Kor1God2024.ulracuni"_s), 200.0);
+    EXPECT_DOUBLE_EQ(stored(u"select PlacenoOstatak from Kor1God2024.ulracuni"_s), 300.0);
 }
 
 TEST_F(InvoiceData, AProgramActivityAndAProjectExcludeEachOther)
