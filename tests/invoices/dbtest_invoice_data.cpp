@@ -304,6 +304,24 @@ TEST_F(InvoiceData, PaidRequestedAndPostedRowsAreProtected)
     EXPECT_EQ(refusal([&] { ds(u"PlacanjaAvans"_s).edit(); }), kHasRequests);
 }
 
+TEST_F(InvoiceData, ADocumentIsDeletedOnceItsPaymentsAreGone)
+{
+    for (const auto& [documents, payments] : {std::pair{u"UlRacun"_s, u"PlacanjaRacun"_s},
+                                              std::pair{u"UlPredracun"_s, u"PlacanjaAvans"_s}}) {
+        SCOPED_TRACE(documents.toStdString());
+        document(documents, 100.0);
+        pay(payments, 10.0);
+        db::Dataset& d = ds(documents);
+        EXPECT_EQ(refusal([&] { d.remove(); }), kHasPayments);
+        ds(payments).remove();
+        d.remove();
+        EXPECT_TRUE(d.isEmpty());
+    }
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.ulracuni"_s) + count(u"select count(*) from Kor1God2024.ulavansi"_s)
+                  + count(u"select count(*) from Kor1God2024.ulplacanja"_s),
+              0);
+}
+
 TEST_F(InvoiceData, AdvancePaymentsCountForTheFinalInvoiceAtOnce)
 {
     const qint64 invoice = document(u"UlRacun"_s, 500.0);
