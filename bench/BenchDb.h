@@ -24,6 +24,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace bench {
@@ -189,6 +190,22 @@ private:
     MYSQL* m_ = nullptr;
     MYSQL_RES* streamed_ = nullptr;
 };
+
+/// The rows the server read for `work` on `connection` (its Handler_read
+/// counters; index look-ups are not rows).
+inline double rowsRead(db::Connection& connection, const std::function<void()>& work)
+{
+    auto reads = [&] {
+        double sum = 0;
+        for (const auto& r : connection.query(QStringLiteral("show session status like 'Handler_read%'")).rows)
+            if (r[0].toString() != QStringLiteral("Handler_read_key"))
+                sum += r[1].toDouble();
+        return sum;
+    };
+    const double before = reads();
+    work();
+    return reads() - before;
+}
 
 /// A bare SELECT through the client library, as the yardstick of a dataset
 /// benchmark; the row count goes into the counter "rows".

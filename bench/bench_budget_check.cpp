@@ -87,19 +87,7 @@ struct Env {
     }
 
     /// Rows the server read for `work` on the data module's connection.
-    double rowsRead(const std::function<void()>& work)
-    {
-        auto reads = [&] {
-            double sum = 0;
-            for (const auto& r : podaci->budzet.query(u"show session status like 'Handler_read%'"_s).rows)
-                if (r[0].toString() != u"Handler_read_key"_s) // index look-ups, not rows
-                    sum += r[1].toDouble();
-            return sum;
-        };
-        const double before = reads();
-        work();
-        return reads() - before;
-    }
+    double rowsRead(const std::function<void()>& work) { return bench::rowsRead(podaci->budzet, work); }
 };
 
 Env* env = nullptr;

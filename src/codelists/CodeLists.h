@@ -134,6 +134,11 @@ void CodeListAfterInsert(shell::TPodaciF& podaci, const CodeListDef& def, db::Da
 /// the list's own handlers.
 void InstallNumberAtPost(shell::TPodaciF& podaci, const CodeListDef& def, db::Dataset& ds);
 
+/// The BeforeDelete handler of a list by its rule: nothing, always refused
+/// ("Nije dozvoljeno brisanje."), or refused while the code is in use
+/// (CodesInUse.h); aborts with db::Abort after its message.
+void CodeListBeforeDelete(shell::TPodaciF& podaci, const CodeListDef& def, db::Dataset& ds);
+
 /// Refreshes the named datasets that are open, keeping their positions;
 /// errors of a refresh are ignored.
 void RefreshTwins(shell::TPodaciF& podaci, const QStringList& names);

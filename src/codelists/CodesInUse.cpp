@@ -23,6 +23,7 @@ struct UseCheck {
     QString opening;
     QString closing = kCodeInUseMiddle + detail::kCancelled;
     bool catalogue = false;
+    bool showValue = true; ///< false: the message is `opening` alone
 };
 
 struct RequestKind {
@@ -100,6 +101,17 @@ std::vector<UseCheck> checksOf(const QString& list)
                  "where status='autor' and konto1=%1 limit 1"_s,
                  u"Lice angažovano po ugovoru ["_s,
                  u"] je vezano za filijalu koju želite da obrišete."_s + detail::kCancelled}};
+    if (list == u"MestoTroska"_s) {
+        // A cost centre stands as the partner of requests and as the analytic code of payment postings.
+        std::vector<UseCheck> c = requestHeaderChecks();
+        UseCheck payments{u"select record from ulplacanja where mestoTroska=%1 limit 1"_s,
+                          u"U placanjima ulaznih racuna ili racuna za date avanse se nalazi sifra koju zelite da "
+                          "obrisete."_s + detail::kCancelled};
+        payments.showValue = false;
+        c.push_back(payments);
+        c.push_back(postingOrderBy(u"sifproj"_s, u"U nalogu za knjizenje broj ["_s));
+        return c;
+    }
     if (list == u"MyGlKnjDok"_s)
         return {{u"select brojknjizenja from finglava where sifradokumenta=%1 limit 1"_s,
                  u"U nalogu za knjizenje broj ["_s}};
@@ -113,7 +125,7 @@ void runChecks(shell::TPodaciF& podaci, const std::vector<UseCheck>& checks, con
         conn.ensureConnected();
         const db::ResultSet rs = conn.query(c.sql.arg(db::sql::text(code)));
         if (!rs.empty())
-            detail::refuse(c.opening + rs.scalar().toString() + c.closing);
+            detail::refuse(c.showValue ? c.opening + rs.scalar().toString() + c.closing : c.opening);
     }
 }
 
@@ -141,6 +153,11 @@ bool CodeUsedInRequests(shell::TPodaciF& podaci, const QString& value, const QSt
         none = false;
     }
     return none;
+}
+
+void CodeListBeforeDelete(shell::TPodaciF& podaci, const CodeListDef& def, db::Dataset& ds)
+{
+    detail::beforeDelete(podaci, def, ds);
 }
 
 namespace detail {

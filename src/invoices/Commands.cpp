@@ -3,6 +3,7 @@
 #include "invoices/AdvanceCarryOver.h"
 #include "invoices/DobF.h"
 #include "invoices/InvoiceBooks.h"
+#include "invoices/InvoiceCodeLists.h"
 #include "invoices/NepokretIzv.h"
 #include "invoices/UlFaktF.h"
 #include "platform/ui/GuardedCommand.h"
@@ -35,6 +36,9 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     }
     window.onMenuItem(u"Saldadobavljacapoulaznimracunimanepokretnosti1"_s,
                       ui::guarded([p, w] { OpenRealEstateBalances(*p, *w); }));
+
+    // The invoice code lists and the real-estate lists of the invoice menu.
+    InstallInvoiceCodeListCommands(podaci, window);
 }
 
 } // namespace invoices

@@ -16,11 +16,7 @@ const std::vector<PendingModule>& NotYetBuilt()
           // the report window's commands of the two ledger menus
           QStringLiteral("IzvestajoizvrsenjubudzetaObrazacbroj5glavnaknjiga1")}},
         {QStringLiteral("invoices"),
-         {// the invoice code lists
-          QStringLiteral("Vrsteulaznogprometa1"), QStringLiteral("Popisnamena1"), QStringLiteral("Mestatroskova1"),
-          QStringLiteral("Popisavansaosnovnihsredstava1"), QStringLiteral("Popisvrstanepokretnosti1"),
-          QStringLiteral("Popisnepokretnosti1"),
-          // the request and posting buttons of the invoice form's payment and posting pages
+         {// the request and posting buttons of the invoice form's payment and posting pages
           QStringLiteral("TUlFaktF.Frame61BitBtn5"), QStringLiteral("TUlFaktF.Frame61BitBtn6"),
           QStringLiteral("TUlFaktF.Frame61BitBtn7"), QStringLiteral("TUlFaktF.Frame61BitBtn8"),
           QStringLiteral("TUlFaktF.Frame61SpeedButton13"), QStringLiteral("TUlFaktF.BitBtn7"),

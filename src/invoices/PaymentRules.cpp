@@ -1,0 +1,209 @@
+#include "invoices/InvoiceRules.h"
+
+#include "invoices/FaktDM.h"
+#include "invoices/InvoiceFlags.h"
+#include "invoices/InvoiceUnit.h"
+#include "invoices/VatRules.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
+#include "platform/db/NamedLock.h"
+#include "platform/db/SqlLiteral.h"
+#include "shell/DefF.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
+
+#include <QDate>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace invoices::detail {
+
+namespace {
+
+const QString kHasRequests
+    = u"Na osnovu ovog placanja su generisani zahtevi, prvo obrisite zahteve.\r\noperacija otkazana."_s;
+
+/// The unit of a payment being saved or deleted: begun when its checks have
+/// passed, it holds the payment's statement and its document's balances,
+/// under the lock of the document's payments.
+struct PaymentWork {
+    std::unique_ptr<db::NamedLock> lock;
+    std::unique_ptr<InvoiceUnit> unit;
+
+    void reset()
+    {
+        unit.reset();
+        lock.reset();
+    }
+};
+
+qint64 integerOf(const db::Dataset& d, const QString& name)
+{
+    const db::Field* f = d.findField(name);
+    return f && !f->isNull() ? f->asInteger() : 0;
+}
+
+void setDefaults(shell::TPodaciF& podaci, db::Dataset& d, DocumentKind kind)
+{
+    d.field(u"vrsta"_s).setValue(PaymentKind(kind));
+    const std::optional<QStringList> values
+        = shell::ReadDefaultValues(podaci, kind == DocumentKind::Invoice ? u"Zahtevi UR"_s : u"Zahtevi UA"_s);
+    const auto value = [&values](int n) { return values ? values->value(n - 1) : QString(); };
+    const std::pair<const char16_t*, int> classification[] = {
+        {u"IK", 1}, {u"FK", 2}, {u"EK", 3}, {u"PEK", 4}, {u"IzF", 5}, {u"PIF", 6}, {u"Overava", 8}, {u"Odobrava", 9}};
+    for (const auto& [field, n] : classification)
+        d.field(QString::fromUtf16(field)).setValue(value(n));
+    const shell::Session& session = podaci.session();
+    d.field(u"Priprema"_s).setValue(session.UserFullName);
+    d.field(u"SifraPriprema"_s).setValue(QString::number(session.UserId));
+    const QDate today = QDate::currentDate();
+    for (const QString& date : {u"overavaDatum"_s, u"odobravaDatum"_s, u"pripremaDatum"_s})
+        d.field(date).setAsDate(today);
+    for (const QString& zero : {u"finBroj"_s, u"forsOb"_s, u"forsBezOb"_s, u"Rucno"_s})
+        d.field(zero).setValue(0);
+}
+
+/// The stored request link of a payment: whether it has a request number
+/// and whether the link was made by hand.
+struct RequestLink {
+    bool number = false;
+    bool byHand = false;
+};
+
+RequestLink storedLink(db::Connection& c, qint64 payment)
+{
+    const db::ResultSet rs = c.query(u"select ifnull(ZahtevBroj,''), ifnull(Rucno,0) from ulplacanja where Record="_s
+                                     + db::sql::integer(payment));
+    if (rs.empty())
+        return {};
+    return {!rs.rows.front()[0].toString().trimmed().isEmpty(), rs.rows.front()[1].toInt() == 1};
+}
+
+/// A payment whose request was generated from it is not changed until the
+/// request is deleted (both kinds of payment).
+void checkEdit(shell::TPodaciF& podaci, db::Dataset& d)
+{
+    if (InvoiceFlags::of(podaci).takeBypass())
+        return;
+    const RequestLink link = storedLink(d.connection(), integerOf(d, u"Record"_s));
+    if (link.number && !link.byHand)
+        refuse(kHasRequests);
+}
+
+void checkDelete(db::Dataset& d)
+{
+    const RequestLink link = storedLink(d.connection(), integerOf(d, u"Record"_s));
+    if (link.number || link.byHand)
+        refuse(kHasRequests);
+}
+
+QString amountText(core::Money m)
+{
+    return db::format::displayText(QVariant(m.toDouble()), db::FieldType::Float);
+}
+
+/// Under the lock of the document's payments: the amount fits what is left
+/// to pay on the stored document, without the payment's own stored amount.
+void checkAvailable(db::Dataset& d, DocumentKind kind)
+{
+    const core::Money amount = d.field(u"IznosSaPDV"_s).asMoney();
+    const core::Money available
+        = AvailableFor(d.connection(), kind, integerOf(d, u"RecGla"_s), integerOf(d, u"Record"_s));
+    if (amount > available)
+        refuse(u"Iznos je veci od dozvoljenog ["_s + amountText(amount) + u" > "_s + amountText(available) + u" ]"_s);
+}
+
+void recompute(shell::TPodaciF& podaci, DocumentKind kind)
+{
+    if (kind == DocumentKind::Invoice)
+        RecomputeInvoiceBalance(podaci);
+    else
+        RecomputeAdvanceBalance(podaci);
+}
+
+/// A payment carries either a program activity or a project under its
+/// program and functional classification, never both.
+void installProgramClassification(db::Dataset& d)
+{
+    const auto clear = [](db::Dataset& ds, const QStringList& fields) {
+        for (const QString& f : fields)
+            if (db::Field* field = ds.findField(f))
+                field->setValue(QString());
+    };
+    const auto detached = [clear](db::Dataset& ds, const QString& field) {
+        db::Field* f = ds.findField(field);
+        if (!f)
+            return;
+        auto rule = std::move(f->onChange);
+        f->onChange = nullptr;
+        clear(ds, {field});
+        f->onChange = std::move(rule);
+    };
+    if (db::Field* f = d.findField(u"strProgram_Sifra"_s))
+        f->onChange = [clear](db::Field& x) { clear(x.dataset(), {u"FK"_s, u"strPASifra"_s, u"SP"_s}); };
+    if (db::Field* f = d.findField(u"FK"_s))
+        f->onChange = [clear](db::Field& x) { clear(x.dataset(), {u"strPASifra"_s, u"SP"_s}); };
+    if (db::Field* f = d.findField(u"SP"_s))
+        f->onChange = [detached](db::Field& x) { detached(x.dataset(), u"strPASifra"_s); };
+    if (db::Field* f = d.findField(u"strPASifra"_s))
+        f->onChange = [detached](db::Field& x) { detached(x.dataset(), u"SP"_s); };
+}
+
+} // namespace
+
+void InstallPaymentRules(shell::TPodaciF& podaci, db::Dataset& payments, db::Dataset& document, DocumentKind kind)
+{
+    shell::TPodaciF* p = &podaci;
+    db::Dataset* doc = &document;
+    auto work = std::make_shared<PaymentWork>();
+    payments.afterOpen = [](db::Dataset& d) { installProgramClassification(d); };
+    payments.afterInsert = [p, kind](db::Dataset& d) { setDefaults(*p, d, kind); };
+    payments.beforeEdit = [p](db::Dataset& d) { checkEdit(*p, d); };
+    payments.beforePost = [p, doc, kind, work](db::Dataset& d) {
+        work->reset();
+        // From here the payment and its document's balances are one unit;
+        // the payments of one document are checked and written one at a time.
+        auto lock = std::make_unique<db::NamedLock>(d.connection(), PaymentLockName(kind, integerOf(d, u"RecGla"_s)));
+        auto unit = std::make_unique<InvoiceUnit>(*p);
+        checkAvailable(d, kind);
+        SplitPaymentVat(d, *doc);
+        p->ConventionBeforePost(d);
+        work->lock = std::move(lock);
+        work->unit = std::move(unit);
+    };
+    payments.postError = [work](db::Dataset&) { work->reset(); };
+    payments.afterPost = [p, kind, work](db::Dataset& d) {
+        PaymentWork done = std::move(*work);
+        if (!done.unit) {
+            p->ConventionAfterPost(d);
+            return;
+        }
+        recompute(*p, kind);
+        done.unit->commit();
+    };
+    payments.afterCancel = [p, work](db::Dataset& d) {
+        work->reset();
+        p->ConventionAfterCancel(d);
+    };
+    payments.beforeDelete = [p, kind, work](db::Dataset& d) {
+        work->reset();
+        if (!InvoiceFlags::of(*p).takeBypass())
+            checkDelete(d);
+        work->lock = std::make_unique<db::NamedLock>(d.connection(), PaymentLockName(kind, integerOf(d, u"RecGla"_s)));
+        work->unit = std::make_unique<InvoiceUnit>(*p);
+    };
+    payments.afterDelete = [p, kind, work](db::Dataset& d) {
+        PaymentWork done = std::move(*work);
+        if (done.unit) {
+            recompute(*p, kind);
+            done.unit->commit();
+        } else {
+            d.connection().commit();
+        }
+        p->WriteRefreshNote(d, shell::ChangeNote, u"delete"_s, QString(), 0);
+    };
+}
+
+} // namespace invoices::detail

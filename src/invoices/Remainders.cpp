@@ -1,0 +1,108 @@
+#include "invoices/Remainders.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/SqlLiteral.h"
+
+using namespace Qt::StringLiterals;
+
+namespace invoices {
+
+namespace {
+
+core::Money moneyOf(const QVariant& v)
+{
+    return core::Money::fromAmount(v.isNull() ? 0.0 : v.toDouble());
+}
+
+/// The exact sum of the stored amounts of a document's payments.
+QString paymentSum(DocumentKind kind, const QString& condition)
+{
+    return u"(select sum(cast(p.IznosSaPDV as decimal(20,3))) from ulplacanja p where p.RecGla=r.Record and p.vrsta="_s
+        + db::sql::text(PaymentKind(kind)) + condition + u')';
+}
+
+/// The document's total less the advance amounts of an invoice.
+QString payable(DocumentKind kind)
+{
+    return kind == DocumentKind::Invoice ? u"cast(r.IznosSaPDV as decimal(20,3)) - cast(ifnull(r.AvansneUplate,0) as decimal(20,3))"_s
+                                         : u"cast(r.IznosSaPDV as decimal(20,3))"_s;
+}
+
+QString setMoney(const QString& column, core::Money value)
+{
+    return column + u'=' + value.plainText();
+}
+
+} // namespace
+
+QString DocumentTable(DocumentKind kind)
+{
+    return kind == DocumentKind::Invoice ? u"ulracuni"_s : u"ulavansi"_s;
+}
+
+QString PaymentKind(DocumentKind kind)
+{
+    return kind == DocumentKind::Invoice ? u"racun"_s : u"avans"_s;
+}
+
+Remainders RemaindersOf(db::Connection& budzet, DocumentKind kind, qint64 document)
+{
+    const db::ResultSet rs = budzet.query(u"select "_s + payable(kind) + u", "_s + paymentSum(kind, {}) + u", "_s
+                                          + paymentSum(kind, u" and p.Placen=1"_s) + u" from "_s
+                                          + DocumentTable(kind) + u" r where r.Record="_s + db::sql::integer(document));
+    if (rs.empty())
+        return {};
+    const auto& row = rs.rows.front();
+    const core::Money total = moneyOf(row[0]);
+    return {total - moneyOf(row[1]), total - moneyOf(row[2])};
+}
+
+core::Money AvailableFor(db::Connection& budzet, DocumentKind kind, qint64 document, qint64 leaveOut)
+{
+    const db::ResultSet rs = budzet.query(u"select "_s + payable(kind) + u", "_s
+                                          + paymentSum(kind, u" and p.Record<>"_s + db::sql::integer(leaveOut))
+                                          + u" from "_s + DocumentTable(kind) + u" r where r.Record="_s
+                                          + db::sql::integer(document));
+    if (rs.empty())
+        return {};
+    return moneyOf(rs.rows.front()[0]) - moneyOf(rs.rows.front()[1]);
+}
+
+Remainders AdvanceTotalsOf(db::Connection& budzet, qint64 invoice)
+{
+    const db::ResultSet rs = budzet.query(
+        u"select sum(cast(IznosSaPDV as decimal(20,3)) - cast(ifnull(placenoOstatak,0) as decimal(20,3))), "
+        "sum(cast(IznosSaPDV as decimal(20,3)) - cast(ifnull(PlacOst2,0) as decimal(20,3))) "
+        "from ulavansi where RecGla="_s
+        + db::sql::integer(invoice));
+    if (rs.empty())
+        return {};
+    return {moneyOf(rs.rows.front()[0]), moneyOf(rs.rows.front()[1])};
+}
+
+void StoreBalances(db::Connection& budzet, DocumentKind kind, qint64 document)
+{
+    const Remainders r = RemaindersOf(budzet, kind, document);
+    const QString key = db::sql::integer(document);
+    if (kind == DocumentKind::Invoice) {
+        budzet.exec(u"update ulracuni set "_s + setMoney(u"PlacenoOstatak"_s, r.all) + u", "_s
+                    + setMoney(u"PlacOst2"_s, r.executed) + u" where Record="_s + key);
+        return;
+    }
+    budzet.exec(u"update ulavansi set "_s + setMoney(u"placenoOstatak"_s, r.all) + u", "_s
+                + setMoney(u"PlacOst2"_s, r.executed) + u" where Record="_s + key);
+    // The final invoice the advance invoice is closed into counts its payments as advance amounts.
+    const qint64 invoice = budzet.scalar(u"select ifnull(RecGla,0) from ulavansi where Record="_s + key).toLongLong();
+    if (invoice <= 0)
+        return;
+    const Remainders t = AdvanceTotalsOf(budzet, invoice);
+    budzet.exec(u"update ulracuni set "_s + setMoney(u"AvansneUplate"_s, t.all) + u", "_s
+                + setMoney(u"AvUpl2"_s, t.executed) + u" where Record="_s + db::sql::integer(invoice));
+}
+
+QString PaymentLockName(DocumentKind kind, qint64 document)
+{
+    return u"ulplacanja."_s + PaymentKind(kind) + u'.' + QString::number(document);
+}
+
+} // namespace invoices

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/core/Money.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace db {
+class Dataset;
+}
+
+namespace invoices {
+
+/// One taxed rate row of a document: its rate in percent and the columns of
+/// its deductible VAT, non-deductible VAT, their bases and the row's base.
+/// The exempt row (`Osnovica3`) has only a base and is not among them.
+struct VatRow {
+    int rate;
+    QString deductible;       ///< odb1
+    QString nonDeductible;    ///< bezOdb1
+    QString baseDeductible;   ///< OsnovicaOdb1
+    QString baseNonDeductible;///< OsnovicaBezOdb1
+    QString base;             ///< Osnovica1
+};
+
+/// Rows 1 (18 %), 2 (8 %) and 4 (5 %).
+const std::vector<VatRow>& VatRows();
+
+/// The base of a VAT amount at `rate` percent, rounded to cents: 18,00 at 18 % is 100,00.
+core::Money BaseOfVat(core::Money vat, int rate);
+
+/// Keeps a document's rate rows consistent while the user types
+/// (`UlRacun`, `UlPredracun`): a VAT amount sets its base, the row base and
+/// the totals of VAT, rounding and net amount; a base sets the row base and
+/// the rounding; the exempt base sets the rounding and the net amount. A
+/// change of the total alone recomputes nothing. Installs field handlers;
+/// call after every open (the fields are made by the open).
+void InstallVatRules(db::Dataset& document);
+
+/// The columns a payment takes from its document in the proportion of its
+/// amount, as {payment column, document column}.
+struct SplitColumn {
+    QString payment;
+    QString document;
+};
+const std::vector<SplitColumn>& PaymentSplitColumns();
+
+/// A document amount's share for a payment: the amount times the payment's
+/// part of the document total, rounded to cents; the whole amount when the
+/// document total is 0.
+core::Money ShareOf(core::Money documentAmount, core::Money payment, core::Money documentTotal);
+
+/// Sets the split columns of the current payment (edit or insert) from the
+/// current document row.
+void SplitPaymentVat(db::Dataset& payment, const db::Dataset& document);
+
+} // namespace invoices

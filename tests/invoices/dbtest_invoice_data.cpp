@@ -1,0 +1,418 @@
+// Incoming invoices, advance invoices and their payments through the data
+// module's datasets: numbering and defaults, VAT per rate, the available
+// amount of a payment and its VAT split, the remainders, and the refusals
+// that protect paid, requested, closed and posted rows.
+
+#include "codelists/CodeLists.h"
+#include "invoices/FaktDM.h"
+#include "invoices/InvoiceUnit.h"
+#include "platform/db/DbError.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "testutil/CodeListWorld.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kHasPayments = u"Prvo morate da izbrisete placanja vezana za ovaj dokument.\r\nOperacija otkazana."_s;
+const QString kHasRequests
+    = u"Na osnovu ovog placanja su generisani zahtevi, prvo obrisite zahteve.\r\noperacija otkazana."_s;
+
+class InvoiceData : public codelisttest::CodeListWorld {
+protected:
+    void SetUp() override
+    {
+        CodeListWorld::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        invoices::CreateInvoiceDatasets(**w);
+    }
+
+    db::Dataset& ds(const QString& name) { return (*w)->requiredDataset(name); }
+
+    db::Dataset& opened(const QString& name)
+    {
+        db::Dataset& d = ds(name);
+        if (!d.active())
+            d.open();
+        return d;
+    }
+
+    void year(const QString& sql) { admin.exec(u"use Kor1God2024"_s), admin.exec(sql), admin.exec(u"use konfiguracija"_s); }
+
+    double stored(const QString& sql) { return admin.scalar(sql).toDouble(); }
+
+    /// A new invoice (or advance invoice) of `total`, saved.
+    qint64 document(const QString& dataset, double total, double vat18 = 0)
+    {
+        db::Dataset& d = opened(dataset);
+        d.append();
+        d.field(u"IznosSaPDV"_s).setValue(total);
+        if (vat18 != 0)
+            d.field(u"odb1"_s).setValue(vat18);
+        d.post();
+        return d.field(u"Record"_s).asInteger();
+    }
+
+    /// A payment of the current document, saved.
+    void pay(const QString& dataset, double amount)
+    {
+        db::Dataset& p = opened(dataset);
+        p.append();
+        p.field(u"IznosSaPDV"_s).setValue(amount);
+        p.post();
+    }
+
+    /// The one message an operation shows before it is aborted.
+    template <typename Op>
+    QString refusal(Op op)
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::Ok);
+        EXPECT_THROW(op(), db::Abort);
+        return p.prompts.empty() ? QString() : p.prompts.front().text;
+    }
+};
+
+TEST_F(InvoiceData, VatAmountsSetTheirBasesAndTheTotals)
+{
+    db::Dataset& d = opened(u"UlRacun"_s);
+    d.append();
+    d.field(u"IznosSaPDV"_s).setValue(118.0);
+    d.field(u"odb1"_s).setValue(18.0);
+    EXPECT_DOUBLE_EQ(d.field(u"OsnovicaOdb1"_s).asFloat(), 100.0);
+    EXPECT_DOUBLE_EQ(d.field(u"Osnovica1"_s).asFloat(), 100.0);
+    EXPECT_DOUBLE_EQ(d.field(u"IznosPDV"_s).asFloat(), 18.0);
+    EXPECT_DOUBLE_EQ(d.field(u"IznosBezPDV"_s).asFloat(), 100.0);
+    EXPECT_DOUBLE_EQ(d.field(u"zaokr"_s).asFloat(), 0.0);
+
+    // The total alone recomputes nothing; the next VAT amount does.
+    d.field(u"IznosSaPDV"_s).setValue(118.01);
+    EXPECT_DOUBLE_EQ(d.field(u"zaokr"_s).asFloat(), 0.0);
+    d.field(u"odb1"_s).setValue(18.0);
+    EXPECT_DOUBLE_EQ(d.field(u"zaokr"_s).asFloat(), 0.01);
+
+    // Every taxed row at its own rate; a non-deductible amount adds to the row base.
+    const struct {
+        const char16_t* vat;
+        double amount;
+        const char16_t* base;
+        const char16_t* rowBase;
+        double expected;
+    } rows[] = {{u"odb2", 8, u"OsnovicaOdb2", u"Osnovica2", 100},
+                {u"odb4", 5, u"OsnovicaOdb4", u"Osnovica4", 100},
+                {u"bezOdb1", 9, u"OsnovicaBezOdb1", u"Osnovica1", 150}};
+    for (const auto& r : rows) {
+        d.field(QString::fromUtf16(r.vat)).setValue(r.amount);
+        EXPECT_DOUBLE_EQ(d.field(QString::fromUtf16(r.rowBase)).asFloat(), r.expected) << QString::fromUtf16(r.vat).toStdString();
+    }
+    EXPECT_DOUBLE_EQ(d.field(u"OsnovicaBezOdb1"_s).asFloat(), 50.0);
+    EXPECT_DOUBLE_EQ(d.field(u"IznosPDV"_s).asFloat(), 40.0);
+    // A base typed after its VAT stays as typed, and the rounding follows it.
+    d.field(u"OsnovicaOdb2"_s).setValue(99.0);
+    EXPECT_DOUBLE_EQ(d.field(u"odb2"_s).asFloat(), 8.0);
+    EXPECT_DOUBLE_EQ(d.field(u"Osnovica2"_s).asFloat(), 99.0);
+    d.cancel();
+}
+
+TEST_F(InvoiceData, NewDocumentsAreNumberedAndTakeTheUsersDefaults)
+{
+    admin.exec(u"insert into defaultvalues (vrsta, recgla, f1, f2, f3, f4, f5) values "
+               "('Racuni UR', 1, '001A', '002', '0007', '97', '20-1'), ('Racuni UA', 1, '', '', '', '97a', '')"_s);
+    admin.exec(u"insert into kor (Broj, ZiroRacun, PDV) values (1, '840-1-11', 1)"_s);
+    year(u"insert into zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv, ZiroRacun, Sindikat) "
+         "values ('komitent', '0007', 7, '', 'Dobavljac', '160-7-77', 1)"_s);
+    year(u"insert into ulracuni (BrojRacuna, BrojPromene) values (7, 7)"_s);
+    year(u"insert into ulavansi (BrojRacuna, vrsta) values (-2, 'Racuni za date avanse'), "
+         "(-1, 'Racuni za date avanse')"_s);
+    (*w)->MyAktFirma->open();
+    ASSERT_TRUE((*w)->MyAktFirma->locate(u"Broj"_s, 1));
+
+    db::Dataset& inv = opened(u"UlRacun"_s);
+    inv.append();
+    EXPECT_EQ(inv.field(u"BrojRacuna"_s).asInteger(), 8) << "the highest number plus 1, after gaps";
+    EXPECT_EQ(inv.field(u"BrojPromene"_s).asInteger(), 8);
+    EXPECT_EQ(inv.field(u"BrojDok"_s).asString(), u"8/2024"_s);
+    EXPECT_EQ(inv.field(u"VrstaUlPr"_s).asString(), u"001A"_s);
+    EXPECT_EQ(inv.field(u"Namena"_s).asString(), u"002"_s);
+    EXPECT_EQ(inv.field(u"Modul"_s).asInteger(), 97);
+    EXPECT_EQ(inv.field(u"Poziv"_s).asString(), u"20-1"_s);
+    EXPECT_EQ(inv.field(u"RacunDob"_s).asString(), u"160-7-77"_s);
+    EXPECT_EQ(inv.field(u"Rac"_s).asString(), u"840-1-11"_s);
+    EXPECT_EQ(inv.field(u"NacinPlacanja"_s).asString(), u"u celosti"_s);
+    EXPECT_EQ(inv.field(u"DatumDPO"_s).asDate(), QDate::currentDate());
+    inv.field(u"VezBroj"_s).setValue(u"F-123"_s);
+    EXPECT_EQ(inv.field(u"BrojDok"_s).asString(), u"F-123"_s);
+    inv.field(u"IznosSaPDV"_s).setValue(50.0);
+    inv.post();
+    EXPECT_DOUBLE_EQ(stored(u"select PlacenoOstatak from Kor1God2024.ulracuni where BrojRacuna=8"_s), 50.0);
+    EXPECT_EQ(count(u"select PDV from Kor1God2024.ulracuni where BrojRacuna=8"_s), 1)
+        << "a VAT payer's invoice from a VAT payer";
+
+    // Only carried advance invoices (negative numbers): the year's own start at 1.
+    db::Dataset& adv = opened(u"UlPredracun"_s);
+    adv.append();
+    EXPECT_EQ(adv.field(u"BrojRacuna"_s).asInteger(), 1);
+    EXPECT_TRUE(adv.field(u"Modul"_s).isNull()) << "a model that is not a number stays empty";
+    EXPECT_EQ(adv.field(u"vrsta"_s).asString(), u"Racuni za date avanse"_s);
+    EXPECT_EQ(adv.field(u"zaklj"_s).asInteger(), 0);
+    EXPECT_TRUE(adv.field(u"SifraPartnera"_s).asString().isEmpty());
+    adv.field(u"IznosSaPDV"_s).setValue(30.0);
+    adv.post();
+    EXPECT_DOUBLE_EQ(stored(u"select PlacOst2 from Kor1God2024.ulavansi where BrojRacuna=1"_s), 30.0);
+    EXPECT_EQ(count(u"select PDV from Kor1God2024.ulavansi where BrojRacuna=1"_s), 0) << "no supplier: no VAT";
+}
+
+TEST_F(InvoiceData, APaymentTakesNoMoreThanIsLeftToPay)
+{
+    const qint64 invoice = document(u"UlRacun"_s, 1200.0);
+    db::Dataset& p = opened(u"PlacanjaRacun"_s);
+    p.append();
+    p.field(u"IznosSaPDV"_s).setValue(1200.01);
+    EXPECT_EQ(refusal([&] { p.post(); }), u"Iznos je veci od dozvoljenog [1200,01 > 1200 ]"_s);
+    EXPECT_EQ(p.state(), db::Dataset::State::Insert) << "the payment stays as typed";
+    p.field(u"IznosSaPDV"_s).setValue(1200.0);
+    p.post();
+    EXPECT_EQ(p.field(u"vrsta"_s).asString(), u"racun"_s);
+    EXPECT_EQ(p.field(u"RecGla"_s).asInteger(), invoice);
+    EXPECT_DOUBLE_EQ(stored(u"select PlacenoOstatak from Kor1God2024.ulracuni"_s), 0.0);
+    EXPECT_DOUBLE_EQ(ds(u"UlRacun"_s).field(u"PlacenoOstatak"_s).asFloat(), 0.0) << "shown at once";
+    // Only payments posted as paid count for the executed remainder.
+    EXPECT_DOUBLE_EQ(stored(u"select PlacOst2 from Kor1God2024.ulracuni"_s), 1200.0);
+
+    // Its own stored amount does not count against a change of it.
+    p.edit();
+    p.field(u"IznosSaPDV"_s).setValue(1000.0);
+    p.post();
+    EXPECT_DOUBLE_EQ(stored(u"select PlacenoOstatak from Kor1God2024.ulracuni"_s), 200.0);
+    pay(u"PlacanjaRacun"_s, 200.0);
+    EXPECT_EQ(refusal([&] { pay(u"PlacanjaRacun"_s, 0.01); }), u"Iznos je veci od dozvoljenog [0,01 > 0 ]"_s);
+    p.cancel();
+
+    // Deleting a payment gives its amount back.
+    ASSERT_TRUE(p.locate(u"IznosSaPDV"_s, 200.0));
+    p.remove();
+    EXPECT_DOUBLE_EQ(stored(u"select PlacenoOstatak from Kor1God2024.ulracuni"_s), 200.0);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.ulplacanja"_s), 1);
+}
+
+TEST_F(InvoiceData, TwoWorkstationsDoNotPayPastTheRemainderTogether)
+{
+    document(u"UlRacun"_s, 100.0);
+    podacitest::Workstation& other = login(2, u"ivo"_s, u"Ivo Ivic"_s);
+    codelists::CreateCodeListDatasets(*other);
+    invoices::CreateInvoiceDatasets(*other);
+    other->requiredDataset(u"UlRacun"_s).open();
+    db::Dataset& theirs = other->requiredDataset(u"PlacanjaRacun"_s);
+    theirs.open();
+    pay(u"PlacanjaRacun"_s, 60.0);
+    // The other workstation still shows 100 left; the check reads what is stored.
+    theirs.append();
+    theirs.field(u"IznosSaPDV"_s).setValue(60.0);
+    EXPECT_EQ(refusal([&] { theirs.post(); }), u"Iznos je veci od dozvoljenog [60 > 40 ]"_s);
+    theirs.cancel();
+    EXPECT_DOUBLE_EQ(stored(u"select sum(IznosSaPDV) from Kor1God2024.ulplacanja"_s), 60.0);
+}
+
+TEST_F(InvoiceData, APaymentCarriesItsShareOfTheDocumentsVat)
+{
+    document(u"UlRacun"_s, 118.0, 18.0);
+    pay(u"PlacanjaRacun"_s, 59.0);
+    db::Dataset& p = ds(u"PlacanjaRacun"_s);
+    EXPECT_DOUBLE_EQ(p.field(u"odb1"_s).asFloat(), 9.0);
+    EXPECT_DOUBLE_EQ(p.field(u"IznosPDV"_s).asFloat(), 9.0);
+    EXPECT_DOUBLE_EQ(p.field(u"IznosBezPDV"_s).asFloat(), 50.0);
+    EXPECT_DOUBLE_EQ(stored(u"select IznosBezPDV from Kor1God2024.ulplacanja"_s), 50.0);
+
+    // A document of 0 paid with 0: the whole split.
+    document(u"UlRacun"_s, 0.0, 18.0);
+    pay(u"PlacanjaRacun"_s, 0.0);
+    EXPECT_DOUBLE_EQ(p.field(u"odb1"_s).asFloat(), 18.0);
+}
+
+TEST_F(InvoiceData, APaymentAndItsDocumentsRemaindersLandTogether)
+{
+    document(u"UlRacun"_s, 1200.0);
+    // The document refuses the remainder 100: the payment that leads to it must not stay.
+    year(u"create trigger refuse_remainder before update on ulracuni for each row "
+         "if NEW.PlacenoOstatak = 100 then signal sqlstate '45000' set message_text = 'refused'; end if"_s);
+    db::Dataset& p = opened(u"PlacanjaRacun"_s);
+    p.append();
+    p.field(u"IznosSaPDV"_s).setValue(1100.0);
+    EXPECT_THROW(p.post(), db::DbError);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.ulplacanja"_s), 0);
+    EXPECT_DOUBLE_EQ(stored(u"select PlacenoOstatak from Kor1God2024.ulracuni"_s), 1200.0);
+}
+
+TEST_F(InvoiceData, PaidRequestedAndPostedRowsAreProtected)
+{
+    const qint64 invoice = document(u"UlRacun"_s, 100.0);
+    db::Dataset& inv = ds(u"UlRacun"_s);
+    pay(u"PlacanjaRacun"_s, 10.0);
+    EXPECT_EQ(refusal([&] { inv.edit(); }), kHasPayments);
+    EXPECT_EQ(refusal([&] { inv.remove(); }), kHasPayments);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.ulracuni"_s), 1);
+
+    // A payment with a generated request, of either kind, is neither changed nor deleted.
+    year(u"update ulplacanja set ZahtevBroj='000001'"_s);
+    db::Dataset& p = ds(u"PlacanjaRacun"_s);
+    EXPECT_EQ(refusal([&] { p.edit(); }), kHasRequests);
+    EXPECT_EQ(refusal([&] { p.remove(); }), kHasRequests);
+    // Linked by hand: it may be changed, not deleted.
+    year(u"update ulplacanja set ZahtevBroj='', Rucno=1"_s);
+    p.edit();
+    p.cancel();
+    EXPECT_EQ(refusal([&] { p.remove(); }), kHasRequests);
+    // Code that removes the request itself goes past the refusal once.
+    invoices::SetBypassChecks(**w);
+    p.remove();
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.ulplacanja"_s), 0);
+
+    // A posted invoice without payments is neither changed nor deleted.
+    year(u"update ulracuni set FinBroj=12 where Record="_s + QString::number(invoice));
+    inv.refresh();
+    const QString posted = u"Na osnovu ovog racuna napravljen je nalog za knjizenje.\r\nOperacija otkazana."_s;
+    EXPECT_EQ(refusal([&] { inv.edit(); }), posted);
+    EXPECT_EQ(refusal([&] { inv.remove(); }), posted);
+    year(u"update ulracuni set FinBroj=0"_s);
+
+    // An invoice with a linked advance invoice.
+    year(u"insert into ulavansi (BrojRacuna, vrsta, zaklj, RecGla, IznosSaPDV) values (1, 'Racuni za date avanse', 1, "_s
+         + QString::number(invoice) + u", 40)"_s);
+    EXPECT_EQ(refusal([&] { inv.remove(); }),
+              u"Za ovaj racun je vezan racun za date avanse, prvo morate njega da izbrisete.\r\nOperacija otkazana."_s);
+
+    // The advance invoice: closed ones are neither changed nor deleted, posted ones neither.
+    db::Dataset& adv = opened(u"UlPredracun"_s);
+    ASSERT_EQ(adv.recordCount(), 1);
+    EXPECT_EQ(refusal([&] { adv.edit(); }),
+              u"Izabrani racun za date avanse je vezan za racun\r\nOperacija otkazana."_s);
+    EXPECT_EQ(refusal([&] { adv.remove(); }),
+              u"Ovaj racun za avanse je usao u konacni racun, tako da je nedozvoljeno brisanje.\r\nOperacija otkazana."_s);
+    year(u"update ulavansi set zaklj=0, RecGla=0, FinBroj=3"_s);
+    const QString advancePosted
+        = u"Na osnovu ovog racuna za date avanse napravljen je nalog za knjizenje.\r\nOperacija otkazana."_s;
+    EXPECT_EQ(refusal([&] { adv.edit(); }), advancePosted);
+    EXPECT_EQ(refusal([&] { adv.remove(); }), advancePosted);
+
+    // An open advance invoice with payments may be changed, not deleted.
+    year(u"update ulavansi set FinBroj=0"_s);
+    pay(u"PlacanjaAvans"_s, 5.0);
+    adv.edit();
+    adv.cancel();
+    EXPECT_EQ(refusal([&] { adv.remove(); }), kHasPayments);
+    year(u"update ulplacanja set ZahtevBroj='000002'"_s);
+    EXPECT_EQ(refusal([&] { ds(u"PlacanjaAvans"_s).edit(); }), kHasRequests);
+}
+
+TEST_F(InvoiceData, ADocumentIsDeletedOnceItsPaymentsAreGone)
+{
+    for (const auto& [documents, payments] : {std::pair{u"UlRacun"_s, u"PlacanjaRacun"_s},
+                                              std::pair{u"UlPredracun"_s, u"PlacanjaAvans"_s}}) {
+        SCOPED_TRACE(documents.toStdString());
+        document(documents, 100.0);
+        pay(payments, 10.0);
+        db::Dataset& d = ds(documents);
+        EXPECT_EQ(refusal([&] { d.remove(); }), kHasPayments);
+        ds(payments).remove();
+        d.remove();
+        EXPECT_TRUE(d.isEmpty());
+    }
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.ulracuni"_s) + count(u"select count(*) from Kor1God2024.ulavansi"_s)
+                  + count(u"select count(*) from Kor1God2024.ulplacanja"_s),
+              0);
+}
+
+TEST_F(InvoiceData, AdvancePaymentsCountForTheFinalInvoiceAtOnce)
+{
+    const qint64 invoice = document(u"UlRacun"_s, 500.0);
+    const qint64 advance = document(u"UlPredracun"_s, 200.0);
+    year(u"update ulavansi set zaklj=1, RecGla="_s + QString::number(invoice) + u" where Record="_s
+         + QString::number(advance));
+    ds(u"UlPredracun"_s).refresh();
+    pay(u"PlacanjaAvans"_s, 150.0);
+    EXPECT_DOUBLE_EQ(stored(u"select placenoOstatak from Kor1God2024.ulavansi"_s), 50.0);
+    EXPECT_DOUBLE_EQ(stored(u"select AvansneUplate from Kor1God2024.ulracuni"_s), 150.0);
+    EXPECT_DOUBLE_EQ(stored(u"select AvUpl2 from Kor1God2024.ulracuni"_s), 0.0);
+
+    // The invoice's own remainder counts the advance amounts.
+    db::Dataset& inv = ds(u"UlRacun"_s);
+    ASSERT_TRUE(inv.locate(u"Record"_s, invoice));
+    invoices::RecomputeInvoiceAdvanceTotals(**w);
+    EXPECT_DOUBLE_EQ(stored(u"select PlacenoOstatak from Kor1God2024.ulracuni"_s), 350.0);
+    EXPECT_DOUBLE_EQ(inv.field(u"PlacenoOstatak"_s).asFloat(), 350.0);
+    invoices::ComputeFinalInvoiceDifferences(**w);
+    EXPECT_DOUBLE_EQ(inv.field(u"RazlikaIznosSaPDV"_s).asFloat(), 300.0);
+
+    ds(u"PlacanjaAvans"_s).remove();
+    EXPECT_DOUBLE_EQ(stored(u"select AvansneUplate from Kor1God2024.ulracuni"_s), 0.0);
+}
+
+TEST_F(InvoiceData, AnAdvanceClosedIntoAnInvoiceLandsWithTheInvoicesTotals)
+{
+    const qint64 invoice = document(u"UlRacun"_s, 500.0);
+    document(u"UlPredracun"_s, 200.0);
+    pay(u"PlacanjaAvans"_s, 200.0);
+    db::Dataset& adv = ds(u"UlPredracun"_s);
+    const auto close = [&] {
+        invoices::SetBypassChecks(**w);
+        adv.edit();
+        adv.field(u"zaklj"_s).setValue(1);
+        adv.field(u"RecGla"_s).setValue(invoice);
+        adv.post();
+        invoices::RecomputeInvoiceAdvanceTotals(**w);
+    };
+    {
+        invoices::InvoiceUnit unit(**w);
+        close();
+        EXPECT_DOUBLE_EQ(ds(u"UlRacun"_s).field(u"AvansneUplate"_s).asFloat(), 200.0);
+        // Abandoned before its commit: neither the advance nor the totals change.
+    }
+    EXPECT_EQ(count(u"select zaklj from Kor1God2024.ulavansi"_s), 0);
+    EXPECT_DOUBLE_EQ(stored(u"select AvansneUplate from Kor1God2024.ulracuni"_s), 0.0);
+    adv.refresh();
+    ds(u"UlRacun"_s).refresh();
+    {
+        invoices::InvoiceUnit unit(**w);
+        close();
+        unit.commit();
+    }
+    EXPECT_EQ(count(u"select zaklj from Kor1God2024.ulavansi"_s), 1);
+    EXPECT_DOUBLE_EQ(stored(u"select AvansneUplate from Kor1God2024.ulracuni"_s), 200.0);
+    EXPECT_DOUBLE_EQ(stored(u"select PlacenoOstatak from Kor1God2024.ulracuni"_s), 300.0);
+}
+
+TEST_F(InvoiceData, AProgramActivityAndAProjectExcludeEachOther)
+{
+    document(u"UlRacun"_s, 10.0);
+    db::Dataset& p = opened(u"PlacanjaRacun"_s);
+    p.append();
+    p.field(u"strPASifra"_s).setValue(u"0001"_s);
+    p.field(u"SP"_s).setValue(u"7"_s);
+    EXPECT_EQ(p.field(u"strPASifra"_s).asString(), QString());
+    p.field(u"strPASifra"_s).setValue(u"0002"_s);
+    EXPECT_EQ(p.field(u"SP"_s).asString(), QString());
+    p.field(u"FK"_s).setValue(u"760"_s);
+    EXPECT_EQ(p.field(u"strPASifra"_s).asString(), QString());
+    p.field(u"strPASifra"_s).setValue(u"0003"_s);
+    p.field(u"strProgram_Sifra"_s).setValue(u"1801"_s);
+    EXPECT_EQ(p.field(u"FK"_s).asString(), QString());
+    EXPECT_EQ(p.field(u"strPASifra"_s).asString(), QString());
+    p.cancel();
+}
+
+TEST_F(InvoiceData, EveryQueryOfTheModuleOpens)
+{
+    for (const QString& name : {u"Avansi"_s, u"NezakljAv"_s, u"KnjRacun"_s, u"knjAvans"_s, u"KnjPlacanjeRac"_s,
+                                u"KnjPlacanjeAv"_s, u"Zahtevi"_s, invoices::kPostingOrders, u"obZaht"_s, u"BPOZaht"_s,
+                                u"DobSaldo"_s, u"qNepokretnosti"_s}) {
+        db::Dataset& q = ds(name);
+        EXPECT_NO_THROW(q.open()) << name.toStdString();
+        for (const QString& shown : invoices::GridFields(name)) {
+            const db::Field* f = q.findField(shown);
+            ASSERT_TRUE(f) << name.toStdString() << " " << shown.toStdString();
+            EXPECT_TRUE(f->visible);
+        }
+    }
+}
+
+} // namespace
