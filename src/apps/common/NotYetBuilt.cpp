@@ -8,9 +8,6 @@ const std::vector<PendingModule>& NotYetBuilt()
     // menus are the submenus whose items the module will bring.
     static const std::vector<PendingModule> modules = {
         {QStringLiteral("requests"), {QStringLiteral("Izvestajiozahtevima1")}},
-        {QStringLiteral("treasury"),
-         {// the restitution import reads the restitution program's workbook
-          QStringLiteral("Uvozpodataka3")}},
         {QStringLiteral("ledger"),
          {QStringLiteral("Izvestaji1"),
           QStringLiteral("Izvestaji2"), QStringLiteral("Konsolidacija1"), QStringLiteral("Izvestaji7"),
