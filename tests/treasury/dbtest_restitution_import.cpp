@@ -200,6 +200,20 @@ TEST_P(RestitutionImport, AWorkbookThatDoesNotSuitWritesNothing)
     }
 }
 
+TEST_P(RestitutionImport, AClaimTheDatabaseRefusesLeavesTheWholeWorkbookUnwritten)
+{
+    admin.exec(u"create trigger Kor1God2024.odbij before insert on Kor1God2024.zaposleni for each row "
+               "if new.PIB='0303990710033' then signal sqlstate '45000' set message_text='Odbijeno.'; end if"_s);
+    openImport();
+    Cells refused = fullClaim();
+    refused[2] = u"R-2"_s;
+    refused[9] = u"0303990710033"_s;
+    EXPECT_EQ(import(workbook(u"odbijen.xlsx"_s, {fullClaim(), refused})), u"Odbijeno."_s);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.restitucijastavke"_s), 0)
+        << "the claim and partner before the refused one are not kept";
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.zaposleni where Status='komitent'"_s), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(ProgramBudget, RestitutionImport, ::testing::Values(core::Edition::ProgramBudget),
                          programtest::editionName);
 
