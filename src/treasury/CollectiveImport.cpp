@@ -36,21 +36,6 @@ QString cell(const QVariantList& row, int column)
     return office::cellText(row.value(column)).trimmed();
 }
 
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 /// The partner of a row: the one with its name and tax number, or a new one
 /// made through the partner list's own insert rule.
 QString partnerOf(shell::TPodaciF& podaci, db::Dataset& partners, const CollectiveImportRow& r)
@@ -77,7 +62,7 @@ QString DashedAccount(const QString& digits)
 
 std::optional<CollectiveImportRow> ReadCollectiveImportRow(const QVariantList& cells)
 {
-    if (!isNumber(cells.value(5)))
+    if (!office::isNumberCell(cells.value(5)))
         return std::nullopt;
     CollectiveImportRow r;
     r.name = cell(cells, 1);

@@ -1,6 +1,7 @@
 #include "treasury/Commands.h"
 
 #include "edition/EditionPolicy.h"
+#include "ledger/IzvestajF.h"
 #include "platform/ui/GuardedCommand.h"
 #include "requests/RequestPrinting.h"
 #include "shell/GlavnaF.h"
@@ -11,6 +12,7 @@
 #include "treasury/DocumentPage.h"
 #include "treasury/PaidUnpaidReview.h"
 #include "treasury/RestitucijaF.h"
+#include "treasury/RestitutionImport.h"
 #include "treasury/TrezorF.h"
 
 #include <QCheckBox>
@@ -76,6 +78,14 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
         window.onMenuItem(u"MenuItem384"_s, ui::guarded([p, w] { OpenRestitutionView(*p, *w); }));
         window.onMenuItem(u"Konfiguracija1"_s, ui::guarded([p, w] { OpenRestitutionConfig(*p, *w); }));
         window.onMenuItem(u"IzvozfizickihlicauIsibcsv1"_s, ui::guarded([p] { WriteIsibPersonsFile(*p); }));
+
+        // The restitution import: page "6" of the report window, whose
+        // "Uvoz" reads the restitution program's workbook.
+        window.onMenuItem(u"Uvozpodataka3"_s, ui::guarded([p, w] { OpenRestitutionImport(*p, *w); }));
+        ledger::RegisterReportBuilder(kRestitutionImportCaption,
+                                      [](shell::TPodaciF& data, const ledger::ReportRequest&) {
+                                          ImportRestitutionClaims(data);
+                                      });
     }
 }
 

@@ -9,7 +9,6 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/GuardedCommand.h"
 #include "platform/ui/RecordGrid.h"
-#include "requests/GenerationParamsDialog.h"
 #include "requests/RequestListFilter.h"
 #include "requests/RequestPrinting.h"
 #include "requests/ZahteviTempDM.h"
@@ -251,20 +250,9 @@ void TDocumentPage::printRequest(RequestFormPrint print)
     RequestFormJob job;
     job.print = print;
     job.title = Edit7->text();
-    if (IsTreasuryLayout(print)) {
-        // The Treasury's own numbers of the request (and of its commitment).
-        auto& dialog = requests::TfrmBrenvik_HelpPregled::of(podaci);
-        const bool payment = print == RequestFormPrint::PaymentWithCommitmentTreasury;
-        dialog.prepareTreasuryNumbers(payment);
-        const bool accepted = dialog.showModal() == QDialog::Accepted;
-        job.ownNumber = dialog.cxCheckBox4->isChecked();
-        job.treasuryNumber = dialog.cxTextEdit4->text();
-        if (payment)
-            job.commitmentNumber = dialog.cxTextEdit5->text();
-        dialog.Panel8->hide();
-        if (!accepted)
-            return;
-    }
+    // The Treasury's own numbers of the request (and of its commitment).
+    if (IsTreasuryLayout(print) && !AskTreasuryNumbers(podaci, job))
+        return;
     const RequestFormPrinter& printer = formPrinter();
     if (printer)
         printer(podaci, this, job);

@@ -5,10 +5,14 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/report/PageRenderer.h"
+#include "requests/GenerationParamsDialog.h"
 #include "requests/LineValidators.h"
 #include "requests/RequestDatasets.h"
 #include "requests/ZahteviTempDM.h"
 #include "shell/PodaciF.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -80,6 +84,19 @@ std::optional<report::PageDocument> LayOutRequestForm(shell::TPodaciF& podaci, c
     if (!request)
         return std::nullopt;
     return LayOutRequestForm(*request, job, requests::RequestEditionOf(podaci));
+}
+
+bool AskTreasuryNumbers(shell::TPodaciF& podaci, RequestFormJob& job)
+{
+    auto& dialog = requests::TfrmBrenvik_HelpPregled::of(podaci);
+    const bool payment = job.print == RequestFormPrint::PaymentWithCommitmentTreasury;
+    dialog.prepareTreasuryNumbers(payment);
+    const bool accepted = dialog.showModal() == QDialog::Accepted;
+    job.ownNumber = dialog.cxCheckBox4->isChecked();
+    job.treasuryNumber = dialog.cxTextEdit4->text();
+    job.commitmentNumber = payment ? dialog.cxTextEdit5->text() : QString();
+    dialog.Panel8->hide();
+    return accepted;
 }
 
 void PrintRequestForm(shell::TPodaciF& podaci, QWidget* parent, const RequestFormJob& job)

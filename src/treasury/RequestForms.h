@@ -73,6 +73,13 @@ RequestFormInfo FormInfo(RequestFormPrint print);
 /// of the line tables are laid out in memory.
 void PrintRequestForm(shell::TPodaciF& podaci, QWidget* parent, const RequestFormJob& job);
 
+/// Asks for the Treasury's own numbers of a print on a Treasury layout in
+/// the request dialog, showing only its number group (emptied, the box of
+/// the request's own number cleared): the Treasury's request number and,
+/// for a payment request, the number of its commitment; or the request's
+/// own number. Fills `job`; false when the user cancels.
+bool AskTreasuryNumbers(shell::TPodaciF& podaci, RequestFormJob& job);
+
 /// The current request of the print's header dataset with its lines, read
 /// in one query of the line table; nullopt when no request is selected (no
 /// dataset, closed or empty). Names the header's look-ups do not give

@@ -598,9 +598,7 @@ void TRestitucijaKonfigF::SnimiClick()
 
 // --- the menu's commands ----------------------------------------------------------------
 
-namespace {
-
-void locateDirectUser(shell::TPodaciF& podaci)
+void LocateActiveDirectUser(shell::TPodaciF& podaci)
 {
     if (db::Dataset* direct = podaci.dataset(u"MyDirKorisnici"_s)) {
         podaci.RefreshIfChanged(*direct);
@@ -608,12 +606,10 @@ void locateDirectUser(shell::TPodaciF& podaci)
     }
 }
 
-} // namespace
-
 void OpenRestitutionView(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
     const ui::BusyCursor busy;
-    locateDirectUser(podaci);
+    LocateActiveDirectUser(podaci);
     const core::Edition edition = window.policy().edition();
     QMdiSubWindow* child = window.OpenMdiChild(
         u"Restitucija pregled"_s, [&podaci, edition] { return new TRestitucijaF(podaci, edition); });
@@ -632,7 +628,7 @@ void OpenRestitutionView(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 void OpenRestitutionConfig(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
     const ui::BusyCursor busy;
-    locateDirectUser(podaci);
+    LocateActiveDirectUser(podaci);
     QMdiSubWindow* child = window.OpenMdiChild(u"Restitucija (Konfiguracija)"_s,
                                                [&podaci] { return new TRestitucijaKonfigF(podaci); });
     auto* form = child ? qobject_cast<TRestitucijaKonfigF*>(child->widget()) : nullptr;
@@ -647,7 +643,7 @@ void WriteIsibPersonsFile(shell::TPodaciF& podaci)
     QByteArray bytes;
     {
         const ui::BusyCursor busy;
-        locateDirectUser(podaci);
+        LocateActiveDirectUser(podaci);
         db::Dataset& items = podaci.requiredDataset(kItems);
         podaci.RefreshIfChanged(items);
         bytes = IsibPersonsCsv(requests::ActiveDirectUser(podaci), items);

@@ -125,6 +125,10 @@ private:
 /// per data module.
 void CreateRestitutionDatasets(shell::TPodaciF& podaci);
 
+/// Puts the direct users' list on the active firm's direct user, as the
+/// restitution windows expect it when they open.
+void LocateActiveDirectUser(shell::TPodaciF& podaci);
+
 /// The commands of the `Restitucija` menu.
 void OpenRestitutionView(shell::TPodaciF& podaci, shell::TGlavnaF& window);
 void OpenRestitutionConfig(shell::TPodaciF& podaci, shell::TGlavnaF& window);

@@ -415,7 +415,8 @@ void TfrmBrenvik_Trezor::Ispisobrasca1Click()
     }
     RequestFormJob job;
     job.print = commitments ? RequestFormPrint::CommitmentTreasury : RequestFormPrint::PaymentWithCommitmentTreasury;
-    job.ownNumber = true;
+    if (!AskTreasuryNumbers(podaci_, job))
+        return;
     PrintRequestForm(podaci_, this, job);
 }
 

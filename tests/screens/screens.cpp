@@ -450,11 +450,13 @@ int main(int argc, char** argv)
                                          std::pair{"Prilog13", "request-posting-list"},
                                          std::pair{"MenuItem6", "commitment-list"}})
         shootItem(itemName, file, QSize(1200, 500), 300);
-    // The report window's pages, the Treasury exchange and the payroll posting.
+    // The report window's pages, the Treasury exchange, the restitution import
+    // and the payroll posting.
     for (const auto& [itemName, file] : {std::pair{"MenuItem212", "document-page"},
                                          std::pair{"Karticaglavneknjige1", "ledger-card"},
                                          std::pair{"Dnevniizvestaj1", "daily-turnover"},
                                          std::pair{"Elektronskizahtevizapreuzimanjeobaveze1", "treasury-exchange"},
+                                         std::pair{"Uvozpodataka3", "restitution-import"},
                                          std::pair{"Kontiranjezarada1", "payroll-posting"}})
         if (window.menuItem(QString::fromLatin1(itemName)))
             shootItem(itemName, file, QSize(1000, 650), 500);

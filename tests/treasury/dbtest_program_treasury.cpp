@@ -4,9 +4,13 @@
 #include "../apps/program_fixture.h"
 
 #include "platform/prompt/ScriptedPrompter.h"
+#include "requests/GenerationParamsDialog.h"
 #include "treasury/RestitucijaF.h"
 #include "treasury/TrezorF.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -16,15 +20,39 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeWidget>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using treasury::TfrmBrenvik_Trezor;
 
 namespace {
+
+/// Runs `work` on the modal dialog of class T as soon as it is shown (the
+/// program may turn the event loop before), then closes it when left open.
+template <class T>
+void whenShown(std::function<void(T&)> work, int attempts = 2000)
+{
+    QTimer::singleShot(attempts == 2000 ? 0 : 5, [work, attempts] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (attempts > 0)
+                whenShown<T>(work, attempts - 1);
+            else
+                ADD_FAILURE() << "the dialog was not shown";
+            return;
+        }
+        work(*dialog);
+        if (dialog->isVisible())
+            dialog->done(QDialog::Rejected);
+    });
+}
 
 class ProgramTreasury : public programtest::ProgramWorld {
 protected:
@@ -155,6 +183,64 @@ TEST_P(ProgramTreasury, TheExchangeWindowChoosesExportsAndEmptiesThroughItsLink)
     EXPECT_EQ(exported(u"100001"_s) + exported(u"100002"_s), 0);
 }
 
+TEST_P(ProgramTreasury, IspisObrascaAsksForTheTreasuryNumberBeforeItPrints)
+{
+    ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
+    commitment(u"100001"_s);
+    item(u"Elektronskizahtevizapreuzimanjeobaveze1"_s)->trigger();
+    auto* form = active<TfrmBrenvik_Trezor>();
+    ASSERT_NE(form, nullptr);
+    form->NewItemRow->click();
+    form->Label2->click();
+    form->TickAll(true);
+    {
+        ui::ScriptedPrompter p;
+        p.expectModal(QDialog::Accepted); // "Dodatne informacije"
+        form->Label2->click();
+    }
+    ASSERT_EQ(form->Stack->currentWidget(), form->Panel4);
+    ASSERT_EQ(form->cxGrid3->model()->rowCount(), 1);
+
+    auto& dialog = requests::TfrmBrenvik_HelpPregled::of(*podaci);
+    {
+        ui::ScriptedPrompter p;
+        p.expectModal(QDialog::Rejected);
+        form->Ispisobrasca1->trigger();
+        ASSERT_EQ(p.prompts.size(), 1u) << "a cancelled number prints nothing";
+        EXPECT_EQ(p.prompts[0].text, u"TfrmBrenvik_HelpPregled"_s);
+    }
+    EXPECT_FALSE(dialog.Panel8->isVisibleTo(&dialog));
+
+    // The typed number reaches the form: the preview saved as text shows it.
+    const QString saved = QDir(dir.path()).filePath(u"obrazac.txt"_s);
+    {
+        ui::ScriptedPrompter p;
+        p.expectModalRun();
+        whenShown<requests::TfrmBrenvik_HelpPregled>([](requests::TfrmBrenvik_HelpPregled& d) {
+            EXPECT_TRUE(d.Panel8->isVisibleTo(&d));
+            EXPECT_TRUE(d.cxTextEdit4->text().isEmpty());
+            EXPECT_FALSE(d.cxTextEdit5->isVisibleTo(&d)) << "a commitment has no commitment number";
+            EXPECT_FALSE(d.cxCheckBox4->isChecked());
+            d.cxTextEdit4->setText(u"T-2024-77"_s);
+            d.Label4->click();
+            whenShown<QPrintPreviewDialog>([](QPrintPreviewDialog& preview) {
+                preview.findChild<QAction*>(u"SaveAction"_s)->trigger();
+            });
+        });
+        p.expectModalRun();
+        p.expectFile(saved);
+        form->Ispisobrasca1->trigger();
+        EXPECT_EQ(p.problems(), "");
+        ASSERT_EQ(p.prompts.size(), 3u);
+        EXPECT_EQ(p.prompts[1].text, u"TIzvPrilogNoviF"_s);
+    }
+    QFile text(saved);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    const QString printed = QString::fromUtf8(text.readAll());
+    EXPECT_TRUE(printed.contains(u"T-2024-77"_s)) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(u"100001"_s)) << "the Treasury's number, not the request's own";
+}
+
 TEST_P(ProgramTreasury, OnlyAnAdministratorOpensTheExchangeAndOneKindIsOpenAtATime)
 {
     const qint64 clerk = addUser(u"ana"_s, u"x"_s, u"operativa"_s);
@@ -201,7 +287,8 @@ TEST_P(ProgramTreasury, TheRestitutionMenuConfiguresExportsPostsAndWritesThePers
 {
     ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
     if (!policy.hasRestitution()) {
-        for (const QString& name : {u"MenuItem384"_s, u"Konfiguracija1"_s, u"IzvozfizickihlicauIsibcsv1"_s})
+        for (const QString& name : {u"MenuItem384"_s, u"Konfiguracija1"_s, u"IzvozfizickihlicauIsibcsv1"_s,
+                                    u"Uvozpodataka3"_s})
             EXPECT_EQ(item(name), nullptr) << name.toStdString();
         return;
     }

@@ -204,6 +204,54 @@ TEST_F(Restitution, TheCommitmentsFormatTakesOnlyItsTwoReasonCodes)
               run.paths[0] + u" - PSO20240314_01234_0001.xml"_s);
 }
 
+/// The texts of every `element`, the bytes read in the encoding the file
+/// declares; "<error>" when they do not parse so.
+QStringList textsAsDeclared(const QByteArray& bytes, const QString& element)
+{
+    QXmlStreamReader xml(bytes);
+    QStringList out;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == element)
+            out << xml.readElementText();
+    }
+    return xml.hasError() ? QStringList{u"<error>"_s} : out;
+}
+
+TEST_F(Restitution, TheFilesParseInTheCodePageTheyAreWrittenIn)
+{
+    // The batch files declare utf-8, as the Treasury's format has them, and
+    // carry code page 1250 bytes: a decision number with Serbian letters
+    // goes into them as it is stored.
+    item(u"R-Čž/1"_s, u"Petrović"_s, u"840-12345-67"_s, 10);
+    const RestitutionExportOutcome batch = ExportRestitution(budzet(), context, input(), std::nullopt);
+    ASSERT_EQ(batch.status, ExportStatus::Written);
+    ASSERT_EQ(batch.paths.size(), 2);
+    const QByteArray com = readFile(batch.paths[0]);
+    EXPECT_TRUE(com.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"));
+    EXPECT_TRUE(com.contains("<DOC_NUMBER>R-\xC8\x9E/1</DOC_NUMBER>")) << "code page 1250 bytes";
+    EXPECT_EQ(elementTexts(com, u"DOC_NUMBER"_s), QStringList({u"R-Čž/1"_s}));
+    EXPECT_NE(textsAsDeclared(com, u"DOC_NUMBER"_s), QStringList({u"R-Čž/1"_s}))
+        << "read as declared, the number is not what was stored";
+    const QByteArray pay = readFile(batch.paths[1]);
+    EXPECT_TRUE(pay.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"));
+    EXPECT_EQ(textsAsDeclared(pay, u"PAY_EXTERNAL_ID"_s), QStringList({u"9500001"_s}))
+        << "nothing of the payments is outside ASCII";
+
+    // The commitments format strips the letters of its texts: its bytes
+    // are what it declares.
+    admin.exec(u"update Kor1God2024.restitucijastavke set brojZahtevaBK=null, fileIsib=null"_s);
+    context.spiri = true;
+    ExportOptions options;
+    options.reasonCode = u"PO05"_s;
+    const RestitutionExportOutcome spiri = ExportRestitution(budzet(), context, input(), options);
+    ASSERT_EQ(spiri.status, ExportStatus::Written);
+    const QByteArray commitments = readFile(spiri.paths[0]);
+    EXPECT_TRUE(commitments.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    EXPECT_EQ(textsAsDeclared(commitments, u"project_code"_s), QStringList({u"0004"_s}));
+    EXPECT_TRUE(commitments.contains("invoice_number='R-Cz/1'")) << commitments.toStdString();
+}
+
 TEST_F(Restitution, PostingWritesOneBalancedOrderOfSixLinesPerItem)
 {
     admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, PIB, Naziv) values "

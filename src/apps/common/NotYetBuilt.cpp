@@ -7,9 +7,6 @@ const std::vector<PendingModule>& NotYetBuilt()
     // By module, in the order of the subsystems. Menu items of the module
     // menus are the submenus whose items the module will bring.
     static const std::vector<PendingModule> modules = {
-        {QStringLiteral("treasury"),
-         {// the restitution import reads the restitution program's workbook
-          QStringLiteral("Uvozpodataka3")}},
         {QStringLiteral("ledger"),
          {QStringLiteral("Izvestaji1"),
           QStringLiteral("Izvestaji2"), QStringLiteral("Konsolidacija1"), QStringLiteral("Izvestaji7"),

@@ -12,6 +12,21 @@
 
 namespace office {
 
+bool isNumberCell(const QVariant& cell)
+{
+    switch (cell.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString cellText(const QVariant& cell)
 {
     if (cell.isNull())

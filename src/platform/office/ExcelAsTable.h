@@ -17,6 +17,9 @@ namespace office {
 /// text as it stands, an empty cell as "".
 QString cellText(const QVariant& cell);
 
+/// True for a cell that holds a number (not a text of one, not a date).
+bool isNumberCell(const QVariant& cell);
+
 /// A workbook opened as a database whose sheets are tables, the way the
 /// imports of the system read the workbooks a user chooses: open the file,
 /// with or without a heading row, then select a sheet (or a rectangle of it)
