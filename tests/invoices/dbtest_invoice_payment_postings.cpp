@@ -185,6 +185,32 @@ TEST_F(InvoicePaymentPostings, LinesAddedToAnExistingOrderAndTakenOutAgainKeepIt
     EXPECT_EQ(number(u"select finBroj from Kor1God2024.ulplacanja where Record="_s + db::sql::integer(second)), 6);
 }
 
+TEST_F(InvoicePaymentPostings, EachRequestOfAPaymentGetsItsOwnOrder)
+{
+    const qint64 invoice = addDocument(false, 3000);
+    const qint64 payment = addPayment(invoice, u"racun"_s, 1500, u"425111"_s, u"120001"_s);
+    admin.exec(u"update Kor1God2024.ulplacanja set zahtevTabela='1' where Record="_s + db::sql::integer(payment));
+    // Generated into the table of requests without commitment, twice.
+    addRequest(payment, u"racun"_s, u"120001"_s, {1500}, u"425111"_s, u"Kor1God2024"_s, 1);
+    addRequest(payment, u"racun"_s, u"120002"_s, {1500}, u"425111"_s, u"Kor1God2024"_s, 1);
+    post(false, invoice, payment);
+    EXPECT_EQ(text(u"select group_concat(concat_ws('/', BrojKnjizenja, Broj, BrZahteva, dug) order by Record) from "
+                   "Kor1God2024.finglava"_s),
+              u"1/1/120001/3000.000,2/2/120002/3000.000"_s);
+    EXPECT_EQ(number(u"select count(*) from Kor1God2024.finstavke where prilog=1"_s), 8);
+    EXPECT_EQ(number(u"select count(*) from Kor1God2024.priloggla1 where Placen=1"_s), 2);
+    EXPECT_EQ(number(u"select finBroj from Kor1God2024.ulplacanja"_s), 2);
+    expectOrdersBalance();
+
+    // The undo takes both orders away and both requests' marks.
+    ui::ScriptedPrompter p;
+    p.expectMessage(ui::Button::Yes);
+    invoices::UnpostPaymentRequests(context(false, invoice, payment));
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(number(u"select count(*) from Kor1God2024.finglava"_s), 0);
+    EXPECT_EQ(number(u"select count(*) from Kor1God2024.priloggla1 where Placen=1"_s), 0);
+}
+
 TEST_F(InvoicePaymentPostings, UnpostingLeavesLinesCarriedFromThePreviousYear)
 {
     const qint64 invoice = addDocument(false, 2400);
