@@ -358,3 +358,32 @@ TEST_F(InvoicePaymentPostings, AClosedLedgerTakesNoPosting)
 }
 
 } // namespace
+
+namespace {
+
+class StandardInvoicePaymentPostings : public InvoicePaymentPostings {
+protected:
+    void SetUp() override { setUpInvoices(core::Edition::Standard); }
+};
+
+TEST_F(StandardInvoicePaymentPostings, TheStandardEditionWritesNoProgramBudgetColumnsAndAsksNoCarriedMark)
+{
+    setOption(u"AvansiNovi"_s, 1);
+    const qint64 invoice = addDocument(false, 2400);
+    const qint64 payment = addPayment(invoice, u"racun"_s, 2400, u"425111"_s, u"120001"_s);
+    const qint64 request = addRequest(payment, u"racun"_s, u"120001"_s, {2400});
+    admin.exec(u"update Kor1God2024.priloggla set proslagodina=1 where Record="_s + db::sql::integer(request));
+    post(false, invoice, payment);
+    EXPECT_EQ(number(u"select count(*) from Kor1God2024.finstavke where strEvidRacSifra='ER1' and "
+                     "strProgram_Sifra='0101' and PASifra is null and strAnalitika2 is null and "
+                     "strStariProjekatSifra is null"_s),
+              4);
+    EXPECT_EQ(number(u"select Placen from Kor1God2024.priloggla"_s), 1);
+
+    const qint64 byHand = addPayment(invoice, u"racun"_s, 0, u"425111"_s, u"120002"_s);
+    admin.exec(u"update Kor1God2024.ulplacanja set Rucno=1 where Record="_s + db::sql::integer(byHand));
+    expectRefusal(invoices::PostPaymentRequests, context(false, invoice, byHand),
+                  u"Zahtev vezan za ovo placanje je ručno povezan.\r\nOperacija otkazana."_s);
+}
+
+} // namespace
