@@ -211,6 +211,26 @@ TEST_F(InvoicePaymentPostings, EachRequestOfAPaymentGetsItsOwnOrder)
     EXPECT_EQ(number(u"select count(*) from Kor1God2024.priloggla1 where Placen=1"_s), 0);
 }
 
+TEST_F(InvoicePaymentPostings, TwoWorkstationsPostingOnePaymentPostItOnce)
+{
+    const qint64 invoice = addDocument(false, 2400);
+    const qint64 payment = addPayment(invoice, u"racun"_s, 2400, u"425111"_s, u"120001"_s);
+    addRequest(payment, u"racun"_s, u"120001"_s, {2400});
+    podacitest::Workstation& other = workstation(2, u"bojan"_s, u"Bojan Bojic"_s);
+    // Both have seen the payment unposted and chosen a new order.
+    EXPECT_EQ(invoices::PaymentPostingRefusal(**w, payment), QString());
+    EXPECT_EQ(invoices::PaymentPostingRefusal(*other, payment), QString());
+    EXPECT_EQ(invoices::PostPayment(**w, payment, {QDate(2024, 3, 20), std::nullopt}), 1);
+    try {
+        invoices::PostPayment(*other, payment, {QDate(2024, 3, 21), std::nullopt});
+        ADD_FAILURE() << "posted twice";
+    } catch (const invoices::InvoicePostingRefused& e) {
+        EXPECT_EQ(e.text, u"Placanje je vec proknjizeno.\r\nOperacija otkazana."_s);
+    }
+    EXPECT_EQ(number(u"select count(*) from Kor1God2024.finglava"_s), 1);
+    EXPECT_EQ(text(u"select DatumPlacanja from Kor1God2024.priloggla"_s), u"2024-03-20"_s);
+}
+
 TEST_F(InvoicePaymentPostings, UnpostingLeavesLinesCarriedFromThePreviousYear)
 {
     const qint64 invoice = addDocument(false, 2400);
