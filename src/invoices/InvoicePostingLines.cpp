@@ -22,9 +22,23 @@ requests::JournalLine credit(const QString& account, core::Money amount, const Q
 
 } // namespace
 
-bool PaymentNeedsClassZeroPair(const PaymentScheme& s)
+namespace {
+
+bool pairAllowed(const PaymentScheme& s)
 {
     return s.extended && !s.advance && !s.ek.startsWith(u'4') && s.classZeroPair;
+}
+
+} // namespace
+
+bool PaymentNeedsClassZeroPair(const PaymentScheme& s)
+{
+    return pairAllowed(s) && s.newInvoice;
+}
+
+bool PaymentWritesClassZeroPair(const PaymentScheme& s)
+{
+    return pairAllowed(s) && (s.newInvoice || s.classZero.startsWith(u'0'));
 }
 
 std::vector<requests::JournalLine> PaymentLines(const PaymentScheme& s)
@@ -47,7 +61,7 @@ std::vector<requests::JournalLine> PaymentLines(const PaymentScheme& s)
     if (s.ek.startsWith(u'4')) {
         lines.push_back(credit(kAccruedExpense, a));
     } else {
-        if (PaymentNeedsClassZeroPair(s)) {
+        if (PaymentWritesClassZeroPair(s)) {
             lines.push_back(credit(s.pairedClassThree, a));
             lines.push_back(debit(s.classZero, a));
         }

@@ -26,6 +26,7 @@ struct PaymentScheme {
     bool advance = false;       ///< a payment of an advance invoice
     bool extended = false;      ///< option `AvansiNovi` = 1
     bool classZeroPair = true;  ///< the extended invoice scheme may write its class-0 pair
+    bool newInvoice = true;     ///< the document is an invoice of kind "Novi racun"
     core::Money amount;         ///< `IznosSaPDV` of the payment
     QString ek;                 ///< `EK`
     QString costCentre;         ///< `MestoTroska`
@@ -39,10 +40,13 @@ struct PaymentScheme {
     QString partner;            ///< `sifraKomitenta` of the request
 };
 
-/// True when the payment's lines carry the class-0 pair: an invoice payment
-/// of the extended scheme outside economic class 4, where the pair is
-/// allowed.
+/// True when the payment cannot be posted without the class-0 pair: an
+/// invoice payment of the extended scheme outside economic class 4, of an
+/// invoice of kind "Novi racun", where the pair is allowed.
 bool PaymentNeedsClassZeroPair(const PaymentScheme& scheme);
+/// True when the payment's lines carry the pair: where it is needed, and on
+/// other invoices' payments of that kind that name a class-0 account.
+bool PaymentWritesClassZeroPair(const PaymentScheme& scheme);
 
 /// The lines of one request of the payment, in order; the analytic code is
 /// JournalLine::partner (`sifProj`).

@@ -345,7 +345,8 @@ qint64 PostPayment(shell::TPodaciF& podaci, qint64 record, const OrderChoice& ch
         PaymentScheme scheme;
         scheme.advance = advance;
         scheme.extended = options.extended;
-        scheme.classZeroPair = target.isEmpty() || advance || d.text(u"vrsta"_s) == kNewInvoiceKind;
+        scheme.newInvoice = d.text(u"vrsta"_s) == kNewInvoiceKind;
+        scheme.classZeroPair = target.isEmpty() || advance || scheme.newInvoice;
         scheme.amount = p.money(u"IznosSaPDV"_s);
         scheme.ek = p.text(u"EK"_s);
         scheme.costCentre = p.text(u"MestoTroska"_s);
@@ -356,9 +357,9 @@ qint64 PostPayment(shell::TPodaciF& podaci, qint64 record, const OrderChoice& ch
             = listAccounts(budzet, target, u"Namene"_s, scheme.purpose);
         if (advance && options.extended)
             scheme.assetAccount = listAccounts(budzet, target, u"Avansi OS"_s, d.text(u"OS"_s)).first;
-        if (PaymentNeedsClassZeroPair(scheme)) {
-            if (!scheme.classZero.startsWith(u'0'))
-                throw InvoicePostingRefused(kNoPaymentClassZero);
+        if (PaymentNeedsClassZeroPair(scheme) && !scheme.classZero.startsWith(u'0'))
+            throw InvoicePostingRefused(kNoPaymentClassZero);
+        if (PaymentWritesClassZeroPair(scheme)) {
             scheme.pairedClassThree = pairedClassThree(budzet, target, scheme.classZero);
             if (scheme.pairedClassThree.isEmpty())
                 throw InvoicePostingRefused(pairMissingText(scheme.classZero));

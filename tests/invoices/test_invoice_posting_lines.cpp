@@ -49,7 +49,14 @@ PaymentScheme payment(bool advance, bool extended, const QString& ek, const QStr
 TEST(InvoicePostingLines, PaymentsInBothSchemes)
 {
     PaymentScheme finalInOtherYear = payment(false, true, u"512111"_s);
+    finalInOtherYear.newInvoice = false;
     finalInOtherYear.classZeroPair = false;
+    // A final invoice's payment needs no class-0 account; one it names is paired.
+    PaymentScheme finalWithout = payment(false, true, u"512111"_s);
+    finalWithout.newInvoice = false;
+    finalWithout.classZero.clear();
+    PaymentScheme finalWith = payment(false, true, u"512111"_s);
+    finalWith.newInvoice = false;
     const struct {
         const char* name;
         PaymentScheme scheme;
@@ -75,6 +82,12 @@ TEST(InvoicePostingLines, PaymentsInBothSchemes)
           u"C 121111 2.400,00"_s}},
         // The class-3 credit before the class-0 debit.
         {"extended invoice of class 5", payment(false, true, u"512111"_s),
+         {u"D 512111 2.400,00 MT1"_s, u"C 311111 2.400,00"_s, u"D 011111 2.400,00"_s, u"C 131212 2.400,00"_s,
+          u"D 252111 2.400,00 D001"_s, u"C 121111 2.400,00"_s}},
+        {"extended final invoice without a class-0 account", finalWithout,
+         {u"D 512111 2.400,00 MT1"_s, u"C 131212 2.400,00"_s, u"D 252111 2.400,00 D001"_s,
+          u"C 121111 2.400,00"_s}},
+        {"extended final invoice with a class-0 account", finalWith,
          {u"D 512111 2.400,00 MT1"_s, u"C 311111 2.400,00"_s, u"D 011111 2.400,00"_s, u"C 131212 2.400,00"_s,
           u"D 252111 2.400,00 D001"_s, u"C 121111 2.400,00"_s}},
         {"extended final invoice in another year", finalInOtherYear,
