@@ -20,6 +20,19 @@ QString codeInBookSeries(const QString& code)
         + u')';
 }
 
+/// A table of `database` as a statement names it: qualified when the
+/// database is another than the connection's.
+QString table(const QString& database, const QString& name)
+{
+    return database.isEmpty() ? name : db::sql::identifier(database) + u'.' + name;
+}
+
+/// The same for shell's numbering, which takes "database.table".
+QString numberingTable(const QString& database, const QString& name)
+{
+    return database.isEmpty() ? name : database + u'.' + name;
+}
+
 } // namespace
 
 QString JournalBookSeries(const QString& book)
@@ -32,57 +45,70 @@ QString JournalCodeSeries(const QString& code)
     return u"where (T.SifraDokumenta="_s + db::sql::text(code) + u')';
 }
 
-bool SubsidiaryLedgerIsClosed(db::Connection& budzet)
+bool SubsidiaryLedgerIsClosed(db::Connection& budzet, const QString& database)
 {
     return !budzet
-                .scalar(u"select record from finglava where sifradokumenta='103X3' and VrstaKnjige='Pomocna' limit 1"_s)
+                .scalar(u"select record from "_s + table(database, u"finglava"_s)
+                        + u" where sifradokumenta='103X3' and VrstaKnjige='Pomocna' limit 1"_s)
                 .isNull();
 }
 
-void UpdateJournalSums(db::Connection& budzet, qint64 key)
+void UpdateJournalSums(db::Connection& budzet, qint64 key, const QString& database)
 {
     // Summed as exact decimals of the stored amounts (three places), never as
     // floating-point sums.
     const QString k = db::sql::integer(key);
-    budzet.exec(u"update finglava set dug=(select coalesce(sum(cast(Dug as decimal(20,3))),0) from finstavke "
-                "where RecGla="_s
-                + k + u"), potrazuje=(select coalesce(sum(cast(Potrazivanje as decimal(20,3))),0) from finstavke "
-                      "where RecGla="_s
-                + k + u") where Record="_s + k);
+    const QString lines = table(database, u"finstavke"_s);
+    budzet.exec(u"update "_s + table(database, u"finglava"_s)
+                + u" set dug=(select coalesce(sum(cast(Dug as decimal(20,3))),0) from "_s + lines
+                + u" where RecGla="_s + k + u"), potrazuje=(select coalesce(sum(cast(Potrazivanje as decimal(20,3))),0) from "_s
+                + lines + u" where RecGla="_s + k + u") where Record="_s + k);
 }
 
 std::vector<std::unique_ptr<db::NamedLock>> LockSubsidiarySeries(db::Connection& budzet,
-                                                                 const std::set<QString>& codes)
+                                                                 const std::set<QString>& codes,
+                                                                 const QString& database)
 {
     std::vector<std::unique_ptr<db::NamedLock>> locks;
     if (codes.empty())
         return locks;
-    locks.push_back(std::make_unique<db::NamedLock>(
-        budzet, shell::SeriesNumber::lockName(u"finglava"_s, JournalBookSeries(kBook))));
+    locks.push_back(LockSubsidiaryBook(budzet, database));
     for (const QString& code : codes)
         locks.push_back(std::make_unique<db::NamedLock>(
-            budzet, shell::SeriesNumber::lockName(u"finglava"_s, JournalCodeSeries(code))));
+            budzet, shell::SeriesNumber::lockName(u"finglava"_s, JournalCodeSeries(code)), 30, database));
     return locks;
 }
 
-qint64 LockSubsidiaryJournal(db::Connection& budzet, qint64 number)
+std::unique_ptr<db::NamedLock> LockSubsidiaryBook(db::Connection& budzet, const QString& database)
 {
-    const QVariant key = budzet.scalar(u"select Record from finglava where BrojKnjizenja="_s + db::sql::integer(number)
+    return std::make_unique<db::NamedLock>(
+        budzet, shell::SeriesNumber::lockName(u"finglava"_s, JournalBookSeries(kBook)), 30, database);
+}
+
+qint64 LockSubsidiaryJournal(db::Connection& budzet, qint64 number, const QString& database)
+{
+    const QVariant key = budzet.scalar(u"select Record from "_s + table(database, u"finglava"_s)
+                                       + u" where BrojKnjizenja="_s + db::sql::integer(number)
                                        + u" and VrstaKnjige="_s + db::sql::text(kBook) + u" for update"_s);
     return key.isNull() ? 0 : key.toLongLong();
 }
 
-std::pair<qint64, qint64> InsertSubsidiaryJournal(db::Connection& budzet, const NewJournal& journal)
+std::pair<qint64, qint64> InsertSubsidiaryJournal(db::Connection& budzet, const NewJournal& journal,
+                                                  const QString& database)
 {
-    const qint64 number = shell::NextNumberInTable(budzet, u"finglava"_s, u"BrojKnjizenja"_s, JournalBookSeries(kBook));
-    const qint64 broj = shell::NextNumberInTable(budzet, u"finglava"_s, u"Broj"_s, codeInBookSeries(journal.code));
-    budzet.exec(u"insert into finglava (Datum, BrojKnjizenja, Broj, SifraDokumenta, Opis, DatumValute, "
-                "VrstaKnjige, BrZahteva) values ("_s
+    const QString headers = numberingTable(database, u"finglava"_s);
+    const qint64 number = shell::NextNumberInTable(budzet, headers, u"BrojKnjizenja"_s, JournalBookSeries(kBook));
+    const qint64 broj = shell::NextNumberInTable(budzet, headers, u"Broj"_s, codeInBookSeries(journal.code));
+    budzet.exec(u"insert into "_s + table(database, u"finglava"_s)
+                + u" (Datum, BrojKnjizenja, Broj, SifraDokumenta, Opis, DatumValute, "
+                  "VrstaKnjige, BrZahteva, VrstaDod, RecFinDod) values ("_s
                 + db::sql::date(journal.date) + u", "_s + db::sql::integer(number) + u", "_s + db::sql::integer(broj)
                 + u", "_s + db::sql::text(journal.code) + u", "_s + db::sql::text(journal.description) + u", "_s
                 + (journal.dueDate.isValid() ? db::sql::date(journal.dueDate) : u"NULL"_s) + u", "_s
                 + db::sql::text(kBook) + u", "_s
-                + (journal.request.isEmpty() ? u"NULL"_s : db::sql::text(journal.request)) + u')');
+                + (journal.request.isEmpty() ? u"NULL"_s : db::sql::text(journal.request)) + u", "_s
+                + (journal.sourceKind.isEmpty() ? u"NULL"_s : db::sql::text(journal.sourceKind)) + u", "_s
+                + (journal.sourceKind.isEmpty() ? u"NULL"_s : db::sql::integer(journal.sourceRecord)) + u')');
     return {static_cast<qint64>(budzet.lastInsertId()), number};
 }
 

@@ -2,6 +2,11 @@
 
 // The few rules of the subsidiary ledger's tables that the request postings
 // share with the ledger's own journals (the ledger forwards to them).
+//
+// `database` names another firm-year database of the server whose tables the
+// routines address by qualified names on the same connection (the postings
+// of invoice payments into another business year); empty: the connection's
+// own database. It must be a name the program built ("Kor1God2025").
 
 #include <QDate>
 #include <QString>
@@ -28,12 +33,12 @@ QString JournalCodeSeries(const QString& code);
 inline const QString kLedgerClosedMessage =
     QStringLiteral("Kreirani su nalozi za zatvaranje godine.\n\rOperacija otkazana.");
 /// True when the subsidiary ledger holds a year-closing journal "103X3".
-bool SubsidiaryLedgerIsClosed(db::Connection& budzet);
+bool SubsidiaryLedgerIsClosed(db::Connection& budzet, const QString& database = {});
 
 /// Sets `dug` and `potrazuje` of journal `key` to the exact sums of its
 /// lines' debits and credits (0 for a journal without lines), in one
 /// statement; the caller commits.
-void UpdateJournalSums(db::Connection& budzet, qint64 key);
+void UpdateJournalSums(db::Connection& budzet, qint64 key, const QString& database = {});
 
 /// The named locks of the series that new subsidiary journals take their
 /// numbers from: the book's first, then each document code's (the order the
@@ -41,12 +46,16 @@ void UpdateJournalSums(db::Connection& budzet, qint64 key);
 /// other). Nothing for no codes. Held until the caller drops them, after
 /// its commit.
 std::vector<std::unique_ptr<db::NamedLock>> LockSubsidiarySeries(db::Connection& budzet,
-                                                                 const std::set<QString>& codes);
+                                                                 const std::set<QString>& codes,
+                                                                 const QString& database = {});
+/// The book's lock alone: work that only adds lines to existing journals
+/// holds it, so that the year's closing journal is not written meanwhile.
+std::unique_ptr<db::NamedLock> LockSubsidiaryBook(db::Connection& budzet, const QString& database = {});
 
 /// The key of the subsidiary journal `number`, locked for the open unit (a
 /// second workstation adding lines to it waits, so both totals count every
 /// line); 0 when there is none.
-qint64 LockSubsidiaryJournal(db::Connection& budzet, qint64 number);
+qint64 LockSubsidiaryJournal(db::Connection& budzet, qint64 number, const QString& database = {});
 
 /// A new subsidiary journal header.
 struct NewJournal {
@@ -55,12 +64,15 @@ struct NewJournal {
     QString description; ///< `Opis`
     QDate dueDate;       ///< `DatumValute` (none: NULL)
     QString request;     ///< `BrZahteva` (empty: NULL)
+    QString sourceKind = {}; ///< `VrstaDod` of a generated journal (empty: NULL)
+    qint64 sourceRecord = 0; ///< `RecFinDod` with it
 };
 
 /// Writes a new subsidiary journal header with the next `BrojKnjizenja` of
 /// the book and the next `Broj` of its document code in the book; the
 /// caller holds LockSubsidiarySeries for the code and commits. Answers
 /// the header's key and its `BrojKnjizenja`.
-std::pair<qint64, qint64> InsertSubsidiaryJournal(db::Connection& budzet, const NewJournal& journal);
+std::pair<qint64, qint64> InsertSubsidiaryJournal(db::Connection& budzet, const NewJournal& journal,
+                                                  const QString& database = {});
 
 } // namespace requests

@@ -46,15 +46,6 @@ db::ResultSet lockedState(db::Connection& budzet, const RequestKind& k, qint64 r
                         + u" where Record="_s + db::sql::integer(record) + u" for update"_s);
 }
 
-/// The named lock of the book's number series, which the year's closing
-/// journal holds while it is written: a posting or an undo holding it sees
-/// the ledger closed or open for the whole of its unit.
-std::unique_ptr<db::NamedLock> lockBook(db::Connection& budzet)
-{
-    return std::make_unique<db::NamedLock>(budzet,
-                                           shell::SeriesNumber::lockName(u"finglava"_s, JournalBookSeries(kBook)));
-}
-
 /// Writes one order (a new header, or lines added to an existing order)
 /// with its totals; answers its `brojknjizenja`.
 qint64 writeOrder(db::Connection& budzet, const RequestForPosting& request, const OrderPlan& plan)
@@ -238,7 +229,7 @@ QString PostRequest(shell::TPodaciF& podaci, int kind, qint64 record, const Post
         // Lines added to existing orders only: the book's lock still keeps
         // the year's closing out for the unit.
         if (!plans.empty() && codes.empty())
-            locks.push_back(lockBook(budzet));
+            locks.push_back(LockSubsidiaryBook(budzet));
         if (!plans.empty() && SubsidiaryLedgerIsClosed(budzet))
             throw PostingRefused(kLedgerClosedMessage);
         const db::ResultSet state = lockedState(budzet, k, record, u"Placen"_s);
@@ -311,7 +302,7 @@ UndoOutcome UndoRequestPosting(shell::TPodaciF& podaci, int kind, qint64 record)
             const QString number = str(state.rows[0][2]);
             const std::vector<qint64> orders = OrderNumbersOf(str(state.rows[0][3]));
             if (!orders.empty()) {
-                book = lockBook(budzet);
+                book = LockSubsidiaryBook(budzet);
                 if (SubsidiaryLedgerIsClosed(budzet)) {
                     outcome = UndoOutcome::LedgerClosed;
                     return;

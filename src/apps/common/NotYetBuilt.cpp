@@ -13,11 +13,8 @@ const std::vector<PendingModule>& NotYetBuilt()
           // the report window's commands of the two ledger menus
           QStringLiteral("IzvestajoizvrsenjubudzetaObrazacbroj5glavnaknjiga1")}},
         {QStringLiteral("invoices"),
-         {// the request and posting buttons of the invoice form's payment and posting pages
-          QStringLiteral("TUlFaktF.Frame61BitBtn5"), QStringLiteral("TUlFaktF.Frame61BitBtn6"),
-          QStringLiteral("TUlFaktF.Frame61BitBtn7"), QStringLiteral("TUlFaktF.Frame61BitBtn8"),
-          QStringLiteral("TUlFaktF.Frame61SpeedButton13"), QStringLiteral("TUlFaktF.BitBtn7"),
-          QStringLiteral("TUlFaktF.BitBtn8")}},
+         {// the request buttons of the invoice form's payment page
+          QStringLiteral("TUlFaktF.Frame61BitBtn5"), QStringLiteral("TUlFaktF.Frame61SpeedButton13")}},
         {QStringLiteral("contracts"),
          {QStringLiteral("Obracun1"), QStringLiteral("MenuItem2"), QStringLiteral("MenuItem9"),
           QStringLiteral("MenuItem19"), QStringLiteral("MenuItem24"), QStringLiteral("MenuItem41"),

@@ -6,11 +6,11 @@
 
 namespace db {
 
-NamedLock::NamedLock(Connection& connection, const QString& name, int timeoutSeconds)
+NamedLock::NamedLock(Connection& connection, const QString& name, int timeoutSeconds, const QString& database)
     : connection_(&connection)
 {
     connection_->ensureConnected();
-    name_ = serverName(connection, name);
+    name_ = serverName(connection, name, database);
     const QVariant granted = connection_->scalar(QStringLiteral("select get_lock(") + sql::text(name_) + u','
                                                  + sql::integer(timeoutSeconds) + u')');
     if (granted.isNull() || granted.toLongLong() != 1)
@@ -18,10 +18,10 @@ NamedLock::NamedLock(Connection& connection, const QString& name, int timeoutSec
                            QStringLiteral("HY000"));
 }
 
-QString NamedLock::serverName(Connection& connection, const QString& name)
+QString NamedLock::serverName(Connection& connection, const QString& name, const QString& database)
 {
     // MariaDB limits lock names to 64 characters.
-    return (connection.database() + u'.' + name).toLower().left(64);
+    return ((database.isEmpty() ? connection.database() : database) + u'.' + name).toLower().left(64);
 }
 
 std::unique_ptr<NamedLock> NamedLock::tryAcquire(Connection& connection, const QString& name)

@@ -24,7 +24,9 @@ class Connection;
 /// lock is not granted within `timeoutSeconds`, DbError on a server error.
 /// The name is escaped; it is prefixed with the connection's database so that
 /// series of different firm-years do not wait for each other, and compared
-/// in lower case (database names are, on this server).
+/// in lower case (database names are, on this server). Work that writes into
+/// another firm-year's tables through database-qualified names passes that
+/// database, so that it waits for the same lock as that year's own work.
 ///
 /// The server releases a session's locks when its connection ends, however
 /// it ends: a lock held for as long as something lasts (a record being
@@ -32,7 +34,7 @@ class Connection;
 /// still there (isHeld()).
 class NamedLock {
 public:
-    NamedLock(Connection& connection, const QString& name, int timeoutSeconds = 30);
+    NamedLock(Connection& connection, const QString& name, int timeoutSeconds = 30, const QString& database = {});
     ~NamedLock();
     NamedLock(const NamedLock&) = delete;
     NamedLock& operator=(const NamedLock&) = delete;
@@ -45,7 +47,7 @@ public:
     /// (prefixed as above). Throws DbError.
     static bool isHeld(Connection& connection, const QString& name);
     /// The name the server knows the lock `name` by on `connection`.
-    static QString serverName(Connection& connection, const QString& name);
+    static QString serverName(Connection& connection, const QString& name, const QString& database = {});
 
 private:
     Connection* connection_;

@@ -1,0 +1,107 @@
+// Posting 1,000 invoice payments end to end (each one unit: the payment and
+// its document read under a lock, the purpose's accounts, the request, the
+// series locks, a "015X3" order with its four lines and totals, the
+// request's and the payment's marks), beside bare inserts of the same
+// headers and lines with the same marks, without reads, locks or totals.
+// The postings are removed again outside the timing.
+
+#include "BenchDb.h"
+
+#include "invoices/InvoicePostingUnits.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
+
+#include "BenchMain.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kPayments = 1000;
+
+struct Env {
+    bench::World world;
+    shell::Session session;
+    std::unique_ptr<shell::TPodaciF> podaci;
+
+    Env()
+    {
+        world.create(QStringLiteral("konfiguracija"), QStringLiteral("konfiguracija.sql"));
+        world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
+        db::Connection& a = world.admin();
+        a.exec(QStringLiteral("insert into konfiguracija.kor (Broj, SifraDir, FK) values (1, '12345', '760')"));
+        a.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv, konto1, Konto2) "
+                              "values ('Namene', 'N01', 1, 'Materijal', '123211', '291211')"));
+        // 1,000 invoices, each with one payment and the payment request generated from it.
+        a.exec(QStringLiteral("insert into Kor1God2024.ulracuni (Record, BrojRacuna, VezBroj, vrsta, Namena, "
+                              "SifraPartnera, IznosSaPDV) select seq, seq, concat('F-', seq), 'Novi racun', 'N01', "
+                              "'D001', 100 + seq % 50 from seq_1_to_1000"));
+        a.exec(QStringLiteral("insert into Kor1God2024.ulplacanja (Record, RecGla, vrsta, IznosSaPDV, EK, IK, FK, "
+                              "PEK, IzF, PIF, SP, MestoTroska, KontoZatv, ZahtevBroj, zahtevTabela) select seq, seq, "
+                              "'racun', 100 + seq % 50, '425111', '00001', '760', '00', '01', '00', '', 'MT1', "
+                              "'121111', lpad(seq, 6, '0'), '' from seq_1_to_1000"));
+        a.exec(QStringLiteral("insert into Kor1God2024.priloggla (Record, BrojNaloga, BrojZahteva, DatumIsplate, "
+                              "SifraKorisnika, SifraKomitenta, vrstaDod, RecFinDod, Iznos, Zaklj) select seq, seq, "
+                              "lpad(seq, 6, '0'), '2024-03-01', '12345', 'D001', 'racun', seq, 100 + seq % 50, 1 "
+                              "from seq_1_to_1000"));
+        podaci = bench::dataModule(world, session);
+    }
+
+    void undo()
+    {
+        db::Connection& c = podaci->budzet;
+        c.exec(QStringLiteral("delete from finstavke"));
+        c.exec(QStringLiteral("delete from finglava"));
+        c.exec(QStringLiteral("update priloggla set Placen=0, DatumPlacanja=NULL"));
+        c.exec(QStringLiteral("update ulplacanja set finBroj=0, Placen=0, DatumPlacanja=NULL"));
+        c.commit();
+    }
+};
+
+Env* env = nullptr;
+
+void BM_PostInvoicePayments(benchmark::State& state)
+{
+    for (auto _ : state) {
+        for (int p = 1; p <= kPayments; ++p)
+            invoices::PostPayment(*env->podaci, p, {QDate(2024, 3, 5), std::nullopt});
+        state.PauseTiming();
+        env->undo();
+        state.ResumeTiming();
+    }
+    state.counters["payments"] = kPayments;
+}
+BENCHMARK(BM_PostInvoicePayments)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BareInsertsOfTheSameRows(benchmark::State& state)
+{
+    db::Connection& c = env->podaci->budzet;
+    for (auto _ : state) {
+        for (int p = 1; p <= kPayments; ++p) {
+            c.exec(QStringLiteral("insert into finglava (Datum, BrojKnjizenja, Broj, SifraDokumenta, Opis, "
+                                  "VrstaKnjige, VrstaDod, RecFinDod) values ('2024-03-05', %1, %1, '015X3', "
+                                  "'Pl UR br. %1', 'Pomocna', 'racun', %1)")
+                       .arg(p));
+            const QString key = QString::number(c.lastInsertId());
+            c.exec(QStringLiteral("insert into finstavke (RecGla, SifraKonta, Dug, Potrazivanje, VrstaKnjige) values "
+                                  "(%1, '425111', 100, 0, 'Pomocna'), (%1, '131211', 0, 100, 'Pomocna'), "
+                                  "(%1, '252111', 100, 0, 'Pomocna'), (%1, '121111', 0, 100, 'Pomocna')")
+                       .arg(key));
+            c.exec(QStringLiteral("update priloggla set Placen=1 where Record=%1").arg(p));
+            c.exec(QStringLiteral("update ulplacanja set finBroj=%1, Placen=1 where Record=%1").arg(p));
+            c.commit();
+        }
+        state.PauseTiming();
+        env->undo();
+        state.ResumeTiming();
+    }
+    state.counters["payments"] = kPayments;
+}
+BENCHMARK(BM_BareInsertsOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::runBenchmarks(argc, argv, env);
+}
