@@ -338,7 +338,7 @@ TEST_P(InvoiceForm, ThePaymentChecksComeInTheirOrder)
     const qint64 invoice = document(u"ulracuni"_s, 1, u", PlacenoOstatak"_s, u", 118"_s);
     admin.exec(u"insert into Kor1God2024.ulplacanja (RecGla, vrsta, Datum, IznosSaPDV, strProgram_Sifra, FK, "
                "strPASifra, SP, EK) values ("_s
-               + db::sql::integer(invoice) + u", 'racun', '2024-03-02', 10, '0101', '110', '0001', '', '511111')"_s);
+               + db::sql::integer(invoice) + u", 'racun', '2024-03-02', 10, '0101', '110', '0001', '0001', '511111')"_s);
     admin.commit();
     TUlFaktF* form = open(u"Ulazniracuni1"_s);
     ASSERT_NE(form, nullptr);
@@ -351,11 +351,13 @@ TEST_P(InvoiceForm, ThePaymentChecksComeInTheirOrder)
     struct Case {
         QString field, value, message;
     };
+    // A payment stored with both an activity and a project; typing either
+    // one clears the other.
     const Case cases[] = {
-        {u"SP"_s, u"0001"_s,
+        {u"EK"_s, u"511111"_s,
          u"Morate popuniti ili programsku aktivnost ili projekat (ne smeju biti oba polja popunjena ili oba polja "
          "prazna).\r\nOperacija otkazana."_s},
-        {u"strPASifra"_s, QString(),
+        {u"SP"_s, u"0001"_s,
          u"Nije pravilno popunjeno polje <Sifra indirektnog korisnika>.\r\nOperacija otkazana."_s},
         {u"SP"_s, QString(),
          u"Morate popuniti ili programsku aktivnost ili projekat (ne smeju biti oba polja popunjena ili oba polja "

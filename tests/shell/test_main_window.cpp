@@ -103,6 +103,9 @@ TEST_P(MainWindowTest, ComponentNamesAreUniqueAndTheSameInBothEditions)
     for (const auto& i : other.menuItems())
         byKey.insert(i.menu + u'|' + i.parent + u'|' + i.caption + u'|' + QString::number(i.hidden), i.name);
     for (const auto& i : policy->menuItems()) {
+        // Separators carry no rights.
+        if (i.caption == u'-')
+            continue;
         // A submenu and its first item may share a caption ("Pomocna knjiga").
         const QString key = i.menu + u'|' + i.parent + u'|' + i.caption + u'|' + QString::number(i.hidden);
         if (byKey.contains(key) && i.menu != QStringLiteral("PPP")) {
