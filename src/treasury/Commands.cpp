@@ -1,6 +1,7 @@
 #include "treasury/Commands.h"
 
 #include "edition/EditionPolicy.h"
+#include "ledger/IzvestajF.h"
 #include "platform/ui/GuardedCommand.h"
 #include "requests/RequestPrinting.h"
 #include "shell/GlavnaF.h"
@@ -9,11 +10,13 @@
 #include "treasury/CollectiveImport.h"
 #include "treasury/CollectiveRequestsF.h"
 #include "treasury/DocumentPage.h"
+#include "treasury/RequestExportSelection.h"
 #include "treasury/RestitucijaF.h"
 #include "treasury/TrezorF.h"
 
 #include <QCheckBox>
 #include <QPointer>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -37,9 +40,15 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     window.onMenuItem(u"NalogzaknjizenjepomocnaknjigaII1"_s, ui::guarded([w] {
         PostingOrderList list;
         list.book = u"Pomocna"_s;
-        if (TDocumentPage* page = OpenPostingOrders(*w, list))
+        if (TDocumentPage* page = OpenPostingOrders(*w, list)) {
             page->CheckBox17->setChecked(true);
+            // The chosen order's lines in a workbook (program-budget edition).
+            if (w->policy().edition() == core::Edition::ProgramBudget)
+                page->window().excelButton()->show();
+        }
     }));
+    // "Excel" of the report of paid and unpaid requests by recipient.
+    ledger::RegisterExcelExport(u"Pregled placenih i neplacenih zahteva po primaocima"_s, ExportRequestsToExcel);
     window.onMenuItem(u"MenuItem162"_s, ui::guarded([w] {
         PostingOrderList list;
         list.book = u"Glavna"_s;

@@ -12,10 +12,8 @@ const std::vector<PendingModule>& NotYetBuilt()
          {// the restitution import reads the restitution program's workbook
           QStringLiteral("Uvozpodataka3")}},
         {QStringLiteral("ledger"),
-         {QStringLiteral("Izvestaji1"),
-          QStringLiteral("Izvestaji2"), QStringLiteral("Konsolidacija1"), QStringLiteral("Izvestaji7"),
-          // the report window's commands of the two ledger menus
-          QStringLiteral("IzvestajoizvrsenjubudzetaObrazacbroj5glavnaknjiga1")}},
+         {// "Konsolidacija" opens the consolidation form of the statements
+          QStringLiteral("Uvozizexcela1")}},
         {QStringLiteral("invoices"),
          {// the invoice form
           QStringLiteral("Racunizadateavanse1"), QStringLiteral("Ulazniracuni1"),
