@@ -587,6 +587,47 @@ const std::vector<BudgetFrameItemRow>& invoiceItems()
     return rows;
 }
 
+// The budget-execution statement, consolidation and import commands of the
+// two ledger menus and of the consolidation menu (same row shape as the
+// budget frame's).
+const std::vector<BudgetFrameItemRow>& statementItems()
+{
+    static const std::vector<BudgetFrameItemRow> rows = {
+        {Both, "PomocnaKnjiga", "Pomocna knjiga", "Uvozpodatakazapocetnostanje1", "Uvoz podataka za pocetno stanje",
+         false},
+        // Shown by the login for one client firm only.
+        {Both, "PomocnaKnjiga", "Pomocna knjiga", "Uvozpodatakazapocetnostanje2",
+         "Uvoz podataka (preuzimanje obaveze - monasi)", true},
+        {Both, "PomocnaKnjiga", "Pomocna knjiga", "UvozpodatakaXML1", "Uvoz podataka - XML", false},
+        {Both, "PomocnaKnjiga", "Pomocna knjiga", "Uvozprojekatasifraiopis1", "Uvoz projekata (sifra i opis)", false},
+        {Both, "PomocnaKnjiga", "Pomocna knjiga", "Uvoz1", "Uvoz indirektnih korisnika", false},
+        {PbOnly, "PomocnaKnjiga", "Pomocna knjiga", "N601", "-", false},
+        {PbOnly, "PomocnaKnjiga", "Pomocna knjiga", "VelmarskiSudUvozpodatakaXML1",
+         "Velmarski Sud - Uvoz podataka - XML", false},
+        {PbOnly, "PomocnaKnjiga", "Izvestaji", "Obrazacbroj51", "Izvestaj o izvrsenju budzeta (Obrazac broj 5)", true},
+        {StdOnly, "PomocnaKnjiga", "Izvestaji", "Obrazacbroj51", "Izvestaj o izvrsenju budzeta (Obrazac broj 5)",
+         false},
+        {Both, "PomocnaKnjiga", "Izvestaji", "Excel1", "Izvestaj o izvrsenju budzeta (Obrazac broj 5) - izvoz u excel",
+         false},
+        {PbOnly, "PomocnaKnjiga", "Izvestaji", "IzvestajoizvrsenjubudzetaObrazacbroj5izvozujson1",
+         "Izvestaj o izvrsenju budzeta (Obrazac broj 5) - izvoz u json", false},
+        {Both, "GlavnaKnjiga", "Izvestaji", "IzvestajoizvrsenjubudzetaObrazacbroj5izvozuexcel1",
+         "Izvestaj o izvrsenju budzeta (Obrazac broj 5) - izvoz u excel", false},
+        {Both, "Konsolidacija", "Konsolidacija", "Uvozizexcela1", "Konsolidacija", false},
+        {Both, "Konsolidacija", "Izvestaji", "Razlikeposlekonsolidacije1",
+         "Razlike posle konsolidacije indirektnih korisnika", false},
+        {Both, "Konsolidacija", "Izvestaji", "IzvestajoizvrsenjubudzetaObrazacbroj51",
+         "Izvestaj o izvrsenju budzeta (Obrazac broj 5) - indirektni korisnici", false},
+        {Both, "Konsolidacija", "Izvestaji", "Izvestajotransferimapoindirektnimkorisnicima1",
+         "Izvestaj o transferima po indirektnim korisnicima", false},
+        {Both, "Konsolidacija", "Izvestaji", "Zahtevzakorekcijutransferapreknjizavanje1",
+         "Zahtev za korekciju transfera - preknjizavanje", false},
+        {Both, "Konsolidacija", "Izvestaji", "Spisakindirektnihkorisnikakojinisukonsolidovani1",
+         "Spisak indirektnih korisnika koji nisu konsolidovani", false},
+    };
+    return rows;
+}
+
 // The code-list menu "Sifr": the items of its submenus "Sifarnici" and
 // "Pomocni sifarnici", in display order per edition (separators left out).
 // {where, caption of the submenu, component name, caption, hidden}. The
@@ -712,6 +753,8 @@ Policy::Policy(core::Edition edition) : edition_(edition)
         used.insert(QString::fromUtf8(r.name).toLower());
     for (const BudgetFrameItemRow& r : invoiceItems())
         used.insert(QString::fromUtf8(r.name).toLower());
+    for (const BudgetFrameItemRow& r : statementItems())
+        used.insert(QString::fromUtf8(r.name).toLower());
     for (const ItemRow& r : itemTable()) {
         MenuItem item = r.item;
         if (item.name.isEmpty())
@@ -755,6 +798,7 @@ Policy::Policy(core::Edition edition) : edition_(edition)
     addItems(budgetFrameItems());
     addItems(collectiveItems());
     addItems(invoiceItems());
+    addItems(statementItems());
     // The items of the code-list menu's two submenus.
     for (const CodeListItemRow& r : codeListMenuItems()) {
         if (!included(r.where, edition))

@@ -3,11 +3,14 @@
 #include "edition/EditionPolicy.h"
 #include "ledger/ClosingLines.h"
 #include "ledger/JournalViews.h"
+#include "ledger/IzvestajF.h"
+#include "ledger/JournalLinesExport.h"
 #include "ledger/JournalWorkbook.h"
 #include "ledger/Journals.h"
 #include "ledger/ReportCommands.h"
 #include "ledger/ReportBuilders.h"
 #include "ledger/ReportOpeners.h"
+#include "ledger/StatementCommands.h"
 #include "ledger/StatementDatasets.h"
 #include "ledger/PayrollCommands.h"
 #include "ledger/ShemaF.h"
@@ -38,6 +41,10 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     InstallReportCommands(podaci, window);
     // The control reports: daily turnover, open items, unbalanced orders, turnover breakdowns.
     InstallReportOpeners(podaci, window);
+    // The lines of a subsidiary posting order in a workbook ("Excel" of its print).
+    RegisterExcelExport(QStringLiteral("Nalog za knjizenje pomocne knjige"), ExportJournalLinesToExcel);
+    // The budget-execution statement, consolidation and import commands.
+    InstallStatementCommands(podaci, window);
     // The payroll posting forms of the "Zarade" submenu, one per kind.
     for (size_t i = 0; i < payroll::PayrollKinds().size(); ++i) {
         const payroll::PayrollKind* kind = &payroll::PayrollKinds()[i];

@@ -508,26 +508,33 @@ void WriteCardWorkbook(const CardSheet& sheet, const QString& path, int rowsPerS
     book.save();
 }
 
-void ExportAnalyticCard(shell::TPodaciF& podaci, const ReportRequest& request)
+QString OpenSheetWorkbook(const ReportRequest& request, const QString& name,
+                          const std::function<CardSheet()>& sheet)
 {
-    if (request.text(u"DBGrid35"_s).isEmpty() || request.text(u"DBGrid36"_s).isEmpty())
-        return;
     QString path;
     {
         ui::BusyCursor busy;
-        const CardSheet sheet = AnalyticCardSheet(podaci, request);
+        const CardSheet rows = sheet();
         QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
         if (folder.isEmpty())
             folder = QDir::tempPath();
-        path = QDir(folder).filePath(u"Kartica "_s + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss-zzz"_s)
+        path = QDir(folder).filePath(name + u' ' + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss-zzz"_s)
                                      + u".xlsx"_s);
-        WriteCardWorkbook(sheet, path);
+        WriteCardWorkbook(rows, path);
     }
     if (request.window)
         request.window->PreviewPending = true;
     if (!office::openWithDefaultApplication(path))
-        ui::showMessage(u"Kartica je zapisana u fajl "_s + QDir::toNativeSeparators(path)
+        ui::showMessage(u"Podaci su zapisani u fajl "_s + QDir::toNativeSeparators(path)
                         + u", ali nijedan program ne može da ga otvori."_s);
+    return path;
+}
+
+void ExportAnalyticCard(shell::TPodaciF& podaci, const ReportRequest& request)
+{
+    if (request.text(u"DBGrid35"_s).isEmpty() || request.text(u"DBGrid36"_s).isEmpty())
+        return;
+    OpenSheetWorkbook(request, u"Kartica"_s, [&] { return AnalyticCardSheet(podaci, request); });
 }
 
 } // namespace ledger

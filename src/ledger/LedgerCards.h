@@ -59,6 +59,12 @@ CardSheet AnalyticCardSheet(shell::TPodaciF& podaci, const ReportRequest& reques
 /// the next sheet under the same headings. Throws office::OfficeError.
 void WriteCardWorkbook(const CardSheet& sheet, const QString& path, int rowsPerSheet = 1048574);
 
+/// Writes the sheet made by `sheet` (under the hourglass) into a new
+/// workbook in the temporary folder, named `name` and the time, and opens
+/// it in the spreadsheet program; when no program can, says where the file
+/// is. Answers the file's path.
+QString OpenSheetWorkbook(const ReportRequest& request, const QString& name, const std::function<CardSheet()>& sheet);
+
 /// "Excel" under "Kartice pomocne knjige (sa analitikama)": the workbook in
 /// the temporary folder, opened in the spreadsheet program.
 void ExportAnalyticCard(shell::TPodaciF& podaci, const ReportRequest& request);

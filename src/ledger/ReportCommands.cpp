@@ -2,6 +2,7 @@
 
 #include "edition/EditionPolicy.h"
 #include "ledger/IzvestajF.h"
+#include "ledger/ReportControls.h"
 #include "ledger/LedgerCards.h"
 #include "ledger/ReportPages.h"
 #include "ledger/TrialBalance.h"
@@ -37,16 +38,6 @@ void show(TIzvestajF& f, std::initializer_list<const char16_t*> names, bool on =
     for (const char16_t* n : names)
         if (auto* w = f.control<QWidget>(QString::fromUtf16(n)))
             w->setVisible(on);
-}
-
-void setText(TIzvestajF& f, const QString& name, const QString& text)
-{
-    if (auto* l = f.control<QLabel>(name))
-        l->setText(text);
-    else if (auto* e = f.control<QLineEdit>(name))
-        e->setText(text);
-    else if (auto* c = f.control<QCheckBox>(name))
-        c->setText(text);
 }
 
 void setDates(TIzvestajF& f, const QString& from, const QString& to, const QDate& start, const QDate& end)
@@ -134,10 +125,10 @@ TIzvestajF* OpenReportWindow(shell::TGlavnaF& window, const QString& item)
             n->setValue(6);
         show(*f, {u"Panel13", u"Panel14", u"Panel10", u"DateTimePicker7", u"Label37"});
         const bool subsidiary = caption == kSubsidiaryTrialBalanceCaption;
-        setText(*f, u"Label36"_s,
+        SetControlText(*f, u"Label36"_s,
                 subsidiary ? u"Izveštaj: Kartice pomoćne evidencije - opseg"_s
                            : u"Izveštaj: Kartice glavne knjige - opseg"_s);
-        setText(*f, u"Edit10"_s,
+        SetControlText(*f, u"Edit10"_s,
                 subsidiary ? u"Kartice pomoćne evidencije - opseg"_s : u"Kartice glavne knjige - opseg"_s);
         emptyLookups(*f, {u"cxLookupComboBox3", u"cxLookupComboBox4", u"cxLookupComboBox5", u"cxLookupComboBox6"});
         show(*f, {u"Label78", u"Edit47"});
@@ -154,10 +145,10 @@ TIzvestajF* OpenReportWindow(shell::TGlavnaF& window, const QString& item)
         f->showPage(u"0"_s);
         setDates(*f, u"DateTimePicker38"_s, u"DateTimePicker37"_s, yearStart, end);
         if (general) {
-            setText(*f, u"Label170"_s, u"Izveštaj: Kartice glavne knjige (sa analitikama)"_s);
-            setText(*f, u"Edit52"_s, u"Kartice glavne knjige (sa analitikama)"_s);
+            SetControlText(*f, u"Label170"_s, u"Izveštaj: Kartice glavne knjige (sa analitikama)"_s);
+            SetControlText(*f, u"Edit52"_s, u"Kartice glavne knjige (sa analitikama)"_s);
         } else {
-            setText(*f, u"CheckBox19"_s, u"Šif.tr.:"_s);
+            SetControlText(*f, u"CheckBox19"_s, u"Šif.tr.:"_s);
             if (auto* c = f->control<QCheckBox>(u"CheckBox19"_s))
                 c->setChecked(true);
             // The workbook of the analytic card (program budget).
@@ -179,10 +170,10 @@ TIzvestajF* OpenReportWindow(shell::TGlavnaF& window, const QString& item)
     if (caption == kSubsidiaryCumulativeCaption || caption == kGeneralCumulativeCaption) {
         setDates(*f, u"DateTimePicker8"_s, u"DateTimePicker9"_s, yearStart, tomorrow);
         show(*f, {u"Panel1"}, false);
-        setText(*f, u"Label30"_s,
+        SetControlText(*f, u"Label30"_s,
                 general ? u"Izveštaj: Sve kartice glavne knjige koje su imale promene"_s
                         : u"Izveštaj: Sve kartice pomoćne knjige koje su imale promene"_s);
-        setText(*f, u"Edit9"_s,
+        SetControlText(*f, u"Edit9"_s,
                 general ? u"Sve kartice glavne knjige koje su imale promene"_s
                         : u"Sve kartice pomoćne knjige koje su imale promene"_s);
         show(*f, {u"Panel12"}, !general);
@@ -191,10 +182,10 @@ TIzvestajF* OpenReportWindow(shell::TGlavnaF& window, const QString& item)
     }
     setDates(*f, u"DateTimePicker8"_s, u"DateTimePicker9"_s, yearStart, end);
     if (general) {
-        setText(*f, u"Label30"_s, u"Izveštaj: Kartice glavne knjige"_s);
-        setText(*f, u"Edit9"_s, u"Kartice glavne knjige"_s);
+        SetControlText(*f, u"Label30"_s, u"Izveštaj: Kartice glavne knjige"_s);
+        SetControlText(*f, u"Edit9"_s, u"Kartice glavne knjige"_s);
     } else {
-        setText(*f, u"CheckBox15"_s, u"Šifra trans."_s);
+        SetControlText(*f, u"CheckBox15"_s, u"Šifra trans."_s);
         if (auto* c = f->control<QCheckBox>(u"CheckBox15"_s))
             c->setChecked(true);
     }

@@ -3,6 +3,7 @@
 #include "codelists/CodeListCommands.h"
 #include "edition/EditionPolicy.h"
 #include "ledger/IzvestajF.h"
+#include "ledger/ReportControls.h"
 #include "ledger/Journals.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/Prompter.h"
@@ -84,16 +85,6 @@ void show(TIzvestajF* f, const QString& name, bool visible)
         w->setVisible(visible);
 }
 
-void setText(TIzvestajF* f, const QString& name, const QString& text)
-{
-    if (auto* l = f->control<QLabel>(name))
-        l->setText(text);
-    else if (auto* e = f->control<QLineEdit>(name))
-        e->setText(text);
-    else if (auto* c = f->control<QCheckBox>(name))
-        c->setText(text);
-}
-
 void setDate(TIzvestajF* f, const QString& name, const QDate& date)
 {
     if (auto* d = f->control<QDateEdit>(name))
@@ -129,10 +120,10 @@ TIzvestajF* OpenDailyTurnover(shell::TPodaciF& podaci, shell::TGlavnaF& window, 
         classFour->setChecked(false);
         classFour->show();
     }
-    setText(f, u"Edit9"_s, u"Dnevni izveštaj finansijskog prometa"_s);
-    setText(f, u"Label30"_s, u"Dnevni izveštaj"_s);
+    SetControlText(*f, u"Edit9"_s, u"Dnevni izveštaj finansijskog prometa"_s);
+    SetControlText(*f, u"Label30"_s, u"Dnevni izveštaj"_s);
     if (programBudget)
-        setText(f, u"Label33"_s, u"izveštaj na dan: "_s);
+        SetControlText(*f, u"Label33"_s, u"izveštaj na dan: "_s);
     if (auto* ordinals = f->control<QCheckBox>(u"CheckBox15"_s)) {
         ordinals->setText(general ? u"redni broj"_s : u"Redni broj"_s);
         ordinals->show();
@@ -197,9 +188,9 @@ TIzvestajF* OpenOpenItems(shell::TPodaciF& podaci, shell::TGlavnaF& window, cons
                              u"Label77"_s, u"SpeedButton10"_s, u"Edit38"_s, u"Edit39"_s, u"Edit40"_s, u"Label174"_s})
         show<QWidget>(f, n, false);
     showRow(f->control<QLineEdit>(u"Edit6"_s), true);
-    setText(f, u"Label172"_s, u"...do (uključujući i ovaj dan):"_s);
-    setText(f, u"Label170"_s, u"Izveštaj: Popis otvorenih stavki"_s);
-    setText(f, u"Edit52"_s, u"Popis otvorenih stavki"_s);
+    SetControlText(*f, u"Label172"_s, u"...do (uključujući i ovaj dan):"_s);
+    SetControlText(*f, u"Label170"_s, u"Izveštaj: Popis otvorenih stavki"_s);
+    SetControlText(*f, u"Edit52"_s, u"Popis otvorenih stavki"_s);
     return f;
 }
 
@@ -215,8 +206,8 @@ TIzvestajF* OpenUnbalancedOrders(shell::TGlavnaF& window)
     setDate(f, u"DateTimePicker2"_s, QDate::currentDate());
     showRow(f->control<QDateEdit>(u"DateTimePicker1"_s), false);
     showRow(f->control<QDateEdit>(u"DateTimePicker2"_s), false);
-    setText(f, u"Label1"_s, u"Izveštaj: Spisak naloga u neravnotezi"_s);
-    setText(f, u"Edit4"_s, u"Spisak naloga u neravnotezi"_s);
+    SetControlText(*f, u"Label1"_s, u"Izveštaj: Spisak naloga u neravnotezi"_s);
+    SetControlText(*f, u"Edit4"_s, u"Spisak naloga u neravnotezi"_s);
     return f;
 }
 
@@ -233,7 +224,7 @@ TIzvestajF* OpenTurnoverBreakdown(shell::TGlavnaF& window, const QString& book)
         c->setCurrentIndex(0);
     setDate(f, u"DateTimePicker4"_s, firstOfYear(window));
     setDate(f, u"DateTimePicker3"_s, QDate::currentDate());
-    setText(f, u"Label20"_s,
+    SetControlText(*f, u"Label20"_s,
             general ? u"Izveštaj: Specifikacija finansijskog prometa - glavna knjiga"_s
                     : u"Izveštaj: Specifikacija finansijskog prometa"_s);
     return f;
@@ -262,9 +253,9 @@ TIzvestajF* OpenRequestReport(shell::TGlavnaF& window, const QString& caption)
     for (const auto& t : kTexts) {
         if (caption != QString::fromUtf16(t.caption))
             continue;
-        setText(f, u"Label1"_s, QString::fromUtf16(t.heading));
+        SetControlText(*f, u"Label1"_s, QString::fromUtf16(t.heading));
         if (t.title) {
-            setText(f, u"Edit4"_s, QString::fromUtf16(t.title));
+            SetControlText(*f, u"Edit4"_s, QString::fromUtf16(t.title));
             continue;
         }
         // The breakdown asks for the request kind, the groups and the status instead of a title.

@@ -274,12 +274,14 @@ public:
         }
     }
 
-    /// Three "Konto od:" / "do" pairs in a panel.
-    QWidget* accountRanges(const QString& panelName, const QStringList& from, const QStringList& to)
+    /// Three "Konto od:" / "do" pairs in a panel; `captions` names the
+    /// captions of the rows.
+    QWidget* accountRanges(const QString& panelName, const QStringList& from, const QStringList& to,
+                           const QStringList& captions = {})
     {
         QWidget* p = panel(panelName);
         for (int i = 0; i < from.size(); ++i)
-            row(u"Konto od:"_s, {edit(from[i], 90), new QLabel(u"do"_s), edit(to[i], 90)}, {}, p);
+            row(u"Konto od:"_s, {edit(from[i], 90), new QLabel(u"do"_s), edit(to[i], 90)}, captions.value(i), p);
         p->hide();
         return p;
     }
@@ -463,6 +465,8 @@ QWidget* page1(TIzvestajF& w)
     }
     QPushButton* excel = b.button(u"Button2"_s, u"Excel"_s);
     excel->hide();
+    // The export registered for the caption, with this page's values.
+    QObject::connect(excel, &QPushButton::clicked, excel, [win] { win->exportToExcel(); });
     b.row({}, {excel});
     b.printButton(u"BitBtn10"_s);
     return b.page();
@@ -478,13 +482,16 @@ QWidget* page3(TIzvestajF& w)
     fromLabel->hide();
     b.row(u"...do (ukljucujuci i ovaj dan):"_s, {b.date(u"DateTimePicker10"_s)}, u"Label39"_s);
     b.row(u"Naslov:"_s, {b.edit(u"Edit10"_s, 300)}, u"Label40"_s);
-    b.row(u"Zakljucno sa"_s, {b.digits(u"Edit32"_s, 6), new QLabel(u"-cifrenim kontima"_s)}, u"Label41"_s);
+    auto* digitsCaption = new QLabel(u"-cifrenim kontima"_s);
+    digitsCaption->setObjectName(u"Label115"_s);
+    b.row(u"Zakljucno sa"_s, {b.digits(u"Edit32"_s, 6), digitsCaption}, u"Label41"_s);
     QWidget* sums = b.panel(u"Panel13"_s);
     b.row(u"Suma na"_s, {b.digits(u"Edit63"_s, 1), new QLabel(u"-cifrenim kontima"_s)}, u"Label42"_s, sums);
     b.row({}, {b.check(u"CheckBox11"_s, u"sa analitikama"_s), b.check(u"CheckBox12"_s, u"saldo (dug - potr)"_s)}, {},
           sums);
     sums->hide();
-    b.accountRanges(u"Panel14"_s, {u"Edit65"_s, u"Edit66"_s, u"Edit67"_s}, {u"Edit68"_s, u"Edit69"_s, u"Edit70"_s});
+    b.accountRanges(u"Panel14"_s, {u"Edit65"_s, u"Edit66"_s, u"Edit67"_s}, {u"Edit68"_s, u"Edit69"_s, u"Edit70"_s},
+                    {u"Label219"_s, u"Label220"_s, u"Label221"_s});
     QWidget* filters = b.panel(u"Panel10"_s);
     b.row(u"Izvor finansiranja:"_s, {b.edit(u"Edit20"_s, 60), b.edit(u"Edit21"_s, 40)}, {}, filters);
     QLineEdit* project = b.edit(u"Edit22"_s, 80);
@@ -618,12 +625,14 @@ QWidget* page6(TIzvestajF& w)
     b.add(b.grid(u"DBGrid7"_s, u"MyIndirKorisnici"_s, u"Sifra"_s));
     QDateEdit* from = b.date(u"DateTimePicker5"_s);
     QDateEdit* to = b.date(u"DateTimePicker6"_s);
-    QLabel* l1 = b.row(u"...od:"_s, {from}, u"Label61"_s);
-    QLabel* l2 = b.row(u"...do:"_s, {to}, u"Label62"_s);
+    QLabel* l1 = b.row(u"od.."_s, {from}, u"Label61"_s);
+    QLabel* l2 = b.row(u"...do (ukljucujuci i ovaj dan):"_s, {to}, u"Label62"_s);
     for (QWidget* x : std::initializer_list<QWidget*>{from, to, l1, l2})
         x->hide();
     b.panel(u"Panel9"_s)->hide();
-    b.row({}, {b.check(u"CheckBox13"_s, u"zbirno"_s)});
+    QCheckBox* summary = b.check(u"CheckBox13"_s, u"zbirno"_s);
+    b.row({}, {summary});
+    summary->hide();
     b.printButton(u"BitBtn3"_s);
     return b.page();
 }

@@ -11,12 +11,14 @@
 #include "treasury/CollectiveRequestsF.h"
 #include "treasury/DocumentPage.h"
 #include "treasury/PaidUnpaidReview.h"
+#include "treasury/PaymentExportSelection.h"
 #include "treasury/RestitucijaF.h"
 #include "treasury/RestitutionImport.h"
 #include "treasury/TrezorF.h"
 
 #include <QCheckBox>
 #include <QPointer>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -40,8 +42,12 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     window.onMenuItem(u"NalogzaknjizenjepomocnaknjigaII1"_s, ui::guarded([w] {
         PostingOrderList list;
         list.book = u"Pomocna"_s;
-        if (TDocumentPage* page = OpenPostingOrders(*w, list))
+        if (TDocumentPage* page = OpenPostingOrders(*w, list)) {
             page->CheckBox17->setChecked(true);
+            // The chosen order's lines in a workbook (program-budget edition).
+            if (w->policy().edition() == core::Edition::ProgramBudget)
+                page->window().excelButton()->show();
+        }
     }));
     window.onMenuItem(u"MenuItem162"_s, ui::guarded([w] {
         PostingOrderList list;
@@ -63,6 +69,10 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     // The review of paid and unpaid requests by recipient (the sixth of the
     // request reports) with its "Ispis" and "Excel".
     RegisterPaidUnpaidReview();
+    ledger::RegisterExcelExport(u"Pregled placenih i neplacenih zahteva po primaocima"_s,
+                                [w](shell::TPodaciF& data, const ledger::ReportRequest& request) {
+                                    ExportPaymentRequests(data, *w, request);
+                                });
     window.onMenuItem(u"Pregledplacenihineplacenihzahtevapoprimaocima1"_s,
                       ui::guarded([p, w] { OpenPaidUnpaidReview(*p, *w); }));
 

@@ -367,6 +367,8 @@ TDocumentPage* OpenPostingOrders(shell::TGlavnaF& main, const PostingOrderList& 
     else if (!list.documentCode.isEmpty())
         orders.locate(u"sifradokumenta;vrstaKnjige"_s, {list.documentCode, list.book});
     page->bindList(&orders, {});
+    // What the window hands over for the chosen order: its posting number.
+    page->DBGrid3->setProperty("keyField", u"brojknjizenja"_s);
     page->setSearchItems(list.searchItems.isEmpty() ? PostingOrderSearchItems(list.book) : list.searchItems);
     page->Label26->setText(general ? kGeneralHeading : kSubsidiaryHeading);
     page->Edit7->setText(general ? kGeneralTitle : kSubsidiaryTitle);

@@ -469,19 +469,6 @@ ledger::TIzvestajF* OpenPaidUnpaidReview(shell::TPodaciF& podaci, shell::TGlavna
     }
     if (auto* search = control<QLineEdit>(f, u"Edit28"_s))
         f->searchChanged(search);
-    if (auto* excel = control<QPushButton>(f, u"Button2"_s); excel && !excel->property("exportWired").toBool()) {
-        excel->setProperty("exportWired", true);
-        shell::TPodaciF* p = &podaci;
-        shell::TGlavnaF* w = &window;
-        QObject::connect(excel, &QPushButton::clicked, f, [p, w, f] {
-            try {
-                ExportPaymentRequests(*p, *w, f->request(u"1"_s));
-            } catch (const std::exception& e) {
-                ui::prompter().setBusyCursor(false);
-                ui::showMessage(QString::fromUtf8(e.what()));
-            }
-        });
-    }
     return f;
 }
 

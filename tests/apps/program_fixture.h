@@ -17,6 +17,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace programtest {
 
@@ -73,6 +75,21 @@ protected:
     }
 
     QAction* item(const QString& name) const { return window->menuItem(name); }
+
+    /// Chooses a menu item with its module's menu installed; the window
+    /// active afterwards as a T (null when none is, or another kind).
+    template <class T>
+    T* choose(const QString& menu, const QString& name)
+    {
+        window->SwitchModule(nullptr, window->menu(menu));
+        QAction* a = item(name);
+        EXPECT_NE(a, nullptr) << name.toStdString();
+        if (!a)
+            return nullptr;
+        a->trigger();
+        QMdiSubWindow* sub = window->mdiArea()->activeSubWindow();
+        return sub ? qobject_cast<T*>(sub->widget()) : nullptr;
+    }
 
     edition::Policy policy{GetParam()};
     shell::Session session;

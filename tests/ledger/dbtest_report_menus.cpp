@@ -45,14 +45,7 @@ protected:
 
     ledger::TIzvestajF* open(const QString& menu, const QString& name)
     {
-        window->SwitchModule(nullptr, window->menu(menu));
-        QAction* a = item(name);
-        EXPECT_NE(a, nullptr) << name.toStdString();
-        if (!a)
-            return nullptr;
-        a->trigger();
-        QMdiSubWindow* sub = window->mdiArea()->activeSubWindow();
-        return sub ? qobject_cast<ledger::TIzvestajF*>(sub->widget()) : nullptr;
+        return choose<ledger::TIzvestajF>(menu, name);
     }
     bool pb() const { return GetParam() == core::Edition::ProgramBudget; }
 

@@ -8,10 +8,8 @@ const std::vector<PendingModule>& NotYetBuilt()
     // menus are the submenus whose items the module will bring.
     static const std::vector<PendingModule> modules = {
         {QStringLiteral("ledger"),
-         {QStringLiteral("Izvestaji1"),
-          QStringLiteral("Izvestaji2"), QStringLiteral("Konsolidacija1"), QStringLiteral("Izvestaji7"),
-          // the report window's commands of the two ledger menus
-          QStringLiteral("IzvestajoizvrsenjubudzetaObrazacbroj5glavnaknjiga1")}},
+         {// "Konsolidacija" opens the consolidation form of the statements
+          QStringLiteral("Uvozizexcela1")}},
         {QStringLiteral("invoices"),
          {// the request buttons of the invoice form's payment page
           QStringLiteral("TUlFaktF.Frame61BitBtn5"), QStringLiteral("TUlFaktF.Frame61SpeedButton13")}},

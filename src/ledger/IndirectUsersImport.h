@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/office/Workbook.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace db {
+class Connection;
+}
+namespace shell {
+class Settings;
+class TGlavnaF;
+class TPodaciF;
+} // namespace shell
+
+namespace ledger {
+
+/// One indirect user of the ministry's workbook (sheet `test`, a heading
+/// row, columns by position): code 0, name 1, organisation code 5, bank
+/// account 6 to 11 (the six cells joined without separators), Treasury code
+/// 12, registration number 13, tax number 14, municipality 15, activity 19.
+struct IndirectUserRow {
+    QString code, name, organisation, account, treasury, registration, taxNumber, municipality, activity;
+};
+
+/// The indirect users of a sheet, every cell read as its text. The whole
+/// sheet is checked first: when it is narrower than 20 columns or has no
+/// rows, the answer is "Fajl nije odgovarajuci!\r\nOperacija otkazana.";
+/// when a code is not a whole number (it is also stored as a number), the
+/// refusal names its row. Empty when every row is usable.
+QString ReadIndirectUsers(const office::SheetTable& sheet, std::vector<IndirectUserRow>& rows);
+
+/// Replaces every indirect user of the firm-year database with `rows`, each
+/// recorded under the direct user `ownerCode` (`SifraDK`) with key
+/// `ownerKey` (`RecGla`): one transaction deletes the old ones and inserts
+/// the new ones, so a refused row leaves the old list as it was.
+void ReplaceIndirectUsers(db::Connection& budzet, const QString& ownerCode, qint64 ownerKey,
+                          const std::vector<IndirectUserRow>& rows);
+
+/// The two direct-user codes (`SifraDir`) of the client ministry, which
+/// alone may replace its indirect users from the ministry's workbook; the
+/// second is the direct user the imported indirect users belong to. They
+/// used to be built into the program; they are the setting
+/// `import/ministry_direct_users` ("code,code"), whose default keeps them.
+QStringList MinistryDirectUsers(const shell::Settings& settings);
+
+/// "Uvoz indirektnih korisnika": only firms of the client ministry (its two
+/// direct-user codes are settings) and only an administrator. Asks for the
+/// workbook, reads and checks the whole sheet, asks before replacing the
+/// indirect users and then replaces them (ReplaceIndirectUsers) under the
+/// second code; ends with "Operacija uspešno okončana".
+void ImportIndirectUsers(shell::TPodaciF& podaci, shell::TGlavnaF& window);
+
+} // namespace ledger
