@@ -40,9 +40,9 @@ const std::vector<PendingModule>& NotYetBuilt()
           QStringLiteral("Knjiganezatvorenihracunazadateavanse2"),
           QStringLiteral("Saldadobavljacapoulaznimracunimanepokretnosti1"),
           // the request and posting buttons of the invoice form's payment and posting pages
-          QStringLiteral("TUlFaktF.Frame61BitBtn5"), QStringLiteral("TUlFaktF.Frame61BitBtn6"),
+          QStringLiteral("TUlFaktF.Frame61BitBtn6"),
           QStringLiteral("TUlFaktF.Frame61BitBtn7"), QStringLiteral("TUlFaktF.Frame61BitBtn8"),
-          QStringLiteral("TUlFaktF.Frame61SpeedButton13"), QStringLiteral("TUlFaktF.BitBtn7"),
+          QStringLiteral("TUlFaktF.BitBtn7"),
           QStringLiteral("TUlFaktF.BitBtn8")}},
         {QStringLiteral("contracts"),
          {QStringLiteral("Obracun1"), QStringLiteral("MenuItem2"), QStringLiteral("MenuItem9"),

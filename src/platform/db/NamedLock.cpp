@@ -11,6 +11,19 @@ NamedLock::NamedLock(Connection& connection, const QString& name, int timeoutSec
 {
     connection_->ensureConnected();
     name_ = serverName(connection, name);
+    acquire(timeoutSeconds);
+}
+
+NamedLock::NamedLock(Connection& connection, const QString& database, const QString& name, int timeoutSeconds)
+    : connection_(&connection)
+    , name_(serverName(database, name))
+{
+    connection_->ensureConnected();
+    acquire(timeoutSeconds);
+}
+
+void NamedLock::acquire(int timeoutSeconds)
+{
     const QVariant granted = connection_->scalar(QStringLiteral("select get_lock(") + sql::text(name_) + u','
                                                  + sql::integer(timeoutSeconds) + u')');
     if (granted.isNull() || granted.toLongLong() != 1)
@@ -20,8 +33,13 @@ NamedLock::NamedLock(Connection& connection, const QString& name, int timeoutSec
 
 QString NamedLock::serverName(Connection& connection, const QString& name)
 {
+    return serverName(connection.database(), name);
+}
+
+QString NamedLock::serverName(const QString& database, const QString& name)
+{
     // MariaDB limits lock names to 64 characters.
-    return (connection.database() + u'.' + name).toLower().left(64);
+    return (database + u'.' + name).toLower().left(64);
 }
 
 std::unique_ptr<NamedLock> NamedLock::tryAcquire(Connection& connection, const QString& name)

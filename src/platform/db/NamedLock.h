@@ -33,6 +33,10 @@ class Connection;
 class NamedLock {
 public:
     NamedLock(Connection& connection, const QString& name, int timeoutSeconds = 30);
+    /// The lock that sessions on database `database` take under `name`,
+    /// taken on `connection` (a command that writes into another business
+    /// year's database through its own connection).
+    NamedLock(Connection& connection, const QString& database, const QString& name, int timeoutSeconds);
     ~NamedLock();
     NamedLock(const NamedLock&) = delete;
     NamedLock& operator=(const NamedLock&) = delete;
@@ -46,8 +50,12 @@ public:
     static bool isHeld(Connection& connection, const QString& name);
     /// The name the server knows the lock `name` by on `connection`.
     static QString serverName(Connection& connection, const QString& name);
+    /// The same for sessions on `database`.
+    static QString serverName(const QString& database, const QString& name);
 
 private:
+    void acquire(int timeoutSeconds);
+
     Connection* connection_;
     QString name_;
 };
