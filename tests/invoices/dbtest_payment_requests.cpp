@@ -276,6 +276,30 @@ TEST_P(PaymentRequests, InNextYearModeTheRequestGoesIntoTheChosenYearAndThePayme
     EXPECT_EQ(paymentValue(pay, u"concat(ZahtevBroj, '/', god)"_s), u"120001/2025"_s);
 }
 
+TEST_P(PaymentRequests, AnAdvancePaymentIsRequestedAsAnAdvanceWithTheAccountOfItsPurpose)
+{
+    y(u"insert into zaposleni (Status, Sifra, SifraGla, Naziv, konto2) values ('Namene', '004N', 4, 'Oprema', "
+      "'123211')"_s);
+    y(u"insert into ulavansi (BrojRacuna, vrsta, SifraPartnera, BrojDok, Opis, Namena, DatumDPO, IznosSaPDV) values "
+      "(3, 'Racuni za date avanse', '00042', '3/2024', 'Avans', '004N', '2024-03-04', 500)"_s);
+    const qint64 doc = value(u"select max(Record) from Kor1God2024.ulavansi"_s).toLongLong();
+    const qint64 pay = payment(doc, 500, u"00"_s, u"avans"_s);
+    ui::ScriptedPrompter p;
+    DialogScript<TKonPlF> dialogs(p);
+    dialogs.then(newCommitment());
+    dialogs.then(newRequest());
+    invoices::GeneratePaymentRequest(on(doc, pay, u"avans"_s));
+    EXPECT_EQ(p.problems(), "");
+    const bool standard = GetParam() == core::Edition::Standard;
+    EXPECT_EQ(text(u"select concat_ws('|', strDocType, PratecaDokumentacija, vrstaDod, strSvrha) "
+                   "from Kor1God2024.priloggla"_s),
+              u"02|Predracun|avans|Ulazni avansni racun"_s);
+    // An advance's request line is dated by the commitment too.
+    EXPECT_EQ(text(u"select concat_ws('|', coalesce(DatPl, '-'), coalesce(EK2, '-')) from Kor1God2024.prilogstavke"_s),
+              u"2024-03-20|"_s + (standard ? u"-"_s : u"123211"_s));
+    EXPECT_EQ(paymentValue(pay, u"ZahtevBroj"_s), u"120001"_s);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEditions, PaymentRequests,
                          ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
                          programtest::editionName);
