@@ -1,17 +1,242 @@
 #include "invoices/PaymentRequests.h"
 
+#include "invoices/CommitmentStep.h"
 #include "invoices/InvoiceContext.h"
+#include "invoices/RequestWriters.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/prompt/Prompter.h"
+#include "requests/BudgetChecks.h"
+#include "requests/CommandRows.h"
+#include "requests/KonPlF.h"
+#include "shell/PodaciF.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Qt::StringLiterals;
 
 namespace invoices {
 
-void GeneratePaymentRequest(const InvoiceContext&) {}
+namespace {
 
-void LinkRequestByHand(const InvoiceContext&) {}
+const QString kAlreadyGenerated = u"Zahtev za placanje je vec generisan.\r\nOperacija otkazana."_s;
 
-void LinkPostingByHand(const InvoiceContext&) {}
+/// The payments of the form's mode.
+db::Dataset* paymentsOf(const InvoiceContext& context)
+{
+    return context.podaci.dataset(context.advances() ? u"PlacanjaAvans"_s : u"PlacanjaRacun"_s);
+}
 
-void ClearRequestLink(const InvoiceContext&) {}
+/// The key of the current payment; nothing without one.
+std::optional<qint64> currentPayment(const InvoiceContext& context)
+{
+    db::Dataset* payments = paymentsOf(context);
+    if (!payments || !payments->active() || payments->isEmpty())
+        return std::nullopt;
+    const db::Field& key = payments->field(u"Record"_s);
+    return key.isNull() ? std::nullopt : std::optional<qint64>(key.asInteger());
+}
 
-void ClearPostingLink(const InvoiceContext&) {}
+bool optionSet(shell::TPodaciF& podaci, const QString& name)
+{
+    db::Dataset* options = podaci.MyOpcije;
+    if (!options || !options->active() || options->isEmpty())
+        return false;
+    const db::Field* f = options->findField(name);
+    return f && !f->isNull() && f->asInteger() == 1;
+}
+
+/// What the request dialog gave.
+struct RequestChoice {
+    bool existing = false;
+    QString number;      ///< the existing request's number
+    qint64 header = 0;   ///< and its key
+    QString typedNumber; ///< a number typed for a new request
+    QString year;        ///< next-year mode: the year of the request's database
+};
+
+std::optional<RequestChoice> askRequest(const InvoiceContext& context, const PaymentRow& payment, bool nextYear)
+{
+    shell::TPodaciF& podaci = context.podaci;
+    requests::TKonPlF d(podaci, context.parent);
+    d.NumberCheckMode = 2;
+    if (nextYear) {
+        FillTargetYears(podaci, *d.ComboBox5);
+        FillTargetYears(podaci, *d.ComboBox6);
+        d.ComboBox5->setVisible(true);
+        d.ComboBox6->setVisible(true);
+    }
+    d.DateTimePicker2->setDate(payment.date);
+    d.ChooserMode = context.advances() ? u"SPOAvans"_s : u"SPORacun"_s;
+    d.InvoiceKey = payment.document;
+    d.setWindowTitle(u"Izbor zahteva za placanje sa preuzetom obavezom"_s);
+    d.SuppressPreviewOnce = true;
+    d.GroupBox2->setVisible(true);
+    d.GroupBox1->setVisible(false);
+    d.Label2->setVisible(false);
+    d.DateTimePicker1->setVisible(false);
+    d.DateTimePicker2->setEnabled(false);
+    d.BitBtn2->setVisible(false);
+    d.Edit3->clear();
+    d.Edit3->setVisible(true);
+    d.DateTimePicker2Change();
+    if (d.ShowModal() != QDialog::Accepted)
+        return std::nullopt;
+    RequestChoice choice;
+    choice.existing = d.RadioButton4->isChecked() && d.ComboBox4->count() > 0;
+    if (choice.existing) {
+        const QString entry = d.ComboBox4->currentText();
+        choice.number = entry.section(u" @"_s, 0, 0).trimmed();
+        choice.header = requests::TKonPlF::RecordOf(entry);
+    }
+    choice.typedNumber = d.Edit3->text();
+    if (nextYear)
+        choice.year = d.ComboBox5->currentText();
+    return choice;
+}
+
+/// The target of rows written into the year `year` (next-year mode) or the
+/// active year.
+RequestTarget targetOf(shell::TPodaciF& podaci, bool nextYear, const QString& year, const QDate& commitmentDate)
+{
+    return RequestTarget{podaci, nextYear && !year.isEmpty() ? FirmYearDatabase(podaci, year) : QString(), nextYear,
+                         requests::BudgetEdition(podaci) == core::Edition::Standard, commitmentDate};
+}
+
+/// Stores the marks the command has set in `payment` on its row.
+void storeMarks(db::Connection& c, const PaymentRow& p, const QString& year)
+{
+    QString sql = u"update ulplacanja set ObavezaBroj="_s + db::sql::text(p.commitmentNumber) + u", ObBrojStavka="_s
+        + db::sql::text(p.commitmentLine) + u", ZahtevBroj="_s + db::sql::text(p.requestNumber)
+        + u", zahtevTabela=''"_s;
+    if (!year.isEmpty())
+        sql += u", god="_s + db::sql::integer(year.toLongLong());
+    c.exec(sql + u" where Record="_s + db::sql::integer(p.record));
+}
+
+/// Change notes of the request datasets whose rows the command wrote.
+void noteInserts(shell::TPodaciF& podaci, bool advances, const QStringList& datasets)
+{
+    const QString text = advances ? u"racuni za date avanse"_s : u"ulazni racuni"_s;
+    for (const QString& name : datasets)
+        if (db::Dataset* d = podaci.dataset(name))
+            podaci.WriteRefreshNote(*d, shell::ChangeNote, u"insert"_s, text, 1);
+}
+
+/// Everything the command writes, as one transaction: the commitment, the
+/// payment request and the payment's marks. Answers whether it was written.
+bool writeRequest(const InvoiceContext& context, qint64 record, const CommitmentChoice& commitment,
+                  const RequestChoice& request, bool nextYear, bool singleCommitment)
+{
+    shell::TPodaciF& podaci = context.podaci;
+    db::Connection& c = podaci.budzet;
+    const RequestTarget commitmentTarget = targetOf(podaci, nextYear, commitment.year, commitment.date);
+    const RequestTarget requestTarget = targetOf(podaci, nextYear, request.year, commitment.date);
+
+    // The series of new numbers stay locked until the commit, the
+    // commitments' always before the requests'.
+    std::optional<RequestSeriesLock> commitmentSeries;
+    std::optional<RequestSeriesLock> requestSeries;
+    if (commitment.newCommitment && !singleCommitment)
+        commitmentSeries.emplace(commitmentTarget, u"priloggla5"_s);
+    if (!request.existing)
+        requestSeries.emplace(requestTarget, u"priloggla"_s);
+
+    std::optional<PaymentRow> payment = ReadPaymentRow(c, record, false);
+    if (!payment)
+        return false;
+    requests::BudgetLineHold budgetLines(podaci);
+    if (!PaymentFitsBudget(podaci, *payment, 5, commitment.date))
+        return false;
+    if (requestTarget.standardEdition && !PaymentFitsBudget(podaci, *payment, 1, payment->date))
+        return false;
+
+    bool written = false;
+    CommitmentPlan::Kind planned = CommitmentPlan::Kind::Link;
+    c.transaction([&] {
+        written = false;
+        payment = ReadPaymentRow(c, record, true);
+        if (!payment)
+            return;
+        if (!payment->requestNumber.isEmpty()) {
+            ui::showMessage(kAlreadyGenerated);
+            return;
+        }
+        const std::optional<CommitmentPlan> plan =
+            PlanCommitment(commitmentTarget, *payment, commitment, singleCommitment);
+        if (!plan)
+            return;
+        WriteCommitment(commitmentTarget, *payment, commitment, *plan);
+        planned = plan->kind;
+        if (request.existing) {
+            WriteRequestLine(requestTarget, *payment, 2, request.header, payment->commitmentNumber,
+                             payment->commitmentLine);
+            RecomputeRequestTotal(requestTarget, 2, request.header);
+            payment->requestNumber = request.number;
+        } else {
+            const WrittenHeader header = WriteRequestHeader(requestTarget, *payment, 2, request.typedNumber);
+            WriteRequestLine(requestTarget, *payment, 2, header.record, payment->commitmentNumber,
+                             payment->commitmentLine);
+        }
+        storeMarks(c, *payment, nextYear ? request.year : QString());
+        written = true;
+    });
+    if (!written)
+        return false;
+    QStringList notes{u"MyPrilogGla"_s, u"MyPrilogStavke"_s};
+    if (planned != CommitmentPlan::Kind::Link)
+        notes << u"MyPrilogGla5"_s << u"MyPrilogStavke5"_s;
+    noteInserts(podaci, context.advances(), notes);
+    return true;
+}
+
+} // namespace
+
+void GeneratePaymentRequest(const InvoiceContext& context)
+{
+    shell::TPodaciF& podaci = context.podaci;
+    db::Dataset* payments = paymentsOf(context);
+    const std::optional<qint64> record = currentPayment(context);
+    if (!record)
+        return;
+    db::Connection& c = podaci.budzet;
+    c.ensureConnected();
+    if (!c.scalar(u"select ZahtevBroj from ulplacanja where Record="_s + db::sql::integer(*record))
+             .toString()
+             .isEmpty()) {
+        ui::showMessage(kAlreadyGenerated);
+        return;
+    }
+    const bool nextYear = optionSet(podaci, u"UlRacNY"_s);
+    const bool singleCommitment = optionSet(podaci, u"POJedinstven"_s);
+
+    const std::optional<CommitmentChoice> commitment = AskCommitment(podaci, context.parent, nextYear);
+    if (!commitment)
+        return;
+    const std::optional<PaymentRow> payment = ReadPaymentRow(c, *record, false);
+    if (!payment)
+        return;
+    // A payment that cannot be tied to the chosen commitment is refused
+    // before the request is chosen.
+    if (!PlanCommitment(targetOf(podaci, nextYear, commitment->year, commitment->date), *payment, *commitment,
+                        singleCommitment))
+        return;
+    const std::optional<RequestChoice> request = askRequest(context, *payment, nextYear);
+    if (!request)
+        return;
+    const bool written = writeRequest(context, *record, *commitment, *request, nextYear, singleCommitment);
+    if (written)
+        podaci.RefreshKeepPosition(*payments);
+    if (db::Dataset* headers = podaci.dataset(u"MyPrilogGla"_s))
+        podaci.RefreshKeepPosition(*headers);
+}
 
 } // namespace invoices

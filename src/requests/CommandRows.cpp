@@ -68,7 +68,7 @@ BudgetLineHold::~BudgetLineHold()
 
 qint64 InsertRow(db::Connection& connection, const QString& table, const RowValues& row)
 {
-    connection.exec(u"insert into "_s + db::sql::identifier(table) + columnList(row) + u" values "_s + valueList(row));
+    connection.exec(u"insert into "_s + db::sql::tableName(table) + columnList(row) + u" values "_s + valueList(row));
     return static_cast<qint64>(connection.lastInsertId());
 }
 
@@ -79,7 +79,7 @@ void InsertRows(db::Connection& connection, const QString& table, const QList<Ro
     QStringList values;
     for (const RowValues& row : rows)
         values << valueList(row);
-    connection.exec(u"insert into "_s + db::sql::identifier(table) + columnList(rows.first()) + u" values "_s
+    connection.exec(u"insert into "_s + db::sql::tableName(table) + columnList(rows.first()) + u" values "_s
                     + values.join(u','));
 }
 

@@ -27,7 +27,8 @@ namespace requests {
 /// literal (db::sql helpers).
 using RowValues = QList<std::pair<QString, QString>>;
 
-/// Inserts one row into `table`; answers its key. Throws db::DbError.
+/// Inserts one row into `table` (plain or qualified with its database);
+/// answers its key. Throws db::DbError.
 qint64 InsertRow(db::Connection& connection, const QString& table, const RowValues& row);
 /// Inserts the rows, all with the columns of the first, in one statement;
 /// nothing for no rows. Throws db::DbError.

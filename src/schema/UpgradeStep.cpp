@@ -25,13 +25,7 @@ bool sameName(const QString& a, const QString& b)
 /// "db.table" (or a bare table name) as checked, back-quoted identifiers.
 QString tableReference(const QString& dbTable)
 {
-    const QStringList parts = dbTable.split(u'.');
-    if (parts.size() > 2)
-        throw std::invalid_argument("not a table name: " + dbTable.toStdString());
-    QStringList quoted;
-    for (const QString& part : parts)
-        quoted.append(sql::identifier(part));
-    return quoted.join(u'.');
+    return sql::tableName(dbTable);
 }
 
 void requireIdentifier(const QString& name)

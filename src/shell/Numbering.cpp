@@ -22,13 +22,7 @@ namespace {
 /// database and a table joined by a dot, each plain.
 QString tableSql(const QString& name)
 {
-    const QStringList parts = name.split(u'.');
-    if (parts.size() > 2)
-        throw std::invalid_argument("not a plain table name: " + name.toStdString());
-    QStringList quoted;
-    for (const QString& p : parts)
-        quoted.append(db::sql::identifier(p));
-    return quoted.join(u'.');
+    return db::sql::tableName(name);
 }
 
 QString withWhere(const QString& select, const QString& where)

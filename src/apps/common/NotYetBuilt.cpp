@@ -10,9 +10,6 @@ const std::vector<PendingModule>& NotYetBuilt()
         {QStringLiteral("ledger"),
          {// "Konsolidacija" opens the consolidation form of the statements
           QStringLiteral("Uvozizexcela1")}},
-        {QStringLiteral("invoices"),
-         {// the request buttons of the invoice form's payment page
-          QStringLiteral("TUlFaktF.Frame61BitBtn5"), QStringLiteral("TUlFaktF.Frame61SpeedButton13")}},
         {QStringLiteral("contracts"),
          {QStringLiteral("Obracun1"), QStringLiteral("MenuItem2"), QStringLiteral("MenuItem9"),
           QStringLiteral("MenuItem19"), QStringLiteral("MenuItem24"), QStringLiteral("MenuItem41"),

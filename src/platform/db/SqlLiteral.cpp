@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <cmath>
 #include <stdexcept>
@@ -165,6 +166,17 @@ QString identifier(const QString& name)
     if (!isIdentifier(name))
         throw std::invalid_argument("not a plain SQL identifier: " + name.toStdString());
     return u'`' + name + u'`';
+}
+
+QString tableName(const QString& name)
+{
+    const QStringList parts = name.split(u'.');
+    if (parts.size() > 2)
+        throw std::invalid_argument("not a plain table name: " + name.toStdString());
+    QStringList quoted;
+    for (const QString& p : parts)
+        quoted.append(identifier(p));
+    return quoted.join(u'.');
 }
 
 } // namespace db::sql

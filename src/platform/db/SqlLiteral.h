@@ -57,5 +57,10 @@ bool isIdentifier(const QString& name);
 /// that is not a plain identifier.
 QString identifier(const QString& name);
 
+/// A table name, plain ("priloggla") or qualified with its database
+/// ("Kor1God2025.priloggla"), each part through identifier(); throws
+/// std::invalid_argument for anything else.
+QString tableName(const QString& name);
+
 } // namespace sql
 } // namespace db

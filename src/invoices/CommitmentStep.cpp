@@ -1,0 +1,169 @@
+#include "invoices/CommitmentStep.h"
+
+#include "invoices/RequestWriters.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/prompt/Prompter.h"
+#include "requests/BudgetChecks.h"
+#include "requests/DraftSession.h"
+#include "requests/KonPlF.h"
+#include "shell/PodaciF.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+using namespace Qt::StringLiterals;
+
+namespace invoices {
+
+namespace {
+
+const QString kNoMatchingLine =
+    u"Niste izabrali zahtev ili\r\nU izabranom zahtevu za preuzimanje obaveze ne slaže se neki podatak(ekonom "
+    u"klas,podek.klas, izvor fin,podizvor fin,šifra projekta).\r\nOperacija otkazana."_s;
+
+/// The lines of commitment `number` whose budget codes are the payment's,
+/// first line first: their key, number and the header's key.
+db::ResultSet matchingLines(const RequestTarget& target, const PaymentRow& p, const QString& number)
+{
+    db::Connection& c = target.podaci.budzet;
+    c.ensureConnected();
+    return c.query(u"select s.Record, s.RedniBroj, g.Record from "_s + db::sql::tableName(target.table(u"priloggla5"_s))
+                   + u" g, "_s + db::sql::tableName(target.table(u"prilogstavke5"_s))
+                   + u" s where g.Record=s.RecFin and g.BrojZahteva="_s + db::sql::text(number) + u" and s.EK="_s
+                   + db::sql::text(p.ek) + u" and s.FK="_s + db::sql::text(p.fk) + u" and s.IzF="_s
+                   + db::sql::text(p.izf) + u" and s.PIF="_s + db::sql::text(p.pif) + u" and s.PEK="_s
+                   + db::sql::text(p.pek) + u" and s.SP="_s + db::sql::text(p.sp)
+                   + u" order by s.RedniBroj, s.Record"_s);
+}
+
+} // namespace
+
+std::optional<CommitmentChoice> AskCommitment(shell::TPodaciF& podaci, QWidget* parent, bool nextYear)
+{
+    requests::TKonPlF d(podaci, parent);
+    if (nextYear) {
+        FillTargetYears(podaci, *d.ComboBox6);
+        d.ComboBox5->setVisible(true);
+        d.ComboBox6->setVisible(true);
+    }
+    d.DateTimePicker1->setDate(requests::Today(podaci));
+    d.ChooserMode = u"obaveza"_s;
+    d.NumberCheckMode = 1;
+    d.Label2->setText(u"Datum obaveze"_s);
+    d.GroupBox1->setTitle(u"Kreiranje zahteva"_s);
+    d.RadioButton1->setText(u"u novi zahtev"_s);
+    d.RadioButton2->setText(requests::BudgetEdition(podaci) == core::Edition::Standard ? u"u postojeći zahtev"_s
+                                                                                        : u"u postojeci zahtev"_s);
+    d.setWindowTitle(u"Izbor zahteva za preuzimanje obaveze"_s);
+    d.Edit4->clear();
+    d.Edit4->setVisible(true);
+    {
+        // Filling the list is not a choice of the user: no preview of the
+        // first commitment's lines.
+        const QSignalBlocker quiet(d.ComboBox2);
+        d.DateTimePicker1Change();
+    }
+    if (d.ShowModal() != QDialog::Accepted)
+        return std::nullopt;
+    CommitmentChoice choice;
+    choice.date = d.DateTimePicker1->date();
+    choice.newCommitment = d.RadioButton1->isChecked();
+    choice.number = d.ComboBox2->currentText().left(6);
+    choice.typedNumber = d.Edit4->text();
+    if (nextYear)
+        choice.year = d.ComboBox6->currentText();
+    return choice;
+}
+
+std::optional<CommitmentPlan> PlanCommitment(const RequestTarget& target, const PaymentRow& payment,
+                                             const CommitmentChoice& choice, bool singleCommitment)
+{
+    CommitmentPlan plan;
+    if (!singleCommitment && choice.newCommitment) {
+        plan.kind = CommitmentPlan::Kind::Create;
+        return plan;
+    }
+    plan.number = choice.number;
+    const db::ResultSet lines = choice.number.isEmpty() ? db::ResultSet() : matchingLines(target, payment, choice.number);
+    if (lines.empty()) {
+        if (singleCommitment) {
+            ui::showMessage(kNoMatchingLine);
+            return std::nullopt;
+        }
+        plan.kind = CommitmentPlan::Kind::AddLine;
+        db::Connection& c = target.podaci.budzet;
+        plan.header = c.scalar(u"select Record from "_s + db::sql::tableName(target.table(u"priloggla5"_s))
+                               + u" where BrojZahteva="_s + db::sql::text(choice.number) + u" limit 1"_s)
+                          .toLongLong();
+        if (plan.header == 0) {
+            // The chosen commitment is gone since the list was read.
+            ui::showMessage(kNoMatchingLine);
+            return std::nullopt;
+        }
+        return plan;
+    }
+    plan.kind = singleCommitment ? CommitmentPlan::Kind::Link : CommitmentPlan::Kind::Grow;
+    plan.line = lines.rows[0][0].toLongLong();
+    plan.lineNumber = TwoDigitLine(lines.rows[0][1].toLongLong());
+    plan.header = lines.rows[0][2].toLongLong();
+    return plan;
+}
+
+void WriteCommitment(const RequestTarget& target, PaymentRow& payment, const CommitmentChoice& choice,
+                     const CommitmentPlan& plan)
+{
+    db::Connection& c = target.podaci.budzet;
+    switch (plan.kind) {
+    case CommitmentPlan::Kind::Link:
+        payment.commitmentNumber = plan.number;
+        payment.commitmentLine = plan.lineNumber;
+        return;
+    case CommitmentPlan::Kind::Create: {
+        const WrittenHeader header = WriteRequestHeader(target, payment, 5, choice.typedNumber);
+        WriteRequestLine(target, payment, 5, header.record, std::nullopt, std::nullopt);
+        return;
+    }
+    case CommitmentPlan::Kind::AddLine:
+        WriteRequestLine(target, payment, 5, plan.header, plan.number, std::nullopt);
+        RecomputeRequestTotal(target, 5, plan.header);
+        payment.commitmentNumber = plan.number;
+        return;
+    case CommitmentPlan::Kind::Grow: {
+        // The line becomes what the requests already made against it need,
+        // plus this payment: its earlier amount does not count.
+        core::Money total = payment.amount;
+        const db::ResultSet drawn =
+            c.query(u"select Iznos from "_s + db::sql::tableName(target.table(u"prilogstavke"_s))
+                    + u" where BrojZahteva="_s + db::sql::text(plan.number) + u" and PodRB="_s
+                    + db::sql::text(plan.lineNumber));
+        for (const auto& r : drawn.rows)
+            total += core::Money::fromAmount(r[0].toDouble());
+        c.exec(u"update "_s + db::sql::tableName(target.table(u"prilogstavke5"_s)) + u" set Iznos="_s
+               + total.plainText() + u" where Record="_s + db::sql::integer(plan.line));
+        RecomputeRequestTotal(target, 5, plan.header);
+        payment.commitmentNumber = plan.number;
+        payment.commitmentLine = plan.lineNumber;
+        return;
+    }
+    }
+}
+
+bool PaymentFitsBudget(shell::TPodaciF& podaci, const PaymentRow& p, int kind, const QDate& date)
+{
+    // The standard edition keys a budget line by account and FK alone; the
+    // checks leave the other codes aside there.
+    const bool standard = requests::BudgetEdition(podaci) == core::Edition::Standard;
+    const requests::BudgetCodes codes = standard ? requests::BudgetCodes{p.fk, {}, {}, {}}
+                                                 : requests::BudgetCodes{p.fk, p.program, p.activity, p.sp};
+    if (p.izf == u"01"_s)
+        return requests::CheckQuotaAvailable(podaci, kind, p.ek, date, p.amount, codes);
+    return requests::CheckAppropriationAvailable(podaci, kind, p.ek, date, p.amount, p.izf, codes);
+}
+
+} // namespace invoices

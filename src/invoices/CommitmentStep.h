@@ -1,0 +1,74 @@
+#pragma once
+
+// The commitment step of a payment request: the user chooses a commitment
+// date and a new or an existing commitment request (kind 5); the payment is
+// then tied to one line of it, written in the command's transaction.
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace shell {
+class TPodaciF;
+}
+
+namespace invoices {
+
+struct PaymentRow;
+struct RequestTarget;
+
+/// What the commitment dialog gave.
+struct CommitmentChoice {
+    QDate date;
+    bool newCommitment = true;
+    QString number;       ///< the chosen existing commitment (first six characters of the entry)
+    QString typedNumber;  ///< a number typed for a new commitment
+    QString year;         ///< next-year mode: the year of the commitment's database
+};
+
+/// How the payment gets its commitment line.
+struct CommitmentPlan {
+    enum class Kind {
+        Link,    ///< the payment draws on a matching line as it is
+        Create,  ///< a new commitment with one line for the payment
+        AddLine, ///< a line for the payment added to the chosen commitment
+        Grow,    ///< the matching line grown to what its requests and the payment need
+    };
+    Kind kind = Kind::Create;
+    QString number;     ///< the commitment (not for Create)
+    qint64 header = 0;  ///< its key (AddLine, Grow)
+    qint64 line = 0;    ///< the matching line's key (Link, Grow)
+    QString lineNumber; ///< its two-digit number (Link, Grow)
+};
+
+/// Shows the commitment dialog ("Izbor zahteva za preuzimanje obaveze");
+/// nothing when it is not accepted. In next-year mode the dialog offers the
+/// years of FillTargetYears.
+std::optional<CommitmentChoice> AskCommitment(shell::TPodaciF& podaci, QWidget* parent, bool nextYear);
+
+/// Decides how the payment is tied to a commitment line, reading the
+/// commitments of `target`. With option `POJedinstven` 1 (`singleCommitment`)
+/// only a matching line of the chosen commitment will do; without one the
+/// refusal is shown and nothing is answered. Throws db::DbError.
+std::optional<CommitmentPlan> PlanCommitment(const RequestTarget& target, const PaymentRow& payment,
+                                             const CommitmentChoice& choice, bool singleCommitment);
+
+/// Writes what the plan says into the commitment tables of `target` and
+/// sets the payment's commitment marks in `payment` (the caller stores
+/// them), inside the caller's transaction; a new commitment's number comes
+/// from its series, whose lock the caller holds. Throws db::DbError, or
+/// db::Abort after a refusal of the number.
+void WriteCommitment(const RequestTarget& target, PaymentRow& payment, const CommitmentChoice& choice,
+                     const CommitmentPlan& plan);
+
+/// The budget check of a request of `kind` (5: commitment, 1: payment
+/// without commitment) for the payment's budget line on `date`: the quota
+/// for source "01", the appropriation of its source otherwise. The check
+/// shows its own messages; the budget line stays locked until the caller
+/// releases it after the commit.
+bool PaymentFitsBudget(shell::TPodaciF& podaci, const PaymentRow& payment, int kind, const QDate& date);
+
+} // namespace invoices

@@ -1,0 +1,296 @@
+#include "invoices/RequestWriters.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/NamedLock.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/prompt/Prompter.h"
+#include "requests/CommandRows.h"
+#include "requests/DraftSession.h"
+#include "requests/RequestKinds.h"
+#include "requests/RequestNumbers.h"
+#include "shell/PodaciF.h"
+#include "shell/Numbering.h"
+#include "shell/Session.h"
+
+#include <QComboBox>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace invoices {
+
+namespace {
+
+const QString kNumberTaken = u"Uneseni broj zahteva za plaćanje već postoji.\r\nOperacija otkazana."_s;
+
+/// The purpose text of a request made from the payment.
+QString purposeText(const PaymentRow& p)
+{
+    if (!p.purpose.isEmpty())
+        return p.purpose;
+    return p.advance ? u"Ulazni avansni racun"_s : u"Ulazni racun"_s;
+}
+
+} // namespace
+
+QString RequestTarget::table(const QString& name) const
+{
+    return database.isEmpty() ? name : database + u'.' + name;
+}
+
+std::optional<PaymentRow> ReadPaymentRow(db::Connection& c, qint64 record, bool forUpdate)
+{
+    c.ensureConnected();
+    const db::ResultSet rs = c.query(
+        u"select * from ulplacanja where Record="_s + db::sql::integer(record) + (forUpdate ? u" for update"_s : QString()));
+    if (rs.empty())
+        return std::nullopt;
+    auto cell = [&](const QString& name) { return requests::Cell(rs, 0, name); };
+    PaymentRow p;
+    p.record = record;
+    p.advance = cell(u"vrsta"_s).toString() == u"avans"_s;
+    p.date = cell(u"Datum"_s).toDate();
+    p.amount = core::Money::fromAmount(cell(u"IznosSaPDV"_s).toDouble());
+    p.ik = cell(u"IK"_s).toString();
+    p.fk = cell(u"FK"_s).toString();
+    p.ek = cell(u"EK"_s).toString();
+    p.pek = cell(u"PEK"_s).toString();
+    p.izf = cell(u"IzF"_s).toString();
+    p.pif = cell(u"PIF"_s).toString();
+    p.sp = cell(u"SP"_s).toString();
+    p.program = cell(u"strProgram_Sifra"_s).toString();
+    p.activity = cell(u"strPASifra"_s).toString();
+    p.purpose = cell(u"strSvrha"_s).toString();
+    p.paymentCode = cell(u"strPlac_Sifra"_s).toString();
+    p.approver = cell(u"Odobrava"_s).toString();
+    p.verifier = cell(u"Overava"_s).toString();
+    p.preparer = cell(u"Priprema"_s).toString();
+    bool numeric = false;
+    const qint64 key = cell(u"SifraPriprema"_s).toString().trimmed().toLongLong(&numeric);
+    p.preparerKey = numeric ? QVariant(key) : QVariant();
+    p.preparedOn = cell(u"pripremaDatum"_s).toDate();
+    p.approvedOn = cell(u"odobravaDatum"_s).toDate();
+    p.verifiedOn = cell(u"overavaDatum"_s).toDate();
+    p.commitmentNumber = cell(u"ObavezaBroj"_s).toString();
+    p.commitmentLine = cell(u"ObBrojStavka"_s).toString();
+    p.requestNumber = cell(u"ZahtevBroj"_s).toString();
+    p.requestTable = cell(u"zahtevTabela"_s).toString();
+    p.document = cell(u"RecGla"_s).toLongLong();
+
+    const db::ResultSet d = c.query(u"select SifraPartnera, RacunDob, Poziv, Modul, BrojDok, Opis, Namena, DatumDPO from "_s
+                                    + (p.advance ? u"ulavansi"_s : u"ulracuni"_s) + u" where Record="_s
+                                    + db::sql::integer(p.document));
+    if (!d.empty()) {
+        const auto& r = d.rows[0];
+        p.partner = r[0].toString();
+        p.partnerAccount = r[1].toString();
+        p.reference = r[2].toString();
+        p.model = r[3];
+        p.documentNumber = r[4].toString();
+        p.description = r[5].toString();
+        p.purposeCode = r[6].toString();
+        p.dpoDate = r[7].toDate();
+    }
+    return p;
+}
+
+WrittenHeader WriteRequestHeader(const RequestTarget& target, PaymentRow& payment, int kind, const QString& typedNumber)
+{
+    shell::TPodaciF& podaci = target.podaci;
+    db::Connection& c = podaci.budzet;
+    const QString table = target.table(requests::Kind(kind).headerTable);
+    const qint64 counted = requests::RequestNumber::next(c, table, podaci.session().RequestPrefix);
+    if (counted > requests::kLastRequestNumber) {
+        ui::showMessage(requests::kRequestSeriesFull);
+        throw db::Abort();
+    }
+    QString number = requests::RequestNumberText(counted);
+    if (!typedNumber.isEmpty()) {
+        // The dialog checked the number against the active year; it is
+        // checked again here, under the series' lock, in the target table.
+        if (c.scalar(u"select count(*) from "_s + db::sql::tableName(table) + u" where BrojZahteva="_s
+                     + db::sql::text(typedNumber))
+                .toLongLong()
+            > 0) {
+            ui::showMessage(kNumberTaken);
+            throw db::Abort();
+        }
+        number = typedNumber;
+    }
+    const QString suffix = requests::YearSuffix(podaci);
+    const QDate today = requests::Today(podaci);
+    const bool commitment = kind == 5;
+    const bool standard = target.standardEdition;
+
+    requests::RowValues row{
+        {u"SifraKomitenta"_s, db::sql::text(payment.partner)},
+        {u"RacunKomitenta"_s, db::sql::text(payment.partnerAccount)},
+        {u"GenBroj"_s, db::sql::text(payment.reference)},
+        {u"Modul"_s, db::sql::value(payment.model)},
+        {u"BrojDok"_s, db::sql::text(payment.documentNumber)},
+        {u"SifraKorisnika"_s, db::sql::text(requests::ActiveDirectUser(podaci))},
+        {u"BrojNaloga"_s, db::sql::integer(counted)},
+        {u"BrojZahteva"_s, db::sql::text(number)},
+        {u"strBrojZahtevaSuf"_s, db::sql::text(suffix)},
+        {u"strBrojZahtevaDispl"_s, db::sql::text(requests::RequestNumberDisplay(number, suffix))},
+        {u"Odobrava"_s, db::sql::text(payment.approver)},
+        {u"Overava"_s, db::sql::text(payment.verifier)},
+        {u"DatumIsplate"_s, db::sql::date(commitment ? target.commitmentDate : payment.date)},
+        {u"PratecaDokumentacija"_s, db::sql::text(payment.advance ? u"Predracun"_s : u"Racun"_s)},
+        {u"vrstaDod"_s, db::sql::text(payment.advance ? u"avans"_s : u"racun"_s)},
+        {u"RecFinDod"_s, db::sql::integer(payment.record)},
+        {u"Validate"_s, u"1"_s},
+        {u"Zaklj"_s, u"1"_s},
+        {u"Sravnjen"_s, u"1"_s},
+        {u"Iznos"_s, payment.amount.plainText()},
+        {u"SifraPriprema"_s, db::sql::value(payment.preparerKey)},
+        {u"Priprema"_s, db::sql::text(payment.preparer)},
+        {u"pripremaDatum"_s, db::sql::date(payment.preparedOn)},
+        {u"odobravaDatum"_s, db::sql::date(payment.approvedOn)},
+        {u"overavaDatum"_s, db::sql::date(payment.verifiedOn)},
+        {u"blnTrezor"_s, u"0"_s},
+        {u"strDocType"_s, db::sql::text(payment.advance ? u"02"_s : u"03"_s)},
+        {u"SifraPlacanja"_s, db::sql::text(payment.paymentCode)},
+        // The program-budget edition dates a request by the invoice's DPO
+        // date and a commitment by its chosen date; the standard edition
+        // dates both by the day they are made.
+        {u"dattimCreated"_s, db::sql::date(standard ? today : payment.dpoDate)},
+        {u"dattimDokument"_s, db::sql::date(standard || !commitment ? today : target.commitmentDate)},
+    };
+    if (!commitment) {
+        row.append({u"strBrojZahtevaPO"_s, db::sql::text(payment.commitmentNumber)});
+        row.append({u"strSvrha"_s, db::sql::text(purposeText(payment))});
+    } else if (target.nextYear) {
+        row.append({u"strOpis"_s, db::sql::text(purposeText(payment))});
+    }
+    const qint64 record = requests::InsertRow(c, table, row);
+    if (commitment)
+        payment.commitmentNumber = number;
+    else
+        payment.requestNumber = number;
+    return {record, number};
+}
+
+int WriteRequestLine(const RequestTarget& target, PaymentRow& payment, int kind, qint64 header,
+                     const std::optional<QString>& commitmentNumber, const std::optional<QString>& commitmentLine)
+{
+    shell::TPodaciF& podaci = target.podaci;
+    db::Connection& c = podaci.budzet;
+    const bool commitment = kind == 5;
+    const QString table = target.table(requests::Kind(kind).lineTable);
+    const int line = static_cast<int>(
+        shell::NextNumberInTable(c, table, u"RedniBroj"_s, u"where (T.RecFin="_s + db::sql::integer(header) + u')'));
+
+    // The commitment line the line refers to: a payment request's line
+    // names the line its payment settles; a commitment's line carries the
+    // commitment the payment holds at that moment, line "01".
+    QString refNumber;
+    QString refLine;
+    if (commitmentNumber && *commitmentNumber != u"0"_s && commitmentLine) {
+        refNumber = payment.commitmentNumber;
+        refLine = payment.commitmentLine;
+    } else if (!commitmentNumber || *commitmentNumber != u"0"_s) {
+        refNumber = payment.commitmentNumber;
+        refLine = u"01"_s;
+    }
+    // Invoice payments date only commitment lines; advance payments every
+    // line that refers to a commitment.
+    const bool dated = payment.advance ? (!commitmentNumber || *commitmentNumber != u"0"_s) : commitment;
+
+    requests::RowValues row{
+        {u"RecFin"_s, db::sql::integer(header)},
+        {u"RedniBroj"_s, db::sql::integer(line)},
+        {u"IK"_s, db::sql::text(payment.ik)},
+        {u"FK"_s, db::sql::text(payment.fk)},
+        {u"EK"_s, db::sql::text(payment.ek)},
+        {u"PEK"_s, db::sql::text(payment.pek)},
+        {u"IzF"_s, db::sql::text(payment.izf)},
+        {u"PIF"_s, db::sql::text(payment.pif)},
+        {u"SP"_s, db::sql::text(payment.sp)},
+        {u"Iznos"_s, payment.amount.plainText()},
+        {u"Opis"_s, db::sql::text(payment.description)},
+        {u"Validate"_s, u"1"_s},
+        {u"Zaklj"_s, u"1"_s},
+        {u"Sravnjeno"_s, u"1"_s},
+        {u"Obavezaizmirenja"_s, u"1"_s},
+        {u"BrojZahteva"_s, db::sql::text(refNumber)},
+        {u"PodRB"_s, db::sql::text(refLine)},
+        {u"DatumPlacanja"_s, dated ? db::sql::text(target.commitmentDate.toString(u"dd.MM"_s)) : u"''"_s},
+        {u"DatPl"_s, dated ? db::sql::date(target.commitmentDate) : u"NULL"_s},
+    };
+    if (commitment)
+        row.append({u"promena"_s, u"0"_s});
+    row.append({u"DK"_s, db::sql::text(requests::ActiveDirectUser(podaci))});
+    row.append({u"strProgram_Sifra"_s, db::sql::text(payment.program)});
+    if (!target.standardEdition) {
+        row.append({u"PASifra"_s, db::sql::text(payment.activity)});
+        QString ek2 = u"252111"_s;
+        if (payment.advance) {
+            c.ensureConnected();
+            ek2 = c.scalar(u"select konto2 from zaposleni where status='Namene' and sifra="_s
+                           + db::sql::text(payment.purposeCode) + u" limit 1"_s)
+                      .toString();
+        }
+        row.append({u"EK2"_s, db::sql::text(ek2)});
+    }
+    requests::InsertRow(c, table, row);
+    if (commitment)
+        payment.commitmentLine = TwoDigitLine(line);
+    return line;
+}
+
+void RecomputeRequestTotal(const RequestTarget& target, int kind, qint64 record)
+{
+    db::Connection& c = target.podaci.budzet;
+    const requests::RequestKind& k = requests::Kind(kind);
+    core::Money total;
+    const db::ResultSet lines = c.query(u"select Iznos from "_s + db::sql::tableName(target.table(k.lineTable))
+                                        + u" where RecFin="_s + db::sql::integer(record));
+    for (const auto& r : lines.rows)
+        total += core::Money::fromAmount(r[0].toDouble());
+    c.exec(u"update "_s + db::sql::tableName(target.table(k.headerTable)) + u" set Iznos="_s + total.plainText()
+           + u" where Record="_s + db::sql::integer(record));
+}
+
+RequestSeriesLock::RequestSeriesLock(const RequestTarget& target, const QString& headerTable)
+{
+    db::Connection& c = target.podaci.budzet;
+    const QString database = target.database.isEmpty() ? c.database() : target.database;
+    lock_ = std::make_unique<db::NamedLock>(c, requests::RequestNumber::lockName(headerTable), 30, database);
+}
+
+RequestSeriesLock::~RequestSeriesLock() = default;
+
+QString FirmYearDatabase(shell::TPodaciF& podaci, const QString& year)
+{
+    return u"Kor"_s + QString::number(podaci.session().ActiveFirmNumber) + u"God"_s + year;
+}
+
+void FillTargetYears(shell::TPodaciF& podaci, QComboBox& years)
+{
+    const shell::Session& s = podaci.session();
+    const QString stem = u"KOR"_s + QString::number(s.ActiveFirmNumber) + u"GOD"_s;
+    podaci.budzet.ensureConnected();
+    const db::ResultSet rs = podaci.budzet.query(u"show databases"_s);
+    int newest = 0;
+    static const QRegularExpression year(u"^\\d{4}$"_s);
+    for (const auto& r : rs.rows) {
+        const QString name = r[0].toString().toUpper();
+        if (!name.startsWith(stem) || !year.match(name.mid(stem.size())).hasMatch())
+            continue;
+        newest = std::max(newest, name.right(4).toInt());
+    }
+    years.clear();
+    for (int y = s.ActiveYear; newest >= s.ActiveYear && y <= newest; ++y)
+        years.addItem(QString::number(y));
+    if (years.count() > 0)
+        years.setCurrentIndex(0);
+}
+
+QString TwoDigitLine(qint64 number)
+{
+    return u"%1"_s.arg(number, 2, 10, QChar(u'0'));
+}
+
+} // namespace invoices

@@ -1,0 +1,132 @@
+#pragma once
+
+// The request rows written from an invoice payment: the header and the
+// line of a commitment request (kind 5) or of a payment request with
+// commitment (kind 2), filled from the payment and its document.
+
+#include "platform/core/Money.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+class QComboBox;
+
+namespace db {
+class Connection;
+class NamedLock;
+}
+namespace shell {
+class TPodaciF;
+}
+
+namespace invoices {
+
+/// A stored payment (`ulplacanja`) with the columns of its document
+/// (`ulracuni` or `ulavansi`) that requests carry. The marks (`ObavezaBroj`,
+/// `ObBrojStavka`, `ZahtevBroj`) follow what a command has written so far.
+struct PaymentRow {
+    qint64 record = 0;
+    bool advance = false; ///< an advance payment ("avans"), else an invoice payment ("racun")
+    QDate date;
+    core::Money amount;
+    QString ik, fk, ek, pek, izf, pif, sp, program, activity;
+    QString purpose, paymentCode, approver, verifier, preparer;
+    QVariant preparerKey; ///< `SifraPriprema` as a number; null when it is none
+    QDate preparedOn, approvedOn, verifiedOn;
+    QString commitmentNumber, commitmentLine, requestNumber, requestTable;
+
+    qint64 document = 0;
+    QString partner, partnerAccount, reference, documentNumber, description, purposeCode;
+    QVariant model;
+    QDate dpoDate;
+};
+
+/// Reads payment `record` and its document on `connection` (the active
+/// year's); with `forUpdate` the payment row stays locked until the
+/// transaction ends, so that two workstations acting on one payment take
+/// turns. Nothing when the payment is gone. Throws db::DbError.
+std::optional<PaymentRow> ReadPaymentRow(db::Connection& connection, qint64 record, bool forUpdate);
+
+/// Where the writers put their rows and what they fill them with.
+struct RequestTarget {
+    shell::TPodaciF& podaci;
+    /// The database of the request tables: empty for the active year; in
+    /// next-year mode the chosen year's, written through the active year's
+    /// connection with qualified table names.
+    QString database;
+    /// Next-year mode (option `UlRacNY`): commitments carry `strOpis`.
+    bool nextYear = false;
+    /// The standard edition: today as the header's dates, no `PASifra` or
+    /// `ek2` on lines.
+    bool standardEdition = false;
+    /// The commitment date chosen in the commitment dialog.
+    QDate commitmentDate;
+
+    /// `table` qualified with the target database.
+    QString table(const QString& name) const;
+};
+
+/// A header just written.
+struct WrittenHeader {
+    qint64 record = 0;
+    QString number; ///< six digits
+};
+
+/// Inserts the header of a request of `kind` (2: `priloggla`, 5:
+/// `priloggla5`) for the payment on `target.podaci.budzet`, inside the
+/// caller's transaction. Its number is the next of the user's series in the
+/// target table (the caller holds that series' lock, RequestSeriesLock), or
+/// `typedNumber` when one was typed, `BrojNaloga` keeping the counted one.
+/// Sets the payment's `commitmentNumber` (kind 5) or `requestNumber` (kind 2)
+/// in `payment`; the caller writes the marks. A typed number already in use
+/// shows its refusal and throws db::Abort; so does a series without a free
+/// number. Throws db::DbError.
+WrittenHeader WriteRequestHeader(const RequestTarget& target, PaymentRow& payment, int kind,
+                                 const QString& typedNumber);
+
+/// Inserts a line for the payment into the lines of `kind` under header
+/// `header` (the one written just before, or an existing one), numbered one
+/// more than the header's highest line. `commitmentNumber` and
+/// `commitmentLine` (absent: none) name the commitment line the line
+/// refers to, as for the payment's own marks. A commitment line sets the
+/// payment's `commitmentLine`. Answers the line's number. Throws
+/// db::DbError.
+int WriteRequestLine(const RequestTarget& target, PaymentRow& payment, int kind, qint64 header,
+                     const std::optional<QString>& commitmentNumber, const std::optional<QString>& commitmentLine);
+
+/// Sets the `Iznos` of header `record` of `kind` to the sum of its lines,
+/// added up in cents. Throws db::DbError.
+void RecomputeRequestTotal(const RequestTarget& target, int kind, qint64 record);
+
+/// Holds the numbering lock of a request header table in the target
+/// database, the one that saving a request of that table there takes, from
+/// construction until destruction (after the commit). Throws
+/// db::LockConflict when it is not granted in time.
+class RequestSeriesLock {
+public:
+    RequestSeriesLock(const RequestTarget& target, const QString& headerTable);
+    ~RequestSeriesLock();
+    RequestSeriesLock(const RequestSeriesLock&) = delete;
+    RequestSeriesLock& operator=(const RequestSeriesLock&) = delete;
+
+private:
+    std::unique_ptr<db::NamedLock> lock_;
+};
+
+/// Fills `years` with the business years from the active year up to the
+/// newest year database of the active firm on the server and selects the
+/// first; empty when there is none from the active year on. Throws
+/// db::DbError.
+void FillTargetYears(shell::TPodaciF& podaci, QComboBox& years);
+
+/// The name of the active firm's database of `year` ("Kor1God2025").
+QString FirmYearDatabase(shell::TPodaciF& podaci, const QString& year);
+
+/// A line number as the payment's `ObBrojStavka` holds it: "01" ... "09", "10".
+QString TwoDigitLine(qint64 number);
+
+} // namespace invoices

@@ -1,0 +1,307 @@
+// "Generisanje zahteva" of an invoice payment through the program's own
+// data module: the commitment step, the payment request, the payment's
+// marks, written whole or not at all.
+
+#include "invoice_request_world.h"
+
+#include "invoices/PaymentRequests.h"
+#include "platform/ui/GuardedCommand.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using invoicetest::DialogScript;
+using requests::TKonPlF;
+
+class PaymentRequests : public invoicetest::InvoiceRequestWorld {};
+
+const QString kAlready = u"Zahtev za placanje je vec generisan.\r\nOperacija otkazana."_s;
+
+TEST_P(PaymentRequests, ANewCommitmentAndRequestAreNumberedInTheUsersSeriesAndMarkThePayment)
+{
+    // Quotes, a backslash and ";" in the texts are stored as typed.
+    const qint64 doc = invoice(u"Toner \"HP\"; 2\\3"_s);
+    const qint64 pay = payment(doc, 1234.5);
+    y(u"update ulplacanja set strSvrha='' where Record="_s + db::sql::integer(pay));
+    {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then([](TKonPlF& d) {
+            EXPECT_EQ(d.windowTitle(), u"Izbor zahteva za preuzimanje obaveze"_s);
+            EXPECT_FALSE(d.RadioButton2->isEnabled()); // no commitment of the day yet
+            newCommitment()(d);
+        });
+        dialogs.then([](TKonPlF& d) {
+            EXPECT_EQ(d.windowTitle(), u"Izbor zahteva za placanje sa preuzetom obavezom"_s);
+            EXPECT_EQ(d.DateTimePicker2->date(), QDate(2024, 3, 15));
+            newRequest()(d);
+        });
+        invoices::GeneratePaymentRequest(on(doc, pay));
+        EXPECT_TRUE(dialogs.done());
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_EQ(text(u"select concat_ws('|', BrojZahteva, BrojNaloga, Iznos, DatumIsplate, strDocType, vrstaDod, "
+                   "RecFinDod - "_s
+                   + QString::number(pay) + u", SifraKomitenta, strBrojZahtevaSuf) from Kor1God2024.priloggla5"_s),
+              u"120001|120001|1234.500|2024-03-20|03|racun|0|00042|24"_s);
+    const bool standard = GetParam() == core::Edition::Standard;
+    EXPECT_EQ(text(u"select concat_ws('|', RedniBroj, Iznos, BrojZahteva, PodRB, DatumPlacanja, DatPl, Opis, "
+                   "coalesce(EK2, '-')) from Kor1God2024.prilogstavke5"_s),
+              u"1|1234.500|120001|01|20.03|2024-03-20|Toner \"HP\"; 2\\3|"_s + (standard ? u"-"_s : u"252111"_s));
+    EXPECT_EQ(text(u"select concat_ws('|', BrojZahteva, BrojNaloga, Iznos, DatumIsplate, strBrojZahtevaPO, strSvrha, "
+                   "PratecaDokumentacija, GenBroj, Modul, BrojDok, SifraPriprema, date(dattimCreated), "
+                   "date(dattimDokument)) from Kor1God2024.priloggla"_s),
+              u"120001|120001|1234.500|2024-03-15|120001|Ulazni racun|Racun|97-123|97|1/2024|7|"_s
+                  + (standard ? u"2024-03-20"_s : u"2024-03-02"_s) + u"|2024-03-20"_s);
+    // The payment request's line settles the commitment's line; the
+    // standard edition writes no program activity and no ek2.
+    EXPECT_EQ(text(u"select concat_ws('|', RedniBroj, Iznos, BrojZahteva, PodRB, coalesce(DatPl, '-'), PASifra, "
+                   "coalesce(EK2, '-'), strProgram_Sifra) from Kor1God2024.prilogstavke"_s),
+              standard ? u"1|1234.500|120001|01|-|-|0701"_s : u"1|1234.500|120001|01|-|0001|252111|0701"_s);
+    EXPECT_EQ(paymentValue(pay, u"concat_ws('|', ObavezaBroj, ObBrojStavka, ZahtevBroj, zahtevTabela)"_s),
+              u"120001|01|120001|"_s);
+    EXPECT_EQ(podaci->requiredDataset(u"PlacanjaRacun"_s).field(u"ZahtevBroj"_s).asString(), u"120001"_s);
+
+    // Generating again is refused before any dialog and changes nothing.
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        invoices::GeneratePaymentRequest(on(doc, pay));
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(p.prompts[0].text, kAlready);
+    }
+    EXPECT_EQ(rows(u"priloggla"_s), 1);
+    EXPECT_EQ(rows(u"priloggla5"_s), 1);
+}
+
+TEST_P(PaymentRequests, TypedNumbersNameTheRowsWhileTheCountedOnesStayInBrojNaloga)
+{
+    const qint64 doc = invoice();
+    const qint64 pay = payment(doc, 100);
+    ui::ScriptedPrompter p;
+    DialogScript<TKonPlF> dialogs(p);
+    dialogs.then(newCommitment(u"654321"_s));
+    dialogs.then(newRequest(u"123456"_s));
+    invoices::GeneratePaymentRequest(on(doc, pay));
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(text(u"select concat(BrojZahteva, '/', BrojNaloga) from Kor1God2024.priloggla5"_s), u"654321/120001"_s);
+    EXPECT_EQ(text(u"select concat(BrojZahteva, '/', BrojNaloga, '/', strBrojZahtevaPO) from Kor1God2024.priloggla"_s),
+              u"123456/120001/654321"_s);
+    EXPECT_EQ(paymentValue(pay, u"concat(ObavezaBroj, '/', ZahtevBroj)"_s), u"654321/123456"_s);
+}
+
+TEST_P(PaymentRequests, AGrownCommitmentLineHoldsItsRequestsAndThePaymentAndTheHeaderItsLines)
+{
+    const qint64 doc = invoice();
+    const qint64 k = commitment(u"100007"_s, 1000);
+    // A second line of other codes keeps its amount in the header's sum.
+    y(u"insert into prilogstavke5 (RecFin, RedniBroj, EK, PEK, IzF, Iznos, DatPl) values ("_s + db::sql::integer(k)
+      + u", 2, '425111', '00', '01', 50, '2024-03-20')"_s);
+    const qint64 first = payment(doc, 300);
+    const qint64 second = payment(doc, 200);
+    for (const auto& [pay, line, header] :
+         {std::tuple{first, u"300.000"_s, u"350.000"_s}, std::tuple{second, u"500.000"_s, u"550.000"_s}}) {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then(existingCommitment(u"100007"_s));
+        dialogs.then(newRequest());
+        invoices::GeneratePaymentRequest(on(doc, pay));
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(text(u"select concat(Iznos) from Kor1God2024.prilogstavke5 where RedniBroj=1"_s), line);
+        EXPECT_EQ(text(u"select concat(Iznos) from Kor1God2024.priloggla5"_s), header);
+        EXPECT_EQ(paymentValue(pay, u"concat(ObavezaBroj, '/', ObBrojStavka)"_s), u"100007/01"_s);
+    }
+    EXPECT_EQ(rows(u"prilogstavke5"_s), 2);
+    // Each payment got its own request, both drawing on line 01.
+    EXPECT_EQ(text(u"select group_concat(concat(BrojZahteva, '/', PodRB, '/', Iznos) order by Record) "
+                   "from Kor1God2024.prilogstavke"_s),
+              u"100007/01/300.000,100007/01/200.000"_s);
+}
+
+TEST_P(PaymentRequests, APaymentWithoutAMatchingLineGetsANewLineOrUnderOneCommitmentARefusal)
+{
+    const qint64 doc = invoice();
+    commitment(u"100009"_s, 1000);
+    const qint64 other = payment(doc, 40, u"01"_s);
+
+    // Link-only commitments: no line with the payment's sub-code, refused
+    // before the request is chosen, even with a new commitment checked.
+    admin.exec(u"update konfiguracija.opcije set POJedinstven=1"_s);
+    podaci->RefreshKeepPosition(*podaci->MyOpcije);
+    {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then(newCommitment());
+        p.expectMessage();
+        invoices::GeneratePaymentRequest(on(doc, other));
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_TRUE(p.prompts.back().text.startsWith(u"Niste izabrali zahtev ili\r\nU izabranom zahtevu"_s));
+    }
+    EXPECT_EQ(rows(u"priloggla"_s), 0);
+    EXPECT_EQ(rows(u"prilogstavke5"_s), 1);
+    EXPECT_EQ(paymentValue(other, u"coalesce(ObavezaBroj, '-')"_s), u"-"_s);
+
+    // A matching line is linked as it is.
+    const qint64 matching = payment(doc, 60);
+    {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then(existingCommitment(u"100009"_s));
+        dialogs.then(newRequest());
+        invoices::GeneratePaymentRequest(on(doc, matching));
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_EQ(text(u"select concat(Iznos) from Kor1God2024.prilogstavke5"_s), u"1000.000"_s);
+    EXPECT_EQ(paymentValue(matching, u"concat(ObavezaBroj, '/', ObBrojStavka, '/', ZahtevBroj)"_s),
+              u"100009/01/120001"_s);
+
+    // Without the option the other payment gets a line of its own.
+    admin.exec(u"update konfiguracija.opcije set POJedinstven=0"_s);
+    podaci->RefreshKeepPosition(*podaci->MyOpcije);
+    {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then(existingCommitment(u"100009"_s));
+        dialogs.then(newRequest());
+        invoices::GeneratePaymentRequest(on(doc, other));
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_EQ(text(u"select group_concat(concat(RedniBroj, '/', PEK, '/', Iznos) order by RedniBroj) "
+                   "from Kor1God2024.prilogstavke5"_s),
+              u"1/00/1000.000,2/01/40.000"_s);
+    EXPECT_EQ(text(u"select concat(Iznos) from Kor1God2024.priloggla5"_s), u"1040.000"_s);
+    EXPECT_EQ(paymentValue(other, u"concat(ObavezaBroj, '/', ObBrojStavka)"_s), u"100009/02"_s);
+}
+
+TEST_P(PaymentRequests, ASecondPaymentOfTheDayJoinsTheInvoicesRequestAndItsTotal)
+{
+    const qint64 doc = invoice();
+    const qint64 first = payment(doc, 100);
+    const qint64 second = payment(doc, 25.5);
+    {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then(newCommitment());
+        dialogs.then(newRequest());
+        invoices::GeneratePaymentRequest(on(doc, first));
+        EXPECT_EQ(p.problems(), "");
+    }
+    const qint64 header = value(u"select Record from Kor1God2024.priloggla"_s).toLongLong();
+    {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then(newCommitment());
+        dialogs.then([header](TKonPlF& d) {
+            ASSERT_EQ(d.ComboBox4->count(), 1);
+            EXPECT_EQ(d.ComboBox4->itemText(0), u"120001 @"_s + QString::number(header));
+            d.RadioButton4->setChecked(true);
+            d.BitBtn1->click();
+        });
+        invoices::GeneratePaymentRequest(on(doc, second));
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_EQ(rows(u"priloggla"_s), 1);
+    EXPECT_EQ(text(u"select concat(Iznos) from Kor1God2024.priloggla"_s), u"125.500"_s);
+    EXPECT_EQ(text(u"select group_concat(concat(RedniBroj, '/', BrojZahteva) order by RedniBroj) "
+                   "from Kor1God2024.prilogstavke"_s),
+              u"1/120001,2/120002"_s);
+    EXPECT_EQ(paymentValue(second, u"ZahtevBroj"_s), u"120001"_s);
+}
+
+TEST_P(PaymentRequests, ClosingTheRequestDialogWritesNothingAndTheNextRunAsksAgain)
+{
+    const qint64 doc = invoice();
+    const qint64 pay = payment(doc, 100);
+    {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then(newCommitment());
+        dialogs.then([](TKonPlF& d) { d.reject(); });
+        invoices::GeneratePaymentRequest(on(doc, pay));
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_EQ(rows(u"priloggla5"_s), 0);
+    EXPECT_EQ(paymentValue(pay, u"coalesce(ObavezaBroj, '-')"_s), u"-"_s);
+
+    // A typed request number that another workstation takes after the
+    // dialog accepted it refuses the whole command: the commitment is not
+    // left behind either.
+    {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then(newCommitment());
+        dialogs.then([this](TKonPlF& d) {
+            newRequest(u"123456"_s)(d);
+            y(u"insert into priloggla (BrojZahteva, BrojNaloga) values ('123456', 123456)"_s);
+        });
+        p.expectMessage();
+        ui::runGuarded([&] { invoices::GeneratePaymentRequest(on(doc, pay)); });
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(p.prompts.back().text, u"Uneseni broj zahteva za plaćanje već postoji.\r\nOperacija otkazana."_s);
+    }
+    EXPECT_EQ(rows(u"priloggla5"_s), 0);
+    EXPECT_EQ(rows(u"priloggla"_s), 1);
+    EXPECT_EQ(paymentValue(pay, u"coalesce(ZahtevBroj, '-')"_s), u"-"_s);
+}
+
+TEST_P(PaymentRequests, InNextYearModeTheRequestGoesIntoTheChosenYearAndThePaymentRecordsIt)
+{
+    dbs.create(u"Kor1God2025"_s, u"godina.sql"_s);
+    admin.exec(u"update konfiguracija.opcije set UlRacNY=1"_s);
+    podaci->RefreshKeepPosition(*podaci->MyOpcije);
+    const qint64 doc = invoice();
+    const qint64 pay = payment(doc, 70);
+    ui::ScriptedPrompter p;
+    DialogScript<TKonPlF> dialogs(p);
+    dialogs.then([](TKonPlF& d) {
+        ASSERT_EQ(d.ComboBox6->count(), 2);
+        d.ComboBox6->setCurrentIndex(1);
+        newCommitment()(d);
+    });
+    dialogs.then([](TKonPlF& d) {
+        ASSERT_EQ(d.ComboBox5->count(), 2);
+        EXPECT_EQ(d.ComboBox5->itemText(0), u"2024"_s);
+        d.ComboBox5->setCurrentIndex(1);
+        newRequest()(d);
+    });
+    invoices::GeneratePaymentRequest(on(doc, pay));
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(rows(u"priloggla"_s), 0);
+    EXPECT_EQ(rows(u"priloggla5"_s), 0);
+    EXPECT_EQ(text(u"select concat(BrojZahteva, '/', strOpis) from Kor1God2025.priloggla5"_s),
+              u"120001/Ulazni racun"_s);
+    EXPECT_EQ(text(u"select concat(g.BrojZahteva, '/', s.BrojZahteva, '/', s.Iznos) from Kor1God2025.priloggla g, "
+                   "Kor1God2025.prilogstavke s where s.RecFin=g.Record"_s),
+              u"120001/120001/70.000"_s);
+    EXPECT_EQ(paymentValue(pay, u"concat(ZahtevBroj, '/', god)"_s), u"120001/2025"_s);
+}
+
+TEST_P(PaymentRequests, AnAdvancePaymentIsRequestedAsAnAdvanceWithTheAccountOfItsPurpose)
+{
+    y(u"insert into zaposleni (Status, Sifra, SifraGla, Naziv, konto2) values ('Namene', '004N', 4, 'Oprema', "
+      "'123211')"_s);
+    y(u"insert into ulavansi (BrojRacuna, vrsta, SifraPartnera, BrojDok, Opis, Namena, DatumDPO, IznosSaPDV) values "
+      "(3, 'Racuni za date avanse', '00042', '3/2024', 'Avans', '004N', '2024-03-04', 500)"_s);
+    const qint64 doc = value(u"select max(Record) from Kor1God2024.ulavansi"_s).toLongLong();
+    const qint64 pay = payment(doc, 500, u"00"_s, u"avans"_s);
+    ui::ScriptedPrompter p;
+    DialogScript<TKonPlF> dialogs(p);
+    dialogs.then(newCommitment());
+    dialogs.then(newRequest());
+    invoices::GeneratePaymentRequest(on(doc, pay, u"avans"_s));
+    EXPECT_EQ(p.problems(), "");
+    const bool standard = GetParam() == core::Edition::Standard;
+    EXPECT_EQ(text(u"select concat_ws('|', strDocType, PratecaDokumentacija, vrstaDod, strSvrha) "
+                   "from Kor1God2024.priloggla"_s),
+              u"02|Predracun|avans|Ulazni avansni racun"_s);
+    // An advance's request line is dated by the commitment too.
+    EXPECT_EQ(text(u"select concat_ws('|', coalesce(DatPl, '-'), coalesce(EK2, '-')) from Kor1God2024.prilogstavke"_s),
+              u"2024-03-20|"_s + (standard ? u"-"_s : u"123211"_s));
+    EXPECT_EQ(paymentValue(pay, u"ZahtevBroj"_s), u"120001"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, PaymentRequests,
+                         ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
+                         programtest::editionName);
+
+} // namespace
