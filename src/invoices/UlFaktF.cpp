@@ -8,6 +8,7 @@
 #include "invoices/InvoiceChecks.h"
 #include "invoices/InvoicePostings.h"
 #include "invoices/PaymentRequests.h"
+#include "invoices/PaymentValidation.h"
 #include "invoices/RateF.h"
 #include "platform/core/Money.h"
 #include "platform/db/CurrentFieldText.h"
@@ -790,7 +791,12 @@ void TUlFaktF::Frame61BitBtn4Click()
 void TUlFaktF::Frame61BitBtn2Click()
 {
     db::Dataset* pay = PlacanjaS();
-    if (!editing(pay) || !CheckPayment(context()))
+    if (!editing(pay))
+        return;
+    // The standard edition asks no program, activity or project pair.
+    const bool filled = window_.policy().edition() == core::Edition::Standard ? ValidatePayment(context(), *pay)
+                                                                               : CheckPayment(context());
+    if (!filled)
         return;
     shell::PostWithRecovery(*pay);
 }

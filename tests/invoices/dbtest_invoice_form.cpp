@@ -348,6 +348,21 @@ TEST_P(InvoiceForm, ThePaymentChecksComeInTheirOrder)
     EXPECT_FALSE(form->Frame61->Konto0->isHidden());
     EXPECT_EQ(form->Frame61->EKNaziv->width(), 88);
 
+    if (GetParam() == core::Edition::Standard) {
+        // No program, activity or project pair is asked: the first empty
+        // field is the indirect user.
+        pay->edit();
+        pay->field(u"IK"_s).clear();
+        pay->field(u"strProgram_Sifra"_s).clear();
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        form->Frame61->BitBtn2->click();
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, u"Nije pravilno popunjeno polje <Sifra indirektnog korisnika>.\r\nOperacija otkazana."_s);
+        form->Frame61->BitBtn3->click();
+        return;
+    }
+
     struct Case {
         QString field, value, message;
     };
