@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
+#include "requests/RequestDatasets.h"
 #include "shell/DefF.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
@@ -55,6 +56,10 @@ void setDefaults(shell::TPodaciF& podaci, db::Dataset& d, DocumentKind kind)
         {u"IK", 1}, {u"FK", 2}, {u"EK", 3}, {u"PEK", 4}, {u"IzF", 5}, {u"PIF", 6}, {u"Overava", 8}, {u"Odobrava", 9}};
     for (const auto& [field, n] : classification)
         d.field(QString::fromUtf16(field)).setValue(value(n));
+    // The standard edition's payments take the project too; the
+    // program-budget edition's come with the program classification.
+    if (requests::RequestEditionOf(podaci) == core::Edition::Standard)
+        d.field(u"SP"_s).setValue(value(7));
     const shell::Session& session = podaci.session();
     d.field(u"Priprema"_s).setValue(session.UserFullName);
     d.field(u"SifraPriprema"_s).setValue(QString::number(session.UserId));

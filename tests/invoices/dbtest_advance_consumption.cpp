@@ -89,6 +89,11 @@ protected:
         return row(u"select zaklj, RecGla from Kor1God2024.ulavansi where record="_s + db::sql::integer(record))
             .toStdString();
     }
+    double difference() const
+    {
+        return row(u"select RazlikaIznosSaPDV from Kor1God2024.ulracuni where record="_s + db::sql::integer(invoice))
+            .toDouble();
+    }
     std::string invoiceTotals() const
     {
         return row(u"select AvansneUplate, AvUpl2, PlacenoOstatak, PlacOst2 from Kor1God2024.ulracuni where record="_s
@@ -149,6 +154,8 @@ TEST_P(AdvanceConsumption, AnUnpaidAdvanceIsRefusedAndAPaidOneIsConsumedAndRelea
     ASSERT_TRUE(dialog.advances()->active());
     EXPECT_EQ(dialog.advances()->recordCount(), 1);
     EXPECT_EQ(form->goreS()->field(u"AvansneUplate"_s).asMoney(), core::Money::fromAmount(100));
+    // The differences: the invoice's amounts less those of the advances closed into it.
+    EXPECT_DOUBLE_EQ(difference(), 200.0);
     {
         ui::ScriptedPrompter p;
         p.expectModalRun();
@@ -158,6 +165,7 @@ TEST_P(AdvanceConsumption, AnUnpaidAdvanceIsRefusedAndAPaidOneIsConsumedAndRelea
     dialog.BitBtn2Click();
     EXPECT_EQ(advanceState(paid), "0 NULL");
     EXPECT_EQ(invoiceTotals(), "0 0 295 300");
+    EXPECT_DOUBLE_EQ(difference(), 300.0) << "released: nothing to take off";
     EXPECT_EQ(dialog.advances()->recordCount(), 0);
     {
         ui::ScriptedPrompter p;

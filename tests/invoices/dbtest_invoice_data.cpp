@@ -213,6 +213,27 @@ TEST_F(InvoiceData, TwoWorkstationsDoNotPayPastTheRemainderTogether)
     EXPECT_DOUBLE_EQ(stored(u"select sum(IznosSaPDV) from Kor1God2024.ulplacanja"_s), 60.0);
 }
 
+TEST_F(InvoiceData, ANewPaymentTakesTheUsersDefaultsAndTheStandardEditionItsProject)
+{
+    admin.exec(u"insert into defaultvalues (vrsta, recgla, f1, f2, f3, f4, f5, f6, f7, f8, f9) values "
+               "('Zahtevi UR', 1, '00001', '110', '423111', '01', '01', '00', '000007', 'OV', 'OD')"_s);
+    document(u"UlRacun"_s, 100);
+    for (const bool standard : {false, true}) {
+        SCOPED_TRACE(standard ? "standard edition" : "program-budget edition");
+        // The edition the start-up gives the request rules.
+        (*w)->setProperty("requests.programBudgetRules", !standard);
+        db::Dataset& p = opened(u"PlacanjaRacun"_s);
+        p.append();
+        EXPECT_EQ(p.field(u"IK"_s).asString(), u"00001"_s);
+        EXPECT_EQ(p.field(u"EK"_s).asString(), u"423111"_s);
+        EXPECT_EQ(p.field(u"PIF"_s).asString(), u"00"_s);
+        EXPECT_EQ(p.field(u"Overava"_s).asString(), u"OV"_s);
+        EXPECT_EQ(p.field(u"Odobrava"_s).asString(), u"OD"_s);
+        EXPECT_EQ(p.field(u"SP"_s).asString(), standard ? u"000007"_s : QString());
+        p.cancel();
+    }
+}
+
 TEST_F(InvoiceData, APaymentCarriesItsShareOfTheDocumentsVat)
 {
     document(u"UlRacun"_s, 118.0, 18.0);
