@@ -284,9 +284,11 @@ void TUlFaktF::connectCommands()
     command(Frame61->speedButton(16), &ClearPostingLink);
     command(BitBtn7, &PostDocument);
     command(BitBtn8, &UnpostDocument);
-    for (int n : {1, 2, 4, 7, 8, 9, 11, 12, 17})
-        connect(Frame61->speedButton(n), &QToolButton::clicked, this,
-                [this, n] { ui::runGuarded([this, n] { Frame61PickerClick(n); }); });
+    // The standard edition's functional classification and project pickers (3, 10).
+    for (int n : {1, 2, 3, 4, 7, 8, 9, 10, 11, 12, 17})
+        if (Frame61->speedButton(n))
+            connect(Frame61->speedButton(n), &QToolButton::clicked, this,
+                    [this, n] { ui::runGuarded([this, n] { Frame61PickerClick(n); }); });
     on(Frame61->speedButton(6), &TUlFaktF::Frame61SpeedButton6Click);
 
     const auto action = [this](QWidget* owner, const QString& name, const QString& text, const QKeySequence& key,
@@ -853,6 +855,18 @@ void TUlFaktF::Frame61PickerClick(int button)
         pickers.pickSingle(*pay, r, u"Vrsta='7'"_s, u"KontoZatv"_s);
         break;
     }
+    case 3:
+        r.caption = u"Popis funkcionalnih klasifikacija"_s;
+        r.dataset = u"MyFunkcKlas"_s;
+        r.pickMode = u"FK u stavke"_s;
+        pickers.pickSingle(*pay, r, u"Sifrarnik='Funkcionalne klasifikacije'"_s, u"FK"_s);
+        break;
+    case 10:
+        r.caption = u"Popis sifri projekata"_s;
+        r.dataset = u"MySifreprojekta"_s;
+        r.pickMode = u"SP u stavke"_s;
+        pickers.pickSingle(*pay, r, u"Sifrarnik='Sifre projekta'"_s, u"SP"_s);
+        break;
     case 12:
         if (!podaci_.dataset(u"MestoTroska"_s))
             return;

@@ -334,13 +334,14 @@ TFrame6::TFrame6(const edition::Policy& policy, QWidget* parent) : FieldFrame(pa
         g->addWidget(caption(text, this), r2, 4);
         g->addWidget(box, r2++, 5);
     };
-    const auto plainRow = [&](const QString& text, const QString& field, const QString& codeName,
-                              const QString& nameField, const QString& nameName) {
+    const auto plainRow = [&](const QString& text, const QString& field, const QString& codeName, int picker,
+                              const QString& hint, const QString& nameField, const QString& nameName) {
         g->addWidget(caption(text, this), r2, 4);
         auto* h = new QHBoxLayout;
         ui::DbLineEdit* code = add(field, false, codeName);
         code->setMaximumWidth(90);
         h->addWidget(code);
+        h->addWidget(addSpeed(picker, hint));
         h->addWidget(add(nameField, true, nameName), 1);
         g->addLayout(h, r2++, 5);
     };
@@ -355,8 +356,10 @@ TFrame6::TFrame6(const edition::Policy& policy, QWidget* parent) : FieldFrame(pa
         listRow(u"Projekat:"_s, lookup(u"cxDBLookupComboBox4"_s, u"SP"_s));
         listRow(u"Stari projekat:"_s, lookup(u"cxDBLookupComboBox7"_s, u"strStariProjekatSifra"_s));
     } else {
-        plainRow(u"Funkcionalna klasifikacija:"_s, u"FK"_s, u"DBEdit6"_s, u"NazivFK"_s, u"DBEdit15"_s);
-        plainRow(u"Projekat:"_s, u"SP"_s, u"DBEdit25"_s, u"SPNaziv"_s, u"DBEdit26"_s);
+        // Typed codes with their pickers.
+        plainRow(u"Šifra funkcionalne klasifikacije:"_s, u"FK"_s, u"DBEdit6"_s, 3,
+                 u"Izbor funkcionalne klasifikacije"_s, u"NazivFK"_s, u"DBEdit15"_s);
+        plainRow(u"Šifra projekta:"_s, u"SP"_s, u"DBEdit25"_s, 10, u"Izbor projekta"_s, u"SPNaziv"_s, u"DBEdit26"_s);
     }
     forsOb = new ui::TJRDBCheckBoxMySQL(this);
     forsOb->setObjectName(u"forsOb"_s);

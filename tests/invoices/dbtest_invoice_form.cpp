@@ -497,6 +497,72 @@ TEST_P(InvoiceForm, AccountPickersOfThePaymentAskForWhatTheyDependOn)
     }
 }
 
+TEST_P(InvoiceForm, ThePostingPageButtonsPostAndUnpostTheInvoice)
+{
+    // The basic scheme, no source asked on posting.
+    admin.exec(u"update konfiguracija.opcije set AvansiNovi=0, knjObrSifre=0"_s);
+    admin.exec(u"update Kor1God2024.zaposleni set konto1='131211' where Status='Namene' and Sifra='001'"_s);
+    admin.commit();
+    podaci->MyOpcije->refresh();
+    const qint64 invoice = document(u"ulracuni"_s, 7);
+    TUlFaktF* form = open(u"Ulazniracuni1"_s);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->goreS()->locate(u"Record"_s, QVariantList{invoice}));
+    {
+        // The program-budget edition asks the line's classification first,
+        // then both editions the order to post into.
+        ui::ScriptedPrompter p;
+        for (int i = GetParam() == core::Edition::Standard ? 1 : 2; i > 0; --i)
+            p.expectModal(QDialog::Accepted);
+        form->BitBtn7->click();
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_EQ(admin.scalar(u"select group_concat(SifraDokumenta) from Kor1God2024.finglava"_s).toString(), u"016X3"_s);
+    EXPECT_EQ(admin.scalar(u"select FinBroj from Kor1God2024.ulracuni where Record="_s + db::sql::integer(invoice))
+                  .toInt(),
+              1);
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::Yes);
+        form->BitBtn8->click();
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_EQ(admin.scalar(u"select count(*) from Kor1God2024.finglava"_s).toInt(), 0);
+    EXPECT_EQ(admin.scalar(u"select FinBroj from Kor1God2024.ulracuni where Record="_s + db::sql::integer(invoice))
+                  .toInt(),
+              0);
+}
+
+TEST_P(InvoiceForm, TheStandardEditionPicksTheClassificationAndProjectByCode)
+{
+    const qint64 invoice = document(u"ulracuni"_s, 1);
+    admin.exec(u"insert into Kor1God2024.ulplacanja (RecGla, vrsta, Datum, IznosSaPDV, FK, SP) values ("_s
+               + db::sql::integer(invoice) + u", 'racun', '2024-03-02', 10, '110', '000001')"_s);
+    admin.commit();
+    TUlFaktF* form = open(u"Ulazniracuni1"_s);
+    ASSERT_NE(form, nullptr);
+    if (GetParam() == core::Edition::ProgramBudget) {
+        // Lists there, no pickers.
+        EXPECT_EQ(form->Frame61->speedButton(3), nullptr);
+        EXPECT_EQ(form->Frame61->speedButton(10), nullptr);
+        return;
+    }
+    for (const int n : {3, 10}) {
+        SCOPED_TRACE(n);
+        QToolButton* b = form->Frame61->speedButton(n);
+        ASSERT_NE(b, nullptr);
+        ui::ScriptedPrompter p;
+        p.expectModal(QDialog::Rejected);
+        b->click();
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].kind, ui::Prompt::Kind::ModalForm);
+        EXPECT_EQ(p.problems(), "");
+    }
+    // Closing a picker changes nothing.
+    EXPECT_EQ(form->PlacanjaS()->field(u"FK"_s).asString(), u"110"_s);
+    EXPECT_EQ(form->PlacanjaS()->field(u"SP"_s).asString(), u"000001"_s);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEditions, InvoiceForm,
                          ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
                          programtest::editionName);
