@@ -563,6 +563,36 @@ TEST_P(InvoiceForm, TheStandardEditionPicksTheClassificationAndProjectByCode)
     EXPECT_EQ(form->PlacanjaS()->field(u"SP"_s).asString(), u"000001"_s);
 }
 
+TEST_P(InvoiceForm, ThePaymentPageButtonsRunTheirCommands)
+{
+    const qint64 invoice = document(u"ulracuni"_s, 1);
+    admin.exec(u"insert into Kor1God2024.ulplacanja (RecGla, vrsta, Datum, IznosSaPDV, EK) values ("_s
+               + db::sql::integer(invoice) + u", 'racun', '2024-03-02', 10, '423111')"_s);
+    admin.commit();
+    TUlFaktF* form = open(u"Ulazniracuni1"_s);
+    ASSERT_NE(form, nullptr);
+    ASSERT_FALSE(form->PlacanjaS()->isEmpty());
+    const auto refusal = [](QAbstractButton* b) {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        b->click();
+        EXPECT_EQ(p.problems(), "");
+        return p.prompts.empty() ? QString() : p.prompts.back().text;
+    };
+    // A payment without a request: each command says what it needs first.
+    EXPECT_EQ(refusal(form->Frame61->BitBtn6),
+              u"Zahtev za placanje nije generisan, tako da ne mozete obrisati nepostojeci zahtev.\r\nOperacija "
+              "otkazana."_s);
+    EXPECT_EQ(refusal(form->Frame61->BitBtn7),
+              u"Zahtev za placanje nije generisan. Prvo generisite zahtev za placanje.\r\nOperacija otkazana."_s);
+    EXPECT_EQ(refusal(form->Frame61->speedButton(14)),
+              u"Prvo napravite vezu sa zahtevima za placanje.\r\nOperacija otkazana."_s);
+    // Once it has one, it is not generated again.
+    admin.exec(u"update Kor1God2024.ulplacanja set ZahtevBroj='120001'"_s);
+    admin.commit();
+    EXPECT_EQ(refusal(form->Frame61->BitBtn5), u"Zahtev za placanje je vec generisan.\r\nOperacija otkazana."_s);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEditions, InvoiceForm,
                          ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
                          programtest::editionName);
