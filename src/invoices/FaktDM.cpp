@@ -9,6 +9,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/FilterParser.h"
 #include "platform/db/SqlLiteral.h"
+#include "requests/RequestDatasets.h"
 #include "shell/PodaciF.h"
 
 #include <utility>
@@ -191,11 +192,17 @@ db::TableDataset& createPayments(shell::TPodaciF& podaci, const QString& name, d
         }
     };
     detail::InstallPaymentRules(podaci, d, document, kind);
-    // After the rules' own open handler (the program classification).
-    d.afterOpen = [inner = d.afterOpen](db::Dataset& x) {
+    // After the rules' own open handler (the program classification). The
+    // standard edition knows no program activity and no old project.
+    const bool standard = requests::RequestEditionOf(podaci) == core::Edition::Standard;
+    d.afterOpen = [inner = d.afterOpen, standard](db::Dataset& x) {
         if (inner)
             inner(x);
         applyShown(x);
+        if (standard)
+            for (const QString& absent : {u"strPASifra"_s, u"strStariProjekatSifra"_s})
+                if (db::Field* f = x.findField(absent))
+                    f->visible = false;
     };
     return d;
 }
