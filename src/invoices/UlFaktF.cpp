@@ -819,6 +819,36 @@ void TUlFaktF::Frame61PickerClick(int button)
     codelists::Univer1PickRequest r;
     r.page = u"2"_s;
     r.searchColumns = {u"Sifra"_s, u"Naziv"_s};
+    // The pickers that put one code of one list into one field.
+    struct SingleList {
+        int button;
+        const char16_t* caption;
+        const char16_t* dataset;
+        const char16_t* mode;
+        const char16_t* filter;
+        const char16_t* field;
+    };
+    static const SingleList singles[] = {
+        {7, u"popis ovlascenih lica", u"OvlLica", u"ovllica u unos", u"Sifrarnik='Ovlascena lica'", u"Overava"},
+        {4, u"popis ovlascenih lica", u"OvlLica", u"ovllica u unos", u"Sifrarnik='Ovlascena lica'", u"Odobrava"},
+        // the standard edition's typed classification and project
+        {3, u"Popis funkcionalnih klasifikacija", u"MyFunkcKlas", u"FK u stavke",
+         u"Sifrarnik='Funkcionalne klasifikacije'", u"FK"},
+        {10, u"Popis sifri projekata", u"MySifreprojekta", u"SP u stavke", u"Sifrarnik='Sifre projekta'", u"SP"},
+        {12, u"Mesta troskova", u"MestoTroska", u"MT u stavke", u"Status='Mesto troska'", u"MestoTroska"},
+    };
+    for (const SingleList& l : singles) {
+        if (l.button != button)
+            continue;
+        r.dataset = QString::fromUtf16(l.dataset);
+        if (!podaci_.dataset(r.dataset))
+            return;
+        r.caption = QString::fromUtf16(l.caption);
+        r.pickMode = QString::fromUtf16(l.mode);
+        pickers.pickSingle(*pay, r, QString::fromUtf16(l.filter), QString::fromUtf16(l.field));
+        paymentChanged();
+        return;
+    }
     switch (button) {
     case 2:
         pickers.pickMasterDetail(*pay, u"Popis indirektnih korisnika"_s, u"IndirKor u stavke"_s, u"IK"_s, {});
@@ -834,13 +864,6 @@ void TUlFaktF::Frame61PickerClick(int button)
     case 9:
         pickers.PickSourceSubcode(*pay);
         break;
-    case 7:
-    case 4:
-        r.caption = u"popis ovlascenih lica"_s;
-        r.dataset = u"OvlLica"_s;
-        r.pickMode = u"ovllica u unos"_s;
-        pickers.pickSingle(*pay, r, u"Sifrarnik='Ovlascena lica'"_s, button == 7 ? u"Overava"_s : u"Odobrava"_s);
-        break;
     case 11: {
         const QString source = db::currentFieldText(pay, u"IzF"_s).trimmed();
         if (source.isEmpty()) {
@@ -855,26 +878,6 @@ void TUlFaktF::Frame61PickerClick(int button)
         pickers.pickSingle(*pay, r, u"Vrsta='7'"_s, u"KontoZatv"_s);
         break;
     }
-    case 3:
-        r.caption = u"Popis funkcionalnih klasifikacija"_s;
-        r.dataset = u"MyFunkcKlas"_s;
-        r.pickMode = u"FK u stavke"_s;
-        pickers.pickSingle(*pay, r, u"Sifrarnik='Funkcionalne klasifikacije'"_s, u"FK"_s);
-        break;
-    case 10:
-        r.caption = u"Popis sifri projekata"_s;
-        r.dataset = u"MySifreprojekta"_s;
-        r.pickMode = u"SP u stavke"_s;
-        pickers.pickSingle(*pay, r, u"Sifrarnik='Sifre projekta'"_s, u"SP"_s);
-        break;
-    case 12:
-        if (!podaci_.dataset(u"MestoTroska"_s))
-            return;
-        r.caption = u"Mesta troskova"_s;
-        r.dataset = u"MestoTroska"_s;
-        r.pickMode = u"MT u stavke"_s;
-        pickers.pickSingle(*pay, r, u"Status='Mesto troska'"_s, u"MestoTroska"_s);
-        break;
     case 17: {
         const QString account = db::currentFieldText(pay, u"EK"_s).trimmed();
         if (account.isEmpty()) {
