@@ -4,6 +4,7 @@
 #include "invoices/InvoiceFlags.h"
 #include "invoices/InvoiceRules.h"
 #include "invoices/InvoiceUnit.h"
+#include "invoices/NepokretIzv.h"
 #include "invoices/Remainders.h"
 #include "invoices/VatRules.h"
 #include "platform/db/Dataset.h"
@@ -284,28 +285,8 @@ void createQueries(shell::TPodaciF& podaci, db::Dataset& invoices, db::Dataset& 
         x.field(u"upl"_s).setAsMoney(x.field(u"rac"_s).asMoney() - x.field(u"uplOstatak"_s).asMoney());
     };
 
-    createQuery(podaci, u"qNepokretnosti"_s,
-                {u"select r.brojracuna,p.ek,p.Iznossapdv,  p.datum as datOcekivani, datumPlacanja as datPlac, "
-                 "concat(p.strNepokr_Sifra,' ',n.naziv) as strNepokr,"_s,
-                 u"concat(DATE_FORMAT(p.datNepokr_PeriodOd,'%d.%m.%Y'),' - ',DATE_FORMAT(p.datNepokr_PeriodDo,'%d.%m.%Y')) "
-                 "as strPeriod,"_s,
-                 u"concat(d.sifra,' ',d.Naziv) as strDobavljac, concat(nv.sifra,' ',nv.naziv) as strNepokrVrsta, "
-                 "concat(g.sifra,' ',g.naziv) as strGrad"_s,
-                 u"from ulplacanja p, ulracuni r, zaposleni d, zaposleni n, zaposleni nv, zaposleni g"_s,
-                 u"where"_s,
-                 u"p.recgla=r.record"_s,
-                 u"and r.sifraPartnera=d.sifra and d.Status='komitent'"_s,
-                 QString(),
-                 u"and p.strNepokr_Sifra=n.sifra and n.Status='Nepokr'"_s,
-                 QString(),
-                 u"and n.strNepokr_VrstaSifra=nv.sifra and nv.Status='Nepokr vrste'"_s,
-                 QString(),
-                 u"and n.strGrad_Sifra=g.sifra and g.Status='Gradovi'"_s,
-                 QString(),
-                 QString(),
-                 QString(),
-                 QString(),
-                 u"and (p.strNepokr_Sifra is not null) and (p.DatumPlacanja is not null)"_s});
+    // The real-estate report's statement, unfiltered (its builder fills the conditions).
+    createQuery(podaci, u"qNepokretnosti"_s, RealEstateQuery({}));
 }
 
 db::Dataset* paymentsOf(shell::TPodaciF& podaci, DocumentKind kind)
