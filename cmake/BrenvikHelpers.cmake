@@ -1,40 +1,27 @@
 # brenvik_add_library(<name> SOURCES ... [PUBLIC_LINK ...] [PRIVATE_LINK ...])
 # One static library per layer or subsystem; the include root is src/.
+# Each library precompiles the standard library and the Qt headers it may use
+# (cmake/pch): Qt Core only, or with the widgets where it links them.
 function(brenvik_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LINK;PRIVATE_LINK" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINK} PRIVATE ${ARG_PRIVATE_LINK})
-endfunction()
-
-# brenvik_add_test(<name> SOURCES ... [LINK ...] [DB])
-# A GoogleTest binary registered with CTest. DB tests get the private server
-# (started by a CTest fixture) and run one at a time, because they use the
-# fixed database names of the system.
-function(brenvik_add_test name)
-  cmake_parse_arguments(ARG "DB;GUI" "" "SOURCES;LINK" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LINK} brenvik_testutil brenvik_testmain GTest::gtest)
-  add_test(NAME ${name} COMMAND ${name})
-  set(env "QT_QPA_PLATFORM=offscreen" "BRENVIK_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}/tests")
-  if(ARG_DB)
-    list(APPEND env
-      "BRENVIK_TEST_DB_PORT=${BRENVIK_TEST_DB_PORT}"
-      "BRENVIK_TEST_DB_PASSWORD=${BRENVIK_TEST_DB_PASSWORD}"
-      "BRENVIK_SCHEMA_DIR=${PROJECT_SOURCE_DIR}/src/schema")
-    set_tests_properties(${name} PROPERTIES
-      FIXTURES_REQUIRED mariadb
-      RESOURCE_LOCK mariadb)
+  if(BRENVIK_PCH)
+    brenvik_linked(${name} links)
+    if(Qt6::Widgets IN_LIST links)
+      target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/WidgetsPch.h)
+    else()
+      target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/CorePch.h)
+    endif()
   endif()
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
 endfunction()
 
-# brenvik_forbid_link(<target> <forbidden>...)
-# Fails the configuration when <target> links one of <forbidden>, directly or
-# through the libraries it links: the layers say what a library may use
-# (the schema library links no widgets).
-function(brenvik_forbid_link target)
+# brenvik_linked(<target> <out>): sets <out> to every library that <target>
+# links, directly or through the libraries it links.
+function(brenvik_linked target out)
   set(seen "")
+  set(found "")
   set(queue ${target})
   while(queue)
     list(POP_FRONT queue current)
@@ -48,10 +35,75 @@ function(brenvik_forbid_link target)
     endif()
     foreach(link ${links})
       string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
-      if(link IN_LIST ARGN)
-        message(FATAL_ERROR "${target} must not link ${link} (through ${current})")
-      endif()
+      list(APPEND found ${link})
       list(APPEND queue ${link})
     endforeach()
   endwhile()
+  list(REMOVE_DUPLICATES found)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# brenvik_test_compile_options(<target>)
+# Test code is compiled without optimisation: its expanded assertions cost
+# far more to optimise than they would ever save at run time. The libraries
+# under test keep the build type's flags.
+function(brenvik_test_compile_options target)
+  target_compile_options(${target} PRIVATE -O0)
+endfunction()
+
+# brenvik_add_test_binary(<name> [UNIT <files>...] [DB <files>...] [LINK ...])
+# One GoogleTest binary for the test files of a folder, registered with CTest
+# once per file (the entry carries the file's name, and the binary runs only
+# that file's tests; see tests/testutil/main/TestMain.cpp), plus one entry
+# that checks that every test of the binary belongs to a registered file.
+# Linking a folder once instead of every file keeps the build quick.
+# DB files get one of the tests' private servers (started by a CTest
+# fixture); several run at once, each on a server of its own.
+function(brenvik_add_test_binary name)
+  cmake_parse_arguments(ARG "" "" "UNIT;DB;LINK" ${ARGN})
+  if(NOT ARG_UNIT AND NOT ARG_DB)
+    return()
+  endif()
+  add_executable(${name} ${ARG_UNIT} ${ARG_DB})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} brenvik_testutil brenvik_testmain GTest::gtest)
+  brenvik_test_compile_options(${name})
+  if(BRENVIK_PCH)
+    target_precompile_headers(${name} REUSE_FROM brenvik_testpch)
+  endif()
+  set(base_env "QT_QPA_PLATFORM=offscreen" "BRENVIK_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}/tests")
+  set(db_env
+    "BRENVIK_TEST_DB_PORT=${BRENVIK_TEST_DB_PORT}"
+    "BRENVIK_TEST_DB_SERVERS=${BRENVIK_TEST_DB_SERVERS}"
+    "BRENVIK_TEST_DB_DIR=${BRENVIK_TEST_DB_DIR}"
+    "BRENVIK_TEST_DB_PASSWORD=${BRENVIK_TEST_DB_PASSWORD}"
+    "BRENVIK_SCHEMA_DIR=${PROJECT_SOURCE_DIR}/src/schema")
+  set(all "")
+  foreach(f ${ARG_UNIT} ${ARG_DB})
+    get_filename_component(n ${f} NAME_WE)
+    list(APPEND all ${n})
+    add_test(NAME ${n} COMMAND ${name})
+    set(env ${base_env} "BRENVIK_TEST_FILE=${n}")
+    if(f IN_LIST ARG_DB)
+      list(APPEND env ${db_env})
+      set_tests_properties(${n} PROPERTIES FIXTURES_REQUIRED mariadb)
+    endif()
+    set_tests_properties(${n} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600 LABELS ${name})
+  endforeach()
+  string(REPLACE ";" "," files "${all}")
+  add_test(NAME ${name}_files COMMAND ${name})
+  set_tests_properties(${name}_files PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;BRENVIK_TEST_FILES=${files}" LABELS ${name})
+endfunction()
+
+# brenvik_forbid_link(<target> <forbidden>...)
+# Fails the configuration when <target> links one of <forbidden>, directly or
+# through the libraries it links: the layers say what a library may use
+# (the schema library links no widgets).
+function(brenvik_forbid_link target)
+  brenvik_linked(${target} links)
+  foreach(link ${ARGN})
+    if(link IN_LIST links)
+      message(FATAL_ERROR "${target} must not link ${link}")
+    endif()
+  endforeach()
 endfunction()

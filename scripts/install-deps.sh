@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config mold
   qt6-base-dev qt6-base-dev-tools libqt6sql6 libgl-dev
   libmariadb-dev mariadb-server mariadb-client
   libsodium-dev libzip-dev libxlsxwriter-dev libfreexl-dev

@@ -3,7 +3,11 @@
 # loopback only, lower_case_table_names=1 (the system's SQL mixes the case of
 # table and database names, as Windows servers allow).
 #
-#   mariadb-server.sh start|stop|status [--datadir D] [--port P] [--password X]
+#   mariadb-server.sh start|stop|status [--datadir D] [--port P] [--password X] [--scratch]
+#
+# --scratch is for the tests' throw-away servers only: no flushing to disk and
+# a small buffer pool, so that several of them start and run side by side
+# quickly. A server that holds real data never uses it.
 #
 # Without options the port and root password come from konfiguracija.ini
 # (section [server], keys port and password; defaults 3306 and the program's
@@ -29,8 +33,13 @@ ini_get() { # key default
 datadir=${XDG_DATA_HOME:-$HOME/.local/share}/brenvik/mariadb
 port=$(ini_get port 3306)
 password=${BRENVIK_DB_PASSWORD:-$(ini_get password qivu)}
+durability=(--innodb-flush-log-at-trx-commit=1)
 while [ $# -gt 0 ]; do
   case "$1" in
+    --scratch)
+      durability=(--innodb-flush-log-at-trx-commit=0 --innodb-flush-method=nosync --innodb-doublewrite=0
+                  --innodb-buffer-pool-size=64M --innodb-log-file-size=48M)
+      shift;;
     --datadir) datadir=$2; shift 2;;
     --port) port=$2; shift 2;;
     --password) password=$2; shift 2;;
@@ -112,7 +121,7 @@ case "$cmd" in
     mariadbd --no-defaults --user="$me" --datadir="$datadir" --socket="$sock" --pid-file="$pidfile" \
       --port="$port" --bind-address=127.0.0.1 --skip-name-resolve \
       --lower-case-table-names=1 --character-set-server=latin1 --collation-server=latin1_swedish_ci \
-      --innodb-flush-log-at-trx-commit=1 --max-connections=500 \
+      "${durability[@]}" --max-connections=500 \
       --log-error="$log" >/dev/null 2>&1 &
     server_pid=$!
     wait_ready
@@ -129,5 +138,5 @@ case "$cmd" in
   status)
     if running; then echo "mariadb-server: running on port $port ($datadir)"; else echo "mariadb-server: not running"; exit 1; fi
     ;;
-  *) echo "usage: $0 start|stop|status [--datadir D] [--port P] [--password X]" >&2; exit 2;;
+  *) echo "usage: $0 start|stop|status [--datadir D] [--port P] [--password X] [--scratch]" >&2; exit 2;;
 esac

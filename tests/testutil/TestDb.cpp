@@ -8,12 +8,58 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace testutil {
 
+namespace {
+
+/// CTest starts several private servers (BRENVIK_TEST_DB_SERVERS of them, on
+/// consecutive ports from BRENVIK_TEST_DB_PORT) so that database tests run in
+/// parallel: the system's database names are fixed, so two tests must never
+/// share a server at the same time. A test process takes one server for its
+/// whole life by an exclusive lock on the server's slot file, and hands the
+/// port to the programs it starts through BRENVIK_TEST_DB_PORT.
+void claimServer()
+{
+    static bool claimed = false;
+    if (claimed)
+        return;
+    claimed = true;
+    const int servers = qEnvironmentVariableIntValue("BRENVIK_TEST_DB_SERVERS");
+    const QString dir = qEnvironmentVariable("BRENVIK_TEST_DB_DIR");
+    if (servers <= 0 || dir.isEmpty())
+        return;
+    const unsigned base = qgetenv("BRENVIK_TEST_DB_PORT").toUInt();
+    for (;;) {
+        for (int k = 0; k < servers; ++k) {
+            const QByteArray lockFile = (dir + QStringLiteral("/slot%1.lock").arg(k)).toLocal8Bit();
+            const int fd = ::open(lockFile.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (fd < 0)
+                continue;
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                // Kept open (and locked) until the process ends.
+                qputenv("BRENVIK_TEST_DB_PORT", QByteArray::number(base + unsigned(k)));
+                qunsetenv("BRENVIK_TEST_DB_SERVERS");
+                return;
+            }
+            ::close(fd);
+        }
+        QThread::msleep(50);
+    }
+}
+
+} // namespace
+
 db::ConnectionParams serverParams(const QString& database)
 {
+    claimServer();
     const QByteArray port = qgetenv("BRENVIK_TEST_DB_PORT");
     if (port.isEmpty()) {
         ADD_FAILURE() << "BRENVIK_TEST_DB_PORT is not set. Run the tests through ctest, which starts the "
