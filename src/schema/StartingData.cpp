@@ -29,7 +29,7 @@ namespace {
 QString lacksCondition(const QString& d)
 {
     return QStringLiteral("not exists (select 1 from %1.konta where konto='791111') or not exists (select 1 from "
-                          "%1.sifrarnici where Sifrarnik='Dokument glavna knjige' and Sifra='007X3')")
+                          "%1.sifrarnici where Sifrarnik='Dokument glavna knjige' and Sifra='002X3')")
         .arg(d);
 }
 
@@ -63,6 +63,20 @@ void AddStartingData(db::Connection& server, const QString& database)
 
 QStringList AddMissingStartingData(db::Connection& mysql)
 {
+    // The reads must not keep their transaction, and with it their locks on
+    // the years' tables, after this returns (auto-commit is off on the
+    // program's connections).
+    struct EndReads {
+        db::Connection& connection;
+        ~EndReads()
+        {
+            try {
+                if (!connection.autoCommit())
+                    connection.commit();
+            } catch (const db::DbError&) {
+            }
+        }
+    } endReads{mysql};
     // The year databases by their names, as the late indexes find them: the
     // staging databases of a year being built or restored do not match.
     const db::ResultSet years = mysql.query(

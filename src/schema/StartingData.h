@@ -26,7 +26,7 @@ QString StartingDataScript();
 
 /// True when year database `database` lacks the starting data: it has no
 /// account 791111 (the revenue every payment closes with) or no change type
-/// 007X3 (the payments of requests). Throws db::DbError.
+/// 002X3 (the payments of requests). Throws db::DbError.
 bool LacksStartingData(db::Connection& server, const QString& database);
 
 /// Adds to year database `database` the rows of the starting data it lacks,

@@ -932,11 +932,11 @@ INSERT INTO `pocetna_uparivanja` (`redni`, `Konto`, `Par`) VALUES
   (130, '515111', '016111'),
   (131, '515121', '016121');
 INSERT INTO `kontazatv` (`Vrsta`, `RecGla`, `Broj`, `Konto`, `Opis`, `Kontonaziv`)
-  SELECT '2', k.`Record`, 1, p.`Par`, n.`naziv`, n.`naziv`
+  SELECT '2', k.`rec`, 1, p.`Par`, n.`naziv`, n.`naziv`
   FROM `pocetna_uparivanja` p
-    JOIN `konta` k ON k.`Record` = (SELECT min(x.`Record`) FROM `konta` x WHERE x.`konto` = p.`Konto`)
-    LEFT JOIN `konta` n ON n.`Record` = (SELECT min(y.`Record`) FROM `konta` y WHERE y.`konto` = p.`Par`)
-  WHERE NOT EXISTS (SELECT 1 FROM `kontazatv` z WHERE z.`Vrsta` = '2' AND z.`RecGla` = k.`Record`)
+    JOIN (SELECT `konto`, min(`Record`) AS `rec` FROM `konta` GROUP BY `konto`) k ON k.`konto` = p.`Konto`
+    LEFT JOIN (SELECT `konto`, min(`naziv`) AS `naziv` FROM `konta` GROUP BY `konto`) n ON n.`konto` = p.`Par`
+  WHERE NOT EXISTS (SELECT 1 FROM `kontazatv` z WHERE z.`Vrsta` = '2' AND z.`RecGla` = k.`rec`)
   ORDER BY p.`redni`;
 DROP TEMPORARY TABLE `pocetna_uparivanja`;
 
@@ -974,46 +974,42 @@ CREATE TEMPORARY TABLE `pocetne_promene` (
   `Naziv` varchar(200) NOT NULL
 ) DEFAULT CHARSET=latin1;
 INSERT INTO `pocetne_promene` (`redni`, `Sifra`, `SifraGla`, `Naziv`) VALUES
-  (1, '001X3', 1, 'Autorski honorari'),
-  (2, '002X3', 2, 'Zarade'),
-  (3, '003X3', 3, 'Ugovori o delu'),
-  (4, '004X3', 4, 'Ugovori o angažovanju'),
-  (5, '005X3', 5, 'Privremeni i povremeni poslovi i stimulacije'),
-  (6, '006X3', 6, 'Obračun rashoda po zahtevima'),
-  (7, '007X3', 7, 'Plaćanje po zahtevima'),
-  (8, '008X3', 8, 'Preuzete obaveze'),
-  (9, '009X3', 9, 'Izvod'),
-  (10, '010X3', 10, 'Ostala knjiženja'),
-  (11, '013X3', 13, 'Uvoz naloga'),
-  (12, '014X3', 14, 'Plaćanje avansa'),
-  (13, '015X3', 15, 'Plaćanje računa'),
-  (14, '016X3', 16, 'Ulazni računi'),
-  (15, '017X3', 17, 'Ulazni avansni računi'),
-  (16, '018X3', 18, 'Obračun autorskih honorara'),
-  (17, '019X3', 19, 'Obračun ugovora o delu'),
-  (18, '020X3', 20, 'Obračun ugovora o angažovanju'),
-  (19, '021X3', 21, 'Obračun po principu plate'),
-  (20, '022X3', 22, 'Obračun stimulacija'),
-  (21, '030X3', 30, 'Obračun stipendija učenika'),
-  (22, '031X3', 31, 'Obračun stipendija studenata'),
-  (23, '032X3', 32, 'Obračun stipendija sportista'),
-  (24, '033X3', 33, 'Plaćanje stipendija učenika'),
-  (25, '034X3', 34, 'Plaćanje stipendija studenata'),
-  (26, '035X3', 35, 'Plaćanje stipendija sportista'),
-  (27, '036X3', 36, 'Obračun akontacije naknade troškova za javni prevoz'),
-  (28, '037X3', 37, 'Obračun akontacije naknade troškova za službeni put'),
-  (29, '038X3', 38, 'Obračun akontacije naknade troškova za korišćenje privatnog automobila u službene svrhe'),
-  (30, '039X3', 39, 'Plaćanje naknade troškova za javni prevoz'),
-  (31, '040X3', 40, 'Plaćanje naknade troškova za službeni put'),
-  (32, '041X3', 41, 'Plaćanje naknade troškova za korišćenje privatnog automobila u službene svrhe'),
-  (33, '042X3', 42, 'Konačni obračun naknade troškova za službeni put'),
-  (34, '043X3', 43, 'Konačni obračun naknade troškova za korišćenje privatnog automobila u službene svrhe'),
-  (35, '044X3', 44, 'Zatvaranje konačnog obračuna naknade troškova za službeni put'),
-  (36, '045X3', 45, 'Zatvaranje konačnog obračuna naknade troškova za korišćenje privatnog automobila u službene svrhe'),
-  (37, '046X3', 46, 'Plaćanje naknade troškova za devizne dnevnice'),
-  (38, '047X3', 47, 'Konačni obračun naknade troškova za devizne dnevnice'),
-  (39, '048X3', 48, 'Zatvaranje konačnog obračuna naknade troškova za devizne dnevnice'),
-  (40, '049X3', 49, 'Povraćaj po konačnom obračunu naknade troškova za devizne dnevnice');
+  (1, '001X3', 1, 'Obračun rashoda po zahtevima'),
+  (2, '002X3', 2, 'Plaćanje po zahtevima'),
+  (3, '003X3', 3, 'Preuzete obaveze'),
+  (4, '004X3', 4, 'Zarade'),
+  (5, '005X3', 5, 'Izvod'),
+  (6, '006X3', 6, 'Ostala knjiženja'),
+  (7, '013X3', 13, 'Uvoz naloga'),
+  (8, '014X3', 14, 'Plaćanje avansa'),
+  (9, '015X3', 15, 'Plaćanje računa'),
+  (10, '016X3', 16, 'Ulazni računi'),
+  (11, '017X3', 17, 'Ulazni avansni računi'),
+  (12, '018X3', 18, 'Obračun autorskih honorara'),
+  (13, '019X3', 19, 'Obračun ugovora o delu'),
+  (14, '020X3', 20, 'Obračun ugovora o angažovanju'),
+  (15, '021X3', 21, 'Obračun po principu plate'),
+  (16, '022X3', 22, 'Obračun stimulacija'),
+  (17, '030X3', 30, 'Obračun stipendija učenika'),
+  (18, '031X3', 31, 'Obračun stipendija studenata'),
+  (19, '032X3', 32, 'Obračun stipendija sportista'),
+  (20, '033X3', 33, 'Plaćanje stipendija učenika'),
+  (21, '034X3', 34, 'Plaćanje stipendija studenata'),
+  (22, '035X3', 35, 'Plaćanje stipendija sportista'),
+  (23, '036X3', 36, 'Obračun akontacije naknade troškova za javni prevoz'),
+  (24, '037X3', 37, 'Obračun akontacije naknade troškova za službeni put'),
+  (25, '038X3', 38, 'Obračun akontacije naknade troškova za korišćenje privatnog automobila u službene svrhe'),
+  (26, '039X3', 39, 'Plaćanje naknade troškova za javni prevoz'),
+  (27, '040X3', 40, 'Plaćanje naknade troškova za službeni put'),
+  (28, '041X3', 41, 'Plaćanje naknade troškova za korišćenje privatnog automobila u službene svrhe'),
+  (29, '042X3', 42, 'Konačni obračun naknade troškova za službeni put'),
+  (30, '043X3', 43, 'Konačni obračun naknade troškova za korišćenje privatnog automobila u službene svrhe'),
+  (31, '044X3', 44, 'Zatvaranje konačnog obračuna naknade troškova za službeni put'),
+  (32, '045X3', 45, 'Zatvaranje konačnog obračuna naknade troškova za korišćenje privatnog automobila u službene svrhe'),
+  (33, '046X3', 46, 'Plaćanje naknade troškova za devizne dnevnice'),
+  (34, '047X3', 47, 'Konačni obračun naknade troškova za devizne dnevnice'),
+  (35, '048X3', 48, 'Zatvaranje konačnog obračuna naknade troškova za devizne dnevnice'),
+  (36, '049X3', 49, 'Povraćaj po konačnom obračunu naknade troškova za devizne dnevnice');
 INSERT INTO `sifrarnici` (`Sifrarnik`, `Sifra`, `SifraGla`, `SifraSuf`, `Naziv`)
   SELECT 'Dokument glavna knjige', p.`Sifra`, p.`SifraGla`, 'X3', p.`Naziv` FROM `pocetne_promene` p
   WHERE NOT EXISTS (SELECT 1 FROM `sifrarnici` s WHERE s.`Sifrarnik` = 'Dokument glavna knjige' AND s.`Sifra` = p.`Sifra`)
@@ -1030,12 +1026,12 @@ CREATE TEMPORARY TABLE `pocetni_predlosci` (
   `Konto_Potr` varchar(20) NOT NULL
 ) DEFAULT CHARSET=latin1;
 INSERT INTO `pocetni_predlosci` (`redni`, `Sifra`, `Redni_Broj`, `Konto_Dug`, `Konto_Potr`) VALUES
-  (1, '002X3', 1, '414121', '236122'),
-  (2, '002X3', 2, '122192', '291911'),
-  (3, '002X3', 3, '', '791111'),
-  (4, '006X3', 1, '131211', '252111'),
-  (5, '007X3', 1, '252111', '791111'),
-  (6, '008X3', 1, '131211', '252111'),
+  (1, '001X3', 1, '131211', '252111'),
+  (2, '002X3', 1, '252111', '791111'),
+  (3, '003X3', 1, '131211', '252111'),
+  (4, '004X3', 1, '414121', '236122'),
+  (5, '004X3', 2, '122192', '291911'),
+  (6, '004X3', 3, '', '791111'),
   (7, '014X3', 1, '123211', '791111'),
   (8, '015X3', 1, '252111', '791111'),
   (9, '016X3', 1, '131211', '252111'),
@@ -1056,10 +1052,10 @@ INSERT INTO `pocetni_predlosci` (`redni`, `Sifra`, `Redni_Broj`, `Konto_Dug`, `K
   (24, '041X3', 1, '237111', '791111'),
   (25, '046X3', 1, '237112', '791111');
 INSERT INTO `fin_knjizenja` (`recgla`, `Redni_Broj`, `Konto_Dug`, `Konto_Potr`)
-  SELECT d.`Record`, p.`Redni_Broj`, p.`Konto_Dug`, p.`Konto_Potr` FROM `pocetni_predlosci` p
-    JOIN `sifrarnici` d ON d.`Record` = (SELECT min(x.`Record`) FROM `sifrarnici` x
-      WHERE x.`Sifrarnik` = 'Dokument glavna knjige' AND x.`Sifra` = p.`Sifra`)
-  WHERE NOT EXISTS (SELECT 1 FROM `fin_knjizenja` f WHERE f.`recgla` = d.`Record`)
+  SELECT d.`rec`, p.`Redni_Broj`, p.`Konto_Dug`, p.`Konto_Potr` FROM `pocetni_predlosci` p
+    JOIN (SELECT `Sifra`, min(`Record`) AS `rec` FROM `sifrarnici` WHERE `Sifrarnik` = 'Dokument glavna knjige'
+      GROUP BY `Sifra`) d ON d.`Sifra` = p.`Sifra`
+  WHERE NOT EXISTS (SELECT 1 FROM `fin_knjizenja` f WHERE f.`recgla` = d.`rec`)
   ORDER BY p.`redni`;
 DROP TEMPORARY TABLE `pocetni_predlosci`;
 
