@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ScriptProcessor.h"
 #include "platform/db/SqlLiteral.h"
+#include "schema/StartingData.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,8 +64,34 @@ QString FreshSchemaScript(DatabaseKind kind, bool withSeeds)
         if (!script.endsWith(u'\n'))
             script += u'\n';
         script += SchemaFileText(QString::fromLatin1(files.seed));
+        if (kind == DatabaseKind::Year) {
+            if (!script.endsWith(u'\n'))
+                script += u'\n';
+            script += StartingDataScript();
+        }
     }
     return script;
+}
+
+DefaultDatabase::DefaultDatabase(db::Connection& connection, const QString& database) : connection_(connection)
+{
+    const QString name = db::sql::identifier(database);
+    connection_.ensureConnected();
+    const QVariant previous = connection_.scalar(QStringLiteral("select database()"));
+    if (!previous.isNull())
+        previous_ = previous.toString();
+    connection_.exec(QStringLiteral("use ") + name);
+}
+
+DefaultDatabase::~DefaultDatabase() noexcept
+{
+    if (previous_.isEmpty())
+        return;
+    try {
+        connection_.exec(QStringLiteral("use ") + db::sql::identifier(previous_));
+    } catch (...) {
+        // The caller's next statement names its database anyway.
+    }
 }
 
 void LoadFreshSchema(db::Connection& connection, const QString& database, DatabaseKind kind, bool withSeeds)
@@ -72,22 +99,13 @@ void LoadFreshSchema(db::Connection& connection, const QString& database, Databa
     const QString name = db::sql::identifier(database);
     const QString script = FreshSchemaScript(kind, withSeeds);
     connection.ensureConnected();
-    const QVariant previous = connection.scalar(QStringLiteral("select database()"));
     connection.exec(QStringLiteral("create database ") + name);
-    connection.exec(QStringLiteral("use ") + name);
-    try {
-        db::ScriptProcessor processor(connection);
-        processor.setScript(script);
-        processor.execute();
-        if (!connection.autoCommit())
-            connection.commit();
-    } catch (...) {
-        if (!previous.isNull())
-            connection.exec(QStringLiteral("use ") + db::sql::identifier(previous.toString()));
-        throw;
-    }
-    if (!previous.isNull())
-        connection.exec(QStringLiteral("use ") + db::sql::identifier(previous.toString()));
+    DefaultDatabase in(connection, database);
+    db::ScriptProcessor processor(connection);
+    processor.setScript(script);
+    processor.execute();
+    if (!connection.autoCommit())
+        connection.commit();
 }
 
 } // namespace schema

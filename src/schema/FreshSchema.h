@@ -11,7 +11,7 @@ namespace schema {
 /// The two kinds of database the schema files define.
 enum class DatabaseKind {
     Catalog, ///< `konfiguracija`: konfiguracija.sql, konfiguracija-seed.sql
-    Year,    ///< `praznagodina` and every firm-year database: godina.sql, godina-seed.sql
+    Year,    ///< `praznagodina` and every firm-year database: godina.sql, godina-seed.sql and the starting data
 };
 
 /// The folder that holds the schema files: the environment variable
@@ -27,6 +27,23 @@ QString SchemaFileText(const QString& fileName);
 /// program's version, followed by the rows a new database of that kind
 /// starts with when `withSeeds` is set.
 QString FreshSchemaScript(DatabaseKind kind, bool withSeeds = true);
+
+/// Makes `database` the connection's default database for the guard's
+/// lifetime and restores the previous default afterwards (a failure to
+/// restore is left to the next "use" of the caller). Throws db::DbError when
+/// `database` cannot be used, std::invalid_argument for a name that is not a
+/// plain identifier.
+class DefaultDatabase {
+public:
+    DefaultDatabase(db::Connection& connection, const QString& database);
+    ~DefaultDatabase() noexcept;
+    DefaultDatabase(const DefaultDatabase&) = delete;
+    DefaultDatabase& operator=(const DefaultDatabase&) = delete;
+
+private:
+    db::Connection& connection_;
+    QString previous_;
+};
 
 /// Creates `database` on the server of `connection` (it must not exist yet)
 /// and loads the fresh schema of `kind` into it, with the seed rows unless

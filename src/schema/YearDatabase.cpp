@@ -5,6 +5,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "schema/StartingData.h"
 #include "schema/UpgradeStep.h"
 
 #include <QRegularExpression>
@@ -62,6 +63,10 @@ void assemble(db::Connection& server, const QString& staging, const QString& tar
         if (progress)
             progress(++done, total);
     }
+
+    // The lists a previous year gave may predate the starting data.
+    if (!previous.database.isEmpty() && LacksStartingData(server, staging))
+        AddStartingData(server, staging);
 
     // All tables arrive at once: a year database never exists half built.
     server.exec(QStringLiteral("create database ") + q(target));

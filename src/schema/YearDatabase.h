@@ -52,7 +52,8 @@ QString StagingDatabaseName(const QString& target);
 /// Builds the year database `target` on the server connection: every table
 /// of the template `praznagodina` with the template's structure, its rows
 /// from the template or, for the tables `previous` names, from the previous
-/// year's database.
+/// year's database. A year built with the previous year's lists gets the
+/// starting data it then lacks (StartingData.h), whatever came from where.
 ///
 /// The tables are assembled in StagingDatabaseName(target) and then moved
 /// into `target` by one RENAME TABLE, so `target` appears with all its tables

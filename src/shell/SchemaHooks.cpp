@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/prompt/Prompter.h"
 #include "schema/FirstRun.h"
+#include "schema/StartingData.h"
 #include "schema/Upgrade.h"
 #include "schema/YearIndexes.h"
 #include "shell/PodaciF.h"
@@ -18,6 +19,13 @@ bool UpgradeDatabaseHook(TPodaciF& podaci, const edition::Policy& policy)
     if (!schema::UpgradeDatabase(podaci.MySql, policy))
         return false;
     schema::AddMissingYearIndexes(podaci.MySql);
+    try {
+        schema::AddMissingStartingData(podaci.MySql);
+    } catch (const db::DbError& e) {
+        // The year stays as it was; the next start tries again.
+        ui::prompter().setBusyCursor(false);
+        ui::showMessage(e.message());
+    }
     return true;
 }
 

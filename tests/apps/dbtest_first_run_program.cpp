@@ -19,11 +19,14 @@
 #include "shell/Settings.h"
 #include "shell/Startup.h"
 #include "admin/FirIGodF.h"
+#include "requests/PostingDialogParts.h"
+#include "requests/ZahtKnjF.h"
 #include "testutil/ServerSettings.h"
 #include "testutil/TestDb.h"
 #include "testutil/WidgetApp.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,6 +140,20 @@ TEST_P(FirstRunProgram, NewFirmLeadsThroughTheSetUpAndTheFirmGetsItsName)
     ASSERT_TRUE(podaci->OpenSessionTables());
     ASSERT_FALSE(podaci->MyKorisnici->isEmpty());
     EXPECT_EQ(podaci->MyKorisnici->field(QStringLiteral("TrenAktFirmNaziv")).asString(), kFirm);
+
+    // The new year's posting dialog offers the change types of the postings,
+    // the calculation and the payment of requests first.
+    db::Connection year;
+    year.setAutoCommit(true);
+    year.setParams(testutil::serverParams(schema::FirmYearDatabaseName(1, kYear)));
+    year.connect();
+    requests::TZahtKnjF dialog(*podaci, window.get());
+    requests::FillDocumentCodeCombo(year, dialog.ComboBox3, 0);
+    requests::FillDocumentCodeCombo(year, dialog.ComboBox4, 1);
+    EXPECT_EQ(dialog.ComboBox3->currentText(), QStringLiteral("001X3 Obračun rashoda po zahtevima"));
+    EXPECT_EQ(dialog.ComboBox4->currentText(), QStringLiteral("002X3 Plaćanje po zahtevima"));
+    for (const char* code : {"003X3", "004X3", "014X3", "015X3", "016X3", "017X3", "055X3", "056X3"})
+        EXPECT_GE(dialog.ComboBox3->findText(QLatin1String(code), Qt::MatchStartsWith), 0) << code;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, FirstRunProgram,

@@ -118,6 +118,103 @@ TEST_F(FirstRun, AcceptingTheProposedYearCreatesCatalogueTemplateAndTheFirstYear
         << "every user works in firm 1, year 2024";
 }
 
+// The accounts the program posts to by number (the payment, invoice, payroll,
+// foreign-pay, compensation and contract postings, the year closing).
+const char* const kPostedAccounts[] = {
+    "131211", "131212", "252111", "252211", "791111", "122141", "122142", "122192", "291221", "291911", "232111",
+    "231211", "231311", "231411", "231511", "234111", "234211", "234311", "236122", "237111", "237112", "237311",
+    "237411", "237511", "237611", "237711", "254111", "311141", "311511", "311611", "311612", "321111", "321121",
+    "321122", "411111", "412111", "412211", "412311", "414121", "415111", "421911", "421919", "424911", "426111",
+    "731121", "599999", "699999", "899999", "999999", "015211", "015212", "015213", "015214", "123961", "245241"};
+
+// The change types of the postings the program writes.
+const char* const kWrittenChangeTypes[] = {"001X3", "002X3", "003X3", "004X3", "013X3", "014X3", "015X3", "016X3",
+                                           "017X3", "018X3", "019X3", "020X3", "021X3", "022X3", "030X3", "031X3",
+                                           "032X3", "033X3", "034X3", "035X3", "036X3", "037X3", "038X3", "039X3",
+                                           "040X3", "041X3", "042X3", "043X3", "044X3", "045X3", "046X3", "047X3",
+                                           "048X3", "049X3", "055X3", "056X3", "101X3", "102X3", "103X3", "110X3"};
+
+TEST_F(FirstRun, TheFirstYearStartsWithTheChartTheClassificationsAndTheChangeTypes)
+{
+    ui::ScriptedPrompter prompter;
+    prompter.expectInput(QStringLiteral("2024"));
+    ASSERT_EQ(schema::FirstRunSetup(MySql, script, options()), schema::FirstRunResult::Done);
+    const QString y = QStringLiteral("kor1god2024.");
+
+    for (const char* account : kPostedAccounts)
+        EXPECT_EQ(admin.scalar(QStringLiteral("select group_concat(tipkonta) from ") + y
+                               + QStringLiteral("konta where konto=") + db::sql::text(QLatin1String(account)))
+                      .toString(),
+                  QStringLiteral("analiticki"))
+            << account;
+    // The accounts of the statement's line list, as the chart holds them (without trailing zeros).
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ") + y + QStringLiteral("obrazac5stavkeprazan o where not exists "
+                    "(select 1 from ") + y + QStringLiteral("konta k where k.konto=trim(trailing '0' from o.Konto))")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ") + y + QStringLiteral("obrazac5stavkeprazan")), 5);
+    // Every account has its class, category, group and synthetic account above it.
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ") + y + QStringLiteral("konta k join (select 1 n union select 2 "
+                    "union select 3 union select 4) l on l.n<char_length(k.konto) where not exists (select 1 from ") + y
+                    + QStringLiteral("konta p where p.konto=left(k.konto,l.n) and p.tipkonta='sinteticki')")),
+              0);
+    // An expense account takes payments with and without a commitment.
+    EXPECT_EQ(admin.scalar(QStringLiteral("select concat(SaPO,BezPO,rashod) from ") + y
+                           + QStringLiteral("konta where konto='426111'"))
+                  .toString(),
+              QStringLiteral("111"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ") + y + QStringLiteral("konta where konto like '___' and "
+                                                                       "konto in ('411','421','426','512','791')")),
+              5)
+        << "the groups an appropriation is given for";
+
+    for (const char* code : kWrittenChangeTypes)
+        EXPECT_EQ(count(QStringLiteral("select count(*) from ") + y
+                        + QStringLiteral("sifrarnici where Sifrarnik='Dokument glavna knjige' and Sifra=")
+                        + db::sql::text(QLatin1String(code))),
+                  1)
+            << code;
+    EXPECT_GT(count(QStringLiteral("select count(*) from ") + y + QStringLiteral("fin_knjizenja")), 0);
+
+    // Sources 01 to 16, each with its sub-code "00" and its revenue account;
+    // the functional classification; payment codes; turnover kinds.
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ") + y + QStringLiteral("sifrarnicistalni i where "
+                    "i.Sifrarnik='Izvori finansiranja' and exists (select 1 from ") + y + QStringLiteral("sifrarnicistalni "
+                    "p where p.Sifrarnik='Podsifre IF' and p.Sifra='00' and p.recgla=i.record) and exists (select 1 from ")
+                    + y + QStringLiteral("kontazatv z where z.Vrsta='7' and z.RecGla=i.record and z.Konto='791111')")),
+              16);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ") + y + QStringLiteral("sifrarnicistalni where "
+                    "Sifrarnik='Funkcionalne klasifikacije' and Sifra in ('100','110','130','160','912','980')")),
+              6);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ") + y + QStringLiteral("sifrarnicistalni where "
+                    "Sifrarnik='Sifre placanja' and Sifra in ('221','240','254','290')")),
+              4);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ") + y + QStringLiteral("zaposleni z join ") + y
+                    + QStringLiteral("konta k on k.konto=z.konto1 where z.Status='UlPromet' and z.Sifra='001'")),
+              1);
+    // The account assignment finds the liability of an expense account.
+    EXPECT_EQ(admin.scalar(QStringLiteral("select group_concat(z.Konto) from ") + y + QStringLiteral("kontazatv z join ") + y
+                           + QStringLiteral("konta k on k.Record=z.RecGla where z.Vrsta='2' and k.konto='426111'"))
+                  .toString(),
+              QStringLiteral("252111"));
+
+    // The contract schemes: steps 2 to 6, each crediting an account of the chart.
+    for (const char* scheme : {"001X3", "003X3", "004X3", "005X3"})
+        EXPECT_EQ(count(QStringLiteral("select count(distinct s.Broj) from ") + y + QStringLiteral("knjizenja s join ") + y
+                        + QStringLiteral("konta k on k.konto=s.KontoPotr where s.Broj between 2 and 6 and s.SifVrsteKnji=")
+                        + db::sql::text(QLatin1String(scheme))),
+                  5)
+            << scheme;
+
+    // Names are stored in code page 1250 and read back as written.
+    EXPECT_EQ(admin.scalar(QStringLiteral("select hex(naziv) from ") + y + QStringLiteral("konta where konto='512221'"))
+                  .toString(),
+              QStringLiteral("5261E8756E6172736B61206F7072656D61"));
+    db::Connection year;
+    testutil::connectAsProgram(year, QStringLiteral("kor1god2024"));
+    EXPECT_EQ(year.scalar(QStringLiteral("select naziv from konta where konto='512221'")).toString(),
+              QStringLiteral("Računarska oprema"));
+}
+
 TEST_F(FirstRun, CancellingTheYearDialogLeavesTheCatalogueWithoutAYear)
 {
     ui::ScriptedPrompter prompter;

@@ -1,10 +1,11 @@
 // Writes the installation's schema script StartDB.sql from the schema files:
 //
 //   brenvik_make_startdb <StartDB.sql> <catalogue schema> <catalogue rows>
-//                        <year schema> <year rows> [<copy> ...]
+//                        <year schema> <year rows> <starting data> [<copy> ...]
 //
 // The script creates the catalogue `konfiguracija` and the template year
-// `praznagodina` with the rows a new installation starts with. The schema
+// `praznagodina` with the rows a new installation starts with, the starting
+// data of a year last. The schema
 // files are UTF-8; the script is code page 1250, as the first-run set-up reads
 // it. Every further argument receives a copy of the script.
 
@@ -54,14 +55,14 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 
 int main(int argc, char** argv)
 {
-    if (argc < 6) {
+    if (argc < 7) {
         std::fprintf(stderr, "usage: brenvik_make_startdb <StartDB.sql> <catalogue schema> <catalogue rows> "
-                             "<year schema> <year rows> [<copy> ...]\n");
+                             "<year schema> <year rows> <starting data> [<copy> ...]\n");
         return 2;
     }
-    QString catalogue, catalogueRows, year, yearRows;
+    QString catalogue, catalogueRows, year, yearRows, startingData;
     if (!readUtf8(argv[2], catalogue) || !readUtf8(argv[3], catalogueRows) || !readUtf8(argv[4], year)
-        || !readUtf8(argv[5], yearRows))
+        || !readUtf8(argv[5], yearRows) || !readUtf8(argv[6], startingData))
         return 1;
 
     QString script;
@@ -71,14 +72,14 @@ int main(int argc, char** argv)
     script += QStringLiteral("create database konfiguracija;\nuse konfiguracija;\n\n");
     script += catalogue + u'\n' + catalogueRows + u'\n';
     script += QStringLiteral("create database praznagodina;\nuse praznagodina;\n\n");
-    script += year + u'\n' + yearRows;
+    script += year + u'\n' + yearRows + u'\n' + startingData;
 
     if (!core::fitsCp1250(script)) {
         std::fprintf(stderr, "brenvik_make_startdb: a schema file holds a character outside code page 1250\n");
         return 1;
     }
     const QByteArray bytes = core::toCp1250(script);
-    for (int i = 1; i < argc; i = (i == 1 ? 6 : i + 1)) {
+    for (int i = 1; i < argc; i = (i == 1 ? 7 : i + 1)) {
         if (!writeFile(QString::fromLocal8Bit(argv[i]), bytes))
             return 1;
     }
