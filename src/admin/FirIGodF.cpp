@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -305,7 +306,13 @@ void TFirIGodF::build()
     PDV->setText(QStringLiteral("Obveznik PDV-a"));
     PDV->setDataField(QStringLiteral("PDV"));
     form->addRow(QString(), PDV);
-    PageControl1->addTab(TabSheet2, QStringLiteral("Pojedinacni prikaz"));
+    // The firm's many fields scroll, so that the window fits a 1366x768 screen.
+    auto* firmScroll = new QScrollArea;
+    firmScroll->setObjectName(QStringLiteral("TabSheet2Scroll"));
+    firmScroll->setWidgetResizable(true);
+    firmScroll->setFrameShape(QFrame::NoFrame);
+    firmScroll->setWidget(TabSheet2);
+    PageControl1->addTab(firmScroll, QStringLiteral("Pojedinacni prikaz"));
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));

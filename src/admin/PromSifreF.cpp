@@ -31,10 +31,9 @@ TPromSifreF::TPromSifreF(QWidget* parent) : QDialog(parent)
     Edit4 = edit("Edit4");
     for (QLineEdit* e : {Edit3, Edit4})
         e->setToolTip(QStringLiteral("Novu sifru je potrebno uneti 2 puta, radi izbegavanja slovnih gresaka"));
-    for (QLineEdit* e : {Edit2, Edit3, Edit4}) {
+    // Dots, as the login shows them.
+    for (QLineEdit* e : {Edit2, Edit3, Edit4})
         e->setEchoMode(QLineEdit::Password);
-        e->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 63; }")); // '?'
-    }
     form->addRow(QStringLiteral("Korisničko ime:"), Edit1);
     form->addRow(QStringLiteral("Trenutna šifra:"), Edit2);
     form->addRow(QStringLiteral("Nova šifra:"), Edit3);

@@ -48,6 +48,13 @@ void installFrameEvents(shell::TPodaciF& podaci, db::Dataset& d)
         ui::prompter().setBusyCursor(false);
         throw db::Abort();
     };
+    // A row typed in the grid would have no account and no budget line: the
+    // set-up commands write whole rows, every budget line in both tables.
+    d.beforeInsert = [](db::Dataset&) {
+        ui::prompter().message(NoFrameInsertMessage(), {}, ui::Buttons::Ok, ui::Icon::Warning);
+        ui::prompter().setBusyCursor(false);
+        throw db::Abort();
+    };
 }
 
 void labelAppropriationFields(shell::TPodaciF& podaci, db::Dataset& d)
@@ -193,6 +200,12 @@ db::Dataset& frameDataset(shell::TPodaciF& podaci, const QString& name)
 }
 
 } // namespace
+
+QString NoFrameInsertMessage()
+{
+    return u"Redovi aproprijacija i kvota nastaju komandama menija Aproprijacije, Unos, Konfiguracija "
+           "aproprijacija (otvaranje aproprijacije i dodavanje konta aproprijacije).\r\nOperacija otkazana."_s;
+}
 
 db::Dataset& AprDataset(shell::TPodaciF& podaci)
 {

@@ -42,6 +42,10 @@ void CreateBudgetFrameDatasets(shell::TPodaciF& podaci, core::Edition edition);
 /// The `Apr` and `Kvote` datasets of the data module (std::invalid_argument
 /// when the budget frame's datasets were not created).
 db::Dataset& AprDataset(shell::TPodaciF& podaci);
+
+/// The refusal of a row typed into either table: rows come only from the
+/// set-up commands, whole and with their budget line.
+QString NoFrameInsertMessage();
 db::Dataset& KvoteDataset(shell::TPodaciF& podaci);
 
 } // namespace budget

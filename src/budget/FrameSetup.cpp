@@ -213,9 +213,11 @@ bool AddAppropriationAccount(shell::TPodaciF& podaci, bool programBudget)
         return false;
     }
     // One row per open line in each table, written by the server from the
-    // list of lines in the same unit of work.
+    // list of lines in the same unit of work; a row without its budget line
+    // (typed in the grid by an older version) opens no line.
     const QString keys = programBudget ? u"fk,strProgram,strPA,strSP"_s : u"fk"_s;
-    const QString lines = u" from (select distinct "_s + keys + u" from aproprijacije) as l"_s;
+    const QString complete = programBudget ? u" where fk<>'' and strProgram<>''"_s : u" where fk<>''"_s;
+    const QString lines = u" from (select distinct "_s + keys + u" from aproprijacije"_s + complete + u") as l"_s;
     const QString konto = db::sql::text(*account);
     db::Transaction t(podaci.budzet);
     podaci.budzet.exec(u"insert into aproprijacije(konto,"_s + kAprColumns + u',' + keys + u") select "_s + konto

@@ -35,6 +35,7 @@
 #include <QStyledItemDelegate>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -350,10 +351,17 @@ QString JournalMode::book() const
 
 QWidget* JournalMode::createPage(TUnosAutoriF& form)
 {
-    frame_ = new TFrame3(edition_, form.NotebookPolja);
+    // On a small screen the page scrolls; its boxes never shrink below
+    // their own height.
+    auto* scroll = new QScrollArea(form.NotebookPolja);
+    scroll->setObjectName(u"Frame31Scroll"_s);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    frame_ = new TFrame3(edition_);
+    scroll->setWidget(frame_);
     form.gridMaster->setItemDelegate(new BalanceDelegate(form.gridMaster));
     wire(form);
-    return frame_;
+    return scroll;
 }
 
 void JournalMode::wire(TUnosAutoriF& form)

@@ -22,6 +22,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
@@ -119,6 +120,10 @@ TUnosStavkeOtkazF::TUnosStavkeOtkazF(shell::TPodaciF& podaci, db::Dataset& lines
     connect(SpeedButton7, &QToolButton::clicked, this, [this] { pickDirectUser(); });
     FollowRecord(this, lines, [this] { showLine(); });
     AddAction(this, u"Ins"_s, Qt::Key_Insert, [this] { insertLine(); });
+    layout->addLayout(CommandStrip(this, Snimi, Odustani, u"| Snimi"_s, u"| Odustani"_s));
+    connect(Snimi, &QPushButton::clicked, this, [this] { reject(); });
+    connect(Odustani, &QPushButton::clicked, this, [this] { cancelLine(); });
+    AddCancelKeys(this, [this] { cancelLine(); });
     showLine();
     DBEdit17->setFocus();
 }
@@ -198,6 +203,13 @@ void TUnosStavkeOtkazF::insertLine()
     }
     lines_.append();
     DBEdit17->setFocus();
+}
+
+void TUnosStavkeOtkazF::cancelLine()
+{
+    if (IsBeingEdited(lines_))
+        lines_.cancel();
+    QDialog::done(saved_ ? QDialog::Accepted : QDialog::Rejected);
 }
 
 void TUnosStavkeOtkazF::reject()

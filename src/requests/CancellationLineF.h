@@ -7,6 +7,7 @@
 
 class QButtonGroup;
 class QLineEdit;
+class QPushButton;
 class QToolButton;
 
 namespace codelists {
@@ -66,8 +67,12 @@ public:
     void pickDirectUser();
     /// Insert: posts the line and starts a new one.
     void insertLine();
-    /// Closing posts the line; whether a line was saved.
+    /// "| Odustani", Escape and Ctrl+E: cancels the line and closes.
+    void cancelLine();
+    /// Closing and "| Snimi" post the line; whether a line was saved.
     void reject() override;
+    QPushButton* Snimi = nullptr;
+    QPushButton* Odustani = nullptr;
     bool saved() const { return saved_; }
 
 private:

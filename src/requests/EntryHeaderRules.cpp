@@ -46,7 +46,48 @@ QString DocumentTypeText(shell::TPodaciF& podaci, const QString& code)
     return name.isValid() && !name.isNull() ? code + u' ' + name.toString() : code;
 }
 
-bool IsHeaderComplete(int kind, const db::Dataset& header, const QString& documentTypeText)
+QString RequestFieldCaption(const QString& field)
+{
+    static const std::pair<const char16_t*, const char16_t*> captions[] = {
+        {u"RacunKomitenta", u"Broj racuna"},
+        {u"strDocType", u"Vrsta rač. fin. dok."},
+        {u"strDocSubType", u"Podvrsta rač. fin. dok."},
+        {u"BrojZahteva", u"Broj zahteva"},
+        {u"DatumIsplate", u"Rok za placanje"},
+        {u"Overava", u"Overava"},
+        {u"Odobrava", u"Odobrava"},
+        {u"Sifrarazloga", u"Razlog"},
+        {u"BrojZahtevaApr", u"Broj zahteva za promenu u aproprijaciji"},
+        {u"razlog", u"Opis razloga"},
+        {u"BrojDok", u"Broj dokumenta"},
+        {u"Modul", u"Model poziva na broj"},
+        {u"GenBroj", u"Poziv na broj"},
+        {u"SifraKomitenta", u"Primalac"},
+        {u"PratecaDokumentacija", u"Prateća dokumentacija"},
+        {u"RedniBroj", u"Redni broj"},
+        {u"Opis", u"Opis"},
+        {u"PodRB", u"Redni broj stavke obaveze"},
+        {u"IK", u"Indirektni korisnik"},
+        {u"FK", u"Funkcionalna klasifikacija"},
+        {u"EK", u"Ekonomska klasifikacija"},
+        {u"PEK", u"Podšifra ek. klasifikacije"},
+        {u"IzF", u"Izvor finansiranja"},
+        {u"PIF", u"Podizvor finansiranja"},
+        {u"Iznos", u"Iznos"},
+        {u"Obavezaizmirenja", u"Obaveza izmirenja"},
+    };
+    for (const auto& [name, caption] : captions)
+        if (field.compare(QString::fromUtf16(name), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf16(caption);
+    return field;
+}
+
+QString IncompleteHeaderMessage(const QString& caption)
+{
+    return u"Neko od neophodnih polja je ostalo nepopunjeno.\r\nPolje: "_s + caption + u"\r\nOperacija otkazana."_s;
+}
+
+QString MissingHeaderField(int kind, const db::Dataset& header, const QString& documentTypeText)
 {
     const auto filled = [&header](const QString& name) {
         const db::Field* f = header.findField(name);
@@ -54,10 +95,15 @@ bool IsHeaderComplete(int kind, const db::Dataset& header, const QString& docume
     };
     for (const QString& name : RequiredHeaderFields(kind))
         if (!filled(name))
-            return false;
-    if (KindNeedsDocumentSubtype(kind) && documentTypeText == kOtherDocumentType)
-        return filled(u"strDocSubType"_s);
-    return true;
+            return RequestFieldCaption(name);
+    if (KindNeedsDocumentSubtype(kind) && documentTypeText == kOtherDocumentType && !filled(u"strDocSubType"_s))
+        return RequestFieldCaption(u"strDocSubType"_s);
+    return {};
+}
+
+bool IsHeaderComplete(int kind, const db::Dataset& header, const QString& documentTypeText)
+{
+    return MissingHeaderField(kind, header, documentTypeText).isEmpty();
 }
 
 } // namespace requests

@@ -23,6 +23,14 @@ inline const QString kOtherDocumentType = QStringLiteral("99 Drugo");
 inline const QString kIncompleteHeader =
     QStringLiteral("Neko od neophodnih polja je ostalo nepopunjeno.\r\nOperacija otkazana.");
 
+/// The refusal of a line command on a header whose field `caption` is
+/// empty: kIncompleteHeader with a line that names the field.
+QString IncompleteHeaderMessage(const QString& caption);
+
+/// The words the entry windows show beside a field of a request's header
+/// or line; the field's name when they show none.
+QString RequestFieldCaption(const QString& field);
+
 /// The header fields that must not be empty for a request of `kind` (1 to 8).
 QStringList RequiredHeaderFields(int kind);
 /// Whether the kind needs `strDocSubType` when the document type is "99 Drugo"
@@ -38,5 +46,9 @@ QString DocumentTypeText(shell::TPodaciF& podaci, const QString& code);
 /// required field holds a value (blanks alone count as empty) and, for the
 /// kinds that need it, a document type shown as "99 Drugo" has its subtype.
 bool IsHeaderComplete(int kind, const db::Dataset& header, const QString& documentTypeText);
+
+/// The caption of the first field that keeps the header incomplete; empty
+/// when the header is complete.
+QString MissingHeaderField(int kind, const db::Dataset& header, const QString& documentTypeText);
 
 } // namespace requests

@@ -55,9 +55,10 @@ bool showDialog(const EntryLineContext& c, bool newLine)
 /// The checks every line command of a kind other than 4 starts with.
 bool headerComplete(const EntryLineContext& c)
 {
-    if (IsHeaderComplete(c.sources.kind, *c.sources.header, c.documentTypeText))
+    const QString missing = MissingHeaderField(c.sources.kind, *c.sources.header, c.documentTypeText);
+    if (missing.isEmpty())
         return true;
-    ui::showMessage(kIncompleteHeader);
+    ui::showMessage(IncompleteHeaderMessage(missing));
     return false;
 }
 

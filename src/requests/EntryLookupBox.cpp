@@ -25,6 +25,13 @@ void EntryLookupBox::setList(db::Dataset* list, const QString& keyField, const Q
     reload();
 }
 
+void EntryLookupBox::setOnly(const QString& field, const QStringList& values)
+{
+    onlyField_ = field;
+    onlyValues_ = values;
+    reload();
+}
+
 void EntryLookupBox::bind(db::Dataset* dataset, const QString& field)
 {
     link_.setDataField(field);
@@ -42,8 +49,12 @@ void EntryLookupBox::reload()
         const db::Field* key = list_->findField(keyField_);
         const db::Field* shown = list_->findField(displayField_);
         const db::Field* name = list_->findField(u"Naziv"_s);
+        const db::Field* only = onlyField_.isEmpty() ? nullptr : list_->findField(onlyField_);
         const int rows = list_->recordCount();
         for (int row = 0; key && row < rows; ++row) {
+            if (only
+                && !onlyValues_.contains(list_->valueAt(row, only->index()).toString().trimmed(), Qt::CaseInsensitive))
+                continue;
             const QString code = list_->valueAt(row, key->index()).toString();
             QString label = shown ? list_->valueAt(row, shown->index()).toString() : QString();
             if (label.isEmpty())

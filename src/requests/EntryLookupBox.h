@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -25,6 +26,10 @@ public:
     /// shows a row ("KomNaz"; code and "Naziv" when the list lacks it).
     void setList(db::Dataset* list, const QString& keyField = QStringLiteral("Sifra"),
                  const QString& displayField = QStringLiteral("KomNaz"));
+    /// Offers only the rows of the list whose `field` holds one of `values`
+    /// (compared without case); a code of another row that the header
+    /// already holds is still shown.
+    void setOnly(const QString& field, const QStringList& values);
     /// Binds the box to a header field (null dataset: unbound and empty).
     void bind(db::Dataset* dataset, const QString& field);
     db::Dataset* dataSource() const { return link_.dataSource(); }
@@ -49,6 +54,8 @@ private:
     QPointer<db::Dataset> list_;
     QString keyField_;
     QString displayField_;
+    QString onlyField_;
+    QStringList onlyValues_;
     bool updating_ = false;
 };
 

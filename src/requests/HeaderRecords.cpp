@@ -53,6 +53,17 @@ void storeNumberDisplay(db::Dataset& h)
         f->setValue(RequestNumberDisplay(fieldText(h, u"BrojZahteva"_s), fieldText(h, u"strBrojZahtevaSuf"_s)));
 }
 
+/// Commitments and their changes are entered without a due date box, yet
+/// the header needs one: the day they are entered.
+void fillHiddenDueDate(int kind, db::Dataset& h, const QDate& day)
+{
+    if (kind != 5 && kind != 6)
+        return;
+    db::Field* due = h.findField(u"DatumIsplate"_s);
+    if (due && due->isNull())
+        due->setAsDate(day);
+}
+
 void headerAfterInsert(shell::TPodaciF& podaci, const RequestKind& kind, RequestNumber& number, db::Dataset& h)
 {
     const shell::Session& session = podaci.session();
@@ -95,14 +106,16 @@ void headerAfterInsert(shell::TPodaciF& podaci, const RequestKind& kind, Request
     if (k == 2 || k == 5)
         for (const QString& f : {u"dattimCreated"_s, u"dattimDokument"_s})
             h.field(f).setAsDateTime(QDateTime(now, QTime(0, 0)));
+    fillHiddenDueDate(k, h, now);
 
     if (db::Dataset* lines = podaci.dataset(kind.lineDataset))
         podaci.RefreshIfChanged(*lines);
 }
 
-void headerBeforePost(shell::TPodaciF& podaci, RequestNumber& number, db::Dataset& h)
+void headerBeforePost(shell::TPodaciF& podaci, const RequestKind& kind, RequestNumber& number, db::Dataset& h)
 {
     h.field(u"SifraKorisnika"_s).setValue(ActiveDirectUser(podaci));
+    fillHiddenDueDate(kind.number, h, today(podaci));
     if (h.state() != db::Dataset::State::Insert)
         return;
     if (number.claim(h, podaci.session().RequestPrefix) > kLastRequestNumber) {
@@ -150,7 +163,7 @@ void installHeaderRules(shell::TPodaciF& podaci, const RequestKind& kind, db::Da
     const bool deferInternal = kind.number == 1 || kind.number == 2 || kind.number == 5;
 
     header.afterInsert = [p, k, number](db::Dataset& h) { headerAfterInsert(*p, *k, *number, h); };
-    header.beforePost = [p, number](db::Dataset& h) { headerBeforePost(*p, *number, h); };
+    header.beforePost = [p, k, number](db::Dataset& h) { headerBeforePost(*p, *k, *number, h); };
     header.beforeEdit = [p](db::Dataset&) { p->InternalUpdate = false; };
     header.afterPost = [p, number, deferInternal](db::Dataset& h) {
         const bool deferred = p->InternalUpdate && deferInternal;

@@ -165,6 +165,7 @@ TfZahtevi_UnosStavke::TfZahtevi_UnosStavke(shell::TPodaciF& podaci, int kind, db
     layout->addLayout(CommandStrip(this, Snimi, Odustani, u"| Snimi"_s, u"| Odustani"_s));
     connect(Snimi, &QPushButton::clicked, this, &TfZahtevi_UnosStavke::accept);
     connect(Odustani, &QPushButton::clicked, this, &TfZahtevi_UnosStavke::reject);
+    AddCancelKeys(this, [this] { reject(); });
 }
 
 KindLineTexts TfZahtevi_UnosStavke::texts() const

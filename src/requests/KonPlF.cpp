@@ -249,7 +249,8 @@ void TKonPlF::DateTimePicker1Change()
             c.ensureConnected();
             entries = ExistingOrderEntries(c, DateTimePicker1->date(), code, withRecord);
         }
-        ShowExistingEntries(RadioButton1, RadioButton2, ComboBox2, entries);
+        // A commitment of the day is proposed; a posting makes its own order.
+        ShowExistingEntries(RadioButton1, RadioButton2, ComboBox2, entries, ChooserMode == u"obaveza"_s);
     } catch (const db::DbError& e) {
         showError(e);
     }

@@ -240,7 +240,11 @@ void LineAssignment::choosePairing1()
 {
     if (line_.ek.isEmpty())
         return coded(2070);
-    chooseFirst(u"EK"_s, PairingsOf(podaci_.budzet, line_.ek));
+    const auto pairings = PairingsOf(podaci_.budzet, line_.ek);
+    if (pairings.empty())
+        return ui::showMessage(u"Za konto "_s + line_.ek + u" šifarnik „Uparivanje konta” nema nijedno konto "
+                               "klase 2.\r\nPopunite ga u meniju šifarnika, pa pokušajte ponovo."_s);
+    chooseFirst(u"EK"_s, pairings);
 }
 
 void LineAssignment::choosePairing2()
@@ -252,7 +256,11 @@ void LineAssignment::chooseRevenue1()
 {
     if (line_.izf.isEmpty())
         return coded(2080);
-    chooseFirst(u"IF"_s, RevenueAccountsOf(podaci_.budzet, line_.izf));
+    const auto revenue = RevenueAccountsOf(podaci_.budzet, line_.izf);
+    if (revenue.empty())
+        return ui::showMessage(u"Za izvor finansiranja "_s + line_.izf + u" šifarnik „Kontiranje prihoda” nema "
+                               "nijedno konto prihoda.\r\nPopunite ga u meniju šifarnika, pa pokušajte ponovo."_s);
+    chooseFirst(u"IF"_s, revenue);
 }
 
 void LineAssignment::chooseRevenue2()

@@ -6,7 +6,9 @@
 #include "platform/ui/FormButton.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
@@ -46,6 +48,58 @@ QAction* AddAction(QWidget* owner, const QString& name, const QKeySequence& keys
     QObject::connect(action, &QAction::triggered, owner, std::move(run));
     owner->addAction(action);
     return action;
+}
+
+namespace {
+
+bool isCancelKey(const QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    return (key->key() == Qt::Key_Escape && mods == Qt::NoModifier)
+        || (key->key() == Qt::Key_E && mods == Qt::ControlModifier);
+}
+
+/// Watches a dialog and every widget in it: the cancel keys reach the
+/// dialog's cancel before a text box takes Ctrl+E as its end-of-line key or
+/// the dialog takes Escape as its close, which would save the line.
+class CancelKeys : public QObject {
+public:
+    CancelKeys(QWidget* owner, std::function<void()> cancel) : QObject(owner), owner_(owner), cancel_(std::move(cancel))
+    {
+        owner->installEventFilter(this);
+        for (QWidget* w : owner->findChildren<QWidget*>())
+            w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+        if (!key || !isCancelKey(static_cast<QKeyEvent*>(event)))
+            return false;
+        // The list of an open combo box is a window of its own: Escape
+        // closes the list, not the dialog.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != owner_)
+            return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept(); // delivered as a key press, which comes here
+            return true;
+        }
+        cancel_();
+        return true;
+    }
+
+private:
+    QWidget* owner_;
+    std::function<void()> cancel_;
+};
+
+} // namespace
+
+void AddCancelKeys(QWidget* owner, std::function<void()> cancel)
+{
+    new CancelKeys(owner, std::move(cancel));
 }
 
 void FollowRecord(QWidget* owner, db::Dataset& ds, std::function<void()> show)

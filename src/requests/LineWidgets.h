@@ -42,6 +42,9 @@ ui::TJRDBCheckBoxMySQL* BoundCheckBox(QWidget* parent, db::Dataset& ds, const QS
 
 /// An action of the dialog `owner` named `name` that runs `run` on `keys`.
 QAction* AddAction(QWidget* owner, const QString& name, const QKeySequence& keys, std::function<void()> run);
+/// Escape and Ctrl+E run `cancel` from whichever field of `owner` has the
+/// focus; call it once the dialog's widgets are made.
+void AddCancelKeys(QWidget* owner, std::function<void()> cancel);
 /// Calls `show` whenever the current record of `ds` changes or another one
 /// becomes current; ends with `owner`.
 void FollowRecord(QWidget* owner, db::Dataset& ds, std::function<void()> show);

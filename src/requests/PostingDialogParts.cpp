@@ -49,7 +49,7 @@ QStringList ExistingOrderEntries(db::Connection& c, const QDate& date, const QSt
 }
 
 void ShowExistingEntries(QRadioButton* newButton, QRadioButton* existingButton, QComboBox* list,
-                         const QStringList& entries)
+                         const QStringList& entries, bool proposeExisting)
 {
     list->clear();
     const bool existing = !entries.isEmpty();
@@ -59,10 +59,11 @@ void ShowExistingEntries(QRadioButton* newButton, QRadioButton* existingButton, 
     if (existing) {
         list->addItems(entries);
         list->setCurrentIndex(0);
-        existingButton->setChecked(true);
-    } else {
-        newButton->setChecked(true);
     }
+    if (existing && proposeExisting)
+        existingButton->setChecked(true);
+    else
+        newButton->setChecked(true);
 }
 
 void RefreshExistingOrders(db::Connection& budzet, const QString& postingMode, const QDateEdit* date,

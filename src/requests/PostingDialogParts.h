@@ -31,10 +31,12 @@ QString CodeOfEntry(const QString& entry);
 /// blank and the date, and with `withRecord` " @" and the order's record.
 QStringList ExistingOrderEntries(db::Connection& c, const QDate& date, const QString& code, bool withRecord);
 
-/// The new-order (no entries) or existing-order state of a pair of radio
-/// buttons with their list, the first entry selected.
+/// The entries of the day in `list`, the first one selected, offered by
+/// `existingButton`; `newButton` stays checked unless `proposeExisting`
+/// (a posting makes its own order unless the user picks an existing one).
+/// Without entries only `newButton` can be chosen.
 void ShowExistingEntries(QRadioButton* newButton, QRadioButton* existingButton, QComboBox* list,
-                         const QStringList& entries);
+                         const QStringList& entries, bool proposeExisting = false);
 
 /// Refills the existing orders of an order group (its date and document
 /// code) while `postingMode` is "prilog"; a failing query shows the error box.

@@ -134,12 +134,38 @@ void TfHelper_KontiranjeZar::accept()
     QDialog::accept();
 }
 
+namespace {
+
+/// A budget line cannot be chosen from an empty code list: the refusal that
+/// names the list to fill first; empty when every list offers a code.
+QString emptyBudgetLineList(const TfHelper_KontiranjeZar& d)
+{
+    const auto empty = [](const CodeListBox* box) { return box && box->count() <= 1; };
+    QStringList lists;
+    if (empty(d.Program))
+        lists << u"„Sifre programa”"_s;
+    if (empty(d.FK))
+        lists << u"„Funkcionalne klasifikacije”"_s;
+    if (empty(d.PA) && empty(d.SP))
+        lists << u"„PA” (programske aktivnosti) ili „Sifre projekta”"_s;
+    if (lists.isEmpty())
+        return {};
+    return u"Budžetska linija se bira iz šifarnika koji su prazni: "_s + lists.join(u", "_s)
+        + u".\r\nPopunite ih u meniju šifarnika, pa pokušajte ponovo.\r\nOperacija otkazana."_s;
+}
+
+} // namespace
+
 std::optional<BudgetCodes> AskBudgetLine(shell::TPodaciF& podaci, QWidget* parent)
 {
     TfHelper_KontiranjeZar dialog(podaci, parent);
     dialog.ParametersMode = kBudgetLineMode;
     dialog.clearChoices();
     dialog.setShortMode(true);
+    if (const QString empty = emptyBudgetLineList(dialog); !empty.isEmpty()) {
+        ui::showMessage(empty);
+        return std::nullopt;
+    }
     if (ui::prompter().modalForm(u"TfHelper_KontiranjeZar"_s, [&dialog] { return dialog.exec(); })
         != QDialog::Accepted)
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "requests/RequestDatasets.h"
 
+#include "requests/EntryHeaderRules.h"
+
 #include "edition/EditionPolicy.h"
 #include "platform/db/Dataset.h"
 #include "requests/LineValidators.h"
@@ -195,13 +197,17 @@ void onEveryOpen(db::Dataset& ds, std::function<void(db::Dataset&)> adjust)
     };
 }
 
-/// Columns a post may not leave empty, besides those the table requires.
+/// Columns a post may not leave empty, besides those the table requires;
+/// each gets its caption unless a list already named it.
 void require(db::Dataset& ds, const QStringList& names)
 {
     onEveryOpen(ds, [names](db::Dataset& d) {
         for (const QString& n : names)
-            if (db::Field* f = d.findField(n))
+            if (db::Field* f = d.findField(n)) {
                 f->required = true;
+                if (f->displayLabel() == f->name())
+                    f->setDisplayLabel(RequestFieldCaption(n));
+            }
     });
 }
 

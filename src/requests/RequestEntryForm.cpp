@@ -37,6 +37,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace requests {
@@ -320,8 +322,13 @@ void TfrmBrenvik_Unos::build()
     overavaDatum = lineEdit(u"overavaDatum"_s, GroupOvlascenja);
     Odobrava = lookupBox(u"Odobrava"_s, GroupOvlascenja);
     odobravaDatum = lineEdit(u"odobravaDatum"_s, GroupOvlascenja);
-    for (ui::DbLineEdit* d : {pripremaDatum, overavaDatum, odobravaDatum})
-        d->setMaximumWidth(110);
+    // Wide enough for the whole date, whatever the screen's font.
+    for (ui::DbLineEdit* d : {pripremaDatum, overavaDatum, odobravaDatum, cxDBDateEdit1, cxDBDateEdit5, cxDBDateEdit6}) {
+        const int width = d->fontMetrics().horizontalAdvance(u"00.00.00000"_s) + 16;
+        d->setMinimumWidth(width);
+        if (d == pripremaDatum || d == overavaDatum || d == odobravaDatum)
+            d->setMaximumWidth(std::max(width, 110));
+    }
     signatures->addWidget(row(GroupOvlascenja, label(u"Pripremio:"_s, GroupOvlascenja), {Priprema, pripremaDatum}));
     signatures->addWidget(row(GroupOvlascenja, label(u"Overava:"_s, GroupOvlascenja), {Overava, overavaDatum}));
     signatures->addWidget(row(GroupOvlascenja, label(u"Odobrava:"_s, GroupOvlascenja), {Odobrava, odobravaDatum}));
@@ -419,6 +426,10 @@ void TfrmBrenvik_Unos::loadLists()
     cxDBLookupComboBox7->setList(current(u"Razlozi"_s, u"Sifrarnik='Razlozi'"_s));
     current(u"banke"_s, u"Status='Banke'"_s); // the bank names of person recipients
     cxDBLookupComboBox6->setList(current(u"SviPrimaoci"_s));
+    // The recipients a user chooses here are partners; the other rows of the
+    // same table (advance kinds, PPP-PD recipient kinds, payment bases...)
+    // are no recipients, and persons come through the analytics button.
+    cxDBLookupComboBox6->setOnly(u"Status"_s, {u"komitent"_s});
     db::Dataset* signers = current(u"OvlLica"_s, u"Sifrarnik='Ovlascena lica'"_s);
     Overava->setList(signers);
     Odobrava->setList(signers);
@@ -711,7 +722,8 @@ void TfrmBrenvik_Unos::closeEvent(QCloseEvent* event)
         db::Dataset& header = *sources_.header;
         if (editing(&header)) {
             if (!headerComplete()) {
-                shell::ShowCodedMessage(2015, u"Greska"_s, shell::CodedOk);
+                shell::ShowCodedMessage(2015, u"Greska"_s, shell::CodedOk,
+                                        MissingHeaderField(sources_.kind, header, documentTypeText()));
                 keepOpen = true;
                 return;
             }

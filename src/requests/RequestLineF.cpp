@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -120,15 +121,26 @@ TUnosStavkeF::TUnosStavkeF(shell::TPodaciF& podaci, ReferenceKind kind, db::Data
         rez->setFieldReadOnly(true);
     addRow(u"Mesec"_s, u"Mesec:"_s, false, false);
 
-    const int row = grid->rowCount();
-    if (k == 2 || k == 5) {
-        ProgramLabel = new QLabel(u"Šifra programa:"_s, this);
-        Program = new CodeListBox(this);
-        Program->setObjectName(u"cxDBLookupComboBox5"_s);
-        Program->fill(podaci, CodeList::Program);
-        Program->bind(&lines, u"strProgram_Sifra"_s);
-        grid->addWidget(ProgramLabel, row, 0);
-        grid->addWidget(Program, row, 1, 1, 2);
+    int row = grid->rowCount();
+    const auto codeBox = [&](QLabel*& label, CodeListBox*& box, const QString& caption, const QString& name,
+                             CodeList list, const QString& field) {
+        label = new QLabel(caption, this);
+        box = new CodeListBox(this);
+        box->setObjectName(name);
+        box->fill(podaci, list);
+        box->bind(&lines, field);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(box, row, 1, 1, 2);
+    };
+    // A payment without commitment of the program-budget edition is checked
+    // against the budget line of its program and activity: it asks for both.
+    const bool programLine = k == 1 && !standard;
+    if (k == 2 || k == 5 || programLine)
+        codeBox(ProgramLabel, Program, u"Šifra programa:"_s, u"cxDBLookupComboBox5"_s, CodeList::Program,
+                u"strProgram_Sifra"_s);
+    if (programLine) {
+        ++row;
+        codeBox(ActivityLabel, Activity, u"Programska aktivnost:"_s, u"PASifra"_s, CodeList::Activity, u"PASifra"_s);
     }
     const auto check = [&](const QString& field, const QString& text, int column) {
         ui::TJRDBCheckBoxMySQL* box = BoundCheckBox(this, lines, field, text);
@@ -147,6 +159,12 @@ TUnosStavkeF::TUnosStavkeF(shell::TPodaciF& podaci, ReferenceKind kind, db::Data
     FollowRecord(this, lines, [this] { showNames(); });
     AddAction(this, u"Ins"_s, Qt::Key_Insert, [this] { insertLine(); });
     AddAction(this, u"Cancel"_s, QKeySequence(Qt::CTRL | Qt::Key_E), [this] { cancelLine(); });
+    layout->addLayout(CommandStrip(this, Snimi, Odustani, u"| Snimi"_s, u"| Odustani"_s));
+    Snimi->setToolTip(u"Snima stavku i zatvara prozor"_s);
+    Odustani->setToolTip(u"Odustaje od stavke (Esc, Ctrl+E)"_s);
+    connect(Snimi, &QPushButton::clicked, this, [this] { reject(); });
+    connect(Odustani, &QPushButton::clicked, this, [this] { cancelLine(); });
+    AddCancelKeys(this, [this] { cancelLine(); });
     showNames();
 }
 

@@ -11,6 +11,7 @@
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QToolButton;
 
 namespace codelists {
@@ -41,9 +42,9 @@ class CodeListBox;
 /// dialog posts it on closing. Kinds 2 and 6 take their classification from
 /// the commitment line the user names (CommitmentLookup.h).
 ///
-/// Insert posts the line and starts another one; Ctrl+E cancels the line
-/// and closes; closing the window posts the line (a refused post keeps the
-/// dialog open).
+/// Insert posts the line and starts another one; "| Snimi" and closing the
+/// window post the line (a refused post keeps the dialog open); "| Odustani",
+/// Escape and Ctrl+E, from whichever field, cancel the line and close.
 class TUnosStavkeF : public QDialog {
     Q_OBJECT
 public:
@@ -59,10 +60,14 @@ public:
     QLineEdit* name(const QString& field) const;
     /// The picker button beside a code field; null when none.
     QToolButton* picker(const QString& field) const;
-    CodeListBox* Program = nullptr; ///< shown for kinds 2 and 5
+    CodeListBox* Program = nullptr; ///< shown for kinds 2 and 5, and 1 in the program-budget edition
     QLabel* ProgramLabel = nullptr;
+    CodeListBox* Activity = nullptr; ///< shown for kind 1 in the program-budget edition
+    QLabel* ActivityLabel = nullptr;
     ui::TJRDBCheckBoxMySQL* Obavezaizmirenja = nullptr;
     ui::TJRDBCheckBoxMySQL* Hitno = nullptr;
+    QPushButton* Snimi = nullptr;    ///< "| Snimi": posts the line and closes
+    QPushButton* Odustani = nullptr; ///< "| Odustani": cancels the line and closes
 
     /// Set when a commitment check cancelled the line: closing posts nothing.
     bool CloseWithoutPost = false;

@@ -231,6 +231,14 @@ void TGlavnaF::buildMenus()
         finish(sub->menuAction(), item);
         fill(sub, item);
     }
+    // The place of the menus is kept while none is installed, so that the
+    // module buttons stay where the user clicked them. The height is that
+    // of a bar of one line (a module's own bar is not laid out here: that
+    // would move its items into its overflow menu).
+    QMenuBar probe;
+    probe.setNativeMenuBar(false);
+    probe.addMenu(QStringLiteral("Glavni meni"));
+    menuHost_->setMinimumHeight(probe.sizeHint().height());
 }
 
 void TGlavnaF::buildActions()

@@ -183,8 +183,19 @@ QString CodedMessageCaption(int code, const QString& title)
 
 int ShowCodedMessage(int code, const QString& title, int kind)
 {
+    return ShowCodedMessage(code, title, kind, QString());
+}
+
+QString CodedMessageText(int code, const QString& field)
+{
+    const QString text = CodedMessageText(code);
+    return field.isEmpty() ? text : text + QStringLiteral("\r\nPolje: ") + field;
+}
+
+int ShowCodedMessage(int code, const QString& title, int kind, const QString& field)
+{
     ui::Prompter& p = ui::prompter();
-    const ui::Button pressed = p.message(CodedMessageText(code), CodedMessageCaption(code, title),
+    const ui::Button pressed = p.message(CodedMessageText(code, field), CodedMessageCaption(code, title),
                                          kind == CodedYesNo ? ui::Buttons::YesNo : ui::Buttons::Ok, ui::Icon::None);
     p.setBusyCursor(false);
     return static_cast<int>(pressed);

@@ -50,4 +50,11 @@ QString CodedMessageCaption(int code, const QString& title);
 /// @endcode
 int ShowCodedMessage(int code, const QString& title, int kind);
 
+/// As above, the entry's text followed by a line naming the field it is
+/// about ("Polje: " and the field's caption); without a field, as above.
+int ShowCodedMessage(int code, const QString& title, int kind, const QString& field);
+
+/// The text ShowCodedMessage shows for `code` about `field`.
+QString CodedMessageText(int code, const QString& field);
+
 } // namespace shell

@@ -5,6 +5,8 @@
 #include "platform/prompt/Prompter.h"
 #include "shell/MessageCatalogue.h"
 
+#include <QRegularExpression>
+
 namespace shell {
 
 namespace {
@@ -12,6 +14,19 @@ namespace {
 bool editing(const db::Dataset& dataset)
 {
     return dataset.state() == db::Dataset::State::Edit || dataset.state() == db::Dataset::State::Insert;
+}
+
+/// The caption of the column a refusal names ("Column 'X' cannot be null",
+/// "Field 'X' doesn't have a default value"); empty when it names none.
+QString missingFieldCaption(const QString& text, const db::Dataset& dataset)
+{
+    static const QRegularExpression named(QStringLiteral("^(?:Column|Field) '([^']+)'"));
+    const QRegularExpressionMatch m = named.match(text);
+    if (!m.hasMatch())
+        return {};
+    const QString column = m.captured(1);
+    const db::Field* f = dataset.findField(column);
+    return f ? f->displayLabel() : column;
 }
 
 } // namespace
@@ -56,7 +71,7 @@ bool HandlePostError(const db::DbError& error, db::Dataset& dataset)
 
     if (text.contains(QLatin1String("cannot be null")) || text.contains(QLatin1String("doesn't have a default value"))
         || text.contains(QLatin1String("You have an error"))) {
-        ShowCodedMessage(2015, QStringLiteral("Greska"), CodedOk);
+        ShowCodedMessage(2015, QStringLiteral("Greska"), CodedOk, missingFieldCaption(text, dataset));
         return false;
     }
 

@@ -11,10 +11,9 @@ const QString kApplicant = u"(popuwava podnosilac zahteva)"_s;
 const QString kChangeDeclaration2 =
     u"Ministarstvo finansija i ekonomije, kao i da sam lice ovla{}eno za potpisivawe ovog obrasca."_s;
 
-QString changeDeclaration(const QString& confirm)
+QString changeDeclaration()
 {
-    return u"Ovim putem "_s + confirm
-        + u" da su po mom saznawu ovi podaci i prate}a dokumentacija istinito i ta~no prikazani, da je transfer u "
+    return u"Ovim putem potvr|ujem da su po mom saznawu ovi podaci i prate}a dokumentacija istinito i ta~no prikazani, da je transfer u "
           "skladu sa Zakonom o buxetskom sistemu i Stru~nom uputstvu o radu trezora koje donosi"_s;
 }
 
@@ -118,24 +117,23 @@ report::PageDocument layOutChange(const FormContext& form, int kind)
     const std::vector<Column> columns = first.columns;
     first.summary = [&h, kind, columns](Canvas& c, double width, const Sums& sums) {
         double y = fourTotals(c, columns, sums);
-        const QString opening = changeDeclaration(kind == 7 ? u"potvr\\ujem"_s : u"potvr|ujem"_s);
-        const QString again = changeDeclaration(u"potvr|ujem"_s);
+        const QString declaration = changeDeclaration();
         y += Section(c, y,
                      kind == 7 ? u"B. Odobrewe za promenu u aproprijaciji"_s : u"B. Odobrewe za promenu kvote"_s,
                      kApplicant);
-        y += Declaration(c, y, width, opening, kChangeDeclaration2);
+        y += Declaration(c, y, width, declaration, kChangeDeclaration2);
         y += c.signatures(y, h);
         if (kind == 7) {
             y += Section(c, y, u"V. Odobrewe za promenu u aproprijaciji"_s,
                          u"(popuwava Odeqewe za pripremu buxeta, kapitalne investicije i analize u Ministarstvu "
                          "finansija i ekonomije)"_s);
-            y += Declaration(c, y, width, again, kChangeDeclaration2);
+            y += Declaration(c, y, width, declaration, kChangeDeclaration2);
             y += c.emptySignature(y);
             y += c.decision(y, width);
             return y;
         }
         y += Section(c, y, u"V. Odobrewe za promenu u kvote"_s, u"(popuwava Ministarstvo finansija  i ekonomije)"_s);
-        y += Declaration(c, y, width, again, kChangeDeclaration2);
+        y += Declaration(c, y, width, declaration, kChangeDeclaration2);
         for (const QString& office : {u"Odeqewe za pripremu buxeta"_s, u"Odeqewe upravqawa gotovinom"_s}) {
             c.caption({0, y, 120, 4.5}, office, 8, true);
             y += 4.5;

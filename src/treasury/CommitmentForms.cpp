@@ -85,7 +85,7 @@ std::function<double(Canvas&, double, const Sums&)> approvals(const FormRecord& 
         double y = 1;
         y += TotalRow(c, y, right, amountWidth, sums[0].text());
         y += Section(c, y, b);
-        y += Declaration(c, y, width, kDeclarationCommitment1);
+        y += Declaration(c, y, width);
         y += c.signatures(y, h);
         if (nip) {
             y += Section(c, y, v, u"(popuwava Kancelarija za Nacionalni investicioni plan("_s);

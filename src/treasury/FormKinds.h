@@ -42,21 +42,17 @@ inline const QString kMinistryAndEconomy = QStringLiteral("Ministarstvo  finansi
 inline const QString kDraftSuffix = QStringLiteral(" / PRIVREMENI ZAHTEV");
 /// The declaration of the request forms, in two lines.
 inline const QString kDeclaration1 = QStringLiteral(
-    "Ovim putem potvr\\ujem da su po mom saznawu ovi podaci i prate}a dokumentacija istinito i ta;no prikazani, da "
+    "Ovim putem potvr|ujem da su po mom saznawu ovi podaci i prate}a dokumentacija istinito i ta~no prikazani, da "
     "je tro{ak na teret navedenih {ifara odgovaraju}i, da su nabavka i obaveza pla}awa u skladu sa");
 inline const QString kDeclaration2 = QStringLiteral(
-    "odgovaraju}im odredbama Zakona o javnim nabavkama, Zakona o buxeskom sistemu i Stru~nog uputstva o radu "
-    "trezora koje donosi ministarstvo finsnsija i ekonomije, kao i da sam lice ovla{}eno za potpisivawe ovog "
+    "odgovaraju}im odredbama Zakona o javnim nabavkama, Zakona o buxetskom sistemu i Stru~nog uputstva o radu "
+    "trezora koje donosi ministarstvo finansija i ekonomije, kao i da sam lice ovla{}eno za potpisivawe ovog "
     "obrasca.");
 
 /// The total width of a line table.
 double TableWidth(const std::vector<Column>& columns);
 /// The right edge of the first amount column of a line table.
 double AmountRight(const std::vector<Column>& columns);
-/// The declaration of the commitment and payment forms ("potvr|ujem").
-inline const QString kDeclarationCommitment1 = QStringLiteral(
-    "Ovim putem potvr|ujem da su po mom saznawu ovi podaci i prate}a dokumentacija istinito i ta;no prikazani, da "
-    "je tro{ak na teret navedenih {ifara odgovaraju}i, da su nabavka i obaveza pla}awa u skladu sa");
 /// Section heading in bold with its note in italics; returns the height.
 double Section(Canvas& c, double y, const QString& section, const QString& note = kUserFills);
 /// "Naziv direktnog korisnika buxeta" with the user's name.

@@ -17,10 +17,10 @@ const QString kNipMinister = u"Odobrava ministar nadle`an za poslove NIP-a"_s;
 
 /// The declaration of the Treasury layouts, in three lines.
 const QString kDeclaration[] = {
-    u"Ovim putem potvr|ujem da su po mom saznawu ovi podaci i prate}a dokumentacija istinito i ta;no prikazani, da je "
+    u"Ovim putem potvr|ujem da su po mom saznawu ovi podaci i prate}a dokumentacija istinito i ta~no prikazani, da je "
     "tro{ak na teret navedenih {ifara"_s,
     u"odgovaraju}i, da su nabavka i obaveza po osnovu pla}awa u skladu sa odgovaraju}im odredbama Zakona o javnim "
-    "nabavkama, Zakona o buxeskom sistemu, "_s,
+    "nabavkama, Zakona o buxetskom sistemu, "_s,
     u"kao i da sam lice ovla{}eno za potpisivawe ovog obrasca."_s,
 };
 

@@ -65,6 +65,7 @@ TEST(PasswordDialog, ShowingEmptiesThePasswordsWhichStayMaskedAndCancelRejects)
     for (QLineEdit* e : {dialog.Edit2, dialog.Edit3, dialog.Edit4}) {
         EXPECT_EQ(e->text(), QString()) << e->objectName().toStdString();
         EXPECT_EQ(e->echoMode(), QLineEdit::Password) << e->objectName().toStdString();
+        EXPECT_FALSE(e->styleSheet().contains(QStringLiteral("password-character"))) << e->objectName().toStdString();
     }
     EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("pera"));
     EXPECT_TRUE(dialog.Edit1->isReadOnly());

@@ -103,6 +103,10 @@ TEST_P(FirstRunProgram, NewFirmLeadsThroughTheSetUpAndTheFirmGetsItsName)
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
         EXPECT_TRUE(form->BitBtn1->isEnabled());
         EXPECT_TRUE(form->BitBtn2->isEnabled());
+        // The window fits a 1366x768 screen with its task bar.
+        EXPECT_LE(form->height(), 700);
+        EXPECT_LE(form->minimumSizeHint().height(), 700);
+        EXPECT_LE(form->width(), 1366);
 
         admin::TOtvaranjeGodineF* year = form->OtvaranjeGodine;
         QTimer::singleShot(0, year, [&, year] {

@@ -130,6 +130,23 @@ TEST_F(BudgetFrame, AddingAnAccountWithoutOpenLinesAddsNothingAndSucceeds)
     EXPECT_EQ(p.problems(), "");
 }
 
+TEST_F(BudgetFrame, ARowWithoutItsBudgetLineOpensNoLineForANewAccount)
+{
+    // A blank row an older version let the grid write.
+    admin.exec(u"insert into Kor1God2024.aproprijacije (Konto) values ('')"_s);
+    admin.commit();
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    budget::OpenBudgetLine(**w, line);
+    p.expectInput(u"489"_s);
+    p.expectMessage();
+    ASSERT_TRUE(budget::AddAppropriationAccount(**w, true));
+    EXPECT_EQ(rows(u"aproprijacije"_s, u"Konto='489'"_s), 1);
+    EXPECT_EQ(rows(u"aproprijacije"_s, u"Konto='489' and fk<>'' and strProgram<>''"_s), 1);
+    EXPECT_EQ(rows(u"kvote"_s, u"Konto='489'"_s), 1);
+    EXPECT_EQ(p.problems(), "");
+}
+
 TEST_F(BudgetFrame, StandardEditionOpensAndDeletesByFunctionalClassification)
 {
     ui::ScriptedPrompter p;
@@ -185,6 +202,13 @@ TEST_F(BudgetFrame, FrameRowsAreNeverDeletedThroughTheirDatasets)
         EXPECT_THROW(d.remove(), db::Abort) << name.toStdString();
         EXPECT_EQ(p.prompts.back().text, u"Nije dozvoljeno brisanje.\r\nOperacija otkazana."_s);
         EXPECT_EQ(d.recordCount(), 4);
+        // Nor typed in: a row would have neither account nor budget line.
+        for (const bool append : {false, true}) {
+            p.expectMessage();
+            EXPECT_THROW(append ? d.append() : d.insert(), db::Abort) << name.toStdString();
+            EXPECT_EQ(p.prompts.back().text, budget::NoFrameInsertMessage());
+            EXPECT_EQ(d.state(), db::Dataset::State::Browse);
+        }
     }
     EXPECT_EQ(rows(u"aproprijacije"_s) + rows(u"kvote"_s), 8);
     EXPECT_EQ(p.problems(), "");

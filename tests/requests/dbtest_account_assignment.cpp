@@ -207,6 +207,24 @@ TEST_F(AccountAssignment, ClassSixWithBothClassThreeAccountsAddsThemAndTheSecond
                                   u"P 121111 (Sredstva) 250.50"_s}));
 }
 
+TEST_F(AccountAssignment, AnEmptyConfigurationNamesTheCodeListToFill)
+{
+    const qint64 h = request(1, u"00043"_s, {{u"426111"_s, u"77"_s, 10000}});
+    LineAssignment a(**w, line(1, h, lineRecords[0]));
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    p.expectMessage();
+    a.choosePairing1();
+    a.chooseRevenue1();
+    EXPECT_EQ(p.problems(), "");
+    ASSERT_EQ(p.prompts.size(), 2u);
+    EXPECT_TRUE(p.prompts[0].text.contains(u"„Uparivanje konta”"_s)) << p.prompts[0].text.toStdString();
+    EXPECT_TRUE(p.prompts[0].text.contains(u"426111"_s));
+    EXPECT_TRUE(p.prompts[1].text.contains(u"„Kontiranje prihoda”"_s)) << p.prompts[1].text.toStdString();
+    EXPECT_TRUE(p.prompts[1].text.contains(u"77"_s));
+    EXPECT_TRUE(rowsOf(1, lineRecords[0]).isEmpty());
+}
+
 TEST_F(AccountAssignment, SeveralAccountsAskWhichAndTheEmptyFieldsAreRefused)
 {
     const qint64 h = request(1, u"00043"_s, {{u"463111"_s, u"01"_s, 10000}, {QString(), QString(), 500}});

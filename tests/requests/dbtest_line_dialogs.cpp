@@ -6,6 +6,7 @@
 #include "request_world.h"
 
 #include "platform/prompt/ScriptedPrompter.h"
+#include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbLineEdit.h"
 #include "requests/BudgetChecks.h"
 #include "requests/CancellationLineF.h"
@@ -179,7 +180,7 @@ TEST_F(LineDialogs, ChoosingAnotherProgramEmptiesTheClassificationBelowIt)
     });
     EXPECT_FALSE(requests::ShowLineDialog(**w, nullptr, request(5, u"MyPrilogGla5"_s, u"MyPrilogStavke5"_s)));
     EXPECT_EQ(ds(u"MyPrilogStavke5"_s).state(), db::Dataset::State::Browse) << "Odustani cancels the new line";
-    EXPECT_EQ(value(u"select count(*) from Kor1God2024.prilogstavke5"_s).toInt(), 0);
+    EXPECT_EQ(value(u"select count(*) from Kor1God2024.prilogstavke"_s).toInt(), 0);
 }
 
 TEST_F(LineDialogs, ThePostingParametersDialogChecksByItsModeAndKeepsTheProgramCodesConsistent)
@@ -260,6 +261,44 @@ TEST_F(LineDialogs, TheEntryFormsProgramClassificationComesFromTheShortModeOfThe
 
     whileShown<requests::TfHelper_KontiranjeZar>(p, [](requests::TfHelper_KontiranjeZar& d) { d.Label5->click(); });
     EXPECT_FALSE(requests::AskProgramClassification(**w, nullptr).has_value());
+}
+
+TEST_F(LineDialogs, ABudgetLineIsNotAskedFromEmptyCodeListsWhichTheRefusalNames)
+{
+    admin.exec(u"delete from Kor1God2024.sifrarnicistalni where Sifrarnik in ('Sifre programa', 'PA', "
+               "'Sifre projekta')"_s);
+    ui::ScriptedPrompter p;
+    p.expectMessage(); // and no dialog
+    EXPECT_FALSE(requests::AskProgramClassification(**w, nullptr).has_value());
+    EXPECT_EQ(p.problems(), "");
+    ASSERT_EQ(p.prompts.size(), 1u);
+    EXPECT_TRUE(p.prompts[0].text.contains(u"„Sifre programa”"_s)) << p.prompts[0].text.toStdString();
+    EXPECT_TRUE(p.prompts[0].text.contains(u"„Sifre projekta”"_s)) << p.prompts[0].text.toStdString();
+    EXPECT_FALSE(p.prompts[0].text.contains(u"„Funkcionalne klasifikacije”"_s)) << "that list has codes";
+}
+
+TEST_F(LineDialogs, APaymentWithoutCommitmentAsksForItsProgramAndActivity)
+{
+    const qint64 header = addHeader(1, u"000001"_s);
+    openHeader(u"MyPrilogGla1"_s, header);
+    ui::ScriptedPrompter p;
+    QString program;
+    QString activity;
+    whileShown<requests::TUnosStavkeF>(p, [&](requests::TUnosStavkeF& d) {
+        ASSERT_NE(d.Program, nullptr);
+        ASSERT_NE(d.Activity, nullptr);
+        EXPECT_FALSE(d.Program->isHidden());
+        EXPECT_FALSE(d.Activity->isHidden());
+        choose(d.Program, u"0101"_s);
+        choose(d.Activity, u"0001"_s);
+        db::Dataset& lines = ds(u"MyPrilogStavke1"_s);
+        program = lines.field(u"strProgram_Sifra"_s).asString();
+        activity = lines.field(u"PASifra"_s).asString();
+        d.cancelLine();
+    });
+    requests::ShowLineDialog(**w, nullptr, request(1, u"MyPrilogGla1"_s, u"MyPrilogStavke1"_s));
+    EXPECT_EQ(program, u"0101"_s);
+    EXPECT_EQ(activity, u"0001"_s);
 }
 
 // --- the request line dialog and its commitment checks ------------------------
@@ -426,6 +465,47 @@ TEST_F(RequestLineDialog, InsertOnALineTheRequestRefusesKeepsTheDialogOnThatLine
     });
     EXPECT_FALSE(requests::ShowLineDialog(**w, nullptr, request(2, u"MyPrilogGla"_s, u"MyPrilogStavke"_s)));
     EXPECT_EQ(value(u"select count(*) from Kor1God2024.prilogstavke"_s).toInt(), 0);
+}
+
+TEST_F(RequestLineDialog, EscapeAndCtrlECancelTheLineFromAnyFieldAndTheCommandsAreShown)
+{
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* focus; // a line field, or "check" for the check box
+    } cases[] = {
+        {"Escape in a text box", Qt::Key_Escape, Qt::NoModifier, "Opis"},
+        {"Escape in the amount", Qt::Key_Escape, Qt::NoModifier, "Iznos"},
+        {"Ctrl+E in a text box", Qt::Key_E, Qt::ControlModifier, "Opis"},
+        {"Ctrl+E in the amount", Qt::Key_E, Qt::ControlModifier, "Iznos"},
+        {"Ctrl+E on the check box", Qt::Key_E, Qt::ControlModifier, "check"},
+        {"Escape on the check box", Qt::Key_Escape, Qt::NoModifier, "check"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::ScriptedPrompter p;
+        bool closed = false;
+        whileShown<requests::TUnosStavkeF>(p, [&](requests::TUnosStavkeF& d) {
+            ASSERT_NE(d.Snimi, nullptr);
+            ASSERT_NE(d.Odustani, nullptr);
+            EXPECT_FALSE(d.Snimi->isHidden());
+            EXPECT_FALSE(d.Odustani->isHidden());
+            type(d.edit(u"Opis"_s), u"nesto"_s);
+            QWidget* focus = QString::fromLatin1(c.focus) == u"check"_s
+                ? static_cast<QWidget*>(d.Obavezaizmirenja)
+                : static_cast<QWidget*>(d.edit(QString::fromLatin1(c.focus)));
+            ASSERT_NE(focus, nullptr);
+            focus->setFocus();
+            QTest::keyClick(focus, c.key, c.modifiers);
+            closed = !d.isVisible();
+        });
+        EXPECT_FALSE(requests::ShowLineDialog(**w, nullptr, request(2, u"MyPrilogGla"_s, u"MyPrilogStavke"_s)));
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(ds(u"MyPrilogStavke"_s).state(), db::Dataset::State::Browse);
+        EXPECT_EQ(value(u"select count(*) from Kor1God2024.prilogstavke"_s).toInt(), 0);
+    }
 }
 
 TEST_F(RequestLineDialog, ASecondChangeOfOneCommitmentLineIsCancelled)

@@ -61,6 +61,32 @@ QString captionOf(int code, const QString& title)
     return shell::CodedMessageCaption(code, title);
 }
 
+/// Fills every empty editor of the header that the form shows and lets the
+/// user change, as a user would: a list's first entry, a date, a number or a
+/// word; then closes the window, which saves the request.
+void enterRequestAsShown(requests::TfrmBrenvik_Unos& form)
+{
+    for (requests::EntryLookupBox* box : form.findChildren<requests::EntryLookupBox*>()) {
+        if (!box->isVisibleTo(&form) || !box->isEnabled() || !box->dataSource() || !box->code().isEmpty())
+            continue;
+        for (int i = 0; i < box->count(); ++i)
+            if (const QString code = box->itemData(i).toString(); !code.isEmpty()) {
+                box->choose(code);
+                break;
+            }
+    }
+    for (ui::DbLineEdit* edit : form.findChildren<ui::DbLineEdit*>()) {
+        if (!edit->isVisibleTo(&form) || edit->isReadOnly() || edit->isFieldReadOnly() || !edit->dataSource() || !edit->text().trimmed().isEmpty())
+            continue;
+        const db::Field* f = edit->dataSource()->findField(edit->dataField());
+        ASSERT_NE(f, nullptr) << edit->objectName().toStdString();
+        const bool date = f->type() == db::FieldType::Date || f->type() == db::FieldType::DateTime;
+        const bool number = f->type() == db::FieldType::Integer || f->type() == db::FieldType::Float;
+        edit->setFocus();
+        QTest::keyClicks(edit, date ? u"01.03.2024"_s : number ? u"97"_s : u"1"_s);
+    }
+}
+
 class RequestEntry : public requesttest::RequestWorld {
 protected:
     void SetUp() override { setUpFor(core::Edition::ProgramBudget); }
@@ -179,6 +205,25 @@ protected:
         h.field(u"Overava"_s).setValue(u"001"_s);
         h.field(u"Odobrava"_s).setValue(u"002"_s);
         h.field(u"Modul"_s).setValue(97); // the table wants a model
+    }
+
+    void checkEveryKindSavesWithWhatTheFormShows()
+    {
+        // Kind 2 is made from its commitment, never typed in.
+        for (const int kind : {1, 3, 4, 5, 6, 7, 8}) {
+            SCOPED_TRACE("kind " + std::to_string(kind));
+            requests::TfrmBrenvik_Unos* form = openNew(kind);
+            ASSERT_NE(form, nullptr);
+            enterRequestAsShown(*form);
+            const QString table = kind <= 6 ? requests::Kind(kind).headerTable : u"priloggla"_s + QString::number(kind);
+            const int before = year(u"count(*) from Kor1God2024."_s + table);
+            ui::ScriptedPrompter p;
+            qobject_cast<QMdiSubWindow*>(form->parentWidget())->close();
+            QApplication::processEvents();
+            EXPECT_EQ(p.problems(), "");
+            EXPECT_TRUE(p.prompts.empty()) << (p.prompts.empty() ? std::string() : p.prompts[0].text.toStdString());
+            EXPECT_EQ(year(u"count(*) from Kor1God2024."_s + table), before + 1);
+        }
     }
 
     int year(const QString& sql) { return value(u"select "_s + sql).toInt(); }
@@ -339,6 +384,18 @@ TEST_F(RequestEntry, TheLinesGridShowsTenColumnsInWords)
     EXPECT_EQ(form->cxGrid1->model()->rowCount(), 1);
 }
 
+// --- what the form shows is what a request needs ---------------------------------------------
+
+TEST_F(RequestEntry, EveryKindSavesWithWhatTheFormShows)
+{
+    checkEveryKindSavesWithWhatTheFormShows();
+}
+
+TEST_F(RequestEntryStandard, EveryKindSavesWithWhatTheFormShows)
+{
+    checkEveryKindSavesWithWhatTheFormShows();
+}
+
 // --- line commands -----------------------------------------------------------------------
 
 TEST_F(RequestEntry, InsRefusesAnIncompleteHeaderAndALockedRequest)
@@ -350,7 +407,8 @@ TEST_F(RequestEntry, InsRefusesAnIncompleteHeaderAndALockedRequest)
         p.expectMessage();
         form->Ins->trigger();
         ASSERT_EQ(p.prompts.size(), 1u);
-        EXPECT_EQ(p.prompts[0].text, requests::kIncompleteHeader);
+        // The refusal names the first empty field the form shows.
+        EXPECT_EQ(p.prompts[0].text, requests::IncompleteHeaderMessage(u"Broj racuna"_s));
         EXPECT_EQ(form->sources().header->state(), db::Dataset::State::Insert) << "nothing saved";
     }
     db::Dataset& h = *form->sources().header;
@@ -544,6 +602,42 @@ TEST_F(RequestEntry, TheReferenceButtonMakesAModel97Reference)
     EXPECT_EQ(h.field(u"GenBroj"_s).asString(), u"20-123"_s);
     EXPECT_EQ(form->cxDBButtonEdit3->text(), u"20-123"_s);
     h.cancel();
+}
+
+TEST_F(RequestEntry, DatesShowWholeAndWithoutAMidnightTime)
+{
+    requests::TfrmBrenvik_Unos* form = openNew(5);
+    ASSERT_NE(form, nullptr);
+    db::Dataset& h = *form->sources().header;
+    h.field(u"dattimCreated"_s).setAsDateTime(QDateTime(QDate(2024, 12, 20), QTime(0, 0)));
+    h.field(u"pripremaDatum"_s).setAsDate(QDate(2024, 12, 20));
+    form->resize(1300, 700);
+    QApplication::processEvents();
+    for (ui::DbLineEdit* e : {form->cxDBDateEdit5, form->pripremaDatum}) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        EXPECT_EQ(e->text(), u"20.12.2024"_s);
+        EXPECT_LE(e->fontMetrics().horizontalAdvance(e->text()), e->width());
+    }
+    h.cancel();
+}
+
+TEST_F(RequestEntry, TheRecipientBoxOffersPartnersOnly)
+{
+    requests::TfrmBrenvik_Unos* form = openNew(1);
+    ASSERT_NE(form, nullptr);
+    const auto offered = [form] {
+        QStringList codes;
+        for (int i = 0; i < form->cxDBLookupComboBox6->count(); ++i)
+            if (const QString code = form->cxDBLookupComboBox6->itemData(i).toString(); !code.isEmpty())
+                codes << code;
+        return codes;
+    };
+    EXPECT_EQ(offered(), QStringList{u"0001"_s}) << "no author, no bank";
+    // A person the analytics button put on the request is still shown.
+    form->cxDBLookupComboBox6->choose(u"A001"_s);
+    EXPECT_EQ(form->cxDBLookupComboBox6->code(), u"A001"_s);
+    EXPECT_TRUE(offered().contains(u"A001"_s));
+    form->sources().header->cancel();
 }
 
 TEST_F(RequestEntry, RecipientAndIndirectUserEmptyEachOther)
@@ -810,6 +904,7 @@ TEST_F(RequestEntry, AnIncompleteNewRequestKeepsTheWindowOpenAndACompleteOneIsSa
         child->close();
         ASSERT_EQ(p.prompts.size(), 1u);
         EXPECT_EQ(p.prompts[0].caption, captionOf(2015, u"Greska"_s));
+        EXPECT_EQ(p.prompts[0].text, shell::CodedMessageText(2015, u"Broj racuna"_s));
         EXPECT_TRUE(windowOpen(requests::EntryCaption(1)));
     }
     complete(*form->sources().header);

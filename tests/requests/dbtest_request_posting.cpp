@@ -137,9 +137,13 @@ TEST_F(RequestPosting, ATransferRequestAddsItsLinesToAnExistingPaymentOrder)
     ui::ScriptedPrompter p;
     p.expectMessage(ui::Button::Yes);
     onDialog<requests::TZahtKnjF>(p, [](requests::TZahtKnjF& d) {
-        EXPECT_TRUE(d.RadioButton4->isChecked());
+        // The order of the day is offered; a new order is proposed, and the
+        // user chooses the existing one.
+        EXPECT_TRUE(d.RadioButton3->isChecked());
+        EXPECT_TRUE(d.RadioButton4->isEnabled());
         ASSERT_EQ(d.ComboBox1->count(), 1);
         EXPECT_EQ(d.ComboBox1->currentText(), u"7 01.03.2024"_s);
+        d.RadioButton4->setChecked(true);
         EXPECT_TRUE(d.RadioButton1->isChecked()); // no calculation order of the day
         d.BitBtn1->click();
     });
@@ -555,10 +559,11 @@ TEST_F(RequestPosting, TheOrderChooserListsTheOrdersOfItsModeAndChecksNewNumbers
         for (int i = 0; i < chooser.ComboBox2->count(); ++i)
             entries << chooser.ComboBox2->itemText(i);
         EXPECT_EQ(entries, c.entries);
-        EXPECT_EQ(chooser.RadioButton2->isChecked(), !c.entries.isEmpty());
+        // Existing orders are offered, a new order is proposed.
+        EXPECT_FALSE(chooser.RadioButton2->isChecked());
         EXPECT_EQ(chooser.RadioButton2->isEnabled(), !c.entries.isEmpty());
         EXPECT_EQ(chooser.ComboBox2->isEnabled(), !c.entries.isEmpty());
-        EXPECT_EQ(chooser.RadioButton1->isChecked(), c.entries.isEmpty());
+        EXPECT_TRUE(chooser.RadioButton1->isChecked());
         if (!c.entries.isEmpty()) {
             EXPECT_EQ(chooser.ComboBox2->currentIndex(), 0);
         }

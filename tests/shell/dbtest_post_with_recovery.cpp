@@ -224,13 +224,16 @@ TEST_F(PostWithRecovery, MissingRequiredValueShowsMessage2015)
         ui::ScriptedPrompter p;
         p.expectMessage(ui::Button::Ok);
         list->field(QStringLiteral("Naziv")).required = c.fieldRequired;
+        list->field(QStringLiteral("Naziv")).setDisplayLabel(QStringLiteral("Naziv valute"));
         list->insert();
         if (c.assignNull)
             list->field(QStringLiteral("Naziv")).clear();
         EXPECT_FALSE(shell::PostWithRecovery(*list));
         ASSERT_EQ(p.prompts.size(), 1u);
         EXPECT_EQ(p.prompts[0].caption, QStringLiteral("Greska (kod: 2015)"));
-        EXPECT_EQ(p.prompts[0].text, shell::CodedMessageText(2015));
+        // The refusal names the field the user left empty.
+        EXPECT_EQ(p.prompts[0].text,
+                  shell::CodedMessageText(2015) + QStringLiteral("\r\nPolje: Naziv valute"));
         EXPECT_EQ(p.prompts[0].buttons, ui::Buttons::Ok);
         EXPECT_EQ(list->state(), db::Dataset::State::Insert);
         EXPECT_EQ(list->field(QStringLiteral("Sifra")).asString(), QStringLiteral("003"));
@@ -317,9 +320,11 @@ TEST_F(PostWithRecovery, HandlePostErrorDecidesOnTheServersWording)
         const char* message;
         unsigned int serverErrno;
         int code; // catalogue number, 0 for the error's own text
+        const char* field = ""; // the field the catalogue's text names
     } cases[] = {
-        {"Column 'Naziv' cannot be null", 1048, 2015},
-        {"Field 'Naziv' doesn't have a default value", 1364, 2015},
+        {"Column 'Naziv' cannot be null", 1048, 2015, "Naziv"},
+        {"Field 'Naziv' doesn't have a default value", 1364, 2015, "Naziv"},
+        {"Column 'NemaTakvog' cannot be null", 1048, 2015, "NemaTakvog"},
         {"You have an error in your SQL syntax; check the manual that corresponds to your MariaDB server version",
          1064, 2015},
         {"Lost connection to server during query", 2013, 0},
@@ -337,7 +342,7 @@ TEST_F(PostWithRecovery, HandlePostErrorDecidesOnTheServersWording)
         ASSERT_EQ(p.prompts.size(), 1u);
         if (c.code) {
             EXPECT_EQ(p.prompts[0].caption, QStringLiteral("Greska (kod: %1)").arg(c.code));
-            EXPECT_EQ(p.prompts[0].text, shell::CodedMessageText(c.code));
+            EXPECT_EQ(p.prompts[0].text, shell::CodedMessageText(c.code, QString::fromUtf8(c.field)));
         } else {
             EXPECT_EQ(p.prompts[0].caption, ui::kApplicationTitle);
             EXPECT_EQ(p.prompts[0].text, text);

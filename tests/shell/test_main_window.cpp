@@ -142,6 +142,19 @@ TEST_P(MainWindowTest, ModuleButtonsInstallTheirMenusAndMarkOnlyThePressedButton
     EXPECT_EQ(colouredButtons(), QStringList{QStringLiteral("BitBtn4")});
 }
 
+TEST_P(MainWindowTest, ModuleButtonsStayInPlaceWhenAModulesMenuAppears)
+{
+    window->resize(1366, 768);
+    QApplication::processEvents();
+    QPushButton* b = window->button(QStringLiteral("BitBtn4"));
+    ASSERT_NE(b, nullptr);
+    const QPoint before = b->mapTo(window.get(), QPoint(0, 0));
+    window->clickButton(QStringLiteral("BitBtn4")); // Glavna knjiga: its menu, the panel stays
+    ASSERT_NE(window->activeMenu(), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(b->mapTo(window.get(), QPoint(0, 0)), before);
+}
+
 TEST_P(MainWindowTest, DisabledOrHiddenButtonsIgnoreTheirClick)
 {
     EXPECT_TRUE(window->setComponentEnabled(QStringLiteral("TBitBtn"), QStringLiteral("BitBtn9"), false));

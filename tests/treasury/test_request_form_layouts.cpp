@@ -218,6 +218,35 @@ TEST(RequestFormLayouts, EveryFormPrintsTheSheetsItAnnouncesWithEveryLineInReadi
     }
 }
 
+TEST(RequestFormLayouts, EveryDeclarationReadsAsCorrectSerbian)
+{
+    const P prints[] = {P::Transfer,
+                        P::Cancellation,
+                        P::PaymentWithoutCommitment,
+                        P::PaymentWithCommitment,
+                        P::PaymentWithCommitmentNip,
+                        P::PaymentWithCommitmentTreasury,
+                        P::Commitment,
+                        P::CommitmentNip,
+                        P::CommitmentTreasury,
+                        P::CommitmentChange,
+                        P::AppropriationChange,
+                        P::QuotaChange};
+    for (const P print : prints) {
+        SCOPED_TRACE("print " + std::to_string(static_cast<int>(print)));
+        const report::PageDocument doc = layOut(print, request(1));
+        QString text;
+        for (int p = 0; p < doc.pageCount(); ++p)
+            text += pageWords(doc.page(p)).join(u'\n');
+        if (!text.contains(u"Овим путем"_s))
+            continue; // a form without the declaration
+        EXPECT_TRUE(text.contains(u"потврђујем"_s));
+        EXPECT_TRUE(text.contains(u"тачно"_s));
+        for (const QString& wrong : {u"потврЂујем"_s, u"та;но"_s, u"буџеском"_s, u"финснсија"_s})
+            EXPECT_FALSE(text.contains(wrong)) << wrong.toStdString();
+    }
+}
+
 TEST(RequestFormLayouts, DraftTitlePrintsInCyrillicOnBothSheets)
 {
     const QString draftTitle = u"ЗАХТЕВ ЗА ПЛАЋАЊЕ БЕЗ ПРЕУЗЕТЕ ОБАВЕЗЕ / ПРИВРЕМЕНИ ЗАХТЕВ"_s;

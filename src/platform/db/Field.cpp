@@ -23,8 +23,12 @@ QString displayText(const QVariant& v, FieldType type)
     }
     case FieldType::Date:
         return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    case FieldType::DateTime:
-        return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    case FieldType::DateTime: {
+        // A moment at midnight is a date, shown without its time.
+        const QDateTime moment = v.toDateTime();
+        return moment.time() == QTime(0, 0) ? moment.toString(QStringLiteral("dd.MM.yyyy"))
+                                            : moment.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    }
     case FieldType::Time:
         return v.toTime().toString(QStringLiteral("HH:mm:ss"));
     case FieldType::Text:
