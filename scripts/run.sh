@@ -34,13 +34,16 @@ esac
 ini="$(dirname "$exe")/konfiguracija.ini"
 export BRENVIK_INI="$ini"
 if [ ! -f "$ini" ]; then
-  # The file holds the server's password: readable by its owner only.
+  # The file holds the server's password and the master password of the
+  # program's users (the value the system always had; delete the line to
+  # switch master logins off): readable by its owner only.
   (umask 077; cat > "$ini") <<INI
 [server]
 server_name=127.0.0.1
 port=3306
 user=root
 password=qivu
+master_password=marvo7tisa
 INI
   echo "run: wrote $ini for the local server"
 fi

@@ -5,6 +5,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/RecordGrid.h"
+#include "shell/AdministratorRole.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 #include "admin/Backup.h"
@@ -267,12 +268,22 @@ void TBackUpF::deleteSelected()
 
 bool TBackUpF::restore()
 {
+    if (!shell::RequireAdministrator(podaci_.session()))
+        return false;
     const QString path = selectedFile();
     if (path.isEmpty())
         return false;
     ui::BusyCursor busy;
     setWorking(true, false);
     BackupRestore restore(podaci_.budzet.params());
+    // This program's own sessions are not another workstation in the year.
+    for (db::Connection* c : {&podaci_.budzet, &podaci_.konfig, &podaci_.MySql, &podaci_.NY, &podaci_.PY}) {
+        try {
+            if (c->isConnected())
+                restore.ownSessions << c->scalar(QStringLiteral("select connection_id()")).toLongLong();
+        } catch (const std::exception&) {
+        }
+    }
     restore.replaceExisting = [](const QString& database) {
         ui::prompter().setBusyCursor(false);
         const bool replace

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/GlavnaF.h"
+#include "shell/AdministratorRole.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 #include "admin/BackUpF.h"
@@ -40,6 +41,9 @@ void installBackupCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
         w->OpenMdiChild(QStringLiteral("Pakovanje podataka"), [p] { return new TBackUpF(*p, false); });
     });
     onServiceItem(window, QStringLiteral("Raspakivanje podataka"), [p, w] {
+        // A restore replaces whole years: the administrator's work.
+        if (!shell::RequireAdministrator(p->session()))
+            return;
         w->OpenMdiChild(QStringLiteral("Raspakivanje podataka"), [p] { return new TBackUpF(*p, true); });
     });
 

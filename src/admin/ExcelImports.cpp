@@ -2,6 +2,7 @@
 
 #include "codelists/CodeListCommands.h"
 #include "codelists/CodeLists.h"
+#include "platform/core/Transliteration.h"
 #include "platform/core/Cp1250.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
@@ -75,7 +76,8 @@ std::optional<office::SheetTable> pickSheet(shell::TPodaciF& podaci, bool header
 
 QString cell(const QVariantList& row, int column)
 {
-    return office::cellText(row.value(column)).trimmed();
+    // Serbian Cyrillic of an imported workbook is stored in Latin.
+    return core::CyrillicToLatin(office::cellText(row.value(column)).trimmed());
 }
 
 /// A number column of the sheet that means "none".

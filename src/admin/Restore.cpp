@@ -6,6 +6,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/StatementReader.h"
 #include "admin/Backup.h"
+#include "admin/RestoreStatements.h"
 #include "admin/SqlTools.h"
 
 #include <QFile>
@@ -95,6 +96,22 @@ QString line(qint64 n)
     return QStringLiteral("u redu ") + QString::number(n);
 }
 
+/// The refusal of a file whose last statement lacks its end.
+QString unfinished(const QString& fileName, qint64 lineNumber, const QByteArray& statement)
+{
+    return QStringLiteral("Arhiva ") + fileName + QStringLiteral(" nije potpuna: poslednja naredba, ")
+        + line(lineNumber) + QStringLiteral(", nije završena (") + excerpt(statement) + QStringLiteral(").");
+}
+
+/// The refusal of a statement that is not one of the backup's own forms.
+QString refusedStatement(const QString& fileName, qint64 lineNumber, const QByteArray& statement,
+                         const QString& reason)
+{
+    return QStringLiteral("Arhiva ") + fileName + QStringLiteral(" sadrži ") + line(lineNumber)
+        + QStringLiteral(" naredbu koju program ne piše u arhivu (") + excerpt(statement) + QStringLiteral("): ")
+        + reason + u'.';
+}
+
 } // namespace
 
 RestoreFailed::RestoreFailed(const QString& message)
@@ -144,35 +161,38 @@ void BackupRestore::restore(const QString& path)
                             + QStringLiteral("). Ništa nije raspakovano."));
     }
     file.seek(0);
+    checkStatements(file, fileName);
+    file.seek(0);
 
     connection_.setAutoCommit(false);
     connection_.connect();
-    // Workstations working in a database that is replaced hold its tables;
-    // the swap waits for them a minute, then the restore fails and the
-    // database stays as it was.
-    connection_.exec(QStringLiteral("SET SESSION lock_wait_timeout=60"));
+    // A workstation working in a database that is replaced is found before
+    // the swap (inUseByOthers); one that comes in meanwhile makes the swap
+    // wait a few seconds at most, since every reader of the tables queues
+    // behind a waiting swap.
+    connection_.exec(QStringLiteral("SET SESSION lock_wait_timeout=") + QString::number(kSwapWaitSeconds));
     db::StatementReader reader(file);
     QByteArray statement;
     QByteArray head; // the statement's beginning as the file has it
     try {
         while (reader.next(statement)) {
             if (!reader.terminated())
-                throw RestoreFailed(QStringLiteral("Arhiva ") + fileName
-                                    + QStringLiteral(" nije potpuna: poslednja naredba, ") + line(reader.line())
-                                    + QStringLiteral(", nije završena (") + excerpt(statement) + QStringLiteral(")."));
+                throw RestoreFailed(unfinished(fileName, reader.line(), statement));
             head = statement.left(kShown);
-            static const QByteArray createDatabase("CREATE DATABASE ");
-            if (startsWithNoCase(statement, createDatabase)) {
+            BackupStatement form;
+            QString refusal;
+            // Checked once more: the file may have changed since the first reading.
+            if (!CheckBackupStatement(statement, database_, &form, &refusal))
+                throw RestoreFailed(refusedStatement(fileName, reader.line(), statement, refusal));
+            if (form.kind == BackupStatement::Kind::CreateDatabase) {
                 finishDatabase();
-                QString name = core::fromCp1250(statement.mid(createDatabase.size())).trimmed();
-                if (name.size() > 2 && name.startsWith(u'`') && name.endsWith(u'`'))
-                    name = name.mid(1, name.size() - 2);
-                beginDatabase(name);
+                beginDatabase(form.database);
             } else {
-                if (!database_.isEmpty()) {
-                    redirect(statement, "CREATE TABLE ", databaseBytes_, stagingBytes_)
-                        || redirect(statement, "INSERT INTO ", databaseBytes_, stagingBytes_);
-                }
+                const bool working = form.kind == BackupStatement::Kind::Setting
+                    || redirect(statement, "CREATE TABLE ", databaseBytes_, stagingBytes_)
+                    || redirect(statement, "INSERT INTO ", databaseBytes_, stagingBytes_);
+                if (!working) // the check above lets nothing else through
+                    throw RestoreFailed(refusedStatement(fileName, reader.line(), statement, QString()));
                 connection_.execBytes(statement);
             }
             ++progress_.statements;
@@ -194,6 +214,30 @@ void BackupRestore::restore(const QString& path)
             text += QStringLiteral("\r\nRaspakovane su baze: ") + restored_.join(QStringLiteral(", ")) + u'.';
         throw RestoreFailed(text);
     }
+}
+
+void BackupRestore::checkStatements(QFile& file, const QString& fileName)
+{
+    db::StatementReader reader(file);
+    QByteArray statement;
+    QString database;
+    int databases = 0;
+    while (reader.next(statement)) {
+        if (!reader.terminated())
+            throw RestoreFailed(unfinished(fileName, reader.line(), statement));
+        BackupStatement form;
+        QString refusal;
+        if (!CheckBackupStatement(statement, database, &form, &refusal))
+            throw RestoreFailed(refusedStatement(fileName, reader.line(), statement, refusal)
+                                + QStringLiteral(" Ništa nije raspakovano."));
+        if (form.kind == BackupStatement::Kind::CreateDatabase) {
+            database = form.database;
+            ++databases;
+        }
+    }
+    if (databases == 0)
+        throw RestoreFailed(QStringLiteral("Fajl ") + fileName
+                            + QStringLiteral(" nije arhiva podataka: ne sadrži nijednu bazu. Ništa nije raspakovano."));
 }
 
 bool BackupRestore::hasTables(const QString& database)
@@ -255,12 +299,20 @@ void BackupRestore::finishDatabase()
         moves << staging + u'.' + db::sql::identifier(row[0].toString()) + QStringLiteral(" TO ") + target + u'.'
                 + db::sql::identifier(row[0].toString());
 
+    if (exists_ && inUseByOthers())
+        throw RestoreFailed(inUseMessage());
+
     // The year's row first: a restore killed before the tables move in is
     // run again and ends where this one would have.
     registerYear(database_);
     connection_.exec(QStringLiteral("CREATE DATABASE IF NOT EXISTS ") + target);
-    if (!moves.isEmpty())
-        connection_.exec(QStringLiteral("RENAME TABLE ") + moves.join(QStringLiteral(", ")));
+    if (!moves.isEmpty()) {
+        try {
+            connection_.exec(QStringLiteral("RENAME TABLE ") + moves.join(QStringLiteral(", ")));
+        } catch (const db::LockConflict&) {
+            throw RestoreFailed(inUseMessage());
+        }
+    }
     connection_.exec(QStringLiteral("DROP DATABASE ") + staging);
     if (exists_)
         connection_.exec(QStringLiteral("DROP DATABASE ") + replaced);
@@ -276,15 +328,39 @@ void BackupRestore::abandonDatabase()
         return;
     const QString staging = staging_;
     database_.clear();
-    // The rows of the working database go with it; a connection that is gone
-    // leaves it to the next restore of the database, which drops it first.
+    // The rows of the working database go with it, and so does the place
+    // made for the replaced tables while it is still empty (the swap never
+    // ran); a connection that is gone leaves both to the next restore of the
+    // database, which drops them first.
     if (connection_.isConnected()) {
         try {
+            connection_.rollback();
             connection_.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + db::sql::identifier(staging));
+            if (!hasTables(replaced_))
+                connection_.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + db::sql::identifier(replaced_));
         } catch (const db::DbError&) {
         }
     }
     lock_.reset();
+}
+
+bool BackupRestore::inUseByOthers()
+{
+    QString own = QStringLiteral("connection_id()");
+    for (const qint64 id : ownSessions)
+        own += u',' + db::sql::integer(id);
+    return connection_
+               .scalar(QStringLiteral("select count(*) from information_schema.processlist where lower(db)=lower(")
+                       + db::sql::text(database_) + QStringLiteral(") and id not in (") + own + u')')
+               .toLongLong()
+        > 0;
+}
+
+QString BackupRestore::inUseMessage() const
+{
+    return QStringLiteral("Godinu ") + database_
+        + QStringLiteral(" trenutno koristi druga radna stanica, pa baza ne može da se zameni. Neka ostale radne "
+                         "stanice izađu iz te godine, pa pokrenite raspakivanje ponovo.");
 }
 
 void BackupRestore::registerYear(const QString& name)

@@ -3,7 +3,10 @@
 #include "platform/db/Connection.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+
+class QFile;
 
 #include <functional>
 #include <memory>
@@ -59,10 +62,18 @@ bool IsRestoreLeftover(const QString& name);
 /// years when the firm is there and the row is missing.
 ///
 /// A file that begins with BackupSqlDump::kFirstLine must end with kLastLine:
-/// a file cut off is refused before anything is restored.
+/// a file cut off is refused before anything is restored. So is a file that
+/// holds any statement the backup writer does not write (CheckBackupStatement:
+/// no USE, DROP, DELETE, GRANT, CREATE USER, file writes, nor a table of
+/// another database than the one being restored, nor one of the server's own
+/// databases) and a file without a database: the whole file is read once
+/// before the first statement runs.
 ///
 /// Two workstations restoring the same database wait for each other (a
-/// named lock per database).
+/// named lock per database). A database that another workstation works in
+/// (a session of the server whose database it is, ownSessions aside) is not
+/// replaced: the restore says so and leaves nothing behind, before its swap
+/// would make the readers of the year's tables wait.
 ///
 /// @code
 ///   admin::BackupRestore restore(podaci.budzet.params());
@@ -71,7 +82,8 @@ bool IsRestoreLeftover(const QString& name);
 /// @endcode
 ///
 /// Errors: throws RestoreFailed for a file that cannot be read, is cut off,
-/// or holds a statement that fails, and for a database not replaced.
+/// is not a backup, or holds a statement that is refused or fails, and for a
+/// database not replaced.
 class BackupRestore {
 public:
     explicit BackupRestore(const db::ConnectionParams& server);
@@ -79,15 +91,31 @@ public:
 
     void restore(const QString& path);
 
+    /// How long the swap of a database waits for a workstation that began
+    /// to use it after the check, in seconds.
+    static constexpr int kSwapWaitSeconds = 5;
+
+    /// The server sessions of the restoring program itself (its own
+    /// connections to the year), which do not count as other workstations.
+    QList<qint64> ownSessions;
+
     std::function<void(const RestoreProgress&)> onProgress;
     /// Asked once for each database of the file that exists; true replaces it.
     std::function<bool(const QString& database)> replaceExisting;
 
 private:
+    /// Reads the whole file once before anything runs: every statement must
+    /// be one of the backup's own forms (CheckBackupStatement), and the file
+    /// must hold a database. Throws RestoreFailed naming the line.
+    void checkStatements(QFile& file, const QString& fileName);
     void beginDatabase(const QString& name);
     void finishDatabase();
     void abandonDatabase();
     void registerYear(const QString& name);
+    /// Whether a session other than this program's works in the database
+    /// being restored (its default database is that one).
+    bool inUseByOthers();
+    QString inUseMessage() const;
     bool hasTables(const QString& database);
     void report(RestoreProgress::Stage stage);
 

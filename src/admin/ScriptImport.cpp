@@ -6,6 +6,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
 #include "schema/UpgradeStep.h"
+#include "shell/AdministratorRole.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 #include "admin/SqlTools.h"
@@ -242,6 +243,9 @@ void TUvozKPF::start()
 
 void OpenScriptImport(shell::TPodaciF& podaci, const QString& mode, const QString& caption, const QString& folder)
 {
+    // The scripts replace the chart of every firm's year: the administrator's work.
+    if (!shell::RequireAdministrator(podaci.session()))
+        return;
     ui::prompter().modalForm(QStringLiteral("TUvozKPF"), [&] {
         TUvozKPF form(podaci);
         form.setWindowTitle(caption);

@@ -1,5 +1,6 @@
 #include "codelists/ListPrint.h"
 
+#include "platform/office/ViewingFolder.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
@@ -228,12 +229,7 @@ void ExportContractPersonsToExcel(shell::TPodaciF& podaci)
 {
     try {
         ui::BusyCursor busy;
-        QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-        if (folder.isEmpty())
-            folder = QDir::tempPath();
-        const QString path = QDir(folder).filePath(
-            u"Popis lica angazovanih po ugovoru "_s + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss-zzz"_s)
-            + u".xlsx"_s);
+        const QString path = office::NewViewingWorkbookPath(u"Popis lica angazovanih po ugovoru"_s);
         WriteContractPersonsWorkbook(podaci, path);
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
             throw std::runtime_error("Nijedan program ne otvara fajl " + path.toStdString());

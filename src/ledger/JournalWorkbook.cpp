@@ -1,5 +1,6 @@
 #include "ledger/JournalWorkbook.h"
 
+#include "platform/office/ViewingFolder.h"
 #include "ledger/Journals.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -105,12 +106,7 @@ void ExportSubsidiaryJournalToExcel(shell::TPodaciF& podaci)
         QString path;
         {
             ui::BusyCursor busy;
-            QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-            if (folder.isEmpty())
-                folder = QDir::tempPath();
-            path = QDir(folder).filePath(u"Dnevnik pomocne knjige "_s
-                                         + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss-zzz"_s)
-                                         + u".xlsx"_s);
+            path = office::NewViewingWorkbookPath(u"Dnevnik pomocne knjige"_s);
             WriteSubsidiaryJournalWorkbook(podaci, path);
         }
         if (!office::openWithDefaultApplication(path))

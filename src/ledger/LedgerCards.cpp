@@ -1,5 +1,6 @@
 #include "ledger/LedgerCards.h"
 
+#include "platform/office/ViewingFolder.h"
 #include "codelists/IzvSifF.h"
 #include "ledger/CardConditions.h"
 #include "ledger/TransactionCode.h"
@@ -515,11 +516,7 @@ QString OpenSheetWorkbook(const ReportRequest& request, const QString& name,
     {
         ui::BusyCursor busy;
         const CardSheet rows = sheet();
-        QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-        if (folder.isEmpty())
-            folder = QDir::tempPath();
-        path = QDir(folder).filePath(name + u' ' + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss-zzz"_s)
-                                     + u".xlsx"_s);
+        path = office::NewViewingWorkbookPath(name);
         WriteCardWorkbook(rows, path);
     }
     if (request.window)

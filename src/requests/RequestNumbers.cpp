@@ -12,7 +12,7 @@ namespace requests {
 
 QString RequestSeriesWhere(const QString& requestPrefix)
 {
-    return u"where (T.BrojZahteva like '"_s + db::sql::escape(requestPrefix) + u"%')"_s;
+    return u"where (T.BrojZahteva like "_s + db::sql::text(db::sql::likeLiteral(requestPrefix) + u'%') + u')';
 }
 
 RequestNumber::RequestNumber() = default;

@@ -351,7 +351,7 @@ void TZahteviTempDM::headerAfterInsert(Kind& k)
 
     // The user's series within this draft table (real requests count apart).
     k.headerWhere = u"where (T.Record<>"_s + db::sql::integer(d.field(u"Record"_s).asInteger())
-        + u") and (BrojZahteva like '"_s + db::sql::escape(s.RequestPrefix) + u"%')"_s;
+        + u") and (BrojZahteva like "_s + db::sql::text(db::sql::likeLiteral(s.RequestPrefix) + u'%') + u')';
     const qint64 number = shell::NextRequestNumber(d, u"BrojZahteva"_s, k.headerWhere, s.RequestPrefix);
     d.field(u"BrojNaloga"_s).setValue(number);
     writeNumber(d);

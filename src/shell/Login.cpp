@@ -189,6 +189,10 @@ Login::Result Login::run(int userRecord, QString typed, int depth)
         session_.UserPassword = hash;
     }
     users.post();
+    // A login with the master password opens any user's work: the change
+    // history keeps who was entered so, and when.
+    if (!ownPassword)
+        podaci_.WriteRefreshNote(users, ChangeNote, kMasterLoginNote, QStringLiteral("Prijava glavnom lozinkom"), 0);
 
     // 7.4
     session_.IsAdministrator = role == kAdministrator;

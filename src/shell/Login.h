@@ -37,6 +37,9 @@ public:
     virtual void setYearDateRange() = 0;
 };
 
+/// The type (`tip`) of the change note a login with the master password writes.
+inline const QString kMasterLoginNote = QStringLiteral("glavna lozinka");
+
 /// True when `prefix` is acceptable as a request prefix: empty, or one or
 /// two decimal digits.
 bool IsValidRequestPrefix(const QString& prefix);
@@ -58,7 +61,9 @@ bool IsValidRequestPrefix(const QString& prefix);
 /// with the password every installation starts with (kFirstPassword) must
 /// choose another one in the password dialog (changePassword) before the
 /// login goes on; without a new password the form stays open. The master password
-/// of the settings opens every user (an empty setting opens none). The session
+/// of the settings opens every user (a missing or empty setting opens none),
+/// and each such login is a change note of `korisnici` with the type
+/// kMasterLoginNote in the change history. The session
 /// keeps no password in clear: UserPassword receives the stored hash and
 /// SessionPassword a hash of the typed password, so that a later check
 /// ("was the master password typed?") compares with PasswordMatches().

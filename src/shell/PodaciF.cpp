@@ -1,5 +1,7 @@
 #include "shell/PodaciF.h"
 
+#include <QTimer>
+
 #include "platform/db/NamedLock.h"
 
 #include "platform/db/DbError.h"
@@ -38,6 +40,27 @@ TPodaciF::TPodaciF(Session& session, const Settings& settings, QObject* parent)
     NY.setAutoCommit(true);
     PY.setAutoCommit(true);
     createSessionTables();
+    // A list that was read stays on the screen, not in a transaction: once
+    // the program is idle, a connection that has only read since its last
+    // commit ends its transaction, so that no workstation holds the tables
+    // of a year (a restore's swap, an upgrade's ALTER) while it waits for
+    // its user.
+    auto* idle = new QTimer(this);
+    idle->setObjectName(QStringLiteral("idleReads"));
+    idle->setInterval(kIdleReadMilliseconds);
+    connect(idle, &QTimer::timeout, this, [this] { EndIdleReads(); });
+    idle->start();
+}
+
+void TPodaciF::EndIdleReads()
+{
+    for (db::Connection* c : {&budzet, &konfig, &MySql}) {
+        try {
+            c->endIdleRead();
+        } catch (const db::DbError&) {
+            // A connection that is gone is reconnected by its next user.
+        }
+    }
 }
 
 TPodaciF::~TPodaciF()

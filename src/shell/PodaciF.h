@@ -80,6 +80,15 @@ class TPodaciF : public QObject {
 public:
     /// Creates the connections (not connected) and the session tables.
     TPodaciF(Session& session, const Settings& settings, QObject* parent = nullptr);
+
+    /// How often an idle program ends the read transactions of its
+    /// connections (EndIdleReads), in milliseconds.
+    static constexpr int kIdleReadMilliseconds = 1000;
+    /// Ends the transaction of each connection without auto-commit that has
+    /// only read since its last commit (db::Connection::endIdleRead): a list
+    /// window holds no table while its user looks at it. Runs from a timer
+    /// of the event loop, never in the middle of a command.
+    void EndIdleReads();
     /// Runs DataModuleDestroy; the members then free the datasets before the
     /// connections.
     ~TPodaciF() override;

@@ -10,7 +10,7 @@
 #include "platform/prompt/Prompter.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/Session.h"
-#include "shell/Transliteration.h"
+#include "platform/core/Transliteration.h"
 
 #include <stdexcept>
 
@@ -133,7 +133,7 @@ bool TPodaciF::CheckRecordLock(const QString& table1, const QString& table2, std
             return;
         }
         free = false;
-        const QString owner = CyrillicToLatin(rs.rows.front().front().toString());
+        const QString owner = core::CyrillicToLatin(rs.rows.front().front().toString());
         ui::prompter().message(QStringLiteral("Trenutno je izabrana stavka zakljucana. (Korisnik: ") + owner
                                    + QStringLiteral(" vrsi izmene.)\r\nProbajte kasnije!"),
                                CodedMessageCaption(1020, QStringLiteral("Upozorenje")), ui::Buttons::Ok,

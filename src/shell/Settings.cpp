@@ -117,7 +117,7 @@ void Settings::setPassword(const QString& password)
 
 QString Settings::masterPassword() const
 {
-    return value(kServer, QStringLiteral("master_password"), kDefaultMasterPassword);
+    return value(kServer, QStringLiteral("master_password"));
 }
 
 void Settings::setMasterPassword(const QString& password)

@@ -13,11 +13,13 @@ namespace shell {
 /// | `port`            | 3306                                             |
 /// | `user`            | root                                             |
 /// | `password`        | the server password the program always used      |
-/// | `master_password` | the master password of program users as it was   |
+/// | `master_password` | none: without the key there is no master login    |
 ///
-/// The password and the master password used to be built into the program;
-/// they are settings now whose defaults keep the old values, so an existing
-/// installation works unchanged and a new one can choose its own.
+/// The server password used to be built into the program; it is a setting
+/// now whose default keeps the old value. The master password is not in the
+/// program at all: the installation (scripts/run.sh) writes it into this
+/// owner-only file with the value the system always had, and a file without
+/// the key opens no login with a master password.
 ///
 /// The file lives next to the program unless another path is given. Reads go
 /// to the file each time (another tool may have changed it); writes reach the
@@ -36,7 +38,6 @@ public:
     static constexpr unsigned int kDefaultPort = 3306;
     static inline const QString kDefaultUser = QStringLiteral("root");
     static inline const QString kDefaultPassword = QStringLiteral("qivu");
-    static inline const QString kDefaultMasterPassword = QStringLiteral("marvo7tisa");
 
     /// `path` empty: konfiguracija.ini in QCoreApplication::applicationDirPath()
     /// (a QCoreApplication must exist then).
@@ -63,8 +64,8 @@ public:
     void setPassword(const QString& password);
 
     /// The master password that opens every program user's login and the
-    /// direct database tools; a missing key gives the default, an empty
-    /// value switches it off (nothing equals it then).
+    /// direct database tools; a missing key or an empty value switches it
+    /// off (nothing equals it then).
     QString masterPassword() const;
     void setMasterPassword(const QString& password);
 

@@ -4,7 +4,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
-#include "shell/Transliteration.h"
+#include "platform/core/Transliteration.h"
 #include "treasury/PaymentExport.h"
 
 
@@ -285,7 +285,7 @@ QString recordingAccount(const RequestLine& line, const ExportContext& context,
         account = options.evidenceAccount;
     else if (line.izf != u"01"_s)
         account = context.userCode + line.izf + u"01"_s;
-    return shell::StripDiacritics(account);
+    return core::StripDiacritics(account);
 }
 
 } // namespace
@@ -350,26 +350,26 @@ ExportOutcome ExportSpiriCommitments(db::Connection& budzet, const ExportContext
             recipient = r.partnerName;
         if (recipient.isEmpty() && r.partnerFound)
             recipient = r.firstName + u' ' + r.surname;
-        c.recipient = shell::StripDiacritics(recipient);
+        c.recipient = core::StripDiacritics(recipient);
         QString place = r.place;
         if (place.isEmpty() && r.partnerCode.size() >= 2 && r.partnerCode.endsWith(u"JS"_s))
             place = u"Beograd"_s;
-        c.recipientPlace = shell::StripDiacritics(place);
+        c.recipientPlace = core::StripDiacritics(place);
         c.accountNumber = r.account;
         bool numeric = false;
         const qint64 type = r.docType.trimmed().toLongLong(&numeric);
         c.invoiceType = numeric && type == 99 ? u"10"_s : DocumentType(r.docType);
         const bool contract = numeric && type == 4;
-        c.invoiceNumber = contract ? QString() : shell::StripDiacritics(r.docNumber);
-        c.contractNumber = contract ? shell::StripDiacritics(r.docNumber) : QString();
+        c.invoiceNumber = contract ? QString() : core::StripDiacritics(r.docNumber);
+        c.contractNumber = contract ? core::StripDiacritics(r.docNumber) : QString();
         c.invoiceDate = r.created;
         c.dueDate = r.document;
         if (po07) {
             const PaymentOfCommitment p = paymentOf(budzet, r.number, options);
             c.payment.paymentCode = p.paymentCode;
             c.payment.creditModel = p.model;
-            c.payment.creditReference = shell::StripDiacritics(p.reference);
-            c.payment.paymentBasis = shell::StripDiacritics(p.purpose);
+            c.payment.creditReference = core::StripDiacritics(p.reference);
+            c.payment.paymentBasis = core::StripDiacritics(p.purpose);
         }
         for (const RequestLine& l : r.lines) {
             SpiriItem item;

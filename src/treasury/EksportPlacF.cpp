@@ -1,5 +1,6 @@
 #include "treasury/EksportPlacF.h"
 
+#include "platform/office/ViewingFolder.h"
 #include "codelists/IzvSifF.h"
 #include "platform/db/Dataset.h"
 #include "platform/office/OpenFile.h"
@@ -170,11 +171,7 @@ QString TfrmFin_EksportPlac::exportWorkbook()
     try {
         ui::BusyCursor busy;
         const QList<PaymentExportColumn> columns = PaymentExportColumns(*rows, titles(ListView5));
-        QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-        if (folder.isEmpty())
-            folder = QDir::tempPath();
-        path = QDir(folder).filePath(u"Eksport zahteva za placanje "_s
-                                     + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss-zzz"_s) + u".xlsx"_s);
+        path = office::NewViewingWorkbookPath(u"Eksport zahteva za placanje"_s);
         WritePaymentExportWorkbook(path, h, columns);
     } catch (const std::exception& e) {
         ui::prompter().setBusyCursor(false);

@@ -1,6 +1,6 @@
 #include "treasury/ExportFiles.h"
 
-#include "shell/Transliteration.h"
+#include "platform/core/Transliteration.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,7 +19,7 @@ QString DailyNumberText(qint64 number)
 
 QString SafeFileNamePart(const QString& text)
 {
-    const QString plain = shell::StripDiacritics(text);
+    const QString plain = core::StripDiacritics(text);
     QString out;
     for (const QChar c : plain) {
         const char16_t u = c.unicode();

@@ -4,7 +4,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
-#include "shell/Transliteration.h"
+#include "platform/core/Transliteration.h"
 #include "treasury/BatchXml.h"
 #include "treasury/ExportFiles.h"
 #include "treasury/SpiriXml.h"
@@ -78,7 +78,7 @@ qint64 lastNumber(db::Connection& budzet, const QString& prefix)
 {
     const qint64 base = RestitutionBaseNumber(prefix);
     const QVariant max = budzet.scalar(u"select max(brojZahtevaBK) from restitucijastavke where brojZahtevaBK like "_s
-                                       + db::sql::text(u'9' + prefix.trimmed() + u'%'));
+                                       + db::sql::text(db::sql::likeLiteral(u'9' + prefix.trimmed()) + u'%'));
     if (max.isNull() || max.toString().isEmpty())
         return base;
     bool ok = false;
@@ -183,18 +183,18 @@ RestitutionExportOutcome ExportRestitution(db::Connection& budzet, const ExportC
         for (const Item& i : items) {
             SpiriCommitment c;
             c.externalId = i.number + u'-' + QString::number(context.activeYear);
-            c.recipient = shell::StripDiacritics(i.firstName + u' ' + i.surname);
-            c.recipientPlace = shell::StripDiacritics(i.place);
+            c.recipient = core::StripDiacritics(i.firstName + u' ' + i.surname);
+            c.recipientPlace = core::StripDiacritics(i.place);
             c.accountNumber = RestitutionAccount(i.account);
             c.invoiceDate = input.invoiceDate;
-            c.invoiceNumber = shell::StripDiacritics(i.decision);
+            c.invoiceNumber = core::StripDiacritics(i.decision);
             c.invoiceType = u"5"_s;
             c.dueDate = input.dueDate;
             if (reason == u"PO07"_s) {
                 c.payment.paymentCode = config.paymentCode;
                 c.payment.creditModel = options ? options->model : QString();
-                c.payment.creditReference = shell::StripDiacritics(options ? options->reference : QString());
-                c.payment.paymentBasis = shell::StripDiacritics(kRestitutionPurpose);
+                c.payment.creditReference = core::StripDiacritics(options ? options->reference : QString());
+                c.payment.paymentBasis = core::StripDiacritics(kRestitutionPurpose);
             }
             SpiriItem item;
             item.budgetUserId = context.orgCode;
@@ -210,7 +210,7 @@ RestitutionExportOutcome ExportRestitution(db::Connection& budzet, const ExportC
             QString recording = options ? options->evidenceAccount : QString();
             if (recording.isEmpty() && input.source != u"01"_s)
                 recording = context.userCode + input.source + u"01"_s;
-            item.recordingAccount = shell::StripDiacritics(recording);
+            item.recordingAccount = core::StripDiacritics(recording);
             c.items.push_back(item);
             file.commitments.push_back(std::move(c));
         }
@@ -229,7 +229,7 @@ RestitutionExportOutcome ExportRestitution(db::Connection& budzet, const ExportC
             com.registrationDate = input.invoiceDate;
             com.dueDate = input.dueDate;
             com.amount = i.amount;
-            com.description = shell::StripDiacritics(kRestitutionPurpose + u" za: "_s + i.firstName + u' ' + i.surname
+            com.description = core::StripDiacritics(kRestitutionPurpose + u" za: "_s + i.firstName + u' ' + i.surname
                                                      + u' ' + i.bank);
             com.receiverKind = ReceiverId::PersonalNumber;
             com.receiverValue = i.jmbg;

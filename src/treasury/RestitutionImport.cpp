@@ -2,6 +2,7 @@
 
 #include "admin/ExcelImports.h"
 #include "ledger/IzvestajF.h"
+#include "platform/core/Transliteration.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/NamedLock.h"
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 
 #include <algorithm>
@@ -74,6 +76,15 @@ enum Position { Decision = 2, FirstName = 6, Surname = 7, Jmbg = 9, Address = 13
                 Account = 21, Bank = 22 };
 
 const QString kDone = u"Operacija uspesno okoncana."_s;
+
+/// What separates the fields and lines of the persons file for ISIB.
+const QRegularExpression kPersonsFileSeparators(u"[$\\r\\n\\t]"_s);
+
+/// Whether column `i` goes into the persons file for ISIB.
+bool inPersonsFile(int i)
+{
+    return i == FirstName || i == Surname || i == Jmbg || i == Address || i == Place || i == Account || i == Bank;
+}
 const QString kCancelled = u"\r\nOperacija otkazana."_s;
 const QString kPartners = u"where (Status='komitent')"_s;
 
@@ -240,9 +251,16 @@ std::optional<RestitutionClaim> ReadRestitutionClaim(const QVariantList& cells, 
     for (int i = 0; i < kColumnCount; ++i) {
         const QVariant cell = cells.value(i);
         switch (kColumns[i].kind) {
-        case Kind::Text:
-            claim.values << office::cellText(cell).trimmed();
+        case Kind::Text: {
+            QString outside;
+            const QString text = core::TextForStorage(office::cellText(cell).trimmed(), &outside);
+            if (!outside.isEmpty())
+                return refuse(i, u"sadrži znak „"_s + outside + u"“ koji ne može da se sačuva."_s);
+            if (inPersonsFile(i) && text.contains(kPersonsFileSeparators))
+                return refuse(i, u"ne sme da sadrži znak $, tabulator ni prelazak u novi red."_s);
+            claim.values << text;
             break;
+        }
         case Kind::Date: {
             const QVariant d = readDate(cell);
             if (!d.isNull() && !d.toDate().isValid())

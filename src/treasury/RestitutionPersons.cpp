@@ -3,6 +3,7 @@
 #include "platform/core/Cp1250.h"
 #include "platform/db/Dataset.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -24,9 +25,12 @@ QString IsibPersonLine(const QString& directUser, const db::Dataset& item)
                              u"0"_s,
                              text(u"BrojRacunaRsd"_s).remove(u'-').left(18),
                              (name + u' ' + text(u"BankaRsd"_s)).left(35)};
+    // "$" ends a field and CR LF a person: a stored value never carries them
+    // (nor a tab) into the file, whatever was typed into it.
+    static const QRegularExpression separators(u"[$\\r\\n\\t]"_s);
     QString line;
     for (const QString& f : fields)
-        line += f + u'$';
+        line += QString(f).replace(separators, u" "_s) + u'$';
     return line;
 }
 

@@ -1,7 +1,5 @@
 #include "treasury/XmlLines.h"
 
-#include "platform/core/Cp1250.h"
-
 namespace treasury {
 
 QString XmlEscaped(const QString& value)
@@ -32,10 +30,6 @@ QString XmlEscaped(const QString& value)
         }
         if (c.isSurrogate()) { // a lone half of a pair is no character at all
             out += QLatin1Char(' ');
-            continue;
-        }
-        if (!core::fitsCp1250(QString(c))) {
-            out += QStringLiteral("&#%1;").arg(c.unicode());
             continue;
         }
         out += c;
@@ -76,7 +70,8 @@ QByteArray XmlLines::bytes() const
     QString text;
     for (const QString& line : lines_)
         text += line + QLatin1String("\r\n");
-    return core::toCp1250(text);
+    // Every Treasury file declares UTF-8: its bytes are UTF-8 (no byte-order mark).
+    return text.toUtf8();
 }
 
 } // namespace treasury

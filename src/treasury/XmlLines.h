@@ -10,15 +10,14 @@ namespace treasury {
 /// Treasury file: "&", "<", ">", '"' and "'" become the predefined entities,
 /// so that no stored or typed name can close an element or add one; tab, CR
 /// and LF become character references (the element stays on its line and a
-/// parser gives the value back unchanged); a character that code page 1250
-/// cannot hold becomes a character reference too, instead of a "?"; the
-/// other control characters, which XML 1.0 cannot carry at all, become a
-/// space. Plain text comes back unchanged.
+/// parser gives the value back unchanged); the other control characters,
+/// which XML 1.0 cannot carry at all, become a space. Plain text comes back unchanged.
 QString XmlEscaped(const QString& value);
 
 /// The lines of a Treasury XML file, built in file order and written in one
 /// step: each line its indentation of spaces and its text, followed by CR LF
-/// (the last line too), as code page 1250 bytes without a byte-order mark.
+/// (the last line too), as the UTF-8 every Treasury file declares, without a
+/// byte-order mark: a conforming parser reads the bytes as they are.
 ///
 /// @code
 ///   treasury::XmlLines out;
@@ -42,7 +41,7 @@ public:
     void setElement(int index, int indent, const QString& name, const QString& value);
 
     const QStringList& lines() const { return lines_; }
-    /// The file's bytes: code page 1250, CR LF after every line.
+    /// The file's bytes: UTF-8, CR LF after every line.
     QByteArray bytes() const;
 
 private:

@@ -11,6 +11,7 @@
 #include "admin/Backup.h"
 #include "admin/BackUpF.h"
 #include "admin/Restore.h"
+#include "shell/AdministratorRole.h"
 #include "testutil/WidgetApp.h"
 #include "testutil/QtPrinters.h"
 
@@ -22,7 +23,12 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <csignal>
 #include <ostream>
@@ -464,6 +470,177 @@ TEST_F(BackupTest, AFailureNamesDatabaseAndStatementAndLeavesTheDatabasesBeforeI
     EXPECT_EQ(leftovers(), QStringList());
 }
 
+/// The whole server as a restore could change it: every database with the
+/// checksum of each of its tables, and the server's accounts with their rights.
+QStringList serverState(db::Connection& c)
+{
+    QStringList out;
+    for (const auto& d : c.query(QStringLiteral("show databases")).rows) {
+        const QString database = d[0].toString();
+        out << QStringLiteral("database ") + database;
+        if (database.compare(QLatin1String("information_schema"), Qt::CaseInsensitive) == 0
+            || database.compare(QLatin1String("performance_schema"), Qt::CaseInsensitive) == 0)
+            continue;
+        for (const auto& t : c.query(QStringLiteral("select table_name from information_schema.tables where "
+                                                    "table_type='BASE TABLE' and table_schema=")
+                                     + db::sql::text(database))
+                                 .rows) {
+            // The server keeps its statistics of every table it touches itself.
+            if (database.compare(QLatin1String("mysql"), Qt::CaseInsensitive) == 0
+                && t[0].toString().endsWith(QLatin1String("_stats")))
+                continue;
+            const QString table = u'`' + database + QStringLiteral("`.`") + t[0].toString() + u'`';
+            out << table + u' ' + c.query(QStringLiteral("checksum table ") + table).rows[0][1].toString();
+        }
+    }
+    for (const auto& u : c.query(QStringLiteral("select concat(user,'@',host,' ',priv) from mysql.global_priv "
+                                                "order by 1"))
+                             .rows)
+        out << u[0].toString();
+    return out;
+}
+
+TEST_F(BackupTest, AHostileFileRunsNothingAndNamesTheLineItRefuses)
+{
+    const QString year = backupYear();
+    admin.exec(QStringLiteral("create database BckProbe2"));
+    admin.exec(QStringLiteral("create table BckProbe2.old (x int)"));
+    admin.exec(QStringLiteral("insert into BckProbe2.old values (42)"));
+    const QStringList before = serverState(admin);
+
+    const QByteArray head = admin::BackupSqlDump::kFirstLine + "\r\nSET time_zone='+00:00';\r\n";
+    const QByteArray tail = admin::BackupSqlDump::kLastLine + "\r\n";
+    const struct {
+        const char* name;
+        QByteArray text;
+        const char* message; // what the refusal says
+    } files[] = {
+        {"another year emptied", "CREATE DATABASE BckProbe;\r\nUSE Kor1God2024;\r\nDELETE FROM finglava;\r\n",
+         "u redu 2 naredbu koju program ne piše u arhivu (USE Kor1God2024)"},
+        {"a server account with every right",
+         "CREATE USER 'x'@'%' IDENTIFIED BY 'y';\r\nGRANT ALL ON *.* TO 'x'@'%';\r\nCREATE DATABASE BckProbe;\r\n",
+         "u redu 1"},
+        {"a file written on the server",
+         "CREATE DATABASE BckProbe;\r\nSELECT * FROM konfiguracija.kor INTO OUTFILE '/tmp/brenvik_probe';\r\n",
+         "u redu 2"},
+        {"a year dropped first", "DROP DATABASE Kor1God2024;\r\nCREATE DATABASE Kor1God2024;\r\n", "u redu 1"},
+        {"the server's own database", "CREATE DATABASE mysql;\r\nCREATE TABLE mysql.`t` (`x` int);\r\n",
+         "baza mysql je baza samog servera"},
+        {"sys", "CREATE DATABASE `sys`;\r\n", "baza sys je baza samog servera"},
+        {"a working name of a restore", "CREATE DATABASE Kor1God2024_zamenjena;\r\n", "radni naziv"},
+        {"rows into another database",
+         "CREATE DATABASE BckProbe;\r\nINSERT INTO Kor1God2024.konta(`konto`) values ('1');\r\n",
+         "tabela pripada bazi Kor1God2024, a ne bazi BckProbe"},
+        {"a table of another database",
+         "CREATE DATABASE BckProbe;\r\nCREATE TABLE BckProbe2.`t` (`x` int) ENGINE=InnoDB;\r\n", "u redu 2"},
+        {"rows before any database", "INSERT INTO BckProbe2.`old`(`x`) values (1);\r\n", "u redu 1"},
+        {"a subquery among the values",
+         "CREATE DATABASE BckProbe;\r\nCREATE TABLE BckProbe.`t` (`x` text);\r\n"
+         "INSERT INTO BckProbe.`t`(`x`) values ((select group_concat(user) from mysql.user));\r\n",
+         "u redu 3"},
+        {"a function among the values",
+         "CREATE DATABASE BckProbe;\r\nCREATE TABLE BckProbe.`t` (`x` text);\r\n"
+         "INSERT INTO BckProbe.`t`(`x`) values (load_file('/etc/passwd'));\r\n",
+         "u redu 3"},
+        {"a table filled from another",
+         "CREATE DATABASE BckProbe;\r\nCREATE TABLE BckProbe.`t` (`x` int) ENGINE=InnoDB SELECT 1 AS x FROM mysql.user;\r\n",
+         "opis tabele sadrži SELECT"},
+        {"a table in a folder of the server",
+         "CREATE DATABASE BckProbe;\r\nCREATE TABLE BckProbe.`t` (`x` int) ENGINE=InnoDB DATA DIRECTORY='/tmp';\r\n",
+         "opis tabele sadrži DIRECTORY"},
+        {"a table on another server",
+         "CREATE DATABASE BckProbe;\r\nCREATE TABLE BckProbe.`t` (`x` int) ENGINE=FEDERATED;\r\n", "nepoznat ENGINE"},
+        {"another spelling of the database",
+         "CREATE DATABASE BckProbe;\r\nCREATE TABLE `BckProbe`.`t` (`x` int) ENGINE=InnoDB;\r\n", "ne počinje"},
+        {"a second statement on the line",
+         "CREATE DATABASE BckProbe;\r\nCREATE TABLE BckProbe.`t` (`x` int);\r\n"
+         "INSERT INTO BckProbe.`t`(`x`) values (1); DELETE FROM Kor1God2024.konta;\r\n",
+         "u redu 3 naredbu koju program ne piše u arhivu (DELETE FROM Kor1God2024.konta)"},
+        {"an executable comment", "CREATE DATABASE BckProbe;\r\n/*!40000 DROP DATABASE BckProbe2 */;\r\n", "u redu 2"},
+        {"a setting of the server", "SET GLOBAL general_log=1;\r\nCREATE DATABASE BckProbe;\r\n", "u redu 1"},
+        {"a password set", "SET PASSWORD FOR root@localhost = PASSWORD('x');\r\n", "u redu 1"},
+        {"an update", "CREATE DATABASE BckProbe;\r\nUPDATE konfiguracija.korisnici SET Rola='administrator';\r\n",
+         "u redu 2"},
+        {"an empty file", "", "nije arhiva podataka"},
+        {"only the frame of a backup", "", "nije arhiva podataka"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const QString path = folder.filePath(QStringLiteral("hostile.sql"));
+        {
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            // Lines as the table counts them; the frame of a backup alone holds no database.
+            out.write(QByteArray(f.name) == "only the frame of a backup" ? head + tail : f.text);
+        }
+        try {
+            restore(path, true);
+            ADD_FAILURE() << "restored";
+        } catch (const admin::RestoreFailed& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(f.message))) << e.what();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("Ništa nije raspakovano."))) << e.what();
+        }
+        EXPECT_EQ(serverState(admin), before);
+    }
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/brenvik_probe")));
+
+    // The program's own backup still restores.
+    restore(year, true);
+    EXPECT_EQ(serverState(admin), before);
+}
+
+TEST_F(BackupTest, AYearAnotherWorkstationUsesIsNotSwappedAndItsReadersNeverWait)
+{
+    admin.exec(QStringLiteral("insert into Kor1God2024.konta (konto, naziv) values ('121111', 'Banka')"));
+    const QString file = backupYear();
+    admin.exec(QStringLiteral("update Kor1God2024.konta set naziv='Posle arhive'"));
+    const QStringList before = databaseContent(admin, QStringLiteral("Kor1God2024"));
+
+    // A workstation in the year with a list open: its read transaction holds the table.
+    db::Connection station;
+    station.setParams(testutil::serverParams(QStringLiteral("Kor1God2024")));
+    station.setAutoCommit(false);
+    station.connect();
+    ASSERT_EQ(station.query(QStringLiteral("select naziv from konta")).rows.size(), 1u);
+
+    // Another reader of the year meanwhile never waits for the restore.
+    std::atomic<qint64> slowest{0};
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        db::Connection r;
+        r.setParams(testutil::serverParams(QStringLiteral("Kor1God2024")));
+        r.setAutoCommit(true);
+        r.connect();
+        while (!done) {
+            QElapsedTimer t;
+            t.start();
+            r.query(QStringLiteral("select count(*) from konta"));
+            slowest = std::max<qint64>(slowest, t.elapsed());
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    try {
+        restore(file, true);
+        ADD_FAILURE() << "replaced a year in use";
+    } catch (const admin::RestoreFailed& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Godinu Kor1God2024 trenutno koristi druga radna stanica"),
+                                         Qt::CaseInsensitive))
+            << e.what();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("CREATE TABLE"))) << e.what();
+    }
+    done = true;
+    reader.join();
+    EXPECT_LT(slowest.load(), 1000) << "a reader of the year waited for the restore";
+    EXPECT_EQ(databaseContent(admin, QStringLiteral("Kor1God2024")), before);
+    EXPECT_EQ(leftovers(), QStringList()) << "what the attempt made is dropped";
+
+    // The workstation leaves the year: the restore goes through.
+    station.disconnect();
+    restore(file, true);
+    EXPECT_EQ(admin.scalar(QStringLiteral("select naziv from Kor1God2024.konta")).toString(), QStringLiteral("Banka"));
+    EXPECT_EQ(leftovers(), QStringList());
+}
+
 TEST_F(BackupTest, ATruncatedFileRestoresNothingAndSaysWhereItStopped)
 {
     createAwkwardTable();
@@ -668,6 +845,15 @@ TEST_F(BackupTest, TheWindowBacksUpDeletesAndRestoresTheSelectedFile)
     admin::TBackUpF restore(*w, true);
     EXPECT_TRUE(restore.BitBtn3->isEnabled());
     EXPECT_FALSE(restore.BitBtn1->isEnabled());
+    // Only an administrator replaces a year.
+    w.session.IsAdministrator = false;
+    prompter.expectMessage();
+    EXPECT_FALSE(restore.restore());
+    ASSERT_EQ(prompter.prompts.size(), 1u);
+    EXPECT_EQ(prompter.prompts[0].text, shell::kAdministratorOnly);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Kor1God2024.konta where konto='9'")), 1);
+    prompter.reset();
+    w.session.IsAdministrator = true;
     prompter.expectMessage(ui::Button::No);
     prompter.expectMessage();
     EXPECT_FALSE(restore.restore());

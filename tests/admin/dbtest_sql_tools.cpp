@@ -148,11 +148,12 @@ TEST_F(SqlToolsTest, DirectAccessNeedsTheAdministratorAndTheMasterPasswordOfTheS
     const struct {
         bool administrator;
         QString typed;
-        QString master; // null: the setting is absent (the old built-in value)
+        QString master; // null: the setting is absent (no master password at all)
         bool allowed;
     } cases[] = {
-        {true, QStringLiteral("marvo7tisa"), QString(), true},
-        {false, QStringLiteral("marvo7tisa"), QString(), false},
+        {true, QStringLiteral("marvo7tisa"), QString(), false},
+        {true, QStringLiteral("marvo7tisa"), QStringLiteral("marvo7tisa"), true},
+        {false, QStringLiteral("marvo7tisa"), QStringLiteral("marvo7tisa"), false},
         {true, QStringLiteral("own"), QString(), false},
         {true, QStringLiteral("novo"), QStringLiteral("novo"), true},
         {true, QStringLiteral("marvo7tisa"), QStringLiteral("novo"), false},

@@ -6,11 +6,14 @@
 
 #include "ledger/IzvestajF.h"
 #include "platform/office/OpenFile.h"
+#include "platform/office/ViewingFolder.h"
 #include "platform/prompt/ScriptedPrompter.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -168,6 +171,12 @@ TEST_P(ReportMenus, TheTrialBalanceAndTheAnalyticCardPrintFromTheirPages)
         office::setFileOpener(previous);
         ASSERT_EQ(opened.size(), 1);
         EXPECT_TRUE(QFile::exists(opened[0]));
+        // Into the program's own owner-only folder, never the shared temporary one.
+        const QFileInfo written(opened[0]);
+        EXPECT_EQ(written.absolutePath(), QDir(office::ViewingFolder()).absolutePath());
+        EXPECT_NE(QDir(written.absolutePath()).canonicalPath(), QDir(QDir::tempPath()).canonicalPath());
+        EXPECT_FALSE(QFile::permissions(written.absolutePath())
+                     & (QFileDevice::ReadOther | QFileDevice::ReadGroup | QFileDevice::ExeOther));
         QFile::remove(opened[0]);
     }
 }

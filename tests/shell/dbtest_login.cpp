@@ -242,7 +242,24 @@ TEST_F(LoginTest, ALoginRowOfAProgramThatIsGoneRefusesNobody)
 
 TEST_F(LoginTest, MasterPasswordOpensAnyUserWithoutALoginRow)
 {
+    // No key in the settings: the program holds no master password of its own.
+    ASSERT_FALSE(settings->contains(QStringLiteral("server"), QStringLiteral("master_password")));
+    EXPECT_EQ(settings->masterPassword(), QString());
+    {
+        shell::Login fresh(*podaci, session, *settings, policy, *window);
+        EXPECT_EQ(fresh.accept(static_cast<int>(boss), QStringLiteral("marvo7tisa")), shell::Login::Result::Refused);
+        EXPECT_EQ(fresh.accept(static_cast<int>(ana), QString()), shell::Login::Result::Refused);
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from log")), 0);
+
+    // The installation writes the value the system always had.
+    settings->setMasterPassword(QStringLiteral("marvo7tisa"));
     ASSERT_EQ(login->accept(static_cast<int>(boss), QStringLiteral("marvo7tisa")), shell::Login::Result::LoggedIn);
+    // The master login is in the change history, naming the user entered.
+    EXPECT_EQ(count(QStringLiteral("select count(*) from refreshTable where vrsta=1 and tip=")
+                    + db::sql::text(shell::kMasterLoginNote) + QStringLiteral(" and userSifra=")
+                    + db::sql::text(QString::number(boss))),
+              1);
     EXPECT_TRUE(shell::PasswordMatches(session.SessionPassword, QStringLiteral("marvo7tisa")));
     EXPECT_TRUE(shell::PasswordMatches(storedPassword(boss), QStringLiteral("tajna"))); // untouched
 

@@ -26,7 +26,7 @@ TEST(Settings, DefaultsKeepTheValuesTheProgramAlwaysUsed)
     EXPECT_EQ(s.port(), 3306u);
     EXPECT_EQ(s.user(), QStringLiteral("root"));
     EXPECT_EQ(s.password(), QStringLiteral("qivu"));
-    EXPECT_EQ(s.masterPassword(), QStringLiteral("marvo7tisa"));
+    EXPECT_EQ(s.masterPassword(), QString()) << "no master password is built into the program";
     EXPECT_FALSE(QFile::exists(s.path())) << "reading creates no file";
 }
 

@@ -3,8 +3,6 @@
 // What the tests of the Treasury files read back: a written file's bytes and
 // the texts of an element, from a file that must parse as XML.
 
-#include "platform/core/Cp1250.h"
-
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -20,10 +18,11 @@ inline QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-/// The texts of every `element` of the code page 1250 file, in file order.
+/// The texts of every `element` of the file, in file order, its bytes parsed
+/// as the file declares them (no codec of the test's choosing).
 inline QStringList elementTexts(const QByteArray& bytes, const QString& element)
 {
-    QXmlStreamReader xml(core::fromCp1250(bytes));
+    QXmlStreamReader xml(bytes);
     QStringList out;
     while (!xml.atEnd()) {
         xml.readNext();

@@ -188,7 +188,7 @@ TEST_F(Restitution, TheCommitmentsFormatTakesOnlyItsTwoReasonCodes)
     EXPECT_TRUE(run.paths[0].endsWith(
         QDir::toNativeSeparators(u"Spiri/Obaveze/20240314/Restitucija_COM20240314_01234_0001.xml"_s)));
     const QByteArray bytes = readFile(run.paths[0]);
-    QXmlStreamReader xml(core::fromCp1250(bytes));
+    QXmlStreamReader xml(bytes);
     while (!xml.atEnd() && !(xml.isStartElement() && xml.name() == u"commitment"_s))
         xml.readNext();
     const QXmlStreamAttributes a = xml.attributes();
@@ -218,21 +218,18 @@ QStringList textsAsDeclared(const QByteArray& bytes, const QString& element)
     return xml.hasError() ? QStringList{u"<error>"_s} : out;
 }
 
-TEST_F(Restitution, TheFilesParseInTheCodePageTheyAreWrittenIn)
+TEST_F(Restitution, TheFilesAreTheUtf8TheyDeclare)
 {
-    // The batch files declare utf-8, as the Treasury's format has them, and
-    // carry code page 1250 bytes: a decision number with Serbian letters
-    // goes into them as it is stored.
+    // The batch files declare utf-8, as the Treasury's format has them: a
+    // decision number with Serbian letters reads back exact from the bytes.
     item(u"R-Čž/1"_s, u"Petrović"_s, u"840-12345-67"_s, 10);
     const RestitutionExportOutcome batch = ExportRestitution(budzet(), context, input(), std::nullopt);
     ASSERT_EQ(batch.status, ExportStatus::Written);
     ASSERT_EQ(batch.paths.size(), 2);
     const QByteArray com = readFile(batch.paths[0]);
     EXPECT_TRUE(com.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"));
-    EXPECT_TRUE(com.contains("<DOC_NUMBER>R-\xC8\x9E/1</DOC_NUMBER>")) << "code page 1250 bytes";
-    EXPECT_EQ(elementTexts(com, u"DOC_NUMBER"_s), QStringList({u"R-Čž/1"_s}));
-    EXPECT_NE(textsAsDeclared(com, u"DOC_NUMBER"_s), QStringList({u"R-Čž/1"_s}))
-        << "read as declared, the number is not what was stored";
+    EXPECT_TRUE(com.contains("<DOC_NUMBER>R-\xC4\x8C\xC5\xBE/1</DOC_NUMBER>")) << "UTF-8 bytes";
+    EXPECT_EQ(textsAsDeclared(com, u"DOC_NUMBER"_s), QStringList({u"R-Čž/1"_s}));
     const QByteArray pay = readFile(batch.paths[1]);
     EXPECT_TRUE(pay.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"));
     EXPECT_EQ(textsAsDeclared(pay, u"PAY_EXTERNAL_ID"_s), QStringList({u"9500001"_s}))
@@ -331,6 +328,15 @@ TEST_F(Restitution, ThePersonsFileHasTenFieldsPerItem)
     EXPECT_EQ(lines[1].split(u'$').at(9), u"Đorđe Vrlodugačkoprezimekojeprelazi"_s.left(35));
     EXPECT_EQ(lines[2], QString());
     EXPECT_TRUE(bytes.startsWith("01234$\xd0" "or\xf0" "e")) << "code page 1250, not UTF-8";
+
+    // A value stored with separators (typed, or from before the import
+    // checked them) never shifts a field nor adds a person.
+    admin.exec(u"update Kor1God2024.restitucijastavke set Prezime='Ana$8400\\r\\n01234$X', Adresa='a\\tb' where Record=2"_s);
+    items.refresh();
+    const QStringList again = core::fromCp1250(IsibPersonsCsv(u"01234"_s, items)).split(u"\r\n"_s);
+    ASSERT_EQ(again.size(), 3);
+    EXPECT_EQ(again[1].count(u'$'), 10) << again[1].toStdString();
+    EXPECT_FALSE(again[1].contains(u'\t'));
 }
 
 } // namespace

@@ -106,6 +106,8 @@ TEST(RestitutionImportRows, DatesAmountsAndResidencyInTheFormsAWorkbookHolds)
         {19, u" 7 "_s, 7.0},
         {8, 0.0, 0},
         {8, u"1"_s, 1},
+        {6, u"Ђорђе"_s, u"Đorđe"_s}, // Serbian Cyrillic is stored in Latin
+        {4, u"1$2"_s, u"1$2"_s},     // a column the persons file does not take
     };
     for (const auto& c : cases) {
         QString error;
@@ -127,6 +129,20 @@ TEST(RestitutionImportRows, ACellThatDoesNotFitNamesItsRowAndField)
         {19, u"sto"_s, u"U redu 7 polje [Iznos akontacije] nije broj.\r\nOperacija otkazana."_s},
         {8, 2.0, u"U redu 7 polje [Rezident] može biti samo 0 ili 1.\r\nOperacija otkazana."_s},
         {8, u"da"_s, u"U redu 7 polje [Rezident] može biti samo 0 ili 1.\r\nOperacija otkazana."_s},
+        // what would shift the fields of the persons file or add a person
+        {6, u"Ana$840000000009"_s,
+         u"U redu 7 polje [Ime] ne sme da sadrži znak $, tabulator ni prelazak u novi red.\r\nOperacija otkazana."_s},
+        {7, u"Petrović\r\n01234$X"_s,
+         u"U redu 7 polje [Prezime] ne sme da sadrži znak $, tabulator ni prelazak u novi red.\r\nOperacija otkazana."_s},
+        {13, u"Ulica\t1"_s,
+         u"U redu 7 polje [Adresa] ne sme da sadrži znak $, tabulator ni prelazak u novi red.\r\nOperacija otkazana."_s},
+        {21, u"840$1"_s,
+         u"U redu 7 polje [Broj računa (RSD)] ne sme da sadrži znak $, tabulator ni prelazak u novi red.\r\n"
+         "Operacija otkazana."_s},
+        {14, u"Čačak\nBeograd"_s,
+         u"U redu 7 polje [Mesto] ne sme da sadrži znak $, tabulator ni prelazak u novi red.\r\nOperacija otkazana."_s},
+        // text the code page cannot hold, never a silent "?"
+        {6, u"Ωmega"_s, u"U redu 7 polje [Ime] sadrži znak „Ω“ koji ne može da se sačuva.\r\nOperacija otkazana."_s},
     };
     for (const auto& c : cases) {
         QString error;

@@ -2,7 +2,6 @@
 // count and total lines, escaping, the names and folders, and that every
 // file is well-formed XML.
 
-#include "platform/core/Cp1250.h"
 #include "treasury/BatchXml.h"
 #include "treasury/ExportFiles.h"
 #include "treasury/SpiriXml.h"
@@ -10,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -44,7 +45,7 @@ QString parseBytesError(const QByteArray& bytes)
 
 QString fileText(const XmlLines& lines)
 {
-    return core::fromCp1250(lines.bytes());
+    return QString::fromUtf8(lines.bytes());
 }
 
 TEST(TreasuryAmount, RoundsHalvesOfTheStoredDecimalTowardZero)
@@ -259,19 +260,47 @@ TEST(TreasuryXml, TextOutsideCodePage1250StaysExact)
     EXPECT_EQ(values, QStringList({u"Љубав 😀"_s}));
 }
 
-TEST(TreasuryXml, DeclaredEncodingAndBytes)
+TEST(TreasuryXml, TheBytesAreTheUtf8TheFilesDeclare)
 {
-    // The exchange variants declare utf-8 while the Treasury takes code page
-    // 1250 bytes: a file of plain ASCII parses as declared, one with a
-    // Serbian letter only when read as code page 1250.
-    CommitmentBatch batch = sampleCommitments();
-    EXPECT_EQ(parseBytesError(BatchCommitments(batch).bytes()), QString());
-    batch.commitments[0].description = u"Čačak"_s;
-    const QByteArray bytes = BatchCommitments(batch).bytes();
-    EXPECT_TRUE(bytes.contains("\xC8" "a\xE8" "ak"));
-    EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
-    EXPECT_NE(parseBytesError(bytes), QString());
-    EXPECT_EQ(parseError(core::fromCp1250(bytes)), QString());
+    // The receiving side parses the files as they declare themselves: names
+    // with Serbian letters must come back exact from the raw bytes.
+    for (const QString& name : {u"Čačak"_s, u"Đurđevac"_s, u"Šid Žabalj Ćuprija"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        CommitmentBatch commitments = sampleCommitments();
+        commitments.commitments[0].description = name;
+        const QByteArray bytes = BatchCommitments(commitments).bytes();
+        EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"));
+        EXPECT_TRUE(bytes.contains(name.toUtf8()));
+        EXPECT_EQ(parseBytesError(bytes), QString());
+        QXmlStreamReader xml(bytes);
+        QStringList texts;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == u"DOC_DESCRIPTION"_s)
+                texts << xml.readElementText();
+        }
+        EXPECT_EQ(texts, QStringList({name}));
+    }
+}
+
+TEST(TreasuryXml, AConformingValidatorTakesTheWrittenFiles)
+{
+    // xmllint (libxml2) reads the file's bytes as declared, as the Treasury does.
+    const QString xmllint = QStandardPaths::findExecutable(u"xmllint"_s);
+    ASSERT_FALSE(xmllint.isEmpty()) << "xmllint is missing: scripts/install-deps.sh installs libxml2-utils";
+    CommitmentBatch commitments = sampleCommitments();
+    commitments.commitments[0].description = u"Đorđe Čačak & <Ćuprija>"_s;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"COM.xml"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(BatchCommitments(commitments).bytes());
+    file.close();
+    QProcess lint;
+    lint.start(xmllint, {u"--noout"_s, path});
+    ASSERT_TRUE(lint.waitForFinished(30000));
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+    EXPECT_EQ(lint.readAllStandardError(), QByteArray());
 }
 
 TEST(SpiriCommitments, RootReasonCodesAndLimits)

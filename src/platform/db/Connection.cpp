@@ -7,7 +7,10 @@
 
 #include <mysql.h>
 
+#include <cctype>
+
 #include <QDate>
+#include <QList>
 #include <QDateTime>
 #include <QScopeGuard>
 #include <QTime>
@@ -195,6 +198,7 @@ void Connection::disconnect()
     if (mysql_) {
         mysql_close(handle(mysql_));
         mysql_ = nullptr;
+        holdsWork_ = false;
     }
 }
 
@@ -243,6 +247,7 @@ void Connection::send(const QByteArray& bytes, const QString& sql)
         throw ConnectionLost(QStringLiteral("Not connected to the database"), 2006, QStringLiteral("HY000"),
                              sql.isNull() ? core::fromCp1250(bytes.left(1000)) : sql);
     ++statements_;
+    noteWork(bytes);
     if (mysql_real_query(handle(mysql_), bytes.constData(), static_cast<unsigned long>(bytes.size())) != 0)
         fail(sql.isNull() ? core::fromCp1250(bytes.left(1000)) : sql);
 }
@@ -442,6 +447,39 @@ quint64 Connection::lastInsertId() const
 void Connection::commit()
 {
     exec(QStringLiteral("commit"));
+}
+
+void Connection::noteWork(const QByteArray& bytes)
+{
+    qsizetype i = 0;
+    while (i < bytes.size() && (bytes.at(i) == ' ' || bytes.at(i) == '\t' || bytes.at(i) == '\r'
+                                || bytes.at(i) == '\n' || bytes.at(i) == '('))
+        ++i;
+    qsizetype end = i;
+    while (end < bytes.size() && std::isalpha(static_cast<unsigned char>(bytes.at(end))))
+        ++end;
+    const QByteArray word = bytes.mid(i, end - i).toLower();
+    if (word == "commit" || word == "rollback") {
+        holdsWork_ = false;
+        return;
+    }
+    static const QList<QByteArray> reads = {"select", "show", "describe", "desc", "explain", "set", "use", "do"};
+    if (!reads.contains(word)) {
+        holdsWork_ = true;
+        return;
+    }
+    if (word == "select" && bytes.size() < (1 << 16)) {
+        const QByteArray lower = bytes.toLower();
+        if (lower.contains("for update") || lower.contains("lock in share mode"))
+            holdsWork_ = true;
+    }
+}
+
+void Connection::endIdleRead()
+{
+    if (!mysql_ || autoCommit_ || holdsWork_)
+        return;
+    commit();
 }
 
 void Connection::rollback()

@@ -129,6 +129,17 @@ public:
     void commit();
     void rollback();
 
+    /// Ends the transaction of a connection without auto-commit when it has
+    /// only read since its last commit: a window that shows a list keeps no
+    /// read transaction open (and with it the metadata locks of its tables,
+    /// which make a RENAME or ALTER of the tables and every reader queued
+    /// behind it wait). Nothing happens while the transaction holds work: a
+    /// write, "start transaction" (a db::Transaction), or a SELECT … FOR
+    /// UPDATE / LOCK IN SHARE MODE since the last commit or rollback.
+    void endIdleRead();
+    /// Whether the transaction holds work in the sense of endIdleRead().
+    bool holdsWork() const { return holdsWork_; }
+
     /// Runs `work` in a transaction and commits it; a deadlock or lock-wait
     /// timeout rolls back and runs it again (up to `attempts` times) before
     /// the error reaches the caller. Any other error rolls back and rethrows.
@@ -153,10 +164,13 @@ private:
     void applySessionSettings();
     /// Waits for the reader of a result still arriving (queryFirstRows).
     void settle();
+    /// Keeps holdsWork_ up to date with a statement about to be sent.
+    void noteWork(const QByteArray& bytes);
 
     QString name_;
     ConnectionParams params_;
     bool autoCommit_ = false;
+    bool holdsWork_ = false;
     void* mysql_ = nullptr; // MYSQL*, kept opaque so that only this layer sees mysql.h
     quint64 statements_ = 0;
     std::shared_ptr<PendingRows> pending_;

@@ -1,5 +1,6 @@
 #include "platform/db/Dataset.h"
 
+#include "platform/core/Transliteration.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FilterParser.h"
 #include "platform/db/PendingRows.h"
@@ -962,6 +963,19 @@ void Dataset::edit()
 
 void Dataset::write()
 {
+    // Text enters the data here (typed or imported): Serbian Cyrillic is
+    // stored in Latin, any other character the code page cannot hold is
+    // refused naming the field, never turned into "?".
+    for (const auto& f : fields_) {
+        const size_t i = static_cast<size_t>(f->index());
+        if (!changed_[i] || buffer_[i].typeId() != QMetaType::QString)
+            continue;
+        QString outside;
+        const QString stored = core::TextForStorage(buffer_[i].toString(), &outside);
+        if (!outside.isEmpty())
+            throw DbError(core::OutsideCodePageMessage(f->displayLabel(), outside), 0, QStringLiteral("22007"));
+        buffer_[i] = stored;
+    }
     for (const auto& f : fields_) {
         const size_t i = static_cast<size_t>(f->index());
         if (f->required && isNullValue(buffer_[i]) && !(static_cast<int>(i) == keyIndex_ && state_ == State::Insert))

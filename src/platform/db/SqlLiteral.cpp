@@ -141,15 +141,20 @@ QString value(const QVariant& v)
 
 QString likePattern(const QString& filterPattern)
 {
+    QStringList pieces = filterPattern.split(u'*');
+    for (QString& piece : pieces)
+        piece = likeLiteral(piece);
+    return pieces.join(u'%');
+}
+
+QString likeLiteral(const QString& text)
+{
     QString out;
-    out.reserve(filterPattern.size() + 4);
-    for (const QChar ch : filterPattern) {
-        if (ch == u'*')
-            out += u'%';
-        else if (ch == u'%' || ch == u'_' || ch == u'\\') // the backslash is LIKE's own escape
-            out += u'\\' + QString(ch);
-        else
-            out += ch;
+    out.reserve(text.size() + 4);
+    for (const QChar ch : text) {
+        if (ch == u'%' || ch == u'_' || ch == u'\\')
+            out += u'\\';
+        out += ch;
     }
     return out;
 }

@@ -49,6 +49,11 @@ QString value(const QVariant& v);
 /// characters; %, _ and \ of the text itself are matched literally.
 QString likePattern(const QString& filterPattern);
 
+/// Text matched literally by LIKE: %, _ and \ get LIKE's escape, so a
+/// typed or stored prefix ("10%") never widens a search; append '%' for a
+/// prefix search. Quote the result with text().
+QString likeLiteral(const QString& text);
+
 /// True for a plain identifier ([A-Za-z_][A-Za-z0-9_]*), the only kind of
 /// table or column name the program builds into statements from names.
 bool isIdentifier(const QString& name);

@@ -18,6 +18,7 @@ public:
         NoSheet,      ///< the named sheet is not in the workbook
         BadAddress,   ///< a cell address such as "B7" that cannot be parsed
         WriteFailed,  ///< the new file could not be written
+        TooLarge,     ///< a part or a used range beyond what the program reads
     };
 
     OfficeError(Kind kind, const QString& message, const QString& fileName = {});

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <new>
+
 namespace office {
 
 int SheetTable::columnIndex(const QString& name) const
@@ -37,13 +39,19 @@ Workbook Workbook::open(const QString& path)
     wb.d->fileName = path;
     if (head.isEmpty())
         throw OfficeError(OfficeError::Kind::Empty, QStringLiteral("Datoteka je prazna: %1").arg(path), path);
-    if (head.startsWith("PK\x03\x04"))
-        wb.d->sheets = detail::readXlsx(path);
-    else if (head.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")))
-        wb.d->sheets = detail::readXls(path);
-    else
-        throw OfficeError(OfficeError::Kind::Malformed,
-                          QStringLiteral("Datoteka %1 nije Excel radna sveska").arg(path), path);
+    try {
+        if (head.startsWith("PK\x03\x04"))
+            wb.d->sheets = detail::readXlsx(path);
+        else if (head.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")))
+            wb.d->sheets = detail::readXls(path);
+        else
+            throw OfficeError(OfficeError::Kind::Malformed,
+                              QStringLiteral("Datoteka %1 nije Excel radna sveska").arg(path), path);
+    } catch (const std::bad_alloc&) {
+        // Never the library's English text: the user learns which file.
+        throw OfficeError(OfficeError::Kind::TooLarge,
+                          QStringLiteral("Radna sveska %1 je prevelika za čitanje.").arg(path), path);
+    }
     return wb;
 }
 
@@ -91,6 +99,15 @@ SheetTable Workbook::table(int sheetIndex, bool headerRow) const
     int width = 0;
     for (const auto& r : all)
         width = std::max(width, static_cast<int>(r.size()));
+    if (static_cast<qint64>(width) * all.size() > kMaxCells)
+        throw OfficeError(OfficeError::Kind::TooLarge,
+                          QStringLiteral("Radna sveska %1 je prevelika za uvoz: list %2 ima %3 redova i %4 kolona, "
+                                         "a uvoz čita najviše %5 ćelija.")
+                              .arg(d->fileName, t.sheet)
+                              .arg(all.size())
+                              .arg(width)
+                              .arg(kMaxCells),
+                          d->fileName);
     for (int c = 0; c < width; ++c)
         t.columns << QStringLiteral("F%1").arg(c + 1);
     int first = 0;

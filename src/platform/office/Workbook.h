@@ -31,9 +31,17 @@ struct SheetTable {
 /// spans the sheet's used range: from the first row down to the last row
 /// that holds a value, and column A up to the last column that holds one.
 ///
-/// A missing, empty or damaged file throws OfficeError.
+/// A missing, empty or damaged file throws OfficeError. So does a workbook
+/// beyond what an import reads (Kind TooLarge, a Serbian message, before the
+/// memory runs out): a value below row kMaxRows or right of column
+/// kMaxColumns, a table of more than kMaxCells cells, or a package part
+/// beyond ZipPackage's limits.
 class Workbook {
 public:
+    static constexpr int kMaxRows = 100000;
+    static constexpr int kMaxColumns = 256;
+    static constexpr qint64 kMaxCells = 4000000;
+
     static Workbook open(const QString& path);
 
     Workbook(Workbook&&) noexcept;

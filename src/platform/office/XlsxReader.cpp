@@ -190,6 +190,16 @@ QList<QVariantList> readSheet(const QString& path, const QByteArray& xml, const 
     auto put = [&](int r, int c, const QVariant& v) {
         if (v.isNull() || r < 0 || c < 0 || r >= 1048576 || c >= 16384)
             return;
+        // Each row of the table is as wide as the widest: a lone value far
+        // out would make millions of empty cells.
+        if (r >= Workbook::kMaxRows || c >= Workbook::kMaxColumns)
+            throw OfficeError(OfficeError::Kind::TooLarge,
+                              QStringLiteral("Radna sveska %1 je prevelika za uvoz: list %2 ima podatak u ćeliji %3, "
+                                             "a uvoz čita najviše %4 redova i %5 kolona.")
+                                  .arg(path, part, cellAddress(r, c))
+                                  .arg(Workbook::kMaxRows)
+                                  .arg(Workbook::kMaxColumns),
+                              path);
         while (rows.size() <= r)
             rows.append(QVariantList());
         QVariantList& row = rows[r];
@@ -321,7 +331,12 @@ XlsxLayout readXlsxLayout(const QString& path, const ZipPackage& pkg)
 
 std::vector<Workbook::Sheet> readXlsx(const QString& path)
 {
-    const ZipPackage pkg = ZipPackage::read(path);
+    // Only the package's XML parts: pictures and other attachments of a
+    // sheet are never inflated.
+    const ZipPackage pkg = ZipPackage::read(path, [](const QString& name) {
+        return name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)
+            || name.endsWith(QLatin1String(".rels"), Qt::CaseInsensitive);
+    });
     const XlsxLayout layout = readXlsxLayout(path, pkg);
     QStringList shared;
     std::vector<bool> dateStyles;

@@ -27,7 +27,7 @@ QString zipErrorText(int code)
 
 } // namespace
 
-ZipPackage ZipPackage::read(const QString& path)
+ZipPackage ZipPackage::read(const QString& path, const PartFilter& wanted)
 {
     QFileInfo info(path);
     if (!info.exists() || !info.isFile())
@@ -46,14 +46,34 @@ ZipPackage ZipPackage::read(const QString& path)
     }
     ZipPackage pkg;
     const zip_int64_t n = zip_get_num_entries(za, 0);
+    qint64 total = 0;
+    const auto tooLarge = [&](const QString& part) {
+        zip_discard(za);
+        throw OfficeError(OfficeError::Kind::TooLarge,
+                          QStringLiteral("Datoteka %1 je prevelika za čitanje: deo %2 ima više od %3 MB podataka.")
+                              .arg(path, part)
+                              .arg(kMaxPartBytes >> 20),
+                          path);
+    };
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
             continue;
+        const QString name = QString::fromUtf8(st.name);
+        if (wanted && !wanted(name))
+            continue;
+        // The size the archive declares is what zip_fread reads at most: a
+        // part that claims less than it inflates to fails its check below.
         QByteArray data;
-        if (st.valid & ZIP_STAT_SIZE)
+        if (st.valid & ZIP_STAT_SIZE) {
+            if (st.size > static_cast<zip_uint64_t>(kMaxPartBytes))
+                tooLarge(name);
+            total += static_cast<qint64>(st.size);
+            if (total > kMaxPackageBytes)
+                tooLarge(name);
             data.resize(static_cast<qsizetype>(st.size));
+        }
         zip_file_t* f = zip_fopen_index(za, static_cast<zip_uint64_t>(i), 0);
         zip_int64_t got = f ? zip_fread(f, data.data(), static_cast<zip_uint64_t>(data.size())) : -1;
         if (f)
@@ -65,7 +85,7 @@ ZipPackage ZipPackage::read(const QString& path)
                                   .arg(path, QString::fromUtf8(st.name)),
                               path);
         }
-        pkg.parts_.emplace_back(QString::fromUtf8(st.name), std::move(data));
+        pkg.parts_.emplace_back(name, std::move(data));
     }
     zip_discard(za);
     return pkg;

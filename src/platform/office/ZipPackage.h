@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -14,7 +15,18 @@ namespace office {
 /// renamed over it once complete.
 class ZipPackage {
 public:
-    static ZipPackage read(const QString& path);
+    /// The largest part a package may hold once inflated, and the largest
+    /// sum of its parts: a workbook of a few kilobytes may inflate to
+    /// gigabytes (a zip bomb); beyond these it is refused before inflating.
+    static constexpr qint64 kMaxPartBytes = 64LL << 20;
+    static constexpr qint64 kMaxPackageBytes = 256LL << 20;
+
+    /// Which parts to read: true for a part name that is needed (all when empty).
+    using PartFilter = std::function<bool(const QString& name)>;
+
+    /// Reads the parts `wanted` accepts; the others are not inflated. A part
+    /// or a sum beyond the limits throws OfficeError (TooLarge).
+    static ZipPackage read(const QString& path, const PartFilter& wanted = {});
 
     bool contains(const QString& name) const { return find(name) != nullptr; }
     /// The bytes of a part; empty when it is absent.

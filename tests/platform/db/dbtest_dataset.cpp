@@ -195,6 +195,49 @@ TEST_F(DatasetTest, TextRoundTripsAsCodePage1250AndHostileTextChangesNothingElse
     EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from firme")).toInt(), 4);
 }
 
+TEST_F(DatasetTest, CyrillicIsStoredInLatinAndOtherForeignTextIsRefusedNamingTheField)
+{
+    TableDataset ds(conn, QStringLiteral("MyFirme"), QStringLiteral("firme"));
+    ds.open();
+    ds.field(QStringLiteral("Grad")).setDisplayLabel(QStringLiteral("Mesto"));
+
+    // Typed or imported Serbian Cyrillic: Latin, never "?".
+    ds.append();
+    ds.field(QStringLiteral("Sifra")).setAsString(QStringLiteral("005"));
+    ds.field(QStringLiteral("Naziv")).setAsString(QStringLiteral("Ђорђе Љубић"));
+    ds.field(QStringLiteral("Grad")).setAsString(QStringLiteral("Чачак"));
+    ds.post();
+    conn.commit();
+    EXPECT_EQ(ds.field(QStringLiteral("Naziv")).asString(), QStringLiteral("Đorđe Ljubić"));
+    EXPECT_EQ(conn.scalar(QStringLiteral("select concat(Naziv,'|',Grad) from firme where Sifra='005'")).toString(),
+              QStringLiteral("Đorđe Ljubić|Čačak"));
+
+    // Anything else the code page cannot hold: refused, the record stays in
+    // its state and nothing is written.
+    const struct {
+        const char* text;
+        const char* shown;
+    } refused[] = {{"Ωmega", "Ω"}, {"Ђорђе ü 😀", "😀"}, {"ы", "ы"}, {"北京", "北"}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.text);
+        ds.locate(QStringLiteral("Sifra"), QStringLiteral("002"));
+        ds.edit();
+        ds.field(QStringLiteral("Grad")).setAsString(QString::fromUtf8(c.text));
+        try {
+            ds.post();
+            ADD_FAILURE() << "posted";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Polje [Mesto] sadrži znak „") + QString::fromUtf8(c.shown)
+                                               + QStringLiteral("“")))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(ds.state(), Dataset::State::Edit);
+        ds.cancel();
+        EXPECT_EQ(conn.scalar(QStringLiteral("select Grad from firme where Sifra='002'")).toString(), QStringLiteral("Niš"));
+    }
+    EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from firme where Naziv like '%?%' or Grad like '%?%'")).toInt(), 0);
+}
+
 TEST_F(DatasetTest, FiltersAndSortsRunInTheServerAsSerbianLatin)
 {
     TableDataset ds(conn, QStringLiteral("MyFirme"), QStringLiteral("firme"));

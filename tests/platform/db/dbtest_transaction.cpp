@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -130,6 +131,52 @@ TEST_P(TransactionTest, ScriptAsOneUnitLandsWholeOrNotAtAll)
         EXPECT_EQ(committedRows(), 2);
     }
     EXPECT_EQ(committedRows(), 2) << "the caller's unit was left without a commit";
+}
+
+TEST_P(TransactionTest, AnIdleReadEndsItsTransactionButHeldWorkStays)
+{
+    if (GetParam())
+        GTEST_SKIP() << "with auto-commit no read transaction stays open";
+    other.exec(QStringLiteral("set session lock_wait_timeout=1"));
+    // Whether another session could rename the table now (as a restore's
+    // swap does); renamed back at once.
+    auto renameable = [&] {
+        try {
+            other.exec(QStringLiteral("rename table pair to pair2"));
+        } catch (const db::LockConflict&) {
+            return false;
+        }
+        other.exec(QStringLiteral("rename table pair2 to pair"));
+        return true;
+    };
+
+    // A list that was read holds the table until its transaction ends.
+    conn.query(QStringLiteral("select * from pair"));
+    EXPECT_FALSE(conn.holdsWork());
+    EXPECT_FALSE(renameable());
+    conn.endIdleRead();
+    EXPECT_TRUE(renameable());
+
+    // Work is never ended by it: rows written, a locking read, a guard.
+    const struct {
+        const char* name;
+        std::function<void()> work;
+    } held[] = {
+        {"a write", [&] { conn.exec(QStringLiteral("insert into pair (side) values ('w')")); }},
+        {"a locking read", [&] { conn.query(QStringLiteral("select * from pair for update")); }},
+        {"a transaction guard", [&] { conn.exec(QStringLiteral("start transaction")); }},
+    };
+    for (const auto& h : held) {
+        SCOPED_TRACE(h.name);
+        h.work();
+        conn.query(QStringLiteral("select count(*) from pair"));
+        EXPECT_TRUE(conn.holdsWork());
+        conn.endIdleRead();
+        EXPECT_FALSE(renameable()) << "the work was ended";
+        conn.rollback();
+        EXPECT_FALSE(conn.holdsWork());
+    }
+    EXPECT_EQ(committedRows(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(AutoCommit, TransactionTest, ::testing::Values(false, true),

@@ -210,6 +210,24 @@ TEST(SqlLiteral, LikePatternTurnsStarsIntoPercentAndMatchesTheRestLiterally)
         EXPECT_EQ(sql::likePattern(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
+TEST(SqlLiteral, LikeLiteralMatchesTheTextItselfOnly)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"12", "12"},
+        {"1%", "1\\%"},
+        {"_", "\\_"},
+        {"a\\b", "a\\\\b"},
+        {"*", "*"}, // no wildcard of the filter syntax either
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sql::likeLiteral(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
 TEST(SqlLiteral, IdentifierAcceptsOnlyPlainNames)
 {
     for (const char* good : {"konto", "_x", "Kor1God2024", "A_b_9"}) {

@@ -1,6 +1,8 @@
-#include "shell/Transliteration.h"
+#include "platform/core/Transliteration.h"
 
-namespace shell {
+#include "platform/core/Cp1250.h"
+
+namespace core {
 
 namespace {
 
@@ -108,4 +110,29 @@ QString StripDiacritics(const QString& text)
     return out;
 }
 
-} // namespace shell
+QString TextForStorage(const QString& text, QString* outside)
+{
+    QString latin = CyrillicToLatin(text);
+    if (outside) {
+        outside->clear();
+        for (qsizetype i = 0; i < latin.size(); ++i) {
+            const qsizetype length = latin[i].isHighSurrogate() && i + 1 < latin.size() ? 2 : 1;
+            const QString c = latin.mid(i, length);
+            if (!fitsCp1250(c)) {
+                *outside = c;
+                break;
+            }
+            i += length - 1;
+        }
+    }
+    return latin;
+}
+
+QString OutsideCodePageMessage(const QString& field, const QString& character)
+{
+    return QStringLiteral("Polje [") + field + QStringLiteral("] sadrži znak „") + character
+        + QStringLiteral("“ koji ne može da se sačuva (dozvoljena su slova srpske latinice i ćirilice, "
+                         "cifre i uobičajeni znaci).\r\nOperacija otkazana.");
+}
+
+} // namespace core

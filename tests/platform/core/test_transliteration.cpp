@@ -1,4 +1,4 @@
-#include "shell/Transliteration.h"
+#include "platform/core/Transliteration.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ TEST(CyrillicToLatin, TransliteratesSerbianCyrillic)
         {"Јован Ыр", "Jovan Ыr"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(shell::CyrillicToLatin(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+        EXPECT_EQ(core::CyrillicToLatin(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
 TEST(StripDiacritics, ReplacesSerbianLatinDiacriticsKeepingTheLength)
@@ -50,7 +50,7 @@ TEST(StripDiacritics, ReplacesSerbianLatinDiacriticsKeepingTheLength)
     };
     for (const auto& c : cases) {
         const QString in = QString::fromUtf8(c.in);
-        const QString out = shell::StripDiacritics(in);
+        const QString out = core::StripDiacritics(in);
         EXPECT_EQ(out, QString::fromUtf8(c.out)) << c.in;
         EXPECT_EQ(out.size(), in.size()) << c.in;
     }

@@ -1,0 +1,87 @@
+// Workbooks from outside are read with bounded memory: a lone value far out
+// in the sheet, a part that inflates to gigabytes (a zip bomb) and a table
+// too large to import are refused with a Serbian message at once, and the
+// attachments of a sheet are never inflated.
+
+#include "XlsxParts.h"
+
+#include "platform/office/OfficeError.h"
+#include "platform/office/Workbook.h"
+#include "platform/office/ZipPackage.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace office;
+
+namespace {
+
+/// The foreign workbook of XlsxParts.h with `part` replaced or added.
+QString workbookWith(const QTemporaryDir& dir, const QString& part, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(QStringLiteral("uvoz.xlsx"));
+    officetest::writeForeignWorkbook(path);
+    ZipPackage p = ZipPackage::read(path);
+    p.setPart(part, bytes);
+    p.write(path);
+    return path;
+}
+
+QByteArray sheetWithCell(const char* address)
+{
+    return QByteArray(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"><c r="A1"><v>1</v></c></row><row><c r=")")
+        + address + R"("><v>2</v></c></row></sheetData></worksheet>)";
+}
+
+TEST(WorkbookBounds, HostileWorkbooksAreRefusedInSerbianWithinASecond)
+{
+    const struct {
+        const char* name;
+        QString part;
+        QByteArray bytes;
+        bool atOpen;         // refused when opened, else when the sheet becomes a table
+        const char* message; // a piece of the refusal
+    } cases[] = {
+        {"one value in the last cell of the sheet", QStringLiteral("xl/worksheets/sheet1.xml"),
+         sheetWithCell("XFD1048576"), true, "ćeliji XFD1048576"},
+        {"one value beyond the columns an import reads", QStringLiteral("xl/worksheets/sheet1.xml"),
+         sheetWithCell("IW2"), true, "ćeliji IW2"},
+        {"a part that inflates beyond the limit", QStringLiteral("xl/worksheets/sheet1.xml"),
+         QByteArray((ZipPackage::kMaxPartBytes) + 1, ' '), true, "deo xl/worksheets/sheet1.xml ima više od 64 MB"},
+        {"a table too large to import", QStringLiteral("xl/worksheets/sheet1.xml"), sheetWithCell("IV99999"), false,
+         "a uvoz čita najviše 4000000 ćelija"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = workbookWith(dir, c.part, c.bytes);
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            const Workbook wb = Workbook::open(path);
+            EXPECT_FALSE(c.atOpen) << "opened";
+            (void)wb.table(QStringLiteral("Obrazac"));
+            ADD_FAILURE() << "read as a table";
+        } catch (const OfficeError& e) {
+            EXPECT_EQ(e.kind(), OfficeError::Kind::TooLarge);
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.what();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("prevelika"))) << e.what();
+        }
+        EXPECT_LT(clock.elapsed(), 1000);
+    }
+}
+
+TEST(WorkbookBounds, AttachmentsOfASheetAreNotInflated)
+{
+    // A picture larger than any part may be: the cells still read.
+    QTemporaryDir dir;
+    const QString path = workbookWith(dir, QStringLiteral("xl/media/image1.png"),
+                                      QByteArray(ZipPackage::kMaxPartBytes + 1, '\0'));
+    const Workbook wb = Workbook::open(path);
+    EXPECT_EQ(wb.table(QStringLiteral("Obrazac")).rows.size(), 4);
+}
+
+} // namespace
