@@ -196,6 +196,13 @@ ExportOutcome WriteAndRecord(db::Connection& budzet, const ExportContext& contex
     // run that dies in between leaves no file a user could send without its
     // stamp, and the next run finishes or undoes it (FinishInterruptedExports).
     const QString unfinished = UnfinishedExportPath(outcome.path);
+    // The rename after the commit must not fail: the unfinished file lies in
+    // the same folder, so only a name taken by something other than a file
+    // could stop it, and that is refused before anything is stamped.
+    if (const QFileInfo target(outcome.path); target.exists() && !target.isFile())
+        throw std::runtime_error((u"Fajl "_s + QDir::toNativeSeparators(outcome.path)
+                                  + u" nije upisan: to ime nosi folder."_s)
+                                     .toStdString());
     WriteExportFile(unfinished, bytes);
     reached(ExportStep::FileWritten);
     try {
