@@ -1,4 +1,6 @@
 #include "codelists/CodeListCommands.h"
+#include "codelists/EditorContext.h"
+#include "codelists/CodesInUse.h"
 
 #include "codelists/CodeLists.h"
 #include "codelists/CodeListsInternal.h"
@@ -397,7 +399,10 @@ void EnsurePermanentEmployees(shell::TPodaciF& podaci)
         d.field(u"Sindikat"_s).setValue(0);
         d.field(u"Nacinisplate"_s).setValue(u"preko tekuceg racuna"_s);
     });
-    ds->beforeDelete = [p](db::Dataset& d) { detail::beforeDelete(*p, def, d); };
+    ds->beforeDelete = [p](db::Dataset& d) {
+        detail::beforeDelete(*p, def, d);
+        PermanentEmployeeBeforeDelete(*p, EditorContext::of(*p).edition, d);
+    };
 }
 
 void EnsureEmployeeAccounts(shell::TPodaciF& podaci)

@@ -1,4 +1,5 @@
 #include "codelists/CodeLists.h"
+#include "codelists/EditorContext.h"
 #include "codelists/CodeListsInternal.h"
 
 #include "platform/db/Dataset.h"
@@ -562,6 +563,7 @@ QString masterIn(core::Edition edition, const QString& name, const QString& decl
 
 void CreateCodeListDatasets(shell::TPodaciF& podaci, core::Edition edition)
 {
+    EditorContext::of(podaci).edition = edition;
     detail::createAccounts(podaci);
     createProgramCodes(podaci);
 

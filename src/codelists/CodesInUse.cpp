@@ -138,6 +138,14 @@ QString codeOf(db::Dataset& ds)
 
 } // namespace
 
+void PermanentEmployeeBeforeDelete(shell::TPodaciF& podaci, core::Edition edition, db::Dataset& ds)
+{
+    if (edition == core::Edition::ProgramBudget)
+        detail::refuse(kPermanentEmployeesKept);
+    // The recipients' checks: the five request headers, then the posting orders.
+    runChecks(podaci, checksOf(u"MyPrimaoci"_s), codeOf(ds));
+}
+
 bool CodeUsedInRequests(shell::TPodaciF& podaci, const QString& value, const QString& column)
 {
     const QString col = db::sql::identifier(column);

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "platform/core/Edition.h"
+
 #include <QString>
 
+namespace db {
+class Dataset;
+}
 namespace shell {
 class TPodaciF;
 }
@@ -17,6 +22,18 @@ namespace codelists {
 
 /// The fixed middle of the refusals: "] se  nalazi sifra koju zelite da obrisete."
 inline const QString kCodeInUseMiddle = QStringLiteral("] se  nalazi sifra koju zelite da obrisete.");
+
+/// The program-budget edition's refusal to delete a permanent employee.
+inline const QString kPermanentEmployeesKept =
+    QStringLiteral("Nije dozvoljeno brisati lica iz sifarnika stalno zaposlenih.\r\nOperacija otkazana.");
+
+/// BeforeDelete of the permanent employees (`ZaposleniStal`): the
+/// program-budget edition never deletes one (kPermanentEmployeesKept); the
+/// standard edition refuses a code that a request names as its recipient
+/// (`sifrakomitenta` of the headers of kinds 1, 2, 3, 5, 6) or a posting
+/// line as its analytics (`sifproj`), with the message of the first found.
+/// A refusal aborts silently (db::Abort) after its message.
+void PermanentEmployeeBeforeDelete(shell::TPodaciF& podaci, core::Edition edition, db::Dataset& ds);
 
 /// True when no line of the request kinds 1, 2, 3, 5 and 6 carries `value`
 /// in the line column `column` (a plain identifier; anything else throws

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codelists/RoleRights.h"
+#include "platform/core/Edition.h"
 
 #include <QObject>
 #include <QPointer>
@@ -56,6 +57,8 @@ public:
 
     EditorServices services;
     AnalyticsMemory analytics;
+    /// The edition whose rules the lists follow (set by CreateCodeListDatasets).
+    core::Edition edition = core::Edition::ProgramBudget;
 
 private:
     explicit EditorContext(shell::TPodaciF& podaci);

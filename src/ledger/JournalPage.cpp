@@ -10,6 +10,7 @@
 #include "ledger/OpenItems.h"
 #include "platform/core/Money.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
@@ -382,15 +383,19 @@ void JournalMode::wire(TUnosAutoriF& form)
         if (QPushButton* b = frame_->picker(field))
             on(b, [this, f, field] { Pick(*f, field); });
     on(frame_->changeAccount, [this, f] {
-        const std::optional<QString> from = ui::prompter().input(u"Pronmena konta u okviru naloga"_s,
-                                                                 u"Stari konto:"_s, QString());
-        if (!from || from->trimmed().isEmpty())
+        // Both accounts come from the analytic accounts of the chart.
+        const db::ResultSet accounts = AnalyticAccounts(f->podaci());
+        QStringList items;
+        for (const auto& row : accounts.rows)
+            items << row[0].toString() + u" - "_s + row[1].toString();
+        const std::optional<int> from = ui::prompter().choose(kChangeAccountCaption, u"Stari konto:"_s, items);
+        if (!from || *from < 0 || *from >= items.size())
             return;
-        const std::optional<QString> to = ui::prompter().input(u"Pronmena konta u okviru naloga"_s,
-                                                               u"Novi konto:"_s, QString());
-        if (!to || to->trimmed().isEmpty())
+        const std::optional<int> to = ui::prompter().choose(kChangeAccountCaption, u"Novi konto:"_s, items);
+        if (!to || *to < 0 || *to >= items.size())
             return;
-        ChangeAccount(*f, from->trimmed(), to->trimmed());
+        ChangeAccount(*f, accounts.rows[static_cast<size_t>(*from)][0].toString(),
+                      accounts.rows[static_cast<size_t>(*to)][0].toString());
     });
 }
 
@@ -856,11 +861,28 @@ void JournalMode::Pick(TUnosAutoriF& form, const QString& field)
     }
 }
 
+db::ResultSet AnalyticAccounts(shell::TPodaciF& podaci)
+{
+    podaci.budzet.ensureConnected();
+    return podaci.budzet.query(u"select konto, naziv from konta where TipKonta='analiticki' order by konto"_s);
+}
+
 void JournalMode::ChangeAccount(TUnosAutoriF& form, const QString& from, const QString& to)
 {
     db::Dataset* lines = form.UniverDS();
     if (!lines || !lines->active())
         return;
+    // A line on an account the chart does not hold would lose its account:
+    // refused before any line is touched.
+    shell::TPodaciF& podaci = form.podaci();
+    podaci.budzet.ensureConnected();
+    if (podaci.budzet
+            .scalar(u"select count(*) from konta where TipKonta='analiticki' and konto="_s + db::sql::text(to))
+            .toLongLong()
+        == 0) {
+        ui::showMessage(kUnknownAnalyticAccount.arg(to));
+        return;
+    }
     for (lines->first(); !lines->eof(); lines->next()) {
         if (lines->field(u"SifraKonta"_s).asString() != from)
             continue;

@@ -16,6 +16,10 @@ class QTableView;
 
 namespace db {
 class Dataset;
+struct ResultSet;
+}
+namespace shell {
+class TPodaciF;
 }
 namespace ui {
 class DatasetModel;
@@ -93,6 +97,16 @@ enum class JournalView {
 inline const QString kSubsidiaryCaption = QStringLiteral("Pomocna knjiga");
 inline const QString kGeneralCaption = QStringLiteral("Glavna knjiga");
 
+/// "Promeni konto": the caption of its choices and the refusal of an
+/// account that is not an analytic account of the chart (%1: the account).
+inline const QString kChangeAccountCaption = QStringLiteral("Pronmena konta u okviru naloga");
+inline const QString kUnknownAnalyticAccount =
+    QStringLiteral("Konto [%1] ne postoji među analitičkim kontima kontnog plana.\r\nOperacija otkazana.");
+
+/// The analytic accounts of the chart ("TipKonta='analiticki'"): `konto`
+/// and `naziv`, by account. Throws db::DbError.
+db::ResultSet AnalyticAccounts(shell::TPodaciF& podaci);
+
 /// The journal mode of the document form: the journal page with its
 /// header and line buttons and checks, the pickers, the search of the view
 /// and the deletion rules of the form's buttons.
@@ -152,7 +166,9 @@ public:
     /// The picker of a field of the page ("SifraDokumenta", "SifraIndir", ...).
     void Pick(contracts::TUnosAutoriF& form, const QString& field);
     /// "Promeni konto": every line of the current journal on account `from`
-    /// gets account `to`, each posted with its checks.
+    /// gets account `to`, each posted with its checks. An account `to` that
+    /// is not an analytic account of the chart is refused with
+    /// kUnknownAnalyticAccount before any line is touched.
     void ChangeAccount(contracts::TUnosAutoriF& form, const QString& from, const QString& to);
 
 private:

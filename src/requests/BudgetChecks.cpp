@@ -331,18 +331,59 @@ QString BudgetLineLockName(shell::TPodaciF& podaci, const QString& account3, con
     return u"budzet."_s + QString::fromLatin1(digest.toHex());
 }
 
-void HoldBudgetLine(shell::TPodaciF& podaci, const QString& account3, const BudgetCodes& codes)
+namespace {
+
+/// Takes the guarded line's lock `lockName` on `budzet` unless the data
+/// module holds it already. The same statement reads the session's isolation
+/// level: the reads after the lock count the other workstations' committed
+/// rows only when each statement reads the latest committed state (READ
+/// COMMITTED) or reads under locks (SERIALIZABLE). Under REPEATABLE READ a
+/// transaction that has read anything before keeps its old view, and the
+/// check would pass a line another workstation has just used up; so it
+/// refuses to run at all.
+void holdGuardedLine(shell::TPodaciF& podaci, const QString& lockName)
 {
     BudgetCheckContext& context = BudgetCheckContext::of(podaci);
     db::Connection& c = podaci.budzet;
     c.ensureConnected();
-    const QString name = db::NamedLock::serverName(c, BudgetLineLockName(podaci, account3, codes));
+    const QString name = db::NamedLock::serverName(c, lockName);
     if (context.held.contains(name))
         return;
-    const QVariant granted = c.scalar(u"select get_lock("_s + db::sql::text(name) + u",30)"_s);
+    const db::ResultSet rs =
+        c.query(u"select get_lock("_s + db::sql::text(name) + u",30), @@session.tx_isolation"_s);
+    const QVariant granted = rs.rows.empty() ? QVariant() : rs.rows.front()[0];
     if (granted.isNull() || granted.toLongLong() != 1)
         throw db::LockConflict(u"Lock wait timeout exceeded for '"_s + name + u'\'', 1205, u"HY000"_s);
+    const QString isolation = rs.rows.front()[1].toString().toUpper();
+    if (isolation != u"READ-COMMITTED"_s && isolation != u"SERIALIZABLE"_s) {
+        c.scalar(u"select release_lock("_s + db::sql::text(name) + u')');
+        throw db::DbError(u"Provera raspoloživih sredstava nije moguća: veza sa bazom radi u režimu "_s + isolation
+                          + u" umesto READ-COMMITTED."_s);
+    }
     context.held << name;
+}
+
+} // namespace
+
+void HoldBudgetLine(shell::TPodaciF& podaci, const QString& account3, const BudgetCodes& codes)
+{
+    holdGuardedLine(podaci, BudgetLineLockName(podaci, account3, codes));
+}
+
+QString CommitmentLineLockName(const QString& commitmentNumber, const QString& commitmentLine)
+{
+    // Payments name the commitment line as typed ("1" or "01"); the lock
+    // must be one per line whatever the spelling.
+    bool ok = false;
+    const qint64 line = commitmentLine.trimmed().toLongLong(&ok);
+    const QString key = commitmentNumber.trimmed() + u'\x1f' + (ok ? QString::number(line) : commitmentLine.trimmed());
+    const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Md5);
+    return u"obaveza."_s + QString::fromLatin1(digest.toHex());
+}
+
+void HoldCommitmentLine(shell::TPodaciF& podaci, const QString& commitmentNumber, const QString& commitmentLine)
+{
+    holdGuardedLine(podaci, CommitmentLineLockName(commitmentNumber, commitmentLine));
 }
 
 void ReleaseBudgetLines(shell::TPodaciF& podaci)

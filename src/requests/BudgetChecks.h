@@ -110,8 +110,18 @@ bool CheckLineAppropriationValues(shell::TPodaciF& podaci, int kind, const LineV
 /// by the edition) unless the data module holds it already. Waits up to 30
 /// seconds for another workstation; throws db::LockConflict after that.
 void HoldBudgetLine(shell::TPodaciF& podaci, const QString& account3, const BudgetCodes& codes);
-/// Gives back every budget-line lock the data module holds. Call it after
-/// the commit of the rows the checks let through.
+/// The same for a commitment line (the commitment's number `BrojZahteva`
+/// and the line's number `PodRB`): the check of a payment drawing on it
+/// takes it before it reads what the line has left, and ReleaseBudgetLines()
+/// gives it back with the budget lines after the commit.
+void HoldCommitmentLine(shell::TPodaciF& podaci, const QString& commitmentNumber, const QString& commitmentLine);
+/// The commitment line's lock name ("1" and "01" name the same line).
+QString CommitmentLineLockName(const QString& commitmentNumber, const QString& commitmentLine);
+/// Both holds refuse to run (db::DbError, nothing held) on a session whose
+/// isolation level is REPEATABLE READ or READ UNCOMMITTED: the reads after
+/// the lock must see what the other workstations committed while it waited.
+/// Gives back every budget-line and commitment-line lock the data module
+/// holds. Call it after the commit of the rows the checks let through.
 void ReleaseBudgetLines(shell::TPodaciF& podaci);
 /// How many budget-line locks the data module holds now.
 int HeldBudgetLines(shell::TPodaciF& podaci);

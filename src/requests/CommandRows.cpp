@@ -14,6 +14,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace requests {
@@ -46,15 +49,38 @@ QVariant Cell(const db::ResultSet& rs, size_t row, const QString& name)
 
 bool GroupsFitBudget(shell::TPodaciF& podaci, const db::ResultSet& groups, const QDate& date, bool transferAccounts)
 {
+    // The groups come by account and every code; the budget line is the
+    // three-digit account with the codes the edition keys it by, so groups
+    // of one budget line are summed first and checked against it once.
+    struct BudgetLineSum {
+        QString account;
+        QString source;
+        BudgetCodes codes;
+        core::Money amount;
+    };
+    const bool programBudget = BudgetEdition(podaci) == core::Edition::ProgramBudget;
+    std::vector<BudgetLineSum> lines;
     for (const auto& g : groups.rows) {
         QString account = g[1].toString();
         if (transferAccounts && !account.isEmpty())
             account = account.right(4) + u"11"_s;
-        const core::Money amount = core::Money::fromAmount(g[0].toDouble());
         const QString source = g[2].toString();
         const BudgetCodes codes{g[3].toString(), g[4].toString(), g[5].toString(), g[6].toString()};
-        const bool fits = source == u"01"_s ? CheckQuotaAvailable(podaci, 1, account, date, amount, codes)
-                                            : CheckAppropriationAvailable(podaci, 1, account, date, amount, source, codes);
+        const auto same = [&](const BudgetLineSum& l) {
+            return l.account.left(3) == account.left(3) && l.source == source && l.codes.fk == codes.fk
+                && (!programBudget
+                    || (l.codes.program == codes.program && l.codes.activity == codes.activity
+                        && l.codes.project == codes.project));
+        };
+        auto it = std::find_if(lines.begin(), lines.end(), same);
+        if (it == lines.end())
+            it = lines.insert(lines.end(), {account, source, codes, {}});
+        it->amount += core::Money::fromAmount(g[0].toDouble());
+    }
+    for (const BudgetLineSum& l : lines) {
+        const bool fits = l.source == u"01"_s
+            ? CheckQuotaAvailable(podaci, 1, l.account, date, l.amount, l.codes)
+            : CheckAppropriationAvailable(podaci, 1, l.account, date, l.amount, l.source, l.codes);
         if (!fits)
             return false;
     }

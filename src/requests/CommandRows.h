@@ -39,7 +39,10 @@ void InsertRows(db::Connection& connection, const QString& table, const QList<Ro
 QVariant Cell(const db::ResultSet& rs, size_t row, const QString& name);
 
 /// Whether the budget lines of `groups` still take their sums on `date`,
-/// checked as payments without a commitment in the order given: source
+/// checked as payments without a commitment in the order first met, each
+/// budget line once with the sum of its groups (the three-digit account,
+/// the source and the codes that key the line in the data module's
+/// edition: FK alone in the standard edition): source
 /// "01" against the quotas, any other against the appropriation of that
 /// source. The first line that does not fit has shown its message. Each
 /// group is "sum, account, source, FK, program, program activity,

@@ -1,5 +1,7 @@
 #include "requests/CommitmentChecks.h"
 
+#include "requests/BudgetChecks.h"
+
 #include "platform/core/Money.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Connection.h"
@@ -95,9 +97,13 @@ CommitmentRest PaymentCommitmentRest(db::Connection& c, const CommitmentPayment&
 bool CheckPaymentAgainstCommitment(shell::TPodaciF& podaci, db::Dataset& line)
 {
     const db::Field& key = line.field(u"Record"_s);
+    const QString number = line.field(u"BrojZahteva"_s).asString();
+    const QString podRb = line.field(u"PodRB"_s).asString();
+    // Another workstation's payment on the same line waits here until this
+    // one is committed, and then counts it.
+    HoldCommitmentLine(podaci, number, podRb);
     const CommitmentRest r = PaymentCommitmentRest(
-        podaci.budzet, {line.field(u"BrojZahteva"_s).asString(), line.field(u"PodRB"_s).asString(),
-                        key.isNull() ? 0 : key.asInteger(), line.field(u"Iznos"_s).asMoney()});
+        podaci.budzet, {number, podRb, key.isNull() ? 0 : key.asInteger(), line.field(u"Iznos"_s).asMoney()});
     if (r.exceeded()) {
         ui::showMessage(kCommitmentExceeded);
         return false;

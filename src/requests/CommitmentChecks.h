@@ -37,7 +37,8 @@ inline const QString kChangeOlderThanPayment = QStringLiteral(
 /// settling the commitment (`Obavezaizmirenja` 1) unless another payment
 /// already does; any other rest clears the mark. False, after the message
 /// kCommitmentExceeded through the prompt seam, when the line exceeds it.
-/// Throws db::DbError.
+/// Holds the commitment line's lock first (HoldCommitmentLine): the caller
+/// commits the line and then calls ReleaseBudgetLines(). Throws db::DbError.
 bool CheckPaymentAgainstCommitment(shell::TPodaciF& podaci, db::Dataset& line);
 
 /// A payment line as the check sees it.

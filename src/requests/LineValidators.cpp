@@ -84,6 +84,11 @@ QString CodeNames::project(const QString& sp) const
     return listName(u"Sifre projekta"_s, sp);
 }
 
+QString CodeNames::activity(const QString& pa) const
+{
+    return listName(u"PA"_s, pa);
+}
+
 AccountFlags AccountCommitmentFlags(shell::TPodaciF& podaci, const QString& ek)
 {
     podaci.budzet.ensureConnected();
@@ -152,7 +157,11 @@ bool IsLineValid(shell::TPodaciF& podaci, int kind, db::Dataset& line)
         return HasDigits(t(u"FK"), 3) && known(names.functionalClass(t(u"FK"))) && HasDigits(t(u"EK"), 6)
             && known(names.account(t(u"EK"))) && HasDigits(t(u"PEK"), 2) && HasDigits(t(u"IzF"), 2)
             && known(names.source(t(u"IzF"))) && HasDigits(t(u"PIF"), 2) && known(names.subSource(t(u"PIF")))
-            && known(names.project(t(u"SP"))) && IsDayMonth(t(u"DatumPlacanja"));
+            // The program-budget edition's lines name a program activity or a
+            // project (the entry form asks for one of them).
+            && (known(names.project(t(u"SP")))
+                || (BudgetEdition(podaci) == core::Edition::ProgramBudget && known(names.activity(t(u"PASifra")))))
+            && IsDayMonth(t(u"DatumPlacanja"));
     case 6: {
         const QString ek = t(u"EK");
         return changedCommitmentLineExists(podaci, line) && HasDigits(t(u"BrojZahteva"), 6) && HasDigits(t(u"PodRB"), 2)

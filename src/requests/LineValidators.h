@@ -38,6 +38,8 @@ struct CodeNames {
     QString subSource(const QString& pif) const;
     QString subAccount(const QString& pek) const;
     QString project(const QString& sp) const;
+    /// Program activity (`PASifra`) of the program-budget edition.
+    QString activity(const QString& pa) const;
 
 private:
     QString listName(const QString& list, const QString& code) const;

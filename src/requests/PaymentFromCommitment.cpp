@@ -9,6 +9,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
 #include "platform/prompt/Prompter.h"
+#include "requests/BudgetChecks.h"
 #include "requests/CommandRows.h"
 #include "requests/CommitmentChecks.h"
 #include "requests/DraftSession.h"
@@ -111,6 +112,7 @@ std::optional<qint64> writePayment(shell::TPodaciF& podaci, qint64 record, const
 {
     db::Connection& c = podaci.budzet;
     const RequestKind& kind = Kind(2);
+    BudgetLineHold held(podaci); // the commitment lines, given back after the commit
     CommandNumbers numbers(podaci, kind.headerTable);
     db::Transaction unit(c);
     const db::ResultSet g = commitmentRow(c, record, true);
@@ -155,6 +157,7 @@ std::optional<qint64> writePayment(shell::TPodaciF& podaci, qint64 record, const
             ui::showMessage(kAmountNotPositive);
             return std::nullopt;
         }
+        HoldCommitmentLine(podaci, commitmentNumber, podRb(line[0].toLongLong()));
         const CommitmentRest rest = PaymentCommitmentRest(c, {commitmentNumber, podRb(line[0].toLongLong()), 0, amount});
         if (rest.exceeded()) {
             ui::showMessage(kCommitmentExceeded);

@@ -1109,7 +1109,7 @@ CREATE TABLE `priloggla` (
   `blnKonDok` tinyint(1) DEFAULT 1,
   `strDocType` varchar(20) DEFAULT NULL,
   `strBrojZahtevaPO` varchar(6) DEFAULT NULL,
-  `strSvrha` varchar(105) DEFAULT NULL,
+  `strSvrha` varchar(255) DEFAULT NULL,
   `IK` varchar(5) DEFAULT NULL,
   `strBanka_PIB` varchar(20) DEFAULT NULL,
   `intRecZbirni` int(11) DEFAULT NULL,

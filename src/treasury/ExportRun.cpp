@@ -8,10 +8,14 @@
 #include "shell/Settings.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 using namespace Qt::StringLiterals;
 
@@ -103,30 +107,124 @@ QString CellText(const db::ResultSet& rs, size_t row, int column)
     return v.isNull() ? QString() : v.toString();
 }
 
+namespace {
+
+std::function<void(ExportStep)>& stepObserver()
+{
+    static std::function<void(ExportStep)> observer;
+    return observer;
+}
+
+void reached(ExportStep step)
+{
+    if (const auto& observer = stepObserver())
+        observer(step);
+}
+
+/// The export folders of a log below the program folder.
+QStringList logFolders(const ExportContext& context, ExportLog log)
+{
+    const QDir program(context.programFolder);
+    if (log == ExportLog::Payments)
+        return {program.filePath(u"XML izvoz/Placanja"_s)};
+    return {program.filePath(u"XML izvoz/Obaveze"_s), program.filePath(u"XML izvoz/Spiri/Obaveze"_s)};
+}
+
+void renameOver(const QString& from, const QString& to)
+{
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()), error);
+    if (error)
+        throw std::runtime_error((u"Fajl "_s + QDir::toNativeSeparators(to) + u" nije upisan: "_s
+                                  + QString::fromLocal8Bit(error.message().c_str()))
+                                     .toStdString());
+}
+
+} // namespace
+
+void SetExportStepObserver(std::function<void(ExportStep)> observer)
+{
+    stepObserver() = std::move(observer);
+}
+
+QString UnfinishedExportPath(const QString& path)
+{
+    return path + kUnfinishedExportSuffix;
+}
+
+void FinishInterruptedExports(db::Connection& budzet, const ExportContext& context, ExportLog log)
+{
+    // Finish: a recorded file whose run ended between its commit and the
+    // rename is put under its name.
+    const db::ResultSet recorded = budzet.query(u"select strDir, strFileName from "_s + TablesOf(log).header
+                                                + u" where strFileName is not null and strFileName<>''"_s);
+    for (const auto& row : recorded.rows) {
+        const QString path =
+            QDir(QDir::fromNativeSeparators(row[0].toString())).filePath(row[1].toString());
+        if (!QFileInfo::exists(path) && QFileInfo::exists(UnfinishedExportPath(path)))
+            renameOver(UnfinishedExportPath(path), path);
+    }
+    // Undo: an unfinished file that no export records was never stamped; its
+    // requests are exported again. Only this firm's files (the direct user's
+    // code is part of every name) are looked at.
+    const QString firm = u'_' + SafeFileNamePart(context.userCode) + u'_';
+    for (const QString& folder : logFolders(context, log)) {
+        QDirIterator it(folder, {u"*"_s + kUnfinishedExportSuffix}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (QFileInfo(path).fileName().contains(firm))
+                QFile::remove(path);
+        }
+    }
+}
+
 ExportOutcome WriteAndRecord(db::Connection& budzet, const ExportContext& context, ExportLog log,
                              const ExportRow& row, ExportFolderKind folderKind, const QString& prefix,
                              const QString& extension, const QByteArray& bytes, int requestCount,
                              const std::function<void(qint64 firstItemNumber)>& recordRequests)
 {
     ExportOutcome outcome;
+    FinishInterruptedExports(budzet, context, log);
     const QString folder = ExportFolder(context.programFolder, folderKind, row.created);
     const QString name =
         ExportFileName(prefix, row.created, context.userCode, row.dailyNumber, context.suffix, extension);
     outcome.path = ChooseExportPath(context, folder, name);
     if (outcome.path.isEmpty())
         return outcome;
-    WriteExportFile(outcome.path, bytes);
-    budzet.transaction([&] {
-        StoreDailyNumber(budzet, log, row);
-        recordRequests(NextItemNumber(budzet, log));
-        if (requestCount > 0) {
-            const QFileInfo file(outcome.path);
-            budzet.exec(u"update "_s + TablesOf(log).header + u" set strDir="_s
-                        + db::sql::text(QDir::toNativeSeparators(file.absolutePath() + u'/'))
-                        + u", strFileName="_s + db::sql::text(file.fileName()) + u" where record="_s
-                        + db::sql::integer(row.record));
-        }
-    });
+    // The file is complete under its unfinished name before anything is
+    // stamped, and gets its own name only after the stamp is committed: a
+    // run that dies in between leaves no file a user could send without its
+    // stamp, and the next run finishes or undoes it (FinishInterruptedExports).
+    const QString unfinished = UnfinishedExportPath(outcome.path);
+    // The rename after the commit must not fail: the unfinished file lies in
+    // the same folder, so only a name taken by something other than a file
+    // could stop it, and that is refused before anything is stamped.
+    if (const QFileInfo target(outcome.path); target.exists() && !target.isFile())
+        throw std::runtime_error((u"Fajl "_s + QDir::toNativeSeparators(outcome.path)
+                                  + u" nije upisan: to ime nosi folder."_s)
+                                     .toStdString());
+    WriteExportFile(unfinished, bytes);
+    reached(ExportStep::FileWritten);
+    try {
+        budzet.transaction([&] {
+            StoreDailyNumber(budzet, log, row);
+            recordRequests(NextItemNumber(budzet, log));
+            if (requestCount > 0) {
+                const QFileInfo file(outcome.path);
+                budzet.exec(u"update "_s + TablesOf(log).header + u" set strDir="_s
+                            + db::sql::text(QDir::toNativeSeparators(file.absolutePath() + u'/'))
+                            + u", strFileName="_s + db::sql::text(file.fileName()) + u" where record="_s
+                            + db::sql::integer(row.record));
+            }
+            reached(ExportStep::Stamped);
+        });
+    } catch (...) {
+        QFile::remove(unfinished);
+        throw;
+    }
+    reached(ExportStep::Committed);
+    renameOver(unfinished, outcome.path);
+    reached(ExportStep::Renamed);
     outcome.status = ExportStatus::Written;
     outcome.exported = requestCount;
     return outcome;

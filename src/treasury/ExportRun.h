@@ -98,18 +98,43 @@ QString ExportLogLockName(ExportLog log);
 /// it. Empty when the user cancelled either.
 QString ChooseExportPath(const ExportContext& context, const QString& folder, const QString& name);
 
-/// The end of every run once its file is built: the folder and name from
-/// the export row's date and daily number, the path confirmed by the user
-/// (ChooseExportPath; Cancelled when refused), the file written whole
-/// (WriteExportFile); then one transaction stores the row's daily number
-/// when it changed, runs `recordRequests` with the first free item number
-/// (items, marks) and, when `requestCount` is not 0, the row's folder and
-/// file name. A file error or a database error reaches the caller with
-/// nothing recorded.
+/// The end of every run once its file is built: what an interrupted run
+/// left is finished or undone (FinishInterruptedExports), the folder and
+/// name from the export row's date and daily number, the path confirmed by
+/// the user (ChooseExportPath; Cancelled when refused), the file written
+/// whole under its unfinished name (WriteExportFile); then one transaction
+/// stores the row's daily number when it changed, runs `recordRequests` with
+/// the first free item number (items, marks) and, when `requestCount` is not
+/// 0, the row's folder and file name; after the commit the file gets its
+/// name. A file error or a database error reaches the caller with nothing
+/// recorded and no file left.
 ExportOutcome WriteAndRecord(db::Connection& budzet, const ExportContext& context, ExportLog log,
                              const ExportRow& row, ExportFolderKind folderKind, const QString& prefix,
                              const QString& extension, const QByteArray& bytes, int requestCount,
                              const std::function<void(qint64 firstItemNumber)>& recordRequests);
+
+/// The moments of a run between its file and its stamp, in order: the file
+/// complete under its unfinished name, the requests stamped (not yet
+/// committed), the stamp committed, the file under its own name.
+enum class ExportStep { FileWritten, Stamped, Committed, Renamed };
+
+/// Calls `observer` at each ExportStep of every run in this process (none:
+/// an empty function). For the crash drills of the tests, which end the
+/// process at a chosen step.
+void SetExportStepObserver(std::function<void(ExportStep)> observer);
+
+/// What a file is called until its stamp is committed.
+inline const QString kUnfinishedExportSuffix = QStringLiteral(".nedovrsen");
+QString UnfinishedExportPath(const QString& path);
+
+/// Makes file and stamp agree again after a run of `log` that ended
+/// between them (the caller holds the log's lock, ExportLogLockName): a
+/// recorded file still under its unfinished name gets its own name; any
+/// other unfinished file of the firm in the log's export folders is
+/// removed, since its requests were not stamped and are exported again.
+/// WriteAndRecord runs it first. Throws std::runtime_error when a file
+/// cannot be renamed, db::DbError.
+void FinishInterruptedExports(db::Connection& budzet, const ExportContext& context, ExportLog log);
 
 /// A line of a commitment or payment request as the exports read it.
 struct RequestLine {

@@ -16,6 +16,7 @@
 #include "platform/db/Field.h"
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbLineEdit.h"
+#include "platform/db/DbError.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "shell/GlavnaF.h"
 #include "shell/Session.h"
@@ -497,19 +498,56 @@ TEST_F(CodeListCommandsTest, TheUsersEditorIsTheUniversalEditorOnItsUsersPage)
     EXPECT_TRUE(f->userRights && f->changePassword && f->roleRights);
 }
 
-// The permanent employees' list commits a delete at once, as every list does:
-// another workstation no longer sees the person.
-TEST_F(CodeListCommandsTest, DeletingAPermanentEmployeeIsCommitted)
+// The permanent employees: the program-budget edition never deletes one;
+// the standard edition deletes a person no request and no posting names, and
+// commits the delete at once, as every list does, so another workstation no
+// longer sees the person; a person who is the recipient of a request stays.
+TEST_F(CodeListCommandsTest, PermanentEmployeesAreDeletedOnlyByTheStandardEditionAndOnlyUnused)
 {
     admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv, Prezime, Ime) values"
-               " ('stalno zaposlen', '0001', 1, 'Petrovic Petar', 'Petrovic', 'Petar')"_s);
-    start(edition::Policy(core::Edition::ProgramBudget));
-    codelists::EnsurePermanentEmployees(**w);
-    db::Dataset& staff = *(*w)->dataset(u"ZaposleniStal"_s);
-    (*w)->RefreshIfChanged(staff, u"status='stalno zaposlen'"_s);
-    ASSERT_EQ(staff.recordCount(), 1);
-    staff.remove();
-    EXPECT_EQ(count(u"select count(*) from Kor1God2024.zaposleni where Status='stalno zaposlen'"_s), 0);
+               " ('stalno zaposlen', '0001', 1, 'Petrovic Petar', 'Petrovic', 'Petar'),"
+               " ('stalno zaposlen', '0002', 2, 'Jovic Jovan', 'Jovic', 'Jovan')"_s);
+    admin.exec(u"insert into Kor1God2024.priloggla1 (BrojZahteva, SifraKomitenta) values ('000007', '0002')"_s);
+    const auto staffCount = [this] {
+        return count(u"select count(*) from Kor1God2024.zaposleni where Status='stalno zaposlen'"_s);
+    };
+    const struct {
+        core::Edition edition;
+        QString code;
+        QString refusal; // empty: deleted
+    } cases[] = {
+        {core::Edition::ProgramBudget, u"0001"_s,
+         u"Nije dozvoljeno brisati lica iz sifarnika stalno zaposlenih.\r\nOperacija otkazana."_s},
+        {core::Edition::Standard, u"0002"_s,
+         u"U zahtevu za placanje bez preuzete obaveze broj [000007] se  nalazi sifra koju zelite da obrisete."
+         "\r\nOperacija otkazana."_s},
+        {core::Edition::Standard, u"0001"_s, {}},
+    };
+    int user = 1;
+    for (const auto& c : cases) {
+        start(edition::Policy(c.edition), user++);
+        codelists::EnsurePermanentEmployees(**w);
+        db::Dataset& staff = *(*w)->dataset(u"ZaposleniStal"_s);
+        (*w)->RefreshIfChanged(staff, u"status='stalno zaposlen'"_s);
+        ASSERT_TRUE(staff.locate(u"Sifra"_s, c.code));
+        const qint64 before = staffCount();
+        ui::ScriptedPrompter p;
+        if (c.refusal.isEmpty()) {
+            staff.remove();
+        } else {
+            p.expectMessage();
+            EXPECT_THROW(staff.remove(), db::Abort);
+        }
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(p.prompts.empty());
+            EXPECT_EQ(staffCount(), before - 1) << "committed: the server no longer has the person";
+        } else {
+            ASSERT_EQ(p.prompts.size(), 1u);
+            EXPECT_EQ(p.prompts[0].text, c.refusal);
+            EXPECT_EQ(staffCount(), before);
+            EXPECT_TRUE(staff.locate(u"Sifra"_s, c.code)) << "the row stays in the list";
+        }
+    }
 }
 
 } // namespace

@@ -300,6 +300,27 @@ TEST_P(PaymentRequests, AnAdvancePaymentIsRequestedAsAnAdvanceWithTheAccountOfIt
     EXPECT_EQ(paymentValue(pay, u"ZahtevBroj"_s), u"120001"_s);
 }
 
+// A payment's purpose may hold 255 characters; the request generated from
+// it takes the whole purpose (a shorter column failed the whole command).
+TEST_P(PaymentRequests, ThePurposeOfTheRequestHoldsTheWholePurposeOfThePayment)
+{
+    const qint64 doc = invoice(u"Toner"_s);
+    const qint64 pay = payment(doc, 100);
+    const QString purpose = QString(u"Placanje po racunu za potrosni materijal i usluge odrzavanja; "_s).repeated(4).left(255);
+    y(u"update ulplacanja set strSvrha="_s + db::sql::text(purpose) + u" where Record="_s + db::sql::integer(pay));
+    {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then(newCommitment());
+        dialogs.then(newRequest());
+        invoices::GeneratePaymentRequest(on(doc, pay));
+        EXPECT_TRUE(dialogs.done());
+        EXPECT_EQ(p.problems(), "");
+    }
+    ASSERT_EQ(rows(u"priloggla"_s), 1);
+    EXPECT_EQ(text(u"select strSvrha from Kor1God2024.priloggla"_s), purpose);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEditions, PaymentRequests,
                          ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
                          programtest::editionName);

@@ -164,4 +164,46 @@ TEST_F(DraftTransfer, PermanentListsAndTheKind2DraftListDoNothing)
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla1temp"_s), 1);
 }
 
+// The marked drafts are summed per budget line before the check, keyed as
+// the line check keys it: drafts of 200,00 on two accounts (or, in the
+// standard edition, two projects) of one budget line need 400,00 of a quota
+// of 250,00, and nothing is transferred.
+class BudgetLineDraftTransfer : public DraftTransfer {
+public:
+    void run(const char* what, const QString& secondAccount, const QString& firstProject,
+             const QString& secondProject)
+    {
+        refuseOverruns();
+        year(u"update kvote set m1=250, m1TK=250"_s);
+        const qint64 a = draft(1, u"000002"_s, true, 2);
+        const qint64 b = draft(1, u"000003"_s, true, 2);
+        year(u"update prilogstavke1temp set SP="_s + db::sql::text(firstProject) + u" where RecFin="_s
+             + QString::number(a));
+        year(u"update prilogstavke1temp set EK="_s + db::sql::text(secondAccount) + u", SP="_s
+             + db::sql::text(secondProject) + u" where RecFin="_s + QString::number(b));
+        transfer(draftList(1, a), 1, 1);
+        EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla1"_s), 0) << what;
+        EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla1temp"_s), 2) << what;
+    }
+};
+class StandardBudgetLineDraftTransfer : public BudgetLineDraftTransfer {
+protected:
+    void SetUp() override { setUpCommands(core::Edition::Standard); }
+};
+
+TEST_F(BudgetLineDraftTransfer, TwoAccountsOfOneBudgetLineAreCheckedTogether)
+{
+    run("463111 and 463211", u"463211"_s, {}, {});
+}
+
+TEST_F(StandardBudgetLineDraftTransfer, TwoAccountsOfOneBudgetLineAreCheckedTogether)
+{
+    run("463111 and 463211", u"463211"_s, {}, {});
+}
+
+TEST_F(StandardBudgetLineDraftTransfer, TwoProjectsOfOneBudgetLineAreCheckedTogether)
+{
+    run("projects A and B", u"463111"_s, u"A"_s, u"B"_s);
+}
+
 } // namespace

@@ -128,4 +128,55 @@ TEST_F(RequestClone, ADraftIsClonedIntoTheDraftsWithoutABudgetCheck)
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla5"_s), 0);
 }
 
+// The clone's lines are checked per budget line, as the line check keys it:
+// the three-digit account with every program code in the program-budget
+// edition, with FK alone in the standard edition. Two lines of 30,00 of one
+// budget line against a quota of 100,00 already hold 60,00; their clone
+// needs 60,00 more and is refused, though each line alone would fit.
+struct SplitLines {
+    const char* what;
+    QString secondAccount, firstProject, secondProject;
+};
+
+class BudgetLineClone : public RequestClone {
+public:
+    void run(const SplitLines& c)
+    {
+        refuseOverruns();
+        year(u"update kvote set m1=100, m1TK=100"_s);
+        year(u"insert into konta (konto, naziv, tipkonta, SaPO, BezPO) values "
+             "('463211', 'Kapitalni transferi', 'analiticki', 0, 1)"_s);
+        const qint64 g = addHeader(1, u"000004"_s);
+        const QString columns = u"EK, FK, IzF, Iznos, Validate, strProgram_Sifra, PASifra, SP"_s;
+        addLine(u"prilogstavke1"_s, g, 1, columns, u"'463111', '760', '01', 30, 1, '0701', '0001', "_s
+                + db::sql::text(c.firstProject));
+        addLine(u"prilogstavke1"_s, g, 2, columns, db::sql::text(c.secondAccount) + u", '760', '01', 30, 1, "
+                "'0701', '0001', "_s + db::sql::text(c.secondProject));
+        clone(list(1, g), 1);
+        ASSERT_EQ(prompts.size(), 1u) << c.what;
+        EXPECT_TRUE(prompts[0].text.contains(u"60,00"_s)) << c.what << ": " << prompts[0].text.toStdString();
+        EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla1"_s), 1) << c.what;
+        EXPECT_EQ(count(u"select count(*) from Kor1God2024.prilogstavke1"_s), 2) << c.what;
+    }
+};
+class StandardBudgetLineClone : public BudgetLineClone {
+protected:
+    void SetUp() override { setUpCommands(core::Edition::Standard); }
+};
+
+TEST_F(BudgetLineClone, TwoAccountsOfOneBudgetLineAreCheckedTogether)
+{
+    run({"463111 and 463211", u"463211"_s, {}, {}});
+}
+
+TEST_F(StandardBudgetLineClone, TwoAccountsOfOneBudgetLineAreCheckedTogether)
+{
+    run({"463111 and 463211", u"463211"_s, {}, {}});
+}
+
+TEST_F(StandardBudgetLineClone, TwoProjectsOfOneBudgetLineAreCheckedTogether)
+{
+    run({"projects A and B", u"463111"_s, u"A"_s, u"B"_s});
+}
+
 } // namespace

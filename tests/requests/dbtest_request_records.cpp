@@ -4,6 +4,8 @@
 
 #include "request_world.h"
 
+#include "requests/RequestLock.h"
+
 #include "platform/db/DbError.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/RequestKinds.h"
@@ -351,6 +353,56 @@ TEST_F(RequestRecords, PaymentLinesWithoutACommitmentAreCheckedAndValidated)
     ASSERT_EQ(p.prompts.size(), 1u);
     EXPECT_EQ(p.prompts[0].text, u"Polje [Izvor finansiranja] nije dobro formatirano.\r\nOperacija otkazana."_s);
     lines.cancel();
+}
+
+// A program-budget commitment line names a program activity or a project,
+// as its entry form asks: either makes the line valid, and a commitment whose
+// line has an activity alone can be locked.
+TEST_F(RequestRecords, ACommitmentLineWithAProgramActivityOrAProjectIsValid)
+{
+    admin.exec(u"insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, Naziv) values ('PA', '0002', 'Aktivnost')"_s);
+    const qint64 header = addHeader(5, u"000001"_s);
+    db::Dataset& h = openHeader(u"MyPrilogGla5"_s, header);
+    db::Dataset& lines = ds(u"MyPrilogStavke5"_s);
+    const struct {
+        QString activity, project;
+        int valid;
+    } cases[] = {
+        {u"0002"_s, {}, 1},
+        {{}, u"0001"_s, 1},
+        {{}, {}, 0},
+        {u"9999"_s, {}, 0}, // an activity the list does not hold
+    };
+    // Source 13 has no appropriation: each post is warned and goes on.
+    ui::ScriptedPrompter p;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        p.expectMessage();
+    p.expectMessage(ui::Button::Yes); // question 1016 of the lock
+    for (const auto& c : cases) {
+        SCOPED_TRACE(("activity '" + c.activity + "', project '" + c.project + "'").toStdString());
+        lines.append();
+        // The program first: choosing it clears the codes below it.
+        lines.field(u"strProgram_Sifra"_s).setValue(u"0701"_s);
+        for (const auto& [field, value] : {std::pair{u"IK"_s, u"00001"_s}, std::pair{u"FK"_s, u"760"_s},
+                                           std::pair{u"EK"_s, u"463111"_s}, std::pair{u"PEK"_s, u"00"_s},
+                                           std::pair{u"IzF"_s, u"13"_s}, std::pair{u"PIF"_s, u"00"_s},
+                                           std::pair{u"DatumPlacanja"_s, u"15.03"_s}})
+            lines.field(field).setValue(value);
+        // An activity and a project exclude each other: only the one named is set.
+        if (!c.activity.isEmpty())
+            lines.field(u"PASifra"_s).setValue(c.activity);
+        if (!c.project.isEmpty())
+            lines.field(u"SP"_s).setValue(c.project);
+        lines.field(u"Iznos"_s).setValue(100.0);
+        lines.post();
+        EXPECT_EQ(lines.field(u"Validate"_s).asInteger(), c.valid);
+        if (&c != &cases[0])
+            lines.remove();
+    }
+    ASSERT_EQ(value(u"select count(*) from Kor1God2024.prilogstavke5"_s).toInt(), 1);
+    EXPECT_TRUE(requests::LockRequest(**w, 5, h, lines));
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(value(u"select Zaklj from Kor1God2024.priloggla5"_s).toInt(), 1);
 }
 
 TEST_F(RequestRecords, StateListsNameTheKindsOfRequestsStillOpen)
