@@ -9,6 +9,7 @@
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/FormButton.h"
 #include "platform/prompt/Prompter.h"
+#include "edition/EditionPolicy.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
@@ -33,11 +34,13 @@ namespace admin {
 
 namespace {
 
-/// The check boxes of the window: options key, caption, shown.
+/// The check boxes of the window: options key, caption, shown, and whether
+/// only the program-budget edition has the option.
 struct OptionBox {
     const char* key;
     const char* caption;
     bool shown;
+    bool programBudgetOnly = false;
 };
 
 const OptionBox kOptionBoxes[] = {
@@ -48,11 +51,11 @@ const OptionBox kOptionBoxes[] = {
     {"POJedinstven", "Jedinstven zahtev za preuzimanje obaveze", true},
     {"blnObrasciTrezor", "Obrasci (trezor):", true},
     {"blnEksportPB", "Pri eksportu popuni poziv na broj u zaht za placanje", true},
-    {"blnBrisanjeSuperA", "Brisanje samo od strane Super administratora", true},
-    {"blnIzvorTrezorPutanja", "Ponudi dijalog za snimanji pri izvozu u XML ()Trezor", true},
-    {"blnPKChangeKonto", "Promena konta za sve stavke u PK", true},
-    {"blnRestitucija", "Restitucija", true},
-    {"blnSpiri", "Spiri", true},
+    {"blnBrisanjeSuperA", "Brisanje samo od strane Super administratora", true, true},
+    {"blnIzvorTrezorPutanja", "Ponudi dijalog za snimanji pri izvozu u XML ()Trezor", true, true},
+    {"blnPKChangeKonto", "Promena konta za sve stavke u PK", true, true},
+    {"blnRestitucija", "Restitucija", true, true},
+    {"blnSpiri", "Spiri", true, true},
     {"Web", "automatsko ažuriranje", true},
     {"knjObrSifre", "Knjiženje izvora fin. u obrac.", false},
     {"AvansiNovi", "Avansi (novi):", false},
@@ -66,7 +69,7 @@ bool editing(const db::Dataset* d)
 
 } // namespace
 
-TOpcijeF::TOpcijeF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), podaci_(podaci)
+TOpcijeF::TOpcijeF(shell::TPodaciF& podaci, bool programBudget, QWidget* parent) : QWidget(parent), podaci_(podaci)
 {
     setObjectName(QStringLiteral("OpcijeF"));
     setWindowTitle(QStringLiteral("Opcije..."));
@@ -86,6 +89,9 @@ TOpcijeF::TOpcijeF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
     other->setObjectName(QStringLiteral("GroupBox1"));
     auto* otherLayout = new QFormLayout(other);
     for (const OptionBox& o : kOptionBoxes) {
+        // The standard edition has no such option at all.
+        if (o.programBudgetOnly && !programBudget)
+            continue;
         auto* box = new ui::TJRDBCheckBoxMySQL(other);
         box->setObjectName(QStringLiteral("DBCheckBox") + QString::fromLatin1(o.key));
         box->setText(QString::fromUtf8(o.caption));
@@ -294,7 +300,9 @@ void OpenOptions(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     ui::BusyCursor busy;
     if (podaci.MyKorisnici->active())
         podaci.MyKorisnici->locate(QStringLiteral("record"), podaci.session().UserId);
-    window.OpenMdiChild(QStringLiteral("Opcije..."), [&podaci] { return new TOpcijeF(podaci); });
+    const bool programBudget = window.policy().isProgramBudget();
+    window.OpenMdiChild(QStringLiteral("Opcije..."),
+                        [&podaci, programBudget] { return new TOpcijeF(podaci, programBudget); });
 }
 
 } // namespace admin

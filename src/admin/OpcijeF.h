@@ -38,7 +38,10 @@ namespace admin {
 class TOpcijeF : public QWidget {
     Q_OBJECT
 public:
-    explicit TOpcijeF(shell::TPodaciF& podaci, QWidget* parent = nullptr);
+    /// `programBudget`: the window offers the options only the program-budget
+    /// edition has (super-administrator deletes, the Treasury save dialog,
+    /// the account change of a whole journal, restitution, Spiri).
+    explicit TOpcijeF(shell::TPodaciF& podaci, bool programBudget = true, QWidget* parent = nullptr);
 
     /// The check box bound to an options key (null when the window has none).
     ui::TJRDBCheckBoxMySQL* checkBoxOf(const QString& key) const;

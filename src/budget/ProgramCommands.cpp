@@ -1,5 +1,7 @@
 #include "budget/ProgramCommands.h"
 
+#include "budget/PlanLinesChooser.h"
+
 #include "budget/PlanBrowserF.h"
 #include "budget/PlanExecution.h"
 #include "budget/ProgramDatasets.h"
@@ -251,6 +253,8 @@ void InstallProgramBudgetCommands(shell::TPodaciF& podaci, shell::TGlavnaF& wind
         return;
 
     CreateProgramBudgetDatasets(podaci);
+    // The plan page's "Odaberi ..." and "Dodaj ..." of the plans' code list.
+    InstallPlanLinesChooser(podaci);
     const auto on = [&window](const QStringList& items, std::function<void()> command) {
         for (const QString& item : items)
             window.onMenuItem(item, ui::guarded(command));

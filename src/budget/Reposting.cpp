@@ -59,6 +59,15 @@ void refreshLines(shell::TPodaciF& podaci)
     }
 }
 
+/// The installation's option `blnPreknjizen`, and the options row shown.
+void markReposted(shell::TPodaciF& podaci, bool reposted)
+{
+    podaci.konfig.exec(u"update opcije set blnPreknjizen="_s + (reposted ? u"1"_s : u"0"_s));
+    podaci.konfig.commit();
+    if (podaci.MyOpcije && podaci.MyOpcije->active())
+        podaci.RefreshKeepPosition(*podaci.MyOpcije);
+}
+
 } // namespace
 
 void CreateRepostingDataset(shell::TPodaciF& podaci)
@@ -75,11 +84,22 @@ void CreateRepostingDataset(shell::TPodaciF& podaci)
 bool IsReposted(shell::TPodaciF& podaci)
 {
     podaci.budzet.ensureConnected();
-    QStringList probes;
-    for (const LineTable& t : kLineTables)
-        probes << u"exists(select 1 from "_s + QString::fromLatin1(t.table) + u" where "_s
-                      + QString::fromLatin1(t.saved) + u" is not null)"_s;
-    return podaci.budzet.scalar(u"select "_s + probes.join(u" or "_s)).toInt() != 0;
+    // A year with lines tells by their saved accounts; a year without any
+    // line has nothing to tell by, and the installation's option says it.
+    QStringList saved, any;
+    for (const LineTable& t : kLineTables) {
+        saved << u"exists(select 1 from "_s + QString::fromLatin1(t.table) + u" where "_s
+                     + QString::fromLatin1(t.saved) + u" is not null)"_s;
+        any << u"exists(select 1 from "_s + QString::fromLatin1(t.table) + u')';
+    }
+    const db::ResultSet rs =
+        podaci.budzet.query(u"select "_s + saved.join(u" or "_s) + u", "_s + any.join(u" or "_s));
+    if (rs.rows.empty())
+        return false;
+    if (rs.rows[0][0].toInt() != 0)
+        return true;
+    return rs.rows[0][1].toInt() == 0
+        && podaci.konfig.scalar(u"select coalesce(max(blnPreknjizen), 0) from opcije"_s).toInt() == 1;
 }
 
 bool Repost(shell::TPodaciF& podaci)
@@ -113,6 +133,7 @@ bool Repost(shell::TPodaciF& podaci)
         }
         t.commit();
     }
+    markReposted(podaci, true);
     refreshLines(podaci);
     ui::prompter().message(u"Preknjiženje uspešno obavljeno"_s, {});
     return true;
@@ -135,6 +156,7 @@ bool UndoRepost(shell::TPodaciF& podaci)
         }
         t.commit();
     }
+    markReposted(podaci, false);
     refreshLines(podaci);
     ui::prompter().message(u"Brisanje preknjiženja uspešno obavljeno"_s, {});
     return true;

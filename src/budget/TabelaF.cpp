@@ -1,4 +1,5 @@
 #include "budget/TabelaF.h"
+#include "requests/DraftSession.h"
 #include "requests/TableWindow.h"
 
 #include "budget/Availability.h"
@@ -316,8 +317,9 @@ void TTabelaF::quotaReport(bool approvedOnly)
     AvailabilityRequest r = requestOf(approvedOnly ? AvailabilityRequest::Kind::QuotaApprovedOnly
                                                      : AvailabilityRequest::Kind::QuotaAllValid);
     r.month = *month;
-    // The period ends in the working year, whatever today's date.
-    r.year = podaci_.session().ActiveYear;
+    // The period ends in today's year: looking back at an earlier working
+    // year, every request of that year counts.
+    r.year = requests::Today(podaci_).year();
     QString caption;
     {
         ui::BusyCursor busy;

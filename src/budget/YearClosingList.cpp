@@ -138,8 +138,10 @@ void DeleteClosingJournal(TTabelaF& form)
     QString refusal;
     try {
         refusal = ledger::DeleteClosingJournal(podaci, code, book);
-    } catch (const std::exception&) {
-        ui::showMessage(u"Greška pri brisanju naloga.\r\nOperacija otkazana."_s);
+    } catch (const std::exception& e) {
+        // The server's own words say what stood in the way.
+        ui::showMessage(u"Greška pri brisanju naloga: "_s + QString::fromUtf8(e.what())
+                        + u"\r\nOperacija otkazana."_s);
         return;
     }
     if (!refusal.isEmpty()) {

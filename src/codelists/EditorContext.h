@@ -2,12 +2,16 @@
 
 #include "codelists/RoleRights.h"
 #include "platform/core/Edition.h"
+#include "codelists/Univer1.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <vector>
+
+class QWidget;
 
 namespace shell {
 class TFilterF;
@@ -36,6 +40,11 @@ struct EditorServices {
     /// The ledger's account scheme of an account ("Shema", Ctrl+S of the
     /// chart of accounts; set when the ledger's commands are installed).
     std::function<void(shell::TPodaciF&, const QString& account, const QString& name)> showAccountScheme;
+    /// The chooser of the plan page's program activities and projects: the
+    /// rows offered, read-only or not, and the plan they go under (set when
+    /// the program-budget commands are installed).
+    std::function<void(QWidget* parent, const std::vector<PlanLineChoice>& rows, bool readOnly, qint64 plan)>
+        choosePlanLines;
 };
 
 /// What the code-list editors of one data module share for as long as it

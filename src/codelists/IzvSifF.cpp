@@ -88,22 +88,33 @@ void addPeriodHeading(ReportDefinition& def, double width, const QString& title)
     }).align(kCenter).named(u"period"_s);
 }
 
-db::Dataset& SchemeQuery(shell::TPodaciF& podaci)
+db::Dataset& SchemeQuery(shell::TPodaciF& podaci, bool revenues)
 {
-    db::Dataset* q = podaci.dataset(u"Shema"_s);
-    if (!q) {
-        q = &podaci.createDataset<db::QueryDataset>(podaci.budzet, u"Shema"_s,
-                                 QStringList{u"select k.konto as k1, k.naziv as naziv, z.konto as k2, z.opis as opis, "
-                                  u"z2.konto as k4, z2.opis as opis2"_s,
-                                  u"from konta k join kontazatv z on z.recgla=k.record and z.vrsta='2'"_s,
-                                  u"left join konta p on p.konto=z.konto"_s,
-                                  u"left join kontazatv z2 on z2.recgla=p.record and z2.vrsta='2'"_s,
-                                  u"order by k.konto, z.konto, z2.konto"_s});
+    // The line of the first level is the one that differs. (The sources
+    // have no column konto: they are ordered by their code.)
+    constexpr int kFirstLevelLine = 1;
+    db::Dataset* found = podaci.dataset(u"Shema"_s);
+    auto* q = dynamic_cast<db::QueryDataset*>(found);
+    if (!found) {
+        q = &podaci.createDataset<db::QueryDataset>(
+            podaci.budzet, u"Shema"_s,
+            QStringList{u"select j3.k1, j3.k2, j3.k3,j3.naziv, j3.opis,  kz.konto as k4, kz.opis as opis2, j3.rec from "
+                        "(select j1.konto as k1, j1.kontokz as k2, j1.Naziv, j1.opis,k.konto as k3, k.record as rec "
+                        "from"_s,
+                        QString(), u", konta k"_s, u"where j1.kontoKZ=k.konto) j3"_s, u"left join kontazatv kz"_s,
+                        u"on j3.rec=kz.recgla"_s, u"and kz.vrsta='2'"_s,
+                        u"order by j3.k1,j3.k2,j3.k3, kz.konto"_s});
     }
-    if (q->active())
-        q->refresh();
-    else
-        q->open();
+    if (!q)
+        throw std::logic_error("Shema is no query");
+    q->close();
+    q->sql()[kFirstLevelLine] =
+        revenues ? u"(select k.Sifra as konto, k.naziv, k.record, kz.konto as kontoKZ, kz.opis from kontazatv kz, "
+                   "sifrarniciStalni k where kz.recgla=k.record and kz.vrsta='7' and k.Sifrarnik='Izvori finansiranja' "
+                   "order by k.Sifra) j1"_s
+                 : u"(select k.Konto as konto, k.naziv, k.record, kz.konto as kontoKZ, kz.opis from kontazatv kz, "
+                   "konta k where kz.recgla=k.record and kz.vrsta='2' order by k.konto) j1"_s;
+    q->open();
     return *q;
 }
 
@@ -208,7 +219,7 @@ ReportDefinition TIzvSifF::UnivSif(ReportDataSource& list, const UnivSifSetup& s
 
 // --- account scheme -----------------------------------------------------------
 
-ReportDefinition TIzvSifF::Shema(ReportDataSource& pairs)
+ReportDefinition TIzvSifF::Shema(ReportDataSource& pairs, const QString& firstColumn)
 {
     ReportDefinition def = startReport(u"Shema konta"_s, pairs, Orientation::Landscape);
     def.beforeReport = [this] {
@@ -217,7 +228,7 @@ ReportDefinition TIzvSifF::Shema(ReportDataSource& pairs)
     };
     def.columnHeader.height = 6;
     const double col = kLandscapeWidth / 3;
-    heading(def.columnHeader, {0, 0, col, 5}, u"Osnovni konto"_s);
+    heading(def.columnHeader, {0, 0, col, 5}, firstColumn);
     heading(def.columnHeader, {col, 0, col, 5}, u"Konto nivoa 1"_s);
     heading(def.columnHeader, {2 * col, 0, col, 5}, u"Konto nivoa 2"_s);
     def.columnHeader.addLine({0, 5.5, kLandscapeWidth, 5.5});

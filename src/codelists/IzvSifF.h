@@ -25,12 +25,14 @@ class TPodaciF;
 namespace codelists {
 
 /// The query `Shema` of the data module over the account pairs (`kontazatv`
-/// rows of `Vrsta` "2" under their `konta` row): per pair the account `k1`
-/// and its `naziv`, the paired account `k2` with the pair's `opis`, and the
-/// paired account's own pairs `k4` with their `opis2` (empty when it has
-/// none), ordered by k1, k2, k4. Created and registered on first use,
-/// opened or refreshed on every call.
-db::Dataset& SchemeQuery(shell::TPodaciF& podaci);
+/// rows of `Vrsta` "2" under their `konta` row): per pair the first-level
+/// code `k1` and its `naziv`, the paired account `k2` with the pair's
+/// `opis`, and the paired account's own pairs `k4` with their `opis2` (empty
+/// when it has none), ordered by k1, k2, k4. The first level is the expense
+/// accounts, or with `revenues` the sources of financing with their
+/// accounts (pairs of `Vrsta` "7"). Created and registered on first use,
+/// reopened on every call.
+db::Dataset& SchemeQuery(shell::TPodaciF& podaci, bool revenues = false);
 
 /// What the title band and the page footer of every code-list printout show:
 /// the active firm's letterhead, the print time and the footer text of the
@@ -115,7 +117,9 @@ public:
     report::ReportDefinition UnivSif(report::ReportDataSource& list, const UnivSifSetup& setup);
     /// The account scheme over rows k1, naziv, k2, opis, k4, opis2 ordered by
     /// k1, k2: each account and each paired account printed once per group.
-    report::ReportDefinition Shema(report::ReportDataSource& pairs);
+    /// `firstColumn` heads the first level ("Osnovni konto" by default).
+    report::ReportDefinition Shema(report::ReportDataSource& pairs,
+                                   const QString& firstColumn = QStringLiteral("Osnovni konto"));
     /// The history of a quota, appropriation, commitment or request with its
     /// running balance; cancelled rows (`storno` "1") count nothing.
     report::ReportDefinition Istorija(report::ReportDataSource& history);

@@ -1,5 +1,6 @@
 #include "codelists/Univer1F.h"
 #include "codelists/CodeLists.h"
+#include "codelists/EditorContext.h"
 #include "codelists/Univer1Pages.h"
 
 #include "edition/EditionPolicy.h"
@@ -1228,6 +1229,8 @@ void TUniver1F::planLines(bool add)
     const std::vector<PlanLineChoice> rows = PlanLineChoices(podaci_.budzet, exists);
     if (choosePlanLines)
         choosePlanLines(rows, readOnly, plan);
+    else if (const auto& choose = EditorContext::of(podaci_).services.choosePlanLines)
+        choose(this, rows, readOnly, plan);
     if (db::Dataset* planLines = podaci_.dataset(u"tabPB_Sifarnik"_s))
         podaci_.RefreshKeepPosition(*planLines);
 }

@@ -515,6 +515,10 @@ const std::vector<BudgetFrameItemRow>& journalItems()
          false},
         {Both, "Unos", "Izvestaji o zahtevima", "Pregledplacenihineplacenihzahtevapoprimaocima1",
          "Pregled placenih i neplacenih zahteva po primaocima", false},
+        // The account schemes, carried hidden.
+        {Both, "Unos", "Izvestaji o zahtevima", "Shema1", "Tabelarni prikaz korespodentnih konta (rashodi)", true},
+        {Both, "Unos", "Izvestaji o zahtevima", "abelarniprikazkorespodentnihkontaprihodi1",
+         "Tabelarni prikaz korespodentnih konta (prihodi)", true},
     };
     return rows;
 }

@@ -22,7 +22,6 @@ namespace invoices {
 
 namespace {
 
-const QString kFirstLinkRequests = u"Prvo napravite vezu sa zahtevima za placanje.\r\nOperacija otkazana."_s;
 const QString kPostingLinked = u"Na osnovu ovih zahteva je napravljen nalog za knjiženje. Obrišite prvo vezu sa "
                                u"nalogom za knjiženje\r\nOperacija otkazana."_s;
 
@@ -196,7 +195,9 @@ void LinkPostingByHand(const InvoiceContext& context)
     if (!payment)
         return;
     if (payment->field(u"Rucno"_s).asInteger() == 0) {
-        ui::showMessage(kFirstLinkRequests);
+        ui::showMessage(standardEdition(podaci)
+                            ? u"Prvo napravite vezu sa zahtevima za plaćanje.\r\nOperacija otkazana."_s
+                            : u"Prvo napravite vezu sa zahtevima za placanje.\r\nOperacija otkazana."_s);
         return;
     }
     std::unique_ptr<db::QueryDataset> own;
@@ -208,7 +209,10 @@ void LinkPostingByHand(const InvoiceContext& context)
                 own);
     orders.close();
     orders.open();
-    const QVariant number = pickRow(context, orders, u"Knjizenja (Pomocna knjiga)"_s, 1);
+    const QVariant number = pickRow(context, orders,
+                                    standardEdition(podaci) ? u"Knjizenja (Pomoćna knjiga)"_s
+                                                            : u"Knjizenja (Pomocna knjiga)"_s,
+                                    1);
     if (number.isNull())
         return;
     editPayment(podaci, *payment, {{u"finBroj"_s, number.toLongLong()}, {u"RucnoKnj"_s, 1}, {u"Placen"_s, 1}});

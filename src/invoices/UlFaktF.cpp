@@ -756,7 +756,8 @@ void TUlFaktF::Frame51SpeedButton2Click()
     const QVariant posted =
         podaci_.budzet.scalar(u"select finbroj from ulracuni where record="_s + db::sql::integer(record));
     if (posted.toLongLong() > 0) {
-        ui::showMessage(u"Racun je proknjižen.\r\nOperacija otkazana"_s);
+        ui::showMessage(window_.policy().isProgramBudget() ? u"Racun je proknjižen.\r\nOperacija otkazana"_s
+                                                           : u"Račun je proknjižen.\r\nOperacija otkazana"_s);
         return;
     }
     TRateF dialog(podaci_, window_.policy(), this);
@@ -776,7 +777,9 @@ void TUlFaktF::Frame61BitBtn1Click()
     const core::Money remainder = doc->field(u"PlacenoOstatak"_s).asMoney();
     if (!advances() && remainder <= core::Money()) {
         ui::prompter().setBusyCursor(false);
-        ui::showMessage(u"Konacni racun je manji ili jednak sa avansom, ne možete kreirati placanje."_s);
+        ui::showMessage(window_.policy().isProgramBudget()
+                            ? u"Konacni racun je manji ili jednak sa avansom, ne možete kreirati placanje."_s
+                            : u"Konačni račun je manji ili jednak sa avansom, ne možete kreirati plaćanje."_s);
         return;
     }
     pay->insert();

@@ -264,6 +264,13 @@ void TIzvestajF::showPage(const QString& name)
         notebook_->setCurrentWidget(w);
         currentPage_ = name;
     }
+    // A caption whose report or workbook is not built yet offers no button
+    // that would do nothing.
+    const bool prints = static_cast<bool>(FindReportBuilder(caption_));
+    for (QPushButton* b : notebook_->findChildren<QPushButton*>())
+        if (b->property("printsReport").toBool())
+            b->setEnabled(prints);
+    excel_->setEnabled(static_cast<bool>(FindExcelExport(caption_)));
 }
 
 QVariantMap TIzvestajF::values(const QString& pageName) const

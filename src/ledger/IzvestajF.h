@@ -109,7 +109,9 @@ public:
     QString caption() const { return caption_; }
     core::Edition edition() const;
 
-    /// Turns the notebook to the page of this name.
+    /// Turns the notebook to the page of this name. The pages' print
+    /// buttons are enabled only when a builder is registered for the
+    /// window's caption, "Excel" only when an export is.
     void showPage(const QString& name);
     QString currentPage() const { return currentPage_; }
     /// The page of this name, created on first use (null when no factory

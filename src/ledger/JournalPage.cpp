@@ -593,10 +593,13 @@ void JournalMode::InsertHeader(TUnosAutoriF& form)
 
 void JournalMode::Print(TUnosAutoriF& form)
 {
-    db::Dataset* header = form.goreS();
-    if (!header || !header->active() || header->isEmpty())
+    if (!printJournal)
         return;
-    PrintJournal(form.podaci(), book(), header->field(u"Record"_s).asInteger());
+    db::Dataset* header = form.goreS();
+    std::optional<qint64> number;
+    if (header && header->active() && !header->isEmpty())
+        number = header->field(u"BrojKnjizenja"_s).asInteger();
+    printJournal(form, book(), number);
 }
 
 void JournalMode::FilterChanged(TUnosAutoriF& form, QObject* source)

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QGridLayout;
 class QLabel;
@@ -123,6 +124,13 @@ public:
     /// form's caption); the program sets it (the table window is above the
     /// ledger). The chooser leaves `QFinGla` on the chosen journal.
     static inline std::function<void(contracts::TUnosAutoriF& form, const QString& caption)> chooseJournal;
+    /// F10: opens the posting-order print of the book ("Pomocna" or
+    /// "Glavna") positioned on the posting number of the journal shown (none
+    /// when the book is empty); the program sets it (the report window's
+    /// document page is above the ledger).
+    static inline std::function<void(contracts::TUnosAutoriF& form, const QString& book,
+                                     std::optional<qint64> postingNumber)>
+        printJournal;
     /// The number panel of the lines-only layout: the journal's number and
     /// the button of the journal chooser (made on first use).
     ui::DbLineEdit* DBEdit4 = nullptr;

@@ -1,5 +1,7 @@
 #include "ledger/ReportOpeners.h"
 
+#include "ledger/AccountSchemes.h"
+
 #include "codelists/CodeListCommands.h"
 #include "edition/EditionPolicy.h"
 #include "ledger/IzvestajF.h"
@@ -260,14 +262,28 @@ TIzvestajF* OpenRequestReport(shell::TGlavnaF& window, const QString& caption)
         }
         // The breakdown asks for the request kind, the groups and the status instead of a title.
         showRow(f->control<QLineEdit>(u"Edit4"_s), false);
-        for (const QString& n : {u"ListView3"_s, u"RadioGroup1"_s, u"CheckBox7"_s, u"CheckBox5"_s})
+        for (const QString& n : {u"Label24"_s, u"ListView3"_s, u"RadioGroup1"_s, u"CheckBox7"_s, u"CheckBox5"_s,
+                                 u"ListView4Panel"_s})
             show<QWidget>(f, n, true);
-        for (const QString& n : {u"ListView4"_s, u"ListView5"_s})
-            if (QWidget* list = f->control<QWidget>(n))
-                list->parentWidget()->show();
         if (auto* kinds = f->control<QListWidget>(u"ListView3"_s))
             kinds->setCurrentRow(0);
     }
+    return f;
+}
+
+TIzvestajF* OpenAccountScheme(shell::TGlavnaF& window, bool revenues)
+{
+    ui::BusyCursor busy;
+    TIzvestajF* f = TIzvestajF::Open(window, revenues ? kRevenueSchemeCaption : kExpenseSchemeCaption);
+    if (!f)
+        return nullptr;
+    f->showPage(u"4"_s);
+    // The schemes read no parameter: no dates, no title.
+    for (const QString& n : {u"DateTimePicker1"_s, u"DateTimePicker2"_s, u"Edit4"_s})
+        showRow(f->control<QWidget>(n), false);
+    SetControlText(*f, u"Label1"_s,
+                   revenues ? u"Izveštaj: Tabelarni prikaz korespodentnih konta (prihodi)"_s
+                            : u"Izveštaj: Tabelarni prikaz korespodentnih konta (rashodi)"_s);
     return f;
 }
 
@@ -275,6 +291,10 @@ void InstallReportOpeners(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
     shell::TPodaciF* p = &podaci;
     shell::TGlavnaF* w = &window;
+    // "Tabelarni prikaz korespodentnih konta (rashodi)" and "(prihodi)".
+    RegisterAccountSchemes();
+    window.onMenuItem(u"Shema1"_s, ui::guarded([w] { OpenAccountScheme(*w, false); }));
+    window.onMenuItem(u"abelarniprikazkorespodentnihkontaprihodi1"_s, ui::guarded([w] { OpenAccountScheme(*w, true); }));
     window.onMenuItem(u"Dnevniizvestaj1"_s, ui::guarded([p, w] { OpenDailyTurnover(*p, *w, kSubsidiaryBook); }));
     window.onMenuItem(u"Dnevniizvestaj2"_s, ui::guarded([p, w] { OpenDailyTurnover(*p, *w, kGeneralBook); }));
     window.onMenuItem(u"Popisotvorenihstavki1"_s, ui::guarded([p, w] { OpenOpenItems(*p, *w, kSubsidiaryBook); }));

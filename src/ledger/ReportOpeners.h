@@ -36,6 +36,11 @@ TIzvestajF* OpenTurnoverBreakdown(shell::TGlavnaF& window, const QString& book);
 /// lists and the status instead.
 TIzvestajF* OpenRequestReport(shell::TGlavnaF& window, const QString& caption);
 
+/// "Tabelarni prikaz korespodentnih konta (rashodi)" or, with `revenues`,
+/// "(prihodi)": "Shema - rashodi" or "Shema - prihodi" on page "4" without
+/// the dates and the title, under its heading.
+TIzvestajF* OpenAccountScheme(shell::TGlavnaF& window, bool revenues);
+
 /// Connects the openers to their items of the two ledger menus and of the
 /// payment module's request reports.
 void InstallReportOpeners(shell::TPodaciF& podaci, shell::TGlavnaF& window);

@@ -2,6 +2,7 @@
 
 #include "ledger/IzvestajF.h"
 #include "platform/db/Dataset.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/RecordGrid.h"
 #include "requests/CodeListBox.h"
@@ -133,10 +134,21 @@ public:
         b->setMinimumWidth(220);
         try {
             b->fill(window_.podaci(), list);
-        } catch (const std::exception&) {
-            // A list that cannot be read yet stays empty: no condition.
+        } catch (const std::exception& e) {
+            // The list stays empty (no condition), and the user learns why.
+            listUnread(e);
         }
         return b;
+    }
+    /// A list of the page that cannot be read: said once per page, with
+    /// the server's words.
+    void listUnread(const std::exception& e)
+    {
+        if (listErrorShown_)
+            return;
+        listErrorShown_ = true;
+        ui::prompter().setBusyCursor(false);
+        ui::showMessage(u"Lista za izbor nije učitana: "_s + QString::fromUtf8(e.what()));
     }
     /// The old projects ("Stari projekti") by code and name.
     CodeListBox* oldProjects(const QString& name)
@@ -150,8 +162,9 @@ public:
                 u"select Sifra, Naziv from sifrarnicistalni where Sifrarnik='Stari projekti' order by Sifra"_s);
             for (const auto& r : rows.rows)
                 b->addItem(r[0].toString() + u' ' + r[1].toString(), r[0].toString());
-        } catch (const std::exception&) {
-            // No list yet: no old project to choose.
+        } catch (const std::exception& e) {
+            // No old project to choose, and the user learns why.
+            listUnread(e);
         }
         return b;
     }
@@ -182,6 +195,8 @@ public:
     QPushButton* printButton(const QString& name)
     {
         QPushButton* b = button(name, u"Ispis"_s);
+        // Offered only under a caption whose report is built (TIzvestajF::showPage).
+        b->setProperty("printsReport", true);
         auto* line = new QHBoxLayout;
         line->addStretch(1);
         line->addWidget(b);
@@ -287,8 +302,13 @@ public:
     }
 
     /// The pair of group-key lists with their four buttons.
-    void groupKeys(const QString& available, const QString& chosen, const QStringList& keys,
-                   const std::array<QString, 4>& buttons)
+    /// The group keys offered (`available`) and chosen (`chosen`), with the
+    /// four move buttons between them and, when given, a caption above each
+    /// list (label name, text). Answers the panel that holds them all
+    /// (named `available` + "Panel").
+    QWidget* groupKeys(const QString& available, const QString& chosen, const QStringList& keys,
+                       const std::array<QString, 4>& buttons,
+                       const std::array<std::pair<QString, QString>, 2>& listCaptions = {})
     {
         auto list = [](const QString& name) {
             auto* l = new QListWidget;
@@ -328,16 +348,26 @@ public:
         QObject::connect(b[2], &QPushButton::clicked, a, [=] { move(c, a, false); });
         QObject::connect(b[3], &QPushButton::clicked, a, [=] { move(c, a, true); });
         auto* line = new QWidget;
-        auto* h = new QHBoxLayout(line);
+        line->setObjectName(available + u"Panel"_s);
+        auto* h = new QGridLayout(line);
         h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(a);
-        h->addWidget(strip);
-        h->addWidget(c);
+        const bool captioned = !listCaptions[0].first.isEmpty();
+        for (int i = 0; captioned && i < 2; ++i) {
+            auto* label = new QLabel(listCaptions[static_cast<size_t>(i)].second);
+            label->setObjectName(listCaptions[static_cast<size_t>(i)].first);
+            h->addWidget(label, 0, i * 2);
+        }
+        const int row = captioned ? 1 : 0;
+        h->addWidget(a, row, 0);
+        h->addWidget(strip, row, 1);
+        h->addWidget(c, row, 2);
         add(line);
+        return line;
     }
 
 private:
     TIzvestajF& window_;
+    bool listErrorShown_ = false;
     QWidget* page_;
     QVBoxLayout* outer_;
     QGridLayout* grid_;
@@ -554,6 +584,10 @@ QWidget* page4(TIzvestajF& w)
     QTableView* kinds = b.grid(u"DBGrid8"_s, u"UgVrste"_s, u"Sifra"_s);
     kinds->hide();
     b.add(kinds);
+    auto* kindsPrompt = new QLabel(u"Izaberite vrstu zahteva:"_s);
+    kindsPrompt->setObjectName(u"Label24"_s);
+    kindsPrompt->hide();
+    b.add(kindsPrompt);
     auto* requestKinds = new QListWidget;
     requestKinds->setObjectName(u"ListView3"_s);
     requestKinds->setProperty("chooses", true);
@@ -567,10 +601,10 @@ QWidget* page4(TIzvestajF& w)
                 {u"po indirektnom korisniku"_s, u"po ekonomskoj klasifikaciji"_s, u"po dokumentu"_s,
                  u"po dobavljacu"_s, u"po izvoru finan"_s, u"po podekonomskoj klas"_s, u"po podizvoru finan"_s,
                  u"po sifri projekta"_s, u"po ocekivanom datumu"_s, u"po datumu isplate"_s},
-                {u"SpeedButton5"_s, u"SpeedButton6"_s, u"SpeedButton7"_s, u"SpeedButton8"_s});
-    for (const QString& n : {u"ListView4"_s, u"ListView5"_s, u"SpeedButton5"_s, u"SpeedButton6"_s, u"SpeedButton7"_s,
-                             u"SpeedButton8"_s})
-        b.page()->findChild<QWidget*>(n)->parentWidget()->hide();
+                {u"SpeedButton5"_s, u"SpeedButton6"_s, u"SpeedButton7"_s, u"SpeedButton8"_s},
+                {std::pair{u"Label27"_s, u"Izaberite grupe za sumiranje:"_s},
+                 std::pair{u"Label28"_s, u"Izabrane grupe:"_s}})
+        ->hide();
     QCheckBox* unpaid = b.check(u"CheckBox7"_s, u"neplaceni"_s, true);
     auto* status = new QGroupBox(u"Status"_s);
     status->setObjectName(u"RadioGroup1"_s);

@@ -269,6 +269,25 @@ void narrowForStandardEdition(db::Dataset& ds, int kind, bool header)
 
 } // namespace
 
+void LabelRequestFields(db::Dataset& ds, int kind, bool header)
+{
+    QList<std::pair<QString, QString>> labels;
+    if (header)
+        labels = {{u"DatumIsplate"_s, u"Ocek datum isplate"_s},
+                  {u"DatumPlacanja"_s, kind >= 5 ? u"Datum dokumenta"_s : u"Datum isplate"_s},
+                  {u"finbroj"_s, u"Br knj"_s},
+                  {u"blnTrezor"_s, u"Trezor"_s},
+                  {u"blnPlacanje"_s, u"Plac."_s},
+                  {u"strZahtevZaPlacanje"_s, u"Zaht za plac"_s}};
+    else
+        labels = {{u"Obavezaizmirenja"_s, u"Izmireno"_s}};
+    onEveryOpen(ds, [labels](db::Dataset& d) {
+        for (const auto& [name, label] : labels)
+            if (db::Field* f = d.findField(name))
+                f->setDisplayLabel(label);
+    });
+}
+
 void CreateRequestDatasets(shell::TPodaciF& podaci, const edition::Policy& policy)
 {
     const RequestEditionRules rules = RequestRulesOf(policy);
@@ -289,6 +308,8 @@ void CreateRequestDatasets(shell::TPodaciF& podaci, const edition::Policy& polic
         if (k == 2)
             require(line, {u"RedniBroj"_s, u"Opis"_s, u"BrojZahteva"_s, u"PodRB"_s, u"IK"_s, u"FK"_s, u"EK"_s,
                            u"PEK"_s, u"IzF"_s, u"PIF"_s, u"Iznos"_s, u"Obavezaizmirenja"_s});
+        LabelRequestFields(header, k, true);
+        LabelRequestFields(line, k, false);
         createTotals(podaci, kind);
         if (!policy.isProgramBudget()) {
             narrowForStandardEdition(header, k, true);

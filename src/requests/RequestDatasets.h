@@ -2,6 +2,9 @@
 
 #include "platform/core/Edition.h"
 
+namespace db {
+class Dataset;
+}
 namespace edition {
 class Policy;
 }
@@ -59,5 +62,14 @@ core::Edition RequestEditionOf(const shell::TPodaciF& podaci);
 /// read them). The data module owns the datasets. Throws
 /// std::invalid_argument when a name is taken already.
 void CreateRequestDatasets(shell::TPodaciF& podaci, const edition::Policy& policy);
+
+/// Gives the stored fields of a request header (`header`) or line dataset
+/// of `kind` (1 to 6) the captions the lists show, each time it opens:
+/// "Ocek datum isplate" (`DatumIsplate`), "Datum isplate" (`DatumPlacanja`
+/// of kinds 1 to 3; "Datum dokumenta" of kinds 5 and 6), "Br knj"
+/// (`finbroj`), "Trezor" (`blnTrezor`), "Plac." (`blnPlacanje`), "Zaht za
+/// plac" (`strZahtevZaPlacanje`) and, on lines, "Izmireno"
+/// (`Obavezaizmirenja`). The drafts' datasets carry the same captions.
+void LabelRequestFields(db::Dataset& ds, int kind, bool header);
 
 } // namespace requests

@@ -154,9 +154,9 @@ TPregledF* OpenRequestList(shell::TPodaciF& podaci, shell::TGlavnaF& window, con
     podaci.RefreshIfChanged(*header, list->listFilter());
 
     // What the list's columns are called.
+    // (The dates, "Br knj", "Plac." and "Zaht za plac" come with the datasets.)
     const std::pair<const char16_t*, const char16_t*> labels[] = {
-        {u"Validate", u"Ispr."},   {u"eksport", u"Eksport"},          {u"blnTrezor", u"Trezor"},
-        {u"blnPlacanje", u"Plaćanje"}, {u"DatumIsplate", u"Datum isplate"}, {u"Iznos", u"Iznos"},
+        {u"Validate", u"Ispr."}, {u"eksport", u"Eksport"}, {u"Iznos", u"Iznos"},
         {u"strBrojZahtevaDispl", u"Broj zahteva"},
     };
     for (const auto& [field, label] : labels)

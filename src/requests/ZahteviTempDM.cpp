@@ -1,5 +1,7 @@
 #include "requests/ZahteviTempDM.h"
 
+#include "requests/RequestDatasets.h"
+
 #include "platform/core/Money.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
@@ -163,6 +165,8 @@ void TZahteviTempDM::build(Kind& k)
     k.invalid->readOnly = true;
     addHeaderFields(k);
     addLineFields(k);
+    LabelRequestFields(*k.header, k.number, true);
+    LabelRequestFields(*k.lines, k.number, false);
     installHeaderEvents(k);
     installLineEvents(k);
 }

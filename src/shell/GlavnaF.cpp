@@ -266,8 +266,13 @@ void TGlavnaF::buildActions()
 
     for (QAction* a : {LogAction, IstorijaAction, PromenaAktFirmGodAction}) {
         a->setShortcutContext(Qt::ApplicationShortcut);
+        a->setProperty("programKey", a->shortcut());
         addAction(a);
     }
+    // These keys work in every window, except where the focus lies in a
+    // window or widget with an enabled key of its own: two active keys
+    // alike would make Qt report an ambiguous shortcut and run neither.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { yieldProgramKeys(now); });
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -316,8 +321,37 @@ QColor TGlavnaF::buttonColour(const QString& name) const
     return b ? b->palette().color(QPalette::ButtonText) : QColor();
 }
 
+void TGlavnaF::yieldProgramKeys(QWidget* focus)
+{
+    for (QAction* program : {LogAction, IstorijaAction, PromenaAktFirmGodAction}) {
+        const auto key = program->property("programKey").value<QKeySequence>();
+        bool taken = false;
+        for (QWidget* w = focus; w && !taken && w != this; w = w->parentWidget()) {
+            for (QAction* a : w->actions())
+                if (a != program && a->isEnabled() && a->shortcut() == key
+                    && (a->shortcutContext() != Qt::WidgetShortcut || w == focus)) {
+                    taken = true;
+                    break;
+                }
+        }
+        program->setShortcut(taken ? QKeySequence() : key);
+    }
+}
+
+void TGlavnaF::setUnavailable(const QStringList& names)
+{
+    unavailable_ = QSet<QString>(names.begin(), names.end());
+    for (const QString& name : names) {
+        if (QPushButton* b = button(name))
+            b->setEnabled(false);
+        else if (QAction* a = menuItem(name))
+            a->setEnabled(false);
+    }
+}
+
 bool TGlavnaF::setComponentEnabled(const QString& tip, const QString& name, bool enabled)
 {
+    enabled = enabled && !unavailable_.contains(name);
     if (tip == QStringLiteral("TBitBtn")) {
         QPushButton* b = button(name);
         if (!b)
@@ -495,12 +529,24 @@ void TGlavnaF::changeEvent(QEvent* event)
     if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !isVisible() || !podaci_
         || !podaci_->konfig.isConnected())
         return;
-    try {
-        FormActivate();
-    } catch (const std::exception& e) {
-        // An activation that cannot read the firm keeps the label as it was.
-        qWarning("activation of the main window: %s", e.what());
-    }
+    // An activation that cannot read the firm keeps the label as it was and
+    // says why. The box itself takes the activation away and gives it back:
+    // the same failure is shown once, until an activation succeeds again.
+    if (activating_)
+        return;
+    activating_ = true;
+    QString failure;
+    ui::runGuarded([this, &failure] {
+        try {
+            FormActivate();
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+            if (failure != lastActivationFailure_)
+                throw;
+        }
+    });
+    lastActivationFailure_ = failure;
+    activating_ = false;
 }
 
 // --- MDI children --------------------------------------------------------------------------

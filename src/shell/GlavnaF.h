@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -171,6 +172,14 @@ public:
 
     // --- LoginTarget ---------------------------------------------------------
     bool setComponentEnabled(const QString& tip, const QString& name, bool enabled) override;
+    /// Module buttons and menu items (by component name) whose commands are
+    /// not built yet: disabled now and kept disabled whatever the rights say.
+    void setUnavailable(const QStringList& names);
+    /// Takes the program's keys (Ctrl+L, Ctrl+I, Ctrl+G) off while `focus`
+    /// lies in a widget or window that has an enabled key alike; called on
+    /// every change of the focus.
+    void yieldProgramKeys(QWidget* focus);
+    bool isUnavailable(const QString& name) const { return unavailable_.contains(name); }
     void setComponentVisible(const QString& name, bool visible) override;
     void loadSortOrder() override;
     void activate() override { FormActivate(); }
@@ -202,6 +211,9 @@ private:
     QMenuBar* activeMenu_ = nullptr;
     std::unique_ptr<ModuleChoice> choice_; // made last in the constructor, freed before the children
     bool panelShown_ = true;
+    QSet<QString> unavailable_;      ///< setUnavailable
+    bool activating_ = false;        ///< the activation handler runs (its error box re-activates)
+    QString lastActivationFailure_;  ///< the failure last shown by the activation, empty after a success
     /// "Izlaz iz programa" was chosen: the close that ending the
     /// application sends to the window goes through without asking again.
     bool exiting_ = false;

@@ -2,6 +2,7 @@
 // calculated fields, and the routines that open them (methods of TPodaciF).
 
 #include "shell/SessionTables.h"
+#include "shell/PasswordHash.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
@@ -128,8 +129,9 @@ void TPodaciF::createSessionTables()
     MyKorisnici = &createDataset<db::TableDataset>(konfig, QStringLiteral("MyKorisnici"), QStringLiteral("korisnici"));
     MyKorisnici->addCalculatedField(QStringLiteral("KomNazAktKor"));
     MyKorisnici->addCalculatedField(QStringLiteral("Sifra1"));
-    MyKorisnici->afterOpen = requireColumns(
-        {"Record", "KorisnickoIme", "Sifra", "ImeIPrezimeKorisnika", "PoslednjiDatumLogovanja", "Administrator"});
+    // A user who never logged in has no last login, and a new user may be
+    // saved before "Promena šifre" (see beforePost).
+    MyKorisnici->afterOpen = requireColumns({"Record", "KorisnickoIme", "ImeIPrezimeKorisnika", "Administrator"});
     MyKorisnici->onCalcFields = [this](db::Dataset& d) {
         set(d, "KomNazAktKor", str(d, "TrenAktFirmNaziv") + QStringLiteral(" - ") + QString::number(session_->ActiveYear)
                                    + QStringLiteral(". godina  (Trenutno ulogovani korisnik: ") + session_->UserFullName
@@ -153,6 +155,11 @@ void TPodaciF::createSessionTables()
     };
     MyKorisnici->beforePost = [this](db::Dataset& d) {
         userPostIsInsert_ = d.state() == db::Dataset::State::Insert;
+        // A user saved without a password gets the one every installation
+        // starts with: it opens nothing until the user has chosen another
+        // at the first login.
+        if (userPostIsInsert_ && str(d, "Sifra").isEmpty())
+            set(d, "Sifra", HashPassword(kFirstPassword));
         ConventionBeforePost(d);
     };
     MyKorisnici->afterPost = [this](db::Dataset& d) {

@@ -2,6 +2,7 @@
 
 #include "edition/EditionPolicy.h"
 #include "ledger/IzvestajF.h"
+#include "ledger/JournalPage.h"
 #include "platform/ui/GuardedCommand.h"
 #include "requests/RequestPrinting.h"
 #include "shell/GlavnaF.h"
@@ -54,6 +55,16 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
         list.book = u"Glavna"_s;
         OpenPostingOrders(*w, list);
     }));
+    // F10 of a journal view: the same window on the journal shown, with
+    // the line numbers (and the transaction codes) ticked.
+    ledger::JournalMode::printJournal = [](contracts::TUnosAutoriF& form, const QString& book,
+                                           std::optional<qint64> number) {
+        PostingOrderList list;
+        list.book = book;
+        list.order = number;
+        list.tickOptions = true;
+        OpenPostingOrders(form.mainWindow(), list);
+    };
 
     // Collective payment requests: the configuration, its import and
     // carry-over, the batches.

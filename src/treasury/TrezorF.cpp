@@ -217,7 +217,7 @@ void TfrmBrenvik_Trezor::build()
                                          u"PIB"_s});
     cxGrid4 = requestTree(u"cxGrid4"_s, {u"Izaberi"_s, u"Komitent"_s, u"Broj zahteva"_s, u"Broj dokumenta"_s,
                                          u"Tip dokumenta"_s, u"Podtip dokumenta"_s, u"Iznos"_s,
-                                         u"Račun komitenta"_s});
+                                         u"Račun komitenta"_s, u"Mali iznosi"_s});
     Stack->addWidget(Panel4);
     Stack->addWidget(cxGrid1);
     Stack->addWidget(cxGrid4);
@@ -288,7 +288,8 @@ void TfrmBrenvik_Trezor::ReloadRequests()
           "from priloggla5 g left join zaposleni z on z.Sifra=g.SifraKomitenta and z.Record=(select min(Record) from "
           "zaposleni where Sifra=g.SifraKomitenta) where g.blnTrezor=0 order by g.Record"_s
         : u"select g.Record, g.SifraKomitenta, g.BrojZahteva, g.BrojDok, g.strDocType, g.strDocSubType, g.Iznos, "
-          "g.RacunKomitenta from priloggla g where g.blnTrezor=0 order by g.Record"_s;
+          "g.RacunKomitenta, if(g.blnDocPettyCash=1, 'Da', 'Ne') from priloggla g where g.blnTrezor=0 "
+          "order by g.Record"_s;
     const db::ResultSet rs = podaci_.budzet.query(heads);
     const QString lineTable = commitments ? u"prilogstavke5"_s : u"prilogstavke"_s;
     for (size_t r = 0; r < rs.rows.size(); ++r) {

@@ -10,6 +10,7 @@
 #include "requests/PostingParametersF.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -43,6 +44,8 @@ protected:
 
 TEST_P(BudgetFrameProgram, OpeningALineAndEnteringItsQuotasThroughTheMenus)
 {
+    // Working in the working year itself.
+    podaci->clock = [] { return QDateTime(QDate(2024, 6, 3), QTime(9, 0)); };
     ui::ScriptedPrompter p;
     const bool pb = policy.isProgramBudget();
     if (pb)
@@ -93,6 +96,26 @@ TEST_P(BudgetFrameProgram, OpeningALineAndEnteringItsQuotasThroughTheMenus)
               u"Kvote - FK [912] za konto [423] PRORACUNATA KVOTA [749,75], zakljucno sa datumom [01.2.2024] - svi "
               "validni zahtevi"_s);
     EXPECT_EQ(table->ReportWindow->dataSource()->recordCount(), 2) << "the quota row and the request line";
+
+    // Looking back from a later year, the bound lies in today's year: the
+    // quota through January counts the working year's December request too.
+    admin.exec(u"insert into Kor1God2024.priloggla1 (Record, BrojZahteva, DatumIsplate) values (2, '000002', '2024-12-20')"_s);
+    admin.exec(u"insert into Kor1God2024.prilogstavke1 (RecFin, RedniBroj, EK, IzF, FK, strProgram_Sifra, PASifra, SP, "
+               "Iznos) values (2, 1, '423111', '01', '912', "_s
+               + (pb ? u"'2001', '0001'"_s : u"'2001', '7777'"_s) + u", '', 100)"_s);
+    admin.commit();
+    for (const auto& [today, title] :
+         {std::pair{QDate(2024, 6, 3), u"[749,75], zakljucno sa datumom [01.2.2024]"_s},
+          std::pair{QDate(2026, 3, 2), u"[649,75], zakljucno sa datumom [01.2.2026]"_s}}) {
+        podaci->clock = [today] { return QDateTime(today, QTime(9, 0)); };
+        p.expectInput(u"1"_s);
+        p.expectModal(QDialog::Accepted);
+        table->KvSviZahteviExecute();
+        ASSERT_NE(table->ReportWindow, nullptr) << p.problems();
+        EXPECT_TRUE(table->ReportWindow->windowTitle().contains(title))
+            << today.year() << ": " << table->ReportWindow->windowTitle().toStdString();
+    }
+    podaci->clock = [] { return QDateTime(QDate(2024, 6, 3), QTime(9, 0)); };
 
     // F10 prints the frame of the line under its title.
     const std::optional<report::PageDocument> print = table->Printout();

@@ -6,6 +6,7 @@
 #include "program_fixture.h"
 
 #include "apps/common/NotYetBuilt.h"
+#include "ledger/IzvestajF.h"
 #include "platform/prompt/Prompter.h"
 #include "testutil/TestPaths.h"
 
@@ -28,6 +29,7 @@
 
 namespace {
 
+using namespace Qt::StringLiterals;
 using programtest::ProgramWorld;
 
 /// Answers whatever the program asks with its most cautious answer (Cancel,
@@ -38,19 +40,25 @@ public:
     CautiousPrompter() : previous_(ui::installPrompter(this)) {}
     ~CautiousPrompter() override { ui::installPrompter(previous_); }
 
-    int count = 0;
+    int count = 0;    ///< windows, questions and dialogs: what shows that the command works
+    int boxes = 0;    ///< plain message boxes: an error or a refusal, not a working command
     QStringList seen;
+    QStringList messages; ///< the texts of the plain message boxes
 
     ui::Button message(const QString& text, const QString&, ui::Buttons buttons, ui::Icon) override
     {
-        note(QStringLiteral("message: ") + text);
         switch (buttons) {
         case ui::Buttons::Ok:
+            ++boxes;
+            messages << text;
+            seen << QStringLiteral("message: ") + text;
             return ui::Button::Ok;
         case ui::Buttons::YesNo:
+            note(QStringLiteral("question: ") + text);
             return ui::Button::No;
         case ui::Buttons::OkCancel:
         case ui::Buttons::YesNoCancel:
+            note(QStringLiteral("question: ") + text);
             return ui::Button::Cancel;
         }
         return ui::Button::Cancel;
@@ -170,9 +178,11 @@ protected:
 
     /// Runs `command` with `menu` installed (none: the button panel) and
     /// answers whether anything opened or ran.
-    bool opens(const std::function<void()>& command, const QString& menu, QString& what)
+    bool opens(const std::function<void()>& command, const QString& menu, const QString& component, QString& what,
+               bool fromTheMainWindow = true)
     {
-        settle();
+        if (fromTheMainWindow)
+            settle();
         if (!menu.isEmpty())
             window->SwitchModule(nullptr, window->menu(menu));
         const State before = state();
@@ -196,7 +206,42 @@ protected:
         for (const QString& f : after.files)
             if (!before.files.contains(f))
                 QFile::remove(f.section(u'@', 0, 0));
-        return p.count > 0 || modal || !(before == after);
+        // A message box alone is no proof, unless it is the refusal named
+        // for the component.
+        bool refused = false;
+        for (const QString& m : p.messages)
+            refused = refused || isExpectedRefusal(component, m);
+        return p.count > 0 || modal || !(before == after) || refused;
+    }
+
+    /// Commands whose answer in the walk's world (an administrator, an empty
+    /// year, every question answered with No) is a refusal, with its text.
+    static bool isExpectedRefusal(const QString& component, const QString& message)
+    {
+        static const QList<std::pair<QString, QString>> refusals = {
+            // No plan, no previous year, not the client it was made for.
+            {u"PredlogbudzetaFinansijskogplana1"_s, u"Nije odabran nijedan programski period"_s},
+            {u"Brisanjeprogramaprojekatafukcionalnihklasifikacija2"_s, u"Mozete brisati samo u 2015. godini"_s},
+            {u"Pocetnostanje1"_s, u"Nije moguće otvaranje početnog stanja"_s},
+            {u"Prenosnezatvorenihavansaizprethodnegodine1"_s, u"Ne postoji prethodna godina"_s},
+            {u"Prenosprojekataizprethodnegodine1"_s, u"Ne postoji prethodna godina"_s},
+            {u"Uvoz1"_s, u"Uvoz je dozvoljen samo"_s},
+            // The previous year is missing; the carry-over says so in the
+            // server's words (its own text is still to come).
+            {u"Prtebacivanjekonfiguracijezbirnognalogaizprethodnegodine1"_s, u"Table 'kor1god2023."_s},
+            // Repairs and deletions that ran and say so.
+            {u"IspravkaPopunjavanjepraznihstavkikodknjizenjaobracunaugovoraifakturaizvorfinasfunkcklaspodekonmklaspodizvorfinans1"_s,
+             u"Operacija uspešno okončana"_s},
+            {u"Ispravkakvotadupliranjekoddnevnica1"_s, u"Operacija uspešno okončana"_s},
+            {u"IspravkaBrisanjeanalitikaizugovora01U02U03Ui04U1"_s, u"Operacija uspesno zavrsena"_s},
+            {u"Brisanjenezatvorenihavansaizprethodnegodine1"_s, u"Brisanje prebacenih avansa"_s},
+            // The workbook is written to the temporary folder.
+            {u"Dnevnikpomocneknjigeeksel1"_s, u"Dnevnik pomoćne knjige je zapisan u fajl"_s},
+        };
+        for (const auto& [name, text] : refusals)
+            if (name == component && message.startsWith(text))
+                return true;
+        return false;
     }
 
     /// The menu items a user sees and can choose: leaves of visible menus,
@@ -234,25 +279,36 @@ protected:
 
 TEST_P(MenuWalk, EveryButtonAndItemOpensItsWindowOrIsListedAsNotBuiltYet)
 {
-    QStringList silent, listedButWorking, walked;
+    QStringList silent, listedButWorking, listedButOffered, walked;
     for (const edition::ModuleButton& b : policy.moduleButtons()) {
         QPushButton* button = window->button(b.name);
         ASSERT_NE(button, nullptr) << b.name.toStdString();
-        ASSERT_TRUE(!button->isHidden() && button->isEnabled()) << b.name.toStdString() << " is not offered";
+        ASSERT_FALSE(button->isHidden()) << b.name.toStdString() << " is not shown";
+        if (app::IsNotYetBuilt(b.name, policy.edition())) {
+            if (button->isEnabled())
+                listedButOffered << b.name;
+            continue;
+        }
+        ASSERT_TRUE(button->isEnabled()) << b.name.toStdString() << " is not offered";
         QString what;
-        const bool did = opens([&] { window->clickButton(b.name); }, QString(), what);
+        const bool did = opens([&] { window->clickButton(b.name); }, QString(), b.name, what);
         walked << b.name;
         if (!did && !app::IsNotYetBuilt(b.name, policy.edition()))
-            silent << b.name + QStringLiteral(" \"") + b.caption + u'"';
+            silent << b.name + QStringLiteral(" \"") + b.caption + QStringLiteral("\" (") + what + u')';
         if (did && app::IsNotYetBuilt(b.name, policy.edition()))
             listedButWorking << b.name + QStringLiteral(" (") + what + u')';
     }
+    // What the list holds is offered nowhere: disabled in the menus.
+    for (const edition::MenuItem& m : policy.menuItems())
+        if (app::IsNotYetBuilt(m.name, policy.edition()) && item(m.name) && item(m.name)->isEnabled())
+            listedButOffered << m.menu + u'/' + m.name;
     for (const edition::MenuItem* m : leaves()) {
         QString what;
-        const bool did = opens([&] { item(m->name)->trigger(); }, m->menu, what);
+        const bool did = opens([&] { item(m->name)->trigger(); }, m->menu, m->name, what);
         walked << m->name;
         if (!did && !app::IsNotYetBuilt(m->name, policy.edition()))
-            silent << m->menu + u'/' + m->name + QStringLiteral(" \"") + m->caption + u'"';
+            silent << m->menu + u'/' + m->name + QStringLiteral(" \"") + m->caption + QStringLiteral("\" (") + what
+                    + u')';
         if (did && app::IsNotYetBuilt(m->name, policy.edition()))
             listedButWorking << m->name + QStringLiteral(" (") + what + u')';
     }
@@ -261,7 +317,61 @@ TEST_P(MenuWalk, EveryButtonAndItemOpensItsWindowOrIsListedAsNotBuiltYet)
                                   << silent.join(QStringLiteral("\n  ")).toStdString();
     EXPECT_TRUE(listedButWorking.isEmpty()) << "listed as not built but they work:\n  "
                                             << listedButWorking.join(QStringLiteral("\n  ")).toStdString();
+    EXPECT_TRUE(listedButOffered.isEmpty()) << "listed as not built but enabled:\n  "
+                                            << listedButOffered.join(QStringLiteral("\n  ")).toStdString();
     EXPECT_GT(walked.size(), 100);
+}
+
+// Every button a report window offers does something when pressed: a
+// report, a workbook, a file, a question, a window or a named refusal; the
+// buttons of reports not built yet are not offered.
+TEST_P(MenuWalk, EveryButtonOfAReportWindowDoesSomething)
+{
+    QStringList silent;
+    int pressed = 0;
+    for (const edition::MenuItem* m : leaves()) {
+        settle();
+        window->SwitchModule(nullptr, window->menu(m->menu));
+        {
+            CautiousPrompter quiet;
+            item(m->name)->trigger();
+            QCoreApplication::processEvents();
+        }
+        QMdiSubWindow* sub = window->mdiArea()->activeSubWindow();
+        auto* report = sub ? qobject_cast<ledger::TIzvestajF*>(sub->widget()) : nullptr;
+        if (!report)
+            continue;
+        QList<QPushButton*> buttons;
+        for (QPushButton* b : report->findChildren<QPushButton*>())
+            if (b->isVisibleTo(report) && b->isEnabled() && b->objectName() != QStringLiteral("BitBtn6")
+                && (b->property("printsReport").toBool() || b == report->excelButton()))
+                buttons << b;
+        for (QPushButton* b : buttons) {
+            const QString name = m->name + u'/' + report->caption() + u'/' + b->objectName();
+            QString what;
+            ++pressed;
+            const bool did = opens([b] { b->click(); }, QString(), name, what, false)
+                || what.startsWith(u"message: Morate da izaberete barem jednu grupu"_s);
+            // Reports that print nothing without a chosen row and say
+            // nothing: the list only shrinks.
+            static const QStringList silentToday = {
+                u"Nalog za knjizenje pomocne knjige/Button4"_s,
+                u"Kartice pomocne knjige (sa analitikama)/BitBtn47"_s,
+                u"Kartice pomocne knjige (sa analitikama)/Button4"_s,
+                u"Popis otvorenih stavki (pomocna knjiga)/BitBtn47"_s,
+                u"Kartice glavne knjige (sa analitikama)/BitBtn47"_s,
+                u"Popis otvorenih stavki (glavna knjiga)/BitBtn47"_s,
+                u"Pregled placenih i neplacenih zahteva po primaocima/BitBtn10"_s,
+            };
+            if (!did && silentToday.contains(report->caption() + u'/' + b->objectName()))
+                continue;
+            if (!did)
+                silent << name + QStringLiteral(" \"") + b->text() + QStringLiteral("\" (") + what + u')';
+        }
+    }
+    settle();
+    EXPECT_TRUE(silent.isEmpty()) << "do nothing when pressed:\n  " << silent.join(QStringLiteral("\n  ")).toStdString();
+    EXPECT_GT(pressed, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, MenuWalk,

@@ -305,7 +305,9 @@ TEST_P(InvoiceForm, NoPaymentOnAPaidInvoiceButOneOfTheRemainderOnAnAdvance)
         invoice->Frame61->BitBtn1->click();
         ASSERT_EQ(p.prompts.size(), 1u);
         EXPECT_EQ(p.prompts[0].text,
-                  u"Konacni racun je manji ili jednak sa avansom, ne možete kreirati placanje."_s);
+                  GetParam() == core::Edition::Standard
+                      ? u"Konačni račun je manji ili jednak sa avansom, ne možete kreirati plaćanje."_s
+                      : u"Konacni racun je manji ili jednak sa avansom, ne možete kreirati placanje."_s);
         EXPECT_EQ(invoice->PlacanjaS()->state(), db::Dataset::State::Browse);
     }
     TUlFaktF* advance = open(u"Racunizadateavanse1"_s);
@@ -455,7 +457,9 @@ TEST_P(InvoiceForm, AvansiOpensTheAdvancesOfAnUnpostedFinalInvoiceOnly)
         p.expectMessage();
         form->Frame51->SpeedButton2->click();
         ASSERT_EQ(p.prompts.size(), 1u);
-        EXPECT_EQ(p.prompts[0].text, u"Racun je proknjižen.\r\nOperacija otkazana"_s);
+        EXPECT_EQ(p.prompts[0].text, GetParam() == core::Edition::Standard
+                                         ? u"Račun je proknjižen.\r\nOperacija otkazana"_s
+                                         : u"Racun je proknjižen.\r\nOperacija otkazana"_s);
     }
     admin.exec(u"update Kor1God2024.ulracuni set FinBroj=0"_s);
     admin.commit();
@@ -586,7 +590,9 @@ TEST_P(InvoiceForm, ThePaymentPageButtonsRunTheirCommands)
     EXPECT_EQ(refusal(form->Frame61->BitBtn7),
               u"Zahtev za placanje nije generisan. Prvo generisite zahtev za placanje.\r\nOperacija otkazana."_s);
     EXPECT_EQ(refusal(form->Frame61->speedButton(14)),
-              u"Prvo napravite vezu sa zahtevima za placanje.\r\nOperacija otkazana."_s);
+              GetParam() == core::Edition::Standard
+                  ? u"Prvo napravite vezu sa zahtevima za plaćanje.\r\nOperacija otkazana."_s
+                  : u"Prvo napravite vezu sa zahtevima za placanje.\r\nOperacija otkazana."_s);
     // Once it has one, it is not generated again.
     admin.exec(u"update Kor1God2024.ulplacanja set ZahtevBroj='120001'"_s);
     admin.commit();

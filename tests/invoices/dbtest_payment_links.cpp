@@ -55,7 +55,9 @@ TEST_P(PaymentLinks, ARequestAndThenAPostingAreLinkedAndRemovedInTheirOrder)
         p.expectMessage();
         invoices::LinkPostingByHand(on(doc, pay));
         EXPECT_EQ(p.problems(), "");
-        EXPECT_EQ(p.prompts[0].text, u"Prvo napravite vezu sa zahtevima za placanje.\r\nOperacija otkazana."_s);
+        EXPECT_EQ(p.prompts[0].text, GetParam() == core::Edition::Standard
+                                         ? u"Prvo napravite vezu sa zahtevima za plaćanje.\r\nOperacija otkazana."_s
+                                         : u"Prvo napravite vezu sa zahtevima za placanje.\r\nOperacija otkazana."_s);
     }
     // The kinds of request, each into its own mark; a picker closed
     // without a choice changes nothing.
@@ -99,8 +101,10 @@ TEST_P(PaymentLinks, ARequestAndThenAPostingAreLinkedAndRemovedInTheirOrder)
     {
         ui::ScriptedPrompter p;
         DialogScript<budget::TTabelaF> pickers(p);
-        pickers.then([](budget::TTabelaF& t) {
-            EXPECT_EQ(t.windowTitle(), u"Knjizenja (Pomocna knjiga)"_s);
+        const QString caption = GetParam() == core::Edition::Standard ? u"Knjizenja (Pomoćna knjiga)"_s
+                                                                       : u"Knjizenja (Pomocna knjiga)"_s;
+        pickers.then([caption](budget::TTabelaF& t) {
+            EXPECT_EQ(t.windowTitle(), caption);
             pick(u"brojknjizenja"_s, 17)(t);
         });
         invoices::LinkPostingByHand(on(doc, pay));

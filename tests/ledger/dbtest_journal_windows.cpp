@@ -8,13 +8,17 @@
 #include "budget/TabelaF.h"
 #include "contracts/UnosAutoriF.h"
 #include "ledger/JournalPage.h"
+#include "ledger/IzvestajF.h"
 #include "ledger/JournalWorkbook.h"
 #include "platform/office/OpenFile.h"
 #include "platform/office/Workbook.h"
 #include "platform/office/ZipPackage.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/DbLineEdit.h"
+#include "treasury/DocumentPage.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -25,6 +29,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -411,6 +416,60 @@ TEST_P(JournalWindows, TheSearchKindsAndTheJournalKindFilterTheList)
     ASSERT_NE(general, nullptr);
     EXPECT_EQ(general->ComboBox2->currentIndex(), 0);
     EXPECT_EQ(shownNumbers(*general), QStringList{u"3"_s});
+}
+
+// F10 in either book's view opens the posting-order page of the report
+// window on the journal shown, its print options ticked, instead of a
+// preview of its own.
+TEST_P(JournalWindows, F10OpensThePostingOrderPageOnTheCurrentJournal)
+{
+    addJournal(u"Pomocna"_s, u"016X3"_s, 7);
+    addJournal(u"Pomocna"_s, u"017X3"_s, 8);
+    addJournal(u"Glavna"_s, u"016X3"_s, 3);
+    addJournal(u"Glavna"_s, u"017X3"_s, 4);
+    window->show();
+    struct Case {
+        QString item;
+        QString caption;
+        qint64 number;
+        bool transactionCodes;
+    };
+    const Case cases[] = {
+        {u"Pomocnaknjiga4"_s, u"Nalog za knjizenje pomocne knjige"_s, 8, true},
+        {u"MenuItem59"_s, u"Nalog za knjizenje glavne knjige"_s, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item.toStdString());
+        contracts::TUnosAutoriF* f = open(c.item);
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(f->goreS()->locate(u"BrojKnjizenja"_s, c.number));
+        QApplication::setActiveWindow(window.get());
+        f->editFilter->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        ASSERT_TRUE(f->isAncestorOf(focused) || focused == f);
+        ui::ScriptedPrompter p; // no preview, no message
+        QTest::keyClick(focused, Qt::Key_F10);
+        EXPECT_EQ(p.problems(), "");
+        QMdiSubWindow* sub = window->mdiArea()->activeSubWindow();
+        auto* report = sub ? qobject_cast<ledger::TIzvestajF*>(sub->widget()) : nullptr;
+        ASSERT_NE(report, nullptr) << "F10 opened no report window";
+        EXPECT_EQ(report->caption(), c.caption);
+        EXPECT_EQ(report->currentPage(), u"2"_s);
+        treasury::TDocumentPage* page = treasury::DocumentPage(*report);
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(page->listDataset(), page->karGlKnj);
+        EXPECT_EQ(page->karGlKnj->field(u"brojknjizenja"_s).asInteger(), c.number);
+        EXPECT_TRUE(page->CheckBox14->isVisibleTo(page));
+        EXPECT_TRUE(page->CheckBox14->isChecked()) << "Ispis sa rednim brojem";
+        EXPECT_EQ(page->CheckBox14->text(), u"Ispis sa rednim brojem"_s);
+        EXPECT_EQ(page->CheckBox17->isVisibleTo(page), c.transactionCodes);
+        EXPECT_EQ(page->CheckBox17->isChecked(), c.transactionCodes) << "Šifra transakcije";
+        EXPECT_EQ(page->ComboBox4->itemText(0), u"Broj knjizenja"_s);
+        EXPECT_EQ(page->ComboBox4->count(), c.transactionCodes ? 9 : 3);
+        sub->close();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, JournalWindows,

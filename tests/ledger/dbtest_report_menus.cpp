@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -193,6 +194,55 @@ TEST_P(ReportMenus, TheCardKeepsItsAccountSearchWhileAnotherWindowIsActive)
     window->mdiArea()->setActiveSubWindow(own);
     EXPECT_EQ(search->text(), u"252"_s);
     EXPECT_EQ(podaci->dataset(u"MyKonta"_s)->filter(), u"(tipKonta='analiticki') and (Konto like '252*')"_s);
+}
+
+// The two account schemes of the request reports: their hidden items open
+// "Shema - rashodi" and "Shema - prihodi" on page "4" without dates or
+// title, and "Ispis" previews the pairs, the revenue scheme by source of
+// financing.
+TEST_P(ReportMenus, TheAccountSchemesShowThePairsOfAccountsAndOfSources)
+{
+    admin.exec(u"insert into Kor1God2024.konta (konto, naziv, tipkonta) values "
+               "('423111', 'Usluge prevodjenja', 'analiticki'), ('131211', 'Obracunati rashodi', 'analiticki')"_s);
+    const auto record = [this](const QString& sql) { return QString::number(admin.scalar(sql).toLongLong()); };
+    const QString expense = record(u"select Record from Kor1God2024.konta where konto='423111'"_s);
+    const QString liability = record(u"select Record from Kor1God2024.konta where konto='252111'"_s);
+    admin.exec(u"insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, Naziv) values "
+               "('Izvori finansiranja', '01', 'Opsti prihodi budzeta')"_s);
+    const QString source = record(u"select Record from Kor1God2024.sifrarnicistalni where Sifra='01' and "
+                                  "Sifrarnik='Izvori finansiranja'"_s);
+    admin.exec(u"insert into Kor1God2024.kontazatv (Vrsta, RecGla, Konto, Opis) values ('2', "_s + expense
+               + u", '252111', 'Obaveza prema dobavljacu'), ('2', "_s + liability
+               + u", '131211', 'Razgranicenje'), ('7', "_s + source + u", '423111', 'Iz budzeta')"_s);
+    admin.commit();
+    struct Case {
+        QString item, caption, heading, firstColumn, firstCode;
+    };
+    const Case cases[] = {
+        {u"Shema1"_s, u"Shema - rashodi"_s, u"Izveštaj: Tabelarni prikaz korespodentnih konta (rashodi)"_s,
+         u"Osnovni konto"_s, u"423111"_s},
+        {u"abelarniprikazkorespodentnihkontaprihodi1"_s, u"Shema - prihodi"_s,
+         u"Izveštaj: Tabelarni prikaz korespodentnih konta (prihodi)"_s, u"Izvor finansiranja"_s, u"01"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item.toStdString());
+        ledger::TIzvestajF* f = open(u"Unos"_s, c.item);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->caption(), c.caption);
+        EXPECT_EQ(f->currentPage(), u"4"_s);
+        EXPECT_EQ(f->control<QLabel>(u"Label1"_s)->text(), c.heading);
+        for (const QString& hidden : {u"DateTimePicker1"_s, u"DateTimePicker2"_s, u"Edit4"_s})
+            EXPECT_FALSE(f->control<QWidget>(hidden)->isVisibleTo(f)) << hidden.toStdString();
+        const QString text = print(*f, u"BitBtn2"_s).join(u'\n');
+        EXPECT_TRUE(text.contains(c.firstColumn)) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.firstCode)) << text.toStdString();
+        // The expense account's pair and that pair's own pair.
+        EXPECT_TRUE(text.contains(c.firstCode == u"01"_s ? u"423111"_s : u"252111"_s)) << text.toStdString();
+        if (c.firstCode == u"423111"_s) {
+            EXPECT_TRUE(text.contains(u"131211"_s)) << text.toStdString();
+        }
+        EXPECT_FALSE(podaci->dataset(u"Shema"_s)->active()) << "the query stays open";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, ReportMenus,

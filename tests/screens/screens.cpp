@@ -10,7 +10,7 @@
 // users-<edition>.png, user-page-<edition>.png, the budget frame's
 // appropriations-entry-, quotas-entry-, reposting- and open-lines-<edition>.png,
 // the journal views' subsidiary-journals-, journal-page- and
-// general-journals-<edition>.png, the invoice form's incoming-invoice- and
+// general-journals-<edition>.png, F10's posting-order page journal-print-<edition>.png, the invoice form's incoming-invoice- and
 // advance-invoice-payments-<edition>.png,
 // and in the program-budget edition the plan list, the plan browser's three
 // views and the planned appropriation's window (plans-pb.png,
@@ -250,6 +250,26 @@ int shootJournals(shell::TGlavnaF& window, shell::TPodaciF& podaci, const QDir& 
     shoot("Pomocnaknjiga4", "subsidiary-journals", false);
     shoot("Pomocnaknjiga4", "journal-page", true);
     shoot("MenuItem59", "general-journals", false);
+    // F10 of the subsidiary view: the posting-order page on the journal shown.
+    window.menuItem(QStringLiteral("Pomocnaknjiga4"))->trigger();
+    settle(300);
+    if (QMdiSubWindow* view = window.mdiArea()->activeSubWindow()) {
+        if (auto* print = view->widget()->findChild<QAction*>(QStringLiteral("StampaLaser")))
+            print->trigger();
+        settle(500);
+    }
+    QMdiSubWindow* orders = window.mdiArea()->activeSubWindow();
+    if (orders && orders->windowTitle() == QStringLiteral("Nalog za knjizenje pomocne knjige")) {
+        orders->resize(1000, 650);
+        settle(300);
+        if (!window.grab().save(out.filePath(QStringLiteral("journal-print-") + suffix + QStringLiteral(".png"))))
+            ++failures;
+    } else {
+        std::fprintf(stderr, "screens: F10 of the subsidiary journals opened no posting-order page\n");
+        ++failures;
+    }
+    window.mdiArea()->closeAllSubWindows();
+    settle(100);
     return failures;
 }
 

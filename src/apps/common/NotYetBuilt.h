@@ -7,6 +7,10 @@
 
 #include <vector>
 
+namespace shell {
+class TGlavnaF;
+}
+
 namespace app {
 
 /// A subsystem that is not built yet, with the components whose commands it
@@ -29,5 +33,11 @@ const std::vector<PendingModule>& NotYetBuilt();
 
 /// True when `component` is on the list for `edition`.
 bool IsNotYetBuilt(const QString& component, core::Edition edition);
+
+/// Disables what the list holds for the window's edition: its module
+/// buttons and menu items at once (and for good, whatever the rights say),
+/// the listed commands of other windows ("<form>.<component>") each time
+/// such a window is shown. The watcher belongs to `window`.
+void DisableNotYetBuilt(shell::TGlavnaF& window);
 
 } // namespace app

@@ -1,5 +1,7 @@
 #include "apps/common/ProgramHooks.h"
 
+#include "apps/common/NotYetBuilt.h"
+
 #include "budget/Commands.h"
 #include "codelists/Commands.h"
 #include "budget/ProgramCommands.h"
@@ -44,6 +46,8 @@ shell::StartupHooks ProgramHooks()
         budget::InstallProgramBudgetCommands(podaci, window);
         treasury::InstallCommands(podaci, window);
         invoices::InstallCommands(podaci, window);
+        // What is not built yet offers nothing to press.
+        DisableNotYetBuilt(window);
     };
     // The login's choice of firm and year when the last ones cannot be opened.
     hooks.chooseFirmYear = [](shell::TPodaciF& podaci, shell::TGlavnaF& window) {

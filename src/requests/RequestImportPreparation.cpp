@@ -1,0 +1,46 @@
+#include "requests/RequestImportPreparation.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/db/Transaction.h"
+
+using namespace Qt::StringLiterals;
+
+namespace requests {
+
+void DeleteRequestsAndPostings(db::Connection& firmYear)
+{
+    firmYear.ensureConnected();
+    db::Transaction unit(firmYear);
+    firmYear.exec(u"delete g,s from finglava g, finstavke s where g.record=s.recgla"_s);
+    for (const QString& kind : {QString(), u"1"_s, u"3"_s, u"5"_s}) {
+        firmYear.exec(u"delete from priloggla"_s + kind);
+        firmYear.exec(u"delete from prilogstavke"_s + kind);
+    }
+    unit.commit();
+}
+
+void DeletePartners(db::Connection& firmYear)
+{
+    firmYear.ensureConnected();
+    db::Transaction unit(firmYear);
+    firmYear.exec(u"delete from zaposleni where status='komitent'"_s);
+    unit.commit();
+}
+
+void PrepareRequestImport(db::Connection& firmYear, const ImportOptions& options)
+{
+    if (options.deleteRequests)
+        DeleteRequestsAndPostings(firmYear);
+    if (options.deletePartners)
+        DeletePartners(firmYear);
+}
+
+bool ItemAlreadyImported(db::Connection& firmYear, qint64 item)
+{
+    firmYear.ensureConnected();
+    return firmYear.scalar(u"select count(*) from finstavke where uvozstavka="_s + db::sql::integer(item)).toLongLong()
+        > 0;
+}
+
+} // namespace requests
