@@ -1,8 +1,8 @@
 #pragma once
 
 #include "codelists/RoleRights.h"
-#include "platform/core/Edition.h"
 #include "codelists/Univer1.h"
+#include "platform/core/Edition.h"
 
 #include <QObject>
 #include <QPointer>
