@@ -7,6 +7,8 @@
 #include "platform/prompt/Prompter.h"
 #include "schema/UpgradeStep.h"
 
+#include <map>
+
 namespace schema {
 
 namespace {
@@ -109,30 +111,44 @@ QStringList AddMissingYearIndexes(db::Connection& mysql, int lockWaitSeconds)
         if (!ix.source.isEmpty() && !sources.contains(db::sql::value(ix.source)))
             sources << db::sql::value(ix.source);
     }
+    // Three flat lists in one statement (a correlated look into the
+    // information schema would build a temporary table per year): the tables,
+    // the late indexes they have, the columns those are computed from.
+    const QString where = QStringLiteral("(table_schema=%1 or table_schema regexp '^kor[0-9]+god[0-9]+$')"
+                                         " and table_name in (%2)")
+                              .arg(db::sql::value(kTemplateDatabase), tables.join(u','));
     const db::ResultSet found = mysql.query(
-        QStringLiteral("select t.table_schema, t.table_name,"
-                       " (select group_concat(s.index_name separator ' ') from information_schema.statistics s"
-                       " where s.table_schema=t.table_schema and s.table_name=t.table_name and s.index_name in (%3)),"
-                       " (select group_concat(c.column_name separator ' ') from information_schema.columns c"
-                       " where c.table_schema=t.table_schema and c.table_name=t.table_name and c.column_name in (%4))"
-                       " from information_schema.tables t"
-                       " where (t.table_schema=%1 or t.table_schema regexp '^kor[0-9]+god[0-9]+$')"
-                       " and t.table_name in (%2) order by t.table_schema")
-            .arg(db::sql::value(kTemplateDatabase), tables.join(u','), names.join(u','), sources.join(u',')));
+        QStringLiteral("select 'T', table_schema, table_name, '' from information_schema.tables where ") + where
+        + QStringLiteral(" union all select 'I', table_schema, table_name, index_name from information_schema.statistics"
+                         " where ")
+        + where + QStringLiteral(" and index_name in (") + names.join(u',')
+        + QStringLiteral(") union all select 'C', table_schema, table_name, column_name from information_schema.columns"
+                         " where ")
+        + where + QStringLiteral(" and column_name in (") + sources.join(u',') + u')');
+    // "database.table" (lower case) -> its late indexes and source columns.
+    std::map<QString, QStringList> present;
+    QStringList yearTables;
+    for (const auto& row : found.rows) {
+        const QString key = row.at(1).toString() + u'.' + row.at(2).toString();
+        if (row.at(0).toString() == u"T")
+            yearTables << key;
+        else
+            present[key.toLower()] << row.at(3).toString().toLower();
+    }
+    yearTables.sort();
     struct Missing {
         QString database;
         QString table;
         const YearIndex* index;
     };
     std::vector<Missing> missing;
-    for (const auto& row : found.rows) {
-        const QStringList indexes = row.at(2).toString().toLower().split(u' ', Qt::SkipEmptyParts);
-        const QStringList columns = row.at(3).toString().toLower().split(u' ', Qt::SkipEmptyParts);
+    for (const QString& key : yearTables) {
+        const QString database = key.section(u'.', 0, 0), table = key.section(u'.', 1);
+        const QStringList& has = present[key.toLower()];
         for (const YearIndex& ix : LateYearIndexes())
-            if (ix.table.compare(row.at(1).toString(), Qt::CaseInsensitive) == 0
-                && !indexes.contains(ix.name.toLower())
-                && (ix.source.isEmpty() || columns.contains(ix.source.toLower())))
-                missing.push_back({row.at(0).toString(), row.at(1).toString(), &ix});
+            if (ix.table.compare(table, Qt::CaseInsensitive) == 0 && !has.contains(ix.name.toLower())
+                && (ix.source.isEmpty() || has.contains(ix.source.toLower())))
+                missing.push_back({database, table, &ix});
     }
 
     QStringList added;
