@@ -3,8 +3,9 @@
 // The benchmarks' server and databases: the private server of the tests
 // (BRENVIK_TEST_DB_PORT, BRENVIK_TEST_DB_PASSWORD) and the schema files of
 // src/schema (BRENVIK_SCHEMA_DIR, or the source tree's). The databases use
-// the system's fixed names, so a benchmark must not run beside the database
-// tests on the same server; they are dropped at the end.
+// the system's fixed names, so a benchmark refuses to start on a server that
+// holds any database besides the server's own: it creates the databases it
+// names, never over an existing one, and drops only those at the end.
 
 #include "platform/core/Cp1250.h"
 #include "platform/db/Connection.h"
@@ -49,6 +50,11 @@ inline db::ConnectionParams serverParams(const QString& database = {})
 
 /// The databases of one benchmark run, created from the schema files and
 /// dropped when it ends, plus a settings file that points at the server.
+///
+/// The server must hold no database but its own (`mysql`,
+/// `information_schema`, `performance_schema`, `sys`): a benchmark started
+/// on a server with other databases stops before it touches anything, since
+/// it could not tell its fixed names from somebody's data.
 class World {
 public:
     World()
@@ -56,6 +62,20 @@ public:
         admin_.setAutoCommit(true);
         admin_.setParams(serverParams());
         admin_.connect();
+        const db::ResultSet others = admin_.query(
+            QStringLiteral("select schema_name from information_schema.schemata where schema_name not in "
+                           "('mysql','information_schema','performance_schema','sys') order by schema_name"));
+        if (!others.rows.empty()) {
+            QStringList names;
+            for (const auto& r : others.rows)
+                names << r.at(0).toString();
+            std::fprintf(stderr,
+                         "The server on port %s holds databases this benchmark did not make (%s).\n"
+                         "Benchmarks run only on a server of their own: start one with an empty data directory\n"
+                         "  scripts/mariadb-server.sh start --datadir D --port P --password X\n",
+                         qgetenv("BRENVIK_TEST_DB_PORT").constData(), qPrintable(names.join(QStringLiteral(", "))));
+            std::exit(2);
+        }
         const db::ConnectionParams p = serverParams();
         settings_ = std::make_unique<shell::Settings>(dir_.filePath(shell::Settings::kFileName));
         settings_->setServerName(p.host);
@@ -70,11 +90,28 @@ public:
             admin_.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + db::sql::identifier(n));
     }
 
-    void create(const QString& database, const QString& schemaFile)
+    /// Creates the empty database `database` (never over an existing one)
+    /// and drops it when the run ends.
+    void createEmpty(const QString& database)
     {
-        admin_.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + db::sql::identifier(database));
         admin_.exec(QStringLiteral("CREATE DATABASE ") + db::sql::identifier(database));
         names_.append(database);
+    }
+
+    /// Drops `database` of this run before the run ends (a restore's target).
+    void drop(const QString& database)
+    {
+        if (!names_.contains(database)) {
+            std::fprintf(stderr, "benchmark: %s is not a database of this run\n", qPrintable(database));
+            std::exit(2);
+        }
+        admin_.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + db::sql::identifier(database));
+    }
+
+    /// createEmpty() with the tables of `schemaFile`.
+    void create(const QString& database, const QString& schemaFile)
+    {
+        createEmpty(database);
         admin_.exec(QStringLiteral("USE ") + db::sql::identifier(database));
         QString dir = QString::fromLocal8Bit(qgetenv("BRENVIK_SCHEMA_DIR"));
         if (dir.isEmpty())

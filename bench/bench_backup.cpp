@@ -1,8 +1,9 @@
 // Backup and restore of a year of many posting lines, beside the server's own
 // tools: the program's backup against `mariadb-dump --single-transaction`,
 // its restore against `mariadb < dump.sql`. Each runs once, in a process of
-// its own, so that its peak memory (the most resident memory of that
-// process) is its own; time is wall time.
+// its own started afresh under `/usr/bin/time -v` (the program's work by
+// this benchmark run again as a driver: `--driver backup|restore DIR`), so
+// that its peak memory is its own; time is wall time.
 //
 // BRENVIK_BENCH_ROWS sets the number of rows (1,000,000 by default: 950,000
 // posting lines and 50,000 headers).
@@ -26,9 +27,7 @@
 
 namespace {
 
-using bench::inChild;
 using bench::Run;
-using bench::runTool;
 
 struct Env {
     bench::World world;
@@ -77,7 +76,7 @@ struct Env {
         return world.admin().scalar(QStringLiteral("select count(*) from Kor1God2024.finstavke")).toLongLong();
     }
 
-    void dropYear() { world.admin().exec(QStringLiteral("drop database if exists Kor1God2024")); }
+    void dropYear() { world.drop(QStringLiteral("Kor1God2024")); }
 };
 
 Env* env = nullptr;
@@ -96,12 +95,8 @@ void report(benchmark::State& state, const Run& r, const QString& file)
 void BM_ProgramBackup(benchmark::State& state)
 {
     for (auto _ : state) {
-        const Run r = inChild([] {
-            admin::BackupSqlDump dump(bench::serverParams());
-            const QString path = dump.backup(env->dir.path(), QDate(2024, 3, 15), 1, 2024, false);
-            QFile::remove(env->dir.filePath(QStringLiteral("program.sql")));
-            return QFile::rename(path, env->dir.filePath(QStringLiteral("program.sql"))) ? 0 : 1;
-        });
+        const Run r = bench::measured(bench::selfProgram(),
+                                      {QStringLiteral("--driver"), QStringLiteral("backup"), env->dir.path()});
         env->programFile = env->dir.filePath(QStringLiteral("program.sql"));
         report(state, r, env->programFile);
     }
@@ -110,13 +105,10 @@ void BM_ProgramBackup(benchmark::State& state)
 void BM_MariadbDump(benchmark::State& state)
 {
     for (auto _ : state) {
-        const Run r = inChild([] {
-            return runTool("mariadb-dump",
-                           {env->optionFile,
-                            QStringLiteral("--single-transaction"), QStringLiteral("--databases"),
-                            QStringLiteral("Kor1God2024")},
-                           {}, env->dumpFile);
-        });
+        const Run r = bench::measured(QStringLiteral("/usr/bin/mariadb-dump"),
+                                      {env->optionFile, QStringLiteral("--single-transaction"),
+                                       QStringLiteral("--databases"), QStringLiteral("Kor1God2024")},
+                                      {}, env->dumpFile);
         report(state, r, env->dumpFile);
     }
 }
@@ -125,11 +117,8 @@ void BM_ProgramRestore(benchmark::State& state)
 {
     for (auto _ : state) {
         env->dropYear();
-        const Run r = inChild([] {
-            admin::BackupRestore restore(bench::serverParams());
-            restore.restore(env->programFile);
-            return 0;
-        });
+        const Run r = bench::measured(bench::selfProgram(),
+                                      {QStringLiteral("--driver"), QStringLiteral("restore"), env->dir.path()});
         report(state, r, {});
         if (env->postingLines() != env->rows - std::max<qint64>(1, env->rows / 20))
             state.SkipWithError("rows were lost");
@@ -140,13 +129,34 @@ void BM_MariadbClientRestore(benchmark::State& state)
 {
     for (auto _ : state) {
         env->dropYear();
-        const Run r = inChild([] {
-            return runTool("mariadb", {env->optionFile}, env->dumpFile, {});
-        });
+        const Run r = bench::measured(QStringLiteral("/usr/bin/mariadb"), {env->optionFile}, env->dumpFile);
         report(state, r, {});
         if (env->postingLines() != env->rows - std::max<qint64>(1, env->rows / 20))
             state.SkipWithError("rows were lost");
     }
+}
+
+/// The program's part of a run, in a process of its own: "backup DIR" writes
+/// DIR/program.sql, "restore DIR" reads it back into the server.
+int driver(const QString& work, const QString& dir)
+{
+    try {
+        if (work == QStringLiteral("backup")) {
+            admin::BackupSqlDump dump(bench::serverParams());
+            const QString path = dump.backup(dir, QDate(2024, 3, 15), 1, 2024, false);
+            const QString target = dir + QStringLiteral("/program.sql");
+            QFile::remove(target);
+            return QFile::rename(path, target) ? 0 : 1;
+        }
+        if (work == QStringLiteral("restore")) {
+            admin::BackupRestore restore(bench::serverParams());
+            restore.restore(dir + QStringLiteral("/program.sql"));
+            return 0;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    return 1;
 }
 
 // In this order: the backups first, then each restore of its own file.
@@ -159,5 +169,7 @@ BENCHMARK(BM_MariadbClientRestore)->Iterations(1)->UseManualTime()->Unit(benchma
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && QByteArray(argv[1]) == "--driver")
+        return driver(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     return bench::runBenchmarks(argc, argv, env);
 }

@@ -2,10 +2,14 @@
 // the filter runs in the server (its text comparisons as code page 1250
 // Serbian Latin), the dataset reads the rows it gets. Beside it, a bare
 // SELECT of the same rows through the client library itself.
+// BRENVIK_BENCH_ROWS changes the number of rows (100,000 by default). The
+// datasets know the sort keys of the year (`NazivKljuc` and the others), as
+// the program's data module makes them know.
 
 #include "BenchDb.h"
 
 #include "platform/db/Dataset.h"
+#include "schema/YearIndexes.h"
 
 #include "BenchMain.h"
 
@@ -15,8 +19,6 @@
 
 namespace {
 
-constexpr int kRows = 100000;
-
 struct Env {
     bench::World world;
     db::Connection conn;
@@ -24,6 +26,10 @@ struct Env {
 
     Env()
     {
+        const qint64 rows = qEnvironmentVariableIsSet("BRENVIK_BENCH_ROWS")
+            ? qgetenv("BRENVIK_BENCH_ROWS").toLongLong()
+            : 100000;
+        schema::RegisterYearSortKeys();
         world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
         // One row in five is a partner; the rest are other lists' rows.
         world.admin().exec(QStringLiteral(
@@ -31,7 +37,7 @@ struct Env {
                                " select if(seq % 5 = 0, 'komitent', 'autor'), lpad(seq, 6, '0'), seq,"
                                " concat('Partner ', seq), 'Čačak', lpad(seq, 9, '1'), '840-0000001234567-89'"
                                " from seq_1_to_")
-                           + QString::number(kRows));
+                           + QString::number(rows));
         world.admin().exec(QStringLiteral("analyze table Kor1God2024.zaposleni"));
         conn.setParams(bench::serverParams(QStringLiteral("Kor1God2024")));
         conn.connect();

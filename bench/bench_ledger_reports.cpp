@@ -1,7 +1,11 @@
 // The trial balance and the card of the busiest account on a year of
-// 1,000,000 subsidiary-ledger lines, beside the bare GROUP BY of the same
-// lines: what composing, reading and summing in cents costs over reading
-// the groups alone (the layout of the pages apart).
+// 1,000,000 subsidiary-ledger lines (BRENVIK_BENCH_ROWS changes the count),
+// each beside its yardstick: the statement a DBA would write for the same
+// result, sent through the client library itself. For the trial balance
+// that is one pass over the lines with the journal by key, opening and
+// turnover split by IF(), and the chart joined to the groups; for the card
+// the account's lines by the account index with their journals, in the
+// card's order.
 
 #include "BenchDb.h"
 
@@ -22,9 +26,13 @@ struct Env {
     bench::World world;
     shell::Session session;
     std::unique_ptr<shell::TPodaciF> podaci;
+    std::unique_ptr<bench::RawClient> raw;
+    qint64 lines = 1000000;
 
     Env()
     {
+        if (qEnvironmentVariableIsSet("BRENVIK_BENCH_ROWS"))
+            lines = qgetenv("BRENVIK_BENCH_ROWS").toLongLong();
         world.create(QStringLiteral("konfiguracija"), QStringLiteral("konfiguracija.sql"));
         world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
         db::Connection& a = world.admin();
@@ -40,27 +48,77 @@ struct Env {
             "if(seq % 8 = 0, '423000', concat(elt(1 + seq % 8, '4','5','7','8','1','2','3','6'), lpad(seq % 50, 5, "
             "'0'))), if(seq % 2 = 0, (seq % 1000) / 10, 0), if(seq % 2 = 1, (seq % 700) / 10, 0), "
             "lpad(100 + seq % 7 * 10, 3, '0'), '01', '00', '00', '01234', lpad(seq % 20, 5, '0'), '0003', "
-            "concat('P', seq % 300) from seq_1_to_1000000"));
+            "concat('P', seq % 300) from seq_1_to_")
+               + QString::number(lines));
         a.exec(QStringLiteral("insert into Kor1God2024.konta (konto, naziv, tipkonta) select distinct "
                               "left(SifraKonta, 3), 'Sintetika', 'sinteticki' from Kor1God2024.finstavke"));
         a.exec(QStringLiteral("insert into Kor1God2024.konta (konto, naziv, tipkonta) values ('423000', 'Usluge', "
                               "'analiticki')"));
+        // A tenth of the journals open the year.
+        a.exec(QStringLiteral("update Kor1God2024.finglava set SifraDokumenta='110X3' where Record % 10 = 0"));
+        a.exec(QStringLiteral("analyze table Kor1God2024.finglava, Kor1God2024.finstavke, Kor1God2024.konta"));
         podaci = bench::dataModule(world, session);
+        raw = std::make_unique<bench::RawClient>(QStringLiteral("Kor1God2024"));
     }
 };
 
 Env* env = nullptr;
 
-void BM_BareGroupByOfTheYear(benchmark::State& state)
+// The trial balance at level 3 as one statement: every line once, its
+// journal by key, opening and turnover apart by IF(), the chart joined to
+// the 3-digit groups.
+void BM_OnePassTrialBalanceYardstick(benchmark::State& state)
 {
-    for (auto _ : state) {
-        const db::ResultSet rs = env->podaci->budzet.query(QStringLiteral(
-            "select left(s.SifraKonta, 3), sum(s.Dug*s.Kurs), sum(s.Potrazivanje*s.Kurs) from finstavke s, finglava g "
-            "where g.Record=s.RecGla and s.VrstaKnjige='Pomocna' group by left(s.SifraKonta, 3)"));
-        benchmark::DoNotOptimize(rs.rows.size());
-    }
+    bench::bareSelect(state, *env->raw, QStringLiteral(
+        "select k.konto, k.naziv, sum(t.pd), sum(t.pp), sum(t.d), sum(t.p) from ("
+        "select left(s.SifraKonta, 3) as konto,"
+        " sum(if(g.SifraDokumenta='110X3', s.Dug*s.Kurs, 0)) as pd,"
+        " sum(if(g.SifraDokumenta='110X3', s.Potrazivanje*s.Kurs, 0)) as pp,"
+        " sum(if(g.SifraDokumenta<>'110X3', s.Dug*s.Kurs, 0)) as d,"
+        " sum(if(g.SifraDokumenta<>'110X3', s.Potrazivanje*s.Kurs, 0)) as p"
+        " from finstavke s straight_join finglava g on g.Record=s.RecGla"
+        " where g.Datum between '2024-01-01' and '2024-12-31' and s.VrstaKnjige='Pomocna' group by 1) t"
+        " join konta k on k.konto=t.konto group by k.konto, k.naziv order by k.konto, k.naziv"));
 }
-BENCHMARK(BM_BareGroupByOfTheYear)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OnePassTrialBalanceYardstick)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The statement the trial balance sent before: the chart joined to every
+// line, the journals from the chart's side, the lines read twice (turnover
+// and opening apart, UNION ALL).
+void BM_TwoPassStatementBefore(benchmark::State& state)
+{
+    const auto part = [](const QString& sums, const QString& openingCode) {
+        return QStringLiteral("select k.konto as Konto, k.naziv as Naziv, ") + sums
+            + QStringLiteral(" from konta k, finstavke s, finglava g where g.Record=s.RecGla and "
+                             "(k.konto=substring(s.SifraKonta, 1, 3)) and (g.Datum>='2024-01-01' and "
+                             "g.Datum<='2024-12-31') and g.SifraDokumenta")
+            + openingCode + QStringLiteral("'110X3' and s.VrstaKnjige='Pomocna' group by k.konto, k.naziv");
+    };
+    bench::bareSelect(state, *env->raw,
+                      QStringLiteral("select Konto, Naziv, '' as SifProj, sum(dugpocetno), sum(potrpocetno), sum(dug), "
+                                     "sum(potra) from (")
+                          + part(QStringLiteral("0 as dugpocetno, 0 as potrpocetno, sum(s.Dug*s.Kurs) as dug, "
+                                                "sum(s.Potrazivanje*s.Kurs) as potra"),
+                                 QStringLiteral("<>"))
+                          + QStringLiteral(" union all ")
+                          + part(QStringLiteral("sum(s.Dug*s.Kurs), sum(s.Potrazivanje*s.Kurs), 0, 0"), QStringLiteral("="))
+                          + QStringLiteral(") t group by Konto, Naziv order by Konto, Naziv"));
+}
+BENCHMARK(BM_TwoPassStatementBefore)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The card's lines: the account's lines by its index, their journals by key,
+// in the card's order.
+void BM_CardLinesYardstick(benchmark::State& state)
+{
+    bench::bareSelect(state, *env->raw, QStringLiteral(
+        "select d.Datum, d.DatumValute, d.BrojKnjizenja, d.Broj, d.SifraDokumenta, d.BrZahteva, s.st, s.BrZahteva,"
+        " s.PodRB, s.sifraDir, s.SifraIndir, s.FK, s.SifraKonta, s.konto4, s.PEK, s.IzF, s.PIF, s.SP, s.prilogBr,"
+        " s.Opis, s.SifProj, s.Dug, s.Potrazivanje, s.VrstaDok, s.VrstaStavke, s.SifraPartnera, s.strKontoStari,"
+        " s.DatumValute from finstavke s join finglava d on d.Record=s.RecGla"
+        " where s.SifraKonta='423000' and s.VrstaKnjige='Pomocna' and d.Datum between '2024-01-01' and '2024-12-31'"
+        " order by d.Datum, d.BrojKnjizenja, s.Record"));
+}
+BENCHMARK(BM_CardLinesYardstick)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 ledger::ReportRequest yearRequest(const QString& caption, const QString& page)
 {
@@ -87,7 +145,7 @@ void BM_TrialBalanceAtLevel3(benchmark::State& state)
         state.counters["rows"] = static_cast<double>(rows.size());
     }
 }
-BENCHMARK(BM_TrialBalanceAtLevel3)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TrialBalanceAtLevel3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_CardOfTheBusiestAccount(benchmark::State& state)
 {

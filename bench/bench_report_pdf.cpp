@@ -31,8 +31,7 @@ struct Env {
     Env()
     {
         db::Connection& a = world.admin();
-        a.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + db::sql::identifier(kDatabase));
-        a.exec(QStringLiteral("CREATE DATABASE ") + db::sql::identifier(kDatabase));
+        world.createEmpty(kDatabase);
         a.exec(QStringLiteral("USE ") + db::sql::identifier(kDatabase));
         a.exec(QStringLiteral("create table stavke (Record int auto_increment primary key,"
                               " Konto varchar(6) not null, Opis varchar(40) not null, Iznos double(15,3) not null)"));
@@ -47,7 +46,6 @@ struct Env {
     ~Env()
     {
         conn.disconnect();
-        world.admin().exec(QStringLiteral("DROP DATABASE IF EXISTS ") + db::sql::identifier(kDatabase));
     }
 };
 

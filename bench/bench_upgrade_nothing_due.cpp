@@ -3,7 +3,8 @@
 // the version once and decides that no step is due without looking at a
 // single firm-year database, so the time and the number of statements must
 // not grow with the number of databases. The counter "statements" is the
-// number of statements one start sends.
+// number of statements one start sends. Every database it lists is its own
+// (bench::World refuses a server that holds others) and goes at the end.
 
 #include "BenchDb.h"
 
@@ -23,7 +24,6 @@ namespace {
 struct Env {
     bench::World world;
     db::Connection mysql{QStringLiteral("MySql")};
-    QStringList firmYearDatabases;
 
     explicit Env(int firmYears)
     {
@@ -37,10 +37,7 @@ struct Env {
             a.exec(QStringLiteral("insert into kor (Record, Broj) values (%1, %1)").arg(i));
             a.exec(QStringLiteral("insert into godine (Godina, Rec_Fir) values (2024, %1)").arg(i));
             // Empty: a start with nothing due must not look into them.
-            const QString name = QStringLiteral("kor%1god2024").arg(i);
-            a.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name);
-            a.exec(QStringLiteral("CREATE DATABASE ") + name);
-            firmYearDatabases.append(name);
+            world.createEmpty(QStringLiteral("kor%1god2024").arg(i));
         }
         const int v = core::VersionNumber(core::FileVersionText());
         a.exec(QStringLiteral("update konfiguracija.opcije set pb_ver1=%1,pb_ver2=%2,pb_ver3=%3,pb_ver4=%4")
@@ -53,12 +50,7 @@ struct Env {
         mysql.connect();
     }
 
-    ~Env()
-    {
-        mysql.disconnect();
-        for (const QString& name : firmYearDatabases)
-            world.admin().exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name);
-    }
+    ~Env() { mysql.disconnect(); }
 };
 
 Env* env = nullptr; // made by main() before the benchmarks run

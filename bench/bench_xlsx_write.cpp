@@ -21,7 +21,7 @@ namespace {
 const QString kDb = QStringLiteral("brenvik_bench_office");
 
 struct Env {
-    db::Connection admin;
+    bench::World world;
     std::unique_ptr<db::Connection> conn;
     std::unique_ptr<db::QueryDataset> list;
     QTemporaryDir dir;
@@ -29,11 +29,8 @@ struct Env {
 
     Env()
     {
-        admin.setAutoCommit(true);
-        admin.setParams(bench::serverParams());
-        admin.connect();
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + db::sql::identifier(kDb));
-        admin.exec(QStringLiteral("CREATE DATABASE ") + db::sql::identifier(kDb));
+        db::Connection& admin = world.admin();
+        world.createEmpty(kDb);
         admin.exec(QStringLiteral("USE ") + db::sql::identifier(kDb)); // the sequence engine needs one
         admin.exec(QStringLiteral(
             "create table ") + db::sql::identifier(kDb) + QStringLiteral(
@@ -59,7 +56,6 @@ struct Env {
     {
         list.reset();
         conn.reset();
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + db::sql::identifier(kDb));
     }
 
     void write()

@@ -278,6 +278,10 @@ void BackupSqlDump::dumpTable(const QString& database, const QString& table, QIO
     QStringList names;
     QStringList selected;
     for (const auto& r : connection_.query(QStringLiteral("show columns from ") + qualified).rows) {
+        // A generated column (a sort key, a number kept with its text) is
+        // computed again by the server that reads the file.
+        if (r.size() > 5 && r[5].toString().contains(QStringLiteral("GENERATED"), Qt::CaseInsensitive))
+            continue;
         const Column c = describeColumn(r[0].toString(), r[1].toString());
         names << db::sql::identifier(c.name);
         selected << c.select;

@@ -93,38 +93,40 @@ std::vector<TrialBalanceRow> TrialBalanceRows(shell::TPodaciF& podaci, const Rep
     const QString n = QString::number(level(r, u"Edit32"_s, 6));
     const QString book = db::sql::text(subsidiary ? u"Pomocna"_s : u"Glavna"_s);
 
+    // The lines are read once, each with its journal by key: the opening
+    // journal ("110X3") and the rest are told apart in the same pass, the
+    // lines are summed per account prefix, and only the groups meet the
+    // chart (an account's every chart row gets the group's sums, as a join
+    // of the lines would give them).
+    const QString prefixColumn = u"substring(s.SifraKonta, 1, "_s + n + u')';
     QStringList ranges;
     for (const auto& [from, to] : rangePairs())
         if (!r.text(from).isEmpty())
-            ranges << u"(k.konto>="_s + db::sql::text(r.text(from)) + u" and k.konto<="_s + db::sql::text(r.text(to))
-                    + u')';
-    const QString range = ranges.isEmpty() ? QString() : u"("_s + ranges.join(u" or "_s) + u") and "_s;
+            ranges << u"("_s + prefixColumn + u">="_s + db::sql::text(r.text(from)) + u" and "_s + prefixColumn
+                    + u"<="_s + db::sql::text(r.text(to)) + u')';
+    const QString range = ranges.isEmpty() ? QString() : u" and ("_s + ranges.join(u" or "_s) + u')';
     ConditionSet set;
     set.evidence = subsidiary; // the general ledger's lines carry none
     const QString conditions = CodeConditions(r, c, set);
     // A line without an analytic (NULL or '') belongs to the account's own row.
-    const QString analyticColumn = analytic ? u", coalesce(s.SifProj, '')"_s : QString();
-    // The turnover and the opening part differ in their sums, the code of
-    // the opening journal and the year-closing exclusion.
-    const auto part = [&](const QString& sums, const QString& extra, const QString& openingCode) {
-        return u"select k.konto as Konto, k.naziv as Naziv"_s + analyticColumn + (analytic ? u" as SifProj"_s : QString())
-            + u", "_s + sums
-            + u" from konta k, finstavke s, finglava g where g.Record=s.RecGla and (k.konto=substring(s.SifraKonta, 1, "_s + n + u")) and "_s + range + CardDates(r, c, true, u"g"_s)
-            + u" and g.SifraDokumenta"_s + openingCode + u"'110X3' and s.VrstaKnjige="_s + book + conditions + extra
-            + u" group by k.konto, k.naziv"_s + analyticColumn;
-    };
+    const QString analyticColumn = analytic ? u", coalesce(s.SifProj, '') as SifProj"_s : QString();
     const QString closing = subsidiary && pb && r.checked(c.excludeClosing)
         ? WithoutYearClosing(u"g"_s)
         : QString();
-    const QString turnover = part(
-        u"0 as dugpocetno, 0 as potrpocetno, sum(s.Dug*s.Kurs) as dug, sum(s.Potrazivanje*s.Kurs) as potra"_s,
-        closing, u"<>"_s);
-    const QString opening = part(u"sum(s.Dug*s.Kurs), sum(s.Potrazivanje*s.Kurs), 0, 0"_s, QString(), u"="_s);
-    const QString groupBy = analytic ? u"Konto, Naziv, SifProj"_s : u"Konto, Naziv"_s;
+    const QString opening = u"(g.SifraDokumenta='110X3')"_s;
+    const QString turnover = u"(g.SifraDokumenta<>'110X3'"_s + closing + u')';
+    const QString lines = u"select "_s + prefixColumn + u" as Konto"_s + analyticColumn
+        + u", sum(if("_s + opening + u", s.Dug*s.Kurs, 0)) as dugpocetno, sum(if("_s + opening
+        + u", s.Potrazivanje*s.Kurs, 0)) as potrpocetno, sum(if("_s + turnover + u", s.Dug*s.Kurs, 0)) as dug, sum(if("_s
+        + turnover + u", s.Potrazivanje*s.Kurs, 0)) as potra"_s
+        + u" from finstavke s straight_join finglava g on g.Record=s.RecGla where "_s + CardDates(r, c, true, u"g"_s)
+        + u" and s.VrstaKnjige="_s + book + conditions + range + u" and ("_s + opening + u" or "_s + turnover + u')'
+        + u" group by 1"_s + (analytic ? u", 2"_s : QString());
+    const QString groupBy = analytic ? u"k.konto, k.naziv, t.SifProj"_s : u"k.konto, k.naziv"_s;
     const db::ResultSet rows = podaci.budzet.query(
-        u"select Konto, Naziv, "_s + (analytic ? u"SifProj, "_s : u"'' as SifProj, "_s)
-        + u"sum(dugpocetno), sum(potrpocetno), sum(dug), sum(potra) from ("_s + turnover + u" union all "_s + opening
-        + u") t group by "_s + groupBy + u" order by "_s + groupBy);
+        u"select k.konto, k.naziv, "_s + (analytic ? u"t.SifProj, "_s : u"'' as SifProj, "_s)
+        + u"sum(t.dugpocetno), sum(t.potrpocetno), sum(t.dug), sum(t.potra) from ("_s + lines
+        + u") t join konta k on k.konto=t.Konto group by "_s + groupBy + u" order by "_s + groupBy);
 
     QStringList codes;
     if (analytic)

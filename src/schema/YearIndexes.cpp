@@ -2,18 +2,97 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SortKeys.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
 #include "schema/UpgradeStep.h"
 
+#include <map>
+
 namespace schema {
+
+namespace {
+
+/// A sort key (db/SortKeys.h): its table, the text column and the key.
+struct SortKey {
+    QString table;
+    QString column;
+    QString key;
+    int length; ///< the text column's length, one byte of key per letter
+};
+
+/// A text column's sort key: its code page 1250 bytes weighed as Croatian
+/// text without regard to case. Keys compare and sort as the texts do in
+/// `cp1250_croatian_ci`, one byte per letter, and being bytes they leave
+/// every text column of the year in latin1.
+QString sortKeyDefinition(const SortKey& k)
+{
+    return QStringLiteral("varbinary(%1) as (weight_string(convert(cast(`%2` as binary) using cp1250)"
+                          " collate cp1250_croatian_ci)) virtual invisible")
+        .arg(k.length)
+        .arg(k.column);
+}
+
+/// A request number as a number: the text of digits only (every number the
+/// program writes), else NULL.
+const std::pair<QString, QString> kRequestNumber = {
+    QStringLiteral("BrojZahtevaBroj"),
+    QStringLiteral("bigint unsigned as (if(`BrojZahteva` regexp '^[0-9]{1,15}$', cast(`BrojZahteva` as unsigned),"
+                   " NULL)) virtual invisible")};
+
+/// The names and codes the large lists sort and search by: partners and
+/// employees (`zaposleni`), the recipients of the requests.
+const std::vector<SortKey>& sortKeys()
+{
+    static const std::vector<SortKey> keys = [] {
+        std::vector<SortKey> out = {
+            {QStringLiteral("zaposleni"), QStringLiteral("Naziv"), QStringLiteral("NazivKljuc"), 200},
+            {QStringLiteral("zaposleni"), QStringLiteral("Sifra"), QStringLiteral("SifraKljuc"), 25},
+            {QStringLiteral("zaposleni"), QStringLiteral("Prezime"), QStringLiteral("PrezimeKljuc"), 50},
+        };
+        for (const QString& t : NumberedRequestTables())
+            if (t != QStringLiteral("priloggla3") && t != QStringLiteral("priloggla4") && t != QStringLiteral("priloggla7")
+                && t != QStringLiteral("priloggla8"))
+                out.push_back({t, QStringLiteral("Primalac"), QStringLiteral("PrimalacKljuc"), 255});
+        return out;
+    }();
+    return keys;
+}
+
+} // namespace
+
+const QStringList& NumberedRequestTables()
+{
+    static const QStringList tables = {
+        QStringLiteral("priloggla"),     QStringLiteral("priloggla1"),     QStringLiteral("priloggla3"),
+        QStringLiteral("priloggla4"),    QStringLiteral("priloggla5"),     QStringLiteral("priloggla6"),
+        QStringLiteral("priloggla7"),    QStringLiteral("priloggla8"),     QStringLiteral("priloggla1temp"),
+        QStringLiteral("priloggla2temp"), QStringLiteral("priloggla5temp")};
+    return tables;
+}
 
 const std::vector<YearIndex>& LateYearIndexes()
 {
-    static const std::vector<YearIndex> indexes = {
-        {QStringLiteral("zaposleni"), QStringLiteral("idx_zaposleni_naziv"), {QStringLiteral("Naziv")}},
-    };
+    static const std::vector<YearIndex> indexes = [] {
+        std::vector<YearIndex> out = {
+            {QStringLiteral("zaposleni"), QStringLiteral("idx_zaposleni_naziv"), {QStringLiteral("Naziv")}},
+        };
+        for (const SortKey& k : sortKeys())
+            out.push_back({k.table, QStringLiteral("idx_") + k.table + u'_' + k.column.toLower()
+                              + QStringLiteral("_kljuc"),
+                           {k.key}, {k.key, sortKeyDefinition(k)}, k.column});
+        for (const QString& t : NumberedRequestTables())
+            out.push_back({t, QStringLiteral("idx_") + t + QStringLiteral("_brojzahtevabroj"),
+                           {kRequestNumber.first}, kRequestNumber, QStringLiteral("BrojZahteva")});
+        return out;
+    }();
     return indexes;
+}
+
+void RegisterYearSortKeys()
+{
+    for (const SortKey& k : sortKeys())
+        db::registerSortKey(k.table, k.column, k.key);
 }
 
 QStringList AddMissingYearIndexes(db::Connection& mysql, int lockWaitSeconds)
@@ -21,42 +100,81 @@ QStringList AddMissingYearIndexes(db::Connection& mysql, int lockWaitSeconds)
     // The year databases by their names: the staging databases of a year
     // being built or restored (…_priprema, …_obnova, …_zamenjena) do not
     // match, and no catalogue is needed.
-    QStringList wanted;
-    for (const YearIndex& ix : LateYearIndexes())
-        wanted << QStringLiteral("(t.table_name=%1 and not exists (select 1 from information_schema.statistics s"
-                                 " where s.table_schema=t.table_schema and s.table_name=t.table_name"
-                                 " and s.index_name=%2))")
-                      .arg(db::sql::value(ix.table), db::sql::value(ix.name));
-    const db::ResultSet missing = mysql.query(
-        QStringLiteral("select t.table_schema, t.table_name from information_schema.tables t"
-                       " where (t.table_schema=%1 or t.table_schema regexp '^kor[0-9]+god[0-9]+$') and (")
-            .arg(db::sql::value(kTemplateDatabase))
-        + wanted.join(QStringLiteral(" or ")) + QStringLiteral(") order by t.table_schema"));
+    // The tables the indexes belong to, each with those of the indexes it has
+    // and of the columns they are computed from, in one statement: an index
+    // is missing where the table lacks it and has its column.
+    QStringList tables, names, sources;
+    for (const YearIndex& ix : LateYearIndexes()) {
+        if (!tables.contains(db::sql::value(ix.table)))
+            tables << db::sql::value(ix.table);
+        names << db::sql::value(ix.name);
+        if (!ix.source.isEmpty() && !sources.contains(db::sql::value(ix.source)))
+            sources << db::sql::value(ix.source);
+    }
+    // Three flat lists in one statement (a correlated look into the
+    // information schema would build a temporary table per year): the tables,
+    // the late indexes they have, the columns those are computed from.
+    const QString where = QStringLiteral("(table_schema=%1 or table_schema regexp '^kor[0-9]+god[0-9]+$')"
+                                         " and table_name in (%2)")
+                              .arg(db::sql::value(kTemplateDatabase), tables.join(u','));
+    const db::ResultSet found = mysql.query(
+        QStringLiteral("select 'T', table_schema, table_name, '' from information_schema.tables where ") + where
+        + QStringLiteral(" union all select 'I', table_schema, table_name, index_name from information_schema.statistics"
+                         " where ")
+        + where + QStringLiteral(" and index_name in (") + names.join(u',')
+        + QStringLiteral(") union all select 'C', table_schema, table_name, column_name from information_schema.columns"
+                         " where ")
+        + where + QStringLiteral(" and column_name in (") + sources.join(u',') + u')');
+    // "database.table" (lower case) -> its late indexes and source columns.
+    std::map<QString, QStringList> present;
+    QStringList yearTables;
+    for (const auto& row : found.rows) {
+        const QString key = row.at(1).toString() + u'.' + row.at(2).toString();
+        if (row.at(0).toString() == u"T")
+            yearTables << key;
+        else
+            present[key.toLower()] << row.at(3).toString().toLower();
+    }
+    yearTables.sort();
+    struct Missing {
+        QString database;
+        QString table;
+        const YearIndex* index;
+    };
+    std::vector<Missing> missing;
+    for (const QString& key : yearTables) {
+        const QString database = key.section(u'.', 0, 0), table = key.section(u'.', 1);
+        const QStringList& has = present[key.toLower()];
+        for (const YearIndex& ix : LateYearIndexes())
+            if (ix.table.compare(table, Qt::CaseInsensitive) == 0 && !has.contains(ix.name.toLower())
+                && (ix.source.isEmpty() || has.contains(ix.source.toLower())))
+                missing.push_back({database, table, &ix});
+    }
 
     QStringList added;
-    if (missing.rows.empty())
+    if (missing.empty())
         return added;
     // Indexing a large table takes a moment.
     ui::BusyCursor busy;
-    for (const auto& row : missing.rows) {
-        const QString database = row.at(0).toString();
-        const QString table = row.at(1).toString();
-        for (const YearIndex& ix : LateYearIndexes()) {
-            if (ix.table.compare(table, Qt::CaseInsensitive) != 0)
-                continue;
-            QStringList columns;
-            for (const QString& c : ix.columns)
-                columns << db::sql::identifier(c);
-            try {
-                mysql.exec(QStringLiteral("set statement lock_wait_timeout=%1 for alter table %2.%3"
-                                          " add index if not exists %4 (%5)")
-                               .arg(lockWaitSeconds)
-                               .arg(db::sql::identifier(database), db::sql::identifier(table),
-                                    db::sql::identifier(ix.name), columns.join(u',')));
-                added << database;
-            } catch (const db::LockConflict&) {
-                // Held open by a workstation: the next start adds it.
-            }
+    for (const Missing& m : missing) {
+        const YearIndex& ix = *m.index;
+        QStringList columns;
+        for (const QString& c : ix.columns)
+            columns << db::sql::identifier(c);
+        const QString column = ix.generated.first.isEmpty()
+            ? QString()
+            : QStringLiteral(" add column if not exists ") + db::sql::identifier(ix.generated.first) + u' '
+                + ix.generated.second + u',';
+        try {
+            mysql.exec(QStringLiteral("set statement lock_wait_timeout=%1 for alter table %2.%3%4"
+                                      " add index if not exists %5 (%6)")
+                           .arg(lockWaitSeconds)
+                           .arg(db::sql::identifier(m.database), db::sql::identifier(m.table), column,
+                                db::sql::identifier(ix.name), columns.join(u',')));
+            if (!added.contains(m.database))
+                added << m.database;
+        } catch (const db::LockConflict&) {
+            // Held open by a workstation: the next start adds it.
         }
     }
     return added;

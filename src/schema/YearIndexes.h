@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -14,16 +15,34 @@ namespace schema {
 /// An index of a year table that the fresh schema has and that years made by
 /// earlier versions lack. It serves searches only (no step of the upgrade
 /// names it and no program version records it), so it is added wherever it
-/// is missing, whatever the database's version.
+/// is missing, whatever the database's version. An index over a key the
+/// server computes brings that column with it (`generated`: its name and
+/// definition, an invisible generated column that `select *` and the files
+/// peers read do not show).
 struct YearIndex {
     QString table;
     QString name;
     QStringList columns;
+    std::pair<QString, QString> generated = {};
+    /// The stored column a generated one is computed from: a table without
+    /// it (a table of the same name made by something else) is left alone.
+    QString source = {};
 };
 
-/// The indexes of `godina.sql` that older years may lack: the name index of
-/// `zaposleni`, which the partner searches use.
+/// The indexes of `godina.sql` that older years may lack, the last steps of
+/// a year's schema: the name index of `zaposleni`, which the partner
+/// searches use; the request numbers as numbers (`BrojZahtevaBroj`) of every
+/// request header table, from which the next number of a series is read;
+/// and the sort keys of the names and codes the large lists sort and search
+/// by, as code page 1250 in Croatian order (`NazivKljuc` and `SifraKljuc` of
+/// `zaposleni`, `PrimalacKljuc` of the request headers).
 const std::vector<YearIndex>& LateYearIndexes();
+
+/// The request header tables whose numbers are kept as numbers too.
+const QStringList& NumberedRequestTables();
+
+/// Names the sort keys of LateYearIndexes() to the datasets (db/SortKeys.h).
+void RegisterYearSortKeys();
 
 /// Adds each of LateYearIndexes() to the template `praznagodina` and every
 /// firm-year database ("kor<firm>god<year>") on the server that lacks it.

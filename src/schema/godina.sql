@@ -1117,6 +1117,8 @@ CREATE TABLE `priloggla` (
   `proslagodina` tinyint(1) DEFAULT NULL,
   `Primalac` varchar(255) DEFAULT NULL,
   `strBrojZahtevaDispl` varchar(20) DEFAULT NULL,
+  `BrojZahtevaBroj` bigint unsigned as (if(`BrojZahteva` regexp '^[0-9]{1,15}$', cast(`BrojZahteva` as unsigned), NULL)) virtual invisible,
+  `PrimalacKljuc` varbinary(255) as (weight_string(convert(cast(`Primalac` as binary) using cp1250) collate cp1250_croatian_ci)) virtual invisible,
   PRIMARY KEY (`Record`),
   KEY `vrstadod` (`vrstaDod`, `RecFinDod`),
   KEY `BrojZahteva` (`BrojZahteva`),
@@ -1124,7 +1126,9 @@ CREATE TABLE `priloggla` (
   KEY `idx_priloggla_trezor` (`blnTrezor`),
   KEY `idx_priloggla_zbirni` (`intRecZbirni`),
   KEY `idx_priloggla_po` (`strBrojZahtevaPO`),
-  KEY `sifraKomitenta` (`SifraKomitenta`)
+  KEY `sifraKomitenta` (`SifraKomitenta`),
+  KEY `idx_priloggla_brojzahtevabroj` (`BrojZahtevaBroj`),
+  KEY `idx_priloggla_primalac_kljuc` (`PrimalacKljuc`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- Payment requests without a commitment: headers.
@@ -1178,12 +1182,16 @@ CREATE TABLE `priloggla1` (
   `strBrojZahtevaSuf` varchar(6) DEFAULT NULL,
   `Primalac` varchar(255) DEFAULT NULL,
   `proslagodina` tinyint(1) DEFAULT NULL,
+  `BrojZahtevaBroj` bigint unsigned as (if(`BrojZahteva` regexp '^[0-9]{1,15}$', cast(`BrojZahteva` as unsigned), NULL)) virtual invisible,
+  `PrimalacKljuc` varbinary(255) as (weight_string(convert(cast(`Primalac` as binary) using cp1250) collate cp1250_croatian_ci)) virtual invisible,
   PRIMARY KEY (`Record`),
   KEY `vrstadod` (`vrstaDod`, `RecFinDod`),
   KEY `BrojZahteva` (`BrojZahteva`),
   KEY `DatumIsplate` (`DatumIsplate`),
   KEY `sravnjen_placen_zaklj` (`Sravnjen`, `Placen`, `Zaklj`),
-  KEY `sifraKomitenta` (`SifraKomitenta`)
+  KEY `sifraKomitenta` (`SifraKomitenta`),
+  KEY `idx_priloggla1_brojzahtevabroj` (`BrojZahtevaBroj`),
+  KEY `idx_priloggla1_primalac_kljuc` (`PrimalacKljuc`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- Draft headers of payment requests without a commitment.
@@ -1226,9 +1234,13 @@ CREATE TABLE `priloggla1temp` (
   `SvrhaPlacanja` varchar(20) DEFAULT NULL,
   `Primalac` varchar(255) DEFAULT NULL,
   `proslagodina` tinyint(1) DEFAULT NULL,
+  `BrojZahtevaBroj` bigint unsigned as (if(`BrojZahteva` regexp '^[0-9]{1,15}$', cast(`BrojZahteva` as unsigned), NULL)) virtual invisible,
+  `PrimalacKljuc` varbinary(255) as (weight_string(convert(cast(`Primalac` as binary) using cp1250) collate cp1250_croatian_ci)) virtual invisible,
   PRIMARY KEY (`Record`),
   KEY `BrojZahteva` (`BrojZahteva`),
-  KEY `eksport` (`eksport`)
+  KEY `eksport` (`eksport`),
+  KEY `idx_priloggla1temp_brojzahtevabroj` (`BrojZahtevaBroj`),
+  KEY `idx_priloggla1temp_primalac_kljuc` (`PrimalacKljuc`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- Draft headers of payment requests with a commitment.
@@ -1282,8 +1294,12 @@ CREATE TABLE `priloggla2temp` (
   `strBrojZahtevaPO` varchar(10) DEFAULT NULL,
   `strSvrha` varchar(255) DEFAULT NULL,
   `strBrojZahtevaDispl` varchar(20) DEFAULT NULL,
+  `BrojZahtevaBroj` bigint unsigned as (if(`BrojZahteva` regexp '^[0-9]{1,15}$', cast(`BrojZahteva` as unsigned), NULL)) virtual invisible,
+  `PrimalacKljuc` varbinary(255) as (weight_string(convert(cast(`Primalac` as binary) using cp1250) collate cp1250_croatian_ci)) virtual invisible,
   PRIMARY KEY (`Record`),
-  KEY `BrojZahteva` (`BrojZahteva`)
+  KEY `BrojZahteva` (`BrojZahteva`),
+  KEY `idx_priloggla2temp_brojzahtevabroj` (`BrojZahtevaBroj`),
+  KEY `idx_priloggla2temp_primalac_kljuc` (`PrimalacKljuc`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- Transfer requests: headers.
@@ -1332,11 +1348,13 @@ CREATE TABLE `priloggla3` (
   `strDocType` varchar(20) DEFAULT NULL,
   `IK` varchar(5) DEFAULT NULL,
   `strBrojZahtevaSuf` varchar(6) DEFAULT NULL,
+  `BrojZahtevaBroj` bigint unsigned as (if(`BrojZahteva` regexp '^[0-9]{1,15}$', cast(`BrojZahteva` as unsigned), NULL)) virtual invisible,
   PRIMARY KEY (`Record`),
   KEY `BrojZahteva` (`BrojZahteva`),
   KEY `vrstaDod_RecFinDod` (`vrstaDod`, `RecFinDod`),
   KEY `DatumIsplate` (`DatumIsplate`),
-  KEY `sifrakomitenta` (`SifraKomitenta`)
+  KEY `sifrakomitenta` (`SifraKomitenta`),
+  KEY `idx_priloggla3_brojzahtevabroj` (`BrojZahtevaBroj`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- Requests of kind 4: headers.
@@ -1382,10 +1400,12 @@ CREATE TABLE `priloggla4` (
   `strDocType` varchar(20) DEFAULT NULL,
   `IK` varchar(5) DEFAULT NULL,
   `strBrojZahtevaSuf` varchar(6) DEFAULT NULL,
+  `BrojZahtevaBroj` bigint unsigned as (if(`BrojZahteva` regexp '^[0-9]{1,15}$', cast(`BrojZahteva` as unsigned), NULL)) virtual invisible,
   PRIMARY KEY (`Record`),
   KEY `BrojZahteva` (`BrojZahteva`),
   KEY `vrstaDod_RecFinDod` (`vrstaDod`, `RecFinDod`),
-  KEY `DatumIsplate` (`DatumIsplate`)
+  KEY `DatumIsplate` (`DatumIsplate`),
+  KEY `idx_priloggla4_brojzahtevabroj` (`BrojZahtevaBroj`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- Commitment requests: headers.
@@ -1446,13 +1466,17 @@ CREATE TABLE `priloggla5` (
   `razlog` varchar(200) DEFAULT NULL,
   `strOpis` varchar(255) DEFAULT NULL,
   `strBrojZahtevaDispl` varchar(20) DEFAULT NULL,
+  `BrojZahtevaBroj` bigint unsigned as (if(`BrojZahteva` regexp '^[0-9]{1,15}$', cast(`BrojZahteva` as unsigned), NULL)) virtual invisible,
+  `PrimalacKljuc` varbinary(255) as (weight_string(convert(cast(`Primalac` as binary) using cp1250) collate cp1250_croatian_ci)) virtual invisible,
   PRIMARY KEY (`Record`),
   KEY `vrstadod` (`vrstaDod`, `RecFinDod`),
   KEY `BrojZahteva` (`BrojZahteva`),
   KEY `DatumIsplate` (`DatumIsplate`),
   KEY `idx_priloggla5_trezor` (`blnTrezor`),
   KEY `idx_priloggla5_zbirni` (`intRecZbirni`),
-  KEY `sifraKomitenta` (`SifraKomitenta`)
+  KEY `sifraKomitenta` (`SifraKomitenta`),
+  KEY `idx_priloggla5_brojzahtevabroj` (`BrojZahtevaBroj`),
+  KEY `idx_priloggla5_primalac_kljuc` (`PrimalacKljuc`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- Draft headers of commitment requests.
@@ -1511,9 +1535,13 @@ CREATE TABLE `priloggla5temp` (
   `strZahtevZaPlacanje` varchar(10) DEFAULT NULL,
   `strBrojZahtevaDispl` varchar(20) DEFAULT NULL,
   `strBanka_PIB` varchar(20) DEFAULT NULL,
+  `BrojZahtevaBroj` bigint unsigned as (if(`BrojZahteva` regexp '^[0-9]{1,15}$', cast(`BrojZahteva` as unsigned), NULL)) virtual invisible,
+  `PrimalacKljuc` varbinary(255) as (weight_string(convert(cast(`Primalac` as binary) using cp1250) collate cp1250_croatian_ci)) virtual invisible,
   PRIMARY KEY (`Record`),
   KEY `BrojZahteva` (`BrojZahteva`),
-  KEY `eksport` (`eksport`)
+  KEY `eksport` (`eksport`),
+  KEY `idx_priloggla5temp_brojzahtevabroj` (`BrojZahtevaBroj`),
+  KEY `idx_priloggla5temp_primalac_kljuc` (`PrimalacKljuc`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- Commitment change requests: headers.
@@ -1564,11 +1592,15 @@ CREATE TABLE `priloggla6` (
   `OdobravaTrezor` varchar(20) DEFAULT NULL,
   `Odobren` tinyint(1) DEFAULT NULL,
   `razlog` varchar(200) DEFAULT NULL,
+  `BrojZahtevaBroj` bigint unsigned as (if(`BrojZahteva` regexp '^[0-9]{1,15}$', cast(`BrojZahteva` as unsigned), NULL)) virtual invisible,
+  `PrimalacKljuc` varbinary(255) as (weight_string(convert(cast(`Primalac` as binary) using cp1250) collate cp1250_croatian_ci)) virtual invisible,
   PRIMARY KEY (`Record`),
   KEY `BrojZahteva` (`BrojZahteva`),
   KEY `vrstaDod_RecFinDod` (`vrstaDod`, `RecFinDod`),
   KEY `DatumIsplate` (`DatumIsplate`),
-  KEY `sifrakomitenta` (`SifraKomitenta`)
+  KEY `sifrakomitenta` (`SifraKomitenta`),
+  KEY `idx_priloggla6_brojzahtevabroj` (`BrojZahtevaBroj`),
+  KEY `idx_priloggla6_primalac_kljuc` (`PrimalacKljuc`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- Requests of kind 7: headers.
@@ -1611,10 +1643,12 @@ CREATE TABLE `priloggla7` (
   `razlog` varchar(200) DEFAULT NULL,
   `OpisRazloga` varchar(100) DEFAULT NULL,
   `SifraRazloga` varchar(20) DEFAULT NULL,
+  `BrojZahtevaBroj` bigint unsigned as (if(`BrojZahteva` regexp '^[0-9]{1,15}$', cast(`BrojZahteva` as unsigned), NULL)) virtual invisible,
   PRIMARY KEY (`Record`),
   KEY `BrojZahteva` (`BrojZahteva`),
   KEY `vrstaDod_RecFinDod` (`vrstaDod`, `RecFinDod`),
-  KEY `DatumIsplate` (`DatumIsplate`)
+  KEY `DatumIsplate` (`DatumIsplate`),
+  KEY `idx_priloggla7_brojzahtevabroj` (`BrojZahtevaBroj`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- Requests of kind 8: headers.
@@ -1658,10 +1692,12 @@ CREATE TABLE `priloggla8` (
   `OpisRazloga` varchar(100) DEFAULT NULL,
   `SifraRazloga` varchar(20) DEFAULT NULL,
   `BrojZahtevaApr` varchar(6) DEFAULT NULL,
+  `BrojZahtevaBroj` bigint unsigned as (if(`BrojZahteva` regexp '^[0-9]{1,15}$', cast(`BrojZahteva` as unsigned), NULL)) virtual invisible,
   PRIMARY KEY (`Record`),
   KEY `BrojZahteva` (`BrojZahteva`),
   KEY `vrstaDod_RecFinDod` (`vrstaDod`, `RecFinDod`),
-  KEY `DatumIsplate` (`DatumIsplate`)
+  KEY `DatumIsplate` (`DatumIsplate`),
+  KEY `idx_priloggla8_brojzahtevabroj` (`BrojZahtevaBroj`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- Payment requests with a commitment: lines (`RecFin`: the header).
@@ -2935,6 +2971,9 @@ CREATE TABLE `zaposleni` (
   `dblKurs` double(15,3) DEFAULT NULL,
   `NazivValute` varchar(50) DEFAULT NULL,
   `IntVrstaIdentifikatora` int(11) DEFAULT NULL,
+  `NazivKljuc` varbinary(200) as (weight_string(convert(cast(`Naziv` as binary) using cp1250) collate cp1250_croatian_ci)) virtual invisible,
+  `SifraKljuc` varbinary(25) as (weight_string(convert(cast(`Sifra` as binary) using cp1250) collate cp1250_croatian_ci)) virtual invisible,
+  `PrezimeKljuc` varbinary(50) as (weight_string(convert(cast(`Prezime` as binary) using cp1250) collate cp1250_croatian_ci)) virtual invisible,
   PRIMARY KEY (`Record`),
   KEY `zaposleni_status` (`Status`, `Sifra`),
   KEY `idx_zaposleni_naziv` (`Naziv`),
@@ -2946,7 +2985,10 @@ CREATE TABLE `zaposleni` (
   KEY `jmbg` (`Status`, `JMBG`),
   KEY `idx_zaposleni_pib` (`PIB`),
   KEY `ZiroRacun` (`ZiroRacun`),
-  KEY `jmbg_2` (`JMBG`)
+  KEY `jmbg_2` (`JMBG`),
+  KEY `idx_zaposleni_naziv_kljuc` (`NazivKljuc`),
+  KEY `idx_zaposleni_sifra_kljuc` (`SifraKljuc`),
+  KEY `idx_zaposleni_prezime_kljuc` (`PrezimeKljuc`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- Payroll totals; rows with `Broj` 0 are the posting templates per kind (`vrsta`).

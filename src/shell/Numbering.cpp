@@ -59,11 +59,43 @@ qint64 nextNumber(db::Connection& c, const QString& table, const QString& column
     return maxPlusOne(c, sql).value_or(1);
 }
 
+/// The numbers a request number of the series `prefix` can have, as a
+/// condition on `BrojZahtevaBroj`: a text of L digits that begins with the
+/// prefix's digits lies between prefix*10^(L-len) and (prefix+1)*10^(L-len)-1.
+QString seriesRanges(const QString& prefix)
+{
+    if (prefix.isEmpty())
+        return QStringLiteral("T.BrojZahtevaBroj is not null");
+    const qint64 value = prefix.toLongLong();
+    QStringList ranges;
+    qint64 scale = 1;
+    for (qsizetype digits = prefix.size(); digits <= 15; ++digits, scale *= 10)
+        ranges << QStringLiteral("T.BrojZahtevaBroj between %1 and %2").arg(value * scale).arg((value + 1) * scale - 1);
+    return u'(' + ranges.join(QStringLiteral(" or ")) + u')';
+}
+
 qint64 nextRequestNumber(db::Connection& c, const QString& table, const QString& where, const QString& prefix)
 {
     // Checked first, so that a bad prefix fails the same way whether the
     // series is empty or not.
     const qint64 first = FirstRequestNumber(prefix);
+    // The highest number of the series, read backwards from the index of the
+    // numbers: one row whatever the size of the year. The series' condition
+    // (`where`) still decides which rows count.
+    const QString series = where.trimmed().isEmpty()
+        ? QStringLiteral("where T.BrojZahtevaBroj is not null")
+        : where + QStringLiteral(" and ") + seriesRanges(prefix);
+    const QString indexed = QStringLiteral("SELECT T.BrojZahtevaBroj+1 FROM ") + tableSql(table) + QStringLiteral(" T\n")
+        + series + QStringLiteral("\nORDER BY T.BrojZahtevaBroj DESC LIMIT 1");
+    try {
+        return maxPlusOne(c, indexed).value_or(first);
+    } catch (const db::DbError& e) {
+        // A year whose number column the start could not add yet (another
+        // workstation held the table): the whole series is read.
+        constexpr unsigned int kUnknownColumn = 1054;
+        if (e.serverErrno() != kUnknownColumn)
+            throw;
+    }
     const QString sql = withWhere(QStringLiteral("SELECT MAX(cast(T.brojzahteva as signed))+1 FROM ")
                                       + tableSql(table) + QStringLiteral(" T"),
                                   where);

@@ -6,6 +6,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/prompt/Prompter.h"
+#include "schema/YearIndexes.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
 
@@ -34,6 +35,7 @@ TPodaciF::TPodaciF(Session& session, const Settings& settings, QObject* parent)
     , settings_(&settings)
 {
     setObjectName(QStringLiteral("PodaciF"));
+    schema::RegisterYearSortKeys();
     budzet.setAutoCommit(false);
     konfig.setAutoCommit(false);
     MySql.setAutoCommit(false);

@@ -212,6 +212,75 @@ TEST_F(Numbering, RequestNumbersFollowTheRequestPrefix)
     EXPECT_EQ(shell::NextRequestNumber(requests, unused, QString(), QStringLiteral("3")), 1);
 }
 
+// A header table with the request numbers kept as numbers: the next number
+// comes from their index (a few rows read, however many the series holds),
+// and is the one the whole series would give.
+TEST_F(Numbering, RequestNumbersComeFromTheIndexOfTheNumbers)
+{
+    budzet.exec(QStringLiteral(
+        "create or replace table zahtevibroj (Record int not null auto_increment primary key,"
+        " BrojZahteva varchar(15) not null default '', BrojZahtevaBroj bigint unsigned as"
+        " (if(BrojZahteva regexp '^[0-9]{1,15}$', cast(BrojZahteva as unsigned), NULL)) virtual invisible,"
+        " key idx_zahtevibroj_broj (BrojZahtevaBroj)) engine=InnoDB default charset=latin1"));
+    db::TableDataset requests(budzet, QStringLiteral("MyZahtevi"), QStringLiteral("zahtevibroj"));
+    auto where = [](qint64 newRecord, const QString& prefix) {
+        return QStringLiteral("where (T.Record<>") + db::sql::text(QString::number(newRecord))
+            + QStringLiteral(") and (BrojZahteva like '") + db::sql::escape(prefix) + QStringLiteral("%')");
+    };
+    const struct {
+        const char* existing;
+        const char* prefix;
+        qint64 next;
+    } cases[] = {
+        {"", "", 1},
+        {"", "12", 120001},
+        {"100005,120003", "1", 120004},
+        {"100005,120003", "12", 120004},
+        {"100005,120003", "3", 300001},
+        {"100005,120003", "", 120004},
+        {"070001,700009", "07", 70002}, // the series of 7 lies above, in other numbers
+        {"070001,700009", "7", 700010},
+        {"70005,070001", "07", 70002},   // a short number of series 7 among the numbers of 07
+        {"120003,1200009,abc,12-77", "12", 1200010}, // a longer number counts; texts that are no number do not
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "existing " << c.existing << ", prefix '" << c.prefix << "'");
+        budzet.exec(QStringLiteral("delete from zahtevibroj"));
+        for (const QString& n : QString::fromLatin1(c.existing).split(u',', Qt::SkipEmptyParts))
+            budzet.exec(QStringLiteral("insert into zahtevibroj (BrojZahteva) values (") + db::sql::text(n) + u')');
+        budzet.exec(QStringLiteral("insert into zahtevibroj (BrojZahteva) values ('')"));
+        const qint64 newRecord = static_cast<qint64>(budzet.lastInsertId());
+        const QString prefix = QString::fromLatin1(c.prefix);
+        EXPECT_EQ(shell::NextRequestNumber(requests, QString(), where(newRecord, prefix), prefix), c.next);
+        EXPECT_EQ(shell::NextRequestNumberNextYear(budzet, QStringLiteral("zahtevibroj"), QString(),
+                                                   where(newRecord, prefix), prefix),
+                  c.next);
+    }
+
+    // 20,000 numbers of series 1 and 20,000 of series 2: a number of either
+    // reads a handful of index entries, not the series.
+    budzet.exec(QStringLiteral("delete from zahtevibroj"));
+    budzet.exec(QStringLiteral("insert into zahtevibroj (BrojZahteva) select lpad(100000 + seq, 6, '0') from seq_1_to_20000"
+                               " union all select lpad(200000 + seq, 6, '0') from seq_1_to_20000"));
+    budzet.exec(QStringLiteral("analyze table zahtevibroj"));
+    auto reads = [&] {
+        qint64 sum = 0;
+        for (const auto& r : budzet.query(QStringLiteral("show session status like 'Handler_read%'")).rows)
+            if (r[0].toString() != QStringLiteral("Handler_read_key"))
+                sum += r[1].toLongLong();
+        return sum;
+    };
+    for (const char* p : {"1", "2"}) {
+        const QString prefix = QString::fromLatin1(p);
+        const qint64 before = reads();
+        const qint64 next = shell::NextRequestNumber(requests, QString(), where(0, prefix), prefix);
+        const qint64 read = reads() - before;
+        EXPECT_EQ(next, prefix.toLongLong() * 100000 + 20001);
+        EXPECT_LT(read, 20) << "rows read for one number of series " << p;
+    }
+    budzet.exec(QStringLiteral("drop table zahtevibroj"));
+}
+
 TEST_F(Numbering, MalformedRequestPrefixesAreRefused)
 {
     db::TableDataset requests(budzet, QStringLiteral("MyZahtevi"), QStringLiteral("zahtevi"));

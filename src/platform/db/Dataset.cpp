@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/FilterParser.h"
 #include "platform/db/PendingRows.h"
+#include "platform/db/SortKeys.h"
 #include "platform/db/SqlLiteral.h"
 
 #include <QHash>
@@ -260,6 +261,19 @@ QString Dataset::linkCondition() const
     return parts.join(QStringLiteral(" and "));
 }
 
+namespace {
+
+/// The quoted sort key of a text column of a table dataset, or empty.
+QString sortKeyOfColumn(const Dataset& d, const QString& column)
+{
+    if (d.isQuery() || d.tableName().contains(u'.'))
+        return {};
+    const QString key = sortKeyOf(d.connection().database(), d.tableName(), column);
+    return key.isEmpty() ? QString() : quoteName(key);
+}
+
+} // namespace
+
 QString Dataset::whereClause()
 {
     QStringList parts;
@@ -272,7 +286,7 @@ QString Dataset::whereClause()
             const std::optional<FieldType> t = columnType(name);
             if (!t)
                 return std::nullopt;
-            return FilterColumn{quoteName(name), *t};
+            return FilterColumn{quoteName(name), *t, *t == FieldType::Text ? sortKeyOfColumn(*this, name) : QString()};
         };
         parts.append(u'(' + filterToIndexedSql(filter_, resolve) + u')');
     }
@@ -300,7 +314,9 @@ QString Dataset::orderClause()
         const std::optional<FieldType> t = columnType(name);
         if (!t)
             throw DbError(QStringLiteral("Field '") + name + QStringLiteral("' not found"));
-        parts.append((*t == FieldType::Text ? sql::cp1250Column(quoteName(name)) : quoteName(name)) + dir);
+        const QString key = *t == FieldType::Text ? sortKeyOfColumn(*this, name) : QString();
+        parts.append((!key.isEmpty() ? key : *t == FieldType::Text ? sql::cp1250Column(quoteName(name)) : quoteName(name))
+                     + dir);
     }
     return parts.join(QStringLiteral(", "));
 }
@@ -323,7 +339,19 @@ void Dataset::fetch()
     // A screen's worth of rows comes first; the rest arrives meanwhile.
     constexpr size_t kFirstRows = 100;
     dropPending();
-    RawResult rs = connection_->queryFirstRows(selectSql(where, order), kFirstRows, &pending_);
+    RawResult rs;
+    try {
+        rs = connection_->queryFirstRows(selectSql(where, order), kFirstRows, &pending_);
+    } catch (const DbError& e) {
+        // A table that lacks the sort keys the program knows of (a year not
+        // brought up to date yet): its texts are compared as before.
+        constexpr unsigned int kUnknownColumn = 1054;
+        if (e.serverErrno() != kUnknownColumn || isQuery() || !hasSortKeys(connection_->database(), tableName()))
+            throw;
+        sortKeysMissing(connection_->database(), tableName());
+        dropPending();
+        rs = connection_->queryFirstRows(selectSql(whereClause(), orderClause()), kFirstRows, &pending_);
+    }
     if (wrapped) {
         for (ColumnInfo& c : rs.columns)
             for (const ColumnInfo& d : describedColumns_)

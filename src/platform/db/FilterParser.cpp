@@ -1,6 +1,7 @@
 #include "platform/db/FilterParser.h"
 
 #include "platform/db/SqlLiteral.h"
+#include "platform/db/SortKeys.h"
 #include "platform/db/StoredText.h"
 
 #include <QDate>
@@ -443,7 +444,7 @@ private:
         const QString op = negated ? QLatin1String(" NOT LIKE ") : QLatin1String(" LIKE ");
         if (left.column.type == FieldType::Text) {
             if (!negated)
-                require(sql::storedStartsWith(left.column.sqlExpression, right.text.section(u'*', 0, 0)));
+                requireStartsWith(left.column, right.text.section(u'*', 0, 0));
             return sql::cp1250Column(left.column.sqlExpression) + op + sql::textCp1250(pattern);
         }
         return left.column.sqlExpression + op + sql::text(pattern);
@@ -465,7 +466,7 @@ private:
             const Operand& value = leftColumn ? right : left;
             if (const QString partial = partialCompare(column, op, value); !partial.isEmpty()) {
                 if (op == u"=")
-                    require(sql::storedStartsWith(column.column.sqlExpression, value.text.section(u'*', 0, 0)));
+                    requireStartsWith(column.column, value.text.section(u'*', 0, 0));
                 return partial;
             }
             if (op == u"=" && column.column.type == FieldType::Text && value.kind != Operand::Null)
@@ -559,6 +560,14 @@ private:
     {
         if (!guard.isEmpty())
             guards_.append(guard);
+    }
+
+    /// The guards of a search on the beginning of a text: its spellings as
+    /// stored, and the range of its sort key where the column has one.
+    void requireStartsWith(const FilterColumn& column, const QString& prefix)
+    {
+        require(sql::storedStartsWith(column.sqlExpression, prefix));
+        require(sql::sortKeyStartsWith(column.sortKey, prefix));
     }
 
     const QString& filter_;

@@ -15,6 +15,9 @@ namespace db {
 struct FilterColumn {
     QString sqlExpression;
     FieldType type;
+    /// The column's sort key (SortKeys.h), whose index narrows a search on
+    /// the text's beginning; empty when it has none.
+    QString sortKey = {};
 };
 using FilterColumnResolver = std::function<std::optional<FilterColumn>(const QString& name)>;
 

@@ -1,0 +1,96 @@
+// The next request number in a year of many requests: 100,000 payment
+// requests by default (BRENVIK_BENCH_ROWS changes the count), half of them of
+// the series "1" and half of the series "2". `BM_NextRequestNumber` asks
+// the program for the next number of series "2" as a new request does
+// (`requests::RequestNumber::next`); `BM_WholeSeriesMaximum` sends the
+// statement that read the whole series before the numbers had an index;
+// `BM_IndexYardstick` is what a DBA would write for the same answer: the
+// highest number of the series' range, read from the index of the numbers.
+
+#include "BenchDb.h"
+
+#include "platform/db/Dataset.h"
+#include "requests/RequestNumbers.h"
+
+#include "BenchMain.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Env {
+    bench::World world;
+    std::unique_ptr<db::Connection> budzet;
+    std::unique_ptr<db::TableDataset> headers;
+    std::unique_ptr<bench::RawClient> raw;
+    qint64 requests = 100000;
+
+    Env()
+    {
+        if (qEnvironmentVariableIsSet("BRENVIK_BENCH_ROWS"))
+            requests = qgetenv("BRENVIK_BENCH_ROWS").toLongLong();
+        world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
+        db::Connection& a = world.admin();
+        const qint64 half = requests / 2;
+        // Numbers of six digits and more, as the series grow past 99,999.
+        a.exec(QStringLiteral("insert into Kor1God2024.priloggla1 (BrojNaloga, BrojZahteva, DatumIsplate, SifraKomitenta)"
+                              " select n, n, '2024-03-01', 'P1' from (select 100000 + seq as n from seq_1_to_%1"
+                              " union all select 200000 + seq from seq_1_to_%1) s")
+                   .arg(std::min<qint64>(half, 99999)));
+        if (half > 99999)
+            a.exec(QStringLiteral("insert into Kor1God2024.priloggla1 (BrojNaloga, BrojZahteva, DatumIsplate, SifraKomitenta)"
+                                  " select n, n, '2024-03-01', 'P1' from (select 1000000 + seq as n from seq_1_to_%1"
+                                  " union all select 2000000 + seq from seq_1_to_%1) s")
+                       .arg(half - 99999));
+        a.exec(QStringLiteral("analyze table Kor1God2024.priloggla1"));
+        budzet = std::make_unique<db::Connection>();
+        budzet->setParams(bench::serverParams(QStringLiteral("Kor1God2024")));
+        budzet->connect();
+        headers = std::make_unique<db::TableDataset>(*budzet, QStringLiteral("MyPrilogGla1"),
+                                                     QStringLiteral("priloggla1"));
+        raw = std::make_unique<bench::RawClient>(QStringLiteral("Kor1God2024"));
+    }
+};
+
+Env* env = nullptr;
+
+void BM_NextRequestNumber(benchmark::State& state)
+{
+    qint64 n = 0;
+    const double read = bench::rowsRead(*env->budzet, [&] {
+        n = requests::RequestNumber::next(*env->headers, QStringLiteral("2"));
+    });
+    for (auto _ : state) {
+        n = requests::RequestNumber::next(*env->headers, QStringLiteral("2"));
+        benchmark::DoNotOptimize(n);
+    }
+    state.counters["number"] = static_cast<double>(n);
+    state.counters["rows_read"] = read;
+}
+BENCHMARK(BM_NextRequestNumber)->Unit(benchmark::kMicrosecond);
+
+void BM_WholeSeriesMaximum(benchmark::State& state)
+{
+    bench::bareSelect(state, *env->raw,
+                      QStringLiteral("select max(cast(T.brojzahteva as signed))+1 from priloggla1 T"
+                                     " where (T.BrojZahteva like '2%')"));
+}
+BENCHMARK(BM_WholeSeriesMaximum)->Unit(benchmark::kMicrosecond);
+
+void BM_IndexYardstick(benchmark::State& state)
+{
+    // The series' numbers of six and of seven digits.
+    bench::bareSelect(state, *env->raw,
+                      QStringLiteral("select BrojZahtevaBroj+1 from priloggla1"
+                                     " where BrojZahtevaBroj between 200000 and 299999"
+                                     " or BrojZahtevaBroj between 2000000 and 2999999"
+                                     " order by BrojZahtevaBroj desc limit 1"));
+}
+BENCHMARK(BM_IndexYardstick)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::runBenchmarks(argc, argv, env);
+}
