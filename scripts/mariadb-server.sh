@@ -33,19 +33,24 @@ ini_get() { # key default
 datadir=${XDG_DATA_HOME:-$HOME/.local/share}/brenvik/mariadb
 port=$(ini_get port 3306)
 password=${BRENVIK_DB_PASSWORD:-$(ini_get password qivu)}
-durability=(--innodb-flush-log-at-trx-commit=1)
+scratch=0
 while [ $# -gt 0 ]; do
   case "$1" in
-    --scratch)
-      durability=(--innodb-flush-log-at-trx-commit=0 --innodb-flush-method=nosync --innodb-doublewrite=0
-                  --innodb-buffer-pool-size=64M --innodb-log-file-size=48M)
-      shift;;
+    --scratch) scratch=1; shift;;
     --datadir) datadir=$2; shift 2;;
     --port) port=$2; shift 2;;
     --password) password=$2; shift 2;;
     *) echo "unknown option $1" >&2; exit 2;;
   esac
 done
+
+durability=(--innodb-flush-log-at-trx-commit=1)
+if [ $scratch -eq 1 ]; then
+  # Temporary tables in the data folder: nothing else on the machine can remove them.
+  mkdir -p "$datadir/tmp"
+  durability=(--innodb-flush-log-at-trx-commit=0 --innodb-flush-method=nosync --innodb-doublewrite=0
+              --innodb-buffer-pool-size=64M --innodb-log-file-size=48M --tmpdir="$datadir/tmp")
+fi
 
 sock="$datadir/mysqld.sock"
 pidfile="$datadir/mysqld.pid"
