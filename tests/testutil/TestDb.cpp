@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -26,6 +27,17 @@ namespace {
 /// share a server at the same time. A test process takes one server for its
 /// whole life by an exclusive lock on the server's slot file, and hands the
 /// port to the programs it starts through BRENVIK_TEST_DB_PORT.
+/// A server that has died (its process is gone) would fail every test that
+/// takes its slot next: such a slot is passed over.
+bool serverAlive(const QString& dataDir)
+{
+    QFile pidFile(dataDir + QStringLiteral("/mysqld.pid"));
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return false;
+    const pid_t pid = pid_t(pidFile.readAll().trimmed().toLongLong());
+    return pid > 0 && ::kill(pid, 0) == 0;
+}
+
 void claimServer()
 {
     static bool claimed = false;
@@ -38,7 +50,11 @@ void claimServer()
         return;
     const unsigned base = qgetenv("BRENVIK_TEST_DB_PORT").toUInt();
     for (;;) {
+        int alive = 0;
         for (int k = 0; k < servers; ++k) {
+            if (!serverAlive(dir + QStringLiteral("/s%1").arg(k)))
+                continue;
+            ++alive;
             const QByteArray lockFile = (dir + QStringLiteral("/slot%1.lock").arg(k)).toLocal8Bit();
             const int fd = ::open(lockFile.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
             if (fd < 0)
@@ -50,6 +66,10 @@ void claimServer()
                 return;
             }
             ::close(fd);
+        }
+        if (alive == 0) {
+            ADD_FAILURE() << "none of the test servers in " << dir.toStdString() << " is running";
+            std::abort();
         }
         QThread::msleep(50);
     }
