@@ -38,10 +38,10 @@ struct Closing {
     bool offBalance = false;
     QString account;
 
-    void fromFundingRows(const std::vector<SplitRow>& rows, bool start)
+    void fromFundingRows(const std::vector<PostingSplit>& rows, bool start)
     {
         offBalance = start;
-        for (const SplitRow& r : rows) {
+        for (const PostingSplit& r : rows) {
             if (r.account.startsWith(u'8')) {
                 offBalance = true;
                 account = u"899999"_s;
@@ -59,13 +59,13 @@ struct Closing {
 /// decide how the line closes.
 Closing variantThreeAndFunding(LineWriter& w, const LineForPosting& l, bool offBalanceClass)
 {
-    for (const SplitRow& r : l.ek3) {
+    for (const PostingSplit& r : l.ek3) {
         if (r.broj != 2)
             w.debit(r.account, r.amount);
         else
             w.credit(r.account, r.amount);
     }
-    for (const SplitRow& r : l.if1)
+    for (const PostingSplit& r : l.if1)
         w.credit(r.account, r.amount);
     Closing closing;
     closing.fromFundingRows(l.if1, offBalanceClass);
@@ -80,9 +80,9 @@ void closeOffBalance(LineWriter& w, const LineForPosting& l, const Closing& clos
     if (!closing.offBalance || closing.account.isEmpty())
         return;
     w.debit(closing.account, l.amount, partner);
-    for (const SplitRow& r : l.if2)
+    for (const PostingSplit& r : l.if2)
         w.credit(r.account, r.amount, partner);
-    for (const SplitRow& r : l.ek2)
+    for (const PostingSplit& r : l.ek2)
         w.debit(r.account, r.amount, partner);
 }
 
@@ -120,7 +120,7 @@ OrderPlan CashPrincipleOrder(const RequestForPosting& request, const OrderChoice
         if (offBalanceClass)
             w.credit(c == u'5' ? u"599999"_s : u"699999"_s, l.amount);
         QString lastPartner;
-        for (const SplitRow& r : l.ek1) {
+        for (const PostingSplit& r : l.ek1) {
             lastPartner = r.account.startsWith(u'2') || (r.account.startsWith(u'1') && c == u'6') ? p : QString();
             if (offBalanceClass)
                 w.debit(r.account, r.amount, lastPartner);
@@ -128,14 +128,14 @@ OrderPlan CashPrincipleOrder(const RequestForPosting& request, const OrderChoice
                 w.credit(r.account, r.amount, lastPartner);
         }
         if (c == u'5' && !l.ek2.empty()) {
-            const SplitRow& r = l.ek2.front();
+            const PostingSplit& r = l.ek2.front();
             w.credit(r.account, r.amount, p);
             w.debit(u"311511"_s, r.amount, p);
             w.credit(u"311141"_s, r.amount, p);
         }
         const Closing closing = variantThreeAndFunding(w, l, offBalanceClass);
         if (!closing.offBalance && c != u'6')
-            for (const SplitRow& r : c == u'5' ? l.ek2 : l.ek1)
+            for (const PostingSplit& r : c == u'5' ? l.ek2 : l.ek1)
                 w.debit(r.account, r.amount, p);
         const QString partner
             = !l.ek3.empty() ? QString() : (c == u'5' || l.ek1.empty() ? p : lastPartner);
@@ -155,7 +155,7 @@ std::vector<OrderPlan> AccrualOrders(const RequestForPosting& request, const std
         calc.withProgramActivity = true;
         eachLine(request, calc, [&](LineWriter& w, const LineForPosting& l, QChar c, bool) {
             w.debit(classOneAccount, l.amount);
-            for (const SplitRow& r : l.ek1)
+            for (const PostingSplit& r : l.ek1)
                 w.credit(c == u'4' || c == u'6' ? r.account : u"252111"_s, r.amount, p);
         });
         plans.push_back(std::move(calc));
@@ -168,7 +168,7 @@ std::vector<OrderPlan> AccrualOrders(const RequestForPosting& request, const std
         if (c == u'6')
             w.credit(u"699999"_s, l.amount);
         QString lastPartner;
-        for (const SplitRow& r : l.ek1) {
+        for (const PostingSplit& r : l.ek1) {
             const QString account = offBalanceClass ? r.account : classOneAccount;
             lastPartner = account.startsWith(u'2') ? p : QString();
             if (!offBalanceClass) {
@@ -183,7 +183,7 @@ std::vector<OrderPlan> AccrualOrders(const RequestForPosting& request, const std
             w.credit(classOneAccount, l.ek2.front().amount);
         const Closing closing = variantThreeAndFunding(w, l, offBalanceClass);
         if (!closing.offBalance && c != u'6')
-            for (const SplitRow& r : c == u'5' ? l.ek2 : l.ek1) {
+            for (const PostingSplit& r : c == u'5' ? l.ek2 : l.ek1) {
                 const QString account = c == u'5' ? u"252111"_s : r.account;
                 w.debit(account, r.amount, account.startsWith(u'2') ? p : QString());
             }

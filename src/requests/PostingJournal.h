@@ -16,8 +16,8 @@
 
 namespace requests {
 
-/// One account split row of a request line.
-struct SplitRow {
+/// One account split row of a request line, as its posting reads it.
+struct PostingSplit {
     QString account;
     core::Money amount;
     int broj = 0; ///< side of a variant-3 row: 2 credit, anything else debit
@@ -29,7 +29,7 @@ struct LineForPosting {
     QString ik, fk, pek, izf, pif, sp, ek, brojZahteva, podRb, dk, kontoNip, program, paSifra;
     core::Money amount;
     /// Split rows by kind ("EK" or "IF") and variant (1 to 3).
-    std::vector<SplitRow> ek1, ek2, ek3, if1, if2;
+    std::vector<PostingSplit> ek1, ek2, ek3, if1, if2;
 
     /// `KontoNIP` when set and different from `EK`, otherwise `EK`.
     QString postingAccount() const;

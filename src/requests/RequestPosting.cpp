@@ -182,7 +182,7 @@ RequestForPosting ReadRequestForPosting(db::Connection& budzet, int kind, qint64
         LineForPosting& l = r.lines[at->second];
         const QString vrsta = str(row[1]).toUpper();
         const int variant = row[2].toInt();
-        SplitRow s{str(row[3]), money(row[4]), row[5].toInt()};
+        PostingSplit s{str(row[3]), money(row[4]), row[5].toInt()};
         if (vrsta == u"EK"_s && variant == 1)
             l.ek1.push_back(s);
         else if (vrsta == u"EK"_s && variant == 2)

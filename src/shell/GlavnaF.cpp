@@ -110,6 +110,9 @@ TGlavnaF::TGlavnaF(const edition::Policy& policy, Session& session, const Settin
 
 TGlavnaF::~TGlavnaF()
 {
+    // Focus moves while the children are taken down: the program keys are
+    // not looked at again once the window is going.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // The MDI children go first, while the window is whole: the handlers of
     // their closing (the service menu and the panel come back) use it.
     qDeleteAll(mdi_->subWindowList());

@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class OpenItems : public ledgertest::LedgerWorld {
+class OpenItemChoices : public ledgertest::LedgerWorld {
 protected:
     void item(qint64 journal, const QString& book, const QString& account, const QString& analytics,
               const QString& document, double debit, double credit)
@@ -27,7 +27,7 @@ protected:
 
 } // namespace
 
-TEST_F(OpenItems, OnlyTheUnsettledGroupsOfTheLinesAccountAnalyticsAndBookAreOffered)
+TEST_F(OpenItemChoices, OnlyTheUnsettledGroupsOfTheLinesAccountAnalyticsAndBookAreOffered)
 {
     const qint64 sub = addJournal(u"Pomocna"_s, u"016X3"_s, 1);
     const qint64 gen = addJournal(u"Glavna"_s, u"016X3"_s, 1);

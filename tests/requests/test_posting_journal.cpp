@@ -13,7 +13,7 @@ using requests::LineForPosting;
 using requests::OrderChoice;
 using requests::OrderPlan;
 using requests::RequestForPosting;
-using requests::SplitRow;
+using requests::PostingSplit;
 
 namespace {
 

@@ -43,7 +43,9 @@ case "$cmd" in
     pids=()
     for k in $(seq 0 $((count - 1))); do
       cp -a "$dir/template" "$dir/s$k"
-      "$server" start --scratch --datadir "$dir/s$k" --port $((port + k)) &
+      # A port that a passing connection holds for a moment is tried again.
+      ( "$server" start --scratch --datadir "$dir/s$k" --port $((port + k)) \
+        || { sleep 1; "$server" start --scratch --datadir "$dir/s$k" --port $((port + k)); } ) &
       pids+=($!)
     done
     failed=0
