@@ -564,7 +564,8 @@ void TFirIGodF::newFirm()
             colourCaptions();
             return;
         }
-        PageControl1->setCurrentWidget(TabSheet2);
+        // The firm's page scrolls: the tab is the scroll area around it.
+        PageControl1->setCurrentWidget(PageControl1->findChild<QWidget*>(QStringLiteral("TabSheet2Scroll")));
         if (ui::DbLineEdit* name = editOf(QStringLiteral("NazivDir")))
             name->setFocus();
         firms.insert();

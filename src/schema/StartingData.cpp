@@ -11,6 +11,8 @@
 #include "schema/UpgradeStep.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <stdexcept>
 
@@ -47,6 +49,30 @@ QString StartingDataScript()
 bool LacksStartingData(db::Connection& server, const QString& database)
 {
     return server.scalar(QStringLiteral("select ") + lacksCondition(db::sql::identifier(database))).toInt() != 0;
+}
+
+bool HoldsStartingDataTables(db::Connection& server, const QString& database)
+{
+    static const QRegularExpression written(QStringLiteral("(?:insert\\s+(?:ignore\\s+)?into|update)\\s+`?(\\w+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    // The script's own working tables are made by the script.
+    static const QRegularExpression created(QStringLiteral("create\\s+(?:temporary\\s+)?table\\s+(?:if\\s+not\\s+exists\\s+)?`?(\\w+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QString script = StartingDataScript();
+    QSet<QString> tables;
+    for (auto it = written.globalMatch(script); it.hasNext();)
+        tables.insert(it.next().captured(1).toLower());
+    for (auto it = created.globalMatch(script); it.hasNext();)
+        tables.remove(it.next().captured(1).toLower());
+    QStringList names;
+    for (const QString& t : tables)
+        names << db::sql::text(t);
+    const int present = server
+                            .scalar(QStringLiteral("select count(*) from information_schema.tables where table_schema=")
+                                    + db::sql::text(database) + QStringLiteral(" and lower(table_name) in (")
+                                    + names.join(u',') + u')')
+                            .toInt();
+    return present == tables.size();
 }
 
 void AddStartingData(db::Connection& server, const QString& database)

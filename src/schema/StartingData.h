@@ -29,6 +29,10 @@ QString StartingDataScript();
 /// 002X3 (the payments of requests). Throws db::DbError.
 bool LacksStartingData(db::Connection& server, const QString& database);
 
+/// True when `database` has every table the starting data writes (a year
+/// assembled from a reduced template may not).
+bool HoldsStartingDataTables(db::Connection& server, const QString& database);
+
 /// Adds to year database `database` the rows of the starting data it lacks,
 /// as one transaction (a failure or a killed program leaves the year as it
 /// was). Two workstations wait for each other (a named lock of the year).

@@ -65,7 +65,7 @@ void assemble(db::Connection& server, const QString& staging, const QString& tar
     }
 
     // The lists a previous year gave may predate the starting data.
-    if (!previous.database.isEmpty() && LacksStartingData(server, staging))
+    if (!previous.database.isEmpty() && HoldsStartingDataTables(server, staging) && LacksStartingData(server, staging))
         AddStartingData(server, staging);
 
     // All tables arrive at once: a year database never exists half built.

@@ -443,7 +443,7 @@ TEST_F(FirmYearTest, TheFormRefusesAFirmWithARequiredFieldEmptyAndKeepsItInInser
     EXPECT_FALSE(form.Panel3->isVisibleTo(&form));
     form.newFirm();
     ASSERT_EQ(w->MyAktFirma->state(), db::Dataset::State::Insert);
-    EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet2);
+    EXPECT_TRUE(form.PageControl1->currentWidget()->isAncestorOf(form.TabSheet2));
     EXPECT_TRUE(form.acceptCaptionsRed());
     // The eight required edits less the PIB (the municipality's name is a
     // look-up of the code lists, absent here), and the columns the firm
