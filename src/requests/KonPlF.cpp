@@ -249,8 +249,11 @@ void TKonPlF::DateTimePicker1Change()
             c.ensureConnected();
             entries = ExistingOrderEntries(c, DateTimePicker1->date(), code, withRecord);
         }
-        // A commitment of the day is proposed; a posting makes its own order.
-        ShowExistingEntries(RadioButton1, RadioButton2, ComboBox2, entries, ChooserMode == u"obaveza"_s);
+        // A commitment of the day and the day's order of an invoice are
+        // proposed; a request's posting makes its own order.
+        static const QStringList proposing{u"obaveza"_s, u"avans"_s,    u"racun"_s,    u"ulavans"_s,
+                                           u"ulracun"_s, u"SPOAvans"_s, u"SPORacun"_s};
+        ShowExistingEntries(RadioButton1, RadioButton2, ComboBox2, entries, proposing.contains(ChooserMode));
     } catch (const db::DbError& e) {
         showError(e);
     }

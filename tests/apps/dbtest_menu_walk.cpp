@@ -229,6 +229,14 @@ protected:
             // The previous year is missing; the carry-over says so in the
             // server's words (its own text is still to come).
             {u"Prtebacivanjekonfiguracijezbirnognalogaizprethodnegodine1"_s, u"Table 'kor1god2023."_s},
+            // An empty year has no codes to choose a budget line from: the
+            // refusal names the code lists to fill.
+            {u"Unosprvobitneaproprijacije1"_s, u"Budžetska linija se bira iz šifarnika koji su prazni"_s},
+            {u"Unosprvobitnekvote1"_s, u"Budžetska linija se bira iz šifarnika koji su prazni"_s},
+            {u"Otvaranjeaproprijacijenaodredjenojfunkcionalnojklasifikaciji1"_s,
+             u"Budžetska linija se bira iz šifarnika koji su prazni"_s},
+            {u"Popunjavanjeprogramaprogramskihaktivnostiiprojekata1"_s,
+             u"Budžetska linija se bira iz šifarnika koji su prazni"_s},
             // Repairs and deletions that ran and say so.
             {u"IspravkaPopunjavanjepraznihstavkikodknjizenjaobracunaugovoraifakturaizvorfinasfunkcklaspodekonmklaspodizvorfinans1"_s,
              u"Operacija uspešno okončana"_s},

@@ -559,11 +559,13 @@ TEST_F(RequestPosting, TheOrderChooserListsTheOrdersOfItsModeAndChecksNewNumbers
         for (int i = 0; i < chooser.ComboBox2->count(); ++i)
             entries << chooser.ComboBox2->itemText(i);
         EXPECT_EQ(entries, c.entries);
-        // Existing orders are offered, a new order is proposed.
-        EXPECT_FALSE(chooser.RadioButton2->isChecked());
+        // Existing orders are offered; a request's posting proposes a new
+        // order, an invoice's the order of the day.
+        const bool proposesExisting = c.mode == u"racun"_s && !c.entries.isEmpty();
+        EXPECT_EQ(chooser.RadioButton2->isChecked(), proposesExisting);
         EXPECT_EQ(chooser.RadioButton2->isEnabled(), !c.entries.isEmpty());
         EXPECT_EQ(chooser.ComboBox2->isEnabled(), !c.entries.isEmpty());
-        EXPECT_TRUE(chooser.RadioButton1->isChecked());
+        EXPECT_EQ(chooser.RadioButton1->isChecked(), !proposesExisting);
         if (!c.entries.isEmpty()) {
             EXPECT_EQ(chooser.ComboBox2->currentIndex(), 0);
         }
