@@ -117,6 +117,10 @@ TGlavnaF::~TGlavnaF()
     // their closing (the service menu and the panel come back) use it.
     qDeleteAll(mdi_->subWindowList());
     choice_.reset();
+    // What is left goes with the window's children, after the menus: none of
+    // their signals may reach the window any more.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
 }
 
 void TGlavnaF::onMenuItem(const QString& name, std::function<void()> handler)

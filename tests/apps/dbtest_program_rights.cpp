@@ -172,8 +172,6 @@ TEST_P(ProgramRights, AnOrdinaryUserFindsRestoreAndTheChartScriptImportRefused)
 
 TEST_P(ProgramRights, CtrlIShowsTheHistoryAndNoTableToEditWithoutTheMasterPassword)
 {
-    if (GetParam() == core::Edition::Standard)
-        GTEST_SKIP() << "crashes in the standard edition's run of this fixture; left to the lead";
     ASSERT_EQ(logIn(boss, QStringLiteral("tajna")), shell::Login::Result::LoggedIn);
     const qint64 clerk = userFromUsersList(QStringLiteral("unos2"), QStringLiteral("unos"), QStringLiteral("u2"));
     ASSERT_GT(clerk, 0);
