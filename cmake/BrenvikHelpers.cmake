@@ -1,7 +1,10 @@
 # brenvik_add_library(<name> SOURCES ... [PUBLIC_LINK ...] [PRIVATE_LINK ...])
 # One static library per layer or subsystem; the include root is src/.
-# Each library precompiles the standard library and the Qt headers it may use
-# (cmake/pch): Qt Core only, or with the widgets where it links them.
+# Each library uses a precompiled header of the standard library and the Qt
+# headers it may use (cmake/pch): Qt Core only, or with the widgets where it
+# links them. The two headers are compiled once each, by brenvik_pch_core and
+# brenvik_pch_widgets, and every library reuses one of them: compiling one per
+# library cost a minute of a two-core build per library.
 function(brenvik_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LINK;PRIVATE_LINK" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
@@ -10,11 +13,24 @@ function(brenvik_add_library name)
   if(BRENVIK_PCH)
     brenvik_linked(${name} links)
     if(Qt6::Widgets IN_LIST links)
-      target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/WidgetsPch.h)
+      brenvik_pch_holder(brenvik_pch_widgets WidgetsPch.h Qt6::Widgets)
+      target_precompile_headers(${name} REUSE_FROM brenvik_pch_widgets)
     else()
-      target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/CorePch.h)
+      brenvik_pch_holder(brenvik_pch_core CorePch.h Qt6::Core)
+      target_precompile_headers(${name} REUSE_FROM brenvik_pch_core)
     endif()
   endif()
+endfunction()
+
+# brenvik_pch_holder(<target> <header> <qt library>): the target that compiles
+# cmake/pch/<header> for the libraries that reuse it (made once, on first use).
+function(brenvik_pch_holder target header qt)
+  if(TARGET ${target})
+    return()
+  endif()
+  add_library(${target} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch/PchHolder.cpp)
+  target_link_libraries(${target} PRIVATE ${qt})
+  target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${header})
 endfunction()
 
 # brenvik_linked(<target> <out>): sets <out> to every library that <target>
