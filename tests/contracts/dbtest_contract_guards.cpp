@@ -233,3 +233,57 @@ TEST_F(ContractGuardTest, ScholarshipHeaderWithLinesIsNotDeleted)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ContractGuardTest, ScholarshipHeaderNeedsTheUsersDefaultsAndKeepsItsFlags)
+{
+    // The approving person is missing: a message, and no defaults at all.
+    admin.exec(u"insert into konfiguracija.defaultvalues (recgla, vrsta, f1, f2, f3) values "
+               "(7, 'Zaglavlje St', 'IK1', 'FK1', 'O1')"_s);
+    Workstation& w = station();
+    contracts::SetScholarshipKind(*w, u"ucenik"_s);
+    db::Dataset& h = *w->dataset(u"StipendijeGla"_s);
+    h.open();
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        h.insert();
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, contracts::MissingScholarshipDefaultsMessage());
+        EXPECT_EQ(h.field(u"IK"_s).asString(), QString());
+        EXPECT_TRUE(h.field(u"BrojObracuna"_s).isNull());
+        h.cancel();
+    }
+    struct Flagged {
+        const char* flags;
+        QString caption;
+        QString text;
+    };
+    for (const Flagged& f : {Flagged{"1,0", u"Greska (kod: 2064)"_s, {}},
+                             Flagged{"0,1", {}, contracts::PostedScholarshipRefusal()}}) {
+        admin.exec(u"insert into Kor1God2024.ugovorigl (BrojObracuna, VrstaUgovora, RecFin, RecFin3) values "
+                   "(9, 'ucenik', "_s
+                   + QString::fromLatin1(f.flags) + u')');
+        const qint64 key = static_cast<qint64>(admin.lastInsertId());
+        h.refresh();
+        ASSERT_TRUE(h.locate(u"Record"_s, QVariantList{key}));
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        p.expectMessage();
+        EXPECT_THROW(h.edit(), db::Abort) << f.flags;
+        EXPECT_THROW(h.remove(), db::Abort) << f.flags;
+        ASSERT_EQ(p.prompts.size(), 2u);
+        for (const ui::Prompt& shown : p.prompts)
+            EXPECT_EQ(f.caption.isEmpty() ? shown.text : shown.caption, f.caption.isEmpty() ? f.text : f.caption)
+                << f.flags;
+        // The calculation's own change of the flags passes, once.
+        shell::SkipEditGuardsOnce(*w, h);
+        h.edit();
+        h.field(u"RecFin"_s).setValue(0);
+        h.field(u"RecFin3"_s).setValue(0);
+        h.post();
+    }
+}
+
+} // namespace
