@@ -82,7 +82,17 @@ std::vector<UseCheck> checksOf(const QString& list)
         c.push_back(postingOrderBy(u"sifproj"_s, u"U nalogu za knjizenje broj ["_s));
         return c;
     }
-    if (list == u"MyPrimaoci"_s) {
+    if (list == u"ZaposleniAutori"_s) {
+        // The standard edition's persons under contract: as the recipients,
+        // with the lines of the contract calculations before the orders.
+        std::vector<UseCheck> c = requestHeaderChecks();
+        c.push_back({u"select concat(g.brojobracuna, '], vrsta [', ifnull(g.vrstaugovora,'')) from ugovorigl g, "
+                     "ugovoristavke s where g.record=s.recgla and s.sifrazaposlenog=%1 limit 1"_s,
+                     u"U ugovoru broj ["_s});
+        c.push_back(postingOrderBy(u"sifproj"_s, u"U nalogu za knjizenje broj ["_s));
+        return c;
+    }
+    if (list == u"MyPrimaoci"_s || list == u"Stipendisti"_s) {
         std::vector<UseCheck> c = requestHeaderChecks();
         c.push_back(postingOrderBy(u"sifproj"_s, u"U nalogu za knjizenje broj ["_s));
         return c;
@@ -144,6 +154,18 @@ void PermanentEmployeeBeforeDelete(shell::TPodaciF& podaci, core::Edition editio
         detail::refuse(kPermanentEmployeesKept);
     // The recipients' checks: the five request headers, then the posting orders.
     runChecks(podaci, checksOf(u"MyPrimaoci"_s), codeOf(ds));
+}
+
+void ContractPersonBeforeDelete(shell::TPodaciF& podaci, core::Edition edition, db::Dataset& ds)
+{
+    if (edition == core::Edition::ProgramBudget)
+        detail::refuse(kContractPersonsKept);
+    runChecks(podaci, checksOf(u"ZaposleniAutori"_s), codeOf(ds));
+}
+
+void ScholarshipHolderBeforeDelete(shell::TPodaciF& podaci, db::Dataset& ds)
+{
+    runChecks(podaci, checksOf(u"Stipendisti"_s), codeOf(ds));
 }
 
 bool CodeUsedInRequests(shell::TPodaciF& podaci, const QString& value, const QString& column)

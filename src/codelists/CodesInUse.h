@@ -35,6 +35,22 @@ inline const QString kPermanentEmployeesKept =
 /// A refusal aborts silently (db::Abort) after its message.
 void PermanentEmployeeBeforeDelete(shell::TPodaciF& podaci, core::Edition edition, db::Dataset& ds);
 
+/// The program-budget edition's refusal to delete a person under contract.
+inline const QString kContractPersonsKept =
+    QStringLiteral("Nije dozvoljeno brisati iz sifarnika lica angazovanih po ugovoru.\r\nOperacija otkazana.");
+
+/// BeforeDelete of the persons under contract (`ZaposleniAutori`): the
+/// program-budget edition never deletes one (kContractPersonsKept); the
+/// standard edition refuses a code that a request names as its recipient, a
+/// line of a contract calculation pays ("U ugovoru broj [n], vrsta [kind]")
+/// or a posting line carries as its analytics, with the message of the
+/// first found, and deletes one that nothing uses.
+void ContractPersonBeforeDelete(shell::TPodaciF& podaci, core::Edition edition, db::Dataset& ds);
+
+/// BeforeDelete of the scholarship holders (`Stipendisti`), in both
+/// editions: the checks of the recipients (requests, then posting lines).
+void ScholarshipHolderBeforeDelete(shell::TPodaciF& podaci, db::Dataset& ds);
+
 /// True when no line of the request kinds 1, 2, 3, 5 and 6 carries `value`
 /// in the line column `column` (a plain identifier; anything else throws
 /// std::invalid_argument); shows one message per kind that does.

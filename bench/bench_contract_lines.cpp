@@ -1,0 +1,138 @@
+// Contract calculations: 10,000 lines saved through the line dataset (each
+// calculated and stored with its header's totals in one transaction),
+// beside bare inserts of the same rows; and the first screen of a year with
+// 100,000 calculations, whose flags come with the rows.
+
+#include "BenchDb.h"
+#include "QuietPrompter.h"
+
+#include "contracts/ContractDatasets.h"
+#include "platform/db/Dataset.h"
+#include "platform/prompt/Prompter.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
+
+#include "BenchMain.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Env {
+    bench::World world;
+
+    Env()
+    {
+        world.create(QStringLiteral("konfiguracija"), QStringLiteral("konfiguracija.sql"));
+        world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
+        world.admin().exec(QStringLiteral(
+            "insert into Kor1God2024.sifrarnici (Sifrarnik, Konstante, AutoriPD, AutoriPIO, Porodiljsko, "
+            "KorektivniFaktor, blnMV) values ('Konstante','autor',10,25,10,20,1)"));
+    }
+};
+
+Env* env = nullptr;
+constexpr int kLines = 10000;
+
+void emptyCalculations()
+{
+    env->world.admin().exec(QStringLiteral("delete from Kor1God2024.ugovoristavke"));
+    env->world.admin().exec(QStringLiteral("delete from Kor1God2024.ugovorigl"));
+}
+
+void BM_SaveCalculatedLinesWithTotals(benchmark::State& state)
+{
+    bench::QuietPrompter quiet;
+    ui::Prompter* before = ui::installPrompter(&quiet);
+    shell::Session session;
+    auto podaci = bench::dataModule(env->world, session);
+    session.ContractKind = QStringLiteral("delo");
+    contracts::CreateContractDatasets(*podaci, core::Edition::ProgramBudget);
+    db::Dataset& h = *podaci->dataset(QStringLiteral("UgovoriGlTable"));
+    db::Dataset& s = *podaci->dataset(QStringLiteral("UgovoriStavkeTable"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        emptyCalculations();
+        h.open();
+        h.insert();
+        h.field(QStringLiteral("VrstaObracuna")).setValue(QStringLiteral("normirani"));
+        h.post();
+        s.open();
+        state.ResumeTiming();
+        for (int i = 0; i < kLines; ++i) {
+            s.insert();
+            s.field(QStringLiteral("Iznos")).setValue(50000 + i);
+            s.field(QStringLiteral("Vrstaisplate")).setValue(QStringLiteral("u neto iznosu bez doprinosa za PIO"));
+            s.post();
+        }
+    }
+    state.counters["lines"] = kLines;
+    ui::installPrompter(before);
+}
+BENCHMARK(BM_SaveCalculatedLinesWithTotals)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+/// The yardstick: the same rows inserted one by one, each committed, and
+/// the header's totals summed once at the end.
+void BM_BareLineInserts(benchmark::State& state)
+{
+    db::Connection& c = env->world.admin();
+    for (auto _ : state) {
+        state.PauseTiming();
+        emptyCalculations();
+        c.exec(QStringLiteral("insert into Kor1God2024.ugovorigl (BrojObracuna, VrstaUgovora) values (1,'delo')"));
+        const QString header = QString::number(c.lastInsertId());
+        state.ResumeTiming();
+        for (int i = 0; i < kLines; ++i)
+            c.exec(QStringLiteral("insert into Kor1God2024.ugovoristavke (RecGla, BrojDokumenta, Iznos, Bruto, Neto) "
+                                  "values (%1, %2, %3, %3, %3)")
+                       .arg(header)
+                       .arg(i + 1)
+                       .arg(50000 + i));
+        c.exec(QStringLiteral("update Kor1God2024.ugovorigl set Bruto=(select sum(Bruto) from "
+                              "Kor1God2024.ugovoristavke where RecGla=%1) where record=%1")
+                   .arg(header));
+    }
+    state.counters["lines"] = kLines;
+}
+BENCHMARK(BM_BareLineInserts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void fillYear()
+{
+    emptyCalculations();
+    db::Connection& c = env->world.admin();
+    c.exec(QStringLiteral("insert into Kor1God2024.ugovorigl (BrojObracuna, VrstaUgovora, RecFin, RecFin2, RecFin3) "
+                          "select seq, 'autor', seq % 2, 0, seq % 3 = 0 from seq_1_to_100000"));
+}
+
+void BM_FirstScreenOf100000Calculations(benchmark::State& state)
+{
+    fillYear();
+    shell::Session session;
+    auto podaci = bench::dataModule(env->world, session);
+    contracts::CreateContractDatasets(*podaci, core::Edition::ProgramBudget);
+    db::Dataset& h = *podaci->dataset(QStringLiteral("UgovoriGlTable"));
+    h.setFilter(QStringLiteral("VrstaUgovora='autor'"));
+    for (auto _ : state) {
+        h.close();
+        h.open();
+        for (int i = 0; i < 50 && i < h.fetchedCount(); ++i)
+            benchmark::DoNotOptimize(h.valueAt(i, h.field(QStringLiteral("srav")).index()));
+    }
+}
+BENCHMARK(BM_FirstScreenOf100000Calculations)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FirstScreenOf100000CalculationsBare(benchmark::State& state)
+{
+    fillYear();
+    bench::RawClient client(QStringLiteral("Kor1God2024"));
+    for (auto _ : state)
+        client.select(QStringLiteral("select * from ugovorigl where VrstaUgovora='autor' limit 50"));
+}
+BENCHMARK(BM_FirstScreenOf100000CalculationsBare)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::runBenchmarks(argc, argv, env);
+}

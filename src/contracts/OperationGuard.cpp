@@ -1,0 +1,86 @@
+#include "contracts/OperationGuard.h"
+
+#include "contracts/ContractRecords.h"
+#include "platform/core/Transliteration.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/prompt/Prompter.h"
+#include "shell/EditGuards.h"
+#include "shell/PodaciF.h"
+
+using namespace Qt::StringLiterals;
+
+namespace contracts {
+
+namespace {
+
+const QStringList kOperations = {u"generisanje"_s, u"placanje"_s, u"knjizenje"_s, u"brisanje"_s};
+
+std::optional<qint64> currentHeader(shell::TPodaciF& podaci)
+{
+    const db::Dataset* h = podaci.dataset(u"UgovoriGlTable"_s);
+    if (!h || !h->active() || h->isEmpty())
+        return std::nullopt;
+    const db::Field& key = h->field(u"Record"_s);
+    if (key.isNull())
+        return std::nullopt;
+    return key.asInteger();
+}
+
+} // namespace
+
+bool CheckContractOperationAllowed(shell::TPodaciF& podaci, const QString& operation, std::optional<qint64> header)
+{
+    if (!kOperations.contains(operation))
+        return true;
+    if (!header)
+        header = currentHeader(podaci);
+    if (!header)
+        return false;
+
+    db::Connection& c = podaci.budzet;
+    c.ensureConnected();
+    const QString key = db::sql::integer(*header);
+    bool allowed = true;
+    const auto fail = [&allowed](const QString& text) {
+        ui::showMessage(text);
+        allowed = false;
+    };
+    const auto flags = [&]() {
+        const db::ResultSet rs = c.query(u"select recfin, recfin2, recfin3 from ugovorigl where record="_s + key);
+        struct {
+            int recfin = 0, recfin2 = 0, recfin3 = 0;
+        } f;
+        if (!rs.rows.empty()) {
+            f.recfin = rs.rows.front().at(0).toInt();
+            f.recfin2 = rs.rows.front().at(1).toInt();
+            f.recfin3 = rs.rows.front().at(2).toInt();
+        }
+        return f;
+    }();
+
+    if (operation == u"generisanje"_s) {
+        if (flags.recfin == 1)
+            fail(u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s);
+        if (c.query(u"select record from ugovoristavke where recgla="_s + key + u" limit 1"_s).rows.empty())
+            fail(u"Ugovor nema nijednu stavku.\r\nOperacija otkazana!"_s);
+    } else if (operation == u"placanje"_s || operation == u"brisanje"_s) {
+        if (flags.recfin2 == 1)
+            fail(operation == u"placanje"_s
+                     ? u"Izabrani ugovor je proknjizen.\r\nOperacija otkazana!"_s
+                     : u"Izabrani ugovor je proknjizen, nije dozvoljeno brisanje zahteva.\r\nOperacija otkazana!"_s);
+        if (flags.recfin == 0)
+            fail(u"Na osnovu ovog ugovora nisu napravljeni zahtevi.\r\nOperacija otkazana!"_s);
+    } else if (operation == u"knjizenje"_s) {
+        if (flags.recfin3 == 1)
+            fail(u"Obracun izabranog ugovora je proknjizen.\r\nOperacija otkazana!"_s);
+    }
+
+    if (const std::optional<QString> owner = shell::TableMarkOwner(podaci, kHeaderTable, *header)) {
+        fail(u"U ovom trenutku korisnik <"_s + core::CyrillicToLatin(*owner)
+             + u"> vrsi promene na ovom ugovoru. Probajte malo kasnije.\r\nOperacija obustavljena."_s);
+    }
+    return allowed;
+}
+
+} // namespace contracts

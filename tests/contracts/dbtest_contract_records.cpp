@@ -1,0 +1,275 @@
+// The calculation records against the server: numbers per kind and
+// sub-kind, the line calculated and the header's totals stored with it,
+// the guards of a calculation with requests or a posting, the deletion of a
+// header with its lines, and two workstations numbering at once.
+
+#include "contracts/ContractDatasets.h"
+#include "contracts/ContractRecords.h"
+#include "platform/db/DbError.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "shell/EditGuards.h"
+#include "testutil/PodaciWorld.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using podacitest::Workstation;
+
+class ContractRecordsTest : public podacitest::PodaciWorld {
+protected:
+    Workstation& station(const QString& kind, core::Edition edition = core::Edition::ProgramBudget, int id = 7,
+                         const QString& name = u"Ana Anic"_s)
+    {
+        Workstation& w = login(id, u"ana"_s + QString::number(id), name);
+        w.session.ContractKind = kind;
+        contracts::CreateContractDatasets(*w, edition);
+        return w;
+    }
+
+    void constants(bool measures = false)
+    {
+        admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, Konstante, AutoriPD, AutoriPIO, Porodiljsko, "
+                   "KorektivniFaktor, blnMV, strOVPAutor) values ('Konstante','autor',10,25,10,0,"_s
+                   + QString::number(measures ? 1 : 0) + u",'101')"_s);
+    }
+
+    void defaults(int user, const QString& category, const QStringList& values)
+    {
+        QStringList cols{u"recgla"_s, u"vrsta"_s}, vals{QString::number(user), db::sql::text(category)};
+        for (int i = 0; i < values.size(); ++i) {
+            cols << u"f"_s + QString::number(i + 1);
+            vals << db::sql::text(values.at(i));
+        }
+        admin.exec(u"insert into konfiguracija.defaultvalues ("_s + cols.join(u',') + u") values ("_s
+                   + vals.join(u',') + u')');
+    }
+
+    db::Dataset& headers(Workstation& w)
+    {
+        db::Dataset& h = *w->dataset(u"UgovoriGlTable"_s);
+        if (!h.active())
+            h.open();
+        return h;
+    }
+    db::Dataset& lines(Workstation& w)
+    {
+        db::Dataset& s = *w->dataset(u"UgovoriStavkeTable"_s);
+        if (!s.active())
+            s.open();
+        return s;
+    }
+
+    qint64 newHeader(Workstation& w, const QString& subKind = {})
+    {
+        db::Dataset& h = headers(w);
+        h.insert();
+        if (!subKind.isEmpty())
+            h.field(u"SifraVrstaUgovora"_s).setValue(subKind);
+        h.field(u"DatumIsplate"_s).setValue(QDateTime(QDate(2024, 3, 5), QTime()));
+        h.post();
+        return h.field(u"Record"_s).asInteger();
+    }
+
+    void newLine(Workstation& w, double amount, const QString& way = u"u bruto iznosu"_s)
+    {
+        db::Dataset& s = lines(w);
+        s.insert();
+        s.field(u"Iznos"_s).setValue(amount);
+        s.field(u"Vrstaisplate"_s).setValue(way);
+        s.field(u"Zdravstveno"_s).setValue(1);
+        s.post();
+    }
+
+    QString header(qint64 key, const QString& columns)
+    {
+        const db::ResultSet rs = admin.query(u"select "_s + columns + u" from Kor1God2024.ugovorigl where record="_s
+                                             + QString::number(key));
+        QStringList out;
+        for (const QVariant& v : rs.rows.front())
+            out << v.toString();
+        return out.join(u'|');
+    }
+};
+
+TEST_F(ContractRecordsTest, NumbersRunPerKindAndPerSubKindOfWorkContracts)
+{
+    admin.exec(u"insert into Kor1God2024.ugovorigl (BrojObracuna, VrstaUgovora, SifraVrstaUgovora) values "
+               "(5,'autor',''),(3,'delo','001')"_s);
+    Workstation& w = station(u"delo"_s);
+    const qint64 first = newHeader(w, u"002"_s);
+    EXPECT_EQ(header(first, u"BrojObracuna"_s), u"1"_s) << "another sub-kind's numbers do not count";
+    const qint64 second = newHeader(w, u"001"_s);
+    EXPECT_EQ(header(second, u"BrojObracuna"_s), u"4"_s);
+    w.session.ContractKind = u"angazovanje"_s;
+    defaults(7, u"Zaglavlje UZ"_s, {u"stvarni"_s, u"IK1"_s});
+    const qint64 engagement = newHeader(w);
+    EXPECT_EQ(header(engagement, u"BrojObracuna, VrstaObracuna, ProcNormTroskova, IK, NetoProc, RecFin"_s),
+              u"1|normirani|20|IK1|100|0"_s);
+}
+
+TEST_F(ContractRecordsTest, SavedLineIsCalculatedAndItsHeaderKeepsItsOwnTotals)
+{
+    constants();
+    defaults(7, u"Zaglavlje UD"_s, {u"normirani"_s});
+    Workstation& w = station(u"delo"_s);
+    // Two work contracts of different sub-kinds, both number 1.
+    const qint64 a = newHeader(w, u"001"_s);
+    newLine(w, 20000);
+    newLine(w, 5000);
+    const qint64 b = newHeader(w, u"002"_s);
+    newLine(w, 10000);
+    ASSERT_EQ(header(a, u"BrojObracuna"_s), header(b, u"BrojObracuna"_s));
+    // 20 000: costs 4 000, tax 1 600, PIO 4 000, health 1 600, net 12 800;
+    // 5 000: 1 000, 400, 1 000, 400, 3 200.
+    EXPECT_EQ(header(a, u"Bruto, IznosNormTroskova, PorezDohodak, DoprinosPIO, ZdrPrimaoc, Neto"_s),
+              u"25000|5000|2000|5000|2000|16000"_s);
+    EXPECT_EQ(header(b, u"Bruto, Neto"_s), u"10000|6400"_s);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.ugovoristavke where RecGla="_s + QString::number(a)
+                    + u" and BrojDokumenta in (1,2)"_s),
+              2);
+    // The header on screen shows them too.
+    EXPECT_EQ(headers(w).field(u"Neto"_s).asFloat(), 6400.0);
+
+    // Deleting a line takes its amounts out of its header at once.
+    headers(w).locate(u"Record"_s, QVariantList{a});
+    db::Dataset& s = lines(w);
+    ASSERT_TRUE(s.locate(u"Iznos"_s, QVariantList{5000}));
+    s.remove();
+    EXPECT_EQ(header(a, u"Bruto, Neto"_s), u"20000|12800"_s);
+    EXPECT_EQ(header(b, u"Bruto, Neto"_s), u"10000|6400"_s);
+}
+
+TEST_F(ContractRecordsTest, CalculationWithRequestsOrPostingIsNeitherChangedNorDeleted)
+{
+    constants();
+    Workstation& w = station(u"autor"_s);
+    const qint64 key = newHeader(w);
+    newLine(w, 5000);
+    struct Flagged {
+        const char* flags;
+        QString caption;
+        QString text;
+    };
+    const QString coded = u"Greska (kod: 2064)"_s;
+    for (const Flagged& f : {Flagged{"RecFin=1", coded, {}},
+                             Flagged{"RecFin=NULL", coded, {}},
+                             Flagged{"RecFin=0, RecFin3=1", {}, contracts::PostedCalculationRefusal()}}) {
+        admin.exec(u"update Kor1God2024.ugovorigl set RecFin=0, RecFin3=0, "_s + QString::fromLatin1(f.flags)
+                   + u" where record="_s + QString::number(key));
+        db::Dataset& h = headers(w);
+        h.refresh();
+        ui::ScriptedPrompter p;
+        for (int i = 0; i < 3; ++i)
+            p.expectMessage();
+        EXPECT_THROW(h.edit(), db::Abort) << f.flags;
+        EXPECT_THROW(h.remove(), db::Abort) << f.flags;
+        db::Dataset& s = lines(w);
+        s.edit();
+        s.field(u"Iznos"_s).setValue(9000);
+        EXPECT_THROW(s.post(), db::Abort) << "a line of it neither";
+        s.cancel();
+        ASSERT_EQ(p.prompts.size(), 3u);
+        for (const ui::Prompt& shown : p.prompts) {
+            if (!f.caption.isEmpty())
+                EXPECT_EQ(shown.caption, f.caption) << f.flags;
+            else
+                EXPECT_EQ(shown.text, f.text) << f.flags;
+        }
+        EXPECT_EQ(header(key, u"Bruto"_s), u"5000"_s);
+        EXPECT_EQ(count(u"select count(*) from Kor1God2024.ugovoristavke"_s), 1);
+    }
+
+    // The program's own change passes once, for that row only.
+    shell::SkipEditGuardsOnce(*w, u"ugovorigl"_s, key);
+    db::Dataset& h = headers(w);
+    h.edit();
+    h.field(u"RecFin3"_s).setValue(0);
+    h.post();
+    admin.exec(u"update Kor1God2024.ugovorigl set RecFin=1 where record="_s + QString::number(key));
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    EXPECT_THROW(h.edit(), db::Abort) << "the bypass was used up";
+}
+
+TEST_F(ContractRecordsTest, OpenHeaderGoesWithItsLines)
+{
+    constants();
+    Workstation& w = station(u"autor"_s);
+    const qint64 keep = newHeader(w);
+    newLine(w, 1000);
+    const qint64 gone = newHeader(w);
+    newLine(w, 2000);
+    newLine(w, 3000);
+    db::Dataset& h = headers(w);
+    ASSERT_TRUE(h.locate(u"Record"_s, QVariantList{gone}));
+    h.remove();
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.ugovorigl"_s), 1);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.ugovoristavke where RecGla="_s + QString::number(keep)), 1);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.ugovoristavke"_s), 1);
+}
+
+TEST_F(ContractRecordsTest, TwoWorkstationsNeverSaveOneNumber)
+{
+    Workstation& a = station(u"autor"_s, core::Edition::ProgramBudget, 7, u"Ana Anic"_s);
+    Workstation& b = station(u"autor"_s, core::Edition::ProgramBudget, 8, u"Boris Bojic"_s);
+    db::Dataset& ha = headers(a);
+    ha.insert(); // given 1 while b saves its own 1
+    ha.field(u"DatumIsplate"_s).setValue(QDateTime(QDate(2024, 3, 5), QTime()));
+    newHeader(b);
+    ha.post();
+    EXPECT_EQ(count(u"select count(distinct BrojObracuna) from Kor1God2024.ugovorigl"_s), 2);
+    EXPECT_EQ(ha.field(u"BrojObracuna"_s).asInteger(), 2);
+}
+
+TEST_F(ContractRecordsTest, StandardEditionTakesTheProjectFromTheLineDefaults)
+{
+    constants();
+    defaults(7, u"Stavke UA"_s, {u"0001"_s, u"423599"_s, u"840000"_s, u"00"_s, u"01"_s, u"00"_s, u"P7"_s, u"u bruto iznosu"_s});
+    for (const core::Edition edition : {core::Edition::Standard, core::Edition::ProgramBudget}) {
+        const bool standard = edition == core::Edition::Standard;
+        Workstation& w = station(u"autor"_s, edition, standard ? 7 : 7);
+        newHeader(w);
+        db::Dataset& s = lines(w);
+        s.insert();
+        EXPECT_EQ(s.field(u"SP"_s).asString(), standard ? u"P7"_s : QString());
+        EXPECT_EQ(s.field(u"Vrstaisplate"_s).asString(), u"u bruto iznosu"_s);
+        s.cancel();
+        EXPECT_EQ(w->dataset(u"tabStimulacijaKonf"_s) != nullptr, !standard) << "bonuses only in program budget";
+        EXPECT_EQ(w->dataset(u"UgovoriStavkeTable_LookUp"_s) != nullptr, !standard);
+        stations.clear();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContractRecordsTest, ReportQueriesShowNamesAndNetsExactly)
+{
+    Workstation& w = station(u"autor"_s);
+    struct Row {
+        QString query;
+        QString select;
+        QString field;
+        QString expected;
+    };
+    const QString person = u"'Ana' ime, 'Pera' imeoca, 'Anic' prezime"_s;
+    for (const Row& r :
+         {Row{u"UgovoriAutori"_s, u"76000 sumNeto, 4000 sumOdbitak, 0 sumOdbitak2"_s, u"sumNetoBezOdbitka"_s,
+              u"80000"_s},
+          Row{u"UgovoriAutoriPeriod"_s, u"0.1 sumNeto, 0.2 sumOdbitak, 0.3 sumOdbitak2"_s, u"sumNetoBezOdbitka"_s,
+              u"0.6"_s},
+          Row{u"qPlateLicaPeriodIzv"_s, u"50000 Neto, 1000 Odbitak, 500 Odbitak2"_s, u"NetoSaOdbitkom"_s, u"48500"_s},
+          Row{u"UgovoriAutori"_s, u"0 sumNeto"_s, u"Zaposleni"_s, u"Ana (Pera) Anic"_s}}) {
+        auto* q = static_cast<db::QueryDataset*>(w->dataset(r.query));
+        q->close();
+        q->setSql(u"select "_s + r.select + u", "_s + person);
+        q->open();
+        EXPECT_EQ(q->field(r.field).asString(), r.expected) << r.query.toStdString();
+    }
+}
+
+} // namespace
