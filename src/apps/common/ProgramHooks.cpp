@@ -4,6 +4,7 @@
 
 #include "budget/Commands.h"
 #include "codelists/Commands.h"
+#include "contracts/ContractDatasets.h"
 #include "budget/ProgramCommands.h"
 #include "admin/Commands.h"
 #include "shell/GlavnaF.h"
@@ -31,6 +32,8 @@ shell::StartupHooks ProgramHooks()
     hooks.installCommands = [](shell::TPodaciF& podaci, shell::TGlavnaF& window) {
         admin::InstallCommands(podaci, window);
         codelists::InstallCommands(podaci, window);
+        // The contract data, after the code lists their lookups read.
+        contracts::CreateContractDatasets(podaci, window.policy().edition());
         requests::CreateRequestDatasets(podaci, window.policy());
         requests::InstallChangeRequests(podaci, window.policy().edition());
         // The draft requests' data module and the export log, after the
