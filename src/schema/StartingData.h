@@ -12,8 +12,8 @@ namespace schema {
 /// The file of the starting data of a year (`src/schema`): the chart of
 /// accounts of the budget system, the functional classification, the sources
 /// of financing with their default sub-codes, the payment codes, the kinds of
-/// incoming turnover, the purposes of incoming invoices and the kinds of
-/// fixed-asset advances, the revenue account of each source, the account
+/// incoming turnover, the purposes of incoming invoices, the revenue
+/// account of each source, the account
 /// pairings, the change types of the ledger with their posting templates and
 /// the posting schemes of the contract calculations. It is built into the
 /// program, and the build puts it into StartDB.sql after the other rows of

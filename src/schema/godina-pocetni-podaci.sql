@@ -3,7 +3,7 @@
 -- with the analytic accounts a direct budget user posts to, the functional
 -- classification, the sources of financing with their default sub-codes, the
 -- payment codes, the kinds of incoming turnover, the purposes of incoming
--- invoices and the kinds of fixed-asset advances, the revenue account of each
+-- invoices, the revenue account of each
 -- source ("Kontiranje prihoda"), the pairing of expense accounts with the
 -- liabilities they close ("Uparivanje konta"), the change types of the
 -- ledger ("Dokument glavna knjige") with their posting templates, and the
@@ -968,7 +968,7 @@ DROP TEMPORARY TABLE `pocetni_promet`;
 
 -- Purposes of incoming invoices and advances ("Namene") with their advance accounts: the advance given
 -- (class 1) and its deferral (class 2); the check box "Konta za PDV" set. The fixed-asset purpose 004N
--- takes its class-0 account from the kind of fixed-asset advance ("Avansi OS") instead.
+-- takes its class-0 account from the kind of fixed-asset advance ("Avansi OS"), which the firm enters.
 DROP TEMPORARY TABLE IF EXISTS `pocetne_namene`;
 CREATE TEMPORARY TABLE `pocetne_namene` (
   `redni` int NOT NULL,
@@ -985,14 +985,10 @@ INSERT INTO `pocetne_namene` (`redni`, `Status`, `Sifra`, `SifraGla`, `SifraSuf`
   (2, 'Namene', '002N', 2, 'N', 'Usluge', '123211', '291211'),
   (3, 'Namene', '003N', 3, 'N', 'Tekuće popravke i održavanje', '123211', '291211'),
   (4, 'Namene', '004N', 4, 'N', 'Osnovna sredstva', '', '291211'),
-  (5, 'Namene', '005N', 5, 'N', 'Ostale namene', '123211', '291211'),
-  (6, 'Avansi OS', '001', 1, '', 'Avansi za zgrade i građevinske objekte', '015211', ''),
-  (7, 'Avansi OS', '002', 2, '', 'Avansi za opremu', '015212', ''),
-  (8, 'Avansi OS', '003', 3, '', 'Avansi za ostala osnovna sredstva', '015213', ''),
-  (9, 'Avansi OS', '004', 4, '', 'Avansi za dragocenosti', '015214', '');
+  (5, 'Namene', '005N', 5, 'N', 'Ostale namene', '123211', '291211');
 INSERT INTO `zaposleni` (`Status`, `Sifra`, `SifraGla`, `SifraSuf`, `Naziv`, `konto1`, `Konto2`, `Prekidac`)
   SELECT p.`Status`, p.`Sifra`, p.`SifraGla`, p.`SifraSuf`, p.`Naziv`, p.`konto1`,
-    if(p.`Konto2` = '', NULL, p.`Konto2`), if(p.`Status` = 'Namene', 1, 0) FROM `pocetne_namene` p
+    p.`Konto2`, 1 FROM `pocetne_namene` p
   WHERE NOT EXISTS (SELECT 1 FROM `zaposleni` z WHERE z.`Status` = p.`Status` AND z.`Sifra` = p.`Sifra`)
   ORDER BY p.`redni`;
 DROP TEMPORARY TABLE `pocetne_namene`;

@@ -167,14 +167,12 @@ TEST_F(StartingData, AYearWithoutItGetsTheRowsItLacksOnceAndKeepsTheUsersOwn)
 
 TEST_F(StartingData, AYearMadeBeforeThePurposesGetsThemAndKeepsEverythingElse)
 {
-    admin.exec(QStringLiteral("delete from ") + kFresh + QStringLiteral(".zaposleni where Status in ('Namene', 'Avansi OS')"));
+    admin.exec(QStringLiteral("delete from ") + kFresh + QStringLiteral(".zaposleni where Status='Namene'"));
     const qint64 accounts = count(QStringLiteral("select count(*) from ") + kFresh + QStringLiteral(".konta"));
     ASSERT_TRUE(schema::LacksStartingData(admin, kFresh));
     schema::AddStartingData(admin, kFresh);
     EXPECT_FALSE(schema::LacksStartingData(admin, kFresh));
     EXPECT_EQ(count(QStringLiteral("select count(*) from ") + kFresh + QStringLiteral(".zaposleni where Status='Namene'")), 5);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from ") + kFresh + QStringLiteral(".zaposleni where Status='Avansi OS'")),
-              4);
     EXPECT_EQ(count(QStringLiteral("select count(*) from ") + kFresh + QStringLiteral(".konta")), accounts);
 }
 
