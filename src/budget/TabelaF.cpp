@@ -184,6 +184,7 @@ void TTabelaF::setDataSource(db::Dataset* dataset, bool editable)
     model_ = editable ? new ui::EditableDatasetModel(dataset, this) : new ui::DatasetModel(dataset, this);
     if (editable) {
         DBGrid1->setModel(model_);
+        ui::hideInternalColumns(DBGrid1, model_);
         DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                  | QAbstractItemView::AnyKeyPressed);
         ui::fitColumns(DBGrid1);

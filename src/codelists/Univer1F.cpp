@@ -529,6 +529,7 @@ void TUniver1F::setList(db::Dataset* dataset)
     if (dataset) {
         model_ = new ui::DatasetModel(dataset, DBGrid1);
         DBGrid1->setModel(model_);
+        ui::hideInternalColumns(DBGrid1, model_);
         ui::fitColumns(DBGrid1);
         // The current row is the dataset's, both ways.
         ui::followSelection(DBGrid1, model_, [this](const std::function<void()>& command) { runSafely(command); });

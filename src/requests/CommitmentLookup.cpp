@@ -5,7 +5,9 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
+#include "requests/BudgetChecks.h"
 #include "requests/CommitmentChecks.h"
+#include "requests/RequestDatasets.h"
 #include "requests/RequestRecords.h"
 #include "shell/PodaciF.h"
 
@@ -239,6 +241,40 @@ ReferenceMarks MarkCommitmentReference(shell::TPodaciF& podaci, ReferenceKind ki
         return {false, true};
     const std::optional<qint64> n = lineNumber(podRb);
     return {false, !n || !commitmentLine(c, {kind.kind, false}, *header, *n)};
+}
+
+void TakeCommitmentLineProgram(shell::TPodaciF& podaci, db::Dataset& line)
+{
+    if (BudgetEdition(podaci) != core::Edition::ProgramBudget)
+        return;
+    const std::optional<qint64> n = lineNumber(line.field(u"PodRB"_s).asString());
+    if (!n)
+        return;
+    db::Connection& c = podaci.budzet;
+    c.ensureConnected();
+    const db::ResultSet rs = c.query(u"select s.strProgram_Sifra, s.PASifra, s.SP, s.FK from priloggla5 g, prilogstavke5 s "
+                                     "where g.record=s.recfin and g.brojzahteva="_s
+                                     + db::sql::text(line.field(u"BrojZahteva"_s).asString())
+                                     + u" and s.rednibroj="_s + db::sql::integer(*n) + u" order by s.record limit 1"_s);
+    if (rs.rows.empty())
+        return;
+    // An absent code is stored as '', never as NULL.
+    const auto code = [&rs](int i) { return rs.rows.front()[i].isNull() ? u""_s : rs.rows.front()[i].toString(); };
+    const QString activity = code(1);
+    const bool withoutProject = RequestRulesOf(podaci).clearDependentCodes && !activity.isEmpty();
+    const std::pair<QString, QString> codes[] = {{u"strProgram_Sifra"_s, code(0)},
+                                                 {u"FK"_s, code(3)},
+                                                 {u"PASifra"_s, activity},
+                                                 {u"SP"_s, withoutProject ? u""_s : code(2)}};
+    // Written as one set: the handlers that clear the codes below a changed
+    // one would otherwise empty what the next assignment has just written.
+    for (const auto& [name, value] : codes) {
+        db::Field& f = line.field(name);
+        const auto handler = std::move(f.onChange);
+        f.onChange = nullptr;
+        f.setValue(value);
+        f.onChange = handler;
+    }
 }
 
 } // namespace requests

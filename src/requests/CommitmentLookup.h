@@ -71,4 +71,14 @@ struct ReferenceMarks {
 ReferenceMarks MarkCommitmentReference(shell::TPodaciF& podaci, ReferenceKind kind, const QString& number,
                                        const QString& podRb);
 
+/// In the program-budget edition a payment line (kind 2) and a change line
+/// (kind 6) belong to the budget line of the commitment line they name: its
+/// program (`strProgram_Sifra`), functional classification (`FK`), program
+/// activity (`PASifra`) and project (`SP`) are written into `line`, with the project left out where an
+/// activity is given and the edition clears the codes below a changed one
+/// (as a payment made from the commitment has them). Nothing changes in the
+/// standard edition or when the commitment line does not exist (its own
+/// check refuses that). Throws db::DbError.
+void TakeCommitmentLineProgram(shell::TPodaciF& podaci, db::Dataset& line);
+
 } // namespace requests

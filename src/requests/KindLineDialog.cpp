@@ -148,10 +148,13 @@ TfZahtevi_UnosStavke::TfZahtevi_UnosStavke(shell::TPodaciF& podaci, int kind, db
     PA = box(groupForm, u"PASifra"_s, u"Programska aktivnost:"_s, CodeList::Activity);
     SP = box(groupForm, u"SP"_s, u"Projekat:"_s, CodeList::Project);
     layout->addWidget(group);
-    if (change) {
+    // A change keeps its line's budget line; a payment takes its
+    // commitment line's when it is saved (TakeCommitmentLineProgram).
+    if (change || kind == 2)
         for (QWidget* w : {static_cast<QWidget*>(Program), static_cast<QWidget*>(FK), static_cast<QWidget*>(PA),
                            static_cast<QWidget*>(SP)})
             w->setEnabled(false);
+    if (change) {
         if (existing)
             for (QWidget* w : {static_cast<QWidget*>(RedniBroj), static_cast<QWidget*>(EK),
                                static_cast<QWidget*>(IzF)})

@@ -12,6 +12,7 @@
 #include "platform/prompt/Prompter.h"
 #include "requests/BudgetChecks.h"
 #include "requests/CommitmentChecks.h"
+#include "requests/CommitmentLookup.h"
 #include "requests/LineValidators.h"
 #include "shell/DefF.h"
 #include "shell/Numbering.h"
@@ -282,6 +283,7 @@ void lineBeforePost(shell::TPodaciF& podaci, const RequestKind& kind, const Requ
             ui::showMessage(kAmountNotPositive);
             abortPost();
         }
+        TakeCommitmentLineProgram(podaci, s);
         if (!CheckPaymentAgainstCommitment(podaci, s))
             abortPost();
         podaci.PostOnClose = false;
@@ -309,6 +311,7 @@ void lineBeforePost(shell::TPodaciF& podaci, const RequestKind& kind, const Requ
         s.field(u"Validate"_s).setValue(IsLineValid(podaci, 5, s) ? 1 : 0);
         break;
     case 6:
+        TakeCommitmentLineProgram(podaci, s);
         s.field(u"DatPl"_s).setAsDate(DayMonthDate(s.field(u"DatumPlacanja"_s).asString(), activeYear(podaci)));
         if (podaci.PostOnClose) {
             if (!CheckCommitmentChange(podaci, s))

@@ -86,10 +86,10 @@ void RequestRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if (name == u"iznos"_s && !opt.text.isEmpty())
         opt.text = core::Money::fromAmount(cell(row, field->name()).toDouble()).text();
     const int kind = list_.RequestKind;
-    const bool checkColumn = list_.ListView == 1
-        && (name == u"validate"_s || name == u"eksport"_s
-            || (!list_.Draft
-                && ((name == u"blnplacanje"_s && kind == 5) || (name == u"blntrezor"_s && (kind == 2 || kind == 5)))));
+    // The flags show as check boxes in every view, never as 0 and 1.
+    const bool checkColumn = name == u"validate"_s || name == u"eksport"_s
+        || (!list_.Draft
+            && ((name == u"blnplacanje"_s && kind == 5) || (name == u"blntrezor"_s && (kind == 2 || kind == 5))));
     if (checkColumn) {
         opt.text.clear();
         QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();

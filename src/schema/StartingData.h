@@ -12,7 +12,8 @@ namespace schema {
 /// The file of the starting data of a year (`src/schema`): the chart of
 /// accounts of the budget system, the functional classification, the sources
 /// of financing with their default sub-codes, the payment codes, the kinds of
-/// incoming turnover, the revenue account of each source, the account
+/// incoming turnover, the purposes of incoming invoices, the revenue
+/// account of each source, the account
 /// pairings, the change types of the ledger with their posting templates and
 /// the posting schemes of the contract calculations. It is built into the
 /// program, and the build puts it into StartDB.sql after the other rows of
@@ -25,8 +26,9 @@ inline const QString kStartingDataFile = QStringLiteral("godina-pocetni-podaci.s
 QString StartingDataScript();
 
 /// True when year database `database` lacks the starting data: it has no
-/// account 791111 (the revenue every payment closes with) or no change type
-/// 002X3 (the payments of requests). Throws db::DbError.
+/// account 791111 (the revenue every payment closes with), no change type
+/// 002X3 (the payments of requests) or no purpose of incoming invoices
+/// ("Namene", which came later). Throws db::DbError.
 bool LacksStartingData(db::Connection& server, const QString& database);
 
 /// True when `database` has every table the starting data writes (a year

@@ -2,7 +2,8 @@
 -- budget system: the chart of accounts ("Kontni plan za budzetski sistem")
 -- with the analytic accounts a direct budget user posts to, the functional
 -- classification, the sources of financing with their default sub-codes, the
--- payment codes, the kinds of incoming turnover, the revenue account of each
+-- payment codes, the kinds of incoming turnover, the purposes of incoming
+-- invoices, the revenue account of each
 -- source ("Kontiranje prihoda"), the pairing of expense accounts with the
 -- liabilities they close ("Uparivanje konta"), the change types of the
 -- ledger ("Dokument glavna knjige") with their posting templates, and the
@@ -964,6 +965,33 @@ INSERT INTO `zaposleni` (`Status`, `Sifra`, `SifraGla`, `SifraSuf`, `Naziv`, `ko
   WHERE NOT EXISTS (SELECT 1 FROM `zaposleni` z WHERE z.`Status` = 'UlPromet' AND z.`Sifra` = p.`Sifra`)
   ORDER BY p.`redni`;
 DROP TEMPORARY TABLE `pocetni_promet`;
+
+-- Purposes of incoming invoices and advances ("Namene") with their advance accounts: the advance given
+-- (class 1) and its deferral (class 2); the check box "Konta za PDV" set. The fixed-asset purpose 004N
+-- takes its class-0 account from the kind of fixed-asset advance ("Avansi OS"), which the firm enters.
+DROP TEMPORARY TABLE IF EXISTS `pocetne_namene`;
+CREATE TEMPORARY TABLE `pocetne_namene` (
+  `redni` int NOT NULL,
+  `Status` varchar(20) NOT NULL,
+  `Sifra` varchar(25) NOT NULL,
+  `SifraGla` int NOT NULL,
+  `SifraSuf` varchar(5) NOT NULL,
+  `Naziv` varchar(200) NOT NULL,
+  `konto1` varchar(25) NOT NULL,
+  `Konto2` varchar(25) NOT NULL
+) DEFAULT CHARSET=latin1;
+INSERT INTO `pocetne_namene` (`redni`, `Status`, `Sifra`, `SifraGla`, `SifraSuf`, `Naziv`, `konto1`, `Konto2`) VALUES
+  (1, 'Namene', '001N', 1, 'N', 'Materijal i roba', '123211', '291211'),
+  (2, 'Namene', '002N', 2, 'N', 'Usluge', '123211', '291211'),
+  (3, 'Namene', '003N', 3, 'N', 'Tekuće popravke i održavanje', '123211', '291211'),
+  (4, 'Namene', '004N', 4, 'N', 'Osnovna sredstva', '', '291211'),
+  (5, 'Namene', '005N', 5, 'N', 'Ostale namene', '123211', '291211');
+INSERT INTO `zaposleni` (`Status`, `Sifra`, `SifraGla`, `SifraSuf`, `Naziv`, `konto1`, `Konto2`, `Prekidac`)
+  SELECT p.`Status`, p.`Sifra`, p.`SifraGla`, p.`SifraSuf`, p.`Naziv`, p.`konto1`,
+    p.`Konto2`, 1 FROM `pocetne_namene` p
+  WHERE NOT EXISTS (SELECT 1 FROM `zaposleni` z WHERE z.`Status` = p.`Status` AND z.`Sifra` = p.`Sifra`)
+  ORDER BY p.`redni`;
+DROP TEMPORARY TABLE `pocetne_namene`;
 
 -- Change types of the ledger ("Dokument glavna knjige").
 DROP TEMPORARY TABLE IF EXISTS `pocetne_promene`;

@@ -158,6 +158,41 @@ TEST_F(CommitmentLines, ChangesMarkTheirCommitmentLinesAndDeletingThemFreesThem)
     EXPECT_EQ(value(u"select count(*) from Kor1God2024.prilogstavke6"_s).toInt(), 1);
 }
 
+TEST_F(CommitmentLines, PaymentAndChangeLinesTakeTheBudgetLineOfTheirCommitmentLine)
+{
+    // Line 1 has an activity and a project, line 2 a project only; the
+    // payment of line 1 keeps the activity alone, as one made from the
+    // commitment does. What the line carried before (program 9999, the
+    // classification 760) is replaced.
+    admin.exec(u"update Kor1God2024.prilogstavke5 set strProgram_Sifra='2001', FK='912', "
+               "PASifra=if(RedniBroj=1, '0001', ''), SP=if(RedniBroj=1, '5001', '5002')"_s);
+    const struct {
+        int kind;
+        QString header, lines, table;
+    } kinds[] = {
+        {2, u"MyPrilogGla"_s, u"MyPrilogStavke"_s, u"prilogstavke"_s},
+        {6, u"MyprilogGla6"_s, u"MyPrilogStavke6"_s, u"prilogstavke6"_s},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        openHeader(k.header, addHeader(k.kind, k.kind == 2 ? u"000001"_s : u"600001"_s));
+        db::Dataset& lines = ds(k.lines);
+        for (const QString& podRb : {u"01"_s, u"02"_s}) {
+            if (k.kind == 2)
+                payment(lines, 100, podRb);
+            else
+                change(lines, 4000, u"01.06"_s, podRb);
+            lines.field(u"strProgram_Sifra"_s).setValue(u"9999"_s);
+            lines.post();
+        }
+        EXPECT_EQ(value(u"select group_concat(concat_ws('/', PodRB, strProgram_Sifra, FK, PASifra, SP) order by PodRB) "
+                         "from Kor1God2024."_s
+                         + k.table)
+                      .toString(),
+                  u"01/2001/912/0001/,02/2001/912//5002"_s);
+    }
+}
+
 TEST_F(CommitmentLines, AChangeMayNotBeOlderThanItsCommitmentOrItsPayment)
 {
     admin.exec(u"update Kor1God2024.prilogstavke5 set DatPl='2024-05-01', DatumPlacanja='01.05'"_s);

@@ -191,6 +191,14 @@ TEST_F(FirstRun, TheFirstYearStartsWithTheChartTheClassificationsAndTheChangeTyp
     EXPECT_EQ(count(QStringLiteral("select count(*) from ") + y + QStringLiteral("zaposleni z join ") + y
                     + QStringLiteral("konta k on k.konto=z.konto1 where z.Status='UlPromet' and z.Sifra='001'")),
               1);
+    // The purposes an invoice chooses from, each with advance accounts of the chart (the fixed-asset
+    // purpose takes its class-0 account from the kind of fixed-asset advance instead).
+    EXPECT_EQ(admin.scalar(QStringLiteral("select group_concat(z.Sifra order by z.Sifra) from ") + y
+                           + QStringLiteral("zaposleni z where z.Status='Namene' and z.Konto2 in (select konto from ") + y
+                           + QStringLiteral("konta) and (z.konto1='' or z.konto1 in (select konto from ") + y
+                           + QStringLiteral("konta))"))
+                  .toString(),
+              QStringLiteral("001N,002N,003N,004N,005N"));
     // The account assignment finds the liability of an expense account.
     EXPECT_EQ(admin.scalar(QStringLiteral("select group_concat(z.Konto) from ") + y + QStringLiteral("kontazatv z join ") + y
                            + QStringLiteral("konta k on k.Record=z.RecGla where z.Vrsta='2' and k.konto='426111'"))

@@ -165,6 +165,17 @@ TEST_F(StartingData, AYearWithoutItGetsTheRowsItLacksOnceAndKeepsTheUsersOwn)
               before);
 }
 
+TEST_F(StartingData, AYearMadeBeforeThePurposesGetsThemAndKeepsEverythingElse)
+{
+    admin.exec(QStringLiteral("delete from ") + kFresh + QStringLiteral(".zaposleni where Status='Namene'"));
+    const qint64 accounts = count(QStringLiteral("select count(*) from ") + kFresh + QStringLiteral(".konta"));
+    ASSERT_TRUE(schema::LacksStartingData(admin, kFresh));
+    schema::AddStartingData(admin, kFresh);
+    EXPECT_FALSE(schema::LacksStartingData(admin, kFresh));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ") + kFresh + QStringLiteral(".zaposleni where Status='Namene'")), 5);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ") + kFresh + QStringLiteral(".konta")), accounts);
+}
+
 TEST_F(StartingData, TheStartFillsOnlyTheYearsThatLackItAndANewYearFromSuchAYearGetsIt)
 {
     db::Connection program;

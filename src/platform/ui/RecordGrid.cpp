@@ -37,6 +37,7 @@ QTableView* recordGrid(const QString& name, QWidget* parent, const RecordGridLoo
 void showRecords(QTableView* view, DatasetModel* model, const GridCommandRunner& run)
 {
     view->setModel(model);
+    hideInternalColumns(view, model);
     fitColumns(view);
     followSelection(view, model, run);
 }
@@ -124,6 +125,30 @@ void showOnlyColumns(QTableView* view, DatasetModel* model, const QStringList& c
             const db::Field* f = model->fieldOfColumn(c);
             view->setColumnHidden(c, !f || !columns.contains(f->name(), Qt::CaseInsensitive));
         }
+    };
+    apply();
+    QObject::connect(model, &QAbstractItemModel::modelReset, view, apply);
+    QObject::connect(model, &QAbstractItemModel::columnsInserted, view, apply);
+}
+
+bool isInternalColumn(const QString& field, const QString& filter)
+{
+    static const QStringList internal = {QStringLiteral("record"),    QStringLiteral("recgla"),
+                                         QStringLiteral("recfin"),    QStringLiteral("rec_fir"),
+                                         QStringLiteral("sifrarnik"), QStringLiteral("srknaziv")};
+    if (internal.contains(field, Qt::CaseInsensitive))
+        return true;
+    return field.compare(QStringLiteral("status"), Qt::CaseInsensitive) == 0
+        && filter.contains(QStringLiteral("status"), Qt::CaseInsensitive);
+}
+
+void hideInternalColumns(QTableView* view, DatasetModel* model)
+{
+    auto apply = [view, model] {
+        const QString filter = model->dataset() ? model->dataset()->filter() : QString();
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (const db::Field* f = model->fieldOfColumn(c); f && isInternalColumn(f->name(), filter))
+                view->setColumnHidden(c, true);
     };
     apply();
     QObject::connect(model, &QAbstractItemModel::modelReset, view, apply);

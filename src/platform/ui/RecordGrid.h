@@ -41,8 +41,9 @@ QTableView* recordGrid(const QString& name, QWidget* parent, const RecordGridLoo
 /// show one. Empty: the command runs as it is.
 using GridCommandRunner = std::function<void(const std::function<void()>&)>;
 
-/// Shows `model` in a record grid (see recordGrid): the columns fit their
-/// content and the last takes the rest of the width (fitColumns), and
+/// Shows `model` in a record grid (see recordGrid): the internal columns
+/// hidden (hideInternalColumns), the columns fit their content and the last
+/// takes the rest of the width (fitColumns), and
 /// selecting a row makes it the current record of the model's dataset
 /// (through `run`, see followSelection). The view does not take ownership of
 /// the model.
@@ -75,5 +76,19 @@ void fitColumns(QTableView* view);
 /// insensitive) and hides the rest, again whenever the model rebuilds its
 /// columns.
 void showOnlyColumns(QTableView* view, DatasetModel* model, const QStringList& columns);
+
+/// Whether a field is one of the program's internal columns that a user's
+/// list never shows: keys and links (`Record`, `RecGla`, `RecFin`,
+/// `Rec_Fir`), the name of the shared code-list table's list (`Sifrarnik`)
+/// and of its row kind (`SrkNaziv`), and `Status` where `filter` fixes it
+/// (a generic list of one kind, such as "Status='Namene'").
+bool isInternalColumn(const QString& field, const QString& filter = {});
+
+/// Hides the internal columns (isInternalColumn, with the dataset's filter)
+/// of `view`, again whenever the model rebuilds its columns. A setting of
+/// the grid: the lists a user works in call it (showRecords does), while the
+/// administrator's direct table access keeps every column. A grid that
+/// names its columns (showOnlyColumns, called after this) shows what it names.
+void hideInternalColumns(QTableView* view, DatasetModel* model);
 
 } // namespace ui

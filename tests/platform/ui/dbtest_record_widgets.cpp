@@ -130,6 +130,51 @@ TEST_F(RecordWidgets, ARecordGridSelectsWholeRowsAndKeepsTheCurrentRecordBothWay
     EXPECT_TRUE(plain.styleSheet().isEmpty());
 }
 
+TEST_F(RecordWidgets, AUsersListHidesTheInternalColumnsAndTheAdministratorsTableKeepsThem)
+{
+    conn.exec(QStringLiteral("create table z (Record int auto_increment primary key, RecGla int, Sifrarnik varchar(20), "
+                             "Status varchar(20), SrkNaziv varchar(20), Sifra varchar(5), Naziv varchar(20))"));
+    conn.exec(QStringLiteral("insert into z (RecGla, Sifrarnik, Status, SrkNaziv, Sifra, Naziv) values "
+                             "(0, 'Razlozi', 'Namene', 'x', '001N', 'Usluge')"));
+    conn.commit();
+    const auto shown = [](QTableView& grid, ui::DatasetModel& model) {
+        QStringList names;
+        for (int c = 0; c < model.columnCount(); ++c)
+            if (!grid.isColumnHidden(c))
+                names << model.fieldOfColumn(c)->name();
+        return names.join(u',');
+    };
+    const struct {
+        const char* what;
+        QString filter;
+        bool usersList;
+        QString columns;
+    } cases[] = {
+        {"a list of one status", QStringLiteral("Status='Namene'"), true, QStringLiteral("Sifra,Naziv")},
+        {"a list of every status shows it", QString(), true, QStringLiteral("Status,Sifra,Naziv")},
+        {"the administrator's table", QStringLiteral("Status='Namene'"), false,
+         QStringLiteral("Record,RecGla,Sifrarnik,Status,SrkNaziv,Sifra,Naziv")},
+    };
+    for (const auto& c : cases) {
+        db::TableDataset list(conn, QStringLiteral("MyZ"), QStringLiteral("z"));
+        list.setFilter(c.filter);
+        list.open();
+        QTableView grid;
+        ui::DatasetModel model(&list);
+        if (c.usersList) {
+            ui::showRecords(&grid, &model);
+        } else {
+            grid.setModel(&model);
+            ui::fitColumns(&grid);
+        }
+        EXPECT_EQ(shown(grid, model), c.columns) << c.what;
+        // Again after the dataset is opened anew.
+        list.close();
+        list.open();
+        EXPECT_EQ(shown(grid, model), c.columns) << c.what;
+    }
+}
+
 TEST_F(RecordWidgets, TheFieldLinkEditsOnlyWritableFieldsAndFollowsItsDataset)
 {
     QObject control;
