@@ -80,6 +80,13 @@ QString cell(const QVariantList& row, int column)
     return core::CyrillicToLatin(office::cellText(row.value(column)).trimmed());
 }
 
+/// A cell that an import writes by its own statement, as it enters the data
+/// (office::storedCellText), trimmed as cell() trims.
+QString storedCell(const QVariantList& row, int column, int sheetRow, const QString& field)
+{
+    return office::storedCellText(row, column, sheetRow, field).trimmed();
+}
+
 /// A number column of the sheet that means "none".
 bool isNone(const QString& number)
 {
@@ -390,39 +397,49 @@ void Direkcijazadirekciju1Click(shell::TPodaciF& podaci)
         podaci.RefreshIfChanged(*partners, u"status='komitent'"_s);
 
     // One script, one transaction: the workbook's partners land together.
+    // Every text is checked before any is written.
     podaci.Uvoz.clear();
     bool takeOverCode = false;
-    for (const QVariantList& row : sheet->rows) {
-        QString code = cell(row, 0);
-        // The client's sheet lists code 14962 on a line of its own above the
-        // partner that carries it.
-        if (code == u"14962"_s) {
-            takeOverCode = true;
-            continue;
+    try {
+        for (qsizetype i = 0; i < sheet->rows.size(); ++i) {
+            const QVariantList& row = sheet->rows[i];
+            const auto text = [&](int column, const QString& field) { return storedCell(row, column, i + 1, field); };
+            QString code = text(0, u"Šifra"_s);
+            // The client's sheet lists code 14962 on a line of its own above the
+            // partner that carries it.
+            if (code == u"14962"_s) {
+                takeOverCode = true;
+                continue;
+            }
+            if (takeOverCode) {
+                code = u"14962"_s;
+                takeOverCode = false;
+            }
+            QString main, suffix;
+            if (code.size() == 5) {
+                main = code.left(4);
+                suffix = code.right(1);
+            } else {
+                main = code; // a code of another length is all main number, without a suffix
+            }
+            bool numeric = false;
+            const qint64 mainNumber = main.toLongLong(&numeric);
+            podaci.Uvoz.add(u"INSERT INTO ZAPOSLENI(SIFRA,SIFRAGLA, SIFRASUF, STATUS, NAZIV, ZIRORACUN, KUCNAADRESA, "
+                            "PTTBROJ)VALUES("_s
+                            + QStringList{db::sql::text(code), numeric ? db::sql::integer(mainNumber) : u"NULL"_s,
+                                          db::sql::text(suffix), db::sql::text(u"komitent"_s),
+                                          db::sql::text(detail::fromSevenBitLatin(text(2, u"Naziv"_s))),
+                                          db::sql::text(text(10, u"Žiro račun"_s)),
+                                          db::sql::text(detail::fromSevenBitLatin(text(8, u"Kućna adresa"_s))),
+                                          db::sql::text(text(4, u"PTT broj"_s))}
+                                  .join(u',')
+                            + u");"_s);
         }
-        if (takeOverCode) {
-            code = u"14962"_s;
-            takeOverCode = false;
-        }
-        QString main, suffix;
-        if (code.size() == 5) {
-            main = code.left(4);
-            suffix = code.right(1);
-        } else {
-            main = code; // a code of another length is all main number, without a suffix
-        }
-        bool numeric = false;
-        const qint64 mainNumber = main.toLongLong(&numeric);
-        podaci.Uvoz.add(u"INSERT INTO ZAPOSLENI(SIFRA,SIFRAGLA, SIFRASUF, STATUS, NAZIV, ZIRORACUN, KUCNAADRESA, "
-                        "PTTBROJ)VALUES("_s
-                        + QStringList{db::sql::text(code), numeric ? db::sql::integer(mainNumber) : u"NULL"_s,
-                                      db::sql::text(suffix), db::sql::text(u"komitent"_s),
-                                      db::sql::text(detail::fromSevenBitLatin(cell(row, 2))),
-                                      db::sql::text(cell(row, 10)),
-                                      db::sql::text(detail::fromSevenBitLatin(cell(row, 8))),
-                                      db::sql::text(cell(row, 4))}
-                              .join(u',')
-                        + u");"_s);
+    } catch (const office::OfficeError& e) {
+        podaci.Uvoz.clear();
+        ui::prompter().setBusyCursor(false);
+        ui::showMessage(e.message());
+        return;
     }
     try {
         podaci.Uvoz.executeInTransaction();
@@ -511,8 +528,10 @@ void Direkcijazadirekciju21Click(shell::TPodaciF& podaci)
 
     const std::vector<db::Dataset*> datasets = {&orders};
     if (!importAsOneUnit(podaci, datasets, [&] {
-        for (const QVariantList& row : sheet->rows) {
-            const QString account = cell(row, 0).rightJustified(6, u'0');
+        for (qsizetype i = 0; i < sheet->rows.size(); ++i) {
+            const QVariantList& row = sheet->rows[i];
+            const auto text = [&](int column, const QString& field) { return storedCell(row, column, i + 1, field); };
+            const QString account = text(0, u"Konto"_s).rightJustified(6, u'0');
             const QDate date = screenDate(cell(row, 8));
             // The order of the posting date, whatever its book, or a new
             // general-ledger order of that date.
@@ -531,8 +550,9 @@ void Direkcijazadirekciju21Click(shell::TPodaciF& podaci)
                 "VezniDokument,VrstaKnjige)VALUES("_s
                 + QStringList{db::sql::integer(key.toLongLong()), db::sql::text(account),
                               db::sql::text(amount(cell(row, 16))), db::sql::text(amount(cell(row, 14))),
-                              db::sql::text(cell(row, 10)), db::sql::text(u"1"_s), db::sql::text(cell(row, 2)),
-                              db::sql::text(cell(row, 6)), db::sql::text(u"Glavna"_s)}
+                              db::sql::text(text(10, u"Opis"_s)), db::sql::text(u"1"_s),
+                              db::sql::text(text(2, u"Analitika"_s)), db::sql::text(text(6, u"Vezni dokument"_s)),
+                              db::sql::text(u"Glavna"_s)}
                       .join(u',')
                 + u")"_s);
         }

@@ -76,7 +76,9 @@ void PartnersImportWorkbook(shell::TPodaciF& podaci);
 
 /// "Uvoz analitika" (submenu "Halvoren"): partners of a client's workbook,
 /// sheet [Sheet1$] without headings (code 0, name 2, postal number 4,
-/// address 8, account 10).
+/// address 8, account 10). Both imports write their texts as they enter the
+/// data (office::storedCellText): a character that code page 1250 cannot
+/// hold is refused naming its row and field, and nothing is written.
 void Direkcijazadirekciju1Click(shell::TPodaciF& podaci);
 
 /// "Uvoz stavki glavne knjige" (submenu "Halvoren"): general-ledger items of

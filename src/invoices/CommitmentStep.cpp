@@ -5,6 +5,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/BudgetChecks.h"
+#include "requests/CommitmentChecks.h"
 #include "requests/DraftSession.h"
 #include "requests/KonPlF.h"
 #include "shell/PodaciF.h"
@@ -113,6 +114,22 @@ std::optional<CommitmentPlan> PlanCommitment(const RequestTarget& target, const 
     plan.lineNumber = TwoDigitLine(lines.rows[0][1].toLongLong());
     plan.header = lines.rows[0][2].toLongLong();
     return plan;
+}
+
+bool HoldPlannedLine(const RequestTarget& target, const PaymentRow& payment, const CommitmentPlan& plan)
+{
+    if (plan.kind != CommitmentPlan::Kind::Link && plan.kind != CommitmentPlan::Kind::Grow)
+        return true;
+    requests::HoldCommitmentLine(target.podaci, plan.number, plan.lineNumber, target.database);
+    if (plan.kind == CommitmentPlan::Kind::Grow)
+        return true;
+    const requests::CommitmentRest rest = requests::PaymentCommitmentRest(
+        target.podaci.budzet, {plan.number, plan.lineNumber, 0, payment.amount, target.database});
+    if (rest.exceeded()) {
+        ui::showMessage(requests::kCommitmentExceeded);
+        return false;
+    }
+    return true;
 }
 
 void WriteCommitment(const RequestTarget& target, PaymentRow& payment, const CommitmentChoice& choice,

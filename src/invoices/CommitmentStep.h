@@ -56,6 +56,16 @@ std::optional<CommitmentChoice> AskCommitment(shell::TPodaciF& podaci, QWidget* 
 std::optional<CommitmentPlan> PlanCommitment(const RequestTarget& target, const PaymentRow& payment,
                                              const CommitmentChoice& choice, bool singleCommitment);
 
+/// Takes the lock of the commitment line the plan draws on (Link, Grow), the
+/// one a payment line saved against it takes (requests::HoldCommitmentLine),
+/// so that two workstations drawing on one line take turns; it stays held
+/// until the caller releases it after the commit. Under it a linked line is
+/// checked again: when what it has left does not cover the payment, the
+/// refusal requests::kCommitmentExceeded is shown and the answer is false
+/// (a grown line needs no check: it grows by what its requests need).
+/// Throws db::DbError, db::LockConflict after 30 seconds of waiting.
+bool HoldPlannedLine(const RequestTarget& target, const PaymentRow& payment, const CommitmentPlan& plan);
+
 /// Writes what the plan says into the commitment tables of `target` and
 /// sets the payment's commitment marks in `payment` (the caller stores
 /// them), inside the caller's transaction; a new commitment's number comes

@@ -54,15 +54,6 @@ bool optionSet(shell::TPodaciF& podaci, const QString& name)
     return f && !f->isNull() && f->asInteger() == 1;
 }
 
-/// What the request dialog gave.
-struct RequestChoice {
-    bool existing = false;
-    QString number;      ///< the existing request's number
-    qint64 header = 0;   ///< and its key
-    QString typedNumber; ///< a number typed for a new request
-    QString year;        ///< next-year mode: the year of the request's database
-};
-
 std::optional<RequestChoice> askRequest(const InvoiceContext& context, const PaymentRow& payment, bool nextYear)
 {
     shell::TPodaciF& podaci = context.podaci;
@@ -131,12 +122,13 @@ void noteInserts(shell::TPodaciF& podaci, bool advances, const QStringList& data
             podaci.WriteRefreshNote(*d, shell::ChangeNote, u"insert"_s, text, 1);
 }
 
-/// Everything the command writes, as one transaction: the commitment, the
-/// payment request and the payment's marks. Answers whether it was written.
-bool writeRequest(const InvoiceContext& context, qint64 record, const CommitmentChoice& commitment,
-                  const RequestChoice& request, bool nextYear, bool singleCommitment)
+} // namespace
+
+std::optional<CommitmentPlan::Kind> WritePaymentRequest(shell::TPodaciF& podaci, qint64 record,
+                                                        const CommitmentChoice& commitment,
+                                                        const RequestChoice& request, bool nextYear,
+                                                        bool singleCommitment)
 {
-    shell::TPodaciF& podaci = context.podaci;
     db::Connection& c = podaci.budzet;
     const RequestTarget commitmentTarget = targetOf(podaci, nextYear, commitment.year, commitment.date);
     const RequestTarget requestTarget = targetOf(podaci, nextYear, request.year, commitment.date);
@@ -152,12 +144,12 @@ bool writeRequest(const InvoiceContext& context, qint64 record, const Commitment
 
     std::optional<PaymentRow> payment = ReadPaymentRow(c, record, false);
     if (!payment)
-        return false;
+        return std::nullopt;
     requests::BudgetLineHold budgetLines(podaci);
     if (!PaymentFitsBudget(podaci, *payment, 5, commitment.date))
-        return false;
+        return std::nullopt;
     if (requestTarget.standardEdition && !PaymentFitsBudget(podaci, *payment, 1, payment->date))
-        return false;
+        return std::nullopt;
 
     bool written = false;
     CommitmentPlan::Kind planned = CommitmentPlan::Kind::Link;
@@ -172,7 +164,9 @@ bool writeRequest(const InvoiceContext& context, qint64 record, const Commitment
         }
         const std::optional<CommitmentPlan> plan =
             PlanCommitment(commitmentTarget, *payment, commitment, singleCommitment);
-        if (!plan)
+        // Another workstation drawing on the same commitment line waits
+        // here until this one is committed, and then counts it.
+        if (!plan || !HoldPlannedLine(commitmentTarget, *payment, *plan))
             return;
         WriteCommitment(commitmentTarget, *payment, commitment, *plan);
         planned = plan->kind;
@@ -190,15 +184,9 @@ bool writeRequest(const InvoiceContext& context, qint64 record, const Commitment
         written = true;
     });
     if (!written)
-        return false;
-    QStringList notes{u"MyPrilogGla"_s, u"MyPrilogStavke"_s};
-    if (planned != CommitmentPlan::Kind::Link)
-        notes << u"MyPrilogGla5"_s << u"MyPrilogStavke5"_s;
-    noteInserts(podaci, context.advances(), notes);
-    return true;
+        return std::nullopt;
+    return planned;
 }
-
-} // namespace
 
 void GeneratePaymentRequest(const InvoiceContext& context)
 {
@@ -232,9 +220,15 @@ void GeneratePaymentRequest(const InvoiceContext& context)
     const std::optional<RequestChoice> request = askRequest(context, *payment, nextYear);
     if (!request)
         return;
-    const bool written = writeRequest(context, *record, *commitment, *request, nextYear, singleCommitment);
-    if (written)
+    const std::optional<CommitmentPlan::Kind> planned =
+        WritePaymentRequest(podaci, *record, *commitment, *request, nextYear, singleCommitment);
+    if (planned) {
+        QStringList notes{u"MyPrilogGla"_s, u"MyPrilogStavke"_s};
+        if (*planned != CommitmentPlan::Kind::Link)
+            notes << u"MyPrilogGla5"_s << u"MyPrilogStavke5"_s;
+        noteInserts(podaci, context.advances(), notes);
         podaci.RefreshKeepPosition(*payments);
+    }
     if (db::Dataset* headers = podaci.dataset(u"MyPrilogGla"_s))
         podaci.RefreshKeepPosition(*headers);
 }

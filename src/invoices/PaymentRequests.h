@@ -1,8 +1,39 @@
 #pragma once
 
+#include "invoices/CommitmentStep.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace shell {
+class TPodaciF;
+}
+
 namespace invoices {
 
 struct InvoiceContext;
+
+/// What the request dialog of "Generisanje zahteva" gave.
+struct RequestChoice {
+    bool existing = false;
+    QString number;      ///< the existing request's number
+    qint64 header = 0;   ///< and its key
+    QString typedNumber; ///< a number typed for a new request
+    QString year;        ///< next-year mode: the year of the request's database
+};
+
+/// Everything "Generisanje zahteva" writes for payment `record` once its two
+/// dialogs are answered, as one transaction: the commitment (as the plan of
+/// PlanCommitment says), the payment request and the payment's marks. The
+/// budget line and the commitment line drawn on stay locked to the commit
+/// (HoldPlannedLine). Answers how the commitment was made, nothing when
+/// nothing was written (a refusal was shown, or the payment is gone or has
+/// its request already). Throws db::DbError.
+std::optional<CommitmentPlan::Kind> WritePaymentRequest(shell::TPodaciF& podaci, qint64 record,
+                                                        const CommitmentChoice& commitment,
+                                                        const RequestChoice& request, bool nextYear,
+                                                        bool singleCommitment);
 
 /// "Generisanje zahteva": the commitment step and the payment request of the
 /// current payment.

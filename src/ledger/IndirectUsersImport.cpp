@@ -80,15 +80,25 @@ QString ReadIndirectUsers(const office::SheetTable& sheet, std::vector<IndirectU
             return u"Šifra indirektnog korisnika u redu "_s + QString::number(i + 2) + u" nije broj: \""_s + u.code
                 + u"\".\r\nOperacija otkazana."_s;
         }
-        u.name = cell(r, 1);
-        u.organisation = cell(r, 5);
-        for (int c = 6; c <= 11; ++c)
-            u.account += cell(r, c);
-        u.treasury = cell(r, 12);
-        u.registration = cell(r, 13);
-        u.taxNumber = cell(r, 14);
-        u.municipality = cell(r, 15);
-        u.activity = cell(r, 19);
+        // The texts go into the list by the import's own statement: each as it
+        // enters the data, refused naming its row and field.
+        try {
+            const auto text = [&](int column, const QString& field) {
+                return office::storedCellText(r, column, static_cast<int>(i + 2), field);
+            };
+            u.name = text(1, u"Naziv"_s);
+            u.organisation = text(5, u"Šifra organizacije"_s);
+            for (int c = 6; c <= 11; ++c)
+                u.account += text(c, u"Račun"_s);
+            u.treasury = text(12, u"Trezor"_s);
+            u.registration = text(13, u"Matični broj"_s);
+            u.taxNumber = text(14, u"PIB"_s);
+            u.municipality = text(15, u"Opština"_s);
+            u.activity = text(19, u"Šifra delatnosti"_s);
+        } catch (const office::OfficeError& e) {
+            rows.clear();
+            return e.message();
+        }
         rows.push_back(u);
     }
     if (rows.empty())

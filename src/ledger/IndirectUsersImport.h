@@ -30,7 +30,9 @@ struct IndirectUserRow {
 /// sheet is checked first: when it is narrower than 20 columns or has no
 /// rows, the answer is "Fajl nije odgovarajuci!\r\nOperacija otkazana.";
 /// when a code is not a whole number (it is also stored as a number), the
-/// refusal names its row. Empty when every row is usable.
+/// refusal names its row; so does the refusal of a text holding a character
+/// that code page 1250 cannot store (Serbian Cyrillic is read as Latin,
+/// office::storedCellText). Empty when every row is usable.
 QString ReadIndirectUsers(const office::SheetTable& sheet, std::vector<IndirectUserRow>& rows);
 
 /// Replaces every indirect user of the firm-year database with `rows`, each

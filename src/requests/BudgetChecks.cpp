@@ -341,12 +341,12 @@ namespace {
 /// transaction that has read anything before keeps its old view, and the
 /// check would pass a line another workstation has just used up; so it
 /// refuses to run at all.
-void holdGuardedLine(shell::TPodaciF& podaci, const QString& lockName)
+void holdGuardedLine(shell::TPodaciF& podaci, const QString& lockName, const QString& database = {})
 {
     BudgetCheckContext& context = BudgetCheckContext::of(podaci);
     db::Connection& c = podaci.budzet;
     c.ensureConnected();
-    const QString name = db::NamedLock::serverName(c, lockName);
+    const QString name = db::NamedLock::serverName(c, lockName, database);
     if (context.held.contains(name))
         return;
     const db::ResultSet rs =
@@ -381,9 +381,10 @@ QString CommitmentLineLockName(const QString& commitmentNumber, const QString& c
     return u"obaveza."_s + QString::fromLatin1(digest.toHex());
 }
 
-void HoldCommitmentLine(shell::TPodaciF& podaci, const QString& commitmentNumber, const QString& commitmentLine)
+void HoldCommitmentLine(shell::TPodaciF& podaci, const QString& commitmentNumber, const QString& commitmentLine,
+                        const QString& database)
 {
-    holdGuardedLine(podaci, CommitmentLineLockName(commitmentNumber, commitmentLine));
+    holdGuardedLine(podaci, CommitmentLineLockName(commitmentNumber, commitmentLine), database);
 }
 
 void ReleaseBudgetLines(shell::TPodaciF& podaci)

@@ -113,8 +113,11 @@ void HoldBudgetLine(shell::TPodaciF& podaci, const QString& account3, const Budg
 /// The same for a commitment line (the commitment's number `BrojZahteva`
 /// and the line's number `PodRB`): the check of a payment drawing on it
 /// takes it before it reads what the line has left, and ReleaseBudgetLines()
-/// gives it back with the budget lines after the commit.
-void HoldCommitmentLine(shell::TPodaciF& podaci, const QString& commitmentNumber, const QString& commitmentLine);
+/// gives it back with the budget lines after the commit. `database` names
+/// the year of the commitment when it is not the connection's (the invoice
+/// payments of next-year mode), so that the lock is that year's own.
+void HoldCommitmentLine(shell::TPodaciF& podaci, const QString& commitmentNumber, const QString& commitmentLine,
+                        const QString& database = {});
 /// The commitment line's lock name ("1" and "01" name the same line).
 QString CommitmentLineLockName(const QString& commitmentNumber, const QString& commitmentLine);
 /// Both holds refuse to run (db::DbError, nothing held) on a session whose

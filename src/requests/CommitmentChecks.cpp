@@ -60,25 +60,29 @@ CommitmentRest PaymentCommitmentRest(db::Connection& c, const CommitmentPayment&
     c.ensureConnected();
     const QString number = db::sql::text(payment.commitmentNumber);
     const QString podRb = db::sql::text(payment.commitmentLine);
+    const auto table = [&payment](const QString& name) {
+        return payment.database.isEmpty() ? name : db::sql::tableName(payment.database + u'.' + name);
+    };
 
     // The latest state of the commitment line: its first change, else itself.
     core::Money limit;
     QDate since;
-    const db::ResultSet change = c.query(u"select iznos, datpl from prilogstavke6 where brojzahteva="_s + number
+    const db::ResultSet change = c.query(u"select iznos, datpl from "_s + table(u"prilogstavke6"_s) + u" where brojzahteva="_s + number
                                          + u" and PodRB="_s + podRb + u" order by record limit 1"_s);
     if (!change.rows.empty()) {
         limit = core::Money::fromAmount(change.rows.front()[0].toDouble());
         since = change.rows.front()[1].toDate();
     } else {
         const db::ResultSet own =
-            c.query(u"select s.iznos from prilogstavke5 s, priloggla5 g where "_s
+            c.query(u"select s.iznos from "_s + table(u"prilogstavke5"_s) + u" s, "_s + table(u"priloggla5"_s) + u" g where "_s
                     + commitmentLineCondition(payment.commitmentNumber, payment.commitmentLine) + u" limit 1"_s);
         if (!own.rows.empty())
             limit = core::Money::fromAmount(own.rows.front()[0].toDouble());
     }
 
     // What the other payments already draw on it.
-    QString sql = u"select s.iznos, s.obavezaizmirenja from prilogstavke s, priloggla g where "_s
+    QString sql = u"select s.iznos, s.obavezaizmirenja from "_s + table(u"prilogstavke"_s) + u" s, "_s
+        + table(u"priloggla"_s) + u" g where "_s
         + paymentsCondition(payment.commitmentNumber, payment.commitmentLine);
     if (payment.ownRecord != 0)
         sql += u" and s.record<>"_s + db::sql::integer(payment.ownRecord);

@@ -47,6 +47,7 @@ struct CommitmentPayment {
     QString commitmentLine;   ///< `PodRB`
     qint64 ownRecord = 0;     ///< the line's own key; 0 for a line not yet stored
     core::Money amount;
+    QString database = {};    ///< the year of the commitment; empty: the connection's
 };
 
 /// What a payment leaves of its commitment line.

@@ -144,12 +144,19 @@ bool IsLineValid(shell::TPodaciF& podaci, int kind, db::Dataset& line)
     const CodeNames names(podaci);
     const auto t = [&](const char16_t* f) { return fieldText(line, QString::fromUtf16(f)); };
     const auto known = [](const QString& name) { return !name.isEmpty(); };
+    // The program-budget edition's lines of kinds 1, 5 and 6 name a program
+    // activity or a project (their entry forms ask for one of them); the
+    // standard edition's name a project.
+    const auto activityOrProject = [&] {
+        return known(names.project(t(u"SP")))
+            || (BudgetEdition(podaci) == core::Edition::ProgramBudget && known(names.activity(t(u"PASifra"))));
+    };
     switch (kind) {
     case 1:
         return known(names.indirectUser(t(u"IK"))) && HasDigits(t(u"FK"), 3) && known(names.functionalClass(t(u"FK")))
             && HasDigits(t(u"EK"), 6) && known(names.account(t(u"EK"))) && commitmentRuleHolds(podaci, line)
             && HasDigits(t(u"PEK"), 2) && HasDigits(t(u"IzF"), 2) && known(names.source(t(u"IzF")))
-            && HasDigits(t(u"PIF"), 2) && known(names.subSource(t(u"PIF"))) && known(names.project(t(u"SP")));
+            && HasDigits(t(u"PIF"), 2) && known(names.subSource(t(u"PIF"))) && activityOrProject();
     case 4:
         return HasDigits(t(u"DK"), 5) && known(names.directUser(t(u"DK"))) && !line.field(u"RokZaPlacanje"_s).isNull()
             && !t(u"Razlog").isEmpty() && HasDigits(t(u"BrojZahteva"), 6);
@@ -157,11 +164,7 @@ bool IsLineValid(shell::TPodaciF& podaci, int kind, db::Dataset& line)
         return HasDigits(t(u"FK"), 3) && known(names.functionalClass(t(u"FK"))) && HasDigits(t(u"EK"), 6)
             && known(names.account(t(u"EK"))) && HasDigits(t(u"PEK"), 2) && HasDigits(t(u"IzF"), 2)
             && known(names.source(t(u"IzF"))) && HasDigits(t(u"PIF"), 2) && known(names.subSource(t(u"PIF")))
-            // The program-budget edition's lines name a program activity or a
-            // project (the entry form asks for one of them).
-            && (known(names.project(t(u"SP")))
-                || (BudgetEdition(podaci) == core::Edition::ProgramBudget && known(names.activity(t(u"PASifra")))))
-            && IsDayMonth(t(u"DatumPlacanja"));
+            && activityOrProject() && IsDayMonth(t(u"DatumPlacanja"));
     case 6: {
         const QString ek = t(u"EK");
         return changedCommitmentLineExists(podaci, line) && HasDigits(t(u"BrojZahteva"), 6) && HasDigits(t(u"PodRB"), 2)
@@ -169,7 +172,7 @@ bool IsLineValid(shell::TPodaciF& podaci, int kind, db::Dataset& line)
             && (ek.startsWith(u'4') || ek.startsWith(u'5') || ek.startsWith(u'6')) && HasDigits(ek, 6)
             && known(names.account(ek)) && HasDigits(t(u"PEK"), 2) && HasDigits(t(u"IzF"), 2)
             && known(names.source(t(u"IzF"))) && HasDigits(t(u"PIF"), 2) && known(names.subSource(t(u"PIF")))
-            && known(names.project(t(u"SP"))) && IsDayMonth(t(u"DatumPlacanja"));
+            && activityOrProject() && IsDayMonth(t(u"DatumPlacanja"));
     }
     case 7: {
         const QString ek = t(u"EK");

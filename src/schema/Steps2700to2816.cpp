@@ -258,16 +258,6 @@ void step2805(StepScript& s)
     });
 }
 
-// The purpose of a payment request with a commitment holds the whole
-// purpose of the invoice payment it is generated from (255 characters).
-void step2816(StepScript& s)
-{
-    s.year([](YearScript& y) {
-        if (y.probe().ColumnExists(y.qualified(QStringLiteral("priloggla")), QStringLiteral("strSvrha")))
-            y.exec(QStringLiteral("alter table priloggla modify strSvrha varchar(255) DEFAULT NULL"));
-    });
-}
-
 } // namespace
 
 void addSteps2700to2816(std::vector<Step>& steps)
@@ -293,7 +283,6 @@ void addSteps2700to2816(std::vector<Step>& steps)
     steps.push_back({2801, step2790});
     steps.push_back({2805, step2805});
     steps.push_back({2806, step2805});
-    steps.push_back({2816, step2816});
 }
 
 } // namespace schema

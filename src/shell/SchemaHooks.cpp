@@ -6,6 +6,7 @@
 #include "schema/FirstRun.h"
 #include "schema/StartingData.h"
 #include "schema/Upgrade.h"
+#include "schema/YearColumns.h"
 #include "schema/YearIndexes.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
@@ -19,6 +20,7 @@ bool UpgradeDatabaseHook(TPodaciF& podaci, const edition::Policy& policy)
     if (!schema::UpgradeDatabase(podaci.MySql, policy))
         return false;
     schema::AddMissingYearIndexes(podaci.MySql);
+    schema::WidenYearColumns(podaci.MySql);
     try {
         schema::AddMissingStartingData(podaci.MySql);
     } catch (const db::DbError& e) {

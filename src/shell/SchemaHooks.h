@@ -11,7 +11,8 @@ namespace shell {
 /// `MySql` (schema::UpgradeDatabase with the policy's edition, so that the
 /// standard edition reads and writes its own counters), then adds the
 /// search indexes that years of earlier versions lack
-/// (schema::AddMissingYearIndexes). False when the program is older than its
+/// (schema::AddMissingYearIndexes) and widens the text columns they hold
+/// narrower than the fresh schema (schema::WidenYearColumns). False when the program is older than its
 /// database.
 bool UpgradeDatabaseHook(TPodaciF& podaci, const edition::Policy& policy);
 

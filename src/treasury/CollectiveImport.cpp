@@ -1,6 +1,7 @@
 #include "treasury/CollectiveImport.h"
 
 #include "admin/ExcelImports.h"
+#include "platform/core/Transliteration.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
@@ -31,11 +32,6 @@ namespace {
 
 const QString kAlreadyCarried = u"Konfiguracija zbirnog naloga prethodne godine je vec prebacena."_s;
 
-QString cell(const QVariantList& row, int column)
-{
-    return office::cellText(row.value(column)).trimmed();
-}
-
 /// The partner of a row: the one with its name and tax number, or a new one
 /// made through the partner list's own insert rule.
 QString partnerOf(shell::TPodaciF& podaci, db::Dataset& partners, const CollectiveImportRow& r)
@@ -60,20 +56,23 @@ QString DashedAccount(const QString& digits)
     return digits.left(3) + u'-' + digits.mid(3, 13) + u'-' + digits.right(2);
 }
 
-std::optional<CollectiveImportRow> ReadCollectiveImportRow(const QVariantList& cells)
+std::optional<CollectiveImportRow> ReadCollectiveImportRow(const QVariantList& cells, int sheetRow)
 {
     if (!office::isNumberCell(cells.value(5)))
         return std::nullopt;
+    const auto cell = [&](int column, const QString& field) {
+        return office::storedCellText(cells, column, sheetRow, field).trimmed();
+    };
     CollectiveImportRow r;
-    r.name = cell(cells, 1);
+    r.name = cell(1, u"Naziv"_s);
     r.amount = cells.value(5).toDouble();
-    r.ek = cell(cells, 8);
-    r.fk = cell(cells, 9);
-    r.izf = cell(cells, 10);
-    r.account = DashedAccount(cell(cells, 11));
-    r.model = cell(cells, 12);
-    r.reference = cell(cells, 13);
-    r.documentNumber = cell(cells, 14);
+    r.ek = cell(8, u"Ekonomska klasifikacija"_s);
+    r.fk = cell(9, u"Funkcionalna klasifikacija"_s);
+    r.izf = cell(10, u"Izvor finansiranja"_s);
+    r.account = DashedAccount(cell(11, u"Račun"_s));
+    r.model = cell(12, u"Model"_s);
+    r.reference = cell(13, u"Poziv na broj"_s);
+    r.documentNumber = cell(14, u"Broj dokumenta"_s);
     r.taxNumber = r.documentNumber.right(9);
     return r;
 }
@@ -105,7 +104,14 @@ void ImportCollectiveConfig(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     if (d.showModal() != QDialog::Accepted)
         return;
     const QString paymentCode = requests::TfrmBrenvik_HelpPregled::lookupKey(d.SifraSvrhaSifra);
-    const QString purpose = d.SifraSvrhaSvrha->text();
+    // The purpose is typed, and goes into the lines by the import's own
+    // statement: as it enters the data, or refused.
+    QString outside;
+    const QString purpose = core::TextForStorage(d.SifraSvrhaSvrha->text(), &outside);
+    if (!outside.isEmpty()) {
+        ui::showMessage(core::OutsideCodePageMessage(u"Svrha"_s, outside));
+        return;
+    }
 
     if (!admin::OpenExcelAsDatabase(podaci, path))
         return;
@@ -122,7 +128,13 @@ void ImportCollectiveConfig(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     // Every row is read and checked before the configuration is touched.
     std::vector<CollectiveImportRow> rows;
     for (int i = 0; i < sheet.rows.size(); ++i) {
-        const std::optional<CollectiveImportRow> r = ReadCollectiveImportRow(sheet.rows[i]);
+        std::optional<CollectiveImportRow> r;
+        try {
+            r = ReadCollectiveImportRow(sheet.rows[i], i + 2);
+        } catch (const office::OfficeError& e) {
+            ui::showMessage(e.message());
+            return;
+        }
         if (!r) {
             ui::showMessage(u"Iznos u redu %1 nije broj.\r\nOperacija otkazana."_s.arg(i + 2));
             return;

@@ -28,9 +28,11 @@ struct CollectiveImportRow {
     QString taxNumber; ///< the last 9 characters of the document number
 };
 
-/// The row read from the sheet's cells; nullopt when its amount is not a
-/// number.
-std::optional<CollectiveImportRow> ReadCollectiveImportRow(const QVariantList& cells);
+/// The row read from the sheet's cells (row `sheetRow` of the sheet);
+/// nullopt when its amount is not a number. Its texts are as they enter the
+/// data (office::storedCellText): a character that code page 1250 cannot
+/// hold throws office::OfficeError naming the row and the field.
+std::optional<CollectiveImportRow> ReadCollectiveImportRow(const QVariantList& cells, int sheetRow);
 
 /// The bank account of a recipient from its 18 characters without dashes:
 /// characters 1-3, "-", 4-16, "-", the last two.

@@ -346,6 +346,68 @@ TEST_F(ExcelImports, ClientLedgerItemsJoinTheOrderOfTheirDate)
                            created + u"|000031|5|5|treca|1|||Glavna"_s}));
 }
 
+// Texts that the imports write by their own statements enter the data as
+// typed text does: Serbian Cyrillic in Latin, the letters of code page 1250
+// as they are, and any other character refused naming the sheet's row and
+// the field, with nothing written (never a "?" in its place).
+TEST_F(ExcelImports, ForeignCharactersInImportedTextsAreRefusedAndCyrillicIsStoredInLatin)
+{
+    const auto partnerRow = [](const QString& name, const QString& address) {
+        QVariantList r(11);
+        r[0] = u"12345"_s, r[2] = name, r[4] = u"11000"_s, r[8] = address, r[10] = u"160-1-1"_s;
+        return r;
+    };
+    const auto itemRow = [](const QString& text, const QString& analytic) {
+        QVariantList r(17);
+        r[0] = u"121100"_s, r[2] = analytic, r[8] = u"05.03.2015"_s, r[10] = text, r[14] = 1.0, r[16] = 0.0;
+        return r;
+    };
+    const QString field = u"“ koji ne može da se sačuva (dozvoljena su slova srpske latinice i ćirilice, cifre i "
+                          "uobičajeni znaci).\r\nOperacija otkazana."_s;
+    struct Case {
+        const char* name;
+        void (*import)(shell::TPodaciF&);
+        QList<QVariantList> sheet;
+        QString message; // the one message shown
+        QStringList stored;
+    };
+    const QString ok = u"Operacija uspesno okoncana"_s;
+    const QList<Case> cases = {
+        {"Cyrillic partner", admin::Direkcijazadirekciju1Click, {partnerRow(u"Ђорђе Џаковић"_s, u"Његошева 5"_s)}, ok,
+         {u"Đorđe Džaković|Njegoševa 5"_s}},
+        {"Latin letters of the code page", admin::Direkcijazadirekciju1Click,
+         {partnerRow(u"Čačak Šećer Žiža"_s, u"Đure Đakovića 1"_s)}, ok, {u"Čačak Šećer Žiža|Đure Đakovića 1"_s}},
+        {"Greek in the second row's name", admin::Direkcijazadirekciju1Click,
+         {partnerRow(u"Prvi"_s, u"Ulica 1"_s), partnerRow(u"Ωmega doo"_s, u"Ulica 2"_s)},
+         u"U redu 2: Polje [Naziv] sadrži znak „Ω"_s + field, {}},
+        {"a picture character in an address", admin::Direkcijazadirekciju1Click,
+         {partnerRow(u"Treći"_s, u"Ulica 😀 3"_s)}, u"U redu 1: Polje [Kućna adresa] sadrži znak „😀"_s + field, {}},
+        {"Russian letter in a ledger item", admin::Direkcijazadirekciju21Click,
+         {itemRow(u"uplata"_s, u"A1"_s), itemRow(u"Дебет ы"_s, u"A2"_s)},
+         u"U redu 2: Polje [Opis] sadrži znak „ы"_s + field, {}},
+        {"Cyrillic ledger item", admin::Direkcijazadirekciju21Click, {itemRow(u"Уплата по рачуну"_s, u"Ђ1"_s)}, ok,
+         {u"Uplata po računu|Đ1"_s}},
+    };
+    year(u"insert into sifrarnici (Sifrarnik, Sifra, Naziv) values ('Dokument glavna knjige', '013X3', 'Uvoz')"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        year(u"delete from zaposleni where Status='komitent'"_s);
+        year(u"delete from finstavke"_s);
+        year(u"delete from finglava"_s);
+        const QString path = dir.filePath(u"uvoz.xlsx"_s);
+        QFile::remove(path);
+        writeWorkbook(path, c.import == admin::Direkcijazadirekciju1Click ? u"Sheet1"_s : u"List1"_s, c.sheet);
+        EXPECT_EQ(run(c.import, path), QStringList{c.message});
+        const QStringList stored = c.import == admin::Direkcijazadirekciju1Click
+            ? rows(u"select Naziv, Kucnaadresa from zaposleni where Status='komitent'"_s)
+            : rows(u"select Opis, SifProj from finstavke"_s);
+        EXPECT_EQ(stored, c.stored);
+        if (c.stored.isEmpty()) {
+            EXPECT_TRUE(rows(u"select * from finglava"_s).isEmpty()) << "a refused import writes nothing";
+        }
+    }
+}
+
 TEST_F(ExcelImports, TheServiceMenuStartsTheImports)
 {
     testutil::widgetApp();

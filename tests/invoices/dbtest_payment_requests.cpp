@@ -6,6 +6,7 @@
 
 #include "invoices/PaymentRequests.h"
 #include "platform/ui/GuardedCommand.h"
+#include "schema/YearColumns.h"
 
 namespace {
 
@@ -301,24 +302,49 @@ TEST_P(PaymentRequests, AnAdvancePaymentIsRequestedAsAnAdvanceWithTheAccountOfIt
 }
 
 // A payment's purpose may hold 255 characters; the request generated from
-// it takes the whole purpose (a shorter column failed the whole command).
+// it takes the whole purpose (a shorter column failed the whole command). A
+// year that reached this version while the column was narrower
+// (varchar(105)) gets the wide one at the next start of the program.
 TEST_P(PaymentRequests, ThePurposeOfTheRequestHoldsTheWholePurposeOfThePayment)
 {
-    const qint64 doc = invoice(u"Toner"_s);
-    const qint64 pay = payment(doc, 100);
-    const QString purpose = QString(u"Placanje po racunu za potrosni materijal i usluge odrzavanja; "_s).repeated(4).left(255);
-    y(u"update ulplacanja set strSvrha="_s + db::sql::text(purpose) + u" where Record="_s + db::sql::integer(pay));
-    {
-        ui::ScriptedPrompter p;
-        DialogScript<TKonPlF> dialogs(p);
-        dialogs.then(newCommitment());
-        dialogs.then(newRequest());
-        invoices::GeneratePaymentRequest(on(doc, pay));
-        EXPECT_TRUE(dialogs.done());
-        EXPECT_EQ(p.problems(), "");
+    const struct {
+        const char* name;
+        bool narrowYear; // the year's column is varchar(105) before the program starts
+        int length;
+    } cases[] = {
+        {"fresh year", false, 255},
+        {"year with the narrow column, after the next start", true, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& table : {u"priloggla"_s, u"prilogstavke"_s, u"priloggla5"_s, u"prilogstavke5"_s})
+            y(u"delete from "_s + table);
+        if (c.narrowYear) {
+            y(u"alter table priloggla modify strSvrha varchar(105) DEFAULT NULL"_s);
+            // What the start does for every year, whatever its version.
+            podaci->budzet.commit();
+            schema::WidenYearColumns(admin);
+            EXPECT_EQ(text(u"select column_type from information_schema.columns where table_schema='kor1god2024' "
+                           "and table_name='priloggla' and column_name='strSvrha'"_s),
+                      u"varchar(255)"_s);
+        }
+        const qint64 doc = invoice(u"Toner"_s);
+        const qint64 pay = payment(doc, 100);
+        const QString purpose =
+            QString(u"Placanje po racunu za potrosni materijal i usluge odrzavanja; "_s).repeated(4).left(c.length);
+        y(u"update ulplacanja set strSvrha="_s + db::sql::text(purpose) + u" where Record="_s + db::sql::integer(pay));
+        {
+            ui::ScriptedPrompter p;
+            DialogScript<TKonPlF> dialogs(p);
+            dialogs.then(newCommitment());
+            dialogs.then(newRequest());
+            invoices::GeneratePaymentRequest(on(doc, pay));
+            EXPECT_TRUE(dialogs.done());
+            EXPECT_EQ(p.problems(), "");
+        }
+        ASSERT_EQ(rows(u"priloggla"_s), 1);
+        EXPECT_EQ(text(u"select strSvrha from Kor1God2024.priloggla"_s), purpose);
     }
-    ASSERT_EQ(rows(u"priloggla"_s), 1);
-    EXPECT_EQ(text(u"select strSvrha from Kor1God2024.priloggla"_s), purpose);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, PaymentRequests,

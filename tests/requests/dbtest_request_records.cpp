@@ -9,6 +9,7 @@
 #include "platform/db/DbError.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/RequestKinds.h"
+#include "requests/LineValidators.h"
 
 namespace {
 
@@ -403,6 +404,57 @@ TEST_F(RequestRecords, ACommitmentLineWithAProgramActivityOrAProjectIsValid)
     EXPECT_TRUE(requests::LockRequest(**w, 5, h, lines));
     EXPECT_EQ(p.problems(), "");
     EXPECT_EQ(value(u"select Zaklj from Kor1God2024.priloggla5"_s).toInt(), 1);
+}
+
+// The lines of payments without a commitment (1), of commitments (5) and of
+// their changes (6) name a program activity or a project in the
+// program-budget edition, as their entry forms ask; the standard edition
+// asks a project.
+TEST_F(RequestRecords, PaymentCommitmentAndChangeLinesTakeAProgramActivityOrAProject)
+{
+    admin.exec(u"insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, Naziv) values ('PA', '0002', 'Aktivnost')"_s);
+    // The commitment line that the change lines name.
+    addLine(u"prilogstavke5"_s, addHeader(5, u"000001"_s), 1);
+    const struct {
+        QString activity, project;
+        bool valid;
+    } codes[] = {
+        {u"0002"_s, {}, true},
+        {{}, u"0001"_s, true},
+        {{}, {}, false},
+        {u"9999"_s, {}, false}, // an activity the list does not hold
+        {{}, u"9999"_s, false}, // a project the list does not hold
+    };
+    for (const int kind : {1, 5, 6}) {
+        const qint64 header = addHeader(kind, u"00000"_s + QString::number(kind + 1));
+        db::Dataset& h = openHeader(u"MyPrilogGla"_s + QString::number(kind), header);
+        ASSERT_FALSE(h.isEmpty());
+        db::Dataset& lines = ds(u"MyPrilogStavke"_s + QString::number(kind));
+        for (const auto& c : codes) {
+            SCOPED_TRACE(("kind " + QString::number(kind) + ", activity '" + c.activity + "', project '" + c.project
+                          + "'")
+                             .toStdString());
+            lines.append();
+            lines.field(u"strProgram_Sifra"_s).setValue(u"0701"_s);
+            for (const auto& [field, value] : {std::pair{u"IK"_s, u"00001"_s}, std::pair{u"FK"_s, u"760"_s},
+                                               std::pair{u"EK"_s, u"463111"_s}, std::pair{u"PEK"_s, u"00"_s},
+                                               std::pair{u"IzF"_s, u"13"_s}, std::pair{u"PIF"_s, u"00"_s}})
+                lines.field(field).setValue(value);
+            if (kind != 1)
+                lines.field(u"DatumPlacanja"_s).setValue(u"15.03"_s);
+            if (kind == 6) {
+                lines.field(u"BrojZahteva"_s).setValue(u"000001"_s);
+                lines.field(u"PodRB"_s).setValue(u"01"_s);
+            }
+            if (!c.activity.isEmpty())
+                lines.field(u"PASifra"_s).setValue(c.activity);
+            if (!c.project.isEmpty())
+                lines.field(u"SP"_s).setValue(c.project);
+            lines.field(u"Iznos"_s).setValue(100.0);
+            EXPECT_EQ(requests::IsLineValid(**w, kind, lines), c.valid);
+            lines.cancel();
+        }
+    }
 }
 
 TEST_F(RequestRecords, StateListsNameTheKindsOfRequestsStillOpen)

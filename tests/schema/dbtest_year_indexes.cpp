@@ -1,9 +1,12 @@
-// Years made by earlier versions get the search indexes of the fresh schema:
-// only year databases and the template, each where the index is missing,
-// one query when nothing is missing, and a year that a workstation holds
+// Years made by earlier versions get the search indexes of the fresh schema,
+// and years whose columns are narrower than the fresh schema's (the purpose
+// of a payment request, also in years already at the program's version) get
+// them widened: only year databases and the template, each where something
+// is missing, one query when nothing is, and a year that a workstation holds
 // open is left for the next time rather than waited for.
 
 #include "schema/FreshSchema.h"
+#include "schema/YearColumns.h"
 #include "schema/YearIndexes.h"
 
 #include "platform/db/Connection.h"
@@ -27,8 +30,13 @@ protected:
         drop();
         for (const QString& d : {kOld, kCurrent, kStaging})
             schema::LoadFreshSchema(admin, d, schema::DatabaseKind::Year, false);
-        for (const QString& d : {kOld, kStaging})
+        for (const QString& d : {kOld, kStaging}) {
             admin.exec(QStringLiteral("alter table ") + d + QStringLiteral(".zaposleni drop index idx_zaposleni_naziv"));
+            admin.exec(QStringLiteral("alter table ") + d
+                       + QStringLiteral(".priloggla modify strSvrha varchar(105) DEFAULT NULL"));
+            admin.exec(QStringLiteral("insert into ") + d
+                       + QStringLiteral(".priloggla (BrojZahteva, strSvrha) values ('000001', 'Zakup za mart')"));
+        }
     }
 
     void TearDown() override { drop(); }
@@ -47,6 +55,14 @@ protected:
                                    "information_schema.statistics where table_schema=")
                     + db::sql::text(database)
                     + QStringLiteral(" and table_name='zaposleni' and index_name='idx_zaposleni_naziv'"))
+            .toString();
+    }
+
+    QString purposeType(const QString& database)
+    {
+        return admin
+            .scalar(QStringLiteral("select column_type from information_schema.columns where table_schema=")
+                    + db::sql::text(database) + QStringLiteral(" and table_name='priloggla' and column_name='strSvrha'"))
             .toString();
     }
 
@@ -86,6 +102,50 @@ TEST_F(YearIndexes, AYearHeldOpenByAWorkstationIsLeftForTheNextStart)
     workstation.commit();
     EXPECT_TRUE(schema::AddMissingYearIndexes(program, 1).contains(kOld));
     EXPECT_EQ(indexColumns(kOld), QStringLiteral("Naziv"));
+}
+
+TEST_F(YearIndexes, ANarrowPurposeIsWidenedKeepingItsRowsAndNothingElseIsTouched)
+{
+    db::Connection program;
+    testutil::connectAsProgram(program);
+    const QStringList widened = schema::WidenYearColumns(program);
+    EXPECT_TRUE(widened.contains(kOld)) << widened.join(u' ').toStdString();
+    EXPECT_FALSE(widened.contains(kCurrent));
+    EXPECT_FALSE(widened.contains(kStaging));
+    EXPECT_EQ(purposeType(kOld), QStringLiteral("varchar(255)"));
+    EXPECT_EQ(purposeType(kCurrent), QStringLiteral("varchar(255)"));
+    EXPECT_EQ(purposeType(kStaging), QStringLiteral("varchar(105)")) << "a restore's working database is not a year";
+    EXPECT_EQ(admin.scalar(QStringLiteral("select strSvrha from ") + kOld + QStringLiteral(".priloggla")).toString(),
+              QStringLiteral("Zakup za mart"));
+
+    // A purpose of 255 characters fits now, under the strict mode.
+    const QString purpose = QStringLiteral("Placanje po ugovoru o zakupu poslovnog prostora; ").repeated(6).left(255);
+    program.exec(QStringLiteral("update ") + kOld + QStringLiteral(".priloggla set strSvrha=") + db::sql::text(purpose));
+    program.commit();
+    EXPECT_EQ(admin.scalar(QStringLiteral("select strSvrha from ") + kOld + QStringLiteral(".priloggla")).toString(),
+              purpose);
+
+    // Again: one query finds nothing narrower and nothing is sent after it.
+    const quint64 before = program.statementCount();
+    EXPECT_TRUE(schema::WidenYearColumns(program).isEmpty());
+    EXPECT_EQ(program.statementCount() - before, 1u);
+}
+
+TEST_F(YearIndexes, AYearHeldOpenByAWorkstationIsWidenedAtTheNextStart)
+{
+    db::Connection workstation;
+    testutil::connectAsProgram(workstation, kOld);
+    workstation.setAutoCommit(false);
+    workstation.query(QStringLiteral("select count(*) from priloggla")); // its transaction holds the table
+
+    db::Connection program;
+    testutil::connectAsProgram(program);
+    EXPECT_FALSE(schema::WidenYearColumns(program, 1).contains(kOld));
+    EXPECT_EQ(purposeType(kOld), QStringLiteral("varchar(105)"));
+
+    workstation.commit();
+    EXPECT_TRUE(schema::WidenYearColumns(program, 1).contains(kOld));
+    EXPECT_EQ(purposeType(kOld), QStringLiteral("varchar(255)"));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "platform/office/CellAddress.h"
 #include "platform/office/OfficeError.h"
 
+#include "platform/core/Transliteration.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -47,6 +49,16 @@ QString cellText(const QVariant& cell)
     default:
         return cell.toString();
     }
+}
+
+QString storedCellText(const QVariantList& row, int column, int sheetRow, const QString& field)
+{
+    QString outside;
+    const QString text = core::TextForStorage(cellText(row.value(column)), &outside);
+    if (!outside.isEmpty())
+        throw OfficeError(OfficeError::Kind::Unstorable,
+                          QStringLiteral("U redu %1: ").arg(sheetRow) + core::OutsideCodePageMessage(field, outside));
+    return text;
 }
 
 ExcelAsTable::ExcelAsTable(QObject* parent) : QObject(parent) {}

@@ -17,6 +17,14 @@ namespace office {
 /// text as it stands, an empty cell as "".
 QString cellText(const QVariant& cell);
 
+/// The cell `column` of `row` as it enters the data when an import writes it
+/// itself (not through a dataset, whose save does the same): cellText() with
+/// Serbian Cyrillic in Latin (core::TextForStorage). A character that code
+/// page 1250 cannot hold throws OfficeError (Unstorable) whose message
+/// names the sheet's row `sheetRow` and the field `field` the value goes
+/// into, never a "?" stored in its place.
+QString storedCellText(const QVariantList& row, int column, int sheetRow, const QString& field);
+
 /// True for a cell that holds a number (not a text of one, not a date).
 bool isNumberCell(const QVariant& cell);
 

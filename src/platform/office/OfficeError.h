@@ -19,6 +19,7 @@ public:
         BadAddress,   ///< a cell address such as "B7" that cannot be parsed
         WriteFailed,  ///< the new file could not be written
         TooLarge,     ///< a part or a used range beyond what the program reads
+        Unstorable,   ///< a cell holds a character that code page 1250 cannot store
     };
 
     OfficeError(Kind kind, const QString& message, const QString& fileName = {});

@@ -1,0 +1,53 @@
+#include "schema/YearColumns.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SqlLiteral.h"
+#include "schema/UpgradeStep.h"
+
+namespace schema {
+
+const std::vector<YearColumnWidth>& LateYearColumns()
+{
+    static const std::vector<YearColumnWidth> columns = {
+        {QStringLiteral("priloggla"), QStringLiteral("strSvrha"), 255, QStringLiteral("varchar(255) DEFAULT NULL")},
+    };
+    return columns;
+}
+
+QStringList WidenYearColumns(db::Connection& mysql, int lockWaitSeconds)
+{
+    // The year databases by their names, as the late indexes find them: the
+    // staging databases of a year being built or restored do not match.
+    QStringList narrower;
+    for (const YearColumnWidth& c : LateYearColumns())
+        narrower << QStringLiteral("(table_name=%1 and column_name=%2 and character_maximum_length<%3)")
+                        .arg(db::sql::value(c.table), db::sql::value(c.column))
+                        .arg(c.length);
+    const db::ResultSet found = mysql.query(
+        QStringLiteral("select table_schema, table_name, column_name from information_schema.columns where"
+                       " (table_schema=%1 or table_schema regexp '^kor[0-9]+god[0-9]+$') and (%2)"
+                       " order by table_schema")
+            .arg(db::sql::value(kTemplateDatabase), narrower.join(QStringLiteral(" or "))));
+    QStringList widened;
+    for (const auto& row : found.rows) {
+        const QString database = row.at(0).toString(), table = row.at(1).toString(), column = row.at(2).toString();
+        for (const YearColumnWidth& c : LateYearColumns()) {
+            if (c.table.compare(table, Qt::CaseInsensitive) != 0 || c.column.compare(column, Qt::CaseInsensitive) != 0)
+                continue;
+            try {
+                mysql.exec(QStringLiteral("set statement lock_wait_timeout=%1 for alter table %2.%3 modify %4 %5")
+                               .arg(lockWaitSeconds)
+                               .arg(db::sql::identifier(database), db::sql::identifier(table),
+                                    db::sql::identifier(column), c.definition));
+                if (!widened.contains(database))
+                    widened << database;
+            } catch (const db::LockConflict&) {
+                // Held open by a workstation: the next start widens it.
+            }
+        }
+    }
+    return widened;
+}
+
+} // namespace schema

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace schema {
+
+/// A text column of a year table that the fresh schema holds wider than
+/// years made by earlier versions (and years that reached this program's
+/// version before the column was widened) do. Widening keeps every value,
+/// so it is made wherever the column is narrower, whatever the database's
+/// version.
+struct YearColumnWidth {
+    QString table;
+    QString column;
+    int length = 0;     ///< the characters the fresh schema gives it
+    QString definition; ///< its full definition in `godina.sql`
+};
+
+/// The widened columns: the purpose of a payment request with a commitment
+/// (`priloggla.strSvrha`), which holds the whole purpose of the invoice
+/// payment it is generated from (255 characters).
+const std::vector<YearColumnWidth>& LateYearColumns();
+
+/// Widens each of LateYearColumns() in the template `praznagodina` and every
+/// firm-year database ("kor<firm>god<year>") on the server where it is
+/// narrower. One query finds them, so a server where every column is wide
+/// costs one statement whatever the number of years. Each column is widened
+/// by its own "alter table ... modify", which waits at most `lockWaitSeconds`
+/// for the table: a year that another workstation holds open in a
+/// transaction is left for the next start. Widening a varchar within 255
+/// bytes changes only the table's definition, not its rows. Returns the
+/// databases that were changed; other errors of the server throw
+/// db::DbError.
+QStringList WidenYearColumns(db::Connection& mysql, int lockWaitSeconds = 1);
+
+} // namespace schema
