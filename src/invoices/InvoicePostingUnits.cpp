@@ -4,6 +4,7 @@
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"
 #include "platform/db/CurrentFieldText.h"
+#include "platform/db/DatabaseExists.h"
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "requests/JournalSeries.h"
@@ -208,18 +209,10 @@ void settleOrders(db::Connection& budzet, const QString& database, const std::se
     }
 }
 
-bool databaseExists(db::Connection& budzet, const QString& database)
-{
-    return !budzet
-                .scalar(u"select schema_name from information_schema.schemata where schema_name="_s
-                        + db::sql::text(database.toLower()))
-                .isNull();
-}
-
 QString targetOf(shell::TPodaciF& podaci, const Row& payment)
 {
     const QString database = PaymentTargetDatabase(podaci, payment.value(u"god"_s));
-    if (!database.isEmpty() && !databaseExists(podaci.budzet, database))
+    if (!database.isEmpty() && !db::DatabaseExists(podaci.budzet, database))
         throw InvoicePostingRefused(u"Baza podataka poslovne godine ["_s + payment.text(u"god"_s)
                                     + u"] ne postoji.\r\nOperacija otkazana."_s);
     return database;

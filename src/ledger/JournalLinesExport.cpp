@@ -3,6 +3,7 @@
 #include "ledger/FinReport.h"
 #include "ledger/IzvestajF.h"
 #include "ledger/Journals.h"
+#include "ledger/NothingToPrint.h"
 #include "ledger/TransactionCode.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
@@ -67,8 +68,10 @@ CardSheet JournalLinesSheet(shell::TPodaciF& podaci, qint64 postingNumber)
 void ExportJournalLinesToExcel(shell::TPodaciF& podaci, const ReportRequest& request)
 {
     const QVariant order = request.values.value(u"DBGrid3"_s);
-    if (!order.isValid() || order.isNull())
+    if (!order.isValid() || order.isNull()) {
+        NothingToPrint(u"nije izabran nalog za knjiženje."_s);
         return;
+    }
     OpenSheetWorkbook(request, u"Nalog"_s, [&] { return JournalLinesSheet(podaci, order.toLongLong()); });
 }
 

@@ -3,6 +3,7 @@
 #include "platform/office/ViewingFolder.h"
 #include "codelists/IzvSifF.h"
 #include "ledger/CardConditions.h"
+#include "ledger/NothingToPrint.h"
 #include "ledger/TransactionCode.h"
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"
@@ -24,6 +25,8 @@ using namespace Qt::StringLiterals;
 namespace ledger {
 
 namespace {
+
+const QString kNoAccountWithAnalytics = u"nije izabran konto sa analitikom."_s;
 
 constexpr double kWidth = 277; // landscape A4 inside the margins
 constexpr int kRight = 0x0002 | 0x0080;
@@ -407,10 +410,10 @@ std::optional<report::PageDocument> LayOutCard(shell::TPodaciF& podaci, const Re
     if (r.caption == kSubsidiaryCumulativeCaption || r.caption == kGeneralCumulativeCaption)
         return cumulativeCards(podaci, r);
     if (r.page == u"0"_s) {
-        // An account without analytics in the book prints nothing.
+        // An account without analytics in the book prints nothing, and says so.
         const QString analytic = r.text(u"DBGrid36"_s);
         if (r.text(u"DBGrid35"_s).isEmpty() || analytic.isEmpty())
-            return std::nullopt;
+            return NothingToPrint(kNoAccountWithAnalytics);
         return r.checked(u"CheckBox9"_s) ? analyticSums(podaci, r) : accountCard(podaci, r, analytic);
     }
     return accountCard(podaci, r, {});
@@ -529,8 +532,10 @@ QString OpenSheetWorkbook(const ReportRequest& request, const QString& name,
 
 void ExportAnalyticCard(shell::TPodaciF& podaci, const ReportRequest& request)
 {
-    if (request.text(u"DBGrid35"_s).isEmpty() || request.text(u"DBGrid36"_s).isEmpty())
+    if (request.text(u"DBGrid35"_s).isEmpty() || request.text(u"DBGrid36"_s).isEmpty()) {
+        NothingToPrint(kNoAccountWithAnalytics);
         return;
+    }
     OpenSheetWorkbook(request, u"Kartica"_s, [&] { return AnalyticCardSheet(podaci, request); });
 }
 

@@ -3,6 +3,7 @@
 #include "ledger/FinReport.h"
 #include "ledger/IzvestajF.h"
 #include "ledger/Journals.h"
+#include "ledger/NothingToPrint.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
@@ -27,7 +28,7 @@ std::optional<report::PageDocument> LayOutOpenItems(shell::TPodaciF& podaci, con
     const bool general = book == kGeneralBook;
 
     if (!summary && analytics.isEmpty())
-        return std::nullopt;
+        return NothingToPrint(u"nije izabrana analitika."_s);
     QString signatureTitle, signer;
     if (!summary) {
         signatureTitle = ui::prompter().input(u"Unos"_s, u"Upisi naslov potpisa"_s).value_or(QString());

@@ -3,6 +3,7 @@
 #include "admin/ExcelImports.h"
 #include "platform/core/Transliteration.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseExists.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/NamedLock.h"
@@ -196,6 +197,13 @@ void CarryOverCollectiveConfig(shell::TPodaciF& podaci)
         db::Transaction unit(c);
         if (c.scalar(u"select count(*) from zpzbirni_konfig"_s).toLongLong() != 0) {
             ui::showMessage(kAlreadyCarried);
+            return;
+        }
+        // Named in the statement below, a missing year would reach the user
+        // as the server's own words.
+        if (!db::DatabaseExists(c, database(s.ActiveYear - 1))) {
+            ui::showMessage(u"Baza podataka poslovne godine ["_s + QString::number(s.ActiveYear - 1)
+                            + u"] ne postoji.\r\nOperacija otkazana."_s);
             return;
         }
         c.exec(u"insert into "_s + db::sql::identifier(database(s.ActiveYear)) + u".zpzbirni_konfig select * from "_s

@@ -48,7 +48,8 @@ void ImportCollectiveConfig(shell::TPodaciF& podaci, shell::TGlavnaF& window);
 
 /// "Prebacivanje konfiguracije zbirnog naloga iz prethodne godine": copies
 /// the previous year's configuration of the firm, keys included, into an
-/// empty configuration of the active year; refuses one that has lines.
+/// empty configuration of the active year; refuses one that has lines, and
+/// says so when the previous year's database does not exist.
 void CarryOverCollectiveConfig(shell::TPodaciF& podaci);
 
 } // namespace treasury

@@ -5,6 +5,7 @@
 #include "codelists/IzvSifF.h"
 #include "ledger/FinReport.h"
 #include "ledger/IzvestajF.h"
+#include "ledger/NothingToPrint.h"
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -252,7 +253,7 @@ std::optional<report::PageDocument> LayOutPaidUnpaidByRequest(shell::TPodaciF& p
 {
     const QString recipient = request.values.value(u"DBGrid6"_s).toString();
     if (recipient.isEmpty())
-        return std::nullopt;
+        return ledger::NothingToPrint(u"nije izabran primalac."_s);
     db::Connection& c = podaci.budzet;
     c.ensureConnected();
     const QDate from = ledger::RequestDate(request, u"DateTimePicker8"_s);

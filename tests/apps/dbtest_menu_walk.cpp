@@ -1,5 +1,6 @@
 // Every module button and every menu item that a logged-in administrator
-// sees, in both editions, opens its window or runs its command; the items
+// sees, in both editions, opens its window or runs its command, and every
+// button of a report window does something when pressed; the items
 // whose module is not built yet are exactly those of the program's list of
 // missing modules, and the README names those modules.
 
@@ -7,6 +8,7 @@
 
 #include "apps/common/NotYetBuilt.h"
 #include "ledger/IzvestajF.h"
+#include "platform/office/OpenFile.h"
 #include "platform/prompt/Prompter.h"
 #include "testutil/TestPaths.h"
 
@@ -125,16 +127,26 @@ protected:
                    + (policy.hasRestitution() ? QStringLiteral(", blnRestitucija=1") : QString()));
         admin.commit();
         podaci->RefreshKeepPosition(*podaci->MyOpcije);
+        // A workbook made for viewing counts as a written file; it is not
+        // shown, and goes again.
+        previousOpener = office::setFileOpener([this](const QString& path) {
+            ++viewed;
+            QFile::remove(path);
+            return true;
+        });
         ASSERT_EQ(logIn(boss, QStringLiteral("tajna")), shell::Login::Result::LoggedIn);
     }
 
     void TearDown() override
     {
+        office::setFileOpener(previousOpener);
         QDir::setCurrent(previousFolder);
         ProgramWorld::TearDown();
     }
 
     QString previousFolder;
+    office::FileOpener previousOpener;
+    int viewed = 0; ///< workbooks handed to the viewing program
 
     /// What the window shows now: its children, its menu, the panel, the
     /// visible windows outside it.
@@ -145,6 +157,7 @@ protected:
         bool panel = true;
         QSet<QWidget*> windows;
         QStringList files; ///< files of the program's and the current folder, with their times
+        int viewed = 0;
         bool operator==(const State&) const = default;
     };
     State state() const
@@ -162,12 +175,23 @@ protected:
         for (const QString& folder : {QDir::currentPath(), QCoreApplication::applicationDirPath()})
             for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files))
                 s.files << f.absoluteFilePath() + u'@' + f.lastModified().toString(Qt::ISODateWithMs);
+        s.viewed = viewed;
         return s;
     }
 
-    /// Back to the window as the login left it.
+    /// Back to the window as the login left it; a window that asks
+    /// whether to keep its edits hears No.
     void settle()
     {
+        CautiousPrompter quiet;
+        // A list left in insert or edit keeps its window open: the edit is
+        // cancelled, as "Odustani" would.
+        QList<db::Dataset*> lists = podaci->datasets();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            lists += w->findChildren<db::Dataset*>();
+        for (db::Dataset* d : lists)
+            if (d->state() != db::Dataset::State::Browse)
+                d->cancel();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w != window.get())
                 w->close();
@@ -197,8 +221,15 @@ protected:
             }
         });
         closer.start(20);
-        command();
-        QCoreApplication::processEvents();
+        // A failure that escapes the command would leave the program.
+        bool escaped = false;
+        try {
+            command();
+            QCoreApplication::processEvents();
+        } catch (const std::exception& e) {
+            escaped = true;
+            p.seen << QStringLiteral("escaped: ") + QString::fromUtf8(e.what());
+        }
         closer.stop();
         const State after = state();
         what = p.seen.join(QStringLiteral("; "));
@@ -211,7 +242,7 @@ protected:
         bool refused = false;
         for (const QString& m : p.messages)
             refused = refused || isExpectedRefusal(component, m);
-        return p.count > 0 || modal || !(before == after) || refused;
+        return !escaped && (p.count > 0 || modal || !(before == after) || refused);
     }
 
     /// Commands whose answer in the walk's world (an administrator, an empty
@@ -226,9 +257,9 @@ protected:
             {u"Prenosnezatvorenihavansaizprethodnegodine1"_s, u"Ne postoji prethodna godina"_s},
             {u"Prenosprojekataizprethodnegodine1"_s, u"Ne postoji prethodna godina"_s},
             {u"Uvoz1"_s, u"Uvoz je dozvoljen samo"_s},
-            // The previous year is missing; the carry-over says so in the
-            // server's words (its own text is still to come).
-            {u"Prtebacivanjekonfiguracijezbirnognalogaizprethodnegodine1"_s, u"Table 'kor1god2023."_s},
+            // The previous year's database is missing.
+            {u"Prtebacivanjekonfiguracijezbirnognalogaizprethodnegodine1"_s,
+             u"Baza podataka poslovne godine [2023] ne postoji."_s},
             // An empty year has no codes to choose a budget line from: the
             // refusal names the code lists to fill.
             {u"Unosprvobitneaproprijacije1"_s, u"Budžetska linija se bira iz šifarnika koji su prazni"_s},
@@ -248,6 +279,14 @@ protected:
         };
         for (const auto& [name, text] : refusals)
             if (name == component && message.startsWith(text))
+                return true;
+        // Refusals of any report's button in an empty year.
+        static const QStringList anywhere = {
+            u"Morate da izaberete barem jednu grupu"_s,
+            u"Nema podataka za izveštaj: "_s,
+        };
+        for (const QString& text : anywhere)
+            if (message.startsWith(text))
                 return true;
         return false;
     }
@@ -331,8 +370,9 @@ TEST_P(MenuWalk, EveryButtonAndItemOpensItsWindowOrIsListedAsNotBuiltYet)
 }
 
 // Every button a report window offers does something when pressed: a
-// report, a workbook, a file, a question, a window or a named refusal; the
-// buttons of reports not built yet are not offered.
+// report, a workbook, a file, a question, a window or a named refusal (a
+// report with nothing chosen to print says so); the buttons of reports not
+// built yet are not offered.
 TEST_P(MenuWalk, EveryButtonOfAReportWindowDoesSomething)
 {
     QStringList silent;
@@ -358,21 +398,7 @@ TEST_P(MenuWalk, EveryButtonOfAReportWindowDoesSomething)
             const QString name = m->name + u'/' + report->caption() + u'/' + b->objectName();
             QString what;
             ++pressed;
-            const bool did = opens([b] { b->click(); }, QString(), name, what, false)
-                || what.startsWith(u"message: Morate da izaberete barem jednu grupu"_s);
-            // Reports that print nothing without a chosen row and say
-            // nothing: the list only shrinks.
-            static const QStringList silentToday = {
-                u"Nalog za knjizenje pomocne knjige/Button4"_s,
-                u"Kartice pomocne knjige (sa analitikama)/BitBtn47"_s,
-                u"Kartice pomocne knjige (sa analitikama)/Button4"_s,
-                u"Popis otvorenih stavki (pomocna knjiga)/BitBtn47"_s,
-                u"Kartice glavne knjige (sa analitikama)/BitBtn47"_s,
-                u"Popis otvorenih stavki (glavna knjiga)/BitBtn47"_s,
-                u"Pregled placenih i neplacenih zahteva po primaocima/BitBtn10"_s,
-            };
-            if (!did && silentToday.contains(report->caption() + u'/' + b->objectName()))
-                continue;
+            const bool did = opens([b] { b->click(); }, QString(), name, what, false);
             if (!did)
                 silent << name + QStringLiteral(" \"") + b->text() + QStringLiteral("\" (") + what + u')';
         }

@@ -1,7 +1,8 @@
 // Failures the program used to keep to itself, after the real login, in
 // both editions: the deletion of a year-end journal and the status of a
-// re-posting of a year without lines say what happened; and a new user is
-// saved before a password or a login exists.
+// re-posting of a year without lines say what happened; the main window's
+// activation that cannot read the firm says why; and a new user is saved
+// before a password or a login exists.
 
 #include "program_fixture.h"
 
@@ -10,6 +11,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -86,6 +88,67 @@ TEST_P(ErrorsShown, RepostingAYearWithoutLinesShowsItIsDone)
     EXPECT_EQ(p.prompts[1].text, u"Preknjiženje uspešno obavljeno"_s);
     EXPECT_EQ(status, (QStringList{u"Status: Preknjižavanje obavljeno"_s, u"Status: Preknjižavanje nije obavljeno"_s}));
     EXPECT_EQ(count(u"select blnPreknjizen from konfiguracija.opcije"_s), 0);
+}
+
+TEST_P(ErrorsShown, AnActivationThatCannotReadTheFirmSaysWhyOnce)
+{
+    // The platform activates a window from its event queue.
+    const auto activate = [](QWidget& w) {
+        w.activateWindow();
+        while (!w.isActiveWindow())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    };
+    // Another window takes the activation and gives it back, as a dialog does.
+    const auto reactivate = [this, &activate] {
+        QDialog other;
+        other.show();
+        activate(other);
+        other.hide();
+        activate(*window);
+    };
+    window->show();
+    activate(*window);
+    const QString firm = window->Label1->text();
+    ASSERT_EQ(firm, u"Ministarstvo X, Beograd - 2024. godina"_s);
+
+    // The firms' table is gone for a while: the first activation says why,
+    // the next ones keep quiet about the same failure until an activation
+    // succeeds again.
+    admin.exec(u"set session lock_wait_timeout=10"_s);
+    struct Hidden {
+        db::Connection& admin;
+        shell::TPodaciF& podaci;
+        bool hidden = false;
+        void set(bool on)
+        {
+            // What the idle program does: the reads of the activation end.
+            podaci.EndIdleReads();
+            admin.exec(on ? u"rename table konfiguracija.kor to konfiguracija.kor_skrivena"_s
+                          : u"rename table konfiguracija.kor_skrivena to konfiguracija.kor"_s);
+            hidden = on;
+        }
+        ~Hidden()
+        {
+            if (hidden)
+                set(false);
+        }
+    } firms{admin, *podaci};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        firms.set(true);
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        reactivate();
+        ASSERT_EQ(p.prompts.size(), 1u) << p.problems();
+        EXPECT_TRUE(p.prompts[0].text.contains(u"konfiguracija.kor"_s)) << p.prompts[0].text.toStdString();
+        EXPECT_EQ(window->Label1->text(), firm);
+        reactivate();
+        EXPECT_EQ(p.prompts.size(), 1u);
+        firms.set(false);
+        reactivate();
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(window->Label1->text(), firm);
+    }
 }
 
 TEST_P(ErrorsShown, ANewUserIsSavedWithoutAPasswordOrALogin)

@@ -230,9 +230,13 @@ TEST_F(LedgerCards, AnalyticCardsShowOneAnalyticOrTheSumsOfEach)
     EXPECT_TRUE(printed.contains(u"P2 Firma B\t0,00\t7,50\t-7,50"_s)) << dump(printed).toStdString();
     EXPECT_TRUE(printed.contains(u"Ukupno:\t40,00\t107,50\t-67,50"_s)) << dump(printed).toStdString();
 
-    // An account without analytics in the book prints nothing.
+    // An account without analytics in the book prints nothing, and says so.
     r.values.insert(u"DBGrid36"_s, QVariant());
+    ui::ScriptedPrompter p;
+    p.expectMessage();
     EXPECT_FALSE(ledger::LayOutCard(**w, r).has_value());
+    ASSERT_EQ(p.prompts.size(), 1u);
+    EXPECT_EQ(p.prompts[0].text, u"Nema podataka za izveštaj: nije izabran konto sa analitikom."_s);
 }
 
 TEST_F(LedgerCards, CumulativeCardsRestartEachAccountAndKeepToTheirRanges)

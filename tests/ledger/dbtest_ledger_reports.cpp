@@ -231,13 +231,16 @@ TEST_F(OpenItems, AnUnknownProjectStopsWithAMessageAndAKnownOneNarrowsTheLines)
     EXPECT_TRUE(having(lines, u"253111"_s).isEmpty()) << dump(lines).toStdString();
 }
 
-TEST_F(OpenItems, WithoutAnAnalyticsOutsideTheSummaryNothingIsBuiltAndNothingAsked)
+TEST_F(OpenItems, WithoutAnAnalyticsOutsideTheSummaryNothingIsBuiltOrAskedAndItSaysSo)
 {
     ui::ScriptedPrompter p;
+    p.expectMessage();
     ledger::ReportRequest r = items(false, false);
     r.values[u"DBGrid36"_s] = QString();
     EXPECT_FALSE(ledger::LayOutOpenItems(podaci(), r, u"Pomocna"_s, core::Edition::ProgramBudget));
-    EXPECT_TRUE(p.prompts.empty());
+    // No signature asked for a list that is not made.
+    ASSERT_EQ(p.prompts.size(), 1u);
+    EXPECT_EQ(p.prompts[0].text, u"Nema podataka za izveštaj: nije izabrana analitika."_s);
 }
 
 // --- daily turnover ----------------------------------------------------------------

@@ -12,10 +12,10 @@
 // the journal views' subsidiary-journals-, journal-page- and
 // general-journals-<edition>.png, F10's posting-order page journal-print-<edition>.png, the invoice form's incoming-invoice- and
 // advance-invoice-payments-<edition>.png,
-// and in the program-budget edition the plan list, the plan browser's three
-// views and the planned appropriation's window (plans-pb.png,
-// plan-browser-pb.png, plan-execution-pb.png, plan-comparison-pb.png,
-// planned-appropriation-pb.png), the account-assignment window and its
+// and in the program-budget edition the plan list and the page of its first
+// plan with the plan's lines, the plan browser's three views and the planned
+// appropriation's window (plans-pb.png, plan-page-pb.png, plan-browser-pb.png,
+// plan-execution-pb.png, plan-comparison-pb.png, planned-appropriation-pb.png), the account-assignment window and its
 // line dialog (account-assignment-, line-assignment-<edition>.png); exits non-zero when the login or a window
 // fails.
 
@@ -144,6 +144,12 @@ int shootProgramBudget(shell::TGlavnaF& window, shell::TPodaciF& podaci, const Q
         child->resize(1100, 600);
         settle(200);
         save(window, "plans");
+        // The plan's own page, with the activities and projects it holds.
+        if (auto* tabs = child->findChild<QTabWidget*>(QStringLiteral("PageControl1"))) {
+            tabs->setCurrentIndex(1);
+            settle(300);
+            save(window, "plan-page");
+        }
     }
     window.mdiArea()->closeAllSubWindows();
     settle(100);

@@ -465,11 +465,22 @@ TEST_P(CollectiveRequests, TheImportReplacesTheConfigurationWithTheRowsOfTheWork
 
 TEST_P(CollectiveRequests, TheCarryOverCopiesThePreviousYearOnlyIntoAnEmptyConfiguration)
 {
+    logInBoss();
+    {
+        // No previous year: said in the program's words, nothing written.
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        item(u"Prtebacivanjekonfiguracijezbirnognalogaizprethodnegodine1"_s)->trigger();
+        ASSERT_EQ(p.prompts.size(), 1u) << p.problems();
+        EXPECT_EQ(p.prompts[0].text, u"Baza podataka poslovne godine [2023] ne postoji.\r\nOperacija otkazana."_s);
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.zpzbirni_konfig"_s), 0);
+
     dbs.create(u"Kor1God2023"_s, u"godina.sql"_s);
     admin.exec(u"insert into Kor1God2023.zpzbirni_konfig (Record, intRB, strPrimalac_Sifra, curIznos) values "
                "(77, 1, '0001', 500), (78, 2, '0002', 600)"_s);
     admin.commit();
-    logInBoss();
     ui::ScriptedPrompter p;
     item(u"Prtebacivanjekonfiguracijezbirnognalogaizprethodnegodine1"_s)->trigger();
     EXPECT_TRUE(p.prompts.empty()) << p.problems();
