@@ -132,8 +132,9 @@ void noteInserts(shell::TPodaciF& podaci, bool advances, const QStringList& data
 }
 
 /// Everything the command writes, as one transaction: the commitment, the
-/// payment request and the payment's marks. Answers whether it was written.
-bool writeRequest(const InvoiceContext& context, qint64 record, const CommitmentChoice& commitment,
+/// payment request and the payment's marks. Answers the key of the request
+/// header written or grown; nothing when nothing was written.
+std::optional<qint64> writeRequest(const InvoiceContext& context, qint64 record, const CommitmentChoice& commitment,
                   const RequestChoice& request, bool nextYear, bool singleCommitment)
 {
     shell::TPodaciF& podaci = context.podaci;
@@ -152,17 +153,17 @@ bool writeRequest(const InvoiceContext& context, qint64 record, const Commitment
 
     std::optional<PaymentRow> payment = ReadPaymentRow(c, record, false);
     if (!payment)
-        return false;
+        return std::nullopt;
     requests::BudgetLineHold budgetLines(podaci);
     if (!PaymentFitsBudget(podaci, *payment, 5, commitment.date))
-        return false;
+        return std::nullopt;
     if (requestTarget.standardEdition && !PaymentFitsBudget(podaci, *payment, 1, payment->date))
-        return false;
+        return std::nullopt;
 
-    bool written = false;
+    std::optional<qint64> written;
     CommitmentPlan::Kind planned = CommitmentPlan::Kind::Link;
     c.transaction([&] {
-        written = false;
+        written.reset();
         payment = ReadPaymentRow(c, record, true);
         if (!payment)
             return;
@@ -181,21 +182,22 @@ bool writeRequest(const InvoiceContext& context, qint64 record, const Commitment
                              payment->commitmentLine);
             RecomputeRequestTotal(requestTarget, 2, request.header);
             payment->requestNumber = request.number;
+            written = request.header;
         } else {
             const WrittenHeader header = WriteRequestHeader(requestTarget, *payment, 2, request.typedNumber);
             WriteRequestLine(requestTarget, *payment, 2, header.record, payment->commitmentNumber,
                              payment->commitmentLine);
+            written = header.record;
         }
         storeMarks(c, *payment, nextYear ? request.year : QString());
-        written = true;
     });
     if (!written)
-        return false;
+        return std::nullopt;
     QStringList notes{u"MyPrilogGla"_s, u"MyPrilogStavke"_s};
     if (planned != CommitmentPlan::Kind::Link)
         notes << u"MyPrilogGla5"_s << u"MyPrilogStavke5"_s;
     noteInserts(podaci, context.advances(), notes);
-    return true;
+    return written;
 }
 
 } // namespace
@@ -232,11 +234,22 @@ void GeneratePaymentRequest(const InvoiceContext& context)
     const std::optional<RequestChoice> request = askRequest(context, *payment, nextYear);
     if (!request)
         return;
-    const bool written = writeRequest(context, *record, *commitment, *request, nextYear, singleCommitment);
-    if (written)
-        podaci.RefreshKeepPosition(*payments);
-    if (db::Dataset* headers = podaci.dataset(u"MyPrilogGla"_s))
+    const std::optional<qint64> header =
+        writeRequest(context, *record, *commitment, *request, nextYear, singleCommitment);
+    if (!header)
+        return;
+    // Only the payment's row and the request's header changed: the lists,
+    // which grow with the year, are not read again.
+    if (payments->active())
+        payments->refreshRow(*record);
+    db::Dataset* headers = podaci.dataset(u"MyPrilogGla"_s);
+    if (!headers || !headers->active())
+        return;
+    // A request written into another year's database has a key of that year.
+    if (nextYear && !request->year.isEmpty())
         podaci.RefreshKeepPosition(*headers);
+    else
+        headers->refreshRow(*header);
 }
 
 } // namespace invoices
