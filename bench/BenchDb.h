@@ -135,6 +135,26 @@ private:
     QStringList names_;
 };
 
+/// The size of a benchmark of whole years: BRENVIK_BENCH_ROWS (rows, lines
+/// or requests, as the benchmark says), else `fallback`.
+inline qint64 benchRows(qint64 fallback)
+{
+    const QByteArray n = qgetenv("BRENVIK_BENCH_ROWS");
+    return n.isEmpty() ? fallback : n.toLongLong();
+}
+
+/// The catalogue `konfiguracija` and the firm-year `Kor1God2024` of
+/// `world`, empty, from the schema files; `firm` (may be empty) is the
+/// column list and values of firm 1's row in `konfiguracija.kor`, as
+/// "(Broj, SifraDir) values (1, '01234')".
+inline void createFirmYear(World& world, const QString& firm)
+{
+    world.create(QStringLiteral("konfiguracija"), QStringLiteral("konfiguracija.sql"));
+    world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
+    if (!firm.isEmpty())
+        world.admin().exec(QStringLiteral("insert into konfiguracija.kor ") + firm);
+}
+
 /// The data module of a benchmark user on firm 1, year 2024 (`Kor1God2024`
 /// of `world`); `session` must outlive it.
 inline std::unique_ptr<shell::TPodaciF> dataModule(World& world, shell::Session& session)

@@ -1,8 +1,11 @@
-// Generating the payment requests of 1,000 invoice payments end to end (each
-// one command: both dialogs answered at once, the budget check, the series
-// locks, the commitment grown by the payment, the request header and line,
-// the payment's marks, the change notes and the refreshed payment list),
+// Generating the payment requests of 3,000 invoice payments end to end
+// (BRENVIK_BENCH_ROWS changes the count; each one command: both dialogs
+// answered at once, the budget check, the series locks, the commitment
+// grown by the payment, the request header and line, the payment's marks,
+// the change notes and the payment's row refreshed in the open list),
 // beside bare inserts of the same rows without reads, locks or checks. The
+// counters `first500_ms` and `last500_ms` give the time of the first and the
+// last 500 commands, so that a cost growing with the year shows. The
 // requests are removed again outside the timing.
 
 #include "BenchDb.h"
@@ -19,11 +22,46 @@
 
 #include <QApplication>
 
+#include <algorithm>
+#include <chrono>
+
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr int kPayments = 1000;
+/// The time of the first and of the last 500 of a run's steps.
+class Phases {
+public:
+    explicit Phases(qint64 steps) : steps_(steps) {}
+    template <class Step>
+    void run(Step&& step)
+    {
+        using Clock = std::chrono::steady_clock;
+        const qint64 span = std::min<qint64>(500, steps_);
+        Clock::time_point start = Clock::now();
+        for (qint64 i = 1; i <= steps_; ++i) {
+            if (i == steps_ - span + 1)
+                start = Clock::now();
+            step(i);
+            if (i == span)
+                first_ += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        }
+        last_ += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        ++runs_;
+    }
+    void report(benchmark::State& state) const
+    {
+        state.counters["payments"] = static_cast<double>(steps_);
+        state.counters["first500_ms"] = runs_ ? first_ / runs_ : 0;
+        state.counters["last500_ms"] = runs_ ? last_ / runs_ : 0;
+    }
+
+private:
+    qint64 steps_;
+    double first_ = 0;
+    double last_ = 0;
+    int runs_ = 0;
+};
 
 /// Accepts every dialog as it comes: a new commitment for the first
 /// payment, the day's commitment for the others, a new request each.
@@ -38,13 +76,12 @@ struct Env {
     std::unique_ptr<shell::TPodaciF> podaci;
     AcceptingPrompter prompter;
     ui::Prompter* previous = nullptr;
+    const qint64 payments = bench::benchRows(3000);
 
     Env()
     {
-        world.create(QStringLiteral("konfiguracija"), QStringLiteral("konfiguracija.sql"));
-        world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
+        bench::createFirmYear(world, QStringLiteral("(Broj, SifraDir, FK) values (1, '12345', '760')"));
         db::Connection& a = world.admin();
-        a.exec(QStringLiteral("insert into konfiguracija.kor (Broj, SifraDir, FK) values (1, '12345', '760')"));
         a.exec(QStringLiteral("insert into Kor1God2024.kvote (Konto, FK, strProgram, strPA, strSP, m1, m1TK, m2, m2TK, "
                               "m3, m3TK) values ('423', '130', '0701', '0001', '', 1e9, 1e9, 1e9, 1e9, 1e9, 1e9)"));
         a.exec(QStringLiteral("insert into Kor1God2024.ulracuni (Record, BrojRacuna, vrsta, SifraPartnera, BrojDok, "
@@ -53,7 +90,8 @@ struct Env {
         a.exec(QStringLiteral("insert into Kor1God2024.ulplacanja (Record, RecGla, vrsta, Datum, IznosSaPDV, IK, FK, EK, "
                               "PEK, IzF, PIF, SP, strProgram_Sifra, strPASifra, SifraPriprema) select seq, 1, 'racun', "
                               "'2024-03-15', 100 + seq % 50, '00001', '130', '423111', '00', '01', '00', '', '0701', "
-                              "'0001', '1' from seq_1_to_1000"));
+                              "'0001', '1' from seq_1_to_")
+               + QString::number(payments));
         a.commit();
         podaci = bench::dataModule(world, session);
         podaci->clock = [] { return QDateTime(QDate(2024, 3, 20), QTime(10, 0)); };
@@ -83,29 +121,31 @@ void BM_GenerateInvoiceRequests(benchmark::State& state)
 {
     db::Dataset& payments = env->podaci->requiredDataset(QStringLiteral("PlacanjaRacun"));
     const invoices::InvoiceContext context{*env->podaci, nullptr, QStringLiteral("racun")};
+    Phases phases(env->payments);
     for (auto _ : state) {
-        for (int p = 1; p <= kPayments; ++p) {
+        phases.run([&](qint64 p) {
             payments.locate(QStringLiteral("Record"), QVariant(p));
             invoices::GeneratePaymentRequest(context);
-        }
+        });
         state.PauseTiming();
         env->undo();
         state.ResumeTiming();
     }
-    state.counters["payments"] = kPayments;
+    phases.report(state);
 }
-BENCHMARK(BM_GenerateInvoiceRequests)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GenerateInvoiceRequests)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_BareInsertsOfTheSameRows(benchmark::State& state)
 {
     db::Connection& c = env->podaci->budzet;
+    Phases phases(env->payments);
     for (auto _ : state) {
         c.exec(QStringLiteral("insert into priloggla5 (BrojZahteva, BrojNaloga, Iznos) values ('000001', 1, 0)"));
         const QString commitment = QString::number(c.lastInsertId());
         c.exec(QStringLiteral("insert into prilogstavke5 (RecFin, RedniBroj, EK, Iznos) values (%1, 1, '423111', 0)")
                    .arg(commitment));
         c.commit();
-        for (int p = 1; p <= kPayments; ++p) {
+        phases.run([&](qint64 p) {
             c.exec(QStringLiteral("update prilogstavke5 set Iznos=Iznos+100 where RecFin=%1").arg(commitment));
             c.exec(QStringLiteral("insert into priloggla (BrojZahteva, BrojNaloga, Iznos, SifraKomitenta, vrstaDod, "
                                   "RecFinDod) values (lpad(%1, 6, '0'), %1, 100, '00042', 'racun', %1)")
@@ -116,14 +156,14 @@ void BM_BareInsertsOfTheSameRows(benchmark::State& state)
                                   "ZahtevBroj=lpad(%1, 6, '0'), zahtevTabela='' where Record=%1")
                        .arg(p));
             c.commit();
-        }
+        });
         state.PauseTiming();
         env->undo();
         state.ResumeTiming();
     }
-    state.counters["payments"] = kPayments;
+    phases.report(state);
 }
-BENCHMARK(BM_BareInsertsOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareInsertsOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

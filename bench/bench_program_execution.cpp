@@ -1,8 +1,9 @@
 // The plan browser over a year with 1,000,000 subsidiary-ledger posting
-// lines: the execution view's queries and the plan-execution comparison,
-// each beside the bare GROUP BY of the same lines through the client library
-// itself, and the tree of a plan of 5,000 items (with the number of
-// statements it takes).
+// lines (BRENVIK_BENCH_ROWS changes the count): the execution view's queries
+// and the plan-execution comparison, each beside what a DBA would write for
+// the same result through the client library itself (the lines grouped
+// once, the chart joined to the groups), and the tree of a plan of 5,000
+// items (with the number of statements it takes).
 
 #include "BenchDb.h"
 
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int kLines = 1000000;
 constexpr int kTreeItems = 5000;
 const QString kDK = QStringLiteral("01234");
 
@@ -31,13 +31,12 @@ struct Env {
     std::unique_ptr<bench::RawClient> raw;
     int plan = 0;     ///< 40 activities with 10 planned accounts each
     int bigPlan = 0;  ///< 5,000 items
+    const qint64 lines = bench::benchRows(1000000);
 
     Env()
     {
-        world.create(QStringLiteral("konfiguracija"), QStringLiteral("konfiguracija.sql"));
-        world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
+        bench::createFirmYear(world, QStringLiteral("(Broj, SifraDir, NazivFirme) values (1, '01234', 'Firma')"));
         db::Connection& a = world.admin();
-        a.exec(QStringLiteral("insert into konfiguracija.kor (Broj, SifraDir, NazivFirme) values (1, '01234', 'Firma')"));
         a.exec(QStringLiteral("insert into Kor1God2024.finglava (Opis) select concat('Nalog ', seq) from seq_1_to_1000"));
         a.exec(QStringLiteral("insert into Kor1God2024.konta (konto, naziv) select concat('4', seq), concat('Konto ', seq)"
                               " from seq_100_to_999"));
@@ -47,7 +46,7 @@ struct Env {
                    "VrstaKnjige, strProgram_Sifra, PASifra, SP) select 1 + seq % 1000, concat('41', lpad(seq % 90, 2, '0'), "
                    "lpad(seq % 97, 2, '0')), seq % 1000, 0, 1, '01234', '760', lpad(seq % 10 + 1, 2, '0'), 'Pomocna', "
                    "'0101', lpad(seq % 40 + 1, 4, '0'), '' from seq_1_to_")
-               + QString::number(kLines));
+               + QString::number(lines));
         a.exec(QStringLiteral("insert into Kor1God2024.aproprijacije (Konto, I1TA, FK, strProgram, strPA, strSP) "
                               "select concat('41', lpad(seq % 90, 1, '0')), 1000, '760', '0101', lpad(seq % 40 + 1, 4, '0'), '' "
                               "from seq_1_to_400"));
@@ -133,10 +132,10 @@ BENCHMARK(BM_ExecutionByAccount)->Unit(benchmark::kMillisecond);
 void BM_BareGroupByAccount(benchmark::State& state)
 {
     bench::bareSelect(state, *env->raw,
-                      QStringLiteral("select k.Konto, k.Naziv, sum(s.Dug*s.Kurs), sum(s.Potrazivanje*s.Kurs), s.izf "
-                                     "from Konta k, finstavke s, finglava g where g.record=s.recgla and "
-                                     "(k.konto=substring(s.SifraKonta, 1, 4)) and s.vrstaknjige='Pomocna' and "
-                                     "s.sifraDir='01234' and s.izf='01' group by k.Konto, k.Naziv"));
+                      QStringLiteral("select k.Konto, k.Naziv, x.dug, x.potr from (select left(s.SifraKonta, 4) as e, "
+                                     "sum(s.Dug*s.Kurs) as dug, sum(s.Potrazivanje*s.Kurs) as potr from finstavke s "
+                                     "straight_join finglava g on g.record=s.recgla where s.vrstaknjige='Pomocna' and "
+                                     "s.sifraDir='01234' and s.izf='01' group by e) x join Konta k on k.konto=x.e"));
 }
 BENCHMARK(BM_BareGroupByAccount)->Unit(benchmark::kMillisecond);
 

@@ -1,4 +1,4 @@
-// Posting 1,000 payment requests end to end (each one unit: the series
+// Posting 1,000 payment requests (BRENVIK_BENCH_ROWS changes the count) end to end (each one unit: the series
 // locks, the request read with its split rows, a calculation and a payment
 // order with their lines and totals, the paid mark), beside bare inserts of
 // the same headers and lines without reads, locks or totals. The postings
@@ -17,26 +17,24 @@
 
 namespace {
 
-constexpr int kRequests = 1000;
-
 struct Env {
     bench::World world;
     shell::Session session;
     std::unique_ptr<shell::TPodaciF> podaci;
+    const qint64 requests = bench::benchRows(1000);
 
     Env()
     {
-        world.create(QStringLiteral("konfiguracija"), QStringLiteral("konfiguracija.sql"));
-        world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
+        bench::createFirmYear(world, QStringLiteral("(Broj, SifraDir, FK) values (1, '12345', '760')"));
         db::Connection& a = world.admin();
-        a.exec(QStringLiteral("insert into konfiguracija.kor (Broj, SifraDir, FK) values (1, '12345', '760')"));
+        const QString n = QString::number(requests);
         // 1,000 payment requests of two lines, each line with an EK/1 and an IF/1 split row.
         a.exec(QStringLiteral("insert into Kor1God2024.priloggla1 (Record, BrojNaloga, BrojZahteva, DatumIsplate, "
                               "SifraKomitenta, Zaklj, Sravnjen) select seq, seq, lpad(seq, 6, '0'), '2024-03-01', "
-                              "'P1', 1, 1 from seq_1_to_1000"));
+                              "'P1', 1, 1 from seq_1_to_") + n);
         a.exec(QStringLiteral("insert into Kor1God2024.prilogstavke1 (Record, RecFin, RedniBroj, EK, Iznos, DK, IK, "
                               "FK, IzF, PodRB) select seq, 1 + (seq - 1) div 2, 1 + seq % 2, '425111', 100 + seq % 50, "
-                              "'12345', '00001', '760', '01', '1' from seq_1_to_2000"));
+                              "'12345', '00001', '760', '01', '1' from seq_1_to_") + QString::number(2 * requests));
         a.exec(QStringLiteral("insert into Kor1God2024.prilogveza1 (RecGla, Vrsta, varijanta, SifraKonta, Iznos) "
                               "select s.Record, v.vrsta, 1, v.konto, s.Iznos from Kor1God2024.prilogstavke1 s, "
                               "(select 'EK' vrsta, '252111' konto union all select 'IF', '791111') v"));
@@ -63,13 +61,13 @@ void BM_PostRequests(benchmark::State& state)
                                        QStringLiteral("131211"), {});
     };
     for (auto _ : state) {
-        for (int r = 1; r <= kRequests; ++r)
+        for (qint64 r = 1; r <= env->requests; ++r)
             requests::PostRequest(*env->podaci, 1, r, planner, QDate(2024, 3, 5));
         state.PauseTiming();
         env->undo();
         state.ResumeTiming();
     }
-    state.counters["requests"] = kRequests;
+    state.counters["requests"] = static_cast<double>(env->requests);
 }
 BENCHMARK(BM_PostRequests)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -77,7 +75,7 @@ void BM_BareInsertsOfTheSameRows(benchmark::State& state)
 {
     db::Connection& c = env->podaci->budzet;
     for (auto _ : state) {
-        for (int r = 1; r <= kRequests; ++r) {
+        for (qint64 r = 1; r <= env->requests; ++r) {
             for (int order = 0; order < 2; ++order) {
                 c.exec(QStringLiteral("insert into finglava (Datum, BrojKnjizenja, Broj, SifraDokumenta, Opis, "
                                       "VrstaKnjige) values ('2024-03-01', %1, %1, '001X3', '', 'Pomocna')")
@@ -95,7 +93,7 @@ void BM_BareInsertsOfTheSameRows(benchmark::State& state)
         env->undo();
         state.ResumeTiming();
     }
-    state.counters["requests"] = kRequests;
+    state.counters["requests"] = static_cast<double>(env->requests);
 }
 BENCHMARK(BM_BareInsertsOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 

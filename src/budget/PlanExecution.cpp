@@ -77,8 +77,8 @@ void WriteExecutionByAccountLines(db::QueryDataset& q, const QString& account, c
 
 void WriteExpenditureLevel(db::QueryDataset& q, int level)
 {
-    setLine(q, 2, u"where g.record=s.recgla and (k.konto=substring(s.SifraKonta, 1, "_s + db::sql::integer(level)
-                      + u"))"_s);
+    q.close();
+    q.setParam(u"Nivo"_s, level);
 }
 
 std::vector<ComparisonRow> PlanExecutionComparison(shell::TPodaciF& podaci, const QString& dk, int plan)

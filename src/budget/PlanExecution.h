@@ -32,8 +32,8 @@ void WriteExecutionBySourceLines(db::QueryDataset& q, const QString& account, co
 /// Writes lines 3 and 5 to 9 of `qPB_RashodiEK`: as above, of one source.
 void WriteExecutionByAccountLines(db::QueryDataset& q, const QString& account, const QString& source,
                                   const PlanSelection& node);
-/// Line 2 of `qPB_RashodiEK`: postings grouped by the accounts of the
-/// plan's expenditure level (4, 5 or 6 leading characters).
+/// The parameter `Nivo` of `qPB_RashodiEK`: postings grouped by the
+/// accounts of the plan's expenditure level (4, 5 or 6 leading characters).
 void WriteExpenditureLevel(db::QueryDataset& q, int level);
 
 /// One row of the comparison: the column of its level filled, its name, the

@@ -336,12 +336,17 @@ void CreateProgramBudgetDatasets(shell::TPodaciF& podaci)
 
     auto& execByAccount = podaci.createDataset<db::QueryDataset>(
         podaci.budzet, u"qPB_RashodiEK"_s,
-        QStringList{u"select k.Konto,k.Naziv,sum(s.Dug*s.Kurs) as dug,sum(s.Potrazivanje*s.Kurs) as potr, s.izf"_s,
-                    u"from  Konta k, finstavke s, finglava g"_s,
-                    u"where g.record=s.recgla and (k.konto=substring(s.SifraKonta, 1, 4))"_s, QString(),
+        // The lines are summed per account of the plan's level (the
+        // parameter Nivo: 4, 5 or 6 leading characters) and only these sums
+        // meet the chart, which names them.
+        QStringList{u"select k.Konto,k.Naziv,sum(x.dug) as dug,sum(x.potr) as potr, x.izf from Konta k,"_s,
+                    u"(select substring(s.SifraKonta, 1, :Nivo) as plan_ek, sum(s.Dug*s.Kurs) as dug, "
+                    "sum(s.Potrazivanje*s.Kurs) as potr, s.izf from finstavke s, finglava g"_s,
+                    u"where g.record=s.recgla"_s, QString(),
                     u"and s.vrstaknjige='Pomocna'"_s, QString(), QString(), QString(), QString(), QString(),
-                    u"group by k.Konto,k.Naziv"_s});
+                    u"group by plan_ek) x where k.konto=x.plan_ek group by k.Konto,k.Naziv"_s});
     execByAccount.readOnly = true;
+    execByAccount.setParam(u"Nivo"_s, 4);
     execByAccount.addLookupField(u"KontoDispl"_s, {&accounts, u"Konto"_s, u"Konto"_s, u"KomNaz"_s})
         .setDisplayLabel(u"Ekonomska klasifikacija"_s);
     if (sources)

@@ -154,13 +154,10 @@ void WriteCommitment(const RequestTarget& target, PaymentRow& payment, const Com
     case CommitmentPlan::Kind::Grow: {
         // The line becomes what the requests already made against it need,
         // plus this payment: its earlier amount does not count.
-        core::Money total = payment.amount;
-        const db::ResultSet drawn =
-            c.query(u"select Iznos from "_s + db::sql::tableName(target.table(u"prilogstavke"_s))
-                    + u" where BrojZahteva="_s + db::sql::text(plan.number) + u" and PodRB="_s
-                    + db::sql::text(plan.lineNumber));
-        for (const auto& r : drawn.rows)
-            total += core::Money::fromAmount(r[0].toDouble());
+        const core::Money total = payment.amount
+            + SumOfAmounts(c, db::sql::tableName(target.table(u"prilogstavke"_s)),
+                           u"BrojZahteva="_s + db::sql::text(plan.number) + u" and PodRB="_s
+                               + db::sql::text(plan.lineNumber));
         c.exec(u"update "_s + db::sql::tableName(target.table(u"prilogstavke5"_s)) + u" set Iznos="_s
                + total.plainText() + u" where Record="_s + db::sql::integer(plan.line));
         RecomputeRequestTotal(target, 5, plan.header);

@@ -124,10 +124,10 @@ void noteInserts(shell::TPodaciF& podaci, bool advances, const QStringList& data
 
 } // namespace
 
-std::optional<CommitmentPlan::Kind> WritePaymentRequest(shell::TPodaciF& podaci, qint64 record,
-                                                        const CommitmentChoice& commitment,
-                                                        const RequestChoice& request, bool nextYear,
-                                                        bool singleCommitment)
+std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci, qint64 record,
+                                                         const CommitmentChoice& commitment,
+                                                         const RequestChoice& request, bool nextYear,
+                                                         bool singleCommitment)
 {
     db::Connection& c = podaci.budzet;
     const RequestTarget commitmentTarget = targetOf(podaci, nextYear, commitment.year, commitment.date);
@@ -151,10 +151,10 @@ std::optional<CommitmentPlan::Kind> WritePaymentRequest(shell::TPodaciF& podaci,
     if (requestTarget.standardEdition && !PaymentFitsBudget(podaci, *payment, 1, payment->date))
         return std::nullopt;
 
-    bool written = false;
+    std::optional<qint64> written;
     CommitmentPlan::Kind planned = CommitmentPlan::Kind::Link;
     c.transaction([&] {
-        written = false;
+        written.reset();
         payment = ReadPaymentRow(c, record, true);
         if (!payment)
             return;
@@ -175,17 +175,18 @@ std::optional<CommitmentPlan::Kind> WritePaymentRequest(shell::TPodaciF& podaci,
                              payment->commitmentLine);
             RecomputeRequestTotal(requestTarget, 2, request.header);
             payment->requestNumber = request.number;
+            written = request.header;
         } else {
             const WrittenHeader header = WriteRequestHeader(requestTarget, *payment, 2, request.typedNumber);
             WriteRequestLine(requestTarget, *payment, 2, header.record, payment->commitmentNumber,
                              payment->commitmentLine);
+            written = header.record;
         }
         storeMarks(c, *payment, nextYear ? request.year : QString());
-        written = true;
     });
     if (!written)
         return std::nullopt;
-    return planned;
+    return WrittenPaymentRequest{planned, *written};
 }
 
 void GeneratePaymentRequest(const InvoiceContext& context)
@@ -220,17 +221,26 @@ void GeneratePaymentRequest(const InvoiceContext& context)
     const std::optional<RequestChoice> request = askRequest(context, *payment, nextYear);
     if (!request)
         return;
-    const std::optional<CommitmentPlan::Kind> planned =
+    const std::optional<WrittenPaymentRequest> written =
         WritePaymentRequest(podaci, *record, *commitment, *request, nextYear, singleCommitment);
-    if (planned) {
-        QStringList notes{u"MyPrilogGla"_s, u"MyPrilogStavke"_s};
-        if (*planned != CommitmentPlan::Kind::Link)
-            notes << u"MyPrilogGla5"_s << u"MyPrilogStavke5"_s;
-        noteInserts(podaci, context.advances(), notes);
-        podaci.RefreshKeepPosition(*payments);
-    }
-    if (db::Dataset* headers = podaci.dataset(u"MyPrilogGla"_s))
+    if (!written)
+        return;
+    QStringList notes{u"MyPrilogGla"_s, u"MyPrilogStavke"_s};
+    if (written->kind != CommitmentPlan::Kind::Link)
+        notes << u"MyPrilogGla5"_s << u"MyPrilogStavke5"_s;
+    noteInserts(podaci, context.advances(), notes);
+    // Only the payment's row and the request's header changed: the lists,
+    // which grow with the year, are not read again.
+    if (payments->active())
+        payments->refreshRow(*record);
+    db::Dataset* headers = podaci.dataset(u"MyPrilogGla"_s);
+    if (!headers || !headers->active())
+        return;
+    // A request written into another year's database has a key of that year.
+    if (nextYear && !request->year.isEmpty())
         podaci.RefreshKeepPosition(*headers);
+    else
+        headers->refreshRow(written->header);
 }
 
 } // namespace invoices

@@ -23,17 +23,24 @@ struct RequestChoice {
     QString year;        ///< next-year mode: the year of the request's database
 };
 
+/// What WritePaymentRequest wrote: how the commitment was made and the key
+/// of the request header written or grown.
+struct WrittenPaymentRequest {
+    CommitmentPlan::Kind kind;
+    qint64 header = 0;
+};
+
 /// Everything "Generisanje zahteva" writes for payment `record` once its two
 /// dialogs are answered, as one transaction: the commitment (as the plan of
 /// PlanCommitment says), the payment request and the payment's marks. The
 /// budget line and the commitment line drawn on stay locked to the commit
-/// (HoldPlannedLine). Answers how the commitment was made, nothing when
-/// nothing was written (a refusal was shown, or the payment is gone or has
-/// its request already). Throws db::DbError.
-std::optional<CommitmentPlan::Kind> WritePaymentRequest(shell::TPodaciF& podaci, qint64 record,
-                                                        const CommitmentChoice& commitment,
-                                                        const RequestChoice& request, bool nextYear,
-                                                        bool singleCommitment);
+/// (HoldPlannedLine). Answers nothing when nothing was written (a refusal was
+/// shown, or the payment is gone or has its request already). Throws
+/// db::DbError.
+std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci, qint64 record,
+                                                         const CommitmentChoice& commitment,
+                                                         const RequestChoice& request, bool nextYear,
+                                                         bool singleCommitment);
 
 /// "Generisanje zahteva": the commitment step and the payment request of the
 /// current payment.

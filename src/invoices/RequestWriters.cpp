@@ -240,15 +240,22 @@ int WriteRequestLine(const RequestTarget& target, PaymentRow& payment, int kind,
     return line;
 }
 
+core::Money SumOfAmounts(db::Connection& c, const QString& table, const QString& where)
+{
+    core::Money total;
+    const db::ResultSet amounts =
+        c.query(u"select Iznos, count(*) from "_s + table + u" where "_s + where + u" group by Iznos"_s);
+    for (const auto& r : amounts.rows)
+        total += core::Money::fromCents(core::Money::fromAmount(r[0].toDouble()).cents() * r[1].toLongLong());
+    return total;
+}
+
 void RecomputeRequestTotal(const RequestTarget& target, int kind, qint64 record)
 {
     db::Connection& c = target.podaci.budzet;
     const requests::RequestKind& k = requests::Kind(kind);
-    core::Money total;
-    const db::ResultSet lines = c.query(u"select Iznos from "_s + db::sql::tableName(target.table(k.lineTable))
-                                        + u" where RecFin="_s + db::sql::integer(record));
-    for (const auto& r : lines.rows)
-        total += core::Money::fromAmount(r[0].toDouble());
+    const core::Money total = SumOfAmounts(c, db::sql::tableName(target.table(k.lineTable)),
+                                           u"RecFin="_s + db::sql::integer(record));
     c.exec(u"update "_s + db::sql::tableName(target.table(k.headerTable)) + u" set Iznos="_s + total.plainText()
            + u" where Record="_s + db::sql::integer(record));
 }

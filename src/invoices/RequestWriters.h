@@ -98,6 +98,12 @@ WrittenHeader WriteRequestHeader(const RequestTarget& target, PaymentRow& paymen
 int WriteRequestLine(const RequestTarget& target, PaymentRow& payment, int kind, qint64 header,
                      const std::optional<QString>& commitmentNumber, const std::optional<QString>& commitmentLine);
 
+/// The sum of `Iznos` over the rows of `table` that `where` selects, each
+/// amount rounded to cents: the server counts the rows of each amount, so
+/// that the rows themselves stay in the server however many there are.
+/// Throws db::DbError.
+core::Money SumOfAmounts(db::Connection& c, const QString& table, const QString& where);
+
 /// Sets the `Iznos` of header `record` of `kind` to the sum of its lines,
 /// added up in cents. Throws db::DbError.
 void RecomputeRequestTotal(const RequestTarget& target, int kind, qint64 record);

@@ -72,10 +72,11 @@ std::vector<std::unique_ptr<db::NamedLock>> LockSubsidiarySeries(db::Connection&
     std::vector<std::unique_ptr<db::NamedLock>> locks;
     if (codes.empty())
         return locks;
-    locks.push_back(LockSubsidiaryBook(budzet, database));
+    // The book's lock first, then the codes' in order; released together.
+    QStringList names{shell::SeriesNumber::lockName(u"finglava"_s, JournalBookSeries(kBook))};
     for (const QString& code : codes)
-        locks.push_back(std::make_unique<db::NamedLock>(
-            budzet, shell::SeriesNumber::lockName(u"finglava"_s, JournalCodeSeries(code)), 30, database));
+        names << shell::SeriesNumber::lockName(u"finglava"_s, JournalCodeSeries(code));
+    locks.push_back(std::make_unique<db::NamedLock>(budzet, names, 30, database));
     return locks;
 }
 
@@ -96,12 +97,16 @@ qint64 LockSubsidiaryJournal(db::Connection& budzet, qint64 number, const QStrin
 std::pair<qint64, qint64> InsertSubsidiaryJournal(db::Connection& budzet, const NewJournal& journal,
                                                   const QString& database)
 {
-    const QString headers = numberingTable(database, u"finglava"_s);
-    const qint64 number = shell::NextNumberInTable(budzet, headers, u"BrojKnjizenja"_s, JournalBookSeries(kBook));
-    const qint64 broj = shell::NextNumberInTable(budzet, headers, u"Broj"_s, codeInBookSeries(journal.code));
+    const std::vector<qint64> numbers = shell::NextNumbersInTable(
+        budzet, numberingTable(database, u"finglava"_s),
+        {{u"BrojKnjizenja"_s, JournalBookSeries(kBook)}, {u"Broj"_s, codeInBookSeries(journal.code)}});
+    const qint64 number = numbers[0];
+    const qint64 broj = numbers[1];
+    const auto [debit, credit] = journal.totals.value_or(std::pair<core::Money, core::Money>());
     budzet.exec(u"insert into "_s + table(database, u"finglava"_s)
-                + u" (Datum, BrojKnjizenja, Broj, SifraDokumenta, Opis, DatumValute, "
-                  "VrstaKnjige, BrZahteva, VrstaDod, RecFinDod) values ("_s
+                + u" (dug, potrazuje, Datum, BrojKnjizenja, Broj, SifraDokumenta, Opis, DatumValute, "
+                  "VrstaKnjige, BrZahteva, VrstaDod, RecFinDod) values ("_s + debit.plainText() + u", "_s
+                + credit.plainText() + u", "_s
                 + db::sql::date(journal.date) + u", "_s + db::sql::integer(number) + u", "_s + db::sql::integer(broj)
                 + u", "_s + db::sql::text(journal.code) + u", "_s + db::sql::text(journal.description) + u", "_s
                 + (journal.dueDate.isValid() ? db::sql::date(journal.dueDate) : u"NULL"_s) + u", "_s

@@ -8,11 +8,15 @@
 // of invoice payments into another business year); empty: the connection's
 // own database. It must be a name the program built ("Kor1God2025").
 
+#include "platform/core/Money.h"
+
 #include <QDate>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -66,6 +70,10 @@ struct NewJournal {
     QString request;     ///< `BrZahteva` (empty: NULL)
     QString sourceKind = {}; ///< `VrstaDod` of a generated journal (empty: NULL)
     qint64 sourceRecord = 0; ///< `RecFinDod` with it
+    /// `dug` and `potrazuje` of a header whose lines the caller writes in
+    /// the same unit and has summed already; without them the header starts
+    /// at zero and the caller runs UpdateJournalSums after its lines.
+    std::optional<std::pair<core::Money, core::Money>> totals = {};
 };
 
 /// Writes a new subsidiary journal header with the next `BrojKnjizenja` of

@@ -290,8 +290,13 @@ void TKonPlF::DateTimePicker2Change()
         ComboBox4->setEnabled(existing);
         RadioButton3->setEnabled(true);
         RadioButton3->setChecked(true);
+        // One insertion of the whole list: an invoice paid in many parts
+        // lists many requests.
+        QStringList entries;
+        entries.reserve(static_cast<qsizetype>(rs.rows.size()));
         for (const auto& row : rs.rows)
-            ComboBox4->addItem(row[0].toString() + u" @"_s + row[1].toString());
+            entries << row[0].toString() + u" @"_s + row[1].toString();
+        ComboBox4->addItems(entries);
         if (existing)
             ComboBox4->setCurrentIndex(0);
     } catch (const db::DbError& e) {

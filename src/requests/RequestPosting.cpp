@@ -58,8 +58,17 @@ qint64 writeOrder(db::Connection& budzet, const RequestForPosting& request, cons
         if (key == 0)
             throw OrderMissing(number);
     } else {
+        // A new order holds only the lines written here: its totals are
+        // theirs, summed in cents, and go in with the header.
+        core::Money debit;
+        core::Money credit;
+        for (const JournalLine& j : plan.lines) {
+            debit += j.debit;
+            credit += j.credit;
+        }
         std::tie(key, number) = InsertSubsidiaryJournal(
-            budzet, {plan.date, plan.code, plan.description, request.dueDate, request.number});
+            budzet, {plan.date, plan.code, plan.description, request.dueDate, request.number, {}, 0,
+                     std::pair{debit, credit}});
     }
     if (!plan.lines.empty()) {
         QString sql = u"insert into finstavke (RecGla, SifraKonta, Dug, Potrazivanje, Kurs, sifraDir, SifraIndir, "
@@ -97,7 +106,8 @@ qint64 writeOrder(db::Connection& budzet, const RequestForPosting& request, cons
         }
         budzet.exec(sql + rows.join(u", "_s));
     }
-    UpdateJournalSums(budzet, key);
+    if (plan.existing)
+        UpdateJournalSums(budzet, key);
     return number;
 }
 
@@ -133,23 +143,26 @@ RequestForPosting ReadRequestForPosting(db::Connection& budzet, int kind, qint64
     RequestForPosting r;
     r.kind = kind;
     r.record = record;
-    const db::ResultSet h = budzet.query(u"select BrojZahteva, SifraKomitenta, SifraKorisnika, DatumIsplate from "_s
-                                         + db::sql::identifier(k.headerTable) + u" where Record="_s
-                                         + db::sql::integer(record));
-    if (h.empty())
-        return r;
-    r.number = str(h.rows[0][0]);
-    r.partner = str(h.rows[0][1]);
-    r.userCode = str(h.rows[0][2]);
-    r.dueDate = h.rows[0][3].toDate();
-
+    // The header with its lines in one statement; a header without lines
+    // comes as one row whose line columns are null.
     const db::ResultSet lines = budzet.query(
         u"select s.IK, s.FK, s.PEK, s.IzF, s.PIF, s.SP, s.Iznos, s.EK, s.BrojZahteva, s.PodRB, s.Record, s.DK, "
-        "s.KontoNIP, s.strProgram_Sifra, s.PASifra from "_s
-        + db::sql::identifier(k.headerTable) + u" g, "_s + db::sql::identifier(k.lineTable)
-        + u" s where g.Record=s.RecFin and s.RecFin="_s + db::sql::integer(record) + u" order by s.Record"_s);
+        "s.KontoNIP, s.strProgram_Sifra, s.PASifra, g.BrojZahteva, g.SifraKomitenta, g.SifraKorisnika, "
+        "g.DatumIsplate from "_s
+        + db::sql::identifier(k.headerTable) + u" g left join "_s + db::sql::identifier(k.lineTable)
+        + u" s on s.RecFin=g.Record where g.Record="_s + db::sql::integer(record) + u" order by s.Record"_s);
+    if (lines.empty())
+        return r;
+    const auto& h = lines.rows[0];
+    r.number = str(h[15]);
+    r.partner = str(h[16]);
+    r.userCode = str(h[17]);
+    r.dueDate = h[18].toDate();
+
     std::map<qint64, size_t> byRecord;
     for (const auto& row : lines.rows) {
+        if (row[10].isNull())
+            continue; // the header alone
         LineForPosting l;
         l.ik = str(row[0]);
         l.fk = str(row[1]);

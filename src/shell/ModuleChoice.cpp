@@ -373,12 +373,10 @@ void ModuleChoice::BitBtn16Click()
                     s.PlanYear1 = static_cast<int>(years->first);
                     s.PlanYear2 = s.PlanYear1 + 1;
                     s.PlanYear3 = s.PlanYear1 + 2;
+                    // The execution by account groups by the plan's expenditure level.
                     if (auto* q = qobject_cast<db::QueryDataset*>(podaciDataset(QStringLiteral("qPB_RashodiEK")))) {
-                        while (q->sql().size() < 3)
-                            q->sql().append(QString());
-                        q->sql()[2] = QStringLiteral("where g.record=s.recgla and (k.konto=substring(s.SifraKonta, 1, ")
-                            + db::sql::integer(years->second) + QStringLiteral("))");
-                        q->setSql(q->sql());
+                        q->close();
+                        q->setParam(QStringLiteral("Nivo"), years->second);
                     }
                 }
             }

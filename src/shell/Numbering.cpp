@@ -30,11 +30,10 @@ QString withWhere(const QString& select, const QString& where)
     return where.trimmed().isEmpty() ? select : select + u'\n' + where;
 }
 
-/// The result of MAX(...)+1: null for an empty series, else an integer.
-std::optional<qint64> maxPlusOne(db::Connection& c, const QString& sql)
+/// A value of MAX(...)+1 read by `sql`: null for an empty series, else an
+/// integer.
+std::optional<qint64> numberOf(const QVariant& v, const QString& sql)
 {
-    c.ensureConnected();
-    const QVariant v = c.scalar(sql);
     if (v.isNull())
         return std::nullopt;
     bool ok = false;
@@ -51,12 +50,23 @@ std::optional<qint64> maxPlusOne(db::Connection& c, const QString& sql)
     return n;
 }
 
+/// The result of MAX(...)+1: null for an empty series, else an integer.
+std::optional<qint64> maxPlusOne(db::Connection& c, const QString& sql)
+{
+    c.ensureConnected();
+    return numberOf(c.scalar(sql), sql);
+}
+
+QString nextNumberSql(const QString& table, const QString& column, const QString& where)
+{
+    return withWhere(QStringLiteral("SELECT MAX(") + db::sql::identifier(column) + QStringLiteral(")+1 FROM ")
+                         + tableSql(table) + QStringLiteral(" T"),
+                     where);
+}
+
 qint64 nextNumber(db::Connection& c, const QString& table, const QString& column, const QString& where)
 {
-    const QString sql = withWhere(QStringLiteral("SELECT MAX(") + db::sql::identifier(column)
-                                      + QStringLiteral(")+1 FROM ") + tableSql(table) + QStringLiteral(" T"),
-                                  where);
-    return maxPlusOne(c, sql).value_or(1);
+    return maxPlusOne(c, nextNumberSql(table, column, where)).value_or(1);
 }
 
 /// The numbers a request number of the series `prefix` can have, as a
@@ -118,6 +128,21 @@ qint64 NextNumberInTable(db::Connection& budzet, const QString& tableName, const
                          const QString& where)
 {
     return nextNumber(budzet, tableName, column, where);
+}
+
+std::vector<qint64> NextNumbersInTable(db::Connection& budzet, const QString& tableName,
+                                       const std::vector<std::pair<QString, QString>>& series)
+{
+    QStringList each;
+    for (const auto& [column, where] : series)
+        each << u'(' + nextNumberSql(tableName, column, where) + u')';
+    const QString sql = QStringLiteral("SELECT ") + each.join(QStringLiteral(", "));
+    budzet.ensureConnected();
+    const db::ResultSet rs = budzet.query(sql);
+    std::vector<qint64> numbers;
+    for (size_t i = 0; i < series.size(); ++i)
+        numbers.push_back(numberOf(rs.rows.empty() ? QVariant() : rs.rows[0][i], sql).value_or(1));
+    return numbers;
 }
 
 qint64 FirstRequestNumber(const QString& requestPrefix)

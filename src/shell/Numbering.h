@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -53,6 +55,12 @@ qint64 NextNumberNextYear(db::Connection& ny, const QString& tableName, const QS
 /// The same for a table given by name, on the firm-year connection (`budzet`).
 qint64 NextNumberInTable(db::Connection& budzet, const QString& tableName, const QString& column,
                          const QString& where = {});
+
+/// The next numbers of several series of one table at once, in the order of
+/// `series` (column and where text each, as for NextNumberInTable): one
+/// statement instead of one per series.
+std::vector<qint64> NextNumbersInTable(db::Connection& budzet, const QString& tableName,
+                                       const std::vector<std::pair<QString, QString>>& series);
 
 /// The next request number: one more than the highest `BrojZahteva` of the
 /// series read as an integer (`column` is not used: the column is always

@@ -7,6 +7,7 @@
 #include "budget/PlanTree.h"
 #include "program_world.h"
 
+#include "platform/core/Money.h"
 #include "platform/db/Dataset.h"
 
 #include <QLabel>
@@ -188,6 +189,59 @@ TEST_F(PlanBrowser, TheComparisonSetsThePlanOfTheFirstYearBesideTheExecutionOfEa
                        u"|||5001||Nova ambulanta|40,00|"_s,
                        u"||||4251|Konto 4251|40,00|7,00"_s,
                    }));
+}
+
+TEST_F(PlanBrowser, TheExecutionByAccountSumsWhatTheChartJoinedToEveryLineSummed)
+{
+    executionWorld();
+    // A chart row twice under one name, a row of six digits, a line whose
+    // account the chart lacks and a credit.
+    admin.exec(u"insert into Kor1God2024.konta (konto, naziv) values ('4111', 'Konto 4111'), ('411111', 'Plate'), "
+               "('4251', 'Zgrade')"_s);
+    posting(u"499999"_s, 11, u"760"_s, u"0101"_s, u"0001"_s, QString());
+    admin.exec(u"update Kor1God2024.finstavke set Potrazivanje=2.5 where SifraKonta='411112'"_s);
+    admin.exec(u"commit"_s);
+
+    auto& q = *qobject_cast<db::QueryDataset*>(&ds(u"qPB_RashodiEK"_s));
+    budget::PlanSelection direct;
+    direct.dk = kDK;
+    budget::PlanSelection activity = direct;
+    activity.activity = u"0001"_s;
+    const struct {
+        int level;
+        const char* source;
+        budget::PlanSelection node;
+    } cases[] = {{4, "01", direct}, {4, "04", direct}, {6, "01", direct}, {4, "01", activity}, {6, "01", activity}};
+    auto rows = [](const std::vector<std::vector<QVariant>>& result) {
+        QStringList out;
+        for (const auto& r : result)
+            out << r[0].toString() + u'|' + r[1].toString() + u'|' + core::Money::fromAmount(r[2].toDouble()).text()
+                    + u'|' + core::Money::fromAmount(r[3].toDouble()).text();
+        out.sort();
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        SCOPED_TRACE(c.source);
+        budget::WriteExpenditureLevel(q, c.level);
+        budget::WriteExecutionByAccountLines(q, QString(), QString::fromLatin1(c.source), c.node);
+        q.open();
+        std::vector<std::vector<QVariant>> shown;
+        for (q.first(); !q.eof(); q.next())
+            shown.push_back({q.field(u"Konto"_s).value(), q.field(u"Naziv"_s).value(), q.field(u"dug"_s).value(),
+                             q.field(u"potr"_s).value()});
+        // The statement as it was: the chart joined to every line.
+        QString before = u"select k.Konto,k.Naziv,sum(s.Dug*s.Kurs) as dug,sum(s.Potrazivanje*s.Kurs) as potr, s.izf "
+                         "from Konta k, finstavke s, finglava g where g.record=s.recgla and "
+                         "(k.konto=substring(s.SifraKonta, 1, "_s
+            + QString::number(c.level) + u"))"_s;
+        for (int line = 3; line <= 9; ++line)
+            before += u' ' + q.sql().value(line);
+        before += u" group by k.Konto,k.Naziv"_s;
+        const QStringList expected = rows(dm().budzet.query(before).rows);
+        EXPECT_FALSE(expected.isEmpty());
+        EXPECT_EQ(rows(shown), expected);
+    }
 }
 
 } // namespace

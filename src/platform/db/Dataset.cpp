@@ -578,6 +578,52 @@ void Dataset::refresh()
         afterRefresh(*this);
 }
 
+void Dataset::refreshRow(const QVariant& key)
+{
+    checkActive();
+    checkBrowse();
+    if (keyIndex_ < 0 || isNullValue(key)) {
+        refresh();
+        return;
+    }
+    const QString byKey = quoteName(keyField_) + QStringLiteral(" = ") + sql::value(key);
+    const QString where = whereClause();
+    const ResultSet rs =
+        connection_->query(selectSql(where.isEmpty() ? byKey : where + QStringLiteral(" and ") + byKey, {}));
+    const int at = rowOfKey(key);
+    if (at < 0) {
+        if (!rs.rows.empty())
+            refresh();
+        return;
+    }
+    if (rs.rows.empty()) {
+        rows_.erase(rows_.begin() + at);
+        if (current_ > at || current_ >= static_cast<int>(rows_.size()))
+            --current_;
+        eof_ = rows_.empty();
+        bof_ = current_ <= 0;
+        if (!controlsDisabled()) {
+            Q_EMIT rowsReset();
+            Q_EMIT scrolled();
+        }
+        return;
+    }
+    Row row = rowAt(static_cast<size_t>(at));
+    for (size_t c = 0; c < rs.columns.size(); ++c) {
+        const Field* f = findField(rs.columns[c].name);
+        if (f && f->kind() == FieldKind::Data)
+            row[static_cast<size_t>(f->index())] = rs.rows.front()[c];
+    }
+    calcRow(row);
+    rows_[static_cast<size_t>(at)] = Slot{std::move(row), -1};
+    if (controlsDisabled())
+        return;
+    if (at == current_)
+        Q_EMIT recordChanged();
+    else
+        Q_EMIT rowsReset();
+}
+
 // --- navigation ------------------------------------------------------------
 
 void Dataset::notifyScroll()

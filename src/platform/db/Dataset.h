@@ -74,6 +74,13 @@ public:
     /// Re-reads the rows and returns to the current record by its key (or
     /// its position when the row has no key or is gone).
     void refresh();
+    /// Re-reads the one row whose key is `key`, under the dataset's filter
+    /// and master condition, and puts it in place of the row held: a command
+    /// that changed one row need not read the whole set again. A row the
+    /// condition no longer shows leaves the set; a row it shows but the set
+    /// does not hold yet (or a dataset without a key) reads the set again as
+    /// refresh() does. The current record stays current.
+    void refreshRow(const QVariant& key);
 
     // Navigation
     void first();

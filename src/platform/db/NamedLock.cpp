@@ -7,15 +7,31 @@
 namespace db {
 
 NamedLock::NamedLock(Connection& connection, const QString& name, int timeoutSeconds, const QString& database)
+    : NamedLock(connection, QStringList{name}, timeoutSeconds, database)
+{
+}
+
+NamedLock::NamedLock(Connection& connection, const QStringList& names, int timeoutSeconds, const QString& database)
     : connection_(&connection)
 {
     connection_->ensureConnected();
-    name_ = serverName(connection, name, database);
-    const QVariant granted = connection_->scalar(QStringLiteral("select get_lock(") + sql::text(name_) + u','
-                                                 + sql::integer(timeoutSeconds) + u')');
-    if (granted.isNull() || granted.toLongLong() != 1)
-        throw LockConflict(QStringLiteral("Lock wait timeout exceeded for '") + name_ + u'\'', 1205,
-                           QStringLiteral("HY000"));
+    for (const QString& name : names) {
+        const QString server = serverName(connection, name, database);
+        QVariant granted;
+        try {
+            granted = connection_->scalar(QStringLiteral("select get_lock(") + sql::text(server) + u','
+                                          + sql::integer(timeoutSeconds) + u')');
+        } catch (...) {
+            release();
+            throw;
+        }
+        if (granted.isNull() || granted.toLongLong() != 1) {
+            release();
+            throw LockConflict(QStringLiteral("Lock wait timeout exceeded for '") + server + u'\'', 1205,
+                               QStringLiteral("HY000"));
+        }
+        names_.append(server);
+    }
 }
 
 QString NamedLock::serverName(Connection& connection, const QString& name, const QString& database)
@@ -42,9 +58,20 @@ bool NamedLock::isHeld(Connection& connection, const QString& name)
 
 NamedLock::~NamedLock()
 {
+    release();
+}
+
+void NamedLock::release() noexcept
+{
+    if (names_.isEmpty())
+        return;
+    QStringList each;
+    for (const QString& name : names_)
+        each << QStringLiteral("release_lock(") + sql::text(name) + u')';
+    names_.clear();
     try {
         if (connection_->isConnected())
-            connection_->scalar(QStringLiteral("select release_lock(") + sql::text(name_) + u')');
+            connection_->scalar(QStringLiteral("select ") + each.join(QStringLiteral(", ")));
     } catch (...) {
         // A lost session has released its locks already.
     }

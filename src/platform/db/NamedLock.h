@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -35,11 +36,17 @@ class Connection;
 class NamedLock {
 public:
     NamedLock(Connection& connection, const QString& name, int timeoutSeconds = 30, const QString& database = {});
+    /// Several locks taken one after the other in the order given and
+    /// released together by one statement; when one is not granted, those
+    /// taken before it are released and LockConflict is thrown.
+    NamedLock(Connection& connection, const QStringList& names, int timeoutSeconds = 30,
+              const QString& database = {});
     ~NamedLock();
     NamedLock(const NamedLock&) = delete;
     NamedLock& operator=(const NamedLock&) = delete;
 
-    QString name() const { return name_; }
+    /// The (first) lock's name as the server knows it.
+    QString name() const { return names_.value(0); }
 
     /// Takes the lock without waiting: null when another session holds it.
     static std::unique_ptr<NamedLock> tryAcquire(Connection& connection, const QString& name);
@@ -50,8 +57,11 @@ public:
     static QString serverName(Connection& connection, const QString& name, const QString& database = {});
 
 private:
+    /// Releases the locks of names_ (one statement).
+    void release() noexcept;
+
     Connection* connection_;
-    QString name_;
+    QStringList names_;
 };
 
 } // namespace db

@@ -281,6 +281,72 @@ TEST_F(DatasetTest, RefreshSeesOtherSessionsAndKeepsTheCurrentRecord)
     EXPECT_EQ(ds.field(QStringLiteral("Naziv")).asString(), QStringLiteral("Čačak 2"));
 }
 
+TEST_F(DatasetTest, RefreshingOneRowReadsThatRowUnderTheDatasetsCondition)
+{
+    TableDataset ds(conn, QStringLiteral("MyFirme"), QStringLiteral("firme"));
+    ds.addCalculatedField(QStringLiteral("Opis"));
+    ds.onCalcFields = [](Dataset& d) {
+        d.field(QStringLiteral("Opis")).setAsString(d.field(QStringLiteral("Sifra")).asString() + u' '
+                                                    + d.field(QStringLiteral("Naziv")).asString());
+    };
+    ds.setFilter(QStringLiteral("Iznos < 35"));
+    ds.setSortFields(QStringLiteral("Sifra"));
+    ds.open();
+    ds.locate(QStringLiteral("Sifra"), QStringLiteral("002"));
+    int currentRepainted = 0;
+    int resets = 0;
+    QObject::connect(&ds, &Dataset::recordChanged, [&] { ++currentRepainted; });
+    QObject::connect(&ds, &Dataset::rowsReset, [&] { ++resets; });
+
+    db::Connection other;
+    other.setParams(testutil::serverParams(kDb));
+    other.connect();
+    // Every step changes rows in another session, then refreshes one key.
+    struct Step {
+        const char* change;
+        int key;
+        QStringList names;   // the set afterwards, in its order
+        const char* current; // the current record's code afterwards
+        int repainted;       // recordChanged signals of the step
+        int reset;           // rowsReset signals of the step
+    };
+    const Step steps[] = {
+        // Only the row asked for is read: Alfa's change waits for its own refresh.
+        {"update firme set Naziv='Alfa 2' where Sifra='001'; update firme set Naziv='Beta 2' where Sifra='002'", 2,
+         {QStringLiteral("Alfa"), QStringLiteral("Beta 2"), QStringLiteral("Čačak promet")}, "002", 1, 0},
+        {"", 1, {QStringLiteral("Alfa 2"), QStringLiteral("Beta 2"), QStringLiteral("Čačak promet")}, "002", 0, 1},
+        // A row the filter no longer shows leaves the set.
+        {"update firme set Iznos=50 where Sifra='003'", 3, {QStringLiteral("Alfa 2"), QStringLiteral("Beta 2")},
+         "002", 0, 1},
+        // A row the filter shows that the set does not hold: the set is read again.
+        {"insert into firme (Sifra, Naziv, Iznos) values ('000', 'Prvi', 5)", 5,
+         {QStringLiteral("Prvi"), QStringLiteral("Alfa 2"), QStringLiteral("Beta 2")}, "002", 0, 1},
+        // Neither shown nor held: nothing happens.
+        {"update firme set Naziv='Ečka 2' where Sifra='004'", 4,
+         {QStringLiteral("Prvi"), QStringLiteral("Alfa 2"), QStringLiteral("Beta 2")}, "002", 0, 0},
+        // The current row leaves: the last row becomes current.
+        {"update firme set Iznos=50 where Sifra='002'", 2, {QStringLiteral("Prvi"), QStringLiteral("Alfa 2")}, "001",
+         0, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        for (const QString& sql : QString::fromUtf8(step.change).split(u';', Qt::SkipEmptyParts))
+            other.exec(sql);
+        other.commit();
+        currentRepainted = 0;
+        resets = 0;
+        ds.refreshRow(step.key);
+        EXPECT_EQ(currentRepainted, step.repainted);
+        EXPECT_EQ(resets, step.reset);
+        const QString current = ds.field(QStringLiteral("Sifra")).asString();
+        EXPECT_EQ(current, QString::fromUtf8(step.current));
+        EXPECT_EQ(ds.field(QStringLiteral("Opis")).asString(), current + u' ' + ds.field(QStringLiteral("Naziv")).asString());
+        const QStringList shown = names(ds);
+        EXPECT_EQ(shown, step.names);
+        ds.locate(QStringLiteral("Sifra"), QString::fromUtf8(step.current));
+    }
+}
+
 TEST_F(DatasetTest, TransactionsBelongToTheConnection)
 {
     TableDataset a(conn, QStringLiteral("A"), QStringLiteral("firme"));
@@ -425,6 +491,34 @@ TEST_F(DatasetTest, NamedLockSerialisesASeriesAcrossSessions)
     db::NamedLock theirs(other, QStringLiteral("firme.Sifra"), 1);
     EXPECT_EQ(theirs.name(), (kDb + QStringLiteral(".firme.Sifra")).toLower())
         << "database names are case-insensitive on this server, and so are the locks' names";
+}
+
+TEST_F(DatasetTest, SeveralNamedLocksAreTakenInOrderAndReleasedTogether)
+{
+    db::Connection other;
+    other.setParams(testutil::serverParams(kDb));
+    other.connect();
+    auto held = [&](const char* name) {
+        return db::NamedLock::isHeld(other, QString::fromLatin1(name));
+    };
+    {
+        db::NamedLock theirs(other, QStringLiteral("b"));
+        // The second is not granted: the first, already taken, is given back.
+        EXPECT_THROW(db::NamedLock(conn, QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, 1),
+                     db::LockConflict);
+        EXPECT_FALSE(held("a"));
+        EXPECT_FALSE(held("c"));
+    }
+    {
+        db::NamedLock mine(conn, QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, 1);
+        EXPECT_TRUE(held("a"));
+        EXPECT_TRUE(held("b"));
+        EXPECT_TRUE(held("c"));
+        EXPECT_THROW(db::NamedLock(other, QStringLiteral("c"), 0), db::LockConflict);
+    }
+    EXPECT_FALSE(held("a"));
+    EXPECT_FALSE(held("b"));
+    EXPECT_FALSE(held("c"));
 }
 
 } // namespace
