@@ -154,10 +154,12 @@ private:
 
     shell::TPodaciF& podaci_;
     QPointer<shell::TGlavnaF> window_;
-    db::Dataset* gore_ = nullptr;
-    db::Dataset* dole_ = nullptr;
-    db::Dataset* vezaIF_ = nullptr;
-    db::Dataset* vezaEK_ = nullptr;
+    // Guarded: the data module may destroy its datasets while the list is
+    // still open (the program ending), and the grid's reset then calls back.
+    QPointer<db::Dataset> gore_;
+    QPointer<db::Dataset> dole_;
+    QPointer<db::Dataset> vezaIF_;
+    QPointer<db::Dataset> vezaEK_;
     ui::DatasetModel* model_ = nullptr;
     QString nameField_;
     int nameWidth_ = 0;
