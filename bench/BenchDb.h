@@ -28,6 +28,9 @@
 #include <functional>
 #include <memory>
 
+/// The source tree's schema folder (bench/BenchPaths.cpp).
+QString benchSchemaDirDefault();
+
 namespace bench {
 
 inline db::ConnectionParams serverParams(const QString& database = {})
@@ -115,7 +118,7 @@ public:
         admin_.exec(QStringLiteral("USE ") + db::sql::identifier(database));
         QString dir = QString::fromLocal8Bit(qgetenv("BRENVIK_SCHEMA_DIR"));
         if (dir.isEmpty())
-            dir = QStringLiteral(BRENVIK_SCHEMA_DIR_DEFAULT);
+            dir = benchSchemaDirDefault();
         QFile f(dir + u'/' + schemaFile);
         if (!f.open(QIODevice::ReadOnly)) {
             std::fprintf(stderr, "cannot read %s\n", qPrintable(f.fileName()));
