@@ -45,11 +45,17 @@ while [ $# -gt 0 ]; do
 done
 
 durability=(--innodb-flush-log-at-trx-commit=1)
+nosync_preload=
 if [ $scratch -eq 1 ]; then
   # Temporary tables in the data folder: nothing else on the machine can remove them.
   mkdir -p "$datadir/tmp"
   durability=(--innodb-flush-log-at-trx-commit=0 --innodb-flush-method=nosync --innodb-doublewrite=0
               --innodb-buffer-pool-size=64M --innodb-log-file-size=48M --tmpdir="$datadir/tmp")
+  # The server still syncs its DDL log and system tables on every CREATE and
+  # DROP (hundreds per test database): a throw-away server skips that too.
+  for lib in /usr/lib/*/libeatmydata.so /usr/lib/libeatmydata.so; do
+    [ -e "$lib" ] && { nosync_preload=$lib; break; }
+  done
 fi
 
 sock="$datadir/mysqld.sock"
@@ -123,7 +129,7 @@ case "$cmd" in
         --auth-root-authentication-method=socket --skip-test-db >"$datadir/install.log" 2>&1 \
         || { cat "$datadir/install.log" >&2; exit 1; }
     fi
-    mariadbd --no-defaults --user="$me" --datadir="$datadir" --socket="$sock" --pid-file="$pidfile" \
+    LD_PRELOAD=${nosync_preload:-} mariadbd --no-defaults --user="$me" --datadir="$datadir" --socket="$sock" --pid-file="$pidfile" \
       --port="$port" --bind-address=127.0.0.1 --skip-name-resolve \
       --lower-case-table-names=1 --character-set-server=latin1 --collation-server=latin1_swedish_ci \
       "${durability[@]}" --max-connections=500 \
