@@ -22,11 +22,11 @@ namespace budget {
 
 namespace {
 
-const QString kCancelled = u"\r\nOperacija otkazana."_s;
+const QString kPlanCancelled = u"\r\nOperacija otkazana."_s;
 
 QString refusal(const QString& label)
 {
-    return u"Nije pravilno popunjeno polje <"_s + label + u">."_s + kCancelled;
+    return u"Nije pravilno popunjeno polje <"_s + label + u">."_s + kPlanCancelled;
 }
 
 void reopen(db::Dataset& d)

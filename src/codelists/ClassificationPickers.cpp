@@ -13,18 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace codelists {
 
-namespace {
-
-db::Dataset& registered(shell::TPodaciF& podaci, const QString& name)
-{
-    db::Dataset* ds = podaci.dataset(name);
-    if (!ds)
-        throw std::invalid_argument("dataset " + name.toStdString() + " is not registered");
-    return *ds;
-}
-
-} // namespace
-
 void ClassificationPickers::write(db::Dataset& caller, std::initializer_list<Written> values)
 {
     if (caller.state() != db::Dataset::State::Edit && caller.state() != db::Dataset::State::Insert)
@@ -42,7 +30,7 @@ bool ClassificationPickers::pickSingle(db::Dataset& caller, const Univer1PickReq
     std::optional<Univer1Pick> picked;
     {
         ui::BusyCursor busy;
-        podaci_.RefreshIfChanged(registered(podaci_, request.dataset), filter);
+        podaci_.RefreshIfChanged(podaci_.requiredDataset(request.dataset), filter);
     }
     picked = univer1(request);
     if (!picked || picked->code.isEmpty())
@@ -122,7 +110,7 @@ bool ClassificationPickers::PickAccountLevel3(db::Dataset& caller, const QString
     r.dataset = u"Konta3"_s;
     r.searchColumns = {u"Konto"_s, u"Naziv"_s};
     r.pickMode = u"Konto3 u stavke"_s;
-    db::Dataset& list = registered(podaci_, r.dataset);
+    db::Dataset& list = podaci_.requiredDataset(r.dataset);
     {
         ui::BusyCursor busy;
         list.close();
@@ -202,7 +190,7 @@ bool ClassificationPickers::PickAnalytics(db::Dataset& caller, const QString& fi
     const Univer1PickRequest r = AnalyticsPickRequest(last, u"analitika u finan"_s);
     {
         ui::BusyCursor busy;
-        db::Dataset& all = registered(podaci_, r.dataset);
+        db::Dataset& all = podaci_.requiredDataset(r.dataset);
         podaci_.RefreshIfChanged(all);
         all.setFilter(last.listFilter);
     }

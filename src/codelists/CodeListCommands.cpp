@@ -161,14 +161,6 @@ std::vector<CodeListCommand> commandsOf(core::Edition edition)
     return v;
 }
 
-db::Dataset& registered(shell::TPodaciF& podaci, const QString& name)
-{
-    db::Dataset* ds = podaci.dataset(name);
-    if (!ds)
-        throw std::invalid_argument("dataset " + name.toStdString() + " is not registered");
-    return *ds;
-}
-
 /// The settings a list of the single-list editor has beyond the common steps.
 void applyFurtherSettings(TUniver1F& f, const CodeListCommand& c)
 {
@@ -213,9 +205,9 @@ TUniver1F* openSingleList(shell::TPodaciF& podaci, shell::TGlavnaF& window, cons
     ui::BusyCursor busy;
     if (c.title == u"Stalno zaposleni"_s)
         EnsurePermanentEmployees(podaci);
-    db::Dataset& list = registered(podaci, c.dataset);
+    db::Dataset& list = podaci.requiredDataset(c.dataset);
     for (const RefreshFirst& r : c.refreshFirst)
-        podaci.RefreshIfChanged(registered(podaci, r.dataset), r.filter);
+        podaci.RefreshIfChanged(podaci.requiredDataset(r.dataset), r.filter);
     TUniver1F* f = OpenUniver1Editor(window, podaci, c.title);
     if (!f)
         throw std::invalid_argument("the window " + c.title.toStdString() + " is not a code-list editor");
@@ -258,7 +250,7 @@ QWidget* openExchangeRates(shell::TPodaciF& podaci, shell::TGlavnaF& window, con
 {
     ui::BusyCursor busy;
     for (const RefreshFirst& r : c.refreshFirst)
-        podaci.RefreshIfChanged(registered(podaci, r.dataset), r.filter);
+        podaci.RefreshIfChanged(podaci.requiredDataset(r.dataset), r.filter);
     QMdiSubWindow* child = window.OpenMdiChild(c.title, [&podaci] { return new TKursListaF(podaci); });
     QWidget* form = child ? child->widget() : nullptr;
     if (form)

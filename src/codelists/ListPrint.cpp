@@ -49,7 +49,7 @@ private:
     db::Dataset::Bookmark mark_;
 };
 
-QString text(const QVariant& v)
+QString trimmedText(const QVariant& v)
 {
     return v.isNull() ? QString() : v.toString().trimmed();
 }
@@ -191,19 +191,19 @@ int WriteContractPersonsWorkbook(shell::TPodaciF& podaci, const QString& path)
 
     int row = 11;
     for (const auto& p : persons.rows) {
-        const QString ime = text(p[0]);
-        const QString imeOca = text(p[1]);
-        const QString prezime = text(p[2]);
+        const QString ime = trimmedText(p[0]);
+        const QString imeOca = trimmedText(p[1]);
+        const QString prezime = trimmedText(p[2]);
         const QString person = imeOca.isEmpty() ? prezime + u' ' + ime
                                                 : prezime + u" ("_s + imeOca + u") "_s + ime;
         const QStringList values = {person,
-                                    text(p[3]),
-                                    text(p[4]),
-                                    text(p[10]) + u' ' + text(p[5]),
-                                    text(p[6]),
-                                    text(p[7]),
-                                    text(p[11]),
-                                    text(p[12])};
+                                    trimmedText(p[3]),
+                                    trimmedText(p[4]),
+                                    trimmedText(p[10]) + u' ' + trimmedText(p[5]),
+                                    trimmedText(p[6]),
+                                    trimmedText(p[7]),
+                                    trimmedText(p[11]),
+                                    trimmedText(p[12])};
         for (int c = 0; c < values.size(); ++c)
             sheet.write(row, c, values[c], cell);
         ++row;
@@ -214,7 +214,7 @@ int WriteContractPersonsWorkbook(shell::TPodaciF& podaci, const QString& path)
     firmFormat.bold = true;
     QString firm;
     if (db::Dataset* f = podaci.MyAktFirma; f && f->active() && !f->isEmpty())
-        firm = text(f->field(u"NazivFirme"_s).value());
+        firm = trimmedText(f->field(u"NazivFirme"_s).value());
     sheet.write(u"A1"_s, firm, firmFormat);
     office::CellFormat titleFormat = cell;
     titleFormat.bold = true;

@@ -57,14 +57,6 @@ const QString kAutoPosting = u"Automatska knjizenja"_s;
 const QString kFamily = u"Popis clanova porodice zaposlenih"_s;
 const QString kDeductions = u"Obustave"_s;
 
-db::Dataset& registered(shell::TPodaciF& podaci, const QString& name)
-{
-    db::Dataset* ds = podaci.dataset(name);
-    if (!ds)
-        throw std::invalid_argument("dataset " + name.toStdString() + " is not registered");
-    return *ds;
-}
-
 /// The base filter of the master search by caption, empty for none.
 QString masterBase(const QString& caption)
 {
@@ -510,8 +502,8 @@ void TUniver2F::setSearchColumns(const QStringList& master, const QStringList& d
 
 void TUniver2F::configure(const Univer2List& list)
 {
-    db::Dataset& master = registered(podaci_, list.master);
-    db::Dataset& detail = registered(podaci_, list.detail);
+    db::Dataset& master = podaci_.requiredDataset(list.master);
+    db::Dataset& detail = podaci_.requiredDataset(list.detail);
     configure(list, &master, &detail);
 }
 

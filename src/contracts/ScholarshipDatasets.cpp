@@ -23,7 +23,7 @@ namespace {
 
 const char* const kKindProperty = "ScholarshipKind";
 
-qint64 keyOf(const db::Dataset& ds)
+qint64 scholarshipKey(const db::Dataset& ds)
 {
     const db::Field* f = ds.findField(u"Record"_s);
     return f && !f->isNull() ? f->asInteger() : 0;
@@ -103,12 +103,12 @@ QString monthName(int month)
     return month >= 1 && month <= 12 ? names.at(month - 1) : QString();
 }
 
-QString headerSeries(const db::Dataset& h)
+QString scholarshipSeries(const db::Dataset& h)
 {
     return u"where (VrstaUgovora="_s + db::sql::text(h.field(u"VrstaUgovora"_s).asString()) + u')';
 }
 
-void headerAfterInsert(shell::TPodaciF& podaci, db::Dataset& h)
+void scholarshipHeaderAfterInsert(shell::TPodaciF& podaci, db::Dataset& h)
 {
     const QString kind = ScholarshipKind(podaci);
     const QStringList f = shell::ReadDefaultValues(podaci, u"Zaglavlje St"_s).value_or(QStringList());
@@ -122,7 +122,7 @@ void headerAfterInsert(shell::TPodaciF& podaci, db::Dataset& h)
     h.field(u"Overava"_s).setValue(f.at(2));
     h.field(u"Odobrava"_s).setValue(f.at(3));
     h.field(u"VrstaUgovora"_s).setValue(kind);
-    h.field(u"BrojObracuna"_s).setValue(shell::NextNumber(h, u"BrojObracuna"_s, headerSeries(h)));
+    h.field(u"BrojObracuna"_s).setValue(shell::NextNumber(h, u"BrojObracuna"_s, scholarshipSeries(h)));
     h.field(u"ProcNormTroskova"_s).setValue(20);
     h.field(u"VrstaObracuna"_s).setValue(u"normirani"_s);
     for (const QString& a : {u"Neto"_s, u"Bruto"_s, u"OporeziviPrihod"_s, u"PorezDohodak"_s, u"IznosNormTroskova"_s,
@@ -140,7 +140,7 @@ void headerCalcFields(shell::TPodaciF& podaci, db::Dataset& h)
     const db::Field& month = h.field(u"mesec"_s);
     h.field(u"mesNaziv"_s).setValue(month.isNull() ? QString() : monthName(static_cast<int>(month.asInteger())));
     FillFlagTexts(h);
-    const qint64 key = keyOf(h);
+    const qint64 key = scholarshipKey(h);
     const bool lines = key != 0
         && !podaci.budzet.query(u"select record from ugovoristavke where recgla="_s + db::sql::integer(key)
                                 + u" limit 1"_s)
@@ -161,17 +161,17 @@ void createHeaders(shell::TPodaciF& podaci)
     h.onCalcFields = [p](db::Dataset& x) { headerCalcFields(*p, x); };
     auto number = std::make_shared<shell::SeriesNumber>(u"BrojObracuna"_s);
     h.afterInsert = [p, number](db::Dataset& x) {
-        headerAfterInsert(*p, x);
+        scholarshipHeaderAfterInsert(*p, x);
         number->given(x);
     };
     h.beforeEdit = [p](db::Dataset& x) {
-        if (shell::TakeSkipEditGuards(*p, kHeaderTable, keyOf(x)))
+        if (shell::TakeSkipEditGuards(*p, kHeaderTable, scholarshipKey(x)))
             return;
         p->budzet.setAutoCommit(false);
-        RefuseChangeOfFlaggedHeader(p->budzet, keyOf(x), PostedScholarshipRefusal(), false);
+        RefuseChangeOfFlaggedHeader(p->budzet, scholarshipKey(x), PostedScholarshipRefusal(), false);
     };
     h.beforePost = [p, number](db::Dataset& x) {
-        number->claim(x, headerSeries(x));
+        number->claim(x, scholarshipSeries(x));
         p->ConventionBeforePost(x);
     };
     h.afterPost = [p, number](db::Dataset& x) {
@@ -184,7 +184,7 @@ void createHeaders(shell::TPodaciF& podaci)
         p->ConventionAfterCancel(x);
     };
     h.beforeDelete = [p](db::Dataset& x) {
-        const qint64 key = keyOf(x);
+        const qint64 key = scholarshipKey(x);
         if (shell::TakeSkipEditGuards(*p, kHeaderTable, key))
             return;
         db::Connection& c = p->budzet;

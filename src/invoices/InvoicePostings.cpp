@@ -30,11 +30,6 @@ namespace invoices {
 
 namespace {
 
-bool standard(shell::TPodaciF& podaci)
-{
-    return requests::RequestEditionOf(podaci) == core::Edition::Standard;
-}
-
 /// The current row's dataset: the payments or the documents of the form's mode.
 db::Dataset* payments(const InvoiceContext& c)
 {
@@ -258,7 +253,7 @@ void PostDocument(const InvoiceContext& c)
     if (refused(DocumentPostingRefusal(c.podaci, advance, record)))
         return;
     const InvoicePostingOptions options = ReadInvoicePostingOptions(c.podaci);
-    const bool standardEdition = standard(c.podaci);
+    const bool standardEdition = requests::RequestEditionOf(c.podaci) == core::Edition::Standard;
     DocumentClassification classification;
     if (!advance && !standardEdition) {
         const std::optional<requests::PostingParameters> chosen = askClassification(c);

@@ -43,7 +43,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kAdministratorOnly = u"Samo korisnik sa rolom <administrator> moze da pristupi ovom meniju"_s;
+const QString kListAdministratorOnly = u"Samo korisnik sa rolom <administrator> moze da pristupi ovom meniju"_s;
 
 QAction* action(QWidget* owner, const QString& name, const QString& text, const QKeySequence& key = {})
 {
@@ -581,7 +581,7 @@ void TPregledF::TrezorExecute()
     if (Draft || (RequestKind != 2 && RequestKind != 5) || !gore_ || !gore_->active() || gore_->isEmpty())
         return;
     if (!podaci_.session().IsAdministrator) {
-        ui::prompter().message(kAdministratorOnly, ui::kApplicationTitle);
+        ui::prompter().message(kListAdministratorOnly, ui::kApplicationTitle);
         return;
     }
     const bool marked = gore_->field(u"blnTrezor"_s).asInteger() == 1;

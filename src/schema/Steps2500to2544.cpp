@@ -21,7 +21,7 @@ namespace sql = db::sql;
 
 namespace {
 
-const QString kVarchar20 = QStringLiteral("varchar(20)");
+const QString kVarchar20Type = QStringLiteral("varchar(20)");
 
 // --- 2.5.0.0 ----------------------------------------------------------------
 
@@ -82,8 +82,8 @@ void step2500(StepScript& s)
             add(table, "IK", QStringLiteral("varchar(4)"));
         }
         for (const char* table : {"priloggla5", "priloggla3"}) {
-            add(table, "sifraPlacanja", kVarchar20);
-            add(table, "svrhaPlacanja", kVarchar20);
+            add(table, "sifraPlacanja", kVarchar20Type);
+            add(table, "svrhaPlacanja", kVarchar20Type);
         }
         add("priloggla", "strBrojZahtevaPO", QStringLiteral("varchar(6)"));
         add("priloggla", "strSvrha", QStringLiteral("varchar(105)"));
@@ -136,8 +136,8 @@ void step2502(StepScript& s)
         modifyToVarchar5(y, "myindirkorisnici", "Sifra");
         for (const char* table : kPrilogStavke)
             modifyToVarchar5(y, table, "ik");
-        y.addColumn(QStringLiteral("myindirkorisnici"), QStringLiteral("strTrezor_Sifra"), kVarchar20, Guard::IfMissing);
-        y.addColumn(QStringLiteral("myindirkorisnici"), QStringLiteral("strOpstina_Sifra"), kVarchar20, Guard::IfMissing);
+        y.addColumn(QStringLiteral("myindirkorisnici"), QStringLiteral("strTrezor_Sifra"), kVarchar20Type, Guard::IfMissing);
+        y.addColumn(QStringLiteral("myindirkorisnici"), QStringLiteral("strOpstina_Sifra"), kVarchar20Type, Guard::IfMissing);
     });
 }
 
@@ -163,7 +163,7 @@ void step2510(StepScript& s)
 {
     s.year([](YearScript& y) {
         for (const char* table : {"priloggla", "priloggla5"})
-            y.addColumn(QLatin1String(table), QStringLiteral("strBanka_PIB"), kVarchar20, Guard::IfMissing);
+            y.addColumn(QLatin1String(table), QStringLiteral("strBanka_PIB"), kVarchar20Type, Guard::IfMissing);
     });
 }
 
@@ -174,17 +174,17 @@ void step2511(StepScript& s)
         auto add = [&](const char* column, const QString& definition) {
             y.addColumn(QStringLiteral("zaposleni"), QLatin1String(column), definition, Guard::IfMissing);
         };
-        add("strUgVrste_Sifra", kVarchar20);
+        add("strUgVrste_Sifra", kVarchar20Type);
         add("strUgVrste_BrUg", QStringLiteral("varchar(255)"));
         add("curUgVrste_Iznos", QStringLiteral("double(15,3)"));
-        add("strUgVrste_OPJSifra", kVarchar20);
+        add("strUgVrste_OPJSifra", kVarchar20Type);
         add("strUgVrste_VrstaIspl", QStringLiteral("varchar(100)"));
         add("blnUgVrste_PIO", QStringLiteral("tinyint(1)"));
         for (const char* column : {"strUgVrste_IKSifra", "strUgVrste_FKSifra", "strUgVrste_OveravaSifra",
                                    "strUgVrste_OdobravaSifra", "strUgVrste_EKSifra", "strUgVrste_PEKSifra",
                                    "strUgVrste_IzFSifra", "strUgVrste_PIFSifra", "strUgVrste_EK7Sifra",
                                    "strUgVrste_SifPlSifra", "strUgVrste_SvrhaPlSifra", "strUgVrste_SPSifra"})
-            add(column, kVarchar20);
+            add(column, kVarchar20Type);
     });
 }
 
@@ -207,21 +207,21 @@ void step2512(StepScript& s)
 void step2513(StepScript& s)
 {
     s.year([](YearScript& y) {
-        y.addColumn(QStringLiteral("ulplacanja"), QStringLiteral("strNepokr_Sifra"), kVarchar20, Guard::IfMissing);
+        y.addColumn(QStringLiteral("ulplacanja"), QStringLiteral("strNepokr_Sifra"), kVarchar20Type, Guard::IfMissing);
         y.addColumn(QStringLiteral("ulplacanja"), QStringLiteral("datNepokr_PeriodOd"), QStringLiteral("date"),
                     Guard::IfMissing);
         y.addColumn(QStringLiteral("ulplacanja"), QStringLiteral("datNepokr_PeriodDo"), QStringLiteral("date"),
                     Guard::IfMissing);
-        y.addColumn(QStringLiteral("zaposleni"), QStringLiteral("strNepokr_VrstaSifra"), kVarchar20, Guard::IfMissing);
-        y.addColumn(QStringLiteral("zaposleni"), QStringLiteral("strGrad_Sifra"), kVarchar20, Guard::IfMissing);
+        y.addColumn(QStringLiteral("zaposleni"), QStringLiteral("strNepokr_VrstaSifra"), kVarchar20Type, Guard::IfMissing);
+        y.addColumn(QStringLiteral("zaposleni"), QStringLiteral("strGrad_Sifra"), kVarchar20Type, Guard::IfMissing);
     });
 }
 
 void step2514(StepScript& s)
 {
     s.year([](YearScript& y) {
-        y.addColumn(QStringLiteral("zaposleni"), QStringLiteral("strSifraPlac_Sifra"), kVarchar20, Guard::IfMissing);
-        y.addColumn(QStringLiteral("ulplacanja"), QStringLiteral("strPlac_Sifra"), kVarchar20, Guard::IfMissing);
+        y.addColumn(QStringLiteral("zaposleni"), QStringLiteral("strSifraPlac_Sifra"), kVarchar20Type, Guard::IfMissing);
+        y.addColumn(QStringLiteral("ulplacanja"), QStringLiteral("strPlac_Sifra"), kVarchar20Type, Guard::IfMissing);
         y.addColumn(QStringLiteral("zaposleni"), QStringLiteral("strUgVrste_BrUgovora"), QStringLiteral("varchar(100)"),
                     Guard::IfMissing);
     });
@@ -326,8 +326,8 @@ void step2524(StepScript& s)
 void step2526(StepScript& s)
 {
     s.year([](YearScript& y) {
-        y.addColumn(QStringLiteral("kontazatv"), QStringLiteral("Konto3Dug"), kVarchar20, Guard::IfMissing);
-        y.addColumn(QStringLiteral("kontazatv"), QStringLiteral("Konto3Potr"), kVarchar20, Guard::IfMissing);
+        y.addColumn(QStringLiteral("kontazatv"), QStringLiteral("Konto3Dug"), kVarchar20Type, Guard::IfMissing);
+        y.addColumn(QStringLiteral("kontazatv"), QStringLiteral("Konto3Potr"), kVarchar20Type, Guard::IfMissing);
     });
 }
 
@@ -401,7 +401,7 @@ void step2544(StepScript& s)
         y.addColumn(QStringLiteral("sifrarnici"), QStringLiteral("blnMV"), QStringLiteral("tinyint(1)"), Guard::IfMissing);
         y.addColumn(QStringLiteral("sifrarnici"), QStringLiteral("dblSestProsek"), QStringLiteral("double(15,3)"),
                     Guard::IfMissing);
-        y.addColumn(QStringLiteral("sifrarnici"), QStringLiteral("strRacunMV_Sifra"), kVarchar20, Guard::IfMissing);
+        y.addColumn(QStringLiteral("sifrarnici"), QStringLiteral("strRacunMV_Sifra"), kVarchar20Type, Guard::IfMissing);
         y.addColumn(QStringLiteral("ugovoristavke"), QStringLiteral("dblOdbitak"), QStringLiteral("double(15,3)"),
                     Guard::IfMissing);
     });

@@ -75,7 +75,7 @@ constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
 enum Position { Decision = 2, FirstName = 6, Surname = 7, Jmbg = 9, Address = 13, Place = 14, PostalCode = 16,
                 Account = 21, Bank = 22 };
 
-const QString kDone = u"Operacija uspesno okoncana."_s;
+const QString kImportDone = u"Operacija uspesno okoncana."_s;
 
 /// What separates the fields and lines of the persons file for ISIB.
 const QRegularExpression kPersonsFileSeparators(u"[$\\r\\n\\t]"_s);
@@ -423,7 +423,7 @@ void ImportRestitutionClaims(shell::TPodaciF& podaci)
         if (partners->active())
             podaci.RefreshKeepPosition(*partners);
     }
-    ui::showMessage(kDone);
+    ui::showMessage(kImportDone);
 }
 
 } // namespace treasury
