@@ -1,6 +1,6 @@
 // Every module button and every menu item that a logged-in administrator
 // sees, in both editions, opens its window or runs its command, and every
-// button of a report window does something when pressed; the items
+// button of every window they open does something when pressed; the items
 // whose module is not built yet are exactly those of the program's list of
 // missing modules, and the README names those modules.
 
@@ -12,18 +12,29 @@
 #include "platform/prompt/Prompter.h"
 #include "testutil/TestPaths.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QSet>
 #include <QTimer>
 
@@ -202,14 +213,18 @@ protected:
 
     /// Runs `command` with `menu` installed (none: the button panel) and
     /// answers whether anything opened or ran.
+    /// A window that `watched` names counts as an answer when it shows
+    /// something else afterwards (or is gone).
     bool opens(const std::function<void()>& command, const QString& menu, const QString& component, QString& what,
-               bool fromTheMainWindow = true)
+               bool fromTheMainWindow = true, QWidget* watched = nullptr)
     {
         if (fromTheMainWindow)
             settle();
         if (!menu.isEmpty())
             window->SwitchModule(nullptr, window->menu(menu));
         const State before = state();
+        const QPointer<QWidget> target(watched);
+        const QStringList lookBefore = watched ? look(watched) : QStringList();
         CautiousPrompter p;
         // A modal window shown past the prompt seam is closed (and counts).
         bool modal = false;
@@ -242,7 +257,8 @@ protected:
         bool refused = false;
         for (const QString& m : p.messages)
             refused = refused || isExpectedRefusal(component, m);
-        return !escaped && (p.count > 0 || modal || !(before == after) || refused);
+        const bool changed = watched && (!target || look(target) != lookBefore);
+        return !escaped && (p.count > 0 || modal || !(before == after) || refused || changed);
     }
 
     /// Commands whose answer in the walk's world (an administrator, an empty
@@ -276,19 +292,142 @@ protected:
             {u"Brisanjenezatvorenihavansaizprethodnegodine1"_s, u"Brisanje prebacenih avansa"_s},
             // The workbook is written to the temporary folder.
             {u"Dnevnikpomocneknjigeeksel1"_s, u"Dnevnik pomoćne knjige je zapisan u fajl"_s},
+            // The configuration is written and says so.
+            {u"Konfiguracija1/Restitucija (Konfiguracija)/Label1"_s, u"Podaci uspesno snimljeni."_s},
         };
         for (const auto& [name, text] : refusals)
             if (name == component && message.startsWith(text))
                 return true;
-        // Refusals of any report's button in an empty year.
+        // Refusals of any window's button in an empty year.
         static const QStringList anywhere = {
             u"Morate da izaberete barem jednu grupu"_s,
             u"Nema podataka za izveštaj: "_s,
+            // "Obriši" of an empty list.
+            u"Ne mozete da brisete podatke iz prazne baze podataka."_s,
+            // "Prepis iz prethodnog meseca" of a year without constants.
+            u"Konstante za obracun lickih dohodaka, za prosli mesec, nisu unete."_s,
+            // A new collective request before its configuration is set.
+            u"Nije unesen konfiguracijski fajl za zbirne zahteve."_s,
         };
         for (const QString& text : anywhere)
             if (message.startsWith(text))
                 return true;
         return false;
+    }
+
+    /// What a window shows: each control's visibility, state and text, each
+    /// list's rows and current cell, each stack's page.
+    static QStringList look(QWidget* root)
+    {
+        QStringList out{root->windowTitle()};
+        for (QWidget* w : root->findChildren<QWidget*>()) {
+            QString line = QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName() + u' '
+                + (w->isVisibleTo(root) ? u'v' : u'-') + (w->isEnabled() ? u'e' : u'-');
+            if (auto* l = qobject_cast<QLabel*>(w))
+                line += l->text();
+            else if (auto* b = qobject_cast<QAbstractButton*>(w))
+                line += b->text() + (b->isChecked() ? u'x' : u'o');
+            else if (auto* e = qobject_cast<QLineEdit*>(w))
+                line += e->text() + (e->isReadOnly() ? u'r' : u'w');
+            else if (auto* c = qobject_cast<QComboBox*>(w))
+                line += c->currentText() + u'#' + QString::number(c->count());
+            else if (auto* v = qobject_cast<QAbstractItemView*>(w))
+                line += v->model() ? QString::number(v->model()->rowCount()) + u'/'
+                        + QString::number(v->currentIndex().row()) + u'/'
+                        + QString::number(v->currentIndex().column())
+                                   : QString();
+            else if (auto* st = qobject_cast<QStackedWidget*>(w))
+                line += QString::number(st->currentIndex());
+            else if (auto* t = qobject_cast<QTabWidget*>(w))
+                line += QString::number(t->currentIndex());
+            out << line;
+        }
+        return out;
+    }
+
+    /// The controls of `root` a user presses: buttons (not boxes to tick or
+    /// the inner buttons of tab bars and spin boxes) and text links.
+    static QList<QWidget*> pressables(QWidget* root)
+    {
+        QList<QWidget*> out;
+        for (QWidget* w : root->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(root) || !w->isEnabled() || w->objectName().startsWith(u"qt_"_s))
+                continue;
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+                if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)
+                    || qobject_cast<QTabBar*>(b->parentWidget()) || qobject_cast<QAbstractSpinBox*>(b->parentWidget()))
+                    continue;
+                out << b;
+            } else if (auto* l = qobject_cast<QLabel*>(w); l && l->text().contains(u"<a href"_s)) {
+                out << l;
+            }
+        }
+        return out;
+    }
+
+    static void press(QWidget* control)
+    {
+        if (auto* b = qobject_cast<QAbstractButton*>(control))
+            b->click();
+        else if (auto* l = qobject_cast<QLabel*>(control))
+            Q_EMIT l->linkActivated(u"#"_s);
+    }
+
+    /// Where `w` lies under `root`: the names (or classes) of its ancestors
+    /// with the place among siblings of the same name, so that a window
+    /// opened again yields the same control.
+    static QString pathOf(QWidget* root, QWidget* w)
+    {
+        QStringList parts;
+        for (QObject* o = w; o && o != root; o = o->parent()) {
+            const QString key = o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className())
+                                                          : o->objectName();
+            int index = 0;
+            if (QObject* parent = o->parent())
+                for (QObject* sibling : parent->children()) {
+                    if (sibling == o)
+                        break;
+                    const QString k = sibling->objectName().isEmpty()
+                        ? QString::fromLatin1(sibling->metaObject()->className())
+                        : sibling->objectName();
+                    if (k == key)
+                        ++index;
+                }
+            parts.prepend(key + u'#' + QString::number(index));
+        }
+        return parts.join(u'/');
+    }
+
+    static QWidget* find(QWidget* root, const QString& path)
+    {
+        for (QWidget* w : root->findChildren<QWidget*>())
+            if (pathOf(root, w) == path)
+                return w;
+        return nullptr;
+    }
+
+    /// The windows a command opened: MDI children and visible top-level
+    /// windows that were not there before.
+    QList<QWidget*> windowsOpenedBy(const std::function<void()>& command)
+    {
+        const State before = state();
+        {
+            CautiousPrompter quiet;
+            try {
+                command();
+                QCoreApplication::processEvents();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "escaped: " << e.what();
+            }
+        }
+        QList<QWidget*> out;
+        for (QMdiSubWindow* sub : window->mdiArea()->subWindowList())
+            if (!before.children.contains(sub) && sub->widget())
+                out << sub->widget();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != window.get() && !before.windows.contains(w))
+                out << w;
+        return out;
     }
 
     /// The menu items a user sees and can choose: leaves of visible menus,
@@ -406,6 +545,74 @@ TEST_P(MenuWalk, EveryButtonOfAReportWindowDoesSomething)
     settle();
     EXPECT_TRUE(silent.isEmpty()) << "do nothing when pressed:\n  " << silent.join(QStringLiteral("\n  ")).toStdString();
     EXPECT_GT(pressed, 10);
+}
+
+// Every button of every window that a module button or a menu item opens
+// does something when pressed, the window opened afresh for each: a window
+// (opened, closed or showing something else), a question, a menu switch, a
+// written file, or a refusal the test names; a report window's buttons of
+// reports not built yet are not offered.
+TEST_P(MenuWalk, EveryButtonOfEveryWindowDoesSomething)
+{
+    struct Opener {
+        QString name, menu;
+        std::function<void()> open;
+    };
+    std::vector<Opener> openers;
+    for (const edition::ModuleButton& b : policy.moduleButtons())
+        if (!app::IsNotYetBuilt(b.name, policy.edition()) && window->button(b.name)->isEnabled())
+            openers.push_back({b.name, QString(), [this, name = b.name] { window->clickButton(name); }});
+    for (const edition::MenuItem* m : leaves())
+        if (!app::IsNotYetBuilt(m->name, policy.edition()))
+            openers.push_back({m->name, m->menu, [this, name = m->name] { item(name)->trigger(); }});
+
+    QStringList silent;
+    int pressed = 0, windows = 0;
+    const auto reopen = [this](const Opener& o) {
+        settle();
+        if (!o.menu.isEmpty())
+            window->SwitchModule(nullptr, window->menu(o.menu));
+        return windowsOpenedBy(o.open);
+    };
+    for (const Opener& o : openers) {
+        const QList<QWidget*> opened = reopen(o);
+        windows += static_cast<int>(opened.size());
+        // The controls by window and place; each is pressed in a window of its own.
+        std::vector<std::pair<qsizetype, QString>> controls;
+        for (qsizetype i = 0; i < opened.size(); ++i)
+            for (QWidget* c : pressables(opened[i]))
+                controls.emplace_back(i, pathOf(opened[i], c));
+        for (const auto& [index, path] : controls) {
+            const QList<QWidget*> again = reopen(o);
+            if (index >= again.size())
+                continue;
+            QWidget* target = again[index];
+            QWidget* control = find(target, path);
+            if (!control || !control->isVisibleTo(target) || !control->isEnabled())
+                continue;
+            const QString name = o.name + u'/' + target->windowTitle() + u'/' + control->objectName();
+            const auto* label = qobject_cast<QLabel*>(control);
+            const auto* button = qobject_cast<QAbstractButton*>(control);
+            const QString text = button ? button->text() : label ? label->text() : QString();
+            QString what;
+            ++pressed;
+            const QPointer<QWidget> c(control);
+            const bool did = opens([c] {
+                if (c)
+                    press(c);
+            }, QString(), name, what, false, target);
+            // Re-reading a list that nobody changed shows the same rows.
+            if (!did && text == u"Osveži"_s && what.isEmpty())
+                continue;
+            if (!did)
+                silent << name + QStringLiteral(" \"") + text + QStringLiteral("\" (") + what + u')';
+        }
+    }
+    settle();
+    EXPECT_TRUE(silent.isEmpty()) << silent.size() << " do nothing when pressed:\n  "
+                                  << silent.join(QStringLiteral("\n  ")).toStdString();
+    EXPECT_GT(windows, 50);
+    EXPECT_GT(pressed, 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, MenuWalk,
