@@ -2,6 +2,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/ui/CloseWindow.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/RecordGrid.h"
@@ -108,7 +109,7 @@ TBackUpF::TBackUpF(shell::TPodaciF& podaci, bool restoreMode, QWidget* parent)
     connect(BitBtn1, &QPushButton::clicked, this, [this] { backup(); });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { deleteSelected(); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { restore(); });
-    connect(BitBtn2, &QPushButton::clicked, this, &QWidget::close);
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { ui::closeWindowOf(this); });
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, this, [this] {
         if (working_)
@@ -172,6 +173,7 @@ void TBackUpF::refreshFiles()
 void TBackUpF::describeSelected()
 {
     const QString path = selectedFile();
+    offerFileButtons();
     if (path.isEmpty()) {
         FileDate->setText(QStringLiteral("Datum pravljenja:"));
         FileTime->setText(QStringLiteral("Vreme pravljenja:"));
@@ -180,6 +182,14 @@ void TBackUpF::describeSelected()
     const QDateTime modified = QFileInfo(path).lastModified();
     FileDate->setText(QStringLiteral("Datum pravljenja: ") + modified.toString(QStringLiteral("dd.MM.yyyy")));
     FileTime->setText(QStringLiteral("Vreme pravljenja: ") + modified.toString(QStringLiteral("HH:mm:ss")));
+}
+
+void TBackUpF::offerFileButtons()
+{
+    // Deleting and restoring need a chosen archive.
+    const bool chosen = !working_ && !selectedFile().isEmpty();
+    BitBtn4->setEnabled(chosen);
+    BitBtn3->setEnabled(chosen && restoreMode_);
 }
 
 void TBackUpF::closeEvent(QCloseEvent* event)
@@ -199,10 +209,10 @@ void TBackUpF::setWorking(bool working, bool cancellable)
     ProgressBar->setValue(0);
     ProgressBar->setVisible(working);
     CancelButton->setVisible(working && cancellable);
-    for (QWidget* w : std::initializer_list<QWidget*>{BitBtn2, BitBtn4, CheckBox1, YearGrid, FileListBox1})
+    for (QWidget* w : std::initializer_list<QWidget*>{BitBtn2, CheckBox1, YearGrid, FileListBox1})
         w->setEnabled(!working);
     BitBtn1->setEnabled(!working && !restoreMode_);
-    BitBtn3->setEnabled(!working && restoreMode_);
+    offerFileButtons();
     if (working) {
         Label1->clear();
         Label2->clear();

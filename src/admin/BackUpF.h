@@ -76,6 +76,9 @@ protected:
 
 private:
     void describeSelected();
+    /// "Brisanje označene arhive" and "Raspakivanje podataka" are offered
+    /// while an archive is chosen and no work runs.
+    void offerFileButtons();
     /// Shows the progress bar and the labels for work under way, or hides them.
     void setWorking(bool working, bool cancellable);
     /// Lets the window paint and the cancel button be pressed during the

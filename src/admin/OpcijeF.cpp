@@ -5,6 +5,7 @@
 #include "shell/MessageCatalogue.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/CloseWindow.h"
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/FormButton.h"
@@ -279,11 +280,7 @@ void TOpcijeF::chooseFolder()
 
 void TOpcijeF::closeWindow()
 {
-    // Inside the main window the MDI child frame closes, and with it the form.
-    if (auto* child = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        child->close();
-    else
-        close();
+    ui::closeWindowOf(this);
 }
 
 void TOpcijeF::closeEvent(QCloseEvent* event)

@@ -13,6 +13,7 @@
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportDataSource.h"
 #include "platform/report/ReportLayoutEngine.h"
+#include "platform/ui/DatasetButtons.h"
 #include "platform/ui/CenterOnScreen.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbNavigator.h"
@@ -180,10 +181,12 @@ TTabelaF::~TTabelaF() = default;
 void TTabelaF::setDataSource(db::Dataset* dataset, bool editable)
 {
     dataset_ = dataset;
+    ui::updateDatasetButtons(this);
     delete model_;
     model_ = editable ? new ui::EditableDatasetModel(dataset, this) : new ui::DatasetModel(dataset, this);
     if (editable) {
         DBGrid1->setModel(model_);
+        ui::offerSelectAllWhileRows(DBGrid1);
         ui::hideInternalColumns(DBGrid1, model_);
         DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                  | QAbstractItemView::AnyKeyPressed);

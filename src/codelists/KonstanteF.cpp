@@ -4,6 +4,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/ui/CloseWindow.h"
+#include "platform/ui/DatasetButtons.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbLineEdit.h"
@@ -217,15 +219,14 @@ TKonstanteF::TKonstanteF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(par
     PageControl1->addTab(single, u"Pojedinacni prikaz"_s);
     root->addWidget(PageControl1);
 
+    // Only a row being edited has something to accept or cancel; constants
+    // rows are not deleted here, so "Obriši" stays off.
+    for (QPushButton* b : {BitBtn7, BitBtn9})
+        ui::enableWhile(b, ui::DatasetNeed::Edit, [this] { return source_; });
+    BitBtn8->setEnabled(false);
     connect(BitBtn7, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn7Click(); }); });
     connect(BitBtn9, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn9Click(); }); });
-    connect(BitBtn10, &QPushButton::clicked, this, [this] {
-        // The MDI frame is what closes; the window itself decides.
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    connect(BitBtn10, &QPushButton::clicked, this, [this] { ui::closeWindowOf(this); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn1Click(); }); });
     connect(ComboBox1, &QComboBox::activated, this, [this] { ui::runGuarded([this] { ComboBox1Change(); }); });
 
@@ -587,7 +588,7 @@ void TKonstanteF::Configure(ConstantsMode mode)
         Label1->setText(u"Konstante potrebne za obračun deviznih zarada"_s);
         break;
     }
-    BitBtn8->setEnabled(mode != ConstantsMode::ForeignPay);
+    ui::updateDatasetButtons(this);
     const bool months = mode == ConstantsMode::Compensations;
     Panel2->setVisible(months);
     Panel3->setVisible(months);

@@ -2,6 +2,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/CloseWindow.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/DbNavigator.h"
@@ -43,8 +44,9 @@ TKursListaF::TKursListaF(shell::TPodaciF& podaci, QWidget* parent)
     Panel1->setObjectName(u"Panel1"_s);
     auto* bar = new QHBoxLayout(Panel1);
     bar->setContentsMargins(0, 0, 0, 0);
-    ui::recordButtons(Panel1, bar, {&BitBtn1, &BitBtn2, &BitBtn3, &BitBtn4, &BitBtn5, &BitBtn6, &BitBtn8});
     db::Dataset* rates = &logic_.rates();
+    ui::recordButtons(Panel1, bar, {&BitBtn1, &BitBtn2, &BitBtn3, &BitBtn4, &BitBtn5, &BitBtn6, &BitBtn8},
+                      [rates] { return rates; });
     DBNavigator1 = new ui::DbNavigator(u"DBNavigator1"_s, Panel1, [rates] { return rates; }, ui::runGuarded);
     bar->addWidget(DBNavigator1);
     bar->addStretch();
@@ -106,7 +108,7 @@ TKursListaF::TKursListaF(shell::TPodaciF& podaci, QWidget* parent)
     });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { logic_.Obrisi(); }); });
     connect(BitBtn5, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { logic_.Odustani(); }); });
-    connect(BitBtn6, &QPushButton::clicked, this, &QWidget::close);
+    connect(BitBtn6, &QPushButton::clicked, this, [this] { ui::closeWindowOf(this); });
     connect(BitBtn8, &QPushButton::clicked, this, [this] {
         bool done = false;
         ui::runGuarded([this, &done] { done = logic_.Prenos(); });

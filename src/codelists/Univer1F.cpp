@@ -7,6 +7,8 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/ui/CloseWindow.h"
+#include "platform/ui/DatasetButtons.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbLineEdit.h"
@@ -178,7 +180,8 @@ void TUniver1F::buildButtons()
     Panel1->setObjectName(u"Panel1"_s);
     auto* bar = new QHBoxLayout(Panel1);
     bar->setContentsMargins(0, 0, 0, 0);
-    ui::recordButtons(Panel1, bar, {&BitBtn1, &BitBtn2, &BitBtn3, &BitBtn4, &BitBtn5, &BitBtn6, &BitBtn8});
+    ui::recordButtons(Panel1, bar, {&BitBtn1, &BitBtn2, &BitBtn3, &BitBtn4, &BitBtn5, &BitBtn6, &BitBtn8},
+                      [this] { return list_.data(); });
     BitBtn8->setToolTip(u"Prenos trenutnog zapisa u odgovarajuce polje"_s);
     DBNavigator1 = new ui::DbNavigator(u"DBNavigator1"_s, Panel1, [this] { return list_.data(); },
                                        [this](const std::function<void()>& move) { runSafely(move); });
@@ -195,7 +198,7 @@ void TUniver1F::buildButtons()
     });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { runSafely([this] { BitBtn4Click(); }); });
     connect(BitBtn5, &QPushButton::clicked, this, [this] { runSafely([this] { BitBtn5Click(); }); });
-    connect(BitBtn6, &QPushButton::clicked, this, &QWidget::close);
+    connect(BitBtn6, &QPushButton::clicked, this, [this] { ui::closeWindowOf(this); });
     connect(BitBtn8, &QPushButton::clicked, this, [this] {
         bool known = false;
         runSafely([&] { known = BitBtn8Click(); });
@@ -547,6 +550,7 @@ void TUniver1F::setList(db::Dataset* dataset)
     }
     stateChanged();
     dataChanged();
+    ui::updateDatasetButtons(this);
 }
 
 void TUniver1F::setSearchColumns(const QStringList& columns, int selected)
@@ -658,7 +662,7 @@ void TUniver1F::disableEditing()
 {
     editingDisabled_ = true;
     for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5})
-        b->setEnabled(false);
+        ui::setOutOfService(b, true);
 }
 
 void TUniver1F::showAnalyticsView()

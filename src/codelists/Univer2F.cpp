@@ -7,6 +7,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FilterParser.h"
+#include "platform/ui/DatasetButtons.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/DbNavigator.h"
@@ -156,7 +157,8 @@ TUniver2F::TUniver2F(shell::TPodaciF& podaci, QWidget* parent) : QDialog(parent)
     auto* root = new QVBoxLayout(this);
 
     auto* bar = new QHBoxLayout;
-    ui::recordButtons(this, bar, {&BitBtn1, &BitBtn2, &BitBtn3, &BitBtn4, &BitBtn5, &BitBtn6, &BitBtn8});
+    ui::recordButtons(this, bar, {&BitBtn1, &BitBtn2, &BitBtn3, &BitBtn4, &BitBtn5, &BitBtn6, &BitBtn8},
+                      [this] { return detail_.data(); });
     DBNavigator1 = new ui::DbNavigator(u"DBNavigator1"_s, this, [this] { return detail_.data(); }, ui::runGuarded);
     bar->addWidget(DBNavigator1);
     bar->addStretch();
@@ -487,6 +489,7 @@ void TUniver2F::setDataSources(db::Dataset* master, db::Dataset* detail)
                << connect(master, &db::Dataset::rowsReset, this, &TUniver2F::masterChanged);
     syncControls();
     masterChanged();
+    ui::updateDatasetButtons(this);
 }
 
 void TUniver2F::setSearchColumns(const QStringList& master, const QStringList& detail)

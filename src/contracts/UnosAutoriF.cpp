@@ -2,6 +2,8 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/prompt/Prompter.h"
+#include "platform/ui/CloseWindow.h"
+#include "platform/ui/DatasetButtons.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/FormButton.h"
@@ -186,6 +188,7 @@ void TUnosAutoriF::bindGrid(QTableView* grid, Binding& b, db::Dataset* dataset, 
     b.model = new ui::DatasetModel(dataset, grid);
     ui::showRecords(grid, b.model, ui::runGuarded);
     b.selection = ui::keepSelectionOnRecord(grid, b.model);
+    ui::updateDatasetButtons(this);
     if (dataset)
         b.state = connect(dataset, &db::Dataset::stateChanged, this, stateChanged);
 }
@@ -262,10 +265,7 @@ void TUnosAutoriF::buttonObrisiClick()
 
 void TUnosAutoriF::buttonPovratakClick()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    ui::closeWindowOf(this);
 }
 
 void TUnosAutoriF::InsGlavaExecute()

@@ -8,6 +8,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/report/ReportLayoutEngine.h"
+#include "platform/ui/CloseWindow.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/GuardedCommand.h"
 #include "platform/ui/RecordGrid.h"
@@ -209,12 +210,7 @@ TfrmBrenvik_NepokretIzv::TfrmBrenvik_NepokretIzv(shell::TPodaciF& podaci, QWidge
     for (QCheckBox* box : {bySupplier_, byPaymentDate_})
         connect(box, &QCheckBox::clicked, this, &TfrmBrenvik_NepokretIzv::showPaymentDates);
     connect(printButton, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { print(); }); });
-    connect(backButton, &QPushButton::clicked, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    connect(backButton, &QPushButton::clicked, this, [this] { ui::closeWindowOf(this); });
     showPaymentDates();
 }
 

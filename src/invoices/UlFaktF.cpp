@@ -16,6 +16,8 @@
 #include "platform/db/FilterParser.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
+#include "platform/ui/CloseWindow.h"
+#include "platform/ui/DatasetButtons.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbLineEdit.h"
@@ -180,6 +182,11 @@ void TUlFaktF::build()
     for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6})
         buttons->addWidget(b);
     DBnavigator1 = new ui::DbNavigator(u"DBnavigator1"_s, this, [this] { return goreS(); }, ui::runGuarded);
+    // Changing and deleting need a document, accepting and cancelling one in edit.
+    for (QPushButton* b : {BitBtn2, BitBtn3})
+        ui::enableWhile(b, ui::DatasetNeed::Row, [this] { return goreS(); });
+    for (QPushButton* b : {BitBtn5, BitBtn6})
+        ui::enableWhile(b, ui::DatasetNeed::Edit, [this] { return goreS(); });
     buttons->addWidget(DBnavigator1);
     buttons->addStretch(1);
     layout->addLayout(buttons);
@@ -411,6 +418,7 @@ void TUlFaktF::bindSources(db::Dataset* documents, db::Dataset* payments, db::Da
     payments_ = payments;
     documentPostings_ = documentPostings;
     paymentPostings_ = paymentPostings;
+    ui::updateDatasetButtons(this);
 
     TFrame6::showDataset(DBGrid1, documentModel_, documentSelection_, documents);
     TFrame6::showDataset(DBGrid2, documentPostingModel_, documentPostingSelection_, documentPostings);
@@ -478,11 +486,14 @@ void TUlFaktF::documentStateChanged()
 void TUlFaktF::paymentStateChanged()
 {
     const bool busy = editing(PlacanjaS());
-    const QList<QWidget*> controls = {Panel3, DBnavigator1, BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6,
-                                      DBGrid1, Frame61->dbgrid1, Frame61->BitBtn1, Frame61->BitBtn4,
-                                      Frame61->BitBtn5, Frame61->BitBtn6, Frame61->BitBtn7, Frame61->BitBtn8};
+    const QList<QWidget*> controls = {Panel3, DBnavigator1, BitBtn1, BitBtn4, DBGrid1, Frame61->dbgrid1,
+                                      Frame61->BitBtn1, Frame61->BitBtn4, Frame61->BitBtn5, Frame61->BitBtn6,
+                                      Frame61->BitBtn7, Frame61->BitBtn8};
     for (QWidget* w : controls)
         w->setEnabled(!busy);
+    // The document's own buttons follow its state again once the payment is done.
+    for (QPushButton* b : {BitBtn2, BitBtn3, BitBtn5, BitBtn6})
+        ui::setOutOfService(b, busy);
     if (!busy)
         setRed(Frame61->BitBtn2, Frame61->BitBtn3, false);
 }
@@ -563,10 +574,7 @@ void TUlFaktF::BitBtn3Click()
 
 void TUlFaktF::BitBtn4Click()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    ui::closeWindowOf(this);
 }
 
 void TUlFaktF::BitBtn5Click()

@@ -10,6 +10,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/report/PageRenderer.h"
+#include "platform/ui/CloseWindow.h"
 #include "platform/ui/DatasetModel.h"
 #include "requests/CodeListBox.h"
 #include "shell/GlavnaF.h"
@@ -192,12 +193,7 @@ TIzvestajF::TIzvestajF(shell::TPodaciF& podaci, shell::TGlavnaF* main, const QSt
     buttons->addWidget(excel_);
     buttons->addWidget(back_);
     layout->addLayout(buttons);
-    connect(back_, &QPushButton::clicked, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    connect(back_, &QPushButton::clicked, this, [this] { ui::closeWindowOf(this); });
     connect(excel_, &QPushButton::clicked, this, &TIzvestajF::exportToExcel);
 }
 

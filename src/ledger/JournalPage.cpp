@@ -12,6 +12,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
+#include "platform/ui/DatasetButtons.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/DbNavigator.h"
@@ -328,6 +329,7 @@ void TFrame3::bind(db::Dataset* header, db::Dataset* lines)
     linesModel_ = new ui::DatasetModel(lines, linesGrid);
     ui::showRecords(linesGrid, linesModel_, ui::runGuarded);
     linesSelection_ = ui::keepSelectionOnRecord(linesGrid, linesModel_);
+    ui::updateDatasetButtons(linePanel);
     ui::showOnlyColumns(linesGrid, linesModel_,
                         {u"SifraIndir"_s, u"KomNaz"_s, u"PEK"_s, u"IzF"_s, u"PIF"_s, u"FK"_s, u"SP"_s, u"Dug"_s,
                          u"Potrazivanje"_s, u"Opis1"_s});

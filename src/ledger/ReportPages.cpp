@@ -347,6 +347,19 @@ public:
         QObject::connect(b[1], &QPushButton::clicked, a, [=] { move(a, c, false); });
         QObject::connect(b[2], &QPushButton::clicked, a, [=] { move(c, a, false); });
         QObject::connect(b[3], &QPushButton::clicked, a, [=] { move(c, a, true); });
+        // A button is offered while its list has something to move.
+        const auto offer = [=] {
+            b[0]->setEnabled(a->count() > 0);
+            b[1]->setEnabled(!a->selectedItems().isEmpty());
+            b[2]->setEnabled(!c->selectedItems().isEmpty());
+            b[3]->setEnabled(c->count() > 0);
+        };
+        for (QListWidget* l : {a, c}) {
+            QObject::connect(l, &QListWidget::itemSelectionChanged, a, offer);
+            QObject::connect(l->model(), &QAbstractItemModel::rowsInserted, a, offer);
+            QObject::connect(l->model(), &QAbstractItemModel::rowsRemoved, a, offer);
+        }
+        offer();
         auto* line = new QWidget;
         line->setObjectName(available + u"Panel"_s);
         auto* h = new QGridLayout(line);
@@ -491,6 +504,9 @@ QWidget* page1(TIzvestajF& w)
         l->hide();
         b.page()->findChild<QWidget*>(u"cxLookupComboBox13"_s)->hide();
         QPushButton* journal = b.button(u"Button3"_s, u"Dnevnik pomocne knjige"_s);
+        // It has no work on this page (the journal's workbook is a menu
+        // command of its own): shown, but not offered.
+        journal->setEnabled(false);
         b.row({}, {journal});
     }
     QPushButton* excel = b.button(u"Button2"_s, u"Excel"_s);

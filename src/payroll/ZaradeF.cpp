@@ -4,6 +4,8 @@
 #include "payroll/ZaradeDM.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/Prompter.h"
+#include "platform/ui/CloseWindow.h"
+#include "platform/ui/DatasetButtons.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/DbNavigator.h"
@@ -114,6 +116,9 @@ TZaradeF::TZaradeF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
     buttonPovratak = button(u"buttonPovratak"_s, u"Povratak"_s, &TZaradeF::buttonPovratakClick);
     BitBtn1 = button(u"BitBtn1"_s, u"Knjiženje"_s, &TZaradeF::BitBtn1Click);
     BitBtn2 = button(u"BitBtn2"_s, u"Odknjižavanje"_s, &TZaradeF::BitBtn2Click);
+    // Deleting and unposting need a calculation to work on.
+    for (QPushButton* b : {buttonObrisi, BitBtn2})
+        ui::enableWhile(b, ui::DatasetNeed::Row, [this] { return GoreS(); });
     bar->addStretch();
     outer->addWidget(Panel1);
 
@@ -171,6 +176,7 @@ void TZaradeF::setGoreS(db::Dataset* header)
     goreModel_ = new ui::DatasetModel(header, this);
     ui::showRecords(DBGrid1, goreModel_, ui::runGuarded);
     ui::keepSelectionOnRecord(DBGrid1, goreModel_);
+    ui::updateDatasetButtons(this);
 }
 
 void TZaradeF::setDoleS(db::Dataset* lines)
@@ -181,6 +187,7 @@ void TZaradeF::setDoleS(db::Dataset* lines)
     delete doleModel_;
     doleModel_ = new ui::EditableDatasetModel(lines, this);
     DBGrid2->setModel(doleModel_);
+    ui::offerSelectAllWhileRows(DBGrid2);
     ui::followSelection(DBGrid2, doleModel_, ui::runGuarded);
 }
 
@@ -221,10 +228,7 @@ void TZaradeF::buttonObrisiClick()
 
 void TZaradeF::buttonPovratakClick()
 {
-    if (QWidget* w = parentWidget(); w && w->inherits("QMdiSubWindow"))
-        w->close();
-    else
-        close();
+    ui::closeWindowOf(this);
 }
 
 void TZaradeF::BitBtn1Click()

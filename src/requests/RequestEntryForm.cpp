@@ -6,6 +6,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/prompt/Prompter.h"
+#include "platform/ui/CloseWindow.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbLineEdit.h"
@@ -663,10 +664,7 @@ void TfrmBrenvik_Unos::GenBrojButtonClick()
 
 void TfrmBrenvik_Unos::closeWindow()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    ui::closeWindowOf(this);
 }
 
 bool TfrmBrenvik_Unos::eventFilter(QObject* watched, QEvent* event)

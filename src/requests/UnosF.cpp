@@ -2,6 +2,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/prompt/Prompter.h"
+#include "platform/ui/CloseWindow.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/GuardedCommand.h"
@@ -544,10 +545,7 @@ void TUnosF::closeEvent(QCloseEvent* event)
 
 void TUnosF::closeWindow()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    ui::closeWindowOf(this);
 }
 
 } // namespace requests

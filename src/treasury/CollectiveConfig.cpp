@@ -8,6 +8,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
 #include "platform/prompt/Prompter.h"
+#include "platform/ui/CloseWindow.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/GuardedCommand.h"
@@ -372,12 +373,7 @@ TfrmBrenvik_ZPZbirni_Konfig::TfrmBrenvik_ZPZbirni_Konfig(shell::TPodaciF& podaci
     root->setContentsMargins(0, 0, 0, 0);
     Izlaz = new QPushButton(u"| Izlaz"_s);
     root->addWidget(CollectiveTitleStrip(this, u"Konfiguracija zbirnog zahteva za plaćanje"_s, Izlaz));
-    connect(Izlaz, &QPushButton::clicked, this, [this] {
-        if (auto* child = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            child->close();
-        else
-            close();
-    });
+    connect(Izlaz, &QPushButton::clicked, this, [this] { ui::closeWindowOf(this); });
 
     db::Dataset* ds = &konfig(podaci);
     NewItemRow = new QPushButton(u"Kliknite ovde da unesete novu stavku"_s, this);

@@ -5,6 +5,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
 #include "platform/prompt/Prompter.h"
+#include "platform/ui/CloseWindow.h"
+#include "platform/ui/DatasetButtons.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/GuardedCommand.h"
@@ -196,12 +198,7 @@ TfrmBrenvik_ZPZbirni::TfrmBrenvik_ZPZbirni(shell::TPodaciF& podaci, shell::TGlav
     root->setContentsMargins(0, 0, 0, 0);
     Izlaz = new QPushButton(u"| Izlaz"_s);
     root->addWidget(CollectiveTitleStrip(this, u"Zbirni zahtevi za plaćanje - zaglavlje dokumenta"_s, Izlaz));
-    connect(Izlaz, &QPushButton::clicked, this, [this] {
-        if (auto* child = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            child->close();
-        else
-            close();
-    });
+    connect(Izlaz, &QPushButton::clicked, this, [this] { ui::closeWindowOf(this); });
 
     db::Dataset* gla = &podaci.requiredDataset(u"tabZPZbirni_Gla"_s);
     db::Dataset* stavke = &podaci.requiredDataset(u"tabZPZbirni_Stavke"_s);
@@ -233,6 +230,7 @@ TfrmBrenvik_ZPZbirni::TfrmBrenvik_ZPZbirni(shell::TPodaciF& podaci, shell::TGlav
     navigation->addStretch();
     root->addLayout(navigation);
     connect(Obrisi, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { ObrisiZbirniZahtev(); }); });
+    ui::enableWhile(Obrisi, ui::DatasetNeed::Row, [gla] { return gla; });
     connect(Osvezi, &QPushButton::clicked, this, [this, gla] {
         ui::runGuarded([this, gla] { podaci_.RefreshKeepPosition(*gla); });
     });

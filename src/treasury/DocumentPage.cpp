@@ -6,6 +6,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
+#include "platform/ui/DatasetButtons.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/GuardedCommand.h"
 #include "platform/ui/RecordGrid.h"
@@ -139,6 +140,8 @@ TDocumentPage::TDocumentPage(ledger::TIzvestajF& window) : QWidget(&window), win
     connect(Edit13, &QLineEdit::textChanged, this, [this] { ui::runGuarded([this] { Edit13Change(); }); });
     connect(ComboBox4, &QComboBox::currentIndexChanged, this,
             [this] { ui::runGuarded([this] { ComboBox4Change(); }); });
+    // A list without documents has none to print.
+    ui::enableWhile(BitBtn8, ui::DatasetNeed::Row, [this] { return list_; });
     connect(BitBtn8, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn8Click(); }); });
     window.installEventFilter(this);
 }
@@ -162,6 +165,7 @@ void TDocumentPage::bindList(db::Dataset* dataset, const QList<std::pair<QString
         model_ = new ui::DatasetModel(dataset, DBGrid3);
         ui::showRecords(DBGrid3, model_);
         ui::keepSelectionOnRecord(DBGrid3, model_);
+        ui::updateDatasetButtons(this);
     }
     if (columns.isEmpty())
         return;

@@ -4,6 +4,7 @@
 #include "codelists/IzvSifF.h"
 #include "platform/db/Dataset.h"
 #include "platform/office/OpenFile.h"
+#include "platform/ui/CloseWindow.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
@@ -116,12 +117,7 @@ TfrmFin_EksportPlac::TfrmFin_EksportPlac(shell::TPodaciF& podaci, QWidget* paren
     connect(Button1, &QPushButton::clicked, this, &TfrmFin_EksportPlac::saveChoice);
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmFin_EksportPlac::loadChoice);
     connect(Button2, &QPushButton::clicked, this, [this] { exportWorkbook(); });
-    connect(BitBtn10, &QPushButton::clicked, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    connect(BitBtn10, &QPushButton::clicked, this, [this] { ui::closeWindowOf(this); });
 }
 
 TfrmFin_EksportPlac* TfrmFin_EksportPlac::Open(shell::TGlavnaF& window)

@@ -154,6 +154,7 @@ TRestitucijaF::TRestitucijaF(shell::TPodaciF& podaci, core::Edition edition, QWi
     setObjectName(u"RestitucijaF"_s);
     items_ = &podaci.requiredDataset(kItems);
     build();
+    offerShowAll();
 }
 
 TRestitucijaF::~TRestitucijaF() = default;
@@ -304,6 +305,7 @@ void TRestitucijaF::BitBtn5Click()
     setItemsFilter(u"brojZahtevaBK is null or brojZahtevaBK = ''"_s);
     PanelEksport->setVisible(true);
     PanelKnjizenje->setVisible(false);
+    offerShowAll();
 }
 
 void TRestitucijaF::BitBtn4Click()
@@ -312,6 +314,7 @@ void TRestitucijaF::BitBtn4Click()
                    "brojKnjizenjaBK = '')"_s);
     PanelEksport->setVisible(false);
     PanelKnjizenje->setVisible(true);
+    offerShowAll();
 }
 
 void TRestitucijaF::BitBtn2Click()
@@ -319,6 +322,13 @@ void TRestitucijaF::BitBtn2Click()
     setItemsFilter(QString());
     PanelEksport->setVisible(false);
     PanelKnjizenje->setVisible(false);
+    offerShowAll();
+}
+
+void TRestitucijaF::offerShowAll()
+{
+    // Nothing to show again while every item is shown.
+    BitBtn2->setEnabled(!items_->filter().isEmpty() || !PanelEksport->isHidden() || !PanelKnjizenje->isHidden());
 }
 
 void TRestitucijaF::editFilterChange()
@@ -329,6 +339,7 @@ void TRestitucijaF::editFilterChange()
     setItemsFilter(u"("_s + kSearches[entry].second + u" like '"_s + filterLiteral(editFilter->text()) + u"*')"_s);
     PanelEksport->setVisible(false);
     PanelKnjizenje->setVisible(false);
+    offerShowAll();
 }
 
 void TRestitucijaF::comboFilterChange()

@@ -48,6 +48,8 @@ public:
     void BitBtn5Click(); ///< items not exported; shows the export panel
     void BitBtn4Click(); ///< exported, not posted; shows the posting panel
     void BitBtn2Click(); ///< every item
+    /// "Prikazi sve stavke" is offered while the list shows less than every item.
+    void offerShowAll();
     void editFilterChange();
     void comboFilterChange();
 

@@ -1,8 +1,9 @@
 // Failures the program used to keep to itself, after the real login, in
 // both editions: the deletion of a year-end journal and the status of a
 // re-posting of a year without lines say what happened; the main window's
-// activation that cannot read the firm says why; and a new user is saved
-// before a password or a login exists.
+// activation that cannot read the firm says why; a report window whose
+// lists cannot be read says why, once; and a new user is saved before a
+// password or a login exists.
 
 #include "program_fixture.h"
 
@@ -67,6 +68,29 @@ TEST_P(ErrorsShown, AYearEndJournalThatCannotBeDeletedSaysWhy)
     EXPECT_TRUE(p.prompts[1].text.contains(u"Nalog je zakljucan u arhivi"_s)) << p.prompts[1].text.toStdString();
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava"_s), 1);
     EXPECT_EQ(p.problems(), "");
+}
+
+TEST_P(ErrorsShown, AReportWindowWhoseListsCannotBeReadSaysWhyOnce)
+{
+    // The code lists of the program group are gone from under the program.
+    admin.exec(u"rename table Kor1God2024.sifrarnicistalni to Kor1God2024.sifrarnici_away"_s);
+    struct Back {
+        db::Connection& admin;
+        ~Back() { admin.exec(u"rename table Kor1God2024.sifrarnici_away to Kor1God2024.sifrarnicistalni"_s); }
+    } back{admin};
+    // Only the program-budget edition's card page chooses from those lists.
+    const bool lists = policy.edition() == core::Edition::ProgramBudget;
+    ui::ScriptedPrompter p;
+    if (lists)
+        p.expectMessage();
+    window->SwitchModule(nullptr, window->menu(u"PomocnaKnjiga"_s));
+    item(u"Karticapomocneevidencije1"_s)->trigger();
+    ASSERT_EQ(p.prompts.size(), lists ? 1u : 0u) << p.problems();
+    if (lists) {
+        EXPECT_TRUE(p.prompts[0].text.startsWith(u"Lista za izbor nije učitana: "_s)) << p.prompts[0].text.toStdString();
+        EXPECT_TRUE(p.prompts[0].text.contains(u"sifrarnici"_s, Qt::CaseInsensitive)) << "the server's words";
+    }
+    EXPECT_EQ(window->childCaptions().size(), 1) << "the window opens with empty lists";
 }
 
 TEST_P(ErrorsShown, RepostingAYearWithoutLinesShowsItIsDone)

@@ -207,16 +207,15 @@ TEST_F(MonthlyConstants, ModesChooseTheirPageRowAndPanels)
     struct Case {
         ConstantsMode mode;
         QString page, column, value, heading;
-        bool deleteEnabled;
         std::vector<std::pair<QString, QString>> names; // column, the text beside it
     };
     const QString heading = u"Konstante neophodne za obračun ličnih dohodaka i poreza na dohodak građana:"_s;
     const Case cases[] = {
-        {ConstantsMode::Contracts, u"0"_s, u"AutoriPD"_s, u"10"_s, heading, true, {{u"Racun1"_s, u"840-1-11"_s}}},
-        {ConstantsMode::Scholarships, u"1"_s, u"StipendijePD"_s, u"12"_s, heading, true,
+        {ConstantsMode::Contracts, u"0"_s, u"AutoriPD"_s, u"10"_s, heading, {{u"Racun1"_s, u"840-1-11"_s}}},
+        {ConstantsMode::Scholarships, u"1"_s, u"StipendijePD"_s, u"12"_s, heading,
          {{u"Racun9"_s, u"Poreska uprava"_s}, {u"Konto1"_s, u"Usluge"_s}, {u"Konto2"_s, QString()}}},
         {ConstantsMode::ForeignPay, u"DevZarKonstOpste"_s, u"dblNetoCenaRada"_s, u"321,5"_s,
-         u"Konstante potrebne za obračun deviznih zarada"_s, false,
+         u"Konstante potrebne za obračun deviznih zarada"_s,
          {{u"strNBS_Sifra"_s, u"Narodna banka  908-1-1"_s}, {u"strKonto1"_s, u"Blagajna"_s}}},
     };
     ui::ScriptedPrompter prompter;
@@ -230,7 +229,8 @@ TEST_F(MonthlyConstants, ModesChooseTheirPageRowAndPanels)
         ASSERT_NE(f.edit(c.column), nullptr);
         EXPECT_EQ(f.edit(c.column)->text(), c.value);
         EXPECT_EQ(f.Label1->text(), c.heading);
-        EXPECT_EQ(f.BitBtn8->isEnabled(), c.deleteEnabled);
+        // Constants rows are not deleted from this window: "Obriši" is not offered.
+        EXPECT_FALSE(f.BitBtn8->isEnabled());
         for (const auto& [column, name] : c.names) {
             ASSERT_NE(f.lookupLabel(column), nullptr) << column.toStdString();
             EXPECT_EQ(f.lookupLabel(column)->text(), name) << column.toStdString();

@@ -1,6 +1,7 @@
 #include "platform/ui/DbNavigator.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/ui/DatasetButtons.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -18,17 +19,19 @@ DbNavigator::DbNavigator(const QString& name, QWidget* parent, std::function<db:
         const char* text;
         const char* hint;
         void (db::Dataset::*move)();
+        DatasetNeed need;
     };
     static const Move moves[] = {
-        {"|<", "Prvi", &db::Dataset::first},
-        {"<", "Predhodni", &db::Dataset::prior},
-        {">", "Sledeci", &db::Dataset::next},
-        {">|", "Poslednji", &db::Dataset::last},
+        {"|<", "Prvi", &db::Dataset::first, DatasetNeed::Earlier},
+        {"<", "Predhodni", &db::Dataset::prior, DatasetNeed::Earlier},
+        {">", "Sledeci", &db::Dataset::next, DatasetNeed::Later},
+        {">|", "Poslednji", &db::Dataset::last, DatasetNeed::Later},
     };
     for (const Move& m : moves) {
         auto* button = new QToolButton(this);
         button->setText(QString::fromLatin1(m.text));
         button->setToolTip(QString::fromLatin1(m.hint));
+        enableWhile(button, m.need, target);
         connect(button, &QToolButton::clicked, this, [target, run, move = m.move] {
             const auto command = [&] {
                 db::Dataset* d = target();

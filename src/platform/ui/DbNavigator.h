@@ -15,7 +15,8 @@ namespace ui {
 /// The record navigator of a form: four buttons, "|<" first, "<" prior, ">"
 /// next, ">|" last, that move a dataset. The dataset is asked for at each
 /// click, so a form that rebinds its lists passes a function that answers
-/// the current one; nothing moves while there is none or it is closed. Each
+/// the current one; nothing moves while there is none or it is closed. A
+/// button is enabled only while there is a row to move to (enableWhile). Each
 /// move runs through `run` (the window's guard, so that an error is shown
 /// the way its other commands show one).
 ///

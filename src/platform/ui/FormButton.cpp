@@ -1,5 +1,7 @@
 #include "platform/ui/FormButton.h"
 
+#include "platform/ui/DatasetButtons.h"
+
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -34,7 +36,8 @@ QHBoxLayout* acceptCancelRow(QWidget* owner, QPushButton*& accept, QPushButton*&
     return row;
 }
 
-void recordButtons(QWidget* parent, QHBoxLayout* bar, const std::array<QPushButton**, 7>& slots)
+void recordButtons(QWidget* parent, QHBoxLayout* bar, const std::array<QPushButton**, 7>& slots,
+                   const std::function<db::Dataset*()>& list)
 {
     static const char* const names[] = {"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4", "BitBtn5", "BitBtn6", "BitBtn8"};
     static const QString captions[] = {QStringLiteral("Novi"),     QStringLiteral("Izmeni"),
@@ -47,6 +50,9 @@ void recordButtons(QWidget* parent, QHBoxLayout* bar, const std::array<QPushButt
         *slots[i] = button;
     }
     (*slots.back())->setVisible(false);
+    enableWhile(*slots[1], DatasetNeed::Row, list);
+    enableWhile(*slots[2], DatasetNeed::Edit, list);
+    enableWhile(*slots[4], DatasetNeed::Edit, list);
 }
 
 } // namespace ui

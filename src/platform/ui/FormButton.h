@@ -3,10 +3,15 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class QHBoxLayout;
 class QPushButton;
 class QWidget;
+
+namespace db {
+class Dataset;
+}
 
 namespace ui {
 
@@ -39,11 +44,16 @@ QHBoxLayout* acceptCancelRow(QWidget* owner, QPushButton*& accept, QPushButton*&
 /// and stored through `slots`: `BitBtn1` "Novi", `BitBtn2` "Izmeni",
 /// `BitBtn3` "Prihvati", `BitBtn4` "Obriši", `BitBtn5` "Odustani", `BitBtn6`
 /// "Povratak" and `BitBtn8` "Prenos", the last hidden until a picker shows
-/// it. `parent` owns them.
+/// it. `parent` owns them. "Izmeni" is enabled only while the dataset that
+/// `list` answers shows a row and is browsing, "Prihvati" and "Odustani"
+/// only while it inserts or edits one (enableWhile); "Obriši" of an empty
+/// list stays, for the form says why nothing goes.
 ///
 /// @code
-/// ui::recordButtons(Panel1, bar, {&BitBtn1, &BitBtn2, &BitBtn3, &BitBtn4, &BitBtn5, &BitBtn6, &BitBtn8});
+/// ui::recordButtons(Panel1, bar, {&BitBtn1, &BitBtn2, &BitBtn3, &BitBtn4, &BitBtn5, &BitBtn6, &BitBtn8},
+///                   [this] { return list_.data(); });
 /// @endcode
-void recordButtons(QWidget* parent, QHBoxLayout* bar, const std::array<QPushButton**, 7>& slots);
+void recordButtons(QWidget* parent, QHBoxLayout* bar, const std::array<QPushButton**, 7>& slots,
+                   const std::function<db::Dataset*()>& list);
 
 } // namespace ui

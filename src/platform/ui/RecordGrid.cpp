@@ -2,6 +2,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "platform/ui/DatasetButtons.h"
 #include "platform/ui/DatasetModel.h"
 
 #include <QHeaderView>
@@ -20,6 +21,7 @@ void setUpRecordGrid(QTableView* view, const RecordGridLook& look)
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     if (look.singleSelection)
         view->setSelectionMode(QAbstractItemView::SingleSelection);
+    offerSelectAllWhileRows(view);
     view->verticalHeader()->setVisible(look.rowIndicator);
     view->horizontalHeader()->setStretchLastSection(look.stretchLastColumn);
     if (look.greySelection)
@@ -37,6 +39,7 @@ QTableView* recordGrid(const QString& name, QWidget* parent, const RecordGridLoo
 void showRecords(QTableView* view, DatasetModel* model, const GridCommandRunner& run)
 {
     view->setModel(model);
+    offerSelectAllWhileRows(view);
     hideInternalColumns(view, model);
     fitColumns(view);
     followSelection(view, model, run);

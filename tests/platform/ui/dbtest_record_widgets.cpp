@@ -2,10 +2,15 @@
 // form names at the moment of the click and runs each move through the form's
 // guard; a record grid makes the selected row the current record and follows
 // the dataset back; the field link lets a control change only a writable
-// field of an editable dataset.
+// field of an editable dataset; the navigator's and the record buttons are
+// offered only while their dataset has something for them, and a form's
+// "Povratak" closes the MDI frame it sits in.
 
 #include "platform/db/Dataset.h"
+#include "platform/prompt/Prompter.h"
+#include "platform/ui/CloseWindow.h"
 #include "platform/ui/DataLink.h"
+#include "platform/ui/DatasetButtons.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/FormButton.h"
@@ -14,7 +19,10 @@
 #include "testutil/WidgetApp.h"
 
 #include <QHeaderView>
+#include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -90,14 +98,126 @@ TEST_F(RecordWidgets, TheNavigatorMovesTheDatasetNamedAtTheClickThroughTheGuard)
     button(nav, "|<")->click();
     EXPECT_EQ(b->recNo(), 0);
 
-    // No list, or a closed one: nothing moves and nothing fails.
+    // No list: nothing moves and nothing fails. A closed one offers no move.
     target = nullptr;
     button(nav, ">")->click();
     target = a.get();
     a->close();
+    EXPECT_FALSE(button(nav, ">")->isEnabled());
     button(nav, ">")->click();
     EXPECT_FALSE(a->active());
-    EXPECT_EQ(guarded, 6) << "every move runs through the form's guard";
+    EXPECT_EQ(guarded, 5) << "every move runs through the form's guard";
+}
+
+// Each navigator button is offered only while there is a row to move to,
+// and follows the dataset as it moves, empties, closes, is replaced or goes.
+TEST_F(RecordWidgets, TheNavigatorOffersOnlyTheMovesThatLeadSomewhere)
+{
+    QWidget form;
+    db::Dataset* target = a.get();
+    ui::DbNavigator nav(QStringLiteral("DBNavigator1"), &form, [&] { return target; });
+    const auto offered = [&] {
+        QString out;
+        for (const char* text : {"|<", "<", ">", ">|"})
+            out += button(nav, text)->isEnabled() ? u'+' : u'-';
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> step;
+        const char* offered; ///< "|<", "<", ">", ">|"
+    };
+    auto empty = std::make_unique<db::TableDataset>(conn, QStringLiteral("MyEmpty"), QStringLiteral("t"));
+    empty->setFilter(QStringLiteral("Record=0"));
+    empty->open();
+    const Case cases[] = {
+        {"first of three", [&] { a->first(); }, "--++"},
+        {"second", [&] { button(nav, ">")->click(); }, "++++"},
+        {"last", [&] { button(nav, ">|")->click(); }, "++--"},
+        {"first again", [&] { button(nav, "|<")->click(); }, "--++"},
+        {"one row left", [&] { a->setFilter(QStringLiteral("Naziv='drugi'")); }, "----"},
+        {"all rows again", [&] { a->setFilter(QString()); }, "--++"},
+        {"an empty list bound", [&] { target = empty.get(); ui::updateDatasetButtons(&form); }, "----"},
+        {"the other list bound at its last row", [&] { b->last(); target = b.get(); ui::updateDatasetButtons(&form); },
+         "++--"},
+        {"closed", [&] { b->close(); }, "----"},
+        {"opened again", [&] { b->open(); }, "--++"},
+        {"gone", [&] { b.reset(); }, "----"},
+    };
+    for (const Case& c : cases) {
+        c.step();
+        EXPECT_EQ(offered(), QString::fromLatin1(c.offered)) << c.what;
+    }
+}
+
+// "Izmeni" needs a row to change, "Prihvati" and "Odustani" a record being
+// inserted or edited; "Obriši" stays, for the form says why nothing goes.
+TEST_F(RecordWidgets, TheRecordButtonsFollowTheStateOfTheirList)
+{
+    QWidget form;
+    auto* bar = new QHBoxLayout(&form);
+    QPushButton *novi = nullptr, *izmeni = nullptr, *prihvati = nullptr, *obrisi = nullptr, *odustani = nullptr,
+                *povratak = nullptr, *prenos = nullptr;
+    db::Dataset* target = nullptr;
+    ui::recordButtons(&form, bar, {&novi, &izmeni, &prihvati, &obrisi, &odustani, &povratak, &prenos},
+                      [&] { return target; });
+    const auto offered = [&] {
+        QString out;
+        for (QPushButton* button : {novi, izmeni, prihvati, obrisi, odustani, povratak})
+            out += button->isEnabled() ? u'+' : u'-';
+        return out;
+    };
+    EXPECT_EQ(offered(), QStringLiteral("+--+-+")) << "no list yet";
+    struct Case {
+        const char* what;
+        std::function<void()> step;
+        const char* offered; ///< Novi, Izmeni, Prihvati, Obriši, Odustani, Povratak
+    };
+    const Case cases[] = {
+        {"a list with rows", [&] { target = a.get(); ui::updateDatasetButtons(&form); }, "++-+-+"},
+        {"editing", [&] { a->edit(); }, "+-++++"},
+        {"cancelled", [&] { a->cancel(); }, "++-+-+"},
+        {"inserting", [&] { a->insert(); }, "+-++++"},
+        {"cancelled again", [&] { a->cancel(); }, "++-+-+"},
+        {"emptied by its filter", [&] { a->setFilter(QStringLiteral("Record=0")); }, "+--+-+"},
+        {"closed", [&] { a->close(); }, "+--+-+"},
+    };
+    for (const Case& c : cases) {
+        c.step();
+        EXPECT_EQ(offered(), QString::fromLatin1(c.offered)) << c.what;
+    }
+}
+
+// "Povratak" of a form in the main window closes its MDI frame (not only the
+// form, which would leave the frame open and empty); a form that refuses to
+// close keeps both; a form of its own closes itself.
+TEST(CloseWindowOf, ClosesTheFrameAFormSitsInUnlessTheFormRefuses)
+{
+    testutil::widgetApp();
+    class Form : public QWidget {
+    public:
+        bool refuse = false;
+
+    protected:
+        void closeEvent(QCloseEvent* e) override { refuse ? e->ignore() : e->accept(); }
+    };
+    QMdiArea area;
+    area.show();
+    auto* form = new Form;
+    QMdiSubWindow* frame = area.addSubWindow(form);
+    frame->show();
+    form->refuse = true;
+    ui::closeWindowOf(form);
+    EXPECT_TRUE(frame->isVisible()) << "the form refused";
+    EXPECT_TRUE(form->isVisible());
+    form->refuse = false;
+    ui::closeWindowOf(form);
+    EXPECT_FALSE(frame->isVisible());
+
+    Form alone;
+    alone.show();
+    ui::closeWindowOf(&alone);
+    EXPECT_FALSE(alone.isVisible());
 }
 
 TEST_F(RecordWidgets, ARecordGridSelectsWholeRowsAndKeepsTheCurrentRecordBothWays)
