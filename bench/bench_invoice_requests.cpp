@@ -96,6 +96,10 @@ struct Env {
         podaci = bench::dataModule(world, session);
         podaci->clock = [] { return QDateTime(QDate(2024, 3, 20), QTime(10, 0)); };
         invoices::CreateInvoiceDatasets(*podaci);
+        // The active firm is open and current in the program, as the main
+        // window leaves it.
+        podaci->MyAktFirma->open();
+        podaci->MyAktFirma->locate(QStringLiteral("Broj"), 1);
         db::Dataset& invoice = podaci->requiredDataset(QStringLiteral("UlRacun"));
         invoice.open();
         podaci->requiredDataset(QStringLiteral("PlacanjaRacun")).open();

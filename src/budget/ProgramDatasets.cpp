@@ -338,10 +338,11 @@ void CreateProgramBudgetDatasets(shell::TPodaciF& podaci)
         podaci.budzet, u"qPB_RashodiEK"_s,
         // The lines are summed per account of the plan's level (the
         // parameter Nivo: 4, 5 or 6 leading characters) and only these sums
-        // meet the chart, which names them.
+        // meet the chart, which names them. Every condition is on the lines,
+        // so they are read first and each one's journal by its key.
         QStringList{u"select k.Konto,k.Naziv,sum(x.dug) as dug,sum(x.potr) as potr, x.izf from Konta k,"_s,
                     u"(select substring(s.SifraKonta, 1, :Nivo) as plan_ek, sum(s.Dug*s.Kurs) as dug, "
-                    "sum(s.Potrazivanje*s.Kurs) as potr, s.izf from finstavke s, finglava g"_s,
+                    "sum(s.Potrazivanje*s.Kurs) as potr, s.izf from finstavke s straight_join finglava g"_s,
                     u"where g.record=s.recgla"_s, QString(),
                     u"and s.vrstaknjige='Pomocna'"_s, QString(), QString(), QString(), QString(), QString(),
                     u"group by plan_ek) x where k.konto=x.plan_ek group by k.Konto,k.Naziv"_s});

@@ -143,7 +143,7 @@ void WriteCommitment(const RequestTarget& target, PaymentRow& payment, const Com
         return;
     case CommitmentPlan::Kind::Create: {
         const WrittenHeader header = WriteRequestHeader(target, payment, 5, choice.typedNumber);
-        WriteRequestLine(target, payment, 5, header.record, std::nullopt, std::nullopt);
+        WriteRequestLine(target, payment, 5, header.record, std::nullopt, std::nullopt, true);
         return;
     }
     case CommitmentPlan::Kind::AddLine:

@@ -179,7 +179,7 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
         } else {
             const WrittenHeader header = WriteRequestHeader(requestTarget, *payment, 2, request.typedNumber);
             WriteRequestLine(requestTarget, *payment, 2, header.record, payment->commitmentNumber,
-                             payment->commitmentLine);
+                             payment->commitmentLine, true);
             written = header.record;
         }
         storeMarks(c, *payment, nextYear ? request.year : QString());
@@ -197,10 +197,12 @@ void GeneratePaymentRequest(const InvoiceContext& context)
     if (!record)
         return;
     db::Connection& c = podaci.budzet;
-    c.ensureConnected();
-    if (!c.scalar(u"select ZahtevBroj from ulplacanja where Record="_s + db::sql::integer(*record))
-             .toString()
-             .isEmpty()) {
+    // The payment as it is now: one that has its request already is refused
+    // before any dialog.
+    const std::optional<PaymentRow> payment = ReadPaymentRow(c, *record, false);
+    if (!payment)
+        return;
+    if (!payment->requestNumber.isEmpty()) {
         ui::showMessage(kAlreadyGenerated);
         return;
     }
@@ -209,9 +211,6 @@ void GeneratePaymentRequest(const InvoiceContext& context)
 
     const std::optional<CommitmentChoice> commitment = AskCommitment(podaci, context.parent, nextYear);
     if (!commitment)
-        return;
-    const std::optional<PaymentRow> payment = ReadPaymentRow(c, *record, false);
-    if (!payment)
         return;
     // A payment that cannot be tied to the chosen commitment is refused
     // before the request is chosen.

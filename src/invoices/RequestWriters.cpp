@@ -41,9 +41,23 @@ QString RequestTarget::table(const QString& name) const
 
 std::optional<PaymentRow> ReadPaymentRow(db::Connection& c, qint64 record, bool forUpdate)
 {
+    static const QStringList documentColumns{u"SifraPartnera"_s, u"RacunDob"_s, u"Poziv"_s, u"Modul"_s,
+                                             u"BrojDok"_s,       u"Opis"_s,     u"Namena"_s, u"DatumDPO"_s};
     c.ensureConnected();
-    const db::ResultSet rs = c.query(
-        u"select * from ulplacanja where Record="_s + db::sql::integer(record) + (forUpdate ? u" for update"_s : QString()));
+    // A plain read brings the invoice's and the advance's columns with the
+    // payment (both by key; the payment's kind picks one); a read that locks
+    // the payment reads its document apart, so that the document stays free.
+    QString sql = u"select p.*"_s;
+    if (!forUpdate) {
+        sql += u", r.Record as docRacun, a.Record as docAvans"_s;
+        for (const QString& column : documentColumns)
+            sql += u", r."_s + column + u" as racun"_s + column + u", a."_s + column + u" as avans"_s + column;
+    }
+    sql += u" from ulplacanja p"_s;
+    if (!forUpdate)
+        sql += u" left join ulracuni r on r.Record=p.RecGla left join ulavansi a on a.Record=p.RecGla"_s;
+    const db::ResultSet rs = c.query(sql + u" where p.Record="_s + db::sql::integer(record)
+                                     + (forUpdate ? u" for update"_s : QString()));
     if (rs.empty())
         return std::nullopt;
     auto cell = [&](const QString& name) { return requests::Cell(rs, 0, name); };
@@ -78,11 +92,18 @@ std::optional<PaymentRow> ReadPaymentRow(db::Connection& c, qint64 record, bool 
     p.requestTable = cell(u"zahtevTabela"_s).toString();
     p.document = cell(u"RecGla"_s).toLongLong();
 
-    const db::ResultSet d = c.query(u"select SifraPartnera, RacunDob, Poziv, Modul, BrojDok, Opis, Namena, DatumDPO from "_s
-                                    + (p.advance ? u"ulavansi"_s : u"ulracuni"_s) + u" where Record="_s
-                                    + db::sql::integer(p.document));
-    if (!d.empty()) {
-        const auto& r = d.rows[0];
+    std::vector<QVariant> r;
+    if (forUpdate) {
+        const db::ResultSet d = c.query(u"select "_s + documentColumns.join(u", "_s) + u" from "_s
+                                        + (p.advance ? u"ulavansi"_s : u"ulracuni"_s) + u" where Record="_s
+                                        + db::sql::integer(p.document));
+        if (!d.empty())
+            r = d.rows[0];
+    } else if (!cell(p.advance ? u"docAvans"_s : u"docRacun"_s).isNull()) {
+        for (const QString& column : documentColumns)
+            r.push_back(cell((p.advance ? u"avans"_s : u"racun"_s) + column));
+    }
+    if (!r.empty()) {
         p.partner = r[0].toString();
         p.partnerAccount = r[1].toString();
         p.reference = r[2].toString();
@@ -173,14 +194,16 @@ WrittenHeader WriteRequestHeader(const RequestTarget& target, PaymentRow& paymen
 }
 
 int WriteRequestLine(const RequestTarget& target, PaymentRow& payment, int kind, qint64 header,
-                     const std::optional<QString>& commitmentNumber, const std::optional<QString>& commitmentLine)
+                     const std::optional<QString>& commitmentNumber, const std::optional<QString>& commitmentLine,
+                     bool newHeader)
 {
     shell::TPodaciF& podaci = target.podaci;
     db::Connection& c = podaci.budzet;
     const bool commitment = kind == 5;
     const QString table = target.table(requests::Kind(kind).lineTable);
-    const int line = static_cast<int>(
-        shell::NextNumberInTable(c, table, u"RedniBroj"_s, u"where (T.RecFin="_s + db::sql::integer(header) + u')'));
+    const int line = newHeader ? 1
+                               : static_cast<int>(shell::NextNumberInTable(
+                                     c, table, u"RedniBroj"_s, u"where (T.RecFin="_s + db::sql::integer(header) + u')'));
 
     // The commitment line the line refers to: a payment request's line
     // names the line its payment settles; a commitment's line carries the

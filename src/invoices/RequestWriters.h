@@ -93,10 +93,13 @@ WrittenHeader WriteRequestHeader(const RequestTarget& target, PaymentRow& paymen
 /// more than the header's highest line. `commitmentNumber` and
 /// `commitmentLine` (absent: none) name the commitment line the line
 /// refers to, as for the payment's own marks. A commitment line sets the
-/// payment's `commitmentLine`. Answers the line's number. Throws
+/// payment's `commitmentLine`. Answers the line's number. A header written
+/// by the same transaction (`newHeader`) has no line yet and no other
+/// workstation can reach it: its line is 1, read from nowhere. Throws
 /// db::DbError.
 int WriteRequestLine(const RequestTarget& target, PaymentRow& payment, int kind, qint64 header,
-                     const std::optional<QString>& commitmentNumber, const std::optional<QString>& commitmentLine);
+                     const std::optional<QString>& commitmentNumber, const std::optional<QString>& commitmentLine,
+                     bool newHeader = false);
 
 /// The sum of `Iznos` over the rows of `table` that `where` selects, each
 /// amount rounded to cents: the server counts the rows of each amount, so

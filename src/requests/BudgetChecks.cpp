@@ -391,10 +391,13 @@ void ReleaseBudgetLines(shell::TPodaciF& podaci)
 {
     BudgetCheckContext& context = BudgetCheckContext::of(podaci);
     const QStringList names = std::exchange(context.held, {});
-    if (!podaci.budzet.isConnected())
-        return; // the server has given them back with the session
+    if (names.isEmpty() || !podaci.budzet.isConnected())
+        return; // nothing held, or the server has given them back with the session
+    // All of them in one statement.
+    QStringList each;
     for (const QString& name : names)
-        podaci.budzet.scalar(u"select release_lock("_s + db::sql::text(name) + u')');
+        each << u"release_lock("_s + db::sql::text(name) + u')';
+    podaci.budzet.scalar(u"select "_s + each.join(u", "_s));
 }
 
 int HeldBudgetLines(shell::TPodaciF& podaci)

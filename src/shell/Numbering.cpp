@@ -127,7 +127,14 @@ qint64 NextNumberNextYear(db::Connection& ny, const QString& tableName, const QS
 qint64 NextNumberInTable(db::Connection& budzet, const QString& tableName, const QString& column,
                          const QString& where)
 {
-    return nextNumber(budzet, tableName, column, where);
+    const QString sql = nextNumberSql(tableName, column, where); // refuses bad names before anything is sent
+    // The series' lock, held until the caller's transaction ends: a second
+    // workstation reads the series only once the row with this number is
+    // committed. A table of another year locks that year's series.
+    const qsizetype dot = tableName.indexOf(u'.');
+    const QString database = dot < 0 ? QString() : tableName.left(dot);
+    db::NamedLock::holdForTransaction(budzet, SeriesNumber::lockName(tableName.mid(dot + 1), where), database);
+    return maxPlusOne(budzet, sql).value_or(1);
 }
 
 std::vector<qint64> NextNumbersInTable(db::Connection& budzet, const QString& tableName,

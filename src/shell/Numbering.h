@@ -52,7 +52,12 @@ qint64 NextNumber(db::Dataset& table, const QString& column, const QString& wher
 qint64 NextNumberNextYear(db::Connection& ny, const QString& tableName, const QString& column,
                           const QString& where = {});
 
-/// The same for a table given by name, on the firm-year connection (`budzet`).
+/// The same for a table given by name, on the firm-year connection (`budzet`),
+/// under the series' named lock (SeriesNumber::lockName, in the table's
+/// database), which is held until the connection's transaction ends: two
+/// workstations numbering one series at once get two numbers. A connection
+/// in auto-commit takes no lock. Throws db::LockConflict when the lock is not
+/// granted in time.
 qint64 NextNumberInTable(db::Connection& budzet, const QString& tableName, const QString& column,
                          const QString& where = {});
 

@@ -5,6 +5,7 @@
 #include "invoice_request_world.h"
 
 #include "invoices/PaymentRequests.h"
+#include "invoices/RequestWriters.h"
 #include "platform/ui/GuardedCommand.h"
 #include "schema/YearColumns.h"
 
@@ -344,6 +345,51 @@ TEST_P(PaymentRequests, ThePurposeOfTheRequestHoldsTheWholePurposeOfThePayment)
         }
         ASSERT_EQ(rows(u"priloggla"_s), 1);
         EXPECT_EQ(text(u"select strSvrha from Kor1God2024.priloggla"_s), purpose);
+    }
+}
+
+// An invoice and an advance invoice may have the same key in their own
+// tables: each payment's request takes the partner, the number and the
+// reference of its own kind of document.
+TEST_P(PaymentRequests, ARequestTakesItsDocumentFromTheTableOfThePaymentsKind)
+{
+    y(u"insert into zaposleni (Status, Sifra, SifraGla, Naziv, konto2) values ('Namene', '004N', 4, 'Oprema', "
+      "'123211')"_s);
+    y(u"insert into ulracuni (Record, BrojRacuna, vrsta, SifraPartnera, RacunDob, Poziv, Modul, BrojDok, Opis, "
+      "DatumDPO, IznosSaPDV) values (77, 1, 'Novi racun', '00042', '160-1-11', '97-111', 97, '7/R', 'Racun', "
+      "'2024-03-02', 1000)"_s);
+    y(u"insert into ulavansi (Record, BrojRacuna, vrsta, SifraPartnera, RacunDob, Poziv, Modul, BrojDok, Opis, Namena, "
+      "DatumDPO, IznosSaPDV) values (77, 2, 'Racuni za date avanse', '00043', '160-2-22', '97-222', 97, '7/A', "
+      "'Avans', '004N', '2024-03-04', 1000)"_s);
+    const struct {
+        const char* kind;
+        const char* header; // SifraKomitenta|RacunKomitenta|GenBroj|BrojDok
+    } cases[] = {{"racun", "00042|160-1-11|97-111|7/R"}, {"avans", "00043|160-2-22|97-222|7/A"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString kind = QString::fromLatin1(c.kind);
+        const qint64 pay = payment(77, 100, u"00"_s, kind);
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then(newCommitment());
+        dialogs.then(newRequest());
+        invoices::GeneratePaymentRequest(on(77, pay, kind));
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(text(u"select concat_ws('|', SifraKomitenta, RacunKomitenta, GenBroj, BrojDok) from "
+                       "Kor1God2024.priloggla where RecFinDod="_s
+                       + db::sql::integer(pay)),
+                  QString::fromLatin1(c.header));
+        // The payment as the command reads it, plainly and locked.
+        for (const bool locked : {false, true}) {
+            const std::optional<invoices::PaymentRow> row = invoices::ReadPaymentRow(podaci->budzet, pay, locked);
+            ASSERT_TRUE(row);
+            EXPECT_EQ(QStringList({row->partner, row->partnerAccount, row->reference, row->documentNumber})
+                          .join(u'|'),
+                      QString::fromLatin1(c.header))
+                << (locked ? "locked" : "plain");
+            EXPECT_EQ(row->purposeCode, kind == u"avans"_s ? u"004N"_s : QString());
+            podaci->budzet.rollback();
+        }
     }
 }
 

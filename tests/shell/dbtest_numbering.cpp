@@ -3,13 +3,16 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "testutil/TestDb.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <ostream>
 #include <stdexcept>
+#include <thread>
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -410,4 +413,59 @@ TEST_F(Numbering, FindCodeListNameTakesValuesOnlyAsLiterals)
                  db::DbError);
     EXPECT_THROW(shell::FindCodeListName(budzet, QStringLiteral("nematabele"), QString(), QStringLiteral("978")),
                  db::DbError);
+}
+
+// Two workstations add a line to one document at once: the second reads the
+// series only after the first one's transaction has ended, so it never gets
+// the number the first one is writing.
+TEST_F(Numbering, TwoWorkstationsNumberingOneSeriesAtOnceGetTwoNumbers)
+{
+    run(budzet, QStringLiteral("insert into dokumenti (Broj, SifraDokumenta) values (9,'UF'),(30,'IF')"));
+    const QString series = QStringLiteral("where (T.SifraDokumenta=") + db::sql::text(QStringLiteral("UF")) + u')';
+    const QString lockName = db::NamedLock::serverName(budzet, shell::SeriesNumber::lockName(
+                                                                   QStringLiteral("dokumenti"), series));
+    const struct {
+        bool commit;
+        qint64 second; // the number the waiting workstation gets
+    } cases[] = {{true, 11}, {false, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.commit ? "the first commits" : "the first rolls back");
+        db::Connection first;
+        first.setParams(testutil::serverParams(kDb));
+        first.connect();
+        db::Transaction unit(first);
+        ASSERT_EQ(shell::NextNumberInTable(first, QStringLiteral("dokumenti"), QStringLiteral("Broj"), series), 10);
+        // Asked again in the same transaction, the lock is not taken twice.
+        const quint64 sent = first.statementCount();
+        EXPECT_EQ(shell::NextNumberInTable(first, QStringLiteral("dokumenti"), QStringLiteral("Broj"), series), 10);
+        EXPECT_EQ(first.statementCount(), sent + 1);
+
+        std::atomic<qint64> second{0};
+        std::thread other([&] {
+            db::Connection c2;
+            c2.setParams(testutil::serverParams(kDb));
+            c2.connect();
+            second = shell::NextNumberInTable(c2, QStringLiteral("dokumenti"), QStringLiteral("Broj"), series);
+            c2.rollback();
+        });
+        // Until the second waits for the lock (or has its number already,
+        // which the check below refuses).
+        while (second == 0
+               && budzet.scalar(QStringLiteral("select count(*) from information_schema.processlist where info like ")
+                                + db::sql::text(QStringLiteral("select get_lock(%") + lockName + u'%'))
+                          .toInt()
+                   == 0)
+            std::this_thread::yield();
+        EXPECT_EQ(second.load(), 0) << "the second read the series while the first was numbering";
+
+        first.exec(QStringLiteral("insert into dokumenti (Broj, SifraDokumenta) values (10,'UF')"));
+        if (c.commit)
+            unit.commit();
+        else
+            unit.rollback();
+        other.join();
+        EXPECT_EQ(second.load(), c.second);
+        EXPECT_FALSE(db::NamedLock::isHeld(budzet, shell::SeriesNumber::lockName(QStringLiteral("dokumenti"), series)));
+        budzet.exec(QStringLiteral("delete from dokumenti where Broj in (10, 11)"));
+    }
 }

@@ -1,4 +1,5 @@
 #include "platform/db/Connection.h"
+#include "platform/db/NamedLock.h"
 #include "platform/db/PendingRows.h"
 #include "platform/db/RawRows.h"
 
@@ -200,6 +201,8 @@ void Connection::disconnect()
         mysql_ = nullptr;
         holdsWork_ = false;
     }
+    // The server gave the session's locks back with it.
+    NamedLock::transactionEnded(*this);
 }
 
 void Connection::setAutoCommit(bool on)
@@ -447,6 +450,7 @@ quint64 Connection::lastInsertId() const
 void Connection::commit()
 {
     exec(QStringLiteral("commit"));
+    NamedLock::transactionEnded(*this);
 }
 
 void Connection::noteWork(const QByteArray& bytes)
@@ -477,13 +481,14 @@ void Connection::noteWork(const QByteArray& bytes)
 
 void Connection::endIdleRead()
 {
-    if (!mysql_ || autoCommit_ || holdsWork_)
+    if (!mysql_ || autoCommit_ || holdsWork_ || NamedLock::heldForTransaction(*this))
         return;
     commit();
 }
 
 void Connection::rollback()
 {
+    auto release = qScopeGuard([this] { NamedLock::transactionEnded(*this); });
     if (isConnected())
         exec(QStringLiteral("rollback"));
 }

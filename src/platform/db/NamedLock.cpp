@@ -4,7 +4,30 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 
+#include <map>
+#include <mutex>
+#include <vector>
+
 namespace db {
+
+namespace {
+
+/// The locks held until the end of each connection's transaction. A
+/// connection is used by one thread at a time, but connections of several
+/// threads share the table.
+struct TransactionLocks {
+    std::mutex mutex;
+    std::map<const Connection*, std::vector<std::unique_ptr<NamedLock>>> held;
+};
+
+TransactionLocks& transactionLocks()
+{
+    // Never destroyed: a connection may end after the static objects.
+    static auto* locks = new TransactionLocks;
+    return *locks;
+}
+
+} // namespace
 
 NamedLock::NamedLock(Connection& connection, const QString& name, int timeoutSeconds, const QString& database)
     : NamedLock(connection, QStringList{name}, timeoutSeconds, database)
@@ -47,6 +70,48 @@ std::unique_ptr<NamedLock> NamedLock::tryAcquire(Connection& connection, const Q
     } catch (const LockConflict&) {
         return nullptr;
     }
+}
+
+void NamedLock::holdForTransaction(Connection& connection, const QString& name, const QString& database)
+{
+    if (connection.autoCommit())
+        return;
+    const QString server = serverName(connection, name, database);
+    TransactionLocks& all = transactionLocks();
+    {
+        const std::lock_guard<std::mutex> guard(all.mutex);
+        const auto it = all.held.find(&connection);
+        if (it != all.held.end())
+            for (const auto& lock : it->second)
+                if (lock->name() == server)
+                    return;
+    }
+    auto lock = std::make_unique<NamedLock>(connection, name, 30, database);
+    const std::lock_guard<std::mutex> guard(all.mutex);
+    all.held[&connection].push_back(std::move(lock));
+}
+
+void NamedLock::transactionEnded(Connection& connection) noexcept
+{
+    std::vector<std::unique_ptr<NamedLock>> locks;
+    {
+        TransactionLocks& all = transactionLocks();
+        const std::lock_guard<std::mutex> guard(all.mutex);
+        const auto it = all.held.find(&connection);
+        if (it == all.held.end())
+            return;
+        locks.swap(it->second);
+        all.held.erase(it);
+    }
+    // Each lock gives itself back here (nothing is sent without a session).
+    locks.clear();
+}
+
+bool NamedLock::heldForTransaction(const Connection& connection)
+{
+    TransactionLocks& all = transactionLocks();
+    const std::lock_guard<std::mutex> guard(all.mutex);
+    return all.held.count(&connection) > 0;
 }
 
 bool NamedLock::isHeld(Connection& connection, const QString& name)

@@ -53,6 +53,19 @@ public:
     /// True while some session, this one included, holds the lock `name`
     /// (prefixed as above). Throws DbError.
     static bool isHeld(Connection& connection, const QString& name);
+    /// Takes the lock `name` for the connection's transaction: it is held
+    /// until the connection's next commit() or rollback() (or the session's
+    /// end), so that what the transaction wrote under it is visible before
+    /// another session gets it. Asking again within one transaction sends
+    /// nothing. A connection in auto-commit has no transaction to hold it
+    /// for: nothing is taken. Throws LockConflict or DbError as the
+    /// constructor.
+    static void holdForTransaction(Connection& connection, const QString& name, const QString& database = {});
+    /// Gives back the locks held for the connection's transaction; called
+    /// by the connection when the transaction or the session ends.
+    static void transactionEnded(Connection& connection) noexcept;
+    /// Whether the connection holds a lock for its transaction.
+    static bool heldForTransaction(const Connection& connection);
     /// The name the server knows the lock `name` by on `connection`.
     static QString serverName(Connection& connection, const QString& name, const QString& database = {});
 
