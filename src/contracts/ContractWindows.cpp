@@ -81,6 +81,16 @@ void refresh(shell::TPodaciF& podaci, const char16_t* name, const QString& filte
         podaci.RefreshIfChanged(*d, filter);
 }
 
+/// The fields offered by the sort dialog (Ctrl+O) of the window's lists.
+void markSortable(db::Dataset* d, const QStringList& fields)
+{
+    if (!d)
+        return;
+    for (const QString& name : fields)
+        if (db::Field* f = d->findField(name))
+            f->tag = 1;
+}
+
 } // namespace
 
 QString ContractCaption(ContractWindow window)
@@ -199,6 +209,11 @@ void ContractMode::configure(TUnosAutoriF& form)
     }
 
     db::Dataset* headers = dataset(podaci, u"UgovoriGlTable");
+    markSortable(headers, {u"BrojObracuna"_s, u"DatumIsplate"_s, u"dtDatumPlacanja"_s, u"VrstaObracuna"_s,
+                           u"ProcNormTroskova"_s, u"IK"_s, u"SifraVrstaUgovora"_s, u"Bruto"_s, u"Neto"_s});
+    markSortable(dataset(podaci, rowOf(window_).lines),
+                 {u"BrojDokumenta"_s, u"SifraZaposlenog"_s, u"Brojugovora"_s, u"Konto"_s, u"Iznos"_s, u"Bruto"_s,
+                  u"Neto"_s});
     form.setHeaderSource(headers);
     form.setLineSource(dataset(podaci, rowOf(window_).lines));
 

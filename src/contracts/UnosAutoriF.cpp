@@ -13,6 +13,8 @@
 #include "shell/GlavnaF.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
+#include "shell/Settings.h"
+#include "shell/SortOrder.h"
 #include "shell/ProgramIcon.h"
 
 #include <QAction>
@@ -229,6 +231,7 @@ void TUnosAutoriF::build()
     shortcut(u"InsGlava"_s, QKeySequence(Qt::Key_Insert), [this] { InsGlavaExecute(); });
     shortcut(u"Refresh"_s, QKeySequence(Qt::Key_F12), [this] { RefreshExecute(); });
     shortcut(u"StampaLaser"_s, QKeySequence(Qt::Key_F10), [this] { StampaLaserExecute(); });
+    shortcut(u"Order"_s, QKeySequence(Qt::CTRL | Qt::Key_O), [this] { OrderExecute(); });
 }
 
 bool TUnosAutoriF::editing(const db::Dataset* dataset)
@@ -365,6 +368,20 @@ void TUnosAutoriF::RefreshExecute()
 void TUnosAutoriF::StampaLaserExecute()
 {
     mode_->Print(*this);
+}
+
+void TUnosAutoriF::OrderExecute()
+{
+    // The grid that has this window's focus (the window itself is the
+    // active one when the key is pressed).
+    const QWidget* focused = focusWidget();
+    db::Dataset* target = focused == gridMaster ? goreS() : focused == gridChild ? UniverDS() : nullptr;
+    if (!target) {
+        ui::showMessage(u"Morate fokusirati zeljenu tabelu"_s);
+        return;
+    }
+    shell::Settings settings(podaci_.settings());
+    shell::OrderExecute(*target, settings);
 }
 
 void TUnosAutoriF::closeEvent(QCloseEvent* event)

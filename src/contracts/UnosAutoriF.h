@@ -204,6 +204,9 @@ public:
     void RefreshExecute();
     /// F10: the mode's print.
     void StampaLaserExecute();
+    /// Ctrl+O: the saved sort order of the list grid that has the focus
+    /// (the headers or the lines), chosen in the sort dialog.
+    void OrderExecute();
 
 protected:
     void closeEvent(class QCloseEvent* event) override;

@@ -10,7 +10,10 @@
 #include "contracts/ContractWindows.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "shell/FilterDialogs.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -19,6 +22,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -223,6 +227,51 @@ TEST_P(ProgramContractWindows, DeletingACalculationAsksFirstAndKeepsOneWithReque
         EXPECT_EQ(listed(*form), QStringList{u"autor 2"_s});
     }
     EXPECT_EQ(admin.scalar(u"select count(*) from Kor1God2024.ugovorigl where VrstaUgovora='autor'"_s).toInt(), 1);
+}
+
+TEST_P(ProgramContractWindows, CtrlOSavesTheSortOrderOfTheFocusedListAndAnEmptyChoiceRemovesIt)
+{
+    auto* form = choose<TUnosAutoriF>(u"Ugovori"_s, u"Generisanjeautorskoghonorara1"_s);
+    ASSERT_NE(form, nullptr);
+    QAction* order = form->findChild<QAction*>(u"Order"_s);
+    ASSERT_NE(order, nullptr);
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        form->buttonNovi->setFocus();
+        order->trigger();
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, u"Morate fokusirati zeljenu tabelu"_s);
+    }
+    const auto chooseInDialog = [](const QStringList& wanted) {
+        QTimer::singleShot(0, [wanted] {
+            auto* dialog = qobject_cast<shell::TOrderF*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            QStringList available = dialog->available();
+            available += dialog->chosen();
+            for (const QString& w : wanted)
+                available.removeAll(w);
+            dialog->setLists(available, wanted);
+            dialog->BitBtn1->click();
+        });
+    };
+    form->gridMaster->setFocus();
+    {
+        ui::ScriptedPrompter p;
+        p.expectModalRun();
+        chooseInDialog({u"BrojObracuna"_s, u"DatumIsplate"_s});
+        order->trigger();
+    }
+    EXPECT_EQ(settings->value(u"order"_s, u"UgovoriGlTable"_s), u"BrojObracuna,DatumIsplate"_s);
+    EXPECT_EQ(form->goreS()->sortFields(), u"BrojObracuna,DatumIsplate"_s);
+    {
+        ui::ScriptedPrompter p;
+        p.expectModalRun();
+        chooseInDialog({});
+        order->trigger();
+    }
+    EXPECT_EQ(settings->value(u"order"_s, u"UgovoriGlTable"_s, u"-"_s), QString());
+    EXPECT_EQ(form->goreS()->sortFields(), QString()) << "an empty choice removes the sort";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramContractWindows,
