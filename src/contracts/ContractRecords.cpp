@@ -380,18 +380,19 @@ void FillFlagTexts(db::Dataset& h)
 
 void StoreHeaderTotals(db::Connection& budzet, qint64 header)
 {
-    // Summed exactly (as decimals) over the lines of this header alone.
+    // Summed exactly (as decimals) over the lines of this header alone, all
+    // totals in one pass over its lines.
     const QString key = db::sql::integer(header);
-    const auto sum = [&key](const QString& column) {
-        return u"(select sum(cast("_s + column + u" as decimal(18,3))) from ugovoristavke where RecGla="_s + key
-            + u')';
-    };
-    QStringList sets;
-    for (const QString& t : kTotals)
-        sets << t + u"=coalesce("_s + sum(t) + u",0)"_s;
+    QStringList sums, sets;
+    for (const QString& t : kTotals) {
+        sums << u"sum(cast("_s + t + u" as decimal(18,3))) "_s + t;
+        sets << u"g."_s + t + u"=coalesce(s."_s + t + u",0)"_s;
+    }
+    sums << u"sum(cast(Troskovi as decimal(18,3))) Troskovi"_s;
     // Costs stay as they were while no line has any.
-    sets << u"Troskovi=coalesce("_s + sum(u"Troskovi"_s) + u",Troskovi)"_s;
-    budzet.exec(u"update ugovorigl set "_s + sets.join(u", "_s) + u" where record="_s + key);
+    sets << u"g.Troskovi=coalesce(s.Troskovi,g.Troskovi)"_s;
+    budzet.exec(u"update ugovorigl g join (select "_s + sums.join(u", "_s) + u" from ugovoristavke where RecGla="_s
+                + key + u") s set "_s + sets.join(u", "_s) + u" where g.record="_s + key);
 }
 
 void CreateContractRecords(shell::TPodaciF& podaci, core::Edition edition)

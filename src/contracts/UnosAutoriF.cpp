@@ -1,20 +1,27 @@
 #include "contracts/UnosAutoriF.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/db/Field.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/CloseWindow.h"
 #include "platform/ui/DatasetButtons.h"
 #include "platform/ui/DatasetModel.h"
+#include "platform/ui/DbLineEdit.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/FormButton.h"
 #include "platform/ui/GuardedCommand.h"
 #include "platform/ui/RecordGrid.h"
 #include "shell/ColumnFilter.h"
 #include "shell/GlavnaF.h"
+#include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
+#include "shell/Settings.h"
+#include "shell/SortOrder.h"
 #include "shell/ProgramIcon.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QGridLayout>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -31,6 +38,53 @@
 using namespace Qt::StringLiterals;
 
 namespace contracts {
+
+std::pair<ui::DbLineEdit*, ui::DbLineEdit*> AddFieldEdit(QGridLayout* grid, int row, int column,
+                                                         const QString& caption, const QString& field,
+                                                         const QString& nameField, int nameOffset,
+                                                         const QString& objectPrefix)
+{
+    QWidget* owner = grid->parentWidget();
+    grid->addWidget(new QLabel(caption, owner), row, column);
+    auto* e = new ui::DbLineEdit(owner);
+    e->setObjectName(objectPrefix + field);
+    e->setDataField(field);
+    grid->addWidget(e, row, column + 1);
+    if (nameField.isEmpty())
+        return {e, nullptr};
+    auto* name = new ui::DbLineEdit(owner);
+    name->setObjectName(objectPrefix + nameField);
+    name->setDataField(nameField);
+    name->setFieldReadOnly(true);
+    name->setFocusPolicy(Qt::NoFocus);
+    grid->addWidget(name, row, column + nameOffset);
+    return {e, name};
+}
+
+void MarkRed(QPushButton* a, QPushButton* b, bool red)
+{
+    for (QPushButton* x : {a, b}) {
+        QPalette p = x->palette();
+        p.setColor(QPalette::ButtonText, red ? QColor(Qt::red) : QApplication::palette(x).color(QPalette::ButtonText));
+        x->setPalette(p);
+        x->setProperty("marked", red);
+    }
+}
+
+bool MarkedRed(const QPushButton* button)
+{
+    return button->property("marked").toBool();
+}
+
+void DeleteAfterQuestion(db::Dataset* d)
+{
+    if (!d || !d->active() || d->isEmpty()) {
+        shell::ShowCodedMessage(2011, u"greska"_s, shell::CodedOk);
+        return;
+    }
+    if (shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) == 6)
+        d->remove();
+}
 
 void DocumentMode::Izmeni(TUnosAutoriF& form)
 {
@@ -114,6 +168,16 @@ void TUnosAutoriF::build()
     left->addWidget(Panel9);
     top->addLayout(left, 1);
 
+    Panel7 = new QWidget(this);
+    Panel7->setObjectName(u"Panel7"_s);
+    auto* side = new QVBoxLayout(Panel7);
+    side->setContentsMargins(0, 0, 0, 0);
+    DBGrid3 = ui::recordGrid(u"DBGrid3"_s, Panel7);
+    DBGrid3->setMaximumHeight(110);
+    side->addWidget(DBGrid3);
+    Panel7->hide();
+    top->addWidget(Panel7);
+
     Image = new QLabel(this);
     Image->setObjectName(u"Image"_s);
     Image->setFixedSize(48, 48);
@@ -169,6 +233,7 @@ void TUnosAutoriF::build()
     shortcut(u"InsGlava"_s, QKeySequence(Qt::Key_Insert), [this] { InsGlavaExecute(); });
     shortcut(u"Refresh"_s, QKeySequence(Qt::Key_F12), [this] { RefreshExecute(); });
     shortcut(u"StampaLaser"_s, QKeySequence(Qt::Key_F10), [this] { StampaLaserExecute(); });
+    shortcut(u"Order"_s, QKeySequence(Qt::CTRL | Qt::Key_O), [this] { OrderExecute(); });
 }
 
 bool TUnosAutoriF::editing(const db::Dataset* dataset)
@@ -177,7 +242,8 @@ bool TUnosAutoriF::editing(const db::Dataset* dataset)
         && (dataset->state() == db::Dataset::State::Edit || dataset->state() == db::Dataset::State::Insert);
 }
 
-void TUnosAutoriF::bindGrid(QTableView* grid, Binding& b, db::Dataset* dataset, void (TUnosAutoriF::*stateChanged)())
+void TUnosAutoriF::bindGrid(QTableView* grid, Binding& b, db::Dataset* dataset,
+                            const std::function<QMetaObject::Connection(db::Dataset&)>& follow)
 {
     if (b.dataset == dataset && b.model)
         return;
@@ -190,17 +256,35 @@ void TUnosAutoriF::bindGrid(QTableView* grid, Binding& b, db::Dataset* dataset, 
     b.selection = ui::keepSelectionOnRecord(grid, b.model);
     ui::updateDatasetButtons(this);
     if (dataset)
-        b.state = connect(dataset, &db::Dataset::stateChanged, this, stateChanged);
+        b.state = follow(*dataset);
 }
 
 void TUnosAutoriF::setHeaderSource(db::Dataset* dataset)
 {
-    bindGrid(gridMaster, header_, dataset, &TUnosAutoriF::headerStateChanged);
+    bindGrid(gridMaster, header_, dataset, [this](db::Dataset& d) {
+        return connect(&d, &db::Dataset::stateChanged, this, &TUnosAutoriF::headerStateChanged);
+    });
 }
 
 void TUnosAutoriF::setLineSource(db::Dataset* dataset)
 {
-    bindGrid(gridChild, lines_, dataset, &TUnosAutoriF::lineStateChanged);
+    bindGrid(gridChild, lines_, dataset, [this](db::Dataset& d) {
+        return connect(&d, &db::Dataset::stateChanged, this, &TUnosAutoriF::lineStateChanged);
+    });
+}
+
+void TUnosAutoriF::setSubKindSource(db::Dataset* dataset, const QString& column, int width)
+{
+    bindGrid(DBGrid3, subKinds_, dataset, [this](db::Dataset& d) {
+        return connect(&d, &db::Dataset::scrolled, this,
+                       [this] { ui::runGuarded([this] { mode_->SubKindChanged(*this); }); });
+    });
+    const Binding& b = subKinds_;
+    ui::showOnlyColumns(DBGrid3, b.model, {column});
+    for (int c = 0; c < b.model->columnCount(); ++c)
+        if (const db::Field* f = b.model->fieldOfColumn(c); f && f->name().compare(column, Qt::CaseInsensitive) == 0)
+            DBGrid3->setColumnWidth(c, width);
+    DBGrid3->setFixedWidth(width + 24);
 }
 
 void TUnosAutoriF::ShowOtherPages(bool flag)
@@ -284,6 +368,20 @@ void TUnosAutoriF::RefreshExecute()
 void TUnosAutoriF::StampaLaserExecute()
 {
     mode_->Print(*this);
+}
+
+void TUnosAutoriF::OrderExecute()
+{
+    // The grid that has this window's focus (the window itself is the
+    // active one when the key is pressed).
+    const QWidget* focused = focusWidget();
+    db::Dataset* target = focused == gridMaster ? goreS() : focused == gridChild ? UniverDS() : nullptr;
+    if (!target) {
+        ui::showMessage(u"Morate fokusirati zeljenu tabelu"_s);
+        return;
+    }
+    shell::Settings settings(podaci_.settings());
+    shell::OrderExecute(*target, settings);
 }
 
 void TUnosAutoriF::closeEvent(QCloseEvent* event)

@@ -5,9 +5,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,11 +24,33 @@ class TPodaciF;
 }
 namespace ui {
 class DatasetModel;
+class DbLineEdit;
 }
 
 namespace contracts {
 
 class TUnosAutoriF;
+
+/// A captioned edit of `field` on a page of the document form, the caption
+/// at (`row`, `column`) of `grid` and the edit after it; with `nameField`
+/// also a read-only edit of the code's name `nameOffset` columns after the
+/// caption. Object names are `objectPrefix` followed by the field. Returns
+/// the edit and the name's edit (null without one).
+std::pair<ui::DbLineEdit*, ui::DbLineEdit*> AddFieldEdit(QGridLayout* grid, int row, int column,
+                                                         const QString& caption, const QString& field,
+                                                         const QString& nameField, int nameOffset,
+                                                         const QString& objectPrefix);
+
+/// Colours the captions of a pair of buttons of a page red (or back): the
+/// buttons that end an edit the window waits for.
+void MarkRed(QPushButton* a, QPushButton* b, bool red);
+/// Whether MarkRed coloured `button` red.
+bool MarkedRed(const QPushButton* button);
+
+/// The delete of the document form's and its pages' "Obriši": an empty list
+/// is refused (2011), otherwise the current row goes after Yes to 1006 (the
+/// dataset's own guards apply).
+void DeleteAfterQuestion(db::Dataset* dataset);
 
 /// What one caption of the document form brings: its entry page, the data
 /// it shows and the reactions of the shared buttons. The form owns its mode
@@ -62,6 +87,8 @@ public:
     virtual void FilterChanged(TUnosAutoriF&, QObject* /*source*/) {}
     /// The picture of the window was clicked.
     virtual void PictureClicked(TUnosAutoriF&) {}
+    /// The current row of the side panel's list changed.
+    virtual void SubKindChanged(TUnosAutoriF&) {}
 
     /// The three switches of the entry controls (see TUnosAutoriF).
     virtual void EnableBrowseControls(TUnosAutoriF&, bool) {}
@@ -122,12 +149,20 @@ public:
     void setHeaderSource(db::Dataset* dataset);
     /// Binds the line source (the child grid follows).
     void setLineSource(db::Dataset* dataset);
+    /// The list of the side panel `Panel7` (sub-kinds or configurations).
+    db::Dataset* UgVrsteS() const { return subKinds_.dataset.data(); }
+    /// Binds the side panel's list to `dataset` showing `column` alone,
+    /// `width` pixels wide; each change of its current row is told to the
+    /// mode (DocumentMode::SubKindChanged).
+    void setSubKindSource(db::Dataset* dataset, const QString& column, int width);
     static bool editing(const db::Dataset* dataset);
 
     // --- components -------------------------------------------------------------
     QWidget* Panel1 = nullptr; ///< the button row
     QWidget* Panel2 = nullptr; ///< the search row
     QWidget* Panel9 = nullptr; ///< the header chooser
+    QWidget* Panel7 = nullptr; ///< the side panel with the list of sub-kinds (hidden unless a mode shows it)
+    QTableView* DBGrid3 = nullptr;
     QLabel* Image = nullptr;   ///< the window's picture
     QComboBox* comboFilter = nullptr;
     QLineEdit* editFilter = nullptr;
@@ -169,6 +204,9 @@ public:
     void RefreshExecute();
     /// F10: the mode's print.
     void StampaLaserExecute();
+    /// Ctrl+O: the saved sort order of the list grid that has the focus
+    /// (the headers or the lines), chosen in the sort dialog.
+    void OrderExecute();
 
 protected:
     void closeEvent(class QCloseEvent* event) override;
@@ -188,9 +226,12 @@ private:
         ui::DatasetModel* model = nullptr;
         QMetaObject::Connection state, selection;
     };
-    void bindGrid(QTableView* grid, Binding& b, db::Dataset* dataset, void (TUnosAutoriF::*stateChanged)());
+    /// Shows `dataset` in `grid`; `follow` connects what the form follows
+    /// of it (kept in the binding until the next one).
+    void bindGrid(QTableView* grid, Binding& b, db::Dataset* dataset,
+                  const std::function<QMetaObject::Connection(db::Dataset&)>& follow);
 
-    Binding header_, lines_;
+    Binding header_, lines_, subKinds_;
     QWidget* page_ = nullptr;
 };
 

@@ -172,19 +172,16 @@ const std::vector<ItemRow>& itemTable()
         {Both, top("Fakturisanje", "", "Izvestaji")},
 
         {Both, top("Ugovori", "Autorskihonorari1", "Autorski honorari")},
-        {Both, sub("Ugovori", "Autorskihonorari1", "KOnstantepotrebnezaobracun1", "Konstante potrebne za obracun")},
         {Both, top("Ugovori", "Obracun1", "Obracun")},
         {Both, top("Ugovori", "", "Virmani", true)},
         {Both, top("Ugovori", "MenuItem2", "Izvestaji")},
 
         {Both, top("UgovorDelo", "MenuItem3", "Ugovori o delu")},
-        {Both, sub("UgovorDelo", "MenuItem3", "MenuItem8", "Konstante potrebne za obracun")},
         {Both, top("UgovorDelo", "MenuItem9", "Obracun")},
         {Both, top("UgovorDelo", "", "Virmani", true)},
         {Both, top("UgovorDelo", "MenuItem19", "Izvestaji")},
 
         {Both, top("ugovorAngazovanje", "MenuItem10", "Ugovori o angazovanju")},
-        {Both, sub("ugovorAngazovanje", "MenuItem10", "MenuItem22", "Konstante potrebne za obracun")},
         {Both, top("ugovorAngazovanje", "MenuItem24", "Obracun")},
         {Both, top("ugovorAngazovanje", "", "Virmani", true)},
         {Both, top("ugovorAngazovanje", "MenuItem41", "Izvestaji")},
@@ -541,6 +538,148 @@ const std::vector<BudgetFrameItemRow>& collectiveItems()
     return rows;
 }
 
+// The six contract menus' submenus, by the name of the submenu (rights
+// address each item by its name, so an item of one command in two menus is
+// two components).
+struct ContractItemRow {
+    Where where;
+    const char* menu;
+    const char* parent;
+    const char* name;
+    const char* caption;
+    bool hidden;
+};
+
+const std::vector<ContractItemRow>& contractItems()
+{
+    static const std::vector<ContractItemRow> rows = {
+        {Both, "Ugovori", "Autorskihonorari1", "Popisautora1", "Sifrarnik angazovanih lica po ugovoru", false},
+        {Both, "Ugovori", "Autorskihonorari1", "StatusosiguranikanaPIO1", "Status osiguranika na PIO", false},
+        {Both, "Ugovori", "Autorskihonorari1", "KOnstantepotrebnezaobracun1", "Konstante potrebne za obracun", false},
+        {Both, "Ugovori", "Obracun1", "Generisanjeautorskoghonorara1", "Generisanje autorskog honorara", false},
+        {Both, "Ugovori", "MenuItem2", "Rekapitulacijapoautorima1", "Zbirna rekapitulacija po autorima", false},
+        {Both, "Ugovori", "MenuItem2", "Zbirnarekapitulacijapoautorimazaodredjeniperiod1",
+         "Zbirna rekapitulacija po autorima (za odredjeni period)", false},
+        {Both, "Ugovori", "MenuItem2", "Obracunpoautorima1", "Obracun po autorima", false},
+        {Both, "Ugovori", "MenuItem2", "N35", "-", false},
+        {Both, "Ugovori", "MenuItem2", "OPJ2Obrazac1", "OPJ-2 Obrazac", false},
+        {Both, "Ugovori", "MenuItem2", "Specifikacijauzporeskuprijavu2", "Specifikacija uz poresku prijavu", false},
+        {Both, "Ugovori", "MenuItem2", "SpecifikacijauzporeskuprijavupodeljenapostatusunaPIO1",
+         "Specifikacija uz poresku prijavu (podeljena po statusu na PIO)", false},
+        {Both, "Ugovori", "MenuItem2", "ObrazacMUNiliMUNKnovi1", "Obrazac M-UN ili M-UNK", false},
+        {Both, "Ugovori", "MenuItem2", "SpecifikacijaMUNKobrasca1", "Specifikacija M-UNK obrasca", false},
+        {Both, "Ugovori", "MenuItem2", "N38", "-", false},
+        {Both, "Ugovori", "MenuItem2", "Specifikacijazacelugodinu1",
+         "Specifikacija (lica angazovana po ugovoru - cela godina)", false},
+
+        {Both, "UgovorDelo", "MenuItem3", "MenuItem4", "Sifrarnik angazovanih lica po ugovoru", false},
+        {Both, "UgovorDelo", "MenuItem3", "MenuItem7", "Status osiguranika na PIO", false},
+        {Both, "UgovorDelo", "MenuItem3", "MenuItem8", "Konstante potrebne za obracun", false},
+        {Both, "UgovorDelo", "MenuItem3", "N61", "-", false},
+        {Both, "UgovorDelo", "MenuItem3", "Popisugovora1", "Popis vrsta ugovora", false},
+        {Both, "UgovorDelo", "MenuItem3", "VrsteOPJ1", "Vrste OPJ obrazaca", false},
+        {Both, "UgovorDelo", "MenuItem3", "N68", "-", false},
+        {Both, "UgovorDelo", "MenuItem3", "Administracijazbirnogobracuna1", "Administracija zbirnog obracuna", false},
+        {Both, "UgovorDelo", "MenuItem3", "Kreirajtezbirniobracun1", "Kreirajte zbirni obracun", false},
+        // Shown by the module button for the client they were made for.
+        {Both, "UgovorDelo", "MenuItem3", "N64", "-", true},
+        {Both, "UgovorDelo", "MenuItem3", "Uvozlicanacionalnapriznanja1", "Uvoz lica nacionalna priznanja", true},
+        {Both, "UgovorDelo", "MenuItem9", "MenuItem13", "Generisanje obracuna ugovora o delu", false},
+        {Both, "UgovorDelo", "MenuItem19", "MenuItem31", "Zbirna rekapitulacija lica angazovanih po ugovoru o delu",
+         false},
+        {Both, "UgovorDelo", "MenuItem19", "Zbirnarekapitulacijalicaangazovanihpougovoruodeluzaodredjeniperiod1",
+         "Zbirna rekapitulacija lica angazovanih po ugovoru o delu (za odredjeni period)", false},
+        {Both, "UgovorDelo", "MenuItem19", "MenuItem32", "Obracun po licima angazovanim po ugovoru o delu", false},
+        {Both, "UgovorDelo", "MenuItem19", "MenuItem23", "-", false},
+        {Both, "UgovorDelo", "MenuItem19", "MenuItem34", "OPJ Obrazac", false},
+        {Both, "UgovorDelo", "MenuItem19", "Specifikacijauzporeskuprijavu1", "Specifikacija uz poresku prijavu", false},
+        {Both, "UgovorDelo", "MenuItem19", "SpecifikacijauzporeskuprijavupodeljenpostatusunaPIO1",
+         "Specifikacija uz poresku prijavu (podeljena po statusu na PIO)", false},
+        {Both, "UgovorDelo", "MenuItem19", "MenuItem26", "Obrazac M-UN ili M-UNK", false},
+        {Both, "UgovorDelo", "MenuItem19", "MenuItem27", "Specifikacija M-UNK obrasca", false},
+        {Both, "UgovorDelo", "MenuItem19", "MenuItem28", "-", false},
+        {Both, "UgovorDelo", "MenuItem19", "MenuItem29",
+         "Specifikacija o primaocima prihoda - autori (za celu godinu)", false},
+
+        {Both, "ugovorAngazovanje", "MenuItem10", "MenuItem20", "Sifrarnik angazovanih lica po ugovoru", false},
+        {Both, "ugovorAngazovanje", "MenuItem10", "MenuItem21", "Status osiguranika na PIO", false},
+        {Both, "ugovorAngazovanje", "MenuItem10", "MenuItem22", "Konstante potrebne za obracun", false},
+        {Both, "ugovorAngazovanje", "MenuItem24", "MenuItem30", "Generisanje obracuna (ugovor o angazovanju)", false},
+        {Both, "ugovorAngazovanje", "MenuItem41", "MenuItem42",
+         "Zbirna rekapitulacija lica angazovanih po ugovoru o angazovanju", false},
+        {Both, "ugovorAngazovanje", "MenuItem41",
+         "Zbirnarekapitulacijalicaangazovanihpougovoruoangazovanjuzaodredjeniperiod1",
+         "Zbirna rekapitulacija lica angazovanih po ugovoru o angazovanju (za odredjeni period)", false},
+        {Both, "ugovorAngazovanje", "MenuItem41", "MenuItem44",
+         "Obracun po licima angazovanim po ugovoru o angazovanju", false},
+        {Both, "ugovorAngazovanje", "MenuItem41", "MenuItem45", "-", false},
+        {Both, "ugovorAngazovanje", "MenuItem41", "MenuItem46", "OPJ-6 Obrazac", false},
+        {Both, "ugovorAngazovanje", "MenuItem41", "Specifikacijauzporeskuprijavu3", "Specifikacija uz poresku prijavu",
+         false},
+        {Both, "ugovorAngazovanje", "MenuItem41", "SpecifikacijauzporeskuprijavupodeljenapostatusunaPIO2",
+         "Specifikacija uz poresku prijavu (podeljena po statusu na PIO)", false},
+        {Both, "ugovorAngazovanje", "MenuItem41", "MenuItem48", "Obrazac M-UN ili M-UNK", false},
+        {Both, "ugovorAngazovanje", "MenuItem41", "MenuItem49", "Specifikacija M-UNK obrasca", false},
+        {Both, "ugovorAngazovanje", "MenuItem41", "MenuItem50", "-", false},
+        {Both, "ugovorAngazovanje", "MenuItem41", "MenuItem51",
+         "Specifikacija (lica angazovana po ugovoru - cela godina)", false},
+
+        {Both, "Plate", "MenuItem60", "MenuItem181", "Sifrarnik angazovanih lica", false},
+        {Both, "Plate", "MenuItem60", "MenuItem182", "Status osiguranika na PIO", false},
+        {Both, "Plate", "MenuItem60", "MenuItem207", "-", false},
+        {Both, "Plate", "MenuItem60", "MenuItem209", "Konfiguracija", false},
+        {Both, "Plate", "MenuItem60", "MenuItem210", "Vrste OPJ obrazaca", false},
+        {Both, "Plate", "MenuItem60", "MenuItem213", "-", false},
+        {Both, "Plate", "MenuItem60", "MenuItem214", "Administracija zbirnog obracuna", false},
+        {Both, "Plate", "MenuItem60", "MenuItem263", "Kreirajte zbirni obracun", false},
+        {Both, "Plate", "MenuItem266", "MenuItem267", "Obracun", false},
+        {Both, "Plate", "MenuItem279", "MenuItem280", "Zbirna rekapitulacija po angazovanim licima", false},
+        {Both, "Plate", "MenuItem279", "MenuItem319", "Zbirna rekapitulacija angazovanih lica (za odredjeni period)",
+         false},
+        {Both, "Plate", "MenuItem279", "MenuItem320", "Obracun po licima angazovanim po ugovoru o delu", false},
+        {Both, "Plate", "MenuItem279", "MenuItem321", "-", false},
+        {Both, "Plate", "MenuItem279", "MenuItem322", "OPJ Obrazac", false},
+        {Both, "Plate", "MenuItem279", "MenuItem323", "Specifikacija OPJ", false},
+        {Both, "Plate", "MenuItem279", "N75", "-", false},
+        {Both, "Plate", "MenuItem279", "ODobrazac1", "OD obrazac", false},
+        {Both, "Plate", "MenuItem279", "N76", "-", false},
+        {Both, "Plate", "MenuItem279", "MenuItem325", "Obrazac M-UN ili M-UNK", false},
+        {Both, "Plate", "MenuItem279", "MenuItem326", "Specifikacija M-UNK obrasca", false},
+
+        {PbOnly, "Stimulacija", "MenuItem184", "MenuItem264", "Popis stalno zaposlenih", false},
+        {PbOnly, "Stimulacija", "MenuItem184", "MenuItem269", "-", false},
+        {PbOnly, "Stimulacija", "MenuItem184", "MenuItem271", "Konfiguracija", false},
+        {PbOnly, "Stimulacija", "MenuItem184", "MenuItem273", "-", false},
+        {PbOnly, "Stimulacija", "MenuItem184", "MenuItem274", "Administracija zbirnog obracuna", false},
+        {PbOnly, "Stimulacija", "MenuItem184", "MenuItem275", "Kreirajte zbirni obracun", false},
+        {PbOnly, "Stimulacija", "MenuItem278", "MenuItem329", "Obracun", false},
+        {PbOnly, "Stimulacija", "MenuItem330", "MenuItem331", "Zbirna rekapitulacija po angazovanim licima", false},
+
+        {PbOnly, "PPP", "Sifarnici3", "Sifrarnikangazovanihlicapougovoru1", "Sifrarnik angazovanih lica po ugovoru",
+         false},
+        {PbOnly, "PPP", "Sifarnici3", "Popisstalnozaposlenih4", "Popis stalno zaposlenih", false},
+        {Both, "PPP", "Unos2", "Unospodatakaoisplatamanisuobuhvaceneugovorima1",
+         "Unos podataka o isplatama (koje nisu u sistemu)", false},
+        {Both, "PPP", "Unos2", "N46", "-", false},
+        {Both, "PPP", "Unos2", "popisosnovaisplata1", "Popis osnova isplata ", false},
+        {Both, "PPP", "Unos2", "Uvozizcsvfajla1", "Uvoz iz csv fajla lica u radnom odnosu", false},
+        {Both, "PPP", "Unos2", "Uvozizcsvfajlalicavanradnogodnosa1", "Uvoz iz csv fajla lica van radnog odnosa", false},
+        {Both, "PPP", "Unos2", "N83", "-", false},
+        {Both, "PPP", "Unos2", "UvozizcsvfajlalicauradnomodnosuNOVO1",
+         "Uvoz iz excel fajla lica u radnom odnosu NOVO (2016. GODINA)", false},
+        {Both, "PPP", "Unos2", "UvozizcsvfajlalicavanradnogodnosaNOVOZA2014GODINU1",
+         "Uvoz iz excel fajla lica van radnog odnosa NOVO (20146 GODINA)", false},
+        {Both, "PPP", "Izvestaji6", "PPPobrazac1", "PPP-obrazac", false},
+        {Both, "PPP", "Izvestaji6", "PotvrdaoplacenomporezupoodbitkuPONOVOM1",
+         "Potvrda o placenom porezu po odbitku (PO NOVOM)", false},
+        {Both, "PPP", "Izvestaji6", "N82", "-", false},
+        {Both, "PPP", "Izvestaji6", "Inicijalnopunjenjepodatakapreizvestaja1",
+         "Inicijalno punjenje podataka pre kreiranja izvestaja", false},
+        {Both, "PPP", "Izvestaji6", "Izvozuexcel1", "Izvoz podataka iz Brenvika u excel", false},
+    };
+    return rows;
+}
+
 // The invoice module's submenus (same row shape as the budget frame's).
 const std::vector<BudgetFrameItemRow>& invoiceItems()
 {
@@ -759,6 +898,8 @@ Policy::Policy(core::Edition edition) : edition_(edition)
         used.insert(QString::fromUtf8(r.name).toLower());
     for (const BudgetFrameItemRow& r : statementItems())
         used.insert(QString::fromUtf8(r.name).toLower());
+    for (const ContractItemRow& r : contractItems())
+        used.insert(QString::fromUtf8(r.name).toLower());
     for (const ItemRow& r : itemTable()) {
         MenuItem item = r.item;
         if (item.name.isEmpty())
@@ -803,6 +944,11 @@ Policy::Policy(core::Edition edition) : edition_(edition)
     addItems(collectiveItems());
     addItems(invoiceItems());
     addItems(statementItems());
+    // The contract menus' items, each under its submenu.
+    for (const ContractItemRow& r : contractItems())
+        if (included(r.where, edition))
+            items_.push_back({QString::fromUtf8(r.menu), QString::fromUtf8(r.name), QString::fromUtf8(r.caption),
+                              r.hidden, QString::fromUtf8(r.parent)});
     // The items of the code-list menu's two submenus.
     for (const CodeListItemRow& r : codeListMenuItems()) {
         if (!included(r.where, edition))

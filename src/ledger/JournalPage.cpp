@@ -84,18 +84,6 @@ bool busyDataset(const db::Dataset* d)
     return TUnosAutoriF::editing(d);
 }
 
-/// The delete of the form's and the page's "Obriši": an empty list is
-/// refused (2011), otherwise the current row goes after Yes to 1006.
-void deleteAfterQuestion(db::Dataset* d)
-{
-    if (!d || !d->active() || d->isEmpty()) {
-        shell::ShowCodedMessage(2011, u"greska"_s, shell::CodedOk);
-        return;
-    }
-    if (shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) == 6)
-        d->remove();
-}
-
 /// The titles of the grids' columns.
 void labelColumns(db::Dataset& header, db::Dataset& lines)
 {
@@ -276,24 +264,11 @@ TFrame3::TFrame3(core::Edition edition, QWidget* parent) : QWidget(parent), edit
 ui::DbLineEdit* TFrame3::addEdit(QGridLayout* grid, int row, int column, const QString& caption,
                                  const QString& field, bool header, const QString& nameField)
 {
-    QWidget* owner = grid->parentWidget();
-    auto* label = new QLabel(caption, owner);
-    grid->addWidget(label, row, column);
-    auto* e = new ui::DbLineEdit(owner);
-    e->setObjectName(u"edit_"_s + field);
-    e->setDataField(field);
-    grid->addWidget(e, row, column + 1);
+    const auto [e, name] = contracts::AddFieldEdit(grid, row, column, caption, field, nameField, 3, u"edit_"_s);
     (header ? headerEdits_ : lineEdits_) << e;
     (header ? headerControls_ : lineControls_) << e;
-    if (!nameField.isEmpty()) {
-        auto* name = new ui::DbLineEdit(owner);
-        name->setObjectName(u"edit_"_s + nameField);
-        name->setDataField(nameField);
-        name->setFieldReadOnly(true);
-        name->setFocusPolicy(Qt::NoFocus);
-        grid->addWidget(name, row, column + 3);
+    if (name)
         (header ? headerEdits_ : lineEdits_) << name;
-    }
     return e;
 }
 
@@ -337,12 +312,7 @@ void TFrame3::bind(db::Dataset* header, db::Dataset* lines)
 
 void TFrame3::markRed(QPushButton* a, QPushButton* b, bool red)
 {
-    for (QPushButton* x : {a, b}) {
-        QPalette p = x->palette();
-        p.setColor(QPalette::ButtonText, red ? QColor(Qt::red) : QApplication::palette(x).color(QPalette::ButtonText));
-        x->setPalette(p);
-        x->setProperty("marked", red);
-    }
+    contracts::MarkRed(a, b, red);
 }
 
 // --- the mode -----------------------------------------------------------------------------
@@ -573,7 +543,7 @@ void JournalMode::Obrisi(TUnosAutoriF& form)
         shell::ShowCodedMessage(2086, u"Greska"_s, shell::CodedOk);
         return;
     }
-    deleteAfterQuestion(header);
+    contracts::DeleteAfterQuestion(header);
     if (linesOnly_)
         ShowLinesOfCurrentJournal(form.podaci());
 }
@@ -763,7 +733,7 @@ void JournalMode::LineNew(TUnosAutoriF& form)
 
 void JournalMode::LineDelete(TUnosAutoriF& form)
 {
-    deleteAfterQuestion(form.UniverDS());
+    contracts::DeleteAfterQuestion(form.UniverDS());
 }
 
 void JournalMode::LineAccept(TUnosAutoriF& form)

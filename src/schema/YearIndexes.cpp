@@ -59,6 +59,22 @@ const std::vector<SortKey>& sortKeys()
     return keys;
 }
 
+/// Deletes the rows of `table` that repeat another's `columns`, keeping
+/// one of each, so that a unique index over them can be added.
+void keepOneOfEach(db::Connection& mysql, const QString& table, const QStringList& columns)
+{
+    const db::ResultSet repeated = mysql.query(QStringLiteral("select ") + columns.join(u',')
+                                               + QStringLiteral(", count(*) from ") + table + QStringLiteral(" group by ")
+                                               + columns.join(u',') + QStringLiteral(" having count(*) > 1"));
+    for (const auto& row : repeated.rows) {
+        QStringList same;
+        for (int i = 0; i < columns.size(); ++i)
+            same << columns.at(i) + u'=' + db::sql::value(row.at(static_cast<size_t>(i)));
+        mysql.exec(QStringLiteral("delete from ") + table + QStringLiteral(" where ") + same.join(QStringLiteral(" and "))
+                   + QStringLiteral(" limit ") + QString::number(row.back().toLongLong() - 1));
+    }
+}
+
 } // namespace
 
 const QStringList& NumberedRequestTables()
@@ -84,6 +100,12 @@ const std::vector<YearIndex>& LateYearIndexes()
         for (const QString& t : NumberedRequestTables())
             out.push_back({t, QStringLiteral("idx_") + t + QStringLiteral("_brojzahtevabroj"),
                            {kRequestNumber.first}, kRequestNumber, QStringLiteral("BrojZahteva")});
+        // One mark per document: a second workstation's mark of a document
+        // can never stand beside the first. Marks are short-lived, so a
+        // repeated one dropped on the way loses nothing.
+        out.push_back({QStringLiteral("locktable"), QStringLiteral("locktable_dokument"),
+                       {QStringLiteral("tablename"), QStringLiteral("record")}, {}, {}, true,
+                       QStringLiteral("tablename")});
         return out;
     }();
     return indexes;
@@ -165,16 +187,26 @@ QStringList AddMissingYearIndexes(db::Connection& mysql, int lockWaitSeconds)
             ? QString()
             : QStringLiteral(" add column if not exists ") + db::sql::identifier(ix.generated.first) + u' '
                 + ix.generated.second + u',';
+        const QString replaced = ix.replaces.isEmpty()
+            ? QString()
+            : QStringLiteral(", drop index if exists ") + db::sql::identifier(ix.replaces);
+        const QString table = db::sql::identifier(m.database) + u'.' + db::sql::identifier(m.table);
         try {
-            mysql.exec(QStringLiteral("set statement lock_wait_timeout=%1 for alter table %2.%3%4"
-                                      " add index if not exists %5 (%6)")
+            if (ix.unique)
+                keepOneOfEach(mysql, table, columns);
+            mysql.exec(QStringLiteral("set statement lock_wait_timeout=%1 for alter table %2%3"
+                                      " add %4index if not exists %5 (%6)%7")
                            .arg(lockWaitSeconds)
-                           .arg(db::sql::identifier(m.database), db::sql::identifier(m.table), column,
-                                db::sql::identifier(ix.name), columns.join(u',')));
+                           .arg(table, column, ix.unique ? QStringLiteral("unique ") : QString(),
+                                db::sql::identifier(ix.name), columns.join(u','), replaced));
             if (!added.contains(m.database))
                 added << m.database;
         } catch (const db::LockConflict&) {
             // Held open by a workstation: the next start adds it.
+        } catch (const db::DbError&) {
+            // A repeated row written since they were counted: the next start.
+            if (!ix.unique)
+                throw;
         }
     }
     return added;

@@ -27,13 +27,20 @@ struct YearIndex {
     /// The stored column a generated one is computed from: a table without
     /// it (a table of the same name made by something else) is left alone.
     QString source = {};
+    /// A unique index: rows that repeat its key are dropped as it is added,
+    /// all but the first.
+    bool unique = false;
+    /// An index over the same columns that the new one takes the place of,
+    /// dropped with its adding (where there is one).
+    QString replaces = {};
 };
 
 /// The indexes of `godina.sql` that older years may lack, the last steps of
 /// a year's schema: the name index of `zaposleni`, which the partner
 /// searches use; the request numbers as numbers (`BrojZahtevaBroj`) of every
 /// request header table, from which the next number of a series is read;
-/// and the sort keys of the names and codes the large lists sort and search
+/// the one mark per document of `locktable` (unique on `tablename` and
+/// `record`, in place of the plain index over both); and the sort keys of the names and codes the large lists sort and search
 /// by, as code page 1250 in Croatian order (`NazivKljuc` and `SifraKljuc` of
 /// `zaposleni`, `PrimalacKljuc` of the request headers).
 const std::vector<YearIndex>& LateYearIndexes();

@@ -632,14 +632,15 @@ CREATE TABLE `lockrecord` (
   KEY `lockrecord_vlasnik` (`kor`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
--- Documents under a long operation ("ugovori", "stipendije"), owned by `kor`.
+-- Documents under a long operation ("ugovori", "stipendije"), owned by `kor`:
+-- one mark per document.
 CREATE TABLE `locktable` (
   `tablename` varchar(50) NOT NULL DEFAULT '',
   `record` int(11) NOT NULL DEFAULT 0,
   `kor` varchar(150) NOT NULL DEFAULT '',
   KEY `locktable_zapis` (`record`),
   KEY `locktable_vlasnik` (`kor`),
-  KEY `tablename` (`tablename`, `record`)
+  UNIQUE KEY `locktable_dokument` (`tablename`, `record`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- Direct budget users.

@@ -104,6 +104,48 @@ TEST_F(YearIndexes, AYearHeldOpenByAWorkstationIsLeftForTheNextStart)
     EXPECT_EQ(indexColumns(kOld), QStringLiteral("Naziv"));
 }
 
+// Years made before the marks of documents were one per document carry a
+// plain index and may hold repeated marks: they get the unique key, keeping
+// one mark of each document, and from then on a second mark is refused as
+// it is in a fresh year.
+TEST_F(YearIndexes, DocumentMarksBecomeOnePerDocumentAlsoInOlderYears)
+{
+    const auto indexes = [&](const QString& database) {
+        return admin
+            .scalar(QStringLiteral("select group_concat(distinct concat(index_name, if(non_unique, '', '!')) order by "
+                                   "index_name) from information_schema.statistics where table_schema=")
+                    + db::sql::text(database) + QStringLiteral(" and table_name='locktable'"))
+            .toString();
+    };
+    const QString fresh = QStringLiteral("locktable_dokument!,locktable_vlasnik,locktable_zapis");
+    ASSERT_EQ(indexes(kCurrent), fresh);
+    admin.exec(QStringLiteral("alter table ") + kOld
+               + QStringLiteral(".locktable drop index locktable_dokument, add index tablename (tablename, record)"));
+    admin.exec(QStringLiteral("insert into ") + kOld
+               + QStringLiteral(".locktable (tablename, record, kor) values ('ugovorigl', 7, 'Ana'), "
+                                "('ugovorigl', 7, 'Bora'), ('zaradegla', 7, 'Bora'), ('ugovorigl', 8, 'Ana')"));
+
+    db::Connection program;
+    testutil::connectAsProgram(program);
+    EXPECT_TRUE(schema::AddMissingYearIndexes(program).contains(kOld));
+    EXPECT_EQ(indexes(kOld), fresh) << "the plain index over the same columns goes";
+    EXPECT_EQ(admin.scalar(QStringLiteral("select group_concat(concat(tablename, record) order by tablename, record) "
+                                          "from ")
+                           + kOld + QStringLiteral(".locktable"))
+                  .toString(),
+              QStringLiteral("ugovorigl7,ugovorigl8,zaradegla7"))
+        << "one mark of each document stays; the same key in another table is another document";
+
+    for (const QString& d : {kOld, kCurrent}) {
+        admin.exec(QStringLiteral("insert ignore into ") + d
+                   + QStringLiteral(".locktable (tablename, record, kor) values ('ugovorigl', 9, 'Ana')"));
+        EXPECT_THROW(admin.exec(QStringLiteral("insert into ") + d
+                                + QStringLiteral(".locktable (tablename, record, kor) values ('ugovorigl', 9, 'Bora')")),
+                     db::DbError)
+            << d.toStdString();
+    }
+}
+
 TEST_F(YearIndexes, ANarrowPurposeIsWidenedKeepingItsRowsAndNothingElseIsTouched)
 {
     db::Connection program;

@@ -267,8 +267,10 @@ TEST_F(LocksTest, ReleaseUserLocksRemovesTheUsersMarksAndLoginRows)
     Workstation& twin = login(3, QStringLiteral("djole2"), kOwnerA); // same full name, another user
     for (Workstation* w : {&a, &b}) {
         (*w)->LockRecordForEdit(QStringLiteral("zaposleni"), QString(), keys[w == &a ? 0 : 1]);
-        (*w)->budzet.exec(QStringLiteral("insert into locktable(tablename,record, kor) values('ugovori',5,")
-                          + db::sql::text(w->session.UserFullName) + u')');
+        // One mark per document: each marks a calculation of its own.
+        (*w)->budzet.exec(QStringLiteral("insert into locktable(tablename,record, kor) values('ugovori',")
+                          + (w == &a ? QStringLiteral("5,") : QStringLiteral("6,")) + db::sql::text(w->session.UserFullName)
+                          + u')');
         (*w)->budzet.commit();
         ASSERT_TRUE((*w)->OpenSessionTables());
         (*w)->Log->append();

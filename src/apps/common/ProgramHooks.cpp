@@ -5,6 +5,7 @@
 #include "budget/Commands.h"
 #include "codelists/Commands.h"
 #include "contracts/ContractDatasets.h"
+#include "contracts/ContractWindows.h"
 #include "budget/ProgramCommands.h"
 #include "admin/Commands.h"
 #include "shell/GlavnaF.h"
@@ -49,6 +50,7 @@ shell::StartupHooks ProgramHooks()
         budget::InstallProgramBudgetCommands(podaci, window);
         treasury::InstallCommands(podaci, window);
         invoices::InstallCommands(podaci, window);
+        contracts::InstallContractCommands(podaci, window);
         // What is not built yet offers nothing to press.
         DisableNotYetBuilt(window);
     };

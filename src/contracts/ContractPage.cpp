@@ -1,0 +1,283 @@
+#include "contracts/ContractPage.h"
+
+#include "codelists/KonstanteF.h"
+#include "contracts/UnosAutoriF.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/db/Field.h"
+#include "platform/ui/DbCheckBox.h"
+#include "platform/ui/DbComboBox.h"
+#include "platform/ui/DbLineEdit.h"
+#include "platform/ui/DbNavigator.h"
+#include "platform/ui/FormButton.h"
+#include "platform/ui/GuardedCommand.h"
+#include "shell/PodaciF.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace contracts {
+
+namespace {
+
+const QString kCodes = u"sifrarnicistalni"_s;
+
+QString refusal(const QString& field)
+{
+    return u"Nije pravilno popunjeno polje <"_s + field + u">.\r\nOperacija otkazana."_s;
+}
+
+QString text(const db::Dataset& d, const QString& field)
+{
+    const db::Field* f = d.findField(field);
+    return f ? f->asString().trimmed() : QString();
+}
+
+/// The name (`nameExpression`) of `code` in the year's table `table`, of
+/// the code list `list` when given, under the further SQL condition
+/// `extra`; empty for an empty code or one the table lacks.
+QString nameIn(shell::TPodaciF& podaci, const QString& table, const QString& keyColumn, const QString& code,
+               const QString& list = {}, const QString& extra = {}, const QString& nameExpression = u"Naziv"_s)
+{
+    if (code.isEmpty())
+        return {};
+    db::Connection& c = podaci.budzet;
+    c.ensureConnected();
+    QString sql = u"select "_s + nameExpression + u" from "_s + table + u" where "_s + keyColumn + u"="_s
+        + db::sql::text(code);
+    if (!list.isEmpty())
+        sql += u" and Sifrarnik="_s + db::sql::text(list);
+    return c.scalar(sql + extra + u" limit 1"_s).toString().trimmed();
+}
+
+} // namespace
+
+TFrame22::TFrame22(core::Edition edition, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(u"Frame221"_s);
+    const bool pb = edition == core::Edition::ProgramBudget;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+
+    auto* headerPanel = new QGroupBox(u"Obracun"_s, this);
+    headerPanel->setObjectName(u"headerPanel"_s);
+    auto* hg = new QGridLayout(headerPanel);
+    addEdit(hg, 0, 0, u"Broj obracuna:"_s, u"BrojObracuna"_s, true);
+    addEdit(hg, 0, 3, u"Datum obračuna:"_s, u"DatumIsplate"_s, true);
+    addEdit(hg, 1, 0, u"Datum plaćanja:"_s, u"dtDatumPlacanja"_s, true);
+    addEdit(hg, 1, 3, u"OVP:"_s, u"strPPP_OVP"_s, true);
+    hg->addWidget(new QLabel(u"Vrsta obracuna:"_s, headerPanel), 2, 0);
+    Vrstaobracuna = new ui::DbComboBox(headerPanel);
+    Vrstaobracuna->setObjectName(u"Vrstaobracuna"_s);
+    Vrstaobracuna->addItems({u"normirani"_s, u"stvarni"_s});
+    Vrstaobracuna->setDataField(u"VrstaObracuna"_s);
+    hg->addWidget(Vrstaobracuna, 2, 1);
+    headerControls_ << Vrstaobracuna;
+    addEdit(hg, 2, 3, u"Procenat normiranih troskova:"_s, u"ProcNormTroskova"_s, true);
+    percentLabel = hg->itemAtPosition(2, 3) ? qobject_cast<QLabel*>(hg->itemAtPosition(2, 3)->widget()) : nullptr;
+    addEdit(hg, 3, 0, u"Sifra ind.korisnika budzeta:"_s, u"IK"_s, true, u"IKNaziv"_s);
+    if (!pb)
+        addEdit(hg, 4, 0, u"Sifra funkc klasifikacije:"_s, u"FK"_s, true, u"NazivFK"_s);
+    addEdit(hg, 5, 0, u"Overava:"_s, u"overava"_s, true, u"overavaIme"_s);
+    addEdit(hg, 6, 0, u"Odobrava:"_s, u"odobrava"_s, true, u"odobravaIme"_s);
+    auto* hb = new QHBoxLayout;
+    headerAccept = ui::formButton(u"buttonPrihvati"_s, u"Prihvati"_s, headerPanel);
+    headerCancel = ui::formButton(u"buttonOdustani"_s, u"Odustani"_s, headerPanel);
+    hb->addWidget(headerAccept);
+    hb->addWidget(headerCancel);
+    hb->addStretch(1);
+    hg->addLayout(hb, 7, 0, 1, 6);
+    headerControls_ << headerAccept << headerCancel;
+    layout->addWidget(headerPanel);
+
+    auto* linePanel = new QGroupBox(u"Stavka obracuna"_s, this);
+    linePanel->setObjectName(u"linePanel"_s);
+    auto* lg = new QGridLayout(linePanel);
+    int row = 0;
+    addEdit(lg, row, 0, u"Broj dokumenta:"_s, u"BrojDokumenta"_s, false);
+    addEdit(lg, row++, 3, u"Broj ugovora:"_s, u"Brojugovora"_s, false);
+    addEdit(lg, row++, 0, u"Ime i prezime:"_s, u"SifraZaposlenog"_s, false, u"Zaposleni"_s);
+    addEdit(lg, row++, 0, u"Ekonomska klasifikacija:"_s, u"Konto"_s, false);
+    addEdit(lg, row++, 0, u"Podsifra ekonomske klasifikacije:"_s, u"PEK"_s, false);
+    addEdit(lg, row, 0, u"Sifra izvora finansiranja:"_s, u"IzF"_s, false);
+    addEdit(lg, row++, 3, u"Konto prihoda:"_s, u"KontoPlac"_s, false);
+    addEdit(lg, row++, 0, u"Podsifra izvora finansiranja:"_s, u"PIF"_s, false);
+    lg->addWidget(new QLabel(u"Vrsta isplate:"_s, linePanel), row, 0);
+    Vrstaisplate = new ui::DbComboBox(linePanel);
+    Vrstaisplate->setObjectName(u"Vrstaisplate"_s);
+    Vrstaisplate->addItems(
+        {u"u bruto iznosu"_s, u"u neto iznosu bez doprinosa za PIO"_s, u"u neto iznosu sa doprinosom za PIO"_s});
+    Vrstaisplate->setDataField(u"Vrstaisplate"_s);
+    lg->addWidget(Vrstaisplate, row++, 1, 1, 2);
+    lineControls_ << Vrstaisplate;
+    addEdit(lg, row, 0, u"Iznos:"_s, u"Iznos"_s, false);
+    addEdit(lg, row++, 3, u"Odbitak:"_s, u"dblOdbitak2"_s, false);
+    addEdit(lg, row, 0, u"Troškovi:"_s, u"Troskovi"_s, false);
+    costsLabel = qobject_cast<QLabel*>(lg->itemAtPosition(row, 0)->widget());
+    ++row;
+    PIOFond = new ui::TJRDBCheckBoxMySQL(linePanel);
+    PIOFond->setObjectName(u"PIOFond"_s);
+    PIOFond->setText(u"Uplacivanje PIO fondu"_s);
+    PIOFond->setDataField(u"PIOFond"_s);
+    lg->addWidget(PIOFond, row, 0, 1, 2);
+    Zdravstveno = new ui::TJRDBCheckBoxMySQL(linePanel);
+    Zdravstveno->setObjectName(u"Zdravstveno"_s);
+    Zdravstveno->setText(u"Doprinos za obavezno zdravstveno osiguranje"_s);
+    Zdravstveno->setDataField(u"Zdravstveno"_s);
+    lg->addWidget(Zdravstveno, row++, 3, 1, 3);
+    lineControls_ << PIOFond << Zdravstveno;
+    addEdit(lg, row++, 0, u"Šifra plaćanja:"_s, u"strPlacanje_Sifra"_s, false);
+    addEdit(lg, row++, 0, u"Svrha plac.:"_s, u"strPlacanjeSvrha_Sifra"_s, false);
+    addEdit(lg, row++, 0, u"Šifra programa:"_s, u"strProgram_Sifra"_s, false);
+    if (pb) {
+        addEdit(lg, row, 0, u"Funkc.  klasiifikacija:"_s, u"strFK"_s, false);
+        addEdit(lg, row++, 3, u"Programska aktivnost:"_s, u"strPASifra"_s, false);
+        addEdit(lg, row, 0, u"Projekat:"_s, u"SP"_s, false);
+    } else {
+        addEdit(lg, row, 0, u"Sifra projekta:"_s, u"SP"_s, false);
+    }
+    addEdit(lg, row++, 3, u"Evidencioni racun:"_s, u"strEvidRacSifra"_s, false);
+    if (pb)
+        addEdit(lg, row++, 0, u"Konto klase 2 (Neto):"_s, u"EK2"_s, false);
+    auto* lb = new QHBoxLayout;
+    lineNew = ui::formButton(u"buttonNoviChild"_s, u"Novi"_s, linePanel);
+    lineDelete = ui::formButton(u"buttonObisiChild"_s, u"Obriši"_s, linePanel);
+    lineAccept = ui::formButton(u"buttonPrihvatiChild"_s, u"Prihvati"_s, linePanel);
+    lineCancel = ui::formButton(u"buttonOdustaniChild"_s, u"Odustani"_s, linePanel);
+    lineBack = ui::formButton(u"buttonPovratakChild"_s, u"Povratak"_s, linePanel);
+    for (QPushButton* b : {lineNew, lineDelete, lineAccept, lineCancel, lineBack}) {
+        lb->addWidget(b);
+        lineControls_ << b;
+    }
+    lineNavigator = new ui::DbNavigator(u"NavigatorChild"_s, linePanel, [this] { return lines_; }, ui::runGuarded);
+    lb->addWidget(lineNavigator);
+    lb->addStretch(1);
+    lg->addLayout(lb, row, 0, 1, 6);
+    layout->addWidget(linePanel);
+    layout->addStretch(1);
+}
+
+ui::DbLineEdit* TFrame22::addEdit(QGridLayout* grid, int row, int column, const QString& caption,
+                                  const QString& field, bool header, const QString& nameField)
+{
+    const auto [e, name] = AddFieldEdit(grid, row, column, caption, field, nameField, 2, {});
+    (header ? headerEdits_ : lineEdits_) << e;
+    (header ? headerControls_ : lineControls_) << e;
+    if (name)
+        (header ? headerEdits_ : lineEdits_) << name;
+    return e;
+}
+
+ui::DbLineEdit* TFrame22::edit(const QString& field) const
+{
+    for (ui::DbLineEdit* e : headerEdits_ + lineEdits_)
+        if (e->dataField().compare(field, Qt::CaseInsensitive) == 0)
+            return e;
+    return nullptr;
+}
+
+void TFrame22::bind(db::Dataset* header, db::Dataset* lines)
+{
+    for (ui::DbLineEdit* e : headerEdits_)
+        e->setDataSource(header);
+    Vrstaobracuna->setDataSource(header);
+    for (ui::DbLineEdit* e : lineEdits_)
+        e->setDataSource(lines);
+    Vrstaisplate->setDataSource(lines);
+    PIOFond->setDataSource(lines);
+    Zdravstveno->setDataSource(lines);
+    lines_ = lines;
+}
+
+// --- checks -------------------------------------------------------------------------
+
+QString ContractHeaderRefusal(shell::TPodaciF& podaci, const db::Dataset& header, core::Edition edition)
+{
+    const QString ik = text(header, u"IK"_s);
+    QString ikName = text(header, u"IKNaziv"_s);
+    if (ikName.isEmpty())
+        ikName = nameIn(podaci, u"myindirkorisnici"_s, u"Sifra"_s, ik);
+    if (ikName.isEmpty())
+        return refusal(u"Sifra indirektnog korisnika"_s);
+    if (edition == core::Edition::Standard && text(header, u"FK"_s).isEmpty())
+        return refusal(u"Sifra funkcionalne klasifikacije"_s);
+    if (text(header, u"overava"_s).isEmpty())
+        return refusal(u"Overava"_s);
+    if (text(header, u"odobrava"_s).isEmpty())
+        return refusal(u"Odobrava"_s);
+    return {};
+}
+
+QString ContractLineRefusal(shell::TPodaciF& podaci, const db::Dataset& line, core::Edition edition)
+{
+    const bool pb = edition == core::Edition::ProgramBudget;
+    if (pb) {
+        if (text(line, u"strProgram_Sifra"_s).isEmpty())
+            return refusal(u"Sifra programa"_s);
+        if (text(line, u"strFK"_s).isEmpty())
+            return refusal(u"Funkcionalna kalsifikacija"_s);
+        if (text(line, u"strPASifra"_s).isEmpty() == text(line, u"SP"_s).isEmpty())
+            return u"Morate popuniti ili programsku aktivnost ili projekat (ne smeju biti oba polja popunjena ili "
+                   "oba polja prazna).\r\nOperacija otkazana."_s;
+    }
+    const QString account = text(line, u"Konto"_s);
+    if (!account.startsWith(u'4') && !account.startsWith(u'5') && !account.startsWith(u'6'))
+        return refusal(u"Sifra ekonomske klasifikacije"_s);
+    if (text(line, u"BrojDokumenta"_s).isEmpty())
+        return refusal(u"Broj dokumenta"_s);
+    // The person's name as the line shows it, "Ime (Imeoca) Prezime".
+    const QString person = nameIn(podaci, u"zaposleni"_s, u"Sifra"_s, text(line, u"SifraZaposlenog"_s), {},
+                                  u" and Status='autor'"_s,
+                                  u"concat(ifnull(Ime,''),' (',ifnull(Imeoca,''),') ',ifnull(Prezime,''))"_s);
+    if (person.isEmpty() || person == u"()"_s)
+        return refusal(u"Ime i prezime"_s);
+    if (nameIn(podaci, u"konta"_s, u"Konto"_s, account).isEmpty())
+        return refusal(u"Ekonomska klasifikacija"_s);
+    if (text(line, u"PEK"_s).isEmpty())
+        return refusal(u"Podsifra ekonomske klasifikacije"_s);
+    const QString source = text(line, u"IzF"_s);
+    if (nameIn(podaci, kCodes, u"Sifra"_s, source, u"Izvori finansiranja"_s).isEmpty())
+        return refusal(u"Sifra izora finansiranja"_s);
+    if (text(line, u"KontoPlac"_s).isEmpty())
+        return refusal(u"Konto prihoda"_s);
+    // A sub-source under the line's source.
+    if (nameIn(podaci, kCodes, u"Sifra"_s, text(line, u"PIF"_s), u"Podsifre IF"_s,
+               u" and RecGla in (select Record from sifrarnicistalni where Sifrarnik='Izvori finansiranja' and Sifra="_s
+                   + db::sql::text(source) + u')')
+            .isEmpty())
+        return refusal(u"Podsifra izvora finansiranja"_s);
+    if (!pb && nameIn(podaci, kCodes, u"Sifra"_s, text(line, u"SP"_s), u"Sifre projekta"_s).isEmpty())
+        return refusal(u"Sifra projekta"_s);
+    if (nameIn(podaci, kCodes, u"Sifra"_s, text(line, u"strPlacanje_Sifra"_s), u"Sifre placanja"_s).isEmpty())
+        return refusal(u"Šifra plaćanja"_s);
+    return {};
+}
+
+bool ContractConstantsIncomplete(shell::TPodaciF& podaci)
+{
+    codelists::EnsureConstantsDatasets(podaci);
+    db::Dataset* k = podaci.dataset(u"KonstAutori"_s);
+    if (!k)
+        return true;
+    if (!k->active())
+        podaci.RefreshIfChanged(*k, u"Sifrarnik='Konstante' and konstante='autor'"_s);
+    if (k->isEmpty())
+        return true;
+    for (const QString& rate : {u"AutoriPD"_s, u"AutoriPIO"_s, u"Porodiljsko"_s}) {
+        const db::Field* f = k->findField(rate);
+        if (!f || f->isNull() || f->asString().trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+} // namespace contracts

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/core/Edition.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QGridLayout;
+class QLabel;
+class QPushButton;
+
+namespace db {
+class Dataset;
+}
+namespace shell {
+class TPodaciF;
+}
+namespace ui {
+class DbComboBox;
+class DbLineEdit;
+class TJRDBCheckBoxMySQL;
+}
+
+namespace contracts {
+
+/// The contract page `Frame221` of the document form: a calculation's
+/// header (number, dates, OVP, calculation kind and percentage of normed
+/// costs, indirect user, certifying and approving persons; the standard
+/// edition's functional classification) and the current line (person,
+/// account and sub-code, source and sub-source with the revenue account,
+/// payment kind, amount, deduction, contract number, costs, the PIO and
+/// health switches, payment code and purpose, program, classification,
+/// activity, project, evidence account, net account), with the header and
+/// line buttons and a navigator over the lines. Plain widgets; the contract
+/// mode binds and drives them.
+class TFrame22 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrame22(core::Edition edition, QWidget* parent = nullptr);
+
+    /// Binds the header controls to `header` and the line controls to `lines`.
+    void bind(db::Dataset* header, db::Dataset* lines);
+
+    /// The edit bound to `field` (header or line); null when the page has none.
+    ui::DbLineEdit* edit(const QString& field) const;
+
+    ui::DbComboBox* Vrstaobracuna = nullptr; ///< "normirani", "stvarni"
+    ui::DbComboBox* Vrstaisplate = nullptr;  ///< the three payment kinds
+    ui::TJRDBCheckBoxMySQL* PIOFond = nullptr;
+    ui::TJRDBCheckBoxMySQL* Zdravstveno = nullptr;
+    QLabel* percentLabel = nullptr; ///< "Procenat normiranih troskova:"
+    QLabel* costsLabel = nullptr;   ///< "Troškovi:"
+    QPushButton* headerAccept = nullptr;
+    QPushButton* headerCancel = nullptr;
+    QPushButton* lineNew = nullptr;
+    QPushButton* lineDelete = nullptr;
+    QPushButton* lineAccept = nullptr;
+    QPushButton* lineCancel = nullptr;
+    QPushButton* lineBack = nullptr;
+    QWidget* lineNavigator = nullptr;
+
+    /// The controls switched by the header's and the line's editing.
+    QList<QWidget*> headerControls() const { return headerControls_; }
+    QList<QWidget*> lineControls() const { return lineControls_; }
+
+private:
+    ui::DbLineEdit* addEdit(QGridLayout* grid, int row, int column, const QString& caption, const QString& field,
+                            bool header, const QString& nameField = {});
+
+    QList<ui::DbLineEdit*> headerEdits_, lineEdits_;
+    QList<QWidget*> headerControls_, lineControls_;
+    db::Dataset* lines_ = nullptr;
+};
+
+/// The header checks before a calculation's header is accepted: the first
+/// failing one's message ("Nije pravilno popunjeno polje <...>.\r\nOperacija
+/// otkazana."), empty when the header may be accepted.
+QString ContractHeaderRefusal(shell::TPodaciF& podaci, const db::Dataset& header, core::Edition edition);
+
+/// The line checks before a calculation's line is accepted, likewise. Names
+/// are looked up in the code lists of the data module.
+QString ContractLineRefusal(shell::TPodaciF& podaci, const db::Dataset& line, core::Edition edition);
+
+/// Whether the contract constants lack a rate a calculation needs (income
+/// tax `AutoriPD`, pension `AutoriPIO`, health `Porodiljsko`).
+bool ContractConstantsIncomplete(shell::TPodaciF& podaci);
+
+} // namespace contracts

@@ -1,0 +1,271 @@
+// Entering a contract calculation in the windows the program opens from its
+// contract menus after the real login, in both editions: a new calculation
+// needs its rates, a header and a line are accepted only when complete (each
+// edition with its own checks), an engagement is always normed, and the
+// window cannot be closed while a line is being entered.
+
+#include "program_fixture.h"
+
+#include "contracts/ContractPage.h"
+#include "contracts/ContractWindows.h"
+#include "platform/db/Dataset.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "platform/ui/DbComboBox.h"
+#include "platform/ui/DbLineEdit.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using contracts::TFrame22;
+using contracts::TUnosAutoriF;
+using programtest::ProgramWorld;
+
+const QString kCancelled = u"\r\nOperacija otkazana."_s;
+
+class ProgramContractEntry : public ProgramWorld {
+protected:
+    void SetUp() override
+    {
+        ProgramWorld::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        // The rates of the three contract kinds, the codes a line names.
+        admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, Konstante, AutoriPD, AutoriPIO, Porodiljsko, "
+                   "KorektivniFaktor, blnMV) values ('Konstante', 'autor', 10, 25, 10, 20, 0)"_s);
+        admin.exec(u"insert into Kor1God2024.myindirkorisnici (Sifra, Naziv) values ('00001', 'Skola')"_s);
+        admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Ime, Prezime) values "
+                   "('autor', '0001', 1, 'Ana', 'Anic')"_s);
+        admin.exec(u"insert into Kor1God2024.konta (Konto, Naziv, TipKonta) values "
+                   "('423599', 'Ostale usluge', 'analiticki'), ('311111', 'Kapital', 'analiticki')"_s);
+        admin.exec(u"insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, Naziv) values "
+                   "('Izvori finansiranja', '01', 'Budzet'), ('Sifre placanja', '240', 'Honorari'), "
+                   "('Sifre projekta', 'P1', 'Projekat jedan')"_s);
+        admin.exec(u"insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, Naziv, RecGla) select "
+                   "'Podsifre IF', '00', 'Opsti', Record from Kor1God2024.sifrarnicistalni where "
+                   "Sifrarnik='Izvori finansiranja'"_s);
+        ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
+    }
+
+    TUnosAutoriF* open(const QString& menu, const QString& item)
+    {
+        return choose<TUnosAutoriF>(menu, item);
+    }
+    static TFrame22* page(TUnosAutoriF& form)
+    {
+        return static_cast<contracts::ContractMode&>(form.mode()).frame();
+    }
+    static void type(TUnosAutoriF& form, const QString& field, const QString& text)
+    {
+        QLineEdit* e = page(form)->edit(field);
+        ASSERT_NE(e, nullptr) << field.toStdString();
+        e->setText(text);
+        Q_EMIT e->textEdited(text);
+    }
+    /// "Novi" of the window and a header filled to pass, but for the fields
+    /// the caller changes afterwards.
+    void newCompleteHeader(TUnosAutoriF& form)
+    {
+        form.buttonNovi->click();
+        ASSERT_EQ(form.goreS()->state(), db::Dataset::State::Insert);
+        type(form, u"IK"_s, u"00001"_s);
+        type(form, u"overava"_s, u"01"_s);
+        type(form, u"odobrava"_s, u"02"_s);
+        type(form, u"ProcNormTroskova"_s, u"20"_s);
+        form.goreS()->field(u"VrstaObracuna"_s).setValue(u"normirani"_s);
+        if (!policy.isProgramBudget())
+            type(form, u"FK"_s, u"912"_s);
+    }
+    qint64 headers() { return admin.scalar(u"select count(*) from Kor1God2024.ugovorigl"_s).toLongLong(); }
+};
+
+TEST_P(ProgramContractEntry, ANewCalculationNeedsItsRatesAndAHeaderIsAcceptedOnlyWhenComplete)
+{
+    // Without the income-tax rate no header is begun.
+    admin.exec(u"update Kor1God2024.sifrarnici set AutoriPD=NULL where Sifrarnik='Konstante'"_s);
+    TUnosAutoriF* form = open(u"Ugovori"_s, u"Generisanjeautorskoghonorara1"_s);
+    ASSERT_NE(form, nullptr);
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        form->buttonNovi->click();
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_TRUE(p.prompts[0].caption.contains(u"2062"_s)) << p.prompts[0].caption.toStdString();
+        EXPECT_EQ(form->goreS()->state(), db::Dataset::State::Browse);
+    }
+    admin.exec(u"update Kor1God2024.sifrarnici set AutoriPD=10 where Sifrarnik='Konstante'"_s);
+    form->podaci().RefreshKeepPosition(*form->podaci().dataset(u"KonstAutori"_s));
+
+    struct Case {
+        QString field, value; ///< what is taken away from the complete header
+        QString message;      ///< the refusal
+        bool standardOnly = false;
+    };
+    const Case cases[] = {
+        {u"IK"_s, {}, u"Nije pravilno popunjeno polje <Sifra indirektnog korisnika>."_s + kCancelled},
+        // The standard edition asks for the classification before the persons.
+        {u"FK"_s, {}, u"Nije pravilno popunjeno polje <Sifra funkcionalne klasifikacije>."_s + kCancelled, true},
+        {u"overava"_s, {}, u"Nije pravilno popunjeno polje <Overava>."_s + kCancelled},
+        {u"odobrava"_s, {}, u"Nije pravilno popunjeno polje <Odobrava>."_s + kCancelled},
+        {u"ProcNormTroskova"_s, {}, u"Morate popuniti i procenat normiranih troskova"_s},
+    };
+    for (const Case& c : cases) {
+        if (c.standardOnly && policy.isProgramBudget())
+            continue;
+        SCOPED_TRACE(c.field.toStdString());
+        newCompleteHeader(*form);
+        if (!policy.isProgramBudget() && c.field == u"overava"_s)
+            type(*form, u"FK"_s, u"912"_s);
+        type(*form, c.field, c.value);
+        if (c.field == u"ProcNormTroskova"_s)
+            form->goreS()->field(c.field).clear();
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        page(*form)->headerAccept->click();
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, c.message);
+        EXPECT_EQ(form->goreS()->state(), db::Dataset::State::Insert) << "the header stays as typed";
+        page(*form)->headerCancel->click();
+    }
+    EXPECT_EQ(headers(), 0);
+
+    // Complete: stored, and the lines are entered next.
+    newCompleteHeader(*form);
+    page(*form)->headerAccept->click();
+    EXPECT_EQ(form->goreS()->state(), db::Dataset::State::Browse);
+    EXPECT_EQ(headers(), 1);
+    EXPECT_TRUE(page(*form)->lineNew->isEnabled());
+    EXPECT_FALSE(page(*form)->headerAccept->isEnabled());
+    EXPECT_FALSE(form->Panel1->isEnabled()) << "the window's buttons wait for the lines";
+
+    // A calculation of actual costs needs no percentage.
+    page(*form)->lineBack->click();
+    newCompleteHeader(*form);
+    form->goreS()->field(u"VrstaObracuna"_s).setValue(u"stvarni"_s);
+    form->goreS()->field(u"ProcNormTroskova"_s).clear();
+    page(*form)->headerAccept->click();
+    EXPECT_EQ(headers(), 2);
+    EXPECT_FALSE(page(*form)->edit(u"ProcNormTroskova"_s)->isVisibleTo(form));
+    EXPECT_TRUE(page(*form)->edit(u"Troskovi"_s)->isVisibleTo(form));
+}
+
+TEST_P(ProgramContractEntry, ALineIsAcceptedOnlyWithItsCodesAndTheWindowStaysOpenWhileItIsEntered)
+{
+    TUnosAutoriF* form = open(u"UgovorDelo"_s, u"MenuItem13"_s);
+    ASSERT_NE(form, nullptr);
+    newCompleteHeader(*form);
+    page(*form)->headerAccept->click();
+    ASSERT_EQ(headers(), 1);
+
+    const auto newCompleteLine = [&] {
+        page(*form)->lineNew->click();
+        db::Dataset* l = form->UniverDS();
+        ASSERT_EQ(l->state(), db::Dataset::State::Insert);
+        for (const auto& [field, value] :
+             std::vector<std::pair<QString, QString>>{{u"SifraZaposlenog"_s, u"0001"_s},
+                                                      {u"Konto"_s, u"423599"_s},
+                                                      {u"PEK"_s, u"00"_s},
+                                                      {u"IzF"_s, u"01"_s},
+                                                      {u"KontoPlac"_s, u"791111"_s},
+                                                      {u"PIF"_s, u"00"_s},
+                                                      {u"strPlacanje_Sifra"_s, u"240"_s},
+                                                      {u"strProgram_Sifra"_s, u"0101"_s},
+                                                      {u"SP"_s, u"P1"_s},
+                                                      {u"Iznos"_s, u"10000"_s}})
+            l->field(field).setAsString(value);
+        if (policy.isProgramBudget())
+            l->field(u"strFK"_s).setValue(u"912"_s);
+        if (l->field(u"BrojDokumenta"_s).isNull())
+            l->field(u"BrojDokumenta"_s).setValue(1);
+    };
+    struct Case {
+        QString field, value, message;
+        bool programBudgetOnly = false, standardOnly = false;
+    };
+    const QString eitherOr = u"Morate popuniti ili programsku aktivnost ili projekat (ne smeju biti oba polja "
+                             "popunjena ili oba polja prazna)."_s
+        + kCancelled;
+    const Case cases[] = {
+        {u"Konto"_s, u"311111"_s, u"Nije pravilno popunjeno polje <Sifra ekonomske klasifikacije>."_s + kCancelled},
+        {u"strPASifra"_s, u"0001"_s, eitherOr, true},
+        {u"SP"_s, {}, eitherOr, true},
+        {u"SP"_s, u"P9"_s, u"Nije pravilno popunjeno polje <Sifra projekta>."_s + kCancelled, false, true},
+        {u"PIF"_s, u"07"_s, u"Nije pravilno popunjeno polje <Podsifra izvora finansiranja>."_s + kCancelled},
+        {u"strPlacanje_Sifra"_s, u"999"_s, u"Nije pravilno popunjeno polje <Šifra plaćanja>."_s + kCancelled},
+    };
+    for (const Case& c : cases) {
+        if ((c.programBudgetOnly && !policy.isProgramBudget()) || (c.standardOnly && policy.isProgramBudget()))
+            continue;
+        SCOPED_TRACE((c.field + u'=' + c.value).toStdString());
+        newCompleteLine();
+        form->UniverDS()->field(c.field).setAsString(c.value);
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        page(*form)->lineAccept->click();
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, c.message);
+        EXPECT_EQ(form->UniverDS()->state(), db::Dataset::State::Insert);
+
+        // Closing now is refused, and the line's buttons say what ends it.
+        QMdiSubWindow* sub = window->mdiArea()->activeSubWindow();
+        ASSERT_NE(sub, nullptr);
+        EXPECT_FALSE(sub->close());
+        EXPECT_TRUE(contracts::MarkedRed(page(*form)->lineAccept));
+        EXPECT_TRUE(contracts::MarkedRed(page(*form)->lineCancel));
+        page(*form)->lineCancel->click();
+        EXPECT_FALSE(contracts::MarkedRed(page(*form)->lineAccept));
+    }
+    EXPECT_EQ(admin.scalar(u"select count(*) from Kor1God2024.ugovoristavke"_s).toInt(), 0);
+
+    newCompleteLine();
+    page(*form)->lineAccept->click();
+    EXPECT_EQ(form->UniverDS()->state(), db::Dataset::State::Browse);
+    EXPECT_EQ(admin.scalar(u"select count(*) from Kor1God2024.ugovoristavke"_s).toInt(), 1);
+    page(*form)->lineBack->click();
+    EXPECT_TRUE(form->Panel1->isEnabled());
+    EXPECT_TRUE(window->mdiArea()->activeSubWindow()->close()) << "nothing is being entered";
+}
+
+TEST_P(ProgramContractEntry, AnEngagementIsAlwaysNormed)
+{
+    admin.exec(u"insert into Kor1God2024.ugovorigl (BrojObracuna, VrstaUgovora, VrstaObracuna, ProcNormTroskova) "
+               "values (1, 'angazovanje', 'normirani', 20)"_s);
+    TUnosAutoriF* form = open(u"ugovorAngazovanje"_s, u"MenuItem30"_s);
+    ASSERT_NE(form, nullptr);
+    const auto offered = [&] {
+        QStringList out;
+        for (int i = 0; i < page(*form)->Vrstaobracuna->count(); ++i)
+            out << page(*form)->Vrstaobracuna->itemText(i);
+        return out;
+    };
+    EXPECT_EQ(offered(), QStringList{u"normirani"_s});
+    for (int round = 0; round < 3; ++round) {
+        form->buttonNovi->click();
+        EXPECT_EQ(form->goreS()->field(u"VrstaObracuna"_s).asString(), u"normirani"_s);
+        EXPECT_FALSE(page(*form)->Vrstaobracuna->isEnabled());
+        EXPECT_EQ(offered(), QStringList{u"normirani"_s});
+        page(*form)->headerCancel->click();
+        EXPECT_EQ(offered(), QStringList{u"normirani"_s});
+        form->buttonIzmeni->click();
+        EXPECT_EQ(form->goreS()->state(), db::Dataset::State::Edit);
+        EXPECT_FALSE(page(*form)->Vrstaobracuna->isEnabled());
+        EXPECT_EQ(offered(), QStringList{u"normirani"_s});
+        page(*form)->headerCancel->click();
+    }
+    EXPECT_EQ(headers(), 1);
+    // The author-fee window still offers both.
+    TUnosAutoriF* authors = open(u"Ugovori"_s, u"Generisanjeautorskoghonorara1"_s);
+    ASSERT_NE(authors, nullptr);
+    EXPECT_EQ(page(*authors)->Vrstaobracuna->count(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramContractEntry,
+                         ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
+                         programtest::editionName);
+
+} // namespace
