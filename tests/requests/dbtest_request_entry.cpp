@@ -23,6 +23,7 @@
 #include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
 #include "shell/Settings.h"
+#include "testutil/EntryFormFill.h"
 #include "testutil/QtPrinters.h"
 #include "testutil/WidgetApp.h"
 
@@ -62,29 +63,10 @@ QString captionOf(int code, const QString& title)
 }
 
 /// Fills every empty editor of the header that the form shows and lets the
-/// user change, as a user would: a list's first entry, a date, a number or a
-/// word; then closes the window, which saves the request.
+/// user change, as a user would.
 void enterRequestAsShown(requests::TfrmBrenvik_Unos& form)
 {
-    for (requests::EntryLookupBox* box : form.findChildren<requests::EntryLookupBox*>()) {
-        if (!box->isVisibleTo(&form) || !box->isEnabled() || !box->dataSource() || !box->code().isEmpty())
-            continue;
-        for (int i = 0; i < box->count(); ++i)
-            if (const QString code = box->itemData(i).toString(); !code.isEmpty()) {
-                box->choose(code);
-                break;
-            }
-    }
-    for (ui::DbLineEdit* edit : form.findChildren<ui::DbLineEdit*>()) {
-        if (!edit->isVisibleTo(&form) || edit->isReadOnly() || edit->isFieldReadOnly() || !edit->dataSource() || !edit->text().trimmed().isEmpty())
-            continue;
-        const db::Field* f = edit->dataSource()->findField(edit->dataField());
-        ASSERT_NE(f, nullptr) << edit->objectName().toStdString();
-        const bool date = f->type() == db::FieldType::Date || f->type() == db::FieldType::DateTime;
-        const bool number = f->type() == db::FieldType::Integer || f->type() == db::FieldType::Float;
-        edit->setFocus();
-        QTest::keyClicks(edit, date ? u"01.03.2024"_s : number ? u"97"_s : u"1"_s);
-    }
+    testutil::FillShownHeader(form, QDate(2024, 3, 1));
 }
 
 class RequestEntry : public requesttest::RequestWorld {
