@@ -46,7 +46,9 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -132,6 +134,8 @@ const QString kProgram = u"0901"_s;
 const QString kActivity = u"0001"_s;
 const QString kFk = u"090"_s;
 const QString kAccount = u"426111"_s;
+/// The project a line of the standard edition names.
+const QString kProject = u"0001"_s;
 
 /// The edition's suffix of the pictures of the road ("pb", "standard").
 QString shotSuffix;
@@ -287,6 +291,18 @@ protected:
         closeChild(activities);
     }
 
+    /// The project of the standard edition's lines, entered in its code list.
+    void enterProject(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
+    {
+        run(window, u"Sifarnikprojekata1"_s);
+        auto* projects = activeChild<codelists::TUniver1F>(window);
+        ASSERT_NE(projects, nullptr) << p.problems();
+        addCodeListRow(*projects, {{u"SifraGla"_s, u"1"_s}, {u"Naziv"_s, u"Redovna delatnost"_s}});
+        ASSERT_TRUE(projects->list()->locate(u"Sifra"_s, kProject)) << "the project's code is not " << kProject.toStdString();
+        shoot(window, u"road-01-projects"_s);
+        closeChild(projects);
+    }
+
     /// Opens the budget line and types its appropriation and quota into the
     /// first entries: 100 000,00 of source 01 for 426, all of it in January.
     void openAndFundTheLine(ui::ScriptedPrompter& p, shell::TGlavnaF& window, bool pb)
@@ -331,6 +347,20 @@ protected:
         closeChild(partners);
     }
 
+    /// The persons who verify and approve requests ("Overava", "Odobrava"),
+    /// whom a request's header must name.
+    void enterSigners(shell::TGlavnaF& window)
+    {
+        run(window, u"Popisovlascenihlica1"_s);
+        auto* signers = activeChild<codelists::TUniver1F>(window);
+        ASSERT_NE(signers, nullptr);
+        addCodeListRow(*signers, {{u"SifraGla"_s, u"1"_s}, {u"Naziv"_s, u"Petar Petrović"_s}});
+        addCodeListRow(*signers, {{u"SifraGla"_s, u"2"_s}, {u"Naziv"_s, u"Jovana Jović"_s}});
+        EXPECT_EQ(signers->list()->recordCount(), 2);
+        shoot(window, u"road-05-signers"_s);
+        closeChild(signers);
+    }
+
     /// Queues the line dialog of the entry form, filled with the road's line
     /// of `amount` and saved.
     static void expectLine(ui::ScriptedPrompter& p, shell::TPodaciF& podaci, int kind, bool pb, const QString& amount)
@@ -346,7 +376,7 @@ protected:
                 values.insert(values.begin(), {{u"strProgram_Sifra"_s, kProgram}, {u"FK"_s, kFk},
                                                {u"PASifra"_s, kActivity}});
             else
-                values.push_back({u"FK"_s, kFk});
+                values.insert(values.begin(), {{u"FK"_s, kFk}, {u"SP"_s, kProject}});
             if (kind == 5) {
                 values.push_back({u"DatumPlacanja"_s, today});
                 values.push_back({u"EK2"_s, u"252111"_s});
@@ -417,9 +447,16 @@ protected:
         auto* lines = activeChild<requests::TUnosF>(window);
         ASSERT_NE(lines, nullptr) << p.problems();
         p.expectModalRun();
+        p.expectMessage(ui::Button::Yes); // 1024, assign it?
         whenModal<requests::TSrPlF>([](requests::TSrPlF& d) {
+            // The partner's own account is proposed as the pairing; the
+            // revenue of the source is chosen with its "…" button, which
+            // takes the only one the source has.
+            EXPECT_EQ(d.Edit1->text(), u"252111"_s);
+            d.SpeedButton6->click();
+            EXPECT_EQ(d.Edit2->text(), u"791111"_s);
             shoot(d, u"road-10-assignment"_s);
-            d.BitBtn1->click();
+            d.BitBtn2->click(); // "Kontiranje svih transakcija"
         });
         lines->assignCurrentLine();
         ASSERT_EQ(p.problems(), "");
@@ -501,8 +538,8 @@ protected:
         auto* options = activeChild<admin::TOpcijeF>(window);
         ASSERT_NE(options, nullptr) << p.problems();
         for (QCheckBox* box : options->findChildren<QCheckBox*>())
-            if (box->text() == u"Aproprijacije i kvote (zabrana)"_s)
-                box->setChecked(true);
+            if (box->text() == u"Aproprijacije i kvote (zabrana)"_s && !box->isChecked())
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
         options->BitBtn2->click();
         closeChild(options);
     }
@@ -558,12 +595,15 @@ TEST_P(MainRoadOn, APaymentWithItsCommitmentFromAnEmptyServer)
         window.resize(1366, 768);
         if (pb)
             enterProgramCodes(p, window);
+        else
+            enterProject(p, window);
         if (::testing::Test::HasFatalFailure())
             return 0;
         openAndFundTheLine(p, window, pb);
         if (::testing::Test::HasFatalFailure())
             return 0;
         enterPartner(window);
+        enterSigners(window);
         if (::testing::Test::HasFatalFailure())
             return 0;
         enterCommitment(p, podaci, window, pb);
@@ -603,7 +643,7 @@ TEST_P(MainRoadOn, APaymentWithItsCommitmentFromAnEmptyServer)
     EXPECT_TRUE(card.filter(u"30.000,00"_s).size() >= 1) << card.join(u'\n').toStdString();
 
     // The Treasury file parses as the XML it declares, and names the amount
-    // and the partner's account.
+    // and the expense account (the partner is the commitment's).
     QString exported;
     QDirIterator files(dir.path(), {u"*.xml"_s, u"*.XML"_s}, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext())
@@ -613,13 +653,23 @@ TEST_P(MainRoadOn, APaymentWithItsCommitmentFromAnEmptyServer)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QXmlStreamReader reader(&file);
     QStringList texts;
-    while (!reader.atEnd())
+    while (!reader.atEnd()) {
         if (reader.readNext() == QXmlStreamReader::Characters && !reader.isWhitespace())
             texts << reader.text().toString();
+        for (const QXmlStreamAttribute& a : reader.attributes())
+            texts << a.value().toString();
+    }
     EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
     EXPECT_TRUE(texts.contains(u"30000.00"_s)) << texts.join(u'|').toStdString();
-    EXPECT_TRUE(texts.join(u'|').contains(u"160-0000000012345-67"_s)) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(kAccount)) << texts.join(u'|').toStdString();
     EXPECT_FALSE(xml.isEmpty());
+    // ... and as a conforming parser reads it, where there is one.
+    if (const QString xmllint = QStandardPaths::findExecutable(u"xmllint"_s); !xmllint.isEmpty()) {
+        QProcess lint;
+        lint.start(xmllint, {u"--noout"_s, exported});
+        ASSERT_TRUE(lint.waitForFinished(30000));
+        EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+    }
 
     // The request's form as a PDF.
     QFile form(pdf);
@@ -627,6 +677,7 @@ TEST_P(MainRoadOn, APaymentWithItsCommitmentFromAnEmptyServer)
     EXPECT_TRUE(form.read(5) == "%PDF-");
 
     // The same payment over what is left of the quota is refused.
+    EXPECT_EQ(admin.scalar(u"select AprKvZabrana from konfiguracija.opcije"_s).toInt(), 1);
     EXPECT_TRUE(refusal.startsWith(u"Iznos je prekoracio dozvoljenu kvotu"_s)) << refusal.toStdString();
     EXPECT_EQ(admin.scalar(u"select count(*) from "_s + y + u"prilogstavke1"_s).toInt(), 0);
 }

@@ -413,6 +413,46 @@ TEST_F(RequestEntry, InsRefusesAnIncompleteHeaderAndALockedRequest)
     EXPECT_EQ(p.prompts[0].caption, captionOf(2072, u"Greska"_s));
 }
 
+TEST_F(RequestEntry, TheRefusalOfAFieldChosenFromAnEmptyCodeListNamesTheListToFill)
+{
+    // A new firm's lists are empty: the field alone would not tell the user
+    // where its entries come from. A commitment's header wants a document
+    // type, then the signers.
+    const auto refusal = [](const QString& field, const QString& emptyMenu) {
+        return requests::IncompleteHeaderMessage(
+            emptyMenu.isEmpty() ? field
+                                : field + u"\r\nŠifarnik „"_s + emptyMenu
+                    + u"” je prazan: popunite ga u meniju šifarnika, pa pokušajte ponovo."_s);
+    };
+    const auto refused = [this](requests::TfrmBrenvik_Unos& form) {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        form.Ins->trigger();
+        return p.prompts.size() == 1 ? p.prompts[0].text : u"<no single refusal>"_s;
+    };
+    const auto close = [](requests::TfrmBrenvik_Unos* form) {
+        form->sources().header->cancel();
+        qobject_cast<QMdiSubWindow*>(form->parentWidget())->close();
+        QApplication::processEvents();
+    };
+    admin.exec(u"delete from Kor1God2024.sifrarnicistalni where Sifrarnik in ('Ovlascena lica', 'RacDok')"_s);
+    requests::TfrmBrenvik_Unos* form = openNew(5);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(refused(*form), refusal(u"Vrsta rač. fin. dok."_s, u"Vrste racunovodstvenih finansijskih dokumenata"_s));
+    db::Dataset& h = *form->sources().header;
+    h.field(u"strDocType"_s).setValue(u"01"_s);
+    if (h.field(u"BrojZahteva"_s).asString().isEmpty())
+        h.field(u"BrojZahteva"_s).setValue(u"000001"_s);
+    EXPECT_EQ(refused(*form), refusal(u"Overava"_s, u"Popis ovlascenih lica"_s));
+
+    // Once the list holds someone, the field alone is named.
+    admin.exec(u"insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, Naziv) values "
+               "('Ovlascena lica', '001', 'Petar Petrović')"_s);
+    ds(u"OvlLica"_s).refresh();
+    EXPECT_EQ(refused(*form), refusal(u"Overava"_s, {}));
+    close(form);
+}
+
 TEST_F(RequestEntry, CancellationLinesSkipTheCompletenessButNotTheLock)
 {
     const qint64 r = addHeader(4, u"000020"_s);
