@@ -4,11 +4,13 @@
 # test server, each window at the moment the user fills or confirms it:
 #
 #   scripts/screenshot-road.sh -> docs/screenshots/road-NN-<step>-{pb,standard}.png
-#     01 programs, 02 activities (program-budget edition only), 03 appropriation,
-#     04 quota, 05 partner, 06 commitment, 07 commitment-line, 08 commitment-entered,
+#     01 programs, 02 activities (program-budget edition only), 01 projects
+#     (standard edition only), 03 appropriation, 04 quota, 05 partner, 05 signers,
+#     06 commitment, 07 commitment-line, 08 commitment-entered,
 #     09 payment, 10 assignment, 11 posting, 12 card, 13 treasury,
 #     14 payment-over-the-rest
 #
+# The offscreen screen is 1366x768 while pictures are taken (tests/testutil/WidgetApp.h).
 # Environment: BUILD_DIR (default build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
