@@ -122,6 +122,12 @@ TEST_P(MainRoad, FirstRunFirstLoginAndTheBudgetFrameAsksForItsCodeLists)
     });
     EXPECT_TRUE(reached) << "the start-up did not reach the main window";
     EXPECT_EQ(p.problems(), "");
+    // The new year holds the kinds of fixed-asset advances once each.
+    const QString y = u"Kor1God"_s + QString::number(apptest::firstYear()) + u'.';
+    EXPECT_EQ(admin.scalar(u"select concat(count(*), '/', count(distinct Sifra)) from "_s + y
+                           + u"zaposleni where Status='Avansi OS'"_s)
+                  .toString(),
+              u"4/4"_s);
     const QString stored =
         admin.scalar(u"select Sifra from konfiguracija.korisnici where KorisnickoIme='admin'"_s).toString();
     EXPECT_TRUE(shell::PasswordMatches(stored, kNewPassword));
