@@ -644,6 +644,11 @@ TEST_P(MainRoadOn, APaymentWithItsCommitmentFromAnEmptyServer)
               u"426111/30000.000/"_s + (pb ? kProgram + u'/' + kActivity : u"/"_s) + u"/1/1"_s);
     EXPECT_EQ(admin.scalar(u"select sum(Dug) from "_s + y + u"finstavke where SifraKonta='426111'"_s).toDouble(),
               30000.0);
+    // The calculation and the payment each in an order of their own kind.
+    EXPECT_EQ(admin.scalar(u"select group_concat(SifraDokumenta order by BrojKnjizenja) from "_s + y
+                           + u"finglava where VrstaKnjige='Pomocna'"_s)
+                  .toString(),
+              u"001X3,002X3"_s);
 
     // The card of 426111 shows the amount.
     EXPECT_TRUE(card.filter(u"30.000,00"_s).size() >= 1) << card.join(u'\n').toStdString();
