@@ -29,6 +29,7 @@
 #include "requests/PregledF.h"
 #include "requests/RequestEntryForm.h"
 #include "requests/RequestKinds.h"
+#include "requests/RequestLineF.h"
 #include "requests/SrPlF.h"
 #include "requests/UnosF.h"
 #include "requests/ZahtKnjF.h"
@@ -390,6 +391,12 @@ protected:
             for (const auto& [field, value] : values)
                 if (line.findField(field))
                     line.field(field).setAsString(value);
+            // The names beside the codes show their beginnings.
+            if (auto* d = qobject_cast<requests::TUnosStavkeF*>(&dialog))
+                if (QLineEdit* name = d->name(u"FK"_s)) {
+                    EXPECT_FALSE(name->text().isEmpty());
+                    EXPECT_EQ(name->cursorPosition(), 0) << name->text().toStdString();
+                }
             shoot(dialog, kind == 5 ? u"road-07-commitment-line"_s : u"road-14-payment-over-the-rest"_s);
             if (QPushButton* save = buttonOf(dialog, u"| Snimi"_s))
                 save->click();
