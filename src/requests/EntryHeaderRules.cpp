@@ -87,7 +87,10 @@ QString IncompleteHeaderMessage(const QString& caption)
     return u"Neko od neophodnih polja je ostalo nepopunjeno.\r\nPolje: "_s + caption + u"\r\nOperacija otkazana."_s;
 }
 
-QString MissingHeaderField(int kind, const db::Dataset& header, const QString& documentTypeText)
+namespace {
+
+/// The first column that keeps the header incomplete; empty when none does.
+QString missingHeaderColumn(int kind, const db::Dataset& header, const QString& documentTypeText)
 {
     const auto filled = [&header](const QString& name) {
         const db::Field* f = header.findField(name);
@@ -95,10 +98,56 @@ QString MissingHeaderField(int kind, const db::Dataset& header, const QString& d
     };
     for (const QString& name : RequiredHeaderFields(kind))
         if (!filled(name))
-            return RequestFieldCaption(name);
+            return name;
     if (KindNeedsDocumentSubtype(kind) && documentTypeText == kOtherDocumentType && !filled(u"strDocSubType"_s))
-        return RequestFieldCaption(u"strDocSubType"_s);
+        return u"strDocSubType"_s;
     return {};
+}
+
+/// The code list a required header column is chosen from: its dataset, the
+/// rows of the shared table it holds, and its menu item's caption.
+struct HeaderCodeList {
+    const char16_t* column;
+    const char16_t* dataset;
+    const char16_t* filter;
+    const char16_t* menu;
+};
+
+constexpr HeaderCodeList kHeaderCodeLists[] = {
+    {u"Overava", u"OvlLica", u"Sifrarnik='Ovlascena lica'", u"Popis ovlascenih lica"},
+    {u"Odobrava", u"OvlLica", u"Sifrarnik='Ovlascena lica'", u"Popis ovlascenih lica"},
+    {u"strDocType", u"RacDok", u"Sifrarnik='RacDok'", u"Vrste racunovodstvenih finansijskih dokumenata"},
+    {u"Sifrarazloga", u"Razlozi", u"Sifrarnik='Razlozi'", u"Popis razloga"},
+};
+
+} // namespace
+
+QString MissingHeaderField(int kind, const db::Dataset& header, const QString& documentTypeText)
+{
+    const QString column = missingHeaderColumn(kind, header, documentTypeText);
+    return column.isEmpty() ? QString() : RequestFieldCaption(column);
+}
+
+QString MissingHeaderFieldExplained(shell::TPodaciF& podaci, int kind, const db::Dataset& header,
+                                    const QString& documentTypeText)
+{
+    const QString column = missingHeaderColumn(kind, header, documentTypeText);
+    if (column.isEmpty())
+        return {};
+    const QString caption = RequestFieldCaption(column);
+    for (const HeaderCodeList& list : kHeaderCodeLists) {
+        if (column != QString::fromUtf16(list.column))
+            continue;
+        db::Dataset* rows = podaci.dataset(QString::fromUtf16(list.dataset));
+        if (!rows)
+            break;
+        podaci.RefreshIfChanged(*rows, QString::fromUtf16(list.filter));
+        if (rows->active() && rows->isEmpty())
+            return caption + u"\r\nŠifarnik „"_s + QString::fromUtf16(list.menu)
+                + u"” je prazan: popunite ga u meniju šifarnika, pa pokušajte ponovo."_s;
+        break;
+    }
+    return caption;
 }
 
 bool IsHeaderComplete(int kind, const db::Dataset& header, const QString& documentTypeText)

@@ -50,5 +50,9 @@ bool IsHeaderComplete(int kind, const db::Dataset& header, const QString& docume
 /// The caption of the first field that keeps the header incomplete; empty
 /// when the header is complete.
 QString MissingHeaderField(int kind, const db::Dataset& header, const QString& documentTypeText);
+/// MissingHeaderField, and when the field is chosen from a code list that
+/// holds no entry, a second line that names the list to fill first.
+QString MissingHeaderFieldExplained(shell::TPodaciF& podaci, int kind, const db::Dataset& header,
+                                    const QString& documentTypeText);
 
 } // namespace requests

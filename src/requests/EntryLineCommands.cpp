@@ -55,7 +55,8 @@ bool showDialog(const EntryLineContext& c, bool newLine)
 /// The checks every line command of a kind other than 4 starts with.
 bool headerComplete(const EntryLineContext& c)
 {
-    const QString missing = MissingHeaderField(c.sources.kind, *c.sources.header, c.documentTypeText);
+    const QString missing =
+        MissingHeaderFieldExplained(*c.podaci, c.sources.kind, *c.sources.header, c.documentTypeText);
     if (missing.isEmpty())
         return true;
     ui::showMessage(IncompleteHeaderMessage(missing));

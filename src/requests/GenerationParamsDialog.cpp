@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -86,7 +87,11 @@ TfrmBrenvik_HelpPregled::TfrmBrenvik_HelpPregled(shell::TPodaciF& podaci, QWidge
     p1->addRow(cxCheckBox2);
     p1->addRow(cxTextEdit2);
     cxTextEdit2->setVisible(false);
-    connect(cxCheckBox2, &QCheckBox::toggled, this, [this](bool ticked) { cxTextEdit2->setVisible(!ticked); });
+    connect(cxCheckBox2, &QCheckBox::toggled, this, [this](bool ticked) {
+        cxTextEdit2->setVisible(!ticked);
+        if (designedHeight_ > 0)
+            fitHeight(designedHeight_);
+    });
 
     Panel13 = new QWidget(this);
     auto* p13 = new QFormLayout(Panel13);
@@ -219,6 +224,18 @@ void TfrmBrenvik_HelpPregled::showOnly(QWidget* panel)
         p->setVisible(p == panel);
 }
 
+void TfrmBrenvik_HelpPregled::fitHeight(int designed)
+{
+    designedHeight_ = designed;
+    setMinimumHeight(0);
+    setMaximumHeight(QWIDGETSIZE_MAX);
+    if (QLayout* l = layout()) {
+        l->invalidate();
+        l->activate();
+    }
+    setFixedHeight(std::max(designed, sizeHint().height()));
+}
+
 void TfrmBrenvik_HelpPregled::fillLookup(QComboBox* box, db::Dataset& list, const QString& key, const QString& shown)
 {
     box->clear();
@@ -250,6 +267,7 @@ void TfrmBrenvik_HelpPregled::prepareTreasuryNumbers(bool withCommitment)
     cxCheckBox4->setChecked(false);
     showTreasuryNumbers();
     // As high as the shown fields need (one number or two).
+    designedHeight_ = 0;
     setMinimumHeight(0);
     setMaximumHeight(QWIDGETSIZE_MAX);
     adjustSize();

@@ -52,6 +52,9 @@ public:
 
     /// Hides every panel but `panel` (the title and the buttons stay).
     void showOnly(QWidget* panel);
+    /// Fixes the dialog's height for the panel shown: `designed`, or what
+    /// the shown fields need at the screen's font when that is more.
+    void fitHeight(int designed);
     /// Fills a lookup box with the rows of a code list: the code (`key`) as
     /// the item's data, `shown` as its text; no item is chosen.
     static void fillLookup(QComboBox* box, db::Dataset& list, const QString& key, const QString& shown);
@@ -153,6 +156,7 @@ private:
     shell::TPodaciF& podaci_;
     QList<QWidget*> panels_;
     bool treasuryCommitment_ = false;
+    int designedHeight_ = 0; ///< the height fitHeight was last given; 0 when not fixed
 };
 
 } // namespace requests

@@ -82,8 +82,8 @@ std::optional<PaymentParams> askPaymentParams(shell::TPodaciF& podaci)
     if (codes)
         podaci.RefreshIfChanged(*codes, u"Sifrarnik='Sifre placanja'"_s);
     TfrmBrenvik_HelpPregled& d = TfrmBrenvik_HelpPregled::of(podaci);
-    d.setFixedHeight(136);
     d.showOnly(d.Panel1);
+    d.fitHeight(136);
     d.cxTextEdit1->clear();
     d.cxDateEdit1->setDate(Today(podaci));
     if (codes)

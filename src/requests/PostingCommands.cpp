@@ -190,7 +190,7 @@ void postPaymentRequest(const ListContext& list)
     dialog.PostingMode = u"prilog"_s;
     dialog.DateTimePicker2->setDate(today);
     FillDocumentCodeCombo(podaci.budzet, dialog.ComboBox3, TZahtKnjF::LastCalcJournalIndex);
-    FillDocumentCodeCombo(podaci.budzet, dialog.ComboBox4, TZahtKnjF::LastPaymentJournalIndex);
+    FillDocumentCodeCombo(podaci.budzet, dialog.ComboBox4, TZahtKnjF::LastPaymentJournalIndex, u"002X3"_s);
 
     // A payment of a commitment already posted closes that posting: only
     // the payment order is written, against the commitment's class-1 account.
@@ -316,7 +316,7 @@ void postCommitment(const ListContext& list)
     dialog.setRows(rows, partnerAccount);
     dialog.DateTimePicker1->setDate(Today(podaci));
     dialog.PostingMode = u"prilog"_s;
-    FillDocumentCodeCombo(podaci.budzet, dialog.ComboBox3, TZahtKnjF::LastPaymentJournalIndex);
+    FillDocumentCodeCombo(podaci.budzet, dialog.ComboBox3, TZahtKnjF::LastPaymentJournalIndex, u"003X3"_s);
     dialog.DateTimePicker1Change();
     dialog.CheckBox1->setChecked(!postingAllowed);
     dialog.CheckBox1Click();

@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace requests {
 
-void FillDocumentCodeCombo(db::Connection& budzet, QComboBox* list, int index)
+void FillDocumentCodeCombo(db::Connection& budzet, QComboBox* list, int index, const QString& proposed)
 {
     budzet.ensureConnected();
     const db::ResultSet rs = budzet.query(
@@ -24,8 +24,13 @@ void FillDocumentCodeCombo(db::Connection& budzet, QComboBox* list, int index)
     list->clear();
     for (const auto& row : rs.rows)
         list->addItem(row[0].toString() + u' ' + row[1].toString());
-    if (list->count() > 0)
-        list->setCurrentIndex(index >= 0 && index < list->count() ? index : 0);
+    if (list->count() == 0)
+        return;
+    int at = index >= 0 && index < list->count() ? index : 0;
+    if (index < 0 && !proposed.isEmpty())
+        if (const int found = list->findText(proposed + u' ', Qt::MatchStartsWith); found >= 0)
+            at = found;
+    list->setCurrentIndex(at);
 }
 
 QString CodeOfEntry(const QString& entry)

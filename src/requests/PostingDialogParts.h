@@ -20,8 +20,10 @@ class Connection;
 namespace requests {
 
 /// Fills a document-code list with the ledger's document codes ("code
-/// name", by code) and selects entry `index` (the first when out of range).
-void FillDocumentCodeCombo(db::Connection& budzet, QComboBox* list, int index);
+/// name", by code) and selects entry `index` (the first when out of range);
+/// a negative `index` (nothing chosen yet) selects the code `proposed`
+/// where the list has it.
+void FillDocumentCodeCombo(db::Connection& budzet, QComboBox* list, int index, const QString& proposed = {});
 
 /// The document code of a list entry: the text before the first blank.
 QString CodeOfEntry(const QString& entry);

@@ -721,7 +721,7 @@ void TfrmBrenvik_Unos::closeEvent(QCloseEvent* event)
         if (editing(&header)) {
             if (!headerComplete()) {
                 shell::ShowCodedMessage(2015, u"Greska"_s, shell::CodedOk,
-                                        MissingHeaderField(sources_.kind, header, documentTypeText()));
+                                        MissingHeaderFieldExplained(podaci_, sources_.kind, header, documentTypeText()));
                 keepOpen = true;
                 return;
             }

@@ -244,6 +244,7 @@ void TUnosStavkeF::showNames()
                 continue;
             box->setProperty("code", code);
             box->setText(code.isEmpty() ? QString() : nameOf(code));
+            box->setCursorPosition(0); // a long name shows its beginning
         }
 }
 

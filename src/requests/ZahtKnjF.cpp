@@ -24,7 +24,8 @@ using namespace Qt::StringLiterals;
 namespace requests {
 
 int TZahtKnjF::LastCalcJournalIndex = 0;
-int TZahtKnjF::LastPaymentJournalIndex = 0;
+// Until the user chooses, each dialog proposes its own kind of posting.
+int TZahtKnjF::LastPaymentJournalIndex = -1;
 
 namespace {
 

@@ -32,7 +32,8 @@ QString lacksCondition(const QString& d)
 {
     return QStringLiteral("not exists (select 1 from %1.konta where konto='791111') or not exists (select 1 from "
                           "%1.sifrarnici where Sifrarnik='Dokument glavna knjige' and Sifra='002X3') or not exists "
-                          "(select 1 from %1.zaposleni where Status='Namene')")
+                          "(select 1 from %1.zaposleni where Status='Namene') or not exists (select 1 from %1.zaposleni where "
+                          "Status='Avansi OS')")
         .arg(d);
 }
 

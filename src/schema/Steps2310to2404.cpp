@@ -313,12 +313,16 @@ void step2350(StepScript& s)
             {"03", 3, "Avansi za ostala osnovna sredstva", "015213"},
             {"04", 4, "Avansi za dragocenosti", "015214"},
         };
-        QStringList rows;
+        // A kind the year holds already is left as it is: a step run again
+        // adds nothing.
         for (const Advance& a : advances)
-            rows.append(u'(' + sql::text(QStringLiteral("Avansi OS")) + u',' + sql::text(QString::fromUtf8(a.sifra)) + u','
-                        + sql::integer(a.sifraGla) + u',' + sql::text(QString::fromUtf8(a.naziv)) + u','
-                        + sql::text(QString::fromUtf8(a.konto)) + u')');
-        y.exec(QStringLiteral("insert into zaposleni (Status,Sifra,SifraGla,Naziv,konto1) values ") + rows.join(u','));
+            y.exec(QStringLiteral("insert into zaposleni (Status,Sifra,SifraGla,Naziv,konto1) select ")
+                   + sql::text(QStringLiteral("Avansi OS")) + u',' + sql::text(QString::fromUtf8(a.sifra)) + u','
+                   + sql::integer(a.sifraGla) + u',' + sql::text(QString::fromUtf8(a.naziv)) + u','
+                   + sql::text(QString::fromUtf8(a.konto))
+                   + QStringLiteral(" from dual where not exists (select 1 from zaposleni where Status='Avansi OS' "
+                                    "and Sifra=")
+                   + sql::text(QString::fromUtf8(a.sifra)) + u')');
     });
 }
 

@@ -2,8 +2,8 @@
 -- budget system: the chart of accounts ("Kontni plan za budzetski sistem")
 -- with the analytic accounts a direct budget user posts to, the functional
 -- classification, the sources of financing with their default sub-codes, the
--- payment codes, the kinds of incoming turnover, the purposes of incoming
--- invoices, the revenue account of each
+-- payment codes, the kinds of incoming turnover, the kinds of fixed-asset
+-- advances, the purposes of incoming invoices, the revenue account of each
 -- source ("Kontiranje prihoda"), the pairing of expense accounts with the
 -- liabilities they close ("Uparivanje konta"), the change types of the
 -- ledger ("Dokument glavna knjige") with their posting templates, and the
@@ -965,6 +965,26 @@ INSERT INTO `zaposleni` (`Status`, `Sifra`, `SifraGla`, `SifraSuf`, `Naziv`, `ko
   WHERE NOT EXISTS (SELECT 1 FROM `zaposleni` z WHERE z.`Status` = 'UlPromet' AND z.`Sifra` = p.`Sifra`)
   ORDER BY p.`redni`;
 DROP TEMPORARY TABLE `pocetni_promet`;
+
+-- Kinds of fixed-asset advances ("Avansi OS") with their class-0 advance accounts.
+DROP TEMPORARY TABLE IF EXISTS `pocetni_avansi_os`;
+CREATE TEMPORARY TABLE `pocetni_avansi_os` (
+  `redni` int NOT NULL,
+  `Sifra` varchar(25) NOT NULL,
+  `SifraGla` int NOT NULL,
+  `Naziv` varchar(200) NOT NULL,
+  `konto1` varchar(25) NOT NULL
+) DEFAULT CHARSET=latin1;
+INSERT INTO `pocetni_avansi_os` (`redni`, `Sifra`, `SifraGla`, `Naziv`, `konto1`) VALUES
+  (1, '01', 1, 'Avansi za gradjevinske projekte', '015211'),
+  (2, '02', 2, 'Avansi za opremu', '015212'),
+  (3, '03', 3, 'Avansi za ostala osnovna sredstva', '015213'),
+  (4, '04', 4, 'Avansi za dragocenosti', '015214');
+INSERT INTO `zaposleni` (`Status`, `Sifra`, `SifraGla`, `SifraSuf`, `Naziv`, `konto1`)
+  SELECT 'Avansi OS', p.`Sifra`, p.`SifraGla`, '', p.`Naziv`, p.`konto1` FROM `pocetni_avansi_os` p
+  WHERE NOT EXISTS (SELECT 1 FROM `zaposleni` z WHERE z.`Status` = 'Avansi OS' AND z.`Sifra` = p.`Sifra`)
+  ORDER BY p.`redni`;
+DROP TEMPORARY TABLE `pocetni_avansi_os`;
 
 -- Purposes of incoming invoices and advances ("Namene") with their advance accounts: the advance given
 -- (class 1) and its deferral (class 2); the check box "Konta za PDV" set. The fixed-asset purpose 004N

@@ -96,7 +96,7 @@ void ImportCollectiveConfig(shell::TPodaciF& podaci, shell::TGlavnaF& window)
         ~HidePanel() { d.PanelSifraSvrha->hide(); }
     } hidePanel{d};
     d.showOnly(d.PanelSifraSvrha);
-    d.setFixedHeight(100);
+    d.fitHeight(100);
     d.Label18->setText(u"Unesite šifru plaćanja i svrhu"_s);
     d.SifraSvrhaSifra->clear();
     if (codes)

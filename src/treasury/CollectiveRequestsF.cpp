@@ -288,7 +288,7 @@ void GenerateCollectiveRequests(shell::TPodaciF& podaci, shell::TGlavnaF& window
         ~HidePanel() { d.PanelZbirni->hide(); }
     } hidePanel{d};
     d.showOnly(d.PanelZbirni);
-    d.setFixedHeight(205);
+    d.fitHeight(205);
     d.Label18->setText(u"Unesite datum obaveze i plaćanja"_s);
     const QDate today = requests::Today(podaci);
     d.ZbirniDatumObaveze->setDate(today);

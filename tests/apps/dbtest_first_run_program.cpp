@@ -158,6 +158,13 @@ TEST_P(FirstRunProgram, NewFirmLeadsThroughTheSetUpAndTheFirmGetsItsName)
     EXPECT_EQ(dialog.ComboBox4->currentText(), QStringLiteral("002X3 Plaćanje po zahtevima"));
     for (const char* code : {"003X3", "004X3", "014X3", "015X3", "016X3", "017X3", "055X3", "056X3"})
         EXPECT_GE(dialog.ComboBox3->findText(QLatin1String(code), Qt::MatchStartsWith), 0) << code;
+    // Before the user has chosen, the payments and the commitments each
+    // propose their own kind of posting.
+    requests::FillDocumentCodeCombo(year, dialog.ComboBox4, requests::TZahtKnjF::LastPaymentJournalIndex,
+                                    QStringLiteral("002X3"));
+    EXPECT_EQ(dialog.ComboBox4->currentText(), QStringLiteral("002X3 Plaćanje po zahtevima"));
+    requests::FillDocumentCodeCombo(year, dialog.ComboBox4, -1, QStringLiteral("003X3"));
+    EXPECT_EQ(dialog.ComboBox4->currentText(), QStringLiteral("003X3 Preuzete obaveze"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, FirstRunProgram,

@@ -1,26 +1,57 @@
 // The main road of a new direct budget user through the real program, in
 // each edition, from an empty server and with no SQL but what the program
 // runs: the first run, the first login of the installation's user with the
-// password change it asks for, and the first step of the budget frame.
-//
-// The road goes on (appropriation and quota of a budget line, a commitment,
-// the payment with that commitment, account assignment, posting, the ledger
-// card, the Treasury XML, the request form's PDF and the payment over the
-// remainder refused) once a fresh firm carries its starting data: the chart
-// of accounts down to the three-digit appropriation accounts, the functional
-// classification, the sources of financing, the program codes and the
-// posting templates. Until then a fresh firm's code lists are empty, and the
-// road stops where the program says which list to fill; the steps after it
-// are in DISABLED_TheRestOfTheRoadNeedsTheStartingData below.
+// password change it asks for, and the refusal of the budget frame that names
+// the empty program code lists; then the whole road of one payment: the
+// program codes entered in their code lists (program-budget edition), the
+// appropriation and quota of a budget line, a partner, a commitment entered
+// through the entry form and locked, the payment made from it, its accounts
+// assigned and posted, the ledger card of the expense account, the Treasury
+// file of the payment and the request's form as a PDF, and the same payment
+// over what is left refused by the budget check under "Aproprijacije i kvote
+// (zabrana)".
 
 #include "program_run_fixture.h"
 
+#include "admin/OpcijeF.h"
 #include "admin/PromSifreF.h"
+#include "budget/TabelaF.h"
+#include "codelists/Univer1F.h"
+#include "codelists/Univer2F.h"
+#include "ledger/IzvestajF.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Field.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "platform/ui/DbLineEdit.h"
+#include "requests/CodeListBox.h"
+#include "requests/GenerationParamsDialog.h"
+#include "requests/PostingParametersF.h"
+#include "requests/PregledF.h"
+#include "requests/RequestEntryForm.h"
+#include "requests/RequestKinds.h"
+#include "requests/RequestLineF.h"
+#include "requests/SrPlF.h"
+#include "requests/UnosF.h"
+#include "requests/ZahtKnjF.h"
 #include "shell/PasswordHash.h"
+#include "testutil/EntryFormFill.h"
+#include "treasury/TrezorF.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -92,26 +123,587 @@ TEST_P(MainRoad, FirstRunFirstLoginAndTheBudgetFrameAsksForItsCodeLists)
     });
     EXPECT_TRUE(reached) << "the start-up did not reach the main window";
     EXPECT_EQ(p.problems(), "");
+    // The new year holds the kinds of fixed-asset advances once each.
+    const QString y = u"Kor1God"_s + QString::number(apptest::firstYear()) + u'.';
+    EXPECT_EQ(admin.scalar(u"select concat(count(*), '/', count(distinct Sifra)) from "_s + y
+                           + u"zaposleni where Status='Avansi OS'"_s)
+                  .toString(),
+              u"4/4"_s);
     const QString stored =
         admin.scalar(u"select Sifra from konfiguracija.korisnici where KorisnickoIme='admin'"_s).toString();
     EXPECT_TRUE(shell::PasswordMatches(stored, kNewPassword));
 }
 
-// Waits for the fresh firm's starting data (see the head of this file): the
-// budget line opened and its appropriation and quota typed in the first
-// entry, a commitment entered through the entry form and locked, the payment
-// generated from it, its accounts assigned and posted into a new order, the
-// ledger card of the expense account showing the amount, the Treasury XML of
-// the payment parsed by QXmlStreamReader without a codec override, the
-// request form written as a PDF, and the same payment over the remainder
-// refused with the budget check's text under "Aproprijacije i kvote
-// (zabrana)".
-TEST_P(MainRoad, DISABLED_TheRestOfTheRoadNeedsTheStartingData)
+// The codes of the road: a program, an activity and a budget line of the
+// functional classification 090, the expense account 426111 of the
+// appropriation 426, and the partner the commitment is made to.
+const QString kProgram = u"0901"_s;
+const QString kActivity = u"0001"_s;
+const QString kFk = u"090"_s;
+const QString kAccount = u"426111"_s;
+/// The project a line of the standard edition names.
+const QString kProject = u"0001"_s;
+
+/// The edition's suffix of the pictures of the road ("pb", "standard").
+QString shotSuffix;
+
+/// Saves a picture of `widget` as <name>-<edition>.png when
+/// BRENVIK_SCREENSHOT_DIR names a folder (scripts/screenshot-road.sh);
+/// nothing otherwise.
+void shoot(QWidget& widget, const QString& name)
 {
-    GTEST_FAIL() << "not yet written: it needs the fresh firm's starting data";
+    const QString folder = qEnvironmentVariable("BRENVIK_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(widget.grab().save(folder + u'/' + name + u'-' + shotSuffix + u".png"_s)) << name.toStdString();
+}
+
+/// Types `text` key by key into `edit`; letters beyond ASCII (š, ž, ć)
+/// come as the key events of a keyboard that has them.
+void typeInto(QWidget* edit, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(edit, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+/// The dialog's or form's editor bound to `field`, shown on its page.
+ui::DbLineEdit* editorOf(QWidget& form, const QString& field)
+{
+    for (ui::DbLineEdit* e : form.findChildren<ui::DbLineEdit*>())
+        if (e->dataField().compare(field, Qt::CaseInsensitive) == 0 && e->isVisibleTo(&form))
+            return e;
+    return nullptr;
+}
+
+/// Types `text` into the editor of `field`, as a user does.
+void type(QWidget& form, const QString& field, const QString& text)
+{
+    ui::DbLineEdit* e = editorOf(form, field);
+    ASSERT_NE(e, nullptr) << "no editor of " << field.toStdString() << " in " << form.objectName().toStdString();
+    e->setFocus();
+    e->selectAll();
+    typeInto(e, text);
+}
+
+/// The button of `form` captioned `caption`.
+QPushButton* buttonOf(QWidget& form, const QString& caption)
+{
+    for (QPushButton* b : form.findChildren<QPushButton*>())
+        if (b->text() == caption)
+            return b;
+    ADD_FAILURE() << "no button " << caption.toStdString() << " in " << form.objectName().toStdString();
+    return nullptr;
+}
+
+/// The widget of the active child window of the main window, as class W.
+template <class W>
+W* activeChild(shell::TGlavnaF& window)
+{
+    QCoreApplication::processEvents();
+    QMdiSubWindow* child = window.mdiArea()->activeSubWindow();
+    return child ? qobject_cast<W*>(child->widget()) : nullptr;
+}
+
+void closeChild(QWidget* form)
+{
+    if (auto* child = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        child->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+/// Runs the menu item `name` of the main window.
+void run(shell::TGlavnaF& window, const QString& name)
+{
+    QAction* a = window.menuItem(name);
+    ASSERT_NE(a, nullptr) << name.toStdString();
+    ASSERT_TRUE(a->isEnabled()) << name.toStdString();
+    a->trigger();
+}
+
+/// Answers the budget-line chooser of the next command with the road's line.
+void chooseRoadLine(ui::ScriptedPrompter& p)
+{
+    p.expectModalRun();
+    whenModal<requests::TfHelper_KontiranjeZar>([](requests::TfHelper_KontiranjeZar& chooser) {
+        for (const auto& [box, code] : {std::pair{chooser.Program, kProgram}, std::pair{chooser.FK, kFk},
+                                        std::pair{chooser.PA, kActivity}}) {
+            const int at = box->findData(code);
+            ASSERT_GE(at, 0) << code.toStdString() << " is not offered";
+            box->setCurrentIndex(at);
+        }
+        chooser.accept();
+    });
+}
+
+/// A new row of the code-list window `f`: "Novi", the fields typed, "Prihvati".
+void addCodeListRow(codelists::TUniver1F& f, const std::vector<std::pair<QString, QString>>& fields)
+{
+    QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+    for (const auto& [field, text] : fields)
+        type(f, field, text);
+    QTest::mouseClick(f.BitBtn3, Qt::LeftButton);
+}
+
+class MainRoadOn : public MainRoad {
+protected:
+    /// A new detail row under the master row `master` of the two-level
+    /// code-list window `f`: "Novi", the fields typed on the record page,
+    /// "Prihvati".
+    static void addUniver2Row(codelists::TUniver2F& f, const QString& master,
+                              const std::vector<std::pair<QString, QString>>& fields)
+    {
+        ASSERT_TRUE(f.GoreS()->locate(u"Sifra"_s, master)) << master.toStdString() << " is not in " << f.caption().toStdString();
+        f.Novi();
+        for (const auto& [field, text] : fields) {
+            ui::DbLineEdit* e = f.editor(u"0"_s, field);
+            ASSERT_NE(e, nullptr) << field.toStdString();
+            e->setFocus();
+            e->selectAll();
+            typeInto(e, text);
+        }
+        f.Prihvati();
+        EXPECT_FALSE(f.editing()) << f.caption().toStdString();
+    }
+
+    /// The program codes of the firm, entered in their code lists as a
+    /// user does: the program (its number typed over the one proposed), the
+    /// functional classification under it, and the activity under that.
+    void enterProgramCodes(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
+    {
+        run(window, u"Popissifriprograma1"_s);
+        auto* programs = activeChild<codelists::TUniver1F>(window);
+        ASSERT_NE(programs, nullptr) << p.problems();
+        addCodeListRow(*programs, {{u"SifraGla"_s, u"901"_s}, {u"Naziv"_s, u"Socijalna zaštita"_s}});
+        shoot(window, u"road-01-programs"_s);
+        closeChild(programs);
+
+        run(window, u"Funkcionalneklasifikacije1"_s);
+        auto* classes = activeChild<codelists::TUniver2F>(window);
+        ASSERT_NE(classes, nullptr) << p.problems();
+        addUniver2Row(*classes, kProgram,
+                      {{u"SifraGla"_s, u"90"_s}, {u"Naziv"_s, u"Socijalna zaštita neklasifikovana na drugom mestu"_s}});
+        closeChild(classes);
+
+        p.expectChoice(1); // the program, the first after none
+        run(window, u"Programskeaktivnosti1"_s);
+        auto* activities = activeChild<codelists::TUniver2F>(window);
+        ASSERT_NE(activities, nullptr) << p.problems();
+        addUniver2Row(*activities, kFk, {{u"SifraGla"_s, u"1"_s}, {u"Naziv"_s, u"Podrška korisnicima"_s}});
+        shoot(window, u"road-02-activities"_s);
+        closeChild(activities);
+    }
+
+    /// The project of the standard edition's lines, entered in its code list.
+    void enterProject(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
+    {
+        run(window, u"Sifarnikprojekata1"_s);
+        auto* projects = activeChild<codelists::TUniver1F>(window);
+        ASSERT_NE(projects, nullptr) << p.problems();
+        addCodeListRow(*projects, {{u"SifraGla"_s, u"1"_s}, {u"Naziv"_s, u"Redovna delatnost"_s}});
+        ASSERT_TRUE(projects->list()->locate(u"Sifra"_s, kProject)) << "the project's code is not " << kProject.toStdString();
+        shoot(window, u"road-01-projects"_s);
+        closeChild(projects);
+    }
+
+    /// Opens the budget line and types its appropriation and quota into the
+    /// first entries: 100 000,00 of source 01 for 426, all of it in January.
+    void openAndFundTheLine(ui::ScriptedPrompter& p, shell::TGlavnaF& window, bool pb)
+    {
+        window.SwitchModule(nullptr, window.menu(u"Aproprijacije"_s));
+        if (pb)
+            chooseRoadLine(p);
+        else
+            p.expectInput(kFk);
+        p.expectMessage();
+        run(window, u"Otvaranjeaproprijacijenaodredjenojfunkcionalnojklasifikaciji1"_s);
+        ASSERT_EQ(p.prompts.back().text, u"Operacija uspešno okončana"_s) << p.problems();
+
+        for (const auto& [item, column] :
+             {std::pair{u"Unosprvobitneaproprijacije1"_s, u"I1"_s}, std::pair{u"Unosprvobitnekvote1"_s, u"m1"_s}}) {
+            if (pb)
+                chooseRoadLine(p);
+            else
+                p.expectInput(kFk);
+            run(window, item);
+            auto* table = activeChild<budget::TTabelaF>(window);
+            ASSERT_NE(table, nullptr) << item.toStdString() << p.problems();
+            db::Dataset* rows = table->dataSource();
+            ASSERT_TRUE(rows->locate(u"Konto"_s, u"426"_s)) << item.toStdString();
+            rows->edit();
+            rows->field(column).setAsString(u"100000"_s);
+            rows->post();
+            shoot(window, column == u"I1"_s ? u"road-03-appropriation"_s : u"road-04-quota"_s);
+            closeChild(table);
+        }
+        EXPECT_EQ(p.problems(), "");
+    }
+
+    /// A partner with an account, from the register of legal persons.
+    void enterPartner(shell::TGlavnaF& window)
+    {
+        run(window, u"MenuItem197"_s);
+        auto* partners = activeChild<codelists::TUniver1F>(window);
+        ASSERT_NE(partners, nullptr);
+        addCodeListRow(*partners, {{u"Naziv"_s, u"Papirnica d.o.o."_s}, {u"ZiroRacun"_s, u"160-0000000012345-67"_s}});
+        shoot(window, u"road-05-partner"_s);
+        closeChild(partners);
+    }
+
+    /// The persons who verify and approve requests ("Overava", "Odobrava"),
+    /// whom a request's header must name.
+    void enterSigners(shell::TGlavnaF& window)
+    {
+        run(window, u"Popisovlascenihlica1"_s);
+        auto* signers = activeChild<codelists::TUniver1F>(window);
+        ASSERT_NE(signers, nullptr);
+        addCodeListRow(*signers, {{u"SifraGla"_s, u"1"_s}, {u"Naziv"_s, u"Petar Petrović"_s}});
+        addCodeListRow(*signers, {{u"SifraGla"_s, u"2"_s}, {u"Naziv"_s, u"Jovana Jović"_s}});
+        EXPECT_EQ(signers->list()->recordCount(), 2);
+        shoot(window, u"road-05-signers"_s);
+        closeChild(signers);
+    }
+
+    /// Queues the line dialog of the entry form, filled with the road's line
+    /// of `amount` and saved.
+    static void expectLine(ui::ScriptedPrompter& p, shell::TPodaciF& podaci, int kind, bool pb, const QString& amount)
+    {
+        p.expectModalRun();
+        whenModal<QDialog>([&podaci, kind, pb, amount](QDialog& dialog) {
+            db::Dataset& line = *podaci.dataset(requests::Kind(kind).lineDataset);
+            const QString today = QDate::currentDate().toString(u"dd.MM"_s);
+            std::vector<std::pair<QString, QString>> values = {
+                {u"Opis"_s, u"Kancelarijski materijal"_s}, {u"EK"_s, kAccount}, {u"PEK"_s, u"00"_s},
+                {u"IzF"_s, u"01"_s}, {u"PIF"_s, u"00"_s}, {u"Iznos"_s, amount}};
+            if (pb)
+                values.insert(values.begin(), {{u"strProgram_Sifra"_s, kProgram}, {u"FK"_s, kFk},
+                                               {u"PASifra"_s, kActivity}});
+            else
+                values.insert(values.begin(), {{u"FK"_s, kFk}, {u"SP"_s, kProject}});
+            if (kind == 5) {
+                values.push_back({u"DatumPlacanja"_s, today});
+                values.push_back({u"EK2"_s, u"252111"_s});
+            }
+            for (const auto& [field, value] : values)
+                if (line.findField(field))
+                    line.field(field).setAsString(value);
+            // The names beside the codes show their beginnings.
+            if (auto* d = qobject_cast<requests::TUnosStavkeF*>(&dialog))
+                if (QLineEdit* name = d->name(u"FK"_s)) {
+                    EXPECT_FALSE(name->text().isEmpty());
+                    EXPECT_EQ(name->cursorPosition(), 0) << name->text().toStdString();
+                }
+            shoot(dialog, kind == 5 ? u"road-07-commitment-line"_s : u"road-14-payment-over-the-rest"_s);
+            if (QPushButton* save = buttonOf(dialog, u"| Snimi"_s))
+                save->click();
+            // A refused line is given up.
+            if (dialog.isVisible())
+                if (QPushButton* cancel = buttonOf(dialog, u"| Odustani"_s))
+                    cancel->click();
+        });
+    }
+
+    /// The commitment of 30 000,00 on the road's line, entered and locked.
+    void enterCommitment(ui::ScriptedPrompter& p, shell::TPodaciF& podaci, shell::TGlavnaF& window, bool pb)
+    {
+        window.clickButton(u"BitBtn7"_s);
+        run(window, u"MenuItem6"_s);
+        auto* list = activeChild<requests::TPregledF>(window);
+        ASSERT_NE(list, nullptr) << p.problems();
+        list->Ins->trigger();
+        auto* form = activeChild<requests::TfrmBrenvik_Unos>(window);
+        ASSERT_NE(form, nullptr) << p.problems();
+        testutil::FillShownHeader(*form, QDate::currentDate());
+        shoot(window, u"road-06-commitment"_s);
+        expectLine(p, podaci, 5, pb, u"30000"_s);
+        form->InsExecute();
+        ASSERT_EQ(p.problems(), "");
+        shoot(window, u"road-08-commitment-entered"_s);
+        p.expectMessage(ui::Button::Yes); // lock it?
+        form->ActExecute();
+        ASSERT_EQ(p.problems(), "");
+    }
+
+    /// The payment made from the commitment, with its purpose and payment code.
+    void makePayment(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
+    {
+        auto* list = activeChild<requests::TPregledF>(window);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->RequestKind, 5);
+        p.expectModalRun();
+        whenModal<requests::TfrmBrenvik_HelpPregled>([](requests::TfrmBrenvik_HelpPregled& d) {
+            d.cxTextEdit1->setText(u"Kancelarijski materijal"_s);
+            for (int i = 0; i < d.cxLookupComboBox1->count(); ++i)
+                if (d.cxLookupComboBox1->itemText(i).startsWith(u"221"_s))
+                    d.cxLookupComboBox1->setCurrentIndex(i);
+            shoot(d, u"road-09-payment"_s);
+            d.accept();
+        });
+        list->Kreiraj->trigger();
+        ASSERT_EQ(p.problems(), "");
+        closeChild(list);
+    }
+
+    /// The payment's accounts assigned and the payment posted into new orders.
+    void assignAndPost(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
+    {
+        window.clickButton(u"BitBtn1"_s);
+        run(window, u"Prilog21"_s);
+        auto* assignments = activeChild<requests::TPregledF>(window);
+        ASSERT_NE(assignments, nullptr) << p.problems();
+        ASSERT_EQ(assignments->GoreS()->recordCount(), 1);
+        assignments->DBGrid1DblClick();
+        auto* lines = activeChild<requests::TUnosF>(window);
+        ASSERT_NE(lines, nullptr) << p.problems();
+        p.expectModalRun();
+        p.expectMessage(ui::Button::Yes); // 1024, assign it?
+        whenModal<requests::TSrPlF>([](requests::TSrPlF& d) {
+            // The partner's own account is proposed as the pairing; the
+            // revenue of the source is chosen with its "…" button, which
+            // takes the only one the source has.
+            EXPECT_EQ(d.Edit1->text(), u"252111"_s);
+            d.SpeedButton6->click();
+            EXPECT_EQ(d.Edit2->text(), u"791111"_s);
+            shoot(d, u"road-10-assignment"_s);
+            d.BitBtn2->click(); // "Kontiranje svih transakcija"
+        });
+        lines->assignCurrentLine();
+        ASSERT_EQ(p.problems(), "");
+        closeChild(assignments);
+
+        run(window, u"Prilog22"_s);
+        auto* postings = activeChild<requests::TPregledF>(window);
+        ASSERT_NE(postings, nullptr) << p.problems();
+        p.expectMessage(ui::Button::Yes); // 1019
+        p.expectModalRun();
+        whenModal<requests::TZahtKnjF>([](requests::TZahtKnjF& d) {
+            shoot(d, u"road-11-posting"_s);
+            d.BitBtn1->click();
+        });
+        postings->DBGrid1DblClick();
+        ASSERT_EQ(p.problems(), "");
+        closeChild(postings);
+    }
+
+    /// The card of the expense account in the subsidiary ledger: its lines
+    /// as the preview shows them.
+    QStringList expenseCard(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
+    {
+        window.SwitchModule(nullptr, window.menu(u"PomocnaKnjiga"_s));
+        run(window, u"Karticapomocneevidencije1"_s);
+        auto* card = activeChild<ledger::TIzvestajF>(window);
+        EXPECT_NE(card, nullptr) << p.problems();
+        if (!card)
+            return {};
+        card->control<QLineEdit>(u"Edit28"_s)->setText(kAccount);
+        card->setLastPreview({});
+        p.expectModal(1);
+        card->control<QPushButton>(u"BitBtn10"_s)->click();
+        QStringList lines;
+        for (int i = 0; i < card->lastPreview().pageCount(); ++i)
+            lines += card->lastPreview().page(i).lines();
+        shoot(window, u"road-12-card"_s);
+        closeChild(card);
+        return lines;
+    }
+
+    /// The payment exported to the Treasury: the file the exchange wrote,
+    /// then the request's form of that export saved as `pdf`.
+    QString exportPayment(ui::ScriptedPrompter& p, shell::TGlavnaF& window, const QString& pdf)
+    {
+        run(window, u"Elektronskizahtevizapla1"_s);
+        auto* exchange = activeChild<treasury::TfrmBrenvik_Trezor>(window);
+        EXPECT_NE(exchange, nullptr) << p.problems();
+        if (!exchange)
+            return {};
+        exchange->NewItemRow->click();
+        exchange->Label2->click(); // "Izaberite zahteve za eksport"
+        exchange->TickAll(true);
+        EXPECT_EQ(exchange->tickedRequests().size(), 1);
+        p.expectModal(QDialog::Accepted); // "Dodatne informacije"
+        exchange->Label2->click();        // "Eksportuj zahteve"
+        const QString written = exchange->WebBrowser1->toPlainText();
+        shoot(window, u"road-13-treasury"_s);
+
+        p.expectModalRun(); // the Treasury's number
+        whenModal<requests::TfrmBrenvik_HelpPregled>([](requests::TfrmBrenvik_HelpPregled& d) {
+            d.cxTextEdit4->setText(u"T-1"_s);
+            d.Label4->click();
+        });
+        p.expectModalRun(); // the preview, saved
+        whenModal<QPrintPreviewDialog>([](QPrintPreviewDialog& preview) {
+            preview.findChild<QAction*>(u"SaveAction"_s)->trigger();
+        });
+        p.expectFile(pdf);
+        exchange->Ispisobrasca1->trigger();
+        closeChild(exchange);
+        return written;
+    }
+
+    /// "Aproprijacije i kvote (zabrana)" set in the options window.
+    void forbidOverruns(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
+    {
+        run(window, u"Opcije1"_s);
+        auto* options = activeChild<admin::TOpcijeF>(window);
+        ASSERT_NE(options, nullptr) << p.problems();
+        for (QCheckBox* box : options->findChildren<QCheckBox*>())
+            if (box->text() == u"Aproprijacije i kvote (zabrana)"_s && !box->isChecked())
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        options->BitBtn2->click();
+        closeChild(options);
+    }
+
+    /// A payment without commitment of `amount` on the road's line: the
+    /// refusal the line dialog shows (empty when none).
+    QString payWithoutCommitment(ui::ScriptedPrompter& p, shell::TPodaciF& podaci, shell::TGlavnaF& window, bool pb,
+                                 const QString& amount)
+    {
+        window.clickButton(u"BitBtn1"_s);
+        run(window, u"Prilog11"_s);
+        auto* list = activeChild<requests::TPregledF>(window);
+        EXPECT_NE(list, nullptr) << p.problems();
+        if (!list)
+            return {};
+        list->Ins->trigger();
+        auto* form = activeChild<requests::TfrmBrenvik_Unos>(window);
+        EXPECT_NE(form, nullptr) << p.problems();
+        if (!form)
+            return {};
+        testutil::FillShownHeader(*form, QDate::currentDate());
+        expectLine(p, podaci, 1, pb, amount);
+        p.expectMessage(); // the budget check's refusal
+        const size_t before = p.prompts.size();
+        form->InsExecute();
+        for (size_t i = before; i < p.prompts.size(); ++i)
+            if (!p.prompts[i].text.startsWith(u"T"_s)) // not a form's own name
+                return p.prompts[i].text;
+        return {};
+    }
+};
+
+// The main road of one payment: the program codes (program-budget edition),
+// the budget line opened with its appropriation and quota, a partner, a
+// commitment entered through the entry form and locked, and the payment
+// made from it.
+TEST_P(MainRoadOn, APaymentWithItsCommitmentFromAnEmptyServer)
+{
+    const bool pb = GetParam() == core::Edition::ProgramBudget;
+    shotSuffix = pb ? u"pb"_s : u"standard"_s;
+    firstStart(GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+
+    ui::ScriptedPrompter p;
+    expectFirstLogin(p);
+    bool reached = false;
+    QStringList card;
+    QString xml, refusal;
+    const QString pdf = QDir(dir.path()).filePath(u"zahtev.pdf"_s);
+    start(GetParam(), [&](shell::TPodaciF& podaci, shell::TGlavnaF& window) {
+        reached = true;
+        // The smallest screen the program is made for.
+        window.resize(1366, 768);
+        if (pb)
+            enterProgramCodes(p, window);
+        else
+            enterProject(p, window);
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        openAndFundTheLine(p, window, pb);
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        enterPartner(window);
+        enterSigners(window);
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        enterCommitment(p, podaci, window, pb);
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        makePayment(p, window);
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        assignAndPost(p, window);
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        card = expenseCard(p, window);
+        xml = exportPayment(p, window, pdf);
+        forbidOverruns(p, window);
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        refusal = payWithoutCommitment(p, podaci, window, pb, u"80000"_s);
+        return 0;
+    });
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(p.problems(), "");
+    const QString y = u"Kor1God"_s + QString::number(apptest::firstYear()) + u'.';
+    EXPECT_EQ(admin.scalar(u"select concat(I1, '/', I1TA) from "_s + y + u"aproprijacije where Konto='426'"_s).toString(),
+              u"100000.000/100000.000"_s);
+    EXPECT_EQ(admin.scalar(u"select concat(BrojZahteva, '/', Zaklj, '/', blnPlacanje) from "_s + y + u"priloggla5"_s)
+                  .toString(),
+              u"000001/1/1"_s);
+    EXPECT_EQ(admin.scalar(u"select concat(s.EK, '/', s.Iznos, '/', coalesce(s.strProgram_Sifra, ''), '/', coalesce(s.PASifra, ''), "
+                           "'/', g.Sravnjen, '/', g.Placen) from "_s
+                           + y + u"priloggla g join "_s + y + u"prilogstavke s on s.RecFin=g.Record"_s)
+                  .toString(),
+              u"426111/30000.000/"_s + (pb ? kProgram + u'/' + kActivity : u"/"_s) + u"/1/1"_s);
+    EXPECT_EQ(admin.scalar(u"select sum(Dug) from "_s + y + u"finstavke where SifraKonta='426111'"_s).toDouble(),
+              30000.0);
+    // The calculation and the payment each in an order of their own kind.
+    EXPECT_EQ(admin.scalar(u"select group_concat(SifraDokumenta order by BrojKnjizenja) from "_s + y
+                           + u"finglava where VrstaKnjige='Pomocna'"_s)
+                  .toString(),
+              u"001X3,002X3"_s);
+
+    // The card of 426111 shows the amount.
+    EXPECT_TRUE(card.filter(u"30.000,00"_s).size() >= 1) << card.join(u'\n').toStdString();
+
+    // The Treasury file parses as the XML it declares, and names the amount
+    // and the expense account (the partner is the commitment's).
+    QString exported;
+    QDirIterator files(dir.path(), {u"*.xml"_s, u"*.XML"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        exported = files.next();
+    ASSERT_FALSE(exported.isEmpty()) << "no Treasury file";
+    QFile file(exported);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader reader(&file);
+    QStringList texts;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::Characters && !reader.isWhitespace())
+            texts << reader.text().toString();
+        for (const QXmlStreamAttribute& a : reader.attributes())
+            texts << a.value().toString();
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_TRUE(texts.contains(u"30000.00"_s)) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(kAccount)) << texts.join(u'|').toStdString();
+    EXPECT_FALSE(xml.isEmpty());
+    // ... and as a conforming parser reads it, where there is one.
+    if (const QString xmllint = QStandardPaths::findExecutable(u"xmllint"_s); !xmllint.isEmpty()) {
+        QProcess lint;
+        lint.start(xmllint, {u"--noout"_s, exported});
+        ASSERT_TRUE(lint.waitForFinished(30000));
+        EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+    }
+
+    // The request's form as a PDF.
+    QFile form(pdf);
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly)) << pdf.toStdString();
+    EXPECT_TRUE(form.read(5) == "%PDF-");
+
+    // The same payment over what is left of the quota is refused.
+    EXPECT_EQ(admin.scalar(u"select AprKvZabrana from konfiguracija.opcije"_s).toInt(), 1);
+    EXPECT_TRUE(refusal.startsWith(u"Iznos je prekoracio dozvoljenu kvotu"_s)) << refusal.toStdString();
+    EXPECT_EQ(admin.scalar(u"select count(*) from "_s + y + u"prilogstavke1"_s).toInt(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, MainRoad,
+                         ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
+                         apptest::editionName);
+INSTANTIATE_TEST_SUITE_P(BothEditions, MainRoadOn,
                          ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
                          apptest::editionName);
 

@@ -55,14 +55,28 @@ inline int firstYear()
 inline const QString kTester = QStringLiteral("tester");
 inline const QString kTesterPassword = QStringLiteral("tajna-1");
 
+/// The count of program runs ended so far: a hook queued during one run
+/// does nothing once that run is over.
+inline int& endedRuns()
+{
+    static int ended = 0;
+    return ended;
+}
+
 /// Runs `work` on the modal dialog of class Dialog as soon as it runs (the
 /// start-up turns the event loop before, for its splash); a failed
 /// expectation inside `work` is reported, and the dialog is closed if `work`
-/// left it open, so that the test goes on.
+/// left it open, so that the test goes on. Once the test has failed fatally
+/// the hook only closes the dialog, and once the run it was queued in has
+/// ended (ProgramRun::start returned) it touches nothing at all: what `work`
+/// refers to may be gone.
 template <class Dialog>
 void whenModal(std::function<void(Dialog&)> work, int attempts = 10000)
 {
-    QTimer::singleShot(0, [work, attempts] {
+    const int run = endedRuns();
+    QTimer::singleShot(0, [work, attempts, run] {
+        if (run != endedRuns())
+            return;
         auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
         if (!dialog) {
             if (attempts > 0)
@@ -71,10 +85,12 @@ void whenModal(std::function<void(Dialog&)> work, int attempts = 10000)
                 ADD_FAILURE() << "the expected dialog did not open";
             return;
         }
-        try {
-            work(*dialog);
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << e.what();
+        if (!::testing::Test::HasFatalFailure()) {
+            try {
+                work(*dialog);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
         }
         if (dialog->isVisible())
             dialog->done(QDialog::Rejected);
@@ -113,6 +129,10 @@ protected:
     /// Starts the program; `loop` runs in place of the message loop.
     int start(core::Edition edition, const shell::MainLoop& loop)
     {
+        // Also when the run ends by an exception.
+        struct Ended {
+            ~Ended() { ++endedRuns(); }
+        } ended;
         return shell::StartProgram(edition, *settings, app::ProgramHooks(), loop);
     }
 

@@ -168,6 +168,30 @@ TEST_P(JournalWindows, BothMenusOpenTheirViewOnceEach)
     EXPECT_EQ(p.prompts[0].text, u"TSkraceniceF"_s);
 }
 
+TEST_P(JournalWindows, TheJournalPageFitsTheSmallestScreenWithBoxesTallEnoughToRead)
+{
+    // The smallest screen the program is made for, less its task bar.
+    window->resize(1366, 728);
+    window->show();
+    contracts::TUnosAutoriF* f = open(u"Pomocnaknjiga4"_s);
+    ASSERT_NE(f, nullptr);
+    f->buttonNovi->click();
+    ASSERT_EQ(f->PageControl1->currentWidget(), f->TabSheet2);
+    QCoreApplication::processEvents();
+    auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    const QSize room = window->mdiArea()->viewport()->size();
+    EXPECT_LE(sub->minimumSizeHint().height(), room.height()) << "the page is cut off at the bottom";
+    EXPECT_LE(sub->minimumSizeHint().width(), room.width());
+    for (QLineEdit* e : f->TabSheet2->findChildren<QLineEdit*>()) {
+        if (!e->isVisibleTo(f))
+            continue;
+        EXPECT_GE(e->height(), e->minimumSizeHint().height())
+            << e->objectName().toStdString() << " is " << e->height() << " px high";
+    }
+    f->goreS()->cancel();
+}
+
 TEST_P(JournalWindows, AJournalIsEnteredWithItsLinesAndItsTotalsFollow)
 {
     contracts::TUnosAutoriF* f = open(u"Pomocnaknjiga4"_s);

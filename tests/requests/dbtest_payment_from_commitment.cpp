@@ -253,9 +253,23 @@ TEST_F(PaymentFromCommitment, TheDialogGivesDatePurposeCodeAndATypedNumber)
     QTimer::singleShot(0, [] {
         auto* d = qobject_cast<requests::TfrmBrenvik_HelpPregled*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
+        // Every field is as high as it needs to be read, also the number
+        // that unticking the box shows.
+        const auto readable = [d] {
+            QCoreApplication::processEvents();
+            for (QWidget* field : std::initializer_list<QWidget*>{d->cxDateEdit1, d->cxTextEdit1, d->cxLookupComboBox1,
+                                                                d->cxCheckBox2, d->cxTextEdit2}) {
+                if (field->isVisible()) {
+                    EXPECT_GE(field->height(), field->minimumSizeHint().height())
+                        << field->metaObject()->className() << " squeezed";
+                }
+            }
+        };
+        readable();
         d->cxTextEdit1->setText(u"Zakup"_s);
         d->cxLookupComboBox1->setCurrentIndex(d->cxLookupComboBox1->findData(u"253"_s));
         d->cxCheckBox2->setChecked(false);
+        readable();
         d->cxTextEdit2->setText(u"777777"_s);
         QTest::mouseClick(d->Label4, Qt::LeftButton);
     });

@@ -23,6 +23,7 @@
 #include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
 #include "shell/Settings.h"
+#include "testutil/EntryFormFill.h"
 #include "testutil/QtPrinters.h"
 #include "testutil/WidgetApp.h"
 
@@ -62,29 +63,10 @@ QString captionOf(int code, const QString& title)
 }
 
 /// Fills every empty editor of the header that the form shows and lets the
-/// user change, as a user would: a list's first entry, a date, a number or a
-/// word; then closes the window, which saves the request.
+/// user change, as a user would.
 void enterRequestAsShown(requests::TfrmBrenvik_Unos& form)
 {
-    for (requests::EntryLookupBox* box : form.findChildren<requests::EntryLookupBox*>()) {
-        if (!box->isVisibleTo(&form) || !box->isEnabled() || !box->dataSource() || !box->code().isEmpty())
-            continue;
-        for (int i = 0; i < box->count(); ++i)
-            if (const QString code = box->itemData(i).toString(); !code.isEmpty()) {
-                box->choose(code);
-                break;
-            }
-    }
-    for (ui::DbLineEdit* edit : form.findChildren<ui::DbLineEdit*>()) {
-        if (!edit->isVisibleTo(&form) || edit->isReadOnly() || edit->isFieldReadOnly() || !edit->dataSource() || !edit->text().trimmed().isEmpty())
-            continue;
-        const db::Field* f = edit->dataSource()->findField(edit->dataField());
-        ASSERT_NE(f, nullptr) << edit->objectName().toStdString();
-        const bool date = f->type() == db::FieldType::Date || f->type() == db::FieldType::DateTime;
-        const bool number = f->type() == db::FieldType::Integer || f->type() == db::FieldType::Float;
-        edit->setFocus();
-        QTest::keyClicks(edit, date ? u"01.03.2024"_s : number ? u"97"_s : u"1"_s);
-    }
+    testutil::FillShownHeader(form, QDate(2024, 3, 1));
 }
 
 class RequestEntry : public requesttest::RequestWorld {
@@ -429,6 +411,46 @@ TEST_F(RequestEntry, InsRefusesAnIncompleteHeaderAndALockedRequest)
     form->Ins->trigger();
     ASSERT_EQ(p.prompts.size(), 1u);
     EXPECT_EQ(p.prompts[0].caption, captionOf(2072, u"Greska"_s));
+}
+
+TEST_F(RequestEntry, TheRefusalOfAFieldChosenFromAnEmptyCodeListNamesTheListToFill)
+{
+    // A new firm's lists are empty: the field alone would not tell the user
+    // where its entries come from. A commitment's header wants a document
+    // type, then the signers.
+    const auto refusal = [](const QString& field, const QString& emptyMenu) {
+        return requests::IncompleteHeaderMessage(
+            emptyMenu.isEmpty() ? field
+                                : field + u"\r\nŠifarnik „"_s + emptyMenu
+                    + u"” je prazan: popunite ga u meniju šifarnika, pa pokušajte ponovo."_s);
+    };
+    const auto refused = [this](requests::TfrmBrenvik_Unos& form) {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        form.Ins->trigger();
+        return p.prompts.size() == 1 ? p.prompts[0].text : u"<no single refusal>"_s;
+    };
+    const auto close = [](requests::TfrmBrenvik_Unos* form) {
+        form->sources().header->cancel();
+        qobject_cast<QMdiSubWindow*>(form->parentWidget())->close();
+        QApplication::processEvents();
+    };
+    admin.exec(u"delete from Kor1God2024.sifrarnicistalni where Sifrarnik in ('Ovlascena lica', 'RacDok')"_s);
+    requests::TfrmBrenvik_Unos* form = openNew(5);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(refused(*form), refusal(u"Vrsta rač. fin. dok."_s, u"Vrste racunovodstvenih finansijskih dokumenata"_s));
+    db::Dataset& h = *form->sources().header;
+    h.field(u"strDocType"_s).setValue(u"01"_s);
+    if (h.field(u"BrojZahteva"_s).asString().isEmpty())
+        h.field(u"BrojZahteva"_s).setValue(u"000001"_s);
+    EXPECT_EQ(refused(*form), refusal(u"Overava"_s, u"Popis ovlascenih lica"_s));
+
+    // Once the list holds someone, the field alone is named.
+    admin.exec(u"insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, Naziv) values "
+               "('Ovlascena lica', '001', 'Petar Petrović')"_s);
+    ds(u"OvlLica"_s).refresh();
+    EXPECT_EQ(refused(*form), refusal(u"Overava"_s, {}));
+    close(form);
 }
 
 TEST_F(RequestEntry, CancellationLinesSkipTheCompletenessButNotTheLock)

@@ -167,13 +167,28 @@ TEST_F(StartingData, AYearWithoutItGetsTheRowsItLacksOnceAndKeepsTheUsersOwn)
 
 TEST_F(StartingData, AYearMadeBeforeThePurposesGetsThemAndKeepsEverythingElse)
 {
-    admin.exec(QStringLiteral("delete from ") + kFresh + QStringLiteral(".zaposleni where Status='Namene'"));
-    const qint64 accounts = count(QStringLiteral("select count(*) from ") + kFresh + QStringLiteral(".konta"));
-    ASSERT_TRUE(schema::LacksStartingData(admin, kFresh));
-    schema::AddStartingData(admin, kFresh);
-    EXPECT_FALSE(schema::LacksStartingData(admin, kFresh));
-    EXPECT_EQ(count(QStringLiteral("select count(*) from ") + kFresh + QStringLiteral(".zaposleni where Status='Namene'")), 5);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from ") + kFresh + QStringLiteral(".konta")), accounts);
+    // The purposes of invoices, and the kinds of fixed-asset advances the
+    // purpose of fixed assets takes its account from: each list once, also
+    // when the data is offered again.
+    const struct {
+        const char* status;
+        int rows;
+    } lists[] = {{"Namene", 5}, {"Avansi OS", 4}};
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.status);
+        const QString rows = QStringLiteral("select count(*) from ") + kFresh
+            + QStringLiteral(".zaposleni where Status='") + QLatin1String(list.status) + u'\'';
+        admin.exec(QStringLiteral("delete from ") + kFresh + QStringLiteral(".zaposleni where Status='")
+                   + QLatin1String(list.status) + u'\'');
+        const qint64 accounts = count(QStringLiteral("select count(*) from ") + kFresh + QStringLiteral(".konta"));
+        ASSERT_TRUE(schema::LacksStartingData(admin, kFresh));
+        schema::AddStartingData(admin, kFresh);
+        EXPECT_FALSE(schema::LacksStartingData(admin, kFresh));
+        EXPECT_EQ(count(rows), list.rows);
+        schema::AddStartingData(admin, kFresh);
+        EXPECT_EQ(count(rows), list.rows);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from ") + kFresh + QStringLiteral(".konta")), accounts);
+    }
 }
 
 TEST_F(StartingData, TheStartFillsOnlyTheYearsThatLackItAndANewYearFromSuchAYearGetsIt)

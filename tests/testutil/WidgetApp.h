@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryFile>
 
 namespace testutil {
 
@@ -18,6 +20,18 @@ inline QApplication& widgetApp()
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Pictures for people are taken on the smallest screen the program is
+    // made for, which also bounds the first size of every window.
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen")
+        && !qEnvironmentVariableIsEmpty("BRENVIK_SCREENSHOT_DIR")) {
+        static QTemporaryFile screen;
+        if (screen.open()) {
+            screen.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1366, "height": 768,
+                            "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            screen.flush();
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screen.fileName()));
+        }
+    }
     static QApplication& a = *new QApplication(argc, argv);
     return a;
 }

@@ -31,9 +31,13 @@ DatasetModel::DatasetModel(db::Dataset* dataset, QObject* parent)
 void DatasetModel::follow()
 {
     auto reset = [this] {
+        // Whoever hears of the reset and asks for more rows at once gets them
+        // after it (the arrivals timer), not inserted inside it.
+        resetting_ = true;
         beginResetModel();
         rebuildColumns();
         endResetModel();
+        resetting_ = false;
         followArrivals();
     };
     // Every change of the rows or columns (open, close, insert, a cancelled
@@ -74,6 +78,11 @@ void DatasetModel::rowsArrived()
 {
     if (!dataset_ || !dataset_->active() || dataset_->controlsDisabled())
         return;
+    if (resetting_) {
+        // Rows read while the reset is told are shown right after it.
+        QTimer::singleShot(0, this, [this] { rowsArrived(); });
+        return;
+    }
     const int held = dataset_->fetchedCount();
     if (held > shown_) {
         beginInsertRows({}, shown_, held - 1);
@@ -93,7 +102,7 @@ void DatasetModel::followArrivals()
 
 bool DatasetModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && dataset_ && dataset_->active() && dataset_->fetching();
+    return !parent.isValid() && !resetting_ && dataset_ && dataset_->active() && dataset_->fetching();
 }
 
 void DatasetModel::fetchMore(const QModelIndex& parent)

@@ -59,6 +59,7 @@ private:
     QPointer<db::Dataset> dataset_;
     QList<int> columns_; // field indexes of the visible fields
     int shown_ = 0;      // rows the view has been told of
+    bool resetting_ = false; ///< between beginResetModel and the end of modelReset
     QTimer* arrivals_ = nullptr;
 };
 

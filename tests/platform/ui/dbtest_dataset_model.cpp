@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,42 @@ TEST_F(DatasetModel, ShowsTheFirstRowsAtOnceAndTheRestAsItArrives)
     ASSERT_LT(model.rowCount(), 20000);
     EXPECT_EQ(ds.recordCount(), 20000);
     EXPECT_EQ(model.rowCount(), 20000);
+}
+
+TEST_F(DatasetModel, RowsAskedForWhileTheResetIsToldArriveAfterIt)
+{
+    // A view or checker that hears of the reset asks for more rows at once;
+    // rows inserted before the reset is over break the model's contract.
+    createTable(QStringLiteral(
+        "create table t (Record int auto_increment primary key, Naziv varchar(20) not null);"
+        "insert into t (Naziv) select concat('Red ', seq) from seq_1_to_20000; commit;"));
+
+    db::TableDataset ds(conn, QStringLiteral("MyT"), QStringLiteral("t"));
+    ui::DatasetModel model(&ds);
+    bool insideReset = false;
+    int insertedInsideReset = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelAboutToBeReset, [&] { insideReset = true; });
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] {
+        QThread::msleep(300); // more rows are there to be read
+        if (model.canFetchMore({}))
+            model.fetchMore({});
+        insideReset = false;
+    });
+    QObject::connect(&model, &QAbstractItemModel::rowsAboutToBeInserted, [&] {
+        if (insideReset)
+            ++insertedInsideReset;
+    });
+    for (const QString& filter : {QString(), QStringLiteral("Record > 10")}) {
+        if (filter.isEmpty())
+            ds.open();
+        else
+            ds.setFilter(filter);
+        EXPECT_EQ(insertedInsideReset, 0);
+        const int all = filter.isEmpty() ? 20000 : 19990;
+        while (model.rowCount() < all)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        EXPECT_EQ(model.rowCount(), all);
+    }
 }
 
 TEST_F(DatasetModel, AnOpenLaysTheGridOutOnceAndEditingRepaintsOnlyItsRecord)

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Pictures of the main road of one payment through the real program, in both
+# editions, taken offscreen by the road's database test against the private
+# test server, each window at the moment the user fills or confirms it:
+#
+#   scripts/screenshot-road.sh -> docs/screenshots/road-NN-<step>-{pb,standard}.png
+#     01 programs, 02 activities (program-budget edition only), 01 projects
+#     (standard edition only), 03 appropriation, 04 quota, 05 partner, 05 signers,
+#     06 commitment, 07 commitment-line, 08 commitment-entered,
+#     09 payment, 10 assignment, 11 posting, 12 card, 13 treasury,
+#     14 payment-over-the-rest
+#
+# The offscreen screen is 1366x768 while pictures are taken (tests/testutil/WidgetApp.h).
+# Environment: BUILD_DIR (default build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build=${BUILD_DIR:-build}
+cmake -S . -B "$build" -G Ninja >/dev/null
+cmake --build "$build" --target tests_apps
+mkdir -p docs/screenshots
+cd "$build"
+BRENVIK_SCREENSHOT_DIR="$root/docs/screenshots" QT_QPA_PLATFORM=offscreen \
+  ctest -R '^(mariadb_start|mariadb_stop|dbtest_main_road)$' --output-on-failure
+ls -l "$root"/docs/screenshots/road-*.png
