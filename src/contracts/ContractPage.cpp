@@ -36,7 +36,7 @@ QString refusal(const QString& field)
     return u"Nije pravilno popunjeno polje <"_s + field + u">.\r\nOperacija otkazana."_s;
 }
 
-QString text(const db::Dataset& d, const QString& field)
+QString trimmedText(const db::Dataset& d, const QString& field)
 {
     const db::Field* f = d.findField(field);
     return f ? f->asString().trimmed() : QString();
@@ -202,17 +202,17 @@ void TFrame22::bind(db::Dataset* header, db::Dataset* lines)
 
 QString ContractHeaderRefusal(shell::TPodaciF& podaci, const db::Dataset& header, core::Edition edition)
 {
-    const QString ik = text(header, u"IK"_s);
-    QString ikName = text(header, u"IKNaziv"_s);
+    const QString ik = trimmedText(header, u"IK"_s);
+    QString ikName = trimmedText(header, u"IKNaziv"_s);
     if (ikName.isEmpty())
         ikName = nameIn(podaci, u"myindirkorisnici"_s, u"Sifra"_s, ik);
     if (ikName.isEmpty())
         return refusal(u"Sifra indirektnog korisnika"_s);
-    if (edition == core::Edition::Standard && text(header, u"FK"_s).isEmpty())
+    if (edition == core::Edition::Standard && trimmedText(header, u"FK"_s).isEmpty())
         return refusal(u"Sifra funkcionalne klasifikacije"_s);
-    if (text(header, u"overava"_s).isEmpty())
+    if (trimmedText(header, u"overava"_s).isEmpty())
         return refusal(u"Overava"_s);
-    if (text(header, u"odobrava"_s).isEmpty())
+    if (trimmedText(header, u"odobrava"_s).isEmpty())
         return refusal(u"Odobrava"_s);
     return {};
 }
@@ -221,43 +221,43 @@ QString ContractLineRefusal(shell::TPodaciF& podaci, const db::Dataset& line, co
 {
     const bool pb = edition == core::Edition::ProgramBudget;
     if (pb) {
-        if (text(line, u"strProgram_Sifra"_s).isEmpty())
+        if (trimmedText(line, u"strProgram_Sifra"_s).isEmpty())
             return refusal(u"Sifra programa"_s);
-        if (text(line, u"strFK"_s).isEmpty())
+        if (trimmedText(line, u"strFK"_s).isEmpty())
             return refusal(u"Funkcionalna kalsifikacija"_s);
-        if (text(line, u"strPASifra"_s).isEmpty() == text(line, u"SP"_s).isEmpty())
+        if (trimmedText(line, u"strPASifra"_s).isEmpty() == trimmedText(line, u"SP"_s).isEmpty())
             return u"Morate popuniti ili programsku aktivnost ili projekat (ne smeju biti oba polja popunjena ili "
                    "oba polja prazna).\r\nOperacija otkazana."_s;
     }
-    const QString account = text(line, u"Konto"_s);
+    const QString account = trimmedText(line, u"Konto"_s);
     if (!account.startsWith(u'4') && !account.startsWith(u'5') && !account.startsWith(u'6'))
         return refusal(u"Sifra ekonomske klasifikacije"_s);
-    if (text(line, u"BrojDokumenta"_s).isEmpty())
+    if (trimmedText(line, u"BrojDokumenta"_s).isEmpty())
         return refusal(u"Broj dokumenta"_s);
     // The person's name as the line shows it, "Ime (Imeoca) Prezime".
-    const QString person = nameIn(podaci, u"zaposleni"_s, u"Sifra"_s, text(line, u"SifraZaposlenog"_s), {},
+    const QString person = nameIn(podaci, u"zaposleni"_s, u"Sifra"_s, trimmedText(line, u"SifraZaposlenog"_s), {},
                                   u" and Status='autor'"_s,
                                   u"concat(ifnull(Ime,''),' (',ifnull(Imeoca,''),') ',ifnull(Prezime,''))"_s);
     if (person.isEmpty() || person == u"()"_s)
         return refusal(u"Ime i prezime"_s);
     if (nameIn(podaci, u"konta"_s, u"Konto"_s, account).isEmpty())
         return refusal(u"Ekonomska klasifikacija"_s);
-    if (text(line, u"PEK"_s).isEmpty())
+    if (trimmedText(line, u"PEK"_s).isEmpty())
         return refusal(u"Podsifra ekonomske klasifikacije"_s);
-    const QString source = text(line, u"IzF"_s);
+    const QString source = trimmedText(line, u"IzF"_s);
     if (nameIn(podaci, kCodes, u"Sifra"_s, source, u"Izvori finansiranja"_s).isEmpty())
         return refusal(u"Sifra izora finansiranja"_s);
-    if (text(line, u"KontoPlac"_s).isEmpty())
+    if (trimmedText(line, u"KontoPlac"_s).isEmpty())
         return refusal(u"Konto prihoda"_s);
     // A sub-source under the line's source.
-    if (nameIn(podaci, kCodes, u"Sifra"_s, text(line, u"PIF"_s), u"Podsifre IF"_s,
+    if (nameIn(podaci, kCodes, u"Sifra"_s, trimmedText(line, u"PIF"_s), u"Podsifre IF"_s,
                u" and RecGla in (select Record from sifrarnicistalni where Sifrarnik='Izvori finansiranja' and Sifra="_s
                    + db::sql::text(source) + u')')
             .isEmpty())
         return refusal(u"Podsifra izvora finansiranja"_s);
-    if (!pb && nameIn(podaci, kCodes, u"Sifra"_s, text(line, u"SP"_s), u"Sifre projekta"_s).isEmpty())
+    if (!pb && nameIn(podaci, kCodes, u"Sifra"_s, trimmedText(line, u"SP"_s), u"Sifre projekta"_s).isEmpty())
         return refusal(u"Sifra projekta"_s);
-    if (nameIn(podaci, kCodes, u"Sifra"_s, text(line, u"strPlacanje_Sifra"_s), u"Sifre placanja"_s).isEmpty())
+    if (nameIn(podaci, kCodes, u"Sifra"_s, trimmedText(line, u"strPlacanje_Sifra"_s), u"Sifre placanja"_s).isEmpty())
         return refusal(u"Šifra plaćanja"_s);
     return {};
 }
