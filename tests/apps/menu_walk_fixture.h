@@ -311,6 +311,8 @@ protected:
             u"Konstante za obracun lickih dohodaka, za prosli mesec, nisu unete."_s,
             // A new collective request before its configuration is set.
             u"Nije unesen konfiguracijski fajl za zbirne zahteve."_s,
+            // "Novi" of a contract calculation in a year without its month's rates.
+            u"Za izabrani mesec, nisu unete konstante za obracun licnih dohodaka."_s,
         };
         for (const QString& text : anywhere)
             if (message.startsWith(text))
