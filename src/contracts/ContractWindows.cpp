@@ -153,16 +153,7 @@ QWidget* ContractMode::createPage(TUnosAutoriF& form)
 void ContractMode::wire(TUnosAutoriF& form)
 {
     TUnosAutoriF* f = &form;
-    auto on = [f](QPushButton* b, std::function<void()> run) {
-        QObject::connect(b, &QPushButton::clicked, f, [run = std::move(run)] { ui::runGuarded(run); });
-    };
-    on(frame_->headerAccept, [this, f] { HeaderAccept(*f); });
-    on(frame_->headerCancel, [this, f] { HeaderCancel(*f); });
-    on(frame_->lineNew, [this, f] { LineNew(*f); });
-    on(frame_->lineDelete, [this, f] { LineDelete(*f); });
-    on(frame_->lineAccept, [this, f] { LineAccept(*f); });
-    on(frame_->lineCancel, [this, f] { LineCancel(*f); });
-    on(frame_->lineBack, [this, f] { LineBack(*f); });
+    wireEntryButtons(form, *frame_);
     QObject::connect(frame_->Vrstaobracuna, &QComboBox::activated, f,
                      [this, f] { ui::runGuarded([this, f] { ShowCostFields(*f); }); });
 }

@@ -74,15 +74,15 @@ public:
 
     // --- the page's buttons ------------------------------------------------------
     /// "Prihvati" of the header: its checks, then the post and line entry.
-    void HeaderAccept(TUnosAutoriF& form);
-    void HeaderCancel(TUnosAutoriF& form);
-    void LineNew(TUnosAutoriF& form);
-    void LineDelete(TUnosAutoriF& form);
+    void HeaderAccept(TUnosAutoriF& form) override;
+    void HeaderCancel(TUnosAutoriF& form) override;
+    void LineNew(TUnosAutoriF& form) override;
+    void LineDelete(TUnosAutoriF& form) override;
     /// "Prihvati" of a line: its checks, then the post.
-    void LineAccept(TUnosAutoriF& form);
-    void LineCancel(TUnosAutoriF& form);
+    void LineAccept(TUnosAutoriF& form) override;
+    void LineCancel(TUnosAutoriF& form) override;
     /// "Povratak" of the lines: back to browsing, unless a line is being entered.
-    void LineBack(TUnosAutoriF& form);
+    void LineBack(TUnosAutoriF& form) override;
     /// The percentage of normed costs for a normed calculation, the costs
     /// for any other (author fees and work contracts).
     void ShowCostFields(TUnosAutoriF& form);

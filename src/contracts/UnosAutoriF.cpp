@@ -86,6 +86,14 @@ void DeleteAfterQuestion(db::Dataset* d)
         d->remove();
 }
 
+void DocumentMode::connectEntryButton(TUnosAutoriF& form, QPushButton* button,
+                                      void (DocumentMode::*handler)(TUnosAutoriF&))
+{
+    TUnosAutoriF* f = &form;
+    QObject::connect(button, &QPushButton::clicked, f,
+                     [this, f, handler] { ui::runGuarded([this, f, handler] { (this->*handler)(*f); }); });
+}
+
 void DocumentMode::Izmeni(TUnosAutoriF& form)
 {
     if (db::Dataset* header = form.goreS())

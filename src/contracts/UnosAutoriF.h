@@ -109,6 +109,34 @@ public:
     virtual void MarkUnfinished(TUnosAutoriF&, bool /*header*/) {}
     /// The window closes: the mode resets what it keeps in the form.
     virtual void Closing(TUnosAutoriF&) {}
+
+    /// The entry page's buttons of the header ("Prihvati", "Odustani") and
+    /// of the lines ("Nova", "Obriši", "Prihvati", "Odustani", "Povratak").
+    virtual void HeaderAccept(TUnosAutoriF&) {}
+    virtual void HeaderCancel(TUnosAutoriF&) {}
+    virtual void LineNew(TUnosAutoriF&) {}
+    virtual void LineDelete(TUnosAutoriF&) {}
+    virtual void LineAccept(TUnosAutoriF&) {}
+    virtual void LineCancel(TUnosAutoriF&) {}
+    virtual void LineBack(TUnosAutoriF&) {}
+
+protected:
+    /// Connects a page's seven entry buttons (members of `frame` named as the
+    /// handlers) to the handlers above, each run with its errors shown.
+    template <class Frame>
+    void wireEntryButtons(TUnosAutoriF& form, Frame& frame)
+    {
+        connectEntryButton(form, frame.headerAccept, &DocumentMode::HeaderAccept);
+        connectEntryButton(form, frame.headerCancel, &DocumentMode::HeaderCancel);
+        connectEntryButton(form, frame.lineNew, &DocumentMode::LineNew);
+        connectEntryButton(form, frame.lineDelete, &DocumentMode::LineDelete);
+        connectEntryButton(form, frame.lineAccept, &DocumentMode::LineAccept);
+        connectEntryButton(form, frame.lineCancel, &DocumentMode::LineCancel);
+        connectEntryButton(form, frame.lineBack, &DocumentMode::LineBack);
+    }
+
+private:
+    void connectEntryButton(TUnosAutoriF& form, QPushButton* button, void (DocumentMode::*handler)(TUnosAutoriF&));
 };
 
 /// The document form shared by the contract calculations, the compensation

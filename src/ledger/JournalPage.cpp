@@ -339,17 +339,11 @@ QWidget* JournalMode::createPage(TUnosAutoriF& form)
 
 void JournalMode::wire(TUnosAutoriF& form)
 {
-    TUnosAutoriF* f = &form;
+    contracts::TUnosAutoriF* f = &form;
+    wireEntryButtons(form, *frame_);
     auto on = [f](QPushButton* b, std::function<void()> run) {
         QObject::connect(b, &QPushButton::clicked, f, [run = std::move(run)] { ui::runGuarded(run); });
     };
-    on(frame_->headerAccept, [this, f] { HeaderAccept(*f); });
-    on(frame_->headerCancel, [this, f] { HeaderCancel(*f); });
-    on(frame_->lineNew, [this, f] { LineNew(*f); });
-    on(frame_->lineDelete, [this, f] { LineDelete(*f); });
-    on(frame_->lineAccept, [this, f] { LineAccept(*f); });
-    on(frame_->lineCancel, [this, f] { LineCancel(*f); });
-    on(frame_->lineBack, [this, f] { LineBack(*f); });
     for (const QString& field : {u"SifraDokumenta"_s, u"SifraIndir"_s, u"SifraKonta"_s, u"PEK"_s, u"IzF"_s, u"PIF"_s,
                                  u"SifProj"_s, u"strEvidRacSifra"_s, u"FK"_s, u"SP"_s, u"VezniDokument"_s})
         if (QPushButton* b = frame_->picker(field))

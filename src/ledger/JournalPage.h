@@ -164,13 +164,13 @@ public:
     void Closing(contracts::TUnosAutoriF& form) override;
 
     // --- the page's buttons ------------------------------------------------------
-    void HeaderAccept(contracts::TUnosAutoriF& form);
-    void HeaderCancel(contracts::TUnosAutoriF& form);
-    void LineNew(contracts::TUnosAutoriF& form);
-    void LineDelete(contracts::TUnosAutoriF& form);
-    void LineAccept(contracts::TUnosAutoriF& form);
-    void LineCancel(contracts::TUnosAutoriF& form);
-    void LineBack(contracts::TUnosAutoriF& form);
+    void HeaderAccept(contracts::TUnosAutoriF& form) override;
+    void HeaderCancel(contracts::TUnosAutoriF& form) override;
+    void LineNew(contracts::TUnosAutoriF& form) override;
+    void LineDelete(contracts::TUnosAutoriF& form) override;
+    void LineAccept(contracts::TUnosAutoriF& form) override;
+    void LineCancel(contracts::TUnosAutoriF& form) override;
+    void LineBack(contracts::TUnosAutoriF& form) override;
     /// The picker of a field of the page ("SifraDokumenta", "SifraIndir", ...).
     void Pick(contracts::TUnosAutoriF& form, const QString& field);
     /// "Promeni konto": every line of the current journal on account `from`
