@@ -4,7 +4,7 @@
 # test server, each window at the moment the user fills or confirms it:
 #
 #   scripts/screenshot-road.sh -> docs/screenshots/road-NN-<step>-{pb,standard}.png
-#     01 programs, 02 activities (program-budget edition only), 01 projects
+#     00 firm, 01 programs, 02 activities (program-budget edition only), 01 projects
 #     (standard edition only), 03 appropriation, 04 quota, 05 partner, 05 signers,
 #     06 commitment, 07 commitment-line, 08 commitment-entered,
 #     09 payment, 10 assignment, 11 posting, 12 card, 13 treasury,

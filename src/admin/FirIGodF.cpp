@@ -585,9 +585,15 @@ void TFirIGodF::acceptFirm()
                 return;
             }
         }
-        const bool wasInsert = podaci_.MyAktFirma->state() == db::Dataset::State::Insert;
-        if (shell::PostWithRecovery(*podaci_.MyAktFirma) && wasInsert)
+        db::Dataset& firm = *podaci_.MyAktFirma;
+        const bool wasInsert = firm.state() == db::Dataset::State::Insert;
+        if (!shell::PostWithRecovery(firm))
+            return;
+        if (wasInsert)
             newYear();
+        else
+            FollowFirmName(podaci_, static_cast<int>(firm.field(QStringLiteral("Broj")).asInteger()),
+                           firm.field(QStringLiteral("NazivFirme")).asString());
     });
 }
 
@@ -691,12 +697,18 @@ void TFirIGodF::pickInto(const FirmListPick& request, const QString& field)
         const std::optional<QString> key = pickList(request);
         if (!key || field.isEmpty())
             return;
+        // The user may have added the chosen row in the picker, and the
+        // lists do not refresh the look-up of the firm's name after their
+        // own posts: it is read again here.
+        for (const db::Field* f : podaci_.MyAktFirma->fields())
+            if (f->kind() == db::FieldKind::Lookup && f->lookup.dataset
+                && f->lookup.keyFields.compare(field, Qt::CaseInsensitive) == 0)
+                podaci_.RefreshKeepPosition(*f->lookup.dataset);
         db::Dataset& firms = *podaci_.MyAktFirma;
         if (!firmEditing())
             firms.edit();
         firms.field(field).setValue(*key);
     });
-    // The list may have gained the chosen row meanwhile.
     openLookups();
 }
 

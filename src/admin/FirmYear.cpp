@@ -4,6 +4,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/db/Transaction.h"
 #include "platform/prompt/Prompter.h"
 #include "schema/FirstRun.h"
 #include "schema/YearDatabase.h"
@@ -292,6 +293,21 @@ bool DeleteFirm(shell::TPodaciF& podaci)
         return false;
     firms.remove();
     return true;
+}
+
+void FollowFirmName(shell::TPodaciF& podaci, int firmNumber, const QString& name)
+{
+    {
+        db::Transaction t(podaci.konfig);
+        podaci.konfig.exec(QStringLiteral("update korisnici set TrenAktFirmNaziv=") + db::sql::text(name)
+                           + QStringLiteral(" where TrenAktFirm=") + db::sql::integer(firmNumber));
+        t.commit();
+    }
+    shell::Session& session = podaci.session();
+    if (session.ActiveFirmNumber == firmNumber)
+        session.ActiveFirmName = name;
+    if (podaci.MyKorisnici && podaci.MyKorisnici->active())
+        podaci.RefreshKeepPosition(*podaci.MyKorisnici);
 }
 
 void PositionOnActiveFirmYear(shell::TPodaciF& podaci)

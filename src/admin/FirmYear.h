@@ -102,4 +102,10 @@ bool DeleteFirm(shell::TPodaciF& podaci);
 /// active year (where they are open), as the form leaves them when it closes.
 void PositionOnActiveFirmYear(shell::TPodaciF& podaci);
 
+/// After the firm `firmNumber` was saved under `name`: the users who last
+/// worked in it (TrenAktFirmNaziv, what the login and the main window's
+/// status line show) and, when it is the active firm, the session read the
+/// name it has now. Committed at once; the users' table is read again.
+void FollowFirmName(shell::TPodaciF& podaci, int firmNumber, const QString& name);
+
 } // namespace admin

@@ -34,6 +34,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace ledger {
@@ -198,6 +200,29 @@ TIzvestajF::TIzvestajF(shell::TPodaciF& podaci, shell::TGlavnaF* main, const QSt
 }
 
 TIzvestajF::~TIzvestajF() = default;
+
+bool TIzvestajF::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        fitWidthToPages();
+    return handled;
+}
+
+void TIzvestajF::fitWidthToPages()
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub || !sub->mdiArea() || sub->isMaximized() || sub->isMinimized())
+        return;
+    const int room = sub->mdiArea()->viewport()->width();
+    const int wanted = std::min(sub->minimumSizeHint().width(), room);
+    if (wanted <= sub->width())
+        return;
+    sub->resize(wanted, sub->height());
+    // Moved left as far as the wider window needs.
+    if (sub->x() + wanted > room)
+        sub->move(std::max(0, room - wanted), sub->y());
+}
 
 core::Edition TIzvestajF::edition() const
 {

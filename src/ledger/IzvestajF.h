@@ -161,10 +161,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     /// Runs a builder with the values of a page; an error is shown.
     void run(const ReportBuilder& builder, const QString& pageName);
+    /// Widens the window to what its pages need, as far as the main window
+    /// has room: the openers and the check boxes show rows of different
+    /// widths after the window was first sized.
+    void fitWidthToPages();
 
     shell::TPodaciF* podaci_;
     shell::TGlavnaF* main_;

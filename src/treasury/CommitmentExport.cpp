@@ -210,6 +210,8 @@ ExportOutcome writeAndRecord(db::Connection& budzet, const ExportContext& contex
 ExportOutcome ExportBatchCommitments(db::Connection& budzet, const ExportContext& context, qint64 exportRecord,
                                      const QList<qint64>& requestRecords, const ExportOptions& options)
 {
+    if (RefuseWithoutDirectUserCode(context))
+        return {ExportStatus::Refused, {}, 0};
     const db::NamedLock lock(budzet, ExportLogLockName(ExportLog::Commitments));
     const ExportRow row = ClaimExportRow(budzet, ExportLog::Commitments, exportRecord);
     const std::vector<CommitmentRequest> requests = ReadCommitmentRequests(budzet, requestRecords);
@@ -295,6 +297,8 @@ ExportOutcome ExportSpiriCommitments(db::Connection& budzet, const ExportContext
 {
     ExportOutcome refused;
     refused.status = ExportStatus::Refused;
+    if (RefuseWithoutDirectUserCode(context))
+        return refused;
     if (!IsCumulativeReasonCode(options.reasonCode)) {
         ui::showMessage(u"Neispravan Cumulative reason code (moze biti PO05, PO07 ili PO08)."_s);
         return refused;

@@ -52,6 +52,14 @@ ExportContext ReadExportContext(shell::TPodaciF& podaci, core::Edition edition)
     return c;
 }
 
+bool RefuseWithoutDirectUserCode(const ExportContext& context)
+{
+    if (!context.orgCode.trimmed().isEmpty())
+        return false;
+    ui::showMessage(kMissingDirectUserCode);
+    return true;
+}
+
 ExportLogTables TablesOf(ExportLog log)
 {
     if (log == ExportLog::Commitments)

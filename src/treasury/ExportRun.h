@@ -46,6 +46,16 @@ struct ExportContext {
 /// Throws db::DbError.
 ExportContext ReadExportContext(shell::TPodaciF& podaci, core::Edition edition);
 
+/// Every file for the Treasury names the firm by its direct budget user code
+/// (ORG_CODE, file names, register units). Without it there is nothing to
+/// send: the refusal, which says where the code is entered, is shown and
+/// true returned; false when the firm has its code.
+bool RefuseWithoutDirectUserCode(const ExportContext& context);
+inline const QString kMissingDirectUserCode = QStringLiteral(
+    "Aktivni korisnik nema upisanu šifru direktnog korisnika budžeta, a bez nje fajl za Trezor ne može da se "
+    "napravi.\r\nUpišite je u meniju „Administracija direktnih korisnika i poslovnih godina”, na strani "
+    "„Pojedinacni prikaz” („Šifra direktnog korisnika:”).\r\nOperacija otkazana.");
+
 /// The two export logs.
 enum class ExportLog {
     Commitments, ///< export_obaveza, items export_obavezastavke, requests priloggla5

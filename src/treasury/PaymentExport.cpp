@@ -71,6 +71,8 @@ Payment BatchPaymentOf(const PaymentRequest& request, const ExportContext& conte
 ExportOutcome ExportBatchPayments(db::Connection& budzet, const ExportContext& context, qint64 exportRecord,
                                   const QList<qint64>& requestRecords, const ExportOptions& options)
 {
+    if (RefuseWithoutDirectUserCode(context))
+        return {ExportStatus::Refused, {}, 0};
     const db::NamedLock lock(budzet, ExportLogLockName(ExportLog::Payments));
     const ExportRow row = ClaimExportRow(budzet, ExportLog::Payments, exportRecord);
     const std::vector<PaymentRequest> requests = ReadPaymentRequests(budzet, requestRecords);

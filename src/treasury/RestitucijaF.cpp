@@ -407,6 +407,8 @@ void TRestitucijaF::BitBtn1Click()
         return;
     }
     const ExportContext context = ReadExportContext(podaci_, edition_);
+    if (RefuseWithoutDirectUserCode(context))
+        return;
     std::optional<ExportOptions> options;
     if (context.spiri) {
         options = AskExportOptions(podaci_, ExportOptionsUse::Restitution, edition_);

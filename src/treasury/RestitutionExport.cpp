@@ -140,6 +140,10 @@ RestitutionExportOutcome ExportRestitution(db::Connection& budzet, const ExportC
                                            const std::optional<ExportOptions>& options)
 {
     RestitutionExportOutcome outcome;
+    if (RefuseWithoutDirectUserCode(context)) {
+        outcome.status = ExportStatus::Refused;
+        return outcome;
+    }
     const bool spiri = context.spiri;
     const QString reason = options ? options->reasonCode : u"PO07"_s;
     if (spiri && reason != u"PO07"_s && reason != u"PO05"_s) {

@@ -375,6 +375,11 @@ void TfrmBrenvik_Trezor::Label2Click()
 void TfrmBrenvik_Trezor::runExport()
 {
     const ExportContext context = ReadExportContext(podaci_, edition_);
+    // Refused before the additional data are asked for.
+    if (RefuseWithoutDirectUserCode(context)) {
+        browse();
+        return;
+    }
     const bool commitments = kind_ == ExportLog::Commitments;
     const bool spiri = commitments && context.spiri;
     const ExportOptionsUse use = !commitments ? ExportOptionsUse::Payments

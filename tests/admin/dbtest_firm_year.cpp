@@ -480,6 +480,43 @@ TEST_F(FirmYearTest, TheFormRefusesAFirmWithARequiredFieldEmptyAndKeepsItInInser
     EXPECT_EQ(count(QStringLiteral("select count(*) from kor where Broj=3 and PIB='100200300'")), 1);
 }
 
+// A firm renamed on its page: the users who last worked in it, and the
+// session at work in it, read the new name (the status line of the main
+// window shows it); the users of another firm keep theirs.
+TEST_F(FirmYearTest, ARenamedFirmIsTheNameItsUsersSeeAtWork)
+{
+    admin.exec(QStringLiteral("update kor set SifraDir='12345', SifraOpstine='223', MaticniBroj='08012345', "
+                              "SifraDelatnosti='8621', ZiroRacun='840-1-11', PIB='101234567' where Broj=1"));
+    admin.exec(QStringLiteral("update korisnici set TrenAktFirmNaziv='Dom zdravlja' where Record=1"));
+    admin.exec(QStringLiteral("insert into korisnici (Record, KorisnickoIme, Sifra, ImeIPrezimeKorisnika, Rola, "
+                              "Administrator, TrenAktGod, TrenAktFirm, TrenAktFirmNaziv, PoslednjiDatumLogovanja) "
+                              "values (2, 'ana', '', 'Ana', 'operativa', 0, 2024, 1, 'Dom zdravlja', '2024-03-01'), "
+                              "(3, 'bora', '', 'Bora', 'operativa', 0, 2024, 2, 'Osnovna skola', '2024-03-01')"));
+    Workstation& w = administrator();
+    w.session.ActiveFirmName = QStringLiteral("Dom zdravlja");
+    admin::TFirIGodF form(*w);
+    form.prepare(admin::TFirIGodF::Mode::Administration);
+    ui::DbLineEdit* name = form.editOf(QStringLiteral("NazivFirme"));
+    ASSERT_NE(name, nullptr);
+    w->MyAktFirma->edit();
+    type(name, QStringLiteral("Dom zdravlja Vracar"));
+    ui::ScriptedPrompter p;
+    form.acceptFirm();
+    EXPECT_EQ(p.problems(), "");
+    ASSERT_EQ(w->MyAktFirma->state(), db::Dataset::State::Browse);
+
+    QStringList names;
+    for (const auto& r : admin.query(QStringLiteral("select TrenAktFirmNaziv from korisnici order by Record")).rows)
+        names << r[0].toString();
+    EXPECT_EQ(names, QStringList({QStringLiteral("Dom zdravlja Vracar"), QStringLiteral("Dom zdravlja Vracar"),
+                                  QStringLiteral("Osnovna skola")}));
+    EXPECT_EQ(w.session.ActiveFirmName, QStringLiteral("Dom zdravlja Vracar"));
+    ASSERT_TRUE(w->MyKorisnici->locate(QStringLiteral("Record"), 1));
+    EXPECT_TRUE(w->MyKorisnici->field(QStringLiteral("KomNazAktKor")).asString().startsWith(
+        QStringLiteral("Dom zdravlja Vracar - 2024. godina")))
+        << w->MyKorisnici->field(QStringLiteral("KomNazAktKor")).asString().toStdString();
+}
+
 TEST_F(FirmYearTest, TheYearDialogAcceptsOnlyFourDigits)
 {
     admin::TOtvaranjeGodineF dialog;

@@ -3,16 +3,19 @@
 // runs: the first run, the first login of the installation's user with the
 // password change it asks for, and the refusal of the budget frame that names
 // the empty program code lists; then the whole road of one payment: the
-// program codes entered in their code lists (program-budget edition), the
-// appropriation and quota of a budget line, a partner, a commitment entered
-// through the entry form and locked, the payment made from it, its accounts
-// assigned and posted, the ledger card of the expense account, the Treasury
-// file of the payment and the request's form as a PDF, and the same payment
-// over what is left refused by the budget check under "Aproprijacije i kvote
+// firm's name typed in the first run and its direct user code and data
+// entered on its page, the program codes entered in their code lists
+// (program-budget edition), the appropriation and quota of a budget line, a
+// partner, a commitment entered through the entry form and locked, the
+// payment made from it, its accounts assigned and posted, the ledger card of
+// the expense account, the Treasury file of the payment (naming the firm by
+// its code) and the request's form as a PDF, and the same payment over what
+// is left refused by the budget check under "Aproprijacije i kvote
 // (zabrana)".
 
 #include "program_run_fixture.h"
 
+#include "admin/FirIGodF.h"
 #include "admin/OpcijeF.h"
 #include "admin/PromSifreF.h"
 #include "budget/TabelaF.h"
@@ -42,6 +45,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -52,6 +56,8 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QXmlStreamReader>
+
+#include <tuple>
 
 namespace {
 
@@ -143,6 +149,10 @@ const QString kFk = u"090"_s;
 const QString kAccount = u"426111"_s;
 /// The project a line of the standard edition names.
 const QString kProject = u"0001"_s;
+/// The direct budget user the road's firm is: its name, typed in the first
+/// run and entered with its code in the direct users' list.
+const QString kFirmName = u"Dom zdravlja Brenvik"_s;
+const QString kDirectUser = u"12345"_s;
 
 /// The edition's suffix of the pictures of the road ("pb", "standard").
 QString shotSuffix;
@@ -251,6 +261,47 @@ void addCodeListRow(codelists::TUniver1F& f, const std::vector<std::pair<QString
 
 class MainRoadOn : public MainRoad {
 protected:
+    /// The firm's own data on the page "Pojedinacni prikaz" of the firm
+    /// administration, as a user enters them: the direct user code picked
+    /// from the direct users' list, where the user first adds the firm's own
+    /// code and name, the municipality likewise, and the numbers the page
+    /// requires; then "Prihvati" and "Povratak".
+    void enterFirmData(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
+    {
+        p.expectModalRun(); // the firm administration
+        p.expectModalRun(); // "Popis direktnih korisnika"
+        p.expectModalRun(); // "Popis opstina"
+        whenModal<admin::TFirIGodF>([](admin::TFirIGodF& form) {
+            form.PageControl1->setCurrentIndex(1);
+            for (const auto& pick : {std::tuple{form.SpeedButton1, kDirectUser, kFirmName},
+                                     std::tuple{form.SpeedButton3, u"223"_s, u"Novi Sad"_s}}) {
+                const auto& [button, code, name] = pick;
+                whenModal<codelists::TUniver1F>([code = code, name = name](codelists::TUniver1F& list) {
+                    addCodeListRow(list, {{u"SifraGla"_s, code}, {u"Naziv"_s, name}});
+                    EXPECT_EQ(list.list()->field(u"Sifra"_s).asString(), code);
+                    QTest::mouseClick(list.BitBtn8, Qt::LeftButton); // "Prenos"
+                });
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+            for (const auto& [field, text] : {std::pair{u"Telefoni"_s, u"021 123 456"_s},
+                                              std::pair{u"Email"_s, u"racunovodstvo@dzbrenvik.rs"_s},
+                                              std::pair{u"MaticniBroj"_s, u"08012345"_s},
+                                              std::pair{u"RegBroj"_s, u"12345678"_s},
+                                              std::pair{u"SifraDelatnosti"_s, u"8621"_s},
+                                              std::pair{u"ZiroRacun"_s, u"840-0000001234567-89"_s},
+                                              std::pair{u"PIB"_s, u"101234567"_s}})
+                type(form, field, text);
+            EXPECT_EQ(form.editOf(u"NazivDir"_s)->text(), kFirmName);
+            EXPECT_EQ(form.editOf(u"Naziv opstine"_s)->text(), u"Novi Sad"_s);
+            shoot(form, u"road-00-firm"_s);
+            QTest::mouseClick(form.BitBtn8, Qt::LeftButton); // "Prihvati"
+            EXPECT_FALSE(form.acceptCaptionsRed()) << "the firm was not saved";
+            QTest::mouseClick(form.BitBtn6, Qt::LeftButton); // "Povratak"
+        });
+        run(window, u"Administracijadirektnihkorisnikaiposlovnihgodina1"_s);
+        ASSERT_EQ(p.problems(), "");
+    }
+
     /// A new detail row under the master row `master` of the two-level
     /// code-list window `f`: "Novi", the fields typed on the record page,
     /// "Prihvati".
@@ -593,12 +644,13 @@ TEST_P(MainRoadOn, APaymentWithItsCommitmentFromAnEmptyServer)
 {
     const bool pb = GetParam() == core::Edition::ProgramBudget;
     shotSuffix = pb ? u"pb"_s : u"standard"_s;
-    firstStart(GetParam());
+    firstStart(GetParam(), kFirmName);
     ASSERT_FALSE(HasFatalFailure());
 
     ui::ScriptedPrompter p;
     expectFirstLogin(p);
     bool reached = false;
+    QString caption;
     QStringList card;
     QString xml, refusal;
     const QString pdf = QDir(dir.path()).filePath(u"zahtev.pdf"_s);
@@ -606,6 +658,10 @@ TEST_P(MainRoadOn, APaymentWithItsCommitmentFromAnEmptyServer)
         reached = true;
         // The smallest screen the program is made for.
         window.resize(1366, 768);
+        enterFirmData(p, window);
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        caption = window.DBText1->text();
         if (pb)
             enterProgramCodes(p, window);
         else
@@ -638,6 +694,12 @@ TEST_P(MainRoadOn, APaymentWithItsCommitmentFromAnEmptyServer)
     });
     EXPECT_TRUE(reached);
     EXPECT_EQ(p.problems(), "");
+    // The firm's name, from the first run, heads the main window; its code
+    // and name are the firm's own.
+    EXPECT_TRUE(caption.startsWith(kFirmName + u" - "_s + QString::number(apptest::firstYear()) + u". godina"_s))
+        << caption.toStdString();
+    EXPECT_EQ(admin.scalar(u"select concat(SifraDir, '/', NazivFirme) from konfiguracija.kor"_s).toString(),
+              kDirectUser + u'/' + kFirmName);
     const QString y = u"Kor1God"_s + QString::number(apptest::firstYear()) + u'.';
     EXPECT_EQ(admin.scalar(u"select concat(I1, '/', I1TA) from "_s + y + u"aproprijacije where Konto='426'"_s).toString(),
               u"100000.000/100000.000"_s);
@@ -670,14 +732,25 @@ TEST_P(MainRoadOn, APaymentWithItsCommitmentFromAnEmptyServer)
     QFile file(exported);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QXmlStreamReader reader(&file);
-    QStringList texts;
+    QStringList texts, orgCodes;
+    QString element;
     while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::Characters && !reader.isWhitespace())
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement)
+            element = reader.name().toString();
+        if (token == QXmlStreamReader::Characters && !reader.isWhitespace()) {
             texts << reader.text().toString();
+            if (element == u"ORG_CODE"_s)
+                orgCodes << reader.text().toString();
+        }
         for (const QXmlStreamAttribute& a : reader.attributes())
             texts << a.value().toString();
     }
     EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    // The firm is named by the code entered on its page, in the file and in
+    // the file's name.
+    EXPECT_EQ(orgCodes, QStringList{kDirectUser});
+    EXPECT_TRUE(QFileInfo(exported).fileName().contains(u'_' + kDirectUser + u'_')) << exported.toStdString();
     EXPECT_TRUE(texts.contains(u"30000.00"_s)) << texts.join(u'|').toStdString();
     EXPECT_TRUE(texts.contains(kAccount)) << texts.join(u'|').toStdString();
     EXPECT_FALSE(xml.isEmpty());

@@ -138,14 +138,27 @@ protected:
 
     /// The first start on the empty server: the first-run form, whose "Nova
     /// godina" creates the catalogue and the proposed year; the login that
-    /// follows is left unanswered.
-    void firstStart(core::Edition edition)
+    /// follows is left unanswered. With `firmName` the year dialog runs and
+    /// the name is typed into it, as a user does; without, the dialog is
+    /// answered unseen and the firm stays without a name.
+    void firstStart(core::Edition edition, const QString& firmName = QString())
     {
         ui::ScriptedPrompter p;
-        p.expectModalRun();               // the first-run form
-        p.expectModal(QDialog::Accepted); // its year dialog, the year proposed
+        p.expectModalRun(); // the first-run form
+        if (firmName.isEmpty())
+            p.expectModal(QDialog::Accepted); // its year dialog, the year proposed
+        else
+            p.expectModalRun();
         p.expectModal(QDialog::Rejected); // the login
-        whenModal<admin::TFirIGodF>([](admin::TFirIGodF& form) { form.newYear(); });
+        whenModal<admin::TFirIGodF>([firmName](admin::TFirIGodF& form) {
+            if (!firmName.isEmpty())
+                whenModal<admin::TOtvaranjeGodineF>([firmName](admin::TOtvaranjeGodineF& dialog) {
+                    EXPECT_EQ(dialog.Edit1->text(), QString::number(firstYear()));
+                    dialog.DBEdit1->setText(firmName);
+                    dialog.BitBtn1->click();
+                });
+            form.newYear();
+        });
         start(edition, [](shell::TPodaciF&, shell::TGlavnaF&) { return 0; });
         ASSERT_EQ(p.problems(), "");
         ASSERT_EQ(admin.scalar(QStringLiteral("select count(*) from konfiguracija.godine where godina=")

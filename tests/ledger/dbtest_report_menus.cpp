@@ -104,6 +104,35 @@ TEST_P(ReportMenus, EveryCardItemOpensItsCaptionOnItsPage)
     EXPECT_EQ(window->mdiArea()->subWindowList().size(), 8);
 }
 
+// On the smallest screen every box of a card's page lies inside its window,
+// with the rows its opener shows (the indirect users, the title).
+TEST_P(ReportMenus, EveryCardPageFitsItsWindow)
+{
+    window->resize(1366, 728);
+    window->show();
+    for (const auto& [menu, item] : {std::pair{u"PomocnaKnjiga"_s, u"Karticapomocneevidencije1"_s},
+                                     std::pair{u"PomocnaKnjiga"_s, u"Karticapomocneevidencijesaanalitikama1"_s},
+                                     std::pair{u"PomocnaKnjiga"_s, u"Karticepomocneevidencijeopsegsapocetnimstanjem1"_s},
+                                     std::pair{u"GlavnaKnjiga"_s, u"Karticaglavneknjige1"_s}}) {
+        SCOPED_TRACE(item.toStdString());
+        ledger::TIzvestajF* f = open(menu, item);
+        ASSERT_NE(f, nullptr);
+        QCoreApplication::processEvents();
+        QStringList past;
+        for (QWidget* w : f->findChildren<QWidget*>()) {
+            if (w->objectName().isEmpty() || w->objectName().startsWith(u"qt_"_s) || !w->isVisibleTo(f))
+                continue;
+            if (w->mapTo(f, QPoint(w->width(), 0)).x() > f->width())
+                past << w->objectName();
+        }
+        EXPECT_TRUE(past.isEmpty()) << past.join(u", "_s).toStdString() << " past the right edge of a window "
+                                    << f->width() << " px wide";
+        auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        EXPECT_LE(sub->geometry().right(), window->mdiArea()->viewport()->width());
+    }
+}
+
 TEST_P(ReportMenus, CardsOfOneDayFollowTheEndDateOfEachEdition)
 {
     ledger::TIzvestajF* sub = open(u"PomocnaKnjiga"_s, u"Karticapomocneevidencije1"_s);

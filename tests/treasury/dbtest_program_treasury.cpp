@@ -5,6 +5,7 @@
 
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/GenerationParamsDialog.h"
+#include "treasury/ExportRun.h"
 #include "treasury/RestitucijaF.h"
 #include "treasury/TrezorF.h"
 
@@ -92,6 +93,20 @@ protected:
                    + u", 1, '05.04', '423111', '00', '760', '01', '00', '', 30, '1801', '0002', '252111', 0)"_s);
         admin.commit();
         return record;
+    }
+
+    /// The commitments' exchange with a new export and every request
+    /// ticked: what "| Eksportuj zahteve" writes next.
+    TfrmBrenvik_Trezor* commitmentsTicked()
+    {
+        item(u"Elektronskizahtevizapreuzimanjeobaveze1"_s)->trigger();
+        auto* form = active<TfrmBrenvik_Trezor>();
+        if (!form)
+            return nullptr;
+        form->NewItemRow->click();
+        form->Label2->click();
+        form->TickAll(true);
+        return form;
     }
 
     int exported(const QString& number)
@@ -183,16 +198,35 @@ TEST_P(ProgramTreasury, TheExchangeWindowChoosesExportsAndEmptiesThroughItsLink)
     EXPECT_EQ(exported(u"100001"_s) + exported(u"100002"_s), 0);
 }
 
+// Without the firm's direct user code the export is refused before its
+// additional data are asked for, and nothing is written or marked.
+TEST_P(ProgramTreasury, AnExportWithoutTheFirmsDirectUserCodeIsRefusedFirst)
+{
+    ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
+    commitment(u"100001"_s);
+    admin.exec(u"update konfiguracija.kor set SifraDir=''"_s);
+    admin.commit();
+    auto* form = commitmentsTicked();
+    ASSERT_NE(form, nullptr);
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        form->Label2->click();
+        EXPECT_EQ(p.problems(), "");
+        ASSERT_EQ(p.prompts.size(), 1u) << "no dialog before the refusal";
+        EXPECT_EQ(p.prompts[0].text, treasury::kMissingDirectUserCode);
+    }
+    EXPECT_EQ(exported(u"100001"_s), 0);
+    EXPECT_FALSE(QDir(QDir(dir.path()).filePath(u"XML izvoz"_s)).exists());
+    EXPECT_TRUE(form->WebBrowser1->toPlainText().isEmpty());
+}
+
 TEST_P(ProgramTreasury, IspisObrascaAsksForTheTreasuryNumberBeforeItPrints)
 {
     ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
     commitment(u"100001"_s);
-    item(u"Elektronskizahtevizapreuzimanjeobaveze1"_s)->trigger();
-    auto* form = active<TfrmBrenvik_Trezor>();
+    auto* form = commitmentsTicked();
     ASSERT_NE(form, nullptr);
-    form->NewItemRow->click();
-    form->Label2->click();
-    form->TickAll(true);
     {
         ui::ScriptedPrompter p;
         p.expectModal(QDialog::Accepted); // "Dodatne informacije"

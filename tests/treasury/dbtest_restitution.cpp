@@ -166,6 +166,19 @@ TEST_F(Restitution, NothingIsStampedWithoutItsCompleteFiles)
     EXPECT_EQ(stamps(), QStringList({u"-/-"_s}));
 }
 
+TEST_F(Restitution, AFirmWithoutItsDirectUserCodeStampsNothing)
+{
+    item(u"R-1"_s, u"A"_s, u"840-1-11"_s, 1);
+    admin.exec(u"update konfiguracija.kor set SifraDir=''"_s);
+    context = ReadExportContext(**w, core::Edition::ProgramBudget);
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    EXPECT_EQ(ExportRestitution(budzet(), context, input(), std::nullopt).status, ExportStatus::Refused);
+    EXPECT_EQ(p.prompts.at(0).text, kMissingDirectUserCode);
+    EXPECT_EQ(stamps(), QStringList({u"-/-"_s}));
+    EXPECT_FALSE(QDir(dir.filePath(u"XML izvoz"_s)).exists());
+}
+
 TEST_F(Restitution, TheCommitmentsFormatTakesOnlyItsTwoReasonCodes)
 {
     item(u"R-1"_s, u"Petrović"_s, u"840-12345-67"_s, 10);

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using namespace treasury;
 using treasurytest::elementTexts;
@@ -254,6 +256,55 @@ TEST_F(TreasuryExportRuns, RequestsThatCannotGoOutWriteNothing)
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.export_obavezastavke"_s), 0);
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.export_obaveza where strFileName<>''"_s), 0);
     EXPECT_FALSE(QDir(QDir(dir.path()).filePath(u"XML izvoz/Spiri"_s)).exists());
+}
+
+// A firm without its direct budget user code has nothing to name its files
+// and register units by: every export refuses, says where the code is
+// entered, and writes and marks nothing.
+TEST_F(TreasuryExportRuns, AFirmWithoutItsDirectUserCodeExportsNothing)
+{
+    const qint64 c = commitment(u"100001"_s, QString(), {1.0});
+    const qint64 p = payment(u"200001"_s, u"100001"_s, {1.0});
+    const qint64 commitments = exportRow(u"export_obaveza"_s, kDay, 1);
+    const qint64 payments = exportRow(u"export_placanje"_s, kDay, 1);
+    const struct {
+        const char* name;
+        std::function<ExportOutcome(const ExportContext&)> run;
+    } exports[] = {
+        {"commitments", [&](const ExportContext& x) { return ExportBatchCommitments(budzet(), x, commitments, {c}, {}); }},
+        {"SPIRI commitments",
+         [&](const ExportContext& x) {
+             ExportContext spiri = x;
+             spiri.spiri = true;
+             return ExportSpiriCommitments(budzet(), spiri, commitments, {c}, {});
+         }},
+        {"payments", [&](const ExportContext& x) { return ExportBatchPayments(budzet(), x, payments, {p}, {}); }},
+    };
+    for (const char* code : {"", "   "}) {
+        admin.exec(u"update konfiguracija.kor set SifraDir="_s + db::sql::text(QLatin1String(code)));
+        const ExportContext firm = ReadExportContext(**w, core::Edition::ProgramBudget);
+        for (const auto& e : exports) {
+            SCOPED_TRACE(std::string(e.name) + " with the code '" + code + "'");
+            ui::ScriptedPrompter prompter;
+            prompter.expectMessage();
+            EXPECT_EQ(e.run(firm).status, ExportStatus::Refused);
+            EXPECT_EQ(prompter.problems(), "");
+            ASSERT_EQ(prompter.prompts.size(), 1u);
+            EXPECT_EQ(prompter.prompts[0].text, kMissingDirectUserCode);
+        }
+    }
+    EXPECT_EQ(exportedFlags(u"priloggla5"_s), u"100001=0"_s);
+    EXPECT_EQ(exportedFlags(u"priloggla"_s), u"200001=0"_s);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.export_obavezastavke"_s)
+                  + count(u"select count(*) from Kor1God2024.export_placanjestavke"_s),
+              0);
+    EXPECT_FALSE(QDir(QDir(dir.path()).filePath(u"XML izvoz"_s)).exists());
+
+    // With its code the same firm exports.
+    admin.exec(u"update konfiguracija.kor set SifraDir='01234'"_s);
+    EXPECT_EQ(ExportBatchPayments(budzet(), ReadExportContext(**w, core::Edition::ProgramBudget), payments, {p}, {})
+                  .status,
+              ExportStatus::Written);
 }
 
 TEST_F(TreasuryExportRuns, ASecondWorkstationDoesNotExportTheSameRequestsAgain)

@@ -54,11 +54,14 @@ void fitColumns(QTableView* view)
     // to their right follow once that screen is painted, so a list of many
     // columns shows its first rows as soon as they arrive.
     header->setResizeContentsPrecision(0);
-    auto fitColumn = [view](int c) {
+    auto fitColumn = [view, header](int c) {
         view->resizeColumnToContents(c);
-        const int widest = std::max(120, view->viewport()->width() / 3);
-        if (view->columnWidth(c) > widest)
-            view->setColumnWidth(c, widest);
+        // A long value is cut, its column's title never.
+        const int title = header->isVisibleTo(view) ? header->sectionSizeHint(c) : 0;
+        const int widest = std::max({120, view->viewport()->width() / 3, title});
+        const int width = std::clamp(view->columnWidth(c), title, widest);
+        if (width != view->columnWidth(c))
+            view->setColumnWidth(c, width);
     };
     auto fitRest = [view, fitColumn](int from) {
         if (!view->model())

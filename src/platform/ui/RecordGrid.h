@@ -67,8 +67,9 @@ void followSelection(QTableView* view, DatasetModel* model, const GridCommandRun
 QMetaObject::Connection keepSelectionOnRecord(QTableView* view, DatasetModel* model);
 
 /// The columns of `view` take the width of their content (titles included,
-/// at most a third of the view's width each) whenever its model is reset,
-/// and the last column takes the rest of the width. `view` must show its
+/// at most a third of the view's width each, but never less than their
+/// title) whenever its model is reset, and the last column takes the rest of
+/// the width. `view` must show its
 /// model already.
 void fitColumns(QTableView* view);
 

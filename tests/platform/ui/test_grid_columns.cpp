@@ -1,0 +1,59 @@
+// The widths a record grid gives its columns: a column's title is never cut,
+// while a long value is, at a third of the grid.
+
+#include "platform/ui/RecordGrid.h"
+#include "testutil/WidgetApp.h"
+
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TEST(GridColumns, ATitleIsNeverCutAndALongValueIsCutAtAThirdOfTheGrid)
+{
+    testutil::widgetApp();
+    const QString longValue = QString(200, u'x');
+    const struct {
+        const char* what;
+        QString title, value;
+        bool cut; ///< the column is narrower than its value
+    } cases[] = {
+        {"a long title over short values", u"Redni broj u toku dana"_s, u"1"_s, false},
+        {"a title a little wider than its dates", u"Datum dokumenta"_s, u"14.12.2026"_s, false},
+        {"a long value under a short title", u"Folder"_s, longValue, true},
+        {"a long value under a long title", u"Naziv i sediste korisnika budzeta"_s, longValue, true},
+    };
+    for (int width : {300, 1300}) {
+        QStandardItemModel model(1, static_cast<int>(std::size(cases)) + 1);
+        for (int c = 0; c < static_cast<int>(std::size(cases)); ++c) {
+            model.setHorizontalHeaderItem(c, new QStandardItem(cases[c].title));
+            model.setItem(0, c, new QStandardItem(cases[c].value));
+        }
+        model.setHorizontalHeaderItem(static_cast<int>(std::size(cases)), new QStandardItem(u"Kraj"_s));
+        QTableView grid;
+        grid.resize(width, 200);
+        grid.setModel(&model);
+        ui::fitColumns(&grid);
+        // The columns right of the first screen follow once it is painted.
+        QCoreApplication::processEvents();
+        QHeaderView* header = grid.horizontalHeader();
+        for (int c = 0; c < static_cast<int>(std::size(cases)); ++c) {
+            SCOPED_TRACE(std::string(cases[c].what) + " in a grid " + std::to_string(width) + " px wide");
+            EXPECT_GE(grid.columnWidth(c), header->sectionSizeHint(c)) << "the title is cut";
+            // The width the value needs (public on the item view).
+            const int value = static_cast<const QAbstractItemView&>(grid).sizeHintForColumn(c);
+            EXPECT_EQ(grid.columnWidth(c) < value, cases[c].cut);
+            EXPECT_LE(grid.columnWidth(c), std::max({120, grid.viewport()->width() / 3, header->sectionSizeHint(c)}));
+        }
+    }
+}
+
+} // namespace
