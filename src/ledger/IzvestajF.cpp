@@ -26,12 +26,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMap>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -214,7 +217,21 @@ void TIzvestajF::fitWidthToPages()
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (!sub || !sub->mdiArea() || sub->isMaximized() || sub->isMinimized())
         return;
-    const int room = sub->mdiArea()->viewport()->width();
+    // A window not shown yet keeps the sizes its layouts had before the
+    // opener showed its rows: they are asked again.
+    if (!isVisible()) {
+        for (QWidget* w : findChildren<QWidget*>())
+            if (w->layout()) {
+                w->layout()->invalidate();
+                w->updateGeometry();
+            }
+        layout()->invalidate();
+        updateGeometry();
+    }
+    // A main window not shown yet has not laid its area out: the screen is
+    // the room then.
+    QMdiArea* area = sub->mdiArea();
+    const int room = area->isVisible() ? area->viewport()->width() : area->screen()->availableGeometry().width();
     const int wanted = std::min(sub->minimumSizeHint().width(), room);
     if (wanted <= sub->width())
         return;
@@ -284,6 +301,9 @@ void TIzvestajF::showPage(const QString& name)
     if (QWidget* w = page(name)) {
         notebook_->setCurrentWidget(w);
         currentPage_ = name;
+        // Once the opener has shown the page's rows (a window not shown yet
+        // hears of no layout change).
+        QTimer::singleShot(0, this, [this] { fitWidthToPages(); });
     }
     // A caption whose report or workbook is not built yet offers no button
     // that would do nothing.
