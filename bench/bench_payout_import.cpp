@@ -1,6 +1,6 @@
-// A payout CSV of 10,000 lines (2,000 persons, half of them new) read and
-// stored as one PPP batch with its new persons in one transaction, beside
-// bare inserts of the same lines.
+// A payout CSV of 10,000 lines (2,000 persons, half of them new, or all of
+// them known) read and stored as one PPP batch with its new persons in one
+// transaction, beside bare inserts of the same lines.
 
 #include "BenchDb.h"
 #include "QuietPrompter.h"
@@ -50,19 +50,20 @@ QByteArray payoutFile()
     return csv;
 }
 
-void reset()
+/// Empties the batch tables and leaves `known` of the persons in the list.
+void reset(int known)
 {
     db::Connection& c = env->world.admin();
     c.exec(QStringLiteral("delete from Kor1God2024.ppp_stavke"));
     c.exec(QStringLiteral("delete from Kor1God2024.ppp_gla"));
     c.exec(QStringLiteral("delete from Kor1God2024.zaposleni where Status='autor'"));
-    // Half of the persons are known already.
     c.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, JMBG) "
                           "select 'autor', lpad(seq, 4, '0'), seq, concat('01019907', lpad(seq - 1, 5, '0')) "
                           "from seq_1_to_%1")
-               .arg(kPersons / 2));
+               .arg(known));
 }
 
+/// The import with state.range(0) of the 2,000 persons known already.
 void BM_ImportPayoutCsv(benchmark::State& state)
 {
     bench::QuietPrompter quiet;
@@ -73,7 +74,7 @@ void BM_ImportPayoutCsv(benchmark::State& state)
     const QByteArray file = payoutFile();
     for (auto _ : state) {
         state.PauseTiming();
-        reset();
+        reset(static_cast<int>(state.range(0)));
         state.ResumeTiming();
         contracts::PayoutBatch batch;
         batch.basis = QStringLiteral("01");
@@ -84,7 +85,7 @@ void BM_ImportPayoutCsv(benchmark::State& state)
     state.counters["lines"] = kLines;
     ui::installPrompter(before);
 }
-BENCHMARK(BM_ImportPayoutCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ImportPayoutCsv)->Arg(kPersons / 2)->Arg(kPersons)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 /// The yardstick: the header, the missing persons and the lines inserted
 /// bare in one transaction, the lines 500 to a statement.
@@ -93,7 +94,7 @@ void BM_BarePayoutInserts(benchmark::State& state)
     db::Connection& c = env->world.admin();
     for (auto _ : state) {
         state.PauseTiming();
-        reset();
+        reset(kPersons / 2);
         state.ResumeTiming();
         c.exec(QStringLiteral("start transaction"));
         c.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, JMBG) "
