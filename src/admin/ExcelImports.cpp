@@ -307,6 +307,25 @@ bool OpenExcelAsDatabaseNoHeader(shell::TPodaciF& podaci, const QString& path)
     return openWorkbook(podaci, path, false);
 }
 
+bool ReadOpenSheet(shell::TPodaciF& podaci, const QString& statement,
+                   const std::function<QString(const office::SheetTable&)>& read)
+{
+    office::ExcelAsTable& excel = ExcelConnection(podaci);
+    ui::BusyCursor busy;
+    QString refusal;
+    try {
+        refusal = read(excel.select(statement));
+    } catch (const office::OfficeError&) {
+        refusal = kUnsuitableFile;
+    }
+    excel.close();
+    if (refusal.isEmpty())
+        return true;
+    ui::prompter().setBusyCursor(false);
+    ui::showMessage(refusal);
+    return false;
+}
+
 void PartnersImportWorkbook(shell::TPodaciF& podaci)
 {
     const std::optional<office::SheetTable> sheet = pickSheet(podaci, true, u"select * from [oi_test$]"_s, 11);

@@ -12,6 +12,7 @@ class Dataset;
 }
 namespace office {
 class ExcelAsTable;
+struct SheetTable;
 }
 namespace shell {
 class TGlavnaF;
@@ -42,6 +43,15 @@ office::ExcelAsTable& ExcelConnection(shell::TPodaciF& podaci);
 bool OpenExcelAsDatabase(shell::TPodaciF& podaci, const QString& path);
 /// The same with every row as data; the columns are F1, F2, ...
 bool OpenExcelAsDatabaseNoHeader(shell::TPodaciF& podaci, const QString& path);
+
+/// Selects a sheet of the workbook open in the data module's connection
+/// (`statement`, "select * from [name$]") and hands it to `read`, which
+/// answers its refusal (empty when it took the rows); the workbook is closed
+/// afterwards. A sheet that cannot be selected is refused with
+/// kUnsuitableFile. A refusal is shown with the normal cursor and answers
+/// false.
+bool ReadOpenSheet(shell::TPodaciF& podaci, const QString& statement,
+                   const std::function<QString(const office::SheetTable&)>& read);
 
 /// Runs an import's writes as one unit on the firm-year connection: the
 /// posts of `datasets` stay in the unit instead of committing one by one.

@@ -369,8 +369,14 @@ QWidget* buildFramePage(const QString& caption, const Univer1Edition& edition,
         return build(u"Frame11"_s, partner(), lookup);
     if (caption == u"1"_s)
         return build(u"Frame21"_s, account(), lookup);
-    if (caption == u"4"_s)
-        return build(u"Frame201"_s, contractPerson(), lookup);
+    if (caption == u"4"_s) {
+        QWidget* page = build(u"Frame201"_s, contractPerson(), lookup);
+        // The salary-principle group is shown only by the salary-principle
+        // menu's command.
+        if (auto* salaryGroup = page->findChild<QWidget*>(u"GroupBox2"_s))
+            salaryGroup->setVisible(false);
+        return page;
+    }
     if (caption == u"5"_s)
         return build(u"Frame41"_s, employee(), lookup);
     if (caption == u"6"_s)

@@ -58,7 +58,7 @@ const std::vector<CodeListDef>& definitions()
         v.push_back(def(u"UgAn"_s, u"UgAnalitike"_s, NumberScope::SameDiscriminator, 2, u"Ugovori analitike"_s,
                         DeleteRule::Never));
         v.push_back(def(u"tabOPJVrste"_s, u"OPJ_Vrste"_s, NumberScope::SameDiscriminator, 2, u"Vrsta OPJ"_s,
-                        DeleteRule::Free));
+                        DeleteRule::Free, {u"tabOPJVrste_LookUp"_s}));
         CodeListDef salary = def(u"tabPlateKonf"_s, u"PlateKonf"_s, NumberScope::SameDiscriminator, 3,
                                  u"Vrsta obracuna"_s, DeleteRule::Free, {u"tabPlateKonf_LookUp"_s});
         salary.payeesAfterPost = true;

@@ -13,6 +13,7 @@
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
+#include "shell/MinistryDirectUsers.h"
 #include "shell/Settings.h"
 
 #include <QStringList>
@@ -42,26 +43,7 @@ bool wholeNumber(const QString& code)
     return true;
 }
 
-bool emptyRow(const QVariantList& row)
-{
-    for (const QVariant& v : row)
-        if (!cell({v}, 0).trimmed().isEmpty())
-            return false;
-    return true;
-}
-
 } // namespace
-
-QStringList MinistryDirectUsers(const shell::Settings& settings)
-{
-    const QStringList builtIn = {u"01027"_s, u"01028"_s};
-    QStringList codes = settings.value(u"import"_s, u"ministry_direct_users"_s, builtIn.join(u',')).split(u',');
-    for (QString& c : codes)
-        c = c.trimmed();
-    if (codes.size() != 2 || codes[0].isEmpty() || codes[1].isEmpty())
-        return builtIn;
-    return codes;
-}
 
 QString ReadIndirectUsers(const office::SheetTable& sheet, std::vector<IndirectUserRow>& rows)
 {
@@ -70,7 +52,7 @@ QString ReadIndirectUsers(const office::SheetTable& sheet, std::vector<IndirectU
         return admin::kUnsuitableFile;
     for (qsizetype i = 0; i < sheet.rows.size(); ++i) {
         const QVariantList& r = sheet.rows[i];
-        if (emptyRow(r))
+        if (office::isEmptyRow(r))
             continue;
         IndirectUserRow u;
         u.code = cell(r, 0).trimmed();
@@ -131,7 +113,7 @@ void ReplaceIndirectUsers(db::Connection& budzet, const QString& ownerCode, qint
 
 void ImportIndirectUsers(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
-    const QStringList ministry = MinistryDirectUsers(window.settings());
+    const QStringList ministry = shell::MinistryDirectUsers(window.settings());
     if (!ministry.contains(requests::ActiveDirectUser(podaci).trimmed())) {
         ui::showMessage(u"Uvoz je dozvoljen samo Sevrinja ili ustanovama kulture."_s);
         return;
@@ -143,26 +125,13 @@ void ImportIndirectUsers(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     const QString path = ui::prompter().openFile(QString(), QString(), admin::kExcelFilter);
     if (!admin::OpenExcelAsDatabase(podaci, path))
         return;
-    office::ExcelAsTable& excel = admin::ExcelConnection(podaci);
     const QString owner = ministry[1];
     std::vector<IndirectUserRow> rows;
-    QVariant ownerKey;
-    {
-        ui::BusyCursor busy;
-        ownerKey = podaci.budzet.scalar(u"select record from mydirkorisnici where sifra="_s + db::sql::text(owner));
-        QString refusal;
-        try {
-            refusal = ReadIndirectUsers(excel.select(u"select * from [test$]"_s), rows);
-        } catch (const office::OfficeError&) {
-            refusal = admin::kUnsuitableFile;
-        }
-        excel.close();
-        if (!refusal.isEmpty()) {
-            ui::prompter().setBusyCursor(false);
-            ui::showMessage(refusal);
-            return;
-        }
-    }
+    if (!admin::ReadOpenSheet(podaci, u"select * from [test$]"_s,
+                              [&rows](const office::SheetTable& sheet) { return ReadIndirectUsers(sheet, rows); }))
+        return;
+    const QVariant ownerKey =
+        podaci.budzet.scalar(u"select record from mydirkorisnici where sifra="_s + db::sql::text(owner));
     if (!ownerKey.isValid() || ownerKey.isNull()) {
         ui::showMessage(u"Greska. Obratite se sluzbi za podrsku."_s);
         return;

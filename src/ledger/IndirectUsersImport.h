@@ -42,13 +42,6 @@ QString ReadIndirectUsers(const office::SheetTable& sheet, std::vector<IndirectU
 void ReplaceIndirectUsers(db::Connection& budzet, const QString& ownerCode, qint64 ownerKey,
                           const std::vector<IndirectUserRow>& rows);
 
-/// The two direct-user codes (`SifraDir`) of the client ministry, which
-/// alone may replace its indirect users from the ministry's workbook; the
-/// second is the direct user the imported indirect users belong to. They
-/// used to be built into the program; they are the setting
-/// `import/ministry_direct_users` ("code,code"), whose default keeps them.
-QStringList MinistryDirectUsers(const shell::Settings& settings);
-
 /// "Uvoz indirektnih korisnika": only firms of the client ministry (its two
 /// direct-user codes are settings) and only an administrator. Asks for the
 /// workbook, reads and checks the whole sheet, asks before replacing the

@@ -31,17 +31,6 @@ namespace {
 
 const QString kFieldMissing = u"Neko od polja nije popunjeno."_s;
 
-QDateEdit* dateEdit(QWidget* parent)
-{
-    auto* edit = new QDateEdit(parent);
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(u"dd.MM.yyyy"_s);
-    edit->setMinimumDate(QDate(1900, 1, 1));
-    edit->setSpecialValueText(u" "_s);
-    TfrmBrenvik_HelpPregled::clearDate(edit);
-    return edit;
-}
-
 bool empty(const QLineEdit* edit)
 {
     return edit->text().isEmpty();
@@ -75,7 +64,7 @@ TfrmBrenvik_HelpPregled::TfrmBrenvik_HelpPregled(shell::TPodaciF& podaci, QWidge
 
     Panel1 = new QWidget(this);
     auto* p1 = new QFormLayout(Panel1);
-    cxDateEdit1 = dateEdit(Panel1);
+    cxDateEdit1 = newDateEdit(Panel1);
     cxTextEdit1 = new QLineEdit(Panel1);
     cxLookupComboBox1 = new QComboBox(Panel1);
     cxCheckBox2 = new QCheckBox(u"Automatsko dodeljivanje sledećeg broja zahteva"_s, Panel1);
@@ -95,7 +84,7 @@ TfrmBrenvik_HelpPregled::TfrmBrenvik_HelpPregled(shell::TPodaciF& podaci, QWidge
 
     Panel13 = new QWidget(this);
     auto* p13 = new QFormLayout(Panel13);
-    cxDateEdit8 = dateEdit(Panel13);
+    cxDateEdit8 = newDateEdit(Panel13);
     cxTextEdit7 = new QLineEdit(Panel13);
     cxTextEdit8 = new QLineEdit(Panel13);
     p13->addRow(u"Datum:"_s, cxDateEdit8);
@@ -124,14 +113,14 @@ TfrmBrenvik_HelpPregled::TfrmBrenvik_HelpPregled(shell::TPodaciF& podaci, QWidge
 
     PanelZbirni = new QWidget(this);
     auto* pz = new QFormLayout(PanelZbirni);
-    ZbirniDatumObaveze = dateEdit(PanelZbirni);
-    ZbirniDatumPlacanja = dateEdit(PanelZbirni);
+    ZbirniDatumObaveze = newDateEdit(PanelZbirni);
+    ZbirniDatumPlacanja = newDateEdit(PanelZbirni);
     ZbirniOverava = new QComboBox(PanelZbirni);
     ZbirniOdobrava = new QComboBox(PanelZbirni);
     ZbirniPromenaObaveza = new QComboBox(PanelZbirni);
     ZbirniPromenaPlacanje = new QComboBox(PanelZbirni);
-    ZbirniDatumObavezeNalog = dateEdit(PanelZbirni);
-    ZbirniDatumPlacanjaNalog = dateEdit(PanelZbirni);
+    ZbirniDatumObavezeNalog = newDateEdit(PanelZbirni);
+    ZbirniDatumPlacanjaNalog = newDateEdit(PanelZbirni);
     pz->addRow(u"Datum obaveze:"_s, ZbirniDatumObaveze);
     pz->addRow(u"Datum plaćanja:"_s, ZbirniDatumPlacanja);
     pz->addRow(u"Overava:"_s, ZbirniOverava);
@@ -153,7 +142,9 @@ TfrmBrenvik_HelpPregled::TfrmBrenvik_HelpPregled(shell::TPodaciF& podaci, QWidge
     ps->addRow(u"Šifra plaćanja:"_s, SifraSvrhaSifra);
     ps->addRow(u"Svrha:"_s, SifraSvrhaSvrha);
 
-    panels_ = {Panel1, Panel4, Panel13, Panel15, Panel8, PanelZbirni, PanelSifraSvrha};
+    buildCollectivePanel();
+
+    panels_ = {Panel1, Panel4, Panel5, Panel13, Panel15, Panel8, PanelZbirni, PanelSifraSvrha};
     for (QWidget* panel : panels_)
         root->addWidget(panel);
     root->addStretch();
@@ -180,7 +171,7 @@ void TfrmBrenvik_HelpPregled::buildExportOptions()
     auto* p4 = new QGridLayout(Panel4);
     cxCheckBox1 = new QCheckBox(u"Čekirajte ovo polje ukoliko je status obaveze HITAN"_s, Panel4);
     cxCheckBox3 = new QCheckBox(u"Promenite očekivani datum isplate"_s, Panel4);
-    cxDateEdit3 = dateEdit(Panel4);
+    cxDateEdit3 = newDateEdit(Panel4);
     cxDateEdit3->setVisible(false);
     cxCheckBox8 = new QCheckBox(u"Evidencioni racun (PIF)"_s, Panel4);
     Label25 = new QLabel(u"Evidencioni račun:"_s, Panel4);
@@ -251,6 +242,17 @@ void TfrmBrenvik_HelpPregled::fillLookup(QComboBox* box, db::Dataset& list, cons
 QString TfrmBrenvik_HelpPregled::lookupKey(const QComboBox* box)
 {
     return box->currentIndex() < 0 ? QString() : box->currentData().toString();
+}
+
+QDateEdit* TfrmBrenvik_HelpPregled::newDateEdit(QWidget* parent)
+{
+    auto* edit = new QDateEdit(parent);
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(u"dd.MM.yyyy"_s);
+    edit->setMinimumDate(QDate(1900, 1, 1));
+    edit->setSpecialValueText(u" "_s);
+    clearDate(edit);
+    return edit;
 }
 
 void TfrmBrenvik_HelpPregled::clearDate(QDateEdit* edit)
@@ -325,6 +327,8 @@ QString TfrmBrenvik_HelpPregled::refusal() const
         for (const QComboBox* box : {ZbirniOverava, ZbirniOdobrava, ZbirniPromenaObaveza, ZbirniPromenaPlacanje})
             if (lookupKey(box).isEmpty())
                 return kFieldMissing;
+    } else if (const QString r = collectiveRefusal(); !r.isEmpty()) {
+        return r;
     } else if (HelpPregledMode == u"ppp"_s) {
         if (dateEmpty(cxDateEdit8))
             return u"Morate odabrati datum."_s;

@@ -69,10 +69,9 @@ public:
     QString refusal() const;
 
     /// Selects the check of "| Prihvati": "KreiranjePlac", "ppp",
-    /// "ZbirniZahtevi" (all eight fields of the collective panel); any
-    /// other text (or none) closes without a check.
-    /// Selects the check of "| Prihvati": "KreiranjePlac", "ppp"; any
-    /// other text (or none, or "EksportZaht" of the Treasury exports)
+    /// "ZbirniZahtevi" (all eight fields of the collective panel),
+    /// "VrstaUgovora", "Plate", "Stimulacije" (the collective calculations);
+    /// any other text (or none, or "EksportZaht" of the Treasury exports)
     /// closes without a check.
     QString HelpPregledMode;
 
@@ -134,6 +133,19 @@ public:
     QDateEdit* ZbirniDatumObavezeNalog = nullptr; ///< second "Datum obaveze:"
     QDateEdit* ZbirniDatumPlacanjaNalog = nullptr;///< second "Datum plaćanja:"
 
+    // Collective calculation of contracts, salaries and bonuses (modes
+    // "VrstaUgovora", "Plate", "Stimulacije"): the kind, the dates and the
+    // month. A caller fills the kind list with fillLookup.
+    QWidget* Panel5 = nullptr;
+    QLabel* Label6 = nullptr;               ///< "Vrsta naknade troškova:"
+    QComboBox* cxLookupComboBox2 = nullptr; ///< the kind (key `Sifra`, shows `KomNaz`)
+    QLabel* Label7 = nullptr;               ///< "Datum obracuna:"
+    QDateEdit* cxDateEdit2 = nullptr;
+    QLabel* Label24 = nullptr;              ///< "Mesec:", hidden as designed
+    QComboBox* cxComboBox2 = nullptr;       ///< "Januar" to "Decembar", hidden as designed
+    QLabel* Label35 = nullptr;              ///< "Datum isplate:"
+    QDateEdit* cxDateEdit9 = nullptr;
+
     // Payment code and purpose alone (the collective order import).
     QWidget* PanelSifraSvrha = nullptr;
     QComboBox* SifraSvrhaSifra = nullptr; ///< "Šifra plaćanja:" (key `Sifra`)
@@ -142,12 +154,21 @@ public:
     QPushButton* Label4 = nullptr; ///< "| Prihvati"
     QPushButton* Label5 = nullptr; ///< "| Odustani"
 
+    /// A date box of the dialog, empty ("dd.MM.yyyy", calendar drop-down).
+    static QDateEdit* newDateEdit(QWidget* parent);
     /// An empty date box shows no date.
     static void clearDate(QDateEdit* edit);
     static bool dateEmpty(const QDateEdit* edit);
 
 private:
     void buildExportOptions();
+    void buildCollectivePanel();
+    /// The checks of the collective modes; empty when they pass or the mode
+    /// is none of them.
+    QString collectiveRefusal() const;
+    /// The contract-kind check of "VrstaUgovora" (`status` "UgVrste", person
+    /// column `strUgVrste_Sifra`) and "Plate" ("PlateKonf", `strPlate_Sifra`).
+    QString contractKindRefusal(const QString& status, const QString& personColumn) const;
     void Label4Click();
     QString requestNumberRefusal() const;
 

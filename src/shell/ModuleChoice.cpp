@@ -1,4 +1,5 @@
 #include "shell/ModuleChoice.h"
+#include "shell/MinistryDirectUsers.h"
 
 #include "platform/db/FilterParser.h"
 
@@ -91,7 +92,7 @@ void ModuleChoice::BitBtn10Click()
     if (result != QDialog::Accepted)
         return;
     if (w_.podaci() && w_.podaci()->MyAktFirma && w_.podaci()->MyAktFirma->active()
-        && nationalAwardsDirectUsers.contains(w_.podaci()->MyAktFirma->field(QStringLiteral("SifraDir")).asString())) {
+        && MinistryDirectUsers(w_.settings()).contains(w_.podaci()->MyAktFirma->field(QStringLiteral("SifraDir")).asString())) {
         w_.setComponentVisible(QStringLiteral("N64"), true);
         w_.setComponentVisible(QStringLiteral("Uvozlicanacionalnapriznanja1"), true);
     }

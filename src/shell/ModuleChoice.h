@@ -55,9 +55,6 @@ public:
     void ApplyContractKind();
     void ApplyCompensationKind();
 
-    /// Direct-user codes (SifraDir) of the client whose contract menu shows
-    /// the national-awards import; none by default.
-    QStringList nationalAwardsDirectUsers;
     /// The plan chooser (parameter dialog of the budget frame): its modal
     /// result (1 OK) and, on OK, the chosen plan's `Record` (empty: none).
     /// Unset: no plan is chosen (as a cancel).

@@ -20,15 +20,7 @@ const std::vector<PendingModule>& NotYetBuilt()
          {// "Konsolidacija" opens the consolidation form of the statements
           QStringLiteral("Uvozizexcela1")}},
         {QStringLiteral("contracts"),
-         {// the lists and settings of the contract menus
-          QStringLiteral("Popisautora1"), QStringLiteral("StatusosiguranikanaPIO1"), QStringLiteral("MenuItem4"),
-          QStringLiteral("MenuItem7"), QStringLiteral("Popisugovora1"), QStringLiteral("VrsteOPJ1"),
-          QStringLiteral("MenuItem20"), QStringLiteral("MenuItem21"), QStringLiteral("MenuItem181"),
-          QStringLiteral("MenuItem182"), QStringLiteral("MenuItem209"), QStringLiteral("MenuItem210"),
-          QStringLiteral("MenuItem264"), QStringLiteral("MenuItem271"),
-          QStringLiteral("Sifrarnikangazovanihlicapougovoru1"), QStringLiteral("Popisstalnozaposlenih4"),
-          QStringLiteral("popisosnovaisplata1"),
-          // the collective calculations
+         {// the collective calculations
           QStringLiteral("Administracijazbirnogobracuna1"), QStringLiteral("Kreirajtezbirniobracun1"),
           QStringLiteral("MenuItem214"), QStringLiteral("MenuItem263"), QStringLiteral("MenuItem274"),
           QStringLiteral("MenuItem275"),
@@ -50,12 +42,9 @@ const std::vector<PendingModule>& NotYetBuilt()
           QStringLiteral("MenuItem319"), QStringLiteral("MenuItem320"), QStringLiteral("MenuItem322"),
           QStringLiteral("MenuItem323"), QStringLiteral("ODobrazac1"), QStringLiteral("MenuItem325"),
           QStringLiteral("MenuItem326"), QStringLiteral("MenuItem331"),
-          // the payouts' tax-return data
-          QStringLiteral("Uvozlicanacionalnapriznanja1"),
-          QStringLiteral("Unospodatakaoisplatamanisuobuhvaceneugovorima1"), QStringLiteral("Uvozizcsvfajla1"),
-          QStringLiteral("Uvozizcsvfajlalicavanradnogodnosa1"), QStringLiteral("UvozizcsvfajlalicauradnomodnosuNOVO1"),
-          QStringLiteral("UvozizcsvfajlalicavanradnogodnosaNOVOZA2014GODINU1"), QStringLiteral("PPPobrazac1"),
-          QStringLiteral("PotvrdaoplacenomporezupoodbitkuPONOVOM1"), QStringLiteral("Izvozuexcel1")}},
+          // the payouts window and the tax-return reports
+          QStringLiteral("Unospodatakaoisplatamanisuobuhvaceneugovorima1"), QStringLiteral("PPPobrazac1"),
+          QStringLiteral("PotvrdaoplacenomporezupoodbitkuPONOVOM1")}},
         {QStringLiteral("compensations"),
          {QStringLiteral("Obracun2"), QStringLiteral("Izvestaji3"), QStringLiteral("Obracun3"),
           QStringLiteral("Izvestaji4"), QStringLiteral("Obracun4"), QStringLiteral("Izvestaji5"),

@@ -5,7 +5,9 @@
 #include "budget/Commands.h"
 #include "codelists/Commands.h"
 #include "contracts/ContractDatasets.h"
+#include "contracts/ContractListCommands.h"
 #include "contracts/ContractWindows.h"
+#include "contracts/PppTransfer.h"
 #include "budget/ProgramCommands.h"
 #include "admin/Commands.h"
 #include "shell/GlavnaF.h"
@@ -51,6 +53,8 @@ shell::StartupHooks ProgramHooks()
         treasury::InstallCommands(podaci, window);
         invoices::InstallCommands(podaci, window);
         contracts::InstallContractCommands(podaci, window);
+        contracts::InstallPppCommands(podaci, window);
+        contracts::InstallContractListCommands(podaci, window);
         // What is not built yet offers nothing to press.
         DisableNotYetBuilt(window);
     };

@@ -29,6 +29,14 @@ bool isNumberCell(const QVariant& cell)
     }
 }
 
+bool isEmptyRow(const QVariantList& row)
+{
+    for (const QVariant& v : row)
+        if (!cellText(v).trimmed().isEmpty())
+            return false;
+    return true;
+}
+
 QString cellText(const QVariant& cell)
 {
     if (cell.isNull())

@@ -28,6 +28,9 @@ QString storedCellText(const QVariantList& row, int column, int sheetRow, const 
 /// True for a cell that holds a number (not a text of one, not a date).
 bool isNumberCell(const QVariant& cell);
 
+/// True when every cell of a sheet's row reads as blank (cellText).
+bool isEmptyRow(const QVariantList& row);
+
 /// A workbook opened as a database whose sheets are tables, the way the
 /// imports of the system read the workbooks a user chooses: open the file,
 /// with or without a heading row, then select a sheet (or a rectangle of it)
