@@ -5,9 +5,13 @@
 #include "contracts/ContractDatasets.h"
 #include "contracts/ContractPostings.h"
 #include "contracts/ContractRequestGeneration.h"
+#include "contracts/ContractRequestPrint.h"
+#include "edition/EditionPolicy.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/BudgetChecks.h"
+#include "requests/RequestDatasets.h"
+#include "requests/RequestPrinting.h"
 #include "shell/PaymentReferences.h"
 #include "testutil/PodaciWorld.h"
 #include "testutil/QtPrinters.h"
@@ -515,6 +519,84 @@ TEST_F(ContractRequestTest, TheStandardEditionMarksItsJournalsAndDatesItsCommitm
               QStringList{u"04|2024-03-01|Autorski honorar br.: 12"_s});
     EXPECT_EQ(rows(u"select Modul, GenBroj from priloggla where SifraKomitenta='MV01'"_s),
               QStringList{u"97|"_s + shell::ReferenceCheckDigits(u"6010101990710001"_s) + u"-6010101990710001"_s});
+}
+
+TEST_F(ContractRequestTest, AGeneratedRequestIsPrintedOnItsKindsFormStandingOnIt)
+{
+    Workstation& w = station();
+    requests::CreateRequestDatasets(*w, edition::Policy(core::Edition::ProgramBudget));
+    options(500);
+    const qint64 calc = calculation(u"autor"_s, 1, {{.neto = 800, .pd = 100}});
+    generate(w, ref(calc, u"autor"_s));
+    std::vector<std::pair<QString, QString>> printed; ///< caption, the header's current request
+    requests::SetRequestPrinter([&printed](const requests::ListContext& list, const requests::RequestPrintJob& job) {
+        printed.push_back({job.caption, job.what == requests::RequestPrintJob::What::PostingOrder
+                                            ? QString::number(job.postingOrder)
+                                            : list.header->field(u"BrojZahteva"_s).asString()});
+    });
+    struct Case {
+        QString vrsta, number;
+        bool handed;
+        QString caption;
+    };
+    const std::vector<Case> cases = {
+        {contracts::kWithoutCommitmentRow, u"700001"_s, true, u"Zahtev za placanje bez preuzete obaveze"_s},
+        {contracts::kCommitmentRow, u"700001"_s, true, u"Zahtev za preuzimanje obaveze"_s},
+        {contracts::kWithCommitmentRow, u"700001"_s, true, u"Zahtev za placanje sa preuzetom obavezom"_s},
+        {contracts::kWithCommitmentRow, u"700009"_s, false, {}},
+        {u"nesto drugo"_s, u"700001"_s, false, {}},
+    };
+    for (const Case& c : cases) {
+        printed.clear();
+        ui::ScriptedPrompter p;
+        EXPECT_EQ(contracts::PrintGeneratedRequest(*w, nullptr, c.vrsta, c.number), c.handed) << c.vrsta.toStdString();
+        EXPECT_EQ(printed.size(), c.handed ? 1u : 0u);
+        if (c.handed && !printed.empty()) {
+            EXPECT_EQ(printed.front(), std::pair(c.caption, c.number));
+        }
+    }
+    printed.clear();
+    contracts::PrintContractJournal(*w, nullptr, 4);
+    EXPECT_EQ(printed, (std::vector<std::pair<QString, QString>>{{u"Nalog za knjizenje pomocne knjige"_s, u"4"_s}}));
+    requests::SetRequestPrinter({});
+}
+
+TEST_F(ContractRequestTest, AUserOfOwnDocumentsIsRefusedOthersRequests)
+{
+    Workstation& ana = station();
+    const qint64 calc = calculation(u"autor"_s, 1, {{.neto = 800}});
+    generate(ana, ref(calc, u"autor"_s));
+    Workstation& bora = station(core::Edition::ProgramBudget, 8);
+    bora.session.OwnDocumentsOnly = true;
+    requests::CreateRequestDatasets(*bora, edition::Policy(core::Edition::ProgramBudget));
+    const QString refusal = contracts::OthersRequestsRefusal();
+    const auto shown = [](const ui::ScriptedPrompter& p) { return p.prompts.back().text; };
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::Yes);
+        p.expectMessage();
+        EXPECT_FALSE(contracts::DeleteContractRequests(*bora, ref(calc, u"autor"_s)));
+        EXPECT_EQ(shown(p), refusal);
+    }
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_FALSE(contracts::PostContractPayment(*bora, ref(calc, u"autor"_s), on(QDate(2024, 3, 20))));
+        EXPECT_EQ(shown(p), refusal);
+    }
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_FALSE(contracts::PrintGeneratedRequest(*bora, nullptr, contracts::kWithoutCommitmentRow, u"700001"_s));
+        EXPECT_EQ(shown(p), refusal);
+    }
+    EXPECT_EQ(number(u"select (select count(*) from priloggla1) + (select RecFin from ugovorigl) + "
+                     "(select count(*) from finglava)"_s),
+              2)
+        << "nothing deleted, nothing posted";
+    // The owner may.
+    ui::ScriptedPrompter p;
+    EXPECT_TRUE(contracts::PostContractPayment(*ana, ref(calc, u"autor"_s), on(QDate(2024, 3, 20))));
 }
 
 } // namespace
