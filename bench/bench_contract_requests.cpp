@@ -91,17 +91,31 @@ contracts::PostingDateChooser march20()
     return [] { return std::optional<QDate>(QDate(2024, 3, 20)); };
 }
 
-void BM_GenerateRequests(benchmark::State& state)
+/// Runs `command` of the program once per iteration on an empty set of
+/// documents, after `prepare` (not timed); counts the rows of `counted`.
+void timedCommand(benchmark::State& state, const std::function<void(Station&)>& prepare,
+                  const std::function<void(Station&)>& command, const char* counter, const QString& counted)
 {
     Station s;
     for (auto _ : state) {
         state.PauseTiming();
         clearDocuments();
+        prepare(s);
         state.ResumeTiming();
-        contracts::GenerateContractRequests(*s.podaci, calculationRef());
+        command(s);
     }
-    state.counters["requests"] = static_cast<double>(
-        env->world.admin().scalar(QStringLiteral("select count(*) from Kor1God2024.priloggla1")).toLongLong());
+    state.counters[counter] = static_cast<double>(
+        env->world.admin().scalar(QStringLiteral("select count(*) from Kor1God2024.") + counted).toLongLong());
+}
+
+void generate(Station& s)
+{
+    contracts::GenerateContractRequests(*s.podaci, calculationRef());
+}
+
+void BM_GenerateRequests(benchmark::State& state)
+{
+    timedCommand(state, [](Station&) {}, generate, "requests", QStringLiteral("priloggla1"));
 }
 BENCHMARK(BM_GenerateRequests)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -134,15 +148,10 @@ BENCHMARK(BM_GenerateRequestsBare)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 void BM_PostCalculation(benchmark::State& state)
 {
-    Station s;
-    for (auto _ : state) {
-        state.PauseTiming();
-        clearDocuments();
-        state.ResumeTiming();
-        contracts::PostContractCalculation(*s.podaci, calculationRef(), march20());
-    }
-    state.counters["lines"] = static_cast<double>(
-        env->world.admin().scalar(QStringLiteral("select count(*) from Kor1God2024.finstavke")).toLongLong());
+    timedCommand(
+        state, [](Station&) {},
+        [](Station& s) { contracts::PostContractCalculation(*s.podaci, calculationRef(), march20()); }, "lines",
+        QStringLiteral("finstavke"));
 }
 BENCHMARK(BM_PostCalculation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -176,16 +185,10 @@ BENCHMARK(BM_PostCalculationBare)->Unit(benchmark::kMillisecond)->UseRealTime()-
 
 void BM_PostPayment(benchmark::State& state)
 {
-    Station s;
-    for (auto _ : state) {
-        state.PauseTiming();
-        clearDocuments();
-        contracts::GenerateContractRequests(*s.podaci, calculationRef());
-        state.ResumeTiming();
-        contracts::PostContractPayment(*s.podaci, calculationRef(), march20());
-    }
-    state.counters["lines"] = static_cast<double>(
-        env->world.admin().scalar(QStringLiteral("select count(*) from Kor1God2024.finstavke")).toLongLong());
+    timedCommand(
+        state, generate,
+        [](Station& s) { contracts::PostContractPayment(*s.podaci, calculationRef(), march20()); }, "lines",
+        QStringLiteral("finstavke"));
 }
 BENCHMARK(BM_PostPayment)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
