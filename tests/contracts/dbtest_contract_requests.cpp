@@ -512,11 +512,15 @@ TEST_F(ContractRequestTest, TheStandardEditionMarksItsJournalsAndDatesItsCommitm
     EXPECT_EQ(number(u"select count(*) from finglava where dug=potrazuje and dug=1690"_s), 1);
 
     options(0);
-    const qint64 fee = calculation(u"autor"_s, 12, {{.neto = 800, .fond = 100, .odb = 50}});
+    const qint64 fee = calculation(u"autor"_s, 12, {{.neto = 800, .pd = 100, .pio = 250, .fond = 100, .odb = 50}});
     generate(w, ref(fee, u"autor"_s));
+    // The tax and contribution commitments are named by the persons'
+    // municipality and pension status, whatever list is open where.
     EXPECT_EQ(rows(u"select g.strDocType, date(g.dattimCreated), s.Opis from priloggla5 g join prilogstavke5 s "
-                   "on s.RecFin=g.Record order by g.Record limit 1"_s),
-              QStringList{u"04|2024-03-01|Autorski honorar br.: 12"_s});
+                   "on s.RecFin=g.Record order by g.Record"_s),
+              (QStringList{u"04|2024-03-01|Autorski honorar br.: 12"_s, u"04|2024-03-01|Zvezdara12"_s,
+                           u"04|2024-03-01|Zaposleni12"_s, u"04|2024-03-01|Ana Anic12"_s,
+                           u"04|2024-03-01|Ana Anic12"_s}));
     EXPECT_EQ(rows(u"select Modul, GenBroj from priloggla where SifraKomitenta='MV01'"_s),
               QStringList{u"97|"_s + shell::ReferenceCheckDigits(u"6010101990710001"_s) + u"-6010101990710001"_s});
 }
