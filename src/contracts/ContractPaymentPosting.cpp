@@ -14,6 +14,12 @@ using namespace Qt::StringLiterals;
 
 namespace contracts {
 
+QString UnbalancedRequestRefusal(const QString& number)
+{
+    return u"Iznos stavke zahteva "_s + number
+           + u" ne odgovara iznosu njene veze sa izvorom finansiranja.\r\nOperacija otkazana."_s;
+}
+
 namespace {
 
 QString paymentText(const QString& kind)
@@ -139,6 +145,22 @@ bool PostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref, con
         if (!first) {
             ui::showMessage(u"Za ovaj ugovor nije pronadjen nijedan generisani zahtev.\r\nOperacija otkazana."_s);
             return false;
+        }
+        // The journal balances when every line's source-of-financing links
+        // pay its amount: a line changed since it was generated is refused.
+        for (const auto& [requests, linksOf] : {std::pair{&without, &links1}, std::pair{&with, &links}}) {
+            for (const PaidRequest& r : *requests) {
+                for (const PaymentLine& l : r.lines) {
+                    core::Money financed;
+                    for (const PaymentLink& v : linksOf->value(l.record))
+                        if (v.kind == u"IF"_s)
+                            financed += v.amount;
+                    if (financed != l.amount) {
+                        ui::showMessage(UnbalancedRequestRefusal(r.number));
+                        return false;
+                    }
+                }
+            }
         }
         // A payment under a commitment draws on its line: take the line's
         // lock, as every payment saved against it does.

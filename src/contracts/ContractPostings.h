@@ -52,6 +52,11 @@ bool UnpostContractCalculation(shell::TPodaciF& podaci, const CalculationRef& re
 /// own documents is refused when another user prepared one of the requests.
 bool PostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref, const PostingDateChooser& date);
 
+/// The refusal of a payment whose request `number` has a line whose
+/// source-of-financing links do not pay its amount (its journal would not
+/// balance).
+QString UnbalancedRequestRefusal(const QString& number);
+
 /// After Yes to question 1006: deletes the payment journals of the
 /// calculation by their keys, marks its requests unpaid and sets `RecFin2`
 /// to 0, in one transaction.

@@ -415,6 +415,15 @@ TEST_F(ContractRequestTest, APaymentIsPostedAsFourLinesPerRequestLineAndMarksIts
     EXPECT_EQ(rows(u"select Placen, coalesce(DatumPlacanja, '-'), (select RecFin2 from ugovorigl), "
                    "(select count(*) from finglava) from priloggla1"_s),
               QStringList{u"0|-|0|0"_s});
+
+    // A line whose financing no longer pays its amount would unbalance the
+    // journal: refused, nothing written.
+    y(u"update prilogveza1 set Iznos=699.99 where Vrsta='IF'"_s);
+    ui::ScriptedPrompter refused;
+    refused.expectMessage();
+    EXPECT_FALSE(contracts::PostContractPayment(*w, ref(calc, u"autor"_s), on(QDate(2024, 3, 20))));
+    EXPECT_EQ(refused.prompts.back().text, contracts::UnbalancedRequestRefusal(u"700001"_s));
+    EXPECT_EQ(number(u"select (select count(*) from finglava) + (select RecFin2 from ugovorigl)"_s), 0);
 }
 
 TEST_F(ContractRequestTest, SalaryPrinciplePaymentsAreNumberedInTheirOneCode)
