@@ -16,7 +16,7 @@ namespace contracts {
 
 namespace {
 
-QString currentCode(shell::TPodaciF& podaci, const QString& name, const QString& column)
+QString currentListCode(shell::TPodaciF& podaci, const QString& name, const QString& column)
 {
     db::Dataset* d = podaci.dataset(name);
     if (!d || !d->active() || d->isEmpty() || !d->findField(column))
@@ -24,7 +24,7 @@ QString currentCode(shell::TPodaciF& podaci, const QString& name, const QString&
     return d->field(column).asString();
 }
 
-double weighted(const QVariant& amount, const QVariant& share, bool applyShares)
+double shareWeighted(const QVariant& amount, const QVariant& share, bool applyShares)
 {
     const double a = amount.toDouble();
     if (!applyShares)
@@ -32,7 +32,7 @@ double weighted(const QVariant& amount, const QVariant& share, bool applyShares)
     return a * (share.isNull() ? 100.0 : share.toDouble()) / 100.0;
 }
 
-QString textOf(const std::vector<QVariant>& row, int i)
+QString cellText(const std::vector<QVariant>& row, int i)
 {
     return row[static_cast<size_t>(i)].toString();
 }
@@ -48,12 +48,12 @@ CalculationRef CurrentCalculation(shell::TPodaciF& podaci, core::Edition edition
     if (h && h->active() && !h->isEmpty())
         ref.record = h->field(u"Record"_s).asInteger();
     if (ref.kind == u"delo"_s)
-        ref.subKind = currentCode(podaci, u"UgVrste"_s, u"Sifra"_s);
+        ref.subKind = currentListCode(podaci, u"UgVrste"_s, u"Sifra"_s);
     else if (ref.kind == u"plate"_s)
-        ref.subKind = currentCode(podaci, u"tabPlateKonf"_s, u"Sifra"_s);
+        ref.subKind = currentListCode(podaci, u"tabPlateKonf"_s, u"Sifra"_s);
     else if (ref.kind == u"stimulacije"_s)
-        ref.subKind = currentCode(podaci, u"tabStimulacijaKonf"_s, u"Sifra"_s);
-    ref.evidenceAccount = currentCode(podaci, u"UgovoriStavkeTable"_s, u"strEvidRacSifra"_s);
+        ref.subKind = currentListCode(podaci, u"tabStimulacijaKonf"_s, u"Sifra"_s);
+    ref.evidenceAccount = currentListCode(podaci, u"UgovoriStavkeTable"_s, u"strEvidRacSifra"_s);
     return ref;
 }
 
@@ -117,28 +117,28 @@ std::vector<CalculationLine> ReadCalculationLines(db::Connection& c, const Calcu
     out.reserve(rs.rows.size());
     for (const auto& r : rs.rows) {
         CalculationLine l;
-        l.konto = textOf(r, 0);
-        l.pek = textOf(r, 1);
-        l.izf = textOf(r, 2);
-        l.pif = textOf(r, 3);
-        l.sp = textOf(r, 4);
-        l.kontoPlac = textOf(r, 5);
-        l.paymentCode = textOf(r, 6);
-        l.purpose = textOf(r, 7);
-        l.program = textOf(r, 8);
-        l.fk = standard ? h.fk : textOf(r, 9);
-        l.activity = standard ? QString() : textOf(r, 10);
-        l.ek2 = standard ? QString() : textOf(r, 11);
-        l.person = textOf(r, 12);
-        l.contractNumber = textOf(r, 13);
-        l.evidenceAccount = textOf(r, 14);
-        l.net = weighted(r[15], r[16], applyShares);
-        l.netShare = weighted(1.0, r[16], applyShares);
-        l.pension = weighted(r[17], r[18], applyShares);
-        l.incomeTax = weighted(r[19], r[20], applyShares);
-        l.fund = weighted(r[21], r[23], applyShares);
-        l.health = weighted(r[22], r[23], applyShares);
-        l.servicesTax = weighted(r[24], r[25], applyShares);
+        l.konto = cellText(r, 0);
+        l.pek = cellText(r, 1);
+        l.izf = cellText(r, 2);
+        l.pif = cellText(r, 3);
+        l.sp = cellText(r, 4);
+        l.kontoPlac = cellText(r, 5);
+        l.paymentCode = cellText(r, 6);
+        l.purpose = cellText(r, 7);
+        l.program = cellText(r, 8);
+        l.fk = standard ? h.fk : cellText(r, 9);
+        l.activity = standard ? QString() : cellText(r, 10);
+        l.ek2 = standard ? QString() : cellText(r, 11);
+        l.person = cellText(r, 12);
+        l.contractNumber = cellText(r, 13);
+        l.evidenceAccount = cellText(r, 14);
+        l.net = shareWeighted(r[15], r[16], applyShares);
+        l.netShare = shareWeighted(1.0, r[16], applyShares);
+        l.pension = shareWeighted(r[17], r[18], applyShares);
+        l.incomeTax = shareWeighted(r[19], r[20], applyShares);
+        l.fund = shareWeighted(r[21], r[23], applyShares);
+        l.health = shareWeighted(r[22], r[23], applyShares);
+        l.servicesTax = shareWeighted(r[24], r[25], applyShares);
         l.deduction = r[26].toDouble();
         l.deduction2 = r[27].toDouble();
         l.unemploymentEmployee = r[28].toDouble();

@@ -17,7 +17,7 @@ namespace contracts {
 
 namespace {
 
-bool contractCaption(const TUnosAutoriF& form)
+bool contractModeCaption(const TUnosAutoriF& form)
 {
     static const QStringList captions{u"Obracun autorskih honorara"_s, u"Obracun ugovora o delu"_s,
                                       u"Obracun ugovora o angazovanju"_s, u"Obracun po principu plate"_s,
@@ -25,12 +25,12 @@ bool contractCaption(const TUnosAutoriF& form)
     return captions.contains(form.caption());
 }
 
-CalculationRef currentOf(TUnosAutoriF& form)
+CalculationRef pageCalculation(TUnosAutoriF& form)
 {
     return CurrentCalculation(form.podaci(), form.mainWindow().policy().edition());
 }
 
-QString currentText(db::Dataset* d, const QString& field)
+QString pageRowText(db::Dataset* d, const QString& field)
 {
     if (!d || !d->active() || d->isEmpty() || !d->findField(field))
         return {};
@@ -41,51 +41,51 @@ QString currentText(db::Dataset* d, const QString& field)
 
 void GenerateRequestsCommand(TUnosAutoriF& form)
 {
-    if (contractCaption(form))
-        GenerateContractRequests(form.podaci(), currentOf(form), DialogCommitmentChooser(form.podaci(), &form));
+    if (contractModeCaption(form))
+        GenerateContractRequests(form.podaci(), pageCalculation(form), DialogCommitmentChooser(form.podaci(), &form));
 }
 
 void DeleteRequestsCommand(TUnosAutoriF& form)
 {
-    if (contractCaption(form))
-        DeleteContractRequests(form.podaci(), currentOf(form));
+    if (contractModeCaption(form))
+        DeleteContractRequests(form.podaci(), pageCalculation(form));
 }
 
 void PostPaymentCommand(TUnosAutoriF& form)
 {
-    if (contractCaption(form))
-        PostContractPayment(form.podaci(), currentOf(form), DialogPostingDate(form.podaci(), {}, &form));
+    if (contractModeCaption(form))
+        PostContractPayment(form.podaci(), pageCalculation(form), DialogPostingDate(form.podaci(), {}, &form));
 }
 
 void UnpostPaymentCommand(TUnosAutoriF& form)
 {
-    if (contractCaption(form))
-        UnpostContractPayment(form.podaci(), currentOf(form));
+    if (contractModeCaption(form))
+        UnpostContractPayment(form.podaci(), pageCalculation(form));
 }
 
 void PostCalculationCommand(TUnosAutoriF& form)
 {
-    if (contractCaption(form))
-        PostContractCalculation(form.podaci(), currentOf(form),
+    if (contractModeCaption(form))
+        PostContractCalculation(form.podaci(), pageCalculation(form),
                                 DialogPostingDate(form.podaci(), u"Datum obaveze:"_s, &form));
 }
 
 void UnpostCalculationCommand(TUnosAutoriF& form)
 {
-    if (contractCaption(form))
-        UnpostContractCalculation(form.podaci(), currentOf(form));
+    if (contractModeCaption(form))
+        UnpostContractCalculation(form.podaci(), pageCalculation(form));
 }
 
 void PrintRequestCommand(TUnosAutoriF& form, db::Dataset* requests)
 {
-    if (contractCaption(form))
-        PrintGeneratedRequest(form.podaci(), &form.mainWindow(), currentText(requests, u"vrsta"_s),
-                              currentText(requests, u"brojzahteva"_s));
+    if (contractModeCaption(form))
+        PrintGeneratedRequest(form.podaci(), &form.mainWindow(), pageRowText(requests, u"vrsta"_s),
+                              pageRowText(requests, u"brojzahteva"_s));
 }
 
 void PrintJournalCommand(TUnosAutoriF& form, db::Dataset* journal)
 {
-    PrintContractJournal(form.podaci(), &form.mainWindow(), currentText(journal, u"brojknjizenja"_s).toLongLong());
+    PrintContractJournal(form.podaci(), &form.mainWindow(), pageRowText(journal, u"brojknjizenja"_s).toLongLong());
 }
 
 } // namespace contracts

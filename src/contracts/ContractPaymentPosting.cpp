@@ -50,7 +50,7 @@ QString paidRequestCondition(const CalculationHeader& h)
     return s;
 }
 
-struct PaymentLine {
+struct PaidRequestLine {
     QString ek, ik, fk, pek, izf, pif, sp, program, activity, ek2, commitment, commitmentLine;
     core::Money amount;
     qint64 record = 0;
@@ -59,18 +59,18 @@ struct PaymentLine {
 struct PaidRequest {
     QString number, directUser, recipient;
     QDate date;
-    std::vector<PaymentLine> lines;
+    std::vector<PaidRequestLine> lines;
 };
 
-struct PaymentLink {
+struct PaidRequestLink {
     QString kind, account;
     core::Money amount;
 };
 
 /// The requests of one request table with their lines and links, three
 /// statements for any number of requests.
-std::vector<PaidRequest> readRequests(db::Connection& c, const QString& suffix, const QString& where,
-                                      QHash<qint64, std::vector<PaymentLink>>& links)
+std::vector<PaidRequest> readPaidRequests(db::Connection& c, const QString& suffix, const QString& where,
+                                      QHash<qint64, std::vector<PaidRequestLink>>& links)
 {
     const bool withCommitment = suffix.isEmpty();
     std::vector<PaidRequest> out;
@@ -92,7 +92,7 @@ std::vector<PaidRequest> readRequests(db::Connection& c, const QString& suffix, 
         const auto it = at.constFind(r[0].toLongLong());
         if (it == at.constEnd())
             continue;
-        PaymentLine l{r[2].toString(), r[3].toString(), r[4].toString(), r[5].toString(), r[6].toString(),
+        PaidRequestLine l{r[2].toString(), r[3].toString(), r[4].toString(), r[5].toString(), r[6].toString(),
                       r[7].toString(), r[8].toString(), r[9].toString(), r[10].toString(),
                       withCommitment ? r[11].toString() : QString(), r[12].toString(), r[13].toString(),
                       core::Money::fromAmount(r[14].toDouble()), r[1].toLongLong()};
@@ -138,9 +138,9 @@ bool PostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref, con
             return false;
         }
         const QString where = paidRequestCondition(h);
-        QHash<qint64, std::vector<PaymentLink>> links1, links;
-        const std::vector<PaidRequest> without = readRequests(c, u"1"_s, where, links1);
-        const std::vector<PaidRequest> with = readRequests(c, QString(), where, links);
+        QHash<qint64, std::vector<PaidRequestLink>> links1, links;
+        const std::vector<PaidRequest> without = readPaidRequests(c, u"1"_s, where, links1);
+        const std::vector<PaidRequest> with = readPaidRequests(c, QString(), where, links);
         const PaidRequest* first = !without.empty() ? &without.front() : (!with.empty() ? &with.front() : nullptr);
         if (!first) {
             ui::showMessage(u"Za ovaj ugovor nije pronadjen nijedan generisani zahtev.\r\nOperacija otkazana."_s);
@@ -150,9 +150,9 @@ bool PostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref, con
         // pay its amount: a line changed since it was generated is refused.
         for (const auto& [requests, linksOf] : {std::pair{&without, &links1}, std::pair{&with, &links}}) {
             for (const PaidRequest& r : *requests) {
-                for (const PaymentLine& l : r.lines) {
+                for (const PaidRequestLine& l : r.lines) {
                     core::Money financed;
-                    for (const PaymentLink& v : linksOf->value(l.record))
+                    for (const PaidRequestLink& v : linksOf->value(l.record))
                         if (v.kind == u"IF"_s)
                             financed += v.amount;
                     if (financed != l.amount) {
@@ -165,7 +165,7 @@ bool PostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref, con
         // A payment under a commitment draws on its line: take the line's
         // lock, as every payment saved against it does.
         for (const PaidRequest& r : with)
-            for (const PaymentLine& l : r.lines)
+            for (const PaidRequestLine& l : r.lines)
                 if (!l.commitment.isEmpty())
                     requests::HoldCommitmentLine(podaci, l.commitment, l.commitmentLine);
 
@@ -189,7 +189,7 @@ bool PostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref, con
 
         core::Money debit, credit;
         QList<requests::RowValues> batch;
-        const auto line = [&](const PaidRequest& r, const PaymentLine& l, int kind, const QString& account,
+        const auto line = [&](const PaidRequest& r, const PaidRequestLine& l, int kind, const QString& account,
                               core::Money dug, core::Money potrazuje, const std::optional<QString>& project) {
             debit += dug;
             credit += potrazuje;
@@ -228,19 +228,19 @@ bool PostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref, con
              {std::tuple{&without, 1, &links1}, std::tuple{&with, 2, &links}}) {
             for (const PaidRequest& r : *requests) {
                 const QString liabilityProject = r.recipient.endsWith(u"LU"_s) ? r.recipient : QString();
-                for (const PaymentLine& l : r.lines) {
+                for (const PaidRequestLine& l : r.lines) {
                     // A line of nothing pays nothing: it is left out alone.
                     if (l.amount.isZero())
                         continue;
                     line(r, l, kind, l.ek, l.amount, {}, std::nullopt);
-                    for (const PaymentLink& v : linksOf->value(l.record)) {
+                    for (const PaidRequestLink& v : linksOf->value(l.record)) {
                         if (v.kind != u"EK"_s)
                             continue;
                         line(r, l, kind, u"131211"_s, {}, v.amount, marker);
                         const QString account = kind == 2 && !standard && !l.ek2.isEmpty() ? l.ek2 : v.account;
                         line(r, l, kind, account, v.amount, {}, liabilityProject);
                     }
-                    for (const PaymentLink& v : linksOf->value(l.record))
+                    for (const PaidRequestLink& v : linksOf->value(l.record))
                         if (v.kind == u"IF"_s)
                             line(r, l, kind, v.account, {}, v.amount, std::nullopt);
                 }

@@ -62,11 +62,11 @@ QString PaymentDocumentCode(const QString& kind)
 
 namespace {
 
-struct KindTexts {
+struct CalculationTexts {
     QString header, line, grossSuffix, marker;
 };
 
-KindTexts calculationTexts(const QString& kind)
+CalculationTexts calculationTexts(const QString& kind)
 {
     if (kind == u"autor"_s)
         return {u"Knjizenje obracuna generisano na osnovu autorskog honorara br. "_s, u"Autorski honorar br.: "_s,
@@ -86,7 +86,7 @@ KindTexts calculationTexts(const QString& kind)
 }
 
 /// One journal line before it is written.
-struct JournalLine {
+struct CalculationJournalLine {
     const CalculationLine* group = nullptr; ///< the line whose codes the journal line carries
     QString account;
     core::Money debit, credit;
@@ -172,12 +172,12 @@ public:
 
     /// The gross lines first (one per group, each the sum of the group's
     /// credits), then the credits in the order built.
-    std::vector<JournalLine> lines() const
+    std::vector<CalculationJournalLine> lines() const
     {
-        std::vector<JournalLine> out;
+        std::vector<CalculationJournalLine> out;
         for (const auto& [key, lines] : groups_) {
             core::Money gross;
-            for (const JournalLine& l : credits_)
+            for (const CalculationJournalLine& l : credits_)
                 if (l.group && groupKey(*l.group) == groupKey(*key))
                     gross += l.credit;
             out.push_back({key, u"131211"_s, gross, {}, standard_ ? texts_.marker : QString(),
@@ -298,15 +298,15 @@ private:
 
     const CalculationHeader& h_;
     bool standard_;
-    KindTexts texts_;
+    CalculationTexts texts_;
     const CalculationRef& ref_;
     QHash<QString, ContractPerson> persons_;
     std::vector<std::pair<const CalculationLine*, std::vector<const CalculationLine*>>> groups_;
     QHash<QString, size_t> at_;
-    std::vector<JournalLine> credits_;
+    std::vector<CalculationJournalLine> credits_;
 };
 
-bool postingKind(const QString& kind)
+bool postedKind(const QString& kind)
 {
     return !CalculationDocumentCode(kind).isEmpty();
 }
@@ -315,7 +315,7 @@ bool postingKind(const QString& kind)
 
 bool PostContractCalculation(shell::TPodaciF& podaci, const CalculationRef& ref, const PostingDateChooser& date)
 {
-    if (!postingKind(ref.kind) || (ref.edition == core::Edition::Standard && ref.kind == u"stimulacije"_s))
+    if (!postedKind(ref.kind) || (ref.edition == core::Edition::Standard && ref.kind == u"stimulacije"_s))
         return false;
     if (!CheckContractOperationAllowed(podaci, u"knjizenje"_s, ref.record))
         return false;
@@ -332,7 +332,7 @@ bool PostContractCalculation(shell::TPodaciF& podaci, const CalculationRef& ref,
     const std::vector<CalculationLine> lines = ReadCalculationLines(c, h, shares, ref.edition);
     CalculationJournal journal(h, ref.edition, ref);
     journal.build(c, lines);
-    const std::vector<JournalLine> rows = journal.lines();
+    const std::vector<CalculationJournalLine> rows = journal.lines();
     const QString code = CalculationDocumentCode(h.kind);
     const bool standard = ref.edition == core::Edition::Standard;
     {
@@ -347,7 +347,7 @@ bool PostContractCalculation(shell::TPodaciF& podaci, const CalculationRef& ref,
         const qint64 inCode = shell::NextNumberInTable(
             c, u"finglava"_s, u"Broj"_s, book + u" and (SifraDokumenta="_s + db::sql::text(code) + u')');
         core::Money debit, credit;
-        for (const JournalLine& l : rows)
+        for (const CalculationJournalLine& l : rows)
             debit += l.debit, credit += l.credit;
         const qint64 key = requests::InsertRow(
             c, u"finglava"_s,
@@ -364,7 +364,7 @@ bool PostContractCalculation(shell::TPodaciF& podaci, const CalculationRef& ref,
              {u"potrazuje"_s, credit.plainText()}});
         const QString dir = ReadFirmCodes(podaci).directUser;
         QList<requests::RowValues> batch;
-        for (const JournalLine& l : rows) {
+        for (const CalculationJournalLine& l : rows) {
             const CalculationLine& g = *l.group;
             requests::RowValues r{
                 {u"RecGla"_s, db::sql::integer(key)},
@@ -404,7 +404,7 @@ bool PostContractCalculation(shell::TPodaciF& podaci, const CalculationRef& ref,
 
 bool UnpostContractCalculation(shell::TPodaciF& podaci, const CalculationRef& ref)
 {
-    if (!postingKind(ref.kind) || ref.record == 0)
+    if (!postedKind(ref.kind) || ref.record == 0)
         return false;
     if (!ConfirmDeletion())
         return false;

@@ -63,16 +63,16 @@ CommitmentChooser DialogCommitmentChooser(shell::TPodaciF& podaci, QWidget* pare
 
 namespace {
 
-using Lines = std::vector<const CalculationLine*>;
+using GroupLines = std::vector<const CalculationLine*>;
 
-QString budgetKey(const CalculationLine& l)
+QString requestGroupKey(const CalculationLine& l)
 {
     return QStringList{l.konto, l.pek,     l.izf,     l.pif, l.sp,      l.kontoPlac,
                        l.paymentCode, l.purpose, l.program, l.fk, l.activity}
         .join(QChar(0x1f));
 }
 
-core::Money sumOf(const Lines& lines, double CalculationLine::*amount)
+core::Money roundedSum(const GroupLines& lines, double CalculationLine::*amount)
 {
     double sum = 0;
     for (const CalculationLine* l : lines)
@@ -81,10 +81,10 @@ core::Money sumOf(const Lines& lines, double CalculationLine::*amount)
 }
 
 /// Lines split by a text of each, in the order first met.
-std::vector<std::pair<QString, Lines>> splitBy(const Lines& lines,
+std::vector<std::pair<QString, GroupLines>> linesSplitBy(const GroupLines& lines,
                                                const std::function<QString(const CalculationLine&)>& keyOf)
 {
-    std::vector<std::pair<QString, Lines>> out;
+    std::vector<std::pair<QString, GroupLines>> out;
     QHash<QString, size_t> at;
     for (const CalculationLine* l : lines) {
         const QString k = keyOf(*l);
@@ -99,9 +99,9 @@ std::vector<std::pair<QString, Lines>> splitBy(const Lines& lines,
 }
 
 /// The recipients' rows the requests name, read once each.
-class Recipients {
+class RequestRecipients {
 public:
-    explicit Recipients(db::Connection& c) : c_(c) {}
+    explicit RequestRecipients(db::Connection& c) : c_(c) {}
 
     QString account(const QString& code)
     {
@@ -153,9 +153,9 @@ private:
 };
 
 /// The requests of one calculation as the passes decide them.
-class Planner {
+class RequestPlanner {
 public:
-    Planner(shell::TPodaciF& podaci, const CalculationHeader& h, core::Edition edition,
+    RequestPlanner(shell::TPodaciF& podaci, const CalculationHeader& h, core::Edition edition,
             const CommitmentChooser& chooser)
         : podaci_(podaci), h_(h), edition_(edition), chooser_(chooser), recipients_(podaci.budzet)
     {
@@ -174,9 +174,9 @@ public:
     bool checkBudget(const std::vector<CalculationLine>& lines)
     {
         for (const CalculationLine& l : lines) {
-            auto it = groupAt_.constFind(budgetKey(l));
+            auto it = groupAt_.constFind(requestGroupKey(l));
             if (it == groupAt_.constEnd()) {
-                it = groupAt_.insert(budgetKey(l), groups_.size());
+                it = groupAt_.insert(requestGroupKey(l), groups_.size());
                 groups_.push_back({});
             }
             groups_[*it].push_back(&l);
@@ -188,7 +188,7 @@ public:
         persons_ = ReadContractPersons(podaci_.budzet, persons);
 
         db::ResultSet budget;
-        for (const Lines& g : groups_) {
+        for (const GroupLines& g : groups_) {
             double gross = 0;
             for (const CalculationLine* l : g) {
                 gross += l->incomeTax + l->pension + l->net;
@@ -208,20 +208,20 @@ public:
 
     void plan()
     {
-        for (const Lines& g : groups_) {
+        for (const GroupLines& g : groups_) {
             if (h_.kind == u"autor"_s)
-                contribution(g, RequestComponent::Fund, sumOf(g, &CalculationLine::fund));
+                contribution(g, RequestComponent::Fund, roundedSum(g, &CalculationLine::fund));
             else
-                contribution(g, RequestComponent::Health, sumOf(g, &CalculationLine::health));
+                contribution(g, RequestComponent::Health, roundedSum(g, &CalculationLine::health));
             if (h_.kind == u"delo"_s)
-                contribution(g, RequestComponent::ServicesTax, sumOf(g, &CalculationLine::servicesTax));
+                contribution(g, RequestComponent::ServicesTax, roundedSum(g, &CalculationLine::servicesTax));
         }
-        for (const Lines& g : groups_)
+        for (const GroupLines& g : groups_)
             incomeTax(g);
-        for (const Lines& g : groups_)
+        for (const GroupLines& g : groups_)
             pension(g);
-        for (const Lines& g : groups_)
-            for (const auto& [person, lines] : splitBy(g, [](const CalculationLine& l) { return l.person; }))
+        for (const GroupLines& g : groups_)
+            for (const auto& [person, lines] : linesSplitBy(g, [](const CalculationLine& l) { return l.person; }))
                 net(person, lines);
     }
 
@@ -236,7 +236,7 @@ private:
 
     /// A request of the group's codes with one line of `amount`, its links'
     /// EK account and what a new commitment for it would say.
-    PlannedRequest base(const Lines& g, RequestComponent component, core::Money amount, const QString& linkAccount,
+    PlannedRequest base(const GroupLines& g, RequestComponent component, core::Money amount, const QString& linkAccount,
                         const QString& commitmentEk2, const QString& commitmentText) const
     {
         const CalculationLine& k = *g.front();
@@ -292,7 +292,7 @@ private:
 
     void add(PlannedRequest r) { requests_.push_back(std::move(r)); }
 
-    void contribution(const Lines& g, RequestComponent component, core::Money amount)
+    void contribution(const GroupLines& g, RequestComponent component, core::Money amount)
     {
         const bool services = component == RequestComponent::ServicesTax;
         PlannedRequest r = base(g, component, amount, schemeAccount(services ? 5 : (h_.kind == u"delo"_s ? 6 : 5)),
@@ -319,7 +319,7 @@ private:
 
     /// The one code the lines' persons share by `codeOf`; empty when they
     /// differ.
-    QString sharedCode(const Lines& g, const std::function<QString(const ContractPerson&)>& codeOf) const
+    QString sharedCode(const GroupLines& g, const std::function<QString(const ContractPerson&)>& codeOf) const
     {
         QString shared;
         for (const CalculationLine* l : g) {
@@ -331,9 +331,9 @@ private:
         return shared;
     }
 
-    void incomeTax(const Lines& g)
+    void incomeTax(const GroupLines& g)
     {
-        PlannedRequest r = base(g, RequestComponent::IncomeTax, sumOf(g, &CalculationLine::incomeTax),
+        PlannedRequest r = base(g, RequestComponent::IncomeTax, roundedSum(g, &CalculationLine::incomeTax),
                                 schemeAccount(4), u"237411"_s, u"Porez"_s);
         if (standard()) {
             // The municipality of the group's persons, else the firm's.
@@ -365,8 +365,8 @@ private:
         // Work and engagement contracts pay the tax to each person's
         // municipality.
         for (const auto& [municipality, lines] :
-             splitBy(g, [this](const CalculationLine& l) { return persons_.value(l.person).municipality; })) {
-            const core::Money amount = sumOf(lines, &CalculationLine::incomeTax);
+             linesSplitBy(g, [this](const CalculationLine& l) { return persons_.value(l.person).municipality; })) {
+            const core::Money amount = roundedSum(lines, &CalculationLine::incomeTax);
             if (amount <= core::Money())
                 continue;
             if (municipality.isEmpty()) {
@@ -380,9 +380,9 @@ private:
         }
     }
 
-    void pension(const Lines& g)
+    void pension(const GroupLines& g)
     {
-        PlannedRequest r = base(g, RequestComponent::Pension, sumOf(g, &CalculationLine::pension), schemeAccount(3),
+        PlannedRequest r = base(g, RequestComponent::Pension, roundedSum(g, &CalculationLine::pension), schemeAccount(3),
                                 u"237511"_s, u"PIO"_s);
         if (standard()) {
             const QString status = sharedCode(g, [](const ContractPerson& p) { return p.pensionStatus; });
@@ -406,8 +406,8 @@ private:
         d->documentNumber = opj();
         d->reference = firmReference();
         for (const auto& [status, lines] :
-             splitBy(g, [this](const CalculationLine& l) { return persons_.value(l.person).pensionStatus; })) {
-            const core::Money amount = sumOf(lines, &CalculationLine::pension);
+             linesSplitBy(g, [this](const CalculationLine& l) { return persons_.value(l.person).pensionStatus; })) {
+            const core::Money amount = roundedSum(lines, &CalculationLine::pension);
             if (amount <= core::Money())
                 continue;
             PlannedRequest part = *d;
@@ -417,7 +417,7 @@ private:
         }
     }
 
-    void net(const QString& code, const Lines& g)
+    void net(const QString& code, const GroupLines& g)
     {
         const auto person = persons_.constFind(code);
         const CalculationLine& k = *g.front();
@@ -428,10 +428,10 @@ private:
         PlannedRequest netRequest = base(g, RequestComponent::Net, {}, schemeAccount(2), {}, person == persons_.constEnd() ? QString() : person->name());
         netRequest.lines.clear();
         core::Money deduction, deduction2;
-        for (const auto& [ek2, lines] : splitBy(g, [](const CalculationLine& l) { return l.ek2; })) {
-            const core::Money d = sumOf(lines, &CalculationLine::deduction);
-            const core::Money d2 = sumOf(lines, &CalculationLine::deduction2);
-            core::Money amount = sumOf(lines, &CalculationLine::net);
+        for (const auto& [ek2, lines] : linesSplitBy(g, [](const CalculationLine& l) { return l.ek2; })) {
+            const core::Money d = roundedSum(lines, &CalculationLine::deduction);
+            const core::Money d2 = roundedSum(lines, &CalculationLine::deduction2);
+            core::Money amount = roundedSum(lines, &CalculationLine::net);
             if (measure)
                 amount -= d, deduction += d;
             if (second)
@@ -486,13 +486,13 @@ private:
     const CalculationHeader& h_;
     core::Edition edition_;
     const CommitmentChooser& chooser_;
-    Recipients recipients_;
+    RequestRecipients recipients_;
     ContractConstants constants_;
     FirmCodes firm_;
     CommitmentOptions options_;
     QHash<int, SchemeRow> scheme_;
     QString prefix_;
-    std::vector<Lines> groups_;
+    std::vector<GroupLines> groups_;
     QHash<QString, size_t> groupAt_;
     QHash<QString, ContractPerson> persons_;
     std::vector<PlannedRequest> requests_;
@@ -536,7 +536,7 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
     ui::BusyCursor busy;
     const std::vector<CalculationLine> lines = ReadCalculationLines(podaci.budzet, *h, true, ref.edition);
     requests::BudgetLineHold hold(podaci);
-    Planner planner(podaci, *h, ref.edition, chooser);
+    RequestPlanner planner(podaci, *h, ref.edition, chooser);
     if (!planner.checkBudget(lines))
         return false;
     planner.plan();

@@ -71,7 +71,7 @@ RequestWriter::~RequestWriter() = default;
 
 namespace {
 
-QString dayMonth(const QDate& d)
+QString commitmentDayMonth(const QDate& d)
 {
     return d.isValid() ? d.toString(u"dd.MM"_s) : QString();
 }
@@ -152,7 +152,7 @@ void RequestWriter::writeCommitment(PlannedRequest& r)
         {u"Validate"_s, u"1"_s},
         {u"Zaklj"_s, u"1"_s},
         {u"Sravnjeno"_s, u"1"_s},
-        {u"DatumPlacanja"_s, db::sql::text(dayMonth(due))},
+        {u"DatumPlacanja"_s, db::sql::text(commitmentDayMonth(due))},
         {u"Obavezaizmirenja"_s, u"1"_s},
         {u"DatPl"_s, SqlDate(datpl)},
         {u"promena"_s, u"0"_s},

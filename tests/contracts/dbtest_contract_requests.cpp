@@ -391,6 +391,29 @@ TEST_F(ContractRequestTest, TheCalculationJournalBalancesItsGrossAgainstEveryCom
     EXPECT_EQ(p.prompts.back().text, u"Obracun ovog ugovora nije proknjizen.\r\nOperacija otkazana"_s);
 }
 
+TEST_F(ContractRequestTest, AWorkContractJournalTakesItsSchemeRowsAndItsSubKind)
+{
+    Workstation& w = station();
+    const qint64 calc = calculation(
+        u"delo"_s, 1, {{.neto = 1000, .pd = 100, .pio = 200, .zdr = 50, .usluge = 30, .odb = 20, .odb2 = 10}}, u"D1"_s);
+    calculation(u"delo"_s, 1, {{.neto = 5}}, u"D2"_s); // the other sub-kind's calculation of that number
+    {
+        ui::ScriptedPrompter p;
+        EXPECT_TRUE(contracts::PostContractCalculation(*w, ref(calc, u"delo"_s, u"D1"_s), on(QDate(2024, 3, 7))));
+    }
+    EXPECT_EQ(rows(u"select SifraDokumenta, VrstaDod, VrstaDod2, dug, potrazuje from finglava"_s),
+              QStringList{u"019X3|deloObr|D1|1380.000|1380.000"_s});
+    EXPECT_EQ(rows(u"select SifraKonta, Dug, Potrazivanje, coalesce(SifProj, ''), Opis from finstavke order by Record"_s),
+              (QStringList{u"131211|1380.000|0.000||Ugovor o delu br.: 1 | Bruto | Ugovor po delu"_s,
+                           u"237111|0.000|970.000|0001|Ugovor o delu br.: 1 | Neto | Ana Anic"_s,
+                           u"254111|0.000|20.000|0001|Ugovor o delu br.: 1 | Odbitak mere Vlade | Ana Anic"_s,
+                           u"237111|0.000|10.000|0001|Ugovor o delu br.: 1 | Odbitak | Ana Anic"_s,
+                           u"237411|0.000|100.000||Ugovor o delu br.: 1 | Porez na dohodak | 00001"_s,
+                           u"237612|0.000|50.000||Ugovor o delu br.: 1 | Doprinos za zdravstvo"_s,
+                           u"237611|0.000|30.000||Ugovor o delu br.: 1 | Porez na usluge"_s,
+                           u"237511|0.000|200.000||Ugovor o delu br.: 1 | Doprinos na PIO"_s}));
+}
+
 TEST_F(ContractRequestTest, APaymentIsPostedAsFourLinesPerRequestLineAndMarksItsRequests)
 {
     Workstation& w = station();
