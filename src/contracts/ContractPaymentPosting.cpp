@@ -2,12 +2,13 @@
 
 #include "contracts/OperationGuard.h"
 #include "platform/db/Connection.h"
+#include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/BudgetChecks.h"
 #include "requests/CommandRows.h"
-#include "shell/Numbering.h"
+#include "requests/JournalSeries.h"
 #include "shell/PodaciF.h"
 
 using namespace Qt::StringLiterals;
@@ -129,7 +130,10 @@ bool PostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref, con
     const bool standard = ref.edition == core::Edition::Standard;
     const QString marker = standard ? paymentMarker(h.kind) : QString();
     const QString evidence = h.kind == u"plate"_s || h.kind == u"stimulacije"_s ? QString() : ref.evidenceAccount;
+    if (!SubsidiaryBookOpen(c))
+        return false;
     requests::BudgetLineHold hold(podaci);
+    const auto series = requests::LockSubsidiarySeries(c, {code});
     {
         db::Transaction unit(c);
         const std::optional<CalculationHeader> locked = ReadCalculationHeader(c, ref, true);
@@ -169,30 +173,15 @@ bool PostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref, con
                 if (!l.commitment.isEmpty())
                     requests::HoldCommitmentLine(podaci, l.commitment, l.commitmentLine);
 
-        const QString book = u"where (VrstaKnjige='Pomocna')"_s;
-        const qint64 number = shell::NextNumberInTable(c, u"finglava"_s, u"BrojKnjizenja"_s, book);
-        const qint64 inCode = shell::NextNumberInTable(
-            c, u"finglava"_s, u"Broj"_s, book + u" and (SifraDokumenta="_s + db::sql::text(code) + u')');
-        const qint64 key = requests::InsertRow(
-            c, u"finglava"_s,
-            {{u"Datum"_s, SqlDate(*day)},
-             {u"BrojKnjizenja"_s, db::sql::integer(number)},
-             {u"Broj"_s, db::sql::integer(inCode)},
-             {u"SifraDokumenta"_s, db::sql::text(code)},
-             {u"Opis"_s, db::sql::text((paymentText(h.kind) + QString::number(h.number)).left(200))},
-             {u"DatumValute"_s, SqlDate(first->date)},
-             {u"VrstaKnjige"_s, db::sql::text(u"Pomocna"_s)},
-             {u"BrZahteva"_s, db::sql::text(first->number)},
-             {u"VrstaDod"_s, db::sql::text(h.kind)},
-             {u"RecFinDod"_s, db::sql::integer(h.number)},
-             {u"VrstaDod2"_s, db::sql::text(h.subKind)}});
+        requests::NewJournal header{*day, code, (paymentText(h.kind) + QString::number(h.number)).left(200),
+                                    first->date, first->number};
+        header.sourceKind = h.kind;
+        header.sourceRecord = h.number;
+        const qint64 key = InsertContractJournal(c, header, h.subKind);
 
-        core::Money debit, credit;
         QList<requests::RowValues> batch;
         const auto line = [&](const PaidRequest& r, const PaidRequestLine& l, int kind, const QString& account,
                               core::Money dug, core::Money potrazuje, const std::optional<QString>& project) {
-            debit += dug;
-            credit += potrazuje;
             requests::RowValues row{
                 {u"RecGla"_s, db::sql::integer(key)},
                 {u"SifraKonta"_s, db::sql::text(account)},
@@ -247,8 +236,7 @@ bool PostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref, con
             }
         }
         requests::InsertRows(c, u"finstavke"_s, batch);
-        c.exec(u"update finglava set dug="_s + debit.plainText() + u", potrazuje="_s + credit.plainText()
-               + u" where Record="_s + db::sql::integer(key));
+        requests::UpdateJournalSums(c, key);
         for (const QString& n : {u""_s, u"1"_s, u"5"_s})
             c.exec(u"update priloggla"_s + n + u" g set g.Placen=1, g.DatumPlacanja="_s + SqlDate(*day) + u" where "_s
                    + where);
@@ -271,6 +259,9 @@ bool UnpostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref)
         return false;
     ui::BusyCursor busy;
     db::Connection& c = podaci.budzet;
+    if (!SubsidiaryBookOpen(c))
+        return false;
+    const auto book = requests::LockSubsidiaryBook(c);
     {
         db::Transaction unit(c);
         const std::optional<CalculationHeader> h = LockFlaggedHeader(

@@ -2,13 +2,14 @@
 
 #include "contracts/OperationGuard.h"
 #include "platform/db/Connection.h"
+#include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/CommandRows.h"
 #include "requests/DraftSession.h"
+#include "requests/JournalSeries.h"
 #include "requests/KonPlF.h"
-#include "shell/Numbering.h"
 #include "shell/PodaciF.h"
 
 #include <QDateEdit>
@@ -17,6 +18,21 @@
 using namespace Qt::StringLiterals;
 
 namespace contracts {
+
+bool SubsidiaryBookOpen(db::Connection& c)
+{
+    if (!requests::SubsidiaryLedgerIsClosed(c))
+        return true;
+    ui::showMessage(requests::kLedgerClosedMessage);
+    return false;
+}
+
+qint64 InsertContractJournal(db::Connection& c, const requests::NewJournal& journal, const QString& subKind)
+{
+    const qint64 key = requests::InsertSubsidiaryJournal(c, journal).first;
+    c.exec(u"update finglava set VrstaDod2="_s + db::sql::text(subKind) + u" where Record="_s + db::sql::integer(key));
+    return key;
+}
 
 PostingDateChooser DialogPostingDate(shell::TPodaciF& podaci, const QString& dateCaption, QWidget* parent)
 {
@@ -335,6 +351,9 @@ bool PostContractCalculation(shell::TPodaciF& podaci, const CalculationRef& ref,
     const std::vector<CalculationJournalLine> rows = journal.lines();
     const QString code = CalculationDocumentCode(h.kind);
     const bool standard = ref.edition == core::Edition::Standard;
+    if (!SubsidiaryBookOpen(c))
+        return false;
+    const auto series = requests::LockSubsidiarySeries(c, {code});
     {
         db::Transaction unit(c);
         const std::optional<CalculationHeader> locked = ReadCalculationHeader(c, ref, true);
@@ -342,26 +361,16 @@ bool PostContractCalculation(shell::TPodaciF& podaci, const CalculationRef& ref,
             ui::showMessage(u"Obracun izabranog ugovora je proknjizen.\r\nOperacija otkazana!"_s);
             return false;
         }
-        const QString book = u"where (VrstaKnjige='Pomocna')"_s;
-        const qint64 number = shell::NextNumberInTable(c, u"finglava"_s, u"BrojKnjizenja"_s, book);
-        const qint64 inCode = shell::NextNumberInTable(
-            c, u"finglava"_s, u"Broj"_s, book + u" and (SifraDokumenta="_s + db::sql::text(code) + u')');
         core::Money debit, credit;
         for (const CalculationJournalLine& l : rows)
             debit += l.debit, credit += l.credit;
-        const qint64 key = requests::InsertRow(
-            c, u"finglava"_s,
-            {{u"Datum"_s, SqlDate(*day)},
-             {u"BrojKnjizenja"_s, db::sql::integer(number)},
-             {u"Broj"_s, db::sql::integer(inCode)},
-             {u"SifraDokumenta"_s, db::sql::text(code)},
-             {u"Opis"_s, db::sql::text((calculationTexts(h.kind).header + QString::number(h.number)).left(200))},
-             {u"VrstaKnjige"_s, db::sql::text(u"Pomocna"_s)},
-             {u"VrstaDod"_s, db::sql::text(h.kind + u"Obr"_s)},
-             {u"RecFinDod"_s, db::sql::integer(h.number)},
-             {u"VrstaDod2"_s, db::sql::text(SubKindSelects(h.kind) ? h.subKind : QString())},
-             {u"dug"_s, debit.plainText()},
-             {u"potrazuje"_s, credit.plainText()}});
+        requests::NewJournal header{*day, code,
+                                    (calculationTexts(h.kind).header + QString::number(h.number)).left(200),
+                                    QDate(), QString()};
+        header.sourceKind = h.kind + u"Obr"_s;
+        header.sourceRecord = h.number;
+        header.totals = std::pair{debit, credit};
+        const qint64 key = InsertContractJournal(c, header, SubKindSelects(h.kind) ? h.subKind : QString());
         const QString dir = ReadFirmCodes(podaci).directUser;
         QList<requests::RowValues> batch;
         for (const CalculationJournalLine& l : rows) {
@@ -410,6 +419,9 @@ bool UnpostContractCalculation(shell::TPodaciF& podaci, const CalculationRef& re
         return false;
     ui::BusyCursor busy;
     db::Connection& c = podaci.budzet;
+    if (!SubsidiaryBookOpen(c))
+        return false;
+    const auto book = requests::LockSubsidiaryBook(c);
     {
         db::Transaction unit(c);
         const std::optional<CalculationHeader> h = LockFlaggedHeader(

@@ -14,6 +14,13 @@
 
 class QWidget;
 
+namespace db {
+class Connection;
+}
+namespace requests {
+struct NewJournal;
+}
+
 namespace contracts {
 
 /// Asks the date of a new journal; nothing when the user cancels.
@@ -27,6 +34,17 @@ PostingDateChooser DialogPostingDate(shell::TPodaciF& podaci, const QString& dat
 /// and of its payment ("001AH" ...).
 QString CalculationDocumentCode(const QString& kind);
 QString PaymentDocumentCode(const QString& kind);
+
+/// Whether the subsidiary book still takes contract postings and their
+/// reversals: false, after the message, once its year-closing journal is
+/// there.
+bool SubsidiaryBookOpen(db::Connection& c);
+
+/// A new journal of the subsidiary book in the caller's transaction: its
+/// numbers in the book's and the code's series (the caller holds
+/// requests::LockSubsidiarySeries of the code until after its commit), its
+/// `VrstaDod2` the sub-kind given. Answers its key.
+qint64 InsertContractJournal(db::Connection& c, const requests::NewJournal& journal, const QString& subKind);
 
 /// Posts the calculation `ref` after the operation guard: one journal of
 /// the subsidiary book ("Pomocna") with the gross on "131211" and a credit

@@ -10,6 +10,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/BudgetChecks.h"
+#include "requests/JournalSeries.h"
 #include "requests/RequestDatasets.h"
 #include "requests/RequestPrinting.h"
 #include "shell/PaymentReferences.h"
@@ -389,6 +390,16 @@ TEST_F(ContractRequestTest, TheCalculationJournalBalancesItsGrossAgainstEveryCom
     p.expectMessage();
     EXPECT_FALSE(contracts::UnpostContractCalculation(*w, ref(calculation(u"autor"_s, 9, {}), u"autor"_s)));
     EXPECT_EQ(p.prompts.back().text, u"Obracun ovog ugovora nije proknjizen.\r\nOperacija otkazana"_s);
+
+    // Once the year is closed in the subsidiary book nothing more goes in.
+    y(u"insert into finglava (BrojKnjizenja, Broj, SifraDokumenta, Opis, VrstaKnjige) "
+      "values (1, 1, '103X3', 'Zatvaranje', 'Pomocna')"_s);
+    ui::ScriptedPrompter closed;
+    closed.expectMessage();
+    EXPECT_FALSE(contracts::PostContractCalculation(*w, ref(calculation(u"autor"_s, 10, {{.neto = 1}}), u"autor"_s),
+                                                    on(QDate(2024, 3, 7))));
+    EXPECT_EQ(closed.prompts.back().text, requests::kLedgerClosedMessage);
+    EXPECT_EQ(number(u"select count(*) from finglava"_s), 1);
 }
 
 TEST_F(ContractRequestTest, AWorkContractJournalTakesItsSchemeRowsAndItsSubKind)
