@@ -103,10 +103,17 @@ void printPostingOrder(const ListContext& list, bool commitmentOrder)
     const std::optional<qint64> order = PostingOrderOf(f->asString(), list.kind, commitmentOrder);
     if (!order)
         return;
+    hand(list, PostingOrderPrintJob(*order));
+}
+
+} // namespace
+
+RequestPrintJob PostingOrderPrintJob(qint64 order)
+{
     RequestPrintJob job;
     job.what = RequestPrintJob::What::PostingOrder;
     job.caption = u"Nalog za knjizenje pomocne knjige"_s;
-    job.postingOrder = *order;
+    job.postingOrder = order;
     job.searchItems = {u"Broj knjizenja"_s,
                        u"Broj dokumenta"_s,
                        u"Broj zahteva - OB"_s,
@@ -116,10 +123,13 @@ void printPostingOrder(const ListContext& list, bool commitmentOrder)
                        u"Broj zahteva - Pl BPO"_s,
                        u"Broj zahteva - OB Transferi"_s,
                        u"Broj zahteva - Pl Transferi"_s};
-    hand(list, job);
+    return job;
 }
 
-} // namespace
+void HandPrintJob(const ListContext& list, const RequestPrintJob& job)
+{
+    hand(list, job);
+}
 
 bool TreasuryLayoutsOption(shell::TPodaciF& podaci)
 {

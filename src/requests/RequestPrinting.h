@@ -46,6 +46,14 @@ RequestPrinter SetRequestPrinter(RequestPrinter printer);
 inline const QString kPrintingNotAvailable =
     QStringLiteral("Ispis obrazaca zahteva i naloga za knjiženje još nije dostupan u ovoj verziji programa.");
 
+/// The job of printing the subsidiary ledger's posting order `order`
+/// (its `brojknjizenja`).
+RequestPrintJob PostingOrderPrintJob(qint64 order);
+
+/// Hands a job to the installed printer (the message kPrintingNotAvailable
+/// while there is none).
+void HandPrintJob(const ListContext& list, const RequestPrintJob& job);
+
 /// The option `blnObrasciTrezor` of the options row: true only when it is 1
 /// (empty or closed counts as not 1).
 bool TreasuryLayoutsOption(shell::TPodaciF& podaci);

@@ -1,0 +1,176 @@
+#pragma once
+
+// What the request generation and the postings of a contract calculation
+// read: the calculation's header and lines, its persons, the contract
+// constants, the options and the active firm. Everything is read from the
+// database on the connection given, not from the rows on screen.
+
+#include "platform/core/Edition.h"
+#include "platform/core/Money.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+namespace shell {
+class TPodaciF;
+}
+
+namespace contracts {
+
+/// The calculation a command acts on: the header's key, the contract kind
+/// of the window ("autor", "delo", "angazovanje", "plate", "stimulacije")
+/// and the code chosen in the window's side list (the work-contract
+/// sub-kind, or the salary-principle or bonus configuration; empty for the
+/// other kinds). `evidenceAccount` is `strEvidRacSifra` of the line the
+/// window stands on (the postings copy it).
+struct CalculationRef {
+    qint64 record = 0;
+    QString kind;
+    QString subKind;
+    QString evidenceAccount;
+    core::Edition edition = core::Edition::ProgramBudget;
+};
+
+/// The current calculation of the data module's `UgovoriGlTable`, the
+/// session's contract kind, the current code of `UgVrste` (work contracts),
+/// `tabPlateKonf` or `tabStimulacijaKonf`, and the current line's evidence
+/// account. Record 0 when there is no current calculation.
+CalculationRef CurrentCalculation(shell::TPodaciF& podaci, core::Edition edition);
+
+/// A calculation header as stored.
+struct CalculationHeader {
+    qint64 record = 0;
+    qint64 number = 0; ///< `BrojObracuna`
+    QString kind, subKind;
+    QDate date;        ///< `DatumIsplate`
+    QDate paymentDate; ///< `dtDatumPlacanja`
+    QString ik, fk, approver, verifier;
+    int recFin = 0, recFin2 = 0, recFin3 = 0;
+};
+
+/// Reads the header of `ref` on `c`; with `forUpdate` its row stays locked
+/// until the transaction ends, so that two workstations acting on one
+/// calculation take turns. Nothing when it is gone. Throws db::DbError.
+std::optional<CalculationHeader> ReadCalculationHeader(db::Connection& c, const CalculationRef& ref,
+                                                       bool forUpdate);
+
+/// Whether the sub-kind code selects the calculation's lines and documents:
+/// work contracts by their sub-kind, salary-principle and bonus
+/// calculations by their configuration.
+bool SubKindSelects(const QString& kind);
+
+/// The condition on the headers `g` of one calculation: its kind, its
+/// number and, for work contracts, its sub-kind.
+QString CalculationCondition(const CalculationHeader& h);
+
+/// One calculation line with its amounts, each share already applied where
+/// the caller asked for it (share / 100; a null share counts as 100).
+struct CalculationLine {
+    QString konto, pek, izf, pif, sp, kontoPlac;
+    QString paymentCode, purpose, program, fk, activity, ek2;
+    QString person, contractNumber, evidenceAccount;
+    double net = 0, pension = 0, incomeTax = 0, fund = 0, health = 0, servicesTax = 0;
+    double deduction = 0, deduction2 = 0; ///< without a share
+    double netShare = 1; ///< `NetoProc` / 100 when shares apply, else 1
+    // salary-principle columns (shares never apply)
+    double unemploymentEmployee = 0, pensionEmployer = 0, healthEmployer = 0, unemploymentEmployer = 0;
+};
+
+/// The lines of the calculation whose account is in the chart of accounts
+/// (`konta`), in the order of their keys. `applyShares`: multiply each
+/// amount by its share column. The standard edition keeps no functional
+/// classification, program activity or EK2 on lines: `fk` is the
+/// header's, `activity` and `ek2` are empty.
+std::vector<CalculationLine> ReadCalculationLines(db::Connection& c, const CalculationHeader& h, bool applyShares,
+                                                  core::Edition edition);
+
+/// A person under contract (`zaposleni` with status "autor").
+struct ContractPerson {
+    QString code, firstName, lastName, currentAccount, batch, jmbg, pensionStatus, municipality;
+    QString name() const;
+};
+
+/// The persons of the codes given with the status given, by code (the
+/// first row of a code).
+QHash<QString, ContractPerson> ReadContractPersons(db::Connection& c, const QStringList& codes,
+                                                   const QString& status = QStringLiteral("autor"));
+
+/// The contract constants (`KonstAutori`) the requests use.
+struct ContractConstants {
+    QString taxRecipient;    ///< `Racun1`
+    QString healthRecipient; ///< `Racun7`
+    bool measureRequests = false; ///< `blnMV`
+    QString measureRecipient, measure2Recipient, measure2Reference;
+};
+ContractConstants ReadContractConstants(db::Connection& c);
+
+/// The active firm's codes.
+struct FirmCodes {
+    QString directUser; ///< `SifraDir`
+    QString municipality; ///< `SifraOpstine`
+    QString taxNumber; ///< `PIB`
+};
+FirmCodes ReadFirmCodes(shell::TPodaciF& podaci);
+
+/// The reference of a municipality for the firm: the check digits of the
+/// municipality code followed by the firm's tax number, "-", the code, "-",
+/// the tax number.
+QString MunicipalityReference(const QString& municipality, const QString& taxNumber);
+
+/// `GranicaObaveza` and `POJedinstven` of the options.
+struct CommitmentOptions {
+    core::Money threshold;
+    bool chooseCommitment = false;
+};
+CommitmentOptions ReadCommitmentOptions(shell::TPodaciF& podaci);
+
+/// The accounts of a posting scheme (`knjizenja` rows of one kind) by
+/// `Broj`: the debit account (or the credit one when it is empty) and the
+/// credit account.
+struct SchemeRow {
+    QString debit, credit;
+};
+QHash<int, SchemeRow> ReadPostingScheme(db::Connection& c, const QString& schemeKind);
+
+/// The posting scheme kind of a contract kind ("001X3" ...).
+QString SchemeKindOf(const QString& kind);
+
+/// The date as the request and ledger rows store it.
+QString SqlDate(const QDate& d);
+
+/// The change notes of the data module's datasets named, kind 1 (datasets
+/// the data module does not have are skipped), a refresh of the
+/// calculation list keeping its position and, when open, the window's
+/// `view` of what changed closed and opened again.
+void NoteContractChange(shell::TPodaciF& podaci, const QStringList& datasets, const QString& operation,
+                        const QString& view = {});
+
+/// Question 1006 ("Upozorenje"): true for Yes.
+bool ConfirmDeletion();
+
+/// The header of `ref` locked in the open transaction of `c`; nothing when
+/// it is gone, or after `refusal` when its `flag` is 0 (the step to undo
+/// was not done, or another workstation undid it meanwhile).
+std::optional<CalculationHeader> LockFlaggedHeader(db::Connection& c, const CalculationRef& ref,
+                                                   int CalculationHeader::*flag, const QString& refusal);
+
+/// The refusal when a user who may work only on own documents meets
+/// requests that another user prepared.
+QString OthersRequestsRefusal();
+
+/// Whether a user restricted to own documents may act on the requests of
+/// the calculation: false, after the refusal, when one of them was prepared
+/// by another user.
+bool OwnRequestsOnly(shell::TPodaciF& podaci, const CalculationHeader& h);
+
+/// The condition on request headers `g` generated from the calculation.
+QString GeneratedRequestCondition(const CalculationHeader& h);
+
+} // namespace contracts

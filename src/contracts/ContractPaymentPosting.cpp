@@ -1,0 +1,288 @@
+#include "contracts/ContractPostings.h"
+
+#include "contracts/OperationGuard.h"
+#include "platform/db/Connection.h"
+#include "platform/db/NamedLock.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/db/Transaction.h"
+#include "platform/prompt/Prompter.h"
+#include "requests/BudgetChecks.h"
+#include "requests/CommandRows.h"
+#include "requests/JournalSeries.h"
+#include "shell/PodaciF.h"
+
+using namespace Qt::StringLiterals;
+
+namespace contracts {
+
+QString UnbalancedRequestRefusal(const QString& number)
+{
+    return u"Iznos stavke zahteva "_s + number
+           + u" ne odgovara iznosu njene veze sa izvorom finansiranja.\r\nOperacija otkazana."_s;
+}
+
+namespace {
+
+QString paymentText(const QString& kind)
+{
+    static const QHash<QString, QString> texts{
+        {u"autor"_s, u"Zahtevi generisani na osnovu autorskog honorara br. "_s},
+        {u"delo"_s, u"Zahtevi generisani na osnovu ugovora o delu br. "_s},
+        {u"angazovanje"_s, u"Zahtevi generisani na osnovu ugovora o angazovanju br. "_s},
+        {u"plate"_s, u"Zahtevi generisani na osnovu ugovora o privremenim i povremenim poslovima br. "_s},
+        {u"stimulacije"_s, u"Zahtevi generisani na osnovu stimulacija zaposlenima br. "_s}};
+    return texts.value(kind);
+}
+
+QString paymentMarker(const QString& kind)
+{
+    static const QHash<QString, QString> markers{
+        {u"autor"_s, u"01U"_s}, {u"delo"_s, u"02U"_s}, {u"angazovanje"_s, u"03U"_s}, {u"plate"_s, u"04U"_s}};
+    return markers.value(kind);
+}
+
+/// The requests of the calculation that its payment covers: those of the
+/// sub-kind (or configuration) for the kinds counted by one.
+QString paidRequestCondition(const CalculationHeader& h)
+{
+    QString s = u"g.vrstaDod="_s + db::sql::text(h.kind) + u" and g.RecFinDod="_s + db::sql::integer(h.number);
+    if (SubKindSelects(h.kind))
+        s += u" and g.VrstaDod2="_s + db::sql::text(h.subKind);
+    return s;
+}
+
+struct PaidRequestLine {
+    QString ek, ik, fk, pek, izf, pif, sp, program, activity, ek2, commitment, commitmentLine;
+    core::Money amount;
+    qint64 record = 0;
+};
+
+struct PaidRequest {
+    QString number, directUser, recipient;
+    QDate date;
+    std::vector<PaidRequestLine> lines;
+};
+
+struct PaidRequestLink {
+    QString kind, account;
+    core::Money amount;
+};
+
+/// The requests of one request table with their lines and links, three
+/// statements for any number of requests.
+std::vector<PaidRequest> readPaidRequests(db::Connection& c, const QString& suffix, const QString& where,
+                                      QHash<qint64, std::vector<PaidRequestLink>>& links)
+{
+    const bool withCommitment = suffix.isEmpty();
+    std::vector<PaidRequest> out;
+    QHash<qint64, size_t> at;
+    const db::ResultSet headers = c.query(
+        u"select g.Record, g.BrojZahteva, g.SifraKorisnika, coalesce(g.SifraKomitenta, ''), g.DatumIsplate from priloggla"_s
+        + suffix + u" g where "_s + where + u" order by g.Record"_s);
+    for (const auto& r : headers.rows) {
+        at.insert(r[0].toLongLong(), out.size());
+        out.push_back({r[1].toString(), r[2].toString(), r[3].toString(), r[4].toDate(), {}});
+    }
+    const db::ResultSet lines = c.query(
+        u"select s.RecFin, s.Record, s.EK, coalesce(s.IK, ''), s.FK, s.PEK, s.IzF, s.PIF, coalesce(s.SP, ''), "
+        "coalesce(s.strProgram_Sifra, ''), coalesce(s.PASifra, ''), coalesce(s.EK2, ''), "
+        "coalesce(s.BrojZahteva, ''), coalesce(s.PodRB, ''), s.Iznos from prilogstavke"_s
+        + suffix + u" s join priloggla"_s + suffix + u" g on s.RecFin=g.Record where "_s + where
+        + u" order by s.RecFin, s.RedniBroj, s.Record"_s);
+    for (const auto& r : lines.rows) {
+        const auto it = at.constFind(r[0].toLongLong());
+        if (it == at.constEnd())
+            continue;
+        PaidRequestLine l{r[2].toString(), r[3].toString(), r[4].toString(), r[5].toString(), r[6].toString(),
+                      r[7].toString(), r[8].toString(), r[9].toString(), r[10].toString(),
+                      withCommitment ? r[11].toString() : QString(), r[12].toString(), r[13].toString(),
+                      core::Money::fromAmount(r[14].toDouble()), r[1].toLongLong()};
+        out[*it].lines.push_back(std::move(l));
+    }
+    const db::ResultSet rs = c.query(u"select v.RecGla, v.Vrsta, v.SifraKonta, v.Iznos from prilogveza"_s + suffix
+                                     + u" v join prilogstavke"_s + suffix + u" s on v.RecGla=s.Record join priloggla"_s
+                                     + suffix + u" g on s.RecFin=g.Record where "_s + where
+                                     + u" order by v.Record"_s);
+    for (const auto& r : rs.rows)
+        links[r[0].toLongLong()].push_back(
+            {r[1].toString(), r[2].toString(), core::Money::fromAmount(r[3].toDouble())});
+    return out;
+}
+
+} // namespace
+
+bool PostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref, const PostingDateChooser& date)
+{
+    const QString code = PaymentDocumentCode(ref.kind);
+    if (code.isEmpty() || (ref.edition == core::Edition::Standard && ref.kind == u"stimulacije"_s))
+        return false;
+    if (!CheckContractOperationAllowed(podaci, u"placanje"_s, ref.record))
+        return false;
+    db::Connection& c = podaci.budzet;
+    const std::optional<CalculationHeader> found = ReadCalculationHeader(c, ref, false);
+    if (!found || !OwnRequestsOnly(podaci, *found))
+        return false;
+    const std::optional<QDate> day = date ? date() : std::nullopt;
+    if (!day)
+        return false;
+    ui::BusyCursor busy;
+    const CalculationHeader& h = *found;
+    const bool standard = ref.edition == core::Edition::Standard;
+    const QString marker = standard ? paymentMarker(h.kind) : QString();
+    const QString evidence = h.kind == u"plate"_s || h.kind == u"stimulacije"_s ? QString() : ref.evidenceAccount;
+    if (!SubsidiaryBookOpen(c))
+        return false;
+    requests::BudgetLineHold hold(podaci);
+    const auto series = requests::LockSubsidiarySeries(c, {code});
+    {
+        db::Transaction unit(c);
+        const std::optional<CalculationHeader> locked = ReadCalculationHeader(c, ref, true);
+        if (!locked || locked->recFin2 != 0) {
+            ui::showMessage(u"Izabrani ugovor je proknjizen.\r\nOperacija otkazana!"_s);
+            return false;
+        }
+        const QString where = paidRequestCondition(h);
+        QHash<qint64, std::vector<PaidRequestLink>> links1, links;
+        const std::vector<PaidRequest> without = readPaidRequests(c, u"1"_s, where, links1);
+        const std::vector<PaidRequest> with = readPaidRequests(c, QString(), where, links);
+        const PaidRequest* first = !without.empty() ? &without.front() : (!with.empty() ? &with.front() : nullptr);
+        if (!first) {
+            ui::showMessage(u"Za ovaj ugovor nije pronadjen nijedan generisani zahtev.\r\nOperacija otkazana."_s);
+            return false;
+        }
+        // The journal balances when every line's source-of-financing links
+        // pay its amount: a line changed since it was generated is refused.
+        for (const auto& [requests, linksOf] : {std::pair{&without, &links1}, std::pair{&with, &links}}) {
+            for (const PaidRequest& r : *requests) {
+                for (const PaidRequestLine& l : r.lines) {
+                    core::Money financed;
+                    for (const PaidRequestLink& v : linksOf->value(l.record))
+                        if (v.kind == u"IF"_s)
+                            financed += v.amount;
+                    if (financed != l.amount) {
+                        ui::showMessage(UnbalancedRequestRefusal(r.number));
+                        return false;
+                    }
+                }
+            }
+        }
+        // A payment under a commitment draws on its line: take the line's
+        // lock, as every payment saved against it does.
+        for (const PaidRequest& r : with)
+            for (const PaidRequestLine& l : r.lines)
+                if (!l.commitment.isEmpty())
+                    requests::HoldCommitmentLine(podaci, l.commitment, l.commitmentLine);
+
+        requests::NewJournal header{*day, code, (paymentText(h.kind) + QString::number(h.number)).left(200),
+                                    first->date, first->number};
+        header.sourceKind = h.kind;
+        header.sourceRecord = h.number;
+        const qint64 key = InsertContractJournal(c, header, h.subKind);
+
+        QList<requests::RowValues> batch;
+        const auto line = [&](const PaidRequest& r, const PaidRequestLine& l, int kind, const QString& account,
+                              core::Money dug, core::Money potrazuje, const std::optional<QString>& project) {
+            requests::RowValues row{
+                {u"RecGla"_s, db::sql::integer(key)},
+                {u"SifraKonta"_s, db::sql::text(account)},
+                {u"Dug"_s, dug.plainText()},
+                {u"Potrazivanje"_s, potrazuje.plainText()},
+                {u"Kurs"_s, u"1"_s},
+                {u"VrstaKnjige"_s, db::sql::text(u"Pomocna"_s)},
+                {u"SifProj"_s, project ? db::sql::text(*project) : u"null"_s},
+                {u"sifraDir"_s, db::sql::text(r.directUser)},
+                {u"SifraIndir"_s, db::sql::text(l.ik)},
+                {u"FK"_s, db::sql::text(l.fk)},
+                {u"PEK"_s, db::sql::text(l.pek)},
+                {u"IzF"_s, db::sql::text(l.izf)},
+                {u"SP"_s, db::sql::text(l.sp)},
+                {u"PIF"_s, db::sql::text(l.pif)},
+                {u"strProgram_Sifra"_s, db::sql::text(l.program)},
+                {u"PASifra"_s, standard ? u"null"_s : db::sql::text(l.activity)},
+                {u"konto4"_s, db::sql::text(l.ek)},
+                {u"prilogBr"_s, db::sql::text(r.number)},
+                {u"strEvidRacSifra"_s, db::sql::text(evidence)},
+                {u"st"_s, db::sql::integer(kind)},
+                {u"prilog"_s, db::sql::integer(kind)},
+                {u"BrZahteva"_s, kind == 2 ? db::sql::text(l.commitment) : u"null"_s},
+                {u"PodRB"_s, kind == 2 ? db::sql::text(l.commitmentLine.left(2)) : u"null"_s},
+            };
+            batch << row;
+            if (batch.size() == 1000) {
+                requests::InsertRows(c, u"finstavke"_s, batch);
+                batch.clear();
+            }
+        };
+        for (const auto& [requests, kind, linksOf] :
+             {std::tuple{&without, 1, &links1}, std::tuple{&with, 2, &links}}) {
+            for (const PaidRequest& r : *requests) {
+                const QString liabilityProject = r.recipient.endsWith(u"LU"_s) ? r.recipient : QString();
+                for (const PaidRequestLine& l : r.lines) {
+                    // A line of nothing pays nothing: it is left out alone.
+                    if (l.amount.isZero())
+                        continue;
+                    line(r, l, kind, l.ek, l.amount, {}, std::nullopt);
+                    for (const PaidRequestLink& v : linksOf->value(l.record)) {
+                        if (v.kind != u"EK"_s)
+                            continue;
+                        line(r, l, kind, u"131211"_s, {}, v.amount, marker);
+                        const QString account = kind == 2 && !standard && !l.ek2.isEmpty() ? l.ek2 : v.account;
+                        line(r, l, kind, account, v.amount, {}, liabilityProject);
+                    }
+                    for (const PaidRequestLink& v : linksOf->value(l.record))
+                        if (v.kind == u"IF"_s)
+                            line(r, l, kind, v.account, {}, v.amount, std::nullopt);
+                }
+            }
+        }
+        requests::InsertRows(c, u"finstavke"_s, batch);
+        requests::UpdateJournalSums(c, key);
+        for (const QString& n : {u""_s, u"1"_s, u"5"_s})
+            c.exec(u"update priloggla"_s + n + u" g set g.Placen=1, g.DatumPlacanja="_s + SqlDate(*day) + u" where "_s
+                   + where);
+        c.exec(u"update ugovorigl set RecFin2=1 where Record="_s + db::sql::integer(h.record));
+        unit.commit();
+    }
+    NoteContractChange(podaci,
+                       {u"MyPrilogGla"_s, u"MyPrilogStavke"_s, u"MyPrilogVezaEk"_s, u"MyPrilogVezaIF"_s,
+                        u"MyPrilogGla1"_s, u"MyPrilogStavke1"_s, u"MyPrilogVezaEk1"_s, u"MyPrilogVezaIF1"_s,
+                        u"MyFinDokum"_s, u"MyFinStavke"_s},
+                       u"insert"_s, u"ugKnj"_s);
+    return true;
+}
+
+bool UnpostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref)
+{
+    if (PaymentDocumentCode(ref.kind).isEmpty() || ref.record == 0)
+        return false;
+    if (!ConfirmDeletion())
+        return false;
+    ui::BusyCursor busy;
+    db::Connection& c = podaci.budzet;
+    if (!SubsidiaryBookOpen(c))
+        return false;
+    const auto book = requests::LockSubsidiaryBook(c);
+    {
+        db::Transaction unit(c);
+        const std::optional<CalculationHeader> h = LockFlaggedHeader(
+            c, ref, &CalculationHeader::recFin2, u"Ovaj ugovor nije proknjizen.\r\nOperacija otkazana"_s);
+        if (!h || !OwnRequestsOnly(podaci, *h))
+            return false;
+        const QString where = u" where "_s + GeneratedRequestCondition(*h);
+        const QString journals = where + u" and g.VrstaKnjige='Pomocna'"_s;
+        c.exec(u"delete s from finstavke s join finglava g on s.RecGla=g.Record"_s + journals);
+        c.exec(u"delete g from finglava g"_s + journals);
+        for (const QString& n : {u""_s, u"1"_s, u"5"_s})
+            c.exec(u"update priloggla"_s + n + u" g set g.Placen=0, g.DatumPlacanja=null"_s + where);
+        c.exec(u"update ugovorigl set RecFin2=0 where Record="_s + db::sql::integer(h->record));
+        unit.commit();
+    }
+    NoteContractChange(podaci,
+                       {u"MyPrilogGla"_s, u"MyPrilogStavke"_s, u"MyPrilogVezaEk"_s, u"MyPrilogVezaIF"_s,
+                        u"MyPrilogGla1"_s, u"MyPrilogStavke1"_s, u"MyPrilogVezaEk1"_s, u"MyPrilogVezaIF1"_s,
+                        u"MyPrilogGla5"_s, u"MyPrilogStavke5"_s, u"MyFinDokum"_s, u"MyFinStavke"_s},
+                       u"delete"_s, u"ugKnj"_s);
+    return true;
+}
+
+} // namespace contracts

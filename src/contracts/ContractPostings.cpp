@@ -1,0 +1,444 @@
+#include "contracts/ContractPostings.h"
+
+#include "contracts/OperationGuard.h"
+#include "platform/db/Connection.h"
+#include "platform/db/NamedLock.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/db/Transaction.h"
+#include "platform/prompt/Prompter.h"
+#include "requests/CommandRows.h"
+#include "requests/DraftSession.h"
+#include "requests/JournalSeries.h"
+#include "requests/KonPlF.h"
+#include "shell/PodaciF.h"
+
+#include <QDateEdit>
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+namespace contracts {
+
+bool SubsidiaryBookOpen(db::Connection& c)
+{
+    if (!requests::SubsidiaryLedgerIsClosed(c))
+        return true;
+    ui::showMessage(requests::kLedgerClosedMessage);
+    return false;
+}
+
+qint64 InsertContractJournal(db::Connection& c, const requests::NewJournal& journal, const QString& subKind)
+{
+    const qint64 key = requests::InsertSubsidiaryJournal(c, journal).first;
+    c.exec(u"update finglava set VrstaDod2="_s + db::sql::text(subKind) + u" where Record="_s + db::sql::integer(key));
+    return key;
+}
+
+PostingDateChooser DialogPostingDate(shell::TPodaciF& podaci, const QString& dateCaption, QWidget* parent)
+{
+    return [&podaci, dateCaption, parent]() -> std::optional<QDate> {
+        requests::TKonPlF d(podaci, parent);
+        d.ChooserMode = u"ugovor"_s;
+        if (!dateCaption.isEmpty())
+            d.Label2->setText(dateCaption);
+        d.DateTimePicker1->setDate(requests::Today(podaci));
+        d.DateTimePicker1Change();
+        const bool accepted = d.ShowModal() == QDialog::Accepted;
+        d.Label2->setText(u"Datum plaćanja:"_s);
+        if (!accepted)
+            return std::nullopt;
+        return d.DateTimePicker1->date();
+    };
+}
+
+namespace {
+
+/// The document codes of a kind's calculation and payment journals ("plate"
+/// draws and writes its payment numbers in one code).
+std::pair<QString, QString> documentCodes(const QString& kind)
+{
+    static const QHash<QString, std::pair<QString, QString>> codes{
+        {u"autor"_s, {u"018X3"_s, u"001AH"_s}},       {u"delo"_s, {u"019X3"_s, u"002UD"_s}},
+        {u"angazovanje"_s, {u"020X3"_s, u"003UA"_s}}, {u"plate"_s, {u"021X3"_s, u"004UA"_s}},
+        {u"stimulacije"_s, {u"022X3"_s, u"005ST"_s}}};
+    return codes.value(kind);
+}
+
+} // namespace
+
+QString CalculationDocumentCode(const QString& kind)
+{
+    return documentCodes(kind).first;
+}
+
+QString PaymentDocumentCode(const QString& kind)
+{
+    return documentCodes(kind).second;
+}
+
+namespace {
+
+struct CalculationTexts {
+    QString header, line, grossSuffix, marker;
+};
+
+CalculationTexts calculationTexts(const QString& kind)
+{
+    if (kind == u"autor"_s)
+        return {u"Knjizenje obracuna generisano na osnovu autorskog honorara br. "_s, u"Autorski honorar br.: "_s,
+                u" | Autorski honorar"_s, u"01U"_s};
+    if (kind == u"delo"_s)
+        return {u"Knjizenje obracuna generisano na osnovu ugovora o delu br. "_s, u"Ugovor o delu br.: "_s,
+                u" | Ugovor po delu"_s, u"02U"_s};
+    if (kind == u"angazovanje"_s)
+        return {u"Knjizenje obracuna generisano na osnovu ugovora o angazovanju br. "_s, u"Ugovor o angažovanju br.: "_s,
+                u" | Ugovor o angažovanju"_s, u"03U"_s};
+    if (kind == u"plate"_s)
+        return {u"Knjizenje obracuna generisano na osnovu privremenih i povremenih poslova br. "_s,
+                u"Ugovor o privremenim i povremenim poslovima br.: "_s, u" | Privremeni i povremeni poslovi"_s,
+                u"04U"_s};
+    return {u"Knjizenje obracuna generisano na osnovu stimulacija br. "_s, u"Stimulacije br.: "_s, u" | Stimulacije"_s,
+            {}};
+}
+
+/// One journal line before it is written.
+struct CalculationJournalLine {
+    const CalculationLine* group = nullptr; ///< the line whose codes the journal line carries
+    QString account;
+    core::Money debit, credit;
+    QString project, text;
+    bool evidence = true; ///< writes `strEvidRacSifra`
+};
+
+/// The credit lines of the calculation and, per group, the gross debit
+/// that balances them.
+class CalculationJournal {
+public:
+    CalculationJournal(const CalculationHeader& h, core::Edition edition, const CalculationRef& ref)
+        : h_(h), standard_(edition == core::Edition::Standard), texts_(calculationTexts(h.kind)), ref_(ref)
+    {
+    }
+
+    void build(db::Connection& c, const std::vector<CalculationLine>& lines)
+    {
+        const bool bonus = h_.kind == u"stimulacije"_s;
+        const bool plate = h_.kind == u"plate"_s;
+        QStringList codes;
+        for (const CalculationLine& l : lines)
+            codes << l.person;
+        codes.removeDuplicates();
+        persons_ = ReadContractPersons(c, codes, bonus ? u"stalno zaposlen"_s : u"autor"_s);
+        for (const CalculationLine& l : lines) {
+            const QString key = groupKey(l);
+            auto it = at_.constFind(key);
+            if (it == at_.constEnd()) {
+                it = at_.insert(key, groups_.size());
+                groups_.push_back({&l, {}});
+            }
+            groups_[*it].second.push_back(&l);
+        }
+        const QHash<int, SchemeRow> scheme = ReadPostingScheme(c, SchemeKindOf(h_.kind));
+        const auto row = [&](int n) { return scheme.value(n).credit; };
+        QHash<QString, QString> conf;
+        if (plate || bonus) {
+            const db::ResultSet rs = c.query(
+                u"select coalesce(strKontoNeto, ''), coalesce(strKontoOdbitak, ''), coalesce(strKontoPorez, ''), "
+                "coalesce(strKontoPIOZap, ''), coalesce(strKontoZdrZap, ''), coalesce(strKontoNezapZap, ''), "
+                "coalesce(strKontoPIOPosl, ''), coalesce(strKontoZdrPosl, ''), coalesce(strKontoNezapPosl, '') "
+                "from zaposleni where Status="_s
+                + db::sql::text(plate ? u"PlateKonf"_s : u"StimulacijaKonf"_s) + u" and Sifra="_s
+                + db::sql::text(h_.subKind) + u" order by Record limit 1"_s);
+            const QStringList names{u"Neto"_s,   u"Odbitak"_s,   u"Porez"_s,   u"PIOZap"_s,   u"ZdrZap"_s,
+                                    u"NezapZap"_s, u"PIOPosl"_s, u"ZdrPosl"_s, u"NezapPosl"_s};
+            for (int i = 0; i < names.size() && !rs.empty(); ++i)
+                conf.insert(names[i], rs.rows.front()[static_cast<size_t>(i)].toString());
+        }
+        const bool autorLike = !plate && !bonus;
+        const QString deductionAccount = autorLike ? u"254111"_s : conf.value(u"Odbitak"_s);
+        if (bonus) {
+            personLines(u"Neto"_s, conf.value(u"Neto"_s), PersonPart::Net);
+            groupLines(u"Porez na dohodak"_s, conf.value(u"Porez"_s), &CalculationLine::incomeTax, true, false);
+        } else {
+            personLines(u"Neto"_s, plate ? conf.value(u"Neto"_s) : row(2), PersonPart::Net);
+            personLines(u"Odbitak mere Vlade"_s, deductionAccount, PersonPart::Deduction);
+            personLines(u"Odbitak"_s, plate ? deductionAccount : row(2), PersonPart::Deduction2);
+            groupLines(u"Porez na dohodak"_s, plate ? conf.value(u"Porez"_s) : row(4), &CalculationLine::incomeTax,
+                       h_.kind != u"autor"_s, true);
+            if (plate) {
+                groupLines(u"Doprinos za zdravstvo (zaposleni)"_s, conf.value(u"ZdrZap"_s), &CalculationLine::health,
+                           true, false);
+                groupLines(u"Doprinos za nezaposlene (zaposleni)"_s, conf.value(u"NezapZap"_s),
+                           &CalculationLine::unemploymentEmployee, false, false);
+                groupLines(u"Doprinos za PIO (poslodavac)"_s, conf.value(u"PIOPosl"_s),
+                           &CalculationLine::pensionEmployer, false, false);
+                groupLines(u"Doprinos za zdravstvo (poslodavac)"_s, conf.value(u"ZdrPosl"_s),
+                           &CalculationLine::healthEmployer, true, false);
+                groupLines(u"Doprinos za nezaposlene (poslodavac)"_s, conf.value(u"NezapPosl"_s),
+                           &CalculationLine::unemploymentEmployer, false, false);
+            } else if (h_.kind == u"delo"_s) {
+                groupLines(u"Doprinos za zdravstvo"_s, row(6), &CalculationLine::health, false, true);
+                groupLines(u"Porez na usluge"_s, row(5), &CalculationLine::servicesTax, false, true);
+            } else {
+                groupLines(u"Doprinos za zdravstvo"_s, row(5),
+                           h_.kind == u"autor"_s ? &CalculationLine::fund : &CalculationLine::health, false, true);
+            }
+            pensionLines(plate ? conf.value(u"PIOZap"_s) : row(3));
+        }
+    }
+
+    /// The gross lines first (one per group, each the sum of the group's
+    /// credits), then the credits in the order built.
+    std::vector<CalculationJournalLine> lines() const
+    {
+        std::vector<CalculationJournalLine> out;
+        for (const auto& [key, lines] : groups_) {
+            core::Money gross;
+            for (const CalculationJournalLine& l : credits_)
+                if (l.group && groupKey(*l.group) == groupKey(*key))
+                    gross += l.credit;
+            out.push_back({key, u"131211"_s, gross, {}, standard_ ? texts_.marker : QString(),
+                           word(u"Bruto"_s) + texts_.grossSuffix, h_.kind != u"stimulacije"_s});
+        }
+        out.insert(out.end(), credits_.begin(), credits_.end());
+        return out;
+    }
+
+    QString evidence() const
+    {
+        return h_.kind == u"plate"_s || h_.kind == u"stimulacije"_s ? QString() : ref_.evidenceAccount;
+    }
+
+private:
+    enum class PersonPart { Net, Deduction, Deduction2 };
+
+    QString groupKey(const CalculationLine& l) const
+    {
+        QStringList k{l.izf, l.fk, l.pek, l.pif, l.sp};
+        if (!standard_)
+            k << l.activity << l.program;
+        return k.join(QChar(0x1f));
+    }
+
+    QString word(const QString& w) const { return texts_.line + QString::number(h_.number) + u" | "_s + w; }
+
+    void personLines(const QString& w, const QString& account, PersonPart part)
+    {
+        const bool plate = h_.kind == u"plate"_s || h_.kind == u"stimulacije"_s;
+        for (const auto& [key, lines] : groups_) {
+            // person and, for the net, the EK2 the net is owed on
+            QHash<QString, size_t> at;
+            std::vector<std::pair<QString, std::vector<const CalculationLine*>>> split;
+            for (const CalculationLine* l : lines) {
+                const QString k = part == PersonPart::Net && !standard_ ? l->person + QChar(0x1f) + l->ek2 : l->person;
+                auto it = at.constFind(k);
+                if (it == at.constEnd()) {
+                    it = at.insert(k, split.size());
+                    split.push_back({k, {}});
+                }
+                split[*it].second.push_back(l);
+            }
+            for (const auto& [k, ls] : split) {
+                double net = 0, d = 0, d2 = 0;
+                for (const CalculationLine* l : ls) {
+                    // The deductions follow the net's share (none for the
+                    // salary principle, whose lines are read without shares).
+                    const double share = plate ? 1.0 : l->netShare;
+                    net += l->net;
+                    d += l->deduction * share;
+                    d2 += l->deduction2 * share;
+                }
+                const core::Money netM = core::Money::fromAmount(net);
+                const core::Money dM = core::Money::fromAmount(d);
+                const core::Money d2M = core::Money::fromAmount(d2);
+                core::Money amount;
+                QString acc = account;
+                switch (part) {
+                case PersonPart::Net:
+                    // The standard edition credits the whole net and debits
+                    // the deductions with the gross (not for "plate").
+                    amount = (standard_ && !plate) || h_.kind == u"stimulacije"_s ? netM : netM - dM - d2M;
+                    if (!standard_ && !ls.front()->ek2.isEmpty())
+                        acc = ls.front()->ek2;
+                    break;
+                case PersonPart::Deduction:
+                    amount = dM;
+                    break;
+                case PersonPart::Deduction2:
+                    amount = d2M;
+                    break;
+                }
+                if (amount.isZero())
+                    continue;
+                const ContractPerson p = persons_.value(ls.front()->person);
+                credits_.push_back({key, acc, {}, amount, ls.front()->person, word(w) + u" | "_s + p.name(), true});
+            }
+        }
+    }
+
+    void groupLines(const QString& w, const QString& account, double CalculationLine::*amountOf, bool withIk,
+                    bool evidence)
+    {
+        for (const auto& [key, lines] : groups_) {
+            double sum = 0;
+            for (const CalculationLine* l : lines)
+                sum += l->*amountOf;
+            const core::Money amount = core::Money::fromAmount(sum);
+            if (amount.isZero())
+                continue;
+            credits_.push_back({key, account, {}, amount, {}, word(w) + (withIk ? u" | "_s + h_.ik : QString()),
+                                evidence});
+        }
+    }
+
+    void pensionLines(const QString& account)
+    {
+        for (const auto& [key, lines] : groups_) {
+            QHash<QString, size_t> at;
+            std::vector<double> sums;
+            for (const CalculationLine* l : lines) {
+                const QString status = persons_.value(l->person).pensionStatus;
+                auto it = at.constFind(status);
+                if (it == at.constEnd()) {
+                    it = at.insert(status, sums.size());
+                    sums.push_back(0);
+                }
+                sums[*it] += l->pension;
+            }
+            for (double sum : sums) {
+                const core::Money amount = core::Money::fromAmount(sum);
+                if (!amount.isZero())
+                    credits_.push_back({key, account, {}, amount, {}, word(u"Doprinos na PIO"_s), true});
+            }
+        }
+    }
+
+    const CalculationHeader& h_;
+    bool standard_;
+    CalculationTexts texts_;
+    const CalculationRef& ref_;
+    QHash<QString, ContractPerson> persons_;
+    std::vector<std::pair<const CalculationLine*, std::vector<const CalculationLine*>>> groups_;
+    QHash<QString, size_t> at_;
+    std::vector<CalculationJournalLine> credits_;
+};
+
+bool postedKind(const QString& kind)
+{
+    return !CalculationDocumentCode(kind).isEmpty();
+}
+
+} // namespace
+
+bool PostContractCalculation(shell::TPodaciF& podaci, const CalculationRef& ref, const PostingDateChooser& date)
+{
+    if (!postedKind(ref.kind) || (ref.edition == core::Edition::Standard && ref.kind == u"stimulacije"_s))
+        return false;
+    if (!CheckContractOperationAllowed(podaci, u"knjizenje"_s, ref.record))
+        return false;
+    const std::optional<QDate> day = date ? date() : std::nullopt;
+    if (!day)
+        return false;
+    ui::BusyCursor busy;
+    db::Connection& c = podaci.budzet;
+    const std::optional<CalculationHeader> found = ReadCalculationHeader(c, ref, false);
+    if (!found)
+        return false;
+    const CalculationHeader& h = *found;
+    const bool shares = h.kind != u"plate"_s && h.kind != u"stimulacije"_s;
+    const std::vector<CalculationLine> lines = ReadCalculationLines(c, h, shares, ref.edition);
+    CalculationJournal journal(h, ref.edition, ref);
+    journal.build(c, lines);
+    const std::vector<CalculationJournalLine> rows = journal.lines();
+    const QString code = CalculationDocumentCode(h.kind);
+    const bool standard = ref.edition == core::Edition::Standard;
+    if (!SubsidiaryBookOpen(c))
+        return false;
+    const auto series = requests::LockSubsidiarySeries(c, {code});
+    {
+        db::Transaction unit(c);
+        const std::optional<CalculationHeader> locked = ReadCalculationHeader(c, ref, true);
+        if (!locked || locked->recFin3 != 0) {
+            ui::showMessage(u"Obracun izabranog ugovora je proknjizen.\r\nOperacija otkazana!"_s);
+            return false;
+        }
+        core::Money debit, credit;
+        for (const CalculationJournalLine& l : rows)
+            debit += l.debit, credit += l.credit;
+        requests::NewJournal header{*day, code,
+                                    (calculationTexts(h.kind).header + QString::number(h.number)).left(200),
+                                    QDate(), QString()};
+        header.sourceKind = h.kind + u"Obr"_s;
+        header.sourceRecord = h.number;
+        header.totals = std::pair{debit, credit};
+        const qint64 key = InsertContractJournal(c, header, SubKindSelects(h.kind) ? h.subKind : QString());
+        const QString dir = ReadFirmCodes(podaci).directUser;
+        QList<requests::RowValues> batch;
+        for (const CalculationJournalLine& l : rows) {
+            const CalculationLine& g = *l.group;
+            requests::RowValues r{
+                {u"RecGla"_s, db::sql::integer(key)},
+                {u"SifraKonta"_s, db::sql::text(l.account)},
+                {u"Dug"_s, l.debit.plainText()},
+                {u"Potrazivanje"_s, l.credit.plainText()},
+                {u"Kurs"_s, u"1"_s},
+                {u"VrstaKnjige"_s, db::sql::text(u"Pomocna"_s)},
+                {u"SifProj"_s, db::sql::text(l.project)},
+                {u"Opis"_s, db::sql::text(l.text.left(250))},
+                {u"VrstaDod"_s, db::sql::text(h.kind + u"Obr"_s)},
+                {u"RecFinDod"_s, db::sql::integer(h.number)},
+                {u"IzF"_s, db::sql::text(g.izf)},
+                {u"SifraIndir"_s, db::sql::text(h.ik)},
+                {u"FK"_s, db::sql::text(g.fk)},
+                {u"PEK"_s, db::sql::text(g.pek)},
+                {u"PIF"_s, db::sql::text(g.pif)},
+                {u"SP"_s, db::sql::text(g.sp)},
+                {u"sifraDir"_s, db::sql::text(dir)},
+                {u"strEvidRacSifra"_s, l.evidence ? db::sql::text(journal.evidence()) : u"null"_s},
+                {u"PASifra"_s, standard ? u"null"_s : db::sql::text(g.activity)},
+                {u"strProgram_Sifra"_s, standard ? u"null"_s : db::sql::text(g.program)},
+            };
+            batch << r;
+            if (batch.size() == 1000) {
+                requests::InsertRows(c, u"finstavke"_s, batch);
+                batch.clear();
+            }
+        }
+        requests::InsertRows(c, u"finstavke"_s, batch);
+        c.exec(u"update ugovorigl set RecFin3=1 where Record="_s + db::sql::integer(h.record));
+        unit.commit();
+    }
+    NoteContractChange(podaci, {u"MyFinDokum"_s, u"MyFinStavke"_s}, u"insert"_s, u"KnjUgObr"_s);
+    return true;
+}
+
+bool UnpostContractCalculation(shell::TPodaciF& podaci, const CalculationRef& ref)
+{
+    if (!postedKind(ref.kind) || ref.record == 0)
+        return false;
+    if (!ConfirmDeletion())
+        return false;
+    ui::BusyCursor busy;
+    db::Connection& c = podaci.budzet;
+    if (!SubsidiaryBookOpen(c))
+        return false;
+    const auto book = requests::LockSubsidiaryBook(c);
+    {
+        db::Transaction unit(c);
+        const std::optional<CalculationHeader> h = LockFlaggedHeader(
+            c, ref, &CalculationHeader::recFin3, u"Obracun ovog ugovora nije proknjizen.\r\nOperacija otkazana"_s);
+        if (!h)
+            return false;
+        QString where = u" where g.VrstaDod="_s + db::sql::text(h->kind + u"Obr"_s) + u" and g.RecFinDod="_s
+                        + db::sql::integer(h->number) + u" and g.VrstaKnjige='Pomocna'"_s;
+        if (h->kind == u"delo"_s)
+            where += u" and g.VrstaDod2="_s + db::sql::text(h->subKind);
+        c.exec(u"delete s from finstavke s join finglava g on s.RecGla=g.Record"_s + where);
+        c.exec(u"delete g from finglava g"_s + where);
+        c.exec(u"update ugovorigl set RecFin3=0 where Record="_s + db::sql::integer(h->record));
+        unit.commit();
+    }
+    NoteContractChange(podaci, {u"MyFinDokum"_s, u"MyFinStavke"_s}, u"delete"_s, u"KnjUgObr"_s);
+    return true;
+}
+
+} // namespace contracts

@@ -1,0 +1,601 @@
+#include "contracts/ContractRequestGeneration.h"
+
+#include "contracts/ContractRequestWriters.h"
+#include "contracts/OperationGuard.h"
+#include "platform/core/Rounding.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/db/Transaction.h"
+#include "platform/prompt/Prompter.h"
+#include "requests/CommandRows.h"
+#include "requests/DraftSession.h"
+#include "requests/KonPlF.h"
+#include "shell/PaymentReferences.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+
+using namespace Qt::StringLiterals;
+
+namespace contracts {
+
+QString CommitmentMismatchRefusal()
+{
+    return u"Niste izabrali zahtev ili\r\nU izabranom zahtevu za preuzimanje obaveze ne slaže se neki podatak(ekonom "
+           "klas,podek.klas, izvor fin,podizvor fin,šifra projekta).\r\nOperacija otkazana."_s;
+}
+
+QString MissingMunicipalityRefusal()
+{
+    return u"Šifra opštine vezana za korisnika nije unesena.\r\nOperacija otkazana."_s;
+}
+
+QString NoGeneratedRequestsRefusal()
+{
+    return u"Na osnovu ovog ugovora nisu generiani zahtevi.\r\nOperacija otkazana"_s;
+}
+
+CommitmentChooser DialogCommitmentChooser(shell::TPodaciF& podaci, QWidget* parent)
+{
+    return [&podaci, parent](const CommitmentKey&) -> std::optional<QString> {
+        requests::TKonPlF d(podaci, parent);
+        d.ChooserMode = u"obaveza"_s;
+        d.DateTimePicker1->setDate(requests::Today(podaci));
+        d.Label2->setText(u"Datum obaveze"_s);
+        d.GroupBox1->setTitle(u"Kreiranje zahteva"_s);
+        d.RadioButton1->setText(u"u novi zahtev"_s);
+        d.RadioButton2->setText(u"u postojeći zahtev"_s);
+        d.setWindowTitle(u"Izbor zahteva za preuzimanje obaveze"_s);
+        d.DateTimePicker1Change();
+        d.SuppressPreviewOnce = true;
+        d.ComboBox2Change();
+        if (d.ShowModal() != QDialog::Accepted)
+            return std::nullopt;
+        return d.ComboBox2->currentText().left(6);
+    };
+}
+
+namespace {
+
+using GroupLines = std::vector<const CalculationLine*>;
+
+QString requestGroupKey(const CalculationLine& l)
+{
+    return QStringList{l.konto, l.pek,     l.izf,     l.pif, l.sp,      l.kontoPlac,
+                       l.paymentCode, l.purpose, l.program, l.fk, l.activity}
+        .join(QChar(0x1f));
+}
+
+core::Money roundedSum(const GroupLines& lines, double CalculationLine::*amount)
+{
+    double sum = 0;
+    for (const CalculationLine* l : lines)
+        sum += l->*amount;
+    return core::Money::fromAmount(sum);
+}
+
+/// Lines split by a text of each, in the order first met.
+std::vector<std::pair<QString, GroupLines>> linesSplitBy(const GroupLines& lines,
+                                               const std::function<QString(const CalculationLine&)>& keyOf)
+{
+    std::vector<std::pair<QString, GroupLines>> out;
+    QHash<QString, size_t> at;
+    for (const CalculationLine* l : lines) {
+        const QString k = keyOf(*l);
+        auto it = at.constFind(k);
+        if (it == at.constEnd()) {
+            it = at.insert(k, out.size());
+            out.push_back({k, {}});
+        }
+        out[*it].second.push_back(l);
+    }
+    return out;
+}
+
+/// The recipients' rows the requests name, read once each.
+class RequestRecipients {
+public:
+    explicit RequestRecipients(db::Connection& c) : c_(c) {}
+
+    QString account(const QString& code)
+    {
+        return cached(account_, code, u"select coalesce(ZiroRacun, '') from zaposleni where Sifra="_s
+                                          + db::sql::text(code) + u" order by Record limit 1"_s);
+    }
+    QString payeeAccount(const QString& code)
+    {
+        return cached(payeeAccount_, code, u"select coalesce(ZiroRacun, '') from zaposleni where Status='primaoc' and Sifra="_s
+                                               + db::sql::text(code) + u" order by Record limit 1"_s);
+    }
+    QString payeePaymentCode(const QString& code)
+    {
+        return cached(payeeCode_, code,
+                      u"select coalesce(strSifraPlac_Sifra, '') from zaposleni where Status='primaoc' and Sifra="_s
+                          + db::sql::text(code) + u" order by Record limit 1"_s);
+    }
+    /// `racun7` (recipient) and `racun1` (its account) of a pension status.
+    std::pair<QString, QString> pensionStatus(const QString& status)
+    {
+        const QString where = u" from sifrarnicistalni where Sifrarnik='Status PIO' and Sifra="_s
+                              + db::sql::text(status) + u" order by Record limit 1"_s;
+        return {cached(status7_, status, u"select coalesce(racun7, '')"_s + where),
+                cached(status1_, status, u"select coalesce(racun1, '')"_s + where)};
+    }
+    QString statusName(const QString& status)
+    {
+        return cached(statusName_, status,
+                      u"select coalesce(Naziv, '') from sifrarnicistalni where Sifrarnik='Status PIO' and Sifra="_s
+                          + db::sql::text(status) + u" order by Record limit 1"_s);
+    }
+    QString municipalityName(const QString& code)
+    {
+        return cached(municipality_, code,
+                      u"select coalesce(Naziv, '') from zaposleni where Status='Opstine' and Sifra="_s
+                          + db::sql::text(code) + u" order by Record limit 1"_s);
+    }
+
+private:
+    QString cached(QHash<QString, QString>& cache, const QString& key, const QString& sql)
+    {
+        auto it = cache.constFind(key);
+        if (it == cache.constEnd())
+            it = cache.insert(key, c_.scalar(sql).toString());
+        return *it;
+    }
+    db::Connection& c_;
+    QHash<QString, QString> account_, payeeAccount_, payeeCode_, status7_, status1_, statusName_, municipality_;
+};
+
+/// The requests of one calculation as the passes decide them.
+class RequestPlanner {
+public:
+    RequestPlanner(shell::TPodaciF& podaci, const CalculationHeader& h, core::Edition edition,
+            const CommitmentChooser& chooser)
+        : podaci_(podaci), h_(h), edition_(edition), chooser_(chooser), recipients_(podaci.budzet)
+    {
+        db::Connection& c = podaci.budzet;
+        constants_ = ReadContractConstants(c);
+        firm_ = ReadFirmCodes(podaci);
+        options_ = ReadCommitmentOptions(podaci);
+        scheme_ = ReadPostingScheme(c, SchemeKindOf(h.kind));
+        prefix_ = PurposePrefixOf(h.kind);
+    }
+
+    const FirmCodes& firm() const { return firm_; }
+    const QString& prefix() const { return prefix_; }
+
+    /// The lines grouped by budget line; false after a refused group.
+    bool checkBudget(const std::vector<CalculationLine>& lines)
+    {
+        for (const CalculationLine& l : lines) {
+            auto it = groupAt_.constFind(requestGroupKey(l));
+            if (it == groupAt_.constEnd()) {
+                it = groupAt_.insert(requestGroupKey(l), groups_.size());
+                groups_.push_back({});
+            }
+            groups_[*it].push_back(&l);
+        }
+        QStringList persons;
+        for (const CalculationLine& l : lines)
+            persons << l.person;
+        persons.removeDuplicates();
+        persons_ = ReadContractPersons(podaci_.budzet, persons);
+
+        db::ResultSet budget;
+        for (const GroupLines& g : groups_) {
+            double gross = 0;
+            for (const CalculationLine* l : g) {
+                gross += l->incomeTax + l->pension + l->net;
+                if (h_.kind == u"autor"_s)
+                    gross += l->fund;
+                else
+                    gross += l->health;
+                if (h_.kind == u"delo"_s)
+                    gross += l->servicesTax;
+            }
+            const CalculationLine& k = *g.front();
+            budget.rows.push_back({core::Money::fromAmount(gross).toDouble(), k.konto, k.izf, k.fk, k.program,
+                                   k.activity, k.sp});
+        }
+        return requests::GroupsFitBudget(podaci_, budget, h_.date);
+    }
+
+    void plan()
+    {
+        for (const GroupLines& g : groups_) {
+            if (h_.kind == u"autor"_s)
+                contribution(g, RequestComponent::Fund, roundedSum(g, &CalculationLine::fund));
+            else
+                contribution(g, RequestComponent::Health, roundedSum(g, &CalculationLine::health));
+            if (h_.kind == u"delo"_s)
+                contribution(g, RequestComponent::ServicesTax, roundedSum(g, &CalculationLine::servicesTax));
+        }
+        for (const GroupLines& g : groups_)
+            incomeTax(g);
+        for (const GroupLines& g : groups_)
+            pension(g);
+        for (const GroupLines& g : groups_)
+            for (const auto& [person, lines] : linesSplitBy(g, [](const CalculationLine& l) { return l.person; }))
+                net(person, lines);
+    }
+
+    std::vector<PlannedRequest>& requests() { return requests_; }
+    const QStringList& left() const { return left_; }
+
+private:
+    QString opj() const { return h_.kind == u"autor"_s ? u"PP OPJ-2"_s : u"PP OPJ-6"_s; }
+    QString firmReference() const { return MunicipalityReference(firm_.municipality, firm_.taxNumber); }
+    QString schemeAccount(int row) const { return scheme_.value(row).debit; }
+    bool standard() const { return edition_ == core::Edition::Standard; }
+
+    /// A request of the group's codes with one line of `amount`, its links'
+    /// EK account and what a new commitment for it would say.
+    PlannedRequest base(const GroupLines& g, RequestComponent component, core::Money amount, const QString& linkAccount,
+                        const QString& commitmentEk2, const QString& commitmentText) const
+    {
+        const CalculationLine& k = *g.front();
+        PlannedRequest r;
+        r.component = component;
+        r.linkAccount = linkAccount;
+        r.commitmentEk2 = commitmentEk2;
+        r.commitmentText = commitmentText;
+        r.purpose = k.purpose;
+        r.program = k.program;
+        r.fk = k.fk;
+        r.activity = k.activity;
+        r.lines.push_back({k.konto, k.pek, k.izf, k.pif, k.sp, k.kontoPlac, {}, amount});
+        return r;
+    }
+
+    /// How an amount of a group is requested; nothing when it is not (not
+    /// above 0, the user cancelled, or the chosen commitment has no line of
+    /// the group: that one after its message).
+    std::optional<PlannedRequest> decide(PlannedRequest r)
+    {
+        const core::Money amount = r.amount();
+        if (amount <= core::Money())
+            return std::nullopt;
+        if (options_.threshold >= amount) {
+            r.commitment = CommitmentUse::None;
+            return r;
+        }
+        if (!options_.chooseCommitment) {
+            r.commitment = CommitmentUse::New;
+            return r;
+        }
+        const PlannedLine& l = r.lines.front();
+        const CommitmentKey key{l.konto, l.izf, l.pif, l.pek, l.sp};
+        const std::optional<QString> number = chooser_ ? chooser_(key) : std::nullopt;
+        if (!number)
+            return std::nullopt;
+        const db::ResultSet rs = podaci_.budzet.query(
+            u"select s.RedniBroj from priloggla5 g join prilogstavke5 s on g.Record=s.RecFin where g.BrojZahteva="_s
+            + db::sql::text(*number) + u" and s.EK="_s + db::sql::text(key.konto) + u" and s.IzF="_s
+            + db::sql::text(key.izf) + u" and s.PIF="_s + db::sql::text(key.pif) + u" and s.PEK="_s
+            + db::sql::text(key.pek) + u" and coalesce(s.SP, '')="_s + db::sql::text(key.sp)
+            + u" order by s.Record limit 1"_s);
+        if (rs.empty()) {
+            ui::showMessage(CommitmentMismatchRefusal());
+            return std::nullopt;
+        }
+        r.commitment = CommitmentUse::Chosen;
+        r.commitmentNumber = *number;
+        r.commitmentLine = CommitmentLineText(rs.rows.front()[0].toLongLong());
+        return r;
+    }
+
+    void add(PlannedRequest r) { requests_.push_back(std::move(r)); }
+
+    void contribution(const GroupLines& g, RequestComponent component, core::Money amount)
+    {
+        const bool services = component == RequestComponent::ServicesTax;
+        PlannedRequest r = base(g, component, amount, schemeAccount(services ? 5 : (h_.kind == u"delo"_s ? 6 : 5)),
+                                services ? u"245212"_s : u"237611"_s, prefix_);
+        std::optional<PlannedRequest> d = decide(std::move(r));
+        if (!d)
+            return;
+        const QString taxRecipient = constants_.taxRecipient;
+        d->recipient = taxRecipient;
+        d->model97 = true;
+        d->paymentCode = recipients_.payeePaymentCode(taxRecipient);
+        if (d->commitment == CommitmentUse::None || services) {
+            if (d->commitment == CommitmentUse::None && component == RequestComponent::Health
+                && h_.kind == u"angazovanje"_s)
+                d->recipient = constants_.healthRecipient;
+            d->reference = firmReference();
+            d->documentNumber = opj();
+        } else {
+            d->documentNumber = u"PPP PD"_s;
+        }
+        d->recipientAccount = recipients_.account(d->recipient);
+        add(std::move(*d));
+    }
+
+    /// The one code the lines' persons share by `codeOf`; empty when they
+    /// differ.
+    QString sharedCode(const GroupLines& g, const std::function<QString(const ContractPerson&)>& codeOf) const
+    {
+        QString shared;
+        for (const CalculationLine* l : g) {
+            const QString code = codeOf(persons_.value(l->person));
+            if (code.isEmpty() || (!shared.isEmpty() && shared != code))
+                return {};
+            shared = code;
+        }
+        return shared;
+    }
+
+    void incomeTax(const GroupLines& g)
+    {
+        PlannedRequest r = base(g, RequestComponent::IncomeTax, roundedSum(g, &CalculationLine::incomeTax),
+                                schemeAccount(4), u"237411"_s, u"Porez"_s);
+        if (standard()) {
+            // The municipality of the group's persons, else the firm's.
+            QString code = sharedCode(g, [](const ContractPerson& p) { return p.municipality; });
+            if (code.isEmpty())
+                code = firm_.municipality;
+            if (const QString name = recipients_.municipalityName(code); !name.isEmpty())
+                r.commitmentText = name;
+        }
+        std::optional<PlannedRequest> d = decide(std::move(r));
+        if (!d)
+            return;
+        const QString recipient = constants_.taxRecipient;
+        d->recipient = recipient;
+        d->recipientAccount = recipients_.account(recipient);
+        d->model97 = true;
+        d->paymentCode = recipients_.payeePaymentCode(recipient);
+        if (d->commitment != CommitmentUse::None) {
+            d->documentNumber = u"PPP PD"_s;
+            add(std::move(*d));
+            return;
+        }
+        d->documentNumber = opj();
+        if (h_.kind == u"autor"_s) {
+            d->reference = firmReference();
+            add(std::move(*d));
+            return;
+        }
+        // Work and engagement contracts pay the tax to each person's
+        // municipality.
+        for (const auto& [municipality, lines] :
+             linesSplitBy(g, [this](const CalculationLine& l) { return persons_.value(l.person).municipality; })) {
+            const core::Money amount = roundedSum(lines, &CalculationLine::incomeTax);
+            if (amount <= core::Money())
+                continue;
+            if (municipality.isEmpty()) {
+                left_ << u"Porez na dohodak lica bez šifre opštine: "_s + amount.text();
+                continue;
+            }
+            PlannedRequest part = *d;
+            part.lines.front().amount = amount;
+            part.reference = MunicipalityReference(municipality, firm_.taxNumber);
+            add(std::move(part));
+        }
+    }
+
+    void pension(const GroupLines& g)
+    {
+        PlannedRequest r = base(g, RequestComponent::Pension, roundedSum(g, &CalculationLine::pension), schemeAccount(3),
+                                u"237511"_s, u"PIO"_s);
+        if (standard()) {
+            const QString status = sharedCode(g, [](const ContractPerson& p) { return p.pensionStatus; });
+            if (const QString name = status.isEmpty() ? QString() : recipients_.statusName(status); !name.isEmpty())
+                r.commitmentText = name;
+        }
+        std::optional<PlannedRequest> d = decide(std::move(r));
+        if (!d)
+            return;
+        d->model97 = true;
+        d->paymentCode = recipients_.payeePaymentCode(constants_.taxRecipient);
+        if (d->commitment != CommitmentUse::None) {
+            d->recipient = constants_.taxRecipient;
+            d->recipientAccount = recipients_.account(d->recipient);
+            d->documentNumber = u"PPP PD"_s;
+            add(std::move(*d));
+            return;
+        }
+        // Up to the threshold the contribution goes to the recipient of each
+        // pension status.
+        d->documentNumber = opj();
+        d->reference = firmReference();
+        for (const auto& [status, lines] :
+             linesSplitBy(g, [this](const CalculationLine& l) { return persons_.value(l.person).pensionStatus; })) {
+            const core::Money amount = roundedSum(lines, &CalculationLine::pension);
+            if (amount <= core::Money())
+                continue;
+            PlannedRequest part = *d;
+            part.lines.front().amount = amount;
+            std::tie(part.recipient, part.recipientAccount) = recipients_.pensionStatus(status);
+            add(std::move(part));
+        }
+    }
+
+    void net(const QString& code, const GroupLines& g)
+    {
+        const auto person = persons_.constFind(code);
+        const CalculationLine& k = *g.front();
+        const bool measure = constants_.measureRequests;
+        const bool second = h_.kind != u"autor"_s;
+        // Each line (by EK2) in cents once; the person's deductions are
+        // taken off the net they come from, so the person is paid once.
+        PlannedRequest netRequest = base(g, RequestComponent::Net, {}, schemeAccount(2), {}, person == persons_.constEnd() ? QString() : person->name());
+        netRequest.lines.clear();
+        core::Money deduction, deduction2;
+        for (const auto& [ek2, lines] : linesSplitBy(g, [](const CalculationLine& l) { return l.ek2; })) {
+            const core::Money d = roundedSum(lines, &CalculationLine::deduction);
+            const core::Money d2 = roundedSum(lines, &CalculationLine::deduction2);
+            core::Money amount = roundedSum(lines, &CalculationLine::net);
+            if (measure)
+                amount -= d, deduction += d;
+            if (second)
+                amount -= d2, deduction2 += d2;
+            if (amount > core::Money())
+                netRequest.lines.push_back({k.konto, k.pek, k.izf, k.pif, k.sp, k.kontoPlac, ek2, amount});
+        }
+        const core::Money total = netRequest.amount() + deduction + deduction2;
+        if (total <= core::Money())
+            return;
+        if (person == persons_.constEnd()) {
+            left_ << u"Neto lica "_s + code + u" (nije u šifarniku lica po ugovoru): "_s + total.text();
+            return;
+        }
+        netRequest.commitmentEk2 = netRequest.lines.empty() || netRequest.lines.front().ek2.isEmpty()
+            ? u"237311"_s
+            : netRequest.lines.front().ek2;
+        if (!netRequest.lines.empty()) {
+            if (std::optional<PlannedRequest> d = decide(netRequest)) {
+                d->recipient = code;
+                d->recipientAccount = person->currentAccount;
+                d->reference = person->batch;
+                d->documentNumber = k.contractNumber;
+                d->paymentCode = k.paymentCode;
+                add(std::move(*d));
+            }
+        }
+        const auto deductionRequest = [&](RequestComponent component, core::Money amount, const QString& recipient) {
+            const bool first = component == RequestComponent::Deduction;
+            PlannedRequest r = base(g, component, amount, first ? u"254111"_s : schemeAccount(2),
+                                    first ? QString() : u"237311"_s, person->name());
+            std::optional<PlannedRequest> d = decide(std::move(r));
+            if (!d)
+                return;
+            d->recipient = recipient;
+            d->recipientAccount = recipients_.payeeAccount(recipient);
+            d->paymentCode = recipients_.payeePaymentCode(recipient);
+            d->model97 = true;
+            d->documentNumber = k.contractNumber;
+            d->reference = component == RequestComponent::Deduction
+                ? shell::ReferenceCheckDigits(u"601"_s + person->jmbg) + u"-601"_s + person->jmbg
+                : constants_.measure2Reference;
+            add(std::move(*d));
+        };
+        if (deduction > core::Money())
+            deductionRequest(RequestComponent::Deduction, deduction, constants_.measureRecipient);
+        if (deduction2 > core::Money())
+            deductionRequest(RequestComponent::Deduction2, deduction2, constants_.measure2Recipient);
+    }
+
+    shell::TPodaciF& podaci_;
+    const CalculationHeader& h_;
+    core::Edition edition_;
+    const CommitmentChooser& chooser_;
+    RequestRecipients recipients_;
+    ContractConstants constants_;
+    FirmCodes firm_;
+    CommitmentOptions options_;
+    QHash<int, SchemeRow> scheme_;
+    QString prefix_;
+    std::vector<GroupLines> groups_;
+    QHash<QString, size_t> groupAt_;
+    QHash<QString, ContractPerson> persons_;
+    std::vector<PlannedRequest> requests_;
+    QStringList left_;
+};
+
+const QStringList kRequestDatasets = {u"MyPrilogGla"_s,    u"MyPrilogStavke"_s,  u"MyPrilogVezaEk"_s,
+                                      u"MyPrilogVezaIF"_s, u"MyPrilogGla1"_s,    u"MyPrilogStavke1"_s,
+                                      u"MyPrilogVezaEk1"_s, u"MyPrilogVezaIF1"_s, u"MyPrilogGla5"_s,
+                                      u"MyPrilogStavke5"_s};
+
+void reopenRequestList(shell::TPodaciF& podaci)
+{
+    if (db::Dataset* list = podaci.dataset(u"UgZaht"_s); list && list->active()) {
+        list->close();
+        list->open();
+    }
+}
+
+bool generatingKind(const QString& kind)
+{
+    return kind == u"autor"_s || kind == u"delo"_s || kind == u"angazovanje"_s;
+}
+
+} // namespace
+
+bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref, const CommitmentChooser& chooser)
+{
+    if (!generatingKind(ref.kind))
+        return false;
+    if (!CheckContractOperationAllowed(podaci, u"generisanje"_s, ref.record))
+        return false;
+    if (ref.kind == u"autor"_s && ReadFirmCodes(podaci).municipality.isEmpty()) {
+        ui::showMessage(MissingMunicipalityRefusal());
+        reopenRequestList(podaci);
+        return false;
+    }
+    const std::optional<CalculationHeader> h = ReadCalculationHeader(podaci.budzet, ref, false);
+    if (!h)
+        return false;
+    ui::BusyCursor busy;
+    const std::vector<CalculationLine> lines = ReadCalculationLines(podaci.budzet, *h, true, ref.edition);
+    requests::BudgetLineHold hold(podaci);
+    RequestPlanner planner(podaci, *h, ref.edition, chooser);
+    if (!planner.checkBudget(lines))
+        return false;
+    planner.plan();
+    bool written = false;
+    if (!planner.requests().empty()) {
+        const RequestWriteContext context{podaci, *h, ref.edition, planner.prefix(), planner.firm(),
+                                          requests::Today(podaci)};
+        RequestWriter writer(context);
+        db::Transaction unit(podaci.budzet);
+        const std::optional<CalculationHeader> locked = ReadCalculationHeader(podaci.budzet, ref, true);
+        if (!locked || locked->recFin != 0) {
+            ui::showMessage(u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s);
+            return false;
+        }
+        for (PlannedRequest& r : planner.requests())
+            writer.write(r);
+        writer.flush();
+        podaci.budzet.exec(u"update ugovorigl set RecFin=1 where Record="_s + db::sql::integer(h->record));
+        unit.commit();
+        written = true;
+        NoteContractChange(podaci, kRequestDatasets, u"insert"_s);
+    }
+    reopenRequestList(podaci);
+    if (!planner.left().isEmpty())
+        ui::showMessage(u"Za sledece iznose nisu napravljeni zahtevi:\r\n"_s + planner.left().join(u"\r\n"_s));
+    return written;
+}
+
+bool DeleteContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref)
+{
+    if (ref.kind.isEmpty() || ref.record == 0)
+        return false;
+    if (!CheckContractOperationAllowed(podaci, u"brisanje"_s, ref.record))
+        return false;
+    if (!ConfirmDeletion())
+        return false;
+    ui::BusyCursor busy;
+    {
+        db::Transaction unit(podaci.budzet);
+        const std::optional<CalculationHeader> h =
+            LockFlaggedHeader(podaci.budzet, ref, &CalculationHeader::recFin, NoGeneratedRequestsRefusal());
+        if (!h || !OwnRequestsOnly(podaci, *h))
+            return false;
+        const QString where = u" where "_s + GeneratedRequestCondition(*h);
+        db::Connection& c = podaci.budzet;
+        for (const QString& n : {u""_s, u"1"_s}) {
+            c.exec(u"delete v from prilogveza"_s + n + u" v join prilogstavke"_s + n
+                   + u" s on v.RecGla=s.Record join priloggla"_s + n + u" g on s.RecFin=g.Record"_s + where);
+            c.exec(u"delete s from prilogstavke"_s + n + u" s join priloggla"_s + n + u" g on s.RecFin=g.Record"_s
+                   + where);
+            c.exec(u"delete g from priloggla"_s + n + u" g"_s + where);
+        }
+        c.exec(u"delete s from prilogstavke5 s join priloggla5 g on s.RecFin=g.Record"_s + where);
+        c.exec(u"delete g from priloggla5 g"_s + where);
+        c.exec(u"update ugovorigl set RecFin=0 where Record="_s + db::sql::integer(h->record));
+        unit.commit();
+    }
+    NoteContractChange(podaci, kRequestDatasets, u"delete"_s, u"UgZaht"_s);
+    return true;
+}
+
+} // namespace contracts

@@ -1,0 +1,60 @@
+#pragma once
+
+// "Generisanje zahteva na osnovu ugovora" and "Brisanje zahteva" of a
+// contract calculation (author fees, work and engagement contracts).
+
+#include "contracts/ContractCalculationData.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace contracts {
+
+/// The budget line of a commitment line a request must draw on.
+struct CommitmentKey {
+    QString konto, izf, pif, pek, sp;
+};
+
+/// Asks the user for an existing commitment (option `POJedinstven`):
+/// answers the commitment's number, nothing when the user cancels.
+using CommitmentChooser = std::function<std::optional<QString>(const CommitmentKey&)>;
+
+/// The chooser of the program: the dialog "Izbor zahteva za preuzimanje
+/// obaveze", listing the commitments with a line due on the chosen date.
+CommitmentChooser DialogCommitmentChooser(shell::TPodaciF& podaci, QWidget* parent = nullptr);
+
+/// The refusal when the chosen commitment has no line of the request's
+/// budget line.
+QString CommitmentMismatchRefusal();
+/// The refusal of "autor" when the firm has no municipality code.
+QString MissingMunicipalityRefusal();
+
+/// The generation of the calculation `ref`: the operation guard, then
+/// every budget group checked against its quota or appropriation (groups of
+/// one budget line together), then per amount component and group a
+/// payment request without commitment (up to `GranicaObaveza`), under a
+/// commitment the user chooses (`POJedinstven` 1) or under a new one; the
+/// person's deductions go to their recipients on every path, so that the
+/// net and deduction requests of a person add up to the net before
+/// deductions. Everything is written in one transaction with `RecFin` set
+/// to 1; a refused budget group or commitment writes nothing. Amounts that
+/// stay without a request for another reason than the user's cancel are
+/// reported. Answers true when requests were written. Kinds other than
+/// "autor", "delo" and "angazovanje" do nothing. Throws db::DbError.
+bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref,
+                              const CommitmentChooser& chooser = {});
+
+/// "Brisanje zahteva": after the guard and Yes to question 1006, deletes
+/// every request (header, lines, links) and commitment generated from the
+/// calculation, by the keys that tie them to it, and sets `RecFin` to 0, in
+/// one transaction. Answers true when it deleted. Throws db::DbError.
+bool DeleteContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref);
+
+/// The refusal when the flag shows no generated requests any more.
+QString NoGeneratedRequestsRefusal();
+
+} // namespace contracts

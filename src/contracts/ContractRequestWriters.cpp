@@ -1,0 +1,291 @@
+#include "contracts/ContractRequestWriters.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/prompt/Prompter.h"
+#include "requests/BudgetChecks.h"
+#include "requests/CommandRows.h"
+#include "requests/CommitmentChecks.h"
+#include "requests/RequestKinds.h"
+#include "requests/RequestNumbers.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
+
+using namespace Qt::StringLiterals;
+
+namespace contracts {
+
+using requests::RowValues;
+
+core::Money PlannedRequest::amount() const
+{
+    core::Money sum;
+    for (const PlannedLine& l : lines)
+        sum += l.amount;
+    return sum;
+}
+
+QString PurposePrefixOf(const QString& kind)
+{
+    static const QHash<QString, QString> prefixes{{u"autor"_s, u"Autorski honorar br.: "_s},
+                                                  {u"delo"_s, u"Ugovor o delu br.: "_s},
+                                                  {u"angazovanje"_s, u"Ugovor o angazovanju br.: "_s}};
+    return prefixes.value(kind);
+}
+
+QString CommitmentLineText(qint64 number)
+{
+    return number < 10 ? u"0"_s + QString::number(number) : QString::number(number);
+}
+
+/// The numbers of one request table: the series' lock and the next number,
+/// read once and counted on while the lock is held.
+struct RequestWriter::Series {
+    Series(shell::TPodaciF& podaci, const QString& table) : numbers(podaci, table) {}
+    RowValues take()
+    {
+        if (next == 0) {
+            RowValues first = numbers.take();
+            next = numbers.lastNumber().toLongLong() + 1;
+            last = numbers.lastNumber();
+            return first;
+        }
+        if (next > requests::kLastRequestNumber) {
+            ui::showMessage(requests::kRequestSeriesFull);
+            throw db::Abort();
+        }
+        RowValues row = numbers.numberColumns(next);
+        last = requests::RequestNumberText(next);
+        ++next;
+        return row;
+    }
+    requests::CommandNumbers numbers;
+    qint64 next = 0;
+    QString last; ///< six digits
+};
+
+RequestWriter::RequestWriter(const RequestWriteContext& context) : c_(context) {}
+
+RequestWriter::~RequestWriter() = default;
+
+namespace {
+
+QString commitmentDayMonth(const QDate& d)
+{
+    return d.isValid() ? d.toString(u"dd.MM"_s) : QString();
+}
+
+} // namespace
+
+/// The columns every generated header (request or commitment) takes from
+/// the calculation and the session, `paid` as its payment date.
+RowValues RequestWriter::calculationColumns(const QDate& paid, core::Money amount) const
+{
+    const shell::Session& s = c_.podaci.session();
+    const CalculationHeader& h = c_.header;
+    return {
+        {u"Odobrava"_s, db::sql::text(h.approver)},
+        {u"Overava"_s, db::sql::text(h.verifier)},
+        {u"DatumIsplate"_s, SqlDate(paid)},
+        {u"PratecaDokumentacija"_s, db::sql::text(u"Ostalo"_s)},
+        {u"vrstaDod"_s, db::sql::text(h.kind)},
+        {u"RecFinDod"_s, db::sql::integer(h.number)},
+        {u"Validate"_s, u"1"_s},
+        {u"Zaklj"_s, u"1"_s},
+        {u"Sravnjen"_s, u"1"_s},
+        {u"Iznos"_s, amount.plainText()},
+        {u"SifraPriprema"_s, db::sql::integer(s.UserId)},
+        {u"Priprema"_s, db::sql::text(s.UserFullName)},
+        {u"pripremaDatum"_s, SqlDate(c_.today)},
+        {u"odobravaDatum"_s, SqlDate(c_.today)},
+        {u"overavaDatum"_s, SqlDate(c_.today)},
+        {u"VrstaDod2"_s, db::sql::text(h.kind == u"delo"_s ? h.subKind : QString())},
+    };
+}
+
+void RequestWriter::writeCommitment(PlannedRequest& r)
+{
+    shell::TPodaciF& podaci = c_.podaci;
+    const shell::Session& s = podaci.session();
+    const CalculationHeader& h = c_.header;
+    const bool standard = c_.edition == core::Edition::Standard;
+    if (!commitments_)
+        commitments_ = std::make_unique<Series>(podaci, u"priloggla5"_s);
+    const core::Money amount = r.amount();
+    RowValues header = commitments_->take();
+    r.commitmentNumber = commitments_->last;
+    header << RowValues{{u"SifraKorisnika"_s, db::sql::text(c_.firm.directUser)}}
+           << calculationColumns(h.date, amount);
+    header << RowValues{
+        {u"Primalac"_s, db::sql::text(QString())},
+        {u"blnTrezor"_s, u"0"_s},
+        {u"strDocType"_s, db::sql::text(standard ? u"04"_s : u"05"_s)},
+        {u"dattimCreated"_s, SqlDate(standard ? c_.today : h.date)},
+        {u"dattimDokument"_s, SqlDate(standard ? c_.today : h.paymentDate)},
+        // The commitment takes the recipient of the request written under it.
+        {u"SifraKomitenta"_s, db::sql::text(r.recipient)},
+        {u"RacunKomitenta"_s, db::sql::text(r.recipientAccount.left(30))},
+        {u"BrojDok"_s, db::sql::text(r.documentNumber)},
+        {u"SifraPlacanja"_s, db::sql::text(r.paymentCode)},
+        {u"Modul"_s, r.model97 ? u"97"_s : u"null"_s},
+        {u"GenBroj"_s, db::sql::text(r.reference.left(50))},
+    };
+    const qint64 key = requests::InsertRow(podaci.budzet, u"priloggla5"_s, header);
+    const PlannedLine& first = r.lines.front();
+    const QDate due = standard ? h.date : h.paymentDate;
+    const QDate datpl = due.isValid() ? QDate(s.ActiveYear, due.month(), due.day()) : QDate();
+    const QString text = standard ? r.commitmentText + QString::number(h.number)
+                                  : r.commitmentText + u" ;Redni br.ug: "_s + QString::number(h.number);
+    RowValues line{
+        {u"RecFin"_s, db::sql::integer(key)},
+        {u"RedniBroj"_s, u"1"_s},
+        {u"IK"_s, db::sql::text(h.ik)},
+        {u"FK"_s, db::sql::text(standard ? h.fk : r.fk)},
+        {u"EK"_s, db::sql::text(first.konto)},
+        {u"PEK"_s, db::sql::text(first.pek)},
+        {u"IzF"_s, db::sql::text(first.izf)},
+        {u"PIF"_s, db::sql::text(first.pif)},
+        {u"SP"_s, db::sql::text(first.sp)},
+        {u"Iznos"_s, amount.plainText()},
+        {u"Opis"_s, db::sql::text(text.left(200))},
+        {u"Validate"_s, u"1"_s},
+        {u"Zaklj"_s, u"1"_s},
+        {u"Sravnjeno"_s, u"1"_s},
+        {u"DatumPlacanja"_s, db::sql::text(commitmentDayMonth(due))},
+        {u"Obavezaizmirenja"_s, u"1"_s},
+        {u"DatPl"_s, SqlDate(datpl)},
+        {u"promena"_s, u"0"_s},
+        {u"DK"_s, db::sql::text(c_.firm.directUser)},
+        {u"strProgram_Sifra"_s, db::sql::text(r.program)},
+    };
+    if (!standard)
+        line << RowValues{{u"PASifra"_s, db::sql::text(r.activity)}, {u"EK2"_s, db::sql::text(r.commitmentEk2)}};
+    requests::InsertRow(podaci.budzet, u"prilogstavke5"_s, line);
+    r.commitmentLine = CommitmentLineText(1);
+}
+
+void RequestWriter::copyRecipientToCommitment(const PlannedRequest& r)
+{
+    c_.podaci.budzet.exec(u"update priloggla5 set SifraKomitenta="_s + db::sql::text(r.recipient)
+                          + u", RacunKomitenta="_s + db::sql::text(r.recipientAccount.left(30)) + u", BrojDok="_s
+                          + db::sql::text(r.documentNumber) + u", SifraPlacanja="_s + db::sql::text(r.paymentCode)
+                          + u", Modul="_s + (r.model97 ? u"97"_s : u"null"_s) + u", GenBroj="_s
+                          + db::sql::text(r.reference.left(50)) + u" where BrojZahteva="_s
+                          + db::sql::text(r.commitmentNumber));
+}
+
+void RequestWriter::write(PlannedRequest& r)
+{
+    if (r.lines.empty() || r.amount() <= core::Money())
+        return;
+    shell::TPodaciF& podaci = c_.podaci;
+    const CalculationHeader& h = c_.header;
+    const bool standard = c_.edition == core::Edition::Standard;
+    const bool withCommitment = r.commitment != CommitmentUse::None;
+    if (r.commitment == CommitmentUse::New) {
+        writeCommitment(r);
+    } else if (r.commitment == CommitmentUse::Chosen) {
+        // The line of a chosen commitment is drawn on by others too: take
+        // its lock and count what it has left under it.
+        requests::HoldCommitmentLine(podaci, r.commitmentNumber, r.commitmentLine);
+        const requests::CommitmentRest rest =
+            requests::PaymentCommitmentRest(podaci.budzet, {r.commitmentNumber, r.commitmentLine, 0, r.amount()});
+        if (rest.exceeded()) {
+            ui::showMessage(requests::kCommitmentExceeded);
+            throw db::Abort();
+        }
+        copyRecipientToCommitment(r);
+    }
+
+    std::unique_ptr<Series>& series = withCommitment ? withCommitment_ : withoutCommitment_;
+    const QString table = withCommitment ? u"priloggla"_s : u"priloggla1"_s;
+    if (!series)
+        series = std::make_unique<Series>(podaci, table);
+    RowValues header{
+        {u"SifraKomitenta"_s, db::sql::text(r.recipient)},
+        {u"RacunKomitenta"_s, db::sql::text(r.recipientAccount.left(30))},
+        {u"GenBroj"_s, db::sql::text(r.reference.left(50))},
+        {u"Modul"_s, r.model97 ? u"97"_s : u"null"_s},
+        {u"BrojDok"_s, db::sql::text(r.documentNumber)},
+        {u"SifraKorisnika"_s, db::sql::text(c_.firm.directUser)},
+    };
+    header << series->take();
+    const QDate paid = withCommitment && !standard ? h.paymentDate : h.date;
+    header << calculationColumns(paid, r.amount());
+    header << RowValues{
+        {u"SifraPlacanja"_s, db::sql::text(r.paymentCode)},
+        {u"SvrhaPlacanja"_s, db::sql::text(r.purpose)},
+    };
+    if (withCommitment || standard) {
+        header << RowValues{
+            {u"blnTrezor"_s, u"0"_s},
+            {u"strDocType"_s, db::sql::text(standard ? u"04"_s : u"05"_s)},
+            {u"dattimCreated"_s, SqlDate(standard ? c_.today : h.date)},
+            {u"dattimDokument"_s, SqlDate(standard ? c_.today : h.paymentDate)},
+        };
+    }
+    if (withCommitment) {
+        header << RowValues{
+            {u"strBrojZahtevaPO"_s, db::sql::text(r.commitmentNumber)},
+            {u"strSvrha"_s, db::sql::text((c_.purposePrefix + QString::number(h.number)).left(255))},
+        };
+    }
+    const qint64 key = requests::InsertRow(podaci.budzet, table, header);
+
+    const QString lines = withCommitment ? u"prilogstavke"_s : u"prilogstavke1"_s;
+    const QString text = (c_.purposePrefix + QString::number(h.number)).left(200);
+    int number = 0;
+    for (const PlannedLine& l : r.lines) {
+        RowValues line{
+            {u"RecFin"_s, db::sql::integer(key)},
+            {u"RedniBroj"_s, db::sql::integer(++number)},
+            {u"IK"_s, db::sql::text(h.ik)},
+            {u"FK"_s, db::sql::text(withCommitment && !standard ? r.fk : h.fk)},
+            {u"EK"_s, db::sql::text(l.konto)},
+            {u"PEK"_s, db::sql::text(l.pek)},
+            {u"IzF"_s, db::sql::text(l.izf)},
+            {u"PIF"_s, db::sql::text(l.pif)},
+            {u"SP"_s, db::sql::text(l.sp)},
+            {u"Iznos"_s, l.amount.plainText()},
+            {u"Opis"_s, db::sql::text(text)},
+            {u"Validate"_s, u"1"_s},
+            {u"Zaklj"_s, u"1"_s},
+            {u"Sravnjeno"_s, u"1"_s},
+            {u"Obavezaizmirenja"_s, u"1"_s},
+            {u"DK"_s, db::sql::text(c_.firm.directUser)},
+            {u"strProgram_Sifra"_s, db::sql::text(r.program)},
+        };
+        // Only a request under a commitment names a commitment line.
+        if (withCommitment) {
+            line << RowValues{{u"BrojZahteva"_s, db::sql::text(r.commitmentNumber)},
+                              {u"PodRB"_s, db::sql::text(r.commitmentLine)}};
+            if (!standard) {
+                line << RowValues{{u"PASifra"_s, db::sql::text(r.activity)}};
+                if (r.component == RequestComponent::Net)
+                    line << RowValues{{u"EK2"_s, db::sql::text(l.ek2)}};
+            }
+        }
+        const qint64 lineKey = requests::InsertRow(podaci.budzet, lines, line);
+        QStringList& links = withCommitment ? links_ : links1_;
+        for (const auto& [account, kind] :
+             {std::pair{r.linkAccount, u"EK"_s}, std::pair{l.kontoPlac, u"IF"_s}})
+            links << u"("_s + db::sql::integer(lineKey) + u',' + db::sql::text(account) + u',' + db::sql::text(kind)
+                         + u',' + l.amount.plainText() + u",1,1)"_s;
+    }
+    if (links_.size() + links1_.size() >= 2000)
+        flush();
+}
+
+void RequestWriter::flush()
+{
+    for (auto [table, links] : {std::pair{u"prilogveza"_s, &links_}, std::pair{u"prilogveza1"_s, &links1_}}) {
+        if (links->isEmpty())
+            continue;
+        c_.podaci.budzet.exec(u"insert into "_s + table + u" (RecGla, SifraKonta, Vrsta, Iznos, Broj, varijanta) values "_s
+                              + links->join(u','));
+        links->clear();
+    }
+}
+
+} // namespace contracts

@@ -1,0 +1,100 @@
+#pragma once
+
+// The Treasury requests of a contract calculation as the generation plans
+// them, and the writer that stores a plan: payment requests without a
+// commitment (`priloggla1`), payment requests under a commitment
+// (`priloggla`) with the commitment they draw on (`priloggla5`, new or
+// chosen), each line with its two account links ("EK" and "IF").
+
+#include "contracts/ContractCalculationData.h"
+
+#include "platform/core/Money.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace contracts {
+
+/// The amount component a request pays.
+enum class RequestComponent { Fund, Health, ServicesTax, IncomeTax, Pension, Net, Deduction, Deduction2 };
+
+/// One line of a planned request: its budget classification and amount
+/// (already in cents).
+struct PlannedLine {
+    QString konto, pek, izf, pif, sp, kontoPlac, ek2;
+    core::Money amount;
+};
+
+/// How a planned request stands to a commitment.
+enum class CommitmentUse {
+    None,   ///< a payment request without commitment
+    New,    ///< a new commitment is written for it first
+    Chosen, ///< it draws on a line of a commitment the user chose
+};
+
+/// One request to write.
+struct PlannedRequest {
+    RequestComponent component = RequestComponent::Net;
+    CommitmentUse commitment = CommitmentUse::None;
+    // header
+    QString recipient, recipientAccount, reference, documentNumber, paymentCode, purpose;
+    bool model97 = false;
+    QString program, fk, activity; ///< the group's codes
+    QString linkAccount;           ///< the "EK" account of every line's links
+    std::vector<PlannedLine> lines;
+    // commitment
+    QString commitmentText, commitmentEk2;  ///< New
+    QString commitmentNumber, commitmentLine; ///< Chosen; set for New when written
+
+    core::Money amount() const;
+};
+
+/// What every written row takes from the calculation and the session.
+struct RequestWriteContext {
+    shell::TPodaciF& podaci;
+    const CalculationHeader& header;
+    core::Edition edition;
+    QString purposePrefix;
+    FirmCodes firm;
+    QDate today;
+};
+
+/// Writes the requests on the data module's firm-year connection inside
+/// the caller's transaction, in the order given, numbered in the user's
+/// series of each request table (the series' locks are held from the
+/// first number to the end of `numbersScope`). A request under a chosen
+/// commitment holds the commitment line's lock and is refused
+/// (requests::kCommitmentExceeded, db::Abort) when the line has not enough
+/// left. Fills `commitmentNumber` and `commitmentLine` of new commitments.
+/// Throws db::DbError, db::LockConflict, db::Abort.
+class RequestWriter {
+public:
+    explicit RequestWriter(const RequestWriteContext& context);
+    ~RequestWriter();
+    RequestWriter(const RequestWriter&) = delete;
+    RequestWriter& operator=(const RequestWriter&) = delete;
+
+    void write(PlannedRequest& request);
+    /// Stores the links collected so far (they go in batches).
+    void flush();
+
+private:
+    struct Series;
+    QList<std::pair<QString, QString>> calculationColumns(const QDate& paid, core::Money amount) const;
+    void writeCommitment(PlannedRequest& r);
+    void copyRecipientToCommitment(const PlannedRequest& r);
+
+    const RequestWriteContext& c_;
+    std::unique_ptr<Series> withCommitment_, withoutCommitment_, commitments_;
+    QStringList links_, links1_;
+};
+
+/// The purpose prefix of a contract kind ("Autorski honorar br.: ").
+QString PurposePrefixOf(const QString& kind);
+
+/// A line number as a request line refers to a commitment line: "01".."09",
+/// "10".
+QString CommitmentLineText(qint64 number);
+
+} // namespace contracts

@@ -1,0 +1,649 @@
+// The Treasury requests of a contract calculation (generation, commitments,
+// deletion) and the postings of the calculation and of its payment, in both
+// editions, through the commands the calculation window's buttons run.
+
+#include "contracts/ContractDatasets.h"
+#include "contracts/ContractPostings.h"
+#include "contracts/ContractRequestGeneration.h"
+#include "contracts/ContractRequestPrint.h"
+#include "edition/EditionPolicy.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "requests/BudgetChecks.h"
+#include "requests/JournalSeries.h"
+#include "requests/RequestDatasets.h"
+#include "requests/RequestPrinting.h"
+#include "shell/PaymentReferences.h"
+#include "testutil/PodaciWorld.h"
+#include "testutil/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using podacitest::Workstation;
+
+/// One calculation line.
+struct Line {
+    QString person = u"0001"_s;
+    double neto = 0, pd = 0, pio = 0, fond = 0, zdr = 0, usluge = 0, odb = 0, odb2 = 0;
+    QString konto = u"423591"_s, izf = u"01"_s, pek = u""_s, ek2 = u""_s;
+    double netoProc = 100;
+};
+
+/// Rows of a query as "a|b|c" texts, printed readably when a check fails.
+struct Rows {
+    QStringList texts;
+    bool operator==(const QStringList& other) const { return texts == other; }
+    friend void PrintTo(const Rows& r, std::ostream* os)
+    {
+        for (const QString& t : r.texts)
+            *os << "\n    " << t.toStdString();
+    }
+};
+
+class ContractRequestTest : public podacitest::PodaciWorld {
+protected:
+    void SetUp() override
+    {
+        PodaciWorld::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        admin.exec(u"insert into kor (Broj, SifraDir, SifraOpstine, PIB) values (1, '12345', '70092', '100200300')"_s);
+        admin.exec(u"insert into opcije (GranicaObaveza) values (0)"_s);
+        admin.exec(u"update opcije set GranicaObaveza=1000000, POJedinstven=0, AprKvZabrana=1"_s);
+        y(u"insert into konta (konto) values ('423591'), ('423599'), ('424591')"_s);
+        for (const char* scheme : {"001X3", "003X3", "004X3"})
+            y(u"insert into knjizenja (SifVrsteKnji, Broj, KontoDug, KontoPotr) values "_s
+              + u"('%1', 2, '', '237111'), ('%1', 3, '', '237511'), ('%1', 4, '', '237411'), "
+                "('%1', 5, '', '237611'), ('%1', 6, '', '237612')"_s.arg(QString::fromLatin1(scheme)));
+        y(u"insert into sifrarnici (Sifrarnik, Konstante, Racun1, Racun7, blnMV, strRacunMV_Sifra, strRacunMV2_Sifra, "
+          "strPNBMobilni) values ('Konstante', 'autor', 'PR01', 'PR07', 1, 'MV01', 'MV02', '97-555')"_s);
+        y(u"insert into zaposleni (Status, Sifra, SifraGla, Naziv, ZiroRacun, strSifraPlac_Sifra) values "
+          "('primaoc', 'PR01', 1, 'Poreska uprava', '840-1-11', '254'), "
+          "('primaoc', 'PR07', 2, 'Zdravstvo', '840-7-77', '254'), "
+          "('primaoc', 'MV01', 3, 'Budzet RS', '840-8-88', '253'), "
+          "('primaoc', 'MV02', 4, 'Mobilni', '840-9-99', '289'), "
+          "('Opstine', '70092', 1, 'Zvezdara', '', ''), ('Opstine', '70106', 2, 'Vracar', '', '')"_s);
+        y(u"insert into zaposleni (Status, Sifra, SifraGla, Ime, Prezime, TekuciRacun, Partija, JMBG, SifraStatusPIO, "
+          "SifraOpstine) values "
+          "('autor', '0001', 1, 'Ana', 'Anic', '160-1-1', 'P1', '0101990710001', '01', '70092'), "
+          "('autor', '0002', 2, 'Bora', 'Boric', '160-2-2', 'P2', '0202990710002', '02', '70106')"_s);
+        y(u"insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv, racun7, racun1) values "
+          "('Status PIO', '01', 'Zaposleni', 'PIO1', '840-701-1'), ('Status PIO', '02', 'Penzioneri', 'PIO2', '840-702-2')"_s);
+        y(u"insert into kvote (Konto, FK, strProgram, strPA, strSP, m1, m1TK, m2, m2TK, m3, m3TK) values "
+          "('423', '', '', '', '', 1e6, 1e6, 1e6, 1e6, 1e6, 1e6)"_s);
+    }
+
+    void y(const QString& sql)
+    {
+        admin.exec(u"use Kor1God2024"_s);
+        admin.exec(sql);
+        admin.exec(u"use konfiguracija"_s);
+    }
+    QString text(const QString& sql)
+    {
+        admin.exec(u"use Kor1God2024"_s);
+        const QString t = admin.scalar(sql).toString();
+        admin.exec(u"use konfiguracija"_s);
+        return t;
+    }
+    qint64 number(const QString& sql) { return text(sql).toLongLong(); }
+    /// The rows of a query, each as "a|b|c".
+    Rows rows(const QString& sql)
+    {
+        admin.exec(u"use Kor1God2024"_s);
+        const db::ResultSet rs = admin.query(sql);
+        admin.exec(u"use konfiguracija"_s);
+        QStringList out;
+        for (const auto& r : rs.rows) {
+            QStringList cells;
+            for (const QVariant& v : r)
+                cells << (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 3) : v.toString());
+            out << cells.join(u'|');
+        }
+        return {out};
+    }
+
+    Workstation& station(core::Edition edition = core::Edition::ProgramBudget, int id = 7)
+    {
+        Workstation& w = login(id, u"user"_s + QString::number(id), u"Ana Anic"_s);
+        w.session.RequestPrefix = u"7"_s;
+        contracts::CreateContractDatasets(*w, edition);
+        requests::SetBudgetEdition(*w, edition);
+        edition_ = edition;
+        return w;
+    }
+
+    qint64 calculation(const QString& kind, int no, const std::vector<Line>& lines, const QString& subKind = {})
+    {
+        y(u"insert into ugovorigl (BrojObracuna, VrstaUgovora, SifraVrstaUgovora, DatumIsplate, dtDatumPlacanja, IK, "
+          "FK, odobrava, overava) values ("_s
+          + QString::number(no) + u", "_s + db::sql::text(kind) + u", "_s + db::sql::text(subKind)
+          + u", '2024-03-10', '2024-03-15', '00001', '', 'O1', 'V1')"_s);
+        const qint64 key = number(u"select max(Record) from ugovorigl"_s);
+        for (const Line& l : lines)
+            y(u"insert into ugovoristavke (RecGla, BrojObracuna, VrstaUgovora, SifraZaposlenog, Brojugovora, Neto, "
+              "PorezDohodak, DoprinosPIO, PorezFondZarada, ZdrPrimaoc, PorezUsluge, dblOdbitak, dblOdbitak2, Konto, "
+              "PEK, IzF, PIF, SP, KontoPlac, strPlacanje_Sifra, EK2, NetoProc, strEvidRacSifra) values ("_s
+              + QStringList{QString::number(key), QString::number(no), db::sql::text(kind),
+                            db::sql::text(l.person), u"'12/2024'"_s, db::sql::number(l.neto), db::sql::number(l.pd),
+                            db::sql::number(l.pio), db::sql::number(l.fond), db::sql::number(l.zdr),
+                            db::sql::number(l.usluge), db::sql::number(l.odb), db::sql::number(l.odb2),
+                            db::sql::text(l.konto), db::sql::text(l.pek), db::sql::text(l.izf), u"''"_s, u"''"_s,
+                            u"'791111'"_s, u"'240'"_s, db::sql::text(l.ek2), db::sql::number(l.netoProc),
+                            u"'E1'"_s}
+                    .join(u", "_s)
+              + u')');
+        return key;
+    }
+
+    contracts::CalculationRef ref(qint64 record, const QString& kind, const QString& subKind = {}) const
+    {
+        return {record, kind, subKind, u"E1"_s, edition_};
+    }
+
+    void options(double threshold, int choose = 0)
+    {
+        admin.exec(u"update opcije set GranicaObaveza="_s + db::sql::number(threshold) + u", POJedinstven="_s
+                   + QString::number(choose));
+    }
+
+    void clearRequests()
+    {
+        for (const char* t : {"priloggla", "priloggla1", "priloggla5", "prilogstavke", "prilogstavke1",
+                              "prilogstavke5", "prilogveza", "prilogveza1", "finglava", "finstavke"})
+            y(u"delete from "_s + QString::fromLatin1(t));
+    }
+
+    /// Generates with no prompt expected beyond `messages`; the texts shown.
+    QStringList generate(Workstation& w, const contracts::CalculationRef& r, int messages = 0,
+                         const contracts::CommitmentChooser& chooser = {})
+    {
+        ui::ScriptedPrompter p;
+        for (int i = 0; i < messages; ++i)
+            p.expectMessage();
+        contracts::GenerateContractRequests(*w, r, chooser);
+        QStringList texts;
+        for (const ui::Prompt& shown : p.prompts)
+            texts << shown.text;
+        return texts;
+    }
+
+    core::Edition edition_ = core::Edition::ProgramBudget;
+};
+
+/// The reference of a municipality for the test firm.
+QString MunicipalityRef(const QString& municipality)
+{
+    return contracts::MunicipalityReference(municipality, u"100200300"_s);
+}
+
+contracts::PostingDateChooser on(const QDate& d)
+{
+    return [d] { return std::optional<QDate>(d); };
+}
+
+TEST_F(ContractRequestTest, AuthorFeesNeedTheFirmsMunicipality)
+{
+    Workstation& w = station();
+    admin.exec(u"update kor set SifraOpstine='' where Broj=1"_s);
+    const qint64 calc = calculation(u"autor"_s, 1, {{.neto = 800, .pd = 100}});
+    EXPECT_EQ(generate(w, ref(calc, u"autor"_s), 1),
+              QStringList{u"Šifra opštine vezana za korisnika nije unesena.\r\nOperacija otkazana."_s});
+    EXPECT_EQ(number(u"select (select count(*) from priloggla1) + (select count(*) from priloggla) + "
+                     "(select count(*) from priloggla5) + (select RecFin from ugovorigl)"_s),
+              0);
+}
+
+TEST_F(ContractRequestTest, TheThresholdDecidesBetweenARequestAndACommitmentWithItsRequest)
+{
+    Workstation& w = station();
+    struct Case {
+        double threshold;
+        QStringList withoutCommitment; ///< priloggla1: number, amount | its line's commitment columns
+        QStringList commitments;       ///< priloggla5: number, amount, recipient, account
+        QStringList withCommitment;    ///< priloggla: number, strBrojZahtevaPO, recipient | line BrojZahteva, PodRB
+    };
+    const std::vector<Case> cases = {
+        {1000, {u"700001|1000.000|0001|160-1-1||"_s}, {}, {}},
+        {999.99,
+         {},
+         {u"700001|1000.000|0001|160-1-1|Ana Anic ;Redni br.ug: 2"_s},
+         {u"700001|700001|0001|700001|01|1000.000"_s}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        clearRequests();
+        options(c.threshold);
+        const qint64 calc = calculation(u"autor"_s, ++n, {{.neto = 1000}});
+        EXPECT_EQ(generate(w, ref(calc, u"autor"_s)), QStringList{});
+        EXPECT_EQ(rows(u"select g.BrojZahteva, g.Iznos, g.SifraKomitenta, g.RacunKomitenta, coalesce(s.BrojZahteva, ''), "
+                       "coalesce(s.PodRB, '') from priloggla1 g join prilogstavke1 s on s.RecFin=g.Record"_s),
+                  c.withoutCommitment)
+            << c.threshold;
+        EXPECT_EQ(rows(u"select g.BrojZahteva, g.Iznos, g.SifraKomitenta, g.RacunKomitenta, s.Opis from priloggla5 g "
+                       "join prilogstavke5 s on s.RecFin=g.Record"_s),
+                  c.commitments)
+            << c.threshold;
+        EXPECT_EQ(rows(u"select g.BrojZahteva, g.strBrojZahtevaPO, g.SifraKomitenta, s.BrojZahteva, s.PodRB, s.Iznos "
+                       "from priloggla g join prilogstavke s on s.RecFin=g.Record"_s),
+                  c.withCommitment)
+            << c.threshold;
+        EXPECT_EQ(number(u"select RecFin from ugovorigl where Record="_s + QString::number(calc)), 1);
+    }
+}
+
+TEST_F(ContractRequestTest, NumbersFollowThePrefixAndEveryLineHasItsTwoLinks)
+{
+    Workstation& w = station();
+    options(0);
+    y(u"insert into priloggla (BrojZahteva, BrojNaloga) values ('700099', 700099)"_s);
+    const qint64 calc = calculation(u"autor"_s, 1, {{.neto = 800, .pd = 100, .pio = 250, .fond = 100, .odb = 50}});
+    EXPECT_EQ(generate(w, ref(calc, u"autor"_s)), QStringList{});
+    EXPECT_EQ(rows(u"select BrojZahteva from priloggla5 order by Record"_s),
+              (QStringList{u"700001"_s, u"700002"_s, u"700003"_s, u"700004"_s, u"700005"_s}));
+    EXPECT_EQ(rows(u"select BrojZahteva, Iznos, SifraKomitenta from priloggla where Record>1 order by Record"_s),
+              (QStringList{u"700100|100.000|PR01"_s, u"700101|100.000|PR01"_s, u"700102|250.000|PR01"_s,
+                           u"700103|750.000|0001"_s, u"700104|50.000|MV01"_s}));
+    // Every line: one "EK" and one "IF" link, each of the line's amount;
+    // the measure deduction's EK is 254111.
+    EXPECT_EQ(rows(u"select s.Iznos, group_concat(concat(v.Vrsta, ':', v.SifraKonta, ':', v.Iznos) order by v.Vrsta) "
+                   "from prilogstavke s join prilogveza v on v.RecGla=s.Record group by s.Record order by s.Record"_s),
+              (QStringList{u"100.000|EK:237611:100.000,IF:791111:100.000"_s,
+                           u"100.000|EK:237411:100.000,IF:791111:100.000"_s,
+                           u"250.000|EK:237511:250.000,IF:791111:250.000"_s,
+                           u"750.000|EK:237111:750.000,IF:791111:750.000"_s,
+                           u"50.000|EK:254111:50.000,IF:791111:50.000"_s}));
+}
+
+TEST_F(ContractRequestTest, ARefusedBudgetGroupOrAMismatchedCommitmentWritesNothing)
+{
+    Workstation& w = station();
+    // The second of three budget groups has no quota.
+    const qint64 calc = calculation(
+        u"autor"_s, 1, {{.neto = 100}, {.neto = 100, .konto = u"424591"_s}, {.neto = 100, .konto = u"423599"_s}});
+    EXPECT_EQ(generate(w, ref(calc, u"autor"_s), 1).size(), 1);
+    EXPECT_EQ(number(u"select (select count(*) from priloggla1) + (select count(*) from priloggla) + "
+                     "(select count(*) from priloggla5) + (select RecFin from ugovorigl)"_s),
+              0);
+
+    // The chosen commitment's line has another PEK.
+    options(0, 1);
+    y(u"insert into priloggla5 (BrojZahteva, BrojNaloga) values ('700001', 700001)"_s);
+    y(u"insert into prilogstavke5 (RecFin, RedniBroj, EK, PEK, IzF, PIF, SP, Iznos) "
+      "values (last_insert_id(), 1, '423591', '99', '01', '', '', 5000)"_s);
+    const qint64 other = calculation(u"autor"_s, 2, {{.neto = 100}});
+    int asked = 0;
+    const auto chooser = [&asked](const contracts::CommitmentKey& key) {
+        ++asked;
+        EXPECT_EQ(key.konto, u"423591"_s);
+        return std::optional<QString>(u"700001"_s);
+    };
+    EXPECT_EQ(generate(w, ref(other, u"autor"_s), 1, chooser), QStringList{contracts::CommitmentMismatchRefusal()});
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(number(u"select (select count(*) from priloggla1) + (select count(*) from priloggla) + "
+                     "(select RecFin from ugovorigl where BrojObracuna=2)"_s),
+              0);
+
+    // A matching line is drawn on: the request names it and the commitment
+    // takes the request's recipient.
+    y(u"update prilogstavke5 set PEK=''"_s);
+    EXPECT_EQ(generate(w, ref(other, u"autor"_s), 0, chooser), QStringList{});
+    EXPECT_EQ(rows(u"select g.strBrojZahtevaPO, s.PodRB, s.Iznos, (select SifraKomitenta from priloggla5) from priloggla g "
+                   "join prilogstavke s on s.RecFin=g.Record"_s),
+              QStringList{u"700001|01|100.000|0001"_s});
+}
+
+TEST_F(ContractRequestTest, DeletionIsGuardedAskedAndTakesEveryRowOfTheCalculation)
+{
+    Workstation& w = station();
+    options(0);
+    const qint64 calc = calculation(u"autor"_s, 1, {{.neto = 800, .pd = 100}});
+    const qint64 other = calculation(u"delo"_s, 1, {{.neto = 300}}, u"D1"_s);
+    generate(w, ref(calc, u"autor"_s));
+    generate(w, ref(other, u"delo"_s, u"D1"_s));
+    const auto left = [this] {
+        return number(u"select (select count(*) from priloggla) + (select count(*) from prilogstavke) + "
+                      "(select count(*) from prilogveza) + (select count(*) from priloggla5) + "
+                      "(select count(*) from prilogstavke5)"_s);
+    };
+    const qint64 all = left();
+    // A header without lines is the calculation's too.
+    y(u"insert into priloggla1 (BrojZahteva, vrstaDod, RecFinDod) values ('000009', 'autor', 1)"_s);
+
+    y(u"update ugovorigl set RecFin2=1 where Record="_s + QString::number(calc));
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_FALSE(contracts::DeleteContractRequests(*w, ref(calc, u"autor"_s)));
+        EXPECT_EQ(p.prompts.front().text,
+                  u"Izabrani ugovor je proknjizen, nije dozvoljeno brisanje zahteva.\r\nOperacija otkazana!"_s);
+    }
+    y(u"update ugovorigl set RecFin2=0"_s);
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::No);
+        EXPECT_FALSE(contracts::DeleteContractRequests(*w, ref(calc, u"autor"_s)));
+    }
+    EXPECT_EQ(left(), all);
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::Yes);
+        EXPECT_TRUE(contracts::DeleteContractRequests(*w, ref(calc, u"autor"_s)));
+    }
+    EXPECT_EQ(rows(u"select vrstaDod, VrstaDod2 from priloggla union all select vrstaDod, VrstaDod2 from priloggla5 "
+                   "union all select vrstaDod, VrstaDod2 from priloggla1"_s),
+              (QStringList{u"delo|D1"_s, u"delo|D1"_s}));
+    EXPECT_EQ(number(u"select count(*) from prilogveza v left join prilogstavke s on v.RecGla=s.Record "
+                     "where s.Record is null"_s),
+              0)
+        << "no link outlives its line";
+    EXPECT_EQ(number(u"select RecFin from ugovorigl where Record="_s + QString::number(calc)), 0);
+}
+
+TEST_F(ContractRequestTest, TheCalculationJournalBalancesItsGrossAgainstEveryComponent)
+{
+    Workstation& w = station();
+    struct Case {
+        double netoProc;
+        QStringList lines; ///< account, debit, credit, description
+    };
+    const std::vector<Case> cases = {
+        {100,
+         {u"131211|5000.000|0.000|Autorski honorar br.: 1 | Bruto | Autorski honorar"_s,
+          u"237111|0.000|3200.000|Autorski honorar br.: 1 | Neto | Ana Anic"_s,
+          u"237411|0.000|400.000|Autorski honorar br.: 1 | Porez na dohodak"_s,
+          u"237611|0.000|400.000|Autorski honorar br.: 1 | Doprinos za zdravstvo"_s,
+          u"237511|0.000|1000.000|Autorski honorar br.: 1 | Doprinos na PIO"_s}},
+        {50,
+         {u"131211|3400.000|0.000|Autorski honorar br.: 2 | Bruto | Autorski honorar"_s,
+          u"237111|0.000|1600.000|Autorski honorar br.: 2 | Neto | Ana Anic"_s,
+          u"237411|0.000|400.000|Autorski honorar br.: 2 | Porez na dohodak"_s,
+          u"237611|0.000|400.000|Autorski honorar br.: 2 | Doprinos za zdravstvo"_s,
+          u"237511|0.000|1000.000|Autorski honorar br.: 2 | Doprinos na PIO"_s}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        clearRequests();
+        const qint64 calc =
+            calculation(u"autor"_s, ++n, {{.neto = 3200, .pd = 400, .pio = 1000, .fond = 400, .netoProc = c.netoProc}});
+        {
+            ui::ScriptedPrompter p;
+            EXPECT_TRUE(contracts::PostContractCalculation(*w, ref(calc, u"autor"_s), on(QDate(2024, 3, 7))));
+        }
+        EXPECT_EQ(rows(u"select SifraDokumenta, Datum, VrstaDod, RecFinDod, dug=potrazuje from finglava"_s),
+                  QStringList{u"018X3|2024-03-07|autorObr|"_s + QString::number(n) + u"|1"_s});
+        EXPECT_EQ(rows(u"select SifraKonta, Dug, Potrazivanje, Opis from finstavke order by Record"_s), c.lines);
+        EXPECT_EQ(number(u"select RecFin3 from ugovorigl where Record="_s + QString::number(calc)), 1);
+        ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::Yes);
+        EXPECT_TRUE(contracts::UnpostContractCalculation(*w, ref(calc, u"autor"_s)));
+        EXPECT_EQ(number(u"select (select count(*) from finglava) + (select count(*) from finstavke) + "
+                         "(select RecFin3 from ugovorigl where Record="_s
+                         + QString::number(calc) + u")"_s),
+                  0);
+    }
+    ui::ScriptedPrompter p;
+    p.expectMessage(ui::Button::Yes);
+    p.expectMessage();
+    EXPECT_FALSE(contracts::UnpostContractCalculation(*w, ref(calculation(u"autor"_s, 9, {}), u"autor"_s)));
+    EXPECT_EQ(p.prompts.back().text, u"Obracun ovog ugovora nije proknjizen.\r\nOperacija otkazana"_s);
+
+    // Once the year is closed in the subsidiary book nothing more goes in.
+    y(u"insert into finglava (BrojKnjizenja, Broj, SifraDokumenta, Opis, VrstaKnjige) "
+      "values (1, 1, '103X3', 'Zatvaranje', 'Pomocna')"_s);
+    ui::ScriptedPrompter closed;
+    closed.expectMessage();
+    EXPECT_FALSE(contracts::PostContractCalculation(*w, ref(calculation(u"autor"_s, 10, {{.neto = 1}}), u"autor"_s),
+                                                    on(QDate(2024, 3, 7))));
+    EXPECT_EQ(closed.prompts.back().text, requests::kLedgerClosedMessage);
+    EXPECT_EQ(number(u"select count(*) from finglava"_s), 1);
+}
+
+TEST_F(ContractRequestTest, AWorkContractJournalTakesItsSchemeRowsAndItsSubKind)
+{
+    Workstation& w = station();
+    const qint64 calc = calculation(
+        u"delo"_s, 1, {{.neto = 1000, .pd = 100, .pio = 200, .zdr = 50, .usluge = 30, .odb = 20, .odb2 = 10}}, u"D1"_s);
+    calculation(u"delo"_s, 1, {{.neto = 5}}, u"D2"_s); // the other sub-kind's calculation of that number
+    {
+        ui::ScriptedPrompter p;
+        EXPECT_TRUE(contracts::PostContractCalculation(*w, ref(calc, u"delo"_s, u"D1"_s), on(QDate(2024, 3, 7))));
+    }
+    EXPECT_EQ(rows(u"select SifraDokumenta, VrstaDod, VrstaDod2, dug, potrazuje from finglava"_s),
+              QStringList{u"019X3|deloObr|D1|1380.000|1380.000"_s});
+    EXPECT_EQ(rows(u"select SifraKonta, Dug, Potrazivanje, coalesce(SifProj, ''), Opis from finstavke order by Record"_s),
+              (QStringList{u"131211|1380.000|0.000||Ugovor o delu br.: 1 | Bruto | Ugovor po delu"_s,
+                           u"237111|0.000|970.000|0001|Ugovor o delu br.: 1 | Neto | Ana Anic"_s,
+                           u"254111|0.000|20.000|0001|Ugovor o delu br.: 1 | Odbitak mere Vlade | Ana Anic"_s,
+                           u"237111|0.000|10.000|0001|Ugovor o delu br.: 1 | Odbitak | Ana Anic"_s,
+                           u"237411|0.000|100.000||Ugovor o delu br.: 1 | Porez na dohodak | 00001"_s,
+                           u"237612|0.000|50.000||Ugovor o delu br.: 1 | Doprinos za zdravstvo"_s,
+                           u"237611|0.000|30.000||Ugovor o delu br.: 1 | Porez na usluge"_s,
+                           u"237511|0.000|200.000||Ugovor o delu br.: 1 | Doprinos na PIO"_s}));
+}
+
+TEST_F(ContractRequestTest, APaymentIsPostedAsFourLinesPerRequestLineAndMarksItsRequests)
+{
+    Workstation& w = station();
+    const qint64 calc = calculation(u"autor"_s, 1, {{.neto = 700}});
+    generate(w, ref(calc, u"autor"_s));
+    {
+        ui::ScriptedPrompter p;
+        EXPECT_TRUE(contracts::PostContractPayment(*w, ref(calc, u"autor"_s), on(QDate(2024, 3, 20))));
+    }
+    EXPECT_EQ(rows(u"select SifraDokumenta, Broj, BrZahteva, DatumValute, dug, potrazuje from finglava"_s),
+              QStringList{u"001AH|1|700001|2024-03-10|1400.000|1400.000"_s});
+    EXPECT_EQ(rows(u"select SifraKonta, Dug, Potrazivanje, coalesce(SifProj, '-'), st, prilogBr from finstavke "
+                   "order by Record"_s),
+              (QStringList{u"423591|700.000|0.000|-|1|700001"_s, u"131211|0.000|700.000||1|700001"_s,
+                           u"237111|700.000|0.000||1|700001"_s, u"791111|0.000|700.000|-|1|700001"_s}));
+    EXPECT_EQ(rows(u"select Placen, DatumPlacanja, (select RecFin2 from ugovorigl) from priloggla1"_s),
+              QStringList{u"1|2024-03-20|1"_s});
+
+    ui::ScriptedPrompter p;
+    p.expectMessage(ui::Button::Yes);
+    EXPECT_TRUE(contracts::UnpostContractPayment(*w, ref(calc, u"autor"_s)));
+    EXPECT_EQ(rows(u"select Placen, coalesce(DatumPlacanja, '-'), (select RecFin2 from ugovorigl), "
+                   "(select count(*) from finglava) from priloggla1"_s),
+              QStringList{u"0|-|0|0"_s});
+
+    // A line whose financing no longer pays its amount would unbalance the
+    // journal: refused, nothing written.
+    y(u"update prilogveza1 set Iznos=699.99 where Vrsta='IF'"_s);
+    ui::ScriptedPrompter refused;
+    refused.expectMessage();
+    EXPECT_FALSE(contracts::PostContractPayment(*w, ref(calc, u"autor"_s), on(QDate(2024, 3, 20))));
+    EXPECT_EQ(refused.prompts.back().text, contracts::UnbalancedRequestRefusal(u"700001"_s));
+    EXPECT_EQ(number(u"select (select count(*) from finglava) + (select RecFin2 from ugovorigl)"_s), 0);
+}
+
+TEST_F(ContractRequestTest, SalaryPrinciplePaymentsAreNumberedInTheirOneCode)
+{
+    Workstation& w = station();
+    for (int n : {1, 2}) {
+        const qint64 calc = calculation(u"plate"_s, n, {}, u"K1"_s);
+        y(u"update ugovorigl set RecFin=1 where Record="_s + QString::number(calc));
+        y(u"insert into priloggla1 (BrojZahteva, vrstaDod, RecFinDod, VrstaDod2, Iznos, DatumIsplate) values ('00000"_s
+          + QString::number(n) + u"', 'plate', "_s + QString::number(n) + u", 'K1', 10, '2024-03-10')"_s);
+        y(u"insert into prilogstavke1 (RecFin, RedniBroj, EK, Iznos) values (last_insert_id(), 1, '423591', 10)"_s);
+        y(u"insert into prilogveza1 (RecGla, SifraKonta, Vrsta, Iznos) values (last_insert_id(), '237111', 'EK', 10), "
+          "(last_insert_id(), '791111', 'IF', 10)"_s);
+        ui::ScriptedPrompter p;
+        EXPECT_TRUE(contracts::PostContractPayment(*w, ref(calc, u"plate"_s, u"K1"_s), on(QDate(2024, 3, 20))));
+    }
+    EXPECT_EQ(rows(u"select SifraDokumenta, Broj, BrojKnjizenja, RecFinDod from finglava order by Record"_s),
+              (QStringList{u"004UA|1|1|1"_s, u"004UA|2|2|2"_s}));
+}
+
+TEST_F(ContractRequestTest, APersonIsPaidOnceWhateverTheMeasureOptionAndTheEdition)
+{
+    struct Case {
+        core::Edition edition;
+        int blnMV;
+        double threshold;
+    };
+    const std::vector<Case> cases = {
+        {core::Edition::ProgramBudget, 1, 1e6}, {core::Edition::ProgramBudget, 0, 1e6},
+        {core::Edition::ProgramBudget, 1, 0},   {core::Edition::Standard, 1, 0},
+        {core::Edition::Standard, 0, 1e6},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        clearRequests();
+        y(u"update sifrarnici set blnMV="_s + QString::number(c.blnMV));
+        options(c.threshold);
+        Workstation& w = station(c.edition, 10 + n);
+        const qint64 calc = calculation(u"delo"_s, ++n, {{.neto = 1000, .odb = 100, .odb2 = 40}}, u"D1"_s);
+        generate(w, ref(calc, u"delo"_s, u"D1"_s));
+        const QString paid = u"select coalesce(sum(Iznos), 0) from %1 where SifraKomitenta in ('0001', 'MV01', 'MV02')"_s;
+        EXPECT_EQ(number(u"select ("_s + paid.arg(u"priloggla"_s) + u") + ("_s + paid.arg(u"priloggla1"_s) + u')'),
+                  1000)
+            << n;
+        EXPECT_EQ(rows(u"select SifraKomitenta, Iznos from priloggla where SifraKomitenta like 'MV%' union all "
+                       "select SifraKomitenta, Iznos from priloggla1 where SifraKomitenta like 'MV%' order by 1"_s),
+                  (c.blnMV ? QStringList{u"MV01|100.000"_s, u"MV02|40.000"_s} : QStringList{u"MV02|40.000"_s}))
+            << n;
+        EXPECT_EQ(number(u"select count(*) from priloggla1 g join prilogstavke1 s on s.RecFin=g.Record "
+                         "where coalesce(s.BrojZahteva, '')<>'' or coalesce(s.PodRB, '')<>''"_s),
+                  0)
+            << "requests without commitment name no commitment";
+    }
+}
+
+TEST_F(ContractRequestTest, TaxesUpToTheThresholdGoPerMunicipalityAndPensionStatus)
+{
+    Workstation& w = station();
+    const qint64 calc = calculation(
+        u"delo"_s, 1,
+        {{.neto = 500, .pd = 60, .pio = 150}, {.person = u"0002"_s, .neto = 400, .pd = 40, .pio = 120},
+         {.person = u"0001"_s, .neto = 100, .pd = 10, .pio = 30, .konto = u"423599"_s}},
+        u"D1"_s);
+    generate(w, ref(calc, u"delo"_s, u"D1"_s));
+    EXPECT_EQ(rows(u"select g.SifraKomitenta, g.GenBroj, g.Iznos, g.BrojDok from priloggla1 g "
+                   "where g.SifraKomitenta in ('PR01', 'PIO1', 'PIO2') order by g.Record"_s),
+              (QStringList{
+                  u"PR01|"_s + MunicipalityRef(u"70092"_s) + u"|60.000|PP OPJ-6"_s,
+                  u"PR01|"_s + MunicipalityRef(u"70106"_s) + u"|40.000|PP OPJ-6"_s,
+                  u"PR01|"_s + MunicipalityRef(u"70092"_s) + u"|10.000|PP OPJ-6"_s,
+                  u"PIO1|"_s + MunicipalityRef(u"70092"_s) + u"|150.000|PP OPJ-6"_s,
+                  u"PIO2|"_s + MunicipalityRef(u"70092"_s) + u"|120.000|PP OPJ-6"_s,
+                  u"PIO1|"_s + MunicipalityRef(u"70092"_s) + u"|30.000|PP OPJ-6"_s,
+              }));
+    // Each request's lines are of its own budget line and add up to it.
+    EXPECT_EQ(number(u"select count(*) from priloggla1 g where g.Iznos<>(select sum(s.Iznos) from prilogstavke1 s "
+                     "where s.RecFin=g.Record)"_s),
+              0);
+    EXPECT_EQ(number(u"select count(distinct g.Record) from priloggla1 g join prilogstavke1 s on s.RecFin=g.Record "
+                     "group by g.Record having count(distinct s.EK)>1"_s),
+              0);
+}
+
+TEST_F(ContractRequestTest, TheStandardEditionMarksItsJournalsAndDatesItsCommitmentsToday)
+{
+    Workstation& w = station(core::Edition::Standard);
+    const qint64 engagement =
+        calculation(u"angazovanje"_s, 3, {{.neto = 1000, .pd = 100, .pio = 200, .zdr = 50, .odb = 300, .odb2 = 40}});
+    {
+        ui::ScriptedPrompter p;
+        EXPECT_TRUE(contracts::PostContractCalculation(*w, ref(engagement, u"angazovanje"_s), on(QDate(2024, 3, 7))));
+    }
+    EXPECT_EQ(rows(u"select SifraKonta, Dug, SifProj from finstavke where Dug<>0"_s),
+              QStringList{u"131211|1690.000|03U"_s});
+    EXPECT_EQ(number(u"select count(*) from finglava where dug=potrazuje and dug=1690"_s), 1);
+
+    options(0);
+    const qint64 fee = calculation(u"autor"_s, 12, {{.neto = 800, .pd = 100, .pio = 250, .fond = 100, .odb = 50}});
+    generate(w, ref(fee, u"autor"_s));
+    // The tax and contribution commitments are named by the persons'
+    // municipality and pension status, whatever list is open where.
+    EXPECT_EQ(rows(u"select g.strDocType, date(g.dattimCreated), s.Opis from priloggla5 g join prilogstavke5 s "
+                   "on s.RecFin=g.Record order by g.Record"_s),
+              (QStringList{u"04|2024-03-01|Autorski honorar br.: 12"_s, u"04|2024-03-01|Zvezdara12"_s,
+                           u"04|2024-03-01|Zaposleni12"_s, u"04|2024-03-01|Ana Anic12"_s,
+                           u"04|2024-03-01|Ana Anic12"_s}));
+    EXPECT_EQ(rows(u"select Modul, GenBroj from priloggla where SifraKomitenta='MV01'"_s),
+              QStringList{u"97|"_s + shell::ReferenceCheckDigits(u"6010101990710001"_s) + u"-6010101990710001"_s});
+}
+
+TEST_F(ContractRequestTest, AGeneratedRequestIsPrintedOnItsKindsFormStandingOnIt)
+{
+    Workstation& w = station();
+    requests::CreateRequestDatasets(*w, edition::Policy(core::Edition::ProgramBudget));
+    options(500);
+    const qint64 calc = calculation(u"autor"_s, 1, {{.neto = 800, .pd = 100}});
+    generate(w, ref(calc, u"autor"_s));
+    std::vector<std::pair<QString, QString>> printed; ///< caption, the header's current request
+    requests::SetRequestPrinter([&printed](const requests::ListContext& list, const requests::RequestPrintJob& job) {
+        printed.push_back({job.caption, job.what == requests::RequestPrintJob::What::PostingOrder
+                                            ? QString::number(job.postingOrder)
+                                            : list.header->field(u"BrojZahteva"_s).asString()});
+    });
+    struct Case {
+        QString vrsta, number;
+        bool handed;
+        QString caption;
+    };
+    const std::vector<Case> cases = {
+        {contracts::kWithoutCommitmentRow, u"700001"_s, true, u"Zahtev za placanje bez preuzete obaveze"_s},
+        {contracts::kCommitmentRow, u"700001"_s, true, u"Zahtev za preuzimanje obaveze"_s},
+        {contracts::kWithCommitmentRow, u"700001"_s, true, u"Zahtev za placanje sa preuzetom obavezom"_s},
+        {contracts::kWithCommitmentRow, u"700009"_s, false, {}},
+        {u"nesto drugo"_s, u"700001"_s, false, {}},
+    };
+    for (const Case& c : cases) {
+        printed.clear();
+        ui::ScriptedPrompter p;
+        EXPECT_EQ(contracts::PrintGeneratedRequest(*w, nullptr, c.vrsta, c.number), c.handed) << c.vrsta.toStdString();
+        EXPECT_EQ(printed.size(), c.handed ? 1u : 0u);
+        if (c.handed && !printed.empty()) {
+            EXPECT_EQ(printed.front(), std::pair(c.caption, c.number));
+        }
+    }
+    printed.clear();
+    contracts::PrintContractJournal(*w, nullptr, 4);
+    EXPECT_EQ(printed, (std::vector<std::pair<QString, QString>>{{u"Nalog za knjizenje pomocne knjige"_s, u"4"_s}}));
+    requests::SetRequestPrinter({});
+}
+
+TEST_F(ContractRequestTest, AUserOfOwnDocumentsIsRefusedOthersRequests)
+{
+    Workstation& ana = station();
+    const qint64 calc = calculation(u"autor"_s, 1, {{.neto = 800}});
+    generate(ana, ref(calc, u"autor"_s));
+    Workstation& bora = station(core::Edition::ProgramBudget, 8);
+    bora.session.OwnDocumentsOnly = true;
+    requests::CreateRequestDatasets(*bora, edition::Policy(core::Edition::ProgramBudget));
+    const QString refusal = contracts::OthersRequestsRefusal();
+    const auto shown = [](const ui::ScriptedPrompter& p) { return p.prompts.back().text; };
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::Yes);
+        p.expectMessage();
+        EXPECT_FALSE(contracts::DeleteContractRequests(*bora, ref(calc, u"autor"_s)));
+        EXPECT_EQ(shown(p), refusal);
+    }
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_FALSE(contracts::PostContractPayment(*bora, ref(calc, u"autor"_s), on(QDate(2024, 3, 20))));
+        EXPECT_EQ(shown(p), refusal);
+    }
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_FALSE(contracts::PrintGeneratedRequest(*bora, nullptr, contracts::kWithoutCommitmentRow, u"700001"_s));
+        EXPECT_EQ(shown(p), refusal);
+    }
+    EXPECT_EQ(number(u"select (select count(*) from priloggla1) + (select RecFin from ugovorigl) + "
+                     "(select count(*) from finglava)"_s),
+              2)
+        << "nothing deleted, nothing posted";
+    // The owner may.
+    ui::ScriptedPrompter p;
+    EXPECT_TRUE(contracts::PostContractPayment(*ana, ref(calc, u"autor"_s), on(QDate(2024, 3, 20))));
+}
+
+} // namespace
