@@ -1,6 +1,6 @@
-// Contract calculations: 10,000 lines saved through the line dataset (each
-// calculated and stored with its header's totals in one transaction),
-// beside bare inserts of the same rows; and the first screen of a year with
+// Contract calculations: 1,000 and 10,000 lines saved through the line
+// dataset (each calculated and stored with its header's totals in one
+// transaction), beside bare inserts of the same rows; and the first screen of a year with
 // 100,000 calculations, whose flags come with the rows.
 
 #include "BenchDb.h"
@@ -32,7 +32,6 @@ struct Env {
 };
 
 Env* env = nullptr;
-constexpr int kLines = 10000;
 
 void emptyCalculations()
 {
@@ -50,6 +49,7 @@ void BM_SaveCalculatedLinesWithTotals(benchmark::State& state)
     contracts::CreateContractDatasets(*podaci, core::Edition::ProgramBudget);
     db::Dataset& h = *podaci->dataset(QStringLiteral("UgovoriGlTable"));
     db::Dataset& s = *podaci->dataset(QStringLiteral("UgovoriStavkeTable"));
+    const auto lines = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         emptyCalculations();
@@ -59,30 +59,37 @@ void BM_SaveCalculatedLinesWithTotals(benchmark::State& state)
         h.post();
         s.open();
         state.ResumeTiming();
-        for (int i = 0; i < kLines; ++i) {
+        for (int i = 0; i < lines; ++i) {
             s.insert();
             s.field(QStringLiteral("Iznos")).setValue(50000 + i);
             s.field(QStringLiteral("Vrstaisplate")).setValue(QStringLiteral("u neto iznosu bez doprinosa za PIO"));
             s.post();
         }
     }
-    state.counters["lines"] = kLines;
+    // Seconds per line (shown as "m" for milliseconds, "u" for microseconds).
+    state.counters["per_line"] = benchmark::Counter(lines, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     ui::installPrompter(before);
 }
-BENCHMARK(BM_SaveCalculatedLinesWithTotals)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_SaveCalculatedLinesWithTotals)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Arg(1000)
+    ->Arg(10000);
 
 /// The yardstick: the same rows inserted one by one, each committed, and
 /// the header's totals summed once at the end.
 void BM_BareLineInserts(benchmark::State& state)
 {
     db::Connection& c = env->world.admin();
+    const auto lines = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         emptyCalculations();
         c.exec(QStringLiteral("insert into Kor1God2024.ugovorigl (BrojObracuna, VrstaUgovora) values (1,'delo')"));
         const QString header = QString::number(c.lastInsertId());
         state.ResumeTiming();
-        for (int i = 0; i < kLines; ++i)
+        for (int i = 0; i < lines; ++i)
             c.exec(QStringLiteral("insert into Kor1God2024.ugovoristavke (RecGla, BrojDokumenta, Iznos, Bruto, Neto) "
                                   "values (%1, %2, %3, %3, %3)")
                        .arg(header)
@@ -92,9 +99,10 @@ void BM_BareLineInserts(benchmark::State& state)
                               "Kor1God2024.ugovoristavke where RecGla=%1) where record=%1")
                    .arg(header));
     }
-    state.counters["lines"] = kLines;
+    // Seconds per line (shown as "m" for milliseconds, "u" for microseconds).
+    state.counters["per_line"] = benchmark::Counter(lines, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_BareLineInserts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_BareLineInserts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Arg(1000)->Arg(10000);
 
 void fillYear()
 {
