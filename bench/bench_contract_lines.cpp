@@ -1,7 +1,8 @@
 // Contract calculations: 1,000 and 10,000 lines saved through the line
 // dataset (each calculated and stored with its header's totals in one
-// transaction), beside bare inserts of the same rows; and the first screen of a year with
-// 100,000 calculations, whose flags come with the rows.
+// transaction), beside bare inserts of the same rows; and the first screen
+// of a year with 100,000 calculations, whose flags come with the rows, also
+// with the current calculation's lines.
 
 #include "BenchDb.h"
 #include "QuietPrompter.h"
@@ -137,6 +138,54 @@ void BM_FirstScreenOf100000CalculationsBare(benchmark::State& state)
         client.select(QStringLiteral("select * from ugovorigl where VrstaUgovora='autor' limit 50"));
 }
 BENCHMARK(BM_FirstScreenOf100000CalculationsBare)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The year above with three lines per calculation (300,000 lines).
+void fillYearWithLines()
+{
+    fillYear();
+    env->world.admin().exec(QStringLiteral(
+        "insert into Kor1God2024.ugovoristavke (RecGla, BrojDokumenta, BrojObracuna, VrstaUgovora, Iznos, Neto) "
+        "select g.record, n.seq, g.BrojObracuna, 'autor', 1000 * n.seq, 800 * n.seq "
+        "from Kor1God2024.ugovorigl g join seq_1_to_3 n"));
+}
+
+/// The window's first screen: the calculations' list opened (the 50 rows a
+/// screen shows read with their flags) and the current one's lines, as the
+/// list and its line dataset do when the window opens.
+void BM_FirstScreenWithLinesOf100000Calculations(benchmark::State& state)
+{
+    fillYearWithLines();
+    shell::Session session;
+    auto podaci = bench::dataModule(env->world, session);
+    contracts::CreateContractDatasets(*podaci, core::Edition::ProgramBudget);
+    db::Dataset& h = *podaci->dataset(QStringLiteral("UgovoriGlTable"));
+    db::Dataset& s = *podaci->dataset(QStringLiteral("UgovoriStavkeTable"));
+    h.setFilter(QStringLiteral("VrstaUgovora='autor'"));
+    for (auto _ : state) {
+        s.close();
+        h.close();
+        h.open();
+        s.open();
+        for (int i = 0; i < 50 && i < h.fetchedCount(); ++i)
+            benchmark::DoNotOptimize(h.valueAt(i, h.field(QStringLiteral("srav")).index()));
+        benchmark::DoNotOptimize(s.recordCount());
+    }
+}
+BENCHMARK(BM_FirstScreenWithLinesOf100000Calculations)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The yardstick: the 50 calculations and the first one's lines, two bare
+/// SELECTs.
+void BM_FirstScreenWithLinesOf100000CalculationsBare(benchmark::State& state)
+{
+    fillYearWithLines();
+    bench::RawClient client(QStringLiteral("Kor1God2024"));
+    for (auto _ : state) {
+        client.select(QStringLiteral("select * from ugovorigl where VrstaUgovora='autor' limit 50"));
+        client.select(QStringLiteral("select * from ugovoristavke where RecGla=(select min(record) from ugovorigl "
+                                     "where VrstaUgovora='autor')"));
+    }
+}
+BENCHMARK(BM_FirstScreenWithLinesOf100000CalculationsBare)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
