@@ -1,7 +1,8 @@
-// Contract calculations: 10,000 lines saved through the line dataset (each
-// calculated and stored with its header's totals in one transaction),
-// beside bare inserts of the same rows; and the first screen of a year with
-// 100,000 calculations, whose flags come with the rows.
+// Contract calculations: 1,000 and 10,000 lines saved through the line
+// dataset (each calculated and stored with its header's totals in one
+// transaction), beside bare inserts of the same rows; and the first screen
+// of a year with 100,000 calculations, whose flags come with the rows, also
+// with the current calculation's lines.
 
 #include "BenchDb.h"
 #include "QuietPrompter.h"
@@ -32,7 +33,6 @@ struct Env {
 };
 
 Env* env = nullptr;
-constexpr int kLines = 10000;
 
 void emptyCalculations()
 {
@@ -50,6 +50,7 @@ void BM_SaveCalculatedLinesWithTotals(benchmark::State& state)
     contracts::CreateContractDatasets(*podaci, core::Edition::ProgramBudget);
     db::Dataset& h = *podaci->dataset(QStringLiteral("UgovoriGlTable"));
     db::Dataset& s = *podaci->dataset(QStringLiteral("UgovoriStavkeTable"));
+    const auto lines = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         emptyCalculations();
@@ -59,30 +60,37 @@ void BM_SaveCalculatedLinesWithTotals(benchmark::State& state)
         h.post();
         s.open();
         state.ResumeTiming();
-        for (int i = 0; i < kLines; ++i) {
+        for (int i = 0; i < lines; ++i) {
             s.insert();
             s.field(QStringLiteral("Iznos")).setValue(50000 + i);
             s.field(QStringLiteral("Vrstaisplate")).setValue(QStringLiteral("u neto iznosu bez doprinosa za PIO"));
             s.post();
         }
     }
-    state.counters["lines"] = kLines;
+    // Seconds per line (shown as "m" for milliseconds, "u" for microseconds).
+    state.counters["per_line"] = benchmark::Counter(lines, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     ui::installPrompter(before);
 }
-BENCHMARK(BM_SaveCalculatedLinesWithTotals)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_SaveCalculatedLinesWithTotals)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Arg(1000)
+    ->Arg(10000);
 
 /// The yardstick: the same rows inserted one by one, each committed, and
 /// the header's totals summed once at the end.
 void BM_BareLineInserts(benchmark::State& state)
 {
     db::Connection& c = env->world.admin();
+    const auto lines = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         emptyCalculations();
         c.exec(QStringLiteral("insert into Kor1God2024.ugovorigl (BrojObracuna, VrstaUgovora) values (1,'delo')"));
         const QString header = QString::number(c.lastInsertId());
         state.ResumeTiming();
-        for (int i = 0; i < kLines; ++i)
+        for (int i = 0; i < lines; ++i)
             c.exec(QStringLiteral("insert into Kor1God2024.ugovoristavke (RecGla, BrojDokumenta, Iznos, Bruto, Neto) "
                                   "values (%1, %2, %3, %3, %3)")
                        .arg(header)
@@ -92,9 +100,10 @@ void BM_BareLineInserts(benchmark::State& state)
                               "Kor1God2024.ugovoristavke where RecGla=%1) where record=%1")
                    .arg(header));
     }
-    state.counters["lines"] = kLines;
+    // Seconds per line (shown as "m" for milliseconds, "u" for microseconds).
+    state.counters["per_line"] = benchmark::Counter(lines, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_BareLineInserts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_BareLineInserts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Arg(1000)->Arg(10000);
 
 void fillYear()
 {
@@ -129,6 +138,54 @@ void BM_FirstScreenOf100000CalculationsBare(benchmark::State& state)
         client.select(QStringLiteral("select * from ugovorigl where VrstaUgovora='autor' limit 50"));
 }
 BENCHMARK(BM_FirstScreenOf100000CalculationsBare)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The year above with three lines per calculation (300,000 lines).
+void fillYearWithLines()
+{
+    fillYear();
+    env->world.admin().exec(QStringLiteral(
+        "insert into Kor1God2024.ugovoristavke (RecGla, BrojDokumenta, BrojObracuna, VrstaUgovora, Iznos, Neto) "
+        "select g.record, n.seq, g.BrojObracuna, 'autor', 1000 * n.seq, 800 * n.seq "
+        "from Kor1God2024.ugovorigl g join seq_1_to_3 n"));
+}
+
+/// The window's first screen: the calculations' list opened (the 50 rows a
+/// screen shows read with their flags) and the current one's lines, as the
+/// list and its line dataset do when the window opens.
+void BM_FirstScreenWithLinesOf100000Calculations(benchmark::State& state)
+{
+    fillYearWithLines();
+    shell::Session session;
+    auto podaci = bench::dataModule(env->world, session);
+    contracts::CreateContractDatasets(*podaci, core::Edition::ProgramBudget);
+    db::Dataset& h = *podaci->dataset(QStringLiteral("UgovoriGlTable"));
+    db::Dataset& s = *podaci->dataset(QStringLiteral("UgovoriStavkeTable"));
+    h.setFilter(QStringLiteral("VrstaUgovora='autor'"));
+    for (auto _ : state) {
+        s.close();
+        h.close();
+        h.open();
+        s.open();
+        for (int i = 0; i < 50 && i < h.fetchedCount(); ++i)
+            benchmark::DoNotOptimize(h.valueAt(i, h.field(QStringLiteral("srav")).index()));
+        benchmark::DoNotOptimize(s.recordCount());
+    }
+}
+BENCHMARK(BM_FirstScreenWithLinesOf100000Calculations)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The yardstick: the 50 calculations and the first one's lines, two bare
+/// SELECTs.
+void BM_FirstScreenWithLinesOf100000CalculationsBare(benchmark::State& state)
+{
+    fillYearWithLines();
+    bench::RawClient client(QStringLiteral("Kor1God2024"));
+    for (auto _ : state) {
+        client.select(QStringLiteral("select * from ugovorigl where VrstaUgovora='autor' limit 50"));
+        client.select(QStringLiteral("select * from ugovoristavke where RecGla=(select min(record) from ugovorigl "
+                                     "where VrstaUgovora='autor')"));
+    }
+}
+BENCHMARK(BM_FirstScreenWithLinesOf100000CalculationsBare)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "contracts/ContractDatasets.h"
 
+#include "contracts/ContractPostingLists.h"
+
 #include "contracts/ContractCodeLists.h"
 #include "contracts/ContractRecords.h"
 #include "contracts/ReportQueries.h"
@@ -11,6 +13,7 @@ void CreateContractDatasets(shell::TPodaciF& podaci, core::Edition edition)
 {
     CreateContractCodeLists(podaci, edition);
     CreateContractRecords(podaci, edition);
+    CreateContractPostingLists(podaci);
     CreateScholarshipDatasets(podaci);
     CreateContractReportQueries(podaci);
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/FormButton.h"
 #include "platform/ui/GuardedCommand.h"
+#include "requests/EntryLookupBox.h"
 #include "shell/PodaciF.h"
 
 #include <QApplication>
@@ -89,6 +90,8 @@ TFrame22::TFrame22(core::Edition edition, QWidget* parent) : QWidget(parent)
         addEdit(hg, 4, 0, u"Sifra funkc klasifikacije:"_s, u"FK"_s, true, u"NazivFK"_s);
     addEdit(hg, 5, 0, u"Overava:"_s, u"overava"_s, true, u"overavaIme"_s);
     addEdit(hg, 6, 0, u"Odobrava:"_s, u"odobrava"_s, true, u"odobravaIme"_s);
+    for (const QString& field : {u"IK"_s, u"overava"_s, u"odobrava"_s})
+        addPicker(hg, field, true);
     auto* hb = new QHBoxLayout;
     headerAccept = ui::formButton(u"buttonPrihvati"_s, u"Prihvati"_s, headerPanel);
     headerCancel = ui::formButton(u"buttonOdustani"_s, u"Odustani"_s, headerPanel);
@@ -137,17 +140,20 @@ TFrame22::TFrame22(core::Edition edition, QWidget* parent) : QWidget(parent)
     lineControls_ << PIOFond << Zdravstveno;
     addEdit(lg, row++, 0, u"Šifra plaćanja:"_s, u"strPlacanje_Sifra"_s, false);
     addEdit(lg, row++, 0, u"Svrha plac.:"_s, u"strPlacanjeSvrha_Sifra"_s, false);
-    addEdit(lg, row++, 0, u"Šifra programa:"_s, u"strProgram_Sifra"_s, false);
+    addLookup(lg, row++, 0, u"Šifra programa:"_s, u"strProgram_Sifra"_s);
     if (pb) {
-        addEdit(lg, row, 0, u"Funkc.  klasiifikacija:"_s, u"strFK"_s, false);
-        addEdit(lg, row++, 3, u"Programska aktivnost:"_s, u"strPASifra"_s, false);
-        addEdit(lg, row, 0, u"Projekat:"_s, u"SP"_s, false);
+        addLookup(lg, row, 0, u"Funkc.  klasiifikacija:"_s, u"strFK"_s);
+        addLookup(lg, row++, 3, u"Programska aktivnost:"_s, u"strPASifra"_s);
+        addLookup(lg, row, 0, u"Projekat:"_s, u"SP"_s);
     } else {
         addEdit(lg, row, 0, u"Sifra projekta:"_s, u"SP"_s, false);
     }
-    addEdit(lg, row++, 3, u"Evidencioni racun:"_s, u"strEvidRacSifra"_s, false);
+    addLookup(lg, row++, 3, u"Evidencioni racun:"_s, u"strEvidRacSifra"_s);
     if (pb)
         addEdit(lg, row++, 0, u"Konto klase 2 (Neto):"_s, u"EK2"_s, false);
+    for (const QString& field : {u"SifraZaposlenog"_s, u"Konto"_s, u"PEK"_s, u"IzF"_s, u"KontoPlac"_s, u"PIF"_s,
+                                 u"strPlacanje_Sifra"_s, u"strPlacanjeSvrha_Sifra"_s, u"EK2"_s})
+        addPicker(lg, field, false);
     auto* lb = new QHBoxLayout;
     lineNew = ui::formButton(u"buttonNoviChild"_s, u"Novi"_s, linePanel);
     lineDelete = ui::formButton(u"buttonObisiChild"_s, u"Obriši"_s, linePanel);
@@ -177,6 +183,43 @@ ui::DbLineEdit* TFrame22::addEdit(QGridLayout* grid, int row, int column, const 
     return e;
 }
 
+const QList<std::pair<QString, QString>>& TFrame22::LookupLists()
+{
+    static const QList<std::pair<QString, QString>> lists = {
+        {u"strProgram_Sifra"_s, u"MySifrePrograma_LookUp"_s}, {u"strFK"_s, u"FK_LookUp"_s},
+        {u"strPASifra"_s, u"tabPB_PA_LookUp"_s},             {u"SP"_s, u"SP_LookUp"_s},
+        {u"strEvidRacSifra"_s, u"EvidencioniRacuni_LookUp"_s}};
+    return lists;
+}
+
+void TFrame22::addLookup(QGridLayout* grid, int row, int column, const QString& caption, const QString& field)
+{
+    grid->addWidget(new QLabel(caption, grid->parentWidget()), row, column);
+    auto* box = new requests::EntryLookupBox(grid->parentWidget());
+    box->setObjectName(field);
+    grid->addWidget(box, row, column + 1, 1, 2);
+    lookups_.insert(field, box);
+    lineControls_ << box;
+}
+
+void TFrame22::addPicker(QGridLayout* grid, const QString& field, bool header)
+{
+    ui::DbLineEdit* e = edit(field);
+    if (!e)
+        return; // not on this edition's page
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(e), &row, &column, &rows, &columns);
+    // After the code's name where it shows one, else after the code.
+    const bool named = grid->itemAtPosition(row, column + 1) != nullptr;
+    auto* b = ui::formButton(u"picker_"_s + field, u"..."_s, grid->parentWidget());
+    b->setFixedWidth(26);
+    b->setToolTip(u"Izbor iz šifarnika"_s);
+    grid->addWidget(b, row, column + (named ? 2 : 1));
+    pickers_.insert(field, b);
+    pickerOrder_ << field;
+    (header ? headerControls_ : lineControls_) << b;
+}
+
 ui::DbLineEdit* TFrame22::edit(const QString& field) const
 {
     for (ui::DbLineEdit* e : headerEdits_ + lineEdits_)
@@ -195,6 +238,8 @@ void TFrame22::bind(db::Dataset* header, db::Dataset* lines)
     Vrstaisplate->setDataSource(lines);
     PIOFond->setDataSource(lines);
     Zdravstveno->setDataSource(lines);
+    for (auto it = lookups_.cbegin(); it != lookups_.cend(); ++it)
+        it.value()->bind(lines, it.key());
     lines_ = lines;
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <utility>
+
 class QGridLayout;
 class QLabel;
 class QPushButton;
@@ -16,6 +18,9 @@ class Dataset;
 }
 namespace shell {
 class TPodaciF;
+}
+namespace requests {
+class EntryLookupBox;
 }
 namespace ui {
 class DbComboBox;
@@ -61,6 +66,19 @@ public:
     QPushButton* lineBack = nullptr;
     QWidget* lineNavigator = nullptr;
 
+    /// The look-up list of the line's `field` (program, functional
+    /// classification, programme activity, project, evidence account);
+    /// null when this edition's page types the code instead.
+    requests::EntryLookupBox* lookup(const QString& field) const { return lookups_.value(field); }
+    /// The fields shown as look-up lists, with the data module's list each
+    /// one offers (its `KomNaz`, storing its `Sifra`).
+    static const QList<std::pair<QString, QString>>& LookupLists();
+
+    /// The picker button beside `field` (header or line); null when the page has none.
+    QPushButton* picker(const QString& field) const { return pickers_.value(field); }
+    /// The fields that have a picker, in the page's order.
+    QStringList pickerFields() const { return pickerOrder_; }
+
     /// The controls switched by the header's and the line's editing.
     QList<QWidget*> headerControls() const { return headerControls_; }
     QList<QWidget*> lineControls() const { return lineControls_; }
@@ -69,6 +87,14 @@ private:
     ui::DbLineEdit* addEdit(QGridLayout* grid, int row, int column, const QString& caption, const QString& field,
                             bool header, const QString& nameField = {});
 
+    /// A captioned look-up list of the line's `field`.
+    void addLookup(QGridLayout* grid, int row, int column, const QString& caption, const QString& field);
+    /// Puts a picker button beside the edit of `field` in `grid`.
+    void addPicker(QGridLayout* grid, const QString& field, bool header);
+
+    QHash<QString, requests::EntryLookupBox*> lookups_;
+    QHash<QString, QPushButton*> pickers_;
+    QStringList pickerOrder_;
     QList<ui::DbLineEdit*> headerEdits_, lineEdits_;
     QList<QWidget*> headerControls_, lineControls_;
     db::Dataset* lines_ = nullptr;

@@ -16,6 +16,8 @@
 #include <QDate>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -229,13 +231,81 @@ void storeAmounts(db::Dataset& s, const LineAmounts& before, const LineAmounts& 
     put(u"dblOdbitak"_s, before.dblOdbitak, l.dblOdbitak);
 }
 
-void lineBeforePost(shell::TPodaciF& podaci, shell::SeriesNumber& number, db::Dataset& s)
+/// A stored line as its header's totals count it: the amounts of kTotals
+/// and its costs (null where empty), read before the line changes or goes.
+struct StoredLine {
+    qint64 key = 0;
+    qint64 header = 0;
+    std::vector<QVariant> amounts;
+    QVariant costs;
+};
+
+/// The stored line `key`, locked until the commit so that no other
+/// workstation changes it between this read and the totals' move.
+std::optional<StoredLine> readStoredLine(db::Connection& c, qint64 key)
+{
+    const db::ResultSet rs = c.query(u"select RecGla, "_s + kTotals.join(u", "_s)
+                                     + u", Troskovi from ugovoristavke where record="_s + db::sql::integer(key)
+                                     + u" for update"_s);
+    if (rs.rows.empty())
+        return std::nullopt;
+    const auto& row = rs.rows.front();
+    StoredLine l{key, row.at(0).toLongLong(), {row.begin() + 1, row.begin() + 1 + kTotals.size()}, row.back()};
+    return l;
+}
+
+/// Moves the totals of `header` by one line's change: its stored amounts
+/// before (`was`, none for a new line) out, those of line `now` as stored
+/// by this transaction in (0 for a line deleted). One row is written,
+/// whatever the number of lines, and each total stays the exact sum of its
+/// lines: the amounts are added as decimals and other workstations' moves
+/// wait for the header's row. Costs follow the rule of the full sum: the
+/// header keeps its own while no line has any.
+void moveHeaderTotals(db::Connection& c, qint64 header, const StoredLine* was, qint64 now, bool costsNowEmpty)
+{
+    const QString g = u"cast(coalesce(g.%1,0) as decimal(18,3))"_s;
+    const QString in = now ? u"cast(coalesce(s.%1,0) as decimal(18,3))"_s : u"0"_s;
+    const auto out = [was](const QVariant& v) {
+        return was && !v.isNull() ? u" - "_s + db::sql::number(v.toDouble()) : QString();
+    };
+    QStringList sets;
+    for (qsizetype i = 0; i < kTotals.size(); ++i) {
+        const QString& t = kTotals.at(i);
+        sets << u"g."_s + t + u'=' + g.arg(t) + u" + "_s + in.arg(t)
+                    + out(was ? was->amounts.at(static_cast<size_t>(i)) : QVariant());
+    }
+    const bool costsWereEmpty = !was || was->costs.isNull();
+    if (!costsWereEmpty || !costsNowEmpty) {
+        // While another line has costs the header holds their sum; else it
+        // takes this line's, or keeps its own when this one has none now.
+        const QString line = db::sql::integer(now ? now : was->key);
+        sets << u"g.Troskovi=case when exists(select 1 from ugovoristavke o where o.RecGla="_s
+                    + db::sql::integer(header) + u" and o.Troskovi is not null and o.record<>"_s + line + u") then "_s
+                    + g.arg(u"Troskovi"_s) + u" + "_s + (costsNowEmpty ? u"0"_s : in.arg(u"Troskovi"_s))
+                    + out(was ? was->costs : QVariant()) + u" else "_s
+                    + (costsNowEmpty ? u"g.Troskovi"_s : u"s.Troskovi"_s) + u" end"_s;
+    }
+    const QString from = now ? u"ugovorigl g join ugovoristavke s on s.record="_s + db::sql::integer(now)
+                             : u"ugovorigl g"_s;
+    c.exec(u"update "_s + from + u" set "_s + sets.join(u", "_s) + u" where g.record="_s
+           + db::sql::integer(header));
+}
+
+/// Carries a line's stored state from its check to its write.
+struct LineChange {
+    std::optional<StoredLine> was;
+};
+
+void lineBeforePost(shell::TPodaciF& podaci, shell::SeriesNumber& number, LineChange& change, db::Dataset& s)
 {
     db::Connection& c = podaci.budzet;
     c.setAutoCommit(false);
     const qint64 header = s.field(u"RecGla"_s).asInteger();
     if (!shell::TakeSkipEditGuards(podaci, kHeaderTable, header))
         RefuseChangeOfFlaggedHeader(c, header, PostedCalculationRefusal());
+    change.was.reset();
+    if (s.state() == db::Dataset::State::Edit)
+        change.was = readStoredLine(c, keyOf(s));
     const db::ResultSet h = c.query(u"select VrstaUgovora, VrstaObracuna, ProcNormTroskova, "_s
                                     + kPercentages.join(u", "_s) + u" from ugovorigl where record="_s
                                     + db::sql::integer(header));
@@ -267,53 +337,60 @@ void lineBeforePost(shell::TPodaciF& podaci, shell::SeriesNumber& number, db::Da
     podaci.ConventionBeforePost(s);
 }
 
-/// Puts the header's new totals into its row on screen when it is the
-/// current one (the row is re-read by its post).
+/// Shows the header's new totals in its row on screen when it is the
+/// current one: the row alone is read again, so its lines stay where they
+/// are.
 void showHeaderTotals(shell::TPodaciF& podaci, qint64 header)
 {
     db::Dataset* h = podaci.dataset(u"UgovoriGlTable"_s);
     if (!h || !h->active() || h->state() != db::Dataset::State::Browse || keyOf(*h) != header)
         return;
-    const db::ResultSet rs = podaci.budzet.query(u"select Troskovi, "_s + kTotals.join(u", "_s)
-                                                 + u" from ugovorigl where record="_s + db::sql::integer(header));
-    if (rs.rows.empty())
-        return;
-    shell::SkipEditGuardsOnce(podaci, kHeaderTable, header);
-    h->edit();
-    h->field(u"Troskovi"_s).setValue(rs.rows.front().at(0));
-    for (int i = 0; i < kTotals.size(); ++i)
-        h->field(kTotals.at(i)).setValue(rs.rows.front().at(1 + i));
-    h->post();
+    h->refreshRow(header);
 }
 
-void lineAfterPost(shell::TPodaciF& podaci, shell::SeriesNumber& number, db::Dataset& s)
+void lineAfterPost(shell::TPodaciF& podaci, shell::SeriesNumber& number, LineChange& change, db::Dataset& s)
 {
     struct Finish {
         shell::SeriesNumber& n;
-        ~Finish() { n.finish(); }
-    } finish{number};
+        LineChange& c;
+        ~Finish()
+        {
+            n.finish();
+            c.was.reset();
+        }
+    } finish{number, change};
     const qint64 header = s.field(u"RecGla"_s).asInteger();
+    const qint64 key = keyOf(s);
+    const bool costsEmpty = s.field(u"Troskovi"_s).isNull();
     // The line and its header's totals are committed together.
-    StoreHeaderTotals(podaci.budzet, header);
-    podaci.budzet.commit();
+    db::Connection& c = podaci.budzet;
+    if (change.was && change.was->header != header) {
+        moveHeaderTotals(c, change.was->header, &*change.was, 0, true);
+        moveHeaderTotals(c, header, nullptr, key, costsEmpty);
+    } else {
+        moveHeaderTotals(c, header, change.was ? &*change.was : nullptr, key, costsEmpty);
+    }
+    c.commit();
     showHeaderTotals(podaci, header);
 }
 
-void lineBeforeDelete(shell::TPodaciF& podaci, db::Dataset& s)
+void lineBeforeDelete(shell::TPodaciF& podaci, LineChange& change, db::Dataset& s)
 {
     const qint64 header = s.field(u"RecGla"_s).asInteger();
     podaci.budzet.setAutoCommit(false);
     if (!shell::TakeSkipEditGuards(podaci, kHeaderTable, header))
         RefuseChangeOfFlaggedHeader(podaci.budzet, header, PostedCalculationRefusal());
-    s.setProperty("deletedFromHeader", header);
+    change.was = readStoredLine(podaci.budzet, keyOf(s));
 }
 
-void lineAfterDelete(shell::TPodaciF& podaci, db::Dataset& s)
+void lineAfterDelete(shell::TPodaciF& podaci, LineChange& change, db::Dataset& s)
 {
-    const qint64 header = s.property("deletedFromHeader").toLongLong();
-    StoreHeaderTotals(podaci.budzet, header);
+    const std::optional<StoredLine> was = std::exchange(change.was, std::nullopt);
+    if (was)
+        moveHeaderTotals(podaci.budzet, was->header, &*was, 0, true);
     podaci.ConventionAfterDelete(s);
-    showHeaderTotals(podaci, header);
+    if (was)
+        showHeaderTotals(podaci, was->header);
 }
 
 void lineCalcFields(db::Dataset& s)
@@ -456,19 +533,20 @@ void CreateContractRecords(shell::TPodaciF& podaci, core::Edition edition)
     s.setMaster(&h, u"RecGla"_s, u"Record"_s);
     declareLineLookups(podaci, edition, s, false);
     auto lineNumber = std::make_shared<shell::SeriesNumber>(u"BrojDokumenta"_s);
+    auto change = std::make_shared<LineChange>();
     s.afterInsert = [p, edition, lineNumber](db::Dataset& x) {
         lineAfterInsert(*p, edition, x);
         lineNumber->given(x);
     };
-    s.beforePost = [p, lineNumber](db::Dataset& x) { lineBeforePost(*p, *lineNumber, x); };
-    s.afterPost = [p, lineNumber](db::Dataset& x) { lineAfterPost(*p, *lineNumber, x); };
+    s.beforePost = [p, lineNumber, change](db::Dataset& x) { lineBeforePost(*p, *lineNumber, *change, x); };
+    s.afterPost = [p, lineNumber, change](db::Dataset& x) { lineAfterPost(*p, *lineNumber, *change, x); };
     s.postError = [lineNumber](db::Dataset&) { lineNumber->release(); };
     s.afterCancel = [p, lineNumber](db::Dataset& x) {
         p->ConventionAfterCancel(x);
         lineNumber->finish();
     };
-    s.beforeDelete = [p](db::Dataset& x) { lineBeforeDelete(*p, x); };
-    s.afterDelete = [p](db::Dataset& x) { lineAfterDelete(*p, x); };
+    s.beforeDelete = [p, change](db::Dataset& x) { lineBeforeDelete(*p, *change, x); };
+    s.afterDelete = [p, change](db::Dataset& x) { lineAfterDelete(*p, *change, x); };
 
     if (edition == core::Edition::ProgramBudget) {
         auto& twin = podaci.createDataset<db::TableDataset>(podaci.budzet, u"UgovoriStavkeTable_LookUp"_s, kLineTable);

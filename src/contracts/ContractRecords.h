@@ -31,8 +31,10 @@ namespace contracts {
 // - a new line takes the user's line defaults and the next `BrojDokumenta`
 //   within its header (the same way); every save of a line computes its
 //   amounts (LineCalculation.h) and stores them with the header's new totals
-//   in one transaction, summed over the lines of that header (`RecGla`);
-//   deleting a line refreshes the totals in the same transaction;
+//   in one transaction: the totals move by the line's change (its stored
+//   amounts before out, after in), so a save costs the same however many
+//   lines the header (`RecGla`) has; deleting a line takes its amounts out
+//   in the same transaction;
 // - a header, and a line of it, from which requests were generated
 //   (`RecFin`) or which is posted (`RecFin3`) cannot be changed or deleted;
 //   the flags are read from the database under the header's row lock. A
@@ -52,8 +54,9 @@ QString PostedCalculationRefusal();
 /// (CreateContractCodeLists), whose datasets the lookups read.
 void CreateContractRecords(shell::TPodaciF& podaci, core::Edition edition);
 
-/// Recomputes the totals of header `header` from its lines (in the open
-/// transaction of `budzet`; the caller commits).
+/// Recomputes the totals of header `header` from all of its lines (in the
+/// open transaction of `budzet`; the caller commits): for a program that
+/// writes lines without the line dataset.
 void StoreHeaderTotals(db::Connection& budzet, qint64 header);
 
 /// Refuses (message, then db::Abort) a change of calculation `header`

@@ -3,8 +3,12 @@
 #include "codelists/CodeListCommands.h"
 #include "codelists/KonstanteF.h"
 #include "codelists/UgovoriKnjigeF.h"
+#include "contracts/ContractFormCommands.h"
 #include "contracts/ContractPage.h"
+#include "contracts/ContractPostingLists.h"
+#include "contracts/PostingTabs.h"
 #include "edition/EditionPolicy.h"
+#include "requests/EntryLookupBox.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/db/FilterParser.h"
@@ -21,6 +25,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -156,6 +161,9 @@ void ContractMode::wire(TUnosAutoriF& form)
     wireEntryButtons(form, *frame_);
     QObject::connect(frame_->Vrstaobracuna, &QComboBox::activated, f,
                      [this, f] { ui::runGuarded([this, f] { ShowCostFields(*f); }); });
+    for (const QString& field : frame_->pickerFields())
+        QObject::connect(frame_->picker(field), &QPushButton::clicked, f,
+                         [f, field] { ui::runGuarded([f, field] { PickForContractPage(*f, field); }); });
 }
 
 db::Dataset* ContractMode::sideList(TUnosAutoriF& form) const
@@ -220,7 +228,25 @@ void ContractMode::configure(TUnosAutoriF& form)
         form.Panel7->hide();
     }
 
+    if (!form.findChild<QMenu*>(u"PopupMenu1"_s))
+        CreateContractListMenu(form, window_);
+    // What was made from the current calculation: its requests and the
+    // posting orders of its payment and of itself.
+    NarrowContractPostingLists(podaci, ContractKindOf(window_), currentCode(form));
+    db::Dataset* requests = podaci.dataset(u"UgZaht"_s);
+    db::Dataset* payments = podaci.dataset(u"ugKnj"_s);
+    db::Dataset* postings = podaci.dataset(u"KnjUgObr"_s);
+    for (db::Dataset* d : {requests, payments, postings})
+        if (d && !d->active())
+            d->open();
+    form.Frame71->bind(requests, payments);
+    form.CalculationPostings->bind(postings);
+    form.setPostingTabs(true);
+
     if (entered()) {
+        for (const auto& [field, list] : TFrame22::LookupLists())
+            if (requests::EntryLookupBox* box = frame_->lookup(field))
+                box->setList(podaci.dataset(list));
         frame_->bind(headers, form.UniverDS());
         // Engagements and salary-principle kinds pay no services tax; the
         // health contribution is asked on every line.
@@ -356,10 +382,12 @@ void ContractMode::HeaderStateChanged(TUnosAutoriF& form, bool)
         number->setFieldReadOnly(!(form.goreS() && form.goreS()->state() == db::Dataset::State::Insert));
 }
 
-void ContractMode::LineStateChanged(TUnosAutoriF&, bool free)
+void ContractMode::LineStateChanged(TUnosAutoriF& form, bool free)
 {
-    if (entered())
-        frame_->lineNew->setEnabled(free && frame_->lineAccept->isEnabled());
+    if (!entered())
+        return;
+    form.dbGrid1->setEnabled(free);
+    frame_->lineNew->setEnabled(free && frame_->lineAccept->isEnabled());
 }
 
 void ContractMode::MarkUnfinished(TUnosAutoriF&, bool header)
@@ -398,6 +426,7 @@ void ContractMode::HeaderAccept(TUnosAutoriF& form)
     if (!TUnosAutoriF::editing(header) || !shell::PostWithRecovery(*header))
         return;
     MarkRed(frame_->headerAccept, frame_->headerCancel, false);
+    form.showLinesGrid(form.UniverDS());
     if (db::Dataset* lines = form.UniverDS(); lines && lines->active())
         lines->first();
     enableTopRows(form, false);
@@ -462,6 +491,7 @@ void ContractMode::LineBack(TUnosAutoriF& form)
     form.EnableBrowseControls(true);
     form.EnableHeaderEditing(false);
     form.EnableItemEditing(false);
+    form.showLinesGrid(nullptr);
     enableTopRows(form, true);
 }
 
@@ -517,11 +547,25 @@ void ContractMode::SubKindChanged(TUnosAutoriF& form)
         return; // every configuration's calculations, whichever is chosen
     if (hasConfigurations(window_))
         headers->setFilter(ContractListFilter(window_, edition_, currentCode(form)));
+    NarrowContractPostingLists(form.podaci(), ContractKindOf(window_), currentCode(form));
     {
         const QSignalBlocker quiet(form.editFilter);
         form.editFilter->clear();
     }
     applyListFilter(form);
+}
+
+void ContractMode::Find(TUnosAutoriF& form)
+{
+    FindContract(form.podaci(), &form, window_, currentCode(form));
+}
+
+void ContractMode::CopyIntoLine(TUnosAutoriF& form)
+{
+    if (window_ != ContractWindow::Author)
+        return;
+    if (db::Dataset* lines = form.UniverDS())
+        CopyContractNumber(form.podaci(), *lines);
 }
 
 void ContractMode::EnableBrowseControls(TUnosAutoriF& form, bool flag)

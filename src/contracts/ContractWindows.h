@@ -71,6 +71,11 @@ public:
     void HeaderStateChanged(TUnosAutoriF& form, bool editing) override;
     void LineStateChanged(TUnosAutoriF& form, bool free) override;
     void MarkUnfinished(TUnosAutoriF& form, bool header) override;
+    /// Ctrl+F: the contract search of the window's kind (and sub-kind).
+    void Find(TUnosAutoriF& form) override;
+    /// Ctrl+U, author fees only: the person's last contract number into the
+    /// line.
+    void CopyIntoLine(TUnosAutoriF& form) override;
 
     // --- the page's buttons ------------------------------------------------------
     /// "Prihvati" of the header: its checks, then the post and line entry.

@@ -1,5 +1,7 @@
 #include "contracts/UnosAutoriF.h"
 
+#include "contracts/PostingTabs.h"
+
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/prompt/Prompter.h"
@@ -92,6 +94,21 @@ void DocumentMode::connectEntryButton(TUnosAutoriF& form, QPushButton* button,
     TUnosAutoriF* f = &form;
     QObject::connect(button, &QPushButton::clicked, f,
                      [this, f, handler] { ui::runGuarded([this, f, handler] { (this->*handler)(*f); }); });
+}
+
+void DocumentMode::InsertHeader(TUnosAutoriF& form)
+{
+    if (TUnosAutoriF::editing(form.goreS())) {
+        ui::showMessage(u"Glava dokumenta je trenutno u edit modu, tako da ne mozete da insertujete novu glavu "
+                        "dokumenta."_s);
+        return;
+    }
+    if (TUnosAutoriF::editing(form.UniverDS())) {
+        ui::showMessage(u"Stavka dokumenta je trenutno u edit modu, tako da ne mozete da insertujete novu glavu "
+                        "dokumenta."_s);
+        return;
+    }
+    form.buttonNoviClick();
 }
 
 void DocumentMode::Izmeni(TUnosAutoriF& form)
@@ -195,6 +212,10 @@ void TUnosAutoriF::build()
     Image->installEventFilter(this);
     top->addWidget(Image, 0, Qt::AlignTop);
     layout->addLayout(top);
+    dbGrid1 = ui::recordGrid(u"dbGrid1"_s, this);
+    dbGrid1->setMinimumHeight(182);
+    dbGrid1->hide();
+    layout->addWidget(dbGrid1);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(u"PageControl1"_s);
@@ -216,6 +237,23 @@ void TUnosAutoriF::build()
     NotebookPolja->setObjectName(u"NotebookPolja"_s);
     single->addWidget(NotebookPolja);
     PageControl1->addTab(TabSheet2, u"Pojedinacni prikaz"_s);
+    // The tabs of what was made from the current document, each holding its page.
+    const auto pageTab = [this](const QString& name, const QString& caption, QWidget* page) {
+        auto* tab = new QWidget(PageControl1);
+        tab->setObjectName(name);
+        auto* holder = new QVBoxLayout(tab);
+        holder->setContentsMargins(0, 0, 0, 0);
+        page->setParent(tab);
+        holder->addWidget(page);
+        PageControl1->addTab(tab, caption);
+        return tab;
+    };
+    Frame71 = new TFrame7;
+    TabSheet3 = pageTab(u"TabSheet3"_s, u"Zahtevi i knjizenja"_s, Frame71);
+    CalculationPostings = new TCalculationPostingPage;
+    TabSheet4 = pageTab(u"TabSheet4"_s, u"Obracun ugovora"_s, CalculationPostings);
+    for (QWidget* tab : {TabSheet3, TabSheet4})
+        PageControl1->setTabVisible(PageControl1->indexOf(tab), false);
     PageControl1->setCurrentIndex(0);
     layout->addWidget(PageControl1, 1);
 
@@ -242,6 +280,8 @@ void TUnosAutoriF::build()
     shortcut(u"Refresh"_s, QKeySequence(Qt::Key_F12), [this] { RefreshExecute(); });
     shortcut(u"StampaLaser"_s, QKeySequence(Qt::Key_F10), [this] { StampaLaserExecute(); });
     shortcut(u"Order"_s, QKeySequence(Qt::CTRL | Qt::Key_O), [this] { OrderExecute(); });
+    shortcut(u"Find"_s, QKeySequence(Qt::CTRL | Qt::Key_F), [this] { FindExecute(); });
+    shortcut(u"Action3"_s, QKeySequence(Qt::CTRL | Qt::Key_U), [this] { Action3Execute(); });
 }
 
 bool TUnosAutoriF::editing(const db::Dataset* dataset)
@@ -265,6 +305,21 @@ void TUnosAutoriF::bindGrid(QTableView* grid, Binding& b, db::Dataset* dataset,
     ui::updateDatasetButtons(this);
     if (dataset)
         b.state = follow(*dataset);
+}
+
+void TUnosAutoriF::showLinesGrid(db::Dataset* dataset)
+{
+    if (!dataset) {
+        dbGrid1->hide();
+        disconnect(linesGrid_.selection);
+        dbGrid1->setModel(nullptr);
+        delete linesGrid_.model;
+        linesGrid_ = Binding{};
+        return;
+    }
+    bindGrid(dbGrid1, linesGrid_, dataset, [](db::Dataset&) { return QMetaObject::Connection(); });
+    dbGrid1->show();
+    dbGrid1->raise();
 }
 
 void TUnosAutoriF::setHeaderSource(db::Dataset* dataset)
@@ -298,7 +353,17 @@ void TUnosAutoriF::setSubKindSource(db::Dataset* dataset, const QString& column,
 void TUnosAutoriF::ShowOtherPages(bool flag)
 {
     setListTabVisible(flag);
+    if (postingTabs_)
+        for (QWidget* tab : {TabSheet3, TabSheet4})
+            PageControl1->setTabVisible(PageControl1->indexOf(tab), flag);
     Panel2->setEnabled(flag);
+}
+
+void TUnosAutoriF::setPostingTabs(bool shown)
+{
+    postingTabs_ = shown;
+    for (QWidget* tab : {TabSheet3, TabSheet4})
+        PageControl1->setTabVisible(PageControl1->indexOf(tab), shown);
 }
 
 void TUnosAutoriF::setListTabVisible(bool visible)
@@ -390,6 +455,16 @@ void TUnosAutoriF::OrderExecute()
     }
     shell::Settings settings(podaci_.settings());
     shell::OrderExecute(*target, settings);
+}
+
+void TUnosAutoriF::FindExecute()
+{
+    mode_->Find(*this);
+}
+
+void TUnosAutoriF::Action3Execute()
+{
+    mode_->CopyIntoLine(*this);
 }
 
 void TUnosAutoriF::closeEvent(QCloseEvent* event)

@@ -78,8 +78,14 @@ public:
     virtual void Izmeni(TUnosAutoriF& form);
     /// "Obriši": the current header deleted after the mode's checks.
     virtual void Obrisi(TUnosAutoriF& form) = 0;
-    /// The Insert key: a new header where the mode allows one now.
-    virtual void InsertHeader(TUnosAutoriF& form) { Novi(form); }
+    /// The Insert key: "Novi" of the window (whether or not its button is
+    /// enabled), refused with a message while a header or a line is being
+    /// edited.
+    virtual void InsertHeader(TUnosAutoriF& form);
+    /// Ctrl+F: the mode's search; nothing by default.
+    virtual void Find(TUnosAutoriF&) {}
+    /// Ctrl+U: the mode's copy into the current line; nothing by default.
+    virtual void CopyIntoLine(TUnosAutoriF&) {}
     /// F10: the mode's print; nothing by default.
     virtual void Print(TUnosAutoriF&) {}
     /// The search text, the search kind or the document kind changed
@@ -204,8 +210,17 @@ public:
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr; ///< "Tabelarni prikaz"
     QWidget* TabSheet2 = nullptr; ///< "Pojedinacni prikaz"
+    QWidget* TabSheet3 = nullptr; ///< "Zahtevi i knjizenja", hidden unless a mode shows it
+    QWidget* TabSheet4 = nullptr; ///< "Obracun ugovora", likewise
+    class TFrame7* Frame71 = nullptr;
+    class TCalculationPostingPage* CalculationPostings = nullptr;
     QTableView* gridMaster = nullptr;
     QTableView* gridChild = nullptr;
+    /// The lines grid over the top of the window, hidden unless a mode
+    /// shows it (the contract page while lines are entered).
+    QTableView* dbGrid1 = nullptr;
+    /// Shows `dataset` in `dbGrid1` and brings it up; null hides and unbinds it.
+    void showLinesGrid(db::Dataset* dataset);
     QStackedWidget* NotebookPolja = nullptr;
     QWidget* page() const { return page_; }
 
@@ -213,8 +228,13 @@ public:
     void EnableBrowseControls(bool flag) { mode_->EnableBrowseControls(*this, flag); }
     void EnableHeaderEditing(bool flag) { mode_->EnableHeaderEditing(*this, flag); }
     void EnableItemEditing(bool flag) { mode_->EnableItemEditing(*this, flag); }
-    /// Shows or hides the list tab and enables or disables the search row.
+    /// Shows or hides the list tab (and the tabs of what was made from the
+    /// current document, where the mode has them) and enables or disables
+    /// the search row.
     void ShowOtherPages(bool flag);
+    /// Whether the mode has the tabs "Zahtevi i knjizenja" and "Obracun
+    /// ugovora": they are shown now and follow ShowOtherPages.
+    void setPostingTabs(bool shown);
     /// Shows the list tab or the entry tab.
     void showListTab();
     void showEntryTab();
@@ -235,6 +255,10 @@ public:
     /// Ctrl+O: the saved sort order of the list grid that has the focus
     /// (the headers or the lines), chosen in the sort dialog.
     void OrderExecute();
+    /// Ctrl+F: the mode's search.
+    void FindExecute();
+    /// Ctrl+U: the mode's copy into the current line.
+    void Action3Execute();
 
 protected:
     void closeEvent(class QCloseEvent* event) override;
@@ -259,7 +283,8 @@ private:
     void bindGrid(QTableView* grid, Binding& b, db::Dataset* dataset,
                   const std::function<QMetaObject::Connection(db::Dataset&)>& follow);
 
-    Binding header_, lines_, subKinds_;
+    Binding header_, lines_, subKinds_, linesGrid_;
+    bool postingTabs_ = false;
     QWidget* page_ = nullptr;
 };
 

@@ -542,21 +542,6 @@ void JournalMode::Obrisi(TUnosAutoriF& form)
         ShowLinesOfCurrentJournal(form.podaci());
 }
 
-void JournalMode::InsertHeader(TUnosAutoriF& form)
-{
-    if (busyDataset(form.goreS())) {
-        ui::showMessage(u"Glava dokumenta je trenutno u edit modu, tako da ne mozete da insertujete novu glavu "
-                        "dokumenta."_s);
-        return;
-    }
-    if (busyDataset(form.UniverDS())) {
-        ui::showMessage(u"Stavka dokumenta je trenutno u edit modu, tako da ne mozete da insertujete novu glavu "
-                        "dokumenta."_s);
-        return;
-    }
-    form.buttonNoviClick();
-}
-
 void JournalMode::Print(TUnosAutoriF& form)
 {
     if (!printJournal)

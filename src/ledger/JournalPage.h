@@ -149,7 +149,6 @@ public:
     void configure(contracts::TUnosAutoriF& form) override;
     void Novi(contracts::TUnosAutoriF& form) override;
     void Obrisi(contracts::TUnosAutoriF& form) override;
-    void InsertHeader(contracts::TUnosAutoriF& form) override;
     void Print(contracts::TUnosAutoriF& form) override;
     void FilterChanged(contracts::TUnosAutoriF& form, QObject* source) override;
     void PictureClicked(contracts::TUnosAutoriF& form) override;

@@ -100,6 +100,10 @@ const std::vector<YearIndex>& LateYearIndexes()
         for (const QString& t : NumberedRequestTables())
             out.push_back({t, QStringLiteral("idx_") + t + QStringLiteral("_brojzahtevabroj"),
                            {kRequestNumber.first}, kRequestNumber, QStringLiteral("BrojZahteva")});
+        // The next line number of a contract calculation, and the check that
+        // it is free, read one entry whatever the number of lines.
+        out.push_back({QStringLiteral("ugovoristavke"), QStringLiteral("idx_ugovoristavke_recgla_broj"),
+                       {QStringLiteral("RecGla"), QStringLiteral("BrojDokumenta")}});
         // One mark per document: a second workstation's mark of a document
         // can never stand beside the first. Marks are short-lived, so a
         // repeated one dropped on the way loses nothing.

@@ -39,7 +39,8 @@ struct YearIndex {
 /// a year's schema: the name index of `zaposleni`, which the partner
 /// searches use; the request numbers as numbers (`BrojZahtevaBroj`) of every
 /// request header table, from which the next number of a series is read;
-/// the one mark per document of `locktable` (unique on `tablename` and
+/// the line numbers of a contract calculation (`ugovoristavke` by `RecGla`
+/// and `BrojDokumenta`); the one mark per document of `locktable` (unique on `tablename` and
 /// `record`, in place of the plain index over both); and the sort keys of the names and codes the large lists sort and search
 /// by, as code page 1250 in Croatian order (`NazivKljuc` and `SifraKljuc` of
 /// `zaposleni`, `PrimalacKljuc` of the request headers).

@@ -2566,6 +2566,7 @@ CREATE TABLE `ugovoristavke` (
   `neopor` tinyint(1) DEFAULT 0,
   PRIMARY KEY (`Record`),
   KEY `RecGla` (`RecGla`),
+  KEY `idx_ugovoristavke_recgla_broj` (`RecGla`, `BrojDokumenta`),
   KEY `BrojObracuna` (`BrojObracuna`, `VrstaUgovora`),
   KEY `SifraZaposlenog` (`SifraZaposlenog`),
   KEY `VrstaUgovora_BrojObracuna` (`VrstaUgovora`, `BrojObracuna`)

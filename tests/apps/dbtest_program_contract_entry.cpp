@@ -2,23 +2,31 @@
 // contract menus after the real login, in both editions: a new calculation
 // needs its rates, a header and a line are accepted only when complete (each
 // edition with its own checks), an engagement is always normed, and the
-// window cannot be closed while a line is being entered.
+// window cannot be closed while a line is being entered; the page's pickers
+// and look-up lists write into the line, and the tabs list the requests and
+// postings made from the current calculation.
 
 #include "program_fixture.h"
 
+#include "codelists/Univer1F.h"
 #include "contracts/ContractPage.h"
+#include "contracts/PostingTabs.h"
 #include "contracts/ContractWindows.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/DbComboBox.h"
 #include "platform/ui/DbLineEdit.h"
+#include "requests/EntryLookupBox.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -36,8 +44,7 @@ protected:
         ProgramWorld::SetUp();
         ASSERT_FALSE(HasFatalFailure());
         // The rates of the three contract kinds, the codes a line names.
-        admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, Konstante, AutoriPD, AutoriPIO, Porodiljsko, "
-                   "KorektivniFaktor, blnMV) values ('Konstante', 'autor', 10, 25, 10, 20, 0)"_s);
+        insertContractRates();
         admin.exec(u"insert into Kor1God2024.myindirkorisnici (Sifra, Naziv) values ('00001', 'Skola')"_s);
         admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Ime, Prezime) values "
                    "('autor', '0001', 1, 'Ana', 'Anic')"_s);
@@ -262,6 +269,126 @@ TEST_P(ProgramContractEntry, AnEngagementIsAlwaysNormed)
     TUnosAutoriF* authors = open(u"Ugovori"_s, u"Generisanjeautorskoghonorara1"_s);
     ASSERT_NE(authors, nullptr);
     EXPECT_EQ(page(*authors)->Vrstaobracuna->count(), 2);
+}
+
+TEST_P(ProgramContractEntry, ThePagesPickersAndListsWriteIntoTheLineAndItsGridShowsWhileLinesAreEntered)
+{
+    admin.exec(u"insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, Naziv) values "
+               "('Izvori finansiranja', '02', 'Donacije'), ('Sifre programa', '0101', 'Obrazovanje')"_s);
+    TUnosAutoriF* form = open(u"Ugovori"_s, u"Generisanjeautorskoghonorara1"_s);
+    ASSERT_NE(form, nullptr);
+    newCompleteHeader(*form);
+    page(*form)->headerAccept->click();
+    ASSERT_EQ(headers(), 1);
+    EXPECT_TRUE(form->dbGrid1->isVisibleTo(form)) << "the lines grid while lines are entered";
+    page(*form)->lineNew->click();
+    db::Dataset* line = form->UniverDS();
+    ASSERT_EQ(line->state(), db::Dataset::State::Insert);
+    EXPECT_FALSE(form->dbGrid1->isEnabled()) << "not while a line is edited";
+
+    // A picker takes the row chosen with "Prenos"; leaving it changes nothing.
+    const auto pick = [](QPushButton* button, const QString& code) {
+        QTimer::singleShot(0, [code] {
+            auto* picker = qobject_cast<codelists::TUniver1F*>(QApplication::activeModalWidget());
+            ASSERT_NE(picker, nullptr);
+            if (!code.isEmpty() && picker->list()->locate(u"Sifra"_s, QVariantList{code}))
+                picker->BitBtn8->click();
+            else
+                picker->reject();
+        });
+        ui::ScriptedPrompter p;
+        p.expectModalRun();
+        button->click();
+    };
+    line->field(u"KontoPlac"_s).setValue(u"791111"_s);
+    line->field(u"PIF"_s).setValue(u"00"_s);
+    pick(page(*form)->picker(u"IzF"_s), {});
+    EXPECT_EQ(line->field(u"KontoPlac"_s).asString(), u"791111"_s) << "left without a choice";
+    pick(page(*form)->picker(u"IzF"_s), u"02"_s);
+    EXPECT_EQ(line->field(u"IzF"_s).asString(), u"02"_s);
+    EXPECT_EQ(line->field(u"KontoPlac"_s).asString(), QString()) << "a new source empties its revenue account";
+    EXPECT_EQ(line->field(u"PIF"_s).asString(), QString()) << "and its sub-code";
+    {
+        line->field(u"IzF"_s).setValue(QString());
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        page(*form)->picker(u"KontoPlac"_s)->click();
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, u"Morate da izaberete izvor finansiranja"_s);
+    }
+
+    // The program list shows code and name and stores the code; Del empties it.
+    requests::EntryLookupBox* programs = page(*form)->lookup(u"strProgram_Sifra"_s);
+    ASSERT_NE(programs, nullptr);
+    programs->choose(u"0101"_s);
+    EXPECT_EQ(line->field(u"strProgram_Sifra"_s).asString(), u"0101"_s);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(programs, &del);
+    EXPECT_EQ(line->field(u"strProgram_Sifra"_s).asString(), QString());
+    EXPECT_EQ(page(*form)->lookup(u"SP"_s) != nullptr, policy.isProgramBudget())
+        << "the standard edition types its project code";
+
+    page(*form)->lineCancel->click();
+    EXPECT_TRUE(form->dbGrid1->isEnabled());
+    page(*form)->lineBack->click();
+    EXPECT_FALSE(form->dbGrid1->isVisibleTo(form)) << "back to browsing";
+}
+
+TEST_P(ProgramContractEntry, TheTabsListWhatWasMadeFromTheCurrentCalculationOfTheWindowsKind)
+{
+    admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv) values "
+               "('UgVrste', '001', 1, 'Predavanja'), ('UgVrste', '002', 2, 'Prevodi')"_s);
+    admin.exec(u"insert into Kor1God2024.ugovorigl (BrojObracuna, VrstaUgovora, SifraVrstaUgovora) values "
+               "(1, 'autor', ''), (2, 'autor', ''), (1, 'delo', '001'), (1, 'delo', '002')"_s);
+    // Requests of author fee 1, of author fee 2, and of work contract 1 of
+    // each sub-kind; the posting order of author fee 1.
+    admin.exec(u"insert into Kor1God2024.priloggla (BrojZahteva, Iznos, vrstaDod, VrstaDod2, RecFinDod) values "
+               "('000011', 100, 'autor', '', 1), ('000012', 200, 'autor', '', 2), "
+               "('000013', 300, 'delo', '001', 1), ('000014', 400, 'delo', '002', 1)"_s);
+    admin.exec(u"insert into Kor1God2024.priloggla1 (BrojZahteva, Iznos, vrstaDod, VrstaDod2, RecFinDod) values "
+               "('000021', 150, 'autor', '', 1)"_s);
+    admin.exec(u"insert into Kor1God2024.finglava (BrojKnjizenja, Broj, Opis, VrstaDod, VrstaDod2, RecFinDod) "
+               "values (7, 1, 'Obracun 1', 'autorObr', '', 1)"_s);
+    admin.exec(u"insert into Kor1God2024.finstavke (RecGla, SifraKonta, Dug) select Record, '423599', 100 from "
+               "Kor1God2024.finglava"_s);
+    const auto numbers = [](db::Dataset* d, const QString& field) {
+        QStringList out;
+        if (!d || !d->active())
+            return out;
+        for (d->first(); !d->eof(); d->next())
+            out << d->field(field).asString();
+        out.sort();
+        return out;
+    };
+    struct Case {
+        QString menu, item, subKind;
+        QStringList requests, postings;
+    };
+    const Case cases[] = {
+        {u"Ugovori"_s, u"Generisanjeautorskoghonorara1"_s, {}, {u"000011"_s, u"000021"_s}, {u"7"_s}},
+        {u"UgovorDelo"_s, u"MenuItem13"_s, u"002"_s, {u"000014"_s}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item.toStdString());
+        TUnosAutoriF* form = open(c.menu, c.item);
+        ASSERT_NE(form, nullptr);
+        if (!c.subKind.isEmpty()) {
+            ASSERT_TRUE(form->UgVrsteS()->locate(u"Sifra"_s, c.subKind));
+        }
+        ASSERT_TRUE(form->goreS()->locate(u"BrojObracuna"_s, 1));
+        EXPECT_EQ(numbers(form->podaci().dataset(u"UgZaht"_s), u"brojzahteva"_s), c.requests);
+        EXPECT_EQ(numbers(form->podaci().dataset(u"KnjUgObr"_s), u"brojknjizenja"_s), c.postings);
+        EXPECT_TRUE(form->PageControl1->isTabVisible(form->PageControl1->indexOf(form->TabSheet3)));
+        EXPECT_TRUE(form->PageControl1->isTabVisible(form->PageControl1->indexOf(form->TabSheet4)));
+    }
+    // They follow the current calculation, and hide while one is edited.
+    TUnosAutoriF* form = open(u"Ugovori"_s, u"Generisanjeautorskoghonorara1"_s);
+    ASSERT_TRUE(form->goreS()->locate(u"BrojObracuna"_s, 2));
+    EXPECT_EQ(numbers(form->podaci().dataset(u"UgZaht"_s), u"brojzahteva"_s), QStringList{u"000012"_s});
+    form->buttonIzmeni->click();
+    EXPECT_FALSE(form->PageControl1->isTabVisible(form->PageControl1->indexOf(form->TabSheet3)));
+    page(*form)->headerCancel->click();
+    EXPECT_TRUE(form->PageControl1->isTabVisible(form->PageControl1->indexOf(form->TabSheet3)));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramContractEntry,

@@ -76,6 +76,15 @@ protected:
 
     QAction* item(const QString& name) const { return window->menuItem(name); }
 
+    /// The rates of the three contract kinds in the year 2024: income tax
+    /// 10, pension 25, health 10, corrective factor 20, no measures.
+    void insertContractRates()
+    {
+        admin.exec(QStringLiteral("insert into Kor1God2024.sifrarnici (Sifrarnik, Konstante, AutoriPD, AutoriPIO, "
+                                  "Porodiljsko, KorektivniFaktor, blnMV) values ('Konstante', 'autor', 10, 25, 10, "
+                                  "20, 0)"));
+    }
+
     /// Chooses a menu item with its module's menu installed; the window
     /// active afterwards as a T (null when none is, or another kind).
     template <class T>

@@ -1,5 +1,6 @@
 // The calculation records against the server: numbers per kind and
-// sub-kind, the line calculated and the header's totals stored with it,
+// sub-kind, the line calculated and the header's totals stored with it
+// (exact after every save and deletion, also with two workstations),
 // the guards of a calculation with requests or a posting, the deletion of a
 // header with its lines, and two workstations numbering at once.
 
@@ -11,6 +12,8 @@
 #include "testutil/PodaciWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -45,6 +48,15 @@ protected:
         }
         admin.exec(u"insert into konfiguracija.defaultvalues ("_s + cols.join(u',') + u") values ("_s
                    + vals.join(u',') + u')');
+    }
+
+    /// A workstation entering work contracts with normed costs, the rates
+    /// of constants() in place.
+    Workstation& normedWorkContracts()
+    {
+        constants();
+        defaults(7, u"Zaglavlje UD"_s, {u"normirani"_s});
+        return station(u"delo"_s);
     }
 
     db::Dataset& headers(Workstation& w)
@@ -112,9 +124,7 @@ TEST_F(ContractRecordsTest, NumbersRunPerKindAndPerSubKindOfWorkContracts)
 
 TEST_F(ContractRecordsTest, SavedLineIsCalculatedAndItsHeaderKeepsItsOwnTotals)
 {
-    constants();
-    defaults(7, u"Zaglavlje UD"_s, {u"normirani"_s});
-    Workstation& w = station(u"delo"_s);
+    Workstation& w = normedWorkContracts();
     // Two work contracts of different sub-kinds, both number 1.
     const qint64 a = newHeader(w, u"001"_s);
     newLine(w, 20000);
@@ -140,6 +150,155 @@ TEST_F(ContractRecordsTest, SavedLineIsCalculatedAndItsHeaderKeepsItsOwnTotals)
     s.remove();
     EXPECT_EQ(header(a, u"Bruto, Neto"_s), u"20000|12800"_s);
     EXPECT_EQ(header(b, u"Bruto, Neto"_s), u"10000|6400"_s);
+}
+
+/// A header's totals against the sums of its lines, as the server computes
+/// them: each line of the result names a total that differs.
+class HeaderTotalsTest : public ContractRecordsTest {
+protected:
+    QStringList totalsApartFromLines(qint64 key)
+    {
+        const QStringList totals = {u"BrutoDelo"_s,    u"PorezUsluge"_s,  u"Bruto"_s,       u"IznosNormTroskova"_s,
+                                    u"OporeziviPrihod"_s, u"PorezDohodak"_s, u"DoprinosPIO"_s, u"PorezFondZarada"_s,
+                                    u"ZdrPrimaoc"_s,      u"Neto"_s};
+        QStringList cols;
+        for (const QString& t : totals)
+            cols << u"round(g."_s + t + u",2), round((select coalesce(sum("_s + t
+                        + u"),0) from Kor1God2024.ugovoristavke s where s.RecGla=g.record),2)"_s;
+        const db::ResultSet rs = admin.query(u"select "_s + cols.join(u", "_s)
+                                             + u" from Kor1God2024.ugovorigl g where record="_s + QString::number(key));
+        const auto& row = rs.rows.front();
+        QStringList apart;
+        for (qsizetype i = 0; i < totals.size(); ++i) {
+            const QString stored = row.at(static_cast<size_t>(2 * i)).toString();
+            const QString summed = row.at(static_cast<size_t>(2 * i + 1)).toString();
+            if (stored != summed)
+                apart << totals.at(i) + u": "_s + stored + u" against "_s + summed;
+        }
+        return apart;
+    }
+
+    void editLine(Workstation& w, qint64 line, const char* field, const QVariant& value)
+    {
+        db::Dataset& s = lines(w);
+        ASSERT_TRUE(s.locate(u"Record"_s, QVariantList{line}));
+        s.edit();
+        s.field(QString::fromLatin1(field)).setValue(value);
+        s.post();
+    }
+
+    qint64 lastLine(Workstation& w) { return lines(w).field(u"Record"_s).asInteger(); }
+};
+
+TEST_F(HeaderTotalsTest, EverySaveAndDeletionLeavesTheHeaderTheSumOfItsLines)
+{
+    Workstation& w = normedWorkContracts();
+    const qint64 a = newHeader(w, u"001"_s);
+    newLine(w, 20000);
+    const qint64 first = lastLine(w);
+    newLine(w, 5000.05);
+    const qint64 second = lastLine(w);
+    newLine(w, 700, u"u neto iznosu bez doprinosa za PIO"_s);
+    const qint64 b = newHeader(w, u"002"_s);
+    newLine(w, 10000);
+    const QString untouched = header(b, u"Bruto, Neto, Troskovi"_s);
+    headers(w).locate(u"Record"_s, QVariantList{a});
+
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"after the inserts", [] {}},
+        {"an amount edited", [&] { editLine(w, first, "Iznos", 30000.01); }},
+        {"the way of payment edited", [&] { editLine(w, second, "Vrstaisplate", u"u neto iznosu sa doprinosom za PIO"_s); }},
+        {"health insurance switched off", [&] { editLine(w, second, "Zdravstveno", 0); }},
+        {"a line deleted",
+         [&] {
+             ASSERT_TRUE(lines(w).locate(u"Record"_s, QVariantList{first}));
+             lines(w).remove();
+         }},
+        {"a line added after the deletion", [&] { newLine(w, 123.45); }},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        EXPECT_EQ(totalsApartFromLines(a), QStringList()) << step.what;
+        EXPECT_EQ(header(b, u"Bruto, Neto, Troskovi"_s), untouched) << step.what << ": the other header";
+        // The header on screen shows what is stored.
+        EXPECT_EQ(QString::number(headers(w).field(u"Neto"_s).asFloat(), 'f', 2),
+                  QString::number(admin.scalar(u"select Neto from Kor1God2024.ugovorigl where record="_s
+                                               + QString::number(a))
+                                      .toDouble(),
+                                  'f', 2))
+            << step.what;
+    }
+    // Saving a line leaves it the current one: its list is not read again.
+    editLine(w, second, "Iznos", 8000);
+    EXPECT_EQ(lines(w).field(u"Record"_s).asInteger(), second);
+
+    // Deleting all lines leaves zeros.
+    while (!lines(w).isEmpty())
+        lines(w).remove();
+    EXPECT_EQ(header(a, u"Bruto, Neto, PorezDohodak"_s), u"0|0|0"_s);
+}
+
+TEST_F(HeaderTotalsTest, CostsFollowTheLinesThatHaveAnyElseTheHeaderKeepsItsOwn)
+{
+    constants();
+    Workstation& w = station(u"autor"_s);
+    const qint64 key = newHeader(w);
+    admin.exec(u"update Kor1God2024.ugovorigl set Troskovi=77 where record="_s + QString::number(key));
+    newLine(w, 1000);
+    const qint64 plain = lastLine(w);
+    newLine(w, 2000);
+    const qint64 other = lastLine(w);
+    struct Case {
+        const char* what;
+        qint64 line;
+        QVariant costs; ///< null: the line's costs emptied
+        const char* header;
+    };
+    for (const Case& c : {Case{"no line has costs: the header's own", plain, QVariant(), "77"},
+                          Case{"the first line with costs", plain, 100.10, "100.1"},
+                          Case{"a second one", other, 50, "150.1"},
+                          Case{"one changed", plain, 30, "80"},
+                          Case{"one emptied", plain, QVariant(), "50"},
+                          Case{"the last emptied: it stays", other, QVariant(), "50"}}) {
+        editLine(w, c.line, "Troskovi", c.costs);
+        EXPECT_EQ(header(key, u"Troskovi"_s), QString::fromLatin1(c.header)) << c.what;
+    }
+    editLine(w, other, "Troskovi", 40);
+    ASSERT_TRUE(lines(w).locate(u"Record"_s, QVariantList{other}));
+    lines(w).remove();
+    EXPECT_EQ(header(key, u"Troskovi"_s), u"40"_s) << "the only line with costs deleted: it stays";
+    EXPECT_EQ(totalsApartFromLines(key), QStringList());
+}
+
+TEST_F(HeaderTotalsTest, TwoWorkstationsChangingOneCalculationKeepItsTotalsExact)
+{
+    constants();
+    Workstation& a = station(u"autor"_s, core::Edition::ProgramBudget, 7, u"Ana Anic"_s);
+    Workstation& b = station(u"autor"_s, core::Edition::ProgramBudget, 8, u"Boris Bojic"_s);
+    const qint64 key = newHeader(a);
+    newLine(a, 1000);
+    const qint64 shared = lastLine(a);
+    ASSERT_TRUE(headers(b).locate(u"Record"_s, QVariantList{key}));
+    lines(b); // b shows the line of 1 000
+    newLine(b, 3000);
+    newLine(a, 2000);
+    const qint64 unseen = lastLine(a);
+    // a changes the line; b, still showing its old amount, changes it again.
+    editLine(a, shared, "Iznos", 4000);
+    editLine(b, shared, "Iznos", 6000);
+    EXPECT_EQ(totalsApartFromLines(key), QStringList());
+    EXPECT_EQ(header(key, u"Bruto"_s), u"11000"_s);
+    // b deletes the line a changed last; a deletes one b never saw.
+    ASSERT_TRUE(lines(b).locate(u"Record"_s, QVariantList{shared}));
+    lines(b).remove();
+    ASSERT_TRUE(lines(a).locate(u"Record"_s, QVariantList{unseen}));
+    lines(a).remove();
+    EXPECT_EQ(totalsApartFromLines(key), QStringList());
+    EXPECT_EQ(header(key, u"Bruto"_s), u"3000"_s);
 }
 
 TEST_F(ContractRecordsTest, CalculationWithRequestsOrPostingIsNeitherChangedNorDeleted)

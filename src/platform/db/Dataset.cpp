@@ -27,8 +27,10 @@ QString quoteName(const QString& name)
 
 QStringList splitNames(const QString& list)
 {
+    // Compiled once: a lookup resolves its key names for every row shown.
+    static const QRegularExpression separators(QStringLiteral("[;,]"));
     QStringList out;
-    for (const QString& part : list.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts)) {
+    for (const QString& part : list.split(separators, Qt::SkipEmptyParts)) {
         const QString t = part.trimmed();
         if (!t.isEmpty())
             out.append(t);

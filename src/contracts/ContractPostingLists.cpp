@@ -1,0 +1,99 @@
+#include "contracts/ContractPostingLists.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/db/SqlLiteral.h"
+#include "shell/PodaciF.h"
+
+using namespace Qt::StringLiterals;
+
+namespace contracts {
+
+namespace {
+
+const QString kRequestTables[] = {u"priloggla"_s, u"priloggla1"_s, u"priloggla5"_s};
+
+QString requestCondition(const QString& table, const QString& kind, const QString& code)
+{
+    QString where = table + u" where vrstadod="_s + db::sql::text(kind);
+    if (!code.isEmpty())
+        where += u" and vrstadod2="_s + db::sql::text(code);
+    return where + u" and recfindod=:brojObracuna"_s;
+}
+
+QString postingCondition(const QString& kind, const QString& code)
+{
+    QString where = u"and g.vrstadod="_s + db::sql::text(kind);
+    if (!code.isEmpty())
+        where += u" and g.vrstadod2="_s + db::sql::text(code);
+    return where;
+}
+
+void setLine(db::Dataset* d, int line, const QString& text)
+{
+    auto* q = dynamic_cast<db::QueryDataset*>(d);
+    if (!q || q->sql().size() <= line)
+        return;
+    QStringList sql = q->sql();
+    sql[line] = text;
+    q->setSql(sql);
+}
+
+void reopen(db::Dataset* d, bool wasOpen)
+{
+    if (d && wasOpen)
+        d->open();
+}
+
+} // namespace
+
+void CreateContractPostingLists(shell::TPodaciF& podaci)
+{
+    db::Dataset* headers = podaci.dataset(u"UgovoriGlTable"_s);
+    const QString kind = u"autor"_s;
+    const auto head = [](const QString& label) {
+        return u"select brojzahteva, datumisplate, iznos, '"_s + label + u"' vrsta from"_s;
+    };
+    auto& requests = podaci.createDataset<db::QueryDataset>(
+        podaci.budzet, u"UgZaht"_s,
+        QStringList{head(u"sa preuzetom obavezom"_s), requestCondition(kRequestTables[0], kind, {}), u"union"_s,
+                    head(u"bez preuzete obaveze"_s), requestCondition(kRequestTables[1], kind, {}), u"union"_s,
+                    head(u"zahtev za preuzimanje obaveze"_s), requestCondition(kRequestTables[2], kind, {})});
+    const QString columns = u"select g.brojknjizenja, g.datum, g.broj, %1s.sifrakonta, s.dug, s.potrazivanje, "
+                            "s.opis, s.sifproj, g.recfindod"_s;
+    auto& payments = podaci.createDataset<db::QueryDataset>(
+        podaci.budzet, u"ugKnj"_s,
+        QStringList{columns.arg(u"g.opis opisGlave, "_s), u"from finglava g join finstavke s on g.record=s.recgla"_s,
+                    u"where g.recfindod=:brojObracuna"_s, postingCondition(kind, {}),
+                    u"order by g.brojknjizenja, s.record"_s});
+    auto& calculation = podaci.createDataset<db::QueryDataset>(
+        podaci.budzet, u"KnjUgObr"_s,
+        QStringList{columns.arg(QString()), u"from finglava g join finstavke s on g.record=s.recgla"_s,
+                    u"where g.recfindod=:brojObracuna"_s, postingCondition(kind + u"Obr"_s, {}),
+                    u"order by s.sifrakonta"_s});
+    for (db::QueryDataset* q : {&requests, &payments, &calculation}) {
+        q->readOnly = true;
+        if (headers)
+            q->setMaster(headers);
+    }
+}
+
+void NarrowContractPostingLists(shell::TPodaciF& podaci, const QString& kind, const QString& code)
+{
+    db::Dataset* requests = podaci.dataset(u"UgZaht"_s);
+    db::Dataset* payments = podaci.dataset(u"ugKnj"_s);
+    db::Dataset* calculation = podaci.dataset(u"KnjUgObr"_s);
+    const bool open[] = {requests && requests->active(), payments && payments->active(),
+                         calculation && calculation->active()};
+    for (db::Dataset* d : {requests, payments, calculation})
+        if (d)
+            d->close();
+    for (int i = 0; i < 3; ++i)
+        setLine(requests, 1 + 3 * i, requestCondition(kRequestTables[i], kind, code));
+    setLine(payments, 3, postingCondition(kind, code));
+    setLine(calculation, 3, postingCondition(kind + u"Obr"_s, code));
+    reopen(requests, open[0]);
+    reopen(payments, open[1]);
+    reopen(calculation, open[2]);
+}
+
+} // namespace contracts

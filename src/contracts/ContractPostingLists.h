@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace shell {
+class TPodaciF;
+}
+
+namespace contracts {
+
+// What was made from the current calculation, shown on the tabs "Zahtevi i
+// knjizenja" and "Obracun ugovora" of its window: the data module's queries
+// `UgZaht` (the requests generated from it: three selects joined by union,
+// one per request table `priloggla`, `priloggla1`, `priloggla5`, whose
+// lines 1, 4 and 7 hold the table and its kind condition), `ugKnj` (the
+// lines of its payment's posting orders, line 3 the kind condition) and
+// `KnjUgObr` (the lines of the calculation's own posting order, line 3 the
+// kind condition "<kind>Obr"). Each follows the calculation header table's
+// current row by its number (`:brojObracuna` against `recfindod`). The
+// contract-kind chooser and the sub-kind list rewrite the numbered lines,
+// always with literals.
+
+/// Creates the three queries (closed) in the data module.
+void CreateContractPostingLists(shell::TPodaciF& podaci);
+
+/// Lines 1, 4, 7 of `UgZaht` and line 3 of `ugKnj` and `KnjUgObr` for the
+/// calculations of `kind`, narrowed to sub-kind or configuration `code`
+/// when given; the queries are opened again where they were open.
+void NarrowContractPostingLists(shell::TPodaciF& podaci, const QString& kind, const QString& code = {});
+
+} // namespace contracts

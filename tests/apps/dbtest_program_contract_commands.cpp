@@ -1,0 +1,237 @@
+// The commands of the contract calculation windows as the program opens
+// them, in both editions: the list's popup menu (each report item runs the
+// command of its own window's kind), the payment-date and OVP changes that
+// pass a calculation's guard for that one edit, the Insert key refused while
+// something is edited, the contract search and the copy of a person's
+// contract number.
+
+#include "program_fixture.h"
+
+#include "contracts/ContractFormCommands.h"
+#include "contracts/ContractWindows.h"
+#include "platform/db/Dataset.h"
+#include "platform/prompt/ScriptedPrompter.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using contracts::TUnosAutoriF;
+using programtest::ProgramWorld;
+
+class ProgramContractCommands : public ProgramWorld {
+protected:
+    void SetUp() override
+    {
+        ProgramWorld::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        insertContractRates();
+        admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv) values "
+                   "('UgVrste', '001', 1, 'Predavanja'), ('UgVrste', '002', 2, 'Prevodi')"_s);
+        admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Ime, Prezime) values "
+                   "('autor', '0001', 1, 'Ana', 'Anic'), ('autor', '0002', 2, 'Bora', 'Boric')"_s);
+        // Author fee 1 has requests; work contracts 1 of two sub-kinds.
+        admin.exec(u"insert into Kor1God2024.ugovorigl (Record, BrojObracuna, VrstaUgovora, SifraVrstaUgovora, "
+                   "RecFin, RecFin2, RecFin3, DatumIsplate) values "
+                   "(1, 1, 'autor', '', 1, 0, 0, '2024-03-05'), (2, 2, 'autor', '', 0, 0, 0, '2024-03-06'), "
+                   "(3, 1, 'delo', '001', 0, 0, 0, '2024-03-07'), (4, 1, 'delo', '002', 0, 0, 0, '2024-03-08')"_s);
+        admin.exec(u"insert into Kor1God2024.ugovoristavke (RecGla, BrojDokumenta, SifraZaposlenog, Brojugovora, "
+                   "Neto) values (1, 1, '0001', 'U-7', 100), (2, 1, '0001', 'U-9', 200), (3, 1, '0002', 'D-1', 300), "
+                   "(4, 1, '0001', 'D-2', 400)"_s);
+        ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
+    }
+
+    TUnosAutoriF* authors() { return choose<TUnosAutoriF>(u"Ugovori"_s, u"Generisanjeautorskoghonorara1"_s); }
+
+    static QAction* popupItem(TUnosAutoriF& form, const QString& text)
+    {
+        auto* menu = form.findChild<QMenu*>(u"PopupMenu1"_s);
+        if (!menu)
+            return nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    }
+
+    static QAction* shortcut(TUnosAutoriF& form, const QString& name) { return form.findChild<QAction*>(name); }
+
+    QString stored(qint64 record, const QString& column)
+    {
+        return admin.scalar(u"select "_s + column + u" from Kor1God2024.ugovorigl where record="_s
+                            + QString::number(record))
+            .toString();
+    }
+};
+
+TEST_P(ProgramContractCommands, EachReportItemOfTheListRunsTheCommandOfItsWindowsKind)
+{
+    struct Case {
+        QString menu, item, command;
+    };
+    // "Obracun po licima angazovanim po ugovorima" of the author fees runs
+    // the per-author calculation, as the other two run their per-person one.
+    const Case cases[] = {
+        {u"Ugovori"_s, u"Generisanjeautorskoghonorara1"_s, u"Obracunpoautorima1"_s},
+        {u"UgovorDelo"_s, u"MenuItem13"_s, u"MenuItem32"_s},
+        {u"ugovorAngazovanje"_s, u"MenuItem30"_s, u"MenuItem44"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command.toStdString());
+        auto* form = choose<TUnosAutoriF>(c.menu, c.item);
+        ASSERT_NE(form, nullptr);
+        QAction* item = popupItem(*form, u"Obracun po licima angazovanim po ugovorima"_s);
+        ASSERT_NE(item, nullptr);
+        QAction* command = window->menuItem(c.command);
+        ASSERT_NE(command, nullptr);
+        // Offered only while the command it runs is (reports still to come
+        // are disabled in the main window).
+        auto* menu = form->findChild<QMenu*>(u"PopupMenu1"_s);
+        Q_EMIT menu->aboutToShow();
+        EXPECT_EQ(item->isEnabled(), command->isEnabled());
+        command->setEnabled(true);
+        Q_EMIT menu->aboutToShow();
+        QSignalSpy ran(command, &QAction::triggered);
+        item->trigger();
+        EXPECT_EQ(ran.count(), 1);
+    }
+}
+
+TEST_P(ProgramContractCommands, APaymentDateChangePassesTheGuardOnceAndTheNextEditIsRefused)
+{
+    auto* form = authors();
+    ASSERT_NE(form, nullptr);
+    db::Dataset* h = form->goreS();
+    ASSERT_TRUE(h->locate(u"Record"_s, 1));
+    const auto before = contracts::SetPaymentDateChooser([](QWidget*) { return QDate(2024, 4, 15); });
+    popupItem(*form, u"Promena datuma placanja"_s)->trigger();
+    contracts::SetPaymentDateChooser(before);
+    EXPECT_EQ(stored(1, u"dtDatumPlacanja"_s), u"2024-04-15"_s);
+    EXPECT_EQ(h->state(), db::Dataset::State::Browse);
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        form->buttonIzmeni->click();
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_TRUE(p.prompts[0].caption.contains(u"2064"_s)) << p.prompts[0].caption.toStdString();
+    }
+    EXPECT_NE(h->state(), db::Dataset::State::Edit);
+
+    // The OVP code likewise; an empty answer or a cancel changes nothing.
+    struct Answer {
+        std::optional<QString> typed;
+        QString stored;
+    };
+    for (const Answer& a : {Answer{std::nullopt, QString()}, Answer{QString(), QString()}, Answer{u"102"_s, u"102"_s}}) {
+        ui::ScriptedPrompter p;
+        p.expectInput(a.typed);
+        popupItem(*form, u"Promena sifre OVP"_s)->trigger();
+        EXPECT_EQ(stored(1, u"strPPP_OVP"_s), a.stored);
+        EXPECT_EQ(p.problems(), std::string());
+    }
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    form->buttonIzmeni->click();
+    EXPECT_EQ(p.prompts.size(), 1u) << "the pass was spent by the OVP change";
+
+    // An empty list: nothing to change.
+    h->setFilter(u"VrstaUgovora='nijedna'"_s);
+    ui::ScriptedPrompter empty;
+    empty.expectMessage();
+    popupItem(*form, u"Promena datuma placanja"_s)->trigger();
+    ASSERT_EQ(empty.prompts.size(), 1u);
+    EXPECT_EQ(empty.prompts[0].text, u"Morate izabrati neki ugovor."_s);
+}
+
+TEST_P(ProgramContractCommands, TheInsertKeyIsRefusedWhileAHeaderOrALineIsEdited)
+{
+    auto* form = authors();
+    ASSERT_NE(form, nullptr);
+    QAction* insert = shortcut(*form, u"InsGlava"_s);
+    ASSERT_NE(insert, nullptr);
+    db::Dataset* h = form->goreS();
+    form->editFilter->setText(u"2"_s);
+    insert->trigger();
+    EXPECT_EQ(h->state(), db::Dataset::State::Insert) << "a new calculation, as \"Novi\"";
+    EXPECT_EQ(form->editFilter->text(), QString());
+    struct Case {
+        db::Dataset* editing;
+        QString message;
+    };
+    const Case cases[] = {
+        {h, u"Glava dokumenta je trenutno u edit modu, tako da ne mozete da insertujete novu glavu dokumenta."_s},
+        {form->UniverDS(),
+         u"Stavka dokumenta je trenutno u edit modu, tako da ne mozete da insertujete novu glavu dokumenta."_s},
+    };
+    h->cancel();
+    ASSERT_TRUE(h->locate(u"Record"_s, 2));
+    for (const Case& c : cases) {
+        c.editing->edit();
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        insert->trigger();
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, c.message);
+        EXPECT_NE(h->state(), db::Dataset::State::Insert);
+        c.editing->cancel();
+    }
+}
+
+TEST_P(ProgramContractCommands, TheContractSearchListsTheLinesOfTheWindowsKindAndSubKind)
+{
+    struct Case {
+        QString menu, item;
+        QStringList numbers; ///< calculation number and contract of each line found
+    };
+    const Case cases[] = {
+        {u"Ugovori"_s, u"Generisanjeautorskoghonorara1"_s, {u"1 0001"_s, u"2 0001"_s}},
+        // The first sub-kind is chosen: its calculation alone.
+        {u"UgovorDelo"_s, u"MenuItem13"_s, {u"1 0002"_s}},
+    };
+    for (const Case& c : cases) {
+        auto* form = choose<TUnosAutoriF>(c.menu, c.item);
+        ASSERT_NE(form, nullptr);
+        ui::ScriptedPrompter p;
+        p.expectModal(0);
+        shortcut(*form, u"Find"_s)->trigger();
+        EXPECT_EQ(p.problems(), std::string());
+        db::Dataset* found = window->podaci()->dataset(u"QUg"_s);
+        ASSERT_TRUE(found && found->active());
+        QStringList rows;
+        for (found->first(); !found->eof(); found->next())
+            rows << found->field(u"BrojObracuna"_s).asString() + u' ' + found->field(u"sifra"_s).asString();
+        EXPECT_EQ(rows, c.numbers) << c.menu.toStdString();
+    }
+}
+
+TEST_P(ProgramContractCommands, CtrlUCopiesThePersonsLastContractNumberIntoTheLine)
+{
+    auto* form = authors();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->goreS()->locate(u"Record"_s, 2));
+    db::Dataset* lines = form->UniverDS();
+    QAction* copy = shortcut(*form, u"Action3"_s);
+    ASSERT_NE(copy, nullptr);
+    lines->edit();
+    lines->field(u"Brojugovora"_s).setValue(QString());
+    copy->trigger();
+    EXPECT_EQ(lines->field(u"Brojugovora"_s).asString(), u"D-2"_s) << "the person's last line, of any kind";
+    lines->field(u"SifraZaposlenog"_s).setValue(QString());
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    copy->trigger();
+    ASSERT_EQ(p.prompts.size(), 1u);
+    EXPECT_EQ(p.prompts[0].text, u"Morate da fokusirate pravo polje, ili nije popunjeno vazno polje za prenos"_s);
+    lines->cancel();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramContractCommands,
+                         ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
+                         programtest::editionName);
+
+} // namespace
