@@ -3,10 +3,12 @@
 #include "contracts/ContractPostings.h"
 #include "contracts/ContractRequestGeneration.h"
 #include "contracts/ContractRequestPrint.h"
+#include "contracts/PostingTabs.h"
 #include "contracts/UnosAutoriF.h"
 #include "edition/EditionPolicy.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "platform/ui/GuardedCommand.h"
 #include "shell/GlavnaF.h"
 
 #include <QStringList>
@@ -86,6 +88,34 @@ void PrintRequestCommand(TUnosAutoriF& form, db::Dataset* requests)
 void PrintJournalCommand(TUnosAutoriF& form, db::Dataset* journal)
 {
     PrintContractJournal(form.podaci(), &form.mainWindow(), pageRowText(journal, u"brojknjizenja"_s).toLongLong());
+}
+
+void ConnectPostingTabCommands(TUnosAutoriF& form)
+{
+    static const char* const connected = "postingTabCommandsConnected";
+    if (form.property(connected).toBool())
+        return;
+    form.setProperty(connected, true);
+    TUnosAutoriF* f = &form;
+    const auto run = [f](void (*command)(TUnosAutoriF&)) {
+        return [f, command] { ui::runGuarded([f, command] { command(*f); }); };
+    };
+    const auto print = [f](void (*command)(TUnosAutoriF&, db::Dataset*), QString list) {
+        return [f, command, list] { ui::runGuarded([f, command, list] { command(*f, f->podaci().dataset(list)); }); };
+    };
+    TFrame7* requests = form.Frame71;
+    QObject::connect(requests, &TFrame7::generateRequestsClicked, f, run(GenerateRequestsCommand));
+    QObject::connect(requests, &TFrame7::deleteRequestsClicked, f, run(DeleteRequestsCommand));
+    QObject::connect(requests, &TFrame7::postPaymentClicked, f, run(PostPaymentCommand));
+    QObject::connect(requests, &TFrame7::unpostPaymentClicked, f, run(UnpostPaymentCommand));
+    QObject::connect(requests, &TFrame7::printRequestRequested, f, print(PrintRequestCommand, u"UgZaht"_s));
+    QObject::connect(requests, &TFrame7::printPaymentOrderRequested, f, print(PrintJournalCommand, u"ugKnj"_s));
+    TCalculationPostingPage* calculation = form.CalculationPostings;
+    QObject::connect(calculation, &TCalculationPostingPage::postCalculationClicked, f, run(PostCalculationCommand));
+    QObject::connect(calculation, &TCalculationPostingPage::unpostCalculationClicked, f,
+                     run(UnpostCalculationCommand));
+    QObject::connect(calculation, &TCalculationPostingPage::printCalculationOrderRequested, f,
+                     print(PrintJournalCommand, u"KnjUgObr"_s));
 }
 
 } // namespace contracts

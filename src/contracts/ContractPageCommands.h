@@ -36,4 +36,8 @@ void PrintRequestCommand(TUnosAutoriF& form, db::Dataset* requests);
 /// `journal` (its `brojknjizenja`) printed; nothing for an empty grid.
 void PrintJournalCommand(TUnosAutoriF& form, db::Dataset* journal);
 
+/// Connects the buttons, double clicks and print items of the two pages to
+/// the commands above (once per window; later calls do nothing).
+void ConnectPostingTabCommands(TUnosAutoriF& form);
+
 } // namespace contracts

@@ -5,6 +5,7 @@
 #include "codelists/UgovoriKnjigeF.h"
 #include "contracts/ContractFormCommands.h"
 #include "contracts/ContractPage.h"
+#include "contracts/ContractPageCommands.h"
 #include "contracts/ContractPostingLists.h"
 #include "contracts/PostingTabs.h"
 #include "edition/EditionPolicy.h"
@@ -241,6 +242,7 @@ void ContractMode::configure(TUnosAutoriF& form)
             d->open();
     form.Frame71->bind(requests, payments);
     form.CalculationPostings->bind(postings);
+    ConnectPostingTabCommands(form);
     form.setPostingTabs(true);
 
     if (entered()) {

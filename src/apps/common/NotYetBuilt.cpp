@@ -44,12 +44,7 @@ const std::vector<PendingModule>& NotYetBuilt()
           QStringLiteral("MenuItem326"), QStringLiteral("MenuItem331"),
           // the payouts window and the tax-return reports
           QStringLiteral("Unospodatakaoisplatamanisuobuhvaceneugovorima1"), QStringLiteral("PPPobrazac1"),
-          QStringLiteral("PotvrdaoplacenomporezupoodbitkuPONOVOM1"),
-          // the requests and postings made from a calculation, on its window's tabs
-          QStringLiteral("TFrame7.BitBtnGenerisanje"), QStringLiteral("TFrame7.BitBtnBrisanje"),
-          QStringLiteral("TFrame7.BitBtn7"), QStringLiteral("TFrame7.BitBtn8"),
-          QStringLiteral("TCalculationPostingPage.BitBtnKnjizenje"),
-          QStringLiteral("TCalculationPostingPage.BitBtnOtknjizavanje")}},
+          QStringLiteral("PotvrdaoplacenomporezupoodbitkuPONOVOM1")}},
         {QStringLiteral("compensations"),
          {QStringLiteral("Obracun2"), QStringLiteral("Izvestaji3"), QStringLiteral("Obracun3"),
           QStringLiteral("Izvestaji4"), QStringLiteral("Obracun4"), QStringLiteral("Izvestaji5"),
