@@ -42,12 +42,18 @@ NamedLock::NamedLock(Connection& connection, const QStringList& names, int timeo
     QStringList servers;
     for (const QString& name : names)
         servers << serverName(connection, name, database);
+    if (servers.isEmpty())
+        return;
     // One statement asks for all of them in the order given, each only once
-    // the ones before it are granted; it answers how many were.
-    QString ask = QString::number(servers.size());
-    for (qsizetype i = servers.size() - 1; i >= 0; --i)
-        ask = QStringLiteral("if(get_lock(") + sql::text(servers.at(i)) + u',' + sql::integer(timeoutSeconds)
-            + QStringLiteral(")=1, ") + ask + QStringLiteral(", ") + QString::number(i) + u')';
+    // the ones before it are granted; it answers how many were (a single
+    // lock: get_lock's own answer, 1 when granted).
+    const auto getLock = [&](qsizetype i) {
+        return QStringLiteral("get_lock(") + sql::text(servers.at(i)) + u',' + sql::integer(timeoutSeconds) + u')';
+    };
+    QString ask = servers.size() == 1 ? getLock(0) : QString::number(servers.size());
+    for (qsizetype i = servers.size() > 1 ? servers.size() - 1 : -1; i >= 0; --i)
+        ask = QStringLiteral("if(") + getLock(i) + QStringLiteral("=1, ") + ask + QStringLiteral(", ")
+            + QString::number(i) + u')';
     QVariant granted;
     try {
         granted = connection_->scalar(QStringLiteral("select ") + ask);
