@@ -90,9 +90,10 @@ bool confirmed()
 /// postings view of the current row (closed and opened).
 void refreshAfter(const InvoiceContext& c, const QString& postingsView)
 {
-    for (db::Dataset* ds : {documents(c), payments(c)})
-        if (ds && ds->active())
-            c.podaci.RefreshKeepPosition(*ds);
+    if (db::Dataset* ds = documents(c); ds && ds->active())
+        RefreshCurrentDocument(c.podaci, *ds);
+    if (db::Dataset* ds = payments(c); ds && ds->active())
+        c.podaci.RefreshKeepPosition(*ds);
     if (c.advances())
         RecomputeAdvanceBalance(c.podaci);
     else
@@ -175,6 +176,15 @@ std::optional<requests::PostingParameters> askClassification(const InvoiceContex
 }
 
 } // namespace
+
+void RefreshCurrentDocument(shell::TPodaciF& podaci, db::Dataset& documents)
+{
+    if (documents.isEmpty() || documents.keyField().isEmpty()) {
+        podaci.RefreshKeepPosition(documents);
+        return;
+    }
+    documents.refreshRow(documents.field(documents.keyField()).value());
+}
 
 void PostPaymentRequests(const InvoiceContext& c)
 {

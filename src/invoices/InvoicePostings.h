@@ -1,8 +1,20 @@
 #pragma once
 
+namespace db {
+class Dataset;
+}
+namespace shell {
+class TPodaciF;
+}
+
 namespace invoices {
 
 struct InvoiceContext;
+
+/// After a command on the current document: re-reads the document's row by
+/// its key, not the list, which grows with the year (a list without a
+/// current row or a key is read again whole, keeping its position).
+void RefreshCurrentDocument(shell::TPodaciF& podaci, db::Dataset& documents);
 
 /// "Knjizenje zahteva": posts the requests of the current payment as paid.
 void PostPaymentRequests(const InvoiceContext& context);

@@ -924,7 +924,10 @@ void TUlFaktF::runPaymentCommand(void (*command)(const InvoiceContext&))
 
 void TUlFaktF::refreshAfterCommand()
 {
-    for (db::Dataset* ds : {goreS(), PlacanjaS(), KnjPlacanjaS(), KnjRacunaS()})
+    // The commands change the current document and its payments.
+    if (db::Dataset* ds = goreS(); ds && ds->active() && !editing(ds))
+        RefreshCurrentDocument(podaci_, *ds);
+    for (db::Dataset* ds : {PlacanjaS(), KnjPlacanjaS(), KnjRacunaS()})
         if (ds && ds->active() && !editing(ds))
             podaci_.RefreshKeepPosition(*ds);
 }

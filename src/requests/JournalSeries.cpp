@@ -45,12 +45,15 @@ QString JournalCodeSeries(const QString& code)
     return u"where (T.SifraDokumenta="_s + db::sql::text(code) + u')';
 }
 
+QString SubsidiaryLedgerClosedQuery(const QString& database)
+{
+    return u"select record from "_s + table(database, u"finglava"_s)
+        + u" where sifradokumenta='103X3' and VrstaKnjige='Pomocna' limit 1"_s;
+}
+
 bool SubsidiaryLedgerIsClosed(db::Connection& budzet, const QString& database)
 {
-    return !budzet
-                .scalar(u"select record from "_s + table(database, u"finglava"_s)
-                        + u" where sifradokumenta='103X3' and VrstaKnjige='Pomocna' limit 1"_s)
-                .isNull();
+    return !budzet.scalar(SubsidiaryLedgerClosedQuery(database)).isNull();
 }
 
 void UpdateJournalSums(db::Connection& budzet, qint64 key, const QString& database)
@@ -94,14 +97,34 @@ qint64 LockSubsidiaryJournal(db::Connection& budzet, qint64 number, const QStrin
     return key.isNull() ? 0 : key.toLongLong();
 }
 
+std::vector<std::pair<qint64, qint64>> NextSubsidiaryJournalNumbers(db::Connection& budzet, const QStringList& codes,
+                                                                    const QString& database)
+{
+    std::vector<std::pair<qint64, qint64>> out;
+    if (codes.isEmpty())
+        return out;
+    // The book's series once, each code's once.
+    QStringList distinct;
+    std::vector<std::pair<QString, QString>> series{{u"BrojKnjizenja"_s, JournalBookSeries(kBook)}};
+    for (const QString& code : codes)
+        if (!distinct.contains(code)) {
+            distinct << code;
+            series.push_back({u"Broj"_s, codeInBookSeries(code)});
+        }
+    const std::vector<qint64> first = shell::NextNumbersInTable(budzet, numberingTable(database, u"finglava"_s), series);
+    std::vector<qint64> taken(static_cast<size_t>(distinct.size()), 0);
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const auto at = static_cast<size_t>(distinct.indexOf(codes.at(i)));
+        out.push_back({first[0] + i, first[1 + at] + taken[at]++});
+    }
+    return out;
+}
+
 std::pair<qint64, qint64> InsertSubsidiaryJournal(db::Connection& budzet, const NewJournal& journal,
                                                   const QString& database)
 {
-    const std::vector<qint64> numbers = shell::NextNumbersInTable(
-        budzet, numberingTable(database, u"finglava"_s),
-        {{u"BrojKnjizenja"_s, JournalBookSeries(kBook)}, {u"Broj"_s, codeInBookSeries(journal.code)}});
-    const qint64 number = numbers[0];
-    const qint64 broj = numbers[1];
+    const auto [number, broj] =
+        journal.numbers ? *journal.numbers : NextSubsidiaryJournalNumbers(budzet, {journal.code}, database).front();
     const auto [debit, credit] = journal.totals.value_or(std::pair<core::Money, core::Money>());
     budzet.exec(u"insert into "_s + table(database, u"finglava"_s)
                 + u" (dug, potrazuje, Datum, BrojKnjizenja, Broj, SifraDokumenta, Opis, DatumValute, "

@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -38,6 +39,10 @@ inline const QString kLedgerClosedMessage =
     QStringLiteral("Kreirani su nalozi za zatvaranje godine.\n\rOperacija otkazana.");
 /// True when the subsidiary ledger holds a year-closing journal "103X3".
 bool SubsidiaryLedgerIsClosed(db::Connection& budzet, const QString& database = {});
+/// The statement that answers a key when the subsidiary ledger is closed
+/// (none when it is open), for a caller that reads it as a column of its own
+/// statement.
+QString SubsidiaryLedgerClosedQuery(const QString& database = {});
 
 /// Sets `dug` and `potrazuje` of journal `key` to the exact sums of its
 /// lines' debits and credits (0 for a journal without lines), in one
@@ -73,8 +78,17 @@ struct NewJournal {
     /// `dug` and `potrazuje` of a header whose lines the caller writes in
     /// the same unit and has summed already; without them the header starts
     /// at zero and the caller runs UpdateJournalSums after its lines.
-    std::optional<std::pair<core::Money, core::Money>> totals = {};
+    std::optional<std::pair<core::Money, core::Money>> totals = {};    /// `BrojKnjizenja` and `Broj` read already (NextSubsidiaryJournalNumbers);
+    /// without them the next ones are read.
+    std::optional<std::pair<qint64, qint64>> numbers = {};
 };
+
+/// The `BrojKnjizenja` and `Broj` of new subsidiary journals of the document
+/// codes `codes`, written in this order in one unit under
+/// LockSubsidiarySeries: read by one statement, each journal the next of
+/// those before it.
+std::vector<std::pair<qint64, qint64>> NextSubsidiaryJournalNumbers(db::Connection& budzet, const QStringList& codes,
+                                                                    const QString& database = {});
 
 /// Writes a new subsidiary journal header with the next `BrojKnjizenja` of
 /// the book and the next `Broj` of its document code in the book; the

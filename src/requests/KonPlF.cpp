@@ -1,4 +1,6 @@
 #include "requests/KonPlF.h"
+
+#include "requests/RequestEntryPages.h"
 #include "requests/TableWindow.h"
 
 #include "platform/db/Connection.h"
@@ -276,27 +278,15 @@ void TKonPlF::DateTimePicker2Change()
         }
         if (!bpo && !spo)
             return;
-        const QString date = db::sql::text(DateTimePicker2->date().toString(u"yyyy.MM.dd"_s));
-        const QString sql = bpo ? u"select p.zahtevbroj,z.record from ulplacanja p, priloggla1 z where "
-                                  "p.zahtevbroj=z.brojzahteva and p.zahtevtabela=1 and p.recgla="_s
-                                : u"select p.zahtevbroj,z.record from ulplacanja p, priloggla z where "
-                                  "p.zahtevbroj=z.brojzahteva and p.zahtevtabela='' and p.recgla="_s;
         c->ensureConnected();
-        const db::ResultSet rs
-            = c->query(sql + db::sql::integer(InvoiceKey) + u" and z.datumIsplate="_s + date);
-        ComboBox4->clear();
-        const bool existing = !rs.empty();
+        // The list is read a page at a time as it is shown: an invoice paid
+        // in many parts lists many requests.
+        ComboBox4->setModel(new RequestEntryPages(*c, InvoiceKey, DateTimePicker2->date(), bpo, ComboBox4));
+        const bool existing = ComboBox4->count() > 0;
         RadioButton4->setEnabled(existing);
         ComboBox4->setEnabled(existing);
         RadioButton3->setEnabled(true);
         RadioButton3->setChecked(true);
-        // One insertion of the whole list: an invoice paid in many parts
-        // lists many requests.
-        QStringList entries;
-        entries.reserve(static_cast<qsizetype>(rs.rows.size()));
-        for (const auto& row : rs.rows)
-            entries << row[0].toString() + u" @"_s + row[1].toString();
-        ComboBox4->addItems(entries);
         if (existing)
             ComboBox4->setCurrentIndex(0);
     } catch (const db::DbError& e) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -46,69 +47,101 @@ db::ResultSet lockedState(db::Connection& budzet, const RequestKind& k, qint64 r
                         + u" where Record="_s + db::sql::integer(record) + u" for update"_s);
 }
 
-/// Writes one order (a new header, or lines added to an existing order)
-/// with its totals; answers its `brojknjizenja`.
-qint64 writeOrder(db::Connection& budzet, const RequestForPosting& request, const OrderPlan& plan)
+/// The header of one order: a new one with its totals (the lines written
+/// with it are all it holds), or the existing order locked for the unit.
+/// Answers its key and `brojknjizenja`.
+std::pair<qint64, qint64> orderHeader(db::Connection& budzet, const RequestForPosting& request, const OrderPlan& plan,
+                                      const std::optional<std::pair<qint64, qint64>>& numbers)
 {
-    qint64 number = 0;
-    qint64 key = 0;
     if (plan.existing) {
-        number = *plan.existing;
-        key = LockSubsidiaryJournal(budzet, number);
+        const qint64 key = LockSubsidiaryJournal(budzet, *plan.existing);
         if (key == 0)
-            throw OrderMissing(number);
-    } else {
-        // A new order holds only the lines written here: its totals are
-        // theirs, summed in cents, and go in with the header.
-        core::Money debit;
-        core::Money credit;
-        for (const JournalLine& j : plan.lines) {
-            debit += j.debit;
-            credit += j.credit;
-        }
-        std::tie(key, number) = InsertSubsidiaryJournal(
-            budzet, {plan.date, plan.code, plan.description, request.dueDate, request.number, {}, 0,
-                     std::pair{debit, credit}});
+            throw OrderMissing(*plan.existing);
+        return {key, *plan.existing};
     }
-    if (!plan.lines.empty()) {
-        QString sql = u"insert into finstavke (RecGla, SifraKonta, Dug, Potrazivanje, Kurs, sifraDir, SifraIndir, "
-                      "FK, PEK, IzF, SP, PIF, VrstaKnjige, BrZahteva, PodRB, st, prilog, prilogBr, konto4, "
-                      "strProgram_Sifra, SifProj"_s
-            + (plan.withProgramActivity ? u", PASifra"_s : QString()) + u") values "_s;
+    core::Money debit;
+    core::Money credit;
+    for (const JournalLine& j : plan.lines) {
+        debit += j.debit;
+        credit += j.credit;
+    }
+    return InsertSubsidiaryJournal(budzet, {plan.date, plan.code, plan.description, request.dueDate, request.number,
+                                            {}, 0, std::pair{debit, credit}, numbers});
+}
+
+/// The rows of an order's lines as an insert into `finstavke` lists them.
+QStringList orderLineRows(const RequestForPosting& request, const OrderPlan& plan, qint64 key)
+{
+    QStringList rows;
+    const QString kindText = QString::number(request.kind);
+    for (const JournalLine& j : plan.lines) {
+        const LineForPosting& l = request.lines.at(j.line);
+        QStringList v{db::sql::integer(key),
+                      db::sql::text(j.account),
+                      j.debit.plainText(),
+                      j.credit.plainText(),
+                      u"1"_s,
+                      db::sql::text(plan.userFromHeader ? request.userCode : l.dk),
+                      db::sql::text(l.ik),
+                      db::sql::text(l.fk),
+                      db::sql::text(l.pek),
+                      db::sql::text(l.izf),
+                      db::sql::text(l.sp),
+                      db::sql::text(l.pif),
+                      db::sql::text(kBook),
+                      db::sql::text(l.brojZahteva),
+                      db::sql::text(l.podRb),
+                      db::sql::text(kindText),
+                      db::sql::integer(request.kind),
+                      db::sql::text(request.number),
+                      db::sql::text(l.postingAccount()),
+                      db::sql::text(l.program),
+                      db::sql::text(j.partner)};
+        if (plan.withProgramActivity)
+            v << db::sql::text(l.paSifra);
+        rows << u'(' + v.join(u", "_s) + u')';
+    }
+    return rows;
+}
+
+/// Writes the orders of `plans` (new headers, or lines added to existing
+/// orders) with their totals: the headers first, then the lines of all of
+/// them in one statement per column list, then the totals of the existing
+/// orders from their lines. Answers their `brojknjizenja`, in order.
+QStringList writeOrders(db::Connection& budzet, const RequestForPosting& request, const std::vector<OrderPlan>& plans)
+{
+    // The numbers of all new orders in one read.
+    QStringList newCodes;
+    for (const OrderPlan& plan : plans)
+        if (!plan.existing)
+            newCodes << plan.code;
+    const std::vector<std::pair<qint64, qint64>> journalNumbers = NextSubsidiaryJournalNumbers(budzet, newCodes);
+    QStringList numbers;
+    std::vector<qint64> keys;
+    size_t next = 0;
+    for (const OrderPlan& plan : plans) {
+        const auto [key, number] =
+            orderHeader(budzet, request, plan,
+                        plan.existing ? std::nullopt : std::optional(journalNumbers.at(next++)));
+        keys.push_back(key);
+        numbers << QString::number(number);
+    }
+    const QString columns = u"insert into finstavke (RecGla, SifraKonta, Dug, Potrazivanje, Kurs, sifraDir, "
+                            "SifraIndir, FK, PEK, IzF, SP, PIF, VrstaKnjige, BrZahteva, PodRB, st, prilog, prilogBr, "
+                            "konto4, strProgram_Sifra, SifProj"_s;
+    for (const bool withProgramActivity : {false, true}) {
         QStringList rows;
-        const QString kindText = QString::number(request.kind);
-        for (const JournalLine& j : plan.lines) {
-            const LineForPosting& l = request.lines.at(j.line);
-            QStringList v{db::sql::integer(key),
-                          db::sql::text(j.account),
-                          j.debit.plainText(),
-                          j.credit.plainText(),
-                          u"1"_s,
-                          db::sql::text(plan.userFromHeader ? request.userCode : l.dk),
-                          db::sql::text(l.ik),
-                          db::sql::text(l.fk),
-                          db::sql::text(l.pek),
-                          db::sql::text(l.izf),
-                          db::sql::text(l.sp),
-                          db::sql::text(l.pif),
-                          db::sql::text(kBook),
-                          db::sql::text(l.brojZahteva),
-                          db::sql::text(l.podRb),
-                          db::sql::text(kindText),
-                          db::sql::integer(request.kind),
-                          db::sql::text(request.number),
-                          db::sql::text(l.postingAccount()),
-                          db::sql::text(l.program),
-                          db::sql::text(j.partner)};
-            if (plan.withProgramActivity)
-                v << db::sql::text(l.paSifra);
-            rows << u'(' + v.join(u", "_s) + u')';
-        }
-        budzet.exec(sql + rows.join(u", "_s));
+        for (size_t i = 0; i < plans.size(); ++i)
+            if (plans[i].withProgramActivity == withProgramActivity)
+                rows += orderLineRows(request, plans[i], keys[i]);
+        if (!rows.isEmpty())
+            budzet.exec(columns + (withProgramActivity ? u", PASifra"_s : QString()) + u") values "_s
+                        + rows.join(u", "_s));
     }
-    if (plan.existing)
-        UpdateJournalSums(budzet, key);
-    return number;
+    for (size_t i = 0; i < plans.size(); ++i)
+        if (plans[i].existing)
+            UpdateJournalSums(budzet, keys[i]);
+    return numbers;
 }
 
 /// Refuses a plan whose order would not balance or has a line without an
@@ -243,14 +276,16 @@ QString PostRequest(shell::TPodaciF& podaci, int kind, qint64 record, const Post
         // the year's closing out for the unit.
         if (!plans.empty() && codes.empty())
             locks.push_back(LockSubsidiaryBook(budzet));
-        if (!plans.empty() && SubsidiaryLedgerIsClosed(budzet))
+        // The request's row, locked for the unit, comes with whether the
+        // ledger is closed (read under the book's lock).
+        const bool posting = !plans.empty();
+        const db::ResultSet state = lockedState(
+            budzet, k, record, posting ? u"Placen, ("_s + SubsidiaryLedgerClosedQuery() + u')' : u"Placen"_s);
+        if (posting && (state.empty() ? SubsidiaryLedgerIsClosed(budzet) : !state.rows[0][1].isNull()))
             throw PostingRefused(kLedgerClosedMessage);
-        const db::ResultSet state = lockedState(budzet, k, record, u"Placen"_s);
         if (state.empty() || state.rows[0][0].toInt() == 1)
             throw AlreadyPosted();
-        QStringList numbers;
-        for (const OrderPlan& plan : plans)
-            numbers << QString::number(writeOrder(budzet, request, plan));
+        const QStringList numbers = writeOrders(budzet, request, plans);
         finBroj = numbers.join(u',');
         budzet.exec(u"update "_s + db::sql::identifier(k.headerTable) + u" set Placen=1, DatumPlacanja="_s
                     + db::sql::date(paidDate) + u", finbroj="_s + db::sql::text(finBroj) + u" where Record="_s

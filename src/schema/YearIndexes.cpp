@@ -110,6 +110,14 @@ const std::vector<YearIndex>& LateYearIndexes()
         out.push_back({QStringLiteral("locktable"), QStringLiteral("locktable_dokument"),
                        {QStringLiteral("tablename"), QStringLiteral("record")}, {}, {}, true,
                        QStringLiteral("tablename")});
+        // The requests made for an invoice's payments, read a page at a
+        // time in the payments' order; the amounts drawn on a commitment
+        // line, summed from the index alone.
+        out.push_back({QStringLiteral("ulplacanja"), QStringLiteral("idx_ulplacanja_zahtev"),
+                       {QStringLiteral("RecGla"), QStringLiteral("zahtevTabela")}, {}, QStringLiteral("zahtevTabela")});
+        out.push_back({QStringLiteral("prilogstavke"), QStringLiteral("idx_prilogstavke_zahtev_iznos"),
+                       {QStringLiteral("BrojZahteva"), QStringLiteral("PodRB"), QStringLiteral("Iznos")}, {},
+                       QStringLiteral("PodRB"), false, QStringLiteral("BrojZahteva_PodRB")});
         return out;
     }();
     return indexes;

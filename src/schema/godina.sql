@@ -1741,7 +1741,7 @@ CREATE TABLE `prilogstavke` (
   `intRecZbirni` int(11) DEFAULT NULL,
   PRIMARY KEY (`Record`),
   KEY `recFin` (`RecFin`),
-  KEY `BrojZahteva_PodRB` (`BrojZahteva`, `PodRB`),
+  KEY `idx_prilogstavke_zahtev_iznos` (`BrojZahteva`, `PodRB`, `Iznos`),
   KEY `EK_FK_IzF` (`EK`, `FK`, `IzF`),
   KEY `IzF` (`IzF`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
@@ -2701,6 +2701,7 @@ CREATE TABLE `ulplacanja` (
   PRIMARY KEY (`Record`),
   KEY `zahtevbroj` (`ZahtevBroj`),
   KEY `idx_ulplacanja_doc` (`RecGla`, `vrsta`),
+  KEY `idx_ulplacanja_zahtev` (`RecGla`, `zahtevTabela`),
   KEY `idx_ulplacanja_mt` (`MestoTroska`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 

@@ -50,6 +50,38 @@ protected:
     }
 };
 
+TEST_F(InvoiceDocumentPostings, AfterAPostingTheListHoldsTheDocumentsRowAsAFullReadGivesIt)
+{
+    const qint64 other = addDocument(false, 100);
+    const qint64 invoice = addDocument(false, 2400);
+    db::Dataset& docs = ds(u"UlRacun"_s);
+    const auto row = [&] {
+        QStringList values;
+        for (const db::Field* f : docs.fields())
+            values << f->name() + u'=' + f->asString();
+        return values;
+    };
+    for (const bool posting : {true, false}) {
+        context(false, invoice);
+        const QStringList before = row();
+        if (posting) {
+            post(false, invoice);
+        } else {
+            ui::ScriptedPrompter p;
+            p.expectMessage(ui::Button::Yes);
+            invoices::UnpostDocument(context(false, invoice));
+            EXPECT_EQ(p.problems(), "");
+        }
+        ASSERT_EQ(docs.field(u"Record"_s).asInteger(), invoice);
+        const QStringList after = row();
+        EXPECT_NE(after, before) << (posting ? "posting" : "undo"); // FinBroj
+        (*w)->RefreshKeepPosition(docs);
+        EXPECT_EQ(row(), after) << (posting ? "posting" : "undo");
+        EXPECT_EQ(docs.recordCount(), 2);
+        EXPECT_TRUE(docs.locate(u"Record"_s, other));
+    }
+}
+
 TEST_F(InvoiceDocumentPostings, ANewInvoiceIsPostedOnceAndUnposted)
 {
     const qint64 invoice = addDocument(false, 2400);

@@ -393,6 +393,66 @@ TEST_P(PaymentRequests, ARequestTakesItsDocumentFromTheTableOfThePaymentsKind)
     }
 }
 
+TEST_P(PaymentRequests, TheRequestChooserListsTheDaysRequestsOfTheInvoicesPaymentsWholeAcrossItsPages)
+{
+    const qint64 doc = invoice();
+    const qint64 other = invoice(u"Druga nabavka"_s);
+    // 230 payments of the invoice with requests, every second request
+    // number on two headers, every seventh paid on another day; a payment
+    // of another invoice and one whose request is a transfer request.
+    y(u"insert into ulplacanja (RecGla, vrsta, Datum, IznosSaPDV, ZahtevBroj, zahtevTabela) select "_s
+      + db::sql::integer(doc) + u", 'racun', '2024-03-15', 10, lpad(seq, 6, '0'), '' from seq_1_to_230"_s);
+    y(u"insert into priloggla (BrojZahteva, DatumIsplate) select lpad(seq, 6, '0'), if(seq % 7 = 0, '2024-03-16', "
+      "'2024-03-15') from seq_1_to_230 union all select lpad(seq, 6, '0'), '2024-03-15' from seq_1_to_230 "
+      "where seq % 2 = 0"_s);
+    y(u"insert into ulplacanja (RecGla, vrsta, Datum, IznosSaPDV, ZahtevBroj, zahtevTabela) values ("_s
+      + db::sql::integer(other) + u", 'racun', '2024-03-15', 10, '000001', ''), ("_s + db::sql::integer(doc)
+      + u", 'racun', '2024-03-15', 10, '900001', '1')"_s);
+    y(u"insert into priloggla1 (BrojZahteva, DatumIsplate) values ('900001', '2024-03-15')"_s);
+    admin.commit();
+
+    // What one full read gives, in the payments' order.
+    const auto everyEntry = [&](const QString& headers, const QString& mark) {
+        QStringList entries;
+        for (const auto& row :
+             admin.query(u"select concat(p.ZahtevBroj, ' @', z.Record) from Kor1God2024.ulplacanja p join "_s
+                         "Kor1God2024."_s + headers + u" z on z.BrojZahteva=p.ZahtevBroj where p.RecGla="_s
+                         + db::sql::integer(doc) + u" and p.zahtevTabela="_s + mark
+                         + u" and z.DatumIsplate='2024-03-15' order by p.Record, z.Record"_s)
+                 .rows)
+            entries << row[0].toString();
+        return entries;
+    };
+    const auto shown = [&](const QString& mode) {
+        TKonPlF d(*podaci);
+        d.ChooserMode = mode;
+        d.InvoiceKey = doc;
+        d.DateTimePicker2->setDate(QDate(2024, 3, 15));
+        d.DateTimePicker2Change();
+        const int first = d.ComboBox4->count();
+        QAbstractItemModel* model = d.ComboBox4->model();
+        while (model->canFetchMore({}))
+            model->fetchMore({});
+        QStringList entries;
+        for (int i = 0; i < d.ComboBox4->count(); ++i)
+            entries << d.ComboBox4->itemText(i);
+        EXPECT_EQ(d.RadioButton4->isEnabled(), !entries.isEmpty()) << mode.toStdString();
+        EXPECT_EQ(d.ComboBox4->currentIndex(), entries.isEmpty() ? -1 : 0) << mode.toStdString();
+        return std::pair{first, entries};
+    };
+    const QStringList expected = everyEntry(u"priloggla"_s, u"''"_s);
+    ASSERT_EQ(expected.size(), 230 - 32 + 115);
+    const auto [first, entries] = shown(u"SPORacun"_s);
+    // The chooser opens with a page and reads the rest as it is shown.
+    EXPECT_LT(first, expected.size());
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(entries, expected);
+    const QStringList transfers = shown(u"BPORacun"_s).second;
+    EXPECT_EQ(transfers, everyEntry(u"priloggla1"_s, u"'1'"_s));
+    ASSERT_EQ(transfers.size(), 1);
+    EXPECT_TRUE(transfers[0].startsWith(u"900001 @"_s));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEditions, PaymentRequests,
                          ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
                          programtest::editionName);

@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -38,22 +39,36 @@ NamedLock::NamedLock(Connection& connection, const QStringList& names, int timeo
     : connection_(&connection)
 {
     connection_->ensureConnected();
-    for (const QString& name : names) {
-        const QString server = serverName(connection, name, database);
-        QVariant granted;
-        try {
-            granted = connection_->scalar(QStringLiteral("select get_lock(") + sql::text(server) + u','
-                                          + sql::integer(timeoutSeconds) + u')');
-        } catch (...) {
-            release();
-            throw;
-        }
-        if (granted.isNull() || granted.toLongLong() != 1) {
-            release();
-            throw LockConflict(QStringLiteral("Lock wait timeout exceeded for '") + server + u'\'', 1205,
-                               QStringLiteral("HY000"));
-        }
-        names_.append(server);
+    QStringList servers;
+    for (const QString& name : names)
+        servers << serverName(connection, name, database);
+    if (servers.isEmpty())
+        return;
+    // One statement asks for all of them in the order given, each only once
+    // the ones before it are granted; it answers how many were (a single
+    // lock: get_lock's own answer, 1 when granted).
+    const auto getLock = [&](qsizetype i) {
+        return QStringLiteral("get_lock(") + sql::text(servers.at(i)) + u',' + sql::integer(timeoutSeconds) + u')';
+    };
+    QString ask = servers.size() == 1 ? getLock(0) : QString::number(servers.size());
+    for (qsizetype i = servers.size() > 1 ? servers.size() - 1 : -1; i >= 0; --i)
+        ask = QStringLiteral("if(") + getLock(i) + QStringLiteral("=1, ") + ask + QStringLiteral(", ")
+            + QString::number(i) + u')';
+    QVariant granted;
+    try {
+        granted = connection_->scalar(QStringLiteral("select ") + ask);
+    } catch (...) {
+        // Interrupted on the way: whatever this session got is given back.
+        names_ = servers;
+        releaseHeld();
+        throw;
+    }
+    const qsizetype count = granted.isNull() ? 0 : std::clamp<qsizetype>(granted.toLongLong(), 0, servers.size());
+    names_ = servers.mid(0, count);
+    if (count < servers.size()) {
+        release();
+        throw LockConflict(QStringLiteral("Lock wait timeout exceeded for '") + servers.at(count) + u'\'', 1205,
+                           QStringLiteral("HY000"));
     }
 }
 
@@ -133,6 +148,21 @@ void NamedLock::release() noexcept
     QStringList each;
     for (const QString& name : names_)
         each << QStringLiteral("release_lock(") + sql::text(name) + u')';
+    names_.clear();
+    try {
+        if (connection_->isConnected())
+            connection_->scalar(QStringLiteral("select ") + each.join(QStringLiteral(", ")));
+    } catch (...) {
+        // A lost session has released its locks already.
+    }
+}
+
+void NamedLock::releaseHeld() noexcept
+{
+    QStringList each;
+    for (const QString& name : names_)
+        each << QStringLiteral("if(is_used_lock(") + sql::text(name) + QStringLiteral(")=connection_id(), release_lock(")
+                + sql::text(name) + QStringLiteral("), null)");
     names_.clear();
     try {
         if (connection_->isConnected())

@@ -36,9 +36,9 @@ class Connection;
 class NamedLock {
 public:
     NamedLock(Connection& connection, const QString& name, int timeoutSeconds = 30, const QString& database = {});
-    /// Several locks taken one after the other in the order given and
-    /// released together by one statement; when one is not granted, those
-    /// taken before it are released and LockConflict is thrown.
+    /// Several locks taken one after the other in the order given by one
+    /// statement and released together by one statement; when one is not
+    /// granted, those taken before it are released and LockConflict is thrown.
     NamedLock(Connection& connection, const QStringList& names, int timeoutSeconds = 30,
               const QString& database = {});
     ~NamedLock();
@@ -72,6 +72,9 @@ public:
 private:
     /// Releases the locks of names_ (one statement).
     void release() noexcept;
+    /// Releases those of names_ that the session holds (after a statement
+    /// that asked for them failed half-way).
+    void releaseHeld() noexcept;
 
     Connection* connection_;
     QStringList names_;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringListModel>
+
+namespace db {
+class Connection;
+}
+
+namespace requests {
+
+/// The payment requests already made for the payments of one invoice and
+/// paid on one date, as the request chooser lists them ("<number> @<record>"),
+/// in the payments' order. The list is read a page at a time as it is shown
+/// (a combo box's popup asks for the next page when scrolled to its end), so
+/// that opening the chooser costs the same for the first payment of an
+/// invoice and for its thousandth.
+class RequestEntryPages : public QStringListModel {
+public:
+    /// Reads the first page (a failed read throws db::DbError).
+    /// `transferRequests`: the payments' requests of kind 1 (`priloggla1`,
+    /// `zahtevTabela` 1), else those of `priloggla` (`zahtevTabela` empty).
+    RequestEntryPages(db::Connection& c, qint64 invoice, const QDate& date, bool transferRequests,
+                      QObject* parent = nullptr);
+
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    /// Rows read by one page.
+    static constexpr int kPageSize = 100;
+
+private:
+    /// Appends the next page; a failed read throws db::DbError.
+    void readPage();
+    /// The rows after payment `after` (those of that payment when `onlyThat`), in the
+    /// payments' order: payment record, entry.
+    QList<std::pair<qint64, QString>> read(qint64 after, bool onlyThat, int limit) const;
+
+    db::Connection& c_;
+    qint64 invoice_;
+    QDate date_;
+    bool transfer_;
+    qint64 lastPayment_ = 0;
+    bool done_ = false;
+};
+
+} // namespace requests
