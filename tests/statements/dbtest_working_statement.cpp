@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -315,6 +318,33 @@ TEST_F(WorkingStatement, TheWorkbookWithoutAPlanLeavesTheEmptyFormAndStops)
               15);
     EXPECT_EQ(build(statements::kPrintedStatement).outcome, statements::BuildOutcome::Built)
         << "the printed statement asks for no plan";
+    EXPECT_EQ(line(u"5010"_s)[2], 1000.0);
+}
+
+TEST_F(WorkingStatement, TwoWorkstationsBuildingAtOnceLeaveOneWholeStatement)
+{
+    // Header and rows replaced by each run as one unit: a run written in
+    // parts would leave a second header or rows of a lost one.
+    post(u"411111"_s, 1000000, 0, u"01"_s, u"01"_s);
+    std::atomic<int> failures = 0;
+    auto workstation = [&] {
+        try {
+            db::Connection own;
+            testutil::connectAsProgram(own, QString::fromLatin1(kYear));
+            for (int run = 0; run < 8; ++run)
+                statements::BuildWorkingStatement(own, request, statements::kPrintedStatement);
+        } catch (...) {
+            ++failures;
+        }
+    };
+    std::thread first(workstation);
+    std::thread second(workstation);
+    first.join();
+    second.join();
+    EXPECT_EQ(failures.load(), 0);
+    const QString year = QString::fromLatin1(kYear);
+    EXPECT_EQ(admin.scalar(u"select count(*) from "_s + year + u".obrazac5gla where DK is null"_s).toInt(), 1);
+    EXPECT_EQ(admin.scalar(u"select count(*) from "_s + year + u".obrazac5stavke"_s).toInt(), 15);
     EXPECT_EQ(line(u"5010"_s)[2], 1000.0);
 }
 
