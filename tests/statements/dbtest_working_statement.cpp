@@ -321,6 +321,32 @@ TEST_F(WorkingStatement, TheWorkbookWithoutAPlanLeavesTheEmptyFormAndStops)
     EXPECT_EQ(line(u"5010"_s)[2], 1000.0);
 }
 
+TEST_F(WorkingStatement, TheResultLinesAreTheReportsAlwaysAndTheWorkbooksOnlyBefore2007)
+{
+    addPlan();
+    exec(u"update obrazac5stavkeprazan set kolona6 = 7 where OznakaOP = '5001'"_s);
+    exec(u"insert into obrazac5stavkeprazan (OznakaOP, Konto, kolona4, kolona5, kolona6, kolona7, kolona8, kolona9, "
+         u"kolona10) values ('5403', '', 0, 0, 0, 0, 0, 0, 0), ('5404', '', 0, 0, 0, 0, 0, 0, 0)"_s);
+    struct Case {
+        const char* what;
+        const statements::StatementVariant* variant;
+        int year;
+        double line5403, line5404; // kolona6
+    };
+    const Case cases[] = {
+        {"printed, revenues on 5404", &statements::kPrintedStatement, 2016, 0, 7},
+        {"workbook of 2006, revenues on 5403", &statements::kStatementWorkbook, 2006, 7, 0},
+        {"workbook of 2007 leaves them to its template", &statements::kStatementWorkbook, 2007, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        request.activeYear = c.year;
+        ASSERT_EQ(build(*c.variant).outcome, statements::BuildOutcome::Built);
+        EXPECT_EQ(line(u"5403"_s)[2], c.line5403);
+        EXPECT_EQ(line(u"5404"_s)[2], c.line5404);
+    }
+}
+
 TEST_F(WorkingStatement, TwoWorkstationsBuildingAtOnceLeaveOneWholeStatement)
 {
     // Header and rows replaced by each run as one unit: a run written in
