@@ -13,4 +13,10 @@ double RoundTo2(double amount)
     return static_cast<double>(whole * 0.01L);
 }
 
+double RoundToThousands(double dinars)
+{
+    const long double thousands = static_cast<long double>(dinars) / 1000.0L;
+    return static_cast<double>(std::nearbyintl(thousands)); // halves to even
+}
+
 } // namespace core

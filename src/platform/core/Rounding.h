@@ -7,4 +7,9 @@ namespace core {
 /// Every rounding of money goes through this function.
 double RoundTo2(double amount);
 
+/// An amount of dinars in whole thousands, halves to the even thousand
+/// (1 500 and 2 500 both give 2), as the statements kept in thousands take
+/// every amount they read from the ledger and the appropriations.
+double RoundToThousands(double dinars);
+
 } // namespace core

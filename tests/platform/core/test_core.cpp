@@ -139,4 +139,19 @@ TEST(RoundTo2, ResultIsTheNearestDoubleOfTheCents)
     }
 }
 
+TEST(RoundToThousands, HalvesGoToTheEvenThousand)
+{
+    struct Case {
+        double dinars;
+        double thousands;
+    };
+    const Case cases[] = {
+        {1500.0, 2.0},    {2500.0, 2.0},      {3500.0, 4.0},     {-1500.0, -2.0}, {-2500.0, -2.0},
+        {2500.01, 3.0},   {2499.99, 2.0},     {499.0, 0.0},      {500.0, 0.0},    {0.0, 0.0},
+        {4500000.0, 4500.0}, {123456789.0, 123457.0}, {999.5, 1.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(core::RoundToThousands(c.dinars), c.thousands) << c.dinars;
+}
+
 } // namespace

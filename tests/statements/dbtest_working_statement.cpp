@@ -1,0 +1,377 @@
+// The working budget-execution statement: which column and line an
+// appropriation, a posting and an indirect user's statement reach in the
+// printed statement and in the workbook, in whole thousands, and that a run
+// leaves exactly one working statement.
+
+#include "statements/WorkingStatement.h"
+
+#include "platform/db/SqlLiteral.h"
+#include "testutil/TestDb.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto kYear = "Kor1God2016";
+
+class WorkingStatement : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testutil::connectAdmin(admin);
+        dbs.create(QString::fromLatin1(kYear), u"godina.sql"_s);
+        dbs.create(u"konfiguracija"_s, u"konfiguracija.sql"_s);
+        testutil::connectAsProgram(budzet, QString::fromLatin1(kYear));
+        testutil::connectAsProgram(konfig, u"konfiguracija"_s);
+        // A small form: a summary line, revenues and expenditures down to
+        // synthetic accounts, and an account carried twice.
+        const char* form[][2] = {
+            {"5001", ""},       {"5002", "700000"}, {"5003", "710000"}, {"5004", "711000"}, {"5005", "711100"},
+            {"5006", "711200"}, {"5007", "400000"}, {"5008", "410000"}, {"5009", "411000"}, {"5010", "411100"},
+            {"5011", "411200"}, {"5012", "412000"}, {"5013", "412100"}, {"5014", "900000"}, {"5015", "900000"},
+        };
+        QStringList rows;
+        for (const auto& line : form)
+            rows << u"('%1', '%2', 'Linija %1', NULL, 0, 0, 0, 0, 0, 0, 0, 0)"_s.arg(QString::fromLatin1(line[0]),
+                                                                                     QString::fromLatin1(line[1]));
+        exec(u"insert into obrazac5stavkeprazan (OznakaOP, Konto, Naziv, tekst, kolona4, kolona5, kolona6, "
+             u"kolona7, kolona8, kolona9, kolona10, kolona11) values "_s
+             + rows.join(u','));
+        exec(u"insert into konta (konto, naziv) values ('7111', 'Porez'), ('7112', 'Porez 2'), ('4111', 'Plate'), "
+             u"('4112', 'Plate 2'), ('4121', 'Doprinosi'), ('9000', 'Primanja')"_s);
+        request.firm = {u"54321"_s, u"54321"_s, u"Beograd"_s, u"07654321"_s, u"8411"_s, u"100200300"_s,
+                        u"840-1-11"_s};
+        request.activeYear = 2016;
+        request.closing = QDate(2016, 9, 30);
+        request.konfig = &konfig;
+    }
+
+    void exec(const QString& sql) { admin.exec(u"use "_s + QString::fromLatin1(kYear)), admin.exec(sql); }
+
+    void addPlan()
+    {
+        admin.exec(u"insert into konfiguracija.sifarnici (Sifra, Naziv, Sifrarnik) values ('2016', 'Plan', "
+                   u"'pb_period')"_s);
+        const QString plan = db::sql::integer(static_cast<qint64>(admin.lastInsertId()));
+        admin.exec(u"insert into konfiguracija.pb_sifarnik (DK, FK, Program, PA, PR, RecGla) values ('54321', '', "
+                   u"'', '', '', "_s
+                   + plan + u')');
+        planItem = static_cast<qint64>(admin.lastInsertId());
+    }
+
+    /// A subsidiary-ledger posting of `date` on `account` from source
+    /// `source` with sub-code `subCode`.
+    void post(const QString& account, double debit, double credit, const QString& source, const QString& subCode,
+              const QString& date = u"2016-05-10"_s, const QString& fk = u"160"_s)
+    {
+        exec(u"insert into finglava (VrstaKnjige, Datum, Opis) values ('Pomocna', "_s + db::sql::text(date)
+             + u", 'Nalog')"_s);
+        const QString journal = db::sql::integer(static_cast<qint64>(admin.lastInsertId()));
+        exec(u"insert into finstavke (RecGla, VrstaKnjige, SifraKonta, Dug, Potrazivanje, IzF, PIF, FK) values ("_s
+             + journal + u", 'Pomocna', "_s + db::sql::text(account) + u',' + db::sql::number(debit) + u','
+             + db::sql::number(credit) + u',' + db::sql::text(source) + u',' + db::sql::text(subCode) + u','
+             + db::sql::text(fk) + u')');
+    }
+
+    statements::BuildResult build(const statements::StatementVariant& variant)
+    {
+        return statements::BuildWorkingStatement(budzet, request, variant);
+    }
+
+    /// The working statement's amounts of the line `code`, in the order
+    /// kolona4 to kolona11.
+    std::vector<double> line(const QString& code)
+    {
+        const db::ResultSet r = admin.query(
+            u"select s.kolona4, s.kolona5, s.kolona6, s.kolona7, s.kolona8, s.kolona9, s.kolona10, s.kolona11 "
+            u"from "_s
+            + QString::fromLatin1(kYear) + u".obrazac5stavke s join "_s + QString::fromLatin1(kYear)
+            + u".obrazac5gla g on g.Record = s.RecGla where g.DK is null and s.OznakaOP = "_s + db::sql::text(code));
+        std::vector<double> out;
+        if (r.rows.size() == 1)
+            for (const QVariant& v : r.rows[0])
+                out.push_back(v.toDouble());
+        return out;
+    }
+
+    testutil::ScratchDatabases dbs; // dropped after the connections below end
+    db::Connection admin;
+    db::Connection budzet;
+    db::Connection konfig;
+    statements::StatementRequest request;
+    qint64 planItem = 0;
+};
+
+using Amounts = std::vector<double>;
+
+statements::StatementFilters byClassification(const QString& code)
+{
+    statements::StatementFilters filters;
+    filters.classification = code;
+    return filters;
+}
+
+TEST_F(WorkingStatement, PostingsReachTheColumnOfTheirSourceInWholeThousands)
+{
+    addPlan();
+    struct Case {
+        const char* what;
+        const char* account;
+        double debit, credit;
+        const char* source;
+        const char* subCode;
+        const char* code;  // the synthetic line
+        Amounts printed;   // kolona4 .. kolona11 of the line
+        Amounts workbook;
+    };
+    const Case cases[] = {
+        {"revenue credit, Republic", "711111", 0, 2500000, "01", "01", "5005",
+         {0, 2500, 2500, 0, 0, 0, 0, 0}, {0, 2500, 2500, 0, 0, 0, 0, 0}},
+        {"revenue credit, province", "711111", 0, 4500000, "01", "02", "5005",
+         {0, 4500, 0, 4500, 0, 0, 0, 0}, {0, 4500, 0, 4500, 0, 0, 0, 0}},
+        {"sub-code 00 is the Republic", "411111", 1000000, 0, "01", "00", "5010",
+         {0, 1000, 1000, 0, 0, 0, 0, 0}, {0, 1000, 1000, 0, 0, 0, 0, 0}},
+        {"municipality", "411111", 1000000, 0, "01", "03", "5010",
+         {0, 1000, 0, 0, 1000, 0, 0, 0}, {0, 1000, 0, 0, 1000, 0, 0, 0}},
+        {"source 1 without sub-code", "411111", 1000000, 0, "01", "", "5010",
+         {0, 1000, 0, 0, 0, 0, 1000, 0}, {0, 1000, 0, 0, 0, 0, 1000, 0}},
+        {"source 1, unknown sub-code", "411111", 1000000, 0, "01", "04", "5010",
+         {0, 1000, 0, 0, 0, 0, 1000, 0}, {0, 1000, 0, 0, 0, 0, 1000, 0}},
+        {"donation", "411111", 2000000, 0, "07", "", "5010",
+         {0, 2000, 0, 0, 0, 2000, 0, 0}, {0, 2000, 0, 0, 0, 2000, 0, 0}},
+        {"source 15", "411111", 3000000, 0, "15", "", "5010",
+         {0, 3000, 0, 0, 0, 0, 3000, 0}, {0, 3000, 0, 0, 0, 3000, 0, 0}},
+        {"half a thousand goes to the even one", "411111", 2500, 0, "01", "01", "5010",
+         {0, 2, 2, 0, 0, 0, 0, 0}, {0, 2, 2, 0, 0, 0, 0, 0}},
+        {"transfer of a revenue account keeps its sign", "497111", 0, 2000000, "01", "01", "5005",
+         {0, -2000, -2000, 0, 0, 0, 0, 0}, {0, -2000, -2000, 0, 0, 0, 0, 0}},
+        {"a posting after the closing date is left out", "411111", 1000000, 0, "01", "01", "5010",
+         {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(u"delete from finstavke"_s);
+        exec(u"delete from finglava"_s);
+        const bool late = QByteArray(c.what).startsWith("a posting after");
+        post(QString::fromLatin1(c.account), c.debit, c.credit, QString::fromLatin1(c.source),
+             QString::fromLatin1(c.subCode), late ? u"2016-10-01"_s : u"2016-09-30"_s);
+        ASSERT_EQ(build(statements::kPrintedStatement).outcome, statements::BuildOutcome::Built);
+        EXPECT_EQ(line(QString::fromLatin1(c.code)), c.printed) << "printed";
+        ASSERT_EQ(build(statements::kStatementWorkbook).outcome, statements::BuildOutcome::Built);
+        EXPECT_EQ(line(QString::fromLatin1(c.code)), c.workbook) << "workbook";
+    }
+}
+
+TEST_F(WorkingStatement, ExecutionRollsUpToGroupsCategoriesAndClassesOnlyOnTheFirstLineOfAnAccount)
+{
+    post(u"711111"_s, 0, 3000000, u"01"_s, u"01"_s);
+    post(u"711211"_s, 0, 1000000, u"01"_s, u"02"_s);
+    post(u"411111"_s, 5000000, 0, u"01"_s, u"01"_s);
+    post(u"412111"_s, 2000000, 0, u"07"_s, u""_s);
+    post(u"900011"_s, 0, 6000000, u"01"_s, u"01"_s);
+    build(statements::kPrintedStatement);
+    EXPECT_EQ(line(u"5004"_s), (Amounts{0, 4000, 3000, 1000, 0, 0, 0, 0})) << "group 711000";
+    EXPECT_EQ(line(u"5003"_s), (Amounts{0, 4000, 3000, 1000, 0, 0, 0, 0})) << "category 710000";
+    EXPECT_EQ(line(u"5002"_s), (Amounts{0, 4000, 3000, 1000, 0, 0, 0, 0})) << "class 700000";
+    EXPECT_EQ(line(u"5008"_s), (Amounts{0, 7000, 5000, 0, 0, 2000, 0, 0})) << "category 410000";
+    EXPECT_EQ(line(u"5007"_s), (Amounts{0, 7000, 5000, 0, 0, 2000, 0, 0})) << "class 400000";
+    EXPECT_EQ(line(u"5014"_s), (Amounts{0, 6000, 6000, 0, 0, 0, 0, 0})) << "first 900000";
+    EXPECT_EQ(line(u"5015"_s), (Amounts{0, 0, 0, 0, 0, 0, 0, 0})) << "second 900000";
+    EXPECT_EQ(line(u"5001"_s), (Amounts{0, 0, 0, 0, 0, 0, 0, 0})) << "summary line";
+}
+
+TEST_F(WorkingStatement, AppropriationsArePlannedPerRowInThousandsAndRolledUp)
+{
+    addPlan();
+    exec(u"insert into aproprijacije (Konto, FK, I1TA, I2TA, i13TA) values ('411', '160', 1500, 0, NULL), "
+         u"('411', '160', 2500, 1000, NULL), ('412', '130', 4000, 0, 500)"_s);
+    admin.exec(u"insert into konfiguracija.pb_aproprijacijeplan (RecGla, EK, strGodina1) values ("_s
+               + db::sql::integer(planItem) + u", '4111', 7)"_s);
+
+    build(statements::kPrintedStatement);
+    EXPECT_EQ(line(u"5009"_s)[0], 4.0) << "1 500 and 2 500 give 2 each";
+    EXPECT_EQ(line(u"5012"_s)[0], 4.0);
+    EXPECT_EQ(line(u"5010"_s)[0], 0.0) << "no plan in the printed statement";
+    EXPECT_EQ(line(u"5008"_s)[0], 8.0);
+    EXPECT_EQ(line(u"5007"_s)[0], 8.0);
+
+    struct Case {
+        const char* what;
+        statements::StatementFilters filters;
+        double group411, group412, synthetic4111, category41, class4;
+    };
+    const Case cases[] = {
+        {"all sources, a source never set counts as 0", {}, 6, 4, 7, 17, 17},
+        {"the classification box narrows the appropriations", byClassification(u"130"_s), 0, 4, 0, 4, 4},
+        {"a code with a quote is a value, not SQL", byClassification(u"1' or '1'='1"_s), 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        request.filters = c.filters;
+        ASSERT_EQ(build(statements::kStatementWorkbook).outcome, statements::BuildOutcome::Built);
+        EXPECT_EQ(line(u"5009"_s)[0], c.group411);
+        EXPECT_EQ(line(u"5012"_s)[0], c.group412);
+        EXPECT_EQ(line(u"5010"_s)[0], c.synthetic4111);
+        EXPECT_EQ(line(u"5008"_s)[0], c.category41) << "category: groups and plan lines together";
+        EXPECT_EQ(line(u"5007"_s)[0], c.class4);
+    }
+}
+
+TEST_F(WorkingStatement, TheLedgerFiltersNarrowOnlyTheWorkbook)
+{
+    addPlan();
+    post(u"411111"_s, 1000000, 0, u"01"_s, u"01"_s, u"2016-05-10"_s, u"160"_s);
+    post(u"411111"_s, 2000000, 0, u"01"_s, u"01"_s, u"2016-05-10"_s, u"130"_s);
+    request.filters.functionalClass = u"160"_s;
+    build(statements::kPrintedStatement);
+    EXPECT_EQ(line(u"5010"_s)[2], 3000.0);
+    build(statements::kStatementWorkbook);
+    EXPECT_EQ(line(u"5010"_s)[2], 1000.0);
+    request.filters.functionalClass = u"160') or ('1'='1"_s;
+    build(statements::kStatementWorkbook);
+    EXPECT_EQ(line(u"5010"_s)[2], 0.0);
+}
+
+TEST_F(WorkingStatement, IndirectUsersAddTheStatementsOfTheClosingDatesPeriod)
+{
+    // Periods 1 and 2 of an indirect user, and an earlier working statement
+    // left twice (with its rows) that a run replaces.
+    for (int period : {1, 2}) {
+        exec(u"insert into obrazac5gla (IK, DK, period) values ('00001', '54321', "_s + db::sql::integer(period)
+             + u')');
+        const QString header = db::sql::integer(static_cast<qint64>(admin.lastInsertId()));
+        exec(u"insert into obrazac5stavke (OznakaOP, Konto, kolona4, kolona6, kolona7, kolona8, kolona9, kolona10, "
+             u"kolona11, RecGla) values ('5010', '411100', 99, 99, "_s
+             + db::sql::integer(10 * period) + u", 1, 2, 3, 5, "_s + header + u')');
+    }
+    for (int i = 0; i < 2; ++i) {
+        exec(u"insert into obrazac5gla (IK, period) values ('54321', 1)"_s);
+        exec(u"insert into obrazac5stavke (OznakaOP, Konto, kolona6, RecGla) values ('5010', '411100', 777, "_s
+             + db::sql::integer(static_cast<qint64>(admin.lastInsertId())) + u')');
+    }
+    addPlan();
+    struct Case {
+        QDate closing;
+        int period;
+        Amounts printed, workbook; // line 5010
+    };
+    const Case cases[] = {
+        {QDate(2016, 3, 31), 1, {0, 16, 0, 10, 1, 2, 3, 0}, {0, 16, 0, 10, 1, 2, 3, 5}},
+        {QDate(2016, 4, 1), 2, {0, 42, 0, 30, 2, 4, 6, 0}, {0, 26, 0, 20, 1, 2, 3, 5}},
+        {QDate(2016, 12, 31), 4, {0, 42, 0, 30, 2, 4, 6, 0}, {0, 0, 0, 0, 0, 0, 0, 0}},
+        {QDate(2017, 1, 5), 0, {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.closing.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(statements::ReportingPeriod(c.closing, 2016), c.period);
+        request.closing = c.closing;
+        build(statements::kPrintedStatement);
+        EXPECT_EQ(line(u"5010"_s), c.printed) << "printed";
+        const qint64 header = build(statements::kStatementWorkbook).header;
+        EXPECT_EQ(line(u"5010"_s), c.workbook) << "workbook";
+
+        const db::ResultSet working = admin.query(
+            u"select Record, IK, od, do, period, Sediste, PIB from "_s + QString::fromLatin1(kYear)
+            + u".obrazac5gla where DK is null"_s);
+        ASSERT_EQ(working.rows.size(), 1u);
+        EXPECT_EQ(working.rows[0][0].toLongLong(), header);
+        EXPECT_EQ(working.rows[0][1].toString(), u"54321"_s);
+        EXPECT_EQ(working.rows[0][2].toDate(), QDate(2016, 1, 1));
+        EXPECT_EQ(working.rows[0][3].toDate(), c.closing);
+        EXPECT_EQ(working.rows[0][4].toInt(), 1);
+        EXPECT_EQ(working.rows[0][5].toString(), u"Beograd"_s);
+        EXPECT_EQ(working.rows[0][6].toString(), u"100200300"_s);
+        EXPECT_EQ(admin.scalar(u"select count(*) from "_s + QString::fromLatin1(kYear)
+                               + u".obrazac5stavke where RecGla not in (select Record from "_s
+                               + QString::fromLatin1(kYear) + u".obrazac5gla) or RecGla is null"_s)
+                      .toInt(),
+                  0)
+            << "no row of an earlier working statement is left";
+        EXPECT_EQ(admin.scalar(u"select count(*) from "_s + QString::fromLatin1(kYear)
+                               + u".obrazac5stavke where RecGla = "_s + db::sql::integer(header))
+                      .toInt(),
+                  15);
+    }
+    EXPECT_EQ(admin.scalar(u"select count(*) from "_s + QString::fromLatin1(kYear)
+                           + u".obrazac5gla where DK is not null"_s)
+                  .toInt(),
+              2)
+        << "the indirect users' statements stay";
+}
+
+TEST_F(WorkingStatement, TheWorkbookWithoutAPlanLeavesTheEmptyFormAndStops)
+{
+    post(u"411111"_s, 1000000, 0, u"01"_s, u"01"_s);
+    exec(u"insert into aproprijacije (Konto, FK, I1TA) values ('411', '160', 5000)"_s);
+    const statements::BuildResult result = build(statements::kStatementWorkbook);
+    EXPECT_EQ(result.outcome, statements::BuildOutcome::NoPlan);
+    EXPECT_EQ(line(u"5010"_s), (Amounts{0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(line(u"5009"_s), (Amounts{0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(admin.scalar(u"select count(*) from "_s + QString::fromLatin1(kYear)
+                           + u".obrazac5stavke where RecGla = "_s + db::sql::integer(result.header))
+                  .toInt(),
+              15);
+    EXPECT_EQ(build(statements::kPrintedStatement).outcome, statements::BuildOutcome::Built)
+        << "the printed statement asks for no plan";
+    EXPECT_EQ(line(u"5010"_s)[2], 1000.0);
+}
+
+TEST_F(WorkingStatement, TheResultLinesAreTheReportsAlwaysAndTheWorkbooksOnlyBefore2007)
+{
+    addPlan();
+    exec(u"update obrazac5stavkeprazan set kolona6 = 7 where OznakaOP = '5001'"_s);
+    exec(u"insert into obrazac5stavkeprazan (OznakaOP, Konto, kolona4, kolona5, kolona6, kolona7, kolona8, kolona9, "
+         u"kolona10) values ('5403', '', 0, 0, 0, 0, 0, 0, 0), ('5404', '', 0, 0, 0, 0, 0, 0, 0)"_s);
+    struct Case {
+        const char* what;
+        const statements::StatementVariant* variant;
+        int year;
+        double line5403, line5404; // kolona6
+    };
+    const Case cases[] = {
+        {"printed, revenues on 5404", &statements::kPrintedStatement, 2016, 0, 7},
+        {"workbook of 2006, revenues on 5403", &statements::kStatementWorkbook, 2006, 7, 0},
+        {"workbook of 2007 leaves them to its template", &statements::kStatementWorkbook, 2007, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        request.activeYear = c.year;
+        ASSERT_EQ(build(*c.variant).outcome, statements::BuildOutcome::Built);
+        EXPECT_EQ(line(u"5403"_s)[2], c.line5403);
+        EXPECT_EQ(line(u"5404"_s)[2], c.line5404);
+    }
+}
+
+TEST_F(WorkingStatement, TwoWorkstationsBuildingAtOnceLeaveOneWholeStatement)
+{
+    // Header and rows replaced by each run as one unit: a run written in
+    // parts would leave a second header or rows of a lost one.
+    post(u"411111"_s, 1000000, 0, u"01"_s, u"01"_s);
+    std::atomic<int> failures = 0;
+    auto workstation = [&] {
+        try {
+            db::Connection own;
+            testutil::connectAsProgram(own, QString::fromLatin1(kYear));
+            for (int run = 0; run < 8; ++run)
+                statements::BuildWorkingStatement(own, request, statements::kPrintedStatement);
+        } catch (...) {
+            ++failures;
+        }
+    };
+    std::thread first(workstation);
+    std::thread second(workstation);
+    first.join();
+    second.join();
+    EXPECT_EQ(failures.load(), 0);
+    const QString year = QString::fromLatin1(kYear);
+    EXPECT_EQ(admin.scalar(u"select count(*) from "_s + year + u".obrazac5gla where DK is null"_s).toInt(), 1);
+    EXPECT_EQ(admin.scalar(u"select count(*) from "_s + year + u".obrazac5stavke"_s).toInt(), 15);
+    EXPECT_EQ(line(u"5010"_s)[2], 1000.0);
+}
+
+} // namespace
