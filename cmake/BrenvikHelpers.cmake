@@ -86,9 +86,26 @@ function(brenvik_add_test_binary name)
   add_executable(${name} ${ARG_UNIT} ${ARG_DB})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} brenvik_testutil brenvik_testmain GTest::gtest)
   brenvik_test_compile_options(${name})
+  # Each test file's content lives in namespace BRENVIK_UNITY_ID, unique per
+  # file, so that the files of a folder compile in batches like the libraries
+  # (a batch file defines it anew before each file; a file compiled alone
+  # keeps the target's value).
+  target_compile_definitions(${name} PRIVATE BRENVIK_UNITY_ID=test_file)
+  if(BRENVIK_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6
+                                             UNITY_BUILD_UNIQUE_ID BRENVIK_UNITY_ID)
+  endif()
   if(BRENVIK_PCH)
     target_precompile_headers(${name} REUSE_FROM brenvik_testpch)
   endif()
+  foreach(f ${ARG_UNIT} ${ARG_DB})
+    file(STRINGS ${f} wrapped REGEX "^namespace BRENVIK_UNITY_ID {" LIMIT_COUNT 1)
+    if(NOT wrapped)
+      message(FATAL_ERROR "${f}: put the file's content after its includes in\n"
+                          "namespace {\nnamespace BRENVIK_UNITY_ID {\n...\n}  // namespace BRENVIK_UNITY_ID\n}  // namespace\n"
+                          "(docs/build.md, \"A test file\")")
+    endif()
+  endforeach()
   set(base_env "QT_QPA_PLATFORM=offscreen" "BRENVIK_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}/tests")
   set(db_env
     "BRENVIK_TEST_DB_PORT=${BRENVIK_TEST_DB_PORT}"

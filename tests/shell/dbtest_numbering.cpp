@@ -6,6 +6,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "testutil/TestDb.h"
+#include "testutil/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,6 @@
 #include <ostream>
 #include <stdexcept>
 #include <thread>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

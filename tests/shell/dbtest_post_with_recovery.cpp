@@ -8,17 +8,12 @@
 #include "shell/MessageCatalogue.h"
 #include "shell/Numbering.h"
 #include "testutil/TestDb.h"
+#include "testutil/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <ostream>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

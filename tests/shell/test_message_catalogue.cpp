@@ -1,16 +1,11 @@
 #include "shell/MessageCatalogue.h"
 
 #include "platform/prompt/ScriptedPrompter.h"
+#include "testutil/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

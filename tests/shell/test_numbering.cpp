@@ -1,4 +1,5 @@
 #include "shell/Numbering.h"
+#include "testutil/QtPrinters.h"
 
 #include <QDir>
 
@@ -6,12 +7,6 @@
 
 #include <ostream>
 #include <stdexcept>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 TEST(NumberingHelpers, LeftPadZeros)
 {

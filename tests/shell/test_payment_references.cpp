@@ -2,6 +2,7 @@
 
 #include "platform/prompt/ScriptedPrompter.h"
 #include "testutil/WidgetApp.h"
+#include "testutil/QtPrinters.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -13,12 +14,6 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

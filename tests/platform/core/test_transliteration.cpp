@@ -1,14 +1,9 @@
 #include "platform/core/Transliteration.h"
+#include "testutil/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 TEST(CyrillicToLatin, TransliteratesSerbianCyrillic)
 {

@@ -4,6 +4,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "testutil/TestDb.h"
 
@@ -470,8 +471,6 @@ TEST_F(DatasetTest, QueryDetailTakesItsParametersFromTheMaster)
 }
 
 } // namespace
-
-#include "platform/db/NamedLock.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "platform/ui/QtPrompter.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "testutil/WidgetApp.h"
+#include "testutil/QtPrinters.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,12 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 #include <functional>
 
