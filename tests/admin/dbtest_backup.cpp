@@ -36,6 +36,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 
 namespace {
 
@@ -875,3 +878,6 @@ TEST_F(BackupTest, TheWindowBacksUpDeletesAndRestoresTheSelectedFile)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -11,6 +11,9 @@
 #include <QApplication>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using podacitest::PodaciWorld;
 
@@ -152,3 +155,6 @@ TEST_F(CopyCodeListsTest, CommandIsForAdministratorsOnly)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

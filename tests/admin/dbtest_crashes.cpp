@@ -31,6 +31,9 @@
 #include <map>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using podacitest::PodaciWorld;
 using podacitest::Workstation;
@@ -348,3 +351,6 @@ TEST_F(KilledOwnerTest, TheRecordAndTheLoginAreFreeOnceTheOwnerIsKilled)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

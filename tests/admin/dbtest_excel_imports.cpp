@@ -23,6 +23,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 using podacitest::Workstation;
 
@@ -448,3 +451,6 @@ TEST_F(ExcelImports, TheServiceMenuStartsTheImports)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -28,6 +28,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using podacitest::Workstation;
 
@@ -696,3 +699,6 @@ TEST_F(FirmYearTest, TheFirmListPickerHandsBackTheKeyOfTheRowTransferred)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -26,6 +26,9 @@
 #include <memory>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 const int kYear = QDate::currentDate().year();
 
@@ -105,3 +108,6 @@ TEST_F(FirstRunForm, NewYearCreatesTheCatalogueAndTheFirstYearOrWaitsWhenCancell
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -30,6 +30,9 @@
 #include <memory>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using podacitest::Workstation;
 
@@ -229,3 +232,6 @@ TEST_F(OptionsTest, TheFirmAndYearFormOpensModallyFromItsCommandAndCtrlG)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

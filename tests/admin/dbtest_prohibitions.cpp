@@ -13,6 +13,9 @@
 #include <QPushButton>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using podacitest::PodaciWorld;
 
@@ -132,3 +135,6 @@ TEST_F(ProhibitionsTest, EditorWindowForbidsThroughItsButtonsAndIsForAdministrat
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -14,6 +14,9 @@
 #include <functional>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using podacitest::PodaciWorld;
 using podacitest::Workstation;
@@ -240,3 +243,6 @@ TEST_F(RepairsTest, LargerAdvancesAreListedInTheFile)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

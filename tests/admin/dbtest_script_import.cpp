@@ -13,6 +13,9 @@
 #include <QFile>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using podacitest::PodaciWorld;
 
@@ -185,3 +188,6 @@ TEST_F(ScriptImportTest, FailingDatabaseStopsTheImportWithoutTheFlag)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -18,6 +18,9 @@
 #include <QTimer>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using podacitest::PodaciWorld;
 using podacitest::Workstation;
@@ -266,3 +269,6 @@ TEST_F(SqlToolsTest, ChartExportWritesOneNumberedLinePerAccount)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

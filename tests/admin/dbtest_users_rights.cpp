@@ -26,6 +26,9 @@
 #include <algorithm>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using podacitest::PodaciWorld;
 
@@ -223,3 +226,6 @@ TEST_F(UsersRightsTest, MissingPostingNumbersFileIsWrittenInTheLedgersCodePage)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -21,6 +21,9 @@
 #include <memory>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 class BackupCommandsTest : public shelltest::EditionWindowTest {
 protected:
@@ -89,3 +92,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, BackupCommandsTest,
                          ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard));
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 const QString kHeads = QStringLiteral("Pomocna knjiga ---------------------------\r\n"
                                       "------------------------------------------\r\n\r\n");
@@ -32,3 +35,6 @@ TEST(MissingPostingNumbers, ListsTheGapsOfEachBookUnderItsHeading)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 TEST(PasswordDialog, AcceptsOnlyEqualNewPasswordsWithoutAMessage)
 {
@@ -72,3 +75,6 @@ TEST(PasswordDialog, ShowingEmptiesThePasswordsWhichStayMaskedAndCancelRejects)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -17,6 +17,9 @@
 #include <QTimer>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using programtest::ProgramWorld;
@@ -150,3 +153,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, BudgetFrameProgram,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -39,6 +39,9 @@
 #include <memory>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 const int kYear = QDate::currentDate().year();
 const QString kFirm = QStringLiteral("Ministarstvo za primer „Južni Banat”");
@@ -175,3 +178,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, FirstRunProgram,
                          });
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -11,6 +11,9 @@
 #include <algorithm>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 
@@ -79,3 +82,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, KeyWalk,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -60,6 +60,9 @@
 #include <tuple>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using apptest::ProgramRun;
@@ -781,3 +784,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, MainRoadOn,
                          apptest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -17,6 +17,9 @@
 #include <QSet>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using menuwalk::CautiousPrompter;
@@ -143,3 +146,6 @@ TEST(NotYetBuilt, NamesRealComponentsAndMatchesTheReadme)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -18,6 +18,9 @@
 #include <QTreeWidget>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using programtest::ProgramWorld;
@@ -152,3 +155,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramCaptions,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -19,6 +19,9 @@
 #include <functional>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using contracts::CollectiveKind;
@@ -188,3 +191,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramCollectiveDialog,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -19,6 +19,9 @@
 #include <QSignalSpy>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using contracts::TUnosAutoriF;
@@ -235,3 +238,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramContractCommands,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

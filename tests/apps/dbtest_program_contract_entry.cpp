@@ -29,6 +29,9 @@
 #include <QTimer>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using contracts::TFrame22;
@@ -396,3 +399,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramContractEntry,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -19,6 +19,9 @@
 #include <QTabWidget>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using codelists::TUniver1F;
@@ -150,3 +153,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramContractLists,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

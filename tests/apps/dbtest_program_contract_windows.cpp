@@ -27,6 +27,9 @@
 #include <algorithm>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using contracts::TUnosAutoriF;
@@ -279,3 +282,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramContractWindows,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

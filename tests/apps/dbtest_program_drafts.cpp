@@ -11,6 +11,9 @@
 #include "requests/ZahteviTempDM.h"
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using programtest::ProgramWorld;
 
@@ -91,3 +94,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramExportLog,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

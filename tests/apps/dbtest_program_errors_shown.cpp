@@ -20,6 +20,9 @@
 #include <QTimer>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using programtest::ProgramWorld;
@@ -223,3 +226,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, ErrorsShown,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -25,6 +25,9 @@
 
 #include <deque>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using podacitest::PodaciWorld;
 
 namespace {
@@ -223,3 +226,6 @@ TEST_F(ProgramHooksTest, TheInstallationsPasswordIsReplacedAtTheFirstLogin)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

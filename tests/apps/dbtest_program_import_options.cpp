@@ -18,6 +18,9 @@
 #include <QPushButton>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using programtest::ProgramWorld;
@@ -94,3 +97,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramImportOptions,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -18,6 +18,9 @@
 #include <QTest>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using programtest::ProgramWorld;
@@ -93,3 +96,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramKeys,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

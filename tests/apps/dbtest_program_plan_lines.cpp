@@ -26,6 +26,9 @@
 #include <QTreeWidget>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using programtest::ProgramWorld;
@@ -206,3 +209,6 @@ INSTANTIATE_TEST_SUITE_P(ProgramBudget, ProgramPlanLines, ::testing::Values(core
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -21,6 +21,9 @@
 #include <QTemporaryDir>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using programtest::ProgramWorld;
@@ -264,3 +267,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramPppTransfer,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

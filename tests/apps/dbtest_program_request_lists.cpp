@@ -14,6 +14,9 @@
 #include <QMdiSubWindow>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using programtest::ProgramWorld;
@@ -162,3 +165,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramRequestLists,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

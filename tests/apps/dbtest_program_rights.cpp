@@ -25,6 +25,9 @@
 #include <QTimer>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using programtest::ProgramWorld;
 
@@ -232,3 +235,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramRights,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

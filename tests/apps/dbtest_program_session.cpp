@@ -22,6 +22,9 @@
 #include <QTableView>
 #include <QTest>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using apptest::expectLoginAs;
 using apptest::ProgramRun;
 
@@ -311,3 +314,6 @@ INSTANTIATE_TEST_SUITE_P(Editions, ProgramSession,
                          apptest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

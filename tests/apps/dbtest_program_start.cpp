@@ -7,6 +7,9 @@
 
 #include "shell/MessageCatalogue.h"
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using apptest::ProgramRun;
 
 namespace {
@@ -135,3 +138,6 @@ INSTANTIATE_TEST_SUITE_P(Editions, ProgramStart,
                          apptest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

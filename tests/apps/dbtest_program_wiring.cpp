@@ -23,6 +23,9 @@
 #include <QTimer>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using programtest::ProgramWorld;
 
@@ -230,3 +233,6 @@ TEST_P(ProgramWiring, TheDataModuleHoldsTheLedgerJournalsWithTheirNumbering)
     EXPECT_EQ(general.field(QStringLiteral("BrojKnjizenja")).asInteger(), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from Kor1God2024.finglava where VrstaKnjige='Glavna'")), 1);
 }
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

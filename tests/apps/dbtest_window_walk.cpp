@@ -8,6 +8,9 @@
 #include <QPointer>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 
@@ -68,3 +71,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, WindowWalk,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -11,6 +11,9 @@
 #include "platform/prompt/ScriptedPrompter.h"
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using podacitest::PodaciWorld;
@@ -433,3 +436,6 @@ TEST_F(Reposting, BothButtonsRefuseWhileThePairListIsBeingEdited)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -6,6 +6,9 @@
 
 #include "platform/db/Dataset.h"
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -115,3 +118,6 @@ TEST_F(ChainOnDataset, RowsReadFromTheDatabaseKeepTheirCodesAndEditsFollowTheCha
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

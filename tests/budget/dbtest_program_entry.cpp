@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -143,3 +146,6 @@ TEST_F(PlannedEntry, PlannedExpendituresTakeTheAccountsOfThePlansLevelAndASource
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

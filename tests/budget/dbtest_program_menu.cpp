@@ -12,6 +12,9 @@
 #include <QMdiSubWindow>
 #include <QTreeWidget>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -146,3 +149,6 @@ INSTANTIATE_TEST_SUITE_P(ProgramBudgetEdition, ProgramBudgetMenu, ::testing::Val
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

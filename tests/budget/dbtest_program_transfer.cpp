@@ -6,6 +6,9 @@
 
 #include "platform/prompt/ScriptedPrompter.h"
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -71,3 +74,6 @@ TEST_F(OldProjects, CopyingTwiceLeavesOneCopyBesideTheTypedOnes)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -14,6 +14,9 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -245,3 +248,6 @@ TEST_F(PlanBrowser, TheExecutionByAccountSumsWhatTheChartJoinedToEveryLineSummed
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -23,6 +23,9 @@
 #include <QTimer>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using programtest::ProgramWorld;
@@ -520,3 +523,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, TableWindow,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

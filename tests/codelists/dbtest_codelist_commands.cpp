@@ -37,6 +37,9 @@
 
 #include <set>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 using podacitest::Workstation;
 
@@ -551,3 +554,6 @@ TEST_F(CodeListCommandsTest, PermanentEmployeesAreDeletedOnlyByTheStandardEditio
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -16,6 +16,9 @@
 #include <QSet>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 const QString kDatabase = QStringLiteral("brenvik_test_list_indexes");
 
@@ -175,3 +178,6 @@ TEST_F(CodeListIndexes, TextColumnsKeepTheCollationTheIndexedConditionsAssume)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -16,6 +16,9 @@
 #include <QCoreApplication>
 #include <QDate>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 using podacitest::Workstation;
 
@@ -427,3 +430,6 @@ TEST_F(CodeLists, ClassificationsFollowTheProgramOnlyInTheProgramBudgetEdition)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -19,6 +19,9 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 using podacitest::Workstation;
 
@@ -214,3 +217,6 @@ TEST_F(KursListaForm, PickerReturnsTheRateAndCurrencyOnDoubleClick)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

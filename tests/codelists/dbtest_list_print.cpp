@@ -25,6 +25,9 @@
 
 #include <algorithm>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 using podacitest::Workstation;
 
@@ -307,3 +310,6 @@ TEST_F(ListPrint, AccountSchemePrintsThePairsOfThePairedAccounts)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -23,6 +23,9 @@
 #include <QTableView>
 #include <QTest>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 using codelists::ConstantsMode;
 
@@ -293,3 +296,6 @@ TEST_F(MonthlyConstants, OneWindowPerCaptionThatRefusesToCloseWithUnsavedChanges
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -10,6 +10,9 @@
 
 #include <QMap>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 using podacitest::Workstation;
 
@@ -189,3 +192,6 @@ TEST(DirectUserCode, LongerThanFiveIsRefusedInTheDirectUserListOnly)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

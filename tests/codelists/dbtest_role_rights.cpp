@@ -10,6 +10,9 @@
 #include "shell/PostWithRecovery.h"
 #include "testutil/PodaciWorld.h"
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 using podacitest::Workstation;
 
@@ -231,3 +234,6 @@ TEST_F(RoleRights, CommandsEnabledOnlyForAnAdministratorEditingARow)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

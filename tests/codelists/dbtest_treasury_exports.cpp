@@ -11,6 +11,9 @@
 
 #include <QFile>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 using codelists::AccountList;
 using codelists::PartnerExport;
@@ -266,3 +269,6 @@ TEST_F(TreasuryExports, CancellingTheSaveDialogWritesNothing)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -34,6 +34,9 @@
 #include <QTest>
 #include <QTimer>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 using podacitest::Workstation;
 
@@ -916,3 +919,6 @@ TEST_F(Univer1Form, TheColumnFilterIliKeepsTheListsOwnRows)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -27,6 +27,9 @@
 #include <QTableView>
 #include <QTimer>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 using podacitest::Workstation;
 
@@ -562,3 +565,6 @@ TEST_F(ClassificationPickers, SingleListsGoThroughTheSingleListEditor)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 
 TEST(CodeListDefinitions, ReferencedDatasetsExistAndMastersComeFirst)
@@ -36,3 +39,6 @@ TEST(CodeListDefinitions, ReferencedDatasetsExistAndMastersComeFirst)
     EXPECT_FALSE(codelists::IsCodeListTable(u"korisnici"_s));
     EXPECT_FALSE(codelists::IsCodeListTable(u"zaposleni s; drop table konta"_s));
 }
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

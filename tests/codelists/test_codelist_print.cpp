@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 using codelists::TIzvSifF;
 using report::MemoryDataSource;
@@ -399,3 +402,6 @@ TEST(CodeListPrint, TheEvidenceAccountsPrintTheirOwnLayoutOnlyInTheProgramBudget
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

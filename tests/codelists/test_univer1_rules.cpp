@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 using codelists::SearchInput;
 using codelists::Univer1Edition;
@@ -172,3 +175,6 @@ TEST(Univer1Rules, LookupButtonsPickTheirListForTheEditorTitle)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -287,3 +290,6 @@ TEST_F(ContractGuardTest, ScholarshipHeaderNeedsTheUsersDefaultsAndKeepsItsFlags
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -15,6 +15,9 @@
 
 #include <functional>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -432,3 +435,6 @@ TEST_F(ContractRecordsTest, ReportQueriesShowNamesAndNetsExactly)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -647,3 +650,6 @@ TEST_F(ContractRequestTest, AUserOfOwnDocumentsIsRefusedOthersRequests)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 using contracts::ContractWindow;
 using contracts::ListReport;
@@ -39,3 +42,6 @@ TEST(ContractReportRouting, EachWindowRunsItsOwnKindsReportsAndTheAuthorsPerPers
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

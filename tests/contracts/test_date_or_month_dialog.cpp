@@ -17,6 +17,9 @@
 
 #include <functional>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 using contracts::TfrmBrenvik_Izbor;
 
@@ -100,3 +103,6 @@ TEST_F(DateOrMonthDialog, ADateUseAfterAMonthUseShowsItsDateAndTheBoxKeepsItsSta
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

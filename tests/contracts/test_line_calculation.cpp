@@ -9,6 +9,9 @@
 
 #include <vector>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 using contracts::ContractRates;
 using contracts::LineAmounts;
@@ -204,3 +207,6 @@ TEST(LineCalculation, EnteredAmountIsRoundedHalvesToEvenOnTheDouble)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -5,6 +5,9 @@
 
 #include "platform/prompt/ScriptedPrompter.h"
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -138,3 +141,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, AdvanceCarryOver,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -16,6 +16,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -194,3 +197,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, AdvanceConsumption,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -19,6 +19,9 @@
 #include <QTabWidget>
 #include <QTableView>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -300,3 +303,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, InvoiceBooks,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

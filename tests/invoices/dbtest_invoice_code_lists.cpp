@@ -6,6 +6,9 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "testutil/CodeListWorld.h"
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -107,3 +110,6 @@ TEST_F(InvoiceCodeLists, KindsAndPurposesAreNeverDeletedCostCentresNotWhileInUse
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -10,6 +10,9 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "testutil/CodeListWorld.h"
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -437,3 +440,6 @@ TEST_F(InvoiceData, EveryQueryOfTheModuleOpens)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using invoicetest::InvoicePostingWorld;
@@ -195,3 +198,6 @@ TEST_F(StandardInvoiceDocumentPostings, AnInvoiceIsBookedUnderTheFirmsCodes)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

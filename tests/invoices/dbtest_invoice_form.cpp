@@ -22,6 +22,9 @@
 #include <QTableView>
 #include <QToolButton>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 using invoices::TUlFaktF;
 
@@ -604,3 +607,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, InvoiceForm,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

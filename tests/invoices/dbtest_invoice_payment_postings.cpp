@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using invoicetest::InvoicePostingWorld;
@@ -407,3 +410,6 @@ TEST_F(StandardInvoicePaymentPostings, TheStandardEditionWritesNoProgramBudgetCo
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -7,6 +7,9 @@
 #include "invoices/PaymentRequests.h"
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using invoicetest::DialogScript;
@@ -152,3 +155,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, PaymentLinks,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

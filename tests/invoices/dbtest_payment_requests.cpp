@@ -10,6 +10,9 @@
 #include "schema/YearColumns.h"
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using invoicetest::DialogScript;
@@ -458,3 +461,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, PaymentRequests,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

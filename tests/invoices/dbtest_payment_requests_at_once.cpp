@@ -17,6 +17,9 @@
 #include <mutex>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using attest::atOnce;
@@ -134,3 +137,6 @@ TEST_F(PaymentRequestsAtOnce, TwoWorkstationsNeverDrawMoreThanACommitmentLineHol
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

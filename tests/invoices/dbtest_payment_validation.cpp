@@ -6,6 +6,9 @@
 #include "invoices/PaymentValidation.h"
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 
@@ -81,3 +84,6 @@ INSTANTIATE_TEST_SUITE_P(StandardEdition, PaymentValidation, ::testing::Values(c
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using core::Money;
 
 namespace {
@@ -69,3 +72,6 @@ TEST(BookLines, TheBookByGroupsPrintsTheRatesAsTheyAre)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using invoices::DocumentScheme;
@@ -160,3 +163,6 @@ TEST(InvoicePostingLines, LinesWithoutAnAccountAreRefused)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -11,6 +11,9 @@
 
 #include <QDir>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -206,3 +209,6 @@ INSTANTIATE_TEST_SUITE_P(ProgramBudget, IndirectUsersImport, ::testing::Values(c
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

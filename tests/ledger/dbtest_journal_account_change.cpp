@@ -13,6 +13,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -105,3 +108,6 @@ INSTANTIATE_TEST_SUITE_P(ProgramBudget, JournalAccountChange, ::testing::Values(
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -17,6 +17,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -121,3 +124,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, JournalLinesExport,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

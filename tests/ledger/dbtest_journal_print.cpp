@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 
 using ledgertest::LedgerWorld;
@@ -29,3 +32,6 @@ TEST_F(LedgerWorld, ThePostingOrderShowsEveryLineAndTheTotalsInCents)
     EXPECT_EQ(lines.filter(u"\t252111"_s).size(), 2);
     EXPECT_TRUE(lines.contains(u"Ukupno:\t100,10\t100,10"_s)) << lines.join(u'\n').toStdString();
 }
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

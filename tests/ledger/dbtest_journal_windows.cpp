@@ -33,6 +33,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -559,3 +562,6 @@ INSTANTIATE_TEST_SUITE_P(ProgramBudget, JournalWorkbook, ::testing::Values(core:
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

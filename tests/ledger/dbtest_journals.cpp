@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using ledgertest::LedgerWorld;
 
 namespace {
@@ -375,3 +378,6 @@ TEST_F(StandardLedgerWorld, ANewSubsidiaryLineTakesItsProjectFromTheDefaults)
     EXPECT_EQ(lines.field(QStringLiteral("Opis")).asString(), QStringLiteral("Zakup"));
     lines.cancel();
 }
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

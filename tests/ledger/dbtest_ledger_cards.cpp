@@ -14,6 +14,9 @@
 
 #include <QTemporaryDir>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -400,3 +403,6 @@ TEST_F(LedgerCards, TheAnalyticCardWorkbookGoesOnInANewSheetWhenOneIsFull)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -16,6 +16,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -211,3 +214,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, LedgerReportWindows,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -20,6 +20,9 @@
 
 #include <map>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -561,3 +564,6 @@ TEST_F(LedgerReports, AnUnfinishedListPrintsEveryRequestInItsStateWithItsTotal)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

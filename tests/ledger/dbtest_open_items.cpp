@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -66,3 +69,6 @@ TEST_F(OpenItemChoices, OnlyTheUnsettledGroupsOfTheLinesAccountAnalyticsAndBookA
     ASSERT_EQ(q.recordCount(), 1);
     EXPECT_EQ(q.field(u"VezniDokument"_s).asString(), u"R-5"_s);
 }
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

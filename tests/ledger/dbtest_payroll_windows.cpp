@@ -26,6 +26,9 @@
 #include <QTableView>
 #include <QTimer>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -233,3 +236,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, PayrollWindows,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -20,6 +20,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -279,3 +282,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, ReportMenus,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

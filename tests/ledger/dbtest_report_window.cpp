@@ -17,6 +17,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -241,3 +244,6 @@ TEST_F(ReportWindow, TheUserPickerActsOnlyUnderItsCaptionsAndACancelChangesNothi
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -20,6 +20,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -271,3 +274,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, StatementCommands,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

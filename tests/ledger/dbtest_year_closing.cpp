@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using ledgertest::LedgerWorld;
 
 namespace {
@@ -276,3 +279,6 @@ TEST_F(StandardYearClosing, ClassesZeroToThreeKeepOpenItemsApart)
     EXPECT_EQ(journalLines(QStringLiteral("103X3")),
               (QStringList{QStringLiteral("241111 D 0,00 C 100,00"), QStringLiteral("241111 D 0,00 C 50,00")}));
 }
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

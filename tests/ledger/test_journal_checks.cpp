@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using ledger::CheckJournalHeader;
 using ledger::CheckJournalLine;
 using ledger::HeaderEntry;
@@ -138,3 +141,6 @@ TEST(JournalChecks, StandardEditionNeedsTheProjectOnEveryLine)
     ui::ScriptedPrompter quiet;
     EXPECT_TRUE(CheckJournalLine(line, QStringLiteral("Pomocna"), core::Edition::Standard));
 }
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using ledger::CodeLayout;
 using ledger::LineCodes;
 
@@ -75,3 +78,6 @@ TEST(TransactionCode, EveryKindInEveryLayout)
     for (const auto& c : cases)
         EXPECT_EQ(ledger::TransactionCode(c.line, c.layout), c.expected) << c.name;
 }
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

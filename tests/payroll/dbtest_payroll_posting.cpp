@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using payroll::PayrollKind;
@@ -286,3 +289,6 @@ TEST_F(PayrollPosting, AnOpenCalculationIsDeletedWithItsLines)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using core::Money;
@@ -90,3 +93,6 @@ TEST(PayrollJournalLines, NoClassFourAmountMeansNoClosingLine)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

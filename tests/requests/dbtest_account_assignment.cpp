@@ -40,6 +40,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -807,3 +810,6 @@ TEST_F(AssignmentWindow, TheTransferWindowHasNoRecipientRowsAndClosingNeedsTheAp
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -13,6 +13,9 @@
 #include <thread>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace budgettest;
 using requests::BudgetCodes;
@@ -330,3 +333,6 @@ TEST_F(BudgetChecks, TwoWorkstationsNeverOverdrawOneBudgetLine)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

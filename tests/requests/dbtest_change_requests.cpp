@@ -11,6 +11,9 @@
 #include "platform/db/DbError.h"
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace budgettest;
 using core::Money;
@@ -306,3 +309,6 @@ TEST_F(ChangeRequests, LineLimitAndLockedLines)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -8,6 +8,9 @@
 #include "requests/CommitmentChecks.h"
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using requesttest::RequestWorld;
@@ -235,3 +238,6 @@ TEST_F(CommitmentLines, AChangeMayNotBeOlderThanItsCommitmentOrItsPayment)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

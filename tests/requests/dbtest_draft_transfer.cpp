@@ -6,6 +6,9 @@
 #include "testutil/QtPrinters.h"
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 
@@ -207,3 +210,6 @@ TEST_F(StandardBudgetLineDraftTransfer, TwoProjectsOfOneBudgetLineAreCheckedToge
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

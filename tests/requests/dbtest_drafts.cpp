@@ -11,6 +11,9 @@
 #include "codelists/CodeLists.h"
 #include "requests/ZahteviTempDM.h"
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 using podacitest::Workstation;
 
@@ -452,3 +455,6 @@ TEST_F(Drafts, DeletingADraftDeletesItsLinesWithIt)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

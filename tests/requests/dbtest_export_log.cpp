@@ -10,6 +10,9 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/ExportLog.h"
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 using podacitest::Workstation;
 
@@ -232,3 +235,6 @@ TEST_F(ExportLog, RecipientsOfThePaymentPlanExport)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -16,6 +16,9 @@
 #include <mutex>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using core::Money;
@@ -230,3 +233,6 @@ TEST(CommitmentLineLock, EverySpellingOfALineNamesOneLock)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -32,6 +32,9 @@
 #include <functional>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using requesttest::RequestWorld;
@@ -631,3 +634,6 @@ TEST_F(LineDialogs, ACancellationLineLooksItsNumberUpInTheTableOfTheCancelledKin
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -20,6 +20,9 @@
 #include "testutil/WidgetApp.h"
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 
@@ -368,3 +371,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, PaymentFromCommitmentEditions,
                          ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard));
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

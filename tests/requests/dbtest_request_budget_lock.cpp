@@ -9,6 +9,9 @@
 #include "requests/BudgetChecks.h"
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using requesttest::RequestWorld;
@@ -75,3 +78,6 @@ TEST_F(RequestBudgetLock, ACheckedLineGivesItsBudgetLineBackWhenSavedOrRefused)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

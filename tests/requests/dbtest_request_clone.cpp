@@ -7,6 +7,9 @@
 #include "testutil/QtPrinters.h"
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 
@@ -180,3 +183,6 @@ TEST_F(StandardBudgetLineClone, TwoProjectsOfOneBudgetLineAreCheckedTogether)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -17,6 +17,9 @@
 #include <QLineEdit>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 
@@ -113,3 +116,6 @@ TEST_F(RequestDialogs, ImportOptionsAreAsDesignedAgainAfterTheCommitmentUse)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

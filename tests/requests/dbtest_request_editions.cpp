@@ -3,6 +3,9 @@
 #include "request_world.h"
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 
@@ -117,3 +120,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, RequestEditions,
                          ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard));
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

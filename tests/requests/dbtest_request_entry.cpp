@@ -42,6 +42,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -938,3 +941,6 @@ TEST_F(RequestEntry, AnIncompleteNewRequestKeepsTheWindowOpenAndACompleteOneIsSa
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

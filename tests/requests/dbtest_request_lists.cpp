@@ -30,6 +30,9 @@
 #include <set>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 
@@ -439,3 +442,6 @@ TEST_F(RequestLists, RowsAreColouredByOriginAndValidityAndCommandsBelongToTheirL
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

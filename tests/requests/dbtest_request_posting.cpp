@@ -26,6 +26,9 @@
 #include <thread>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using requesttest::PostingWorld;
@@ -643,3 +646,6 @@ TEST_F(RequestPosting, TheDateDialogAnswersTheChosenDateTodayPreset)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

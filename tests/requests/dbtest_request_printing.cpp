@@ -8,6 +8,9 @@
 #include "testutil/QtPrinters.h"
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 
@@ -125,3 +128,6 @@ TEST_F(RequestPrinting, PostingOrdersOfACommitmentAndOfAPayment)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

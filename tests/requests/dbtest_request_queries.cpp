@@ -9,6 +9,9 @@
 #include "testutil/QtPrinters.h"
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 
@@ -79,3 +82,6 @@ TEST_F(RequestQueries, RecipientTotalsCountEachRequestLineOnceByNameAndFilter)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

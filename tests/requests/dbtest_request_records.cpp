@@ -12,6 +12,9 @@
 #include "requests/LineValidators.h"
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using requesttest::RequestWorld;
@@ -501,3 +504,6 @@ TEST_F(RequestRecords, SplitRowsAreNumberedPerLineAndSide)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

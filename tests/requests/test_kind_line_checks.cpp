@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using requests::KindLineRefusal;
@@ -136,3 +139,6 @@ TEST(KindLineChecks, TheMonthOfAQuotaChangeIsTwoDigitsFrom01To12)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

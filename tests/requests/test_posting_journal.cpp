@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 using core::Money;
 using requests::JournalLine;
@@ -166,3 +169,6 @@ TEST(PostingJournal, ACommitmentOfSevenLinesPostsEachLineWithItsOwnAmountAndAcco
 
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

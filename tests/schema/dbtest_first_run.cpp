@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 const QStringList kSystemDatabases = {QStringLiteral("konfiguracija"), QStringLiteral("praznagodina"),
                                       QStringLiteral("kor1god2023"), QStringLiteral("kor1god2024"),
@@ -323,3 +326,6 @@ TEST_F(FirstRun, ALaterYearTakesTheCodeListsFromThePreviousYearAndTheChartOnlyWh
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

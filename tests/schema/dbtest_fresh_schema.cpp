@@ -13,6 +13,9 @@
 #include <QRegularExpression>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 const QString kCatalogDb = QStringLiteral("fresh_konfiguracija");
 const QString kYearDb = QStringLiteral("fresh_godina");
@@ -217,3 +220,6 @@ TEST_F(FreshSchema, TemplateYearStartsWithTheCodesConstantsAndTemplates)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -25,6 +25,9 @@
 #include <tuple>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using core::Edition;
 namespace sql = db::sql;
@@ -444,3 +447,6 @@ INSTANTIATE_TEST_SUITE_P(OlderVersions, SchemaHistoryTest,
                          historyName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

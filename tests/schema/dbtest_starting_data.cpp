@@ -19,6 +19,9 @@
 #include <map>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 const QString kOld = QStringLiteral("kor92god2001");   // a year of an earlier version
 const QString kFresh = QStringLiteral("kor92god2002"); // a year made with the data
@@ -230,3 +233,6 @@ TEST_F(StartingData, TheStartFillsOnlyTheYearsThatLackItAndANewYearFromSuchAYear
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -18,6 +18,9 @@
 #include <ostream>
 #include <set>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 
 using schema::SchemaProbe;
 using schema::Step;
@@ -529,3 +532,6 @@ TEST_F(LateSteps, Step2652AddsOnlyTheMissingRecipientKinds)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -24,6 +24,9 @@
 #include <set>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using core::Edition;
 namespace sql = db::sql;
@@ -833,3 +836,6 @@ TEST(UpgradeSteps, ListingNamesWhatStepsAdd)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

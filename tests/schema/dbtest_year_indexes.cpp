@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 const QString kOld = QStringLiteral("kor91god2001");     // a year of an earlier version
 const QString kCurrent = QStringLiteral("kor91god2002"); // a year with the index
@@ -191,3 +194,6 @@ TEST_F(YearIndexes, AYearHeldOpenByAWorkstationIsWidenedAtTheNextStart)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -20,6 +20,9 @@
 #include <QPointer>
 #include <QTest>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using podacitest::PodaciWorld;
 using podacitest::Workstation;
 
@@ -239,3 +242,6 @@ TEST_F(DefaultValuesTest, TheServiceCommandOpensOneChildAtTop18)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

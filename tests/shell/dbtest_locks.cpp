@@ -11,6 +11,9 @@
 #include <stdexcept>
 #include <vector>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using podacitest::PodaciWorld;
 using podacitest::Workstation;
 
@@ -310,3 +313,6 @@ TEST_F(LocksTest, ALostConnectionEndsReleaseWithTheMessage)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

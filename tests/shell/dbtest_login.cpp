@@ -21,6 +21,9 @@
 #include <QPushButton>
 #include <QSettings>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using podacitest::PodaciWorld;
 
 namespace {
@@ -408,3 +411,6 @@ TEST(ServerName, AMissingIniAsksForTheHostAndWritesIt)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -16,6 +16,9 @@
 #include <thread>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 const QString kDb = QStringLiteral("brenvik_test_num");
 const QString kNextYearDb = QStringLiteral("brenvik_test_num_ny");
@@ -464,3 +467,6 @@ TEST_F(Numbering, TwoWorkstationsNumberingOneSeriesAtOnceGetTwoNumbers)
         budzet.exec(QStringLiteral("delete from dokumenti where Broj in (10, 11)"));
     }
 }
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -8,6 +8,9 @@
 
 #include <QFile>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using podacitest::PodaciWorld;
 using podacitest::Workstation;
 
@@ -254,3 +257,6 @@ TEST_F(ConnectTest, DestroyingAModuleThatNeverConnectedDoesNothing)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

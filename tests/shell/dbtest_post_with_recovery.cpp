@@ -16,6 +16,9 @@
 #include <ostream>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 const QString kDb = QStringLiteral("brenvik_test_pwr");
 
@@ -345,3 +348,6 @@ TEST_F(PostWithRecovery, HandlePostErrorDecidesOnTheServersWording)
         EXPECT_EQ(p.problems(), "");
     }
 }
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

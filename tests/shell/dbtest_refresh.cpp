@@ -6,6 +6,9 @@
 #include "platform/db/DbError.h"
 #include "platform/prompt/ScriptedPrompter.h"
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using podacitest::PodaciWorld;
 using podacitest::Workstation;
 
@@ -338,3 +341,6 @@ TEST_F(RefreshTest, QuotesSemicolonsAndBackslashesAreStoredExactlyAndTouchNoOthe
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

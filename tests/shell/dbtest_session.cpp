@@ -11,6 +11,9 @@
 
 #include <memory>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using podacitest::PodaciWorld;
 using podacitest::Workstation;
 
@@ -382,3 +385,6 @@ TEST_F(SessionTablesTest, TheFirmAndYearQueries)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

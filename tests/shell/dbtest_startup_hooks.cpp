@@ -25,6 +25,9 @@
 #include <memory>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 const QStringList kDatabases{QStringLiteral("konfiguracija"), QStringLiteral("praznagodina"),
                              QStringLiteral("Kor1God2024")};
@@ -147,3 +150,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, StartupHooksTest,
                          ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard));
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

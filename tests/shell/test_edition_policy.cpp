@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using core::Edition;
 
@@ -48,3 +51,6 @@ TEST(EditionPolicy, PanelOrderAndWhatEachButtonDoes)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

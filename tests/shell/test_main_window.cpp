@@ -27,6 +27,9 @@
 #include <stdexcept>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 class MainWindowTest : public shelltest::EditionWindowTest {
 protected:
@@ -434,3 +437,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, MainWindowTest,
                          });
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -8,6 +8,9 @@
 #include <ostream>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 const QString kFallback =
     QStringLiteral("Nepoznata greska!!! Ukoliko se ova poruka redovno pojavljuje, pozovite podrsku.");
@@ -126,3 +129,6 @@ TEST(ShowCodedMessage, TurnsTheHourglassOffAfterTheBox)
     EXPECT_TRUE(p.prompts[0].busyCursor) << "the box itself comes while the caller's hourglass is on";
     EXPECT_FALSE(ui::prompter().busyCursor());
 }
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

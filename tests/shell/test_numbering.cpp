@@ -8,6 +8,9 @@
 #include <ostream>
 #include <stdexcept>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 TEST(NumberingHelpers, LeftPadZeros)
 {
     const struct {
@@ -51,3 +54,6 @@ TEST(NumberingHelpers, PathsAndDigits)
     for (const QChar c : QStringLiteral("/:aO \u0663\u00B2"))
         EXPECT_FALSE(shell::IsDigitChar(c)) << static_cast<int>(c.unicode());
 }
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

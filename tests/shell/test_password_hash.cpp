@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 TEST(PasswordHash, HashVerifiesOnlyItsPassword)
 {
@@ -41,3 +44,6 @@ TEST(PasswordHash, PlainValuesOfOldDatabases)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

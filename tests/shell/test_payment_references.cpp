@@ -16,6 +16,9 @@
 #include <string>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 /// MOD 97-10 worked the way ISO 7064 describes for long numbers: pieces of at
 /// most nine digits, each the remainder so far followed by the next digits.
@@ -257,3 +260,6 @@ TEST(SetYearDateRange, FirstOfJanuaryOfTheYearToToday)
     EXPECT_EQ(to, QDate(2025, 3, 17));
     EXPECT_EQ(shell::SetYearDateRange(2023).second, QDate::currentDate());
 }
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 TEST(ColumnFilter, FilterTextAndCaption)
 {
@@ -126,3 +129,6 @@ TEST(ModuleChoices, Preselection)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

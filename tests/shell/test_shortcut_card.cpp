@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 TEST(ShortcutCard, TheMainWindowCommandShowsItModally)
 {
@@ -63,3 +66,6 @@ TEST(ShortcutCard, ListsTheJournalShortcutsAndDrawsThem)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

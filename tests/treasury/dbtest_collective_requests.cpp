@@ -28,6 +28,9 @@
 #include <functional>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using programtest::ProgramWorld;
@@ -574,3 +577,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, CollectiveRequests,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -29,6 +29,9 @@
 #include <QTableView>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using programtest::ProgramWorld;
@@ -512,3 +515,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, DocumentPageProgram,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

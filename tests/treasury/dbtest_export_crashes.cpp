@@ -20,6 +20,9 @@
 #include <csignal>
 #include <cstdio>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 using namespace treasury;
 
@@ -217,3 +220,6 @@ TEST_F(ExportCrashes, AfterAKillAtAnyStepTheNextRunLeavesEachRequestInOneStamped
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

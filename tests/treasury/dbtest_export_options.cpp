@@ -15,6 +15,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 using requests::TfrmBrenvik_HelpPregled;
 using treasury::ExportOptionsUse;
@@ -126,3 +129,6 @@ TEST_F(ExportOptions, TheStandardBatchAsksOnlyWhatItWrites)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

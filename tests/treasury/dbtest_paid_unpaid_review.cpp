@@ -25,6 +25,9 @@
 #include <QTemporaryDir>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 
@@ -408,3 +411,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, PaidUnpaidExport,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -30,6 +30,9 @@
 
 #include <functional>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 using treasury::TfrmBrenvik_Trezor;
 
@@ -419,3 +422,6 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramTreasury,
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

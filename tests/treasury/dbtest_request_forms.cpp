@@ -12,6 +12,9 @@
 #include "requests/ZahteviTempDM.h"
 #include "treasury/RequestForms.h"
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 using formtest::cyr;
 using formtest::named;
@@ -181,3 +184,6 @@ TEST_F(StandardRequestForms, TreasuryCommitmentShowsNoProgramOrProjectInTheStand
     EXPECT_EQ(named(page, u"Projekat"_s).mid(0, 3), (QStringList{u"-"_s, u"-"_s, {}}));
     EXPECT_EQ(named(page, u"BrojZahteva"_s), QStringList{u"TR-5"_s});
 }
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -15,6 +15,9 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 using namespace treasury;
 using treasurytest::elementTexts;
@@ -353,3 +356,6 @@ TEST_F(Restitution, ThePersonsFileHasTenFieldsPerItem)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -17,6 +17,9 @@
 
 #include <map>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -218,3 +221,6 @@ INSTANTIATE_TEST_SUITE_P(ProgramBudget, RestitutionImport, ::testing::Values(cor
                          programtest::editionName);
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

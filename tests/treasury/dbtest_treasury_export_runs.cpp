@@ -17,6 +17,9 @@
 
 #include <functional>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 using namespace treasury;
 using treasurytest::elementTexts;
@@ -442,3 +445,6 @@ TEST_F(TreasuryExportRuns, EmptyingReturnsTheRequestsAndKeepsTheRow)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 using treasury::DocumentPrint;
@@ -96,3 +99,6 @@ TEST(DocumentSearch, RequestPagesSearchTheItemsColumnFromItsBeginningWithinOwnDo
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

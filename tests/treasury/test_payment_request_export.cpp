@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 
@@ -95,3 +98,6 @@ TEST(PaymentRequestExport, TheColumnChoiceIsSavedAndLoadedAsWritten)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 using namespace treasury;
 
@@ -126,3 +129,6 @@ TEST(RequestFormBoxes, EconomicClassificationOnTheFirstPaymentSheet)
     for (const auto& c : cases)
         EXPECT_EQ(show(FirstSheetEconomicBoxes(c.ek)), c.expected) << c.ek.toStdString();
 }
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

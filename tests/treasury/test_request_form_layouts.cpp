@@ -19,6 +19,9 @@
 
 #include <functional>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 using formtest::cyr;
 using formtest::named;
@@ -502,3 +505,6 @@ TEST(RequestFormLayouts, FormWritesAPdfPagePerSheet)
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_EQ(QString::fromLatin1(pdf).count(QRegularExpression(u"/Type\\s*/Page\\b"_s)), 2);
 }
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

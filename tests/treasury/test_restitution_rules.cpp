@@ -11,6 +11,9 @@
 
 #include <stdexcept>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace Qt::StringLiterals;
 using namespace treasury;
 
@@ -162,3 +165,6 @@ TEST(RestitutionImportRows, BlankRowsAndPartnerCodes)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

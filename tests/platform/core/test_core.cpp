@@ -7,6 +7,9 @@
 #include <cmath>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 // --- code page 1250 ---------------------------------------------------------
 
@@ -155,3 +158,6 @@ TEST(RoundToThousands, HalvesGoToTheEvenThousand)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

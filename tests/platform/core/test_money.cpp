@@ -5,6 +5,9 @@
 #include <stdexcept>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using core::Money;
 
@@ -63,3 +66,6 @@ TEST(Money, TextOnScreenAndInFiles)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

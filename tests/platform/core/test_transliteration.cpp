@@ -5,6 +5,9 @@
 
 #include <ostream>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 TEST(CyrillicToLatin, TransliteratesSerbianCyrillic)
 {
     const struct {
@@ -50,3 +53,6 @@ TEST(StripDiacritics, ReplacesSerbianLatinDiacriticsKeepingTheLength)
         EXPECT_EQ(out.size(), in.size()) << c.in;
     }
 }
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

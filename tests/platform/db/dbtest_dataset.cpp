@@ -12,6 +12,9 @@
 
 #include <functional>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using db::Dataset;
 using db::QueryDataset;
 using db::TableDataset;
@@ -708,3 +711,6 @@ TEST_F(LargeResultTest, AReadThatFailsHalfWayIsReportedNotCut)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -16,6 +16,9 @@
 #include <map>
 #include <set>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 
 namespace {
 
@@ -301,3 +304,6 @@ TEST_F(StoredTextOnServer, OnlyRequiredComparisonsNarrowTheRows)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 const QString kDatabase = QStringLiteral("brenvik_test_sort_keys");
 
@@ -102,3 +105,6 @@ TEST_F(SortKeys, ANarrowSearchReadsItsRowsThroughTheKey)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -14,6 +14,9 @@
 #include <stdexcept>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 const QString kDb = QStringLiteral("brenvik_test_transaction");
 
@@ -183,3 +186,6 @@ INSTANTIATE_TEST_SUITE_P(AutoCommit, TransactionTest, ::testing::Values(false, t
                          [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "on" : "off"; });
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

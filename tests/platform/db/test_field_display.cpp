@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 TEST(FieldDisplay, DatesAndMomentsShowAsTheUserReadsThem)
 {
@@ -35,3 +38,6 @@ TEST(FieldDisplay, DatesAndMomentsShowAsTheUserReadsThem)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -7,6 +7,9 @@
 
 #include <ostream>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 
 namespace {
 
@@ -401,3 +404,6 @@ TEST(FilterToSqlErrors, DeepNestingIsAnErrorNotACrash)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -14,6 +14,9 @@
 #include <stdexcept>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using db::ScriptProcessor;
 namespace sql = db::sql;
@@ -300,3 +303,6 @@ TEST(SqlLiteral, Cp1250ComparisonPieces)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

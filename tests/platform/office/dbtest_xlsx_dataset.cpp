@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace office;
 
 namespace {
@@ -71,3 +74,6 @@ TEST(XlsxDataset, WritesVisibleFieldsUnderTheirLabels)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace office;
 
 namespace {
@@ -187,3 +190,6 @@ TEST(CellText, ReadsCellsAsAnImporterSeesThem)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

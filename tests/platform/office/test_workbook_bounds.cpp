@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace office;
 
 namespace {
@@ -85,3 +88,6 @@ TEST(WorkbookBounds, AttachmentsOfASheetAreNotInflated)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

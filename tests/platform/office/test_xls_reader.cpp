@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace office;
 
 namespace {
@@ -90,3 +93,6 @@ TEST(XlsReader, DamagedFilesGiveClearErrors)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace office;
 
 namespace {
@@ -55,3 +58,6 @@ TEST(XlsxReader, DatesOfThe1904SystemAreShifted)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace report;
 
 namespace {
@@ -147,3 +150,6 @@ TEST(ReportDataset, SubDetailFollowsALinkedDetailDataset)
     ASSERT_EQ(doc.pageCount(), 1);
     EXPECT_EQ(doc.page(0).lines(), (QStringList{"Nalog 1", "a", "b", "--", "Nalog 2", "Nalog 3", "c", "--"}));
 }
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -15,6 +15,9 @@
 
 #include <cmath>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace report;
 
 namespace {
@@ -379,3 +382,6 @@ TEST(ValueFormat, FormatsByTheLayoutMasks)
         EXPECT_EQ(formatValue(c.value, QString::fromUtf8(c.format)), QString::fromUtf8(c.out))
             << c.value.toString().toStdString() << " " << c.format;
 }
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

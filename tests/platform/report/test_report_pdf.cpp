@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace report;
 
 TEST(ReportPdf, TenThousandRowsWritePdfPages)
@@ -57,3 +60,6 @@ TEST(ReportPdf, TenThousandRowsWritePdfPages)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("prazno.pdf"))));
     EXPECT_THROW(writePdf(doc, dir.filePath(QStringLiteral("nema/spisak.pdf"))), ReportError);
 }
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

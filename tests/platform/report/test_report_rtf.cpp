@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace report;
 using namespace Qt::StringLiterals;
 
@@ -202,3 +205,6 @@ TEST(ReportRtf, ReaderOfTheTestRefusesBrokenGroups)
         EXPECT_EQ(ok, c.ok) << c.rtf.toStdString();
     }
 }
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

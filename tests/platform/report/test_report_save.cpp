@@ -22,6 +22,9 @@
 
 #include <memory>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 using namespace report;
 using namespace Qt::StringLiterals;
 
@@ -138,3 +141,6 @@ TEST(ReportSave, CancelWritesNothingAndAFailureIsShown)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -13,6 +13,9 @@
 
 #include <functional>
 
+namespace {
+namespace BRENVIK_UNITY_ID {
+
 // The application, a scratch database with one table `t`, and a connection.
 class DatasetModel : public ::testing::Test {
 protected:
@@ -197,3 +200,6 @@ TEST_F(DatasetModel, AnOpenLaysTheGridOutOnceAndEditingRepaintsOnlyItsRecord)
     EXPECT_EQ(model.data(model.index(1, 1)).toString(), QStringLiteral("Čačak"));
     conn.rollback();
 }
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -18,6 +18,9 @@
 #include <memory>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 const QString kDatabase = QStringLiteral("brenvik_test_checkbox");
 
@@ -252,3 +255,6 @@ TEST_F(DbCheckBoxTest, FocusShowsTheEnterFontAndRestoresTheOldOneExactly)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -17,6 +17,9 @@
 #include <memory>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 const QString kDatabase = QStringLiteral("brenvik_test_line_edit");
 
@@ -116,3 +119,6 @@ TEST_F(DbLineEditTest, AnIncompleteValueIsReportedWhenEditingFinishes)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -32,6 +32,9 @@
 #include <memory>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 const QString kDatabase = QStringLiteral("brenvik_test_record_widgets");
 
@@ -354,3 +357,6 @@ TEST(AcceptCancelRow, NamesItsButtonsAndDecidesWhatEnterDoes)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -14,6 +14,9 @@
 #include <iterator>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 using namespace Qt::StringLiterals;
 
@@ -57,3 +60,6 @@ TEST(GridColumns, ATitleIsNeverCutAndALongValueIsCutAtAThirdOfTheGrid)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

@@ -19,6 +19,9 @@
 #include <functional>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 /// Runs `inspect` on the message box once it is shown (from the event loop
 /// of its exec()).
@@ -352,3 +355,6 @@ TEST(QtPrompter, BusyCursorIsOneOverrideLevel)
     qt.setBusyCursor(false);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace

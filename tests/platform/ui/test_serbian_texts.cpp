@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
 
 QApplication& app()
 {
@@ -86,3 +89,6 @@ TEST(ColumnCaptions, ColumnNamesAreWrittenInWords)
 }
 
 } // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace
