@@ -13,4 +13,9 @@ double RoundTo2(double amount)
     return static_cast<double>(whole * 0.01L);
 }
 
+double RoundToWhole(double amount)
+{
+    return std::nearbyint(amount); // default mode: halves to even
+}
+
 } // namespace core

@@ -7,4 +7,8 @@ namespace core {
 /// Every rounding of money goes through this function.
 double RoundTo2(double amount);
 
+/// Rounds an amount to a whole number of units, halves to the even
+/// neighbour (2.5 -> 2, 3.5 -> 4), as the system's whole-dinar rounding does.
+double RoundToWhole(double amount);
+
 } // namespace core

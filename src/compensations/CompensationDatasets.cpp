@@ -1,0 +1,73 @@
+#include "compensations/CompensationDatasets.h"
+
+#include "codelists/KonstanteF.h"
+#include "compensations/PerDiemTime.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
+#include "platform/prompt/Prompter.h"
+#include "shell/PodaciF.h"
+
+using namespace Qt::StringLiterals;
+
+namespace compensations {
+
+namespace {
+
+db::TableDataset& tableOf(shell::TPodaciF& podaci, const QString& name, const QString& table)
+{
+    auto& ds = podaci.createDataset<db::TableDataset>(podaci.budzet, name, table);
+    podaci.InstallCommitConvention(ds);
+    return ds;
+}
+
+QString textOf(const db::Dataset& d, const QString& column)
+{
+    const db::Field* f = d.findField(column);
+    return f ? f->asString() : QString();
+}
+
+/// A month's per-diem rules must count every trip: refused when they cannot.
+void checkRulesOnSave(db::Dataset& konst)
+{
+    db::Dataset::Handler convention = konst.beforePost;
+    konst.beforePost = [convention](db::Dataset& d) {
+        const QString message = CheckPerDiemRules(
+            {textOf(d, u"Konto3"_s).trimmed(), textOf(d, u"konto7"_s).trimmed(), textOf(d, u"konto8"_s).trimmed()});
+        if (!message.isEmpty()) {
+            ui::prompter().setBusyCursor(false);
+            ui::showMessage(message);
+            throw db::Abort();
+        }
+        if (convention)
+            convention(d);
+    };
+}
+
+} // namespace
+
+void CreateCompensationDatasets(shell::TPodaciF& podaci)
+{
+    auto& header = tableOf(podaci, u"NaknadeGla"_s, u"naknadegla"_s);
+    auto& lines = tableOf(podaci, u"NaknadeStavke"_s, u"naknadestavke"_s);
+    lines.setMaster(&header, u"RecGla"_s, u"Record"_s);
+
+    auto& employees = tableOf(podaci, u"Zap"_s, u"zaposleni"_s);
+    employees.setFilter(u"Status= 'stalno zaposlen'"_s);
+    auto& advance = tableOf(podaci, u"NaknTr"_s, u"naknadestavke"_s);
+    advance.setMaster(&employees, u"RecGla"_s, u"Record"_s);
+    auto& closing = tableOf(podaci, u"NaknTrZatv"_s, u"naknadestavke"_s);
+    closing.setMaster(&employees, u"RecGla"_s, u"Record"_s);
+    auto& advanceItems = tableOf(podaci, u"NaknVrednosti"_s, u"naknadetroskovi"_s);
+    advanceItems.setMaster(&advance, u"RecGla"_s, u"Record"_s);
+    auto& closingItems = tableOf(podaci, u"NaknVrednostiZatv"_s, u"naknadetroskovi"_s);
+    closingItems.setMaster(&closing, u"RecGla"_s, u"Record"_s);
+
+    auto& categories = tableOf(podaci, u"NaknadeKategorije"_s, u"zaposleni"_s);
+    categories.setFilter(u"Status='NaknadeKategorije'"_s);
+
+    codelists::EnsureConstantsDatasets(podaci);
+    if (db::Dataset* konst = podaci.dataset(u"KonstNaknade"_s))
+        checkRulesOnSave(*konst);
+}
+
+} // namespace compensations
