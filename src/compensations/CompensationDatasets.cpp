@@ -1,6 +1,7 @@
 #include "compensations/CompensationDatasets.h"
 
 #include "codelists/KonstanteF.h"
+#include "compensations/CommutingRules.h"
 #include "compensations/PerDiemTime.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
@@ -50,6 +51,7 @@ void CreateCompensationDatasets(shell::TPodaciF& podaci)
     auto& header = tableOf(podaci, u"NaknadeGla"_s, u"naknadegla"_s);
     auto& lines = tableOf(podaci, u"NaknadeStavke"_s, u"naknadestavke"_s);
     lines.setMaster(&header, u"RecGla"_s, u"Record"_s);
+    InstallCommutingRules(podaci, header, lines);
 
     auto& employees = tableOf(podaci, u"Zap"_s, u"zaposleni"_s);
     employees.setFilter(u"Status= 'stalno zaposlen'"_s);
@@ -65,9 +67,7 @@ void CreateCompensationDatasets(shell::TPodaciF& podaci)
     auto& categories = tableOf(podaci, u"NaknadeKategorije"_s, u"zaposleni"_s);
     categories.setFilter(u"Status='NaknadeKategorije'"_s);
 
-    codelists::EnsureConstantsDatasets(podaci);
-    if (db::Dataset* konst = podaci.dataset(u"KonstNaknade"_s))
-        checkRulesOnSave(*konst);
+    checkRulesOnSave(codelists::CompensationConstants(podaci));
 }
 
 } // namespace compensations

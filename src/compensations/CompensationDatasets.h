@@ -16,8 +16,8 @@ namespace compensations {
 ///   (closing view) on `naknadestavke`, whose cost items are
 ///   `NaknVrednosti` and `NaknVrednostiZatv` (`naknadetroskovi`);
 /// - `NaknadeKategorije` (the cost categories, `zaposleni`);
-/// - the constants `KonstNaknade` and `StipendijeKonst` of the code lists,
-///   where a month's per-diem rules are checked when the row is saved.
+/// - the monthly constants `KonstNaknade` of the code lists, where a month's
+///   per-diem rules are checked when the row is saved.
 /// The kind chooser filters them by kind.
 void CreateCompensationDatasets(shell::TPodaciF& podaci);
 

@@ -1,6 +1,7 @@
 // The constants checks of the compensation kinds and of scholarships, and
 // the month's per-diem rules refused when the constants are saved.
 
+#include "codelists/KonstanteF.h"
 #include "compensations/CompensationDatasets.h"
 #include "compensations/ConstantsCheck.h"
 #include "platform/prompt/ScriptedPrompter.h"
@@ -33,6 +34,7 @@ protected:
                        + db::sql::text(QString::fromLatin1(c[1])) + u')');
         w = &login(1, u"ana"_s, u"Ana Anic"_s);
         compensations::CreateCompensationDatasets(**w);
+        codelists::EnsureConstantsDatasets(**w);
     }
 
     /// April's compensation constants with every field filled (tax rate 0).
