@@ -2,6 +2,7 @@
 
 #include "codelists/KonstanteF.h"
 #include "compensations/CommutingTax.h"
+#include "compensations/RuleHelpers.h"
 #include "platform/core/Rounding.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -30,19 +31,6 @@ namespace {
 
 const QString kHeaderTable = u"naknadegla"_s;
 
-[[noreturn]] void refuseWith(const QString& message)
-{
-    ui::prompter().setBusyCursor(false);
-    ui::showMessage(message);
-    throw db::Abort();
-}
-
-qint64 integerIn(const db::Dataset& d, const QString& name)
-{
-    const db::Field* f = d.findField(name);
-    return f && !f->isNull() ? f->asInteger() : 0;
-}
-
 /// Refuses a change or deletion of header `record` that its stored state
 /// forbids; `forUpdate` reads the row under its lock (inside the caller's unit).
 void guardHeader(shell::TPodaciF& podaci, qint64 record, bool deleting, bool forUpdate)
@@ -60,11 +48,11 @@ void guardHeader(shell::TPodaciF& podaci, qint64 record, bool deleting, bool for
         throw db::Abort();
     }
     if (set(1))
-        refuseWith(u"Na osnovu ovog dokumenta je napravljen nalog za knjizenje obracuna troškova naknade.\r\nOperacija "
+        RefuseOperation(u"Na osnovu ovog dokumenta je napravljen nalog za knjizenje obracuna troškova naknade.\r\nOperacija "
                    "otkazana."_s);
     const QString vrsta = row[3].toString();
     if (set(2) && vrsta != u"prevoz"_s)
-        refuseWith(u"Naknada je obračunata, prvo izbrišite obračun naknade.\r\nOperacija otkazana."_s);
+        RefuseOperation(u"Naknada je obračunata, prvo izbrišite obračun naknade.\r\nOperacija otkazana."_s);
     if (!deleting)
         return;
     const QVariant later = podaci.budzet.scalar(
@@ -73,7 +61,7 @@ void guardHeader(shell::TPodaciF& podaci, qint64 record, bool deleting, bool for
         + db::sql::text(vrsta) + u" and g.mesec="_s + db::sql::integer(row[4].toLongLong()) + u" and g.brojobracuna>"_s
         + db::sql::integer(row[5].toLongLong()) + u" order by g.brojobracuna limit 1"_s);
     if (later.isValid() && !later.isNull())
-        refuseWith(u"U mesecu ["_s + QString::number(row[4].toLongLong())
+        RefuseOperation(u"U mesecu ["_s + QString::number(row[4].toLongLong())
                    + u"] postoji naknada sa većim brojem obračuna ["_s + later.toString()
                    + u"]\r\nMorate prvo obrisati naknade generisane posle ove.\r\nOperacija otkazana."_s);
 }
@@ -89,23 +77,6 @@ db::Dataset* monthConstants(shell::TPodaciF& podaci, qint64 month)
         konst->open();
     }
     return konst;
-}
-
-QString constantText(const db::Dataset* konst, const QString& column)
-{
-    if (!konst || konst->isEmpty())
-        return {};
-    const db::Field* f = konst->findField(column);
-    return f ? f->asString() : QString();
-}
-
-/// The number in `column` of the current row; 0 when null or absent.
-double numberIn(const db::Dataset* d, const QString& column)
-{
-    if (!d || d->isEmpty())
-        return 0;
-    const db::Field* f = d->findField(column);
-    return f && !f->isNull() ? f->asFloat() : 0;
 }
 
 /// The header's totals and `obr` from its stored lines, exact in cents of
@@ -129,13 +100,6 @@ void updateHeaderTotals(db::Connection& budzet, qint64 header)
 void setMoney(db::Dataset& d, const QString& column, core::Money value)
 {
     d.field(column).setValue(value.toDouble());
-}
-
-void zero(db::Dataset& d, std::initializer_list<const char*> columns)
-{
-    for (const char* c : columns)
-        if (db::Field* f = d.findField(QString::fromLatin1(c)))
-            f->setValue(0);
 }
 
 /// The line being saved and its header's totals: one unit, begun when the
@@ -167,7 +131,7 @@ void installHeader(shell::TPodaciF& podaci, db::Dataset& header)
         const QDate today = QDate::currentDate();
         d.field(u"DatumIsplate"_s).setValue(QDateTime(today, QTime(0, 0)));
         d.field(u"mesec"_s).setValue(today.month());
-        zero(d, {"Iznos", "BrutoUk", "Bruto", "OporeziviPrihod", "PorezDohodak", "Neto", "OporPrihodNeto",
+        ZeroColumns(d, {"Iznos", "BrutoUk", "Bruto", "OporeziviPrihod", "PorezDohodak", "Neto", "OporPrihodNeto",
                  "NeoporPrihodNeto", "RecFin", "RecFin2", "RecFin3", "RecFinZatv", "RecFin2Zatv", "RecFin3Zatv", "obr",
                  "forsOb", "forsBezOb"});
         d.field(u"NetoProc"_s).setValue(100);
@@ -187,12 +151,12 @@ void installHeader(shell::TPodaciF& podaci, db::Dataset& header)
         p->ConventionAfterCancel(d);
     };
     header.beforeEdit = [p](db::Dataset& d) {
-        const qint64 record = integerIn(d, u"Record"_s);
+        const qint64 record = IntegerIn(d, u"Record"_s);
         if (!shell::TakeSkipEditGuards(*p, kHeaderTable, record))
             guardHeader(*p, record, false, false);
     };
     header.beforeDelete = [p](db::Dataset& d) {
-        const qint64 record = integerIn(d, u"Record"_s);
+        const qint64 record = IntegerIn(d, u"Record"_s);
         // The header goes with its lines in one unit, checked under its row
         // lock (the dataset's own delete then finds the row gone).
         db::Transaction unit(p->budzet);
@@ -218,8 +182,8 @@ void installLines(shell::TPodaciF& podaci, db::Dataset& lines, db::Dataset& head
         for (const char* c : {"Iznos", "Kurs", "Kolicina"}) {
             d.field(QString::fromLatin1(c)).onChange = [](db::Field& f) {
                 db::Dataset& x = f.dataset();
-                x.field(u"Akontacija"_s).setValue(core::RoundTo2(numberIn(&x, u"Iznos"_s) * numberIn(&x, u"Kurs"_s)
-                                                                 * numberIn(&x, u"Kolicina"_s)));
+                x.field(u"Akontacija"_s).setValue(core::RoundTo2(NumberIn(&x, u"Iznos"_s) * NumberIn(&x, u"Kurs"_s)
+                                                                 * NumberIn(&x, u"Kolicina"_s)));
             };
         }
     };
@@ -230,9 +194,9 @@ void installLines(shell::TPodaciF& podaci, db::Dataset& lines, db::Dataset& head
                 d.field(QString::fromLatin1(columns[i])).setValue(def->value(i));
         }
         d.field(u"vrstaNaknade"_s).setValue(p->session().CompensationKind);
-        d.field(u"Konto"_s).setValue(constantText(monthConstants(*p, integerIn(*h, u"mesec"_s)), u"Konto1"_s));
+        d.field(u"Konto"_s).setValue(TextIn(monthConstants(*p, IntegerIn(*h, u"mesec"_s)), u"Konto1"_s));
         d.field(u"Datum"_s).setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
-        zero(d, {"BrojDokumenta", "Iznos", "PrethodniIznos", "PrethodniIznosPD", "IznosUk", "Bruto", "BrutoUk",
+        ZeroColumns(d, {"BrojDokumenta", "Iznos", "PrethodniIznos", "PrethodniIznosPD", "IznosUk", "Bruto", "BrutoUk",
                  "OporeziviPrihod", "PorezDohodak", "Neto", "OporPrihodNeto", "NeoporPrihodNeto", "PorezDohodakAkont",
                  "NetoAkont", "Dnevnica", "Prevoz", "SmestajRacun", "SmestajBezRacuna", "dnevnicaAkont", "prevozAkont",
                  "smestajRacunAkont", "smestajBezRacunaAkont", "DnevnicaUk", "PrevozUk", "SmestajRacunUk",
@@ -246,20 +210,20 @@ void installLines(shell::TPodaciF& podaci, db::Dataset& lines, db::Dataset& head
     };
     lines.beforePost = [p, h, work](db::Dataset& d) {
         work->unit.reset();
-        const db::Dataset* konst = monthConstants(*p, integerIn(*h, u"mesec"_s));
+        const db::Dataset* konst = monthConstants(*p, IntegerIn(*h, u"mesec"_s));
         const std::optional<QStringList> def = shell::ReadDefaultValues(*p, u"Stavke JP"_s);
         for (int n : {4, 5, 6, 7, 3}) {
             if (!def || def->value(n - 1).isEmpty())
-                refuseWith(u"Prvo morate popuniti predodredjene vrednosti za naknade troškova. One se nalaze u meniju "
+                RefuseOperation(u"Prvo morate popuniti predodredjene vrednosti za naknade troškova. One se nalaze u meniju "
                            "[Servis programa -> Predodredjene vrednosti -> Naknade troškova -> Naknade troškova za "
                            "javni prevoz -> Stavke]"_s);
         }
         CommutingTax t;
         try {
-            t = ComputeCommutingTax({numberIn(&d, u"Akontacija"_s), numberIn(&d, u"PrethodniIznos"_s),
-                                     numberIn(konst, u"StipendijePD"_s), numberIn(konst, u"StipendijeNIUc"_s)});
+            t = ComputeCommutingTax({NumberIn(&d, u"Akontacija"_s), NumberIn(&d, u"PrethodniIznos"_s),
+                                     NumberIn(konst, u"StipendijePD"_s), NumberIn(konst, u"StipendijeNIUc"_s)});
         } catch (const std::invalid_argument& e) {
-            refuseWith(QString::fromUtf8(e.what()));
+            RefuseOperation(QString::fromUtf8(e.what()));
         }
         setMoney(d, u"Bruto"_s, t.bruto);
         setMoney(d, u"OporeziviPrihod"_s, t.bruto);
@@ -274,14 +238,14 @@ void installLines(shell::TPodaciF& podaci, db::Dataset& lines, db::Dataset& head
         // unit; the header row is held so that two workstations' lines both
         // count.
         auto unit = std::make_unique<db::Transaction>(p->budzet);
-        p->budzet.exec(u"select Record from naknadegla where Record="_s + db::sql::integer(integerIn(d, u"RecGla"_s))
+        p->budzet.exec(u"select Record from naknadegla where Record="_s + db::sql::integer(IntegerIn(d, u"RecGla"_s))
                        + u" for update"_s);
         work->unit = std::move(unit);
     };
     lines.postError = [work](db::Dataset&) { work->unit.reset(); };
     lines.afterPost = [p, h, work](db::Dataset& d) {
         std::unique_ptr<db::Transaction> unit = std::move(work->unit);
-        updateHeaderTotals(p->budzet, integerIn(d, u"RecGla"_s));
+        updateHeaderTotals(p->budzet, IntegerIn(d, u"RecGla"_s));
         if (unit)
             unit->commit();
         else
@@ -293,10 +257,10 @@ void installLines(shell::TPodaciF& podaci, db::Dataset& lines, db::Dataset& head
         p->ConventionAfterCancel(d);
     };
     lines.beforeDelete = [p](db::Dataset& d) {
-        const qint64 owner = integerIn(d, u"RecGla"_s);
+        const qint64 owner = IntegerIn(d, u"RecGla"_s);
         db::Transaction unit(p->budzet);
         p->budzet.exec(u"select Record from naknadegla where Record="_s + db::sql::integer(owner) + u" for update"_s);
-        p->budzet.exec(u"delete from naknadestavke where Record="_s + db::sql::integer(integerIn(d, u"Record"_s)));
+        p->budzet.exec(u"delete from naknadestavke where Record="_s + db::sql::integer(IntegerIn(d, u"Record"_s)));
         updateHeaderTotals(p->budzet, owner);
         unit.commit();
     };

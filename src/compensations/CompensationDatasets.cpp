@@ -2,10 +2,10 @@
 
 #include "codelists/KonstanteF.h"
 #include "compensations/CommutingRules.h"
+#include "compensations/DocumentRules.h"
 #include "compensations/PerDiemTime.h"
+#include "compensations/RuleHelpers.h"
 #include "platform/db/Dataset.h"
-#include "platform/db/DbError.h"
-#include "platform/prompt/Prompter.h"
 #include "shell/PodaciF.h"
 
 using namespace Qt::StringLiterals;
@@ -21,24 +21,15 @@ db::TableDataset& tableOf(shell::TPodaciF& podaci, const QString& name, const QS
     return ds;
 }
 
-QString textOf(const db::Dataset& d, const QString& column)
-{
-    const db::Field* f = d.findField(column);
-    return f ? f->asString() : QString();
-}
-
 /// A month's per-diem rules must count every trip: refused when they cannot.
 void checkRulesOnSave(db::Dataset& konst)
 {
     db::Dataset::Handler convention = konst.beforePost;
     konst.beforePost = [convention](db::Dataset& d) {
         const QString message = CheckPerDiemRules(
-            {textOf(d, u"Konto3"_s).trimmed(), textOf(d, u"konto7"_s).trimmed(), textOf(d, u"konto8"_s).trimmed()});
-        if (!message.isEmpty()) {
-            ui::prompter().setBusyCursor(false);
-            ui::showMessage(message);
-            throw db::Abort();
-        }
+            {TextIn(&d, u"Konto3"_s).trimmed(), TextIn(&d, u"konto7"_s).trimmed(), TextIn(&d, u"konto8"_s).trimmed()});
+        if (!message.isEmpty())
+            RefuseOperation(message);
         if (convention)
             convention(d);
     };
@@ -61,6 +52,7 @@ void CreateCompensationDatasets(shell::TPodaciF& podaci)
     closing.setMaster(&employees, u"RecGla"_s, u"Record"_s);
     auto& advanceItems = tableOf(podaci, u"NaknVrednosti"_s, u"naknadetroskovi"_s);
     advanceItems.setMaster(&advance, u"RecGla"_s, u"Record"_s);
+    InstallDocumentRules(podaci, advance, advanceItems);
     auto& closingItems = tableOf(podaci, u"NaknVrednostiZatv"_s, u"naknadetroskovi"_s);
     closingItems.setMaster(&closing, u"RecGla"_s, u"Record"_s);
 

@@ -1,5 +1,6 @@
 #include "compensations/ConstantsCheck.h"
 
+#include "compensations/RuleHelpers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
@@ -17,16 +18,6 @@ namespace {
 
 const QString kCancelled = u"Operacija otkazana."_s;
 const QString kCheckBoth = u"Proverite da li ste popunili neophodne vrednosti u konstantama, kao i u popisu kategorija."_s;
-
-/// The text of `column` in the dataset's current row; empty when the
-/// dataset is missing, closed or empty, or has no such column.
-QString currentText(const db::Dataset* ds, const QString& column)
-{
-    if (!ds || !ds->active() || ds->isEmpty())
-        return {};
-    const db::Field* f = ds->findField(column);
-    return f ? f->asString() : QString();
-}
 
 bool refuse(const QStringList& lines)
 {
@@ -69,7 +60,7 @@ bool fieldsFilled(const db::Dataset* konst, std::span<const Named> fields, const
                   bool asMessage = false)
 {
     for (const Named& f : fields) {
-        if (!currentText(konst, QString::fromLatin1(f.column)).isEmpty())
+        if (!TextIn(konst, QString::fromLatin1(f.column)).isEmpty())
             continue;
         const QString name = QString::fromUtf8(f.name);
         return refuse(QStringList{asMessage ? name : missingField(name)} + after);
@@ -90,11 +81,11 @@ bool checkBusinessTrip(db::Connection& budzet, const db::Dataset* konst)
 {
     if (!categoriesFilled(budzet, {"02NK", "03NK", "04NK"}, u"sl. put u zemlji"_s))
         return false;
-    if (currentText(konst, u"StipendijePD"_s).isEmpty())
+    if (TextIn(konst, u"StipendijePD"_s).isEmpty())
         return refuse({missingField(u"Stopa poreza na dohodak"_s), kCancelled, kCheckBoth});
-    if (currentText(konst, u"Racun1"_s).isEmpty())
+    if (TextIn(konst, u"Racun1"_s).isEmpty())
         return refuse({missingField(u"Konto Porez na dohodak"_s), kCancelled, kCheckBoth});
-    if (currentText(konst, u"Konto2"_s).isEmpty())
+    if (TextIn(konst, u"Konto2"_s).isEmpty())
         return refuse({u"Nije popunjeno polje - sl.put u zemlji - zahtev [Konto 4 (dnevnica sluzbeni put)] u konstantama."_s,
                        kCancelled, kCheckBoth});
     return true;
@@ -109,7 +100,7 @@ bool checkForeignPerDiems(db::Connection& budzet, const db::Dataset* konst)
                            {"Racun6", "U konstantama nije popunjen račun za banku (Kursna razlika akontacija)."},
                            {"Racun8", "U konstantama nije popunjen račun za banku (Neto obračun)."}};
     for (const Named& b : banks) {
-        const QString partner = currentText(konst, QString::fromLatin1(b.column));
+        const QString partner = TextIn(konst, QString::fromLatin1(b.column));
         // The partner the constants name, and its account number.
         const QString account
             = partner.isEmpty()
@@ -128,7 +119,7 @@ bool checkForeignPerDiems(db::Connection& budzet, const db::Dataset* konst)
                             {"Racun1", "Konto Porez na dohodak"}};
     if (!fieldsFilled(konst, fields, {kCancelled, kCheckBoth}))
         return false;
-    if (currentText(konst, u"Konto6"_s).isEmpty())
+    if (TextIn(konst, u"Konto6"_s).isEmpty())
         return refuse({u"Nije popunjeno polje - devizne dnevnice [Konto 4 (dnevnice za sl.put)] u konstantama."_s,
                        kCancelled, kCheckBoth});
     return true;

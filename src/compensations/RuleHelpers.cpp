@@ -1,0 +1,45 @@
+#include "compensations/RuleHelpers.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
+#include "platform/prompt/Prompter.h"
+
+namespace compensations {
+
+void RefuseOperation(const QString& message)
+{
+    ui::prompter().setBusyCursor(false);
+    ui::showMessage(message);
+    throw db::Abort();
+}
+
+qint64 IntegerIn(const db::Dataset& d, const QString& column)
+{
+    const db::Field* f = d.findField(column);
+    return f && !f->isNull() ? f->asInteger() : 0;
+}
+
+double NumberIn(const db::Dataset* d, const QString& column)
+{
+    if (!d || d->isEmpty())
+        return 0;
+    const db::Field* f = d->findField(column);
+    return f && !f->isNull() ? f->asFloat() : 0;
+}
+
+QString TextIn(const db::Dataset* d, const QString& column)
+{
+    if (!d || !d->active() || d->isEmpty())
+        return {};
+    const db::Field* f = d->findField(column);
+    return f ? f->asString() : QString();
+}
+
+void ZeroColumns(db::Dataset& d, std::initializer_list<const char*> columns)
+{
+    for (const char* c : columns)
+        if (db::Field* f = d.findField(QString::fromLatin1(c)))
+            f->setValue(0);
+}
+
+} // namespace compensations

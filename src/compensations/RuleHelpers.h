@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <initializer_list>
+
+namespace db {
+class Dataset;
+}
+
+// Small pieces shared by the dataset rules of cost compensations.
+namespace compensations {
+
+/// Shows `message` (the hourglass off) and aborts the dataset's operation.
+[[noreturn]] void RefuseOperation(const QString& message);
+
+/// The integer in `column` of the current row; 0 when null or absent.
+qint64 IntegerIn(const db::Dataset& d, const QString& column);
+
+/// The number in `column` of the current row; 0 when null or absent, or when
+/// the dataset is missing or empty.
+double NumberIn(const db::Dataset* d, const QString& column);
+
+/// The text in `column` of the current row; empty when null or absent, or
+/// when the dataset is missing, closed or empty.
+QString TextIn(const db::Dataset* d, const QString& column);
+
+/// Sets each of `columns` the dataset has to 0.
+void ZeroColumns(db::Dataset& d, std::initializer_list<const char*> columns);
+
+} // namespace compensations
