@@ -1,12 +1,17 @@
 #include "compensations/CompensationDatasets.h"
 
+#include "codelists/CodeLists.h"
 #include "codelists/KonstanteF.h"
 #include "compensations/CommutingRules.h"
 #include "compensations/DocumentRules.h"
 #include "compensations/PerDiemTime.h"
 #include "compensations/RuleHelpers.h"
 #include "platform/db/Dataset.h"
+#include "shell/DefF.h"
+#include "shell/Numbering.h"
 #include "shell/PodaciF.h"
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +40,45 @@ void checkRulesOnSave(db::Dataset& konst)
     };
 }
 
+/// The cost categories: numbered among themselves under the series' lock,
+/// coded as two digits and the suffix of the list, never without their
+/// group, never deleted.
+void installCategories(shell::TPodaciF& podaci, db::Dataset& categories)
+{
+    shell::TPodaciF* p = &podaci;
+    const QString series = u"where (Status='NaknadeKategorije')"_s;
+    auto number = std::make_shared<shell::SeriesNumber>(u"SifraGla"_s);
+    categories.afterOpen = [](db::Dataset& d) {
+        for (const QString& f : {u"SifraGla"_s, u"SifraSuf"_s})
+            d.field(f).onChange = [](db::Field& field) { shell::ComposeCodeOfField(field, 2); };
+    };
+    categories.afterInsert = [p, number, series](db::Dataset& d) {
+        d.field(u"SifraSuf"_s).setValue(shell::CodeListSuffix(*p, u"Naknade troskova kategorije"_s));
+        d.field(u"Status"_s).setValue(u"NaknadeKategorije"_s);
+        d.field(u"SifraGla"_s).setValue(shell::NextNumber(d, u"SifraGla"_s, series));
+        number->given(d);
+    };
+    categories.beforePost = [p, number, series](db::Dataset& d) {
+        if (TextIn(&d, u"Kategorija"_s).isEmpty())
+            RefuseOperation(u"Polje <Vrsta naknade> ne sme biti prazno.\r\nOperacija otkazana."_s);
+        p->ConventionBeforePost(d);
+        number->claim(d, series);
+    };
+    categories.afterPost = [p, number](db::Dataset& d) {
+        p->ConventionAfterPost(d);
+        number->finish();
+        codelists::RefreshTwins(*p, {u"SviPrimaoci"_s});
+    };
+    categories.postError = [number](db::Dataset&) { number->release(); };
+    categories.afterCancel = [p, number](db::Dataset& d) {
+        number->finish();
+        p->ConventionAfterCancel(d);
+    };
+    categories.beforeDelete = [](db::Dataset&) {
+        RefuseOperation(u"Nije dozvoljeno brisanje.\r\nOperacija otkazana."_s);
+    };
+}
+
 } // namespace
 
 void CreateCompensationDatasets(shell::TPodaciF& podaci)
@@ -58,6 +102,7 @@ void CreateCompensationDatasets(shell::TPodaciF& podaci)
 
     auto& categories = tableOf(podaci, u"NaknadeKategorije"_s, u"zaposleni"_s);
     categories.setFilter(u"Status='NaknadeKategorije'"_s);
+    installCategories(podaci, categories);
 
     checkRulesOnSave(codelists::CompensationConstants(podaci));
 }
