@@ -99,6 +99,7 @@ void CreateCompensationDatasets(shell::TPodaciF& podaci)
     InstallDocumentRules(podaci, advance, advanceItems);
     auto& closingItems = tableOf(podaci, u"NaknVrednostiZatv"_s, u"naknadetroskovi"_s);
     closingItems.setMaster(&closing, u"RecGla"_s, u"Record"_s);
+    InstallClosingItemRules(podaci, closing, closingItems);
 
     auto& categories = tableOf(podaci, u"NaknadeKategorije"_s, u"zaposleni"_s);
     categories.setFilter(u"Status='NaknadeKategorije'"_s);

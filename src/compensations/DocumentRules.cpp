@@ -1,6 +1,7 @@
 #include "compensations/DocumentRules.h"
 
 #include "codelists/KonstanteF.h"
+#include "compensations/PerDiemTime.h"
 #include "compensations/RuleHelpers.h"
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"
@@ -17,6 +18,7 @@
 #include <QDate>
 
 #include <memory>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -144,57 +146,129 @@ void installDocuments(shell::TPodaciF& podaci, db::Dataset& documents)
     };
 }
 
-/// The document's advance and its exchange difference from its stored
-/// items, exact in cents; the caller commits.
-void updateAdvance(db::Connection& budzet, qint64 document)
+bool perDiem(const QString& category)
+{
+    return category == u"02NK"_s || category == u"06NK"_s;
+}
+
+/// The document's totals from its stored items, exact in cents; the caller
+/// commits. The advance: `Akontacija` and `KursnaRazlikaAkont`; the closing:
+/// `IznosUk` and `KursnaRazlikaZatv`, and the trip of its domestic per diem.
+void updateTotals(db::Connection& budzet, qint64 document, bool closing)
 {
     const QString k = db::sql::integer(document);
-    long double advance = 0;
+    long double total = 0;
     long double difference = 0;
+    const QString columns = closing ? u"Iznos*KolicinaIznos, Kurs1Zatv, Kurs2Zatv"_s : u"Akont, Kurs1Akont, Kurs2Akont"_s;
     for (const auto& row :
-         budzet.query(u"select Akont, Kurs1Akont, Kurs2Akont from naknadetroskovi where RecGla="_s + k).rows) {
-        const long double akont = row[0].toDouble();
-        advance += akont * row[1].toDouble();
-        difference += akont * row[2].toDouble() - akont * row[1].toDouble();
+         budzet.query(u"select "_s + columns + u" from naknadetroskovi where RecGla="_s + k).rows) {
+        const long double amount = row[0].toDouble();
+        total += amount * row[1].toDouble();
+        difference += amount * row[2].toDouble() - amount * row[1].toDouble();
     }
-    const core::Money a = core::Money::fromAmount(static_cast<double>(advance));
+    const core::Money t = core::Money::fromAmount(static_cast<double>(total));
     const core::Money r = core::Money::fromAmount(static_cast<double>(difference));
-    budzet.exec(u"update naknadestavke set Akontacija="_s + a.plainText() + u", KursnaRazlikaAkont="_s + r.plainText()
-                + u" where Record="_s + k);
+    budzet.exec(u"update naknadestavke set "_s + (closing ? u"IznosUk="_s : u"Akontacija="_s) + t.plainText()
+                + (closing ? u", KursnaRazlikaZatv="_s : u", KursnaRazlikaAkont="_s) + r.plainText() + u" where Record="_s
+                + k);
+    if (closing)
+        budzet.exec(u"update naknadestavke s join naknadetroskovi t on t.RecGla=s.Record and t.SifraNaknade='02NK' "
+                    "set s.datumOdl=t.DatumOdl, s.datumDol=t.DatumDol, s.MestoOdl=t.MestoOdl, s.MestoDol=t.MestoDol "
+                    "where s.Record="_s
+                    + k);
+}
+
+/// The realised quantity of a per-diem item from its trip and the month's
+/// rules (the constants as last narrowed); a trip that cannot be counted
+/// says why and keeps its quantity.
+void countPerDiems(shell::TPodaciF& podaci, db::Dataset& item)
+{
+    const db::Field& from = item.field(u"DatumOdl"_s);
+    const db::Field& to = item.field(u"DatumDol"_s);
+    if (from.isNull() || to.isNull())
+        return;
+    const db::Dataset* konst = &codelists::CompensationConstants(podaci);
+    try {
+        item.field(u"KolicinaIznos"_s)
+            .setValue(PerDiemCount(from.asDateTime(), to.asDateTime(),
+                                   {TextIn(konst, u"Konto3"_s).trimmed(), TextIn(konst, u"konto7"_s).trimmed(),
+                                    TextIn(konst, u"konto8"_s).trimmed()}));
+    } catch (const std::invalid_argument& e) {
+        ui::prompter().setBusyCursor(false);
+        ui::showMessage(QString::fromUtf8(e.what()));
+    }
+}
+
+void kilometrePrice(shell::TPodaciF& podaci, db::Dataset& item)
+{
+    const db::Dataset& konst = codelists::CompensationConstants(podaci);
+    item.field(u"Iznos"_s).setValue(konst.active() ? NumberIn(&konst, u"CenaKilometar"_s) : 0.0);
 }
 
 struct ItemUnit {
     std::unique_ptr<db::Transaction> unit;
 };
 
-void installItems(shell::TPodaciF& podaci, db::Dataset& items, db::Dataset& documents)
+/// The rules of the cost items of the advance view or, `closing`, of the
+/// closing view.
+void installItems(shell::TPodaciF& podaci, db::Dataset& items, db::Dataset& documents, bool closing)
 {
     shell::TPodaciF* p = &podaci;
     db::Dataset* docs = &documents;
     auto work = std::make_shared<ItemUnit>();
-    items.afterOpen = [p](db::Dataset& d) {
-        // The closing starts from the advance's rates.
-        d.field(u"Kurs1Akont"_s).onChange = [](db::Field& f) {
-            f.dataset().field(u"Kurs1Zatv"_s).setValue(f.asFloat());
-        };
-        d.field(u"Kurs2Akont"_s).onChange = [](db::Field& f) {
-            f.dataset().field(u"Kurs2Zatv"_s).setValue(f.asFloat());
-        };
+    items.afterOpen = [p, closing](db::Dataset& d) {
+        if (!closing) {
+            // The closing starts from the advance's rates.
+            d.field(u"Kurs1Akont"_s).onChange = [](db::Field& f) {
+                f.dataset().field(u"Kurs1Zatv"_s).setValue(f.asFloat());
+            };
+            d.field(u"Kurs2Akont"_s).onChange = [](db::Field& f) {
+                f.dataset().field(u"Kurs2Zatv"_s).setValue(f.asFloat());
+            };
+            d.field(u"SifraNaknade"_s).onChange = [p](db::Field& f) {
+                if (f.asString() == u"05NK"_s)
+                    kilometrePrice(*p, f.dataset());
+            };
+            return;
+        }
         d.field(u"SifraNaknade"_s).onChange = [p](db::Field& f) {
-            if (f.asString() != u"05NK"_s)
-                return;
-            const db::Dataset& konst = codelists::CompensationConstants(*p);
-            f.dataset().field(u"Iznos"_s).setValue(konst.active() ? NumberIn(&konst, u"CenaKilometar"_s) : 0.0);
+            const QString category = f.asString();
+            if (category == u"05NK"_s)
+                kilometrePrice(*p, f.dataset());
+            if (perDiem(category))
+                countPerDiems(*p, f.dataset());
+            else
+                f.dataset().field(u"KolicinaIznos"_s).setValue(1);
         };
+        for (const QString& moment : {u"DatumOdl"_s, u"DatumDol"_s})
+            d.field(moment).onChange = [p](db::Field& f) { countPerDiems(*p, f.dataset()); };
     };
-    items.afterInsert = [](db::Dataset& d) {
+    items.afterInsert = [p, closing](db::Dataset& d) {
         ZeroColumns(d, {"Akont", "Iznos"});
-        for (const char* one : {"KolicinaAkont", "KolicinaIznos", "IsAkont", "Kurs1Akont", "Kurs2Akont", "Kurs1Zatv",
-                                "Kurs2Zatv"})
+        for (const char* one : {"KolicinaAkont", "KolicinaIznos", "Kurs1Akont", "Kurs2Akont", "Kurs1Zatv", "Kurs2Zatv"})
             d.field(QString::fromLatin1(one)).setValue(1);
+        d.field(u"IsAkont"_s).setValue(closing ? 0 : 1);
+        if (!closing)
+            return;
+        // An item added at the closing takes the rates of the foreign per diem.
+        const db::ResultSet r = p->budzet.query(
+            u"select kurs1zatv, kurs2zatv, kurs1Akont, kurs2Akont from naknadetroskovi where recgla="_s
+            + db::sql::integer(IntegerIn(d, u"RecGla"_s)) + u" and sifranaknade='06NK' limit 1"_s);
+        if (r.rows.empty())
+            return;
+        const char* rates[] = {"Kurs1Zatv", "Kurs2Zatv", "Kurs1Akont", "Kurs2Akont"};
+        for (int i = 0; i < 4; ++i) {
+            const double rate = r.rows[0][i].toDouble();
+            d.field(QString::fromLatin1(rates[i])).setValue(rate == 0 ? 1.0 : rate);
+        }
     };
-    items.beforePost = [p, work](db::Dataset& d) {
+    items.beforePost = [p, work, closing](db::Dataset& d) {
         work->unit.reset();
+        const QString category = d.field(u"SifraNaknade"_s).asString();
+        if (closing && !perDiem(category)) {
+            d.field(u"Kurs1Akont"_s).setValue(1);
+            d.field(u"Kurs2Akont"_s).setValue(1);
+        }
         const qint64 document = IntegerIn(d, u"RecGla"_s);
         auto unit = std::make_unique<db::Transaction>(p->budzet);
         // The document row is held: two workstations' items are checked and
@@ -203,17 +277,17 @@ void installItems(shell::TPodaciF& podaci, db::Dataset& items, db::Dataset& docu
                        + u" for update"_s);
         const QVariant twin = p->budzet.scalar(
             u"select record from naknadetroskovi where recgla="_s + db::sql::integer(document) + u" and sifraNaknade="_s
-            + db::sql::text(d.field(u"SifraNaknade"_s).asString()) + u" and record<>"_s
-            + db::sql::integer(IntegerIn(d, u"record"_s)) + u" limit 1"_s);
+            + db::sql::text(category) + u" and record<>"_s + db::sql::integer(IntegerIn(d, u"record"_s))
+            + u" limit 1"_s);
         if (twin.isValid() && !twin.isNull())
             RefuseOperation(u"Ne možete imati 2 stavke sa istom kategorijom naknade.\r\nOperacija otkazana."_s);
         p->ConventionBeforePost(d);
         work->unit = std::move(unit);
     };
     items.postError = [work](db::Dataset&) { work->unit.reset(); };
-    items.afterPost = [p, docs, work](db::Dataset& d) {
+    items.afterPost = [p, docs, work, closing](db::Dataset& d) {
         std::unique_ptr<db::Transaction> unit = std::move(work->unit);
-        updateAdvance(p->budzet, IntegerIn(d, u"RecGla"_s));
+        updateTotals(p->budzet, IntegerIn(d, u"RecGla"_s), closing);
         if (unit)
             unit->commit();
         else
@@ -225,13 +299,16 @@ void installItems(shell::TPodaciF& podaci, db::Dataset& items, db::Dataset& docu
         work->unit.reset();
         p->ConventionAfterCancel(d);
     };
-    items.beforeDelete = [p](db::Dataset& d) {
-        if (IntegerIn(d, u"IsAkont"_s) == 0)
+    items.beforeDelete = [p, closing](db::Dataset& d) {
+        const bool fromAdvance = IntegerIn(d, u"IsAkont"_s) != 0;
+        if (!closing && !fromAdvance)
             RefuseOperation(u"Ne možete brisati stavku koja je generisana u obračunu.\r\nOperacija otkazana."_s);
+        if (closing && fromAdvance && perDiem(d.field(u"SifraNaknade"_s).asString()))
+            RefuseOperation(u"Ne možete brisati dnevnicu koja je generisana u akontaciji.\r\nOperacija otkazana."_s);
         const qint64 document = IntegerIn(d, u"RecGla"_s);
         db::Transaction unit(p->budzet);
         p->budzet.exec(u"delete from naknadetroskovi where record="_s + db::sql::integer(IntegerIn(d, u"record"_s)));
-        updateAdvance(p->budzet, document);
+        updateTotals(p->budzet, document, closing);
         unit.commit();
     };
     items.afterDelete = [p, docs](db::Dataset& d) {
@@ -246,7 +323,12 @@ void installItems(shell::TPodaciF& podaci, db::Dataset& items, db::Dataset& docu
 void InstallDocumentRules(shell::TPodaciF& podaci, db::Dataset& documents, db::Dataset& items)
 {
     installDocuments(podaci, documents);
-    installItems(podaci, items, documents);
+    installItems(podaci, items, documents, false);
+}
+
+void InstallClosingItemRules(shell::TPodaciF& podaci, db::Dataset& documents, db::Dataset& items)
+{
+    installItems(podaci, items, documents, true);
 }
 
 } // namespace compensations

@@ -26,4 +26,15 @@ namespace compensations {
 ///   at the closing is not deleted here.
 void InstallDocumentRules(shell::TPodaciF& podaci, db::Dataset& documents, db::Dataset& items);
 
+/// The rules of the cost items in the closing view (`NaknVrednostiZatv` of
+/// `NaknTrZatv`): an item added there takes the rates of the document's
+/// foreign per diem; a per-diem item's quantity is counted from its trip and
+/// the month's rules as last narrowed (PerDiemCount), another's is 1, and a
+/// private car's unit amount is the month's price per kilometre; an item of
+/// another category keeps advance rates of 1; one item per category; the
+/// item, the document's realised amount (`IznosUk`), its exchange difference
+/// (`KursnaRazlikaZatv`) and the trip of its domestic per diem commit
+/// together; a per diem entered with the advance is not deleted here.
+void InstallClosingItemRules(shell::TPodaciF& podaci, db::Dataset& documents, db::Dataset& items);
+
 } // namespace compensations

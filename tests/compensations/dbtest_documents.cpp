@@ -161,4 +161,89 @@ TEST_F(Documents, ADocumentGoesWithItsItemsUnlessRequestedOrCalculated)
     EXPECT_EQ(row(u"select group_concat(Akont) from Kor1God2024.naknadetroskovi"_s), u"100.000"_s);
 }
 
+TEST_F(Documents, ClosingItemsCountTheirPerDiemsAndMakeTheRealisedAmount)
+{
+    admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, konstante, Mesec, CenaKilometar, Konto3, konto7, "
+               "konto8) values ('Konstante', 'naknade', 4, 30, 'd<8', '8<=d<12', 'd>=12')"_s);
+    const qint64 doc = document(ana, QDate(2024, 4, 5));
+    item(u"06NK"_s, 200, 116.00, 116.40);
+    // The closing view, on the document's month.
+    db::Dataset& konst = ds(u"KonstNaknade"_s);
+    konst.setFilter(u"(Sifrarnik='Konstante') and (Konstante='naknade') and (Mesec=4)"_s);
+    konst.open();
+    db::Dataset& closing = ds(u"NaknTrZatv"_s);
+    closing.setFilter(u"vrstaNaknade='put'"_s);
+    closing.open();
+    db::Dataset& items = ds(u"NaknVrednostiZatv"_s);
+    items.open();
+    ASSERT_TRUE(closing.locate(u"Record"_s, doc));
+    const QString realised = u"select concat_ws(' ', IznosUk, KursnaRazlikaZatv, datumOdl, MestoOdl) from "
+                             "Kor1God2024.naknadestavke where Record="_s
+                             + db::sql::integer(doc);
+
+    items.append();
+    items.field(u"SifraNaknade"_s).setValue(u"03NK"_s);
+    EXPECT_EQ(items.field(u"Kurs2Akont"_s).asFloat(), 116.4) << "the foreign per diem's rates";
+    items.field(u"Iznos"_s).setValue(10);
+    items.post();
+    EXPECT_EQ(admin.scalar(u"select concat_ws(' ', Kurs1Zatv, Kurs2Zatv, Kurs1Akont, Kurs2Akont, IsAkont) from "
+                           "Kor1God2024.naknadetroskovi where SifraNaknade='03NK'"_s)
+                  .toString(),
+              u"116.0000 116.4000 1.0000 1.0000 0"_s)
+        << "another category keeps advance rates of 1";
+    EXPECT_EQ(admin.scalar(realised).toString(), u"1160.000 4.000"_s);
+
+    ASSERT_TRUE(items.locate(u"SifraNaknade"_s, u"06NK"_s));
+    items.edit();
+    items.field(u"DatumOdl"_s).setValue(QDateTime(QDate(2024, 4, 10), QTime(7, 0)));
+    items.field(u"DatumDol"_s).setValue(QDateTime(QDate(2024, 4, 12), QTime(19, 0)));
+    EXPECT_EQ(items.field(u"KolicinaIznos"_s).asFloat(), 3);
+    items.field(u"DatumDol"_s).setValue(QDateTime(QDate(2024, 4, 11), QTime(16, 30)));
+    EXPECT_EQ(items.field(u"KolicinaIznos"_s).asFloat(), 1.5);
+    items.field(u"Iznos"_s).setValue(50);
+    items.post();
+    EXPECT_EQ(admin.scalar(realised).toString(), u"9860.000 34.000"_s) << "1160 + 50 x 1,5 x 116; 4 + 75 x 0,4";
+
+    items.append();
+    items.field(u"SifraNaknade"_s).setValue(u"02NK"_s);
+    items.field(u"MestoOdl"_s).setValue(u"Beograd"_s);
+    items.field(u"DatumOdl"_s).setValue(QDateTime(QDate(2024, 4, 10), QTime(22, 0)));
+    items.field(u"DatumDol"_s).setValue(QDateTime(QDate(2024, 4, 11), QTime(4, 0)));
+    EXPECT_EQ(items.field(u"KolicinaIznos"_s).asFloat(), 0);
+    items.post();
+    EXPECT_EQ(admin.scalar(realised).toString(), u"9860.000 34.000 2024-04-10 22:00:00 Beograd"_s)
+        << "the domestic per diem's trip is the document's";
+
+    items.append();
+    items.field(u"SifraNaknade"_s).setValue(u"05NK"_s);
+    EXPECT_EQ(items.field(u"Iznos"_s).asFloat(), 30) << "the month's price per kilometre";
+    items.cancel();
+
+    ASSERT_TRUE(items.locate(u"SifraNaknade"_s, u"06NK"_s));
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_THROW(items.remove(), db::Abort);
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text,
+                  u"Ne možete brisati dnevnicu koja je generisana u akontaciji.\r\nOperacija otkazana."_s);
+    }
+    ASSERT_TRUE(items.locate(u"SifraNaknade"_s, u"03NK"_s));
+    items.remove();
+    EXPECT_EQ(admin.scalar(realised).toString(), u"8700.000 30.000 2024-04-10 22:00:00 Beograd"_s);
+
+    // A month whose rules cannot count: said, and the quantity stays.
+    admin.exec(u"update Kor1God2024.sifrarnici set konto8='d>12' where konstante='naknade'"_s);
+    konst.refresh();
+    ASSERT_TRUE(items.locate(u"SifraNaknade"_s, u"06NK"_s));
+    items.edit();
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    items.field(u"DatumDol"_s).setValue(QDateTime(QDate(2024, 4, 12), QTime(19, 0)));
+    ASSERT_EQ(p.prompts.size(), 1u);
+    EXPECT_TRUE(p.prompts[0].text.contains(u"12:00"_s)) << p.prompts[0].text.toStdString();
+    EXPECT_EQ(items.field(u"KolicinaIznos"_s).asFloat(), 1.5);
+    items.cancel();
+}
+
 } // namespace
