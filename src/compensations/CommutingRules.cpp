@@ -1,6 +1,5 @@
 #include "compensations/CommutingRules.h"
 
-#include "codelists/KonstanteF.h"
 #include "compensations/CommutingTax.h"
 #include "compensations/RuleHelpers.h"
 #include "platform/core/Rounding.h"
@@ -64,19 +63,6 @@ void guardHeader(shell::TPodaciF& podaci, qint64 record, bool deleting, bool for
         RefuseOperation(u"U mesecu ["_s + QString::number(row[4].toLongLong())
                    + u"] postoji naknada sa većim brojem obračuna ["_s + later.toString()
                    + u"]\r\nMorate prvo obrisati naknade generisane posle ove.\r\nOperacija otkazana."_s);
-}
-
-/// Selects the month's compensation constants in `KonstNaknade`.
-db::Dataset* monthConstants(shell::TPodaciF& podaci, qint64 month)
-{
-    db::Dataset* konst = &codelists::CompensationConstants(podaci);
-    const QString filter = codelists::MonthFilter(static_cast<int>(month));
-    if (!konst->active() || konst->filter() != filter) {
-        konst->close();
-        konst->setFilter(filter);
-        konst->open();
-    }
-    return konst;
 }
 
 /// The header's totals and `obr` from its stored lines, exact in cents of
@@ -194,7 +180,7 @@ void installLines(shell::TPodaciF& podaci, db::Dataset& lines, db::Dataset& head
                 d.field(QString::fromLatin1(columns[i])).setValue(def->value(i));
         }
         d.field(u"vrstaNaknade"_s).setValue(p->session().CompensationKind);
-        d.field(u"Konto"_s).setValue(TextIn(monthConstants(*p, IntegerIn(*h, u"mesec"_s)), u"Konto1"_s));
+        d.field(u"Konto"_s).setValue(TextIn(MonthConstants(*p, IntegerIn(*h, u"mesec"_s)), u"Konto1"_s));
         d.field(u"Datum"_s).setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
         ZeroColumns(d, {"BrojDokumenta", "Iznos", "PrethodniIznos", "PrethodniIznosPD", "IznosUk", "Bruto", "BrutoUk",
                  "OporeziviPrihod", "PorezDohodak", "Neto", "OporPrihodNeto", "NeoporPrihodNeto", "PorezDohodakAkont",
@@ -210,7 +196,7 @@ void installLines(shell::TPodaciF& podaci, db::Dataset& lines, db::Dataset& head
     };
     lines.beforePost = [p, h, work](db::Dataset& d) {
         work->unit.reset();
-        const db::Dataset* konst = monthConstants(*p, IntegerIn(*h, u"mesec"_s));
+        const db::Dataset* konst = MonthConstants(*p, IntegerIn(*h, u"mesec"_s));
         const std::optional<QStringList> def = shell::ReadDefaultValues(*p, u"Stavke JP"_s);
         for (int n : {4, 5, 6, 7, 3}) {
             if (!def || def->value(n - 1).isEmpty())

@@ -72,6 +72,19 @@ void paymentDateChanged(shell::TPodaciF& podaci, db::Dataset& d)
     d.field(u"PrethodniIznosPD"_s).setValue(sum(1));
 }
 
+/// `Akontacija` of a document from its own amounts: the unit amount, or for
+/// foreign per diems the per diems and the travel and lodging, at its rate.
+void provisionalAdvance(db::Dataset& d)
+{
+    const double kurs = NumberIn(&d, u"Kurs"_s);
+    const double kolicina = NumberIn(&d, u"Kolicina"_s);
+    const double amount = d.field(u"vrstaNaknade"_s).asString() == u"devizne"_s
+                              ? NumberIn(&d, u"Dnevnica"_s) * kurs * kolicina + NumberIn(&d, u"Prevoz"_s) * kurs
+                                    + NumberIn(&d, u"SmestajRacun"_s) * kurs + NumberIn(&d, u"SmestajBezRacuna"_s) * kurs
+                              : NumberIn(&d, u"Iznos"_s) * kurs * kolicina;
+    d.field(u"Akontacija"_s).setValue(core::Money::fromAmount(amount).toDouble());
+}
+
 void installDocuments(shell::TPodaciF& podaci, db::Dataset& documents)
 {
     shell::TPodaciF* p = &podaci;
@@ -82,6 +95,9 @@ void installDocuments(shell::TPodaciF& podaci, db::Dataset& documents)
             paymentDateChanged(*p, f.dataset());
             inMonth->given(f.dataset());
         };
+        // The provisional advance of a new document, until its items are saved.
+        for (const char* c : {"Iznos", "Kurs", "Kolicina", "Dnevnica", "Prevoz", "SmestajRacun", "SmestajBezRacuna"})
+            d.field(QString::fromLatin1(c)).onChange = [](db::Field& f) { provisionalAdvance(f.dataset()); };
     };
     documents.afterInsert = [p, calculation](db::Dataset& d) {
         const QString kind = p->session().CompensationKind;
@@ -109,6 +125,14 @@ void installDocuments(shell::TPodaciF& podaci, db::Dataset& documents)
         calculation->given(d);
     };
     documents.beforePost = [p, calculation, inMonth](db::Dataset& d) {
+        // The expense account of the kind, from the document's month.
+        const db::Dataset* konst = MonthConstants(*p, IntegerIn(d, u"mesec"_s));
+        const QString kind = d.field(u"vrstaNaknade"_s).asString();
+        const QString account = kind == u"prevoz"_s  ? u"Konto1"_s
+                                : kind == u"put"_s   ? u"Konto2"_s
+                                : kind == u"automobil"_s ? u"Konto5"_s
+                                                         : u"Konto6"_s;
+        d.field(u"Konto"_s).setValue(TextIn(konst, account));
         p->ConventionBeforePost(d);
         calculation->claim(d, calculationSeries(d.field(u"vrstaNaknade"_s).asString()));
         inMonth->claim(d, sameMonth(d));

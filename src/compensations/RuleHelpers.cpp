@@ -1,5 +1,6 @@
 #include "compensations/RuleHelpers.h"
 
+#include "codelists/KonstanteF.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/prompt/Prompter.h"
@@ -33,6 +34,18 @@ QString TextIn(const db::Dataset* d, const QString& column)
         return {};
     const db::Field* f = d->findField(column);
     return f ? f->asString() : QString();
+}
+
+db::Dataset* MonthConstants(shell::TPodaciF& podaci, qint64 month)
+{
+    db::Dataset* konst = &codelists::CompensationConstants(podaci);
+    const QString filter = codelists::MonthFilter(static_cast<int>(month));
+    if (!konst->active() || konst->filter() != filter) {
+        konst->close();
+        konst->setFilter(filter);
+        konst->open();
+    }
+    return konst;
 }
 
 void ZeroColumns(db::Dataset& d, std::initializer_list<const char*> columns)

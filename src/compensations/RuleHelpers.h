@@ -8,6 +8,9 @@
 namespace db {
 class Dataset;
 }
+namespace shell {
+class TPodaciF;
+}
 
 // Small pieces shared by the dataset rules of cost compensations.
 namespace compensations {
@@ -25,6 +28,10 @@ double NumberIn(const db::Dataset* d, const QString& column);
 /// The text in `column` of the current row; empty when null or absent, or
 /// when the dataset is missing, closed or empty.
 QString TextIn(const db::Dataset* d, const QString& column);
+
+/// The monthly compensation constants `KonstNaknade` narrowed to `month`
+/// (and left so: the rules that follow read that month).
+db::Dataset* MonthConstants(shell::TPodaciF& podaci, qint64 month);
 
 /// Sets each of `columns` the dataset has to 0.
 void ZeroColumns(db::Dataset& d, std::initializer_list<const char*> columns);

@@ -61,7 +61,8 @@ protected:
     QString row(const QString& sql) { return admin.scalar(sql).toString(); }
     QString numbers(qint64 record)
     {
-        return row(u"select concat_ws(' ', BrojObracuna, BrojDokumenta, mesec, mesecObr, PrethodniIznos, IK) from "
+        return row(u"select concat_ws(' ', BrojObracuna, BrojDokumenta, mesec, mesecObr, PrethodniIznos, IK, Konto, "
+                   "Akontacija) from "
                    "Kor1God2024.naknadestavke where Record="_s
                    + db::sql::integer(record));
     }
@@ -72,25 +73,30 @@ protected:
 
 TEST_F(Documents, NumberedWithinTheKindAndWithinTheEmployeesMonth)
 {
+    admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, konstante, Mesec, Konto2, Konto5) values "
+               "('Konstante', 'naknade', 4, '422111', '422911'), ('Konstante', 'naknade', 5, '422112', '422912')"_s);
     const qint64 first = document(ana, QDate(2024, 4, 5));
-    EXPECT_EQ(numbers(first), u"1 1 4 4 0.000 12345"_s);
+    EXPECT_EQ(numbers(first), u"1 1 4 4 0.000 12345 422111 0.000"_s) << "the kind's account of the month";
     admin.exec(u"update Kor1God2024.naknadestavke set IznosUk=1000 where Record="_s + db::sql::integer(first));
     // A commuting line that happens to carry Ana's record as its header.
     admin.exec(u"insert into Kor1God2024.naknadestavke (RecGla, SifraZaposlenog, vrstaNaknade, BrojDokumenta, "
                "Brojugovora, mesec, IznosUk) values ("_s
                + db::sql::integer(ana) + u", 'Z1', 'prevoz', 7, 'x', 4, 500)"_s);
     const qint64 second = document(ana, QDate(2024, 4, 20));
-    EXPECT_EQ(numbers(second), u"2 2 4 4 1000.000 12345"_s) << "the month's other document of Ana counts";
+    EXPECT_EQ(numbers(second), u"2 2 4 4 1000.000 12345 422111 0.000"_s) << "the month's other document of Ana counts";
     const qint64 other = document(bora, QDate(2024, 4, 20));
-    EXPECT_EQ(numbers(other), u"3 1 4 4 0.000 12345"_s);
+    EXPECT_EQ(numbers(other), u"3 1 4 4 0.000 12345 422111 0.000"_s);
 
     // Moved to May: the first of Ana's May documents, nothing paid before.
     ASSERT_TRUE(ds(u"Zap"_s).locate(u"Record"_s, ana));
     ASSERT_TRUE(ds(u"NaknTr"_s).locate(u"Record"_s, second));
     ds(u"NaknTr"_s).edit();
     ds(u"NaknTr"_s).field(u"DatumIsplate"_s).setValue(QDate(2024, 5, 2));
+    ds(u"NaknTr"_s).field(u"Iznos"_s).setValue(250.5);
+    ds(u"NaknTr"_s).field(u"Kolicina"_s).setValue(2);
     ds(u"NaknTr"_s).post();
-    EXPECT_EQ(numbers(second), u"2 1 5 5 0.000 12345"_s);
+    EXPECT_EQ(numbers(second), u"2 1 5 5 0.000 12345 422112 501.000"_s)
+        << "renumbered in May, its account May's, its provisional advance quantity x amount x rate";
 }
 
 TEST_F(Documents, ItemsMakeTheAdvanceOneCategoryEach)
