@@ -159,7 +159,7 @@ void installHeader(shell::TPodaciF& podaci, db::Dataset& header)
     };
 }
 
-void installLines(shell::TPodaciF& podaci, db::Dataset& lines, db::Dataset& header)
+void installLines(shell::TPodaciF& podaci, db::Dataset& lines, db::Dataset& header, CompensationEdition edition)
 {
     shell::TPodaciF* p = &podaci;
     db::Dataset* h = &header;
@@ -173,10 +173,10 @@ void installLines(shell::TPodaciF& podaci, db::Dataset& lines, db::Dataset& head
             };
         }
     };
-    lines.afterInsert = [p, h](db::Dataset& d) {
+    lines.afterInsert = [p, h, edition](db::Dataset& d) {
         if (const std::optional<QStringList> def = shell::ReadDefaultValues(*p, u"Stavke JP"_s)) {
-            const char* columns[] = {"SifraZaposlenog", "SifraValute", "KontoPlac", "PEK", "IzF", "PIF"};
-            for (int i = 0; i < 6; ++i)
+            const char* columns[] = {"SifraZaposlenog", "SifraValute", "KontoPlac", "PEK", "IzF", "PIF", "SP"};
+            for (int i = 0; i < (edition.projectFromDefaults ? 7 : 6); ++i)
                 d.field(QString::fromLatin1(columns[i])).setValue(def->value(i));
         }
         d.field(u"vrstaNaknade"_s).setValue(p->session().CompensationKind);
@@ -258,10 +258,11 @@ void installLines(shell::TPodaciF& podaci, db::Dataset& lines, db::Dataset& head
 
 } // namespace
 
-void InstallCommutingRules(shell::TPodaciF& podaci, db::Dataset& header, db::Dataset& lines)
+void InstallCommutingRules(shell::TPodaciF& podaci, db::Dataset& header, db::Dataset& lines,
+                           const CompensationEdition& edition)
 {
     installHeader(podaci, header);
-    installLines(podaci, lines, header);
+    installLines(podaci, lines, header, edition);
 }
 
 void SkipEditCheck(shell::TPodaciF& podaci, qint64 record)

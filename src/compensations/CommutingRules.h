@@ -1,5 +1,7 @@
 #pragma once
 
+#include "compensations/RuleHelpers.h"
+
 #include <QtGlobal>
 
 namespace db {
@@ -25,7 +27,8 @@ namespace compensations {
 ///   taxed (ComputeCommutingTax) with the month's constants, and the line,
 ///   its header's totals and `obr` = 1 commit together, as do a deleted line
 ///   and the totals.
-void InstallCommutingRules(shell::TPodaciF& podaci, db::Dataset& header, db::Dataset& lines);
+void InstallCommutingRules(shell::TPodaciF& podaci, db::Dataset& header, db::Dataset& lines,
+                           const CompensationEdition& edition);
 
 /// Lets the next change or deletion of header `record` through its guard
 /// once: for a routine that sets the header's state flags itself. Another

@@ -81,12 +81,13 @@ void installCategories(shell::TPodaciF& podaci, db::Dataset& categories)
 
 } // namespace
 
-void CreateCompensationDatasets(shell::TPodaciF& podaci)
+void CreateCompensationDatasets(shell::TPodaciF& podaci, core::Edition edition)
 {
+    const CompensationEdition rules = CompensationEdition::of(edition);
     auto& header = tableOf(podaci, u"NaknadeGla"_s, u"naknadegla"_s);
     auto& lines = tableOf(podaci, u"NaknadeStavke"_s, u"naknadestavke"_s);
     lines.setMaster(&header, u"RecGla"_s, u"Record"_s);
-    InstallCommutingRules(podaci, header, lines);
+    InstallCommutingRules(podaci, header, lines, rules);
 
     auto& employees = tableOf(podaci, u"Zap"_s, u"zaposleni"_s);
     employees.setFilter(u"Status= 'stalno zaposlen'"_s);
@@ -96,10 +97,10 @@ void CreateCompensationDatasets(shell::TPodaciF& podaci)
     closing.setMaster(&employees, u"RecGla"_s, u"Record"_s);
     auto& advanceItems = tableOf(podaci, u"NaknVrednosti"_s, u"naknadetroskovi"_s);
     advanceItems.setMaster(&advance, u"RecGla"_s, u"Record"_s);
-    InstallDocumentRules(podaci, advance, advanceItems);
+    InstallDocumentRules(podaci, advance, advanceItems, rules);
     auto& closingItems = tableOf(podaci, u"NaknVrednostiZatv"_s, u"naknadetroskovi"_s);
     closingItems.setMaster(&closing, u"RecGla"_s, u"Record"_s);
-    InstallClosingItemRules(podaci, closing, closingItems);
+    InstallClosingItemRules(podaci, closing, closingItems, rules);
 
     auto& categories = tableOf(podaci, u"NaknadeKategorije"_s, u"zaposleni"_s);
     categories.setFilter(u"Status='NaknadeKategorije'"_s);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Edition.h"
+
 namespace shell {
 class TPodaciF;
 }
@@ -19,6 +21,7 @@ namespace compensations {
 /// - the monthly constants `KonstNaknade` of the code lists, where a month's
 ///   per-diem rules are checked when the row is saved.
 /// The kind chooser filters them by kind.
-void CreateCompensationDatasets(shell::TPodaciF& podaci);
+/// The rules are those of `edition`.
+void CreateCompensationDatasets(shell::TPodaciF& podaci, core::Edition edition);
 
 } // namespace compensations

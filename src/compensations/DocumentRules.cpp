@@ -85,7 +85,7 @@ void provisionalAdvance(db::Dataset& d)
     d.field(u"Akontacija"_s).setValue(core::Money::fromAmount(amount).toDouble());
 }
 
-void installDocuments(shell::TPodaciF& podaci, db::Dataset& documents)
+void installDocuments(shell::TPodaciF& podaci, db::Dataset& documents, CompensationEdition edition)
 {
     shell::TPodaciF* p = &podaci;
     auto calculation = std::make_shared<shell::SeriesNumber>(u"BrojObracuna"_s);
@@ -99,7 +99,7 @@ void installDocuments(shell::TPodaciF& podaci, db::Dataset& documents)
         for (const char* c : {"Iznos", "Kurs", "Kolicina", "Dnevnica", "Prevoz", "SmestajRacun", "SmestajBezRacuna"})
             d.field(QString::fromLatin1(c)).onChange = [](db::Field& f) { provisionalAdvance(f.dataset()); };
     };
-    documents.afterInsert = [p, calculation](db::Dataset& d) {
+    documents.afterInsert = [p, calculation, edition](db::Dataset& d) {
         const QString kind = p->session().CompensationKind;
         if (const std::optional<QStringList> def = shell::ReadDefaultValues(*p, defaultsOf(kind))) {
             const std::pair<const char*, int> columns[] = {{"SifraZaposlenog", 1}, {"SifraValute", 2}, {"KontoPlac", 3},
@@ -108,6 +108,8 @@ void installDocuments(shell::TPodaciF& podaci, db::Dataset& documents)
                                                            {"Odobrava", 11}};
             for (const auto& [column, n] : columns)
                 d.field(QString::fromLatin1(column)).setValue(def->value(n - 1));
+            if (edition.projectFromDefaults)
+                d.field(u"SP"_s).setValue(def->value(6));
         }
         ZeroColumns(d, {"PrethodniIznos", "PrethodniIznosPD", "obr", "Iznos", "Akontacija", "IznosUk", "Bruto",
                         "BrutoUk", "OporeziviPrihod", "PorezDohodak", "Neto", "OporPrihodNeto", "NeoporPrihodNeto",
@@ -235,7 +237,8 @@ struct ItemUnit {
 
 /// The rules of the cost items of the advance view or, `closing`, of the
 /// closing view.
-void installItems(shell::TPodaciF& podaci, db::Dataset& items, db::Dataset& documents, bool closing)
+void installItems(shell::TPodaciF& podaci, db::Dataset& items, db::Dataset& documents, bool closing,
+                  CompensationEdition edition)
 {
     shell::TPodaciF* p = &podaci;
     db::Dataset* docs = &documents;
@@ -286,10 +289,10 @@ void installItems(shell::TPodaciF& podaci, db::Dataset& items, db::Dataset& docu
             d.field(QString::fromLatin1(rates[i])).setValue(rate == 0 ? 1.0 : rate);
         }
     };
-    items.beforePost = [p, work, closing](db::Dataset& d) {
+    items.beforePost = [p, work, closing, edition](db::Dataset& d) {
         work->unit.reset();
         const QString category = d.field(u"SifraNaknade"_s).asString();
-        if (closing && !perDiem(category)) {
+        if (closing && !perDiem(category) && edition.resetsOtherAdvanceRates) {
             d.field(u"Kurs1Akont"_s).setValue(1);
             d.field(u"Kurs2Akont"_s).setValue(1);
         }
@@ -344,15 +347,17 @@ void installItems(shell::TPodaciF& podaci, db::Dataset& items, db::Dataset& docu
 
 } // namespace
 
-void InstallDocumentRules(shell::TPodaciF& podaci, db::Dataset& documents, db::Dataset& items)
+void InstallDocumentRules(shell::TPodaciF& podaci, db::Dataset& documents, db::Dataset& items,
+                          const CompensationEdition& edition)
 {
-    installDocuments(podaci, documents);
-    installItems(podaci, items, documents, false);
+    installDocuments(podaci, documents, edition);
+    installItems(podaci, items, documents, false, edition);
 }
 
-void InstallClosingItemRules(shell::TPodaciF& podaci, db::Dataset& documents, db::Dataset& items)
+void InstallClosingItemRules(shell::TPodaciF& podaci, db::Dataset& documents, db::Dataset& items,
+                             const CompensationEdition& edition)
 {
-    installItems(podaci, items, documents, true);
+    installItems(podaci, items, documents, true, edition);
 }
 
 } // namespace compensations

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "compensations/RuleHelpers.h"
+
 namespace db {
 class Dataset;
 }
@@ -24,7 +26,8 @@ namespace compensations {
 ///   the document's advance (`Akontacija`) and its exchange difference
 ///   (`KursnaRazlikaAkont`), exact in cents, commit together; an item added
 ///   at the closing is not deleted here.
-void InstallDocumentRules(shell::TPodaciF& podaci, db::Dataset& documents, db::Dataset& items);
+void InstallDocumentRules(shell::TPodaciF& podaci, db::Dataset& documents, db::Dataset& items,
+                          const CompensationEdition& edition);
 
 /// The rules of the cost items in the closing view (`NaknVrednostiZatv` of
 /// `NaknTrZatv`): an item added there takes the rates of the document's
@@ -35,6 +38,7 @@ void InstallDocumentRules(shell::TPodaciF& podaci, db::Dataset& documents, db::D
 /// item, the document's realised amount (`IznosUk`), its exchange difference
 /// (`KursnaRazlikaZatv`) and the trip of its domestic per diem commit
 /// together; a per diem entered with the advance is not deleted here.
-void InstallClosingItemRules(shell::TPodaciF& podaci, db::Dataset& documents, db::Dataset& items);
+void InstallClosingItemRules(shell::TPodaciF& podaci, db::Dataset& documents, db::Dataset& items,
+                             const CompensationEdition& edition);
 
 } // namespace compensations

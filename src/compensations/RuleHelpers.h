@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "platform/core/Edition.h"
+
 #include <initializer_list>
 
 namespace db {
@@ -14,6 +16,24 @@ class TPodaciF;
 
 // Small pieces shared by the dataset rules of cost compensations.
 namespace compensations {
+
+/// What the compensation rules do differently in an edition.
+struct CompensationEdition {
+    /// A new line or document takes its project (`SP`) from `f7` of the
+    /// user's defaults (standard edition; the program-budget edition's lines
+    /// get theirs through the program and activity cascade).
+    bool projectFromDefaults = false;
+    /// A closing item of a category other than the per diems is saved with
+    /// advance rates of 1 (program-budget edition); otherwise they stay as
+    /// entered.
+    bool resetsOtherAdvanceRates = true;
+
+    static CompensationEdition of(core::Edition edition)
+    {
+        const bool standard = edition == core::Edition::Standard;
+        return {standard, !standard};
+    }
+};
 
 /// Shows `message` (the hourglass off) and aborts the dataset's operation.
 [[noreturn]] void RefuseOperation(const QString& message);

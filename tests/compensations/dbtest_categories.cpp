@@ -21,7 +21,7 @@ protected:
         admin.exec(u"insert into konfiguracija.defaultvalues (recgla, vrsta, f1) values "
                    "(7, 'Naknade troskova kategorije', 'NK')"_s);
         w = &login(1, u"ana"_s, u"Ana Anic"_s);
-        compensations::CreateCompensationDatasets(**w);
+        compensations::CreateCompensationDatasets(**w, core::Edition::ProgramBudget);
         categories().open();
     }
 

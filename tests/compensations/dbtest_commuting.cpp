@@ -32,7 +32,7 @@ protected:
     {
         podacitest::Workstation* s = &login(1, u"ana"_s, u"Ana Anic"_s);
         s->session.CompensationKind = u"prevoz"_s;
-        compensations::CreateCompensationDatasets(**s);
+        compensations::CreateCompensationDatasets(**s, core::Edition::ProgramBudget);
         db::Dataset& h = header(*s);
         h.setFilter(u"Vrsta='prevoz'"_s);
         h.open();

@@ -33,7 +33,7 @@ protected:
                        + db::sql::text(QString::fromLatin1(c[0])) + u", 0, 'kat', '422111', "_s
                        + db::sql::text(QString::fromLatin1(c[1])) + u')');
         w = &login(1, u"ana"_s, u"Ana Anic"_s);
-        compensations::CreateCompensationDatasets(**w);
+        compensations::CreateCompensationDatasets(**w, core::Edition::ProgramBudget);
         codelists::EnsureConstantsDatasets(**w);
     }
 

@@ -23,13 +23,22 @@ protected:
         bora = addPartnerQuietly(u"Bora"_s, u"stalno zaposlen"_s);
         admin.exec(u"insert into konfiguracija.defaultvalues (recgla, vrsta, f1, f2, f3, f4, f5, f6, f7, f8, f9) values "
                    "(1, 'Stavke SP', 'Z1', 'RSD', '232', '00', '01', '00', 'P1', '12345', '130')"_s);
-        w = &login(1, u"ana"_s, u"Ana Anic"_s);
-        w->session.CompensationKind = u"put"_s;
-        compensations::CreateCompensationDatasets(**w);
-        ds(u"Zap"_s).open();
-        ds(u"NaknTr"_s).setFilter(u"vrstaNaknade='put'"_s);
-        ds(u"NaknTr"_s).open();
-        ds(u"NaknVrednosti"_s).open();
+        w = station(core::Edition::ProgramBudget);
+    }
+
+    /// A workstation of `edition` with the business-trip views open.
+    podacitest::Workstation* station(core::Edition edition)
+    {
+        podacitest::Workstation* s = &login(1, u"ana"_s, u"Ana Anic"_s);
+        s->session.CompensationKind = u"put"_s;
+        compensations::CreateCompensationDatasets(**s, edition);
+        for (const QString& name : {u"Zap"_s, u"NaknTr"_s, u"NaknVrednosti"_s, u"NaknTrZatv"_s, u"NaknVrednostiZatv"_s}) {
+            db::Dataset& d = *(*s)->dataset(name);
+            if (name.startsWith(u"NaknTr"_s))
+                d.setFilter(u"vrstaNaknade='put'"_s);
+            d.open();
+        }
+        return s;
     }
 
     db::Dataset& ds(const QString& name) { return *(*w)->dataset(name); }
@@ -167,6 +176,34 @@ TEST_F(Documents, ADocumentGoesWithItsItemsUnlessRequestedOrCalculated)
     EXPECT_EQ(row(u"select group_concat(Akont) from Kor1God2024.naknadetroskovi"_s), u"100.000"_s);
 }
 
+TEST_F(Documents, TheStandardEditionTakesTheProjectFromTheDefaultsAndKeepsTheAdvanceRatesAsEntered)
+{
+    struct Case {
+        core::Edition edition;
+        const char* sp;
+        const char* rates;
+    };
+    const Case cases[] = {{core::Edition::ProgramBudget, "", "1.0000 1.0000"},
+                          {core::Edition::Standard, "P1", "117.5000 118.0000"}};
+    for (const Case& c : cases) {
+        w = station(c.edition);
+        const qint64 doc = document(ana, QDate(2024, 4, 5));
+        EXPECT_EQ(row(u"select SP from Kor1God2024.naknadestavke where Record="_s + db::sql::integer(doc)),
+                  QString::fromLatin1(c.sp));
+        ds(u"NaknTrZatv"_s).refresh();
+        ASSERT_TRUE(ds(u"NaknTrZatv"_s).locate(u"Record"_s, doc));
+        db::Dataset& items = ds(u"NaknVrednostiZatv"_s);
+        items.append();
+        items.field(u"SifraNaknade"_s).setValue(u"01NK"_s);
+        items.field(u"Kurs1Akont"_s).setValue(117.5);
+        items.field(u"Kurs2Akont"_s).setValue(118);
+        items.post();
+        EXPECT_EQ(row(u"select concat_ws(' ', Kurs1Akont, Kurs2Akont) from Kor1God2024.naknadetroskovi where RecGla="_s
+                      + db::sql::integer(doc)),
+                  QString::fromLatin1(c.rates));
+    }
+}
+
 TEST_F(Documents, ClosingItemsCountTheirPerDiemsAndMakeTheRealisedAmount)
 {
     admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, konstante, Mesec, CenaKilometar, Konto3, konto7, "
@@ -178,10 +215,8 @@ TEST_F(Documents, ClosingItemsCountTheirPerDiemsAndMakeTheRealisedAmount)
     konst.setFilter(u"(Sifrarnik='Konstante') and (Konstante='naknade') and (Mesec=4)"_s);
     konst.open();
     db::Dataset& closing = ds(u"NaknTrZatv"_s);
-    closing.setFilter(u"vrstaNaknade='put'"_s);
-    closing.open();
+    closing.refresh();
     db::Dataset& items = ds(u"NaknVrednostiZatv"_s);
-    items.open();
     ASSERT_TRUE(closing.locate(u"Record"_s, doc));
     const QString realised = u"select concat_ws(' ', IznosUk, KursnaRazlikaZatv, datumOdl, MestoOdl) from "
                              "Kor1God2024.naknadestavke where Record="_s

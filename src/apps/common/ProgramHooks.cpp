@@ -47,7 +47,7 @@ shell::StartupHooks ProgramHooks()
         // The payroll data module, before the ledger menus that open its forms.
         payroll::CreatePayrollDatasets(podaci);
         // The compensation data, beside the payroll data they belong to.
-        compensations::CreateCompensationDatasets(podaci);
+        compensations::CreateCompensationDatasets(podaci, window.policy().edition());
         // The invoice data module, after the code lists its lookups read.
         invoices::CreateInvoiceDatasets(podaci);
         ledger::InstallCommands(podaci, window);
