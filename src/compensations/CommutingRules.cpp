@@ -165,6 +165,7 @@ void installLines(shell::TPodaciF& podaci, db::Dataset& lines, db::Dataset& head
     db::Dataset* h = &header;
     auto work = std::make_shared<LineUnit>();
     lines.afterOpen = [](db::Dataset& d) {
+        d.field(u"SifraDrzave"_s).onChange = CountryCleared;
         for (const char* c : {"Iznos", "Kurs", "Kolicina"}) {
             d.field(QString::fromLatin1(c)).onChange = [](db::Field& f) {
                 db::Dataset& x = f.dataset();

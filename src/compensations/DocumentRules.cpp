@@ -72,6 +72,19 @@ void paymentDateChanged(shell::TPodaciF& podaci, db::Dataset& d)
     d.field(u"PrethodniIznosPD"_s).setValue(sum(1));
 }
 
+/// A new foreign per-diem document's country: its currency and half its
+/// per diem from the country list.
+void foreignCountry(shell::TPodaciF& podaci, db::Dataset& d, const QString& country)
+{
+    d.field(u"SifraDrzave"_s).setValue(country);
+    const db::ResultSet r = podaci.budzet.query(u"select konto1, m1 from zaposleni where Status='Drzave' and sifra="_s
+                                                + db::sql::text(country) + u" limit 1"_s);
+    if (r.rows.empty())
+        return;
+    d.field(u"SifraValute"_s).setValue(r.rows[0][0].toString());
+    d.field(u"Dnevnica"_s).setValue(r.rows[0][1].toDouble() / 2);
+}
+
 /// `Akontacija` of a document from its own amounts: the unit amount, or for
 /// foreign per diems the per diems and the travel and lodging, at its rate.
 void provisionalAdvance(db::Dataset& d)
@@ -95,13 +108,15 @@ void installDocuments(shell::TPodaciF& podaci, db::Dataset& documents, Compensat
             paymentDateChanged(*p, f.dataset());
             inMonth->given(f.dataset());
         };
+        d.field(u"SifraDrzave"_s).onChange = CountryCleared;
         // The provisional advance of a new document, until its items are saved.
         for (const char* c : {"Iznos", "Kurs", "Kolicina", "Dnevnica", "Prevoz", "SmestajRacun", "SmestajBezRacuna"})
             d.field(QString::fromLatin1(c)).onChange = [](db::Field& f) { provisionalAdvance(f.dataset()); };
     };
     documents.afterInsert = [p, calculation, edition](db::Dataset& d) {
         const QString kind = p->session().CompensationKind;
-        if (const std::optional<QStringList> def = shell::ReadDefaultValues(*p, defaultsOf(kind))) {
+        const std::optional<QStringList> def = shell::ReadDefaultValues(*p, defaultsOf(kind));
+        if (def) {
             const std::pair<const char*, int> columns[] = {{"SifraZaposlenog", 1}, {"SifraValute", 2}, {"KontoPlac", 3},
                                                            {"PEK", 4},            {"IzF", 5},         {"PIF", 6},
                                                            {"IK", 8},             {"FK", 9},          {"Overava", 10},
@@ -125,6 +140,8 @@ void installDocuments(shell::TPodaciF& podaci, db::Dataset& documents, Compensat
         d.field(u"DatumIsplate"_s).setValue(today);
         d.field(u"BrojObracuna"_s).setValue(shell::NextNumber(d, u"BrojObracuna"_s, calculationSeries(kind)));
         calculation->given(d);
+        if (kind == u"devizne"_s && def)
+            foreignCountry(*p, d, def->value(11));
     };
     documents.beforePost = [p, calculation, inMonth](db::Dataset& d) {
         // The expense account of the kind, from the document's month.

@@ -48,6 +48,14 @@ db::Dataset* MonthConstants(shell::TPodaciF& podaci, qint64 month)
     return konst;
 }
 
+void CountryCleared(db::Field& country)
+{
+    if (!country.asString().isEmpty())
+        return;
+    country.dataset().field(QStringLiteral("SifraValute")).setValue(QString());
+    country.dataset().field(QStringLiteral("Kurs")).setValue(1);
+}
+
 void ZeroColumns(db::Dataset& d, std::initializer_list<const char*> columns)
 {
     for (const char* c : columns)

@@ -9,6 +9,7 @@
 
 namespace db {
 class Dataset;
+class Field;
 }
 namespace shell {
 class TPodaciF;
@@ -52,6 +53,9 @@ QString TextIn(const db::Dataset* d, const QString& column);
 /// The monthly compensation constants `KonstNaknade` narrowed to `month`
 /// (and left so: the rules that follow read that month).
 db::Dataset* MonthConstants(shell::TPodaciF& podaci, qint64 month);
+
+/// A line's or document's country emptied: no currency, rate 1.
+void CountryCleared(db::Field& country);
 
 /// Sets each of `columns` the dataset has to 0.
 void ZeroColumns(db::Dataset& d, std::initializer_list<const char*> columns);

@@ -204,6 +204,25 @@ TEST_F(Documents, TheStandardEditionTakesTheProjectFromTheDefaultsAndKeepsTheAdv
     }
 }
 
+TEST_F(Documents, AForeignPerDiemDocumentStartsFromTheCountryOfTheDefaults)
+{
+    admin.exec(u"insert into konfiguracija.defaultvalues (recgla, vrsta, f1, f12) values (1, 'Stavke DD', 'Z1', 'DE')"_s);
+    admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv, konto1, m1) values "
+               "('Drzave', 'DE', 1, 'Nemacka', 'EUR', 60.05)"_s);
+    w->session.CompensationKind = u"devizne"_s;
+    ASSERT_TRUE(ds(u"Zap"_s).locate(u"Record"_s, ana));
+    db::Dataset& d = ds(u"NaknTr"_s);
+    d.append();
+    EXPECT_EQ(d.field(u"SifraDrzave"_s).asString(), u"DE"_s);
+    EXPECT_EQ(d.field(u"SifraValute"_s).asString(), u"EUR"_s);
+    EXPECT_EQ(d.field(u"Dnevnica"_s).asFloat(), 30.025) << "half the country's per diem";
+    d.field(u"Kurs"_s).setValue(117.2);
+    d.field(u"SifraDrzave"_s).setValue(QString());
+    EXPECT_EQ(d.field(u"SifraValute"_s).asString(), QString()) << "no country, no currency";
+    EXPECT_EQ(d.field(u"Kurs"_s).asFloat(), 1);
+    d.cancel();
+}
+
 TEST_F(Documents, ClosingItemsCountTheirPerDiemsAndMakeTheRealisedAmount)
 {
     admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, konstante, Mesec, CenaKilometar, Konto3, konto7, "
