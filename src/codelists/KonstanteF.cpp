@@ -109,6 +109,19 @@ QString MonthFilter(int month)
     return u"(Sifrarnik='Konstante') and (Konstante='naknade') and (Mesec="_s + QString::number(month) + u')';
 }
 
+db::Dataset& CompensationConstants(shell::TPodaciF& podaci)
+{
+    return ensure(podaci, u"KonstNaknade"_s, u"sifrarnici"_s,
+                  {{u"Sifrarnik"_s, u"Konstante"_s},
+                   {u"Konstante"_s, u"naknade"_s},
+                   {u"StipendijePD"_s, 0},
+                   {u"StipendijeNIUc"_s, 0},
+                   {u"StipendijeNISt"_s, 0},
+                   {u"StipendijeNISp"_s, 0},
+                   {u"NaknadeNI4"_s, 0},
+                   {u"NaknadeNI5"_s, 0}});
+}
+
 void EnsureConstantsDatasets(shell::TPodaciF& podaci)
 {
     ensure(podaci, u"KonstAutori"_s, u"sifrarnici"_s,
@@ -116,15 +129,7 @@ void EnsureConstantsDatasets(shell::TPodaciF& podaci)
     // The scholarship view of the same row; a post of it is settled like
     // any other (left open, the next rollback of the connection would drop it).
     ensure(podaci, u"StipendijeKonst"_s, u"sifrarnici"_s, {});
-    ensure(podaci, u"KonstNaknade"_s, u"sifrarnici"_s,
-           {{u"Sifrarnik"_s, u"Konstante"_s},
-            {u"Konstante"_s, u"naknade"_s},
-            {u"StipendijePD"_s, 0},
-            {u"StipendijeNIUc"_s, 0},
-            {u"StipendijeNISt"_s, 0},
-            {u"StipendijeNISp"_s, 0},
-            {u"NaknadeNI4"_s, 0},
-            {u"NaknadeNI5"_s, 0}});
+    CompensationConstants(podaci);
     ensure(podaci, u"tabPlate_KonstOpste"_s, u"devplate_konst"_s, {{u"strVrsta"_s, u"DevZarKonst"_s}});
     ensure(podaci, u"Knjizenja"_s, u"knjizenja"_s, {});
 }

@@ -53,6 +53,9 @@ QString MonthFilter(int month);
 /// inserts and deletes leave change notes. Existing datasets are left as
 /// they are.
 void EnsureConstantsDatasets(shell::TPodaciF& podaci);
+/// The monthly compensation constants `KonstNaknade` alone, made as above
+/// when the data module has none yet.
+db::Dataset& CompensationConstants(shell::TPodaciF& podaci);
 
 /// "Prepis iz prethodnog meseca": replaces the compensation constants of
 /// `month` by a copy of those of the month before, in one transaction on the

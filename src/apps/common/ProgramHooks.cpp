@@ -20,6 +20,7 @@
 #include "requests/ZahteviTempDM.h"
 #include "ledger/Commands.h"
 #include "payroll/ZaradeDM.h"
+#include "compensations/CompensationDatasets.h"
 #include "treasury/Commands.h"
 #include "invoices/Commands.h"
 #include "invoices/FaktDM.h"
@@ -45,6 +46,8 @@ shell::StartupHooks ProgramHooks()
         requests::CreateExportLogDatasets(podaci);
         // The payroll data module, before the ledger menus that open its forms.
         payroll::CreatePayrollDatasets(podaci);
+        // The compensation data, beside the payroll data they belong to.
+        compensations::CreateCompensationDatasets(podaci, window.policy().edition());
         // The invoice data module, after the code lists its lookups read.
         invoices::CreateInvoiceDatasets(podaci);
         ledger::InstallCommands(podaci, window);

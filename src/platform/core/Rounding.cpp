@@ -19,4 +19,9 @@ double RoundToThousands(double dinars)
     return static_cast<double>(std::nearbyintl(thousands)); // halves to even
 }
 
+double RoundToWhole(double amount)
+{
+    return std::nearbyint(amount); // default mode: halves to even
+}
+
 } // namespace core

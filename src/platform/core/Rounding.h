@@ -11,5 +11,8 @@ double RoundTo2(double amount);
 /// (1 500 and 2 500 both give 2), as the statements kept in thousands take
 /// every amount they read from the ledger and the appropriations.
 double RoundToThousands(double dinars);
+/// Rounds an amount to a whole number of units, halves to the even
+/// neighbour (2.5 -> 2, 3.5 -> 4), as the system's whole-dinar rounding does.
+double RoundToWhole(double amount);
 
 } // namespace core

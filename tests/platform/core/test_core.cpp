@@ -157,6 +157,19 @@ TEST(RoundToThousands, HalvesGoToTheEvenThousand)
         EXPECT_EQ(core::RoundToThousands(c.dinars), c.thousands) << c.dinars;
 }
 
+TEST(RoundToWhole, HalvesGoToTheEvenNeighbour)
+{
+    struct Case {
+        double amount;
+        double rounded;
+    };
+    const Case cases[] = {{0.5, 0.0},      {1.5, 2.0},      {2.5, 2.0},          {3.5, 4.0},
+                          {-2.5, -2.0},    {2.4999, 2.0},   {2.5001, 3.0},       {1999.5, 2000.0},
+                          {2000.5, 2000.0}, {2800.49, 2800.0}, {-0.4, -0.0},     {123456789.5, 123456790.0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(core::RoundToWhole(c.amount), c.rounded) << c.amount;
+}
+
 } // namespace
 
 }  // namespace BRENVIK_UNITY_ID

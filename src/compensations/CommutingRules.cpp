@@ -1,0 +1,274 @@
+#include "compensations/CommutingRules.h"
+
+#include "compensations/CommutingTax.h"
+#include "compensations/RuleHelpers.h"
+#include "platform/core/Rounding.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/db/Transaction.h"
+#include "platform/prompt/Prompter.h"
+#include "shell/DefF.h"
+#include "shell/EditGuards.h"
+#include "shell/MessageCatalogue.h"
+#include "shell/Numbering.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
+
+#include <QDate>
+#include <QVariant>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace compensations {
+
+namespace {
+
+const QString kHeaderTable = u"naknadegla"_s;
+
+/// Refuses a change or deletion of header `record` that its stored state
+/// forbids; `forUpdate` reads the row under its lock (inside the caller's unit).
+void guardHeader(shell::TPodaciF& podaci, qint64 record, bool deleting, bool forUpdate)
+{
+    const db::ResultSet r = podaci.budzet.query(
+        u"select recfin, recfin3, obr, vrsta, mesec, BrojObracuna from naknadegla where record="_s
+        + db::sql::integer(record) + (forUpdate ? u" for update"_s : QString()));
+    if (r.rows.empty())
+        return;
+    const auto& row = r.rows[0];
+    // A flag is set when it is not 0; an empty flag counts as 0.
+    auto set = [&](int i) { return row[i].toLongLong() != 0; };
+    if (set(0)) {
+        shell::ShowCodedMessage(2064, u"Greska"_s, shell::CodedOk);
+        throw db::Abort();
+    }
+    if (set(1))
+        RefuseOperation(u"Na osnovu ovog dokumenta je napravljen nalog za knjizenje obracuna troškova naknade.\r\nOperacija "
+                   "otkazana."_s);
+    const QString vrsta = row[3].toString();
+    if (set(2) && vrsta != u"prevoz"_s)
+        RefuseOperation(u"Naknada je obračunata, prvo izbrišite obračun naknade.\r\nOperacija otkazana."_s);
+    if (!deleting)
+        return;
+    const QVariant later = podaci.budzet.scalar(
+        u"select g.brojobracuna from naknadegla g, naknadestavke s where g.record=s.recgla and s.vrstaNaknade=g.vrsta "
+        "and g.vrsta="_s
+        + db::sql::text(vrsta) + u" and g.mesec="_s + db::sql::integer(row[4].toLongLong()) + u" and g.brojobracuna>"_s
+        + db::sql::integer(row[5].toLongLong()) + u" order by g.brojobracuna limit 1"_s);
+    if (later.isValid() && !later.isNull())
+        RefuseOperation(u"U mesecu ["_s + QString::number(row[4].toLongLong())
+                   + u"] postoji naknada sa većim brojem obračuna ["_s + later.toString()
+                   + u"]\r\nMorate prvo obrisati naknade generisane posle ove.\r\nOperacija otkazana."_s);
+}
+
+/// The header's totals and `obr` from its stored lines, exact in cents of
+/// the stored decimals; the caller commits.
+void updateHeaderTotals(db::Connection& budzet, qint64 header)
+{
+    const QString k = db::sql::integer(header);
+    // Header column <- sum of the lines' column.
+    const std::pair<const char*, const char*> totals[] = {
+        {"BrutoUk", "BrutoUk"}, {"Bruto", "Bruto"}, {"OporeziviPrihod", "OporeziviPrihod"},
+        {"PorezDohodak", "PorezDohodak"}, {"Neto", "Neto"}, {"Iznos", "IznosUk"},
+        {"OporPrihodNeto", "OporPrihodNeto"}, {"NeoporPrihodNeto", "NeoporPrihodNeto"},
+        {"PrethodniIznos", "PrethodniIznos"}};
+    QStringList sets{u"obr=1"_s};
+    for (const auto& [to, from] : totals)
+        sets << QString::fromLatin1(to) + u"=(select sum(cast(s."_s + QString::fromLatin1(from)
+                    + u" as decimal(20,3))) from naknadestavke s where s.recgla=g.Record and s.vrstaNaknade=g.Vrsta)"_s;
+    budzet.exec(u"update naknadegla g set "_s + sets.join(u", "_s) + u" where g.Record="_s + k);
+}
+
+void setMoney(db::Dataset& d, const QString& column, core::Money value)
+{
+    d.field(column).setValue(value.toDouble());
+}
+
+/// The line being saved and its header's totals: one unit, begun when the
+/// line's checks have passed.
+struct LineUnit {
+    std::unique_ptr<db::Transaction> unit;
+};
+
+void showHeaderTotals(shell::TPodaciF& podaci, db::Dataset& header)
+{
+    if (header.active() && header.state() == db::Dataset::State::Browse)
+        podaci.RefreshKeepPosition(header);
+}
+
+void installHeader(shell::TPodaciF& podaci, db::Dataset& header)
+{
+    shell::TPodaciF* p = &podaci;
+    auto number = std::make_shared<shell::SeriesNumber>(u"BrojObracuna"_s);
+    auto series = [p] { return u"where (Vrsta="_s + db::sql::text(p->session().CompensationKind) + u')'; };
+    header.afterInsert = [p, number, series](db::Dataset& d) {
+        if (const std::optional<QStringList> def = shell::ReadDefaultValues(*p, u"Zaglavlje JP"_s)) {
+            const char* columns[] = {"IK", "FK", "Overava", "Odobrava"};
+            for (int i = 0; i < 4; ++i)
+                d.field(QString::fromLatin1(columns[i])).setValue(def->value(i));
+        }
+        d.field(u"BrojObracuna"_s).setValue(shell::NextNumber(d, u"BrojObracuna"_s, series()));
+        number->given(d);
+        d.field(u"Vrsta"_s).setValue(p->session().CompensationKind);
+        const QDate today = QDate::currentDate();
+        d.field(u"DatumIsplate"_s).setValue(QDateTime(today, QTime(0, 0)));
+        d.field(u"mesec"_s).setValue(today.month());
+        ZeroColumns(d, {"Iznos", "BrutoUk", "Bruto", "OporeziviPrihod", "PorezDohodak", "Neto", "OporPrihodNeto",
+                 "NeoporPrihodNeto", "RecFin", "RecFin2", "RecFin3", "RecFinZatv", "RecFin2Zatv", "RecFin3Zatv", "obr",
+                 "forsOb", "forsBezOb"});
+        d.field(u"NetoProc"_s).setValue(100);
+        d.field(u"PorezDohodakProc"_s).setValue(100);
+    };
+    header.beforePost = [p, number, series](db::Dataset& d) {
+        p->ConventionBeforePost(d);
+        number->claim(d, series());
+    };
+    header.afterPost = [p, number](db::Dataset& d) {
+        p->ConventionAfterPost(d);
+        number->finish();
+    };
+    header.postError = [number](db::Dataset&) { number->release(); };
+    header.afterCancel = [p, number](db::Dataset& d) {
+        number->finish();
+        p->ConventionAfterCancel(d);
+    };
+    header.beforeEdit = [p](db::Dataset& d) {
+        const qint64 record = IntegerIn(d, u"Record"_s);
+        if (!shell::TakeSkipEditGuards(*p, kHeaderTable, record))
+            guardHeader(*p, record, false, false);
+    };
+    header.beforeDelete = [p](db::Dataset& d) {
+        const qint64 record = IntegerIn(d, u"Record"_s);
+        // The header goes with its lines in one unit, checked under its row
+        // lock (the dataset's own delete then finds the row gone).
+        db::Transaction unit(p->budzet);
+        if (!shell::TakeSkipEditGuards(*p, kHeaderTable, record))
+            guardHeader(*p, record, true, true);
+        const QString k = db::sql::integer(record);
+        // Only its own lines: a per-employee document's RecGla may hold the
+        // same number.
+        p->budzet.exec(u"delete s from naknadestavke s join naknadegla g on g.Record=s.RecGla and "
+                       "s.vrstaNaknade=g.Vrsta where g.Record="_s
+                       + k);
+        p->budzet.exec(u"delete from naknadegla where Record="_s + k);
+        unit.commit();
+    };
+}
+
+void installLines(shell::TPodaciF& podaci, db::Dataset& lines, db::Dataset& header, CompensationEdition edition)
+{
+    shell::TPodaciF* p = &podaci;
+    db::Dataset* h = &header;
+    auto work = std::make_shared<LineUnit>();
+    lines.afterOpen = [](db::Dataset& d) {
+        d.field(u"SifraDrzave"_s).onChange = CountryCleared;
+        for (const char* c : {"Iznos", "Kurs", "Kolicina"}) {
+            d.field(QString::fromLatin1(c)).onChange = [](db::Field& f) {
+                db::Dataset& x = f.dataset();
+                x.field(u"Akontacija"_s).setValue(core::RoundTo2(NumberIn(&x, u"Iznos"_s) * NumberIn(&x, u"Kurs"_s)
+                                                                 * NumberIn(&x, u"Kolicina"_s)));
+            };
+        }
+    };
+    lines.afterInsert = [p, h, edition](db::Dataset& d) {
+        if (const std::optional<QStringList> def = shell::ReadDefaultValues(*p, u"Stavke JP"_s)) {
+            const char* columns[] = {"SifraZaposlenog", "SifraValute", "KontoPlac", "PEK", "IzF", "PIF", "SP"};
+            for (int i = 0; i < (edition.projectFromDefaults ? 7 : 6); ++i)
+                d.field(QString::fromLatin1(columns[i])).setValue(def->value(i));
+        }
+        d.field(u"vrstaNaknade"_s).setValue(p->session().CompensationKind);
+        d.field(u"Konto"_s).setValue(TextIn(MonthConstants(*p, IntegerIn(*h, u"mesec"_s)), u"Konto1"_s));
+        d.field(u"Datum"_s).setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+        ZeroColumns(d, {"BrojDokumenta", "Iznos", "PrethodniIznos", "PrethodniIznosPD", "IznosUk", "Bruto", "BrutoUk",
+                 "OporeziviPrihod", "PorezDohodak", "Neto", "OporPrihodNeto", "NeoporPrihodNeto", "PorezDohodakAkont",
+                 "NetoAkont", "Dnevnica", "Prevoz", "SmestajRacun", "SmestajBezRacuna", "dnevnicaAkont", "prevozAkont",
+                 "smestajRacunAkont", "smestajBezRacunaAkont", "DnevnicaUk", "PrevozUk", "SmestajRacunUk",
+                 "SmestajBezRacunaUk", "DnevnicaAkontKurs", "PrevozAkontKurs", "SmestajRacunAkontKurs",
+                 "SmestajBezRacunaAkontKurs"});
+        for (const char* one : {"Kolicina", "Kurs", "Kurs2"})
+            d.field(QString::fromLatin1(one)).setValue(1);
+        d.field(u"NetoProc"_s).setValue(100);
+        d.field(u"PorezDohodakProc"_s).setValue(100);
+        d.field(u"Akontacija"_s).setValue(0);
+    };
+    lines.beforePost = [p, h, work](db::Dataset& d) {
+        work->unit.reset();
+        const db::Dataset* konst = MonthConstants(*p, IntegerIn(*h, u"mesec"_s));
+        const std::optional<QStringList> def = shell::ReadDefaultValues(*p, u"Stavke JP"_s);
+        for (int n : {4, 5, 6, 7, 3}) {
+            if (!def || def->value(n - 1).isEmpty())
+                RefuseOperation(u"Prvo morate popuniti predodredjene vrednosti za naknade troškova. One se nalaze u meniju "
+                           "[Servis programa -> Predodredjene vrednosti -> Naknade troškova -> Naknade troškova za "
+                           "javni prevoz -> Stavke]"_s);
+        }
+        CommutingTax t;
+        try {
+            t = ComputeCommutingTax({NumberIn(&d, u"Akontacija"_s), NumberIn(&d, u"PrethodniIznos"_s),
+                                     NumberIn(konst, u"StipendijePD"_s), NumberIn(konst, u"StipendijeNIUc"_s)});
+        } catch (const std::invalid_argument& e) {
+            RefuseOperation(QString::fromUtf8(e.what()));
+        }
+        setMoney(d, u"Bruto"_s, t.bruto);
+        setMoney(d, u"OporeziviPrihod"_s, t.bruto);
+        setMoney(d, u"PorezDohodak"_s, t.porezDohodak);
+        setMoney(d, u"BrutoUk"_s, t.brutoUk);
+        setMoney(d, u"Neto"_s, t.neto);
+        setMoney(d, u"OporPrihodNeto"_s, t.oporPrihodNeto);
+        setMoney(d, u"NeoporPrihodNeto"_s, t.neoporPrihodNeto);
+        d.field(u"Neopor"_s).setValue(t.neopor ? 1 : 0);
+        p->ConventionBeforePost(d);
+        // From here the line's statement and its header's totals are one
+        // unit; the header row is held so that two workstations' lines both
+        // count.
+        auto unit = std::make_unique<db::Transaction>(p->budzet);
+        p->budzet.exec(u"select Record from naknadegla where Record="_s + db::sql::integer(IntegerIn(d, u"RecGla"_s))
+                       + u" for update"_s);
+        work->unit = std::move(unit);
+    };
+    lines.postError = [work](db::Dataset&) { work->unit.reset(); };
+    lines.afterPost = [p, h, work](db::Dataset& d) {
+        std::unique_ptr<db::Transaction> unit = std::move(work->unit);
+        updateHeaderTotals(p->budzet, IntegerIn(d, u"RecGla"_s));
+        if (unit)
+            unit->commit();
+        else
+            p->budzet.commit();
+        showHeaderTotals(*p, *h);
+    };
+    lines.afterCancel = [p, work](db::Dataset& d) {
+        work->unit.reset();
+        p->ConventionAfterCancel(d);
+    };
+    lines.beforeDelete = [p](db::Dataset& d) {
+        const qint64 owner = IntegerIn(d, u"RecGla"_s);
+        db::Transaction unit(p->budzet);
+        p->budzet.exec(u"select Record from naknadegla where Record="_s + db::sql::integer(owner) + u" for update"_s);
+        p->budzet.exec(u"delete from naknadestavke where Record="_s + db::sql::integer(IntegerIn(d, u"Record"_s)));
+        updateHeaderTotals(p->budzet, owner);
+        unit.commit();
+    };
+    lines.afterDelete = [p, h](db::Dataset& d) {
+        p->ConventionAfterDelete(d);
+        showHeaderTotals(*p, *h);
+    };
+}
+
+} // namespace
+
+void InstallCommutingRules(shell::TPodaciF& podaci, db::Dataset& header, db::Dataset& lines,
+                           const CompensationEdition& edition)
+{
+    installHeader(podaci, header);
+    installLines(podaci, lines, header, edition);
+}
+
+void SkipEditCheck(shell::TPodaciF& podaci, qint64 record)
+{
+    shell::SkipEditGuardsOnce(podaci, kHeaderTable, record);
+}
+
+} // namespace compensations

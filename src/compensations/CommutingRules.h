@@ -1,0 +1,38 @@
+#pragma once
+
+#include "compensations/RuleHelpers.h"
+
+#include <QtGlobal>
+
+namespace db {
+class Dataset;
+}
+namespace shell {
+class TPodaciF;
+}
+
+namespace compensations {
+
+/// The rules of commuting calculations, on the header dataset `NaknadeGla`
+/// and its lines `NaknadeStavke`:
+/// - a new header takes the user's defaults ("Zaglavlje JP"), today's date
+///   and month, and the next calculation number of its kind, made good under
+///   the series' named lock when it is saved;
+/// - a header with requests (`RecFin`), a posted calculation (`RecFin3`) or,
+///   for the other kinds, a calculated one (`obr`) is neither changed nor
+///   deleted; a header with a later calculation of its month that has lines
+///   is not deleted; a header goes together with its lines in one unit;
+/// - a new line takes the user's defaults ("Stavke JP") and the month's
+///   account; its amount is quantity x unit amount x rate; when saved it is
+///   taxed (ComputeCommutingTax) with the month's constants, and the line,
+///   its header's totals and `obr` = 1 commit together, as do a deleted line
+///   and the totals.
+void InstallCommutingRules(shell::TPodaciF& podaci, db::Dataset& header, db::Dataset& lines,
+                           const CompensationEdition& edition);
+
+/// Lets the next change or deletion of header `record` through its guard
+/// once: for a routine that sets the header's state flags itself. Another
+/// header is guarded as always; the bypass is spent by the first check.
+void SkipEditCheck(shell::TPodaciF& podaci, qint64 record);
+
+} // namespace compensations

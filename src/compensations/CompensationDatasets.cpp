@@ -1,0 +1,112 @@
+#include "compensations/CompensationDatasets.h"
+
+#include "codelists/CodeLists.h"
+#include "codelists/KonstanteF.h"
+#include "compensations/CommutingRules.h"
+#include "compensations/DocumentRules.h"
+#include "compensations/PerDiemTime.h"
+#include "compensations/RuleHelpers.h"
+#include "platform/db/Dataset.h"
+#include "shell/DefF.h"
+#include "shell/Numbering.h"
+#include "shell/PodaciF.h"
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace compensations {
+
+namespace {
+
+db::TableDataset& tableOf(shell::TPodaciF& podaci, const QString& name, const QString& table)
+{
+    auto& ds = podaci.createDataset<db::TableDataset>(podaci.budzet, name, table);
+    podaci.InstallCommitConvention(ds);
+    return ds;
+}
+
+/// A month's per-diem rules must count every trip: refused when they cannot.
+void checkRulesOnSave(db::Dataset& konst)
+{
+    db::Dataset::Handler convention = konst.beforePost;
+    konst.beforePost = [convention](db::Dataset& d) {
+        const QString message = CheckPerDiemRules(
+            {TextIn(&d, u"Konto3"_s).trimmed(), TextIn(&d, u"konto7"_s).trimmed(), TextIn(&d, u"konto8"_s).trimmed()});
+        if (!message.isEmpty())
+            RefuseOperation(message);
+        if (convention)
+            convention(d);
+    };
+}
+
+/// The cost categories: numbered among themselves under the series' lock,
+/// coded as two digits and the suffix of the list, never without their
+/// group, never deleted.
+void installCategories(shell::TPodaciF& podaci, db::Dataset& categories)
+{
+    shell::TPodaciF* p = &podaci;
+    const QString series = u"where (Status='NaknadeKategorije')"_s;
+    auto number = std::make_shared<shell::SeriesNumber>(u"SifraGla"_s);
+    categories.afterOpen = [](db::Dataset& d) {
+        for (const QString& f : {u"SifraGla"_s, u"SifraSuf"_s})
+            d.field(f).onChange = [](db::Field& field) { shell::ComposeCodeOfField(field, 2); };
+    };
+    categories.afterInsert = [p, number, series](db::Dataset& d) {
+        d.field(u"SifraSuf"_s).setValue(shell::CodeListSuffix(*p, u"Naknade troskova kategorije"_s));
+        d.field(u"Status"_s).setValue(u"NaknadeKategorije"_s);
+        d.field(u"SifraGla"_s).setValue(shell::NextNumber(d, u"SifraGla"_s, series));
+        number->given(d);
+    };
+    categories.beforePost = [p, number, series](db::Dataset& d) {
+        if (TextIn(&d, u"Kategorija"_s).isEmpty())
+            RefuseOperation(u"Polje <Vrsta naknade> ne sme biti prazno.\r\nOperacija otkazana."_s);
+        p->ConventionBeforePost(d);
+        number->claim(d, series);
+    };
+    categories.afterPost = [p, number](db::Dataset& d) {
+        p->ConventionAfterPost(d);
+        number->finish();
+        codelists::RefreshTwins(*p, {u"SviPrimaoci"_s});
+    };
+    categories.postError = [number](db::Dataset&) { number->release(); };
+    categories.afterCancel = [p, number](db::Dataset& d) {
+        number->finish();
+        p->ConventionAfterCancel(d);
+    };
+    categories.beforeDelete = [](db::Dataset&) {
+        RefuseOperation(u"Nije dozvoljeno brisanje.\r\nOperacija otkazana."_s);
+    };
+}
+
+} // namespace
+
+void CreateCompensationDatasets(shell::TPodaciF& podaci, core::Edition edition)
+{
+    const CompensationEdition rules = CompensationEdition::of(edition);
+    auto& header = tableOf(podaci, u"NaknadeGla"_s, u"naknadegla"_s);
+    auto& lines = tableOf(podaci, u"NaknadeStavke"_s, u"naknadestavke"_s);
+    lines.setMaster(&header, u"RecGla"_s, u"Record"_s);
+    InstallCommutingRules(podaci, header, lines, rules);
+
+    auto& employees = tableOf(podaci, u"Zap"_s, u"zaposleni"_s);
+    employees.setFilter(u"Status= 'stalno zaposlen'"_s);
+    auto& advance = tableOf(podaci, u"NaknTr"_s, u"naknadestavke"_s);
+    advance.setMaster(&employees, u"RecGla"_s, u"Record"_s);
+    auto& closing = tableOf(podaci, u"NaknTrZatv"_s, u"naknadestavke"_s);
+    closing.setMaster(&employees, u"RecGla"_s, u"Record"_s);
+    auto& advanceItems = tableOf(podaci, u"NaknVrednosti"_s, u"naknadetroskovi"_s);
+    advanceItems.setMaster(&advance, u"RecGla"_s, u"Record"_s);
+    InstallDocumentRules(podaci, advance, advanceItems, rules);
+    auto& closingItems = tableOf(podaci, u"NaknVrednostiZatv"_s, u"naknadetroskovi"_s);
+    closingItems.setMaster(&closing, u"RecGla"_s, u"Record"_s);
+    InstallClosingItemRules(podaci, closing, closingItems, rules);
+
+    auto& categories = tableOf(podaci, u"NaknadeKategorije"_s, u"zaposleni"_s);
+    categories.setFilter(u"Status='NaknadeKategorije'"_s);
+    installCategories(podaci, categories);
+
+    checkRulesOnSave(codelists::CompensationConstants(podaci));
+}
+
+} // namespace compensations

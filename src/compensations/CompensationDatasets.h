@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/core/Edition.h"
+
+namespace shell {
+class TPodaciF;
+}
+
+namespace compensations {
+
+/// Gives the data module the datasets of cost compensations, all on the
+/// firm-year connection and each saved, cancelled and deleted by the commit
+/// convention (a change note on insert and delete):
+/// - `NaknadeGla` (commuting calculation headers, `naknadegla`) and its
+///   lines `NaknadeStavke` (`naknadestavke`, RecGla -> Record);
+/// - `Zap` (the permanently employed, `zaposleni`), master of the
+///   per-employee documents `NaknTr` (advance view) and `NaknTrZatv`
+///   (closing view) on `naknadestavke`, whose cost items are
+///   `NaknVrednosti` and `NaknVrednostiZatv` (`naknadetroskovi`);
+/// - `NaknadeKategorije` (the cost categories, `zaposleni`);
+/// - the monthly constants `KonstNaknade` of the code lists, where a month's
+///   per-diem rules are checked when the row is saved.
+/// The kind chooser filters them by kind.
+/// The rules are those of `edition`.
+void CreateCompensationDatasets(shell::TPodaciF& podaci, core::Edition edition);
+
+} // namespace compensations

@@ -1,0 +1,159 @@
+#include "compensations/ConstantsCheck.h"
+
+#include "compensations/RuleHelpers.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/prompt/Prompter.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
+
+#include <span>
+
+using namespace Qt::StringLiterals;
+
+namespace compensations {
+
+namespace {
+
+const QString kCancelled = u"Operacija otkazana."_s;
+const QString kCheckBoth = u"Proverite da li ste popunili neophodne vrednosti u konstantama, kao i u popisu kategorija."_s;
+
+bool refuse(const QStringList& lines)
+{
+    ui::prompter().setBusyCursor(false);
+    ui::showMessage(lines.join(u"\r\n"_s));
+    return false;
+}
+
+QString missingField(const QString& name)
+{
+    return u"Nije popunjeno polje ["_s + name + u"] u konstantama."_s;
+}
+
+/// The categories `codes` exist with an account and belong to `category`.
+bool categoriesFilled(db::Connection& budzet, std::initializer_list<const char*> codes, const QString& category)
+{
+    for (const char* c : codes) {
+        const QString code = QString::fromLatin1(c);
+        const db::ResultSet r = budzet.query(
+            u"select konto1, kategorija from zaposleni where Status=\"NaknadeKategorije\" and sifra="_s
+            + db::sql::text(code));
+        if (r.rows.empty() || r.rows[0][0].toString().isEmpty())
+            return refuse({u"U popisu kategorija nije popunjen konto za šifru "_s + code + u'.', kCheckBoth});
+        if (r.rows[0][1].toString() != category)
+            return refuse({u"U popisu kategorija za šifru "_s + code + u" mora biti unesena kategorija ["_s + category
+                               + u"]."_s,
+                           kCheckBoth});
+    }
+    return true;
+}
+
+struct Named {
+    const char* column;
+    const char* name;
+};
+
+/// Refuses at the first of `fields` empty in the constants: its message is
+/// the missing field's name (`asMessage`: the whole first line), then `after`.
+bool fieldsFilled(const db::Dataset* konst, std::span<const Named> fields, const QStringList& after,
+                  bool asMessage = false)
+{
+    for (const Named& f : fields) {
+        if (!TextIn(konst, QString::fromLatin1(f.column)).isEmpty())
+            continue;
+        const QString name = QString::fromUtf8(f.name);
+        return refuse(QStringList{asMessage ? name : missingField(name)} + after);
+    }
+    return true;
+}
+
+bool checkPublicTransport(const db::Dataset* konst)
+{
+    const Named fields[] = {{"StipendijePD", "Stopa poreza na dohodak"},
+                            {"Racun1", "Porez na dohodak"},
+                            {"StipendijeNIUc", "Neoporezivi iznos (javni prevoz)"},
+                            {"Konto1", "Konto 4 (javni prevoz)"}};
+    return fieldsFilled(konst, fields, {kCancelled});
+}
+
+bool checkBusinessTrip(db::Connection& budzet, const db::Dataset* konst)
+{
+    if (!categoriesFilled(budzet, {"02NK", "03NK", "04NK"}, u"sl. put u zemlji"_s))
+        return false;
+    if (TextIn(konst, u"StipendijePD"_s).isEmpty())
+        return refuse({missingField(u"Stopa poreza na dohodak"_s), kCancelled, kCheckBoth});
+    if (TextIn(konst, u"Racun1"_s).isEmpty())
+        return refuse({missingField(u"Konto Porez na dohodak"_s), kCancelled, kCheckBoth});
+    if (TextIn(konst, u"Konto2"_s).isEmpty())
+        return refuse({u"Nije popunjeno polje - sl.put u zemlji - zahtev [Konto 4 (dnevnica sluzbeni put)] u konstantama."_s,
+                       kCancelled, kCheckBoth});
+    return true;
+}
+
+bool checkForeignPerDiems(db::Connection& budzet, const db::Dataset* konst)
+{
+    if (!categoriesFilled(budzet, {"06NK", "07NK", "08NK"}, u"devizne dnevnice"_s))
+        return false;
+    const Named banks[] = {{"strRacunKR", "U konstantama nije popunjen račun za banku za proviziju."},
+                           {"Racun5", "U konstantama nije popunjen račun za banku (Neto akontacija)."},
+                           {"Racun6", "U konstantama nije popunjen račun za banku (Kursna razlika akontacija)."},
+                           {"Racun8", "U konstantama nije popunjen račun za banku (Neto obračun)."}};
+    for (const Named& b : banks) {
+        const QString partner = TextIn(konst, QString::fromLatin1(b.column));
+        // The partner the constants name, and its account number.
+        const QString account
+            = partner.isEmpty()
+                  ? QString()
+                  : budzet.scalar(u"select ziroracun from zaposleni where sifra="_s + db::sql::text(partner) + u" limit 1"_s)
+                        .toString();
+        if (account.isEmpty())
+            return refuse({QString::fromUtf8(b.name), u"Popunite račun, a zatim generišite obračun."_s, kCheckBoth});
+    }
+    const Named fields[] = {{"Racun2", "Poziv na broj Neto akontacija"},
+                            {"Racun3", "Poziv na broj Kursna razlika akontacija"},
+                            {"Racun4", "Poziv na broj Neto obračun"},
+                            {"strPozivBrojKR", "Poziv na broj provizija"},
+                            {"strKontoKR", "Konto provizija"},
+                            {"StipendijePD", "Stopa poreza na dohodak"},
+                            {"Racun1", "Konto Porez na dohodak"}};
+    if (!fieldsFilled(konst, fields, {kCancelled, kCheckBoth}))
+        return false;
+    if (TextIn(konst, u"Konto6"_s).isEmpty())
+        return refuse({u"Nije popunjeno polje - devizne dnevnice [Konto 4 (dnevnice za sl.put)] u konstantama."_s,
+                       kCancelled, kCheckBoth});
+    return true;
+}
+
+} // namespace
+
+bool CheckCompensationConstants(shell::TPodaciF& podaci)
+{
+    const QString kind = podaci.session().CompensationKind;
+    const db::Dataset* konst = podaci.dataset(u"KonstNaknade"_s);
+    if (kind == u"prevoz"_s)
+        return checkPublicTransport(konst);
+    if (kind == u"put"_s)
+        return checkBusinessTrip(podaci.budzet, konst);
+    if (kind == u"devizne"_s)
+        return checkForeignPerDiems(podaci.budzet, konst);
+    return true;
+}
+
+bool CheckScholarshipConstants(shell::TPodaciF& podaci)
+{
+    const db::Dataset* konst = podaci.dataset(u"StipendijeKonst"_s);
+    // The fourth text lacks its closing bracket, as it always has.
+    const Named fields[] = {{"StipendijePD", "Nije popunjeno polje [Stopa poreza na dohodak] u konstantama."},
+                            {"Racun9", "Nije popunjeno polje [Porez na dohodak] u konstantama."},
+                            {"StipendijeNT", "Nije popunjeno polje [Iznos normiranih troškova] u konstantama."},
+                            {"StipendijeNIUc", "Nije popunjeno polje [Neoporezivi iznos stipendije za učenike u konstantama."},
+                            {"StipendijeNISt", "Nije popunjeno polje [Neoporezivi iznos stipendije za studente] u konstantama."},
+                            {"StipendijeNISp", "Nije popunjeno polje [Neoporezivi iznos stipendije za sportiste] u konstantama."},
+                            {"Konto1", "Nije popunjeno polje [Konto rashoda za učenike] u konstantama."},
+                            {"Konto2", "Nije popunjeno polje [Konto rashoda za studente] u konstantama."},
+                            {"Konto3", "Nije popunjeno polje [Konto rashoda za sportiste] u konstantama."}};
+    return fieldsFilled(konst, fields, {kCancelled}, true);
+}
+
+} // namespace compensations

@@ -1,0 +1,24 @@
+#pragma once
+
+namespace shell {
+class TPodaciF;
+}
+
+namespace compensations {
+
+/// Whether the month's compensation constants (the current row of
+/// `KonstNaknade`, filtered to the month by the caller) and the cost
+/// categories hold what the session's compensation kind needs before it is
+/// calculated, requested or posted. The first missing value is shown in one
+/// message and the answer is no; a kind without a check ("automobil") is
+/// yes. A number 0 counts as filled; a missing row counts as empty fields.
+/// Writes nothing.
+bool CheckCompensationConstants(shell::TPodaciF& podaci);
+
+/// Whether the scholarship constants (the current row of `StipendijeKonst`,
+/// read as it stands) are filled: the tax rate, its account, the normed
+/// costs, the three non-taxable amounts and the three expense accounts, in
+/// that order; the first empty one is shown and the answer is no.
+bool CheckScholarshipConstants(shell::TPodaciF& podaci);
+
+} // namespace compensations

@@ -1,0 +1,240 @@
+// The constants checks of the compensation kinds and of scholarships, and
+// the month's per-diem rules refused when the constants are saved.
+
+#include "codelists/KonstanteF.h"
+#include "compensations/CompensationDatasets.h"
+#include "compensations/ConstantsCheck.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "testutil/PodaciWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kCheckBoth = u"Proverite da li ste popunili neophodne vrednosti u konstantama, kao i u popisu kategorija."_s;
+
+class ConstantsCheck : public podacitest::PodaciWorld {
+protected:
+    void SetUp() override
+    {
+        PodaciWorld::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        // A bank with its account and one without.
+        admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv, ZiroRacun) values "
+                   "('komitent', 'B1', 1, 'Banka', '160-1-11'), ('komitent', 'B2', 2, 'Bez racuna', '')"_s);
+        const char* categories[][2] = {{"02NK", "sl. put u zemlji"}, {"03NK", "sl. put u zemlji"},
+                                       {"04NK", "sl. put u zemlji"}, {"06NK", "devizne dnevnice"},
+                                       {"07NK", "devizne dnevnice"}, {"08NK", "devizne dnevnice"}};
+        for (const auto& c : categories)
+            admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv, konto1, kategorija) "
+                       "values ('NaknadeKategorije', "_s
+                       + db::sql::text(QString::fromLatin1(c[0])) + u", 0, 'kat', '422111', "_s
+                       + db::sql::text(QString::fromLatin1(c[1])) + u')');
+        w = &login(1, u"ana"_s, u"Ana Anic"_s);
+        compensations::CreateCompensationDatasets(**w, core::Edition::ProgramBudget);
+        codelists::EnsureConstantsDatasets(**w);
+    }
+
+    /// April's compensation constants with every field filled (tax rate 0).
+    void fullMonth()
+    {
+        admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, konstante, Mesec, StipendijePD, StipendijeNIUc, "
+                   "Racun1, Konto1, Konto2, Konto6, Racun2, Racun3, Racun4, Racun5, Racun6, Racun8, strRacunKR, "
+                   "strPozivBrojKR, strKontoKR) values ('Konstante', 'naknade', 4, 0, 2000, '840', '422', '422111', "
+                   "'422211', '97-1', '97-2', '97-3', 'B1', 'B1', 'B1', 'B1', '97-4', '444')"_s);
+    }
+    void clear(const QString& column, const QString& value = u"NULL"_s)
+    {
+        admin.exec(u"update Kor1God2024.sifrarnici set "_s + column + u'=' + value
+                   + u" where konstante='naknade' and Mesec=4"_s);
+    }
+
+    /// Opens `dataset` on `filter` and runs `check`: the message shown
+    /// (empty when none) and the answer.
+    std::pair<QString, bool> answer(const QString& dataset, const QString& filter,
+                                    bool (*checkOf)(shell::TPodaciF&))
+    {
+        db::Dataset& konst = *(*w)->dataset(dataset);
+        konst.close();
+        konst.setFilter(filter);
+        konst.open();
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        const bool yes = checkOf(**w);
+        const QString shown = p.prompts.empty() ? QString() : p.prompts[0].text;
+        if (yes)
+            p.dismiss();
+        return {shown, yes};
+    }
+
+    /// The check of `kind` on April's constants.
+    std::pair<QString, bool> check(const QString& kind)
+    {
+        (*w).session.CompensationKind = kind;
+        return answer(u"KonstNaknade"_s, u"(Sifrarnik='Konstante') and (Konstante='naknade') and (Mesec=4)"_s,
+                      compensations::CheckCompensationConstants);
+    }
+
+    podacitest::Workstation* w = nullptr;
+};
+
+TEST_F(ConstantsCheck, PublicTransportNamesItsFirstMissingField)
+{
+    fullMonth();
+    EXPECT_EQ(check(u"prevoz"_s), std::make_pair(QString(), true)) << "a tax rate of 0 counts as filled";
+    EXPECT_EQ(check(u"automobil"_s), std::make_pair(QString(), true));
+    struct Case {
+        const char* column;
+        const char* name;
+    };
+    const Case cases[] = {{"Konto1", "Konto 4 (javni prevoz)"},
+                          {"StipendijeNIUc", "Neoporezivi iznos (javni prevoz)"},
+                          {"Racun1", "Porez na dohodak"},
+                          {"StipendijePD", "Stopa poreza na dohodak"}};
+    // Each cleared field is now the first missing one.
+    for (const Case& c : cases) {
+        clear(QString::fromLatin1(c.column));
+        EXPECT_EQ(check(u"prevoz"_s),
+                  std::make_pair(u"Nije popunjeno polje ["_s + QString::fromUtf8(c.name)
+                                     + u"] u konstantama.\r\nOperacija otkazana."_s,
+                                 false))
+            << c.column;
+    }
+}
+
+TEST_F(ConstantsCheck, AMonthWithoutConstantsFailsTheFirstFieldAndPrivateCarPassesAnyway)
+{
+    EXPECT_EQ(check(u"prevoz"_s),
+              std::make_pair(u"Nije popunjeno polje [Stopa poreza na dohodak] u konstantama.\r\nOperacija otkazana."_s,
+                             false));
+    EXPECT_EQ(check(u"put"_s),
+              std::make_pair(u"Nije popunjeno polje [Stopa poreza na dohodak] u konstantama.\r\nOperacija otkazana.\r\n"_s
+                                 + kCheckBoth,
+                             false));
+    EXPECT_EQ(check(u"automobil"_s), std::make_pair(QString(), true));
+}
+
+TEST_F(ConstantsCheck, BusinessTripChecksItsCategoriesFirst)
+{
+    fullMonth();
+    EXPECT_EQ(check(u"put"_s), std::make_pair(QString(), true));
+    clear(u"Konto2"_s);
+    EXPECT_EQ(check(u"put"_s),
+              std::make_pair(u"Nije popunjeno polje - sl.put u zemlji - zahtev [Konto 4 (dnevnica sluzbeni put)] u "
+                             "konstantama.\r\nOperacija otkazana.\r\n"_s
+                                 + kCheckBoth,
+                             false));
+    admin.exec(u"update Kor1God2024.zaposleni set kategorija='devizne dnevnice' where sifra='02NK'"_s);
+    EXPECT_EQ(check(u"put"_s),
+              std::make_pair(u"U popisu kategorija za šifru 02NK mora biti unesena kategorija [sl. put u zemlji].\r\n"_s
+                                 + kCheckBoth,
+                             false));
+    admin.exec(u"update Kor1God2024.zaposleni set kategorija='sl. put u zemlji' where sifra='02NK'"_s);
+    admin.exec(u"delete from Kor1God2024.zaposleni where sifra='03NK'"_s);
+    EXPECT_EQ(check(u"put"_s),
+              std::make_pair(u"U popisu kategorija nije popunjen konto za šifru 03NK.\r\n"_s + kCheckBoth, false));
+}
+
+TEST_F(ConstantsCheck, ForeignPerDiemsNeedTheBanksAccountsAndReferences)
+{
+    fullMonth();
+    EXPECT_EQ(check(u"devizne"_s), std::make_pair(QString(), true));
+    struct Case {
+        const char* column;
+        const char* value;
+        QString message;
+    };
+    const QString bankTail = u"\r\nPopunite račun, a zatim generišite obračun.\r\n"_s + kCheckBoth;
+    const QString fieldTail = u"] u konstantama.\r\nOperacija otkazana.\r\n"_s + kCheckBoth;
+    // Applied one after another: each is the first missing value then.
+    const Case cases[] = {
+        {"Konto6", "NULL",
+         u"Nije popunjeno polje - devizne dnevnice [Konto 4 (dnevnice za sl.put)] u konstantama.\r\nOperacija otkazana.\r\n"_s
+             + kCheckBoth},
+        {"Racun1", "NULL", u"Nije popunjeno polje [Konto Porez na dohodak"_s + fieldTail},
+        {"Racun2", "''", u"Nije popunjeno polje [Poziv na broj Neto akontacija"_s + fieldTail},
+        {"Racun8", "'B2'", u"U konstantama nije popunjen račun za banku (Neto obračun)."_s + bankTail},
+        {"Racun5", "'NEMA'", u"U konstantama nije popunjen račun za banku (Neto akontacija)."_s + bankTail},
+        {"strRacunKR", "NULL", u"U konstantama nije popunjen račun za banku za proviziju."_s + bankTail},
+    };
+    for (const Case& c : cases) {
+        clear(QString::fromLatin1(c.column), QString::fromLatin1(c.value));
+        EXPECT_EQ(check(u"devizne"_s), std::make_pair(c.message, false)) << c.column;
+    }
+    admin.exec(u"update Kor1God2024.zaposleni set konto1='' where sifra='08NK'"_s);
+    EXPECT_EQ(check(u"devizne"_s),
+              std::make_pair(u"U popisu kategorija nije popunjen konto za šifru 08NK.\r\n"_s + kCheckBoth, false));
+}
+
+TEST_F(ConstantsCheck, ScholarshipsNameTheFirstEmptyFieldWhateverTheirCategory)
+{
+    admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, konstante, StipendijePD, Racun9, StipendijeNT, "
+               "StipendijeNIUc, StipendijeNISt, StipendijeNISp, Konto1, Konto2, Konto3) values ('Konstante', 'autor', "
+               "0, '840', 1000, 2000, 3000, 4000, '472711', '472712', '472713')"_s);
+    auto shown = [&] {
+        return answer(u"StipendijeKonst"_s, u"Sifrarnik='Konstante' and konstante='autor'"_s,
+                      compensations::CheckScholarshipConstants);
+    };
+    EXPECT_EQ(shown(), std::make_pair(QString(), true)) << "a tax rate of 0 counts as filled";
+    auto clearAutor = [&](const char* column) {
+        admin.exec(u"update Kor1God2024.sifrarnici set "_s + QString::fromLatin1(column)
+                   + u"=NULL where konstante='autor'"_s);
+    };
+    clearAutor("Konto3");
+    EXPECT_EQ(shown(),
+              std::make_pair(u"Nije popunjeno polje [Konto rashoda za sportiste] u konstantama.\r\nOperacija otkazana."_s,
+                             false));
+    clearAutor("StipendijeNISt");
+    clearAutor("StipendijeNIUc");
+    EXPECT_EQ(shown(), std::make_pair(u"Nije popunjeno polje [Neoporezivi iznos stipendije za učenike u "
+                                      "konstantama.\r\nOperacija otkazana."_s,
+                                      false))
+        << "only the first of several missing fields";
+}
+
+TEST_F(ConstantsCheck, AMonthsPerDiemRulesThatCannotCountAreNotSaved)
+{
+    fullMonth();
+    db::Dataset& konst = *(*w)->dataset(u"KonstNaknade"_s);
+    konst.setFilter(u"(Sifrarnik='Konstante') and (Konstante='naknade') and (Mesec=4)"_s);
+    konst.open();
+    auto save = [&](const char* none, const char* half, const char* whole) {
+        konst.edit();
+        konst.field(u"Konto3"_s).setValue(QString::fromLatin1(none));
+        konst.field(u"konto7"_s).setValue(QString::fromLatin1(half));
+        konst.field(u"konto8"_s).setValue(QString::fromLatin1(whole));
+        konst.post();
+    };
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_THROW(save("d<8:30", "8<=d<12", "d>=12"), db::Abort);
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_TRUE(p.prompts[0].text.startsWith(u"Pravilo za '0' dnevnica [d<8:30] nije ispravno"_s))
+            << p.prompts[0].text.toStdString();
+        EXPECT_EQ(konst.state(), db::Dataset::State::Edit);
+        konst.cancel();
+    }
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_THROW(save("d<8", "8<=d<12", "d>12"), db::Abort);
+        konst.cancel();
+    }
+    EXPECT_TRUE(admin.scalar(u"select Konto3 from Kor1God2024.sifrarnici where konstante='naknade'"_s).isNull());
+    save("d<8", "8<=d<12", "d>=12");
+    EXPECT_EQ(admin.scalar(u"select concat(Konto3, ' ', konto7, ' ', konto8) from Kor1God2024.sifrarnici where "
+                           "konstante='naknade'"_s)
+                  .toString(),
+              u"d<8 8<=d<12 d>=12"_s);
+}
+
+} // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace
