@@ -32,7 +32,7 @@ TEST(ContractReportRouting, EachWindowRunsItsOwnKindsReportsAndTheAuthorsPerPers
                                      ListReportCommand(ContractWindow::Engagement, r)};
         EXPECT_FALSE(kinds.contains(QString()));
         EXPECT_FALSE(kinds.contains(u"Rekapitulacija1"_s)) << "the hidden municipality recapitulation";
-        // One specification serves the three kinds; every other report is each kind's own.
+        // The tax report serves the three kinds; every other report is each kind's own.
         EXPECT_EQ(kinds.size(), r == ListReport::TaxSpecification ? 1 : 3);
         EXPECT_FALSE(kinds.intersects(all)) << "no report answers two items";
         all += kinds;
