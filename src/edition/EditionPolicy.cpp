@@ -673,7 +673,8 @@ const std::vector<ContractItemRow>& contractItems()
         {Both, "PPP", "Izvestaji6", "PotvrdaoplacenomporezupoodbitkuPONOVOM1",
          "Potvrda o placenom porezu po odbitku (PO NOVOM)", false},
         {Both, "PPP", "Izvestaji6", "N82", "-", false},
-        {Both, "PPP", "Izvestaji6", "Inicijalnopunjenjepodatakapreizvestaja1",
+        // The standard edition has no fill of every source at once.
+        {PbOnly, "PPP", "Izvestaji6", "Inicijalnopunjenjepodatakapreizvestaja1",
          "Inicijalno punjenje podataka pre kreiranja izvestaja", false},
         {Both, "PPP", "Izvestaji6", "Izvozuexcel1", "Izvoz podataka iz Brenvika u excel", false},
     };
@@ -756,6 +757,18 @@ const std::vector<BudgetFrameItemRow>& statementItems()
          "Izvestaj o izvrsenju budzeta (Obrazac broj 5) - izvoz u json", false},
         {Both, "GlavnaKnjiga", "Izvestaji", "IzvestajoizvrsenjubudzetaObrazacbroj5izvozuexcel1",
          "Izvestaj o izvrsenju budzeta (Obrazac broj 5) - izvoz u excel", false},
+        // The tax forms: the PPP-PD returns and the Treasury income form.
+        {Both, "PomocnaKnjiga", "PPP-PD", "PPPPDUgovori1", "PPP-PD Ugovori", false},
+        {Both, "PomocnaKnjiga", "PPP-PD", "PPPPDNaknade1", "PPP-PD Naknade", false},
+        {Both, "PomocnaKnjiga", "PPP-PD", "PPPPDUgovoriobracunipoprincipuplata1",
+         "PPP-PD Ugovori  po principu obracuna plate ", false},
+        {Both, "PomocnaKnjiga", "PPP-PD", "PPPPDPrevoz1", "PPP-PD Prevoz", false},
+        {Both, "PomocnaKnjiga", "Eksport u Trezor", "Podacioprimanjimazaposlenihizabranihi1", "Obrazac 4", false},
+        {Both, "PomocnaKnjiga", "Eksport u Trezor", "Obrazac4bezsumiranja1", "Obrazac 4 bez sumiranja", false},
+        {Both, "PomocnaKnjiga", "Eksport u Trezor", "Automatskopopunjvanjesvihnaknadatroskova1",
+         "Automatsko popunjvanje svih naknada troskova", false},
+        {Both, "PomocnaKnjiga", "Eksport u Trezor", "Inicijalnopopunjavanjedatumaplacanjakodugovora1",
+         "Inicijalno popunjavanje datuma placanja kod  ugovora", false},
         {Both, "Konsolidacija", "Konsolidacija", "Uvozizexcela1", "Konsolidacija", false},
         {Both, "Konsolidacija", "Izvestaji", "Razlikeposlekonsolidacije1",
          "Razlike posle konsolidacije indirektnih korisnika", false},

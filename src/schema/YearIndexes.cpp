@@ -118,6 +118,8 @@ const std::vector<YearIndex>& LateYearIndexes()
         out.push_back({QStringLiteral("prilogstavke"), QStringLiteral("idx_prilogstavke_zahtev_iznos"),
                        {QStringLiteral("BrojZahteva"), QStringLiteral("PodRB"), QStringLiteral("Iznos")}, {},
                        QStringLiteral("PodRB"), false, QStringLiteral("BrojZahteva_PodRB")});
+        // The PPP-PD fills replace, and the return reads, one source's rows.
+        out.push_back({QStringLiteral("ppp_pd"), QStringLiteral("IntVrsta"), {QStringLiteral("IntVrsta")}});
         return out;
     }();
     return indexes;

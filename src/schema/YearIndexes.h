@@ -46,7 +46,8 @@ struct YearIndex {
 /// `zaposleni`, `PrimalacKljuc` of the request headers); the payments of an invoice with
 /// requests (`ulplacanja` by `RecGla` and `zahtevTabela`); the amounts drawn on a
 /// commitment line (`prilogstavke` by `BrojZahteva`, `PodRB` and `Iznos`, in place of
-/// the index over the first two).
+/// the index over the first two); the rows of one PPP-PD source (`ppp_pd` by
+/// `IntVrsta`).
 const std::vector<YearIndex>& LateYearIndexes();
 
 /// The request header tables whose numbers are kept as numbers too.

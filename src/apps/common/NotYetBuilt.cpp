@@ -57,12 +57,6 @@ const std::vector<PendingModule>& NotYetBuilt()
         {QStringLiteral("collective"),
          {// Ctrl+I of the persons under contract: a person's contract payments
           QStringLiteral("TUniver1F.Action1")}},
-        {QStringLiteral("statements"),
-         {QStringLiteral("PPPPD1"), QStringLiteral("PPPPD2"),
-          // the PPP-PD data filled before the tax-return reports
-          QStringLiteral("Inicijalnopunjenjepodatakapreizvestaja1"),
-          // the Treasury income forms ("Obrazac 4") of the subsidiary ledger
-          QStringLiteral("EksportuTrezor1")}},
     };
     return modules;
 }

@@ -24,6 +24,7 @@
 #include "treasury/Commands.h"
 #include "invoices/Commands.h"
 #include "invoices/FaktDM.h"
+#include "statements/taxforms/TaxFormCommands.h"
 
 namespace app {
 
@@ -58,6 +59,7 @@ shell::StartupHooks ProgramHooks()
         contracts::InstallContractCommands(podaci, window);
         contracts::InstallPppCommands(podaci, window);
         contracts::InstallContractListCommands(podaci, window);
+        taxforms::InstallTaxFormCommands(podaci, window);
         // What is not built yet offers nothing to press.
         DisableNotYetBuilt(window);
     };
