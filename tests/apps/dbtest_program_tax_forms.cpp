@@ -240,7 +240,10 @@ TEST_P(ProgramTaxForms, TheIncomeFormCommandsFillWriteAndDateFromTheMenu)
         EXPECT_EQ(written, lines);
     }
     ui::ScriptedPrompter p;
-    EXPECT_TRUE(run(u"PomocnaKnjiga"_s, u"Inicijalnopopunjavanjedatumaplacanjakodugovora1"_s, p).empty());
+    p.expectMessage();
+    const auto prompts = run(u"PomocnaKnjiga"_s, u"Inicijalnopopunjavanjedatumaplacanjakodugovora1"_s, p);
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0].text, u"Datum placanja je popunjen kod 1 obracuna."_s);
     EXPECT_EQ(admin.scalar(u"select dtDatumPlacanja from Kor1God2024.ugovorigl"_s).toDate(), QDate(2024, 5, 28));
 }
 

@@ -293,6 +293,10 @@ protected:
             {u"Ispravkakvotadupliranjekoddnevnica1"_s, u"Operacija uspešno okončana"_s},
             {u"IspravkaBrisanjeanalitikaizugovora01U02U03Ui04U1"_s, u"Operacija uspesno zavrsena"_s},
             {u"Brisanjenezatvorenihavansaizprethodnegodine1"_s, u"Brisanje prebacenih avansa"_s},
+            // The tax-form fills that ran and say so.
+            {u"Inicijalnopunjenjepodatakapreizvestaja1"_s, u"Operacija uspresno zavrsena"_s},
+            {u"Automatskopopunjvanjesvihnaknadatroskova1"_s, u"Operacija uspesno zavrsena."_s},
+            {u"Inicijalnopopunjavanjedatumaplacanjakodugovora1"_s, u"Datum placanja je popunjen"_s},
             // The workbook is written to the temporary folder.
             {u"Dnevnikpomocneknjigeeksel1"_s, u"Dnevnik pomoćne knjige je zapisan u fajl"_s},
             // The configuration is written and says so.

@@ -187,6 +187,18 @@ void RunIncomeFormFill(shell::TPodaciF& podaci)
         ui::showMessage(u"Operacija uspesno zavrsena."_s);
 }
 
+void RunContractPaymentDates(shell::TPodaciF& podaci)
+{
+    int changed = 0;
+    bool done = false;
+    {
+        ui::BusyCursor busy;
+        done = shown([&] { changed = InitContractPaymentDates(podaci.budzet); });
+    }
+    if (done)
+        ui::showMessage(u"Datum placanja je popunjen kod "_s + QString::number(changed) + u" obracuna."_s);
+}
+
 void InstallTaxFormCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
     shell::TPodaciF* p = &podaci;
@@ -213,10 +225,7 @@ void InstallTaxFormCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     on("Podacioprimanjimazaposlenihizabranihi1", [p] { RunIncomeForm(*p, true); });
     on("Obrazac4bezsumiranja1", [p] { RunIncomeForm(*p, false); });
     on("Automatskopopunjvanjesvihnaknadatroskova1", [p] { RunIncomeFormFill(*p); });
-    on("Inicijalnopopunjavanjedatumaplacanjakodugovora1", [p] {
-        ui::BusyCursor busy;
-        shown([p] { InitContractPaymentDates(p->budzet); });
-    });
+    on("Inicijalnopopunjavanjedatumaplacanjakodugovora1", [p] { RunContractPaymentDates(*p); });
 }
 
 } // namespace taxforms

@@ -38,6 +38,10 @@ void RunIncomeForm(shell::TPodaciF& podaci, bool summed);
 /// "Automatsko popunjvanje svih naknada troskova".
 void RunIncomeFormFill(shell::TPodaciF& podaci);
 
+/// "Inicijalno popunjavanje datuma placanja kod  ugovora": says how many
+/// calculations got their payment date.
+void RunContractPaymentDates(shell::TPodaciF& podaci);
+
 /// Connects the items of this area that the window carries.
 void InstallTaxFormCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window);
 
