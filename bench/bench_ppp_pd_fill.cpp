@@ -38,28 +38,28 @@ void makeYear(qint64 lines)
         c.exec(QStringLiteral("insert into zaposleni (Status, Sifra, Ime, Prezime, JMBG, SifraOpstine, "
                               "strPPP_VrstaPrimaocaSifra) select '%1', lpad(seq, 4, '0'), concat('Ime', seq), "
                               "concat('Prezime', seq), concat('01019907', lpad(seq, 5, '0')), '70092', "
-                              "if(seq %% 2, '02', NULL) from seq_1_to_%2")
+                              "if(seq mod 2, '02', NULL) from seq_1_to_%2")
                    .arg(QLatin1String(status))
                    .arg(kPersons));
     const qint64 half = lines / 2;
     c.exec(QStringLiteral("insert into ugovorigl (Record, BrojObracuna, VrstaUgovora, DatumIsplate, "
-                          "dtDatumPlacanja, intMesePlacanja, strPPP_OVP) select seq, seq, if(seq %% 3, 'autor', "
-                          "'delo'), '2024-05-28', '2024-06-12', 1 + seq %% 12, if(seq %% 2, '301', '') "
+                          "dtDatumPlacanja, intMesePlacanja, strPPP_OVP) select seq, seq, if(seq mod 3, 'autor', "
+                          "'delo'), '2024-05-28', '2024-06-12', 1 + seq mod 12, if(seq mod 2, '301', '') "
                           "from seq_1_to_%1")
                .arg(half / 20 + 1));
     c.exec(QStringLiteral("insert into ugovoristavke (RecGla, BrojObracuna, VrstaUgovora, SifraZaposlenog, Bruto, "
                           "BrutoDelo, OporeziviPrihod, PorezDohodak, DoprinosPIO, PorezUsluge, ZdrPrimaoc) "
-                          "select g.Record, g.BrojObracuna, g.VrstaUgovora, lpad(1 + seq %% %1, 4, '0'), "
-                          "1000 + seq %% 97, 0, 800, 80, 200, 5, 5 from seq_1_to_%2 s join ugovorigl g on "
+                          "select g.Record, g.BrojObracuna, g.VrstaUgovora, lpad(1 + seq mod %1, 4, '0'), "
+                          "1000 + seq mod 97, 0, 800, 80, 200, 5, 5 from seq_1_to_%2 s join ugovorigl g on "
                           "g.Record = 1 + (seq - 1) div 20")
                .arg(kPersons)
                .arg(half));
     c.exec(QStringLiteral("insert into naknadegla (Record, BrojObracuna, Vrsta, DatumIsplate, mesec) select seq, "
-                          "seq, if(seq %% 4, 'put', 'prevoz'), '2024-05-20', 1 + seq %% 12 from seq_1_to_%1")
+                          "seq, if(seq mod 4, 'put', 'prevoz'), '2024-05-20', 1 + seq mod 12 from seq_1_to_%1")
                .arg(half / 20 + 1));
     c.exec(QStringLiteral("insert into naknadestavke (RecGla, SifraZaposlenog, vrstaNaknade, BrojDokumenta, "
                           "Brojugovora, MescOPJ, DatumOPJ, OporeziviPrihod, PorezDohodak, BrutoUk) select g.Record, "
-                          "lpad(1 + seq %% %1, 4, '0'), g.Vrsta, seq, '', g.mesec, '2024-05-25', 500, 50, 600 "
+                          "lpad(1 + seq mod %1, 4, '0'), g.Vrsta, seq, '', g.mesec, '2024-05-25', 500, 50, 600 "
                           "from seq_1_to_%2 s join naknadegla g on g.Record = 1 + (seq - 1) div 20")
                .arg(kPersons)
                .arg(half));
