@@ -13,6 +13,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -91,6 +92,9 @@ TEST_F(TaxFormWorkbooks, TheReturnHasItsHeaderAndOneSummedLinePerPersonAndPaymen
     const QString out = taxforms::PppPdWorkbookPath(folder.path(), 3, PppPdPeriod::ofMonth(5), QDate(2025, 6, 20));
     taxforms::WritePppPdWorkbook(budzet, templ, out, 3, u"2025-05"_s, QDate(2025, 6, 12), firm);
     EXPECT_EQ(hashOf(templ), before) << "the template is never written";
+    const QFile::Permissions others = QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther;
+    EXPECT_EQ(QFile::permissions(out) & others, QFile::Permissions()) << "persons' incomes: the owner's only";
+    EXPECT_EQ(QFile::permissions(QFileInfo(out).absolutePath()) & others, QFile::Permissions());
 
     EXPECT_EQ(cells(out, u"A4|C4|D4|E4|F4|E9|H9|K9|E11|H11|O11|E12|H12|O12"_s),
               (QStringList{u"A4=1"_s, u"C4=2025-05"_s, u"F4=2025-06-12"_s, u"E9=2"_s, u"H9=100200300"_s,
@@ -205,6 +209,23 @@ TEST_F(IncomeForm, PaidContractsAndTripPostingsGiveLinesOfTheirTreasuryMonth)
     const QString lineByLine = folder.filePath(u"stavke.xlsx"_s);
     taxforms::WriteIncomeForm(budzet, templ, lineByLine, 5, 2025, u"54321"_s, false);
     EXPECT_EQ(cells(lineByLine, u"H1[3-7]"_s).size(), 4) << "line by line: the three amounts and the closing";
+}
+
+TEST_F(IncomeForm, ANameLongerThanItsColumnRefusesTheFillNamingThePersonAndKeepsTheLines)
+{
+    year(u"insert into primanja_trezor (strVrstaPrimanja, strPrezime) values ('automatskoNaknade', 'Stari')"_s);
+    person(u"autor"_s, u"0002"_s, u"Aleksandra-Jovana-Marija"_s, u"Bobic"_s, u"0202990710022"_s);
+    const qint64 paid = contract(u"autor"_s, 1, u"301"_s, 5, QDate(2025, 5, 12), QDate(2025, 4, 28), 0);
+    contractLine(paid, u"autor"_s, 1, {u"0002"_s, 100, 0, 100, 10, 0, 0, 0, 90});
+    try {
+        taxforms::FillIncomeFormData(budzet, u"54321"_s);
+        ADD_FAILURE() << "the fill went through";
+    } catch (const taxforms::TaxFormRefusal& e) {
+        EXPECT_EQ(e.message(), u"Lice Bobic Aleksandra-Jovana-Marija (JMBG 0202990710022): ime "
+                               "\"Aleksandra-Jovana-Marija\" ima vise od 20 znakova, koliko prima obrazac.\r\n"
+                               "Operacija otkazana."_s);
+    }
+    EXPECT_EQ(scalar(u"select group_concat(strPrezime) from primanja_trezor"_s).toString(), u"Stari"_s);
 }
 
 TEST_F(IncomeForm, MissingPaymentDatesOfContractsTakeTheirCalculationDate)

@@ -7,6 +7,7 @@
 #include "platform/office/XlsxWriter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace taxforms {
@@ -179,8 +180,14 @@ void WritePppPdWorkbook(db::Connection& budzet, const QString& templatePath, con
         }
         ++line;
     }
-    QDir().mkpath(QFileInfo(outPath).absolutePath());
+    // The return holds persons' numbers and incomes: its folders and the
+    // file are the owner's only.
+    const QString dayFolder = QFileInfo(outPath).absolutePath();
+    QDir().mkpath(dayFolder);
+    for (const QString& f : {QFileInfo(dayFolder).absolutePath(), dayFolder})
+        QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     t.saveAs(outPath);
+    QFile::setPermissions(outPath, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 PaymentList PaymentListOf(PppPdSource source)

@@ -44,8 +44,9 @@ QString PppPdWorkbookPath(const QString& programFolder, int kind, const PppPdPer
 /// and, from row 17, one line per person and payment kind of the `kind`
 /// rows of `ppp_pd`, summed and ordered by surname, first name and payment
 /// kind: amounts as texts with two decimals and a point ("2500.50"), days,
-/// hours and MFP 7 to 10 as numbers. Writes `outPath` (its folder made when
-/// missing), never the template. Throws office::OfficeError when the
+/// hours and MFP 7 to 10 as numbers. Writes `outPath` (its folder and the
+/// folder above made when missing; both and the file readable by their owner
+/// only), never the template. Throws office::OfficeError when the
 /// template cannot be read or the file written.
 void WritePppPdWorkbook(db::Connection& budzet, const QString& templatePath, const QString& outPath, int kind,
                         const QString& accountingPeriod, const QDate& paymentDate, const FirmFields& firm);
