@@ -9,6 +9,7 @@
 // does nothing.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
