@@ -27,22 +27,22 @@ namespace contracts {
 namespace {
 
 /// What a caption's page buttons work on.
-enum class Branch { None, Contract, Compensation, ForeignPay };
+enum class PageBranch { None, Contract, Compensation, ForeignPay };
 
-Branch branchOf(const TUnosAutoriF& form)
+PageBranch pageBranchOf(const TUnosAutoriF& form)
 {
     const QString caption = form.caption();
     if (const std::optional<ContractWindow> w = ContractWindowOf(caption)) {
         // The standard edition has no bonus calculations.
         if (*w == ContractWindow::Bonus && form.mainWindow().policy().edition() == core::Edition::Standard)
-            return Branch::None;
-        return Branch::Contract;
+            return PageBranch::None;
+        return PageBranch::Contract;
     }
     if (CompensationAdvanceCaptions().contains(caption))
-        return Branch::Compensation;
+        return PageBranch::Compensation;
     if (caption == ForeignPayCaption())
-        return Branch::ForeignPay;
-    return Branch::None;
+        return PageBranch::ForeignPay;
+    return PageBranch::None;
 }
 
 /// The calculation of the window's own kind (not the kind of the contract
@@ -61,15 +61,15 @@ QString pageRowText(db::Dataset* d, const QString& field)
     return d->field(field).asString();
 }
 
-using HookKey = std::pair<PageArea, PageCommand>;
+using PageHookKey = std::pair<PageArea, PageCommand>;
 
-std::map<HookKey, PageCommandHook>& pageHooks()
+std::map<PageHookKey, PageCommandHook>& pageHooks()
 {
-    static std::map<HookKey, PageCommandHook> hooks;
+    static std::map<PageHookKey, PageCommandHook> hooks;
     return hooks;
 }
 
-void runHook(TUnosAutoriF& form, PageArea area, PageCommand command)
+void runPageHook(TUnosAutoriF& form, PageArea area, PageCommand command)
 {
     const auto found = pageHooks().find({area, command});
     if (found != pageHooks().end() && found->second)
@@ -79,7 +79,7 @@ void runHook(TUnosAutoriF& form, PageArea area, PageCommand command)
 /// A compensation advance's command. Generation, deletion and the
 /// payment's posting go by the kind in force, the rest by the caption; the
 /// foreign per diems post no calculation.
-void runCompensation(TUnosAutoriF& form, PageCommand command)
+void runCompensationPageCommand(TUnosAutoriF& form, PageCommand command)
 {
     const QStringList& captions = CompensationAdvanceCaptions();
     bool publicTransport = form.caption() == captions.front();
@@ -97,12 +97,12 @@ void runCompensation(TUnosAutoriF& form, PageCommand command)
     case PageCommand::UnpostCalculation:
         break;
     }
-    runHook(form, publicTransport ? PageArea::Compensation : PageArea::CompensationItem, command);
+    runPageHook(form, publicTransport ? PageArea::Compensation : PageArea::CompensationItem, command);
 }
 
 /// A foreign-pay command; generating and posting need a calculation in the
 /// window's list and run under the hourglass.
-void runForeignPay(TUnosAutoriF& form, PageCommand command)
+void runForeignPayPageCommand(TUnosAutoriF& form, PageCommand command)
 {
     if (command == PageCommand::GenerateRequests || command == PageCommand::PostPayment
         || command == PageCommand::PostCalculation) {
@@ -110,27 +110,27 @@ void runForeignPay(TUnosAutoriF& form, PageCommand command)
         if (!list || !list->active() || list->isEmpty())
             return;
         ui::BusyCursor busy;
-        runHook(form, PageArea::ForeignPay, command);
+        runPageHook(form, PageArea::ForeignPay, command);
         return;
     }
-    runHook(form, PageArea::ForeignPay, command);
+    runPageHook(form, PageArea::ForeignPay, command);
 }
 
 /// A page command by the window's caption: `contract` in the contract
 /// windows, the other subsystems' hooks in theirs.
-void dispatch(TUnosAutoriF& form, PageCommand command, const std::function<void()>& contract)
+void dispatchPageCommand(TUnosAutoriF& form, PageCommand command, const std::function<void()>& contract)
 {
-    switch (branchOf(form)) {
-    case Branch::Contract:
+    switch (pageBranchOf(form)) {
+    case PageBranch::Contract:
         contract();
         break;
-    case Branch::Compensation:
-        runCompensation(form, command);
+    case PageBranch::Compensation:
+        runCompensationPageCommand(form, command);
         break;
-    case Branch::ForeignPay:
-        runForeignPay(form, command);
+    case PageBranch::ForeignPay:
+        runForeignPayPageCommand(form, command);
         break;
-    case Branch::None:
+    case PageBranch::None:
         break;
     }
 }
@@ -158,33 +158,33 @@ PageCommandHook SetPageCommandHook(PageArea area, PageCommand command, PageComma
 
 void GenerateRequestsCommand(TUnosAutoriF& form)
 {
-    dispatch(form, PageCommand::GenerateRequests, [&form] {
+    dispatchPageCommand(form, PageCommand::GenerateRequests, [&form] {
         GenerateContractRequests(form.podaci(), pageCalculation(form), DialogCommitmentChooser(form.podaci(), &form));
     });
 }
 
 void DeleteRequestsCommand(TUnosAutoriF& form)
 {
-    dispatch(form, PageCommand::DeleteRequests,
+    dispatchPageCommand(form, PageCommand::DeleteRequests,
              [&form] { DeleteContractRequests(form.podaci(), pageCalculation(form)); });
 }
 
 void PostPaymentCommand(TUnosAutoriF& form)
 {
-    dispatch(form, PageCommand::PostPayment, [&form] {
+    dispatchPageCommand(form, PageCommand::PostPayment, [&form] {
         PostContractPayment(form.podaci(), pageCalculation(form), DialogPostingDate(form.podaci(), {}, &form));
     });
 }
 
 void UnpostPaymentCommand(TUnosAutoriF& form)
 {
-    dispatch(form, PageCommand::UnpostPayment,
+    dispatchPageCommand(form, PageCommand::UnpostPayment,
              [&form] { UnpostContractPayment(form.podaci(), pageCalculation(form)); });
 }
 
 void PostCalculationCommand(TUnosAutoriF& form)
 {
-    dispatch(form, PageCommand::PostCalculation, [&form] {
+    dispatchPageCommand(form, PageCommand::PostCalculation, [&form] {
         PostContractCalculation(form.podaci(), pageCalculation(form),
                                 DialogPostingDate(form.podaci(), u"Datum obaveze:"_s, &form));
     });
@@ -192,13 +192,13 @@ void PostCalculationCommand(TUnosAutoriF& form)
 
 void UnpostCalculationCommand(TUnosAutoriF& form)
 {
-    dispatch(form, PageCommand::UnpostCalculation,
+    dispatchPageCommand(form, PageCommand::UnpostCalculation,
              [&form] { UnpostContractCalculation(form.podaci(), pageCalculation(form)); });
 }
 
 void PrintRequestCommand(TUnosAutoriF& form, db::Dataset* requests)
 {
-    if (branchOf(form) != Branch::None)
+    if (pageBranchOf(form) != PageBranch::None)
         PrintGeneratedRequest(form.podaci(), &form.mainWindow(), pageRowText(requests, u"vrsta"_s),
                               pageRowText(requests, u"brojzahteva"_s));
 }
