@@ -14,7 +14,10 @@
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 #include <map>
@@ -131,6 +134,23 @@ TEST_P(ProgramContractPostings, ThePageButtonsRunTheCommandsOnTheCalculationOfTh
     db::Dataset* listed = requests.requests();
     ASSERT_TRUE(listed && listed->active());
     EXPECT_EQ(listed->recordCount(), 4) << "the page lists what was generated";
+    // "Ispis zahteva" of the list prints its current request in the report
+    // window of its kind.
+    {
+        QAction* print = nullptr;
+        for (QAction* action : requests.DBGrid1->findChildren<QAction*>())
+            if (action->text() == u"Ispis zahteva"_s)
+                print = action;
+        ASSERT_NE(print, nullptr);
+        ui::ScriptedPrompter p;
+        print->trigger();
+        EXPECT_EQ(p.problems(), std::string());
+        QMdiSubWindow* shown = window->mdiArea()->activeSubWindow();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->windowTitle(), u"Zahtev za placanje bez preuzete obaveze"_s);
+        shown->close();
+        window->mdiArea()->setActiveSubWindow(window->mdiArea()->subWindowList().front());
+    }
 
     EXPECT_EQ(click(calculation.BitBtnKnjizenje, accepted), QStringList());
     EXPECT_EQ(number(u"select count(*) from finglava where SifraDokumenta='018X3' and VrstaDod='autorObr' and "
