@@ -39,11 +39,11 @@ QString cellText(const std::vector<QVariant>& row, int i)
 
 } // namespace
 
-CalculationRef CurrentCalculation(shell::TPodaciF& podaci, core::Edition edition)
+CalculationRef CurrentCalculation(shell::TPodaciF& podaci, core::Edition edition, const QString& kind)
 {
     CalculationRef ref;
     ref.edition = edition;
-    ref.kind = podaci.session().ContractKind;
+    ref.kind = kind.isEmpty() ? podaci.session().ContractKind : kind;
     db::Dataset* h = podaci.dataset(u"UgovoriGlTable"_s);
     if (h && h->active() && !h->isEmpty())
         ref.record = h->field(u"Record"_s).asInteger();

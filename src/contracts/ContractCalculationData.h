@@ -38,11 +38,12 @@ struct CalculationRef {
     core::Edition edition = core::Edition::ProgramBudget;
 };
 
-/// The current calculation of the data module's `UgovoriGlTable`, the
-/// session's contract kind, the current code of `UgVrste` (work contracts),
-/// `tabPlateKonf` or `tabStimulacijaKonf`, and the current line's evidence
-/// account. Record 0 when there is no current calculation.
-CalculationRef CurrentCalculation(shell::TPodaciF& podaci, core::Edition edition);
+/// The current calculation of the data module's `UgovoriGlTable`, of
+/// `kind` (empty: the session's contract kind), the current code of
+/// `UgVrste` (work contracts), `tabPlateKonf` or `tabStimulacijaKonf`, and
+/// the current line's evidence account. Record 0 when there is no current
+/// calculation.
+CalculationRef CurrentCalculation(shell::TPodaciF& podaci, core::Edition edition, const QString& kind = {});
 
 /// A calculation header as stored.
 struct CalculationHeader {

@@ -4,6 +4,7 @@
 #include "codelists/EditorWiring.h"
 #include "contracts/ContractRecords.h"
 #include "contracts/ContractWindows.h"
+#include "contracts/DateOrMonthDialog.h"
 #include "contracts/UnosAutoriF.h"
 
 #include "platform/db/Dataset.h"
@@ -32,28 +33,6 @@ namespace contracts {
 namespace {
 
 const QString kNoCalculation = u"Morate izabrati neki ugovor."_s;
-
-/// The date typed into an input box, until the program installs its dialog.
-std::optional<QDate> typedPaymentDate(QWidget*)
-{
-    const QString format = u"dd.MM.yyyy"_s;
-    const std::optional<QString> typed
-        = ui::prompter().input(u"Promena datuma placanja"_s, u"OPJ Datum:"_s, QDate::currentDate().toString(format));
-    if (!typed)
-        return std::nullopt;
-    const QDate d = QDate::fromString(typed->trimmed(), format);
-    if (!d.isValid()) {
-        ui::showMessage(u"Datum nije ispravan (dd.mm.gggg)."_s);
-        return std::nullopt;
-    }
-    return d;
-}
-
-PaymentDateChooser& paymentDateChooser()
-{
-    static PaymentDateChooser chooser = typedPaymentDate;
-    return chooser;
-}
 
 /// The main window's command of each report item, by window: authors, work
 /// contracts, engagements. "Obracun po licima angazovanim po ugovorima" of
@@ -88,11 +67,6 @@ db::Dataset* currentCalculation(shell::TPodaciF& podaci)
 
 } // namespace
 
-PaymentDateChooser SetPaymentDateChooser(PaymentDateChooser chooser)
-{
-    return std::exchange(paymentDateChooser(), chooser ? std::move(chooser) : PaymentDateChooser(typedPaymentDate));
-}
-
 bool ChangeCurrentCalculation(shell::TPodaciF& podaci, const QString& field, const QVariant& value)
 {
     db::Dataset* h = currentCalculation(podaci);
@@ -113,12 +87,14 @@ bool ChangeCurrentCalculation(shell::TPodaciF& podaci, const QString& field, con
     return true;
 }
 
-void ChangePaymentDate(shell::TPodaciF& podaci, QWidget* parent)
+void ChangePaymentDate(shell::TPodaciF& podaci)
 {
     if (!currentCalculation(podaci))
         return;
-    if (const std::optional<QDate> d = paymentDateChooser()(parent))
-        ChangeCurrentCalculation(podaci, u"dtDatumPlacanja"_s, *d);
+    TfrmBrenvik_Izbor& dialog = TfrmBrenvik_Izbor::of(podaci);
+    dialog.prepareDate(u"OPJ Datum:"_s, QDateTime::currentDateTime());
+    if (dialog.showModal() == QDialog::Accepted)
+        ChangeCurrentCalculation(podaci, u"dtDatumPlacanja"_s, dialog.chosenDate());
 }
 
 void ChangeOvpCode(shell::TPodaciF& podaci)
@@ -186,7 +162,7 @@ void CopyContractNumber(shell::TPodaciF& podaci, db::Dataset& lines)
 void PickForContractPage(TUnosAutoriF& form, const QString& field)
 {
     shell::TPodaciF& podaci = form.podaci();
-    const bool onHeader = field == u"IK"_s || field == u"overava"_s || field == u"odobrava"_s;
+    const bool onHeader = field == u"IK"_s || field == u"FK"_s || field == u"overava"_s || field == u"odobrava"_s;
     db::Dataset* target = onHeader ? form.goreS() : form.UniverDS();
     if (!target || !target->active())
         return;
@@ -243,6 +219,10 @@ void PickForContractPage(TUnosAutoriF& form, const QString& field)
                            u"Vrsta='7'"_s, field);
     } else if (field == u"PIF"_s) {
         pickers.PickSourceSubcode(row);
+    } else if (field == u"FK"_s) {
+        pickers.PickFunctionalClass(row);
+    } else if (field == u"SP"_s) {
+        pickers.PickProjectCode(row);
     } else if (field == u"IK"_s) {
         pickers.pickMasterDetail(row, u"Popis indirektnih korisnika"_s, u"IndirKor u stavke"_s, field, {});
     } else if (field == u"overava"_s || field == u"odobrava"_s) {
@@ -301,7 +281,7 @@ QMenu* CreateContractListMenu(TUnosAutoriF& form, ContractWindow window)
         else if (item == u"Specifikacija MUN obrasca"_s)
             menu->addSeparator();
     }
-    add(u"Promena datuma placanja"_s, [f] { ChangePaymentDate(f->podaci(), f); });
+    add(u"Promena datuma placanja"_s, [f] { ChangePaymentDate(f->podaci()); });
     add(u"Promena sifre OVP"_s, [f] { ChangeOvpCode(f->podaci()); });
     // A report item is offered while the main window's command it runs is.
     QObject::connect(menu, &QMenu::aboutToShow, menu, [f, window, reports] {

@@ -26,14 +26,6 @@ class TUnosAutoriF;
 // contract number into the line (Ctrl+U) and the two changes of a
 // calculation that pass its guard once (payment date, OVP code).
 
-/// Asks the payment date for "Promena datuma placanja", preset to today;
-/// nullopt when the user cancels.
-using PaymentDateChooser = std::function<std::optional<QDate>(QWidget* parent)>;
-/// Installs the chooser (the program's date dialog); answers the previous
-/// one. Until one is installed the date is typed as "dd.MM.yyyy" into an
-/// input box.
-PaymentDateChooser SetPaymentDateChooser(PaymentDateChooser chooser);
-
 /// Writes `value` into `field` of the current calculation of the data
 /// module's header table and saves it, letting this one edit pass the guard
 /// of a calculation with requests or a posting (the next edit is refused
@@ -42,8 +34,10 @@ PaymentDateChooser SetPaymentDateChooser(PaymentDateChooser chooser);
 /// nothing was saved (a failed save leaves the header in edit, its error
 /// shown).
 bool ChangeCurrentCalculation(shell::TPodaciF& podaci, const QString& field, const QVariant& value);
-/// "Promena datuma placanja": the date chosen, into `dtDatumPlacanja`.
-void ChangePaymentDate(shell::TPodaciF& podaci, QWidget* parent);
+/// "Promena datuma placanja": the date chosen in the data module's date
+/// dialog (TfrmBrenvik_Izbor, "OPJ Datum:", preset to now) into
+/// `dtDatumPlacanja`; a cancelled dialog changes nothing.
+void ChangePaymentDate(shell::TPodaciF& podaci);
 /// "Promena sifre OVP": the code typed ("Unesite sifru OVP"), into
 /// `strPPP_OVP`; an empty answer changes nothing.
 void ChangeOvpCode(shell::TPodaciF& podaci);
@@ -69,7 +63,8 @@ void CopyContractNumber(shell::TPodaciF& podaci, db::Dataset& lines);
 
 /// The picker of the contract page beside `field`: a code list shown
 /// modally, the row taken with "Prenos" written into the calculation header
-/// (`IK`, `overava`, `odobrava`) or the current line, put into edit first
+/// (`IK`, `overava`, `odobrava`, the standard edition's functional
+/// classification `FK`) or the current line, put into edit first
 /// when browsed. A new account clears the line's economic sub-code and takes
 /// the account's kind of analytics; a new source of financing clears the
 /// revenue account and the source sub-code; the revenue account needs a

@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -90,7 +91,8 @@ TFrame22::TFrame22(core::Edition edition, QWidget* parent) : QWidget(parent)
         addEdit(hg, 4, 0, u"Sifra funkc klasifikacije:"_s, u"FK"_s, true, u"NazivFK"_s);
     addEdit(hg, 5, 0, u"Overava:"_s, u"overava"_s, true, u"overavaIme"_s);
     addEdit(hg, 6, 0, u"Odobrava:"_s, u"odobrava"_s, true, u"odobravaIme"_s);
-    for (const QString& field : {u"IK"_s, u"overava"_s, u"odobrava"_s})
+    // The standard edition's functional classification has its picker too.
+    for (const QString& field : {u"IK"_s, u"FK"_s, u"overava"_s, u"odobrava"_s})
         addPicker(hg, field, true);
     auto* hb = new QHBoxLayout;
     headerAccept = ui::formButton(u"buttonPrihvati"_s, u"Prihvati"_s, headerPanel);
@@ -107,12 +109,14 @@ TFrame22::TFrame22(core::Edition edition, QWidget* parent) : QWidget(parent)
     auto* lg = new QGridLayout(linePanel);
     int row = 0;
     addEdit(lg, row, 0, u"Broj dokumenta:"_s, u"BrojDokumenta"_s, false);
-    addEdit(lg, row++, 3, u"Broj ugovora:"_s, u"Brojugovora"_s, false);
+    // Codes in columns 0 to 3 (caption, code, name, picker), a second field
+    // of a row from column 4.
+    addEdit(lg, row++, 4, u"Broj ugovora:"_s, u"Brojugovora"_s, false);
     addEdit(lg, row++, 0, u"Ime i prezime:"_s, u"SifraZaposlenog"_s, false, u"Zaposleni"_s);
     addEdit(lg, row++, 0, u"Ekonomska klasifikacija:"_s, u"Konto"_s, false);
     addEdit(lg, row++, 0, u"Podsifra ekonomske klasifikacije:"_s, u"PEK"_s, false);
     addEdit(lg, row, 0, u"Sifra izvora finansiranja:"_s, u"IzF"_s, false);
-    addEdit(lg, row++, 3, u"Konto prihoda:"_s, u"KontoPlac"_s, false);
+    addEdit(lg, row++, 4, u"Konto prihoda:"_s, u"KontoPlac"_s, false);
     addEdit(lg, row++, 0, u"Podsifra izvora finansiranja:"_s, u"PIF"_s, false);
     lg->addWidget(new QLabel(u"Vrsta isplate:"_s, linePanel), row, 0);
     Vrstaisplate = new ui::DbComboBox(linePanel);
@@ -123,7 +127,7 @@ TFrame22::TFrame22(core::Edition edition, QWidget* parent) : QWidget(parent)
     lg->addWidget(Vrstaisplate, row++, 1, 1, 2);
     lineControls_ << Vrstaisplate;
     addEdit(lg, row, 0, u"Iznos:"_s, u"Iznos"_s, false);
-    addEdit(lg, row++, 3, u"Odbitak:"_s, u"dblOdbitak2"_s, false);
+    addEdit(lg, row++, 4, u"Odbitak:"_s, u"dblOdbitak2"_s, false);
     addEdit(lg, row, 0, u"Troškovi:"_s, u"Troskovi"_s, false);
     costsLabel = qobject_cast<QLabel*>(lg->itemAtPosition(row, 0)->widget());
     ++row;
@@ -136,23 +140,40 @@ TFrame22::TFrame22(core::Edition edition, QWidget* parent) : QWidget(parent)
     Zdravstveno->setObjectName(u"Zdravstveno"_s);
     Zdravstveno->setText(u"Doprinos za obavezno zdravstveno osiguranje"_s);
     Zdravstveno->setDataField(u"Zdravstveno"_s);
-    lg->addWidget(Zdravstveno, row++, 3, 1, 3);
+    lg->addWidget(Zdravstveno, row++, 4, 1, 3);
     lineControls_ << PIOFond << Zdravstveno;
     addEdit(lg, row++, 0, u"Šifra plaćanja:"_s, u"strPlacanje_Sifra"_s, false);
     addEdit(lg, row++, 0, u"Svrha plac.:"_s, u"strPlacanjeSvrha_Sifra"_s, false);
     addLookup(lg, row++, 0, u"Šifra programa:"_s, u"strProgram_Sifra"_s);
     if (pb) {
         addLookup(lg, row, 0, u"Funkc.  klasiifikacija:"_s, u"strFK"_s);
-        addLookup(lg, row++, 3, u"Programska aktivnost:"_s, u"strPASifra"_s);
+        addLookup(lg, row++, 4, u"Programska aktivnost:"_s, u"strPASifra"_s);
         addLookup(lg, row, 0, u"Projekat:"_s, u"SP"_s);
     } else {
         addEdit(lg, row, 0, u"Sifra projekta:"_s, u"SP"_s, false);
     }
-    addLookup(lg, row++, 3, u"Evidencioni racun:"_s, u"strEvidRacSifra"_s);
+    addLookup(lg, row++, 4, u"Evidencioni racun:"_s, u"strEvidRacSifra"_s);
+    if (!pb) {
+        // The standard edition leaves the evidence account as laid out:
+        // line entry does not switch it.
+        lineControls_.removeOne(lookups_.value(u"strEvidRacSifra"_s));
+    }
     if (pb)
         addEdit(lg, row++, 0, u"Konto klase 2 (Neto):"_s, u"EK2"_s, false);
+    const std::pair<const char16_t*, const char16_t*> names[] = {
+        {u"Konto", u"NazivKonta"},
+        {u"PEK", u"NazivPEK"},
+        {u"IzF", u"NazivIzF"},
+        {u"PIF", u"NazivPIF"},
+        {u"SP", u"NazivSP"},
+        {u"strPlacanje_Sifra", u"strPlacanje_Naziv"},
+        {u"strPlacanjeSvrha_Sifra", u"strPlacanjeSvrha_Naziv"},
+        {u"EK2", u"EK2Naziv"},
+    };
+    for (const auto& [field, name] : names)
+        addNameBox(lg, QString::fromUtf16(field), QString::fromUtf16(name));
     for (const QString& field : {u"SifraZaposlenog"_s, u"Konto"_s, u"PEK"_s, u"IzF"_s, u"KontoPlac"_s, u"PIF"_s,
-                                 u"strPlacanje_Sifra"_s, u"strPlacanjeSvrha_Sifra"_s, u"EK2"_s})
+                                 u"SP"_s, u"strPlacanje_Sifra"_s, u"strPlacanjeSvrha_Sifra"_s, u"EK2"_s})
         addPicker(lg, field, false);
     auto* lb = new QHBoxLayout;
     lineNew = ui::formButton(u"buttonNoviChild"_s, u"Novi"_s, linePanel);
@@ -200,6 +221,21 @@ void TFrame22::addLookup(QGridLayout* grid, int row, int column, const QString& 
     grid->addWidget(box, row, column + 1, 1, 2);
     lookups_.insert(field, box);
     lineControls_ << box;
+}
+
+void TFrame22::addNameBox(QGridLayout* grid, const QString& field, const QString& objectName)
+{
+    ui::DbLineEdit* e = edit(field);
+    if (!e)
+        return; // not on this edition's page
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(e), &row, &column, &rows, &columns);
+    auto* box = new QLineEdit(grid->parentWidget());
+    box->setObjectName(objectName);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    grid->addWidget(box, row, column + 1);
+    nameBoxes_.insert(field, box);
 }
 
 void TFrame22::addPicker(QGridLayout* grid, const QString& field, bool header)
@@ -262,6 +298,34 @@ QString ContractHeaderRefusal(shell::TPodaciF& podaci, const db::Dataset& header
     return {};
 }
 
+QHash<QString, QString> ContractLineNames(shell::TPodaciF& podaci, const db::Dataset& line, core::Edition edition)
+{
+    const bool pb = edition == core::Edition::ProgramBudget;
+    const QString account = trimmedText(line, u"Konto"_s);
+    const QString source = trimmedText(line, u"IzF"_s);
+    QHash<QString, QString> names;
+    names.insert(u"Konto"_s, nameIn(podaci, u"konta"_s, u"Konto"_s, account));
+    // Sub-codes belong to their account and to their source.
+    names.insert(u"PEK"_s, nameIn(podaci, kCodes, u"Sifra"_s, trimmedText(line, u"PEK"_s), u"Podsifre ek klas"_s,
+                                  u" and RecGla in (select Record from konta where Konto="_s + db::sql::text(account)
+                                      + u')'));
+    names.insert(u"IzF"_s, nameIn(podaci, kCodes, u"Sifra"_s, source, u"Izvori finansiranja"_s));
+    names.insert(u"PIF"_s, nameIn(podaci, kCodes, u"Sifra"_s, trimmedText(line, u"PIF"_s), u"Podsifre IF"_s,
+                                  u" and RecGla in (select Record from sifrarnicistalni where "
+                                  "Sifrarnik='Izvori finansiranja' and Sifra="_s
+                                      + db::sql::text(source) + u')'));
+    if (!pb)
+        names.insert(u"SP"_s, nameIn(podaci, kCodes, u"Sifra"_s, trimmedText(line, u"SP"_s), u"Sifre projekta"_s));
+    names.insert(u"strPlacanje_Sifra"_s, nameIn(podaci, kCodes, u"Sifra"_s, trimmedText(line, u"strPlacanje_Sifra"_s),
+                                                u"Sifre placanja"_s));
+    names.insert(u"strPlacanjeSvrha_Sifra"_s,
+                 nameIn(podaci, kCodes, u"Sifra"_s, trimmedText(line, u"strPlacanjeSvrha_Sifra"_s),
+                        u"Svrhe placanja"_s));
+    if (pb)
+        names.insert(u"EK2"_s, nameIn(podaci, u"konta"_s, u"Konto"_s, trimmedText(line, u"EK2"_s)));
+    return names;
+}
+
 QString ContractLineRefusal(shell::TPodaciF& podaci, const db::Dataset& line, core::Edition edition)
 {
     const bool pb = edition == core::Edition::ProgramBudget;
@@ -285,24 +349,20 @@ QString ContractLineRefusal(shell::TPodaciF& podaci, const db::Dataset& line, co
                                   u"concat(ifnull(Ime,''),' (',ifnull(Imeoca,''),') ',ifnull(Prezime,''))"_s);
     if (person.isEmpty() || person == u"()"_s)
         return refusal(u"Ime i prezime"_s);
-    if (nameIn(podaci, u"konta"_s, u"Konto"_s, account).isEmpty())
+    const QHash<QString, QString> names = ContractLineNames(podaci, line, edition);
+    if (names.value(u"Konto"_s).isEmpty())
         return refusal(u"Ekonomska klasifikacija"_s);
     if (trimmedText(line, u"PEK"_s).isEmpty())
         return refusal(u"Podsifra ekonomske klasifikacije"_s);
-    const QString source = trimmedText(line, u"IzF"_s);
-    if (nameIn(podaci, kCodes, u"Sifra"_s, source, u"Izvori finansiranja"_s).isEmpty())
+    if (names.value(u"IzF"_s).isEmpty())
         return refusal(u"Sifra izora finansiranja"_s);
     if (trimmedText(line, u"KontoPlac"_s).isEmpty())
         return refusal(u"Konto prihoda"_s);
-    // A sub-source under the line's source.
-    if (nameIn(podaci, kCodes, u"Sifra"_s, trimmedText(line, u"PIF"_s), u"Podsifre IF"_s,
-               u" and RecGla in (select Record from sifrarnicistalni where Sifrarnik='Izvori finansiranja' and Sifra="_s
-                   + db::sql::text(source) + u')')
-            .isEmpty())
+    if (names.value(u"PIF"_s).isEmpty())
         return refusal(u"Podsifra izvora finansiranja"_s);
-    if (!pb && nameIn(podaci, kCodes, u"Sifra"_s, trimmedText(line, u"SP"_s), u"Sifre projekta"_s).isEmpty())
+    if (!pb && names.value(u"SP"_s).isEmpty())
         return refusal(u"Sifra projekta"_s);
-    if (nameIn(podaci, kCodes, u"Sifra"_s, trimmedText(line, u"strPlacanje_Sifra"_s), u"Sifre placanja"_s).isEmpty())
+    if (names.value(u"strPlacanje_Sifra"_s).isEmpty())
         return refusal(u"Šifra plaćanja"_s);
     return {};
 }

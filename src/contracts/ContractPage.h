@@ -11,6 +11,7 @@
 
 class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace db {
@@ -79,6 +80,14 @@ public:
     /// The fields that have a picker, in the page's order.
     QStringList pickerFields() const { return pickerOrder_; }
 
+    /// The read-only name shown beside the line's code `field` (account,
+    /// economic sub-code, source and sub-source, payment code and purpose,
+    /// the standard edition's project, the net account); null for a code
+    /// without one. The mode fills them from ContractLineNames.
+    QLineEdit* nameBox(const QString& field) const { return nameBoxes_.value(field); }
+    /// The codes of the line whose names the page shows.
+    QStringList namedFields() const { return nameBoxes_.keys(); }
+
     /// The controls switched by the header's and the line's editing.
     QList<QWidget*> headerControls() const { return headerControls_; }
     QList<QWidget*> lineControls() const { return lineControls_; }
@@ -91,9 +100,12 @@ private:
     void addLookup(QGridLayout* grid, int row, int column, const QString& caption, const QString& field);
     /// Puts a picker button beside the edit of `field` in `grid`.
     void addPicker(QGridLayout* grid, const QString& field, bool header);
+    /// Puts the read-only name `objectName` after the edit of the line's `field`.
+    void addNameBox(QGridLayout* grid, const QString& field, const QString& objectName);
 
     QHash<QString, requests::EntryLookupBox*> lookups_;
     QHash<QString, QPushButton*> pickers_;
+    QHash<QString, QLineEdit*> nameBoxes_;
     QStringList pickerOrder_;
     QList<ui::DbLineEdit*> headerEdits_, lineEdits_;
     QList<QWidget*> headerControls_, lineControls_;
@@ -105,8 +117,16 @@ private:
 /// otkazana."), empty when the header may be accepted.
 QString ContractHeaderRefusal(shell::TPodaciF& podaci, const db::Dataset& header, core::Edition edition);
 
+/// The names of the current line's codes in the year's code lists, by the
+/// code's field: the account (`Konto`, and the net account `EK2` in the
+/// program-budget edition), the economic sub-code of that account (`PEK`),
+/// the source of financing (`IzF`) and its sub-source (`PIF`), the project
+/// (`SP`, standard edition), the payment code and purpose. A code that is
+/// empty or not in its list has an empty name.
+QHash<QString, QString> ContractLineNames(shell::TPodaciF& podaci, const db::Dataset& line, core::Edition edition);
+
 /// The line checks before a calculation's line is accepted, likewise. Names
-/// are looked up in the code lists of the data module.
+/// are those of ContractLineNames.
 QString ContractLineRefusal(shell::TPodaciF& podaci, const db::Dataset& line, core::Edition edition);
 
 /// Whether the contract constants lack a rate a calculation needs (income

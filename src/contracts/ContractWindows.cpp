@@ -259,6 +259,14 @@ void ContractMode::configure(TUnosAutoriF& form)
             for (auto signal : {&db::Dataset::scrolled, &db::Dataset::recordChanged, &db::Dataset::rowsReset})
                 QObject::connect(headers, signal, f, [this, f] { ShowCostFields(*f); });
         }
+        if (db::Dataset* lines = form.UniverDS(); lines && !form.property("lineNamesFollow").toBool()) {
+            form.setProperty("lineNamesFollow", true);
+            TUnosAutoriF* f = &form;
+            for (auto signal : {&db::Dataset::scrolled, &db::Dataset::recordChanged, &db::Dataset::rowsReset})
+                QObject::connect(lines, signal, f, [this, f] { ui::runGuarded([this, f] { ShowLineNames(*f); }); });
+        }
+        namesShownFor_ = u"-"_s;
+        ShowLineNames(form);
     } else {
         // Salary-principle and bonus calculations come from the collective
         // calculation alone.
@@ -511,6 +519,28 @@ void ContractMode::ShowCostFields(TUnosAutoriF& form)
     frame_->edit(u"ProcNormTroskova"_s)->setVisible(normed);
     frame_->costsLabel->setVisible(!normed);
     frame_->edit(u"Troskovi"_s)->setVisible(!normed);
+}
+
+void ContractMode::ShowLineNames(TUnosAutoriF& form)
+{
+    if (!frame_)
+        return;
+    const db::Dataset* lines = form.UniverDS();
+    const bool current = lines && lines->active() && !lines->isEmpty();
+    // The codes the names depend on (a sub-code's name on its parent's too).
+    QString codes;
+    for (const QString& field : {u"Konto"_s, u"PEK"_s, u"IzF"_s, u"PIF"_s, u"SP"_s, u"strPlacanje_Sifra"_s,
+                                 u"strPlacanjeSvrha_Sifra"_s, u"EK2"_s}) {
+        const db::Field* f = current ? lines->findField(field) : nullptr;
+        codes += (f ? f->asString().trimmed() : QString()) + u'\x1f';
+    }
+    if (codes == namesShownFor_)
+        return;
+    namesShownFor_ = codes;
+    const QHash<QString, QString> names
+        = current ? ContractLineNames(form.podaci(), *lines, edition_) : QHash<QString, QString>();
+    for (const QString& field : frame_->namedFields())
+        frame_->nameBox(field)->setText(names.value(field));
 }
 
 void ContractMode::Obrisi(TUnosAutoriF& form)

@@ -91,6 +91,9 @@ public:
     /// The percentage of normed costs for a normed calculation, the costs
     /// for any other (author fees and work contracts).
     void ShowCostFields(TUnosAutoriF& form);
+    /// The names beside the current line's codes, read again when one of
+    /// those codes changed.
+    void ShowLineNames(TUnosAutoriF& form);
 
 private:
     /// Whether the window has an entry page (authors, work, engagement).
@@ -109,6 +112,7 @@ private:
     ContractWindow window_;
     core::Edition edition_;
     class TFrame22* frame_ = nullptr;
+    QString namesShownFor_; ///< the codes whose names the page shows
 };
 
 /// Opens (or brings forward and sets up again) the calculation window of

@@ -127,6 +127,16 @@ void TFrame7::bind(db::Dataset* requests, db::Dataset* payments)
         e->setDataSource(payments);
 }
 
+db::Dataset* TFrame7::requests() const
+{
+    return requests_ ? requests_->dataset() : nullptr;
+}
+
+db::Dataset* TFrame7::payments() const
+{
+    return payments_ ? payments_->dataset() : nullptr;
+}
+
 TCalculationPostingPage::TCalculationPostingPage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"CalculationPostingPage"_s);
@@ -150,6 +160,11 @@ void TCalculationPostingPage::bind(db::Dataset* postings)
     postings_ = showPostingRows(DBGrid2, postings_, postings);
     for (ui::DbLineEdit* e : fields_)
         e->setDataSource(postings);
+}
+
+db::Dataset* TCalculationPostingPage::postings() const
+{
+    return postings_ ? postings_->dataset() : nullptr;
 }
 
 } // namespace contracts

@@ -36,6 +36,9 @@ public:
 
     /// Shows `requests` (`UgZaht`) and `payments` (`ugKnj`); null leaves a grid empty.
     void bind(db::Dataset* requests, db::Dataset* payments);
+    /// The lists bound last (null when none).
+    db::Dataset* requests() const;
+    db::Dataset* payments() const;
 
     QTableView* DBGrid1 = nullptr; ///< the requests
     QTableView* DBGrid2 = nullptr; ///< the payment's posting lines
@@ -68,6 +71,8 @@ public:
     explicit TCalculationPostingPage(QWidget* parent = nullptr);
 
     void bind(db::Dataset* postings);
+    /// The list bound last (null when none).
+    db::Dataset* postings() const;
 
     QTableView* DBGrid2 = nullptr;
     QPushButton* BitBtnKnjizenje = nullptr;

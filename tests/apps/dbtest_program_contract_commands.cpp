@@ -9,14 +9,18 @@
 
 #include "contracts/ContractFormCommands.h"
 #include "contracts/ContractWindows.h"
+#include "contracts/DateOrMonthDialog.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
 
 #include <QAction>
+#include <QDateTimeEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -111,9 +115,31 @@ TEST_P(ProgramContractCommands, APaymentDateChangePassesTheGuardOnceAndTheNextEd
     ASSERT_NE(form, nullptr);
     db::Dataset* h = form->goreS();
     ASSERT_TRUE(h->locate(u"Record"_s, 1));
-    const auto before = contracts::SetPaymentDateChooser([](QWidget*) { return QDate(2024, 4, 15); });
-    popupItem(*form, u"Promena datuma placanja"_s)->trigger();
-    contracts::SetPaymentDateChooser(before);
+    const QString was = stored(1, u"dtDatumPlacanja"_s);
+    {
+        // Cancelled: nothing changes.
+        ui::ScriptedPrompter p;
+        p.expectModal(QDialog::Rejected);
+        popupItem(*form, u"Promena datuma placanja"_s)->trigger();
+        EXPECT_EQ(p.problems(), std::string());
+        EXPECT_EQ(stored(1, u"dtDatumPlacanja"_s), was);
+    }
+    {
+        // The program's date dialog, preset to today, another date chosen.
+        contracts::TfrmBrenvik_Izbor& dialog = contracts::TfrmBrenvik_Izbor::of(*podaci);
+        dialog.prepareDate(u"Drugi natpis:"_s, QDateTime(QDate(2020, 1, 1), QTime()));
+        ui::ScriptedPrompter p;
+        p.expectModalRun();
+        QTimer::singleShot(0, [&dialog] {
+            EXPECT_EQ(dialog.Label1->text(), u"OPJ Datum:"_s);
+            EXPECT_EQ(dialog.chosenDate(), QDate::currentDate());
+            EXPECT_TRUE(dialog.Panel1->isVisible());
+            dialog.DateTimePicker1->setDate(QDate(2024, 4, 15));
+            dialog.BitBtn1->click();
+        });
+        popupItem(*form, u"Promena datuma placanja"_s)->trigger();
+        EXPECT_EQ(p.problems(), std::string());
+    }
     EXPECT_EQ(stored(1, u"dtDatumPlacanja"_s), u"2024-04-15"_s);
     EXPECT_EQ(h->state(), db::Dataset::State::Browse);
     {

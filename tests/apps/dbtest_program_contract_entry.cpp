@@ -3,8 +3,10 @@
 // needs its rates, a header and a line are accepted only when complete (each
 // edition with its own checks), an engagement is always normed, and the
 // window cannot be closed while a line is being entered; the page's pickers
-// and look-up lists write into the line, and the tabs list the requests and
-// postings made from the current calculation.
+// and look-up lists write into the line (the standard edition's also the
+// functional classification and the project), the line's codes show their
+// names, and the tabs list the requests and postings made from the current
+// calculation.
 
 #include "program_fixture.h"
 
@@ -335,6 +337,92 @@ TEST_P(ProgramContractEntry, ThePagesPickersAndListsWriteIntoTheLineAndItsGridSh
     EXPECT_TRUE(form->dbGrid1->isEnabled());
     page(*form)->lineBack->click();
     EXPECT_FALSE(form->dbGrid1->isVisibleTo(form)) << "back to browsing";
+}
+
+TEST_P(ProgramContractEntry, TheLinesCodesShowTheirNamesAndTheStandardEditionPicksClassificationAndProject)
+{
+    // One sub-code under each account, of the same code.
+    admin.exec(u"insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, Naziv, RecGla) select "
+               "'Podsifre ek klas', '00', if(Konto='423599', 'Osnovna', 'Druga'), Record from Kor1God2024.konta"_s);
+    admin.exec(u"insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, Naziv) values "
+               "('Svrhe placanja', '101', 'Isplata'), ('Funkcionalne klasifikacije', '912', 'Osnovno obrazovanje')"_s);
+    const bool pb = policy.isProgramBudget();
+    TUnosAutoriF* form = open(u"Ugovori"_s, u"Generisanjeautorskoghonorara1"_s);
+    ASSERT_NE(form, nullptr);
+    TFrame22& frame = *page(*form);
+    const auto pick = [](QPushButton* button, const QString& code) {
+        ASSERT_NE(button, nullptr);
+        QTimer::singleShot(0, [code] {
+            auto* picker = qobject_cast<codelists::TUniver1F*>(QApplication::activeModalWidget());
+            ASSERT_NE(picker, nullptr);
+            ASSERT_TRUE(picker->list()->locate(u"Sifra"_s, QVariantList{code}));
+            picker->BitBtn8->click();
+        });
+        ui::ScriptedPrompter p;
+        p.expectModalRun();
+        button->click();
+        EXPECT_EQ(p.problems(), std::string());
+    };
+
+    // The functional classification of the standard edition's header, with
+    // its picker switched with the header.
+    EXPECT_EQ(frame.picker(u"FK"_s) != nullptr, !pb);
+    newCompleteHeader(*form);
+    if (!pb) {
+        EXPECT_TRUE(frame.picker(u"FK"_s)->isEnabled());
+        form->goreS()->field(u"FK"_s).setValue(QString());
+        pick(frame.picker(u"FK"_s), u"912"_s);
+        EXPECT_EQ(form->goreS()->field(u"FK"_s).asString(), u"912"_s);
+    }
+    page(*form)->headerAccept->click();
+    ASSERT_EQ(headers(), 1);
+    if (!pb) {
+        EXPECT_FALSE(frame.picker(u"FK"_s)->isEnabled()) << "not while the lines are entered";
+    }
+
+    frame.lineNew->click();
+    db::Dataset* line = form->UniverDS();
+    ASSERT_EQ(line->state(), db::Dataset::State::Insert);
+    EXPECT_EQ(frame.picker(u"SP"_s) != nullptr, !pb) << "the program-budget edition lists its projects";
+    if (!pb) {
+        pick(frame.picker(u"SP"_s), u"P1"_s);
+        EXPECT_EQ(line->field(u"SP"_s).asString(), u"P1"_s);
+    }
+    struct Case {
+        QString field, value;
+        std::vector<std::pair<QString, QString>> names; ///< name box of a code, its text
+    };
+    const Case cases[] = {
+        {u"Konto"_s, u"423599"_s, {{u"Konto"_s, u"Ostale usluge"_s}}},
+        {u"PEK"_s, u"00"_s, {{u"PEK"_s, u"Osnovna"_s}}},
+        // The sub-code's name is its account's.
+        {u"Konto"_s, u"311111"_s, {{u"Konto"_s, u"Kapital"_s}, {u"PEK"_s, u"Druga"_s}}},
+        {u"IzF"_s, u"01"_s, {{u"IzF"_s, u"Budzet"_s}}},
+        {u"PIF"_s, u"00"_s, {{u"PIF"_s, u"Opsti"_s}}},
+        {u"strPlacanje_Sifra"_s, u"240"_s, {{u"strPlacanje_Sifra"_s, u"Honorari"_s}}},
+        {u"strPlacanjeSvrha_Sifra"_s, u"101"_s, {{u"strPlacanjeSvrha_Sifra"_s, u"Isplata"_s}}},
+        // A code its list lacks has no name.
+        {u"IzF"_s, u"77"_s, {{u"IzF"_s, QString()}, {u"PIF"_s, QString()}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.field + u'=' + c.value).toStdString());
+        line->field(c.field).setAsString(c.value);
+        for (const auto& [code, name] : c.names) {
+            QLineEdit* box = frame.nameBox(code);
+            ASSERT_NE(box, nullptr) << code.toStdString();
+            EXPECT_EQ(box->text(), name) << code.toStdString();
+            EXPECT_TRUE(box->isReadOnly());
+        }
+    }
+    if (!pb) {
+        EXPECT_EQ(frame.nameBox(u"SP"_s)->text(), u"Projekat jedan"_s);
+    }
+    frame.lineCancel->click();
+    frame.lineBack->click();
+    // The standard edition leaves the evidence account as laid out.
+    requests::EntryLookupBox* evidence = frame.lookup(u"strEvidRacSifra"_s);
+    ASSERT_NE(evidence, nullptr);
+    EXPECT_EQ(evidence->isEnabled(), !pb);
 }
 
 TEST_P(ProgramContractEntry, TheTabsListWhatWasMadeFromTheCurrentCalculationOfTheWindowsKind)

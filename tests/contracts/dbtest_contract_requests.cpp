@@ -1,6 +1,9 @@
 // The Treasury requests of a contract calculation (generation, commitments,
 // deletion) and the postings of the calculation and of its payment, in both
-// editions, through the commands the calculation window's buttons run.
+// editions, through the commands the calculation window's buttons run; and
+// two workstations running them at the same moment.
+
+#include "../requests/at_once.h"
 
 #include "contracts/ContractDatasets.h"
 #include "contracts/ContractPostings.h"
@@ -18,6 +21,9 @@
 #include "testutil/QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <mutex>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -647,6 +653,75 @@ TEST_F(ContractRequestTest, AUserOfOwnDocumentsIsRefusedOthersRequests)
     // The owner may.
     ui::ScriptedPrompter p;
     EXPECT_TRUE(contracts::PostContractPayment(*ana, ref(calc, u"autor"_s), on(QDate(2024, 3, 20))));
+}
+
+TEST_F(ContractRequestTest, TwoWorkstationsAtOnceWriteEachDocumentOnce)
+{
+    std::array<Workstation*, 2> both{&station(core::Edition::ProgramBudget, 7),
+                                     &station(core::Edition::ProgramBudget, 8)};
+    options(0); // every amount with a commitment: both series are drawn on
+    const qint64 first = calculation(u"autor"_s, 1, {{.neto = 800, .pd = 90, .pio = 250, .fond = 100}});
+    const qint64 second = calculation(u"autor"_s, 2, {{.neto = 700, .pd = 80, .pio = 200, .fond = 60}});
+    attest::CountingPrompter answers;
+    std::mutex errorsMutex;
+    QStringList errors;
+    // Runs `work` on workstation `s`, errors kept.
+    const auto outcome = [&](const std::function<bool()>& work) {
+        try {
+            return work() ? attest::Outcome::Stored : attest::Outcome::Refused;
+        } catch (const std::exception& e) {
+            const std::lock_guard<std::mutex> hold(errorsMutex);
+            errors << QString::fromUtf8(e.what());
+            return attest::Outcome::Failed;
+        }
+    };
+    const QString duplicates = u"select (select count(*) - count(distinct BrojZahteva) from priloggla) + "
+                               "(select count(*) - count(distinct BrojZahteva) from priloggla5)"_s;
+    struct Case {
+        const char* name;
+        bool generatedFirst;                   ///< the first calculation's requests are there before
+        std::function<bool(Workstation&, int)> run;
+        int stored;
+        QString check; ///< a count that must be 0 afterwards
+    };
+    const Case cases[] = {
+        {"one calculation generated twice", false,
+         [&](Workstation& w, int) { return contracts::GenerateContractRequests(*w, ref(first, u"autor"_s)); }, 1,
+         // Four amounts, each one commitment and one request.
+         u"select abs((select count(*) from priloggla5) - 4) + abs((select count(*) from priloggla) - 4)"_s},
+        {"two calculations generated", false,
+         [&](Workstation& w, int s) {
+             return contracts::GenerateContractRequests(*w, ref(s == 0 ? first : second, u"autor"_s));
+         },
+         2, duplicates},
+        {"one calculation posted twice", true,
+         [&](Workstation& w, int) {
+             return contracts::PostContractCalculation(*w, ref(first, u"autor"_s), on(QDate(2024, 3, 7)));
+         },
+         1, u"select abs(count(*) - 1) from finglava where SifraDokumenta='018X3'"_s},
+        {"one payment posted twice", true,
+         [&](Workstation& w, int) {
+             return contracts::PostContractPayment(*w, ref(first, u"autor"_s), on(QDate(2024, 3, 20)));
+         },
+         1, u"select abs(count(*) - 1) from finglava where SifraDokumenta='001AH'"_s},
+    };
+    constexpr int kRounds = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int round = 0; round < kRounds; ++round) {
+            clearRequests();
+            y(u"update ugovorigl set RecFin=0, RecFin2=0, RecFin3=0"_s);
+            if (c.generatedFirst) {
+                ASSERT_TRUE(contracts::GenerateContractRequests(**both[0], ref(first, u"autor"_s)));
+            }
+            const auto result = attest::atOnce(
+                [&](int s) { return outcome([&] { return c.run(*both[static_cast<size_t>(s)], s); }); });
+            EXPECT_EQ(attest::stored(result), c.stored) << "round " << round << ": " << errors.join(u"; "_s).toStdString();
+            EXPECT_EQ(number(c.check), 0) << "round " << round;
+            EXPECT_EQ(number(duplicates), 0) << "round " << round;
+        }
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u"; "_s).toStdString();
 }
 
 } // namespace
