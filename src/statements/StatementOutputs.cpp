@@ -141,8 +141,8 @@ void exportJson(shell::TPodaciF& podaci, const ledger::ReportRequest& r)
     if (standard(r))
         return;
     StatementRequest request = requestOf(podaci, r);
-    if (db::Dataset* plans = podaci.dataset(u"tabPB_Periodi"_s); plans && plans->active() && !plans->isEmpty())
-        request.chosenPlan = plans->field(u"Record"_s).asInteger();
+    // The plan the menu command made the user choose.
+    request.chosenPlan = podaci.session().BudgetPlanRecord;
     JsonResult result;
     {
         ui::BusyCursor busy;
