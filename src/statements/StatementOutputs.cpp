@@ -57,7 +57,7 @@ QString directUserName(shell::TPodaciF& podaci, const QString& code)
         .toString();
 }
 
-QString programFolder(shell::TPodaciF& podaci)
+QString programFolderOf(shell::TPodaciF& podaci)
 {
     return QFileInfo(podaci.settings().path()).absolutePath();
 }
@@ -130,7 +130,7 @@ void exportWorkbook(shell::TPodaciF& podaci, const ledger::ReportRequest& r, Wor
     WorkbookResult result;
     {
         ui::BusyCursor busy;
-        result = ExportStatementWorkbook(podaci.budzet, request, kind, programFolder(podaci),
+        result = ExportStatementWorkbook(podaci.budzet, request, kind, programFolderOf(podaci),
                                          directUserName(podaci, request.firm.directUser));
     }
     ui::showMessage(result.message());
@@ -147,7 +147,7 @@ void exportJson(shell::TPodaciF& podaci, const ledger::ReportRequest& r)
     {
         ui::BusyCursor busy;
         result = ExportStatementJson(podaci.budzet, request, r.checked(u"CheckBox10"_s), r.text(u"Edit65"_s),
-                                     r.text(u"Edit66"_s), programFolder(podaci));
+                                     r.text(u"Edit66"_s), programFolderOf(podaci));
     }
     ui::showMessage(result.message());
 }

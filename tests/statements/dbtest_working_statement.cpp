@@ -5,7 +5,10 @@
 
 #include "statements/WorkingStatement.h"
 
+#include "platform/core/Cp1250.h"
 #include "platform/db/SqlLiteral.h"
+#include "statements/StatementLayouts.h"
+#include "testutil/TestPaths.h"
 #include "testutil/TestDb.h"
 
 #include <gtest/gtest.h>
@@ -602,6 +605,36 @@ TEST_F(WorkingStatement, EachOutputAddsTheIndirectUsersOfItsPeriods)
     EXPECT_EQ(statements::FilePeriod(QDate(2016, 3, 31), 2016), 1);
     EXPECT_EQ(statements::FilePeriod(QDate(2016, 10, 1), 2016), 4);
     EXPECT_EQ(statements::FilePeriod(QDate(2017, 1, 5), 2016), 4);
+}
+
+TEST_F(WorkingStatement, TheStatementScriptsFillTheTemplateTheComputationReads)
+{
+    const auto layouts =
+        statements::ReadStatementLayouts(testutil::testFile(u"../src/statements/data/statement-lines.tsv"_s));
+    post(u"711111"_s, 0, 4500000, u"01"_s, u"02"_s);
+    for (const auto& [year, count] : {std::pair{u"2006"_s, 413}, {u"2007"_s, 441}, {u"2015"_s, 445}}) {
+        SCOPED_TRACE(year.toStdString());
+        admin.exec(u"use "_s + QString::fromLatin1(kYear));
+        testutil::runScript(admin, core::fromCp1250(statements::StatementScript(layouts.at(year)).mid(3)));
+        EXPECT_EQ(admin.scalar(u"select count(*) from obrazac5stavkeprazan"_s).toInt(), count);
+        EXPECT_EQ(admin.scalar(u"select count(*) from obrazac5stavkeprazan where kolona4 <> 0 or RecGla is not null"_s)
+                      .toInt(),
+                  0);
+        const qint64 header = build(statements::kPrintedStatement).header;
+        EXPECT_EQ(admin.scalar(u"select count(*) from obrazac5stavke where RecGla = "_s + db::sql::integer(header))
+                      .toInt(),
+                  count);
+        EXPECT_EQ(admin.scalar(u"select kolona7 from obrazac5stavke where Konto = '711100' and RecGla = "_s
+                               + db::sql::integer(header))
+                      .toDouble(),
+                  4500.0)
+            << "the province's revenue on its synthetic line";
+        EXPECT_EQ(admin.scalar(u"select kolona7 from obrazac5stavke where Konto = '700000' and RecGla = "_s
+                               + db::sql::integer(header) + u" order by OznakaOP limit 1"_s)
+                      .toDouble(),
+                  4500.0)
+            << "rolled up to the class";
+    }
 }
 
 } // namespace
