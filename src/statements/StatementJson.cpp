@@ -168,8 +168,11 @@ JsonResult ExportStatementJson(db::Connection& budzet, const StatementRequest& r
     if (!whole)
         return {JsonOutcome::BadPeriodId, {}};
     std::vector<JsonForm> forms;
+    // The ledger is read once for all items; each item takes its share.
+    const ProgramLedger ledger = ReadProgramLedger(budzet, request.closing);
     for (const ProgramItem& item : ProgramItems(budzet)) {
         StatementRequest r = request;
+        r.programLedger = &ledger;
         r.filters = {};
         r.filters.program = item.program;
         r.filters.activity = item.activity;

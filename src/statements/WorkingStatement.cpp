@@ -9,7 +9,9 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
 
+#include <map>
 #include <optional>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -282,6 +284,33 @@ QString ledgerFilter(const StatementFilters& f, bool functionalClass, bool evide
     return filter;
 }
 
+/// Adds one grouped ledger amount (dinars) to the line of its account.
+void addLedgerAmount(StatementLines& lines, const QString& account, double amount, bool transfers, Column column)
+{
+    if (!transfers && (account.startsWith(u'7') || account.startsWith(u'8') || account.startsWith(u'9')))
+        amount = -amount;
+    lines.addToAccount(account, column, core::Money::fromAmount(core::RoundToThousands(amount)));
+}
+
+/// The item's share of the ledger read once: its groups summed by account,
+/// source and sub-code, as the grouped query of the item would give them,
+/// then rounded group by group.
+void addProgramLedger(const ProgramLedger& ledger, const StatementRequest& request, const StatementVariant& variant,
+                      StatementLines& lines)
+{
+    const StatementFilters& f = request.filters;
+    auto matches = [](const QString& chosen, const QString& value) { return chosen.isEmpty() || chosen == value; };
+    std::map<std::tuple<bool, QString, QString, QString>, double> sums;
+    for (const ProgramLedgerGroup& g : ledger)
+        if (matches(f.program, g.program) && matches(f.activity, g.activity) && matches(f.project, g.project))
+            sums[{g.transfers, g.account, g.source, g.subCode}] += g.amount;
+    for (const auto& [key, amount] : sums) {
+        const auto& [transfers, account, source, subCode] = key;
+        addLedgerAmount(lines, account, amount, transfers,
+                        sourceColumn(source.trimmed().toInt(), subCode, variant.sources));
+    }
+}
+
 /// The ledgers up to the closing date, grouped by account, source and
 /// sub-code: ordinary accounts (revenues and receipts as credit less debit),
 /// then the transfers to indirect users on the 49 accounts, whose economic
@@ -314,6 +343,11 @@ void addLedger(db::Connection& budzet, const StatementRequest& request, const St
                           both});
         passes.push_back({true, true, QString(), both});
     }
+    if (request.programLedger && variant.books == Books::Subsidiary && !variant.leavesOutOwnTransfers
+        && !variant.filterFunctionalClass && !variant.filterEvidenceAccount) {
+        addProgramLedger(*request.programLedger, request, variant, lines);
+        return;
+    }
     for (const Pass& pass : passes) {
         QString accounts = pass.transfers ? u"s.SifraKonta like '49%'"_s : u"s.SifraKonta not like '49%'"_s;
         if (variant.leavesOutOwnTransfers && !pass.general)
@@ -327,17 +361,11 @@ void addLedger(db::Connection& budzet, const StatementRequest& request, const St
             + accounts + pass.filter + u" and ("_s + join + u") and g.Datum <= "_s + db::sql::date(request.closing)
             + u" and s.VrstaKnjige = "_s + (pass.general ? u"'Glavna'"_s : u"'Pomocna'"_s)
             + u" group by k.konto, s.IzF, s.PIF"_s);
-        for (const auto& row : rows.rows) {
-            const QString account = row[2].toString();
-            double amount = row[1].toDouble();
-            if (!pass.transfers && (account.startsWith(u'7') || account.startsWith(u'8') || account.startsWith(u'9')))
-                amount = -amount;
-            const Column column = pass.otherSourcesOnly
-                                      ? Column::Kolona10
-                                      : sourceColumn(row[0].toString().trimmed().toInt(), row[3].toString(),
-                                                     variant.sources);
-            lines.addToAccount(account, column, core::Money::fromAmount(core::RoundToThousands(amount)));
-        }
+        for (const auto& row : rows.rows)
+            addLedgerAmount(lines, row[2].toString(), row[1].toDouble(), pass.transfers,
+                            pass.otherSourcesOnly ? Column::Kolona10
+                                                  : sourceColumn(row[0].toString().trimmed().toInt(),
+                                                                 row[3].toString(), variant.sources));
     }
 }
 
@@ -421,6 +449,24 @@ qint64 writeWorkingStatement(db::Connection& budzet, const StatementRequest& req
 }
 
 } // namespace
+
+ProgramLedger ReadProgramLedger(db::Connection& budzet, const QDate& closing)
+{
+    ProgramLedger ledger;
+    for (const bool transfers : {false, true}) {
+        const db::ResultSet rows = budzet.query(
+            u"select s.IzF, sum(s.Dug - s.Potrazivanje), concat(k.konto, '00'), s.PIF, s.strProgram_Sifra, "
+            u"s.PASifra, s.SP from finglava g, finstavke s, konta k where g.Record = s.RecGla and "_s
+            + (transfers ? u"s.SifraKonta like '49%' and (k.konto = substring(s.SifraKonta, 3, 4))"_s
+                         : u"s.SifraKonta not like '49%' and (k.konto = substring(s.SifraKonta, 1, 4))"_s)
+            + u" and g.Datum <= "_s + db::sql::date(closing)
+            + u" and s.VrstaKnjige = 'Pomocna' group by k.konto, s.IzF, s.PIF, s.strProgram_Sifra, s.PASifra, s.SP"_s);
+        for (const auto& row : rows.rows)
+            ledger.push_back({transfers, row[4].toString(), row[5].toString(), row[6].toString(), row[2].toString(),
+                              row[0].toString(), row[3].toString(), row[1].toDouble()});
+    }
+    return ledger;
+}
 
 BuildResult BuildWorkingStatement(db::Connection& budzet, const StatementRequest& request,
                                   const StatementVariant& variant)

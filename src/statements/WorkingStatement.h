@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include <vector>
+
 namespace db {
 class Connection;
 }
@@ -31,6 +33,21 @@ struct StatementFilters {
     QString project;         ///< project box
 };
 
+/// The subsidiary ledger up to a closing date summed once per program,
+/// activity and project, for outputs that build one statement per program
+/// item: each item's statement takes its groups from here instead of
+/// reading the ledger again.
+struct ProgramLedgerGroup {
+    bool transfers = false; ///< a 49 account (its economic account from the third digit)
+    QString program, activity, project;
+    QString account; ///< the synthetic line's account
+    QString source, subCode;
+    double amount = 0; ///< debit less credit, in dinars
+};
+using ProgramLedger = std::vector<ProgramLedgerGroup>;
+/// Reads the subsidiary ledger up to `closing` in two grouped queries.
+ProgramLedger ReadProgramLedger(db::Connection& budzet, const QDate& closing);
+
 /// What one statement output asks of the computation.
 struct StatementRequest {
     StatementFirm firm;
@@ -42,6 +59,9 @@ struct StatementRequest {
     /// program and of the activity or project alone; 0 takes the direct
     /// user's first plan and the boxes' items.
     qint64 chosenPlan = 0;
+    /// The ledger read once for every program item; null reads the ledger.
+    /// Only the lookup boxes' program, activity and project narrow it.
+    const ProgramLedger* programLedger = nullptr;
 };
 
 /// How the statement's outputs differ in the steps they share. Each output

@@ -81,6 +81,7 @@ protected:
         QString directUser = u"54321"_s; ///< `sifraDir`: the institution's own by default
         QString konto4;
         QString date = u"2016-05-10"_s;
+        QString program, activity, project;
     };
 
     void post(const Posting& p)
@@ -89,11 +90,12 @@ protected:
              + db::sql::text(p.date) + u", 'Nalog')"_s);
         const QString journal = db::sql::integer(static_cast<qint64>(admin.lastInsertId()));
         exec(u"insert into finstavke (RecGla, VrstaKnjige, SifraKonta, Dug, Potrazivanje, IzF, PIF, FK, "
-             u"strEvidRacSifra, sifraDir, konto4) values ("_s
+             u"strEvidRacSifra, sifraDir, konto4, strProgram_Sifra, PASifra, SP) values ("_s
              + QStringList{journal, db::sql::text(p.book), db::sql::text(p.account), db::sql::number(p.debit),
                            db::sql::number(p.credit), db::sql::text(p.source), db::sql::text(p.subCode),
                            db::sql::text(p.fk), db::sql::text(p.evidence), db::sql::text(p.directUser),
-                           db::sql::text(p.konto4)}
+                           db::sql::text(p.konto4), db::sql::text(p.program), db::sql::text(p.activity),
+                           db::sql::text(p.project)}
                    .join(u',')
              + u')');
     }
@@ -635,6 +637,60 @@ TEST_F(WorkingStatement, TheStatementScriptsFillTheTemplateTheComputationReads)
                   4500.0)
             << "rolled up to the class";
     }
+}
+
+TEST_F(WorkingStatement, AProgramItemTakesTheSameShareOfTheLedgerReadOnceForAllItems)
+{
+    addPlan();
+    // Halves that round differently summed than apart, over two programs,
+    // an activity and a project, on both kinds of account.
+    struct Line {
+        const char* account;
+        double debit;
+        const char* source;
+        const char* program;
+        const char* activity;
+        const char* project;
+    };
+    const Line ledger[] = {
+        {"411111", 1500, "01", "0602", "0001", ""}, {"411111", 1000, "01", "0602", "0002", ""},
+        {"411111", 2500, "07", "0602", "", "4001"}, {"411211", 3500, "56", "0701", "0001", ""},
+        {"494111", 500, "01", "0602", "0001", ""},  {"494111", 1500, "01", "0602", "0002", ""},
+    };
+    for (const Line& l : ledger) {
+        Posting p;
+        p.account = QString::fromLatin1(l.account);
+        p.debit = l.debit;
+        p.source = QString::fromLatin1(l.source);
+        p.program = QString::fromLatin1(l.program);
+        p.activity = QString::fromLatin1(l.activity);
+        p.project = QString::fromLatin1(l.project);
+        post(p);
+    }
+    const statements::ProgramLedger once = statements::ReadProgramLedger(budzet, request.closing);
+    const std::tuple<const char*, const char*, const char*> items[] = {
+        {"0602", "0001", ""}, {"0602", "0002", ""}, {"0602", "", "4001"}, {"0701", "0001", ""}, {"0999", "0001", ""}};
+    for (const auto& [program, activity, project] : items) {
+        SCOPED_TRACE(std::string(program) + "/" + activity + "/" + project);
+        request.filters = {};
+        request.filters.program = QString::fromLatin1(program);
+        request.filters.activity = QString::fromLatin1(activity);
+        request.filters.project = QString::fromLatin1(project);
+        request.programLedger = nullptr;
+        build(statements::kJsonStatement);
+        const Amounts read[] = {line(u"5010"_s), line(u"5011"_s), line(u"5009"_s)};
+        request.programLedger = &once;
+        build(statements::kJsonStatement);
+        EXPECT_EQ(line(u"5010"_s), read[0]);
+        EXPECT_EQ(line(u"5011"_s), read[1]);
+        EXPECT_EQ(line(u"5009"_s), read[2]);
+    }
+    // One of them in full: 1 500 and 500 of the activity round apart.
+    request.filters = {};
+    request.filters.program = u"0602"_s;
+    request.filters.activity = u"0001"_s;
+    build(statements::kJsonStatement);
+    EXPECT_EQ(line(u"5010"_s), (Amounts{0, 2, 2, 0, 0, 0, 0, 0}));
 }
 
 } // namespace
