@@ -236,8 +236,21 @@ TEST_P(StatementOutputs, ThePrintedStatementsPreviewTheWorkingStatement)
 
 TEST_P(StatementOutputs, TheJsonFileHasAFormPerProgramItem)
 {
-    if (!pb())
-        GTEST_SKIP() << "the standard edition writes no JSON statement";
+    if (!pb()) {
+        // No menu command sets the caption; were a window to carry it, its
+        // button would write nothing and say nothing.
+        const ledger::ReportBuilder json = ledger::FindReportBuilder(u"Izvestaj o izvrsenju budzeta - izvoz u json"_s);
+        ASSERT_TRUE(json);
+        ledger::ReportRequest r;
+        r.caption = u"Izvestaj o izvrsenju budzeta - izvoz u json"_s;
+        r.edition = core::Edition::Standard;
+        r.values = {{u"DateTimePicker10"_s, QDate(2024, 9, 30)}, {u"Edit65"_s, u"3"_s}, {u"Edit66"_s, u"7"_s}};
+        ui::ScriptedPrompter p;
+        json(*podaci, r);
+        EXPECT_TRUE(p.prompts.empty());
+        EXPECT_FALSE(QDir(programFolder).exists(u"Obrazac5-Izvoz-Json"_s));
+        return;
+    }
     // Program 0602 with classification 160 and its activity 0001.
     year(u"insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv) values ('Sifre programa', '0602', 'Program')"_s);
     const QString program = db::sql::integer(static_cast<qint64>(admin.lastInsertId()));
