@@ -4,6 +4,7 @@
 
 #include "platform/core/Cp1250.h"
 #include "platform/db/Connection.h"
+#include "platform/db/NamedLock.h"
 #include "treasury/ExportFiles.h"
 
 #include <QDir>
@@ -177,6 +178,8 @@ JsonResult ExportStatementJson(db::Connection& budzet, const StatementRequest& r
         r.filters.program = item.program;
         r.filters.activity = item.activity;
         r.filters.project = item.project;
+        // Each item's statement is built and read under one lock.
+        db::NamedLock lock(budzet, kWorkingStatementLock);
         if (BuildWorkingStatement(budzet, r, kJsonStatement).outcome == BuildOutcome::NoPlan)
             return {JsonOutcome::NoPlan, {}};
         JsonForm form{item, {}};

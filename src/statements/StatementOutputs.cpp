@@ -8,6 +8,7 @@
 #include "ledger/IzvestajF.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/report/ReportDataSource.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -68,47 +70,49 @@ bool standard(const ledger::ReportRequest& r)
 }
 
 /// The printed statement: the working statement's rows in the three parts
-/// of the form, under the header of the working statement.
-void previewStatement(shell::TPodaciF& podaci, const ledger::ReportRequest& r)
-{
-    const QStringList cuts = {u"and oznakaOp<'5164'"_s, u"and (oznakaOp>='5164' and oznakaOp<'5404')"_s,
-                              u"and oznakaOp>'5403'"_s};
-    std::vector<std::unique_ptr<db::QueryDataset>> parts;
-    std::vector<std::unique_ptr<report::DatasetSource>> sources;
-    for (int i = 0; i < 3; ++i) {
-        parts.push_back(std::make_unique<db::QueryDataset>(
-            podaci.budzet, u"Obrazac5"_s + QChar(u'A' + i),
-            QStringList{u"select s.oznakaop,s.konto, s.naziv, s.kolona4, s.kolona5, s.kolona6, s.kolona7, "
-                        u"s.kolona8, s.kolona9, s.kolona10"_s,
-                        u"from obrazac5gla g, obrazac5stavke s"_s, u"where g.record=s.recgla"_s,
-                        u"and dk is null"_s, cuts[i], u"order by oznakaOP"_s}));
-        parts.back()->open();
-        sources.push_back(std::make_unique<report::DatasetSource>(*parts.back()));
-    }
-    db::QueryDataset header(podaci.budzet, u"Obrazac5Zaglavlje"_s,
-                            {u"select * from obrazac5gla where DK is null and period = 1 order by Record limit 1"_s});
-    header.open();
-    report::DatasetSource headerSource(header);
-
-    const StatementRequest request = requestOf(podaci, r);
-    codelists::StatementSetup setup;
-    setup.title = u"IZVEŠTAJ O IZVRŠENJU BUDŽETA"_s;
-    setup.period = u"U periodu od "_s + header.field(u"od"_s).asDate().toString(u"dd.MM.yyyy"_s) + u" do "_s
-                   + header.field(u"do"_s).asDate().toString(u"dd.MM.yyyy"_s);
-    setup.budgetUser = directUserName(podaci, request.firm.directUser);
-    const QString footer = podaci.konfig.scalar(u"select footer from opcije limit 1"_s).toString();
-    setup.footers = {footer, footer, footer};
-    codelists::TIzvSifF form(codelists::ActiveFirmFrame(podaci));
-    ledger::PreviewReport(r, form.Obrazac5(headerSource, *sources[0], *sources[1], *sources[2], setup));
-}
-
+/// of the form, under the header of the working statement. Built and laid
+/// out under the working statement's lock, previewed after it.
 void printStatement(shell::TPodaciF& podaci, const ledger::ReportRequest& r, const StatementVariant& variant)
 {
+    std::optional<report::PageDocument> document;
     {
-        ui::BusyCursor busy;
-        BuildWorkingStatement(podaci.budzet, requestOf(podaci, r), variant);
+        db::NamedLock lock(podaci.budzet, kWorkingStatementLock);
+        const StatementRequest request = requestOf(podaci, r);
+        {
+            ui::BusyCursor busy;
+            BuildWorkingStatement(podaci.budzet, request, variant);
+        }
+        const QStringList cuts = {u"and oznakaOp<'5164'"_s, u"and (oznakaOp>='5164' and oznakaOp<'5404')"_s,
+                                  u"and oznakaOp>'5403'"_s};
+        std::vector<std::unique_ptr<db::QueryDataset>> parts;
+        std::vector<std::unique_ptr<report::DatasetSource>> sources;
+        for (int i = 0; i < 3; ++i) {
+            parts.push_back(std::make_unique<db::QueryDataset>(
+                podaci.budzet, u"Obrazac5"_s + QChar(u'A' + i),
+                QStringList{u"select s.oznakaop,s.konto, s.naziv, s.kolona4, s.kolona5, s.kolona6, s.kolona7, "
+                            u"s.kolona8, s.kolona9, s.kolona10"_s,
+                            u"from obrazac5gla g, obrazac5stavke s"_s, u"where g.record=s.recgla"_s,
+                            u"and dk is null"_s, cuts[i], u"order by oznakaOP"_s}));
+            parts.back()->open();
+            sources.push_back(std::make_unique<report::DatasetSource>(*parts.back()));
+        }
+        db::QueryDataset header(
+            podaci.budzet, u"Obrazac5Zaglavlje"_s,
+            {u"select * from obrazac5gla where DK is null and period = 1 order by Record limit 1"_s});
+        header.open();
+        report::DatasetSource headerSource(header);
+
+        codelists::StatementSetup setup;
+        setup.title = u"IZVEŠTAJ O IZVRŠENJU BUDŽETA"_s;
+        setup.period = u"U periodu od "_s + header.field(u"od"_s).asDate().toString(u"dd.MM.yyyy"_s) + u" do "_s
+                       + header.field(u"do"_s).asDate().toString(u"dd.MM.yyyy"_s);
+        setup.budgetUser = directUserName(podaci, request.firm.directUser);
+        const QString footer = podaci.konfig.scalar(u"select footer from opcije limit 1"_s).toString();
+        setup.footers = {footer, footer, footer};
+        codelists::TIzvSifF form(codelists::ActiveFirmFrame(podaci));
+        document = form.Obrazac5(headerSource, *sources[0], *sources[1], *sources[2], setup);
     }
-    previewStatement(podaci, r);
+    ledger::PreviewReport(r, *document);
 }
 
 void exportWorkbook(shell::TPodaciF& podaci, const ledger::ReportRequest& r, WorkbookKind kind)

@@ -3,6 +3,7 @@
 #include "statements/StatementTemplate.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/NamedLock.h"
 #include "platform/office/ExcelAsTable.h"
 #include "platform/office/OfficeError.h"
 #include "platform/office/Workbook.h"
@@ -174,6 +175,8 @@ WorkbookResult WriteStatementWorkbook(db::Connection& budzet, WorkbookKind kind,
 WorkbookResult ExportStatementWorkbook(db::Connection& budzet, const StatementRequest& request, WorkbookKind kind,
                                        const QString& programFolder, const QString& budgetUserName)
 {
+    // Built and read under one lock: another workstation's run waits.
+    db::NamedLock lock(budzet, kWorkingStatementLock);
     if (BuildWorkingStatement(budzet, request, WorkbookVariant(kind)).outcome == BuildOutcome::NoPlan)
         return {WorkbookOutcome::NoPlan, {}};
     const StatementFilters& f = request.filters;

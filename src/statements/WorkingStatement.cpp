@@ -473,7 +473,7 @@ BuildResult BuildWorkingStatement(db::Connection& budzet, const StatementRequest
 {
     // One working statement per firm-year: a second workstation waits here
     // until the first has written its whole statement.
-    db::NamedLock lock(budzet, u"obrazac5.radni"_s);
+    db::NamedLock lock(budzet, kWorkingStatementLock);
     StatementLines lines = readEmptyForm(budzet);
     if (variant.readsPlan) {
         const std::optional<qint64> plan =

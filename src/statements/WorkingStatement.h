@@ -160,6 +160,12 @@ struct BuildResult {
     qint64 header = 0; ///< `Record` of the working header
 };
 
+/// The firm-year's named lock under which the working statement is
+/// replaced; an output that reads the statement it built holds it from the
+/// build to the read (the server lets one session take it again), so that
+/// another workstation's run cannot replace the rows in between.
+inline const QString kWorkingStatementLock = QStringLiteral("obrazac5.radni");
+
 /// Builds the direct user's working statement (the header with a NULL `DK`
 /// and period 1, and one row per line of the empty form): the plan, the
 /// appropriations and the subsidiary ledger up to the closing date by

@@ -10,6 +10,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "statements/StatementTemplate.h"
 #include "statements/StatementWorkbook.h"
+#include "testutil/TestDb.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -18,6 +19,9 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -288,6 +292,54 @@ TEST_P(StatementOutputs, TheJsonFileHasAFormPerProgramItem)
     // Source 7 of the item's activity: the social-insurance column.
     EXPECT_TRUE(bytes.contains("          \"5009\": [ 0,0,0,0,0,0,3000 ]\r\n")) << bytes.toStdString();
     EXPECT_FALSE(bytes.contains("\"5008\"")) << "a total row";
+}
+
+TEST_P(StatementOutputs, TwoWorkstationsExportingAtOnceEachWriteTheirOwnStatement)
+{
+    if (pb())
+        GTEST_SKIP() << "the computation is the same in both editions";
+    // A second classification's posting: its workbook shows the Republic's
+    // 7 000 on line 5009, the first classification's shows none.
+    year(u"insert into finglava (VrstaKnjige, Datum, Opis) values ('Pomocna', '2024-09-30', 'Nalog')"_s);
+    year(u"insert into finstavke (RecGla, VrstaKnjige, SifraKonta, Dug, Potrazivanje, IzF, PIF, FK, sifraDir) "
+         u"values ("_s
+         + QString::number(admin.lastInsertId()) + u", 'Pomocna', '411111', 7000000, 0, '01', '01', '130', '12345')"_s);
+    admin.commit();
+    writeTemplates();
+    std::atomic<int> failures = 0;
+    QStringList paths[2];
+    auto workstation = [&](int which) {
+        try {
+            db::Connection own;
+            testutil::connectAsProgram(own, u"Kor1God2024"_s);
+            statements::StatementRequest request;
+            request.firm.directUser = request.firm.planUser = u"12345"_s;
+            request.activeYear = 2024;
+            request.closing = QDate(2024, 9, 30);
+            request.filters.functionalClass = which == 0 ? u"160"_s : u"130"_s;
+            for (int run = 0; run < 4; ++run) {
+                const statements::WorkbookResult r = statements::ExportStatementWorkbook(
+                    own, request, statements::WorkbookKind::StandardSubsidiary, programFolder, u"X"_s);
+                if (r.outcome != statements::WorkbookOutcome::Written)
+                    ++failures;
+                paths[which] << r.path;
+            }
+        } catch (...) {
+            ++failures;
+        }
+    };
+    std::thread first(workstation, 0);
+    std::thread second(workstation, 1);
+    first.join();
+    second.join();
+    ASSERT_EQ(failures.load(), 0);
+    for (int which = 0; which < 2; ++which)
+        for (const QString& path : paths[which]) {
+            const QStringList cells = sheetCells(path, u"Obrazac5Stavke"_s);
+            EXPECT_TRUE(cells.contains(which == 0 ? u"F11=0"_s : u"F11=7000"_s))
+                << path.toStdString() << "\n" << cells.join(u'\n').toStdString();
+        }
+    EXPECT_EQ(QDir(exportFolder()).entryList(QDir::Files).size(), 8) << "no name taken twice";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, StatementOutputs,
