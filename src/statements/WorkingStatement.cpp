@@ -9,21 +9,99 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
 
+#include <map>
 #include <optional>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
 namespace statements {
 
+using Approp = StatementVariant::Appropriations;
+using Books = StatementVariant::Books;
+using Sources = StatementVariant::Sources;
+using Totals = StatementVariant::Totals;
+using Indirect = StatementVariant::Indirect;
+
 const StatementVariant kPrintedStatement{};
 
 const StatementVariant kStatementWorkbook{
-    .allSources = true,
+    .appropriations = Approp::AllSources,
     .readsPlan = true,
-    .filtersLedger = true,
-    .source15IsDonation = true,
-    .totals = StatementVariant::Totals::WorkbookBefore2007,
-    .indirectUpToPeriod = false,
+    .filterFunctionalClass = true,
+    .filterEvidenceAccount = true,
+    .filterLookups = true,
+    .sources = Sources::Source15Donation,
+    .totals = Totals::WorkbookBefore2007,
+    .indirect = Indirect::OfPeriod,
+    .indirectSocialInsurance = true,
+};
+
+const StatementVariant kPrintedAfterConsolidation{
+    .leavesOutOwnTransfers = true,
+    .indirectRepublic = true,
+};
+
+const StatementVariant kWorkbookAfterConsolidation{
+    .appropriations = Approp::Source01Classified,
+    .filterFunctionalClass = true,
+    .leavesOutOwnTransfers = true,
+    .totals = Totals::WorkbookBefore2007,
+    .indirectRepublic = true,
+    .indirectSocialInsurance = true,
+};
+
+const StatementVariant kPrintedFromBothLedgers{.books = Books::Both};
+
+const StatementVariant kWorkbookFromBothLedgers{
+    .appropriations = Approp::Source01ClassifiedByAccount,
+    .books = Books::Both,
+    .filterFunctionalClass = true,
+    .filterLookups = true,
+    .totals = Totals::WorkbookBefore2007,
+    .indirectSocialInsurance = true,
+};
+
+const StatementVariant kPrintedFromGeneralLedger{
+    .appropriations = Approp::None,
+    .books = Books::General,
+    .indirect = Indirect::None,
+};
+
+const StatementVariant kWorkbookFromGeneralLedger{
+    .appropriations = Approp::None,
+    .books = Books::General,
+    .totals = Totals::WorkbookBefore2007,
+    .indirect = Indirect::None,
+};
+
+const StatementVariant kJsonStatement{
+    .appropriations = Approp::AllSources,
+    .readsPlan = true,
+    .filterLookups = true,
+    .sources = Sources::Json,
+    .totals = Totals::WorkbookBefore2007,
+    .indirect = Indirect::OfPeriod,
+    .indirectSocialInsurance = true,
+    .laterDateIsFourthPeriod = true,
+};
+
+const StatementVariant kStandardWorkbook{
+    .appropriations = Approp::Source01Classified,
+    .filterFunctionalClass = true,
+    .filterEvidenceAccount = true,
+    .filterLookups = true,
+    .totals = Totals::WorkbookBefore2007,
+    .indirect = Indirect::OfPeriod,
+    .indirectSocialInsurance = true,
+};
+
+const StatementVariant kStandardWorkbookFromBothLedgers{
+    .appropriations = Approp::Source01ClassifiedByAccount,
+    .books = Books::Both,
+    .filterFunctionalClass = true,
+    .filterTransfers = false,
+    .totals = Totals::WorkbookBefore2007,
     .indirectSocialInsurance = true,
 };
 
@@ -38,6 +116,12 @@ int ReportingPeriod(const QDate& closing, int activeYear)
     if (closing < QDate(activeYear + 1, 1, 1))
         return 4;
     return 0;
+}
+
+int FilePeriod(const QDate& closing, int activeYear)
+{
+    const int period = ReportingPeriod(closing, activeYear);
+    return period == 0 ? 4 : period;
 }
 
 namespace {
@@ -80,52 +164,84 @@ StatementLines readEmptyForm(db::Connection& budzet)
     return StatementLines(std::move(lines));
 }
 
-/// The first program-budget plan of the direct user (the lowest key, so
-/// that every run takes the same one).
-std::optional<qint64> findPlan(db::Connection& konfig, const QString& planUser)
+/// The program-budget plan: the one the user chose when the direct user has
+/// items in it, else the direct user's first (the lowest key, so that every
+/// run takes the same one).
+std::optional<qint64> findPlan(db::Connection& konfig, const StatementRequest& request)
 {
-    const QVariant plan = konfig.scalar(
-        u"select distinct p.Record from sifarnici p inner join pb_sifarnik pb on p.Record = pb.RecGla "
-        u"where pb.DK = "_s + db::sql::text(planUser) + u" order by p.Record limit 1"_s);
+    QString sql = u"select distinct p.Record from sifarnici p inner join pb_sifarnik pb on p.Record = pb.RecGla "
+                  u"where pb.DK = "_s + db::sql::text(request.firm.planUser);
+    if (request.chosenPlan != 0)
+        sql += u" and p.Record = "_s + db::sql::integer(request.chosenPlan);
+    const QVariant plan = konfig.scalar(sql + u" order by p.Record limit 1"_s);
     if (plan.isNull())
         return std::nullopt;
     return plan.toLongLong();
 }
 
-/// Column 4 of the synthetic lines from the plan's amounts, as they stand.
+/// Column 4 of the synthetic lines from the plan's amounts, as they stand:
+/// the items of the boxes' classification, program and activity or project,
+/// or, for a chosen plan, its active items of the program and of the
+/// activity (or the project) alone.
 void setPlanAmounts(db::Connection& konfig, qint64 plan, const StatementRequest& request, StatementLines& lines)
 {
     const StatementFilters& f = request.filters;
-    const QString item = !f.activity.isEmpty() ? f.activity : f.project;
-    const db::ResultSet rows = konfig.query(
-        u"select apr.EK, apr.strGodina1 from pb_sifarnik pb inner join pb_aproprijacijeplan apr "
-        u"on pb.Record = apr.RecGla where pb.RecGla = "_s + db::sql::integer(plan) + u" and pb.DK = "_s
-        + db::sql::text(request.firm.planUser) + u" and pb.FK = "_s + db::sql::text(f.classification)
-        + u" and pb.Program = "_s + db::sql::text(f.program) + u" and (pb.PA = "_s + db::sql::text(item)
-        + u" or pb.PR = "_s + db::sql::text(item) + u')');
+    QString sql = u"select apr.EK, apr.strGodina1 from pb_sifarnik pb inner join pb_aproprijacijeplan apr "
+                  u"on pb.Record = apr.RecGla where pb.RecGla = "_s
+                  + db::sql::integer(plan) + u" and pb.DK = "_s + db::sql::text(request.firm.planUser);
+    if (request.chosenPlan != 0) {
+        sql += u" and pb.blnAktivan = 1 and pb.Program = "_s + db::sql::text(f.program)
+               + (!f.activity.isEmpty() ? u" and pb.PA = "_s + db::sql::text(f.activity)
+                                        : u" and pb.PR = "_s + db::sql::text(f.project));
+    } else {
+        const QString item = !f.activity.isEmpty() ? f.activity : f.project;
+        sql += u" and pb.FK = "_s + db::sql::text(f.classification) + u" and pb.Program = "_s
+               + db::sql::text(f.program) + u" and (pb.PA = "_s + db::sql::text(item) + u" or pb.PR = "_s
+               + db::sql::text(item) + u')';
+    }
+    const db::ResultSet rows = konfig.query(sql);
     for (const auto& row : rows.rows)
         if (StatementLine* line = lines.byAccount(row[0].toString() + u"00"_s))
             (*line)[Column::Kolona4] = amountOf(row[1]);
 }
 
-/// Column 4 of the group lines from the current appropriations.
+/// The lookup boxes' narrowing of the appropriations.
+QString appropriationFilter(const StatementFilters& f)
+{
+    return codeCondition(u"strSP"_s, f.project) + codeCondition(u"strProgram"_s, f.program)
+           + codeCondition(u"FK"_s, f.classification) + codeCondition(u"strPA"_s, f.activity);
+}
+
+/// Column 4 of the group lines from the current appropriations. An
+/// appropriation without a functional classification has an empty one here.
 void addAppropriations(db::Connection& budzet, const StatementRequest& request, const StatementVariant& variant,
                        StatementLines& lines)
 {
     QString sql;
-    if (variant.allSources) {
+    switch (variant.appropriations) {
+    case Approp::None:
+        return;
+    case Approp::Source01:
+        sql = u"select Konto, coalesce(I1TA, 0) from aproprijacije"_s;
+        break;
+    case Approp::AllSources: {
         // A source never set is NULL in the later columns; it counts as 0
         // rather than emptying the whole line's sum.
         QStringList sources;
         for (int i = 1; i <= 15; ++i)
             sources << u"coalesce(I%1TA, 0)"_s.arg(i);
         sources << u"coalesce(i56TA, 0)"_s;
-        const StatementFilters& f = request.filters;
         sql = u"select Konto, "_s + sources.join(u'+') + u" from aproprijacije where 1=1"_s
-              + codeCondition(u"strSP"_s, f.project) + codeCondition(u"strProgram"_s, f.program)
-              + codeCondition(u"FK"_s, f.classification) + codeCondition(u"strPA"_s, f.activity);
-    } else {
-        sql = u"select Konto, coalesce(I1TA, 0) from aproprijacije"_s;
+              + appropriationFilter(request.filters);
+        break;
+    }
+    case Approp::Source01Classified:
+        sql = u"select Konto, coalesce(I1TA, 0) from aproprijacije where FK <> ''"_s;
+        break;
+    case Approp::Source01ClassifiedByAccount:
+        sql = u"select Konto, coalesce(sum(I1TA), 0) from aproprijacije where FK <> ''"_s
+              + appropriationFilter(request.filters) + u" group by Konto"_s;
+        break;
     }
     const db::ResultSet rows = budzet.query(sql);
     for (const auto& row : rows.rows)
@@ -138,7 +254,7 @@ void rollUpAppropriations(StatementLines& lines)
     lines.rollUp(1, {Column::Kolona4}, {u"0000"_s});
 }
 
-Column sourceColumn(int source, const QString& subCode, const StatementVariant& variant)
+Column sourceColumn(int source, const QString& subCode, Sources rule)
 {
     if (source == 1 && (subCode == u"00"_s || subCode == u"01"_s))
         return Column::Kolona6;
@@ -146,52 +262,110 @@ Column sourceColumn(int source, const QString& subCode, const StatementVariant& 
         return Column::Kolona7;
     if (source == 1 && subCode == u"03"_s)
         return Column::Kolona8;
-    if ((source >= 5 && source <= 8) || (source == 15 && variant.source15IsDonation))
+    if (rule == Sources::Json)
+        return source == 5 || source == 6 || source == 8 || source == 15 || source == 56 ? Column::Kolona10
+                                                                                       : Column::Kolona11;
+    if ((source >= 5 && source <= 8) || (source == 15 && rule == Sources::Source15Donation))
         return Column::Kolona9;
     return Column::Kolona10;
 }
 
-/// The subsidiary ledger up to the closing date, grouped by account, source
-/// and sub-code: ordinary accounts (revenues and receipts as credit less
-/// debit), then the transfers to indirect users on the 49 accounts, whose
-/// economic account is their third to sixth digit, always debit less credit.
+/// The narrowing of one ledger pass by the texts and boxes the variant reads.
+QString ledgerFilter(const StatementFilters& f, bool functionalClass, bool evidenceAccount, bool lookups)
+{
+    QString filter;
+    if (functionalClass && !f.functionalClass.isEmpty())
+        filter += u" and (s.FK = "_s + db::sql::text(f.functionalClass) + u')';
+    if (evidenceAccount && !f.evidenceAccount.isEmpty())
+        filter += u" and (s.strEvidRacSifra = "_s + db::sql::text(f.evidenceAccount) + u')';
+    if (lookups)
+        filter += codeCondition(u"s.SP"_s, f.project) + codeCondition(u"s.strProgram_Sifra"_s, f.program)
+                  + codeCondition(u"s.FK"_s, f.classification) + codeCondition(u"s.PASifra"_s, f.activity);
+    return filter;
+}
+
+/// Adds one grouped ledger amount (dinars) to the line of its account.
+void addLedgerAmount(StatementLines& lines, const QString& account, double amount, bool transfers, Column column)
+{
+    if (!transfers && (account.startsWith(u'7') || account.startsWith(u'8') || account.startsWith(u'9')))
+        amount = -amount;
+    lines.addToAccount(account, column, core::Money::fromAmount(core::RoundToThousands(amount)));
+}
+
+/// The item's share of the ledger read once: its groups summed by account,
+/// source and sub-code, as the grouped query of the item would give them,
+/// then rounded group by group.
+void addProgramLedger(const ProgramLedger& ledger, const StatementRequest& request, const StatementVariant& variant,
+                      StatementLines& lines)
+{
+    const StatementFilters& f = request.filters;
+    auto matches = [](const QString& chosen, const QString& value) { return chosen.isEmpty() || chosen == value; };
+    std::map<std::tuple<bool, QString, QString, QString>, double> sums;
+    for (const ProgramLedgerGroup& g : ledger)
+        if (matches(f.program, g.program) && matches(f.activity, g.activity) && matches(f.project, g.project))
+            sums[{g.transfers, g.account, g.source, g.subCode}] += g.amount;
+    for (const auto& [key, amount] : sums) {
+        const auto& [transfers, account, source, subCode] = key;
+        addLedgerAmount(lines, account, amount, transfers,
+                        sourceColumn(source.trimmed().toInt(), subCode, variant.sources));
+    }
+}
+
+/// The ledgers up to the closing date, grouped by account, source and
+/// sub-code: ordinary accounts (revenues and receipts as credit less debit),
+/// then the transfers to indirect users on the 49 accounts, whose economic
+/// account is their third to sixth digit, always debit less credit. With
+/// both ledgers, every general-ledger amount counts as other sources.
 void addLedger(db::Connection& budzet, const StatementRequest& request, const StatementVariant& variant,
                StatementLines& lines)
 {
-    QString filter;
-    if (variant.filtersLedger) {
-        const StatementFilters& f = request.filters;
-        if (!f.functionalClass.isEmpty())
-            filter += u" and (s.FK = "_s + db::sql::text(f.functionalClass) + u')';
-        if (!f.evidenceAccount.isEmpty())
-            filter += u" and (s.strEvidRacSifra = "_s + db::sql::text(f.evidenceAccount) + u')';
-        filter += codeCondition(u"s.SP"_s, f.project) + codeCondition(u"s.strProgram_Sifra"_s, f.program)
-                  + codeCondition(u"s.FK"_s, f.classification) + codeCondition(u"s.PASifra"_s, f.activity);
-    }
+    const StatementFilters& f = request.filters;
+    const QString ownUser = db::sql::text(request.firm.planUser);
     struct Pass {
-        QString accounts;
-        QString join;
-        bool revenuesNegated;
+        bool general;
+        bool transfers;
+        QString filter;
+        bool otherSourcesOnly;
     };
-    const Pass passes[] = {
-        {u"s.SifraKonta not like '49%'"_s, u"k.konto = substring(s.SifraKonta, 1, 4)"_s, true},
-        {u"s.SifraKonta like '49%'"_s, u"k.konto = substring(s.SifraKonta, 3, 4)"_s, false},
-    };
+    std::vector<Pass> passes;
+    const bool subsidiary = variant.books != Books::General;
+    if (subsidiary) {
+        const QString ordinary = ledgerFilter(f, variant.filterFunctionalClass, variant.filterEvidenceAccount,
+                                              variant.filterLookups);
+        passes.push_back({false, false, ordinary, false});
+        passes.push_back({false, true, variant.filterTransfers ? ordinary : QString(), false});
+    }
+    if (variant.books != Books::Subsidiary) {
+        // The general ledger beside the subsidiary one is narrowed only by
+        // the functional classification, and only on the ordinary accounts.
+        const bool both = variant.books == Books::Both;
+        passes.push_back({true, false, both ? ledgerFilter(f, variant.filterFunctionalClass, false, false) : QString(),
+                          both});
+        passes.push_back({true, true, QString(), both});
+    }
+    if (request.programLedger && variant.books == Books::Subsidiary && !variant.leavesOutOwnTransfers
+        && !variant.filterFunctionalClass && !variant.filterEvidenceAccount) {
+        addProgramLedger(*request.programLedger, request, variant, lines);
+        return;
+    }
     for (const Pass& pass : passes) {
+        QString accounts = pass.transfers ? u"s.SifraKonta like '49%'"_s : u"s.SifraKonta not like '49%'"_s;
+        if (variant.leavesOutOwnTransfers && !pass.general)
+            accounts += pass.transfers ? u" and s.sifraDir <> "_s + ownUser
+                                       : u" and (s.Konto4 not like '49%' or s.sifraDir <> "_s + ownUser + u')';
+        const QString join =
+            pass.transfers ? u"k.konto = substring(s.SifraKonta, 3, 4)"_s : u"k.konto = substring(s.SifraKonta, 1, 4)"_s;
         const db::ResultSet rows = budzet.query(
             u"select s.IzF, sum(s.Dug - s.Potrazivanje), concat(k.konto, '00'), s.PIF "
             u"from finglava g, finstavke s, konta k where g.Record = s.RecGla and "_s
-            + pass.accounts + filter + u" and ("_s + pass.join + u") and g.Datum <= "_s
-            + db::sql::date(request.closing) + u" and s.VrstaKnjige = 'Pomocna' group by k.konto, s.IzF, s.PIF"_s);
-        for (const auto& row : rows.rows) {
-            const QString account = row[2].toString();
-            double amount = row[1].toDouble();
-            if (pass.revenuesNegated && (account.startsWith(u'7') || account.startsWith(u'8')
-                                         || account.startsWith(u'9')))
-                amount = -amount;
-            const Column column = sourceColumn(row[0].toString().trimmed().toInt(), row[3].toString(), variant);
-            lines.addToAccount(account, column, core::Money::fromAmount(core::RoundToThousands(amount)));
-        }
+            + accounts + pass.filter + u" and ("_s + join + u") and g.Datum <= "_s + db::sql::date(request.closing)
+            + u" and s.VrstaKnjige = "_s + (pass.general ? u"'Glavna'"_s : u"'Pomocna'"_s)
+            + u" group by k.konto, s.IzF, s.PIF"_s);
+        for (const auto& row : rows.rows)
+            addLedgerAmount(lines, row[2].toString(), row[1].toDouble(), pass.transfers,
+                            pass.otherSourcesOnly ? Column::Kolona10
+                                                  : sourceColumn(row[0].toString().trimmed().toInt(),
+                                                                 row[3].toString(), variant.sources));
     }
 }
 
@@ -208,24 +382,30 @@ void rollUpExecution(StatementLines& lines)
 void addIndirectStatements(db::Connection& budzet, const StatementRequest& request, const StatementVariant& variant,
                            StatementLines& lines)
 {
-    const int period = ReportingPeriod(request.closing, request.activeYear);
+    if (variant.indirect == Indirect::None)
+        return;
+    const int period = variant.laterDateIsFourthPeriod ? FilePeriod(request.closing, request.activeYear)
+                                                       : ReportingPeriod(request.closing, request.activeYear);
     if (period == 0)
         return;
     const db::ResultSet rows = budzet.query(
-        u"select s.OznakaOP, sum(s.kolona7), sum(s.kolona8), sum(s.kolona9), sum(s.kolona10), sum(s.kolona11) "
-        u"from obrazac5gla g, obrazac5stavke s where g.Record = s.RecGla and g.DK is not null and g.period "_s
-        + (variant.indirectUpToPeriod ? u"<= "_s : u"= "_s) + db::sql::integer(period)
+        u"select s.OznakaOP, sum(s.kolona6), sum(s.kolona7), sum(s.kolona8), sum(s.kolona9), sum(s.kolona10), "
+        u"sum(s.kolona11) from obrazac5gla g, obrazac5stavke s where g.Record = s.RecGla and g.DK is not null "
+        u"and g.period "_s
+        + (variant.indirect == Indirect::UpToPeriod ? u"<= "_s : u"= "_s) + db::sql::integer(period)
         + u" group by s.OznakaOP, s.Konto"_s);
     for (const auto& row : rows.rows) {
         StatementLine* line = lines.byCode(row[0].toString());
         if (!line)
             continue;
-        (*line)[Column::Kolona7] += amountOf(row[1]);
-        (*line)[Column::Kolona8] += amountOf(row[2]);
-        (*line)[Column::Kolona9] += amountOf(row[3]);
-        (*line)[Column::Kolona10] += amountOf(row[4]);
+        if (variant.indirectRepublic)
+            (*line)[Column::Kolona6] += amountOf(row[1]);
+        (*line)[Column::Kolona7] += amountOf(row[2]);
+        (*line)[Column::Kolona8] += amountOf(row[3]);
+        (*line)[Column::Kolona9] += amountOf(row[4]);
+        (*line)[Column::Kolona10] += amountOf(row[5]);
         if (variant.indirectSocialInsurance)
-            (*line)[Column::Kolona11] += amountOf(row[5]);
+            (*line)[Column::Kolona11] += amountOf(row[6]);
     }
 }
 
@@ -270,25 +450,45 @@ qint64 writeWorkingStatement(db::Connection& budzet, const StatementRequest& req
 
 } // namespace
 
+ProgramLedger ReadProgramLedger(db::Connection& budzet, const QDate& closing)
+{
+    ProgramLedger ledger;
+    for (const bool transfers : {false, true}) {
+        const db::ResultSet rows = budzet.query(
+            u"select s.IzF, sum(s.Dug - s.Potrazivanje), concat(k.konto, '00'), s.PIF, s.strProgram_Sifra, "
+            u"s.PASifra, s.SP from finglava g, finstavke s, konta k where g.Record = s.RecGla and "_s
+            + (transfers ? u"s.SifraKonta like '49%' and (k.konto = substring(s.SifraKonta, 3, 4))"_s
+                         : u"s.SifraKonta not like '49%' and (k.konto = substring(s.SifraKonta, 1, 4))"_s)
+            + u" and g.Datum <= "_s + db::sql::date(closing)
+            + u" and s.VrstaKnjige = 'Pomocna' group by k.konto, s.IzF, s.PIF, s.strProgram_Sifra, s.PASifra, s.SP"_s);
+        for (const auto& row : rows.rows)
+            ledger.push_back({transfers, row[4].toString(), row[5].toString(), row[6].toString(), row[2].toString(),
+                              row[0].toString(), row[3].toString(), row[1].toDouble()});
+    }
+    return ledger;
+}
+
 BuildResult BuildWorkingStatement(db::Connection& budzet, const StatementRequest& request,
                                   const StatementVariant& variant)
 {
     // One working statement per firm-year: a second workstation waits here
     // until the first has written its whole statement.
-    db::NamedLock lock(budzet, u"obrazac5.radni"_s);
+    db::NamedLock lock(budzet, kWorkingStatementLock);
     StatementLines lines = readEmptyForm(budzet);
     if (variant.readsPlan) {
         const std::optional<qint64> plan =
-            request.konfig ? findPlan(*request.konfig, request.firm.planUser) : std::nullopt;
+            request.konfig ? findPlan(*request.konfig, request) : std::nullopt;
         if (!plan)
             return {BuildOutcome::NoPlan, writeWorkingStatement(budzet, request, lines)};
         setPlanAmounts(*request.konfig, *plan, request, lines);
     }
-    addAppropriations(budzet, request, variant, lines);
-    rollUpAppropriations(lines);
+    if (variant.appropriations != Approp::None) {
+        addAppropriations(budzet, request, variant, lines);
+        rollUpAppropriations(lines);
+    }
     addLedger(budzet, request, variant, lines);
     rollUpExecution(lines);
-    if (variant.totals == StatementVariant::Totals::Report)
+    if (variant.totals == Totals::Report)
         ApplyStatementTotals(lines, TotalsCodes::Report);
     else if (request.activeYear < 2007)
         ApplyStatementTotals(lines, TotalsCodes::Workbook);

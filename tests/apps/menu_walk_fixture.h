@@ -299,6 +299,15 @@ protected:
             {u"Inicijalnopopunjavanjedatumaplacanjakodugovora1"_s, u"Datum placanja je popunjen"_s},
             // The workbook is written to the temporary folder.
             {u"Dnevnikpomocneknjigeeksel1"_s, u"Dnevnik pomoćne knjige je zapisan u fajl"_s},
+            // The statement's workbooks: no program-budget plan, and no
+            // empty workbook beside the walk's program.
+            {u"Excel1/Izvestaj o izvrsenju budzeta - izvoz u excel/BitBtn1"_s,
+             u"Morate uneti plan aproprijacija na 4-om nivou"_s},
+            {u"Excel1/Izvestaj o izvrsenju budzeta - izvoz u excel/BitBtn1"_s,
+             u"Operacija nije uspela. Obratite se sluzbi za podrsku."_s},
+            {u"IzvestajoizvrsenjubudzetaObrazacbroj5izvozuexcel1/Izvestaj o izvrsenju budzeta - izvoz u excel "
+             u"(glavna knjiga)/BitBtn1"_s,
+             u"Operacija nije uspela. Obratite se sluzbi za podrsku."_s},
             // The configuration is written and says so.
             {u"Konfiguracija1/Restitucija (Konfiguracija)/Label1"_s, u"Podaci uspesno snimljeni."_s},
         };

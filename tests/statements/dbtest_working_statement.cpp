@@ -5,7 +5,10 @@
 
 #include "statements/WorkingStatement.h"
 
+#include "platform/core/Cp1250.h"
 #include "platform/db/SqlLiteral.h"
+#include "statements/StatementLayouts.h"
+#include "testutil/TestPaths.h"
 #include "testutil/TestDb.h"
 
 #include <gtest/gtest.h>
@@ -67,18 +70,50 @@ protected:
         planItem = static_cast<qint64>(admin.lastInsertId());
     }
 
+    /// A posting line of either ledger with its classification.
+    struct Posting {
+        QString book = u"Pomocna"_s;
+        QString account;
+        double debit = 0, credit = 0;
+        QString source = u"01"_s, subCode = u"01"_s;
+        QString fk = u"160"_s;
+        QString evidence;
+        QString directUser = u"54321"_s; ///< `sifraDir`: the institution's own by default
+        QString konto4;
+        QString date = u"2016-05-10"_s;
+        QString program, activity, project;
+    };
+
+    void post(const Posting& p)
+    {
+        exec(u"insert into finglava (VrstaKnjige, Datum, Opis) values ("_s + db::sql::text(p.book) + u", "_s
+             + db::sql::text(p.date) + u", 'Nalog')"_s);
+        const QString journal = db::sql::integer(static_cast<qint64>(admin.lastInsertId()));
+        exec(u"insert into finstavke (RecGla, VrstaKnjige, SifraKonta, Dug, Potrazivanje, IzF, PIF, FK, "
+             u"strEvidRacSifra, sifraDir, konto4, strProgram_Sifra, PASifra, SP) values ("_s
+             + QStringList{journal, db::sql::text(p.book), db::sql::text(p.account), db::sql::number(p.debit),
+                           db::sql::number(p.credit), db::sql::text(p.source), db::sql::text(p.subCode),
+                           db::sql::text(p.fk), db::sql::text(p.evidence), db::sql::text(p.directUser),
+                           db::sql::text(p.konto4), db::sql::text(p.program), db::sql::text(p.activity),
+                           db::sql::text(p.project)}
+                   .join(u',')
+             + u')');
+    }
+
     /// A subsidiary-ledger posting of `date` on `account` from source
     /// `source` with sub-code `subCode`.
     void post(const QString& account, double debit, double credit, const QString& source, const QString& subCode,
               const QString& date = u"2016-05-10"_s, const QString& fk = u"160"_s)
     {
-        exec(u"insert into finglava (VrstaKnjige, Datum, Opis) values ('Pomocna', "_s + db::sql::text(date)
-             + u", 'Nalog')"_s);
-        const QString journal = db::sql::integer(static_cast<qint64>(admin.lastInsertId()));
-        exec(u"insert into finstavke (RecGla, VrstaKnjige, SifraKonta, Dug, Potrazivanje, IzF, PIF, FK) values ("_s
-             + journal + u", 'Pomocna', "_s + db::sql::text(account) + u',' + db::sql::number(debit) + u','
-             + db::sql::number(credit) + u',' + db::sql::text(source) + u',' + db::sql::text(subCode) + u','
-             + db::sql::text(fk) + u')');
+        Posting p;
+        p.account = account;
+        p.debit = debit;
+        p.credit = credit;
+        p.source = source;
+        p.subCode = subCode;
+        p.date = date;
+        p.fk = fk;
+        post(p);
     }
 
     statements::BuildResult build(const statements::StatementVariant& variant)
@@ -375,6 +410,287 @@ TEST_F(WorkingStatement, TwoWorkstationsBuildingAtOnceLeaveOneWholeStatement)
     EXPECT_EQ(admin.scalar(u"select count(*) from "_s + year + u".obrazac5gla where DK is null"_s).toInt(), 1);
     EXPECT_EQ(admin.scalar(u"select count(*) from "_s + year + u".obrazac5stavke"_s).toInt(), 15);
     EXPECT_EQ(line(u"5010"_s)[2], 1000.0);
+}
+
+/// The outputs whose computations differ, in the order of the tables below.
+struct NamedVariant {
+    const char* name;
+    const statements::StatementVariant* variant;
+};
+const NamedVariant kVariants[] = {
+    {"printed", &statements::kPrintedStatement},
+    {"workbook", &statements::kStatementWorkbook},
+    {"printed after consolidation", &statements::kPrintedAfterConsolidation},
+    {"workbook after consolidation", &statements::kWorkbookAfterConsolidation},
+    {"printed from both ledgers", &statements::kPrintedFromBothLedgers},
+    {"workbook from both ledgers", &statements::kWorkbookFromBothLedgers},
+    {"general ledger", &statements::kPrintedFromGeneralLedger},
+    {"json", &statements::kJsonStatement},
+    {"standard workbook", &statements::kStandardWorkbook},
+    {"standard workbook from both ledgers", &statements::kStandardWorkbookFromBothLedgers},
+};
+constexpr int kVariantCount = static_cast<int>(std::size(kVariants));
+
+/// A line's amounts when `amount` reached `column` (6 to 11; 0 for none).
+Amounts reached(int column, double amount)
+{
+    Amounts out(8, 0.0);
+    if (column == 0)
+        return out;
+    out[static_cast<size_t>(column - 4)] = amount;
+    if (column <= 10)
+        out[1] = amount;
+    return out;
+}
+
+TEST_F(WorkingStatement, EachOutputTakesItsLedgersAndSourceColumns)
+{
+    addPlan();
+    struct Case {
+        const char* what;
+        Posting posting;
+        const char* code;
+        int columns[kVariantCount]; // in the order of kVariants
+    };
+    auto sub = [](const char* account, const char* source, const char* subCode) {
+        Posting p;
+        p.account = QString::fromLatin1(account);
+        p.debit = 1000000;
+        p.source = QString::fromLatin1(source);
+        p.subCode = QString::fromLatin1(subCode);
+        return p;
+    };
+    auto general = [&](const char* source, const char* subCode) {
+        Posting p = sub("411111", source, subCode);
+        p.book = u"Glavna"_s;
+        return p;
+    };
+    auto transfer = [&](const char* directUser) {
+        Posting p = sub("494111", "01", "01");
+        p.directUser = QString::fromLatin1(directUser);
+        return p;
+    };
+    auto withKonto4 = [&](const char* directUser) {
+        Posting p = transfer(directUser);
+        p.account = u"411111"_s;
+        p.konto4 = u"491111"_s;
+        return p;
+    };
+    //                                    prn wb cP cW bP bW gl json std stdB
+    const Case cases[] = {
+        {"source 15", sub("411111", "15", ""), "5010", {10, 9, 10, 10, 10, 10, 0, 10, 10, 10}},
+        {"source 7", sub("411111", "07", ""), "5010", {9, 9, 9, 9, 9, 9, 0, 11, 9, 9}},
+        {"source 56", sub("411111", "56", ""), "5010", {10, 10, 10, 10, 10, 10, 0, 10, 10, 10}},
+        {"source 1 without sub-code", sub("411111", "01", ""), "5010", {10, 10, 10, 10, 10, 10, 0, 11, 10, 10}},
+        {"province", sub("411111", "01", "02"), "5010", {7, 7, 7, 7, 7, 7, 0, 7, 7, 7}},
+        {"general ledger, Republic", general("01", "01"), "5010", {0, 0, 0, 0, 10, 10, 6, 0, 0, 10}},
+        {"general ledger, source 15", general("15", ""), "5010", {0, 0, 0, 0, 10, 10, 10, 0, 0, 10}},
+        {"own transfer to an indirect user", transfer("54321"), "5010", {6, 6, 0, 0, 6, 6, 0, 6, 6, 6}},
+        {"transfer posted under another direct user", transfer("11111"), "5010",
+         {6, 6, 6, 6, 6, 6, 0, 6, 6, 6}},
+        {"own line carrying a transfer account", withKonto4("54321"), "5010", {6, 6, 0, 0, 6, 6, 0, 6, 6, 6}},
+        {"another's line carrying a transfer account", withKonto4("11111"), "5010",
+         {6, 6, 6, 6, 6, 6, 0, 6, 6, 6}},
+    };
+    for (const Case& c : cases) {
+        exec(u"delete from finstavke"_s);
+        exec(u"delete from finglava"_s);
+        post(c.posting);
+        for (int v = 0; v < kVariantCount; ++v) {
+            SCOPED_TRACE(std::string(c.what) + ", " + kVariants[v].name);
+            ASSERT_EQ(build(*kVariants[v].variant).outcome, statements::BuildOutcome::Built);
+            EXPECT_EQ(line(QString::fromLatin1(c.code)), reached(c.columns[v], 1000));
+        }
+    }
+}
+
+TEST_F(WorkingStatement, EachOutputNarrowsItsOwnLedgerPasses)
+{
+    addPlan();
+    // Amounts that tell every posting apart in a sum: 1, 2, 4, 8 and 16
+    // thousand.
+    Posting chosen;
+    chosen.account = u"411111"_s;
+    chosen.debit = 1000000;
+    chosen.evidence = u"EV1"_s;
+    Posting otherClass = chosen;
+    otherClass.debit = 2000000;
+    otherClass.fk = u"130"_s;
+    otherClass.evidence.clear();
+    Posting transfer = otherClass;
+    transfer.account = u"494111"_s;
+    transfer.debit = 4000000;
+    transfer.directUser = u"11111"_s;
+    Posting general = otherClass;
+    general.book = u"Glavna"_s;
+    general.debit = 8000000;
+    Posting generalTransfer = transfer;
+    generalTransfer.book = u"Glavna"_s;
+    generalTransfer.debit = 16000000;
+    for (const Posting& p : {chosen, otherClass, transfer, general, generalTransfer})
+        post(p);
+    request.filters.functionalClass = u"160"_s;
+    request.filters.evidenceAccount = u"EV1"_s;
+
+    //                                     prn    wb  cP     cW  bP     bW   gl     json   std  stdB
+    const double republic[kVariantCount] = {7000, 1000, 7000, 1000, 7000, 1000, 24000, 7000, 1000, 5000};
+    const double others[kVariantCount] = {0, 0, 0, 0, 24000, 16000, 0, 0, 0, 16000};
+    for (int v = 0; v < kVariantCount; ++v) {
+        SCOPED_TRACE(kVariants[v].name);
+        build(*kVariants[v].variant);
+        EXPECT_EQ(line(u"5010"_s)[2], republic[v]) << "subsidiary ledger";
+        EXPECT_EQ(line(u"5010"_s)[6], others[v]) << "general ledger beside it";
+    }
+}
+
+TEST_F(WorkingStatement, EachOutputTakesItsAppropriations)
+{
+    addPlan();
+    // Two classified appropriations of 1 500 each (one with 2 000 from
+    // source 02) and one without a classification.
+    exec(u"insert into aproprijacije (Konto, FK, I1TA, I2TA) values ('411', '160', 1500, 0), "
+         u"('411', '160', 1500, 2000), ('411', '', 3000, 0)"_s);
+    exec(u"update obrazac5stavkeprazan set kolona4 = 5 where OznakaOP = '5007'"_s);
+    //                                     prn wb cP cW bP bW gl json std stdB
+    const double group411[kVariantCount] = {7, 9, 7, 4, 7, 3, 0, 9, 4, 3};
+    for (int v = 0; v < kVariantCount; ++v) {
+        SCOPED_TRACE(kVariants[v].name);
+        build(*kVariants[v].variant);
+        EXPECT_EQ(line(u"5009"_s)[0], group411[v]);
+        if (kVariants[v].variant != &statements::kPrintedFromGeneralLedger)
+            EXPECT_EQ(line(u"5007"_s)[0], group411[v]) << "rolled up to the class";
+        else
+            EXPECT_EQ(line(u"5007"_s)[0], 5.0) << "the form's own value stays";
+    }
+}
+
+TEST_F(WorkingStatement, EachOutputAddsTheIndirectUsersOfItsPeriods)
+{
+    addPlan();
+    for (int period : {1, 2, 4}) {
+        exec(u"insert into obrazac5gla (IK, DK, period) values ('00001', '54321', "_s + db::sql::integer(period)
+             + u')');
+        const QString header = db::sql::integer(static_cast<qint64>(admin.lastInsertId()));
+        exec(u"insert into obrazac5stavke (OznakaOP, Konto, kolona4, kolona6, kolona7, kolona8, kolona9, kolona10, "
+             u"kolona11, RecGla) values ('5010', '411100', 99, "_s
+             + db::sql::integer(100 * period) + u", "_s + db::sql::integer(10 * period) + u", 1, 2, 3, 5, "_s
+             + header + u')');
+    }
+    const Amounts none(8, 0.0);
+    struct Case {
+        QDate closing;
+        Amounts expected[kVariantCount];
+    };
+    const Case cases[] = {
+        {QDate(2016, 4, 1),
+         {{0, 42, 0, 30, 2, 4, 6, 0},
+          {0, 26, 0, 20, 1, 2, 3, 5},
+          {0, 342, 300, 30, 2, 4, 6, 0},
+          {0, 342, 300, 30, 2, 4, 6, 10},
+          {0, 42, 0, 30, 2, 4, 6, 0},
+          {0, 42, 0, 30, 2, 4, 6, 10},
+          none,
+          {0, 26, 0, 20, 1, 2, 3, 5},
+          {0, 26, 0, 20, 1, 2, 3, 5},
+          {0, 42, 0, 30, 2, 4, 6, 10}}},
+        // After the year only the file counts it as the fourth period.
+        {QDate(2017, 1, 5), {none, none, none, none, none, none, none, {0, 46, 0, 40, 1, 2, 3, 5}, none, none}},
+    };
+    for (const Case& c : cases) {
+        request.closing = c.closing;
+        for (int v = 0; v < kVariantCount; ++v) {
+            SCOPED_TRACE(c.closing.toString(Qt::ISODate).toStdString() + ", " + kVariants[v].name);
+            build(*kVariants[v].variant);
+            EXPECT_EQ(line(u"5010"_s), c.expected[v]);
+        }
+    }
+    EXPECT_EQ(statements::FilePeriod(QDate(2016, 3, 31), 2016), 1);
+    EXPECT_EQ(statements::FilePeriod(QDate(2016, 10, 1), 2016), 4);
+    EXPECT_EQ(statements::FilePeriod(QDate(2017, 1, 5), 2016), 4);
+}
+
+TEST_F(WorkingStatement, TheStatementScriptsFillTheTemplateTheComputationReads)
+{
+    const auto layouts =
+        statements::ReadStatementLayouts(testutil::testFile(u"../src/statements/data/statement-lines.tsv"_s));
+    post(u"711111"_s, 0, 4500000, u"01"_s, u"02"_s);
+    for (const auto& [year, count] : {std::pair{u"2006"_s, 413}, {u"2007"_s, 441}, {u"2015"_s, 445}}) {
+        SCOPED_TRACE(year.toStdString());
+        admin.exec(u"use "_s + QString::fromLatin1(kYear));
+        testutil::runScript(admin, core::fromCp1250(statements::StatementScript(layouts.at(year)).mid(3)));
+        EXPECT_EQ(admin.scalar(u"select count(*) from obrazac5stavkeprazan"_s).toInt(), count);
+        EXPECT_EQ(admin.scalar(u"select count(*) from obrazac5stavkeprazan where kolona4 <> 0 or RecGla is not null"_s)
+                      .toInt(),
+                  0);
+        const qint64 header = build(statements::kPrintedStatement).header;
+        EXPECT_EQ(admin.scalar(u"select count(*) from obrazac5stavke where RecGla = "_s + db::sql::integer(header))
+                      .toInt(),
+                  count);
+        EXPECT_EQ(admin.scalar(u"select kolona7 from obrazac5stavke where Konto = '711100' and RecGla = "_s
+                               + db::sql::integer(header))
+                      .toDouble(),
+                  4500.0)
+            << "the province's revenue on its synthetic line";
+        EXPECT_EQ(admin.scalar(u"select kolona7 from obrazac5stavke where Konto = '700000' and RecGla = "_s
+                               + db::sql::integer(header) + u" order by OznakaOP limit 1"_s)
+                      .toDouble(),
+                  4500.0)
+            << "rolled up to the class";
+    }
+}
+
+TEST_F(WorkingStatement, AProgramItemTakesTheSameShareOfTheLedgerReadOnceForAllItems)
+{
+    addPlan();
+    // Halves that round differently summed than apart, over two programs,
+    // an activity and a project, on both kinds of account.
+    struct Line {
+        const char* account;
+        double debit;
+        const char* source;
+        const char* program;
+        const char* activity;
+        const char* project;
+    };
+    const Line ledger[] = {
+        {"411111", 1500, "01", "0602", "0001", ""}, {"411111", 1000, "01", "0602", "0002", ""},
+        {"411111", 2500, "07", "0602", "", "4001"}, {"411211", 3500, "56", "0701", "0001", ""},
+        {"494111", 500, "01", "0602", "0001", ""},  {"494111", 1500, "01", "0602", "0002", ""},
+    };
+    for (const Line& l : ledger) {
+        Posting p;
+        p.account = QString::fromLatin1(l.account);
+        p.debit = l.debit;
+        p.source = QString::fromLatin1(l.source);
+        p.program = QString::fromLatin1(l.program);
+        p.activity = QString::fromLatin1(l.activity);
+        p.project = QString::fromLatin1(l.project);
+        post(p);
+    }
+    const statements::ProgramLedger once = statements::ReadProgramLedger(budzet, request.closing);
+    const std::tuple<const char*, const char*, const char*> items[] = {
+        {"0602", "0001", ""}, {"0602", "0002", ""}, {"0602", "", "4001"}, {"0701", "0001", ""}, {"0999", "0001", ""}};
+    for (const auto& [program, activity, project] : items) {
+        SCOPED_TRACE(std::string(program) + "/" + activity + "/" + project);
+        request.filters = {};
+        request.filters.program = QString::fromLatin1(program);
+        request.filters.activity = QString::fromLatin1(activity);
+        request.filters.project = QString::fromLatin1(project);
+        request.programLedger = nullptr;
+        build(statements::kJsonStatement);
+        const Amounts read[] = {line(u"5010"_s), line(u"5011"_s), line(u"5009"_s)};
+        request.programLedger = &once;
+        build(statements::kJsonStatement);
+        EXPECT_EQ(line(u"5010"_s), read[0]);
+        EXPECT_EQ(line(u"5011"_s), read[1]);
+        EXPECT_EQ(line(u"5009"_s), read[2]);
+    }
+    // One of them in full: 1 500 and 500 of the activity round apart.
+    request.filters = {};
+    request.filters.program = u"0602"_s;
+    request.filters.activity = u"0001"_s;
+    build(statements::kJsonStatement);
+    EXPECT_EQ(line(u"5010"_s), (Amounts{0, 2, 2, 0, 0, 0, 0, 0}));
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "ledger/Commands.h"
 #include "payroll/ZaradeDM.h"
 #include "compensations/CompensationDatasets.h"
+#include "statements/StatementOutputs.h"
 #include "treasury/Commands.h"
 #include "invoices/Commands.h"
 #include "invoices/FaktDM.h"
@@ -60,6 +61,7 @@ shell::StartupHooks ProgramHooks()
         contracts::InstallPppCommands(podaci, window);
         contracts::InstallContractListCommands(podaci, window);
         taxforms::InstallTaxFormCommands(podaci, window);
+        statements::InstallStatementOutputs(podaci, window);
         // What is not built yet offers nothing to press.
         DisableNotYetBuilt(window);
     };

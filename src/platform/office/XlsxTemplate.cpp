@@ -364,6 +364,37 @@ QStringList XlsxTemplate::sheetNames() const
     return names;
 }
 
+std::set<std::pair<int, int>> XlsxTemplate::formulaCells(const QString& sheet) const
+{
+    for (const auto& s : d->layout.sheets) {
+        if (s.name.compare(sheet, Qt::CaseInsensitive) != 0)
+            continue;
+        std::set<std::pair<int, int>> cells;
+        QXmlStreamReader r(d->package.part(s.part));
+        int row = -1;
+        int col = -1;
+        while (!r.atEnd()) {
+            r.readNext();
+            if (!r.isStartElement())
+                continue;
+            const auto name = r.name();
+            if (name == QLatin1String("row")) {
+                const auto ra = r.attributes().value(QLatin1String("r"));
+                row = ra.isEmpty() ? row + 1 : ra.toInt() - 1;
+                col = -1;
+            } else if (name == QLatin1String("c")) {
+                const QString ref = r.attributes().value(QLatin1String("r")).toString();
+                col = ref.isEmpty() ? col + 1 : parseCellAddress(ref).column;
+            } else if (name == QLatin1String("f")) {
+                cells.insert({row, col});
+            }
+        }
+        return cells;
+    }
+    throw OfficeError(OfficeError::Kind::NoSheet, QStringLiteral("Radna sveska %1 nema list \"%2\"").arg(d->path, sheet),
+                      d->path);
+}
+
 void XlsxTemplate::setCell(const QString& sheet, const QString& address, const QVariant& value)
 {
     const CellPos p = parseCellAddress(address);

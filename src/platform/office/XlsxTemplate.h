@@ -5,6 +5,8 @@
 #include <QVariant>
 
 #include <memory>
+#include <set>
+#include <utility>
 
 namespace office {
 
@@ -29,6 +31,10 @@ public:
     ~XlsxTemplate();
 
     QStringList sheetNames() const;
+    /// The cells of a sheet (by name, case-insensitive) that hold a formula
+    /// in the template, as (row, column) from 0; throws OfficeError for an
+    /// unknown sheet. A filler that must keep the template's sums asks here.
+    std::set<std::pair<int, int>> formulaCells(const QString& sheet) const;
     /// Sets a cell of a sheet (by name, case-insensitive) by its address
     /// ("B7"). An unknown sheet or a bad address throws OfficeError.
     void setCell(const QString& sheet, const QString& address, const QVariant& value);

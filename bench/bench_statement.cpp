@@ -1,0 +1,136 @@
+// The budget-execution statement on a year of 1,000,000 subsidiary-ledger
+// lines (BRENVIK_BENCH_ROWS changes the count) over the 2015 layout: the
+// working statement beside its yardstick, the two grouped ledger queries
+// sent through the client library itself, and the JSON file of 50 program
+// items (a working statement per item, written once each).
+
+#include "BenchDb.h"
+
+#include "platform/core/Cp1250.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
+#include "statements/StatementJson.h"
+#include "statements/StatementLayouts.h"
+#include "statements/WorkingStatement.h"
+
+#include "BenchMain.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Env {
+    bench::World world;
+    shell::Session session;
+    std::unique_ptr<shell::TPodaciF> podaci;
+    std::unique_ptr<bench::RawClient> raw;
+    statements::StatementRequest request;
+    QTemporaryDir folder;
+
+    Env()
+    {
+        const qint64 lines = bench::benchRows(1000000);
+        bench::createFirmYear(world, QStringLiteral("(Broj, SifraDir) values (1, '01234')"));
+        db::Connection& a = world.admin();
+        a.exec(QStringLiteral("use Kor1God2024"));
+        QString dir = QString::fromLocal8Bit(qgetenv("BRENVIK_SCHEMA_DIR"));
+        if (dir.isEmpty())
+            dir = benchSchemaDirDefault();
+        const auto layouts = statements::ReadStatementLayouts(dir + QStringLiteral("/../statements/data/statement-lines.tsv"));
+        for (const QString& s : db::ScriptProcessor::split(
+                 core::fromCp1250(statements::StatementScript(layouts.at(QStringLiteral("2015"))).mid(3))))
+            a.exec(s);
+        a.exec(QStringLiteral("insert into finglava (VrstaKnjige, Datum, Opis) select if(seq % 10 = 0, 'Glavna', "
+                              "'Pomocna'), date_add('2024-01-01', interval seq % 360 day), 'Nalog' from seq_1_to_1000"));
+        // The synthetic accounts of the layout as analytic accounts, every
+        // source and sub-code, a twentieth on the transfer accounts, spread
+        // over 50 programs with an activity each.
+        a.exec(QStringLiteral("create temporary table acc (n int primary key, konto varchar(6)) select "
+                              "row_number() over (order by Konto) - 1 as n, Konto as konto from obrazac5stavkeprazan "
+                              "where Konto <> '' and Konto not like '%000'"));
+        const qint64 accounts = a.scalar(QStringLiteral("select count(*) from acc")).toLongLong();
+        a.exec(QStringLiteral(
+                   "insert into finstavke (RecGla, VrstaKnjige, SifraKonta, Dug, Potrazivanje, FK, IzF, PIF, sifraDir, "
+                   "strProgram_Sifra, PASifra) select 1 + seq % 1000, if(seq % 10 = 0, 'Glavna', 'Pomocna'), "
+                   "if(seq % 20 = 0, concat('49', left(a.konto, 4)), concat(left(a.konto, 4), '11')), "
+                   "(seq % 1000) * 10, (seq % 300) * 10, '130', lpad(1 + seq % 8, 2, '0'), lpad(seq % 4, 2, '0'), "
+                   "'01234', lpad(seq % 50, 4, '0'), '0001' from seq_1_to_")
+               + QString::number(lines) + QStringLiteral(" s join acc a on a.n = s.seq % ") + QString::number(accounts));
+        a.exec(QStringLiteral("insert into konta (konto, naziv) select distinct left(konto, 4), 'Konto' from acc"));
+        // 50 programs with a classification and an activity each.
+        for (int p = 0; p < 50; ++p) {
+            const QString code = QString::number(p).rightJustified(4, u'0');
+            a.exec(QStringLiteral("insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv) values ('Sifre programa', '")
+                   + code + QStringLiteral("', 'Program')"));
+            const QString prog = QString::number(a.lastInsertId());
+            a.exec(QStringLiteral("insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv, recgla) values "
+                                  "('Funkcionalne klasifikacije', '130', 'FK', ")
+                   + prog + u')');
+            const QString fk = QString::number(a.lastInsertId());
+            a.exec(QStringLiteral("insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv, recgla) values ('PA', '0001', "
+                                  "'Aktivnost', ")
+                   + fk + u')');
+        }
+        a.exec(QStringLiteral("insert into konfiguracija.sifarnici (Sifrarnik, Sifra, Naziv) values ('pb_period', '1', "
+                              "'Plan')"));
+        const QString plan = QString::number(a.lastInsertId());
+        a.exec(QStringLiteral("insert into konfiguracija.pb_sifarnik (RecGla, DK, blnAktivan) values (") + plan
+               + QStringLiteral(", '01234', 1)"));
+        a.exec(QStringLiteral("analyze table finglava, finstavke, konta"));
+        podaci = bench::dataModule(world, session);
+        raw = std::make_unique<bench::RawClient>(QStringLiteral("Kor1God2024"));
+        request.firm.directUser = request.firm.planUser = QStringLiteral("01234");
+        request.activeYear = 2024;
+        request.closing = QDate(2024, 12, 31);
+        request.konfig = &podaci->konfig;
+        request.chosenPlan = plan.toLongLong();
+    }
+};
+
+Env* env = nullptr;
+
+// The two grouped ledger queries of the statement, and nothing else.
+void BM_GroupedLedgerYardstick(benchmark::State& state)
+{
+    size_t rows = 0;
+    for (auto _ : state)
+        for (const char* pass : {"s.SifraKonta not like '49%' and (k.konto = substring(s.SifraKonta, 1, 4))",
+                                 "s.SifraKonta like '49%' and (k.konto = substring(s.SifraKonta, 3, 4))"})
+            rows += env->raw->select(
+                QStringLiteral("select s.IzF, sum(s.Dug - s.Potrazivanje), concat(k.konto, '00'), s.PIF "
+                               "from finglava g, finstavke s, konta k where g.Record = s.RecGla and ")
+                + QString::fromLatin1(pass)
+                + QStringLiteral(" and g.Datum <= '2024-12-31' and s.VrstaKnjige = 'Pomocna' "
+                                 "group by k.konto, s.IzF, s.PIF"));
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_GroupedLedgerYardstick)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_WorkingStatement(benchmark::State& state)
+{
+    for (auto _ : state)
+        statements::BuildWorkingStatement(env->podaci->budzet, env->request, statements::kPrintedStatement);
+}
+BENCHMARK(BM_WorkingStatement)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_JsonFileOf50Items(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const auto result = statements::ExportStatementJson(env->podaci->budzet, env->request, true,
+                                                            QStringLiteral("1"), QStringLiteral("7"),
+                                                            env->folder.path());
+        benchmark::DoNotOptimize(result.path);
+    }
+}
+BENCHMARK(BM_JsonFileOf50Items)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    return bench::runBenchmarks(argc, argv, env);
+}

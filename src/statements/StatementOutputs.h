@@ -1,0 +1,19 @@
+#pragma once
+
+namespace shell {
+class TPodaciF;
+class TGlavnaF;
+} // namespace shell
+
+namespace statements {
+
+/// The print button of the statement pages of the report window, by the
+/// window's caption: the printed statement ("Izvestaj o izvrsenju
+/// budzeta", from both ledgers when "Zbirno pomocna i glavna knjiga" is
+/// ticked, else after consolidation when "Izvršena konsolidacija" is), the
+/// general ledger's ("... - glavna knjiga"), the workbooks ("... - izvoz u
+/// excel" by the same boxes and "... - izvoz u excel (glavna knjiga)") and,
+/// in the program-budget edition, the JSON file ("... - izvoz u json").
+void InstallStatementOutputs(shell::TPodaciF& podaci, shell::TGlavnaF& window);
+
+} // namespace statements

@@ -1,0 +1,190 @@
+#include "statements/StatementWorkbook.h"
+
+#include "statements/StatementTemplate.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/NamedLock.h"
+#include "platform/office/ExcelAsTable.h"
+#include "platform/office/OfficeError.h"
+#include "platform/office/Workbook.h"
+#include "platform/office/XlsxTemplate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace statements {
+
+QString FileCreatedMessage(const QString& path)
+{
+    const QFileInfo info(path);
+    return u"Fajl <"_s + info.fileName() + u"> je uspesno kreiran.\r\nNalazi se na putanji <"_s
+           + QDir::toNativeSeparators(info.absolutePath() + u'/') + u'>';
+}
+
+const StatementVariant& WorkbookVariant(WorkbookKind kind)
+{
+    switch (kind) {
+    case WorkbookKind::Subsidiary:
+        return kStatementWorkbook;
+    case WorkbookKind::WithoutTransfers:
+        return kWorkbookAfterConsolidation;
+    case WorkbookKind::BothLedgers:
+        return kWorkbookFromBothLedgers;
+    case WorkbookKind::GeneralLedger:
+    case WorkbookKind::StandardGeneralLedger:
+        return kWorkbookFromGeneralLedger;
+    case WorkbookKind::StandardSubsidiary:
+        return kStandardWorkbook;
+    case WorkbookKind::StandardBothLedgers:
+        return kStandardWorkbookFromBothLedgers;
+    }
+    return kStatementWorkbook;
+}
+
+QString WorkbookTemplateName(WorkbookKind kind, int activeYear)
+{
+    if (activeYear < 2007)
+        return u"Obr.5 2005 - Prazan.xlsx"_s;
+    const bool byLatestLayout = kind == WorkbookKind::Subsidiary || kind == WorkbookKind::BothLedgers
+                                || kind == WorkbookKind::GeneralLedger;
+    if (byLatestLayout && activeYear >= 2014)
+        return u"Obrazac_br5_2015.xlsx"_s;
+    return u"Obr.5 2005 - Prazan - 2007.xlsx"_s;
+}
+
+QString WorkbookResult::message() const
+{
+    switch (outcome) {
+    case WorkbookOutcome::Written:
+        return FileCreatedMessage(path);
+    case WorkbookOutcome::NoPlan:
+        return kNoPlanMessage;
+    case WorkbookOutcome::NoTemplate:
+        return kNoTemplateMessage;
+    case WorkbookOutcome::NotAWorkbook:
+        return kNotAWorkbookMessage;
+    case WorkbookOutcome::WrongSheets:
+        return kWrongSheetsMessage;
+    }
+    return {};
+}
+
+namespace {
+
+// Fields of the lines sheet by what they receive.
+constexpr int kFieldPlanned = 3;
+constexpr int kFieldRepublic = 5;
+
+/// The sheet row of each line code: the first row that carries it.
+QHash<QString, int> rowsOfCodes(const office::Workbook& book)
+{
+    const int sheet = static_cast<int>(book.sheetNames().indexOf(QString::fromLatin1(kLinesSheet)));
+    QHash<QString, int> rows;
+    const QList<QVariantList> cells = book.cells(sheet);
+    for (int r = 1; r < cells.size(); ++r) {
+        if (cells[r].isEmpty())
+            continue;
+        const QString code = office::cellText(cells[r][0]).trimmed();
+        if (!code.isEmpty() && !rows.contains(code))
+            rows.insert(code, r);
+    }
+    return rows;
+}
+
+bool hasSheets(const QStringList& names)
+{
+    auto has = [&](const char* name) { return names.contains(QString::fromLatin1(name), Qt::CaseInsensitive); };
+    return has(kLinesSheet) && has(kHeaderSheet);
+}
+
+} // namespace
+
+WorkbookResult WriteStatementWorkbook(db::Connection& budzet, WorkbookKind kind, const QString& programFolder,
+                                      const QString& fileName, const WorkbookHeader& header)
+{
+    const QString templatePath = QDir(programFolder).filePath(WorkbookTemplateName(kind, header.activeYear));
+    if (!QFileInfo(templatePath).isFile())
+        return {WorkbookOutcome::NoTemplate, {}};
+    std::optional<office::XlsxTemplate> book;
+    std::optional<office::Workbook> read;
+    try {
+        book.emplace(office::XlsxTemplate::open(templatePath));
+        read.emplace(office::Workbook::open(templatePath));
+    } catch (const office::OfficeError&) {
+        return {WorkbookOutcome::NotAWorkbook, {}};
+    }
+    if (!hasSheets(read->sheetNames()))
+        return {WorkbookOutcome::WrongSheets, {}};
+
+    const QString lines = QString::fromLatin1(kLinesSheet);
+    const auto formulas = book->formulaCells(lines);
+    auto write = [&](int row, int field, double value) {
+        if (!formulas.contains({row, field}))
+            book->setCell(lines, row, field, value);
+    };
+    const QHash<QString, int> rowOf = rowsOfCodes(*read);
+    const bool everyColumn = kind == WorkbookKind::Subsidiary;
+    const db::ResultSet rows = budzet.query(
+        u"select s.OznakaOP, s.kolona4, s.kolona6, s.kolona7, s.kolona8, s.kolona11, s.kolona9, s.kolona10 "
+        u"from obrazac5stavke s join obrazac5gla g on g.Record = s.RecGla where g.DK is null"_s);
+    for (const auto& row : rows.rows) {
+        const auto found = rowOf.constFind(row[0].toString().trimmed());
+        if (found == rowOf.constEnd())
+            continue;
+        const double planned = row[1].toDouble();
+        if (everyColumn || planned != 0)
+            write(*found, kFieldPlanned, planned);
+        if (everyColumn || planned == 0)
+            // Republic, province, municipality, social insurance,
+            // donations, other sources: fields 5 to 10.
+            for (int i = 0; i < 6; ++i)
+                write(*found, kFieldRepublic + i, row[2 + i].toDouble());
+    }
+
+    const QString head = QString::fromLatin1(kHeaderSheet);
+    const StatementFirm& firm = header.firm;
+    const std::pair<int, QString> fields[] = {
+        {1, header.budgetUserName},
+        {4, firm.seat},
+        {5, firm.registration},
+        {6, firm.activity},
+        {7, firm.pib},
+        {8, firm.account},
+        {9, u"01.01."_s + QString::number(header.activeYear)},
+        {10, header.closing.toString(u"dd.MM.yyyy"_s)},
+    };
+    for (const auto& [field, text] : fields)
+        book->setCell(head, 1, field, text);
+
+    const QString path = ReserveNumberedFile(WorkbookFolder(programFolder, header.activeYear), fileName);
+    try {
+        book->saveAs(path);
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+    return {WorkbookOutcome::Written, path};
+}
+
+WorkbookResult ExportStatementWorkbook(db::Connection& budzet, const StatementRequest& request, WorkbookKind kind,
+                                       const QString& programFolder, const QString& budgetUserName)
+{
+    // Built and read under one lock: another workstation's run waits.
+    db::NamedLock lock(budzet, kWorkingStatementLock);
+    if (BuildWorkingStatement(budzet, request, WorkbookVariant(kind)).outcome == BuildOutcome::NoPlan)
+        return {WorkbookOutcome::NoPlan, {}};
+    const StatementFilters& f = request.filters;
+    const QString fileName = WorkbookFileName(
+        kind, request.firm.directUser, request.closing,
+        {f.functionalClass, f.evidenceAccount, f.program, f.classification, f.activity, f.project});
+    return WriteStatementWorkbook(budzet, kind, programFolder, fileName,
+                                  {budgetUserName, request.closing, request.activeYear, request.firm});
+}
+
+} // namespace statements

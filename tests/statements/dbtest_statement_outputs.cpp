@@ -1,0 +1,352 @@
+// The budget-execution statement's outputs through the real program, in
+// both editions: each statement page's button builds the working statement
+// and prints it, writes its workbook (read back by an independent reader,
+// openpyxl) or writes the JSON file, with the messages the user sees.
+
+#include "../apps/program_fixture.h"
+
+#include "ledger/IzvestajF.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "statements/StatementTemplate.h"
+#include "statements/StatementWorkbook.h"
+#include "testutil/TestDb.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+namespace BRENVIK_UNITY_ID {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// Every non-empty cell of a sheet as "A1=value" (formulas as written).
+QStringList sheetCells(const QString& path, const QString& sheet)
+{
+    QProcess python;
+    python.start(u"/usr/bin/python3"_s, {u"-c"_s, u"import sys, openpyxl\n"
+                                                  "ws = openpyxl.load_workbook(sys.argv[1])[sys.argv[2]]\n"
+                                                  "for row in ws.iter_rows():\n"
+                                                  "    for c in row:\n"
+                                                  "        if c.value is not None: print(f'{c.coordinate}={c.value}')\n"_s,
+                                         path, sheet});
+    EXPECT_TRUE(python.waitForFinished(-1));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+class StatementOutputs : public programtest::ProgramWorld {
+protected:
+    void SetUp() override
+    {
+        ProgramWorld::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        const char* form[][3] = {
+            {"5001", "", "5002"}, {"5002", "700000", ""}, {"5003", "710000", ""}, {"5004", "711000", ""},
+            {"5005", "711100", ""}, {"5006", "400000", ""}, {"5007", "410000", ""}, {"5008", "411000", ""},
+            {"5009", "411100", ""}, {"5010", "411200", ""},
+        };
+        year(u"delete from obrazac5stavkeprazan"_s);
+        for (const auto& l : form) {
+            const QString code = QString::fromLatin1(l[0]);
+            year(u"insert into obrazac5stavkeprazan (OznakaOP, Konto, Naziv, kolona4, kolona5, kolona6, kolona7, "
+                 u"kolona8, kolona9, kolona10, kolona11) values ("_s
+                 + db::sql::text(code) + u", "_s + db::sql::text(QString::fromLatin1(l[1])) + u", 'Red "_s + code
+                 + u"', 0, 0, 0, 0, 0, 0, 0, 0)"_s);
+            layout.push_back({code, QString::fromLatin1(l[1]), u"Red "_s + code, QString::fromLatin1(l[2])});
+        }
+        year(u"insert into konta (konto, naziv) values ('7111', 'Porez'), ('4111', 'Plate'), ('4112', 'Plate 2')"_s);
+        year(u"insert into mydirkorisnici (Sifra, Naziv) values ('12345', 'Ministarstvo X')"_s);
+        year(u"insert into aproprijacije (Konto, FK, I1TA) values ('411', '160', 1500), ('411', '160', 2500)"_s);
+        post(u"Pomocna"_s, u"711111"_s, 0, 4500000, u"01"_s, u"02"_s);
+        post(u"Pomocna"_s, u"411111"_s, 1000000, 0, u"15"_s, u""_s);
+        post(u"Glavna"_s, u"411211"_s, 2000000, 0, u"01"_s, u"01"_s);
+        admin.commit();
+        ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
+        programFolder = QFileInfo(podaci->settings().path()).absolutePath();
+    }
+
+    void year(const QString& sql) { admin.exec(u"use Kor1God2024"_s), admin.exec(sql); }
+
+    void post(const QString& book, const QString& account, double debit, double credit, const QString& source,
+              const QString& subCode, const QString& program = {}, const QString& activity = {})
+    {
+        year(u"insert into finglava (VrstaKnjige, Datum, Opis) values ("_s + db::sql::text(book)
+             + u", '2024-09-30', 'Nalog')"_s);
+        const QString key = db::sql::integer(static_cast<qint64>(admin.lastInsertId()));
+        year(u"insert into finstavke (RecGla, VrstaKnjige, SifraKonta, Dug, Potrazivanje, IzF, PIF, FK, sifraDir, "
+             u"strProgram_Sifra, PASifra) values ("_s
+             + QStringList{key, db::sql::text(book), db::sql::text(account), db::sql::number(debit),
+                           db::sql::number(credit), db::sql::text(source), db::sql::text(subCode), u"'160'"_s,
+                           u"'12345'"_s, db::sql::text(program), db::sql::text(activity)}
+                   .join(u',')
+             + u')');
+    }
+
+    /// A program-budget plan of the firm; its key.
+    qint64 addPlan()
+    {
+        admin.exec(u"use konfiguracija"_s);
+        admin.exec(u"insert into sifarnici (Sifrarnik, Sifra, Naziv, intPeriodPocetak, intPeriodKraj) values "
+                   "('pb_period', '1', 'Plan 2024-2026', 2024, 2026)"_s);
+        const qint64 plan = static_cast<qint64>(admin.lastInsertId());
+        admin.exec(u"insert into pb_sifarnik (RecGla, DK, FK, Program, PA, PR, blnAktivan) values ("_s
+                   + db::sql::integer(plan) + u", '12345', '', '', '', '', 1)"_s);
+        const qint64 item = static_cast<qint64>(admin.lastInsertId());
+        admin.exec(u"insert into pb_aproprijacijeplan (RecGla, EK, strGodina1) values ("_s + db::sql::integer(item)
+                   + u", '4111', 7)"_s);
+        admin.commit();
+        return plan;
+    }
+
+    bool pb() const { return GetParam() == core::Edition::ProgramBudget; }
+
+    ledger::TIzvestajF* open(const QString& menu, const QString& name)
+    {
+        // The program budget's printed statement is a hidden item.
+        window->SwitchModule(nullptr, window->menu(menu));
+        QAction* a = item(name);
+        EXPECT_NE(a, nullptr) << name.toStdString();
+        if (!a)
+            return nullptr;
+        a->trigger();
+        QMdiSubWindow* sub = window->mdiArea()->activeSubWindow();
+        auto* f = sub ? qobject_cast<ledger::TIzvestajF*>(sub->widget()) : nullptr;
+        if (f)
+            f->control<QDateEdit>(u"DateTimePicker10"_s)->setDate(QDate(2024, 9, 30));
+        return f;
+    }
+
+    /// Presses the page's button and answers the one message; its text.
+    QString run(ledger::TIzvestajF& f)
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_TRUE(f.control<QPushButton>(u"BitBtn1"_s)->isEnabled());
+        f.control<QPushButton>(u"BitBtn1"_s)->click();
+        EXPECT_EQ(p.prompts.size(), 1u);
+        return p.prompts.empty() ? QString() : p.prompts.front().text;
+    }
+
+    void writeTemplates()
+    {
+        for (const char* name : {"Obrazac_br5_2015.xlsx", "Obr.5 2005 - Prazan - 2007.xlsx"})
+            statements::WriteStatementTemplate(QDir(programFolder).filePath(QString::fromLatin1(name)), layout);
+    }
+
+    QString exportFolder() const { return QDir(programFolder).filePath(u"Obrazac5-Izvoz/Godina2024"_s); }
+
+    QString created(const QString& name) const
+    {
+        return u"Fajl <"_s + name + u"> je uspesno kreiran.\r\nNalazi se na putanji <"_s
+               + QDir::toNativeSeparators(exportFolder() + u'/') + u'>';
+    }
+
+    std::vector<statements::TemplateLine> layout;
+    QString programFolder;
+};
+
+TEST_P(StatementOutputs, TheWorkbookIsWrittenIntoTheYearsTemplateKeepingItsSums)
+{
+    ledger::TIzvestajF* f = open(u"PomocnaKnjiga"_s, u"Excel1"_s);
+    ASSERT_NE(f, nullptr);
+    f->control<QLineEdit>(u"Edit65"_s)->setText(u"160"_s);
+    if (pb()) {
+        EXPECT_EQ(run(*f), statements::kNoPlanMessage) << "the program budget needs its plan";
+        addPlan();
+    }
+    EXPECT_EQ(run(*f), statements::kNoTemplateMessage);
+    EXPECT_TRUE(QDir(exportFolder()).entryList(QDir::Files).isEmpty()) << "no file without a template";
+
+    writeTemplates();
+    const QString name = u"Obrazac5Dir12345Datum30.09.2024PomocnaKnjiga(FK 160).xlsx"_s;
+    EXPECT_EQ(run(*f), created(name));
+    const QStringList lines = sheetCells(QDir(exportFolder()).filePath(name), u"Obrazac5Stavke"_s);
+    const QString all = lines.join(u'\n');
+    // 5005 (row 7): the province's 4 500; 5008 (row 10): the appropriations
+    // 1 500 and 2 500 give 2 each; 5009 (row 11): source 15 among the
+    // donations in the program budget, other sources in the standard
+    // edition, beside the plan's 7 in the program budget.
+    QStringList expected = {u"G7=4500"_s, u"D10=4"_s, u"F10==F11+F12"_s, u"D3==D4"_s, u"E7==F7+G7+H7+J7+K7"_s};
+    if (pb())
+        expected << u"D11=7"_s << u"J11=1000"_s << u"K11=0"_s;
+    else
+        expected << u"K11=1000"_s << u"J11=0"_s;
+    for (const QString& cell : expected)
+        EXPECT_TRUE(lines.contains(cell)) << cell.toStdString() << "\n" << all.toStdString();
+    const QStringList header = sheetCells(QDir(exportFolder()).filePath(name), u"Obrazac5Gla"_s);
+    for (const QString& cell : {u"B2=Ministarstvo X"_s, u"J2=01.01.2024"_s, u"K2=30.09.2024"_s})
+        EXPECT_TRUE(header.contains(cell)) << cell.toStdString() << "\n" << header.join(u'\n').toStdString();
+
+    // Again: numbered. Both boxes: both ledgers, the general ledger's
+    // amount among other sources, and only column 4 on a planned line.
+    EXPECT_EQ(run(*f), created(u"Obrazac5Dir12345Datum30.09.2024PomocnaKnjiga(FK 160)_1.xlsx"_s));
+    f->control<QCheckBox>(u"CheckBox10"_s)->setChecked(true);
+    f->control<QCheckBox>(u"CheckBox16"_s)->setChecked(true);
+    const QString both = pb() ? u"Obrazac5Dir12345Datum30.09.2024PomocnaIGlavnaKnjiga(FK 160).xlsx"_s
+                              : u"Obrazac5Dir12345Datum30.09.2024PomocnaGlavnaKnjiga(FK 160).xlsx"_s;
+    EXPECT_EQ(run(*f), created(both));
+    const QStringList bothLines = sheetCells(QDir(exportFolder()).filePath(both), u"Obrazac5Stavke"_s);
+    EXPECT_TRUE(bothLines.contains(u"K12=2000"_s)) << bothLines.join(u'\n').toStdString();
+    EXPECT_TRUE(bothLines.contains(u"K11=1000"_s)) << "source 15 among other sources";
+    f->control<QCheckBox>(u"CheckBox10"_s)->setChecked(false);
+    EXPECT_EQ(run(*f), created(u"Obrazac5Dir12345Datum30.09.2024PomocnaKnjigaBezTransfera(FK 160).xlsx"_s));
+
+    ledger::TIzvestajF* g = open(u"GlavnaKnjiga"_s, u"IzvestajoizvrsenjubudzetaObrazacbroj5izvozuexcel1"_s);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(run(*g), created(u"Obrazac5Dir12345Datum30.09.2024GlavnaKnjiga.xlsx"_s));
+    const QStringList general =
+        sheetCells(QDir(exportFolder()).filePath(u"Obrazac5Dir12345Datum30.09.2024GlavnaKnjiga.xlsx"_s),
+                   u"Obrazac5Stavke"_s);
+    EXPECT_TRUE(general.contains(u"F12=2000"_s)) << general.join(u'\n').toStdString();
+    EXPECT_FALSE(general.contains(u"D10=4"_s)) << "no appropriations";
+}
+
+TEST_P(StatementOutputs, ThePrintedStatementsPreviewTheWorkingStatement)
+{
+    const struct {
+        const char* menu;
+        const char* item;
+    } items[] = {{"PomocnaKnjiga", "Obrazacbroj51"},
+                 {"GlavnaKnjiga", "IzvestajoizvrsenjubudzetaObrazacbroj5glavnaknjiga1"}};
+    for (const auto& i : items) {
+        ledger::TIzvestajF* f = open(QString::fromLatin1(i.menu), QString::fromLatin1(i.item));
+        ASSERT_NE(f, nullptr) << i.item;
+        ui::ScriptedPrompter p;
+        p.expectModal(1);
+        f->control<QPushButton>(u"BitBtn1"_s)->click();
+        ASSERT_EQ(p.prompts.size(), 1u) << i.item;
+        QStringList printed;
+        for (int page = 0; page < f->lastPreview().pageCount(); ++page)
+            printed += f->lastPreview().page(page).lines();
+        const QString all = printed.join(u'\n');
+        EXPECT_TRUE(all.contains(u"U periodu od 01.01.2024 do 30.09.2024"_s)) << all.toStdString();
+        EXPECT_TRUE(all.contains(u"Red 5010"_s)) << all.toStdString();
+        EXPECT_EQ(admin.scalar(u"select count(*) from Kor1God2024.obrazac5gla where DK is null and period = 1"_s)
+                      .toInt(),
+                  1);
+    }
+}
+
+TEST_P(StatementOutputs, TheJsonFileHasAFormPerProgramItem)
+{
+    if (!pb()) {
+        // No menu command sets the caption; were a window to carry it, its
+        // button would write nothing and say nothing.
+        const ledger::ReportBuilder json = ledger::FindReportBuilder(u"Izvestaj o izvrsenju budzeta - izvoz u json"_s);
+        ASSERT_TRUE(json);
+        ledger::ReportRequest r;
+        r.caption = u"Izvestaj o izvrsenju budzeta - izvoz u json"_s;
+        r.edition = core::Edition::Standard;
+        r.values = {{u"DateTimePicker10"_s, QDate(2024, 9, 30)}, {u"Edit65"_s, u"3"_s}, {u"Edit66"_s, u"7"_s}};
+        ui::ScriptedPrompter p;
+        json(*podaci, r);
+        EXPECT_TRUE(p.prompts.empty());
+        EXPECT_FALSE(QDir(programFolder).exists(u"Obrazac5-Izvoz-Json"_s));
+        return;
+    }
+    // Program 0602 with classification 160 and its activity 0001.
+    year(u"insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv) values ('Sifre programa', '0602', 'Program')"_s);
+    const QString program = db::sql::integer(static_cast<qint64>(admin.lastInsertId()));
+    year(u"insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv, recgla) values ('Funkcionalne klasifikacije', "
+         u"'160', 'FK', "_s
+         + program + u')');
+    const QString fk = db::sql::integer(static_cast<qint64>(admin.lastInsertId()));
+    year(u"insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv, recgla) values ('PA', '0001', 'Aktivnost', "_s + fk
+         + u')');
+    post(u"Pomocna"_s, u"411111"_s, 3000000, 0, u"07"_s, u""_s, u"0602"_s, u"0001"_s);
+    admin.commit();
+    addPlan();
+    podaci->RefreshKeepPosition(*podaci->dataset(u"tabPB_Periodi"_s));
+    ledger::TIzvestajF* f = nullptr;
+    {
+        ui::ScriptedPrompter p;
+        p.expectChoice(0);
+        f = open(u"PomocnaKnjiga"_s, u"IzvestajoizvrsenjubudzetaObrazacbroj5izvozujson1"_s);
+    }
+    ASSERT_NE(f, nullptr);
+    f->control<QLineEdit>(u"Edit65"_s)->setText(u"3"_s);
+    f->control<QLineEdit>(u"Edit66"_s)->setText(u"x7"_s);
+    f->control<QCheckBox>(u"CheckBox10"_s)->setChecked(true);
+    EXPECT_EQ(run(*f), statements::kBadPeriodIdMessage) << "the period id is written unquoted";
+    f->control<QLineEdit>(u"Edit66"_s)->setText(u"7"_s);
+    const QString folder = QDir(programFolder).filePath(u"Obrazac5-Izvoz-Json/Godina2024"_s);
+    EXPECT_EQ(run(*f), u"Fajl <GFI-2024-12345-3.json> je uspesno kreiran.\r\nNalazi se na putanji <"_s
+                           + QDir::toNativeSeparators(folder + u'/') + u'>');
+    QFile file(QDir(folder).filePath(u"GFI-2024-12345-3.json"_s));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("      \"ReportTypePeriodId\": 7,\r\n")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("              \"Program\": \"0602\",\r\n              \"Project\": \"0001\"\r\n"))
+        << bytes.toStdString();
+    // Source 7 of the item's activity: the social-insurance column.
+    EXPECT_TRUE(bytes.contains("          \"5009\": [ 0,0,0,0,0,0,3000 ]\r\n")) << bytes.toStdString();
+    EXPECT_FALSE(bytes.contains("\"5008\"")) << "a total row";
+}
+
+TEST_P(StatementOutputs, TwoWorkstationsExportingAtOnceEachWriteTheirOwnStatement)
+{
+    if (pb())
+        GTEST_SKIP() << "the computation is the same in both editions";
+    // A second classification's posting: its workbook shows the Republic's
+    // 7 000 on line 5009, the first classification's shows none.
+    year(u"insert into finglava (VrstaKnjige, Datum, Opis) values ('Pomocna', '2024-09-30', 'Nalog')"_s);
+    year(u"insert into finstavke (RecGla, VrstaKnjige, SifraKonta, Dug, Potrazivanje, IzF, PIF, FK, sifraDir) "
+         u"values ("_s
+         + QString::number(admin.lastInsertId()) + u", 'Pomocna', '411111', 7000000, 0, '01', '01', '130', '12345')"_s);
+    admin.commit();
+    writeTemplates();
+    std::atomic<int> failures = 0;
+    QStringList paths[2];
+    auto workstation = [&](int which) {
+        try {
+            db::Connection own;
+            testutil::connectAsProgram(own, u"Kor1God2024"_s);
+            statements::StatementRequest request;
+            request.firm.directUser = request.firm.planUser = u"12345"_s;
+            request.activeYear = 2024;
+            request.closing = QDate(2024, 9, 30);
+            request.filters.functionalClass = which == 0 ? u"160"_s : u"130"_s;
+            for (int run = 0; run < 4; ++run) {
+                const statements::WorkbookResult r = statements::ExportStatementWorkbook(
+                    own, request, statements::WorkbookKind::StandardSubsidiary, programFolder, u"X"_s);
+                if (r.outcome != statements::WorkbookOutcome::Written)
+                    ++failures;
+                paths[which] << r.path;
+            }
+        } catch (...) {
+            ++failures;
+        }
+    };
+    std::thread first(workstation, 0);
+    std::thread second(workstation, 1);
+    first.join();
+    second.join();
+    ASSERT_EQ(failures.load(), 0);
+    for (int which = 0; which < 2; ++which)
+        for (const QString& path : paths[which]) {
+            const QStringList cells = sheetCells(path, u"Obrazac5Stavke"_s);
+            EXPECT_TRUE(cells.contains(which == 0 ? u"F11=0"_s : u"F11=7000"_s))
+                << path.toStdString() << "\n" << cells.join(u'\n').toStdString();
+        }
+    EXPECT_EQ(QDir(exportFolder()).entryList(QDir::Files).size(), 8) << "no name taken twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, StatementOutputs,
+                         ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
+                         programtest::editionName);
+
+} // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace
