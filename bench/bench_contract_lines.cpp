@@ -138,22 +138,26 @@ void BM_FirstScreenOf100000Calculations(benchmark::State& state)
 }
 BENCHMARK(BM_FirstScreenOf100000Calculations)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_FirstScreenOf100000CalculationsBare(benchmark::State& state)
+/// The yardsticks of the first screen: a bare SELECT through the client library.
+void bareFirstScreen(benchmark::State& state, const QString& sql)
 {
     fillYear();
     bench::RawClient client(QStringLiteral("Kor1God2024"));
     for (auto _ : state)
-        client.select(QStringLiteral("select * from ugovorigl where VrstaUgovora='autor' limit 50"));
+        client.select(sql);
+}
+
+void BM_FirstScreenOf100000CalculationsBare(benchmark::State& state)
+{
+    bareFirstScreen(state, QStringLiteral("select * from ugovorigl where VrstaUgovora='autor' limit 50"));
 }
 BENCHMARK(BM_FirstScreenOf100000CalculationsBare)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FirstScreenOf100000CalculationsBareInOrder(benchmark::State& state)
 {
     // The list's screen in the list's order (its key), as many rows.
-    fillYear();
-    bench::RawClient client(QStringLiteral("Kor1God2024"));
-    for (auto _ : state)
-        client.select(QStringLiteral("select * from ugovorigl where VrstaUgovora='autor' order by Record limit 100"));
+    bareFirstScreen(state,
+                    QStringLiteral("select * from ugovorigl where VrstaUgovora='autor' order by Record limit 100"));
 }
 BENCHMARK(BM_FirstScreenOf100000CalculationsBareInOrder)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -206,6 +206,10 @@ void Dataset::close()
     if (beforeClose)
         beforeClose(*this);
     dropPending();
+    screenOrder_.clear();
+    screenWhere_.clear();
+    after_.clear();
+    postedAhead_.clear();
     rows_.clear();
     raw_.reset();
     buffer_.clear();
