@@ -386,7 +386,7 @@ void Dataset::readScreen(size_t limit) const
         where.append(u'(' + screenWhere_ + u')');
     where.append(after_);
     if (!postedAhead_.isEmpty())
-        where.append(quoteName(screenOrder_.back().column) + QStringLiteral(" not in (") + postedAhead_.join(u',')
+        where.append(quoteName(keyField_) + QStringLiteral(" not in (") + postedAhead_.join(u',')
                      + u')');
     QString sql = selectSql(where.join(QStringLiteral(" and ")), orderBy(screenOrder_));
     if (limit > 0)

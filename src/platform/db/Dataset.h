@@ -342,7 +342,7 @@ private:
     bool pendingReset_ = false;
     // Reading a screen at a time (setScreenRows)
     int screenRows_ = 0;
-    mutable std::vector<OrderPart> screenOrder_; // the open result's order, its key last
+    mutable std::vector<OrderPart> screenOrder_; // the open result's order, its key among it
     mutable QString screenWhere_;                 // the open result's condition
     mutable QString after_;       // the rows not read yet; empty when every row is held
     QStringList postedAhead_;     // keys of rows posted while screens are left: not read again

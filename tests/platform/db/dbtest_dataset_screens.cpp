@@ -78,6 +78,11 @@ protected:
 
     int count() { return c_.scalar(QStringLiteral("select count(*) from ekrani")).toInt(); }
 
+    /// A row added and a held row renamed while screens are still to read,
+    /// a row deleted by another workstation meanwhile: scrolled to the end,
+    /// the list in `sort` shows each row once.
+    void postBeforeTheirScreens(const QString& sort);
+
     testutil::ScratchDatabases dbs_;
     db::Connection c_;
 };
@@ -120,9 +125,19 @@ TEST_F(DatasetScreens, ScrolledToItsEndAListShowsEveryRowOnceInTheWholeResultsOr
 
 TEST_F(DatasetScreens, RowsPostedBeforeTheirScreenIsReadAreShownOnce)
 {
+    // The key last, and the key first (the rows after a screen then are
+    // those of the smaller keys; the posted rows are still left out by key).
+    for (const char* sort : {"Naziv", "Record desc, Naziv"}) {
+        SCOPED_TRACE(sort);
+        postBeforeTheirScreens(QString::fromUtf8(sort));
+    }
+}
+
+void DatasetScreens::postBeforeTheirScreens(const QString& sort)
+{
     db::TableDataset d(c_, QStringLiteral("Ekrani"), kTable);
     d.setScreenRows(5);
-    d.setSortFields(QStringLiteral("Naziv"));
+    d.setSortFields(sort);
     d.open();
     ASSERT_TRUE(d.moreScreens());
     // A new row that sorts among the rows not read yet, and a held row
@@ -148,7 +163,7 @@ TEST_F(DatasetScreens, RowsPostedBeforeTheirScreenIsReadAreShownOnce)
     // Read again, every row in its place.
     d.close();
     d.open();
-    EXPECT_EQ(walk(d), whole(QString(), QStringLiteral("Naziv")));
+    EXPECT_EQ(walk(d), whole(QString(), sort));
 }
 
 TEST_F(DatasetScreens, ARefreshKeepsTheRowsHeldAndTheCurrentRow)
