@@ -1,8 +1,8 @@
 // Contract calculations: 1,000 and 10,000 lines saved through the line
 // dataset (each calculated and stored with its header's totals in one
 // transaction), beside bare inserts of the same rows; and the first screen
-// of a year with 100,000 calculations, whose flags come with the rows, also
-// with the current calculation's lines.
+// of a year with 100,000 calculations (BRENVIK_BENCH_ROWS), whose flags come
+// with the rows, also with the current calculation's lines.
 
 #include "BenchDb.h"
 #include "QuietPrompter.h"
@@ -105,12 +105,20 @@ void BM_BareLineInserts(benchmark::State& state)
 }
 BENCHMARK(BM_BareLineInserts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Arg(1000)->Arg(10000);
 
+/// BRENVIK_BENCH_ROWS calculations, 100,000 unless told.
 void fillYear()
 {
-    emptyCalculations();
     db::Connection& c = env->world.admin();
+    // Emptied by truncation: rows deleted just before would lie in the
+    // tables until the server purges them, and every read in the key's
+    // order would step over them (tens of milliseconds, the program's
+    // statements and the yardsticks alike).
+    c.exec(QStringLiteral("truncate table Kor1God2024.ugovoristavke"));
+    c.exec(QStringLiteral("truncate table Kor1God2024.ugovorigl"));
     c.exec(QStringLiteral("insert into Kor1God2024.ugovorigl (BrojObracuna, VrstaUgovora, RecFin, RecFin2, RecFin3) "
-                          "select seq, 'autor', seq % 2, 0, seq % 3 = 0 from seq_1_to_100000"));
+                          "select seq, 'autor', seq % 2, 0, seq % 3 = 0 from seq_1_to_")
+           + QString::number(bench::benchRows(100000)));
+    c.exec(QStringLiteral("analyze table Kor1God2024.ugovorigl"));
 }
 
 void BM_FirstScreenOf100000Calculations(benchmark::State& state)
@@ -130,14 +138,28 @@ void BM_FirstScreenOf100000Calculations(benchmark::State& state)
 }
 BENCHMARK(BM_FirstScreenOf100000Calculations)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_FirstScreenOf100000CalculationsBare(benchmark::State& state)
+/// The yardsticks of the first screen: a bare SELECT through the client library.
+void bareFirstScreen(benchmark::State& state, const QString& sql)
 {
     fillYear();
     bench::RawClient client(QStringLiteral("Kor1God2024"));
     for (auto _ : state)
-        client.select(QStringLiteral("select * from ugovorigl where VrstaUgovora='autor' limit 50"));
+        client.select(sql);
+}
+
+void BM_FirstScreenOf100000CalculationsBare(benchmark::State& state)
+{
+    bareFirstScreen(state, QStringLiteral("select * from ugovorigl where VrstaUgovora='autor' limit 50"));
 }
 BENCHMARK(BM_FirstScreenOf100000CalculationsBare)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FirstScreenOf100000CalculationsBareInOrder(benchmark::State& state)
+{
+    // The list's screen in the list's order (its key), as many rows.
+    bareFirstScreen(state,
+                    QStringLiteral("select * from ugovorigl where VrstaUgovora='autor' order by Record limit 100"));
+}
+BENCHMARK(BM_FirstScreenOf100000CalculationsBareInOrder)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// The year above with three lines per calculation (300,000 lines).
 void fillYearWithLines()
@@ -147,6 +169,7 @@ void fillYearWithLines()
         "insert into Kor1God2024.ugovoristavke (RecGla, BrojDokumenta, BrojObracuna, VrstaUgovora, Iznos, Neto) "
         "select g.record, n.seq, g.BrojObracuna, 'autor', 1000 * n.seq, 800 * n.seq "
         "from Kor1God2024.ugovorigl g join seq_1_to_3 n"));
+    env->world.admin().exec(QStringLiteral("analyze table Kor1God2024.ugovoristavke"));
 }
 
 /// The window's first screen: the calculations' list opened (the 50 rows a

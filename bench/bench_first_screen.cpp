@@ -1,5 +1,7 @@
 // Opening a list of 200,000 partners to its first painted rows: the dataset
-// opens with a screen's worth of rows while the rest arrives, and a grid made
+// opens with a screen's worth of rows (the partner list reads no more until
+// it is scrolled; the unsorted list of every row gets the rest while it
+// shows the first), and a grid made
 // as the list windows make theirs (ui::recordGrid and ui::showRecords over
 // ui::DatasetModel, the columns of the first screen fitted to their content,
 // painted off screen) paints them. Beside it, the first 50 rows of the same
@@ -26,16 +28,21 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace {
 
-constexpr int kPartners = 200000;
+// BRENVIK_BENCH_ROWS partners, 200,000 unless told.
+const qint64 kPartners = bench::benchRows(200000);
 
-// The order of the partner list as the dataset asks for it (code page 1250).
+// The order of the partner list as code page 1250, computed per row.
 const QString kPartnerOrder = QStringLiteral(
     " order by CONVERT(BINARY Sifra USING cp1250) COLLATE cp1250_croatian_ci,"
     " CONVERT(BINARY Naziv USING cp1250) COLLATE cp1250_croatian_ci");
+// The same order through the sort keys and their index, as a DBA would ask
+// for it.
+const QString kPartnerKeyOrder = QStringLiteral(" order by SifraKljuc, NazivKljuc");
 
 struct Env {
     bench::World world;
@@ -117,39 +124,47 @@ void BM_FirstRowsSviPrimaoci(benchmark::State& state)
 }
 BENCHMARK(BM_FirstRowsSviPrimaoci)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_OpenSviPrimaoci(benchmark::State& state)
+/// Rounds of opening the list's dataset without a grid and running `timed`
+/// on it; a list still receiving the rest of its rows gets them outside the
+/// timing (the next statement would wait for them).
+void rounds(benchmark::State& state, const QString& name, const std::function<void(db::Dataset&)>& timed)
 {
-    // The dataset alone, without a grid: the query and its first rows.
-    db::Dataset* ds = env->podaci->dataset(QStringLiteral("SviPrimaoci"));
-    codelists::OpenCodeList(*env->podaci, QStringLiteral("SviPrimaoci"));
-    benchmark::DoNotOptimize(ds->recordCount()); // the next statement would wait for the rest
+    db::Dataset* ds = env->podaci->dataset(name);
+    codelists::OpenCodeList(*env->podaci, name);
+    if (ds->fetching())
+        benchmark::DoNotOptimize(ds->recordCount());
     ds->close();
     for (auto _ : state) {
         ds->open();
+        timed(*ds);
         state.PauseTiming();
-        benchmark::DoNotOptimize(ds->recordCount());
+        if (ds->fetching())
+            benchmark::DoNotOptimize(ds->recordCount());
         ds->close();
         state.ResumeTiming();
     }
     env->podaci->budzet.commit();
+}
+
+/// The dataset alone: the query and its first rows.
+void openOnly(benchmark::State& state, const QString& name)
+{
+    rounds(state, name, [](db::Dataset& ds) {
+        for (int i = 0; i < ds.fetchedCount(); ++i)
+            benchmark::DoNotOptimize(ds.valueAt(i, 0));
+    });
+}
+
+void BM_OpenSviPrimaoci(benchmark::State& state)
+{
+    openOnly(state, QStringLiteral("SviPrimaoci"));
 }
 BENCHMARK(BM_OpenSviPrimaoci)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_AllRowsSviPrimaoci(benchmark::State& state)
 {
     // Every row in the dataset, as a record count or a search needs them.
-    db::Dataset* ds = env->podaci->dataset(QStringLiteral("SviPrimaoci"));
-    codelists::OpenCodeList(*env->podaci, QStringLiteral("SviPrimaoci"));
-    benchmark::DoNotOptimize(ds->recordCount());
-    ds->close();
-    for (auto _ : state) {
-        ds->open();
-        benchmark::DoNotOptimize(ds->recordCount());
-        state.PauseTiming();
-        ds->close();
-        state.ResumeTiming();
-    }
-    env->podaci->budzet.commit();
+    rounds(state, QStringLiteral("SviPrimaoci"), [](db::Dataset& ds) { benchmark::DoNotOptimize(ds.recordCount()); });
 }
 BENCHMARK(BM_AllRowsSviPrimaoci)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -205,6 +220,36 @@ void BM_FirstRowsMyImeFirme(benchmark::State& state)
     firstPaint(state, QStringLiteral("MyImeFirme"), false);
 }
 BENCHMARK(BM_FirstRowsMyImeFirme)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_OpenMyImeFirme(benchmark::State& state)
+{
+    // Its first screen.
+    openOnly(state, QStringLiteral("MyImeFirme"));
+}
+BENCHMARK(BM_OpenMyImeFirme)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ScrollTenScreensMyImeFirme(benchmark::State& state)
+{
+    // From the open to the end of its tenth screen, as a grid scrolls.
+    int held = 0;
+    rounds(state, QStringLiteral("MyImeFirme"), [&held](db::Dataset& ds) {
+        for (int i = 1; i < 10 && ds.moreScreens(); ++i)
+            ds.fetchScreen();
+        held = ds.fetchedCount();
+    });
+    state.counters["rows"] = held;
+}
+BENCHMARK(BM_ScrollTenScreensMyImeFirme)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_BareLimitMyImeFirmeKeys(benchmark::State& state)
+{
+    // The same rows in the same order, read through the sort keys' index:
+    // the first 50, and as many as the dataset's screen.
+    bench::bareSelect(state, *env->raw,
+                      QStringLiteral("select * from zaposleni where Status='komitent'") + kPartnerKeyOrder
+                          + QStringLiteral(" limit ") + QString::number(state.range(0)));
+}
+BENCHMARK(BM_BareLimitMyImeFirmeKeys)->Unit(benchmark::kMillisecond)->Arg(50)->Arg(100);
 
 void BM_BareLimit50MyImeFirme(benchmark::State& state)
 {

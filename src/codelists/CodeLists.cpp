@@ -82,6 +82,7 @@ std::vector<CodeListDef> buildDefinitions()
         d.suffixCategory = u"Imenik pravnih lica"_s;
         d.display = D::Partner;
         d.sort = u"sifra,naziv"_s;
+        d.screenRows = db::kScreenRows; // a year may hold a hundred thousand partners
         d.payeesAfterPost = d.payeesAfterDelete = true;
         d.normaliseAccounts = true;
     }
@@ -573,6 +574,7 @@ void CreateCodeListDatasets(shell::TPodaciF& podaci, core::Edition edition)
             ds->setFilter(DiscriminatorFilter(def));
         if (!def.sort.isEmpty())
             ds->setSortFields(def.sort);
+        ds->setScreenRows(def.screenRows);
         if (const QString parentName = masterIn(edition, def.name, def.parent); !parentName.isEmpty())
             if (db::Dataset* parent = podaci.dataset(parentName))
                 ds->setMaster(parent, def.linkColumn.isEmpty() ? u"recgla"_s : def.linkColumn,

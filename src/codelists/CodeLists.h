@@ -78,6 +78,7 @@ struct CodeListDef {
     bool payeesAfterPost = false;   ///< refresh `SviPrimaoci` after a post
     bool payeesAfterDelete = false; ///< refresh `SviPrimaoci` after a delete
     QString sort;              ///< sort fields, empty for none
+    int screenRows = 0;        ///< read a screen at a time (Dataset::setScreenRows), 0: whole
     bool normaliseAccounts = false; ///< account-number columns normalised before post
 };
 

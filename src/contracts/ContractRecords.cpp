@@ -477,6 +477,9 @@ void CreateContractRecords(shell::TPodaciF& podaci, core::Edition edition)
     shell::TPodaciF* p = &podaci;
 
     auto& h = podaci.createDataset<db::TableDataset>(podaci.budzet, u"UgovoriGlTable"_s, kHeaderTable);
+    // A year may hold a hundred thousand calculations: the list reads the
+    // screen it shows, and the lines of the current one follow at once.
+    h.setScreenRows(db::kScreenRows);
     h.addCalculatedField(u"srav"_s).setDisplayLabel(u"Zahtev"_s);
     h.addCalculatedField(u"plac"_s).setDisplayLabel(u"KnjPlac"_s);
     // `strMesec` is a column of the year's table (the collective

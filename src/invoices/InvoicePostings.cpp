@@ -86,14 +86,19 @@ bool confirmed()
 }
 
 /// The form's datasets after a unit changed their rows behind them: the
-/// payments and documents again from the database, the remainders, and the
-/// postings view of the current row (closed and opened).
-void refreshAfter(const InvoiceContext& c, const QString& postingsView)
+/// current document again from the database, the current payment (a
+/// payment's command) or the document's payments (a document's), the
+/// remainders, and the postings view of the current row (closed and opened).
+void refreshAfter(const InvoiceContext& c, const QString& postingsView, bool paymentCommand)
 {
     if (db::Dataset* ds = documents(c); ds && ds->active())
         RefreshCurrentDocument(c.podaci, *ds);
-    if (db::Dataset* ds = payments(c); ds && ds->active())
-        c.podaci.RefreshKeepPosition(*ds);
+    if (db::Dataset* ds = payments(c); ds && ds->active()) {
+        if (paymentCommand)
+            RefreshCurrentDocument(c.podaci, *ds);
+        else
+            c.podaci.RefreshKeepPosition(*ds);
+    }
     if (c.advances())
         RecomputeAdvanceBalance(c.podaci);
     else
@@ -213,7 +218,7 @@ void PostPaymentRequests(const InvoiceContext& c)
     if (!run([&] { PostPayment(c.podaci, record, choice); }))
         return;
     paymentNotes(c, *ds, u"insert"_s, noteText(c));
-    refreshAfter(c, paymentsPostingsView(c));
+    refreshAfter(c, paymentsPostingsView(c), true);
 }
 
 void UnpostPaymentRequests(const InvoiceContext& c)
@@ -227,7 +232,7 @@ void UnpostPaymentRequests(const InvoiceContext& c)
     if (!run([&] { UnpostPayment(c.podaci, record); }))
         return;
     paymentNotes(c, *ds, u"delete"_s, u"racuni za date avanse"_s);
-    refreshAfter(c, paymentsPostingsView(c));
+    refreshAfter(c, paymentsPostingsView(c), true);
 }
 
 void DeletePaymentRequest(const InvoiceContext& c)
@@ -250,7 +255,7 @@ void DeletePaymentRequest(const InvoiceContext& c)
         changeNote(c.podaci, requests::Kind(5).headerDataset, u"delete"_s, u"racuni za date avanse"_s);
         changeNote(c.podaci, requests::Kind(5).lineDataset, u"delete"_s, u"racuni za date avanse"_s);
     }
-    refreshAfter(c, paymentsPostingsView(c));
+    refreshAfter(c, paymentsPostingsView(c), true);
 }
 
 void PostDocument(const InvoiceContext& c)
@@ -308,7 +313,7 @@ void PostDocument(const InvoiceContext& c)
         return;
     changeNote(c.podaci, u"MyFinDokum"_s, u"insert"_s, u"ulazni racuni"_s);
     changeNote(c.podaci, u"MyFinStavke"_s, u"insert"_s, u"ulazni racuni"_s);
-    refreshAfter(c, advance ? u"knjAvans"_s : u"KnjRacun"_s);
+    refreshAfter(c, advance ? u"knjAvans"_s : u"KnjRacun"_s, false);
 }
 
 void UnpostDocument(const InvoiceContext& c)
@@ -325,7 +330,7 @@ void UnpostDocument(const InvoiceContext& c)
     const QString about = advance ? u"ulazni avansi"_s : u"ulazni racuni"_s;
     changeNote(c.podaci, u"MyFinDokum"_s, u"delete"_s, about);
     changeNote(c.podaci, u"MyFinStavke"_s, u"delete"_s, about);
-    refreshAfter(c, advance ? u"knjAvans"_s : u"KnjRacun"_s);
+    refreshAfter(c, advance ? u"knjAvans"_s : u"KnjRacun"_s, false);
 }
 
 } // namespace invoices

@@ -11,8 +11,8 @@ namespace invoices {
 
 struct InvoiceContext;
 
-/// After a command on the current document: re-reads the document's row by
-/// its key, not the list, which grows with the year (a list without a
+/// After a command on the current document (or payment): re-reads its row
+/// by its key, not the list, which grows with the year (a list without a
 /// current row or a key is read again whole, keeping its position).
 void RefreshCurrentDocument(shell::TPodaciF& podaci, db::Dataset& documents);
 

@@ -4,6 +4,7 @@
 #include "codelists/Univer1F.h"
 #include "invoices/FaktDM.h"
 #include "invoices/InvoiceChecks.h"
+#include "invoices/InvoicePostings.h"
 #include "invoices/UlFaktF.h"
 #include "platform/db/Connection.h"
 #include "platform/db/CurrentFieldText.h"
@@ -321,7 +322,7 @@ void TRateF::BitBtn1Click()
         ui::showMessage(kAdvanceClosed);
         return;
     }
-    afterChange();
+    afterChange(advance);
 }
 
 void TRateF::BitBtn2Click()
@@ -333,16 +334,18 @@ void TRateF::BitBtn2Click()
     const qint64 advance = advances_->field(u"Record"_s).asInteger();
     ui::BusyCursor busy;
     if (ReleaseAdvance(podaci_, invoice, advance))
-        afterChange();
+        afterChange(advance);
 }
 
-void TRateF::afterChange()
+void TRateF::afterChange(qint64 advance)
 {
     ui::BusyCursor busy;
+    // The two rows that changed, not the lists, which grow with the year:
+    // the invoice's totals and the advance's mark and owner.
     if (invoice_ && invoice_->active())
-        podaci_.RefreshKeepPosition(*invoice_);
+        RefreshCurrentDocument(podaci_, *invoice_);
     if (db::Dataset* advanceList = podaci_.dataset(u"UlPredracun"_s); advanceList && advanceList->active())
-        podaci_.RefreshKeepPosition(*advanceList);
+        advanceList->refreshRow(advance);
     reopenAdvances();
     ComputeFinalInvoiceDifferences(podaci_);
 }

@@ -83,7 +83,8 @@ public:
 private:
     void build();
     void reopenAdvances();
-    void afterChange();
+    /// The forms' rows after `advance` was closed into the invoice or released.
+    void afterChange(qint64 advance);
     qint64 invoiceRecord() const;
     /// The open advances of a supplier (`NezakljAv`), open.
     db::QueryDataset* openAdvancesOf(const QString& supplier);

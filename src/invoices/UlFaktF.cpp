@@ -924,10 +924,12 @@ void TUlFaktF::runPaymentCommand(void (*command)(const InvoiceContext&))
 
 void TUlFaktF::refreshAfterCommand()
 {
-    // The commands change the current document and its payments.
-    if (db::Dataset* ds = goreS(); ds && ds->active() && !editing(ds))
-        RefreshCurrentDocument(podaci_, *ds);
-    for (db::Dataset* ds : {PlacanjaS(), KnjPlacanjaS(), KnjRacunaS()})
+    // The commands change the current document and its current payment,
+    // and the postings of the two.
+    for (db::Dataset* ds : {goreS(), PlacanjaS()})
+        if (ds && ds->active() && !editing(ds))
+            RefreshCurrentDocument(podaci_, *ds);
+    for (db::Dataset* ds : {KnjPlacanjaS(), KnjRacunaS()})
         if (ds && ds->active() && !editing(ds))
             podaci_.RefreshKeepPosition(*ds);
 }

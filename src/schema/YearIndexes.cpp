@@ -97,6 +97,15 @@ const std::vector<YearIndex>& LateYearIndexes()
             out.push_back({k.table, QStringLiteral("idx_") + k.table + u'_' + k.column.toLower()
                               + QStringLiteral("_kljuc"),
                            {k.key}, {k.key, sortKeyDefinition(k)}, k.column});
+        // The partner list's order (code, then name) read from an index, a
+        // screen at a time; its first column serves the code searches that
+        // the index over the code alone served.
+        for (YearIndex& ix : out)
+            if (ix.name == u"idx_zaposleni_sifra_kljuc") {
+                ix.name = QStringLiteral("idx_zaposleni_sifra_naziv_kljuc");
+                ix.columns << QStringLiteral("NazivKljuc");
+                ix.replaces = QStringLiteral("idx_zaposleni_sifra_kljuc");
+            }
         for (const QString& t : NumberedRequestTables())
             out.push_back({t, QStringLiteral("idx_") + t + QStringLiteral("_brojzahtevabroj"),
                            {kRequestNumber.first}, kRequestNumber, QStringLiteral("BrojZahteva")});
@@ -192,8 +201,13 @@ QStringList AddMissingYearIndexes(db::Connection& mysql, int lockWaitSeconds)
         return added;
     // Indexing a large table takes a moment.
     ui::BusyCursor busy;
+    // Tables a workstation holds: their later indexes wait for the next
+    // start too (one may be over a key column the skipped one brings).
+    QStringList held;
     for (const Missing& m : missing) {
         const YearIndex& ix = *m.index;
+        if (held.contains(m.database + u'.' + m.table))
+            continue;
         QStringList columns;
         for (const QString& c : ix.columns)
             columns << db::sql::identifier(c);
@@ -217,6 +231,7 @@ QStringList AddMissingYearIndexes(db::Connection& mysql, int lockWaitSeconds)
                 added << m.database;
         } catch (const db::LockConflict&) {
             // Held open by a workstation: the next start adds it.
+            held << m.database + u'.' + m.table;
         } catch (const db::DbError&) {
             // A repeated row written since they were counted: the next start.
             if (!ix.unique)

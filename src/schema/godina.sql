@@ -2990,7 +2990,7 @@ CREATE TABLE `zaposleni` (
   KEY `ZiroRacun` (`ZiroRacun`),
   KEY `jmbg_2` (`JMBG`),
   KEY `idx_zaposleni_naziv_kljuc` (`NazivKljuc`),
-  KEY `idx_zaposleni_sifra_kljuc` (`SifraKljuc`),
+  KEY `idx_zaposleni_sifra_naziv_kljuc` (`SifraKljuc`, `NazivKljuc`),
   KEY `idx_zaposleni_prezime_kljuc` (`PrezimeKljuc`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 

@@ -104,6 +104,41 @@ protected:
             .toStdString();
     }
 
+    /// Every stored value of the dataset's row of `record` as `table` holds it
+    /// now, and as the dataset shows it (each "column=value"); empty lists
+    /// when the dataset is closed.
+    std::pair<QStringList, QStringList> shownAndStored(db::Dataset* ds, const QString& table, qint64 record)
+    {
+        QStringList shown, stored;
+        if (!ds || !ds->active())
+            return {};
+        const db::ResultSet rs = admin.query(u"select * from Kor1God2024."_s + table + u" where record="_s
+                                             + db::sql::integer(record));
+        const db::Dataset::Bookmark here = ds->bookmark();
+        if (rs.rows.empty() || !ds->locate(u"Record"_s, QVariantList{record}))
+            return {{u"not shown"_s}, {}};
+        for (size_t c = 0; c < rs.columns.size(); ++c) {
+            const QString name = rs.columns[c].name;
+            const QVariant v = rs.rows[0][c];
+            stored << name + u'=' + (v.isNull() ? u"NULL"_s : v.toString());
+            const db::Field* f = ds->findField(name);
+            shown << name + u'=' + (!f ? u"-"_s : f->value().isNull() ? u"NULL"_s : f->value().toString());
+        }
+        ds->gotoBookmark(here);
+        return {shown, stored};
+    }
+
+    /// The invoice's row in the form and the advance's row in the advance
+    /// list (where open), refreshed by key after a command, equal a full
+    /// re-read of them.
+    void expectRowsAsStored(qint64 advanceRecord)
+    {
+        const auto inv = shownAndStored(form->goreS(), u"ulracuni"_s, invoice);
+        EXPECT_EQ(inv.first, inv.second) << "the invoice's row";
+        const auto adv = shownAndStored(podaci->dataset(u"UlPredracun"_s), u"ulavansi"_s, advanceRecord);
+        EXPECT_EQ(adv.first, adv.second) << "the advance's row";
+    }
+
     /// "Novi" of the dialog, choosing `pick` in the picker of open advances
     /// (0: leaving it without "Prenos"); answers the records it offered.
     QStringList chooseInNovi(invoices::TRateF& dialog, qint64 pick)
@@ -132,6 +167,10 @@ protected:
 
 TEST_P(AdvanceConsumption, AnUnpaidAdvanceIsRefusedAndAPaidOneIsConsumedAndReleased)
 {
+    // The advance invoices' list open too, as when its window is.
+    db::Dataset* advances = podaci->dataset(u"UlPredracun"_s);
+    ASSERT_NE(advances, nullptr);
+    advances->open();
     invoices::TRateF dialog(*podaci, policy, form);
     const QStringList open = {QString::number(paid), QString::number(unpaid)};
     {
@@ -157,6 +196,7 @@ TEST_P(AdvanceConsumption, AnUnpaidAdvanceIsRefusedAndAPaidOneIsConsumedAndRelea
     ASSERT_TRUE(dialog.advances()->active());
     EXPECT_EQ(dialog.advances()->recordCount(), 1);
     EXPECT_EQ(form->goreS()->field(u"AvansneUplate"_s).asMoney(), core::Money::fromAmount(100));
+    expectRowsAsStored(paid);
     // The differences: the invoice's amounts less those of the advances closed into it.
     EXPECT_DOUBLE_EQ(difference(), 200.0);
     {
@@ -168,6 +208,7 @@ TEST_P(AdvanceConsumption, AnUnpaidAdvanceIsRefusedAndAPaidOneIsConsumedAndRelea
     dialog.BitBtn2Click();
     EXPECT_EQ(advanceState(paid), "0 NULL");
     EXPECT_EQ(invoiceTotals(), "0 0 295 300");
+    expectRowsAsStored(paid);
     EXPECT_DOUBLE_EQ(difference(), 300.0) << "released: nothing to take off";
     EXPECT_EQ(dialog.advances()->recordCount(), 0);
     {

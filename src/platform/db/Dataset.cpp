@@ -206,6 +206,10 @@ void Dataset::close()
     if (beforeClose)
         beforeClose(*this);
     dropPending();
+    screenOrder_.clear();
+    screenWhere_.clear();
+    after_.clear();
+    postedAhead_.clear();
     rows_.clear();
     raw_.reset();
     buffer_.clear();
@@ -298,52 +302,154 @@ QString Dataset::whereClause()
     return parts.join(QStringLiteral(" and "));
 }
 
-QString Dataset::orderClause()
+std::vector<Dataset::OrderPart> Dataset::orderParts()
 {
-    QStringList parts;
+    std::vector<OrderPart> parts;
     for (const QString& raw : sortFields_.split(u',', Qt::SkipEmptyParts)) {
         QStringList words = raw.trimmed().split(u' ', Qt::SkipEmptyParts);
         if (words.isEmpty())
             continue;
-        const QString name = words.takeFirst();
-        QString dir;
+        OrderPart p;
+        p.column = words.takeFirst();
         if (!words.isEmpty()) {
             const QString d = words.first().toLower();
             if (d != QLatin1String("asc") && d != QLatin1String("desc"))
                 throw DbError(QStringLiteral("Invalid sort direction '") + words.first() + u'\'');
-            dir = u' ' + d;
+            p.desc = d == QLatin1String("desc");
         }
-        const std::optional<FieldType> t = columnType(name);
+        const std::optional<FieldType> t = columnType(p.column);
         if (!t)
-            throw DbError(QStringLiteral("Field '") + name + QStringLiteral("' not found"));
-        const QString key = *t == FieldType::Text ? sortKeyOfColumn(*this, name) : QString();
-        parts.append((!key.isEmpty() ? key : *t == FieldType::Text ? sql::cp1250Column(quoteName(name)) : quoteName(name))
-                     + dir);
+            throw DbError(QStringLiteral("Field '") + p.column + QStringLiteral("' not found"));
+        const QString key = *t == FieldType::Text ? sortKeyOfColumn(*this, p.column) : QString();
+        if (!key.isEmpty()) {
+            p.expr = key;
+            p.kind = OrderPart::Kind::SortKey;
+        } else if (*t == FieldType::Text) {
+            p.expr = sql::cp1250Column(quoteName(p.column));
+            p.kind = OrderPart::Kind::Text;
+        } else {
+            p.expr = quoteName(p.column);
+        }
+        parts.push_back(p);
     }
-    return parts.join(QStringLiteral(", "));
+    return parts;
 }
 
-void Dataset::fetch()
+QString Dataset::orderBy(const std::vector<OrderPart>& parts)
 {
-    const QString where = whereClause();
-    const QString order = orderClause();
-    const bool wrapped = isQuery() && (!where.isEmpty() || !order.isEmpty());
-    if (wrapped) {
-        // The filter and sort wrap the query in a derived table, which hides
-        // where its columns come from; the query itself, prepared but not
-        // run, still tells.
-        const QString base = baseSql();
-        if (base != describedSql_) {
-            describedColumns_ = connection_->describe(base);
-            describedSql_ = base;
+    QStringList out;
+    for (const auto& p : parts)
+        out.append(p.desc ? p.expr + QStringLiteral(" desc") : p.expr);
+    return out.join(QStringLiteral(", "));
+}
+
+QString Dataset::orderClause()
+{
+    return orderBy(orderParts());
+}
+
+QString Dataset::rowsAfter(const RawRows& rows, size_t row) const
+{
+    // Row by row from the last part: beyond the row's value in this part, or
+    // equal to it and after it in the parts that follow. NULL sorts first.
+    QString after;
+    for (auto p = screenOrder_.rbegin(); p != screenOrder_.rend(); ++p) {
+        const QVariant v = rows.value(row, p->index);
+        QString beyond, same;
+        if (isNullValue(v)) {
+            beyond = p->desc ? QString() : p->expr + QStringLiteral(" is not null");
+            same = p->expr + QStringLiteral(" is null");
+        } else {
+            QString literal = p->kind == OrderPart::Kind::Plain ? sql::value(v) : sql::textCp1250(v.toString());
+            if (p->kind == OrderPart::Kind::SortKey)
+                literal = QStringLiteral("weight_string(") + literal + u')';
+            beyond = p->desc ? u'(' + p->expr + QStringLiteral(" < ") + literal + QStringLiteral(" or ") + p->expr
+                    + QStringLiteral(" is null)")
+                             : p->expr + QStringLiteral(" > ") + literal;
+            same = p->expr + QStringLiteral(" = ") + literal;
         }
+        if (after.isEmpty())
+            after = beyond.isEmpty() ? QStringLiteral("0") : beyond;
+        else
+            after = u'(' + (beyond.isEmpty() ? QString() : beyond + QStringLiteral(" or ")) + u'(' + same
+                + QStringLiteral(" and ") + after + QStringLiteral("))");
     }
-    // A screen's worth of rows comes first; the rest arrives meanwhile.
-    constexpr size_t kFirstRows = 100;
+    return after;
+}
+
+void Dataset::readScreen(size_t limit) const
+{
+    if (after_.isEmpty())
+        return;
+    QStringList where;
+    if (!screenWhere_.isEmpty())
+        where.append(u'(' + screenWhere_ + u')');
+    where.append(after_);
+    if (!postedAhead_.isEmpty())
+        where.append(quoteName(keyField_) + QStringLiteral(" not in (") + postedAhead_.join(u',')
+                     + u')');
+    QString sql = selectSql(where.join(QStringLiteral(" and ")), orderBy(screenOrder_));
+    if (limit > 0)
+        sql += QStringLiteral(" limit ") + QString::number(limit);
+    RawResult rs = connection_->queryRaw(sql);
+    const size_t got = rs.rows.size();
+    if (limit == 0 || got < limit)
+        after_.clear();
+    else
+        after_ = rowsAfter(rs.rows, got - 1);
+    std::vector<RawRows> batch;
+    batch.push_back(std::move(rs.rows));
+    adopt(batch);
+}
+
+void Dataset::fetchScreen()
+{
+    checkActive();
+    readScreen(static_cast<size_t>(screenRows_));
+}
+
+void Dataset::fetch(int atLeast)
+{
     dropPending();
+    screenOrder_.clear();
+    screenWhere_.clear();
+    after_.clear();
+    postedAhead_.clear();
+    // A screen's worth of rows comes first; the rest arrives meanwhile, or
+    // is read a screen at a time when asked for.
+    constexpr size_t kFirstRows = 100;
+    const QString key = screenRows_ > 0 && !isQuery() ? screenKey() : QString();
+    const size_t screen = static_cast<size_t>(std::max(screenRows_, atLeast));
+    bool wrapped = false;
+    auto run = [&] {
+        const QString where = whereClause();
+        std::vector<OrderPart> parts = orderParts();
+        wrapped = isQuery() && (!where.isEmpty() || !parts.empty());
+        if (wrapped) {
+            // The filter and sort wrap the query in a derived table, which hides
+            // where its columns come from; the query itself, prepared but not
+            // run, still tells.
+            const QString base = baseSql();
+            if (base != describedSql_) {
+                describedColumns_ = connection_->describe(base);
+                describedSql_ = base;
+            }
+        }
+        if (key.isEmpty())
+            return connection_->queryFirstRows(selectSql(where, orderBy(parts)), kFirstRows, &pending_);
+        // The key ends the order, so that the rows after a row are one set.
+        if (std::none_of(parts.begin(), parts.end(),
+                         [&](const OrderPart& p) { return p.column.compare(key, Qt::CaseInsensitive) == 0; }))
+            parts.push_back(OrderPart{key, quoteName(key)});
+        RawResult first =
+            connection_->queryRaw(selectSql(where, orderBy(parts)) + QStringLiteral(" limit ") + QString::number(screen));
+        screenWhere_ = where;
+        screenOrder_ = std::move(parts);
+        return first;
+    };
     RawResult rs;
     try {
-        rs = connection_->queryFirstRows(selectSql(where, order), kFirstRows, &pending_);
+        rs = run();
     } catch (const DbError& e) {
         // A table that lacks the sort keys the program knows of (a year not
         // brought up to date yet): its texts are compared as before.
@@ -352,7 +458,7 @@ void Dataset::fetch()
             throw;
         sortKeysMissing(connection_->database(), tableName());
         dropPending();
-        rs = connection_->queryFirstRows(selectSql(whereClause(), orderClause()), kFirstRows, &pending_);
+        rs = run();
     }
     if (wrapped) {
         for (ColumnInfo& c : rs.columns)
@@ -373,6 +479,16 @@ void Dataset::fetch()
             knownColumns_.insert(c.name.toLower(), c.type);
         columnsKnown_ = true;
     }
+    if (!screenOrder_.empty()) {
+        for (OrderPart& p : screenOrder_) {
+            const Field* f = findField(p.column);
+            p.index = f && f->kind() == FieldKind::Data ? f->index() : -1;
+            if (p.index < 0)
+                throw DbError(QStringLiteral("Field '") + p.column + QStringLiteral("' not found"));
+        }
+        if (rs.rows.size() == screen)
+            after_ = rowsAfter(rs.rows, screen - 1);
+    }
 
     // Rows are decoded and calculated when first read (rowAt).
     std::vector<Slot> rows(rs.rows.size());
@@ -380,6 +496,25 @@ void Dataset::fetch()
         rows[i].raw = static_cast<int64_t>(i);
     raw_ = std::make_unique<RawRows>(std::move(rs.rows));
     rows_.swap(rows);
+}
+
+QString Dataset::screenKey()
+{
+    if (!keyField_.isEmpty())
+        return keyField_;
+    // Not opened yet: the table's own columns tell.
+    const ResultSet rs = connection_->query(describeSql());
+    QString primary;
+    int primaries = 0;
+    for (const ColumnInfo& c : rs.columns) {
+        if (c.autoIncrement)
+            return c.name;
+        if (c.primaryKey) {
+            ++primaries;
+            primary = c.name;
+        }
+    }
+    return primaries == 1 ? primary : QString();
 }
 
 void Dataset::dropPending()
@@ -405,6 +540,12 @@ void Dataset::adopt(const std::vector<RawRows>& batches) const
 }
 
 void Dataset::fetchAll() const
+{
+    fetchStreamed();
+    readScreen(0);
+}
+
+void Dataset::fetchStreamed() const
 {
     if (!pending_)
         return;
@@ -449,11 +590,13 @@ Dataset::Row& Dataset::rowAt(size_t i) const
     return slot.row;
 }
 
-int Dataset::rowOfKey(const QVariant& key) const
+int Dataset::rowOfKey(const QVariant& key, bool heldOnly) const
 {
     if (keyIndex_ < 0 || isNullValue(key))
         return -1;
-    for (size_t i = 0; hasRow(i); ++i)
+    if (heldOnly)
+        fetchStreamed();
+    for (size_t i = 0; heldOnly ? i < rows_.size() : hasRow(i); ++i)
         if (valuesEqual(cellAt(i, keyIndex_), key, 0))
             return static_cast<int>(i);
     return -1;
@@ -560,15 +703,17 @@ void Dataset::refresh()
     checkActive();
     checkBrowse();
     const Bookmark b = bookmark();
-    fetch();
+    // A list read a screen at a time reads again as many rows as it held.
+    fetch(fetchedCount());
     current_ = rows_.empty() ? -1 : 0;
     if (b.valid() && !rows_.empty()) {
-        const int row = rowOfKey(b.key);
+        const bool screens = !screenOrder_.empty();
+        const int row = rowOfKey(b.key, screens);
         const bool found = row >= 0;
         if (found)
             current_ = row;
         if (!found)
-            current_ = std::min(b.position, recordCount() - 1);
+            current_ = std::min(b.position, (screens ? fetchedCount() : recordCount()) - 1);
     }
     bof_ = current_ <= 0;
     eof_ = rows_.empty();
@@ -592,7 +737,7 @@ void Dataset::refreshRow(const QVariant& key)
     const QString where = whereClause();
     const ResultSet rs =
         connection_->query(selectSql(where.isEmpty() ? byKey : where + QStringLiteral(" and ") + byKey, {}));
-    const int at = rowOfKey(key);
+    const int at = rowOfKey(key, !screenOrder_.empty());
     if (at < 0) {
         if (!rs.rows.empty())
             refresh();
@@ -639,6 +784,9 @@ void Dataset::notifyScroll()
 void Dataset::setCurrent(int index, bool fireScroll)
 {
     checkBrowse();
+    // A move past the rows held reads the screens up to it.
+    while (index >= fetchedCount() && moreScreens())
+        readScreen(static_cast<size_t>(screenRows_));
     if (index >= fetchedCount())
         fetchAll();
     current_ = rows_.empty() ? -1 : std::clamp(index, 0, fetchedCount() - 1);
@@ -697,7 +845,7 @@ void Dataset::moveBy(int distance)
     const int target = current_ + distance;
     setCurrent(target);
     bof_ = target < 0 || rows_.empty();
-    eof_ = target >= recordCount() || rows_.empty();
+    eof_ = target >= fetchedCount() || rows_.empty(); // setCurrent read up to the target
 }
 
 void Dataset::setRecNo(int index)
@@ -972,12 +1120,14 @@ void Dataset::insertRow(bool appendAtEnd)
 {
     checkActive();
     checkBrowse();
-    fetchAll();
+    // A new row goes among the rows held: a list read a screen at a time
+    // is not read to its end for it.
+    fetchStreamed();
     if (beforeInsert)
         beforeInsert(*this);
     const size_t width = fields_.size() + declared_.size();
     Row blank(width);
-    int pos = appendAtEnd || current_ < 0 ? recordCount() : current_;
+    int pos = appendAtEnd || current_ < 0 ? fetchedCount() : current_;
     rows_.insert(rows_.begin() + pos, Slot{blank, -1});
     current_ = pos;
     buffer_ = blank;
@@ -1137,6 +1287,9 @@ void Dataset::post()
         throw;
     }
     calcRow(buffer_);
+    // A posted row is held; the screens still to read leave it out.
+    if (moreScreens() && keyIndex_ >= 0 && !isNullValue(buffer_[static_cast<size_t>(keyIndex_)]))
+        postedAhead_.append(sql::value(buffer_[static_cast<size_t>(keyIndex_)]));
     rows_[static_cast<size_t>(current_)] = Slot{buffer_, -1};
     buffer_.clear();
     original_.clear();
@@ -1191,7 +1344,7 @@ void Dataset::remove()
         return;
     }
     checkBrowse();
-    fetchAll();
+    fetchStreamed();
     if (rows_.empty())
         throw DbError(QStringLiteral("Operacija nije moguća: skup podataka je prazan"));
     if (beforeDelete)
@@ -1211,8 +1364,8 @@ void Dataset::remove()
     }
     connection_->exec(QStringLiteral("delete from ") + quoteName(table) + QStringLiteral(" where ") + where);
     rows_.erase(rows_.begin() + current_);
-    if (current_ >= recordCount())
-        current_ = recordCount() - 1;
+    if (current_ >= fetchedCount())
+        current_ = fetchedCount() - 1;
     eof_ = rows_.empty();
     bof_ = current_ <= 0;
     if (!controlsDisabled())
@@ -1270,7 +1423,7 @@ void Dataset::setSortFields(const QString& fields)
         fetch();
         current_ = rows_.empty() ? -1 : 0;
         if (b.valid())
-            if (const int row = rowOfKey(b.key); row >= 0)
+            if (const int row = rowOfKey(b.key, !screenOrder_.empty()); row >= 0)
                 current_ = row;
     } catch (...) {
         sortFields_ = old;

@@ -11,12 +11,17 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace db {
+
+/// The rows a list reads at a time when it is read a screen at a time
+/// (Dataset::setScreenRows): more than a grid shows at once.
+inline constexpr int kScreenRows = 100;
 
 /// A table or query dataset over one Connection: the stand-in for the
 /// platform's datasets that every form binds to.
@@ -196,6 +201,23 @@ public:
     /// rest of the result failed.
     void fetchArrived();
 
+    /// Reads a large list a screen at a time: open() reads the first `rows`
+    /// rows in the dataset's order (its sort fields, then its key), and each
+    /// further screen is read when asked for (fetchScreen(): a grid scrolled
+    /// to the end of what is held, a move past the last held row), starting
+    /// after the last row read, so that every row comes once. A count, a
+    /// search or a move to the last row reads the rest in one statement. The
+    /// server stops after a screen instead of reading and sorting the whole
+    /// list first. 0 (the default) reads the whole result. Taken into account
+    /// from the next open; a dataset without a key reads the whole result.
+    void setScreenRows(int rows) { screenRows_ = std::max(rows, 0); }
+    int screenRows() const { return screenRows_; }
+    /// True while rows beyond those held are read only when asked for.
+    bool moreScreens() const { return !after_.isEmpty(); }
+    /// Reads the next screen (nothing when every row is held) and emits
+    /// rowsFetched() when there were rows.
+    void fetchScreen();
+
 Q_SIGNALS:
     /// The state changed. Rows and columns that change with it are told by
     /// rowsReset, which follows.
@@ -242,10 +264,32 @@ private:
     /// alone, so searches by key do not decode whole rows.
     QVariant cellAt(size_t i, int fieldIndex) const;
     /// The row whose key equals `key`; -1 when none (or no key).
-    int rowOfKey(const QVariant& key) const;
+    /// `heldOnly`: among the rows held, without reading further screens.
+    int rowOfKey(const QVariant& key, bool heldOnly = false) const;
 
-    void fetch();                      // runs the select into rows_ (its first rows)
-    void fetchAll() const;             // waits for the rows still arriving
+    /// A part of the order: the column, the expression the server sorts by,
+    /// and how its values are written for a comparison with it.
+    struct OrderPart {
+        enum class Kind { Plain, Text, SortKey };
+        QString column;
+        QString expr;
+        bool desc = false;
+        Kind kind = Kind::Plain;
+        int index = -1; ///< the column's place in the result
+    };
+    std::vector<OrderPart> orderParts();
+    static QString orderBy(const std::vector<OrderPart>& parts);
+    /// The condition of the rows after the row `row` of `rows` in the order
+    /// of the screens.
+    QString rowsAfter(const RawRows& rows, size_t row) const;
+    /// Reads the next `limit` rows of the screens (0: every row left).
+    void readScreen(size_t limit) const;
+    /// The key column for the order of the screens, empty when none.
+    QString screenKey();
+
+    void fetch(int atLeast = 0);       // runs the select into rows_ (its first rows)
+    void fetchAll() const;             // waits for the rows still arriving, reads the screens left
+    void fetchStreamed() const;        // waits for the rows still arriving only
     void adopt(const std::vector<RawRows>& batches) const; // appends arrived rows
     bool hasRow(size_t i) const;       // row i exists, waiting for it if it may still arrive
     void dropPending();
@@ -296,6 +340,12 @@ private:
     QMetaObject::Connection masterLink_;
     int controlsDisabled_ = 0;
     bool pendingReset_ = false;
+    // Reading a screen at a time (setScreenRows)
+    int screenRows_ = 0;
+    mutable std::vector<OrderPart> screenOrder_; // the open result's order, its key among it
+    mutable QString screenWhere_;                 // the open result's condition
+    mutable QString after_;       // the rows not read yet; empty when every row is held
+    QStringList postedAhead_;     // keys of rows posted while screens are left: not read again
 
 protected:
     QString detectedTable_; // the one table all columns of a query come from

@@ -69,7 +69,7 @@ bool datasetOffers(const db::Dataset* d, DatasetNeed need)
     case DatasetNeed::Earlier:
         return d->recNo() > 0;
     case DatasetNeed::Later:
-        return d->fetching() || (d->recNo() >= 0 && d->recNo() < d->fetchedCount() - 1);
+        return d->fetching() || d->moreScreens() || (d->recNo() >= 0 && d->recNo() < d->fetchedCount() - 1);
     case DatasetNeed::Row:
         return state == db::Dataset::State::Browse && !d->isEmpty();
     case DatasetNeed::Edit:

@@ -20,7 +20,10 @@ DatasetModel::DatasetModel(db::Dataset* dataset, QObject* parent)
 {
     // Rows still arriving are taken over a step at a time between paints.
     arrivals_->setInterval(30);
-    connect(arrivals_, &QTimer::timeout, this, [this] { fetchMore({}); });
+    connect(arrivals_, &QTimer::timeout, this, [this] {
+        if (dataset_ && dataset_->fetching())
+            fetchMore({});
+    });
     rebuildColumns();
     if (dataset_)
         follow();
@@ -85,9 +88,13 @@ void DatasetModel::rowsArrived()
     }
     const int held = dataset_->fetchedCount();
     if (held > shown_) {
+        // Whoever hears of the new rows and asks for more at once (a view
+        // whose screen is still not full) asks again after them.
+        inserting_ = true;
         beginInsertRows({}, shown_, held - 1);
         shown_ = held;
         endInsertRows();
+        inserting_ = false;
     }
     followArrivals();
 }
@@ -102,7 +109,8 @@ void DatasetModel::followArrivals()
 
 bool DatasetModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && !resetting_ && dataset_ && dataset_->active() && dataset_->fetching();
+    return !parent.isValid() && !resetting_ && !inserting_ && dataset_ && dataset_->active()
+        && (dataset_->fetching() || dataset_->moreScreens());
 }
 
 void DatasetModel::fetchMore(const QModelIndex& parent)
@@ -110,7 +118,12 @@ void DatasetModel::fetchMore(const QModelIndex& parent)
     if (!canFetchMore(parent))
         return;
     try {
-        dataset_->fetchArrived(); // rowsFetched() tells the view
+        // Rows arriving are taken as they come; a list read a screen at a
+        // time reads its next screen when the view has scrolled to its end.
+        if (dataset_->fetching())
+            dataset_->fetchArrived(); // rowsFetched() tells the view
+        else
+            dataset_->fetchScreen();
     } catch (const db::DbError& e) {
         // The rest of the result could not be read: the view keeps what it
         // shows, and the user hears that the list is incomplete.

@@ -18,7 +18,9 @@ namespace ui {
 ///
 /// A large result shows its first rows at once: the model counts the rows the
 /// dataset holds so far and takes over the rest while it arrives, a step at a
-/// time, so that the view paints the first screen without waiting.
+/// time, so that the view paints the first screen without waiting. A list
+/// read a screen at a time (Dataset::setScreenRows) reads its next screen
+/// when the view scrolls to the end of the rows held (fetchMore).
 ///
 /// The model does not own the dataset; the dataset must outlive it or be
 /// destroyed first (the model then shows nothing).
@@ -60,6 +62,7 @@ private:
     QList<int> columns_; // field indexes of the visible fields
     int shown_ = 0;      // rows the view has been told of
     bool resetting_ = false; ///< between beginResetModel and the end of modelReset
+    bool inserting_ = false; ///< between beginInsertRows and the end of rowsInserted
     QTimer* arrivals_ = nullptr;
 };
 

@@ -112,6 +112,35 @@ TEST_F(DatasetModel, ShowsTheFirstRowsAtOnceAndTheRestAsItArrives)
     EXPECT_EQ(model.rowCount(), 20000);
 }
 
+TEST_F(DatasetModel, AListReadAScreenAtATimeReadsTheNextScreenWhenTheViewAsks)
+{
+    createTable(QStringLiteral(
+        "create table t (Record int auto_increment primary key, Naziv varchar(20) not null);"
+        "insert into t (Naziv) select concat('Red ', 1000 - seq) from seq_1_to_250; commit;"));
+
+    db::TableDataset ds(conn, QStringLiteral("MyT"), QStringLiteral("t"));
+    ds.setScreenRows(100);
+    ds.setSortFields(QStringLiteral("Naziv"));
+    ui::DatasetModel model(&ds);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+    ds.open();
+    EXPECT_EQ(model.rowCount(), 100);
+    // Nothing more comes until the view asks (it does at the end of its rows).
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.rowCount(), 100);
+    QStringList shown;
+    while (model.canFetchMore({}))
+        model.fetchMore({});
+    ASSERT_EQ(model.rowCount(), 250);
+    for (int r = 0; r < model.rowCount(); ++r)
+        shown << model.data(model.index(r, 1)).toString();
+    QStringList expected;
+    for (int n = 750; n < 1000; ++n)
+        expected << QStringLiteral("Red %1").arg(n);
+    EXPECT_EQ(shown, expected);
+}
+
 TEST_F(DatasetModel, RowsAskedForWhileTheResetIsToldArriveAfterIt)
 {
     // A view or checker that hears of the reset asks for more rows at once;
