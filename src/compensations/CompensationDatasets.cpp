@@ -79,6 +79,25 @@ void installCategories(shell::TPodaciF& podaci, db::Dataset& categories)
     };
 }
 
+/// The totals shown with a cost item: the advance (`AkontUk`) and the
+/// realised amount (`IznosUk`), empty while a factor is.
+void addItemTotals(db::Dataset& items)
+{
+    items.addCalculatedField(u"AkontUk"_s, db::FieldType::Float).setDisplayLabel(u"Uk Akont"_s);
+    items.addCalculatedField(u"IznosUk"_s, db::FieldType::Float).setDisplayLabel(u"Uk Ostv"_s);
+    items.onCalcFields = [](db::Dataset& d) {
+        const auto product = [&d](const QString& a, const QString& b) -> QVariant {
+            const db::Field& x = d.field(a);
+            const db::Field& y = d.field(b);
+            if (x.isNull() || y.isNull())
+                return {};
+            return x.asFloat() * y.asFloat();
+        };
+        d.field(u"AkontUk"_s).setValue(product(u"KolicinaAkont"_s, u"Akont"_s));
+        d.field(u"IznosUk"_s).setValue(product(u"Iznos"_s, u"KolicinaIznos"_s));
+    };
+}
+
 } // namespace
 
 void CreateCompensationDatasets(shell::TPodaciF& podaci, core::Edition edition)
@@ -101,6 +120,8 @@ void CreateCompensationDatasets(shell::TPodaciF& podaci, core::Edition edition)
     auto& closingItems = tableOf(podaci, u"NaknVrednostiZatv"_s, u"naknadetroskovi"_s);
     closingItems.setMaster(&closing, u"RecGla"_s, u"Record"_s);
     InstallClosingItemRules(podaci, closing, closingItems, rules);
+    for (db::Dataset* items : {static_cast<db::Dataset*>(&advanceItems), static_cast<db::Dataset*>(&closingItems)})
+        addItemTotals(*items);
 
     auto& categories = tableOf(podaci, u"NaknadeKategorije"_s, u"zaposleni"_s);
     categories.setFilter(u"Status='NaknadeKategorije'"_s);
