@@ -21,6 +21,7 @@
 #include "ledger/Commands.h"
 #include "payroll/ZaradeDM.h"
 #include "compensations/CompensationDatasets.h"
+#include "compensations/CompensationListCommands.h"
 #include "treasury/Commands.h"
 #include "invoices/Commands.h"
 #include "invoices/FaktDM.h"
@@ -58,6 +59,7 @@ shell::StartupHooks ProgramHooks()
         contracts::InstallContractCommands(podaci, window);
         contracts::InstallPppCommands(podaci, window);
         contracts::InstallContractListCommands(podaci, window);
+        compensations::InstallCompensationListCommands(podaci, window);
         // What is not built yet offers nothing to press.
         DisableNotYetBuilt(window);
     };
