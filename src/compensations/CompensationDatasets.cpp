@@ -3,6 +3,7 @@
 #include "codelists/CodeLists.h"
 #include "codelists/KonstanteF.h"
 #include "compensations/CommutingRules.h"
+#include "contracts/ContractPostingLists.h"
 #include "compensations/DocumentRules.h"
 #include "compensations/PerDiemTime.h"
 #include "compensations/RuleHelpers.h"
@@ -128,6 +129,15 @@ void CreateCompensationDatasets(shell::TPodaciF& podaci, core::Edition edition)
     installCategories(podaci, categories);
 
     checkRulesOnSave(codelists::CompensationConstants(podaci));
+
+    // What was made from the current calculation or document: its requests,
+    // the postings of their payment and of the calculation; the kind chooser
+    // narrows them to its kind.
+    contracts::CreatePostingLists(podaci, {u"NaknadeZaht"_s, u"NaknadePlacKnj"_s, u"NaknadeKnj"_s, u"NaknadeGla"_s},
+                                  u"prevoz"_s);
+    contracts::CreatePostingLists(podaci, {u"NakntrZaht"_s, u"NakntrPlacKnj"_s, u"NaknTrKnj"_s, u"NaknTr"_s}, u"put"_s);
+    contracts::CreatePostingLists(podaci, {u"NaknTrZatvZaht"_s, u"NaknTrZatvPlacKnj"_s, {}, u"NaknTrZatv"_s},
+                                  u"putZatv"_s);
 }
 
 } // namespace compensations
