@@ -48,9 +48,7 @@ const std::vector<PendingModule>& NotYetBuilt()
         {QStringLiteral("compensations"),
          {QStringLiteral("Obracun2"), QStringLiteral("Izvestaji3"), QStringLiteral("Obracun3"),
           QStringLiteral("Izvestaji4"), QStringLiteral("Obracun4"), QStringLiteral("Izvestaji5"),
-          QStringLiteral("MenuItem173"), QStringLiteral("MenuItem176"),
-          // the trip data of the date-range dialog, bound to a compensation's cost item
-          QStringLiteral("TOdDoF.Panel13")}},
+          QStringLiteral("MenuItem173"), QStringLiteral("MenuItem176")}},
         {QStringLiteral("payroll"),
          {QStringLiteral("Ucenici1"), QStringLiteral("Studenti1"), QStringLiteral("Sportisti1"),
           QStringLiteral("Obracun5"), QStringLiteral("Izvestaji9")}},
