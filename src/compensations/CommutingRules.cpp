@@ -66,22 +66,40 @@ void guardHeader(shell::TPodaciF& podaci, qint64 record, bool deleting, bool for
                    + u"]\r\nMorate prvo obrisati naknade generisane posle ove.\r\nOperacija otkazana."_s);
 }
 
+/// Header column <- the lines' column it sums.
+const std::pair<const char*, const char*> kHeaderTotals[] = {
+    {"BrutoUk", "BrutoUk"}, {"Bruto", "Bruto"}, {"OporeziviPrihod", "OporeziviPrihod"},
+    {"PorezDohodak", "PorezDohodak"}, {"Neto", "Neto"}, {"Iznos", "IznosUk"},
+    {"OporPrihodNeto", "OporPrihodNeto"}, {"NeoporPrihodNeto", "NeoporPrihodNeto"},
+    {"PrethodniIznos", "PrethodniIznos"}};
+
 /// The header's totals and `obr` from its stored lines, exact in cents of
 /// the stored decimals; the caller commits.
 void updateHeaderTotals(db::Connection& budzet, qint64 header)
 {
     const QString k = db::sql::integer(header);
-    // Header column <- sum of the lines' column.
-    const std::pair<const char*, const char*> totals[] = {
-        {"BrutoUk", "BrutoUk"}, {"Bruto", "Bruto"}, {"OporeziviPrihod", "OporeziviPrihod"},
-        {"PorezDohodak", "PorezDohodak"}, {"Neto", "Neto"}, {"Iznos", "IznosUk"},
-        {"OporPrihodNeto", "OporPrihodNeto"}, {"NeoporPrihodNeto", "NeoporPrihodNeto"},
-        {"PrethodniIznos", "PrethodniIznos"}};
     QStringList sets{u"obr=1"_s};
-    for (const auto& [to, from] : totals)
+    for (const auto& [to, from] : kHeaderTotals)
         sets << QString::fromLatin1(to) + u"=(select sum(cast(s."_s + QString::fromLatin1(from)
                     + u" as decimal(20,3))) from naknadestavke s where s.recgla=g.Record and s.vrstaNaknade=g.Vrsta)"_s;
     budzet.exec(u"update naknadegla g set "_s + sets.join(u", "_s) + u" where g.Record="_s + k);
+}
+
+/// Adds the stored amounts of line `line` to its header's totals (`sign`
+/// -1: takes them away) and sets `obr`: one row read and one written,
+/// whatever the header's size, exact in cents of the stored decimals. The
+/// caller holds the header's row lock and commits.
+void addLineToHeaderTotals(db::Connection& budzet, qint64 line, int sign)
+{
+    QStringList sets{u"g.obr=1"_s};
+    const QString op = sign < 0 ? u" - "_s : u" + "_s;
+    for (const auto& [to, from] : kHeaderTotals) {
+        const QString t = QString::fromLatin1(to);
+        sets << u"g."_s + t + u"=cast(coalesce(g."_s + t + u", 0) as decimal(20,3))"_s + op + u"cast(coalesce(s."_s
+                    + QString::fromLatin1(from) + u", 0) as decimal(20,3))"_s;
+    }
+    budzet.exec(u"update naknadegla g join naknadestavke s on s.RecGla=g.Record and s.vrstaNaknade=g.Vrsta set "_s
+                + sets.join(u", "_s) + u" where s.Record="_s + db::sql::integer(line));
 }
 
 /// The user's defaults of commuting lines, refused unless the columns a
@@ -120,10 +138,13 @@ struct LineUnit {
     std::unique_ptr<db::Transaction> unit;
 };
 
-void showHeaderTotals(shell::TPodaciF& podaci, db::Dataset& header)
+/// The current header shows its stored totals again: its row alone is read,
+/// so that its lines stay as they are (reading them all again after each
+/// line would make a long calculation slower with every line).
+void showHeaderTotals(shell::TPodaciF&, db::Dataset& header)
 {
-    if (header.active() && header.state() == db::Dataset::State::Browse)
-        podaci.RefreshKeepPosition(header);
+    if (header.active() && header.state() == db::Dataset::State::Browse && !header.isEmpty())
+        header.refreshRow(header.field(u"Record"_s).value());
 }
 
 void installHeader(shell::TPodaciF& podaci, db::Dataset& header)
@@ -242,12 +263,16 @@ void installLines(shell::TPodaciF& podaci, db::Dataset& lines, db::Dataset& head
         auto unit = std::make_unique<db::Transaction>(p->budzet);
         p->budzet.exec(u"select Record from naknadegla where Record="_s + db::sql::integer(IntegerIn(d, u"RecGla"_s))
                        + u" for update"_s);
+        // A changed line's stored amounts leave the totals; its new ones
+        // come back after the statement.
+        if (d.state() == db::Dataset::State::Edit)
+            addLineToHeaderTotals(p->budzet, IntegerIn(d, u"Record"_s), -1);
         work->unit = std::move(unit);
     };
     lines.postError = [work](db::Dataset&) { work->unit.reset(); };
     lines.afterPost = [p, h, work](db::Dataset& d) {
         std::unique_ptr<db::Transaction> unit = std::move(work->unit);
-        updateHeaderTotals(p->budzet, IntegerIn(d, u"RecGla"_s));
+        addLineToHeaderTotals(p->budzet, IntegerIn(d, u"Record"_s), 1);
         if (unit)
             unit->commit();
         else
@@ -262,8 +287,9 @@ void installLines(shell::TPodaciF& podaci, db::Dataset& lines, db::Dataset& head
         const qint64 owner = IntegerIn(d, u"RecGla"_s);
         db::Transaction unit(p->budzet);
         p->budzet.exec(u"select Record from naknadegla where Record="_s + db::sql::integer(owner) + u" for update"_s);
-        p->budzet.exec(u"delete from naknadestavke where Record="_s + db::sql::integer(IntegerIn(d, u"Record"_s)));
-        updateHeaderTotals(p->budzet, owner);
+        const qint64 line = IntegerIn(d, u"Record"_s);
+        addLineToHeaderTotals(p->budzet, line, -1);
+        p->budzet.exec(u"delete from naknadestavke where Record="_s + db::sql::integer(line));
         unit.commit();
     };
     lines.afterDelete = [p, h](db::Dataset& d) {

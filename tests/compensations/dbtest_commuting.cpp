@@ -129,6 +129,13 @@ TEST_F(Commuting, EachLineIsTaxedAndItsHeaderCarriesTheSums)
     ASSERT_TRUE(lines(*w).locate(u"Iznos"_s, 1500));
     lines(*w).remove();
     EXPECT_EQ(row(totals), u"1 8000.000 2000.000 400.000 7100.000 500.000"_s);
+
+    // A changed line leaves its old amounts and brings its new ones.
+    ASSERT_TRUE(lines(*w).locate(u"Iznos"_s, 2300));
+    lines(*w).edit();
+    lines(*w).field(u"Iznos"_s).setValue(2500);
+    lines(*w).post();
+    EXPECT_EQ(row(totals), u"1 8250.000 2250.000 450.000 7300.000 500.000"_s);
 }
 
 TEST_F(Commuting, ACopyTakesTheSourcesLinesWithWhatTheEmployeesHadInTheMonthAndTotalsOnce)
