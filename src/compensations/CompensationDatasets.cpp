@@ -2,6 +2,7 @@
 
 #include "codelists/CodeLists.h"
 #include "codelists/KonstanteF.h"
+#include "compensations/ClosingDocumentRules.h"
 #include "compensations/CommutingRules.h"
 #include "contracts/ContractPostingLists.h"
 #include "compensations/DocumentRules.h"
@@ -121,6 +122,7 @@ void CreateCompensationDatasets(shell::TPodaciF& podaci, core::Edition edition)
     auto& closingItems = tableOf(podaci, u"NaknVrednostiZatv"_s, u"naknadetroskovi"_s);
     closingItems.setMaster(&closing, u"RecGla"_s, u"Record"_s);
     InstallClosingItemRules(podaci, closing, closingItems, rules);
+    InstallClosingDocumentRules(podaci, closing, advance, closingItems);
     for (db::Dataset* items : {static_cast<db::Dataset*>(&advanceItems), static_cast<db::Dataset*>(&closingItems)})
         addItemTotals(*items);
 

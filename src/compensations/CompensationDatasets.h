@@ -16,7 +16,8 @@ namespace compensations {
 /// - `Zap` (the permanently employed, `zaposleni`), master of the
 ///   per-employee documents `NaknTr` (advance view) and `NaknTrZatv`
 ///   (closing view) on `naknadestavke`, whose cost items are
-///   `NaknVrednosti` and `NaknVrednostiZatv` (`naknadetroskovi`);
+///   `NaknVrednosti` and `NaknVrednostiZatv` (`naknadetroskovi`), each view
+///   showing again what the other saved;
 /// - `NaknadeKategorije` (the cost categories, `zaposleni`);
 /// - the monthly constants `KonstNaknade` of the code lists, where a month's
 ///   per-diem rules are checked when the row is saved.
