@@ -621,6 +621,26 @@ void TUniver1F::applyExtras(const QString& extras)
         for (const QString& hidden : {u"Konto3"_s, u"Kategorija"_s, u"JRDBCheckBoxMySQL2"_s, u"SpeedButton2"_s})
             control(u"2"_s, hidden)->setVisible(false);
         control(u"2"_s, u"SpeedButton1"_s)->setVisible(true);
+    } else if (extras == u"categories"_s) {
+        // The cost categories: their account of class 4, the non-taxable
+        // amount (shown while taxed), the income basis, the tax switch, the
+        // group and, where the edition has it, the payment to the person.
+        show({u"Label11"_s, u"DBEdit5"_s, u"Skraceni naziv:"_s, u"WebPrezentacija"_s});
+        control(u"2"_s, u"Panel4"_s)->setVisible(true);
+        const std::pair<QString, QString> rows[] = {{u"Konto (klasa 4):"_s, u"konto1"_s},
+                                                    {u"Neoporezivi iznos:"_s, u"M1"_s},
+                                                    {u"Šifra osnova primanja"_s, u"strSifraOsnovaPrimanja"_s}};
+        for (int i = 0; i < 3; ++i) {
+            const QString n = QString::number(i + 1);
+            pageLabel(u"LabelKonto"_s + n)->setText(rows[i].first);
+            control<ui::DbLineEdit>(u"2"_s, u"Konto"_s + n)->setDataField(rows[i].second);
+        }
+        auto* tax = control<ui::TJRDBCheckBoxMySQL>(u"2"_s, u"JRDBCheckBoxMySQL2"_s);
+        tax->setText(u"Porez"_s);
+        tax->setDataField(u"prekidac"_s);
+        pageLabel(u"LabelKategorija"_s)->setText(u"Vrsta naknade:"_s);
+        if (QWidget* toPerson = control(u"2"_s, u"JRDBCheckBoxMySQL4"_s))
+            toPerson->setVisible(true);
     } else if (extras == u"evidence"_s) {
         pageLabel(u"Label4"_s)->setText(u"Račun:"_s);
         show({u"Label11"_s, u"DBEdit5"_s, u"Naziv računa:"_s, u"SrkNaziv"_s});
@@ -737,6 +757,10 @@ void TUniver1F::dataChanged()
         pageLabel(u"LabelKonto2"_s)->setText(value(u"kategorija"_s) == u"devizne dnevnice"_s
                                                  ? u"Procenat neoporezivog iznosa:"_s
                                                  : u"Neoporezivi iznos:"_s);
+        // The non-taxable amount only of a taxed category.
+        const bool taxed = value(u"prekidac"_s).toInt() != 0;
+        pageLabel(u"LabelKonto2"_s)->setVisible(taxed);
+        control(u"2"_s, u"Konto2"_s)->setVisible(taxed);
     } else if (title() == u"Popis namena"_s) {
         const bool fixedAssets = value(u"Sifra"_s) == u"004N"_s;
         control(u"2"_s, u"Konto1"_s)->setVisible(!fixedAssets);

@@ -17,6 +17,7 @@
 #include "shell/Session.h"
 
 #include <QDate>
+#include <QHash>
 #include <QVariant>
 
 #include <memory>
@@ -65,22 +66,65 @@ void guardHeader(shell::TPodaciF& podaci, qint64 record, bool deleting, bool for
                    + u"]\r\nMorate prvo obrisati naknade generisane posle ove.\r\nOperacija otkazana."_s);
 }
 
+/// Header column <- the lines' column it sums.
+const std::pair<const char*, const char*> kHeaderTotals[] = {
+    {"BrutoUk", "BrutoUk"}, {"Bruto", "Bruto"}, {"OporeziviPrihod", "OporeziviPrihod"},
+    {"PorezDohodak", "PorezDohodak"}, {"Neto", "Neto"}, {"Iznos", "IznosUk"},
+    {"OporPrihodNeto", "OporPrihodNeto"}, {"NeoporPrihodNeto", "NeoporPrihodNeto"},
+    {"PrethodniIznos", "PrethodniIznos"}};
+
 /// The header's totals and `obr` from its stored lines, exact in cents of
 /// the stored decimals; the caller commits.
 void updateHeaderTotals(db::Connection& budzet, qint64 header)
 {
     const QString k = db::sql::integer(header);
-    // Header column <- sum of the lines' column.
-    const std::pair<const char*, const char*> totals[] = {
-        {"BrutoUk", "BrutoUk"}, {"Bruto", "Bruto"}, {"OporeziviPrihod", "OporeziviPrihod"},
-        {"PorezDohodak", "PorezDohodak"}, {"Neto", "Neto"}, {"Iznos", "IznosUk"},
-        {"OporPrihodNeto", "OporPrihodNeto"}, {"NeoporPrihodNeto", "NeoporPrihodNeto"},
-        {"PrethodniIznos", "PrethodniIznos"}};
     QStringList sets{u"obr=1"_s};
-    for (const auto& [to, from] : totals)
+    for (const auto& [to, from] : kHeaderTotals)
         sets << QString::fromLatin1(to) + u"=(select sum(cast(s."_s + QString::fromLatin1(from)
                     + u" as decimal(20,3))) from naknadestavke s where s.recgla=g.Record and s.vrstaNaknade=g.Vrsta)"_s;
     budzet.exec(u"update naknadegla g set "_s + sets.join(u", "_s) + u" where g.Record="_s + k);
+}
+
+/// Adds the stored amounts of line `line` to its header's totals (`sign`
+/// -1: takes them away) and sets `obr`: one row read and one written,
+/// whatever the header's size, exact in cents of the stored decimals. The
+/// caller holds the header's row lock and commits.
+void addLineToHeaderTotals(db::Connection& budzet, qint64 line, int sign)
+{
+    QStringList sets{u"g.obr=1"_s};
+    const QString op = sign < 0 ? u" - "_s : u" + "_s;
+    for (const auto& [to, from] : kHeaderTotals) {
+        const QString t = QString::fromLatin1(to);
+        sets << u"g."_s + t + u"=cast(coalesce(g."_s + t + u", 0) as decimal(20,3))"_s + op + u"cast(coalesce(s."_s
+                    + QString::fromLatin1(from) + u", 0) as decimal(20,3))"_s;
+    }
+    budzet.exec(u"update naknadegla g join naknadestavke s on s.RecGla=g.Record and s.vrstaNaknade=g.Vrsta set "_s
+                + sets.join(u", "_s) + u" where s.Record="_s + db::sql::integer(line));
+}
+
+/// The user's defaults of commuting lines, refused unless the columns a
+/// line needs are filled.
+QStringList lineDefaults(shell::TPodaciF& podaci)
+{
+    const std::optional<QStringList> def = shell::ReadDefaultValues(podaci, u"Stavke JP"_s);
+    for (int n : {4, 5, 6, 7, 3}) {
+        if (!def || def->value(n - 1).isEmpty())
+            RefuseOperation(u"Prvo morate popuniti predodredjene vrednosti za naknade troškova. One se nalaze u meniju "
+                            "[Servis programa -> Predodredjene vrednosti -> Naknade troškova -> Naknade troškova za "
+                            "javni prevoz -> Stavke]"_s);
+    }
+    return *def;
+}
+
+/// A line's tax with the month's constants `konst`; an impossible rate is refused.
+CommutingTax lineTax(double akontacija, double prethodniIznos, const db::Dataset* konst)
+{
+    try {
+        return ComputeCommutingTax(
+            {akontacija, prethodniIznos, NumberIn(konst, u"StipendijePD"_s), NumberIn(konst, u"StipendijeNIUc"_s)});
+    } catch (const std::invalid_argument& e) {
+        RefuseOperation(QString::fromUtf8(e.what()));
+    }
 }
 
 void setMoney(db::Dataset& d, const QString& column, core::Money value)
@@ -94,10 +138,13 @@ struct LineUnit {
     std::unique_ptr<db::Transaction> unit;
 };
 
-void showHeaderTotals(shell::TPodaciF& podaci, db::Dataset& header)
+/// The current header shows its stored totals again: its row alone is read,
+/// so that its lines stay as they are (reading them all again after each
+/// line would make a long calculation slower with every line).
+void showHeaderTotals(shell::TPodaciF&, db::Dataset& header)
 {
-    if (header.active() && header.state() == db::Dataset::State::Browse)
-        podaci.RefreshKeepPosition(header);
+    if (header.active() && header.state() == db::Dataset::State::Browse && !header.isEmpty())
+        header.refreshRow(header.field(u"Record"_s).value());
 }
 
 void installHeader(shell::TPodaciF& podaci, db::Dataset& header)
@@ -198,20 +245,9 @@ void installLines(shell::TPodaciF& podaci, db::Dataset& lines, db::Dataset& head
     lines.beforePost = [p, h, work](db::Dataset& d) {
         work->unit.reset();
         const db::Dataset* konst = MonthConstants(*p, IntegerIn(*h, u"mesec"_s));
-        const std::optional<QStringList> def = shell::ReadDefaultValues(*p, u"Stavke JP"_s);
-        for (int n : {4, 5, 6, 7, 3}) {
-            if (!def || def->value(n - 1).isEmpty())
-                RefuseOperation(u"Prvo morate popuniti predodredjene vrednosti za naknade troškova. One se nalaze u meniju "
-                           "[Servis programa -> Predodredjene vrednosti -> Naknade troškova -> Naknade troškova za "
-                           "javni prevoz -> Stavke]"_s);
-        }
-        CommutingTax t;
-        try {
-            t = ComputeCommutingTax({NumberIn(&d, u"Akontacija"_s), NumberIn(&d, u"PrethodniIznos"_s),
-                                     NumberIn(konst, u"StipendijePD"_s), NumberIn(konst, u"StipendijeNIUc"_s)});
-        } catch (const std::invalid_argument& e) {
-            RefuseOperation(QString::fromUtf8(e.what()));
-        }
+        lineDefaults(*p);
+        const CommutingTax t =
+            lineTax(NumberIn(&d, u"Akontacija"_s), NumberIn(&d, u"PrethodniIznos"_s), konst);
         setMoney(d, u"Bruto"_s, t.bruto);
         setMoney(d, u"OporeziviPrihod"_s, t.bruto);
         setMoney(d, u"PorezDohodak"_s, t.porezDohodak);
@@ -227,12 +263,16 @@ void installLines(shell::TPodaciF& podaci, db::Dataset& lines, db::Dataset& head
         auto unit = std::make_unique<db::Transaction>(p->budzet);
         p->budzet.exec(u"select Record from naknadegla where Record="_s + db::sql::integer(IntegerIn(d, u"RecGla"_s))
                        + u" for update"_s);
+        // A changed line's stored amounts leave the totals; its new ones
+        // come back after the statement.
+        if (d.state() == db::Dataset::State::Edit)
+            addLineToHeaderTotals(p->budzet, IntegerIn(d, u"Record"_s), -1);
         work->unit = std::move(unit);
     };
     lines.postError = [work](db::Dataset&) { work->unit.reset(); };
     lines.afterPost = [p, h, work](db::Dataset& d) {
         std::unique_ptr<db::Transaction> unit = std::move(work->unit);
-        updateHeaderTotals(p->budzet, IntegerIn(d, u"RecGla"_s));
+        addLineToHeaderTotals(p->budzet, IntegerIn(d, u"Record"_s), 1);
         if (unit)
             unit->commit();
         else
@@ -247,8 +287,9 @@ void installLines(shell::TPodaciF& podaci, db::Dataset& lines, db::Dataset& head
         const qint64 owner = IntegerIn(d, u"RecGla"_s);
         db::Transaction unit(p->budzet);
         p->budzet.exec(u"select Record from naknadegla where Record="_s + db::sql::integer(owner) + u" for update"_s);
-        p->budzet.exec(u"delete from naknadestavke where Record="_s + db::sql::integer(IntegerIn(d, u"Record"_s)));
-        updateHeaderTotals(p->budzet, owner);
+        const qint64 line = IntegerIn(d, u"Record"_s);
+        addLineToHeaderTotals(p->budzet, line, -1);
+        p->budzet.exec(u"delete from naknadestavke where Record="_s + db::sql::integer(line));
         unit.commit();
     };
     lines.afterDelete = [p, h](db::Dataset& d) {
@@ -264,6 +305,94 @@ void InstallCommutingRules(shell::TPodaciF& podaci, db::Dataset& header, db::Dat
 {
     installHeader(podaci, header);
     installLines(podaci, lines, header, edition);
+}
+
+int CopyCommutingLines(shell::TPodaciF& podaci, qint64 target, qint64 source)
+{
+    db::Connection& budzet = podaci.budzet;
+    db::Transaction unit(budzet);
+    const db::ResultSet head = budzet.query(u"select mesec, Vrsta from naknadegla where Record="_s
+                                            + db::sql::integer(target) + u" for update"_s);
+    if (head.rows.empty())
+        return 0;
+    guardHeader(podaci, target, false, false);
+    const qint64 month = head.rows[0][0].toLongLong();
+    const QString kind = head.rows[0][1].toString();
+    const QStringList def = lineDefaults(podaci);
+    const db::Dataset* konst = MonthConstants(podaci, month);
+
+    // What each employee has in the month's other calculations of the kind:
+    // the next document number, the amount and the tax.
+    struct Earlier {
+        qint64 number = 1;
+        double amount = 0, tax = 0;
+    };
+    QHash<QString, Earlier> earlier;
+    const db::ResultSet before = budzet.query(
+        u"select s.SifraZaposlenog, max(s.BrojDokumenta)+1, sum(s.Akontacija), sum(s.PorezDohodak) from naknadegla g "
+        "join naknadestavke s on g.Record=s.RecGla and s.vrstaNaknade=g.Vrsta where g.Vrsta="_s
+        + db::sql::text(kind) + u" and g.mesec="_s + db::sql::integer(month) + u" and g.Record<>"_s
+        + db::sql::integer(target) + u" group by s.SifraZaposlenog"_s);
+    for (const auto& r : before.rows) {
+        Earlier e;
+        if (r[1].toLongLong() != 0)
+            e.number = r[1].toLongLong();
+        e.amount = r[2].toDouble();
+        e.tax = r[3].toDouble();
+        earlier.insert(r[0].toString(), e);
+    }
+
+    const db::ResultSet lines = budzet.query(
+        u"select s.SifraZaposlenog, s.Iznos, s.Brojugovora, s.Konto, s.IzF, s.PIF, s.SP, s.KontoPlac from "
+        "naknadestavke s join naknadegla g on g.Record=s.RecGla and s.vrstaNaknade=g.Vrsta where g.Record="_s
+        + db::sql::integer(source) + u" order by s.Record"_s);
+    const QString columns =
+        u"insert into naknadestavke (RecGla, vrstaNaknade, SifraValute, PEK, SifraZaposlenog, Iznos, Brojugovora, "
+        "Konto, IzF, PIF, SP, KontoPlac, BrojDokumenta, PrethodniIznos, PrethodniIznosPD, Akontacija, Bruto, "
+        "OporeziviPrihod, PorezDohodak, BrutoUk, Neto, OporPrihodNeto, NeoporPrihodNeto, Neopor, Datum, Kolicina, "
+        "Kurs, Kurs2, NetoProc, PorezDohodakProc, IznosUk, PorezDohodakAkont, NetoAkont, Dnevnica, Prevoz, "
+        "SmestajRacun, SmestajBezRacuna, dnevnicaAkont, prevozAkont, smestajRacunAkont, smestajBezRacunaAkont, "
+        "DnevnicaUk, PrevozUk, SmestajRacunUk, SmestajBezRacunaUk, DnevnicaAkontKurs, PrevozAkontKurs, "
+        "SmestajRacunAkontKurs, SmestajBezRacunaAkontKurs) values "_s;
+    const QString fixed = u", "_s + db::sql::dateTime(QDateTime(QDate::currentDate(), QTime(0, 0)))
+                          + u", 1, 1, 1, 100, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"_s;
+    QStringList rows;
+    const auto flush = [&] {
+        if (!rows.isEmpty())
+            budzet.exec(columns + rows.join(u", "_s));
+        rows.clear();
+    };
+    for (const auto& r : lines.rows) {
+        const QString employee = r[0].toString();
+        const Earlier e = earlier.value(employee);
+        const double amount = core::RoundTo2(r[1].toDouble());
+        const CommutingTax t = lineTax(amount, e.amount, konst);
+        QStringList v = {db::sql::integer(target), db::sql::text(kind), db::sql::text(def.value(1)),
+                         db::sql::text(def.value(3)), db::sql::text(employee), db::sql::number(r[1].toDouble())};
+        for (int i = 2; i <= 7; ++i)
+            v << db::sql::text(r[i].toString());
+        v << db::sql::integer(e.number) << db::sql::number(e.amount) << db::sql::number(e.tax)
+          << db::sql::number(amount);
+        for (core::Money m : {t.bruto, t.bruto, t.porezDohodak, t.brutoUk, t.neto, t.oporPrihodNeto,
+                              t.neoporPrihodNeto})
+            v << m.plainText();
+        v << (t.neopor ? u"1"_s : u"0"_s);
+        rows << u'(' + v.join(u", "_s) + fixed;
+        if (rows.size() == 500)
+            flush();
+    }
+    flush();
+    updateHeaderTotals(budzet, target);
+    unit.commit();
+    // Others see the new lines; this workstation shows them and the totals.
+    if (db::Dataset* d = podaci.dataset(u"NaknadeStavke"_s)) {
+        podaci.WriteRefreshNote(*d, shell::ChangeNote, u"insert"_s, QString(), 0);
+        if (d->active())
+            d->refresh();
+    }
+    if (db::Dataset* h = podaci.dataset(u"NaknadeGla"_s))
+        showHeaderTotals(podaci, *h);
+    return static_cast<int>(lines.rows.size());
 }
 
 void SkipEditCheck(shell::TPodaciF& podaci, qint64 record)

@@ -30,6 +30,17 @@ namespace compensations {
 void InstallCommutingRules(shell::TPodaciF& podaci, db::Dataset& header, db::Dataset& lines,
                            const CompensationEdition& edition);
 
+/// Copies the lines of commuting calculation `source` into calculation
+/// `target` ("Prepis Obračuna"): each line keeps its employee, amount,
+/// source document, accounts, sources of financing, project and payment
+/// account, takes the user's defaults for the rest, its number among the
+/// employee's documents of the kind in the target's month and the amounts
+/// and tax of those documents, and is taxed with that month's constants.
+/// The lines and the target's totals commit together, the totals computed
+/// once. Refused (nothing written) while the target's requests or posting
+/// guard it or the defaults are missing. Returns the number of lines copied.
+int CopyCommutingLines(shell::TPodaciF& podaci, qint64 target, qint64 source);
+
 /// Lets the next change or deletion of header `record` through its guard
 /// once: for a routine that sets the header's state flags itself. Another
 /// header is guarded as always; the bypass is spent by the first check.

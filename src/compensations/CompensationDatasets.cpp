@@ -2,7 +2,9 @@
 
 #include "codelists/CodeLists.h"
 #include "codelists/KonstanteF.h"
+#include "compensations/ClosingDocumentRules.h"
 #include "compensations/CommutingRules.h"
+#include "contracts/ContractPostingLists.h"
 #include "compensations/DocumentRules.h"
 #include "compensations/PerDiemTime.h"
 #include "compensations/RuleHelpers.h"
@@ -79,6 +81,25 @@ void installCategories(shell::TPodaciF& podaci, db::Dataset& categories)
     };
 }
 
+/// The totals shown with a cost item: the advance (`AkontUk`) and the
+/// realised amount (`IznosUk`), empty while a factor is.
+void addItemTotals(db::Dataset& items)
+{
+    items.addCalculatedField(u"AkontUk"_s, db::FieldType::Float).setDisplayLabel(u"Uk Akont"_s);
+    items.addCalculatedField(u"IznosUk"_s, db::FieldType::Float).setDisplayLabel(u"Uk Ostv"_s);
+    items.onCalcFields = [](db::Dataset& d) {
+        const auto product = [&d](const QString& a, const QString& b) -> QVariant {
+            const db::Field& x = d.field(a);
+            const db::Field& y = d.field(b);
+            if (x.isNull() || y.isNull())
+                return {};
+            return x.asFloat() * y.asFloat();
+        };
+        d.field(u"AkontUk"_s).setValue(product(u"KolicinaAkont"_s, u"Akont"_s));
+        d.field(u"IznosUk"_s).setValue(product(u"Iznos"_s, u"KolicinaIznos"_s));
+    };
+}
+
 } // namespace
 
 void CreateCompensationDatasets(shell::TPodaciF& podaci, core::Edition edition)
@@ -101,12 +122,24 @@ void CreateCompensationDatasets(shell::TPodaciF& podaci, core::Edition edition)
     auto& closingItems = tableOf(podaci, u"NaknVrednostiZatv"_s, u"naknadetroskovi"_s);
     closingItems.setMaster(&closing, u"RecGla"_s, u"Record"_s);
     InstallClosingItemRules(podaci, closing, closingItems, rules);
+    InstallClosingDocumentRules(podaci, closing, advance, closingItems);
+    for (db::Dataset* items : {static_cast<db::Dataset*>(&advanceItems), static_cast<db::Dataset*>(&closingItems)})
+        addItemTotals(*items);
 
     auto& categories = tableOf(podaci, u"NaknadeKategorije"_s, u"zaposleni"_s);
     categories.setFilter(u"Status='NaknadeKategorije'"_s);
     installCategories(podaci, categories);
 
     checkRulesOnSave(codelists::CompensationConstants(podaci));
+
+    // What was made from the current calculation or document: its requests,
+    // the postings of their payment and of the calculation; the kind chooser
+    // narrows them to its kind.
+    contracts::CreatePostingLists(podaci, {u"NaknadeZaht"_s, u"NaknadePlacKnj"_s, u"NaknadeKnj"_s, u"NaknadeGla"_s},
+                                  u"prevoz"_s);
+    contracts::CreatePostingLists(podaci, {u"NakntrZaht"_s, u"NakntrPlacKnj"_s, u"NaknTrKnj"_s, u"NaknTr"_s}, u"put"_s);
+    contracts::CreatePostingLists(podaci, {u"NaknTrZatvZaht"_s, u"NaknTrZatvPlacKnj"_s, {}, u"NaknTrZatv"_s},
+                                  u"putZatv"_s);
 }
 
 } // namespace compensations

@@ -4,6 +4,8 @@
 #include "platform/db/SqlLiteral.h"
 #include "shell/PodaciF.h"
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace contracts {
@@ -48,29 +50,35 @@ void reopen(db::Dataset* d, bool wasOpen)
 
 void CreateContractPostingLists(shell::TPodaciF& podaci)
 {
-    db::Dataset* headers = podaci.dataset(u"UgovoriGlTable"_s);
-    const QString kind = u"autor"_s;
+    CreatePostingLists(podaci, {u"UgZaht"_s, u"ugKnj"_s, u"KnjUgObr"_s, u"UgovoriGlTable"_s}, u"autor"_s);
+}
+
+void CreatePostingLists(shell::TPodaciF& podaci, const PostingListNames& names, const QString& kind)
+{
+    db::Dataset* headers = podaci.dataset(names.master);
     const auto head = [](const QString& label) {
         return u"select brojzahteva, datumisplate, iznos, '"_s + label + u"' vrsta from"_s;
     };
-    auto& requests = podaci.createDataset<db::QueryDataset>(
-        podaci.budzet, u"UgZaht"_s,
+    std::vector<db::QueryDataset*> made;
+    made.push_back(&podaci.createDataset<db::QueryDataset>(
+        podaci.budzet, names.requests,
         QStringList{head(u"sa preuzetom obavezom"_s), requestCondition(kRequestTables[0], kind, {}), u"union"_s,
                     head(u"bez preuzete obaveze"_s), requestCondition(kRequestTables[1], kind, {}), u"union"_s,
-                    head(u"zahtev za preuzimanje obaveze"_s), requestCondition(kRequestTables[2], kind, {})});
+                    head(u"zahtev za preuzimanje obaveze"_s), requestCondition(kRequestTables[2], kind, {})}));
     const QString columns = u"select g.brojknjizenja, g.datum, g.broj, %1s.sifrakonta, s.dug, s.potrazivanje, "
                             "s.opis, s.sifproj, g.recfindod"_s;
-    auto& payments = podaci.createDataset<db::QueryDataset>(
-        podaci.budzet, u"ugKnj"_s,
+    made.push_back(&podaci.createDataset<db::QueryDataset>(
+        podaci.budzet, names.payments,
         QStringList{columns.arg(u"g.opis opisGlave, "_s), u"from finglava g join finstavke s on g.record=s.recgla"_s,
                     u"where g.recfindod=:brojObracuna"_s, postingCondition(kind, {}),
-                    u"order by g.brojknjizenja, s.record"_s});
-    auto& calculation = podaci.createDataset<db::QueryDataset>(
-        podaci.budzet, u"KnjUgObr"_s,
-        QStringList{columns.arg(QString()), u"from finglava g join finstavke s on g.record=s.recgla"_s,
-                    u"where g.recfindod=:brojObracuna"_s, postingCondition(kind + u"Obr"_s, {}),
-                    u"order by s.sifrakonta"_s});
-    for (db::QueryDataset* q : {&requests, &payments, &calculation}) {
+                    u"order by g.brojknjizenja, s.record"_s}));
+    if (!names.calculation.isEmpty())
+        made.push_back(&podaci.createDataset<db::QueryDataset>(
+            podaci.budzet, names.calculation,
+            QStringList{columns.arg(QString()), u"from finglava g join finstavke s on g.record=s.recgla"_s,
+                        u"where g.recfindod=:brojObracuna"_s, postingCondition(kind + u"Obr"_s, {}),
+                        u"order by s.sifrakonta"_s}));
+    for (db::QueryDataset* q : made) {
         q->readOnly = true;
         if (headers)
             q->setMaster(headers);

@@ -23,6 +23,18 @@ namespace contracts {
 /// Creates the three queries (closed) in the data module.
 void CreateContractPostingLists(shell::TPodaciF& podaci);
 
+/// The names of one set of such queries and the calculation they follow.
+struct PostingListNames {
+    QString requests;    ///< as `UgZaht`
+    QString payments;    ///< as `ugKnj`
+    QString calculation; ///< as `KnjUgObr`; empty: none
+    QString master;      ///< the dataset whose current row's `BrojObracuna` they follow
+};
+
+/// Creates one set of the three queries (closed) of the same shape for the
+/// calculations of `kind` (the compensations' lists of their views).
+void CreatePostingLists(shell::TPodaciF& podaci, const PostingListNames& names, const QString& kind);
+
 /// Lines 1, 4, 7 of `UgZaht` and line 3 of `ugKnj` and `KnjUgObr` for the
 /// calculations of `kind`, narrowed to sub-kind or configuration `code`
 /// when given; the queries are opened again where they were open.

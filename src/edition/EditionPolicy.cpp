@@ -203,24 +203,35 @@ const std::vector<ItemRow>& itemTable()
         {Both, top("PPP", "Glavnimeni2", "Glavni meni")},
 
         {Both, top("Prevoz", "naknadatroskovaprevozaujavnomsaobracaju1", "Prevoz u javnom saobracaju")},
+        {Both, sub("Prevoz", "naknadatroskovaprevozaujavnomsaobracaju1", "Popisstalnozaposlenih1",
+                   "Popis stalno zaposlenih")},
         {Both, sub("Prevoz", "naknadatroskovaprevozaujavnomsaobracaju1", "Konstantepotrebneyanaknadetroskova1",
                    "Konstante potrebne za naknade troskova")},
+        {Both, sub("Prevoz", "naknadatroskovaprevozaujavnomsaobracaju1", "popiskategorijanaknadatroskova1",
+                   "Popis kategorija naknada troskova")},
         {Both, top("Prevoz", "Obracun2", "Obracun")},
         {Both, top("Prevoz", "Izvestaji3", "Izvestaji")},
 
         {Both, top("Put", "Sluzbeniput1", "Sluzbeni put")},
+        {Both, sub("Put", "Sluzbeniput1", "Popisstalnozaposlenih2", "Popis stalno zaposlenih")},
         {Both, sub("Put", "Sluzbeniput1", "Konstantepotrebnezanaknadetroskova1", "Konstante potrebne za naknade troskova")},
+        {Both, sub("Put", "Sluzbeniput1", "Prevozujavnomsaobracaju1", "Popis kategorija naknada troskova")},
         {Both, top("Put", "Obracun3", "Obracun")},
         {Both, top("Put", "Izvestaji4", "Izvestaji")},
 
         {Both, top("Automobil", "Privatniautomobiluslsvrhe1", "Privatni automobil u sl.svrhe")},
+        {Both, sub("Automobil", "Privatniautomobiluslsvrhe1", "Popisstalnozaposlenih3", "Popis stalno zaposlenih")},
         {Both, sub("Automobil", "Privatniautomobiluslsvrhe1", "Konstantepotrebnezanaknadetroskova2",
                    "Konstante potrebne za naknade troskova")},
+        {Both, sub("Automobil", "Privatniautomobiluslsvrhe1", "Prevozujavnomsaobracaju2",
+                   "Popis kategorija naknada troskova")},
         {Both, top("Automobil", "Obracun4", "Obracun")},
         {Both, top("Automobil", "Izvestaji5", "Izvestaji")},
 
         {Both, top("Devizne", "MenuItem12", "Devizne dnevnice")},
+        {Both, sub("Devizne", "MenuItem12", "MenuItem35", "Popis stalno zaposlenih")},
         {Both, sub("Devizne", "MenuItem12", "MenuItem170", "Konstante potrebne za naknade troskova")},
+        {Both, sub("Devizne", "MenuItem12", "MenuItem171", "Popis kategorija naknada troskova")},
         {Both, top("Devizne", "MenuItem173", "Obracun")},
         {Both, top("Devizne", "MenuItem176", "Izvestaji")},
 
@@ -681,6 +692,60 @@ const std::vector<ContractItemRow>& contractItems()
     return rows;
 }
 
+// The four compensation menus' calculation and report submenus (same row
+// shape as the contract menus').
+const std::vector<ContractItemRow>& compensationItems()
+{
+    static const std::vector<ContractItemRow> rows = {
+        {Both, "Prevoz", "Obracun2", "Obracuntroskovaprevozaujavnomsektoru1",
+         "Obracun troskova prevoza u javnom sektoru", false},
+        {Both, "Prevoz", "Izvestaji3", "OPJ1Obraazac1", "OPJ-1 Obrazac", false},
+        {Both, "Prevoz", "Izvestaji3", "SpecifikacijaOPJ1obrasca1", "Specifikacija OPJ-1 obrasca", false},
+        {Both, "Prevoz", "Izvestaji3", "N28", "-", false},
+        {Both, "Prevoz", "Izvestaji3", "Rekapitulacijapostalnozaposlenima2", "Rekapitulacija po stalno zaposlenima",
+         false},
+        {Both, "Prevoz", "Izvestaji3", "Spisakisplacenihtroskovajavnogprevoza1",
+         "Spisak isplacenih troskova javnog prevoza", false},
+
+        {Both, "Put", "Obracun3", "Obracunakontacijetroskovasluzbenogputa2",
+         "Obracun akontacije troskova sluzbenog puta", false},
+        {Both, "Put", "Obracun3", "Zatvaranjeakontacija21", "Zatvaranje akontacija", false},
+        {Both, "Put", "Izvestaji4", "Rekapitulacijasluzbeniput1", "Rekapitulacija (sluzbeni put)", false},
+        {Both, "Put", "Izvestaji4", "Rekapitulacijasluzbeniputpozaposlenima1",
+         "Rekapitulacija (sluzbeni put) - po zaposlenima", false},
+        {Both, "Put", "Izvestaji4", "Rekapitulacijasluzbeniputtrezor1", "Rekapitulacija (sluzbeni put) - trezor", false},
+        {Both, "Put", "Izvestaji4", "N41", "-", false},
+        {Both, "Put", "Izvestaji4", "OPJ1ObrazacIspis1", "OPJ-1 Obrazac - Ispis", false},
+        {Both, "Put", "Izvestaji4", "SpecifikacijaOPJ1obrasca2", "Specifikacija OPJ-1 obrasca", false},
+
+        {Both, "Automobil", "Obracun4", "Obracunakontacijetroskovakoriscenjaprivautomobilauslsvrhe21",
+         "Obracun akontacije troskova koriscenja priv. automobila u sl. svrhe", false},
+        {Both, "Automobil", "Obracun4", "Zatvaranjeakontacija5", "Zatvaranje akontacija", false},
+        {Both, "Automobil", "Izvestaji5", "Rekapitulacijasluzbeniput2", "Rekapitulacija (priv auto. u sl.svrhe)", false},
+        {Both, "Automobil", "Izvestaji5", "Rekapitulacijasluzbeniputpozaposlenima2",
+         "Rekapitulacija (priv auto. u sl.svrhe) - po zaposlenima", false},
+        {Both, "Automobil", "Izvestaji5", "Rekapitulacijasluzbeniputtrezor2",
+         "Rekapitulacija (priv auto. u sl.svrhe) - trezor", false},
+        {Both, "Automobil", "Izvestaji5", "N43", "-", false},
+        {Both, "Automobil", "Izvestaji5", "OPJ1Obrazac4", "OPJ-1 Obrazac", false},
+        {Both, "Automobil", "Izvestaji5", "SpecifikacijaOPJ1obrasca3", "Specifikacija OPJ-1 obrasca", false},
+
+        {Both, "Devizne", "MenuItem173", "objectMenuItem174TMenuItem1", "Obracun akontacije troskova deviznih dnevnica",
+         false},
+        {Both, "Devizne", "MenuItem173", "Zatvaranjeakontacija4", "Zatvaranje akontacija", false},
+        {Both, "Devizne", "MenuItem176", "Rekapitulacijasluzbeniput3", "Rekapitulacija (devizne dnevnice)", false},
+        {Both, "Devizne", "MenuItem176", "Rekapitulacijasluzbeniputpozaposlenima3",
+         "Rekapitulacija (devizne dnevnice) - po zaposlenima", false},
+        {Both, "Devizne", "MenuItem176", "Rekapitulacijasluzbeniputtrezor3",
+         "Rekapitulacija (devizne dnevnice) - trezor", false},
+        {Both, "Devizne", "MenuItem176", "N45", "-", false},
+        {Both, "Devizne", "MenuItem176", "OPJ1Obrazac5", "OPJ-1 Obrazac", false},
+        {Both, "Devizne", "MenuItem176", "MenuItem178", "Specifikacija OPJ-1 obrasca", false},
+        {Both, "Devizne", "MenuItem176", "Nalogzaplacanje1", "Nalog za placanje", false},
+    };
+    return rows;
+}
+
 // The invoice module's submenus (same row shape as the budget frame's).
 const std::vector<BudgetFrameItemRow>& invoiceItems()
 {
@@ -911,8 +976,9 @@ Policy::Policy(core::Edition edition) : edition_(edition)
         used.insert(QString::fromUtf8(r.name).toLower());
     for (const BudgetFrameItemRow& r : statementItems())
         used.insert(QString::fromUtf8(r.name).toLower());
-    for (const ContractItemRow& r : contractItems())
-        used.insert(QString::fromUtf8(r.name).toLower());
+    for (const auto* table : {&contractItems(), &compensationItems()})
+        for (const ContractItemRow& r : *table)
+            used.insert(QString::fromUtf8(r.name).toLower());
     for (const ItemRow& r : itemTable()) {
         MenuItem item = r.item;
         if (item.name.isEmpty())
@@ -958,10 +1024,11 @@ Policy::Policy(core::Edition edition) : edition_(edition)
     addItems(invoiceItems());
     addItems(statementItems());
     // The contract menus' items, each under its submenu.
-    for (const ContractItemRow& r : contractItems())
-        if (included(r.where, edition))
-            items_.push_back({QString::fromUtf8(r.menu), QString::fromUtf8(r.name), QString::fromUtf8(r.caption),
-                              r.hidden, QString::fromUtf8(r.parent)});
+    for (const auto* table : {&contractItems(), &compensationItems()})
+        for (const ContractItemRow& r : *table)
+            if (included(r.where, edition))
+                items_.push_back({QString::fromUtf8(r.menu), QString::fromUtf8(r.name), QString::fromUtf8(r.caption),
+                                  r.hidden, QString::fromUtf8(r.parent)});
     // The items of the code-list menu's two submenus.
     for (const CodeListItemRow& r : codeListMenuItems()) {
         if (!included(r.where, edition))

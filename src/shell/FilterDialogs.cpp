@@ -1,6 +1,7 @@
 #include "shell/FilterDialogs.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/ui/DbLineEdit.h"
 #include "platform/ui/FormButton.h"
 #include "platform/prompt/Prompter.h"
 
@@ -159,9 +160,26 @@ TOdDoF::TOdDoF(QWidget* parent) : QDialog(parent)
     Panel13 = new QWidget(this);
     Panel13->setObjectName(QStringLiteral("Panel13"));
     Panel13->hide();
+    auto* tripForm = new QFormLayout(Panel13);
+    const auto tripEdit = [](const char* field, QWidget* panel) {
+        auto* e = new ui::DbLineEdit(panel);
+        e->setObjectName(QString::fromLatin1(field));
+        e->setDataField(QString::fromLatin1(field));
+        return e;
+    };
+    DatumOdl = tripEdit("DatumOdl", Panel13);
+    DatumDol = tripEdit("DatumDol", Panel13);
+    MestoOdl = tripEdit("MestoOdl", Panel13);
+    MestoDol = tripEdit("MestoDol", Panel13);
+    tripForm->addRow(new QLabel(QStringLiteral("Odlazak:"), Panel13), DatumOdl);
+    tripForm->addRow(new QLabel(QStringLiteral("Dolazak:"), Panel13), DatumDol);
+    tripForm->addRow(new QLabel(QStringLiteral("Mesto odlaska:"), Panel13), MestoOdl);
+    tripForm->addRow(new QLabel(QStringLiteral("Mesto dolaska:"), Panel13), MestoDol);
     Panel3 = new QWidget(this);
     Panel3->setObjectName(QStringLiteral("Panel3"));
     Panel3->hide();
+    Kolicina = tripEdit("Kolicina", Panel3);
+    (new QFormLayout(Panel3))->addRow(new QLabel(QStringLiteral("Broj kilometara:"), Panel3), Kolicina);
     layout->addWidget(Panel13);
     layout->addWidget(Panel3);
 
@@ -187,12 +205,39 @@ QString TOdDoF::CheckTrip(const Trip& t)
     return {};
 }
 
+void TOdDoF::setChildS(db::Dataset* child)
+{
+    childS_ = child;
+    for (ui::DbLineEdit* e : {DatumOdl, DatumDol, MestoOdl, MestoDol, Kolicina})
+        e->setDataSource(child);
+}
+
 bool TOdDoF::accept_()
 {
     if (DialogMode == QStringLiteral("nakn")) {
+        // A value still being typed goes into the row first.
+        if (QWidget* f = focusWidget())
+            f->clearFocus();
         const QString kind = compensationKind ? compensationKind() : QString();
-        if ((kind == QStringLiteral("put") || kind == QStringLiteral("devizne")) && trip) {
-            const QString problem = CheckTrip(trip());
+        const auto boundTrip = [this] {
+            Trip t;
+            const db::Dataset* d = childS_.data();
+            const auto value = [d](const char* field) -> const db::Field* {
+                const db::Field* f = d && d->active() ? d->findField(QString::fromLatin1(field)) : nullptr;
+                return f && !f->isNull() ? f : nullptr;
+            };
+            if (const db::Field* f = value("DatumOdl"))
+                t.departure = f->asDateTime();
+            if (const db::Field* f = value("DatumDol"))
+                t.arrival = f->asDateTime();
+            if (const db::Field* f = value("MestoOdl"))
+                t.from = f->asString();
+            if (const db::Field* f = value("MestoDol"))
+                t.to = f->asString();
+            return t;
+        };
+        if (kind == QStringLiteral("put") || kind == QStringLiteral("devizne")) {
+            const QString problem = CheckTrip(trip ? trip() : boundTrip());
             if (!problem.isEmpty()) {
                 ui::showMessage(problem);
                 return false;

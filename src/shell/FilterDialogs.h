@@ -23,6 +23,9 @@ class QWidget;
 namespace db {
 class Dataset;
 }
+namespace ui {
+class DbLineEdit;
+}
 
 namespace shell {
 
@@ -81,13 +84,23 @@ public:
     QWidget* Panel13 = nullptr;     ///< trip data
     QWidget* Panel3 = nullptr;      ///< kilometres
     QString DialogMode;             ///< "nakn": the trip-data checks
+    // The edits of the trip panels, bound to `ChildS`.
+    ui::DbLineEdit* DatumOdl = nullptr;
+    ui::DbLineEdit* DatumDol = nullptr;
+    ui::DbLineEdit* MestoOdl = nullptr;
+    ui::DbLineEdit* MestoDol = nullptr;
+    ui::DbLineEdit* Kolicina = nullptr;
+
+    /// Binds the trip panels' edits to a compensation's row (null unbinds).
+    void setChildS(db::Dataset* child);
+    db::Dataset* ChildS() const { return childS_.data(); }
 
     /// The trip data of mode "nakn" as the bound compensation line holds it.
     struct Trip {
         QDateTime departure, arrival;
         QString from, to;
     };
-    /// Reads the trip data of the bound line (set by the compensation module).
+    /// Reads the trip data of the bound line; unset: the row of `ChildS`.
     std::function<Trip()> trip;
     /// The compensation kind of the session ("put", "devizne" check trips).
     std::function<QString()> compensationKind;
@@ -100,6 +113,9 @@ public:
     bool accept_();
     /// The check of the trip data; the message of the first failure, or empty.
     static QString CheckTrip(const Trip& t);
+
+private:
+    QPointer<db::Dataset> childS_;
 };
 
 /// The choice dialog `TIzborComboF` ("Izbor"): a label, an editable list and

@@ -129,6 +129,62 @@ TEST_F(Commuting, EachLineIsTaxedAndItsHeaderCarriesTheSums)
     ASSERT_TRUE(lines(*w).locate(u"Iznos"_s, 1500));
     lines(*w).remove();
     EXPECT_EQ(row(totals), u"1 8000.000 2000.000 400.000 7100.000 500.000"_s);
+
+    // A changed line leaves its old amounts and brings its new ones.
+    ASSERT_TRUE(lines(*w).locate(u"Iznos"_s, 2300));
+    lines(*w).edit();
+    lines(*w).field(u"Iznos"_s).setValue(2500);
+    lines(*w).post();
+    EXPECT_EQ(row(totals), u"1 8250.000 2250.000 450.000 7300.000 500.000"_s);
+}
+
+TEST_F(Commuting, ACopyTakesTheSourcesLinesWithWhatTheEmployeesHadInTheMonthAndTotalsOnce)
+{
+    const qint64 source = newHeader();
+    line(2800);
+    line(1500);
+    admin.exec(u"update Kor1God2024.naknadestavke set SifraZaposlenog='Z2', Brojugovora='77', Konto='4221', "
+               "IzF='02', SP='P9' where Iznos=1500"_s);
+    const qint64 target = newHeader();
+    EXPECT_EQ(compensations::CopyCommutingLines(**w, target, source), 2);
+    EXPECT_EQ(row(u"select group_concat(concat_ws('/', SifraZaposlenog, BrojDokumenta, Brojugovora, Konto, IzF, SP, "
+                  "PEK, Akontacija, PrethodniIznos, PrethodniIznosPD, PorezDohodak, Neto, Neopor) order by Record) "
+                  "from Kor1God2024.naknadestavke where RecGla="_s
+                  + db::sql::integer(target)),
+              u"Z1/1/1/422/01//00/2800.000/2800.000/200.000/900.000/2800.000/0,"
+              "Z2/1/77/4221/02/P9/00/1500.000/1500.000/0.000/250.000/1500.000/0"_s)
+        << "each taxed on top of what the employee had in April's other calculations";
+    EXPECT_EQ(row(u"select concat_ws(' ', obr, PorezDohodak, Neto, PrethodniIznos) from "
+                  "Kor1God2024.naknadegla where Record="_s
+                  + db::sql::integer(target)),
+              u"1 1150.000 4300.000 4300.000"_s);
+
+    // Refused before anything is written: a posted target, no defaults.
+    const int before = row(u"select count(*) from Kor1God2024.naknadestavke"_s).toInt();
+    struct Case {
+        const char* setUp;
+        const char* undo;
+        QString message;
+    };
+    const Case cases[] = {
+        {"update Kor1God2024.naknadegla set RecFin3=1", "update Kor1God2024.naknadegla set RecFin3=0",
+         u"Na osnovu ovog dokumenta je napravljen nalog za knjizenje obracuna troškova naknade.\r\nOperacija "
+         "otkazana."_s},
+        {"update konfiguracija.defaultvalues set f5='' where vrsta='Stavke JP'",
+         "update konfiguracija.defaultvalues set f5='01' where vrsta='Stavke JP'",
+         u"Prvo morate popuniti predodredjene vrednosti za naknade troškova. One se nalaze u meniju [Servis programa "
+         "-> Predodredjene vrednosti -> Naknade troškova -> Naknade troškova za javni prevoz -> Stavke]"_s},
+    };
+    for (const Case& c : cases) {
+        admin.exec(QString::fromUtf8(c.setUp));
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_THROW(compensations::CopyCommutingLines(**w, target, source), db::Abort) << c.setUp;
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, c.message);
+        EXPECT_EQ(row(u"select count(*) from Kor1God2024.naknadestavke"_s).toInt(), before);
+        admin.exec(QString::fromUtf8(c.undo));
+    }
 }
 
 TEST_F(Commuting, ALineWithoutTheDefaultsOrWithAnImpossibleRateIsNotSaved)

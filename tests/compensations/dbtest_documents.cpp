@@ -309,6 +309,40 @@ TEST_F(Documents, ClosingItemsCountTheirPerDiemsAndMakeTheRealisedAmount)
     items.cancel();
 }
 
+TEST_F(Documents, TheClosingViewFollowsItsDatesShowsTheRefundAndTheAdvanceViewSeesItsChanges)
+{
+    const qint64 doc = document(ana, QDate(2024, 4, 5));
+    db::Dataset& closing = ds(u"NaknTrZatv"_s);
+    closing.refresh();
+    ASSERT_TRUE(closing.locate(u"Record"_s, doc));
+    EXPECT_EQ(closing.field(u"Srav"_s).asString(), u"Ne"_s);
+    closing.edit();
+    closing.field(u"DatumObracuna"_s).setValue(QDate(2024, 6, 30));
+    closing.field(u"DatumOPJ"_s).setValue(QDate(2024, 7, 2));
+    closing.field(u"Akontacija"_s).setValue(3000.10);
+    closing.field(u"Neto"_s).setValue(2999.90);
+    closing.field(u"Dnevnica"_s).setValue(20);
+    closing.field(u"Kolicina"_s).setValue(3);
+    closing.field(u"Kurs"_s).setValue(117.5);
+    closing.post();
+    EXPECT_EQ(numbers(doc).section(u' ', 3, 3), u"6"_s) << "the calculation's month";
+    EXPECT_EQ(row(u"select MescOPJ from Kor1God2024.naknadestavke where Record="_s + db::sql::integer(doc)), u"7"_s);
+    EXPECT_DOUBLE_EQ(closing.field(u"Povracaj"_s).asFloat(), 0.2) << "exact in cents";
+    EXPECT_DOUBLE_EQ(closing.field(u"DnevnicaDin"_s).asFloat(), 2350);
+    EXPECT_DOUBLE_EQ(closing.field(u"DnevnicaKol"_s).asFloat(), 60);
+    ASSERT_TRUE(ds(u"NaknTr"_s).locate(u"Record"_s, doc));
+    EXPECT_EQ(ds(u"NaknTr"_s).field(u"mesecObr"_s).asInteger(), 6) << "the advance view shows what the closing saved";
+
+    admin.exec(u"update Kor1God2024.naknadestavke set RecFinObr=1 where Record="_s + db::sql::integer(doc));
+    ds(u"NaknTr"_s).edit();
+    ds(u"NaknTr"_s).field(u"Brojugovora"_s).setValue(u"2"_s);
+    ds(u"NaknTr"_s).post();
+    ASSERT_TRUE(closing.locate(u"Record"_s, doc));
+    EXPECT_EQ(closing.field(u"Brojugovora"_s).asString(), u"2"_s) << "and the other way round";
+    EXPECT_EQ(closing.field(u"Srav"_s).asString(), u"Da"_s);
+    EXPECT_EQ(closing.field(u"Pl"_s).asString(), u"Ne"_s);
+}
+
 } // namespace
 
 }  // namespace BRENVIK_UNITY_ID

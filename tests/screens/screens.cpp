@@ -499,6 +499,14 @@ int main(int argc, char** argv)
                        + QStringLiteral(", 'racun', '2024-02-10', '2024-02-12', 11800, '120005', 14, 1)"));
     podaci.budzet.commit();
     shootItem("Pregledprometapoulaznimracunimaivezanimavansima1", "supplier-overview", QSize(1100, 700), 500);
+    // The cost categories of the compensation menus, a taxed one current.
+    podaci.budzet.exec(QStringLiteral("insert into zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv, Kategorija, "
+                                      "prekidac, M1, konto1) values ('NaknadeKategorije', '02NK', 2, 'NK', "
+                                      "'Dnevnica za sluzbeni put u zemlji', 'sl. put u zemlji', 1, 2300, '422111'), "
+                                      "('NaknadeKategorije', '03NK', 3, 'NK', 'Smestaj na sluzbenom putu', "
+                                      "'sl. put u zemlji', 0, 0, '422121')"));
+    podaci.budzet.commit();
+    shootItem("Prevozujavnomsaobracaju1", "compensation-categories", QSize(900, 600), 500);
     failures += shootJournals(window, podaci, out, suffix);
     failures += shootInvoices(window, podaci, out, suffix);
     // The budget frame: a budget line with four accounts and its first

@@ -22,6 +22,7 @@
 #include "payroll/ZaradeDM.h"
 #include "compensations/CompensationDatasets.h"
 #include "statements/StatementOutputs.h"
+#include "compensations/CompensationListCommands.h"
 #include "treasury/Commands.h"
 #include "invoices/Commands.h"
 #include "invoices/FaktDM.h"
@@ -62,6 +63,7 @@ shell::StartupHooks ProgramHooks()
         contracts::InstallContractListCommands(podaci, window);
         taxforms::InstallTaxFormCommands(podaci, window);
         statements::InstallStatementOutputs(podaci, window);
+        compensations::InstallCompensationListCommands(podaci, window);
         // What is not built yet offers nothing to press.
         DisableNotYetBuilt(window);
     };
