@@ -1,5 +1,7 @@
 #include "ledger/StatementCommands.h"
 
+#include "ledger/OpeningBalanceImport.h"
+
 #include "codelists/CodeListCommands.h"
 #include "edition/EditionPolicy.h"
 #include "ledger/IndirectUsersImport.h"
@@ -353,6 +355,11 @@ void InstallStatementCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
         window.onMenuItem(item, ui::guarded([w, item] { OpenImportPage(*w, item); }));
     }
     window.onMenuItem(u"Uvoz1"_s, ui::guarded([p, w] { ImportIndirectUsers(*p, *w); }));
+    // The page's "Uvoz" under the XML captions: the settings, then the import.
+    for (const QString& caption : {kOpeningBalanceXmlCaption, kOpeningBalanceXmlClientCaption})
+        RegisterReportBuilder(caption, [](shell::TPodaciF& data, const ReportRequest& request) {
+            RunOpeningBalanceXmlImport(data, request.window);
+        });
 }
 
 } // namespace ledger
