@@ -1,6 +1,8 @@
 #include "ledger/OpeningBalanceImport.h"
 
 #include "admin/ExcelImports.h"
+#include "ledger/ImportPartners.h"
+#include "ledger/ImportProgress.h"
 #include "ledger/IzvestajF.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -14,15 +16,11 @@
 #include "shell/Session.h"
 #include "shell/Settings.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QHash>
-#include <QLabel>
-#include <QProgressBar>
 
 using namespace Qt::StringLiterals;
 
@@ -32,7 +30,6 @@ namespace {
 
 const QString kDocumentCode = u"013X3"_s;
 const QString kDescription = u"Uvoz podataka"_s;
-const QString kPartnerSeries = u"where (Status='komitent')"_s;
 const QString kSubsidiary = u"where (VrstaKnjige='Pomocna')"_s;
 constexpr qint64 kLargestFile = 256LL * 1024 * 1024;
 
@@ -61,44 +58,6 @@ void wipe(db::Connection& c, const OpeningBalanceOptions& o, int year)
                    + range.arg(u"g.DatumIsplate"_s));
     }
 }
-
-/// The partners of the run: found by bank account (the client variant also
-/// by current account), else created with the next code of the series.
-class Partners {
-public:
-    Partners(db::Connection& c, bool currentAccountToo) : c_(c), currentAccountToo_(currentAccountToo) {}
-
-    QString code(const QString& account, const QString& name, OpeningBalanceResult& result)
-    {
-        if (const auto found = known_.constFind(account); found != known_.constEnd())
-            return *found;
-        const QString a = q(account);
-        QVariant code = c_.scalar(u"select sifra from zaposleni where ziroracun="_s + a
-                                  + (currentAccountToo_ ? u" or Tekuciracun="_s + a : QString()) + u" limit 1"_s);
-        if (code.isNull())
-            code = c_.scalar(u"select z.sifra from zaposleni z, racuni r where r.recgla=z.record and r.racun="_s + a
-                             + u" limit 1"_s);
-        QString sifra = code.toString();
-        if (code.isNull()) {
-            if (next_ == 0)
-                next_ = shell::NextNumberInTable(c_, u"zaposleni"_s, u"SifraGla"_s, kPartnerSeries);
-            sifra = shell::LeftPadZeros(QString::number(next_), 4) + u'P';
-            c_.exec(u"insert into zaposleni(sifra, sifragla, sifrasuf, naziv, ziroracun, status) values("_s + q(sifra)
-                    + u", "_s + db::sql::integer(next_) + u", 'P', "_s + q(name) + u", "_s + a + u", 'komitent')"_s);
-            ++next_;
-            ++result.partnersAdded;
-            result.newAccounts << account;
-        }
-        known_.insert(account, sifra);
-        return sifra;
-    }
-
-private:
-    db::Connection& c_;
-    bool currentAccountToo_;
-    QHash<QString, QString> known_;
-    qint64 next_ = 0;
-};
 
 /// The program activity of a project code: the "PA" row under a functional
 /// classification under a program; the code itself when there is none.
@@ -142,9 +101,8 @@ OpeningBalanceResult WriteOpeningBalance(db::Connection& c, const std::vector<Op
     db::NamedLock::holdForTransaction(c, shell::SeriesNumber::lockName(u"priloggla5"_s, requestSeries));
     qint64 r = shell::NextRequestNumberNextYear(c, u"priloggla5"_s, u"BrojZahteva"_s, requestSeries,
                                                 context.requestPrefix);
-    db::NamedLock::holdForTransaction(c, shell::SeriesNumber::lockName(u"zaposleni"_s, kPartnerSeries));
 
-    Partners partners(c, client);
+    ImportPartners partners(c, client);
     QHash<QString, QString> activities;
     const QString f = q(context.directUser);
     const QString lineColumns = client ? u"sp, strProgram_Sifra, PASifra"_s : u"sp"_s;
@@ -165,7 +123,7 @@ OpeningBalanceResult WriteOpeningBalance(db::Connection& c, const std::vector<Op
             if (client && (row.ek == u"414419"_s || row.program == u"-"_s))
                 continue;
             const QString pa = client ? programActivity(c, row.project, activities) : QString();
-            const QString partner = partners.code(row.account, row.partnerName, result);
+            const QString partner = partners.code(row.account, row.partnerName);
             const QString number = shell::LeftPadZeros(QString::number(r), 6);
             const QString amount = row.amount.plainText();
             const QString sp = q(client ? row.project : u"0000"_s);
@@ -230,67 +188,12 @@ OpeningBalanceResult WriteOpeningBalance(db::Connection& c, const std::vector<Op
         n += 2;
         m += 2;
     }
+    result.partnersAdded = partners.added();
+    result.newAccounts = partners.newAccounts();
     return result;
 }
 
 namespace {
-
-/// The page's progress panel: the state, the phase and the row.
-struct Progress {
-    QLabel* state = nullptr;
-    QLabel* phase = nullptr;
-    QLabel* row = nullptr;
-    QProgressBar* bar = nullptr;
-
-    explicit Progress(TIzvestajF* window)
-    {
-        QWidget* panel = window ? window->control<QWidget>(u"Panel9"_s) : nullptr;
-        if (!panel)
-            return;
-        state = panel->findChild<QLabel*>(u"Label42"_s);
-        if (!state) {
-            auto* layout = panel->layout() ? panel->layout() : new QHBoxLayout(panel);
-            const auto label = [&](const char16_t* name) {
-                auto* l = new QLabel(panel);
-                l->setObjectName(QString::fromUtf16(name));
-                layout->addWidget(l);
-                return l;
-            };
-            state = label(u"Label42");
-            phase = label(u"Label43");
-            row = label(u"Label41");
-            bar = new QProgressBar(panel);
-            bar->setObjectName(u"ProgressBar3"_s);
-            bar->setMaximum(500);
-            layout->addWidget(bar);
-        } else {
-            phase = panel->findChild<QLabel*>(u"Label43"_s);
-            row = panel->findChild<QLabel*>(u"Label41"_s);
-            bar = panel->findChild<QProgressBar*>(u"ProgressBar3"_s);
-        }
-        panel->show();
-        state->setText(u"Trenutno stanje kod uvoza podataka"_s);
-        for (QWidget* w : std::initializer_list<QWidget*>{phase, row, bar})
-            if (w)
-                w->show();
-        if (bar)
-            bar->setValue(0);
-        if (phase)
-            phase->setText(u"Uvoz podataka"_s);
-    }
-
-    void done(int rows)
-    {
-        if (!state)
-            return;
-        state->setText(u"Uvoz podataka je uspesno zavrsen!"_s);
-        if (row)
-            row->setText(u"Uvezeno stavki: "_s + QString::number(rows));
-        for (QWidget* w : std::initializer_list<QWidget*>{phase, row, bar})
-            if (w)
-                w->hide();
-    }
-};
 
 const QStringList& refreshedDatasets()
 {
@@ -305,7 +208,7 @@ void ImportOpeningBalanceXml(shell::TPodaciF& podaci, TIzvestajF* window, const 
 {
     const QString path = ui::prompter().openFile(QString(), QString(), u"XML files (*.xml)|*.XML"_s);
     const ui::BusyCursor busy;
-    Progress progress(window);
+    ImportProgress progress(window);
     QFile file(path);
     QByteArray bytes;
     if (!path.isEmpty() && file.size() <= kLargestFile && file.open(QIODevice::ReadOnly))

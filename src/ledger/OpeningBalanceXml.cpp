@@ -1,9 +1,8 @@
 #include "ledger/OpeningBalanceXml.h"
 
-#include <QRegularExpression>
-#include <QXmlStreamReader>
+#include "ledger/ImportAmount.h"
 
-#include <stdexcept>
+#include <QXmlStreamReader>
 
 using namespace Qt::StringLiterals;
 
@@ -13,20 +12,6 @@ namespace {
 
 const QString kGroupElement = u"G_DUE_DATE"_s;
 constexpr int kRowFields = 10;
-
-/// An amount as the file writes it: digits with at most one decimal comma or
-/// point and two decimals; a thousands separator makes it no amount.
-std::optional<core::Money> readFileAmount(const QString& text)
-{
-    static const QRegularExpression form(u"^-?[0-9]{1,13}([.,][0-9]{1,2})?$"_s);
-    if (!form.match(text).hasMatch())
-        return std::nullopt;
-    try {
-        return core::Money::parse(QString(text).replace(u',', u'.'));
-    } catch (const std::invalid_argument&) {
-        return std::nullopt;
-    }
-}
 
 } // namespace
 
@@ -105,7 +90,7 @@ std::optional<std::vector<OpeningBalanceGroup>> ReadOpeningBalanceXml(const QByt
             row.fk = field(7);
             row.source = field(8);
             row.ek = field(9);
-            const std::optional<core::Money> amount = readFileAmount(field(10));
+            const std::optional<core::Money> amount = ReadImportAmount(field(10));
             if (!amount)
                 return refuse(u"Grupa %1 (%2), stavka %3: iznos \"%4\" nije ispravan broj.\r\nOperacija otkazana."_s
                                   .arg(g + 1)

@@ -1,6 +1,7 @@
 #include "ledger/StatementCommands.h"
 
 #include "ledger/OpeningBalanceImport.h"
+#include "ledger/RequestWorkbookImport.h"
 
 #include "codelists/CodeListCommands.h"
 #include "edition/EditionPolicy.h"
@@ -360,6 +361,12 @@ void InstallStatementCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
         RegisterReportBuilder(caption, [](shell::TPodaciF& data, const ReportRequest& request) {
             RunOpeningBalanceXmlImport(data, request.window);
         });
+    RegisterReportBuilder(kRequestImportCaption, [](shell::TPodaciF& data, const ReportRequest& request) {
+        ImportRequestsFromWorkbook(data, request.window);
+    });
+    RegisterReportBuilder(kCommitmentImportCaption, [](shell::TPodaciF& data, const ReportRequest& request) {
+        ImportRequestsForCommitment(data, request.window);
+    });
 }
 
 } // namespace ledger
