@@ -245,8 +245,6 @@ void RunOpeningBalanceXmlImport(shell::TPodaciF& podaci, TIzvestajF* window)
 {
     const bool client = window && window->caption() == kOpeningBalanceXmlClientCaption;
     requests::TfrmBrenvik_HelpPregled& d = requests::TfrmBrenvik_HelpPregled::of(podaci);
-    if (db::Dataset* fk = podaci.dataset(u"FK_LookUp"_s))
-        podaci.RefreshIfChanged(*fk, u"Sifrarnik='Funkcionalne klasifikacije'"_s);
     d.prepareXmlImport(client);
     const int answer = d.showModal();
     d.Panel9->hide();

@@ -23,6 +23,10 @@ namespace ledger {
 class TIzvestajF;
 
 inline const QString kOpeningBalanceXmlCaption = QStringLiteral("Uvoz podataka za pocetno stanje - XML");
+/// The hidden command's caption: the plain import, whose dialog offers the
+/// classification.
+inline const QString kOpeningBalanceXmlByFkCaption =
+    QStringLiteral("Uvoz podataka za pocetno stanje - XML (po funkcionalnoj klasifikaciji)");
 inline const QString kOpeningBalanceXmlClientCaption =
     QStringLiteral("Velmarski Sud - Uvoz podataka za pocetno stanje - XML");
 /// The client variant's list of bank accounts no partner held, in the
@@ -66,8 +70,9 @@ OpeningBalanceResult WriteOpeningBalance(db::Connection& budzet, const std::vect
 /// uspesno zavrsen!"). A refused file changes nothing.
 void ImportOpeningBalanceXml(shell::TPodaciF& podaci, TIzvestajF* window, const OpeningBalanceOptions& options);
 
-/// The page's "Uvoz" under the two XML captions: the settings dialog, then
-/// the variant its values choose.
+/// The page's "Uvoz" under the XML captions: the settings dialog, then the
+/// variant its values choose (the client's caption: its own variant unless a
+/// classification is still chosen).
 void RunOpeningBalanceXmlImport(shell::TPodaciF& podaci, TIzvestajF* window);
 
 } // namespace ledger

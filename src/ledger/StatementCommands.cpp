@@ -1,6 +1,7 @@
 #include "ledger/StatementCommands.h"
 
 #include "ledger/OpeningBalanceImport.h"
+#include "ledger/ProjectCodesImport.h"
 #include "ledger/RequestWorkbookImport.h"
 
 #include "codelists/CodeListCommands.h"
@@ -211,6 +212,9 @@ const ImportPage kImportPages[] = {
      u"Izveštaj: Uvoz podataka  (preuzimanje obaveze - 1 zahtev)", true},
     {"UvozpodatakaXML1", u"Uvoz podataka za pocetno stanje - XML", u"Izveštaj: Uvoz podataka za pocetno stanje - XML",
      true},
+    {"UvozpodatakaXMLpofunkcionalnojklasifikaciji1",
+     u"Uvoz podataka za pocetno stanje - XML (po funkcionalnoj klasifikaciji)",
+     u"Izveštaj: Uvoz podataka za pocetno stanje - XML (po funkcionalnoj klasifikaciji)", true},
     {"Uvozprojekatasifraiopis1", u"Uvoz projekata (sifra i opis)", u"Izveštaj: Uvoz projekata (sifra i opis)", false},
     {"VelmarskiSudUvozpodatakaXML1", u"Velmarski Sud - Uvoz podataka za pocetno stanje - XML",
      u"Izveštaj: Uvoz podataka za pocetno stanje - XML", true},
@@ -357,12 +361,16 @@ void InstallStatementCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     }
     window.onMenuItem(u"Uvoz1"_s, ui::guarded([p, w] { ImportIndirectUsers(*p, *w); }));
     // The page's "Uvoz" under the XML captions: the settings, then the import.
-    for (const QString& caption : {kOpeningBalanceXmlCaption, kOpeningBalanceXmlClientCaption})
+    for (const QString& caption :
+         {kOpeningBalanceXmlCaption, kOpeningBalanceXmlByFkCaption, kOpeningBalanceXmlClientCaption})
         RegisterReportBuilder(caption, [](shell::TPodaciF& data, const ReportRequest& request) {
             RunOpeningBalanceXmlImport(data, request.window);
         });
     RegisterReportBuilder(kRequestImportCaption, [](shell::TPodaciF& data, const ReportRequest& request) {
         ImportRequestsFromWorkbook(data, request.window);
+    });
+    RegisterReportBuilder(kProjectImportCaption, [](shell::TPodaciF& data, const ReportRequest&) {
+        ImportProjectCodes(data);
     });
     RegisterReportBuilder(kCommitmentImportCaption, [](shell::TPodaciF& data, const ReportRequest& request) {
         ImportRequestsForCommitment(data, request.window);

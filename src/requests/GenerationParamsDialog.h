@@ -161,7 +161,8 @@ public:
     QComboBox* cxComboBox1 = nullptr;       ///< "januar" to "decembar", shown while cxCheckBox6 is ticked
     /// Shows only Panel9 for the XML import: title "Uvoz XML fajla -
     /// podešavanje", mode "XML_Uvoz", the three boxes and the month cleared,
-    /// the classifications of `FK_LookUp` listed (an earlier choice stays).
+    /// every functional classification of the year listed (an earlier choice
+    /// stays).
     /// The client's import (`client`) hides everything but the title.
     void prepareXmlImport(bool client);
 

@@ -1,6 +1,6 @@
 #include "requests/GenerationParamsDialog.h"
 
-#include "platform/db/Dataset.h"
+#include "platform/db/Connection.h"
 #include "shell/PodaciF.h"
 
 #include <QCheckBox>
@@ -43,8 +43,16 @@ void TfrmBrenvik_HelpPregled::buildXmlImportPanel()
 void TfrmBrenvik_HelpPregled::prepareXmlImport(bool client)
 {
     const QString chosen = lookupKey(cxLookupComboBox9);
-    if (db::Dataset* list = podaci_.dataset(u"FK_LookUp"_s))
-        fillLookup(cxLookupComboBox9, *list, u"Sifra"_s, u"Sifra"_s);
+    // Every classification of the year: the import filters by the code
+    // alone, whichever program the classification stands under.
+    cxLookupComboBox9->clear();
+    podaci_.budzet.ensureConnected();
+    const db::ResultSet codes = podaci_.budzet.query(
+        u"select distinct Sifra from sifrarnicistalni where Sifrarnik='Funkcionalne klasifikacije' "
+        "and Sifra<>'' order by Sifra"_s);
+    for (const auto& row : codes.rows)
+        cxLookupComboBox9->addItem(row.at(0).toString(), row.at(0).toString());
+    cxLookupComboBox9->setCurrentIndex(-1);
     if (!chosen.isEmpty())
         cxLookupComboBox9->setCurrentIndex(cxLookupComboBox9->findData(chosen));
     showOnly(Panel9);

@@ -15,6 +15,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -173,6 +176,79 @@ TEST_P(OpeningBalanceImport, ARefusedFileWipesNothingWhateverTheSettingsAsk)
         EXPECT_EQ(year(u"select count(*) from %1priloggla5"_s).toInt(), 1) << c.name;
         EXPECT_EQ(year(u"select count(*) from %1prilogstavke5"_s).toInt(), 1) << c.name;
         EXPECT_EQ(year(u"select count(*) from %1finglava"_s).toInt(), 0) << c.name;
+    }
+}
+
+TEST_P(OpeningBalanceImport, EachXmlItemRunsTheVariantItsDialogChooses)
+{
+    ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
+    // The classifications under a program (the program budget lists those
+    // of the current program).
+    admin.exec(u"insert into Kor1God2024.sifrarnicistalni(Sifrarnik, sifra, naziv) values ('Sifre programa', '0701', 'P')"_s);
+    admin.exec(u"insert into Kor1God2024.sifrarnicistalni(Sifrarnik, sifra, naziv, recgla) select "
+               "'Funkcionalne klasifikacije', k.s, k.n, p.record from Kor1God2024.sifrarnicistalni p, "
+               "(select '130' s, 'Opste usluge' n union all select '160', 'Ostalo') k where p.Sifrarnik='Sifre programa'"_s);
+    admin.commit();
+    const QString path = file(group(u"20.02.2016"_s,
+                                    xmlRow(u"A"_s, u"111"_s, u"130"_s, u"04"_s, u"425111"_s, u"1"_s)
+                                        + xmlRow(u"B"_s, u"222"_s, u"160"_s, u"01"_s, u"414419"_s, u"2"_s)));
+    const QString listFile = QFileInfo(podaci->settings().path()).absoluteDir().filePath(
+        ledger::kMissingAccountsFile);
+    QFile::remove(listFile);
+    const struct {
+        const char16_t* item;
+        bool pbOnly;
+        bool boxesShown;
+        const char16_t* fk; ///< chosen in the dialog
+        const char16_t* imported; ///< the accounts of the requests written
+        const char16_t* funding;  ///< the funding accounts of the payment orders
+    } items[] = {
+        {u"UvozpodatakaXMLpofunkcionalnojklasifikaciji1", false, true, u"160", u"222", u"791111"},
+        {u"UvozpodatakaXML1", false, true, u"", u"111,222", u"791111"},
+        // The client's: no options, rows of 414419 skipped, source 04 on 742271,
+        // the accounts that had no partner listed in the data folder.
+        {u"VelmarskiSudUvozpodatakaXML1", true, false, u"", u"111", u"742271"},
+    };
+    for (const auto& i : items) {
+        const QString name = QString::fromUtf16(i.item);
+        if (i.pbOnly && GetParam() != core::Edition::ProgramBudget)
+            continue;
+        for (const QString& t : {u"finglava"_s, u"finstavke"_s, u"priloggla"_s, u"prilogstavke"_s, u"priloggla5"_s,
+                                 u"prilogstavke5"_s, u"zaposleni"_s})
+            admin.exec(u"delete from Kor1God2024."_s + t);
+        admin.commit();
+        QAction* a = item(name);
+        ASSERT_NE(a, nullptr) << name.toStdString();
+        window->SwitchModule(nullptr, window->menu(u"PomocnaKnjiga"_s));
+        a->trigger();
+        auto* f = qobject_cast<ledger::TIzvestajF*>(window->mdiArea()->activeSubWindow()->widget());
+        ASSERT_NE(f, nullptr) << name.toStdString();
+        ui::ScriptedPrompter p;
+        const QString fk = QString::fromUtf16(i.fk);
+        pressImport(f, p, path, [&](requests::TfrmBrenvik_HelpPregled& d) {
+            EXPECT_EQ(!d.cxCheckBox5->isHidden(), i.boxesShown) << name.toStdString();
+            EXPECT_EQ(!d.cxLookupComboBox9->isHidden(), i.boxesShown) << name.toStdString();
+            if (!fk.isEmpty()) {
+                ASSERT_GE(d.cxLookupComboBox9->findData(fk), 0) << "the classifications are listed";
+            }
+            d.cxLookupComboBox9->setCurrentIndex(d.cxLookupComboBox9->findData(fk));
+        });
+        EXPECT_EQ(p.problems(), "") << name.toStdString();
+        EXPECT_EQ(year(u"select group_concat(racunKomitenta order by racunKomitenta) from %1priloggla"_s).toString(),
+                  QString::fromUtf16(i.imported))
+            << name.toStdString();
+        EXPECT_EQ(year(u"select group_concat(distinct sifrakonta) from %1finstavke where sifrakonta like '7%'"_s)
+                      .toString(),
+                  QString::fromUtf16(i.funding))
+            << name.toStdString();
+        window->mdiArea()->closeAllSubWindows();
+    }
+    if (GetParam() == core::Edition::ProgramBudget) {
+        QFile list(listFile);
+        ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+        EXPECT_EQ(list.readAll(), QByteArray("111\r\n"));
+        list.close();
+        QFile::remove(listFile);
     }
 }
 

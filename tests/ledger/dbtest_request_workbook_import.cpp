@@ -1,8 +1,9 @@
-// The two request imports from a workbook through the real menu items and
-// page button, in both editions: the opening import's three kinds, lines
-// added to a repeated number, the posting order of a date and the check of
-// items already imported; the commitment import and its number check; and a
-// refused workbook that changes nothing.
+// The imports from a workbook of the subsidiary ledger's menu, through the
+// real menu items and page button, in both editions: the opening import's
+// three kinds, lines added to a repeated number, the posting order of a date
+// and the check of items already imported; the commitment import and its
+// number check; the project codes; and a refused workbook that changes
+// nothing.
 
 #include "../apps/program_fixture.h"
 
@@ -48,18 +49,21 @@ protected:
         ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
     }
 
-    /// A workbook "Sheet1": titles in row 4, row 5 passed over, `rows` from row 6.
-    QString workbook(const QList<Cells>& rows)
+    /// A workbook "Sheet1": titles in row 4, row 5 passed over, `rows` from
+    /// row 6 (from row 5 when `fromRow5`).
+    QString workbook(const QList<Cells>& rows, bool fromRow5 = false)
     {
         const QString path = dir.filePath(u"zahtevi%1.xlsx"_s.arg(++files));
         office::XlsxWriter book(path);
         office::XlsxSheet& sheet = book.addSheet(u"Sheet1"_s);
         for (int c = 0; c < 24; ++c)
             sheet.write(3, c, QString(QChar(u'A' + c)));
-        sheet.write(4, 1, u"preskace se"_s);
+        if (!fromRow5)
+            sheet.write(4, 1, u"preskace se"_s);
+        const int first = fromRow5 ? 4 : 5;
         for (int r = 0; r < rows.size(); ++r)
             for (const auto& [c, v] : rows[r])
-                sheet.write(5 + r, c - 'A', v);
+                sheet.write(first + r, c - 'A', v);
         book.save();
         return path;
     }
@@ -226,6 +230,33 @@ TEST_P(RequestWorkbookImport, TheCommitmentImportSettlesOneCommitmentOnce)
                   u"1/241.000/241.000"_s)
             << run;
     }
+}
+
+TEST_P(RequestWorkbookImport, ProjectCodesAreAddedOnceUpToTheFirstRowWithoutACode)
+{
+    const QString good = workbook({{{'A', u"PR-0833"_s}, {'B', u"Projekat A"_s}},
+                                   {{'A', u"PR-0701"_s}, {'B', u"Projekat B"_s}},
+                                   {{'B', u"bez sifre: kraj spiska"_s}},
+                                   {{'A', u"PR-0999"_s}, {'B', u"posle kraja"_s}}},
+                                  true);
+    for (int run = 1; run <= 2; ++run) {
+        ui::ScriptedPrompter p;
+        runImport(u"Uvozprojekatasifraiopis1"_s, p, good, {}, 1);
+        ASSERT_EQ(p.prompts.size(), 2u) << run;
+        EXPECT_EQ(p.prompts[1].text, u"Operacija uspesno okoncana."_s) << run;
+        EXPECT_EQ(year(u"select group_concat(concat(sifra,'/',sifraGla,'/',naziv) order by sifra) from "
+                       "%1sifrarnicistalni where Sifrarnik='Sifre projekta'"_s)
+                      .toString(),
+                  u"0701/701/Projekat B,0833/833/Projekat A"_s)
+            << run;
+    }
+    ui::ScriptedPrompter p;
+    runImport(u"Uvozprojekatasifraiopis1"_s, p,
+              workbook({{{'A', u"PR-0100"_s}, {'B', u"Nov"_s}}, {{'A', u"PR-08A3"_s}, {'B', u"Slovo"_s}}}, true), {},
+              1);
+    ASSERT_EQ(p.prompts.size(), 2u);
+    EXPECT_EQ(p.prompts[1].text, u"U redu 6 šifra projekta \"PR-08A3\" nije ceo broj.\r\nOperacija otkazana."_s);
+    EXPECT_EQ(year(u"select count(*) from %1sifrarnicistalni where Sifrarnik='Sifre projekta'"_s).toInt(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, RequestWorkbookImport,

@@ -217,6 +217,23 @@ TEST_P(RestitutionImport, AClaimTheDatabaseRefusesLeavesTheWholeWorkbookUnwritte
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.zaposleni where Status='komitent'"_s), 0);
 }
 
+TEST_P(RestitutionImport, OnlyTheAdministratorOpensTheImport)
+{
+    const qint64 clerk = addUser(u"referent"_s, u"lozinka"_s, u"korisnik"_s);
+    admin.commit();
+    podaci->RefreshKeepPosition(*podaci->MyKorisnici);
+    ASSERT_EQ(logIn(clerk, u"lozinka"_s), shell::Login::Result::LoggedIn);
+    QAction* a = item(u"Uvozpodataka3"_s);
+    ASSERT_NE(a, nullptr);
+    a->setEnabled(true); // whatever the role's rights, the command itself refuses
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    a->trigger();
+    ASSERT_EQ(p.prompts.size(), 1u);
+    EXPECT_EQ(p.prompts[0].text, u"Samo user sa rolom [Administrator] moze da pristupi ovom meniju"_s);
+    EXPECT_EQ(importWindow(), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(ProgramBudget, RestitutionImport, ::testing::Values(core::Edition::ProgramBudget),
                          programtest::editionName);
 
