@@ -360,6 +360,10 @@ void OpenRestitutionImport(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 
 void ImportRestitutionClaims(shell::TPodaciF& podaci)
 {
+    if (ui::prompter().message(kRestitutionImportQuestion, ui::kApplicationTitle, ui::Buttons::YesNo,
+                               ui::Icon::Question)
+        != ui::Button::Yes)
+        return;
     const QString path = ui::prompter().openFile(QString(), QString(), admin::kExcelFilter);
     const ui::BusyCursor busy;
     db::Dataset* items = podaci.dataset(u"tabRestitucijaStavke"_s);

@@ -70,6 +70,7 @@ protected:
         if (!form)
             return u"<no window>"_s;
         ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::Yes); // the question first
         p.expectFile(path);
         p.expectMessage();
         form->control<QPushButton>(u"BitBtn3"_s)->click();
@@ -232,6 +233,18 @@ TEST_P(RestitutionImport, OnlyTheAdministratorOpensTheImport)
     ASSERT_EQ(p.prompts.size(), 1u);
     EXPECT_EQ(p.prompts[0].text, u"Samo user sa rolom [Administrator] moze da pristupi ovom meniju"_s);
     EXPECT_EQ(importWindow(), nullptr);
+}
+
+TEST_P(RestitutionImport, TheImportAsksFirstAndNoEndsIt)
+{
+    openImport();
+    ui::ScriptedPrompter p;
+    p.expectMessage(ui::Button::No);
+    importWindow()->control<QPushButton>(u"BitBtn3"_s)->click();
+    EXPECT_EQ(p.problems(), "") << "no file dialog after No";
+    ASSERT_EQ(p.prompts.size(), 1u);
+    EXPECT_EQ(p.prompts[0].text, treasury::kRestitutionImportQuestion);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.restitucijastavke"_s), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(ProgramBudget, RestitutionImport, ::testing::Values(core::Edition::ProgramBudget),
