@@ -808,6 +808,8 @@ const std::vector<BudgetFrameItemRow>& statementItems()
         {Both, "PomocnaKnjiga", "Pomocna knjiga", "Uvozpodatakazapocetnostanje2",
          "Uvoz podataka (preuzimanje obaveze - monasi)", true},
         {Both, "PomocnaKnjiga", "Pomocna knjiga", "UvozpodatakaXML1", "Uvoz podataka - XML", false},
+        {Both, "PomocnaKnjiga", "Pomocna knjiga", "UvozpodatakaXMLpofunkcionalnojklasifikaciji1",
+         "Uvoz podataka - XML (po funkcionalnoj klasifikaciji)", true},
         {Both, "PomocnaKnjiga", "Pomocna knjiga", "Uvozprojekatasifraiopis1", "Uvoz projekata (sifra i opis)", false},
         {Both, "PomocnaKnjiga", "Pomocna knjiga", "Uvoz1", "Uvoz indirektnih korisnika", false},
         {PbOnly, "PomocnaKnjiga", "Pomocna knjiga", "N601", "-", false},

@@ -33,7 +33,7 @@ QString cell(const QVariantList& row, int column)
     return office::cellText(row.value(column));
 }
 
-bool wholeNumber(const QString& code)
+bool isWholeNumberCode(const QString& code)
 {
     if (code.isEmpty())
         return false;
@@ -56,7 +56,7 @@ QString ReadIndirectUsers(const office::SheetTable& sheet, std::vector<IndirectU
             continue;
         IndirectUserRow u;
         u.code = cell(r, 0).trimmed();
-        if (!wholeNumber(u.code)) {
+        if (!isWholeNumberCode(u.code)) {
             rows.clear();
             // The sheet's own row number: the headings are row 1.
             return u"Šifra indirektnog korisnika u redu "_s + QString::number(i + 2) + u" nije broj: \""_s + u.code

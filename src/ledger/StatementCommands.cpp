@@ -1,5 +1,9 @@
 #include "ledger/StatementCommands.h"
 
+#include "ledger/OpeningBalanceImport.h"
+#include "ledger/ProjectCodesImport.h"
+#include "ledger/RequestWorkbookImport.h"
+
 #include "codelists/CodeListCommands.h"
 #include "edition/EditionPolicy.h"
 #include "ledger/IndirectUsersImport.h"
@@ -208,6 +212,9 @@ const ImportPage kImportPages[] = {
      u"Izveštaj: Uvoz podataka  (preuzimanje obaveze - 1 zahtev)", true},
     {"UvozpodatakaXML1", u"Uvoz podataka za pocetno stanje - XML", u"Izveštaj: Uvoz podataka za pocetno stanje - XML",
      true},
+    {"UvozpodatakaXMLpofunkcionalnojklasifikaciji1",
+     u"Uvoz podataka za pocetno stanje - XML (po funkcionalnoj klasifikaciji)",
+     u"Izveštaj: Uvoz podataka za pocetno stanje - XML (po funkcionalnoj klasifikaciji)", true},
     {"Uvozprojekatasifraiopis1", u"Uvoz projekata (sifra i opis)", u"Izveštaj: Uvoz projekata (sifra i opis)", false},
     {"VelmarskiSudUvozpodatakaXML1", u"Velmarski Sud - Uvoz podataka za pocetno stanje - XML",
      u"Izveštaj: Uvoz podataka za pocetno stanje - XML", true},
@@ -353,6 +360,21 @@ void InstallStatementCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
         window.onMenuItem(item, ui::guarded([w, item] { OpenImportPage(*w, item); }));
     }
     window.onMenuItem(u"Uvoz1"_s, ui::guarded([p, w] { ImportIndirectUsers(*p, *w); }));
+    // The page's "Uvoz" under the XML captions: the settings, then the import.
+    for (const QString& caption :
+         {kOpeningBalanceXmlCaption, kOpeningBalanceXmlByFkCaption, kOpeningBalanceXmlClientCaption})
+        RegisterReportBuilder(caption, [](shell::TPodaciF& data, const ReportRequest& request) {
+            RunOpeningBalanceXmlImport(data, request.window);
+        });
+    RegisterReportBuilder(kRequestImportCaption, [](shell::TPodaciF& data, const ReportRequest& request) {
+        ImportRequestsFromWorkbook(data, request.window);
+    });
+    RegisterReportBuilder(kProjectImportCaption, [](shell::TPodaciF& data, const ReportRequest&) {
+        ImportProjectCodes(data);
+    });
+    RegisterReportBuilder(kCommitmentImportCaption, [](shell::TPodaciF& data, const ReportRequest& request) {
+        ImportRequestsForCommitment(data, request.window);
+    });
 }
 
 } // namespace ledger

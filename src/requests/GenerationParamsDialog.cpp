@@ -143,8 +143,9 @@ TfrmBrenvik_HelpPregled::TfrmBrenvik_HelpPregled(shell::TPodaciF& podaci, QWidge
     ps->addRow(u"Svrha:"_s, SifraSvrhaSvrha);
 
     buildCollectivePanel();
+    buildXmlImportPanel();
 
-    panels_ = {Panel1, Panel4, Panel5, Panel13, Panel15, Panel8, PanelZbirni, PanelSifraSvrha};
+    panels_ = {Panel1, Panel4, Panel5, Panel13, Panel15, Panel8, PanelZbirni, PanelSifraSvrha, Panel9};
     for (QWidget* panel : panels_)
         root->addWidget(panel);
     root->addStretch();

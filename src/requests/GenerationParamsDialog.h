@@ -151,6 +151,21 @@ public:
     QComboBox* SifraSvrhaSifra = nullptr; ///< "Šifra plaćanja:" (key `Sifra`)
     QLineEdit* SifraSvrhaSvrha = nullptr; ///< "Svrha:"
 
+    // Settings of the opening-balance XML import (mode "XML_Uvoz").
+    QWidget* Panel9 = nullptr;
+    QLabel* Label9FK = nullptr;             ///< "Funkcionalna klasifikacija:"
+    QComboBox* cxLookupComboBox9 = nullptr; ///< functional classifications (key `Sifra`)
+    QCheckBox* cxCheckBox5 = nullptr;       ///< "Obriši sve zahteve u aktuelnoj godini"
+    QCheckBox* cxCheckBox6 = nullptr;       ///< "Obriši zahteve u mesecu"
+    QCheckBox* cxCheckBox7 = nullptr;       ///< "Obriši sve komitente u aktuelnoj godini"
+    QComboBox* cxComboBox1 = nullptr;       ///< "januar" to "decembar", shown while cxCheckBox6 is ticked
+    /// Shows only Panel9 for the XML import: title "Uvoz XML fajla -
+    /// podešavanje", mode "XML_Uvoz", the three boxes and the month cleared,
+    /// every functional classification of the year listed (an earlier choice
+    /// stays).
+    /// The client's import (`client`) hides everything but the title.
+    void prepareXmlImport(bool client);
+
     QPushButton* Label4 = nullptr; ///< "| Prihvati"
     QPushButton* Label5 = nullptr; ///< "| Odustani"
 
@@ -163,6 +178,7 @@ public:
 private:
     void buildExportOptions();
     void buildCollectivePanel();
+    void buildXmlImportPanel();
     /// The checks of the collective modes; empty when they pass or the mode
     /// is none of them.
     QString collectiveRefusal() const;

@@ -8,15 +8,33 @@ using namespace Qt::StringLiterals;
 
 namespace requests {
 
-void DeleteRequestsAndPostings(db::Connection& firmYear)
+void WipeRequestsAndPostings(db::Connection& firmYear)
 {
-    firmYear.ensureConnected();
-    db::Transaction unit(firmYear);
     firmYear.exec(u"delete g,s from finglava g, finstavke s where g.record=s.recgla"_s);
     for (const QString& kind : {QString(), u"1"_s, u"3"_s, u"5"_s}) {
         firmYear.exec(u"delete from priloggla"_s + kind);
         firmYear.exec(u"delete from prilogstavke"_s + kind);
     }
+}
+
+void WipePartners(db::Connection& firmYear)
+{
+    firmYear.exec(u"delete from zaposleni where status='komitent'"_s);
+}
+
+void WipeForRequestImport(db::Connection& firmYear, const ImportOptions& options)
+{
+    if (options.deleteRequests)
+        WipeRequestsAndPostings(firmYear);
+    if (options.deletePartners)
+        WipePartners(firmYear);
+}
+
+void DeleteRequestsAndPostings(db::Connection& firmYear)
+{
+    firmYear.ensureConnected();
+    db::Transaction unit(firmYear);
+    WipeRequestsAndPostings(firmYear);
     unit.commit();
 }
 
@@ -24,16 +42,16 @@ void DeletePartners(db::Connection& firmYear)
 {
     firmYear.ensureConnected();
     db::Transaction unit(firmYear);
-    firmYear.exec(u"delete from zaposleni where status='komitent'"_s);
+    WipePartners(firmYear);
     unit.commit();
 }
 
 void PrepareRequestImport(db::Connection& firmYear, const ImportOptions& options)
 {
-    if (options.deleteRequests)
-        DeleteRequestsAndPostings(firmYear);
-    if (options.deletePartners)
-        DeletePartners(firmYear);
+    firmYear.ensureConnected();
+    db::Transaction unit(firmYear);
+    WipeForRequestImport(firmYear, options);
+    unit.commit();
 }
 
 bool ItemAlreadyImported(db::Connection& firmYear, qint64 item)

@@ -31,8 +31,16 @@ void DeleteRequestsAndPostings(db::Connection& firmYear);
 /// "komitent") go, in one transaction. Throws db::DbError.
 void DeletePartners(db::Connection& firmYear);
 
-/// Runs what the options ask before the rows are read: the requests and
+/// The statements of the two deletions without a transaction of their own,
+/// for an import that wipes and writes in one unit (the caller holds it).
+void WipeRequestsAndPostings(db::Connection& firmYear);
+void WipePartners(db::Connection& firmYear);
+/// What the options ask, in the caller's transaction: the requests and
 /// postings first, then the partners.
+void WipeForRequestImport(db::Connection& firmYear, const ImportOptions& options);
+
+/// Runs what the options ask before the rows are read: the requests and
+/// postings first, then the partners, in one transaction.
 void PrepareRequestImport(db::Connection& firmYear, const ImportOptions& options);
 
 /// "Provera da li stavka postoji u sistemu": whether the ledger has a line

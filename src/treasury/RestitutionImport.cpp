@@ -2,6 +2,7 @@
 
 #include "admin/ExcelImports.h"
 #include "ledger/IzvestajF.h"
+#include "ledger/StatementCommands.h"
 #include "platform/core/Transliteration.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -14,6 +15,7 @@
 #include "shell/GlavnaF.h"
 #include "shell/Numbering.h"
 #include "shell/PodaciF.h"
+#include "shell/Session.h"
 #include "treasury/RestitucijaF.h"
 
 #include <QCheckBox>
@@ -329,6 +331,11 @@ int WriteRestitutionClaims(db::Connection& budzet, const std::vector<Restitution
 
 void OpenRestitutionImport(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
+    // The import overwrites claims and partners: the administrator's.
+    if (!window.session().IsAdministrator) {
+        ui::showMessage(ledger::kImportAdministratorOnly);
+        return;
+    }
     const ui::BusyCursor busy;
     LocateActiveDirectUser(podaci);
     ledger::TIzvestajF* form = ledger::TIzvestajF::Open(window, kRestitutionImportCaption);
@@ -353,6 +360,10 @@ void OpenRestitutionImport(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 
 void ImportRestitutionClaims(shell::TPodaciF& podaci)
 {
+    if (ui::prompter().message(kRestitutionImportQuestion, ui::kApplicationTitle, ui::Buttons::YesNo,
+                               ui::Icon::Question)
+        != ui::Button::Yes)
+        return;
     const QString path = ui::prompter().openFile(QString(), QString(), admin::kExcelFilter);
     const ui::BusyCursor busy;
     db::Dataset* items = podaci.dataset(u"tabRestitucijaStavke"_s);

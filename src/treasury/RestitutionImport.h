@@ -76,7 +76,12 @@ int WriteRestitutionClaims(db::Connection& budzet, const std::vector<Restitution
 /// "Uvoz podataka (restitucija)" on page "6" with its button "Uvoz".
 void OpenRestitutionImport(shell::TPodaciF& podaci, shell::TGlavnaF& window);
 
-/// The page's "Uvoz": asks for the workbook, reads and checks every row,
+/// What the page's "Uvoz" asks before anything else.
+inline const QString kRestitutionImportQuestion = QStringLiteral(
+    "Uvoz menja postojeće zahteve restitucije i komitente.\r\nDa li želite da nastavite?");
+
+/// The page's "Uvoz": asks first (kRestitutionImportQuestion; "No" ends
+/// it), then asks for the workbook, reads and checks every row,
 /// then writes them all in one transaction and says "Operacija uspesno
 /// okoncana."; a file, sheet or row that does not suit writes nothing.
 void ImportRestitutionClaims(shell::TPodaciF& podaci);

@@ -70,6 +70,7 @@ protected:
         if (!form)
             return u"<no window>"_s;
         ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::Yes); // the question first
         p.expectFile(path);
         p.expectMessage();
         form->control<QPushButton>(u"BitBtn3"_s)->click();
@@ -215,6 +216,35 @@ TEST_P(RestitutionImport, AClaimTheDatabaseRefusesLeavesTheWholeWorkbookUnwritte
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.restitucijastavke"_s), 0)
         << "the claim and partner before the refused one are not kept";
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.zaposleni where Status='komitent'"_s), 0);
+}
+
+TEST_P(RestitutionImport, OnlyTheAdministratorOpensTheImport)
+{
+    const qint64 clerk = addUser(u"referent"_s, u"lozinka"_s, u"korisnik"_s);
+    admin.commit();
+    podaci->RefreshKeepPosition(*podaci->MyKorisnici);
+    ASSERT_EQ(logIn(clerk, u"lozinka"_s), shell::Login::Result::LoggedIn);
+    QAction* a = item(u"Uvozpodataka3"_s);
+    ASSERT_NE(a, nullptr);
+    a->setEnabled(true); // whatever the role's rights, the command itself refuses
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    a->trigger();
+    ASSERT_EQ(p.prompts.size(), 1u);
+    EXPECT_EQ(p.prompts[0].text, u"Samo user sa rolom [Administrator] moze da pristupi ovom meniju"_s);
+    EXPECT_EQ(importWindow(), nullptr);
+}
+
+TEST_P(RestitutionImport, TheImportAsksFirstAndNoEndsIt)
+{
+    openImport();
+    ui::ScriptedPrompter p;
+    p.expectMessage(ui::Button::No);
+    importWindow()->control<QPushButton>(u"BitBtn3"_s)->click();
+    EXPECT_EQ(p.problems(), "") << "no file dialog after No";
+    ASSERT_EQ(p.prompts.size(), 1u);
+    EXPECT_EQ(p.prompts[0].text, treasury::kRestitutionImportQuestion);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.restitucijastavke"_s), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(ProgramBudget, RestitutionImport, ::testing::Values(core::Edition::ProgramBudget),
