@@ -75,6 +75,19 @@ QByteArray utf16le(const QString& text)
     return bytes;
 }
 
+// A text of characters 1 to 255 only is stored compressed, one byte each
+// after the mark FF FE, as Access stores it; any other in UTF-16LE.
+QByteArray storedText(const QString& text)
+{
+    const bool compressible = !text.isEmpty()
+                              && std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 1 && c.unicode() <= 0xFF; });
+    if (!compressible) return utf16le(text);
+    QByteArray bytes("\xFF\xFE", 2);
+    for (QChar c : text) bytes.append(char(c.unicode()));
+    return bytes;
+}
+
+
 int fixedSize(JetColumn::Type type)
 {
     switch (type) {
@@ -344,7 +357,7 @@ QByteArray JetWriter::State::encodeRow(const JetTableLayout& t, const std::vecto
             if (!s) refuse(c, QStringLiteral("vrednost nije tekst."));
             if (s->size() > c.width)
                 refuse(c, QStringLiteral("tekst \"%1\" je duži od %2 znakova.").arg(*s).arg(c.width));
-            variable[size_t(t.variableIndexes[i])] = utf16le(*s);
+            variable[size_t(t.variableIndexes[i])] = storedText(*s);
             variablePresent[size_t(t.variableIndexes[i])] = true;
             break;
         }
@@ -407,6 +420,7 @@ QByteArray JetWriter::State::definitionPage(const JetTableLayout& t) const
         putU16(page, at + 9, quint32(i));
         if (c.type == JetColumn::Type::Text) {
             putU16(page, at + 11, 0x0409); // general sort order
+            page[at + 16] = 0x01;          // texts may be stored compressed
         } else if (c.type == JetColumn::Type::Numeric) {
             page[at + 11] = char(c.precision);
             page[at + 12] = char(c.scale);

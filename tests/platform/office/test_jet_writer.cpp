@@ -64,9 +64,9 @@ TEST_F(JetWriterFile, EveryColumnTypeReadsBackWithItsDefinitionNullsAndEdgeValue
         {{std::int64_t(2147483647), std::int64_t(-32768), std::int64_t(9999999999999999), std::int64_t(0),
           QStringLiteral("ČĆŽŠđ"), at(2024, 2, 29, 13, 45, 30)},
          {"2147483647", "-32768", "99999999999999.99", "0", "ČĆŽŠđ", "29.02.2024 13:45:30"}},
-        {{std::int64_t(0), std::int64_t(0), std::int64_t(-1234567890123456), std::int64_t(-999999), QStringLiteral("a"),
+        {{std::int64_t(0), std::int64_t(0), std::int64_t(-1234567890123456), std::int64_t(-999999), QStringLiteral("Café a"),
           at(2000, 1, 1, 23, 59, 59)},
-         {"0", "0", "-12345678901234.56", "-999999", "a", "01.01.2000 23:59:59"}},
+         {"0", "0", "-12345678901234.56", "-999999", "Café a", "01.01.2000 23:59:59"}},
     };
     for (const Case& c : cases) w.append(QStringLiteral("Sve"), c.values);
     w.save(path());
