@@ -5,10 +5,9 @@
 
 #include "payroll/ForeignPayAccessExport.h"
 #include "payroll/ForeignPayAccessTables.h"
-#include "platform/db/Connection.h"
+#include "ForeignPayYear.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "testutil/MdbTools.h"
-#include "testutil/TestDb.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -34,15 +33,15 @@ QByteArray fileHash(const QString& path)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-class ForeignPayAccessFile : public ::testing::Test {
+class ForeignPayAccessFile : public foreignpaytest::ForeignPayYear {
 protected:
+    ForeignPayAccessFile() : ForeignPayYear(kDb) {}
+
     void SetUp() override
     {
         ASSERT_FALSE(testutil::mdbTool(u"mdb-export"_s).isEmpty())
             << "mdbtools is missing: scripts/install-deps.sh installs it";
-        dbs.create(kDb, u"godina.sql"_s);
-        budzet.setParams(testutil::serverParams(kDb));
-        budzet.connect();
+        ForeignPayYear::SetUp();
         budzet.exec(u"insert into devzar_zagl (Record, intBrojObracuna, datDatum, strDK, strParam) values "
                     "(7, 1, '2025-03-10', '54321', '12'), (8, 2, '2025-03-10', '54321', '13')"_s);
         ASSERT_TRUE(QDir(program.path()).mkpath(u"DevZar"_s));
@@ -85,8 +84,6 @@ protected:
         return payroll::ExportForeignPayAccessFile(budzet, calculation, program.path(), kDay);
     }
 
-    testutil::ScratchDatabases dbs;
-    db::Connection budzet;
     QTemporaryDir program;
 };
 

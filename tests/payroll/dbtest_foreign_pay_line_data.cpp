@@ -3,9 +3,8 @@
 // employee's deductions in force.
 
 #include "payroll/ForeignPayLine.h"
-#include "platform/db/Connection.h"
+#include "ForeignPayYear.h"
 #include "platform/db/Transaction.h"
-#include "testutil/TestDb.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +15,9 @@ using namespace Qt::StringLiterals;
 
 const QString kDb = u"brenvik_test_devzar_line"_s;
 
-class ForeignPayLineData : public ::testing::Test {
+class ForeignPayLineData : public foreignpaytest::ForeignPayYear {
 protected:
-    void SetUp() override
-    {
-        dbs.create(kDb, u"godina.sql"_s);
-        budzet.setParams(testutil::serverParams(kDb));
-        budzet.connect();
-    }
-
-    testutil::ScratchDatabases dbs;
-    db::Connection budzet;
+    ForeignPayLineData() : ForeignPayYear(kDb) {}
 };
 
 TEST_F(ForeignPayLineData, ConstantsEmployeeCountryAndFamilyAreReadAsTheCalculationUsesThem)
