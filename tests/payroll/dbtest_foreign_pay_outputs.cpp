@@ -6,6 +6,7 @@
 #include "payroll/ForeignPayAccessExport.h"
 #include "payroll/ForeignPayAccessTables.h"
 #include "payroll/ForeignPayOutputs.h"
+#include "payroll/ForeignPayPosting.h"
 #include "ForeignPayYear.h"
 #include "platform/db/Transaction.h"
 #include "platform/prompt/ScriptedPrompter.h"
@@ -184,6 +185,56 @@ TEST_F(ForeignPayOutputs, EachEditionTakesItsClassificationAndTheStandardFileRea
     EXPECT_EQ(lines.back()[4], u"412311"_s);
     EXPECT_EQ(lines[8][4], u"411111"_s);
     EXPECT_EQ(lines[8][6], u"5533.22"_s) << "the employee's three contributions and the tax of 0 summed";
+}
+
+TEST_F(ForeignPayOutputs, TheCalculationAndItsPaymentArePostedBalancedOnceEach)
+{
+    budzet.exec(u"update devplate_konst set strKonto1 = '131211' where strVrsta = 'DevZarKonst'"_s);
+    rebuild();
+    ui::ScriptedPrompter p;
+    const QDate day(2014, 7, 5);
+    const qint64 number = payroll::PostForeignPayCalculation(budzet, 7, day);
+    ASSERT_GT(number, 0);
+    const QString journal = u"(select Record from finglava where SifraDokumenta = '%1' and RecFinDod = 1)"_s;
+    const db::ResultSet lines = budzet.query(
+        u"select SifraKonta, Dug, Potrazivanje, SifProj from finstavke where RecGla = %1 order by Record"_s.arg(
+            journal.arg(u"055X3"_s)));
+    // The net of the employee and the six contributions (the tax of 0 has
+    // nothing to post), then one debit of their sum on the class-1 account.
+    ASSERT_EQ(lines.rows.size(), 8u);
+    EXPECT_EQ(lines.rows[0][0].toString(), u"231311"_s);
+    EXPECT_EQ(lines.rows[6][0].toString(), u"237111"_s);
+    EXPECT_DOUBLE_EQ(lines.rows[6][2].toDouble(), 132023.50);
+    EXPECT_EQ(lines.rows[6][3].toString(), u"Z1"_s);
+    EXPECT_EQ(lines.rows[7][0].toString(), u"131211"_s);
+    EXPECT_DOUBLE_EQ(lines.rows[7][1].toDouble(), 143089.94);
+    const db::ResultSet head = budzet.query(
+        u"select Dug, Potrazuje, VrstaDod, Datum from finglava where SifraDokumenta = '055X3'"_s);
+    ASSERT_EQ(head.rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(head.rows[0][0].toDouble(), 143089.94);
+    EXPECT_DOUBLE_EQ(head.rows[0][1].toDouble(), 143089.94);
+    EXPECT_EQ(head.rows[0][2].toString(), u"devzarObr"_s);
+    EXPECT_EQ(budzet.scalar(u"select blnKnjObr from devzar_zagl where Record = 7"_s).toInt(), 1);
+
+    // Once posted, the guard refuses a second posting and nothing is written.
+    p.expectMessage();
+    EXPECT_EQ(payroll::PostForeignPayCalculation(budzet, 7, day), 0);
+    EXPECT_EQ(p.prompts.back().text, u"Obracun izabrane devizne zarade je proknjizen.\r\nOperacija otkazana!"_s);
+    EXPECT_EQ(budzet.scalar(u"select count(*) from finglava"_s).toInt(), 1);
+
+    // The payment: four lines for each liability, balanced.
+    budzet.exec(u"update devzar_zagl set blnZahtevi = 1 where Record = 7"_s);
+    ASSERT_GT(payroll::PostForeignPayPayment(budzet, 7, day), 0);
+    const db::ResultSet paid = budzet.query(
+        u"select count(*), sum(Dug), sum(Potrazivanje) from finstavke where RecGla = %1"_s.arg(journal.arg(u"056X3"_s)));
+    EXPECT_EQ(paid.rows[0][0].toInt(), 28);
+    EXPECT_DOUBLE_EQ(paid.rows[0][1].toDouble(), paid.rows[0][2].toDouble());
+    EXPECT_EQ(budzet.scalar(u"select blnKnjPlac from devzar_zagl where Record = 7"_s).toInt(), 1);
+    EXPECT_EQ(budzet.scalar(u"select count(*) from finstavke where RecGla = %1 and SifraKonta = '791111'"_s.arg(
+                                journal.arg(u"056X3"_s)))
+                  .toInt(),
+              7)
+        << "the revenue account of the source, once per liability";
 }
 
 }  // namespace BRENVIK_UNITY_ID
