@@ -1,11 +1,13 @@
 #include "payroll/ForeignPayPageCommands.h"
 
+#include "contracts/ContractCalculationData.h"
 #include "contracts/ContractPageCommands.h"
 #include "contracts/ContractPostings.h"
 #include "contracts/UnosAutoriF.h"
 #include "edition/EditionPolicy.h"
 #include "payroll/ForeignPayOperationGuard.h"
 #include "payroll/ForeignPayPosting.h"
+#include "payroll/ForeignPayReversals.h"
 #include "payroll/ForeignPayRequests.h"
 #include "platform/db/Dataset.h"
 #include "shell/GlavnaF.h"
@@ -49,6 +51,14 @@ void postFromPage(TUnosAutoriF& form, bool payment)
         PostForeignPayCalculation(podaci.budzet, *calculation, *date);
 }
 
+// An unposting of the calculation or of its payment, after message 1006.
+void unpostFromPage(TUnosAutoriF& form, bool payment)
+{
+    const std::optional<qint64> calculation = currentForeignPayCalculation(form);
+    if (calculation && contracts::ConfirmDeletion())
+        UnpostForeignPay(form.podaci().budzet, *calculation, payment);
+}
+
 } // namespace
 
 void InstallForeignPayPageCommands()
@@ -63,6 +73,19 @@ void InstallForeignPayPageCommands()
                                   [](TUnosAutoriF& form) { postFromPage(form, false); });
     contracts::SetPageCommandHook(PageArea::ForeignPay, PageCommand::PostPayment,
                                   [](TUnosAutoriF& form) { postFromPage(form, true); });
+    contracts::SetPageCommandHook(PageArea::ForeignPay, PageCommand::DeleteRequests, [](TUnosAutoriF& form) {
+        const std::optional<qint64> calculation = currentForeignPayCalculation(form);
+        if (!calculation)
+            return;
+        // The guard speaks before the question.
+        db::Connection& budzet = form.podaci().budzet;
+        if (CheckForeignPayOperationAllowed(budzet, calculation, u"brisanje"_s) && contracts::ConfirmDeletion())
+            DeleteForeignPayRequests(budzet, *calculation);
+    });
+    contracts::SetPageCommandHook(PageArea::ForeignPay, PageCommand::UnpostCalculation,
+                                  [](TUnosAutoriF& form) { unpostFromPage(form, false); });
+    contracts::SetPageCommandHook(PageArea::ForeignPay, PageCommand::UnpostPayment,
+                                  [](TUnosAutoriF& form) { unpostFromPage(form, true); });
 }
 
 } // namespace payroll

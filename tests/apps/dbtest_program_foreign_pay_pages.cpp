@@ -2,7 +2,7 @@
 // with the commands the program installs at start-up, after the real login,
 // in both editions: generating the requests of the net pay and of a cost
 // kind, posting the calculation and its payment, each once, each refused by
-// its guard afterwards.
+// its guard afterwards; and undoing them after their questions.
 
 #include "program_fixture.h"
 
@@ -83,7 +83,7 @@ protected:
     std::unique_ptr<TUnosAutoriF> form;
 };
 
-TEST_P(ProgramForeignPayPages, TheButtonsGenerateAndPostTheCalculationOnceEach)
+TEST_P(ProgramForeignPayPages, TheButtonsGenerateAndPostOnceEachAndUndoInTurn)
 {
     const auto accepted = [](ui::ScriptedPrompter& p) { p.expectModal(QDialog::Accepted); };
     const auto refused = [](ui::ScriptedPrompter& p) { p.expectMessage(); };
@@ -113,14 +113,40 @@ TEST_P(ProgramForeignPayPages, TheButtonsGenerateAndPostTheCalculationOnceEach)
               QStringList{u"Obracun izabrane devizne zarade je proknjizen.\r\nOperacija otkazana!"_s});
     EXPECT_EQ(run(contracts::PostPaymentCommand, refused),
               QStringList{u"Izabrani obračun je proknjizen.\r\nOperacija otkazana!"_s});
+
+    // Undone in turn, each after its question; the requests stay while the
+    // payment is posted.
+    EXPECT_EQ(run(contracts::DeleteRequestsCommand, refused),
+              QStringList{u"Izabrana devizna zarada je proknjizena, nije dozvoljeno brisanje zahteva.\r\n"
+                          "Operacija otkazana!"_s});
+    const auto yes = [](ui::ScriptedPrompter& p) { p.expectMessage(ui::Button::Yes); };
+    EXPECT_EQ(run(contracts::UnpostPaymentCommand, yes).size(), 1u);
+    EXPECT_EQ(yearRows(u"select SifraDokumenta from finglava"_s), QStringList{u"055X3"_s});
+    EXPECT_EQ(run(contracts::UnpostCalculationCommand, yes).size(), 1u);
+    EXPECT_EQ(run(contracts::DeleteRequestsCommand, yes).size(), 1u);
+    EXPECT_EQ(yearRows(u"select blnZahtevi, blnKnjObr, blnKnjPlac from devzar_zagl where Record = 5"_s),
+              QStringList{u"0|0|0"_s});
+    EXPECT_EQ(yearRows(u"select (select count(*) from finglava) + (select count(*) from finstavke)"
+                       " + (select count(*) from priloggla) + (select count(*) from prilogstavke)"
+                       " + (select count(*) from prilogveza) + (select count(*) from priloggla5)"
+                       " + (select count(*) from prilogstavke5)"_s),
+              QStringList{u"0"_s});
 }
 
-TEST_P(ProgramForeignPayPages, ACancelledDateWritesNoJournal)
+TEST_P(ProgramForeignPayPages, ACancelledDateOrANoChangesNothing)
 {
     EXPECT_EQ(run(contracts::PostCalculationCommand, [](ui::ScriptedPrompter& p) { p.expectModal(QDialog::Rejected); }),
               QStringList());
     EXPECT_EQ(yearRows(u"select count(*) from finglava"_s), QStringList{u"0"_s});
     EXPECT_EQ(yearRows(u"select blnKnjObr from devzar_zagl where Record = 5"_s), QStringList{u"0"_s});
+
+    EXPECT_EQ(run(contracts::PostCalculationCommand, [](ui::ScriptedPrompter& p) { p.expectModal(QDialog::Accepted); }),
+              QStringList());
+    EXPECT_EQ(run(contracts::UnpostCalculationCommand, [](ui::ScriptedPrompter& p) { p.expectMessage(ui::Button::No); })
+                  .size(),
+              1u);
+    EXPECT_EQ(yearRows(u"select count(*), min(SifraDokumenta) from finglava"_s), QStringList{u"1|055X3"_s});
+    EXPECT_EQ(yearRows(u"select blnKnjObr from devzar_zagl where Record = 5"_s), QStringList{u"1"_s});
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramForeignPayPages,
