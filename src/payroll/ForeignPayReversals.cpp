@@ -55,13 +55,19 @@ void UnpostForeignPay(db::Connection& budzet, qint64 calculation, bool payment)
 {
     const QString record = db::sql::integer(calculation);
     db::Transaction unit(budzet);
-    const std::optional<QString> number = lockedCalculationNumber(budzet, record);
-    if (!number)
+    const db::ResultSet h = budzet.query(
+        u"select intBrojObracuna, %1 from devzar_zagl where Record = %2 for update"_s.arg(
+            payment ? u"blnKnjPlac"_s : u"blnKnjObr"_s, record));
+    if (h.empty())
         return;
+    if (h.rows[0][1].toInt() != 1)
+        throw PayrollRefused(payment ? u"Ovaj obracun nije proknjizen.\r\nOperacija otkazana"_s
+                                     : u"Obracun ove devizne zarade nije proknjizen.\r\nOperacija otkazana"_s);
+    const QString number = db::sql::integer(h.rows[0][0].toLongLong());
     if (requests::SubsidiaryLedgerIsClosed(budzet))
         throw PayrollRefused(requests::kLedgerClosedMessage);
     const QString where =
-        u" where g.VrstaDod = '%1' and g.RecFinDod = %2"_s.arg(payment ? u"devzarPl"_s : u"devzarObr"_s, *number);
+        u" where g.VrstaDod = '%1' and g.RecFinDod = %2"_s.arg(payment ? u"devzarPl"_s : u"devzarObr"_s, number);
     budzet.exec(u"delete s from finstavke s join finglava g on s.RecGla = g.Record"_s + where);
     budzet.exec(u"delete g from finglava g"_s + where);
     budzet.exec(u"update devzar_zagl set %1 = 0 where Record = %2"_s.arg(payment ? u"blnKnjPlac"_s : u"blnKnjObr"_s,

@@ -21,8 +21,9 @@ bool DeleteForeignPayRequests(db::Connection& budzet, qint64 calculation);
 
 /// Removes the journal of the calculation ("devzarObr", `blnKnjObr` back to
 /// 0) or of its payment (`payment`: "devzarPl", `blnKnjPlac` back to 0).
-/// Refused (PayrollRefused, nothing removed) once the subsidiary ledger is
-/// closed. Throws db::DbError.
+/// Refused (PayrollRefused, nothing removed) when that step is not posted
+/// ("Obracun ove devizne zarade nije proknjizen." / "Ovaj obracun nije
+/// proknjizen.") and once the subsidiary ledger is closed. Throws db::DbError.
 void UnpostForeignPay(db::Connection& budzet, qint64 calculation, bool payment);
 
 } // namespace payroll

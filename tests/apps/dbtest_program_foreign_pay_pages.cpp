@@ -10,6 +10,7 @@
 #include "contracts/UnosAutoriF.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "platform/ui/GuardedCommand.h"
 
 #include <QDialog>
 
@@ -64,13 +65,14 @@ protected:
         ProgramWorld::TearDown();
     }
 
-    /// Runs a page command answering what `script` queues; the messages shown.
+    /// Runs a page command (guarded, as its button does) answering what `script` queues; the messages shown.
     QStringList run(void (*command)(TUnosAutoriF&), const std::function<void(ui::ScriptedPrompter&)>& script = {})
     {
         ui::ScriptedPrompter p;
         if (script)
             script(p);
-        command(*form);
+        // As the page's buttons run their commands: a refusal is shown.
+        ui::runGuarded([&] { command(*form); });
         EXPECT_EQ(p.problems(), std::string());
         QStringList texts;
         for (const ui::Prompt& shown : p.prompts)
@@ -124,6 +126,14 @@ TEST_P(ProgramForeignPayPages, TheButtonsGenerateAndPostOnceEachAndUndoInTurn)
     EXPECT_EQ(yearRows(u"select SifraDokumenta from finglava"_s), QStringList{u"055X3"_s});
     EXPECT_EQ(run(contracts::UnpostCalculationCommand, yes).size(), 1u);
     EXPECT_EQ(run(contracts::DeleteRequestsCommand, yes).size(), 1u);
+    const auto yesThenRefused = [](ui::ScriptedPrompter& p) {
+        p.expectMessage(ui::Button::Yes);
+        p.expectMessage();
+    };
+    EXPECT_EQ(run(contracts::UnpostCalculationCommand, yesThenRefused).value(1),
+              u"Obracun ove devizne zarade nije proknjizen.\r\nOperacija otkazana"_s);
+    EXPECT_EQ(run(contracts::UnpostPaymentCommand, yesThenRefused).value(1),
+              u"Ovaj obracun nije proknjizen.\r\nOperacija otkazana"_s);
     EXPECT_EQ(yearRows(u"select blnZahtevi, blnKnjObr, blnKnjPlac from devzar_zagl where Record = 5"_s),
               QStringList{u"0|0|0"_s});
     EXPECT_EQ(yearRows(u"select (select count(*) from finglava) + (select count(*) from finstavke)"
