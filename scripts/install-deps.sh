@@ -10,7 +10,7 @@ PACKAGES=(
   libsodium-dev libzip-dev libxlsxwriter-dev libfreexl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps imagemagick fonts-dejavu-core xdotool
-  python3-openpyxl libxml2-utils libeatmydata1
+  python3-openpyxl libxml2-utils libeatmydata1 mdbtools
 )
 
 missing=()

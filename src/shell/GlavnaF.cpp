@@ -558,13 +558,18 @@ void TGlavnaF::changeEvent(QEvent* event)
 
 // --- MDI children --------------------------------------------------------------------------
 
-QMdiSubWindow* TGlavnaF::openChild(const QString& caption, const std::function<QWidget*()>& create, bool place)
+// The form class a child was opened for (empty: opened by caption alone).
+static const char* const kFormClassProperty = "brenvikFormClass";
+
+QMdiSubWindow* TGlavnaF::openChild(const QString& caption, const QString& formClass,
+                                   const std::function<QWidget*()>& create, bool place)
 {
     const QList<QMdiSubWindow*> children = mdi_->subWindowList(QMdiArea::StackingOrder);
     // The stacking order lists the topmost child last: the first match from
-    // the end is the topmost child of that caption.
+    // the end is the topmost child of that caption (and class, when given).
     for (auto it = children.crbegin(); it != children.crend(); ++it) {
-        if ((*it)->windowTitle() == caption) {
+        if ((*it)->windowTitle() == caption
+            && (formClass.isEmpty() || (*it)->property(kFormClassProperty).toString() == formClass)) {
             (*it)->show();
             mdi_->setActiveSubWindow(*it);
             return *it;
@@ -574,6 +579,7 @@ QMdiSubWindow* TGlavnaF::openChild(const QString& caption, const std::function<Q
     const QPoint declared = form->pos();
     QMdiSubWindow* child = mdi_->addSubWindow(form);
     child->setAttribute(Qt::WA_DeleteOnClose);
+    child->setProperty(kFormClassProperty, formClass);
     child->setWindowTitle(caption);
     form->setWindowTitle(caption);
     if (place)
@@ -587,12 +593,18 @@ QMdiSubWindow* TGlavnaF::openChild(const QString& caption, const std::function<Q
 
 QMdiSubWindow* TGlavnaF::OpenMdiChild(const QString& caption, const std::function<QWidget*()>& create)
 {
-    return openChild(caption, create, true);
+    return openChild(caption, {}, create, true);
+}
+
+QMdiSubWindow* TGlavnaF::OpenMdiChild(const QString& caption, const QString& formClass,
+                                      const std::function<QWidget*()>& create)
+{
+    return openChild(caption, formClass, create, true);
 }
 
 QMdiSubWindow* TGlavnaF::OpenMdiChildPlain(const QString& caption, const std::function<QWidget*()>& create)
 {
-    return openChild(caption, create, false);
+    return openChild(caption, {}, create, false);
 }
 
 void TGlavnaF::CloseMdiChild(const QString& caption)

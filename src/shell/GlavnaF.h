@@ -134,6 +134,11 @@ public:
     /// it at top 18, left 0 of the MDI area. Returns the child now active.
     /// An exception of `create` reaches the caller; nothing is added then.
     QMdiSubWindow* OpenMdiChild(const QString& caption, const std::function<QWidget*()>& create);
+    /// The same, keyed by caption and form class: two forms that carry one
+    /// caption ("Status obračuna") are two windows. A child opened by caption
+    /// alone is found by caption alone, whatever its class.
+    QMdiSubWindow* OpenMdiChild(const QString& caption, const QString& formClass,
+                                const std::function<QWidget*()>& create);
     /// The same, without placing a new child (it keeps its declared position).
     QMdiSubWindow* OpenMdiChildPlain(const QString& caption, const std::function<QWidget*()>& create);
     /// Closes every child with exactly this caption (each may refuse).
@@ -200,7 +205,8 @@ private:
     void buildPanel();
     void buildMenus();
     void buildActions();
-    QMdiSubWindow* openChild(const QString& caption, const std::function<QWidget*()>& create, bool place);
+    QMdiSubWindow* openChild(const QString& caption, const QString& formClass, const std::function<QWidget*()>& create,
+                             bool place);
 
     const edition::Policy* policy_;
     Session* session_;

@@ -263,6 +263,27 @@ TEST_P(MainWindowTest, SubmenusNestToAnyDepthAndRightsReachEveryLevel)
     EXPECT_EQ(window->menuItem(QStringLiteral("Halvoren1"))->isVisible(), pb);
 }
 
+TEST_P(MainWindowTest, TwoFormsOfOneCaptionAreTwoWindowsWhenKeyedByTheirClass)
+{
+    int created = 0;
+    auto make = [&] {
+        ++created;
+        return new QLabel(QStringLiteral("form"));
+    };
+    const QString status = QStringLiteral("Status obračuna");
+    QMdiSubWindow* collective = window->OpenMdiChild(status, QStringLiteral("TStatusObrF"), make);
+    QMdiSubWindow* contracts = window->OpenMdiChild(status, QStringLiteral("TStatusUgovoraF"), make);
+    EXPECT_NE(collective, contracts);
+    EXPECT_EQ(created, 2);
+    EXPECT_EQ(window->OpenMdiChild(status, QStringLiteral("TStatusObrF"), make), collective);
+    EXPECT_EQ(window->mdiArea()->activeSubWindow(), collective);
+    EXPECT_EQ(window->OpenMdiChild(status, QStringLiteral("TStatusUgovoraF"), make), contracts);
+    EXPECT_EQ(created, 2);
+    // By caption alone the topmost of them is found, as before.
+    EXPECT_EQ(window->OpenMdiChild(status, make), contracts);
+    EXPECT_EQ(created, 2);
+}
+
 TEST_P(MainWindowTest, OneCaptionIsOneWindowPlacedAtTheTopLeft)
 {
     int created = 0;

@@ -15,17 +15,31 @@
 #include "testutil/TestDb.h"
 
 #include <QDateTime>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <list>
 #include <memory>
+#include <ostream>
 
 namespace podacitest {
 
 inline const QString kCatalogue = QStringLiteral("konfiguracija");
 inline const QString kFirmYear = QStringLiteral("Kor1God2024");
+
+/// Rows of a query as "a|b|c" texts (doubles with two decimals), printed
+/// one a line when a check fails.
+struct Rows {
+    QStringList texts;
+    bool operator==(const QStringList& other) const { return texts == other; }
+    friend void PrintTo(const Rows& r, std::ostream* os)
+    {
+        for (const QString& t : r.texts)
+            *os << "\n    " << t.toStdString();
+    }
+};
 
 /// One workstation: a session, the data module and the clock its notes read.
 struct Workstation {
@@ -99,6 +113,29 @@ protected:
     }
 
     qint64 count(const QString& sql) { return admin.scalar(sql).toLongLong(); }
+
+    /// Runs a statement in the firm-year database behind every workstation's back.
+    void inYear(const QString& sql)
+    {
+        admin.exec(QStringLiteral("use ") + kFirmYear);
+        admin.exec(sql);
+        admin.exec(QStringLiteral("use ") + kCatalogue);
+    }
+    /// The rows of a query in the firm-year database.
+    Rows yearRows(const QString& sql)
+    {
+        admin.exec(QStringLiteral("use ") + kFirmYear);
+        const db::ResultSet rs = admin.query(sql);
+        admin.exec(QStringLiteral("use ") + kCatalogue);
+        Rows out;
+        for (const auto& r : rs.rows) {
+            QStringList cells;
+            for (const QVariant& v : r)
+                cells << (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 2) : v.toString());
+            out.texts << cells.join(u'|');
+        }
+        return out;
+    }
 
     /// All notes, oldest first, as "vrsta|tip|tableOpis|userSifra|curUser".
     QStringList notes()

@@ -19,6 +19,7 @@
 #include "requests/ExportLog.h"
 #include "requests/ZahteviTempDM.h"
 #include "ledger/Commands.h"
+#include "payroll/ForeignPayPageCommands.h"
 #include "payroll/ZaradeDM.h"
 #include "compensations/CompensationDatasets.h"
 #include "statements/StatementOutputs.h"
@@ -64,6 +65,8 @@ shell::StartupHooks ProgramHooks()
         taxforms::InstallTaxFormCommands(podaci, window);
         statements::InstallStatementOutputs(podaci, window);
         compensations::InstallCompensationListCommands(podaci, window);
+        // The foreign-pay window's request and posting buttons.
+        payroll::InstallForeignPayPageCommands();
         // What is not built yet offers nothing to press.
         DisableNotYetBuilt(window);
     };

@@ -20,6 +20,7 @@ public:
         WriteFailed,  ///< the new file could not be written
         TooLarge,     ///< a part or a used range beyond what the program reads
         Unstorable,   ///< a cell holds a character that code page 1250 cannot store
+        Refused,      ///< a value its column cannot hold (too long, too many digits)
     };
 
     OfficeError(Kind kind, const QString& message, const QString& fileName = {});

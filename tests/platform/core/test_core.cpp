@@ -142,6 +142,23 @@ TEST(RoundTo2, ResultIsTheNearestDoubleOfTheCents)
     }
 }
 
+TEST(RoundToPlaces, SharesOfAMonthAndTwoPlacesAgreeWithRoundTo2)
+{
+    struct Case {
+        double value;
+        int places;
+        double rounded;
+    };
+    const Case cases[] = {
+        {16.0 / 176.0, 8, 0.09090909}, {160.0 / 176.0, 8, 0.90909091}, {88.0 / 176.0, 8, 0.5},
+        {2.0 / 3.0, 3, 0.667},        {1.0, 8, 1.0},
+        {-1.0 / 3.0, 8, -0.33333333},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(core::RoundToPlaces(c.value, c.places), c.rounded) << c.value;
+    for (double v : {0.125, 0.135, 2.675, 1.005, 1234.565, -0.015, 32033.795})
+        EXPECT_EQ(core::RoundToPlaces(v, 2), core::RoundTo2(v)) << v;
+}
+
 TEST(RoundToThousands, HalvesGoToTheEvenThousand)
 {
     struct Case {

@@ -1,0 +1,110 @@
+#pragma once
+
+// The calculation of one line of a foreign-currency pay calculation: the
+// salary of an employee of a mission abroad for one month in the currency of
+// the country, and gross pay, bases, income tax and contributions in dinars.
+// The calculation itself is a pure function of what it reads; the reads and
+// the deduction's instalment are separate so that the line's save runs them
+// in its own transaction.
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+namespace payroll {
+
+/// The constants of foreign-currency pay (devplate_konst).
+struct ForeignPayConstants {
+    double grossPointPrice = 0; ///< dblBrutoCenaRada: dinar value of a coefficient point
+    double nonTaxable = 0;      ///< dblNeoporeziviIznos: monthly non-taxable amount
+    double seniorityPercent = 0; ///< dblMRProcenat: per year of service
+    /// Rates in percent of "001KDZ" to "007KDZ": income tax, the employee's
+    /// pension, health and unemployment contributions, the employer's three.
+    std::array<double, 7> rates{};
+};
+
+/// What the calculation reads of the employee (zaposleni and its rows).
+struct ForeignPayEmployee {
+    qint64 record = 0;           ///< the Record of the zaposleni row
+    QString countryCode;         ///< strSifra_Drzave
+    double coefficient = 0;      ///< dblKoef
+    double pointValue = 0;       ///< dblKoefDev2, in the country's currency
+    double dinarCoefficient = 0; ///< dblKoefDin
+    double hoursWorked = 0;      ///< dblBRSatiKojeJeRadio; 0 is a full month
+    double sickHours = 0;        ///< dblBolovanje
+    double climateSupplement = 0; ///< dblKlimatskiDodatak
+    double warSupplement = 0;    ///< dblRatniDodatak
+    double exchangeRate = 0;     ///< dblKurs
+    int yearsBefore = 0;         ///< intRSGod_Preth
+    int monthsBefore = 0;        ///< intRSMes_Preth
+    int daysBefore = 0;          ///< intRSDan_Preth
+    QDate employmentStart;       ///< PocetakRadnogOdnosa; empty adds no days
+    double countryCosts = 0;     ///< dblDrzavaTroskovi of the country, per point
+    int familyMembers = 0;       ///< rows of zap_porodica
+};
+
+/// How the income-tax base is found: the program-budget edition takes the
+/// contribution base less the non-taxable amount; the standard edition grosses
+/// up the foreign-currency pay at the employee's rate.
+enum class ForeignPayTaxBase { ContributionBase, GrossUp };
+
+struct ForeignPayLineInput {
+    ForeignPayConstants constants;
+    ForeignPayEmployee employee;
+    QDate calculationDate;  ///< the header's datDatum
+    double hoursFund = 0;   ///< working days of the month (Monday to Friday) × 8
+    double deduction = 0;   ///< the instalment taken for this line, 0 when none
+    ForeignPayTaxBase taxBase = ForeignPayTaxBase::ContributionBase;
+};
+
+/// Every amount the calculation writes into the line (devzar_stavke), under
+/// the column's name.
+struct ForeignPayLineAmounts {
+    double dblKoefDev = 0, dblKoefDev2 = 0, dblKoefDin = 0;
+    double dblBrRS = 0, dblKoefRS = 0;
+    int intBrRSPlata = 0;
+    double dblBolovanjeBrSati = 0, dblBolovanjeKoef = 0, dblBolovanjeKoefKonst = 0.65;
+    double dblPlataDev = 0, dblBolovanjeDev = 0;
+    int intMRGod = 0;
+    double dblMR_Proc = 0, dblMRKoef = 0, dblMRDev = 0, dblPlataMRDev = 0;
+    double dblTroskZivotaDrzavaDev = 0, dblTroskoviDev = 0;
+    double dblKlimatskiDodDev = 0, dblRatniDodDev = 0;
+    double dblPorodicaDod_Proc = 0, dblPorodicaDodDev = 0, dblDodaciDev = 0;
+    double dblNetoDev = 0, dblObustaveDev = 0, dblNetoMinusObustave = 0;
+    double dblKurs = 0, dblCenaRadaDin = 0;
+    double dblMRDin = 0, dblBrutoDin = 0, dblKorFaktor = 0, dblDoprinosOsnDin = 0;
+    double dblPorezOslob = 0, dblPorezOsnDin = 0, dblPorezDin = 0;
+    double dblPIODin_Z = 0, dblZODin_Z = 0, dblNezDin_Z = 0;
+    double dblPIODin_P = 0, dblZODin_P = 0, dblNezDin_P = 0;
+};
+
+/// The line's amounts. Amounts are rounded to two decimals and shares of the
+/// month to eight by the helpers of platform/core. Income tax is never
+/// negative: a tax base below zero (a small gross against the non-taxable
+/// amount) gives a tax of 0.
+ForeignPayLineAmounts CalculateForeignPayLine(const ForeignPayLineInput& input);
+
+/// The general constants and the seven rates; a missing row reads as 0.
+ForeignPayConstants ReadForeignPayConstants(db::Connection& budzet);
+
+/// The employee of code `code` among the permanent staff, with the country's
+/// costs and the number of family members; nullopt when there is none.
+std::optional<ForeignPayEmployee> ReadForeignPayEmployee(db::Connection& budzet, const QString& code);
+
+/// Takes one instalment of every deduction of the employee in force on `date`
+/// (started on or before it, instalments left) and returns the sum of their
+/// monthly amounts; a deduction whose last instalment this is gets `date` as
+/// its end. 0 when none is in force. Runs in the caller's transaction (the
+/// line's save), which holds the deductions' rows locked.
+double TakeForeignPayInstalment(db::Connection& budzet, qint64 employeeRecord, const QDate& date);
+
+/// The monthly instalment of a deduction of `total` in `count` instalments.
+double ForeignPayMonthlyInstalment(double total, int count);
+
+} // namespace payroll

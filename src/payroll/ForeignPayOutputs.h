@@ -1,0 +1,37 @@
+#pragma once
+
+// The outputs of a foreign-currency pay calculation's salary: per calculated
+// line the foreign payment order (devzar_izv_70), the dinar payment orders of
+// the net pay and of the seven taxes and contributions (devzar_izv_virmani)
+// and their posting pairs (devzar_izv_nalozi), all of cost kind "001TDZ".
+
+#include "contracts/ContractCalculationData.h"
+
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+namespace payroll {
+
+inline const QString kForeignPaySalaryKind = QStringLiteral("001TDZ");
+
+/// What the outputs take besides the calculation's rows.
+struct ForeignPayOutputContext {
+    int year = 0;                  ///< the active business year (the month text "03.2025.")
+    contracts::FirmCodes firm;     ///< the firm's municipality and tax number (references)
+    bool standardEdition = false;  ///< header's functional classification, no program codes
+};
+
+/// Rebuilds the salary outputs of calculation `calculation` from its
+/// calculated lines (blnDevZar = 1): the rows of kind "001TDZ" are replaced
+/// whole, the rows of other cost kinds stay. So a line posted again, or
+/// deleted, never leaves an order, posting line or request of its old
+/// amounts. Runs in the caller's transaction (the line's save or delete),
+/// after locking the header's row, so two workstations rebuild one after the
+/// other. Missing defaults, banks, currencies or constants leave their
+/// columns empty; orders of 0 are written.
+void RebuildForeignPaySalaryOutputs(db::Connection& budzet, qint64 calculation, const ForeignPayOutputContext& context);
+
+} // namespace payroll

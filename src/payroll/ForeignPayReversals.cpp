@@ -1,0 +1,78 @@
+#include "payroll/ForeignPayReversals.h"
+
+#include "payroll/ForeignPayOperationGuard.h"
+#include "payroll/PayrollPosting.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/db/Transaction.h"
+#include "requests/JournalSeries.h"
+
+#include <optional>
+
+namespace payroll {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The calculation's number, its row locked in the open transaction; nothing
+// when it is gone.
+std::optional<QString> lockedCalculationNumber(db::Connection& budzet, const QString& record)
+{
+    const db::ResultSet h =
+        budzet.query(u"select intBrojObracuna from devzar_zagl where Record = %1 for update"_s.arg(record));
+    if (h.empty())
+        return std::nullopt;
+    return db::sql::integer(h.rows[0][0].toLongLong());
+}
+
+} // namespace
+
+bool DeleteForeignPayRequests(db::Connection& budzet, qint64 calculation)
+{
+    if (!CheckForeignPayOperationAllowed(budzet, calculation, u"brisanje"_s))
+        return false;
+    const QString record = db::sql::integer(calculation);
+    db::Transaction unit(budzet);
+    const std::optional<QString> number = lockedCalculationNumber(budzet, record);
+    if (!number)
+        return false;
+    const QString where = u" where g.vrstaDod = 'devzar' and g.RecFinDod = "_s + *number;
+    for (const QString& n : {u""_s, u"1"_s}) {
+        budzet.exec(u"delete v from prilogveza%1 v join prilogstavke%1 s on v.RecGla = s.Record join priloggla%1 g"
+                    " on s.RecFin = g.Record"_s.arg(n) + where);
+        budzet.exec(u"delete s from prilogstavke%1 s join priloggla%1 g on s.RecFin = g.Record"_s.arg(n) + where);
+        budzet.exec(u"delete g from priloggla%1 g"_s.arg(n) + where);
+    }
+    budzet.exec(u"delete s from prilogstavke5 s join priloggla5 g on s.RecFin = g.Record"_s + where);
+    budzet.exec(u"delete g from priloggla5 g"_s + where);
+    budzet.exec(u"update devzar_zagl set blnZahtevi = 0 where Record = "_s + record);
+    unit.commit();
+    return true;
+}
+
+void UnpostForeignPay(db::Connection& budzet, qint64 calculation, bool payment)
+{
+    const QString record = db::sql::integer(calculation);
+    db::Transaction unit(budzet);
+    const db::ResultSet h = budzet.query(
+        u"select intBrojObracuna, %1 from devzar_zagl where Record = %2 for update"_s.arg(
+            payment ? u"blnKnjPlac"_s : u"blnKnjObr"_s, record));
+    if (h.empty())
+        return;
+    if (h.rows[0][1].toInt() != 1)
+        throw PayrollRefused(payment ? u"Ovaj obracun nije proknjizen.\r\nOperacija otkazana"_s
+                                     : u"Obracun ove devizne zarade nije proknjizen.\r\nOperacija otkazana"_s);
+    const QString number = db::sql::integer(h.rows[0][0].toLongLong());
+    if (requests::SubsidiaryLedgerIsClosed(budzet))
+        throw PayrollRefused(requests::kLedgerClosedMessage);
+    const QString where =
+        u" where g.VrstaDod = '%1' and g.RecFinDod = %2"_s.arg(payment ? u"devzarPl"_s : u"devzarObr"_s, number);
+    budzet.exec(u"delete s from finstavke s join finglava g on s.RecGla = g.Record"_s + where);
+    budzet.exec(u"delete g from finglava g"_s + where);
+    budzet.exec(u"update devzar_zagl set %1 = 0 where Record = %2"_s.arg(payment ? u"blnKnjPlac"_s : u"blnKnjObr"_s,
+                                                                        record));
+    unit.commit();
+}
+
+} // namespace payroll

@@ -1,0 +1,162 @@
+// The Treasury requests of a foreign-pay calculation: per net-pay order and
+// per cost-kind order above 0 a commitment and a payment request drawing on
+// it, in both editions; the tax orders get none; generated once, also by
+// two workstations at the same moment.
+
+#include "../requests/at_once.h"
+
+#include "payroll/ForeignPayRequests.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "requests/DraftSession.h"
+#include "testutil/PodaciWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+namespace BRENVIK_UNITY_ID {
+
+using namespace Qt::StringLiterals;
+using podacitest::Workstation;
+
+class ForeignPayRequests : public podacitest::PodaciWorld {
+protected:
+    void SetUp() override
+    {
+        PodaciWorld::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        admin.exec(u"insert into kor (Broj, SifraDir, SifraOpstine, PIB) values (1, '54321', '70092', '100200300')"_s);
+        inYear(u"insert into devplate_konst (strVrsta, dblProvizija, strKonto1) values ('DevZarKonst', 0.4, '131211')"_s);
+        // Calculation 3, paid on 15 July; its orders: a net order, a tax
+        // order, a net order of 0 and an order of cost kind 250.
+        inYear(u"insert into devzar_zagl (Record, intBrojObracuna, datDatum, datDatumIsplate, intMesec, strOdobravaSifra,"
+          " strOveravaSifra, blnZahtevi) values (9, 3, '2024-06-30', '2024-07-15', 5, 'O1', 'V1', 0)"_s);
+        inYear(u"insert into devzar_izv_virmani (RecGla, strVrsteTr_Sifra, blnPorIDopr, curIznos, strDK, strFK, strEK4,"
+          " strEK2, strIzF, strRacun, strModel, strProzivNaBroj, strSifraPlacanja, strPrimaoc_Sifra, strIK, strPIF,"
+          " strPEK, strSP, strKonto7, strBrDok, strProgram_Sifra, strPASifra) values"
+          " (9, '001TDZ', 0, 132023.50, '54321', '133', '411115', '237111', '01', '908-1-11', '97', '97-555', '240',"
+          "  'NBS1', '', '00', '', '', '791111', 'UG-5', '0601', '0001'),"
+          " (9, '001TDZ', 1, 999, '54321', '133', '411111', '231211', '01', '840-711', '97', '97-1', '254', 'JR1', '',"
+          "  '00', '', '', '791111', '', '0601', '0001'),"
+          " (9, '001TDZ', 0, 0, '54321', '133', '411115', '237111', '01', '908-1-11', '97', '97-555', '240', 'NBS1',"
+          "  '', '00', '', '', '791111', '', '0601', '0001'),"
+          " (9, '250', 0, 29550, '54321', '133', '422111', '232111', '01', '908-1-11', '', '', '240', 'NBS1', '',"
+          "  '00', '', '', '791111', '', '0601', '0001')"_s);
+        inYear(u"insert into devzar_stavke (RecGla, strZap_Sifra) values (9, 'Z1')"_s);
+        // The commitments are at 41 in the series without a prefix.
+        inYear(u"insert into priloggla5 (BrojNaloga, BrojZahteva) values (41, '000041')"_s);
+    }
+
+    Workstation& station(int id)
+    {
+        Workstation& w = login(id, u"user"_s + QString::number(id), u"Ana Anic"_s);
+        w.session.RequestPrefix = QString();
+        w.now = QDateTime(QDate(2024, 8, 2), QTime(9, 0));
+        return w;
+    }
+};
+
+TEST_F(ForeignPayRequests, EachPaidOrderGetsACommitmentAndAPaymentRequestInEitherEdition)
+{
+    struct Case {
+        core::Edition edition;
+        QString paid, created, document, due, program, activity, ek2;
+    };
+    const Case cases[] = {
+        {core::Edition::ProgramBudget, u"2024-07-15"_s, u"2024-06-30"_s, u"2024-07-15"_s, u"15.07|2024-07-15"_s,
+         u"0601"_s, u"0001"_s, u"237111"_s},
+        // No payment date: the calculation's date is paid; made and dated today.
+        {core::Edition::Standard, u"2024-06-30"_s, u"2024-08-02"_s, u"2024-08-02"_s, u"30.06|2024-06-30"_s, u""_s,
+         u""_s, u""_s},
+    };
+    int id = 7;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.edition));
+        for (const char* t : {"priloggla", "prilogstavke", "prilogstavke5", "prilogveza"})
+            inYear(u"delete from "_s + QString::fromLatin1(t));
+        inYear(u"delete from priloggla5 where BrojNaloga > 41"_s);
+        inYear(u"update devzar_zagl set blnZahtevi = 0"_s);
+        Workstation& w = station(id++);
+        EXPECT_EQ(payroll::GenerateForeignPayRequests(*w, 9, c.edition), 2);
+
+        // The commitments: 42 and 43, amount the order's plus the commission.
+        EXPECT_EQ(yearRows(u"select BrojNaloga, BrojZahteva, Iznos, vrstaDod, RecFinDod, SifraKomitenta, RacunKomitenta,"
+                       " GenBroj, Modul, BrojDok, SifraKorisnika, Odobrava, Overava, DatumIsplate, date(dattimCreated),"
+                       " date(dattimDokument), strDocType, Priprema, pripremaDatum from priloggla5 where BrojNaloga > 41"
+                       " order by BrojNaloga"_s),
+                  (QStringList{u"42|000042|132023.90|devzar|3|NBS1|908-1-11|97-555|97|UG-5|54321|O1|V1|%1|%2|%3|05|"
+                               "Ana Anic|2024-08-02"_s.arg(c.paid, c.created, c.document),
+                               u"43|000043|29550.40|devzar|3|NBS1|908-1-11||||54321|O1|V1|%1|%2|%3|05|Ana Anic|"
+                               "2024-08-02"_s.arg(c.paid, c.created, c.document)}));
+        EXPECT_EQ(yearRows(u"select g.BrojZahteva, s.RedniBroj, s.EK, s.FK, s.Iznos, s.Opis, concat(s.DatumPlacanja, '|',"
+                       " s.DatPl), coalesce(s.strProgram_Sifra, ''), coalesce(s.PASifra, ''), coalesce(s.EK2, ''), s.DK"
+                       " from prilogstavke5 s join priloggla5 g on g.Record = s.RecFin order by g.BrojNaloga"_s),
+                  (QStringList{u"000042|1|411115|133|132023.90|Uplata Neto devizne zarade br: 3|%1|%2|%3|%4|54321"_s
+                                   .arg(c.due, c.program, c.activity, c.ek2),
+                               u"000043|1|422111|133|29550.40|Uplata Troskova devizne zarade br: 3|%1|%2|%3|%4|54321"_s
+                                   .arg(c.due, c.program, c.activity, c.edition == core::Edition::Standard
+                                                                          ? QString() : u"232111"_s)}));
+        // The payment requests draw on them; each line splits on its accounts.
+        EXPECT_EQ(yearRows(u"select g.BrojZahteva, g.strBrojZahtevaPO, g.strSvrha, g.Iznos, g.DatumIsplate, s.BrojZahteva,"
+                       " s.PodRB, s.Iznos, coalesce(s.strProgram_Sifra, ''), coalesce(s.PASifra, '')"
+                       " from priloggla g join prilogstavke s on s.RecFin = g.Record order by g.BrojNaloga"_s),
+                  (QStringList{u"000001|000042|Uplata Neto devizne zarade br: 3|132023.90|%1|000042|01|132023.90|%2|%3"_s
+                                   .arg(c.paid, c.program, c.activity),
+                               u"000002|000043|Uplata Troskova devizne zarade br: 3|29550.40|%1|000043|01|29550.40|%2|"
+                               "%3"_s.arg(c.paid, c.program, c.activity)}));
+        EXPECT_EQ(yearRows(u"select v.Vrsta, v.SifraKonta, v.Iznos from prilogveza v join prilogstavke s on s.Record ="
+                       " v.RecGla order by s.Record, v.Vrsta"_s),
+                  (QStringList{u"EK|237111|132023.90"_s, u"IF|791111|132023.90"_s, u"EK|232111|29550.40"_s,
+                               u"IF|791111|29550.40"_s}));
+        EXPECT_EQ(yearRows(u"select blnZahtevi from devzar_zagl where Record = 9"_s), QStringList{u"1"_s});
+    }
+}
+
+TEST_F(ForeignPayRequests, RequestsAreMadeOnceAndACalculationWithoutPaidOrdersIsStillMarked)
+{
+    Workstation& w = station(7);
+    ASSERT_EQ(payroll::GenerateForeignPayRequests(*w, 9, core::Edition::ProgramBudget), 2);
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_EQ(payroll::GenerateForeignPayRequests(*w, 9, core::Edition::ProgramBudget), -1);
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, u"Na osnovu ovog obračuna vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s);
+    }
+    EXPECT_EQ(yearRows(u"select count(*) from priloggla"_s), QStringList{u"2"_s});
+
+    // Only tax orders and orders of 0: no request, and the step is done.
+    inYear(u"insert into devzar_zagl (Record, intBrojObracuna, datDatum, blnZahtevi) values (10, 4, '2024-06-30', 0)"_s);
+    inYear(u"insert into devzar_stavke (RecGla) values (10)"_s);
+    inYear(u"insert into devzar_izv_virmani (RecGla, strVrsteTr_Sifra, blnPorIDopr, curIznos) values (10, '001TDZ', 1, 50),"
+      " (10, '001TDZ', 0, 0)"_s);
+    EXPECT_EQ(payroll::GenerateForeignPayRequests(*w, 10, core::Edition::ProgramBudget), 0);
+    EXPECT_EQ(yearRows(u"select count(*) from priloggla5 where RecFinDod = 4"_s), QStringList{u"0"_s});
+    EXPECT_EQ(yearRows(u"select blnZahtevi from devzar_zagl where Record = 10"_s), QStringList{u"1"_s});
+}
+
+TEST_F(ForeignPayRequests, TwoWorkstationsAtOnceWriteTheRequestsOnce)
+{
+    Workstation& a = station(7);
+    Workstation& b = station(8);
+    attest::CountingPrompter p;
+    const auto outcome = attest::atOnce([&](int who) {
+        try {
+            const int written =
+                payroll::GenerateForeignPayRequests(*(who == 0 ? a : b), 9, core::Edition::ProgramBudget);
+            return written < 0 ? attest::Outcome::Refused : attest::Outcome::Stored;
+        } catch (const std::exception&) {
+            return attest::Outcome::Failed;
+        }
+    });
+    EXPECT_EQ(attest::stored(outcome), 1);
+    EXPECT_NE(outcome.first, attest::Outcome::Failed);
+    EXPECT_NE(outcome.second, attest::Outcome::Failed);
+    EXPECT_EQ(p.texts, QStringList{u"Na osnovu ovog obračuna vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s});
+    EXPECT_EQ(yearRows(u"select count(*), count(distinct BrojZahteva) from priloggla5 where BrojNaloga > 41"_s),
+              QStringList{u"2|2"_s});
+    EXPECT_EQ(yearRows(u"select count(*) from priloggla"_s), QStringList{u"2"_s});
+}
+
+} // namespace BRENVIK_UNITY_ID
+} // namespace
