@@ -4,7 +4,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/core/Rounding.h"
 #include "shell/DefF.h"
+#include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
 
 #include <QDate>
@@ -22,7 +24,20 @@ struct LockedMonth {
     int month = 0;
 };
 
-LockedMonth lockMonth(db::Connection& c, qint64 record)
+QString alreadyCalculatedRefusal()
+{
+    return u"Ovaj obračun je već generisan.\r\nOperacija otkazana."_s;
+}
+
+bool hasLines(db::Connection& c, qint64 record)
+{
+    return !c.query(u"select Record from ugovoristavke where RecGla="_s + db::sql::integer(record) + u" limit 1"_s)
+                .rows.empty();
+}
+
+/// Locks the header of a month not calculated yet; `calculated` is the
+/// refusal when it is.
+LockedMonth lockMonth(db::Connection& c, qint64 record, const QString& calculated)
 {
     const db::ResultSet r = c.query(u"select VrstaUgovora, mesec from ugovorigl where Record="_s
                                     + db::sql::integer(record) + u" for update"_s);
@@ -31,9 +46,8 @@ LockedMonth lockMonth(db::Connection& c, qint64 record)
     LockedMonth m{r.rows.front().at(0).toString(), r.rows.front().at(1).toInt()};
     if (m.month < 1 || m.month > 12)
         throw PayrollRefused(u"Obračunu stipendija nije izabran mesec.\r\nOperacija otkazana."_s);
-    if (!c.query(u"select Record from ugovoristavke where RecGla="_s + db::sql::integer(record) + u" limit 1"_s)
-             .rows.empty())
-        throw PayrollRefused(MonthAlreadyCalculatedMessage());
+    if (hasLines(c, record))
+        throw PayrollRefused(calculated);
     return m;
 }
 
@@ -84,6 +98,29 @@ ScholarshipConstants ReadScholarshipConstants(shell::TPodaciF& podaci, const QSt
     return k;
 }
 
+QString ScholarshipCalculationRefusal(shell::TPodaciF& podaci, qint64 record)
+{
+    db::Connection& c = podaci.budzet;
+    const db::ResultSet r = c.query(u"select VrstaUgovora, mesec from ugovorigl where Record="_s
+                                    + db::sql::integer(record));
+    const QString kind = r.rows.empty() ? QString() : r.rows.front().at(0).toString();
+    const int month = r.rows.empty() ? 0 : r.rows.front().at(1).toInt();
+    if (c.query(u"select Record from zaposleni where "_s + holdersOf(kind) + u" limit 1"_s).rows.empty())
+        return u"Nije kreiran nijedan stipendista.\r\nOperacija otkazana."_s;
+    if (hasLines(c, record))
+        return alreadyCalculatedRefusal();
+    if (month < 1 || month > 12)
+        return u"Obračunu stipendija nije izabran mesec.\r\nOperacija otkazana."_s;
+    const db::ResultSet amounts = c.query(u"select "_s + monthColumn(month) + u" from zaposleni where "_s
+                                          + holdersOf(kind));
+    bool any = false;
+    for (const auto& row : amounts.rows)
+        any = any || core::RoundTo2(row.at(0).toDouble()) != 0;
+    if (!any)
+        return u"Nisu unesene vrednosti stipendija.\r\nOperacija otkazana."_s;
+    return {};
+}
+
 void CalculateScholarshipMonth(shell::TPodaciF& podaci, qint64 record)
 {
     const QStringList defaults = shell::ReadDefaultValues(podaci, u"Stavke St"_s).value_or(QStringList());
@@ -93,7 +130,7 @@ void CalculateScholarshipMonth(shell::TPodaciF& podaci, qint64 record)
 
     db::Connection& c = podaci.budzet;
     db::Transaction unit(c);
-    const LockedMonth m = lockMonth(c, record);
+    const LockedMonth m = lockMonth(c, record, alreadyCalculatedRefusal());
     const ScholarshipConstants k = ReadScholarshipConstants(podaci, m.kind);
     const db::ResultSet holders = c.query(u"select Sifra, "_s + monthColumn(m.month) + u" from zaposleni where "_s
                                           + holdersOf(m.kind) + u" order by Sifra"_s);
@@ -139,6 +176,24 @@ void CalculateScholarshipMonth(shell::TPodaciF& podaci, qint64 record)
     unit.commit();
 }
 
+void DeleteScholarshipCalculation(shell::TPodaciF& podaci, qint64 record)
+{
+    db::Connection& c = podaci.budzet;
+    db::Transaction unit(c);
+    const db::ResultSet r = c.query(u"select RecFin from ugovorigl where Record="_s + db::sql::integer(record)
+                                    + u" for update"_s);
+    if (r.rows.empty() || !hasLines(c, record))
+        throw PayrollRefused(u"Ovaj obračun nije generisan.\r\nOperacija otkazana."_s);
+    if (r.rows.front().at(0).toInt() != 0)
+        throw PayrollRefused(shell::CodedMessageText(2064));
+    const QString key = db::sql::integer(record);
+    c.exec(u"delete from ugovoristavke where RecGla="_s + key);
+    c.exec(u"update ugovorigl set Bruto=0, BrutoDelo=0, IznosNormTroskova=0, OporeziviPrihod=0, PorezDohodak=0, "
+           "Neto=0, Iznos=0, OporPrihodNeto=0, NeoporPrihodNeto=0 where Record="_s
+           + key);
+    unit.commit();
+}
+
 void CopyPreviousScholarshipMonth(shell::TPodaciF& podaci, qint64 record)
 {
     db::Connection& c = podaci.budzet;
@@ -146,7 +201,7 @@ void CopyPreviousScholarshipMonth(shell::TPodaciF& podaci, qint64 record)
     if (stored == 1)
         throw PayrollRefused(NoPreviousMonthMessage());
     db::Transaction unit(c);
-    const LockedMonth m = lockMonth(c, record);
+    const LockedMonth m = lockMonth(c, record, MonthAlreadyCalculatedMessage());
     if (m.month == 1)
         throw PayrollRefused(NoPreviousMonthMessage());
     c.exec(u"update zaposleni set "_s + monthColumn(m.month) + u'=' + monthColumn(m.month - 1) + u" where "_s

@@ -33,6 +33,11 @@ struct ScholarshipConstants {
 /// kind gets 0 and no account).
 ScholarshipConstants ReadScholarshipConstants(shell::TPodaciF& podaci, const QString& kind);
 
+/// Why header `record` cannot be calculated now: no holder of its kind, the
+/// month calculated already, or the month's amounts all 0. Empty when it
+/// can (the scholarship constants are checked apart).
+QString ScholarshipCalculationRefusal(shell::TPodaciF& podaci, qint64 record);
+
 /// Calculates scholarship header `record`: for every holder of its kind (in
 /// code order, an amount of 0 included) a line with the gross-up of the
 /// month's agreed amount, the kind's expense account and the user's "Stavke
@@ -41,6 +46,12 @@ ScholarshipConstants ReadScholarshipConstants(shell::TPodaciF& podaci, const QSt
 /// calculated already, a header without its month, a gone header) and
 /// db::DbError; nothing is written then.
 void CalculateScholarshipMonth(shell::TPodaciF& podaci, qint64 record);
+
+/// Deletes the calculation of header `record` (its lines) and zeroes its
+/// totals, in one unit under the header's lock. Throws PayrollRefused when
+/// the month is not calculated ("Ovaj obračun nije generisan.") or its
+/// requests exist (catalogue message 2064).
+void DeleteScholarshipCalculation(shell::TPodaciF& podaci, qint64 record);
 
 /// Copies every holder's amount of the previous month into the month of
 /// header `record` (amounts already typed are overwritten). Throws

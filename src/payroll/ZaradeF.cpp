@@ -1,6 +1,7 @@
 #include "payroll/ZaradeF.h"
 
 #include "payroll/PayrollPosting.h"
+#include "payroll/ScholarshipView.h"
 #include "payroll/ZaradeDM.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/Prompter.h"
@@ -76,6 +77,23 @@ std::pair<QString, QString> postingCaptions(const PayrollKind& kind)
             u"KREIRANJE NALOGA IZ OBRAČUNA NAKNADE ZA ODVOJENI ZIVOT OD PORODICE"_s};
 }
 
+/// The read-only edit `DBEdit<number>` of a total and its label `Label<number>`,
+/// made on the grid's panel; the caller places them.
+std::pair<QLabel*, ui::DbLineEdit*> addTotal(QGridLayout& grid, int number, const char* field, const char* text,
+                                             bool red)
+{
+    QWidget* panel = grid.parentWidget();
+    auto* label = new QLabel(QString::fromUtf8(text), panel);
+    label->setObjectName(u"Label"_s + QString::number(number));
+    auto* edit = new ui::DbLineEdit(panel);
+    edit->setObjectName(u"DBEdit"_s + QString::number(number));
+    edit->setDataField(QString::fromLatin1(field));
+    edit->setFieldReadOnly(true);
+    if (red)
+        edit->setStyleSheet(u"color: red"_s);
+    return {label, edit};
+}
+
 bool hasRows(const db::Dataset* d)
 {
     return d && d->active() && d->recordCount() > 0;
@@ -127,14 +145,7 @@ TZaradeF::TZaradeF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
     auto* grid = new QGridLayout(Panel2);
     int i = 0;
     for (const TotalEdit& t : kTotals) {
-        auto* label = new QLabel(QString::fromUtf8(t.label), Panel2);
-        label->setObjectName(u"Label"_s + QString::number(i + 1));
-        auto* edit = new ui::DbLineEdit(Panel2);
-        edit->setObjectName(u"DBEdit"_s + QString::number(i + 1));
-        edit->setDataField(QString::fromLatin1(t.field));
-        edit->setFieldReadOnly(true);
-        if (i == 7 || i == 8)
-            edit->setStyleSheet(u"color: red"_s);
+        const auto [label, edit] = addTotal(*grid, i + 1, t.field, t.label, i == 7 || i == 8);
         grid->addWidget(label, i % 6, (i / 6) * 2);
         grid->addWidget(edit, i % 6, (i / 6) * 2 + 1);
         labels << label;
@@ -142,6 +153,45 @@ TZaradeF::TZaradeF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
         ++i;
     }
     outer->addWidget(Panel2);
+
+    // The scholarship views' totals and copy button, hidden elsewhere.
+    Panel3 = new QWidget(this);
+    Panel3->setObjectName(u"Panel3"_s);
+    auto* totals = new QGridLayout(Panel3);
+    const std::pair<const char*, const char*> scholarshipTotals[] = {
+        {"Mesec", "Mesec:"},
+        {"Iznos", "Iznos koji se isplacuje (neto):"},
+        {"NeoporPrihodNeto", "Neoporezivi iznos primanja:"},
+        {"OporPrihodNeto", "Iznos primanja koja se oporezuju:"},
+        {"Bruto", "Primanja sa uracunatim porezom:"},
+        {"IznosNormTroskova", "Normirani troškovi:"},
+        {"OporeziviPrihod", "Oporezivi iznos primanja:"},
+        {"PorezDohodak", "Porez na dohodak:"},
+        {"Neto", "Iznos za isplatu:"},
+    };
+    int n = 0;
+    for (const auto& [field, text] : scholarshipTotals) {
+        // DBEdit14 is not used here.
+        const auto [label, edit] = addTotal(*totals, n == 0 ? 13 : n + 14, field, text, n == 1 || n == 8);
+        totals->addWidget(label, n % 5, (n / 5) * 2);
+        totals->addWidget(edit, n % 5, (n / 5) * 2 + 1);
+        scholarshipLabels << label;
+        scholarshipEdits << edit;
+        ++n;
+    }
+    Panel3->setVisible(false);
+    outer->addWidget(Panel3);
+    Panel4 = new QWidget(this);
+    Panel4->setObjectName(u"Panel4"_s);
+    auto* copyBar = new QHBoxLayout(Panel4);
+    copyBar->setContentsMargins(0, 0, 0, 0);
+    BitBtn3 = new QPushButton(u"Prepis iznosa stipendija iz prethodnog meseca"_s, Panel4);
+    BitBtn3->setObjectName(u"BitBtn3"_s);
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn3Click(); }); });
+    copyBar->addWidget(BitBtn3);
+    copyBar->addStretch();
+    Panel4->setVisible(false);
+    outer->addWidget(Panel4);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(u"PageControl1"_s);
@@ -158,6 +208,20 @@ TZaradeF::TZaradeF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
         page->setObjectName(QString::fromLatin1(name));
         PageControl1->addTab(page, QString::fromLatin1(caption));
     }
+    TabSheet3 = PageControl1->widget(2);
+    auto* postingBar = new QHBoxLayout(TabSheet3);
+    BitBtn7 = new QPushButton(u"Knjiženje stipendija"_s, TabSheet3);
+    BitBtn7->setObjectName(u"BitBtn7"_s);
+    BitBtn8 = new QPushButton(u"Otknjižavanje stipendija"_s, TabSheet3);
+    BitBtn8->setObjectName(u"BitBtn8"_s);
+    connect(BitBtn7, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn7Click(); }); });
+    connect(BitBtn8, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn8Click(); }); });
+    postingBar->addWidget(BitBtn7, 0, Qt::AlignTop);
+    postingBar->addWidget(BitBtn8, 0, Qt::AlignTop);
+    postingBar->addStretch();
+    // The copy and the scholarship postings work on a month.
+    for (QPushButton* b : {BitBtn3, BitBtn7, BitBtn8})
+        ui::enableWhile(b, ui::DatasetNeed::Row, [this] { return GoreS(); });
     PageControl1->setCurrentIndex(0);
     outer->addWidget(PageControl1, 3);
 }
@@ -165,6 +229,11 @@ TZaradeF::TZaradeF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
 const PayrollKind* TZaradeF::kind() const
 {
     return PayrollKindOfCaption(windowTitle());
+}
+
+const ScholarshipView* TZaradeF::scholarship() const
+{
+    return ScholarshipViewOfCaption(windowTitle());
 }
 
 void TZaradeF::setGoreS(db::Dataset* header)
@@ -177,6 +246,9 @@ void TZaradeF::setGoreS(db::Dataset* header)
     ui::showRecords(DBGrid1, goreModel_, ui::runGuarded);
     ui::keepSelectionOnRecord(DBGrid1, goreModel_);
     ui::updateDatasetButtons(this);
+    if (header)
+        for (auto signal : {&db::Dataset::scrolled, &db::Dataset::rowsReset, &db::Dataset::stateChanged})
+            connect(header, signal, this, [this] { GoreSDataChange(); });
 }
 
 void TZaradeF::setDoleS(db::Dataset* lines)
@@ -193,6 +265,10 @@ void TZaradeF::setDoleS(db::Dataset* lines)
 
 void TZaradeF::buttonNoviClick()
 {
+    if (const ScholarshipView* view = scholarship()) {
+        scholarshipNew(*view);
+        return;
+    }
     const PayrollKind* k = kind();
     if (!k || !GoreS())
         return;
@@ -233,6 +309,10 @@ void TZaradeF::buttonPovratakClick()
 
 void TZaradeF::BitBtn1Click()
 {
+    if (scholarship()) {
+        scholarshipCalculate();
+        return;
+    }
     const PayrollKind* k = kind();
     db::Dataset* header = GoreS();
     if (!k || !header)
@@ -290,6 +370,10 @@ void TZaradeF::BitBtn1Click()
 
 void TZaradeF::BitBtn2Click()
 {
+    if (scholarship()) {
+        scholarshipDeleteCalculation();
+        return;
+    }
     const PayrollKind* k = kind();
     db::Dataset* header = GoreS();
     if (!k || !hasRows(header))

@@ -24,6 +24,8 @@ class DbLineEdit;
 
 namespace payroll {
 
+struct ScholarshipView;
+
 /// The payroll posting form (one MDI child per caption; the caption is the
 /// kind, PayrollKindOfCaption): the calculations of the kind in the upper
 /// grid `DBGrid1`, the buttons "Novi", "Obriši", "Povratak", "Knjiženje" and
@@ -43,6 +45,8 @@ public:
     void setDoleS(db::Dataset* lines);
     /// The kind of the form's caption; null for another caption.
     const PayrollKind* kind() const;
+    /// The scholarship kind of the form's caption; null for another caption.
+    const ScholarshipView* scholarship() const;
 
     QTableView* DBGrid1 = nullptr;
     QTableView* DBGrid2 = nullptr;
@@ -56,6 +60,17 @@ public:
     QPushButton* BitBtn2 = nullptr; ///< "Odknjižavanje"
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet3 = nullptr; ///< "Knjizenje"
+    /// The scholarship views: the header's totals (`DBEdit13`, `DBEdit15` to
+    /// `DBEdit22` with their labels), the copy of the previous month and the
+    /// calculation's posting.
+    QWidget* Panel3 = nullptr;
+    QWidget* Panel4 = nullptr;
+    QPushButton* BitBtn3 = nullptr; ///< "Prepis iznosa stipendija iz prethodnog meseca"
+    QPushButton* BitBtn7 = nullptr; ///< "Knjiženje stipendija"
+    QPushButton* BitBtn8 = nullptr; ///< "Otknjižavanje stipendija"
+    QList<ui::DbLineEdit*> scholarshipEdits;
+    QList<QLabel*> scholarshipLabels;
     /// `DBEdit1`..`DBEdit12` and `Label1`..`Label12` (index 0 is number 1).
     QList<ui::DbLineEdit*> edits;
     QList<QLabel*> labels;
@@ -71,9 +86,24 @@ public:
     void BitBtn1Click();
     /// "Odknjižavanje": question 1006, then the posting undone.
     void BitBtn2Click();
+    /// "Prepis iznosa stipendija iz prethodnog meseca".
+    void BitBtn3Click();
+    /// "Knjiženje stipendija": the guard, the posting date, then the month's
+    /// calculation posted.
+    void BitBtn7Click();
+    /// "Otknjižavanje stipendija": question 1006, then the posting undone.
+    void BitBtn8Click();
+    /// The current header changed: in a scholarship view the holders' grid
+    /// shows the header's month, editable while the month is not calculated.
+    void GoreSDataChange();
+    /// The scholarship frame: header totals, copy button, calculation names.
+    void showScholarshipFrame();
 
 private:
     void afterLedgerChange(const QString& note);
+    void scholarshipNew(const ScholarshipView& view);
+    void scholarshipCalculate();
+    void scholarshipDeleteCalculation();
 
     shell::TPodaciF& podaci_;
     QPointer<db::Dataset> gore_, dole_;

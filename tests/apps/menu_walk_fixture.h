@@ -313,6 +313,8 @@ protected:
             u"Nije unesen konfiguracijski fajl za zbirne zahteve."_s,
             // "Novi" of a contract calculation in a year without its month's rates.
             u"Za izabrani mesec, nisu unete konstante za obracun licnih dohodaka."_s,
+            // "Obračunaj" of a scholarship view without holders.
+            u"Nije kreiran nijedan stipendista."_s,
         };
         for (const QString& text : anywhere)
             if (message.startsWith(text))

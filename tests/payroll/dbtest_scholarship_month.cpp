@@ -3,6 +3,7 @@
 
 #include "payroll/PayrollPosting.h"
 #include "payroll/ScholarshipMonth.h"
+#include "refusal.h"
 #include "testutil/PodaciWorld.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@ namespace {
 namespace BRENVIK_UNITY_ID {
 
 using namespace Qt::StringLiterals;
+using payrolltest::refusalOf;
 
 class ScholarshipMonth : public podacitest::PodaciWorld {
 protected:
@@ -36,16 +38,6 @@ protected:
     {
         admin.exec(u"insert into konfiguracija.defaultvalues (recgla, vrsta, f1, f2, f3, f4, f5) values "
                    "(1, 'Stavke St', '00', '01', '00', '0001', '791111')"_s);
-    }
-
-    QString refusalOf(const std::function<void()>& step)
-    {
-        try {
-            step();
-        } catch (const payroll::PayrollRefused& refused) {
-            return refused.text;
-        }
-        return {};
     }
 
     int count(const QString& sql) { return admin.scalar(sql).toInt(); }
@@ -98,7 +90,7 @@ TEST_F(ScholarshipMonth, AMonthIsCalculatedOnceAndOnlyWithTheLineDefaults)
     // A second workstation (or a second click) finds the month calculated.
     podacitest::Workstation& other = login(1, u"ana"_s, u"Ana Anic"_s);
     EXPECT_EQ(refusalOf([&] { payroll::CalculateScholarshipMonth(*other, 10); }),
-              u"Ovaj obračun je generisan.\r\nOperacija otkazana."_s);
+              u"Ovaj obračun je već generisan.\r\nOperacija otkazana."_s);
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.ugovoristavke"_s), 3);
     EXPECT_EQ(count(u"select Iznos from Kor1God2024.ugovorigl where Record=10"_s), 15000 + 9000 + 12346);
 }
@@ -126,6 +118,62 @@ TEST_F(ScholarshipMonth, TheCopyTakesThePreviousMonthOfTheKindsHoldersOnly)
     EXPECT_EQ(refusalOf([&] { payroll::CopyPreviousScholarshipMonth(**w, 12); }),
               payroll::MonthAlreadyCalculatedMessage());
     EXPECT_EQ(april().first(), u"0001=15000"_s) << "a calculated month keeps its amounts";
+}
+
+TEST_F(ScholarshipMonth, TheChecksBeforeACalculationNameWhatIsMissing)
+{
+    struct Case {
+        const char* what;
+        const char* setUp;
+        qint64 header;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"ready", "", 10, QString()},
+        {"no holder of the kind", "update Kor1God2024.zaposleni set Kategorija='student'", 10,
+         u"Nije kreiran nijedan stipendista.\r\nOperacija otkazana."_s},
+        {"every amount of the month 0", "update Kor1God2024.zaposleni set m3=0", 10,
+         u"Nisu unesene vrednosti stipendija.\r\nOperacija otkazana."_s},
+        {"a header without its month", "update Kor1God2024.ugovorigl set mesec=NULL where Record=10", 10,
+         u"Obračunu stipendija nije izabran mesec.\r\nOperacija otkazana."_s},
+        {"calculated already", "insert into Kor1God2024.ugovoristavke (RecGla, VrstaUgovora) values (10, 'ucenik')",
+         10, u"Ovaj obračun je već generisan.\r\nOperacija otkazana."_s},
+    };
+    for (const Case& c : cases) {
+        admin.exec(u"start transaction"_s);
+        if (*c.setUp)
+            admin.exec(QString::fromLatin1(c.setUp));
+        admin.exec(u"commit"_s);
+        EXPECT_EQ(payroll::ScholarshipCalculationRefusal(**w, c.header), c.refusal) << c.what;
+        // Each case starts from the fixture again.
+        admin.exec(u"delete from Kor1God2024.ugovoristavke"_s);
+        admin.exec(u"update Kor1God2024.zaposleni set Kategorija=if(Sifra='0004', 'student', 'ucenik'), "
+                   "m3=case Sifra when '0001' then 15000 when '0002' then 9000 when '0003' then 12345.5 "
+                   "else 20000 end where Status='stipendista'"_s);
+        admin.exec(u"update Kor1God2024.ugovorigl set mesec=3 where Record=10"_s);
+    }
+}
+
+TEST_F(ScholarshipMonth, DeletingACalculationTakesItsLinesAndTotalsUnlessItsRequestsExist)
+{
+    EXPECT_EQ(refusalOf([&] { payroll::DeleteScholarshipCalculation(**w, 10); }),
+              u"Ovaj obračun nije generisan.\r\nOperacija otkazana."_s);
+    lineDefaults();
+    ASSERT_EQ(refusalOf([&] { payroll::CalculateScholarshipMonth(**w, 10); }), QString());
+
+    admin.exec(u"update Kor1God2024.ugovorigl set RecFin=1 where Record=10"_s);
+    EXPECT_TRUE(refusalOf([&] { payroll::DeleteScholarshipCalculation(**w, 10); })
+                    .startsWith(u"Na osnovu ovog obracuna je napravljen zahtev"_s));
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.ugovoristavke"_s), 3);
+
+    admin.exec(u"update Kor1God2024.ugovorigl set RecFin=0 where Record=10"_s);
+    ASSERT_EQ(refusalOf([&] { payroll::DeleteScholarshipCalculation(**w, 10); }), QString());
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.ugovoristavke"_s), 0);
+    EXPECT_EQ(count(u"select Iznos + Bruto + BrutoDelo + Neto + PorezDohodak + OporeziviPrihod + IznosNormTroskova "
+                    "+ OporPrihodNeto + NeoporPrihodNeto from Kor1God2024.ugovorigl where Record=10"_s),
+              0);
+    // The month can be calculated again.
+    EXPECT_EQ(refusalOf([&] { payroll::CalculateScholarshipMonth(**w, 10); }), QString());
 }
 
 }  // namespace BRENVIK_UNITY_ID

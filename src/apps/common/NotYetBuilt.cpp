@@ -52,8 +52,7 @@ const std::vector<PendingModule>& NotYetBuilt()
           // the trip data of the date-range dialog, bound to a compensation's cost item
           QStringLiteral("TOdDoF.Panel13")}},
         {QStringLiteral("payroll"),
-         {QStringLiteral("Ucenici1"), QStringLiteral("Studenti1"), QStringLiteral("Sportisti1"),
-          QStringLiteral("Obracun5"), QStringLiteral("Izvestaji9")}},
+         {QStringLiteral("Obracun5"), QStringLiteral("Izvestaji9")}},
         {QStringLiteral("collective"),
          {// Ctrl+I of the persons under contract: a person's contract payments
           QStringLiteral("TUniver1F.Action1")}},

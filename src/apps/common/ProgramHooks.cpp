@@ -19,6 +19,7 @@
 #include "requests/ExportLog.h"
 #include "requests/ZahteviTempDM.h"
 #include "ledger/Commands.h"
+#include "payroll/ScholarshipView.h"
 #include "payroll/ZaradeDM.h"
 #include "compensations/CompensationDatasets.h"
 #include "treasury/Commands.h"
@@ -51,6 +52,7 @@ shell::StartupHooks ProgramHooks()
         // The invoice data module, after the code lists its lookups read.
         invoices::CreateInvoiceDatasets(podaci);
         ledger::InstallCommands(podaci, window);
+        payroll::InstallScholarshipCommands(podaci, window);
         budget::InstallCommands(podaci, window);
         budget::InstallProgramBudgetCommands(podaci, window);
         treasury::InstallCommands(podaci, window);

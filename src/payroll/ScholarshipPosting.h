@@ -1,0 +1,41 @@
+#pragma once
+
+// The posting of a scholarship month's calculation into the subsidiary
+// ledger and its undo: the gross of the month on 131211 against the nets
+// owed to the holders (per holder, for students per bank) on 237311 and the
+// income tax per municipality on 237411, in one journal of the kind's
+// document code linked back by `VrstaDod` (the kind and "Obr") and
+// `RecFinDod` (the calculation's number).
+
+#include <QDate>
+#include <QString>
+#include <QtGlobal>
+
+namespace shell {
+class TPodaciF;
+}
+
+namespace payroll {
+
+/// The guard of a scholarship step on header `record`: "knjizenje" (the
+/// calculation posting) refuses a posted calculation; every step is refused
+/// while the month is marked by another step (its owner named). Each failed
+/// check shows its message; true when none failed.
+bool CheckScholarshipOperationAllowed(shell::TPodaciF& podaci, const QString& operation, qint64 record);
+
+/// Posts the calculation of header `record` into a new journal dated `date`
+/// and marks it posted (`RecFin3`); the month is marked for the user while
+/// it works. One unit: the journal, its lines and totals and the mark land
+/// together. Answers the journal's `BrojKnjizenja`. Throws PayrollRefused
+/// (posted already, not calculated, a holder missing from the holders of
+/// the kind, without a municipality while taxed or, for students, without a
+/// bank, the month marked by another user) and db::DbError; nothing is
+/// written then.
+qint64 PostScholarshipCalculation(shell::TPodaciF& podaci, qint64 record, const QDate& date);
+
+/// Deletes the calculation posting of header `record` (its journal lines and
+/// the journals left empty) and clears `RecFin3`, in one unit. Throws
+/// PayrollRefused when it is not posted.
+void UnpostScholarshipCalculation(shell::TPodaciF& podaci, qint64 record);
+
+} // namespace payroll
