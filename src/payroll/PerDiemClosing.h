@@ -2,6 +2,12 @@
 
 #include "platform/core/Money.h"
 
+#include <QtGlobal>
+
+namespace shell {
+class TPodaciF;
+}
+
 namespace payroll {
 
 /// What a foreign per-diem closing line holds before its final calculation
@@ -38,5 +44,14 @@ struct PerDiemClosingResult {
 /// of the taxable part, to the cent. Throws std::invalid_argument for a tax
 /// rate outside 0..100 (100 leaves no net to gross up).
 PerDiemClosingResult CalculatePerDiemClosingLine(const PerDiemCosts& costs, double taxPercent);
+
+/// The final calculation of the foreign per-diem closing `header`
+/// (`naknadegla`): every line of it calculated as above at the income tax of
+/// the header's month (the compensation constants), and the header marked
+/// calculated (`obr` 1) with the sums of its lines, in one unit under the
+/// header's row lock. Throws PayrollRefused (no constants for the month, a
+/// tax rate that leaves no net, a gone header) and db::DbError; nothing is
+/// written then.
+void CalculatePerDiemClosing(shell::TPodaciF& podaci, qint64 header);
 
 } // namespace payroll

@@ -1,5 +1,6 @@
 #include "payroll/ScholarshipMonth.h"
 
+#include "contracts/ScholarshipDatasets.h"
 #include "payroll/PayrollPosting.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
@@ -180,12 +181,15 @@ void DeleteScholarshipCalculation(shell::TPodaciF& podaci, qint64 record)
 {
     db::Connection& c = podaci.budzet;
     db::Transaction unit(c);
-    const db::ResultSet r = c.query(u"select RecFin from ugovorigl where Record="_s + db::sql::integer(record)
-                                    + u" for update"_s);
+    const db::ResultSet r = c.query(u"select RecFin, RecFin3 from ugovorigl where Record="_s
+                                    + db::sql::integer(record) + u" for update"_s);
     if (r.rows.empty() || !hasLines(c, record))
         throw PayrollRefused(u"Ovaj obračun nije generisan.\r\nOperacija otkazana."_s);
     if (r.rows.front().at(0).toInt() != 0)
         throw PayrollRefused(shell::CodedMessageText(2064));
+    // The lines of a posted calculation are what its journal was made of.
+    if (r.rows.front().at(1).toInt() != 0)
+        throw PayrollRefused(contracts::PostedScholarshipRefusal());
     const QString key = db::sql::integer(record);
     c.exec(u"delete from ugovoristavke where RecGla="_s + key);
     c.exec(u"update ugovorigl set Bruto=0, BrutoDelo=0, IznosNormTroskova=0, OporeziviPrihod=0, PorezDohodak=0, "

@@ -13,11 +13,15 @@
 #include "platform/ui/EditableDatasetModel.h"
 #include "platform/ui/GuardedCommand.h"
 #include "platform/ui/RecordGrid.h"
+#include "requests/BudgetChecks.h"
 #include "requests/DraftSession.h"
 #include "requests/KonPlF.h"
 #include "requests/PostingDialogParts.h"
 #include "requests/PostingParametersF.h"
+#include "requests/RequestPrinting.h"
 #include "requests/ZahtKnjF.h"
+#include "shell/DefF.h"
+#include "shell/GlavnaF.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
 
@@ -114,6 +118,8 @@ TZaradeF::TZaradeF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
     auto* outer = new QVBoxLayout(this);
 
     DBGrid1 = ui::recordGrid(u"DBGrid1"_s, this);
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
+            [this] { ui::runGuarded([this] { DBGrid1DblClick(); }); });
     outer->addWidget(DBGrid1, 2);
 
     Panel1 = new QWidget(this);
@@ -317,9 +323,25 @@ void TZaradeF::BitBtn1Click()
     db::Dataset* header = GoreS();
     if (!k || !header)
         return;
-    const std::optional<requests::PostingParameters> params
-        = requests::AskPostingParameters(podaci_, this, requests::kSalaryPostingMode);
-    if (!params || !hasRows(header))
+    // The budget classification: the standard edition's from the user's
+    // defaults (asked for before anything else), the program-budget
+    // edition's from its dialog.
+    const bool standard = requests::BudgetEdition(podaci_) == core::Edition::Standard;
+    QStringList defaults;
+    std::optional<requests::PostingParameters> params;
+    if (standard) {
+        defaults = shell::ReadDefaultValues(podaci_, k->defaultsCategory).value_or(QStringList());
+        for (int i = 0; i < 6; ++i)
+            if (i >= defaults.size() || defaults.at(i).trimmed().isEmpty()) {
+                ui::showMessage(k->missingDefaults);
+                return;
+            }
+    } else {
+        params = requests::AskPostingParameters(podaci_, this, requests::kSalaryPostingMode);
+        if (!params)
+            return;
+    }
+    if (!hasRows(header))
         return;
     const qint64 record = currentRecord(*header);
     if (const QString refusal = PostingRefusal(podaci_, *k, record); !refusal.isEmpty()) {
@@ -335,6 +357,9 @@ void TZaradeF::BitBtn1Click()
                                  dialog.Label5};
     for (QWidget* w : unused)
         w->setVisible(false);
+    // The standard edition types the project in the dialog.
+    dialog.Label6->setVisible(standard);
+    dialog.Edit1->setVisible(standard);
     dialog.DateTimePicker2->setDate(requests::Today(podaci_));
     dialog.PostingMode = u"prilog"_s;
     requests::FillDocumentCodeCombo(podaci_.budzet, dialog.ComboBox4, requests::TZahtKnjF::LastPaymentJournalIndex);
@@ -348,11 +373,26 @@ void TZaradeF::BitBtn1Click()
     if (dialog.RadioButton4->isChecked() && !dialog.ComboBox1->currentText().isEmpty())
         choice.existing = requests::TKonPlF::OrderNumberOf(dialog.ComboBox1->currentText());
     choice.directUser = requests::ActiveDirectUser(podaci_);
-    choice.indirectUser = params->indirectUser;
-    choice.source = params->source;
-    choice.subSource = params->subSource;
-    choice.subAccount = params->subAccount;
-    choice.codes = params->codes;
+    if (standard) {
+        const SourceOfFinancing source = StandardSourceOfFinancing(
+            ui::prompter().input(u"Unos"_s, u"Unesite izvor finansiranja:"_s, defaults.at(3)), defaults.at(3));
+        if (source.replaced)
+            ui::showMessage(u"Format izvora finansiranja nije ispravan.\r\nDodeljena vrednost: "_s + defaults.at(3));
+        const QString project = dialog.Edit1->text().trimmed();
+        choice.indirectUser = defaults.at(0);
+        choice.codes.fk = defaults.at(1);
+        choice.subAccount = defaults.at(2);
+        choice.source = source.source;
+        choice.subSource = defaults.at(4);
+        choice.codes.project = project.isEmpty() ? defaults.at(5) : project;
+        choice.paymentCode = project;
+    } else {
+        choice.indirectUser = params->indirectUser;
+        choice.source = params->source;
+        choice.subSource = params->subSource;
+        choice.subAccount = params->subAccount;
+        choice.codes = params->codes;
+    }
 
     ui::BusyCursor busy;
     if (!CheckCalculationBudget(podaci_, record, choice)) {
@@ -391,6 +431,24 @@ void TZaradeF::BitBtn2Click()
         ui::showMessage(refused.text);
     }
     afterLedgerChange(u"delete"_s);
+}
+
+void TZaradeF::DBGrid1DblClick()
+{
+    const PayrollKind* k = kind();
+    db::Dataset* header = GoreS();
+    // The separate-living view prints nothing, as it never has.
+    if (!k || k->kind == u"odvojenZivot"_s || !hasRows(header))
+        return;
+    bool numeric = false;
+    const qint64 order = header->field(u"FinBroj"_s).asString().trimmed().toLongLong(&numeric);
+    if (!numeric || order == 0)
+        return;
+    requests::ListContext list;
+    list.podaci = &podaci_;
+    list.window = qobject_cast<shell::TGlavnaF*>(window());
+    list.parent = this;
+    requests::HandPrintJob(list, requests::PostingOrderPrintJob(order));
 }
 
 void TZaradeF::afterLedgerChange(const QString& operation)

@@ -86,6 +86,9 @@ public:
     void BitBtn1Click();
     /// "Odknjižavanje": question 1006, then the posting undone.
     void BitBtn2Click();
+    /// Double click on a posted salary, maternity or sick-leave calculation:
+    /// the print of the journal it was posted into.
+    void DBGrid1DblClick();
     /// "Prepis iznosa stipendija iz prethodnog meseca".
     void BitBtn3Click();
     /// "Knjiženje stipendija": the guard, the posting date, then the month's

@@ -154,7 +154,7 @@ TEST_F(ScholarshipMonth, TheChecksBeforeACalculationNameWhatIsMissing)
     }
 }
 
-TEST_F(ScholarshipMonth, DeletingACalculationTakesItsLinesAndTotalsUnlessItsRequestsExist)
+TEST_F(ScholarshipMonth, DeletingACalculationTakesItsLinesAndTotalsUnlessItsRequestsOrPostingExist)
 {
     EXPECT_EQ(refusalOf([&] { payroll::DeleteScholarshipCalculation(**w, 10); }),
               u"Ovaj obračun nije generisan.\r\nOperacija otkazana."_s);
@@ -166,7 +166,13 @@ TEST_F(ScholarshipMonth, DeletingACalculationTakesItsLinesAndTotalsUnlessItsRequ
                     .startsWith(u"Na osnovu ovog obracuna je napravljen zahtev"_s));
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.ugovoristavke"_s), 3);
 
-    admin.exec(u"update Kor1God2024.ugovorigl set RecFin=0 where Record=10"_s);
+    admin.exec(u"update Kor1God2024.ugovorigl set RecFin=0, RecFin3=1 where Record=10"_s);
+    EXPECT_EQ(refusalOf([&] { payroll::DeleteScholarshipCalculation(**w, 10); }),
+              u"Na osnovu ove stipendije je napravljen nalog za knjizenje obracuna stipendije.\r\nOperacija otkazana."_s)
+        << "a posted calculation keeps its lines";
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.ugovoristavke"_s), 3);
+
+    admin.exec(u"update Kor1God2024.ugovorigl set RecFin3=0 where Record=10"_s);
     ASSERT_EQ(refusalOf([&] { payroll::DeleteScholarshipCalculation(**w, 10); }), QString());
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.ugovoristavke"_s), 0);
     EXPECT_EQ(count(u"select Iznos + Bruto + BrutoDelo + Neto + PorezDohodak + OporeziviPrihod + IznosNormTroskova "
