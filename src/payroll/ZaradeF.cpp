@@ -215,15 +215,21 @@ TZaradeF::TZaradeF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
         PageControl1->addTab(page, QString::fromLatin1(caption));
     }
     TabSheet3 = PageControl1->widget(2);
-    auto* postingBar = new QHBoxLayout(TabSheet3);
+    auto* journalPage = new QVBoxLayout(TabSheet3);
+    DBGrid3 = ui::recordGrid(u"DBGrid3"_s, TabSheet3);
+    connect(DBGrid3, &QAbstractItemView::doubleClicked, this,
+            [this] { ui::runGuarded([this] { DBGrid3DblClick(); }); });
+    journalPage->addWidget(DBGrid3);
+    auto* postingBar = new QHBoxLayout;
+    journalPage->addLayout(postingBar);
     BitBtn7 = new QPushButton(u"Knjiženje stipendija"_s, TabSheet3);
     BitBtn7->setObjectName(u"BitBtn7"_s);
     BitBtn8 = new QPushButton(u"Otknjižavanje stipendija"_s, TabSheet3);
     BitBtn8->setObjectName(u"BitBtn8"_s);
     connect(BitBtn7, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn7Click(); }); });
     connect(BitBtn8, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn8Click(); }); });
-    postingBar->addWidget(BitBtn7, 0, Qt::AlignTop);
-    postingBar->addWidget(BitBtn8, 0, Qt::AlignTop);
+    postingBar->addWidget(BitBtn7);
+    postingBar->addWidget(BitBtn8);
     postingBar->addStretch();
     // The copy and the scholarship postings work on a month.
     for (QPushButton* b : {BitBtn3, BitBtn7, BitBtn8})

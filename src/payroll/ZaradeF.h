@@ -67,6 +67,7 @@ public:
     QWidget* Panel3 = nullptr;
     QWidget* Panel4 = nullptr;
     QPushButton* BitBtn3 = nullptr; ///< "Prepis iznosa stipendija iz prethodnog meseca"
+    QTableView* DBGrid3 = nullptr;  ///< the lines of the month's calculation journal
     QPushButton* BitBtn7 = nullptr; ///< "Knjiženje stipendija"
     QPushButton* BitBtn8 = nullptr; ///< "Otknjižavanje stipendija"
     QList<ui::DbLineEdit*> scholarshipEdits;
@@ -91,6 +92,8 @@ public:
     void DBGrid1DblClick();
     /// "Prepis iznosa stipendija iz prethodnog meseca".
     void BitBtn3Click();
+    /// Double click on the calculation journal's lines: its print.
+    void DBGrid3DblClick();
     /// "Knjiženje stipendija": the guard, the posting date, then the month's
     /// calculation posted.
     void BitBtn7Click();
@@ -107,11 +110,13 @@ private:
     void scholarshipNew(const ScholarshipView& view);
     void scholarshipCalculate();
     void scholarshipDeleteCalculation();
+    void showCalculationJournal(qint64 number);
 
     shell::TPodaciF& podaci_;
     QPointer<db::Dataset> gore_, dole_;
     ui::DatasetModel* goreModel_ = nullptr;
     ui::DatasetModel* doleModel_ = nullptr;
+    ui::DatasetModel* journalModel_ = nullptr;
 };
 
 } // namespace payroll

@@ -17,6 +17,8 @@
 #include "platform/ui/DbLineEdit.h"
 #include "requests/DraftSession.h"
 #include "requests/KonPlF.h"
+#include "requests/RequestPrinting.h"
+#include "shell/GlavnaF.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
 
@@ -92,6 +94,10 @@ void TZaradeF::GoreSDataChange()
         }
     if (db::Field* name = months->findField(u"KomNaz"_s))
         name->readOnly = true;
+    if (const db::Field* number = key != 0 ? header->findField(u"BrojObracuna"_s) : nullptr)
+        showCalculationJournal(number->asInteger());
+    else
+        showCalculationJournal(0);
     auto* model = qobject_cast<ui::DatasetModel*>(DBGrid2->model());
     if (!model)
         return;
@@ -103,6 +109,51 @@ void TZaradeF::GoreSDataChange()
         if (name == u"KomNaz"_s)
             DBGrid2->horizontalHeader()->moveSection(DBGrid2->horizontalHeader()->visualIndex(c), 0);
     }
+}
+
+void TZaradeF::showCalculationJournal(qint64 number)
+{
+    const ScholarshipView* view = scholarship();
+    if (!view)
+        return;
+    auto* journal = qobject_cast<db::QueryDataset*>(podaci_.dataset(u"StipendijeKnj"_s));
+    if (!journal) {
+        journal = &podaci_.createDataset<db::QueryDataset>(podaci_.budzet, u"StipendijeKnj"_s);
+        journal->afterOpen = [](db::Dataset& d) {
+            const std::pair<const char*, const char*> shown[] = {
+                {"SifraKonta", "Konto"}, {"Dug", "Duguje"}, {"Potrazivanje", "Potrazuje"}, {"Opis", "Opis"}};
+            for (int i = 0; i < d.fieldCount(); ++i)
+                d.fieldAt(i)->visible = false;
+            for (const auto& [name, label] : shown)
+                if (db::Field* f = d.findField(QString::fromLatin1(name))) {
+                    f->visible = true;
+                    f->setDisplayLabel(QString::fromLatin1(label));
+                }
+        };
+    }
+    journal->close();
+    journal->setSql(u"select g.BrojKnjizenja, g.Datum, g.Broj, s.SifraKonta, s.Dug, s.Potrazivanje, s.Opis, "
+                    "s.SifProj from finglava g join finstavke s on s.RecGla=g.Record where g.VrstaDod="_s
+                    + db::sql::text(QString::fromLatin1(view->kind) + u"Obr"_s) + u" and g.RecFinDod="_s
+                    + db::sql::integer(number) + u" order by s.SifraKonta, s.Record"_s);
+    journal->open();
+    if (!journalModel_ || journalModel_->dataset() != journal) {
+        delete journalModel_;
+        journalModel_ = new ui::DatasetModel(journal, this);
+        DBGrid3->setModel(journalModel_);
+    }
+}
+
+void TZaradeF::DBGrid3DblClick()
+{
+    const db::Dataset* journal = journalModel_ ? journalModel_->dataset() : nullptr;
+    if (!journal || !journal->active() || journal->recordCount() == 0)
+        return;
+    requests::ListContext list;
+    list.podaci = &podaci_;
+    list.window = qobject_cast<shell::TGlavnaF*>(window());
+    list.parent = this;
+    requests::HandPrintJob(list, requests::PostingOrderPrintJob(journal->field(u"BrojKnjizenja"_s).asInteger()));
 }
 
 void TZaradeF::scholarshipNew(const ScholarshipView& view)

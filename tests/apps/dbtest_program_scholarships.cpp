@@ -194,6 +194,15 @@ TEST_P(ProgramScholarships, KnjizenjeStipendijaPostsTheCalculationAndOtknjizavan
                   .toString(),
               u"030X3/24348.000/24348.000"_s);
     EXPECT_EQ(count(u"select RecFin3 from Kor1God2024.ugovorigl"_s), 1);
+    // The "Knjizenje" page lists the journal's lines; a double click prints it.
+    ASSERT_EQ(form->DBGrid3->model()->rowCount(), 4);
+    EXPECT_EQ(form->DBGrid3->model()->headerData(0, Qt::Horizontal).toString(), u"Konto"_s);
+    EXPECT_EQ(form->DBGrid3->model()->data(form->DBGrid3->model()->index(0, 0)).toString(), u"131211"_s);
+    Q_EMIT form->DBGrid3->doubleClicked(form->DBGrid3->model()->index(0, 0));
+    QMdiSubWindow* print = window->mdiArea()->activeSubWindow();
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->widget()->windowTitle(), u"Nalog za knjizenje pomocne knjige"_s);
+    window->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->parentWidget()));
     // Again: the guard refuses before any dialog.
     p.expectMessage();
     form->BitBtn7->click();
@@ -204,6 +213,7 @@ TEST_P(ProgramScholarships, KnjizenjeStipendijaPostsTheCalculationAndOtknjizavan
     form->BitBtn8->click();
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava"_s), 0);
     EXPECT_EQ(count(u"select RecFin3 from Kor1God2024.ugovorigl"_s), 0);
+    EXPECT_EQ(form->DBGrid3->model()->rowCount(), 0);
     EXPECT_EQ(p.problems(), "");
 }
 
