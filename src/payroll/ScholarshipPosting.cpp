@@ -57,20 +57,6 @@ QString markedBy(const QString& owner)
            + u"> vrsi promene na ovoj stipendiji. Probajte malo kasnije.\r\nOperacija obustavljena."_s;
 }
 
-/// Gives the month's mark back however the posting ends.
-struct MonthMark {
-    shell::TPodaciF& podaci;
-    qint64 record;
-    ~MonthMark()
-    {
-        try {
-            shell::UnmarkTableRecord(podaci, kMarkedTable, record);
-        } catch (...) {
-            // The mark dies with the session's server lock.
-        }
-    }
-};
-
 /// One journal line of the posting.
 struct ScholarshipJournalLine {
     QString account;
@@ -81,6 +67,22 @@ struct ScholarshipJournalLine {
 };
 
 } // namespace
+
+ScholarshipMonthMark::ScholarshipMonthMark(shell::TPodaciF& podaci, qint64 record) : podaci_(podaci), record_(record)
+{
+    podaci.budzet.ensureConnected();
+    if (!shell::MarkTableRecord(podaci, kMarkedTable, record))
+        throw PayrollRefused(markedBy(shell::TableMarkOwner(podaci, kMarkedTable, record).value_or(QString())));
+}
+
+ScholarshipMonthMark::~ScholarshipMonthMark()
+{
+    try {
+        shell::UnmarkTableRecord(podaci_, kMarkedTable, record_);
+    } catch (...) {
+        // The mark dies with the session's server lock.
+    }
+}
 
 bool CheckScholarshipOperationAllowed(shell::TPodaciF& podaci, const QString& operation, qint64 record)
 {
@@ -93,9 +95,35 @@ bool CheckScholarshipOperationAllowed(shell::TPodaciF& podaci, const QString& op
         ui::showMessage(text);
         allowed = false;
     };
-    if (operation == u"knjizenje"_s
-        && c.scalar(u"select RecFin3 from ugovorigl where Record="_s + db::sql::integer(record)).toInt() == 1)
+    const db::ResultSet flags = c.query(
+        u"select coalesce(RecFin, 0), coalesce(RecFin2, 0), coalesce(RecFin3, 0) from ugovorigl where Record="_s
+        + db::sql::integer(record));
+    if (flags.rows.empty())
+        return false;
+    const int recFin = flags.rows[0][0].toInt(), recFin2 = flags.rows[0][1].toInt(),
+              recFin3 = flags.rows[0][2].toInt();
+    const QString noRequests = u"Na osnovu ove stipendije nisu napravljeni zahtevi.\r\nOperacija otkazana!"_s;
+    if (operation == u"knjizenje"_s && recFin3 == 1)
         fail(u"Obracun izabrane stipendije je proknjizen.\r\nOperacija otkazana!"_s);
+    if (operation == u"generisanje"_s) {
+        if (recFin == 1)
+            fail(u"Na osnovu ove stipendije vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s);
+        if (c.query(u"select Record from ugovoristavke where RecGla="_s + db::sql::integer(record) + u" limit 1"_s)
+                .rows.empty())
+            fail(u"Stipendija nije obračunata.\r\nOperacija otkazana!"_s);
+    }
+    if (operation == u"placanje"_s) {
+        if (recFin2 == 1)
+            fail(u"Izabrana stipendija je proknjizen.\r\nOperacija otkazana!"_s);
+        if (recFin == 0)
+            fail(noRequests);
+    }
+    if (operation == u"brisanje"_s) {
+        if (recFin2 == 1)
+            fail(u"Izabrana stipendija je proknjizen, nije dozvoljeno brisanje zahteva.\r\nOperacija otkazana!"_s);
+        if (recFin == 0)
+            fail(noRequests);
+    }
     if (const std::optional<QString> owner = shell::TableMarkOwner(podaci, kMarkedTable, record))
         fail(markedBy(*owner));
     return allowed;
@@ -105,9 +133,7 @@ qint64 PostScholarshipCalculation(shell::TPodaciF& podaci, qint64 record, const 
 {
     db::Connection& budzet = podaci.budzet;
     budzet.ensureConnected();
-    if (!shell::MarkTableRecord(podaci, kMarkedTable, record))
-        throw PayrollRefused(markedBy(shell::TableMarkOwner(podaci, kMarkedTable, record).value_or(QString())));
-    MonthMark mark{podaci, record};
+    ScholarshipMonthMark mark(podaci, record);
 
     const QString key = db::sql::integer(record);
     std::vector<std::unique_ptr<db::NamedLock>> locks; // held until after the commit

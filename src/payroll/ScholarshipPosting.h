@@ -17,8 +17,26 @@ class TPodaciF;
 
 namespace payroll {
 
-/// The guard of a scholarship step on header `record`: "knjizenje" (the
-/// calculation posting) refuses a posted calculation; every step is refused
+/// Marks the month of header `record` for the user while a long step works
+/// on it and gives the mark back however the step ends. Throws
+/// PayrollRefused, naming the owner, when another user has marked it.
+class ScholarshipMonthMark {
+public:
+    ScholarshipMonthMark(shell::TPodaciF& podaci, qint64 record);
+    ~ScholarshipMonthMark();
+    ScholarshipMonthMark(const ScholarshipMonthMark&) = delete;
+    ScholarshipMonthMark& operator=(const ScholarshipMonthMark&) = delete;
+
+private:
+    shell::TPodaciF& podaci_;
+    qint64 record_;
+};
+
+/// The guard of a scholarship step on header `record`: "generisanje" (the
+/// requests) refuses a month with requests or without lines, "brisanje" (of
+/// the requests) and "placanje" (the payment posting) a month without
+/// requests or with its payment posted, "knjizenje" (the calculation
+/// posting) a posted calculation; every step is refused
 /// while the month is marked by another step (its owner named). Each failed
 /// check shows its message; true when none failed.
 bool CheckScholarshipOperationAllowed(shell::TPodaciF& podaci, const QString& operation, qint64 record);

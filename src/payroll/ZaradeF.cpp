@@ -214,6 +214,24 @@ TZaradeF::TZaradeF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
         page->setObjectName(QString::fromLatin1(name));
         PageControl1->addTab(page, QString::fromLatin1(caption));
     }
+    Frame71 = new QWidget(PageControl1->widget(1));
+    Frame71->setObjectName(u"Frame71"_s);
+    (new QVBoxLayout(PageControl1->widget(1)))->addWidget(Frame71);
+    auto* requestPage = new QVBoxLayout(Frame71);
+    requestPage->setContentsMargins(0, 0, 0, 0);
+    Frame71DBGrid1 = ui::recordGrid(u"Frame71DBGrid1"_s, Frame71);
+    requestPage->addWidget(Frame71DBGrid1);
+    auto* requestBar = new QHBoxLayout;
+    requestPage->addLayout(requestBar);
+    Frame71BitBtn5 = new QPushButton(u"Generisanje zahteva na osnovu stipendije"_s, Frame71);
+    Frame71BitBtn5->setObjectName(u"Frame71BitBtn5"_s);
+    Frame71BitBtn6 = new QPushButton(u"Brisanje zahteva"_s, Frame71);
+    Frame71BitBtn6->setObjectName(u"Frame71BitBtn6"_s);
+    connect(Frame71BitBtn5, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Frame71BitBtn5Click(); }); });
+    connect(Frame71BitBtn6, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Frame71BitBtn6Click(); }); });
+    requestBar->addWidget(Frame71BitBtn5);
+    requestBar->addWidget(Frame71BitBtn6);
+    requestBar->addStretch();
     TabSheet3 = PageControl1->widget(2);
     auto* journalPage = new QVBoxLayout(TabSheet3);
     DBGrid3 = ui::recordGrid(u"DBGrid3"_s, TabSheet3);
@@ -232,7 +250,7 @@ TZaradeF::TZaradeF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
     postingBar->addWidget(BitBtn8);
     postingBar->addStretch();
     // The copy and the scholarship postings work on a month.
-    for (QPushButton* b : {BitBtn3, BitBtn7, BitBtn8})
+    for (QPushButton* b : {BitBtn3, BitBtn7, BitBtn8, Frame71BitBtn5, Frame71BitBtn6})
         ui::enableWhile(b, ui::DatasetNeed::Row, [this] { return GoreS(); });
     PageControl1->setCurrentIndex(0);
     outer->addWidget(PageControl1, 3);

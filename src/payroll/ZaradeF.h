@@ -70,6 +70,12 @@ public:
     QTableView* DBGrid3 = nullptr;  ///< the lines of the month's calculation journal
     QPushButton* BitBtn7 = nullptr; ///< "Knjiženje stipendija"
     QPushButton* BitBtn8 = nullptr; ///< "Otknjižavanje stipendija"
+    /// The "Placanja" page's frame: the month's requests (`Frame71DBGrid1`)
+    /// with their generation and deletion.
+    QWidget* Frame71 = nullptr;
+    QTableView* Frame71DBGrid1 = nullptr;
+    QPushButton* Frame71BitBtn5 = nullptr; ///< "Generisanje zahteva na osnovu stipendije"
+    QPushButton* Frame71BitBtn6 = nullptr; ///< "Brisanje zahteva"
     QList<ui::DbLineEdit*> scholarshipEdits;
     QList<QLabel*> scholarshipLabels;
     /// `DBEdit1`..`DBEdit12` and `Label1`..`Label12` (index 0 is number 1).
@@ -99,6 +105,12 @@ public:
     void BitBtn7Click();
     /// "Otknjižavanje stipendija": question 1006, then the posting undone.
     void BitBtn8Click();
+    /// "Generisanje zahteva na osnovu stipendije": the guard, then the
+    /// month's requests.
+    void Frame71BitBtn5Click();
+    /// "Brisanje zahteva": the guard and question 1006, then the month's
+    /// requests deleted.
+    void Frame71BitBtn6Click();
     /// The current header changed: in a scholarship view the holders' grid
     /// shows the header's month, editable while the month is not calculated.
     void GoreSDataChange();
@@ -111,12 +123,14 @@ private:
     void scholarshipCalculate();
     void scholarshipDeleteCalculation();
     void showCalculationJournal(qint64 number);
+    void showScholarshipRequests(qint64 number);
 
     shell::TPodaciF& podaci_;
     QPointer<db::Dataset> gore_, dole_;
     ui::DatasetModel* goreModel_ = nullptr;
     ui::DatasetModel* doleModel_ = nullptr;
     ui::DatasetModel* journalModel_ = nullptr;
+    ui::DatasetModel* requestModel_ = nullptr;
 };
 
 } // namespace payroll

@@ -8,6 +8,7 @@
 #include "payroll/PayrollPosting.h"
 #include "payroll/ScholarshipMonth.h"
 #include "payroll/ScholarshipPosting.h"
+#include "payroll/ScholarshipRequests.h"
 #include "payroll/ScholarshipView.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -94,10 +95,9 @@ void TZaradeF::GoreSDataChange()
         }
     if (db::Field* name = months->findField(u"KomNaz"_s))
         name->readOnly = true;
-    if (const db::Field* number = key != 0 ? header->findField(u"BrojObracuna"_s) : nullptr)
-        showCalculationJournal(number->asInteger());
-    else
-        showCalculationJournal(0);
+    const db::Field* number = key != 0 ? header->findField(u"BrojObracuna"_s) : nullptr;
+    showCalculationJournal(number ? number->asInteger() : 0);
+    showScholarshipRequests(number ? number->asInteger() : 0);
     auto* model = qobject_cast<ui::DatasetModel*>(DBGrid2->model());
     if (!model)
         return;
@@ -142,6 +142,74 @@ void TZaradeF::showCalculationJournal(qint64 number)
         journalModel_ = new ui::DatasetModel(journal, this);
         DBGrid3->setModel(journalModel_);
     }
+}
+
+void TZaradeF::showScholarshipRequests(qint64 number)
+{
+    const ScholarshipView* view = scholarship();
+    if (!view)
+        return;
+    auto* list = qobject_cast<db::QueryDataset*>(podaci_.dataset(u"StipendijeZaht"_s));
+    if (!list) {
+        list = &podaci_.createDataset<db::QueryDataset>(podaci_.budzet, u"StipendijeZaht"_s);
+        list->afterOpen = [](db::Dataset& d) {
+            const std::pair<const char*, const char*> shown[] = {{"brojzahteva", "Broj zahteva"},
+                                                                 {"datumisplate", "Datum isplate"},
+                                                                 {"iznos", "Iznos"},
+                                                                 {"vrsta", "Vrsta"}};
+            for (const auto& [name, label] : shown)
+                if (db::Field* f = d.findField(QString::fromLatin1(name)))
+                    f->setDisplayLabel(QString::fromLatin1(label));
+        };
+    }
+    const QString link = u" where vrstadod="_s + db::sql::text(QString::fromLatin1(view->kind)) + u" and recfindod="_s
+                         + db::sql::integer(number);
+    list->close();
+    list->setSql(u"select brojzahteva, datumisplate, iznos, 'sa preuzetom obavezom' as vrsta from priloggla"_s + link
+                 + u" union all select brojzahteva, datumisplate, iznos, 'bez preuzete obaveze' from priloggla1"_s
+                 + link
+                 + u" union all select brojzahteva, datumisplate, iznos, 'zahtev za preuzimanje obaveze' from "
+                   "priloggla5"_s
+                 + link);
+    list->open();
+    if (!requestModel_ || requestModel_->dataset() != list) {
+        delete requestModel_;
+        requestModel_ = new ui::DatasetModel(list, this);
+        Frame71DBGrid1->setModel(requestModel_);
+    }
+}
+
+void TZaradeF::Frame71BitBtn5Click()
+{
+    const qint64 key = scholarshipHeaderKey(GoreS());
+    if (!scholarship() || key == 0 || !CheckScholarshipOperationAllowed(podaci_, u"generisanje"_s, key))
+        return;
+    try {
+        ui::BusyCursor busy;
+        if (!GenerateScholarshipRequests(podaci_, key))
+            return;
+    } catch (const PayrollRefused& refused) {
+        ui::showMessage(refused.text);
+        return;
+    }
+    podaci_.RefreshKeepPosition(*GoreS());
+}
+
+void TZaradeF::Frame71BitBtn6Click()
+{
+    const qint64 key = scholarshipHeaderKey(GoreS());
+    if (!scholarship() || key == 0 || !CheckScholarshipOperationAllowed(podaci_, u"brisanje"_s, key)
+        || shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) != 6)
+        return;
+    try {
+        ui::BusyCursor busy;
+        if (!DeleteScholarshipRequests(podaci_, key))
+            return;
+    } catch (const PayrollRefused& refused) {
+        ui::showMessage(refused.text);
+        return;
+    }
+    podaci_.RefreshKeepPosition(*GoreS());
 }
 
 void TZaradeF::DBGrid3DblClick()
