@@ -9,8 +9,11 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/JournalSeries.h"
+#include "contracts/ContractCalculationData.h"
+#include "shell/DefF.h"
 #include "shell/EditGuards.h"
 #include "shell/PodaciF.h"
+#include "shell/Session.h"
 
 #include <QStringList>
 
@@ -32,15 +35,20 @@ struct CalculationPostingTexts {
     const char* line;        ///< a line's text, before the month
     const char* grossSuffix; ///< after "Bruto"
     const char* postingCode; ///< `sifProj` of the gross line
+    const char* paymentCode;    ///< `SifraDokumenta` of the payment posting
+    const char* paymentJournal; ///< the payment journal's text, before the month
 };
 
 const CalculationPostingTexts kTexts[] = {
     {"ucenik", "030X3", "Knjiženje obračuna generisano na osnovu učeničke stipendije za mesec ",
-     "Učenička stipendija za mesec: ", " | Učenička stipendija", "01SK"},
+     "Učenička stipendija za mesec: ", " | Učenička stipendija", "01SK", "033X3",
+     "Zahtevi generisani na osnovu učeničke stipendije za mesec "},
     {"student", "031X3", "Knjiženje obračuna generisano na osnovu studentske stipendije za mesec ",
-     "Studentska stipendija za mesec: ", " | Studentska stipendija", "02SK"},
+     "Studentska stipendija za mesec: ", " | Studentska stipendija", "02SK", "034X3",
+     "Zahtevi generisani na osnovu studentske stipendije za mesec "},
     {"sportista", "032X3", "Knjiženje obračuna generisano na osnovu sportske stipendije za mesec ",
-     "Sportska stipendija za mesec: ", " | Sportska stipendija", "03SK"},
+     "Sportska stipendija za mesec: ", " | Sportska stipendija", "03SK", "035X3",
+     "Zahtevi generisani na osnovu sportske stipendije za mesec "},
 };
 
 const CalculationPostingTexts* textsOf(const QString& kind)
@@ -245,6 +253,136 @@ void UnpostScholarshipCalculation(shell::TPodaciF& podaci, qint64 record)
         budzet.exec(u"delete s from finstavke s join finglava g on g.Record=s.RecGla where "_s + link);
         budzet.exec(u"delete g from finglava g where "_s + link);
         budzet.exec(u"update ugovorigl set RecFin3=0 where Record="_s + key);
+    });
+}
+
+qint64 PostScholarshipPayments(shell::TPodaciF& podaci, qint64 record, const QDate& date)
+{
+    db::Connection& budzet = podaci.budzet;
+    budzet.ensureConnected();
+    const shell::Session& session = podaci.session();
+    const QStringList defaults = shell::ReadDefaultValues(podaci, u"Stavke St"_s).value_or(QStringList());
+    const QString funding = defaults.size() > 4 && !defaults.at(4).trimmed().isEmpty() ? defaults.at(4).trimmed()
+                                                                                        : u"791111"_s;
+    ScholarshipMonthMark mark(podaci, record);
+    const QString key = db::sql::integer(record);
+    std::vector<std::unique_ptr<db::NamedLock>> locks; // held until after the commit
+    qint64 number = 0;
+    budzet.transaction([&] {
+        const db::ResultSet header = budzet.query(u"select coalesce(RecFin, 0), coalesce(RecFin2, 0), BrojObracuna, "
+                                                  "mesec, VrstaUgovora from ugovorigl where Record="_s
+                                                  + key + u" for update"_s);
+        if (header.rows.empty())
+            throw PayrollRefused(u"Obračun stipendija više ne postoji.\r\nOperacija otkazana."_s);
+        if (header.rows[0][1].toInt() == 1)
+            throw PayrollRefused(u"Izabrana stipendija je proknjizen.\r\nOperacija otkazana!"_s);
+        if (header.rows[0][0].toInt() == 0)
+            throw PayrollRefused(u"Na osnovu ove stipendije nisu napravljeni zahtevi.\r\nOperacija otkazana!"_s);
+        const qint64 broj = header.rows[0][2].toLongLong();
+        const QString month = header.rows[0][3].toString();
+        const QString kind = header.rows[0][4].toString();
+        const CalculationPostingTexts* texts = textsOf(kind);
+        if (!texts)
+            throw PayrollRefused(u"Obračun nije obračun stipendija.\r\nOperacija otkazana."_s);
+        const QString link = u"g.vrstaDod="_s + db::sql::text(kind) + u" and g.RecFinDod="_s + db::sql::integer(broj);
+        // A user who works on own documents only posts nothing another user prepared.
+        const QString others = session.OwnDocumentsOnly
+                                   ? u" and coalesce(g.SifraPriprema, 0)<>"_s + db::sql::integer(session.UserId)
+                                   : QString();
+        const QString own = session.OwnDocumentsOnly
+                                ? u" and g.SifraPriprema="_s + db::sql::integer(session.UserId)
+                                : QString();
+        if (budzet.scalar(u"select (select count(*) from priloggla1 g where "_s + link + own
+                          + u") + (select count(*) from priloggla g where "_s + link + own + u')')
+                .toLongLong()
+            == 0)
+            throw PayrollRefused(u"Zahtevi vezani za ovu stipendiju nisu dostupni trenutno ulogovanom korisniku"_s);
+        if (!others.isEmpty()
+            && budzet.scalar(u"select (select count(*) from priloggla1 g where "_s + link + others
+                             + u") + (select count(*) from priloggla g where "_s + link + others
+                             + u") + (select count(*) from priloggla5 g where "_s + link + others + u')')
+                       .toLongLong()
+                   > 0)
+            throw PayrollRefused(contracts::OthersRequestsRefusal());
+
+        // Every line of the month's payment requests, those without a commitment first.
+        const db::ResultSet lines = budzet.query(
+            u"select * from (select 1 as st, g.Record as req, g.DatumIsplate, g.BrojZahteva, g.SifraKorisnika, "
+            "coalesce(g.SifraKomitenta, '') as komitent, s.IK, s.FK, s.PEK, s.IzF, s.PIF, s.SP, s.Iznos, s.EK, "
+            "null as BrojZahtevaPO, null as PodRB, s.Record as line "
+            "from priloggla1 g join prilogstavke1 s on s.RecFin=g.Record where "_s
+            + link
+            + u" union all select 2, g.Record, g.DatumIsplate, g.BrojZahteva, g.SifraKorisnika, "
+              "coalesce(g.SifraKomitenta, ''), s.IK, s.FK, s.PEK, s.IzF, s.PIF, s.SP, s.Iznos, s.EK, s.BrojZahteva, "
+              "s.PodRB, s.Record from priloggla g join prilogstavke s on s.RecFin=g.Record where "_s
+            + link + u") x order by st, req, line"_s);
+        if (lines.rows.empty())
+            throw PayrollRefused(u"Zahtevi vezani za ovu stipendiju nemaju stavke.\r\nOperacija otkazana."_s);
+
+        locks = requests::LockSubsidiarySeries(budzet, {QString::fromLatin1(texts->paymentCode)});
+        const auto& first = lines.rows.front();
+        qint64 journalKey = 0;
+        std::tie(journalKey, number) = requests::InsertSubsidiaryJournal(
+            budzet, {date, QString::fromLatin1(texts->paymentCode), QString::fromUtf8(texts->paymentJournal) + month,
+                     first[2].toDate(), first[3].toString(), kind, broj});
+        QStringList rows;
+        for (const auto& r : lines.rows) {
+            const bool withCommitment = r[0].toInt() == 2;
+            const QString payee = r[5].toString();
+            const bool net = payee.endsWith(u"ST"_s);
+            const QString amount = core::Money::fromAmount(r[12].toDouble()).plainText();
+            const QString common = u", 1, "_s + db::sql::text(r[4].toString()) + u", "_s
+                                   + db::sql::text(r[6].toString()) + u", "_s + db::sql::text(r[7].toString())
+                                   + u", "_s + db::sql::text(r[8].toString()) + u", "_s + db::sql::text(r[9].toString())
+                                   + u", "_s + db::sql::text(r[11].toString()) + u", "_s
+                                   + db::sql::text(r[10].toString()) + u", 'Pomocna', "_s
+                                   + (withCommitment ? u"'2'"_s : u"'1'"_s) + u", 1, "_s
+                                   + db::sql::text(r[3].toString()) + u", "_s + db::sql::text(r[13].toString())
+                                   + u", "_s
+                                   + (withCommitment ? db::sql::text(r[14].toString()) + u", "_s
+                                                           + db::sql::text(r[15].toString())
+                                                     : u"null, null"_s);
+            // The expense and its funding, the obligation settled: debit, credit, debit, credit.
+            const QString accounts[] = {r[13].toString(), u"131211"_s, net ? u"237311"_s : u"237411"_s, funding};
+            const QString analytics[] = {QString(), QString::fromLatin1(texts->postingCode), net ? payee : QString(),
+                                         QString()};
+            for (int i = 0; i < 4; ++i)
+                rows << u'(' + db::sql::integer(journalKey) + u", "_s + db::sql::text(accounts[i]) + u", "_s
+                            + (i % 2 == 0 ? amount + u", 0"_s : u"0, "_s + amount) + common + u", "_s
+                            + db::sql::text(analytics[i]) + u')';
+        }
+        budzet.exec(u"insert into finstavke (RecGla, SifraKonta, Dug, Potrazivanje, Kurs, sifraDir, SifraIndir, FK, "
+                    "PEK, IzF, SP, PIF, VrstaKnjige, st, prilog, prilogBr, konto4, BrZahteva, PodRB, SifProj) values "_s
+                    + rows.join(u", "_s));
+        requests::UpdateJournalSums(budzet, journalKey);
+        for (const QString& table : {u"priloggla"_s, u"priloggla1"_s, u"priloggla5"_s})
+            budzet.exec(u"update "_s + table + u" g set g.Placen=1, g.DatumPlacanja="_s + db::sql::date(date)
+                        + u" where "_s + link);
+        budzet.exec(u"update ugovorigl set RecFin2=1 where Record="_s + key);
+    });
+    return number;
+}
+
+void UnpostScholarshipPayments(shell::TPodaciF& podaci, qint64 record)
+{
+    db::Connection& budzet = podaci.budzet;
+    budzet.ensureConnected();
+    const QString key = db::sql::integer(record);
+    budzet.transaction([&] {
+        const db::ResultSet header = budzet.query(
+            u"select coalesce(RecFin2, 0), BrojObracuna, VrstaUgovora from ugovorigl where Record="_s + key
+            + u" for update"_s);
+        if (header.rows.empty() || header.rows[0][0].toInt() != 1)
+            throw PayrollRefused(u"Ova stipendija nije proknjizena.\r\nOperacija otkazana"_s);
+        const QString kind = header.rows[0][2].toString();
+        const QString link = u"g.VrstaDod="_s + db::sql::text(kind) + u" and g.RecFinDod="_s
+                             + db::sql::integer(header.rows[0][1].toLongLong());
+        budzet.exec(u"delete s from finstavke s join finglava g on g.Record=s.RecGla where "_s + link
+                    + u" and g.VrstaKnjige='Pomocna'"_s);
+        budzet.exec(u"delete g from finglava g where "_s + link + u" and g.VrstaKnjige='Pomocna'"_s);
+        for (const QString& table : {u"priloggla"_s, u"priloggla1"_s, u"priloggla5"_s})
+            budzet.exec(u"update "_s + table + u" g set g.Placen=0, g.DatumPlacanja=null where "_s + link);
+        budzet.exec(u"update ugovorigl set RecFin2=0 where Record="_s + key);
     });
 }
 

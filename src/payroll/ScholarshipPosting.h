@@ -56,4 +56,20 @@ qint64 PostScholarshipCalculation(shell::TPodaciF& podaci, qint64 record, const 
 /// PayrollRefused when it is not posted.
 void UnpostScholarshipCalculation(shell::TPodaciF& podaci, qint64 record);
 
+/// Posts the payment of the month's requests of header `record` into one
+/// new journal dated `date`: per request line the expense against 131211
+/// and the obligation (237311 for a bank's nets, with the bank's code,
+/// 237411 for the tax) against the user's funding account ("Stavke St",
+/// 791111 without one); marks the month's requests paid on `date` and the
+/// header `RecFin2`, in one unit. Answers the journal's `BrojKnjizenja`.
+/// Throws PayrollRefused (posted already, no requests, none visible to a
+/// user restricted to own documents or one prepared by another user, the
+/// month marked by another user) and db::DbError.
+qint64 PostScholarshipPayments(shell::TPodaciF& podaci, qint64 record, const QDate& date);
+
+/// Deletes the payment posting of header `record`, marks its requests
+/// unpaid and clears `RecFin2`, in one unit. Throws PayrollRefused when it
+/// is not posted.
+void UnpostScholarshipPayments(shell::TPodaciF& podaci, qint64 record);
+
 } // namespace payroll

@@ -119,14 +119,14 @@ const QStringList kScholarshipRequestDatasets
     = {u"MyPrilogGla"_s,      u"MyPrilogStavke"_s,  u"MyPrilogVezaEk"_s,  u"MyPrilogVezaIF"_s, u"MyPrilogGla1"_s,
        u"MyPrilogStavke1"_s,  u"MyPrilogVezaEk1"_s, u"MyPrilogVezaIF1"_s, u"MyPrilogGla5"_s,   u"MyPrilogStavke5"_s};
 
-void noteRequestChange(shell::TPodaciF& podaci, const QString& operation)
+} // namespace
+
+void NoteScholarshipRequestChange(shell::TPodaciF& podaci, const QString& operation)
 {
     for (const QString& name : kScholarshipRequestDatasets)
         if (db::Dataset* d = podaci.dataset(name))
             podaci.WriteRefreshNote(*d, shell::ChangeNote, operation, QString(), 0);
 }
-
-} // namespace
 
 QString ScholarshipRequestText(int month)
 {
@@ -217,7 +217,7 @@ bool GenerateScholarshipRequests(shell::TPodaciF& podaci, qint64 record)
     writer.flush();
     c.exec(u"update ugovorigl set RecFin=1 where Record="_s + db::sql::integer(record));
     unit.commit();
-    noteRequestChange(podaci, u"insert"_s);
+    NoteScholarshipRequestChange(podaci, u"insert"_s);
     return true;
 }
 
@@ -240,7 +240,7 @@ bool DeleteScholarshipRequests(shell::TPodaciF& podaci, qint64 record)
         c.exec(u"update ugovorigl set RecFin=0 where Record="_s + db::sql::integer(record));
         unit.commit();
     }
-    noteRequestChange(podaci, u"delete"_s);
+    NoteScholarshipRequestChange(podaci, u"delete"_s);
     return true;
 }
 

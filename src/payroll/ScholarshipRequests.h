@@ -20,6 +20,9 @@ namespace payroll {
 /// month out of range).
 QString ScholarshipRequestText(int month);
 
+/// Tells the other workstations that the request lists changed.
+void NoteScholarshipRequestChange(shell::TPodaciF& podaci, const QString& operation);
+
 /// Writes the requests of the calculated month of header `record` and sets
 /// its `RecFin`, in one unit, while the month is marked for the user. Every
 /// budget group is checked against its quota (source "01") or

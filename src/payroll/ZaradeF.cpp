@@ -232,6 +232,21 @@ TZaradeF::TZaradeF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
     requestBar->addWidget(Frame71BitBtn5);
     requestBar->addWidget(Frame71BitBtn6);
     requestBar->addStretch();
+    Frame71DBGrid2 = ui::recordGrid(u"Frame71DBGrid2"_s, Frame71);
+    connect(Frame71DBGrid2, &QAbstractItemView::doubleClicked, this,
+            [this] { ui::runGuarded([this] { Frame71DBGrid2DblClick(); }); });
+    requestPage->addWidget(Frame71DBGrid2);
+    auto* paymentBar = new QHBoxLayout;
+    requestPage->addLayout(paymentBar);
+    Frame71BitBtn7 = new QPushButton(u"Knjizenje placanja stipendije"_s, Frame71);
+    Frame71BitBtn7->setObjectName(u"Frame71BitBtn7"_s);
+    Frame71BitBtn8 = new QPushButton(u"Otknjizavanje placanja stipendije"_s, Frame71);
+    Frame71BitBtn8->setObjectName(u"Frame71BitBtn8"_s);
+    connect(Frame71BitBtn7, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Frame71BitBtn7Click(); }); });
+    connect(Frame71BitBtn8, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Frame71BitBtn8Click(); }); });
+    paymentBar->addWidget(Frame71BitBtn7);
+    paymentBar->addWidget(Frame71BitBtn8);
+    paymentBar->addStretch();
     TabSheet3 = PageControl1->widget(2);
     auto* journalPage = new QVBoxLayout(TabSheet3);
     DBGrid3 = ui::recordGrid(u"DBGrid3"_s, TabSheet3);
@@ -250,7 +265,7 @@ TZaradeF::TZaradeF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
     postingBar->addWidget(BitBtn8);
     postingBar->addStretch();
     // The copy and the scholarship postings work on a month.
-    for (QPushButton* b : {BitBtn3, BitBtn7, BitBtn8, Frame71BitBtn5, Frame71BitBtn6})
+    for (QPushButton* b : {BitBtn3, BitBtn7, BitBtn8, Frame71BitBtn5, Frame71BitBtn6, Frame71BitBtn7, Frame71BitBtn8})
         ui::enableWhile(b, ui::DatasetNeed::Row, [this] { return GoreS(); });
     PageControl1->setCurrentIndex(0);
     outer->addWidget(PageControl1, 3);

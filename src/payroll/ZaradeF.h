@@ -76,6 +76,9 @@ public:
     QTableView* Frame71DBGrid1 = nullptr;
     QPushButton* Frame71BitBtn5 = nullptr; ///< "Generisanje zahteva na osnovu stipendije"
     QPushButton* Frame71BitBtn6 = nullptr; ///< "Brisanje zahteva"
+    QTableView* Frame71DBGrid2 = nullptr;  ///< the lines of the month's payment journal
+    QPushButton* Frame71BitBtn7 = nullptr; ///< "Knjizenje placanja stipendije"
+    QPushButton* Frame71BitBtn8 = nullptr; ///< "Otknjizavanje placanja stipendije"
     QList<ui::DbLineEdit*> scholarshipEdits;
     QList<QLabel*> scholarshipLabels;
     /// `DBEdit1`..`DBEdit12` and `Label1`..`Label12` (index 0 is number 1).
@@ -111,6 +114,14 @@ public:
     /// "Brisanje zahteva": the guard and question 1006, then the month's
     /// requests deleted.
     void Frame71BitBtn6Click();
+    /// "Knjizenje placanja stipendije": the guard, the payment date, then
+    /// the payment of the month's requests posted.
+    void Frame71BitBtn7Click();
+    /// "Otknjizavanje placanja stipendije": question 1006, then the payment
+    /// posting undone.
+    void Frame71BitBtn8Click();
+    /// Double click on the payment journal's lines: its print.
+    void Frame71DBGrid2DblClick();
     /// The current header changed: in a scholarship view the holders' grid
     /// shows the header's month, editable while the month is not calculated.
     void GoreSDataChange();
@@ -123,6 +134,9 @@ private:
     void scholarshipCalculate();
     void scholarshipDeleteCalculation();
     void showCalculationJournal(qint64 number);
+    void showJournal(QTableView* grid, ui::DatasetModel*& model, const QString& name, const QString& source,
+                     qint64 number);
+    void printJournal(const ui::DatasetModel* model);
     void showScholarshipRequests(qint64 number);
 
     shell::TPodaciF& podaci_;
@@ -131,6 +145,7 @@ private:
     ui::DatasetModel* doleModel_ = nullptr;
     ui::DatasetModel* journalModel_ = nullptr;
     ui::DatasetModel* requestModel_ = nullptr;
+    ui::DatasetModel* paymentModel_ = nullptr;
 };
 
 } // namespace payroll

@@ -98,6 +98,9 @@ void TZaradeF::GoreSDataChange()
     const db::Field* number = key != 0 ? header->findField(u"BrojObracuna"_s) : nullptr;
     showCalculationJournal(number ? number->asInteger() : 0);
     showScholarshipRequests(number ? number->asInteger() : 0);
+    if (const ScholarshipView* view = scholarship())
+        showJournal(Frame71DBGrid2, paymentModel_, u"StipendijePlacKnj"_s, QString::fromLatin1(view->kind),
+                    number ? number->asInteger() : 0);
     auto* model = qobject_cast<ui::DatasetModel*>(DBGrid2->model());
     if (!model)
         return;
@@ -113,19 +116,23 @@ void TZaradeF::GoreSDataChange()
 
 void TZaradeF::showCalculationJournal(qint64 number)
 {
-    const ScholarshipView* view = scholarship();
-    if (!view)
-        return;
-    auto* journal = qobject_cast<db::QueryDataset*>(podaci_.dataset(u"StipendijeKnj"_s));
+    if (const ScholarshipView* view = scholarship())
+        showJournal(DBGrid3, journalModel_, u"StipendijeKnj"_s, QString::fromLatin1(view->kind) + u"Obr"_s, number);
+}
+
+void TZaradeF::showJournal(QTableView* grid, ui::DatasetModel*& model, const QString& name, const QString& source,
+                           qint64 number)
+{
+    auto* journal = qobject_cast<db::QueryDataset*>(podaci_.dataset(name));
     if (!journal) {
-        journal = &podaci_.createDataset<db::QueryDataset>(podaci_.budzet, u"StipendijeKnj"_s);
+        journal = &podaci_.createDataset<db::QueryDataset>(podaci_.budzet, name);
         journal->afterOpen = [](db::Dataset& d) {
             const std::pair<const char*, const char*> shown[] = {
                 {"SifraKonta", "Konto"}, {"Dug", "Duguje"}, {"Potrazivanje", "Potrazuje"}, {"Opis", "Opis"}};
             for (int i = 0; i < d.fieldCount(); ++i)
                 d.fieldAt(i)->visible = false;
-            for (const auto& [name, label] : shown)
-                if (db::Field* f = d.findField(QString::fromLatin1(name))) {
+            for (const auto& [field, label] : shown)
+                if (db::Field* f = d.findField(QString::fromLatin1(field))) {
                     f->visible = true;
                     f->setDisplayLabel(QString::fromLatin1(label));
                 }
@@ -134,13 +141,13 @@ void TZaradeF::showCalculationJournal(qint64 number)
     journal->close();
     journal->setSql(u"select g.BrojKnjizenja, g.Datum, g.Broj, s.SifraKonta, s.Dug, s.Potrazivanje, s.Opis, "
                     "s.SifProj from finglava g join finstavke s on s.RecGla=g.Record where g.VrstaDod="_s
-                    + db::sql::text(QString::fromLatin1(view->kind) + u"Obr"_s) + u" and g.RecFinDod="_s
-                    + db::sql::integer(number) + u" order by s.SifraKonta, s.Record"_s);
+                    + db::sql::text(source) + u" and g.RecFinDod="_s + db::sql::integer(number)
+                    + u" order by s.SifraKonta, s.Record"_s);
     journal->open();
-    if (!journalModel_ || journalModel_->dataset() != journal) {
-        delete journalModel_;
-        journalModel_ = new ui::DatasetModel(journal, this);
-        DBGrid3->setModel(journalModel_);
+    if (!model || model->dataset() != journal) {
+        delete model;
+        model = new ui::DatasetModel(journal, this);
+        grid->setModel(model);
     }
 }
 
@@ -214,7 +221,17 @@ void TZaradeF::Frame71BitBtn6Click()
 
 void TZaradeF::DBGrid3DblClick()
 {
-    const db::Dataset* journal = journalModel_ ? journalModel_->dataset() : nullptr;
+    printJournal(journalModel_);
+}
+
+void TZaradeF::Frame71DBGrid2DblClick()
+{
+    printJournal(paymentModel_);
+}
+
+void TZaradeF::printJournal(const ui::DatasetModel* model)
+{
+    const db::Dataset* journal = model ? model->dataset() : nullptr;
     if (!journal || !journal->active() || journal->recordCount() == 0)
         return;
     requests::ListContext list;
@@ -376,6 +393,43 @@ void TZaradeF::BitBtn8Click()
         ui::showMessage(refused.text);
         return;
     }
+    afterLedgerChange(u"delete"_s);
+}
+
+void TZaradeF::Frame71BitBtn7Click()
+{
+    const qint64 key = scholarshipHeaderKey(GoreS());
+    if (!scholarship() || key == 0 || !CheckScholarshipOperationAllowed(podaci_, u"placanje"_s, key))
+        return;
+    requests::TKonPlF chooser(podaci_, this);
+    chooser.ChooserMode = QString::fromLatin1(scholarship()->kind);
+    chooser.DateTimePicker1->setDate(requests::Today(podaci_));
+    if (chooser.ShowModal() != QDialog::Accepted)
+        return;
+    try {
+        ui::BusyCursor busy;
+        PostScholarshipPayments(podaci_, key, chooser.DateTimePicker1->date());
+    } catch (const PayrollRefused& refused) {
+        ui::showMessage(refused.text);
+        return;
+    }
+    NoteScholarshipRequestChange(podaci_, u"insert"_s);
+    afterLedgerChange(u"insert"_s);
+}
+
+void TZaradeF::Frame71BitBtn8Click()
+{
+    const qint64 key = scholarshipHeaderKey(GoreS());
+    if (!scholarship() || key == 0 || shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) != 6)
+        return;
+    try {
+        ui::BusyCursor busy;
+        UnpostScholarshipPayments(podaci_, key);
+    } catch (const PayrollRefused& refused) {
+        ui::showMessage(refused.text);
+        return;
+    }
+    NoteScholarshipRequestChange(podaci_, u"delete"_s);
     afterLedgerChange(u"delete"_s);
 }
 

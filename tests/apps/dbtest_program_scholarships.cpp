@@ -1,7 +1,8 @@
 // The scholarship views through the real program, in both editions: the
 // three calculation items of the scholarship menu open the payroll form in
 // the kind's view (one kind at a time), and a month is created, copied,
-// calculated and its calculation deleted with the form's buttons.
+// calculated and its calculation deleted with the form's buttons, and the
+// month's requests generated, paid and deleted on the payment page.
 
 #include "program_fixture.h"
 
@@ -214,6 +215,78 @@ TEST_P(ProgramScholarships, KnjizenjeStipendijaPostsTheCalculationAndOtknjizavan
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava"_s), 0);
     EXPECT_EQ(count(u"select RecFin3 from Kor1God2024.ugovorigl"_s), 0);
     EXPECT_EQ(form->DBGrid3->model()->rowCount(), 0);
+    EXPECT_EQ(p.problems(), "");
+}
+
+TEST_P(ProgramScholarships, ThePaymentPageGeneratesTheMonthsRequestsPaysThemAndTakesBothBack)
+{
+    admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, Naziv) values ('Opstine', '070', 'Zvezdara'), "
+               "('banke', '160ST', 'Banka')"_s);
+    admin.exec(u"update Kor1God2024.zaposleni set SifraOpstine='070', SifraBanke='160ST' where Status='stipendista'"_s);
+    admin.exec(u"insert into Kor1God2024.konta (Konto, SaPO) values ('423711', 0)"_s);
+    QStringList months;
+    for (int m = 1; m <= 12; ++m)
+        months << u"m%1TK"_s.arg(m);
+    // The quota of the lines' project (the program budget's key) and of the header's FK (the standard one's).
+    for (const char* key : {"'', '0001'", "'912', ''"})
+        admin.exec(u"insert into Kor1God2024.kvote (Konto, FK, strSP, strProgram, strPA, "_s + months.join(u", "_s)
+                   + u") values ('423', "_s + QString::fromLatin1(key) + u", '', ''"_s
+                   + QString(u", 1e6"_s).repeated(12) + u')');
+    admin.commit();
+    TZaradeF* form = open(u"Ucenici1"_s);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->PageControl1->tabText(1), u"Placanja"_s);
+    EXPECT_EQ(form->Frame71BitBtn5->text(), u"Generisanje zahteva na osnovu stipendije"_s);
+    EXPECT_FALSE(form->Frame71BitBtn5->isEnabled()) << "no month yet";
+    ui::ScriptedPrompter p;
+    p.expectModal(QDialog::Accepted);
+    form->buttonNovi->click();
+    form->BitBtn1->click();
+    ASSERT_EQ(count(u"select count(*) from Kor1God2024.ugovoristavke"_s), 2) << p.problems();
+
+    // The nets to the bank and the tax to its recipient, listed on the page.
+    form->Frame71BitBtn5->click();
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(admin.scalar(u"select group_concat(concat(SifraKomitenta, '/', Iznos, '/', RecFinDod) order by Record) "
+                           "from Kor1God2024.priloggla1"_s)
+                  .toString(),
+              u"160ST/24000.000/1,0001/348.000/1"_s);
+    EXPECT_EQ(count(u"select RecFin from Kor1God2024.ugovorigl"_s), 1);
+    const QAbstractItemModel* list = form->Frame71DBGrid1->model();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->rowCount(), 2);
+    EXPECT_EQ(list->headerData(0, Qt::Horizontal).toString(), u"Broj zahteva"_s);
+    EXPECT_EQ(list->data(list->index(0, 3)).toString(), u"bez preuzete obaveze"_s);
+    p.expectMessage();
+    form->Frame71BitBtn5->click();
+    EXPECT_EQ(p.prompts.back().text, u"Na osnovu ove stipendije vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s);
+
+    // The payment posted on its date, listed on the page, and taken back after question 1006.
+    p.expectModal(QDialog::Accepted);
+    form->Frame71BitBtn7->click();
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(admin.scalar(u"select concat(SifraDokumenta, '/', dug, '/', potrazuje) from Kor1God2024.finglava"_s)
+                  .toString(),
+              u"033X3/48696.000/48696.000"_s);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla1 where Placen=1"_s), 2);
+    EXPECT_EQ(form->Frame71DBGrid2->model()->rowCount(), 8);
+    p.expectMessage();
+    form->Frame71BitBtn6->click();
+    EXPECT_EQ(p.prompts.back().text,
+              u"Izabrana stipendija je proknjizen, nije dozvoljeno brisanje zahteva.\r\nOperacija otkazana!"_s);
+    p.expectMessage(ui::Button::Yes);
+    form->Frame71BitBtn8->click();
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla1 where Placen=1"_s), 0);
+    EXPECT_EQ(form->Frame71DBGrid2->model()->rowCount(), 0);
+
+    // "Brisanje zahteva" after question 1006.
+    p.expectMessage(ui::Button::Yes);
+    form->Frame71BitBtn6->click();
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla1"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.prilogstavke1"_s), 0);
+    EXPECT_EQ(count(u"select RecFin from Kor1God2024.ugovorigl"_s), 0);
+    EXPECT_EQ(form->Frame71DBGrid1->model()->rowCount(), 0);
     EXPECT_EQ(p.problems(), "");
 }
 

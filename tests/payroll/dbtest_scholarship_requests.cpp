@@ -280,5 +280,84 @@ TEST_F(ScholarshipRequests, DeletingIsRefusedOnceThePaymentIsPostedOrForAnotherU
     EXPECT_EQ(requestCount(), written);
 }
 
+TEST_F(ScholarshipRequests, ThePaymentPostsEveryRequestLineAndMarksTheMonthsRequestsPaid)
+{
+    line("0001", 15000, 348);
+    line("0002", 9000, 0);
+    struct Case {
+        const char* limit;
+        std::string journal; ///< account|debit|credit|sifProj|st|prilogBr|konto4|brZahteva|podRB
+    };
+    const Case cases[] = {
+        {"1000000",
+         "472711|24000|0||1|000001|472711|-|-\n131211|0|24000|01SK|1|000001|472711|-|-\n"
+         "237311|24000|0|160ST|1|000001|472711|-|-\n791111|0|24000||1|000001|472711|-|-\n"
+         "472711|348|0||1|000002|472711|-|-\n131211|0|348|01SK|1|000002|472711|-|-\n"
+         "237411|348|0||1|000002|472711|-|-\n791111|0|348||1|000002|472711|-|-"},
+        {"15000",
+         "472711|24000|0||2|000001|472711|000001|01\n131211|0|24000|01SK|2|000001|472711|000001|01\n"
+         "237311|24000|0|160ST|2|000001|472711|000001|01\n791111|0|24000||2|000001|472711|000001|01\n"
+         "472711|348|0||2|000002|472711|000001|01\n131211|0|348|01SK|2|000002|472711|000001|01\n"
+         "237411|348|0||2|000002|472711|000001|01\n791111|0|348||2|000002|472711|000001|01"},
+    };
+    const QString paid = u"select (select count(*) from Kor1God2024.priloggla where Placen=1 and "
+                         "DatumPlacanja='2024-03-25') + (select count(*) from Kor1God2024.priloggla1 where Placen=1 "
+                         "and DatumPlacanja='2024-03-25') + (select count(*) from Kor1God2024.priloggla5 where "
+                         "Placen=1 and DatumPlacanja='2024-03-25')"_s;
+    const QString requests = u"select (select count(*) from Kor1God2024.priloggla) + (select count(*) from "
+                             "Kor1God2024.priloggla1) + (select count(*) from Kor1God2024.priloggla5)"_s;
+    for (const Case& c : cases) {
+        admin.exec(u"update konfiguracija.opcije set GranicaObaveza="_s + QString::fromLatin1(c.limit));
+        ASSERT_EQ(refusalOf([&] { payroll::GenerateScholarshipRequests(**w, 10); }), QString()) << c.limit;
+        qint64 number = 0;
+        ASSERT_EQ(refusalOf([&] { number = payroll::PostScholarshipPayments(**w, 10, QDate(2024, 3, 25)); }),
+                  QString())
+            << c.limit;
+        EXPECT_EQ(number, 1) << c.limit;
+        EXPECT_EQ(rows(u"select s.SifraKonta, s.Dug, s.Potrazivanje, s.SifProj, s.st, s.prilogBr, s.konto4, "
+                       "s.BrZahteva, s.PodRB from Kor1God2024.finstavke s order by s.Record"_s),
+                  c.journal)
+            << c.limit;
+        EXPECT_EQ(rows(u"select SifraDokumenta, Datum, dug, potrazuje, VrstaDod, RecFinDod, Opis from "
+                       "Kor1God2024.finglava"_s),
+                  "033X3|2024-03-25|48696|48696|ucenik|4|Zahtevi generisani na osnovu učeničke stipendije za "
+                  "mesec 3")
+            << c.limit;
+        EXPECT_EQ(count(paid), count(requests)) << c.limit;
+        EXPECT_EQ(count(u"select RecFin2 from Kor1God2024.ugovorigl where Record=10"_s), 1) << c.limit;
+        EXPECT_EQ(refusalOf([&] { payroll::PostScholarshipPayments(**w, 10, QDate(2024, 3, 25)); }),
+                  u"Izabrana stipendija je proknjizen.\r\nOperacija otkazana!"_s)
+            << c.limit;
+
+        ASSERT_EQ(refusalOf([&] { payroll::UnpostScholarshipPayments(**w, 10); }), QString()) << c.limit;
+        EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava"_s), 0) << c.limit;
+        EXPECT_EQ(count(u"select count(*) from Kor1God2024.finstavke"_s), 0) << c.limit;
+        EXPECT_EQ(count(u"select (select count(*) from Kor1God2024.priloggla where Placen=1 or DatumPlacanja is "
+                        "not null) + (select count(*) from Kor1God2024.priloggla1 where Placen=1 or DatumPlacanja "
+                        "is not null) + (select count(*) from Kor1God2024.priloggla5 where Placen=1 or "
+                        "DatumPlacanja is not null)"_s),
+                  0)
+            << c.limit;
+        EXPECT_EQ(refusalOf([&] { payroll::UnpostScholarshipPayments(**w, 10); }),
+                  u"Ova stipendija nije proknjizena.\r\nOperacija otkazana"_s)
+            << c.limit;
+        ASSERT_TRUE(payroll::DeleteScholarshipRequests(**w, 10)) << c.limit;
+    }
+
+    // Without requests, or with requests another user prepared, nothing is posted.
+    EXPECT_EQ(refusalOf([&] { payroll::PostScholarshipPayments(**w, 10, QDate(2024, 3, 25)); }),
+              u"Na osnovu ove stipendije nisu napravljeni zahtevi.\r\nOperacija otkazana!"_s);
+    ASSERT_EQ(refusalOf([&] { payroll::GenerateScholarshipRequests(**w, 10); }), QString());
+    podacitest::Workstation& own = login(2, u"bora"_s, u"Bora Boric"_s);
+    own.session.OwnDocumentsOnly = true;
+    EXPECT_EQ(refusalOf([&] { payroll::PostScholarshipPayments(*own, 10, QDate(2024, 3, 25)); }),
+              u"Zahtevi vezani za ovu stipendiju nisu dostupni trenutno ulogovanom korisniku"_s);
+    admin.exec(u"update Kor1God2024.priloggla1 set SifraPriprema=2 order by Record limit 1"_s);
+    EXPECT_NE(refusalOf([&] { payroll::PostScholarshipPayments(*own, 10, QDate(2024, 3, 25)); }), QString())
+        << "the other request is still another user's";
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava"_s), 0);
+    EXPECT_EQ(count(u"select RecFin2 from Kor1God2024.ugovorigl where Record=10"_s), 0);
+}
+
 }  // namespace BRENVIK_UNITY_ID
 }  // namespace
