@@ -1,5 +1,6 @@
 #include "payroll/ZaradeF.h"
 
+#include "contracts/PostingTabs.h"
 #include "payroll/PayrollPosting.h"
 #include "payroll/ScholarshipView.h"
 #include "payroll/ZaradeDM.h"
@@ -214,39 +215,25 @@ TZaradeF::TZaradeF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
         page->setObjectName(QString::fromLatin1(name));
         PageControl1->addTab(page, QString::fromLatin1(caption));
     }
-    Frame71 = new QWidget(PageControl1->widget(1));
-    Frame71->setObjectName(u"Frame71"_s);
+    // The requests and the payment of a scholarship month, in the frame the contracts use.
+    Frame71 = new contracts::TFrame7(PageControl1->widget(1));
     (new QVBoxLayout(PageControl1->widget(1)))->addWidget(Frame71);
-    auto* requestPage = new QVBoxLayout(Frame71);
-    requestPage->setContentsMargins(0, 0, 0, 0);
-    Frame71DBGrid1 = ui::recordGrid(u"Frame71DBGrid1"_s, Frame71);
-    requestPage->addWidget(Frame71DBGrid1);
-    auto* requestBar = new QHBoxLayout;
-    requestPage->addLayout(requestBar);
-    Frame71BitBtn5 = new QPushButton(u"Generisanje zahteva na osnovu stipendije"_s, Frame71);
-    Frame71BitBtn5->setObjectName(u"Frame71BitBtn5"_s);
-    Frame71BitBtn6 = new QPushButton(u"Brisanje zahteva"_s, Frame71);
-    Frame71BitBtn6->setObjectName(u"Frame71BitBtn6"_s);
-    connect(Frame71BitBtn5, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Frame71BitBtn5Click(); }); });
-    connect(Frame71BitBtn6, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Frame71BitBtn6Click(); }); });
-    requestBar->addWidget(Frame71BitBtn5);
-    requestBar->addWidget(Frame71BitBtn6);
-    requestBar->addStretch();
-    Frame71DBGrid2 = ui::recordGrid(u"Frame71DBGrid2"_s, Frame71);
-    connect(Frame71DBGrid2, &QAbstractItemView::doubleClicked, this,
+    Frame71DBGrid1 = Frame71->DBGrid1;
+    Frame71DBGrid2 = Frame71->DBGrid2;
+    Frame71BitBtn5 = Frame71->BitBtnGenerisanje;
+    Frame71BitBtn6 = Frame71->BitBtnBrisanje;
+    Frame71BitBtn7 = Frame71->BitBtn7;
+    Frame71BitBtn8 = Frame71->BitBtn8;
+    Frame71BitBtn5->setText(u"Generisanje zahteva na osnovu stipendije"_s);
+    Frame71BitBtn7->setText(u"Knjizenje placanja stipendije"_s);
+    Frame71BitBtn8->setText(u"Otknjizavanje placanja stipendije"_s);
+    using contracts::TFrame7;
+    connect(Frame71, &TFrame7::generateRequestsClicked, this, [this] { ui::runGuarded([this] { Frame71BitBtn5Click(); }); });
+    connect(Frame71, &TFrame7::deleteRequestsClicked, this, [this] { ui::runGuarded([this] { Frame71BitBtn6Click(); }); });
+    connect(Frame71, &TFrame7::postPaymentClicked, this, [this] { ui::runGuarded([this] { Frame71BitBtn7Click(); }); });
+    connect(Frame71, &TFrame7::unpostPaymentClicked, this, [this] { ui::runGuarded([this] { Frame71BitBtn8Click(); }); });
+    connect(Frame71, &TFrame7::printPaymentOrderRequested, this,
             [this] { ui::runGuarded([this] { Frame71DBGrid2DblClick(); }); });
-    requestPage->addWidget(Frame71DBGrid2);
-    auto* paymentBar = new QHBoxLayout;
-    requestPage->addLayout(paymentBar);
-    Frame71BitBtn7 = new QPushButton(u"Knjizenje placanja stipendije"_s, Frame71);
-    Frame71BitBtn7->setObjectName(u"Frame71BitBtn7"_s);
-    Frame71BitBtn8 = new QPushButton(u"Otknjizavanje placanja stipendije"_s, Frame71);
-    Frame71BitBtn8->setObjectName(u"Frame71BitBtn8"_s);
-    connect(Frame71BitBtn7, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Frame71BitBtn7Click(); }); });
-    connect(Frame71BitBtn8, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Frame71BitBtn8Click(); }); });
-    paymentBar->addWidget(Frame71BitBtn7);
-    paymentBar->addWidget(Frame71BitBtn8);
-    paymentBar->addStretch();
     TabSheet3 = PageControl1->widget(2);
     auto* journalPage = new QVBoxLayout(TabSheet3);
     DBGrid3 = ui::recordGrid(u"DBGrid3"_s, TabSheet3);

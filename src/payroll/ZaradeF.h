@@ -11,8 +11,12 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 
+namespace contracts {
+class TFrame7;
+}
 namespace db {
 class Dataset;
+class QueryDataset;
 }
 namespace shell {
 class TPodaciF;
@@ -72,7 +76,7 @@ public:
     QPushButton* BitBtn8 = nullptr; ///< "Otknjižavanje stipendija"
     /// The "Placanja" page's frame: the month's requests (`Frame71DBGrid1`)
     /// with their generation and deletion.
-    QWidget* Frame71 = nullptr;
+    contracts::TFrame7* Frame71 = nullptr;
     QTableView* Frame71DBGrid1 = nullptr;
     QPushButton* Frame71BitBtn5 = nullptr; ///< "Generisanje zahteva na osnovu stipendije"
     QPushButton* Frame71BitBtn6 = nullptr; ///< "Brisanje zahteva"
@@ -134,9 +138,8 @@ private:
     void scholarshipCalculate();
     void scholarshipDeleteCalculation();
     void showCalculationJournal(qint64 number);
-    void showJournal(QTableView* grid, ui::DatasetModel*& model, const QString& name, const QString& source,
-                     qint64 number);
-    void printJournal(const ui::DatasetModel* model);
+    db::QueryDataset* openJournal(const QString& name, const QString& source, qint64 number);
+    void printJournal(const db::Dataset* journal);
     void showScholarshipRequests(qint64 number);
 
     shell::TPodaciF& podaci_;
@@ -144,8 +147,7 @@ private:
     ui::DatasetModel* goreModel_ = nullptr;
     ui::DatasetModel* doleModel_ = nullptr;
     ui::DatasetModel* journalModel_ = nullptr;
-    ui::DatasetModel* requestModel_ = nullptr;
-    ui::DatasetModel* paymentModel_ = nullptr;
+
 };
 
 } // namespace payroll

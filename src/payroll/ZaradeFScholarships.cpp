@@ -98,9 +98,7 @@ void TZaradeF::GoreSDataChange()
     const db::Field* number = key != 0 ? header->findField(u"BrojObracuna"_s) : nullptr;
     showCalculationJournal(number ? number->asInteger() : 0);
     showScholarshipRequests(number ? number->asInteger() : 0);
-    if (const ScholarshipView* view = scholarship())
-        showJournal(Frame71DBGrid2, paymentModel_, u"StipendijePlacKnj"_s, QString::fromLatin1(view->kind),
-                    number ? number->asInteger() : 0);
+
     auto* model = qobject_cast<ui::DatasetModel*>(DBGrid2->model());
     if (!model)
         return;
@@ -116,12 +114,18 @@ void TZaradeF::GoreSDataChange()
 
 void TZaradeF::showCalculationJournal(qint64 number)
 {
-    if (const ScholarshipView* view = scholarship())
-        showJournal(DBGrid3, journalModel_, u"StipendijeKnj"_s, QString::fromLatin1(view->kind) + u"Obr"_s, number);
+    const ScholarshipView* view = scholarship();
+    if (!view)
+        return;
+    db::QueryDataset* journal = openJournal(u"StipendijeKnj"_s, QString::fromLatin1(view->kind) + u"Obr"_s, number);
+    if (!journalModel_ || journalModel_->dataset() != journal) {
+        delete journalModel_;
+        journalModel_ = new ui::DatasetModel(journal, this);
+        DBGrid3->setModel(journalModel_);
+    }
 }
 
-void TZaradeF::showJournal(QTableView* grid, ui::DatasetModel*& model, const QString& name, const QString& source,
-                           qint64 number)
+db::QueryDataset* TZaradeF::openJournal(const QString& name, const QString& source, qint64 number)
 {
     auto* journal = qobject_cast<db::QueryDataset*>(podaci_.dataset(name));
     if (!journal) {
@@ -144,11 +148,7 @@ void TZaradeF::showJournal(QTableView* grid, ui::DatasetModel*& model, const QSt
                     + db::sql::text(source) + u" and g.RecFinDod="_s + db::sql::integer(number)
                     + u" order by s.SifraKonta, s.Record"_s);
     journal->open();
-    if (!model || model->dataset() != journal) {
-        delete model;
-        model = new ui::DatasetModel(journal, this);
-        grid->setModel(model);
-    }
+    return journal;
 }
 
 void TZaradeF::showScholarshipRequests(qint64 number)
@@ -179,11 +179,10 @@ void TZaradeF::showScholarshipRequests(qint64 number)
                    "priloggla5"_s
                  + link);
     list->open();
-    if (!requestModel_ || requestModel_->dataset() != list) {
-        delete requestModel_;
-        requestModel_ = new ui::DatasetModel(list, this);
-        Frame71DBGrid1->setModel(requestModel_);
-    }
+    db::Dataset* payments = openJournal(u"StipendijePlacKnj"_s, QString::fromLatin1(view->kind), number);
+    const auto* bound = qobject_cast<const ui::DatasetModel*>(Frame71DBGrid1->model());
+    if (!bound || bound->dataset() != list)
+        Frame71->bind(list, payments);
 }
 
 void TZaradeF::Frame71BitBtn5Click()
@@ -221,17 +220,16 @@ void TZaradeF::Frame71BitBtn6Click()
 
 void TZaradeF::DBGrid3DblClick()
 {
-    printJournal(journalModel_);
+    printJournal(journalModel_ ? journalModel_->dataset() : nullptr);
 }
 
 void TZaradeF::Frame71DBGrid2DblClick()
 {
-    printJournal(paymentModel_);
+    printJournal(scholarship() ? podaci_.dataset(u"StipendijePlacKnj"_s) : nullptr);
 }
 
-void TZaradeF::printJournal(const ui::DatasetModel* model)
+void TZaradeF::printJournal(const db::Dataset* journal)
 {
-    const db::Dataset* journal = model ? model->dataset() : nullptr;
     if (!journal || !journal->active() || journal->recordCount() == 0)
         return;
     requests::ListContext list;

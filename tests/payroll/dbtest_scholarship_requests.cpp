@@ -193,6 +193,17 @@ TEST_F(ScholarshipRequests, NothingIsWrittenWhenAHolderWouldDropOutOrTheBudgetRe
         if (*c.undo)
             admin.exec(QString::fromLatin1(c.undo));
     }
+
+    // The standard edition checks its groups with the header's FK: refused the same way.
+    requests::SetBudgetEdition(**w, core::Edition::Standard);
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    bool written = false;
+    EXPECT_EQ(refusalOf([&] { written = payroll::GenerateScholarshipRequests(**w, 10); }), QString());
+    EXPECT_FALSE(written);
+    EXPECT_EQ(requestCount(), 0);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.locktable"_s), 0);
+    EXPECT_EQ(p.problems(), "");
 }
 
 TEST_F(ScholarshipRequests, TheGuardFollowsTheMonthsRequestsAndPayment)
