@@ -232,6 +232,8 @@ TZaradeF::TZaradeF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
     connect(Frame71, &TFrame7::deleteRequestsClicked, this, [this] { ui::runGuarded([this] { Frame71BitBtn6Click(); }); });
     connect(Frame71, &TFrame7::postPaymentClicked, this, [this] { ui::runGuarded([this] { Frame71BitBtn7Click(); }); });
     connect(Frame71, &TFrame7::unpostPaymentClicked, this, [this] { ui::runGuarded([this] { Frame71BitBtn8Click(); }); });
+    connect(Frame71, &TFrame7::printRequestRequested, this,
+            [this] { ui::runGuarded([this] { Frame71DBGrid1DblClick(); }); });
     connect(Frame71, &TFrame7::printPaymentOrderRequested, this,
             [this] { ui::runGuarded([this] { Frame71DBGrid2DblClick(); }); });
     TabSheet3 = PageControl1->widget(2);

@@ -124,6 +124,8 @@ public:
     /// "Otknjizavanje placanja stipendije": question 1006, then the payment
     /// posting undone.
     void Frame71BitBtn8Click();
+    /// Double click on a request of the month (or "Ispis zahteva"): its print.
+    void Frame71DBGrid1DblClick();
     /// Double click on the payment journal's lines: its print.
     void Frame71DBGrid2DblClick();
     /// The current header changed: in a scholarship view the holders' grid

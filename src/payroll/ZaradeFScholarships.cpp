@@ -5,6 +5,7 @@
 #include "payroll/ZaradeF.h"
 
 #include "compensations/ConstantsCheck.h"
+#include "contracts/ContractRequestPrint.h"
 #include "payroll/PayrollPosting.h"
 #include "payroll/ScholarshipMonth.h"
 #include "payroll/ScholarshipPosting.h"
@@ -221,6 +222,16 @@ void TZaradeF::Frame71BitBtn6Click()
 void TZaradeF::DBGrid3DblClick()
 {
     printJournal(journalModel_ ? journalModel_->dataset() : nullptr);
+}
+
+void TZaradeF::Frame71DBGrid1DblClick()
+{
+    const db::Dataset* list = scholarship() ? podaci_.dataset(u"StipendijeZaht"_s) : nullptr;
+    if (!list || !list->active() || list->recordCount() == 0)
+        return;
+    ui::BusyCursor busy;
+    contracts::PrintGeneratedRequest(podaci_, qobject_cast<shell::TGlavnaF*>(window()),
+                                     list->field(u"vrsta"_s).asString(), list->field(u"brojzahteva"_s).asString());
 }
 
 void TZaradeF::Frame71DBGrid2DblClick()

@@ -260,6 +260,13 @@ TEST_P(ProgramScholarships, ThePaymentPageGeneratesTheMonthsRequestsPaysThemAndT
     p.expectMessage();
     form->Frame71BitBtn5->click();
     EXPECT_EQ(p.prompts.back().text, u"Na osnovu ove stipendije vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s);
+    // A double click on a request opens its print.
+    Q_EMIT form->Frame71DBGrid1->doubleClicked(list->index(0, 0));
+    QMdiSubWindow* print = window->mdiArea()->activeSubWindow();
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->widget()->windowTitle(), u"Zahtev za placanje bez preuzete obaveze"_s);
+    window->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->parentWidget()));
+    EXPECT_EQ(p.problems(), "");
 
     // The payment posted on its date, listed on the page, and taken back after question 1006.
     p.expectModal(QDialog::Accepted);
