@@ -565,6 +565,19 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
     return written;
 }
 
+void DeleteGeneratedRequests(db::Connection& c, const CalculationHeader& h)
+{
+    const QString where = u" where "_s + GeneratedRequestCondition(h);
+    for (const QString& n : {u""_s, u"1"_s}) {
+        c.exec(u"delete v from prilogveza"_s + n + u" v join prilogstavke"_s + n
+               + u" s on v.RecGla=s.Record join priloggla"_s + n + u" g on s.RecFin=g.Record"_s + where);
+        c.exec(u"delete s from prilogstavke"_s + n + u" s join priloggla"_s + n + u" g on s.RecFin=g.Record"_s + where);
+        c.exec(u"delete g from priloggla"_s + n + u" g"_s + where);
+    }
+    c.exec(u"delete s from prilogstavke5 s join priloggla5 g on s.RecFin=g.Record"_s + where);
+    c.exec(u"delete g from priloggla5 g"_s + where);
+}
+
 bool DeleteContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref)
 {
     if (ref.kind.isEmpty() || ref.record == 0)
@@ -580,17 +593,8 @@ bool DeleteContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref)
             LockFlaggedHeader(podaci.budzet, ref, &CalculationHeader::recFin, NoGeneratedRequestsRefusal());
         if (!h || !OwnRequestsOnly(podaci, *h))
             return false;
-        const QString where = u" where "_s + GeneratedRequestCondition(*h);
+        DeleteGeneratedRequests(podaci.budzet, *h);
         db::Connection& c = podaci.budzet;
-        for (const QString& n : {u""_s, u"1"_s}) {
-            c.exec(u"delete v from prilogveza"_s + n + u" v join prilogstavke"_s + n
-                   + u" s on v.RecGla=s.Record join priloggla"_s + n + u" g on s.RecFin=g.Record"_s + where);
-            c.exec(u"delete s from prilogstavke"_s + n + u" s join priloggla"_s + n + u" g on s.RecFin=g.Record"_s
-                   + where);
-            c.exec(u"delete g from priloggla"_s + n + u" g"_s + where);
-        }
-        c.exec(u"delete s from prilogstavke5 s join priloggla5 g on s.RecFin=g.Record"_s + where);
-        c.exec(u"delete g from priloggla5 g"_s + where);
         c.exec(u"update ugovorigl set RecFin=0 where Record="_s + db::sql::integer(h->record));
         unit.commit();
     }

@@ -54,6 +54,11 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
 /// one transaction. Answers true when it deleted. Throws db::DbError.
 bool DeleteContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref);
 
+/// Deletes the requests and commitments generated from the calculation `h`
+/// (headers, lines and their account links), inside the caller's
+/// transaction on `c`. Throws db::DbError.
+void DeleteGeneratedRequests(db::Connection& c, const CalculationHeader& h);
+
 /// The refusal when the flag shows no generated requests any more.
 QString NoGeneratedRequestsRefusal();
 

@@ -118,7 +118,7 @@ void RequestWriter::writeCommitment(PlannedRequest& r)
     header << RowValues{{u"SifraKorisnika"_s, db::sql::text(c_.firm.directUser)}}
            << calculationColumns(h.date, amount);
     header << RowValues{
-        {u"Primalac"_s, db::sql::text(QString())},
+        {u"Primalac"_s, db::sql::text(c_.fixedText)},
         {u"blnTrezor"_s, u"0"_s},
         {u"strDocType"_s, db::sql::text(standard ? u"04"_s : u"05"_s)},
         {u"dattimCreated"_s, SqlDate(standard ? c_.today : h.date)},
@@ -135,8 +135,9 @@ void RequestWriter::writeCommitment(PlannedRequest& r)
     const PlannedLine& first = r.lines.front();
     const QDate due = standard ? h.date : h.paymentDate;
     const QDate datpl = due.isValid() ? QDate(s.ActiveYear, due.month(), due.day()) : QDate();
-    const QString text = standard ? r.commitmentText + QString::number(h.number)
-                                  : r.commitmentText + u" ;Redni br.ug: "_s + QString::number(h.number);
+    const QString text = !c_.fixedText.isEmpty() ? c_.fixedText
+                         : standard        ? r.commitmentText + QString::number(h.number)
+                                           : r.commitmentText + u" ;Redni br.ug: "_s + QString::number(h.number);
     RowValues line{
         {u"RecFin"_s, db::sql::integer(key)},
         {u"RedniBroj"_s, u"1"_s},
@@ -228,13 +229,16 @@ void RequestWriter::write(PlannedRequest& r)
     if (withCommitment) {
         header << RowValues{
             {u"strBrojZahtevaPO"_s, db::sql::text(r.commitmentNumber)},
-            {u"strSvrha"_s, db::sql::text((c_.purposePrefix + QString::number(h.number)).left(255))},
+            {u"strSvrha"_s, db::sql::text((c_.fixedText.isEmpty() ? c_.purposePrefix + QString::number(h.number)
+                                                                 : c_.fixedText)
+                                              .left(255))},
         };
     }
     const qint64 key = requests::InsertRow(podaci.budzet, table, header);
 
     const QString lines = withCommitment ? u"prilogstavke"_s : u"prilogstavke1"_s;
-    const QString text = (c_.purposePrefix + QString::number(h.number)).left(200);
+    const QString text =
+        (c_.fixedText.isEmpty() ? c_.purposePrefix + QString::number(h.number) : c_.fixedText).left(200);
     int number = 0;
     for (const PlannedLine& l : r.lines) {
         RowValues line{

@@ -31,6 +31,7 @@ enum class CommitmentUse {
     None,   ///< a payment request without commitment
     New,    ///< a new commitment is written for it first
     Chosen, ///< it draws on a line of a commitment the user chose
+    Earlier, ///< it draws on a commitment this writer wrote (number and line set)
 };
 
 /// One request to write.
@@ -58,6 +59,9 @@ struct RequestWriteContext {
     QString purposePrefix;
     FirmCodes firm;
     QDate today;
+    /// When set, the text of every line and the recipient text of a new
+    /// commitment, in place of the prefix and the calculation's number.
+    QString fixedText = {};
 };
 
 /// Writes the requests on the data module's firm-year connection inside
@@ -76,13 +80,15 @@ public:
     RequestWriter& operator=(const RequestWriter&) = delete;
 
     void write(PlannedRequest& request);
+    /// Writes a new commitment of the request's amount alone and fills its
+    /// `commitmentNumber` and `commitmentLine`.
+    void writeCommitment(PlannedRequest& request);
     /// Stores the links collected so far (they go in batches).
     void flush();
 
 private:
     struct Series;
     QList<std::pair<QString, QString>> calculationColumns(const QDate& paid, core::Money amount) const;
-    void writeCommitment(PlannedRequest& r);
     void copyRecipientToCommitment(const PlannedRequest& r);
 
     const RequestWriteContext& c_;

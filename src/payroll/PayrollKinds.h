@@ -28,6 +28,10 @@ struct PayrollKind {
     bool refundLines = false; ///< debit 122192 / credit 291911 for the class-4 total
     bool salaryAccount = false; ///< `konto4` "411111" on every line
     std::vector<PayrollTotal> totals;
+    /// The standard edition's posting classification: the user's default
+    /// values of this category, and the message when one of them is empty.
+    QString defaultsCategory;
+    QString missingDefaults;
 
     /// "Broj<>0 and vrsta='zarade'": the calculations without the template.
     QString filter() const;

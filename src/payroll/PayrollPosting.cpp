@@ -122,6 +122,22 @@ QString PostingRefusal(shell::TPodaciF& podaci, const PayrollKind& kind, qint64 
                                                + db::sql::integer(record)));
 }
 
+SourceOfFinancing StandardSourceOfFinancing(const std::optional<QString>& answer, const QString& fallback)
+{
+    SourceOfFinancing s;
+    bool whole = false;
+    const int n = answer.value_or(fallback).trimmed().toInt(&whole);
+    if (whole && n >= 1 && n <= 15) {
+        s.source = QString::number(n);
+    } else {
+        s.source = fallback;
+        s.replaced = true;
+    }
+    if (s.source.size() == 1)
+        s.source.prepend(u'0');
+    return s;
+}
+
 bool CheckCalculationBudget(shell::TPodaciF& podaci, qint64 record, const PayrollPostingChoice& choice)
 {
     bool fits = true;
@@ -197,8 +213,9 @@ qint64 PostCalculation(shell::TPodaciF& podaci, const PayrollKind& kind, qint64 
                         + rows.join(u", "_s));
         }
         requests::UpdateJournalSums(budzet, key);
-        const QString paymentCode = choice.codes.program + u' '
-            + (choice.codes.project.isEmpty() ? choice.codes.activity : choice.codes.project);
+        const QString paymentCode = choice.paymentCode.value_or(
+            choice.codes.program + u' '
+            + (choice.codes.project.isEmpty() ? choice.codes.activity : choice.codes.project));
         budzet.exec(u"update zaradegla set FinBroj="_s + db::sql::text(QString::number(number))
                     + u", DatumPlacanja="_s + db::sql::date(choice.date) + u", strSifraPlacanja="_s
                     + db::sql::text(paymentCode) + u" where Record="_s + db::sql::integer(record));

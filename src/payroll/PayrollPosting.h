@@ -77,7 +77,21 @@ struct PayrollPostingChoice {
     QString subSource; ///< PIF
     QString subAccount;///< PEK
     requests::BudgetCodes codes;
+    /// `strSifraPlacanja` of the calculation; without it the program code
+    /// and the project (else the program activity).
+    std::optional<QString> paymentCode;
 };
+
+/// The standard edition's source of financing: the typed answer (the
+/// default when cancelled) as a whole number from 1 to 15, with a leading 0
+/// to two digits; another answer is replaced by the default as it stands
+/// (then `replaced`, and the user is told "Format izvora finansiranja nije
+/// ispravan.\r\nDodeljena vrednost: " and the default).
+struct SourceOfFinancing {
+    QString source;
+    bool replaced = false;
+};
+SourceOfFinancing StandardSourceOfFinancing(const std::optional<QString>& answer, const QString& fallback);
 
 /// The refusals of a calculation before anything is asked: class-4 and
 /// class-2 totals that differ, a class-4 total of 0, a calculation posted

@@ -1,5 +1,7 @@
 #include "payroll/ZaradeDM.h"
 
+#include "payroll/PayoutDatasets.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
@@ -183,6 +185,7 @@ void CreatePayrollDatasets(shell::TPodaciF& podaci)
         lines.setMaster(&header, u"RecGla"_s, u"Record"_s);
         installLines(podaci, lines, kind);
     }
+    CreatePayoutDatasets(podaci);
 }
 
 bool CalculationPosted(db::Connection& budzet, qint64 record)

@@ -24,6 +24,7 @@ namespace payroll {
 /// - a calculation is deleted with its lines in one unit;
 /// - a line saved or deleted and its header's totals (the sums of its line
 ///   kinds, exact in cents) commit together.
+/// and the payouts outside contracts (CreatePayoutDatasets).
 void CreatePayrollDatasets(shell::TPodaciF& podaci);
 
 /// The kind's header and line datasets (null before CreatePayrollDatasets).

@@ -1,6 +1,8 @@
 #include "payroll/ZaradeF.h"
 
+#include "contracts/PostingTabs.h"
 #include "payroll/PayrollPosting.h"
+#include "payroll/ScholarshipView.h"
 #include "payroll/ZaradeDM.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/Prompter.h"
@@ -12,11 +14,15 @@
 #include "platform/ui/EditableDatasetModel.h"
 #include "platform/ui/GuardedCommand.h"
 #include "platform/ui/RecordGrid.h"
+#include "requests/BudgetChecks.h"
 #include "requests/DraftSession.h"
 #include "requests/KonPlF.h"
 #include "requests/PostingDialogParts.h"
 #include "requests/PostingParametersF.h"
+#include "requests/RequestPrinting.h"
 #include "requests/ZahtKnjF.h"
+#include "shell/DefF.h"
+#include "shell/GlavnaF.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
 
@@ -76,6 +82,23 @@ std::pair<QString, QString> postingCaptions(const PayrollKind& kind)
             u"KREIRANJE NALOGA IZ OBRAČUNA NAKNADE ZA ODVOJENI ZIVOT OD PORODICE"_s};
 }
 
+/// The read-only edit `DBEdit<number>` of a total and its label `Label<number>`,
+/// made on the grid's panel; the caller places them.
+std::pair<QLabel*, ui::DbLineEdit*> addTotal(QGridLayout& grid, int number, const char* field, const char* text,
+                                             bool red)
+{
+    QWidget* panel = grid.parentWidget();
+    auto* label = new QLabel(QString::fromUtf8(text), panel);
+    label->setObjectName(u"Label"_s + QString::number(number));
+    auto* edit = new ui::DbLineEdit(panel);
+    edit->setObjectName(u"DBEdit"_s + QString::number(number));
+    edit->setDataField(QString::fromLatin1(field));
+    edit->setFieldReadOnly(true);
+    if (red)
+        edit->setStyleSheet(u"color: red"_s);
+    return {label, edit};
+}
+
 bool hasRows(const db::Dataset* d)
 {
     return d && d->active() && d->recordCount() > 0;
@@ -96,6 +119,8 @@ TZaradeF::TZaradeF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
     auto* outer = new QVBoxLayout(this);
 
     DBGrid1 = ui::recordGrid(u"DBGrid1"_s, this);
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
+            [this] { ui::runGuarded([this] { DBGrid1DblClick(); }); });
     outer->addWidget(DBGrid1, 2);
 
     Panel1 = new QWidget(this);
@@ -127,14 +152,7 @@ TZaradeF::TZaradeF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
     auto* grid = new QGridLayout(Panel2);
     int i = 0;
     for (const TotalEdit& t : kTotals) {
-        auto* label = new QLabel(QString::fromUtf8(t.label), Panel2);
-        label->setObjectName(u"Label"_s + QString::number(i + 1));
-        auto* edit = new ui::DbLineEdit(Panel2);
-        edit->setObjectName(u"DBEdit"_s + QString::number(i + 1));
-        edit->setDataField(QString::fromLatin1(t.field));
-        edit->setFieldReadOnly(true);
-        if (i == 7 || i == 8)
-            edit->setStyleSheet(u"color: red"_s);
+        const auto [label, edit] = addTotal(*grid, i + 1, t.field, t.label, i == 7 || i == 8);
         grid->addWidget(label, i % 6, (i / 6) * 2);
         grid->addWidget(edit, i % 6, (i / 6) * 2 + 1);
         labels << label;
@@ -142,6 +160,45 @@ TZaradeF::TZaradeF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
         ++i;
     }
     outer->addWidget(Panel2);
+
+    // The scholarship views' totals and copy button, hidden elsewhere.
+    Panel3 = new QWidget(this);
+    Panel3->setObjectName(u"Panel3"_s);
+    auto* totals = new QGridLayout(Panel3);
+    const std::pair<const char*, const char*> scholarshipTotals[] = {
+        {"Mesec", "Mesec:"},
+        {"Iznos", "Iznos koji se isplacuje (neto):"},
+        {"NeoporPrihodNeto", "Neoporezivi iznos primanja:"},
+        {"OporPrihodNeto", "Iznos primanja koja se oporezuju:"},
+        {"Bruto", "Primanja sa uracunatim porezom:"},
+        {"IznosNormTroskova", "Normirani troškovi:"},
+        {"OporeziviPrihod", "Oporezivi iznos primanja:"},
+        {"PorezDohodak", "Porez na dohodak:"},
+        {"Neto", "Iznos za isplatu:"},
+    };
+    int n = 0;
+    for (const auto& [field, text] : scholarshipTotals) {
+        // DBEdit14 is not used here.
+        const auto [label, edit] = addTotal(*totals, n == 0 ? 13 : n + 14, field, text, n == 1 || n == 8);
+        totals->addWidget(label, n % 5, (n / 5) * 2);
+        totals->addWidget(edit, n % 5, (n / 5) * 2 + 1);
+        scholarshipLabels << label;
+        scholarshipEdits << edit;
+        ++n;
+    }
+    Panel3->setVisible(false);
+    outer->addWidget(Panel3);
+    Panel4 = new QWidget(this);
+    Panel4->setObjectName(u"Panel4"_s);
+    auto* copyBar = new QHBoxLayout(Panel4);
+    copyBar->setContentsMargins(0, 0, 0, 0);
+    BitBtn3 = new QPushButton(u"Prepis iznosa stipendija iz prethodnog meseca"_s, Panel4);
+    BitBtn3->setObjectName(u"BitBtn3"_s);
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn3Click(); }); });
+    copyBar->addWidget(BitBtn3);
+    copyBar->addStretch();
+    Panel4->setVisible(false);
+    outer->addWidget(Panel4);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(u"PageControl1"_s);
@@ -158,6 +215,47 @@ TZaradeF::TZaradeF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
         page->setObjectName(QString::fromLatin1(name));
         PageControl1->addTab(page, QString::fromLatin1(caption));
     }
+    // The requests and the payment of a scholarship month, in the frame the contracts use.
+    Frame71 = new contracts::TFrame7(PageControl1->widget(1));
+    (new QVBoxLayout(PageControl1->widget(1)))->addWidget(Frame71);
+    Frame71DBGrid1 = Frame71->DBGrid1;
+    Frame71DBGrid2 = Frame71->DBGrid2;
+    Frame71BitBtn5 = Frame71->BitBtnGenerisanje;
+    Frame71BitBtn6 = Frame71->BitBtnBrisanje;
+    Frame71BitBtn7 = Frame71->BitBtn7;
+    Frame71BitBtn8 = Frame71->BitBtn8;
+    Frame71BitBtn5->setText(u"Generisanje zahteva na osnovu stipendije"_s);
+    Frame71BitBtn7->setText(u"Knjizenje placanja stipendije"_s);
+    Frame71BitBtn8->setText(u"Otknjizavanje placanja stipendije"_s);
+    using contracts::TFrame7;
+    connect(Frame71, &TFrame7::generateRequestsClicked, this, [this] { ui::runGuarded([this] { Frame71BitBtn5Click(); }); });
+    connect(Frame71, &TFrame7::deleteRequestsClicked, this, [this] { ui::runGuarded([this] { Frame71BitBtn6Click(); }); });
+    connect(Frame71, &TFrame7::postPaymentClicked, this, [this] { ui::runGuarded([this] { Frame71BitBtn7Click(); }); });
+    connect(Frame71, &TFrame7::unpostPaymentClicked, this, [this] { ui::runGuarded([this] { Frame71BitBtn8Click(); }); });
+    connect(Frame71, &TFrame7::printRequestRequested, this,
+            [this] { ui::runGuarded([this] { Frame71DBGrid1DblClick(); }); });
+    connect(Frame71, &TFrame7::printPaymentOrderRequested, this,
+            [this] { ui::runGuarded([this] { Frame71DBGrid2DblClick(); }); });
+    TabSheet3 = PageControl1->widget(2);
+    auto* journalPage = new QVBoxLayout(TabSheet3);
+    DBGrid3 = ui::recordGrid(u"DBGrid3"_s, TabSheet3);
+    connect(DBGrid3, &QAbstractItemView::doubleClicked, this,
+            [this] { ui::runGuarded([this] { DBGrid3DblClick(); }); });
+    journalPage->addWidget(DBGrid3);
+    auto* postingBar = new QHBoxLayout;
+    journalPage->addLayout(postingBar);
+    BitBtn7 = new QPushButton(u"Knjiženje stipendija"_s, TabSheet3);
+    BitBtn7->setObjectName(u"BitBtn7"_s);
+    BitBtn8 = new QPushButton(u"Otknjižavanje stipendija"_s, TabSheet3);
+    BitBtn8->setObjectName(u"BitBtn8"_s);
+    connect(BitBtn7, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn7Click(); }); });
+    connect(BitBtn8, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { BitBtn8Click(); }); });
+    postingBar->addWidget(BitBtn7);
+    postingBar->addWidget(BitBtn8);
+    postingBar->addStretch();
+    // The copy and the scholarship postings work on a month.
+    for (QPushButton* b : {BitBtn3, BitBtn7, BitBtn8, Frame71BitBtn5, Frame71BitBtn6, Frame71BitBtn7, Frame71BitBtn8})
+        ui::enableWhile(b, ui::DatasetNeed::Row, [this] { return GoreS(); });
     PageControl1->setCurrentIndex(0);
     outer->addWidget(PageControl1, 3);
 }
@@ -165,6 +263,11 @@ TZaradeF::TZaradeF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
 const PayrollKind* TZaradeF::kind() const
 {
     return PayrollKindOfCaption(windowTitle());
+}
+
+const ScholarshipView* TZaradeF::scholarship() const
+{
+    return ScholarshipViewOfCaption(windowTitle());
 }
 
 void TZaradeF::setGoreS(db::Dataset* header)
@@ -177,6 +280,9 @@ void TZaradeF::setGoreS(db::Dataset* header)
     ui::showRecords(DBGrid1, goreModel_, ui::runGuarded);
     ui::keepSelectionOnRecord(DBGrid1, goreModel_);
     ui::updateDatasetButtons(this);
+    if (header)
+        for (auto signal : {&db::Dataset::scrolled, &db::Dataset::rowsReset, &db::Dataset::stateChanged})
+            connect(header, signal, this, [this] { GoreSDataChange(); });
 }
 
 void TZaradeF::setDoleS(db::Dataset* lines)
@@ -193,6 +299,10 @@ void TZaradeF::setDoleS(db::Dataset* lines)
 
 void TZaradeF::buttonNoviClick()
 {
+    if (const ScholarshipView* view = scholarship()) {
+        scholarshipNew(*view);
+        return;
+    }
     const PayrollKind* k = kind();
     if (!k || !GoreS())
         return;
@@ -233,13 +343,33 @@ void TZaradeF::buttonPovratakClick()
 
 void TZaradeF::BitBtn1Click()
 {
+    if (scholarship()) {
+        scholarshipCalculate();
+        return;
+    }
     const PayrollKind* k = kind();
     db::Dataset* header = GoreS();
     if (!k || !header)
         return;
-    const std::optional<requests::PostingParameters> params
-        = requests::AskPostingParameters(podaci_, this, requests::kSalaryPostingMode);
-    if (!params || !hasRows(header))
+    // The budget classification: the standard edition's from the user's
+    // defaults (asked for before anything else), the program-budget
+    // edition's from its dialog.
+    const bool standard = requests::BudgetEdition(podaci_) == core::Edition::Standard;
+    QStringList defaults;
+    std::optional<requests::PostingParameters> params;
+    if (standard) {
+        defaults = shell::ReadDefaultValues(podaci_, k->defaultsCategory).value_or(QStringList());
+        for (int i = 0; i < 6; ++i)
+            if (i >= defaults.size() || defaults.at(i).trimmed().isEmpty()) {
+                ui::showMessage(k->missingDefaults);
+                return;
+            }
+    } else {
+        params = requests::AskPostingParameters(podaci_, this, requests::kSalaryPostingMode);
+        if (!params)
+            return;
+    }
+    if (!hasRows(header))
         return;
     const qint64 record = currentRecord(*header);
     if (const QString refusal = PostingRefusal(podaci_, *k, record); !refusal.isEmpty()) {
@@ -255,6 +385,9 @@ void TZaradeF::BitBtn1Click()
                                  dialog.Label5};
     for (QWidget* w : unused)
         w->setVisible(false);
+    // The standard edition types the project in the dialog.
+    dialog.Label6->setVisible(standard);
+    dialog.Edit1->setVisible(standard);
     dialog.DateTimePicker2->setDate(requests::Today(podaci_));
     dialog.PostingMode = u"prilog"_s;
     requests::FillDocumentCodeCombo(podaci_.budzet, dialog.ComboBox4, requests::TZahtKnjF::LastPaymentJournalIndex);
@@ -268,11 +401,26 @@ void TZaradeF::BitBtn1Click()
     if (dialog.RadioButton4->isChecked() && !dialog.ComboBox1->currentText().isEmpty())
         choice.existing = requests::TKonPlF::OrderNumberOf(dialog.ComboBox1->currentText());
     choice.directUser = requests::ActiveDirectUser(podaci_);
-    choice.indirectUser = params->indirectUser;
-    choice.source = params->source;
-    choice.subSource = params->subSource;
-    choice.subAccount = params->subAccount;
-    choice.codes = params->codes;
+    if (standard) {
+        const SourceOfFinancing source = StandardSourceOfFinancing(
+            ui::prompter().input(u"Unos"_s, u"Unesite izvor finansiranja:"_s, defaults.at(3)), defaults.at(3));
+        if (source.replaced)
+            ui::showMessage(u"Format izvora finansiranja nije ispravan.\r\nDodeljena vrednost: "_s + defaults.at(3));
+        const QString project = dialog.Edit1->text().trimmed();
+        choice.indirectUser = defaults.at(0);
+        choice.codes.fk = defaults.at(1);
+        choice.subAccount = defaults.at(2);
+        choice.source = source.source;
+        choice.subSource = defaults.at(4);
+        choice.codes.project = project.isEmpty() ? defaults.at(5) : project;
+        choice.paymentCode = project;
+    } else {
+        choice.indirectUser = params->indirectUser;
+        choice.source = params->source;
+        choice.subSource = params->subSource;
+        choice.subAccount = params->subAccount;
+        choice.codes = params->codes;
+    }
 
     ui::BusyCursor busy;
     if (!CheckCalculationBudget(podaci_, record, choice)) {
@@ -290,6 +438,10 @@ void TZaradeF::BitBtn1Click()
 
 void TZaradeF::BitBtn2Click()
 {
+    if (scholarship()) {
+        scholarshipDeleteCalculation();
+        return;
+    }
     const PayrollKind* k = kind();
     db::Dataset* header = GoreS();
     if (!k || !hasRows(header))
@@ -307,6 +459,24 @@ void TZaradeF::BitBtn2Click()
         ui::showMessage(refused.text);
     }
     afterLedgerChange(u"delete"_s);
+}
+
+void TZaradeF::DBGrid1DblClick()
+{
+    const PayrollKind* k = kind();
+    db::Dataset* header = GoreS();
+    // The separate-living view prints nothing, as it never has.
+    if (!k || k->kind == u"odvojenZivot"_s || !hasRows(header))
+        return;
+    bool numeric = false;
+    const qint64 order = header->field(u"FinBroj"_s).asString().trimmed().toLongLong(&numeric);
+    if (!numeric || order == 0)
+        return;
+    requests::ListContext list;
+    list.podaci = &podaci_;
+    list.window = qobject_cast<shell::TGlavnaF*>(window());
+    list.parent = this;
+    requests::HandPrintJob(list, requests::PostingOrderPrintJob(order));
 }
 
 void TZaradeF::afterLedgerChange(const QString& operation)

@@ -11,8 +11,12 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 
+namespace contracts {
+class TFrame7;
+}
 namespace db {
 class Dataset;
+class QueryDataset;
 }
 namespace shell {
 class TPodaciF;
@@ -23,6 +27,8 @@ class DbLineEdit;
 }
 
 namespace payroll {
+
+struct ScholarshipView;
 
 /// The payroll posting form (one MDI child per caption; the caption is the
 /// kind, PayrollKindOfCaption): the calculations of the kind in the upper
@@ -43,6 +49,8 @@ public:
     void setDoleS(db::Dataset* lines);
     /// The kind of the form's caption; null for another caption.
     const PayrollKind* kind() const;
+    /// The scholarship kind of the form's caption; null for another caption.
+    const ScholarshipView* scholarship() const;
 
     QTableView* DBGrid1 = nullptr;
     QTableView* DBGrid2 = nullptr;
@@ -56,6 +64,27 @@ public:
     QPushButton* BitBtn2 = nullptr; ///< "Odknjižavanje"
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet3 = nullptr; ///< "Knjizenje"
+    /// The scholarship views: the header's totals (`DBEdit13`, `DBEdit15` to
+    /// `DBEdit22` with their labels), the copy of the previous month and the
+    /// calculation's posting.
+    QWidget* Panel3 = nullptr;
+    QWidget* Panel4 = nullptr;
+    QPushButton* BitBtn3 = nullptr; ///< "Prepis iznosa stipendija iz prethodnog meseca"
+    QTableView* DBGrid3 = nullptr;  ///< the lines of the month's calculation journal
+    QPushButton* BitBtn7 = nullptr; ///< "Knjiženje stipendija"
+    QPushButton* BitBtn8 = nullptr; ///< "Otknjižavanje stipendija"
+    /// The "Placanja" page's frame: the month's requests (`Frame71DBGrid1`)
+    /// with their generation and deletion.
+    contracts::TFrame7* Frame71 = nullptr;
+    QTableView* Frame71DBGrid1 = nullptr;
+    QPushButton* Frame71BitBtn5 = nullptr; ///< "Generisanje zahteva na osnovu stipendije"
+    QPushButton* Frame71BitBtn6 = nullptr; ///< "Brisanje zahteva"
+    QTableView* Frame71DBGrid2 = nullptr;  ///< the lines of the month's payment journal
+    QPushButton* Frame71BitBtn7 = nullptr; ///< "Knjizenje placanja stipendije"
+    QPushButton* Frame71BitBtn8 = nullptr; ///< "Otknjizavanje placanja stipendije"
+    QList<ui::DbLineEdit*> scholarshipEdits;
+    QList<QLabel*> scholarshipLabels;
     /// `DBEdit1`..`DBEdit12` and `Label1`..`Label12` (index 0 is number 1).
     QList<ui::DbLineEdit*> edits;
     QList<QLabel*> labels;
@@ -71,14 +100,56 @@ public:
     void BitBtn1Click();
     /// "Odknjižavanje": question 1006, then the posting undone.
     void BitBtn2Click();
+    /// Double click on a posted salary, maternity or sick-leave calculation:
+    /// the print of the journal it was posted into.
+    void DBGrid1DblClick();
+    /// "Prepis iznosa stipendija iz prethodnog meseca".
+    void BitBtn3Click();
+    /// Double click on the calculation journal's lines: its print.
+    void DBGrid3DblClick();
+    /// "Knjiženje stipendija": the guard, the posting date, then the month's
+    /// calculation posted.
+    void BitBtn7Click();
+    /// "Otknjižavanje stipendija": question 1006, then the posting undone.
+    void BitBtn8Click();
+    /// "Generisanje zahteva na osnovu stipendije": the guard, then the
+    /// month's requests.
+    void Frame71BitBtn5Click();
+    /// "Brisanje zahteva": the guard and question 1006, then the month's
+    /// requests deleted.
+    void Frame71BitBtn6Click();
+    /// "Knjizenje placanja stipendije": the guard, the payment date, then
+    /// the payment of the month's requests posted.
+    void Frame71BitBtn7Click();
+    /// "Otknjizavanje placanja stipendije": question 1006, then the payment
+    /// posting undone.
+    void Frame71BitBtn8Click();
+    /// Double click on a request of the month (or "Ispis zahteva"): its print.
+    void Frame71DBGrid1DblClick();
+    /// Double click on the payment journal's lines: its print.
+    void Frame71DBGrid2DblClick();
+    /// The current header changed: in a scholarship view the holders' grid
+    /// shows the header's month, editable while the month is not calculated.
+    void GoreSDataChange();
+    /// The scholarship frame: header totals, copy button, calculation names.
+    void showScholarshipFrame();
 
 private:
     void afterLedgerChange(const QString& note);
+    void scholarshipNew(const ScholarshipView& view);
+    void scholarshipCalculate();
+    void scholarshipDeleteCalculation();
+    void showCalculationJournal(qint64 number);
+    db::QueryDataset* openJournal(const QString& name, const QString& source, qint64 number);
+    void printJournal(const db::Dataset* journal);
+    void showScholarshipRequests(qint64 number);
 
     shell::TPodaciF& podaci_;
     QPointer<db::Dataset> gore_, dole_;
     ui::DatasetModel* goreModel_ = nullptr;
     ui::DatasetModel* doleModel_ = nullptr;
+    ui::DatasetModel* journalModel_ = nullptr;
+
 };
 
 } // namespace payroll

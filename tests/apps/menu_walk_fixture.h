@@ -326,6 +326,10 @@ protected:
             u"Nije unesen konfiguracijski fajl za zbirne zahteve."_s,
             // "Novi" of a contract calculation in a year without its month's rates.
             u"Za izabrani mesec, nisu unete konstante za obracun licnih dohodaka."_s,
+            // "Obračunaj" of a scholarship view without holders.
+            u"Nije kreiran nijedan stipendista."_s,
+            // The standard edition's payroll posting without the user's defaults.
+            u"Prvo morate popuniti predodredjene vrednosti za kontiranje "_s,
         };
         for (const QString& text : anywhere)
             if (message.startsWith(text))

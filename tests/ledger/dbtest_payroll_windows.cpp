@@ -1,7 +1,9 @@
 // The payroll posting forms through the real program, in both editions: the
 // four items of the subsidiary ledger's "Zarade" submenu open the form of
 // their kind with its totals labelled for the kind, a new calculation comes
-// from the template and the typed amounts reach its totals.
+// from the template and the typed amounts reach its totals; a posted
+// calculation prints its journal on a double click; the standard edition
+// posts from the user's defaults.
 
 #include "../apps/program_fixture.h"
 
@@ -12,6 +14,7 @@
 #include "requests/PostingParametersF.h"
 #include "requests/ZahtKnjF.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -61,6 +64,20 @@ protected:
     }
 
     QString scalar(const QString& sql) { return admin.scalar(sql).toString(); }
+
+    /// "Novi" with the date accepted, then `amount` typed on both template lines.
+    static void newSalaries(payroll::TZaradeF& form, ui::ScriptedPrompter& p, double amount)
+    {
+        p.expectModal(QDialog::Accepted);
+        form.buttonNovi->click();
+        for (const char* account : {"411111", "231111"}) {
+            if (!form.DoleS()->locate(u"EK"_s, QString::fromLatin1(account)))
+                continue;
+            form.DoleS()->edit();
+            form.DoleS()->field(u"Iznos"_s).setValue(amount);
+            form.DoleS()->post();
+        }
+    }
 
     /// "bound" or "hidden" per total edit, in order.
     static QStringList bindings(const payroll::TZaradeF& f)
@@ -155,7 +172,11 @@ TEST_P(PayrollWindows, ANewCalculationTakesTheTemplateAndTheTypedAmountsReachIts
     p.expectMessage();
     form->BitBtn2->click();
     EXPECT_EQ(p.prompts.back().text, u"Obračun nije proknjižen.\r\nOperacija otkazana."_s);
-    p.expectModal(QDialog::Rejected);
+    // (The standard edition asks for its posting defaults first: StandardPayrollPosting.)
+    if (GetParam() == core::Edition::Standard)
+        p.expectMessage();
+    else
+        p.expectModal(QDialog::Rejected);
     form->BitBtn1->click();
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava"_s), 0);
 
@@ -169,6 +190,10 @@ TEST_P(PayrollWindows, ANewCalculationTakesTheTemplateAndTheTypedAmountsReachIts
 
 TEST_P(PayrollWindows, KnjizenjePostsTheCalculationIntoANewJournalAndOdknjizavanjeTakesItBack)
 {
+    // The standard edition posts from the user's defaults instead of the
+    // classification dialog: StandardPayrollPosting.
+    if (GetParam() == core::Edition::Standard)
+        GTEST_SKIP() << "the standard edition's posting: StandardPayrollPosting";
     // A quota large enough for the class-4 line.
     admin.exec(u"insert into Kor1God2024.kvote (Konto, m1TK, m2TK, m3TK, m4TK, m5TK, m6TK, m7TK, m8TK, m9TK, m10TK, "
                "m11TK, m12TK, FK, strProgram, strPA, strSP) values ('411', 1000000, 1000000, 1000000, 1000000, "
@@ -177,15 +202,8 @@ TEST_P(PayrollWindows, KnjizenjePostsTheCalculationIntoANewJournalAndOdknjizavan
     payroll::TZaradeF* form = open(u"Kontiranjezarada1"_s);
     ASSERT_NE(form, nullptr);
     ui::ScriptedPrompter p;
-    p.expectModal(QDialog::Accepted);
-    form->buttonNovi->click();
+    newSalaries(*form, p, 1250.5);
     ASSERT_EQ(form->DoleS()->recordCount(), 2) << p.problems();
-    for (const char* account : {"411111", "231111"}) {
-        ASSERT_TRUE(form->DoleS()->locate(u"EK"_s, QString::fromLatin1(account)));
-        form->DoleS()->edit();
-        form->DoleS()->field(u"Iznos"_s).setValue(1250.5);
-        form->DoleS()->post();
-    }
 
     // The budget classification, then the journal: a new one of 016X3 on 10 March.
     p.expectModalRun();
@@ -223,6 +241,13 @@ TEST_P(PayrollWindows, KnjizenjePostsTheCalculationIntoANewJournalAndOdknjizavan
     EXPECT_EQ(form->GoreS()->field(u"Knj"_s).asString(), u"Da"_s);
     EXPECT_EQ(form->GoreS()->field(u"FinBroj"_s).asString(), u"1"_s);
 
+    // A double click on the posted calculation opens the print of its journal.
+    Q_EMIT form->DBGrid1->doubleClicked(form->DBGrid1->model()->index(0, 0));
+    QMdiSubWindow* print = window->mdiArea()->activeSubWindow();
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->widget()->windowTitle(), u"Nalog za knjizenje pomocne knjige"_s);
+    window->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->parentWidget()));
+
     // Back out after question 1006: the journal goes with its lines.
     p.expectMessage(ui::Button::Yes);
     form->BitBtn2->click();
@@ -231,8 +256,113 @@ TEST_P(PayrollWindows, KnjizenjePostsTheCalculationIntoANewJournalAndOdknjizavan
     EXPECT_EQ(p.problems(), "");
 }
 
+
+// The standard edition's posting: the classification comes from the user's
+// defaults (refused without them, even before the list is looked at), the
+// source of financing from a prompt and the project from the posting dialog.
+class StandardPayrollPosting : public PayrollWindows {
+protected:
+    void SetUp() override
+    {
+        PayrollWindows::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        // Room in the appropriation of source 07 and in the quotas (source 01).
+        admin.exec(u"insert into Kor1God2024.aproprijacije (Konto, I7TA, FK, strProgram, strPA, strSP) values "
+                   "('411', 1000000, '912', '', '', '')"_s);
+        admin.exec(u"insert into Kor1God2024.kvote (Konto, m1TK, m2TK, m3TK, m4TK, m5TK, m6TK, m7TK, m8TK, m9TK, "
+                   "m10TK, m11TK, m12TK, FK, strProgram, strPA, strSP) values ('411', 1000000, 1000000, 1000000, "
+                   "1000000, 1000000, 1000000, 1000000, 1000000, 1000000, 1000000, 1000000, 1000000, '912', '', '', "
+                   "'')"_s);
+        admin.commit();
+    }
+
+    void defaults()
+    {
+        admin.exec(u"insert into konfiguracija.defaultvalues (recgla, vrsta, f1, f2, f3, f4, f5, f6) values ("_s
+                   + QString::number(boss) + u", 'Kontiranje zarada KZ', '00001', '912', '00', '1', '00', '7777')"_s);
+        admin.commit();
+    }
+
+    /// "Knjiženje" into a new journal of 016X3 with `project` typed in the
+    /// dialog and `source` at the prompt (`told`: the source is refused).
+    void post(payroll::TZaradeF& form, ui::ScriptedPrompter& p, const QString& project, const QString& source,
+              bool told = false)
+    {
+        p.expectModalRun();
+        p.expectInput(source);
+        if (told)
+            p.expectMessage();
+        QTimer::singleShot(0, [project] {
+            auto* journal = qobject_cast<requests::TZahtKnjF*>(QApplication::activeModalWidget());
+            ASSERT_NE(journal, nullptr);
+            EXPECT_FALSE(journal->Edit1->isHidden()) << "the project is typed here";
+            journal->Edit1->setText(project);
+            journal->DateTimePicker2->setDate(QDate(2024, 3, 10));
+            journal->ComboBox4->setCurrentIndex(journal->ComboBox4->findText(u"016X3"_s, Qt::MatchStartsWith));
+            journal->RadioButton3->setChecked(true);
+            journal->accept();
+        });
+        form.BitBtn1->click();
+    }
+
+    QString linesOf(const QString& column)
+    {
+        return admin.scalar(u"select group_concat(distinct "_s + column + u") from Kor1God2024.finstavke"_s)
+            .toString();
+    }
+};
+
+TEST_P(StandardPayrollPosting, WithoutTheDefaultsNothingIsAskedEvenOnAnEmptyList)
+{
+    payroll::TZaradeF* form = open(u"Kontiranjezarada1"_s);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->GoreS()->recordCount(), 0);
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    form->BitBtn1->click();
+    EXPECT_EQ(p.prompts.back().text,
+              u"Prvo morate popuniti predodredjene vrednosti za kontiranje zarada. One se nalaze u meniju [Servis "
+              "programa -> Predodredjene vrednosti -> Zarade -> Kontiranje zarada]"_s);
+    EXPECT_EQ(p.problems(), "");
+}
+
+TEST_P(StandardPayrollPosting, TheSourceComesFromThePromptAndTheProjectFromTheDialog)
+{
+    defaults();
+    payroll::TZaradeF* form = open(u"Kontiranjezarada1"_s);
+    ASSERT_NE(form, nullptr);
+    ui::ScriptedPrompter p;
+    newSalaries(*form, p, 1200);
+    ASSERT_EQ(form->GoreS()->recordCount(), 1) << p.problems();
+
+    // "7": source 07 on every line, through the appropriation of source 7.
+    post(*form, p, u"0123"_s, u"7"_s);
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(p.prompts.back().caption, u"Unos"_s);
+    EXPECT_EQ(p.prompts.back().text, u"Unesite izvor finansiranja:"_s);
+    EXPECT_EQ(linesOf(u"IzF"_s), u"07"_s);
+    EXPECT_EQ(linesOf(u"SP"_s), u"0123"_s);
+    EXPECT_EQ(linesOf(u"SifraIndir"_s), u"00001"_s);
+    EXPECT_EQ(linesOf(u"FK"_s), u"912"_s);
+    EXPECT_EQ(admin.scalar(u"select strSifraPlacanja from Kor1God2024.zaradegla where Broj=1"_s).toString(),
+              u"0123"_s);
+    EXPECT_EQ(linesOf(u"SifraKonta"_s).split(u',').size(), 3);
+
+    // Back out; "16" is no source: the default 1 is told and used, the project is the default's.
+    p.expectMessage(ui::Button::Yes);
+    form->BitBtn2->click();
+    post(*form, p, QString(), u"16"_s, true);
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(p.prompts.back().text, u"Format izvora finansiranja nije ispravan.\r\nDodeljena vrednost: 1"_s);
+    EXPECT_EQ(linesOf(u"IzF"_s), u"01"_s);
+    EXPECT_EQ(linesOf(u"SP"_s), u"7777"_s);
+    EXPECT_EQ(admin.scalar(u"select strSifraPlacanja from Kor1God2024.zaradegla where Broj=1"_s).toString(), QString());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEditions, PayrollWindows,
                          ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
+                         programtest::editionName);
+INSTANTIATE_TEST_SUITE_P(StandardEdition, StandardPayrollPosting, ::testing::Values(core::Edition::Standard),
                          programtest::editionName);
 
 } // namespace

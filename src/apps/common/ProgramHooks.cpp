@@ -20,6 +20,7 @@
 #include "requests/ZahteviTempDM.h"
 #include "ledger/Commands.h"
 #include "payroll/ForeignPayPageCommands.h"
+#include "payroll/ScholarshipView.h"
 #include "payroll/ZaradeDM.h"
 #include "compensations/CompensationDatasets.h"
 #include "statements/StatementOutputs.h"
@@ -55,6 +56,7 @@ shell::StartupHooks ProgramHooks()
         // The invoice data module, after the code lists its lookups read.
         invoices::CreateInvoiceDatasets(podaci);
         ledger::InstallCommands(podaci, window);
+        payroll::InstallScholarshipCommands(podaci, window);
         budget::InstallCommands(podaci, window);
         budget::InstallProgramBudgetCommands(podaci, window);
         treasury::InstallCommands(podaci, window);

@@ -1,0 +1,154 @@
+#include "payroll/PayoutDatasets.h"
+
+#include "compensations/RuleHelpers.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/db/Transaction.h"
+#include "requests/DraftSession.h"
+#include "shell/DefF.h"
+#include "shell/Numbering.h"
+#include "shell/PodaciF.h"
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace payroll {
+
+namespace {
+
+using compensations::IntegerIn;
+using compensations::RefuseOperation;
+
+const QString kBasisStatus = u"OsnoviIsplate"_s;
+
+/// Numbers a new row in `column` among the rows `where` selects, claimed
+/// under the series' lock when the row is saved.
+void numberRows(shell::TPodaciF& podaci, db::Dataset& ds, const QString& column, const QString& where,
+                std::function<void(db::Dataset&)> afterInsert)
+{
+    shell::TPodaciF* p = &podaci;
+    auto number = std::make_shared<shell::SeriesNumber>(column);
+    ds.afterInsert = [number, column, where, afterInsert](db::Dataset& d) {
+        afterInsert(d);
+        d.field(column).setValue(shell::NextNumber(d, column, where));
+        number->given(d);
+    };
+    ds.beforePost = [p, number, where](db::Dataset& d) {
+        p->ConventionBeforePost(d);
+        number->claim(d, where);
+    };
+    ds.afterPost = [p, number](db::Dataset& d) {
+        p->ConventionAfterPost(d);
+        number->finish();
+    };
+    ds.postError = [number](db::Dataset&) { number->release(); };
+    ds.afterCancel = [p, number](db::Dataset& d) {
+        number->finish();
+        p->ConventionAfterCancel(d);
+    };
+}
+
+void createBases(shell::TPodaciF& podaci)
+{
+    auto& bases = podaci.createDataset<db::TableDataset>(podaci.budzet, u"OsnoviIsplate"_s, u"zaposleni"_s);
+    podaci.InstallCommitConvention(bases);
+    bases.setFilter(u"Status='OsnoviIsplate'"_s);
+    bases.addCalculatedField(u"KomNaz"_s).setDisplayLabel(u"Osnov isplate"_s);
+    bases.onCalcFields = [](db::Dataset& d) {
+        d.field(u"KomNaz"_s).setValue(d.field(u"Sifra"_s).asString() + u' ' + d.field(u"Naziv"_s).asString());
+    };
+    bases.afterOpen = [](db::Dataset& d) {
+        for (const QString& f : {u"SifraGla"_s, u"SifraSuf"_s})
+            if (db::Field* field = d.findField(f))
+                field->onChange = [](db::Field& x) { shell::ComposeCodeOfField(x, 2); };
+    };
+    shell::TPodaciF* p = &podaci;
+    numberRows(podaci, bases, u"SifraGla"_s, u"where (Status='OsnoviIsplate')"_s, [p](db::Dataset& d) {
+        d.field(u"SifraSuf"_s).setValue(shell::CodeListSuffix(*p, u"Osnov isplate"_s));
+        d.field(u"Status"_s).setValue(kBasisStatus);
+    });
+    bases.beforeDelete = [](db::Dataset&) { RefuseOperation(u"Nije dozvoljeno brisanje.\r\nOperacija otkazana."_s); };
+}
+
+void createBatches(shell::TPodaciF& podaci)
+{
+    shell::TPodaciF* p = &podaci;
+    auto& batches = podaci.createDataset<db::TableDataset>(podaci.budzet, u"PPPGla"_s, u"ppp_gla"_s);
+    podaci.InstallCommitConvention(batches);
+    if (db::Dataset* bases = podaci.dataset(u"OsnoviIsplate"_s))
+        batches.addLookupField(u"NazivPromene"_s, {bases, u"SifraPromene"_s, u"Sifra"_s, u"Naziv"_s})
+            .setDisplayLabel(u"Osnov isplate"_s);
+    numberRows(podaci, batches, u"BrojObracuna"_s, QString(), [p](db::Dataset& d) {
+        d.field(u"DatumIsplate"_s).setValue(requests::Today(*p));
+        d.field(u"BrojPromene"_s).setValue(0);
+    });
+    batches.afterOpen = [](db::Dataset& d) {
+        const std::pair<const char*, const char*> labels[] = {
+            {"BrojObracuna", "Red. broj"}, {"DatumIsplate", "Datum isplate"}, {"BrojPromene", "Broj promene"}};
+        for (const auto& [name, label] : labels)
+            if (db::Field* f = d.findField(QString::fromLatin1(name)))
+                f->setDisplayLabel(QString::fromLatin1(label));
+        for (const char* hidden : {"Record", "SifraPromene"})
+            if (db::Field* f = d.findField(QString::fromLatin1(hidden)))
+                f->visible = false;
+        // Batches are numbered within their payment basis.
+        if (db::Field* basis = d.findField(u"SifraPromene"_s))
+            basis->onChange = [](db::Field& f) {
+                db::Dataset& batch = f.dataset();
+                batch.field(u"BrojPromene"_s)
+                    .setValue(shell::NextNumber(batch, u"BrojPromene"_s,
+                                                u"where (SifraPromene="_s + db::sql::text(f.asString())
+                                                    + u" and Record<>"_s
+                                                    + db::sql::integer(IntegerIn(batch, u"Record"_s)) + u')'));
+            };
+    };
+    // The batch goes whole: its persons and itself in one unit.
+    batches.beforeDelete = [p](db::Dataset& d) {
+        const QString key = db::sql::integer(IntegerIn(d, u"Record"_s));
+        db::Transaction unit(p->budzet);
+        p->budzet.exec(u"delete from ppp_stavke where RecGla="_s + key);
+        p->budzet.exec(u"delete from ppp_gla where Record="_s + key);
+        unit.commit();
+    };
+
+    auto& persons = podaci.createDataset<db::TableDataset>(podaci.budzet, u"PPPStavke"_s, u"ppp_stavke"_s);
+    podaci.InstallCommitConvention(persons);
+    persons.setMaster(&batches, u"RecGla"_s, u"Record"_s);
+    if (db::Dataset* authors = podaci.dataset(u"ZaposleniAutori"_s))
+        persons.addLookupField(u"FizLiceUgKomNaz"_s, {authors, u"SifraFizLica"_s, u"Sifra"_s, u"KomNaz"_s})
+            .setDisplayLabel(u"Lice van rad.odnosa"_s);
+    if (db::Dataset* staff = podaci.dataset(u"ZaposleniStal"_s))
+        persons.addLookupField(u"FizLiceZapKomNaz"_s, {staff, u"SifraFizLica"_s, u"Sifra"_s, u"KomNaz1"_s})
+            .setDisplayLabel(u"Lice u rad. odnosu"_s);
+    persons.afterInsert = [](db::Dataset& d) {
+        for (const QString& amount :
+             {u"Bruto"_s, u"PriznatiTroskovi"_s, u"OporezivaOsnovica"_s, u"PD"_s, u"PIO"_s, u"Zdravstvo"_s,
+              u"Nezaposlenost"_s, u"PIOPosl"_s, u"ZdravstvoPosl"_s, u"NezaposlenostPosl"_s})
+            d.field(amount).setValue(0);
+    };
+    persons.afterOpen = [](db::Dataset& d) {
+        const std::pair<const char*, const char*> labels[] = {
+            {"SVP", "SifrVP"},        {"PriznatiTroskovi", "Por olaks"}, {"OporezivaOsnovica", "Osnovica"},
+            {"PD", "Porez "},         {"PIO", "PIO Zap"},                {"Zdravstvo", "Zdr Zap"},
+            {"Nezaposlenost", "Nezap Zap"}, {"PIOPosl", "PIO Posl"},     {"ZdravstvoPosl", "Zdr Posl"},
+            {"NezaposlenostPosl", "Nezap Posl"}};
+        for (const auto& [name, label] : labels)
+            if (db::Field* f = d.findField(QString::fromLatin1(name)))
+                f->setDisplayLabel(QString::fromLatin1(label));
+        for (const char* hidden : {"Record", "RecGla", "SifraFizLica"})
+            if (db::Field* f = d.findField(QString::fromLatin1(hidden)))
+                f->visible = false;
+    };
+}
+
+} // namespace
+
+void CreatePayoutDatasets(shell::TPodaciF& podaci)
+{
+    createBases(podaci);
+    createBatches(podaci);
+}
+
+} // namespace payroll

@@ -1,0 +1,75 @@
+#pragma once
+
+// The posting of a scholarship month's calculation into the subsidiary
+// ledger and its undo: the gross of the month on 131211 against the nets
+// owed to the holders (per holder, for students per bank) on 237311 and the
+// income tax per municipality on 237411, in one journal of the kind's
+// document code linked back by `VrstaDod` (the kind and "Obr") and
+// `RecFinDod` (the calculation's number).
+
+#include <QDate>
+#include <QString>
+#include <QtGlobal>
+
+namespace shell {
+class TPodaciF;
+}
+
+namespace payroll {
+
+/// Marks the month of header `record` for the user while a long step works
+/// on it and gives the mark back however the step ends. Throws
+/// PayrollRefused, naming the owner, when another user has marked it.
+class ScholarshipMonthMark {
+public:
+    ScholarshipMonthMark(shell::TPodaciF& podaci, qint64 record);
+    ~ScholarshipMonthMark();
+    ScholarshipMonthMark(const ScholarshipMonthMark&) = delete;
+    ScholarshipMonthMark& operator=(const ScholarshipMonthMark&) = delete;
+
+private:
+    shell::TPodaciF& podaci_;
+    qint64 record_;
+};
+
+/// The guard of a scholarship step on header `record`: "generisanje" (the
+/// requests) refuses a month with requests or without lines, "brisanje" (of
+/// the requests) and "placanje" (the payment posting) a month without
+/// requests or with its payment posted, "knjizenje" (the calculation
+/// posting) a posted calculation; every step is refused
+/// while the month is marked by another step (its owner named). Each failed
+/// check shows its message; true when none failed.
+bool CheckScholarshipOperationAllowed(shell::TPodaciF& podaci, const QString& operation, qint64 record);
+
+/// Posts the calculation of header `record` into a new journal dated `date`
+/// and marks it posted (`RecFin3`); the month is marked for the user while
+/// it works. One unit: the journal, its lines and totals and the mark land
+/// together. Answers the journal's `BrojKnjizenja`. Throws PayrollRefused
+/// (posted already, not calculated, a holder missing from the holders of
+/// the kind, without a municipality while taxed or, for students, without a
+/// bank, the month marked by another user) and db::DbError; nothing is
+/// written then.
+qint64 PostScholarshipCalculation(shell::TPodaciF& podaci, qint64 record, const QDate& date);
+
+/// Deletes the calculation posting of header `record` (its journal lines and
+/// the journals left empty) and clears `RecFin3`, in one unit. Throws
+/// PayrollRefused when it is not posted.
+void UnpostScholarshipCalculation(shell::TPodaciF& podaci, qint64 record);
+
+/// Posts the payment of the month's requests of header `record` into one
+/// new journal dated `date`: per request line the expense against 131211
+/// and the obligation (237311 for a bank's nets, with the bank's code,
+/// 237411 for the tax) against the user's funding account ("Stavke St",
+/// 791111 without one); marks the month's requests paid on `date` and the
+/// header `RecFin2`, in one unit. Answers the journal's `BrojKnjizenja`.
+/// Throws PayrollRefused (posted already, no requests, none visible to a
+/// user restricted to own documents or one prepared by another user, the
+/// month marked by another user) and db::DbError.
+qint64 PostScholarshipPayments(shell::TPodaciF& podaci, qint64 record, const QDate& date);
+
+/// Deletes the payment posting of header `record`, marks its requests
+/// unpaid and clears `RecFin2`, in one unit. Throws PayrollRefused when it
+/// is not posted.
+void UnpostScholarshipPayments(shell::TPodaciF& podaci, qint64 record);
+
+} // namespace payroll
