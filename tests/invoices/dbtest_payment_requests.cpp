@@ -391,6 +391,16 @@ TEST_P(PaymentRequests, ARequestTakesItsDocumentFromTheTableOfThePaymentsKind)
                       QString::fromLatin1(c.header))
                 << (locked ? "locked" : "plain");
             EXPECT_EQ(row->purposeCode, kind == u"avans"_s ? u"004N"_s : QString());
+            if (locked) {
+                // The payment is locked, its document is not: another
+                // workstation still edits the invoice or the advance.
+                admin.exec(u"set session innodb_lock_wait_timeout=1"_s);
+                EXPECT_NO_THROW(admin.exec(u"update Kor1God2024."_s
+                                           + (kind == u"avans"_s ? u"ulavansi"_s : u"ulracuni"_s)
+                                           + u" set Opis=concat(Opis, '.') where Record=77"_s));
+                admin.rollback();
+                admin.exec(u"set session innodb_lock_wait_timeout=default"_s);
+            }
             podaci->budzet.rollback();
         }
     }
