@@ -5,6 +5,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
+#include "requests/BudgetChecks.h"
 #include "requests/CommandRows.h"
 #include "requests/DraftSession.h"
 #include "requests/RequestKinds.h"
@@ -282,14 +283,13 @@ void RecomputeRequestTotal(const RequestTarget& target, int kind, qint64 record)
            + u" where Record="_s + db::sql::integer(record));
 }
 
-RequestSeriesLock::RequestSeriesLock(const RequestTarget& target, const QString& headerTable)
+void HoldRequestSeries(const RequestTarget& target, const QString& headerTable)
 {
     db::Connection& c = target.podaci.budzet;
+    c.ensureConnected();
     const QString database = target.database.isEmpty() ? c.database() : target.database;
-    lock_ = std::make_unique<db::NamedLock>(c, requests::RequestNumber::lockName(headerTable), 30, database);
+    requests::HoldCommandLock(target.podaci, requests::RequestNumber::lockName(headerTable), database);
 }
-
-RequestSeriesLock::~RequestSeriesLock() = default;
 
 QString FirmYearDatabase(shell::TPodaciF& podaci, const QString& year)
 {
