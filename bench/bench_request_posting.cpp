@@ -60,14 +60,18 @@ void BM_PostRequests(benchmark::State& state)
                                        {QDate(2024, 3, 5), QStringLiteral("002X3"), {}},
                                        QStringLiteral("131211"), {});
     };
+    quint64 statements = 0;
     for (auto _ : state) {
+        const quint64 before = env->podaci->budzet.statementCount();
         for (qint64 r = 1; r <= env->requests; ++r)
             requests::PostRequest(*env->podaci, 1, r, planner, QDate(2024, 3, 5));
+        statements = env->podaci->budzet.statementCount() - before;
         state.PauseTiming();
         env->undo();
         state.ResumeTiming();
     }
     state.counters["requests"] = static_cast<double>(env->requests);
+    state.counters["statements_per_request"] = static_cast<double>(statements) / static_cast<double>(env->requests);
 }
 BENCHMARK(BM_PostRequests)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -134,18 +134,17 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
     const RequestTarget requestTarget = targetOf(podaci, nextYear, request.year, commitment.date);
 
     // The series of new numbers stay locked until the commit, the
-    // commitments' always before the requests'.
-    std::optional<RequestSeriesLock> commitmentSeries;
-    std::optional<RequestSeriesLock> requestSeries;
+    // commitments' always before the requests', and are given back with
+    // the budget and commitment lines' in one statement.
+    requests::BudgetLineHold held(podaci);
     if (commitment.newCommitment && !singleCommitment)
-        commitmentSeries.emplace(commitmentTarget, u"priloggla5"_s);
+        HoldRequestSeries(commitmentTarget, u"priloggla5"_s);
     if (!request.existing)
-        requestSeries.emplace(requestTarget, u"priloggla"_s);
+        HoldRequestSeries(requestTarget, u"priloggla"_s);
 
     std::optional<PaymentRow> payment = ReadPaymentRow(c, record, false);
     if (!payment)
         return std::nullopt;
-    requests::BudgetLineHold budgetLines(podaci);
     if (!PaymentFitsBudget(podaci, *payment, 5, commitment.date))
         return std::nullopt;
     if (requestTarget.standardEdition && !PaymentFitsBudget(podaci, *payment, 1, payment->date))

@@ -5,6 +5,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
+#include "requests/BudgetChecks.h"
 #include "requests/CommandRows.h"
 #include "requests/DraftSession.h"
 #include "requests/RequestKinds.h"
@@ -44,15 +45,20 @@ std::optional<PaymentRow> ReadPaymentRow(db::Connection& c, qint64 record, bool 
     static const QStringList documentColumns{u"SifraPartnera"_s, u"RacunDob"_s, u"Poziv"_s, u"Modul"_s,
                                              u"BrojDok"_s,       u"Opis"_s,     u"Namena"_s, u"DatumDPO"_s};
     c.ensureConnected();
-    // A plain read brings the invoice's and the advance's columns with the
-    // payment (both by key; the payment's kind picks one); a read that locks
-    // the payment reads its document apart, so that the document stays free.
+    // The invoice's and the advance's columns come with the payment (both by
+    // key; the payment's kind picks one). A read that locks the payment takes
+    // them by sub-selects, whose rows a locking read leaves unlocked (the
+    // session reads committed rows), so that the document stays free.
     QString sql = u"select p.*"_s;
-    if (!forUpdate) {
-        sql += u", r.Record as docRacun, a.Record as docAvans"_s;
-        for (const QString& column : documentColumns)
-            sql += u", r."_s + column + u" as racun"_s + column + u", a."_s + column + u" as avans"_s + column;
-    }
+    const auto document = [&](const QString& table, const QString& alias, const QString& column) {
+        return forUpdate ? u"(select "_s + column + u" from "_s + table + u" where Record=p.RecGla)"_s
+                         : alias + u'.' + column;
+    };
+    sql += u", "_s + document(u"ulracuni"_s, u"r"_s, u"Record"_s) + u" as docRacun, "_s
+        + document(u"ulavansi"_s, u"a"_s, u"Record"_s) + u" as docAvans"_s;
+    for (const QString& column : documentColumns)
+        sql += u", "_s + document(u"ulracuni"_s, u"r"_s, column) + u" as racun"_s + column + u", "_s
+            + document(u"ulavansi"_s, u"a"_s, column) + u" as avans"_s + column;
     sql += u" from ulplacanja p"_s;
     if (!forUpdate)
         sql += u" left join ulracuni r on r.Record=p.RecGla left join ulavansi a on a.Record=p.RecGla"_s;
@@ -93,13 +99,7 @@ std::optional<PaymentRow> ReadPaymentRow(db::Connection& c, qint64 record, bool 
     p.document = cell(u"RecGla"_s).toLongLong();
 
     std::vector<QVariant> r;
-    if (forUpdate) {
-        const db::ResultSet d = c.query(u"select "_s + documentColumns.join(u", "_s) + u" from "_s
-                                        + (p.advance ? u"ulavansi"_s : u"ulracuni"_s) + u" where Record="_s
-                                        + db::sql::integer(p.document));
-        if (!d.empty())
-            r = d.rows[0];
-    } else if (!cell(p.advance ? u"docAvans"_s : u"docRacun"_s).isNull()) {
+    if (!cell(p.advance ? u"docAvans"_s : u"docRacun"_s).isNull()) {
         for (const QString& column : documentColumns)
             r.push_back(cell((p.advance ? u"avans"_s : u"racun"_s) + column));
     }
@@ -283,14 +283,13 @@ void RecomputeRequestTotal(const RequestTarget& target, int kind, qint64 record)
            + u" where Record="_s + db::sql::integer(record));
 }
 
-RequestSeriesLock::RequestSeriesLock(const RequestTarget& target, const QString& headerTable)
+void HoldRequestSeries(const RequestTarget& target, const QString& headerTable)
 {
     db::Connection& c = target.podaci.budzet;
+    c.ensureConnected();
     const QString database = target.database.isEmpty() ? c.database() : target.database;
-    lock_ = std::make_unique<db::NamedLock>(c, requests::RequestNumber::lockName(headerTable), 30, database);
+    requests::HoldCommandLock(target.podaci, requests::RequestNumber::lockName(headerTable), database);
 }
-
-RequestSeriesLock::~RequestSeriesLock() = default;
 
 QString FirmYearDatabase(shell::TPodaciF& podaci, const QString& year)
 {

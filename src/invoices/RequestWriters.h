@@ -79,7 +79,7 @@ struct WrittenHeader {
 /// Inserts the header of a request of `kind` (2: `priloggla`, 5:
 /// `priloggla5`) for the payment on `target.podaci.budzet`, inside the
 /// caller's transaction. Its number is the next of the user's series in the
-/// target table (the caller holds that series' lock, RequestSeriesLock), or
+/// target table (the caller holds that series' lock, HoldRequestSeries), or
 /// `typedNumber` when one was typed, `BrojNaloga` keeping the counted one.
 /// Sets the payment's `commitmentNumber` (kind 5) or `requestNumber` (kind 2)
 /// in `payment`; the caller writes the marks. A typed number already in use
@@ -111,20 +111,12 @@ core::Money SumOfAmounts(db::Connection& c, const QString& table, const QString&
 /// added up in cents. Throws db::DbError.
 void RecomputeRequestTotal(const RequestTarget& target, int kind, qint64 record);
 
-/// Holds the numbering lock of a request header table in the target
-/// database, the one that saving a request of that table there takes, from
-/// construction until destruction (after the commit). Throws
+/// Takes the numbering lock of a request header table in the target
+/// database, the one that saving a request of that table there takes, for
+/// the command: the caller's requests::BudgetLineHold, made before, gives it
+/// back with the budget and commitment lines' after the commit. Throws
 /// db::LockConflict when it is not granted in time.
-class RequestSeriesLock {
-public:
-    RequestSeriesLock(const RequestTarget& target, const QString& headerTable);
-    ~RequestSeriesLock();
-    RequestSeriesLock(const RequestSeriesLock&) = delete;
-    RequestSeriesLock& operator=(const RequestSeriesLock&) = delete;
-
-private:
-    std::unique_ptr<db::NamedLock> lock_;
-};
+void HoldRequestSeries(const RequestTarget& target, const QString& headerTable);
 
 /// Fills `years` with the business years from the active year up to the
 /// newest year database of the active firm on the server and selects the

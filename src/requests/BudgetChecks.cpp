@@ -370,6 +370,11 @@ void HoldBudgetLine(shell::TPodaciF& podaci, const QString& account3, const Budg
     holdGuardedLine(podaci, BudgetLineLockName(podaci, account3, codes));
 }
 
+void HoldCommandLock(shell::TPodaciF& podaci, const QString& lockName, const QString& database)
+{
+    holdGuardedLine(podaci, lockName, database);
+}
+
 QString CommitmentLineLockName(const QString& commitmentNumber, const QString& commitmentLine)
 {
     // Payments name the commitment line as typed ("1" or "01"); the lock

@@ -118,9 +118,13 @@ void HoldBudgetLine(shell::TPodaciF& podaci, const QString& account3, const Budg
 /// payments of next-year mode), so that the lock is that year's own.
 void HoldCommitmentLine(shell::TPodaciF& podaci, const QString& commitmentNumber, const QString& commitmentLine,
                         const QString& database = {});
+/// The same for another lock of the command, `lockName` as db::NamedLock
+/// takes it (the numbering series of the rows it writes, for instance), so
+/// that ReleaseBudgetLines() gives it back with the lines' in one statement.
+void HoldCommandLock(shell::TPodaciF& podaci, const QString& lockName, const QString& database = {});
 /// The commitment line's lock name ("1" and "01" name the same line).
 QString CommitmentLineLockName(const QString& commitmentNumber, const QString& commitmentLine);
-/// Both holds refuse to run (db::DbError, nothing held) on a session whose
+/// The holds refuse to run (db::DbError, nothing held) on a session whose
 /// isolation level is REPEATABLE READ or READ UNCOMMITTED: the reads after
 /// the lock must see what the other workstations committed while it waited.
 /// Gives back every budget-line and commitment-line lock the data module

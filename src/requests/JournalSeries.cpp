@@ -33,6 +33,16 @@ QString numberingTable(const QString& database, const QString& name)
     return database.isEmpty() ? name : database + u'.' + name;
 }
 
+/// The codes in the order of their first appearance, each once.
+QStringList journalCodesOnce(const QStringList& codes)
+{
+    QStringList distinct;
+    for (const QString& code : codes)
+        if (!distinct.contains(code))
+            distinct << code;
+    return distinct;
+}
+
 } // namespace
 
 QString JournalBookSeries(const QString& book)
@@ -97,27 +107,48 @@ qint64 LockSubsidiaryJournal(db::Connection& budzet, qint64 number, const QStrin
     return key.isNull() ? 0 : key.toLongLong();
 }
 
-std::vector<std::pair<qint64, qint64>> NextSubsidiaryJournalNumbers(db::Connection& budzet, const QStringList& codes,
-                                                                    const QString& database)
+QStringList SubsidiaryJournalNumberColumns(const QStringList& codes, const QString& database)
+{
+    if (codes.isEmpty())
+        return {};
+    // The book's series once, each code's once.
+    const QString finglava = numberingTable(database, u"finglava"_s);
+    QStringList columns{shell::NextNumberColumn(finglava, u"BrojKnjizenja"_s, JournalBookSeries(kBook))};
+    for (const QString& code : journalCodesOnce(codes))
+        columns << shell::NextNumberColumn(finglava, u"Broj"_s, codeInBookSeries(code));
+    return columns;
+}
+
+std::vector<std::pair<qint64, qint64>> SubsidiaryJournalNumbersOf(const QStringList& codes,
+                                                                  const std::vector<QVariant>& values,
+                                                                  const QStringList& columns)
 {
     std::vector<std::pair<qint64, qint64>> out;
     if (codes.isEmpty())
         return out;
-    // The book's series once, each code's once.
-    QStringList distinct;
-    std::vector<std::pair<QString, QString>> series{{u"BrojKnjizenja"_s, JournalBookSeries(kBook)}};
-    for (const QString& code : codes)
-        if (!distinct.contains(code)) {
-            distinct << code;
-            series.push_back({u"Broj"_s, codeInBookSeries(code)});
-        }
-    const std::vector<qint64> first = shell::NextNumbersInTable(budzet, numberingTable(database, u"finglava"_s), series);
+    std::vector<qint64> first;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        first.push_back(shell::NextNumberOfColumn(static_cast<size_t>(i) < values.size() ? values[static_cast<size_t>(i)]
+                                                                                         : QVariant(),
+                                                  columns.at(i)));
+    const QStringList distinct = journalCodesOnce(codes);
     std::vector<qint64> taken(static_cast<size_t>(distinct.size()), 0);
     for (qsizetype i = 0; i < codes.size(); ++i) {
         const auto at = static_cast<size_t>(distinct.indexOf(codes.at(i)));
         out.push_back({first[0] + i, first[1 + at] + taken[at]++});
     }
     return out;
+}
+
+std::vector<std::pair<qint64, qint64>> NextSubsidiaryJournalNumbers(db::Connection& budzet, const QStringList& codes,
+                                                                    const QString& database)
+{
+    if (codes.isEmpty())
+        return {};
+    const QStringList columns = SubsidiaryJournalNumberColumns(codes, database);
+    budzet.ensureConnected();
+    const db::ResultSet rs = budzet.query(u"select "_s + columns.join(u", "_s));
+    return SubsidiaryJournalNumbersOf(codes, rs.empty() ? std::vector<QVariant>() : rs.rows[0], columns);
 }
 
 std::pair<qint64, qint64> InsertSubsidiaryJournal(db::Connection& budzet, const NewJournal& journal,

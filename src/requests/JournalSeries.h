@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
 #include <optional>
@@ -89,6 +90,14 @@ struct NewJournal {
 /// those before it.
 std::vector<std::pair<qint64, qint64>> NextSubsidiaryJournalNumbers(db::Connection& budzet, const QStringList& codes,
                                                                     const QString& database = {});
+/// The same read as columns of a statement of the caller's own, made under
+/// LockSubsidiarySeries (none for no codes): the caller puts the columns
+/// into its select list, in this order, and gives their values to
+/// SubsidiaryJournalNumbersOf with the same codes and columns.
+QStringList SubsidiaryJournalNumberColumns(const QStringList& codes, const QString& database = {});
+std::vector<std::pair<qint64, qint64>> SubsidiaryJournalNumbersOf(const QStringList& codes,
+                                                                  const std::vector<QVariant>& values,
+                                                                  const QStringList& columns);
 
 /// Writes a new subsidiary journal header with the next `BrojKnjizenja` of
 /// the book and the next `Broj` of its document code in the book; the

@@ -107,15 +107,12 @@ QStringList orderLineRows(const RequestForPosting& request, const OrderPlan& pla
 /// Writes the orders of `plans` (new headers, or lines added to existing
 /// orders) with their totals: the headers first, then the lines of all of
 /// them in one statement per column list, then the totals of the existing
-/// orders from their lines. Answers their `brojknjizenja`, in order.
-QStringList writeOrders(db::Connection& budzet, const RequestForPosting& request, const std::vector<OrderPlan>& plans)
+/// orders from their lines. `journalNumbers` are the numbers of the new
+/// orders, in order (SubsidiaryJournalNumbersOf). Answers their
+/// `brojknjizenja`, in order.
+QStringList writeOrders(db::Connection& budzet, const RequestForPosting& request, const std::vector<OrderPlan>& plans,
+                        const std::vector<std::pair<qint64, qint64>>& journalNumbers)
 {
-    // The numbers of all new orders in one read.
-    QStringList newCodes;
-    for (const OrderPlan& plan : plans)
-        if (!plan.existing)
-            newCodes << plan.code;
-    const std::vector<std::pair<qint64, qint64>> journalNumbers = NextSubsidiaryJournalNumbers(budzet, newCodes);
     QStringList numbers;
     std::vector<qint64> keys;
     size_t next = 0;
@@ -268,24 +265,34 @@ QString PostRequest(shell::TPodaciF& podaci, int kind, qint64 record, const Post
         for (const OrderPlan& plan : plans)
             checkPlan(plan);
         std::set<QString> codes;
+        QStringList newCodes; // one per new order, in order
         for (const OrderPlan& plan : plans)
-            if (!plan.existing)
+            if (!plan.existing) {
                 codes.insert(plan.code);
+                newCodes << plan.code;
+            }
         locks = LockSubsidiarySeries(budzet, codes);
         // Lines added to existing orders only: the book's lock still keeps
         // the year's closing out for the unit.
         if (!plans.empty() && codes.empty())
             locks.push_back(LockSubsidiaryBook(budzet));
         // The request's row, locked for the unit, comes with whether the
-        // ledger is closed (read under the book's lock).
+        // ledger is closed and the numbers of the new orders (both read
+        // under the series' locks).
         const bool posting = !plans.empty();
-        const db::ResultSet state = lockedState(
-            budzet, k, record, posting ? u"Placen, ("_s + SubsidiaryLedgerClosedQuery() + u')' : u"Placen"_s);
+        const QStringList numberColumns = SubsidiaryJournalNumberColumns(newCodes);
+        QStringList columns{u"Placen"_s};
+        if (posting)
+            columns << u'(' + SubsidiaryLedgerClosedQuery() + u')';
+        columns += numberColumns;
+        const db::ResultSet state = lockedState(budzet, k, record, columns.join(u", "_s));
         if (posting && (state.empty() ? SubsidiaryLedgerIsClosed(budzet) : !state.rows[0][1].isNull()))
             throw PostingRefused(kLedgerClosedMessage);
         if (state.empty() || state.rows[0][0].toInt() == 1)
             throw AlreadyPosted();
-        const QStringList numbers = writeOrders(budzet, request, plans);
+        const std::vector<QVariant> numberValues(state.rows[0].begin() + (posting ? 2 : 1), state.rows[0].end());
+        const QStringList numbers =
+            writeOrders(budzet, request, plans, SubsidiaryJournalNumbersOf(newCodes, numberValues, numberColumns));
         finBroj = numbers.join(u',');
         budzet.exec(u"update "_s + db::sql::identifier(k.headerTable) + u" set Placen=1, DatumPlacanja="_s
                     + db::sql::date(paidDate) + u", finbroj="_s + db::sql::text(finBroj) + u" where Record="_s

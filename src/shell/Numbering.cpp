@@ -137,18 +137,28 @@ qint64 NextNumberInTable(db::Connection& budzet, const QString& tableName, const
     return maxPlusOne(budzet, sql).value_or(1);
 }
 
+QString NextNumberColumn(const QString& tableName, const QString& column, const QString& where)
+{
+    return u'(' + nextNumberSql(tableName, column, where) + u')';
+}
+
+qint64 NextNumberOfColumn(const QVariant& value, const QString& sql)
+{
+    return numberOf(value, sql).value_or(1);
+}
+
 std::vector<qint64> NextNumbersInTable(db::Connection& budzet, const QString& tableName,
                                        const std::vector<std::pair<QString, QString>>& series)
 {
     QStringList each;
     for (const auto& [column, where] : series)
-        each << u'(' + nextNumberSql(tableName, column, where) + u')';
+        each << NextNumberColumn(tableName, column, where);
     const QString sql = QStringLiteral("SELECT ") + each.join(QStringLiteral(", "));
     budzet.ensureConnected();
     const db::ResultSet rs = budzet.query(sql);
     std::vector<qint64> numbers;
     for (size_t i = 0; i < series.size(); ++i)
-        numbers.push_back(numberOf(rs.rows.empty() ? QVariant() : rs.rows[0][i], sql).value_or(1));
+        numbers.push_back(NextNumberOfColumn(rs.rows.empty() ? QVariant() : rs.rows[0][i], sql));
     return numbers;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 #include <optional>
@@ -66,6 +67,15 @@ qint64 NextNumberInTable(db::Connection& budzet, const QString& tableName, const
 /// statement instead of one per series.
 std::vector<qint64> NextNumbersInTable(db::Connection& budzet, const QString& tableName,
                                        const std::vector<std::pair<QString, QString>>& series);
+
+/// One series' next number as a sub-statement, for a caller that reads it as
+/// a column of a statement of its own (the same series, names and where text
+/// as NextNumberInTable, refused the same way; the caller holds the series'
+/// lock). NextNumberOfColumn turns the column's value into the number.
+QString NextNumberColumn(const QString& tableName, const QString& column, const QString& where = {});
+/// The number a column of NextNumberColumn answered: 1 for an empty series.
+/// Throws db::DbError (naming `sql`) for a value that is not an integer.
+qint64 NextNumberOfColumn(const QVariant& value, const QString& sql);
 
 /// The next request number: one more than the highest `BrojZahteva` of the
 /// series read as an integer (`column` is not used: the column is always

@@ -6,7 +6,10 @@
 
 #include "invoices/PaymentRequests.h"
 #include "invoices/RequestWriters.h"
+#include "platform/db/NamedLock.h"
 #include "platform/ui/GuardedCommand.h"
+#include "requests/BudgetChecks.h"
+#include "requests/RequestNumbers.h"
 #include "schema/YearColumns.h"
 
 namespace {
@@ -66,6 +69,12 @@ TEST_P(PaymentRequests, ANewCommitmentAndRequestAreNumberedInTheUsersSeriesAndMa
     EXPECT_EQ(paymentValue(pay, u"concat_ws('|', ObavezaBroj, ObBrojStavka, ZahtevBroj, zahtevTabela)"_s),
               u"120001|01|120001|"_s);
     EXPECT_EQ(podaci->requiredDataset(u"PlacanjaRacun"_s).field(u"ZahtevBroj"_s).asString(), u"120001"_s);
+    // Every lock the command took is given back after its commit: both
+    // series' and the budget and commitment lines'.
+    for (const QString& table : {u"priloggla"_s, u"priloggla5"_s})
+        EXPECT_FALSE(db::NamedLock::isHeld(podaci->budzet, requests::RequestNumber::lockName(table)))
+            << table.toStdString();
+    EXPECT_EQ(requests::HeldBudgetLines(*podaci), 0);
 
     // Generating again is refused before any dialog and changes nothing.
     {
@@ -391,6 +400,16 @@ TEST_P(PaymentRequests, ARequestTakesItsDocumentFromTheTableOfThePaymentsKind)
                       QString::fromLatin1(c.header))
                 << (locked ? "locked" : "plain");
             EXPECT_EQ(row->purposeCode, kind == u"avans"_s ? u"004N"_s : QString());
+            if (locked) {
+                // The payment is locked, its document is not: another
+                // workstation still edits the invoice or the advance.
+                admin.exec(u"set session innodb_lock_wait_timeout=1"_s);
+                EXPECT_NO_THROW(admin.exec(u"update Kor1God2024."_s
+                                           + (kind == u"avans"_s ? u"ulavansi"_s : u"ulracuni"_s)
+                                           + u" set Opis=concat(Opis, '.') where Record=77"_s));
+                admin.rollback();
+                admin.exec(u"set session innodb_lock_wait_timeout=default"_s);
+            }
             podaci->budzet.rollback();
         }
     }

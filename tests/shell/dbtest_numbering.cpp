@@ -123,6 +123,11 @@ TEST_F(Numbering, NextNumberIsOneMoreThanTheHighestOfTheSeries)
         EXPECT_EQ(shell::NextNumber(docs, QStringLiteral("Broj"), c.where), c.next) << c.where.toStdString();
         EXPECT_EQ(shell::NextNumberInTable(budzet, QStringLiteral("dokumenti"), QStringLiteral("Broj"), c.where), c.next)
             << c.where.toStdString();
+        // The same series read as a column of a statement of the caller's own.
+        const QString column = shell::NextNumberColumn(QStringLiteral("dokumenti"), QStringLiteral("Broj"), c.where);
+        const db::ResultSet row = budzet.query(QStringLiteral("select 0, ") + column + QStringLiteral(" from dual"));
+        EXPECT_EQ(shell::NextNumberOfColumn(row.rows.at(0).at(1), column), c.next)
+            << c.where.toStdString();
     }
     // Another database is reached through its qualified name.
     EXPECT_EQ(shell::NextNumberInTable(ny, kDb + QStringLiteral(".dokumenti"), QStringLiteral("Broj")), 10);
@@ -158,7 +163,13 @@ TEST_F(Numbering, BadNamesAreRefusedBeforeAnyStatementAndBadSqlRaises)
                  std::invalid_argument);
     EXPECT_THROW(shell::NextNumberInTable(budzet, QStringLiteral("a.b.c"), QStringLiteral("Broj")),
                  std::invalid_argument);
+    EXPECT_THROW(shell::NextNumberColumn(QStringLiteral("dokumenti T; delete from dokumenti"), QStringLiteral("Broj")),
+                 std::invalid_argument);
+    EXPECT_THROW(shell::NextNumberColumn(QStringLiteral("dokumenti"), QStringLiteral("Broj)+1 from x; --")),
+                 std::invalid_argument);
     EXPECT_EQ(budzet.statementCount(), sent);
+    // A column that answers no integer is refused as the table's would be.
+    EXPECT_THROW(shell::NextNumberOfColumn(QVariant(QStringLiteral("x1")), QStringLiteral("(select 'x1')")), db::DbError);
 
     EXPECT_THROW(shell::NextNumber(docs, QStringLiteral("NemaKolone")), db::DbError);
     EXPECT_THROW(shell::NextNumberInTable(budzet, QStringLiteral("nematabele"), QStringLiteral("Broj")), db::DbError);
