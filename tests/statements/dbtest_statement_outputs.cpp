@@ -11,6 +11,7 @@
 #include "statements/StatementTemplate.h"
 #include "statements/StatementWorkbook.h"
 #include "testutil/TestDb.h"
+#include "../treasury/WorkbookCells.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -30,19 +31,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/// Every non-empty cell of a sheet as "A1=value" (formulas as written).
 QStringList sheetCells(const QString& path, const QString& sheet)
 {
-    QProcess python;
-    python.start(u"/usr/bin/python3"_s, {u"-c"_s, u"import sys, openpyxl\n"
-                                                  "ws = openpyxl.load_workbook(sys.argv[1])[sys.argv[2]]\n"
-                                                  "for row in ws.iter_rows():\n"
-                                                  "    for c in row:\n"
-                                                  "        if c.value is not None: print(f'{c.coordinate}={c.value}')\n"_s,
-                                         path, sheet});
-    EXPECT_TRUE(python.waitForFinished(-1));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    return treasurytest::ReadSheetCells(path, sheet);
 }
 
 class StatementOutputs : public programtest::ProgramWorld {

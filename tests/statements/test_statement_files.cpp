@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../treasury/WorkbookCells.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -189,19 +191,9 @@ TEST(StatementJson, FileNamesByTheAnnualFlagAndTheSequenceNumber)
     EXPECT_TRUE(statements::JsonFolder(u"/p"_s, 2016).endsWith(u"Obrazac5-Izvoz-Json/Godina2016"_s));
 }
 
-/// Every cell of a sheet of the workbook as "A1=value" (formulas as written).
 QStringList cellsOf(const QString& path, const QString& sheet)
 {
-    QProcess python;
-    python.start(u"/usr/bin/python3"_s, {u"-c"_s, u"import sys, openpyxl\n"
-                                                  "ws = openpyxl.load_workbook(sys.argv[1])[sys.argv[2]]\n"
-                                                  "for row in ws.iter_rows():\n"
-                                                  "    for c in row:\n"
-                                                  "        if c.value is not None: print(f'{c.coordinate}={c.value}')\n"_s,
-                                         path, sheet});
-    EXPECT_TRUE(python.waitForFinished(-1));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    return treasurytest::ReadSheetCells(path, sheet);
 }
 
 TEST(StatementTemplate, SumsStandWhereTheStatementSumsAndColumnFourIsFree)
