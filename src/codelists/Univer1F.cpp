@@ -641,6 +641,24 @@ void TUniver1F::applyExtras(const QString& extras)
         pageLabel(u"LabelKategorija"_s)->setText(u"Vrsta naknade:"_s);
         if (QWidget* toPerson = control(u"2"_s, u"JRDBCheckBoxMySQL4"_s))
             toPerson->setVisible(true);
+        // The grid shows the category's own columns, not the shared table's
+        // bank and register columns.
+        if (list_ && model_) {
+            const std::pair<QString, QString> columns[] = {
+                {u"Sifra"_s, u"Šifra"_s},           {u"Naziv"_s, u"Naziv"_s},
+                {u"kategorija"_s, u"Vrsta naknade"_s}, {u"konto1"_s, u"Konto"_s},
+                {u"prekidac"_s, u"Porez"_s},         {u"M1"_s, u"Neoporezivi iznos"_s},
+                {u"strSifraOsnovaPrimanja"_s, u"Šifra osnova primanja"_s}};
+            QStringList shown;
+            for (const auto& [name, caption] : columns) {
+                if (db::Field* f = list_->findField(name)) {
+                    f->setDisplayLabel(caption);
+                    shown << name;
+                }
+            }
+            if (!shown.isEmpty())
+                ui::showOnlyColumns(DBGrid1, model_, shown);
+        }
     } else if (extras == u"evidence"_s) {
         pageLabel(u"Label4"_s)->setText(u"Račun:"_s);
         show({u"Label11"_s, u"DBEdit5"_s, u"Naziv računa:"_s, u"SrkNaziv"_s});
