@@ -548,6 +548,12 @@ int main(int argc, char** argv)
     framePrompter.modalShot = out.filePath(QStringLiteral("year-closing-") + suffix + QStringLiteral(".png"));
     window.menuItem(QStringLiteral("Zatvaranjeklasa4i71"))->trigger();
     settle(200);
+    // The PPP-PD return's month dialog (cancelled: nothing is written).
+    if (QAction* ppp = window.menuItem(QStringLiteral("PPPPDUgovori1"))) {
+        framePrompter.modalShot = out.filePath(QStringLiteral("ppp-pd-month-") + suffix + QStringLiteral(".png"));
+        ppp->trigger();
+        settle(200);
+    }
     window.menuItem(QStringLiteral("Pristupiadministrator1"))->trigger();
     settle(500);
     if (!window.grab().save(out.filePath(QStringLiteral("access-admin-") + suffix + QStringLiteral(".png"))))
