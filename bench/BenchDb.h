@@ -9,6 +9,7 @@
 
 #include "platform/core/Cp1250.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/ScriptProcessor.h"
 #include "platform/db/SqlLiteral.h"
 #include "shell/PodaciF.h"
@@ -277,6 +278,24 @@ inline void bareSelect(benchmark::State& state, RawClient& client, const QString
         benchmark::DoNotOptimize(rows);
     }
     state.counters["rows"] = static_cast<double>(rows);
+}
+
+/// A window's first screen, as its list and the current row's detail read it
+/// when the window opens: the list opened again, the `column` of the rows one
+/// screen shows (50) read, and the detail (when given) opened with it.
+inline void openFirstScreen(db::Dataset& list, const QString& column, db::Dataset* detail = nullptr)
+{
+    if (detail)
+        detail->close();
+    list.close();
+    list.open();
+    if (detail)
+        detail->open();
+    const int index = list.field(column).index();
+    for (int i = 0; i < 50 && i < list.fetchedCount(); ++i)
+        benchmark::DoNotOptimize(list.valueAt(i, index));
+    if (detail)
+        benchmark::DoNotOptimize(detail->recordCount());
 }
 
 } // namespace bench

@@ -196,15 +196,8 @@ void BM_FirstScreenOf100000Documents(benchmark::State& state)
     db::Dataset& z = *podaci->dataset(QStringLiteral("Zap"));
     db::Dataset& d = *podaci->dataset(QStringLiteral("NaknTr"));
     d.setFilter(QStringLiteral("vrstaNaknade='put'"));
-    for (auto _ : state) {
-        d.close();
-        z.close();
-        z.open();
-        d.open();
-        for (int i = 0; i < 50 && i < z.fetchedCount(); ++i)
-            benchmark::DoNotOptimize(z.valueAt(i, z.field(QStringLiteral("Prezime")).index()));
-        benchmark::DoNotOptimize(d.recordCount());
-    }
+    for (auto _ : state)
+        bench::openFirstScreen(z, QStringLiteral("Prezime"), &d);
 }
 BENCHMARK(BM_FirstScreenOf100000Documents)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -129,12 +129,8 @@ void BM_FirstScreenOf100000Calculations(benchmark::State& state)
     contracts::CreateContractDatasets(*podaci, core::Edition::ProgramBudget);
     db::Dataset& h = *podaci->dataset(QStringLiteral("UgovoriGlTable"));
     h.setFilter(QStringLiteral("VrstaUgovora='autor'"));
-    for (auto _ : state) {
-        h.close();
-        h.open();
-        for (int i = 0; i < 50 && i < h.fetchedCount(); ++i)
-            benchmark::DoNotOptimize(h.valueAt(i, h.field(QStringLiteral("srav")).index()));
-    }
+    for (auto _ : state)
+        bench::openFirstScreen(h, QStringLiteral("srav"));
 }
 BENCHMARK(BM_FirstScreenOf100000Calculations)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -184,15 +180,8 @@ void BM_FirstScreenWithLinesOf100000Calculations(benchmark::State& state)
     db::Dataset& h = *podaci->dataset(QStringLiteral("UgovoriGlTable"));
     db::Dataset& s = *podaci->dataset(QStringLiteral("UgovoriStavkeTable"));
     h.setFilter(QStringLiteral("VrstaUgovora='autor'"));
-    for (auto _ : state) {
-        s.close();
-        h.close();
-        h.open();
-        s.open();
-        for (int i = 0; i < 50 && i < h.fetchedCount(); ++i)
-            benchmark::DoNotOptimize(h.valueAt(i, h.field(QStringLiteral("srav")).index()));
-        benchmark::DoNotOptimize(s.recordCount());
-    }
+    for (auto _ : state)
+        bench::openFirstScreen(h, QStringLiteral("srav"), &s);
 }
 BENCHMARK(BM_FirstScreenWithLinesOf100000Calculations)->Unit(benchmark::kMillisecond)->UseRealTime();
 
