@@ -26,6 +26,7 @@
 #include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -33,6 +34,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -117,6 +119,13 @@ TZaradeF::TZaradeF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
     setAttribute(Qt::WA_DeleteOnClose);
     resize(760, 600);
     auto* outer = new QVBoxLayout(this);
+    // Ctrl+Delete is taken by the window and does nothing, so it never
+    // reaches a grid that would delete its current row.
+    auto* action1 = new QAction(this);
+    action1->setObjectName(u"Action1"_s);
+    action1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    action1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(action1);
 
     DBGrid1 = ui::recordGrid(u"DBGrid1"_s, this);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
@@ -242,6 +251,11 @@ TZaradeF::TZaradeF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
     connect(DBGrid3, &QAbstractItemView::doubleClicked, this,
             [this] { ui::runGuarded([this] { DBGrid3DblClick(); }); });
     journalPage->addWidget(DBGrid3);
+    auto* printJournalAction = new QAction(u"Ispis naloga za knjizenje"_s, DBGrid3);
+    printJournalAction->setObjectName(u"IspisNalogaZaKnjizenje"_s);
+    connect(printJournalAction, &QAction::triggered, this, [this] { ui::runGuarded([this] { DBGrid3DblClick(); }); });
+    DBGrid3->addAction(printJournalAction);
+    DBGrid3->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* postingBar = new QHBoxLayout;
     journalPage->addLayout(postingBar);
     BitBtn7 = new QPushButton(u"Knjiženje stipendija"_s, TabSheet3);

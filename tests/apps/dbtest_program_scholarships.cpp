@@ -203,6 +203,15 @@ TEST_P(ProgramScholarships, KnjizenjeStipendijaPostsTheCalculationAndOtknjizavan
     QMdiSubWindow* print = window->mdiArea()->activeSubWindow();
     ASSERT_NE(print, nullptr);
     EXPECT_EQ(print->widget()->windowTitle(), u"Nalog za knjizenje pomocne knjige"_s);
+    print->close();
+    // The grid's popup command prints it as well.
+    const QList<QAction*> popup = form->DBGrid3->actions();
+    ASSERT_EQ(popup.size(), 1);
+    EXPECT_EQ(popup.front()->text(), u"Ispis naloga za knjizenje"_s);
+    popup.front()->trigger();
+    print = window->mdiArea()->activeSubWindow();
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->widget()->windowTitle(), u"Nalog za knjizenje pomocne knjige"_s);
     window->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->parentWidget()));
     // Again: the guard refuses before any dialog.
     p.expectMessage();
