@@ -1,6 +1,10 @@
 #include "ledger/ImportAmount.h"
 
+#include "platform/office/ExcelAsTable.h"
+
 #include <QRegularExpression>
+
+#include <cmath>
 
 #include <stdexcept>
 
@@ -18,6 +22,20 @@ std::optional<core::Money> ReadImportAmount(const QString& text)
     } catch (const std::invalid_argument&) {
         return std::nullopt;
     }
+}
+
+std::optional<core::Money> ReadCellAmount(const QVariant& cell)
+{
+    if (office::isNumberCell(cell)) {
+        const double v = cell.toDouble();
+        if (!std::isfinite(v))
+            return std::nullopt;
+        return core::Money::fromAmount(v);
+    }
+    const QString t = office::cellText(cell).trimmed();
+    if (t.isEmpty())
+        return core::Money();
+    return ReadImportAmount(t);
 }
 
 } // namespace ledger

@@ -3,6 +3,7 @@
 #include "platform/core/Money.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -13,5 +14,9 @@ namespace ledger {
 /// "-3"). A thousands separator ("1.234,56"), a third decimal or any other
 /// text gives nothing: the import refuses the row instead of guessing.
 std::optional<core::Money> ReadImportAmount(const QString& text);
+
+/// An amount cell of an imported workbook: a number, or a text of one as
+/// ReadImportAmount reads it; an empty cell is 0.
+std::optional<core::Money> ReadCellAmount(const QVariant& cell);
 
 } // namespace ledger

@@ -43,22 +43,6 @@ QDate readSheetDate(const QVariant& cell)
     return QDate(year, month, day);
 }
 
-/// An amount cell: a number, or a text of one with a decimal comma or point
-/// and no thousands separator; an empty cell is 0.
-std::optional<core::Money> readSheetAmount(const QVariant& cell)
-{
-    if (office::isNumberCell(cell)) {
-        const double v = cell.toDouble();
-        if (!std::isfinite(v))
-            return std::nullopt;
-        return core::Money::fromAmount(v);
-    }
-    const QString t = office::cellText(cell).trimmed();
-    if (t.isEmpty())
-        return core::Money();
-    return ReadImportAmount(t);
-}
-
 bool isDateRow(const QVariantList& row)
 {
     const QString b = text(row, B);
@@ -150,7 +134,7 @@ std::optional<std::vector<WorkbookDate>> ReadRequestWorkbook(const office::Sheet
         const int count = withW ? 4 : 3;
         bool chosen = false;
         for (int k = 0; k < count; ++k) {
-            const std::optional<core::Money> a = readSheetAmount(row.value(amounts[k].first));
+            const std::optional<core::Money> a = ReadCellAmount(row.value(amounts[k].first));
             if (!a)
                 return refuse(sheetRow, u"kolona %1: iznos \"%2\" nije ispravan broj."_s.arg(
                                             QString::fromUtf16(amounts[k].second), text(row, amounts[k].first)));

@@ -1,4 +1,5 @@
 #include "ledger/StatementCommands.h"
+#include "ledger/StatementDatasets.h"
 
 #include "ledger/OpeningBalanceImport.h"
 #include "ledger/ProjectCodesImport.h"
@@ -293,7 +294,7 @@ TIzvestajF* OpenConsolidationReport(shell::TGlavnaF& window, const QString& item
     refresh(podaci, u"Obr5Gen"_s);
     refresh(podaci, u"MyIndirKorisnici"_s);
     codelists::PositionOnOwnDirectUser(podaci);
-    refresh(podaci, u"Konsolidacija"_s, u"tekst<>'bold'"_s);
+    refresh(podaci, u"Konsolidacija"_s, kConsolidationRows);
     refresh(podaci, u"Obrazac5Gla"_s, u"dk is not null"_s);
     refresh(podaci, u"Obrazac5Stavke"_s);
     FilterStatementsByPeriod(podaci, StatementPeriod(window));

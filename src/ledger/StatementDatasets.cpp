@@ -62,6 +62,15 @@ void CreateStatementDatasets(shell::TPodaciF& podaci)
     };
     commitsItsWork(rows);
 
+    // The consolidation rows of the current header: no "bold" rows, in the
+    // order of their codes; a typed reason is saved with the row.
+    auto& consolidation =
+        podaci.createDataset<db::TableDataset>(podaci.budzet, u"Konsolidacija"_s, u"obrazac5stavke"_s);
+    consolidation.setMaster(&headers, u"RecGla"_s, u"Record"_s);
+    consolidation.setFilter(kConsolidationRows);
+    consolidation.setSortFields(u"OznakaOP"_s);
+    commitsItsWork(consolidation);
+
     auto& generated = podaci.createDataset<db::TableDataset>(podaci.budzet, u"Obr5Gen"_s, u"obr5gen"_s);
     if (db::Dataset* indirect = podaci.dataset(u"MyIndirKorisnici"_s))
         generated.setMaster(indirect, u"recGla"_s, u"Record"_s);

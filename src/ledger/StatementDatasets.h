@@ -1,16 +1,23 @@
 #pragma once
 
+#include <QString>
+
 namespace shell {
 class TPodaciF;
 }
 
 namespace ledger {
 
+/// The filter of `Konsolidacija`: the rows of the current statement header
+/// that are not "bold" rows (rows without a `tekst` included).
+inline const QString kConsolidationRows = QStringLiteral("(tekst<>'bold' or tekst is null)");
+
 /// Gives the data module the datasets of the budget-execution statements:
 /// `Obrazac5Gla` (statement headers, "DK is not null", under the indirect
 /// users), `Obrazac5Stavke` (their rows; posting a row makes `kolona5` the
 /// sum of `kolona6` to `kolona10`, exact in cents), `Obr5Gen` (generated
-/// statements, new ones not consolidated), and the consolidation's queries
+/// statements, new ones not consolidated), `Konsolidacija` (the rows of the
+/// current header without "bold" rows, by their code), and the consolidation's queries
 /// `NekonsInd` and `KonsRazlikeZbirno` (their texts are set by their users)
 /// with their names and differences. Posts and deletes of the statements
 /// and of the generated statements are committed, a cancel rolls back.

@@ -59,11 +59,6 @@ QString directUserName(shell::TPodaciF& podaci, const QString& code)
         .toString();
 }
 
-QString programFolderOf(shell::TPodaciF& podaci)
-{
-    return QFileInfo(podaci.settings().path()).absolutePath();
-}
-
 bool standard(const ledger::ReportRequest& r)
 {
     return r.edition == core::Edition::Standard;
@@ -134,7 +129,7 @@ void exportWorkbook(shell::TPodaciF& podaci, const ledger::ReportRequest& r, Wor
     WorkbookResult result;
     {
         ui::BusyCursor busy;
-        result = ExportStatementWorkbook(podaci.budzet, request, kind, programFolderOf(podaci),
+        result = ExportStatementWorkbook(podaci.budzet, request, kind, ProgramFolder(podaci),
                                          directUserName(podaci, request.firm.directUser));
     }
     ui::showMessage(result.message());
@@ -151,12 +146,17 @@ void exportJson(shell::TPodaciF& podaci, const ledger::ReportRequest& r)
     {
         ui::BusyCursor busy;
         result = ExportStatementJson(podaci.budzet, request, r.checked(u"CheckBox10"_s), r.text(u"Edit65"_s),
-                                     r.text(u"Edit66"_s), programFolderOf(podaci));
+                                     r.text(u"Edit66"_s), ProgramFolder(podaci));
     }
     ui::showMessage(result.message());
 }
 
 } // namespace
+
+QString ProgramFolder(shell::TPodaciF& podaci)
+{
+    return QFileInfo(podaci.settings().path()).absolutePath();
+}
 
 void InstallStatementOutputs(shell::TPodaciF&, shell::TGlavnaF&)
 {

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <QString>
+
 namespace shell {
 class TPodaciF;
 class TGlavnaF;
 } // namespace shell
 
 namespace statements {
+
+/// The program's folder, where the statement templates are and the
+/// exported workbooks go: the folder of the workstation's settings file.
+QString ProgramFolder(shell::TPodaciF& podaci);
 
 /// The print button of the statement pages of the report window, by the
 /// window's caption: the printed statement ("Izvestaj o izvrsenju

@@ -35,4 +35,11 @@ inline constexpr int kFirstLineRow = 2;
 /// Throws office::OfficeError.
 void WriteStatementTemplate(const QString& path, const std::vector<TemplateLine>& lines);
 
+/// The empty workbook an indirect user fills for its consolidation: the
+/// statement workbook with, behind column 11 of the lines sheet, an
+/// untitled column, "Republika" (the Republic's column again), "Transferi"
+/// (the direct user's transfers, written by the export), "Razlike" (the
+/// Republic's column less the transfers) and "Razlog" (the reason).
+void WriteConsolidationTemplate(const QString& path, const std::vector<TemplateLine>& lines);
+
 } // namespace statements

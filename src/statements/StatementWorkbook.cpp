@@ -81,11 +81,18 @@ namespace {
 constexpr int kFieldPlanned = 3;
 constexpr int kFieldRepublic = 5;
 
-/// The sheet row of each line code: the first row that carries it.
-QHash<QString, int> rowsOfCodes(const office::Workbook& book)
+} // namespace
+
+QHash<QString, int> StatementLineRows(const office::Workbook& book)
 {
-    const int sheet = static_cast<int>(book.sheetNames().indexOf(QString::fromLatin1(kLinesSheet)));
     QHash<QString, int> rows;
+    const QStringList names = book.sheetNames();
+    int sheet = -1;
+    for (int i = 0; i < names.size() && sheet < 0; ++i)
+        if (names[i].compare(QString::fromLatin1(kLinesSheet), Qt::CaseInsensitive) == 0)
+            sheet = i;
+    if (sheet < 0)
+        return rows;
     const QList<QVariantList> cells = book.cells(sheet);
     for (int r = 1; r < cells.size(); ++r) {
         if (cells[r].isEmpty())
@@ -97,13 +104,11 @@ QHash<QString, int> rowsOfCodes(const office::Workbook& book)
     return rows;
 }
 
-bool hasSheets(const QStringList& names)
+bool HasStatementSheets(const QStringList& sheetNames)
 {
-    auto has = [&](const char* name) { return names.contains(QString::fromLatin1(name), Qt::CaseInsensitive); };
+    auto has = [&](const char* name) { return sheetNames.contains(QString::fromLatin1(name), Qt::CaseInsensitive); };
     return has(kLinesSheet) && has(kHeaderSheet);
 }
-
-} // namespace
 
 WorkbookResult WriteStatementWorkbook(db::Connection& budzet, WorkbookKind kind, const QString& programFolder,
                                       const QString& fileName, const WorkbookHeader& header)
@@ -119,7 +124,7 @@ WorkbookResult WriteStatementWorkbook(db::Connection& budzet, WorkbookKind kind,
     } catch (const office::OfficeError&) {
         return {WorkbookOutcome::NotAWorkbook, {}};
     }
-    if (!hasSheets(read->sheetNames()))
+    if (!HasStatementSheets(read->sheetNames()))
         return {WorkbookOutcome::WrongSheets, {}};
 
     const QString lines = QString::fromLatin1(kLinesSheet);
@@ -128,7 +133,7 @@ WorkbookResult WriteStatementWorkbook(db::Connection& budzet, WorkbookKind kind,
         if (!formulas.contains({row, field}))
             book->setCell(lines, row, field, value);
     };
-    const QHash<QString, int> rowOf = rowsOfCodes(*read);
+    const QHash<QString, int> rowOf = StatementLineRows(*read);
     const bool everyColumn = kind == WorkbookKind::Subsidiary;
     const db::ResultSet rows = budzet.query(
         u"select s.OznakaOP, s.kolona4, s.kolona6, s.kolona7, s.kolona8, s.kolona11, s.kolona9, s.kolona10 "

@@ -3,10 +3,15 @@
 #include "statements/StatementFiles.h"
 #include "statements/WorkingStatement.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Connection;
+}
+namespace office {
+class Workbook;
 }
 
 namespace statements {
@@ -19,6 +24,12 @@ inline const QString kWrongSheetsMessage = QStringLiteral("Fajl nije odgovarajuc
 /// "Fajl <name> je uspesno kreiran.", a line break and "Nalazi se na
 /// putanji <folder>" (the folder with its closing separator).
 QString FileCreatedMessage(const QString& path);
+
+/// The sheet row (from 0) of each line code ("Oznaka OP") of a statement
+/// workbook's lines sheet: the first row that carries it.
+QHash<QString, int> StatementLineRows(const office::Workbook& book);
+/// True when a workbook has the lines sheet and the header sheet.
+bool HasStatementSheets(const QStringList& sheetNames);
 
 /// The computation of a workbook's statement.
 const StatementVariant& WorkbookVariant(WorkbookKind kind);

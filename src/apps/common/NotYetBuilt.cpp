@@ -16,9 +16,6 @@ const std::vector<PendingModule>& NotYetBuilt()
     // By module, in the order of the subsystems. Menu items of the module
     // menus are the submenus whose items the module will bring.
     static const std::vector<PendingModule> modules = {
-        {QStringLiteral("ledger"),
-         {// "Konsolidacija" opens the consolidation form of the statements
-          QStringLiteral("Uvozizexcela1")}},
         {QStringLiteral("contracts"),
          {// the collective calculations
           QStringLiteral("Administracijazbirnogobracuna1"), QStringLiteral("Kreirajtezbirniobracun1"),

@@ -23,6 +23,7 @@
 #include "payroll/ScholarshipView.h"
 #include "payroll/ZaradeDM.h"
 #include "compensations/CompensationDatasets.h"
+#include "statements/KonsolidacijaF.h"
 #include "statements/StatementOutputs.h"
 #include "compensations/CompensationListCommands.h"
 #include "treasury/Commands.h"
@@ -66,6 +67,7 @@ shell::StartupHooks ProgramHooks()
         contracts::InstallContractListCommands(podaci, window);
         taxforms::InstallTaxFormCommands(podaci, window);
         statements::InstallStatementOutputs(podaci, window);
+        statements::InstallConsolidationForm(podaci, window);
         compensations::InstallCompensationListCommands(podaci, window);
         // The foreign-pay window's request and posting buttons.
         payroll::InstallForeignPayPageCommands();

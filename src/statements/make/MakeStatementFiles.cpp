@@ -42,6 +42,8 @@ int main(int argc, char** argv)
             for (const auto& [year, name] : workbooks)
                 statements::WriteStatementTemplate(folder.filePath(QString::fromLatin1(name)),
                                                    statements::TemplateLinesOf(layouts.at(QString::fromLatin1(year))));
+            statements::WriteConsolidationTemplate(folder.filePath(QStringLiteral("Obr.5 2005 - Prazan Konsolidacija - 2007.xlsx")),
+                                                   statements::TemplateLinesOf(layouts.at(QStringLiteral("2007"))));
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

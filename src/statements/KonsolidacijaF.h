@@ -1,0 +1,86 @@
+#pragma once
+
+#include "statements/ConsolidationWorkbook.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+
+namespace shell {
+class TGlavnaF;
+class TPodaciF;
+}
+namespace ui {
+class DatasetModel;
+}
+
+namespace statements {
+
+/// The consolidation of indirect users for one statement period: the
+/// indirect users of the direct user (`DBGrid1`, searched by `ComboBox1`
+/// and `Edit1`), the workbook sent to the chosen one ("Izvoz u excel"),
+/// the import of the filled workbook ("Uvoz iz excel-a") and its deletion
+/// ("Brisanje"), whether the period is imported (`Label3`), and the stored
+/// statement with its transfers and differences on the pages
+/// "Konsolidacija" and "Obrazac br 5". F10 prints the open page, F12
+/// refreshes the lists.
+class TKonsolidacijaF : public QWidget {
+    Q_OBJECT
+public:
+    TKonsolidacijaF(shell::TPodaciF& podaci, shell::TGlavnaF& window, int period, QWidget* parent = nullptr);
+
+    QLabel* Label2 = nullptr; ///< the period
+    QComboBox* ComboBox1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    QPushButton* BitBtn3 = nullptr; ///< "Izvoz u excel"
+    QPushButton* BitBtn1 = nullptr; ///< "Uvoz iz excel-a"
+    QPushButton* BitBtn2 = nullptr; ///< "Brisanje"
+    QLabel* Label3 = nullptr;       ///< "Generisan obrazac broj 5" or not
+    QTabWidget* PageControl1 = nullptr;
+    QTableView* DBGrid2 = nullptr; ///< the consolidation rows
+    QTableView* DBGrid3 = nullptr; ///< every row of the statement
+    QCheckBox* CheckBox1 = nullptr; ///< "prikaz nesravnjenih stavki"
+
+    void BitBtn3Click();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void CheckBox1Click();
+    void Edit1Change();
+    /// F10: the open page printed.
+    void Action1Execute();
+    /// F12: the lists read again.
+    void Action2Execute();
+    /// The current indirect user changed: the status of its period.
+    void IndSourceDataChange();
+
+    int period() const { return period_; }
+
+private:
+    IndirectUser currentIndirectUser() const;
+    QString directUser() const;
+    void refreshStatement();
+
+    shell::TPodaciF& podaci_;
+    shell::TGlavnaF& window_;
+    int period_ = 1;
+    QString baseFilter_;
+    ui::DatasetModel* indirectModel_ = nullptr;
+    ui::DatasetModel* rowsModel_ = nullptr;
+    ui::DatasetModel* allRowsModel_ = nullptr;
+};
+
+/// Connects "Konsolidacija" of the consolidation menu: the period asked,
+/// then the consolidation form of that period.
+void InstallConsolidationForm(shell::TPodaciF& podaci, shell::TGlavnaF& window);
+
+/// Opens (or brings forward) the consolidation form of `period`.
+TKonsolidacijaF* OpenConsolidationForm(shell::TGlavnaF& window, int period);
+
+} // namespace statements

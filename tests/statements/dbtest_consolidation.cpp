@@ -1,0 +1,300 @@
+// The consolidation of an indirect user through the real menu item, in both
+// editions: the workbook sent with the transfers of the period, the filled
+// workbook checked and imported as the indirect user's statement with its
+// differences, a second import refused, the unreconciled rows, and the
+// deletion; a workbook with faults changes nothing.
+
+#include "../apps/program_fixture.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/office/ExcelAsTable.h"
+#include "platform/office/Workbook.h"
+#include "platform/office/XlsxTemplate.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "shell/FilterDialogs.h"
+#include "shell/ModuleChoice.h"
+#include "statements/KonsolidacijaF.h"
+#include "statements/StatementTemplate.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+namespace BRENVIK_UNITY_ID {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The sheet's fields.
+constexpr int kRepublic = 5;
+constexpr int kProvince = 6;
+constexpr int kTransfers = 13;
+constexpr int kReason = 15;
+
+class Consolidation : public programtest::ProgramWorld {
+protected:
+    void SetUp() override
+    {
+        ProgramWorld::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        year(u"delete from obrazac5stavkeprazan"_s);
+        const char* lines[][3] = {{"5101", "421100", "Transferi ostalim nivoima"},
+                                  {"5102", "422100", "Transferi organizacijama"},
+                                  {"5103", "791100", "Prihodi iz budzeta"},
+                                  {"5104", "423100", "Usluge"}};
+        for (const auto& l : lines) {
+            year(u"insert into obrazac5stavkeprazan (OznakaOP, Konto, Naziv, kolona4, kolona5, kolona6, kolona7, "
+                 u"kolona8, kolona9, kolona10, kolona11) values ('%1', '%2', '%3', 0, 0, 0, 0, 0, 0, 0, 0)"_s.arg(
+                     QString::fromLatin1(l[0]), QString::fromLatin1(l[1]), QString::fromLatin1(l[2])));
+            layout.push_back({QString::fromLatin1(l[0]), QString::fromLatin1(l[1]), QString::fromLatin1(l[2]), {}});
+        }
+        year(u"insert into mydirkorisnici (Sifra, Naziv) values ('12345', 'Ministarstvo X')"_s);
+        const QString direct = QString::number(admin.lastInsertId());
+        year(u"insert into myindirkorisnici (Sifra, Naziv, RecGla, PIB) values ('0205', 'Skola', "_s + direct
+             + u", '100200300'), ('0206', 'Vrtic', "_s + direct + u", NULL)"_s);
+        // Transfers of the third period to 0205: two accounts meet on line 5101
+        // (the second only in the workbook sent, which takes every account);
+        // 494212 has no line and counts only in the total; a later one and
+        // another indirect user's count nowhere.
+        post(u"2024-09-15"_s, u"494211"_s, 2345600, u"0205"_s);
+        post(u"2024-09-15"_s, u"484211"_s, 1500, u"0205"_s);
+        post(u"2024-08-01"_s, u"494212"_s, 1000400, u"0205"_s);
+        post(u"2024-10-01"_s, u"494211"_s, 9000000, u"0205"_s);
+        post(u"2024-09-15"_s, u"494211"_s, 7000000, u"0206"_s);
+        admin.commit();
+        ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
+        programFolder = QFileInfo(podaci->settings().path()).absolutePath();
+        statements::WriteConsolidationTemplate(
+            QDir(programFolder).filePath(u"Obr.5 2005 - Prazan Konsolidacija - 2007.xlsx"_s), layout);
+        ASSERT_TRUE(files.isValid());
+    }
+
+    void year(const QString& sql) { admin.exec(u"use Kor1God2024"_s), admin.exec(sql); }
+
+    void post(const QString& date, const QString& account, double debit, const QString& indirect)
+    {
+        year(u"insert into finglava (VrstaKnjige, Datum, Opis) values ('Pomocna', '"_s + date + u"', 'Transfer')"_s);
+        year(u"insert into finstavke (RecGla, VrstaKnjige, SifraKonta, Dug, Potrazivanje, sifraDir, SifraIndir) "
+             u"values ("_s
+             + QString::number(admin.lastInsertId()) + u", 'Pomocna', '"_s + account + u"', "_s
+             + QString::number(debit, 'f', 2) + u", 0, '12345', '"_s + indirect + u"')"_s);
+    }
+
+    QVariant scalar(const QString& sql) { return admin.scalar(sql.arg(u"Kor1God2024."_s)); }
+
+    /// "Konsolidacija" chosen, the third period answered; the form.
+    statements::TKonsolidacijaF* open(ui::ScriptedPrompter& p)
+    {
+        p.expectModalRun();
+        shell::TIzborComboF* d = &window->moduleChoice().IzborComboF();
+        QTimer::singleShot(0, d, [d] {
+            d->ComboBox1->setCurrentIndex(2);
+            d->accept();
+        });
+        return choose<statements::TKonsolidacijaF>(u"Konsolidacija"_s, u"Uvozizexcela1"_s);
+    }
+
+    void standOn(const QString& indirect)
+    {
+        db::Dataset* list = podaci->dataset(u"MyIndirKorisnici"_s);
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->locate(u"Sifra"_s, indirect));
+    }
+
+    QString periodFolder() const { return QDir(programFolder).filePath(u"Obrazac5-Izvoz/Godina2024/Period3"_s); }
+
+    /// The exported workbook filled as the indirect user does: its
+    /// identification and, per line code, the Republic's and the province's
+    /// amounts and a reason.
+    QString fill(const QString& exported, const QList<std::pair<int, QVariant>>& header,
+                 const std::map<QString, std::tuple<QVariant, QVariant, QString>>& amounts)
+    {
+        office::XlsxTemplate book = office::XlsxTemplate::open(exported);
+        const office::Workbook read = office::Workbook::open(exported);
+        for (const auto& [field, value] : header)
+            book.setCell(u"Obrazac5Gla"_s, 1, field, value);
+        const QList<QVariantList> cells = read.cells(static_cast<int>(read.sheetNames().indexOf(u"Obrazac5Stavke"_s)));
+        for (int r = 2; r < cells.size(); ++r) {
+            const auto found = amounts.find(office::cellText(cells[r][0]));
+            if (found == amounts.end())
+                continue;
+            const auto& [republic, province, reason] = found->second;
+            book.setCell(u"Obrazac5Stavke"_s, r, kRepublic, republic);
+            book.setCell(u"Obrazac5Stavke"_s, r, kProvince, province);
+            book.setCell(u"Obrazac5Stavke"_s, r, kReason, reason);
+        }
+        const QString path = files.filePath(u"popunjen%1.xlsx"_s.arg(++filled));
+        book.saveAs(path);
+        return path;
+    }
+
+    QList<std::pair<int, QVariant>> identification() const
+    {
+        return {{4, u"Beograd"_s}, {5, u"07001234"_s}, {6, u"8520"_s}, {7, u"100200300"_s}, {8, u"840-123-45"_s}};
+    }
+
+    /// The rows of the stored statement: "code kolona6 kolona7 kolona5 kons razlika razlog".
+    QStringList stored()
+    {
+        QStringList out;
+        for (const auto& r : admin
+                                 .query(u"select s.OznakaOP, s.kolona6, s.kolona7, s.kolona5, s.kons, s.razlika, "
+                                        "coalesce(s.razlog, '') from Kor1God2024.obrazac5stavke s join "
+                                        "Kor1God2024.obrazac5gla g on g.Record=s.RecGla order by s.OznakaOP"_s)
+                                 .rows) {
+            QStringList cells;
+            for (const QVariant& v : r)
+                cells << (v.typeId() == QMetaType::Double ? QString::number(v.toDouble()) : v.toString());
+            out << cells.join(u' ');
+        }
+        return out;
+    }
+
+    std::vector<statements::TemplateLine> layout;
+    QString programFolder;
+    QTemporaryDir files;
+    int filled = 0;
+};
+
+TEST_P(Consolidation, TheWorkbookCarriesTheTransfersAndItsImportTheDifferences)
+{
+    ui::ScriptedPrompter p;
+    statements::TKonsolidacijaF* f = open(p);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), u"Konsolidacija"_s);
+    EXPECT_EQ(f->Label2->text(), u"Period: 01.01 - 30.09"_s);
+    standOn(u"0205"_s);
+    EXPECT_EQ(f->Label3->text(), u"Nije generisan obrazac broj 5"_s);
+
+    // Sent twice: the second file is numbered.
+    for (const char* name : {"Obrazac5Dir12345Indir0205God2024Per3.xlsx", "Obrazac5Dir12345Indir0205God2024Per3_1.xlsx"}) {
+        p.expectMessage();
+        f->BitBtn3->click();
+        ASSERT_FALSE(p.prompts.empty());
+        EXPECT_EQ(p.prompts.back().text, u"Fajl <"_s + QString::fromLatin1(name) + u"> je uspesno kreiran.\r\nNalazi "
+                                         "se na putanji <"_s + QDir::toNativeSeparators(periodFolder() + u'/') + u'>');
+    }
+    const QString exported = QDir(periodFolder()).filePath(u"Obrazac5Dir12345Indir0205God2024Per3.xlsx"_s);
+    {
+        const office::Workbook book = office::Workbook::open(exported);
+        const QList<QVariantList> head = book.cells(static_cast<int>(book.sheetNames().indexOf(u"Obrazac5Gla"_s)));
+        ASSERT_GE(head.size(), 2);
+        EXPECT_EQ(office::cellText(head[1][0]), u"0205"_s);
+        EXPECT_EQ(office::cellText(head[1][2]), u"12345"_s);
+        EXPECT_EQ(office::cellText(head[1][9]), u"01.01.2024"_s);
+        EXPECT_EQ(office::cellText(head[1][10]), u"30.09.2024"_s);
+        EXPECT_EQ(office::cellText(head[1][11]), u"3"_s);
+        QStringList transfers;
+        const QList<QVariantList> rows = book.cells(static_cast<int>(book.sheetNames().indexOf(u"Obrazac5Stavke"_s)));
+        EXPECT_EQ(office::cellText(rows[0][kTransfers]), u"Transferi"_s);
+        for (int r = 2; r < rows.size(); ++r)
+            transfers << office::cellText(rows[r][0]) + u'=' + office::cellText(rows[r].value(kTransfers));
+        // 2 345 600 gives 2346, 1 500 gives 2 (halves to even), both on 5101;
+        // the total of every account on the budget income's line.
+        EXPECT_EQ(transfers.join(u' '), u"5101=2348 5102=0 5103=3348 5104=0"_s);
+    }
+
+    const QString path = fill(exported, identification(),
+                              {{u"5101"_s, {2400, 10, u"Kasni prenos"_s}}, {u"5104"_s, {u"12,5"_s, 0, QString()}}});
+    p.expectFile(path);
+    f->BitBtn1->click();
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(f->Label3->text(), u"Generisan obrazac broj 5"_s);
+    // Only the 49 accounts count in the import: 5101 takes 2346, the total 3346.
+    EXPECT_EQ(stored(), (QStringList{u"5101 2400 10 2410 2346 54 Kasni prenos"_s, u"5102 0 0 0 0 0 "_s,
+                                     u"5103 0 0 0 3346 -3346 "_s, u"5104 12.5 0 12.5 0 12.5 "_s}));
+    EXPECT_EQ(scalar(u"select concat(IK, '/', DK, '/', period, '/', od, '/', do, '/', Sediste) from %1obrazac5gla"_s)
+                  .toString(),
+              u"0205/12345/3/2024-01-01/2024-09-30/Beograd"_s);
+    EXPECT_EQ(scalar(u"select count(*) from %1obr5gen where period=3 and konsolidovan=0"_s).toInt(), 1);
+    // The user's empty fields are filled, a filled one is kept.
+    EXPECT_EQ(scalar(u"select concat(Adresa, '/', MaticniBroj, '/', PIB) from %1myindirkorisnici where Sifra='0205'"_s)
+                  .toString(),
+              u"Beograd/07001234/100200300"_s);
+
+    // The unreconciled rows alone.
+    f->CheckBox1->setChecked(true);
+    f->CheckBox1Click();
+    EXPECT_EQ(f->DBGrid2->model()->rowCount(), 3);
+    f->CheckBox1->setChecked(false);
+    f->CheckBox1Click();
+    EXPECT_EQ(f->DBGrid2->model()->rowCount(), 4);
+
+    // Imported already: refused before the file is asked for.
+    p.expectMessage();
+    f->BitBtn1->click();
+    EXPECT_EQ(p.prompts.back().text, u"Obrazac broj 5 indirektnog korisnika <0205> je vec uvezen\r\nOperacija je "
+                                     "otkazana."_s);
+
+    // "Brisanje" after the question: everything of the period goes.
+    p.expectMessage(ui::Button::Yes);
+    f->BitBtn2->click();
+    EXPECT_EQ(p.prompts.back().caption, u"Upozorenje"_s);
+    EXPECT_EQ(f->Label3->text(), u"Nije generisan obrazac broj 5"_s);
+    EXPECT_EQ(scalar(u"select (select count(*) from %1obrazac5gla) + (select count(*) from %1obrazac5stavke) + "
+                     "(select count(*) from %1obr5gen)"_s)
+                  .toInt(),
+              0);
+    EXPECT_EQ(p.problems(), "");
+}
+
+TEST_P(Consolidation, AWorkbookWithFaultsIsRefusedWithEveryFaultAndChangesNothing)
+{
+    ui::ScriptedPrompter p;
+    statements::TKonsolidacijaF* f = open(p);
+    ASSERT_NE(f, nullptr);
+    standOn(u"0205"_s);
+    p.expectMessage();
+    f->BitBtn3->click();
+    const QString exported = QDir(periodFolder()).filePath(u"Obrazac5Dir12345Indir0205God2024Per3.xlsx"_s);
+    const struct {
+        QList<std::pair<int, QVariant>> header;
+        QVariant amount;
+        QStringList messages;
+    } cases[] = {
+        {{{0, u"0206"_s}, {4, u"Beograd"_s}, {5, u"07001234"_s}, {6, u"8520"_s}, {8, u"840-1"_s}, {11, u"2"_s}},
+         100,
+         {u"Sifra indirektnog korisnika nije odgovarajuca"_s, u"PIB nije upisan\r\nOperacija otkazana."_s,
+          u"Broj izvestajnog perioda se ne slaze sa periodom koji ste izabrali kada ste usli u meni "
+          "Konsolidacija\r\nOperacija otkazana."_s}},
+        {identification(), u"1.234,56"_s, {u"U redu 3, kolona 6: iznos \"1.234,56\" nije ispravan broj.\r\nOperacija otkazana."_s}},
+    };
+    for (const auto& c : cases) {
+        const QString path = fill(exported, c.header, {{u"5101"_s, {c.amount, 0, QString()}}});
+        p.prompts.clear();
+        p.expectFile(path);
+        for (qsizetype i = 0; i < c.messages.size(); ++i)
+            p.expectMessage();
+        f->BitBtn1->click();
+        QStringList shown;
+        for (const ui::Prompt& prompt : p.prompts)
+            if (prompt.kind == ui::Prompt::Kind::Message)
+                shown << prompt.text;
+        EXPECT_EQ(shown, c.messages);
+        EXPECT_EQ(scalar(u"select (select count(*) from %1obrazac5gla) + (select count(*) from %1obr5gen)"_s).toInt(), 0);
+        EXPECT_EQ(f->Label3->text(), u"Nije generisan obrazac broj 5"_s);
+    }
+    // A cancelled file dialog: the connection's message.
+    p.prompts.clear();
+    p.expectFile(QString());
+    p.expectMessage();
+    f->BitBtn1->click();
+    EXPECT_EQ(p.prompts.back().text, u"Izaberite odgovarajuci excel fajl!"_s);
+    EXPECT_EQ(p.problems(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, Consolidation,
+                         ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
+                         programtest::editionName);
+
+} // namespace
+
+} // namespace BRENVIK_UNITY_ID
+} // namespace
