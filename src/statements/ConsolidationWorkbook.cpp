@@ -169,26 +169,19 @@ WorkbookResult ExportConsolidationWorkbook(db::Connection& budzet, const QString
                                            const QString& directUser, const IndirectUser& indirect, int year,
                                            int period)
 {
-    const QString templatePath = QDir(programFolder).filePath(ConsolidationTemplateName(year));
-    if (!QFileInfo(templatePath).isFile())
-        return {WorkbookOutcome::NoTemplate, {}};
-    std::optional<office::XlsxTemplate> book;
-    std::optional<office::Workbook> read;
-    try {
-        book.emplace(office::XlsxTemplate::open(templatePath));
-        read.emplace(office::Workbook::open(templatePath));
-    } catch (const office::OfficeError&) {
-        return {WorkbookOutcome::NotAWorkbook, {}};
-    }
-    if (!HasStatementSheets(read->sheetNames()))
-        return {WorkbookOutcome::WrongSheets, {}};
+    std::optional<StatementTemplateFile> file;
+    if (const WorkbookOutcome opened =
+            OpenStatementTemplate(QDir(programFolder).filePath(ConsolidationTemplateName(year)), file);
+        opened != WorkbookOutcome::Written)
+        return {opened, {}};
+    office::XlsxTemplate* book = &file->book;
 
     const StatementPeriodDates dates = ConsolidationPeriodDates(year, period);
     double total = 0;
     const QHash<QString, double> transfers =
         ConsolidationTransfers(budzet, directUser, indirect.code, dates, QString(), &total);
     const QString lines = QString::fromLatin1(kLinesSheet);
-    const QHash<QString, int> rowOf = StatementLineRows(*read);
+    const QHash<QString, int> rowOf = StatementLineRows(file->read);
     // Every line of the year's layout that the sheet holds: its transfers, or 0.
     for (const auto& r : budzet.query(u"select distinct OznakaOP from obrazac5stavkeprazan"_s).rows) {
         const auto row = rowOf.constFind(r[0].toString().trimmed());
@@ -207,12 +200,7 @@ WorkbookResult ExportConsolidationWorkbook(db::Connection& budzet, const QString
 
     const QString path = ReserveNumberedFile(ConsolidationFolder(programFolder, year, period),
                                              ConsolidationFileName(directUser, indirect.code, year, period));
-    try {
-        book->saveAs(path);
-    } catch (...) {
-        QFile::remove(path);
-        throw;
-    }
+    SaveReservedWorkbook(*book, path);
     return {WorkbookOutcome::Written, path};
 }
 

@@ -110,22 +110,42 @@ bool HasStatementSheets(const QStringList& sheetNames)
     return has(kLinesSheet) && has(kHeaderSheet);
 }
 
+WorkbookOutcome OpenStatementTemplate(const QString& path, std::optional<StatementTemplateFile>& file)
+{
+    if (!QFileInfo(path).isFile())
+        return WorkbookOutcome::NoTemplate;
+    try {
+        file.emplace(StatementTemplateFile{office::XlsxTemplate::open(path), office::Workbook::open(path)});
+    } catch (const office::OfficeError&) {
+        return WorkbookOutcome::NotAWorkbook;
+    }
+    if (!HasStatementSheets(file->read.sheetNames())) {
+        file.reset();
+        return WorkbookOutcome::WrongSheets;
+    }
+    return WorkbookOutcome::Written;
+}
+
+void SaveReservedWorkbook(const office::XlsxTemplate& book, const QString& path)
+{
+    try {
+        book.saveAs(path);
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+}
+
 WorkbookResult WriteStatementWorkbook(db::Connection& budzet, WorkbookKind kind, const QString& programFolder,
                                       const QString& fileName, const WorkbookHeader& header)
 {
-    const QString templatePath = QDir(programFolder).filePath(WorkbookTemplateName(kind, header.activeYear));
-    if (!QFileInfo(templatePath).isFile())
-        return {WorkbookOutcome::NoTemplate, {}};
-    std::optional<office::XlsxTemplate> book;
-    std::optional<office::Workbook> read;
-    try {
-        book.emplace(office::XlsxTemplate::open(templatePath));
-        read.emplace(office::Workbook::open(templatePath));
-    } catch (const office::OfficeError&) {
-        return {WorkbookOutcome::NotAWorkbook, {}};
-    }
-    if (!HasStatementSheets(read->sheetNames()))
-        return {WorkbookOutcome::WrongSheets, {}};
+    std::optional<StatementTemplateFile> file;
+    if (const WorkbookOutcome opened = OpenStatementTemplate(
+            QDir(programFolder).filePath(WorkbookTemplateName(kind, header.activeYear)), file);
+        opened != WorkbookOutcome::Written)
+        return {opened, {}};
+    office::XlsxTemplate* book = &file->book;
+    const office::Workbook* read = &file->read;
 
     const QString lines = QString::fromLatin1(kLinesSheet);
     const auto formulas = book->formulaCells(lines);
@@ -168,12 +188,7 @@ WorkbookResult WriteStatementWorkbook(db::Connection& budzet, WorkbookKind kind,
         book->setCell(head, 1, field, text);
 
     const QString path = ReserveNumberedFile(WorkbookFolder(programFolder, header.activeYear), fileName);
-    try {
-        book->saveAs(path);
-    } catch (...) {
-        QFile::remove(path);
-        throw;
-    }
+    SaveReservedWorkbook(*book, path);
     return {WorkbookOutcome::Written, path};
 }
 

@@ -3,15 +3,17 @@
 #include "statements/StatementFiles.h"
 #include "statements/WorkingStatement.h"
 
+#include "platform/office/Workbook.h"
+#include "platform/office/XlsxTemplate.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace db {
 class Connection;
-}
-namespace office {
-class Workbook;
 }
 
 namespace statements {
@@ -57,6 +59,21 @@ struct WorkbookResult {
     /// What the user is told: the success or the refusal.
     QString message() const;
 };
+
+/// A statement template opened to be filled (`book`) and read (`read`).
+struct StatementTemplateFile {
+    office::XlsxTemplate book;
+    office::Workbook read;
+};
+
+/// Opens the template at `path` into `file`: NoTemplate when there is no
+/// such file, NotAWorkbook when it cannot be read, WrongSheets without the
+/// lines and header sheets, else Written.
+WorkbookOutcome OpenStatementTemplate(const QString& path, std::optional<StatementTemplateFile>& file);
+
+/// Saves a filled template at `path`, a file reserved for it by
+/// ReserveNumberedFile; the reserved file goes when the save fails.
+void SaveReservedWorkbook(const office::XlsxTemplate& book, const QString& path);
 
 /// Writes the working statement (built before) into a new workbook copied
 /// from the year's template: the lines found by their code ("Oznaka OP"),
