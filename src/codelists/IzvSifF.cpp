@@ -556,8 +556,15 @@ ReportDefinition TIzvSifF::TransferiIndKor(ReportDataSource& header, ReportDataS
         return true;
     };
     report::SubDetail& s = def.addSubDetail(lines);
-    const QString amount = correction ? u"razlika"_s : u"iznos"_s;
     s.band.height = kLine;
+    if (mode.isEmpty()) {
+        // The list of indirect users: each one's code and name, no amount.
+        s.band.addField({0, 0, kPortraitWidth, kLine}, u"KomNaz"_s).named(u"KomNaz"_s);
+        bindFields(s.band, lines);
+        addFooter(def, kPortraitWidth);
+        return def;
+    }
+    const QString amount = correction ? u"razlika"_s : u"iznos"_s;
     s.band.addField({0, 0, 60, kLine}, correction ? u"nazivIK"_s : u"EK"_s).named(u"first"_s);
     s.band.addField({62, 0, 88, kLine}, correction ? u"EK"_s : u"nazivEK"_s).named(u"second"_s);
     s.band.addField({152, 0, 38, kLine}, amount, kAmount).align(kRight).named(amount);

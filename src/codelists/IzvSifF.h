@@ -106,7 +106,8 @@ public:
 
     /// "kvote", "apr", "obaveza", "zahtevi" (Istorija); "aprP", "kvoteP" (AprKvote).
     QString LayoutMode;
-    /// "transferi", "transferiPK", "korekcija" (TransferiIndKor).
+    /// "transferi", "transferiPK", "korekcija" (TransferiIndKor); empty: a
+    /// list of indirect users (`KomNaz`) without amounts or a total.
     QString TransfersMode;
     /// 1: Konsolidacija prints and sums the query rows, else the table rows.
     int ConsolidationFromQuery = 0;

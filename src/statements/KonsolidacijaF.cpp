@@ -1,9 +1,10 @@
 #include "statements/KonsolidacijaF.h"
 
+#include "statements/ConsolidationReports.h"
 #include "statements/StatementOutputs.h"
 
 #include "codelists/CodeListCommands.h"
-#include "codelists/IzvSifF.h"
+#include "ledger/IzvestajF.h"
 #include "ledger/StatementCommands.h"
 #include "ledger/StatementDatasets.h"
 #include "platform/db/Dataset.h"
@@ -11,9 +12,6 @@
 #include "platform/office/OfficeError.h"
 #include "platform/office/Workbook.h"
 #include "platform/prompt/Prompter.h"
-#include "platform/report/PageRenderer.h"
-#include "platform/report/ReportDataSource.h"
-#include "platform/report/ReportLayoutEngine.h"
 #include "platform/ui/DatasetButtons.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
@@ -325,7 +323,7 @@ void TKonsolidacijaF::BitBtn1Click()
         ui::showMessage(QString::fromStdString(refused.what()));
         return;
     }
-    refreshStatement();
+    refreshStatement(u"insert"_s);
 }
 
 void TKonsolidacijaF::BitBtn2Click()
@@ -345,11 +343,15 @@ void TKonsolidacijaF::BitBtn2Click()
         ui::BusyCursor busy;
         DeleteConsolidation(podaci_.budzet, u.record, period_);
     }
-    refreshStatement();
+    refreshStatement(u"delete"_s);
 }
 
-void TKonsolidacijaF::refreshStatement()
+void TKonsolidacijaF::refreshStatement(const QString& operation)
 {
+    // The other workstations read the statements again too.
+    for (const QString& name : {u"Obr5Gen"_s, u"Obrazac5Gla"_s, u"Obrazac5Stavke"_s})
+        if (db::Dataset* d = podaci_.dataset(name))
+            podaci_.WriteRefreshNote(*d, shell::ChangeNote, operation, QString(), 0);
     for (const QString& name : {u"Obr5Gen"_s, u"Obrazac5Gla"_s, u"Obrazac5Stavke"_s, u"Konsolidacija"_s})
         refreshKeeping(podaci_, name);
     IndSourceDataChange();
@@ -371,27 +373,26 @@ void TKonsolidacijaF::CheckBox1Click()
 
 void TKonsolidacijaF::Action1Execute()
 {
-    const bool consolidation = PageControl1->currentIndex() == 0;
-    db::Dataset* rows = dataset(podaci_, consolidation ? u"Konsolidacija"_s : u"Obrazac5Stavke"_s);
-    db::Dataset* headers = dataset(podaci_, u"Obrazac5Gla"_s);
-    if (!rows || !headers || !rows->active() || rows->isEmpty()) {
+    if (PageControl1->currentIndex() == 0) {
+        db::Dataset* rows = dataset(podaci_, u"Konsolidacija"_s);
+        if (!rows || !rows->active() || rows->isEmpty()) {
+            ui::showMessage(kNothingImported);
+            return;
+        }
+        // Printed with the unreconciled rows alone, which stay shown.
+        if (!CheckBox1->isChecked()) {
+            CheckBox1->setChecked(true);
+            CheckBox1Click();
+        }
+        PrintConsolidationDifferences(podaci_, {});
+        return;
+    }
+    db::Dataset* rows = dataset(podaci_, u"Obrazac5Stavke"_s);
+    if (!rows || !rows->active() || rows->isEmpty()) {
         ui::showMessage(kNothingImported);
         return;
     }
-    if (consolidation && !CheckBox1->isChecked()) {
-        CheckBox1->setChecked(true);
-        CheckBox1Click();
-    }
-    codelists::TIzvSifF form(codelists::ActiveFirmFrame(podaci_));
-    report::DatasetSource header(*headers);
-    report::DatasetSource lines(*rows);
-    const IndirectUser u = currentIndirectUser();
-    report::ReportDefinition def = form.Konsolidacija(header, lines, lines, u.code + u' ' + u.name);
-    const report::PageDocument document = report::ReportLayoutEngine().run(def);
-    ui::prompter().modalForm(u"TIzvFinF"_s, [&document] {
-        report::previewDocument(document);
-        return 1;
-    });
+    PrintIndirectUserStatement(podaci_, {}, period_);
 }
 
 void TKonsolidacijaF::Action2Execute()
@@ -430,8 +431,9 @@ TKonsolidacijaF* OpenConsolidationForm(shell::TGlavnaF& window, int period)
     return sub ? qobject_cast<TKonsolidacijaF*>(sub->widget()) : nullptr;
 }
 
-void InstallConsolidationForm(shell::TPodaciF&, shell::TGlavnaF& window)
+void InstallConsolidationForm(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
+    InstallConsolidationReports(podaci, window);
     shell::TGlavnaF* w = &window;
     window.onMenuItem(u"Uvozizexcela1"_s, ui::guarded([w] {
                           if (ledger::ChooseStatementPeriod(*w))

@@ -65,7 +65,9 @@ public:
 private:
     IndirectUser currentIndirectUser() const;
     QString directUser() const;
-    void refreshStatement();
+    /// After an import or a deletion (`operation`): the change noted for the
+    /// other workstations and the statement's lists read again.
+    void refreshStatement(const QString& operation);
 
     shell::TPodaciF& podaci_;
     shell::TGlavnaF& window_;

@@ -6,6 +6,7 @@
 
 #include "../apps/program_fixture.h"
 
+#include "ledger/IzvestajF.h"
 #include "platform/db/Dataset.h"
 #include "platform/office/ExcelAsTable.h"
 #include "platform/office/Workbook.h"
@@ -18,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -157,6 +159,59 @@ protected:
         return out;
     }
 
+    /// The workbook of 0205 sent, filled and imported through the form.
+    void importFilled(statements::TKonsolidacijaF& f, ui::ScriptedPrompter& p)
+    {
+        standOn(u"0205"_s);
+        p.expectMessage();
+        f.BitBtn3->click();
+        const QString exported = QDir(periodFolder()).filePath(u"Obrazac5Dir12345Indir0205God2024Per3.xlsx"_s);
+        const QString path = fill(exported, identification(),
+                                  {{u"5101"_s, {2400, 10, u"Kasni prenos"_s}}, {u"5104"_s, {u"12,5"_s, 0, QString()}}});
+        p.expectFile(path);
+        f.BitBtn1->click();
+    }
+
+    /// A page-6 item of the consolidation menu (the third period answered
+    /// where it asks); its print button pressed on indirect user 0205; the
+    /// preview's lines, or (`message`) the message shown instead.
+    QStringList printPage6(const QString& item, bool asks, const std::function<void(ledger::TIzvestajF&)>& set = {},
+                           bool message = false)
+    {
+        ui::ScriptedPrompter p;
+        if (asks) {
+            p.expectModalRun();
+            shell::TIzborComboF* d = &window->moduleChoice().IzborComboF();
+            QTimer::singleShot(0, d, [d] {
+                d->ComboBox1->setCurrentIndex(2);
+                d->accept();
+            });
+        }
+        ledger::TIzvestajF* f = choose<ledger::TIzvestajF>(u"Konsolidacija"_s, item);
+        EXPECT_NE(f, nullptr) << item.toStdString();
+        if (!f)
+            return {};
+        standOn(u"0205"_s);
+        if (set)
+            set(*f);
+        f->setLastPreview({});
+        if (message)
+            p.expectMessage();
+        else
+            p.expectModal(1);
+        f->control<QPushButton>(u"BitBtn3"_s)->click();
+        if (p.prompts.empty() || p.prompts.back().kind == ui::Prompt::Kind::Message) {
+            const QString text = p.prompts.empty() ? QString() : p.prompts.back().text;
+            p.dismiss();
+            return {u"message: "_s + text};
+        }
+        QStringList lines;
+        for (int i = 0; i < f->lastPreview().pageCount(); ++i)
+            lines += f->lastPreview().page(i).lines();
+        f->parentWidget()->close();
+        return lines;
+    }
+
     std::vector<statements::TemplateLine> layout;
     QString programFolder;
     QTemporaryDir files;
@@ -288,6 +343,70 @@ TEST_P(Consolidation, AWorkbookWithFaultsIsRefusedWithEveryFaultAndChangesNothin
     f->BitBtn1->click();
     EXPECT_EQ(p.prompts.back().text, u"Izaberite odgovarajuci excel fajl!"_s);
     EXPECT_EQ(p.problems(), "");
+}
+
+TEST_P(Consolidation, ThePageSixReportsPrintTheStoredStatementsAndTheTransfers)
+{
+    {
+        ui::ScriptedPrompter p;
+        statements::TKonsolidacijaF* f = open(p);
+        ASSERT_NE(f, nullptr);
+        importFilled(*f, p);
+        ASSERT_EQ(p.problems(), "");
+        f->parentWidget()->close();
+    }
+    const auto joined = [](const QStringList& lines) { return lines.join(u'\n'); };
+
+    // The differences of 0205: the rows with one only.
+    QString text = joined(printPage6(u"Razlikeposlekonsolidacije1"_s, true));
+    EXPECT_TRUE(text.contains(u"421100"_s) && text.contains(u"54,00"_s) && text.contains(u"423100"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"422100"_s)) << text.toStdString();
+    // "zbirno": classes 4 to 6 of every statement, 2 412,50 against 2 346.
+    text = joined(printPage6(u"Razlikeposlekonsolidacije1"_s, true, [](ledger::TIzvestajF& f) {
+        f.control<QCheckBox>(u"CheckBox13"_s)->setChecked(true);
+    }));
+    EXPECT_TRUE(text.contains(u"0205 Skola"_s) && text.contains(u"2.412,50"_s) && text.contains(u"66,50"_s))
+        << text.toStdString();
+
+    // The stored statement itself, only its own rows.
+    text = joined(printPage6(u"IzvestajoizvrsenjubudzetaObrazacbroj51"_s, true));
+    EXPECT_TRUE(text.contains(u"U periodu od 01.01.2024 do 30.09.2024"_s) && text.contains(u"2.400"_s))
+        << text.toStdString();
+
+    // The ledger's transfers between the two dates: 49 accounts only, in dinars.
+    text = joined(printPage6(u"Izvestajotransferimapoindirektnimkorisnicima1"_s, false, [](ledger::TIzvestajF& f) {
+        f.control<QDateEdit>(u"DateTimePicker5"_s)->setDate(QDate(2024, 1, 1));
+        f.control<QDateEdit>(u"DateTimePicker6"_s)->setDate(QDate(2024, 9, 30));
+    }));
+    EXPECT_TRUE(text.contains(u"494211"_s) && text.contains(u"2.345.600,00"_s) && text.contains(u"3.346.000,00"_s))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(u"484211"_s)) << text.toStdString();
+
+    // The correction request lists the differences; the list of users not consolidated names 0206 alone.
+    text = joined(printPage6(u"Zahtevzakorekcijutransferapreknjizavanje1"_s, true));
+    EXPECT_TRUE(text.contains(u"Skola"_s) && text.contains(u"421100"_s)) << text.toStdString();
+    text = joined(printPage6(u"Spisakindirektnihkorisnikakojinisukonsolidovani1"_s, true));
+    EXPECT_TRUE(text.contains(u"0206 Vrtic"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"0205 Skola"_s)) << text.toStdString();
+
+    // Nothing stored (deleted in the form): the reports say so instead.
+    {
+        ui::ScriptedPrompter p;
+        statements::TKonsolidacijaF* f = open(p);
+        ASSERT_NE(f, nullptr);
+        standOn(u"0205"_s);
+        p.expectMessage(ui::Button::Yes);
+        f->BitBtn2->click();
+        ASSERT_EQ(p.problems(), "");
+        f->parentWidget()->close();
+    }
+    EXPECT_EQ(printPage6(u"Zahtevzakorekcijutransferapreknjizavanje1"_s, true, {}, true),
+              QStringList{u"message: Zahtev je prazan.\r\nOperacija otkazana!"_s});
+    EXPECT_EQ(printPage6(u"Razlikeposlekonsolidacije1"_s, true, {}, true).join(u" "_s).toStdString(),
+              "message: Izabrani indirektni korisnik nema uvezen obrazac broj 5 za izabrani period.\r\n"
+              "Operacija otkazana!");
+    text = joined(printPage6(u"Spisakindirektnihkorisnikakojinisukonsolidovani1"_s, true));
+    EXPECT_TRUE(text.contains(u"0205 Skola"_s) && text.contains(u"0206 Vrtic"_s)) << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, Consolidation,

@@ -1,0 +1,329 @@
+#include "statements/ConsolidationReports.h"
+
+#include "codelists/IzvSifF.h"
+#include "ledger/IzvestajF.h"
+#include "ledger/StatementCommands.h"
+#include "platform/core/Money.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/prompt/Prompter.h"
+#include "platform/report/ReportDataSource.h"
+#include "platform/report/ReportLayoutEngine.h"
+#include "shell/GlavnaF.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
+
+#include <memory>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace statements {
+
+namespace {
+
+const QString kDifferencesCaption = u"Razlike posle konsolidacije indirektnih korisnika"_s;
+const QString kStatementCaption = u"Izvestaj o izvrsenju budzeta (Obrazac broj 5) - indirektni korisnici"_s;
+const QString kRequestTransfersCaption = u"Izvestaj o transferima po indirektnim korisnicima"_s;
+const QString kLedgerTransfersCaption = u"Izvestaj o transferima po indirektnim korisnicima (iz pomocne knjige)"_s;
+const QString kCorrectionCaption = u"Zahtev za korekciju transfera - preknjizavanje"_s;
+const QString kNotConsolidatedCaption = u"Spisak indirektnih korisnika koji nisu konsolidovani"_s;
+const QString kNotImported = u"Izabrani indirektni korisnik nema uvezen obrazac broj 5 za izabrani period."_s;
+const QString kUnreconciledRows = u" and razlika<>0"_s;
+
+struct Users {
+    QString directCode;
+    QString directName;
+    qint64 directRecord = 0;
+    QString indirectCode;
+    QString indirectName;
+};
+
+QString fieldText(const db::Dataset* d, const QString& field)
+{
+    if (!d || !d->active() || d->isEmpty() || !d->findField(field))
+        return {};
+    const QVariant v = d->field(field).value();
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+/// The active firm's direct user and the chosen indirect user.
+Users usersOf(shell::TPodaciF& podaci)
+{
+    Users u;
+    u.directCode = podaci.konfig
+                       .scalar(u"select SifraDir from kor where Broj="_s
+                               + db::sql::integer(podaci.session().ActiveFirmNumber))
+                       .toString()
+                       .trimmed();
+    const db::ResultSet direct = podaci.budzet.query(u"select Record, Naziv from mydirkorisnici where Sifra="_s
+                                                     + db::sql::text(u.directCode) + u" order by Record limit 1"_s);
+    if (!direct.empty()) {
+        u.directRecord = direct.rows[0][0].toLongLong();
+        u.directName = direct.rows[0][1].toString();
+    }
+    const db::Dataset* indirect = podaci.dataset(u"MyIndirKorisnici"_s);
+    u.indirectCode = fieldText(indirect, u"Sifra"_s);
+    u.indirectName = fieldText(indirect, u"Naziv"_s);
+    return u;
+}
+
+QString shortDate(const QDate& d)
+{
+    return d.toString(u"dd.MM.yyyy"_s);
+}
+
+/// The period row the layouts print under their title ("od ... do ...").
+std::unique_ptr<report::MemoryDataSource> periodRow(const QDate& from, const QDate& to)
+{
+    auto header = std::make_unique<report::MemoryDataSource>(QStringList{u"od"_s, u"do"_s});
+    header->addRow({from, to});
+    return header;
+}
+
+QDate periodEnd(int year, int period)
+{
+    const int month = 3 * std::clamp(period, 1, 4);
+    return QDate(year, month, QDate(year, month, 1).daysInMonth());
+}
+
+/// The rows of `sql` as a source with the columns `names`.
+std::unique_ptr<report::MemoryDataSource> rowsOf(db::Connection& budzet, const QString& sql, const QStringList& names)
+{
+    auto out = std::make_unique<report::MemoryDataSource>(names);
+    for (const auto& r : budzet.query(sql).rows)
+        out->addRow(QVariantList(r.begin(), r.end()));
+    return out;
+}
+
+void preview(const ledger::ReportRequest& request, report::ReportDefinition& def)
+{
+    std::optional<report::PageDocument> document;
+    {
+        ui::BusyCursor busy;
+        document = report::ReportLayoutEngine().run(def);
+    }
+    ledger::PreviewReport(request, *document);
+}
+
+/// Report A: the differences of every stored statement summed per header.
+void printDifferenceSummary(shell::TPodaciF& podaci, const ledger::ReportRequest& request)
+{
+    const Users u = usersOf(podaci);
+    auto lines = std::make_unique<report::MemoryDataSource>(
+        QStringList{u"KomNaz"_s, u"Obr5"_s, u"transferi"_s, u"razlika"_s});
+    const db::ResultSet rows = podaci.budzet.query(
+        u"select i.Sifra, i.Naziv, sum(s.kolona6), sum(s.kons) from obrazac5gla g join obrazac5stavke s on "
+        u"s.RecGla=g.Record join myindirkorisnici i on i.Sifra=g.IK and i.RecGla="_s
+        + db::sql::integer(u.directRecord) + u" where g.DK="_s + db::sql::text(u.directCode)
+        + u" and left(s.Konto, 1) in ('4', '5', '6') and coalesce(s.tekst, '')<>'bold' group by g.Record, i.Sifra, "
+          u"i.Naziv order by i.Sifra, g.Record"_s);
+    for (const auto& r : rows.rows) {
+        const core::Money statement = core::Money::fromAmount(r[2].toDouble());
+        const core::Money transfers = core::Money::fromAmount(r[3].toDouble());
+        lines->addRow({r[0].toString() + u' ' + r[1].toString(), statement.toDouble(), transfers.toDouble(),
+                       (statement - transfers).toDouble()});
+    }
+    const int year = podaci.session().ActiveYear;
+    auto header = periodRow(QDate(year, 1, 1), QDate(year, 12, 31));
+    codelists::TIzvSifF form(codelists::ActiveFirmFrame(podaci));
+    report::ReportDefinition def = form.KonsRazlikeZbirno(*header, *lines);
+    def.title = u"Razlike posle konsolidacije (zbirno)"_s;
+    preview(request, def);
+}
+
+/// Reports B and C: the transfers to the chosen indirect user between the
+/// page's two dates, per account.
+void printTransfers(shell::TPodaciF& podaci, const ledger::ReportRequest& request, bool fromLedger)
+{
+    const Users u = usersOf(podaci);
+    const QDate from = request.values.value(u"DateTimePicker5"_s).toDate();
+    const QDate to = request.values.value(u"DateTimePicker6"_s).toDate();
+    const QString range = u" between "_s + db::sql::date(from) + u" and "_s + db::sql::date(to);
+    const QString sql =
+        fromLedger
+            ? u"select s.SifraKonta, (select k.Naziv from konta k where k.Konto=s.SifraKonta limit 1), sum(s.Dug) "
+              u"from finstavke s join finglava d on d.Record=s.RecGla where s.SifraKonta like '49%' and d.Datum"_s
+                  + range + u" and s.SifraIndir="_s + db::sql::text(u.indirectCode) + u" and s.SifraDir="_s
+                  + db::sql::text(u.directCode) + u" group by s.SifraIndir, s.SifraKonta order by s.SifraKonta"_s
+            : u"select s.EK, (select k.Naziv from konta k where k.Konto=s.EK limit 1), sum(s.Iznos) from "
+              u"prilogstavke3 s join priloggla3 d on d.Record=s.RecFin where d.Placen=1 and d.DatumPlacanja"_s
+                  + range + u" and s.IK="_s + db::sql::text(u.indirectCode) + u" and s.DK="_s
+                  + db::sql::text(u.directCode) + u" group by s.IK, s.EK order by s.EK"_s;
+    auto lines = rowsOf(podaci.budzet, sql, {u"EK"_s, u"nazivEK"_s, u"iznos"_s});
+    if (lines->rowCount() == 0) {
+        ui::showMessage(fromLedger ? u"Izabrani indirektni korisnik nema nijedan proknjizen transfer u pomocnu "
+                                     "knjigu.\r\nOperacija otkazana"_s
+                                   : u"Izabrani indirektni korisnik nema nijedan placen transfer za izabrani "
+                                     "period\r\nOperacija otkazana"_s);
+        return;
+    }
+    auto header = periodRow(from, to);
+    codelists::TIzvSifF form(codelists::ActiveFirmFrame(podaci));
+    form.TransfersMode = fromLedger ? u"transferiPK"_s : u"transferi"_s;
+    report::ReportDefinition def = form.TransferiIndKor(
+        *header, *lines, u"Izveštaj o transferima sredstava - "_s + u.indirectCode + u' ' + u.indirectName);
+    def.title = u"Izveštaj o transferima sredstava"_s;
+    preview(request, def);
+}
+
+/// Report D: every stored statement row of the period with a difference,
+/// per indirect user and account.
+void printCorrectionRequest(shell::TPodaciF& podaci, const ledger::ReportRequest& request, int period)
+{
+    const Users u = usersOf(podaci);
+    auto lines = rowsOf(
+        podaci.budzet,
+        u"select coalesce(i.Naziv, d.IK), s.Konto, s.razlika, s.razlogTrezor, s.razlog from obrazac5gla d join "
+        u"obrazac5stavke s on s.RecGla=d.Record left join myindirkorisnici i on i.Record=d.RecGla where "
+        u"s.razlika<>0 and d.period="_s
+            + db::sql::integer(period) + u" and d.DK is not null and s.tekst is null order by d.IK, s.Konto"_s,
+        {u"nazivIK"_s, u"EK"_s, u"razlika"_s, u"razlogTrezor"_s, u"razlog"_s});
+    if (lines->rowCount() == 0) {
+        ui::showMessage(u"Zahtev je prazan.\r\nOperacija otkazana!"_s);
+        return;
+    }
+    const int year = podaci.session().ActiveYear;
+    auto header = periodRow(QDate(year, 1, 1), periodEnd(year, period));
+    codelists::TIzvSifF form(codelists::ActiveFirmFrame(podaci));
+    form.TransfersMode = u"korekcija"_s;
+    report::ReportDefinition def = form.TransferiIndKor(
+        *header, *lines, u"Zahtev za korekciju transfera - preknjižavanje, za direktnog korisnika: "_s + u.directName);
+    def.title = u"Zahtev za korekciju transfera - preknjižavanje"_s;
+    preview(request, def);
+}
+
+/// Report E: the direct user's indirect users without a statement of the period.
+void printNotConsolidated(shell::TPodaciF& podaci, const ledger::ReportRequest& request, int period)
+{
+    const Users u = usersOf(podaci);
+    auto lines = rowsOf(podaci.budzet,
+                        u"select concat(i.Sifra, ' ', coalesce(i.Naziv, '')) from myindirkorisnici i left join "
+                        u"obr5gen o on o.recGla=i.Record and o.period="_s
+                            + db::sql::integer(period) + u" where i.RecGla="_s + db::sql::integer(u.directRecord)
+                            + u" and o.record is null order by i.Sifra"_s,
+                        {u"KomNaz"_s});
+    if (lines->rowCount() == 0) {
+        ui::showMessage(u"Svi indirektni korisnici su konsolidovani\r\nOperacija otkazana!"_s);
+        return;
+    }
+    const int year = podaci.session().ActiveYear;
+    auto header = periodRow(QDate(year, 1, 1), periodEnd(year, period));
+    codelists::TIzvSifF form(codelists::ActiveFirmFrame(podaci));
+    form.TransfersMode.clear();
+    report::ReportDefinition def = form.TransferiIndKor(
+        *header, *lines, u"Spisak indirektnih korisnika koji nisu konsolidovani, za direktnog korisnika: "_s
+                             + u.directName);
+    def.title = kNotConsolidatedCaption;
+    preview(request, def);
+}
+
+} // namespace
+
+void PrintConsolidationDifferences(shell::TPodaciF& podaci, const ledger::ReportRequest& request)
+{
+    db::Dataset* rows = podaci.dataset(u"Konsolidacija"_s);
+    db::Dataset* all = podaci.dataset(u"Obrazac5Stavke"_s);
+    db::Dataset* headers = podaci.dataset(u"Obrazac5Gla"_s);
+    if (!rows || !all || !headers)
+        return;
+    const QString filter = rows->filter();
+    struct Restore {
+        shell::TPodaciF& podaci;
+        db::Dataset& rows;
+        QString filter;
+        ~Restore()
+        {
+            rows.setFilter(filter);
+            if (rows.active())
+                podaci.RefreshKeepPosition(rows);
+        }
+    } restore{podaci, *rows, filter};
+    rows->setFilter(QString(filter).remove(kUnreconciledRows) + kUnreconciledRows);
+    if (rows->active())
+        podaci.RefreshKeepPosition(*rows);
+    else
+        rows->open();
+    if (rows->isEmpty()) {
+        const bool imported = all->active() && !all->isEmpty();
+        ui::showMessage(imported ? u"Izabrani indirektni korisnik nema razlike izmedju transfera i obrasca broj "
+                                   "5.\r\nOperacija otkazana!"_s
+                                 : kNotImported + u"\r\nOperacija otkazana!"_s);
+        return;
+    }
+    const Users u = usersOf(podaci);
+    codelists::TIzvSifF form(codelists::ActiveFirmFrame(podaci));
+    report::DatasetSource header(*headers);
+    report::DatasetSource lines(*rows);
+    report::ReportDefinition def = form.Konsolidacija(header, lines, lines, u.indirectCode + u' ' + u.indirectName);
+    preview(request, def);
+}
+
+void PrintIndirectUserStatement(shell::TPodaciF& podaci, const ledger::ReportRequest& request, int period)
+{
+    db::Dataset* all = podaci.dataset(u"Obrazac5Stavke"_s);
+    db::Dataset* headers = podaci.dataset(u"Obrazac5Gla"_s);
+    if (!all || !headers || !all->active() || all->isEmpty() || !headers->active() || headers->isEmpty()) {
+        ui::showMessage(kNotImported + u"\r\nOperacija otkazana"_s);
+        return;
+    }
+    const Users u = usersOf(podaci);
+    const QString which = u" and ik="_s + db::sql::text(u.indirectCode) + u" and dk="_s + db::sql::text(u.directCode)
+                          + u" and period="_s + db::sql::integer(period);
+    const QStringList cuts = {u"and oznakaOp<'5164'"_s, u"and (oznakaOp>='5164' and oznakaOp<'5404')"_s,
+                              u"and oznakaOp>'5403'"_s};
+    std::vector<std::unique_ptr<report::MemoryDataSource>> parts;
+    const QStringList names = {u"OznakaOP"_s, u"Konto"_s, u"Naziv"_s, u"kolona4"_s, u"kolona5"_s, u"kolona6"_s,
+                               u"kolona7"_s, u"kolona8"_s, u"kolona9"_s, u"kolona10"_s};
+    for (const QString& cut : cuts)
+        parts.push_back(rowsOf(podaci.budzet,
+                               u"select s.oznakaop, s.konto, s.naziv, s.kolona4, s.kolona5, s.kolona6, s.kolona7, "
+                               u"s.kolona8, s.kolona9, s.kolona10 from obrazac5gla g join obrazac5stavke s on "
+                               u"g.record=s.recgla where 1=1"_s
+                                   + which + u' ' + cut + u" order by s.oznakaOP"_s,
+                               names));
+    report::DatasetSource header(*headers);
+    codelists::StatementSetup setup;
+    setup.title = u"IZVEŠTAJ O IZVRŠENJU BUDŽETA"_s;
+    setup.period = u"U periodu od "_s + shortDate(headers->field(u"od"_s).asDate()) + u" do "_s
+                   + shortDate(headers->field(u"do"_s).asDate());
+    setup.budgetUser = u.indirectName;
+    setup.directUser = u.directName;
+    const QString footer = podaci.konfig.scalar(u"select footer from opcije limit 1"_s).toString();
+    setup.footers = {footer, footer, footer};
+    codelists::TIzvSifF form(codelists::ActiveFirmFrame(podaci));
+    std::optional<report::PageDocument> document;
+    {
+        ui::BusyCursor busy;
+        document = form.Obrazac5(header, *parts[0], *parts[1], *parts[2], setup);
+    }
+    ledger::PreviewReport(request, *document);
+}
+
+void InstallConsolidationReports(shell::TPodaciF&, shell::TGlavnaF& window)
+{
+    using ledger::ReportRequest;
+    shell::TGlavnaF* w = &window;
+    ledger::RegisterReportBuilder(kDifferencesCaption, [](shell::TPodaciF& p, const ReportRequest& r) {
+        if (r.checked(u"CheckBox13"_s))
+            printDifferenceSummary(p, r);
+        else
+            PrintConsolidationDifferences(p, r);
+    });
+    ledger::RegisterReportBuilder(kStatementCaption, [w](shell::TPodaciF& p, const ReportRequest& r) {
+        PrintIndirectUserStatement(p, r, ledger::StatementPeriod(*w));
+    });
+    ledger::RegisterReportBuilder(kRequestTransfersCaption,
+                                  [](shell::TPodaciF& p, const ReportRequest& r) { printTransfers(p, r, false); });
+    ledger::RegisterReportBuilder(kLedgerTransfersCaption,
+                                  [](shell::TPodaciF& p, const ReportRequest& r) { printTransfers(p, r, true); });
+    ledger::RegisterReportBuilder(kCorrectionCaption, [w](shell::TPodaciF& p, const ReportRequest& r) {
+        printCorrectionRequest(p, r, ledger::StatementPeriod(*w));
+    });
+    ledger::RegisterReportBuilder(kNotConsolidatedCaption, [w](shell::TPodaciF& p, const ReportRequest& r) {
+        printNotConsolidated(p, r, ledger::StatementPeriod(*w));
+    });
+}
+
+} // namespace statements
