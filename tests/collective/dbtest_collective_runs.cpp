@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
@@ -336,6 +337,15 @@ TEST_P(CollectiveRuns, TheGridIsSavedAsWorkbookHtmlAndText)
             << p.prompts.front().value.toStdString();
         EXPECT_TRUE(QFile::exists(files.filePath(name))) << name.toStdString();
     }
+    // A file that cannot be written: its message, nothing left behind.
+    {
+        ui::ScriptedPrompter p;
+        p.expectFile(files.filePath(u"missing/a.txt"_s));
+        p.expectMessage();
+        f->Izvozutextfajltxt1->trigger();
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_FALSE(QDir(files.filePath(u"missing"_s)).exists());
+    }
     QFile html(files.filePath(u"a.html"_s));
     ASSERT_TRUE(html.open(QIODevice::ReadOnly));
     const QString page = QString::fromUtf8(html.readAll());
@@ -348,6 +358,82 @@ TEST_P(CollectiveRuns, TheGridIsSavedAsWorkbookHtmlAndText)
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines[1].startsWith(u"Anic Ana"_s));
     EXPECT_TRUE(lines[1].contains(u"57.061,34"_s));
+}
+
+TEST_P(CollectiveRuns, AWorkContractRunCalculatesEachPersonAsAWorkContractOfNormedCosts)
+{
+    y(u"insert into zaposleni (Status, Sifra, SifraGla, Naziv, strUgVrste_IKSifra, strUgVrste_OveravaSifra, "
+      "strUgVrste_OdobravaSifra, strPPP_OVP, strUgVrste_FKSifra, blnUgVrste_PIO, prekidac, strUgVrste_EKSifra, "
+      "strUgVrste_PEKSifra, strUgVrste_IzFSifra, strUgVrste_PIFSifra, strUgVrste_SPSifra, strUgVrste_ProgramSifra, "
+      "strPASifra, strUgVrste_VrstaIspl, curUgVrste_Iznos, strUgVrste_BrUgovora, strUgVrste_EK7Sifra) values "
+      "('UgVrste', 'U01', 1, 'Predavanja', 'IK1', 'OV', 'OD', '601', 'F1', 1, 0, '423591', '01', '01', '0', 'SP1', "
+      "'PR1', 'PA1', 'u bruto iznosu', 5000, 'U-1', '121111')"_s);
+    y(u"update zaposleni set strUgVrste_Sifra='U01', strUgVrste_BrUg=if(Sifra='0001', 'OWN', '') "
+      "where Sifra in ('0001', '0002')"_s);
+    y(u"update zaposleni set curUgVrste_Iznos=if(Sifra='0001', 10000, 0) where Sifra in ('0001', '0002')"_s);
+    admin.commit();
+
+    // Without the contract constants: message 2062, nothing written.
+    EXPECT_EQ(runFromMenu(u"UgovorDelo"_s, u"Kreirajtezbirniobracun1"_s, u"U01"_s, 1).size(), 1);
+    EXPECT_EQ(one(u"select count(*) from ugovorigl"_s), "0");
+
+    y(u"update sifrarnici set AutoriPD=10, AutoriPIO=25, Porodiljsko=10, KorektivniFaktor=20 "
+      "where Sifrarnik='Konstante'"_s);
+    admin.commit();
+    EXPECT_EQ(runFromMenu(u"UgovorDelo"_s, u"Kreirajtezbirniobracun1"_s, u"U01"_s, 0), QStringList());
+    EXPECT_EQ(one(u"select BrojObracuna, VrstaUgovora, SifraVrstaUgovora, VrstaObracuna, date(DatumIsplate), IK, FK, "
+                  "strPPP_OVP, Bruto, IznosNormTroskova, PorezDohodak, DoprinosPIO, RecFin from ugovorigl"_s),
+              std::string("1|delo|U01|normirani|2024-03-10|IK1|") + (pb() ? "" : "F1")
+                  + "|601|12500.00|2500.00|1000.00|2500.00|0");
+    // The person's own amount and contract number, else the sub-kind's; the
+    // standard edition keeps the project on the line and no FK or program
+    // activity.
+    EXPECT_EQ(rows(u"select SifraZaposlenog, BrojDokumenta, Brojugovora, Iznos, BrutoDelo, Bruto, IznosNormTroskova, "
+                   "OporeziviPrihod, PorezDohodak, DoprinosPIO, Neto, Konto, SP, coalesce(strFK, ''), "
+                   "coalesce(strPASifra, ''), strProgram_Sifra, KontoPlac from ugovoristavke order by BrojDokumenta"_s),
+              QStringList({u"0001|1|OWN|10000.00|10000.00|8333.33|1666.67|6666.66|666.67|1666.66|6000.00|423591|%1|%2|%3|PR1|121111"_s,
+                           u"0002|2|U-1|5000.00|5000.00|4166.67|833.33|3333.34|333.33|833.34|3000.00|423591|%1|%2|%3|PR1|121111"_s})
+                  .join(u'\n')
+                  .arg(pb() ? QString() : u"SP1"_s, pb() ? u"F1"_s : QString(), pb() ? u"PA1"_s : QString())
+                  .toStdString());
+    EXPECT_EQ(one(u"select Neto from ugovorigl"_s),
+              one(u"select sum(Neto) from ugovoristavke"_s)) << "the header's totals are its lines'";
+    TfrmBrenvik_UgZbirni* f = runWindow();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->cxGrid3->rowCount(), 2);
+    EXPECT_EQ(f->cxGrid3->item(0, 3)->text(), u"1.666,67"_s) << "the normed costs";
+    EXPECT_EQ(f->cxGrid3->item(0, 9)->text(), QString()) << "no reduction column for work contracts";
+    EXPECT_EQ(one(u"select count(*) from priloggla5"_s), "0") << "a work-contract run makes no requests";
+}
+
+TEST_P(CollectiveRuns, TheEditionsStoreTheMonthAndTheClassificationEachInItsOwnWay)
+{
+    y(u"update zaposleni set strUgVrste_FKSifra='F1' where Sifra='P01'"_s);
+    y(u"insert into kvote (Konto, FK, strProgram, strPA, strSP, m1, m1TK) values "
+      "('423', 'F1', '', 'PA1', '', 1e9, 1e9), ('423', 'F1', '', '', '', 1e9, 1e9)"_s);
+    admin.commit();
+    ui::ScriptedPrompter p;
+    p.expectModalRun();
+    QTimer::singleShot(0, [&] {
+        auto& d = TfrmBrenvik_HelpPregled::of(*podaci);
+        d.cxLookupComboBox2->setCurrentIndex(d.cxLookupComboBox2->findData(u"P01"_s));
+        d.cxDateEdit2->setDate(QDate(2024, 1, 20));
+        d.cxDateEdit9->setDate(QDate(2024, 1, 25));
+        d.cxComboBox2->setCurrentIndex(0); // "Januar"
+        d.Label4->click();
+    });
+    window->SwitchModule(nullptr, window->menu(u"Plate"_s));
+    item(u"MenuItem263"_s)->trigger();
+    EXPECT_EQ(p.problems(), "");
+    // January: 1 (the standard edition 0). The requests' classification
+    // comes from the lines (the standard edition's from its header, which
+    // alone carries it there).
+    EXPECT_EQ(one(u"select intMesec, FK from ugovorigl"_s), pb() ? "1|" : "0|F1");
+    EXPECT_EQ(one(u"select count(*) from ugovoristavke where coalesce(strFK, '')='F1'"_s), pb() ? "3" : "0");
+    EXPECT_EQ(rows(u"select distinct s.FK from prilogstavke5 s union select distinct s.FK from prilogstavke s"_s),
+              "F1");
+    EXPECT_EQ(rows(u"select distinct date(dattimCreated) = curdate() from priloggla5"_s), pb() ? "0" : "1");
+    EXPECT_EQ(rows(u"select distinct date(DatumIsplate) from priloggla"_s), pb() ? "2024-01-25" : "2024-01-20");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, CollectiveRuns,
