@@ -59,10 +59,8 @@ Env* env = nullptr;
 
 void clearDocuments()
 {
-    db::Connection& c = env->world.admin();
-    for (const char* t : {"priloggla", "priloggla5", "prilogstavke", "prilogstavke5", "prilogveza", "ugovorigl",
-                          "ugovoristavke"})
-        c.exec(QStringLiteral("delete from Kor1God2024.") + QString::fromLatin1(t));
+    bench::clearYearTables(env->world, {"priloggla", "priloggla5", "prilogstavke", "prilogstavke5", "prilogveza",
+                                        "ugovorigl", "ugovoristavke"});
 }
 
 /// The program's data module, quiet.
