@@ -7,6 +7,7 @@
 #include "platform/db/Transaction.h"
 #include "requests/CommandRows.h"
 #include "requests/DraftSession.h"
+#include "shell/PaymentReferences.h"
 #include "shell/PodaciF.h"
 
 using namespace Qt::StringLiterals;
@@ -220,8 +221,10 @@ private:
             } else {
                 r.recipientAccount = recipients_.of(recipient).first;
                 r.model97 = true;
-                r.reference = component == RequestComponent::Deduction ? u"601"_s + p.jmbg
-                                                                        : constants_.measure2Reference;
+                // Model 97 wants its check digits in front of the reference.
+                r.reference = component == RequestComponent::Deduction
+                    ? shell::ReferenceCheckDigits(u"601"_s + p.jmbg) + u"-601"_s + p.jmbg
+                    : constants_.measure2Reference;
             }
             requests_.push_back(std::move(r));
         };

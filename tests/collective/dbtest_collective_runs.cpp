@@ -10,8 +10,10 @@
 #include "collective/CollectiveRunRequests.h"
 #include "collective/CollectiveRunWindow.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/office/Workbook.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/GenerationParamsDialog.h"
+#include "shell/PaymentReferences.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -248,6 +250,31 @@ TEST_P(CollectiveRuns, PensionAtTheThresholdAndSmallNetsGetNoRequest)
               "0001");
 }
 
+TEST_P(CollectiveRuns, TheReductionAndTheDeductionArePaidApartFromTheNet)
+{
+    // 80 000 with the reduction on (4 000) and a deduction of 1 000.
+    y(u"update zaposleni set blnPlateMereVlade=1, strRacunOdbitak='MV02' where Sifra='P01'"_s);
+    y(u"update zaposleni set strPlate_Sifra=if(Sifra='0001', 'P01', ''), curUgVrste_Iznos=80000, dblOdbitak=1000 "
+      "where Status='autor'"_s);
+    admin.commit();
+    EXPECT_EQ(runSalary(), QStringList());
+    EXPECT_EQ(one(u"select Neto, dblOdbitak, dblOdbitak2, dblPlateNetoSaOdbitkom from ugovoristavke"_s),
+              "80000.00|4000.00|1000.00|75000.00");
+    // The program-budget edition pays the reduction and the deduction to
+    // the recipients of the contract constants, the standard edition both
+    // to the configuration's; each under its own commitment.
+    const std::string reduction = pb() ? "MV01|840-8-88|" + shell::ReferenceCheckDigits(u"6010101990710001"_s).toStdString()
+                                             + "-6010101990710001|97|4000.00"
+                                       : "MV02|840-9-99|" + shell::ReferenceCheckDigits(u"6010101990710001"_s).toStdString()
+                                             + "-6010101990710001|97|4000.00";
+    EXPECT_EQ(rows(u"select g.SifraKomitenta, g.RacunKomitenta, g.GenBroj, coalesce(g.Modul, ''), g.Iznos from "
+                   "priloggla g where g.Iznos in (75000, 4000, 1000) order by g.Iznos desc"_s),
+              "0001|160-1-1|P1||75000.00\n" + reduction + "\nMV02|840-9-99|97-555|97|1000.00");
+    EXPECT_EQ(one(u"select count(*) from priloggla5 c join priloggla g on g.strBrojZahtevaPO=c.BrojZahteva "
+                  "where g.Iznos in (75000, 4000, 1000) and c.Iznos=g.Iznos"_s),
+              "3");
+}
+
 TEST_P(CollectiveRuns, AFailureLeavesNothingHalfWrittenAndRequestsAreNotWrittenTwice)
 {
     // A line that cannot be stored: no header either.
@@ -346,6 +373,12 @@ TEST_P(CollectiveRuns, TheGridIsSavedAsWorkbookHtmlAndText)
         EXPECT_EQ(p.problems(), "");
         EXPECT_FALSE(QDir(files.filePath(u"missing"_s)).exists());
     }
+    // The workbook keeps the amounts as numbers under the grid's captions.
+    const QList<QVariantList> cells = office::Workbook::open(files.filePath(u"a.xlsx"_s)).cells(0);
+    ASSERT_EQ(cells.size(), 4);
+    EXPECT_EQ(cells[0].value(3).toString(), u"Normirani troškovi"_s);
+    EXPECT_EQ(cells[1].value(0).toString(), u"Anic Ana"_s);
+    EXPECT_DOUBLE_EQ(cells[1].value(2).toDouble(), 57061.34);
     QFile html(files.filePath(u"a.html"_s));
     ASSERT_TRUE(html.open(QIODevice::ReadOnly));
     const QString page = QString::fromUtf8(html.readAll());
