@@ -275,6 +275,31 @@ TEST_P(CollectiveRuns, TheReductionAndTheDeductionArePaidApartFromTheNet)
               "3");
 }
 
+TEST_P(CollectiveRuns, ACalculationStaysWithoutRequestsWhenTheBudgetRefusesOrNothingIsDue)
+{
+    // No quota for the budget line: the check's refusal, the calculation
+    // stays unmarked and no request is written.
+    y(u"delete from kvote"_s);
+    admin.commit();
+    const QStringList refusal = runSalary(u"P01"_s, 1);
+    ASSERT_EQ(refusal.size(), 1);
+    EXPECT_EQ(one(u"select count(*), max(RecFin) from ugovorigl"_s), "1|0");
+    EXPECT_EQ(one(u"select count(*) from ugovoristavke"_s), "3");
+    EXPECT_EQ(one(u"select (select count(*) from priloggla5) + (select count(*) from priloggla)"_s), "0");
+
+    // A configuration without persons: a header without totals, an empty
+    // grid, no requests.
+    y(u"update zaposleni set strPlate_Sifra='' where Status='autor'"_s);
+    admin.commit();
+    EXPECT_EQ(runSalary(), QStringList());
+    EXPECT_EQ(one(u"select BrojObracuna, coalesce(Bruto, 'prazno'), RecFin from ugovorigl order by Record desc "
+                  "limit 1"_s),
+              "2|prazno|0");
+    ASSERT_NE(runWindow(), nullptr);
+    EXPECT_EQ(runWindow()->cxGrid3->rowCount(), 0);
+    EXPECT_EQ(runWindow()->Label1->text(), u"Broj lica za obračun: 0"_s);
+}
+
 TEST_P(CollectiveRuns, AFailureLeavesNothingHalfWrittenAndRequestsAreNotWrittenTwice)
 {
     // A line that cannot be stored: no header either.
