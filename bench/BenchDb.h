@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 /// The source tree's schema folder (bench/BenchPaths.cpp).
@@ -157,6 +158,14 @@ inline void createFirmYear(World& world, const QString& firm)
     world.create(QStringLiteral("Kor1God2024"), QStringLiteral("godina.sql"));
     if (!firm.isEmpty())
         world.admin().exec(QStringLiteral("insert into konfiguracija.kor ") + firm);
+}
+
+/// Empties the tables of `Kor1God2024` named, before an iteration writes
+/// its documents again.
+inline void clearYearTables(World& world, std::initializer_list<const char*> tables)
+{
+    for (const char* t : tables)
+        world.admin().exec(QStringLiteral("delete from Kor1God2024.") + QString::fromLatin1(t));
 }
 
 /// The data module of a benchmark user on firm 1, year 2024 (`Kor1God2024`

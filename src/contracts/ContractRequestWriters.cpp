@@ -100,8 +100,13 @@ RowValues RequestWriter::calculationColumns(const QDate& paid, core::Money amoun
         {u"pripremaDatum"_s, SqlDate(c_.today)},
         {u"odobravaDatum"_s, SqlDate(c_.today)},
         {u"overavaDatum"_s, SqlDate(c_.today)},
-        {u"VrstaDod2"_s, db::sql::text(h.kind == u"delo"_s ? h.subKind : QString())},
+        {u"VrstaDod2"_s, db::sql::text(SubKindSelects(h.kind) ? h.subKind : QString())},
     };
+}
+
+bool RequestWriter::stampedToday() const
+{
+    return c_.edition == core::Edition::Standard || (c_.collective && c_.header.kind == u"stimulacije"_s);
 }
 
 void RequestWriter::writeCommitment(PlannedRequest& r)
@@ -116,13 +121,16 @@ void RequestWriter::writeCommitment(PlannedRequest& r)
     RowValues header = commitments_->take();
     r.commitmentNumber = commitments_->last;
     header << RowValues{{u"SifraKorisnika"_s, db::sql::text(c_.firm.directUser)}}
-           << calculationColumns(h.date, amount);
+           << calculationColumns(c_.collective && !standard ? h.paymentDate : h.date, amount);
     header << RowValues{
         {u"Primalac"_s, db::sql::text(c_.fixedText)},
         {u"blnTrezor"_s, u"0"_s},
-        {u"strDocType"_s, db::sql::text(standard ? u"04"_s : u"05"_s)},
-        {u"dattimCreated"_s, SqlDate(standard ? c_.today : h.date)},
-        {u"dattimDokument"_s, SqlDate(standard ? c_.today : h.paymentDate)},
+        // A bonus commitment is a document of its own type.
+        {u"strDocType"_s, db::sql::text(standard                                             ? u"04"_s
+                                        : c_.collective && h.kind == u"stimulacije"_s ? u"07"_s
+                                                                                      : u"05"_s)},
+        {u"dattimCreated"_s, SqlDate(stampedToday() ? c_.today : h.date)},
+        {u"dattimDokument"_s, SqlDate(stampedToday() ? c_.today : h.paymentDate)},
         // The commitment takes the recipient of the request written under it.
         {u"SifraKomitenta"_s, db::sql::text(r.recipient)},
         {u"RacunKomitenta"_s, db::sql::text(r.recipientAccount.left(30))},
@@ -135,8 +143,8 @@ void RequestWriter::writeCommitment(PlannedRequest& r)
     const PlannedLine& first = r.lines.front();
     const QDate due = standard ? h.date : h.paymentDate;
     const QDate datpl = due.isValid() ? QDate(s.ActiveYear, due.month(), due.day()) : QDate();
-    const QString text = !c_.fixedText.isEmpty() ? c_.fixedText
-                         : standard        ? r.commitmentText + QString::number(h.number)
+    const QString text = !c_.fixedText.isEmpty()       ? c_.fixedText
+                         : standard || c_.collective ? r.commitmentText + QString::number(h.number)
                                            : r.commitmentText + u" ;Redni br.ug: "_s + QString::number(h.number);
     RowValues line{
         {u"RecFin"_s, db::sql::integer(key)},
@@ -222,8 +230,8 @@ void RequestWriter::write(PlannedRequest& r)
         header << RowValues{
             {u"blnTrezor"_s, u"0"_s},
             {u"strDocType"_s, db::sql::text(standard ? u"04"_s : u"05"_s)},
-            {u"dattimCreated"_s, SqlDate(standard ? c_.today : h.date)},
-            {u"dattimDokument"_s, SqlDate(standard ? c_.today : h.paymentDate)},
+            {u"dattimCreated"_s, SqlDate(stampedToday() ? c_.today : h.date)},
+            {u"dattimDokument"_s, SqlDate(stampedToday() ? c_.today : h.paymentDate)},
         };
     }
     if (withCommitment) {
@@ -266,7 +274,8 @@ void RequestWriter::write(PlannedRequest& r)
                               {u"PodRB"_s, db::sql::text(r.commitmentLine)}};
             if (!standard) {
                 line << RowValues{{u"PASifra"_s, db::sql::text(r.activity)}};
-                if (r.component == RequestComponent::Net)
+                // A bonus kind's obligation account goes on its tax line too.
+                if (r.component == RequestComponent::Net || !l.ek2.isEmpty())
                     line << RowValues{{u"EK2"_s, db::sql::text(l.ek2)}};
             }
         }

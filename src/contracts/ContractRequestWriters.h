@@ -62,6 +62,10 @@ struct RequestWriteContext {
     /// When set, the text of every line and the recipient text of a new
     /// commitment, in place of the prefix and the calculation's number.
     QString fixedText = {};
+    /// A collective run's requests: every header dated with the
+    /// calculation's payment date, commitment texts followed by the
+    /// calculation's number alone, a bonus run's stamped today.
+    bool collective = false;
 };
 
 /// Writes the requests on the data module's firm-year connection inside
@@ -89,6 +93,8 @@ public:
 private:
     struct Series;
     QList<std::pair<QString, QString>> calculationColumns(const QDate& paid, core::Money amount) const;
+    /// Whether `dattimCreated` and `dattimDokument` are today.
+    bool stampedToday() const;
     void copyRecipientToCommitment(const PlannedRequest& r);
 
     const RequestWriteContext& c_;

@@ -18,9 +18,8 @@ const std::vector<PendingModule>& NotYetBuilt()
     static const std::vector<PendingModule> modules = {
         {QStringLiteral("contracts"),
          {// the collective calculations
-          QStringLiteral("Administracijazbirnogobracuna1"), QStringLiteral("Kreirajtezbirniobracun1"),
-          QStringLiteral("MenuItem214"), QStringLiteral("MenuItem263"), QStringLiteral("MenuItem274"),
-          QStringLiteral("MenuItem275"),
+          QStringLiteral("Administracijazbirnogobracuna1"), QStringLiteral("MenuItem214"),
+          QStringLiteral("MenuItem274"),
           // the reports
           QStringLiteral("Rekapitulacijapoautorima1"),
           QStringLiteral("Zbirnarekapitulacijapoautorimazaodredjeniperiod1"), QStringLiteral("Obracunpoautorima1"),

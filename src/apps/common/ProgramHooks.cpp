@@ -4,6 +4,7 @@
 
 #include "budget/Commands.h"
 #include "codelists/Commands.h"
+#include "collective/CollectiveRunWindow.h"
 #include "contracts/ContractDatasets.h"
 #include "contracts/ContractListCommands.h"
 #include "contracts/ContractWindows.h"
@@ -65,6 +66,7 @@ shell::StartupHooks ProgramHooks()
         contracts::InstallContractCommands(podaci, window);
         contracts::InstallPppCommands(podaci, window);
         contracts::InstallContractListCommands(podaci, window);
+        collective::InstallCollectiveRuns(podaci, window);
         taxforms::InstallTaxFormCommands(podaci, window);
         statements::InstallStatementOutputs(podaci, window);
         statements::InstallConsolidationForm(podaci, window);
