@@ -44,7 +44,7 @@ bool isSynthetic(const QString& account)
 
 } // namespace
 
-void WriteStatementTemplate(const QString& path, const std::vector<TemplateLine>& lines)
+void WriteStatementTemplate(const QString& path, const std::vector<TemplateLine>& lines, bool consolidation)
 {
     office::XlsxWriter book(path);
 
@@ -64,6 +64,16 @@ void WriteStatementTemplate(const QString& path, const std::vector<TemplateLine>
     for (int c = 0; c < 11; ++c) {
         sheet.write(0, c, QString::fromUtf16(titles[c]));
         sheet.write(1, c, c + 1);
+    }
+    // The consolidation's columns behind the form's.
+    constexpr int kRepublic = 12;
+    constexpr int kTransfers = 13;
+    constexpr int kDifference = 14;
+    if (consolidation) {
+        sheet.write(0, kRepublic, u"Republika"_s);
+        sheet.write(0, kTransfers, u"Transferi"_s);
+        sheet.write(0, kDifference, u"Razlike"_s);
+        sheet.write(0, kDifference + 1, u"Razlog"_s);
     }
 
     QHash<QString, int> rowOfCode;
@@ -115,6 +125,10 @@ void WriteStatementTemplate(const QString& path, const std::vector<TemplateLine>
             if (c != kSocialInsurance)
                 sources << cell(row, c);
         sheet.writeFormula(row, kTotal, u"="_s + sources.join(u'+'));
+        if (consolidation) {
+            sheet.writeFormula(row, kRepublic, u"="_s + cell(row, kFirstSource));
+            sheet.writeFormula(row, kDifference, u"="_s + cell(row, kRepublic) + u'-' + cell(row, kTransfers));
+        }
     }
 
     office::XlsxSheet& print = book.addSheet(QString::fromLatin1(kPrintSheet));
