@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 
 namespace update {
 
@@ -11,9 +12,9 @@ namespace {
 constexpr char kHeaderMark[] = "BKUPDPL1";
 constexpr char kTrailerMark[] = "BKUPDEND";
 constexpr qint64 kTrailerSize = 16;
-// Fast compression: the programs are most of the payload and the build
-// writes it on every change of either edition.
-constexpr int kCompressionLevel = 1;
+// A cryptographic hash that Qt computes several times faster than SHA-256.
+constexpr auto kDigest = QCryptographicHash::Blake2b_256;
+constexpr qint64 kBlock = 1 << 20;
 
 QDataStream& prepared(QDataStream& s)
 {
@@ -24,12 +25,12 @@ QDataStream& prepared(QDataStream& s)
 
 } // namespace
 
-QByteArray FileSha256(const QString& path)
+QByteArray FileDigest(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QCryptographicHash hash(kDigest);
     if (!hash.addData(&f))
         return {};
     return hash.result();
@@ -66,9 +67,7 @@ Payload Payload::open(const QString& path)
     p.path_ = path;
     for (quint32 i = 0; i < count; ++i) {
         PayloadEntry e;
-        quint8 compressed = 0;
-        in >> e.resource >> e.fileName >> e.size >> e.storedSize >> compressed >> e.sha256;
-        e.compressed = compressed != 0;
+        in >> e.resource >> e.fileName >> e.size >> e.digest;
         p.entries_.push_back(e);
     }
     if (in.status() != QDataStream::Ok)
@@ -76,8 +75,8 @@ Payload Payload::open(const QString& path)
     qint64 offset = f.pos();
     for (PayloadEntry& e : p.entries_) {
         e.offset = offset;
-        offset += e.storedSize;
-        if (e.size < 0 || e.storedSize < 0 || offset > f.size() - kTrailerSize)
+        offset += e.size;
+        if (e.size < 0 || offset > f.size() - kTrailerSize)
             throw broken();
     }
     return p;
@@ -86,45 +85,53 @@ Payload Payload::open(const QString& path)
 QByteArray Payload::read(const PayloadEntry& entry) const
 {
     QFile f(path_);
-    QByteArray stored;
+    QByteArray bytes;
     if (f.open(QIODevice::ReadOnly) && f.seek(entry.offset))
-        stored = f.read(entry.storedSize);
-    if (stored.size() != entry.storedSize)
+        bytes = f.read(entry.size);
+    if (bytes.size() != entry.size)
         throw PayloadError(
             QStringLiteral("Fajl %1 nije moguce procitati iz programa.").arg(entry.fileName).toStdString());
-    QByteArray bytes = entry.compressed ? qUncompress(stored) : stored;
-    if (bytes.size() != entry.size)
-        throw PayloadError(QStringLiteral("Fajl %1 u programu je ostecen.").arg(entry.fileName).toStdString());
     return bytes;
+}
+
+bool Payload::extract(const PayloadEntry& entry, QIODevice& out) const
+{
+    QFile f(path_);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(entry.offset))
+        return false;
+    for (qint64 left = entry.size; left > 0;) {
+        const QByteArray block = f.read(std::min(left, kBlock));
+        if (block.isEmpty() || out.write(block) != block.size())
+            return false;
+        left -= block.size();
+    }
+    return true;
 }
 
 void WritePayload(QIODevice& out, const std::vector<PayloadSource>& items)
 {
-    std::vector<QByteArray> blobs;
     QByteArray header;
     QDataStream h(&header, QIODevice::WriteOnly);
     prepared(h);
     h.writeRawData(kHeaderMark, 8);
     h << quint32(items.size());
     for (const PayloadSource& item : items) {
-        QFile f(item.path);
-        if (!f.open(QIODevice::ReadOnly))
-            throw PayloadError(
-                QStringLiteral("Fajl %1 nije moguce procitati: %2").arg(item.path, f.errorString()).toStdString());
-        const QByteArray bytes = f.readAll();
-        QByteArray stored = qCompress(bytes, kCompressionLevel);
-        // Kept as they are when compression gains less than a tenth.
-        const bool compressed = stored.size() < bytes.size() - bytes.size() / 10;
-        if (!compressed)
-            stored = bytes;
-        h << item.resource << item.fileName << qint64(bytes.size()) << qint64(stored.size())
-          << quint8(compressed ? 1 : 0) << QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-        blobs.push_back(std::move(stored));
+        const QFileInfo info(item.path);
+        const QByteArray digest = FileDigest(item.path);
+        if (!info.isFile() || digest.isEmpty())
+            throw PayloadError(QStringLiteral("Fajl %1 nije moguce procitati.").arg(item.path).toStdString());
+        h << item.resource << item.fileName << qint64(info.size()) << digest;
     }
     const qint64 start = out.pos();
     bool ok = out.write(header) == header.size();
-    for (const QByteArray& blob : blobs)
-        ok = ok && out.write(blob) == blob.size();
+    for (const PayloadSource& item : items) {
+        QFile f(item.path);
+        ok = ok && f.open(QIODevice::ReadOnly);
+        while (ok && !f.atEnd()) {
+            const QByteArray block = f.read(kBlock);
+            ok = !block.isEmpty() && out.write(block) == block.size();
+        }
+    }
     QByteArray trailer(kTrailerMark, 8);
     QDataStream t(&trailer, QIODevice::WriteOnly | QIODevice::Append);
     prepared(t) << start;

@@ -21,10 +21,8 @@ struct PayloadEntry {
     QString resource;
     QString fileName;
     qint64 size = 0; ///< bytes of the item
-    qint64 storedSize = 0; ///< bytes in the payload (compressed or not)
-    qint64 offset = 0; ///< where its stored bytes start in the file
-    bool compressed = false;
-    QByteArray sha256; ///< of the item's bytes
+    qint64 offset = 0; ///< where its bytes start in the file
+    QByteArray digest; ///< FileDigest of the item's bytes
 };
 
 /// What the build puts into the payload: an item's names and its file.
@@ -35,10 +33,10 @@ struct PayloadSource {
 };
 
 /// The payload appended to the update program's executable: a header that
-/// lists every item with its size and SHA-256, the items' bytes (zlib-
-/// compressed where that saves space), and a trailer of 16 bytes at the very
-/// end (a mark and the header's offset), so the program finds it by reading
-/// its own file from the end. Nothing is read before open().
+/// lists every item with its size and digest, the items' bytes as they are,
+/// and a trailer of 16 bytes at the very end (a mark and the header's
+/// offset), so the program finds it by reading its own file from the end.
+/// Nothing is read before open().
 class Payload {
 public:
     /// Reads the header of the payload at the end of `path`. Throws
@@ -46,9 +44,11 @@ public:
     static Payload open(const QString& path);
 
     const std::vector<PayloadEntry>& entries() const { return entries_; }
-    /// The item's bytes, uncompressed. Throws PayloadError when they cannot
-    /// be read or do not match their size.
+    /// The item's bytes. Throws PayloadError when they cannot be read.
     QByteArray read(const PayloadEntry& entry) const;
+    /// Writes the item's bytes to `out` block by block; false when they
+    /// cannot be read or written.
+    bool extract(const PayloadEntry& entry, QIODevice& out) const;
 
 private:
     QString path_;
@@ -60,7 +60,8 @@ private:
 /// output cannot be written.
 void WritePayload(QIODevice& out, const std::vector<PayloadSource>& items);
 
-/// The SHA-256 of a file's bytes, read in blocks; empty when it cannot be read.
-QByteArray FileSha256(const QString& path);
+/// The digest (BLAKE2b-256) of a file's bytes, read in blocks; empty when it
+/// cannot be read.
+QByteArray FileDigest(const QString& path);
 
 } // namespace update

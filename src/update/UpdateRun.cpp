@@ -7,9 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 
 #include <filesystem>
 #include <system_error>
@@ -63,40 +63,34 @@ QFileDevice::Permissions permissionsFor(const QString& target, const UpdateItem&
     return p;
 }
 
-/// Copies `source` to a new temporary file in `folder` (named after `name`)
-/// and checks the copy's bytes against `sha256`; answers the copy's path.
-/// Throws RunFailure naming `name`.
-QString checkedCopy(const QString& source, const QString& folder, const QString& name, const QByteArray& sha256,
+/// Copies `source` to a new file in `folder` under a temporary name made
+/// from `name` and checks the copy's bytes against `digest`; answers the
+/// copy's path. Throws RunFailure naming `name`.
+QString checkedCopy(const QString& source, const QString& folder, const QString& name, const QByteArray& digest,
     QFileDevice::Permissions permissions)
 {
-    QTemporaryFile copy(QDir(folder).filePath(u'.' + name + QStringLiteral(".XXXXXX")));
-    copy.setAutoRemove(false);
-    QFile in(source);
+    const QString shown = QDir::toNativeSeparators(QDir(folder).filePath(name));
     const auto fail = [&](const QString& why) {
-        if (!copy.fileName().isEmpty())
-            QFile::remove(copy.fileName());
-        return RunFailure {QStringLiteral("Fajl %1 nije moguce upisati: %2.")
-                               .arg(QDir::toNativeSeparators(QDir(folder).filePath(name)), why)
-            + kNotDone};
+        return RunFailure {QStringLiteral("Fajl %1 nije moguce upisati: %2.").arg(shown, why) + kNotDone};
     };
-    if (!copy.open())
-        throw fail(copy.errorString());
-    if (!in.open(QIODevice::ReadOnly))
-        throw fail(in.errorString());
-    while (!in.atEnd()) {
-        const QByteArray block = in.read(1 << 20);
-        if (block.isEmpty() && !in.atEnd())
+    // A name nobody else has: QFile::copy never replaces a file, and lets
+    // the system copy the bytes (or share them, where it can).
+    QString copy;
+    for (int attempt = 0; copy.isEmpty(); ++attempt) {
+        const QString candidate = QDir(folder).filePath(
+            QStringLiteral(".%1.%2").arg(name).arg(QRandomGenerator::global()->bounded(1000000), 6, 10, QChar(u'0')));
+        QFile in(source);
+        if (in.copy(candidate))
+            copy = candidate;
+        else if (!QFileInfo::exists(candidate) || attempt > 20)
             throw fail(in.errorString());
-        if (copy.write(block) != block.size())
-            throw fail(copy.errorString());
     }
-    if (!copy.flush())
-        throw fail(copy.errorString());
-    copy.close();
-    copy.setPermissions(permissions);
-    if (FileSha256(copy.fileName()) != sha256)
+    QFile::setPermissions(copy, permissions);
+    if (FileDigest(copy) != digest) {
+        QFile::remove(copy);
         throw fail(QStringLiteral("upisani sadrzaj se ne poklapa sa originalom"));
-    return copy.fileName();
+    }
+    return copy;
 }
 
 /// Temporary copies beside their targets, removed unless they were renamed.
@@ -183,12 +177,11 @@ UpdateOutcome RunUpdate(const QString& payloadPath, const QString& chosenFolder,
                     || e.fileName != QString::fromUtf8(kUpdateItems[i].fileName))
                     throw PayloadError("Program ne sadrzi sve fajlove za update.");
                 QSaveFile staged(staging.filePath(e.fileName));
-                const QByteArray bytes = payload.read(e);
-                if (!staged.open(QIODevice::WriteOnly) || staged.write(bytes) != bytes.size() || !staged.commit())
+                if (!staged.open(QIODevice::WriteOnly) || !payload.extract(e, staged) || !staged.commit())
                     throw RunFailure {
                         QStringLiteral("Fajl %1 nije moguce pripremiti: %2.").arg(e.fileName, staged.errorString())
                         + kNotDone};
-                if (FileSha256(staging.filePath(e.fileName)) != e.sha256)
+                if (FileDigest(staging.filePath(e.fileName)) != e.digest)
                     throw RunFailure {
                         QStringLiteral("Fajl %1 nije ispravan: ne odgovara zapisu u programu.").arg(e.fileName)
                         + kNotDone};
@@ -220,7 +213,7 @@ UpdateOutcome RunUpdate(const QString& payloadPath, const QString& chosenFolder,
                     QStringLiteral("Folder %1 nije moguce napraviti.").arg(QDir::toNativeSeparators(dir)) + kNotDone};
             const QString target = itemTarget(folder, item);
             const QString copy = checkedCopy(staging.filePath(entries[i].fileName), dir,
-                QString::fromUtf8(item.fileName), entries[i].sha256, permissionsFor(target, item));
+                QString::fromUtf8(item.fileName), entries[i].digest, permissionsFor(target, item));
             pending.add(copy);
             copies.push_back(copy);
         }
@@ -236,10 +229,10 @@ UpdateOutcome RunUpdate(const QString& payloadPath, const QString& chosenFolder,
                     + kNotDone};
             out.backupFolder = backupFolder;
             const QString name = QString::fromUtf8(item.backupName);
-            const QByteArray sha = FileSha256(target);
+            const QByteArray digest = FileDigest(target);
             QString backup;
             try {
-                backup = checkedCopy(target, backupFolder, name, sha, QFileInfo(target).permissions());
+                backup = checkedCopy(target, backupFolder, name, digest, QFileInfo(target).permissions());
             } catch (const RunFailure& f) {
                 throw RunFailure {QStringLiteral("Rezervnu kopiju fajla %1 nije moguce "
                                                  "napraviti. Nijedan fajl nije "

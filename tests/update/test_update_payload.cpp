@@ -86,7 +86,7 @@ TEST(UpdatePayload, ProgramCarriesTheFifteenItemsInOrderEachOfItsKind)
         EXPECT_EQ(e.resource, QLatin1String(update::kUpdateItems[i].resource));
         EXPECT_EQ(e.fileName, QString::fromUtf8(update::kUpdateItems[i].fileName));
         const QByteArray bytes = payload.read(e);
-        EXPECT_EQ(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256), e.sha256);
+        EXPECT_EQ(QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256), e.digest);
         EXPECT_TRUE(bytes.startsWith(kinds[i].start)) << bytes.left(60).toStdString();
         if (!kinds[i].holds.isEmpty()) {
             EXPECT_TRUE(bytes.contains(kinds[i].holds)) << kinds[i].holds.toStdString();
