@@ -86,12 +86,11 @@ QByteArray ChartScript()
         const QString values = quotedChartText(r[1]) + QStringLiteral(", ") + quotedChartText(r[2])
             + QStringLiteral(", ") + quotedChartText(r[3]) + QStringLiteral(", ") + r[4] + QStringLiteral(", ") + r[5]
             + QStringLiteral(", 0, 0, 0, 0, ") + r[6] + QStringLiteral(", ") + r[7];
-        kept << QStringLiteral("INSERT INTO `konta` (`Record`, %1) SELECT "
-                               "min(`Record`), %2 FROM `konta_Bck` "
+        kept << QStringLiteral("INSERT INTO `konta` (`Record`, %1) SELECT min(`Record`), %2 FROM `konta_Bck` "
                                "WHERE `konto` = %3 HAVING count(*) > 0;")
                     .arg(columns, values, quotedChartText(r[1]));
-        added << QStringLiteral("INSERT INTO `konta` (%1) SELECT %2 FROM DUAL WHERE NOT EXISTS "
-                                "(SELECT 1 FROM `konta` WHERE `konto` = %3);")
+        added << QStringLiteral(
+            "INSERT INTO `konta` (%1) SELECT %2 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM `konta` WHERE `konto` = %3);")
                      .arg(columns, values, quotedChartText(r[1]));
     }
     // The accounts the old chart held first, with their record numbers; then
@@ -113,16 +112,12 @@ QByteArray PairingScript()
             throw std::runtime_error("a pairing row of the starting data does not have 3 values");
         const QString account
             = QStringLiteral("(SELECT min(`Record`) FROM `konta` WHERE `konto` = %1)").arg(quotedChartText(r[1]));
-        out += QStringLiteral("DELETE FROM `kontazatv` WHERE `Vrsta` = '2' AND "
-                              "`RecGla` = (SELECT `rec` FROM "
-                              "(SELECT min(`Record`) AS `rec` FROM `konta` WHERE "
-                              "`konto` = %1) k);")
+        out += QStringLiteral("DELETE FROM `kontazatv` WHERE `Vrsta` = '2' AND `RecGla` = "
+                              "(SELECT `rec` FROM (SELECT min(`Record`) AS `rec` FROM `konta` WHERE `konto` = %1) k);")
                    .arg(quotedChartText(r[1]))
             + eol;
-        out += QStringLiteral("INSERT INTO `kontazatv` (`Vrsta`, `RecGla`, `Broj`, `Konto`, "
-                              "`Opis`, `Kontonaziv`) "
-                              "SELECT '2', %1, 1, %2, n.`naziv`, n.`naziv` FROM (SELECT "
-                              "min(`naziv`) AS `naziv` "
+        out += QStringLiteral("INSERT INTO `kontazatv` (`Vrsta`, `RecGla`, `Broj`, `Konto`, `Opis`, `Kontonaziv`) "
+                              "SELECT '2', %1, 1, %2, n.`naziv`, n.`naziv` FROM (SELECT min(`naziv`) AS `naziv` "
                               "FROM `konta` WHERE `konto` = %2) n WHERE %1 IS NOT NULL;")
                    .arg(account, quotedChartText(r[2]))
             + eol;

@@ -22,7 +22,7 @@ namespace {
 const QString kNotDone = QStringLiteral(" Operacija nije izvrsena.");
 
 /// A step that failed: the text shown to the user.
-struct RunFailure {
+struct RunFailure{
     QString message;
 };
 
@@ -71,7 +71,7 @@ QString checkedCopy(const QString& source, const QString& folder, const QString&
 {
     const QString shown = QDir::toNativeSeparators(QDir(folder).filePath(name));
     const auto fail = [&](const QString& why) {
-        return RunFailure {QStringLiteral("Fajl %1 nije moguce upisati: %2.").arg(shown, why) + kNotDone};
+        return RunFailure{QStringLiteral("Fajl %1 nije moguce upisati: %2.").arg(shown, why) + kNotDone};
     };
     // A name nobody else has: QFile::copy never replaces a file, and lets
     // the system copy the bytes (or share them, where it can).
@@ -147,8 +147,7 @@ UpdateOutcome RunUpdate(const QString& payloadPath, const QString& chosenFolder,
             {longest, target.size() + 8, QDir(backupFolder).filePath(QString::fromUtf8(item.backupName)).size() + 8});
     }
     if (longest > kMaxPathLength) {
-        out.message = QStringLiteral("Putanja foldera, koji ste izabrali, je "
-                                     "preduga (fajlovi u njemu bi imali "
+        out.message = QStringLiteral("Putanja foldera, koji ste izabrali, je preduga (fajlovi u njemu bi imali "
                                      "putanje duze od %1 znakova).")
                           .arg(kMaxPathLength)
             + kNotDone;
@@ -164,7 +163,7 @@ UpdateOutcome RunUpdate(const QString& payloadPath, const QString& chosenFolder,
         // 1. Stage and check every item.
         QTemporaryDir staging(QDir(QDir::tempPath()).filePath(QStringLiteral("BKUpdate-XXXXXX")));
         if (!staging.isValid())
-            throw RunFailure {
+            throw RunFailure{
                 QStringLiteral("Privremeni folder nije moguce napraviti: %1.").arg(staging.errorString()) + kNotDone};
         std::vector<PayloadEntry> entries;
         try {
@@ -178,27 +177,26 @@ UpdateOutcome RunUpdate(const QString& payloadPath, const QString& chosenFolder,
                     throw PayloadError("Program ne sadrzi sve fajlove za update.");
                 QSaveFile staged(staging.filePath(e.fileName));
                 if (!staged.open(QIODevice::WriteOnly) || !payload.extract(e, staged) || !staged.commit())
-                    throw RunFailure {
+                    throw RunFailure{
                         QStringLiteral("Fajl %1 nije moguce pripremiti: %2.").arg(e.fileName, staged.errorString())
                         + kNotDone};
                 if (FileDigest(staging.filePath(e.fileName)) != e.digest)
-                    throw RunFailure {
+                    throw RunFailure{
                         QStringLiteral("Fajl %1 nije ispravan: ne odgovara zapisu u programu.").arg(e.fileName)
                         + kNotDone};
                 entries.push_back(e);
             }
         } catch (const PayloadError& e) {
-            throw RunFailure {QString::fromStdString(e.what()) + kNotDone};
+            throw RunFailure{QString::fromStdString(e.what()) + kNotDone};
         }
 
         // 2. No installed file may be read-only.
         for (const UpdateItem& item : kUpdateItems) {
             const QString target = itemTarget(folder, item);
             if (QFileInfo::exists(target) && isReadOnly(target))
-                throw RunFailure {QStringLiteral("U fajl %1 nije moguce upisivati (samo "
-                                                 "za citanje). Nijedan fajl "
-                                                 "nije zamenjen.")
-                                      .arg(QDir::toNativeSeparators(target))
+                throw RunFailure{
+                    QStringLiteral("U fajl %1 nije moguce upisivati (samo za citanje). Nijedan fajl nije zamenjen.")
+                        .arg(QDir::toNativeSeparators(target))
                     + kNotDone};
         }
 
@@ -209,7 +207,7 @@ UpdateOutcome RunUpdate(const QString& payloadPath, const QString& chosenFolder,
             const UpdateItem& item = kUpdateItems[i];
             const QString dir = itemFolder(folder, item);
             if (!QDir().mkpath(dir))
-                throw RunFailure {
+                throw RunFailure{
                     QStringLiteral("Folder %1 nije moguce napraviti.").arg(QDir::toNativeSeparators(dir)) + kNotDone};
             const QString target = itemTarget(folder, item);
             const QString copy = checkedCopy(staging.filePath(entries[i].fileName), dir,
@@ -224,7 +222,7 @@ UpdateOutcome RunUpdate(const QString& payloadPath, const QString& chosenFolder,
             if (!QFileInfo::exists(target))
                 continue;
             if (!QDir().mkpath(backupFolder))
-                throw RunFailure {QStringLiteral("Folder %1 nije moguce napraviti. Nijedan fajl nije zamenjen.")
+                throw RunFailure{QStringLiteral("Folder %1 nije moguce napraviti. Nijedan fajl nije zamenjen.")
                                       .arg(QDir::toNativeSeparators(backupFolder))
                     + kNotDone};
             out.backupFolder = backupFolder;
@@ -234,19 +232,17 @@ UpdateOutcome RunUpdate(const QString& payloadPath, const QString& chosenFolder,
             try {
                 backup = checkedCopy(target, backupFolder, name, digest, QFileInfo(target).permissions());
             } catch (const RunFailure& f) {
-                throw RunFailure {QStringLiteral("Rezervnu kopiju fajla %1 nije moguce "
-                                                 "napraviti. Nijedan fajl nije "
-                                                 "zamenjen. ")
-                                      .arg(QDir::toNativeSeparators(target))
+                throw RunFailure{
+                    QStringLiteral("Rezervnu kopiju fajla %1 nije moguce napraviti. Nijedan fajl nije zamenjen. ")
+                        .arg(QDir::toNativeSeparators(target))
                     + f.message};
             }
             QString why;
             if (!replaceFile(backup, QDir(backupFolder).filePath(name), &why)) {
                 QFile::remove(backup);
-                throw RunFailure {QStringLiteral("Rezervnu kopiju fajla %1 nije moguce "
-                                                 "napraviti: %2. Nijedan fajl "
-                                                 "nije zamenjen.")
-                                      .arg(QDir::toNativeSeparators(target), why)
+                throw RunFailure{
+                    QStringLiteral("Rezervnu kopiju fajla %1 nije moguce napraviti: %2. Nijedan fajl nije zamenjen.")
+                        .arg(QDir::toNativeSeparators(target), why)
                     + kNotDone};
             }
         }
@@ -256,9 +252,8 @@ UpdateOutcome RunUpdate(const QString& payloadPath, const QString& chosenFolder,
             const QString target = itemTarget(folder, kUpdateItems[i]);
             QString why;
             if (!replaceFile(copies[i], target, &why))
-                throw RunFailure {
-                    QStringLiteral("Fajl %1 nije moguce zameniti: %2. Zamenjeno je %3 "
-                                   "od %4 fajlova.%5")
+                throw RunFailure{
+                    QStringLiteral("Fajl %1 nije moguce zameniti: %2. Zamenjeno je %3 od %4 fajlova.%5")
                         .arg(QDir::toNativeSeparators(target), why)
                         .arg(i)
                         .arg(kUpdateItems.size())

@@ -148,8 +148,8 @@ protected:
 
 TEST_F(UpdateProgramTest, FoldersWithoutTheStandardProgramAndACancelledDialogWriteNothing)
 {
-    const QString refusal = QStringLiteral("U folderu, koji ste izabrali, nije pronadjen fajl "
-                                           "\"Brenvik\". Operacija nije izvrsena.");
+    const QString refusal
+        = QStringLiteral("U folderu, koji ste izabrali, nije pronadjen fajl \"Brenvik\". Operacija nije izvrsena.");
     struct Case {
         const char* name;
         std::vector<const char*> files; ///< files in the chosen folder
@@ -182,8 +182,7 @@ TEST_F(UpdateProgramTest, FoldersWithoutTheStandardProgramAndACancelledDialogWri
         EXPECT_EQ(leftInTmp(), QStringList());
     }
     EXPECT_EQ(dialogs.titles.first(),
-        QStringLiteral("Izaberite folder u kojem se nalazi exe fajl koji "
-                       "zelite da update-jute..."));
+        QStringLiteral("Izaberite folder u kojem se nalazi exe fajl koji zelite da update-jute..."));
     EXPECT_TRUE(dialogs.hourglassInDialog);
 }
 
