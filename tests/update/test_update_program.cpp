@@ -259,7 +259,7 @@ TEST(UpdateBackupFolder, StampHasNoLeadingZerosNoYearAndDotsBetweenTheTimeParts)
         EXPECT_EQ(update::BackupFolderName(c.when), QString::fromLatin1(c.name));
 }
 
-TEST_F(UpdateProgramTest, ReadOnlyTargetOrDamagedItemStopsBeforeAnyFileIsReplaced)
+TEST_F(UpdateProgramTest, ReadOnlyTargetDamagedItemOrBlockedBackupStopsBeforeAnyFileIsReplaced)
 {
     writeFile(QDir(target).filePath(QStringLiteral("Brenvik")), "old standard edition");
     run(target);
@@ -295,6 +295,19 @@ TEST_F(UpdateProgramTest, ReadOnlyTargetOrDamagedItemStopsBeforeAnyFileIsReplace
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("DevZar.mdb"))) << dialogs.messages[0].toStdString();
     EXPECT_EQ(snapshot(target), before);
+
+    // A backup folder that cannot be made (a file holds its name): named,
+    // nothing replaced, no temporary copy left beside the targets.
+    program = makeProgram(QStringLiteral("v4"));
+    writeFile(QDir(target).filePath(update::BackupFolderName(now)), "in the way");
+    before = snapshot(target);
+    dialogs.messages.clear();
+    run(target);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(update::BackupFolderName(now))) << dialogs.messages[0].toStdString();
+    EXPECT_EQ(snapshot(target), before);
+    QFile::remove(QDir(target).filePath(update::BackupFolderName(now)));
+    before = snapshot(target);
 
     // A program without a payload.
     QFile bare(work.filePath(QStringLiteral("bare")));
