@@ -69,17 +69,27 @@ UpdateDialogs& qtDialogs()
 
 QStringList InstructionLines()
 {
-    return {QStringLiteral("Postovani korisnici,"), QString(),
+    return {
+        QStringLiteral("Postovani korisnici,"),
+        QString(),
         QStringLiteral("U prilici smo da Vam ponudimo izmene na programu Brenvik koje "),
-        QStringLiteral("ce Vam omoguciti rad koji je laksi, komforniji i u skladu sa zakonom."), QString(),
+        QStringLiteral("ce Vam omoguciti rad koji je laksi, komforniji i u skladu sa zakonom."),
+        QString(),
         QStringLiteral("Ovaj program ce Vam pomoci da update-jete Vasu verziju programa "),
-        QStringLiteral("na noviju (aktuelnu) verziju."), QString(),
-        QStringLiteral("Pre upotrebe ovog programa, obavezno se uverite da program nije "), QStringLiteral("pokrenut."),
-        QString(), QStringLiteral("Pritiskom na dugme \"Update programa\", program ce Vam "),
-        QStringLiteral("ponuditi da nadjete folder u kojem se nalazi exe fajl. "), QString(),
-        QStringLiteral("PREDEFINISANA PUTANJA: C://Kordanis/Brenvik  "), QString(),
+        QStringLiteral("na noviju (aktuelnu) verziju."),
+        QString(),
+        QStringLiteral("Pre upotrebe ovog programa, obavezno se uverite da program nije "),
+        QStringLiteral("pokrenut."),
+        QString(),
+        QStringLiteral("Pritiskom na dugme \"Update programa\", program ce Vam "),
+        QStringLiteral("ponuditi da nadjete folder u kojem se nalazi exe fajl. "),
+        QString(),
+        QStringLiteral("PREDEFINISANA PUTANJA: C://Kordanis/Brenvik  "),
+        QString(),
         QStringLiteral("Ovu opciju je potrebno pokrenuti na svakoj radnoj stanici na kojom se "),
-        QStringLiteral("nalazi Brenvik."), QString(), QStringLiteral("Sa postovanjem,"),
+        QStringLiteral("nalazi Brenvik."),
+        QString(),
+        QStringLiteral("Sa postovanjem,"),
         QStringLiteral("NIP Kordanis")};
 }
 
