@@ -19,6 +19,7 @@
 #     journal-print-*.png                       F10's posting-order page (both editions)
 #     plans-pb.png, plan-page-pb.png,           the plans and the page of a filled plan,
 #     plan-browser-pb.png, ...                  the plan browser and its entry (tests/screens)
+#     update.png                                the update program's form (tests/screens)
 #
 # The first run is the real program, driven with xdotool. For the rest the
 # script creates a small catalogue with one firm, one business year, one

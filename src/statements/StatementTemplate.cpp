@@ -44,17 +44,7 @@ bool isSynthetic(const QString& account)
 
 } // namespace
 
-namespace {
-
-// The consolidation workbook's columns behind the statement's: the
-// Republic's column again, the direct user's transfers, their difference
-// and its reason.
-constexpr int kRepublicAgain = 12;
-constexpr int kTransfers = 13;
-constexpr int kDifference = 14;
-constexpr int kReason = 15;
-
-void writeTemplate(const QString& path, const std::vector<TemplateLine>& lines, bool consolidation)
+void WriteStatementTemplate(const QString& path, const std::vector<TemplateLine>& lines, bool consolidation)
 {
     office::XlsxWriter book(path);
 
@@ -75,11 +65,15 @@ void writeTemplate(const QString& path, const std::vector<TemplateLine>& lines, 
         sheet.write(0, c, QString::fromUtf16(titles[c]));
         sheet.write(1, c, c + 1);
     }
+    // The consolidation's columns behind the form's.
+    constexpr int kRepublic = 12;
+    constexpr int kTransfers = 13;
+    constexpr int kDifference = 14;
     if (consolidation) {
-        sheet.write(0, kRepublicAgain, u"Republika"_s);
+        sheet.write(0, kRepublic, u"Republika"_s);
         sheet.write(0, kTransfers, u"Transferi"_s);
         sheet.write(0, kDifference, u"Razlike"_s);
-        sheet.write(0, kReason, u"Razlog"_s);
+        sheet.write(0, kDifference + 1, u"Razlog"_s);
     }
 
     QHash<QString, int> rowOfCode;
@@ -132,8 +126,8 @@ void writeTemplate(const QString& path, const std::vector<TemplateLine>& lines, 
                 sources << cell(row, c);
         sheet.writeFormula(row, kTotal, u"="_s + sources.join(u'+'));
         if (consolidation) {
-            sheet.writeFormula(row, kRepublicAgain, u"="_s + cell(row, kFirstSource));
-            sheet.writeFormula(row, kDifference, u"="_s + cell(row, kFirstSource) + u'-' + cell(row, kTransfers));
+            sheet.writeFormula(row, kRepublic, u"="_s + cell(row, kFirstSource));
+            sheet.writeFormula(row, kDifference, u"="_s + cell(row, kRepublic) + u'-' + cell(row, kTransfers));
         }
     }
 
@@ -141,18 +135,6 @@ void writeTemplate(const QString& path, const std::vector<TemplateLine>& lines, 
     print.write(0, 0, u"IZVEŠTAJ O IZVRŠENJU BUDŽETA"_s);
     print.write(1, 0, u"Obrazac 5"_s);
     book.save();
-}
-
-} // namespace
-
-void WriteStatementTemplate(const QString& path, const std::vector<TemplateLine>& lines)
-{
-    writeTemplate(path, lines, false);
-}
-
-void WriteConsolidationTemplate(const QString& path, const std::vector<TemplateLine>& lines)
-{
-    writeTemplate(path, lines, true);
 }
 
 } // namespace statements

@@ -32,14 +32,13 @@ inline constexpr int kFirstLineRow = 2;
 /// category and class lines sum their synthetic-account lines; summary
 /// lines sum their lines in columns 4 and 6 to 11. Column 4 of an account
 /// line holds no formula, so that appropriations can be written there.
+///
+/// The consolidation workbook has five more columns on the lines sheet: an
+/// untitled one, "Republika" (column 6's amount again), "Transferi" (the
+/// direct user's transfers, written by the consolidation), "Razlike"
+/// (Republika minus Transferi, a formula) and "Razlog".
 /// Throws office::OfficeError.
-void WriteStatementTemplate(const QString& path, const std::vector<TemplateLine>& lines);
-
-/// The empty workbook an indirect user fills for its consolidation: the
-/// statement workbook with, behind column 11 of the lines sheet, an
-/// untitled column, "Republika" (the Republic's column again), "Transferi"
-/// (the direct user's transfers, written by the export), "Razlike" (the
-/// Republic's column less the transfers) and "Razlog" (the reason).
-void WriteConsolidationTemplate(const QString& path, const std::vector<TemplateLine>& lines);
+void WriteStatementTemplate(const QString& path, const std::vector<TemplateLine>& lines,
+                            bool consolidation = false);
 
 } // namespace statements

@@ -39,6 +39,7 @@
 #include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/Startup.h"
+#include "update/UpdateForm.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -562,5 +563,13 @@ int main(int argc, char** argv)
     settle(100);
     ui::installPrompter(&prompter);
     failures += shootAccountAssignment(window, podaci, out, suffix);
+    // The update program's form (a program of its own, the same in both runs).
+    {
+        update::TfrmUpdate form(QString{});
+        form.show();
+        settle(100);
+        if (!form.grab().save(out.filePath(QStringLiteral("update.png"))))
+            ++failures;
+    }
     return failures == 0 ? 0 : 1;
 }

@@ -73,8 +73,8 @@ protected:
         admin.commit();
         ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
         programFolder = QFileInfo(podaci->settings().path()).absolutePath();
-        statements::WriteConsolidationTemplate(
-            QDir(programFolder).filePath(u"Obr.5 2005 - Prazan Konsolidacija - 2007.xlsx"_s), layout);
+        statements::WriteStatementTemplate(
+            QDir(programFolder).filePath(u"Obr.5 2005 - Prazan Konsolidacija - 2007.xlsx"_s), layout, true);
         ASSERT_TRUE(files.isValid());
     }
 

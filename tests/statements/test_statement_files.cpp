@@ -219,6 +219,27 @@ TEST(StatementTemplate, SumsStandWhereTheStatementSumsAndColumnFourIsFree)
     EXPECT_TRUE(header.contains(u"L2= "_s));
 }
 
+TEST(StatementTemplate, ConsolidationWorkbookAddsTheTransfersAndTheirDifference)
+{
+    QTemporaryDir dir;
+    const std::vector<statements::TemplateLine> layout{{u"5001"_s, u"711000"_s, u"Porez"_s, {}},
+                                                       {u"5002"_s, u"711100"_s, u"Porez 1"_s, {}}};
+    const QString plain = dir.filePath(u"plain.xlsx"_s);
+    const QString consolidation = dir.filePath(u"kons.xlsx"_s);
+    statements::WriteStatementTemplate(plain, layout);
+    statements::WriteStatementTemplate(consolidation, layout, true);
+    const QStringList lines = cellsOf(consolidation, u"Obrazac5Stavke"_s);
+    // Column 6's amount again, the transfers written by the consolidation
+    // (no formula there) and the difference between the two.
+    for (const char* cell : {"M1=Republika", "N1=Transferi", "O1=Razlike", "P1=Razlog", "M3==F3", "O3==M3-N3",
+                             "M4==F4", "O4==M4-N4", "F3==F4", "E4==F4+G4+H4+J4+K4"})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(cell))) << cell << "\n" << lines.join(u'\n').toStdString();
+    for (const QString& l : lines)
+        EXPECT_FALSE(l.startsWith(u"N3="_s) || l.startsWith(u"N4="_s)) << l.toStdString();
+    for (const QString& l : cellsOf(plain, u"Obrazac5Stavke"_s))
+        EXPECT_FALSE(l.startsWith(u'M') || l.startsWith(u'O')) << l.toStdString();
+}
+
 } // namespace
 
 }  // namespace BRENVIK_UNITY_ID

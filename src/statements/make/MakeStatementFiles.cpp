@@ -1,7 +1,7 @@
 // Makes the files of the budget-execution statement from its line-list
 // data file: the statement scripts of every layout ("obrazac5-<year>.sql")
-// and the empty workbooks of the layouts the workbooks use, into each
-// folder named.
+// and the empty workbooks of the layouts the workbooks use, with the
+// consolidation workbook of the 2007 layout, into each folder named.
 //
 //   brenvik_make_statement_files <data file> <folder> [<folder> ...]
 
@@ -42,8 +42,10 @@ int main(int argc, char** argv)
             for (const auto& [year, name] : workbooks)
                 statements::WriteStatementTemplate(folder.filePath(QString::fromLatin1(name)),
                                                    statements::TemplateLinesOf(layouts.at(QString::fromLatin1(year))));
-            statements::WriteConsolidationTemplate(folder.filePath(QStringLiteral("Obr.5 2005 - Prazan Konsolidacija - 2007.xlsx")),
-                                                   statements::TemplateLinesOf(layouts.at(QStringLiteral("2007"))));
+            // The consolidation workbook of the 2007 layout.
+            statements::WriteStatementTemplate(
+                folder.filePath(QStringLiteral("Obr.5 2005 - Prazan Konsolidacija - 2007.xlsx")),
+                statements::TemplateLinesOf(layouts.at(QStringLiteral("2007"))), true);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
