@@ -525,6 +525,9 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
         return false;
     if (!CheckContractOperationAllowed(podaci, u"generisanje"_s, ref.record))
         return false;
+    const CalculationMark mark(podaci, ref.record);
+    if (!mark.held())
+        return false;
     if (ref.kind == u"autor"_s && ReadFirmCodes(podaci).municipality.isEmpty()) {
         ui::showMessage(MissingMunicipalityRefusal());
         reopenRequestList(podaci);
@@ -585,6 +588,9 @@ bool DeleteContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref)
     if (!CheckContractOperationAllowed(podaci, u"brisanje"_s, ref.record))
         return false;
     if (!ConfirmDeletion())
+        return false;
+    const CalculationMark mark(podaci, ref.record);
+    if (!mark.held())
         return false;
     ui::BusyCursor busy;
     {
