@@ -21,8 +21,8 @@ const std::vector<PendingModule>& NotYetBuilt()
           QStringLiteral("Uvozizexcela1")}},
         {QStringLiteral("contracts"),
          {// the collective calculations
-          QStringLiteral("Administracijazbirnogobracuna1"), QStringLiteral("Kreirajtezbirniobracun1"),
-          QStringLiteral("MenuItem214"), QStringLiteral("MenuItem263"), QStringLiteral("MenuItem274"),
+          QStringLiteral("Kreirajtezbirniobracun1"),
+          QStringLiteral("MenuItem263"),
           QStringLiteral("MenuItem275"),
           // the reports
           QStringLiteral("Rekapitulacijapoautorima1"),
