@@ -225,7 +225,9 @@ void TUgovoriTemF::BitBtn8Click()
     case ContractRequestMode::Generation:
         if (ref.record == 0 || !contracts::CheckContractOperationAllowed(podaci_, u"generisanje"_s, ref.record))
             return;
-        contracts::GenerateContractRequests(podaci_, ref, contracts::DialogCommitmentChooser(podaci_, this));
+        // The lines' percentages apply when the constants say so (`Auto` 1).
+        contracts::GenerateContractRequests(podaci_, ref, contracts::DialogCommitmentChooser(podaci_, this),
+                                            contracts::ReadContractConstants(podaci_.budzet).applyShares);
         ShowContractRequestList(u"zahtev"_s);
         return;
     case ContractRequestMode::Posting:

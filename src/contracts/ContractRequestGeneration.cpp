@@ -519,7 +519,8 @@ bool generatingKind(const QString& kind)
 
 } // namespace
 
-bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref, const CommitmentChooser& chooser)
+bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref, const CommitmentChooser& chooser,
+                              std::optional<bool> shares)
 {
     if (!generatingKind(ref.kind))
         return false;
@@ -537,7 +538,8 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
     if (!h)
         return false;
     ui::BusyCursor busy;
-    const std::vector<CalculationLine> lines = ReadCalculationLines(podaci.budzet, *h, true, ref.edition);
+    const std::vector<CalculationLine> lines =
+        ReadCalculationLines(podaci.budzet, *h, shares.value_or(true), ref.edition);
     requests::BudgetLineHold hold(podaci);
     RequestPlanner planner(podaci, *h, ref.edition, chooser);
     if (!planner.checkBudget(lines))

@@ -43,7 +43,7 @@ protected:
             y(u"insert into ugovoristavke (RecGla, BrojObracuna, VrstaUgovora, SifraZaposlenog, Brojugovora, Neto, "
               "PorezDohodak, DoprinosPIO, PorezFondZarada, Konto, PEK, IzF, PIF, SP, KontoPlac, strPlacanje_Sifra, "
               "NetoProc, PorezDohodakProc, DoprinosPIOProc, PorezFondZaradaProc) select Record, 1, "
-              "'autor', '0001', '12/2024', 250.6, 30, 70, 25, '423591', '', '01', '', '', '791111', '240', 100, "
+              "'autor', '0001', '12/2024', 250.6, 30, 70, 25, '423591', '', '01', '', '', '791111', '240', 50, "
               "100, 100, 100 from ugovorigl"_s);
         ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
     }
@@ -172,7 +172,7 @@ TEST_P(ProgramContractRequestWindow, ACalculationGoesThroughGenerationPostingAnd
     EXPECT_EQ(clickAnswering(generation->BitBtn8, listShown), QStringList());
     EXPECT_EQ(flags(), u"1 0 0"_s);
     EXPECT_EQ(text(u"select Iznos from priloggla1 where SifraKomitenta='0001'"_s).toDouble(), 501.2)
-        << "the person's net, summed over both lines";
+        << "the person's net, summed over both lines; without `Auto` the lines' 50 % do not apply";
     db::Dataset* made = podaci->dataset(u"ZahtevGen"_s);
     ASSERT_TRUE(made && made->active());
     EXPECT_EQ(made->recordCount(), 4);
@@ -215,6 +215,13 @@ TEST_P(ProgramContractRequestWindow, ACalculationGoesThroughGenerationPostingAnd
     EXPECT_EQ(text(u"select (select count(*) from priloggla1) + (select count(*) from prilogstavke1) + "
                    "(select count(*) from prilogveza1) + (select count(*) from locktable)"_s),
               u"0"_s);
+
+    // With `Auto` 1 the lines' percentages apply: half of the net.
+    y(u"update sifrarnici set Auto=1 where Sifrarnik='Konstante'"_s);
+    generation = open(u"Ugovori"_s, u"Sravnjivanje2"_s, u"autor"_s);
+    ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 1));
+    EXPECT_EQ(clickAnswering(generation->BitBtn8, listShown), QStringList());
+    EXPECT_EQ(text(u"select Iznos from priloggla1 where SifraKomitenta='0001'"_s).toDouble(), 250.6);
 }
 
 TEST_P(ProgramContractRequestWindow, ThePreOrderOfAnAuthorFeeIsOneRequestTheCalculationPointsTo)
