@@ -10,6 +10,8 @@
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
 
+#include <QApplication>
+
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QMdiArea>
@@ -188,6 +190,61 @@ TEST_P(ProgramPersonConfiguration, WithoutAChosenKindTheCommandsRefuseOrDoNothin
     ASSERT_EQ(p.prompts.size(), 2u);
     EXPECT_EQ(p.prompts[0].text, u"Morate izabrati vrstu ugovora."_s);
     EXPECT_EQ(text(u"select count(*) from zaposleni where strUgVrste_Sifra='A1'"_s), u"1"_s);
+}
+
+TEST_P(ProgramPersonConfiguration, ForeignPayCostKindsKeepTheirMembersAsTheTicksSay)
+{
+    y(u"insert into zaposleni (Status, Sifra, SifraGla, Naziv, Prezime, Ime, blnDevZar) values "
+      "('devzar vrste','001TDZ',1,'Devizne zarade',null,null,null), "
+      "('devzar vrste','002TDZ',2,'Stanarina',null,null,null), "
+      "('stalno zaposlen','1002',2,null,'Lazic','Laza',1)"_s);
+    // The window of its own caption (its menu item belongs to the foreign-pay menu).
+    TfrmBrenvik_UgZbirni_Konf* form =
+        collective::OpenPersonConfiguration(*podaci, *window, collective::PersonConfigKind::ForeignPayCosts);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(window->mdiArea()->activeSubWindow()->windowTitle(), collective::kForeignPayConfigurationCaption);
+    EXPECT_EQ(form->Label18->text(), u"Vrsta troška:"_s);
+    EXPECT_EQ(form->Label3->text(), u"Obriši vezu svih lica sa izabranom vrstom troška"_s);
+    // The net salary kind: the employees paid abroad, with hours and rate.
+    EXPECT_EQ(form->cxComboBox1->currentText(), u"Devizne zarade"_s);
+    EXPECT_EQ(headers(*form), (QStringList{u"Zaposleni"_s, u"Broj sati koje je radio"_s, u"Br.sati Bolovanje"_s,
+                                           u"Kurs"_s, u"Obrisi"_s}));
+    ASSERT_EQ(form->cxGrid3->model()->rowCount(), 1);
+    EXPECT_EQ(row(*form, 0).first(), u"Lazic Laza"_s);
+    // The dialog starts with the members ticked: Pera added, Laza cleared.
+    {
+        ui::ScriptedPrompter p;
+        p.expectModalRun();
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<TfrmBrenvik_UgZbirni_Izbor*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            ASSERT_EQ(d->cxGrid4->topLevelItemCount(), 2);
+            EXPECT_EQ(d->cxGrid4->topLevelItem(0)->checkState(0), Qt::Checked) << "Lazic";
+            EXPECT_EQ(d->cxGrid4->topLevelItem(1)->checkState(0), Qt::Unchecked) << "Peric";
+            d->tick(0, false);
+            d->tick(1, true);
+            d->Label4->click();
+        });
+        form->Label2->click();
+        EXPECT_EQ(p.problems(), std::string());
+    }
+    EXPECT_EQ(text(u"select group_concat(Sifra) from zaposleni where blnDevZar=1"_s), u"1001"_s);
+    // Another cost kind: assignments with their amount, no row link.
+    form->cxComboBox1->setCurrentText(u"Stanarina"_s);
+    EXPECT_EQ(headers(*form), (QStringList{u"Zaposleni"_s, u"Iznos"_s, u"Valuta"_s, u"Kurs"_s}));
+    EXPECT_EQ(addPersons(*form, {0, 1}), (QStringList{u"1002"_s, u"1001"_s}));
+    EXPECT_EQ(form->cxGrid3->model()->rowCount(), 2);
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::Yes);
+        form->Label3->click();
+        EXPECT_EQ(p.problems(), std::string());
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, u"Da li ste sigurni da želite da obrišete vezu svih lica sa deviznim zaradama?"_s);
+    }
+    EXPECT_EQ(text(u"select count(*) from devzar_obr_vrstetr"_s), u"0"_s);
+    EXPECT_EQ(text(u"select group_concat(Sifra) from zaposleni where blnDevZar=1"_s), u"1001"_s)
+        << "the net salary kind keeps its members";
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ProgramPersonConfiguration,
