@@ -67,6 +67,16 @@ protected:
         return out;
     }
 
+    /// "Obriši vezu svih lica …" answered Yes; the question it asked.
+    static QString removeAllAnsweringYes(TfrmBrenvik_UgZbirni_Konf& form)
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::Yes);
+        form.Label3->click();
+        EXPECT_EQ(p.problems(), std::string());
+        return p.prompts.size() == 1 ? p.prompts.front().text : QString();
+    }
+
     /// "Dodaj nova lica" with the dialog ticking the rows `ticked` of what it
     /// offers; the codes it offered.
     static QStringList addPersons(TfrmBrenvik_UgZbirni_Konf& form, const std::vector<int>& ticked)
@@ -146,15 +156,8 @@ TEST_P(ProgramPersonConfiguration, TheMenusOpenOneWindowThatTheSelectionAndTheGr
     EXPECT_EQ(addPersons(*form, {0, 1}), (QStringList{u"0002"_s, u"0001"_s}));
     EXPECT_EQ(form->cxGrid3->model()->rowCount(), 2);
     // All of the configuration at once, after Yes; contract kinds stay.
-    {
-        ui::ScriptedPrompter p;
-        p.expectMessage(ui::Button::Yes);
-        form->Label3->click();
-        EXPECT_EQ(p.problems(), std::string());
-        ASSERT_EQ(p.prompts.size(), 1u);
-        EXPECT_EQ(p.prompts[0].text,
-                  u"Da li ste sigurni da želite da obrišete vezu svih lica sa izabranom vrstom ugovora?"_s);
-    }
+    EXPECT_EQ(removeAllAnsweringYes(*form),
+              u"Da li ste sigurni da želite da obrišete vezu svih lica sa izabranom vrstom ugovora?"_s);
     EXPECT_EQ(form->cxGrid3->model()->rowCount(), 0);
     EXPECT_EQ(text(u"select count(*) from zaposleni where strPlate_Sifra='P1'"_s), u"0"_s);
     EXPECT_EQ(text(u"select count(*) from zaposleni where strUgVrste_Sifra='A1'"_s), u"1"_s);
@@ -234,14 +237,8 @@ TEST_P(ProgramPersonConfiguration, ForeignPayCostKindsKeepTheirMembersAsTheTicks
     EXPECT_EQ(headers(*form), (QStringList{u"Zaposleni"_s, u"Iznos"_s, u"Valuta"_s, u"Kurs"_s}));
     EXPECT_EQ(addPersons(*form, {0, 1}), (QStringList{u"1002"_s, u"1001"_s}));
     EXPECT_EQ(form->cxGrid3->model()->rowCount(), 2);
-    {
-        ui::ScriptedPrompter p;
-        p.expectMessage(ui::Button::Yes);
-        form->Label3->click();
-        EXPECT_EQ(p.problems(), std::string());
-        ASSERT_EQ(p.prompts.size(), 1u);
-        EXPECT_EQ(p.prompts[0].text, u"Da li ste sigurni da želite da obrišete vezu svih lica sa deviznim zaradama?"_s);
-    }
+    EXPECT_EQ(removeAllAnsweringYes(*form),
+              u"Da li ste sigurni da želite da obrišete vezu svih lica sa deviznim zaradama?"_s);
     EXPECT_EQ(text(u"select count(*) from devzar_obr_vrstetr"_s), u"0"_s);
     EXPECT_EQ(text(u"select group_concat(Sifra) from zaposleni where blnDevZar=1"_s), u"1001"_s)
         << "the net salary kind keeps its members";
