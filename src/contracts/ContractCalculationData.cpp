@@ -187,7 +187,7 @@ ContractConstants ReadContractConstants(db::Connection& c)
 {
     const db::ResultSet rs = c.query(
         u"select coalesce(Racun1, ''), coalesce(Racun7, ''), coalesce(blnMV, 0), coalesce(strRacunMV_Sifra, ''), "
-        "coalesce(strRacunMV2_Sifra, ''), coalesce(strPNBMobilni, '') from sifrarnici "
+        "coalesce(strRacunMV2_Sifra, ''), coalesce(strPNBMobilni, ''), coalesce(Auto, 0) from sifrarnici "
         "where Sifrarnik='Konstante' and Konstante='autor' order by Record limit 1"_s);
     ContractConstants k;
     if (rs.empty())
@@ -199,6 +199,7 @@ ContractConstants ReadContractConstants(db::Connection& c)
     k.measureRecipient = r[3].toString();
     k.measure2Recipient = r[4].toString();
     k.measure2Reference = r[5].toString();
+    k.applyShares = r[6].toInt() == 1;
     return k;
 }
 

@@ -109,6 +109,7 @@ struct ContractConstants {
     QString healthRecipient; ///< `Racun7`
     bool measureRequests = false; ///< `blnMV`
     QString measureRecipient, measure2Recipient, measure2Reference;
+    bool applyShares = false; ///< `Auto` 1: the line percentages apply to the requests
 };
 ContractConstants ReadContractConstants(db::Connection& c);
 

@@ -118,6 +118,9 @@ bool PostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref, con
         return false;
     if (!CheckContractOperationAllowed(podaci, u"placanje"_s, ref.record))
         return false;
+    const CalculationMark mark(podaci, ref.record);
+    if (!mark.held())
+        return false;
     db::Connection& c = podaci.budzet;
     const std::optional<CalculationHeader> found = ReadCalculationHeader(c, ref, false);
     if (!found || !OwnRequestsOnly(podaci, *found))
@@ -256,6 +259,9 @@ bool UnpostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref)
     if (PaymentDocumentCode(ref.kind).isEmpty() || ref.record == 0)
         return false;
     if (!ConfirmDeletion())
+        return false;
+    const CalculationMark mark(podaci, ref.record);
+    if (!mark.held())
         return false;
     ui::BusyCursor busy;
     db::Connection& c = podaci.budzet;

@@ -519,11 +519,15 @@ bool generatingKind(const QString& kind)
 
 } // namespace
 
-bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref, const CommitmentChooser& chooser)
+bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref, const CommitmentChooser& chooser,
+                              std::optional<bool> shares)
 {
     if (!generatingKind(ref.kind))
         return false;
     if (!CheckContractOperationAllowed(podaci, u"generisanje"_s, ref.record))
+        return false;
+    const CalculationMark mark(podaci, ref.record);
+    if (!mark.held())
         return false;
     if (ref.kind == u"autor"_s && ReadFirmCodes(podaci).municipality.isEmpty()) {
         ui::showMessage(MissingMunicipalityRefusal());
@@ -534,7 +538,8 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
     if (!h)
         return false;
     ui::BusyCursor busy;
-    const std::vector<CalculationLine> lines = ReadCalculationLines(podaci.budzet, *h, true, ref.edition);
+    const std::vector<CalculationLine> lines =
+        ReadCalculationLines(podaci.budzet, *h, shares.value_or(true), ref.edition);
     requests::BudgetLineHold hold(podaci);
     RequestPlanner planner(podaci, *h, ref.edition, chooser);
     if (!planner.checkBudget(lines))
@@ -585,6 +590,9 @@ bool DeleteContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref)
     if (!CheckContractOperationAllowed(podaci, u"brisanje"_s, ref.record))
         return false;
     if (!ConfirmDeletion())
+        return false;
+    const CalculationMark mark(podaci, ref.record);
+    if (!mark.held())
         return false;
     ui::BusyCursor busy;
     {

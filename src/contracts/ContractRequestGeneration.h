@@ -45,8 +45,11 @@ QString MissingMunicipalityRefusal();
 /// stay without a request for another reason than the user's cancel are
 /// reported. Answers true when requests were written. Kinds other than
 /// "autor", "delo" and "angazovanje" do nothing. Throws db::DbError.
+/// `shares`: whether the lines' percentages apply; without it they always
+/// do (the calculation window), the contract request window passes the
+/// constants' `Auto`.
 bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref,
-                              const CommitmentChooser& chooser = {});
+                              const CommitmentChooser& chooser = {}, std::optional<bool> shares = std::nullopt);
 
 /// "Brisanje zahteva": after the guard and Yes to question 1006, deletes
 /// every request (header, lines, links) and commitment generated from the

@@ -2,11 +2,15 @@
 
 #include "contracts/ContractRecords.h"
 #include "platform/core/Transliteration.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/EditGuards.h"
+#include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
+#include "shell/Session.h"
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +29,12 @@ std::optional<qint64> currentHeader(shell::TPodaciF& podaci)
     if (key.isNull())
         return std::nullopt;
     return key.asInteger();
+}
+
+QString calculationMarkedBy(const QString& owner)
+{
+    return u"U ovom trenutku korisnik <"_s + core::CyrillicToLatin(owner)
+           + u"> vrsi promene na ovom ugovoru. Probajte malo kasnije.\r\nOperacija obustavljena."_s;
 }
 
 } // namespace
@@ -62,6 +72,12 @@ bool CheckContractOperationAllowed(shell::TPodaciF& podaci, const QString& opera
     if (operation == u"generisanje"_s) {
         if (flags.recfin == 1)
             fail(u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s);
+        // A pre-order keeps its request's key in the flag; a posted
+        // calculation keeps its journal: neither takes requests any more.
+        if (flags.recfin != 0 && flags.recfin != 1)
+            fail(shell::CodedMessageText(2064));
+        if (flags.recfin3 == 1)
+            fail(PostedCalculationRefusal());
         if (c.query(u"select record from ugovoristavke where recgla="_s + key + u" limit 1"_s).rows.empty())
             fail(u"Ugovor nema nijednu stavku.\r\nOperacija otkazana!"_s);
     } else if (operation == u"placanje"_s || operation == u"brisanje"_s) {
@@ -76,11 +92,43 @@ bool CheckContractOperationAllowed(shell::TPodaciF& podaci, const QString& opera
             fail(u"Obracun izabranog ugovora je proknjizen.\r\nOperacija otkazana!"_s);
     }
 
-    if (const std::optional<QString> owner = shell::TableMarkOwner(podaci, kHeaderTable, *header)) {
-        fail(u"U ovom trenutku korisnik <"_s + core::CyrillicToLatin(*owner)
-             + u"> vrsi promene na ovom ugovoru. Probajte malo kasnije.\r\nOperacija obustavljena."_s);
-    }
+    if (const std::optional<QString> owner = shell::TableMarkOwner(podaci, kHeaderTable, *header))
+        fail(calculationMarkedBy(*owner));
     return allowed;
+}
+
+CalculationMark::CalculationMark(shell::TPodaciF& podaci, qint64 header) : podaci_(podaci), header_(header)
+{
+    db::Connection& c = podaci.budzet;
+    c.ensureConnected();
+    // The server lock first, then the row: whoever holds the lock owns the
+    // one mark of the calculation (the lock dies with the session).
+    lock_ = db::NamedLock::tryAcquire(c, shell::TableMarkLockName(kHeaderTable, header));
+    if (!lock_) {
+        ui::showMessage(calculationMarkedBy(shell::TableMarkOwner(podaci, kHeaderTable, header).value_or(QString())));
+        return;
+    }
+    c.transaction([&] {
+        c.exec(u"insert into locktable(tablename, record, kor) values ("_s + db::sql::text(kHeaderTable) + u','
+               + db::sql::integer(header) + u','
+               + db::sql::text(core::CyrillicToLatin(podaci.session().UserFullName))
+               + u") on duplicate key update kor=values(kor)"_s);
+    });
+}
+
+CalculationMark::~CalculationMark()
+{
+    if (!lock_)
+        return;
+    try {
+        db::Connection& c = podaci_.budzet;
+        c.transaction([&] {
+            c.exec(u"delete from locktable where tablename="_s + db::sql::text(kHeaderTable) + u" and record="_s
+                   + db::sql::integer(header_));
+        });
+    } catch (...) {
+        // A row left behind counts for nothing once its server lock is gone.
+    }
 }
 
 } // namespace contracts

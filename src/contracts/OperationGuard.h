@@ -2,7 +2,12 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+namespace db {
+class NamedLock;
+}
 
 namespace shell {
 class TPodaciF;
@@ -32,5 +37,31 @@ namespace contracts {
 /// @endcode
 bool CheckContractOperationAllowed(shell::TPodaciF& podaci, const QString& operation,
                                    std::optional<qint64> header = std::nullopt);
+
+/// The calculation's mark in `locktable` (table "ugovorigl", the user's
+/// full name) held while a step changes its requests or payment postings,
+/// so that the guard of every other workstation refuses meanwhile. Taken
+/// after the guard passed; when another workstation marked the calculation
+/// in between, the guard's message is shown and held() is false. The mark
+/// goes when the object does (or with the session, when the program dies).
+///
+/// @code
+///   contracts::CalculationMark mark(podaci, ref.record);
+///   if (!mark.held())
+///       return false;
+/// @endcode
+class CalculationMark {
+public:
+    CalculationMark(shell::TPodaciF& podaci, qint64 header);
+    ~CalculationMark();
+    CalculationMark(const CalculationMark&) = delete;
+    CalculationMark& operator=(const CalculationMark&) = delete;
+    bool held() const { return lock_ != nullptr; }
+
+private:
+    shell::TPodaciF& podaci_;
+    qint64 header_;
+    std::unique_ptr<db::NamedLock> lock_;
+};
 
 } // namespace contracts

@@ -41,28 +41,7 @@ protected:
     {
         ProgramWorld::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        insertContractRates();
-        admin.exec(u"update kor set SifraOpstine='70092', PIB='100200300' where Broj=1"_s);
-        admin.exec(u"update opcije set GranicaObaveza=1000000, POJedinstven=0, AprKvZabrana=1"_s);
-        admin.commit();
-        // The program read its options when it connected.
-        if (podaci->MyOpcije && podaci->MyOpcije->active())
-            podaci->MyOpcije->refresh();
-        y(u"insert into konta (Konto, Naziv, TipKonta) values ('423591', 'Autorski honorari', 'analiticki')"_s);
-        y(u"insert into knjizenja (SifVrsteKnji, Broj, KontoDug, KontoPotr) values "
-          "('001X3', 2, '', '237111'), ('001X3', 3, '', '237511'), ('001X3', 4, '', '237411'), "
-          "('001X3', 5, '', '237611'), ('001X3', 6, '', '237612')"_s);
-        y(u"update sifrarnici set Racun1='PR01', Racun7='PR07', blnMV=0 where Sifrarnik='Konstante'"_s);
-        y(u"insert into zaposleni (Status, Sifra, SifraGla, Naziv, ZiroRacun, strSifraPlac_Sifra) values "
-          "('primaoc', 'PR01', 1, 'Poreska uprava', '840-1-11', '254'), "
-          "('primaoc', 'PR07', 2, 'Zdravstvo', '840-7-77', '254'), ('Opstine', '70092', 1, 'Zvezdara', '', '')"_s);
-        y(u"insert into zaposleni (Status, Sifra, SifraGla, Ime, Prezime, TekuciRacun, Partija, JMBG, "
-          "SifraStatusPIO, SifraOpstine) values "
-          "('autor', '0001', 1, 'Ana', 'Anic', '160-1-1', 'P1', '0101990710001', '01', '70092')"_s);
-        y(u"insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv, racun7, racun1) values "
-          "('Status PIO', '01', 'Zaposleni', 'PIO1', '840-701-1')"_s);
-        y(u"insert into kvote (Konto, FK, strProgram, strPA, strSP, m1, m1TK, m2, m2TK, m3, m3TK) values "
-          "('423', '', '', '', '', 1e6, 1e6, 1e6, 1e6, 1e6, 1e6)"_s);
+        insertAuthorFeeSetting();
         // Author fee 1: net 800, income tax 100, pension 250, fund 100.
         y(u"insert into ugovorigl (BrojObracuna, VrstaUgovora, SifraVrstaUgovora, DatumIsplate, dtDatumPlacanja, "
           "IK, FK, odobrava, overava, RecFin, RecFin2, RecFin3) values "
@@ -75,12 +54,6 @@ protected:
         ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
     }
 
-    void y(const QString& sql)
-    {
-        admin.exec(u"use Kor1God2024"_s);
-        admin.exec(sql);
-        admin.exec(u"use konfiguracija"_s);
-    }
     qint64 number(const QString& sql)
     {
         admin.exec(u"use Kor1God2024"_s);
@@ -97,21 +70,6 @@ protected:
         admin.exec(u"use konfiguracija"_s);
         return f;
     }
-    /// Clicks `button` answering the prompts queued by `script`; the texts shown.
-    static QStringList click(QPushButton* button, const std::function<void(ui::ScriptedPrompter&)>& script = {})
-    {
-        ui::ScriptedPrompter p;
-        if (script)
-            script(p);
-        EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
-        button->click();
-        EXPECT_EQ(p.problems(), std::string()) << button->text().toStdString();
-        QStringList texts;
-        for (const ui::Prompt& shown : p.prompts)
-            if (shown.kind == ui::Prompt::Kind::Message)
-                texts << shown.text;
-        return texts;
-    }
 };
 
 TEST_P(ProgramContractPostings, ThePageButtonsRunTheCommandsOnTheCalculationOfTheWindowsKind)
@@ -127,7 +85,7 @@ TEST_P(ProgramContractPostings, ThePageButtonsRunTheCommandsOnTheCalculationOfTh
     const auto accepted = [](ui::ScriptedPrompter& p) { p.expectModal(QDialog::Accepted); };
     const auto yes = [](ui::ScriptedPrompter& p) { p.expectMessage(ui::Button::Yes); };
 
-    EXPECT_EQ(click(requests.BitBtnGenerisanje), QStringList());
+    EXPECT_EQ(clickAnswering(requests.BitBtnGenerisanje), QStringList());
     EXPECT_EQ(flags(), u"1 0 0"_s);
     EXPECT_EQ(number(u"select count(*) from priloggla1 where vrstaDod='autor' and RecFinDod=1"_s), 4)
         << "fund, income tax, pension and net, each without commitment";
@@ -152,23 +110,23 @@ TEST_P(ProgramContractPostings, ThePageButtonsRunTheCommandsOnTheCalculationOfTh
         window->mdiArea()->setActiveSubWindow(window->mdiArea()->subWindowList().front());
     }
 
-    EXPECT_EQ(click(calculation.BitBtnKnjizenje, accepted), QStringList());
+    EXPECT_EQ(clickAnswering(calculation.BitBtnKnjizenje, accepted), QStringList());
     EXPECT_EQ(number(u"select count(*) from finglava where SifraDokumenta='018X3' and VrstaDod='autorObr' and "
                      "dug=potrazuje and dug=1250"_s),
               1);
-    EXPECT_EQ(click(requests.BitBtn7, accepted), QStringList());
+    EXPECT_EQ(clickAnswering(requests.BitBtn7, accepted), QStringList());
     EXPECT_EQ(flags(), u"1 1 1"_s);
     EXPECT_EQ(number(u"select count(*) from finglava where SifraDokumenta='001AH' and dug=potrazuje"_s), 1);
     EXPECT_EQ(number(u"select count(*) from priloggla1 where Placen=1"_s), 4);
 
     // Requests of a paid calculation stay.
-    EXPECT_EQ(click(requests.BitBtnBrisanje, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
+    EXPECT_EQ(clickAnswering(requests.BitBtnBrisanje, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
               QStringList{u"Izabrani ugovor je proknjizen, nije dozvoljeno brisanje zahteva.\r\nOperacija otkazana!"_s});
-    EXPECT_EQ(click(requests.BitBtn8, yes).size(), 1);
-    EXPECT_EQ(click(calculation.BitBtnOtknjizavanje, yes).size(), 1);
+    EXPECT_EQ(clickAnswering(requests.BitBtn8, yes).size(), 1);
+    EXPECT_EQ(clickAnswering(calculation.BitBtnOtknjizavanje, yes).size(), 1);
     EXPECT_EQ(flags(), u"1 0 0"_s);
     EXPECT_EQ(number(u"select count(*) from finglava"_s), 0);
-    EXPECT_EQ(click(requests.BitBtnBrisanje, yes).size(), 1);
+    EXPECT_EQ(clickAnswering(requests.BitBtnBrisanje, yes).size(), 1);
     EXPECT_EQ(flags(), u"0 0 0"_s);
     EXPECT_EQ(number(u"select (select count(*) from priloggla1) + (select count(*) from prilogstavke1) + "
                      "(select count(*) from prilogveza1)"_s),

@@ -308,6 +308,12 @@ protected:
             {u"IzvestajoizvrsenjubudzetaObrazacbroj5izvozuexcel1/Izvestaj o izvrsenju budzeta - izvoz u excel "
              u"(glavna knjiga)/BitBtn1"_s,
              u"Operacija nije uspela. Obratite se sluzbi za podrsku."_s},
+            // An empty year has no contract kinds, salary configurations
+            // or bonus kinds to add persons to.
+            {u"Administracijazbirnogobracuna1/Konfigutracija zbirnog zahteva za plaćanje/Label2"_s,
+             u"Morate izabrati vrstu ugovora."_s},
+            {u"MenuItem214/Konfigutracija zbirnog zahteva za plaćanje/Label2"_s, u"Morate izabrati vrstu ugovora."_s},
+            {u"MenuItem274/Konfigutracija zbirnog zahteva za plaćanje/Label2"_s, u"Morate izabrati vrstu ugovora."_s},
             // The configuration is written and says so.
             {u"Konfiguracija1/Restitucija (Konfiguracija)/Label1"_s, u"Podaci uspesno snimljeni."_s},
         };

@@ -14,11 +14,15 @@
 #include "shell/Startup.h"
 #include "testutil/TestDb.h"
 #include "testutil/WidgetApp.h"
+#include "platform/prompt/ScriptedPrompter.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+
+#include <functional>
 
 namespace programtest {
 
@@ -83,6 +87,72 @@ protected:
         admin.exec(QStringLiteral("insert into Kor1God2024.sifrarnici (Sifrarnik, Konstante, AutoriPD, AutoriPIO, "
                                   "Porodiljsko, KorektivniFaktor, blnMV) values ('Konstante', 'autor', 10, 25, 10, "
                                   "20, 0)"));
+    }
+
+    /// The contract rates and what author-fee requests need in the year
+    /// 2024: the firm's municipality and tax number, the options (no
+    /// commitment below 1 000 000), account 423591 and the "001X3" scheme,
+    /// the recipients PR01 and PR07, the municipality 70092, the person
+    /// "0001" Ana Anic with pension status "01", and quotas on 423.
+    void insertAuthorFeeSetting()
+    {
+        insertContractRates();
+        admin.exec(QStringLiteral("update kor set SifraOpstine='70092', PIB='100200300' where Broj=1"));
+        admin.exec(QStringLiteral("update opcije set GranicaObaveza=1000000, POJedinstven=0, AprKvZabrana=1"));
+        admin.commit();
+        // The program read its options when it connected.
+        if (podaci->MyOpcije && podaci->MyOpcije->active())
+            podaci->MyOpcije->refresh();
+        y(QStringLiteral("insert into konta (Konto, Naziv, TipKonta) values ('423591', 'Autorski honorari', "
+                         "'analiticki')"));
+        y(QStringLiteral("insert into knjizenja (SifVrsteKnji, Broj, KontoDug, KontoPotr) values "
+                         "('001X3', 2, '', '237111'), ('001X3', 3, '', '237511'), ('001X3', 4, '', '237411'), "
+                         "('001X3', 5, '', '237611'), ('001X3', 6, '', '237612')"));
+        y(QStringLiteral("update sifrarnici set Racun1='PR01', Racun7='PR07', blnMV=0 where Sifrarnik='Konstante'"));
+        y(QStringLiteral("insert into zaposleni (Status, Sifra, SifraGla, Naziv, ZiroRacun, strSifraPlac_Sifra) "
+                         "values ('primaoc', 'PR01', 1, 'Poreska uprava', '840-1-11', '254'), "
+                         "('primaoc', 'PR07', 2, 'Zdravstvo', '840-7-77', '254'), "
+                         "('Opstine', '70092', 1, 'Zvezdara', '', '')"));
+        y(QStringLiteral("insert into zaposleni (Status, Sifra, SifraGla, Ime, Prezime, TekuciRacun, Partija, JMBG, "
+                         "SifraStatusPIO, SifraOpstine) values "
+                         "('autor', '0001', 1, 'Ana', 'Anic', '160-1-1', 'P1', '0101990710001', '01', '70092')"));
+        y(QStringLiteral("insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv, racun7, racun1) values "
+                         "('Status PIO', '01', 'Zaposleni', 'PIO1', '840-701-1')"));
+        y(QStringLiteral("insert into kvote (Konto, FK, strProgram, strPA, strSP, m1, m1TK, m2, m2TK, m3, m3TK) "
+                         "values ('423', '', '', '', '', 1e6, 1e6, 1e6, 1e6, 1e6, 1e6)"));
+    }
+
+    /// Runs `sql` in the year 2024 on the test's own connection.
+    void y(const QString& sql)
+    {
+        admin.exec(QStringLiteral("use Kor1God2024"));
+        admin.exec(sql);
+        admin.exec(QStringLiteral("use konfiguracija"));
+    }
+
+    /// The first value `sql` reads in the year 2024, as text.
+    QString yearText(const QString& sql)
+    {
+        admin.exec(QStringLiteral("use Kor1God2024"));
+        const QString t = admin.scalar(sql).toString();
+        admin.exec(QStringLiteral("use konfiguracija"));
+        return t;
+    }
+
+    /// Clicks `button` answering the prompts queued by `script`; the texts shown.
+    static QStringList clickAnswering(QPushButton* button, const std::function<void(ui::ScriptedPrompter&)>& script = {})
+    {
+        ui::ScriptedPrompter p;
+        if (script)
+            script(p);
+        EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
+        button->click();
+        EXPECT_EQ(p.problems(), std::string()) << button->text().toStdString();
+        QStringList texts;
+        for (const ui::Prompt& shown : p.prompts)
+            if (shown.kind == ui::Prompt::Kind::Message)
+                texts << shown.text;
+        return texts;
     }
 
     /// Chooses a menu item with its module's menu installed; the window

@@ -10,6 +10,9 @@
 #include "platform/db/NamedLock.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "shell/EditGuards.h"
+#include "shell/MessageCatalogue.h"
+#include "contracts/ContractPostings.h"
+#include "contracts/ContractRequestGeneration.h"
 #include "testutil/PodaciWorld.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +86,11 @@ TEST_F(ContractGuardTest, EveryFailingCheckIsShownAndTheStepRefused)
         {"1,0,1", 1, u"brisanje"_s, true, {}},
         {"1,0,1", 1, u"knjizenje"_s, false, {u"Obracun izabranog ugovora je proknjizen.\r\nOperacija otkazana!"_s}},
         {"1,1,1", 0, u"stampanje"_s, true, {}},
+        // A posted calculation, and one whose flag holds its pre-order's
+        // request, take no generated requests.
+        {"0,0,1", 1, u"generisanje"_s, false,
+         {u"Na osnovu ovog ugovora je napravljen nalog za knjizenje obracuna ugovora.\r\nOperacija otkazana."_s}},
+        {"77,0,0", 1, u"generisanje"_s, false, {shell::CodedMessageText(2064)}},
     };
     for (const Case& c : cases) {
         const qint64 key = calculation(QString::fromLatin1(c.flags), c.lines);
@@ -126,6 +134,40 @@ TEST_F(ContractGuardTest, LiveMarkOfTheCalculationStopsEveryStepADeadOneNone)
     ASSERT_TRUE(shell::MarkTableRecord(*ana, u"ugovorigl"_s, key));
     shell::UnmarkTableRecord(*ana, u"ugovorigl"_s, key);
     EXPECT_TRUE(ask(ana, u"placanje"_s, key, 1).second.size() == 1) << "only its missing requests";
+}
+
+TEST_F(ContractGuardTest, PostingAndItsReversalHoldTheCalculationsMarkWhileTheyRun)
+{
+    Workstation& petar = station(core::Edition::ProgramBudget, 8, u"Petar"_s);
+    Workstation& ana = station(core::Edition::ProgramBudget, 7, u"Ana Anic"_s);
+    const qint64 key = calculation(u"1,0,0"_s, 1);
+    const QString busy = u"U ovom trenutku korisnik <Ana Anic> vrsi promene na ovom ugovoru. Probajte malo kasnije."
+                         "\r\nOperacija obustavljena."_s;
+    contracts::CalculationRef ref;
+    ref.record = key;
+    ref.kind = u"autor"_s;
+    // While Ana's posting waits for its date, Petar's generation and
+    // posting are refused; her cancel gives the calculation back.
+    bool asked = false;
+    ui::ScriptedPrompter p;
+    for (int i = 0; i < 3; ++i)
+        p.expectMessage();
+    const bool posted = contracts::PostContractPayment(*ana, ref, [&]() -> std::optional<QDate> {
+        asked = true;
+        EXPECT_EQ(shell::TableMarkOwner(*petar, u"ugovorigl"_s, key), std::optional<QString>(u"Ana Anic"_s));
+        EXPECT_FALSE(contracts::CheckContractOperationAllowed(*petar, u"placanje"_s, key));
+        EXPECT_FALSE(contracts::GenerateContractRequests(*petar, ref));
+        return std::nullopt;
+    });
+    EXPECT_FALSE(posted);
+    EXPECT_TRUE(asked);
+    QStringList texts;
+    for (const ui::Prompt& shown : p.prompts)
+        texts << shown.text;
+    EXPECT_EQ(texts, (QStringList{busy, u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s,
+                                  busy}));
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.locktable"_s), 0);
+    EXPECT_TRUE(contracts::CheckContractOperationAllowed(*petar, u"placanje"_s, key));
 }
 
 TEST_F(ContractGuardTest, PersonsUnderContractAreDeletedOnlyInTheStandardEditionAndOnlyUnused)

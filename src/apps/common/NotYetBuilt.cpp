@@ -17,10 +17,7 @@ const std::vector<PendingModule>& NotYetBuilt()
     // menus are the submenus whose items the module will bring.
     static const std::vector<PendingModule> modules = {
         {QStringLiteral("contracts"),
-         {// the collective calculations
-          QStringLiteral("Administracijazbirnogobracuna1"), QStringLiteral("MenuItem214"),
-          QStringLiteral("MenuItem274"),
-          // the reports
+         {// the reports
           QStringLiteral("Rekapitulacijapoautorima1"),
           QStringLiteral("Zbirnarekapitulacijapoautorimazaodredjeniperiod1"), QStringLiteral("Obracunpoautorima1"),
           QStringLiteral("OPJ2Obrazac1"), QStringLiteral("Specifikacijauzporeskuprijavu2"),

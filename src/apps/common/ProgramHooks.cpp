@@ -3,6 +3,8 @@
 #include "apps/common/NotYetBuilt.h"
 
 #include "budget/Commands.h"
+#include "collective/ContractRequestWindow.h"
+#include "collective/PersonConfigurationForm.h"
 #include "codelists/Commands.h"
 #include "collective/CollectiveRunWindow.h"
 #include "contracts/ContractDatasets.h"
@@ -64,6 +66,8 @@ shell::StartupHooks ProgramHooks()
         treasury::InstallCommands(podaci, window);
         invoices::InstallCommands(podaci, window);
         contracts::InstallContractCommands(podaci, window);
+        collective::InstallContractRequestWindowCommands(podaci, window);
+        collective::InstallPersonConfigurationCommands(podaci, window);
         contracts::InstallPppCommands(podaci, window);
         contracts::InstallContractListCommands(podaci, window);
         collective::InstallCollectiveRuns(podaci, window);

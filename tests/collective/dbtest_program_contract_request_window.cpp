@@ -1,0 +1,269 @@
+// The contract request window as the program opens it after the real login,
+// in both editions: its nine captions from the main window's commands, the
+// guard's boxes before anything is written, and a calculation taken through
+// generation, payment posting, its reversal and deletion by the window's
+// buttons.
+
+#include "../apps/program_fixture.h"
+
+#include "collective/ContractRequestWindow.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/NamedLock.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "shell/MessageCatalogue.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using collective::TUgovoriTemF;
+using programtest::ProgramWorld;
+
+class ProgramContractRequestWindow : public ProgramWorld {
+protected:
+    void SetUp() override
+    {
+        ProgramWorld::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        insertAuthorFeeSetting();
+        // Author fee 1: two lines of one person, net 250,60 each.
+        y(u"insert into ugovorigl (BrojObracuna, VrstaUgovora, SifraVrstaUgovora, DatumIsplate, dtDatumPlacanja, "
+          "IK, FK, odobrava, overava, RecFin, RecFin2, RecFin3) values "
+          "(1, 'autor', '', '2024-03-10', '2024-03-15', '00001', '', 'O1', 'V1', 0, 0, 0)"_s);
+        for (int i = 0; i < 2; ++i)
+            y(u"insert into ugovoristavke (RecGla, BrojObracuna, VrstaUgovora, SifraZaposlenog, Brojugovora, Neto, "
+              "PorezDohodak, DoprinosPIO, PorezFondZarada, Konto, PEK, IzF, PIF, SP, KontoPlac, strPlacanje_Sifra, "
+              "NetoProc, PorezDohodakProc, DoprinosPIOProc, PorezFondZaradaProc) select Record, 1, "
+              "'autor', '0001', '12/2024', 250.6, 30, 70, 25, '423591', '', '01', '', '', '791111', '240', 50, "
+              "100, 100, 100 from ugovorigl"_s);
+        ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
+    }
+
+    QString text(const QString& sql) { return yearText(sql); }
+    QString flags() { return text(u"select concat(RecFin, ' ', RecFin2, ' ', RecFin3) from ugovorigl"_s); }
+
+    /// The window of the session's contract `kind` opened by the main
+    /// window's command `name` (a hidden item of `menu`, or an action of
+    /// the window that no menu shows).
+    TUgovoriTemF* open(const QString& menu, const QString& name, const QString& kind)
+    {
+        session.ContractKind = kind;
+        if (!menu.isEmpty())
+            return choose<TUgovoriTemF>(menu, name);
+        auto* a = window->findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+        EXPECT_NE(a, nullptr) << name.toStdString();
+        if (!a)
+            return nullptr;
+        a->trigger();
+        QMdiSubWindow* sub = window->mdiArea()->activeSubWindow();
+        return sub ? qobject_cast<TUgovoriTemF*>(sub->widget()) : nullptr;
+    }
+
+};
+
+TEST_P(ProgramContractRequestWindow, EachCommandOpensItsCaptionForTheSessionsKind)
+{
+    struct Case {
+        QString menu, item, kind, caption, first, second, tab;
+    };
+    const QString gen = u"Generisanje zahteva"_s, del = u"Brisanje zahteva"_s, post = u"Knjizenje ugovora"_s,
+                  back = u"Odknjizavanje"_s, pre = u"Pravljenje prednaloga"_s;
+    const std::vector<Case> cases = {
+        {u"Ugovori"_s, u"Sravnjivanje2"_s, u"autor"_s, u"Generisanje zahteva - autorski honorari"_s, gen, del,
+         u"Generisani autorski honorari"_s},
+        {u"UgovorDelo"_s, u"Generisanjezahteva1"_s, u"delo"_s, u"Generisanje zahteva - ugovori o delu"_s, gen, del,
+         u"Generisani ugovori o delu"_s},
+        {u"ugovorAngazovanje"_s, u"Generisanjezahteva2"_s, u"angazovanje"_s,
+         u"Generisanje zahteva - ugovori o angazovanju"_s, gen, del, u"Generisani ugovori o angazovanju"_s},
+        {u"Ugovori"_s, u"Placanje2"_s, u"autor"_s, u"Knjizenje zahteva - autorski honorari"_s, post, back,
+         u"Generisani autorski honorari"_s},
+        {u"UgovorDelo"_s, u"Placanje3"_s, u"delo"_s, u"Knjizenje zahteva - ugovori o delu"_s, post, back,
+         u"Generisani ugovori o delu"_s},
+        {u"ugovorAngazovanje"_s, u"Placanje4"_s, u"angazovanje"_s, u"Knjizenje zahteva - ugovori o angazovanju"_s,
+         post, back, u"Generisani ugovori o angazovanju"_s},
+        // The commands choose by the session's kind, not by their menu.
+        {u"Ugovori"_s, u"Placanje2"_s, u"delo"_s, u"Knjizenje zahteva - ugovori o delu"_s, post, back,
+         u"Generisani ugovori o delu"_s},
+        {{}, u"Pravljenjeprednalogaautorskihonorari1"_s, u"autor"_s, u"Pravljenje prednaloga - autorski honorari"_s,
+         pre, {}, u"Isplaceni autorski honorari"_s},
+        {{}, u"Pravljenjeprednalogaautorskihonorari1"_s, u"angazovanje"_s,
+         u"Pravljenje prednaloga - ugovori o angazovanju"_s, pre, {}, u"Isplaceni ugovori o angazovanju"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption.toStdString());
+        if (!c.menu.isEmpty()) {
+            QAction* a = item(c.item);
+            ASSERT_NE(a, nullptr);
+            EXPECT_FALSE(a->isVisible()) << "the items stay hidden";
+        }
+        TUgovoriTemF* w = open(c.menu, c.item, c.kind);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->caption(), c.caption);
+        EXPECT_EQ(window->mdiArea()->activeSubWindow()->windowTitle(), c.caption);
+        EXPECT_EQ(w->BitBtn8->text(), c.first);
+        EXPECT_EQ(w->Panel3->isHidden(), c.second.isEmpty());
+        if (!c.second.isEmpty()) {
+            EXPECT_EQ(w->BitBtn1->text(), c.second);
+        }
+        EXPECT_EQ(w->PageControl1->tabText(0), c.tab);
+        const db::Dataset& list = *podaci->dataset(u"UgovoriGlTable"_s);
+        EXPECT_EQ(list.filter(), u"VrstaUgovora='"_s + c.kind + u'\'');
+    }
+    // Another kind in force opens nothing.
+    const int before = static_cast<int>(window->mdiArea()->subWindowList().size());
+    open(u"Ugovori"_s, u"Sravnjivanje2"_s, u"plate"_s);
+    EXPECT_EQ(static_cast<int>(window->mdiArea()->subWindowList().size()), before);
+    EXPECT_EQ(podaci->dataset(u"UgovoriGlTable"_s)->filter(), u"VrstaUgovora='angazovanje'"_s);
+}
+
+TEST_P(ProgramContractRequestWindow, TheGuardShowsItsBoxesAndWritesNothing)
+{
+    // Requests made, no lines, and another user's mark: three boxes in turn.
+    y(u"insert into ugovorigl (BrojObracuna, VrstaUgovora, DatumIsplate, RecFin, RecFin2, RecFin3) values "
+      "(2, 'autor', '2024-03-10', 1, 0, 0)"_s);
+    const QString second = text(u"select Record from ugovorigl where BrojObracuna=2"_s);
+    db::NamedLock other(admin, u"locktable.ugovorigl."_s + second, 30, u"Kor1God2024"_s);
+    admin.exec(u"use Kor1God2024"_s);
+    admin.exec(u"insert into locktable (tablename, record, kor) values ('ugovorigl', "_s + second + u", 'Petar')"_s);
+    admin.exec(u"use konfiguracija"_s);
+    TUgovoriTemF* w = open(u"Ugovori"_s, u"Sravnjivanje2"_s, u"autor"_s);
+    ASSERT_NE(w, nullptr);
+    db::Dataset& list = *podaci->dataset(u"UgovoriGlTable"_s);
+    ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 2));
+    const auto three = [](ui::ScriptedPrompter& p) {
+        for (int i = 0; i < 3; ++i)
+            p.expectMessage();
+    };
+    EXPECT_EQ(clickAnswering(w->BitBtn8, three),
+              (QStringList{u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s,
+                           u"Ugovor nema nijednu stavku.\r\nOperacija otkazana!"_s,
+                           u"U ovom trenutku korisnik <Petar> vrsi promene na ovom ugovoru. Probajte malo kasnije."
+                           "\r\nOperacija obustavljena."_s}));
+    EXPECT_EQ(text(u"select count(*) from priloggla1"_s), u"0"_s);
+
+    // Posting a calculation whose requests were never made.
+    TUgovoriTemF* posting = open(u"Ugovori"_s, u"Placanje2"_s, u"autor"_s);
+    ASSERT_NE(posting, nullptr);
+    ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 1));
+    EXPECT_EQ(clickAnswering(posting->BitBtn8, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
+              QStringList{u"Na osnovu ovog ugovora nisu napravljeni zahtevi.\r\nOperacija otkazana!"_s});
+    EXPECT_EQ(text(u"select count(*) from finglava"_s), u"0"_s);
+    EXPECT_EQ(flags().left(1), u"0"_s);
+}
+
+TEST_P(ProgramContractRequestWindow, ACalculationGoesThroughGenerationPostingAndBack)
+{
+    podaci->clock = [] { return QDateTime(QDate(2024, 11, 7), QTime(10, 0)); };
+    TUgovoriTemF* generation = open(u"Ugovori"_s, u"Sravnjivanje2"_s, u"autor"_s);
+    ASSERT_NE(generation, nullptr);
+    db::Dataset& list = *podaci->dataset(u"UgovoriGlTable"_s);
+    ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 1));
+    // Generation, then the list of what it made (a modal copy of the window).
+    const auto listShown = [](ui::ScriptedPrompter& p) { p.expectModal(QDialog::Accepted); };
+    EXPECT_EQ(clickAnswering(generation->BitBtn8, listShown), QStringList());
+    EXPECT_EQ(flags(), u"1 0 0"_s);
+    EXPECT_EQ(text(u"select Iznos from priloggla1 where SifraKomitenta='0001'"_s).toDouble(), 501.2)
+        << "the person's net, summed over both lines; without `Auto` the lines' 50 % do not apply";
+    db::Dataset* made = podaci->dataset(u"ZahtevGen"_s);
+    ASSERT_TRUE(made && made->active());
+    EXPECT_EQ(made->recordCount(), 4);
+
+    TUgovoriTemF* posting = open(u"Ugovori"_s, u"Placanje2"_s, u"autor"_s);
+    ASSERT_NE(posting, nullptr);
+    ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 1));
+    // The journal's date, then the list of the journals.
+    EXPECT_EQ(clickAnswering(posting->BitBtn8, [](ui::ScriptedPrompter& p) {
+                  p.expectModal(QDialog::Accepted);
+                  p.expectModal(QDialog::Accepted);
+              }),
+              QStringList());
+    EXPECT_EQ(flags(), u"1 1 0"_s);
+    EXPECT_EQ(text(u"select concat(datum, ' ', SifraDokumenta) from finglava"_s), u"2024-11-07 001AH"_s);
+    EXPECT_EQ(text(u"select count(distinct DatumPlacanja) from priloggla1 where DatumPlacanja='2024-11-07'"_s),
+              u"1"_s);
+    EXPECT_EQ(text(u"select sum(Dug)-sum(Potrazivanje) from finstavke"_s).toDouble(), 0.0);
+    EXPECT_EQ(text(u"select count(*) from finstavke"_s).toInt(),
+              4 * text(u"select count(*) from prilogstavke1"_s).toInt())
+        << "per request line: the expense, the EK link's credit and debit, the IF link's credit";
+    db::Dataset* journals = podaci->dataset(u"PlacanjeGen"_s);
+    ASSERT_TRUE(journals && journals->active());
+    EXPECT_EQ(journals->recordCount(), 1);
+
+    // Requests whose payment is posted are not deleted.
+    generation = open(u"Ugovori"_s, u"Sravnjivanje2"_s, u"autor"_s);
+    ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 1));
+    EXPECT_EQ(clickAnswering(generation->BitBtn1, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
+              QStringList{u"Izabrani ugovor je proknjizen, nije dozvoljeno brisanje zahteva.\r\nOperacija otkazana!"_s});
+    const auto yes = [](ui::ScriptedPrompter& p) { p.expectMessage(ui::Button::Yes); };
+    posting = open(u"Ugovori"_s, u"Placanje2"_s, u"autor"_s);
+    EXPECT_EQ(clickAnswering(posting->BitBtn1, yes).size(), 1);
+    EXPECT_EQ(flags(), u"1 0 0"_s);
+    EXPECT_EQ(text(u"select count(*) from finglava"_s), u"0"_s);
+    EXPECT_EQ(text(u"select count(*) from priloggla1 where Placen=1 or DatumPlacanja is not null"_s), u"0"_s);
+    generation = open(u"Ugovori"_s, u"Sravnjivanje2"_s, u"autor"_s);
+    EXPECT_EQ(clickAnswering(generation->BitBtn1, yes).size(), 1);
+    EXPECT_EQ(flags(), u"0 0 0"_s);
+    EXPECT_EQ(text(u"select (select count(*) from priloggla1) + (select count(*) from prilogstavke1) + "
+                   "(select count(*) from prilogveza1) + (select count(*) from locktable)"_s),
+              u"0"_s);
+
+    // With `Auto` 1 the lines' percentages apply: half of the net.
+    y(u"update sifrarnici set Auto=1 where Sifrarnik='Konstante'"_s);
+    generation = open(u"Ugovori"_s, u"Sravnjivanje2"_s, u"autor"_s);
+    ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 1));
+    EXPECT_EQ(clickAnswering(generation->BitBtn8, listShown), QStringList());
+    EXPECT_EQ(text(u"select Iznos from priloggla1 where SifraKomitenta='0001'"_s).toDouble(), 250.6);
+}
+
+TEST_P(ProgramContractRequestWindow, ThePreOrderOfAnAuthorFeeIsOneRequestTheCalculationPointsTo)
+{
+    y(u"update ugovoristavke set Bruto=400, PorezFondZarada=25"_s);
+    // The user's defaults of a new request's header (model 97).
+    admin.exec(u"insert into konfiguracija.defaultvalues (recgla, vrsta, f1, f2, f3, f4) values ("_s
+               + QString::number(boss) + u", 'Zaglavlje BPO', '', '', '', '97')"_s);
+    admin.commit();
+    // The request's key is not 1, which the flag would read as "requests made".
+    y(u"alter table priloggla1 auto_increment=5"_s);
+    // Work contracts make no pre-order.
+    TUgovoriTemF* work = open({}, u"Pravljenjeprednalogaautorskihonorari1"_s, u"delo"_s);
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(clickAnswering(work->BitBtn8), QStringList());
+    EXPECT_EQ(text(u"select count(*) from priloggla1"_s), u"0"_s);
+
+    TUgovoriTemF* w = open({}, u"Pravljenjeprednalogaautorskihonorari1"_s, u"autor"_s);
+    ASSERT_NE(w, nullptr);
+    db::Dataset& list = *podaci->dataset(u"UgovoriGlTable"_s);
+    ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 1));
+    EXPECT_EQ(clickAnswering(w->BitBtn8), QStringList());
+    EXPECT_EQ(text(u"select concat(g.DatumIsplate, ' ', count(*), ' ', sum(s.Iznos), ' ', min(s.Opis), ' ', "
+                   "min(s.EK), ' ', min(s.IK)) from priloggla1 g join prilogstavke1 s on s.RecFin=g.Record"_s),
+              u"2024-03-10 1 850.000 Autorski honorar br.: 1 423591 00001"_s)
+        << "one line: the gross of both lines and their wage-fund tax";
+    EXPECT_EQ(text(u"select RecFin from ugovorigl"_s), text(u"select Record from priloggla1"_s));
+    // A second pre-order, or requests, are refused before anything is written.
+    EXPECT_EQ(clickAnswering(w->BitBtn8, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
+              QStringList{shell::CodedMessageText(2064)});
+    TUgovoriTemF* generation = open(u"Ugovori"_s, u"Sravnjivanje2"_s, u"autor"_s);
+    ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 1));
+    EXPECT_EQ(clickAnswering(generation->BitBtn8, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
+              QStringList{shell::CodedMessageText(2064)});
+    EXPECT_EQ(text(u"select count(*) from priloggla1"_s), u"1"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramContractRequestWindow,
+                         ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
+                         programtest::editionName);
+
+} // namespace
+
+} // namespace BRENVIK_UNITY_ID
+} // namespace
