@@ -316,6 +316,10 @@ protected:
             {u"MenuItem274/Konfigutracija zbirnog zahteva za plaćanje/Label2"_s, u"Morate izabrati vrstu ugovora."_s},
             // The configuration is written and says so.
             {u"Konfiguracija1/Restitucija (Konfiguracija)/Label1"_s, u"Podaci uspesno snimljeni."_s},
+            // The transfers of an indirect user in a year without ledger lines.
+            {u"Izvestajotransferimapoindirektnimkorisnicima1/Izvestaj o transferima po indirektnim korisnicima "
+             "(iz pomocne knjige)/BitBtn3"_s,
+             u"Izabrani indirektni korisnik nema nijedan proknjizen transfer u pomocnu knjigu."_s},
         };
         for (const auto& [name, text] : refusals)
             if (name == component && message.startsWith(text))
