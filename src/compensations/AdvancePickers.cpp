@@ -4,6 +4,7 @@
 // and gets the line's order number in the month and what was paid earlier.
 
 #include "codelists/ClassificationPickers.h"
+#include "codelists/CodeListCommands.h"
 #include "codelists/EditorWiring.h"
 #include "compensations/AdvancePage.h"
 #include "compensations/AdvanceWindows.h"
@@ -110,6 +111,7 @@ void AdvanceMode::pickEmployee(TUnosAutoriF& form)
         return;
     {
         ui::BusyCursor busy;
+        codelists::EnsurePermanentEmployees(podaci);
         podaci.RefreshIfChanged(podaci.requiredDataset(u"ZaposleniStal"_s), u"status='stalno zaposlen'"_s);
     }
     codelists::Univer1PickRequest request = advanceListRequest(u"Stalno zaposleni"_s, u"ZaposleniStal"_s,

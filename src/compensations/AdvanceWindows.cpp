@@ -10,6 +10,7 @@
 #include "contracts/PostingTabs.h"
 #include "edition/EditionPolicy.h"
 #include "platform/db/Connection.h"
+#include "platform/db/CurrentFieldText.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/db/FilterParser.h"
@@ -385,6 +386,10 @@ void AdvanceMode::EnableItemEditing(TUnosAutoriF&, bool flag)
 void AdvanceMode::Novi(TUnosAutoriF& form)
 {
     if (!publicTransport()) {
+        if (!rowsIn(form.goreS())) {
+            LineNew(form); // refused there, with its message
+            return;
+        }
         form.EnableBrowseControls(false);
         form.EnableItemEditing(true);
         form.showEntryTab();
@@ -493,8 +498,13 @@ void AdvanceMode::LineNew(TUnosAutoriF& form)
     frame_->lineNew->setEnabled(false);
     if (ui::DbLineEdit* e = frame_->edit(publicTransport() ? u"SifraZaposlenog"_s : u"BrojObracuna"_s))
         e->setFocus();
-    if (db::Dataset* lines = form.UniverDS())
-        lines->insert();
+    db::Dataset* lines = form.UniverDS();
+    if (!lines)
+        return;
+    lines->insert();
+    // An advance is the current employee's.
+    if (!publicTransport() && db::currentFieldText(lines, u"SifraZaposlenog"_s).trimmed().isEmpty())
+        lines->field(u"SifraZaposlenog"_s).setValue(db::currentFieldText(form.goreS(), u"Sifra"_s));
 }
 
 void AdvanceMode::LineDelete(TUnosAutoriF& form)
