@@ -1,6 +1,5 @@
 #include "compensations/AdvanceWindows.h"
 
-#include "codelists/CodeListCommands.h"
 #include "compensations/AdvancePage.h"
 #include "compensations/CommutingRules.h"
 #include "compensations/ConstantsCheck.h"
@@ -31,9 +30,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
@@ -156,14 +153,10 @@ db::Dataset* AdvanceMode::calculationRow(TUnosAutoriF& form) const
 
 QWidget* AdvanceMode::createPage(TUnosAutoriF& form)
 {
-    auto* scroll = new QScrollArea(form.NotebookPolja);
-    scroll->setObjectName(u"Frame111Scroll"_s);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     frame_ = new TFrame11(edition_);
-    scroll->setWidget(frame_);
+    QWidget* page = contracts::ScrolledEntryPage(form, u"Frame111Scroll"_s, frame_);
     wire(form);
-    return scroll;
+    return page;
 }
 
 void AdvanceMode::wire(TUnosAutoriF& form)
@@ -214,9 +207,13 @@ void AdvanceMode::layOut(TUnosAutoriF& form)
         p.Panel4->setMinimumHeight(50);
         p.Panel4->setMaximumHeight(QWIDGETSIZE_MAX);
     }
-    // One height per kind, as the window is opened.
+    // One height per kind, as the window is opened; the standard edition's
+    // page is lower by its missing look-ups (not the private car's).
+    int height = advanceRowOf(view_).height;
+    if (edition_ == core::Edition::Standard && view_ != AdvanceView::PrivateCar)
+        height = pt ? 480 : 720;
     if (QWidget* sub = form.parentWidget())
-        sub->resize(sub->width(), advanceRowOf(view_).height);
+        sub->resize(sub->width(), height);
 }
 
 void AdvanceMode::bindPage(TUnosAutoriF& form)
@@ -537,8 +534,8 @@ void AdvanceMode::LineAccept(TUnosAutoriF& form)
     db::Dataset* lines = form.UniverDS();
     if (!lines || !lineChecked(form, false))
         return;
-    if (TUnosAutoriF::editing(lines))
-        shell::PostWithRecovery(*lines);
+    if (TUnosAutoriF::editing(lines) && shell::PostWithRecovery(*lines))
+        frame_->lineNew->setEnabled(true);
     contracts::MarkRed(frame_->lineAccept, frame_->lineCancel, false);
 }
 
@@ -677,19 +674,18 @@ void AdvanceMode::ShowNames(TUnosAutoriF& form)
 {
     if (!frame_)
         return;
-    QHash<QString, QString> names;
-    const auto take = [&](db::Dataset* d, bool calculation) {
+    const auto namesOf = [&](db::Dataset* d) {
         if (!rowsIn(d) && !(d && TUnosAutoriF::editing(d)))
-            return;
-        const QHash<QString, QString> found = AdvanceCodeNames(form.podaci(), *d, edition_);
-        for (auto it = found.cbegin(); it != found.cend(); ++it) {
-            const bool isCalculationField = TFrame11::HeaderFields().contains(it.key());
-            if (isCalculationField == calculation)
-                names.insert(it.key(), it.value());
-        }
+            return QHash<QString, QString>();
+        return AdvanceCodeNames(form.podaci(), *d, edition_);
     };
-    take(calculationRow(form), true);
-    take(form.UniverDS(), false);
+    // An advance row carries the calculation's codes itself.
+    QHash<QString, QString> names = namesOf(form.UniverDS());
+    if (publicTransport()) {
+        const QHash<QString, QString> header = namesOf(form.goreS());
+        for (const QString& field : TFrame11::HeaderFields())
+            names.insert(field, header.value(field));
+    }
     for (const QString& field : frame_->namedFields())
         frame_->nameBox(field)->setText(names.value(field));
     if (publicTransport())
@@ -700,16 +696,9 @@ void AdvanceMode::ShowNames(TUnosAutoriF& form)
 
 TUnosAutoriF* OpenAdvanceWindow(shell::TPodaciF& podaci, shell::TGlavnaF& mainWindow, AdvanceView view)
 {
-    ui::BusyCursor busy;
-    codelists::PositionOnOwnDirectUser(podaci);
-    QMdiSubWindow* sub = mainWindow.OpenMdiChild(AdvanceCaption(view), [&] {
-        return new TUnosAutoriF(podaci, mainWindow, std::make_unique<AdvanceMode>(view, mainWindow.policy().edition()));
-    });
-    auto* form = sub ? qobject_cast<TUnosAutoriF*>(sub->widget()) : nullptr;
-    if (!form)
-        return nullptr;
-    form->mode().configure(*form);
-    return form;
+    const core::Edition edition = mainWindow.policy().edition();
+    return contracts::OpenDocumentForm(podaci, mainWindow, AdvanceCaption(view),
+                                       [view, edition] { return std::make_unique<AdvanceMode>(view, edition); });
 }
 
 void InstallAdvanceCommands(shell::TPodaciF& podaci, shell::TGlavnaF& mainWindow)

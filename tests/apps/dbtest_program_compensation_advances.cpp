@@ -297,6 +297,7 @@ TEST_P(ProgramCompensationAdvances, APrivateCarAdvanceIsAcceptedOnceCompleteAndR
         EXPECT_EQ(p.problems(), "");
     }
     EXPECT_EQ(item->state(), db::Dataset::State::Browse);
+    EXPECT_TRUE(page(*f).lineNew->isEnabled()) << "the next advance";
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.naknadestavke where vrstaNaknade='automobil' and "
                     "Brojugovora='N-7' and SifraZaposlenog<>''"_s),
               1);
