@@ -272,6 +272,10 @@ void AdvanceMode::configure(TUnosAutoriF& form)
     for (db::Dataset* d : {headers, lines})
         if (d && !d->active())
             d->open();
+    // An employee is known by code and name here.
+    if (!pt && headers && headers->active())
+        for (db::Field* f : headers->fields())
+            f->visible = QStringList{u"Sifra"_s, u"Ime"_s, u"Prezime"_s}.contains(f->name(), Qt::CaseInsensitive);
     form.setHeaderSource(headers);
     form.setLineSource(lines);
     if (pt) {
