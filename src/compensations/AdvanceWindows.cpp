@@ -282,8 +282,9 @@ void AdvanceMode::configure(TUnosAutoriF& form)
         form.showLinesGrid(nullptr);
         form.gridChild->show();
     } else {
-        // The employees above the advance's fields.
+        // The employees above, the current one's advances in the list tab.
         form.showLinesGrid(headers);
+        form.gridMaster->hide();
         form.gridChild->show();
     }
 

@@ -217,6 +217,10 @@ TEST_P(ProgramCompensationAdvances, EachMenuItemOpensItsKindsWindowOncePerCaptio
             ASSERT_NE(p.lookup(field), nullptr) << field.toStdString();
             EXPECT_EQ(p.lookup(field)->dataSource(), lines) << field.toStdString();
         }
+        // The list tab: the calculations, or the current employee's advances
+        // under the employees.
+        EXPECT_EQ(f->gridMaster->isVisibleTo(f), c.pageKind == 1);
+        EXPECT_EQ(f->dbGrid1->isVisibleTo(f), c.pageKind != 1);
         if (c.pageKind == 1) {
             EXPECT_EQ(p.boundTo(u"BrojObracuna"_s), podaci->dataset(u"NaknadeGla"_s));
             EXPECT_FALSE(p.lineNew->isEnabled()) << "opened to browse";
