@@ -504,8 +504,8 @@ void AdvanceMode::LineNew(TUnosAutoriF& form)
     if (!lines)
         return;
     lines->insert();
-    // An advance is the current employee's.
-    if (!publicTransport() && db::currentFieldText(lines, u"SifraZaposlenog"_s).trimmed().isEmpty())
+    // An advance is the current employee's, whatever the user's defaults say.
+    if (!publicTransport())
         lines->field(u"SifraZaposlenog"_s).setValue(db::currentFieldText(form.goreS(), u"Sifra"_s));
 }
 
@@ -693,8 +693,14 @@ void AdvanceMode::ShowNames(TUnosAutoriF& form)
     }
     for (const QString& field : frame_->namedFields())
         frame_->nameBox(field)->setText(names.value(field));
-    if (publicTransport())
-        PaymentDateLeft(form);
+    // The month list shows the current calculation's month.
+    if (publicTransport()) {
+        const qint64 month = rowsIn(form.goreS()) || TUnosAutoriF::editing(form.goreS())
+            ? IntegerIn(*form.goreS(), u"mesec"_s)
+            : 0;
+        const QSignalBlocker quiet(frame_->ComboBox1);
+        frame_->ComboBox1->setCurrentIndex(month >= 1 && month <= 12 ? static_cast<int>(month) - 1 : -1);
+    }
 }
 
 // --- the commands -----------------------------------------------------------------

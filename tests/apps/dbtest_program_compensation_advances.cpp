@@ -253,6 +253,10 @@ TEST_P(ProgramCompensationAdvances, AnAdvanceNeedsAPermanentEmployee)
 TEST_P(ProgramCompensationAdvances, APrivateCarAdvanceIsAcceptedOnceCompleteAndRefusedAtItsFirstGap)
 {
     addEmployee(u"0001"_s, u"Ana"_s, u"Anic"_s);
+    // The user's defaults name another employee: the advance is still Ana's.
+    admin.exec(u"insert into konfiguracija.defaultvalues (recgla, vrsta, f1, f2, f3) values ("_s
+               + db::sql::integer(boss) + u", 'Stavke PA', '0009', 'RSD', '791111')"_s);
+    admin.commit();
     TUnosAutoriF* f = open(u"Naknada za koriscenje privatnog automobila u sluzbene svrhe"_s,
                            compensations::AdvanceView::PrivateCar);
     ASSERT_NE(f, nullptr);
@@ -303,7 +307,7 @@ TEST_P(ProgramCompensationAdvances, APrivateCarAdvanceIsAcceptedOnceCompleteAndR
     EXPECT_EQ(item->state(), db::Dataset::State::Browse);
     EXPECT_TRUE(page(*f).lineNew->isEnabled()) << "the next advance";
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.naknadestavke where vrstaNaknade='automobil' and "
-                    "Brojugovora='N-7' and SifraZaposlenog<>''"_s),
+                    "Brojugovora='N-7' and SifraZaposlenog='0001'"_s),
               1);
     EXPECT_EQ(page(*f).nameBox(u"IK"_s)->text(), u"Skola"_s) << "the names beside the codes";
 }
@@ -327,6 +331,7 @@ TEST_P(ProgramCompensationAdvances, ACommutingLinesEmployeeIsNumberedInTheMonthA
                            compensations::AdvanceView::PublicTransport);
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(f->goreS()->locate(u"BrojObracuna"_s, 2));
+    EXPECT_EQ(page(*f).ComboBox1->currentText(), u"April"_s) << "the calculation's month";
     enterLines(*f);
     pickFrom(page(*f).picker(u"SifraZaposlenog"_s), u"0001"_s);
     db::Dataset* line = f->UniverDS();
