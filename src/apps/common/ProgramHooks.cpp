@@ -29,6 +29,7 @@
 #include "statements/KonsolidacijaF.h"
 #include "statements/StatementOutputs.h"
 #include "compensations/CompensationListCommands.h"
+#include "compensations/AdvanceWindows.h"
 #include "treasury/Commands.h"
 #include "invoices/Commands.h"
 #include "invoices/FaktDM.h"
@@ -75,6 +76,7 @@ shell::StartupHooks ProgramHooks()
         statements::InstallStatementOutputs(podaci, window);
         statements::InstallConsolidationForm(podaci, window);
         compensations::InstallCompensationListCommands(podaci, window);
+        compensations::InstallAdvanceCommands(podaci, window);
         // The foreign-pay window's request and posting buttons.
         payroll::InstallForeignPayPageCommands();
         // What is not built yet offers nothing to press.
