@@ -4,6 +4,7 @@
 // calculation's requests by its header, a business trip's by its document,
 // each generated once and deleted after the question.
 
+#include "page_command_run.h"
 #include "program_fixture.h"
 
 #include "contracts/ContractPageCommands.h"
@@ -23,16 +24,6 @@ namespace {
 using namespace Qt::StringLiterals;
 using contracts::TUnosAutoriF;
 using programtest::ProgramWorld;
-
-/// A page of the document form that only carries a caption (the advance
-/// page itself is not part of this test).
-class AdvanceCaptionMode : public contracts::DocumentMode {
-public:
-    QWidget* createPage(TUnosAutoriF&) override { return new QWidget; }
-    void configure(TUnosAutoriF&) override {}
-    void Novi(TUnosAutoriF&) override {}
-    void Obrisi(TUnosAutoriF&) override {}
-};
 
 class ProgramCompensationRequests : public ProgramWorld {
 protected:
@@ -75,7 +66,7 @@ protected:
     /// The advance window of `caption`.
     void open(const QString& caption)
     {
-        form = std::make_unique<TUnosAutoriF>(*podaci, *window, std::make_unique<AdvanceCaptionMode>());
+        form = std::make_unique<TUnosAutoriF>(*podaci, *window, std::make_unique<programtest::CaptionOnlyMode>());
         form->setWindowTitle(caption);
     }
 
@@ -83,16 +74,7 @@ protected:
     /// queues; the messages shown.
     QStringList run(void (*command)(TUnosAutoriF&), const std::function<void(ui::ScriptedPrompter&)>& script = {})
     {
-        ui::ScriptedPrompter p;
-        if (script)
-            script(p);
-        ui::runGuarded([&] { command(*form); });
-        EXPECT_EQ(p.problems(), std::string());
-        QStringList texts;
-        for (const ui::Prompt& shown : p.prompts)
-            if (shown.kind == ui::Prompt::Kind::Message)
-                texts << shown.text;
-        return texts;
+        return programtest::RunPageCommand(*form, command, script);
     }
 
     QStringList column(const QString& dataset, const QString& field)
