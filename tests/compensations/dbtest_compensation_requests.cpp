@@ -3,6 +3,8 @@
 // exchange difference, commitments above the options' limit, the budget
 // check of everything before anything is written, and their deletion.
 
+#include "../requests/at_once.h"
+
 #include "compensations/CompensationRequests.h"
 #include "contracts/ContractCalculationData.h"
 #include "platform/prompt/ScriptedPrompter.h"
@@ -10,6 +12,9 @@
 #include "testutil/PodaciWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <mutex>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -197,13 +202,16 @@ TEST_F(CompensationRequests, ACommutingCalculationWithoutTaxRequestsNetsUnderPay
     commutingHeader();
     commutingLine("E1", 1500.5, 0);
     commutingLine("E3", 900, 0);
+    // Above the limit by half a dinar: committed, requested and decided on one amount.
+    limit("1500");
     ui::ScriptedPrompter p;
     ASSERT_TRUE(compensations::GenerateCommutingRequests(**w, 10));
-    EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla1"_s), 0);
     EXPECT_EQ(joinedRows(u"select g.SifraKomitenta, g.SifraPlacanja, g.Iznos, s.Iznos, p.Iznos from Kor1God2024.priloggla g "
                    "join Kor1God2024.prilogstavke s on s.RecFin=g.Record join Kor1God2024.priloggla5 p on "
                    "p.BrojZahteva=g.strBrojZahtevaPO order by g.Record"_s),
-              "E1|241|1500.5|1500.5|1500.5\nE3|241|900|900|900");
+              "E1|241|1500.5|1500.5|1500.5");
+    EXPECT_EQ(joinedRows(u"select SifraKomitenta, Iznos from Kor1God2024.priloggla1"_s), "E3|900")
+        << "no tax request";
 }
 
 TEST_F(CompensationRequests, NothingIsWrittenWhenABudgetLineOrALineOfTheCalculationRefuses)
@@ -424,6 +432,81 @@ TEST_F(CompensationRequests, RequestsOfAPostedPaymentOrOfAnotherUserStay)
     p.expectMessage();
     EXPECT_FALSE(compensations::DeleteDocumentRequests(**w, record));
     EXPECT_EQ(p.prompts.back().text, u"Na osnovu ove naknade nisu generisani zahtevi.\r\nOperacija otkazana"_s);
+}
+
+TEST_F(CompensationRequests, TwoWorkstationsAtOnceWriteEachCompensationsRequestsOnce)
+{
+    podacitest::Workstation* bora = &login(2, u"bora"_s, u"Bora Boric"_s);
+    requests::SetBudgetEdition(**bora, core::Edition::ProgramBudget);
+    const std::array<podacitest::Workstation*, 2> both{w, bora};
+    commutingHeader();
+    commutingLine("E1", 2800, 200);
+    commutingLine("E3", 2300, 100);
+    const qint64 trip = document("put", 900, 0);
+    admin.exec(u"update Kor1God2024.naknadestavke set BrojObracuna=13, SifraZaposlenog='E2' where Record="_s
+               + QString::number(document("put", 700, 0)));
+    const qint64 secondTrip = trip + 1;
+    attest::CountingPrompter answers;
+    std::mutex errorsMutex;
+    QStringList errors;
+    struct Case {
+        const char* what;
+        std::function<bool(shell::TPodaciF&, int)> run;
+        int stored;
+        qint64 commitments; ///< each with one request under it
+    };
+    const Case cases[] = {
+        {"one calculation twice", [](shell::TPodaciF& p, int) { return compensations::GenerateCommutingRequests(p, 10); },
+         1, 4},
+        {"one document twice", [&](shell::TPodaciF& p, int) { return compensations::GenerateDocumentRequests(p, trip); },
+         1, 1},
+        {"two documents",
+         [&](shell::TPodaciF& p, int s) { return compensations::GenerateDocumentRequests(p, s == 0 ? trip : secondTrip); },
+         2, 2},
+    };
+    for (const Case& c : cases) {
+        for (int round = 0; round < 5; ++round) {
+            for (const char* table : {"priloggla", "prilogstavke", "priloggla5", "prilogstavke5"})
+                admin.exec(u"delete from Kor1God2024."_s + QString::fromLatin1(table));
+            admin.exec(u"update Kor1God2024.naknadegla set RecFin=0"_s);
+            admin.exec(u"update Kor1God2024.naknadestavke set RecFin=0"_s);
+            const auto result = attest::atOnce([&](int s) {
+                try {
+                    return c.run(**both[static_cast<size_t>(s)], s) ? attest::Outcome::Stored
+                                                                    : attest::Outcome::Refused;
+                } catch (const std::exception& e) {
+                    const std::lock_guard<std::mutex> hold(errorsMutex);
+                    errors << QString::fromUtf8(e.what());
+                    return attest::Outcome::Failed;
+                }
+            });
+            EXPECT_EQ(attest::stored(result), c.stored) << c.what << ", round " << round << ": "
+                                                        << errors.join(u"; "_s).toStdString();
+            EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla5"_s), c.commitments) << c.what;
+            EXPECT_EQ(count(u"select count(distinct BrojZahteva) from Kor1God2024.priloggla"_s), c.commitments)
+                << c.what;
+            EXPECT_EQ(count(u"select count(distinct BrojZahteva) from Kor1God2024.priloggla5"_s), c.commitments)
+                << c.what;
+        }
+    }
+}
+
+TEST_F(CompensationRequests, TheStandardEditionsDocumentRequestsAreMadeTodayUnderPaymentCode241)
+{
+    requests::SetBudgetEdition(**w, core::Edition::Standard);
+    w->now = QDateTime(QDate(2024, 4, 20), QTime(10, 0));
+    limit("1000");
+    const qint64 record = document("devizne", 23200, 80);
+    ui::ScriptedPrompter p;
+    p.expectMessage(); // the bank of the difference has no account
+    ASSERT_TRUE(compensations::GenerateDocumentRequests(**w, record));
+    EXPECT_EQ(joinedRows(u"select g.SifraPlacanja, g.strDocType, date(g.dattimCreated), date(g.dattimDokument), "
+                         "s.Iznos, s.PASifra from Kor1God2024.priloggla g join Kor1God2024.prilogstavke s on "
+                         "s.RecFin=g.Record order by g.Record"_s),
+              "241|05|2024-04-20|2024-04-20|23200|-\n244|05|2024-04-20|2024-04-20|80|-");
+    EXPECT_EQ(joinedRows(u"select g.strDocType, date(g.dattimCreated), s.FK, s.EK2 from Kor1God2024.priloggla5 g "
+                         "join Kor1God2024.prilogstavke5 s on s.RecFin=g.Record order by g.Record"_s),
+              "05|2024-04-20|F2|-\n05|2024-04-20|F2|-");
 }
 
 }  // namespace BRENVIK_UNITY_ID
