@@ -4,14 +4,15 @@
 // calculation's requests by its header, a business trip's by its document,
 // each generated once and deleted after the question.
 
-#include "page_command_run.h"
 #include "program_fixture.h"
+#include "caption_only_mode.h"
 
 #include "contracts/ContractPageCommands.h"
 #include "contracts/UnosAutoriF.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/GuardedCommand.h"
+#include "page_command_run.h"
 #include "shell/ModuleChoice.h"
 
 #include <memory>

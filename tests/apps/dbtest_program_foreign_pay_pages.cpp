@@ -4,14 +4,15 @@
 // kind, posting the calculation and its payment, each once, each refused by
 // its guard afterwards; and undoing them after their questions.
 
-#include "page_command_run.h"
 #include "program_fixture.h"
+#include "caption_only_mode.h"
 
 #include "contracts/ContractPageCommands.h"
 #include "contracts/UnosAutoriF.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/GuardedCommand.h"
+#include "page_command_run.h"
 
 #include <QDialog>
 

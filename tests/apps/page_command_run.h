@@ -1,14 +1,13 @@
 #pragma once
 
 // Running a page button's command of the calculation window the way the
-// button does, in a window that only carries its caption.
+// button does.
 
 #include "contracts/UnosAutoriF.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/GuardedCommand.h"
 
 #include <QStringList>
-#include <QWidget>
 
 #include <functional>
 #include <string>
@@ -16,16 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace programtest {
-
-/// A page of the document form that only carries a caption (the window's
-/// own entry page is not part of the test).
-class CaptionOnlyMode : public contracts::DocumentMode {
-public:
-    QWidget* createPage(contracts::TUnosAutoriF&) override { return new QWidget; }
-    void configure(contracts::TUnosAutoriF&) override {}
-    void Novi(contracts::TUnosAutoriF&) override {}
-    void Obrisi(contracts::TUnosAutoriF&) override {}
-};
 
 /// Runs `command` on `form` guarded, as its button does (a refusal is
 /// shown), answering what `script` queues; the messages shown.
