@@ -25,6 +25,7 @@
 #include "compensations/CompensationDatasets.h"
 #include "statements/StatementOutputs.h"
 #include "compensations/CompensationListCommands.h"
+#include "compensations/AdvanceWindows.h"
 #include "compensations/CompensationPageCommands.h"
 #include "treasury/Commands.h"
 #include "invoices/Commands.h"
@@ -68,6 +69,7 @@ shell::StartupHooks ProgramHooks()
         taxforms::InstallTaxFormCommands(podaci, window);
         statements::InstallStatementOutputs(podaci, window);
         compensations::InstallCompensationListCommands(podaci, window);
+        compensations::InstallAdvanceCommands(podaci, window);
         // The foreign-pay window's request and posting buttons.
         payroll::InstallForeignPayPageCommands();
         // The compensation advances' request buttons.
