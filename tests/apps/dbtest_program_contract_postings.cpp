@@ -13,6 +13,7 @@
 #include "contracts/PostingTabs.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "page_command_run.h"
 
 #include <QAction>
 #include <QDialog>

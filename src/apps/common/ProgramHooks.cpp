@@ -30,6 +30,7 @@
 #include "statements/StatementOutputs.h"
 #include "compensations/CompensationListCommands.h"
 #include "compensations/AdvanceWindows.h"
+#include "compensations/CompensationPageCommands.h"
 #include "treasury/Commands.h"
 #include "invoices/Commands.h"
 #include "invoices/FaktDM.h"
@@ -79,6 +80,8 @@ shell::StartupHooks ProgramHooks()
         compensations::InstallAdvanceCommands(podaci, window);
         // The foreign-pay window's request and posting buttons.
         payroll::InstallForeignPayPageCommands();
+        // The compensation advances' request buttons.
+        compensations::InstallCompensationPageCommands();
         // What is not built yet offers nothing to press.
         DisableNotYetBuilt(window);
     };
