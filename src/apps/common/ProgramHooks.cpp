@@ -25,6 +25,7 @@
 #include "compensations/CompensationDatasets.h"
 #include "statements/StatementOutputs.h"
 #include "compensations/CompensationListCommands.h"
+#include "compensations/CompensationPageCommands.h"
 #include "treasury/Commands.h"
 #include "invoices/Commands.h"
 #include "invoices/FaktDM.h"
@@ -69,6 +70,8 @@ shell::StartupHooks ProgramHooks()
         compensations::InstallCompensationListCommands(podaci, window);
         // The foreign-pay window's request and posting buttons.
         payroll::InstallForeignPayPageCommands();
+        // The compensation advances' posting buttons.
+        compensations::InstallCompensationPageCommands();
         // What is not built yet offers nothing to press.
         DisableNotYetBuilt(window);
     };
