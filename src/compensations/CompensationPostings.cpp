@@ -396,10 +396,10 @@ bool PostCommutingCalculation(shell::TPodaciF& podaci, qint64 header, core::Edit
         "coalesce(s.strProgram_Sifra, ''), s.FK, coalesce(s.strPASifra, ''), s.SP, s.IzF, s.PIF, s.PEK, "
         "z.Sifra, coalesce(z.Ime, ''), coalesce(z.Prezime, ''), o.Sifra, coalesce(o.Naziv, '') "
         "from naknadestavke s "
-        "left join zaposleni z on z.Record=(select min(e.Record) from zaposleni e where e.Sifra=s.SifraZaposlenog "
-        "and e.Status='stalno zaposlen') "
-        "left join zaposleni o on o.Record=(select min(m.Record) from zaposleni m where m.Sifra=z.SifraOpstine "
-        "and m.Status='Opstine') "
+        "left join (select Sifra, min(Record) as first from zaposleni where Status='stalno zaposlen' group by Sifra) "
+        "e on e.Sifra=s.SifraZaposlenog left join zaposleni z on z.Record=e.first "
+        "left join (select Sifra, min(Record) as first from zaposleni where Status='Opstine' group by Sifra) m "
+        "on m.Sifra=z.SifraOpstine left join zaposleni o on o.Record=m.first "
         "where s.RecGla="_s
         + db::sql::integer(header) + u" and s.vrstaNaknade='prevoz' order by s.Record"_s);
 

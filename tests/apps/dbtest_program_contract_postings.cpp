@@ -7,6 +7,7 @@
 // commands.
 
 #include "program_fixture.h"
+#include "caption_only_mode.h"
 
 #include "contracts/ContractPageCommands.h"
 #include "contracts/ContractWindows.h"
@@ -175,15 +176,6 @@ TEST_P(ProgramContractPostings, ThePageButtonsRunTheCommandsOnTheCalculationOfTh
               0);
 }
 
-/// A page of the document form that only carries a caption.
-class CaptionOnlyMode : public contracts::DocumentMode {
-public:
-    QWidget* createPage(TUnosAutoriF&) override { return new QWidget; }
-    void configure(TUnosAutoriF&) override {}
-    void Novi(TUnosAutoriF&) override {}
-    void Obrisi(TUnosAutoriF&) override {}
-};
-
 TEST_P(ProgramContractPostings, ButtonsOfOtherSubsystemsWindowsRunTheirInstalledCommands)
 {
     using Command = void (*)(TUnosAutoriF&);
@@ -235,7 +227,7 @@ TEST_P(ProgramContractPostings, ButtonsOfOtherSubsystemsWindowsRunTheirInstalled
     for (const Case& k : cases) {
         SCOPED_TRACE((k.caption + u'/' + k.kind).toStdString());
         session.CompensationKind = k.kind;
-        TUnosAutoriF form(*podaci, *window, std::make_unique<CaptionOnlyMode>());
+        TUnosAutoriF form(*podaci, *window, std::make_unique<programtest::CaptionOnlyMode>());
         form.setWindowTitle(k.caption);
         headers->setFilter(k.listEmpty ? u"VrstaUgovora='nijedna'"_s : u"VrstaUgovora='autor'"_s);
         if (!headers->active())
