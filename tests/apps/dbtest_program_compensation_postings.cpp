@@ -6,7 +6,6 @@
 // item's payment date and taken back.
 
 #include "program_fixture.h"
-#include "caption_only_mode.h"
 #include "program_run_fixture.h"
 
 #include "contracts/ContractPageCommands.h"
@@ -31,6 +30,15 @@ using namespace Qt::StringLiterals;
 using contracts::TUnosAutoriF;
 using programtest::ProgramWorld;
 using requests::TKonPlF;
+
+/// A page of the document form that only carries a caption.
+class PostingCaptionMode : public contracts::DocumentMode {
+public:
+    QWidget* createPage(TUnosAutoriF&) override { return new QWidget; }
+    void configure(TUnosAutoriF&) override {}
+    void Novi(TUnosAutoriF&) override {}
+    void Obrisi(TUnosAutoriF&) override {}
+};
 
 class ProgramCompensationPostings : public ProgramWorld {
 protected:
@@ -102,7 +110,7 @@ protected:
     {
         session.CompensationKind = kind;
         auto form = std::make_unique<TUnosAutoriF>(*podaci, *window,
-                                                   std::make_unique<programtest::CaptionOnlyMode>());
+                                                   std::make_unique<PostingCaptionMode>());
         form->setWindowTitle(caption);
         return form;
     }
@@ -135,6 +143,10 @@ TEST_P(ProgramCompensationPostings, TheCommutingAndTripButtonsPostAndTakeBackThr
         EXPECT_EQ(number(u"select count(*) from finglava"_s), 1);
         EXPECT_EQ(text(u"select concat_ws('|', dug, potrazuje) from finglava"_s), u"3300.000|3200.000"_s)
             << "gross 3 200 beside the other document's 100";
+        // Two employees of one municipality: one gross, two net and one tax line.
+        EXPECT_EQ(text(u"select group_concat(concat(SifraKonta, ':', n) order by SifraKonta) from (select SifraKonta, "
+                       "count(*) as n from finstavke where VrstaDod='prevozObr' group by SifraKonta) x"_s),
+                  u"131211:1,232111:2,232211:1"_s);
         EXPECT_EQ(text(u"select group_concat(distinct IzF order by IzF) from finstavke where VrstaDod='prevozObr'"_s),
                   standard ? u"01"_s : u"04"_s);
         EXPECT_EQ(text(u"select RecFin3 from naknadegla"_s), u"1"_s);

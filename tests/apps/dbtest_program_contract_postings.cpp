@@ -7,7 +7,6 @@
 // commands.
 
 #include "program_fixture.h"
-#include "caption_only_mode.h"
 
 #include "contracts/ContractPageCommands.h"
 #include "contracts/ContractWindows.h"
@@ -176,6 +175,15 @@ TEST_P(ProgramContractPostings, ThePageButtonsRunTheCommandsOnTheCalculationOfTh
               0);
 }
 
+/// A page of the document form that only carries a caption.
+class CaptionOnlyMode : public contracts::DocumentMode {
+public:
+    QWidget* createPage(TUnosAutoriF&) override { return new QWidget; }
+    void configure(TUnosAutoriF&) override {}
+    void Novi(TUnosAutoriF&) override {}
+    void Obrisi(TUnosAutoriF&) override {}
+};
+
 TEST_P(ProgramContractPostings, ButtonsOfOtherSubsystemsWindowsRunTheirInstalledCommands)
 {
     using Command = void (*)(TUnosAutoriF&);
@@ -227,7 +235,7 @@ TEST_P(ProgramContractPostings, ButtonsOfOtherSubsystemsWindowsRunTheirInstalled
     for (const Case& k : cases) {
         SCOPED_TRACE((k.caption + u'/' + k.kind).toStdString());
         session.CompensationKind = k.kind;
-        TUnosAutoriF form(*podaci, *window, std::make_unique<programtest::CaptionOnlyMode>());
+        TUnosAutoriF form(*podaci, *window, std::make_unique<CaptionOnlyMode>());
         form.setWindowTitle(k.caption);
         headers->setFilter(k.listEmpty ? u"VrstaUgovora='nijedna'"_s : u"VrstaUgovora='autor'"_s);
         if (!headers->active())

@@ -5,7 +5,6 @@
 // its guard afterwards; and undoing them after their questions.
 
 #include "program_fixture.h"
-#include "caption_only_mode.h"
 
 #include "contracts/ContractPageCommands.h"
 #include "contracts/UnosAutoriF.h"
@@ -25,6 +24,16 @@ namespace {
 using namespace Qt::StringLiterals;
 using contracts::TUnosAutoriF;
 using programtest::ProgramWorld;
+
+/// A page of the document form that only carries a caption (the window's
+/// own entry page is not part of this test).
+class ForeignPayCaptionMode : public contracts::DocumentMode {
+public:
+    QWidget* createPage(TUnosAutoriF&) override { return new QWidget; }
+    void configure(TUnosAutoriF&) override {}
+    void Novi(TUnosAutoriF&) override {}
+    void Obrisi(TUnosAutoriF&) override {}
+};
 
 class ProgramForeignPayPages : public ProgramWorld {
 protected:
@@ -46,7 +55,7 @@ protected:
         ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
         list = &podaci->createDataset<db::TableDataset>(podaci->budzet, u"devzarPagesList"_s, u"devzar_zagl"_s);
         list->open();
-        form = std::make_unique<TUnosAutoriF>(*podaci, *window, std::make_unique<programtest::CaptionOnlyMode>());
+        form = std::make_unique<TUnosAutoriF>(*podaci, *window, std::make_unique<ForeignPayCaptionMode>());
         form->setWindowTitle(contracts::ForeignPayCaption());
         form->setHeaderSource(list);
     }

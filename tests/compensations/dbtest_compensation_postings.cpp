@@ -7,9 +7,13 @@
 #include "compensations/CompensationPostings.h"
 #include "contracts/ContractCalculationData.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "requests/at_once.h"
 #include "testutil/PodaciWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <mutex>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -92,6 +96,20 @@ protected:
               + (suffix.isEmpty() ? u", '500001', '0"_s + QString::number(n) + u'\'' : QString())
               + u" from priloggla"_s + suffix);
         }
+    }
+
+    /// A business trip of Ana's, calculation `number`, with an advance of
+    /// 500 and its request; its Record.
+    qint64 tripItem(qint64 number)
+    {
+        y(u"insert into naknadestavke (RecGla, SifraZaposlenog, vrstaNaknade, BrojDokumenta, BrojObracuna, "
+          "Brojugovora, DatumIsplate, KontoPlac, BrojZahteva, RecFin) values (1, 'Z1', 'put', 1, "_s
+          + QString::number(number) + u", 'N1', '2024-04-10', '121112', '000201', 1)"_s);
+        const qint64 item = count(u"select max(Record) from Kor1God2024.naknadestavke"_s);
+        y(u"insert into naknadetroskovi (RecGla, SifraNaknade, KolicinaAkont, Akont) values ("_s
+          + QString::number(item) + u", '02NK', 1, 500)"_s);
+        request(u"1"_s, u"000201"_s, u"Z1SZ"_s, {500}, u"put"_s, number);
+        return item;
     }
 
     /// A chooser that answers `choice` and keeps the question.
@@ -446,13 +464,7 @@ TEST_P(CompensationPostings, AnAdvanceItemsPaymentPostsFourLinesPerCostRowOnTheK
 
 TEST_P(CompensationPostings, AnItemsPaymentInASharedJournalLeavesTheOtherDocumentsLines)
 {
-    y(u"insert into naknadestavke (RecGla, SifraZaposlenog, vrstaNaknade, BrojDokumenta, BrojObracuna, Brojugovora, "
-      "DatumIsplate, KontoPlac, BrojZahteva, RecFin) values (1, 'Z1', 'put', 1, 7, 'N1', '2024-04-10', '121112', "
-      "'000201', 1)"_s);
-    const qint64 item = count(u"select max(Record) from Kor1God2024.naknadestavke"_s);
-    y(u"insert into naknadetroskovi (RecGla, SifraNaknade, KolicinaAkont, Akont) values ("_s + QString::number(item)
-      + u", '02NK', 1, 500)"_s);
-    request(u"1"_s, u"000201"_s, u"Z1SZ"_s, {500}, u"put"_s, 7);
+    const qint64 item = tripItem(7);
     const qint64 shared = sharedJournal(u"040X3"_s);
     ui::ScriptedPrompter p;
     // Refused while the item has no requests or is posted; both texts may show.
@@ -475,6 +487,85 @@ TEST_P(CompensationPostings, AnItemsPaymentInASharedJournalLeavesTheOtherDocumen
               QString::number(shared) + u"|Drugi|100.000|0.000"_s);
     EXPECT_EQ(text(u"select group_concat(VrstaDod) from finstavke"_s), u"drugi"_s);
     EXPECT_EQ(p.problems(), "");
+}
+
+TEST_P(CompensationPostings, TwoWorkstationsAtOnceWriteEachPostingOnce)
+{
+    const qint64 first = commutingHeader();
+    const qint64 second = commutingHeader();
+    for (const qint64 h : {first, second}) {
+        commutingLine(h, u"Z1"_s, 1000, 100);
+        commutingLine(h, u"Z2"_s, 2000, 100);
+    }
+    y(u"update naknadegla set BrojObracuna=Record"_s);
+    request(u"1"_s, u"000101"_s, u"Z1SZ"_s, {600, 400}, u"prevoz"_s, first);
+    const qint64 item = tripItem(9);
+    std::array<podacitest::Workstation*, 2> both{w, &login(2, u"bora"_s, u"Bora Boric"_s)};
+    attest::CountingPrompter answers;
+    std::mutex errorsMutex;
+    QStringList errors;
+    const core::Edition edition = GetParam();
+    qint64 shared = 0;
+    // The chooser of a thread: it keeps no question.
+    const auto journal = [&](std::optional<qint64> existing) -> JournalChooser {
+        return [existing](const JournalQuestion&) { return std::optional<JournalChoice>(JournalChoice{kDay, existing}); };
+    };
+    struct Case {
+        const char* name;
+        bool sharedJournal;
+        std::function<bool(podacitest::Workstation&, int)> run;
+        int stored;
+        QString check; ///< a count that must be 0 afterwards
+    };
+    const Case cases[] = {
+        {"one calculation posted twice", false,
+         [&](podacitest::Workstation& s, int) {
+             return compensations::PostCommutingCalculation(*s, first, edition, journal(std::nullopt));
+         },
+         1, u"select abs(count(*) - 1) from finglava where SifraDokumenta='036X3'"_s},
+        {"two calculations into one journal", true,
+         [&](podacitest::Workstation& s, int n) {
+             return compensations::PostCommutingCalculation(*s, n == 0 ? first : second, edition,
+                                                            journal(shared ? std::optional<qint64>(shared) : std::nullopt));
+         },
+         2, u"select abs(count(*) - 1) from finglava"_s},
+        {"one payment posted twice", false,
+         [&](podacitest::Workstation& s, int) {
+             return compensations::PostCommutingPayment(*s, first, edition, journal(std::nullopt));
+         },
+         1, u"select abs(count(*) - 1) from finglava where SifraDokumenta='039X3'"_s},
+        {"one item's payment posted twice", false,
+         [&](podacitest::Workstation& s, int) {
+             return compensations::PostAdvanceItemPayment(*s, item, u"put"_s, edition, journal(std::nullopt));
+         },
+         1, u"select abs(count(*) - 1) from finglava where SifraDokumenta='040X3'"_s},
+    };
+    constexpr int kRounds = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int round = 0; round < kRounds; ++round) {
+            y(u"delete from finglava"_s);
+            y(u"delete from finstavke"_s);
+            y(u"update naknadegla set RecFin=1, RecFin2=0, RecFin3=0"_s);
+            y(u"update naknadestavke set RecFin2=0 where vrstaNaknade='put'"_s);
+            shared = c.sharedJournal ? sharedJournal(u"036X3"_s) : 0;
+            const auto result = attest::atOnce([&](int n) {
+                try {
+                    return c.run(*both[static_cast<size_t>(n)], n) ? attest::Outcome::Stored
+                                                                    : attest::Outcome::Refused;
+                } catch (const std::exception& e) {
+                    const std::lock_guard<std::mutex> hold(errorsMutex);
+                    errors << QString::fromUtf8(e.what());
+                    return attest::Outcome::Failed;
+                }
+            });
+            EXPECT_EQ(attest::stored(result), c.stored) << "round " << round;
+            EXPECT_EQ(count(u"select ("_s + QString(c.check).replace(u"from "_s, u"from Kor1God2024."_s) + u')'), 0)
+                << "round " << round;
+            expectTotalsAgree();
+        }
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u"; "_s).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, CompensationPostings,

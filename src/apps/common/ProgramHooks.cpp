@@ -25,7 +25,7 @@
 #include "compensations/CompensationDatasets.h"
 #include "statements/StatementOutputs.h"
 #include "compensations/CompensationListCommands.h"
-#include "compensations/CompensationPageCommands.h"
+#include "compensations/CompensationPostingCommands.h"
 #include "treasury/Commands.h"
 #include "invoices/Commands.h"
 #include "invoices/FaktDM.h"
@@ -71,7 +71,7 @@ shell::StartupHooks ProgramHooks()
         // The foreign-pay window's request and posting buttons.
         payroll::InstallForeignPayPageCommands();
         // The compensation advances' posting buttons.
-        compensations::InstallCompensationPageCommands();
+        compensations::InstallCompensationPostingCommands();
         // What is not built yet offers nothing to press.
         DisableNotYetBuilt(window);
     };

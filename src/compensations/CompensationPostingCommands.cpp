@@ -1,4 +1,4 @@
-#include "compensations/CompensationPageCommands.h"
+#include "compensations/CompensationPostingCommands.h"
 
 #include "compensations/CompensationPostings.h"
 #include "contracts/ContractPageCommands.h"
@@ -52,7 +52,7 @@ void postOnHeader(PageCommand command,
 
 } // namespace
 
-void InstallCompensationPageCommands()
+void InstallCompensationPostingCommands()
 {
     postOnHeader(PageCommand::PostCalculation, PostCommutingCalculation);
     onHeader(PageCommand::UnpostCalculation, UnpostCommutingCalculation);

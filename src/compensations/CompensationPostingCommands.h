@@ -8,6 +8,6 @@ namespace compensations {
 /// current header of `NaknadeGla`; for business trips, the private car and
 /// foreign per diems the posting and unposting of the current advance
 /// item's payment (`NaknTr`), in the kind chosen in the main window.
-void InstallCompensationPageCommands();
+void InstallCompensationPostingCommands();
 
 } // namespace compensations
