@@ -1,8 +1,9 @@
 // Commuting calculations: 1,000 and 5,000 lines saved one by one through the
 // line dataset (each taxed and committed with its header's totals), the
 // copy of such a calculation into another (one unit, totals once), beside a
-// bare INSERT ... SELECT of the same rows; and the first screen of the
-// business-trip view over a year of 100,000 documents.
+// bare INSERT ... SELECT of the same rows; and the first screens of the
+// business-trip view over a year of 100,000 documents and of the
+// public-transport view over a year of 100,000 calculations.
 
 #include "BenchDb.h"
 #include "QuietPrompter.h"
@@ -214,6 +215,48 @@ void BM_FirstScreenOf100000DocumentsBare(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FirstScreenOf100000DocumentsBare)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// A year of 100,000 commuting calculations, the last one with a line.
+void fillYearOfCalculations()
+{
+    emptyCalculations();
+    db::Connection& c = env->world.admin();
+    c.exec(QStringLiteral("insert into Kor1God2024.naknadegla (BrojObracuna, Vrsta, DatumIsplate, mesec, IK, FK) "
+                          "select seq, 'prevoz', '2024-04-05', 4, '', '' from seq_1_to_100000"));
+    c.exec(QStringLiteral("insert into Kor1God2024.naknadestavke (RecGla, vrstaNaknade, SifraZaposlenog, "
+                          "BrojDokumenta, Brojugovora, Konto, PEK, IzF, PIF, SP, Akontacija) select min(Record), "
+                          "'prevoz', '00001', 1, '1', '422', '', '', '', '', 3000 from Kor1God2024.naknadegla"));
+}
+
+/// The public-transport view's first screen: its calculations listed and
+/// the current one's lines.
+void BM_FirstScreenOf100000Calculations(benchmark::State& state)
+{
+    fillYearOfCalculations();
+    Station station(QStringLiteral("prevoz"));
+    shell::TPodaciF* podaci = station.podaci.get();
+    db::Dataset& headers = *podaci->dataset(QStringLiteral("NaknadeGla"));
+    headers.setFilter(QStringLiteral("Vrsta='prevoz'"));
+    for (auto _ : state)
+        bench::openFirstScreen(headers, QStringLiteral("BrojObracuna"), podaci->dataset(QStringLiteral("NaknadeStavke")));
+}
+BENCHMARK(BM_FirstScreenOf100000Calculations)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The yardstick: a screen of calculations and the first one's lines, two
+/// bare SELECTs.
+void BM_FirstScreenOf100000CalculationsBare(benchmark::State& state)
+{
+    fillYearOfCalculations();
+    const QString first = env->world.admin()
+                              .scalar(QStringLiteral("select min(Record) from Kor1God2024.naknadegla"))
+                              .toString();
+    bench::RawClient client(QStringLiteral("Kor1God2024"));
+    for (auto _ : state) {
+        client.select(QStringLiteral("select * from naknadegla where Vrsta='prevoz' order by Record limit 100"));
+        client.select(QStringLiteral("select * from naknadestavke where RecGla=") + first);
+    }
+}
+BENCHMARK(BM_FirstScreenOf100000CalculationsBare)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

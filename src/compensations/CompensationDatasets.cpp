@@ -106,12 +106,16 @@ void CreateCompensationDatasets(shell::TPodaciF& podaci, core::Edition edition)
 {
     const CompensationEdition rules = CompensationEdition::of(edition);
     auto& header = tableOf(podaci, u"NaknadeGla"_s, u"naknadegla"_s);
+    // A year may hold a hundred thousand calculations and thousands of
+    // employees: the advance windows' lists read the screen they show.
+    header.setScreenRows(db::kScreenRows);
     auto& lines = tableOf(podaci, u"NaknadeStavke"_s, u"naknadestavke"_s);
     lines.setMaster(&header, u"RecGla"_s, u"Record"_s);
     InstallCommutingRules(podaci, header, lines, rules);
 
     auto& employees = tableOf(podaci, u"Zap"_s, u"zaposleni"_s);
     employees.setFilter(u"Status= 'stalno zaposlen'"_s);
+    employees.setScreenRows(db::kScreenRows);
     auto& advance = tableOf(podaci, u"NaknTr"_s, u"naknadestavke"_s);
     advance.setMaster(&employees, u"RecGla"_s, u"Record"_s);
     auto& closing = tableOf(podaci, u"NaknTrZatv"_s, u"naknadestavke"_s);

@@ -76,6 +76,13 @@ QString commitmentDayMonth(const QDate& d)
     return d.isValid() ? d.toString(u"dd.MM"_s) : QString();
 }
 
+/// The columns a request header takes only when they are set.
+void addWhenSet(RowValues& row, const QString& column, const QString& value)
+{
+    if (!value.isEmpty())
+        row << std::pair{column, db::sql::text(value)};
+}
+
 } // namespace
 
 /// The columns every generated header (request or commitment) takes from
@@ -118,11 +125,11 @@ void RequestWriter::writeCommitment(PlannedRequest& r)
     header << RowValues{{u"SifraKorisnika"_s, db::sql::text(c_.firm.directUser)}}
            << calculationColumns(h.date, amount);
     header << RowValues{
-        {u"Primalac"_s, db::sql::text(c_.fixedText)},
+        {u"Primalac"_s, db::sql::text((r.longText.isEmpty() ? c_.fixedText : r.longText).left(255))},
         {u"blnTrezor"_s, u"0"_s},
-        {u"strDocType"_s, db::sql::text(standard ? u"04"_s : u"05"_s)},
-        {u"dattimCreated"_s, SqlDate(standard ? c_.today : h.date)},
-        {u"dattimDokument"_s, SqlDate(standard ? c_.today : h.paymentDate)},
+        {u"strDocType"_s, db::sql::text(standard && !c_.compensation ? u"04"_s : u"05"_s)},
+        {u"dattimCreated"_s, SqlDate(c_.compensation ? c_.created : standard ? c_.today : h.date)},
+        {u"dattimDokument"_s, SqlDate(c_.compensation ? c_.documentDay : standard ? c_.today : h.paymentDate)},
         // The commitment takes the recipient of the request written under it.
         {u"SifraKomitenta"_s, db::sql::text(r.recipient)},
         {u"RacunKomitenta"_s, db::sql::text(r.recipientAccount.left(30))},
@@ -135,8 +142,10 @@ void RequestWriter::writeCommitment(PlannedRequest& r)
     const PlannedLine& first = r.lines.front();
     const QDate due = standard ? h.date : h.paymentDate;
     const QDate datpl = due.isValid() ? QDate(s.ActiveYear, due.month(), due.day()) : QDate();
-    const QString text = !c_.fixedText.isEmpty() ? c_.fixedText
-                         : standard        ? r.commitmentText + QString::number(h.number)
+    const QString text = c_.compensation && !r.commitmentText.isEmpty() ? r.commitmentText
+                         : !r.lineText.isEmpty()                         ? r.lineText
+                         : !c_.fixedText.isEmpty() ? c_.fixedText
+                         : standard                ? r.commitmentText + QString::number(h.number)
                                            : r.commitmentText + u" ;Redni br.ug: "_s + QString::number(h.number);
     RowValues line{
         {u"RecFin"_s, db::sql::integer(key)},
@@ -211,34 +220,42 @@ void RequestWriter::write(PlannedRequest& r)
         {u"BrojDok"_s, db::sql::text(r.documentNumber)},
         {u"SifraKorisnika"_s, db::sql::text(c_.firm.directUser)},
     };
+    addWhenSet(header, u"nazivPrimaoca"_s, r.recipientName.left(200));
+    if (withCommitment)
+        addWhenSet(header, u"strBanka_PIB"_s, r.bankTaxNumber.left(20));
+    addWhenSet(header, u"vrstaUpl"_s, r.paymentKind);
     header << series->take();
+    r.writtenNumber = series->last;
     const QDate paid = withCommitment && !standard ? h.paymentDate : h.date;
     header << calculationColumns(paid, r.amount());
     header << RowValues{
         {u"SifraPlacanja"_s, db::sql::text(r.paymentCode)},
         {u"SvrhaPlacanja"_s, db::sql::text(r.purpose)},
     };
-    if (withCommitment || standard) {
+    if (withCommitment || (standard && !c_.compensation)) {
         header << RowValues{
             {u"blnTrezor"_s, u"0"_s},
-            {u"strDocType"_s, db::sql::text(standard ? u"04"_s : u"05"_s)},
-            {u"dattimCreated"_s, SqlDate(standard ? c_.today : h.date)},
-            {u"dattimDokument"_s, SqlDate(standard ? c_.today : h.paymentDate)},
+            {u"strDocType"_s, db::sql::text(standard && !c_.compensation ? u"04"_s : u"05"_s)},
+            {u"dattimCreated"_s, SqlDate(c_.compensation ? c_.created : standard ? c_.today : h.date)},
+            {u"dattimDokument"_s, SqlDate(c_.compensation ? c_.documentDay : standard ? c_.today : h.paymentDate)},
         };
     }
     if (withCommitment) {
         header << RowValues{
             {u"strBrojZahtevaPO"_s, db::sql::text(r.commitmentNumber)},
-            {u"strSvrha"_s, db::sql::text((c_.fixedText.isEmpty() ? c_.purposePrefix + QString::number(h.number)
-                                                                 : c_.fixedText)
+            {u"strSvrha"_s, db::sql::text((!r.longText.isEmpty()    ? r.longText
+                                           : c_.fixedText.isEmpty() ? c_.purposePrefix + QString::number(h.number)
+                                                                    : c_.fixedText)
                                               .left(255))},
         };
     }
     const qint64 key = requests::InsertRow(podaci.budzet, table, header);
 
     const QString lines = withCommitment ? u"prilogstavke"_s : u"prilogstavke1"_s;
-    const QString text =
-        (c_.fixedText.isEmpty() ? c_.purposePrefix + QString::number(h.number) : c_.fixedText).left(200);
+    const QString text = (!r.lineText.isEmpty()    ? r.lineText
+                          : c_.fixedText.isEmpty() ? c_.purposePrefix + QString::number(h.number)
+                                                   : c_.fixedText)
+                             .left(200);
     int number = 0;
     for (const PlannedLine& l : r.lines) {
         RowValues line{
@@ -260,6 +277,7 @@ void RequestWriter::write(PlannedRequest& r)
             {u"DK"_s, db::sql::text(c_.firm.directUser)},
             {u"strProgram_Sifra"_s, db::sql::text(r.program)},
         };
+        addWhenSet(line, u"vrstaNakn"_s, l.costKind);
         // Only a request under a commitment names a commitment line.
         if (withCommitment) {
             line << RowValues{{u"BrojZahteva"_s, db::sql::text(r.commitmentNumber)},
@@ -271,6 +289,8 @@ void RequestWriter::write(PlannedRequest& r)
             }
         }
         const qint64 lineKey = requests::InsertRow(podaci.budzet, lines, line);
+        if (c_.compensation)
+            continue;
         QStringList& links = withCommitment ? links_ : links1_;
         for (const auto& [account, kind] :
              {std::pair{r.linkAccount, u"EK"_s}, std::pair{l.kontoPlac, u"IF"_s}})

@@ -24,6 +24,7 @@ enum class RequestComponent { Fund, Health, ServicesTax, IncomeTax, Pension, Net
 struct PlannedLine {
     QString konto, pek, izf, pif, sp, kontoPlac, ek2;
     core::Money amount;
+    QString costKind = {}; ///< a payment line's `vrstaNakn`, written when set
 };
 
 /// How a planned request stands to a commitment.
@@ -47,6 +48,13 @@ struct PlannedRequest {
     // commitment
     QString commitmentText, commitmentEk2;  ///< New
     QString commitmentNumber, commitmentLine; ///< Chosen; set for New when written
+    // written when set: `nazivPrimaoca`, `strBanka_PIB` (under a commitment), `vrstaUpl`
+    QString recipientName, bankTaxNumber, paymentKind;
+    /// When set, the text of this request's lines (and of a new commitment's
+    /// line) and its purpose (and a new commitment's recipient text), in
+    /// place of the context's.
+    QString lineText, longText;
+    QString writtenNumber; ///< set by the writer: the six-digit number of the request
 
     core::Money amount() const;
 };
@@ -62,6 +70,13 @@ struct RequestWriteContext {
     /// When set, the text of every line and the recipient text of a new
     /// commitment, in place of the prefix and the calculation's number.
     QString fixedText = {};
+    /// The compensations' rows: commitments and requests under one of
+    /// document type "05" in both editions, requests without a commitment
+    /// without a document type, no account links, and `dattimCreated` and
+    /// `dattimDokument` of commitments and requests under one from the two
+    /// dates below.
+    bool compensation = false;
+    QDate created = {}, documentDay = {};
 };
 
 /// Writes the requests on the data module's firm-year connection inside

@@ -145,15 +145,10 @@ bool ContractMode::entered() const
 
 QWidget* ContractMode::createPage(TUnosAutoriF& form)
 {
-    // On a small screen the page scrolls; its boxes never shrink.
-    auto* scroll = new QScrollArea(form.NotebookPolja);
-    scroll->setObjectName(u"Frame221Scroll"_s);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     frame_ = new TFrame22(edition_);
-    scroll->setWidget(frame_);
+    QWidget* page = ScrolledEntryPage(form, u"Frame221Scroll"_s, frame_);
     wire(form);
-    return scroll;
+    return page;
 }
 
 void ContractMode::wire(TUnosAutoriF& form)
@@ -609,17 +604,9 @@ void ContractMode::EnableBrowseControls(TUnosAutoriF& form, bool flag)
 
 TUnosAutoriF* OpenContractWindow(shell::TPodaciF& podaci, shell::TGlavnaF& mainWindow, ContractWindow window)
 {
-    ui::BusyCursor busy;
-    codelists::PositionOnOwnDirectUser(podaci);
-    QMdiSubWindow* sub = mainWindow.OpenMdiChild(ContractCaption(window), [&] {
-        return new TUnosAutoriF(podaci, mainWindow,
-                                std::make_unique<ContractMode>(window, mainWindow.policy().edition()));
-    });
-    auto* form = sub ? qobject_cast<TUnosAutoriF*>(sub->widget()) : nullptr;
-    if (!form)
-        return nullptr;
-    form->mode().configure(*form);
-    return form;
+    const core::Edition edition = mainWindow.policy().edition();
+    return OpenDocumentForm(podaci, mainWindow, ContractCaption(window),
+                            [window, edition] { return std::make_unique<ContractMode>(window, edition); });
 }
 
 void InstallContractCommands(shell::TPodaciF& podaci, shell::TGlavnaF& mainWindow)

@@ -1,6 +1,7 @@
 #include "contracts/UnosAutoriF.h"
 
 #include "contracts/PostingTabs.h"
+#include "codelists/CodeListCommands.h"
 
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
@@ -32,6 +33,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
@@ -61,6 +63,29 @@ std::pair<ui::DbLineEdit*, ui::DbLineEdit*> AddFieldEdit(QGridLayout* grid, int 
     name->setFocusPolicy(Qt::NoFocus);
     grid->addWidget(name, row, column + nameOffset);
     return {e, name};
+}
+
+QWidget* ScrolledEntryPage(TUnosAutoriF& form, const QString& name, QWidget* page)
+{
+    auto* scroll = new QScrollArea(form.NotebookPolja);
+    scroll->setObjectName(name);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+    return scroll;
+}
+
+TUnosAutoriF* OpenDocumentForm(shell::TPodaciF& podaci, shell::TGlavnaF& mainWindow, const QString& caption,
+                               const std::function<std::unique_ptr<DocumentMode>()>& makeMode)
+{
+    ui::BusyCursor busy;
+    codelists::PositionOnOwnDirectUser(podaci);
+    QMdiSubWindow* sub
+        = mainWindow.OpenMdiChild(caption, [&] { return new TUnosAutoriF(podaci, mainWindow, makeMode()); });
+    auto* form = sub ? qobject_cast<TUnosAutoriF*>(sub->widget()) : nullptr;
+    if (form)
+        form->mode().configure(*form);
+    return form;
 }
 
 void MarkRed(QPushButton* a, QPushButton* b, bool red)

@@ -52,6 +52,10 @@ bool MarkedRed(const QPushButton* button);
 /// dataset's own guards apply).
 void DeleteAfterQuestion(db::Dataset* dataset);
 
+/// The entry page `page` in a scroll area named `name` for the form's
+/// notebook: on a small screen the page scrolls, its boxes never shrink.
+QWidget* ScrolledEntryPage(TUnosAutoriF& form, const QString& name, QWidget* page);
+
 /// What one caption of the document form brings: its entry page, the data
 /// it shows and the reactions of the shared buttons. The form owns its mode
 /// and asks it at every command; a mode never outlives its form.
@@ -287,5 +291,12 @@ private:
     bool postingTabs_ = false;
     QWidget* page_ = nullptr;
 };
+
+/// Opens the document form captioned `caption` with the mode `makeMode`
+/// makes (or brings the open one forward), the list of direct users on
+/// the firm's own, and sets it up (DocumentMode::configure) under the
+/// hourglass. Null when no such window could be shown.
+TUnosAutoriF* OpenDocumentForm(shell::TPodaciF& podaci, shell::TGlavnaF& mainWindow, const QString& caption,
+                               const std::function<std::unique_ptr<DocumentMode>()>& makeMode);
 
 } // namespace contracts

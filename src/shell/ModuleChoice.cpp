@@ -10,6 +10,7 @@
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
+#include "edition/EditionPolicy.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -62,18 +63,23 @@ int ModuleChoice::ContractPreselection(const QString& kind, const QStringList& e
     return 0;
 }
 
-QStringList ModuleChoice::CompensationEntries()
+QStringList ModuleChoice::CompensationEntries(bool privateCar)
 {
-    return {QStringLiteral("Naknada troskova prevoza u javnom saobracaju"),
-            QStringLiteral("Naknada troskova sluzbenog putovanja"), QStringLiteral("Devizne dnevnice")};
+    QStringList entries{QStringLiteral("Naknada troskova prevoza u javnom saobracaju"),
+                        QStringLiteral("Naknada troskova sluzbenog putovanja"), QStringLiteral("Devizne dnevnice")};
+    if (privateCar)
+        entries.insert(2, QStringLiteral("Naknada za koriscenje privatnog automobila u sluzbene svrhe"));
+    return entries;
 }
 
-int ModuleChoice::CompensationPreselection(const QString& kind)
+int ModuleChoice::CompensationPreselection(const QString& kind, bool privateCar)
 {
     if (kind == QStringLiteral("put"))
         return 1;
-    if (kind == QStringLiteral("devizne"))
+    if (privateCar && kind == QStringLiteral("automobil"))
         return 2;
+    if (kind == QStringLiteral("devizne"))
+        return privateCar ? 3 : 2;
     return 0;
 }
 
@@ -198,8 +204,10 @@ void ModuleChoice::BitBtn8Click()
     dialog_->ComboBox1->setFixedWidth(400);
     dialog_->Label1->setText(QStringLiteral("Vrsta naknade"));
     dialog_->ComboBox1->clear();
-    dialog_->ComboBox1->addItems(CompensationEntries());
-    dialog_->ComboBox1->setCurrentIndex(CompensationPreselection(w_.session().CompensationKind));
+    // The standard edition pays the private car used on duty too.
+    const bool privateCar = w_.policy().edition() == core::Edition::Standard;
+    dialog_->ComboBox1->addItems(CompensationEntries(privateCar));
+    dialog_->ComboBox1->setCurrentIndex(CompensationPreselection(w_.session().CompensationKind, privateCar));
     const int result = ui::prompter().modalForm(QStringLiteral("TIzborComboF"), [this] { return dialog_->exec(); });
     if (result != QDialog::Accepted)
         return;

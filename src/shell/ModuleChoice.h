@@ -44,8 +44,11 @@ public:
     /// The entry preselected for a kind (0 for an unknown or empty kind, or
     /// for "plate" when that entry is not listed).
     static int ContractPreselection(const QString& kind, const QStringList& entries);
-    static QStringList CompensationEntries();
-    static int CompensationPreselection(const QString& kind);
+    /// The compensation kinds offered; the private car only with
+    /// `privateCar` (the standard edition).
+    static QStringList CompensationEntries(bool privateCar = false);
+    /// The entry preselected for a compensation kind (0 for any other).
+    static int CompensationPreselection(const QString& kind, bool privateCar = false);
 
     /// Steps after an OK of the contract dialog with the box text (compared
     /// exactly): menu, kind, the PPP extras, then the datasets.

@@ -5,12 +5,14 @@
 // its guard afterwards; and undoing them after their questions.
 
 #include "program_fixture.h"
+#include "caption_only_mode.h"
 
 #include "contracts/ContractPageCommands.h"
 #include "contracts/UnosAutoriF.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/GuardedCommand.h"
+#include "page_command_run.h"
 
 #include <QDialog>
 
@@ -24,16 +26,6 @@ namespace {
 using namespace Qt::StringLiterals;
 using contracts::TUnosAutoriF;
 using programtest::ProgramWorld;
-
-/// A page of the document form that only carries a caption (the window's
-/// own entry page is not part of this test).
-class ForeignPayCaptionMode : public contracts::DocumentMode {
-public:
-    QWidget* createPage(TUnosAutoriF&) override { return new QWidget; }
-    void configure(TUnosAutoriF&) override {}
-    void Novi(TUnosAutoriF&) override {}
-    void Obrisi(TUnosAutoriF&) override {}
-};
 
 class ProgramForeignPayPages : public ProgramWorld {
 protected:
@@ -55,7 +47,7 @@ protected:
         ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
         list = &podaci->createDataset<db::TableDataset>(podaci->budzet, u"devzarPagesList"_s, u"devzar_zagl"_s);
         list->open();
-        form = std::make_unique<TUnosAutoriF>(*podaci, *window, std::make_unique<ForeignPayCaptionMode>());
+        form = std::make_unique<TUnosAutoriF>(*podaci, *window, std::make_unique<programtest::CaptionOnlyMode>());
         form->setWindowTitle(contracts::ForeignPayCaption());
         form->setHeaderSource(list);
     }
@@ -68,17 +60,7 @@ protected:
     /// Runs a page command (guarded, as its button does) answering what `script` queues; the messages shown.
     QStringList run(void (*command)(TUnosAutoriF&), const std::function<void(ui::ScriptedPrompter&)>& script = {})
     {
-        ui::ScriptedPrompter p;
-        if (script)
-            script(p);
-        // As the page's buttons run their commands: a refusal is shown.
-        ui::runGuarded([&] { command(*form); });
-        EXPECT_EQ(p.problems(), std::string());
-        QStringList texts;
-        for (const ui::Prompt& shown : p.prompts)
-            if (shown.kind == ui::Prompt::Kind::Message)
-                texts << shown.text;
-        return texts;
+        return programtest::RunPageCommand(*form, command, script);
     }
 
     db::TableDataset* list = nullptr;

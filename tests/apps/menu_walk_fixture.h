@@ -330,6 +330,8 @@ protected:
             u"Nije kreiran nijedan stipendista."_s,
             // The standard edition's payroll posting without the user's defaults.
             u"Prvo morate popuniti predodredjene vrednosti za kontiranje "_s,
+            // "Novi" of an advance view in a year without permanent employees.
+            u"Niste uneli nijedno lice koje je stalno zaposleno."_s,
         };
         for (const QString& text : anywhere)
             if (message.startsWith(text))

@@ -507,6 +507,21 @@ int main(int argc, char** argv)
                                       "'sl. put u zemlji', 0, 0, '422121')"));
     podaci.budzet.commit();
     shootItem("Prevozujavnomsaobracaju1", "compensation-categories", QSize(900, 600), 500);
+    // The business-trip advance view: two permanent employees, the first
+    // one's advance with its per diem.
+    podaci.budzet.exec(QStringLiteral("insert into zaposleni (Status, Sifra, SifraGla, Ime, Prezime) values "
+                                      "('stalno zaposlen', '0001', 1, 'Ana', 'Anic'), "
+                                      "('stalno zaposlen', '0002', 2, 'Bora', 'Boric')"));
+    podaci.budzet.exec(QStringLiteral("insert into naknadestavke (RecGla, SifraZaposlenog, vrstaNaknade, BrojObracuna, "
+                                      "BrojDokumenta, Brojugovora, DatumIsplate, mesec, IK, Overava, Odobrava, PEK, "
+                                      "IzF, PIF, KontoPlac, Akontacija, OpisTransakcije) select Record, '0001', 'put', "
+                                      "1, 1, 'SP-1/24', '2024-04-05', 4, '', '', '', '00', '01', '00', '791111', "
+                                      "4600, 'Seminar, Novi Sad' from zaposleni where Sifra='0001' and "
+                                      "Status='stalno zaposlen'"));
+    podaci.budzet.exec(QStringLiteral("insert into naknadetroskovi (RecGla, SifraNaknade, KolicinaAkont, Akont) select "
+                                      "Record, '02NK', 2, 2300 from naknadestavke where Brojugovora='SP-1/24'"));
+    podaci.budzet.commit();
+    shootItem("Obracunakontacijetroskovasluzbenogputa2", "trip-advance", QSize(1000, 800), 500);
     failures += shootJournals(window, podaci, out, suffix);
     failures += shootInvoices(window, podaci, out, suffix);
     // The budget frame: a budget line with four accounts and its first

@@ -23,6 +23,7 @@
 #include <list>
 #include <memory>
 #include <ostream>
+#include <string>
 
 namespace podacitest {
 
@@ -135,6 +136,20 @@ protected:
             out.texts << cells.join(u'|');
         }
         return out;
+    }
+
+    /// The rows of a query as they are stored, each as "a|b|c" (null as
+    /// "-"), one a line.
+    std::string joinedRows(const QString& sql)
+    {
+        QStringList out;
+        for (const auto& r : admin.query(sql).rows) {
+            QStringList cells;
+            for (const QVariant& v : r)
+                cells << (v.isNull() ? QStringLiteral("-") : v.toString());
+            out << cells.join(u'|');
+        }
+        return out.join(u'\n').toStdString();
     }
 
     /// All notes, oldest first, as "vrsta|tip|tableOpis|userSifra|curUser".

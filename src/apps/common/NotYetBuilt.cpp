@@ -46,11 +46,8 @@ const std::vector<PendingModule>& NotYetBuilt()
           QStringLiteral("Unospodatakaoisplatamanisuobuhvaceneugovorima1"), QStringLiteral("PPPobrazac1"),
           QStringLiteral("PotvrdaoplacenomporezupoodbitkuPONOVOM1")}},
         {QStringLiteral("compensations"),
-         {// the advance and closing views
-          QStringLiteral("Obracuntroskovaprevozaujavnomsektoru1"), QStringLiteral("Obracunakontacijetroskovasluzbenogputa2"),
-          QStringLiteral("Zatvaranjeakontacija21"),
-          QStringLiteral("Obracunakontacijetroskovakoriscenjaprivautomobilauslsvrhe21"),
-          QStringLiteral("Zatvaranjeakontacija5"), QStringLiteral("objectMenuItem174TMenuItem1"),
+         {// the closing views
+          QStringLiteral("Zatvaranjeakontacija21"), QStringLiteral("Zatvaranjeakontacija5"),
           QStringLiteral("Zatvaranjeakontacija4"),
           // the reports (the report selector) and the foreign payment order
           QStringLiteral("OPJ1Obraazac1"), QStringLiteral("SpecifikacijaOPJ1obrasca1"),

@@ -25,6 +25,8 @@
 #include "compensations/CompensationDatasets.h"
 #include "statements/StatementOutputs.h"
 #include "compensations/CompensationListCommands.h"
+#include "compensations/AdvanceWindows.h"
+#include "compensations/CompensationPageCommands.h"
 #include "compensations/CompensationPostingCommands.h"
 #include "treasury/Commands.h"
 #include "invoices/Commands.h"
@@ -68,9 +70,11 @@ shell::StartupHooks ProgramHooks()
         taxforms::InstallTaxFormCommands(podaci, window);
         statements::InstallStatementOutputs(podaci, window);
         compensations::InstallCompensationListCommands(podaci, window);
+        compensations::InstallAdvanceCommands(podaci, window);
         // The foreign-pay window's request and posting buttons.
         payroll::InstallForeignPayPageCommands();
-        // The compensation advances' posting buttons.
+        // The compensation advances' request and posting buttons.
+        compensations::InstallCompensationPageCommands();
         compensations::InstallCompensationPostingCommands();
         // What is not built yet offers nothing to press.
         DisableNotYetBuilt(window);

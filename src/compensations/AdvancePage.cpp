@@ -1,0 +1,340 @@
+#include "compensations/AdvancePage.h"
+
+#include "contracts/UnosAutoriF.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/DbComboBox.h"
+#include "platform/ui/DbLineEdit.h"
+#include "platform/ui/DbNavigator.h"
+#include "platform/ui/FormButton.h"
+#include "platform/ui/GuardedCommand.h"
+#include "platform/ui/RecordGrid.h"
+#include "requests/EntryLookupBox.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace compensations {
+
+namespace {
+
+QGroupBox* advancePanel(const QString& name, const QString& title, QWidget* parent)
+{
+    auto* g = new QGroupBox(title, parent);
+    g->setObjectName(name);
+    return g;
+}
+
+} // namespace
+
+const QStringList& TFrame11::HeaderFields()
+{
+    static const QStringList fields{u"BrojObracuna"_s, u"DatumIsplate"_s, u"DatumDokumenta"_s, u"IK"_s,
+                                    u"Overava"_s,      u"Odobrava"_s,     u"FK"_s};
+    return fields;
+}
+
+TFrame11::TFrame11(core::Edition edition, QWidget* parent) : QWidget(parent), edition_(edition)
+{
+    setObjectName(u"Frame111"_s);
+    const bool pb = edition == core::Edition::ProgramBudget;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+
+    // The calculation: its number, dates, users and persons, the month.
+    auto* head = advancePanel(u"headerPanel"_s, u"Obracun"_s, this);
+    auto* hg = new QGridLayout(head);
+    addEdit(hg, 0, 0, u"Broj obracuna:"_s, u"BrojObracuna"_s, true);
+    addEdit(hg, 0, 4, u"Datum isplate:"_s, u"DatumIsplate"_s, true);
+    if (pb)
+        addEdit(hg, 1, 0, u"Datum dokumenta:"_s, u"DatumDokumenta"_s, true);
+    else
+        addEdit(hg, 1, 0, u"Šifra funkc. klasifikacije:"_s, u"FK"_s, true, true, true);
+    monthLabel = new QLabel(u"Mesec:"_s, head);
+    monthLabel->setObjectName(u"LabelMesec"_s);
+    hg->addWidget(monthLabel, 1, 4);
+    ComboBox1 = new QComboBox(head);
+    ComboBox1->setObjectName(u"ComboBox1"_s);
+    ComboBox1->addItems({u"Januar"_s, u"Februar"_s, u"Mart"_s, u"April"_s, u"Maj"_s, u"Jun"_s, u"Jul"_s, u"Avgust"_s,
+                         u"Septembar"_s, u"Oktobar"_s, u"Novembar"_s, u"Decembar"_s});
+    hg->addWidget(ComboBox1, 1, 5);
+    headerControls_ << ComboBox1;
+    addEdit(hg, 2, 0, u"Šifra ind. korisnika budžeta:"_s, u"IK"_s, true, true, true);
+    addEdit(hg, 3, 0, u"Overava:"_s, u"Overava"_s, true, true, true);
+    addEdit(hg, 4, 0, u"Odobrava:"_s, u"Odobrava"_s, true, true, true);
+    auto* hb = new QHBoxLayout;
+    headerAccept = ui::formButton(u"buttonPrihvati"_s, u"Prihvati"_s, head);
+    headerCancel = ui::formButton(u"buttonOdustani"_s, u"Odustani"_s, head);
+    BitBtn1 = ui::formButton(u"BitBtn1"_s, u"Prepis Obračuna"_s, head);
+    hb->addWidget(headerAccept);
+    hb->addWidget(headerCancel);
+    hb->addStretch(1);
+    hb->addWidget(BitBtn1);
+    hg->addLayout(hb, 5, 0, 1, 8);
+    headerControls_ << headerAccept << headerCancel;
+    layout->addWidget(head);
+
+    // The line or advance row.
+    auto* line = advancePanel(u"linePanel"_s, u"Stavka"_s, this);
+    auto* lv = new QVBoxLayout(line);
+
+    Panel10 = new QWidget(line);
+    Panel10->setObjectName(u"Panel10"_s);
+    {
+        auto* g = new QGridLayout(Panel10);
+        g->setContentsMargins(0, 0, 0, 0);
+        auto* l = new QLabel(u"Vrsta naknade:"_s, Panel10);
+        g->addWidget(l, 0, 0);
+        Vrsta = new ui::DbComboBox(Panel10);
+        Vrsta->setObjectName(u"Vrsta"_s);
+        Vrsta->addItems({u"dnevnice za sluzbeno putovanje u zemlji"_s, u"troskovi smestaja na sluzbenom putu"_s,
+                         u"troskovi prevoza na sluzbenom putu"_s});
+        Vrsta->setDataField(u"Vrsta"_s);
+        g->addWidget(Vrsta, 0, 1);
+        labels_.insert(u"vrsta"_s, l);
+        lineControls_ << Vrsta;
+    }
+    lv->addWidget(Panel10);
+
+    Panel5 = new QWidget(line);
+    Panel5->setObjectName(u"Panel5"_s);
+    {
+        auto* g = new QGridLayout(Panel5);
+        g->setContentsMargins(0, 0, 0, 0);
+        addEdit(g, 0, 0, u"Red.broj u mes.:"_s, u"BrojDokumenta"_s, false);
+        addEdit(g, 0, 4, u"Preth.ispl. iznos:"_s, u"PrethodniIznos"_s, false);
+        addEdit(g, 1, 0, u"Ime i prezime:"_s, u"SifraZaposlenog"_s, false, true, true);
+        pickers_.value(u"SifraZaposlenog"_s)->setObjectName(u"buttonZaposleni"_s);
+    }
+    lv->addWidget(Panel5);
+
+    Panel1 = new QWidget(line);
+    Panel1->setObjectName(u"Panel1"_s);
+    {
+        auto* g = new QGridLayout(Panel1);
+        g->setContentsMargins(0, 0, 0, 0);
+        addEdit(g, 0, 0, u"Država:"_s, u"SifraDrzave"_s, false, true, true);
+        addEdit(g, 0, 4, u"Valuta:"_s, u"SifraValute"_s, false);
+    }
+    lv->addWidget(Panel1);
+
+    Panel3 = new QWidget(line);
+    Panel3->setObjectName(u"Panel3"_s);
+    {
+        auto* g = new QGridLayout(Panel3);
+        g->setContentsMargins(0, 0, 0, 0);
+        addEdit(g, 0, 0, u"Dnevnica:"_s, u"Dnevnica"_s, false);
+        addEdit(g, 0, 2, u"Prevoz:"_s, u"Prevoz"_s, false);
+        addEdit(g, 1, 0, u"Smeštaj (uz račune):"_s, u"SmestajRacun"_s, false);
+        addEdit(g, 1, 2, u"Smeštaj (bez računa):"_s, u"SmestajBezRacuna"_s, false);
+    }
+    lv->addWidget(Panel3);
+
+    Panel4 = new QWidget(line);
+    Panel4->setObjectName(u"Panel4"_s);
+    {
+        auto* g = new QGridLayout(Panel4);
+        g->setContentsMargins(0, 0, 0, 0);
+        addEdit(g, 0, 0, u"Iznos:"_s, u"Iznos"_s, false);
+        addEdit(g, 0, 2, u"Broj dana:"_s, u"kolicina"_s, false);
+        addEdit(g, 0, 4, u"Šifra dok. (naloga):"_s, u"Brojugovora"_s, false);
+        addEdit(g, 1, 0, u"Ukupna vrednost:"_s, u"Akontacija"_s, false);
+        addEdit(g, 1, 2, u"Opis transakcije:"_s, u"OpisTransakcije"_s, false);
+    }
+    lv->addWidget(Panel4);
+
+    TripPanel = new QWidget(line);
+    TripPanel->setObjectName(u"TripPanel"_s);
+    {
+        auto* g = new QGridLayout(TripPanel);
+        g->setContentsMargins(0, 0, 0, 0);
+        addEdit(g, 0, 0, u"Odlazak:"_s, u"datumOdl"_s, false);
+        addEdit(g, 0, 2, u"Dolazak:"_s, u"datumDol"_s, false);
+    }
+    lv->addWidget(TripPanel);
+
+    Panel2 = new QWidget(line);
+    Panel2->setObjectName(u"Panel2"_s);
+    {
+        auto* g = new QGridLayout(Panel2);
+        g->setContentsMargins(0, 0, 0, 0);
+        int row = 0;
+        addEdit(g, row++, 0, u"Podsifra ekonomske klasifikacije:"_s, u"PEK"_s, false, true, true);
+        addEdit(g, row, 0, u"Sifra izvora finansiranja:"_s, u"IzF"_s, false, true, true);
+        addEdit(g, row++, 4, u"Konto plaćanja:"_s, u"KontoPlac"_s, false, false, true);
+        addEdit(g, row++, 0, u"Podsifra izvora finansiranja:"_s, u"PIF"_s, false, true, true);
+        addLookup(g, row, 0, u"Šifra plaćanja:"_s, u"strPlacanje_Sifra"_s);
+        addLookup(g, row++, 4, u"Evidencioni racun:"_s, u"strEvidRacSifra"_s);
+        addLookup(g, row++, 0, u"Šifra programa:"_s, u"strProgram_Sifra"_s);
+        if (pb) {
+            addLookup(g, row, 0, u"Funkc.  klasiifikacija:"_s, u"FK"_s);
+            addLookup(g, row++, 4, u"Programska aktivnost:"_s, u"strPASifra"_s);
+            addLookup(g, row++, 0, u"Projekat:"_s, u"SP"_s);
+        } else {
+            addEdit(g, row++, 0, u"Projekat:"_s, u"SP"_s, false, true, true);
+            // The standard edition leaves the evidence account as laid out.
+            lineControls_.removeOne(lookups_.value(u"strEvidRacSifra"_s));
+        }
+    }
+    lv->addWidget(Panel2);
+
+    Panel11 = new QWidget(line);
+    Panel11->setObjectName(u"Panel11"_s);
+    {
+        auto* v = new QVBoxLayout(Panel11);
+        v->setContentsMargins(0, 0, 0, 0);
+        DBGrid1 = ui::recordGrid(u"DBGrid1"_s, Panel11);
+        DBGrid1->setMinimumHeight(230);
+        v->addWidget(DBGrid1);
+        auto* b = new QHBoxLayout;
+        BitBtn2 = ui::formButton(u"BitBtn2"_s, u"Troškovi"_s, Panel11);
+        b->addWidget(BitBtn2);
+        b->addStretch(1);
+        v->addLayout(b);
+    }
+    lv->addWidget(Panel11);
+
+    auto* lb = new QHBoxLayout;
+    lineNew = ui::formButton(u"buttonNoviChild"_s, u"Novi"_s, line);
+    lineDelete = ui::formButton(u"buttonObisiChild"_s, u"Obrisi"_s, line);
+    lineAccept = ui::formButton(u"buttonPrihvatiChild"_s, u"Prihvati"_s, line);
+    lineCancel = ui::formButton(u"buttonOdustaniChild"_s, u"Odustani"_s, line);
+    lineBack = ui::formButton(u"buttonPovratakChild"_s, u"Povratak"_s, line);
+    for (QPushButton* b : {lineNew, lineDelete, lineAccept, lineCancel, lineBack}) {
+        lb->addWidget(b);
+        lineControls_ << b;
+    }
+    lineNavigator = new ui::DbNavigator(u"NavigatorChild"_s, line, [this] { return lines_; }, ui::runGuarded);
+    lb->addWidget(lineNavigator);
+    lb->addStretch(1);
+    lv->addLayout(lb);
+    layout->addWidget(line);
+    layout->addStretch(1);
+}
+
+ui::DbLineEdit* TFrame11::addEdit(QGridLayout* grid, int row, int column, const QString& caption,
+                                  const QString& field, bool header, bool named, bool picked)
+{
+    QWidget* owner = grid->parentWidget();
+    ui::DbLineEdit* e = contracts::AddFieldEdit(grid, row, column, caption, field, {}, 0, u"DBEdit_"_s).first;
+    auto* l = qobject_cast<QLabel*>(grid->itemAtPosition(row, column)->widget());
+    edits_.insert(field.toLower(), e);
+    labels_.insert(field.toLower(), l);
+    (header ? headerControls_ : lineControls_) << e;
+    int next = column + 2;
+    if (named) {
+        auto* name = new QLineEdit(owner);
+        name->setObjectName(field + u"Naziv"_s);
+        name->setReadOnly(true);
+        name->setFocusPolicy(Qt::NoFocus);
+        grid->addWidget(name, row, next++);
+        nameBoxes_.insert(field, name);
+    }
+    if (picked) {
+        auto* b = ui::formButton(u"picker_"_s + field, u"..."_s, owner);
+        b->setFixedWidth(26);
+        b->setToolTip(u"Izbor iz šifarnika"_s);
+        grid->addWidget(b, row, next);
+        pickers_.insert(field, b);
+        pickerOrder_ << field;
+        (header ? headerControls_ : lineControls_) << b;
+    }
+    return e;
+}
+
+void TFrame11::addLookup(QGridLayout* grid, int row, int column, const QString& caption, const QString& field)
+{
+    auto* l = new QLabel(caption, grid->parentWidget());
+    grid->addWidget(l, row, column);
+    auto* box = new requests::EntryLookupBox(grid->parentWidget());
+    box->setObjectName(u"lookup_"_s + field);
+    grid->addWidget(box, row, column + 1, 1, 2);
+    lookups_.insert(field, box);
+    labels_.insert(field.toLower(), l);
+    lineControls_ << box;
+}
+
+QList<std::pair<QString, QString>> TFrame11::lookupLists() const
+{
+    static const QList<std::pair<QString, QString>> lists = {
+        {u"strPlacanje_Sifra"_s, u"SifPl_LookUp"_s},  {u"strEvidRacSifra"_s, u"EvidencioniRacuni_LookUp"_s},
+        {u"strProgram_Sifra"_s, u"MySifrePrograma_LookUp"_s}, {u"FK"_s, u"FK_LookUp"_s},
+        {u"strPASifra"_s, u"tabPB_PA_LookUp"_s},       {u"SP"_s, u"SP_LookUp"_s}};
+    QList<std::pair<QString, QString>> out;
+    for (const auto& l : lists)
+        if (lookups_.contains(l.first))
+            out << l;
+    return out;
+}
+
+ui::DbLineEdit* TFrame11::edit(const QString& field) const
+{
+    return edits_.value(field.toLower());
+}
+
+void TFrame11::showField(const QString& field, bool shown)
+{
+    if (QLabel* l = label(field))
+        l->setVisible(shown);
+    if (ui::DbLineEdit* e = edit(field))
+        e->setVisible(shown);
+    if (requests::EntryLookupBox* b = lookup(field))
+        b->setVisible(shown);
+    if (field.compare(u"Vrsta"_s, Qt::CaseInsensitive) == 0)
+        Vrsta->setVisible(shown);
+    for (auto it = nameBoxes_.cbegin(); it != nameBoxes_.cend(); ++it)
+        if (it.key().compare(field, Qt::CaseInsensitive) == 0)
+            it.value()->setVisible(shown);
+    for (auto it = pickers_.cbegin(); it != pickers_.cend(); ++it)
+        if (it.key().compare(field, Qt::CaseInsensitive) == 0)
+            it.value()->setVisible(shown);
+}
+
+void TFrame11::bindField(const QString& field, db::Dataset* dataset)
+{
+    if (ui::DbLineEdit* e = edit(field))
+        e->setDataSource(dataset);
+}
+
+db::Dataset* TFrame11::boundTo(const QString& field) const
+{
+    if (ui::DbLineEdit* e = edit(field))
+        return e->dataSource();
+    if (requests::EntryLookupBox* b = lookup(field))
+        return b->dataSource();
+    return nullptr;
+}
+
+void TFrame11::bind(db::Dataset* header, db::Dataset* lines, db::Dataset* costs)
+{
+    for (auto it = edits_.cbegin(); it != edits_.cend(); ++it) {
+        bool onHeader = false;
+        for (const QString& f : HeaderFields())
+            onHeader = onHeader || f.toLower() == it.key();
+        it.value()->setDataSource(onHeader ? header : lines);
+    }
+    Vrsta->setDataSource(lines);
+    for (auto it = lookups_.cbegin(); it != lookups_.cend(); ++it)
+        it.value()->bind(lines, it.key());
+    lines_ = lines;
+    if (costs_ && costs_->parent() == DBGrid1)
+        delete costs_;
+    costs_ = nullptr;
+    if (costs) {
+        costs_ = new ui::DatasetModel(costs, DBGrid1);
+        ui::showRecords(DBGrid1, costs_, ui::runGuarded);
+    } else {
+        DBGrid1->setModel(nullptr);
+    }
+}
+
+} // namespace compensations

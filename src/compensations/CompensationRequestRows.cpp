@@ -1,0 +1,158 @@
+#include "compensations/CompensationRequestRows.h"
+
+#include "compensations/CompensationRequests.h"
+#include "contracts/ContractRequestGeneration.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/db/Transaction.h"
+#include "platform/prompt/Prompter.h"
+#include "requests/DraftSession.h"
+#include "shell/PodaciF.h"
+
+using namespace Qt::StringLiterals;
+
+namespace compensations {
+
+namespace {
+
+std::optional<RequestSource> sourceOf(db::Connection& c, const QString& sql, bool forUpdate)
+{
+    const db::ResultSet rs = c.query(sql + (forUpdate ? u" for update"_s : QString()));
+    if (rs.empty())
+        return std::nullopt;
+    const auto& r = rs.rows.front();
+    RequestSource s;
+    contracts::CalculationHeader& h = s.header;
+    h.record = r[0].toLongLong();
+    h.number = r[1].toLongLong();
+    h.kind = r[2].toString();
+    h.date = h.paymentDate = r[3].toDate();
+    s.month = r[4].toInt();
+    h.ik = r[5].toString();
+    h.fk = r[6].toString();
+    h.verifier = r[7].toString();
+    h.approver = r[8].toString();
+    h.recFin = r[9].toInt();
+    h.recFin2 = r[10].toInt();
+    s.documentDate = r[11].toDate();
+    return s;
+}
+
+const QStringList kRequestLists = {u"MyPrilogGla"_s,      u"MyPrilogStavke"_s,  u"MyPrilogVezaEk"_s,
+                                   u"MyPrilogVezaIF"_s,   u"MyPrilogGla1"_s,    u"MyPrilogStavke1"_s,
+                                   u"MyPrilogVezaEk1"_s,  u"MyPrilogVezaIF1"_s, u"MyPrilogGla5"_s,
+                                   u"MyPrilogStavke5"_s};
+
+} // namespace
+
+std::optional<RequestSource> ReadCommutingSource(db::Connection& c, qint64 record, bool forUpdate)
+{
+    return sourceOf(c,
+                    u"select Record, BrojObracuna, coalesce(Vrsta, ''), DatumIsplate, coalesce(mesec, 0), IK, FK, "
+                    "coalesce(Overava, ''), coalesce(Odobrava, ''), coalesce(RecFin, 0), coalesce(RecFin2, 0), "
+                    "NULL from naknadegla where Record="_s
+                        + db::sql::integer(record),
+                    forUpdate);
+}
+
+std::optional<RequestSource> ReadDocumentSource(db::Connection& c, qint64 record, bool forUpdate)
+{
+    return sourceOf(c,
+                    u"select Record, coalesce(BrojObracuna, 0), coalesce(vrstaNaknade, ''), DatumIsplate, "
+                    "coalesce(mesec, 0), IK, FK, coalesce(Overava, ''), coalesce(Odobrava, ''), coalesce(RecFin, 0), "
+                    "coalesce(RecFin2, 0), DatumDokumenta from naknadestavke where Record="_s
+                        + db::sql::integer(record),
+                    forUpdate);
+}
+
+RequestConstants ReadRequestConstants(db::Connection& c, int month)
+{
+    const db::ResultSet rs = c.query(
+        u"select coalesce(Racun1, ''), coalesce(Racun2, ''), coalesce(Racun3, ''), coalesce(Racun5, ''), "
+        "coalesce(Racun6, ''), coalesce(curKRDod, 0) from sifrarnici where Sifrarnik='Konstante' and "
+        "Konstante='naknade' and Mesec="_s
+        + db::sql::integer(month) + u" order by Record limit 1"_s);
+    if (rs.empty())
+        return {};
+    const auto& r = rs.rows.front();
+    return {r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString(),
+            core::Money::fromAmount(r[5].toDouble())};
+}
+
+contracts::RequestWriteContext RequestContextOf(shell::TPodaciF& podaci, const RequestSource& source,
+                                                core::Edition edition, const QDate& created,
+                                                const QDate& documentDay)
+{
+    contracts::RequestWriteContext context{podaci, source.header, edition, QString(), contracts::ReadFirmCodes(podaci),
+                                           requests::Today(podaci)};
+    context.compensation = true;
+    context.created = created;
+    context.documentDay = documentDay;
+    return context;
+}
+
+QString RequestsExistRefusal()
+{
+    return u"Na osnovu ove naknade već su napravljeni zahtevi.\r\nOperacija otkazana!"_s;
+}
+
+bool RequestsMayBeDeleted(const contracts::CalculationHeader& h)
+{
+    if (h.recFin2 == 1) {
+        ui::showMessage(u"Izabrana naknada je proknjižena, nije dozvoljeno brisanje zahteva.\r\nOperacija otkazana!"_s);
+        return false;
+    }
+    if (h.recFin != 1) {
+        ui::showMessage(u"Na osnovu ove naknade nisu generisani zahtevi.\r\nOperacija otkazana"_s);
+        return false;
+    }
+    return true;
+}
+
+bool DeleteSourceRequests(shell::TPodaciF& podaci, qint64 record, const std::function<bool()>& confirm,
+                          RequestSourceKind kind)
+{
+    db::Connection& c = podaci.budzet;
+    c.ensureConnected();
+    const bool commuting = kind == RequestSourceKind::Commuting;
+    const auto read = commuting ? &ReadCommutingSource : &ReadDocumentSource;
+    const std::optional<RequestSource> source = read(c, record, false);
+    if (!source || !RequestsMayBeDeleted(source->header) || (confirm && !confirm()))
+        return false;
+    ui::BusyCursor busy;
+    {
+        db::Transaction unit(c);
+        const std::optional<RequestSource> locked = read(c, record, true);
+        if (!locked || (locked->header.kind == u"prevoz"_s) != commuting)
+            return false;
+        if (!RequestsMayBeDeleted(locked->header) || !contracts::OwnRequestsOnly(podaci, locked->header))
+            return false;
+        contracts::DeleteGeneratedRequests(c, locked->header);
+        c.exec((commuting ? u"update naknadegla set RecFin=0 where Record="_s
+                          : u"update naknadestavke set RecFin=0 where Record="_s)
+               + db::sql::integer(record));
+        unit.commit();
+    }
+    NoteCompensationRequestChange(podaci, u"delete"_s);
+    return true;
+}
+
+void NoteCompensationRequestChange(shell::TPodaciF& podaci, const QString& operation)
+{
+    const QString source = operation == u"delete"_s ? u"naknada"_s : u"naknade"_s;
+    for (const QString& name : kRequestLists)
+        if (db::Dataset* d = podaci.dataset(name))
+            podaci.WriteRefreshNote(*d, 1, source, operation, 0);
+}
+
+QString CostKindLineText(const QString& costKind, const QString& shortText, qint64 number)
+{
+    static const QHash<QString, QString> texts{
+        {u"dnevnice za sluzbeno putovanje u zemlji"_s, u"Dnev. sl.put br: "_s},
+        {u"troskovi smestaja na sluzbenom putu"_s, u"Smeštaj sl.put br: "_s},
+        {u"troskovi prevoza na sluzbenom putu"_s, u"Prevoz sl.put br: "_s}};
+    return texts.value(costKind, shortText) + QString::number(number);
+}
+
+} // namespace compensations

@@ -1,0 +1,79 @@
+#pragma once
+
+// What the request generators of compensations share: the source of a
+// generation (a commuting calculation or a per-employee document) read and
+// locked, the month's bank and recipient constants, the writer's context,
+// and the change notes of the request lists.
+
+#include "contracts/ContractCalculationData.h"
+#include "contracts/ContractRequestWriters.h"
+#include "platform/core/Edition.h"
+#include "platform/core/Money.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+namespace shell {
+class TPodaciF;
+}
+
+namespace compensations {
+
+/// A compensation as the request rows see it: `kind` and `number` give
+/// `vrstaDod` and `recFinDod`, `date` and `paymentDate` both its payment
+/// date; the flags `recFin` and `recFin2` are as stored.
+struct RequestSource {
+    contracts::CalculationHeader header;
+    int month = 0;
+    QDate documentDate; ///< a document's `DatumDokumenta`
+};
+
+/// The commuting calculation `record` (nothing when it is gone), with its
+/// row locked in the open transaction when `forUpdate`.
+std::optional<RequestSource> ReadCommutingSource(db::Connection& c, qint64 record, bool forUpdate);
+/// The per-employee document `record` the same way.
+std::optional<RequestSource> ReadDocumentSource(db::Connection& c, qint64 record, bool forUpdate);
+
+/// The month's constants the requests read (`sifrarnici`, "naknade").
+struct RequestConstants {
+    QString taxRecipient;   ///< `Racun1`
+    QString foreignRef;     ///< `Racun2`, the reference of a per-diem advance's bank
+    QString differenceRef;  ///< `Racun3`, the reference of its exchange difference's bank
+    QString advanceBank;    ///< `Racun5`
+    QString differenceBank; ///< `Racun6`
+    core::Money differenceAddition; ///< `curKRDod`
+};
+RequestConstants ReadRequestConstants(db::Connection& c, int month);
+
+/// The writer's context of `source`: compensation rows, made today, their
+/// commitments and requests under one dated `created` and `documentDay`.
+contracts::RequestWriteContext RequestContextOf(shell::TPodaciF& podaci, const RequestSource& source,
+                                                core::Edition edition, const QDate& created,
+                                                const QDate& documentDay);
+
+/// The refusal when the compensation's requests were made already.
+QString RequestsExistRefusal();
+/// Whether the requests of `h` may be deleted: refused, after the message,
+/// while its payment is posted or when it has none.
+bool RequestsMayBeDeleted(const contracts::CalculationHeader& h);
+
+/// Which compensations are a source of requests.
+enum class RequestSourceKind { Commuting, Document };
+
+/// Deletes the requests generated from the source `record` of `kind` and
+/// clears its `RecFin` in one unit, after RequestsMayBeDeleted, `confirm`
+/// and the own-documents rule; answers true when it deleted.
+bool DeleteSourceRequests(shell::TPodaciF& podaci, qint64 record, const std::function<bool()>& confirm,
+                          RequestSourceKind kind);
+
+/// Tells the other workstations that the request lists changed
+/// ("naknade" / "naknada" and `operation`).
+void NoteCompensationRequestChange(shell::TPodaciF& podaci, const QString& operation);
+
+} // namespace compensations

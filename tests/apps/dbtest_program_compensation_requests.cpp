@@ -1,0 +1,158 @@
+// "Generisanje zahteva na osnovu naknade" and "Brisanje zahteva" of the
+// compensation advances' windows with the commands the program installs at
+// start-up, after the real login, in both editions: the commuting
+// calculation's requests by its header, a business trip's by its document,
+// each generated once and deleted after the question.
+
+#include "program_fixture.h"
+#include "caption_only_mode.h"
+
+#include "contracts/ContractPageCommands.h"
+#include "contracts/UnosAutoriF.h"
+#include "platform/db/Dataset.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "platform/ui/GuardedCommand.h"
+#include "page_command_run.h"
+#include "shell/ModuleChoice.h"
+
+#include <memory>
+
+namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using contracts::TUnosAutoriF;
+using programtest::ProgramWorld;
+
+class ProgramCompensationRequests : public ProgramWorld {
+protected:
+    void SetUp() override
+    {
+        ProgramWorld::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        admin.exec(u"update kor set SifraOpstine='070', PIB='100200300' where Broj=1"_s);
+        admin.exec(u"update opcije set GranicaObaveza=0, POJedinstven=0, AprKvZabrana=1"_s);
+        inYear(u"insert into konta (Konto, Naziv, SaPO) values ('422111', 'Dnevnice', 1)"_s);
+        inYear(u"insert into kvote (Konto, FK, strProgram, strPA, strSP, m4, m4TK) values "
+               "('422', '', '', '', '', 1e6, 1e6)"_s);
+        inYear(u"insert into sifrarnici (Sifrarnik, Konstante, Mesec, Racun1) values ('Konstante', 'naknade', 4, "
+               "'PR01')"_s);
+        inYear(u"insert into zaposleni (Status, Sifra, SifraGla, Naziv, ZiroRacun, Ime, Prezime, SifraOpstine, "
+               "Tekuciracun, Partija) values ('primaoc', 'PR01', 1, 'Poreska uprava', '840-1-11', NULL, NULL, NULL, "
+               "NULL, NULL), ('Opstine', '070', 1, 'Zvezdara', NULL, NULL, NULL, NULL, NULL, NULL), "
+               "('stalno zaposlen', 'E1', 1, NULL, NULL, 'Ana', 'Anic', '070', '160-11', 'P-11')"_s);
+        employee = static_cast<qint64>(admin.scalar(u"select Record from Kor1God2024.zaposleni where Sifra='E1'"_s)
+                                           .toLongLong());
+        inYear(u"insert into naknadegla (Record, BrojObracuna, Vrsta, DatumIsplate, mesec, IK, FK) values "
+               "(10, 1, 'prevoz', '2024-04-09', 4, '00001', '')"_s);
+        inYear(u"insert into naknadestavke (RecGla, SifraZaposlenog, vrstaNaknade, BrojDokumenta, BrojObracuna, "
+               "Brojugovora, Konto, IzF, KontoPlac, Neto, PorezDohodak, DatumIsplate, mesec) values "
+               "(10, 'E1', 'prevoz', 1, 1, 'U-1', '422111', '01', '121', 2800, 200, NULL, NULL), ("_s
+               + db::sql::integer(employee)
+               + u", 'E1', 'put', 1, 2, 'D-2', '422111', '01', '121', 0, 0, '2024-04-09', 4)"_s);
+        inYear(u"update naknadestavke set Akontacija=7500.01 where vrstaNaknade='put'"_s);
+        inYear(u"insert into naknadetroskovi (RecGla, SifraNaknade, Akont) select Record, '02NK', 7500.01 from "
+               "naknadestavke where vrstaNaknade='put'"_s);
+        admin.commit();
+        ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        ProgramWorld::TearDown();
+    }
+
+    /// The advance window of `caption`.
+    void open(const QString& caption)
+    {
+        form = std::make_unique<TUnosAutoriF>(*podaci, *window, std::make_unique<programtest::CaptionOnlyMode>());
+        form->setWindowTitle(caption);
+    }
+
+    /// Runs a page command as its button does, answering what `script`
+    /// queues; the messages shown.
+    QStringList run(void (*command)(TUnosAutoriF&), const std::function<void(ui::ScriptedPrompter&)>& script = {})
+    {
+        return programtest::RunPageCommand(*form, command, script);
+    }
+
+    QStringList column(const QString& dataset, const QString& field)
+    {
+        QStringList out;
+        db::Dataset* d = podaci->dataset(dataset);
+        if (!d || !d->active())
+            return out;
+        for (d->first(); !d->eof(); d->next())
+            out << d->field(field).asString();
+        return out;
+    }
+
+    qint64 employee = 0;
+    std::unique_ptr<TUnosAutoriF> form;
+};
+
+TEST_P(ProgramCompensationRequests, TheButtonsGenerateTheCurrentCompensationsRequestsOnceAndDeleteThem)
+{
+    struct Case {
+        const char* kind;      ///< the module's text
+        const char* rows;      ///< the dataset of the compensation
+        const char* requests;  ///< its request list
+        int caption;
+        QString vrstaDod;
+        int number;
+        QStringList amounts; ///< the requests under a commitment
+    };
+    const Case cases[] = {
+        {"Naknada troskova prevoza u javnom saobracaju", "NaknadeGla", "NaknadeZaht", 0, u"prevoz"_s, 1,
+         {u"200.00"_s, u"2800.00"_s}},
+        {"Naknada troskova sluzbenog putovanja", "NaknTr", "NakntrZaht", 1, u"put"_s, 2, {u"7500.01"_s}},
+    };
+    const auto refused = [](ui::ScriptedPrompter& p) { p.expectMessage(); };
+    const auto answer = [](ui::Button b) { return [b](ui::ScriptedPrompter& p) { p.expectMessage(b); }; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        window->moduleChoice().applyCompensationText(QString::fromLatin1(c.kind));
+        if (c.caption == 1) {
+            db::Dataset* employees = podaci->dataset(u"Zap"_s);
+            podaci->RefreshIfChanged(*employees, u"status='stalno zaposlen'"_s);
+            ASSERT_TRUE(employees->locate(u"Record"_s, employee));
+        }
+        db::Dataset* rows = podaci->dataset(QString::fromLatin1(c.rows));
+        ASSERT_TRUE(rows && rows->active());
+        ASSERT_TRUE(rows->locate(u"BrojObracuna"_s, c.number));
+        open(contracts::CompensationAdvanceCaptions().at(c.caption));
+
+        EXPECT_EQ(run(contracts::GenerateRequestsCommand), QStringList());
+        const QString requests = u" where vrstaDod="_s + db::sql::text(c.vrstaDod) + u" and RecFinDod="_s
+                                 + QString::number(c.number);
+        EXPECT_EQ(yearRows(u"select Iznos from priloggla"_s + requests + u" order by Iznos"_s), c.amounts);
+        EXPECT_EQ(yearRows(u"select count(*) from priloggla5"_s + requests), QStringList{QString::number(c.amounts.size())});
+        EXPECT_EQ(column(QString::fromLatin1(c.requests), u"brojzahteva"_s).size(), 2 * c.amounts.size())
+            << "the list shows them and their commitments";
+        EXPECT_EQ(rows->field(u"RecFin"_s).asInteger(), 1) << "the row shows its mark";
+        EXPECT_EQ(run(contracts::GenerateRequestsCommand, refused),
+                  QStringList{u"Na osnovu ove naknade već su napravljeni zahtevi.\r\nOperacija otkazana!"_s});
+
+        EXPECT_EQ(run(contracts::DeleteRequestsCommand, answer(ui::Button::No)).size(), 1);
+        EXPECT_EQ(yearRows(u"select count(*) from priloggla5"_s + requests),
+                  QStringList{QString::number(c.amounts.size())});
+        EXPECT_EQ(run(contracts::DeleteRequestsCommand, answer(ui::Button::Yes)).size(), 1);
+        EXPECT_EQ(yearRows(u"select (select count(*) from priloggla) + (select count(*) from priloggla1) + (select "
+                           "count(*) from priloggla5) + (select count(*) from prilogstavke) + (select count(*) from "
+                           "prilogstavke5)"_s),
+                  QStringList{u"0"_s});
+        EXPECT_EQ(rows->field(u"RecFin"_s).asInteger(), 0);
+        EXPECT_TRUE(column(QString::fromLatin1(c.requests), u"brojzahteva"_s).isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramCompensationRequests,
+                         ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
+                         programtest::editionName);
+
+} // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace
