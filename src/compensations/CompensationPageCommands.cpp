@@ -1,5 +1,6 @@
 #include "compensations/CompensationPageCommands.h"
 
+#include "compensations/AdvanceChecks.h"
 #include "compensations/CompensationRequests.h"
 #include "contracts/ContractCalculationData.h"
 #include "contracts/ContractPageCommands.h"
@@ -7,6 +8,7 @@
 #include "platform/db/Dataset.h"
 #include "shell/PodaciF.h"
 
+#include <functional>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -40,14 +42,30 @@ void showChanges(shell::TPodaciF& podaci, const QString& rows, const QString& re
     }
 }
 
-/// The hooks of one area: the rows it works on, their request list and the
-/// two routines.
-void installArea(PageArea area, const QString& rows, const QString& requests,
+/// The guard of a page command on the current row of an area.
+using Guard = bool (*)(shell::TPodaciF&, const QString& operation);
+
+bool headerGuard(shell::TPodaciF& podaci, const QString& operation)
+{
+    return CheckCompensationOperationAllowed(podaci, podaci.dataset(u"NaknadeGla"_s), operation);
+}
+
+bool itemGuard(shell::TPodaciF& podaci, const QString& operation)
+{
+    return CheckCompensationItemOperationAllowed(podaci, podaci.dataset(u"Zap"_s), podaci.dataset(u"NaknTr"_s),
+                                                 operation);
+}
+
+/// The hooks of one area: the rows it works on, their request list, their
+/// guard and the two routines.
+void installArea(PageArea area, const QString& rows, const QString& requests, Guard guard,
                  bool (*generate)(shell::TPodaciF&, qint64),
                  bool (*remove)(shell::TPodaciF&, qint64, const std::function<bool()>&))
 {
     contracts::SetPageCommandHook(area, PageCommand::GenerateRequests, [=](TUnosAutoriF& form) {
         shell::TPodaciF& podaci = form.podaci();
+        if (!guard(podaci, u"generisanje"_s))
+            return;
         const std::optional<qint64> record = currentRecord(podaci, rows);
         if (!record)
             return;
@@ -56,6 +74,8 @@ void installArea(PageArea area, const QString& rows, const QString& requests,
     });
     contracts::SetPageCommandHook(area, PageCommand::DeleteRequests, [=](TUnosAutoriF& form) {
         shell::TPodaciF& podaci = form.podaci();
+        if (!guard(podaci, u"brisanje"_s))
+            return;
         const std::optional<qint64> record = currentRecord(podaci, rows);
         if (!record)
             return;
@@ -68,9 +88,9 @@ void installArea(PageArea area, const QString& rows, const QString& requests,
 
 void InstallCompensationPageCommands()
 {
-    installArea(PageArea::Compensation, u"NaknadeGla"_s, u"NaknadeZaht"_s, &GenerateCommutingRequests,
+    installArea(PageArea::Compensation, u"NaknadeGla"_s, u"NaknadeZaht"_s, &headerGuard, &GenerateCommutingRequests,
                 &DeleteCommutingRequests);
-    installArea(PageArea::CompensationItem, u"NaknTr"_s, u"NakntrZaht"_s, &GenerateDocumentRequests,
+    installArea(PageArea::CompensationItem, u"NaknTr"_s, u"NakntrZaht"_s, &itemGuard, &GenerateDocumentRequests,
                 &DeleteDocumentRequests);
 }
 

@@ -1,21 +1,22 @@
 // "Generisanje zahteva na osnovu naknade" and "Brisanje zahteva" of the
-// compensation advances' windows with the commands the program installs at
-// start-up, after the real login, in both editions: the commuting
-// calculation's requests by its header, a business trip's by its document,
-// each generated once and deleted after the question.
+// compensation advances' windows, opened from their menus after the real
+// login, with the commands the program installs at start-up, in both
+// editions: the commuting calculation's requests by its header, a business
+// trip's by its document, each generated once and deleted after the
+// question.
 
+#include "page_command_run.h"
 #include "program_fixture.h"
-#include "caption_only_mode.h"
 
-#include "contracts/ContractPageCommands.h"
+#include "compensations/AdvanceWindows.h"
+#include "contracts/PostingTabs.h"
 #include "contracts/UnosAutoriF.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "platform/ui/GuardedCommand.h"
-#include "page_command_run.h"
 #include "shell/ModuleChoice.h"
 
-#include <memory>
+#include <QMenu>
+#include <QPushButton>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -58,24 +59,17 @@ protected:
         admin.commit();
         ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
     }
-    void TearDown() override
+    /// The advance window of `view`, opened from its menu after the kind chooser's `kindText`.
+    TUnosAutoriF* open(const QString& kindText, compensations::AdvanceView view)
     {
-        form.reset();
-        ProgramWorld::TearDown();
+        window->moduleChoice().applyCompensationText(kindText);
+        const QString menu = window->activeMenu() ? window->activeMenu()->objectName() : QString();
+        return choose<TUnosAutoriF>(menu, compensations::AdvanceMenuItem(view));
     }
 
-    /// The advance window of `caption`.
-    void open(const QString& caption)
+    static QStringList click(QPushButton* button, const std::function<void(ui::ScriptedPrompter&)>& script = {})
     {
-        form = std::make_unique<TUnosAutoriF>(*podaci, *window, std::make_unique<programtest::CaptionOnlyMode>());
-        form->setWindowTitle(caption);
-    }
-
-    /// Runs a page command as its button does, answering what `script`
-    /// queues; the messages shown.
-    QStringList run(void (*command)(TUnosAutoriF&), const std::function<void(ui::ScriptedPrompter&)>& script = {})
-    {
-        return programtest::RunPageCommand(*form, command, script);
+        return programtest::ClickPageButton(button, script);
     }
 
     QStringList column(const QString& dataset, const QString& field)
@@ -90,41 +84,42 @@ protected:
     }
 
     qint64 employee = 0;
-    std::unique_ptr<TUnosAutoriF> form;
 };
 
 TEST_P(ProgramCompensationRequests, TheButtonsGenerateTheCurrentCompensationsRequestsOnceAndDeleteThem)
 {
     struct Case {
         const char* kind;      ///< the module's text
+        compensations::AdvanceView view;
         const char* rows;      ///< the dataset of the compensation
         const char* requests;  ///< its request list
-        int caption;
         QString vrstaDod;
         int number;
         QStringList amounts; ///< the requests under a commitment
     };
     const Case cases[] = {
-        {"Naknada troskova prevoza u javnom saobracaju", "NaknadeGla", "NaknadeZaht", 0, u"prevoz"_s, 1,
+        {"Naknada troskova prevoza u javnom saobracaju", compensations::AdvanceView::PublicTransport, "NaknadeGla",
+         "NaknadeZaht", u"prevoz"_s, 1,
          {u"200.00"_s, u"2800.00"_s}},
-        {"Naknada troskova sluzbenog putovanja", "NaknTr", "NakntrZaht", 1, u"put"_s, 2, {u"7500.01"_s}},
+        {"Naknada troskova sluzbenog putovanja", compensations::AdvanceView::BusinessTrip, "NaknTr", "NakntrZaht",
+         u"put"_s, 2, {u"7500.01"_s}},
     };
     const auto refused = [](ui::ScriptedPrompter& p) { p.expectMessage(); };
     const auto answer = [](ui::Button b) { return [b](ui::ScriptedPrompter& p) { p.expectMessage(b); }; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        window->moduleChoice().applyCompensationText(QString::fromLatin1(c.kind));
-        if (c.caption == 1) {
-            db::Dataset* employees = podaci->dataset(u"Zap"_s);
-            podaci->RefreshIfChanged(*employees, u"status='stalno zaposlen'"_s);
-            ASSERT_TRUE(employees->locate(u"Record"_s, employee));
+        TUnosAutoriF* form = open(QString::fromLatin1(c.kind), c.view);
+        ASSERT_NE(form, nullptr);
+        if (c.view != compensations::AdvanceView::PublicTransport) {
+            ASSERT_TRUE(podaci->dataset(u"Zap"_s)->locate(u"Record"_s, employee));
         }
         db::Dataset* rows = podaci->dataset(QString::fromLatin1(c.rows));
         ASSERT_TRUE(rows && rows->active());
         ASSERT_TRUE(rows->locate(u"BrojObracuna"_s, c.number));
-        open(contracts::CompensationAdvanceCaptions().at(c.caption));
+        contracts::TFrame7& page = *form->Frame71;
+        EXPECT_EQ(page.BitBtnGenerisanje->text(), u"Generisanje zahteva na osnovu naknade"_s);
 
-        EXPECT_EQ(run(contracts::GenerateRequestsCommand), QStringList());
+        EXPECT_EQ(click(page.BitBtnGenerisanje), QStringList());
         const QString requests = u" where vrstaDod="_s + db::sql::text(c.vrstaDod) + u" and RecFinDod="_s
                                  + QString::number(c.number);
         EXPECT_EQ(yearRows(u"select Iznos from priloggla"_s + requests + u" order by Iznos"_s), c.amounts);
@@ -132,13 +127,13 @@ TEST_P(ProgramCompensationRequests, TheButtonsGenerateTheCurrentCompensationsReq
         EXPECT_EQ(column(QString::fromLatin1(c.requests), u"brojzahteva"_s).size(), 2 * c.amounts.size())
             << "the list shows them and their commitments";
         EXPECT_EQ(rows->field(u"RecFin"_s).asInteger(), 1) << "the row shows its mark";
-        EXPECT_EQ(run(contracts::GenerateRequestsCommand, refused),
+        EXPECT_EQ(click(page.BitBtnGenerisanje, refused),
                   QStringList{u"Na osnovu ove naknade već su napravljeni zahtevi.\r\nOperacija otkazana!"_s});
 
-        EXPECT_EQ(run(contracts::DeleteRequestsCommand, answer(ui::Button::No)).size(), 1);
+        EXPECT_EQ(click(page.BitBtnBrisanje, answer(ui::Button::No)).size(), 1);
         EXPECT_EQ(yearRows(u"select count(*) from priloggla5"_s + requests),
                   QStringList{QString::number(c.amounts.size())});
-        EXPECT_EQ(run(contracts::DeleteRequestsCommand, answer(ui::Button::Yes)).size(), 1);
+        EXPECT_EQ(click(page.BitBtnBrisanje, answer(ui::Button::Yes)).size(), 1);
         EXPECT_EQ(yearRows(u"select (select count(*) from priloggla) + (select count(*) from priloggla1) + (select "
                            "count(*) from priloggla5) + (select count(*) from prilogstavke) + (select count(*) from "
                            "prilogstavke5)"_s),

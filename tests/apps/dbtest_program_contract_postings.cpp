@@ -13,6 +13,7 @@
 #include "contracts/PostingTabs.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "page_command_run.h"
 
 #include <QAction>
 #include <QDialog>
@@ -100,17 +101,7 @@ protected:
     /// Clicks `button` answering the prompts queued by `script`; the texts shown.
     static QStringList click(QPushButton* button, const std::function<void(ui::ScriptedPrompter&)>& script = {})
     {
-        ui::ScriptedPrompter p;
-        if (script)
-            script(p);
-        EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
-        button->click();
-        EXPECT_EQ(p.problems(), std::string()) << button->text().toStdString();
-        QStringList texts;
-        for (const ui::Prompt& shown : p.prompts)
-            if (shown.kind == ui::Prompt::Kind::Message)
-                texts << shown.text;
-        return texts;
+        return programtest::ClickPageButton(button, script);
     }
 };
 
