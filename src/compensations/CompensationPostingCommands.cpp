@@ -1,5 +1,6 @@
 #include "compensations/CompensationPostingCommands.h"
 
+#include "compensations/AdvanceChecks.h"
 #include "compensations/CompensationPostings.h"
 #include "contracts/ContractPageCommands.h"
 #include "contracts/UnosAutoriF.h"
@@ -41,12 +42,16 @@ void onHeader(PageCommand command, bool (*run)(shell::TPodaciF&, qint64))
     });
 }
 
-void postOnHeader(PageCommand command,
+/// A posting of the current commuting header after the page's guard of
+/// `operation`.
+void postOnHeader(PageCommand command, const QString& operation,
                   bool (*run)(shell::TPodaciF&, qint64, core::Edition, const JournalChooser&))
 {
-    contracts::SetPageCommandHook(PageArea::Compensation, command, [run](TUnosAutoriF& form) {
-        if (const qint64 header = currentCompensationRecord(form, u"NaknadeGla"_s))
-            run(form.podaci(), header, editionOf(form), DialogJournalChooser(form.podaci(), &form));
+    contracts::SetPageCommandHook(PageArea::Compensation, command, [run, operation](TUnosAutoriF& form) {
+        shell::TPodaciF& podaci = form.podaci();
+        const qint64 header = currentCompensationRecord(form, u"NaknadeGla"_s);
+        if (header && CheckCompensationOperationAllowed(podaci, podaci.dataset(u"NaknadeGla"_s), operation))
+            run(podaci, header, editionOf(form), DialogJournalChooser(podaci, &form));
     });
 }
 
@@ -54,14 +59,17 @@ void postOnHeader(PageCommand command,
 
 void InstallCompensationPostingCommands()
 {
-    postOnHeader(PageCommand::PostCalculation, PostCommutingCalculation);
+    postOnHeader(PageCommand::PostCalculation, u"knjizenje"_s, PostCommutingCalculation);
     onHeader(PageCommand::UnpostCalculation, UnpostCommutingCalculation);
-    postOnHeader(PageCommand::PostPayment, PostCommutingPayment);
+    postOnHeader(PageCommand::PostPayment, u"placanje"_s, PostCommutingPayment);
     onHeader(PageCommand::UnpostPayment, UnpostCommutingPayment);
     contracts::SetPageCommandHook(PageArea::CompensationItem, PageCommand::PostPayment, [](TUnosAutoriF& form) {
-        if (const qint64 item = currentCompensationRecord(form, u"NaknTr"_s))
-            PostAdvanceItemPayment(form.podaci(), item, form.podaci().session().CompensationKind, editionOf(form),
-                                   DialogJournalChooser(form.podaci(), &form));
+        shell::TPodaciF& podaci = form.podaci();
+        const qint64 item = currentCompensationRecord(form, u"NaknTr"_s);
+        if (item && CheckCompensationItemOperationAllowed(podaci, podaci.dataset(u"Zap"_s), podaci.dataset(u"NaknTr"_s),
+                                                          u"placanje"_s))
+            PostAdvanceItemPayment(podaci, item, podaci.session().CompensationKind, editionOf(form),
+                                   DialogJournalChooser(podaci, &form));
     });
     contracts::SetPageCommandHook(PageArea::CompensationItem, PageCommand::UnpostPayment, [](TUnosAutoriF& form) {
         if (const qint64 item = currentCompensationRecord(form, u"NaknTr"_s))

@@ -5,6 +5,7 @@
 // posted, and both taken back; a business trip's payment is posted on the
 // item's payment date and taken back.
 
+#include "caption_only_mode.h"
 #include "program_fixture.h"
 #include "program_run_fixture.h"
 
@@ -31,14 +32,6 @@ using contracts::TUnosAutoriF;
 using programtest::ProgramWorld;
 using requests::TKonPlF;
 
-/// A page of the document form that only carries a caption.
-class PostingCaptionMode : public contracts::DocumentMode {
-public:
-    QWidget* createPage(TUnosAutoriF&) override { return new QWidget; }
-    void configure(TUnosAutoriF&) override {}
-    void Novi(TUnosAutoriF&) override {}
-    void Obrisi(TUnosAutoriF&) override {}
-};
 
 class ProgramCompensationPostings : public ProgramWorld {
 protected:
@@ -110,7 +103,7 @@ protected:
     {
         session.CompensationKind = kind;
         auto form = std::make_unique<TUnosAutoriF>(*podaci, *window,
-                                                   std::make_unique<PostingCaptionMode>());
+                                                   std::make_unique<programtest::CaptionOnlyMode>());
         form->setWindowTitle(caption);
         return form;
     }
