@@ -375,13 +375,8 @@ bool PostContractCalculation(shell::TPodaciF& podaci, const CalculationRef& ref,
         QList<requests::RowValues> batch;
         for (const CalculationJournalLine& l : rows) {
             const CalculationLine& g = *l.group;
-            requests::RowValues r{
-                {u"RecGla"_s, db::sql::integer(key)},
-                {u"SifraKonta"_s, db::sql::text(l.account)},
-                {u"Dug"_s, l.debit.plainText()},
-                {u"Potrazivanje"_s, l.credit.plainText()},
-                {u"Kurs"_s, u"1"_s},
-                {u"VrstaKnjige"_s, db::sql::text(u"Pomocna"_s)},
+            requests::RowValues r = requests::SubsidiaryLineColumns(key, l.account, l.debit, l.credit);
+            r << requests::RowValues{
                 {u"SifProj"_s, db::sql::text(l.project)},
                 {u"Opis"_s, db::sql::text(l.text.left(250))},
                 {u"VrstaDod"_s, db::sql::text(h.kind + u"Obr"_s)},

@@ -66,6 +66,13 @@ bool SubsidiaryLedgerIsClosed(db::Connection& budzet, const QString& database)
     return !budzet.scalar(SubsidiaryLedgerClosedQuery(database)).isNull();
 }
 
+RowValues SubsidiaryLineColumns(qint64 journal, const QString& account, core::Money debit, core::Money credit)
+{
+    return {{u"RecGla"_s, db::sql::integer(journal)}, {u"SifraKonta"_s, db::sql::text(account)},
+            {u"Dug"_s, debit.plainText()},           {u"Potrazivanje"_s, credit.plainText()},
+            {u"Kurs"_s, u"1"_s},                      {u"VrstaKnjige"_s, db::sql::text(u"Pomocna"_s)}};
+}
+
 void UpdateJournalSums(db::Connection& budzet, qint64 key, const QString& database)
 {
     // Summed as exact decimals of the stored amounts (three places), never as

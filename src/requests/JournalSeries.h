@@ -9,6 +9,7 @@
 // own database. It must be a name the program built ("Kor1God2025").
 
 #include "platform/core/Money.h"
+#include "requests/CommandRows.h"
 
 #include <QDate>
 #include <QString>
@@ -49,6 +50,11 @@ QString SubsidiaryLedgerClosedQuery(const QString& database = {});
 /// lines' debits and credits (0 for a journal without lines), in one
 /// statement; the caller commits.
 void UpdateJournalSums(db::Connection& budzet, qint64 key, const QString& database = {});
+
+/// The columns every line of subsidiary journal `journal` begins with, for
+/// requests::InsertRows: `RecGla`, `SifraKonta`, `Dug`, `Potrazivanje`,
+/// `Kurs` 1 and `VrstaKnjige` "Pomocna"; the caller appends its own.
+RowValues SubsidiaryLineColumns(qint64 journal, const QString& account, core::Money debit, core::Money credit);
 
 /// The named locks of the series that new subsidiary journals take their
 /// numbers from: the book's first, then each document code's (the order the

@@ -234,6 +234,7 @@ void TKonPlF::DateTimePicker1Change()
         return;
     try {
         QStringList entries;
+        QList<qint64> records;
         if (ChooserMode == u"obaveza"_s) {
             db::Connection& c = listConnection(ComboBox6->currentText());
             c.ensureConnected();
@@ -249,13 +250,17 @@ void TKonPlF::DateTimePicker1Change()
             db::Connection& c = ChooserMode == u"avans"_s || ChooserMode == u"racun"_s ? listConnection(year)
                                                                                      : podaci_.budzet;
             c.ensureConnected();
-            entries = ExistingOrderEntries(c, DateTimePicker1->date(), code, withRecord);
+            entries = ExistingOrderEntries(c, DateTimePicker1->date(), code, withRecord, &records);
         }
         // A commitment of the day and the day's order of an invoice are
         // proposed; a request's posting makes its own order.
         static const QStringList proposing{u"obaveza"_s, u"avans"_s,    u"racun"_s,    u"ulavans"_s,
                                            u"ulracun"_s, u"SPOAvans"_s, u"SPORacun"_s};
         ShowExistingEntries(RadioButton1, RadioButton2, ComboBox2, entries, proposing.contains(ChooserMode));
+        // Each order's record goes with its entry: a caller reads it from
+        // the item, not from the entry's text.
+        for (int i = 0; i < records.size() && i < ComboBox2->count(); ++i)
+            ComboBox2->setItemData(i, records[i]);
     } catch (const db::DbError& e) {
         showError(e);
     }

@@ -38,7 +38,8 @@ QString CodeOfEntry(const QString& entry)
     return entry.section(u' ', 0, 0);
 }
 
-QStringList ExistingOrderEntries(db::Connection& c, const QDate& date, const QString& code, bool withRecord)
+QStringList ExistingOrderEntries(db::Connection& c, const QDate& date, const QString& code, bool withRecord,
+                                 QList<qint64>* records)
 {
     QString sql = u"select BrojKnjizenja, Datum, Record from finglava where Datum="_s + db::sql::date(date);
     if (!code.isEmpty())
@@ -47,9 +48,12 @@ QStringList ExistingOrderEntries(db::Connection& c, const QDate& date, const QSt
     c.ensureConnected();
     const db::ResultSet rs = c.query(sql);
     QStringList entries;
-    for (const auto& row : rs.rows)
+    for (const auto& row : rs.rows) {
         entries << row[0].toString() + u' ' + row[1].toDate().toString(u"dd.MM.yyyy"_s)
                 + (withRecord ? u" @"_s + row[2].toString() : QString());
+        if (records)
+            records->append(row[2].toLongLong());
+    }
     return entries;
 }
 

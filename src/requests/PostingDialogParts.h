@@ -31,7 +31,9 @@ QString CodeOfEntry(const QString& entry);
 /// The existing orders of the subsidiary book dated `date` with document
 /// code `code` (every code when empty), as list entries: the number, a
 /// blank and the date, and with `withRecord` " @" and the order's record.
-QStringList ExistingOrderEntries(db::Connection& c, const QDate& date, const QString& code, bool withRecord);
+/// `records`, when given, receives each entry's record in the same order.
+QStringList ExistingOrderEntries(db::Connection& c, const QDate& date, const QString& code, bool withRecord,
+                                 QList<qint64>* records = nullptr);
 
 /// The entries of the day in `list`, the first one selected, offered by
 /// `existingButton`; `newButton` stays checked unless `proposeExisting`

@@ -3,9 +3,11 @@
 // login, with the commands the program installs at start-up, in both
 // editions: the commuting calculation's requests by its header, a business
 // trip's by its document, each generated once and deleted after the
-// question.
+// question; and an advance from its requests to its postings and back.
 
 #include "page_command_run.h"
+#include "program_run_fixture.h"
+#include "requests/KonPlF.h"
 #include "program_fixture.h"
 
 #include "compensations/AdvanceWindows.h"
@@ -140,6 +142,62 @@ TEST_P(ProgramCompensationRequests, TheButtonsGenerateTheCurrentCompensationsReq
                   QStringList{u"0"_s});
         EXPECT_EQ(rows->field(u"RecFin"_s).asInteger(), 0);
         EXPECT_TRUE(column(QString::fromLatin1(c.requests), u"brojzahteva"_s).isEmpty());
+    }
+}
+
+TEST_P(ProgramCompensationRequests, AnAdvanceIsGeneratedPostedPaidAndTakenBackFromItsWindow)
+{
+    inYear(u"insert into zaposleni (Status, Sifra, SifraGla, Naziv, Konto1) values "
+           "('NaknadeKategorije', '02NK', 2, 'Dnevnica', '422111')"_s);
+    // The journal chooser accepted as it opens; question 1006 answered Yes.
+    const auto chooser = [](ui::ScriptedPrompter& p) {
+        p.expectModalRun();
+        apptest::whenModal<requests::TKonPlF>([](requests::TKonPlF& d) { d.BitBtn1->click(); });
+    };
+    const auto yes = [](ui::ScriptedPrompter& p) { p.expectMessage(ui::Button::Yes); };
+    const auto text = [this](const QString& sql) { return yearRows(sql).texts.join(u'\n'); };
+    {
+        TUnosAutoriF* f = open(u"Naknada troskova prevoza u javnom saobracaju"_s,
+                               compensations::AdvanceView::PublicTransport);
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(f->goreS()->locate(u"BrojObracuna"_s, 1));
+        EXPECT_EQ(click(f->Frame71->BitBtnGenerisanje), QStringList());
+        EXPECT_EQ(click(f->CalculationPostings->BitBtnKnjizenje, chooser), QStringList());
+        EXPECT_EQ(text(u"select concat_ws('|', SifraDokumenta, dug, potrazuje, (select group_concat(SifraKonta order by "
+                       "Record) from finstavke where VrstaDod='prevozObr')) from finglava where VrstaDod='prevozObr'"_s),
+                  u"036X3|3000.000|3000.000|131211,232111,232211"_s);
+        EXPECT_EQ(click(f->Frame71->BitBtn7, chooser), QStringList());
+        EXPECT_EQ(text(u"select concat_ws('|', SifraDokumenta, dug, potrazuje) from finglava where VrstaDod='prevoz'"_s),
+                  u"039X3|6000.000|6000.000"_s)
+            << "four lines per request line, the net and the tax";
+        EXPECT_EQ(text(u"select concat_ws('|', RecFin, RecFin2, RecFin3, (select min(Placen) from priloggla where "
+                       "vrstaDod='prevoz'), (select min(Placen) from priloggla5 where vrstaDod='prevoz')) from "
+                       "naknadegla"_s),
+                  u"1|1|1|1|1"_s);
+        // The requests stay while their payment is posted.
+        EXPECT_EQ(click(f->Frame71->BitBtnBrisanje, [](ui::ScriptedPrompter& p) { p.expectMessage(); }).size(), 1);
+        EXPECT_EQ(click(f->Frame71->BitBtn8, yes).size(), 1);
+        EXPECT_EQ(click(f->CalculationPostings->BitBtnOtknjizavanje, yes).size(), 1);
+        EXPECT_EQ(text(u"select concat_ws('|', RecFin2, RecFin3, (select count(*) from finglava)) from naknadegla"_s),
+                  u"0|0|0"_s);
+        EXPECT_EQ(click(f->Frame71->BitBtnBrisanje, yes).size(), 1);
+        EXPECT_EQ(text(u"select concat_ws('|', RecFin, (select count(*) from priloggla)) from naknadegla"_s),
+                  u"0|0"_s);
+    }
+    {
+        TUnosAutoriF* f = open(u"Naknada troskova sluzbenog putovanja"_s, compensations::AdvanceView::BusinessTrip);
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(podaci->dataset(u"Zap"_s)->locate(u"Record"_s, employee));
+        ASSERT_TRUE(podaci->dataset(u"NaknTr"_s)->locate(u"BrojObracuna"_s, 2));
+        EXPECT_EQ(click(f->Frame71->BitBtnGenerisanje), QStringList());
+        EXPECT_EQ(click(f->Frame71->BitBtn7, chooser), QStringList());
+        EXPECT_EQ(text(u"select concat_ws('|', SifraDokumenta, dug, potrazuje, (select group_concat(SifraKonta order by "
+                       "Record) from finstavke where VrstaDod='put')) from finglava where VrstaDod='put'"_s),
+                  u"040X3|15000.020|15000.020|422111,291221,122141,121"_s);
+        EXPECT_EQ(click(f->Frame71->BitBtn8, yes).size(), 1);
+        EXPECT_EQ(text(u"select concat_ws('|', RecFin2, (select count(*) from finglava), (select max(Placen) from "
+                       "priloggla where vrstaDod='put')) from naknadestavke where vrstaNaknade='put'"_s),
+                  u"0|0|0"_s);
     }
 }
 

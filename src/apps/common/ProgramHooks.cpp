@@ -31,6 +31,7 @@
 #include "compensations/CompensationListCommands.h"
 #include "compensations/AdvanceWindows.h"
 #include "compensations/CompensationPageCommands.h"
+#include "compensations/CompensationPostingCommands.h"
 #include "treasury/Commands.h"
 #include "invoices/Commands.h"
 #include "invoices/FaktDM.h"
@@ -80,8 +81,9 @@ shell::StartupHooks ProgramHooks()
         compensations::InstallAdvanceCommands(podaci, window);
         // The foreign-pay window's request and posting buttons.
         payroll::InstallForeignPayPageCommands();
-        // The compensation advances' request buttons.
+        // The compensation advances' request and posting buttons.
         compensations::InstallCompensationPageCommands();
+        compensations::InstallCompensationPostingCommands();
         // What is not built yet offers nothing to press.
         DisableNotYetBuilt(window);
     };

@@ -1,0 +1,722 @@
+#include "compensations/CompensationPostings.h"
+
+#include "contracts/ContractCalculationData.h"
+#include "contracts/ContractPostings.h"
+#include "platform/core/Money.h"
+#include "platform/db/Connection.h"
+#include "platform/db/NamedLock.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/db/Transaction.h"
+#include "platform/prompt/Prompter.h"
+#include "requests/CommandRows.h"
+#include "requests/DraftSession.h"
+#include "requests/JournalSeries.h"
+#include "requests/KonPlF.h"
+#include "shell/DefF.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace compensations {
+
+JournalChooser DialogJournalChooser(shell::TPodaciF& podaci, QWidget* parent)
+{
+    return [&podaci, parent](const JournalQuestion& q) -> std::optional<JournalChoice> {
+        requests::TKonPlF d(podaci, parent);
+        d.ChooserMode = q.mode;
+        if (q.keepDate)
+            d.DateKeepMode = u"nakn"_s;
+        if (q.calculation)
+            d.Label2->setText(u"Datum obračuna:"_s);
+        if (q.sourceField) {
+            d.Label1->setText(u"Izv.fin.:"_s);
+            d.Label1->setVisible(true);
+            d.Edit1->setVisible(true);
+            d.Edit1->setText(u"01"_s);
+        }
+        d.DateTimePicker1->setDate(q.date);
+        d.DateTimePicker1Change();
+        if (d.ShowModal() != QDialog::Accepted)
+            return std::nullopt;
+        JournalChoice choice{d.DateTimePicker1->date(), std::nullopt, q.sourceField ? d.Edit1->text() : QString()};
+        if (d.RadioButton2->isChecked() && d.ComboBox2->currentIndex() >= 0) {
+            const QVariant key = d.ComboBox2->currentData();
+            if (key.isValid())
+                choice.existing = key.toLongLong();
+        }
+        return choice;
+    };
+}
+
+QString CalculationJournalCode()
+{
+    return u"036X3"_s;
+}
+
+QString PaymentJournalCode(const QString& kind)
+{
+    static const QHash<QString, QString> codes{
+        {u"prevoz"_s, u"039X3"_s}, {u"put"_s, u"040X3"_s}, {u"automobil"_s, u"041X3"_s}, {u"devizne"_s, u"046X3"_s}};
+    return codes.value(kind);
+}
+
+namespace {
+
+/// The texts of a kind's payment journal: of requests without a commitment
+/// (and of an item's payment), and of requests under one.
+std::pair<QString, QString> paymentJournalTexts(const QString& kind)
+{
+    static const QHash<QString, QString> what{
+        {u"prevoz"_s, u"javni prevoz"_s},
+        {u"put"_s, u"službeni put"_s},
+        {u"automobil"_s, u"korišćenje priv. auto. u sl.svrhe"_s},
+        {u"devizne"_s, u"devizne dnevnice"_s}};
+    const QString w = what.value(kind);
+    return {u"Zahtevi generisani na osnovu naknade troškova za "_s + w,
+            u"Zahtevi generisani na osnovu plaćanja akontacije naknade troškova za "_s + w};
+}
+
+/// The cost code of a request line's kind of cost; `fallback` without one.
+QString compensationCostCode(const QString& kindOfCost, const QString& fallback)
+{
+    static const QHash<QString, QString> codes{
+        {u"dnevnice za sluzbeno putovanje u zemlji"_s, u"02NK"_s},
+        {u"troskovi smestaja na sluzbenom putu"_s, u"03NK"_s},
+        {u"troskovi prevoza na sluzbenom putu"_s, u"04NK"_s},
+        {u"devizne dnevnice (dnevnica)"_s, u"06NK"_s},
+        {u"devizne dnevnice (prevoz)"_s, u"07NK"_s},
+        {u"devizne dnevnice (smestaj)"_s, u"08NK"_s}};
+    return codes.value(kindOfCost, fallback);
+}
+
+/// The flags of a compensation document, its row locked when asked.
+struct CompensationFlags {
+    qint64 number = 0; ///< `BrojObracuna`
+    int recFin = 0, recFin2 = 0, recFin3 = 0;
+};
+
+std::optional<CompensationFlags> readCompensationFlags(db::Connection& c, const QString& table, qint64 record,
+                                                       bool forUpdate)
+{
+    const bool header = table == u"naknadegla"_s;
+    const db::ResultSet rs =
+        c.query(u"select coalesce(BrojObracuna, 0), coalesce(RecFin, 0), coalesce(RecFin2, 0), "_s
+                + (header ? u"coalesce(RecFin3, 0)"_s : u"0"_s) + u" from "_s + table + u" where Record="_s
+                + db::sql::integer(record) + (forUpdate ? u" for update"_s : QString()));
+    if (rs.rows.empty())
+        return std::nullopt;
+    const auto& r = rs.rows.front();
+    return CompensationFlags{r[0].toLongLong(), r[1].toInt(), r[2].toInt(), r[3].toInt()};
+}
+
+/// Whether the payment of a document may be posted: both refusals of the
+/// page's guard may show.
+bool compensationPaymentAllowed(const CompensationFlags& f)
+{
+    bool allowed = true;
+    if (f.recFin2 == 1) {
+        ui::showMessage(u"Izabrana naknada je proknjižena.\r\nOperacija otkazana!"_s);
+        allowed = false;
+    }
+    if (f.recFin == 0) {
+        ui::showMessage(u"Na osnovu ove naknade nisu napravljeni zahtevi.\r\nOperacija otkazana!"_s);
+        allowed = false;
+    }
+    return allowed;
+}
+
+const QString kCalculationPosted = u"Obracun izabrane naknade je proknjižen.\r\nOperacija otkazana!"_s;
+const QString kPaymentNotPosted = u"Ova naknada nije proknjižena.\r\nOperacija otkazana"_s;
+
+/// The named locks a posting holds until after its commit: the series of
+/// a new journal's code, or the book's alone for lines added to a journal.
+std::vector<std::unique_ptr<db::NamedLock>> lockForPosting(db::Connection& c, const JournalChoice& choice,
+                                                           const QString& code)
+{
+    if (!choice.existing)
+        return requests::LockSubsidiarySeries(c, {code});
+    std::vector<std::unique_ptr<db::NamedLock>> locks;
+    locks.push_back(requests::LockSubsidiaryBook(c));
+    return locks;
+}
+
+/// The journal a posting writes into, inside the caller's unit: the chosen
+/// one read again by its key and locked (refused when it is gone or not a
+/// subsidiary journal of `header.code`), or a new one. Nothing after the
+/// refusal.
+std::optional<qint64> openCompensationJournal(db::Connection& c, const JournalChoice& choice,
+                                              const requests::NewJournal& header)
+{
+    if (!choice.existing)
+        return requests::InsertSubsidiaryJournal(c, header).first;
+    const db::ResultSet rs = c.query(u"select Record from finglava where Record="_s + db::sql::integer(*choice.existing)
+                                     + u" and VrstaKnjige='Pomocna' and SifraDokumenta="_s
+                                     + db::sql::text(header.code) + u" for update"_s);
+    if (rs.rows.empty()) {
+        ui::showMessage(u"Izabrani nalog za knjiženje više ne postoji.\r\nOperacija otkazana."_s);
+        return std::nullopt;
+    }
+    return *choice.existing;
+}
+
+/// Journal lines gathered before they are written, a thousand a statement.
+class CompensationLineBatch {
+public:
+    CompensationLineBatch(db::Connection& c) : c_(c) {}
+    void add(requests::RowValues row)
+    {
+        rows_ << std::move(row);
+        if (rows_.size() == 1000)
+            flush();
+    }
+    void flush()
+    {
+        requests::InsertRows(c_, u"finstavke"_s, rows_);
+        rows_.clear();
+    }
+
+private:
+    db::Connection& c_;
+    QList<requests::RowValues> rows_;
+};
+
+/// What the four lines of one paid amount share.
+struct PaidLineCodes {
+    QString directUser, ik, fk, pek, izf, sp, pif;
+    int st = 1;
+    QString request, konto4, program, activity; ///< `prilogBr`, `konto4`, `strProgram_Sifra`, `PASifra`
+    requests::RowValues extra;                  ///< the posting's own columns
+};
+
+/// The four lines of `amount`: debit, credit, debit, credit on `accounts`,
+/// each with its `projects` entry as `sifProj`. `PASifra` stays empty in the
+/// standard edition.
+void addPaidLines(CompensationLineBatch& batch, qint64 journal, const QString (&accounts)[4],
+                  const QString (&projects)[4], core::Money amount, const PaidLineCodes& codes, const QString& kind,
+                  qint64 number, bool standard)
+{
+    for (int i = 0; i < 4; ++i) {
+        const bool debit = i % 2 == 0;
+        requests::RowValues row =
+            requests::SubsidiaryLineColumns(journal, accounts[i], debit ? amount : core::Money(), debit ? core::Money() : amount);
+        row << requests::RowValues{
+            {u"sifraDir"_s, db::sql::text(codes.directUser)},
+            {u"SifraIndir"_s, db::sql::text(codes.ik)},
+            {u"FK"_s, db::sql::text(codes.fk)},
+            {u"PEK"_s, db::sql::text(codes.pek)},
+            {u"IzF"_s, db::sql::text(codes.izf)},
+            {u"SP"_s, db::sql::text(codes.sp)},
+            {u"PIF"_s, db::sql::text(codes.pif)},
+            {u"st"_s, db::sql::integer(codes.st)},
+            {u"prilog"_s, u"1"_s},
+            {u"prilogBr"_s, db::sql::text(codes.request)},
+            {u"konto4"_s, db::sql::text(codes.konto4)},
+            {u"SifProj"_s, db::sql::text(projects[i])},
+            {u"VrstaDod"_s, db::sql::text(kind)},
+            {u"RecFinDod"_s, db::sql::integer(number)},
+            {u"strProgram_Sifra"_s, db::sql::text(codes.program)},
+            {u"PASifra"_s, standard ? u"null"_s : db::sql::text(codes.activity)},
+        };
+        row << codes.extra;
+        batch.add(std::move(row));
+    }
+}
+
+/// Deletes the subsidiary lines linked to (`link`, `number`); each journal
+/// they were in is deleted when no line is left in it, else its totals are
+/// summed again. Inside the caller's unit.
+void removeCompensationLines(db::Connection& c, const QString& link, qint64 number)
+{
+    const QString where = u" where VrstaDod="_s + db::sql::text(link) + u" and RecFinDod="_s
+                          + db::sql::integer(number) + u" and VrstaKnjige='Pomocna'"_s;
+    const db::ResultSet journals = c.query(u"select distinct RecGla from finstavke"_s + where);
+    QStringList keys;
+    for (const auto& r : journals.rows)
+        keys << db::sql::integer(r[0].toLongLong());
+    if (!keys.isEmpty())
+        c.query(u"select Record from finglava where Record in ("_s + keys.join(u',') + u") for update"_s);
+    c.exec(u"delete from finstavke"_s + where);
+    for (const QString& key : keys) {
+        if (c.query(u"select Record from finstavke where RecGla="_s + key + u" limit 1"_s).rows.empty())
+            c.exec(u"delete from finglava where Record="_s + key);
+        else
+            requests::UpdateJournalSums(c, key.toLongLong());
+    }
+}
+
+/// Sets `placen` and `datumPlacanja` of every request of (`kind`,
+/// `number`): paid on `date`, or unpaid without one.
+void markCompensationRequests(db::Connection& c, const QString& kind, qint64 number, const std::optional<QDate>& date)
+{
+    for (const QString& table : {u"priloggla"_s, u"priloggla1"_s, u"priloggla5"_s})
+        c.exec(u"update "_s + table + u" set Placen="_s + (date ? u"1"_s : u"0"_s) + u", DatumPlacanja="_s
+               + (date ? db::sql::date(*date) : u"null"_s) + u" where vrstaDod="_s + db::sql::text(kind)
+               + u" and RecFinDod="_s + db::sql::integer(number));
+}
+
+/// The change notes of a payment posting or its undo and the posting
+/// view, after the document's own list refreshed.
+void noteCompensationChange(shell::TPodaciF& podaci, const QString& operation, bool requestsToo,
+                            const QString& document, const QString& view)
+{
+    QStringList datasets;
+    if (requestsToo)
+        datasets << u"MyPrilogGla"_s << u"MyPrilogStavke"_s << u"MyPrilogVezaEk"_s << u"MyPrilogVezaIF"_s
+                 << u"MyPrilogGla1"_s << u"MyPrilogStavke1"_s << u"MyPrilogVezaEk1"_s << u"MyPrilogVezaIF1"_s
+                 << u"MyPrilogGla5"_s << u"MyPrilogStavke5"_s;
+    datasets << u"MyFinDokum"_s << u"MyFinStavke"_s;
+    if (db::Dataset* d = podaci.dataset(document); d && d->active())
+        podaci.RefreshKeepPosition(*d);
+    contracts::NoteContractChange(podaci, datasets, operation, view);
+}
+
+/// What an undo takes back: the flag of a document's row, the lines
+/// linked by `link` and its number and, for a payment, its requests' marks.
+struct CompensationUndo {
+    QString table, flag, link;
+    QString requestKind; ///< empty: no requests to mark unpaid
+    QString refusal;     ///< when the flag shows nothing to undo
+};
+
+/// After question 1006, in one unit under the book's lock: the row read
+/// again and locked, refused when its flag is 0 or, for a payment, when a
+/// user restricted to own documents meets another's request; the lines
+/// removed, the requests unpaid, an item's Treasury receipts deleted and
+/// the flag cleared.
+bool undoCompensationStep(shell::TPodaciF& podaci, const CompensationUndo& undo, qint64 record)
+{
+    if (record == 0 || !contracts::ConfirmDeletion())
+        return false;
+    ui::BusyCursor busy;
+    db::Connection& c = podaci.budzet;
+    c.ensureConnected();
+    if (!contracts::SubsidiaryBookOpen(c))
+        return false;
+    const auto book = requests::LockSubsidiaryBook(c);
+    db::Transaction unit(c);
+    const std::optional<CompensationFlags> f = readCompensationFlags(c, undo.table, record, true);
+    if (!f)
+        return false;
+    if ((undo.flag == u"RecFin3"_s ? f->recFin3 : f->recFin2) == 0) {
+        ui::showMessage(undo.refusal);
+        return false;
+    }
+    if (!undo.requestKind.isEmpty()) {
+        contracts::CalculationHeader requestsOf;
+        requestsOf.kind = undo.requestKind;
+        requestsOf.number = f->number;
+        if (!contracts::OwnRequestsOnly(podaci, requestsOf))
+            return false;
+    }
+    removeCompensationLines(c, undo.link, f->number);
+    if (!undo.requestKind.isEmpty())
+        markCompensationRequests(c, undo.requestKind, f->number, std::nullopt);
+    const bool header = undo.table == u"naknadegla"_s;
+    if (!header)
+        c.exec(u"delete from primanja_trezor where strVrstaPrimanja='naknAkont' and recGla="_s
+               + db::sql::integer(record));
+    c.exec(u"update "_s + undo.table + u" set "_s + undo.flag + u"=0 where Record="_s + db::sql::integer(record));
+    unit.commit();
+    const QString view = !header ? u"NakntrPlacKnj"_s : undo.requestKind.isEmpty() ? u"NaknadeKnj"_s : u"NaknadePlacKnj"_s;
+    noteCompensationChange(podaci, u"delete"_s, !undo.requestKind.isEmpty(), header ? u"NaknadeGla"_s : u"NaknTr"_s,
+                           view);
+    return true;
+}
+
+bool showSourceOfFinancing(shell::TPodaciF& podaci)
+{
+    podaci.konfig.ensureConnected();
+    return podaci.konfig.scalar(u"select coalesce(max(knjObrSifre), 0) from opcije"_s).toInt() == 1;
+}
+
+/// The budget classification a commuting line is posted under.
+struct CommutingGroup {
+    QString program, fk, activity, sp, izf, pif, pek;
+    QString key() const { return QStringList{program, fk, activity, sp, izf, pif, pek}.join(QChar(0x1f)); }
+};
+
+struct CommutingJournalLine {
+    size_t group = 0;
+    QString account;
+    core::Money debit, credit;
+    QString project, text;
+};
+
+} // namespace
+
+bool PostCommutingCalculation(shell::TPodaciF& podaci, qint64 header, core::Edition edition,
+                              const JournalChooser& chooser)
+{
+    db::Connection& c = podaci.budzet;
+    c.ensureConnected();
+    const std::optional<CompensationFlags> before = readCompensationFlags(c, u"naknadegla"_s, header, false);
+    if (!before)
+        return false;
+    if (before->recFin3 == 1) {
+        ui::showMessage(kCalculationPosted);
+        return false;
+    }
+    const bool standard = edition == core::Edition::Standard;
+    const bool sourceField = showSourceOfFinancing(podaci);
+    const std::optional<JournalChoice> choice =
+        chooser ? chooser({u"prevozObr"_s, requests::Today(podaci), false, true, sourceField}) : std::nullopt;
+    if (!choice)
+        return false;
+    ui::BusyCursor busy;
+    if (!contracts::SubsidiaryBookOpen(c))
+        return false;
+    const QString code = CalculationJournalCode();
+    const auto locks = lockForPosting(c, *choice, code);
+    db::Transaction unit(c);
+    const db::ResultSet h = c.query(u"select coalesce(RecFin3, 0), BrojObracuna, IK from naknadegla where Record="_s
+                                    + db::sql::integer(header) + u" for update"_s);
+    if (h.rows.empty())
+        return false;
+    if (h.rows[0][0].toInt() == 1) {
+        ui::showMessage(kCalculationPosted);
+        return false;
+    }
+    const qint64 number = h.rows[0][1].toLongLong();
+    const QString ik = h.rows[0][2].toString();
+
+    // Every line with its permanent employee and the employee's municipality.
+    const db::ResultSet lines = c.query(
+        u"select s.SifraZaposlenog, s.Neto, s.PorezDohodak-coalesce(s.PrethodniIznosPD, 0), "
+        "coalesce(s.strProgram_Sifra, ''), s.FK, coalesce(s.strPASifra, ''), s.SP, s.IzF, s.PIF, s.PEK, "
+        "z.Sifra, coalesce(z.Ime, ''), coalesce(z.Prezime, ''), o.Sifra, coalesce(o.Naziv, '') "
+        "from naknadestavke s "
+        "left join (select Sifra, min(Record) as first from zaposleni where Status='stalno zaposlen' group by Sifra) "
+        "e on e.Sifra=s.SifraZaposlenog left join zaposleni z on z.Record=e.first "
+        "left join (select Sifra, min(Record) as first from zaposleni where Status='Opstine' group by Sifra) m "
+        "on m.Sifra=z.SifraOpstine left join zaposleni o on o.Record=m.first "
+        "where s.RecGla="_s
+        + db::sql::integer(header) + u" and s.vrstaNaknade='prevoz' order by s.Record"_s);
+
+    const QString base = u"Troskovi naknade za javni prevoz [obračun br "_s + QString::number(number) + u" ]"_s;
+    std::vector<CommutingGroup> groups;
+    QHash<QString, size_t> groupAt;
+    std::vector<core::Money> gross;
+    // Nets by employee and group, taxes by municipality and group, in the
+    // order first met.
+    std::vector<CommutingJournalLine> nets, taxes;
+    QHash<QString, size_t> netAt, taxAt;
+    for (const auto& r : lines.rows) {
+        const core::Money net = core::Money::fromAmount(r[1].toDouble());
+        const core::Money tax = core::Money::fromAmount(r[2].toDouble());
+        const QString employee = r[0].toString();
+        // A line whose net or tax would drop out of its credit would leave
+        // the journal unbalanced.
+        if (r[10].isNull() && !(net + tax).isZero()) {
+            ui::showMessage(u"Zaposleni sa šifrom ["_s + employee
+                            + u"] nije stalno zaposlen, pa naknada ne može da se proknjiži.\r\nOperacija otkazana."_s);
+            return false;
+        }
+        if (r[13].isNull() && !tax.isZero()) {
+            ui::showMessage(u"Zaposleni ["_s + employee + u' ' + r[11].toString() + u' ' + r[12].toString()
+                            + u"] nema opštinu stanovanja, pa porez ne može da se proknjiži.\r\nOperacija "
+                              "otkazana."_s);
+            return false;
+        }
+        CommutingGroup g;
+        if (!standard)
+            g = {r[3].toString(), r[4].toString(), r[5].toString(), r[6].toString(),
+                 r[7].toString(), r[8].toString(), r[9].toString()};
+        auto at = groupAt.constFind(g.key());
+        if (at == groupAt.constEnd()) {
+            at = groupAt.insert(g.key(), groups.size());
+            groups.push_back(g);
+            gross.push_back({});
+        }
+        gross[*at] += net + tax;
+        const QString netKey = QString::number(*at) + QChar(0x1f) + employee;
+        auto n = netAt.constFind(netKey);
+        if (n == netAt.constEnd()) {
+            n = netAt.insert(netKey, nets.size());
+            nets.push_back({*at, u"232111"_s, {}, {}, employee,
+                            base + u" Neto | "_s + r[11].toString() + u' ' + r[12].toString()});
+        }
+        nets[*n].credit += net;
+        if (!r[13].isNull()) {
+            const QString taxKey = QString::number(*at) + QChar(0x1f) + r[13].toString();
+            auto t = taxAt.constFind(taxKey);
+            if (t == taxAt.constEnd()) {
+                t = taxAt.insert(taxKey, taxes.size());
+                taxes.push_back({*at, u"232211"_s, {}, {}, QString(), base + u" Porez na dohodak | "_s + r[14].toString()});
+            }
+            taxes[*t].credit += tax;
+        }
+    }
+    std::vector<CommutingJournalLine> journal;
+    for (size_t i = 0; i < groups.size(); ++i)
+        journal.push_back({i, u"131211"_s, gross[i], {}, u"01NK"_s, base + u" Bruto | Javni prevoz"_s});
+    for (const auto* part : {&nets, &taxes})
+        for (const CommutingJournalLine& l : *part)
+            if (!l.credit.isZero())
+                journal.push_back(l);
+
+    requests::NewJournal newJournal{choice->date, code, u"Knjiženje obračuna troskova naknade za javni prevoz"_s,
+                                    QDate(), QString(), u"prevozObr"_s, number};
+    const std::optional<qint64> key = openCompensationJournal(c, *choice, newJournal);
+    if (!key)
+        return false;
+    const QString dir = standard ? QString() : contracts::ReadFirmCodes(podaci).directUser;
+    CompensationLineBatch batch(c);
+    for (const CommutingJournalLine& l : journal) {
+        const CommutingGroup& g = groups[l.group];
+        requests::RowValues row = requests::SubsidiaryLineColumns(*key, l.account, l.debit, l.credit);
+        row << requests::RowValues{
+            {u"SifProj"_s, db::sql::text(l.project)},
+            {u"Opis"_s, db::sql::text(l.text.left(250))},
+            {u"VrstaDod"_s, db::sql::text(u"prevozObr"_s)},
+            {u"RecFinDod"_s, db::sql::integer(number)},
+            {u"IzF"_s, db::sql::text(standard ? (sourceField ? choice->source : QString()) : g.izf)},
+        };
+        if (!standard)
+            row << std::pair{u"sifraDir"_s, db::sql::text(dir)} << std::pair{u"SifraIndir"_s, db::sql::text(ik)}
+                << std::pair{u"strProgram_Sifra"_s, db::sql::text(g.program)}
+                << std::pair{u"FK"_s, db::sql::text(g.fk)} << std::pair{u"PASifra"_s, db::sql::text(g.activity)}
+                << std::pair{u"SP"_s, db::sql::text(g.sp)} << std::pair{u"PIF"_s, db::sql::text(g.pif)}
+                << std::pair{u"PEK"_s, db::sql::text(g.pek)};
+        batch.add(std::move(row));
+    }
+    batch.flush();
+    requests::UpdateJournalSums(c, *key);
+    c.exec(u"update naknadegla set RecFin3=1 where Record="_s + db::sql::integer(header));
+    unit.commit();
+    noteCompensationChange(podaci, u"insert"_s, false, u"NaknadeGla"_s, u"NaknadeKnj"_s);
+    return true;
+}
+
+bool UnpostCommutingCalculation(shell::TPodaciF& podaci, qint64 header)
+{
+    return undoCompensationStep(podaci, {u"naknadegla"_s, u"RecFin3"_s, u"prevozObr"_s, QString(),
+                                          u"Obračun ove naknade nije proknjizen.\r\nOperacija otkazana"_s},
+                                header);
+}
+
+bool PostCommutingPayment(shell::TPodaciF& podaci, qint64 header, core::Edition edition,
+                          const JournalChooser& chooser)
+{
+    const QString kind = u"prevoz"_s;
+    db::Connection& c = podaci.budzet;
+    c.ensureConnected();
+    const std::optional<CompensationFlags> before = readCompensationFlags(c, u"naknadegla"_s, header, false);
+    if (!before || !compensationPaymentAllowed(*before))
+        return false;
+    const QStringList defaults = shell::ReadDefaultValues(podaci, u"Stavke JP"_s).value_or(QStringList());
+    const QString counter =
+        defaults.size() > 1 && !defaults.at(1).trimmed().isEmpty() ? defaults.at(1).trimmed() : u"791111"_s;
+    const std::optional<JournalChoice> choice =
+        chooser ? chooser({kind, requests::Today(podaci), false, false, false}) : std::nullopt;
+    if (!choice)
+        return false;
+    ui::BusyCursor busy;
+    if (!contracts::SubsidiaryBookOpen(c))
+        return false;
+    const QString code = PaymentJournalCode(kind);
+    const auto locks = lockForPosting(c, *choice, code);
+    db::Transaction unit(c);
+    const std::optional<CompensationFlags> f = readCompensationFlags(c, u"naknadegla"_s, header, true);
+    if (!f || !compensationPaymentAllowed(*f))
+        return false;
+    const QString link = u"g.vrstaDod="_s + db::sql::text(kind) + u" and g.RecFinDod="_s + db::sql::integer(f->number);
+    const shell::Session& session = podaci.session();
+    const QString own =
+        session.OwnDocumentsOnly ? u" and g.SifraPriprema="_s + db::sql::integer(session.UserId) : QString();
+    if (c.scalar(u"select (select count(*) from priloggla1 g where "_s + link + own
+                 + u") + (select count(*) from priloggla g where "_s + link + own + u')')
+            .toLongLong()
+        == 0) {
+        ui::showMessage(u"Zahtevi vezani za ovu naknadu nisu dostupni trenutno ulogovanom korisniku"_s);
+        return false;
+    }
+    contracts::CalculationHeader requestsOf;
+    requestsOf.kind = kind;
+    requestsOf.number = f->number;
+    if (!contracts::OwnRequestsOnly(podaci, requestsOf))
+        return false;
+
+    // Every line of the requests, those without a commitment first.
+    const QString columns = u"g.Record, g.DatumIsplate, g.BrojZahteva, g.SifraKorisnika, "
+                            "coalesce(g.SifraKomitenta, ''), coalesce(s.IK, ''), s.FK, s.PEK, s.IzF, s.PIF, "
+                            "coalesce(s.SP, ''), s.Iznos, s.EK, coalesce(s.vrstanakn, ''), "
+                            "coalesce(s.strProgram_Sifra, ''), coalesce(s.PASifra, ''), "_s;
+    const db::ResultSet lines = c.query(
+        u"select * from (select 1 as st, "_s + columns + u"null as commitment, null as commitmentLine, s.Record as line "
+        "from priloggla1 g join prilogstavke1 s on s.RecFin=g.Record where "_s + link + u" union all select 2, "_s
+        + columns + u"s.BrojZahteva, s.PodRB, s.Record from priloggla g join prilogstavke s on s.RecFin=g.Record where "_s
+        + link + u") x order by st, 2, line"_s);
+    if (lines.rows.empty()) {
+        ui::showMessage(u"Zahtevi vezani za ovu naknadu nemaju stavke.\r\nOperacija otkazana."_s);
+        return false;
+    }
+    const auto& first = lines.rows.front();
+    const auto [withoutText, withText] = paymentJournalTexts(kind);
+    requests::NewJournal newJournal{choice->date,  code, first[0].toInt() == 1 ? withoutText : withText,
+                                    first[2].toDate(), first[3].toString(), kind, f->number};
+    const std::optional<qint64> key = openCompensationJournal(c, *choice, newJournal);
+    if (!key)
+        return false;
+    const bool standard = edition == core::Edition::Standard;
+    CompensationLineBatch batch(c);
+    for (const auto& r : lines.rows) {
+        const bool withCommitment = r[0].toInt() == 2;
+        const QString payee = r[5].toString();
+        const bool employee = payee.endsWith(u"SZ"_s);
+        const core::Money amount = core::Money::fromAmount(r[12].toDouble());
+        const QString accounts[] = {r[13].toString(), u"131211"_s, employee ? u"232111"_s : u"232211"_s, counter};
+        const QString projects[] = {QString(), compensationCostCode(r[14].toString(), u"01NK"_s),
+                                    employee ? payee : QString(), QString()};
+        PaidLineCodes codes{r[4].toString(), r[6].toString(),  r[7].toString(),  r[8].toString(),
+                            r[9].toString(), r[11].toString(), r[10].toString(), withCommitment ? 2 : 1,
+                            r[3].toString(), r[13].toString(), r[15].toString(), standard ? QString() : r[16].toString(),
+                            {}};
+        if (withCommitment)
+            codes.extra << std::pair{u"BrZahteva"_s, db::sql::text(r[17].toString())}
+                        << std::pair{u"PodRB"_s, db::sql::text(r[18].toString().left(2))};
+        else
+            codes.extra << std::pair{u"BrZahteva"_s, u"null"_s} << std::pair{u"PodRB"_s, u"null"_s};
+        addPaidLines(batch, *key, accounts, projects, amount, codes, kind, f->number, standard);
+    }
+    batch.flush();
+    requests::UpdateJournalSums(c, *key);
+    markCompensationRequests(c, kind, f->number, choice->date);
+    c.exec(u"update naknadegla set RecFin2=1 where Record="_s + db::sql::integer(header));
+    unit.commit();
+    noteCompensationChange(podaci, u"insert"_s, true, u"NaknadeGla"_s, u"NaknadePlacKnj"_s);
+    return true;
+}
+
+bool UnpostCommutingPayment(shell::TPodaciF& podaci, qint64 header)
+{
+    return undoCompensationStep(podaci, {u"naknadegla"_s, u"RecFin2"_s, u"prevoz"_s, u"prevoz"_s, kPaymentNotPosted},
+                                header);
+}
+
+bool DeleteCompensationPostings(shell::TPodaciF& podaci, qint64 item, const QString& kind)
+{
+    if (PaymentJournalCode(kind).isEmpty() || kind == u"prevoz"_s)
+        return false;
+    return undoCompensationStep(podaci, {u"naknadestavke"_s, u"RecFin2"_s, kind, kind, kPaymentNotPosted}, item);
+}
+
+bool PostAdvanceItemPayment(shell::TPodaciF& podaci, qint64 item, const QString& kind, core::Edition edition,
+                            const JournalChooser& chooser)
+{
+    const QString code = PaymentJournalCode(kind);
+    if (code.isEmpty() || kind == u"prevoz"_s)
+        return false;
+    db::Connection& c = podaci.budzet;
+    c.ensureConnected();
+    const std::optional<CompensationFlags> before = readCompensationFlags(c, u"naknadestavke"_s, item, false);
+    if (!before || !compensationPaymentAllowed(*before))
+        return false;
+    const QString itemColumns = u"BrojObracuna, coalesce(BrojZahteva, ''), DatumIsplate, IK, FK, PEK, IzF, SP, PIF, "
+                                "coalesce(strProgram_Sifra, ''), coalesce(strEvidRacSifra, ''), "
+                                "coalesce(strPASifra, ''), KontoPlac, SifraZaposlenog, coalesce(RecFin, 0), "
+                                "coalesce(RecFin2, 0) from naknadestavke where Record="_s
+                                + db::sql::integer(item);
+    const db::ResultSet shown = c.query(u"select "_s + itemColumns);
+    if (shown.rows.empty())
+        return false;
+    const std::optional<JournalChoice> choice =
+        chooser ? chooser({kind, shown.rows[0][2].toDate(), true, false, false}) : std::nullopt;
+    if (!choice)
+        return false;
+    ui::BusyCursor busy;
+    if (!contracts::SubsidiaryBookOpen(c))
+        return false;
+    const auto locks = lockForPosting(c, *choice, code);
+    db::Transaction unit(c);
+    const db::ResultSet locked = c.query(u"select "_s + itemColumns + u" for update"_s);
+    if (locked.rows.empty())
+        return false;
+    const auto& it = locked.rows.front();
+    const qint64 number = it[0].toLongLong();
+    if (!compensationPaymentAllowed({number, it[14].toInt(), it[15].toInt(), 0}))
+        return false;
+    contracts::CalculationHeader requestsOf;
+    requestsOf.kind = kind;
+    requestsOf.number = number;
+    if (!contracts::OwnRequestsOnly(podaci, requestsOf))
+        return false;
+    const QString request = it[1].toString();
+
+    // Per cost row, the advance and its exchange difference (the selling
+    // rate against the middle one), each when above 0.
+    const db::ResultSet costs = c.query(
+        u"select t.Akont*t.KolicinaAkont*t.Kurs1Akont, t.Akont*t.KolicinaAkont*t.Kurs2Akont"
+        "-t.Akont*t.KolicinaAkont*t.Kurs1Akont, coalesce(k.Konto1, ''), coalesce(k.Naziv, '') "
+        "from naknadetroskovi t join zaposleni k on k.Sifra=t.SifraNaknade and k.Status='NaknadeKategorije' "
+        "where t.RecGla="_s
+        + db::sql::integer(item) + u" order by t.record"_s);
+    static const QHash<QString, QString> prefixes{
+        {u"put"_s, u"Sl.put. br: "_s}, {u"automobil"_s, u"Aut.priv.svrhe. br: "_s}, {u"devizne"_s, u"Dev.dn. br: "_s}};
+    const QString prefix = prefixes.value(kind) + QString::number(number);
+    struct CostLine {
+        core::Money amount;
+        QString account, text;
+    };
+    std::vector<CostLine> rows;
+    const std::pair<size_t, QString> parts[] = {{0, u" | Neto | "_s}, {1, u" | Kursna razlika Akontacija | "_s}};
+    for (const auto& [column, part] : parts)
+        for (const auto& r : costs.rows) {
+            const core::Money amount = core::Money::fromAmount(r[column].toDouble());
+            if (amount > core::Money())
+                rows.push_back({amount, r[2].toString(), prefix + part + r[3].toString() + u" | Br zaht: "_s + request});
+        }
+    if (rows.empty()) {
+        ui::showMessage(u"Naknada nema nijedan trošak.\r\nOperacija otkazana!"_s);
+        return false;
+    }
+
+    const QString journalText = paymentJournalTexts(kind).first;
+    requests::NewJournal newJournal{choice->date, code, journalText, it[2].toDate(), request, kind, number};
+    const std::optional<qint64> key = openCompensationJournal(c, *choice, newJournal);
+    if (!key)
+        return false;
+    const bool standard = edition == core::Edition::Standard;
+    const QString dir = contracts::ReadFirmCodes(podaci).directUser;
+    const QString advanceAccount = kind == u"devizne"_s ? u"122142"_s : u"122141"_s;
+    const QString employee = it[13].toString();
+    CompensationLineBatch batch(c);
+    for (const CostLine& l : rows) {
+        const QString accounts[] = {l.account, u"291221"_s, advanceAccount, it[12].toString()};
+        const QString projects[] = {QString(), QString(), employee, QString()};
+        PaidLineCodes codes{dir,
+                            it[3].toString(),
+                            it[4].toString(),
+                            it[5].toString(),
+                            it[6].toString(),
+                            it[7].toString(),
+                            it[8].toString(),
+                            1,
+                            request,
+                            l.account,
+                            it[9].toString(),
+                            standard ? QString() : it[11].toString(),
+                            {{u"Opis"_s, db::sql::text(l.text.left(250))},
+                             {u"strEvidRacSifra"_s, db::sql::text(it[10].toString())}}};
+        addPaidLines(batch, *key, accounts, projects, l.amount, codes, kind, number, standard);
+    }
+    batch.flush();
+    requests::UpdateJournalSums(c, *key);
+    markCompensationRequests(c, kind, number, choice->date);
+    c.exec(u"update naknadestavke set RecFin2=1 where Record="_s + db::sql::integer(item));
+    unit.commit();
+    noteCompensationChange(podaci, u"insert"_s, true, u"NaknTr"_s, u"NakntrPlacKnj"_s);
+    return true;
+}
+
+} // namespace compensations

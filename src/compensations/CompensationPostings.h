@@ -1,0 +1,126 @@
+#pragma once
+
+// The postings of the compensation advances into the subsidiary ledger and
+// their undo:
+// - the commuting calculation ("036X3", `VrstaDod` "prevozObr"): the gross
+//   on 131211 against the nets owed to the employees (232111) and the income
+//   tax owed to the municipalities (232211);
+// - the payment of a commuting calculation's requests ("039X3", "prevoz"):
+//   four lines per request line, the requests without a commitment and those
+//   under one;
+// - the payment of an advance item's requests (business trip "040X3", private
+//   car "041X3", foreign per diems "046X3"): four lines per cost row of the
+//   advance and per exchange difference.
+//
+// Each posting and each undo is one db::Transaction on the firm-year
+// connection: the journal (new, or lines added to the one chosen, which is
+// read again and locked inside the unit), its lines and totals, the requests
+// marked paid and the document's flag land together or not at all. The
+// document's row is locked and its flags read again inside the unit, so a
+// second workstation or a retry finds the step done (or undone) and writes
+// nothing. New journal numbers are taken under the series' named locks.
+// Amounts are in cents.
+
+#include "platform/core/Edition.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace shell {
+class TPodaciF;
+}
+
+namespace compensations {
+
+/// What a posting asks of the journal chooser.
+struct JournalQuestion {
+    QString mode;             ///< "prevozObr", "prevoz", "put", "automobil", "devizne"
+    QDate date;               ///< the date proposed
+    bool keepDate = false;    ///< the proposed date stays when shown (else today)
+    bool calculation = false; ///< "Datum obračuna:" instead of "Datum plaćanja:"
+    bool sourceField = false; ///< "Izv.fin.:", prefilled "01"
+};
+
+/// The chooser's answer.
+struct JournalChoice {
+    QDate date;
+    std::optional<qint64> existing = {}; ///< `Record` of the existing journal chosen; none: a new one
+    QString source = {};                 ///< the "Izv.fin.:" text when it was shown
+};
+
+/// Asks where a posting goes; nothing when the user cancels.
+using JournalChooser = std::function<std::optional<JournalChoice>(const JournalQuestion&)>;
+
+/// The program's chooser: "Izbor naloga za knjiženje" (requests::TKonPlF)
+/// in the question's mode, listing the journals of the mode's code on the
+/// date; an existing journal is taken by the key its list entry carries.
+JournalChooser DialogJournalChooser(shell::TPodaciF& podaci, QWidget* parent = nullptr);
+
+/// The document codes of the compensation postings: of the commuting
+/// calculation, and of the payments by kind ("prevoz" "039X3", "put"
+/// "040X3", "automobil" "041X3", "devizne" "046X3"); empty for another kind.
+QString CalculationJournalCode();
+QString PaymentJournalCode(const QString& kind);
+
+/// "Knjiženje naknade" of commuting header `header` (`naknadegla.Record`):
+/// refused when posted already; the chooser in mode "prevozObr" (with
+/// "Izv.fin.:" when the option `knjObrSifre` is 1); one gross line per
+/// budget classification, one net line per permanent employee and
+/// classification, one tax line per municipality and classification (the
+/// standard edition: no classification, every line's source of financing
+/// the chooser's "Izv.fin.:" when shown, else empty); `RecFin3` = 1. An
+/// employee who is not permanently employed, or taxed without a
+/// municipality, stops the posting (named) before anything is written.
+/// Answers true when it posted. Throws db::DbError.
+bool PostCommutingCalculation(shell::TPodaciF& podaci, qint64 header, core::Edition edition,
+                              const JournalChooser& chooser);
+
+/// "Otknjižavanje naknade" after question 1006: the calculation's lines
+/// ("prevozObr" and its number) deleted, each journal left without lines
+/// deleted and the others' totals summed again, `RecFin3` = 0.
+bool UnpostCommutingCalculation(shell::TPodaciF& podaci, qint64 header);
+
+/// "Knjiženje plaćanja naknade" of commuting header `header`: refused when
+/// posted already or without requests; the requests must be visible to the
+/// user and, for a user restricted to own documents, all prepared by them;
+/// the chooser in mode "prevoz" dated today; four lines per line of every
+/// request, those without a commitment first (`st` 1) and then those under
+/// one (`st` 2): the line's expense debited, 131211 credited ("01NK"),
+/// 232111 (payee ending in "SZ", its code) or 232211 debited, and the
+/// user's counter account ("Stavke JP" `f2`, 791111 without it) credited;
+/// every request of the calculation paid on the chooser's date, and
+/// `RecFin2` = 1 last.
+bool PostCommutingPayment(shell::TPodaciF& podaci, qint64 header, core::Edition edition,
+                          const JournalChooser& chooser);
+
+/// "Otknjižavanje plaćanja naknade" of a commuting header after question
+/// 1006: refused ("Ova naknada nije proknjižena.") when not posted; its
+/// payment lines deleted, journals left empty deleted and the others'
+/// totals summed again, its requests unpaid, `RecFin2` = 0.
+bool UnpostCommutingPayment(shell::TPodaciF& podaci, qint64 header);
+
+/// "Knjiženje plaćanja naknade" of advance item `item` (`naknadestavke`) of
+/// `kind` ("put", "automobil", "devizne"): refused when posted already or
+/// without requests, and for a user restricted to own documents when
+/// another user prepared one of its requests; the chooser in the kind's
+/// mode on the item's payment date; per cost row of the advance and per
+/// exchange difference above 0 four lines (the category's account debited,
+/// 291221 credited, the advance account 122141, for foreign per diems
+/// 122142, debited with the employee's code, the item's payment account
+/// credited); the item's requests paid and its `RecFin2` = 1 last.
+bool PostAdvanceItemPayment(shell::TPodaciF& podaci, qint64 item, const QString& kind, core::Edition edition,
+                            const JournalChooser& chooser);
+
+/// "Otknjižavanje plaćanja naknade" of advance item `item` after question
+/// 1006: refused ("Ova naknada nije proknjižena.") when not posted; its
+/// payment lines deleted, journals left empty deleted and the others'
+/// totals summed again, its requests unpaid, its Treasury receipts
+/// (`primanja_trezor` "naknAkont") deleted, `RecFin2` = 0.
+bool DeleteCompensationPostings(shell::TPodaciF& podaci, qint64 item, const QString& kind);
+
+} // namespace compensations
