@@ -42,9 +42,8 @@ const std::vector<PendingModule>& NotYetBuilt()
           QStringLiteral("MenuItem319"), QStringLiteral("MenuItem320"), QStringLiteral("MenuItem322"),
           QStringLiteral("MenuItem323"), QStringLiteral("ODobrazac1"), QStringLiteral("MenuItem325"),
           QStringLiteral("MenuItem326"), QStringLiteral("MenuItem331"),
-          // the payouts window and the tax-return reports
-          QStringLiteral("Unospodatakaoisplatamanisuobuhvaceneugovorima1"), QStringLiteral("PPPobrazac1"),
-          QStringLiteral("PotvrdaoplacenomporezupoodbitkuPONOVOM1")}},
+          // the tax-return reports
+          QStringLiteral("PPPobrazac1"), QStringLiteral("PotvrdaoplacenomporezupoodbitkuPONOVOM1")}},
         {QStringLiteral("compensations"),
          {// the advance and closing views
           QStringLiteral("Obracuntroskovaprevozaujavnomsektoru1"), QStringLiteral("Obracunakontacijetroskovasluzbenogputa2"),

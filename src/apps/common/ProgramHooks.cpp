@@ -3,6 +3,7 @@
 #include "apps/common/NotYetBuilt.h"
 
 #include "budget/Commands.h"
+#include "collective/PayoutWindow.h"
 #include "codelists/Commands.h"
 #include "contracts/ContractDatasets.h"
 #include "contracts/ContractListCommands.h"
@@ -67,6 +68,8 @@ shell::StartupHooks ProgramHooks()
         taxforms::InstallTaxFormCommands(podaci, window);
         statements::InstallStatementOutputs(podaci, window);
         compensations::InstallCompensationListCommands(podaci, window);
+        // The payouts outside contracts.
+        collective::InstallPayoutCommands(podaci, window);
         // The foreign-pay window's request and posting buttons.
         payroll::InstallForeignPayPageCommands();
         // What is not built yet offers nothing to press.

@@ -1,0 +1,318 @@
+#include "payroll/IzvZaradeF.h"
+
+#include "platform/prompt/Prompter.h"
+#include "platform/report/CharBoxes.h"
+#include "platform/report/PageRenderer.h"
+#include "platform/report/ReportDataSource.h"
+
+#include <QPrinter>
+
+using namespace Qt::StringLiterals;
+
+namespace payroll {
+
+namespace {
+
+constexpr int kRight = 0x0002 | 0x0080;  // Qt::AlignRight | Qt::AlignVCenter
+constexpr int kCentre = 0x0004 | 0x0080; // Qt::AlignHCenter | Qt::AlignVCenter
+const QString kMoney = u"#,##0.00"_s;
+
+report::FontSpec fontOf(double points, bool bold = false)
+{
+    report::FontSpec f;
+    f.pointSize = points;
+    f.bold = bold;
+    return f;
+}
+
+/// "Datum (vreme) štampanja: dd.mm.yyyy (hh:mm:ss)" at the top right.
+void addPrintStamp(report::Band& band, double width, const QDateTime& at)
+{
+    band.addLabel({width - 90, 0, 90, 4},
+                  u"Datum (vreme) štampanja: "_s + at.toString(u"dd.MM.yyyy"_s) + u" ("_s
+                      + at.toString(u"HH:mm:ss"_s) + u')')
+        .align(kRight)
+        .withFont(fontOf(7));
+}
+
+/// The text line and "Strana" with the page number.
+void addPageFooter(report::ReportDefinition& def, double width, const QString& text)
+{
+    def.pageFooter.height = 6;
+    def.pageFooter.addLine({0, 0.5, width, 0.5});
+    def.pageFooter.addLabel({0, 1, width - 30, 4}, text).withFont(fontOf(7));
+    def.pageFooter.addPageNumber({width - 30, 1, 30, 4}, u"Strana %1"_s).align(kRight).withFont(fontOf(7));
+}
+
+QString dateText(const QDate& d)
+{
+    return d.toString(u"dd.MM.yyyy"_s);
+}
+
+std::function<void(const report::PageDocument&)>& directPrinter()
+{
+    static std::function<void(const report::PageDocument&)> printer;
+    return printer;
+}
+
+report::PageDocument& lastPreview()
+{
+    static report::PageDocument document;
+    return document;
+}
+
+} // namespace
+
+report::ReportDefinition TIzvZaradeF::NaknTrRekapTrezor(report::ReportDataSource& rows) const
+{
+    using report::RunningTotal;
+    report::ReportDefinition def;
+    def.title = title;
+    def.page = report::PageSetup::a4(report::PageSetup::Orientation::Landscape);
+    def.source = &rows;
+    const double width = def.page.contentRect().width();
+
+    def.titleBand.height = 24;
+    addPrintStamp(def.titleBand, width, printedAt);
+    def.titleBand.addLabel({0, 0, 150, 5}, firm.name).bold();
+    def.titleBand.addLabel({0, 7, width, 7}, title).align(kCentre).withFont(fontOf(12, true));
+    def.titleBand.addLabel({60, 16, 35, 5}, u"Za period od:"_s);
+    def.titleBand.addLabel({95, 16, 25, 5}, dateText(from)).bold();
+    def.titleBand.addLabel({122, 16, 50, 5}, u"do (uključujući i ovaj datum):"_s);
+    def.titleBand.addLabel({172, 16, 25, 5}, dateText(to)).bold();
+
+    // Columns: x and width of the ten printed columns (8 has two halves).
+    struct Column {
+        double x, w;
+        QString caption;
+        QString number;
+    };
+    const std::vector<Column> cols = {
+        {0, 55, u"Lice korisnik službenog puta Funkcioner koji je doneo rešenje Broj putnog naloga"_s, u"1"_s},
+        {55, 40, u"Mesto polaska i mesto putovanje u zemlji"_s, u"2"_s},
+        {95, 24, u"Datum polaska i povratka"_s, u"3"_s},
+        {119, 22, u"Podignuta akontacija dinarska"_s, u"4"_s},
+        {141, 22, u"Troškovi hotelskog smeštaja"_s, u"5"_s},
+        {163, 22, u"Troškovi prevoza"_s, u"6"_s},
+        {185, 22, u"Ishrana"_s, u"7"_s},
+        {207, 22, u"Konačni obračun (5+6+7-4) Isplaćeno"_s, u"8"_s},
+        {229, 22, u"Vraćeno"_s, u"9"_s},
+        {251, 24, u"Porez"_s, u"10"_s},
+    };
+    def.columnHeader.height = 18;
+    for (const Column& c : cols) {
+        def.columnHeader.addLabel({c.x, 0, c.w, 13}, c.caption).boxed().wrapped().align(kCentre).withFont(fontOf(7));
+        def.columnHeader.addLabel({c.x, 13, c.w, 4}, c.number).boxed().align(kCentre).withFont(fontOf(7));
+    }
+
+    def.detail.height = 13;
+    def.detail.addField({0, 0, 55, 4}, u"Zap"_s).bold();
+    def.detail.addField({0, 4, 55, 4}, u"NaizvOdobrio"_s);
+    def.detail.addField({0, 8, 55, 4}, u"BrojNaloga"_s);
+    def.detail.addField({55, 0, 40, 4}, u"MestoOdl"_s);
+    def.detail.addField({55, 4, 40, 4}, u"MestoDol"_s);
+    def.detail.addField({95, 0, 24, 4}, u"DatumOdl"_s);
+    def.detail.addField({95, 4, 24, 4}, u"DatumDol"_s);
+    const QStringList amounts = {u"Akont"_s, u"Smestaj"_s, u"Prevoz"_s, u"Ishrana"_s,
+                                 u"Ispl"_s,  u"VracCalc"_s, u"Porez"_s};
+    def.summary.height = 40;
+    def.summary.addLabel({0, 1, 60, 5}, u"Ukupno:"_s).bold();
+    for (int i = 0; i < amounts.size(); ++i) {
+        const Column& c = cols[3 + i];
+        def.detail.addField({c.x, 0, c.w, 4}, amounts[i], kMoney).align(kRight).named(amounts[i]);
+        def.addSum(amounts[i], RunningTotal::Reset::Report, report::fieldValue(amounts[i]));
+        def.summary.addTotal({c.x, 1, c.w, 5}, amounts[i], kMoney).align(kRight).bold().named(u"Ukupno"_s + amounts[i]);
+    }
+    def.detail.addLine({0, 12.5, width, 12.5}, 0.1);
+    def.summary.addLabel({0, 12, 80, 5}, u"Odgovorno lice"_s);
+    def.summary.addLabel({150, 12, 120, 5}, u"Funkcioner koji rukovodi državnim organom"_s);
+    def.summary.addLabel({0, 24, 80, 5}, u"Potpis odgovornog lica"_s);
+    def.summary.addLabel({150, 24, 40, 5}, u"U"_s);
+    def.summary.addLabel({150, 32, 40, 5}, u"Datum"_s);
+    addPageFooter(def, width, footer);
+    return def;
+}
+
+report::ReportDefinition TIzvZaradeF::PPP(report::ReportDataSource& rows) const
+{
+    using report::SevenBitCode;
+    const bool employed = IncomeRelation == u"u radnom odnosu"_s;
+    report::ReportDefinition def;
+    def.title = title;
+    def.page = report::PageSetup::a4(report::PageSetup::Orientation::Landscape);
+    def.page.leftMargin = def.page.rightMargin = 15;
+    def.source = &rows;
+    const double width = def.page.contentRect().width();
+    const QString bearer = employed ? u"zaposlenog"_s : u"primaoca prihoda"_s;
+
+    def.titleBand.height = 32;
+    def.titleBand.addLabel({0, 0, 12, 6}, employed ? u"II"_s : u"III."_s).bold().named(u"Deo"_s);
+    def.titleBand
+        .addLabel({12, 0, width - 60, 6},
+                  employed ? u"PODACI O PRIMAOCIMA PRIHODA IZ RADNOG ODNOSA - FIZI^KIM LICIMA"_s
+                           : u"PODACI O PRIMAOCIMA PRIHODA VAN RADNOG ODNOSA - FIZI^KIM LICIMA"_s)
+        .bold()
+        .inCode(SevenBitCode::Latin)
+        .named(u"Naslov"_s);
+    def.titleBand.addLabel({width - 45, 0, 45, 6}, u"(u din. bez para)"_s).align(kRight);
+    // Columns: number 8, person 62, JMBG 13 boxes of 3.5, five amounts of 9
+    // boxes of 3.5 each.
+    const double box = 3.5;
+    const double jmbgX = 70, firstAmountX = jmbgX + 13 * box + 2;
+    const QStringList captions = {
+        u"Oporezivi prihod"_s,
+        u"Porez na dohodak gra|ana"_s,
+        u"Doprinos za penzijsko i invalidsko osigurawe na teret "_s + bearer,
+        u"Doprinos za zdravstveno osigurawe na teret "_s + bearer,
+        u"Doprinos za osigurawe za slu~aj nezaposlenosti na teret "_s + bearer,
+    };
+    def.titleBand.addLabel({8, 8, 62, 18},
+                           u"Ime i prezime primaoca prihoda\nPrebivali{te-boravi{te i adresa"_s)
+        .wrapped()
+        .boxed()
+        .inCode(SevenBitCode::Latin)
+        .withFont(fontOf(7));
+    def.titleBand.addLabel({jmbgX, 8, 13 * box, 18}, u"JMBG"_s).boxed().align(kCentre).withFont(fontOf(7));
+    for (int i = 0; i < captions.size(); ++i)
+        def.titleBand.addLabel({firstAmountX + i * (9 * box + 1), 8, 9 * box, 18}, captions[i])
+            .boxed()
+            .wrapped()
+            .align(kCentre)
+            .inCode(SevenBitCode::Latin)
+            .withFont(fontOf(6))
+            .named(u"Kolona"_s + QString::number(i + 3));
+    for (int n = 1; n <= 7; ++n) {
+        const double x = n == 1 ? 8 : n == 2 ? jmbgX : firstAmountX + (n - 3) * (9 * box + 1);
+        const double w = n == 1 ? 62 : n == 2 ? 13 * box : 9 * box;
+        def.titleBand.addLabel({x, 26, w, 4}, QString::number(n)).boxed().align(kCentre).withFont(fontOf(6));
+    }
+
+    def.detail.height = 9;
+    def.detail.addExpression({0, 0, 8, 4}, [](const report::ReportContext& c) -> QVariant {
+        return QString::number(c.recordNumber()) + u'.';
+    });
+    def.detail.addField({8, 0, 62, 4}, u"zap"_s).withFont(fontOf(8, true));
+    def.detail.addField({8, 4, 62, 4}, u"zapMestoAdr"_s).withFont(fontOf(7));
+    report::AddCharBoxes(def.detail, {jmbgX, 1, box, 5}, 13,
+                         [](const report::ReportContext& c) { return c.value(u"JMBG"_s); }, u"JMBG"_s);
+    const QStringList fields = {u"OporPrihod"_s, u"PD"_s, u"PIO"_s, u"Zdr"_s, u"Nezap"_s};
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString field = fields[i];
+        report::AddCharBoxes(def.detail, {firstAmountX + i * (9 * box + 1), 1, box, 5}, 9,
+                             [field](const report::ReportContext& c) -> QVariant {
+                                 return report::BoxAmount(c.value(field), 0);
+                             },
+                             field);
+    }
+    addPageFooter(def, width, footer);
+    return def;
+}
+
+report::ReportDefinition TIzvZaradeF::PPPFizLica_Novi(report::ReportDataSource& rows, const QString& person,
+                                                      const QString& address, const QString& identification) const
+{
+    report::ReportDefinition def;
+    def.title = u"Obrazac PPP-PO"_s;
+    def.page = report::PageSetup::a4(report::PageSetup::Orientation::Landscape);
+    def.source = &rows;
+    const double width = def.page.contentRect().width();
+
+    def.titleBand.height = 70;
+    report::Band& t = def.titleBand;
+    t.addLabel({0, 0, width, 7},
+               u"POTVRDA O PLACENIM POREZIMA I DOPRINOSIMA PO ODBITKU ZA "_s + QString::number(lGodina)
+                   + u"godinu   Obrazac PPP-PO"_s)
+        .align(kCentre)
+        .withFont(fontOf(11, true))
+        .named(u"Naslov"_s);
+    t.addLabel({0, 9, 120, 5}, u"1. Podaci o isplatiocu prihoda"_s).bold();
+    t.addLabel({0, 14, 80, 5}, u"1.1 Naziv/ime i prezime isplatioca"_s);
+    t.addLabel({80, 14, 190, 5}, firm.name);
+    t.addLabel({0, 19, 80, 5}, u"1.2 Sedište/prebivalište isplatioca"_s);
+    t.addLabel({80, 19, 190, 5}, firm.place);
+    t.addLabel({0, 24, 80, 5}, u"1.3 PIB/JMBG isplatioca"_s);
+    t.addLabel({80, 24, 190, 5}, firm.pib);
+    t.addLabel({0, 29, 80, 5}, u"1.4 Broj:"_s);
+    t.addLabel({80, 29, 60, 5}, LBroj).named(u"LBroj"_s);
+    t.addLabel({140, 29, 45, 5}, u"1.5 Datum izdavanja: "_s);
+    t.addLabel({185, 29, 60, 5}, LDatumIzdavanja).named(u"LDatumIzdavanja"_s);
+    t.addLabel({0, 35, 120, 5}, u"2. Podaci o primaocu prihoda"_s).bold();
+    t.addLabel({0, 40, 80, 5}, u"2.1 Ime i prezime primaoca"_s);
+    t.addLabel({80, 40, 190, 5}, person).named(u"ImeIPrezDispl"_s);
+    t.addLabel({0, 45, 80, 5}, u"2.2 Adresa"_s);
+    t.addLabel({80, 45, 190, 5}, address);
+    t.addLabel({0, 50, 80, 5}, u"2.3 Podatak o identifikaciji primaoca"_s);
+    t.addLabel({80, 50, 190, 5}, identification).named(u"jmbg"_s);
+    t.addLabel({0, 57, width, 5},
+               u"3.  Podaci o oporezivim prihodima iz kojih je isplatilac obustavio i platio poreze i dorinose po "
+               "odbitku"_s)
+        .bold();
+
+    const QStringList captions = {
+        u"3.1 Šifra vrste prihoda isplacena fizickom licu"_s,
+        u"3.2 Bruto prihod "_s,
+        u"3.3 Normirani troškovi, poreske olakšice i druga umanjenja"_s,
+        u"3.4 Poreska osnovica"_s,
+        u"3.5 Porez"_s,
+        u"3.6 Doprinosi za obavezno socijalno osiguranje na teret primaoca prihoda"_s,
+        u"3.7 Doprinosi za obavezno socijalno osiguranje na teret isplatioca prihoda "_s,
+    };
+    const double colWidth = width / captions.size();
+    def.columnHeader.height = 14;
+    for (int i = 0; i < captions.size(); ++i)
+        def.columnHeader.addLabel({i * colWidth, 0, colWidth, 13}, captions[i])
+            .boxed()
+            .wrapped()
+            .align(kCentre)
+            .withFont(fontOf(7));
+
+    report::Group& section = def.addGroup(u"Sekcija"_s, report::fieldValue(u"Sekcija"_s));
+    section.header.height = 6;
+    section.header.addField({0, 0.5, width, 5}, u"Sekcija"_s).bold().named(u"Sekcija"_s);
+
+    const QStringList fields = {u"strSifraVrstaPrimanja"_s, u"Bruto"_s,   u"PorOlaksice"_s, u"OsnPorez"_s,
+                                u"Porez"_s,                 u"dblDoprZap"_s, u"dblDoprPosl"_s};
+    def.detail.height = 5;
+    for (int i = 0; i < fields.size(); ++i)
+        def.detail.addField({i * colWidth, 0, colWidth, 5}, fields[i], i == 0 ? QString() : u"0"_s)
+            .align(i == 0 ? kCentre : kRight)
+            .boxed()
+            .named(fields[i]);
+
+    def.summary.height = 22;
+    def.summary.addLabel({0, 4, 60, 5}, u"4.1 Potpis odgovornog lica"_s);
+    def.summary.addLabel({60, 4, 120, 5}, lPotpis).named(u"lPotpis"_s);
+    def.summary.addLabel({0, 12, 60, 5}, u"5.1 Napomena"_s);
+    return def;
+}
+
+void PreviewLayout(const report::PageDocument& document)
+{
+    lastPreview() = document;
+    ui::prompter().modalForm(u"TIzvZaradeF"_s, [&document] {
+        report::previewDocument(document);
+        return 1;
+    });
+}
+
+const report::PageDocument& LastLayoutPreview()
+{
+    return lastPreview();
+}
+
+void PrintLayoutDirect(const report::PageDocument& document)
+{
+    if (directPrinter()) {
+        directPrinter()(document);
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    report::printDocument(document, printer);
+}
+
+void SetDirectPrinter(std::function<void(const report::PageDocument&)> printer)
+{
+    directPrinter() = std::move(printer);
+}
+
+} // namespace payroll

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/report/PageDocument.h"
+#include "platform/report/ReportDefinition.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+namespace report {
+class ReportDataSource;
+}
+
+namespace payroll {
+
+/// The firm as the layouts print it (the active firm of the catalogue).
+struct LayoutFirm {
+    QString name;     ///< `NazivFirme`
+    QString address;  ///< `AdresaSedista`
+    QString place;    ///< name of the seat's municipality
+    QString phones;
+    QString pib;
+    QString registrationNumber;
+};
+
+/// The payroll layout form: the layouts of scholarships, compensations and
+/// tax returns. A caller makes one per print, sets its parameters and
+/// captions, lays out one layout over the rows it prepared and previews or
+/// prints the pages; every counter and sum starts at zero with each layout.
+class TIzvZaradeF {
+public:
+    // Parameters the caller writes before laying out.
+    QString IncomeRelation = QStringLiteral("van radnog odnosa"); ///< or "u radnom odnosu" (`PPP`)
+    LayoutFirm firm;
+    QString footer;   ///< the page footer's text line
+    QString title;    ///< the report title (the caller's)
+    QDate from;       ///< "Za period od:"
+    QDate to;         ///< "do (uključujući i ovaj datum):"
+    QDateTime printedAt = QDateTime::currentDateTime();
+
+    // Captions of the certificate `PPPFizLica_Novi`.
+    int lGodina = 0;
+    QString LBroj;
+    QString LDatumIzdavanja;
+    QString lPotpis;
+
+    /// `NaknTrRekapTrezor`: the treasury recapitulation of business trips
+    /// over rows with the fields `Zap`, `NaizvOdobrio`, `BrojNaloga`,
+    /// `MestoOdl`, `MestoDol`, `DatumOdl`, `DatumDol`, `Akont`, `Smestaj`,
+    /// `Prevoz`, `Ishrana`, `Ispl`, `VracCalc`, `Porez`; the last seven are
+    /// summed under "Ukupno:".
+    report::ReportDefinition NaknTrRekapTrezor(report::ReportDataSource& rows) const;
+
+    /// `PPP`: the recipients of part III (outside employment) or, with
+    /// IncomeRelation "u radnom odnosu", part II, over rows with `JMBG`,
+    /// `zap` (name), `zapMestoAdr`, `OporPrihod`, `PD`, `PIO`, `Zdr`,
+    /// `Nezap`: the personal number in 13 one-character boxes and each
+    /// amount in whole dinars in 9.
+    report::ReportDefinition PPP(report::ReportDataSource& rows) const;
+
+    /// `PPPFizLica_Novi`, "Obrazac PPP-PO", for one person (name, address
+    /// and identification) over rows with `Sekcija` ("Prihodi iz radnog
+    /// odnosa" first, then "Prihodi van radnog odnosa"),
+    /// `strSifraVrstaPrimanja`, `Bruto`, `PorOlaksice`, `OsnPorez`, `Porez`,
+    /// `dblDoprZap`, `dblDoprPosl`; a section without rows is not printed.
+    report::ReportDefinition PPPFizLica_Novi(report::ReportDataSource& rows, const QString& person,
+                                             const QString& address, const QString& identification) const;
+};
+
+/// Shows laid-out pages in the preview (modal form "TIzvZaradeF" of the
+/// prompt seam) and keeps them as LastLayoutPreview().
+void PreviewLayout(const report::PageDocument& document);
+const report::PageDocument& LastLayoutPreview();
+
+/// Prints laid-out pages straight to the default printer, without a
+/// preview. The printer can be replaced (a PDF folder, a test's list);
+/// SetDirectPrinter({}) restores the default.
+void PrintLayoutDirect(const report::PageDocument& document);
+void SetDirectPrinter(std::function<void(const report::PageDocument&)> printer);
+
+} // namespace payroll
