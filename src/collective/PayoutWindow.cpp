@@ -305,6 +305,9 @@ void TMDF::GoreSDataChange()
 
 TMDF* OpenPayoutWindow(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
+    // The bases name the batches' basis; the batches and their lines as
+    // they are now.
+    podaci.RefreshIfChanged(payoutDataset(podaci, u"OsnoviIsplate"_s), u"Status='OsnoviIsplate'"_s);
     for (const QString& name : {u"PPPGla"_s, u"PPPStavke"_s})
         podaci.RefreshIfChanged(payoutDataset(podaci, name));
     const core::Edition edition = window.policy().edition();
