@@ -1,5 +1,6 @@
 #include "payroll/IzvZaradeF.h"
 
+#include "platform/core/Rounding.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/report/CharBoxes.h"
 #include "platform/report/PageRenderer.h"
@@ -273,11 +274,21 @@ report::ReportDefinition TIzvZaradeF::PPPFizLica_Novi(report::ReportDataSource& 
     const QStringList fields = {u"strSifraVrstaPrimanja"_s, u"Bruto"_s,   u"PorOlaksice"_s, u"OsnPorez"_s,
                                 u"Porez"_s,                 u"dblDoprZap"_s, u"dblDoprPosl"_s};
     def.detail.height = 5;
-    for (int i = 0; i < fields.size(); ++i)
-        def.detail.addField({i * colWidth, 0, colWidth, 5}, fields[i], i == 0 ? QString() : u"0"_s)
-            .align(i == 0 ? kCentre : kRight)
+    def.detail.addField({0, 0, colWidth, 5}, fields[0]).align(kCentre).boxed().named(fields[0]);
+    // Whole dinars through the system's rounding (halves to even).
+    for (int i = 1; i < fields.size(); ++i) {
+        const QString field = fields[i];
+        def.detail
+            .addExpression({i * colWidth, 0, colWidth, 5},
+                           [field](const report::ReportContext& c) -> QVariant {
+                               const QVariant v = c.value(field);
+                               return v.isNull() ? QVariant() : QVariant(core::RoundToWhole(v.toDouble()));
+                           },
+                           u"0"_s)
+            .align(kRight)
             .boxed()
-            .named(fields[i]);
+            .named(field);
+    }
 
     def.summary.height = 22;
     def.summary.addLabel({0, 4, 60, 5}, u"4.1 Potpis odgovornog lica"_s);
