@@ -61,27 +61,33 @@ QString firstOfStatus(const QString& status)
 
 const QString kSums = u"sum(u.op) as op, sum(u.pd) as pd, sum(u.pio) as pio, sum(u.zdr) as zdr, sum(u.nez) as nez"_s;
 
+/// The grouped sums `sums` (columns j, op, pd, pio, zdr, nez; grp for the
+/// order) named from the first person of `status` with each number: the
+/// sums are grouped first, so the names are joined once per person.
+QString named(const QString& sums, const QString& status)
+{
+    return u"select t.j, nm.Ime, nm.Prezime, nm.Mesto, nm.Kucnaadresa, t.op, t.pd, t.pio, t.zdr, t.nez from ("_s
+        + sums + u") t left join "_s + firstOfStatus(status) + u" nm on nm.JMBG=t.j order by t.grp, t.j"_s;
+}
+
 QString outsideStatement()
 {
-    return u"select z.JMBG, nm.Ime, nm.Prezime, nm.Mesto, nm.Kucnaadresa, "_s + kSums + u" from ("_s + kOutsideSources
-        + u") u join zaposleni z on z.Sifra=u.sifra and z.Status='autor' left join "_s + firstOfStatus(u"autor"_s)
-        + u" nm on nm.JMBG=z.JMBG group by z.JMBG order by z.JMBG"_s;
+    return named(u"select 0 as grp, z.JMBG as j, "_s + kSums + u" from ("_s + kOutsideSources
+                     + u") u join zaposleni z on z.Sifra=u.sifra and z.Status='autor' group by z.JMBG"_s,
+                 u"autor"_s);
 }
 
 QString inEmploymentStatement()
 {
-    return u"select j, Ime, Prezime, Mesto, Kucnaadresa, op, pd, pio, zdr, nez from ("
-           "select 0 as grp, z.JMBG as j, nm.Ime, nm.Prezime, nm.Mesto, nm.Kucnaadresa, "_s
-        + kSums + u" from ("_s + kEmployeeSources + u") u join zaposleni z on z.Record=u.rec left join "_s
-        + firstOfStatus(u"stalno zaposlen"_s)
-        + u" nm on nm.JMBG=z.JMBG group by z.JMBG "
-          "union all "
-          "select 1, z.JMBG, nm.Ime, nm.Prezime, nm.Mesto, nm.Kucnaadresa, sum(s.OporeziviPrihod), "
-          "sum(s.PorezDohodak), sum(s.DoprinosPIO), sum(s.ZdrPrimaoc), sum(s.dblPlateNezapZap) "
-          "from ugovoristavke s join ugovorigl g on g.Record=s.RecGla "
-          "join zaposleni z on z.Sifra=s.SifraZaposlenog and z.Status='autor' left join "_s
-        + firstOfStatus(u"stalno zaposlen"_s)
-        + u" nm on nm.JMBG=z.JMBG where g.VrstaUgovora='plate' group by z.JMBG) t order by grp, j"_s;
+    return named(u"select 0 as grp, z.JMBG as j, "_s + kSums + u" from ("_s + kEmployeeSources
+                     + u") u join zaposleni z on z.Record=u.rec group by z.JMBG "
+                       "union all "
+                       "select 1, z.JMBG, sum(s.OporeziviPrihod), sum(s.PorezDohodak), sum(s.DoprinosPIO), "
+                       "sum(s.ZdrPrimaoc), sum(s.dblPlateNezapZap) "
+                       "from ugovoristavke s join ugovorigl g on g.Record=s.RecGla "
+                       "join zaposleni z on z.Sifra=s.SifraZaposlenog and z.Status='autor' "
+                       "where g.VrstaUgovora='plate' group by z.JMBG"_s,
+                 u"stalno zaposlen"_s);
 }
 
 } // namespace

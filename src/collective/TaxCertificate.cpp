@@ -69,10 +69,11 @@ report::PageDocument layOutCertificate(const payroll::TIzvZaradeF& form, const C
 std::vector<CertificatePerson> ReadCertificatePersons(db::Connection& year)
 {
     const db::ResultSet rs = year.query(
-        u"select p.JMBG, p.Prezime, p.Ime, (select concat_ws(', ', nullif(a.Kucnaadresa, ''), nullif(a.Grad, '')) "
-        "from zaposleni a where a.JMBG=p.JMBG and a.Status in ('autor', 'stalno zaposlen') order by a.Record limit 1) "
+        u"select p.JMBG, p.Prezime, p.Ime, concat_ws(', ', nullif(a.Kucnaadresa, ''), nullif(a.Grad, '')) "
         "from (select distinct JMBG, Prezime, Ime from zaposleni where Status in ('autor', 'stalno zaposlen') "
-        "and (coalesce(Prezime, '')<>'' or coalesce(Ime, '')<>'')) p order by p.Prezime, p.Ime"_s);
+        "and (coalesce(Prezime, '')<>'' or coalesce(Ime, '')<>'')) p "
+        "left join (select JMBG, min(Record) as r from zaposleni where Status in ('autor', 'stalno zaposlen') "
+        "group by JMBG) f on f.JMBG=p.JMBG left join zaposleni a on a.Record=f.r order by p.Prezime, p.Ime"_s);
     std::vector<CertificatePerson> persons;
     persons.reserve(rs.rows.size());
     for (const auto& r : rs.rows)
