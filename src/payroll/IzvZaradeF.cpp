@@ -134,6 +134,214 @@ report::ReportDefinition TIzvZaradeF::NaknTrRekapTrezor(report::ReportDataSource
     return def;
 }
 
+namespace {
+
+/// A column of a list layout: caption, field, x, width and whether it is an
+/// amount summed under "Ukupno:".
+struct ListColumn {
+    QString caption;
+    QString field;
+    double x, w;
+    bool summed = false;
+};
+
+/// The title band shared by the compensation lists: firm header block,
+/// print stamp, title and the two optional caption lines.
+void addListTitle(report::ReportDefinition& def, const TIzvZaradeF& f, double width,
+                  const std::vector<std::pair<QString, QString>>& captions)
+{
+    def.titleBand.height = 24 + 5.0 * static_cast<double>((captions.size() + 1) / 2);
+    addPrintStamp(def.titleBand, width, f.printedAt);
+    def.titleBand.addLabel({0, 0, 150, 5}, f.firm.name).bold();
+    def.titleBand.addLabel({0, 5, 150, 4}, u"Adresa: "_s + f.firm.address + u' ' + f.firm.place).withFont(fontOf(7));
+    def.titleBand.addLabel({0, 9, 150, 4}, u"Telefoni: "_s + f.firm.phones).withFont(fontOf(7));
+    def.titleBand.addLabel({0, 14, width, 7}, f.title).align(kCentre).withFont(fontOf(12, true)).named(u"Naslov"_s);
+    for (size_t i = 0; i < captions.size(); ++i) {
+        const double x = (i % 2) * (width / 2), y = 22 + 5.0 * static_cast<double>(i / 2);
+        def.titleBand.addLabel({x, y, 45, 5}, captions[i].first);
+        def.titleBand.addLabel({x + 45, y, width / 2 - 45, 5}, captions[i].second).bold().named(captions[i].first);
+    }
+}
+
+/// Captions, one line per row with the summed amounts, "Ukupno:" with the sums.
+void addListBody(report::ReportDefinition& def, const std::vector<ListColumn>& cols, bool numbered,
+                 const QString& closing)
+{
+    using report::RunningTotal;
+    def.columnHeader.height = 10;
+    def.detail.height = 5;
+    def.summary.height = closing.isEmpty() ? 7 : 30;
+    double x0 = 0;
+    if (numbered) {
+        def.columnHeader.addLabel({0, 0, 12, 9}, u"Red.broj:"_s).boxed().wrapped().withFont(fontOf(7));
+        def.detail.addExpression({0, 0, 12, 5}, [](const report::ReportContext& c) -> QVariant {
+            return QString::number(c.recordNumber()) + u'.';
+        });
+        x0 = 12;
+    }
+    for (const ListColumn& c : cols) {
+        def.columnHeader.addLabel({x0 + c.x, 0, c.w, 9}, c.caption).boxed().wrapped().withFont(fontOf(7));
+        if (c.field.isEmpty())
+            continue;
+        auto& item = def.detail.addField({x0 + c.x, 0, c.w, 5}, c.field, c.summed ? kMoney : QString()).named(c.field);
+        if (!c.summed)
+            continue;
+        item.align(kRight);
+        def.addSum(c.field, RunningTotal::Reset::Report, report::fieldValue(c.field));
+        def.summary.addTotal({x0 + c.x, 1, c.w, 5}, c.field, kMoney).align(kRight).bold().named(u"Ukupno"_s + c.field);
+    }
+    def.summary.addLabel({0, 1, 40, 5}, u"Ukupno:"_s).bold();
+    if (!closing.isEmpty()) {
+        def.summary.addLabel({0, 10, 40, 5}, u"U"_s);
+        def.summary.addLabel({0, 16, 40, 5}, u"Datum"_s);
+        def.summary.addLabel({80, 10, 60, 5}, u"Obračun sastavio:"_s);
+        def.summary.addLabel({150, 10, 60, 5}, u"Odobrava:"_s);
+    }
+}
+
+} // namespace
+
+report::ReportDefinition TIzvZaradeF::NaknTrRekap(report::ReportDataSource& lines, report::ReportDataSource& items,
+                                                  std::function<void(const report::ReportContext&)> prepareItems) const
+{
+    using report::RunningTotal;
+    report::ReportDefinition def;
+    def.title = title;
+    def.page = report::PageSetup::a4(report::PageSetup::Orientation::Landscape);
+    def.source = &lines;
+    const double width = def.page.contentRect().width();
+    def.titleBand.height = 24;
+    addPrintStamp(def.titleBand, width, printedAt);
+    def.titleBand.addLabel({0, 0, 150, 5}, firm.name).bold();
+    def.titleBand.addLabel({0, 6, width, 7}, title).align(kCentre).withFont(fontOf(12, true)).named(u"Naslov"_s);
+    def.titleBand.addLabel({0, 14, 30, 5}, u"Za period od:"_s);
+    def.titleBand.addLabel({30, 14, 25, 5}, dateText(from)).bold();
+    def.titleBand.addLabel({57, 14, 50, 5}, u"do (uključujući i ovaj datum):"_s);
+    def.titleBand.addLabel({107, 14, 25, 5}, dateText(to)).bold();
+    def.titleBand.addLabel({140, 14, 20, 5}, u"Zaposleni:"_s);
+    def.titleBand.addLabel({160, 14, 117, 5}, employeeCaption).bold().named(u"Zaposleni"_s);
+    def.titleBand.addLabel({0, 19, width, 5}, selectionCaption).named(u"Izbor"_s);
+
+    const QStringList captions = {u"Broj i status obračuna:"_s, u"Prezime i ime:"_s, u"JMBG:"_s,
+                                  u"Datum obr:"_s, u"Datum odl i dol:"_s, u"Mesto dol i odl:"_s,
+                                  u"Neoporezivi prihod:"_s, u"Bruto iznos sa obračunatim porezom:"_s,
+                                  u"Obračunati porez na zarade:"_s, u"Neto za isplatu:"_s};
+    const double xs[] = {0, 25, 70, 95, 115, 140, 185, 208, 231, 254};
+    const double ws[] = {25, 45, 25, 20, 25, 45, 23, 23, 23, 23};
+    def.columnHeader.height = 10;
+    for (int i = 0; i < captions.size(); ++i)
+        def.columnHeader.addLabel({xs[i], 0, ws[i], 9}, captions[i]).boxed().wrapped().withFont(fontOf(7));
+
+    // One band per line, the line's cost items printed under it.
+    report::Band& h = def.detail;
+    h.height = 16;
+    h.addExpression({xs[0], 0, ws[0], 4}, [](const report::ReportContext& c) -> QVariant {
+        return c.value(u"obr"_s).toInt() == 1 ? u"obračun"_s : u"akontacija"_s;
+    }).named(u"Status"_s);
+    h.addField({xs[0], 4, ws[0], 4}, u"brojObracuna"_s);
+    h.addField({xs[1], 0, ws[1], 4}, u"Zap"_s).bold().named(u"Zap"_s);
+    h.addField({xs[2], 0, ws[2], 4}, u"JMBG"_s).named(u"JMBG"_s);
+    h.addField({xs[3], 0, ws[3], 4}, u"datumObracuna"_s);
+    h.addField({xs[4], 0, ws[4], 4}, u"datumOdl"_s);
+    h.addField({xs[4], 4, ws[4], 4}, u"datumDol"_s);
+    h.addField({xs[5], 0, ws[5], 4}, u"mestoOdl"_s);
+    h.addField({xs[5], 4, ws[5], 4}, u"mestoDol"_s);
+    if (showCountry)
+        h.addField({xs[5], 8, ws[5], 4}, u"KomNazDrzava"_s).named(u"KomNazDrzava"_s);
+    const QStringList amounts = {u"neoporPrihodNeto"_s, u"oporeziviPrihod"_s, u"porezDohodak"_s, u"neto"_s};
+    def.summary.height = 7;
+    def.summary.addLabel({0, 1, 40, 5}, u"Ukupno:"_s).bold();
+    for (int i = 0; i < amounts.size(); ++i) {
+        h.addField({xs[6 + i], 0, ws[6 + i], 4}, amounts[i], kMoney).align(kRight).named(amounts[i]);
+        def.summary.addTotal({xs[6 + i], 1, ws[6 + i], 5}, amounts[i], kMoney)
+            .align(kRight)
+            .bold()
+            .named(u"Ukupno"_s + amounts[i]);
+        def.addSum(amounts[i], RunningTotal::Reset::Report, report::fieldValue(amounts[i]));
+    }
+
+    report::SubDetail& sub = def.addSubDetail(items);
+    sub.prepare = std::move(prepareItems);
+    const QStringList subCaptions = {u"Naknada:"_s, u"Akotacija:"_s,
+                                     perKilometre ? u"Iznos po kilom."_s : u"Ostvareno:"_s,
+                                     perKilometre ? u"Broj kilom."_s : u"Broj dana:"_s, u"Ukupno ostvareno:"_s};
+    const QStringList subFields = {u"NazivNaknade"_s, u"akont"_s, u"iznos"_s, u"kolicinaiznos"_s, u"IznosUk"_s};
+    sub.header.height = 5;
+    sub.band.height = 4;
+    for (int i = 0; i < subFields.size(); ++i) {
+        const double x = 25 + i * 30;
+        sub.header.addLabel({x, 0, 30, 4}, subCaptions[i]).withFont(fontOf(7)).named(u"Pod"_s + QString::number(i));
+        sub.band.addField({x, 0, 30, 4}, subFields[i], i == 0 ? QString() : kMoney)
+            .withFont(fontOf(7))
+            .align(i == 0 ? 0x0001 | 0x0080 : kRight)
+            .named(subFields[i])
+            .source = &items;
+    }
+    addPageFooter(def, width, footer);
+    return def;
+}
+
+report::ReportDefinition TIzvZaradeF::NaknTrRekapZapSum(report::ReportDataSource& rows) const
+{
+    report::ReportDefinition def;
+    def.title = title;
+    def.source = &rows;
+    const double width = def.page.contentRect().width();
+    addListTitle(def, *this, width,
+                 {{u"za period od:"_s, dateText(from)}, {u"zaključno sa (uklj. i ovaj datum):"_s, dateText(to)}});
+    addListBody(def,
+                {{u"Prezime i ime:"_s, u"Zap"_s, 0, 50},
+                 {u"JMBG:"_s, u"JMBG"_s, 50, 26},
+                 {u"Neoporezivi prihod:"_s, u"neopor"_s, 76, 28, true},
+                 {u"Bruto iznos sa obračunatim porezom:"_s, u"opor"_s, 104, 28, true},
+                 {u"Obračunati porez na zarade:"_s, u"pd"_s, 132, 28, true},
+                 {u"Neto za isplatu:"_s, u"neto"_s, 160, 30, true}},
+                false, {});
+    addPageFooter(def, width, footer);
+    return def;
+}
+
+report::ReportDefinition TIzvZaradeF::RekapitulacijaZaposleni(report::ReportDataSource& rows) const
+{
+    report::ReportDefinition def;
+    def.title = title;
+    def.page = report::PageSetup::a4(report::PageSetup::Orientation::Landscape);
+    def.source = &rows;
+    const double width = def.page.contentRect().width();
+    addListTitle(def, *this, width, {{u"Broj obračuna:"_s, calculationNumber}, {u"Datum isplate:"_s, paymentDate}});
+    addListBody(def,
+                {{u"Prezime i ime autora:"_s, u"Zap"_s, 0, 55},
+                 {u"JMBG:"_s, u"JMBG"_s, 55, 28},
+                 {u"Vrsta:"_s, u"Vrsta"_s, 83, 25},
+                 {u"Redni broj isplate za mesec:"_s, u"BrojDokumenta"_s, 108, 25},
+                 {u"Neoporezivi prihod:"_s, u"NeoporPrihodNeto"_s, 133, 32, true},
+                 {u"Bruto iznos sa obračunatim porezom:"_s, u"OporeziviPrihod"_s, 165, 33, true},
+                 {u"Obračunati porez na zarade:"_s, u"PorezDohodak"_s, 198, 32, true},
+                 {u"Neto za isplatu:"_s, u"NetoNetoPret"_s, 230, 33, true}},
+                true, u"closing"_s);
+    addPageFooter(def, width, footer);
+    return def;
+}
+
+report::ReportDefinition TIzvZaradeF::RekapPrevoz(report::ReportDataSource& rows) const
+{
+    report::ReportDefinition def;
+    def.title = u"Spisak isplaćenih troškova javnog prevoza"_s;
+    def.source = &rows;
+    const double width = def.page.contentRect().width();
+    TIzvZaradeF f = *this;
+    f.title = def.title;
+    addListTitle(def, f, width, {{u"Broj obračuna:"_s, calculationNumber}, {u"Datum isplate:"_s, paymentDate}});
+    addListBody(def,
+                {{u"Prezime i ime radnika:"_s, u"Zap"_s, 0, 60},
+                 {u"Redni broj isplate za mesec:"_s, u"BrojDokumenta"_s, 60, 30},
+                 {u"Isplaćeni iznos:"_s, u"Neto"_s, 90, 35, true},
+                 {u"Potpis radnika:"_s, QString(), 125, 53}},
+                true, u"closing"_s);
+    addPageFooter(def, width, footer);
+    return def;
+}
+
 report::ReportDefinition TIzvZaradeF::PPP(report::ReportDataSource& rows) const
 {
     using report::SevenBitCode;

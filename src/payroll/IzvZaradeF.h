@@ -53,6 +53,39 @@ public:
     /// summed under "Ukupno:".
     report::ReportDefinition NaknTrRekapTrezor(report::ReportDataSource& rows) const;
 
+    // Captions of the compensation recapitulations.
+    QString employeeCaption = QStringLiteral("svi zaposleni"); ///< "Zaposleni:"
+    QString selectionCaption;  ///< which lines: advances, calculations or both
+    QString calculationNumber; ///< "Broj obračuna:"
+    QString paymentDate;       ///< "Datum isplate:"
+    bool showCountry = false;  ///< foreign per diems: the country under the places
+    bool perKilometre = false; ///< private car: "Iznos po kilom." and "Broj kilom."
+    bool oneEmployee = false;  ///< the employee's name in the header, not per line
+
+    /// `NaknTrRekap`: the compensation lines of a period, one group per
+    /// line (`record`, `obr`, `brojObracuna`, `Zap`, `JMBG`,
+    /// `datumObracuna`, `datumOdl`, `datumDol`, `mestoOdl`, `mestoDol`,
+    /// `KomNazDrzava`, `neoporPrihodNeto`, `oporeziviPrihod`, `porezDohodak`,
+    /// `neto`, the four summed) with its cost items under it (`items`:
+    /// `NazivNaknade`, `akont`, `iznos`, `kolicinaiznos`, `IznosUk`), which
+    /// `prepareItems` positions on the line's items.
+    report::ReportDefinition NaknTrRekap(report::ReportDataSource& lines, report::ReportDataSource& items,
+                                         std::function<void(const report::ReportContext&)> prepareItems) const;
+
+    /// `NaknTrRekapZapSum`: sums per employee (`Zap`, `JMBG`, `neopor`,
+    /// `opor`, `pd`, `neto`), the four summed.
+    report::ReportDefinition NaknTrRekapZapSum(report::ReportDataSource& rows) const;
+
+    /// `RekapitulacijaZaposleni`: the lines of one compensation calculation
+    /// (`Zap`, `JMBG`, `Vrsta`, `BrojDokumenta`, `NeoporPrihodNeto`,
+    /// `OporeziviPrihod`, `PorezDohodak`, `NetoNetoPret`), the last four
+    /// summed.
+    report::ReportDefinition RekapitulacijaZaposleni(report::ReportDataSource& rows) const;
+
+    /// `RekapPrevoz`: the public-transport payouts of a calculation (`Zap`,
+    /// `BrojDokumenta`, `Neto`, summed) with a signature column.
+    report::ReportDefinition RekapPrevoz(report::ReportDataSource& rows) const;
+
     /// `PPP`: the recipients of part III (outside employment) or, with
     /// IncomeRelation "u radnom odnosu", part II, over rows with `JMBG`,
     /// `zap` (name), `zapMestoAdr`, `OporPrihod`, `PD`, `PIO`, `Zdr`,

@@ -1,0 +1,204 @@
+#include "collective/CompensationReports.h"
+
+#include "payroll/IzvZaradeF.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/prompt/Prompter.h"
+#include "platform/report/ReportDataSource.h"
+#include "platform/report/ReportLayoutEngine.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
+
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace collective {
+
+namespace {
+
+/// An employee's name as the lists show it (`KomNaz1`).
+const QString kName = u"concat_ws(' ', z.Ime, if(z.Imeoca<>'', concat('(', z.Imeoca, ')'), null), z.Prezime)"_s;
+
+payroll::TIzvZaradeF layoutForm(shell::TPodaciF& podaci, const CompensationReportState& state)
+{
+    payroll::TIzvZaradeF form;
+    form.firm.name = podaci.session().ActiveFirmName;
+    form.title = state.title;
+    form.footer = state.footer;
+    form.from = state.period.from;
+    form.to = state.period.to;
+    form.selectionCaption = CompensationSelectionCaption(state.period);
+    form.showCountry = state.kind == u"devizne"_s;
+    form.perKilometre = state.kind == u"automobil"_s;
+    return form;
+}
+
+/// The rows of a statement as a memory source under `names`.
+void fill(report::MemoryDataSource& source, const db::ResultSet& rs)
+{
+    for (const auto& r : rs.rows)
+        source.addRow(QVariantList(r.begin(), r.end()));
+}
+
+QString dateField(const QString& column)
+{
+    return u"date_format("_s + column + u", '%d.%m.%Y')"_s;
+}
+
+} // namespace
+
+bool CompensationCalculationReady(db::Connection& year, qint64 calculation)
+{
+    const db::ResultSet rs =
+        year.query(u"select obr, Vrsta from naknadegla where Record="_s + db::sql::integer(calculation));
+    if (rs.empty())
+        return false;
+    if (rs.rows[0][0].toInt() == 0 && rs.rows[0][1].toString() != u"prevoz"_s) {
+        ui::showMessage(u"Ova naknada nije obračunata, napravljena je samo akontacija.\r\nOperacija otkazana."_s);
+        return false;
+    }
+    return true;
+}
+
+QString CompensationSelectionCaption(const CompensationPeriod& period)
+{
+    if (period.advances && period.calculations)
+        return u"sve akontacije i svi obračuni naknada troškova"_s;
+    return period.calculations ? u"samo obračunate naknade troškova"_s : u"samo akontacije naknada troškova"_s;
+}
+
+QString CompensationEmployeeRecapTitle(const QString& kind)
+{
+    if (kind == u"prevoz"_s)
+        return u"Rekapitulacija obračunatih troškova javnog prevoza po zaposlenima"_s;
+    if (kind == u"automobil"_s)
+        return u"Rekapitulacija obračunatih troškova korišćenja priv.auto. u sl.svrhe po zaposlenima"_s;
+    if (kind == u"devizne"_s)
+        return u"Rekapitulacija obračunatih troškova deviznih dnevnica po zaposlenima"_s;
+    return u"Rekapitulacija obračunatih troškova službenog puta po zaposlenima"_s;
+}
+
+void PrintCompensationPeriodRecap(shell::TPodaciF& podaci, const CompensationReportState& state, bool oneEmployee)
+{
+    report::MemoryDataSource lines({u"record"_s, u"obr"_s, u"brojObracuna"_s, u"Zap"_s, u"JMBG"_s,
+                                    u"datumObracuna"_s, u"datumOdl"_s, u"datumDol"_s, u"mestoOdl"_s,
+                                    u"mestoDol"_s, u"KomNazDrzava"_s, u"neoporPrihodNeto"_s, u"oporeziviPrihod"_s,
+                                    u"porezDohodak"_s, u"neto"_s});
+    const QStringList itemNames = {u"NazivNaknade"_s, u"akont"_s, u"iznos"_s, u"kolicinaiznos"_s, u"IznosUk"_s};
+    report::MemoryDataSource items(itemNames);
+    std::map<qint64, std::vector<QVariantList>> itemsOf;
+    report::PageDocument document;
+    {
+        ui::BusyCursor busy;
+        const QString where = u"s.vrstaNaknade="_s + db::sql::text(state.kind)
+            + CompensationPeriodCondition(state.period, u"s."_s)
+            + (oneEmployee ? u" and s.RecGla="_s + db::sql::integer(state.employee) : QString());
+        fill(lines, podaci.budzet.query(
+                        u"select s.Record, s.obr, s.BrojObracuna, "_s + kName + u", z.JMBG, "_s
+                        + dateField(u"s.DatumObracuna"_s) + u", "_s + dateField(u"s.datumOdl"_s) + u", "_s
+                        + dateField(u"s.datumDol"_s)
+                        + u", s.MestoOdl, s.MestoDol, concat(d.Naziv, ' (', d.NazivValute, ' - ', "
+                          "format(d.m1, 2), ')'), s.NeoporPrihodNeto, s.OporeziviPrihod, s.PorezDohodak, s.Neto "
+                          "from naknadestavke s left join zaposleni z on z.Record=s.RecGla "
+                          "left join zaposleni d on d.Status='Drzave' and d.Sifra=s.SifraDrzave where "_s
+                        + where + u" order by s.Record"_s));
+        const db::ResultSet rs = podaci.budzet.query(
+            u"select t.RecGla, coalesce(k.Naziv, t.SifraNaknade), t.Akont, t.Iznos, t.KolicinaIznos, "
+            "t.Iznos*t.KolicinaIznos from naknadetroskovi t join naknadestavke s on s.Record=t.RecGla "
+            "left join zaposleni k on k.Status='NaknadeKategorije' and k.Sifra=t.SifraNaknade where "_s
+            + where + u" order by t.RecGla, t.record"_s);
+        for (const auto& r : rs.rows)
+            itemsOf[r[0].toLongLong()].push_back(QVariantList(r.begin() + 1, r.end()));
+
+        payroll::TIzvZaradeF form = layoutForm(podaci, state);
+        if (oneEmployee) {
+            form.employeeCaption = state.employeeName;
+            form.oneEmployee = true;
+        }
+        auto prepare = [&items, &itemsOf](const report::ReportContext& c) {
+            items.clear();
+            const auto found = itemsOf.find(c.value(u"record"_s).toLongLong());
+            if (found != itemsOf.end())
+                for (const QVariantList& row : found->second)
+                    items.addRow(row);
+        };
+        document = report::ReportLayoutEngine().run(form.NaknTrRekap(lines, items, prepare));
+    }
+    payroll::PreviewLayout(document);
+}
+
+void PrintCompensationAllEmployeesRecap(shell::TPodaciF& podaci, const CompensationReportState& state)
+{
+    report::MemoryDataSource rows({u"Zap"_s, u"JMBG"_s, u"neopor"_s, u"opor"_s, u"pd"_s, u"neto"_s});
+    report::PageDocument document;
+    {
+        ui::BusyCursor busy;
+        fill(rows, podaci.budzet.query(u"select "_s + kName
+                                       + u", z.JMBG, sum(s.NeoporPrihodNeto), sum(s.OporeziviPrihod), "
+                                         "sum(s.PorezDohodak), sum(s.Neto) from naknadestavke s "
+                                         "join zaposleni z on z.Record=s.RecGla and z.Status='stalno zaposlen' "
+                                         "where s.vrstaNaknade="_s
+                                       + db::sql::text(state.kind) + CompensationPeriodCondition(state.period, u"s."_s)
+                                       + u" group by s.RecGla order by z.Prezime, z.Ime, s.RecGla"_s));
+        document = report::ReportLayoutEngine().run(layoutForm(podaci, state).NaknTrRekapZapSum(rows));
+    }
+    payroll::PreviewLayout(document);
+}
+
+bool PrintCompensationEmployeeRecap(shell::TPodaciF& podaci, const CompensationReportState& state)
+{
+    if (!CompensationCalculationReady(podaci.budzet, state.calculation))
+        return false;
+    report::MemoryDataSource rows({u"Zap"_s, u"JMBG"_s, u"Vrsta"_s, u"BrojDokumenta"_s, u"NeoporPrihodNeto"_s,
+                                   u"OporeziviPrihod"_s, u"PorezDohodak"_s, u"NetoNetoPret"_s});
+    report::PageDocument document;
+    {
+        ui::BusyCursor busy;
+        const QString key = db::sql::integer(state.calculation);
+        fill(rows, podaci.budzet.query(u"select "_s + kName
+                                       + u", z.JMBG, s.Vrsta, s.BrojDokumenta, s.NeoporPrihodNeto, "
+                                         "s.OporeziviPrihod, s.PorezDohodak, s.NetoNetoPret from naknadestavke s "
+                                         "left join zaposleni z on z.Sifra=s.SifraZaposlenog and "
+                                         "z.Status='stalno zaposlen' join naknadegla g on g.Record=s.RecGla and g.Vrsta=s.vrstaNaknade "
+                                         "where s.RecGla="_s
+                                       + key + u" order by s.Record"_s));
+        const db::ResultSet head = podaci.budzet.query(
+            u"select BrojObracuna, date_format(DatumIsplate, '%d.%m.%Y') from naknadegla where Record="_s + key);
+        payroll::TIzvZaradeF form = layoutForm(podaci, state);
+        form.title = CompensationEmployeeRecapTitle(state.kind);
+        if (!head.empty()) {
+            form.calculationNumber = head.rows[0][0].toString();
+            form.paymentDate = head.rows[0][1].toString();
+        }
+        document = report::ReportLayoutEngine().run(form.RekapitulacijaZaposleni(rows));
+    }
+    payroll::PreviewLayout(document);
+    return true;
+}
+
+void PrintPublicTransportPayoutList(shell::TPodaciF& podaci, const CompensationReportState& state)
+{
+    report::MemoryDataSource rows({u"Zap"_s, u"BrojDokumenta"_s, u"Neto"_s});
+    report::PageDocument document;
+    {
+        ui::BusyCursor busy;
+        const QString key = db::sql::integer(state.calculation);
+        fill(rows, podaci.budzet.query(u"select "_s + kName
+                                       + u", s.BrojDokumenta, s.Neto from naknadestavke s left join zaposleni z on "
+                                         "z.Sifra=s.SifraZaposlenog and z.Status='stalno zaposlen' join naknadegla g on "
+                                         "g.Record=s.RecGla and g.Vrsta=s.vrstaNaknade where s.RecGla="_s
+                                       + key + u" order by s.Record"_s));
+        const db::ResultSet head = podaci.budzet.query(
+            u"select BrojObracuna, date_format(DatumIsplate, '%d.%m.%Y') from naknadegla where Record="_s + key);
+        payroll::TIzvZaradeF form = layoutForm(podaci, state);
+        if (!head.empty()) {
+            form.calculationNumber = head.rows[0][0].toString();
+            form.paymentDate = head.rows[0][1].toString();
+        }
+        document = report::ReportLayoutEngine().run(form.RekapPrevoz(rows));
+    }
+    payroll::PreviewLayout(document);
+}
+
+} // namespace collective
