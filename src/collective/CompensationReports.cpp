@@ -41,6 +41,18 @@ void fill(report::MemoryDataSource& source, const db::ResultSet& rs)
         source.addRow(QVariantList(r.begin(), r.end()));
 }
 
+/// "Broj obračuna:" and "Datum isplate:" of a calculation's header.
+void captionCalculation(db::Connection& year, qint64 calculation, payroll::TIzvZaradeF& form)
+{
+    const db::ResultSet head = year.query(
+        u"select BrojObracuna, date_format(DatumIsplate, '%d.%m.%Y') from naknadegla where Record="_s
+        + db::sql::integer(calculation));
+    if (!head.empty()) {
+        form.calculationNumber = head.rows[0][0].toString();
+        form.paymentDate = head.rows[0][1].toString();
+    }
+}
+
 QString dateField(const QString& column)
 {
     return u"date_format("_s + column + u", '%d.%m.%Y')"_s;
@@ -163,14 +175,9 @@ bool PrintCompensationEmployeeRecap(shell::TPodaciF& podaci, const CompensationR
                                          "z.Status='stalno zaposlen' join naknadegla g on g.Record=s.RecGla and g.Vrsta=s.vrstaNaknade "
                                          "where s.RecGla="_s
                                        + key + u" order by s.Record"_s));
-        const db::ResultSet head = podaci.budzet.query(
-            u"select BrojObracuna, date_format(DatumIsplate, '%d.%m.%Y') from naknadegla where Record="_s + key);
         payroll::TIzvZaradeF form = layoutForm(podaci, state);
+        captionCalculation(podaci.budzet, state.calculation, form);
         form.title = CompensationEmployeeRecapTitle(state.kind);
-        if (!head.empty()) {
-            form.calculationNumber = head.rows[0][0].toString();
-            form.paymentDate = head.rows[0][1].toString();
-        }
         document = report::ReportLayoutEngine().run(form.RekapitulacijaZaposleni(rows));
     }
     payroll::PreviewLayout(document);
@@ -189,13 +196,8 @@ void PrintPublicTransportPayoutList(shell::TPodaciF& podaci, const CompensationR
                                          "z.Sifra=s.SifraZaposlenog and z.Status='stalno zaposlen' join naknadegla g on "
                                          "g.Record=s.RecGla and g.Vrsta=s.vrstaNaknade where s.RecGla="_s
                                        + key + u" order by s.Record"_s));
-        const db::ResultSet head = podaci.budzet.query(
-            u"select BrojObracuna, date_format(DatumIsplate, '%d.%m.%Y') from naknadegla where Record="_s + key);
         payroll::TIzvZaradeF form = layoutForm(podaci, state);
-        if (!head.empty()) {
-            form.calculationNumber = head.rows[0][0].toString();
-            form.paymentDate = head.rows[0][1].toString();
-        }
+        captionCalculation(podaci.budzet, state.calculation, form);
         document = report::ReportLayoutEngine().run(form.RekapPrevoz(rows));
     }
     payroll::PreviewLayout(document);
