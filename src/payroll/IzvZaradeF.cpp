@@ -505,6 +505,50 @@ report::ReportDefinition TIzvZaradeF::PPPFizLica_Novi(report::ReportDataSource& 
     return def;
 }
 
+report::ReportDefinition TIzvZaradeF::PPPFizLica(report::ReportDataSource& rows) const
+{
+    report::ReportDefinition def;
+    def.title = u"Potvrda o placenom porezu po odbitku"_s;
+    def.source = &rows;
+    def.printIfEmpty = false;
+    const double width = def.page.contentRect().width();
+    report::Band& d = def.detail;
+    d.height = 120;
+    d.startNewPage = true;
+    d.addLabel({0, 0, 150, 5}, firm.name).bold();
+    d.addLabel({0, 12, width, 7}, u"POTVRDA O PLAĆENOM POREZU PO ODBITKU"_s).align(kCentre).withFont(fontOf(12, true));
+    d.addLabel({0, 19, width, 6}, u"za "_s + QString::number(lGodina) + u". godinu"_s)
+        .align(kCentre)
+        .named(u"Godina"_s);
+    d.addLabel({0, 30, 50, 5}, u"Ime i prezime:"_s);
+    d.addField({50, 30, 140, 5}, u"Ime"_s).bold().named(u"Ime"_s);
+    d.addLabel({0, 35, 50, 5}, u"JMBG:"_s);
+    d.addField({50, 35, 140, 5}, u"JMBG"_s).named(u"JMBG"_s);
+    d.addLabel({0, 40, 50, 5}, u"Adresa:"_s);
+    d.addField({50, 40, 140, 5}, u"Adresa"_s);
+    const std::pair<QString, QString> amounts[] = {
+        {u"Bruto prihod"_s, u"Bruto"_s},       {u"Priznati troškovi"_s, u"PriznatiTroskovi"_s},
+        {u"Oporezivi prihod"_s, u"OporPrihod"_s}, {u"Porez na dohodak građana"_s, u"PD"_s},
+        {u"Doprinos za PIO"_s, u"PIO"_s},       {u"Doprinos za zdravstvo"_s, u"Zdr"_s},
+        {u"Doprinos za nezaposlenost"_s, u"Nezap"_s},
+    };
+    const double w = width / std::size(amounts);
+    for (size_t i = 0; i < std::size(amounts); ++i) {
+        d.addLabel({static_cast<double>(i) * w, 50, w, 10}, amounts[i].first)
+            .boxed()
+            .wrapped()
+            .align(kCentre)
+            .withFont(fontOf(7));
+        d.addField({static_cast<double>(i) * w, 60, w, 6}, amounts[i].second, kMoney)
+            .boxed()
+            .align(kRight)
+            .named(amounts[i].second);
+    }
+    d.addLabel({0, 80, 120, 5}, u"U Beogradu, dana "_s + LDatumIzdavanja).named(u"Mesto"_s);
+    d.addLabel({130, 95, 60, 5}, u"M.P.            Potpis"_s);
+    return def;
+}
+
 void PreviewLayout(const report::PageDocument& document)
 {
     lastPreview() = document;

@@ -98,6 +98,12 @@ public:
     /// odnosa" first, then "Prihodi van radnog odnosa"),
     /// `strSifraVrstaPrimanja`, `Bruto`, `PorOlaksice`, `OsnPorez`, `Porez`,
     /// `dblDoprZap`, `dblDoprPosl`; a section without rows is not printed.
+    /// `PPPFizLica`, the standard edition's certificate: one page per
+    /// person (`JMBG`, `Ime`, `Adresa`, `OporPrihod`, `PD`, `PIO`, `Zdr`,
+    /// `Nezap`, `Bruto`, `PriznatiTroskovi`), the year `lGodina`, the place
+    /// "Beogradu" and the date `LDatumIzdavanja`.
+    report::ReportDefinition PPPFizLica(report::ReportDataSource& rows) const;
+
     report::ReportDefinition PPPFizLica_Novi(report::ReportDataSource& rows, const QString& person,
                                              const QString& address, const QString& identification) const;
 };
