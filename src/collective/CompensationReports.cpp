@@ -203,4 +203,32 @@ void PrintPublicTransportPayoutList(shell::TPodaciF& podaci, const CompensationR
     payroll::PreviewLayout(document);
 }
 
+void PrintTripCostRecap(shell::TPodaciF& podaci, qint64 line)
+{
+    report::MemoryDataSource rows({u"naknada_displ"_s, u"akont"_s, u"obrac"_s});
+    report::PageDocument document;
+    {
+        ui::BusyCursor busy;
+        const QString key = db::sql::integer(line);
+        fill(rows, podaci.budzet.query(u"select concat_ws(' ', t.SifraNaknade, k.Naziv), t.KolicinaAkont*t.Akont, "
+                                       "t.KolicinaIznos*t.Iznos from naknadetroskovi t left join zaposleni k on "
+                                       "k.Status='NaknadeKategorije' and k.Sifra=t.SifraNaknade where t.RecGla="_s
+                                       + key + u" order by t.record"_s));
+        const db::ResultSet head = podaci.budzet.query(
+            u"select BrojObracuna, Brojugovora, SifraValute, date_format(DatumObracuna, '%d.%m.%Y') from "
+            "naknadestavke where Record="_s
+            + key);
+        payroll::TIzvZaradeF form;
+        form.firm.name = podaci.session().ActiveFirmName;
+        if (!head.empty()) {
+            form.calculationNumber = head.rows[0][0].toString();
+            form.travelOrder = head.rows[0][1].toString();
+            form.currency = head.rows[0][2].toString();
+            form.calculationDate = head.rows[0][3].toString();
+        }
+        document = report::ReportLayoutEngine().run(form.NaknTroskoviRekap(rows));
+    }
+    payroll::PreviewLayout(document);
+}
+
 } // namespace collective

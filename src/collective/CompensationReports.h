@@ -58,3 +58,12 @@ bool PrintCompensationEmployeeRecap(shell::TPodaciF& podaci, const CompensationR
 void PrintPublicTransportPayoutList(shell::TPodaciF& podaci, const CompensationReportState& state);
 
 } // namespace collective
+
+namespace collective {
+
+/// The cost recapitulation of one business trip's final calculation (the
+/// compensation line `line`): its cost items with advance and calculation,
+/// previewed.
+void PrintTripCostRecap(shell::TPodaciF& podaci, qint64 line);
+
+} // namespace collective

@@ -1,5 +1,6 @@
 #include "payroll/IzvZaradeF.h"
 
+#include "platform/core/Money.h"
 #include "platform/core/Rounding.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/report/CharBoxes.h"
@@ -278,6 +279,42 @@ report::ReportDefinition TIzvZaradeF::NaknTrRekap(report::ReportDataSource& line
             .source = &items;
     }
     addPageFooter(def, width, footer);
+    return def;
+}
+
+report::ReportDefinition TIzvZaradeF::NaknTroskoviRekap(report::ReportDataSource& rows) const
+{
+    using report::RunningTotal;
+    report::ReportDefinition def;
+    def.title = u"Rekapitulacija troškova službenog puta"_s;
+    def.source = &rows;
+    const double width = def.page.contentRect().width();
+    TIzvZaradeF f = *this;
+    f.title = def.title;
+    addListTitle(def, f, width,
+                 {{u"Broj obračuna:"_s, calculationNumber},
+                  {u"Broj putnog naloga:"_s, travelOrder},
+                  {u"Valuta:"_s, currency},
+                  {u"Datum obračuna:"_s, calculationDate}});
+    addListBody(def,
+                {{u"Naknada"_s, u"naknada_displ"_s, 0, 70},
+                 {u"Akontacija"_s, u"akont"_s, 70, 40, true},
+                 {u"Obračun"_s, u"obrac"_s, 110, 40, true},
+                 {u"Razlika"_s, QString(), 150, 40}},
+                false, u"closing"_s);
+    // The totals in dinars, and the difference of the two.
+    const auto dinars = [](double amount) { return core::Money::fromAmount(amount).text() + u" din."_s; };
+    for (const char* name : {"akont", "obrac"}) {
+        report::ReportItem* total = def.summary.item(u"Ukupno"_s + QLatin1StringView(name));
+        total->kind = report::ReportItem::Kind::Computed;
+        total->expression = [dinars, field = QString::fromLatin1(name)](const report::ReportContext& c) -> QVariant {
+            return dinars(c.total(field).toDouble());
+        };
+        total->format.clear();
+    }
+    def.summary.addExpression({150, 1, 40, 5}, [dinars](const report::ReportContext& c) -> QVariant {
+        return dinars(c.total(u"akont"_s).toDouble() - c.total(u"obrac"_s).toDouble());
+    }).align(kRight).bold().named(u"Razlika"_s);
     return def;
 }
 

@@ -86,6 +86,17 @@ public:
     /// `BrojDokumenta`, `Neto`, summed) with a signature column.
     report::ReportDefinition RekapPrevoz(report::ReportDataSource& rows) const;
 
+    // Captions of the trip cost recapitulation.
+    QString travelOrder; ///< "Broj putnog naloga:"
+    QString currency;    ///< "Valuta:"
+    QString calculationDate; ///< "Datum obračuna:"
+
+    /// `NaknTroskoviRekap`: the cost items of one business trip's final
+    /// calculation (`naknada_displ`, `akont`, `obrac`), both amounts summed;
+    /// "Ukupno:" with the advance, the calculation and advance minus
+    /// calculation in dinars.
+    report::ReportDefinition NaknTroskoviRekap(report::ReportDataSource& rows) const;
+
     /// `PPP`: the recipients of part III (outside employment) or, with
     /// IncomeRelation "u radnom odnosu", part II, over rows with `JMBG`,
     /// `zap` (name), `zapMestoAdr`, `OporPrihod`, `PD`, `PIO`, `Zdr`,

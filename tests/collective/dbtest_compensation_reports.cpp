@@ -46,11 +46,14 @@ protected:
         return admin.scalar(u"select max(Record) from Kor1God2024.naknadestavke"_s).toLongLong();
     }
 
-    void item(qint64 line, const QString& code, double amount, double quantity, double advance)
+    void item(qint64 line, const QString& code, double amount, double quantity, double advance,
+              int advanceQuantity = 1)
     {
-        inYear(u"insert into naknadetroskovi (RecGla, SifraNaknade, Iznos, KolicinaIznos, Akont) values ("_s
+        inYear(u"insert into naknadetroskovi (RecGla, SifraNaknade, Iznos, KolicinaIznos, Akont, KolicinaAkont) "
+               "values ("_s
                + QString::number(line) + u',' + db::sql::text(code) + u',' + db::sql::number(amount) + u','
-               + db::sql::number(quantity) + u',' + db::sql::number(advance) + u')');
+               + db::sql::number(quantity) + u',' + db::sql::number(advance) + u',' + QString::number(advanceQuantity)
+               + u')');
     }
 
     /// The texts of the items named `name` on every page of the last preview.
@@ -161,6 +164,29 @@ TEST_F(CompensationReportsDb, ACalculationWithOnlyAnAdvanceIsRefusedAndTransport
     EXPECT_EQ(named(u"Naslov"_s), QStringList{u"Spisak isplaćenih troškova javnog prevoza"_s});
     EXPECT_EQ(named(u"UkupnoNeto"_s), QStringList{u"360,00"_s});
     EXPECT_EQ(named(u"Datum isplate:"_s), QStringList{u"06.03.2024"_s});
+}
+
+TEST_F(CompensationReportsDb, ATripsCostRecapShowsTheDifferenceOfAdvanceAndCalculation)
+{
+    // Mira's trip: advances 1 000 x 2 and 1 000, calculated 1 600 and
+    // 1 500: 100 short. Another trip advanced 3 000 and calculated 2 500.
+    const qint64 first = admin.scalar(u"select min(Record) from Kor1God2024.naknadestavke"_s).toLongLong();
+    const qint64 second = line(vera, 1, u"'2024-03-02'"_s, u"'2024-03-03'"_s, 10, 0, 0, 0, 0);
+    item(second, u"02NK"_s, 2500, 1, 3000);
+    const std::tuple<qint64, QString, QString, QString> cases[] = {
+        {first, u"3.000,00 din."_s, u"3.100,00 din."_s, u"-100,00 din."_s},
+        {second, u"3.000,00 din."_s, u"2.500,00 din."_s, u"500,00 din."_s},
+    };
+    inYear(u"update naknadetroskovi set KolicinaAkont=2 where SifraNaknade='02NK' and RecGla="_s
+           + QString::number(first));
+    for (const auto& [key, advance, calculated, difference] : cases) {
+        preview([&] { collective::PrintTripCostRecap(**w, key); });
+        EXPECT_EQ(named(u"Ukupnoakont"_s), QStringList{advance});
+        EXPECT_EQ(named(u"Ukupnoobrac"_s), QStringList{calculated});
+        EXPECT_EQ(named(u"Razlika"_s), QStringList{difference});
+    }
+    EXPECT_EQ(named(u"naknada_displ"_s), QStringList{u"02NK Dnevnica"_s});
+    EXPECT_EQ(named(u"Broj obračuna:"_s), QStringList{u"10"_s});
 }
 
 }  // namespace BRENVIK_UNITY_ID
