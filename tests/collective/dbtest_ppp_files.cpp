@@ -5,6 +5,7 @@
 #include "collective_world.h"
 
 #include "collective/PppFiles.h"
+#include "payroll/IzvZaradeF.h"
 #include "platform/core/Cp1250.h"
 #include "platform/prompt/ScriptedPrompter.h"
 
@@ -146,6 +147,36 @@ TEST_F(PppFilesDb, TheFileIsWrittenOnlyWhenChosenAndReplacesAnOldOneWhole)
     ui::ScriptedPrompter none;
     EXPECT_TRUE(collective::WritePppCsvForBasis(**w, core::Edition::Standard, u"03"_s).isEmpty());
     EXPECT_TRUE(none.prompts.empty());
+}
+
+TEST_F(PppFilesDb, TheFormPrintsThePartOfTheBasisWithItsPersonsInBoxes)
+{
+    w = &station();
+    person(u"autor"_s, u"0001"_s, u"Mira"_s, u"Probić"_s, u"1203985710034"_s);
+    payout(u"01"_s, u"0001"_s, 765432.50, 2.5, 3.5, 0, 0);
+    const auto named = [](const QString& name) {
+        QStringList out;
+        const report::PageDocument& doc = payroll::LastLayoutPreview();
+        for (int i = 0; i < doc.pageCount(); ++i)
+            for (const report::PagePrimitive* t : doc.page(i).named(name))
+                out << (t->text.isEmpty() ? u"_"_s : t->text);
+        return out.join(QString());
+    };
+    ui::ScriptedPrompter p;
+    p.expectModal(1);
+    EXPECT_TRUE(collective::PrintPppFormForBasis(**w, core::Edition::ProgramBudget, u"03"_s));
+    EXPECT_EQ(named(u"Deo"_s), u"III."_s);
+    EXPECT_EQ(named(u"JMBG"_s), u"1203985710034"_s);
+    EXPECT_EQ(named(u"OporPrihod"_s), u"___765432"_s);
+    EXPECT_EQ(named(u"PD"_s), u"________2"_s);
+    EXPECT_EQ(named(u"PIO"_s), u"________4"_s);
+
+    p.expectModal(1);
+    EXPECT_TRUE(collective::PrintPppFormForBasis(**w, core::Edition::Standard, u"02"_s));
+    EXPECT_EQ(named(u"Deo"_s), u"II"_s);
+    EXPECT_EQ(named(u"JMBG"_s), QString()) << "no employee has a payout";
+    EXPECT_FALSE(collective::PrintPppFormForBasis(**w, core::Edition::Standard, u"03"_s));
+    EXPECT_EQ(p.problems(), "");
 }
 
 }  // namespace BRENVIK_UNITY_ID
