@@ -231,4 +231,82 @@ void PrintTripCostRecap(shell::TPodaciF& podaci, qint64 line)
     payroll::PreviewLayout(document);
 }
 
+namespace {
+
+/// The firm's tax number for the specification's head.
+QString firmPib(shell::TPodaciF& podaci)
+{
+    return podaci.konfig
+        .query(u"select PIB from kor where Broj="_s + db::sql::integer(podaci.session().ActiveFirmNumber))
+        .scalar()
+        .toString();
+}
+
+void previewSpecification(shell::TPodaciF& podaci, const QString& sql, const QString& source)
+{
+    report::MemoryDataSource rows({u"sifra"_s, u"naziv"_s, u"porez"_s});
+    report::PageDocument document;
+    {
+        ui::BusyCursor busy;
+        fill(rows, podaci.budzet.query(sql));
+        payroll::TIzvZaradeF form;
+        form.firm.pib = firmPib(podaci);
+        form.SpecificationSource = source;
+        form.taxFormName = u"PP OPJ-1"_s;
+        document = report::ReportLayoutEngine().run(form.SpecOPJ(rows));
+    }
+    payroll::PreviewLayout(document);
+}
+
+/// The cost codes of a kind's OPJ-1 specification; none for public transport.
+QStringList opjCodes(const QString& kind)
+{
+    if (kind == u"put"_s)
+        return {u"02NK"_s, u"03NK"_s, u"04NK"_s};
+    if (kind == u"automobil"_s)
+        return {u"05NK"_s};
+    if (kind == u"devizne"_s)
+        return {u"06NK"_s, u"07NK"_s, u"08NK"_s};
+    return {};
+}
+
+} // namespace
+
+bool PrintCompensationOpj1Specification(shell::TPodaciF& podaci, const CompensationReportState& state)
+{
+    if (!CompensationCalculationReady(podaci.budzet, state.calculation))
+        return false;
+    previewSpecification(podaci,
+                         u"select o.Sifra, o.Naziv, sum(s.PorezDohodak) from naknadegla g "
+                         "join naknadestavke s on s.RecGla=g.Record and s.vrstaNaknade=g.Vrsta "
+                         "join zaposleni z on z.Sifra=s.SifraZaposlenog and z.Status='stalno zaposlen' "
+                         "left join zaposleni o on o.Status='Opstine' and o.Sifra=z.SifraOpstine where g.Record="_s
+                             + db::sql::integer(state.calculation) + u" group by o.Sifra, o.Naziv order by o.Sifra"_s,
+                         u"naknada"_s);
+    return true;
+}
+
+void PrintCompensationOpj1SpecificationForPeriod(shell::TPodaciF& podaci, const CompensationReportState& state,
+                                                 const OpjPeriod& period)
+{
+    QString when;
+    if (period.monthly)
+        when = (period.manual ? u" and s.MescOPJ="_s : u" and s.mesecObr="_s) + db::sql::integer(period.month);
+    else
+        when = (period.manual ? u" and s.DatumOPJ="_s : u" and s.DatumObracuna="_s) + db::sql::date(period.day);
+    QStringList codes;
+    for (const QString& code : opjCodes(state.kind))
+        codes << db::sql::text(code);
+    const QString codeCondition = codes.isEmpty() ? QString() : u" and t.SifraNaknade in ("_s + codes.join(u',') + u')';
+    previewSpecification(podaci,
+                         u"select o.Sifra, o.Naziv, sum(t.pd) from naknadestavke s "
+                         "join naknadetroskovi t on t.RecGla=s.Record "
+                         "join zaposleni z on z.Record=s.RecGla and z.Status='stalno zaposlen' "
+                         "left join zaposleni o on o.Status='Opstine' and o.Sifra=z.SifraOpstine "
+                         "where s.obr=1 and s.vrstaNaknade="_s
+                             + db::sql::text(state.kind) + when + codeCondition
+                             + u" group by o.Sifra, o.Naziv order by o.Sifra"_s,
+                         u"naknada2"_s);
+}
+
 } // namespace collective

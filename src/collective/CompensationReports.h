@@ -67,3 +67,30 @@ namespace collective {
 void PrintTripCostRecap(shell::TPodaciF& podaci, qint64 line);
 
 } // namespace collective
+
+namespace collective {
+
+/// The month or day of the OPJ-1 windows: `monthly` ("OPJ-1 obrazac na
+/// mesečnom nivou") takes `month`, otherwise `day`; `manual` ("OPJ ručno")
+/// reads the OPJ month or date the lines were marked with instead of their
+/// calculation month or date.
+struct OpjPeriod {
+    bool monthly = false;
+    int month = 1;
+    QDate day;
+    bool manual = false;
+};
+
+/// The specification by municipality of one calculation's income tax
+/// (`SpecOPJ`, "PP OPJ-1"), after the calculation's check. Returns whether
+/// it printed.
+bool PrintCompensationOpj1Specification(shell::TPodaciF& podaci, const CompensationReportState& state);
+
+/// The specification by municipality of the tax of the kind's cost items
+/// (per diems, lodging and travel of trips; the private car; foreign per
+/// diems) on the finally calculated lines of the month or day, each
+/// municipality's tax in whole dinars.
+void PrintCompensationOpj1SpecificationForPeriod(shell::TPodaciF& podaci, const CompensationReportState& state,
+                                                 const OpjPeriod& period);
+
+} // namespace collective

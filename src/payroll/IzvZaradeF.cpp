@@ -318,6 +318,55 @@ report::ReportDefinition TIzvZaradeF::NaknTroskoviRekap(report::ReportDataSource
     return def;
 }
 
+report::ReportDefinition TIzvZaradeF::SpecOPJ(report::ReportDataSource& rows) const
+{
+    report::ReportDefinition def;
+    def.title = u"Specifikacija uz poresku prijavu"_s;
+    def.source = &rows;
+    const double width = def.page.contentRect().width();
+    const bool rounded = SpecificationSource == u"naknada2"_s;
+    def.titleBand.height = 40;
+    def.titleBand.startNewPage = true;
+    def.titleBand.addLabel({0, 0, width, 7}, u"Specifikacija uz poresku prijavu"_s)
+        .align(kCentre)
+        .withFont(fontOf(12, true));
+    def.titleBand.addLabel({0, 8, width, 6}, taxFormName).align(kCentre).bold().named(u"Obrazac"_s);
+    def.titleBand.addLabel({0, 14, width, 4}, u"(naziv obrasca poreske prijave)"_s).align(kCentre).withFont(fontOf(7));
+    def.titleBand.addLabel({0, 20, 40, 5}, u"PIB ISPLATIOCA"_s);
+    def.titleBand.addLabel({40, 20, 60, 5}, firm.pib).bold();
+    const std::pair<QString, double> cols[] = {{u"Red. br."_s, 15}, {u"Šifra opštine 1)"_s, 35},
+                                               {u"Naziv opštine"_s, 90}, {u"Porez na dohodak gradjana"_s, 50}};
+    double x = 0;
+    for (size_t i = 0; i < std::size(cols); ++i) {
+        def.titleBand.addLabel({x, 27, cols[i].second, 8}, cols[i].first).boxed().wrapped().align(kCentre).withFont(fontOf(7));
+        def.titleBand.addLabel({x, 35, cols[i].second, 4}, QString::number(i + 1)).boxed().align(kCentre).withFont(fontOf(7));
+        x += cols[i].second;
+    }
+    const auto tax = [rounded](const report::ReportContext& c) -> QVariant {
+        const double porez = c.value(u"porez"_s).toDouble();
+        return rounded ? core::RoundToWhole(porez) : porez;
+    };
+    def.detail.height = 5;
+    def.detail.addExpression({0, 0, 15, 5}, [](const report::ReportContext& c) -> QVariant {
+        return QString::number(c.recordNumber()) + u'.';
+    });
+    def.detail.addField({15, 0, 35, 5}, u"sifra"_s);
+    def.detail.addField({50, 0, 90, 5}, u"naziv"_s).named(u"naziv"_s);
+    def.detail.addExpression({140, 0, 50, 5}, tax, u"0.00"_s).align(kRight).named(u"porez"_s);
+    def.addSum(u"porez"_s, report::RunningTotal::Reset::Report, tax);
+    def.summary.height = 7;
+    def.summary.addLabel({50, 1, 90, 5}, u"U  K  U  P  N  O:"_s).bold();
+    def.summary.addTotal({140, 1, 50, 5}, u"porez"_s, u"0.00"_s).align(kRight).bold().named(u"Ukupno"_s);
+    def.pageFooter.height = 10;
+    def.pageFooter
+        .addLabel({0, 0, width, 9},
+                  u"1) Unosi se šifra opštine na čijoj teritoriji zaposleni, odnosno drugi primalac prihoda ima "
+                  "prebivalište, odnosno boravište, prema kojoj je usmerena uplata poreza na dohodak gradjana"_s)
+        .wrapped()
+        .withFont(fontOf(7));
+    return def;
+}
+
 report::ReportDefinition TIzvZaradeF::NaknTrRekapZapSum(report::ReportDataSource& rows) const
 {
     report::ReportDefinition def;

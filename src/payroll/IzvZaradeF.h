@@ -97,6 +97,14 @@ public:
     /// calculation in dinars.
     report::ReportDefinition NaknTroskoviRekap(report::ReportDataSource& rows) const;
 
+    QString SpecificationSource = QStringLiteral("naknada"); ///< "stipendija", "naknada" or "naknada2"
+    QString taxFormName = QStringLiteral("PP OPJ-1");         ///< the return the specification belongs to
+
+    /// `SpecOPJ`: the tax per municipality (`sifra`, `naziv`, `porez`)
+    /// attached to a return; with SpecificationSource "naknada2" each tax is
+    /// rounded to whole dinars, printed with two decimals and added rounded.
+    report::ReportDefinition SpecOPJ(report::ReportDataSource& rows) const;
+
     /// `PPP`: the recipients of part III (outside employment) or, with
     /// IncomeRelation "u radnom odnosu", part II, over rows with `JMBG`,
     /// `zap` (name), `zapMestoAdr`, `OporPrihod`, `PD`, `PIO`, `Zdr`,

@@ -189,5 +189,60 @@ TEST_F(CompensationReportsDb, ATripsCostRecapShowsTheDifferenceOfAdvanceAndCalcu
     EXPECT_EQ(named(u"Broj obračuna:"_s), QStringList{u"10"_s});
 }
 
+TEST_F(CompensationReportsDb, TheSpecificationsSumTheTaxPerMunicipality)
+{
+    inYear(u"insert into zaposleni (Status, Sifra, Naziv) values ('Opstine', '70092', 'Beograd'), "
+           "('Opstine', '70106', 'Niš')"_s);
+    inYear(u"update zaposleni set SifraOpstine='70092' where Sifra='0100'"_s);
+    inYear(u"update zaposleni set SifraOpstine='70106' where Sifra='0101'"_s);
+    // Mira's March trip: two items with 10,4 of tax each; Vera's April trip,
+    // marked by hand into the March form: 5,5.
+    inYear(u"update naknadetroskovi set pd=10.4"_s);
+    inYear(u"update naknadestavke set mesecObr=month(DatumObracuna)"_s);
+    const qint64 april = admin.scalar(u"select max(Record) from Kor1God2024.naknadestavke"_s).toLongLong();
+    item(april, u"04NK"_s, 100, 1, 0);
+    item(april, u"05NK"_s, 100, 1, 0); // the private car's code: not a trip's
+    inYear(u"update naknadetroskovi set pd=5.5 where RecGla="_s + QString::number(april));
+    inYear(u"update naknadestavke set MescOPJ=3, DatumOPJ='2024-03-31' where Record="_s + QString::number(april));
+
+    // "municipality tax, ... = total"
+    const auto rows = [] {
+        QStringList lines;
+        const QStringList names = named(u"naziv"_s), taxes = named(u"porez"_s);
+        for (int i = 0; i < names.size() && i < taxes.size(); ++i)
+            lines << names[i] + u' ' + taxes[i];
+        return lines.join(u", "_s) + u" = "_s + named(u"Ukupno"_s).join(QString());
+    };
+    struct Case {
+        collective::OpjPeriod period;
+        QString taxes;
+    };
+    const Case cases[] = {
+        {{true, 3, {}, false}, u"Beograd 21,00 = 21,00"_s},
+        {{true, 3, {}, true}, u"Niš 6,00 = 6,00"_s},
+        {{false, 0, QDate(2024, 4, 2), false}, u"Niš 6,00 = 6,00"_s},
+        {{false, 0, QDate(2024, 3, 31), true}, u"Niš 6,00 = 6,00"_s},
+        {{true, 5, {}, false}, u" = 0,00"_s},
+    };
+    collective::CompensationReportState s = march(true, true);
+    for (const Case& c : cases) {
+        preview([&] { collective::PrintCompensationOpj1SpecificationForPeriod(**w, s, c.period); });
+        EXPECT_EQ(rows(), c.taxes) << c.period.month << c.period.manual;
+    }
+    EXPECT_EQ(named(u"Obrazac"_s), QStringList{u"PP OPJ-1"_s});
+
+    // One transport calculation: its lines' tax as it is, per municipality.
+    inYear(u"insert into naknadegla (BrojObracuna, Vrsta, obr, DatumIsplate) values (4, 'prevoz', 0, '2024-03-06')"_s);
+    const qint64 transport = admin.scalar(u"select max(Record) from Kor1God2024.naknadegla"_s).toLongLong();
+    inYear(u"insert into naknadestavke (Brojugovora, BrojDokumenta, SifraZaposlenog, RecGla, vrstaNaknade, "
+           "PorezDohodak) values ('', 1, '0100', "_s
+           + QString::number(transport) + u", 'prevoz', 10.4), ('', 2, '0101', "_s + QString::number(transport)
+           + u", 'prevoz', 10.4), ('', 3, '0100', "_s + QString::number(transport) + u", 'prevoz', 1)"_s);
+    s.kind = u"prevoz"_s;
+    s.calculation = transport;
+    preview([&] { EXPECT_TRUE(collective::PrintCompensationOpj1Specification(**w, s)); });
+    EXPECT_EQ(rows(), u"Beograd 11,40, Niš 10,40 = 21,80"_s) << "not rounded";
+}
+
 }  // namespace BRENVIK_UNITY_ID
 }  // namespace
