@@ -81,6 +81,17 @@ std::vector<CertificatePerson> ReadCertificatePersons(db::Connection& year)
     return persons;
 }
 
+CertificatePerson CertificatePersonOf(db::Connection& year, const QString& jmbg)
+{
+    const db::ResultSet rs = year.query(
+        u"select Prezime, Ime, concat_ws(', ', nullif(Kucnaadresa, ''), nullif(Grad, '')) from zaposleni "
+        "where Status in ('autor', 'stalno zaposlen') and JMBG="_s
+        + db::sql::text(jmbg) + u" order by Record limit 1"_s);
+    if (rs.empty())
+        return {jmbg, {}, {}, {}};
+    return {jmbg, rs.rows[0][0].toString(), rs.rows[0][1].toString(), rs.rows[0][2].toString()};
+}
+
 std::map<QString, std::vector<CertificateLine>> ReadCertificateLines(db::Connection& year, const QString& jmbg)
 {
     std::map<QString, std::vector<CertificateLine>> lines;

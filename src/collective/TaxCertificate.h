@@ -36,6 +36,10 @@ struct CertificateLine {
 /// surname and first name.
 std::vector<CertificatePerson> ReadCertificatePersons(db::Connection& year);
 
+/// The person of a personal number as the list offers it (the first with
+/// that number); only the number when none has it.
+CertificatePerson CertificatePersonOf(db::Connection& year, const QString& jmbg);
+
 /// The certificate lines of one person (`jmbg`), or of every person when
 /// `jmbg` is empty, from the individual tax return `ppp_pd`: per person
 /// and kind of payment, employment (kinds 6 to 9) before other income

@@ -9,6 +9,8 @@
 
 #include <QPrinter>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace payroll {
@@ -55,6 +57,12 @@ std::function<void(const report::PageDocument&)>& directPrinter()
 {
     static std::function<void(const report::PageDocument&)> printer;
     return printer;
+}
+
+std::function<void(const report::PageDocument&)>& previewTarget()
+{
+    static std::function<void(const report::PageDocument&)> target;
+    return target;
 }
 
 report::PageDocument& lastPreview()
@@ -638,10 +646,24 @@ report::ReportDefinition TIzvZaradeF::PPPFizLica(report::ReportDataSource& rows)
 void PreviewLayout(const report::PageDocument& document)
 {
     lastPreview() = document;
+    if (previewTarget()) {
+        previewTarget()(document);
+        return;
+    }
     ui::prompter().modalForm(u"TIzvZaradeF"_s, [&document] {
         report::previewDocument(document);
         return 1;
     });
+}
+
+PreviewRedirect::PreviewRedirect(std::function<void(const report::PageDocument&)> preview)
+    : previous_(std::exchange(previewTarget(), std::move(preview)))
+{
+}
+
+PreviewRedirect::~PreviewRedirect()
+{
+    previewTarget() = std::move(previous_);
 }
 
 const report::PageDocument& LastLayoutPreview()

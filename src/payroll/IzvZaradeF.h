@@ -128,8 +128,23 @@ public:
 };
 
 /// Shows laid-out pages in the preview (modal form "TIzvZaradeF" of the
-/// prompt seam) and keeps them as LastLayoutPreview().
+/// prompt seam) and keeps them as LastLayoutPreview(); while a
+/// PreviewRedirect lives, hands them to its window instead.
 void PreviewLayout(const report::PageDocument& document);
+
+/// Sends the previews of its lifetime to `preview` (a window that keeps its
+/// last preview and shows it itself); the previous destination comes back
+/// when it ends.
+class PreviewRedirect {
+public:
+    explicit PreviewRedirect(std::function<void(const report::PageDocument&)> preview);
+    ~PreviewRedirect();
+    PreviewRedirect(const PreviewRedirect&) = delete;
+    PreviewRedirect& operator=(const PreviewRedirect&) = delete;
+
+private:
+    std::function<void(const report::PageDocument&)> previous_;
+};
 const report::PageDocument& LastLayoutPreview();
 
 /// Prints laid-out pages straight to the default printer, without a
