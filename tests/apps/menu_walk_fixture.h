@@ -330,6 +330,8 @@ protected:
             u"Nije kreiran nijedan stipendista."_s,
             // The standard edition's payroll posting without the user's defaults.
             u"Prvo morate popuniti predodredjene vrednosti za kontiranje "_s,
+            // A contract report of a year without calculations.
+            u"Ne postoji nijedan ugovor."_s,
         };
         for (const QString& text : anywhere)
             if (message.startsWith(text))

@@ -5,6 +5,7 @@
 #include "budget/Commands.h"
 #include "collective/PayoutWindow.h"
 #include "codelists/Commands.h"
+#include "collective/ReportSelectorEntries.h"
 #include "contracts/ContractDatasets.h"
 #include "contracts/ContractListCommands.h"
 #include "contracts/ContractWindows.h"
@@ -65,6 +66,8 @@ shell::StartupHooks ProgramHooks()
         contracts::InstallContractCommands(podaci, window);
         contracts::InstallPppCommands(podaci, window);
         contracts::InstallContractListCommands(podaci, window);
+        // The contract reports of the report selector.
+        collective::InstallReportSelectorCommands(podaci, window);
         taxforms::InstallTaxFormCommands(podaci, window);
         statements::InstallStatementOutputs(podaci, window);
         compensations::InstallCompensationListCommands(podaci, window);

@@ -1,0 +1,73 @@
+#include "collective/ReportSelectorDispatch.h"
+
+#include "collective/ContractReportPrint.h"
+
+using namespace Qt::StringLiterals;
+
+namespace collective {
+
+namespace {
+
+using A = SelectorAction;
+
+bool contractOpj(const SelectorState& s)
+{
+    return s.reportName == u"OPJ obrazac"_s;
+}
+
+} // namespace
+
+const std::vector<DispatchRow>& SelectorDispatch()
+{
+    // The order matters where tests overlap: the salary-principle rows come
+    // before the contract names they share.
+    static const std::vector<DispatchRow> rows = {
+        // Contracts with natural persons.
+        {A::PrintDocument, [](const SelectorState& s) { return s.title == u"OD obrazac"_s; }, PrintContractOdForm},
+        {A::PrintDocument, [](const SelectorState& s) { return s.reportName == u"Rekapitulacija po angazovanim licima"_s; },
+         PrintSalaryPrinciplePersonRecap},
+        {A::PrintDocument,
+         [](const SelectorState& s) { return s.reportName == u"Zbirna rekapitulacija po angazovanim licima"_s; },
+         PrintSalaryPrincipleCollectiveRecap},
+        {A::PrintDocument,
+         [](const SelectorState& s) { return s.reportName == u"Zbirna rekapitulacija stimulacija po licima"_s; },
+         PrintBonusCollectiveRecap},
+        {A::PrintDocument, [](const SelectorState& s) { return contractOpj(s) && s.contractKind == u"plate"_s; },
+         PrintSalaryPrincipleOpjForm},
+        {A::PrintDocument,
+         [](const SelectorState& s) { return s.title == u"Specifikacija uz poresku prijavu (podeljena po PIO)"_s; },
+         PrintTaxReturnSpecificationByPio},
+        {A::PrintDocument, [](const SelectorState& s) { return s.reportName == u"Specifikacija uz poresku prijavu"_s; },
+         PrintTaxReturnSpecification},
+        {A::PrintDocument, [](const SelectorState& s) { return s.reportName == u"OPJ-2 obrazac"_s; }, PrintOpj2Form},
+        {A::PrintDocument, contractOpj, PrintOpj6Form},
+        {A::PrintDocument,
+         [](const SelectorState& s) {
+             return s.reportName == u"Zbirna rekapitulacija po autorima"_s
+                 || s.reportName == u"Zbirna rekapitulacija po licima angazovanim po ugovoru o delu"_s
+                 || s.reportName == u"Zbirna rekapitulacija po licima angazovanim po ugovoru o angazovanju"_s;
+         },
+         PrintContractCollectiveRecap},
+        {A::PrintDocument,
+         [](const SelectorState& s) {
+             return s.reportName == u"Rekapitulacija po autorima"_s
+                 || s.reportName == u"Rekapitulacija po licima angazovanim po ugovoru o delu"_s
+                 || s.reportName == u"Rekapitulacija po licima angazovanim po ugovoru o angazovanju"_s;
+         },
+         PrintContractPersonRecap},
+        {A::PrintDocument, [](const SelectorState& s) { return s.reportName == u"Specifikacija M-UN/K obrasca"_s; },
+         PrintMunkSpecification},
+        {A::PrintDocument, [](const SelectorState& s) { return s.reportName == u"MUN obrazac"_s; }, PrintMunForms},
+    };
+    return rows;
+}
+
+Preparation FindPreparation(SelectorAction action, const SelectorState& state)
+{
+    for (const DispatchRow& row : SelectorDispatch())
+        if (row.action == action && row.matches(state))
+            return row.run;
+    return nullptr;
+}
+
+} // namespace collective
