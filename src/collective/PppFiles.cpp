@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
+#include "platform/prompt/ReplaceFile.h"
 #include "platform/report/ReportDataSource.h"
 #include "platform/report/ReportLayoutEngine.h"
 #include "shell/PodaciF.h"
@@ -89,7 +90,7 @@ QString WritePppCsvForBasis(shell::TPodaciF& podaci, core::Edition edition, cons
         header.year = podaci.session().ActiveYear;
     }
     const QString path = ui::prompter().saveFile(QString(), PppCsvFileName(*relation), u"CSV (*.csv)"_s);
-    if (path.isEmpty())
+    if (path.isEmpty() || !ui::MayReplaceFile(path))
         return {};
     QByteArray bytes;
     try {

@@ -1,6 +1,7 @@
 #include "collective/ReportSelectorDispatch.h"
 
 #include "collective/ContractReportPrint.h"
+#include "collective/PayoutReportEntries.h"
 
 using namespace Qt::StringLiterals;
 
@@ -58,6 +59,36 @@ const std::vector<DispatchRow>& SelectorDispatch()
         {A::PrintDocument, [](const SelectorState& s) { return s.reportName == u"Specifikacija M-UN/K obrasca"_s; },
          PrintMunkSpecification},
         {A::PrintDocument, [](const SelectorState& s) { return s.reportName == u"MUN obrazac"_s; }, PrintMunForms},
+        // Payouts: the PPP form, its files and the withholding-tax certificate.
+        {A::PrintPeriod, [](const SelectorState& s) { return s.title == u"Potvrda o placenom porezu po odbitku"_s; },
+         RunWithholdingCertificate},
+        {A::PrintPeriod, [](const SelectorState& s) { return s.title == u"PPP obrazac"_s; }, RunPppForm},
+        {A::Export, [](const SelectorState& s) { return s.title == u"PPP obrazac"_s; }, RunPppCsv},
+        // Cost compensations.
+        {A::PrintPeriod,
+         [](const SelectorState& s) {
+             return s.title == u"Rekapitulacija (sluzbeni put)"_s
+                 || s.title == u"Rekapitulacija (priv. automobil u sl.svrhe)"_s
+                 || s.title == u"Rekapitulacija (devizne dnevnice)"_s;
+         },
+         RunCompensationPeriodRecap},
+        {A::PrintPeriod, [](const SelectorState& s) { return s.title.endsWith(u" - trezor"_s); }, RunTreasuryRecap},
+        {A::Export,
+         [](const SelectorState& s) {
+             return s.title == u"Rekapitulacija (sluzbeni put)"_s || s.title == u"Rekapitulacija (devizne dnevnice)"_s;
+         },
+         RunTripWorkbook},
+        {A::PrintDocument,
+         [](const SelectorState& s) { return s.title == u"Spisak isplacenih troskova javnog prevoza"_s; },
+         RunTransportPayoutList},
+        {A::PrintDocument,
+         [](const SelectorState& s) {
+             return s.title == u"Rekapitulacija obracunatih troskova po zaposlenom (javni prevoz)"_s;
+         },
+         RunCompensationEmployeeRecap},
+        {A::PrintDocument,
+         [](const SelectorState& s) { return s.title == u"Specifikacija OPJ-1 obrasca (javni prevoz)"_s; },
+         RunCompensationOpj1Specification},
     };
     return rows;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Edition.h"
 #include "platform/report/PageDocument.h"
 
 #include <QDate>
@@ -32,6 +33,7 @@ struct SelectorState {
     QString reportTitle;    ///< the editable title (`Edit1` on page "0", `Edit3` on page "1")
     bool checkBox1 = false; ///< `CheckBox1` (by insurance status; on the certificate "Ispis za sva lica")
     int activeYear = 0;
+    core::Edition edition = core::Edition::ProgramBudget; ///< the program's edition
 
     // Page "0": the chosen document and the lists beside it.
     qint64 documentKey = 0;      ///< `Record` of the chosen document; 0 when the list is empty

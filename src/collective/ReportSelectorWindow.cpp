@@ -9,6 +9,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/GuardedCommand.h"
 #include "platform/ui/RecordGrid.h"
+#include "edition/EditionPolicy.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
@@ -444,6 +445,8 @@ SelectorState TIzvestajMavoF::state() const
     s.reportName = ContractReportName;
     s.contractKind = ContractKind;
     s.activeYear = podaci_->session().ActiveYear;
+    if (main_)
+        s.edition = main_->policy().edition();
     s.checkBox1 = CheckBox1->isChecked();
     s.reportTitle = currentPage() == u"1"_s ? Edit3->text() : Edit1->text();
     s.documentKey = current(documents_, u"Record"_s).toLongLong();

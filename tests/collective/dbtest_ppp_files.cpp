@@ -20,14 +20,19 @@ using collective::PppIncomeRelation;
 
 class PppFilesDb : public collectivetest::CollectiveWorld {
 protected:
-    QByteArray written(const QString& basis, core::Edition edition = core::Edition::ProgramBudget)
+    /// The file written for a basis; `replacing`: an earlier one is there
+    /// and the user agrees to replace it.
+    QByteArray written(const QString& basis, core::Edition edition = core::Edition::ProgramBudget,
+                       bool replacing = false)
     {
         ui::ScriptedPrompter p;
         const QString path = dir.filePath(u"izlaz.csv"_s);
         p.expectFile(path);
+        if (replacing)
+            p.expectMessage(ui::Button::Yes);
         EXPECT_EQ(collective::WritePppCsvForBasis(**w, edition, basis), path);
         EXPECT_EQ(p.problems(), "");
-        EXPECT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts.size(), replacing ? 2u : 1u);
         if (!p.prompts.empty())
             proposed = p.prompts[0].value;
         QFile f(path);
@@ -124,13 +129,23 @@ TEST_F(PppFilesDb, TheFileIsWrittenOnlyWhenChosenAndReplacesAnOldOneWhole)
         EXPECT_EQ(p.problems(), "");
     }
     {
+        // Not replacing the old file writes nothing.
+        ui::ScriptedPrompter p;
+        p.expectFile(path);
+        p.expectMessage(ui::Button::No);
+        EXPECT_TRUE(collective::WritePppCsvForBasis(**w, core::Edition::ProgramBudget, u"01"_s).isEmpty());
+        ASSERT_EQ(p.prompts.size(), 2u);
+        EXPECT_EQ(p.prompts[1].text, u"Fajl izlaz.csv već postoji.\r\nDa li želite da ga zamenite?"_s);
+    }
+    {
         // A surname with ";" is refused with the person named; the old file stays.
         ui::ScriptedPrompter p;
         p.expectFile(path);
+        p.expectMessage(ui::Button::Yes);
         p.expectMessage();
         EXPECT_TRUE(collective::WritePppCsvForBasis(**w, core::Edition::ProgramBudget, u"01"_s).isEmpty());
-        ASSERT_EQ(p.prompts.size(), 2u);
-        EXPECT_TRUE(p.prompts[1].text.contains(u"1203985710034"_s)) << p.prompts[1].text.toStdString();
+        ASSERT_EQ(p.prompts.size(), 3u);
+        EXPECT_TRUE(p.prompts[2].text.contains(u"1203985710034"_s)) << p.prompts[2].text.toStdString();
     }
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -138,8 +153,8 @@ TEST_F(PppFilesDb, TheFileIsWrittenOnlyWhenChosenAndReplacesAnOldOneWhole)
     f.close();
 
     inYear(u"update zaposleni set Prezime='Probić' where Sifra='0001'"_s);
-    EXPECT_EQ(written(u"01"_s), core::toCp1250(u"100200300;;17123456;2024;1;100;\r\n"
-                                               "1203985710034;Mira;Probić;100;10;0;0;0;\r\n"_s));
+    EXPECT_EQ(written(u"01"_s, core::Edition::ProgramBudget, true),
+              core::toCp1250(u"100200300;;17123456;2024;1;100;\r\n1203985710034;Mira;Probić;100;10;0;0;0;\r\n"_s));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(u"izlaz"_s),
               QStringList{u"izlaz.csv"_s})
         << "no temporary file is left beside it";

@@ -3,6 +3,7 @@
 #include "apps/common/NotYetBuilt.h"
 
 #include "budget/Commands.h"
+#include "collective/PayoutReportEntries.h"
 #include "collective/PayoutWindow.h"
 #include "codelists/Commands.h"
 #include "collective/ReportSelectorEntries.h"
@@ -73,6 +74,8 @@ shell::StartupHooks ProgramHooks()
         compensations::InstallCompensationListCommands(podaci, window);
         // The payouts outside contracts.
         collective::InstallPayoutCommands(podaci, window);
+        // The PPP form, the certificate and the compensation reports.
+        collective::InstallPayoutReportCommands(podaci, window);
         // The foreign-pay window's request and posting buttons.
         payroll::InstallForeignPayPageCommands();
         // What is not built yet offers nothing to press.
