@@ -10,6 +10,7 @@
 #include "payroll/IzvZaradeF.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/ui/GuardedCommand.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
@@ -98,6 +99,26 @@ CompensationReportState compensationState(const SelectorState& s)
     c.title = s.reportTitle;
     c.footer = s.footer;
     return c;
+}
+
+const QString kNoBasis = u"Nije odabran osnov isplate.\r\nOperacija otkazana."_s;
+
+/// A basis is chosen in the list; otherwise the user is told.
+bool basisChosen(const QString& code)
+{
+    if (!code.isEmpty())
+        return true;
+    ui::showMessage(kNoBasis);
+    return false;
+}
+
+/// A calculation is chosen in the list; otherwise the user is told.
+bool calculationChosen(const SelectorState& s)
+{
+    if (s.documentKey != 0)
+        return true;
+    ui::showMessage(u"Ne postoji nijedan obračun.\r\nOperacija otkazana."_s);
+    return false;
 }
 
 /// Sends the layout form's preview to the selector window.
@@ -235,12 +256,16 @@ void InstallPayoutReportCommands(shell::TPodaciF& podaci, shell::TGlavnaF& main)
 
 void RunPppForm(SelectorRun& run)
 {
+    if (!basisChosen(run.state.chosenCode))
+        return;
     const auto redirect = toWindow(run);
     PrintPppFormForBasis(run.podaci, run.state.edition, run.state.chosenCode);
 }
 
 void RunPppCsv(SelectorRun& run)
 {
+    if (!basisChosen(run.state.chosenCode))
+        return;
     WritePppCsvForBasis(run.podaci, run.state.edition, run.state.chosenCode);
 }
 
@@ -256,7 +281,8 @@ void RunWithholdingCertificate(SelectorRun& run)
                                    .scalar(u"select Sifra from zaposleni where JMBG="_s
                                            + db::sql::text(run.state.chosenCode) + u" order by Record limit 1"_s)
                                    .toString();
-        PrintStandardCertificate(run.podaci, code ? code->asString() : QString(), person, run.state.checkBox1);
+        if (basisChosen(code ? code->asString() : QString()))
+            PrintStandardCertificate(run.podaci, code->asString(), person, run.state.checkBox1);
         return;
     }
     CertificateState c;
@@ -289,18 +315,24 @@ void RunTripWorkbook(SelectorRun& run)
 
 void RunCompensationEmployeeRecap(SelectorRun& run)
 {
+    if (!calculationChosen(run.state))
+        return;
     const auto redirect = toWindow(run);
     PrintCompensationEmployeeRecap(run.podaci, compensationState(run.state));
 }
 
 void RunTransportPayoutList(SelectorRun& run)
 {
+    if (!calculationChosen(run.state))
+        return;
     const auto redirect = toWindow(run);
     PrintPublicTransportPayoutList(run.podaci, compensationState(run.state));
 }
 
 void RunCompensationOpj1Specification(SelectorRun& run)
 {
+    if (!calculationChosen(run.state))
+        return;
     const auto redirect = toWindow(run);
     PrintCompensationOpj1Specification(run.podaci, compensationState(run.state));
 }

@@ -107,7 +107,9 @@ int PrintWithholdingTaxCertificate(shell::TPodaciF& podaci, const CertificateSta
     {
         ui::BusyCursor busy;
         if (!state.allPersons) {
-            lines = ReadCertificateLines(podaci.budzet, state.person.jmbg);
+            // No person chosen reads nobody's lines (an empty number would read everyone's).
+            if (!state.person.jmbg.isEmpty())
+                lines = ReadCertificateLines(podaci.budzet, state.person.jmbg);
             if (lines.empty()) {
                 ui::prompter().message(u"Odabrano lice nema nijednu stavku."_s, ui::kApplicationTitle);
                 return 0;

@@ -332,6 +332,11 @@ protected:
             u"Prvo morate popuniti predodredjene vrednosti za kontiranje "_s,
             // A contract report of a year without calculations.
             u"Ne postoji nijedan ugovor."_s,
+            // The PPP form without a payment basis, the certificate of a
+            // person without lines, a compensation report without calculations.
+            u"Nije odabran osnov isplate."_s,
+            u"Odabrano lice nema nijednu stavku."_s,
+            u"Ne postoji nijedan obračun."_s,
         };
         for (const QString& text : anywhere)
             if (message.startsWith(text))

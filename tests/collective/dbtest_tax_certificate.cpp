@@ -84,10 +84,12 @@ TEST_F(TaxCertificateDb, OnePersonIsRefusedWithoutLinesAndPreviewedWithThem)
         offered << p.surname + u' ' + p.firstName;
     EXPECT_EQ(offered, (QStringList{u"Anić Zoran"_s, u"Probić Mira"_s, u"Vukić Vera"_s}));
 
-    {
+    // A person without lines, and no person at all (an empty list): refused,
+    // never everyone's lines under no one's name.
+    for (const collective::CertificatePerson& person : {chosen(u"0909990710099"_s), collective::CertificatePerson{}}) {
         ui::ScriptedPrompter p;
         p.expectMessage();
-        EXPECT_EQ(collective::PrintWithholdingTaxCertificate(**w, {chosen(u"0909990710099"_s), false}), 0);
+        EXPECT_EQ(collective::PrintWithholdingTaxCertificate(**w, {person, false}), 0);
         ASSERT_EQ(p.prompts.size(), 1u);
         EXPECT_EQ(p.prompts[0].text, u"Odabrano lice nema nijednu stavku."_s);
     }
