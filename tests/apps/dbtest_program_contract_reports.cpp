@@ -379,6 +379,33 @@ TEST_P(ProgramContractReports, PeriodRecapitulationsOfferTheYearUpToTodayAndPrin
     }
 }
 
+TEST_P(ProgramContractReports, PeriodPageSearchesNarrowTheWindowsOwnListByTheTypedBeginning)
+{
+    insertWorkContracts(12);
+    auto* w = TIzvestajMavoF::Open(*window, u"Potvrda o placenom porezu po odbitku"_s);
+    ASSERT_NE(w, nullptr);
+    auto persons = std::make_unique<db::TableDataset>(podaci->budzet, u"FizLica"_s, u"zaposleni"_s);
+    persons->setFilter(u"Status='autor'"_s);
+    persons->open();
+    w->bindList(w->DBGrid3, std::move(persons));
+    w->comboFilter->addItems({u"Prezime"_s, u"Ime"_s});
+    struct Case {
+        QString text;
+        int rows;
+    };
+    // A typed % or _ is a letter like any other, and a quote stays in the text.
+    for (const Case& c : {Case{u"Prezime001"_s, 3}, Case{u"Prezime0012"_s, 1}, Case{u"%"_s, 0}, Case{u"Prez_me"_s, 0},
+                          Case{u"x' or 'a'='a"_s, 0}, Case{QString(), 12}}) {
+        SCOPED_TRACE(c.text.toStdString());
+        w->editFilter->setText(c.text);
+        EXPECT_EQ(w->periodList()->recordCount(), c.rows);
+    }
+    w->editFilter->setText(u"Prezime0012"_s);
+    w->comboFilter->setCurrentIndex(1);
+    EXPECT_EQ(w->editFilter->text(), QString()) << "another column clears the search";
+    EXPECT_EQ(w->periodList()->recordCount(), 12);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramContractReports,
                          ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
                          programtest::editionName);
