@@ -63,4 +63,50 @@ QVariantList PersonValues(const std::function<QVariant(const QString&)>& value)
             net.toDouble()};
 }
 
+QString ContractLinesOfPersons(const QString& status)
+{
+    return u"from zaposleni z, ugovoristavke u, ugovorigl g\nwhere g.record=u.recgla and z.sifra=u.sifrazaposlenog "
+           "and z.status="_s
+        + db::sql::text(status);
+}
+
+namespace {
+
+const QString kPersonGroups = u"\ngroup by u.Sifrazaposlenog, z.prezime, z.imeoca, z.ime, u.Brojugovora\n"
+                              "order by u.Sifrazaposlenog, u.Brojugovora"_s;
+
+} // namespace
+
+int LoadContractPersonSums(report::MemoryDataSource& rows, db::Connection& connection, const QString& condition)
+{
+    return LoadReportRows(
+        rows, connection,
+        u"select z.prezime, z.imeoca, z.ime, u.Sifrazaposlenog, sum(u.bruto) as brutosum, "
+        "sum(u.BrutoDelo) as sumBrutoDelo, sum(u.PorezUsluge) as sumPorezUsluge, "
+        "sum(u.Iznosnormtroskova) as sumINT, sum(u.Oporeziviprihod) as sumOP, sum(u.Porezdohodak) as sumPD, "
+        "sum(u.Porezfondzarada) as sumPFZ, sum(u.DoprinosPIO) as sumPIO, sum(u.ZdrPrimaoc) as sumZdrPrimaoc, "
+        "sum(u.neto) as sumNeto, u.Brojugovora, sum(u.dblOdbitak) as sumOdbitak, sum(u.dblOdbitak2) as sumOdbitak2\n"_s
+            + ContractLinesOfPersons(u"autor"_s) + condition + kPersonGroups,
+        PersonColumns(), PersonValues);
+}
+
+int LoadSalaryPrincipleSums(report::MemoryDataSource& rows, db::Connection& connection, const QString& status,
+                            const QString& condition)
+{
+    return LoadReportRows(
+        rows, connection,
+        u"select min(u.BrojObracuna) as BrObracuna, min(u.BrojDokumenta) as BrDokumenta, z.prezime, z.imeoca, z.ime, "
+        "u.Brojugovora, sum(u.Bruto) as Bruto, sum(u.OporeziviPrihod) as OP, sum(u.PorezDohodak) as Porez, "
+        "sum(u.DoprinosPIO) as PIOZap, sum(u.ZdrPrimaoc) as ZdrZap, sum(u.dblPlateNezapZap) as NezapZap, "
+        "sum(u.dblPlatePIOPosl) as PIOPosl, sum(u.dblPlateZdrPosl) as ZdrPosl, sum(u.dblPlateNezapPosl) as NezapPosl, "
+        "sum(u.Neto) as Neto, sum(u.dblOdbitak) as Odbitak, sum(u.dblOdbitak2) as Odbitak2\n"_s
+            + ContractLinesOfPersons(status) + condition + kPersonGroups,
+        {u"zaposleni"_s, u"NetoSaOdbitkom"_s}, [](const auto& value) -> QVariantList {
+            const auto money = [&value](const QString& f) { return core::Money::fromAmount(value(f).toDouble()); };
+            return {ContractPersonName(value(u"ime"_s).toString(), value(u"imeoca"_s).toString(),
+                                       value(u"prezime"_s).toString()),
+                    (money(u"Neto"_s) - money(u"Odbitak"_s) - money(u"Odbitak2"_s)).toDouble()};
+        });
+}
+
 } // namespace collective

@@ -39,4 +39,21 @@ int LoadReportRows(report::MemoryDataSource& rows, db::Connection& connection, c
 QStringList PersonColumns();
 QVariantList PersonValues(const std::function<QVariant(const QString&)>& value);
 
+/// The from and where clauses of the contract lines `u` with their headers
+/// `g` and persons `z` of `status`; conditions follow as " and ...".
+QString ContractLinesOfPersons(const QString& status);
+
+/// The sums per person and contract number of the lines of persons under
+/// contract whose headers `g` meet `condition` (" and ..."): the columns of
+/// the collective recapitulations with the person columns. Returns the
+/// number of rows.
+int LoadContractPersonSums(report::MemoryDataSource& rows, db::Connection& connection, const QString& condition);
+
+/// The same for salary-principle and bonus calculations, of the persons of
+/// `status`: gross, taxable income, tax, the employee's and the employer's
+/// contributions, net and deductions, with `zaposleni` and the net after
+/// the deductions (`NetoSaOdbitkom`, in cents).
+int LoadSalaryPrincipleSums(report::MemoryDataSource& rows, db::Connection& connection, const QString& status,
+                            const QString& condition);
+
 } // namespace collective

@@ -28,14 +28,6 @@ namespace {
 
 const QString kNoPerson = u"Ne postoji nijedno lice sa izabranim statusom na PIO za ovaj obracun"_s;
 
-/// The joins of headers, lines and persons of `status`.
-QString personsOfCalculation(const QString& status)
-{
-    return u"from zaposleni z, ugovoristavke u, ugovorigl g\nwhere g.record=u.recgla and z.sifra=u.sifrazaposlenog "
-           "and z.status="_s
-        + db::sql::text(status) + u'\n';
-}
-
 /// A calculation is chosen; otherwise the refusal is shown.
 bool haveCalculation(const SelectorRun& run)
 {
@@ -141,7 +133,7 @@ std::optional<int> loadMunPersons(SelectorRun& run, report::MemoryDataSource& ro
                   "sum(u.bruto) as brutosum, sum(u.Iznosnormtroskova) as sumINT, sum(u.Oporeziviprihod) as sumOP, "
                   "sum(u.Porezdohodak) as sumPD, sum(u.Porezfondzarada) as sumPFZ, sum(u.DoprinosPIO) as sumPIO, "
                   "sum(u.neto) as sumNeto\n"_s
-        + personsOfCalculation(u"autor"_s) + ContractKindCondition(s, !k.regions) + u" and z.SifraStatusPIO="_s
+        + ContractLinesOfPersons(u"autor"_s) + ContractKindCondition(s, !k.regions) + u" and z.SifraStatusPIO="_s
         + db::sql::text(s.statusCode);
     if (k.banks)
         sql += u" and z.konto1="_s + db::sql::text(s.branchCode);
@@ -235,30 +227,6 @@ TaxReturnSetup taxSetup(SelectorRun& run)
     return t;
 }
 
-/// The per-person sums of a salary-principle or bonus calculation.
-void loadSalaryPrinciplePersons(SelectorRun& run, report::MemoryDataSource& rows, const QString& status)
-{
-    const SelectorState& s = run.state;
-    const QString sql =
-        u"select min(u.BrojObracuna) as BrObracuna, min(u.BrojDokumenta) as BrDokumenta, z.prezime, z.imeoca, z.ime, "
-        "u.Brojugovora, sum(u.Bruto) as Bruto, sum(u.OporeziviPrihod) as OP, sum(u.PorezDohodak) as Porez, "
-        "sum(u.DoprinosPIO) as PIOZap, sum(u.ZdrPrimaoc) as ZdrZap, sum(u.dblPlateNezapZap) as NezapZap, "
-        "sum(u.dblPlatePIOPosl) as PIOPosl, sum(u.dblPlateZdrPosl) as ZdrPosl, sum(u.dblPlateNezapPosl) as NezapPosl, "
-        "sum(u.Neto) as Neto, sum(u.dblOdbitak) as Odbitak, sum(u.dblOdbitak2) as Odbitak2\n"_s
-        + personsOfCalculation(status) + ContractKindCondition(s) + CalculationCondition(s)
-        + u"\ngroup by u.Sifrazaposlenog, z.prezime, z.imeoca, z.ime, u.Brojugovora\norder by u.Sifrazaposlenog, "
-          "u.Brojugovora"_s;
-    LoadReportRows(rows, run.podaci.budzet, sql, {u"zaposleni"_s, u"NetoSaOdbitkom"_s},
-                   [](const auto& value) -> QVariantList {
-                       const auto money = [&value](const QString& f) {
-                           return core::Money::fromAmount(value(f).toDouble());
-                       };
-                       return {ContractPersonName(value(u"ime"_s).toString(), value(u"imeoca"_s).toString(),
-                                                  value(u"prezime"_s).toString()),
-                               (money(u"Neto"_s) - money(u"Odbitak"_s) - money(u"Odbitak2"_s)).toDouble()};
-                   });
-}
-
 } // namespace
 
 void PrintContractCollectiveRecap(SelectorRun& run)
@@ -269,17 +237,7 @@ void PrintContractCollectiveRecap(SelectorRun& run)
     report::MemoryDataSource rows;
     {
         ui::BusyCursor busy;
-        LoadReportRows(
-            rows, run.podaci.budzet,
-            u"select z.prezime, z.imeoca, z.ime, u.Sifrazaposlenog, sum(u.bruto) as brutosum, "
-            "sum(u.BrutoDelo) as sumBrutoDelo, sum(u.PorezUsluge) as sumPorezUsluge, "
-            "sum(u.Iznosnormtroskova) as sumINT, sum(u.Oporeziviprihod) as sumOP, sum(u.Porezdohodak) as sumPD, "
-            "sum(u.Porezfondzarada) as sumPFZ, sum(u.DoprinosPIO) as sumPIO, sum(u.ZdrPrimaoc) as sumZdrPrimaoc, "
-            "sum(u.neto) as sumNeto, u.Brojugovora, sum(u.dblOdbitak) as sumOdbitak, sum(u.dblOdbitak2) as sumOdbitak2\n"_s
-                + personsOfCalculation(u"autor"_s) + ContractKindCondition(s) + CalculationCondition(s)
-                + u"\ngroup by u.Sifrazaposlenog, z.prezime, z.imeoca, z.ime, u.Brojugovora\n"
-                  "order by u.Sifrazaposlenog, u.Brojugovora"_s,
-            PersonColumns(), PersonValues);
+        LoadContractPersonSums(rows, run.podaci.budzet, ContractKindCondition(s) + CalculationCondition(s));
     }
     const TIzvAutoriF form(LayoutFrame::of(run.podaci));
     RecapSetup setup = recapSetup(s, true);
@@ -304,7 +262,7 @@ void PrintContractPersonRecap(SelectorRun& run)
         "u.bruto as brutosum, u.BrutoDelo as sumBrutoDelo, u.PorezUsluge as sumPU, u.Iznosnormtroskova as sumINT, "
         "u.Oporeziviprihod as sumOP, u.Porezdohodak as sumPD, u.Porezfondzarada as sumPFZ, u.DoprinosPIO as sumPIO, "
         "u.ZdrPrimaoc as sumZdrPrimaoc, u.neto as sumNeto, u.dblOdbitak as sumOdbitak, u.dblOdbitak2 as sumOdbitak2\n"_s
-            + personsOfCalculation(u"autor"_s) + ContractKindCondition(s) + CalculationCondition(s)
+            + ContractLinesOfPersons(u"autor"_s) + ContractKindCondition(s) + CalculationCondition(s)
             + u"\norder by u.BrojDokumenta, u.Record"_s,
         PersonColumns(), PersonValues);
     const TIzvAutoriF form(LayoutFrame::of(run.podaci));
@@ -422,7 +380,7 @@ void salaryPrincipleList(SelectorRun& run, const QString& status, bool perPerson
     if (!haveCalculation(run))
         return;
     report::MemoryDataSource rows;
-    loadSalaryPrinciplePersons(run, rows, status);
+    LoadSalaryPrincipleSums(rows, run.podaci.budzet, status, ContractKindCondition(run.state) + CalculationCondition(run.state));
     const TIzvPlateF form(LayoutFrame::of(run.podaci));
     const RecapSetup setup = recapSetup(run.state, !perPerson);
     run.preview(perPerson ? form.RekapPoj(rows, setup) : form.RekapZbirno(rows, setup), u"TIzvPlateF"_s);

@@ -26,24 +26,6 @@ struct AmountColumn {
     bool shown = true;
 };
 
-/// The report names whose rows the collective lists sum and number (the
-/// same names followed by " za period" sum the period's rows).
-bool summedReport(const QString& name)
-{
-    static const QStringList names = {
-        u"Zbirna rekapitulacija po autorima"_s,
-        u"Zbirna rekapitulacija po licima angazovanim po ugovoru o angazovanju"_s,
-        u"Zbirna rekapitulacija po licima angazovanim po ugovoru o delu"_s,
-        u"Zbirna rekapitulacija po angazovanim licima"_s,
-        u"Zbirna rekapitulacija stimulacija po licima"_s,
-        u"Zbirna rekapitulacija po angazovanim licima (za odredjeni period)"_s,
-    };
-    QString base = name;
-    if (base.endsWith(u" za period"_s))
-        base.chop(10);
-    return names.contains(base);
-}
-
 /// A collective list: per row the running number, the person, the contract
 /// number and the amount columns, the three deduction lines under the net
 /// column; the summary with the sums of the same columns.
@@ -51,7 +33,7 @@ report::PageDocument collectiveList(const LayoutFrame& frame, report::ReportData
                                     const QString& personCaption, const std::vector<AmountColumn>& columns,
                                     const QString& netField)
 {
-    const bool summed = summedReport(setup.reportName);
+    const bool summed = SumsRows(setup.reportName);
     ReportDefinition def;
     def.title = setup.title;
     def.page = report::PageSetup::a4(report::PageSetup::Orientation::Landscape);

@@ -57,7 +57,10 @@ report::PageDocument TIzvPlateF::RekapZbirno(report::ReportDataSource& rows, con
     h.addLabel({65, 0, 22, 8}, u"Broj   ugovora:"_s).wrapped().withFont({u"Arial"_s, 7});
     Band& d = def.detail;
     d.height = 10;
-    d.addExpression({0, 0, 10, 5}, [](const ReportContext& c) -> QVariant { return c.recordNumber(); }).named(u"rb"_s);
+    const bool summed = SumsRows(setup.reportName);
+    d.addExpression({0, 0, 10, 5},
+                    [summed](const ReportContext& c) -> QVariant { return summed ? QVariant(c.recordNumber()) : QVariant(); })
+        .named(u"rb"_s);
     d.addField({10, 0, 55, 5}, u"zaposleni"_s).named(u"zaposleni"_s);
     d.addField({65, 0, 22, 5}, u"Brojugovora"_s).named(u"Brojugovora"_s);
     Band& s = def.summary;
@@ -70,7 +73,7 @@ report::PageDocument TIzvPlateF::RekapZbirno(report::ReportDataSource& rows, con
         const QString field = QString::fromUtf16(first[i].field);
         h.addLabel({x, 0, width, 8}, QString::fromUtf16(first[i].caption)).wrapped().align(kAlignRight).withFont({u"Arial"_s, 6});
         d.addField({x, 0, width, 5}, field, kMoneyMask).align(kAlignRight).named(field).withFont({u"Arial"_s, 7});
-        s.addLabel({x, 1, width, 5}, ColumnTotal(rows, field).text())
+        s.addLabel({x, 1, width, 5}, summed ? ColumnTotal(rows, field).text() : QString())
             .align(kAlignRight)
             .withFont({u"Arial"_s, 7, true})
             .named(u"ukupno_"_s + field);
@@ -80,7 +83,7 @@ report::PageDocument TIzvPlateF::RekapZbirno(report::ReportDataSource& rows, con
         const QString field = QString::fromUtf16(second[i].field);
         h.addLabel({x, 8, width, 8}, QString::fromUtf16(second[i].caption)).wrapped().align(kAlignRight).withFont({u"Arial"_s, 6});
         d.addField({x, 5, width, 5}, field, kMoneyMask).align(kAlignRight).named(field).withFont({u"Arial"_s, 7});
-        s.addLabel({x, 7, width, 5}, ColumnTotal(rows, field).text())
+        s.addLabel({x, 7, width, 5}, summed ? ColumnTotal(rows, field).text() : QString())
             .align(kAlignRight)
             .withFont({u"Arial"_s, 7, true})
             .named(u"ukupno_"_s + field);

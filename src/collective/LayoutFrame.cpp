@@ -70,6 +70,22 @@ void AddPageFooter(report::ReportDefinition& def, const LayoutFrame& frame, doub
     f.addPageNumber({width - 40, 1, 40, 4.5}, u"Strana %1"_s).align(kAlignRight).named(u"page"_s);
 }
 
+bool SumsRows(const QString& name)
+{
+    static const QStringList names = {
+        u"Zbirna rekapitulacija po autorima"_s,
+        u"Zbirna rekapitulacija po licima angazovanim po ugovoru o angazovanju"_s,
+        u"Zbirna rekapitulacija po licima angazovanim po ugovoru o delu"_s,
+        u"Zbirna rekapitulacija po angazovanim licima"_s,
+        u"Zbirna rekapitulacija stimulacija po licima"_s,
+        u"Zbirna rekapitulacija po angazovanim licima (za odredjeni period)"_s,
+    };
+    QString base = name;
+    if (base.endsWith(u" za period"_s))
+        base.chop(10);
+    return names.contains(base);
+}
+
 core::Money ColumnTotal(report::ReportDataSource& rows, const QString& field)
 {
     core::Money sum;

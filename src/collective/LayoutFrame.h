@@ -56,6 +56,12 @@ double AddLetterhead(report::Band& band, const LayoutFrame& frame, const QString
 /// number.
 void AddPageFooter(report::ReportDefinition& def, const LayoutFrame& frame, double width);
 
+/// Whether a recapitulation of this report name numbers its rows and sums
+/// them: the collective recapitulations of contracts (also " za period"),
+/// of the salary principle (also over a period) and of bonuses. Under any
+/// other name the rows print without numbers and the totals stay empty.
+bool SumsRows(const QString& reportName);
+
 /// The sum of a column over every row of `rows`, exactly in cents.
 core::Money ColumnTotal(report::ReportDataSource& rows, const QString& field);
 

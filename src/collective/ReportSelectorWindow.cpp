@@ -52,6 +52,22 @@ const QStringList kContractSearchTitles = {
     u"Specifikacija M-UN/K obrasca"_s,
 };
 
+/// The foreign-pay titles whose page "0" search narrows the calculation list.
+const QStringList kForeignPaySearchTitles = {
+    u"Rekapitulacija zaposlenih"_s,           u"Devizne zarade - Rekapitulacija zaposleni"_s,
+    u"Devizne zarade - Rekapitulacija virmana"_s, u"Devizne zarade - Rekapitulacija knjizenja"_s,
+    u"Nalozi za placanje (devizni)"_s,        u"Obrazac OD"_s,
+    u"Obrazac OPJ"_s,
+};
+
+/// The per-employee recapitulations, whose page "1" search narrows the
+/// permanent employees.
+const QStringList kPerEmployeeTitles = {
+    u"Rekapitulacija (sluzbeni put) - po zaposlenima"_s,
+    u"Rekapitulacija (priv. automobil u sl.svrhe) - po zaposlenima"_s,
+    u"Rekapitulacija (devizne dnevnice) - po zaposlenima"_s,
+};
+
 QVariant current(const db::Dataset* d, const QString& field)
 {
     if (!d || !d->active() || d->isEmpty())
@@ -253,6 +269,8 @@ void TIzvestajMavoF::buildPeriodPage()
     v->addWidget(panel3);
     Notebook1->addWidget(page);
 
+    connect(editFilter, &QLineEdit::textChanged, this, [this] { ui::runGuarded([this] { applyPeriodSearch(); }); });
+    connect(comboFilter, &QComboBox::currentIndexChanged, this, [this] { editFilter->clear(); });
     connect(Button1, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { run(SelectorAction::PrintPeriod); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { run(SelectorAction::Export); }); });
     connect(CheckBox5, &QCheckBox::toggled, this, [this](bool all) {
@@ -313,10 +331,13 @@ db::Dataset* TIzvestajMavoF::ownList(const QString& name, const QString& table, 
 void TIzvestajMavoF::bindList(QTableView* grid, std::unique_ptr<db::Dataset> list)
 {
     db::Dataset* d = own(std::move(list));
+    baseFilters_.emplace_back(d, d->filter());
     if (grid == DBGrid1)
         documents_ = d;
     else if (grid == DBGrid3)
         periodList_ = d;
+    else if (grid == DBGrid4)
+        employees_ = d;
     show(grid, d);
 }
 
@@ -382,7 +403,19 @@ QString TIzvestajMavoF::contractFilter() const
 
 void TIzvestajMavoF::applySearch()
 {
-    if (!documents_ || !kContractSearchTitles.contains(title_))
+    if (!documents_)
+        return;
+    if (kForeignPaySearchTitles.contains(title_)) {
+        // Foreign-pay calculations by their number alone.
+        const QString text = Edit4->text();
+        setUpdatesEnabled(false);
+        documents_->setFilter(text.isEmpty()         ? QString()
+                              : isWholeNumber(text) ? u"(intBrojObracuna="_s + filterText(text) + u')'
+                                                    : u"(Record is null)"_s);
+        setUpdatesEnabled(true);
+        return;
+    }
+    if (!kContractSearchTitles.contains(title_))
         return;
     const QString base = contractFilter();
     const QString text = Edit4->text();
@@ -396,6 +429,30 @@ void TIzvestajMavoF::applySearch()
     }
     setUpdatesEnabled(false);
     documents_->setFilter(filter);
+    setUpdatesEnabled(true);
+}
+
+void TIzvestajMavoF::applyPeriodSearch()
+{
+    const bool certificate = title_ == u"Potvrda o placenom porezu po odbitku"_s;
+    db::Dataset* list = certificate ? periodList_ : kPerEmployeeTitles.contains(title_) ? employees_ : nullptr;
+    if (!list)
+        return;
+    QString base = certificate ? QString() : u"Status= 'stalno zaposlen'"_s;
+    for (const auto& [bound, filter] : baseFilters_)
+        if (bound == list && !filter.isEmpty())
+            base = filter;
+    const QString text = editFilter->text();
+    const QString field = comboFilter->currentText();
+    QString filter = base;
+    // The column is one of the window's own choices; the text a literal.
+    if (!text.isEmpty() && !field.isEmpty()) {
+        const QString condition = u'(' + field + u" like "_s + filterText(text + u'*') + u')';
+        filter = base.isEmpty() ? condition : u'(' + base + u") and "_s + condition;
+    }
+    setUpdatesEnabled(false);
+    list->setFilter(filter);
+    list->first();
     setUpdatesEnabled(true);
 }
 

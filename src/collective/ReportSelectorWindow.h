@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -74,14 +75,18 @@ public:
     /// collective return when `collectiveReturn`; with `branches` also the
     /// branch list (`Panel11`).
     void showStatusList(bool collectiveReturn, bool branches);
-    /// Binds a list of the window's own to a grid (`DBGrid1` or `DBGrid3`);
-    /// the window owns it.
+    /// Binds a list of the window's own to a grid (`DBGrid1`, `DBGrid3` or
+    /// `DBGrid4`); the window owns it.
     void bindList(QTableView* grid, std::unique_ptr<db::Dataset> list);
 
     /// The page "0" search (`Edit4` with `ComboBox2`): the contract list of
     /// the kind and sub-kind, narrowed to the typed calculation number (or
     /// cost rate) when one is typed.
     void applySearch();
+    /// The page "1" search (`editFilter` with `comboFilter`): the persons of
+    /// the certificate, or the permanent employees of the per-employee
+    /// recapitulations, whose chosen column begins with the typed text.
+    void applyPeriodSearch();
     /// Re-titles the report after the sub-kind changed and clears the search.
     void UpdateContractReportTitle();
 
@@ -140,6 +145,7 @@ public:
     db::Dataset* statuses() const { return statuses_; }
     db::Dataset* branches() const { return branches_; }
     db::Dataset* periodList() const { return periodList_; }
+    db::Dataset* employees() const { return employees_; }
 
 private:
     void buildDocumentPage();
@@ -162,6 +168,9 @@ private:
     db::Dataset* statuses_ = nullptr;
     db::Dataset* branches_ = nullptr;
     db::Dataset* periodList_ = nullptr;
+    db::Dataset* employees_ = nullptr;
+    /// The filter each bound list had when it was bound: the base a search adds to.
+    std::vector<std::pair<const db::Dataset*, QString>> baseFilters_;
     report::PageDocument lastPreview_;
 };
 

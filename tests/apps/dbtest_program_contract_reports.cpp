@@ -10,11 +10,13 @@
 #include "apps/common/NotYetBuilt.h"
 #include "collective/ReportSelectorEntries.h"
 #include "collective/ReportSelectorWindow.h"
+#include "ledger/IzvestajF.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/GenerationParamsDialog.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QComboBox>
@@ -324,6 +326,84 @@ TEST_P(ProgramContractReports, RegionVariantsAskForTheRegionInTheGenerationDialo
     for (const report::PagePrimitive* line : w->lastPreview().page(0).named(u"zaposleni"_s))
         filled += line->text.isEmpty() ? 0 : 1;
     EXPECT_EQ(filled, 2);
+}
+
+TEST_P(ProgramContractReports, PeriodRecapitulationsOfferTheYearUpToTodayAndPrintThePaidCalculations)
+{
+    insertWorkContracts(3);
+    // A second work-contract calculation paid in the next year is left out.
+    admin.exec(u"insert into Kor1God2024.ugovorigl (BrojObracuna, VrstaUgovora, SifraVrstaUgovora, DatumIsplate) "
+               "values (2, 'delo', '001', '2025-01-01')"_s);
+    admin.exec(u"insert into Kor1God2024.ugovoristavke (RecGla, BrojObracuna, SifraZaposlenog, Brojugovora, Bruto, "
+               "BrutoDelo, Neto) select max(Record), 2, '0001', 'U1', 5000, 5000, 4000 from Kor1God2024.ugovorigl"_s);
+    admin.commit();
+    // On the last day of the year the period is the whole year.
+    podaci->clock = [] { return QDateTime(QDate(2024, 12, 31), QTime(15, 0)); };
+    struct Case {
+        QString menu, item, caption, title;
+        int persons;
+    };
+    const Case cases[] = {
+        {u"UgovorDelo"_s, u"Zbirnarekapitulacijalicaangazovanihpougovoruodeluzaodredjeniperiod1"_s,
+         u"Zbirna rekapitulacija po licima angazovanim po ugovoru o delu (za odredjeni period)"_s,
+         u"Rekapitulacija obračuna ugovora (Predavanja) za period"_s, 3},
+        {u"ugovorAngazovanje"_s, u"Zbirnarekapitulacijalicaangazovanihpougovoruoangazovanjuzaodredjeniperiod1"_s,
+         u"Zbirna rekapitulacija po licima angazovanim po ugovoru o angazovanju (za odredjeni period)"_s,
+         u"Rekapitulacija obračuna ugovora (ugovor o angažovanju) za period"_s, 1},
+        {u"Ugovori"_s, u"Zbirnarekapitulacijapoautorimazaodredjeniperiod1"_s,
+         u"Zbirna rekapitulacija po autorima (za odredjeni period)"_s,
+         u"Rekapitulacija obračuna ugovora (autorski honorar) za period"_s, 0},
+        {u"Plate"_s, u"MenuItem319"_s, u"Zbirna rekapitulacija po angazovanim licima (za odredjeni period)"_s,
+         u"Rekapitulacija obračuna za period"_s, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item.toStdString());
+        EXPECT_FALSE(app::IsNotYetBuilt(c.item, policy.edition()));
+        auto* f = choose<ledger::TIzvestajF>(c.menu, c.item);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->caption(), c.caption);
+        EXPECT_EQ(f->currentPage(), u"4"_s);
+        EXPECT_EQ(f->control<QDateEdit>(u"DateTimePicker1"_s)->date(), QDate(2024, 1, 1));
+        EXPECT_EQ(f->control<QDateEdit>(u"DateTimePicker2"_s)->date(), QDate(2025, 1, 1)) << "not included";
+        EXPECT_EQ(f->control<QLineEdit>(u"Edit4"_s)->text(), c.title);
+        ui::ScriptedPrompter p;
+        p.expectModal(1);
+        f->control<QPushButton>(u"BitBtn2"_s)->click();
+        EXPECT_EQ(p.problems(), std::string());
+        ASSERT_EQ(f->lastPreview().pageCount(), 1);
+        int persons = 0;
+        for (const report::PagePrimitive* name : f->lastPreview().page(0).named(u"zaposleni"_s))
+            persons += name->text.isEmpty() ? 0 : 1;
+        EXPECT_EQ(persons, c.persons);
+        EXPECT_TRUE(f->lastPreview().page(0).findText(c.title));
+    }
+}
+
+TEST_P(ProgramContractReports, PeriodPageSearchesNarrowTheWindowsOwnListByTheTypedBeginning)
+{
+    insertWorkContracts(12);
+    auto* w = TIzvestajMavoF::Open(*window, u"Potvrda o placenom porezu po odbitku"_s);
+    ASSERT_NE(w, nullptr);
+    auto persons = std::make_unique<db::TableDataset>(podaci->budzet, u"FizLica"_s, u"zaposleni"_s);
+    persons->setFilter(u"Status='autor'"_s);
+    persons->open();
+    w->bindList(w->DBGrid3, std::move(persons));
+    w->comboFilter->addItems({u"Prezime"_s, u"Ime"_s});
+    struct Case {
+        QString text;
+        int rows;
+    };
+    // A typed % or _ is a letter like any other, and a quote stays in the text.
+    for (const Case& c : {Case{u"Prezime001"_s, 3}, Case{u"Prezime0012"_s, 1}, Case{u"%"_s, 0}, Case{u"Prez_me"_s, 0},
+                          Case{u"x' or 'a'='a"_s, 0}, Case{QString(), 12}}) {
+        SCOPED_TRACE(c.text.toStdString());
+        w->editFilter->setText(c.text);
+        EXPECT_EQ(w->periodList()->recordCount(), c.rows);
+    }
+    w->editFilter->setText(u"Prezime0012"_s);
+    w->comboFilter->setCurrentIndex(1);
+    EXPECT_EQ(w->editFilter->text(), QString()) << "another column clears the search";
+    EXPECT_EQ(w->periodList()->recordCount(), 12);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramContractReports,

@@ -221,6 +221,34 @@ TEST(ContractLayouts, RecapitulationShowsTheNetBeforeDeductionsAndTheDeductionsU
     }
 }
 
+TEST(ContractLayouts, SalaryPrincipleRecapitulationSumsOnlyUnderItsOwnNames)
+{
+    report::MemoryDataSource rows({u"zaposleni"_s, u"Brojugovora"_s, u"Bruto"_s, u"OP"_s, u"Porez"_s, u"PIOZap"_s,
+                                   u"ZdrZap"_s, u"NezapZap"_s, u"Neto"_s, u"Odbitak"_s, u"Odbitak2"_s,
+                                   u"NetoSaOdbitkom"_s, u"PIOPosl"_s, u"ZdrPosl"_s, u"NezapPosl"_s});
+    rows.addRow({u"A"_s, u"1"_s, 100.1, 80.0, 8.0, 14.0, 5.15, 0.75, 72.2, 1.0, 2.0, 69.2, 11.0, 5.15, 0.75});
+    rows.addRow({u"B"_s, u"2"_s, 200.2, 160.0, 16.0, 28.0, 10.3, 1.5, 144.4, 0.0, 0.0, 144.4, 22.0, 10.3, 1.5});
+    struct Case {
+        const char* reportName;
+        bool summed;
+    };
+    for (const Case c : {Case{"Zbirna rekapitulacija po angazovanim licima", true},
+                         Case{"Zbirna rekapitulacija po angazovanim licima (za odredjeni period)", true},
+                         Case{"Zbirna rekapitulacija stimulacija po licima", true},
+                         Case{"Rekapitulacija po angazovanim licima", false}}) {
+        SCOPED_TRACE(c.reportName);
+        RecapSetup setup;
+        setup.reportName = QString::fromLatin1(c.reportName);
+        const report::PageDocument doc = TIzvPlateF(frame()).RekapZbirno(rows, setup);
+        ASSERT_EQ(doc.pageCount(), 1);
+        const report::Page& page = doc.page(0);
+        EXPECT_EQ(texts(page, u"rb"_s), c.summed ? (QStringList{u"1"_s, u"2"_s}) : (QStringList{QString(), QString()}));
+        EXPECT_EQ(texts(page, u"ukupno_Bruto"_s), QStringList{c.summed ? u"300,30"_s : QString()});
+        EXPECT_EQ(texts(page, u"ukupno_NetoSaOdbitkom"_s), QStringList{c.summed ? u"213,60"_s : QString()});
+        EXPECT_EQ(texts(page, u"ukupno_ZdrPosl"_s), QStringList{c.summed ? u"15,45"_s : QString()});
+    }
+}
+
 TEST(ContractLayouts, DispatchFollowsTheEntryNeverTheEditableTitle)
 {
     struct Case {

@@ -24,13 +24,8 @@ const std::vector<PendingModule>& NotYetBuilt()
           QStringLiteral("Administracijazbirnogobracuna1"), QStringLiteral("Kreirajtezbirniobracun1"),
           QStringLiteral("MenuItem214"), QStringLiteral("MenuItem263"), QStringLiteral("MenuItem274"),
           QStringLiteral("MenuItem275"),
-          // the reports over a period and over the whole year
-          QStringLiteral("Zbirnarekapitulacijapoautorimazaodredjeniperiod1"),
-          QStringLiteral("Specifikacijazacelugodinu1"),
-          QStringLiteral("Zbirnarekapitulacijalicaangazovanihpougovoruodeluzaodredjeniperiod1"),
-          QStringLiteral("MenuItem29"),
-          QStringLiteral("Zbirnarekapitulacijalicaangazovanihpougovoruoangazovanjuzaodredjeniperiod1"),
-          QStringLiteral("MenuItem51"), QStringLiteral("MenuItem319")}},
+          // the reports over the whole year
+          QStringLiteral("Specifikacijazacelugodinu1"), QStringLiteral("MenuItem29"), QStringLiteral("MenuItem51")}},
         {QStringLiteral("compensations"),
          {// the advance and closing views
           QStringLiteral("Obracuntroskovaprevozaujavnomsektoru1"), QStringLiteral("Obracunakontacijetroskovasluzbenogputa2"),

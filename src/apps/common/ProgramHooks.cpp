@@ -1,5 +1,6 @@
 #include "apps/common/ProgramHooks.h"
 
+#include "apps/common/ContractPeriodCommands.h"
 #include "apps/common/NotYetBuilt.h"
 
 #include "budget/Commands.h"
@@ -69,6 +70,7 @@ shell::StartupHooks ProgramHooks()
         contracts::InstallContractListCommands(podaci, window);
         // The contract reports of the report selector.
         collective::InstallReportSelectorCommands(podaci, window);
+        InstallContractPeriodCommands(podaci, window);
         taxforms::InstallTaxFormCommands(podaci, window);
         statements::InstallStatementOutputs(podaci, window);
         compensations::InstallCompensationListCommands(podaci, window);
