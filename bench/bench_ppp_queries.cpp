@@ -170,6 +170,7 @@ void BM_BareTreasuryInsert(benchmark::State& state)
             "s.PorezDohodak from naknadestavke s left join naknadetroskovi t on t.RecGla=s.Record where "
             "s.vrstaNaknade='put' and s.obr=1 and s.DatumObracuna between '2024-03-01' and '2024-03-31' "
             "group by s.Record"));
+        year().exec(QStringLiteral("commit"));
     }
 }
 

@@ -32,7 +32,7 @@ const QString kPppTitle = u"PPP obrazac"_s;
 const QString kCertificateTitle = u"Potvrda o placenom porezu po odbitku"_s;
 
 /// The cost-compensation windows of page "1": their kind and what they print.
-enum class PeriodFamily { Recap, Treasury };
+enum class PeriodFamily { Recap, PerEmployee, Treasury };
 
 struct CompensationEntry {
     const char16_t* item;
@@ -49,6 +49,12 @@ const std::vector<CompensationEntry>& compensationEntries()
         {u"Rekapitulacijasluzbeniput2", u"automobil", u"Rekapitulacija (priv. automobil u sl.svrhe)",
          PeriodFamily::Recap},
         {u"Rekapitulacijasluzbeniput3", u"devizne", u"Rekapitulacija (devizne dnevnice)", PeriodFamily::Recap, true},
+        {u"Rekapitulacijasluzbeniputpozaposlenima1", u"put", u"Rekapitulacija (sluzbeni put) - po zaposlenima",
+         PeriodFamily::PerEmployee},
+        {u"Rekapitulacijasluzbeniputpozaposlenima2", u"automobil",
+         u"Rekapitulacija (priv. automobil u sl.svrhe) - po zaposlenima", PeriodFamily::PerEmployee},
+        {u"Rekapitulacijasluzbeniputpozaposlenima3", u"devizne", u"Rekapitulacija (devizne dnevnice) - po zaposlenima",
+         PeriodFamily::PerEmployee},
         {u"Rekapitulacijasluzbeniputtrezor1", u"put", u"Rekapitulacija (sluzbeni put) - trezor",
          PeriodFamily::Treasury},
         {u"Rekapitulacijasluzbeniputtrezor2", u"automobil", u"Rekapitulacija (priv. automobil u sl.svrhe) - trezor",
@@ -192,7 +198,20 @@ TIzvestajMavoF* openCompensation(shell::TPodaciF& podaci, shell::TGlavnaF& main,
     lines->setSortFields(u"DatumObracuna,BrojObracuna"_s);
     lines->open();
     w->bindList(w->DBGrid3, std::move(lines));
-    const bool boxes = e.family == PeriodFamily::Recap;
+    if (e.family == PeriodFamily::PerEmployee) {
+        // The employees beside the lines; "svi zaposleni" prints their sums.
+        auto employees = std::make_unique<db::TableDataset>(podaci.budzet, u"Zap"_s, u"zaposleni"_s);
+        employees->setFilter(u"Status= 'stalno zaposlen'"_s);
+        employees->setSortFields(u"Prezime,Ime"_s);
+        employees->open();
+        w->bindList(w->DBGrid4, std::move(employees));
+        w->DBGrid4->setVisible(true);
+        w->Panel5->setVisible(true);
+        w->CheckBox5->setVisible(true);
+        w->comboFilter->clear();
+        w->comboFilter->addItems({u"Sifra"_s, u"Ime"_s});
+    }
+    const bool boxes = e.family != PeriodFamily::Treasury;
     w->CheckBox3->setVisible(boxes);
     w->CheckBox4->setVisible(boxes);
     w->CheckBox3->setChecked(true);
@@ -296,6 +315,26 @@ void RunCompensationPeriodRecap(SelectorRun& run)
 {
     const auto redirect = toWindow(run);
     PrintCompensationPeriodRecap(run.podaci, compensationState(run.state), false);
+}
+
+void RunCompensationEmployeesRecap(SelectorRun& run)
+{
+    const auto redirect = toWindow(run);
+    CompensationReportState c = compensationState(run.state);
+    if (run.state.allEmployees) {
+        PrintCompensationAllEmployeesRecap(run.podaci, c);
+        return;
+    }
+    c.employee = run.state.chosenPerson.toLongLong();
+    if (c.employee == 0) {
+        ui::showMessage(u"Nije odabran nijedan zaposleni.\r\nOperacija otkazana."_s);
+        return;
+    }
+    c.employeeName = run.podaci.budzet
+                         .scalar(u"select concat_ws(' ', Ime, Prezime) from zaposleni where Record="_s
+                                 + db::sql::integer(c.employee))
+                         .toString();
+    PrintCompensationPeriodRecap(run.podaci, c, true);
 }
 
 void RunTreasuryRecap(SelectorRun& run)

@@ -32,6 +32,7 @@ void RunPppForm(SelectorRun& run);
 void RunPppCsv(SelectorRun& run);
 void RunWithholdingCertificate(SelectorRun& run);
 void RunCompensationPeriodRecap(SelectorRun& run);
+void RunCompensationEmployeesRecap(SelectorRun& run);
 void RunTreasuryRecap(SelectorRun& run);
 void RunTripWorkbook(SelectorRun& run);
 void RunCompensationEmployeeRecap(SelectorRun& run);

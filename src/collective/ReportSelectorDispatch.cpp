@@ -72,6 +72,8 @@ const std::vector<DispatchRow>& SelectorDispatch()
                  || s.title == u"Rekapitulacija (devizne dnevnice)"_s;
          },
          RunCompensationPeriodRecap},
+        {A::PrintPeriod, [](const SelectorState& s) { return s.title.endsWith(u" - po zaposlenima"_s); },
+         RunCompensationEmployeesRecap},
         {A::PrintPeriod, [](const SelectorState& s) { return s.title.endsWith(u" - trezor"_s); }, RunTreasuryRecap},
         {A::Export,
          [](const SelectorState& s) {

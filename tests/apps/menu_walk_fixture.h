@@ -337,6 +337,7 @@ protected:
             u"Nije odabran osnov isplate."_s,
             u"Odabrano lice nema nijednu stavku."_s,
             u"Ne postoji nijedan obračun."_s,
+            u"Nije odabran nijedan zaposleni."_s,
         };
         for (const QString& text : anywhere)
             if (message.startsWith(text))

@@ -123,6 +123,23 @@ TEST_P(ProgramPayoutReports, EachItemOpensTheSelectorAndItsButtonsRunTheirReport
     office::setFileOpener(previous);
     EXPECT_TRUE(QFileInfo::exists(opened)) << opened.toStdString();
 
+    auto* perEmployee =
+        choose<collective::TIzvestajMavoF>(u"Put"_s, u"Rekapitulacijasluzbeniputpozaposlenima1"_s);
+    ASSERT_NE(perEmployee, nullptr);
+    perEmployee->DateTimePicker1->setDate(QDate(2024, 3, 1));
+    ASSERT_TRUE(perEmployee->employees()->locate(u"Sifra"_s, u"0100"_s));
+    p.expectModal(1);
+    perEmployee->Button1->click();
+    EXPECT_EQ(p.prompts.back().text, u"TIzvZaradeF"_s);
+    ASSERT_GE(perEmployee->lastPreview().pageCount(), 1);
+    const auto caption = perEmployee->lastPreview().page(0).named(u"Zaposleni"_s);
+    ASSERT_EQ(caption.size(), 1u);
+    EXPECT_EQ(caption[0]->text, u"Vera Vukić"_s);
+    perEmployee->CheckBox5->setChecked(true);
+    p.expectModal(1);
+    perEmployee->Button1->click();
+    EXPECT_EQ(p.prompts.back().text, u"TIzvZaradeF"_s);
+
     auto* transport = choose<collective::TIzvestajMavoF>(u"Prevoz"_s, u"Spisakisplacenihtroskovajavnogprevoza1"_s);
     ASSERT_NE(transport, nullptr);
     p.expectModal(1);
