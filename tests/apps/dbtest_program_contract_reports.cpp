@@ -379,6 +379,64 @@ TEST_P(ProgramContractReports, PeriodRecapitulationsOfferTheYearUpToTodayAndPrin
     }
 }
 
+TEST_P(ProgramContractReports, EachReportOfACalculationPrintsItsLayout)
+{
+    insertWorkContracts(2);
+    // An author fee and a salary-principle calculation of the first person.
+    admin.exec(u"use Kor1God2024"_s);
+    admin.exec(u"insert into zaposleni (Status, Sifra, SifraGla, Naziv, konto1) values "
+               "('PlateKonf', 'P01', 1, 'Honorarci', '11')"_s);
+    admin.exec(u"insert into ugovorigl (BrojObracuna, VrstaUgovora, SifraVrstaUgovora, DatumIsplate, strMesec, Bruto, "
+               "DoprinosPIO, ZdrPrimaoc, dblPlateNezapZap, dblPlatePIOPosl, dblPlateZdrPosl, dblPlateNezapPosl) values "
+               "(4, 'autor', '', '2024-03-05', 'MART', 0, 0, 0, 0, 0, 0, 0), "
+               "(5, 'plate', 'P01', '2024-03-05', 'MART', 3000, 420, 154, 22, 330, 154, 22)"_s);
+    for (const char* kind : {"autor", "plate"})
+        admin.exec(u"insert into ugovoristavke (RecGla, BrojObracuna, BrojDokumenta, SifraZaposlenog, Brojugovora, "
+                   "Bruto, OporeziviPrihod, PorezDohodak, DoprinosPIO, ZdrPrimaoc, Neto, PIOFond) select Record, "
+                   "BrojObracuna, 1, '0001', 'X1', 3000, 2400, 240, 420, 154, 2186, 1 from ugovorigl where VrstaUgovora='"_s
+                   + QString::fromLatin1(kind) + u"'"_s);
+    admin.commit();
+    admin.exec(u"use konfiguracija"_s);
+    struct Case {
+        QString menu, item;
+        int pages;
+        QString text;
+    };
+    const Case cases[] = {
+        {u"UgovorDelo"_s, u"MenuItem31"_s, 1, u"Porez na pr. usluga:"_s},
+        {u"UgovorDelo"_s, u"MenuItem32"_s, 2, u"Izveštaj o obračunatom i uplaćenom honoraru (Predavanja)"_s},
+        {u"ugovorAngazovanje"_s, u"MenuItem44"_s, 1, u"Bruto ugovor o angažovanju"_s},
+        {u"ugovorAngazovanje"_s, u"MenuItem42"_s, 1, u"Doprinos na zdr. (isplatilac)"_s},
+        {u"Ugovori"_s, u"Obracunpoautorima1"_s, 1, u"Izveštaj o obračunatom i uplaćenom honoraru (autorski honorar)"_s},
+        {u"Ugovori"_s, u"OPJ2Obrazac1"_s, 1, u"PP OPJ-2"_s},
+        {u"Plate"_s, u"MenuItem280"_s, 1, u"Doprinosi poslodavac:"_s},
+        {u"Plate"_s, u"MenuItem320"_s, 1, u"Doprinos za PIO (poslodavac)"_s},
+        {u"Plate"_s, u"MenuItem322"_s, 1, u"PP OPJ"_s},
+        {u"Plate"_s, u"ODobrazac1"_s, 1, u"ZA MESEC MART 201_. GODINA"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item.toStdString());
+        auto* w = open(c.menu, c.item);
+        ASSERT_NE(w, nullptr);
+        ASSERT_NE(w->documents()->recordCount(), 0);
+        EXPECT_EQ(print(w->BitBtn1, true), QStringList());
+        ASSERT_EQ(w->lastPreview().pageCount(), c.pages);
+        EXPECT_TRUE(w->lastPreview().page(0).findText(c.text));
+        w->BitBtn6->click();
+    }
+    // The PP OD of the salary-principle calculation: one person, the six
+    // contributions summed in whole dinars (420 + 154 + 22 + 330 + 154 + 22).
+    auto* od = open(u"Plate"_s, u"ODobrazac1"_s);
+    ASSERT_NE(od, nullptr);
+    EXPECT_EQ(print(od->BitBtn1, true), QStringList());
+    const report::Page& page = od->lastPreview().page(0);
+    ASSERT_EQ(page.named(u"kol4_2."_s).size(), 1u);
+    EXPECT_EQ(page.named(u"kol4_2."_s).front()->text, u"1"_s);
+    EXPECT_EQ(page.named(u"kol4_4."_s).front()->text, u"1.102"_s);
+    EXPECT_EQ(page.named(u"kol4_4.1."_s).front()->text, u"596"_s);
+    EXPECT_EQ(page.named(u"kol4_11.2.1."_s).front()->text, u"330"_s);
+}
+
 TEST_P(ProgramContractReports, PeriodPageSearchesNarrowTheWindowsOwnListByTheTypedBeginning)
 {
     insertWorkContracts(12);
