@@ -8,8 +8,11 @@
 #include "ledger/ReportControls.h"
 #include "ledger/Journals.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Field.h"
 #include "platform/prompt/Prompter.h"
+#include "platform/ui/DatasetModel.h"
 #include "platform/ui/GuardedCommand.h"
+#include "platform/ui/RecordGrid.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
@@ -21,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTableView>
 
 using namespace Qt::StringLiterals;
 
@@ -229,6 +233,53 @@ TIzvestajF* OpenTurnoverBreakdown(shell::TGlavnaF& window, const QString& book)
     SetControlText(*f, u"Label20"_s,
             general ? u"Izveštaj: Specifikacija finansijskog prometa - glavna knjiga"_s
                     : u"Izveštaj: Specifikacija finansijskog prometa"_s);
+    return f;
+}
+
+TIzvestajF* OpenContractPeriodReport(shell::TPodaciF& podaci, shell::TGlavnaF& window, const QString& caption,
+                                     const QString& heading, const QString& title, const QString& kinds,
+                                     const std::function<QString(const QString& name)>& retitle)
+{
+    ui::BusyCursor busy;
+    TIzvestajF* f = TIzvestajF::Open(window, caption);
+    if (!f)
+        return nullptr;
+    f->showPage(u"4"_s);
+    const QDate today = podaci.clock ? podaci.clock().date() : QDate::currentDate();
+    // The end first: each date bounds the other.
+    setDate(f, u"DateTimePicker2"_s, today.addDays(1));
+    setDate(f, u"DateTimePicker1"_s, firstOfYear(window));
+    SetControlText(*f, u"Label3"_s, u"...do (neuključujući i ovaj dan):"_s);
+    SetControlText(*f, u"Label1"_s, heading);
+    SetControlText(*f, u"Edit4"_s, title);
+    auto* grid = f->control<QTableView>(u"DBGrid8"_s);
+    auto* all = f->control<QCheckBox>(u"CheckBox5"_s);
+    db::Dataset* list = kinds.isEmpty() ? nullptr : podaci.dataset(kinds);
+    if (grid)
+        grid->setVisible(list != nullptr);
+    if (all) {
+        all->setText(u"Zbirno"_s);
+        all->setChecked(false);
+        all->setVisible(list != nullptr);
+    }
+    if (!list || !grid)
+        return f;
+    podaci.RefreshIfChanged(*list, kinds == u"tabPlateKonf"_s ? u"Status='PlateKonf'"_s : u"Status='UgVrste'"_s);
+    auto* model = qobject_cast<ui::DatasetModel*>(grid->model());
+    if (!model || model->dataset() != list) {
+        model = new ui::DatasetModel(list, grid);
+        ui::showRecords(grid, model);
+        ui::keepSelectionOnRecord(grid, model);
+    }
+    if (retitle) {
+        const auto apply = [f, list, retitle] {
+            const db::Field* name = list->findField(u"Naziv"_s);
+            SetControlText(*f, u"Edit4"_s,
+                           retitle(list->active() && !list->isEmpty() && name ? name->asString() : QString()));
+        };
+        apply();
+        QObject::connect(list, &db::Dataset::scrolled, f, apply);
+    }
     return f;
 }
 

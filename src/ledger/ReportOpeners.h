@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 namespace shell {
@@ -40,6 +42,18 @@ TIzvestajF* OpenRequestReport(shell::TGlavnaF& window, const QString& caption);
 /// "(prihodi)": "Shema - rashodi" or "Shema - prihodi" on page "4" without
 /// the dates and the title, under its heading.
 TIzvestajF* OpenAccountScheme(shell::TGlavnaF& window, bool revenues);
+
+/// The contract recapitulations over a period: page "4" of the window
+/// `caption` from 1 January of the active year to tomorrow (the end date is
+/// not included, so today is; on 31 December the whole year), with its
+/// `heading` and `title`. With `kinds` ("UgVrste", the work-contract
+/// sub-kinds, or "tabPlateKonf", the salary-principle configurations) the
+/// list `DBGrid8` shows them with "Zbirno" (`CheckBox5`, unticked) beside
+/// it; `retitle` gives the title for the list's current row, run now and
+/// whenever the row changes.
+TIzvestajF* OpenContractPeriodReport(shell::TPodaciF& podaci, shell::TGlavnaF& window, const QString& caption,
+                                     const QString& heading, const QString& title, const QString& kinds,
+                                     const std::function<QString(const QString& name)>& retitle = {});
 
 /// Connects the openers to their items of the two ledger menus and of the
 /// payment module's request reports.

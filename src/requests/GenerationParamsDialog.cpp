@@ -145,7 +145,16 @@ TfrmBrenvik_HelpPregled::TfrmBrenvik_HelpPregled(shell::TPodaciF& podaci, QWidge
     buildCollectivePanel();
     buildXmlImportPanel();
 
-    panels_ = {Panel1, Panel4, Panel5, Panel13, Panel15, Panel8, PanelZbirni, PanelSifraSvrha, Panel9};
+    Panel10 = new QWidget(this);
+    Panel10->setObjectName(u"Panel10"_s);
+    auto* p10 = new QFormLayout(Panel10);
+    cxLookupComboBox10 = new QComboBox(Panel10);
+    cxLookupComboBox10->setObjectName(u"cxLookupComboBox10"_s);
+    p10->addRow(u"Regija:"_s, cxLookupComboBox10);
+    // Shown only by the region choice of the contract reports.
+    Panel10->setVisible(false);
+
+    panels_ = {Panel1, Panel4, Panel5, Panel13, Panel15, Panel8, PanelZbirni, PanelSifraSvrha, Panel9, Panel10};
     for (QWidget* panel : panels_)
         root->addWidget(panel);
     root->addStretch();

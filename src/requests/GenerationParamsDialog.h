@@ -166,6 +166,10 @@ public:
     /// The client's import (`client`) hides everything but the title.
     void prepareXmlImport(bool client);
 
+    // The region of a contract report's region variants (mode "Regije_Izbor").
+    QWidget* Panel10 = nullptr;
+    QComboBox* cxLookupComboBox10 = nullptr; ///< "Regija:" (key `Sifra`, shows `Naziv`)
+
     QPushButton* Label4 = nullptr; ///< "| Prihvati"
     QPushButton* Label5 = nullptr; ///< "| Odustani"
 

@@ -503,6 +503,8 @@ CREATE TABLE `hr_sp_rekap` (
   `Vrac` double(15,3) DEFAULT NULL,
   `Porez` double(15,3) DEFAULT NULL,
   `SifraOdobrio` varchar(20) DEFAULT NULL,
+  `Korisnik` varchar(50) DEFAULT NULL,
+  `IntRun` bigint(20) unsigned DEFAULT NULL,
   PRIMARY KEY (`record`),
   KEY `RecZap` (`RecZap`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;

@@ -342,6 +342,14 @@ protected:
             u"Prvo morate popuniti predodredjene vrednosti za kontiranje "_s,
             // "Novi" of an advance view in a year without permanent employees.
             u"Niste uneli nijedno lice koje je stalno zaposleno."_s,
+            // A contract report of a year without calculations.
+            u"Ne postoji nijedan ugovor."_s,
+            // The PPP form without a payment basis, the certificate of a
+            // person without lines, a compensation report without calculations.
+            u"Nije odabran osnov isplate."_s,
+            u"Odabrano lice nema nijednu stavku."_s,
+            u"Ne postoji nijedan obračun."_s,
+            u"Nije odabran nijedan zaposleni."_s,
         };
         for (const QString& text : anywhere)
             if (message.startsWith(text))

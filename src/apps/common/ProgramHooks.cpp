@@ -1,5 +1,6 @@
 #include "apps/common/ProgramHooks.h"
 
+#include "apps/common/ContractPeriodCommands.h"
 #include "apps/common/NotYetBuilt.h"
 
 #include "budget/Commands.h"
@@ -7,6 +8,9 @@
 #include "collective/PersonConfigurationForm.h"
 #include "codelists/Commands.h"
 #include "collective/CollectiveRunWindow.h"
+#include "collective/PayoutReportEntries.h"
+#include "collective/PayoutWindow.h"
+#include "collective/ReportSelectorEntries.h"
 #include "contracts/ContractDatasets.h"
 #include "contracts/ContractListCommands.h"
 #include "contracts/ContractWindows.h"
@@ -74,11 +78,18 @@ shell::StartupHooks ProgramHooks()
         contracts::InstallPppCommands(podaci, window);
         contracts::InstallContractListCommands(podaci, window);
         collective::InstallCollectiveRuns(podaci, window);
+        // The contract reports of the report selector.
+        collective::InstallReportSelectorCommands(podaci, window);
+        InstallContractPeriodCommands(podaci, window);
         taxforms::InstallTaxFormCommands(podaci, window);
         statements::InstallStatementOutputs(podaci, window);
         statements::InstallConsolidationForm(podaci, window);
         compensations::InstallCompensationListCommands(podaci, window);
         compensations::InstallAdvanceCommands(podaci, window);
+        // The payouts outside contracts.
+        collective::InstallPayoutCommands(podaci, window);
+        // The PPP form, the certificate and the compensation reports.
+        collective::InstallPayoutReportCommands(podaci, window);
         // The foreign-pay window's request and posting buttons.
         payroll::InstallForeignPayPageCommands();
         // The compensation advances' request and posting buttons.

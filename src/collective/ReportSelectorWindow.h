@@ -1,0 +1,177 @@
+#pragma once
+
+#include "collective/ReportSelectorState.h"
+
+#include "platform/report/PageDocument.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QTableView;
+
+namespace db {
+class Dataset;
+}
+namespace shell {
+class TPodaciF;
+class TGlavnaF;
+} // namespace shell
+namespace ui {
+class DatasetModel;
+}
+
+namespace collective {
+
+/// The list beside the document list of page "0" (`DBGrid2`): the
+/// work-contract sub-kinds, the salary-principle or the bonus
+/// configurations.
+enum class SubKindList { None, WorkContracts, SalaryPrinciple, Bonuses };
+
+/// The report selector: an MDI child per title from which the user prints
+/// the reports of contracts, payouts and compensations. Page "0" picks a
+/// document from a list (with the sub-kind, insurance-status and branch
+/// lists beside it), page "1" a period, a month or rows of a list. The
+/// print buttons read the window into a SelectorState and run the
+/// preparation the dispatch table gives for the title family.
+///
+/// Every list of the window is its own: searching or moving in one never
+/// changes what another window shows.
+class TIzvestajMavoF : public QWidget {
+    Q_OBJECT
+public:
+    TIzvestajMavoF(shell::TPodaciF& podaci, shell::TGlavnaF* main, const QString& title, QWidget* parent = nullptr);
+    ~TIzvestajMavoF() override;
+
+    /// Opens the window of this title, or brings the open one forward.
+    static TIzvestajMavoF* Open(shell::TGlavnaF& main, const QString& title);
+
+    shell::TPodaciF& podaci() const { return *podaci_; }
+    QString title() const { return title_; }
+
+    /// Session of the entry: the report name and the contract kind.
+    QString ContractReportName;
+    QString ContractKind;
+
+    /// Turns the notebook to page "0" or "1".
+    void showPage(const QString& name);
+    QString currentPage() const;
+
+    /// Binds the document list of page "0" (`DBGrid1`) to a list of
+    /// headers of `kind`, the sub-kind list beside it to `subKinds`, and
+    /// positions it on `key` when that is listed. The window owns the lists.
+    void showContractList(const QString& kind, SubKindList subKinds, qint64 key = 0);
+    /// Shows the insurance statuses (`Panel10`), only those of the
+    /// collective return when `collectiveReturn`; with `branches` also the
+    /// branch list (`Panel11`).
+    void showStatusList(bool collectiveReturn, bool branches);
+    /// Binds a list of the window's own to a grid (`DBGrid1`, `DBGrid3` or
+    /// `DBGrid4`); the window owns it.
+    void bindList(QTableView* grid, std::unique_ptr<db::Dataset> list);
+
+    /// The page "0" search (`Edit4` with `ComboBox2`): the contract list of
+    /// the kind and sub-kind, narrowed to the typed calculation number (or
+    /// cost rate) when one is typed.
+    void applySearch();
+    /// The page "1" search (`editFilter` with `comboFilter`): the persons of
+    /// the certificate, or the permanent employees of the per-employee
+    /// recapitulations, whose chosen column begins with the typed text.
+    void applyPeriodSearch();
+    /// Re-titles the report after the sub-kind changed and clears the search.
+    void UpdateContractReportTitle();
+
+    /// What the print buttons hand to the preparations.
+    SelectorState state() const;
+    /// A print button: the preparation of the dispatch table, if any.
+    void run(SelectorAction action);
+
+    /// The document of the last preview of this window.
+    const report::PageDocument& lastPreview() const { return lastPreview_; }
+
+    // Page "0".
+    QStackedWidget* Notebook1 = nullptr;
+    QWidget* Panel6 = nullptr;
+    QComboBox* ComboBox2 = nullptr;
+    QLineEdit* Edit4 = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    QWidget* Panel8 = nullptr;
+    QTableView* DBGrid2 = nullptr;
+    QWidget* Panel10 = nullptr;
+    QTableView* DBGrid5 = nullptr;
+    QWidget* Panel11 = nullptr;
+    QTableView* DBGrid6 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QCheckBox* CheckBox2 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* Button3 = nullptr;
+    // Page "1".
+    QWidget* Panel1 = nullptr;
+    QDateEdit* DateTimePicker1 = nullptr;
+    QDateEdit* DateTimePicker2 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label7 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QCheckBox* CheckBox3 = nullptr;
+    QCheckBox* CheckBox4 = nullptr;
+    QCheckBox* CheckBox6 = nullptr;
+    QWidget* Panel5 = nullptr;
+    QComboBox* comboFilter = nullptr;
+    QLineEdit* editFilter = nullptr;
+    QCheckBox* CheckBox5 = nullptr;
+    QTableView* DBGrid4 = nullptr;
+    QTableView* DBGrid3 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    // Below the notebook.
+    QCheckBox* CheckBox1 = nullptr;
+    QPushButton* BitBtn6 = nullptr;
+
+    /// The window's lists (null until an entry binds them).
+    db::Dataset* documents() const { return documents_; }
+    db::Dataset* subKinds() const { return subKinds_; }
+    db::Dataset* statuses() const { return statuses_; }
+    db::Dataset* branches() const { return branches_; }
+    db::Dataset* periodList() const { return periodList_; }
+    db::Dataset* employees() const { return employees_; }
+
+private:
+    void buildDocumentPage();
+    void buildPeriodPage();
+    db::Dataset* own(std::unique_ptr<db::Dataset> list);
+    void show(QTableView* grid, db::Dataset* list, const QStringList& columns = {});
+    /// A table list of the window's own, open, shown in `grid`.
+    db::Dataset* ownList(const QString& name, const QString& table, const QString& filter, const QString& sort,
+                         QTableView* grid, const QStringList& columns);
+    /// The base filter of the contract list: the kind and the current sub-kind.
+    QString contractFilter() const;
+
+    shell::TPodaciF* podaci_;
+    shell::TGlavnaF* main_;
+    QString title_;
+    SubKindList subKindList_ = SubKindList::None;
+    std::vector<std::unique_ptr<db::Dataset>> lists_;
+    db::Dataset* documents_ = nullptr;
+    db::Dataset* subKinds_ = nullptr;
+    db::Dataset* statuses_ = nullptr;
+    db::Dataset* branches_ = nullptr;
+    db::Dataset* periodList_ = nullptr;
+    db::Dataset* employees_ = nullptr;
+    /// The filter each bound list had when it was bound: the base a search adds to.
+    std::vector<std::pair<const db::Dataset*, QString>> baseFilters_;
+    report::PageDocument lastPreview_;
+};
+
+} // namespace collective
