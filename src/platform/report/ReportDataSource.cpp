@@ -22,7 +22,12 @@ QStringList DatasetSource::fieldNames() const
 
 QVariant MemoryDataSource::value(const QString& name) const
 {
-    const qsizetype i = names_.indexOf(name, Qt::CaseInsensitive);
+    // By comparison: a case sensitivity given to indexOf() would be taken
+    // for the position to start from.
+    qsizetype i = -1;
+    for (qsizetype k = 0; k < names_.size() && i < 0; ++k)
+        if (names_.at(k).compare(name, Qt::CaseInsensitive) == 0)
+            i = k;
     if (i < 0)
         throw std::out_of_range("unknown report field: " + name.toStdString());
     if (rows_.empty())

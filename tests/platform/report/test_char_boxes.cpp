@@ -81,5 +81,17 @@ TEST(CharBoxes, AReportPrintsOneFramedBoxPerCharacterFromLeftToRight)
     EXPECT_EQ(second, QStringLiteral("__________"));
 }
 
+TEST(CharBoxes, RowsInMemoryAnswerTheirFieldsWhateverTheCase)
+{
+    // Layouts name the columns of a query as the forms spelled them
+    // ("SumNetoBezOdbitka" for "sumNetoBezOdbitka").
+    MemoryDataSource rows({QStringLiteral("sumNetoBezOdbitka"), QStringLiteral("JMBG")});
+    rows.addRow({12.5, QStringLiteral("1203985710034")});
+    rows.first();
+    EXPECT_EQ(rows.value(QStringLiteral("SumNetoBezOdbitka")).toDouble(), 12.5);
+    EXPECT_EQ(rows.value(QStringLiteral("jmbg")).toString(), QStringLiteral("1203985710034"));
+    EXPECT_THROW(rows.value(QStringLiteral("Neto")), std::out_of_range);
+}
+
 }  // namespace BRENVIK_UNITY_ID
 }  // namespace
