@@ -21,6 +21,7 @@
 #include "requests/ZahteviTempDM.h"
 #include "ledger/Commands.h"
 #include "payroll/ForeignPayPageCommands.h"
+#include "payroll/ForeignPayWindow.h"
 #include "payroll/ScholarshipView.h"
 #include "payroll/ZaradeDM.h"
 #include "compensations/CompensationDatasets.h"
@@ -71,6 +72,7 @@ shell::StartupHooks ProgramHooks()
         compensations::InstallCompensationListCommands(podaci, window);
         // The foreign-pay window's request and posting buttons.
         payroll::InstallForeignPayPageCommands();
+        payroll::InstallForeignPayWindow(podaci, window);
         // What is not built yet offers nothing to press.
         DisableNotYetBuilt(window);
     };
