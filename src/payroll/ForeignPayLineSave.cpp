@@ -59,7 +59,8 @@ std::vector<std::pair<const char*, double>> lineColumns(const ForeignPayLineAmou
 } // namespace
 
 void CalculateForeignPayLineRow(db::Connection& budzet, qint64 line, bool firstSave,
-                                const ForeignPayOutputContext& context)
+                                const ForeignPayOutputContext& context, const ForeignPayConstants* constants,
+                                bool rebuildOutputs)
 {
     const db::ResultSet row = budzet.query(
         u"select RecGla, strZap_Sifra, dblObustaveDev from devzar_stavke where Record = %1"_s.arg(
@@ -74,7 +75,7 @@ void CalculateForeignPayLineRow(db::Connection& budzet, qint64 line, bool firstS
         throw std::runtime_error("Nije pravilno popunjeno polje <Ime i prezime>.\r\nOperacija otkazana.");
 
     ForeignPayLineInput input;
-    input.constants = ReadForeignPayConstants(budzet);
+    input.constants = constants ? *constants : ReadForeignPayConstants(budzet);
     input.employee = *employee;
     input.calculationDate = date;
     input.hoursFund = WorkingDaysBetween(QDate(date.year(), date.month(), 1), LastDayOfMonth(date)) * 8;
@@ -89,7 +90,8 @@ void CalculateForeignPayLineRow(db::Connection& budzet, qint64 line, bool firstS
         sets << QLatin1StringView(column) + u" = "_s + db::sql::number(value);
     sets << u"blnDevZar = 1"_s;
     budzet.exec(u"update devzar_stavke set %1 where Record = %2"_s.arg(sets.join(u", "_s), db::sql::integer(line)));
-    RebuildForeignPaySalaryOutputs(budzet, calculation, context);
+    if (rebuildOutputs)
+        RebuildForeignPaySalaryOutputs(budzet, calculation, context);
 }
 
 void GiveForeignPayInstalmentBack(db::Connection& budzet, qint64 employee, const QDate& date)

@@ -5,6 +5,7 @@
 // calculation's salary outputs rebuilt from all its lines, in the caller's
 // transaction (the entry page's post) or in one of their own (the delete).
 
+#include "payroll/ForeignPayLine.h"
 #include "payroll/ForeignPayOutputs.h"
 
 #include <QDate>
@@ -29,9 +30,11 @@ QDate LockOpenForeignPayCalculation(db::Connection& budzet, qint64 calculation, 
 /// the calculation's row first; runs in the caller's transaction. Refused
 /// (std::runtime_error with the message) when the calculation
 /// has requests or a posting, or the employee is not among the permanent
-/// staff.
+/// staff. A run over many lines passes the `constants` it read once and
+/// rebuilds the outputs itself after the last line (`rebuildOutputs` false).
 void CalculateForeignPayLineRow(db::Connection& budzet, qint64 line, bool firstSave,
-                                const ForeignPayOutputContext& context);
+                                const ForeignPayOutputContext& context, const ForeignPayConstants* constants = nullptr,
+                                bool rebuildOutputs = true);
 
 /// Gives back the instalment that the deductions of the employee whose
 /// zaposleni Record is `employee` gave on `date`: those in force then, and
