@@ -58,17 +58,6 @@ protected:
         ASSERT_TRUE(form->goreS() && form->goreS()->locate(u"Record"_s, 5));
     }
 
-    /// The messages `p` showed; no answer left over.
-    static QStringList messagesOf(const ui::ScriptedPrompter& p)
-    {
-        EXPECT_EQ(p.problems(), std::string());
-        QStringList texts;
-        for (const ui::Prompt& shown : p.prompts)
-            if (shown.kind == ui::Prompt::Kind::Message)
-                texts << shown.text;
-        return texts;
-    }
-
     /// Runs a page command (guarded, as its button does) answering what `script` queues; the messages shown.
     QStringList run(void (*command)(TUnosAutoriF&), const std::function<void(ui::ScriptedPrompter&)>& script = {})
     {
@@ -77,7 +66,7 @@ protected:
             script(p);
         // As the page's buttons run their commands: a refusal is shown.
         ui::runGuarded([&] { command(*form); });
-        return messagesOf(p);
+        return programtest::messagesShown(p);
     }
 
     /// Presses `button` answering what `script` queues; the messages shown.
@@ -87,7 +76,7 @@ protected:
         if (script)
             script(p);
         button->click();
-        return messagesOf(p);
+        return programtest::messagesShown(p);
     }
 
     TUnosAutoriF* form = nullptr;

@@ -5,6 +5,7 @@
 #include "budget/Commands.h"
 #include "codelists/Commands.h"
 #include "collective/CollectiveRunWindow.h"
+#include "collective/ForeignPayCollectiveWindow.h"
 #include "contracts/ContractDatasets.h"
 #include "contracts/ContractListCommands.h"
 #include "contracts/ContractWindows.h"
@@ -73,6 +74,7 @@ shell::StartupHooks ProgramHooks()
         // The foreign-pay window's request and posting buttons.
         payroll::InstallForeignPayPageCommands();
         payroll::InstallForeignPayWindow(podaci, window);
+        collective::InstallForeignPayCollective(podaci, window);
         // What is not built yet offers nothing to press.
         DisableNotYetBuilt(window);
     };
