@@ -1,5 +1,6 @@
 #include "payroll/ForeignPayDeletion.h"
 
+#include "payroll/ForeignPayLineSave.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
@@ -31,18 +32,11 @@ bool DeleteForeignPayCalculation(db::Connection& budzet, qint64 calculation)
     // The instalments back, for the lines that took one: the deductions in
     // force on the date and those whose last instalment ended on it.
     if (!header.rows[0][3].isNull()) {
-        const QString date = db::sql::date(header.rows[0][3].toDate());
         const db::ResultSet employees = budzet.query(
             u"select distinct z.Record from devzar_stavke s join zaposleni z on z.status = 'stalno zaposlen'"
             " and z.Sifra = s.strZap_Sifra where s.RecGla = %1 and s.dblObustaveDev > 0"_s.arg(record));
-        for (const auto& row : employees.rows) {
-            const QString employee = db::sql::integer(row[0].toLongLong());
-            budzet.exec(u"update zap_devzar_obustave set inBrojRataOstalo = inBrojRataOstalo + 1 where RecGla = %1"
-                        " and datPocetakObustave <= %2 and inBrojRataOstalo > 0 and inBrojRataOstalo < inBrojRata"_s
-                            .arg(employee, date));
-            budzet.exec(u"update zap_devzar_obustave set inBrojRataOstalo = 1, datKrajObustave = null"
-                        " where RecGla = %1 and datKrajObustave = %2 and inBrojRataOstalo = 0"_s.arg(employee, date));
-        }
+        for (const auto& row : employees.rows)
+            GiveForeignPayInstalmentBack(budzet, row[0].toLongLong(), header.rows[0][3].toDate());
     }
     for (const char* table : {"devzar_izv_70", "devzar_izv_nalozi", "devzar_izv_virmani", "devzar_stavke", "devzar_vrstetr"})
         budzet.exec(u"delete from %1 where RecGla = %2"_s.arg(QLatin1StringView(table), record));

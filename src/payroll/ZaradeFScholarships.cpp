@@ -5,6 +5,7 @@
 #include "payroll/ZaradeF.h"
 
 #include "compensations/ConstantsCheck.h"
+#include "contracts/PostingTabs.h"
 #include "contracts/ContractRequestPrint.h"
 #include "payroll/PayrollPosting.h"
 #include "payroll/ScholarshipMonth.h"

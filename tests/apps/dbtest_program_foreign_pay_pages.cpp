@@ -1,20 +1,29 @@
-// The request and posting buttons of the window "Obracun deviznih zarada"
-// with the commands the program installs at start-up, after the real login,
-// in both editions: generating the requests of the net pay and of a cost
-// kind, posting the calculation and its payment, each once, each refused by
-// its guard afterwards; and undoing them after their questions.
+// The window "Obracun deviznih zarada" opened by the ZarDev menu's item
+// after the real login, in both editions: its entry page (the header's
+// checks, a line calculated with its outputs); its request and posting
+// buttons with the commands the program installs at start-up: generating the
+// requests of the net pay and of a cost kind, posting the calculation and its
+// payment, each once, each refused by its guard afterwards; and undoing them
+// after their questions.
 
 #include "program_fixture.h"
-#include "caption_only_mode.h"
 
 #include "contracts/ContractPageCommands.h"
+#include "contracts/PostingTabs.h"
 #include "contracts/UnosAutoriF.h"
+#include "payroll/ForeignPayWindow.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "platform/ui/DbLineEdit.h"
 #include "platform/ui/GuardedCommand.h"
 #include "page_command_run.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 
 #include <memory>
 
@@ -45,16 +54,9 @@ protected:
                " curDug, curPotr) values (5, '001TDZ', '237111', '411115', '791111', '01', 'Z1', 0, 1000),"
                " (5, '001TDZ', '411115', '411115', '791111', '01', '', 1000, 0)"_s);
         ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
-        list = &podaci->createDataset<db::TableDataset>(podaci->budzet, u"devzarPagesList"_s, u"devzar_zagl"_s);
-        list->open();
-        form = std::make_unique<TUnosAutoriF>(*podaci, *window, std::make_unique<programtest::CaptionOnlyMode>());
-        form->setWindowTitle(contracts::ForeignPayCaption());
-        form->setHeaderSource(list);
-    }
-    void TearDown() override
-    {
-        form.reset();
-        ProgramWorld::TearDown();
+        form = choose<TUnosAutoriF>(u"ZarDev"_s, u"Obracun5"_s);
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(form->goreS() && form->goreS()->locate(u"Record"_s, 5));
     }
 
     /// Runs a page command (guarded, as its button does) answering what `script` queues; the messages shown.
@@ -63,9 +65,160 @@ protected:
         return programtest::RunPageCommand(*form, command, script);
     }
 
-    db::TableDataset* list = nullptr;
-    std::unique_ptr<TUnosAutoriF> form;
+    /// Presses `button` answering what `script` queues; the messages shown.
+    static QStringList press(QPushButton* button, const std::function<void(ui::ScriptedPrompter&)>& script = {})
+    {
+        ui::ScriptedPrompter p;
+        if (script)
+            script(p);
+        button->click();
+        return programtest::messagesShown(p);
+    }
+
+    TUnosAutoriF* form = nullptr;
 };
+
+TEST_P(ProgramForeignPayPages, TheMenuItemOpensTheWindowWithItsPageAndRenamedButtons)
+{
+    EXPECT_TRUE(item(u"Obracun5"_s)->isEnabled());
+    EXPECT_EQ(form->windowTitle(), u"Obracun deviznih zarada"_s);
+    EXPECT_NE(dynamic_cast<payroll::TfraBK_DevZarStavke*>(form->page()), nullptr);
+    EXPECT_EQ(form->goreS(), podaci->dataset(u"tabDevZarZagl"_s));
+    EXPECT_EQ(form->UniverDS(), podaci->dataset(u"tabDevZarStavke"_s));
+    EXPECT_EQ(form->UniverDS()->recordCount(), 1) << "the lines of the calculation the list stands on";
+    EXPECT_EQ(form->Frame71->BitBtnGenerisanje->text(), u"Generisanje zahteva na osnovu zarade"_s);
+    EXPECT_EQ(form->CalculationPostings->BitBtnKnjizenje->text(), u"Knjiženje zarade"_s);
+    EXPECT_EQ(form->PageControl1->tabText(form->PageControl1->indexOf(form->TabSheet4)), u"Obračun zarade"_s);
+    EXPECT_FALSE(form->buttonNovi->isEnabled());
+    // Chosen again: the same window.
+    EXPECT_EQ(choose<TUnosAutoriF>(u"ZarDev"_s, u"Obracun5"_s), form);
+}
+
+TEST(ForeignPayEntryChecks, TheHeaderAndTheLineAreRefusedByTheirFirstEmptyField)
+{
+    const QString tail = u".\r\nOperacija otkazana."_s;
+    struct HeaderCase {
+        QStringList texts; // Param, date, month, indirect user, classification, verifier, approver
+        QStringList messages;
+    };
+    const QString full[] = {u"12"_s, u"30.06.2014"_s, u"jun"_s, u"00001"_s, u"130"_s, u"O1"_s, u"O2"_s};
+    const auto with = [&](int index, const QString& text) {
+        QStringList t(std::begin(full), std::end(full));
+        t[index] = text;
+        return t;
+    };
+    const HeaderCase headers[] = {
+        {with(0, u"12"_s), {}},
+        {with(0, u"12a"_s), {u"Polje [Param] mora biti broj."_s}},
+        {[&] { QStringList t = with(0, {}); t[1] = {}; return t; }(),
+         {u"Nije pravilno popunjeno polje <Param>"_s + tail, u"Nije pravilno popunjeno polje <Datum>"_s + tail}},
+        {with(2, {}), {u"Nije pravilno popunjeno polje <Mesec>"_s + tail}},
+        {with(3, u" "_s), {u"Nije pravilno popunjeno polje <Sifra indirektnog korisnika>"_s + tail}},
+        {with(6, {}), {u"Nije pravilno popunjeno polje <Odobrava>"_s + tail}},
+    };
+    for (const HeaderCase& c : headers)
+        EXPECT_EQ(payroll::ForeignPayHeaderProblems(c.texts[0], c.texts[1], c.texts[2], c.texts[3], c.texts[4],
+                                                    c.texts[5], c.texts[6]),
+                  c.messages)
+            << c.texts.join(u'|').toStdString();
+
+    EXPECT_EQ(payroll::ForeignPayLineProblem(u"Anić Ana"_s, u"01"_s, u"791111"_s, u"00"_s, u"0001"_s, u"240"_s),
+              QString());
+    EXPECT_EQ(payroll::ForeignPayLineProblem(u" () "_s, u"01"_s, u"791111"_s, u"00"_s, u"0001"_s, u"240"_s),
+              u"Nije pravilno popunjeno polje <Ime i prezime>"_s + tail)
+        << "a code of no employee";
+    EXPECT_EQ(payroll::ForeignPayLineProblem(u"Anić Ana"_s, u"01"_s, {}, u"00"_s, {}, u"240"_s),
+              u"Nije pravilno popunjeno polje <Konto prihoda>"_s + tail);
+    EXPECT_EQ(payroll::ForeignPayLineProblem(u"Anić Ana"_s, u"01"_s, u"791111"_s, u"00"_s, u"0001"_s, {}),
+              u"Nije pravilno popunjeno polje <Šifra plaćanja>"_s + tail);
+}
+
+TEST_P(ProgramForeignPayPages, AHeaderEnteredOnThePageTakesLinesThatAreCalculatedWithTheirOutputs)
+{
+    // The June 2014 employee: K 8, K2 100, KD 10, a full month, one family
+    // member, country costs 40, rate 117,25.
+    inYear(u"insert into zaposleni (Record, Status, Sifra, Ime, Prezime, strSifra_Drzave, dblKoef, dblKoefDev2,"
+           " dblKoefDin, dblBRSatiKojeJeRadio, dblBolovanje, dblKlimatskiDodatak, dblRatniDodatak, dblKurs,"
+           " intRSGod_Preth, intRSMes_Preth, intRSDan_Preth) values (41, 'stalno zaposlen', 'Z7', 'Ana', 'Anic', 'AT',"
+           " 8, 100, 10, 0, 0, 0, 0, 117.25, 0, 0, 0), (43, 'Drzave', 'AT', null, null, null, 0, 0, 0, 0, 0, 0, 0, 0,"
+           " 0, 0, 0)"_s);
+    inYear(u"update zaposleni set dblDrzavaTroskovi = 40 where Record = 43"_s);
+    inYear(u"insert into zap_porodica (RecGla, strPrezimeIIme) values (41, 'Ivan Anic')"_s);
+
+    auto* page = dynamic_cast<payroll::TfraBK_DevZarStavke*>(form->page());
+    ASSERT_NE(page, nullptr);
+    db::Dataset* headers = form->goreS();
+    db::Dataset* lines = form->UniverDS();
+    form->InsGlavaExecute();
+    ASSERT_EQ(headers->state(), db::Dataset::State::Insert);
+    EXPECT_TRUE(page->headerBox->isEnabled());
+    EXPECT_FALSE(page->lineBox->isEnabled());
+    EXPECT_EQ(headers->field(u"intBrojObracuna"_s).asString(), u"3"_s) << "one above the highest";
+
+    const QString tail = u".\r\nOperacija otkazana."_s;
+    EXPECT_EQ(press(page->headerAccept, [](ui::ScriptedPrompter& p) { p.expectMessage(); p.expectMessage(); }),
+              (QStringList{u"Nije pravilno popunjeno polje <Param>"_s + tail,
+                           u"Nije pravilno popunjeno polje <Datum>"_s + tail}));
+    ASSERT_EQ(headers->state(), db::Dataset::State::Insert) << "nothing posted";
+    headers->field(u"strParam"_s).setValue(u"12a"_s);
+    EXPECT_EQ(press(page->headerAccept, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
+              QStringList{u"Polje [Param] mora biti broj."_s});
+    headers->field(u"strParam"_s).setValue(u"12"_s);
+    headers->field(u"datDatum"_s).setValue(QDate(2014, 6, 30));
+    for (const auto& [field, value] : {std::pair{"strIK", "00001"}, {"strFK", "130"}, {"strOveravaSifra", "O1"},
+                                       {"strOdobravaSifra", "O2"}})
+        headers->field(QString::fromLatin1(field)).setValue(QString::fromLatin1(value));
+    page->ComboBox1->setCurrentIndex(5);
+    EXPECT_EQ(press(page->headerAccept), QStringList());
+    ASSERT_EQ(headers->state(), db::Dataset::State::Browse);
+    EXPECT_EQ(yearRows(u"select intBrojObracuna, intMesec, strParam, blnZahtevi from devzar_zagl where Record <> 5"_s),
+              QStringList{u"3|5|12|0"_s});
+    EXPECT_TRUE(page->lineBox->isEnabled());
+    EXPECT_FALSE(page->headerBox->isEnabled());
+
+    // A code of no employee is refused; the employee's line is calculated.
+    EXPECT_EQ(press(page->lineNew), QStringList());
+    ASSERT_EQ(lines->state(), db::Dataset::State::Insert);
+    lines->field(u"strZap_Sifra"_s).setValue(u"Z9"_s);
+    for (const auto& [field, value] : {std::pair{"strIzF", "01"}, {"strKonto7", "791111"}, {"strPIF", "00"},
+                                       {"strSP", "0001"}, {"strSifraPlacanja", "240"}})
+        lines->field(QString::fromLatin1(field)).setValue(QString::fromLatin1(value));
+    EXPECT_EQ(press(page->lineAccept, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
+              QStringList{u"Nije pravilno popunjeno polje <Ime i prezime>"_s + tail});
+    EXPECT_EQ(page->editZaposleni->text(), u" () "_s);
+    // "Povratak" while the line is open keeps the page.
+    EXPECT_EQ(press(page->lineBack), QStringList());
+    EXPECT_TRUE(contracts::MarkedRed(page->lineAccept));
+    lines->field(u"strZap_Sifra"_s).setValue(u"Z7"_s);
+    EXPECT_EQ(press(page->lineAccept), QStringList());
+    ASSERT_EQ(lines->state(), db::Dataset::State::Browse);
+    EXPECT_FALSE(contracts::MarkedRed(page->lineAccept));
+    EXPECT_EQ(page->editZaposleni->text(), u"Anic Ana"_s);
+    // The dinar amounts follow the constants (their own tests); here the line is calculated and marked.
+    EXPECT_EQ(yearRows(u"select s.blnDevZar, s.dblPlataDev, s.dblTroskoviDev, s.dblPorodicaDodDev, s.dblNetoDev"
+                       " from devzar_stavke s join devzar_zagl g on g.Record = s.RecGla where g.intBrojObracuna = 3"_s),
+              QStringList{u"1|800.00|320.00|6.00|1126.00"_s});
+    EXPECT_EQ(lines->field(u"dblNetoDev"_s).asString().toDouble(), 1126.0) << "the page shows the calculated line";
+    const QString outputs = u"select (select count(*) from devzar_izv_70 o join devzar_zagl g on g.Record = o.RecGla"
+                            " where g.intBrojObracuna = 3), (select count(*) from devzar_izv_virmani o join devzar_zagl"
+                            " g on g.Record = o.RecGla where g.intBrojObracuna = 3), (select count(*) from"
+                            " devzar_izv_nalozi o join devzar_zagl g on g.Record = o.RecGla where g.intBrojObracuna = 3)"_s;
+    EXPECT_EQ(yearRows(outputs), QStringList{u"1|8|16"_s});
+
+    // Saved again, the outputs are rebuilt, not doubled; deleted, they go.
+    lines->edit();
+    lines->field(u"strBrojUgovora"_s).setValue(u"jun"_s);
+    EXPECT_EQ(press(page->lineAccept), QStringList());
+    EXPECT_EQ(yearRows(outputs), QStringList{u"1|8|16"_s});
+    EXPECT_EQ(press(page->lineDelete), QStringList());
+    EXPECT_EQ(yearRows(outputs), QStringList{u"0|0|0"_s});
+    EXPECT_EQ(yearRows(u"select count(*) from devzar_stavke s join devzar_zagl g on g.Record = s.RecGla"
+                       " where g.intBrojObracuna = 3"_s),
+              QStringList{u"0"_s});
+    EXPECT_EQ(press(page->lineBack), QStringList());
+    EXPECT_TRUE(form->Panel1->isEnabled());
+    EXPECT_FALSE(page->lineBox->isEnabled());
+}
 
 TEST_P(ProgramForeignPayPages, TheButtonsGenerateAndPostOnceEachAndUndoInTurn)
 {

@@ -8,6 +8,7 @@
 
 #include "apps/common/ProgramHooks.h"
 #include "edition/EditionPolicy.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "shell/GlavnaF.h"
 #include "shell/Login.h"
 #include "shell/PasswordHash.h"
@@ -178,6 +179,18 @@ protected:
     std::unique_ptr<shell::Login> login;
     qint64 boss = 0;
 };
+
+/// The texts of the message boxes `p` showed, checking that no answer was
+/// left over and nothing unexpected came.
+inline QStringList messagesShown(const ui::ScriptedPrompter& p)
+{
+    EXPECT_EQ(p.problems(), std::string());
+    QStringList texts;
+    for (const ui::Prompt& shown : p.prompts)
+        if (shown.kind == ui::Prompt::Kind::Message)
+            texts << shown.text;
+    return texts;
+}
 
 inline std::string editionName(const ::testing::TestParamInfo<core::Edition>& info)
 {

@@ -29,7 +29,7 @@ const std::vector<PendingModule>& NotYetBuilt()
           QStringLiteral("MenuItem178"),
           QStringLiteral("Nalogzaplacanje1")}},
         {QStringLiteral("payroll"),
-         {QStringLiteral("Obracun5"), QStringLiteral("Izvestaji9")}},
+         {QStringLiteral("Izvestaji9")}},
         {QStringLiteral("collective"),
          {// Ctrl+I of the persons under contract: a person's contract payments
           QStringLiteral("TUniver1F.Action1")}},

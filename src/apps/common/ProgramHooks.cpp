@@ -11,6 +11,7 @@
 #include "collective/PayoutReportEntries.h"
 #include "collective/PayoutWindow.h"
 #include "collective/ReportSelectorEntries.h"
+#include "collective/ForeignPayCollectiveWindow.h"
 #include "contracts/ContractDatasets.h"
 #include "contracts/ContractListCommands.h"
 #include "contracts/ContractWindows.h"
@@ -27,6 +28,7 @@
 #include "requests/ZahteviTempDM.h"
 #include "ledger/Commands.h"
 #include "payroll/ForeignPayPageCommands.h"
+#include "payroll/ForeignPayWindow.h"
 #include "payroll/ScholarshipView.h"
 #include "payroll/ZaradeDM.h"
 #include "compensations/CompensationDatasets.h"
@@ -95,6 +97,8 @@ shell::StartupHooks ProgramHooks()
         // The compensation advances' request and posting buttons.
         compensations::InstallCompensationPageCommands();
         compensations::InstallCompensationPostingCommands();
+        payroll::InstallForeignPayWindow(podaci, window);
+        collective::InstallForeignPayCollective(podaci, window);
         // What is not built yet offers nothing to press.
         DisableNotYetBuilt(window);
     };

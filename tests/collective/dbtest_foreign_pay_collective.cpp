@@ -1,0 +1,238 @@
+// The collective foreign-currency pay of a month: the header's values, the
+// data checks (constants, cost kinds, employees, rates) and the calculation
+// written as one unit, with nothing written when a check finds anything, in
+// both editions.
+
+#include "collective/ForeignPayCollective.h"
+#include "payroll/ForeignPayYear.h"
+#include "platform/db/SqlLiteral.h"
+
+#include <stdexcept>
+
+namespace {
+namespace BRENVIK_UNITY_ID {
+
+using namespace Qt::StringLiterals;
+using collective::ForeignPayCollectiveInput;
+
+const QString kDb = u"brenvik_test_devzar_coll"_s;
+
+ForeignPayCollectiveInput fullInput()
+{
+    ForeignPayCollectiveInput in;
+    in.month = 5;
+    in.date = QDate(2014, 6, 30);
+    in.paymentDate = QDate(2014, 7, 10);
+    in.param = u"12"_s;
+    in.indirectUser = u"00001"_s;
+    in.verifier = u"O1"_s;
+    in.approver = u"O2"_s;
+    in.source = u"01"_s;
+    in.subSource = u"00"_s;
+    in.paymentCode = u"240"_s;
+    in.revenueAccount = u"791111"_s;
+    in.program = u"0601"_s;
+    in.functionalClass = u"133"_s;
+    in.activity = u"0001"_s;
+    in.project = u"P7"_s;
+    return in;
+}
+
+TEST(ForeignPayCollectiveHeader, TheFirstMissingValueIsNamedByEdition)
+{
+    using core::Edition;
+    struct Case {
+        Edition edition;
+        std::function<void(ForeignPayCollectiveInput&)> change;
+        QString message;
+    };
+    const Case cases[] = {
+        {Edition::ProgramBudget, [](ForeignPayCollectiveInput&) {}, QString()},
+        {Edition::ProgramBudget, [](ForeignPayCollectiveInput& i) { i.month.reset(); i.param.clear(); },
+         u"Nije popunjeno polje [Mesec]."_s},
+        {Edition::ProgramBudget, [](ForeignPayCollectiveInput& i) { i.paymentDate = {}; },
+         u"Nije popunjeno polje [Datum isplate]."_s},
+        {Edition::Standard, [](ForeignPayCollectiveInput& i) { i.paymentDate = {}; i.activity.clear(); }, QString()},
+        {Edition::ProgramBudget, [](ForeignPayCollectiveInput& i) { i.param = u"12a"_s; },
+         u"Polje [Param] mora biti broj."_s},
+        {Edition::ProgramBudget, [](ForeignPayCollectiveInput&) {},
+         u"Morate popuniti ili programsku aktivnost ili projekat (ne smeju biti oba polja popunjena ili oba polja"
+         " prazna)"_s},
+        {Edition::ProgramBudget, [](ForeignPayCollectiveInput& i) { i.activity.clear(); i.project.clear(); },
+         u"Morate popuniti ili programsku aktivnost ili projekat (ne smeju biti oba polja popunjena ili oba polja"
+         " prazna)"_s},
+        {Edition::Standard, [](ForeignPayCollectiveInput& i) { i.project.clear(); },
+         u"Nije popunjeno polje [Šifra projekta]."_s},
+        {Edition::Standard, [](ForeignPayCollectiveInput& i) { i.functionalClass.clear(); },
+         u"Nije popunjeno polje [Šifra funkcionalne klasifikacije]."_s},
+        {Edition::Standard, [](ForeignPayCollectiveInput& i) { i.revenueAccount.clear(); },
+         u"Nije popunjeno polje [Konto klase 7]."_s},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        ForeignPayCollectiveInput in = fullInput();
+        // The program-budget edition takes an activity or a project, not both.
+        if (cases[i].edition == Edition::ProgramBudget && i != 5)
+            in.project.clear();
+        cases[i].change(in);
+        EXPECT_EQ(collective::ForeignPayCollectiveHeaderProblem(in, cases[i].edition), cases[i].message) << i;
+    }
+}
+
+class ForeignPayCollective : public foreignpaytest::ForeignPayYear {
+protected:
+    ForeignPayCollective() : ForeignPayYear(kDb) {}
+
+    void SetUp() override
+    {
+        ForeignPayYear::SetUp();
+        budzet.exec(u"insert into devplate_konst (strVrsta, Sifra, strNaziv, strKonto4, strKonto2, strSvrha, strJR_Sifra,"
+                    " dblProcenat, dblBrutoCenaRada, dblNeoporeziviIznos, dblMRProcenat, strKonto1, strNBS_Sifra,"
+                    " strNBC_PozivNaBroj) values"
+                    " ('DevZarKonst', null, null, null, null, null, null, null, 3203.38, 6554, 0.4, '131211', 'NBS1',"
+                    " '97-555'),"
+                    " ('DevZarPorIDopr', '001KDZ', 'Porez', '411111', '231211', 'Uplata', 'JR1', 12, null, null, null,"
+                    " null, null, null),"
+                    " ('DevZarPorIDopr', '002KDZ', 'PIO z', '411111', '231311', 'Uplata', 'JR1', 11, null, null, null,"
+                    " null, null, null),"
+                    " ('DevZarPorIDopr', '007KDZ', 'Nez p', '412311', '234311', 'Uplata', 'JR1', 0, null, null, null,"
+                    " null, null, null)"_s);
+        budzet.exec(u"insert into zaposleni (Status, Sifra, Naziv, ZiroRacun, strSifraPlac_Sifra, konto1, konto2,"
+                    " dblDrzavaTroskovi) values"
+                    " ('primaoc', 'JR1', 'Porez', '840-0000000711111-22', '254', '', null, 0),"
+                    " ('Banke', 'NBS1', 'Narodna banka', '908-0000000000001-11', null, '', null, 0),"
+                    " ('Banke', 'B1', 'Raiffeisen Wien', 'AT611904300234573201', null, '', null, 0),"
+                    " ('devzar vrste', '001TDZ', 'Devizna zarada', null, null, '237111', '411115', 0),"
+                    " ('Drzave', 'AT', 'Austrija', null, null, 'EUR1', null, 40)"_s);
+        budzet.exec(u"insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv, SrkNaziv) values ('Valute', 'EUR1', 'Evro',"
+                    " 'EUR')"_s);
+        // Two employees of the foreign payroll, one of the home payroll.
+        budzet.exec(u"insert into zaposleni (Status, Sifra, Ime, Prezime, blnDevZar, strSifra_VrsteDKP, strSifra_Drzave,"
+                    " dblKoef, dblKoefDev2, dblKoefDin, dblKurs, strResenjeMEPP, datResenjeMEPP, PocetakRadnogOdnosa,"
+                    " Sifraradnomesto, SifraBanke) values"
+                    " ('stalno zaposlen', 'Z1', 'Ana', 'Anic', 1, 'DKP1', 'AT', 8, 100, 10, 117.25, 'R-1', '2014-01-10',"
+                    " '2014-06-01', 'RM1', 'B1'),"
+                    " ('stalno zaposlen', 'Z2', 'Bora', 'Boric', 1, 'DKP1', 'AT', 8, 100, 10, 117.25, 'R-2',"
+                    " '2014-01-10', '2014-06-01', 'RM1', 'B1'),"
+                    " ('stalno zaposlen', 'Z3', 'Cana', 'Canic', 0, null, null, 0, 0, 0, 0, null, null, null, null,"
+                    " null)"_s);
+        context.year = 2014;
+        context.firm.directUser = u"54321"_s;
+    }
+
+    QStringList rows(const QString& sql)
+    {
+        QStringList out;
+        for (const auto& r : budzet.query(sql).rows) {
+            QStringList cells;
+            for (const QVariant& v : r)
+                cells << v.toString();
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+    int written() { return budzet.scalar(u"select (select count(*) from devzar_zagl) + (select count(*) from"
+                                         " devzar_stavke) + (select count(*) from devzar_izv_virmani)"_s).toInt(); }
+
+    /// The run's refusal, or none when it wrote.
+    QString run(const ForeignPayCollectiveInput& in, core::Edition edition)
+    {
+        try {
+            collective::WriteForeignPayCollective(budzet, in, edition, context, u"Pera Peric"_s);
+        } catch (const std::runtime_error& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return {};
+    }
+
+    payroll::ForeignPayOutputContext context;
+};
+
+TEST_F(ForeignPayCollective, TheDataChecksListEveryDefect)
+{
+    EXPECT_EQ(collective::ForeignPayCollectiveDataProblems(budzet, core::Edition::ProgramBudget), QStringList())
+        << "the unemployment contribution of the employer may stand at 0 %";
+    EXPECT_EQ(collective::ForeignPayCollectiveDataProblems(budzet, core::Edition::Standard),
+              QStringList{u"U 007KDZ Nez p nije popounjen procenat (Konstante (porezi i doprinosi))."_s});
+
+    budzet.exec(u"update zaposleni set dblKoef = 0, SifraBanke = 'B9' where Sifra = 'Z2'"_s);
+    budzet.exec(u"update zaposleni set konto2 = '' where Sifra = '001TDZ'"_s);
+    budzet.exec(u"update zaposleni set konto1 = '' where Sifra = 'AT'"_s);
+    budzet.exec(u"update devplate_konst set strNBS_Sifra = null where strVrsta = 'DevZarKonst'"_s);
+    EXPECT_EQ(collective::ForeignPayCollectiveDataProblems(budzet, core::Edition::ProgramBudget),
+              (QStringList{u"U opštim konstantama nije popunjena šifra NBS"_s,
+                           u"U 001TDZ Devizna zarada nije popunjen konto klase 4 (Popis vrsta troškova)."_s,
+                           u"Kod zaposlenog Z1 Ana Anic vezana država nema popunjenu vrednost za valutu."_s,
+                           u"Kod zaposlenog Z2 Bora Boric vezana država nema popunjenu vrednost za valutu."_s,
+                           u"Zaposleni Z2 Bora Boric nema popunjenu vrednost za devizni koeficijent."_s,
+                           u"Kod zaposlenog Z2 Bora Boric vezana banka nema popunjen račun."_s}));
+}
+
+TEST_F(ForeignPayCollective, ACalculationOfEveryForeignEmployeeIsWrittenWithItsOutputs)
+{
+    for (const core::Edition edition : {core::Edition::ProgramBudget, core::Edition::Standard}) {
+        const bool pb = edition == core::Edition::ProgramBudget;
+        ForeignPayCollectiveInput in = fullInput();
+        if (pb)
+            in.project.clear();
+        context.standardEdition = !pb;
+        if (!pb) // this edition wants every rate
+            budzet.exec(u"update devplate_konst set dblProcenat = 0.75 where Sifra = '007KDZ'"_s);
+        budzet.exec(u"delete from devzar_zagl"_s);
+        budzet.exec(u"delete from devzar_stavke"_s);
+        budzet.exec(u"delete from devzar_izv_virmani"_s);
+        budzet.exec(u"delete from devzar_izv_nalozi"_s);
+        budzet.exec(u"delete from devzar_izv_70"_s);
+        ASSERT_EQ(run(in, edition), QString());
+        EXPECT_EQ(rows(u"select intBrojObracuna, datDatum, coalesce(datDatumIsplate, '-'), strParam, strIK,"
+                       " coalesce(strFK, '-'), strOveravaSifra, strOdobravaSifra, intMesec, strDK, strPriprema,"
+                       " blnZahtevi + blnKnjObr + blnKnjPlac from devzar_zagl"_s),
+                  QStringList{pb ? u"1|2014-06-30|2014-07-10|12|00001|-|O1|O2|5|54321|Pera Peric|0"_s
+                                 : u"1|2014-06-30|-|12|00001|133|O1|O2|5|54321|Pera Peric|0"_s});
+        EXPECT_EQ(rows(u"select strZap_Sifra, blnDevZar, dblNetoDev, strIzF, strPIF, strPEK, strSifraPlacanja, strKonto7,"
+                       " coalesce(strProgram_Sifra, '-'), coalesce(strFK, '-'), coalesce(strPASifra, '-'), strSP"
+                       " from devzar_stavke order by strZap_Sifra"_s),
+                  (pb ? QStringList{u"Z1|1|1120|01|00|00|240|791111|0601|133|0001|"_s,
+                                    u"Z2|1|1120|01|00|00|240|791111|0601|133|0001|"_s}
+                      : QStringList{u"Z1|1|1120|01|00|00|240|791111|-|-|-|P7"_s,
+                                    u"Z2|1|1120|01|00|00|240|791111|-|-|-|P7"_s}));
+        EXPECT_EQ(rows(u"select (select count(*) from devzar_izv_70), (select count(*) from devzar_izv_virmani),"
+                       " (select count(*) from devzar_izv_nalozi)"_s),
+                  QStringList{u"2|16|32"_s})
+            << "each line's outputs once";
+    }
+}
+
+TEST_F(ForeignPayCollective, ARefusedRunWritesNothing)
+{
+    struct Case {
+        const char* setUp;
+        core::Edition edition;
+        QString firstLine;
+    };
+    const Case cases[] = {
+        {"", core::Edition::Standard,
+         u"Neke vrednosti u opštim konstantama, konstantama poreza i doprinosa ili vrednosti kod zaposlenog nisu"
+         " pravilno popunjene."_s},
+        {"update zaposleni set dblKurs = 0 where Sifra = 'Z2'", core::Edition::ProgramBudget,
+         u"Neke vrednosti u popisu zaposlenih nisu popunjene (Kurs)."_s},
+        {"update zaposleni set strResenjeMEPP = '' where Sifra = 'Z1'", core::Edition::ProgramBudget,
+         u"Neke vrednosti u opštim konstantama, konstantama poreza i doprinosa ili vrednosti kod zaposlenog nisu"
+         " pravilno popunjene."_s},
+    };
+    for (const Case& c : cases) {
+        if (*c.setUp)
+            budzet.exec(QString::fromLatin1(c.setUp));
+        ForeignPayCollectiveInput in = fullInput();
+        if (c.edition == core::Edition::ProgramBudget)
+            in.project.clear();
+        EXPECT_EQ(run(in, c.edition).split(u"\r\n"_s).value(0), c.firstLine) << c.setUp;
+        EXPECT_EQ(written(), 0) << c.setUp;
+    }
+    ForeignPayCollectiveInput noProject = fullInput();
+    noProject.project.clear();
+    EXPECT_EQ(run(noProject, core::Edition::Standard), u"Nije popunjeno polje [Šifra projekta]."_s);
+    EXPECT_EQ(written(), 0);
+}
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace
