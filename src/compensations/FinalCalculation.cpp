@@ -174,9 +174,12 @@ ClosingCalculation CalculateClosingItem(shell::TPodaciF& podaci, qint64 record, 
     db::Transaction unit(c);
     // The row lock makes a second workstation wait, then see the mark.
     const db::ResultSet item =
-        c.query(u"select mesecObr, SifraDrzave from naknadestavke where record="_s + key + u" for update"_s);
+        c.query(u"select mesecObr, SifraDrzave, vrstaNaknade from naknadestavke where record="_s + key + u" for update"_s);
     if (const QString refusal = ClosingCalculationRefusal(podaci, record); !refusal.isEmpty())
         throw ClosingRefused(refusal);
+    // A view calculates its own kind only.
+    if (item.rows[0][2].toString() != kind)
+        throw ClosingRefused(u"Izabrana naknada nije vrste koja se zatvara u ovom prozoru.\r\nOperacija otkazana."_s);
     const qint64 month = item.rows[0][0].toLongLong();
     const db::ResultSet konst = c.query(
         u"select StipendijePD from sifrarnici where Sifrarnik='Konstante' and Konstante='naknade' and Mesec="_s

@@ -46,12 +46,12 @@ const std::vector<PendingModule>& NotYetBuilt()
           QStringLiteral("Unospodatakaoisplatamanisuobuhvaceneugovorima1"), QStringLiteral("PPPobrazac1"),
           QStringLiteral("PotvrdaoplacenomporezupoodbitkuPONOVOM1")}},
         {QStringLiteral("compensations"),
-         {// the advance and closing views
+         {// the advance views
           QStringLiteral("Obracuntroskovaprevozaujavnomsektoru1"), QStringLiteral("Obracunakontacijetroskovasluzbenogputa2"),
-          QStringLiteral("Zatvaranjeakontacija21"),
           QStringLiteral("Obracunakontacijetroskovakoriscenjaprivautomobilauslsvrhe21"),
-          QStringLiteral("Zatvaranjeakontacija5"), QStringLiteral("objectMenuItem174TMenuItem1"),
-          QStringLiteral("Zatvaranjeakontacija4"),
+          QStringLiteral("objectMenuItem174TMenuItem1"),
+          // the closing views' cost report (the report selector)
+          QStringLiteral("TZaradeF.Izvestajtroskovivezanizanaknadu1"),
           // the reports (the report selector) and the foreign payment order
           QStringLiteral("OPJ1Obraazac1"), QStringLiteral("SpecifikacijaOPJ1obrasca1"),
           QStringLiteral("Rekapitulacijapostalnozaposlenima2"), QStringLiteral("Spisakisplacenihtroskovajavnogprevoza1"),

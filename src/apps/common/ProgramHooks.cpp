@@ -19,6 +19,7 @@
 #include "requests/ExportLog.h"
 #include "requests/ZahteviTempDM.h"
 #include "ledger/Commands.h"
+#include "payroll/ClosingView.h"
 #include "payroll/ForeignPayPageCommands.h"
 #include "payroll/ScholarshipView.h"
 #include "payroll/ZaradeDM.h"
@@ -57,6 +58,7 @@ shell::StartupHooks ProgramHooks()
         invoices::CreateInvoiceDatasets(podaci);
         ledger::InstallCommands(podaci, window);
         payroll::InstallScholarshipCommands(podaci, window);
+        payroll::InstallClosingCommands(podaci, window);
         budget::InstallCommands(podaci, window);
         budget::InstallProgramBudgetCommands(podaci, window);
         treasury::InstallCommands(podaci, window);
