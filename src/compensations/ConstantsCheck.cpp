@@ -129,7 +129,11 @@ bool checkForeignPerDiems(db::Connection& budzet, const db::Dataset* konst)
 
 bool CheckCompensationConstants(shell::TPodaciF& podaci)
 {
-    const QString kind = podaci.session().CompensationKind;
+    return CheckCompensationConstants(podaci, podaci.session().CompensationKind);
+}
+
+bool CheckCompensationConstants(shell::TPodaciF& podaci, const QString& kind)
+{
     const db::Dataset* konst = podaci.dataset(u"KonstNaknade"_s);
     if (kind == u"prevoz"_s)
         return checkPublicTransport(konst);

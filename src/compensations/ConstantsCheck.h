@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace shell {
 class TPodaciF;
 }
@@ -14,6 +16,8 @@ namespace compensations {
 /// yes. A number 0 counts as filled; a missing row counts as empty fields.
 /// Writes nothing.
 bool CheckCompensationConstants(shell::TPodaciF& podaci);
+/// The same for compensation kind `kind` (a closing view checks its own).
+bool CheckCompensationConstants(shell::TPodaciF& podaci, const QString& kind);
 
 /// Whether the scholarship constants (the current row of `StipendijeKonst`,
 /// read as it stands) are filled: the tax rate, its account, the normed

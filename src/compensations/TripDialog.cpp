@@ -15,7 +15,11 @@ namespace compensations {
 
 bool EditDocumentTrip(shell::TPodaciF& podaci, shell::TOdDoF& dialog, db::Dataset& document)
 {
-    const QString kind = podaci.session().CompensationKind;
+    return EditDocumentTrip(podaci, dialog, document, podaci.session().CompensationKind);
+}
+
+bool EditDocumentTrip(shell::TPodaciF&, shell::TOdDoF& dialog, db::Dataset& document, const QString& kind)
+{
     const QString caption = dialog.windowTitle();
     const auto kindBefore = dialog.compensationKind;
     dialog.Panel1->setVisible(false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace db {
 class Dataset;
 }
@@ -19,5 +21,8 @@ namespace compensations {
 /// document is saved; on cancel, or when the save is refused, its changes
 /// are dropped. The dialog is given back as it was. True when saved.
 bool EditDocumentTrip(shell::TPodaciF& podaci, shell::TOdDoF& dialog, db::Dataset& document);
+/// The same for a document of compensation kind `kind` (a closing view
+/// keeps its own kind whatever the main window's is).
+bool EditDocumentTrip(shell::TPodaciF& podaci, shell::TOdDoF& dialog, db::Dataset& document, const QString& kind);
 
 } // namespace compensations

@@ -209,6 +209,19 @@ void TTroskoviF::browseControls()
                        static_cast<QWidget*>(buttonNovi), static_cast<QWidget*>(buttonObrisi), DBNavigator1,
                        static_cast<QWidget*>(DBGrid1)})
         w->setEnabled(browsing);
+    if (viewOnly_)
+        for (QWidget* w : {buttonNovi, buttonIzmeni, buttonObrisi, buttonPrihvati, buttonOdustani})
+            w->setEnabled(false);
+}
+
+void TTroskoviF::setViewOnly(bool on)
+{
+    viewOnly_ = on;
+    PanelObracunata->setVisible(on);
+    for (QWidget* w : {static_cast<QWidget*>(DBLookupComboBox1), PanelAkont, PanelOstvareno, PanelPut, PanelKurs,
+                       PanelDatum, static_cast<QWidget*>(buttonPrihvati), static_cast<QWidget*>(buttonOdustani)})
+        w->setEnabled(!on);
+    browseControls();
 }
 
 void TTroskoviF::paintAnswers(bool red)
@@ -233,7 +246,7 @@ void TTroskoviF::currentItemChanged()
 
 void TTroskoviF::Novi()
 {
-    if (!child_)
+    if (!child_ || viewOnly_)
         return;
     child_->insert();
     browseControls();
@@ -241,7 +254,7 @@ void TTroskoviF::Novi()
 
 void TTroskoviF::Izmeni()
 {
-    if (!child_ || !child_->active() || child_->isEmpty())
+    if (!child_ || viewOnly_ || !child_->active() || child_->isEmpty())
         return;
     child_->edit();
     browseControls();
@@ -249,7 +262,7 @@ void TTroskoviF::Izmeni()
 
 void TTroskoviF::Obrisi()
 {
-    if (!child_)
+    if (!child_ || viewOnly_)
         return;
     if (!child_->active() || child_->isEmpty()) {
         shell::ShowCodedMessage(2011, u"greska"_s, shell::CodedOk);

@@ -52,6 +52,11 @@ public:
     /// Checks and saves the item being inserted or changed; true when saved.
     bool Prihvati();
     void Odustani();
+    /// View-only: the items are shown, not changed ("Naknada je obračunata"
+    /// shown, the entry panels, the buttons other than "Povratak" and the
+    /// date disabled).
+    void setViewOnly(bool on);
+    bool viewOnly() const { return viewOnly_; }
     /// Fills rate `field` of the current item ("Kurs1Akont", "Kurs2Akont",
     /// "Kurs1Zatv", "Kurs2Zatv") from the exchange-rate list of the
     /// document's currency.
@@ -105,6 +110,7 @@ private:
 
     shell::TPodaciF& podaci_;
     core::Edition edition_;
+    bool viewOnly_ = false;
     QPointer<db::Dataset> master_;
     QPointer<db::Dataset> child_;
 };

@@ -14,6 +14,7 @@
 #include "platform/ui/FormButton.h"
 #include "platform/ui/GuardedCommand.h"
 #include "platform/ui/RecordGrid.h"
+#include "platform/ui/SearchBar.h"
 #include "shell/ColumnFilter.h"
 #include "shell/GlavnaF.h"
 #include "shell/MessageCatalogue.h"
@@ -176,20 +177,13 @@ void TUnosAutoriF::build()
     auto* left = new QVBoxLayout;
     Panel2 = new QWidget(this);
     Panel2->setObjectName(u"Panel2"_s);
-    auto* search = new QHBoxLayout(Panel2);
-    search->setContentsMargins(0, 0, 0, 0);
-    search->addWidget(new QLabel(u"Trazi:"_s, Panel2));
-    comboFilter = new QComboBox(Panel2);
-    comboFilter->setObjectName(u"comboFilter"_s);
-    comboFilter->setToolTip(u"Polje po kojem se pretrazuje baza podataka"_s);
-    search->addWidget(comboFilter);
-    editFilter = new QLineEdit(Panel2);
-    editFilter->setObjectName(u"editFilter"_s);
-    search->addWidget(editFilter, 1);
+    const ui::SearchBar search = ui::AddSearchBar(Panel2);
+    comboFilter = search.comboFilter;
+    editFilter = search.editFilter;
     ComboBox2 = new QComboBox(Panel2);
     ComboBox2->setObjectName(u"ComboBox2"_s);
     ComboBox2->hide();
-    search->addWidget(ComboBox2, 1);
+    search.row->addWidget(ComboBox2, 1);
     left->addWidget(Panel2);
     ElEdit1 = new QLineEdit(this);
     ElEdit1->setObjectName(u"ElEdit1"_s);

@@ -1,6 +1,7 @@
 #include "payroll/ZaradeF.h"
 
 #include "contracts/PostingTabs.h"
+#include "payroll/ClosingView.h"
 #include "payroll/PayrollPosting.h"
 #include "payroll/ScholarshipView.h"
 #include "payroll/ZaradeDM.h"
@@ -272,6 +273,7 @@ TZaradeF::TZaradeF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
         ui::enableWhile(b, ui::DatasetNeed::Row, [this] { return GoreS(); });
     PageControl1->setCurrentIndex(0);
     outer->addWidget(PageControl1, 3);
+    buildClosingControls();
 }
 
 const PayrollKind* TZaradeF::kind() const
@@ -341,7 +343,8 @@ void TZaradeF::buttonNoviClick()
 void TZaradeF::buttonObrisiClick()
 {
     db::Dataset* header = GoreS();
-    if (!hasRows(header))
+    // A closing view's upper list is the employees: never deleted here.
+    if (closing() || !hasRows(header))
         return;
     if (shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) != 6)
         return;
@@ -359,6 +362,10 @@ void TZaradeF::BitBtn1Click()
 {
     if (scholarship()) {
         scholarshipCalculate();
+        return;
+    }
+    if (closing()) {
+        closingCalculate();
         return;
     }
     const PayrollKind* k = kind();

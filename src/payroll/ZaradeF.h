@@ -6,7 +6,11 @@
 #include <QPointer>
 #include <QWidget>
 
+class QAction;
+class QComboBox;
 class QLabel;
+class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 class QTableView;
@@ -28,6 +32,7 @@ class DbLineEdit;
 
 namespace payroll {
 
+struct ClosingView;
 struct ScholarshipView;
 
 /// The payroll posting form (one MDI child per caption; the caption is the
@@ -51,6 +56,9 @@ public:
     const PayrollKind* kind() const;
     /// The scholarship kind of the form's caption; null for another caption.
     const ScholarshipView* scholarship() const;
+    /// The advance-closing view of the form's caption (its compensation kind
+    /// with it); null for another caption.
+    const ClosingView* closing() const;
 
     QTableView* DBGrid1 = nullptr;
     QTableView* DBGrid2 = nullptr;
@@ -83,6 +91,21 @@ public:
     QTableView* Frame71DBGrid2 = nullptr;  ///< the lines of the month's payment journal
     QPushButton* Frame71BitBtn7 = nullptr; ///< "Knjizenje placanja stipendije"
     QPushButton* Frame71BitBtn8 = nullptr; ///< "Otknjizavanje placanja stipendije"
+    /// The payment postings' page of the closing views (`Frame121`): its
+    /// order grid.
+    QTableView* Frame121DBGrid3 = nullptr;
+    /// The search bar over the upper list: "Trazi:", the field and the text.
+    QWidget* Panel7 = nullptr;
+    QComboBox* comboFilter = nullptr;
+    QLineEdit* editFilter = nullptr;
+    /// The item grid's popup menu (`PopupMenu1`) and its commands.
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Vrednostiporaunima1 = nullptr;   ///< "Informacije o troskovima vezanim za naknadu"
+    QAction* Ispravka1 = nullptr;             ///< "Ispravka"
+    QAction* PromenidatumOPJ1 = nullptr;      ///< "Promeni datum OPJ"
+    QPushButton* BitBtn4 = nullptr;           ///< "Ispravka" (closing views)
+    /// Ctrl+Del on the form: taken so that no grid deletes a row with it.
+    QAction* Action1 = nullptr;
     QList<ui::DbLineEdit*> scholarshipEdits;
     QList<QLabel*> scholarshipLabels;
     /// `DBEdit1`..`DBEdit12` and `Label1`..`Label12` (index 0 is number 1).
@@ -133,6 +156,26 @@ public:
     void GoreSDataChange();
     /// The scholarship frame: header totals, copy button, calculation names.
     void showScholarshipFrame();
+    /// The closing frame: the item's calculation edits, the four pages and
+    /// the buttons' names of the closing views.
+    void showClosingFrame();
+    /// Double click on a closing item (or its popup command): its cost
+    /// lines, view-only once the item is calculated.
+    void DBGrid2DblClick();
+    /// The search field changed: the search text is emptied.
+    void comboFilterChange();
+    /// The search text changed: the employees whose chosen field begins
+    /// with it are listed, the first current.
+    void editFilterChange();
+    /// "Ispravka": the employee's code written as the recipient of the
+    /// closing's requests and postings of the view's kind.
+    void Ispravka1Click();
+    /// "Promeni datum OPJ": the date of the item's tax return asked.
+    void PromenidatumOPJ1Click();
+
+protected:
+    /// The search text is emptied, so that the employee list is left whole.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void afterLedgerChange(const QString& note);
@@ -143,6 +186,8 @@ private:
     db::QueryDataset* openJournal(const QString& name, const QString& source, qint64 number);
     void printJournal(const db::Dataset* journal);
     void showScholarshipRequests(qint64 number);
+    void closingCalculate();
+    void buildClosingControls();
 
     shell::TPodaciF& podaci_;
     QPointer<db::Dataset> gore_, dole_;

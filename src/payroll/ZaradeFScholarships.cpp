@@ -7,6 +7,7 @@
 #include "compensations/ConstantsCheck.h"
 #include "contracts/PostingTabs.h"
 #include "contracts/ContractRequestPrint.h"
+#include "contracts/PostingTabs.h"
 #include "payroll/PayrollPosting.h"
 #include "payroll/ScholarshipMonth.h"
 #include "payroll/ScholarshipPosting.h"

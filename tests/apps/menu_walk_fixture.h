@@ -327,6 +327,8 @@ protected:
         // Refusals of any window's button in an empty year.
         static const QStringList anywhere = {
             u"Morate da izaberete barem jednu grupu"_s,
+            // "Obračunaj" of a closing view without items.
+            u"Ne postoji nijedna naknada."_s,
             u"Nema podataka za izveštaj: "_s,
             // "Obriši" of an empty list.
             u"Ne mozete da brisete podatke iz prazne baze podataka."_s,

@@ -20,9 +20,8 @@ const std::vector<PendingModule>& NotYetBuilt()
          {// the reports over the whole year
           QStringLiteral("Specifikacijazacelugodinu1"), QStringLiteral("MenuItem29"), QStringLiteral("MenuItem51")}},
         {QStringLiteral("compensations"),
-         {// the closing views
-          QStringLiteral("Zatvaranjeakontacija21"), QStringLiteral("Zatvaranjeakontacija5"),
-          QStringLiteral("Zatvaranjeakontacija4"),
+         {// the closing views' cost report (the report selector)
+          QStringLiteral("TZaradeF.Izvestajtroskovivezanizanaknadu1"),
           // the reports (the report selector) and the foreign payment order
           QStringLiteral("OPJ1Obraazac1"), QStringLiteral("OPJ1ObrazacIspis1"), QStringLiteral("SpecifikacijaOPJ1obrasca2"),
           QStringLiteral("OPJ1Obrazac4"), QStringLiteral("SpecifikacijaOPJ1obrasca3"), QStringLiteral("OPJ1Obrazac5"),

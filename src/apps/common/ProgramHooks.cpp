@@ -27,6 +27,7 @@
 #include "requests/ExportLog.h"
 #include "requests/ZahteviTempDM.h"
 #include "ledger/Commands.h"
+#include "payroll/ClosingView.h"
 #include "payroll/ForeignPayPageCommands.h"
 #include "payroll/ForeignPayWindow.h"
 #include "payroll/ScholarshipView.h"
@@ -70,6 +71,7 @@ shell::StartupHooks ProgramHooks()
         invoices::CreateInvoiceDatasets(podaci);
         ledger::InstallCommands(podaci, window);
         payroll::InstallScholarshipCommands(podaci, window);
+        payroll::InstallClosingCommands(podaci, window);
         budget::InstallCommands(podaci, window);
         budget::InstallProgramBudgetCommands(podaci, window);
         treasury::InstallCommands(podaci, window);

@@ -1,0 +1,87 @@
+#include "payroll/ClosingView.h"
+
+#include "payroll/ZaradeF.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/FilterParser.h"
+#include "platform/prompt/Prompter.h"
+#include "platform/ui/GuardedCommand.h"
+#include "requests/DraftSession.h"
+#include "shell/GlavnaF.h"
+#include "shell/PodaciF.h"
+
+#include <QMdiSubWindow>
+
+using namespace Qt::StringLiterals;
+
+namespace payroll {
+
+namespace {
+
+const ClosingView kClosingViews[] = {
+    {"put", "Zatvaranje akontacija (sluzbeni put)", "Zatvaranjeakontacija21", true},
+    {"automobil", "Zatvaranje akontacija (priv. automobil u sl.svrhe)", "Zatvaranjeakontacija5", false},
+    {"devizne", "Zatvaranje akontacija (devizne dnevnice)", "Zatvaranjeakontacija4", true},
+};
+
+/// Opens `name` with `filter` unless it is open already (an open list keeps
+/// the filter the kind chooser gave it).
+void openList(shell::TPodaciF& podaci, const QString& name, const QString& filter = {})
+{
+    db::Dataset* d = podaci.dataset(name);
+    if (!d)
+        return;
+    if (!d->active() && d->filter() != filter)
+        d->setFilter(filter);
+    podaci.RefreshIfChanged(*d, filter);
+}
+
+} // namespace
+
+const ClosingView* ClosingViewOfCaption(const QString& caption)
+{
+    for (const ClosingView& v : kClosingViews)
+        if (caption == QString::fromLatin1(v.caption))
+            return &v;
+    return nullptr;
+}
+
+TZaradeF* OpenClosingView(shell::TPodaciF& podaci, shell::TGlavnaF& window, const ClosingView& view)
+{
+    ui::BusyCursor busy;
+    if (db::Dataset* direct = podaci.dataset(u"MyDirKorisnici"_s)) {
+        podaci.RefreshIfChanged(*direct);
+        direct->locate(u"Sifra"_s, requests::ActiveDirectUser(podaci));
+    }
+    QMdiSubWindow* sub = window.OpenMdiChild(QString::fromLatin1(view.caption), [&] { return new TZaradeF(podaci); });
+    auto* form = sub ? qobject_cast<TZaradeF*>(sub->widget()) : nullptr;
+    if (!form)
+        return nullptr;
+    const QString kind = u"vrstaNaknade="_s + db::filterText(QString::fromLatin1(view.kind));
+    openList(podaci, u"Zap"_s, u"Status= 'stalno zaposlen'"_s);
+    openList(podaci, u"NaknTr"_s, kind);
+    openList(podaci, u"NaknTrZatv"_s, kind);
+    // The view lists the items of its own kind, whatever was chosen before.
+    if (db::Dataset* items = podaci.dataset(u"NaknTrZatv"_s); items && items->filter() != kind) {
+        items->setFilter(kind);
+        podaci.RefreshKeepPosition(*items);
+    }
+    openList(podaci, u"NaknVrednostiZatv"_s);
+    if (view.tripDates)
+        openList(podaci, u"EvidencioniRacuni_LookUp"_s, u"Sifrarnik='Evidencioni racuni'"_s);
+    form->setGoreS(podaci.dataset(u"Zap"_s));
+    form->setDoleS(podaci.dataset(u"NaknTrZatv"_s));
+    form->showClosingFrame();
+    return form;
+}
+
+void InstallClosingCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
+{
+    shell::TPodaciF* p = &podaci;
+    shell::TGlavnaF* w = &window;
+    for (const ClosingView& view : kClosingViews) {
+        const ClosingView* v = &view;
+        window.onMenuItem(QString::fromLatin1(view.menuItem), ui::guarded([p, w, v] { OpenClosingView(*p, *w, *v); }));
+    }
+}
+
+} // namespace payroll

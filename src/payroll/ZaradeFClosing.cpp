@@ -1,0 +1,450 @@
+// The advance-closing views of the payroll form: their frame, the marks of
+// an item's state, the search over the employees, the cost lines of an item
+// and its final calculation.
+
+#include "compensations/ClosingRecipients.h"
+#include "compensations/ConstantsCheck.h"
+#include "compensations/FinalCalculation.h"
+#include "compensations/RuleHelpers.h"
+#include "compensations/TripDialog.h"
+#include "compensations/TroskoviF.h"
+#include "contracts/DateOrMonthDialog.h"
+#include "contracts/PostingTabs.h"
+#include "payroll/ClosingView.h"
+#include "payroll/ZaradeF.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/FilterParser.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/prompt/Prompter.h"
+#include "platform/ui/DatasetButtons.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/DbLineEdit.h"
+#include "platform/ui/GuardedCommand.h"
+#include "platform/ui/RecordGrid.h"
+#include "platform/ui/SearchBar.h"
+#include "requests/BudgetChecks.h"
+#include "shell/FilterDialogs.h"
+#include "shell/PodaciF.h"
+#include "shell/PostWithRecovery.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace payroll {
+
+namespace {
+
+/// Draws an item's two state columns in a closing view as marks: an empty
+/// box with a green tick when the value is 1, with a red cross otherwise.
+class ClosingMarkDelegate : public QStyledItemDelegate {
+public:
+    ClosingMarkDelegate(TZaradeF* form) : QStyledItemDelegate(form), form_(form) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto* model = qobject_cast<const ui::DatasetModel*>(index.model());
+        const db::Field* f = model ? model->fieldOfColumn(index.column()) : nullptr;
+        const bool mark = f && form_->closing()
+                          && (f->name().compare(u"obr"_s, Qt::CaseInsensitive) == 0
+                              || f->name().compare(u"RecFinObrPl"_s, Qt::CaseInsensitive) == 0);
+        if (!mark) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        painter->save();
+        painter->fillRect(option.rect,
+                          option.state & QStyle::State_Selected ? QColor(0xEA, 0xEA, 0xEA) : option.palette.base().color());
+        const QRect box(option.rect.left() + 10, option.rect.top() + 1, 14, 14);
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(Qt::gray, 1));
+        painter->setBrush(Qt::white);
+        painter->drawRect(box);
+        const bool done = index.data(Qt::DisplayRole).toString().trimmed() == u"1"_s;
+        if (done) {
+            painter->setPen(QPen(QColor(0, 150, 0), 2));
+            painter->drawPolyline(QPolygon({box.topLeft() + QPoint(3, 7), box.topLeft() + QPoint(6, 11),
+                                            box.topLeft() + QPoint(12, 3)}));
+        } else {
+            painter->setPen(QPen(Qt::red, 2));
+            painter->drawLine(box.topLeft() + QPoint(3, 3), box.bottomRight() - QPoint(3, 3));
+            painter->drawLine(box.topRight() + QPoint(-3, 3), box.bottomLeft() + QPoint(3, -3));
+        }
+        painter->restore();
+    }
+
+private:
+    TZaradeF* form_;
+};
+
+const QString kNoCostLine = u"U izabranoj naknadi ne postoji nijedan trošak.\r\nOperacija otkazana."_s;
+
+bool itemsPresent(const db::Dataset* d)
+{
+    return d && d->active() && d->recordCount() > 0;
+}
+
+} // namespace
+
+const ClosingView* TZaradeF::closing() const
+{
+    return ClosingViewOfCaption(windowTitle());
+}
+
+void TZaradeF::buildClosingControls()
+{
+    // The selected row of every grid in the form's own light grey.
+    setStyleSheet(u"QTableView { selection-background-color: #EAEAEA; selection-color: black; }"_s);
+
+    Panel7 = new QWidget(this);
+    Panel7->setObjectName(u"Panel7"_s);
+    const ui::SearchBar search = ui::AddSearchBar(Panel7);
+    comboFilter = search.comboFilter;
+    editFilter = search.editFilter;
+    Panel7->setVisible(false);
+    if (auto* outer = qobject_cast<QVBoxLayout*>(layout()))
+        outer->insertWidget(1, Panel7);
+    connect(comboFilter, &QComboBox::currentIndexChanged, this,
+            [this] { ui::runGuarded([this] { comboFilterChange(); }); });
+    connect(editFilter, &QLineEdit::textChanged, this, [this] { ui::runGuarded([this] { editFilterChange(); }); });
+
+    // The payment postings' page.
+    if (QWidget* page = PageControl1->widget(3)) {
+        auto* box = new QVBoxLayout(page);
+        Frame121DBGrid3 = ui::recordGrid(u"DBGrid3"_s, page);
+        Frame121DBGrid3->setObjectName(u"Frame121DBGrid3"_s);
+        box->addWidget(Frame121DBGrid3);
+    }
+
+    DBGrid2->setItemDelegate(new ClosingMarkDelegate(this));
+    connect(DBGrid2, &QAbstractItemView::doubleClicked, this, [this] { ui::runGuarded([this] { DBGrid2DblClick(); }); });
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(u"PopupMenu1"_s);
+    Vrednostiporaunima1 = PopupMenu1->addAction(u"Informacije o troskovima vezanim za naknadu"_s);
+    Vrednostiporaunima1->setObjectName(u"Vrednostiporaunima1"_s);
+    connect(Vrednostiporaunima1, &QAction::triggered, this, [this] { ui::runGuarded([this] { DBGrid2DblClick(); }); });
+    // The cost recapitulation is printed by the report selector's layout.
+    QAction* report = PopupMenu1->addAction(u"Izvestaj - troskovi vezani za naknadu"_s);
+    report->setObjectName(u"Izvestajtroskovivezanizanaknadu1"_s);
+    PopupMenu1->addSeparator();
+    Ispravka1 = PopupMenu1->addAction(u"Ispravka"_s);
+    Ispravka1->setObjectName(u"Ispravka1"_s);
+    connect(Ispravka1, &QAction::triggered, this, [this] { ui::runGuarded([this] { Ispravka1Click(); }); });
+    BitBtn4 = new QPushButton(u"Ispravka"_s, Panel1);
+    BitBtn4->setObjectName(u"BitBtn4"_s);
+    BitBtn4->setVisible(false);
+    if (auto* bar = qobject_cast<QHBoxLayout*>(Panel1->layout()))
+        bar->insertWidget(bar->count() - 1, BitBtn4);
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { ui::runGuarded([this] { Ispravka1Click(); }); });
+    ui::enableWhile(BitBtn4, ui::DatasetNeed::Row, [this] { return GoreS(); });
+    PromenidatumOPJ1 = PopupMenu1->addAction(u"Promeni datum OPJ"_s);
+    PromenidatumOPJ1->setObjectName(u"PromenidatumOPJ1"_s);
+    PromenidatumOPJ1->setVisible(false);
+    connect(PromenidatumOPJ1, &QAction::triggered, this, [this] { ui::runGuarded([this] { PromenidatumOPJ1Click(); }); });
+    DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid2, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(DBGrid2->viewport()->mapToGlobal(at)); });
+
+    // Ctrl+Del is the form's own and deletes nothing.
+    Action1 = new QAction(this);
+    Action1->setObjectName(u"Action1"_s);
+    Action1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    Action1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(Action1);
+}
+
+void TZaradeF::showClosingFrame()
+{
+    const ClosingView* view = closing();
+    if (!view)
+        return;
+    Panel2->setVisible(false);
+    Panel3->setVisible(true);
+    Panel4->setVisible(true);
+    // The item's calculation: "Broj:" and the previous amount in place of
+    // the month and the gross; no normed costs and no amount to pay.
+    const char* const fields[] = {"BrojObracuna",   "Iznos",           "NeoporPrihodNeto",
+                                  "OporPrihodNeto", "PrethodniIznos",  "IznosNormTroskova",
+                                  "OporeziviPrihod", "PorezDohodak",   "Neto"};
+    for (int i = 0; i < scholarshipEdits.size() && i < 9; ++i) {
+        scholarshipEdits[i]->setDataField(QString::fromLatin1(fields[i]));
+        scholarshipEdits[i]->setDataSource(DoleS());
+        const bool shown = i != 5 && i != 8;
+        scholarshipEdits[i]->setVisible(shown);
+        scholarshipLabels[i]->setVisible(shown);
+    }
+    scholarshipLabels[0]->setText(u"Broj:"_s);
+    scholarshipLabels[4]->setText(u"Prethodni iznos primanja:"_s);
+    BitBtn1->setText(u"Obračunaj"_s);
+    BitBtn2->setText(u"Briši obračun"_s);
+    buttonNovi->setText(u"Plaćanje"_s);
+    buttonObrisi->setText(u"Briši plaćanje"_s);
+    // The payment posting and the undo of a closing come with its requests
+    // and postings; until then their buttons are not offered.
+    for (QPushButton* b : {BitBtn2, buttonNovi, buttonObrisi})
+        b->setVisible(false);
+    BitBtn3->setText(u"Akontacija = Potrošeno"_s);
+    BitBtn3->setVisible(false);
+    const char* const pages[] = {"Iznosi naknade", "Zahtevi", "Knjiženje obračuna", "Knjiženje plaćanja"};
+    for (int i = 0; i < PageControl1->count() && i < 4; ++i)
+        PageControl1->setTabText(i, QString::fromUtf8(pages[i]));
+    PageControl1->setCurrentIndex(0);
+
+    // The requests page lists them only; the calculation postings' page
+    // has no posting buttons.
+    Frame71->bind(podaci_.dataset(u"NaknTrZatvZaht"_s), nullptr);
+    for (QWidget* w : {static_cast<QWidget*>(Frame71BitBtn5), static_cast<QWidget*>(Frame71BitBtn6),
+                       static_cast<QWidget*>(Frame71BitBtn7), static_cast<QWidget*>(Frame71BitBtn8),
+                       static_cast<QWidget*>(Frame71DBGrid2)})
+        w->setVisible(false);
+    BitBtn7->setVisible(false);
+    BitBtn8->setVisible(false);
+    if (db::Dataset* postings = podaci_.dataset(u"NaknTrKnj"_s)) {
+        delete journalModel_;
+        journalModel_ = new ui::DatasetModel(postings, this);
+        ui::showRecords(DBGrid3, journalModel_, ui::runGuarded);
+    }
+    if (db::Dataset* payments = podaci_.dataset(u"NaknTrZatvPlacKnj"_s); payments && Frame121DBGrid3)
+        ui::showRecords(Frame121DBGrid3, new ui::DatasetModel(payments, Frame121DBGrid3), ui::runGuarded);
+
+    Panel7->setVisible(true);
+    {
+        const QSignalBlocker quiet(comboFilter);
+        comboFilter->clear();
+        comboFilter->addItems({u"Sifra"_s, u"Ime"_s, u"Prezime"_s});
+        comboFilter->setCurrentText(u"Prezime"_s);
+    }
+    PromenidatumOPJ1->setVisible(view->tripDates);
+    BitBtn4->setVisible(true);
+    // The items are not typed in the grid: their costs are, in their dialog.
+    DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void TZaradeF::closeEvent(QCloseEvent* event)
+{
+    if (editFilter)
+        editFilter->clear();
+    QWidget::closeEvent(event);
+}
+
+void TZaradeF::comboFilterChange()
+{
+    editFilter->clear();
+}
+
+void TZaradeF::editFilterChange()
+{
+    db::Dataset* employees = GoreS();
+    if (!closing() || !employees)
+        return;
+    employees->disableControls();
+    struct Enable {
+        db::Dataset* d;
+        ~Enable() { d->enableControls(); }
+    } enable{employees};
+    // The field is one of the list's own; the text is a quoted value whose
+    // only wildcard is the one added at its end.
+    const QString field = comboFilter->currentText();
+    if (!QStringList({u"Sifra"_s, u"Ime"_s, u"Prezime"_s}).contains(field))
+        return;
+    QString filter = u"Status= 'stalno zaposlen'"_s;
+    const QString text = editFilter->text();
+    if (!text.isEmpty())
+        filter += u" and ("_s + field + u" like "_s + db::filterText(QString(text).remove(u'*') + u'*') + u')';
+    employees->setFilter(filter);
+    if (employees->active())
+        employees->first();
+}
+
+void TZaradeF::DBGrid2DblClick()
+{
+    const ClosingView* view = closing();
+    db::Dataset* item = DoleS();
+    db::Dataset* costs = podaci_.dataset(u"NaknVrednostiZatv"_s);
+    if (!view || !costs)
+        return;
+    const QString kind = QString::fromLatin1(view->kind);
+    if (itemsPresent(item))
+        compensations::MonthConstants(podaci_, compensations::IntegerIn(*item, u"mesecObr"_s));
+    if (!itemsPresent(item) || !itemsPresent(costs)) {
+        ui::showMessage(kNoCostLine);
+        return;
+    }
+    compensations::TTroskoviF dialog(podaci_, requests::BudgetEdition(podaci_), this);
+    dialog.TroskoviMode = 1;
+    if (db::Dataset* categories = podaci_.dataset(u"NaknadeKategorije"_s))
+        podaci_.RefreshIfChanged(*categories, u"Status='NaknadeKategorije'"_s);
+    podaci_.RefreshKeepPosition(*costs);
+    dialog.setSources(item, costs);
+    dialog.Akont->setFieldReadOnly(true);
+    dialog.Akont->setStyleSheet(u"background: #FFFFE1"_s);
+    dialog.buttonObracunaj->setText(u"Povratak"_s);
+    for (QWidget* w : {static_cast<QWidget*>(dialog.Kurs1Akont), static_cast<QWidget*>(dialog.Kurs2Akont),
+                       static_cast<QWidget*>(dialog.SpeedButton1), static_cast<QWidget*>(dialog.SpeedButton2)})
+        w->setEnabled(false);
+    dialog.PanelKurs->setVisible(kind == u"devizne"_s);
+    if (kind == u"automobil"_s) {
+        dialog.LabelKolicina->setText(u"Broj kilom.:"_s);
+        dialog.LabelIznos->setText(u"Iznos po kilom.:"_s);
+    }
+    // The state is read from the database: an item calculated elsewhere is
+    // shown view-only too.
+    const qint64 record = compensations::IntegerIn(*item, u"Record"_s);
+    const db::ResultSet state =
+        podaci_.budzet.query(u"select obr from naknadestavke where record="_s + db::sql::integer(record));
+    const bool calculated = !state.rows.empty() && state.rows[0][0].toLongLong() == 1;
+    if (calculated)
+        ui::showMessage(u"Naknada je obračunata, tako da izmene nisu dozvoljene.\r\nMožete samo pogledati troškove, "
+                        "ali ih ne možete menjati."_s);
+    dialog.setViewOnly(calculated);
+    const int perDiemExtra = kind == u"devizne"_s ? 50 : 0;
+    dialog.resize(dialog.width(), (calculated ? 550 : 523) + perDiemExtra);
+    ui::prompter().modalForm(u"TTroskoviF"_s, [&dialog] { return dialog.exec(); });
+}
+
+void TZaradeF::Ispravka1Click()
+{
+    const ClosingView* view = closing();
+    db::Dataset* employees = GoreS();
+    if (!view || !itemsPresent(employees))
+        return;
+    ui::BusyCursor busy;
+    compensations::CorrectClosingRecipients(podaci_, compensations::IntegerIn(*employees, u"Record"_s),
+                                            QString::fromLatin1(view->kind));
+}
+
+void TZaradeF::PromenidatumOPJ1Click()
+{
+    db::Dataset* item = DoleS();
+    if (!closing() || !item)
+        return;
+    if (!itemsPresent(item)) {
+        ui::showMessage(u"Morate izabrati neki sluzbeni put."_s);
+        return;
+    }
+    auto& chooser = contracts::TfrmBrenvik_Izbor::of(podaci_);
+    chooser.prepareDate(u"OPJ Datum:"_s, QDateTime::currentDateTime());
+    if (chooser.showModal() != QDialog::Accepted)
+        return;
+    if (item->state() == db::Dataset::State::Browse)
+        item->edit();
+    item->field(u"DatumOPJ"_s).setValue(chooser.chosenDate());
+    shell::PostWithRecovery(*item);
+}
+
+void TZaradeF::closingCalculate()
+{
+    const ClosingView* view = closing();
+    db::Dataset* item = DoleS();
+    db::Dataset* costs = podaci_.dataset(u"NaknVrednostiZatv"_s);
+    if (!view || !item || !costs)
+        return;
+    const QString kind = QString::fromLatin1(view->kind);
+    if (!itemsPresent(item)) {
+        ui::showMessage(u"Ne postoji nijedna naknada.\r\nOperacija otkazana."_s);
+        return;
+    }
+    const qint64 record = compensations::IntegerIn(*item, u"Record"_s);
+    if (const QString refusal = compensations::ClosingCalculationRefusal(podaci_, record); !refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return;
+    }
+    compensations::MonthConstants(podaci_, compensations::IntegerIn(*item, u"mesecObr"_s));
+    if (!compensations::CheckCompensationConstants(podaci_, kind))
+        return;
+
+    // The trip: its dates and places (and a car's kilometres) go to the
+    // per-diem and car lines, which count their units from them.
+    {
+        shell::TOdDoF trip(this);
+        if (!compensations::EditDocumentTrip(podaci_, trip, *item, kind))
+            return;
+    }
+    podaci_.RefreshKeepPosition(*costs);
+    costs->disableControls();
+    {
+        struct Enable {
+            db::Dataset* d;
+            ~Enable() { d->enableControls(); }
+        } enable{costs};
+        for (costs->first(); !costs->eof(); costs->next()) {
+            const QString category = compensations::TextIn(costs, u"SifraNaknade"_s);
+            const bool perDiem = category == u"02NK"_s || category == u"06NK"_s;
+            const bool car = category == u"05NK"_s;
+            if (!perDiem && !car)
+                continue;
+            costs->edit();
+            for (const QString& f : {u"DatumOdl"_s, u"DatumDol"_s, u"MestoOdl"_s, u"MestoDol"_s})
+                costs->field(f).setValue(item->field(f).value());
+            if (car)
+                costs->field(u"KolicinaIznos"_s).setValue(item->field(u"Kolicina"_s).value());
+            if (!shell::PostWithRecovery(*costs))
+                return;
+        }
+    }
+    try {
+        compensations::SettleClosingItemAtAdvance(podaci_, record);
+    } catch (const compensations::ClosingRefused& refused) {
+        ui::showMessage(refused.text);
+        return;
+    }
+    podaci_.RefreshKeepPosition(*item);
+    podaci_.RefreshKeepPosition(*costs);
+
+    // The costs reviewed and the calculation date chosen.
+    compensations::TTroskoviF dialog(podaci_, requests::BudgetEdition(podaci_), this);
+    dialog.TroskoviMode = 1;
+    if (db::Dataset* categories = podaci_.dataset(u"NaknadeKategorije"_s))
+        podaci_.RefreshIfChanged(*categories, u"Status='NaknadeKategorije'"_s);
+    dialog.setSources(item, costs);
+    costs->first();
+    dialog.Akont->setFieldReadOnly(true);
+    dialog.Akont->setStyleSheet(u"background: #FFFFE1"_s);
+    dialog.PanelDatum->setVisible(true);
+    dialog.DateTimePicker1->setDate(requests::Today(podaci_));
+    if (kind == u"automobil"_s) {
+        dialog.LabelKolicina->setText(u"Broj kilom.:"_s);
+        dialog.LabelIznos->setText(u"Iznos po kilom.:"_s);
+    }
+    dialog.PanelKurs->setVisible(kind == u"devizne"_s);
+    for (QWidget* w : {static_cast<QWidget*>(dialog.Kurs1Akont), static_cast<QWidget*>(dialog.Kurs2Akont),
+                       static_cast<QWidget*>(dialog.SpeedButton1), static_cast<QWidget*>(dialog.SpeedButton2)})
+        w->setEnabled(false);
+    if (ui::prompter().modalForm(u"TTroskoviF"_s, [&dialog] { return dialog.exec(); }) != QDialog::Accepted)
+        return;
+    if (item->state() == db::Dataset::State::Browse)
+        item->edit();
+    const QDate date = dialog.DateTimePicker1->date();
+    item->field(u"DatumObracuna"_s).setValue(date);
+    item->field(u"DatumOPJ"_s).setValue(date);
+    if (!shell::PostWithRecovery(*item))
+        return;
+
+    ui::BusyCursor busy;
+    try {
+        compensations::CalculateClosingItem(podaci_, record, kind);
+    } catch (const compensations::ClosingRefused& refused) {
+        ui::prompter().setBusyCursor(false);
+        ui::showMessage(refused.text);
+    }
+    podaci_.RefreshKeepPosition(*item);
+    podaci_.RefreshKeepPosition(*costs);
+    if (db::Dataset* advance = podaci_.dataset(u"NaknTr"_s); advance && advance->active())
+        podaci_.RefreshKeepPosition(*advance);
+}
+
+} // namespace payroll

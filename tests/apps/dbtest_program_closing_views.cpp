@@ -1,0 +1,339 @@
+// The advance-closing views through the real program, in both editions:
+// the "Zatvaranje akontacija" item of each compensation menu opens the
+// payroll form in its kind's view (its items only, its pages, buttons and
+// search), the item grid marks what is calculated, "Obračunaj" calculates a
+// private-car item once, a calculated item's costs open view-only, Ctrl+Del
+// deletes nothing and the search lists the employees it finds.
+
+#include "program_fixture.h"
+
+#include "compensations/TroskoviF.h"
+#include "payroll/ZaradeF.h"
+#include "platform/db/Dataset.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "platform/ui/DatasetModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using payroll::TZaradeF;
+
+class ProgramClosingViews : public programtest::ProgramWorld {
+protected:
+    void SetUp() override
+    {
+        ProgramWorld::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, Ime, Prezime) values "
+                   "('stalno zaposlen', 'Z1', 'Ana', 'Peric'), ('stalno zaposlen', 'Z2', 'Bora', 'Boric'), "
+                   "('stalno zaposlen', 'Z3', 'Cana', 'Petrovic')"_s);
+        ana = admin.scalar(u"select Record from Kor1God2024.zaposleni where Sifra='Z1'"_s).toLongLong();
+        admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv, Kategorija, "
+                   "prekidac, m1) values ('NaknadeKategorije', '05NK', 5, 'NK', 'Automobil', 'automobil', 1, 5000)"_s);
+        for (int month = 1; month <= 12; ++month)
+            admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, Konstante, Mesec, StipendijePD) values "
+                       "('Konstante', 'naknade', "_s
+                       + QString::number(month) + u", 20)"_s);
+        admin.commit();
+        ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
+    }
+
+    qint64 addItem(const QString& kind, int number, const QString& obr, double km = 0)
+    {
+        admin.exec(u"insert into Kor1God2024.naknadestavke (RecGla, SifraZaposlenog, vrstaNaknade, BrojObracuna, "
+                   "BrojDokumenta, Brojugovora, Konto, PEK, IzF, PIF, SP, DatumIsplate, mesec, mesecObr, Kolicina, "
+                   "obr) values ("_s
+                   + QString::number(ana) + u", 'Z1', '"_s + kind + u"', "_s + QString::number(number) + u", "_s
+                   + QString::number(number) + u", '1', '', '', '', '', '', '2024-04-05', 4, 4, "_s
+                   + QString::number(km) + u", "_s + obr + u")"_s);
+        const qint64 key = static_cast<qint64>(admin.lastInsertId());
+        admin.commit();
+        return key;
+    }
+
+    TZaradeF* open(const QString& menu, const QString& item) { return choose<TZaradeF>(menu, item); }
+
+    static QStringList tabs(const TZaradeF& f)
+    {
+        QStringList out;
+        for (int i = 0; i < f.PageControl1->count(); ++i)
+            out << f.PageControl1->tabText(i);
+        return out;
+    }
+
+    static QStringList choices(const QComboBox& c)
+    {
+        QStringList out;
+        for (int i = 0; i < c.count(); ++i)
+            out << c.itemText(i);
+        return out;
+    }
+
+    /// What the mark cell of column `field` in row `row` shows: "tick"
+    /// (green), "cross" (red) or the text of a plain cell.
+    static QString markOf(TZaradeF& f, int row, const QString& field)
+    {
+        auto* model = qobject_cast<ui::DatasetModel*>(f.DBGrid2->model());
+        int column = -1;
+        for (int c = 0; model && c < model->columnCount(); ++c)
+            if (const db::Field* named = model->fieldOfColumn(c);
+                named && named->name().compare(field, Qt::CaseInsensitive) == 0)
+                column = c;
+        if (column < 0)
+            return u"no column"_s;
+        // The one column shown, at the left.
+        for (int c = 0; c < model->columnCount(); ++c)
+            f.DBGrid2->setColumnHidden(c, c != column);
+        f.DBGrid2->setColumnWidth(column, 40);
+        f.DBGrid2->scrollTo(model->index(row, column));
+        QApplication::processEvents();
+        const QRect cell(f.DBGrid2->columnViewportPosition(column), f.DBGrid2->rowViewportPosition(row),
+                         f.DBGrid2->columnWidth(column), f.DBGrid2->rowHeight(row));
+        const QImage image = f.DBGrid2->viewport()->grab().toImage().copy(cell);
+        int green = 0, red = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.green() > 100 && c.red() < 80 && c.blue() < 80)
+                    ++green;
+                if (c.red() > 180 && c.green() < 80 && c.blue() < 80)
+                    ++red;
+            }
+        if (green > 3 && red == 0)
+            return u"tick"_s;
+        if (red > 3 && green == 0)
+            return u"cross"_s;
+        return model->index(row, column).data().toString();
+    }
+
+    qint64 ana = 0;
+};
+
+TEST_P(ProgramClosingViews, EachItemOpensItsKindsViewWithItsItemsPagesButtonsAndSearch)
+{
+    addItem(u"put"_s, 1, u"0"_s);
+    addItem(u"automobil"_s, 2, u"0"_s);
+    addItem(u"devizne"_s, 3, u"0"_s);
+    struct Case {
+        QString menu, item, caption, kind;
+        bool opjDate;
+    };
+    const Case cases[] = {
+        {u"Put"_s, u"Zatvaranjeakontacija21"_s, u"Zatvaranje akontacija (sluzbeni put)"_s, u"put"_s, true},
+        {u"Automobil"_s, u"Zatvaranjeakontacija5"_s, u"Zatvaranje akontacija (priv. automobil u sl.svrhe)"_s,
+         u"automobil"_s, false},
+        {u"Devizne"_s, u"Zatvaranjeakontacija4"_s, u"Zatvaranje akontacija (devizne dnevnice)"_s, u"devizne"_s, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item.toStdString());
+        ASSERT_NE(item(c.item), nullptr);
+        EXPECT_TRUE(item(c.item)->isEnabled()) << "not on the list of what is not built";
+        TZaradeF* form = open(c.menu, c.item);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->windowTitle(), c.caption);
+        // Opened twice: one window, the search choices not doubled.
+        EXPECT_EQ(open(c.menu, c.item), form);
+        EXPECT_EQ(choices(*form->comboFilter), (QStringList{u"Sifra"_s, u"Ime"_s, u"Prezime"_s}));
+        EXPECT_EQ(form->comboFilter->currentText(), u"Prezime"_s);
+        EXPECT_FALSE(form->Panel7->isHidden());
+        EXPECT_EQ(form->GoreS(), podaci->dataset(u"Zap"_s));
+        ASSERT_EQ(form->DoleS(), podaci->dataset(u"NaknTrZatv"_s));
+        EXPECT_EQ(form->DoleS()->filter(), u"vrstaNaknade='"_s + c.kind + u"'"_s);
+        EXPECT_EQ(form->DoleS()->recordCount(), 1) << "its own kind's item only";
+        EXPECT_EQ(form->DoleS()->field(u"vrstaNaknade"_s).asString(), c.kind);
+        EXPECT_EQ(tabs(*form), (QStringList{u"Iznosi naknade"_s, u"Zahtevi"_s, u"Knjiženje obračuna"_s,
+                                            u"Knjiženje plaćanja"_s}));
+        EXPECT_EQ((QStringList{form->BitBtn1->text(), form->BitBtn2->text(), form->buttonNovi->text(),
+                               form->buttonObrisi->text()}),
+                  (QStringList{u"Obračunaj"_s, u"Briši obračun"_s, u"Plaćanje"_s, u"Briši plaćanje"_s}));
+        for (QWidget* w : {form->BitBtn2, form->buttonNovi, form->buttonObrisi})
+            EXPECT_TRUE(w->isHidden()) << "not built: " << w->objectName().toStdString();
+        EXPECT_TRUE(form->Panel2->isHidden());
+        EXPECT_TRUE(form->BitBtn3->isHidden());
+        for (QWidget* w : {static_cast<QWidget*>(form->Frame71BitBtn5), static_cast<QWidget*>(form->Frame71BitBtn6),
+                           static_cast<QWidget*>(form->Frame71BitBtn7), static_cast<QWidget*>(form->BitBtn7)})
+            EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+        EXPECT_EQ(form->PromenidatumOPJ1->isVisible(), c.opjDate);
+        // Shown again: the program's watch over what is not built sees it.
+        window->show();
+        form->hide();
+        form->show();
+        auto* report = form->findChild<QAction*>(u"Izvestajtroskovivezanizanaknadu1"_s);
+        ASSERT_NE(report, nullptr);
+        EXPECT_FALSE(report->isEnabled()) << "the report comes with the report selector";
+    }
+}
+
+TEST_P(ProgramClosingViews, TheItemGridMarksCalculatedItemsAndCtrlDelDeletesNothing)
+{
+    for (const auto& [number, obr] : {std::pair{1, "1"}, std::pair{2, "0"}, std::pair{3, "NULL"}, std::pair{4, "2"}})
+        addItem(u"automobil"_s, number, QString::fromLatin1(obr));
+    TZaradeF* form = open(u"Automobil"_s, u"Zatvaranjeakontacija5"_s);
+    ASSERT_NE(form, nullptr);
+    form->resize(1200, 800);
+    form->show();
+    ASSERT_EQ(form->DoleS()->recordCount(), 4);
+    QStringList marks;
+    for (int row = 0; row < 4; ++row)
+        marks << markOf(*form, row, u"obr"_s);
+    EXPECT_EQ(marks, (QStringList{u"tick"_s, u"cross"_s, u"cross"_s, u"cross"_s}));
+    EXPECT_EQ(markOf(*form, 0, u"RecFinObrPl"_s), u"cross"_s);
+
+    form->DBGrid2->setFocus();
+    QTest::keyClick(form->DBGrid2, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.naknadestavke"_s), 4);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.zaposleni where Status='stalno zaposlen'"_s), 3);
+}
+
+TEST_P(ProgramClosingViews, APrivateCarItemIsCalculatedOnceAndItsCostsThenOnlyShown)
+{
+    const qint64 empty = addItem(u"automobil"_s, 1, u"0"_s, 300);
+    const qint64 car = addItem(u"automobil"_s, 2, u"0"_s, 300);
+    admin.exec(u"insert into Kor1God2024.naknadetroskovi (RecGla, SifraNaknade, Iznos, KolicinaIznos, Akont, "
+               "KolicinaAkont, Kurs1Zatv, Kurs1Akont) values ("_s
+               + QString::number(car) + u", '05NK', 30, 300, 30, 300, 1, 1)"_s);
+    admin.commit();
+    TZaradeF* form = open(u"Automobil"_s, u"Zatvaranjeakontacija5"_s);
+    ASSERT_NE(form, nullptr);
+    ui::ScriptedPrompter p;
+
+    ASSERT_TRUE(form->DoleS()->locate(u"Record"_s, empty));
+    p.expectMessage();
+    form->BitBtn1->click();
+    ASSERT_FALSE(p.prompts.empty());
+    EXPECT_EQ(p.prompts.back().text, u"U izabranoj naknadi ne postoji nijedan trošak.\r\nOperacija otkazana."_s);
+
+    ASSERT_TRUE(form->DoleS()->locate(u"Record"_s, car));
+    p.expectModal(QDialog::Accepted); // the trip
+    p.expectModal(QDialog::Accepted); // the costs and the calculation date
+    form->BitBtn1->click();
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(admin.scalar(u"select concat_ws(' ', obr, Iznos, OporPrihodNeto, NeoporPrihodNeto, Bruto, "
+                           "PorezDohodak, BrutoUk, Neto) from Kor1God2024.naknadestavke where Record="_s
+                           + QString::number(car))
+                  .toString(),
+              u"1 9000.000 4000.000 5000.000 5000.000 1000.000 10000.000 9000.000"_s);
+
+    p.expectMessage();
+    form->BitBtn1->click();
+    EXPECT_EQ(p.prompts.back().text, u"Ovaj obračun je već generisan.\r\nOperacija otkazana."_s);
+
+    // The costs of the calculated item: the message, then the dialog view-only.
+    p.expectMessage();
+    p.expectModalRun();
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<compensations::TTroskoviF*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            seen << u"no dialog"_s;
+            return;
+        }
+        seen << dialog->buttonObracunaj->text() << dialog->LabelKolicina->text()
+             << (dialog->PanelObracunata->isHidden() ? u"editable"_s : u"calculated"_s)
+             << (dialog->buttonNovi->isEnabled() || dialog->buttonIzmeni->isEnabled() || dialog->buttonObrisi->isEnabled()
+                     ? u"changes offered"_s
+                     : u"no changes"_s)
+             << (dialog->PanelKurs->isHidden() ? u"no rates"_s : u"rates"_s);
+        dialog->buttonObracunaj->click();
+    });
+    form->DBGrid2DblClick();
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(p.prompts.at(p.prompts.size() - 2).text,
+              u"Naknada je obračunata, tako da izmene nisu dozvoljene.\r\nMožete samo pogledati troškove, ali ih ne "
+              "možete menjati."_s);
+    EXPECT_EQ(seen, (QStringList{u"Povratak"_s, u"Broj kilom.:"_s, u"calculated"_s, u"no changes"_s, u"no rates"_s}));
+}
+
+TEST_P(ProgramClosingViews, TheSearchListsTheEmployeesWhoseChosenFieldBeginsWithTheText)
+{
+    TZaradeF* form = open(u"Put"_s, u"Zatvaranjeakontacija21"_s);
+    ASSERT_NE(form, nullptr);
+    db::Dataset& employees = *form->GoreS();
+    const auto names = [&] {
+        QStringList out;
+        for (employees.first(); !employees.eof(); employees.next())
+            out << employees.field(u"Prezime"_s).asString();
+        out.sort();
+        return out;
+    };
+    EXPECT_EQ(names().size(), 3);
+    form->editFilter->setText(u"Pe"_s);
+    EXPECT_EQ(names(), (QStringList{u"Peric"_s, u"Petrovic"_s}));
+    // A quote or a wildcard typed is text, not syntax.
+    form->editFilter->setText(u"Pe'r"_s);
+    EXPECT_TRUE(names().isEmpty());
+    form->editFilter->setText(u"%"_s);
+    EXPECT_TRUE(names().isEmpty());
+    form->editFilter->setText(u"Pe"_s);
+    form->comboFilter->setCurrentText(u"Ime"_s);
+    EXPECT_EQ(form->editFilter->text(), QString());
+    EXPECT_EQ(names().size(), 3);
+    form->editFilter->setText(u"Bo"_s);
+    EXPECT_EQ(names(), QStringList{u"Boric"_s});
+}
+
+TEST_P(ProgramClosingViews, TheOpjDateIsChangedWhenAcceptedAndTheRecipientCorrectedFromTheButton)
+{
+    TZaradeF* form = open(u"Put"_s, u"Zatvaranjeakontacija21"_s);
+    ASSERT_NE(form, nullptr);
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    form->PromenidatumOPJ1->trigger();
+    ASSERT_FALSE(p.prompts.empty());
+    EXPECT_EQ(p.prompts.back().text, u"Morate izabrati neki sluzbeni put."_s);
+
+    const qint64 trip = addItem(u"put"_s, 7, u"0"_s);
+    admin.exec(u"insert into Kor1God2024.priloggla (vrstaDod, RecFinDod, SifraKomitenta, Iznos) values "
+               "('putZatv', 7, 'OLD', 0)"_s);
+    admin.commit();
+    form = open(u"Put"_s, u"Zatvaranjeakontacija21"_s);
+    ASSERT_TRUE(form->GoreS()->locate(u"Record"_s, ana));
+    podaci->RefreshKeepPosition(*form->DoleS());
+    ASSERT_TRUE(form->DoleS()->locate(u"Record"_s, trip));
+    const auto opj = [&] {
+        return admin
+            .scalar(u"select concat_ws(' ', DatumOPJ, MescOPJ) from Kor1God2024.naknadestavke where Record="_s
+                    + QString::number(trip))
+            .toString();
+    };
+    const QString before = opj();
+    p.expectModal(QDialog::Rejected);
+    form->PromenidatumOPJ1->trigger();
+    EXPECT_EQ(opj(), before);
+    p.expectModal(QDialog::Accepted);
+    form->PromenidatumOPJ1->trigger();
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(opj(), today.toString(u"yyyy-MM-dd"_s) + u' ' + QString::number(today.month()));
+
+    ASSERT_FALSE(form->BitBtn4->isHidden());
+    form->BitBtn4->click();
+    EXPECT_EQ(admin.scalar(u"select SifraKomitenta from Kor1God2024.priloggla where vrstaDod='putZatv'"_s).toString(),
+              u"Z1"_s);
+    EXPECT_EQ(p.problems(), "");
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramClosingViews,
+                         ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
+                         programtest::editionName);
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace
