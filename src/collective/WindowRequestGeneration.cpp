@@ -155,6 +155,12 @@ std::vector<WindowRequestGroup> PlanWindowRequests(const WindowRequestInput& in)
              contracts::SplitLinesBy(g, [&](const CalculationLine& l) { return in.municipalities.value(l.person); })) {
             PlannedRequest r = groupRequest(lines, RequestComponent::IncomeTax,
                                             wholeSum(lines, &CalculationLine::incomeTax), schemeAccount(4));
+            if (municipality.isEmpty()) {
+                // No municipality, no reference to pay it under.
+                if (r.amount() > core::Money())
+                    group.left << u"Porez na dohodak lica bez šifre opštine: "_s + r.amount().text();
+                continue;
+            }
             r.recipient = in.incomeTaxRecipient;
             r.recipientAccount = recipientAccount(r.recipient);
             r.reference = contracts::MunicipalityReference(municipality, in.firm.taxNumber);
@@ -301,6 +307,11 @@ bool GenerateWindowRequests(shell::TPodaciF& podaci, const contracts::Calculatio
     c.exec(u"update ugovorigl set RecFin=1 where Record="_s + db::sql::integer(h->record));
     unit.commit();
     contracts::NoteContractChange(podaci, kWindowRequestDatasets, u"insert"_s);
+    QStringList left;
+    for (const WindowRequestGroup& g : groups)
+        left << g.left;
+    if (!left.isEmpty())
+        ui::showMessage(u"Za sledece iznose nisu napravljeni zahtevi:\r\n"_s + left.join(u"\r\n"_s));
     return true;
 }
 

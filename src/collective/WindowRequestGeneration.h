@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -29,6 +30,9 @@ struct WindowRequestGroup {
     /// summed over its lines and then rounded to whole dinars; only those
     /// above 0.
     std::vector<contracts::PlannedRequest> requests;
+    /// Amounts no request can take (income tax of persons without a
+    /// municipality), for the user to see.
+    QStringList left;
 };
 
 /// What the planning reads besides the lines.
