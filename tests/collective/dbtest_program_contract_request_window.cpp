@@ -310,6 +310,37 @@ TEST_P(ProgramContractRequestWindow, AGroupIsSummedInWholeDinarsPerLineAndEachRe
     }
 }
 
+TEST_P(ProgramContractRequestWindow, AMissingSchemeRowRefusesAndGroupsOfNothingStillMarkTheCalculation)
+{
+    db::Dataset& list = *podaci->dataset(u"UgovoriGlTable"_s);
+    const auto listShown = [](ui::ScriptedPrompter& p) { p.expectModal(QDialog::Accepted); };
+    const QString written = u"select (select count(*) from priloggla5) + (select count(*) from priloggla) + "
+                            "(select count(*) from priloggla1) + (select count(*) from locktable)"_s;
+    // The scheme has no row for the pension contribution's account: refused
+    // before anything is written (the list still opens, empty).
+    y(u"delete from knjizenja where SifVrsteKnji='001X3' and Broj=3"_s);
+    TUgovoriTemF* generation = open(u"Ugovori"_s, u"Sravnjivanje2"_s, u"autor"_s);
+    ASSERT_NE(generation, nullptr);
+    ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 1));
+    EXPECT_EQ(clickAnswering(generation->BitBtn8,
+                             [](ui::ScriptedPrompter& p) {
+                                 p.expectMessage();
+                                 p.expectModal(QDialog::Accepted);
+                             }),
+              QStringList{u"U šemi knjiženja 001X3 nema reda broj 3.\r\nOperacija otkazana."_s});
+    EXPECT_EQ(flags(), u"0 0 0"_s);
+    EXPECT_EQ(text(written), u"0"_s);
+
+    // Every group at nothing: no request, and the calculation is marked.
+    y(u"insert into knjizenja (SifVrsteKnji, Broj, KontoDug, KontoPotr) values ('001X3', 3, '', '237511')"_s);
+    y(u"update ugovoristavke set Neto=0.4, PorezDohodak=0, DoprinosPIO=0, PorezFondZarada=0"_s);
+    ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 1));
+    EXPECT_EQ(clickAnswering(generation->BitBtn8, listShown), QStringList());
+    EXPECT_EQ(flags(), u"1 0 0"_s);
+    EXPECT_EQ(text(written), u"0"_s);
+    EXPECT_EQ(podaci->dataset(u"ZahtevGen"_s)->recordCount(), 0);
+}
+
 TEST_P(ProgramContractRequestWindow, ThePreOrderOfAnAuthorFeeIsOneRequestTheCalculationPointsTo)
 {
     y(u"update ugovoristavke set Bruto=400, PorezFondZarada=25"_s);
