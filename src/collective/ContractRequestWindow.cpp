@@ -1,6 +1,7 @@
 #include "collective/ContractRequestWindow.h"
 
 #include "collective/ContractRequestPreOrder.h"
+#include "collective/WindowRequestGeneration.h"
 
 #include "contracts/ContractCalculationData.h"
 #include "contracts/ContractPostings.h"
@@ -226,8 +227,7 @@ void TUgovoriTemF::BitBtn8Click()
         if (ref.record == 0 || !contracts::CheckContractOperationAllowed(podaci_, u"generisanje"_s, ref.record))
             return;
         // The lines' percentages apply when the constants say so (`Auto` 1).
-        contracts::GenerateContractRequests(podaci_, ref, contracts::DialogCommitmentChooser(podaci_, this),
-                                            contracts::ReadContractConstants(podaci_.budzet).applyShares);
+        GenerateWindowRequests(podaci_, ref, contracts::ReadContractConstants(podaci_.budzet).applyShares);
         ShowContractRequestList(u"zahtev"_s);
         return;
     case ContractRequestMode::Posting:

@@ -150,6 +150,23 @@ std::vector<CalculationLine> ReadCalculationLines(db::Connection& c, const Calcu
     return out;
 }
 
+std::vector<std::pair<QString, CalculationLines>> SplitLinesBy(
+    const CalculationLines& lines, const std::function<QString(const CalculationLine&)>& keyOf)
+{
+    std::vector<std::pair<QString, CalculationLines>> out;
+    QHash<QString, size_t> at;
+    for (const CalculationLine* l : lines) {
+        const QString k = keyOf(*l);
+        auto it = at.constFind(k);
+        if (it == at.constEnd()) {
+            it = at.insert(k, out.size());
+            out.push_back({k, {}});
+        }
+        out[*it].second.push_back(l);
+    }
+    return out;
+}
+
 QString ContractPerson::name() const
 {
     return (firstName + u' ' + lastName).trimmed();

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -91,6 +92,14 @@ struct CalculationLine {
 /// header's, `activity` and `ek2` are empty.
 std::vector<CalculationLine> ReadCalculationLines(db::Connection& c, const CalculationHeader& h, bool applyShares,
                                                   core::Edition edition);
+
+/// Calculation lines as a command groups them.
+using CalculationLines = std::vector<const CalculationLine*>;
+
+/// The lines split by a text of each (`keyOf`), the parts in the order
+/// their first line comes.
+std::vector<std::pair<QString, CalculationLines>> SplitLinesBy(
+    const CalculationLines& lines, const std::function<QString(const CalculationLine&)>& keyOf);
 
 /// A person under contract (`zaposleni` with status "autor").
 struct ContractPerson {

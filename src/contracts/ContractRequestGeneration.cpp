@@ -63,7 +63,7 @@ CommitmentChooser DialogCommitmentChooser(shell::TPodaciF& podaci, QWidget* pare
 
 namespace {
 
-using GroupLines = std::vector<const CalculationLine*>;
+using GroupLines = CalculationLines;
 
 QString requestGroupKey(const CalculationLine& l)
 {
@@ -78,24 +78,6 @@ core::Money roundedSum(const GroupLines& lines, double CalculationLine::*amount)
     for (const CalculationLine* l : lines)
         sum += l->*amount;
     return core::Money::fromAmount(sum);
-}
-
-/// Lines split by a text of each, in the order first met.
-std::vector<std::pair<QString, GroupLines>> linesSplitBy(const GroupLines& lines,
-                                               const std::function<QString(const CalculationLine&)>& keyOf)
-{
-    std::vector<std::pair<QString, GroupLines>> out;
-    QHash<QString, size_t> at;
-    for (const CalculationLine* l : lines) {
-        const QString k = keyOf(*l);
-        auto it = at.constFind(k);
-        if (it == at.constEnd()) {
-            it = at.insert(k, out.size());
-            out.push_back({k, {}});
-        }
-        out[*it].second.push_back(l);
-    }
-    return out;
 }
 
 /// The recipients' rows the requests name, read once each.
@@ -221,7 +203,7 @@ public:
         for (const GroupLines& g : groups_)
             pension(g);
         for (const GroupLines& g : groups_)
-            for (const auto& [person, lines] : linesSplitBy(g, [](const CalculationLine& l) { return l.person; }))
+            for (const auto& [person, lines] : SplitLinesBy(g, [](const CalculationLine& l) { return l.person; }))
                 net(person, lines);
     }
 
@@ -365,7 +347,7 @@ private:
         // Work and engagement contracts pay the tax to each person's
         // municipality.
         for (const auto& [municipality, lines] :
-             linesSplitBy(g, [this](const CalculationLine& l) { return persons_.value(l.person).municipality; })) {
+             SplitLinesBy(g, [this](const CalculationLine& l) { return persons_.value(l.person).municipality; })) {
             const core::Money amount = roundedSum(lines, &CalculationLine::incomeTax);
             if (amount <= core::Money())
                 continue;
@@ -406,7 +388,7 @@ private:
         d->documentNumber = opj();
         d->reference = firmReference();
         for (const auto& [status, lines] :
-             linesSplitBy(g, [this](const CalculationLine& l) { return persons_.value(l.person).pensionStatus; })) {
+             SplitLinesBy(g, [this](const CalculationLine& l) { return persons_.value(l.person).pensionStatus; })) {
             const core::Money amount = roundedSum(lines, &CalculationLine::pension);
             if (amount <= core::Money())
                 continue;
@@ -428,7 +410,7 @@ private:
         PlannedRequest netRequest = base(g, RequestComponent::Net, {}, schemeAccount(2), {}, person == persons_.constEnd() ? QString() : person->name());
         netRequest.lines.clear();
         core::Money deduction, deduction2;
-        for (const auto& [ek2, lines] : linesSplitBy(g, [](const CalculationLine& l) { return l.ek2; })) {
+        for (const auto& [ek2, lines] : SplitLinesBy(g, [](const CalculationLine& l) { return l.ek2; })) {
             const core::Money d = roundedSum(lines, &CalculationLine::deduction);
             const core::Money d2 = roundedSum(lines, &CalculationLine::deduction2);
             core::Money amount = roundedSum(lines, &CalculationLine::net);

@@ -68,6 +68,21 @@ protected:
         return sub ? qobject_cast<TUgovoriTemF*>(sub->widget()) : nullptr;
     }
 
+    /// "Knjizenje ugovora" on calculation 1 from the posting window: the
+    /// journal's date accepted, then the list of the journals shown.
+    QStringList postPayment()
+    {
+        TUgovoriTemF* posting = open(u"Ugovori"_s, u"Placanje2"_s, u"autor"_s);
+        if (!posting) {
+            ADD_FAILURE() << "no posting window";
+            return {};
+        }
+        EXPECT_TRUE(podaci->dataset(u"UgovoriGlTable"_s)->locate(u"BrojObracuna"_s, 1));
+        return clickAnswering(posting->BitBtn8, [](ui::ScriptedPrompter& p) {
+            p.expectModal(QDialog::Accepted);
+            p.expectModal(QDialog::Accepted);
+        });
+    }
 };
 
 TEST_P(ProgramContractRequestWindow, EachCommandOpensItsCaptionForTheSessionsKind)
@@ -171,21 +186,14 @@ TEST_P(ProgramContractRequestWindow, ACalculationGoesThroughGenerationPostingAnd
     const auto listShown = [](ui::ScriptedPrompter& p) { p.expectModal(QDialog::Accepted); };
     EXPECT_EQ(clickAnswering(generation->BitBtn8, listShown), QStringList());
     EXPECT_EQ(flags(), u"1 0 0"_s);
-    EXPECT_EQ(text(u"select Iznos from priloggla1 where SifraKomitenta='0001'"_s).toDouble(), 501.2)
-        << "the person's net, summed over both lines; without `Auto` the lines' 50 % do not apply";
+    EXPECT_EQ(text(u"select Iznos from priloggla1 where SifraKomitenta='0001'"_s).toDouble(), 501.0)
+        << "the person's net, summed over both lines and rounded to whole dinars; without `Auto` the lines' 50 % "
+           "do not apply";
     db::Dataset* made = podaci->dataset(u"ZahtevGen"_s);
     ASSERT_TRUE(made && made->active());
     EXPECT_EQ(made->recordCount(), 4);
 
-    TUgovoriTemF* posting = open(u"Ugovori"_s, u"Placanje2"_s, u"autor"_s);
-    ASSERT_NE(posting, nullptr);
-    ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 1));
-    // The journal's date, then the list of the journals.
-    EXPECT_EQ(clickAnswering(posting->BitBtn8, [](ui::ScriptedPrompter& p) {
-                  p.expectModal(QDialog::Accepted);
-                  p.expectModal(QDialog::Accepted);
-              }),
-              QStringList());
+    EXPECT_EQ(postPayment(), QStringList());
     EXPECT_EQ(flags(), u"1 1 0"_s);
     EXPECT_EQ(text(u"select concat(datum, ' ', SifraDokumenta) from finglava"_s), u"2024-11-07 001AH"_s);
     EXPECT_EQ(text(u"select count(distinct DatumPlacanja) from priloggla1 where DatumPlacanja='2024-11-07'"_s),
@@ -204,7 +212,7 @@ TEST_P(ProgramContractRequestWindow, ACalculationGoesThroughGenerationPostingAnd
     EXPECT_EQ(clickAnswering(generation->BitBtn1, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
               QStringList{u"Izabrani ugovor je proknjizen, nije dozvoljeno brisanje zahteva.\r\nOperacija otkazana!"_s});
     const auto yes = [](ui::ScriptedPrompter& p) { p.expectMessage(ui::Button::Yes); };
-    posting = open(u"Ugovori"_s, u"Placanje2"_s, u"autor"_s);
+    TUgovoriTemF* posting = open(u"Ugovori"_s, u"Placanje2"_s, u"autor"_s);
     EXPECT_EQ(clickAnswering(posting->BitBtn1, yes).size(), 1);
     EXPECT_EQ(flags(), u"1 0 0"_s);
     EXPECT_EQ(text(u"select count(*) from finglava"_s), u"0"_s);
@@ -221,7 +229,116 @@ TEST_P(ProgramContractRequestWindow, ACalculationGoesThroughGenerationPostingAnd
     generation = open(u"Ugovori"_s, u"Sravnjivanje2"_s, u"autor"_s);
     ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 1));
     EXPECT_EQ(clickAnswering(generation->BitBtn8, listShown), QStringList());
-    EXPECT_EQ(text(u"select Iznos from priloggla1 where SifraKomitenta='0001'"_s).toDouble(), 250.6);
+    EXPECT_EQ(text(u"select Iznos from priloggla1 where SifraKomitenta='0001'"_s).toDouble(), 251.0);
+}
+
+TEST_P(ProgramContractRequestWindow, AGroupIsSummedInWholeDinarsPerLineAndEachRequestAfterItsSum)
+{
+    // Only the net: two lines of 250,60 make a group of 251 + 251 = 502 and a
+    // net request of round(501,20) = 501.
+    y(u"update ugovoristavke set PorezDohodak=0, DoprinosPIO=0, PorezFondZarada=0"_s);
+    const auto threshold = [this](int amount, int commitmentAccount) {
+        admin.exec(u"update opcije set GranicaObaveza="_s + QString::number(amount));
+        admin.commit();
+        podaci->MyOpcije->refresh();
+        y(u"update konta set SaPO="_s + QString::number(commitmentAccount) + u" where Konto='423591'"_s);
+    };
+    db::Dataset& list = *podaci->dataset(u"UgovoriGlTable"_s);
+    const auto listShown = [](ui::ScriptedPrompter& p) { p.expectModal(QDialog::Accepted); };
+    const auto yes = [](ui::ScriptedPrompter& p) { p.expectMessage(ui::Button::Yes); };
+    struct Case {
+        int threshold, commitmentAccount;
+        QString commitment;  ///< amount of commitment and line, its number and line on the request line
+        QString withOne;     ///< the requests under it: recipient and amount
+        QString withoutOne;  ///< the requests without one
+    };
+    const std::vector<Case> cases = {
+        {501, 1, u"502.000 502.000 1 1"_s, u"0001 501.000"_s, {}},
+        // A group equal to the threshold, or on an account that needs none,
+        // has no commitment.
+        {502, 1, {}, {}, u"0001 501.000"_s},
+        {0, 0, {}, {}, u"0001 501.000"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.threshold);
+        threshold(c.threshold, c.commitmentAccount);
+        TUgovoriTemF* generation = open(u"Ugovori"_s, u"Sravnjivanje2"_s, u"autor"_s);
+        ASSERT_NE(generation, nullptr);
+        ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 1));
+        EXPECT_EQ(clickAnswering(generation->BitBtn8, listShown), QStringList());
+        EXPECT_EQ(flags(), u"1 0 0"_s);
+        EXPECT_EQ(text(u"select concat(g.Iznos, ' ', s.Iznos, ' ', (select count(*) from prilogstavke p where "
+                       "p.BrojZahteva=g.BrojZahteva and p.PodRB='01'), ' ', (select count(*) from priloggla "
+                       "where strBrojZahtevaPO=g.BrojZahteva)) from priloggla5 g join prilogstavke5 s on "
+                       "s.RecFin=g.Record"_s),
+                  c.commitment);
+        for (const auto& [table, expected] : {std::pair{u"priloggla"_s, c.withOne}, std::pair{u"priloggla1"_s, c.withoutOne}})
+            EXPECT_EQ(text(u"select group_concat(SifraKomitenta, ' ', Iznos order by Record separator ', ') from "_s
+                           + table),
+                      expected)
+                << table.toStdString();
+        // Each request line with its two links of the line's amount.
+        const QString n = c.withOne.isEmpty() ? u"1"_s : QString();
+        EXPECT_EQ(text(u"select group_concat(v.Vrsta, ' ', v.SifraKonta, ' ', v.Iznos order by v.Record) from "
+                       "prilogveza"_s + n + u" v join prilogstavke"_s + n + u" s on v.RecGla=s.Record join priloggla"_s
+                       + n + u" g on s.RecFin=g.Record where g.SifraKomitenta='0001'"_s),
+                  u"EK 237111 501.000,IF 791111 501.000"_s);
+        if (!c.withOne.isEmpty()) {
+            // The payment posted on 7 November 2016: the journal's and the
+            // request's date, and the request line's four balanced lines.
+            podaci->clock = [] { return QDateTime(QDate(2016, 11, 7), QTime(10, 0)); };
+            EXPECT_EQ(postPayment(), QStringList());
+            EXPECT_EQ(flags(), u"1 1 0"_s);
+            EXPECT_EQ(text(u"select Datum from finglava"_s), u"2016-11-07"_s);
+            EXPECT_EQ(text(u"select DatumPlacanja from priloggla where SifraKomitenta='0001'"_s), u"2016-11-07"_s);
+            EXPECT_EQ(text(u"select group_concat(SifraKonta, ' ', Dug, ' ', Potrazivanje order by Record separator "
+                           "', ') from finstavke"_s).toStdString(),
+                      "423591 501.000 0.000, 131211 0.000 501.000, 237111 501.000 0.000, 791111 0.000 501.000")
+                << "the expense, the EK link's credit and debit, the IF link's credit";
+            TUgovoriTemF* posting = open(u"Ugovori"_s, u"Placanje2"_s, u"autor"_s);
+            ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 1));
+            EXPECT_EQ(clickAnswering(posting->BitBtn1, yes).size(), 1);
+        }
+        generation = open(u"Ugovori"_s, u"Sravnjivanje2"_s, u"autor"_s);
+        ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 1));
+        EXPECT_EQ(clickAnswering(generation->BitBtn1, yes).size(), 1);
+        EXPECT_EQ(flags(), u"0 0 0"_s);
+        EXPECT_EQ(text(u"select (select count(*) from priloggla5) + (select count(*) from priloggla) + "
+                       "(select count(*) from priloggla1) + (select count(*) from prilogveza) + "
+                       "(select count(*) from finglava)"_s),
+                  u"0"_s);
+    }
+}
+
+TEST_P(ProgramContractRequestWindow, AMissingSchemeRowRefusesAndGroupsOfNothingStillMarkTheCalculation)
+{
+    db::Dataset& list = *podaci->dataset(u"UgovoriGlTable"_s);
+    const auto listShown = [](ui::ScriptedPrompter& p) { p.expectModal(QDialog::Accepted); };
+    const QString written = u"select (select count(*) from priloggla5) + (select count(*) from priloggla) + "
+                            "(select count(*) from priloggla1) + (select count(*) from locktable)"_s;
+    // The scheme has no row for the pension contribution's account: refused
+    // before anything is written (the list still opens, empty).
+    y(u"delete from knjizenja where SifVrsteKnji='001X3' and Broj=3"_s);
+    TUgovoriTemF* generation = open(u"Ugovori"_s, u"Sravnjivanje2"_s, u"autor"_s);
+    ASSERT_NE(generation, nullptr);
+    ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 1));
+    EXPECT_EQ(clickAnswering(generation->BitBtn8,
+                             [](ui::ScriptedPrompter& p) {
+                                 p.expectMessage();
+                                 p.expectModal(QDialog::Accepted);
+                             }),
+              QStringList{u"U šemi knjiženja 001X3 nema reda broj 3.\r\nOperacija otkazana."_s});
+    EXPECT_EQ(flags(), u"0 0 0"_s);
+    EXPECT_EQ(text(written), u"0"_s);
+
+    // Every group at nothing: no request, and the calculation is marked.
+    y(u"insert into knjizenja (SifVrsteKnji, Broj, KontoDug, KontoPotr) values ('001X3', 3, '', '237511')"_s);
+    y(u"update ugovoristavke set Neto=0.4, PorezDohodak=0, DoprinosPIO=0, PorezFondZarada=0"_s);
+    ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 1));
+    EXPECT_EQ(clickAnswering(generation->BitBtn8, listShown), QStringList());
+    EXPECT_EQ(flags(), u"1 0 0"_s);
+    EXPECT_EQ(text(written), u"0"_s);
+    EXPECT_EQ(podaci->dataset(u"ZahtevGen"_s)->recordCount(), 0);
 }
 
 TEST_P(ProgramContractRequestWindow, ThePreOrderOfAnAuthorFeeIsOneRequestTheCalculationPointsTo)
