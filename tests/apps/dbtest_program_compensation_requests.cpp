@@ -17,6 +17,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "shell/ModuleChoice.h"
 
+#include <QMenuBar>
 #include <QMenu>
 #include <QPushButton>
 
