@@ -120,13 +120,6 @@ TZaradeF::TZaradeF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
     setAttribute(Qt::WA_DeleteOnClose);
     resize(760, 600);
     auto* outer = new QVBoxLayout(this);
-    // Ctrl+Delete is taken by the window and does nothing, so it never
-    // reaches a grid that would delete its current row.
-    auto* action1 = new QAction(this);
-    action1->setObjectName(u"Action1"_s);
-    action1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    action1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(action1);
 
     DBGrid1 = ui::recordGrid(u"DBGrid1"_s, this);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
