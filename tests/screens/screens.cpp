@@ -523,6 +523,15 @@ int main(int argc, char** argv)
                                       "Record, '02NK', 2, 2300 from naknadestavke where Brojugovora='SP-1/24'"));
     podaci.budzet.commit();
     shootItem("Obracunakontacijetroskovasluzbenogputa2", "trip-advance", QSize(1000, 800), 500);
+    // The closing of business-trip advances, the foreign-currency pay, the
+    // persons of the collective runs, the report selector and the payouts.
+    for (const auto& [itemName, file] : {std::pair{"Zatvaranjeakontacija21", "trip-closing"},
+                                         std::pair{"Obracun5", "foreign-pay"},
+                                         std::pair{"Administracijazbirnogobracuna1", "collective-persons"},
+                                         std::pair{"ObrazacMUNiliMUNKnovi1", "report-selector"},
+                                         std::pair{"Unospodatakaoisplatamanisuobuhvaceneugovorima1", "payouts"}})
+        if (window.menuItem(QString::fromLatin1(itemName)))
+            shootItem(itemName, file, QSize(1000, 700), 500);
     failures += shootJournals(window, podaci, out, suffix);
     failures += shootInvoices(window, podaci, out, suffix);
     // The budget frame: a budget line with four accounts and its first

@@ -20,6 +20,7 @@ const QHash<QString, QString>& knownColumns()
         {QStringLiteral("obavezaizmirenja"), QStringLiteral("Obaveza izmirena")},
         {QStringLiteral("sravnjeno"), QStringLiteral("Iskontirano")},
         {QStringLiteral("broj"), QStringLiteral("Broj")},
+        {QStringLiteral("brojugovora"), QStringLiteral("Broj ugovora")},
         {QStringLiteral("sifragla"), QStringLiteral("Osnovna šifra")},
         {QStringLiteral("sifrasuf"), QStringLiteral("Sufiks šifre")},
         {QStringLiteral("sifrauk"), QStringLiteral("Šifra")},
