@@ -233,7 +233,7 @@ void PrintTripCostRecap(shell::TPodaciF& podaci, qint64 line)
 
 namespace {
 
-/// The firm's tax number for the specification's head.
+/// The firm's tax number for the specifikacija's head.
 QString firmPib(shell::TPodaciF& podaci)
 {
     return podaci.konfig
@@ -258,7 +258,7 @@ void previewSpecification(shell::TPodaciF& podaci, const QString& sql, const QSt
     payroll::PreviewLayout(document);
 }
 
-/// The cost codes of a kind's OPJ-1 specification; none for public transport.
+/// The cost codes of a kind's OPJ-1 specifikacija; none for public transport.
 QStringList opjCodes(const QString& kind)
 {
     if (kind == u"put"_s)

@@ -81,12 +81,12 @@ struct OpjPeriod {
     bool manual = false;
 };
 
-/// The specification by municipality of one calculation's income tax
+/// The specifikacija by municipality of one calculation's income tax
 /// (`SpecOPJ`, "PP OPJ-1"), after the calculation's check. Returns whether
 /// it printed.
 bool PrintCompensationOpj1Specification(shell::TPodaciF& podaci, const CompensationReportState& state);
 
-/// The specification by municipality of the tax of the kind's cost items
+/// The specifikacija by municipality of the tax of the kind's cost items
 /// (per diems, lodging and travel of trips; the private car; foreign per
 /// diems) on the finally calculated lines of the month or day, each
 /// municipality's tax in whole dinars.

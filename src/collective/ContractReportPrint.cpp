@@ -117,7 +117,7 @@ QString chooseRegion(shell::TPodaciF& podaci)
 }
 
 /// The persons of the chosen insurance status with their sums (the rows of
-/// the M-UN forms and the M-UN/K specification); nullopt when the region
+/// the M-UN forms and the M-UN/K specifikacija); nullopt when the region
 /// variant got no region.
 std::optional<int> loadMunPersons(SelectorRun& run, report::MemoryDataSource& rows)
 {
@@ -150,7 +150,7 @@ std::optional<int> loadMunPersons(SelectorRun& run, report::MemoryDataSource& ro
                           });
 }
 
-/// The persons of the M-UN forms and specification, or 0 after the refusal
+/// The persons of the M-UN forms and specifikacija, or 0 after the refusal
 /// (no lines, no region, no person of the status).
 int munPersonsOrRefuse(SelectorRun& run, report::MemoryDataSource& rows)
 {

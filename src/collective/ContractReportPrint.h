@@ -28,7 +28,7 @@ void PrintContractOdForm(SelectorRun& run);
 /// M-UN (one person) or M-UNK (more) of the persons of the chosen insurance
 /// status; the region variants ask for the region first.
 void PrintMunForms(SelectorRun& run);
-/// The specification of the M-UNK return.
+/// The specifikacija of the M-UNK return.
 void PrintMunkSpecification(SelectorRun& run);
 /// Salary-principle and bonus calculations (`RekapZbirno`, `RekapPoj`,
 /// `OPJstr1` of the salary-principle layout form).

@@ -270,7 +270,7 @@ report::PageDocument TIzvAutoriF::MUNKNovi(report::ReportDataSource& persons, co
     return layOut(def);
 }
 
-// --- M-UNK specification -----------------------------------------------------------
+// --- M-UNK specifikacija -----------------------------------------------------------
 
 report::PageDocument TIzvAutoriF::MUNKSpecifikacija(report::ReportDataSource& persons, const ReturnSetup& setup) const
 {
@@ -345,7 +345,7 @@ report::PageDocument TIzvAutoriF::MUNKSpecifikacija(report::ReportDataSource& pe
     return layOut(def);
 }
 
-// --- specification by municipality -------------------------------------------------
+// --- specifikacija by municipality -------------------------------------------------
 
 report::PageDocument TIzvAutoriF::SpecPorPr(report::ReportDataSource& municipalities) const
 {

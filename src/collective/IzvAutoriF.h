@@ -20,14 +20,14 @@ QString ContractBasisCode(const QString& contractKind, const QString& konto1);
 /// "a" for "002X3", "b" for "001X3" and "003X3", "v" for "004X3", else empty.
 QString InsuranceCategory(const QString& statusCode);
 
-/// What the contribution returns and their specification print besides
+/// What the contribution returns and their specifikacija print besides
 /// their rows.
 struct ReturnSetup {
     QString basisCode;      ///< ContractBasisCode
     QString statusCode;     ///< the insurance status of the persons
     QString statusName;     ///< its name (`KomNaz`)
     int year = 0;           ///< the year of the return (M-UNK: the business year)
-    QString title;          ///< the report title (specification)
+    QString title;          ///< the report title (specifikacija)
     QString calculationNumber;
     QVariant paymentDate;
 };
@@ -59,8 +59,8 @@ struct RecapSetup {
 };
 
 /// The contract layout form: the contribution returns M-UN, M-UNK and the
-/// M-UNK specification, the income-tax returns PP OPJ-6 and PP OPJ-2 with
-/// the specification by municipality, the PP OD return and the
+/// M-UNK specifikacija, the income-tax returns PP OPJ-6 and PP OPJ-2 with
+/// the specifikacija by municipality, the PP OD return and the
 /// recapitulations of contract fees. Each layout is laid out from the rows
 /// given (read once by the caller) into a document; running sums start at
 /// zero in every layout.
@@ -74,7 +74,7 @@ public:
     /// "Obrazac M-UNK ", 15 lines a page, the last page completed with
     /// empty numbered lines.
     report::PageDocument MUNKNovi(report::ReportDataSource& persons, const ReturnSetup& setup) const;
-    /// The specification of the M-UNK return with its two sums.
+    /// The specifikacija of the M-UNK return with its two sums.
     report::PageDocument MUNKSpecifikacija(report::ReportDataSource& persons, const ReturnSetup& setup) const;
     /// Income tax by municipality (`sifra`, `naziv`, `porez`), 30 lines a
     /// page; the total adds each tax rounded to whole dinars.

@@ -98,7 +98,7 @@ public:
     report::ReportDefinition NaknTroskoviRekap(report::ReportDataSource& rows) const;
 
     QString SpecificationSource = QStringLiteral("naknada"); ///< "stipendija", "naknada" or "naknada2"
-    QString taxFormName = QStringLiteral("PP OPJ-1");         ///< the return the specification belongs to
+    QString taxFormName = QStringLiteral("PP OPJ-1");         ///< the return the specifikacija belongs to
 
     /// `SpecOPJ`: the tax per municipality (`sifra`, `naziv`, `porez`)
     /// attached to a return; with SpecificationSource "naknada2" each tax is

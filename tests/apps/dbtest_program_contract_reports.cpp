@@ -214,14 +214,14 @@ TEST_P(ProgramContractReports, TheCollectiveReturnOfSeventeenPersonsPrintsTwoPag
     EXPECT_EQ(filled, 2);
     EXPECT_TRUE(w->lastPreview().page(1).findText(u"Ime (Otac) Prezime0017"_s));
 
-    // The specification of the same persons: 17 lines and their sums.
-    auto* spec = open(u"UgovorDelo"_s, u"MenuItem27"_s);
-    ASSERT_NE(spec, nullptr);
-    EXPECT_EQ(spec->Edit1->text(), u"Specifikacija M-UN/K obrasca (Predavanja)"_s);
-    EXPECT_EQ(print(spec->BitBtn1, true), QStringList());
-    ASSERT_EQ(spec->lastPreview().pageCount(), 1);
-    EXPECT_TRUE(spec->lastPreview().page(0).findText(u"13.600,00"_s)) << "17 × 800";
-    EXPECT_TRUE(spec->lastPreview().page(0).findText(u"3.400,00"_s)) << "17 × 200";
+    // The specifikacija of the same persons: 17 lines and their sums.
+    auto* specList = open(u"UgovorDelo"_s, u"MenuItem27"_s);
+    ASSERT_NE(specList, nullptr);
+    EXPECT_EQ(specList->Edit1->text(), u"Specifikacija M-UN/K obrasca (Predavanja)"_s);
+    EXPECT_EQ(print(specList->BitBtn1, true), QStringList());
+    ASSERT_EQ(specList->lastPreview().pageCount(), 1);
+    EXPECT_TRUE(specList->lastPreview().page(0).findText(u"13.600,00"_s)) << "17 × 800";
+    EXPECT_TRUE(specList->lastPreview().page(0).findText(u"3.400,00"_s)) << "17 × 200";
 
     // The tax by municipality: one municipality, 17 × 80.
     auto* tax = open(u"UgovorDelo"_s, u"Specifikacijauzporeskuprijavu1"_s);
@@ -235,7 +235,7 @@ TEST_P(ProgramContractReports, TheCollectiveReturnOfSeventeenPersonsPrintsTwoPag
     const QString sharedFilter = podaci->dataset(u"UgovoriGlTable"_s)->filter();
     w->Edit4->setText(u"99"_s);
     EXPECT_EQ(w->documents()->recordCount(), 0);
-    EXPECT_EQ(spec->documents()->recordCount(), 1);
+    EXPECT_EQ(specList->documents()->recordCount(), 1);
     EXPECT_EQ(podaci->dataset(u"UgovoriGlTable"_s)->filter(), sharedFilter);
     EXPECT_EQ(print(w->BitBtn1, false), QStringList{u"Ne postoji nijedan ugovor.\r\nOperacija otkazana."_s});
     // A typed quote or letter is a number no calculation has.

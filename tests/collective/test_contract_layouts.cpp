@@ -1,5 +1,5 @@
 // The contract layout forms laid out from rows in memory: the fixed lines
-// of the M-UNK return and of the specification by municipality, the boxes
+// of the M-UNK return and of the specifikacija by municipality, the boxes
 // of the M-UN return, the recapitulation's deduction lines, and the
 // selector's dispatch by title family.
 
@@ -264,12 +264,12 @@ TEST(ContractLayouts, DispatchFollowsTheEntryNeverTheEditableTitle)
          PrintOpj6Form},
         {"salary-principle OPJ", "OPJ obrazac", "OPJ obrazac", "plate", "OPJ-8 Obrazac", PrintSalaryPrincipleOpjForm},
         {"author OPJ-2", "OPJ-2 obrazac", "OPJ-2 obrazac", "autor", "nesto", PrintOpj2Form},
-        {"by-PIO specification before the plain one", "Specifikacija uz poresku prijavu (podeljena po PIO)",
+        {"by-PIO specifikacija before the plain one", "Specifikacija uz poresku prijavu (podeljena po PIO)",
          "Specifikacija uz poresku prijavu", "delo", "", PrintTaxReturnSpecificationByPio},
-        {"plain specification", "Specifikacija uz poresku prijavu", "Specifikacija uz poresku prijavu", "autor", "",
+        {"plain specifikacija", "Specifikacija uz poresku prijavu", "Specifikacija uz poresku prijavu", "autor", "",
          PrintTaxReturnSpecification},
         {"M-UN forms", "M-UN obrazac", "MUN obrazac", "delo", "", PrintMunForms},
-        {"M-UN/K specification", "Specifikacija M-UN/K obrasca", "Specifikacija M-UN/K obrasca", "plate", "",
+        {"M-UN/K specifikacija", "Specifikacija M-UN/K obrasca", "Specifikacija M-UN/K obrasca", "plate", "",
          PrintMunkSpecification},
         {"collective recapitulation", "Zbirna rekapitulacija po autorima", "Zbirna rekapitulacija po autorima",
          "autor", "", PrintContractCollectiveRecap},
