@@ -302,6 +302,7 @@ void TZaradeF::setDoleS(db::Dataset* lines)
     delete doleModel_;
     doleModel_ = new ui::EditableDatasetModel(lines, this);
     DBGrid2->setModel(doleModel_);
+    ui::hideInternalColumns(DBGrid2, doleModel_);
     ui::offerSelectAllWhileRows(DBGrid2);
     ui::followSelection(DBGrid2, doleModel_, ui::runGuarded);
 }
