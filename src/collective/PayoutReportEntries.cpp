@@ -8,6 +8,7 @@
 #include "collective/TaxCertificate.h"
 #include "collective/TreasuryRecap.h"
 #include "collective/TripWorkbook.h"
+#include "edition/EditionPolicy.h"
 #include "payroll/IzvZaradeF.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
@@ -189,13 +190,20 @@ TIzvestajMavoF* openCertificate(shell::TPodaciF& podaci, shell::TGlavnaF& main)
         return nullptr;
     openPeriodPage(*w, u"Potvrda o placenom porez po odbitku"_s);
     w->Panel1->setVisible(false);
-    // The persons offered, the personal number as the list's code.
+    // The persons offered. The program-budget edition's certificate reads
+    // the PPP-PD rows of a personal number (the list's code); the standard
+    // edition's reads its own sums of one person outside employment or one
+    // employee, so its list offers each person under either status with
+    // the person's own code.
+    const bool standard = main.policy().edition() == core::Edition::Standard;
+    const QString personsFilter = u"where Status in ('autor', 'stalno zaposlen') and (coalesce(Prezime, '')<>'' or "
+                                  "coalesce(Ime, '')<>'')"_s;
     auto persons = std::make_unique<db::QueryDataset>(
         podaci.budzet, u"FizLicaSva"_s,
-        QStringList{u"select min(Record) as Record, JMBG as Sifra, Prezime, Ime from zaposleni"_s,
-                    u"where Status in ('autor', 'stalno zaposlen') and (coalesce(Prezime, '')<>'' or "
-                    "coalesce(Ime, '')<>'')"_s,
-                    u"group by JMBG, Prezime, Ime order by Prezime, Ime"_s});
+        standard ? QStringList{u"select min(Record) as Record, Sifra, Prezime, Ime, JMBG, Status from zaposleni"_s,
+                               personsFilter, u"group by Status, Sifra, Prezime, Ime, JMBG order by Prezime, Ime, Status"_s}
+                 : QStringList{u"select min(Record) as Record, JMBG as Sifra, Prezime, Ime from zaposleni"_s,
+                               personsFilter, u"group by JMBG, Prezime, Ime order by Prezime, Ime"_s});
     persons->open();
     w->bindList(w->DBGrid3, std::move(persons));
     w->Panel5->setVisible(true);
@@ -366,16 +374,17 @@ void RunWithholdingCertificate(SelectorRun& run)
 {
     const auto redirect = toWindow(run);
     if (run.state.edition == core::Edition::Standard) {
-        // The standard edition prints from its own sums, by the basis the
-        // data module's list of bases stands on.
-        const db::Dataset* bases = run.podaci.dataset(u"OsnoviIsplate"_s);
-        const db::Field* code = bases && bases->active() && !bases->isEmpty() ? bases->findField(u"Sifra"_s) : nullptr;
-        const QString person = run.podaci.budzet
-                                   .scalar(u"select Sifra from zaposleni where JMBG="_s
-                                           + db::sql::text(run.state.chosenCode) + u" order by Record limit 1"_s)
-                                   .toString();
-        if (basisChosen(code ? code->asString() : QString()))
-            PrintStandardCertificate(run.podaci, code->asString(), person, run.state.checkBox1);
+        // The standard edition prints from its own sums: basis "01" for a
+        // person outside employment, "02" for an employee, by the status of
+        // the person chosen in the window's list (with "Ispis za sva lica"
+        // every person of that status).
+        const QString status = run.state.chosenStatus;
+        const QString basis = status == u"autor"_s ? u"01"_s : status == u"stalno zaposlen"_s ? u"02"_s : QString();
+        if (basis.isEmpty()) {
+            ui::showMessage(u"Nije odabrano nijedno lice.\r\nOperacija otkazana."_s);
+            return;
+        }
+        PrintStandardCertificate(run.podaci, basis, run.state.chosenCode, run.state.checkBox1);
         return;
     }
     CertificateState c;

@@ -535,6 +535,7 @@ SelectorState TIzvestajMavoF::state() const
     s.opjManual = CheckBox6->isChecked();
     s.allEmployees = CheckBox5->isChecked();
     s.chosenCode = currentText(periodList_, u"Sifra"_s);
+    s.chosenStatus = currentText(periodList_, u"Status"_s);
     s.chosenPerson = current(employees_, u"Record"_s);
     if (periodList_ && DBGrid3->selectionModel()) {
         const db::Field* key = periodList_->findField(u"Record"_s);

@@ -11,6 +11,7 @@
 #include "platform/office/OpenFile.h"
 #include "platform/office/ViewingFolder.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "testutil/PageTexts.h"
 
 #include <QDateEdit>
 #include <QFile>
@@ -100,6 +101,21 @@ TEST_P(ProgramPayoutReports, EachItemOpensTheSelectorAndItsButtonsRunTheirReport
         p.expectMessage();
         certificate->Button1->click();
         EXPECT_EQ(p.prompts.back().text, u"Odabrano lice nema nijednu stavku."_s);
+    } else {
+        // The standard edition's own certificate of the person chosen: a
+        // person outside employment from the sums of basis "01"; the
+        // search narrows the persons to an employee.
+        ASSERT_TRUE(certificate->periodList()->locate(u"Sifra"_s, u"0001"_s));
+        p.expectModal(1);
+        certificate->Button1->click();
+        EXPECT_EQ(p.prompts.back().text, u"TIzvZaradeF"_s);
+        EXPECT_EQ(testutil::namedTexts(certificate->lastPreview(), u"Ime"_s), QStringList{u"Mira Probić"_s});
+        EXPECT_EQ(testutil::namedTexts(certificate->lastPreview(), u"OporPrihod"_s), QStringList{u"1.000,50"_s});
+        certificate->editFilter->setText(u"Vuk"_s);
+        ASSERT_EQ(certificate->periodList()->recordCount(), 1);
+        EXPECT_EQ(certificate->periodList()->field(u"Status"_s).asString(), u"stalno zaposlen"_s);
+        certificate->editFilter->clear();
+        EXPECT_EQ(certificate->periodList()->recordCount(), 2);
     }
 
     auto* treasury = choose<collective::TIzvestajMavoF>(u"Put"_s, u"Rekapitulacijasluzbeniputtrezor1"_s);
