@@ -222,6 +222,7 @@ TIzvestajMavoF* openCompensation(shell::TPodaciF& podaci, shell::TGlavnaF& main,
     if (!w)
         return nullptr;
     openPeriodPage(*w, QString::fromUtf16(e.title));
+    w->CompensationKind = QString::fromUtf16(e.kind);
     const QDate today = QDate::currentDate();
     w->DateTimePicker1->setDate(QDate(podaci.session().ActiveYear ? podaci.session().ActiveYear : today.year(), 1, 1));
     w->DateTimePicker2->setDate(today);
@@ -251,6 +252,8 @@ TIzvestajMavoF* openCompensation(shell::TPodaciF& podaci, shell::TGlavnaF& main,
     w->CheckBox4->setChecked(true);
     w->Button2->setText(u"Excel"_s);
     w->Button2->setVisible(e.excel);
+    // The lines of the period.
+    w->DateTimePicker1Change();
     return w;
 }
 

@@ -99,14 +99,18 @@ public:
     /// "Specifikacija OPJ-1 obrasca" of business trips, the private car and
     /// foreign per diems.
     bool opjWindow() const;
-    /// Either date picker changed: an OPJ-1 window by day lists the kind's
-    /// finally calculated lines of the day of `DateTimePicker2` (of their OPJ
-    /// date with "OPJ ručno"); by month nothing.
+    /// Either date picker changed: a period recapitulation lists the kind's
+    /// lines of the period its boxes choose, a treasury recapitulation the
+    /// kind's calculations of the period; an OPJ-1 window by day lists the
+    /// kind's finally calculated lines of the day of `DateTimePicker2` (of
+    /// their OPJ date with "OPJ ručno"), by month nothing.
     void DateTimePicker1Change();
-    /// "akontacije" or "obračuni" ("OPJ-1 obrazac na mesečnom nivou" on the
-    /// OPJ-1 windows) clicked: an OPJ-1 window switches to the month (the
-    /// month list shown) or to the day ("datum obračuna:" shown) and lists
-    /// its lines.
+    /// "akontacije" or "obračuni" clicked: a period recapitulation lists
+    /// the lines they choose (neither: "Morate čekirati barem jednu od
+    /// mogućnosti(akontacije ili obračun ili oba dve)." and "obračuni"
+    /// ticked again); an OPJ-1 window ("OPJ-1 obrazac na mesečnom nivou")
+    /// switches to the month (the month list shown) or to the day ("datum
+    /// obračuna:" shown) and lists its lines.
     void CheckBox3Click();
     /// The month chosen: an OPJ-1 window by month lists the kind's finally
     /// calculated lines of the month (of their OPJ month with "OPJ ručno").

@@ -130,6 +130,31 @@ TEST_P(ProgramPayoutReports, EachItemOpensTheSelectorAndItsButtonsRunTheirReport
     auto* trips = choose<collective::TIzvestajMavoF>(u"Put"_s, u"Rekapitulacijasluzbeniput1"_s);
     ASSERT_NE(trips, nullptr);
     trips->DateTimePicker1->setDate(QDate(2024, 1, 1));
+    // The list follows the period and the boxes: the trip advanced on 1
+    // March and calculated on 5 March.
+    struct PeriodCase {
+        QDate from;
+        bool advances, calculations;
+        int lines;
+    };
+    const PeriodCase periods[] = {{QDate(2024, 1, 1), true, true, 1}, {QDate(2024, 3, 2), true, true, 1},
+                                  {QDate(2024, 3, 2), true, false, 0}, {QDate(2024, 3, 2), false, true, 1},
+                                  {QDate(2024, 3, 6), true, true, 0}};
+    for (const PeriodCase& c : periods) {
+        trips->CheckBox3->setChecked(true);
+        trips->CheckBox4->setChecked(c.calculations);
+        trips->CheckBox3->setChecked(c.advances);
+        trips->DateTimePicker1->setDate(c.from);
+        EXPECT_EQ(trips->periodList()->recordCount(), c.lines) << c.from.toString().toStdString() << c.advances;
+    }
+    trips->DateTimePicker1->setDate(QDate(2024, 1, 1));
+    trips->CheckBox3->setChecked(false);
+    p.expectMessage();
+    trips->CheckBox4->setChecked(false);
+    EXPECT_EQ(p.prompts.back().text, u"Morate čekirati barem jednu od mogućnosti(akontacije ili obračun ili oba dve)."_s);
+    EXPECT_TRUE(trips->CheckBox4->isChecked()) << "the calculations ticked again";
+    EXPECT_EQ(trips->periodList()->recordCount(), 1);
+    trips->CheckBox3->setChecked(true);
     QString opened;
     const office::FileOpener previous = office::setFileOpener([&opened](const QString& f) {
         opened = f;

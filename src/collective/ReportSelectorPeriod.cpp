@@ -1,6 +1,9 @@
-// The report selector's OPJ-1 windows by month or day: the period handlers
-// of page "1" and the popup menu that marks lines into the OPJ-1 form.
+// The period handlers of the report selector's page "1": the compensation
+// recapitulations over a period, the treasury recapitulations and the OPJ-1
+// windows by month or day with the popup menu that marks lines into the
+// OPJ-1 form.
 
+#include "collective/CompensationPeriod.h"
 #include "collective/OpjMarking.h"
 #include "collective/ReportSelectorWindow.h"
 
@@ -32,6 +35,22 @@ const QStringList kOpjWindowTitles = {
     u"Specifikacija OPJ-1 obrasca (sluzbeni put)"_s,
     u"Specifikacija OPJ-1 obrasca (privatni automobil)"_s,
     u"Specifikacija OPJ-1 obrasca (devizne dnevnice)"_s,
+};
+
+/// The recapitulations of a period, whose boxes choose advances and
+/// calculations, and the treasury recapitulations (calculations only).
+const QStringList kPeriodRecapTitles = {
+    u"Rekapitulacija (sluzbeni put)"_s,
+    u"Rekapitulacija (priv. automobil u sl.svrhe)"_s,
+    u"Rekapitulacija (devizne dnevnice)"_s,
+    u"Rekapitulacija (sluzbeni put) - po zaposlenima"_s,
+    u"Rekapitulacija (priv. automobil u sl.svrhe) - po zaposlenima"_s,
+    u"Rekapitulacija (devizne dnevnice) - po zaposlenima"_s,
+};
+const QStringList kTreasuryRecapTitles = {
+    u"Rekapitulacija (sluzbeni put) - trezor"_s,
+    u"Rekapitulacija (priv. automobil u sl.svrhe) - trezor"_s,
+    u"Rekapitulacija (devizne dnevnice) - trezor"_s,
 };
 
 } // namespace
@@ -100,13 +119,40 @@ QString TIzvestajMavoF::opjLinesCondition() const
 
 void TIzvestajMavoF::DateTimePicker1Change()
 {
-    if (!opjWindow() || !periodList_ || CheckBox4->isChecked())
+    if (!periodList_)
         return;
-    periodList_->setFilter(opjLinesCondition());
+    const QString kind = u"vrstaNaknade='"_s + QString(CompensationKind).remove(u'\'') + u'\'';
+    if (kPeriodRecapTitles.contains(title_)) {
+        // The lines of the period the boxes choose.
+        const CompensationPeriod period{DateTimePicker1->date(), DateTimePicker2->date(), CheckBox3->isChecked(),
+                                        CheckBox4->isChecked()};
+        const QString rows = CompensationRowFilter(period);
+        periodList_->setFilter(kind + CompensationPeriodCondition(period)
+                               + (rows.isEmpty() ? QString() : u" and "_s + rows));
+    } else if (kTreasuryRecapTitles.contains(title_)) {
+        // The calculations of the period, by calculation date.
+        periodList_->setFilter(kind + u" and obr=1"_s
+                               + CompensationPeriodCondition({DateTimePicker1->date(), DateTimePicker2->date(), false,
+                                                              true}));
+    } else if (opjWindow() && !CheckBox4->isChecked()) {
+        periodList_->setFilter(opjLinesCondition());
+    }
 }
 
 void TIzvestajMavoF::CheckBox3Click()
 {
+    if (kPeriodRecapTitles.contains(title_)) {
+        CompensationPeriod period{DateTimePicker1->date(), DateTimePicker2->date(), CheckBox3->isChecked(),
+                                  CheckBox4->isChecked()};
+        // Neither box: the user is told and "obračuni" is ticked again,
+        // which runs this handler with the calculations.
+        if (ApplyCompensationPeriodBoxes(period)) {
+            CheckBox4->setChecked(true);
+            return;
+        }
+        DateTimePicker1Change();
+        return;
+    }
     if (!opjWindow())
         return;
     const bool monthly = CheckBox4->isChecked();
