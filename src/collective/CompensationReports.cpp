@@ -1,5 +1,7 @@
 #include "collective/CompensationReports.h"
 
+#include "collective/CompensationOpj1.h"
+
 #include "payroll/IzvZaradeF.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
@@ -203,34 +205,6 @@ void PrintPublicTransportPayoutList(shell::TPodaciF& podaci, const CompensationR
     payroll::PreviewLayout(document);
 }
 
-void PrintTripCostRecap(shell::TPodaciF& podaci, qint64 line)
-{
-    report::MemoryDataSource rows({u"naknada_displ"_s, u"akont"_s, u"obrac"_s});
-    report::PageDocument document;
-    {
-        ui::BusyCursor busy;
-        const QString key = db::sql::integer(line);
-        fill(rows, podaci.budzet.query(u"select concat_ws(' ', t.SifraNaknade, k.Naziv), t.KolicinaAkont*t.Akont, "
-                                       "t.KolicinaIznos*t.Iznos from naknadetroskovi t left join zaposleni k on "
-                                       "k.Status='NaknadeKategorije' and k.Sifra=t.SifraNaknade where t.RecGla="_s
-                                       + key + u" order by t.record"_s));
-        const db::ResultSet head = podaci.budzet.query(
-            u"select BrojObracuna, Brojugovora, SifraValute, date_format(DatumObracuna, '%d.%m.%Y') from "
-            "naknadestavke where Record="_s
-            + key);
-        payroll::TIzvZaradeF form;
-        form.firm.name = podaci.session().ActiveFirmName;
-        if (!head.empty()) {
-            form.calculationNumber = head.rows[0][0].toString();
-            form.travelOrder = head.rows[0][1].toString();
-            form.currency = head.rows[0][2].toString();
-            form.calculationDate = head.rows[0][3].toString();
-        }
-        document = report::ReportLayoutEngine().run(form.NaknTroskoviRekap(rows));
-    }
-    payroll::PreviewLayout(document);
-}
-
 namespace {
 
 /// The firm's tax number for the specifikacija's head.
@@ -258,19 +232,24 @@ void previewSpecification(shell::TPodaciF& podaci, const QString& sql, const QSt
     payroll::PreviewLayout(document);
 }
 
-/// The cost codes of a kind's OPJ-1 specifikacija; none for public transport.
+/// The cost codes of a kind's OPJ-1 specifikacija (those of its return);
+/// none for public transport.
 QStringList opjCodes(const QString& kind)
 {
-    if (kind == u"put"_s)
-        return {u"02NK"_s, u"03NK"_s, u"04NK"_s};
-    if (kind == u"automobil"_s)
-        return {u"05NK"_s};
-    if (kind == u"devizne"_s)
-        return {u"06NK"_s, u"07NK"_s, u"08NK"_s};
-    return {};
+    QStringList codes;
+    for (const auto& [row, code] : Opj1CostRows(kind))
+        codes << code;
+    return codes;
 }
 
 } // namespace
+
+QString OpjPeriodCondition(const OpjPeriod& period)
+{
+    if (period.monthly)
+        return (period.manual ? u" and s.MescOPJ="_s : u" and s.mesecObr="_s) + db::sql::integer(period.month);
+    return (period.manual ? u" and s.DatumOPJ="_s : u" and s.DatumObracuna="_s) + db::sql::date(period.day);
+}
 
 bool PrintCompensationOpj1Specification(shell::TPodaciF& podaci, const CompensationReportState& state)
 {
@@ -289,11 +268,7 @@ bool PrintCompensationOpj1Specification(shell::TPodaciF& podaci, const Compensat
 void PrintCompensationOpj1SpecificationForPeriod(shell::TPodaciF& podaci, const CompensationReportState& state,
                                                  const OpjPeriod& period)
 {
-    QString when;
-    if (period.monthly)
-        when = (period.manual ? u" and s.MescOPJ="_s : u" and s.mesecObr="_s) + db::sql::integer(period.month);
-    else
-        when = (period.manual ? u" and s.DatumOPJ="_s : u" and s.DatumObracuna="_s) + db::sql::date(period.day);
+    const QString when = OpjPeriodCondition(period);
     QStringList codes;
     for (const QString& code : opjCodes(state.kind))
         codes << db::sql::text(code);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collective/CompensationPeriod.h"
+#include "payroll/TripCostRecap.h"
 
 #include <QString>
 
@@ -61,10 +62,8 @@ void PrintPublicTransportPayoutList(shell::TPodaciF& podaci, const CompensationR
 
 namespace collective {
 
-/// The cost recapitulation of one business trip's final calculation (the
-/// compensation line `line`): its cost items with advance and calculation,
-/// previewed.
-void PrintTripCostRecap(shell::TPodaciF& podaci, qint64 line);
+// The cost recapitulation of a closing item is the payroll form's own.
+using payroll::PrintTripCostRecap;
 
 } // namespace collective
 
@@ -80,6 +79,11 @@ struct OpjPeriod {
     QDate day;
     bool manual = false;
 };
+
+/// The condition of the lines (alias `s.`, with "and " in front) of an
+/// OPJ-1 month or day: the OPJ month or date with `manual`, else the
+/// calculation month or date.
+QString OpjPeriodCondition(const OpjPeriod& period);
 
 /// The specifikacija by municipality of one calculation's income tax
 /// (`SpecOPJ`, "PP OPJ-1"), after the calculation's check. Returns whether

@@ -32,7 +32,9 @@ int MarkOpjLines(db::Connection& year, const QList<qint64>& lines, const QDate& 
     if (lines.isEmpty())
         return 0;
     db::Transaction unit(year);
+    // The OPJ month follows the OPJ date, as on every line.
     const quint64 marked = year.exec(u"update naknadestavke set OPJ=1, DatumOPJ="_s + db::sql::date(date)
+                                     + u", MescOPJ="_s + db::sql::integer(date.month())
                                      + u" where coalesce(OPJ, 0)=0 and Record in ("_s + keyList(lines) + u')');
     unit.commit();
     return static_cast<int>(marked);
@@ -43,7 +45,7 @@ int UnmarkOpjLines(db::Connection& year, const QList<qint64>& lines)
     if (lines.isEmpty())
         return 0;
     db::Transaction unit(year);
-    const quint64 unmarked = year.exec(u"update naknadestavke set OPJ=0, DatumOPJ=NULL where OPJ=1 and Record in ("_s
+    const quint64 unmarked = year.exec(u"update naknadestavke set OPJ=0, DatumOPJ=NULL, MescOPJ=NULL where OPJ=1 and Record in ("_s
                                        + keyList(lines) + u')');
     unit.commit();
     return static_cast<int>(unmarked);

@@ -1,5 +1,6 @@
 #include "collective/PayoutReportEntries.h"
 
+#include "collective/CompensationOpj1.h"
 #include "collective/CompensationReports.h"
 #include "collective/PppFiles.h"
 #include "collective/ReportSelectorWindow.h"
@@ -7,6 +8,7 @@
 #include "collective/TaxCertificate.h"
 #include "collective/TreasuryRecap.h"
 #include "collective/TripWorkbook.h"
+#include "edition/EditionPolicy.h"
 #include "payroll/IzvZaradeF.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
@@ -75,11 +77,35 @@ struct TransportEntry {
 const std::vector<TransportEntry>& transportEntries()
 {
     static const std::vector<TransportEntry> rows = {
+        {u"OPJ1Obraazac1", u"OPJ-1 obrazac (javni prevoz)", u"OPJ-1 Obrazac"},
         {u"SpecifikacijaOPJ1obrasca1", u"Specifikacija OPJ-1 obrasca (javni prevoz)", u"Specifikacija OPJ-1 Obrasca"},
         {u"Rekapitulacijapostalnozaposlenima2", u"Rekapitulacija obracunatih troskova po zaposlenom (javni prevoz)",
          u"Rekapitulacija obracunatih troskova po zaposlenom"},
         {u"Spisakisplacenihtroskovajavnogprevoza1", u"Spisak isplacenih troskova javnog prevoza",
          u"Spisak isplacenih troskova javnog prevoza"},
+    };
+    return rows;
+}
+
+/// The OPJ-1 windows of page "1": the return or its specifikacija of the
+/// month or day, and whether "OPJ ručno" is offered (the private car's
+/// lines have no OPJ date of their own).
+struct OpjEntry {
+    const char16_t* item;
+    const char16_t* kind;
+    const char16_t* title;
+    bool manual;
+};
+
+const std::vector<OpjEntry>& opjEntries()
+{
+    static const std::vector<OpjEntry> rows = {
+        {u"SpecifikacijaOPJ1obrasca2", u"put", u"Specifikacija OPJ-1 obrasca (sluzbeni put)", true},
+        {u"OPJ1ObrazacIspis1", u"put", u"OPJ-1 obrazac (sluzbeni put) - ispis", true},
+        {u"SpecifikacijaOPJ1obrasca3", u"automobil", u"Specifikacija OPJ-1 obrasca (privatni automobil)", false},
+        {u"OPJ1Obrazac4", u"automobil", u"OPJ-1 obrazac (priv. automobil u sl.svrhe) - ispis", false},
+        {u"MenuItem178", u"devizne", u"Specifikacija OPJ-1 obrasca (devizne dnevnice)", true},
+        {u"OPJ1Obrazac5", u"devizne", u"OPJ-1 obrazac (devizne dnevnice) - ispis", true},
     };
     return rows;
 }
@@ -164,13 +190,20 @@ TIzvestajMavoF* openCertificate(shell::TPodaciF& podaci, shell::TGlavnaF& main)
         return nullptr;
     openPeriodPage(*w, u"Potvrda o placenom porez po odbitku"_s);
     w->Panel1->setVisible(false);
-    // The persons offered, the personal number as the list's code.
+    // The persons offered. The program-budget edition's certificate reads
+    // the PPP-PD rows of a personal number (the list's code); the standard
+    // edition's reads its own sums of one person outside employment or one
+    // employee, so its list offers each person under either status with
+    // the person's own code.
+    const bool standard = main.policy().edition() == core::Edition::Standard;
+    const QString personsFilter = u"where Status in ('autor', 'stalno zaposlen') and (coalesce(Prezime, '')<>'' or "
+                                  "coalesce(Ime, '')<>'')"_s;
     auto persons = std::make_unique<db::QueryDataset>(
         podaci.budzet, u"FizLicaSva"_s,
-        QStringList{u"select min(Record) as Record, JMBG as Sifra, Prezime, Ime from zaposleni"_s,
-                    u"where Status in ('autor', 'stalno zaposlen') and (coalesce(Prezime, '')<>'' or "
-                    "coalesce(Ime, '')<>'')"_s,
-                    u"group by JMBG, Prezime, Ime order by Prezime, Ime"_s});
+        standard ? QStringList{u"select min(Record) as Record, Sifra, Prezime, Ime, JMBG, Status from zaposleni"_s,
+                               personsFilter, u"group by Status, Sifra, Prezime, Ime, JMBG order by Prezime, Ime, Status"_s}
+                 : QStringList{u"select min(Record) as Record, JMBG as Sifra, Prezime, Ime from zaposleni"_s,
+                               personsFilter, u"group by JMBG, Prezime, Ime order by Prezime, Ime"_s});
     persons->open();
     w->bindList(w->DBGrid3, std::move(persons));
     w->Panel5->setVisible(true);
@@ -189,6 +222,7 @@ TIzvestajMavoF* openCompensation(shell::TPodaciF& podaci, shell::TGlavnaF& main,
     if (!w)
         return nullptr;
     openPeriodPage(*w, QString::fromUtf16(e.title));
+    w->CompensationKind = QString::fromUtf16(e.kind);
     const QDate today = QDate::currentDate();
     w->DateTimePicker1->setDate(QDate(podaci.session().ActiveYear ? podaci.session().ActiveYear : today.year(), 1, 1));
     w->DateTimePicker2->setDate(today);
@@ -218,6 +252,8 @@ TIzvestajMavoF* openCompensation(shell::TPodaciF& podaci, shell::TGlavnaF& main,
     w->CheckBox4->setChecked(true);
     w->Button2->setText(u"Excel"_s);
     w->Button2->setVisible(e.excel);
+    // The lines of the period.
+    w->DateTimePicker1Change();
     return w;
 }
 
@@ -228,12 +264,56 @@ TIzvestajMavoF* openTransport(shell::TPodaciF& podaci, shell::TGlavnaF& main, co
         return nullptr;
     w->showPage(u"0"_s);
     w->Edit1->setText(QString::fromUtf16(e.reportTitle));
+    w->CompensationKind = u"prevoz"_s;
+    if (main.Label1)
+        main.Label1->setText(u"Izveštaj: "_s + QString::fromUtf16(e.reportTitle));
     auto calculations = std::make_unique<db::TableDataset>(podaci.budzet, u"NaknadeGla"_s, u"naknadegla"_s);
     calculations->setFilter(u"Vrsta='prevoz'"_s);
     calculations->setSortFields(u"BrojObracuna"_s);
     calculations->open();
     calculations->last();
     w->bindList(w->DBGrid1, std::move(calculations));
+    return w;
+}
+
+TIzvestajMavoF* openOpj(shell::TPodaciF& podaci, shell::TGlavnaF& main, const OpjEntry& e)
+{
+    const QString title = QString::fromUtf16(e.title);
+    TIzvestajMavoF* w = TIzvestajMavoF::Open(main, title);
+    if (!w)
+        return nullptr;
+    openPeriodPage(*w, title);
+    w->CompensationKind = QString::fromUtf16(e.kind);
+    const QDate today = podaci.clock ? podaci.clock().date() : QDate::currentDate();
+    w->DateTimePicker1->setDate(QDate(today.year(), today.month(), 1));
+    w->DateTimePicker2->setDate(today);
+    if (!w->periodList()) {
+        auto lines = std::make_unique<db::TableDataset>(podaci.budzet, u"NaknTrOPJObr"_s, u"naknadestavke"_s);
+        lines->setFilter(u"vrstaNaknade="_s + db::sql::text(w->CompensationKind) + u" and obr=1 and Record is null"_s);
+        lines->setSortFields(u"DatumObracuna,BrojObracuna"_s);
+        lines->open();
+        w->bindList(w->DBGrid3, std::move(lines),
+                    {u"OPJ"_s, u"DatumOPJ"_s, u"BrojObracuna"_s, u"DatumObracuna"_s, u"mesecObr"_s, u"MescOPJ"_s,
+                     u"Brojugovora"_s, u"MestoOdl"_s, u"MestoDol"_s, u"Akontacija"_s, u"Neto"_s, u"Odobrava"_s});
+    }
+    for (QWidget* c : std::initializer_list<QWidget*>{w->Label4, w->DateTimePicker1, w->Label5, w->DateTimePicker2})
+        c->setVisible(false);
+    w->ComboBox1->setCurrentIndex(today.month() - 1);
+    w->Label7->setVisible(true);
+    w->ComboBox1->setVisible(true);
+    w->CheckBox4->setText(u"OPJ-1 obrazac na mesečnom nivou"_s);
+    w->CheckBox4->setVisible(true);
+    // The window opens on the day. Clearing the box switches to it; a
+    // window already on the day is switched again, so that its controls and
+    // its list agree.
+    const bool monthly = w->CheckBox4->isChecked();
+    w->CheckBox4->setChecked(false);
+    if (!monthly)
+        w->CheckBox3Click();
+    w->CheckBox6->setVisible(e.manual);
+    if (!e.manual)
+        w->CheckBox6->setChecked(false);
+    w->attachOpjMenu();
     return w;
 }
 
@@ -245,6 +325,8 @@ std::vector<QString> PayoutReportItems()
     for (const CompensationEntry& e : compensationEntries())
         items.push_back(QString::fromUtf16(e.item));
     for (const TransportEntry& e : transportEntries())
+        items.push_back(QString::fromUtf16(e.item));
+    for (const OpjEntry& e : opjEntries())
         items.push_back(QString::fromUtf16(e.item));
     return items;
 }
@@ -261,6 +343,9 @@ TIzvestajMavoF* OpenPayoutReport(shell::TPodaciF& podaci, shell::TGlavnaF& main,
     for (const TransportEntry& e : transportEntries())
         if (item == QString::fromUtf16(e.item))
             return openTransport(podaci, main, e);
+    for (const OpjEntry& e : opjEntries())
+        if (item == QString::fromUtf16(e.item))
+            return openOpj(podaci, main, e);
     return nullptr;
 }
 
@@ -292,16 +377,17 @@ void RunWithholdingCertificate(SelectorRun& run)
 {
     const auto redirect = toWindow(run);
     if (run.state.edition == core::Edition::Standard) {
-        // The standard edition prints from its own sums, by the basis the
-        // data module's list of bases stands on.
-        const db::Dataset* bases = run.podaci.dataset(u"OsnoviIsplate"_s);
-        const db::Field* code = bases && bases->active() && !bases->isEmpty() ? bases->findField(u"Sifra"_s) : nullptr;
-        const QString person = run.podaci.budzet
-                                   .scalar(u"select Sifra from zaposleni where JMBG="_s
-                                           + db::sql::text(run.state.chosenCode) + u" order by Record limit 1"_s)
-                                   .toString();
-        if (basisChosen(code ? code->asString() : QString()))
-            PrintStandardCertificate(run.podaci, code->asString(), person, run.state.checkBox1);
+        // The standard edition prints from its own sums: basis "01" for a
+        // person outside employment, "02" for an employee, by the status of
+        // the person chosen in the window's list (with "Ispis za sva lica"
+        // every person of that status).
+        const QString status = run.state.chosenStatus;
+        const QString basis = status == u"autor"_s ? u"01"_s : status == u"stalno zaposlen"_s ? u"02"_s : QString();
+        if (basis.isEmpty()) {
+            ui::showMessage(u"Nije odabrano nijedno lice.\r\nOperacija otkazana."_s);
+            return;
+        }
+        PrintStandardCertificate(run.podaci, basis, run.state.chosenCode, run.state.checkBox1);
         return;
     }
     CertificateState c;
@@ -374,6 +460,39 @@ void RunCompensationOpj1Specification(SelectorRun& run)
         return;
     const auto redirect = toWindow(run);
     PrintCompensationOpj1Specification(run.podaci, compensationState(run.state));
+}
+
+} // namespace collective
+
+namespace collective {
+
+namespace {
+
+OpjPeriod opjPeriodOf(const SelectorState& s)
+{
+    return {s.monthly, s.month, s.to, s.opjManual};
+}
+
+} // namespace
+
+void RunCompensationOpj1Form(SelectorRun& run)
+{
+    if (!calculationChosen(run.state))
+        return;
+    const auto redirect = toWindow(run);
+    PrintCompensationOpj1Form(run.podaci, compensationState(run.state));
+}
+
+void RunCompensationOpj1FormForPeriod(SelectorRun& run)
+{
+    const auto redirect = toWindow(run);
+    PrintCompensationOpj1FormForPeriod(run.podaci, compensationState(run.state), opjPeriodOf(run.state));
+}
+
+void RunCompensationOpj1SpecificationForPeriod(SelectorRun& run)
+{
+    const auto redirect = toWindow(run);
+    PrintCompensationOpj1SpecificationForPeriod(run.podaci, compensationState(run.state), opjPeriodOf(run.state));
 }
 
 } // namespace collective

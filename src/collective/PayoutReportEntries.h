@@ -38,5 +38,8 @@ void RunTripWorkbook(SelectorRun& run);
 void RunCompensationEmployeeRecap(SelectorRun& run);
 void RunTransportPayoutList(SelectorRun& run);
 void RunCompensationOpj1Specification(SelectorRun& run);
+void RunCompensationOpj1Form(SelectorRun& run);
+void RunCompensationOpj1FormForPeriod(SelectorRun& run);
+void RunCompensationOpj1SpecificationForPeriod(SelectorRun& run);
 
 } // namespace collective

@@ -91,6 +91,17 @@ const std::vector<DispatchRow>& SelectorDispatch()
         {A::PrintDocument,
          [](const SelectorState& s) { return s.title == u"Specifikacija OPJ-1 obrasca (javni prevoz)"_s; },
          RunCompensationOpj1Specification},
+        {A::PrintDocument, [](const SelectorState& s) { return s.title == u"OPJ-1 obrazac (javni prevoz)"_s; },
+         RunCompensationOpj1Form},
+        {A::PrintPeriod,
+         [](const SelectorState& s) { return s.title.startsWith(u"OPJ-1 obrazac ("_s) && s.title.endsWith(u") - ispis"_s); },
+         RunCompensationOpj1FormForPeriod},
+        {A::PrintPeriod,
+         [](const SelectorState& s) {
+             return s.title.startsWith(u"Specifikacija OPJ-1 obrasca ("_s)
+                 && s.title != u"Specifikacija OPJ-1 obrasca (javni prevoz)"_s;
+         },
+         RunCompensationOpj1SpecificationForPeriod},
     };
     return rows;
 }

@@ -57,8 +57,10 @@ struct SelectorState {
     bool advances = true;
     bool calculations = true;
     bool opjManual = false;
+    bool monthly = false; ///< an OPJ-1 window by month ("OPJ-1 obrazac na mesečnom nivou")
     bool allEmployees = false;
     QString chosenCode;        ///< code (`Sifra`) of the current row of the page's list
+    QString chosenStatus;      ///< its `Status`, where the list has one
     QList<qint64> chosenRows;  ///< keys of the selected rows of `DBGrid3`
     QVariant chosenPerson;     ///< the current employee of `DBGrid4`
 

@@ -139,6 +139,7 @@ TIzvestajMavoF::TIzvestajMavoF(shell::TPodaciF& podaci, shell::TGlavnaF* main, c
         else
             close();
     });
+    buildOpjControls();
     resize(416, 419);
 }
 
@@ -328,7 +329,7 @@ db::Dataset* TIzvestajMavoF::ownList(const QString& name, const QString& table, 
     return d;
 }
 
-void TIzvestajMavoF::bindList(QTableView* grid, std::unique_ptr<db::Dataset> list)
+void TIzvestajMavoF::bindList(QTableView* grid, std::unique_ptr<db::Dataset> list, const QStringList& columns)
 {
     db::Dataset* d = own(std::move(list));
     baseFilters_.emplace_back(d, d->filter());
@@ -338,7 +339,7 @@ void TIzvestajMavoF::bindList(QTableView* grid, std::unique_ptr<db::Dataset> lis
         periodList_ = d;
     else if (grid == DBGrid4)
         employees_ = d;
-    show(grid, d);
+    show(grid, d, columns);
 }
 
 void TIzvestajMavoF::showContractList(const QString& kind, SubKindList subKinds, qint64 key)
@@ -501,6 +502,7 @@ SelectorState TIzvestajMavoF::state() const
     s.title = title_;
     s.reportName = ContractReportName;
     s.contractKind = ContractKind;
+    s.compensationKind = CompensationKind;
     s.activeYear = podaci_->session().ActiveYear;
     if (main_)
         s.edition = main_->policy().edition();
@@ -527,11 +529,13 @@ SelectorState TIzvestajMavoF::state() const
     s.from = DateTimePicker1->date();
     s.to = DateTimePicker2->date();
     s.month = ComboBox1->isVisibleTo(this) ? ComboBox1->currentIndex() + 1 : 0;
+    s.monthly = opjWindow() && CheckBox4->isChecked();
     s.advances = CheckBox3->isChecked();
     s.calculations = CheckBox4->isChecked();
     s.opjManual = CheckBox6->isChecked();
     s.allEmployees = CheckBox5->isChecked();
     s.chosenCode = currentText(periodList_, u"Sifra"_s);
+    s.chosenStatus = currentText(periodList_, u"Status"_s);
     s.chosenPerson = current(employees_, u"Record"_s);
     if (periodList_ && DBGrid3->selectionModel()) {
         const db::Field* key = periodList_->findField(u"Record"_s);

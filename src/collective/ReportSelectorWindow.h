@@ -12,10 +12,12 @@
 #include <vector>
 
 class QCheckBox;
+class QAction;
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QTableView;
@@ -62,6 +64,9 @@ public:
     /// Session of the entry: the report name and the contract kind.
     QString ContractReportName;
     QString ContractKind;
+    /// The compensation kind of the entry ("prevoz", "put", "automobil" or
+    /// "devizne"); each window keeps its own.
+    QString CompensationKind;
 
     /// Turns the notebook to page "0" or "1".
     void showPage(const QString& name);
@@ -76,8 +81,8 @@ public:
     /// branch list (`Panel11`).
     void showStatusList(bool collectiveReturn, bool branches);
     /// Binds a list of the window's own to a grid (`DBGrid1`, `DBGrid3` or
-    /// `DBGrid4`); the window owns it.
-    void bindList(QTableView* grid, std::unique_ptr<db::Dataset> list);
+    /// `DBGrid4`), showing `columns` (all when empty); the window owns it.
+    void bindList(QTableView* grid, std::unique_ptr<db::Dataset> list, const QStringList& columns = {});
 
     /// The page "0" search (`Edit4` with `ComboBox2`): the contract list of
     /// the kind and sub-kind, narrowed to the typed calculation number (or
@@ -89,6 +94,39 @@ public:
     void applyPeriodSearch();
     /// Re-titles the report after the sub-kind changed and clears the search.
     void UpdateContractReportTitle();
+
+    /// The OPJ-1 windows by month or day: the " - ispis" returns and the
+    /// "Specifikacija OPJ-1 obrasca" of business trips, the private car and
+    /// foreign per diems.
+    bool opjWindow() const;
+    /// Either date picker changed: a period recapitulation lists the kind's
+    /// lines of the period its boxes choose, a treasury recapitulation the
+    /// kind's calculations of the period; an OPJ-1 window by day lists the
+    /// kind's finally calculated lines of the day of `DateTimePicker2` (of
+    /// their OPJ date with "OPJ ručno"), by month nothing.
+    void DateTimePicker1Change();
+    /// "akontacije" or "obračuni" clicked: a period recapitulation lists
+    /// the lines they choose (neither: "Morate čekirati barem jednu od
+    /// mogućnosti(akontacije ili obračun ili oba dve)." and "obračuni"
+    /// ticked again); an OPJ-1 window ("OPJ-1 obrazac na mesečnom nivou")
+    /// switches to the month (the month list shown) or to the day ("datum
+    /// obračuna:" shown) and lists its lines.
+    void CheckBox3Click();
+    /// The month chosen: an OPJ-1 window by month lists the kind's finally
+    /// calculated lines of the month (of their OPJ month with "OPJ ručno").
+    void ComboBox1Change();
+    /// "OPJ ručno" clicked: the month's or the day's lines again.
+    void CheckBox6Click();
+    /// Gives the line grid of page "1" (`DBGrid3`) the popup menu of the OPJ
+    /// marks (`PopupMenu1`) with their keys F2, F3 and F11.
+    void attachOpjMenu();
+    /// F2: the date of the OPJ-1 form asked, then the selected lines marked
+    /// (lines already marked keep their date). Nothing without a selection.
+    void OPJExecute();
+    /// F11: the same for every line listed.
+    void OPJSviExecute();
+    /// F3: the marks taken off the selected lines.
+    void OPJBrisiExecute();
 
     /// What the print buttons hand to the preparations.
     SelectorState state() const;
@@ -138,6 +176,11 @@ public:
     // Below the notebook.
     QCheckBox* CheckBox1 = nullptr;
     QPushButton* BitBtn6 = nullptr;
+    // The OPJ marks of page "1" (attached by the OPJ-1 windows' entries).
+    QMenu* PopupMenu1 = nullptr;
+    QAction* OPJ = nullptr;      ///< "Promena statusa naknade (OPJ obrazac) - unos u PIO obrazac", F2
+    QAction* OPJBrisi = nullptr; ///< "... - brisanje iz PIO obrasca", F3
+    QAction* OPJSvi = nullptr;   ///< "... -  unos svih naknade sa ekrana u OPJ obrazac", F11
 
     /// The window's lists (null until an entry binds them).
     db::Dataset* documents() const { return documents_; }
@@ -150,6 +193,12 @@ public:
 private:
     void buildDocumentPage();
     void buildPeriodPage();
+    /// The period handlers of page "1" and the OPJ marks' menu.
+    void buildOpjControls();
+    /// The condition of an OPJ-1 window's lines (filter syntax, also SQL):
+    /// the kind's finally calculated lines of the month or the day.
+    QString opjLinesCondition() const;
+    void markOpj(bool everyLine);
     db::Dataset* own(std::unique_ptr<db::Dataset> list);
     void show(QTableView* grid, db::Dataset* list, const QStringList& columns = {});
     /// A table list of the window's own, open, shown in `grid`.

@@ -375,6 +375,126 @@ report::ReportDefinition TIzvZaradeF::SpecOPJ(report::ReportDataSource& rows) co
     return def;
 }
 
+report::ReportDefinition TIzvZaradeF::OPJ1(report::ReportDataSource& rows) const
+{
+    report::ReportDefinition def;
+    def.title = u"PP OPJ-1"_s;
+    def.page = report::PageSetup::a4(report::PageSetup::Orientation::Landscape);
+    def.source = &rows;
+    const double width = def.page.contentRect().width();
+
+    report::Band& t = def.titleBand;
+    t.height = 58;
+    t.addLabel({0, 0, 150, 5}, u"Isplatilac: "_s + firm.name).bold().named(u"Isplatilac"_s);
+    t.addLabel({0, 5, 150, 5}, u"Sedište isplatiooca: "_s + firm.address + u", "_s + firm.place);
+    t.addLabel({0, 10, 150, 5}, u"PIB: "_s + firm.pib).named(u"PIB"_s);
+    t.addLabel({0, 15, 150, 5}, u"Maticni broj: "_s + firm.registrationNumber);
+    t.addLabel({0, 20, 150, 5}, u"Šifra delatnosti isplatioca: "_s + firm.activityCode);
+    const double right = width - 75;
+    t.addLabel({right, 0, 75, 7}, u"PP OPJ-1"_s).boxed().bold().align(kCentre).named(u"Obrazac"_s);
+    const QStringList office = {u"REPUBLIKA SRBIJA"_s, u"MINISTARSTVO FINANSIJA I PRIVREDE"_s,
+                                u"- PORESKA UPRAVA - "_s, u"Organizaciona jedinica"_s, u"Potvrda o prijemu:"_s};
+    for (int i = 0; i < office.size(); ++i)
+        t.addLabel({right, 9 + 4.0 * i, 75, 4}, office[i]).withFont(fontOf(7));
+    t.addLabel({0, 27, 55, 5}, u"Uplatni račun poreza na zarade"_s);
+    t.addLabel({55, 27, 80, 5}, taxAccount).bold().named(u"Rac1"_s);
+    t.addLabel({0, 33, width, 5}, u"PORESKA PRIJAVA O OBRAČUNATOM I PLAĆENOM POREZU NA ZARADE NA PRIMANJA"_s)
+        .bold()
+        .align(kCentre);
+    t.addLabel({0, 38, width, 5}, u"IZ ČLANA 18. ZAKONA IZNAD NEOPOREZIVOG IZNOSA"_s).bold().align(kCentre);
+    t.addLabel({0, 44, width, 5}, periodMemo).align(kCentre).named(u"Period"_s);
+    t.addLabel({0, 51, 60, 5}, u"Isplata izvršena:"_s);
+    t.addLabel({width - 80, 51, 80, 5}, u"Unose se celi brojevi, bez decimala"_s).align(kRight).withFont(fontOf(7));
+
+    // Columns 1 to 10: number, text, persons and the seven amounts.
+    const double amountX = 113, amountW = 23;
+    const auto columnX = [amountX, amountW](int n) {
+        return n == 1 ? 0.0 : n == 2 ? 10.0 : n == 3 ? 95.0 : amountX + (n - 4) * amountW;
+    };
+    const auto columnW = [amountW](int n) { return n == 1 ? 10.0 : n == 2 ? 85.0 : n == 3 ? 18.0 : amountW; };
+    report::Band& h = def.columnHeader;
+    h.height = 25;
+    const QStringList captions = {u"Red. br."_s,
+                                  u"OPIS"_s,
+                                  u"Broj zaposle- nih"_s,
+                                  u"Neoporezivi iznos po Zakonu"_s,
+                                  u"Prethodno izvršene isplate"_s,
+                                  u"Iznos koji se isplaćuje"_s,
+                                  u"Svega 5 + 6"_s,
+                                  u"Neto iznos"_s,
+                                  u"Uvećan za pripadajuće javne prihode"_s,
+                                  u"Porez na zarade"_s};
+    h.addLabel({columnX(4), 0, 4 * amountW, 7}, u"Primanja koja se isplaćuju po ovom obračunu"_s)
+        .boxed()
+        .wrapped()
+        .align(kCentre)
+        .withFont(fontOf(7));
+    h.addLabel({columnX(8), 0, 2 * amountW, 7}, u"Iznos koji se isplaćuje iznad neoporezivog iznosa"_s)
+        .boxed()
+        .wrapped()
+        .align(kCentre)
+        .withFont(fontOf(7));
+    for (int n = 1; n <= 10; ++n) {
+        const bool grouped = n >= 4 && n <= 9;
+        h.addLabel({columnX(n), grouped ? 7.0 : 0.0, columnW(n), grouped ? 13.0 : 20.0}, captions[n - 1])
+            .boxed()
+            .wrapped()
+            .align(kCentre)
+            .withFont(fontOf(7));
+        h.addLabel({columnX(n), 20, columnW(n), 4}, QString::number(n)).boxed().align(kCentre).withFont(fontOf(7));
+    }
+
+    static const QStringList texts = {
+        u"Naknada troškova prevoza u javnom saobraćaju (član 18. stav 1. tačka 1. Zakona)"_s,
+        u"Dnevnice za službeno putovanje u zemlji i inostranstvu (član 18. stav 1. tačka 2. Zakona)"_s,
+        u"Naknada troškova smeštaja na službenom putovanju (član 18. stav 1. tačka 3. Zakona)"_s,
+        u"Naknada troškova prevoza na službenom putovanju (član 18. stav 1. tačka 4. Zakona)"_s,
+        u"Solidarna pomoć (član 18. stav 1. tačka 5. Zakona)"_s,
+        u"Poklon deci zaposlenih, starosti do 15 godina (član 18. stav 1. tačka 6. Zakona)"_s,
+        u"Jubilarna nagrada (član 18. stav 1. tačka 7. Zakona)"_s,
+        u"Ostalo"_s,
+        u"Ukupno obračunati i plaćeni porez"_s,
+    };
+    report::Band& d = def.detail;
+    d.height = 10;
+    d.addExpression({columnX(1), 0, columnW(1), 10}, [](const report::ReportContext& c) -> QVariant {
+        return QString::number(c.recordNumber()) + u'.';
+    }).boxed().align(kCentre);
+    d.addExpression({columnX(2), 0, columnW(2), 10}, [](const report::ReportContext& c) -> QVariant {
+        const int n = c.recordNumber();
+        return n >= 1 && n <= texts.size() ? texts[n - 1] : QString();
+    }).boxed().wrapped().withFont(fontOf(7)).named(u"Opis"_s);
+    d.addField({columnX(3), 0, columnW(3), 10}, u"broj"_s).boxed().align(kRight).named(u"broj"_s);
+    const QStringList amounts = {u"neopor"_s, u"prethodno"_s, u"isplata"_s, u"svega"_s,
+                                 u"neto"_s,   u"bruto"_s,     u"pd"_s};
+    for (int i = 0; i < amounts.size(); ++i) {
+        const QString field = amounts[i];
+        // Whole dinars through the system's rounding (halves to even).
+        d.addExpression({columnX(4 + i), 0, amountW, 10},
+                        [field](const report::ReportContext& c) -> QVariant {
+                            const QVariant v = c.value(field);
+                            return v.isNull() || !v.isValid() ? QVariant()
+                                                              : QVariant(core::RoundToWhole(v.toDouble()));
+                        },
+                        u"#0"_s)
+            .boxed()
+            .align(kRight)
+            .named(field);
+    }
+
+    report::Band& f = def.pageFooter;
+    f.height = 48;
+    f.addLabel({0, 2, 150, 5}, u"U __________________________________ , dana _________ , 200 ___ . godine"_s);
+    f.addLabel({150, 2, width - 150, 5}, u"Da su iskazani podaci u ovoj poreskoj prijavi tačni, tvrdi i overava:"_s)
+        .withFont(fontOf(7));
+    f.addLabel({0, 12, 100, 5}, u"PORESKU PRIJAVU POPUNIO"_s).bold();
+    f.addLabel({150, 12, 100, 5}, u"ODGOVORNO LICE ISPLATIOCA"_s).bold();
+    f.addLabel({0, 28, 120, 5}, u"Poresku prijavu u Poreskoj upravi kontrolisali:"_s);
+    f.addLabel({0, 35, 60, 5}, u"1."_s);
+    f.addLabel({0, 41, 60, 5}, u"2."_s);
+    return def;
+}
+
 report::ReportDefinition TIzvZaradeF::NaknTrRekapZapSum(report::ReportDataSource& rows) const
 {
     report::ReportDefinition def;

@@ -23,6 +23,7 @@ struct LayoutFirm {
     QString phones;
     QString pib;
     QString registrationNumber;
+    QString activityCode; ///< `SifraDelatnosti`
 };
 
 /// The payroll layout form: the layouts of scholarships, compensations and
@@ -104,6 +105,16 @@ public:
     /// attached to a return; with SpecificationSource "naknada2" each tax is
     /// rounded to whole dinars, printed with two decimals and added rounded.
     report::ReportDefinition SpecOPJ(report::ReportDataSource& rows) const;
+
+    QString taxAccount; ///< "Uplatni račun poreza na zarade" (`Rac1` of the month's constants)
+    QString periodMemo; ///< the month line of the return ("Za mesec ... godine")
+
+    /// `OPJ1`, the return "PP OPJ-1" (landscape): the payer block, the month
+    /// line and the form's nine rows over nine rows of `rows` in the form's
+    /// order, each with `broj` (persons, column 3) and the amounts `neopor`,
+    /// `prethodno`, `isplata`, `svega`, `neto`, `bruto`, `pd` (columns 4 to
+    /// 10) in whole dinars; a null value leaves its box empty.
+    report::ReportDefinition OPJ1(report::ReportDataSource& rows) const;
 
     /// `PPP`: the recipients of part III (outside employment) or, with
     /// IncomeRelation "u radnom odnosu", part II, over rows with `JMBG`,

@@ -172,6 +172,9 @@ public:
     void Ispravka1Click();
     /// "Promeni datum OPJ": the date of the item's tax return asked.
     void PromenidatumOPJ1Click();
+    /// "Izvestaj - troskovi vezani za naknadu": the cost recapitulation of
+    /// the current item of a closing view, previewed.
+    void Izvestajtroskovivezanizanaknadu1Click();
 
 protected:
     /// The search text is emptied, so that the employee list is left whole.

@@ -11,6 +11,7 @@
 #include "contracts/DateOrMonthDialog.h"
 #include "contracts/PostingTabs.h"
 #include "payroll/ClosingView.h"
+#include "payroll/TripCostRecap.h"
 #include "payroll/ZaradeF.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -137,9 +138,10 @@ void TZaradeF::buildClosingControls()
     Vrednostiporaunima1 = PopupMenu1->addAction(u"Informacije o troskovima vezanim za naknadu"_s);
     Vrednostiporaunima1->setObjectName(u"Vrednostiporaunima1"_s);
     connect(Vrednostiporaunima1, &QAction::triggered, this, [this] { ui::runGuarded([this] { DBGrid2DblClick(); }); });
-    // The cost recapitulation is printed by the report selector's layout.
     QAction* report = PopupMenu1->addAction(u"Izvestaj - troskovi vezani za naknadu"_s);
     report->setObjectName(u"Izvestajtroskovivezanizanaknadu1"_s);
+    connect(report, &QAction::triggered, this,
+            [this] { ui::runGuarded([this] { Izvestajtroskovivezanizanaknadu1Click(); }); });
     PopupMenu1->addSeparator();
     Ispravka1 = PopupMenu1->addAction(u"Ispravka"_s);
     Ispravka1->setObjectName(u"Ispravka1"_s);
@@ -325,6 +327,14 @@ void TZaradeF::Ispravka1Click()
     ui::BusyCursor busy;
     compensations::CorrectClosingRecipients(podaci_, compensations::IntegerIn(*employees, u"Record"_s),
                                             QString::fromLatin1(view->kind));
+}
+
+void TZaradeF::Izvestajtroskovivezanizanaknadu1Click()
+{
+    db::Dataset* item = DoleS();
+    if (!closing() || !itemsPresent(item))
+        return;
+    PrintTripCostRecap(podaci_, compensations::IntegerIn(*item, u"Record"_s));
 }
 
 void TZaradeF::PromenidatumOPJ1Click()

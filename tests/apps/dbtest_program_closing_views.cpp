@@ -177,7 +177,7 @@ TEST_P(ProgramClosingViews, EachItemOpensItsKindsViewWithItsItemsPagesButtonsAnd
         form->show();
         auto* report = form->findChild<QAction*>(u"Izvestajtroskovivezanizanaknadu1"_s);
         ASSERT_NE(report, nullptr);
-        EXPECT_FALSE(report->isEnabled()) << "the report comes with the report selector";
+        EXPECT_TRUE(report->isEnabled()) << "the cost report is offered";
     }
 }
 

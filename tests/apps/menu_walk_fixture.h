@@ -350,6 +350,8 @@ protected:
             // person without lines, a compensation report without calculations.
             u"Nije odabran osnov isplate."_s,
             u"Odabrano lice nema nijednu stavku."_s,
+            // The standard edition's certificate with no person listed.
+            u"Nije odabrano nijedno lice."_s,
             u"Ne postoji nijedan obračun."_s,
             u"Nije odabran nijedan zaposleni."_s,
         };

@@ -5,9 +5,12 @@
 // contracts, compensation lines and their cost items.
 
 #include "payroll/ZaradeDM.h"
+#include "platform/prompt/ScriptedPrompter.h"
 #include "testutil/PodaciWorld.h"
 
 #include <QDate>
+
+#include <functional>
 
 namespace collectivetest {
 
@@ -69,6 +72,15 @@ protected:
                + batch + u',' + db::sql::text(code) + u',' + db::sql::number(taxable) + u',' + db::sql::number(tax)
                + u',' + db::sql::number(pension) + u',' + db::sql::number(health) + u','
                + db::sql::number(unemployment) + u')');
+    }
+
+    /// Runs a print that previews one layout, answering its preview.
+    void preview(const std::function<void()>& print)
+    {
+        ui::ScriptedPrompter p;
+        p.expectModal(1);
+        print();
+        EXPECT_EQ(p.problems(), "");
     }
 };
 

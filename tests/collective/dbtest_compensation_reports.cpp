@@ -76,14 +76,6 @@ protected:
         return s;
     }
 
-    void preview(const std::function<void()>& print)
-    {
-        ui::ScriptedPrompter p;
-        p.expectModal(1);
-        print();
-        EXPECT_EQ(p.problems(), "");
-    }
-
     qint64 mira = 0, vera = 0;
     podacitest::Workstation* w = nullptr;
 };

@@ -42,6 +42,13 @@ TEST_F(OpjMarkingDb, ANewMarkTakesTheDateAndOldMarksKeepTheirs)
     EXPECT_EQ(yearRows(u"select OPJ, DatumOPJ from naknadestavke order by Record"_s),
               (QStringList{u"0|"_s, u"1|2024-02-01"_s, u"0|2024-01-05"_s}));
     EXPECT_EQ(collective::MarkOpjLines(w->budzet, {}, QDate(2024, 3, 15)), 0) << "no row chosen: nothing";
+    // The OPJ month follows the OPJ date.
+    EXPECT_EQ(collective::MarkOpjLines(w->budzet, {a}, QDate(2024, 4, 2)), 1);
+    EXPECT_EQ(yearRows(u"select concat(OPJ, ' ', coalesce(MescOPJ, '-')) from naknadestavke order by Record"_s),
+              (QStringList{u"1 4"_s, u"1 -"_s, u"0 -"_s}));
+    EXPECT_EQ(collective::UnmarkOpjLines(w->budzet, {a}), 1);
+    EXPECT_EQ(yearRows(u"select concat(OPJ, ' ', coalesce(MescOPJ, '-')) from naknadestavke order by Record"_s),
+              (QStringList{u"0 -"_s, u"1 -"_s, u"0 -"_s}));
 }
 
 TEST(OpjDateDialog, TheDialogAsksForOneDateAndIsGivenBack)

@@ -11,6 +11,7 @@
 #include "platform/office/OpenFile.h"
 #include "platform/office/ViewingFolder.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "testutil/PageTexts.h"
 
 #include <QDateEdit>
 #include <QFile>
@@ -100,6 +101,21 @@ TEST_P(ProgramPayoutReports, EachItemOpensTheSelectorAndItsButtonsRunTheirReport
         p.expectMessage();
         certificate->Button1->click();
         EXPECT_EQ(p.prompts.back().text, u"Odabrano lice nema nijednu stavku."_s);
+    } else {
+        // The standard edition's own certificate of the person chosen: a
+        // person outside employment from the sums of basis "01"; the
+        // search narrows the persons to an employee.
+        ASSERT_TRUE(certificate->periodList()->locate(u"Sifra"_s, u"0001"_s));
+        p.expectModal(1);
+        certificate->Button1->click();
+        EXPECT_EQ(p.prompts.back().text, u"TIzvZaradeF"_s);
+        EXPECT_EQ(testutil::namedTexts(certificate->lastPreview(), u"Ime"_s), QStringList{u"Mira Probić"_s});
+        EXPECT_EQ(testutil::namedTexts(certificate->lastPreview(), u"OporPrihod"_s), QStringList{u"1.000,50"_s});
+        certificate->editFilter->setText(u"Vuk"_s);
+        ASSERT_EQ(certificate->periodList()->recordCount(), 1);
+        EXPECT_EQ(certificate->periodList()->field(u"Status"_s).asString(), u"stalno zaposlen"_s);
+        certificate->editFilter->clear();
+        EXPECT_EQ(certificate->periodList()->recordCount(), 2);
     }
 
     auto* treasury = choose<collective::TIzvestajMavoF>(u"Put"_s, u"Rekapitulacijasluzbeniputtrezor1"_s);
@@ -114,6 +130,31 @@ TEST_P(ProgramPayoutReports, EachItemOpensTheSelectorAndItsButtonsRunTheirReport
     auto* trips = choose<collective::TIzvestajMavoF>(u"Put"_s, u"Rekapitulacijasluzbeniput1"_s);
     ASSERT_NE(trips, nullptr);
     trips->DateTimePicker1->setDate(QDate(2024, 1, 1));
+    // The list follows the period and the boxes: the trip advanced on 1
+    // March and calculated on 5 March.
+    struct PeriodCase {
+        QDate from;
+        bool advances, calculations;
+        int lines;
+    };
+    const PeriodCase periods[] = {{QDate(2024, 1, 1), true, true, 1}, {QDate(2024, 3, 2), true, true, 1},
+                                  {QDate(2024, 3, 2), true, false, 0}, {QDate(2024, 3, 2), false, true, 1},
+                                  {QDate(2024, 3, 6), true, true, 0}};
+    for (const PeriodCase& c : periods) {
+        trips->CheckBox3->setChecked(true);
+        trips->CheckBox4->setChecked(c.calculations);
+        trips->CheckBox3->setChecked(c.advances);
+        trips->DateTimePicker1->setDate(c.from);
+        EXPECT_EQ(trips->periodList()->recordCount(), c.lines) << c.from.toString().toStdString() << c.advances;
+    }
+    trips->DateTimePicker1->setDate(QDate(2024, 1, 1));
+    trips->CheckBox3->setChecked(false);
+    p.expectMessage();
+    trips->CheckBox4->setChecked(false);
+    EXPECT_EQ(p.prompts.back().text, u"Morate čekirati barem jednu od mogućnosti(akontacije ili obračun ili oba dve)."_s);
+    EXPECT_TRUE(trips->CheckBox4->isChecked()) << "the calculations ticked again";
+    EXPECT_EQ(trips->periodList()->recordCount(), 1);
+    trips->CheckBox3->setChecked(true);
     QString opened;
     const office::FileOpener previous = office::setFileOpener([&opened](const QString& f) {
         opened = f;

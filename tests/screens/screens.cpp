@@ -524,11 +524,13 @@ int main(int argc, char** argv)
     podaci.budzet.commit();
     shootItem("Obracunakontacijetroskovasluzbenogputa2", "trip-advance", QSize(1000, 800), 500);
     // The closing of business-trip advances, the foreign-currency pay, the
-    // persons of the collective runs, the report selector and the payouts.
+    // persons of the collective runs, the report selector, the OPJ-1 window
+    // of business trips and the payouts.
     for (const auto& [itemName, file] : {std::pair{"Zatvaranjeakontacija21", "trip-closing"},
                                          std::pair{"Obracun5", "foreign-pay"},
                                          std::pair{"Administracijazbirnogobracuna1", "collective-persons"},
                                          std::pair{"ObrazacMUNiliMUNKnovi1", "report-selector"},
+                                         std::pair{"OPJ1ObrazacIspis1", "opj1-window"},
                                          std::pair{"Unospodatakaoisplatamanisuobuhvaceneugovorima1", "payouts"}})
         if (window.menuItem(QString::fromLatin1(itemName)))
             shootItem(itemName, file, QSize(1000, 700), 500);

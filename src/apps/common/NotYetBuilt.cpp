@@ -20,12 +20,7 @@ const std::vector<PendingModule>& NotYetBuilt()
          {// the reports over the whole year
           QStringLiteral("Specifikacijazacelugodinu1"), QStringLiteral("MenuItem29"), QStringLiteral("MenuItem51")}},
         {QStringLiteral("compensations"),
-         {// the closing views' cost report (the report selector)
-          QStringLiteral("TZaradeF.Izvestajtroskovivezanizanaknadu1"),
-          // the reports (the report selector) and the foreign payment order
-          QStringLiteral("OPJ1Obraazac1"), QStringLiteral("OPJ1ObrazacIspis1"), QStringLiteral("SpecifikacijaOPJ1obrasca2"),
-          QStringLiteral("OPJ1Obrazac4"), QStringLiteral("SpecifikacijaOPJ1obrasca3"), QStringLiteral("OPJ1Obrazac5"),
-          QStringLiteral("MenuItem178"),
+         {// the foreign payment order
           QStringLiteral("Nalogzaplacanje1")}},
         {QStringLiteral("payroll"),
          {QStringLiteral("Izvestaji9")}},
