@@ -344,6 +344,14 @@ TEST_P(Consolidation, TheWorkbookCarriesTheTransfersAndItsImportTheDifferences)
     EXPECT_EQ(p.prompts.back().text, u"Obrazac broj 5 indirektnog korisnika <0205> je vec uvezen\r\nOperacija je "
                                      "otkazana."_s);
 
+    // "Brisanje" is the administrator's.
+    window->session().IsAdministrator = false;
+    p.expectMessage();
+    f->BitBtn2->click();
+    EXPECT_EQ(p.prompts.back().text, u"Samo user sa rolom [Administrator] moze da pristupi ovom meniju"_s);
+    EXPECT_EQ(scalar(u"select count(*) from %1obr5gen"_s).toInt(), 1);
+    window->session().IsAdministrator = true;
+
     // "Brisanje" after the question: everything of the period goes.
     p.expectMessage(ui::Button::Yes);
     f->BitBtn2->click();
