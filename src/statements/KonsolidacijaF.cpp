@@ -496,6 +496,8 @@ void TKonsolidacijaF::Action2Execute()
         if (db::Dataset* d = podaci_.dataset(name))
             podaci_.RefreshIfChanged(*d);
     IndSourceDataChange();
+    if (sector_ && !PageControl1->isHidden())
+        ledger::SectorRows(podaci_, Edit2->text(), period_, CheckBox1->isChecked());
 }
 
 TKonsolidacijaF* OpenConsolidationForm(shell::TGlavnaF& window, int period, bool sector)

@@ -501,6 +501,13 @@ TEST_P(Consolidation, TheSectorVariantReadsThePickedUsersStoredRowsWhateverTheir
         f->Action1Execute();
         EXPECT_TRUE(f->CheckBox1->isChecked());
         EXPECT_EQ(f->DBGrid2->model()->rowCount(), 3);
+        // F12 reads the rows again.
+        year(u"update obrazac5stavke set razlika=7 where OznakaOP='5102'"_s);
+        admin.commit();
+        f->Action2Execute();
+        EXPECT_EQ(f->DBGrid2->model()->rowCount(), 4);
+        year(u"update obrazac5stavke set razlika=0 where OznakaOP='5102'"_s);
+        admin.commit();
         // A user without a stored statement: nothing to show.
         pick(*f, p, u"0206"_s);
         EXPECT_EQ(f->DBGrid2->model()->rowCount(), 0);
