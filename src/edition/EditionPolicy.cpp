@@ -844,16 +844,25 @@ const std::vector<BudgetFrameItemRow>& statementItems()
         {Both, "PomocnaKnjiga", "Eksport u Trezor", "Inicijalnopopunjavanjedatumaplacanjakodugovora1",
          "Inicijalno popunjavanje datuma placanja kod  ugovora", false},
         {Both, "Konsolidacija", "Konsolidacija", "Uvozizexcela1", "Konsolidacija", false},
+        {Both, "Konsolidacija", "Konsolidacija", "KonsolidacijaTesmara1", "Konsolidacija Tesmara", true},
+        {Both, "Konsolidacija", "Konsolidacija", "make30001", "make 3000", true},
         {Both, "Konsolidacija", "Izvestaji", "Razlikeposlekonsolidacije1",
          "Razlike posle konsolidacije indirektnih korisnika", false},
         {Both, "Konsolidacija", "Izvestaji", "IzvestajoizvrsenjubudzetaObrazacbroj51",
          "Izvestaj o izvrsenju budzeta (Obrazac broj 5) - indirektni korisnici", false},
         {Both, "Konsolidacija", "Izvestaji", "Izvestajotransferimapoindirektnimkorisnicima1",
          "Izvestaj o transferima po indirektnim korisnicima", false},
+        {Both, "Konsolidacija", "Izvestaji", "Razlikeposlekonsolidacijedirektnogkorisnika1",
+         "Izvestaj o transferima po indirektnim korisnicima (iz zahteva za transfer sredstava)", true},
         {Both, "Konsolidacija", "Izvestaji", "Zahtevzakorekcijutransferapreknjizavanje1",
          "Zahtev za korekciju transfera - preknjizavanje", false},
         {Both, "Konsolidacija", "Izvestaji", "Spisakindirektnihkorisnikakojinisukonsolidovani1",
          "Spisak indirektnih korisnika koji nisu konsolidovani", false},
+        // The hidden menu "Izvestaji2".
+        {Both, "Konsolidacija", "Izvestaji2", "Razlikeposlekonsolidacijeindirektnihkorisnika21",
+         "Razlike posle konsolidacije indirektnih korisnika2", false},
+        {Both, "Konsolidacija", "Izvestaji2", "IzvestajoizvrsenjubudzetaObrazacbroj5indirektnikorisnici21",
+         "Izvestaj o izvrsenju budzeta (Obrazac broj 5) - indirektni korisnici2", false},
     };
     return rows;
 }

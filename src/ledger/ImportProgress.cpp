@@ -54,4 +54,12 @@ void ImportProgress::done(int rows)
         w->hide();
 }
 
+void ImportProgress::state(const QString& text)
+{
+    if (!state_)
+        return;
+    state_->setText(text);
+    state_->repaint();
+}
+
 } // namespace ledger

@@ -1,6 +1,7 @@
 #pragma once
 
 class QLabel;
+class QString;
 class QProgressBar;
 
 namespace ledger {
@@ -16,6 +17,8 @@ public:
     explicit ImportProgress(TIzvestajF* window);
     /// "Uvoz podataka je uspesno zavrsen!"; the phase, row and bar are hidden.
     void done(int rows);
+    /// `text` in the state label, painted at once.
+    void state(const QString& text);
 
 private:
     QLabel* state_ = nullptr;

@@ -19,6 +19,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <map>
+
 using namespace Qt::StringLiterals;
 
 namespace ledger {
@@ -123,6 +125,117 @@ Header requestHeader(db::Connection& c, const QString& suffix, const QString& nu
     return h;
 }
 
+/// The request headers of one run by table and number: the headers of the
+/// run's numbers that a table holds already are read once per table, a new
+/// one is inserted, and a header met again takes its next line number from
+/// the run, not from its lines (which may not be written yet).
+class RunHeaders {
+public:
+    RunHeaders(db::Connection& c, const std::vector<WorkbookDate>& dates) : c_(c)
+    {
+        for (const WorkbookDate& date : dates)
+            for (const WorkbookRequest& r : date.requests)
+                numbers_ << lit(r.number);
+        numbers_.removeDuplicates();
+    }
+
+    Header of(const QString& suffix, const QString& number, const QString& columns, const QString& values,
+              QSet<qint64>& touched)
+    {
+        const QString key = suffix + u'|' + number;
+        auto found = seen_.find(key);
+        if (found == seen_.end()) {
+            readExisting(suffix);
+            Header h;
+            if (const auto stored = existing_.constFind(key); stored != existing_.constEnd()) {
+                h.key = *stored;
+                h.nextLine = c_.scalar(u"select coalesce(max(rednibroj),0)+1 from prilogstavke"_s + suffix
+                                       + u" where recfin="_s + QString::number(h.key))
+                                 .toInt();
+            } else {
+                c_.exec(u"insert into priloggla"_s + suffix + u'(' + columns + u") values("_s + values + u')');
+                h.key = static_cast<qint64>(c_.lastInsertId());
+            }
+            found = seen_.insert(key, h);
+        }
+        touched.insert(found->key);
+        return Header{found->key, found->nextLine++};
+    }
+
+private:
+    /// The first header of each of the run's numbers in table `suffix`.
+    void readExisting(const QString& suffix)
+    {
+        if (read_.contains(suffix))
+            return;
+        read_.insert(suffix);
+        for (qsizetype i = 0; i < numbers_.size(); i += 1000)
+            for (const auto& row : c_.query(u"select brojzahteva, record from priloggla"_s + suffix
+                                            + u" where brojzahteva in ("_s + numbers_.mid(i, 1000).join(u',')
+                                            + u") order by record"_s)
+                                       .rows) {
+                const QString key = suffix + u'|' + row[0].toString();
+                if (!existing_.contains(key))
+                    existing_.insert(key, row[1].toLongLong());
+            }
+    }
+
+    db::Connection& c_;
+    QStringList numbers_;
+    QSet<QString> read_;
+    QHash<QString, qint64> existing_;
+    QHash<QString, Header> seen_;
+};
+
+/// Rows written as multi-row statements, per statement head ("insert into t
+/// (columns) values"), 500 rows at a time and at flush().
+class BatchedRows {
+public:
+    explicit BatchedRows(db::Connection& c) : c_(c) {}
+
+    void add(const QString& head, const QString& row)
+    {
+        QStringList& rows = pending_[head];
+        rows << row;
+        if (rows.size() >= 500)
+            write(head, rows);
+    }
+
+    void flush()
+    {
+        for (auto& [head, rows] : pending_)
+            write(head, rows);
+    }
+
+private:
+    void write(const QString& head, QStringList& rows)
+    {
+        if (rows.isEmpty())
+            return;
+        c_.exec(head + rows.join(u", "_s));
+        rows.clear();
+    }
+
+    db::Connection& c_;
+    std::map<QString, QStringList> pending_;
+};
+
+/// The import items of `dates` that ledger lines carry already.
+QSet<qint64> itemsImported(db::Connection& c, const std::vector<WorkbookDate>& dates)
+{
+    QStringList items;
+    for (const WorkbookDate& date : dates)
+        for (const WorkbookRequest& r : date.requests)
+            items << QString::number(r.item);
+    QSet<qint64> found;
+    for (qsizetype i = 0; i < items.size(); i += 1000)
+        for (const auto& row : c.query(u"select distinct uvozstavka from finstavke where uvozstavka in ("_s
+                                       + items.mid(i, 1000).join(u',') + u')')
+                                   .rows)
+            found.insert(row[0].toLongLong());
+    return found;
+}
+
 const QString kHeaderColumns = u"brojnaloga, brojzahteva, datumPlacanja, datumIsplate, sifraKomitenta, racunKomitenta, "
                                "validate, zaklj, sravnjen, placen, sifraKorisnika"_s;
 
@@ -145,6 +258,11 @@ RequestImportResult WriteRequestImport(db::Connection& c, const std::vector<Work
     RequestImportResult result;
     ImportPartners partners(c);
     DateOrders orders(c);
+    RunHeaders headers(c, dates);
+    BatchedRows batched(c);
+    // An item already on a ledger line is passed over, also one met earlier
+    // in the same workbook.
+    QSet<qint64> imported = options.checkExisting ? itemsImported(c, dates) : QSet<qint64>();
     QSet<qint64> touched1, touched2, touched3, touched5;
     const QString f = lit(directUser);
     const QString ownAccountFor0413 = options.edit.trimmed().isEmpty() ? u"791111"_s : options.edit.trimmed();
@@ -152,7 +270,7 @@ RequestImportResult WriteRequestImport(db::Connection& c, const std::vector<Work
         const QString d = db::sql::date(date.date);
         const QString shortDate = date.date.toString(u"dd.MM"_s);
         for (const WorkbookRequest& r : date.requests) {
-            if (options.checkExisting && requests::ItemAlreadyImported(c, r.item))
+            if (options.checkExisting && imported.contains(r.item))
                 continue;
             const auto [orderKey, postingNumber] = orders.of(date.date);
             const int kind = r.ek.startsWith(u"49"_s) ? 3 : r.mark == u"PL"_s ? 1 : 2;
@@ -185,25 +303,25 @@ RequestImportResult WriteRequestImport(db::Connection& c, const std::vector<Work
                                         "sravnjeno, obavezaIzmirenja, brojZahteva, podRB"_s;
             const auto line = [&](const QString& suffix, const Header& h, const QString& ikValue,
                                   const QString& rest, const QString& extraColumns) {
-                c.exec(u"insert into prilogstavke"_s + suffix + u'(' + lineColumns + extraColumns + u") values("_s
-                       + QString::number(h.key) + u", "_s + QString::number(h.nextLine) + u", "_s + ikValue
-                       + lineCommon + rest + u')');
+                batched.add(u"insert into prilogstavke"_s + suffix + u'(' + lineColumns + extraColumns + u") values "_s,
+                            u'(' + QString::number(h.key) + u", "_s + QString::number(h.nextLine) + u", "_s + ikValue
+                                + lineCommon + rest + u')');
             };
             const QString postingText = lit(QString::number(postingNumber));
             if (kind == 1) {
-                const Header h = requestHeader(c, u"1"_s, r.number, kHeaderColumns + finbroj,
+                const Header h = headers.of(u"1"_s, r.number, kHeaderColumns + finbroj,
                                                header + u", "_s + postingText, touched1);
                 line(u"1"_s, h, lineStart, u"0, '', '', '', null"_s, u", datumplacanja, datpl"_s);
             } else if (kind == 2) {
-                const Header h5 = requestHeader(c, u"5"_s, r.number, kHeaderColumns, header, touched5);
+                const Header h5 = headers.of(u"5"_s, r.number, kHeaderColumns, header, touched5);
                 line(u"5"_s, h5, lineStart, u"0, '', '', "_s + lit(shortDate) + u", "_s + d + u", 0"_s,
                      u", datumplacanja, datpl, promena"_s);
-                const Header h2 = requestHeader(c, QString(), r.number, kHeaderColumns + finbroj,
+                const Header h2 = headers.of(QString(), r.number, kHeaderColumns + finbroj,
                                                 header + u", "_s + postingText, touched2);
                 line(QString(), h2, lineStart, u"1, "_s + lit(r.number) + u", '', '', null"_s,
                      u", datumplacanja, datpl"_s);
             } else {
-                const Header h3 = requestHeader(c, u"3"_s, r.number, kHeaderColumns + finbroj,
+                const Header h3 = headers.of(u"3"_s, r.number, kHeaderColumns + finbroj,
                                                 header + u", "_s + postingText, touched3);
                 line(u"3"_s, h3, lit(ik) + u", "_s, u"0, '', '', "_s + lit(dk), u", dk"_s);
             }
@@ -223,10 +341,12 @@ RequestImportResult WriteRequestImport(db::Connection& c, const std::vector<Work
             ledgerLine(u"131211"_s, false, QString());
             ledgerLine(supplier, true, partner);
             ledgerLine(fundingAccount, false, QString());
-            c.exec(u"insert into finstavke("_s + kLedgerColumns + u") values"_s + lines.join(u", "_s));
+            batched.add(u"insert into finstavke("_s + kLedgerColumns + u") values "_s, lines.join(u", "_s));
+            imported.insert(r.item);
             ++result.rows;
         }
     }
+    batched.flush();
     setRequestTotals(c, u"1"_s, touched1);
     setRequestTotals(c, QString(), touched2);
     setRequestTotals(c, u"3"_s, touched3);

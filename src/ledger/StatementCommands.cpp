@@ -193,10 +193,19 @@ const ConsolidationReport kConsolidationReports[] = {
     {"Izvestajotransferimapoindirektnimkorisnicima1",
      u"Izvestaj o transferima po indirektnim korisnicima (iz pomocne knjige)",
      u"Izveštaj: Izveštaj o transferima po indirektnim korisnicima (iz pomoćne knjige)", false, true},
+    // Hidden: the transfers of the paid transfer requests.
+    {"Razlikeposlekonsolidacijedirektnogkorisnika1", u"Izvestaj o transferima po indirektnim korisnicima",
+     u"Izveštaj: Transferi po indirektnim korisnicima", false, true},
     {"Zahtevzakorekcijutransferapreknjizavanje1", u"Zahtev za korekciju transfera - preknjizavanje",
      u"Izveštaj: Zahtev za korekciju transfera - preknjižavanje", true, false},
     {"Spisakindirektnihkorisnikakojinisukonsolidovani1", u"Spisak indirektnih korisnika koji nisu konsolidovani",
      u"Izveštaj: Spisak indirektnih korisnika koji nisu konsolidovani", true, false},
+    // The hidden menu "Izvestaji2": the sector's stored statements.
+    {"Razlikeposlekonsolidacijeindirektnihkorisnika21", u"Razlike posle konsolidacije indirektnih korisnika2", u"",
+     true, true},
+    {"IzvestajoizvrsenjubudzetaObrazacbroj5indirektnikorisnici21",
+     u"Izvestaj o izvrsenju budzeta (Obrazac broj 5) - indirektni korisnici2", u"Izveštaj: Obrazac broj 5", true,
+     true},
 };
 
 struct ImportPage {
@@ -219,6 +228,8 @@ const ImportPage kImportPages[] = {
     {"Uvozprojekatasifraiopis1", u"Uvoz projekata (sifra i opis)", u"Izveštaj: Uvoz projekata (sifra i opis)", false},
     {"VelmarskiSudUvozpodatakaXML1", u"Velmarski Sud - Uvoz podataka za pocetno stanje - XML",
      u"Izveštaj: Uvoz podataka za pocetno stanje - XML", true},
+    // Hidden: one stored statement copied to every indirect user.
+    {"make30001", u"Klon Obr5", u"Izveštaj: Klon Obr5", true},
 };
 
 } // namespace
@@ -292,8 +303,10 @@ TIzvestajF* OpenConsolidationReport(shell::TGlavnaF& window, const QString& item
     shell::TPodaciF& podaci = *window.podaci();
     ui::BusyCursor busy;
     refresh(podaci, u"Obr5Gen"_s);
-    refresh(podaci, u"MyIndirKorisnici"_s);
+    // The direct users first: the indirect users are the current one's.
+    refresh(podaci, u"MyDirKorisnici"_s);
     codelists::PositionOnOwnDirectUser(podaci);
+    refresh(podaci, u"MyIndirKorisnici"_s);
     refresh(podaci, u"Konsolidacija"_s, kConsolidationRows);
     refresh(podaci, u"Obrazac5Gla"_s, u"dk is not null"_s);
     refresh(podaci, u"Obrazac5Stavke"_s);
@@ -305,9 +318,10 @@ TIzvestajF* OpenConsolidationReport(shell::TGlavnaF& window, const QString& item
     ShowControls(*f, {u"DBGrid7"_s}, report->users);
     if (const QString heading = QString::fromUtf16(report->heading); !heading.isEmpty())
         SetControlText(*f, u"Label60"_s, heading);
-    if (item == u"Razlikeposlekonsolidacije1"_s)
+    if (item == u"Razlikeposlekonsolidacije1"_s || item == u"Razlikeposlekonsolidacijeindirektnihkorisnika21"_s)
         ShowControls(*f, {u"CheckBox13"_s});
-    if (item == u"Izvestajotransferimapoindirektnimkorisnicima1"_s) {
+    if (item == u"Izvestajotransferimapoindirektnimkorisnicima1"_s
+        || item == u"Razlikeposlekonsolidacijedirektnogkorisnika1"_s) {
         const int year = window.session().ActiveYear > 0 ? window.session().ActiveYear : requests::Today(podaci).year();
         setDate(*f, u"DateTimePicker5"_s, QDate(year, 1, 1));
         setDate(*f, u"DateTimePicker6"_s, requests::Today(podaci).addDays(1));
@@ -339,8 +353,11 @@ TIzvestajF* OpenImportPage(shell::TGlavnaF& window, const QString& item)
     refresh(podaci, u"MyFinStavke"_s, u"VrstaKnjige='Pomocna'"_s);
     f->showPage(u"6"_s);
     ShowControls(*f, {u"DBGrid7"_s}, false);
-    SetControlText(*f, u"BitBtn3"_s, u"Uvoz"_s);
+    const bool clone = item == u"make30001"_s;
+    SetControlText(*f, u"BitBtn3"_s, clone ? u"Kloniraj"_s : u"Uvoz"_s);
     SetControlText(*f, u"Label60"_s, QString::fromUtf16(import->heading));
+    if (clone)
+        ShowControls(*f, {u"Panel9"_s});
     return f;
 }
 

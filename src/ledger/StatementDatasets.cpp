@@ -71,6 +71,15 @@ void CreateStatementDatasets(shell::TPodaciF& podaci)
     consolidation.setSortFields(u"OznakaOP"_s);
     commitsItsWork(consolidation);
 
+    // The stored rows of one indirect user's statements of one period (the
+    // sector's consolidation): line 5 narrows them to the rows with a
+    // difference (SectorRowsUnreconciled).
+    podaci.createDataset<db::QueryDataset>(
+        podaci.budzet, u"QKonsolidacija"_s,
+        QStringList{u"select s.* from obrazac5stavke s,obrazac5gla g"_s, u"where g.record=s.recgla"_s,
+                    u"and g.ik=:ik"_s, u"and g.period=:period"_s, u"and g.dk is not null"_s, QString(),
+                    u"order by s.OznakaOP, s.record"_s});
+
     auto& generated = podaci.createDataset<db::TableDataset>(podaci.budzet, u"Obr5Gen"_s, u"obr5gen"_s);
     if (db::Dataset* indirect = podaci.dataset(u"MyIndirKorisnici"_s))
         generated.setMaster(indirect, u"recGla"_s, u"Record"_s);
@@ -99,6 +108,19 @@ void CreateStatementDatasets(shell::TPodaciF& podaci)
         d.field(u"razlika"_s).setAsMoney(d.field(u"Obr5"_s).asMoney() - d.field(u"transferi"_s).asMoney());
         d.field(u"KomNaz"_s).setValue(codeAndName(d));
     };
+}
+
+bool SectorRows(shell::TPodaciF& podaci, const QString& code, int period, bool unreconciled)
+{
+    auto* rows = qobject_cast<db::QueryDataset*>(podaci.dataset(u"QKonsolidacija"_s));
+    if (!rows)
+        return false;
+    rows->close();
+    rows->sql()[5] = unreconciled ? u"and s.razlika<>0"_s : QString();
+    rows->setParam(u"ik"_s, code);
+    rows->setParam(u"period"_s, period);
+    rows->open();
+    return true;
 }
 
 } // namespace ledger

@@ -19,8 +19,14 @@ inline const QString kConsolidationRows = QStringLiteral("(tekst<>'bold' or teks
 /// statements, new ones not consolidated), `Konsolidacija` (the rows of the
 /// current header without "bold" rows, by their code), and the consolidation's queries
 /// `NekonsInd` and `KonsRazlikeZbirno` (their texts are set by their users)
-/// with their names and differences. Posts and deletes of the statements
+/// with their names and differences, and `QKonsolidacija` (the stored rows
+/// of indirect user `:ik` in period `:period`, see SectorRows). Posts and deletes of the statements
 /// and of the generated statements are committed, a cancel rolls back.
 void CreateStatementDatasets(shell::TPodaciF& podaci);
+
+/// Opens `QKonsolidacija` again on the stored rows of indirect user `code`
+/// in `period`, only those with a difference when `unreconciled`. False
+/// when the data module has no such query.
+bool SectorRows(shell::TPodaciF& podaci, const QString& code, int period, bool unreconciled);
 
 } // namespace ledger

@@ -1,6 +1,11 @@
 #include "statements/ConsolidationReports.h"
 
+#include "statements/ConsolidationClone.h"
+
 #include "codelists/IzvSifF.h"
+#include "ledger/ImportProgress.h"
+#include "ledger/StatementDatasets.h"
+#include "platform/db/DbError.h"
 #include "ledger/IzvestajF.h"
 #include "ledger/StatementCommands.h"
 #include "platform/core/Money.h"
@@ -29,6 +34,9 @@ const QString kRequestTransfersCaption = u"Izvestaj o transferima po indirektnim
 const QString kLedgerTransfersCaption = u"Izvestaj o transferima po indirektnim korisnicima (iz pomocne knjige)"_s;
 const QString kCorrectionCaption = u"Zahtev za korekciju transfera - preknjizavanje"_s;
 const QString kNotConsolidatedCaption = u"Spisak indirektnih korisnika koji nisu konsolidovani"_s;
+const QString kSectorDifferencesCaption = u"Razlike posle konsolidacije indirektnih korisnika2"_s;
+const QString kSectorStatementCaption = u"Izvestaj o izvrsenju budzeta (Obrazac broj 5) - indirektni korisnici2"_s;
+const QString kCloneCaption = u"Klon Obr5"_s;
 const QString kNotImported = u"Izabrani indirektni korisnik nema uvezen obrazac broj 5 za izabrani period."_s;
 const QString kUnreconciledRows = u" and razlika<>0"_s;
 
@@ -105,6 +113,41 @@ void preview(const ledger::ReportRequest& request, report::ReportDefinition& def
         document = report::ReportLayoutEngine().run(def);
     }
     ledger::PreviewReport(request, *document);
+}
+
+/// "Kloniraj": the administrator's, asked first; the state on the page's
+/// progress panel.
+void runClone(shell::TPodaciF& podaci, const ledger::ReportRequest& request)
+{
+    if (!podaci.session().IsAdministrator)
+        return ui::showMessage(ledger::kImportAdministratorOnly);
+    const Users u = usersOf(podaci);
+    const CloneSettings settings = ReadCloneSettings(podaci.settings(), u.directCode);
+    if (ui::prompter().message(u"Svaki indirektni korisnik dobija kopiju obrasca broj 5 <%1> kao obrazac za period "
+                               u"%2.\r\nDa li zelite da nastavite?"_s.arg(settings.sourceHeader)
+                                   .arg(settings.period),
+                               u"Upozorenje"_s, ui::Buttons::YesNo)
+        != ui::Button::Yes)
+        return;
+    ledger::ImportProgress progress(request.window);
+    CloneResult result;
+    try {
+        ui::BusyCursor busy;
+        result = CloneStatementToIndirectUsers(podaci.budzet, u.directRecord, settings,
+                                               [&progress](int place, const QString& code) {
+                                                   progress.state(u"Indirektni korisnik br. "_s
+                                                                  + QString::number(place) + u", Sifra: "_s + code);
+                                               });
+    } catch (const db::DbError&) {
+        throw;
+    } catch (const std::runtime_error& refused) {
+        return ui::showMessage(QString::fromStdString(refused.what()));
+    }
+    progress.state(u"Klonirano indirektnih korisnika: "_s + QString::number(result.users));
+    // The other workstations read the statements again.
+    for (const QString& name : {u"Obr5Gen"_s, u"Obrazac5Gla"_s, u"Obrazac5Stavke"_s})
+        if (db::Dataset* d = podaci.dataset(name))
+            podaci.WriteRefreshNote(*d, shell::ChangeNote, u"insert"_s, QString(), 0);
 }
 
 /// Report A: the differences of every stored statement summed per header.
@@ -260,17 +303,13 @@ void PrintConsolidationDifferences(shell::TPodaciF& podaci, const ledger::Report
     preview(request, def);
 }
 
-void PrintIndirectUserStatement(shell::TPodaciF& podaci, const ledger::ReportRequest& request, int period)
+namespace {
+
+/// The stored statement of the headers `which` selects ("and ..." of
+/// `obrazac5gla`), in its three parts under the period of `from` and `to`.
+void printStoredStatement(shell::TPodaciF& podaci, const ledger::ReportRequest& request, const QString& which,
+                          report::ReportDataSource& header, const QDate& from, const QDate& to, const Users& u)
 {
-    db::Dataset* all = podaci.dataset(u"Obrazac5Stavke"_s);
-    db::Dataset* headers = podaci.dataset(u"Obrazac5Gla"_s);
-    if (!all || !headers || !all->active() || all->isEmpty() || !headers->active() || headers->isEmpty()) {
-        ui::showMessage(kNotImported + u"\r\nOperacija otkazana"_s);
-        return;
-    }
-    const Users u = usersOf(podaci);
-    const QString which = u" and ik="_s + db::sql::text(u.indirectCode) + u" and dk="_s + db::sql::text(u.directCode)
-                          + u" and period="_s + db::sql::integer(period);
     const QStringList cuts = {u"and oznakaOp<'5164'"_s, u"and (oznakaOp>='5164' and oznakaOp<'5404')"_s,
                               u"and oznakaOp>'5403'"_s};
     std::vector<std::unique_ptr<report::MemoryDataSource>> parts;
@@ -283,11 +322,9 @@ void PrintIndirectUserStatement(shell::TPodaciF& podaci, const ledger::ReportReq
                                u"g.record=s.recgla where 1=1"_s
                                    + which + u' ' + cut + u" order by s.oznakaOP"_s,
                                names));
-    report::DatasetSource header(*headers);
     codelists::StatementSetup setup;
     setup.title = u"IZVEŠTAJ O IZVRŠENJU BUDŽETA"_s;
-    setup.period = u"U periodu od "_s + shortDate(headers->field(u"od"_s).asDate()) + u" do "_s
-                   + shortDate(headers->field(u"do"_s).asDate());
+    setup.period = u"U periodu od "_s + shortDate(from) + u" do "_s + shortDate(to);
     setup.budgetUser = u.indirectName;
     setup.directUser = u.directName;
     const QString footer = podaci.konfig.scalar(u"select footer from opcije limit 1"_s).toString();
@@ -299,6 +336,90 @@ void PrintIndirectUserStatement(shell::TPodaciF& podaci, const ledger::ReportReq
         document = form.Obrazac5(header, *parts[0], *parts[1], *parts[2], setup);
     }
     ledger::PreviewReport(request, *document);
+}
+
+/// The stored header of indirect user `code` in `period` (any direct user),
+/// as a source of one row; null when there is none.
+std::unique_ptr<report::MemoryDataSource> sectorHeader(db::Connection& budzet, const QString& code, int period)
+{
+    const db::ResultSet r = budzet.query(u"select * from obrazac5gla where IK="_s + db::sql::text(code)
+                                         + u" and period="_s + db::sql::integer(period)
+                                         + u" and DK is not null order by Record limit 1"_s);
+    if (r.empty())
+        return nullptr;
+    QStringList names;
+    for (const db::ColumnInfo& c : r.columns)
+        names << c.name;
+    auto header = std::make_unique<report::MemoryDataSource>(names);
+    header->addRow(QVariantList(r.rows[0].begin(), r.rows[0].end()));
+    return header;
+}
+
+/// The active firm's direct user and indirect user `code`.
+Users sectorUsers(shell::TPodaciF& podaci, const QString& code)
+{
+    Users u = usersOf(podaci);
+    u.indirectCode = code;
+    u.indirectName = podaci.budzet
+                         .scalar(u"select Naziv from myindirkorisnici where Sifra="_s + db::sql::text(code)
+                                 + u" order by Record limit 1"_s)
+                         .toString();
+    return u;
+}
+
+QDate headerDate(report::MemoryDataSource& header, const QString& field)
+{
+    header.first();
+    return header.value(field).toDate();
+}
+
+} // namespace
+
+void PrintIndirectUserStatement(shell::TPodaciF& podaci, const ledger::ReportRequest& request, int period)
+{
+    db::Dataset* all = podaci.dataset(u"Obrazac5Stavke"_s);
+    db::Dataset* headers = podaci.dataset(u"Obrazac5Gla"_s);
+    if (!all || !headers || !all->active() || all->isEmpty() || !headers->active() || headers->isEmpty()) {
+        ui::showMessage(kNotImported + u"\r\nOperacija otkazana"_s);
+        return;
+    }
+    const Users u = usersOf(podaci);
+    report::DatasetSource header(*headers);
+    printStoredStatement(podaci, request,
+                         u" and ik="_s + db::sql::text(u.indirectCode) + u" and dk="_s + db::sql::text(u.directCode)
+                             + u" and period="_s + db::sql::integer(period),
+                         header, headers->field(u"od"_s).asDate(), headers->field(u"do"_s).asDate(), u);
+}
+
+void PrintSectorDifferences(shell::TPodaciF& podaci, const ledger::ReportRequest& request, const QString& code,
+                            int period)
+{
+    const std::unique_ptr<report::MemoryDataSource> stored = sectorHeader(podaci.budzet, code, period);
+    if (!stored || !ledger::SectorRows(podaci, code, period, true))
+        return ui::showMessage(kNotImported + u"\r\nOperacija otkazana!"_s);
+    db::Dataset& rows = *podaci.dataset(u"QKonsolidacija"_s);
+    if (rows.isEmpty())
+        return ui::showMessage(
+            u"Izabrani indirektni korisnik nema razlike izmedju transfera i obrasca broj 5.\r\nOperacija otkazana!"_s);
+    const Users u = sectorUsers(podaci, code);
+    codelists::TIzvSifF form(codelists::ActiveFirmFrame(podaci));
+    form.ConsolidationFromQuery = 1;
+    report::DatasetSource lines(rows);
+    report::ReportDefinition def = form.Konsolidacija(*stored, lines, lines, u.indirectCode + u' ' + u.indirectName);
+    preview(request, def);
+}
+
+void PrintSectorIndirectStatement(shell::TPodaciF& podaci, const ledger::ReportRequest& request, const QString& code,
+                                  int period)
+{
+    const std::unique_ptr<report::MemoryDataSource> stored = sectorHeader(podaci.budzet, code, period);
+    if (!stored)
+        return ui::showMessage(kNotImported + u"\r\nOperacija otkazana"_s);
+    const Users u = sectorUsers(podaci, code);
+    printStoredStatement(podaci, request,
+                         u" and ik="_s + db::sql::text(code) + u" and dk is not null and period="_s
+                             + db::sql::integer(period),
+                         *stored, headerDate(*stored, u"od"_s), headerDate(*stored, u"do"_s), u);
 }
 
 void InstallConsolidationReports(shell::TPodaciF&, shell::TGlavnaF& window)
@@ -324,6 +445,18 @@ void InstallConsolidationReports(shell::TPodaciF&, shell::TGlavnaF& window)
     ledger::RegisterReportBuilder(kNotConsolidatedCaption, [w](shell::TPodaciF& p, const ReportRequest& r) {
         printNotConsolidated(p, r, ledger::StatementPeriod(*w));
     });
+    // The sector's: the indirect user of the page's list, its statements
+    // whatever direct user they name.
+    ledger::RegisterReportBuilder(kSectorDifferencesCaption, [w](shell::TPodaciF& p, const ReportRequest& r) {
+        if (r.checked(u"CheckBox13"_s))
+            printDifferenceSummary(p, r);
+        else
+            PrintSectorDifferences(p, r, usersOf(p).indirectCode, ledger::StatementPeriod(*w));
+    });
+    ledger::RegisterReportBuilder(kSectorStatementCaption, [w](shell::TPodaciF& p, const ReportRequest& r) {
+        PrintSectorIndirectStatement(p, r, usersOf(p).indirectCode, ledger::StatementPeriod(*w));
+    });
+    ledger::RegisterReportBuilder(kCloneCaption, [](shell::TPodaciF& p, const ReportRequest& r) { runClone(p, r); });
 }
 
 } // namespace statements

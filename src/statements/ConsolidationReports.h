@@ -29,6 +29,18 @@ void PrintConsolidationDifferences(shell::TPodaciF& podaci, const ledger::Report
 /// indirect user, direct user and period match).
 void PrintIndirectUserStatement(shell::TPodaciF& podaci, const ledger::ReportRequest& request, int period);
 
+/// The sector's differences of indirect user `code` in `period`: its stored
+/// rows with a difference (read through `QKonsolidacija`, whatever direct
+/// user the statement names). Without a stored statement, or without a
+/// difference, it says which and prints nothing.
+void PrintSectorDifferences(shell::TPodaciF& podaci, const ledger::ReportRequest& request, const QString& code,
+                            int period);
+
+/// The sector's stored statement of indirect user `code` in `period`,
+/// printed as PrintIndirectUserStatement prints one.
+void PrintSectorIndirectStatement(shell::TPodaciF& podaci, const ledger::ReportRequest& request, const QString& code,
+                                  int period);
+
 /// Connects the consolidation captions of the report window's page "6" to
 /// their reports.
 void InstallConsolidationReports(shell::TPodaciF& podaci, shell::TGlavnaF& window);

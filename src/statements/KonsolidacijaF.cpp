@@ -4,10 +4,12 @@
 #include "statements/StatementOutputs.h"
 
 #include "codelists/CodeListCommands.h"
+#include "codelists/Univer2F.h"
 #include "ledger/IzvestajF.h"
 #include "ledger/StatementCommands.h"
 #include "ledger/StatementDatasets.h"
 #include "platform/db/Dataset.h"
+#include "platform/core/Money.h"
 #include "platform/db/DbError.h"
 #include "platform/office/OfficeError.h"
 #include "platform/office/Workbook.h"
@@ -45,6 +47,7 @@ namespace statements {
 namespace {
 
 const QString kCaption = u"Konsolidacija"_s;
+const QString kSectorCaption = u"Konsolidacija Tesmara"_s;
 const QString kNothingImported = u"Izbrani indirektni korisnik nema uvezen obrazac broj 5 za izabrani period."
                                  "\r\nOperacija otkazana"_s;
 // Shown only the rows whose reported amount differs from the transfers.
@@ -77,11 +80,12 @@ QString filterText(const QString& typed)
 
 } // namespace
 
-TKonsolidacijaF::TKonsolidacijaF(shell::TPodaciF& podaci, shell::TGlavnaF& window, int period, QWidget* parent)
-    : QWidget(parent), podaci_(podaci), window_(window), period_(period)
+TKonsolidacijaF::TKonsolidacijaF(shell::TPodaciF& podaci, shell::TGlavnaF& window, int period, bool sector,
+                                 QWidget* parent)
+    : QWidget(parent), podaci_(podaci), window_(window), period_(period), sector_(sector)
 {
     setObjectName(u"TKonsolidacijaF"_s);
-    setWindowTitle(kCaption);
+    setWindowTitle(sector ? kSectorCaption : kCaption);
     setAttribute(Qt::WA_DeleteOnClose);
     resize(980, 640);
     auto* outer = new QVBoxLayout(this);
@@ -91,10 +95,34 @@ TKonsolidacijaF::TKonsolidacijaF(shell::TPodaciF& podaci, shell::TGlavnaF& windo
     Label2->setObjectName(u"Label2"_s);
     outer->addWidget(Label2);
 
+    // Sector variant: the indirect user by its code.
+    CodePanel = new QWidget(this);
+    CodePanel->setObjectName(u"CodePanel"_s);
+    auto* codeRow = new QHBoxLayout(CodePanel);
+    codeRow->setContentsMargins(0, 0, 0, 0);
+    codeRow->addWidget(new QLabel(u"Indirektni korisnik:"_s, CodePanel));
+    Edit2 = new QLineEdit(CodePanel);
+    Edit2->setObjectName(u"Edit2"_s);
+    Edit2->setReadOnly(true);
+    Edit2->setMaximumWidth(90);
+    codeRow->addWidget(Edit2);
+    Edit3 = new QLineEdit(CodePanel);
+    Edit3->setObjectName(u"Edit3"_s);
+    Edit3->setReadOnly(true);
+    codeRow->addWidget(Edit3, 1);
+    SpeedButton1 = new QPushButton(u"..."_s, CodePanel);
+    SpeedButton1->setObjectName(u"SpeedButton1"_s);
+    SpeedButton1->setMaximumWidth(30);
+    codeRow->addWidget(SpeedButton1);
+    outer->addWidget(CodePanel);
+
     auto* top = new QHBoxLayout;
     outer->addLayout(top, 2);
-    auto* listPanel = new QVBoxLayout;
-    top->addLayout(listPanel, 3);
+    ListPanel = new QWidget(this);
+    ListPanel->setObjectName(u"ListPanel"_s);
+    auto* listPanel = new QVBoxLayout(ListPanel);
+    listPanel->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(ListPanel, 3);
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel(u"Traži:"_s, this));
     ComboBox1 = new QComboBox(this);
@@ -105,7 +133,7 @@ TKonsolidacijaF::TKonsolidacijaF(shell::TPodaciF& podaci, shell::TGlavnaF& windo
     Edit1->setObjectName(u"Edit1"_s);
     search->addWidget(Edit1, 1);
     listPanel->addLayout(search);
-    DBGrid1 = ui::recordGrid(u"DBGrid1"_s, this);
+    DBGrid1 = ui::recordGrid(u"DBGrid1"_s, this, {.greySelection = true});
     listPanel->addWidget(DBGrid1);
     auto* buttons = new QHBoxLayout;
     BitBtn3 = new QPushButton(u"Izvoz u excel"_s, this);
@@ -126,8 +154,11 @@ TKonsolidacijaF::TKonsolidacijaF(shell::TPodaciF& podaci, shell::TGlavnaF& windo
     listPanel->addWidget(Label3);
 
     // The stored header of the current indirect user.
-    auto* headerPanel = new QFormLayout;
-    top->addLayout(headerPanel, 2);
+    HeaderPanel = new QWidget(this);
+    HeaderPanel->setObjectName(u"HeaderPanel"_s);
+    auto* headerPanel = new QFormLayout(HeaderPanel);
+    headerPanel->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(HeaderPanel, 2);
     db::Dataset* headers = dataset(podaci_, u"Obrazac5Gla"_s);
     const std::pair<const char*, const char16_t*> headerFields[] = {
         {"Sediste", u"Sedište:"},           {"MaticniBroj", u"Matični broj:"}, {"SifraDelatnosti", u"Šifra delatnosti:"},
@@ -146,7 +177,7 @@ TKonsolidacijaF::TKonsolidacijaF(shell::TPodaciF& podaci, shell::TGlavnaF& windo
     outer->addWidget(PageControl1, 3);
     auto* consolidationPage = new QWidget(PageControl1);
     auto* cl = new QVBoxLayout(consolidationPage);
-    DBGrid2 = ui::recordGrid(u"DBGrid2"_s, consolidationPage);
+    DBGrid2 = ui::recordGrid(u"DBGrid2"_s, consolidationPage, {.greySelection = true});
     cl->addWidget(DBGrid2);
     auto* reasonRow = new QHBoxLayout;
     reasonRow->addWidget(new QLabel(u"Razlog neslaganja sa transferima:"_s, consolidationPage));
@@ -160,7 +191,7 @@ TKonsolidacijaF::TKonsolidacijaF(shell::TPodaciF& podaci, shell::TGlavnaF& windo
     PageControl1->addTab(consolidationPage, u"Konsolidacija"_s);
     auto* statementPage = new QWidget(PageControl1);
     auto* sl = new QVBoxLayout(statementPage);
-    DBGrid3 = ui::recordGrid(u"DBGrid3"_s, statementPage);
+    DBGrid3 = ui::recordGrid(u"DBGrid3"_s, statementPage, {.greySelection = true});
     sl->addWidget(DBGrid3);
     PageControl1->addTab(statementPage, u"Obrazac br 5"_s);
 
@@ -184,7 +215,8 @@ TKonsolidacijaF::TKonsolidacijaF(shell::TPodaciF& podaci, shell::TGlavnaF& windo
             if (db::Field* f = rows->findField(QString::fromLatin1(field)))
                 f->setDisplayLabel(QString::fromUtf16(title));
     }
-    rowsModel_ = new ui::DatasetModel(rows, this);
+    db::Dataset* sectorRows = dataset(podaci_, u"QKonsolidacija"_s);
+    rowsModel_ = new ui::DatasetModel(sector_ ? sectorRows : rows, this);
     ui::showRecords(DBGrid2, rowsModel_, [](const std::function<void()>& f) { ui::runGuarded(f); });
     ui::showOnlyColumns(DBGrid2, rowsModel_,
                         {u"OznakaOP"_s, u"Konto"_s, u"kolona6"_s, u"kons"_s, u"razlika"_s, u"kolona11"_s});
@@ -203,6 +235,7 @@ TKonsolidacijaF::TKonsolidacijaF(shell::TPodaciF& podaci, shell::TGlavnaF& windo
     connect(CheckBox1, &QCheckBox::clicked, this, run(&TKonsolidacijaF::CheckBox1Click));
     connect(Edit1, &QLineEdit::textChanged, this, run(&TKonsolidacijaF::Edit1Change));
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { Edit1->clear(); });
+    connect(SpeedButton1, &QPushButton::clicked, this, run(&TKonsolidacijaF::SpeedButton1Click));
     for (QPushButton* b : {BitBtn3, BitBtn1, BitBtn2})
         ui::enableWhile(b, ui::DatasetNeed::Row, [this] { return dataset(podaci_, u"MyIndirKorisnici"_s); });
     if (indirect)
@@ -221,6 +254,20 @@ TKonsolidacijaF::TKonsolidacijaF(shell::TPodaciF& podaci, shell::TGlavnaF& windo
     connect(refresh, &QAction::triggered, this, run(&TKonsolidacijaF::Action2Execute));
     addAction(refresh);
 
+    // A row whose reported amount differs from the transfers is red.
+    rowsModel_->setRowColour([](const db::Dataset& d, int row) {
+        const db::Field* difference = d.findField(u"razlika"_s);
+        return difference && core::Money::fromAmount(d.valueAt(row, difference->index()).toDouble()) != core::Money()
+                   ? QColor(Qt::red)
+                   : QColor();
+    });
+
+    CodePanel->setVisible(sector_);
+    if (sector_) {
+        // Only the code panel until an indirect user is picked.
+        for (QWidget* w : {ListPanel, HeaderPanel, static_cast<QWidget*>(PageControl1)})
+            w->hide();
+    }
     IndSourceDataChange();
 }
 
@@ -357,8 +404,41 @@ void TKonsolidacijaF::refreshStatement(const QString& operation)
     IndSourceDataChange();
 }
 
+void TKonsolidacijaF::SpeedButton1Click()
+{
+    const codelists::Univer2List* list = codelists::FindUniver2List(u"Popis indirektnih korisnika"_s);
+    db::Dataset* users = dataset(podaci_, u"MyIndirKorisnici"_s);
+    if (list && users) {
+        codelists::TUniver2F picker(podaci_);
+        {
+            ui::BusyCursor busy;
+            podaci_.RefreshIfChanged(*users);
+            codelists::PositionOnOwnDirectUser(podaci_);
+            picker.hide();
+            picker.configure(*list);
+            picker.PickMode = u"IndirKor u stavke"_s;
+            picker.makePicker();
+        }
+        if (ui::prompter().modalForm(u"TUniver2F"_s, [&picker] { return picker.exec(); }) == QDialog::Accepted
+            && !picker.PickedCode.isEmpty()) {
+            Edit2->setText(picker.PickedCode);
+            Edit3->setText(picker.PickedName);
+            users->locate(u"Record"_s, picker.PickedExtra.toLongLong());
+        }
+    }
+    ui::BusyCursor busy;
+    ledger::SectorRows(podaci_, Edit2->text(), period_, CheckBox1->isChecked());
+    for (QWidget* w : {HeaderPanel, static_cast<QWidget*>(PageControl1)})
+        w->show();
+}
+
 void TKonsolidacijaF::CheckBox1Click()
 {
+    if (sector_) {
+        ui::BusyCursor busy;
+        ledger::SectorRows(podaci_, Edit2->text(), period_, CheckBox1->isChecked());
+        return;
+    }
     db::Dataset* rows = dataset(podaci_, u"Konsolidacija"_s);
     if (!rows)
         return;
@@ -373,6 +453,20 @@ void TKonsolidacijaF::CheckBox1Click()
 
 void TKonsolidacijaF::Action1Execute()
 {
+    if (sector_) {
+        if (PageControl1->isHidden())
+            return;
+        if (PageControl1->currentIndex() == 0) {
+            if (!CheckBox1->isChecked()) {
+                CheckBox1->setChecked(true);
+                CheckBox1Click();
+            }
+            PrintSectorDifferences(podaci_, {}, Edit2->text(), period_);
+        } else {
+            PrintSectorIndirectStatement(podaci_, {}, Edit2->text(), period_);
+        }
+        return;
+    }
     if (PageControl1->currentIndex() == 0) {
         db::Dataset* rows = dataset(podaci_, u"Konsolidacija"_s);
         if (!rows || !rows->active() || rows->isEmpty()) {
@@ -402,9 +496,11 @@ void TKonsolidacijaF::Action2Execute()
         if (db::Dataset* d = podaci_.dataset(name))
             podaci_.RefreshIfChanged(*d);
     IndSourceDataChange();
+    if (sector_ && !PageControl1->isHidden())
+        ledger::SectorRows(podaci_, Edit2->text(), period_, CheckBox1->isChecked());
 }
 
-TKonsolidacijaF* OpenConsolidationForm(shell::TGlavnaF& window, int period)
+TKonsolidacijaF* OpenConsolidationForm(shell::TGlavnaF& window, int period, bool sector)
 {
     shell::TPodaciF& podaci = *window.podaci();
     {
@@ -426,8 +522,8 @@ TKonsolidacijaF* OpenConsolidationForm(shell::TGlavnaF& window, int period)
                     d->open();
             }
     }
-    QMdiSubWindow* sub =
-        window.OpenMdiChild(kCaption, [&] { return new TKonsolidacijaF(podaci, window, period); });
+    QMdiSubWindow* sub = window.OpenMdiChild(sector ? kSectorCaption : kCaption,
+                                             [&] { return new TKonsolidacijaF(podaci, window, period, sector); });
     return sub ? qobject_cast<TKonsolidacijaF*>(sub->widget()) : nullptr;
 }
 
@@ -438,6 +534,10 @@ void InstallConsolidationForm(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     window.onMenuItem(u"Uvozizexcela1"_s, ui::guarded([w] {
                           if (ledger::ChooseStatementPeriod(*w))
                               OpenConsolidationForm(*w, ledger::StatementPeriod(*w));
+                      }));
+    window.onMenuItem(u"KonsolidacijaTesmara1"_s, ui::guarded([w] {
+                          if (ledger::ChooseStatementPeriod(*w))
+                              OpenConsolidationForm(*w, ledger::StatementPeriod(*w), true);
                       }));
 }
 

@@ -30,10 +30,16 @@ namespace statements {
 /// statement with its transfers and differences on the pages
 /// "Konsolidacija" and "Obrazac br 5". F10 prints the open page, F12
 /// refreshes the lists.
+///
+/// The sector variant ("Konsolidacija Tesmara") shows only the code panel
+/// until an indirect user is picked from the code list (`SpeedButton1`);
+/// its consolidation rows are that user's stored rows of the period read by
+/// the query `QKonsolidacija`, whatever direct user the statement names.
 class TKonsolidacijaF : public QWidget {
     Q_OBJECT
 public:
-    TKonsolidacijaF(shell::TPodaciF& podaci, shell::TGlavnaF& window, int period, QWidget* parent = nullptr);
+    TKonsolidacijaF(shell::TPodaciF& podaci, shell::TGlavnaF& window, int period, bool sector = false,
+                    QWidget* parent = nullptr);
 
     QLabel* Label2 = nullptr; ///< the period
     QComboBox* ComboBox1 = nullptr;
@@ -47,6 +53,12 @@ public:
     QTableView* DBGrid2 = nullptr; ///< the consolidation rows
     QTableView* DBGrid3 = nullptr; ///< every row of the statement
     QCheckBox* CheckBox1 = nullptr; ///< "prikaz nesravnjenih stavki"
+    QWidget* ListPanel = nullptr;   ///< the indirect users with their buttons
+    QWidget* HeaderPanel = nullptr; ///< the stored header's identification
+    QWidget* CodePanel = nullptr;   ///< sector variant: the code, the name, the picker
+    QLineEdit* Edit2 = nullptr;     ///< the indirect user's code
+    QLineEdit* Edit3 = nullptr;     ///< its name
+    QPushButton* SpeedButton1 = nullptr;
 
     void BitBtn3Click();
     void BitBtn1Click();
@@ -59,8 +71,12 @@ public:
     void Action2Execute();
     /// The current indirect user changed: the status of its period.
     void IndSourceDataChange();
+    /// Sector variant: the indirect user picked from the code list, then its
+    /// rows read (those of the code in `Edit2` when the pick is cancelled).
+    void SpeedButton1Click();
 
     int period() const { return period_; }
+    bool sector() const { return sector_; }
 
 private:
     IndirectUser currentIndirectUser() const;
@@ -72,17 +88,22 @@ private:
     shell::TPodaciF& podaci_;
     shell::TGlavnaF& window_;
     int period_ = 1;
+    bool sector_ = false;
     QString baseFilter_;
     ui::DatasetModel* indirectModel_ = nullptr;
     ui::DatasetModel* rowsModel_ = nullptr;
     ui::DatasetModel* allRowsModel_ = nullptr;
 };
 
-/// Connects "Konsolidacija" of the consolidation menu: the period asked,
-/// then the consolidation form of that period.
+/// Connects "Konsolidacija" of the consolidation menu and the hidden
+/// "Konsolidacija Tesmara": the period asked, then the consolidation form of
+/// that period (the sector variant for the second); the hidden "make 3000"
+/// (the statement copied to every indirect user) and the hidden reports of
+/// "Izvestaji2".
 void InstallConsolidationForm(shell::TPodaciF& podaci, shell::TGlavnaF& window);
 
-/// Opens (or brings forward) the consolidation form of `period`.
-TKonsolidacijaF* OpenConsolidationForm(shell::TGlavnaF& window, int period);
+/// Opens (or brings forward) the consolidation form of `period`; `sector`:
+/// the sector variant, "Konsolidacija Tesmara".
+TKonsolidacijaF* OpenConsolidationForm(shell::TGlavnaF& window, int period, bool sector = false);
 
 } // namespace statements

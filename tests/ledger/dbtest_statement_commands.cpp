@@ -180,6 +180,11 @@ TEST_P(StatementCommands, TheConsolidationReportsAskForThePeriodAndNarrowTheStat
         {u"Spisakindirektnihkorisnikakojinisukonsolidovani1",
          u"Spisak indirektnih korisnika koji nisu konsolidovani",
          u"Izveštaj: Spisak indirektnih korisnika koji nisu konsolidovani", false},
+        // The hidden menu "Izvestaji2".
+        {u"Razlikeposlekonsolidacijeindirektnihkorisnika21", u"Razlike posle konsolidacije indirektnih korisnika2",
+         u"Izveštaj: Razlike posle konsolidacije", true},
+        {u"IzvestajoizvrsenjubudzetaObrazacbroj5indirektnikorisnici21",
+         u"Izvestaj o izvrsenju budzeta (Obrazac broj 5) - indirektni korisnici2", u"Izveštaj: Obrazac broj 5", true},
     };
     int period = 0;
     for (const auto& r : reports) {
@@ -195,7 +200,8 @@ TEST_P(StatementCommands, TheConsolidationReportsAskForThePeriodAndNarrowTheStat
         EXPECT_EQ(ledger::StatementPeriod(*window), period);
         EXPECT_EQ(headers->filter(), u"period="_s + QString::number(period) + u" and DK is not null"_s);
         // Only the differences offer their summary.
-        EXPECT_EQ(!f->control<QWidget>(u"CheckBox13"_s)->isHidden(), r.item == std::u16string_view(u"Razlikeposlekonsolidacije1"));
+        EXPECT_EQ(!f->control<QWidget>(u"CheckBox13"_s)->isHidden(),
+                  QString::fromUtf16(r.caption).startsWith(u"Razlike posle konsolidacije"_s));
     }
 }
 

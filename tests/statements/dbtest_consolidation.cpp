@@ -14,9 +14,13 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "shell/FilterDialogs.h"
 #include "shell/ModuleChoice.h"
+#include "codelists/Univer2F.h"
+#include "shell/Settings.h"
+#include "statements/ConsolidationClone.h"
 #include "statements/KonsolidacijaF.h"
 #include "statements/StatementTemplate.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -89,10 +93,15 @@ protected:
              + QString::number(debit, 'f', 2) + u", 0, '12345', '"_s + indirect + u"')"_s);
     }
 
-    QVariant scalar(const QString& sql) { return admin.scalar(sql.arg(u"Kor1God2024."_s)); }
+    QVariant scalar(const QString& sql)
+    {
+        admin.commit(); // a fresh view of what the program wrote
+        return admin.scalar(sql.arg(u"Kor1God2024."_s));
+    }
 
-    /// "Konsolidacija" chosen, the third period answered; the form.
-    statements::TKonsolidacijaF* open(ui::ScriptedPrompter& p)
+    /// "Konsolidacija" (or the sector variant's hidden `item`) chosen, the
+    /// third period answered; the form.
+    statements::TKonsolidacijaF* open(ui::ScriptedPrompter& p, const QString& item = u"Uvozizexcela1"_s)
     {
         p.expectModalRun();
         shell::TIzborComboF* d = &window->moduleChoice().IzborComboF();
@@ -100,7 +109,7 @@ protected:
             d->ComboBox1->setCurrentIndex(2);
             d->accept();
         });
-        return choose<statements::TKonsolidacijaF>(u"Konsolidacija"_s, u"Uvozizexcela1"_s);
+        return choose<statements::TKonsolidacijaF>(u"Konsolidacija"_s, item);
     }
 
     void standOn(const QString& indirect)
@@ -159,6 +168,47 @@ protected:
         return out;
     }
 
+    /// `code` picked in the code list of the sector variant.
+    void pick(statements::TKonsolidacijaF& f, ui::ScriptedPrompter& p, const QString& code)
+    {
+        p.expectModalRun();
+        QTimer::singleShot(0, &f, [this, code] {
+            auto* picker = qobject_cast<codelists::TUniver2F*>(QApplication::activeModalWidget());
+            ASSERT_NE(picker, nullptr);
+            EXPECT_TRUE(podaci->dataset(u"MyIndirKorisnici"_s)->locate(u"Sifra"_s, code));
+            EXPECT_TRUE(picker->Prenos());
+        });
+        f.SpeedButton1->click();
+    }
+
+    /// The consolidation rows of 0205's imported statement: those whose
+    /// reported amount differs from the transfers red, and alone while
+    /// "prikaz nesravnjenih stavki" is checked (cleared again at the end).
+    void expectDifferencesShown(statements::TKonsolidacijaF& f)
+    {
+        EXPECT_EQ(colouredRows(f.DBGrid2->model()),
+                  (QStringList{u"5101 red"_s, u"5102"_s, u"5103 red"_s, u"5104 red"_s}));
+        f.CheckBox1->setChecked(true);
+        f.CheckBox1Click();
+        EXPECT_EQ(f.DBGrid2->model()->rowCount(), 3);
+        f.CheckBox1->setChecked(false);
+        f.CheckBox1Click();
+        EXPECT_EQ(f.DBGrid2->model()->rowCount(), 4);
+    }
+
+    /// "code razlika red" per row of a grid over the consolidation rows.
+    static QStringList colouredRows(QAbstractItemModel* model)
+    {
+        QStringList out;
+        const int code = 0;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QVariant background = model->index(r, code).data(Qt::BackgroundRole);
+            out << model->index(r, code).data().toString()
+                       + (background.isValid() && background.value<QColor>() == QColor(Qt::red) ? u" red"_s : u""_s);
+        }
+        return out;
+    }
+
     /// The workbook of 0205 sent, filled and imported through the form.
     void importFilled(statements::TKonsolidacijaF& f, ui::ScriptedPrompter& p)
     {
@@ -170,6 +220,18 @@ protected:
                                   {{u"5101"_s, {2400, 10, u"Kasni prenos"_s}}, {u"5104"_s, {u"12,5"_s, 0, QString()}}});
         p.expectFile(path);
         f.BitBtn1->click();
+    }
+
+    /// The filled workbook of 0205 imported in the consolidation form, which
+    /// is closed again.
+    void importThroughTheForm()
+    {
+        ui::ScriptedPrompter p;
+        statements::TKonsolidacijaF* f = open(p);
+        ASSERT_NE(f, nullptr);
+        importFilled(*f, p);
+        ASSERT_EQ(p.problems(), "");
+        f->parentWidget()->close();
     }
 
     /// A page-6 item of the consolidation menu (the third period answered
@@ -274,19 +336,21 @@ TEST_P(Consolidation, TheWorkbookCarriesTheTransfersAndItsImportTheDifferences)
                   .toString(),
               u"Beograd/07001234/100200300"_s);
 
-    // The unreconciled rows alone.
-    f->CheckBox1->setChecked(true);
-    f->CheckBox1Click();
-    EXPECT_EQ(f->DBGrid2->model()->rowCount(), 3);
-    f->CheckBox1->setChecked(false);
-    f->CheckBox1Click();
-    EXPECT_EQ(f->DBGrid2->model()->rowCount(), 4);
+    expectDifferencesShown(*f);
 
     // Imported already: refused before the file is asked for.
     p.expectMessage();
     f->BitBtn1->click();
     EXPECT_EQ(p.prompts.back().text, u"Obrazac broj 5 indirektnog korisnika <0205> je vec uvezen\r\nOperacija je "
                                      "otkazana."_s);
+
+    // "Brisanje" is the administrator's.
+    window->session().IsAdministrator = false;
+    p.expectMessage();
+    f->BitBtn2->click();
+    EXPECT_EQ(p.prompts.back().text, u"Samo user sa rolom [Administrator] moze da pristupi ovom meniju"_s);
+    EXPECT_EQ(scalar(u"select count(*) from %1obr5gen"_s).toInt(), 1);
+    window->session().IsAdministrator = true;
 
     // "Brisanje" after the question: everything of the period goes.
     p.expectMessage(ui::Button::Yes);
@@ -347,14 +411,8 @@ TEST_P(Consolidation, AWorkbookWithFaultsIsRefusedWithEveryFaultAndChangesNothin
 
 TEST_P(Consolidation, ThePageSixReportsPrintTheStoredStatementsAndTheTransfers)
 {
-    {
-        ui::ScriptedPrompter p;
-        statements::TKonsolidacijaF* f = open(p);
-        ASSERT_NE(f, nullptr);
-        importFilled(*f, p);
-        ASSERT_EQ(p.problems(), "");
-        f->parentWidget()->close();
-    }
+    importThroughTheForm();
+    ASSERT_FALSE(HasFailure());
     const auto joined = [](const QStringList& lines) { return lines.join(u'\n'); };
 
     // The differences of 0205: the rows with one only.
@@ -407,6 +465,202 @@ TEST_P(Consolidation, ThePageSixReportsPrintTheStoredStatementsAndTheTransfers)
               "Operacija otkazana!");
     text = joined(printPage6(u"Spisakindirektnihkorisnikakojinisukonsolidovani1"_s, true));
     EXPECT_TRUE(text.contains(u"0205 Skola"_s) && text.contains(u"0206 Vrtic"_s)) << text.toStdString();
+}
+
+TEST_P(Consolidation, TheSectorVariantReadsThePickedUsersStoredRowsWhateverTheirDirectUser)
+{
+    importThroughTheForm();
+    ASSERT_FALSE(HasFailure());
+    const auto joined = [](const QStringList& lines) { return lines.join(u'\n'); };
+    // "zbirno" under the hidden menu's caption: the same summary.
+    QString text = joined(printPage6(u"Razlikeposlekonsolidacijeindirektnihkorisnika21"_s, true,
+                                     [](ledger::TIzvestajF& f) {
+                                         EXPECT_FALSE(f.control<QCheckBox>(u"CheckBox13"_s)->isHidden());
+                                         f.control<QCheckBox>(u"CheckBox13"_s)->setChecked(true);
+                                     }));
+    EXPECT_TRUE(text.contains(u"0205 Skola"_s) && text.contains(u"2.412,50"_s)) << text.toStdString();
+
+    // The sector's statements may name another direct user.
+    year(u"update obrazac5gla set DK='99999'"_s);
+    admin.commit();
+    {
+        ui::ScriptedPrompter p;
+        statements::TKonsolidacijaF* f = open(p, u"KonsolidacijaTesmara1"_s);
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(f->sector());
+        EXPECT_EQ(f->windowTitle(), u"Konsolidacija Tesmara"_s);
+        EXPECT_FALSE(f->CodePanel->isHidden());
+        EXPECT_TRUE(f->ListPanel->isHidden() && f->PageControl1->isHidden() && f->HeaderPanel->isHidden());
+        pick(*f, p, u"0205"_s);
+        EXPECT_EQ(f->Edit2->text(), u"0205"_s);
+        EXPECT_EQ(f->Edit3->text(), u"Skola"_s);
+        EXPECT_FALSE(f->PageControl1->isHidden());
+        expectDifferencesShown(*f);
+        // F10 prints the differences and leaves the box checked.
+        p.expectModal(1);
+        f->Action1Execute();
+        EXPECT_TRUE(f->CheckBox1->isChecked());
+        EXPECT_EQ(f->DBGrid2->model()->rowCount(), 3);
+        // F12 reads the rows again.
+        year(u"update obrazac5stavke set razlika=7 where OznakaOP='5102'"_s);
+        admin.commit();
+        f->Action2Execute();
+        EXPECT_EQ(f->DBGrid2->model()->rowCount(), 4);
+        year(u"update obrazac5stavke set razlika=0 where OznakaOP='5102'"_s);
+        admin.commit();
+        // A user without a stored statement: nothing to show.
+        pick(*f, p, u"0206"_s);
+        EXPECT_EQ(f->DBGrid2->model()->rowCount(), 0);
+        EXPECT_EQ(p.problems(), "");
+        f->parentWidget()->close();
+    }
+
+    // The page-6 reports of the hidden menu, on the user of the page's list.
+    text = joined(printPage6(u"Razlikeposlekonsolidacijeindirektnihkorisnika21"_s, true));
+    EXPECT_TRUE(text.contains(u"421100"_s) && text.contains(u"54,00"_s) && text.contains(u"423100"_s))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(u"422100"_s)) << text.toStdString();
+    text = joined(printPage6(u"IzvestajoizvrsenjubudzetaObrazacbroj5indirektnikorisnici21"_s, true));
+    EXPECT_TRUE(text.contains(u"U periodu od 01.01.2024 do 30.09.2024"_s) && text.contains(u"2.400"_s))
+        << text.toStdString();
+    const auto on0206 = [this](ledger::TIzvestajF&) { standOn(u"0206"_s); };
+    const QString notImported = u"message: Izabrani indirektni korisnik nema uvezen obrazac broj 5 za izabrani "
+                                "period.\r\nOperacija otkazana"_s;
+    EXPECT_EQ(printPage6(u"Razlikeposlekonsolidacijeindirektnihkorisnika21"_s, true, on0206, true),
+              QStringList{notImported + u'!'});
+    EXPECT_EQ(printPage6(u"IzvestajoizvrsenjubudzetaObrazacbroj5indirektnikorisnici21"_s, true, on0206, true),
+              QStringList{notImported});
+    year(u"update obrazac5stavke set razlika=0"_s);
+    admin.commit();
+    EXPECT_EQ(printPage6(u"Razlikeposlekonsolidacijeindirektnihkorisnika21"_s, true, {}, true),
+              QStringList{u"message: Izabrani indirektni korisnik nema razlike izmedju transfera i obrasca broj 5."
+                          "\r\nOperacija otkazana!"_s});
+}
+
+TEST_P(Consolidation, TheHiddenTransferRequestReportAndTheListOfUsersNotConsolidated)
+{
+    const auto dates = [](ledger::TIzvestajF& f) {
+        EXPECT_FALSE(f.control<QDateEdit>(u"DateTimePicker5"_s)->isHidden());
+        f.control<QDateEdit>(u"DateTimePicker5"_s)->setDate(QDate(2024, 1, 1));
+        f.control<QDateEdit>(u"DateTimePicker6"_s)->setDate(QDate(2024, 9, 30));
+    };
+    const QString item = u"Razlikeposlekonsolidacijedirektnogkorisnika1"_s;
+    EXPECT_EQ(printPage6(item, false, dates, true),
+              QStringList{u"message: Izabrani indirektni korisnik nema nijedan placen transfer za izabrani period"
+                          "\r\nOperacija otkazana"_s});
+    // Paid transfer requests of 0205: one on the last day counts, an unpaid
+    // one and one paid later do not.
+    const struct {
+        const char16_t* paidOn;
+        int paid;
+        double amount;
+    } requests[] = {{u"2024-09-30", 1, 1250.5}, {u"2024-09-30", 0, 7000}, {u"2024-10-01", 1, 9000}};
+    for (const auto& r : requests) {
+        year(u"insert into priloggla3 (Placen, DatumPlacanja) values (%1, '%2')"_s.arg(r.paid).arg(
+            QString::fromUtf16(r.paidOn)));
+        year(u"insert into prilogstavke3 (RecFin, IK, DK, EK, Iznos) values (%1, '0205', '12345', '463100', %2)"_s
+                 .arg(admin.lastInsertId())
+                 .arg(r.amount));
+    }
+    admin.commit();
+    const QString text = printPage6(item, false, dates).join(u'\n');
+    EXPECT_TRUE(text.contains(u"463100"_s) && text.contains(u"1.250,50"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"7.000"_s) || text.contains(u"9.000"_s)) << text.toStdString();
+
+    // Every indirect user imported for the period: nobody to list.
+    year(u"insert into obr5gen (period, recGla, konsolidovan) select 3, Record, 0 from myindirkorisnici"_s);
+    admin.commit();
+    EXPECT_EQ(printPage6(u"Spisakindirektnihkorisnikakojinisukonsolidovani1"_s, true, {}, true),
+              QStringList{u"message: Svi indirektni korisnici su konsolidovani\r\nOperacija otkazana!"_s});
+}
+
+TEST_P(Consolidation, TheCloneGivesEveryOtherIndirectUserTheStatementInOneUnit)
+{
+    // The source: 0205's statement of three rows; 229 more indirect users
+    // beside 0206, one of another direct user.
+    year(u"insert into obrazac5gla (IK, DK, period, RecGla) values ('0205', '12345', 2, 1)"_s);
+    const qint64 source = static_cast<qint64>(admin.lastInsertId());
+    year(u"insert into obrazac5stavke (OznakaOP, Konto, tekst, kolona6, kolona7, kons, razlika, razlog, RecGla) "
+         u"values ('5101', '421100', NULL, 12.5, 0, 3, 9.5, 'Kasni', %1), ('5102', '422100', 'bold', 0, 1, 0, 0, "
+         u"NULL, %1), ('5103', '791100', NULL, 0, 0, 0, 0, NULL, %1)"_s.arg(source));
+    const QString direct = scalar(u"select RecGla from %1myindirkorisnici where Sifra='0205'"_s).toString();
+    year(u"insert into myindirkorisnici (Sifra, Naziv, RecGla, Adresa) select lpad(seq, 4, '0'), concat('Ustanova ', "
+         u"seq), "_s + direct + u", 'Novi Sad' from seq_1000_to_1228"_s);
+    year(u"insert into myindirkorisnici (Sifra, Naziv, RecGla) values ('0300', 'Tudja', 0)"_s);
+    admin.commit();
+    shell::Settings(podaci->settings().path()).setValue(u"konsolidacija"_s, u"klon_izvor"_s, QString::number(source));
+    const auto open = [this](ui::ScriptedPrompter& p) {
+        ledger::TIzvestajF* f = choose<ledger::TIzvestajF>(u"Konsolidacija"_s, u"make30001"_s);
+        EXPECT_EQ(p.problems(), "");
+        return f;
+    };
+    const QString counts = u"select concat((select count(*) from %1obrazac5gla), '/', (select count(*) from "
+                           u"%1obrazac5stavke), '/', (select count(*) from %1obr5gen))"_s;
+
+    // Not the administrator's: refused by the menu item.
+    window->session().IsAdministrator = false;
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        window->SwitchModule(nullptr, window->menu(u"Konsolidacija"_s));
+        item(u"make30001"_s)->trigger();
+        EXPECT_EQ(programtest::messagesShown(p), QStringList{u"Samo user sa rolom [Administrator] moze da pristupi ovom meniju"_s});
+    }
+    window->session().IsAdministrator = true;
+
+    ui::ScriptedPrompter p;
+    ledger::TIzvestajF* f = open(p);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), u"Klon Obr5"_s);
+    QPushButton* run = f->control<QPushButton>(u"BitBtn3"_s);
+    EXPECT_EQ(run->text(), u"Kloniraj"_s);
+    EXPECT_TRUE(f->control<QWidget>(u"DBGrid7"_s)->isHidden());
+    // Answered "No": nothing written.
+    EXPECT_EQ(clickAnswering(run, [](ui::ScriptedPrompter& q) { q.expectMessage(ui::Button::No); }).size(), 1);
+    EXPECT_EQ(scalar(counts).toString(), u"1/3/0"_s);
+
+    const QStringList shown =
+        clickAnswering(run, [](ui::ScriptedPrompter& q) { q.expectMessage(ui::Button::Yes); });
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(u"Svaki indirektni korisnik dobija kopiju obrasca broj 5 <"_s
+                                    + QString::number(source) + u"> kao obrazac za period 2."_s))
+        << shown[0].toStdString();
+    EXPECT_EQ(f->control<QLabel>(u"Label42"_s)->text(), u"Klonirano indirektnih korisnika: 230"_s);
+    // 230 users (0206 and the 229 new ones; not the source's own, not
+    // another direct user's): a header, three rows and a mark each.
+    EXPECT_EQ(scalar(counts).toString(), u"231/693/230"_s);
+    EXPECT_EQ(scalar(u"select concat(count(distinct IK), '/', min(DK), '/', min(od), '/', max(do), '/', "
+                     u"min(period), '/', max(period)) from %1obrazac5gla where Record<>"_s
+                     + QString::number(source))
+                  .toString(),
+              u"230/12345/2005-01-01/2005-06-30/2/2"_s);
+    EXPECT_EQ(scalar(u"select concat(sum(konsolidovan), '/', min(period)) from %1obr5gen"_s).toString(), u"0/2"_s);
+    EXPECT_EQ(scalar(u"select group_concat(distinct concat(s.OznakaOP, ' ', s.kolona6, ' ', coalesce(s.tekst, ''), "
+                     u"' ', s.razlika, ' ', coalesce(s.razlog, '')) order by s.OznakaOP separator ', ') from "
+                     u"%1obrazac5stavke s join %1obrazac5gla g on g.Record=s.RecGla where g.IK='1100'"_s)
+                  .toString(),
+              u"5101 12.500  9.500 Kasni, 5102 0.000 bold 0.000 , 5103 0.000  0.000 "_s);
+    EXPECT_EQ(scalar(u"select Sediste from %1obrazac5gla where IK='1100'"_s).toString(), u"Novi Sad"_s);
+
+    // The rows go 100 users at a time; a run broken off leaves nothing.
+    statements::CloneSettings cloning = statements::ReadCloneSettings(podaci->settings(), u"12345"_s);
+    EXPECT_EQ(cloning.sourceHeader, source);
+    const statements::CloneResult again =
+        statements::CloneStatementToIndirectUsers(podaci->budzet, direct.toLongLong(), cloning);
+    EXPECT_EQ(again.batches, (std::vector<int>{100, 100, 30}));
+    EXPECT_EQ(scalar(counts).toString(), u"461/1383/460"_s);
+    EXPECT_THROW(statements::CloneStatementToIndirectUsers(podaci->budzet, direct.toLongLong(), cloning,
+                                                           [](int place, const QString& code) {
+                                                               if (code == u"1150"_s && place > 0)
+                                                                   throw std::runtime_error("broken off");
+                                                           }),
+                 std::runtime_error);
+    EXPECT_EQ(scalar(counts).toString(), u"461/1383/460"_s);
+    // A source without rows is refused before anything is written.
+    cloning.sourceHeader = source + 100000;
+    EXPECT_THROW(statements::CloneStatementToIndirectUsers(podaci->budzet, direct.toLongLong(), cloning),
+                 std::runtime_error);
+    EXPECT_EQ(scalar(counts).toString(), u"461/1383/460"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, Consolidation,

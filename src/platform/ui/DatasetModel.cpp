@@ -164,9 +164,26 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
         if (f->type() == db::FieldType::Integer || f->type() == db::FieldType::Float)
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         return {};
+    case Qt::BackgroundRole:
+    case Qt::ForegroundRole: {
+        if (!rowColour_)
+            return {};
+        const QColor colour = rowColour_(*dataset_, index.row());
+        if (!colour.isValid())
+            return {};
+        return role == Qt::BackgroundRole ? colour : QColor(Qt::black);
+    }
     default:
         return {};
     }
+}
+
+void DatasetModel::setRowColour(RowColour colour)
+{
+    rowColour_ = std::move(colour);
+    if (rowCount() > 0 && columnCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                         {Qt::BackgroundRole, Qt::ForegroundRole});
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -3,6 +3,7 @@
 #include "platform/db/Dataset.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QPointer>
 #include <QTimer>
 
@@ -45,6 +46,11 @@ public:
 
     /// The field shown in a column.
     db::Field* fieldOfColumn(int column) const;
+
+    /// The background of a row, from its values (an invalid colour: the
+    /// grid's own). A coloured row's text is black.
+    using RowColour = std::function<QColor(const db::Dataset& dataset, int row)>;
+    void setRowColour(RowColour colour);
     /// Moves the dataset to a row (posting or cancelling a pending edit).
     void setCurrentRow(int row);
 
@@ -64,6 +70,7 @@ private:
     bool resetting_ = false; ///< between beginResetModel and the end of modelReset
     bool inserting_ = false; ///< between beginInsertRows and the end of rowsInserted
     QTimer* arrivals_ = nullptr;
+    RowColour rowColour_;
 };
 
 } // namespace ui
