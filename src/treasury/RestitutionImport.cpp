@@ -267,7 +267,8 @@ std::optional<RestitutionClaim> ReadRestitutionClaim(const QVariantList& cells, 
             const QVariant d = readDate(cell);
             if (!d.isNull() && !d.toDate().isValid())
                 return refuse(i, u"nije ispravan datum."_s);
-            claim.values << d;
+            // An empty date cell is stored as the zero date, 30.12.1899.
+            claim.values << (d.isNull() ? QVariant(QDate(1899, 12, 30)) : d);
             break;
         }
         case Kind::Resident: {

@@ -128,9 +128,9 @@ TEST_P(RestitutionImport, TheMenuItemOpensTheImportPageWhoseButtonTakesTheClaims
               QStringList({u"Z-1|2023-05-04|R-100|2023-06-01|usvojen|2023-07-15|Ana|Anić|0|0101990710011|LK1|P1|"
                            "011/123|Ulica 1|Čačak|Čačak|32000|Srbija|1000.5|250.25|40|840-12345-67|Banka A|EU-1|"
                            "Banka E|HOV-1|3|rešen"_s,
-                           u"|-|R-200|-||-|Ivo|Ivić|1|0202990710022|||||Niš||||0|0|0|160-1-11|Banka B|||||"_s,
-                           u"|-|R-300|-||-|Bez|Broja|1||||||||||0|0|0|205-3-33||||||"_s}))
-        << "the blank row between the claims is no claim; empty cells take their defaults";
+                           u"|1899-12-30|R-200|1899-12-30||1899-12-30|Ivo|Ivić|1|0202990710022|||||Niš||||0|0|0|160-1-11|Banka B|||||"_s,
+                           u"|1899-12-30|R-300|1899-12-30||1899-12-30|Bez|Broja|1||||||||||0|0|0|205-3-33||||||"_s}))
+        << "the blank row between the claims is no claim; empty cells take their defaults (an empty date the zero date 30.12.1899)";
     EXPECT_EQ(podaci->requiredDataset(u"tabRestitucijaStavke"_s).recordCount(), 3) << "the items show the import";
 
     const QString partners = u"select Status, Sifra, SifraGla, SifraSuf, PIB, Naziv, Kucnaadresa, Grad, PTTBroj from "
