@@ -22,9 +22,10 @@
 // CreateForeignPayXmlFiles from its "Kreiraj" button:
 //
 // @code
-//   collective::CreateForeignPayXmlFiles(podaci, state.documentKey);   // devzar_zagl.Record, 0: nothing
+//   collective::CreateForeignPayXmlFiles(run.podaci, run.state.edition, run.state.documentKey);  // 0: nothing
 // @endcode
 
+#include "platform/core/Edition.h"
 #include "treasury/CommitmentExport.h"
 #include "treasury/ExportRun.h"
 
@@ -101,7 +102,7 @@ QString WriteForeignPayCommitmentsXml(shell::TPodaciF& podaci, qint64 calculatio
 /// file alone; otherwise the parameter dialog's mode "DevZarPozivNaBroj"
 /// asks the payment reference (digits only), then both batch files are
 /// written together and the message names the DevZar folder. The session's
-/// firm, year, program folder and today are read here.
-void CreateForeignPayXmlFiles(shell::TPodaciF& podaci, qint64 calculation);
+/// firm, year, options, program folder and today are read here.
+void CreateForeignPayXmlFiles(shell::TPodaciF& podaci, core::Edition edition, qint64 calculation);
 
 } // namespace collective
