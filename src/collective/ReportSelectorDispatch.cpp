@@ -1,6 +1,7 @@
 #include "collective/ReportSelectorDispatch.h"
 
 #include "collective/ContractReportPrint.h"
+#include "collective/ForeignPayFileExport.h"
 #include "collective/PayoutReportEntries.h"
 
 using namespace Qt::StringLiterals;
@@ -91,6 +92,9 @@ const std::vector<DispatchRow>& SelectorDispatch()
         {A::PrintDocument,
          [](const SelectorState& s) { return s.title == u"Specifikacija OPJ-1 obrasca (javni prevoz)"_s; },
          RunCompensationOpj1Specification},
+        // The files of a foreign-pay calculation.
+        {A::PrintDocument, [](const SelectorState& s) { return s.title == kForeignPayAccessTitle; },
+         RunForeignPayAccessExport},
     };
     return rows;
 }
