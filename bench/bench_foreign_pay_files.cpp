@@ -47,7 +47,8 @@ struct Env {
                    "'412211')), if(k.seq = 9, '237111', concat('2312', k.seq, '1')), '01', "
                    "round(1000 + e.seq * 3.17 + k.seq, 2), if(k.seq = 0, concat('840-7', e.seq % 30, '-22'), "
                    "concat('840-', k.seq, '-11')), if(k.seq = 0, concat('Opstina ', e.seq % 30), "
-                   "concat('Fond ', k.seq)), '97', concat('50', e.seq % 30), 'Porez i doprinosi', '254', "
+                   "concat('Fond ', k.seq)), '97', if(k.seq = 0, concat('50', e.seq % 30), '5512345'), "
+                   "'Porez i doprinosi', '254', "
                    "'2024-06-30', if(k.seq = 0, concat('JR', 10 + e.seq % 30), concat('JR', k.seq)), '06.2024.', "
                    "'001TDZ', k.seq < 9, concat('060', e.seq % 3), '0001' from seq_1_to_%1 e, seq_0_to_9 k")
                    .arg(kEmployees));
