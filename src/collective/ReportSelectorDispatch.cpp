@@ -93,6 +93,8 @@ const std::vector<DispatchRow>& SelectorDispatch()
          [](const SelectorState& s) { return s.title == u"Specifikacija OPJ-1 obrasca (javni prevoz)"_s; },
          RunCompensationOpj1Specification},
         // The files of a foreign-pay calculation.
+        {A::PrintDocument, [](const SelectorState& s) { return s.title == kForeignPayXmlTitle; },
+         RunForeignPayXmlFiles},
         {A::PrintDocument, [](const SelectorState& s) { return s.title == kForeignPayAccessTitle; },
          RunForeignPayAccessExport},
     };
