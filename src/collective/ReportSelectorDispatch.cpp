@@ -1,6 +1,7 @@
 #include "collective/ReportSelectorDispatch.h"
 
 #include "collective/ContractReportPrint.h"
+#include "collective/ForeignPayFileExport.h"
 #include "collective/PayoutReportEntries.h"
 
 using namespace Qt::StringLiterals;
@@ -102,6 +103,11 @@ const std::vector<DispatchRow>& SelectorDispatch()
                  && s.title != u"Specifikacija OPJ-1 obrasca (javni prevoz)"_s;
          },
          RunCompensationOpj1SpecificationForPeriod},
+        // The files of a foreign-pay calculation.
+        {A::PrintDocument, [](const SelectorState& s) { return s.title == kForeignPayXmlTitle; },
+         RunForeignPayXmlFiles},
+        {A::PrintDocument, [](const SelectorState& s) { return s.title == kForeignPayAccessTitle; },
+         RunForeignPayAccessExport},
     };
     return rows;
 }

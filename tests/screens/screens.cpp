@@ -527,7 +527,7 @@ int main(int argc, char** argv)
     // persons of the collective runs, the report selector, the OPJ-1 window
     // of business trips and the payouts.
     for (const auto& [itemName, file] : {std::pair{"Zatvaranjeakontacija21", "trip-closing"},
-                                         std::pair{"Obracun5", "foreign-pay"},
+                                         std::pair{"Generisanjeobracunadeviznihzarada1", "foreign-pay"},
                                          std::pair{"Administracijazbirnogobracuna1", "collective-persons"},
                                          std::pair{"ObrazacMUNiliMUNKnovi1", "report-selector"},
                                          std::pair{"OPJ1ObrazacIspis1", "opj1-window"},
