@@ -22,11 +22,10 @@ const std::vector<PendingModule>& NotYetBuilt()
         {QStringLiteral("compensations"),
          {// the closing views' cost report (the report selector)
           QStringLiteral("TZaradeF.Izvestajtroskovivezanizanaknadu1"),
-          // the reports (the report selector) and the foreign payment order
+          // the reports (the report selector)
           QStringLiteral("OPJ1Obraazac1"), QStringLiteral("OPJ1ObrazacIspis1"), QStringLiteral("SpecifikacijaOPJ1obrasca2"),
           QStringLiteral("OPJ1Obrazac4"), QStringLiteral("SpecifikacijaOPJ1obrasca3"), QStringLiteral("OPJ1Obrazac5"),
-          QStringLiteral("MenuItem178"),
-          QStringLiteral("Nalogzaplacanje1")}},
+          QStringLiteral("MenuItem178")}},
         {QStringLiteral("payroll"),
          {QStringLiteral("Izvestaji9")}},
         {QStringLiteral("collective"),

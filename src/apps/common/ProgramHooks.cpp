@@ -12,6 +12,7 @@
 #include "collective/PayoutWindow.h"
 #include "collective/ReportSelectorEntries.h"
 #include "collective/ForeignPayCollectiveWindow.h"
+#include "collective/NalZaPlF.h"
 #include "contracts/ContractDatasets.h"
 #include "contracts/ContractListCommands.h"
 #include "contracts/ContractWindows.h"
@@ -101,6 +102,8 @@ shell::StartupHooks ProgramHooks()
         compensations::InstallCompensationPostingCommands();
         payroll::InstallForeignPayWindow(podaci, window);
         collective::InstallForeignPayCollective(podaci, window);
+        // The foreign payment order form and its configuration.
+        collective::InstallPaymentOrderCommands(podaci, window);
         // What is not built yet offers nothing to press.
         DisableNotYetBuilt(window);
     };
