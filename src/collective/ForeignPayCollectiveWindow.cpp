@@ -2,6 +2,7 @@
 
 #include "collective/CollectiveRunWindow.h"
 #include "collective/ForeignPayCollective.h"
+#include "collective/ForeignPayCostOutputs.h"
 #include "contracts/ContractCalculationData.h"
 #include "edition/EditionPolicy.h"
 #include "platform/db/Connection.h"
@@ -184,7 +185,7 @@ void TfrmBrenvik_DevZarZbirniObrac::showErrors(const QStringList& rows)
 bool TfrmBrenvik_DevZarZbirniObrac::Label11Click()
 {
     db::Connection& budzet = podaci_.budzet;
-    const ForeignPayCollectiveInput in = input();
+    ForeignPayCollectiveInput in = input();
     if (const QString problem = ForeignPayCollectiveHeaderProblem(in, edition_); !problem.isEmpty()) {
         ui::showMessage(problem);
         return false;
@@ -192,8 +193,7 @@ bool TfrmBrenvik_DevZarZbirniObrac::Label11Click()
     const QStringList defects = ForeignPayCollectiveDataProblems(budzet, edition_);
     showErrors(defects);
     if (!defects.isEmpty()) {
-        ui::showMessage(u"Neke vrednosti u opštim konstantama, konstantama poreza i doprinosa ili vrednosti kod"
-                        " zaposlenog nisu pravilno popunjene.\r\nU tabeli je spisak grešaka."_s);
+        ui::showMessage(kForeignPayDataRefusal);
         return false;
     }
     QList<std::pair<QString, QString>> kinds;
@@ -205,27 +205,33 @@ bool TfrmBrenvik_DevZarZbirniObrac::Label11Click()
     if (ui::prompter().modalForm(u"TfrmBrenvik_DevZarTrIzbor"_s, [this] { return chooser->exec(); })
         != QDialog::Accepted)
         return false;
-    const QStringList chosen = chooser->marked();
-    if (chosen.isEmpty()) {
-        ui::showMessage(u"Nije izabrana nijedna vrsta obračuna. Ništa nije urađeno."_s);
+    in.kinds = chooser->marked();
+    if (in.kinds.isEmpty()) {
+        ui::showMessage(kForeignPayNoKindRefusal);
         return false;
     }
-    if (chosen != QStringList{payroll::kForeignPaySalaryKind}) {
-        // The cost kinds' rows and outputs are not written by this window yet.
-        ui::showMessage(u"Zbirni obračun za sada obračunava samo devizne zarade (001TDZ). Ništa nije urađeno."_s);
+    // Every check before anything is written: the costs' amounts and rates,
+    // then with the net salary every employee's rate.
+    const QStringList costs = ForeignPayCostAssignmentProblems(budzet, in.kinds);
+    showErrors(costs);
+    if (!costs.isEmpty()) {
+        ui::showMessage(kForeignPayCostRefusal);
         return false;
     }
-    const QStringList rates = ForeignPayCollectiveRateProblems(budzet);
-    showErrors(rates);
-    if (!rates.isEmpty()) {
-        ui::showMessage(u"Neke vrednosti u popisu zaposlenih nisu popunjene (Kurs).\r\nU tabeli je spisak grešaka."_s);
-        return false;
+    if (in.kinds.contains(payroll::kForeignPaySalaryKind)) {
+        const QStringList rates = ForeignPayCollectiveRateProblems(budzet);
+        showErrors(rates);
+        if (!rates.isEmpty()) {
+            ui::showMessage(kForeignPayRateRefusal);
+            return false;
+        }
     }
     payroll::ForeignPayOutputContext context;
     context.year = podaci_.session().ActiveYear;
     context.firm = contracts::ReadFirmCodes(podaci_);
     context.standardEdition = edition_ == core::Edition::Standard;
-    const qint64 header = WriteForeignPayCollective(budzet, in, edition_, context, podaci_.session().UserFullName);
+    const qint64 header =
+        WriteForeignPayCollective(budzet, in, edition_, context, podaci_.session().UserFullName).salaryCalculation;
     cxGrid4TableView1->hide();
     cxGrid4TableView2->setRowCount(0);
     cxGrid4TableView2->show();

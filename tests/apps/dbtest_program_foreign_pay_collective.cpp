@@ -125,6 +125,25 @@ TEST_P(ProgramForeignPayCollective, ChecksRefuseBeforeAnythingIsWrittenThenEvery
     EXPECT_EQ(yearRows(u"select g.intBrojObracuna, g.strParam, count(*), sum(s.blnDevZar), min(s.strSP)"
                        " from devzar_zagl g join devzar_stavke s on s.RecGla = g.Record group by g.Record"_s),
               QStringList{GetParam() == core::Edition::Standard ? u"1|12|2|2|P7"_s : u"1|12|2|2|"_s});
+
+    // The rent of Ana alone: its amounts checked first, then a calculation of
+    // its own with its order, posting pair and foreign order (the month of
+    // the business year).
+    inYear(u"insert into devzar_obr_vrstetr (strVrstaTr_Sifra, strZap_Sifra, dblIznos, dblKurs, strValuta) values"
+           " ('250', 'Z1', 0, 118.2, 'EUR')"_s);
+    EXPECT_EQ(generate(QStringList{u"250"_s}),
+              QStringList{u"Neke vrednosti u administraciji troškova nisu popunjeni.\r\nU tabeli je spisak grešaka."_s});
+    EXPECT_EQ(column(form->cxGrid4TableView1),
+              QStringList{u"Zaposleni Z1 Anic Ana za trošak Zakup stana nema popunjenu vrednost Iznos."_s});
+    inYear(u"update devzar_obr_vrstetr set dblIznos = 250"_s);
+    EXPECT_EQ(generate(QStringList{u"250"_s}), QStringList{u"Operacija uspešno okončana."_s});
+    EXPECT_EQ(yearRows(u"select g.intBrojObracuna, (select count(*) from devzar_stavke s where s.RecGla = g.Record),"
+                       " v.strZap_Sifra, o.curIznos, n.curPotr, f.curIznosUk, o.strMesec from devzar_zagl g"
+                       " join devzar_vrstetr v on v.RecGla = g.Record"
+                       " join devzar_izv_virmani o on o.RecGla = g.Record and o.strVrsteTr_Sifra = '250'"
+                       " join devzar_izv_nalozi n on n.RecGla = g.Record and n.strVrsteTr_Sifra = '250' and n.curPotr > 0"
+                       " join devzar_izv_70 f on f.RecGla = g.Record and f.strVrsteTr_Sifra = '250'"_s),
+              QStringList{u"2|1|Z1|29550.00|29550.00|250.00|06.2024."_s});
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramForeignPayCollective,
