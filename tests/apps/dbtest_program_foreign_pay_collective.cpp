@@ -5,9 +5,13 @@
 
 #include "program_fixture.h"
 
+#include "codelists/Univer1F.h"
+#include "codelists/Univer2F.h"
 #include "collective/ForeignPayCollectiveWindow.h"
+#include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,6 +50,12 @@ protected:
                " Sifraradnomesto, SifraBanke) values ('stalno zaposlen', 'Z1', 'Ana', 'Anic', 1, 'DKP1', 'AT', 8, 100,"
                " 10, 117.25, 'R-1', '2014-01-10', '2014-06-01', 'RM1', 'B1'), ('stalno zaposlen', 'Z2', 'Bora',"
                " 'Boric', 1, 'DKP1', 'AT', 0, 100, 10, 117.25, 'R-2', '2014-01-10', '2014-06-01', 'RM1', 'B1')"_s);
+        // The codes the pickers offer.
+        inYear(u"insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv) values ('Izvori finansiranja', '01',"
+               " 'Budzet'), ('Sifre placanja', '240', 'Naknade'), ('Funkcionalne klasifikacije', '912', 'Osnovno"
+               " obrazovanje'), ('Ovlascena lica', '01', 'Pera Peric'), ('Ovlascena lica', '02', 'Mika Mikic')"_s);
+        inYear(u"insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv, RecGla) select 'Podsifre IF', '00', 'Opsti',"
+               " Record from sifrarnicistalni where Sifrarnik = 'Izvori finansiranja'"_s);
         ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
         form = collective::OpenForeignPayCollectiveWindow(*podaci, *window);
         ASSERT_NE(form, nullptr);
@@ -99,6 +109,35 @@ protected:
         return out;
     }
 
+    /// Presses picker `button` and, in the list it opens (TUniver1F or,
+    /// with `twoLevel`, TUniver2F), transfers the row of `code` (none:
+    /// leaves the list); the messages shown instead of a list.
+    QStringList pick(const QString& button, const QString& code, bool twoLevel = false, bool opens = true)
+    {
+        ui::ScriptedPrompter p;
+        if (opens) {
+            p.expectModalRun();
+            QTimer::singleShot(0, [code, twoLevel] {
+                QWidget* shown = QApplication::activeModalWidget();
+                auto* one = qobject_cast<codelists::TUniver1F*>(shown);
+                auto* two = qobject_cast<codelists::TUniver2F*>(shown);
+                ASSERT_TRUE(twoLevel ? two != nullptr : one != nullptr);
+                db::Dataset* list = twoLevel ? two->UniverSource() : one->list();
+                QPushButton* transfer = twoLevel ? two->BitBtn8 : one->BitBtn8;
+                if (!code.isEmpty() && list->locate(u"Sifra"_s, QVariantList{code}))
+                    transfer->click();
+                else
+                    shown->close();
+            });
+        } else {
+            p.expectMessage();
+        }
+        form->picker(button)->click();
+        return programtest::messagesShown(p);
+    }
+
+    QString shown(QLineEdit* code) { return code->text() + u'/' + form->nameOf(code)->text(); }
+
     QString written() { return yearRows(u"select (select count(*) from devzar_zagl) + (select count(*) from devzar_stavke)"_s).texts.value(0); }
 
     TfrmBrenvik_DevZarZbirniObrac* form = nullptr;
@@ -144,6 +183,31 @@ TEST_P(ProgramForeignPayCollective, ChecksRefuseBeforeAnythingIsWrittenThenEvery
                        " join devzar_izv_nalozi n on n.RecGla = g.Record and n.strVrsteTr_Sifra = '250' and n.curPotr > 0"
                        " join devzar_izv_70 f on f.RecGla = g.Record and f.strVrsteTr_Sifra = '250'"_s),
               QStringList{u"2|1|Z1|29550.00|29550.00|250.00|06.2024."_s});
+}
+
+TEST_P(ProgramForeignPayCollective, ThePickersPutTheChosenCodeAndItsNameIntoTheForm)
+{
+    const bool standard = GetParam() == core::Edition::Standard;
+    EXPECT_TRUE(form->cxTextEdit5->isReadOnly());
+    EXPECT_EQ(pick(u"SpeedButton2"_s, u"01"_s), QStringList());
+    EXPECT_EQ(pick(u"SpeedButton4"_s, u"02"_s), QStringList());
+    EXPECT_EQ(shown(form->cxTextEdit5) + u' ' + shown(form->cxTextEdit7), u"01/Pera Peric 02/Mika Mikic"_s);
+    // Leaving a list changes nothing.
+    EXPECT_EQ(pick(u"SpeedButton2"_s, QString()), QStringList());
+    EXPECT_EQ(shown(form->cxTextEdit5), u"01/Pera Peric"_s);
+    // The revenue account wants the source first.
+    EXPECT_EQ(pick(u"SpeedButton8"_s, QString(), false, false),
+              QStringList{u"Morate da izaberete izvor finansiranja"_s});
+    EXPECT_EQ(pick(u"SpeedButton5"_s, u"00"_s, true), QStringList());
+    EXPECT_EQ(shown(form->cxTextEdit9) + u' ' + shown(form->cxTextEdit11), u"01/Budzet 00/Opsti"_s);
+    EXPECT_EQ(pick(u"SpeedButton7"_s, u"240"_s), QStringList());
+    EXPECT_EQ(shown(form->cxTextEdit15), u"240/Naknade"_s);
+    // The standard edition picks the calculation's functional classification.
+    EXPECT_EQ(form->picker(u"SpeedButton3"_s)->isVisibleTo(form), standard);
+    if (standard) {
+        EXPECT_EQ(pick(u"SpeedButton3"_s, u"912"_s), QStringList());
+        EXPECT_EQ(shown(form->cxTextEdit3), u"912/Osnovno obrazovanje"_s);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramForeignPayCollective,
