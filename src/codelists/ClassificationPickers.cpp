@@ -47,6 +47,23 @@ std::optional<Univer1Pick> ClassificationPickers::chooseSingle(const Univer1Pick
     return picked;
 }
 
+std::optional<Univer1Pick> ClassificationPickers::chooseRevenueAccount(const QString& source)
+{
+    if (source.trimmed().isEmpty()) {
+        ui::showMessage(u"Morate da izaberete izvor finansiranja"_s);
+        return std::nullopt;
+    }
+    if (db::Dataset* sources = podaci_.dataset(u"MyIzvoriFinan"_s); sources && sources->active())
+        sources->locate(u"Sifra"_s, QVariantList{QVariant(source.trimmed())});
+    Univer1PickRequest r;
+    r.caption = u"Izaberite konto"_s;
+    r.page = u"2"_s;
+    r.dataset = u"MyKontoPrihod"_s;
+    r.searchColumns = {u"Sifra"_s, u"Naziv"_s};
+    r.pickMode = u"kontaprihod u autori"_s;
+    return chooseSingle(r, u"Vrsta='7'"_s);
+}
+
 bool ClassificationPickers::pickMasterDetail(db::Dataset& caller, const QString& caption, const QString& mode,
                                              const QString& codeField, const QString& masterField)
 {

@@ -125,6 +125,11 @@ public:
     /// the row transferred (code and the mode's values), nullopt when none.
     std::optional<Univer1Pick> chooseSingle(const Univer1PickRequest& request, const QString& filter);
 
+    /// The class-7 accounts of the source of financing `source` ("Izaberite
+    /// konto"), the source list standing on it; with no source the message
+    /// "Morate da izaberete izvor finansiranja" and no list (nullopt).
+    std::optional<Univer1Pick> chooseRevenueAccount(const QString& source);
+
     /// What a master-detail picker handed back: the detail's code and name,
     /// its master's code and name.
     struct MasterDetailPick {

@@ -6,8 +6,6 @@
 #include "codelists/ClassificationPickers.h"
 #include "codelists/EditorWiring.h"
 #include "edition/EditionPolicy.h"
-#include "platform/db/Dataset.h"
-#include "platform/prompt/Prompter.h"
 #include "shell/PodaciF.h"
 
 #include <QLineEdit>
@@ -47,7 +45,6 @@ constexpr CollectiveSingleList kCollectiveSingleLists[] = {
     {u"SpeedButton6", u"Popis sifri projekata", u"MySifreprojekta", u"SP u stavke", u"Sifrarnik='Sifre projekta'"},
     {u"SpeedButton7", u"Popis sifri placanja", u"SifrePlacanja", u"sifreplacanja u unos",
      u"Sifrarnik='Sifre placanja'"},
-    {u"SpeedButton8", u"Izaberite konto", u"MyKontoPrihod", u"kontaprihod u autori", u"Vrsta='7'"},
 };
 
 } // namespace
@@ -88,14 +85,9 @@ void TfrmBrenvik_DevZarZbirniObrac::pick(const QString& button)
     if (!target)
         return;
     if (button == u"SpeedButton8"_s) {
-        // The revenue accounts belong to a source of financing.
-        const QString source = cxTextEdit9->text().trimmed();
-        if (source.isEmpty()) {
-            ui::showMessage(u"Morate da izaberete izvor finansiranja"_s);
-            return;
-        }
-        if (db::Dataset* sources = podaci_.dataset(u"MyIzvoriFinan"_s); sources && sources->active())
-            sources->locate(u"Sifra"_s, QVariantList{QVariant(source)});
+        if (const auto p = pickers.chooseRevenueAccount(cxTextEdit9->text()))
+            setCode(target, p->code, p->value2);
+        return;
     }
     for (const CollectiveSingleList& l : kCollectiveSingleLists) {
         if (button != QStringView(l.button))

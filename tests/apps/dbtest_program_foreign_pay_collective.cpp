@@ -5,8 +5,8 @@
 
 #include "program_fixture.h"
 
-#include "codelists/Univer1F.h"
-#include "codelists/Univer2F.h"
+#include "code_list_pick.h"
+
 #include "collective/ForeignPayCollectiveWindow.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
@@ -109,31 +109,11 @@ protected:
         return out;
     }
 
-    /// Presses picker `button` and, in the list it opens (TUniver1F or,
-    /// with `twoLevel`, TUniver2F), transfers the row of `code` (none:
-    /// leaves the list); the messages shown instead of a list.
+    /// Presses picker `button` and transfers the row of `code` from the
+    /// list it opens; the messages shown instead.
     QStringList pick(const QString& button, const QString& code, bool twoLevel = false, bool opens = true)
     {
-        ui::ScriptedPrompter p;
-        if (opens) {
-            p.expectModalRun();
-            QTimer::singleShot(0, [code, twoLevel] {
-                QWidget* shown = QApplication::activeModalWidget();
-                auto* one = qobject_cast<codelists::TUniver1F*>(shown);
-                auto* two = qobject_cast<codelists::TUniver2F*>(shown);
-                ASSERT_TRUE(twoLevel ? two != nullptr : one != nullptr);
-                db::Dataset* list = twoLevel ? two->UniverSource() : one->list();
-                QPushButton* transfer = twoLevel ? two->BitBtn8 : one->BitBtn8;
-                if (!code.isEmpty() && list->locate(u"Sifra"_s, QVariantList{code}))
-                    transfer->click();
-                else
-                    shown->close();
-            });
-        } else {
-            p.expectMessage();
-        }
-        form->picker(button)->click();
-        return programtest::messagesShown(p);
+        return programtest::PickFromList(form->picker(button), code, twoLevel, opens);
     }
 
     QString shown(QLineEdit* code) { return code->text() + u'/' + form->nameOf(code)->text(); }
