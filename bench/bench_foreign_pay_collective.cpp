@@ -1,7 +1,9 @@
 // The collective foreign-currency pay of 300 employees: the checks, the
 // header, a calculated line per employee and the salary outputs (a foreign
 // order, eight dinar orders and sixteen posting lines per employee), beside
-// bare inserts of the same rows one statement each.
+// bare inserts of the same rows one statement each; then the same run with
+// two cost kinds besides the salary (per employee and kind a cost row, a
+// dinar order, a posting pair and a foreign order), beside its bare inserts.
 
 #include "BenchDb.h"
 
@@ -36,6 +38,8 @@ struct Env {
             "('Banke', 'NBS1', 'Narodna banka', '908-1-11', null, '', null, 0), "
             "('Banke', 'B1', 'Raiffeisen Wien', 'AT611904300234573201', null, '', null, 0), "
             "('devzar vrste', '001TDZ', 'Devizna zarada', null, null, '237111', '411115', 0), "
+            "('devzar vrste', '250', 'Zakup stana', null, null, '237211', '422111', 0), "
+            "('devzar vrste', '260', 'Skolarina', null, null, '237311', '423111', 0), "
             "('Drzave', 'AT', 'Austrija', null, null, 'EUR1', null, 40)"));
         c.exec(QStringLiteral("insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, Naziv, SrkNaziv) "
                               "values ('Valute', 'EUR1', 'Evro', 'EUR')"));
@@ -46,6 +50,10 @@ struct Env {
                    "lpad(seq, 5, '0'), 'Ime', concat('Prezime', seq), 1, 'DKP1', 'AT', 6 + seq % 5, 100, 10, 117.25, "
                    "concat('R-', seq), '2014-01-10', '2010-06-01', 'RM1', 'B1', '70092' from seq_1_to_%1")
                    .arg(kEmployees));
+        c.exec(QStringLiteral("insert into Kor1God2024.devzar_obr_vrstetr (strVrstaTr_Sifra, strZap_Sifra, dblIznos, "
+                              "dblKurs, strValuta) select k.Sifra, lpad(seq, 5, '0'), 200 + seq, 117.25, 'EUR' "
+                              "from seq_1_to_%1 join (select '250' as Sifra union all select '260') k")
+                   .arg(kEmployees));
     }
 };
 
@@ -54,7 +62,7 @@ Env* env = nullptr;
 void clearCalculations()
 {
     bench::clearYearTables(env->world, {"devzar_zagl", "devzar_stavke", "devzar_izv_70", "devzar_izv_virmani",
-                                        "devzar_izv_nalozi"});
+                                        "devzar_izv_nalozi", "devzar_vrstetr"});
 }
 
 collective::ForeignPayCollectiveInput input()
@@ -79,6 +87,10 @@ collective::ForeignPayCollectiveInput input()
 
 void BM_ForeignPayCollective(benchmark::State& state)
 {
+    // Argument 1: with the two cost kinds.
+    collective::ForeignPayCollectiveInput in = input();
+    if (state.range(0) == 1)
+        in.kinds = {QStringLiteral("001TDZ"), QStringLiteral("250"), QStringLiteral("260")};
     db::Connection c;
     c.setParams(bench::serverParams(QStringLiteral("Kor1God2024")));
     c.connect();
@@ -91,21 +103,24 @@ void BM_ForeignPayCollective(benchmark::State& state)
         clearCalculations();
         state.ResumeTiming();
         const quint64 before = c.statementCount();
-        collective::WriteForeignPayCollective(c, input(), core::Edition::ProgramBudget, context,
-                                              QStringLiteral("Bench"));
+        collective::WriteForeignPayCollective(c, in, core::Edition::ProgramBudget, context, QStringLiteral("Bench"));
         statements = c.statementCount() - before;
     }
     state.counters["statements"] = static_cast<double>(statements);
     state.counters["orders"] = static_cast<double>(
         env->world.admin().scalar(QStringLiteral("select count(*) from Kor1God2024.devzar_izv_virmani")).toLongLong());
 }
-BENCHMARK(BM_ForeignPayCollective)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ForeignPayCollective)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 /// The yardstick: the header, per employee the line and its amounts, one
 /// foreign order, eight dinar orders and sixteen posting lines, one
-/// statement each, in one transaction.
+/// statement each, in one transaction; with argument 1 also, per employee
+/// and cost kind, the cost row, the dinar order, the posting pair and the
+/// foreign order.
 void BM_ForeignPayCollectiveBare(benchmark::State& state)
 {
+    const QStringList kinds = state.range(0) == 1 ? QStringList{QStringLiteral("250"), QStringLiteral("260")}
+                                                  : QStringList();
     db::Connection& c = env->world.admin();
     for (auto _ : state) {
         state.PauseTiming();
@@ -138,10 +153,30 @@ void BM_ForeignPayCollectiveBare(benchmark::State& state)
                            .arg(k % 2 ? 1000 : 0)
                            .arg(k % 2 ? 0 : 1000));
         }
+        for (const QString& kind : kinds)
+            for (int i = 0; i < kEmployees; ++i) {
+                c.exec(QStringLiteral("insert into Kor1God2024.devzar_vrstetr (RecGla, strVrstaTr_Sifra, strZap_Sifra, "
+                                      "dblIznos, dblKurs, strValuta) values (%1, '%2', '%3', 201, 117.25, 'EUR')")
+                           .arg(header, kind)
+                           .arg(i));
+                c.exec(QStringLiteral("insert into Kor1God2024.devzar_izv_virmani (RecGla, strVrsteTr_Sifra, "
+                                      "blnPorIDopr, curIznos, strEK4, strEK2) values (%1, '%2', 0, 23567.25, "
+                                      "'422111', '237211')")
+                           .arg(header, kind));
+                for (int k = 0; k < 2; ++k)
+                    c.exec(QStringLiteral("insert into Kor1God2024.devzar_izv_nalozi (RecGla, strVrsteTr_Sifra, strEK, "
+                                          "curDug, curPotr) values (%1, '%2', '237211', %3, %4)")
+                               .arg(header, kind)
+                               .arg(k ? 23567.25 : 0)
+                               .arg(k ? 0 : 23567.25));
+                c.exec(QStringLiteral("insert into Kor1God2024.devzar_izv_70 (RecGla, strVrsteTr_Sifra, curIznosUk) "
+                                      "values (%1, '%2', 201)")
+                           .arg(header, kind));
+            }
         c.exec(QStringLiteral("commit"));
     }
 }
-BENCHMARK(BM_ForeignPayCollectiveBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ForeignPayCollectiveBare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

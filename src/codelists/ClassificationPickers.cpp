@@ -25,22 +25,57 @@ void ClassificationPickers::write(db::Dataset& caller, std::initializer_list<Wri
 bool ClassificationPickers::pickSingle(db::Dataset& caller, const Univer1PickRequest& request,
                                        const QString& filter, const QString& field)
 {
-    if (!univer1)
-        return false;
-    std::optional<Univer1Pick> picked;
-    {
-        ui::BusyCursor busy;
-        podaci_.RefreshIfChanged(podaci_.requiredDataset(request.dataset), filter);
-    }
-    picked = univer1(request);
-    if (!picked || picked->code.isEmpty())
+    const std::optional<Univer1Pick> picked = chooseSingle(request, filter);
+    if (!picked)
         return false;
     write(caller, {{field, picked->code}});
     return true;
 }
 
+std::optional<Univer1Pick> ClassificationPickers::chooseSingle(const Univer1PickRequest& request,
+                                                               const QString& filter)
+{
+    if (!univer1)
+        return std::nullopt;
+    {
+        ui::BusyCursor busy;
+        podaci_.RefreshIfChanged(podaci_.requiredDataset(request.dataset), filter);
+    }
+    std::optional<Univer1Pick> picked = univer1(request);
+    if (!picked || picked->code.isEmpty())
+        return std::nullopt;
+    return picked;
+}
+
+std::optional<Univer1Pick> ClassificationPickers::chooseRevenueAccount(const QString& source)
+{
+    if (source.trimmed().isEmpty()) {
+        ui::showMessage(u"Morate da izaberete izvor finansiranja"_s);
+        return std::nullopt;
+    }
+    if (db::Dataset* sources = podaci_.dataset(u"MyIzvoriFinan"_s); sources && sources->active())
+        sources->locate(u"Sifra"_s, QVariantList{QVariant(source.trimmed())});
+    Univer1PickRequest r;
+    r.caption = u"Izaberite konto"_s;
+    r.page = u"2"_s;
+    r.dataset = u"MyKontoPrihod"_s;
+    r.searchColumns = {u"Sifra"_s, u"Naziv"_s};
+    r.pickMode = u"kontaprihod u autori"_s;
+    return chooseSingle(r, u"Vrsta='7'"_s);
+}
+
 bool ClassificationPickers::pickMasterDetail(db::Dataset& caller, const QString& caption, const QString& mode,
                                              const QString& codeField, const QString& masterField)
+{
+    const std::optional<MasterDetailPick> picked = chooseMasterDetail(caption, mode);
+    if (!picked)
+        return false;
+    write(caller, {{codeField, picked->code}, {masterField, picked->masterCode}});
+    return true;
+}
+
+std::optional<ClassificationPickers::MasterDetailPick>
+ClassificationPickers::chooseMasterDetail(const QString& caption, const QString& mode, const QString& masterCode)
 {
     const Univer2List* list = FindUniver2List(caption);
     auto form = std::make_unique<TUniver2F>(podaci_);
@@ -50,15 +85,17 @@ bool ClassificationPickers::pickMasterDetail(db::Dataset& caller, const QString&
         form->configure(*list);
         form->PickMode = mode;
         form->makePicker();
+        if (db::Dataset* master = form->GoreS(); master && !masterCode.isEmpty() && master->active())
+            master->locate(u"Sifra"_s, QVariantList{QVariant(masterCode)});
         if (preparing)
             preparing(*form);
     }
     TUniver2F* f = form.get();
     const int result = ui::prompter().modalForm(u"TUniver2F"_s, [f] { return f->exec(); });
     if (result != QDialog::Accepted || f->PickedCode.isEmpty())
-        return false;
-    write(caller, {{codeField, f->PickedCode}, {masterField, f->PickedMasterCode}});
-    return true;
+        return std::nullopt;
+    return MasterDetailPick{f->PickedCode, f->PickedName, f->PickedMasterCode,
+                            f->PickedMasterName.isEmpty() ? f->PickedExtra : f->PickedMasterName};
 }
 
 bool ClassificationPickers::PickIndirectUser(db::Dataset& caller)

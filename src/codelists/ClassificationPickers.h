@@ -121,6 +121,29 @@ public:
     bool pickMasterDetail(db::Dataset& caller, const QString& caption, const QString& mode,
                           const QString& codeField, const QString& masterField);
 
+    /// Shows `request`'s list, read again with `filter` (empty: as it is);
+    /// the row transferred (code and the mode's values), nullopt when none.
+    std::optional<Univer1Pick> chooseSingle(const Univer1PickRequest& request, const QString& filter);
+
+    /// The class-7 accounts of the source of financing `source` ("Izaberite
+    /// konto"), the source list standing on it; with no source the message
+    /// "Morate da izaberete izvor finansiranja" and no list (nullopt).
+    std::optional<Univer1Pick> chooseRevenueAccount(const QString& source);
+
+    /// What a master-detail picker handed back: the detail's code and name,
+    /// its master's code and name.
+    struct MasterDetailPick {
+        QString code;
+        QString name;
+        QString masterCode;
+        QString masterName;
+    };
+    /// Shows the master-detail list `caption` as a picker in `mode`, its
+    /// master positioned on `masterCode` when given; nullopt when nothing
+    /// was transferred. For forms whose codes are not fields of a row.
+    std::optional<MasterDetailPick> chooseMasterDetail(const QString& caption, const QString& mode,
+                                                       const QString& masterCode = {});
+
 private:
     struct Written {
         QString field;

@@ -1,5 +1,7 @@
 #include "collective/ForeignPayCollective.h"
 
+#include "collective/ForeignPayCostOutputs.h"
+
 #include "payroll/ForeignPayLine.h"
 #include "payroll/ForeignPayLineSave.h"
 #include "platform/db/Connection.h"
@@ -190,49 +192,85 @@ QStringList ForeignPayCollectiveRateProblems(db::Connection& budzet)
     return rows;
 }
 
-qint64 WriteForeignPayCollective(db::Connection& budzet, const ForeignPayCollectiveInput& in, core::Edition edition,
-                                 const payroll::ForeignPayOutputContext& context, const QString& preparer)
+ForeignPayCollectiveResult WriteForeignPayCollective(db::Connection& budzet, const ForeignPayCollectiveInput& in,
+                                                     core::Edition edition,
+                                                     const payroll::ForeignPayOutputContext& context,
+                                                     const QString& preparer)
 {
     // Everything is checked before anything is written.
     if (const QString problem = ForeignPayCollectiveHeaderProblem(in, edition); !problem.isEmpty())
         throw std::runtime_error(problem.toStdString());
     if (const QStringList rows = ForeignPayCollectiveDataProblems(budzet, edition); !rows.isEmpty())
-        refuse(u"Neke vrednosti u opštim konstantama, konstantama poreza i doprinosa ili vrednosti kod zaposlenog nisu"
-               " pravilno popunjene.\r\nU tabeli je spisak grešaka."_s,
-               rows);
-    if (const QStringList rows = ForeignPayCollectiveRateProblems(budzet); !rows.isEmpty())
-        refuse(u"Neke vrednosti u popisu zaposlenih nisu popunjene (Kurs).\r\nU tabeli je spisak grešaka."_s, rows);
+        refuse(kForeignPayDataRefusal, rows);
+    QStringList kinds = in.kinds;
+    kinds.removeDuplicates();
+    kinds.sort(); // the chooser's order, by code
+    if (kinds.isEmpty())
+        throw std::runtime_error(kForeignPayNoKindRefusal.toStdString());
+    if (const QStringList rows = ForeignPayCostAssignmentProblems(budzet, kinds); !rows.isEmpty())
+        refuse(kForeignPayCostRefusal, rows);
+    const bool salary = kinds.contains(payroll::kForeignPaySalaryKind);
+    if (salary)
+        if (const QStringList rows = ForeignPayCollectiveRateProblems(budzet); !rows.isEmpty())
+            refuse(kForeignPayRateRefusal, rows);
 
     const bool pb = edition == core::Edition::ProgramBudget;
     const auto text = [](const QString& v) { return db::sql::text(v); };
     db::Transaction t(budzet);
-    const qint64 number = shell::NextNumberInTable(budzet, u"devzar_zagl"_s, u"intBrojObracuna"_s);
-    budzet.exec(u"insert into devzar_zagl (intBrojObracuna, datDatum, datDatumIsplate, strParam, strIK, strFK,"
-                " strOveravaSifra, strOdobravaSifra, intMesec, strDK, strPriprema, blnZahtevi, blnNalogZaPlacanje,"
-                " blnKnjObr, blnKnjPlac) values (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, 0, 0, 0, 0)"_s
-                    .arg(db::sql::integer(number), db::sql::date(in.date),
-                         pb ? db::sql::date(in.paymentDate) : u"null"_s, text(in.param.trimmed()),
-                         text(in.indirectUser), pb ? u"null"_s : text(in.functionalClass), text(in.verifier),
-                         text(in.approver), db::sql::integer(*in.month))
-                    .arg(text(context.firm.directUser), text(preparer)));
-    const qint64 header = static_cast<qint64>(budzet.lastInsertId());
-    // The lines in one statement, then each calculated with the constants read once.
-    budzet.exec(u"insert into devzar_stavke (RecGla, strZap_Sifra, blnDevZar, strIzF, strPIF, strPEK, strSifraPlacanja,"
-                " strKonto7, strProgram_Sifra, strFK, strPASifra, strSP) select %1, Sifra, 0, %2, %3, %3, %4, %5,"
-                " %6, %7, %8, %9 from zaposleni where Status = 'stalno zaposlen' and blnDevZar = 1"
-                " order by Sifra, Record"_s
-                    .arg(db::sql::integer(header), text(in.source), text(in.subSource), text(in.paymentCode),
-                         text(in.revenueAccount), pb ? text(in.program) : u"null"_s,
-                         pb ? text(in.functionalClass) : u"null"_s, pb ? text(in.activity) : u"null"_s,
-                         text(in.project)));
-    const payroll::ForeignPayConstants constants = payroll::ReadForeignPayConstants(budzet);
-    const db::ResultSet lines =
-        budzet.query(u"select Record from devzar_stavke where RecGla = %1 order by Record"_s.arg(header));
-    for (const auto& r : lines.rows)
-        payroll::CalculateForeignPayLineRow(budzet, r[0].toLongLong(), true, context, &constants, false);
-    payroll::RebuildForeignPaySalaryOutputs(budzet, header, context);
+    const ForeignPayCostConstants costConstants = ReadForeignPayCostConstants(budzet);
+    const auto newHeader = [&] {
+        const qint64 number = shell::NextNumberInTable(budzet, u"devzar_zagl"_s, u"intBrojObracuna"_s);
+        budzet.exec(u"insert into devzar_zagl (intBrojObracuna, datDatum, datDatumIsplate, strParam, strIK, strFK,"
+                    " strOveravaSifra, strOdobravaSifra, intMesec, strDK, strPriprema, blnZahtevi, blnNalogZaPlacanje,"
+                    " blnKnjObr, blnKnjPlac) values (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, 0, 0, 0, 0)"_s
+                        .arg(db::sql::integer(number), db::sql::date(in.date),
+                             pb ? db::sql::date(in.paymentDate) : u"null"_s, text(in.param.trimmed()),
+                             text(in.indirectUser), pb ? u"null"_s : text(in.functionalClass), text(in.verifier),
+                             text(in.approver), db::sql::integer(*in.month))
+                        .arg(text(context.firm.directUser), text(preparer)));
+        return static_cast<qint64>(budzet.lastInsertId());
+    };
+    // The lines of the payroll's employees (`first`: its first employee
+    // alone), uncalculated.
+    const auto insertLines = [&](qint64 header, bool first) {
+        budzet.exec(u"insert into devzar_stavke (RecGla, strZap_Sifra, blnDevZar, strIzF, strPIF, strPEK,"
+                    " strSifraPlacanja, strKonto7, strProgram_Sifra, strFK, strPASifra, strSP) select %1, Sifra, 0, %2,"
+                    " %3, %3, %4, %5, %6, %7, %8, %9 from zaposleni where Status = 'stalno zaposlen' and blnDevZar = 1"
+                    " order by Sifra, Record"_s
+                        .arg(db::sql::integer(header), text(in.source), text(in.subSource), text(in.paymentCode),
+                             text(in.revenueAccount), pb ? text(in.program) : u"null"_s,
+                             pb ? text(in.functionalClass) : u"null"_s, pb ? text(in.activity) : u"null"_s,
+                             text(in.project))
+                    + (first ? u" limit 1"_s : QString()));
+    };
+
+    ForeignPayCollectiveResult result;
+    for (const QString& kind : kinds) {
+        if (kind == payroll::kForeignPaySalaryKind) {
+            const qint64 header = newHeader();
+            result.calculations.push_back(header);
+            result.salaryCalculation = header;
+            insertLines(header, false);
+            // Each line calculated with the constants read once.
+            const payroll::ForeignPayConstants constants = payroll::ReadForeignPayConstants(budzet);
+            const db::ResultSet lines =
+                budzet.query(u"select Record from devzar_stavke where RecGla = %1 order by Record"_s.arg(header));
+            for (const auto& r : lines.rows)
+                payroll::CalculateForeignPayLineRow(budzet, r[0].toLongLong(), true, context, &constants, false);
+            payroll::RebuildForeignPaySalaryOutputs(budzet, header, context);
+            continue;
+        }
+        qint64 header = result.salaryCalculation;
+        if (header == 0) {
+            // A kind before the salary, or without it, has a calculation of its own.
+            header = newHeader();
+            result.calculations.push_back(header);
+            insertLines(header, true);
+        }
+        WriteForeignPayCostKind(budzet, header, kind, in, edition, context, costConstants);
+    }
     t.commit();
-    return header;
+    return result;
 }
 
 } // namespace collective

@@ -2,6 +2,7 @@
 
 #include "collective/CollectiveRunWindow.h"
 #include "collective/ForeignPayCollective.h"
+#include "collective/ForeignPayCostOutputs.h"
 #include "contracts/ContractCalculationData.h"
 #include "edition/EditionPolicy.h"
 #include "platform/db/Connection.h"
@@ -125,15 +126,45 @@ TfrmBrenvik_DevZarZbirniObrac::TfrmBrenvik_DevZarZbirniObrac(shell::TPodaciF& po
                            u"avgust"_s, u"septembar"_s, u"oktobar"_s, u"novembar"_s, u"decembar"_s});
     cxComboBox1->setCurrentIndex(-1);
     form->addRow(u"Mesec:"_s, cxComboBox1);
-    cxTextEdit1 = edit(u"cxTextEdit1"_s, u"Sifra indirektnog korisnika budzeta:"_s);
-    cxTextEdit3 = edit(u"cxTextEdit3"_s, u"Sifra funkcionalne klasifikacije:"_s, !pb);
-    cxTextEdit5 = edit(u"cxTextEdit5"_s, u"Overava:"_s);
-    cxTextEdit7 = edit(u"cxTextEdit7"_s, u"Odobrava:"_s);
-    cxTextEdit9 = edit(u"cxTextEdit9"_s, u"Sifra izvora finansiranja:"_s);
-    cxTextEdit11 = edit(u"cxTextEdit11"_s, u"Podsifra izvora finansiranja:"_s);
-    cxTextEdit13 = edit(u"cxTextEdit13"_s, u"Sifra projekta:"_s, !pb);
-    cxTextEdit15 = edit(u"cxTextEdit15"_s, u"Šifra plaćanja:"_s);
-    cxTextEdit17 = edit(u"cxTextEdit17"_s, u"Konto klase 7:"_s);
+    // A code with its name beside it and the picker of its list; the code is
+    // chosen, not typed.
+    const auto code = [&](int n, const QString& caption, const QString& picker, bool shown = true) {
+        auto* row = new QWidget(this);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto* e = new QLineEdit(row);
+        e->setObjectName(u"cxTextEdit"_s + QString::number(n));
+        e->setReadOnly(true);
+        auto* name = new QLineEdit(row);
+        name->setObjectName(u"cxTextEdit"_s + QString::number(n + 1));
+        name->setReadOnly(true);
+        name->setFocusPolicy(Qt::NoFocus);
+        names_.insert(e, name);
+        h->addWidget(e, 1);
+        h->addWidget(name, 3);
+        if (!picker.isEmpty()) {
+            auto* b = new QPushButton(u"..."_s, row);
+            b->setObjectName(picker);
+            b->setFixedWidth(26);
+            pickers_.insert(picker, b);
+            h->addWidget(b);
+            connect(b, &QPushButton::clicked, this, [this, picker] { ui::runGuarded([this, picker] { pick(picker); }); });
+        }
+        if (shown)
+            form->addRow(caption, row);
+        else
+            row->hide();
+        return e;
+    };
+    cxTextEdit1 = code(1, u"Sifra indirektnog korisnika budzeta:"_s, u"SpeedButton1"_s);
+    cxTextEdit3 = code(3, u"Sifra funkcionalne klasifikacije:"_s, u"SpeedButton3"_s, !pb);
+    cxTextEdit5 = code(5, u"Overava:"_s, u"SpeedButton2"_s);
+    cxTextEdit7 = code(7, u"Odobrava:"_s, u"SpeedButton4"_s);
+    cxTextEdit9 = code(9, u"Sifra izvora finansiranja:"_s, u"SpeedButton5"_s);
+    cxTextEdit11 = code(11, u"Podsifra izvora finansiranja:"_s, {});
+    cxTextEdit13 = code(13, u"Sifra projekta:"_s, u"SpeedButton6"_s, !pb);
+    cxTextEdit15 = code(15, u"Šifra plaćanja:"_s, u"SpeedButton7"_s);
+    cxTextEdit17 = code(17, u"Konto klase 7:"_s, u"SpeedButton8"_s);
     cxLookupComboBox3 = edit(u"cxLookupComboBox3"_s, u"Šifra programa:"_s, pb);
     cxLookupComboBox4 = edit(u"cxLookupComboBox4"_s, u"Funkcionalna  klasiifikacija:"_s, pb);
     cxLookupComboBox5 = edit(u"cxLookupComboBox5"_s, u"Programska aktivnost:"_s, pb);
@@ -186,7 +217,7 @@ void TfrmBrenvik_DevZarZbirniObrac::showErrors(const QStringList& rows)
 bool TfrmBrenvik_DevZarZbirniObrac::Label11Click()
 {
     db::Connection& budzet = podaci_.budzet;
-    const ForeignPayCollectiveInput in = input();
+    ForeignPayCollectiveInput in = input();
     if (const QString problem = ForeignPayCollectiveHeaderProblem(in, edition_); !problem.isEmpty()) {
         ui::showMessage(problem);
         return false;
@@ -194,8 +225,7 @@ bool TfrmBrenvik_DevZarZbirniObrac::Label11Click()
     const QStringList defects = ForeignPayCollectiveDataProblems(budzet, edition_);
     showErrors(defects);
     if (!defects.isEmpty()) {
-        ui::showMessage(u"Neke vrednosti u opštim konstantama, konstantama poreza i doprinosa ili vrednosti kod"
-                        " zaposlenog nisu pravilno popunjene.\r\nU tabeli je spisak grešaka."_s);
+        ui::showMessage(kForeignPayDataRefusal);
         return false;
     }
     QList<std::pair<QString, QString>> kinds;
@@ -207,27 +237,33 @@ bool TfrmBrenvik_DevZarZbirniObrac::Label11Click()
     if (ui::prompter().modalForm(u"TfrmBrenvik_DevZarTrIzbor"_s, [this] { return chooser->exec(); })
         != QDialog::Accepted)
         return false;
-    const QStringList chosen = chooser->marked();
-    if (chosen.isEmpty()) {
-        ui::showMessage(u"Nije izabrana nijedna vrsta obračuna. Ništa nije urađeno."_s);
+    in.kinds = chooser->marked();
+    if (in.kinds.isEmpty()) {
+        ui::showMessage(kForeignPayNoKindRefusal);
         return false;
     }
-    if (chosen != QStringList{payroll::kForeignPaySalaryKind}) {
-        // The cost kinds' rows and outputs are not written by this window yet.
-        ui::showMessage(u"Zbirni obračun za sada obračunava samo devizne zarade (001TDZ). Ništa nije urađeno."_s);
+    // Every check before anything is written: the costs' amounts and rates,
+    // then with the net salary every employee's rate.
+    const QStringList costs = ForeignPayCostAssignmentProblems(budzet, in.kinds);
+    showErrors(costs);
+    if (!costs.isEmpty()) {
+        ui::showMessage(kForeignPayCostRefusal);
         return false;
     }
-    const QStringList rates = ForeignPayCollectiveRateProblems(budzet);
-    showErrors(rates);
-    if (!rates.isEmpty()) {
-        ui::showMessage(u"Neke vrednosti u popisu zaposlenih nisu popunjene (Kurs).\r\nU tabeli je spisak grešaka."_s);
-        return false;
+    if (in.kinds.contains(payroll::kForeignPaySalaryKind)) {
+        const QStringList rates = ForeignPayCollectiveRateProblems(budzet);
+        showErrors(rates);
+        if (!rates.isEmpty()) {
+            ui::showMessage(kForeignPayRateRefusal);
+            return false;
+        }
     }
     payroll::ForeignPayOutputContext context;
     context.year = podaci_.session().ActiveYear;
     context.firm = contracts::ReadFirmCodes(podaci_);
     context.standardEdition = edition_ == core::Edition::Standard;
-    const qint64 header = WriteForeignPayCollective(budzet, in, edition_, context, podaci_.session().UserFullName);
+    const qint64 header =
+        WriteForeignPayCollective(budzet, in, edition_, context, podaci_.session().UserFullName).salaryCalculation;
     cxGrid4TableView1->hide();
     cxGrid4TableView2->setRowCount(0);
     cxGrid4TableView2->show();

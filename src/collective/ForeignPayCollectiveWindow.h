@@ -7,6 +7,7 @@
 #include "platform/core/Edition.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QWidget>
 
 class QComboBox;
@@ -70,11 +71,27 @@ public:
     /// calculation. Answers whether a calculation was written.
     bool Label11Click();
 
+    /// The picker button of that name (`SpeedButton1` indirect user,
+    /// `SpeedButton2`/`SpeedButton4` verifier and approver, `SpeedButton5`
+    /// source with its sub-code, `SpeedButton7` payment code,
+    /// `SpeedButton8` class-7 account; the standard edition's
+    /// `SpeedButton3` functional classification and `SpeedButton6`
+    /// project); null for another name.
+    QPushButton* picker(const QString& name) const { return pickers_.value(name); }
+    /// The read-only name shown beside a code edit.
+    QLineEdit* nameOf(QLineEdit* codeEdit) const { return names_.value(codeEdit); }
+    /// Runs the picker `name`: the code and name chosen go into the edits
+    /// beside it; leaving the list changes nothing.
+    void pick(const QString& name);
+
 private:
     void showErrors(const QStringList& rows);
+    void setCode(QLineEdit* codeEdit, const QString& code, const QString& name);
 
     shell::TPodaciF& podaci_;
     core::Edition edition_;
+    QHash<QString, QPushButton*> pickers_;
+    QHash<QLineEdit*, QLineEdit*> names_;
 };
 
 /// Opens (or brings forward) the window.

@@ -206,10 +206,12 @@ TfraBK_DevZarStavke::TfraBK_DevZarStavke(QWidget* parent) : QWidget(parent)
         {"Sifra indirektnog korisnika budzeta:", "strIK"}, {"Sifra funkcionalne klasifikacije:", "strFK"},
         {"Overava:", "strOveravaSifra"}, {"Odobrava:", "strOdobravaSifra"}, {"Param:", "strParam"}};
     int row = 0;
-    for (const auto& [caption, field] : headerFields)
-        headerEdits_ << contracts::AddFieldEdit(h, row++, 0, QString::fromUtf8(caption), QString::fromLatin1(field),
+    for (const auto& [caption, field] : headerFields) {
+        headerEdits_ << contracts::AddFieldEdit(h, row, 0, QString::fromUtf8(caption), QString::fromLatin1(field),
                                                 {}, 0, prefix)
                             .first;
+        addPicker(h, row++, QString::fromLatin1(field));
+    }
     edit(u"intBrojObracuna"_s)->setFieldReadOnly(true);
     h->addWidget(new QLabel(u"Mesec:"_s, headerGroup), row, 0);
     ComboBox1 = new QComboBox(headerGroup);
@@ -228,6 +230,7 @@ TfraBK_DevZarStavke::TfraBK_DevZarStavke(QWidget* parent) : QWidget(parent)
     auto* l = new QGridLayout(lineGroup);
     row = 0;
     lineEdits_ << contracts::AddFieldEdit(l, row, 0, u"Ime i prezime:"_s, u"strZap_Sifra"_s, {}, 0, prefix).first;
+    addPicker(l, row, u"strZap_Sifra"_s);
     editZaposleni = new QLineEdit(lineGroup);
     editZaposleni->setObjectName(u"editZaposleni"_s);
     editZaposleni->setReadOnly(true);
@@ -238,10 +241,12 @@ TfraBK_DevZarStavke::TfraBK_DevZarStavke(QWidget* parent) : QWidget(parent)
         {"Podsifra izvora finansiranja:", "strPIF"}, {"Sifra projekta:", "strSP"},
         {"Šifra plaćanja:", "strSifraPlacanja"}, {"Svrha plaćanja:", "strSvrhaPlacanja"},
         {"Opis obračuna:", "strBrojUgovora"}};
-    for (const auto& [caption, field] : lineFields)
-        lineEdits_ << contracts::AddFieldEdit(l, row++, 0, QString::fromUtf8(caption), QString::fromLatin1(field), {},
+    for (const auto& [caption, field] : lineFields) {
+        lineEdits_ << contracts::AddFieldEdit(l, row, 0, QString::fromUtf8(caption), QString::fromLatin1(field), {},
                                               0, prefix)
                           .first;
+        addPicker(l, row++, QString::fromLatin1(field));
+    }
     // The line's tax and contributions, read-only in red.
     const std::pair<const char*, const char*> amounts[] = {
         {"Porez:", "dblPorezDin"}, {"PIO (zaposleni):", "dblPIODin_Z"}, {"ZO (zaposleni):", "dblZODin_Z"},
@@ -267,6 +272,31 @@ TfraBK_DevZarStavke::TfraBK_DevZarStavke(QWidget* parent) : QWidget(parent)
     l->addLayout(buttons, row, 0, 1, 3);
     layout->addWidget(lineGroup);
     layout->addStretch();
+}
+
+const QList<std::pair<QString, QString>>& TfraBK_DevZarStavke::PickerButtons()
+{
+    static const QList<std::pair<QString, QString>> buttons = {
+        {u"strIK"_s, u"SpeedButton1"_s},           {u"strFK"_s, u"SpeedButton2"_s},
+        {u"strOveravaSifra"_s, u"SpeedButton7"_s}, {u"strOdobravaSifra"_s, u"SpeedButton8"_s},
+        {u"strZap_Sifra"_s, u"buttonZaposleni"_s}, {u"strPIF"_s, u"SpeedButton5"_s},
+        {u"strKonto7"_s, u"SpeedButton9"_s},       {u"strSP"_s, u"SpeedButton6"_s},
+        {u"strSifraPlacanja"_s, u"SpeedButton10"_s}, {u"strSvrhaPlacanja"_s, u"SpeedButton11"_s}};
+    return buttons;
+}
+
+void TfraBK_DevZarStavke::addPicker(QGridLayout* grid, int row, const QString& field)
+{
+    for (const auto& [f, name] : PickerButtons()) {
+        if (f != field)
+            continue;
+        auto* b = new QPushButton(u"..."_s, grid->parentWidget());
+        b->setObjectName(name);
+        b->setFixedWidth(26);
+        b->setToolTip(u"Izbor iz šifarnika"_s);
+        grid->addWidget(b, row, 3);
+        pickers_.insert(field, b);
+    }
 }
 
 ui::DbLineEdit* TfraBK_DevZarStavke::edit(const QString& field) const
@@ -297,6 +327,12 @@ QWidget* ForeignPayMode::createPage(TUnosAutoriF& form)
 {
     frame_ = new TfraBK_DevZarStavke;
     wireEntryButtons(form, *frame_);
+    TUnosAutoriF* f = &form;
+    for (const auto& button : TfraBK_DevZarStavke::PickerButtons()) {
+        const QString field = button.first;
+        QObject::connect(frame_->picker(field), &QPushButton::clicked, f,
+                         [this, f, field] { ui::runGuarded([this, f, field] { Pick(*f, field); }); });
+    }
     return frame_;
 }
 

@@ -6,10 +6,12 @@
 
 #include "contracts/UnosAutoriF.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 class QComboBox;
+class QGridLayout;
 
 namespace shell {
 class TGlavnaF;
@@ -60,9 +62,16 @@ public:
     QPushButton* lineBack = nullptr;
     /// The edit of `field` (null for a field the page does not show).
     ui::DbLineEdit* edit(const QString& field) const;
+    /// The picker button beside the edit of `field` (null when it has none).
+    QPushButton* picker(const QString& field) const { return pickers_.value(field); }
+    /// The fields with a picker, each with its button's name.
+    static const QList<std::pair<QString, QString>>& PickerButtons();
 
 private:
+    void addPicker(QGridLayout* grid, int row, const QString& field);
+
     QList<ui::DbLineEdit*> headerEdits_, lineEdits_;
+    QHash<QString, QPushButton*> pickers_;
 };
 
 /// The foreign-currency pay mode of the calculation window.
@@ -91,6 +100,11 @@ public:
     void LineAccept(contracts::TUnosAutoriF& form) override;
     void LineCancel(contracts::TUnosAutoriF& form) override;
     void LineBack(contracts::TUnosAutoriF& form) override;
+
+    /// The picker of `field`: its code list shown, the code chosen written
+    /// into the calculation or the line (the sub-code of a source with its
+    /// source); the revenue account wants the line's source first.
+    void Pick(contracts::TUnosAutoriF& form, const QString& field);
 
 private:
     void showMonth(contracts::TUnosAutoriF& form);

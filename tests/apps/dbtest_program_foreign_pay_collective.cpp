@@ -5,9 +5,13 @@
 
 #include "program_fixture.h"
 
+#include "code_list_pick.h"
+
 #include "collective/ForeignPayCollectiveWindow.h"
+#include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,6 +50,12 @@ protected:
                " Sifraradnomesto, SifraBanke) values ('stalno zaposlen', 'Z1', 'Ana', 'Anic', 1, 'DKP1', 'AT', 8, 100,"
                " 10, 117.25, 'R-1', '2014-01-10', '2014-06-01', 'RM1', 'B1'), ('stalno zaposlen', 'Z2', 'Bora',"
                " 'Boric', 1, 'DKP1', 'AT', 0, 100, 10, 117.25, 'R-2', '2014-01-10', '2014-06-01', 'RM1', 'B1')"_s);
+        // The codes the pickers offer.
+        inYear(u"insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv) values ('Izvori finansiranja', '01',"
+               " 'Budzet'), ('Sifre placanja', '240', 'Naknade'), ('Funkcionalne klasifikacije', '912', 'Osnovno"
+               " obrazovanje'), ('Ovlascena lica', '01', 'Pera Peric'), ('Ovlascena lica', '02', 'Mika Mikic')"_s);
+        inYear(u"insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv, RecGla) select 'Podsifre IF', '00', 'Opsti',"
+               " Record from sifrarnicistalni where Sifrarnik = 'Izvori finansiranja'"_s);
         ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
         form = collective::OpenForeignPayCollectiveWindow(*podaci, *window);
         ASSERT_NE(form, nullptr);
@@ -99,6 +109,15 @@ protected:
         return out;
     }
 
+    /// Presses picker `button` and transfers the row of `code` from the
+    /// list it opens; the messages shown instead.
+    QStringList pick(const QString& button, const QString& code, bool twoLevel = false, bool opens = true)
+    {
+        return programtest::PickFromList(form->picker(button), code, twoLevel, opens);
+    }
+
+    QString shown(QLineEdit* code) { return code->text() + u'/' + form->nameOf(code)->text(); }
+
     QString written() { return yearRows(u"select (select count(*) from devzar_zagl) + (select count(*) from devzar_stavke)"_s).texts.value(0); }
 
     TfrmBrenvik_DevZarZbirniObrac* form = nullptr;
@@ -125,6 +144,50 @@ TEST_P(ProgramForeignPayCollective, ChecksRefuseBeforeAnythingIsWrittenThenEvery
     EXPECT_EQ(yearRows(u"select g.intBrojObracuna, g.strParam, count(*), sum(s.blnDevZar), min(s.strSP)"
                        " from devzar_zagl g join devzar_stavke s on s.RecGla = g.Record group by g.Record"_s),
               QStringList{GetParam() == core::Edition::Standard ? u"1|12|2|2|P7"_s : u"1|12|2|2|"_s});
+
+    // The rent of Ana alone: its amounts checked first, then a calculation of
+    // its own with its order, posting pair and foreign order (the month of
+    // the business year).
+    inYear(u"insert into devzar_obr_vrstetr (strVrstaTr_Sifra, strZap_Sifra, dblIznos, dblKurs, strValuta) values"
+           " ('250', 'Z1', 0, 118.2, 'EUR')"_s);
+    EXPECT_EQ(generate(QStringList{u"250"_s}),
+              QStringList{u"Neke vrednosti u administraciji troškova nisu popunjeni.\r\nU tabeli je spisak grešaka."_s});
+    EXPECT_EQ(column(form->cxGrid4TableView1),
+              QStringList{u"Zaposleni Z1 Anic Ana za trošak Zakup stana nema popunjenu vrednost Iznos."_s});
+    inYear(u"update devzar_obr_vrstetr set dblIznos = 250"_s);
+    EXPECT_EQ(generate(QStringList{u"250"_s}), QStringList{u"Operacija uspešno okončana."_s});
+    EXPECT_EQ(yearRows(u"select g.intBrojObracuna, (select count(*) from devzar_stavke s where s.RecGla = g.Record),"
+                       " v.strZap_Sifra, o.curIznos, n.curPotr, f.curIznosUk, o.strMesec from devzar_zagl g"
+                       " join devzar_vrstetr v on v.RecGla = g.Record"
+                       " join devzar_izv_virmani o on o.RecGla = g.Record and o.strVrsteTr_Sifra = '250'"
+                       " join devzar_izv_nalozi n on n.RecGla = g.Record and n.strVrsteTr_Sifra = '250' and n.curPotr > 0"
+                       " join devzar_izv_70 f on f.RecGla = g.Record and f.strVrsteTr_Sifra = '250'"_s),
+              QStringList{u"2|1|Z1|29550.00|29550.00|250.00|06.2024."_s});
+}
+
+TEST_P(ProgramForeignPayCollective, ThePickersPutTheChosenCodeAndItsNameIntoTheForm)
+{
+    const bool standard = GetParam() == core::Edition::Standard;
+    EXPECT_TRUE(form->cxTextEdit5->isReadOnly());
+    EXPECT_EQ(pick(u"SpeedButton2"_s, u"01"_s), QStringList());
+    EXPECT_EQ(pick(u"SpeedButton4"_s, u"02"_s), QStringList());
+    EXPECT_EQ(shown(form->cxTextEdit5) + u' ' + shown(form->cxTextEdit7), u"01/Pera Peric 02/Mika Mikic"_s);
+    // Leaving a list changes nothing.
+    EXPECT_EQ(pick(u"SpeedButton2"_s, QString()), QStringList());
+    EXPECT_EQ(shown(form->cxTextEdit5), u"01/Pera Peric"_s);
+    // The revenue account wants the source first.
+    EXPECT_EQ(pick(u"SpeedButton8"_s, QString(), false, false),
+              QStringList{u"Morate da izaberete izvor finansiranja"_s});
+    EXPECT_EQ(pick(u"SpeedButton5"_s, u"00"_s, true), QStringList());
+    EXPECT_EQ(shown(form->cxTextEdit9) + u' ' + shown(form->cxTextEdit11), u"01/Budzet 00/Opsti"_s);
+    EXPECT_EQ(pick(u"SpeedButton7"_s, u"240"_s), QStringList());
+    EXPECT_EQ(shown(form->cxTextEdit15), u"240/Naknade"_s);
+    // The standard edition picks the calculation's functional classification.
+    EXPECT_EQ(form->picker(u"SpeedButton3"_s)->isVisibleTo(form), standard);
+    if (standard) {
+        EXPECT_EQ(pick(u"SpeedButton3"_s, u"912"_s), QStringList());
+        EXPECT_EQ(shown(form->cxTextEdit3), u"912/Osnovno obrazovanje"_s);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramForeignPayCollective,

@@ -8,6 +8,8 @@
 
 #include "program_fixture.h"
 
+#include "code_list_pick.h"
+
 #include "contracts/ContractPageCommands.h"
 #include "contracts/PostingTabs.h"
 #include "contracts/UnosAutoriF.h"
@@ -19,11 +21,13 @@
 #include "page_command_run.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <memory>
 
@@ -73,6 +77,14 @@ protected:
             script(p);
         button->click();
         return programtest::messagesShown(p);
+    }
+
+    /// Presses the picker of `field` and transfers the row of `code` from
+    /// the list it opens; the messages shown instead.
+    QStringList pick(const QString& field, const QString& code, bool twoLevel = false, bool opens = true)
+    {
+        auto* page = dynamic_cast<payroll::TfraBK_DevZarStavke*>(form->page());
+        return programtest::PickFromList(page->picker(field), code, twoLevel, opens);
     }
 
     TUnosAutoriF* form = nullptr;
@@ -218,6 +230,45 @@ TEST_P(ProgramForeignPayPages, AHeaderEnteredOnThePageTakesLinesThatAreCalculate
     EXPECT_EQ(press(page->lineBack), QStringList());
     EXPECT_TRUE(form->Panel1->isEnabled());
     EXPECT_FALSE(page->lineBox->isEnabled());
+}
+
+TEST_P(ProgramForeignPayPages, ThePickersWriteTheChosenCodesIntoTheCalculationAndItsLine)
+{
+    inYear(u"insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv) values ('Izvori finansiranja', '01', 'Budzet'),"
+           " ('Ovlascena lica', 'O1', 'Pera Peric'), ('Sifre placanja', '240', 'Zarade')"_s);
+    inYear(u"insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv, RecGla) select 'Podsifre IF', '00', 'Opsti',"
+           " Record from sifrarnicistalni where Sifrarnik = 'Izvori finansiranja'"_s);
+    inYear(u"insert into zaposleni (Status, Sifra, Ime, Prezime) values ('stalno zaposlen', 'Z7', 'Ana', 'Anic')"_s);
+    for (const char* list : {"MyIzvoriFinan", "MyPodsifreIF", "OvlLica", "SifrePlacanja", "ZaposleniStal"})
+        if (db::Dataset* d = podaci->dataset(QString::fromLatin1(list)); d && d->active())
+            d->refresh();
+    auto* page = dynamic_cast<payroll::TfraBK_DevZarStavke*>(form->page());
+    ASSERT_NE(page, nullptr);
+    for (const auto& [field, button] : payroll::TfraBK_DevZarStavke::PickerButtons())
+        EXPECT_EQ(page->picker(field)->objectName(), button);
+
+    // The calculation's verifier, while it is being entered.
+    form->InsGlavaExecute();
+    EXPECT_EQ(pick(u"strOveravaSifra"_s, u"O1"_s), QStringList());
+    EXPECT_EQ(form->goreS()->field(u"strOveravaSifra"_s).asString(), u"O1"_s);
+    form->goreS()->cancel();
+    form->EnableHeaderEditing(false);
+
+    // The line: the revenue account wants the source first; the sub-code
+    // brings its source; the employee shows the name.
+    form->EnableItemEditing(true);
+    db::Dataset* lines = form->UniverDS();
+    lines->edit();
+    lines->field(u"strIzF"_s).setValue(QString());
+    EXPECT_EQ(pick(u"strKonto7"_s, {}, false, false), QStringList{u"Morate da izaberete izvor finansiranja"_s});
+    EXPECT_EQ(pick(u"strPIF"_s, u"00"_s, true), QStringList());
+    EXPECT_EQ(pick(u"strSifraPlacanja"_s, u"240"_s), QStringList());
+    EXPECT_EQ(pick(u"strZap_Sifra"_s, u"Z7"_s), QStringList());
+    EXPECT_EQ(lines->field(u"strPIF"_s).asString() + u'/' + lines->field(u"strIzF"_s).asString() + u'/'
+                  + lines->field(u"strSifraPlacanja"_s).asString() + u'/' + lines->field(u"strZap_Sifra"_s).asString(),
+              u"00/01/240/Z7"_s);
+    EXPECT_EQ(page->editZaposleni->text(), u"Anic Ana"_s);
+    lines->cancel();
 }
 
 TEST_P(ProgramForeignPayPages, TheButtonsGenerateAndPostOnceEachAndUndoInTurn)

@@ -234,5 +234,148 @@ TEST_F(ForeignPayCollective, ARefusedRunWritesNothing)
     EXPECT_EQ(written(), 0);
 }
 
+/// The collective run with cost kinds other than the net salary: rent
+/// ("250") of both employees, an allowance ("000A") of one, and what each
+/// writes, alone and beside the salary.
+class ForeignPayCollectiveCosts : public ForeignPayCollective {
+protected:
+    void SetUp() override
+    {
+        ForeignPayCollective::SetUp();
+        budzet.exec(u"insert into zaposleni (Status, Sifra, Naziv, konto1, konto2) values"
+                    " ('devzar vrste', '250', 'Zakup stana', '237211', '422111'),"
+                    " ('devzar vrste', '000A', 'Dodatak', '237311', '411911'),"
+                    " ('Vrste DKP', 'DKP1', 'Ambasada Bec', '', null)"_s);
+        budzet.exec(u"insert into devzar_obr_vrstetr (strVrstaTr_Sifra, strZap_Sifra, dblIznos, dblKurs, strValuta)"
+                    " values ('250', 'Z1', 250, 118.2, 'EUR'), ('250', 'Z2', 120, 117.5, 'EUR'),"
+                    " ('000A', 'Z2', 10.25, 117.253, 'EUR'), ('250', 'Z3', 99, 1, 'EUR')"_s);
+        budzet.exec(u"insert into devzar_nalzapl_konf (strNalogodavac, strNaziv, strMaticniBroj, strVrstaBroj1,"
+                    " strVrstaBroj2, strBankaNaziv, strBankaMaticniBroj) values ('Ministarstvo', 'Beograd', '07001',"
+                    " '70', '1', 'Narodna banka', '111')"_s);
+    }
+
+    ForeignPayCollectiveInput costInput(const QStringList& kinds, int month = 9, bool programBudget = true)
+    {
+        ForeignPayCollectiveInput in = fullInput();
+        if (programBudget)
+            in.project.clear();
+        in.kinds = kinds;
+        in.month = month;
+        return in;
+    }
+
+    /// Per calculation number: its lines (employee and whether calculated)
+    /// and the count of its cost rows, salary orders and cost orders.
+    QStringList calculations()
+    {
+        return rows(u"select g.intBrojObracuna,"
+                    " (select group_concat(concat(s.strZap_Sifra, ':', s.blnDevZar) order by s.Record) from devzar_stavke s"
+                    "   where s.RecGla = g.Record),"
+                    " (select count(*) from devzar_vrstetr v where v.RecGla = g.Record),"
+                    " (select count(*) from devzar_izv_virmani o where o.RecGla = g.Record and o.strVrsteTr_Sifra = '001TDZ'),"
+                    " (select count(*) from devzar_izv_virmani o where o.RecGla = g.Record and o.strVrsteTr_Sifra <> '001TDZ')"
+                    " from devzar_zagl g order by g.intBrojObracuna"_s);
+    }
+};
+
+TEST_F(ForeignPayCollectiveCosts, ACostKindBesideTheSalaryWritesItsOrdersPostingsAndForeignOrders)
+{
+    ASSERT_EQ(run(costInput({u"001TDZ"_s, u"250"_s}), core::Edition::ProgramBudget), QString());
+    // One calculation: both salary lines and the rent of the two employees of
+    // the payroll (Z3 is not on it).
+    EXPECT_EQ(calculations(), QStringList{u"1|Z1:1,Z2:1|2|16|2"_s});
+    EXPECT_EQ(rows(u"select strZap_Sifra, dblIznos, dblKurs, strValuta from devzar_vrstetr order by Record"_s),
+              (QStringList{u"Z1|250|118.2|EUR"_s, u"Z2|120|117.5|EUR"_s}));
+    EXPECT_EQ(rows(u"select curIznos, strParam, strDK, strFK, datDatumObr, strIzF, strKonto7, strIK, strPIF, strPEK,"
+                   " strSP, strMesec, strRacun, strEK4, strEK2, strNaziv, strModel, strProzivNaBroj, strSvrha,"
+                   " strSifraPlacanja, strPrimaoc_Sifra, blnPorIDopr, strBrDok, strProgram_Sifra, strPASifra"
+                   " from devzar_izv_virmani where strVrsteTr_Sifra = '250' order by Record"_s),
+              (QStringList{u"29550|12|54321|133|2014-06-30|01|791111|00001|00|00||10.2014.|908-0000000000001-11|422111|"
+                           "237211|Zakup stana|97|97-555|Uplata Zakup stana|240|NBS1|0|R-1|0601|0001"_s,
+                           u"14100|12|54321|133|2014-06-30|01|791111|00001|00|00||10.2014.|908-0000000000001-11|422111|"
+                           "237211|Zakup stana|97|97-555|Uplata Zakup stana|240|NBS1|0|R-2|0601|0001"_s}));
+    EXPECT_EQ(rows(u"select strEK, curDug, curPotr, coalesce(strAnalitika, '-'), coalesce(strOpis, '-'),"
+                   " coalesce(strEK4, '-'), coalesce(strEK7, '-'), strPEK, blnPorIDopr from devzar_izv_nalozi"
+                   " where strVrsteTr_Sifra = '250' order by Record"_s),
+              (QStringList{u"237211|0|29550|Z1|Zakup stana|422111|791111|00|0"_s, u"422111|29550|0|-|-|-|-|00|0"_s,
+                           u"237211|0|14100|Z2|Zakup stana|422111|791111|00|0"_s, u"422111|14100|0|-|-|-|-|00|0"_s}));
+    EXPECT_EQ(rows(u"select strNalogodavac, strVrstaBroj1, strVrstaBroj2, strBankaNaziv, strUKorist, strKod,"
+                   " strValutaOznaka, curIznosUk, strValutaSifra, strOpisTransakcije1, curIznos1, curIznos2,"
+                   " blnPorIDopr from devzar_izv_70 where strVrsteTr_Sifra = '250' order by Record"_s),
+              (QStringList{u"Ministarstvo|70|1|Narodna banka|Ambasada Bec, AT611904300234573201|Raiffeisen Wien|EUR1|"
+                           "250|EUR|Zakup stana|250|0|0"_s,
+                           u"Ministarstvo|70|1|Narodna banka|Ambasada Bec, AT611904300234573201|Raiffeisen Wien|EUR1|"
+                           "120|EUR|Zakup stana|120|0|0"_s}));
+
+    // A line posted again rebuilds the salary's outputs and keeps the rent's.
+    payroll::ForeignPayOutputContext again = context;
+    payroll::RebuildForeignPaySalaryOutputs(budzet, budzet.scalar(u"select Record from devzar_zagl"_s).toLongLong(),
+                                            again);
+    EXPECT_EQ(calculations(), QStringList{u"1|Z1:1,Z2:1|2|16|2"_s});
+}
+
+TEST_F(ForeignPayCollectiveCosts, KindsWithoutTheSalaryBeforeItHaveCalculationsOfTheirOwn)
+{
+    // "000A" sorts before the salary: its own calculation with one
+    // uncalculated line; the rent joins the salary's calculation.
+    ASSERT_EQ(run(costInput({u"250"_s, u"001TDZ"_s, u"000A"_s}), core::Edition::ProgramBudget), QString());
+    EXPECT_EQ(calculations(), (QStringList{u"1|Z1:0|1|0|1"_s, u"2|Z1:1,Z2:1|2|16|2"_s}));
+    // 10,25 at 117,253 is 1 201,84325 dinars: rounded to cents once.
+    EXPECT_EQ(rows(u"select o.curIznos, n.curPotr, f.curIznosUk from devzar_izv_virmani o join devzar_izv_nalozi n"
+                   " on n.RecGla = o.RecGla and n.strVrsteTr_Sifra = o.strVrsteTr_Sifra and n.curPotr <> 0"
+                   " join devzar_izv_70 f on f.RecGla = o.RecGla and f.strVrsteTr_Sifra = o.strVrsteTr_Sifra"
+                   " where o.strVrsteTr_Sifra = '000A'"_s),
+              QStringList{u"1201.84|1201.84|10.25"_s});
+
+    // Two kinds alone: a calculation each; month index 8 is "09".
+    for (const char* table : {"devzar_zagl", "devzar_stavke", "devzar_vrstetr", "devzar_izv_virmani",
+                              "devzar_izv_nalozi", "devzar_izv_70"})
+        budzet.exec(u"delete from "_s + QLatin1StringView(table));
+    budzet.exec(u"update devplate_konst set dblProcenat = 0.75 where Sifra = '007KDZ'"_s); // this edition wants every rate
+    ASSERT_EQ(run(costInput({u"250"_s, u"000A"_s}, 8, false), core::Edition::Standard), QString());
+    EXPECT_EQ(calculations(), (QStringList{u"1|Z1:0|1|0|1"_s, u"2|Z1:0|2|0|2"_s}));
+    EXPECT_EQ(rows(u"select distinct strMesec, strFK, strSP, coalesce(strProgram_Sifra, '-'), coalesce(strPASifra, '-')"
+                   " from devzar_izv_virmani"_s),
+              QStringList{u"09.2014.|133|P7|-|-"_s})
+        << "the standard edition's classification is the header's";
+    EXPECT_EQ(rows(u"select distinct strFK, coalesce(strProgram_Sifra, '-') from devzar_izv_nalozi"_s),
+              QStringList{u"133|-"_s});
+}
+
+TEST_F(ForeignPayCollectiveCosts, EveryCheckRunsBeforeAnyKindIsWritten)
+{
+    struct Case {
+        const char* setUp;
+        QStringList kinds;
+        QString message;
+        QStringList tableRows;
+    };
+    const Case cases[] = {
+        {"update devzar_obr_vrstetr set dblIznos = 0 where strZap_Sifra = 'Z2' and strVrstaTr_Sifra = '250'",
+         {u"250"_s, u"000A"_s},
+         u"Neke vrednosti u administraciji troškova nisu popunjeni."_s,
+         {u"Zaposleni Z2 Boric Bora za trošak Zakup stana nema popunjenu vrednost Iznos."_s}},
+        {"update devzar_obr_vrstetr set dblIznos = 120, dblKurs = null where strZap_Sifra = 'Z2'",
+         {u"250"_s, u"000A"_s},
+         u"Neke vrednosti u administraciji troškova nisu popunjeni."_s,
+         {u"Zaposleni Z2 Boric Bora za trošak Dodatak nema popunjenu vrednost Kurs."_s,
+          u"Zaposleni Z2 Boric Bora za trošak Zakup stana nema popunjenu vrednost Kurs."_s}},
+        // An employee without a rate stops the kind sorted before the salary too.
+        {"update devzar_obr_vrstetr set dblKurs = 117; update zaposleni set dblKurs = 0 where Sifra = 'Z1'",
+         {u"000A"_s, u"001TDZ"_s},
+         u"Neke vrednosti u popisu zaposlenih nisu popunjene (Kurs)."_s,
+         {u"Zaposleni Anic Ana nema popunjen kurs."_s}},
+        {"", {}, u"Nije izabrana nijedna vrsta obračuna. Ništa nije urađeno."_s, {}},
+    };
+    for (const Case& c : cases) {
+        for (const QString& statement : QString::fromLatin1(c.setUp).split(u';', Qt::SkipEmptyParts))
+            budzet.exec(statement);
+        const QStringList refusal = run(costInput(c.kinds), core::Edition::ProgramBudget).split(u"\r\n"_s);
+        EXPECT_EQ(refusal.value(0), c.message) << c.setUp;
+        EXPECT_EQ(refusal.mid(2), c.tableRows) << c.setUp;
+        EXPECT_EQ(written() + budzet.scalar(u"select count(*) from devzar_vrstetr"_s).toInt(), 0) << c.setUp;
+    }
+}
+
 }  // namespace BRENVIK_UNITY_ID
 }  // namespace

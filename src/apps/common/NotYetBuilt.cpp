@@ -19,9 +19,6 @@ const std::vector<PendingModule>& NotYetBuilt()
         {QStringLiteral("contracts"),
          {// the reports over the whole year
           QStringLiteral("Specifikacijazacelugodinu1"), QStringLiteral("MenuItem29"), QStringLiteral("MenuItem51")}},
-        {QStringLiteral("compensations"),
-         {// the foreign payment order
-          QStringLiteral("Nalogzaplacanje1")}},
         {QStringLiteral("payroll"),
          {QStringLiteral("Izvestaji9")}},
         {QStringLiteral("collective"),

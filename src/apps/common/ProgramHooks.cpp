@@ -13,6 +13,7 @@
 #include "collective/ReportSelectorEntries.h"
 #include "collective/ForeignPayCollectiveWindow.h"
 #include "collective/ForeignPayFileExport.h"
+#include "collective/NalZaPlF.h"
 #include "contracts/ContractDatasets.h"
 #include "contracts/ContractListCommands.h"
 #include "contracts/ContractWindows.h"
@@ -104,6 +105,8 @@ shell::StartupHooks ProgramHooks()
         collective::InstallForeignPayCollective(podaci, window);
         // The files of a foreign-pay calculation (the report selector).
         collective::InstallForeignPayFileExport(podaci, window);
+        // The foreign payment order form and its configuration.
+        collective::InstallPaymentOrderCommands(podaci, window);
         // What is not built yet offers nothing to press.
         DisableNotYetBuilt(window);
     };
