@@ -321,7 +321,8 @@ TIzvestajMavoF* openOpj(shell::TPodaciF& podaci, shell::TGlavnaF& main, const Op
 
 std::vector<QString> PayoutReportItems()
 {
-    std::vector<QString> items = {u"PPPobrazac1"_s, u"PotvrdaoplacenomporezupoodbitkuPONOVOM1"_s};
+    std::vector<QString> items = {u"PPPobrazac1"_s, u"PotvrdaoplacenomporezupoodbitkuPONOVOM1"_s,
+                                  u"Potvrdaoplacenomporezupoodbitku1"_s};
     for (const CompensationEntry& e : compensationEntries())
         items.push_back(QString::fromUtf16(e.item));
     for (const TransportEntry& e : transportEntries())
@@ -335,7 +336,7 @@ TIzvestajMavoF* OpenPayoutReport(shell::TPodaciF& podaci, shell::TGlavnaF& main,
 {
     if (item == u"PPPobrazac1"_s)
         return openPpp(podaci, main);
-    if (item == u"PotvrdaoplacenomporezupoodbitkuPONOVOM1"_s)
+    if (item == u"PotvrdaoplacenomporezupoodbitkuPONOVOM1"_s || item == u"Potvrdaoplacenomporezupoodbitku1"_s)
         return openCertificate(podaci, main);
     for (const CompensationEntry& e : compensationEntries())
         if (item == QString::fromUtf16(e.item))

@@ -676,25 +676,34 @@ const std::vector<ContractItemRow>& contractItems()
         {PbOnly, "PPP", "Sifarnici3", "Sifrarnikangazovanihlicapougovoru1", "Sifrarnik angazovanih lica po ugovoru",
          false},
         {PbOnly, "PPP", "Sifarnici3", "Popisstalnozaposlenih4", "Popis stalno zaposlenih", false},
-        {Both, "PPP", "Unos2", "Unospodatakaoisplatamanisuobuhvaceneugovorima1",
+        {PbOnly, "PPP", "Unos2", "Unospodatakaoisplatamanisuobuhvaceneugovorima1",
          "Unos podataka o isplatama (koje nisu u sistemu)", false},
+        {StdOnly, "PPP", "Unos2", "Unospodatakaoisplatamanisuobuhvaceneugovorima1",
+         "Unos podataka o isplatama (nisu obuhvacene ugovorima)", false},
         {Both, "PPP", "Unos2", "N46", "-", false},
         {Both, "PPP", "Unos2", "popisosnovaisplata1", "Popis osnova isplata ", false},
         {Both, "PPP", "Unos2", "Uvozizcsvfajla1", "Uvoz iz csv fajla lica u radnom odnosu", false},
         {Both, "PPP", "Unos2", "Uvozizcsvfajlalicavanradnogodnosa1", "Uvoz iz csv fajla lica van radnog odnosa", false},
-        {Both, "PPP", "Unos2", "N83", "-", false},
-        {Both, "PPP", "Unos2", "UvozizcsvfajlalicauradnomodnosuNOVO1",
+        // The standard edition has neither of the newer workbook imports.
+        {PbOnly, "PPP", "Unos2", "N83", "-", false},
+        {PbOnly, "PPP", "Unos2", "UvozizcsvfajlalicauradnomodnosuNOVO1",
          "Uvoz iz excel fajla lica u radnom odnosu NOVO (2016. GODINA)", false},
-        {Both, "PPP", "Unos2", "UvozizcsvfajlalicavanradnogodnosaNOVOZA2014GODINU1",
+        {PbOnly, "PPP", "Unos2", "UvozizcsvfajlalicavanradnogodnosaNOVOZA2014GODINU1",
          "Uvoz iz excel fajla lica van radnog odnosa NOVO (20146 GODINA)", false},
         {Both, "PPP", "Izvestaji6", "PPPobrazac1", "PPP-obrazac", false},
-        {Both, "PPP", "Izvestaji6", "PotvrdaoplacenomporezupoodbitkuPONOVOM1",
+        // The certificate: the program-budget edition's newer item, the
+        // standard edition's own (hidden in the program-budget edition).
+        {PbOnly, "PPP", "Izvestaji6", "Potvrdaoplacenomporezupoodbitku1", "Potvrda o placenom porezu po odbitku",
+         true},
+        {StdOnly, "PPP", "Izvestaji6", "Potvrdaoplacenomporezupoodbitku1", "Potvrda o placenom porezu po odbitku",
+         false},
+        {PbOnly, "PPP", "Izvestaji6", "PotvrdaoplacenomporezupoodbitkuPONOVOM1",
          "Potvrda o placenom porezu po odbitku (PO NOVOM)", false},
-        {Both, "PPP", "Izvestaji6", "N82", "-", false},
+        {PbOnly, "PPP", "Izvestaji6", "N82", "-", false},
         // The standard edition has no fill of every source at once.
         {PbOnly, "PPP", "Izvestaji6", "Inicijalnopunjenjepodatakapreizvestaja1",
          "Inicijalno punjenje podataka pre kreiranja izvestaja", false},
-        {Both, "PPP", "Izvestaji6", "Izvozuexcel1", "Izvoz podataka iz Brenvika u excel", false},
+        {PbOnly, "PPP", "Izvestaji6", "Izvozuexcel1", "Izvoz podataka iz Brenvika u excel", false},
     };
     return rows;
 }

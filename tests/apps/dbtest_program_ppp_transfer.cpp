@@ -135,6 +135,11 @@ TEST_P(ProgramPppTransfer, ACsvImportStoresItsHeaderLinesAndPersonsWholeOrNotAtA
 TEST_P(ProgramPppTransfer, TheTreasuryWorkbookGivesAHeaderOfItsBasisAndPersonsOutsideEmployment)
 {
     logInAs();
+    if (GetParam() == core::Edition::Standard) {
+        EXPECT_EQ(item(u"UvozizcsvfajlalicavanradnogodnosaNOVOZA2014GODINU1"_s), nullptr)
+            << "the standard edition has no newer workbook import";
+        return;
+    }
     const QString path = files.filePath(u"trezor.xlsx"_s);
     {
         office::XlsxWriter book(path);
@@ -217,6 +222,10 @@ TEST_P(ProgramPppTransfer, AnotherFirmIsRefusedTheAwardImportBeforeAnyFileIsAske
 TEST_P(ProgramPppTransfer, TheExportWorkbookHasSixteenHeadedColumnsAndDataFromRowThree)
 {
     logInAs();
+    if (GetParam() == core::Edition::Standard) {
+        EXPECT_EQ(item(u"Izvozuexcel1"_s), nullptr) << "the standard edition has no workbook export";
+        return;
+    }
     admin.exec(u"insert into Kor1God2024.ppp_pd (StrIdentifikacijaLica, StrIme, StrPrezime, StrPrebivaliste, "
                "StrSifraVrstaPrimanja, DblBruto, DblPorOlaksice, DblOsnPorez, DblPorez, DblPIO, DblZdr, DblZapo, "
                "DblPIOPosl, DblZdrPosl, DblZapoPosl, IntVrsta) values "

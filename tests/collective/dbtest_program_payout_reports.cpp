@@ -93,7 +93,13 @@ TEST_P(ProgramPayoutReports, EachItemOpensTheSelectorAndItsButtonsRunTheirReport
     ppp->Button1->click();
     EXPECT_EQ(p.prompts.size(), before + (pb ? 2u : 0u));
 
-    auto* certificate = choose<collective::TIzvestajMavoF>(u"PPP"_s, u"PotvrdaoplacenomporezupoodbitkuPONOVOM1"_s);
+    // Each edition has its own certificate item; the other edition's is not in its menu.
+    const QString certificateItem = pb ? u"PotvrdaoplacenomporezupoodbitkuPONOVOM1"_s
+                                       : u"Potvrdaoplacenomporezupoodbitku1"_s;
+    const QString otherItem = pb ? u"Potvrdaoplacenomporezupoodbitku1"_s
+                                 : u"PotvrdaoplacenomporezupoodbitkuPONOVOM1"_s;
+    EXPECT_TRUE(window->menuItem(otherItem) == nullptr || !window->menuItem(otherItem)->isVisible());
+    auto* certificate = choose<collective::TIzvestajMavoF>(u"PPP"_s, certificateItem);
     ASSERT_NE(certificate, nullptr);
     EXPECT_EQ(certificate->CheckBox1->text(), u"Ispis za sva lica"_s);
     if (pb) {
