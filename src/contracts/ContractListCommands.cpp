@@ -1,14 +1,17 @@
 #include "contracts/ContractListCommands.h"
 
 #include "codelists/Univer1F.h"
+#include "contracts/ScholarshipDatasets.h"
 #include "edition/EditionPolicy.h"
 #include "platform/db/Dataset.h"
+#include "platform/prompt/Prompter.h"
 #include "platform/ui/GuardedCommand.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTableView>
@@ -22,6 +25,18 @@ namespace {
 const QString kPersonsTitle = u"Sifrarnik angazovanih lica po ugovoru"_s;
 const QString kConfigurationsTitle = u"Konfiguracije"_s;
 const QString kPaymentBasesTitle = u"Popis osnova isplata"_s;
+
+/// The scholarship holders' lists: kind, menu item and title.
+struct ScholarshipList {
+    const char16_t* kind;
+    const char16_t* item;
+    const char16_t* title;
+};
+const ScholarshipList kScholarshipLists[] = {
+    {u"ucenik", u"Popisstipendistaucenici1", u"Popis stipendista (ucenici)"},
+    {u"student", u"Popisstipendistastudenti1", u"Popis stipendista (studenti)"},
+    {u"sportista", u"Popisstipendistasportisti1", u"Popis stipendista (sportisti)"},
+};
 
 codelists::CodeListCommand listOf(const QString& title, const QString& page, const QString& dataset,
                                   const QString& filter, QStringList search, int searchIndex, int help)
@@ -173,6 +188,22 @@ std::vector<ContractListCommand> ContractListCommands(core::Edition edition)
                         {u"Sifra"_s, u"Ime"_s, u"Prezime"_s, u"TekuciRacun"_s}, 2, 0);
     staff.list.sizeable = true;
     v.push_back(staff);
+    for (const ScholarshipList& l : kScholarshipLists) {
+        const QString kind = QString::fromUtf16(l.kind);
+        ContractListCommand holders;
+        holders.items = {QString::fromUtf16(l.item)};
+        holders.list = listOf(QString::fromUtf16(l.title), u"6"_s, u"Stipendisti"_s,
+                              u"status='stipendista' and kategorija='"_s + kind + u'\'', personSearch, 2, 130);
+        holders.list.sizeable = true;
+        holders.scholarshipKind = kind;
+        v.push_back(holders);
+    }
+    ContractListCommand scholarshipCategories;
+    scholarshipCategories.items = {u"Kategorijestipendija1"_s};
+    scholarshipCategories.list = listOf(u"Kategorije"_s, u"2"_s, u"StipendijeKategorije"_s,
+                                        u"Status='stipendijeKategorije'"_s, codeSearch, 0, 90);
+    v.push_back(scholarshipCategories);
+
     ContractListCommand staffOfPlate = staff;
     staffOfPlate.items = {u"MenuItem264"_s};
     staffOfPlate.list.searchColumns = personSearch;
@@ -199,6 +230,15 @@ codelists::TUniver1F* RunContractListCommand(shell::TPodaciF& podaci, shell::TGl
     for (const ContractListCommand& c : ContractListCommands(window.policy().edition())) {
         if (!c.items.contains(item))
             continue;
+        if (!c.scholarshipKind.isEmpty()) {
+            // One kind's holders at a time: the other kinds' lists close
+            // first, unless one of them is being edited.
+            for (const ScholarshipList& l : kScholarshipLists)
+                if (QString::fromUtf16(l.kind) != c.scholarshipKind
+                    && !CloseScholarshipList(window, QString::fromUtf16(l.title)))
+                    return nullptr;
+            SetScholarshipKind(podaci, c.scholarshipKind);
+        }
         if (c.list.dataset == u"ZaposleniStal"_s)
             codelists::EnsurePermanentEmployees(podaci);
         if (c.list.dataset == u"OsnoviIsplate"_s)
@@ -220,6 +260,27 @@ codelists::TUniver1F* RunContractListCommand(shell::TPodaciF& podaci, shell::TGl
         return f;
     }
     return nullptr;
+}
+
+bool CloseScholarshipList(shell::TGlavnaF& window, const QString& caption)
+{
+    bool closedAll = true;
+    const QList<QMdiSubWindow*> children = window.mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        QMdiSubWindow* child = *it;
+        auto* list = qobject_cast<codelists::TUniver1F*>(child->widget());
+        if (!list || list->windowTitle() != caption)
+            continue;
+        if (const db::Dataset* ds = list->list();
+            ds && ds->state() == db::Dataset::State::Edit) {
+            ui::showMessage(u"Popis stipendista se nalazi u edit modu, molimo Vas prvo izvrsite prihvatanje "
+                            "promena, pa onda otvorite zaljeni prozor."_s);
+            closedAll = false;
+            continue;
+        }
+        child->close();
+    }
+    return closedAll;
 }
 
 void InstallContractListCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)

@@ -33,6 +33,7 @@ struct ContractListCommand {
     bool budgetLookups = false; ///< the budget lookups of the sub-kind and configuration pages
     bool classSevenAccounts = false; ///< of those, the class-7 accounts (sub-kinds only)
     int width = 0, height = 0;  ///< the window's size where set
+    QString scholarshipKind;    ///< a scholarship holders' list: its kind ("ucenik", "student", "sportista")
 };
 
 /// The commands of an edition, in menu order.
@@ -46,6 +47,11 @@ codelists::TUniver1F* RunContractListCommand(shell::TPodaciF& podaci, shell::TGl
 /// The payment bases (`OsnoviIsplate`, rows of `zaposleni` with Status
 /// "OsnoviIsplate"): the data module's when registered, else registered now.
 void EnsurePaymentBases(shell::TPodaciF& podaci);
+
+/// Closes every open window captioned `caption` (a scholarship holders'
+/// list), the last opened first. A window whose list is being edited stays
+/// open after a message, and the answer is then false.
+bool CloseScholarshipList(shell::TGlavnaF& window, const QString& caption);
 
 /// Connects the items of the contract menus to their list commands.
 void InstallContractListCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window);

@@ -191,8 +191,12 @@ const std::vector<ItemRow>& itemTable()
         {Both, top("Plate", "MenuItem279", "Izvestaji")},
 
         {Both, top("Stipendije", "Stipendije1", "Stipendije")},
+        {Both, sub("Stipendije", "Stipendije1", "Popisstipendistaucenici1", "Popis stipendista (ucenici)")},
+        {Both, sub("Stipendije", "Stipendije1", "Popisstipendistastudenti1", "Popis stipendista  (studenti)")},
+        {Both, sub("Stipendije", "Stipendije1", "Popisstipendistasportisti1", "Popis stipendista (sportisti)")},
         {Both, sub("Stipendije", "Stipendije1", "Konstantepotrebnezaobracunstipendija1",
                    "Konstante potrebne za obracun stipendija")},
+        {Both, sub("Stipendije", "Stipendije1", "Kategorijestipendija1", "Kategorije")},
         {Both, top("Stipendije", "", "Ucenici")},
         {Both, top("Stipendije", "", "Studenti")},
         {Both, top("Stipendije", "", "Sportisti")},

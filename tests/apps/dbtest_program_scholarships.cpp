@@ -6,6 +6,7 @@
 
 #include "program_fixture.h"
 
+#include "codelists/Univer1F.h"
 #include "payroll/ZaradeF.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
@@ -102,6 +103,46 @@ TEST_P(ProgramScholarships, EachItemOpensItsKindsViewAndClosesTheOtherKinds)
     TZaradeF* students = open(u"Studenti1"_s);
     ASSERT_NE(students, nullptr);
     EXPECT_EQ(students->DoleS()->recordCount(), 1);
+}
+
+TEST_P(ProgramScholarships, TheHoldersListsShowOneKindAtATimeAndAnEditedListStaysOpen)
+{
+    using codelists::TUniver1F;
+    const auto openList = [this](const QString& item) { return choose<TUniver1F>(u"Stipendije"_s, item); };
+    struct Case {
+        const char* item;
+        const char* caption;
+        int holders;
+    };
+    for (const Case& c : {Case{"Popisstipendistaucenici1", "Popis stipendista (ucenici)", 2},
+                          Case{"Popisstipendistastudenti1", "Popis stipendista (studenti)", 1},
+                          Case{"Popisstipendistasportisti1", "Popis stipendista (sportisti)", 0}}) {
+        TUniver1F* list = openList(QString::fromLatin1(c.item));
+        ASSERT_NE(list, nullptr) << c.item;
+        EXPECT_EQ(list->windowTitle(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(openCaptions(), QStringList{QString::fromLatin1(c.caption)}) << "the other kinds' lists closed";
+        ASSERT_NE(list->list(), nullptr);
+        EXPECT_EQ(list->list()->recordCount(), c.holders) << c.item;
+    }
+    EXPECT_EQ(item(u"Popisstipendistastudenti1"_s)->text(), u"Popis stipendista  (studenti)"_s);
+
+    // The pupils' list being edited: opening the students' list says so once
+    // and leaves the pupils' window as it was; no students' list opens.
+    TUniver1F* pupils = openList(u"Popisstipendistaucenici1"_s);
+    ASSERT_NE(pupils, nullptr);
+    pupils->list()->edit();
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    EXPECT_EQ(openList(u"Popisstipendistastudenti1"_s), pupils);
+    ASSERT_EQ(p.prompts.size(), 1u);
+    EXPECT_EQ(p.prompts[0].text, u"Popis stipendista se nalazi u edit modu, molimo Vas prvo izvrsite prihvatanje "
+                                 "promena, pa onda otvorite zaljeni prozor."_s);
+    EXPECT_EQ(openCaptions(), QStringList{u"Popis stipendista (ucenici)"_s});
+    pupils->list()->cancel();
+
+    TUniver1F* categories = openList(u"Kategorijestipendija1"_s);
+    ASSERT_NE(categories, nullptr);
+    EXPECT_EQ(categories->windowTitle(), u"Kategorije"_s);
 }
 
 TEST_P(ProgramScholarships, AMonthIsCreatedCopiedCalculatedAndItsCalculationDeleted)
