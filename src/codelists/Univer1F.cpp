@@ -479,7 +479,7 @@ void TUniver1F::buildActions()
     action(ExpExcel, u"ExpExcel"_s, u"Izvoz u Excel"_s, QKeySequence(Qt::CTRL | Qt::Key_E),
            [this] { if (exportExcel) exportExcel(*this); });
     action(Action1, u"Action1"_s, u"IzvUg"_s, QKeySequence(Qt::CTRL | Qt::Key_I),
-           [this] { if (contractPersonsExcel) contractPersonsExcel(*this); });
+           [this] { if (personContractPayments) personContractPayments(*this); });
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(u"PopupMenu1"_s);
     PopupMenu1->addAction(ispis);
