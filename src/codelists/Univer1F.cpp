@@ -480,6 +480,9 @@ void TUniver1F::buildActions()
            [this] { if (exportExcel) exportExcel(*this); });
     action(Action1, u"Action1"_s, u"IzvUg"_s, QKeySequence(Qt::CTRL | Qt::Key_I),
            [this] { if (personContractPayments) personContractPayments(*this); });
+    // Offered by the persons under contract only, so that the program's
+    // Ctrl+I (the history) works in every other list.
+    Action1->setEnabled(title() == u"Sifrarnik angazovanih lica po ugovoru"_s);
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(u"PopupMenu1"_s);
     PopupMenu1->addAction(ispis);
