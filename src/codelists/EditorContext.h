@@ -40,6 +40,10 @@ struct EditorServices {
     /// The ledger's account scheme of an account ("Shema", Ctrl+S of the
     /// chart of accounts; set when the ledger's commands are installed).
     std::function<void(shell::TPodaciF&, const QString& account, const QString& name)> showAccountScheme;
+    /// The contract payments of a person under contract (Ctrl+I of their
+    /// list): the person's code and name (set when the contract reports are
+    /// installed).
+    std::function<void(shell::TPodaciF&, const QString& code, const QString& name)> personContractPayments;
     /// The chooser of the plan page's program activities and projects: the
     /// rows offered, read-only or not, and the plan they go under (set when
     /// the program-budget commands are installed).

@@ -110,6 +110,19 @@ void WireUniver1(TUniver1F& form)
         PrintList(f.podaci(), request);
     };
     form.exportExcel = [podaci](TUniver1F&) { ExportContractPersonsToExcel(*podaci); };
+    // Ctrl+I: the payments of the current person under contract; in any
+    // other list nothing.
+    form.personContractPayments = [podaci](TUniver1F& f) {
+        const auto& show = EditorContext::of(*podaci).services.personContractPayments;
+        const db::Dataset* list = f.list();
+        if (!show || f.title() != u"Sifrarnik angazovanih lica po ugovoru"_s || !list || !list->active()
+            || list->isEmpty())
+            return;
+        QString name = currentText(list, u"KomNaz"_s);
+        if (name.isEmpty())
+            name = (currentText(list, u"Ime"_s) + u' ' + currentText(list, u"Prezime"_s)).trimmed();
+        show(*podaci, currentText(list, u"Sifra"_s), name);
+    };
     form.showScheme = [podaci](const QString& konto, const QString& naziv) {
         if (const auto& show = EditorContext::of(*podaci).services.showAccountScheme)
             show(*podaci, konto, naziv);

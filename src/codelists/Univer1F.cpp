@@ -479,7 +479,10 @@ void TUniver1F::buildActions()
     action(ExpExcel, u"ExpExcel"_s, u"Izvoz u Excel"_s, QKeySequence(Qt::CTRL | Qt::Key_E),
            [this] { if (exportExcel) exportExcel(*this); });
     action(Action1, u"Action1"_s, u"IzvUg"_s, QKeySequence(Qt::CTRL | Qt::Key_I),
-           [this] { if (contractPersonsExcel) contractPersonsExcel(*this); });
+           [this] { if (personContractPayments) personContractPayments(*this); });
+    // Offered by the persons under contract only, so that the program's
+    // Ctrl+I (the history) works in every other list.
+    Action1->setEnabled(title() == u"Sifrarnik angazovanih lica po ugovoru"_s);
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(u"PopupMenu1"_s);
     PopupMenu1->addAction(ispis);

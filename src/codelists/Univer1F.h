@@ -195,7 +195,7 @@ public:
     std::function<void(TUniver1F&)> roleRights;     ///< BitBtn7 "Definisi dozvole po roli"
     std::function<void(TUniver1F&)> printList;      ///< F10 "Ispis sifarnika"
     std::function<void(TUniver1F&)> exportExcel;    ///< Ctrl+E
-    std::function<void(TUniver1F&)> contractPersonsExcel; ///< Ctrl+I "IzvUg"
+    std::function<void(TUniver1F&)> personContractPayments; ///< Ctrl+I "IzvUg"
     /// The account scheme (caption "Shema") of the current account.
     std::function<void(const QString& konto, const QString& naziv)> showScheme;
     /// The plan's selection dialog: the offered rows, whether they may be

@@ -94,6 +94,15 @@ public:
     report::PageDocument autoriPojedinacno(report::ReportDataSource& rows, const RecapSetup& setup) const;
     report::PageDocument deloPojedinacno(report::ReportDataSource& rows, const RecapSetup& setup) const;
 
+    /// The specification of every person under contract over the whole
+    /// year (`RekapAutoriSum`): per person the name, JMBG and address, the
+    /// gross, standard costs, taxable income, income tax, pension
+    /// contribution, payer's health contribution and net, with their totals.
+    report::PageDocument RekapAutoriSum(report::ReportDataSource& persons, const QString& title) const;
+    /// A person's contract payments (`UgPoj`): date, calculation number,
+    /// person, contract number, contract kind and amount, with the total.
+    report::PageDocument UgPoj(report::ReportDataSource& payments, const QString& title) const;
+
     const LayoutFrame& frame() const { return frame_; }
 
 private:

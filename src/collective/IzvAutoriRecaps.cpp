@@ -160,6 +160,63 @@ report::PageDocument settlement(const LayoutFrame& frame, report::ReportDataSour
     return report::ReportLayoutEngine().run(def);
 }
 
+/// A column of a plain list: caption, field, width and whether it is an
+/// amount (right-aligned, summed in cents into the summary).
+struct ListColumn {
+    QString caption;
+    QString field;
+    double width;
+    bool amount = false;
+    QString format = {}; ///< of a text column (dates)
+};
+
+/// A landscape list under the letterhead: the running number, one line per
+/// row and "Ukupno:" with the totals of the amount columns.
+report::PageDocument plainList(const LayoutFrame& frame, report::ReportDataSource& rows, const QString& title,
+                               const std::vector<ListColumn>& columns)
+{
+    ReportDefinition def;
+    def.title = title;
+    def.page = report::PageSetup::a4(report::PageSetup::Orientation::Landscape);
+    def.source = &rows;
+    const double w = kLandscapeWidth;
+    Band& t = def.titleBand;
+    t.height = AddLetterhead(t, frame, title, w) + 1;
+    Band& h = def.columnHeader;
+    h.height = 10;
+    Band& d = def.detail;
+    d.height = 5;
+    Band& s = def.summary;
+    s.height = 8;
+    s.addLine({0, 0.5, w, 0.5});
+    h.addLabel({0, 0, 12, 10}, u"Red.broj:"_s).wrapped().withFont({u"Arial"_s, 7});
+    d.addExpression({0, 0, 12, 5}, [](const ReportContext& c) -> QVariant { return c.recordNumber(); }).named(u"rb"_s);
+    double x = 12;
+    bool captioned = false;
+    for (const ListColumn& c : columns) {
+        h.addLabel({x, 0, c.width, 10}, c.caption)
+            .wrapped()
+            .align(c.amount ? kAlignRight : kAlignLeft)
+            .withFont({u"Arial"_s, 7});
+        if (c.amount) {
+            d.addField({x, 0, c.width, 5}, c.field, kAmount).align(kAlignRight).named(c.field);
+            s.addLabel({x, 1.5, c.width, 5}, ColumnTotal(rows, c.field).text())
+                .align(kAlignRight)
+                .bold()
+                .named(u"ukupno_"_s + c.field);
+            if (!captioned) {
+                s.addLabel({12, 1.5, 40, 5}, u"Ukupno:"_s).bold();
+                captioned = true;
+            }
+        } else {
+            d.addField({x, 0, c.width, 5}, c.field, c.format).named(c.field);
+        }
+        x += c.width;
+    }
+    AddPageFooter(def, frame, w);
+    return report::ReportLayoutEngine().run(def);
+}
+
 } // namespace
 
 report::PageDocument TIzvAutoriF::RekapitulacijaZaposleni(report::ReportDataSource& rows, const RecapSetup& s) const
@@ -237,6 +294,32 @@ report::PageDocument TIzvAutoriF::deloPojedinacno(report::ReportDataSource& rows
     };
     const QString title = s.title.isEmpty() ? u"Izveštaj o obračunatom i uplaćenom honoraru (ugovor o delu)"_s : s.title;
     return settlement(frame_, rows, title, u"Za angažovano lice:"_s, lines, lines);
+}
+
+report::PageDocument TIzvAutoriF::RekapAutoriSum(report::ReportDataSource& persons, const QString& title) const
+{
+    return plainList(frame_, persons, title,
+                     {{u"Prezime (ime oca) ime"_s, u"zaposleni"_s, 50},
+                      {u"JMBG"_s, u"JMBG"_s, 25},
+                      {u"Adresa"_s, u"komAdresa"_s, 48},
+                      {u"Bruto"_s, u"brutosum"_s, 20, true},
+                      {u"Normirani troškovi"_s, u"sumINT"_s, 20, true},
+                      {u"Oporezivi prihod"_s, u"sumOP"_s, 20, true},
+                      {u"Porez na dohodak"_s, u"sumPD"_s, 20, true},
+                      {u"Doprinos za PIO"_s, u"sumPIO"_s, 20, true},
+                      {u"Doprinos na zdr. (isplatilac)"_s, u"sumPFZ"_s, 22, true},
+                      {u"Neto"_s, u"sumNeto"_s, 20, true}});
+}
+
+report::PageDocument TIzvAutoriF::UgPoj(report::ReportDataSource& payments, const QString& title) const
+{
+    return plainList(frame_, payments, title,
+                     {{u"Datum"_s, u"datumisplate"_s, 25, false, u"dd.mm.yyyy"_s},
+                      {u"Broj obracuna"_s, u"brojobracuna"_s, 25},
+                      {u"Zaposleni"_s, u"sifrazaposlenog"_s, 30},
+                      {u"Broj ugovora"_s, u"brojugovora"_s, 40},
+                      {u"Vrsta ugovora"_s, u"sifravrstaugovora"_s, 50},
+                      {u"Iznos"_s, u"iznos"_s, 35, true}});
 }
 
 } // namespace collective

@@ -335,21 +335,22 @@ void AdvanceMode::configure(TUnosAutoriF& form)
         form.EnableHeaderEditing(false);
         form.EnableItemEditing(false);
         form.PageControl1->setTabText(requestsTab, u"Zahtevi i knjizenja"_s);
-        form.PageControl1->setTabVisible(postingTab, false);
+        form.PageControl1->setTabVisible(postingTab, postsCalculation());
     }
     form.showListTab();
 }
 
 void AdvanceMode::HeaderStateChanged(TUnosAutoriF& form, bool)
 {
-    // The advances have no calculation posting of their own.
-    if (!publicTransport())
+    // The program-budget edition's advances have no calculation posting of
+    // their own (their closing posts it).
+    if (!postsCalculation())
         form.PageControl1->setTabVisible(form.PageControl1->indexOf(form.TabSheet4), false);
 }
 
 void AdvanceMode::LineStateChanged(TUnosAutoriF& form, bool free)
 {
-    if (!publicTransport())
+    if (!postsCalculation())
         form.PageControl1->setTabVisible(form.PageControl1->indexOf(form.TabSheet4), false);
     form.dbGrid1->setEnabled(free);
 }

@@ -95,6 +95,15 @@ public:
 
 private:
     bool publicTransport() const { return view_ == AdvanceView::PublicTransport; }
+    /// Whether the window posts its calculation ("Obracun ugovora"): public
+    /// transport, and in the standard edition the business trip and the
+    /// private car (the advance of the current document).
+    bool postsCalculation() const
+    {
+        return publicTransport()
+            || (edition_ == core::Edition::Standard
+                && (view_ == AdvanceView::BusinessTrip || view_ == AdvanceView::PrivateCar));
+    }
     void layOut(contracts::TUnosAutoriF& form);
     void bindPage(contracts::TUnosAutoriF& form);
     void wire(contracts::TUnosAutoriF& form);

@@ -1,6 +1,7 @@
 #include "compensations/CompensationPostingCommands.h"
 
 #include "compensations/AdvanceChecks.h"
+#include "compensations/AdvanceWindows.h"
 #include "compensations/CompensationPostings.h"
 #include "contracts/ContractPageCommands.h"
 #include "contracts/UnosAutoriF.h"
@@ -55,6 +56,16 @@ void postOnHeader(PageCommand command, const QString& operation,
     });
 }
 
+/// The kind of the standard edition's advance window whose calculation
+/// is posted (its own, whatever kind was chosen last); empty elsewhere.
+QString postedAdvanceKind(TUnosAutoriF& form)
+{
+    if (editionOf(form) != core::Edition::Standard)
+        return {};
+    const std::optional<AdvanceView> view = AdvanceViewOf(form.caption());
+    return view == AdvanceView::BusinessTrip ? u"put"_s : view == AdvanceView::PrivateCar ? u"automobil"_s : QString();
+}
+
 } // namespace
 
 void InstallCompensationPostingCommands()
@@ -70,6 +81,18 @@ void InstallCompensationPostingCommands()
                                                           u"placanje"_s))
             PostAdvanceItemPayment(podaci, item, podaci.session().CompensationKind, editionOf(form),
                                    DialogJournalChooser(podaci, &form));
+    });
+    // The standard edition posts a business-trip or private-car advance's
+    // calculation from its window.
+    contracts::SetPageCommandHook(PageArea::CompensationItem, PageCommand::PostCalculation, [](TUnosAutoriF& form) {
+        const QString kind = postedAdvanceKind(form);
+        if (const qint64 item = currentCompensationRecord(form, u"NaknTr"_s); item && !kind.isEmpty())
+            PostAdvanceItemCalculation(form.podaci(), item, kind, DialogJournalChooser(form.podaci(), &form));
+    });
+    contracts::SetPageCommandHook(PageArea::CompensationItem, PageCommand::UnpostCalculation, [](TUnosAutoriF& form) {
+        const QString kind = postedAdvanceKind(form);
+        if (const qint64 item = currentCompensationRecord(form, u"NaknTr"_s); item && !kind.isEmpty())
+            UnpostAdvanceItemCalculation(form.podaci(), item, kind);
     });
     contracts::SetPageCommandHook(PageArea::CompensationItem, PageCommand::UnpostPayment, [](TUnosAutoriF& form) {
         if (const qint64 item = currentCompensationRecord(form, u"NaknTr"_s))

@@ -138,6 +138,8 @@ bool compensationPaymentAllowed(const CompensationFlags& f)
 
 const QString kCalculationPosted = u"Obracun izabrane naknade je proknjižen.\r\nOperacija otkazana!"_s;
 const QString kPaymentNotPosted = u"Ova naknada nije proknjižena.\r\nOperacija otkazana"_s;
+const QString kCalculationNotPosted = u"Obračun ove naknade nije proknjizen.\r\nOperacija otkazana"_s;
+const QString kNoCostRows = u"Naknada nema nijedan trošak.\r\nOperacija otkazana!"_s;
 
 /// The named locks a posting holds until after its commit: the series of
 /// a new journal's code, or the book's alone for lines added to a journal.
@@ -168,6 +170,23 @@ std::optional<qint64> openCompensationJournal(db::Connection& c, const JournalCh
         return std::nullopt;
     }
     return *choice.existing;
+}
+
+/// A posting's start once its first checks passed: the chooser's answer
+/// and, with the book open, the series' locks (held until after the
+/// caller's commit). Nothing when the user cancels or the book is closed.
+struct PostingStart {
+    JournalChoice choice;
+    std::vector<std::unique_ptr<db::NamedLock>> locks;
+};
+
+std::optional<PostingStart> startPosting(db::Connection& c, const JournalChooser& chooser,
+                                         const JournalQuestion& question, const QString& code)
+{
+    const std::optional<JournalChoice> choice = chooser ? chooser(question) : std::nullopt;
+    if (!choice || !contracts::SubsidiaryBookOpen(c))
+        return std::nullopt;
+    return PostingStart{*choice, lockForPosting(c, *choice, code)};
 }
 
 /// Journal lines gathered before they are written, a thousand a statement.
@@ -233,13 +252,16 @@ void addPaidLines(CompensationLineBatch& batch, qint64 journal, const QString (&
     }
 }
 
-/// Deletes the subsidiary lines linked to (`link`, `number`); each journal
-/// they were in is deleted when no line is left in it, else its totals are
-/// summed again. Inside the caller's unit.
-void removeCompensationLines(db::Connection& c, const QString& link, qint64 number)
+/// Deletes the subsidiary lines linked to (`link`, `number`), only those
+/// in journals of document `code` when one is given; each journal they were
+/// in is deleted when no line is left in it, else its totals are summed
+/// again. Inside the caller's unit.
+void removeCompensationLines(db::Connection& c, const QString& link, qint64 number, const QString& code = {})
 {
-    const QString where = u" where VrstaDod="_s + db::sql::text(link) + u" and RecFinDod="_s
-                          + db::sql::integer(number) + u" and VrstaKnjige='Pomocna'"_s;
+    QString where = u" where VrstaDod="_s + db::sql::text(link) + u" and RecFinDod="_s + db::sql::integer(number)
+                    + u" and VrstaKnjige='Pomocna'"_s;
+    if (!code.isEmpty())
+        where += u" and RecGla in (select Record from finglava where SifraDokumenta="_s + db::sql::text(code) + u')';
     const db::ResultSet journals = c.query(u"select distinct RecGla from finstavke"_s + where);
     QStringList keys;
     for (const auto& r : journals.rows)
@@ -294,7 +316,10 @@ struct CompensationUndo {
 /// user restricted to own documents meets another's request; the lines
 /// removed, the requests unpaid, an item's Treasury receipts deleted and
 /// the flag cleared.
-bool undoCompensationStep(shell::TPodaciF& podaci, const CompensationUndo& undo, qint64 record)
+/// The frame of an undo of `record`'s posting: question 1006, then under the
+/// hourglass and the book's lock one unit, committed when `body` answers
+/// true (a refusal inside it shows its message and answers false).
+bool inUndoUnit(shell::TPodaciF& podaci, qint64 record, const std::function<bool(db::Connection&)>& body)
 {
     if (record == 0 || !contracts::ConfirmDeletion())
         return false;
@@ -305,29 +330,41 @@ bool undoCompensationStep(shell::TPodaciF& podaci, const CompensationUndo& undo,
         return false;
     const auto book = requests::LockSubsidiaryBook(c);
     db::Transaction unit(c);
-    const std::optional<CompensationFlags> f = readCompensationFlags(c, undo.table, record, true);
-    if (!f)
+    if (!body(c))
         return false;
-    if ((undo.flag == u"RecFin3"_s ? f->recFin3 : f->recFin2) == 0) {
-        ui::showMessage(undo.refusal);
-        return false;
-    }
-    if (!undo.requestKind.isEmpty()) {
-        contracts::CalculationHeader requestsOf;
-        requestsOf.kind = undo.requestKind;
-        requestsOf.number = f->number;
-        if (!contracts::OwnRequestsOnly(podaci, requestsOf))
-            return false;
-    }
-    removeCompensationLines(c, undo.link, f->number);
-    if (!undo.requestKind.isEmpty())
-        markCompensationRequests(c, undo.requestKind, f->number, std::nullopt);
-    const bool header = undo.table == u"naknadegla"_s;
-    if (!header)
-        c.exec(u"delete from primanja_trezor where strVrstaPrimanja='naknAkont' and recGla="_s
-               + db::sql::integer(record));
-    c.exec(u"update "_s + undo.table + u" set "_s + undo.flag + u"=0 where Record="_s + db::sql::integer(record));
     unit.commit();
+    return true;
+}
+
+bool undoCompensationStep(shell::TPodaciF& podaci, const CompensationUndo& undo, qint64 record)
+{
+    const bool undone = inUndoUnit(podaci, record, [&](db::Connection& c) {
+        const std::optional<CompensationFlags> f = readCompensationFlags(c, undo.table, record, true);
+        if (!f)
+            return false;
+        if ((undo.flag == u"RecFin3"_s ? f->recFin3 : f->recFin2) == 0) {
+            ui::showMessage(undo.refusal);
+            return false;
+        }
+        if (!undo.requestKind.isEmpty()) {
+            contracts::CalculationHeader requestsOf;
+            requestsOf.kind = undo.requestKind;
+            requestsOf.number = f->number;
+            if (!contracts::OwnRequestsOnly(podaci, requestsOf))
+                return false;
+        }
+        removeCompensationLines(c, undo.link, f->number);
+        if (!undo.requestKind.isEmpty())
+            markCompensationRequests(c, undo.requestKind, f->number, std::nullopt);
+        if (undo.table != u"naknadegla"_s)
+            c.exec(u"delete from primanja_trezor where strVrstaPrimanja='naknAkont' and recGla="_s
+                   + db::sql::integer(record));
+        c.exec(u"update "_s + undo.table + u" set "_s + undo.flag + u"=0 where Record="_s + db::sql::integer(record));
+        return true;
+    });
+    if (!undone)
+        return false;
+    const bool header = undo.table == u"naknadegla"_s;
     const QString view = !header ? u"NakntrPlacKnj"_s : undo.requestKind.isEmpty() ? u"NaknadeKnj"_s : u"NaknadePlacKnj"_s;
     noteCompensationChange(podaci, u"delete"_s, !undo.requestKind.isEmpty(), header ? u"NaknadeGla"_s : u"NaknTr"_s,
                            view);
@@ -352,6 +389,87 @@ struct CommutingJournalLine {
     core::Money debit, credit;
     QString project, text;
 };
+
+/// Per cost row of advance item `item` with its category: the advance in
+/// dinars, its exchange difference (the selling rate against the middle
+/// one), the category's account and name.
+db::ResultSet advanceCostRows(db::Connection& c, qint64 item)
+{
+    return c.query(u"select t.Akont*t.KolicinaAkont*t.Kurs1Akont, t.Akont*t.KolicinaAkont*t.Kurs2Akont"
+                   "-t.Akont*t.KolicinaAkont*t.Kurs1Akont, coalesce(k.Konto1, ''), coalesce(k.Naziv, '') "
+                   "from naknadetroskovi t join zaposleni k on k.Sifra=t.SifraNaknade and k.Status='NaknadeKategorije' "
+                   "where t.RecGla="_s
+                   + db::sql::integer(item) + u" order by t.record"_s);
+}
+
+/// The advance given on item `item`, as its payment put it on the advance
+/// account: its cost rows' advances above 0, each in cents.
+core::Money advanceGiven(db::Connection& c, qint64 item)
+{
+    core::Money advance;
+    for (const auto& r : advanceCostRows(c, item).rows)
+        if (const core::Money a = core::Money::fromAmount(r[0].toDouble()); a > core::Money())
+            advance += a;
+    return advance;
+}
+
+/// Whether the advance calculation of document `number` of `kind` is
+/// posted: lines linked to it in a journal of `code` (the closing's
+/// posting shares the link, not the code).
+bool advanceCalculationPosted(db::Connection& c, const QString& kind, qint64 number, const QString& code)
+{
+    return !c.query(u"select s.Record from finstavke s join finglava g on g.Record=s.RecGla where s.VrstaDod="_s
+                    + db::sql::text(kind + u"Obr"_s) + u" and s.RecFinDod="_s + db::sql::integer(number)
+                    + u" and s.VrstaKnjige='Pomocna' and g.SifraDokumenta="_s + db::sql::text(code) + u" limit 1"_s)
+                .rows.empty();
+}
+
+/// The advance document `item` of `kind` as a calculation posting reads it
+/// (locked when asked): number, final-calculation mark, employee's code and
+/// name; nothing when there is no such document.
+struct AdvanceDocument {
+    qint64 number = 0;
+    bool closed = false;
+    QString employee, name;
+};
+
+std::optional<AdvanceDocument> readAdvanceDocument(db::Connection& c, qint64 item, const QString& kind, bool forUpdate)
+{
+    const QString where = u" where Record="_s + db::sql::integer(item) + u" and vrstaNaknade="_s + db::sql::text(kind);
+    if (forUpdate && c.query(u"select Record from naknadestavke"_s + where + u" for update"_s).rows.empty())
+        return std::nullopt;
+    const db::ResultSet rs = c.query(
+        u"select coalesce(s.BrojObracuna, 0), coalesce(s.obr, 0), s.SifraZaposlenog, "
+        "trim(concat(coalesce(z.Ime, ''), ' ', coalesce(z.Prezime, ''))) from naknadestavke s "
+        "left join zaposleni z on z.Record=s.RecGla where s.Record="_s
+        + db::sql::integer(item) + u" and s.vrstaNaknade="_s + db::sql::text(kind));
+    if (rs.rows.empty())
+        return std::nullopt;
+    const auto& r = rs.rows.front();
+    return AdvanceDocument{r[0].toLongLong(), r[1].toInt() != 0, r[2].toString(), r[3].toString()};
+}
+
+/// The advance of item `item` when its calculation may be posted: not
+/// posted yet, not closed (the closing's own posting settles the advance)
+/// and with an advance; nothing after the refusal (shown).
+std::optional<core::Money> advanceToPost(db::Connection& c, qint64 item, const AdvanceDocument& d, const QString& kind,
+                                         const QString& code)
+{
+    if (advanceCalculationPosted(c, kind, d.number, code)) {
+        ui::showMessage(kCalculationPosted);
+        return std::nullopt;
+    }
+    if (d.closed) {
+        ui::showMessage(u"Na osnovu ove akontacije je napravljen obračun.\r\nOperacija otkazana."_s);
+        return std::nullopt;
+    }
+    const core::Money advance = advanceGiven(c, item);
+    if (advance.isZero()) {
+        ui::showMessage(kNoCostRows);
+        return std::nullopt;
+    }
+    return advance;
+}
 
 } // namespace
 
@@ -500,8 +618,7 @@ bool PostCommutingCalculation(shell::TPodaciF& podaci, qint64 header, core::Edit
 
 bool UnpostCommutingCalculation(shell::TPodaciF& podaci, qint64 header)
 {
-    return undoCompensationStep(podaci, {u"naknadegla"_s, u"RecFin3"_s, u"prevozObr"_s, QString(),
-                                          u"Obračun ove naknade nije proknjizen.\r\nOperacija otkazana"_s},
+    return undoCompensationStep(podaci, {u"naknadegla"_s, u"RecFin3"_s, u"prevozObr"_s, QString(), kCalculationNotPosted},
                                 header);
 }
 
@@ -517,15 +634,13 @@ bool PostCommutingPayment(shell::TPodaciF& podaci, qint64 header, core::Edition 
     const QStringList defaults = shell::ReadDefaultValues(podaci, u"Stavke JP"_s).value_or(QStringList());
     const QString counter =
         defaults.size() > 1 && !defaults.at(1).trimmed().isEmpty() ? defaults.at(1).trimmed() : u"791111"_s;
-    const std::optional<JournalChoice> choice =
-        chooser ? chooser({kind, requests::Today(podaci), false, false, false}) : std::nullopt;
-    if (!choice)
-        return false;
-    ui::BusyCursor busy;
-    if (!contracts::SubsidiaryBookOpen(c))
-        return false;
     const QString code = PaymentJournalCode(kind);
-    const auto locks = lockForPosting(c, *choice, code);
+    const std::optional<PostingStart> start =
+        startPosting(c, chooser, {kind, requests::Today(podaci), false, false, false}, code);
+    if (!start)
+        return false;
+    const JournalChoice* choice = &start->choice;
+    ui::BusyCursor busy;
     db::Transaction unit(c);
     const std::optional<CompensationFlags> f = readCompensationFlags(c, u"naknadegla"_s, header, true);
     if (!f || !compensationPaymentAllowed(*f))
@@ -653,14 +768,7 @@ bool PostAdvanceItemPayment(shell::TPodaciF& podaci, qint64 item, const QString&
         return false;
     const QString request = it[1].toString();
 
-    // Per cost row, the advance and its exchange difference (the selling
-    // rate against the middle one), each when above 0.
-    const db::ResultSet costs = c.query(
-        u"select t.Akont*t.KolicinaAkont*t.Kurs1Akont, t.Akont*t.KolicinaAkont*t.Kurs2Akont"
-        "-t.Akont*t.KolicinaAkont*t.Kurs1Akont, coalesce(k.Konto1, ''), coalesce(k.Naziv, '') "
-        "from naknadetroskovi t join zaposleni k on k.Sifra=t.SifraNaknade and k.Status='NaknadeKategorije' "
-        "where t.RecGla="_s
-        + db::sql::integer(item) + u" order by t.record"_s);
+    const db::ResultSet costs = advanceCostRows(c, item);
     static const QHash<QString, QString> prefixes{
         {u"put"_s, u"Sl.put. br: "_s}, {u"automobil"_s, u"Aut.priv.svrhe. br: "_s}, {u"devizne"_s, u"Dev.dn. br: "_s}};
     const QString prefix = prefixes.value(kind) + QString::number(number);
@@ -677,7 +785,7 @@ bool PostAdvanceItemPayment(shell::TPodaciF& podaci, qint64 item, const QString&
                 rows.push_back({amount, r[2].toString(), prefix + part + r[3].toString() + u" | Br zaht: "_s + request});
         }
     if (rows.empty()) {
-        ui::showMessage(u"Naknada nema nijedan trošak.\r\nOperacija otkazana!"_s);
+        ui::showMessage(kNoCostRows);
         return false;
     }
 
@@ -716,6 +824,99 @@ bool PostAdvanceItemPayment(shell::TPodaciF& podaci, qint64 item, const QString&
     c.exec(u"update naknadestavke set RecFin2=1 where Record="_s + db::sql::integer(item));
     unit.commit();
     noteCompensationChange(podaci, u"insert"_s, true, u"NaknTr"_s, u"NakntrPlacKnj"_s);
+    return true;
+}
+
+QString AdvanceCalculationJournalCode(const QString& kind)
+{
+    return kind == u"put"_s ? u"037X3"_s : kind == u"automobil"_s ? u"038X3"_s : QString();
+}
+
+bool PostAdvanceItemCalculation(shell::TPodaciF& podaci, qint64 item, const QString& kind,
+                                const JournalChooser& chooser)
+{
+    const QString code = AdvanceCalculationJournalCode(kind);
+    if (code.isEmpty())
+        return false;
+    db::Connection& c = podaci.budzet;
+    c.ensureConnected();
+    const std::optional<AdvanceDocument> before = readAdvanceDocument(c, item, kind, false);
+    if (!before || !advanceToPost(c, item, *before, kind, code))
+        return false;
+    const bool sourceField = showSourceOfFinancing(podaci);
+    const QString link = kind + u"Obr"_s;
+    const std::optional<PostingStart> start =
+        startPosting(c, chooser, {link, requests::Today(podaci), false, true, sourceField}, code);
+    if (!start)
+        return false;
+    const JournalChoice* choice = &start->choice;
+    ui::BusyCursor busy;
+    db::Transaction unit(c);
+    const std::optional<AdvanceDocument> d = readAdvanceDocument(c, item, kind, true);
+    const std::optional<core::Money> given = d ? advanceToPost(c, item, *d, kind, code) : std::nullopt;
+    if (!given)
+        return false;
+    const core::Money advance = *given;
+    const bool trip = kind == u"put"_s;
+    const QString what = trip ? u"sluzbeni put"_s : u"koriscenje priv. auto. u sl.svrhe"_s;
+    const QString base = u"Troskovi naknade za "_s + what + u" [obračun br "_s + QString::number(d->number) + u" ]"_s;
+    requests::NewJournal newJournal{choice->date,
+                                    code,
+                                    u"Knjiženje obračuna troskova naknade za "_s
+                                        + (trip ? u"službeni put"_s : u"korišćenje priv. auto. u sl.svrhe"_s),
+                                    QDate(),
+                                    QString(),
+                                    link,
+                                    d->number};
+    const std::optional<qint64> key = openCompensationJournal(c, *choice, newJournal);
+    if (!key)
+        return false;
+    // The advance off the employee's advance account against the deferred
+    // cost its payment recorded; the source of financing is the chooser's.
+    const struct {
+        QString account;
+        core::Money debit, credit;
+        QString project, text;
+    } lines[] = {{u"122141"_s, {}, advance, d->employee, base + u" Neto | "_s + d->name},
+                 {u"291221"_s, advance, {}, QString(), QString()}};
+    CompensationLineBatch batch(c);
+    for (const auto& l : lines) {
+        requests::RowValues row = requests::SubsidiaryLineColumns(*key, l.account, l.debit, l.credit);
+        row << requests::RowValues{{u"SifProj"_s, db::sql::text(l.project)},
+                                   {u"Opis"_s, db::sql::text(l.text.left(250))},
+                                   {u"VrstaDod"_s, db::sql::text(link)},
+                                   {u"RecFinDod"_s, db::sql::integer(d->number)},
+                                   {u"IzF"_s, db::sql::text(sourceField ? choice->source : QString())}};
+        batch.add(std::move(row));
+    }
+    batch.flush();
+    requests::UpdateJournalSums(c, *key);
+    unit.commit();
+    noteCompensationChange(podaci, u"insert"_s, false, u"NaknTr"_s, u"NaknTrKnj"_s);
+    return true;
+}
+
+bool UnpostAdvanceItemCalculation(shell::TPodaciF& podaci, qint64 item, const QString& kind)
+{
+    const QString code = AdvanceCalculationJournalCode(kind);
+    if (code.isEmpty())
+        return false;
+    const bool undone = inUndoUnit(podaci, item, [&](db::Connection& c) {
+        const std::optional<AdvanceDocument> d = readAdvanceDocument(c, item, kind, true);
+        if (!d)
+            return false;
+        if (!advanceCalculationPosted(c, kind, d->number, code)) {
+            ui::showMessage(kCalculationNotPosted);
+            return false;
+        }
+        // Only this posting's journals: the closing's posting of the same
+        // document keeps its lines.
+        removeCompensationLines(c, kind + u"Obr"_s, d->number, code);
+        return true;
+    });
+    if (!undone)
+        return false;
+    noteCompensationChange(podaci, u"delete"_s, false, u"NaknTr"_s, u"NaknTrKnj"_s);
     return true;
 }
 

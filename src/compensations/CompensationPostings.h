@@ -123,4 +123,30 @@ bool PostAdvanceItemPayment(shell::TPodaciF& podaci, qint64 item, const QString&
 /// (`primanja_trezor` "naknAkont") deleted, `RecFin2` = 0.
 bool DeleteCompensationPostings(shell::TPodaciF& podaci, qint64 item, const QString& kind);
 
+/// The document codes of the standard edition's advance calculation
+/// postings: "put" "037X3", "automobil" "038X3"; empty for another kind.
+QString AdvanceCalculationJournalCode(const QString& kind);
+
+/// "Knjiženje ugovora" of the standard edition's business-trip and
+/// private-car windows: the advance of document `item` (`naknadestavke`,
+/// one employee's advance, its calculation number `BrojObracuna`) off the
+/// advance account: 122141 credited with the advance given (its cost rows'
+/// advances in dinars, as the payment debited them; the employee's code and
+/// name) against 291221 debited, `VrstaDod` the kind + "Obr", `RecFinDod`
+/// the number, every line's source of financing the chooser's "Izv.fin.:"
+/// when the option `knjObrSifre` shows it, else empty. Refused when posted
+/// already (lines of the kind's code under that link), when the document
+/// has its final calculation (the closing's posting settles the advance)
+/// and when it has no advance. The chooser in mode kind + "Obr" with
+/// "Datum obračuna:". One unit under the row's lock. Throws db::DbError.
+bool PostAdvanceItemCalculation(shell::TPodaciF& podaci, qint64 item, const QString& kind,
+                                const JournalChooser& chooser);
+
+/// "Otknjižavanje ugovora" of those windows after question 1006: refused
+/// ("Obračun ove naknade nije proknjizen.") when not posted; the lines of
+/// the kind's code under the document's link deleted (the closing's
+/// posting of the same document stays), journals left empty deleted and
+/// the others' totals summed again. One unit under the row's lock.
+bool UnpostAdvanceItemCalculation(shell::TPodaciF& podaci, qint64 item, const QString& kind);
+
 } // namespace compensations

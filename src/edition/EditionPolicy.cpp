@@ -197,9 +197,13 @@ const std::vector<ItemRow>& itemTable()
         {Both, sub("Stipendije", "Stipendije1", "Konstantepotrebnezaobracunstipendija1",
                    "Konstante potrebne za obracun stipendija")},
         {Both, sub("Stipendije", "Stipendije1", "Kategorijestipendija1", "Kategorije")},
-        {Both, top("Stipendije", "", "Ucenici")},
-        {Both, top("Stipendije", "", "Studenti")},
-        {Both, top("Stipendije", "", "Sportisti")},
+        // Each kind's submenu opens with its calculation.
+        {Both, top("Stipendije", "Ucenici2", "Ucenici")},
+        {Both, sub("Stipendije", "Ucenici2", "Ucenici1", "Obracun ucenickih stipendija")},
+        {Both, top("Stipendije", "Studenti2", "Studenti")},
+        {Both, sub("Stipendije", "Studenti2", "Studenti1", "Obracun studentskih stipendija")},
+        {Both, top("Stipendije", "Sportisti2", "Sportisti")},
+        {Both, sub("Stipendije", "Sportisti2", "Sportisti1", "Obracun sportskih stipendija")},
 
         {PbOnly, top("PPP", "Sifarnici3", "Sifarnici")},
         {Both, top("PPP", "Unos2", "Unos")},

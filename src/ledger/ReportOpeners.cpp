@@ -283,6 +283,23 @@ TIzvestajF* OpenContractPeriodReport(shell::TPodaciF& podaci, shell::TGlavnaF& w
     return f;
 }
 
+TIzvestajF* OpenContractYearReport(shell::TPodaciF& podaci, shell::TGlavnaF& window, const QString& caption,
+                                   const QString& heading, const QString& title)
+{
+    ui::BusyCursor busy;
+    TIzvestajF* f = TIzvestajF::Open(window, caption);
+    if (!f)
+        return nullptr;
+    f->showPage(u"3"_s);
+    setDate(f, u"DateTimePicker10"_s, podaci.clock ? podaci.clock().date() : QDate::currentDate());
+    ShowControls(*f, {u"Label41"_s, u"Edit32"_s, u"Label115"_s, u"Panel4"_s, u"Label6"_s, u"CheckBox3"_s,
+                      u"DBGrid4"_s, u"GroupBox1"_s},
+                 false);
+    SetControlText(*f, u"Label36"_s, heading);
+    SetControlText(*f, u"Edit10"_s, title);
+    return f;
+}
+
 TIzvestajF* OpenRequestReport(shell::TGlavnaF& window, const QString& caption)
 {
     ui::BusyCursor busy;

@@ -170,13 +170,13 @@ TEST_P(ProgramCompensationAdvances, EachMenuItemOpensItsKindsWindowOncePerCaptio
          u"Obracun akontacije troskova javnog prevoza"_s, 1, {u"Broj obracuna"_s}, false, true, true,
          u"Zahtevi i plaćanja"_s, u"NaknadeStavke"_s},
         {u"Naknada troskova sluzbenog putovanja"_s, compensations::AdvanceView::BusinessTrip, kTripCaption, 2,
-         {u"Sifra"_s, u"Ime"_s, u"Prezime"_s}, false, false, false, u"Zahtevi i knjizenja"_s, u"NaknTr"_s},
+         {u"Sifra"_s, u"Ime"_s, u"Prezime"_s}, false, false, standard, u"Zahtevi i knjizenja"_s, u"NaknTr"_s},
         {u"Devizne dnevnice"_s, compensations::AdvanceView::ForeignPerDiem,
          u"Obracun akontacije troskova deviznih dnevnica"_s, 8, {u"Sifra"_s, u"Ime"_s, u"Prezime"_s}, true, false,
          false, u"Zahtevi i knjizenja"_s, u"NaknTr"_s},
         {u"Naknada za koriscenje privatnog automobila u sluzbene svrhe"_s, compensations::AdvanceView::PrivateCar,
          u"Obracun akontacije troskova koriscenja automobila u sl. svrhe"_s, 4, {u"Sifra"_s, u"Ime"_s, u"Prezime"_s},
-         false, false, false, u"Zahtevi i knjizenja"_s, u"NaknTr"_s},
+         false, false, standard, u"Zahtevi i knjizenja"_s, u"NaknTr"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption.toStdString());
@@ -188,9 +188,13 @@ TEST_P(ProgramCompensationAdvances, EachMenuItemOpensItsKindsWindowOncePerCaptio
         EXPECT_EQ(f->comboFilter->currentText(), c.search.back());
         EXPECT_EQ(tabText(*f, f->TabSheet3), c.requestsTitle);
         EXPECT_EQ(tabShown(*f, f->TabSheet4), c.postingTab) << "the calculation's own posting";
+        // The standard edition posts a business trip's or private car's
+        // advance from its window too, under the contract captions.
         if (c.postingTab) {
-            EXPECT_EQ(tabText(*f, f->TabSheet4), u"Knjiženje naknade"_s);
-            EXPECT_EQ(f->CalculationPostings->BitBtnKnjizenje->text(), u"Knjiženje naknade"_s);
+            const bool commuting = c.pageKind == 1;
+            EXPECT_EQ(tabText(*f, f->TabSheet4), commuting ? u"Knjiženje naknade"_s : u"Obracun ugovora"_s);
+            EXPECT_EQ(f->CalculationPostings->BitBtnKnjizenje->text(),
+                      commuting ? u"Knjiženje naknade"_s : u"Knjiženje ugovora"_s);
         }
         EXPECT_EQ(f->Frame71->BitBtnGenerisanje->text(), u"Generisanje zahteva na osnovu naknade"_s);
         EXPECT_EQ(f->Frame71->BitBtn7->text(), u"Knjiženje plaćanja naknade"_s);

@@ -178,6 +178,24 @@ TEST_P(ProgramCompensationPostings, TheCommutingAndTripButtonsPostAndTakeBackThr
         run(contracts::UnpostPaymentCommand, *form, {}, true);
         EXPECT_EQ(text(u"select RecFin2 from naknadestavke where vrstaNaknade='put'"_s), u"0"_s);
         EXPECT_EQ(number(u"select count(*) from finglava where VrstaDod='put'"_s), 0);
+
+        // "Knjiženje ugovora": the standard edition takes the advance off the
+        // advance account and back; the program-budget edition's closing
+        // posts it, so its button does nothing.
+        if (standard) {
+            run(contracts::PostCalculationCommand, *form, [](TKonPlF& d) {
+                EXPECT_EQ(d.Label2->text(), u"Datum obračuna:"_s);
+                d.DateTimePicker1->setDate(QDate(2024, 4, 10));
+            });
+            EXPECT_EQ(text(u"select concat_ws('|', SifraDokumenta, dug, potrazuje, (select group_concat(concat("
+                           "SifraKonta, ':', Dug, ':', Potrazivanje, ':', IzF) order by Record) from finstavke where "
+                           "VrstaDod='putObr')) from finglava where VrstaDod='putObr'"_s),
+                      u"037X3|4000.000|4000.000|122141:0.000:4000.000:01,291221:4000.000:0.000:01"_s);
+            run(contracts::UnpostCalculationCommand, *form, {}, true);
+        } else {
+            run(contracts::PostCalculationCommand, *form, {});
+        }
+        EXPECT_EQ(number(u"select count(*) from finglava where VrstaDod='putObr'"_s), 0);
     }
 }
 

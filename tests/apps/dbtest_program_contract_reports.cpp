@@ -8,6 +8,8 @@
 #include "program_fixture.h"
 
 #include "apps/common/NotYetBuilt.h"
+#include "codelists/Univer1F.h"
+#include "collective/ContractPersonReports.h"
 #include "collective/ReportSelectorEntries.h"
 #include "collective/ReportSelectorWindow.h"
 #include "ledger/IzvestajF.h"
@@ -99,6 +101,15 @@ protected:
             if (shown.kind == ui::Prompt::Kind::Message)
                 texts << shown.text;
         return texts;
+    }
+
+    /// The texts a page prints for the report item `name`, in order.
+    static QStringList namedTexts(const report::Page& page, const QString& name)
+    {
+        QStringList out;
+        for (const report::PagePrimitive* n : page.named(name))
+            out << n->text;
+        return out;
     }
 
     static QStringList pageLines(const TIzvestajMavoF& w, int page)
@@ -462,6 +473,103 @@ TEST_P(ProgramContractReports, PeriodPageSearchesNarrowTheWindowsOwnListByTheTyp
     w->comboFilter->setCurrentIndex(1);
     EXPECT_EQ(w->editFilter->text(), QString()) << "another column clears the search";
     EXPECT_EQ(w->periodList()->recordCount(), 12);
+}
+
+TEST_P(ProgramContractReports, TheWholeYearSpecificationListsEveryPersonUnderContractOnceFromEachMenu)
+{
+    insertWorkContracts(2);
+    admin.exec(u"use Kor1God2024"_s);
+    // Person 0001 also has an author fee of two lines in amounts that a
+    // floating-point sum gets wrong; 0003 has no line; a scholarship holder
+    // and an employee share the code 0001 and their lines are not the
+    // person's.
+    admin.exec(u"insert into zaposleni (Status, Sifra, SifraGla, Ime, Prezime, Kucnaadresa) values "
+               "('autor', '0003', 3, 'Bez', 'Ugovora', ''), ('stipendista', '0001', 4, 'Ana', 'Anic', ''), "
+               "('stalno zaposlen', '0001', 5, 'Zoran', 'Zoric', '')"_s);
+    admin.exec(u"update zaposleni set Kucnaadresa='Ulica 1' where Status='autor' and Sifra='0001'"_s);
+    admin.exec(u"insert into ugovorigl (BrojObracuna, VrstaUgovora, SifraVrstaUgovora, DatumIsplate) values "
+               "(7, 'autor', '', '2024-05-01'), (8, 'ucenik', '', '2024-05-01'), (9, 'stimulacije', '', '2024-05-01')"_s);
+    for (const char* row : {"'autor', 0.1", "'autor', 0.2", "'autor', 0.01", "'ucenik', 500", "'stimulacije', 700"})
+        admin.exec(u"insert into ugovoristavke (RecGla, BrojObracuna, BrojDokumenta, SifraZaposlenog, Brojugovora, "
+                   "Bruto, Neto) select Record, BrojObracuna, 1, '0001', 'Y1', "_s
+                   + QString::fromLatin1(row).section(u',', 1).trimmed() + u", 0 from ugovorigl where VrstaUgovora="_s
+                   + QString::fromLatin1(row).section(u',', 0, 0));
+    admin.commit();
+    admin.exec(u"use konfiguracija"_s);
+    const QString caption = u"Specifikacija (lica angazovana po ugovoru - cela godina)"_s;
+    ledger::TIzvestajF* first = nullptr;
+    for (const auto& [menu, name] : {std::pair{u"Ugovori"_s, u"Specifikacijazacelugodinu1"_s},
+                                     std::pair{u"UgovorDelo"_s, u"MenuItem29"_s},
+                                     std::pair{u"ugovorAngazovanje"_s, u"MenuItem51"_s}}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(app::IsNotYetBuilt(name, policy.edition()));
+        ASSERT_NE(item(name), nullptr);
+        EXPECT_TRUE(item(name)->isEnabled());
+        auto* f = choose<ledger::TIzvestajF>(menu, name);
+        ASSERT_NE(f, nullptr);
+        if (!first)
+            first = f;
+        EXPECT_EQ(f, first) << "one window for the three items";
+        EXPECT_EQ(f->caption(), caption);
+        EXPECT_EQ(f->currentPage(), u"3"_s);
+        EXPECT_EQ(f->control<QLabel>(u"Label36"_s)->text(), u"Izveštaj: "_s + caption);
+        EXPECT_EQ(f->control<QLineEdit>(u"Edit10"_s)->text(), caption);
+        for (const char* hidden : {"Edit32", "DBGrid4", "CheckBox3", "GroupBox1", "CheckBox10", "CheckBox16"}) {
+            if (QWidget* c = f->control<QWidget>(QString::fromLatin1(hidden))) {
+                EXPECT_TRUE(c->isHidden()) << hidden;
+            }
+        }
+
+        ui::ScriptedPrompter p;
+        p.expectModal(1);
+        f->control<QPushButton>(u"BitBtn1"_s)->click();
+        ASSERT_EQ(p.problems(), std::string());
+        ASSERT_EQ(f->lastPreview().pageCount(), 1);
+        const report::Page& page = f->lastPreview().page(0);
+        EXPECT_TRUE(page.findText(
+            u"Specifikacija  o primaocima prihoda van radnog odnosa - svi ugovori (2024.god.)"_s));
+        // 0001: work contract 1 000, engagement 2 000, author fee 0,31.
+        EXPECT_EQ(namedTexts(page, u"zaposleni"_s),
+                  QStringList({u"Ime (Otac) Prezime0001"_s, u"Ime (Otac) Prezime0002"_s}));
+        EXPECT_EQ(namedTexts(page, u"brutosum"_s), QStringList({u"3.000,31"_s, u"1.000,00"_s}));
+        ASSERT_EQ(page.named(u"ukupno_brutosum"_s).size(), 1u);
+        EXPECT_EQ(page.named(u"ukupno_brutosum"_s).front()->text, u"4.000,31"_s);
+        EXPECT_EQ(page.named(u"ukupno_sumNeto"_s).front()->text, u"2.880,00"_s);
+        EXPECT_EQ(page.named(u"komAdresa"_s).front()->text, u"Ulica 1 - Beograd"_s);
+    }
+}
+
+TEST_P(ProgramContractReports, CtrlIInThePersonsListPreviewsThatPersonsContractPayments)
+{
+    insertWorkContracts(2);
+    auto* persons = choose<codelists::TUniver1F>(u"Ugovori"_s, u"Popisautora1"_s);
+    ASSERT_NE(persons, nullptr);
+    ASSERT_TRUE(persons->list()->locate(u"Sifra"_s, u"0001"_s));
+    {
+        ui::ScriptedPrompter p;
+        p.expectModal(1);
+        persons->Action1->trigger();
+        EXPECT_EQ(p.problems(), std::string());
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts.front().text, u"TIzvAutoriF"_s);
+    }
+    // What it previews: the person's two lines by payment date, their kinds
+    // and the total.
+    const report::PageDocument doc = collective::LayOutPersonContractPayments(*podaci, u"0001"_s, u"Ime Prezime0001"_s);
+    ASSERT_EQ(doc.pageCount(), 1);
+    const report::Page& page = doc.page(0);
+    EXPECT_TRUE(page.findText(u"Izveštaj o obračunatim ugovorima za lice Ime Prezime0001"_s));
+    EXPECT_EQ(namedTexts(page, u"sifravrstaugovora"_s), QStringList({u"delo 001"_s, u"angazovanje"_s}));
+    EXPECT_EQ(namedTexts(page, u"iznos"_s), QStringList({u"1.000,00"_s, u"2.000,00"_s}));
+    EXPECT_EQ(page.named(u"ukupno_iznos"_s).front()->text, u"3.000,00"_s);
+
+    // In any other list Ctrl+I shows nothing.
+    auto* statuses = choose<codelists::TUniver1F>(u"Ugovori"_s, u"StatusosiguranikanaPIO1"_s);
+    ASSERT_NE(statuses, nullptr);
+    ui::ScriptedPrompter none;
+    statuses->Action1->trigger();
+    EXPECT_EQ(none.problems(), std::string());
+    EXPECT_TRUE(none.prompts.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramContractReports,

@@ -79,8 +79,9 @@ TEST_P(ProgramKeys, CtrlIInTheRequestFormChoosesTheRecipientsAccount)
 
 TEST_P(ProgramKeys, CtrlIOpensTheHistoryWhereNoWindowHasItsOwn)
 {
-    // A code-list window: its own Ctrl+I (the contract payments of a person)
-    // is not built yet, so the program's key works there.
+    // A code-list window other than the persons under contract: its own
+    // Ctrl+I (the contract payments of a person) is not offered, so the
+    // program's key works there.
     auto* list = choose<codelists::TUniver1F>(u"Sifr"_s, u"MenuItem189"_s);
     ASSERT_NE(list, nullptr);
     QWidget* focused = focusOn(list->Edit1);

@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
@@ -81,12 +82,27 @@ protected:
 
 TEST_P(ProgramScholarships, EachItemOpensItsKindsViewAndClosesTheOtherKinds)
 {
-    const std::pair<const char*, const char*> items[] = {
-        {"Ucenici1", "Stipendije (ucenici)"}, {"Studenti1", "Stipendije (studenti)"},
-        {"Sportisti1", "Stipendije (sportisti)"}};
-    for (const auto& [item, caption] : items) {
-        ASSERT_TRUE(item && this->item(QString::fromLatin1(item)));
-        EXPECT_TRUE(this->item(QString::fromLatin1(item))->isEnabled()) << item;
+    struct Case {
+        const char* item;
+        const char* caption;
+        const char* itemCaption;
+        const char* submenu;
+    };
+    const Case items[] = {
+        {"Ucenici1", "Stipendije (ucenici)", "Obracun ucenickih stipendija", "Ucenici"},
+        {"Studenti1", "Stipendije (studenti)", "Obracun studentskih stipendija", "Studenti"},
+        {"Sportisti1", "Stipendije (sportisti)", "Obracun sportskih stipendija", "Sportisti"}};
+    for (const auto& [item, caption, itemCaption, submenu] : items) {
+        QAction* action = this->item(QString::fromLatin1(item));
+        ASSERT_TRUE(action) << item;
+        EXPECT_TRUE(action->isEnabled()) << item;
+        // The kind's calculation, first in the kind's submenu of the menu bar.
+        EXPECT_EQ(action->text(), QString::fromLatin1(itemCaption));
+        auto* menu = qobject_cast<QMenu*>(action->parent());
+        ASSERT_NE(menu, nullptr) << item;
+        EXPECT_EQ(menu->title(), QString::fromLatin1(submenu));
+        EXPECT_EQ(menu->actions().value(0), action);
+        EXPECT_EQ(menu->parent(), window->menu(u"Stipendije"_s));
         TZaradeF* form = open(QString::fromLatin1(item));
         ASSERT_NE(form, nullptr) << item;
         EXPECT_EQ(form->windowTitle(), QString::fromLatin1(caption));

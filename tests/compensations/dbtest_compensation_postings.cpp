@@ -489,6 +489,87 @@ TEST_P(CompensationPostings, AnItemsPaymentInASharedJournalLeavesTheOtherDocumen
     EXPECT_EQ(p.problems(), "");
 }
 
+TEST_P(CompensationPostings, TheStandardTripAndCarAdvancePostTheirAdvanceOffTheAdvanceAccountAndBack)
+{
+    if (!standard())
+        GTEST_SKIP() << "the program-budget edition posts these advances at their closing";
+    struct Case {
+        QString kind, code, what, journalText;
+    };
+    const Case cases[] = {
+        {u"put"_s, u"037X3"_s, u"sluzbeni put"_s, u"Knjiženje obračuna troskova naknade za službeni put"_s},
+        {u"automobil"_s, u"038X3"_s, u"koriscenje priv. auto. u sl.svrhe"_s,
+         u"Knjiženje obračuna troskova naknade za korišćenje priv. auto. u sl.svrhe"_s},
+    };
+    y(u"update konfiguracija.opcije set knjObrSifre=1"_s);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.kind.toStdString());
+        for (const QString& t : {u"finglava"_s, u"finstavke"_s, u"naknadestavke"_s, u"naknadetroskovi"_s})
+            y(u"delete from "_s + t);
+        y(u"insert into naknadestavke (RecGla, SifraZaposlenog, vrstaNaknade, BrojDokumenta, BrojObracuna, "
+          "Brojugovora, DatumIsplate, KontoPlac) select Record, 'Z1', '"_s
+          + k.kind + u"', 1, 12, 'N1', '2024-04-08', '121112' from zaposleni where Sifra='Z1'"_s);
+        const QString i = QString::number(count(u"select max(Record) from Kor1God2024.naknadestavke"_s));
+        // 2 × 100 at 117,5 and 3 000; a row of no category and a zero one add nothing.
+        y(u"insert into naknadetroskovi (RecGla, SifraNaknade, KolicinaAkont, Akont, Kurs1Akont) values ("_s + i
+          + u", '02NK', 2, 100, 117.5), ("_s + i + u", '03NK', 1, 3000, 1), ("_s + i + u", '04NK', 1, 0, 1), ("_s
+          + i + u", '99NK', 1, 50, 1)"_s);
+        // The closing's posting of the same document shares its link.
+        const qint64 closing = sharedJournal(k.code == u"037X3"_s ? u"042X3"_s : u"043X3"_s);
+        y(u"update finstavke set VrstaDod='"_s + k.kind + u"Obr', RecFinDod=12"_s);
+        const qint64 item = i.toLongLong();
+
+        ui::ScriptedPrompter p;
+        ASSERT_TRUE(compensations::PostAdvanceItemCalculation(**w, item, k.kind,
+                                                              answer(JournalChoice{kDay, std::nullopt, u"01"_s})));
+        EXPECT_EQ(asked.mode, k.kind + u"Obr"_s);
+        EXPECT_TRUE(asked.calculation);
+        EXPECT_TRUE(asked.sourceField);
+        EXPECT_EQ(text(u"select concat_ws('|', SifraDokumenta, Opis, VrstaDod, RecFinDod, dug, potrazuje) from "
+                       "finglava where Record<>"_s
+                       + QString::number(closing)),
+                  k.code + u'|' + k.journalText + u'|' + k.kind + u"Obr|12|26500.000|26500.000"_s);
+        EXPECT_EQ(text(u"select concat_ws('|', SifraKonta, Dug, Potrazivanje, SifProj, Opis, IzF) from finstavke "
+                       "where RecGla<>"_s
+                       + QString::number(closing) + u" order by Record"_s),
+                  u"122141|0.000|26500.000|Z1|Troskovi naknade za "_s + k.what
+                      + u" [obračun br 12 ] Neto | Ana Anic|01\n291221|26500.000|0.000|||01"_s);
+        EXPECT_EQ(p.problems(), "");
+
+        // Once posted, refused before the chooser; the closing's lines of
+        // the same link do not count as posted, nor go with the undo.
+        p.expectMessage();
+        EXPECT_FALSE(compensations::PostAdvanceItemCalculation(**w, item, k.kind, answer(JournalChoice{kDay})));
+        EXPECT_EQ(p.prompts.back().text, u"Obracun izabrane naknade je proknjižen.\r\nOperacija otkazana!"_s);
+        p.expectMessage(ui::Button::Yes);
+        ASSERT_TRUE(compensations::UnpostAdvanceItemCalculation(**w, item, k.kind));
+        EXPECT_EQ(text(u"select group_concat(Record) from finglava"_s), QString::number(closing));
+        EXPECT_EQ(count(u"select count(*) from Kor1God2024.finstavke"_s), 1);
+        p.expectMessage(ui::Button::Yes);
+        p.expectMessage();
+        EXPECT_FALSE(compensations::UnpostAdvanceItemCalculation(**w, item, k.kind));
+        EXPECT_EQ(p.prompts.back().text, u"Obračun ove naknade nije proknjizen.\r\nOperacija otkazana"_s);
+
+        // A closed advance, or one without an advance, posts nothing.
+        const std::pair<QString, QString> refusals[] = {
+            {u"update naknadestavke set obr=1"_s, u"Na osnovu ove akontacije je napravljen obračun.\r\nOperacija otkazana."_s},
+            {u"update naknadestavke set obr=0; update naknadetroskovi set Akont=0"_s,
+             u"Naknada nema nijedan trošak.\r\nOperacija otkazana!"_s}};
+        for (const auto& [change, message] : refusals) {
+            for (const QString& statement : change.split(u"; "_s))
+                y(statement);
+            p.expectMessage();
+            EXPECT_FALSE(compensations::PostAdvanceItemCalculation(**w, item, k.kind, answer(JournalChoice{kDay})));
+            EXPECT_EQ(p.prompts.back().text, message);
+        }
+        EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava"_s), 1);
+        EXPECT_EQ(p.problems(), "");
+    }
+    // Another kind, or a document of another kind, posts nothing.
+    EXPECT_FALSE(compensations::PostAdvanceItemCalculation(**w, 1, u"devizne"_s, answer(JournalChoice{kDay})));
+    EXPECT_TRUE(compensations::AdvanceCalculationJournalCode(u"prevoz"_s).isEmpty());
+}
+
 TEST_P(CompensationPostings, TwoWorkstationsAtOnceWriteEachPostingOnce)
 {
     const qint64 first = commutingHeader();

@@ -1,10 +1,14 @@
 #include "apps/common/ContractPeriodCommands.h"
 
+#include "codelists/EditorContext.h"
 #include "collective/ContractPeriodReports.h"
+#include "collective/ContractPersonReports.h"
 #include "ledger/IzvestajF.h"
 #include "ledger/ReportOpeners.h"
 #include "platform/ui/GuardedCommand.h"
 #include "shell/GlavnaF.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +41,11 @@ constexpr PeriodEntry kEntries[] = {
      u"Zbirna rekapitulacija po angazovanim licima (za odredjeni period)", u"Rekapitulacija obračuna za period",
      u"plate", u"tabPlateKonf"},
 };
+
+/// The items of the whole-year specification in the author-fee,
+/// engagement and work-contract menus: one window for the three.
+constexpr const char16_t* kYearItems[] = {u"Specifikacijazacelugodinu1", u"MenuItem51", u"MenuItem29"};
+const QString kYearCaption = u"Specifikacija (lica angazovana po ugovoru - cela godina)"_s;
 
 } // namespace
 
@@ -76,6 +85,23 @@ void InstallContractPeriodCommands(shell::TPodaciF& podaci, shell::TGlavnaF& win
                               ledger::OpenContractPeriodReport(*p, *w, caption, heading, title, kinds, retitle);
                           }));
     }
+    // The whole year: page "3" of the report window, whose "Ispis" prints
+    // every person under contract with the sums of all their lines.
+    ledger::RegisterReportBuilder(kYearCaption, [](shell::TPodaciF& data, const ledger::ReportRequest& request) {
+        ledger::PrintReport(request, [&]() -> std::optional<report::PageDocument> {
+            return collective::LayOutWholeYearSpecification(data, data.session().ActiveYear);
+        });
+    });
+    for (const char16_t* item : kYearItems)
+        window.onMenuItem(QString::fromUtf16(item), ui::guarded([p, w] {
+                              ledger::OpenContractYearReport(*p, *w, kYearCaption, u"Izveštaj: "_s + kYearCaption,
+                                                             kYearCaption);
+                          }));
+    // Ctrl+I of the persons under contract: the current person's payments.
+    codelists::EditorContext::of(podaci).services.personContractPayments =
+        [](shell::TPodaciF& data, const QString& code, const QString& name) {
+            collective::ShowPersonContractPayments(data, code, name);
+        };
 }
 
 } // namespace app

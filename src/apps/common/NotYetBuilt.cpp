@@ -16,14 +16,8 @@ const std::vector<PendingModule>& NotYetBuilt()
     // By module, in the order of the subsystems. Menu items of the module
     // menus are the submenus whose items the module will bring.
     static const std::vector<PendingModule> modules = {
-        {QStringLiteral("contracts"),
-         {// the reports over the whole year
-          QStringLiteral("Specifikacijazacelugodinu1"), QStringLiteral("MenuItem29"), QStringLiteral("MenuItem51")}},
         {QStringLiteral("payroll"),
          {QStringLiteral("Izvestaji9")}},
-        {QStringLiteral("collective"),
-         {// Ctrl+I of the persons under contract: a person's contract payments
-          QStringLiteral("TUniver1F.Action1")}},
     };
     return modules;
 }
