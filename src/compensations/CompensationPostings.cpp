@@ -1,4 +1,5 @@
 #include "compensations/CompensationPostings.h"
+#include "compensations/CompensationJournal.h"
 
 #include "contracts/ContractCalculationData.h"
 #include "contracts/ContractPostings.h"
@@ -341,7 +342,7 @@ bool showSourceOfFinancing(shell::TPodaciF& podaci)
 }
 
 /// The budget classification a commuting line is posted under.
-struct CommutingGroup {
+struct CommutingPostingGroup {
     QString program, fk, activity, sp, izf, pif, pek;
     QString key() const { return QStringList{program, fk, activity, sp, izf, pif, pek}.join(QChar(0x1f)); }
 };
@@ -404,7 +405,7 @@ bool PostCommutingCalculation(shell::TPodaciF& podaci, qint64 header, core::Edit
         + db::sql::integer(header) + u" and s.vrstaNaknade='prevoz' order by s.Record"_s);
 
     const QString base = u"Troskovi naknade za javni prevoz [obračun br "_s + QString::number(number) + u" ]"_s;
-    std::vector<CommutingGroup> groups;
+    std::vector<CommutingPostingGroup> groups;
     QHash<QString, size_t> groupAt;
     std::vector<core::Money> gross;
     // Nets by employee and group, taxes by municipality and group, in the
@@ -428,7 +429,7 @@ bool PostCommutingCalculation(shell::TPodaciF& podaci, qint64 header, core::Edit
                               "otkazana."_s);
             return false;
         }
-        CommutingGroup g;
+        CommutingPostingGroup g;
         if (!standard)
             g = {r[3].toString(), r[4].toString(), r[5].toString(), r[6].toString(),
                  r[7].toString(), r[8].toString(), r[9].toString()};
@@ -473,7 +474,7 @@ bool PostCommutingCalculation(shell::TPodaciF& podaci, qint64 header, core::Edit
     const QString dir = standard ? QString() : contracts::ReadFirmCodes(podaci).directUser;
     CompensationLineBatch batch(c);
     for (const CommutingJournalLine& l : journal) {
-        const CommutingGroup& g = groups[l.group];
+        const CommutingPostingGroup& g = groups[l.group];
         requests::RowValues row = requests::SubsidiaryLineColumns(*key, l.account, l.debit, l.credit);
         row << requests::RowValues{
             {u"SifProj"_s, db::sql::text(l.project)},
@@ -717,6 +718,45 @@ bool PostAdvanceItemPayment(shell::TPodaciF& podaci, qint64 item, const QString&
     unit.commit();
     noteCompensationChange(podaci, u"insert"_s, true, u"NaknTr"_s, u"NakntrPlacKnj"_s);
     return true;
+}
+
+} // namespace compensations
+
+namespace compensations {
+
+// The journal pieces the closing postings share with the advances' ones.
+
+std::vector<std::unique_ptr<db::NamedLock>> LockCompensationJournal(db::Connection& c, const JournalChoice& choice,
+                                                                    const QString& code)
+{
+    return lockForPosting(c, choice, code);
+}
+
+std::optional<qint64> OpenCompensationJournal(db::Connection& c, const JournalChoice& choice,
+                                              const requests::NewJournal& header)
+{
+    return openCompensationJournal(c, choice, header);
+}
+
+void RemoveCompensationLines(db::Connection& c, const QString& link, qint64 number)
+{
+    removeCompensationLines(c, link, number);
+}
+
+void MarkCompensationRequests(db::Connection& c, const QString& kind, qint64 number, const std::optional<QDate>& date)
+{
+    markCompensationRequests(c, kind, number, date);
+}
+
+void NoteCompensationPosting(shell::TPodaciF& podaci, const QString& operation, bool requestsToo,
+                             const QString& document, const QString& view)
+{
+    noteCompensationChange(podaci, operation, requestsToo, document, view);
+}
+
+QString CompensationJournalText(const QString& kind)
+{
+    return paymentJournalTexts(kind).first;
 }
 
 } // namespace compensations
