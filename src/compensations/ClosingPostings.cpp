@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -33,6 +34,7 @@ struct PostedItem {
     QString netRequest, taxRequest;
     QDate calculated, paid;
     int month = 0, obr = 0, paidFlag = 0;
+    bool nextYear = false; ///< `blnPlacSledecaGodina`: the payment is posted in the next year's database
     QString kind;
 };
 
@@ -43,7 +45,7 @@ std::optional<PostedItem> readPostedItem(db::Connection& c, qint64 record, bool 
         "coalesce(strProgram_Sifra, ''), coalesce(strEvidRacSifra, ''), coalesce(strPASifra, ''), KontoPlac, "
         "SifraZaposlenog, coalesce(BrojZahtevaNetoObr, ''), coalesce(BrojZahtevaPDObr, ''), DatumObracuna, "
         "DatumIsplate, coalesce(mesecObr, 0), coalesce(obr, 0), coalesce(RecFinObrPl, 0), "
-        "coalesce(vrstaNaknade, '') from naknadestavke where Record="_s
+        "coalesce(vrstaNaknade, ''), coalesce(blnPlacSledecaGodina, 0) from naknadestavke where Record="_s
         + db::sql::integer(record) + (forUpdate ? u" for update"_s : QString()));
     if (rs.empty())
         return std::nullopt;
@@ -59,6 +61,7 @@ std::optional<PostedItem> readPostedItem(db::Connection& c, qint64 record, bool 
     i.paid = r[17].toDate();
     i.month = r[18].toInt(), i.obr = r[19].toInt(), i.paidFlag = r[20].toInt();
     i.kind = r[21].toString();
+    i.nextYear = r[22].toInt() == 1;
     return i;
 }
 
@@ -94,7 +97,8 @@ void addPair(std::vector<ClosingJournalLine>& lines, const QString& debit, const
 }
 
 void writeClosingLines(db::Connection& c, qint64 journal, const PostedItem& item, const QString& link,
-                       const std::vector<ClosingJournalLine>& lines, const QString& directUser, bool standard)
+                       const std::vector<ClosingJournalLine>& lines, const QString& directUser, bool standard,
+                       const QString& database)
 {
     QList<requests::RowValues> rows;
     for (const ClosingJournalLine& l : lines) {
@@ -121,16 +125,17 @@ void writeClosingLines(db::Connection& c, qint64 journal, const PostedItem& item
         };
         rows << row;
     }
-    requests::InsertRows(c, u"finstavke"_s, rows);
+    requests::InsertRows(c, database.isEmpty() ? u"finstavke"_s : database + u".finstavke"_s, rows);
 }
 
 /// The posting's journal and its lines, inside the caller's unit: none
 /// for no lines (a journal without lines would never be taken back),
-/// else the chosen one or a new one of `code`, its totals summed again.
-/// False when the chosen journal is gone (shown).
+/// else the chosen one or a new one of `code` (always a new one in another
+/// year's `database`), its totals summed again. False when the chosen
+/// journal is gone (shown).
 bool writeClosingJournal(shell::TPodaciF& podaci, const JournalChoice& choice, const QString& code,
                          const PostedItem& item, const QString& link, const std::vector<ClosingJournalLine>& lines,
-                         bool standard)
+                         bool standard, const QString& database = {})
 {
     if (lines.empty())
         return true;
@@ -138,12 +143,59 @@ bool writeClosingJournal(shell::TPodaciF& podaci, const JournalChoice& choice, c
     const QString kind = link.endsWith(u"Obr"_s) ? link.chopped(3) : link.chopped(4);
     requests::NewJournal header{choice.date, code, CompensationJournalText(kind), item.paid, item.request, link,
                                 item.number};
-    const std::optional<qint64> journal = OpenCompensationJournal(c, choice, header);
+    std::optional<qint64> journal;
+    if (database.isEmpty())
+        journal = OpenCompensationJournal(c, choice, header);
+    else
+        journal = requests::InsertSubsidiaryJournal(c, header, database).first;
     if (!journal)
         return false;
-    writeClosingLines(c, *journal, item, link, lines, contracts::ReadFirmCodes(podaci).directUser, standard);
-    requests::UpdateJournalSums(c, *journal);
+    writeClosingLines(c, *journal, item, link, lines, contracts::ReadFirmCodes(podaci).directUser, standard,
+                      database);
+    requests::UpdateJournalSums(c, *journal, database);
     return true;
+}
+
+/// The firm's database of business year `year`, empty (after the message)
+/// when the server has none.
+QString yearDatabase(shell::TPodaciF& podaci, int year)
+{
+    const QString name = u"Kor"_s + QString::number(podaci.session().ActiveFirmNumber) + u"God"_s
+                         + QString::number(year);
+    const db::ResultSet rs = podaci.budzet.query(u"select schema_name from information_schema.schemata where "
+                                                 "schema_name="_s
+                                                 + db::sql::text(name));
+    if (rs.empty()) {
+        ui::showMessage(u"Ne postoji baza podataka za "_s + QString::number(year) + u". godinu ["_s + name
+                        + u"].\r\nOperacija otkazana."_s);
+        return {};
+    }
+    return rs.rows[0][0].toString();
+}
+
+/// What a closing posting asks first, then holds: the journal chosen, the
+/// book open in the posting's database and its series' locks.
+struct ClosingPostingStart {
+    JournalChoice choice;
+    std::vector<std::unique_ptr<db::NamedLock>> locks;
+};
+
+std::optional<ClosingPostingStart> startClosingPosting(shell::TPodaciF& podaci, const JournalChooser& chooser,
+                                                       const JournalQuestion& question, const QString& code,
+                                                       const QString& database = {})
+{
+    const std::optional<JournalChoice> choice = chooser ? chooser(question) : std::nullopt;
+    if (!choice)
+        return std::nullopt;
+    db::Connection& c = podaci.budzet;
+    if (requests::SubsidiaryLedgerIsClosed(c, database)) {
+        ui::showMessage(requests::kLedgerClosedMessage);
+        return std::nullopt;
+    }
+    ClosingPostingStart start{*choice, {}};
+    start.locks = database.isEmpty() ? LockCompensationJournal(c, *choice, code)
+                                     : requests::LockSubsidiarySeries(c, {code}, database);
+    return start;
 }
 
 /// The month's commission constants of foreign per diems.
@@ -412,16 +464,19 @@ bool closingKind(const QString& kind)
 /// own-documents rule, then `work`.
 bool undoClosingStep(shell::TPodaciF& podaci, qint64 record, const QString& kind,
                      const std::function<QString(const PostedItem&)>& refusal,
-                     const std::function<void(db::Connection&, const PostedItem&)>& work, const QString& view)
+                     const std::function<void(db::Connection&, const PostedItem&)>& work, const QString& view,
+                     const QString& database = {})
 {
     if (!closingKind(kind))
         return false;
     db::Connection& c = podaci.budzet;
     c.ensureConnected();
     ui::BusyCursor busy;
-    if (!contracts::SubsidiaryBookOpen(c))
+    if (requests::SubsidiaryLedgerIsClosed(c, database)) {
+        ui::showMessage(requests::kLedgerClosedMessage);
         return false;
-    const auto book = requests::LockSubsidiaryBook(c);
+    }
+    const auto book = requests::LockSubsidiaryBook(c, database);
     db::Transaction unit(c);
     const std::optional<PostedItem> item = readPostedItem(c, record, true);
     if (!item)
@@ -492,16 +547,14 @@ bool CloseAdvanceItem(shell::TPodaciF& podaci, qint64 record, const QString& kin
         throw ClosingRefused(kNoItem);
     if (const QString refusal = ClosingCalculationRefusal(podaci, record); !refusal.isEmpty())
         throw ClosingRefused(refusal);
-    const std::optional<JournalChoice> choice =
-        chooser ? chooser({kind + u"Obr"_s, shown->calculated, true, true, false}) : std::nullopt;
-    if (!choice)
-        return false;
-    ui::BusyCursor busy;
-    if (!contracts::SubsidiaryBookOpen(c))
-        return false;
-    const bool standard = edition == core::Edition::Standard;
     const QString code = ClosingCalculationJournalCode(kind);
-    const auto locks = LockCompensationJournal(c, *choice, code);
+    const std::optional<ClosingPostingStart> start =
+        startClosingPosting(podaci, chooser, {kind + u"Obr"_s, shown->calculated, true, true, false}, code);
+    if (!start)
+        return false;
+    const JournalChoice* choice = &start->choice;
+    ui::BusyCursor busy;
+    const bool standard = edition == core::Edition::Standard;
     requests::BudgetLineHold hold(podaci);
     db::Transaction unit(c);
     CalculateClosingItemInUnit(podaci, record, kind);
@@ -551,16 +604,33 @@ bool PostClosingPayment(shell::TPodaciF& podaci, qint64 record, const QString& k
         return false;
     }
     const std::optional<PostedItem> shown = readPostedItem(c, record, false);
-    const std::optional<JournalChoice> choice =
-        chooser && shown ? chooser({kind + u"ObrZatv"_s, shown->calculated, true, false, false}) : std::nullopt;
-    if (!choice)
+    if (!shown)
+        return false;
+    const QString code = ClosingPaymentJournalCode(kind);
+    const int activeYear = podaci.session().ActiveYear;
+    // The year is asked with the journal; the next year's journal goes into
+    // that year's database, the marks stay here, in one unit.
+    const JournalQuestion question{kind + u"ObrZatv"_s, shown->calculated, true, false, false, true};
+    std::optional<JournalChoice> asked = chooser ? chooser(question) : std::nullopt;
+    if (!asked)
+        return false;
+    QString database;
+    if (asked->year != 0 && asked->year != activeYear) {
+        if (asked->year != activeYear + 1) {
+            ui::showMessage(u"Plaćanje se knjiži u tekuću ili u sledeću godinu.\r\nOperacija otkazana."_s);
+            return false;
+        }
+        database = yearDatabase(podaci, asked->year);
+        if (database.isEmpty())
+            return false;
+        asked->existing.reset();
+    }
+    const std::optional<ClosingPostingStart> start =
+        startClosingPosting(podaci, [&asked](const JournalQuestion&) { return asked; }, question, code, database);
+    if (!start)
         return false;
     ui::BusyCursor busy;
-    if (!contracts::SubsidiaryBookOpen(c))
-        return false;
     const bool standard = edition == core::Edition::Standard;
-    const QString code = ClosingPaymentJournalCode(kind);
-    const auto locks = LockCompensationJournal(c, *choice, code);
     db::Transaction unit(c);
     const std::optional<PostedItem> item = readPostedItem(c, record, true);
     if (!item)
@@ -572,13 +642,13 @@ bool PostClosingPayment(shell::TPodaciF& podaci, qint64 record, const QString& k
     }
     if (!ownRequests(podaci, kind, item->number))
         return false;
-    const std::vector<ClosingJournalLine> lines =
-        paymentLines(c, *item, kind, standard, podaci.session().ActiveYear);
+    const std::vector<ClosingJournalLine> lines = paymentLines(c, *item, kind, standard, activeYear);
     const QString link = kind + u"Zatv"_s;
-    if (!writeClosingJournal(podaci, *choice, code, *item, link, lines, standard))
+    if (!writeClosingJournal(podaci, start->choice, code, *item, link, lines, standard, database))
         return false;
-    MarkCompensationRequests(c, link, item->number, choice->date);
-    c.exec(u"update naknadestavke set RecFinObrPl=1 where Record="_s + db::sql::integer(record));
+    MarkCompensationRequests(c, link, item->number, start->choice.date);
+    c.exec(u"update naknadestavke set RecFinObrPl=1, blnPlacSledecaGodina="_s
+           + (database.isEmpty() ? u"0"_s : u"1"_s) + u" where Record="_s + db::sql::integer(record));
     unit.commit();
     NoteCompensationPosting(podaci, u"insert"_s, true, u"NaknTrZatv"_s, u"NaknTrZatvPlacKnj"_s);
     return true;
@@ -586,18 +656,37 @@ bool PostClosingPayment(shell::TPodaciF& podaci, qint64 record, const QString& k
 
 bool DeleteClosingPayment(shell::TPodaciF& podaci, qint64 record, const QString& kind)
 {
+    // A payment posted into the next year is taken back there.
+    db::Connection& c = podaci.budzet;
+    c.ensureConnected();
+    const std::optional<PostedItem> shown = readPostedItem(c, record, false);
+    QString database;
+    if (shown && shown->paidFlag == 1 && shown->nextYear) {
+        database = yearDatabase(podaci, podaci.session().ActiveYear + 1);
+        if (database.isEmpty())
+            return false;
+    }
     const QString link = kind + u"Zatv"_s;
     return undoClosingStep(
-        podaci, record, kind, [](const PostedItem& item) { return item.paidFlag == 0 ? kPaymentNotPosted : QString(); },
-        [&](db::Connection& c, const PostedItem& item) {
-            RemoveCompensationLines(c, link, item.number);
-            c.exec(u"delete from primanja_trezor where strVrstaPrimanja='naknObr' and recGla="_s
-                   + db::sql::integer(record));
-            MarkCompensationRequests(c, link, item.number, std::nullopt);
-            c.exec(u"update naknadestavke set RecFinObrPl=0, blnPlacSledecaGodina=0 where Record="_s
-                   + db::sql::integer(record));
+        podaci, record, kind,
+        [&](const PostedItem& item) {
+            if (item.paidFlag == 0)
+                return kPaymentNotPosted;
+            // Paid again elsewhere meanwhile, into the other database.
+            if (item.nextYear != !database.isEmpty())
+                return u"Naknada je u međuvremenu izmenjena. Pokrenite brisanje ponovo.\r\nOperacija otkazana."_s;
+            return QString();
         },
-        u"NaknTrZatvPlacKnj"_s);
+        [&](db::Connection& unitConnection, const PostedItem& item) {
+            RemoveCompensationLines(unitConnection, link, item.number, database);
+            unitConnection.exec(u"delete from "_s
+                                + (database.isEmpty() ? u"primanja_trezor"_s : database + u".primanja_trezor"_s)
+                                + u" where strVrstaPrimanja='naknObr' and recGla="_s + db::sql::integer(record));
+            MarkCompensationRequests(unitConnection, link, item.number, std::nullopt);
+            unitConnection.exec(u"update naknadestavke set RecFinObrPl=0, blnPlacSledecaGodina=0 where Record="_s
+                                + db::sql::integer(record));
+        },
+        u"NaknTrZatvPlacKnj"_s, database);
 }
 
 } // namespace compensations

@@ -32,9 +32,13 @@ std::vector<std::unique_ptr<db::NamedLock>> LockCompensationJournal(db::Connecti
 /// or not a subsidiary journal of the code), or a new one.
 std::optional<qint64> OpenCompensationJournal(db::Connection& c, const JournalChoice& choice,
                                               const requests::NewJournal& header);
-/// Deletes the subsidiary lines of (`link`, `number`); a journal left
-/// without lines goes, the others' totals are summed again.
-void RemoveCompensationLines(db::Connection& c, const QString& link, qint64 number);
+/// Deletes the subsidiary lines of (`link`, `number`) in `database` (the
+/// connection's when empty); a journal left without lines goes, the
+/// others' totals are summed again.
+void RemoveCompensationLines(db::Connection& c, const QString& link, qint64 number, const QString& database = {});
+/// Whether postings may go into a later business year's database (the
+/// option `UlRacNY`).
+bool NextYearPostingOffered(shell::TPodaciF& podaci);
 /// `placen` and `datumPlacanja` of every request of (`kind`, `number`):
 /// paid on `date`, unpaid without one.
 void MarkCompensationRequests(db::Connection& c, const QString& kind, qint64 number, const std::optional<QDate>& date);

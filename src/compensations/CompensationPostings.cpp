@@ -5,6 +5,7 @@
 #include "contracts/ContractPostings.h"
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
@@ -48,9 +49,26 @@ JournalChooser DialogJournalChooser(shell::TPodaciF& podaci, QWidget* parent)
         }
         d.DateTimePicker1->setDate(q.date);
         d.DateTimePicker1Change();
+        // Another year's posting goes into a new journal there: the
+        // journals listed are the active year's.
+        const bool years = q.years && NextYearPostingOffered(podaci);
+        if (years) {
+            requests::FillTargetYears(podaci, *d.ComboBox6);
+            d.ComboBox5->setVisible(true);
+            d.ComboBox6->setVisible(true);
+            QObject::connect(d.ComboBox6, &QComboBox::currentIndexChanged, &d, [&d](int index) {
+                if (index <= 0)
+                    return;
+                d.RadioButton1->setChecked(true);
+                d.RadioButton2->setEnabled(false);
+                d.ComboBox2->setEnabled(false);
+            });
+        }
         if (d.ShowModal() != QDialog::Accepted)
             return std::nullopt;
         JournalChoice choice{d.DateTimePicker1->date(), std::nullopt, q.sourceField ? d.Edit1->text() : QString()};
+        if (years && d.ComboBox6->currentIndex() > 0)
+            choice.year = d.ComboBox6->currentText().toInt();
         if (d.RadioButton2->isChecked() && d.ComboBox2->currentIndex() >= 0) {
             const QVariant key = d.ComboBox2->currentData();
             if (key.isValid())
@@ -237,22 +255,24 @@ void addPaidLines(CompensationLineBatch& batch, qint64 journal, const QString (&
 /// Deletes the subsidiary lines linked to (`link`, `number`); each journal
 /// they were in is deleted when no line is left in it, else its totals are
 /// summed again. Inside the caller's unit.
-void removeCompensationLines(db::Connection& c, const QString& link, qint64 number)
+void removeCompensationLines(db::Connection& c, const QString& link, qint64 number, const QString& database = {})
 {
+    const QString prefix = database.isEmpty() ? QString() : db::sql::identifier(database) + u'.';
+    const QString lines = prefix + u"finstavke"_s, journals = prefix + u"finglava"_s;
     const QString where = u" where VrstaDod="_s + db::sql::text(link) + u" and RecFinDod="_s
                           + db::sql::integer(number) + u" and VrstaKnjige='Pomocna'"_s;
-    const db::ResultSet journals = c.query(u"select distinct RecGla from finstavke"_s + where);
+    const db::ResultSet touched = c.query(u"select distinct RecGla from "_s + lines + where);
     QStringList keys;
-    for (const auto& r : journals.rows)
+    for (const auto& r : touched.rows)
         keys << db::sql::integer(r[0].toLongLong());
     if (!keys.isEmpty())
-        c.query(u"select Record from finglava where Record in ("_s + keys.join(u',') + u") for update"_s);
-    c.exec(u"delete from finstavke"_s + where);
+        c.query(u"select Record from "_s + journals + u" where Record in ("_s + keys.join(u',') + u") for update"_s);
+    c.exec(u"delete from "_s + lines + where);
     for (const QString& key : keys) {
-        if (c.query(u"select Record from finstavke where RecGla="_s + key + u" limit 1"_s).rows.empty())
-            c.exec(u"delete from finglava where Record="_s + key);
+        if (c.query(u"select Record from "_s + lines + u" where RecGla="_s + key + u" limit 1"_s).rows.empty())
+            c.exec(u"delete from "_s + journals + u" where Record="_s + key);
         else
-            requests::UpdateJournalSums(c, key.toLongLong());
+            requests::UpdateJournalSums(c, key.toLongLong(), database);
     }
 }
 
@@ -309,7 +329,10 @@ bool undoCompensationStep(shell::TPodaciF& podaci, const CompensationUndo& undo,
     const std::optional<CompensationFlags> f = readCompensationFlags(c, undo.table, record, true);
     if (!f)
         return false;
-    if ((undo.flag == u"RecFin3"_s ? f->recFin3 : f->recFin2) == 0) {
+    if (c.scalar(u"select coalesce("_s + undo.flag + u", 0) from "_s + undo.table + u" where Record="_s
+                 + db::sql::integer(record))
+            .toInt()
+        == 0) {
         ui::showMessage(undo.refusal);
         return false;
     }
@@ -329,7 +352,10 @@ bool undoCompensationStep(shell::TPodaciF& podaci, const CompensationUndo& undo,
                + db::sql::integer(record));
     c.exec(u"update "_s + undo.table + u" set "_s + undo.flag + u"=0 where Record="_s + db::sql::integer(record));
     unit.commit();
-    const QString view = !header ? u"NakntrPlacKnj"_s : undo.requestKind.isEmpty() ? u"NaknadeKnj"_s : u"NaknadePlacKnj"_s;
+    const QString view = !header                         ? u"NakntrPlacKnj"_s
+                         : undo.link.endsWith(u"Povr"_s)   ? u"NaknadeKnjPovr"_s
+                         : undo.requestKind.isEmpty()      ? u"NaknadeKnj"_s
+                                                           : u"NaknadePlacKnj"_s;
     noteCompensationChange(podaci, u"delete"_s, !undo.requestKind.isEmpty(), header ? u"NaknadeGla"_s : u"NaknTr"_s,
                            view);
     return true;
@@ -503,6 +529,13 @@ bool UnpostCommutingCalculation(shell::TPodaciF& podaci, qint64 header)
 {
     return undoCompensationStep(podaci, {u"naknadegla"_s, u"RecFin3"_s, u"prevozObr"_s, QString(),
                                           u"Obračun ove naknade nije proknjizen.\r\nOperacija otkazana"_s},
+                                header);
+}
+
+bool UnpostCommutingRefund(shell::TPodaciF& podaci, qint64 header)
+{
+    return undoCompensationStep(podaci, {u"naknadegla"_s, u"RecFin3Zatv"_s, u"prevozZatvPovr"_s, QString(),
+                                          u"Obracun povraćaja ove naknade nije proknjižen.\r\nOperacija otkazana"_s},
                                 header);
 }
 
@@ -738,9 +771,20 @@ std::optional<qint64> OpenCompensationJournal(db::Connection& c, const JournalCh
     return openCompensationJournal(c, choice, header);
 }
 
-void RemoveCompensationLines(db::Connection& c, const QString& link, qint64 number)
+void RemoveCompensationLines(db::Connection& c, const QString& link, qint64 number, const QString& database)
 {
-    removeCompensationLines(c, link, number);
+    removeCompensationLines(c, link, number, database);
+}
+
+bool NextYearPostingOffered(shell::TPodaciF& podaci)
+{
+    db::Dataset* options = podaci.MyOpcije;
+    if (options && options->active() && !options->isEmpty()) {
+        const db::Field* f = options->findField(u"UlRacNY"_s);
+        return f && !f->isNull() && f->asInteger() == 1;
+    }
+    podaci.konfig.ensureConnected();
+    return podaci.konfig.scalar(u"select coalesce(max(UlRacNY), 0) from opcije"_s).toInt() == 1;
 }
 
 void MarkCompensationRequests(db::Connection& c, const QString& kind, qint64 number, const std::optional<QDate>& date)

@@ -200,6 +200,9 @@ private:
     /// current closing item.
     void closingUndo(const QString& operation, bool (*undo)(shell::TPodaciF&, qint64, const QString&));
     void afterClosingChange();
+    /// The calculation of a public-transport closing view ("Zatvaranje
+    /// akontacija (javni prevoz)"); 0 in any other view or without one.
+    qint64 commutingClosingHeader() const;
     void buildClosingControls();
 
     shell::TPodaciF& podaci_;

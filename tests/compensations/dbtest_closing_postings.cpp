@@ -233,6 +233,49 @@ TEST_P(ClosingPostings, ARefusalOrACancelLeavesTheItemNotCalculated)
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava"_s), 0);
 }
 
+TEST_P(ClosingPostings, ANextYearPaymentIsPostedAndTakenBackThereItsMarksStayHere)
+{
+    const qint64 trip = item("put", 5500, 1, 4000);
+    ui::ScriptedPrompter p;
+    ASSERT_TRUE(compensations::CloseAdvanceItem(**w, trip, u"put"_s, GetParam(), answer(JournalChoice{kDay})));
+    const auto nextYear = [&] {
+        JournalChoice c{kDay};
+        c.year = 2025;
+        return c;
+    };
+    // Without the year's database: reported, nothing written.
+    p.expectMessage();
+    EXPECT_FALSE(compensations::PostClosingPayment(**w, trip, u"put"_s, GetParam(), answer(nextYear())));
+    EXPECT_EQ(p.prompts.back().text,
+              u"Ne postoji baza podataka za 2025. godinu [Kor1God2025].\r\nOperacija otkazana."_s);
+    EXPECT_EQ(text(u"select concat_ws('|', RecFinObrPl, coalesce(blnPlacSledecaGodina, 0)) from naknadestavke"_s),
+              u"0|0"_s);
+
+    dbs.create(u"Kor1God2025"_s, u"godina.sql"_s);
+    admin.exec(u"insert into Kor1God2025.finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, Datum, Opis, dug, "
+               "potrazuje) values ('Pomocna', 7, 2, '044X3', '2025-01-10', 'Drugi', 100, 100)"_s);
+    JournalChoice chosen = nextYear();
+    chosen.existing = admin.scalar(u"select Record from Kor1God2025.finglava"_s).toLongLong();
+    ASSERT_TRUE(compensations::PostClosingPayment(**w, trip, u"put"_s, GetParam(), answer(chosen)));
+    EXPECT_TRUE(asked.years);
+    // A journal of its own there (this year's journal keys mean nothing
+    // there), balanced; nothing of the payment here.
+    EXPECT_EQ(count(u"select count(*) from Kor1God2025.finglava"_s), 2);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2025.finglava where VrstaDod='putZatv' and BrojKnjizenja=8 and "
+                    "round(dug, 2)=round(potrazuje, 2) and dug>0"_s),
+              1);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.finstavke where VrstaDod='putZatv'"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla where Placen=1"_s), 1);
+    EXPECT_EQ(text(u"select concat_ws('|', RecFinObrPl, blnPlacSledecaGodina) from naknadestavke"_s), u"1|1"_s);
+
+    ASSERT_TRUE(compensations::DeleteClosingPayment(**w, trip, u"put"_s));
+    EXPECT_EQ(count(u"select count(*) from Kor1God2025.finglava"_s), 1) << "the other journal stays";
+    EXPECT_EQ(count(u"select count(*) from Kor1God2025.finstavke"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla where Placen=1"_s), 0);
+    EXPECT_EQ(text(u"select concat_ws('|', RecFinObrPl, blnPlacSledecaGodina) from naknadestavke"_s), u"0|0"_s);
+    EXPECT_EQ(p.problems(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, ClosingPostings,
                          ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
                          [](const ::testing::TestParamInfo<core::Edition>& edition) {
