@@ -465,9 +465,10 @@ void TZaradeF::afterClosingChange()
 qint64 TZaradeF::closingItem(const QString& operation)
 {
     db::Dataset* item = DoleS();
-    if (!closing() || !itemsPresent(GoreS()))
+    if (!closing())
         return 0;
-    if (!itemsPresent(item)) {
+    // Without an employee there is no item either.
+    if (!itemsPresent(GoreS()) || !itemsPresent(item)) {
         ui::showMessage(u"Ne postoji nijedna naknada.\r\nOperacija otkazana."_s);
         return 0;
     }

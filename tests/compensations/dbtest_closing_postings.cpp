@@ -233,6 +233,63 @@ TEST_P(ClosingPostings, ARefusalOrACancelLeavesTheItemNotCalculated)
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava"_s), 0);
 }
 
+TEST_P(ClosingPostings, WhatIsOwedIsRequestedUnderACommitmentWhenEitherAmountIsAboveTheLimit)
+{
+    admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, Naziv, ZiroRacun, Konto1) values "
+               "('NaknadeKategorije', '06NK', 'Dnevnica', NULL, '422111'), ('Banke', 'B8', 'Devizna', '', '')"_s);
+    admin.exec(u"update Kor1God2024.sifrarnici set Racun8='B8', Racun4='REF4'"_s);
+    struct Case {
+        const char* why;
+        const char* kind;
+        const char* category;
+        double amount, quantity, advance;
+        const char* limit;
+        QString requests; ///< per request: table, payment code, payee, its account, the line's commitment link
+        QString message = {};
+    };
+    const QString perDiemCode = standard() ? u"241"_s : u"286"_s;
+    const Case cases[] = {
+        {"nothing owed", "put", "02NK", 4000, 1, 4000, "0", QString()},
+        // 9 000 net above 5 000, tax 1 000 below it: both under a commitment.
+        {"the net above the limit, the tax below", "automobil", "05NK", 30, 300, 0, "5000",
+         u"g|240|E1|160-11|01\ng|253|PR01|840-1-11|01\ng5|||-|\ng5|||-|"_s},
+        {"both below the limit", "automobil", "05NK", 30, 300, 0, "10000",
+         u"g1||E1|160-11|-\ng1||PR01|840-1-11|-"_s},
+        // Foreign per diems paid to the bank of the constants, which has no
+        // account: said, and the request written without it.
+        {"a bank without account", "devizne", "06NK", 100, 2, 0, "0",
+         u"g|"_s + perDiemCode + u"|E1||01\ng5|||-|"_s, u"Račun nije popunjen kod banke [Devizna]."_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        for (const char* t : {"priloggla", "priloggla1", "priloggla5", "prilogstavke", "prilogstavke1",
+                              "prilogstavke5", "finglava", "finstavke", "naknadetroskovi", "naknadestavke"})
+            admin.exec(u"delete from Kor1God2024."_s + QString::fromLatin1(t));
+        admin.exec(u"update konfiguracija.opcije set GranicaObaveza="_s + QString::fromLatin1(c.limit));
+        const qint64 record = item(c.kind, c.amount, c.quantity, c.advance, "422111", c.category);
+        ui::ScriptedPrompter p;
+        if (!c.message.isEmpty())
+            p.expectMessage();
+        ASSERT_TRUE(compensations::CloseAdvanceItem(**w, record, QString::fromLatin1(c.kind), GetParam(),
+                                                    answer(JournalChoice{kDay})));
+        EXPECT_EQ(p.problems(), "");
+        if (!c.message.isEmpty()) {
+            ASSERT_FALSE(p.prompts.empty());
+            EXPECT_EQ(p.prompts.back().text, c.message);
+        }
+        EXPECT_EQ(text(u"select concat_ws('|', t, coalesce(SifraPlacanja, ''), coalesce(SifraKomitenta, ''), "
+                       "coalesce(RacunKomitenta, '-'), link) from (select 'g' t, g.SifraPlacanja, g.SifraKomitenta, "
+                       "g.RacunKomitenta, s.PodRB link from priloggla g join prilogstavke s on s.RecFin=g.Record "
+                       "union all select 'g1', g.SifraPlacanja, g.SifraKomitenta, g.RacunKomitenta, "
+                       "concat(coalesce(s.BrojZahteva, '-'), coalesce(s.PodRB, '')) from priloggla1 g join "
+                       "prilogstavke1 s on s.RecFin=g.Record union all select 'g5', null, null, null, '' from "
+                       "priloggla5) x order by t, SifraKomitenta"_s),
+                  c.requests);
+        EXPECT_EQ(text(u"select obr from naknadestavke"_s), u"1"_s);
+        expectBalanced();
+    }
+}
+
 TEST_P(ClosingPostings, ANextYearPaymentIsPostedAndTakenBackThereItsMarksStayHere)
 {
     const qint64 trip = item("put", 5500, 1, 4000);
