@@ -287,6 +287,13 @@ TEST_P(ClosingPostings, WhatIsOwedIsRequestedUnderACommitmentWhenEitherAmountIsA
                   c.requests);
         EXPECT_EQ(text(u"select obr from naknadestavke"_s), u"1"_s);
         expectBalanced();
+        // Paid and taken back: balanced, then nothing of the payment left.
+        ASSERT_TRUE(compensations::PostClosingPayment(**w, record, QString::fromLatin1(c.kind), GetParam(),
+                                                      answer(JournalChoice{kDay})));
+        expectBalanced();
+        ASSERT_TRUE(compensations::DeleteClosingPayment(**w, record, QString::fromLatin1(c.kind)));
+        EXPECT_EQ(count(u"select count(*) from Kor1God2024.finstavke where VrstaDod like '%Zatv'"_s), 0);
+        EXPECT_EQ(p.problems(), "");
     }
 }
 
