@@ -556,9 +556,10 @@ bool CloseAdvanceItem(shell::TPodaciF& podaci, qint64 record, const QString& kin
     ui::BusyCursor busy;
     const bool standard = edition == core::Edition::Standard;
     requests::BudgetLineHold hold(podaci);
+    std::shared_ptr<void> numbersHeld; // released after the commit
     db::Transaction unit(c);
     CalculateClosingItemInUnit(podaci, record, kind);
-    if (!WriteClosingRequests(podaci, record, kind, edition))
+    if (!WriteClosingRequests(podaci, record, kind, edition, numbersHeld))
         return false;
     const std::optional<PostedItem> item = readPostedItem(c, record, true);
     if (!item)

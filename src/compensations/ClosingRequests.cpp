@@ -11,6 +11,8 @@
 #include "requests/DraftSession.h"
 #include "shell/PodaciF.h"
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -212,7 +214,7 @@ ClosingTexts closingTexts(const QString& kind, qint64 number)
 } // namespace
 
 std::optional<ClosingRequestNumbers> WriteClosingRequests(shell::TPodaciF& podaci, qint64 record, const QString& kind,
-                                                          core::Edition edition)
+                                                          core::Edition edition, std::shared_ptr<void>& numbersHeld)
 {
     db::Connection& c = podaci.budzet;
     const bool standard = edition == core::Edition::Standard;
@@ -258,7 +260,17 @@ std::optional<ClosingRequestNumbers> WriteClosingRequests(shell::TPodaciF& podac
     const core::Money commission = foreign ? k.commission : core::Money();
     const core::Money limit = contracts::ReadCommitmentOptions(podaci).threshold;
 
-    RequestSource source;
+    // The writer keeps its series' locks until the caller's unit is
+    // committed: another workstation numbering meanwhile would not see this
+    // unit's numbers yet.
+    struct Held {
+        RequestSource source;
+        std::optional<contracts::RequestWriteContext> context;
+        std::optional<contracts::RequestWriter> writer;
+    };
+    auto held = std::make_shared<Held>();
+    numbersHeld = held;
+    RequestSource& source = held->source;
     contracts::CalculationHeader& h = source.header;
     h.record = record;
     h.number = item.number;
@@ -269,8 +281,9 @@ std::optional<ClosingRequestNumbers> WriteClosingRequests(shell::TPodaciF& podac
     h.approver = item.approver;
     h.verifier = item.verifier;
     const QDate today = requests::Today(podaci);
-    const contracts::RequestWriteContext context = RequestContextOf(podaci, source, edition, today, today);
-    contracts::RequestWriter writer(context);
+    const contracts::RequestWriteContext& context =
+        held->context.emplace(RequestContextOf(podaci, source, edition, today, today));
+    contracts::RequestWriter& writer = held->writer.emplace(context);
     ClosingRequestNumbers numbers;
 
     const auto write = [&](contracts::PlannedRequest& r, const std::vector<ClosingLine>& lines) {

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace db {
@@ -33,9 +34,10 @@ struct ClosingRequestNumbers {
 /// connection, and their numbers noted on the item. Everything owed (net,
 /// tax and rate difference) is checked against the budget line first;
 /// nothing when the check refused (its message shown). Nothing owed: no
-/// request, the answer is empty numbers. Throws db::DbError.
+/// request, the answer is empty numbers. `numbersHeld` keeps the request
+/// series' locks: the caller drops it after its commit. Throws db::DbError.
 std::optional<ClosingRequestNumbers> WriteClosingRequests(shell::TPodaciF& podaci, qint64 item, const QString& kind,
-                                                          core::Edition edition);
+                                                          core::Edition edition, std::shared_ptr<void>& numbersHeld);
 
 /// Deletes the requests of closing item `item` of `kind` (headers with
 /// their lines, under commitment, without and the commitments) and clears
