@@ -245,7 +245,9 @@ void TZaradeF::DBGrid3DblClick()
 
 void TZaradeF::Frame71DBGrid1DblClick()
 {
-    const db::Dataset* list = scholarship() ? podaci_.dataset(u"StipendijeZaht"_s) : nullptr;
+    const db::Dataset* list = scholarship() ? podaci_.dataset(u"StipendijeZaht"_s)
+                              : closing()   ? podaci_.dataset(u"NaknTrZatvZaht"_s)
+                                            : nullptr;
     if (!list || !list->active() || list->recordCount() == 0)
         return;
     ui::BusyCursor busy;

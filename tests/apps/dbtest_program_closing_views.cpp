@@ -340,6 +340,19 @@ TEST_P(ProgramClosingViews, AnItemIsClosedPaidAndTakenBackFromTheViewsButtons)
         EXPECT_EQ(accounts(u"Obr"_s), c.calculation);
         EXPECT_GT(yearText(u"select count(*) from priloggla where vrstaDod='"_s + c.kind + u"Zatv'"_s).toInt(), 0);
         EXPECT_TRUE(balanced());
+        {
+            // The requests page lists them; a double click prints one.
+            const QAbstractItemModel* requests = form->Frame71DBGrid1->model();
+            ASSERT_NE(requests, nullptr);
+            ASSERT_GT(requests->rowCount(), 0);
+            Q_EMIT form->Frame71DBGrid1->doubleClicked(requests->index(0, 0));
+            QMdiSubWindow* print = window->mdiArea()->activeSubWindow();
+            ASSERT_NE(print, nullptr);
+            EXPECT_TRUE(print->widget()->windowTitle().startsWith(u"Zahtev za"_s))
+                << print->widget()->windowTitle().toStdString();
+            print->close();
+            window->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->parentWidget()));
+        }
 
         // "Plaćanje": the requests paid, the payment posted and listed.
         p.expectModal(QDialog::Accepted);
