@@ -142,7 +142,9 @@ void CreateCompensationDatasets(shell::TPodaciF& podaci, core::Edition edition)
     contracts::CreatePostingLists(podaci, {u"NaknadeZaht"_s, u"NaknadePlacKnj"_s, u"NaknadeKnj"_s, u"NaknadeGla"_s},
                                   u"prevoz"_s);
     contracts::CreatePostingLists(podaci, {u"NakntrZaht"_s, u"NakntrPlacKnj"_s, u"NaknTrKnj"_s, u"NaknTr"_s}, u"put"_s);
-    contracts::CreatePostingLists(podaci, {u"NaknTrZatvZaht"_s, u"NaknTrZatvPlacKnj"_s, {}, u"NaknTrZatv"_s},
+    // A closing item's lists; each closing view points them at its kind.
+    contracts::CreatePostingLists(podaci,
+                                  {u"NaknTrZatvZaht"_s, u"NaknTrZatvPlacKnj"_s, u"NaknTrZatvKnj"_s, u"NaknTrZatv"_s},
                                   u"putZatv"_s);
 }
 

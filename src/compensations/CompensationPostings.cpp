@@ -1,9 +1,11 @@
 #include "compensations/CompensationPostings.h"
+#include "compensations/CompensationJournal.h"
 
 #include "contracts/ContractCalculationData.h"
 #include "contracts/ContractPostings.h"
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
@@ -47,9 +49,26 @@ JournalChooser DialogJournalChooser(shell::TPodaciF& podaci, QWidget* parent)
         }
         d.DateTimePicker1->setDate(q.date);
         d.DateTimePicker1Change();
+        // Another year's posting goes into a new journal there: the
+        // journals listed are the active year's.
+        const bool years = q.years && NextYearPostingOffered(podaci);
+        if (years) {
+            requests::FillTargetYears(podaci, *d.ComboBox6);
+            d.ComboBox5->setVisible(true);
+            d.ComboBox6->setVisible(true);
+            QObject::connect(d.ComboBox6, &QComboBox::currentIndexChanged, &d, [&d](int index) {
+                if (index <= 0)
+                    return;
+                d.RadioButton1->setChecked(true);
+                d.RadioButton2->setEnabled(false);
+                d.ComboBox2->setEnabled(false);
+            });
+        }
         if (d.ShowModal() != QDialog::Accepted)
             return std::nullopt;
         JournalChoice choice{d.DateTimePicker1->date(), std::nullopt, q.sourceField ? d.Edit1->text() : QString()};
+        if (years && d.ComboBox6->currentIndex() > 0)
+            choice.year = d.ComboBox6->currentText().toInt();
         if (d.RadioButton2->isChecked() && d.ComboBox2->currentIndex() >= 0) {
             const QVariant key = d.ComboBox2->currentData();
             if (key.isValid())
@@ -253,27 +272,32 @@ void addPaidLines(CompensationLineBatch& batch, qint64 journal, const QString (&
 }
 
 /// Deletes the subsidiary lines linked to (`link`, `number`), only those
-/// in journals of document `code` when one is given; each journal they were
-/// in is deleted when no line is left in it, else its totals are summed
-/// again. Inside the caller's unit.
-void removeCompensationLines(db::Connection& c, const QString& link, qint64 number, const QString& code = {})
+/// in journals of document `code` when one is given, in the firm-year
+/// `database` when one is given (else the connection's own); each journal
+/// they were in is deleted when no line is left in it, else its totals are
+/// summed again. Inside the caller's unit.
+void removeCompensationLines(db::Connection& c, const QString& link, qint64 number, const QString& code = {},
+                             const QString& database = {})
 {
+    const QString prefix = database.isEmpty() ? QString() : db::sql::identifier(database) + u'.';
+    const QString lines = prefix + u"finstavke"_s, journals = prefix + u"finglava"_s;
     QString where = u" where VrstaDod="_s + db::sql::text(link) + u" and RecFinDod="_s + db::sql::integer(number)
                     + u" and VrstaKnjige='Pomocna'"_s;
     if (!code.isEmpty())
-        where += u" and RecGla in (select Record from finglava where SifraDokumenta="_s + db::sql::text(code) + u')';
-    const db::ResultSet journals = c.query(u"select distinct RecGla from finstavke"_s + where);
+        where += u" and RecGla in (select Record from "_s + journals + u" where SifraDokumenta="_s
+                 + db::sql::text(code) + u')';
+    const db::ResultSet touched = c.query(u"select distinct RecGla from "_s + lines + where);
     QStringList keys;
-    for (const auto& r : journals.rows)
+    for (const auto& r : touched.rows)
         keys << db::sql::integer(r[0].toLongLong());
     if (!keys.isEmpty())
-        c.query(u"select Record from finglava where Record in ("_s + keys.join(u',') + u") for update"_s);
-    c.exec(u"delete from finstavke"_s + where);
+        c.query(u"select Record from "_s + journals + u" where Record in ("_s + keys.join(u',') + u") for update"_s);
+    c.exec(u"delete from "_s + lines + where);
     for (const QString& key : keys) {
-        if (c.query(u"select Record from finstavke where RecGla="_s + key + u" limit 1"_s).rows.empty())
-            c.exec(u"delete from finglava where Record="_s + key);
+        if (c.query(u"select Record from "_s + lines + u" where RecGla="_s + key + u" limit 1"_s).rows.empty())
+            c.exec(u"delete from "_s + journals + u" where Record="_s + key);
         else
-            requests::UpdateJournalSums(c, key.toLongLong());
+            requests::UpdateJournalSums(c, key.toLongLong(), database);
     }
 }
 
@@ -342,7 +366,10 @@ bool undoCompensationStep(shell::TPodaciF& podaci, const CompensationUndo& undo,
         const std::optional<CompensationFlags> f = readCompensationFlags(c, undo.table, record, true);
         if (!f)
             return false;
-        if ((undo.flag == u"RecFin3"_s ? f->recFin3 : f->recFin2) == 0) {
+        if (c.scalar(u"select coalesce("_s + undo.flag + u", 0) from "_s + undo.table + u" where Record="_s
+                     + db::sql::integer(record))
+                .toInt()
+            == 0) {
             ui::showMessage(undo.refusal);
             return false;
         }
@@ -365,7 +392,10 @@ bool undoCompensationStep(shell::TPodaciF& podaci, const CompensationUndo& undo,
     if (!undone)
         return false;
     const bool header = undo.table == u"naknadegla"_s;
-    const QString view = !header ? u"NakntrPlacKnj"_s : undo.requestKind.isEmpty() ? u"NaknadeKnj"_s : u"NaknadePlacKnj"_s;
+    const QString view = !header                         ? u"NakntrPlacKnj"_s
+                         : undo.link.endsWith(u"Povr"_s)   ? u"NaknadeKnjPovr"_s
+                         : undo.requestKind.isEmpty()      ? u"NaknadeKnj"_s
+                                                           : u"NaknadePlacKnj"_s;
     noteCompensationChange(podaci, u"delete"_s, !undo.requestKind.isEmpty(), header ? u"NaknadeGla"_s : u"NaknTr"_s,
                            view);
     return true;
@@ -378,7 +408,7 @@ bool showSourceOfFinancing(shell::TPodaciF& podaci)
 }
 
 /// The budget classification a commuting line is posted under.
-struct CommutingGroup {
+struct CommutingPostingGroup {
     QString program, fk, activity, sp, izf, pif, pek;
     QString key() const { return QStringList{program, fk, activity, sp, izf, pif, pek}.join(QChar(0x1f)); }
 };
@@ -522,7 +552,7 @@ bool PostCommutingCalculation(shell::TPodaciF& podaci, qint64 header, core::Edit
         + db::sql::integer(header) + u" and s.vrstaNaknade='prevoz' order by s.Record"_s);
 
     const QString base = u"Troskovi naknade za javni prevoz [obračun br "_s + QString::number(number) + u" ]"_s;
-    std::vector<CommutingGroup> groups;
+    std::vector<CommutingPostingGroup> groups;
     QHash<QString, size_t> groupAt;
     std::vector<core::Money> gross;
     // Nets by employee and group, taxes by municipality and group, in the
@@ -546,7 +576,7 @@ bool PostCommutingCalculation(shell::TPodaciF& podaci, qint64 header, core::Edit
                               "otkazana."_s);
             return false;
         }
-        CommutingGroup g;
+        CommutingPostingGroup g;
         if (!standard)
             g = {r[3].toString(), r[4].toString(), r[5].toString(), r[6].toString(),
                  r[7].toString(), r[8].toString(), r[9].toString()};
@@ -591,7 +621,7 @@ bool PostCommutingCalculation(shell::TPodaciF& podaci, qint64 header, core::Edit
     const QString dir = standard ? QString() : contracts::ReadFirmCodes(podaci).directUser;
     CompensationLineBatch batch(c);
     for (const CommutingJournalLine& l : journal) {
-        const CommutingGroup& g = groups[l.group];
+        const CommutingPostingGroup& g = groups[l.group];
         requests::RowValues row = requests::SubsidiaryLineColumns(*key, l.account, l.debit, l.credit);
         row << requests::RowValues{
             {u"SifProj"_s, db::sql::text(l.project)},
@@ -619,6 +649,13 @@ bool PostCommutingCalculation(shell::TPodaciF& podaci, qint64 header, core::Edit
 bool UnpostCommutingCalculation(shell::TPodaciF& podaci, qint64 header)
 {
     return undoCompensationStep(podaci, {u"naknadegla"_s, u"RecFin3"_s, u"prevozObr"_s, QString(), kCalculationNotPosted},
+                                header);
+}
+
+bool UnpostCommutingRefund(shell::TPodaciF& podaci, qint64 header)
+{
+    return undoCompensationStep(podaci, {u"naknadegla"_s, u"RecFin3Zatv"_s, u"prevozZatvPovr"_s, QString(),
+                                          u"Obracun povraćaja ove naknade nije proknjižen.\r\nOperacija otkazana"_s},
                                 header);
 }
 
@@ -918,6 +955,56 @@ bool UnpostAdvanceItemCalculation(shell::TPodaciF& podaci, qint64 item, const QS
         return false;
     noteCompensationChange(podaci, u"delete"_s, false, u"NaknTr"_s, u"NaknTrKnj"_s);
     return true;
+}
+
+} // namespace compensations
+
+namespace compensations {
+
+// The journal pieces the closing postings share with the advances' ones.
+
+std::vector<std::unique_ptr<db::NamedLock>> LockCompensationJournal(db::Connection& c, const JournalChoice& choice,
+                                                                    const QString& code)
+{
+    return lockForPosting(c, choice, code);
+}
+
+std::optional<qint64> OpenCompensationJournal(db::Connection& c, const JournalChoice& choice,
+                                              const requests::NewJournal& header)
+{
+    return openCompensationJournal(c, choice, header);
+}
+
+void RemoveCompensationLines(db::Connection& c, const QString& link, qint64 number, const QString& database)
+{
+    removeCompensationLines(c, link, number, {}, database);
+}
+
+bool NextYearPostingOffered(shell::TPodaciF& podaci)
+{
+    db::Dataset* options = podaci.MyOpcije;
+    if (options && options->active() && !options->isEmpty()) {
+        const db::Field* f = options->findField(u"UlRacNY"_s);
+        return f && !f->isNull() && f->asInteger() == 1;
+    }
+    podaci.konfig.ensureConnected();
+    return podaci.konfig.scalar(u"select coalesce(max(UlRacNY), 0) from opcije"_s).toInt() == 1;
+}
+
+void MarkCompensationRequests(db::Connection& c, const QString& kind, qint64 number, const std::optional<QDate>& date)
+{
+    markCompensationRequests(c, kind, number, date);
+}
+
+void NoteCompensationPosting(shell::TPodaciF& podaci, const QString& operation, bool requestsToo,
+                             const QString& document, const QString& view)
+{
+    noteCompensationChange(podaci, operation, requestsToo, document, view);
+}
+
+QString CompensationJournalText(const QString& kind)
+{
+    return paymentJournalTexts(kind).first;
 }
 
 } // namespace compensations

@@ -44,6 +44,9 @@ struct JournalQuestion {
     bool keepDate = false;    ///< the proposed date stays when shown (else today)
     bool calculation = false; ///< "Datum obračuna:" instead of "Datum plaćanja:"
     bool sourceField = false; ///< "Izv.fin.:", prefilled "01"
+    /// Under the option `UlRacNY` the business years of the firm's
+    /// databases are offered, the active one first.
+    bool years = false;
 };
 
 /// The chooser's answer.
@@ -51,6 +54,7 @@ struct JournalChoice {
     QDate date;
     std::optional<qint64> existing = {}; ///< `Record` of the existing journal chosen; none: a new one
     QString source = {};                 ///< the "Izv.fin.:" text when it was shown
+    int year = 0;                        ///< the business year chosen; 0: the active one
 };
 
 /// Asks where a posting goes; nothing when the user cancels.
@@ -84,6 +88,13 @@ bool PostCommutingCalculation(shell::TPodaciF& podaci, qint64 header, core::Edit
 /// ("prevozObr" and its number) deleted, each journal left without lines
 /// deleted and the others' totals summed again, `RecFin3` = 0.
 bool UnpostCommutingCalculation(shell::TPodaciF& podaci, qint64 header);
+
+/// The public-transport closing's "Otknjižavanje" of its refund posting
+/// after question 1006: refused ("Obracun povraćaja ove naknade nije
+/// proknjižen.") when not posted; its lines ("prevozZatvPovr" and the
+/// number) deleted, journals left empty deleted and the others' totals
+/// summed again, `RecFin3Zatv` = 0, in one unit.
+bool UnpostCommutingRefund(shell::TPodaciF& podaci, qint64 header);
 
 /// "Knjiženje plaćanja naknade" of commuting header `header`: refused when
 /// posted already or without requests; the requests must be visible to the

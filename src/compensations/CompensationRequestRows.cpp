@@ -80,6 +80,20 @@ RequestConstants ReadRequestConstants(db::Connection& c, int month)
             core::Money::fromAmount(r[5].toDouble())};
 }
 
+Payee ForeignBank(db::Connection& c, const QString& code, const QString& employeeName)
+{
+    const db::ResultSet rs = c.query(u"select coalesce(Naziv, ''), coalesce(ZiroRacun, ''), coalesce(PIB, '') from "
+                                     "zaposleni where Status='Banke' and Sifra="_s
+                                     + db::sql::text(code) + u" order by Record limit 1"_s);
+    const QString name = rs.empty() ? QString() : rs.rows.front()[0].toString();
+    const QString account = rs.empty() ? QString() : rs.rows.front()[1].toString();
+    if (account.isEmpty()) {
+        ui::showMessage(u"Račun nije popunjen kod banke ["_s + name + u"]."_s);
+        return {};
+    }
+    return {account, name + u" - "_s + employeeName, rs.rows.front()[2].toString()};
+}
+
 contracts::RequestWriteContext RequestContextOf(shell::TPodaciF& podaci, const RequestSource& source,
                                                 core::Edition edition, const QDate& created,
                                                 const QDate& documentDay)

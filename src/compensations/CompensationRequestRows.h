@@ -51,6 +51,17 @@ struct RequestConstants {
 };
 RequestConstants ReadRequestConstants(db::Connection& c, int month);
 
+/// Who is paid and how the payment is referred to.
+struct Payee {
+    QString account, name, bankTaxNumber;
+};
+
+/// A bank of the month's constants paying an employee's foreign per diems
+/// or a commission: its account, the bank's and the employee's names and
+/// its tax number; a bank without an account is reported ("Račun nije
+/// popunjen kod banke [..].") and its requests go without account and name.
+Payee ForeignBank(db::Connection& c, const QString& code, const QString& employeeName);
+
 /// The writer's context of `source`: compensation rows, made today, their
 /// commitments and requests under one dated `created` and `documentDay`.
 contracts::RequestWriteContext RequestContextOf(shell::TPodaciF& podaci, const RequestSource& source,

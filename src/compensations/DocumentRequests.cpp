@@ -101,28 +101,6 @@ DocumentPlan planOf(db::Connection& c, qint64 record, bool byCategory)
     return p;
 }
 
-/// Who is paid and how the payment is referred to.
-struct Payee {
-    QString account, name, bankTaxNumber;
-};
-
-/// A bank of the foreign per diems (`Racun5`, `Racun6`): its account, and the
-/// bank's and the employee's names; a bank without an account is reported
-/// and its requests go without account and name.
-Payee foreignBank(db::Connection& c, const QString& code, const QString& employeeName)
-{
-    const db::ResultSet rs = c.query(u"select coalesce(Naziv, ''), coalesce(ZiroRacun, ''), coalesce(PIB, '') from "
-                                     "zaposleni where Status='Banke' and Sifra="_s
-                                     + db::sql::text(code) + u" order by Record limit 1"_s);
-    const QString name = rs.empty() ? QString() : rs.rows.front()[0].toString();
-    const QString account = rs.empty() ? QString() : rs.rows.front()[1].toString();
-    if (account.isEmpty()) {
-        ui::showMessage(u"Račun nije popunjen kod banke ["_s + name + u"]."_s);
-        return {};
-    }
-    return {account, name + u" - "_s + employeeName, rs.rows.front()[2].toString()};
-}
-
 /// Builds the requests of a document, in the order they are written; the
 /// first one or two are the advance's and the difference's (`advance`,
 /// `difference`: their indexes, -1 for none).
@@ -201,13 +179,13 @@ DocumentRequests requestsOf(db::Connection& c, const DocumentPlan& p, const QStr
         advance.commitmentEk2 = standard ? QString() : u"291221"_s;
         advance.paymentCode = foreign && !standard ? u"286"_s : u"241"_s;
         if (foreign) {
-            toBank(advance, foreignBank(c, k.advanceBank, p.employeeName), k.foreignRef);
+            toBank(advance, ForeignBank(c, k.advanceBank, p.employeeName), k.foreignRef);
             advance.documentNumber = p.contract;
         } else {
             toEmployee(advance, p);
         }
     } else if (foreign) {
-        toBank(advance, foreignBank(c, k.advanceBank, p.employeeName), k.foreignRef);
+        toBank(advance, ForeignBank(c, k.advanceBank, p.employeeName), k.foreignRef);
     } else {
         toEmployee(advance, p);
     }
@@ -228,7 +206,7 @@ DocumentRequests requestsOf(db::Connection& c, const DocumentPlan& p, const QStr
         difference.documentNumber = p.contract;
     }
     if (foreign)
-        toBank(difference, foreignBank(c, k.differenceBank, p.employeeName), k.differenceRef);
+        toBank(difference, ForeignBank(c, k.differenceBank, p.employeeName), k.differenceRef);
     if (difference.amount() > core::Money()) {
         out.difference = static_cast<int>(out.requests.size());
         out.requests.push_back(difference);

@@ -169,9 +169,16 @@ void SettleClosingItemAtAdvance(shell::TPodaciF& podaci, qint64 record)
 
 ClosingCalculation CalculateClosingItem(shell::TPodaciF& podaci, qint64 record, const QString& kind)
 {
+    db::Transaction unit(podaci.budzet);
+    ClosingCalculation result = CalculateClosingItemInUnit(podaci, record, kind);
+    unit.commit();
+    return result;
+}
+
+ClosingCalculation CalculateClosingItemInUnit(shell::TPodaciF& podaci, qint64 record, const QString& kind)
+{
     db::Connection& c = podaci.budzet;
     const QString key = db::sql::integer(record);
-    db::Transaction unit(c);
     // The row lock makes a second workstation wait, then see the mark.
     const db::ResultSet item =
         c.query(u"select mesecObr, SifraDrzave, vrstaNaknade from naknadestavke where record="_s + key + u" for update"_s);
@@ -228,7 +235,6 @@ ClosingCalculation CalculateClosingItem(shell::TPodaciF& podaci, qint64 record, 
                + plain(x.nonTaxable) + u", OporeziviPrihod="_s + plain(x.gross) + u", pd="_s + plain(x.tax)
                + u" where recgla="_s + key + u" and SifraNaknade="_s + db::sql::text(cat.category));
     }
-    unit.commit();
     return result;
 }
 

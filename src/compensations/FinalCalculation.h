@@ -102,5 +102,7 @@ void SettleClosingItemAtAdvance(shell::TPodaciF& podaci, qint64 record);
 /// (the refusals of ClosingCalculationRefusal, no constants for the month, a
 /// rate that leaves no net) and db::DbError; nothing is written then.
 ClosingCalculation CalculateClosingItem(shell::TPodaciF& podaci, qint64 record, const QString& kind);
+/// The same inside the caller's unit on the firm-year connection.
+ClosingCalculation CalculateClosingItemInUnit(shell::TPodaciF& podaci, qint64 record, const QString& kind);
 
 } // namespace compensations

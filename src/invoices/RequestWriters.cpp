@@ -15,7 +15,6 @@
 #include "shell/Session.h"
 
 #include <QComboBox>
-#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -294,27 +293,6 @@ void HoldRequestSeries(const RequestTarget& target, const QString& headerTable)
 QString FirmYearDatabase(shell::TPodaciF& podaci, const QString& year)
 {
     return u"Kor"_s + QString::number(podaci.session().ActiveFirmNumber) + u"God"_s + year;
-}
-
-void FillTargetYears(shell::TPodaciF& podaci, QComboBox& years)
-{
-    const shell::Session& s = podaci.session();
-    const QString stem = u"KOR"_s + QString::number(s.ActiveFirmNumber) + u"GOD"_s;
-    podaci.budzet.ensureConnected();
-    const db::ResultSet rs = podaci.budzet.query(u"show databases"_s);
-    int newest = 0;
-    static const QRegularExpression year(u"^\\d{4}$"_s);
-    for (const auto& r : rs.rows) {
-        const QString name = r[0].toString().toUpper();
-        if (!name.startsWith(stem) || !year.match(name.mid(stem.size())).hasMatch())
-            continue;
-        newest = std::max(newest, name.right(4).toInt());
-    }
-    years.clear();
-    for (int y = s.ActiveYear; newest >= s.ActiveYear && y <= newest; ++y)
-        years.addItem(QString::number(y));
-    if (years.count() > 0)
-        years.setCurrentIndex(0);
 }
 
 QString TwoDigitLine(qint64 number)

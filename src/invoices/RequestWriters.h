@@ -5,6 +5,7 @@
 // commitment (kind 2), filled from the payment and its document.
 
 #include "platform/core/Money.h"
+#include "requests/KonPlF.h"
 
 #include <QDate>
 #include <QString>
@@ -118,11 +119,8 @@ void RecomputeRequestTotal(const RequestTarget& target, int kind, qint64 record)
 /// db::LockConflict when it is not granted in time.
 void HoldRequestSeries(const RequestTarget& target, const QString& headerTable);
 
-/// Fills `years` with the business years from the active year up to the
-/// newest year database of the active firm on the server and selects the
-/// first; empty when there is none from the active year on. Throws
-/// db::DbError.
-void FillTargetYears(shell::TPodaciF& podaci, QComboBox& years);
+/// The chooser's year list (requests::FillTargetYears).
+using requests::FillTargetYears;
 
 /// The name of the active firm's database of `year` ("Kor1God2025").
 QString FirmYearDatabase(shell::TPodaciF& podaci, const QString& year);

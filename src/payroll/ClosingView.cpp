@@ -7,6 +7,7 @@
 #include "platform/ui/GuardedCommand.h"
 #include "requests/DraftSession.h"
 #include "shell/GlavnaF.h"
+#include "shell/ModuleChoice.h"
 #include "shell/PodaciF.h"
 
 #include <QMdiSubWindow>
@@ -65,6 +66,9 @@ TZaradeF* OpenClosingView(shell::TPodaciF& podaci, shell::TGlavnaF& window, cons
         items->setFilter(kind);
         podaci.RefreshKeepPosition(*items);
     }
+    // Its requests and postings too, whatever the main window's kind.
+    shell::PointClosingLists([&podaci](const QString& name) { return podaci.dataset(name); },
+                             QString::fromLatin1(view.kind));
     openList(podaci, u"NaknVrednostiZatv"_s);
     if (view.tripDates)
         openList(podaci, u"EvidencioniRacuni_LookUp"_s, u"Sifrarnik='Evidencioni racuni'"_s);

@@ -313,6 +313,10 @@ void TZaradeF::buttonNoviClick()
         scholarshipNew(*view);
         return;
     }
+    if (closing()) {
+        closingPay();
+        return;
+    }
     const PayrollKind* k = kind();
     if (!k || !GoreS())
         return;
@@ -337,8 +341,13 @@ void TZaradeF::buttonNoviClick()
 void TZaradeF::buttonObrisiClick()
 {
     db::Dataset* header = GoreS();
-    // A closing view's upper list is the employees: never deleted here.
-    if (closing() || !hasRows(header))
+    // A closing view's upper list is the employees: never deleted here; the
+    // button takes back the current item's payment.
+    if (closing()) {
+        closingDeletePayment();
+        return;
+    }
+    if (!hasRows(header))
         return;
     if (shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) != 6)
         return;
@@ -455,6 +464,10 @@ void TZaradeF::BitBtn2Click()
 {
     if (scholarship()) {
         scholarshipDeleteCalculation();
+        return;
+    }
+    if (closing()) {
+        closingDeleteCalculation();
         return;
     }
     const PayrollKind* k = kind();

@@ -130,6 +130,8 @@ public:
     void BitBtn3Click();
     /// Double click on the calculation journal's lines: its print.
     void DBGrid3DblClick();
+    /// The payment posting of a closing item printed as its journal.
+    void Frame121DBGrid3DblClick();
     /// "Knjiženje stipendija": the guard, the posting date, then the month's
     /// calculation posted.
     void BitBtn7Click();
@@ -190,6 +192,20 @@ private:
     void printJournal(const db::Dataset* journal);
     void showScholarshipRequests(qint64 number);
     void closingCalculate();
+    /// The closing item current in the view when `operation` may run on it
+    /// (the refusal shown otherwise); 0 when none.
+    qint64 closingItem(const QString& operation);
+    /// "Briši obračun", "Plaćanje" and "Briši plaćanje" of a closing view.
+    void closingDeleteCalculation();
+    void closingPay();
+    void closingDeletePayment();
+    /// After the refusal of `operation` and question 1006, `undo` of the
+    /// current closing item.
+    void closingUndo(const QString& operation, bool (*undo)(shell::TPodaciF&, qint64, const QString&));
+    void afterClosingChange();
+    /// The calculation of a public-transport closing view ("Zatvaranje
+    /// akontacija (javni prevoz)"); 0 in any other view or without one.
+    qint64 commutingClosingHeader() const;
     void buildClosingControls();
 
     shell::TPodaciF& podaci_;

@@ -2,6 +2,7 @@
 // an item's state, the search over the employees, the cost lines of an item
 // and its final calculation.
 
+#include "compensations/ClosingPostings.h"
 #include "compensations/ClosingRecipients.h"
 #include "compensations/ConstantsCheck.h"
 #include "compensations/FinalCalculation.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/RecordGrid.h"
 #include "platform/ui/SearchBar.h"
 #include "requests/BudgetChecks.h"
+#include "shell/MessageCatalogue.h"
 #include "shell/FilterDialogs.h"
 #include "shell/PodaciF.h"
 #include "shell/PostWithRecovery.h"
@@ -129,6 +131,14 @@ void TZaradeF::buildClosingControls()
         Frame121DBGrid3 = ui::recordGrid(u"DBGrid3"_s, page);
         Frame121DBGrid3->setObjectName(u"Frame121DBGrid3"_s);
         box->addWidget(Frame121DBGrid3);
+        // A payment posting prints as its journal.
+        connect(Frame121DBGrid3, &QAbstractItemView::doubleClicked, this,
+                [this] { ui::runGuarded([this] { Frame121DBGrid3DblClick(); }); });
+        auto* print = new QAction(u"Ispis naloga za knjizenje"_s, Frame121DBGrid3);
+        print->setObjectName(u"Frame121IspisNaloga"_s);
+        connect(print, &QAction::triggered, this, [this] { ui::runGuarded([this] { Frame121DBGrid3DblClick(); }); });
+        Frame121DBGrid3->addAction(print);
+        Frame121DBGrid3->setContextMenuPolicy(Qt::ActionsContextMenu);
     }
 
     DBGrid2->setItemDelegate(new ClosingMarkDelegate(this));
@@ -195,10 +205,8 @@ void TZaradeF::showClosingFrame()
     BitBtn2->setText(u"Briši obračun"_s);
     buttonNovi->setText(u"Plaćanje"_s);
     buttonObrisi->setText(u"Briši plaćanje"_s);
-    // The payment posting and the undo of a closing come with its requests
-    // and postings; until then their buttons are not offered.
     for (QPushButton* b : {BitBtn2, buttonNovi, buttonObrisi})
-        b->setVisible(false);
+        b->setVisible(true);
     BitBtn3->setText(u"Akontacija = Potrošeno"_s);
     BitBtn3->setVisible(false);
     const char* const pages[] = {"Iznosi naknade", "Zahtevi", "Knjiženje obračuna", "Knjiženje plaćanja"};
@@ -215,7 +223,7 @@ void TZaradeF::showClosingFrame()
         w->setVisible(false);
     BitBtn7->setVisible(false);
     BitBtn8->setVisible(false);
-    if (db::Dataset* postings = podaci_.dataset(u"NaknTrKnj"_s)) {
+    if (db::Dataset* postings = podaci_.dataset(u"NaknTrZatvKnj"_s)) {
         delete journalModel_;
         journalModel_ = new ui::DatasetModel(postings, this);
         ui::showRecords(DBGrid3, journalModel_, ui::runGuarded);
@@ -444,17 +452,79 @@ void TZaradeF::closingCalculate()
     if (!shell::PostWithRecovery(*item))
         return;
 
-    ui::BusyCursor busy;
+    // The calculation, its requests and its posting land together: a budget
+    // refusal or a cancelled journal leaves the item not calculated.
     try {
-        compensations::CalculateClosingItem(podaci_, record, kind);
+        compensations::CloseAdvanceItem(podaci_, record, kind, requests::BudgetEdition(podaci_),
+                                        compensations::DialogJournalChooser(podaci_, this));
     } catch (const compensations::ClosingRefused& refused) {
         ui::prompter().setBusyCursor(false);
         ui::showMessage(refused.text);
     }
-    podaci_.RefreshKeepPosition(*item);
-    podaci_.RefreshKeepPosition(*costs);
-    if (db::Dataset* advance = podaci_.dataset(u"NaknTr"_s); advance && advance->active())
-        podaci_.RefreshKeepPosition(*advance);
+    afterClosingChange();
+}
+
+void TZaradeF::afterClosingChange()
+{
+    for (const QString& name : {u"NaknTrZatv"_s, u"NaknVrednostiZatv"_s, u"NaknTr"_s, u"NaknTrZatvZaht"_s,
+                                u"NaknTrZatvKnj"_s, u"NaknTrZatvPlacKnj"_s})
+        if (db::Dataset* d = podaci_.dataset(name); d && d->active())
+            podaci_.RefreshKeepPosition(*d);
+}
+
+qint64 TZaradeF::closingItem(const QString& operation)
+{
+    db::Dataset* item = DoleS();
+    if (!closing())
+        return 0;
+    // Without an employee there is no item either.
+    if (!itemsPresent(GoreS()) || !itemsPresent(item)) {
+        ui::showMessage(u"Ne postoji nijedna naknada.\r\nOperacija otkazana."_s);
+        return 0;
+    }
+    const qint64 record = compensations::IntegerIn(*item, u"Record"_s);
+    if (const QString refusal = compensations::ClosingOperationRefusal(podaci_, record, operation);
+        !refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return 0;
+    }
+    return record;
+}
+
+void TZaradeF::closingDeleteCalculation()
+{
+    closingUndo(u"brisanje obracuna"_s, &compensations::DeleteClosingCalculation);
+}
+
+void TZaradeF::closingPay()
+{
+    const qint64 record = closingItem(u"placanje"_s);
+    if (record == 0)
+        return;
+    compensations::MonthConstants(podaci_, compensations::IntegerIn(*DoleS(), u"mesecObr"_s));
+    compensations::PostClosingPayment(podaci_, record, QString::fromLatin1(closing()->kind),
+                                      requests::BudgetEdition(podaci_),
+                                      compensations::DialogJournalChooser(podaci_, this));
+    afterClosingChange();
+}
+
+void TZaradeF::closingDeletePayment()
+{
+    closingUndo(u"brisanje placanja"_s, &compensations::DeleteClosingPayment);
+}
+
+void TZaradeF::closingUndo(const QString& operation, bool (*undo)(shell::TPodaciF&, qint64, const QString&))
+{
+    const qint64 record = closingItem(operation);
+    if (record == 0 || shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) != 6)
+        return;
+    undo(podaci_, record, QString::fromLatin1(closing()->kind));
+    afterClosingChange();
+}
+
+void TZaradeF::Frame121DBGrid3DblClick()
+{
+    printJournal(closing() ? podaci_.dataset(u"NaknTrZatvPlacKnj"_s) : nullptr);
 }
 
 } // namespace payroll

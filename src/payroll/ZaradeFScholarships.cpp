@@ -4,6 +4,9 @@
 
 #include "payroll/ZaradeF.h"
 
+#include "compensations/CommutingClosing.h"
+#include "compensations/CompensationPostings.h"
+
 #include "compensations/ConstantsCheck.h"
 #include "contracts/PostingTabs.h"
 #include "contracts/ContractRequestPrint.h"
@@ -206,6 +209,11 @@ void TZaradeF::Frame71BitBtn5Click()
 
 void TZaradeF::Frame71BitBtn6Click()
 {
+    if (const qint64 header = commutingClosingHeader()) {
+        if (shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) == 6)
+            compensations::DeleteCommutingClosingRequests(podaci_, header);
+        return;
+    }
     const qint64 key = scholarshipHeaderKey(GoreS());
     if (!scholarship() || key == 0 || !CheckScholarshipOperationAllowed(podaci_, u"brisanje"_s, key)
         || shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) != 6)
@@ -221,6 +229,15 @@ void TZaradeF::Frame71BitBtn6Click()
     podaci_.RefreshKeepPosition(*GoreS());
 }
 
+qint64 TZaradeF::commutingClosingHeader() const
+{
+    // The public-transport closing works on the calculation above.
+    if (windowTitle() != u"Zatvaranje akontacija (javni prevoz)"_s)
+        return 0;
+    const db::Dataset* header = gore_.data();
+    return header && header->active() && header->recordCount() > 0 ? header->field(u"Record"_s).asInteger() : 0;
+}
+
 void TZaradeF::DBGrid3DblClick()
 {
     printJournal(journalModel_ ? journalModel_->dataset() : nullptr);
@@ -228,7 +245,9 @@ void TZaradeF::DBGrid3DblClick()
 
 void TZaradeF::Frame71DBGrid1DblClick()
 {
-    const db::Dataset* list = scholarship() ? podaci_.dataset(u"StipendijeZaht"_s) : nullptr;
+    const db::Dataset* list = scholarship() ? podaci_.dataset(u"StipendijeZaht"_s)
+                              : closing()   ? podaci_.dataset(u"NaknTrZatvZaht"_s)
+                                            : nullptr;
     if (!list || !list->active() || list->recordCount() == 0)
         return;
     ui::BusyCursor busy;
@@ -353,6 +372,10 @@ void TZaradeF::scholarshipDeleteCalculation()
 
 void TZaradeF::BitBtn3Click()
 {
+    if (const qint64 header = commutingClosingHeader()) {
+        compensations::TakeOverCommutingAdvances(podaci_, header);
+        return;
+    }
     if (!scholarship())
         return;
     const qint64 key = scholarshipHeaderKey(GoreS());
@@ -394,6 +417,11 @@ void TZaradeF::BitBtn7Click()
 
 void TZaradeF::BitBtn8Click()
 {
+    if (const qint64 header = commutingClosingHeader()) {
+        if (compensations::UnpostCommutingRefund(podaci_, header))
+            afterLedgerChange(u"delete"_s);
+        return;
+    }
     const qint64 key = scholarshipHeaderKey(GoreS());
     if (!scholarship() || key == 0 || shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) != 6)
         return;
@@ -430,6 +458,11 @@ void TZaradeF::Frame71BitBtn7Click()
 
 void TZaradeF::Frame71BitBtn8Click()
 {
+    if (const qint64 header = commutingClosingHeader()) {
+        if (compensations::UnpostCommutingCalculation(podaci_, header))
+            afterLedgerChange(u"delete"_s);
+        return;
+    }
     const qint64 key = scholarshipHeaderKey(GoreS());
     if (!scholarship() || key == 0 || shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) != 6)
         return;

@@ -126,4 +126,10 @@ private:
     shell::TPodaciF& podaci_;
 };
 
+/// Fills `years` with the business years from the active year up to the
+/// newest year database of the active firm on the server and selects the
+/// first; empty when there is none from the active year on. Throws
+/// db::DbError.
+void FillTargetYears(shell::TPodaciF& podaci, QComboBox& years);
+
 } // namespace requests

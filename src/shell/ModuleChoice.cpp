@@ -160,6 +160,31 @@ void ModuleChoice::BitBtn17Click()
 
 void ModuleChoice::replaceLines(db::Dataset* d, const QList<int>& lines, const QStringList& texts)
 {
+    ReplaceQueryLines(d, lines, texts);
+}
+
+namespace {
+
+/// A compensation list of requests (its three request tables) or of
+/// postings, pointed at back-link `kind`.
+void pointRequestList(db::Dataset* d, const QString& kind)
+{
+    const QString tail = QStringLiteral(" and recfindod=:brojObracuna");
+    ReplaceQueryLines(d, {1, 4, 7},
+                      {QStringLiteral("priloggla where vrstadod=") + db::sql::text(kind) + tail,
+                       QStringLiteral("priloggla1 where vrstadod=") + db::sql::text(kind) + tail,
+                       QStringLiteral("priloggla5 where vrstadod=") + db::sql::text(kind) + tail});
+}
+
+void pointPostingList(db::Dataset* d, const QString& kind)
+{
+    ReplaceQueryLines(d, {3}, {QStringLiteral("and g.vrstadod=") + db::sql::text(kind)});
+}
+
+} // namespace
+
+void ReplaceQueryLines(db::Dataset* d, const QList<int>& lines, const QStringList& texts)
+{
     auto* q = qobject_cast<db::QueryDataset*>(d);
     if (!q)
         return;
@@ -306,16 +331,8 @@ void ModuleChoice::ApplyCompensationKind()
         d->setFilter(QStringLiteral("Vrsta=") + db::filterText(k));
 
     // 3, 4. the request and posting queries of the kind
-    const QString tail = QStringLiteral(" and recfindod=:brojObracuna");
-    auto requests = [&](const char* name, const QString& kind) {
-        replaceLines(z(name), {1, 4, 7},
-                     {QStringLiteral("priloggla where vrstadod=") + db::sql::text(kind) + tail,
-                      QStringLiteral("priloggla1 where vrstadod=") + db::sql::text(kind) + tail,
-                      QStringLiteral("priloggla5 where vrstadod=") + db::sql::text(kind) + tail});
-    };
-    auto postings = [&](const char* name, const QString& kind) {
-        replaceLines(z(name), {3}, {QStringLiteral("and g.vrstadod=") + db::sql::text(kind)});
-    };
+    auto requests = [&](const char* name, const QString& kind) { pointRequestList(z(name), kind); };
+    auto postings = [&](const char* name, const QString& kind) { pointPostingList(z(name), kind); };
     if (k == QStringLiteral("prevoz")) {
         requests("NaknadeZaht", k);
         postings("NaknadePlacKnj", k);
@@ -327,9 +344,15 @@ void ModuleChoice::ApplyCompensationKind()
         requests("NakntrZaht", k);
         postings("NakntrPlacKnj", k);
         postings("NaknTrKnj", k + QStringLiteral("Obr"));
-        requests("NaknTrZatvZaht", k + QStringLiteral("Zatv"));
-        postings("NaknTrZatvPlacKnj", k + QStringLiteral("Zatv"));
+        PointClosingLists([&](const QString& name) { return z(name.toLatin1().constData()); }, k);
     }
+}
+
+void PointClosingLists(const std::function<db::Dataset*(const QString&)>& dataset, const QString& kind)
+{
+    pointRequestList(dataset(QStringLiteral("NaknTrZatvZaht")), kind + QStringLiteral("Zatv"));
+    pointPostingList(dataset(QStringLiteral("NaknTrZatvKnj")), kind + QStringLiteral("Obr"));
+    pointPostingList(dataset(QStringLiteral("NaknTrZatvPlacKnj")), kind + QStringLiteral("Zatv"));
 }
 
 void ModuleChoice::BitBtn16Click()

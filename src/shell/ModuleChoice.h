@@ -14,6 +14,15 @@ namespace shell {
 class TGlavnaF;
 class TIzborComboF;
 
+/// Replaces lines `lines` of query dataset `d`'s SQL by `texts` and opens
+/// it again; nothing for another dataset.
+void ReplaceQueryLines(db::Dataset* d, const QList<int>& lines, const QStringList& texts);
+
+/// Points the closing lists of requests and postings (`NaknTrZatvZaht`,
+/// `NaknTrZatvKnj`, `NaknTrZatvPlacKnj`, looked up by `dataset`) at
+/// compensation kind `kind`.
+void PointClosingLists(const std::function<db::Dataset*(const QString&)>& dataset, const QString& kind);
+
 /// The module buttons that ask before they install their menu: the kind of
 /// payment to natural persons ("Primanja fizickih lica"), the kind of cost
 /// compensation ("Naknade troškova"), the program-budget plan ("Programski

@@ -59,16 +59,29 @@ protected:
     {
         admin.exec(u"insert into Kor1God2024.naknadestavke (RecGla, SifraZaposlenog, vrstaNaknade, BrojObracuna, "
                    "BrojDokumenta, Brojugovora, Konto, PEK, IzF, PIF, SP, DatumIsplate, mesec, mesecObr, Kolicina, "
-                   "obr) values ("_s
+                   "obr, KontoPlac) values ("_s
                    + QString::number(ana) + u", 'Z1', '"_s + kind + u"', "_s + QString::number(number) + u", "_s
-                   + QString::number(number) + u", '1', '', '', '', '', '', '2024-04-05', 4, 4, "_s
-                   + QString::number(km) + u", "_s + obr + u")"_s);
+                   + QString::number(number) + u", '1', '422111', '', '01', '', '', '2024-04-05', 4, 4, "_s
+                   + QString::number(km) + u", "_s + obr + u", '121')"_s);
         const qint64 key = static_cast<qint64>(admin.lastInsertId());
         admin.commit();
         return key;
     }
 
     TZaradeF* open(const QString& menu, const QString& item) { return choose<TZaradeF>(menu, item); }
+
+    /// The items' budget line 422111 with its quotas; the private car's
+    /// category posts its costs to it.
+    void budgetLine()
+    {
+        y(u"insert into konta (Konto, Naziv, SaPO) values ('422111', 'Troskovi', 1)"_s);
+        QStringList months;
+        for (int m = 1; m <= 12; ++m)
+            months << u"m%1"_s.arg(m) << u"m%1TK"_s.arg(m);
+        y(u"insert into kvote (Konto, FK, strProgram, strPA, strSP, "_s + months.join(u", "_s)
+          + u") values ('422', '', '', '', ''"_s + QString(u", 1e6"_s).repeated(24) + u")"_s);
+        y(u"update zaposleni set Konto1='422111' where Sifra='05NK'"_s);
+    }
 
     static QStringList tabs(const TZaradeF& f)
     {
@@ -164,7 +177,7 @@ TEST_P(ProgramClosingViews, EachItemOpensItsKindsViewWithItsItemsPagesButtonsAnd
                                form->buttonObrisi->text()}),
                   (QStringList{u"Obračunaj"_s, u"Briši obračun"_s, u"Plaćanje"_s, u"Briši plaćanje"_s}));
         for (QWidget* w : {form->BitBtn2, form->buttonNovi, form->buttonObrisi})
-            EXPECT_TRUE(w->isHidden()) << "not built: " << w->objectName().toStdString();
+            EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
         EXPECT_TRUE(form->Panel2->isHidden());
         EXPECT_TRUE(form->BitBtn3->isHidden());
         for (QWidget* w : {static_cast<QWidget*>(form->Frame71BitBtn5), static_cast<QWidget*>(form->Frame71BitBtn6),
@@ -204,6 +217,7 @@ TEST_P(ProgramClosingViews, TheItemGridMarksCalculatedItemsAndCtrlDelDeletesNoth
 
 TEST_P(ProgramClosingViews, APrivateCarItemIsCalculatedOnceAndItsCostsThenOnlyShown)
 {
+    budgetLine();
     const qint64 empty = addItem(u"automobil"_s, 1, u"0"_s, 300);
     const qint64 car = addItem(u"automobil"_s, 2, u"0"_s, 300);
     admin.exec(u"insert into Kor1God2024.naknadetroskovi (RecGla, SifraNaknade, Iznos, KolicinaIznos, Akont, "
@@ -223,6 +237,7 @@ TEST_P(ProgramClosingViews, APrivateCarItemIsCalculatedOnceAndItsCostsThenOnlySh
     ASSERT_TRUE(form->DoleS()->locate(u"Record"_s, car));
     p.expectModal(QDialog::Accepted); // the trip
     p.expectModal(QDialog::Accepted); // the costs and the calculation date
+    p.expectModal(QDialog::Accepted); // the journal of its posting
     form->BitBtn1->click();
     EXPECT_EQ(p.problems(), "");
     EXPECT_EQ(admin.scalar(u"select concat_ws(' ', obr, Iznos, OporPrihodNeto, NeoporPrihodNeto, Bruto, "
@@ -259,6 +274,133 @@ TEST_P(ProgramClosingViews, APrivateCarItemIsCalculatedOnceAndItsCostsThenOnlySh
               u"Naknada je obračunata, tako da izmene nisu dozvoljene.\r\nMožete samo pogledati troškove, ali ih ne "
               "možete menjati."_s);
     EXPECT_EQ(seen, (QStringList{u"Povratak"_s, u"Broj kilom.:"_s, u"calculated"_s, u"no changes"_s, u"no rates"_s}));
+}
+
+TEST_P(ProgramClosingViews, AnItemIsClosedPaidAndTakenBackFromTheViewsButtons)
+{
+    admin.exec(u"update opcije set GranicaObaveza=0, POJedinstven=0, AprKvZabrana=1"_s);
+    admin.commit();
+    if (podaci->MyOpcije && podaci->MyOpcije->active())
+        podaci->MyOpcije->refresh();
+    budgetLine();
+    y(u"update sifrarnici set Racun1='PR01', Konto2='422111' where Konstante='naknade'"_s);
+    y(u"insert into zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv, Kategorija, prekidac, m1, Konto1) values "
+      "('NaknadeKategorije', '02NK', 2, 'NK', 'Dnevnica', 'sl. put u zemlji', 1, 100000, '422111'), "
+      "('NaknadeKategorije', '03NK', 3, 'NK', 'Smestaj', 'sl. put u zemlji', 1, 100000, '422111'), "
+      "('NaknadeKategorije', '04NK', 4, 'NK', 'Prevoz', 'sl. put u zemlji', 1, 100000, '422111'), "
+      "('primaoc', 'PR01', 1, '', 'Poreska uprava', '', 0, NULL, '')"_s);
+    struct Case {
+        QString kind, menu, menuItem, category;
+        double amount, quantity, advance;
+        QString calculation, payment;   ///< the accounts of each posting, in order
+        qint64 paid;                    ///< the requests paid
+    };
+    const Case cases[] = {
+        {u"put"_s, u"Put"_s, u"Zatvaranjeakontacija21"_s, u"03NK"_s, 5500, 1, 4000,
+         u"291221,122141,131211,237111"_s, u"237111,131211,422111,121,422111,121"_s, 2},
+        // 4 000 of it taxable: the tax alone is posted, the payment has no lines.
+        {u"automobil"_s, u"Automobil"_s, u"Zatvaranjeakontacija5"_s, u"05NK"_s, 30, 300, 0, u"131211,237211"_s,
+         QString(), 4},
+    };
+    int number = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind.toStdString());
+        const qint64 key = addItem(c.kind, ++number, u"0"_s, c.quantity);
+        y(u"insert into naknadetroskovi (RecGla, SifraNaknade, Iznos, KolicinaIznos, Akont, KolicinaAkont, Kurs1Zatv, "
+          "Kurs2Zatv, Kurs1Akont, Kurs2Akont) values ("_s
+          + QString::number(key) + u", '"_s + c.category + u"', "_s + QString::number(c.amount) + u", "_s
+          + QString::number(c.quantity) + u", "_s + QString::number(c.advance) + u", 1, 1, 1, 1, 1)"_s);
+        y(u"update naknadestavke set IznosUk="_s + QString::number(c.amount * c.quantity) + u" where Record="_s
+          + QString::number(key));
+        TZaradeF* form = open(c.menu, c.menuItem);
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(form->GoreS()->locate(u"Record"_s, ana));
+        podaci->RefreshKeepPosition(*form->DoleS());
+        ASSERT_TRUE(form->DoleS()->locate(u"Record"_s, key));
+        const auto accounts = [&](const QString& link) {
+            return yearText(u"select coalesce(group_concat(SifraKonta order by Record), '') from finstavke where "
+                            "VrstaDod='"_s
+                            + c.kind + link + u"'"_s);
+        };
+        const auto balanced = [&] {
+            return yearText(u"select count(*) from finglava where round(dug, 2)<>round(potrazuje, 2)"_s) == u"0"_s;
+        };
+        ui::ScriptedPrompter p;
+
+        // "Obračunaj": the trip, the costs with the date, the journal.
+        p.expectModal(QDialog::Accepted);
+        p.expectModal(QDialog::Accepted);
+        p.expectModal(QDialog::Accepted);
+        form->BitBtn1->click();
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(yearText(u"select obr from naknadestavke where Record="_s + QString::number(key)), u"1"_s);
+        EXPECT_EQ(yearText(u"select SifraDokumenta from finglava where VrstaDod='"_s + c.kind + u"Obr'"_s),
+                  c.kind == u"put"_s ? u"042X3"_s : u"043X3"_s);
+        EXPECT_EQ(form->DBGrid3->model()->rowCount(), c.calculation.split(u',').size()) << "the posting listed";
+        EXPECT_EQ(accounts(u"Obr"_s), c.calculation);
+        EXPECT_GT(yearText(u"select count(*) from priloggla where vrstaDod='"_s + c.kind + u"Zatv'"_s).toInt(), 0);
+        EXPECT_TRUE(balanced());
+        {
+            // The requests page lists them; a double click prints one.
+            const QAbstractItemModel* requests = form->Frame71DBGrid1->model();
+            ASSERT_NE(requests, nullptr);
+            ASSERT_GT(requests->rowCount(), 0);
+            Q_EMIT form->Frame71DBGrid1->doubleClicked(requests->index(0, 0));
+            QMdiSubWindow* print = window->mdiArea()->activeSubWindow();
+            ASSERT_NE(print, nullptr);
+            EXPECT_TRUE(print->widget()->windowTitle().startsWith(u"Zahtev za"_s))
+                << print->widget()->windowTitle().toStdString();
+            print->close();
+            window->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->parentWidget()));
+        }
+
+        // "Plaćanje": the requests paid, the payment posted and listed.
+        p.expectModal(QDialog::Accepted);
+        form->buttonNovi->click();
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(yearText(u"select RecFinObrPl from naknadestavke where Record="_s + QString::number(key)), u"1"_s);
+        EXPECT_EQ(accounts(u"Zatv"_s), c.payment);
+        EXPECT_EQ(yearText(u"select (select count(*) from priloggla where Placen=1) + (select count(*) from "
+                           "priloggla5 where Placen=1)"_s)
+                      .toLongLong(),
+                  c.paid);
+        EXPECT_TRUE(balanced());
+        if (!c.payment.isEmpty()) {
+            // A double click on the payment posting prints its journal.
+            ASSERT_GT(form->Frame121DBGrid3->model()->rowCount(), 0);
+            Q_EMIT form->Frame121DBGrid3->doubleClicked(form->Frame121DBGrid3->model()->index(0, 0));
+            QMdiSubWindow* print = window->mdiArea()->activeSubWindow();
+            ASSERT_NE(print, nullptr);
+            EXPECT_EQ(print->widget()->windowTitle(), u"Nalog za knjizenje pomocne knjige"_s);
+            print->close();
+            window->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->parentWidget()));
+        }
+
+        // A paid calculation stays.
+        p.expectMessage();
+        form->BitBtn2->click();
+        EXPECT_EQ(p.prompts.back().text,
+                  u"Ovaj obračun je plaćen, prvo obrišite nalog za knjiženje plaćanja.\r\nOperacija otkazana."_s);
+
+        // "Briši plaćanje", then "Briši obračun", each after question 1006.
+        p.expectMessage(ui::Button::Yes);
+        form->buttonObrisi->click();
+        EXPECT_EQ(yearText(u"select RecFinObrPl from naknadestavke where Record="_s + QString::number(key)), u"0"_s);
+        EXPECT_EQ(accounts(u"Zatv"_s), QString());
+        p.expectMessage(ui::Button::Yes);
+        form->BitBtn2->click();
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(yearText(u"select concat_ws('|', obr, Iznos) from naknadestavke where Record="_s
+                           + QString::number(key)),
+                  u"0|0.000"_s);
+        EXPECT_EQ(yearText(u"select (select count(*) from finglava) + (select count(*) from priloggla) + (select "
+                           "count(*) from priloggla1) + (select count(*) from priloggla5)"_s),
+                  u"0"_s);
+        // Taken back: the calculation's own refusal.
+        p.expectMessage();
+        form->BitBtn2->click();
+        EXPECT_EQ(p.prompts.back().text, u"Ovaj obračun nije generisan.\r\nOperacija otkazana."_s);
+    }
 }
 
 TEST_P(ProgramClosingViews, TheSearchListsTheEmployeesWhoseChosenFieldBeginsWithTheText)

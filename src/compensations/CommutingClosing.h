@@ -1,0 +1,30 @@
+#pragma once
+
+// The closing of a public-transport calculation's advances: what was spent
+// taken over from the advance, and the closing's requests deleted. Each is
+// one unit with the calculation's row locked and its flags read again, so
+// a second workstation finds the step done and changes nothing.
+
+#include <QtGlobal>
+
+namespace shell {
+class TPodaciF;
+}
+
+namespace compensations {
+
+/// "Akontacija = Potrošeno" of commuting calculation `header`: every line's
+/// `IznosUk` becomes its `Akontacija`. Refused ("Ovaj obračun je
+/// generisan.…") once the calculation is calculated. Answers true when it
+/// took the advances over.
+bool TakeOverCommutingAdvances(shell::TPodaciF& podaci, qint64 header);
+
+/// Deletes the closing requests of commuting calculation `header` (back-link
+/// "prevozZatv" and its number: requests with and without commitment and
+/// the commitments, with their lines) and clears its `RecFinZatv`. Refused
+/// when none were generated, while the refund is posted, and for a user
+/// restricted to own documents when another prepared one of them. The
+/// caller asks question 1006 first. Answers true when it deleted.
+bool DeleteCommutingClosingRequests(shell::TPodaciF& podaci, qint64 header);
+
+} // namespace compensations

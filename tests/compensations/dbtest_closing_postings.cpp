@@ -1,0 +1,351 @@
+// The closing of an advance item: its calculation, requests and posting
+// land together (a budget refusal or a cancelled journal leaves the item
+// not calculated), every journal balances, the payment marks the requests
+// and the item, a paid item's calculation cannot be taken back, and the
+// undos leave the item as it was before, its shared journal keeping the
+// lines of other documents.
+
+#include "compensations/ClosingPostings.h"
+#include "compensations/FinalCalculation.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "requests/BudgetChecks.h"
+#include "testutil/PodaciWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+namespace BRENVIK_UNITY_ID {
+
+using namespace Qt::StringLiterals;
+using compensations::JournalChoice;
+using compensations::JournalChooser;
+using compensations::JournalQuestion;
+
+const QDate kDay(2024, 4, 20);
+
+class ClosingPostings : public podacitest::PodaciWorld, public ::testing::WithParamInterface<core::Edition> {
+protected:
+    void SetUp() override
+    {
+        PodaciWorld::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        admin.exec(u"insert into konfiguracija.kor (Broj, SifraDir, SifraOpstine, PIB) values "
+                   "(1, '12345', '070', '104567890')"_s);
+        admin.exec(u"insert into konfiguracija.opcije (GranicaObaveza) values (0)"_s);
+        admin.exec(u"update konfiguracija.opcije set GranicaObaveza=0, POJedinstven=0, AprKvZabrana=1"_s);
+        admin.exec(u"insert into Kor1God2024.konta (Konto, SaPO) values ('422111', 1), ('423111', 1)"_s);
+        admin.exec(u"insert into Kor1God2024.kvote (Konto, FK, strProgram, strPA, strSP, m4, m4TK) values "
+                   "('422', '', '', '', '', 1e6, 1e6), ('423', '', '', '', '', 10, 10)"_s);
+        admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, Konstante, Mesec, StipendijePD, Racun1, curKRDod) "
+                   "values ('Konstante', 'naknade', 4, 20, 'PR01', 0)"_s);
+        admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, Ime, Imeoca, Prezime, SifraOpstine, SifraBanke, "
+                   "Naziv, ZiroRacun, Tekuciracun, Partija, strSifraPlac_Sifra, m1, Konto1) values "
+                   "('primaoc', 'PR01', NULL, NULL, NULL, NULL, NULL, 'Poreska uprava', '840-1-11', NULL, NULL, '253', "
+                   "NULL, ''), "
+                   "('Banke', 'B1', NULL, NULL, NULL, NULL, NULL, 'Banka', '160-1', NULL, NULL, NULL, NULL, ''), "
+                   "('stalno zaposlen', 'E1', 'Ana', 'Jovan', 'Anic', '070', 'B1', NULL, NULL, '160-11', 'P-11', NULL, "
+                   "NULL, ''), "
+                   "('NaknadeKategorije', '02NK', NULL, NULL, NULL, NULL, NULL, 'Dnevnica', NULL, NULL, NULL, NULL, "
+                   "6000, '422111'), "
+                   "('NaknadeKategorije', '05NK', NULL, NULL, NULL, NULL, NULL, 'Automobil', NULL, NULL, NULL, NULL, "
+                   "5000, '422111')"_s);
+        w = &login(1, u"ana"_s, u"Ana Anic"_s);
+        requests::SetBudgetEdition(**w, GetParam());
+    }
+
+    bool standard() const { return GetParam() == core::Edition::Standard; }
+
+    /// A closing item of `kind` number 21 of Ana's, calculated on kDay, on
+    /// `account`, with one cost line.
+    qint64 item(const char* kind, double amount, double quantity, double advance,
+                const char* account = "422111", const char* category = "02NK")
+    {
+        admin.exec(u"insert into Kor1God2024.naknadestavke (RecGla, SifraZaposlenog, vrstaNaknade, BrojDokumenta, "
+                   "BrojObracuna, Brojugovora, DatumIsplate, DatumObracuna, mesec, mesecObr, IK, FK, Konto, PEK, IzF, "
+                   "PIF, SP, KontoPlac, BrojZahteva, Kolicina) values (1, 'E1', '%1', 1, 21, 'D-21', '2024-04-20', "
+                   "'2024-04-20', 4, 4, '00001', '', '%2', '', '01', '', '', '121', '000005', %3)"_s
+                       .arg(QString::fromLatin1(kind), QString::fromLatin1(account), QString::number(quantity)));
+        const qint64 record = admin.scalar(u"select max(Record) from Kor1God2024.naknadestavke"_s).toLongLong();
+        admin.exec(u"insert into Kor1God2024.naknadetroskovi (RecGla, SifraNaknade, Iznos, KolicinaIznos, Akont, "
+                   "KolicinaAkont, Kurs1Zatv, Kurs2Zatv, Kurs1Akont, Kurs2Akont) values (%1, '%2', %3, %4, %5, 1, 1, 1, "
+                   "1, 1)"_s.arg(record)
+                       .arg(QString::fromLatin1(category))
+                       .arg(amount)
+                       .arg(quantity)
+                       .arg(advance));
+        return record;
+    }
+
+    JournalChooser answer(std::optional<JournalChoice> choice)
+    {
+        return [this, choice](const JournalQuestion& q) {
+            asked = q;
+            return choice;
+        };
+    }
+
+    QString text(const QString& sql) { return yearRows(sql).texts.join(u'\n'); }
+
+    /// The lines of the journals linked by `link`: account, debit, credit.
+    QString lines(const QString& link)
+    {
+        return text(u"select concat_ws('|', SifraKonta, Dug, Potrazivanje, coalesce(SifProj, '')) from finstavke where "
+                    "VrstaDod='"_s
+                    + link + u"' order by Record"_s);
+    }
+
+    void expectBalanced()
+    {
+        EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava g where round(g.dug, 2)<>round(g.potrazuje, 2) or "
+                        "round(g.dug, 2)<>round((select coalesce(sum(Dug), 0) from Kor1God2024.finstavke where "
+                        "RecGla=g.Record), 2)"_s),
+                  0);
+    }
+
+    qint64 requestCount()
+    {
+        return count(u"select (select count(*) from Kor1God2024.priloggla) + (select count(*) from "
+                     "Kor1God2024.priloggla1) + (select count(*) from Kor1God2024.priloggla5)"_s);
+    }
+
+    podacitest::Workstation* w = nullptr;
+    JournalQuestion asked;
+};
+
+TEST_P(ClosingPostings, ABusinessTripIsClosedPaidAndTakenBackStepByStep)
+{
+    const qint64 trip = item("put", 5500, 1, 4000);
+    ui::ScriptedPrompter p;
+    ASSERT_TRUE(compensations::CloseAdvanceItem(**w, trip, u"put"_s, GetParam(), answer(JournalChoice{kDay})));
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(asked.mode, u"putObr"_s);
+    EXPECT_TRUE(asked.calculation);
+    EXPECT_EQ(asked.date, kDay);
+    EXPECT_EQ(text(u"select concat_ws('|', SifraDokumenta, VrstaDod, RecFinDod) from finglava"_s), u"042X3|putObr|21"_s);
+    // The advance settled, the cost (the standard edition: what the advance
+    // did not cover) accrued to the employee.
+    EXPECT_EQ(lines(u"putObr"_s), u"291221|4000.000|0.000|\n122141|0.000|4000.000|E1\n131211|"_s
+                                      + (standard() ? u"1500.000|0.000|\n237111|0.000|1500.000|E1"_s
+                                                    : u"5500.000|0.000|\n237111|0.000|5500.000|E1"_s));
+    // The net 1 500,00 above the limit 0: a commitment and a request under it.
+    EXPECT_EQ(text(u"select concat_ws('|', g.vrstaDod, g.RecFinDod, g.Iznos, g.SifraPlacanja, g.SifraKomitenta, "
+                   "g.RacunKomitenta, g.GenBroj, g.BrojDok, s.EK, s.Iznos) from priloggla g join prilogstavke s on "
+                   "s.RecFin=g.Record"_s),
+              u"putZatv|21|1500.000|241|E1|160-11|P-11|D-21|422111|1500.000"_s);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla5 where vrstaDod='putZatv' and Iznos=1500"_s), 1);
+    EXPECT_EQ(text(u"select concat_ws('|', obr, RBZahtevObr, BrojZahtevaNetoObr is not null, "
+                   "coalesce(BrojZahtevaPDObr, '')) from naknadestavke"_s),
+              u"1|01|1|"_s);
+    expectBalanced();
+
+    // Calculated again: refused, nothing more written.
+    try {
+        compensations::CloseAdvanceItem(**w, trip, u"put"_s, GetParam(), answer(JournalChoice{kDay}));
+        ADD_FAILURE() << "a second calculation ran";
+    } catch (const compensations::ClosingRefused& r) {
+        EXPECT_EQ(r.text, u"Ovaj obračun je već generisan.\r\nOperacija otkazana."_s);
+    }
+
+    ASSERT_TRUE(compensations::PostClosingPayment(**w, trip, u"put"_s, GetParam(), answer(JournalChoice{kDay})));
+    EXPECT_EQ(asked.mode, u"putObrZatv"_s);
+    EXPECT_EQ(text(u"select SifraDokumenta from finglava where VrstaDod='putZatv'"_s), u"044X3"_s);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla where Placen=1 and DatumPlacanja='2024-04-20'"_s), 1);
+    EXPECT_EQ(text(u"select RecFinObrPl from naknadestavke"_s), u"1"_s);
+    expectBalanced();
+
+    // A paid item's calculation stays; paying again is refused.
+    const struct {
+        const char* what;
+        std::function<bool()> run;
+        QString refusal;
+    } refused[] = {
+        {"delete the calculation", [&] { return compensations::DeleteClosingCalculation(**w, trip, u"put"_s); },
+         u"Ovaj obračun je plaćen, prvo obrišite nalog za knjiženje plaćanja.\r\nOperacija otkazana."_s},
+        {"pay again",
+         [&] { return compensations::PostClosingPayment(**w, trip, u"put"_s, GetParam(), answer(JournalChoice{kDay})); },
+         u"Ovaj obračun je već plaćen.\r\nOperacija otkazana."_s},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        p.expectMessage();
+        EXPECT_FALSE(c.run());
+        EXPECT_EQ(p.prompts.back().text, c.refusal);
+    }
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava"_s), 2);
+
+    ASSERT_TRUE(compensations::DeleteClosingPayment(**w, trip, u"put"_s));
+    EXPECT_EQ(lines(u"putZatv"_s), u""_s);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla where Placen=1"_s), 0);
+    EXPECT_EQ(text(u"select RecFinObrPl from naknadestavke"_s), u"0"_s);
+    p.expectMessage();
+    EXPECT_FALSE(compensations::DeleteClosingPayment(**w, trip, u"put"_s));
+    EXPECT_EQ(p.prompts.back().text, u"Plaćanje izabrane naknade nije proknjizena.\r\nOperacija otkazana"_s);
+
+    ASSERT_TRUE(compensations::DeleteClosingCalculation(**w, trip, u"put"_s));
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava"_s), 0);
+    EXPECT_EQ(requestCount(), 0);
+    EXPECT_EQ(text(u"select concat_ws('|', obr, Iznos, PorezDohodak, coalesce(DatumObracuna, '-'), "
+                   "coalesce(BrojZahtevaNetoObr, '-')) from naknadestavke"_s),
+              u"0|0.000|0.000|-|-"_s);
+    p.expectMessage();
+    EXPECT_FALSE(compensations::DeleteClosingCalculation(**w, trip, u"put"_s));
+    EXPECT_EQ(p.prompts.back().text, u"Ova naknada nije obračunata.\r\nOperacija otkazana"_s);
+    EXPECT_EQ(p.problems(), "");
+}
+
+TEST_P(ClosingPostings, APrivateCarPostsItsTaxAloneAndPaysWithoutLines)
+{
+    // 30,00 a kilometre for 300 km above 5 000: 4 000 taxable at 20 %.
+    admin.exec(u"update konfiguracija.opcije set GranicaObaveza=10000"_s);
+    const qint64 car = item("automobil", 30, 300, 0, "422111", "05NK");
+    ui::ScriptedPrompter p;
+    ASSERT_TRUE(compensations::CloseAdvanceItem(**w, car, u"automobil"_s, GetParam(), answer(JournalChoice{kDay})));
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(lines(u"automobilObr"_s), u"131211|1000.000|0.000|\n237211|0.000|1000.000|"_s);
+    // Below the limit: the net and the tax without commitment, the tax to
+    // the tax office with its model-97 reference.
+    EXPECT_EQ(text(u"select concat_ws('|', g.SifraKomitenta, g.Iznos, coalesce(g.Modul, ''), coalesce(g.BrojDok, ''), "
+                   "s.Opis) from priloggla1 g join prilogstavke1 s on s.RecFin=g.Record order by g.Record"_s),
+              u"E1|9000.000||D-21|Nakn.auto.sl.svr. br: 21\nPR01|1000.000|97|PPP PD|Dnev. sl.put br: 21"_s);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla5"_s), 0);
+    ASSERT_TRUE(compensations::PostClosingPayment(**w, car, u"automobil"_s, GetParam(), answer(JournalChoice{kDay})));
+    // Nothing to post: no journal (one without lines could never be taken
+    // back), the item and its requests paid.
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava where VrstaDod='automobilZatv'"_s), 0);
+    EXPECT_EQ(text(u"select RecFinObrPl from naknadestavke"_s), u"1"_s);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla1 where Placen=1"_s), 2);
+    expectBalanced();
+}
+
+TEST_P(ClosingPostings, ARefusalOrACancelLeavesTheItemNotCalculated)
+{
+    // 423 has a quota of 10: the net of 1 500 does not fit.
+    const qint64 overBudget = item("put", 5500, 1, 4000, "423111");
+    const qint64 cancelled = item("put", 5500, 1, 4000);
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    EXPECT_FALSE(
+        compensations::CloseAdvanceItem(**w, overBudget, u"put"_s, GetParam(), answer(JournalChoice{kDay})));
+    EXPECT_FALSE(compensations::CloseAdvanceItem(**w, cancelled, u"put"_s, GetParam(), answer(std::nullopt)));
+    EXPECT_EQ(text(u"select concat_ws('|', obr, Iznos) from naknadestavke order by Record"_s),
+              u"0|0.000\n0|0.000"_s);
+    EXPECT_EQ(requestCount(), 0);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava"_s), 0);
+}
+
+TEST_P(ClosingPostings, WhatIsOwedIsRequestedUnderACommitmentWhenEitherAmountIsAboveTheLimit)
+{
+    admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, Naziv, ZiroRacun, Konto1) values "
+               "('NaknadeKategorije', '06NK', 'Dnevnica', NULL, '422111'), ('Banke', 'B8', 'Devizna', '', '')"_s);
+    admin.exec(u"update Kor1God2024.sifrarnici set Racun8='B8', Racun4='REF4'"_s);
+    struct Case {
+        const char* why;
+        const char* kind;
+        const char* category;
+        double amount, quantity, advance;
+        const char* limit;
+        QString requests; ///< per request: table, payment code, payee, its account, the line's commitment link
+        QString message = {};
+    };
+    const QString perDiemCode = standard() ? u"241"_s : u"286"_s;
+    const Case cases[] = {
+        {"nothing owed", "put", "02NK", 4000, 1, 4000, "0", QString()},
+        // 9 000 net above 5 000, tax 1 000 below it: both under a commitment.
+        {"the net above the limit, the tax below", "automobil", "05NK", 30, 300, 0, "5000",
+         u"g|240|E1|160-11|01\ng|253|PR01|840-1-11|01\ng5|||-|\ng5|||-|"_s},
+        {"both below the limit", "automobil", "05NK", 30, 300, 0, "10000",
+         u"g1||E1|160-11|-\ng1||PR01|840-1-11|-"_s},
+        // Foreign per diems paid to the bank of the constants, which has no
+        // account: said, and the request written without it.
+        {"a bank without account", "devizne", "06NK", 100, 2, 0, "0",
+         u"g|"_s + perDiemCode + u"|E1||01\ng5|||-|"_s, u"Račun nije popunjen kod banke [Devizna]."_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        for (const char* t : {"priloggla", "priloggla1", "priloggla5", "prilogstavke", "prilogstavke1",
+                              "prilogstavke5", "finglava", "finstavke", "naknadetroskovi", "naknadestavke"})
+            admin.exec(u"delete from Kor1God2024."_s + QString::fromLatin1(t));
+        admin.exec(u"update konfiguracija.opcije set GranicaObaveza="_s + QString::fromLatin1(c.limit));
+        const qint64 record = item(c.kind, c.amount, c.quantity, c.advance, "422111", c.category);
+        ui::ScriptedPrompter p;
+        if (!c.message.isEmpty())
+            p.expectMessage();
+        ASSERT_TRUE(compensations::CloseAdvanceItem(**w, record, QString::fromLatin1(c.kind), GetParam(),
+                                                    answer(JournalChoice{kDay})));
+        EXPECT_EQ(p.problems(), "");
+        if (!c.message.isEmpty()) {
+            ASSERT_FALSE(p.prompts.empty());
+            EXPECT_EQ(p.prompts.back().text, c.message);
+        }
+        EXPECT_EQ(text(u"select concat_ws('|', t, coalesce(SifraPlacanja, ''), coalesce(SifraKomitenta, ''), "
+                       "coalesce(RacunKomitenta, '-'), link) from (select 'g' t, g.SifraPlacanja, g.SifraKomitenta, "
+                       "g.RacunKomitenta, s.PodRB link from priloggla g join prilogstavke s on s.RecFin=g.Record "
+                       "union all select 'g1', g.SifraPlacanja, g.SifraKomitenta, g.RacunKomitenta, "
+                       "concat(coalesce(s.BrojZahteva, '-'), coalesce(s.PodRB, '')) from priloggla1 g join "
+                       "prilogstavke1 s on s.RecFin=g.Record union all select 'g5', null, null, null, '' from "
+                       "priloggla5) x order by t, SifraKomitenta"_s),
+                  c.requests);
+        EXPECT_EQ(text(u"select obr from naknadestavke"_s), u"1"_s);
+        expectBalanced();
+        // Paid and taken back: balanced, then nothing of the payment left.
+        ASSERT_TRUE(compensations::PostClosingPayment(**w, record, QString::fromLatin1(c.kind), GetParam(),
+                                                      answer(JournalChoice{kDay})));
+        expectBalanced();
+        ASSERT_TRUE(compensations::DeleteClosingPayment(**w, record, QString::fromLatin1(c.kind)));
+        EXPECT_EQ(count(u"select count(*) from Kor1God2024.finstavke where VrstaDod like '%Zatv'"_s), 0);
+        EXPECT_EQ(p.problems(), "");
+    }
+}
+
+TEST_P(ClosingPostings, ANextYearPaymentIsPostedAndTakenBackThereItsMarksStayHere)
+{
+    const qint64 trip = item("put", 5500, 1, 4000);
+    ui::ScriptedPrompter p;
+    ASSERT_TRUE(compensations::CloseAdvanceItem(**w, trip, u"put"_s, GetParam(), answer(JournalChoice{kDay})));
+    const auto nextYear = [&] {
+        JournalChoice c{kDay};
+        c.year = 2025;
+        return c;
+    };
+    // Without the year's database: reported, nothing written.
+    p.expectMessage();
+    EXPECT_FALSE(compensations::PostClosingPayment(**w, trip, u"put"_s, GetParam(), answer(nextYear())));
+    EXPECT_EQ(p.prompts.back().text,
+              u"Ne postoji baza podataka za 2025. godinu [Kor1God2025].\r\nOperacija otkazana."_s);
+    EXPECT_EQ(text(u"select concat_ws('|', RecFinObrPl, coalesce(blnPlacSledecaGodina, 0)) from naknadestavke"_s),
+              u"0|0"_s);
+
+    dbs.create(u"Kor1God2025"_s, u"godina.sql"_s);
+    admin.exec(u"insert into Kor1God2025.finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, Datum, Opis, dug, "
+               "potrazuje) values ('Pomocna', 7, 2, '044X3', '2025-01-10', 'Drugi', 100, 100)"_s);
+    JournalChoice chosen = nextYear();
+    chosen.existing = admin.scalar(u"select Record from Kor1God2025.finglava"_s).toLongLong();
+    ASSERT_TRUE(compensations::PostClosingPayment(**w, trip, u"put"_s, GetParam(), answer(chosen)));
+    EXPECT_TRUE(asked.years);
+    // A journal of its own there (this year's journal keys mean nothing
+    // there), balanced; nothing of the payment here.
+    EXPECT_EQ(count(u"select count(*) from Kor1God2025.finglava"_s), 2);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2025.finglava where VrstaDod='putZatv' and BrojKnjizenja=8 and "
+                    "round(dug, 2)=round(potrazuje, 2) and dug>0"_s),
+              1);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.finstavke where VrstaDod='putZatv'"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla where Placen=1"_s), 1);
+    EXPECT_EQ(text(u"select concat_ws('|', RecFinObrPl, blnPlacSledecaGodina) from naknadestavke"_s), u"1|1"_s);
+
+    ASSERT_TRUE(compensations::DeleteClosingPayment(**w, trip, u"put"_s));
+    EXPECT_EQ(count(u"select count(*) from Kor1God2025.finglava"_s), 1) << "the other journal stays";
+    EXPECT_EQ(count(u"select count(*) from Kor1God2025.finstavke"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla where Placen=1"_s), 0);
+    EXPECT_EQ(text(u"select concat_ws('|', RecFinObrPl, blnPlacSledecaGodina) from naknadestavke"_s), u"0|0"_s);
+    EXPECT_EQ(p.problems(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, ClosingPostings,
+                         ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
+                         [](const ::testing::TestParamInfo<core::Edition>& edition) {
+                             return edition.param == core::Edition::Standard ? std::string("Standard")
+                                                                          : std::string("ProgramBudget");
+                         });
+
+} // namespace BRENVIK_UNITY_ID
+} // namespace
