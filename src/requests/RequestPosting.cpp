@@ -173,21 +173,14 @@ RequestForPosting ReadRequestForPosting(db::Connection& budzet, int kind, qint64
     RequestForPosting r;
     r.kind = kind;
     r.record = record;
-    // The header with its lines and their split rows in one statement; a
-    // header without lines comes as one row whose line columns are null, a
-    // line without split rows as one row whose split columns are null.
-    const bool splits = !k.splitTable.isEmpty();
-    QString sql = u"select s.IK, s.FK, s.PEK, s.IzF, s.PIF, s.SP, s.Iznos, s.EK, s.BrojZahteva, s.PodRB, s.Record, s.DK, "
-                  "s.KontoNIP, s.strProgram_Sifra, s.PASifra, g.BrojZahteva, g.SifraKomitenta, g.SifraKorisnika, "
-                  "g.DatumIsplate"_s;
-    if (splits)
-        sql += u", v.Vrsta, v.varijanta, v.SifraKonta, v.Iznos, v.Broj, v.Record"_s;
-    sql += u" from "_s + db::sql::identifier(k.headerTable) + u" g left join "_s + db::sql::identifier(k.lineTable)
-        + u" s on s.RecFin=g.Record"_s;
-    if (splits)
-        sql += u" left join "_s + db::sql::identifier(k.splitTable) + u" v on v.RecGla=s.Record"_s;
-    const db::ResultSet lines = budzet.query(sql + u" where g.Record="_s + db::sql::integer(record)
-                                             + (splits ? u" order by s.Record, v.Record"_s : u" order by s.Record"_s));
+    // The header with its lines in one statement; a header without lines
+    // comes as one row whose line columns are null.
+    const db::ResultSet lines = budzet.query(
+        u"select s.IK, s.FK, s.PEK, s.IzF, s.PIF, s.SP, s.Iznos, s.EK, s.BrojZahteva, s.PodRB, s.Record, s.DK, "
+        "s.KontoNIP, s.strProgram_Sifra, s.PASifra, g.BrojZahteva, g.SifraKomitenta, g.SifraKorisnika, "
+        "g.DatumIsplate from "_s
+        + db::sql::identifier(k.headerTable) + u" g left join "_s + db::sql::identifier(k.lineTable)
+        + u" s on s.RecFin=g.Record where g.Record="_s + db::sql::integer(record) + u" order by s.Record"_s);
     if (lines.empty())
         return r;
     const auto& h = lines.rows[0];
@@ -196,35 +189,43 @@ RequestForPosting ReadRequestForPosting(db::Connection& budzet, int kind, qint64
     r.userCode = str(h[17]);
     r.dueDate = h[18].toDate();
 
+    std::map<qint64, size_t> byRecord;
     for (const auto& row : lines.rows) {
         if (row[10].isNull())
             continue; // the header alone
-        const qint64 lineRecord = row[10].toLongLong();
-        if (r.lines.empty() || r.lines.back().record != lineRecord) {
-            LineForPosting l;
-            l.ik = str(row[0]);
-            l.fk = str(row[1]);
-            l.pek = str(row[2]);
-            l.izf = str(row[3]);
-            l.pif = str(row[4]);
-            l.sp = str(row[5]);
-            l.amount = money(row[6]);
-            l.ek = str(row[7]);
-            l.brojZahteva = str(row[8]);
-            l.podRb = str(row[9]);
-            l.record = lineRecord;
-            l.dk = str(row[11]);
-            l.kontoNip = str(row[12]);
-            l.program = str(row[13]);
-            l.paSifra = str(row[14]);
-            r.lines.push_back(std::move(l));
-        }
-        if (!splits || row[24].isNull())
-            continue; // a line without split rows
-        LineForPosting& l = r.lines.back();
-        const QString vrsta = str(row[19]).toUpper();
-        const int variant = row[20].toInt();
-        PostingSplit s{str(row[21]), money(row[22]), row[23].toInt()};
+        LineForPosting l;
+        l.ik = str(row[0]);
+        l.fk = str(row[1]);
+        l.pek = str(row[2]);
+        l.izf = str(row[3]);
+        l.pif = str(row[4]);
+        l.sp = str(row[5]);
+        l.amount = money(row[6]);
+        l.ek = str(row[7]);
+        l.brojZahteva = str(row[8]);
+        l.podRb = str(row[9]);
+        l.record = row[10].toLongLong();
+        l.dk = str(row[11]);
+        l.kontoNip = str(row[12]);
+        l.program = str(row[13]);
+        l.paSifra = str(row[14]);
+        byRecord[l.record] = r.lines.size();
+        r.lines.push_back(std::move(l));
+    }
+    if (k.splitTable.isEmpty() || r.lines.empty())
+        return r;
+    const db::ResultSet splits = budzet.query(
+        u"select v.RecGla, v.Vrsta, v.varijanta, v.SifraKonta, v.Iznos, v.Broj from "_s
+        + db::sql::identifier(k.splitTable) + u" v, "_s + db::sql::identifier(k.lineTable)
+        + u" s where s.Record=v.RecGla and s.RecFin="_s + db::sql::integer(record) + u" order by v.Record"_s);
+    for (const auto& row : splits.rows) {
+        const auto at = byRecord.find(row[0].toLongLong());
+        if (at == byRecord.end())
+            continue;
+        LineForPosting& l = r.lines[at->second];
+        const QString vrsta = str(row[1]).toUpper();
+        const int variant = row[2].toInt();
+        PostingSplit s{str(row[3]), money(row[4]), row[5].toInt()};
         if (vrsta == u"EK"_s && variant == 1)
             l.ek1.push_back(s);
         else if (vrsta == u"EK"_s && variant == 2)
