@@ -226,7 +226,7 @@ void BM_OpenMyImeFirme(benchmark::State& state)
     // Its first screen.
     openOnly(state, QStringLiteral("MyImeFirme"));
 }
-BENCHMARK(BM_OpenMyImeFirme)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenMyImeFirme)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 void BM_ScrollTenScreensMyImeFirme(benchmark::State& state)
 {

@@ -153,14 +153,20 @@ void WriteCommitment(const RequestTarget& target, PaymentRow& payment, const Com
         return;
     case CommitmentPlan::Kind::Grow: {
         // The line becomes what the requests already made against it need,
-        // plus this payment: its earlier amount does not count.
-        const core::Money total = payment.amount
-            + SumOfAmounts(c, db::sql::tableName(target.table(u"prilogstavke"_s)),
-                           u"BrojZahteva="_s + db::sql::text(plan.number) + u" and PodRB="_s
-                               + db::sql::text(plan.lineNumber));
-        c.exec(u"update "_s + db::sql::tableName(target.table(u"prilogstavke5"_s)) + u" set Iznos="_s
-               + total.plainText() + u" where Record="_s + db::sql::integer(plan.line));
-        RecomputeRequestTotal(target, 5, plan.header);
+        // plus this payment: its earlier amount does not count. The header's
+        // other lines are summed by the same statement; the header's total
+        // is theirs and the line's new amount.
+        const QString lines = db::sql::tableName(target.table(u"prilogstavke5"_s));
+        const std::vector<core::Money> sums = SumsOfAmounts(
+            c, {{db::sql::tableName(target.table(u"prilogstavke"_s)),
+                 u"BrojZahteva="_s + db::sql::text(plan.number) + u" and PodRB="_s + db::sql::text(plan.lineNumber)},
+                {lines, u"RecFin="_s + db::sql::integer(plan.header) + u" and Record<>"_s
+                            + db::sql::integer(plan.line)}});
+        const core::Money total = payment.amount + sums[0];
+        c.exec(u"update "_s + lines + u" set Iznos="_s + total.plainText() + u" where Record="_s
+               + db::sql::integer(plan.line));
+        c.exec(u"update "_s + db::sql::tableName(target.table(u"priloggla5"_s)) + u" set Iznos="_s
+               + (sums[1] + total).plainText() + u" where Record="_s + db::sql::integer(plan.header));
         payment.commitmentNumber = plan.number;
         payment.commitmentLine = plan.lineNumber;
         return;

@@ -12,6 +12,7 @@
 #include "requests/CommandRows.h"
 #include "requests/KonPlF.h"
 #include "shell/PodaciF.h"
+#include "shell/Session.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -154,7 +155,10 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
     CommitmentPlan::Kind planned = CommitmentPlan::Kind::Link;
     c.transaction([&] {
         written.reset();
-        payment = ReadPaymentRow(c, record, true);
+        // A new request's number comes with the payment, read under the
+        // series' lock taken above.
+        payment = ReadPaymentRow(c, record, true, request.existing ? QString() : requestTarget.table(u"priloggla"_s),
+                                 podaci.session().RequestPrefix);
         if (!payment)
             return;
         if (!payment->requestNumber.isEmpty()) {

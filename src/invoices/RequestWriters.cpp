@@ -39,7 +39,8 @@ QString RequestTarget::table(const QString& name) const
     return database.isEmpty() ? name : database + u'.' + name;
 }
 
-std::optional<PaymentRow> ReadPaymentRow(db::Connection& c, qint64 record, bool forUpdate)
+std::optional<PaymentRow> ReadPaymentRow(db::Connection& c, qint64 record, bool forUpdate,
+                                         const QString& numberedTable, const QString& requestPrefix)
 {
     static const QStringList documentColumns{u"SifraPartnera"_s, u"RacunDob"_s, u"Poziv"_s, u"Modul"_s,
                                              u"BrojDok"_s,       u"Opis"_s,     u"Namena"_s, u"DatumDPO"_s};
@@ -58,11 +59,23 @@ std::optional<PaymentRow> ReadPaymentRow(db::Connection& c, qint64 record, bool 
     for (const QString& column : documentColumns)
         sql += u", "_s + document(u"ulracuni"_s, u"r"_s, column) + u" as racun"_s + column + u", "_s
             + document(u"ulavansi"_s, u"a"_s, column) + u" as avans"_s + column;
+    const QString numberColumn =
+        numberedTable.isEmpty() ? QString() : requests::RequestNumber::nextColumn(numberedTable, requestPrefix);
+    if (!numberColumn.isEmpty())
+        sql += u", "_s + numberColumn + u" as nextNumber"_s;
     sql += u" from ulplacanja p"_s;
     if (!forUpdate)
         sql += u" left join ulracuni r on r.Record=p.RecGla left join ulavansi a on a.Record=p.RecGla"_s;
-    const db::ResultSet rs = c.query(sql + u" where p.Record="_s + db::sql::integer(record)
-                                     + (forUpdate ? u" for update"_s : QString()));
+    db::ResultSet rs;
+    try {
+        rs = c.query(sql + u" where p.Record="_s + db::sql::integer(record) + (forUpdate ? u" for update"_s : QString()));
+    } catch (const db::DbError& e) {
+        // A year whose number column the start could not add yet.
+        constexpr unsigned int kUnknownColumn = 1054;
+        if (numberColumn.isEmpty() || e.serverErrno() != kUnknownColumn)
+            throw;
+        return ReadPaymentRow(c, record, forUpdate);
+    }
     if (rs.empty())
         return std::nullopt;
     auto cell = [&](const QString& name) { return requests::Cell(rs, 0, name); };
@@ -112,6 +125,10 @@ std::optional<PaymentRow> ReadPaymentRow(db::Connection& c, qint64 record, bool 
         p.purposeCode = r[6].toString();
         p.dpoDate = r[7].toDate();
     }
+    if (!numberColumn.isEmpty()) {
+        p.numberedTable = numberedTable;
+        p.nextNumber = requests::RequestNumber::nextOfColumn(cell(u"nextNumber"_s), numberedTable, requestPrefix);
+    }
     return p;
 }
 
@@ -120,7 +137,10 @@ WrittenHeader WriteRequestHeader(const RequestTarget& target, PaymentRow& paymen
     shell::TPodaciF& podaci = target.podaci;
     db::Connection& c = podaci.budzet;
     const QString table = target.table(requests::Kind(kind).headerTable);
-    const qint64 counted = requests::RequestNumber::next(c, table, podaci.session().RequestPrefix);
+    // The number read with the payment under the same lock, else read now.
+    const qint64 counted = payment.nextNumber && payment.numberedTable == table
+        ? *std::exchange(payment.nextNumber, std::nullopt)
+        : requests::RequestNumber::next(c, table, podaci.session().RequestPrefix);
     if (counted > requests::kLastRequestNumber) {
         ui::showMessage(requests::kRequestSeriesFull);
         throw db::Abort();
@@ -264,12 +284,21 @@ int WriteRequestLine(const RequestTarget& target, PaymentRow& payment, int kind,
 
 core::Money SumOfAmounts(db::Connection& c, const QString& table, const QString& where)
 {
-    core::Money total;
-    const db::ResultSet amounts =
-        c.query(u"select Iznos, count(*) from "_s + table + u" where "_s + where + u" group by Iznos"_s);
+    return SumsOfAmounts(c, {{table, where}}).front();
+}
+
+std::vector<core::Money> SumsOfAmounts(db::Connection& c, const std::vector<std::pair<QString, QString>>& parts)
+{
+    QStringList selects;
+    for (size_t i = 0; i < parts.size(); ++i)
+        selects << u"select "_s + QString::number(i) + u" as part, Iznos, count(*) from "_s + parts[i].first
+                + u" where "_s + parts[i].second + u" group by Iznos"_s;
+    std::vector<core::Money> totals(parts.size());
+    const db::ResultSet amounts = c.query(selects.join(u" union all "_s));
     for (const auto& r : amounts.rows)
-        total += core::Money::fromCents(core::Money::fromAmount(r[0].toDouble()).cents() * r[1].toLongLong());
-    return total;
+        totals[static_cast<size_t>(r[0].toLongLong())] +=
+            core::Money::fromCents(core::Money::fromAmount(r[1].toDouble()).cents() * r[2].toLongLong());
+    return totals;
 }
 
 void RecomputeRequestTotal(const RequestTarget& target, int kind, qint64 record)

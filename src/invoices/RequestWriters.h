@@ -13,6 +13,8 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QComboBox;
 
@@ -44,13 +46,23 @@ struct PaymentRow {
     QString partner, partnerAccount, reference, documentNumber, description, purposeCode;
     QVariant model;
     QDate dpoDate;
+
+    /// The next number of the request header table `numberedTable`, read
+    /// with the payment (ReadPaymentRow); WriteRequestHeader takes it once.
+    QString numberedTable;
+    std::optional<qint64> nextNumber;
 };
 
 /// Reads payment `record` and its document on `connection` (the active
 /// year's); with `forUpdate` the payment row stays locked until the
 /// transaction ends, so that two workstations acting on one payment take
-/// turns. Nothing when the payment is gone. Throws db::DbError.
-std::optional<PaymentRow> ReadPaymentRow(db::Connection& connection, qint64 record, bool forUpdate);
+/// turns. Nothing when the payment is gone. With `numberedTable` (a request
+/// header table, qualified for another year, whose numbering lock the caller
+/// holds) the same statement reads that table's next number of the series of
+/// `requestPrefix` (a year without the number column: no number, and
+/// WriteRequestHeader reads it itself). Throws db::DbError.
+std::optional<PaymentRow> ReadPaymentRow(db::Connection& connection, qint64 record, bool forUpdate,
+                                         const QString& numberedTable = {}, const QString& requestPrefix = {});
 
 /// Where the writers put their rows and what they fill them with.
 struct RequestTarget {
@@ -107,6 +119,9 @@ int WriteRequestLine(const RequestTarget& target, PaymentRow& payment, int kind,
 /// that the rows themselves stay in the server however many there are.
 /// Throws db::DbError.
 core::Money SumOfAmounts(db::Connection& c, const QString& table, const QString& where);
+/// The same for several (table, where) pairs in one statement, the sums in
+/// the order of `parts`.
+std::vector<core::Money> SumsOfAmounts(db::Connection& c, const std::vector<std::pair<QString, QString>>& parts);
 
 /// Sets the `Iznos` of header `record` of `kind` to the sum of its lines,
 /// added up in cents. Throws db::DbError.

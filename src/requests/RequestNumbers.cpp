@@ -29,6 +29,16 @@ qint64 RequestNumber::next(db::Connection& connection, const QString& headerTabl
                                             requestPrefix);
 }
 
+QString RequestNumber::nextColumn(const QString& headerTable, const QString& requestPrefix)
+{
+    return shell::NextRequestNumberColumn(headerTable, RequestSeriesWhere(requestPrefix), requestPrefix);
+}
+
+qint64 RequestNumber::nextOfColumn(const QVariant& value, const QString& headerTable, const QString& requestPrefix)
+{
+    return shell::NextRequestNumberOfColumn(value, requestPrefix, nextColumn(headerTable, requestPrefix));
+}
+
 QString RequestNumber::lockName(const QString& headerTable)
 {
     return u"zahtev."_s + headerTable.toLower();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 #include <optional>
@@ -56,6 +57,12 @@ public:
     static qint64 next(db::Dataset& header, const QString& requestPrefix);
     /// The same for the header table of that name on `connection`.
     static qint64 next(db::Connection& connection, const QString& headerTable, const QString& requestPrefix);
+    /// next() as a column of a statement of the caller's, which holds the
+    /// table's numbering lock (shell::NextRequestNumberColumn: a year without
+    /// the number column refuses the statement with 1054), and the number
+    /// its value gives.
+    static QString nextColumn(const QString& headerTable, const QString& requestPrefix);
+    static qint64 nextOfColumn(const QVariant& value, const QString& headerTable, const QString& requestPrefix);
     /// The name of the numbering lock of a header table, taken by claim()
     /// and by the commands that write requests themselves.
     static QString lockName(const QString& headerTable);

@@ -84,19 +84,24 @@ QString seriesRanges(const QString& prefix)
     return u'(' + ranges.join(QStringLiteral(" or ")) + u')';
 }
 
+/// The highest number of a request series plus one, read backwards from the
+/// index of the numbers: one row whatever the size of the year. The series'
+/// condition (`where`) still decides which rows count.
+QString indexedRequestNumberSql(const QString& table, const QString& where, const QString& prefix)
+{
+    const QString series = where.trimmed().isEmpty()
+        ? QStringLiteral("where T.BrojZahtevaBroj is not null")
+        : where + QStringLiteral(" and ") + seriesRanges(prefix);
+    return QStringLiteral("SELECT T.BrojZahtevaBroj+1 FROM ") + tableSql(table) + QStringLiteral(" T\n") + series
+        + QStringLiteral("\nORDER BY T.BrojZahtevaBroj DESC LIMIT 1");
+}
+
 qint64 nextRequestNumber(db::Connection& c, const QString& table, const QString& where, const QString& prefix)
 {
     // Checked first, so that a bad prefix fails the same way whether the
     // series is empty or not.
     const qint64 first = FirstRequestNumber(prefix);
-    // The highest number of the series, read backwards from the index of the
-    // numbers: one row whatever the size of the year. The series' condition
-    // (`where`) still decides which rows count.
-    const QString series = where.trimmed().isEmpty()
-        ? QStringLiteral("where T.BrojZahtevaBroj is not null")
-        : where + QStringLiteral(" and ") + seriesRanges(prefix);
-    const QString indexed = QStringLiteral("SELECT T.BrojZahtevaBroj+1 FROM ") + tableSql(table) + QStringLiteral(" T\n")
-        + series + QStringLiteral("\nORDER BY T.BrojZahtevaBroj DESC LIMIT 1");
+    const QString indexed = indexedRequestNumberSql(table, where, prefix);
     try {
         return maxPlusOne(c, indexed).value_or(first);
     } catch (const db::DbError& e) {
@@ -160,6 +165,17 @@ std::vector<qint64> NextNumbersInTable(db::Connection& budzet, const QString& ta
     for (size_t i = 0; i < series.size(); ++i)
         numbers.push_back(NextNumberOfColumn(rs.rows.empty() ? QVariant() : rs.rows[0][i], sql));
     return numbers;
+}
+
+QString NextRequestNumberColumn(const QString& tableName, const QString& where, const QString& requestPrefix)
+{
+    FirstRequestNumber(requestPrefix); // refuses a bad prefix before anything is sent
+    return u'(' + indexedRequestNumberSql(tableName, where, requestPrefix) + u')';
+}
+
+qint64 NextRequestNumberOfColumn(const QVariant& value, const QString& requestPrefix, const QString& sql)
+{
+    return numberOf(value, sql).value_or(FirstRequestNumber(requestPrefix));
 }
 
 qint64 FirstRequestNumber(const QString& requestPrefix)

@@ -94,6 +94,16 @@ qint64 NextRequestNumber(db::Dataset& table, const QString& column, const QStrin
 qint64 NextRequestNumberNextYear(db::Connection& ny, const QString& tableName, const QString& column,
                                  const QString& where, const QString& requestPrefix);
 
+/// The next request number as a sub-statement, for a caller that reads it as
+/// a column of a statement of its own while it holds the table's numbering
+/// lock (the same series as NextRequestNumber; a bad prefix is refused the
+/// same way). A year whose number column the start could not add yet refuses
+/// the statement (unknown column, 1054): the caller then asks
+/// NextRequestNumberNextYear. NextRequestNumberOfColumn turns the column's
+/// value into the number (the series' first for an empty series).
+QString NextRequestNumberColumn(const QString& tableName, const QString& where, const QString& requestPrefix);
+qint64 NextRequestNumberOfColumn(const QVariant& value, const QString& requestPrefix, const QString& sql);
+
 /// The first number of a request series under the prefix (see NextRequestNumber).
 qint64 FirstRequestNumber(const QString& requestPrefix);
 

@@ -104,6 +104,25 @@ TEST_P(PaymentRequests, TypedNumbersNameTheRowsWhileTheCountedOnesStayInBrojNalo
     EXPECT_EQ(paymentValue(pay, u"concat(ObavezaBroj, '/', ZahtevBroj)"_s), u"654321/123456"_s);
 }
 
+TEST_P(PaymentRequests, AYearWithoutTheNumberColumnNumbersItsRequestsFromTheWholeSeries)
+{
+    // The number is read with the payment; a year the start has not given
+    // the number column yet reads it from the series' texts instead.
+    y(u"insert into priloggla (BrojZahteva, BrojNaloga) values ('120004', 120004)"_s);
+    y(u"alter table priloggla drop index idx_priloggla_brojzahtevabroj, drop column BrojZahtevaBroj"_s);
+    const qint64 doc = invoice();
+    const qint64 pay = payment(doc, 100);
+    ui::ScriptedPrompter p;
+    DialogScript<TKonPlF> dialogs(p);
+    dialogs.then(newCommitment());
+    dialogs.then(newRequest());
+    invoices::GeneratePaymentRequest(on(doc, pay));
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(paymentValue(pay, u"concat(ObavezaBroj, '/', ZahtevBroj)"_s), u"120001/120005"_s);
+    EXPECT_EQ(text(u"select count(*) from Kor1God2024.priloggla where BrojZahteva='120005' and BrojNaloga=120005"_s),
+              u"1"_s);
+}
+
 TEST_P(PaymentRequests, AGrownCommitmentLineHoldsItsRequestsAndThePaymentAndTheHeaderItsLines)
 {
     const qint64 doc = invoice();

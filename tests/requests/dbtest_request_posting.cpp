@@ -645,6 +645,59 @@ TEST_F(RequestPosting, TheDateDialogAnswersTheChosenDateTodayPreset)
     EXPECT_EQ(p.prompts[0].text, u"TKonPlF"_s);
 }
 
+TEST_F(RequestPosting, ARequestIsReadWithEachLinesSplitRowsInTheirOrder)
+{
+    // Lines with several, one or no split rows, read with the header in one
+    // statement: every line once, in its order, with its own rows only.
+    const qint64 h = addRequest(1, u"000011"_s);
+    const qint64 other = addRequest(1, u"000012"_s);
+    const qint64 a = addAmountLine(1, h, 1, u"425111"_s, 100);
+    const qint64 b = addAmountLine(1, h, 2, u"426111"_s, 20);
+    const qint64 c = addAmountLine(1, h, 3, u"463111"_s, 7.5);
+    const qint64 elsewhere = addAmountLine(1, other, 1, u"425111"_s, 9);
+    addSplit(1, a, u"EK"_s, 1, u"252111"_s, 60);
+    addSplit(1, c, u"if"_s, 2, u"721111"_s, 7.5, 2);
+    addSplit(1, a, u"IF"_s, 1, u"791111"_s, 100);
+    addSplit(1, a, u"EK"_s, 1, u"252112"_s, 40);
+    addSplit(1, a, u"EK"_s, 3, u"121111"_s, 100, 2);
+    addSplit(1, elsewhere, u"EK"_s, 1, u"252111"_s, 9);
+
+    const auto text = [](const std::vector<requests::PostingSplit>& splits) {
+        QStringList out;
+        for (const requests::PostingSplit& s : splits)
+            out << s.account + u' ' + s.amount.plainText() + u' ' + QString::number(s.broj);
+        return out.join(u", "_s);
+    };
+    const requests::RequestForPosting r = requests::ReadRequestForPosting((*w)->budzet, 1, h);
+    EXPECT_EQ(r.number, u"000011"_s);
+    ASSERT_EQ(r.lines.size(), 3u);
+    const struct {
+        qint64 record;
+        QString ek, ek1, ek3, if1, if2;
+    } expected[] = {
+        {a, u"425111"_s, u"252111 60.00 0, 252112 40.00 0"_s, u"121111 100.00 2"_s, u"791111 100.00 0"_s, {}},
+        {b, u"426111"_s, {}, {}, {}, {}},
+        {c, u"463111"_s, {}, {}, {}, u"721111 7.50 2"_s},
+    };
+    for (size_t i = 0; i < r.lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        const requests::LineForPosting& l = r.lines[i];
+        EXPECT_EQ(l.record, expected[i].record);
+        EXPECT_EQ(l.ek, expected[i].ek);
+        EXPECT_EQ(text(l.ek1), expected[i].ek1);
+        EXPECT_EQ(text(l.ek2), u""_s);
+        EXPECT_EQ(text(l.ek3), expected[i].ek3);
+        EXPECT_EQ(text(l.if1), expected[i].if1);
+        EXPECT_EQ(text(l.if2), expected[i].if2);
+    }
+
+    // A header without lines reads as its header alone.
+    const qint64 empty = addRequest(1, u"000013"_s);
+    const requests::RequestForPosting bare = requests::ReadRequestForPosting((*w)->budzet, 1, empty);
+    EXPECT_EQ(bare.number, u"000013"_s);
+    EXPECT_TRUE(bare.lines.empty());
+}
+
 } // namespace
 
 }  // namespace BRENVIK_UNITY_ID

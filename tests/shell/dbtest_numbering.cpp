@@ -267,6 +267,11 @@ TEST_F(Numbering, RequestNumbersComeFromTheIndexOfTheNumbers)
         EXPECT_EQ(shell::NextRequestNumberNextYear(budzet, QStringLiteral("zahtevibroj"), QString(),
                                                    where(newRecord, prefix), prefix),
                   c.next);
+        // The same number read as a column of another statement.
+        const QString column =
+            shell::NextRequestNumberColumn(QStringLiteral("zahtevibroj"), where(newRecord, prefix), prefix);
+        const QString sql = QStringLiteral("select 7, ") + column;
+        EXPECT_EQ(shell::NextRequestNumberOfColumn(budzet.query(sql).rows.at(0).at(1), prefix, sql), c.next);
     }
 
     // 20,000 numbers of series 1 and 20,000 of series 2: a number of either
@@ -296,6 +301,9 @@ TEST_F(Numbering, RequestNumbersComeFromTheIndexOfTheNumbers)
 TEST_F(Numbering, MalformedRequestPrefixesAreRefused)
 {
     db::TableDataset requests(budzet, QStringLiteral("MyZahtevi"), QStringLiteral("zahtevi"));
+    for (const char* prefix : {"x", "1a", "123456", " 1"})
+        EXPECT_THROW(shell::NextRequestNumberColumn(QStringLiteral("zahtevi"), QString(), QString::fromLatin1(prefix)),
+                     std::invalid_argument);
     for (const char* prefix : {"x", "1a", "123456", " 1"})
         EXPECT_THROW(shell::NextRequestNumber(requests, QString(), QString(), QString::fromLatin1(prefix)),
                      std::invalid_argument)

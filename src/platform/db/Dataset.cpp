@@ -1062,10 +1062,14 @@ QVariant Dataset::valueAt(int row, int fieldIndex) const
 {
     if (row < 0 || !hasRow(static_cast<size_t>(row)))
         return QVariant();
-    const Row& r = (row == current_ && (state_ == State::Edit || state_ == State::Insert))
-        ? buffer_
-        : rowAt(static_cast<size_t>(row));
+    const bool edited = row == current_ && (state_ == State::Edit || state_ == State::Insert);
     const Field* f = fieldAt(fieldIndex);
+    // A stored value of a row not read yet is decoded alone: a grid shows a
+    // few of a list's columns, and the row's calculated fields wait until
+    // one of them is asked for.
+    if (!edited && f->kind() == FieldKind::Data)
+        return cellAt(static_cast<size_t>(row), fieldIndex);
+    const Row& r = edited ? buffer_ : rowAt(static_cast<size_t>(row));
     if (f->kind() == FieldKind::Lookup)
         return resolveLookup(r, *f);
     return r[static_cast<size_t>(fieldIndex)];
