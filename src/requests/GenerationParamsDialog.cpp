@@ -339,6 +339,12 @@ QString TfrmBrenvik_HelpPregled::refusal() const
                 return kFieldMissing;
     } else if (const QString r = collectiveRefusal(); !r.isEmpty()) {
         return r;
+    } else if (HelpPregledMode == u"DevZarPozivNaBroj"_s) {
+        // The reference goes into the payments file: digits only.
+        const QString reference = cxTextEdit9->text();
+        if (reference.isEmpty()
+            || !std::all_of(reference.begin(), reference.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return kForeignPayReferenceRefused;
     } else if (HelpPregledMode == u"ppp"_s) {
         if (dateEmpty(cxDateEdit8))
             return u"Morate odabrati datum."_s;

@@ -20,6 +20,10 @@ class TPodaciF;
 
 namespace requests {
 
+/// The refusal of a payment reference that is empty or holds anything but digits.
+inline const QString kForeignPayReferenceRefused =
+    QStringLiteral("Poziv na broj mora biti unet i sme da sadrži samo cifre.");
+
 /// The small modal dialog of the parameters a generating or printing
 /// command needs before it runs (request generation parameters). One
 /// instance per data module lives for the whole run (of()); its fields,
@@ -70,9 +74,11 @@ public:
 
     /// Selects the check of "| Prihvati": "KreiranjePlac", "ppp",
     /// "ZbirniZahtevi" (all eight fields of the collective panel),
-    /// "VrstaUgovora", "Plate", "Stimulacije" (the collective calculations);
-    /// any other text (or none, or "EksportZaht" of the Treasury exports)
-    /// closes without a check.
+    /// "VrstaUgovora", "Plate", "Stimulacije" (the collective calculations),
+    /// "DevZarPozivNaBroj" (the payment reference of a foreign-pay
+    /// calculation's Treasury files, `cxTextEdit9`: digits only); any other
+    /// text (or none, or "EksportZaht" of the Treasury exports) closes
+    /// without a check.
     QString HelpPregledMode;
 
     QLabel* Label18 = nullptr; ///< the title

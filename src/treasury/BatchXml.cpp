@@ -159,10 +159,10 @@ XmlLines BatchPayments(const PaymentBatch& batch)
 
 XmlLines BatchPayrollCommitments(const PayrollCommitmentBatch& batch)
 {
-    qint64 total = 0;
+    core::Money total;
     for (const PayrollLine& line : batch.expenditure)
-        total += StoredThousandths(line.amount);
-    const QString totalText = PayrollAmountTextOfThousandths(total);
+        total += line.amount;
+    const QString totalText = total.plainText();
 
     XmlLines out;
     out.raw(0, u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s);
@@ -192,7 +192,7 @@ XmlLines BatchPayrollCommitments(const PayrollCommitmentBatch& batch)
     int running = 0;
     out.raw(9, u"<LINES_EXPENDITURE>"_s);
     for (const PayrollLine& line : batch.expenditure) {
-        if (StoredThousandths(line.amount) == 0)
+        if (line.amount.isZero())
             continue;
         out.raw(13, u"<LINE_EXPENDITURE>"_s);
         out.element(17, u"CL_EXTERNAL_ID"_s, QString::number(++running));
@@ -203,13 +203,13 @@ XmlLines BatchPayrollCommitments(const PayrollCommitmentBatch& batch)
         out.element(17, u"SUB_SOURCE_CODE"_s, {});
         out.element(17, u"PROGRAM_CODE"_s, line.program);
         out.element(17, u"PROJECT_CODE"_s, line.project);
-        out.element(17, u"AMOUNT"_s, PayrollAmountText(line.amount));
+        out.element(17, u"AMOUNT"_s, line.amount.plainText());
         out.raw(13, u"</LINE_EXPENDITURE>"_s);
     }
     out.raw(9, u"</LINES_EXPENDITURE>"_s);
     out.raw(9, u"<LINES_LIABILITY>"_s);
     for (const PayrollLine& line : batch.liabilities) {
-        if (StoredThousandths(line.amount) == 0)
+        if (line.amount.isZero())
             continue;
         out.raw(13, u"<LINE_LIABILITY>"_s);
         out.element(17, u"CL_EXTERNAL_ID"_s, QString::number(++running));
@@ -220,7 +220,7 @@ XmlLines BatchPayrollCommitments(const PayrollCommitmentBatch& batch)
         out.raw(17, u"<SUB_SOURCE_CODE> </SUB_SOURCE_CODE>"_s);
         out.element(17, u"PROGRAM_CODE"_s, line.program);
         out.element(17, u"PROJECT_CODE"_s, line.project);
-        out.element(17, u"AMOUNT"_s, PayrollAmountText(line.amount));
+        out.element(17, u"AMOUNT"_s, line.amount.plainText());
         out.raw(17, u"<CR_DB>C</CR_DB>"_s);
         out.raw(13, u"</LINE_LIABILITY>"_s);
     }
@@ -239,12 +239,11 @@ QString PayrollPaymentId(const QString& batchId, int sequence)
 
 XmlLines BatchPayrollPayments(const PayrollPaymentBatch& batch)
 {
-    qint64 total = 0;
+    core::Money total;
     int count = 0;
     for (const PayrollPayment& p : batch.payments) {
-        const qint64 amount = StoredThousandths(p.amount);
-        if (amount != 0) {
-            total += amount;
+        if (!p.amount.isZero()) {
+            total += p.amount;
             ++count;
         }
     }
@@ -258,14 +257,14 @@ XmlLines BatchPayrollPayments(const PayrollPaymentBatch& batch)
     out.element(0, u"ORG_CODE"_s, batch.orgCode);
     out.element(0, u"DUE_DATE"_s, XmlDate(batch.dueDate));
     out.element(0, u"CURRENCY"_s, u"RSD"_s);
-    out.element(0, u"BATCH_AMOUNT"_s, PayrollAmountTextOfThousandths(total));
+    out.element(0, u"BATCH_AMOUNT"_s, total.plainText());
     const int countLine = out.element(0, u"COUNT_TRN"_s, {});
     out.raw(0, u"<PAYMENTS>"_s);
     int sequence = 0;
     for (const PayrollPayment& p : batch.payments) {
-        if (StoredThousandths(p.amount) == 0)
+        if (p.amount.isZero())
             continue;
-        const QString amount = PayrollAmountText(p.amount);
+        const QString amount = p.amount.plainText();
         out.raw(5, u"<PAYMENT>"_s);
         out.element(9, u"PAY_EXTERNAL_ID"_s, PayrollPaymentId(batch.batchId, ++sequence));
         out.element(9, u"AMOUNT"_s, amount);

@@ -110,7 +110,7 @@ core::Money BatchTotal(const PaymentBatch& batch);
 /// An expenditure or liability group of a payroll commitment.
 struct PayrollLine {
     QString economic, function, source, program, project;
-    double amount = 0; ///< written in the payroll amount format
+    core::Money amount; ///< written with two decimals, as the other batch files write theirs
 };
 
 /// A "1.0prcom" file: one commitment for a whole foreign-currency pay
@@ -127,7 +127,7 @@ XmlLines BatchPayrollCommitments(const PayrollCommitmentBatch& batch);
 
 /// One payee group of a payroll payment batch.
 struct PayrollPayment {
-    double amount = 0;
+    core::Money amount; ///< two decimals
     QString payeeName, accountNumber; ///< the account is written without dashes
     QString paymentCode, reference, purpose, liabilityCode;
 };

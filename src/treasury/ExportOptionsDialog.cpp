@@ -18,7 +18,8 @@ namespace treasury {
 std::optional<ExportOptions> AskExportOptions(shell::TPodaciF& podaci, ExportOptionsUse use, core::Edition edition)
 {
     const bool pb = edition == core::Edition::ProgramBudget;
-    const bool spiri = use == ExportOptionsUse::SpiriCommitments || use == ExportOptionsUse::Restitution;
+    const bool withoutSubCodeBox = use == ExportOptionsUse::Restitution || use == ExportOptionsUse::ForeignPay;
+    const bool spiri = use == ExportOptionsUse::SpiriCommitments || withoutSubCodeBox;
     const bool payments = use == ExportOptionsUse::Payments;
     auto& d = requests::TfrmBrenvik_HelpPregled::of(podaci);
 
@@ -38,7 +39,7 @@ std::optional<ExportOptions> AskExportOptions(shell::TPodaciF& podaci, ExportOpt
     d.cxCheckBox3->setChecked(false);
     d.cxDateEdit3->setVisible(false);
     d.cxCheckBox8->setText(pb ? u"Evidencioni racun (PIF)"_s : u"Ne eksportovati podšifre"_s);
-    d.cxCheckBox8->setVisible(use != ExportOptionsUse::Restitution);
+    d.cxCheckBox8->setVisible(!withoutSubCodeBox);
     if (spiri) {
         d.cxCheckBox8->setChecked(false);
         d.cxLookupComboBox8->setCurrentIndex(-1);

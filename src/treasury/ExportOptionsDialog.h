@@ -18,6 +18,7 @@ enum class ExportOptionsUse {
     SpiriCommitments, ///< also the evidence account, the reference and the cumulative reason code
     Payments,         ///< urgency, the changed payment date, the sub-code box, the evidence account, the reference
     Restitution,      ///< the commitments format of restitution: no sub-code box
+    ForeignPay,       ///< the commitments format of a foreign-pay calculation: as restitution
 };
 
 /// Prepares the generation parameters dialog in its mode "EksportZaht" for

@@ -366,18 +366,18 @@ TEST(PayrollBatches, CommitmentAndPaymentsLayout)
     com.dueDate = QDate(2025, 5, 2);
     com.registrationDate = QDate(2025, 5, 1);
     com.commitmentExternalId = u"DZ-5"_s;
-    com.expenditure = {{u"411111"_s, u"760"_s, u"01"_s, u"1801"_s, u"0001"_s, 1234.5},
-                       {u"412111"_s, u"760"_s, u"01"_s, u"1801"_s, u"0001"_s, 0.0},
-                       {u"412211"_s, u"760"_s, u"01"_s, u"1801"_s, u"0001"_s, 265.5}};
-    com.liabilities = {{u"231111"_s, u"760"_s, u"01"_s, u"1801"_s, u"0001"_s, 1500.0}};
+    com.expenditure = {{u"411111"_s, u"760"_s, u"01"_s, u"1801"_s, u"0001"_s, core::Money::fromCents(123450)},
+                       {u"412111"_s, u"760"_s, u"01"_s, u"1801"_s, u"0001"_s, core::Money()},
+                       {u"412211"_s, u"760"_s, u"01"_s, u"1801"_s, u"0001"_s, core::Money::fromCents(26550)}};
+    com.liabilities = {{u"231111"_s, u"760"_s, u"01"_s, u"1801"_s, u"0001"_s, core::Money::fromCents(150000)}};
     const QStringList c = BatchPayrollCommitments(com).lines();
     EXPECT_EQ(c[0], u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s);
     EXPECT_EQ(c[4], u"<BATCH_ID>B7</BATCH_ID>"_s);
     EXPECT_EQ(c[6], u"<DUE_DATE>2025-05-02</DUE_DATE>"_s);
-    EXPECT_EQ(c[8], u"<BATCH_AMOUNT>1500</BATCH_AMOUNT>"_s);
+    EXPECT_EQ(c[8], u"<BATCH_AMOUNT>1500.00</BATCH_AMOUNT>"_s);
     EXPECT_EQ(c[9], u"     <COM>"_s);
     EXPECT_TRUE(c.contains(u"         <DESCRIPTION> </DESCRIPTION>"_s));
-    EXPECT_TRUE(c.contains(u"                 <AMOUNT>1234.5</AMOUNT>"_s));
+    EXPECT_TRUE(c.contains(u"                 <AMOUNT>1234.50</AMOUNT>"_s));
     EXPECT_EQ(c.filter(u"<LINE_EXPENDITURE>"_s).size(), 2) << "the zero group is left out";
     EXPECT_TRUE(c.contains(u"                 <CL_EXTERNAL_ID>3</CL_EXTERNAL_ID>"_s)) << "liabilities go on counting";
     EXPECT_TRUE(c.contains(u"                 <SUB_ECONOMIC_CODE> </SUB_ECONOMIC_CODE>"_s));
@@ -388,16 +388,17 @@ TEST(PayrollBatches, CommitmentAndPaymentsLayout)
     pay.batchId = u"B7"_s;
     pay.orgCode = u"01234"_s;
     pay.dueDate = QDate(2025, 5, 2);
-    pay.payments = {{0.0, u"Nula"_s, {}, {}, {}, {}, {}}, {1500.0, u"Petar Petrović"_s, u"160-12345-67"_s, u"240"_s, u"97123"_s,
-                                       u"Zarada"_s, u"231111"_s}};
+    pay.payments = {{core::Money(), u"Nula"_s, {}, {}, {}, {}, {}},
+                    {core::Money::fromCents(150000), u"Petar Petrović"_s, u"160-12345-67"_s, u"240"_s, u"97123"_s,
+                     u"Zarada"_s, u"231111"_s}};
     const XmlLines payLines = BatchPayrollPayments(pay);
     const QStringList p = payLines.lines();
-    EXPECT_EQ(p[8], u"<BATCH_AMOUNT>1500</BATCH_AMOUNT>"_s);
+    EXPECT_EQ(p[8], u"<BATCH_AMOUNT>1500.00</BATCH_AMOUNT>"_s);
     EXPECT_EQ(p[9], u"<COUNT_TRN>1</COUNT_TRN>"_s);
     EXPECT_EQ(p[11], u"     <PAYMENT>"_s);
     EXPECT_EQ(p[12], u"         <PAY_EXTERNAL_ID>B7000001</PAY_EXTERNAL_ID>"_s);
     EXPECT_TRUE(p.contains(u"             <ACCOUNT_NUMBER>1601234567</ACCOUNT_NUMBER>"_s));
-    EXPECT_TRUE(p.contains(u"                 <LIABILITY_AMOUNT>1500</LIABILITY_AMOUNT>"_s));
+    EXPECT_TRUE(p.contains(u"                 <LIABILITY_AMOUNT>1500.00</LIABILITY_AMOUNT>"_s));
     EXPECT_EQ(parseError(fileText(payLines)), QString());
     EXPECT_EQ(PayrollPaymentId(u"B"_s, 1234567), u"B1234567"_s);
 }
