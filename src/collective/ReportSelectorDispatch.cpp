@@ -1,6 +1,7 @@
 #include "collective/ReportSelectorDispatch.h"
 
 #include "collective/ContractReportPrint.h"
+#include "collective/ForeignPayReportPrint.h"
 #include "collective/PayoutReportEntries.h"
 
 using namespace Qt::StringLiterals;
@@ -23,6 +24,15 @@ const std::vector<DispatchRow>& SelectorDispatch()
     // The order matters where tests overlap: the salary-principle rows come
     // before the contract names they share.
     static const std::vector<DispatchRow> rows = {
+        // Foreign-currency pay.
+        {A::PrintDocument, [](const SelectorState& s) { return s.title == u"Rekapitulacija zaposlenih"_s; }, PrintForeignPayEmployeeRecap},
+        {A::PrintDocument, [](const SelectorState& s) { return s.title == u"Obrazac OPJ"_s; }, PrintForeignPayOpjForm},
+        {A::PrintDocument, [](const SelectorState& s) { return s.title == u"Obrazac OD"_s; }, PrintForeignPayOdForm},
+        {A::PrintDocument, [](const SelectorState& s) { return s.title == u"Kreiranje XML fajlova obracuna"_s; }, RunForeignPayXmlExport},
+        {A::PrintDocument, [](const SelectorState& s) { return s.title == u"Nalozi za placanje (devizni)"_s; }, PrintForeignPayPaymentOrders},
+        {A::PrintDocument, [](const SelectorState& s) { return s.title == u"Devizne zarade - Rekapitulacija zaposleni"_s; }, PrintForeignPayCalculationRecap},
+        {A::PrintDocument, [](const SelectorState& s) { return s.title == u"Devizne zarade - Rekapitulacija virmana"_s; }, PrintForeignPayTransferRecap},
+        {A::PrintDocument, [](const SelectorState& s) { return s.title == u"Devizne zarade - Rekapitulacija knjizenja"_s; }, PrintForeignPayPostingRecap},
         // Contracts with natural persons.
         {A::PrintDocument, [](const SelectorState& s) { return s.title == u"OD obrazac"_s; }, PrintContractOdForm},
         {A::PrintDocument, [](const SelectorState& s) { return s.reportName == u"Rekapitulacija po angazovanim licima"_s; },

@@ -373,6 +373,30 @@ void TIzvestajMavoF::showContractList(const QString& kind, SubKindList subKinds,
         ComboBox2->addItems({u"Broj obracuna"_s, u"Proc norm troskova"_s});
 }
 
+void TIzvestajMavoF::showForeignPayList(bool lines, qint64 key)
+{
+    if (!documents_)
+        documents_ = ownList(u"tabDevZarZagl"_s, u"devzar_zagl"_s, {}, u"intBrojObracuna"_s, DBGrid1,
+                             {u"intBrojObracuna"_s, u"strParam"_s, u"datDatum"_s, u"datDatumIsplate"_s, u"strOpis"_s});
+    if (lines && !foreignPayLines_) {
+        auto list = std::make_unique<db::TableDataset>(podaci_->budzet, u"tabDevZarStavke"_s, u"devzar_stavke"_s);
+        list->setSortFields(u"Record"_s);
+        list->setMaster(documents_, u"RecGla"_s, u"Record"_s);
+        list->open();
+        foreignPayLines_ = own(std::move(list));
+        show(DBGrid2, foreignPayLines_,
+             {u"strZap_Sifra"_s, u"dblKoefDev"_s, u"dblNetoDev"_s, u"dblNetoMinusObustave"_s, u"dblBrutoDin"_s});
+    }
+    Panel8->setVisible(lines);
+    DBGrid2->setVisible(lines);
+    Panel10->setVisible(false);
+    Panel11->setVisible(false);
+    if (key != 0)
+        documents_->locate(u"Record"_s, key);
+    if (ComboBox2->count() == 0)
+        ComboBox2->addItem(u"Broj obracuna"_s);
+}
+
 void TIzvestajMavoF::showStatusList(bool collectiveReturn, bool branches)
 {
     if (!statuses_) {

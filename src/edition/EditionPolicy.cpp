@@ -749,6 +749,15 @@ const std::vector<ContractItemRow>& compensationItems()
         {Both, "Devizne", "MenuItem176", "OPJ1Obrazac5", "OPJ-1 Obrazac", false},
         {Both, "Devizne", "MenuItem176", "MenuItem178", "Specifikacija OPJ-1 obrasca", false},
         {Both, "Devizne", "MenuItem176", "Nalogzaplacanje1", "Nalog za placanje", false},
+
+        // The foreign-pay reports (the report selector).
+        {Both, "ZarDev", "Izvestaji9", "Rekapitulacijaobracuna1", "Rekapitulacija obracuna", false},
+        {Both, "ZarDev", "Izvestaji9", "Rekapitulacijapozaposlenom1", "Rekapitulacija po zaposlenom", false},
+        {Both, "ZarDev", "Izvestaji9", "Rekapitulacijavirmana1", "Rekapitulacija virmana", false},
+        {Both, "ZarDev", "Izvestaji9", "Rekapitulacijaknjizenje1", "Rekapitulacija knjizenje", false},
+        {Both, "ZarDev", "Izvestaji9", "Nalozizaplacanjedevizni1", "Nalozi za placanje (devizni)", false},
+        {Both, "ZarDev", "Izvestaji9", "ObrazacOD1", "Obrazac OD", false},
+        {Both, "ZarDev", "Izvestaji9", "ObrazacOPJsaspecifikacijom1", "Obrazac OPJ (sa specifikacijom)", false},
     };
     return rows;
 }

@@ -4,6 +4,7 @@
 // selector's dispatch by title family.
 
 #include "collective/ContractReportPrint.h"
+#include "collective/ForeignPayReportPrint.h"
 #include "collective/IzvAutoriF.h"
 #include "collective/IzvPlateF.h"
 #include "collective/ReportSelectorDispatch.h"
@@ -282,6 +283,16 @@ TEST(ContractLayouts, DispatchFollowsTheEntryNeverTheEditableTitle)
         {"bonuses", "Zbirna rekapitulacija stimulacija po licima", "Zbirna rekapitulacija stimulacija po licima",
          "stimulacije", "", PrintBonusCollectiveRecap},
         {"OD return", "OD obrazac", "OD obrazac", "plate", "", PrintContractOdForm},
+        {"foreign-pay employees", "Rekapitulacija zaposlenih", "Rekapitulacija zaposlenih", "", "",
+         PrintForeignPayEmployeeRecap},
+        {"foreign-pay letters", "Devizne zarade - Rekapitulacija zaposleni", "", "", "",
+         PrintForeignPayCalculationRecap},
+        {"foreign-pay orders", "Devizne zarade - Rekapitulacija virmana", "", "", "", PrintForeignPayTransferRecap},
+        {"foreign-pay postings", "Devizne zarade - Rekapitulacija knjizenja", "", "", "", PrintForeignPayPostingRecap},
+        {"form 70", "Nalozi za placanje (devizni)", "", "", "", PrintForeignPayPaymentOrders},
+        {"foreign-pay PP OD before the contract OD", "Obrazac OD", "OD obrazac", "plate", "", PrintForeignPayOdForm},
+        {"foreign-pay PP OPJ", "Obrazac OPJ", "", "", "", PrintForeignPayOpjForm},
+        {"the Treasury files", "Kreiranje XML fajlova obracuna", "", "", "", RunForeignPayXmlExport},
         {"an unknown title prints nothing", "Nepoznat prozor", "", "autor", "", nullptr},
     };
     for (const Case& c : cases) {

@@ -27,8 +27,6 @@ const std::vector<PendingModule>& NotYetBuilt()
           QStringLiteral("OPJ1Obrazac4"), QStringLiteral("SpecifikacijaOPJ1obrasca3"), QStringLiteral("OPJ1Obrazac5"),
           QStringLiteral("MenuItem178"),
           QStringLiteral("Nalogzaplacanje1")}},
-        {QStringLiteral("payroll"),
-         {QStringLiteral("Izvestaji9")}},
         {QStringLiteral("collective"),
          {// Ctrl+I of the persons under contract: a person's contract payments
           QStringLiteral("TUniver1F.Action1")}},

@@ -12,6 +12,7 @@
 #include "collective/PayoutWindow.h"
 #include "collective/ReportSelectorEntries.h"
 #include "collective/ForeignPayCollectiveWindow.h"
+#include "collective/ForeignPayReportEntries.h"
 #include "contracts/ContractDatasets.h"
 #include "contracts/ContractListCommands.h"
 #include "contracts/ContractWindows.h"
@@ -101,6 +102,8 @@ shell::StartupHooks ProgramHooks()
         compensations::InstallCompensationPostingCommands();
         payroll::InstallForeignPayWindow(podaci, window);
         collective::InstallForeignPayCollective(podaci, window);
+        // The foreign-pay reports of the report selector.
+        collective::InstallForeignPayReportCommands(podaci, window);
         // What is not built yet offers nothing to press.
         DisableNotYetBuilt(window);
     };

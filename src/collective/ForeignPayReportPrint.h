@@ -1,0 +1,38 @@
+#pragma once
+
+#include "collective/ReportSelectorState.h"
+
+namespace collective {
+
+// The reports of a foreign-currency pay calculation from the selector's
+// document page. Each reads its own grouped query for the chosen
+// calculation (the window's list, never a list another window shows), lays
+// its layout out and previews it. Without a calculation in the list the
+// click does nothing.
+
+/// `izvDevZarRekapZap`: four rows per employee line.
+void PrintForeignPayEmployeeRecap(SelectorRun& run);
+/// `izvDevZarRekap`: a letter per employee line of the calculation.
+void PrintForeignPayCalculationRecap(SelectorRun& run);
+/// `izvDevZarVirmani`: all payment orders (the state's `checkBox1`, "Svi
+/// troskovi (ne samo porez i dopr.)") or, for the ministry, only the taxes
+/// and contributions of the salary.
+void PrintForeignPayTransferRecap(SelectorRun& run);
+/// `izvDevZarNalozi`: the same choice over the posting lines.
+void PrintForeignPayPostingRecap(SelectorRun& run);
+/// `izvDevZarNalPlDev`: the calculation's foreign payment orders.
+void PrintForeignPayPaymentOrders(SelectorRun& run);
+/// The contribution return "PP OD" of the calculation.
+void PrintForeignPayOdForm(SelectorRun& run);
+/// The income-tax return "PP OPJ" with its specification.
+void PrintForeignPayOpjForm(SelectorRun& run);
+
+/// "Kreiraj" of "Kreiranje XML fajlova obracuna": the Treasury files of the
+/// chosen calculation.
+void RunForeignPayXmlExport(SelectorRun& run);
+
+/// The condition the ministry's variants add: the salary's taxes and
+/// contributions only (`alias` is the table's alias).
+QString MinistryRowsCondition(const QString& alias);
+
+} // namespace collective
