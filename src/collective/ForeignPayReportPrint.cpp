@@ -30,23 +30,11 @@ QString firmField(shell::TPodaciF& podaci, const QString& name)
     return f && !f->isNull() ? f->asString().trimmed() : QString();
 }
 
-/// The layout form with the firm, the footer, the year and the chosen
-/// calculation's header: number, month, who prepared, certified and
-/// approved it, and its date.
-payroll::TIzvZaradeF layoutForm(SelectorRun& run)
+/// The layout form with the chosen calculation's header: number, month,
+/// who prepared, certified and approved it, and its date.
+void addCalculation(SelectorRun& run, payroll::TIzvZaradeF& form)
 {
-    const LayoutFrame frame = LayoutFrame::of(run.podaci);
-    payroll::TIzvZaradeF form;
-    form.firm.name = frame.firmName;
-    form.firm.address = frame.address;
-    form.firm.place = frame.place;
-    form.firm.phones = frame.phones;
-    form.firm.pib = frame.pib;
-    form.firm.registrationNumber = frame.registryNumber;
-    form.firm.activityCode = firmField(run.podaci, u"SifraDelatnosti"_s);
     form.functionalClass = firmField(run.podaci, u"FK"_s);
-    form.footer = run.state.footer;
-    form.printedAt = frame.printedAt;
     form.year = run.state.activeYear;
     const db::ResultSet h = run.podaci.budzet.query(
         u"select g.intBrojObracuna, g.intMesec, g.strPriprema, coalesce(o.Naziv, g.strOveravaSifra),"
@@ -66,7 +54,6 @@ payroll::TIzvZaradeF layoutForm(SelectorRun& run)
         form.approvedBy = r[4].toString();
         form.calculationDateText = r[5].toString();
     }
-    return form;
 }
 
 QString calculation(const SelectorRun& run)
@@ -150,22 +137,46 @@ void loadLines(report::MemoryDataSource& rows, SelectorRun& run)
     }
 }
 
-/// The print pattern: nothing without a calculation; the hourglass while
-/// the rows are read and the layout laid out; then the preview.
+/// The print pattern of a calculation's report: nothing without one.
 void printWith(SelectorRun& run, const std::function<report::PageDocument(payroll::TIzvZaradeF& form)>& layOut)
 {
     if (run.state.documentKey == 0)
         return;
+    PreviewPayrollLayout(run, [&run, &layOut](payroll::TIzvZaradeF& form) {
+        addCalculation(run, form);
+        return layOut(form);
+    });
+}
+
+} // namespace
+
+payroll::TIzvZaradeF PayrollLayoutForm(SelectorRun& run)
+{
+    const LayoutFrame frame = LayoutFrame::of(run.podaci);
+    payroll::TIzvZaradeF form;
+    form.firm.name = frame.firmName;
+    form.firm.address = frame.address;
+    form.firm.place = frame.place;
+    form.firm.phones = frame.phones;
+    form.firm.pib = frame.pib;
+    form.firm.registrationNumber = frame.registryNumber;
+    form.firm.activityCode = firmField(run.podaci, u"SifraDelatnosti"_s);
+    form.footer = run.state.footer;
+    form.printedAt = frame.printedAt;
+    return form;
+}
+
+void PreviewPayrollLayout(SelectorRun& run,
+                          const std::function<report::PageDocument(payroll::TIzvZaradeF& form)>& layOut)
+{
     report::PageDocument document;
     {
         ui::BusyCursor busy;
-        payroll::TIzvZaradeF form = layoutForm(run);
+        payroll::TIzvZaradeF form = PayrollLayoutForm(run);
         document = layOut(form);
     }
     run.preview(document, u"TIzvZaradeF"_s);
 }
-
-} // namespace
 
 QString MinistryRowsCondition(const QString& alias)
 {

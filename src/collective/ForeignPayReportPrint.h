@@ -2,6 +2,10 @@
 
 #include "collective/ReportSelectorState.h"
 
+#include "payroll/IzvZaradeF.h"
+
+#include <functional>
+
 namespace collective {
 
 // The reports of a foreign-currency pay calculation from the selector's
@@ -30,6 +34,15 @@ void PrintForeignPayOpjForm(SelectorRun& run);
 /// "Kreiraj" of "Kreiranje XML fajlova obracuna": the Treasury files of the
 /// chosen calculation.
 void RunForeignPayXmlExport(SelectorRun& run);
+
+/// The payroll layout form with the active firm, the option `footer` and
+/// the moment of the print.
+payroll::TIzvZaradeF PayrollLayoutForm(SelectorRun& run);
+
+/// The print pattern of the payroll layouts: the hourglass while `layOut`
+/// reads its rows and lays its layout out on the form; then the preview.
+void PreviewPayrollLayout(SelectorRun& run,
+                          const std::function<report::PageDocument(payroll::TIzvZaradeF& form)>& layOut);
 
 /// The condition the ministry's variants add: the salary's taxes and
 /// contributions only (`alias` is the table's alias).

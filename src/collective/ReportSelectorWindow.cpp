@@ -397,6 +397,20 @@ void TIzvestajMavoF::showForeignPayList(bool lines, qint64 key)
         ComboBox2->addItem(u"Broj obracuna"_s);
 }
 
+void TIzvestajMavoF::showScholarshipList(const QString& kind)
+{
+    ScholarshipKind = kind;
+    const QString filter = u"VrstaUgovora="_s + filterText(kind);
+    if (!documents_)
+        documents_ = ownList(u"StipendijeGla"_s, u"ugovorigl"_s, filter, u"BrojObracuna"_s, DBGrid1,
+                             {u"BrojObracuna"_s, u"mesec"_s, u"DatumIsplate"_s, u"Iznos"_s, u"Neto"_s});
+    else
+        documents_->setFilter(filter);
+    Panel6->setVisible(false);
+    Panel8->setVisible(false);
+    DBGrid2->setVisible(false);
+}
+
 void TIzvestajMavoF::showStatusList(bool collectiveReturn, bool branches)
 {
     if (!statuses_) {
@@ -525,6 +539,7 @@ SelectorState TIzvestajMavoF::state() const
     s.title = title_;
     s.reportName = ContractReportName;
     s.contractKind = ContractKind;
+    s.scholarshipKind = ScholarshipKind;
     s.activeYear = podaci_->session().ActiveYear;
     if (main_)
         s.edition = main_->policy().edition();

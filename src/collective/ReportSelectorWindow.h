@@ -62,6 +62,7 @@ public:
     /// Session of the entry: the report name and the contract kind.
     QString ContractReportName;
     QString ContractKind;
+    QString ScholarshipKind;
 
     /// Turns the notebook to page "0" or "1".
     void showPage(const QString& name);
@@ -76,6 +77,9 @@ public:
     /// the chosen calculation's employee lines are shown beside it
     /// (`DBGrid2`).
     void showForeignPayList(bool lines, qint64 key = 0);
+    /// Binds the document list of page "0" to the scholarship months of
+    /// `kind` ("ucenik", "student", "sportista").
+    void showScholarshipList(const QString& kind);
     /// Shows the insurance statuses (`Panel10`), only those of the
     /// collective return when `collectiveReturn`; with `branches` also the
     /// branch list (`Panel11`).

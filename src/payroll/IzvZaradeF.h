@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,19 @@ using PublicRevenueAccounts = QHash<QString, QString>;
 /// The first four family members as the letter prints them, name + " (" +
 /// relation + ")"; missing members leave their lines empty.
 QStringList FamilyMemberLines(const std::vector<std::pair<QString, QString>>& members);
+
+/// What the return "PP OPJ-8" prints: the payment account, the rates in the
+/// row texts, the count of row 1 and the amounts of rows 2 to 9 (exact sums;
+/// empty rows have none). Amounts print in whole dinars.
+struct Opj8Figures {
+    QString account;
+    QString paymentDate;
+    QVariant costRate; ///< `ProcNormTroskova` (row 3)
+    QVariant normRate; ///< `AutoriPD` (row 6)
+    QVariant taxRate;  ///< `AutoriPFZ` (row 8)
+    int persons = 0;   ///< row 1
+    std::optional<double> amount[10]; ///< rows 2 to 9 by their number
+};
 
 /// "januar" to "decembar" for a calculation month counted from 0.
 QString ForeignPayMonthName(int month);
@@ -168,6 +182,14 @@ public:
 
     report::ReportDefinition PPPFizLica_Novi(report::ReportDataSource& rows, const QString& person,
                                              const QString& address, const QString& identification) const;
+
+    /// `OPJ8`: the return on other income "PP OPJ-8" of a scholarship month
+    /// or of a work-contract calculation of OPJ code "08".
+    report::PageDocument OPJ8(const Opj8Figures& figures) const;
+    /// `StipendijeBanke`: the holders of a scholarship month by bank, over
+    /// rows with `banka` (the bank's name), `KomNaz` (the holder's name),
+    /// `tekuciracun`, `partija` and `neto`, ordered by bank; no totals.
+    report::ReportDefinition StipendijeBanke(report::ReportDataSource& rows) const;
 
     // Foreign-currency pay: the printouts of a calculation and its returns.
     QString functionalClass; ///< "Funkcionalna klasifikacija:" (`FK` of the active firm)

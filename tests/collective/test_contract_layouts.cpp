@@ -5,6 +5,7 @@
 
 #include "collective/ContractReportPrint.h"
 #include "collective/ForeignPayReportPrint.h"
+#include "collective/ScholarshipReportPrint.h"
 #include "collective/IzvAutoriF.h"
 #include "collective/IzvPlateF.h"
 #include "collective/ReportSelectorDispatch.h"
@@ -293,6 +294,11 @@ TEST(ContractLayouts, DispatchFollowsTheEntryNeverTheEditableTitle)
         {"foreign-pay PP OD before the contract OD", "Obrazac OD", "OD obrazac", "plate", "", PrintForeignPayOdForm},
         {"foreign-pay PP OPJ", "Obrazac OPJ", "", "", "", PrintForeignPayOpjForm},
         {"the Treasury files", "Kreiranje XML fajlova obracuna", "", "", "", RunForeignPayXmlExport},
+        {"students' OPJ-8", "OPJ-8 obrazac (studenti)", "OPJ-8 obrazac", "", "", PrintScholarshipOpj8Form},
+        {"athletes' specifikacija", "Specifikacija OPJ-8 obrasca (sportisti)", "OPJ-8 obrazac", "", "",
+         PrintScholarshipOpj8Specification},
+        {"pupils by bank", "Rekapitulacija stipendija po bankama (ucenici)", "OPJ-8 obrazac", "", "",
+         PrintScholarshipBankRecap},
         {"an unknown title prints nothing", "Nepoznat prozor", "", "autor", "", nullptr},
     };
     for (const Case& c : cases) {
@@ -304,6 +310,22 @@ TEST(ContractLayouts, DispatchFollowsTheEntryNeverTheEditableTitle)
         s.reportTitle = QString::fromUtf8(c.edited);
         EXPECT_EQ(FindPreparation(SelectorAction::PrintDocument, s), c.expected);
         EXPECT_EQ(FindPreparation(SelectorAction::PrintPeriod, s), nullptr) << "page \"0\" families only";
+    }
+    // The work contracts' OPJ window follows the sub-kind's OPJ code.
+    struct OpjCase {
+        const char* kind;
+        const char* code;
+        Preparation expected;
+    };
+    for (const OpjCase c : {OpjCase{"delo", "08", PrintContractOpj8Form}, OpjCase{"delo", "06", PrintOpj6Form},
+                            OpjCase{"angazovanje", "08", PrintOpj6Form}}) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.code);
+        SelectorState s;
+        s.title = u"OPJ obrazac"_s;
+        s.reportName = u"OPJ obrazac"_s;
+        s.contractKind = QString::fromLatin1(c.kind);
+        s.subKindOpjCode = QString::fromLatin1(c.code);
+        EXPECT_EQ(FindPreparation(SelectorAction::PrintDocument, s), c.expected);
     }
 }
 

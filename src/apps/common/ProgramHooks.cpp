@@ -13,6 +13,7 @@
 #include "collective/ReportSelectorEntries.h"
 #include "collective/ForeignPayCollectiveWindow.h"
 #include "collective/ForeignPayReportEntries.h"
+#include "collective/ScholarshipReportEntries.h"
 #include "contracts/ContractDatasets.h"
 #include "contracts/ContractListCommands.h"
 #include "contracts/ContractWindows.h"
@@ -104,6 +105,7 @@ shell::StartupHooks ProgramHooks()
         collective::InstallForeignPayCollective(podaci, window);
         // The foreign-pay reports of the report selector.
         collective::InstallForeignPayReportCommands(podaci, window);
+        collective::InstallScholarshipReportCommands(podaci, window);
         // What is not built yet offers nothing to press.
         DisableNotYetBuilt(window);
     };
