@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -93,15 +92,6 @@ TIzvestajMavoF* OpenForeignPayReport(shell::TPodaciF& podaci, shell::TGlavnaF& m
             return open(podaci, main, QString::fromUtf16(e.title), QString::fromUtf16(e.reportTitle), e.allCostsBox,
                         e.lines);
     return nullptr;
-}
-
-TIzvestajMavoF* OpenForeignPayXmlExport(shell::TPodaciF& podaci, shell::TGlavnaF& main)
-{
-    const QString title = u"Kreiranje XML fajlova obracuna"_s;
-    TIzvestajMavoF* w = open(podaci, main, title, title, false, false);
-    if (w)
-        w->BitBtn1->setText(u"Kreiraj"_s);
-    return w;
 }
 
 void InstallForeignPayReportCommands(shell::TPodaciF& podaci, shell::TGlavnaF& main)

@@ -20,11 +20,6 @@ std::vector<QString> ForeignPayReportItems();
 /// the list of calculations. Null for an unknown item.
 TIzvestajMavoF* OpenForeignPayReport(shell::TPodaciF& podaci, shell::TGlavnaF& main, const QString& item);
 
-/// Opens "Kreiranje XML fajlova obracuna": the list of calculations with
-/// `BitBtn1` captioned "Kreiraj", which writes the chosen calculation's
-/// Treasury files.
-TIzvestajMavoF* OpenForeignPayXmlExport(shell::TPodaciF& podaci, shell::TGlavnaF& main);
-
 /// Wires the foreign-pay report items of the main window's menus.
 void InstallForeignPayReportCommands(shell::TPodaciF& podaci, shell::TGlavnaF& main);
 

@@ -106,12 +106,14 @@ QString fileName(const CalculationHead& head, const QDate& today, char kind)
 }
 
 /// A group's sum in cents; a negative one stops the files, naming the
-/// order.
+/// account (and the payee, where the group has one).
 core::Money groupAmount(const QVariant& sum, const QString& payee, const QString& account)
 {
     const core::Money amount = sum.isNull() ? core::Money() : core::Money::fromAmount(sum.toDouble());
     if (amount.isNegative())
-        throw ForeignPayFilesRefused{u"Nalog za %1 (konto %2) ima negativan iznos %3."_s.arg(payee, account, amount.text())
+        throw ForeignPayFilesRefused{u"Zbir naloga na kontu %1%2 je negativan: %3."_s.arg(
+                                         account, payee.isEmpty() ? QString() : u" ("_s + payee + u')',
+                                         amount.text())
                                      + kNoFile};
     return amount;
 }

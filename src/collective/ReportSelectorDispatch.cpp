@@ -3,6 +3,7 @@
 #include "collective/ContractReportPrint.h"
 #include "collective/ForeignPayReportPrint.h"
 #include "collective/ScholarshipReportPrint.h"
+#include "collective/ForeignPayFileExport.h"
 #include "collective/PayoutReportEntries.h"
 
 using namespace Qt::StringLiterals;
@@ -123,6 +124,9 @@ const std::vector<DispatchRow>& SelectorDispatch()
         {A::PrintDocument,
          [](const SelectorState& s) { return s.title == u"Specifikacija OPJ-1 obrasca (javni prevoz)"_s; },
          RunCompensationOpj1Specification},
+        // The files of a foreign-pay calculation.
+        {A::PrintDocument, [](const SelectorState& s) { return s.title == kForeignPayAccessTitle; },
+         RunForeignPayAccessExport},
     };
     return rows;
 }

@@ -57,7 +57,8 @@ const QStringList kForeignPaySearchTitles = {
     u"Rekapitulacija zaposlenih"_s,           u"Devizne zarade - Rekapitulacija zaposleni"_s,
     u"Devizne zarade - Rekapitulacija virmana"_s, u"Devizne zarade - Rekapitulacija knjizenja"_s,
     u"Nalozi za placanje (devizni)"_s,        u"Obrazac OD"_s,
-    u"Obrazac OPJ"_s,
+    u"Obrazac OPJ"_s,                         u"Kreiranje XML fajlova obracuna"_s,
+    u"Kreiranje access fajla obracuna"_s,
 };
 
 /// The per-employee recapitulations, whose page "1" search narrows the

@@ -237,7 +237,7 @@ const std::vector<ItemRow>& itemTable()
 
         {Both, top("ZarDev", "Sifarnici6", "Sifarnici")},
         {Both, sub("ZarDev", "Sifarnici6", "Konstanteopste1", "Konstante (opste)")},
-        {Both, top("ZarDev", "", "Obracun")},
+        {Both, top("ZarDev", "Obracun5", "Obracun")},
         {Both, top("ZarDev", "", "Izvestaji")},
 
         {PbOnly, top("Stimulacija", "MenuItem184", "Stimulacije zaposlenih")},
@@ -771,6 +771,14 @@ const std::vector<ContractItemRow>& compensationItems()
          false},
         {Both, "Stipendije", "Sportisti1", "Rekapitulacijapobankamasportisti1", "Rekapitulacija po bankama (sportisti)",
          false},
+        // The foreign-pay calculation: the calculation window, the persons of
+        // the collective run, the collective run and the calculation's files
+        // (the Treasury's XML files, in the standard edition the Access file).
+        {Both, "ZarDev", "Obracun5", "Generisanjeobracunadeviznihzarada1", "Generisanje obracuna deviznih zarada", false},
+        {Both, "ZarDev", "Obracun5", "Administracijadeviznihzarada1", "Administracija deviznih zarada", false},
+        {Both, "ZarDev", "Obracun5", "Kreirajtezbirniobracun2", "Kreirajte zbirni obracun", false},
+        {PbOnly, "ZarDev", "Obracun5", "Kreirajaccessfajlobracuna1", "Kreiraj XML fajlove", false},
+        {StdOnly, "ZarDev", "Obracun5", "Kreirajaccessfajlobracuna1", "Kreiraj access fajl obracuna", false},
     };
     return rows;
 }

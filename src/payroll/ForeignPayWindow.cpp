@@ -576,8 +576,8 @@ void InstallForeignPayWindow(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
     shell::TPodaciF* p = &podaci;
     shell::TGlavnaF* w = &window;
-    if (window.menuItem(u"Obracun5"_s))
-        window.onMenuItem(u"Obracun5"_s, ui::guarded([p, w] { OpenForeignPayWindow(*p, *w); }));
+    if (window.menuItem(u"Generisanjeobracunadeviznihzarada1"_s))
+        window.onMenuItem(u"Generisanjeobracunadeviznihzarada1"_s, ui::guarded([p, w] { OpenForeignPayWindow(*p, *w); }));
 }
 
 } // namespace payroll

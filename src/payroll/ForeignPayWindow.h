@@ -104,7 +104,8 @@ private:
 /// Opens (or brings forward and sets up again) the window.
 contracts::TUnosAutoriF* OpenForeignPayWindow(shell::TPodaciF& podaci, shell::TGlavnaF& window);
 
-/// Makes the window's datasets (once) and connects the menu item `Obracun5`.
+/// Makes the window's datasets (once) and connects the menu item
+/// "Generisanje obracuna deviznih zarada" of the ZarDev menu's "Obracun".
 void InstallForeignPayWindow(shell::TPodaciF& podaci, shell::TGlavnaF& window);
 
 } // namespace payroll

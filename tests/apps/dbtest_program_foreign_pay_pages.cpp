@@ -54,7 +54,7 @@ protected:
                " curDug, curPotr) values (5, '001TDZ', '237111', '411115', '791111', '01', 'Z1', 0, 1000),"
                " (5, '001TDZ', '411115', '411115', '791111', '01', '', 1000, 0)"_s);
         ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
-        form = choose<TUnosAutoriF>(u"ZarDev"_s, u"Obracun5"_s);
+        form = choose<TUnosAutoriF>(u"ZarDev"_s, u"Generisanjeobracunadeviznihzarada1"_s);
         ASSERT_NE(form, nullptr);
         ASSERT_TRUE(form->goreS() && form->goreS()->locate(u"Record"_s, 5));
     }
@@ -80,7 +80,7 @@ protected:
 
 TEST_P(ProgramForeignPayPages, TheMenuItemOpensTheWindowWithItsPageAndRenamedButtons)
 {
-    EXPECT_TRUE(item(u"Obracun5"_s)->isEnabled());
+    EXPECT_TRUE(item(u"Generisanjeobracunadeviznihzarada1"_s)->isEnabled());
     EXPECT_EQ(form->windowTitle(), u"Obracun deviznih zarada"_s);
     EXPECT_NE(dynamic_cast<payroll::TfraBK_DevZarStavke*>(form->page()), nullptr);
     EXPECT_EQ(form->goreS(), podaci->dataset(u"tabDevZarZagl"_s));
@@ -91,7 +91,7 @@ TEST_P(ProgramForeignPayPages, TheMenuItemOpensTheWindowWithItsPageAndRenamedBut
     EXPECT_EQ(form->PageControl1->tabText(form->PageControl1->indexOf(form->TabSheet4)), u"Obračun zarade"_s);
     EXPECT_FALSE(form->buttonNovi->isEnabled());
     // Chosen again: the same window.
-    EXPECT_EQ(choose<TUnosAutoriF>(u"ZarDev"_s, u"Obracun5"_s), form);
+    EXPECT_EQ(choose<TUnosAutoriF>(u"ZarDev"_s, u"Generisanjeobracunadeviznihzarada1"_s), form);
 }
 
 TEST(ForeignPayEntryChecks, TheHeaderAndTheLineAreRefusedByTheirFirstEmptyField)

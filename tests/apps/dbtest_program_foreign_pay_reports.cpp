@@ -4,7 +4,7 @@
 // calculation: the ministry's transfer list only the salary's taxes and
 // contributions, the posting list's total with three decimals, the returns'
 // whole dinars after summing, the specification adding up to the return,
-// the letter's four family members, and the XML window's "Kreiraj".
+// the letter's four family members, and "Kreiraj" of the Treasury files.
 
 #include "program_fixture.h"
 
@@ -15,6 +15,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -196,12 +197,17 @@ TEST_P(ProgramForeignPayReports, EachPrintReadsTheChosenCalculation)
     w = open(u"Nalozizaplacanjedevizni1"_s);
     EXPECT_EQ(named(print(w), u"strValutaOznaka"_s), (QStringList{u"EUR"_s, u"USD"_s}));
 
-    // The XML window creates the files of the chosen calculation.
-    TIzvestajMavoF* xml = collective::OpenForeignPayXmlExport(*podaci, *window);
-    ASSERT_NE(xml, nullptr);
-    EXPECT_EQ(xml->title(), u"Kreiranje XML fajlova obracuna"_s);
-    EXPECT_EQ(xml->BitBtn1->text(), u"Kreiraj"_s);
-    EXPECT_EQ(window->Label1->text(), u"Izveštaj: Kreiranje XML fajlova obracuna"_s);
+    // "Kreiraj" of the program-budget edition's files window asks the payment
+    // reference first; cancelled, it writes nothing.
+    if (policy.isProgramBudget()) {
+        auto* files = choose<TIzvestajMavoF>(u"ZarDev"_s, u"Kreirajaccessfajlobracuna1"_s);
+        ASSERT_NE(files, nullptr);
+        EXPECT_EQ(files->title(), u"Kreiranje XML fajlova obracuna"_s);
+        ui::ScriptedPrompter p;
+        p.expectModal(QDialog::Rejected);
+        files->BitBtn1->click();
+        EXPECT_EQ(p.problems(), std::string());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramForeignPayReports,

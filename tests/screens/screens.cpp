@@ -526,7 +526,7 @@ int main(int argc, char** argv)
     // The closing of business-trip advances, the foreign-currency pay, the
     // persons of the collective runs, the report selector and the payouts.
     for (const auto& [itemName, file] : {std::pair{"Zatvaranjeakontacija21", "trip-closing"},
-                                         std::pair{"Obracun5", "foreign-pay"},
+                                         std::pair{"Generisanjeobracunadeviznihzarada1", "foreign-pay"},
                                          std::pair{"Administracijazbirnogobracuna1", "collective-persons"},
                                          std::pair{"ObrazacMUNiliMUNKnovi1", "report-selector"},
                                          std::pair{"Unospodatakaoisplatamanisuobuhvaceneugovorima1", "payouts"}})

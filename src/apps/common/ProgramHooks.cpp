@@ -14,6 +14,7 @@
 #include "collective/ForeignPayCollectiveWindow.h"
 #include "collective/ForeignPayReportEntries.h"
 #include "collective/ScholarshipReportEntries.h"
+#include "collective/ForeignPayFileExport.h"
 #include "contracts/ContractDatasets.h"
 #include "contracts/ContractListCommands.h"
 #include "contracts/ContractWindows.h"
@@ -106,6 +107,8 @@ shell::StartupHooks ProgramHooks()
         // The foreign-pay reports of the report selector.
         collective::InstallForeignPayReportCommands(podaci, window);
         collective::InstallScholarshipReportCommands(podaci, window);
+        // The files of a foreign-pay calculation (the report selector).
+        collective::InstallForeignPayFileExport(podaci, window);
         // What is not built yet offers nothing to press.
         DisableNotYetBuilt(window);
     };

@@ -1,0 +1,212 @@
+// The ZarDev menu's "Obracun" after the real login, in both editions: its
+// four items open the calculation window, the foreign-pay persons of the
+// collective run, the collective run and the calculation's files; the files'
+// window of the program-budget edition makes the Treasury's XML files of the
+// chosen calculation in the program's DevZar folder (the pair after the
+// reference dialog, or with `blnSpiri` the newer commitments file alone), the
+// standard edition's its Access file.
+
+#include "program_fixture.h"
+
+#include "collective/ForeignPayCollectiveWindow.h"
+#include "collective/ForeignPayFileExport.h"
+#include "collective/ForeignPayTreasuryFiles.h"
+#include "collective/PersonConfigurationForm.h"
+#include "collective/ReportSelectorWindow.h"
+#include "contracts/UnosAutoriF.h"
+#include "payroll/ForeignPayAccessTables.h"
+#include "platform/db/Dataset.h"
+#include "requests/GenerationParamsDialog.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace {
+namespace BRENVIK_UNITY_ID {
+
+using namespace Qt::StringLiterals;
+using programtest::ProgramWorld;
+
+class ProgramForeignPayMenu : public ProgramWorld {
+protected:
+    void SetUp() override
+    {
+        ProgramWorld::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        inYear(u"insert into devzar_zagl (Record, intBrojObracuna, datDatum, datDatumIsplate, intMesec, strDK,"
+               " strParam, blnZahtevi, blnKnjObr, blnKnjPlac) values (5, 2, '2025-03-10', '2025-03-20', 2, '54321',"
+               " '305', 0, 0, 0)"_s);
+        inYear(u"insert into devzar_izv_virmani (RecGla, strParam, strDK, strFK, strEK4, strEK2, strIzF, curIznos,"
+               " strRacun, strNaziv, strModel, strProzivNaBroj, strSvrha, strSifraPlacanja, datDatumObr, strMesec,"
+               " strPrimaoc_Sifra, strVrsteTr_Sifra, blnPorIDopr) values"
+               " (5, '305', '54321', '130', '411111', '231211', '01', 120.5, '840-711111-22', 'Poreska uprava', '97',"
+               " '1234', 'Porez', '254', '2025-03-10', '03.2025.', 'JR1', '001TDZ', 1),"
+               " (5, '305', '54321', '130', '412111', '231311', '01', 80, '840-721111-33', 'PIO fond', '97',"
+               " '1234', 'Doprinos', '254', '2025-03-10', '03.2025.', 'JR2', '001TDZ', 1),"
+               " (5, '305', '54321', '130', '411115', '237111', '01', 1000, '', 'NBS', '97', '', 'Zarada', '240',"
+               " '2025-03-10', '03.2025.', 'NBS1', '001TDZ', 0)"_s);
+        podaci->clock = [] { return QDateTime(QDate(2025, 3, 14), QTime(9, 0)); };
+        ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
+    }
+
+    bool programBudget() const { return GetParam() == core::Edition::ProgramBudget; }
+    QDir devZar() const { return QDir(dir.filePath(u"DevZar"_s)); }
+
+    /// The files' window through the menu item, standing on calculation 5.
+    collective::TIzvestajMavoF* filesWindow()
+    {
+        auto* w = choose<collective::TIzvestajMavoF>(u"ZarDev"_s, u"Kreirajaccessfajlobracuna1"_s);
+        EXPECT_NE(w, nullptr);
+        if (w) {
+            EXPECT_TRUE(w->documents() && w->documents()->locate(u"Record"_s, 5));
+        }
+        return w;
+    }
+};
+
+TEST_P(ProgramForeignPayMenu, TheFourItemsOfObracunOpenTheirWindows)
+{
+    window->SwitchModule(nullptr, window->menu(u"ZarDev"_s));
+    auto* submenu = window->menu(u"ZarDev"_s)->findChild<QMenu*>(u"Obracun5"_s);
+    ASSERT_NE(submenu, nullptr);
+    QStringList captions;
+    for (QAction* a : submenu->actions())
+        captions << a->text();
+    const QString files = programBudget() ? u"Kreiraj XML fajlove"_s : u"Kreiraj access fajl obracuna"_s;
+    EXPECT_EQ(captions, (QStringList{u"Generisanje obracuna deviznih zarada"_s, u"Administracija deviznih zarada"_s,
+                                     u"Kreirajte zbirni obracun"_s, files}));
+
+    struct Case {
+        QString item;
+        QString caption;
+        bool (*isItsForm)(QWidget*);
+    };
+    const QString title = programBudget() ? collective::kForeignPayXmlTitle : collective::kForeignPayAccessTitle;
+    const Case cases[] = {
+        {u"Generisanjeobracunadeviznihzarada1"_s, u"Obracun deviznih zarada"_s,
+         [](QWidget* w) { return dynamic_cast<contracts::TUnosAutoriF*>(w) != nullptr; }},
+        {u"Administracijadeviznihzarada1"_s, collective::kForeignPayConfigurationCaption,
+         [](QWidget* w) { return dynamic_cast<collective::TfrmBrenvik_UgZbirni_Konf*>(w) != nullptr; }},
+        {u"Kreirajtezbirniobracun2"_s, u"Status obračuna"_s,
+         [](QWidget* w) { return dynamic_cast<collective::TfrmBrenvik_DevZarZbirniObrac*>(w) != nullptr; }},
+        {u"Kreirajaccessfajlobracuna1"_s, title,
+         [](QWidget* w) { return dynamic_cast<collective::TIzvestajMavoF*>(w) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item.toStdString());
+        ASSERT_NE(item(c.item), nullptr);
+        EXPECT_TRUE(item(c.item)->isEnabled());
+        QWidget* w = choose<QWidget>(u"ZarDev"_s, c.item);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->windowTitle(), c.caption);
+        EXPECT_TRUE(c.isItsForm(w));
+    }
+    auto* konf = dynamic_cast<collective::TfrmBrenvik_UgZbirni_Konf*>(
+        choose<QWidget>(u"ZarDev"_s, u"Administracijadeviznihzarada1"_s));
+    ASSERT_NE(konf, nullptr);
+    EXPECT_EQ(konf->ConfigKind, static_cast<int>(collective::PersonConfigKind::ForeignPayCosts));
+
+    collective::TIzvestajMavoF* w = filesWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->BitBtn1->text(), u"Kreiraj"_s);
+    EXPECT_EQ(w->Edit1->text(), title);
+    EXPECT_EQ(window->Label1->text(), u"Izveštaj: "_s + title);
+    EXPECT_EQ(w->ComboBox2->currentText(), u"Broj obracuna"_s);
+    EXPECT_EQ(w->currentPage(), u"0"_s);
+    EXPECT_EQ(w->documents()->recordCount(), 1);
+    w->Edit4->setText(u"7"_s);
+    EXPECT_EQ(w->documents()->recordCount(), 0) << "searched by the calculation's number";
+    w->Edit4->setText(u"2"_s);
+    EXPECT_EQ(w->documents()->recordCount(), 1);
+}
+
+TEST_P(ProgramForeignPayMenu, TheFilesWindowMakesTheFilesOfTheChosenCalculation)
+{
+    collective::TIzvestajMavoF* w = filesWindow();
+    ASSERT_NE(w, nullptr);
+    if (!programBudget()) {
+        // The standard edition: "Kreiraj" fills a copy of the program's template.
+        ASSERT_TRUE(devZar().mkpath(u"."_s));
+        payroll::WriteForeignPayAccessTemplate(devZar().filePath(payroll::kForeignPayTemplateName));
+        EXPECT_EQ(clickAnswering(w->BitBtn1, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
+                  QStringList{u"Access fajl kreiran."_s});
+        EXPECT_TRUE(QFile::exists(devZar().filePath(u"54321_14032025_305.mdb"_s)));
+        return;
+    }
+
+    // The reference dialog takes digits only.
+    auto& d = requests::TfrmBrenvik_HelpPregled::of(*podaci);
+    d.HelpPregledMode = u"DevZarPozivNaBroj"_s;
+    for (const QString& refused : {QString(), u"97-12"_s, u"12 3"_s, u"12a"_s}) {
+        d.cxTextEdit9->setText(refused);
+        EXPECT_EQ(d.refusal(), requests::kForeignPayReferenceRefused) << refused.toStdString();
+    }
+    d.cxTextEdit9->setText(u"0097123"_s);
+    EXPECT_EQ(d.refusal(), QString());
+    d.HelpPregledMode.clear();
+
+    // Cancelled: nothing. Accepted: the pair in the program's DevZar folder,
+    // which is made, and the message names it.
+    const qint64 chosen = w->state().documentKey;
+    ASSERT_EQ(chosen, 5);
+    {
+        ui::ScriptedPrompter p;
+        p.expectModal(QDialog::Rejected);
+        collective::CreateForeignPayXmlFiles(*podaci, GetParam(), chosen);
+        EXPECT_EQ(p.problems(), std::string());
+        EXPECT_FALSE(devZar().exists());
+    }
+    {
+        ui::ScriptedPrompter p;
+        p.expectModal(QDialog::Accepted);
+        p.expectMessage();
+        collective::CreateForeignPayXmlFiles(*podaci, GetParam(), chosen);
+        EXPECT_FALSE(d.Panel15->isHidden());
+        EXPECT_TRUE(d.Panel4->isHidden());
+        EXPECT_EQ(programtest::messagesShown(p),
+                  QStringList{u"XML fajlovi obaveze i placanja su kreirani. Nalaze se na sledecoj putanji "_s
+                              + QDir::toNativeSeparators(devZar().path())});
+    }
+    EXPECT_EQ(devZar().entryList(QDir::Files),
+              (QStringList{u"54321_BE_20250314_1305_01.xml"_s, u"54321_BE_20250314_2305_01.xml"_s}));
+    QFile payments(devZar().filePath(u"54321_BE_20250314_2305_01.xml"_s));
+    ASSERT_TRUE(payments.open(QIODevice::ReadOnly));
+    const QByteArray bytes = payments.readAll();
+    EXPECT_TRUE(bytes.contains("<ORG_CODE>12345</ORG_CODE>")) << "the firm's direct-user code";
+    EXPECT_TRUE(bytes.contains("<REF_CREDIT_NUMBER>0097123</REF_CREDIT_NUMBER>"));
+    EXPECT_TRUE(bytes.contains("<BATCH_AMOUNT>200.50</BATCH_AMOUNT>")) << "the net pay is not sent";
+    EXPECT_TRUE(bytes.contains("<COUNT_TRN>2</COUNT_TRN>"));
+
+    // With the newer commitments format: its options, the question for the
+    // commitments file already there, and its own message only.
+    admin.exec(u"update opcije set blnSpiri = 1"_s);
+    admin.commit();
+    {
+        ui::ScriptedPrompter p;
+        p.expectModal(QDialog::Accepted);
+        p.expectMessage(ui::Button::Yes);
+        p.expectMessage();
+        collective::CreateForeignPayXmlFiles(*podaci, GetParam(), chosen);
+        EXPECT_TRUE(d.cxCheckBox8->isHidden()) << "no recording-account box for this file";
+        EXPECT_EQ(programtest::messagesShown(p),
+                  (QStringList{u"Fajl 54321_BE_20250314_1305_01.xml već postoji.\r\nDa li želite da ga zamenite?"_s,
+                               u"XML fajl uspesno kreiran."_s}));
+    }
+    QFile commitments(devZar().filePath(u"54321_BE_20250314_1305_01.xml"_s));
+    ASSERT_TRUE(commitments.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(commitments.readAll().contains("<commitments cumulative_reason_code='PO07' budget_year='2024'"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramForeignPayMenu,
+                         ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
+                         programtest::editionName);
+
+} // namespace BRENVIK_UNITY_ID
+} // namespace
