@@ -3,6 +3,7 @@
 #include "collective/ContractReportData.h"
 #include "collective/ForeignPayTreasuryFiles.h"
 #include "collective/LayoutFrame.h"
+#include "collective/PayoutReportEntries.h"
 
 #include "payroll/IzvZaradeF.h"
 #include "platform/db/Connection.h"
@@ -137,10 +138,10 @@ void loadLines(report::MemoryDataSource& rows, SelectorRun& run)
     }
 }
 
-/// The print pattern of a calculation's report: nothing without one.
+/// The print pattern of a calculation's report: refused without one.
 void printWith(SelectorRun& run, const std::function<report::PageDocument(payroll::TIzvZaradeF& form)>& layOut)
 {
-    if (run.state.documentKey == 0)
+    if (!CalculationChosen(run.state))
         return;
     PreviewPayrollLayout(run, [&run, &layOut](payroll::TIzvZaradeF& form) {
         addCalculation(run, form);
@@ -185,6 +186,8 @@ QString MinistryRowsCondition(const QString& alias)
 
 void RunForeignPayXmlExport(SelectorRun& run)
 {
+    if (!CalculationChosen(run.state))
+        return;
     CreateForeignPayXmlFiles(run.podaci, run.state.edition, run.state.documentKey);
 }
 
@@ -282,31 +285,37 @@ void PrintForeignPayOdForm(SelectorRun& run)
     });
 }
 
+report::PageDocument ForeignPayOpjReturn(db::Connection& budzet, qint64 calculation, int year,
+                                         payroll::TIzvZaradeF& form)
+{
+    const QString key = db::sql::integer(calculation);
+    const db::ResultSet rs = budzet.query(u"select count(*), "_s + exactSum(u"dblPorezOsnDin"_s, u"osn"_s) + u", "_s
+                                          + exactSum(u"dblPorezOslob"_s, u"osl"_s) + u", "_s
+                                          + exactSum(u"dblPorezDin"_s, u"porez"_s)
+                                          + u" from devzar_stavke where recgla="_s + key);
+    payroll::ForeignPayOpjSums sums;
+    if (!rs.empty()) {
+        sums.employees = rs.rows[0][0].toInt();
+        sums.base = rs.rows[0][1].toDouble();
+        sums.exempt = rs.rows[0][2].toDouble();
+        sums.tax = rs.rows[0][3].toDouble();
+    }
+    report::MemoryDataSource municipalities;
+    LoadReportRows(municipalities, budzet,
+                   u"select o.sifra, o.naziv, "_s + exactSum(u"s.dblPorezDin"_s, u"porez"_s)
+                       + u" from devzar_stavke s, zaposleni o, zaposleni z"
+                         " where s.strZap_Sifra=z.sifra and z.SifraOpstine=o.sifra"
+                         " and z.status='stalno zaposlen' and o.status='Opstine' and s.recgla="_s
+                       + key + u" group by o.sifra, o.naziv order by o.sifra, o.naziv"_s);
+    form.monthLine = u"za mesec "_s + payroll::ForeignPayMonthName(form.calculationMonth) + u' '
+        + QString::number(year) + u" godine"_s;
+    return form.OPJ(sums, municipalities, revenueAccounts(budzet));
+}
+
 void PrintForeignPayOpjForm(SelectorRun& run)
 {
     printWith(run, [&run](payroll::TIzvZaradeF& form) {
-        db::Connection& year = run.podaci.budzet;
-        const db::ResultSet rs =
-            year.query(u"select count(*), "_s + exactSum(u"dblPorezOsnDin"_s, u"osn"_s) + u", "_s
-                       + exactSum(u"dblPorezOslob"_s, u"osl"_s) + u", "_s + exactSum(u"dblPorezDin"_s, u"porez"_s)
-                       + u" from devzar_stavke where recgla="_s + calculation(run));
-        payroll::ForeignPayOpjSums sums;
-        if (!rs.empty()) {
-            sums.employees = rs.rows[0][0].toInt();
-            sums.base = rs.rows[0][1].toDouble();
-            sums.exempt = rs.rows[0][2].toDouble();
-            sums.tax = rs.rows[0][3].toDouble();
-        }
-        report::MemoryDataSource municipalities;
-        LoadReportRows(municipalities, year,
-                       u"select o.sifra, o.naziv, "_s + exactSum(u"s.dblPorezDin"_s, u"porez"_s)
-                           + u" from devzar_stavke s, zaposleni o, zaposleni z"
-                             " where s.strZap_Sifra=z.sifra and z.SifraOpstine=o.sifra"
-                             " and z.status='stalno zaposlen' and o.status='Opstine' and s.recgla="_s
-                           + calculation(run) + u" group by o.sifra, o.naziv order by o.sifra, o.naziv"_s);
-        form.monthLine = u"za mesec "_s + payroll::ForeignPayMonthName(form.calculationMonth) + u' '
-            + QString::number(run.state.activeYear) + u" godine"_s;
-        return form.OPJ(sums, municipalities, revenueAccounts(year));
+        return ForeignPayOpjReturn(run.podaci.budzet, run.state.documentKey, run.state.activeYear, form);
     });
 }
 

@@ -6,13 +6,17 @@
 
 #include <functional>
 
+namespace db {
+class Connection;
+}
+
 namespace collective {
 
 // The reports of a foreign-currency pay calculation from the selector's
 // document page. Each reads its own grouped query for the chosen
 // calculation (the window's list, never a list another window shows), lays
 // its layout out and previews it. Without a calculation in the list the
-// click does nothing.
+// click is refused with "Ne postoji nijedan obračun.".
 
 /// `izvDevZarRekapZap`: four rows per employee line.
 void PrintForeignPayEmployeeRecap(SelectorRun& run);
@@ -30,6 +34,13 @@ void PrintForeignPayPaymentOrders(SelectorRun& run);
 void PrintForeignPayOdForm(SelectorRun& run);
 /// The income-tax return "PP OPJ" with its specification.
 void PrintForeignPayOpjForm(SelectorRun& run);
+
+/// The composite "PP OPJ" of calculation `calculation` on `form` (its month
+/// line written here from `form.calculationMonth` and `year`): the
+/// calculation's tax sums in one grouped query, the tax per municipality in
+/// another, the payment account in a third.
+report::PageDocument ForeignPayOpjReturn(db::Connection& budzet, qint64 calculation, int year,
+                                         payroll::TIzvZaradeF& form);
 
 /// "Kreiraj" of "Kreiranje XML fajlova obracuna": the Treasury files of the
 /// chosen calculation.

@@ -4,6 +4,7 @@
 #include "collective/ContractReportPrint.h"
 #include "collective/ForeignPayReportPrint.h"
 #include "collective/LayoutFrame.h"
+#include "collective/PayoutReportEntries.h"
 #include "collective/ScholarshipReportCheck.h"
 
 #include "payroll/IzvZaradeF.h"
@@ -23,7 +24,7 @@ namespace {
 /// The chosen month is calculated when it has lines; else the refusal.
 bool monthCalculated(SelectorRun& run)
 {
-    if (run.state.documentKey == 0)
+    if (!CalculationChosen(run.state))
         return false;
     const bool lines = !run.podaci.budzet
                             .query(u"select Record from ugovoristavke where RecGla="_s

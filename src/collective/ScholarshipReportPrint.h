@@ -7,7 +7,7 @@ namespace collective {
 // The scholarship reports of the selector's document page for the chosen
 // month of the window's kind (`scholarshipKind`). A month that is not
 // calculated is refused with "Stipendija nije obračunata.\r\nOperacija
-// otkazana."; without a month in the list the click does nothing.
+// otkazana."; without a month in the list with "Ne postoji nijedan obračun.".
 
 /// The return "PP OPJ-8" of the month.
 void PrintScholarshipOpj8Form(SelectorRun& run);

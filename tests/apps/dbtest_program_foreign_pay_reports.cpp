@@ -134,6 +134,15 @@ TEST_P(ProgramForeignPayReports, EveryReportItemOpensTheSelectorOnTheCalculation
         // The search takes the calculation's number.
         w->Edit4->setText(u"3"_s);
         EXPECT_EQ(w->documents()->recordCount(), 0);
+        {
+            // Nothing listed: the print is refused.
+            ui::ScriptedPrompter p;
+            p.expectMessage();
+            w->BitBtn1->click();
+            EXPECT_EQ(p.problems(), std::string());
+            ASSERT_EQ(p.prompts.size(), 1u);
+            EXPECT_EQ(p.prompts.front().text, u"Ne postoji nijedan obračun.\r\nOperacija otkazana."_s);
+        }
         w->Edit4->setText(QString());
         w->BitBtn6->click();
     }

@@ -138,8 +138,13 @@ TEST_P(ProgramScholarshipReports, EveryItemOpensItsKindsMonthsAndClosesTheOtherK
 
 TEST_P(ProgramScholarshipReports, TheChosenMonthPrintsItsReturnSpecificationAndBanks)
 {
+    // A kind without months is refused.
+    TIzvestajMavoF* w = open(u"ObrazacOPJ11"_s);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(press(w, false), QStringList{u"Ne postoji nijedan obračun.\r\nOperacija otkazana."_s});
+
     // The OPJ-8 return: whole dinars, halves to even; two holders above the amount.
-    TIzvestajMavoF* w = open(u"OPJ8Obrazac1"_s);
+    w = open(u"OPJ8Obrazac1"_s);
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->documents()->locate(u"Record"_s, 8));
     EXPECT_EQ(press(w, false), QStringList{u"Stipendija nije obračunata.\r\nOperacija otkazana."_s});
