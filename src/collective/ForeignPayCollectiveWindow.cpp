@@ -35,6 +35,8 @@ QTableWidget* oneColumnGrid(const QString& name, const QString& caption, QWidget
     grid->setHorizontalHeaderLabels({caption});
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A list to read: no corner button that selects it all.
+    grid->setCornerButtonEnabled(false);
     return grid;
 }
 

@@ -1,5 +1,6 @@
 #include "collective/ForeignPayFileExport.h"
 
+#include "collective/ForeignPayTreasuryFiles.h"
 #include "collective/ReportSelectorWindow.h"
 #include "edition/EditionPolicy.h"
 #include "payroll/ForeignPayAccessExport.h"
@@ -50,10 +51,17 @@ TIzvestajMavoF* OpenForeignPayFileExport(shell::TPodaciF& podaci, shell::TGlavna
     return w;
 }
 
+void RunForeignPayXmlFiles(SelectorRun& run)
+{
+    CreateForeignPayXmlFiles(run.podaci, run.state.edition, run.state.documentKey);
+}
+
 void RunForeignPayAccessExport(SelectorRun& run)
 {
-    if (run.state.documentKey == 0)
+    if (run.state.documentKey == 0) {
+        ui::showMessage(kNoCalculationChosen);
         return;
+    }
     payroll::ExportForeignPayAccessFile(run.podaci.budzet, run.state.documentKey,
                                         QFileInfo(run.podaci.settings().path()).absolutePath(),
                                         requests::Today(run.podaci));

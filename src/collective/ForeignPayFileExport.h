@@ -29,9 +29,13 @@ inline const QString kForeignPayAccessTitle = QStringLiteral("Kreiranje access f
 /// calculations of the year (`devzar_zagl`) and the search "Broj obracuna".
 TIzvestajMavoF* OpenForeignPayFileExport(shell::TPodaciF& podaci, shell::TGlavnaF& main);
 
+/// "Kreiraj" of "Kreiranje XML fajlova obracuna": the Treasury's files of
+/// the chosen calculation (CreateForeignPayXmlFiles).
+void RunForeignPayXmlFiles(SelectorRun& run);
+
 /// "Kreiraj" of "Kreiranje access fajla obracuna": the Access file of the
-/// chosen calculation in the program's DevZar folder (nothing when the list
-/// is empty).
+/// chosen calculation in the program's DevZar folder ("Ne postoji nijedan
+/// obračun." when the list is empty).
 void RunForeignPayAccessExport(SelectorRun& run);
 
 /// Wires the menu item.

@@ -1,7 +1,6 @@
 #include "collective/ForeignPayReportPrint.h"
 
 #include "collective/ContractReportData.h"
-#include "collective/ForeignPayTreasuryFiles.h"
 #include "collective/LayoutFrame.h"
 #include "collective/PayoutReportEntries.h"
 
@@ -182,13 +181,6 @@ void PreviewPayrollLayout(SelectorRun& run,
 QString MinistryRowsCondition(const QString& alias)
 {
     return u" and "_s + alias + u".blnPorIDopr=1 and "_s + alias + u".strVrsteTr_Sifra="_s + db::sql::text(u"001TDZ"_s);
-}
-
-void RunForeignPayXmlExport(SelectorRun& run)
-{
-    if (!CalculationChosen(run.state))
-        return;
-    CreateForeignPayXmlFiles(run.podaci, run.state.edition, run.state.documentKey);
 }
 
 void PrintForeignPayEmployeeRecap(SelectorRun& run)

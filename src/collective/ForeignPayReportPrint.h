@@ -42,10 +42,6 @@ void PrintForeignPayOpjForm(SelectorRun& run);
 report::PageDocument ForeignPayOpjReturn(db::Connection& budzet, qint64 calculation, int year,
                                          payroll::TIzvZaradeF& form);
 
-/// "Kreiraj" of "Kreiranje XML fajlova obracuna": the Treasury files of the
-/// chosen calculation.
-void RunForeignPayXmlExport(SelectorRun& run);
-
 /// The payroll layout form with the active firm, the option `footer` and
 /// the moment of the print.
 payroll::TIzvZaradeF PayrollLayoutForm(SelectorRun& run);

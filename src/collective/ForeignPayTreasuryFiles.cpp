@@ -1,5 +1,6 @@
 #include "collective/ForeignPayTreasuryFiles.h"
 
+#include "collective/ReportSelectorState.h"
 #include "payroll/ForeignPayAccessTables.h"
 #include "platform/core/Money.h"
 #include "platform/core/Transliteration.h"
@@ -376,8 +377,10 @@ QString WriteForeignPayCommitmentsXml(shell::TPodaciF& podaci, qint64 calculatio
 
 void CreateForeignPayXmlFiles(shell::TPodaciF& podaci, core::Edition edition, qint64 calculation)
 {
-    if (calculation == 0)
+    if (calculation == 0) {
+        ui::showMessage(kNoCalculationChosen);
         return;
+    }
     const treasury::ExportContext context = treasury::ReadExportContext(podaci, edition);
     const QDate today = requests::Today(podaci);
     if (context.spiri) {

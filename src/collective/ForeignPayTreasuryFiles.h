@@ -22,7 +22,7 @@
 // CreateForeignPayXmlFiles from its "Kreiraj" button:
 //
 // @code
-//   collective::CreateForeignPayXmlFiles(run.podaci, run.state.edition, run.state.documentKey);  // 0: nothing
+//   collective::CreateForeignPayXmlFiles(run.podaci, run.state.edition, run.state.documentKey);
 // @endcode
 
 #include "platform/core/Edition.h"
@@ -98,7 +98,7 @@ QString WriteForeignPayCommitmentsXml(shell::TPodaciF& podaci, qint64 calculatio
                                       const treasury::ExportContext& context, const QDate& today);
 
 /// The command "Kreiraj" of "Kreiranje XML fajlova obracuna" on calculation
-/// `calculation` (0: nothing happens). With `blnSpiri` the newer commitments
+/// `calculation` (0, an empty list: "Ne postoji nijedan obračun."). With `blnSpiri` the newer commitments
 /// file alone; otherwise the parameter dialog's mode "DevZarPozivNaBroj"
 /// asks the payment reference (digits only), then both batch files are
 /// written together and the message names the DevZar folder. The session's

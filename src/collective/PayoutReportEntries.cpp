@@ -259,7 +259,7 @@ bool CalculationChosen(const SelectorState& s)
 {
     if (s.documentKey != 0)
         return true;
-    ui::showMessage(u"Ne postoji nijedan obračun.\r\nOperacija otkazana."_s);
+    ui::showMessage(kNoCalculationChosen);
     return false;
 }
 

@@ -37,7 +37,6 @@ const std::vector<DispatchRow>& SelectorDispatch()
         {A::PrintDocument, [](const SelectorState& s) { return s.title == u"Rekapitulacija zaposlenih"_s; }, PrintForeignPayEmployeeRecap},
         {A::PrintDocument, [](const SelectorState& s) { return s.title == u"Obrazac OPJ"_s; }, PrintForeignPayOpjForm},
         {A::PrintDocument, [](const SelectorState& s) { return s.title == u"Obrazac OD"_s; }, PrintForeignPayOdForm},
-        {A::PrintDocument, [](const SelectorState& s) { return s.title == u"Kreiranje XML fajlova obracuna"_s; }, RunForeignPayXmlExport},
         {A::PrintDocument, [](const SelectorState& s) { return s.title == u"Nalozi za placanje (devizni)"_s; }, PrintForeignPayPaymentOrders},
         {A::PrintDocument, [](const SelectorState& s) { return s.title == u"Devizne zarade - Rekapitulacija zaposleni"_s; }, PrintForeignPayCalculationRecap},
         {A::PrintDocument, [](const SelectorState& s) { return s.title == u"Devizne zarade - Rekapitulacija virmana"_s; }, PrintForeignPayTransferRecap},
@@ -125,6 +124,8 @@ const std::vector<DispatchRow>& SelectorDispatch()
          [](const SelectorState& s) { return s.title == u"Specifikacija OPJ-1 obrasca (javni prevoz)"_s; },
          RunCompensationOpj1Specification},
         // The files of a foreign-pay calculation.
+        {A::PrintDocument, [](const SelectorState& s) { return s.title == kForeignPayXmlTitle; },
+         RunForeignPayXmlFiles},
         {A::PrintDocument, [](const SelectorState& s) { return s.title == kForeignPayAccessTitle; },
          RunForeignPayAccessExport},
     };

@@ -16,6 +16,9 @@ class TPodaciF;
 
 namespace collective {
 
+/// The refusal of a command of a calculation when the list has none.
+inline const QString kNoCalculationChosen = QStringLiteral("Ne postoji nijedan obračun.\r\nOperacija otkazana.");
+
 /// What the report selector's print buttons ask for: the document page's
 /// "Ispis" (`BitBtn1`), the period page's "Ispis" (`Button1`) and the
 /// period page's "CSV fajl" / "Excel" (`Button2`).

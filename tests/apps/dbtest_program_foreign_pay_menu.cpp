@@ -10,7 +10,6 @@
 
 #include "collective/ForeignPayCollectiveWindow.h"
 #include "collective/ForeignPayFileExport.h"
-#include "collective/ForeignPayTreasuryFiles.h"
 #include "collective/PersonConfigurationForm.h"
 #include "collective/ReportSelectorWindow.h"
 #include "contracts/UnosAutoriF.h"
@@ -152,28 +151,22 @@ TEST_P(ProgramForeignPayMenu, TheFilesWindowMakesTheFilesOfTheChosenCalculation)
     EXPECT_EQ(d.refusal(), QString());
     d.HelpPregledMode.clear();
 
-    // Cancelled: nothing. Accepted: the pair in the program's DevZar folder,
-    // which is made, and the message names it.
-    const qint64 chosen = w->state().documentKey;
-    ASSERT_EQ(chosen, 5);
-    {
-        ui::ScriptedPrompter p;
-        p.expectModal(QDialog::Rejected);
-        collective::CreateForeignPayXmlFiles(*podaci, GetParam(), chosen);
-        EXPECT_EQ(p.problems(), std::string());
-        EXPECT_FALSE(devZar().exists());
-    }
-    {
-        ui::ScriptedPrompter p;
-        p.expectModal(QDialog::Accepted);
-        p.expectMessage();
-        collective::CreateForeignPayXmlFiles(*podaci, GetParam(), chosen);
-        EXPECT_FALSE(d.Panel15->isHidden());
-        EXPECT_TRUE(d.Panel4->isHidden());
-        EXPECT_EQ(programtest::messagesShown(p),
-                  QStringList{u"XML fajlovi obaveze i placanja su kreirani. Nalaze se na sledecoj putanji "_s
-                              + QDir::toNativeSeparators(devZar().path())});
-    }
+    // "Kreiraj" on the chosen calculation. Cancelled: nothing. Accepted: the
+    // pair in the program's DevZar folder, which is made, and the message
+    // names it.
+    ASSERT_EQ(w->state().documentKey, 5);
+    EXPECT_EQ(clickAnswering(w->BitBtn1, [](ui::ScriptedPrompter& p) { p.expectModal(QDialog::Rejected); }),
+              QStringList());
+    EXPECT_FALSE(devZar().exists());
+    EXPECT_EQ(clickAnswering(w->BitBtn1,
+                             [](ui::ScriptedPrompter& p) {
+                                 p.expectModal(QDialog::Accepted);
+                                 p.expectMessage();
+                             }),
+              QStringList{u"XML fajlovi obaveze i placanja su kreirani. Nalaze se na sledecoj putanji "_s
+                          + QDir::toNativeSeparators(devZar().path())});
+    EXPECT_FALSE(d.Panel15->isHidden());
+    EXPECT_TRUE(d.Panel4->isHidden());
     EXPECT_EQ(devZar().entryList(QDir::Files),
               (QStringList{u"54321_BE_20250314_1305_01.xml"_s, u"54321_BE_20250314_2305_01.xml"_s}));
     QFile payments(devZar().filePath(u"54321_BE_20250314_2305_01.xml"_s));
@@ -188,17 +181,15 @@ TEST_P(ProgramForeignPayMenu, TheFilesWindowMakesTheFilesOfTheChosenCalculation)
     // commitments file already there, and its own message only.
     admin.exec(u"update opcije set blnSpiri = 1"_s);
     admin.commit();
-    {
-        ui::ScriptedPrompter p;
-        p.expectModal(QDialog::Accepted);
-        p.expectMessage(ui::Button::Yes);
-        p.expectMessage();
-        collective::CreateForeignPayXmlFiles(*podaci, GetParam(), chosen);
-        EXPECT_TRUE(d.cxCheckBox8->isHidden()) << "no recording-account box for this file";
-        EXPECT_EQ(programtest::messagesShown(p),
-                  (QStringList{u"Fajl 54321_BE_20250314_1305_01.xml već postoji.\r\nDa li želite da ga zamenite?"_s,
-                               u"XML fajl uspesno kreiran."_s}));
-    }
+    EXPECT_EQ(clickAnswering(w->BitBtn1,
+                             [](ui::ScriptedPrompter& p) {
+                                 p.expectModal(QDialog::Accepted);
+                                 p.expectMessage(ui::Button::Yes);
+                                 p.expectMessage();
+                             }),
+              (QStringList{u"Fajl 54321_BE_20250314_1305_01.xml već postoji.\r\nDa li želite da ga zamenite?"_s,
+                           u"XML fajl uspesno kreiran."_s}));
+    EXPECT_TRUE(d.cxCheckBox8->isHidden()) << "no recording-account box for this file";
     QFile commitments(devZar().filePath(u"54321_BE_20250314_1305_01.xml"_s));
     ASSERT_TRUE(commitments.open(QIODevice::ReadOnly));
     EXPECT_TRUE(commitments.readAll().contains("<commitments cumulative_reason_code='PO07' budget_year='2024'"));

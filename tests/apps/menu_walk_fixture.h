@@ -314,6 +314,10 @@ protected:
              u"Morate izabrati vrstu ugovora."_s},
             {u"MenuItem214/Konfigutracija zbirnog zahteva za plaćanje/Label2"_s, u"Morate izabrati vrstu ugovora."_s},
             {u"MenuItem274/Konfigutracija zbirnog zahteva za plaćanje/Label2"_s, u"Morate izabrati vrstu ugovora."_s},
+            {u"Administracijadeviznihzarada1/Konfigutracija deviznih zarada/Label2"_s,
+             u"Morate izabrati vrstu ugovora."_s},
+            // The collective foreign-currency pay without its month.
+            {u"Kreirajtezbirniobracun2/Status obračuna/Label11"_s, u"Nije popunjeno polje [Mesec]."_s},
             // The configuration is written and says so.
             {u"Konfiguracija1/Restitucija (Konfiguracija)/Label1"_s, u"Podaci uspesno snimljeni."_s},
             // The transfers of an indirect user in a year without ledger lines.

@@ -4,6 +4,7 @@
 // selector's dispatch by title family.
 
 #include "collective/ContractReportPrint.h"
+#include "collective/ForeignPayFileExport.h"
 #include "collective/ForeignPayReportPrint.h"
 #include "collective/ScholarshipReportPrint.h"
 #include "collective/IzvAutoriF.h"
@@ -293,7 +294,7 @@ TEST(ContractLayouts, DispatchFollowsTheEntryNeverTheEditableTitle)
         {"form 70", "Nalozi za placanje (devizni)", "", "", "", PrintForeignPayPaymentOrders},
         {"foreign-pay PP OD before the contract OD", "Obrazac OD", "OD obrazac", "plate", "", PrintForeignPayOdForm},
         {"foreign-pay PP OPJ", "Obrazac OPJ", "", "", "", PrintForeignPayOpjForm},
-        {"the Treasury files", "Kreiranje XML fajlova obracuna", "", "", "", RunForeignPayXmlExport},
+        {"the Treasury files", "Kreiranje XML fajlova obracuna", "", "", "", RunForeignPayXmlFiles},
         {"students' OPJ-8", "OPJ-8 obrazac (studenti)", "OPJ-8 obrazac", "", "", PrintScholarshipOpj8Form},
         {"athletes' specifikacija", "Specifikacija OPJ-8 obrasca (sportisti)", "OPJ-8 obrazac", "", "",
          PrintScholarshipOpj8Specification},
