@@ -144,15 +144,6 @@ bool basisChosen(const QString& code)
     return false;
 }
 
-/// A calculation is chosen in the list; otherwise the user is told.
-bool calculationChosen(const SelectorState& s)
-{
-    if (s.documentKey != 0)
-        return true;
-    ui::showMessage(kNoCalculationChosen);
-    return false;
-}
-
 /// Sends the layout form's preview to the selector window.
 payroll::PreviewRedirect toWindow(SelectorRun& run)
 {
@@ -350,6 +341,14 @@ TIzvestajMavoF* OpenPayoutReport(shell::TPodaciF& podaci, shell::TGlavnaF& main,
     return nullptr;
 }
 
+bool CalculationChosen(const SelectorState& s)
+{
+    if (s.documentKey != 0)
+        return true;
+    ui::showMessage(kNoCalculationChosen);
+    return false;
+}
+
 void InstallPayoutReportCommands(shell::TPodaciF& podaci, shell::TGlavnaF& main)
 {
     shell::TPodaciF* p = &podaci;
@@ -441,7 +440,7 @@ void RunTripWorkbook(SelectorRun& run)
 
 void RunCompensationEmployeeRecap(SelectorRun& run)
 {
-    if (!calculationChosen(run.state))
+    if (!CalculationChosen(run.state))
         return;
     const auto redirect = toWindow(run);
     PrintCompensationEmployeeRecap(run.podaci, compensationState(run.state));
@@ -449,7 +448,7 @@ void RunCompensationEmployeeRecap(SelectorRun& run)
 
 void RunTransportPayoutList(SelectorRun& run)
 {
-    if (!calculationChosen(run.state))
+    if (!CalculationChosen(run.state))
         return;
     const auto redirect = toWindow(run);
     PrintPublicTransportPayoutList(run.podaci, compensationState(run.state));
@@ -457,7 +456,7 @@ void RunTransportPayoutList(SelectorRun& run)
 
 void RunCompensationOpj1Specification(SelectorRun& run)
 {
-    if (!calculationChosen(run.state))
+    if (!CalculationChosen(run.state))
         return;
     const auto redirect = toWindow(run);
     PrintCompensationOpj1Specification(run.podaci, compensationState(run.state));

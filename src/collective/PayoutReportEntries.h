@@ -27,6 +27,10 @@ TIzvestajMavoF* OpenPayoutReport(shell::TPodaciF& podaci, shell::TGlavnaF& main,
 /// Wires those items of the main window's menus.
 void InstallPayoutReportCommands(shell::TPodaciF& podaci, shell::TGlavnaF& main);
 
+/// A calculation is chosen in the window's list; otherwise
+/// kNoCalculationChosen is shown and false returned.
+bool CalculationChosen(const SelectorState& s);
+
 // The preparations of the selector's dispatch table for these titles.
 void RunPppForm(SelectorRun& run);
 void RunPppCsv(SelectorRun& run);

@@ -1,6 +1,8 @@
 #include "collective/ReportSelectorDispatch.h"
 
 #include "collective/ContractReportPrint.h"
+#include "collective/ForeignPayReportPrint.h"
+#include "collective/ScholarshipReportPrint.h"
 #include "collective/ForeignPayFileExport.h"
 #include "collective/PayoutReportEntries.h"
 
@@ -17,6 +19,13 @@ bool contractOpj(const SelectorState& s)
     return s.reportName == u"OPJ obrazac"_s;
 }
 
+/// A scholarship window of one of the three kinds: `base` + " (ucenici)", ...
+bool scholarshipTitle(const SelectorState& s, const QString& base)
+{
+    return s.title == base + u" (ucenici)"_s || s.title == base + u" (studenti)"_s
+        || s.title == base + u" (sportisti)"_s;
+}
+
 } // namespace
 
 const std::vector<DispatchRow>& SelectorDispatch()
@@ -24,8 +33,24 @@ const std::vector<DispatchRow>& SelectorDispatch()
     // The order matters where tests overlap: the salary-principle rows come
     // before the contract names they share.
     static const std::vector<DispatchRow> rows = {
+        // Foreign-currency pay.
+        {A::PrintDocument, [](const SelectorState& s) { return s.title == u"Rekapitulacija zaposlenih"_s; }, PrintForeignPayEmployeeRecap},
+        {A::PrintDocument, [](const SelectorState& s) { return s.title == u"Obrazac OPJ"_s; }, PrintForeignPayOpjForm},
+        {A::PrintDocument, [](const SelectorState& s) { return s.title == u"Obrazac OD"_s; }, PrintForeignPayOdForm},
+        {A::PrintDocument, [](const SelectorState& s) { return s.title == u"Nalozi za placanje (devizni)"_s; }, PrintForeignPayPaymentOrders},
+        {A::PrintDocument, [](const SelectorState& s) { return s.title == u"Devizne zarade - Rekapitulacija zaposleni"_s; }, PrintForeignPayCalculationRecap},
+        {A::PrintDocument, [](const SelectorState& s) { return s.title == u"Devizne zarade - Rekapitulacija virmana"_s; }, PrintForeignPayTransferRecap},
+        {A::PrintDocument, [](const SelectorState& s) { return s.title == u"Devizne zarade - Rekapitulacija knjizenja"_s; }, PrintForeignPayPostingRecap},
         // Contracts with natural persons.
         {A::PrintDocument, [](const SelectorState& s) { return s.title == u"OD obrazac"_s; }, PrintContractOdForm},
+        // Scholarships.
+        {A::PrintDocument, [](const SelectorState& s) { return scholarshipTitle(s, u"Specifikacija OPJ-8 obrasca"_s); },
+         PrintScholarshipOpj8Specification},
+        {A::PrintDocument,
+         [](const SelectorState& s) { return scholarshipTitle(s, u"Rekapitulacija stipendija po bankama"_s); },
+         PrintScholarshipBankRecap},
+        {A::PrintDocument, [](const SelectorState& s) { return scholarshipTitle(s, u"OPJ-8 obrazac"_s); },
+         PrintScholarshipOpj8Form},
         {A::PrintDocument, [](const SelectorState& s) { return s.reportName == u"Rekapitulacija po angazovanim licima"_s; },
          PrintSalaryPrinciplePersonRecap},
         {A::PrintDocument,
@@ -42,6 +67,12 @@ const std::vector<DispatchRow>& SelectorDispatch()
         {A::PrintDocument, [](const SelectorState& s) { return s.reportName == u"Specifikacija uz poresku prijavu"_s; },
          PrintTaxReturnSpecification},
         {A::PrintDocument, [](const SelectorState& s) { return s.reportName == u"OPJ-2 obrazac"_s; }, PrintOpj2Form},
+        // The work contracts of a sub-kind with the OPJ code "08" file PP OPJ-8.
+        {A::PrintDocument,
+         [](const SelectorState& s) {
+             return contractOpj(s) && s.contractKind == u"delo"_s && s.subKindOpjCode == u"08"_s;
+         },
+         PrintContractOpj8Form},
         {A::PrintDocument, contractOpj, PrintOpj6Form},
         {A::PrintDocument,
          [](const SelectorState& s) {

@@ -33,6 +33,7 @@ struct SelectorState {
     QString reportName;     ///< the report the entry chose (`ContractReportName`)
     QString contractKind;   ///< "autor", "delo", "angazovanje", "plate", "stimulacije"
     QString compensationKind;
+    QString scholarshipKind; ///< "ucenik", "student" or "sportista" (`ScholarshipKind`)
     QString reportTitle;    ///< the editable title (`Edit1` on page "0", `Edit3` on page "1")
     bool checkBox1 = false; ///< `CheckBox1` (by insurance status; on the certificate "Ispis za sva lica")
     int activeYear = 0;

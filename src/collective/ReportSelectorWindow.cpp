@@ -375,6 +375,44 @@ void TIzvestajMavoF::showContractList(const QString& kind, SubKindList subKinds,
         ComboBox2->addItems({u"Broj obracuna"_s, u"Proc norm troskova"_s});
 }
 
+void TIzvestajMavoF::showForeignPayList(bool lines, qint64 key)
+{
+    if (!documents_)
+        documents_ = ownList(u"tabDevZarZagl"_s, u"devzar_zagl"_s, {}, u"intBrojObracuna"_s, DBGrid1,
+                             {u"intBrojObracuna"_s, u"strParam"_s, u"datDatum"_s, u"datDatumIsplate"_s, u"strOpis"_s});
+    if (lines && !foreignPayLines_) {
+        auto list = std::make_unique<db::TableDataset>(podaci_->budzet, u"tabDevZarStavke"_s, u"devzar_stavke"_s);
+        list->setSortFields(u"Record"_s);
+        list->setMaster(documents_, u"RecGla"_s, u"Record"_s);
+        list->open();
+        foreignPayLines_ = own(std::move(list));
+        show(DBGrid2, foreignPayLines_,
+             {u"strZap_Sifra"_s, u"dblKoefDev"_s, u"dblNetoDev"_s, u"dblNetoMinusObustave"_s, u"dblBrutoDin"_s});
+    }
+    Panel8->setVisible(lines);
+    DBGrid2->setVisible(lines);
+    Panel10->setVisible(false);
+    Panel11->setVisible(false);
+    if (key != 0)
+        documents_->locate(u"Record"_s, key);
+    if (ComboBox2->count() == 0)
+        ComboBox2->addItem(u"Broj obracuna"_s);
+}
+
+void TIzvestajMavoF::showScholarshipList(const QString& kind)
+{
+    ScholarshipKind = kind;
+    const QString filter = u"VrstaUgovora="_s + filterText(kind);
+    if (!documents_)
+        documents_ = ownList(u"StipendijeGla"_s, u"ugovorigl"_s, filter, u"BrojObracuna"_s, DBGrid1,
+                             {u"BrojObracuna"_s, u"mesec"_s, u"DatumIsplate"_s, u"Iznos"_s, u"Neto"_s});
+    else
+        documents_->setFilter(filter);
+    Panel6->setVisible(false);
+    Panel8->setVisible(false);
+    DBGrid2->setVisible(false);
+}
+
 void TIzvestajMavoF::showStatusList(bool collectiveReturn, bool branches)
 {
     if (!statuses_) {
@@ -504,6 +542,7 @@ SelectorState TIzvestajMavoF::state() const
     s.reportName = ContractReportName;
     s.contractKind = ContractKind;
     s.compensationKind = CompensationKind;
+    s.scholarshipKind = ScholarshipKind;
     s.activeYear = podaci_->session().ActiveYear;
     if (main_)
         s.edition = main_->policy().edition();

@@ -67,6 +67,7 @@ public:
     /// The compensation kind of the entry ("prevoz", "put", "automobil" or
     /// "devizne"); each window keeps its own.
     QString CompensationKind;
+    QString ScholarshipKind;
 
     /// Turns the notebook to page "0" or "1".
     void showPage(const QString& name);
@@ -76,6 +77,14 @@ public:
     /// headers of `kind`, the sub-kind list beside it to `subKinds`, and
     /// positions it on `key` when that is listed. The window owns the lists.
     void showContractList(const QString& kind, SubKindList subKinds, qint64 key = 0);
+    /// Binds the document list of page "0" to the foreign-pay calculations
+    /// (`tabDevZarZagl`) and positions it on `key` when listed; with `lines`
+    /// the chosen calculation's employee lines are shown beside it
+    /// (`DBGrid2`).
+    void showForeignPayList(bool lines, qint64 key = 0);
+    /// Binds the document list of page "0" to the scholarship months of
+    /// `kind` ("ucenik", "student", "sportista").
+    void showScholarshipList(const QString& kind);
     /// Shows the insurance statuses (`Panel10`), only those of the
     /// collective return when `collectiveReturn`; with `branches` also the
     /// branch list (`Panel11`).
@@ -218,6 +227,7 @@ private:
     db::Dataset* branches_ = nullptr;
     db::Dataset* periodList_ = nullptr;
     db::Dataset* employees_ = nullptr;
+    db::Dataset* foreignPayLines_ = nullptr;
     /// The filter each bound list had when it was bound: the base a search adds to.
     std::vector<std::pair<const db::Dataset*, QString>> baseFilters_;
     report::PageDocument lastPreview_;

@@ -767,6 +767,27 @@ const std::vector<ContractItemRow>& compensationItems()
         {Both, "Devizne", "MenuItem176", "MenuItem178", "Specifikacija OPJ-1 obrasca", false},
         {Both, "Devizne", "MenuItem176", "Nalogzaplacanje1", "Nalog za placanje", false},
 
+        // The foreign-pay reports (the report selector).
+        {Both, "ZarDev", "Izvestaji9", "Rekapitulacijaobracuna1", "Rekapitulacija obracuna", false},
+        {Both, "ZarDev", "Izvestaji9", "Rekapitulacijapozaposlenom1", "Rekapitulacija po zaposlenom", false},
+        {Both, "ZarDev", "Izvestaji9", "Rekapitulacijavirmana1", "Rekapitulacija virmana", false},
+        {Both, "ZarDev", "Izvestaji9", "Rekapitulacijaknjizenje1", "Rekapitulacija knjizenje", false},
+        {Both, "ZarDev", "Izvestaji9", "Nalozizaplacanjedevizni1", "Nalozi za placanje (devizni)", false},
+        {Both, "ZarDev", "Izvestaji9", "ObrazacOD1", "Obrazac OD", false},
+        {Both, "ZarDev", "Izvestaji9", "ObrazacOPJsaspecifikacijom1", "Obrazac OPJ (sa specifikacijom)", false},
+
+        // The scholarship reports of each kind (the report selector).
+        {Both, "Stipendije", "Ucenici1", "ObrazacOPJ11", "OPJ-8 Obrazac (ucenici)", false},
+        {Both, "Stipendije", "Ucenici1", "SpecifikacijaOPJ8obrsca1", "Specifikacija OPJ-8 obrasca (ucenici)", false},
+        {Both, "Stipendije", "Ucenici1", "Rekapitulacijapobankama1", "Rekapitulacija po bankama (ucenici)", false},
+        {Both, "Stipendije", "Studenti1", "OPJ8Obrazac1", "OPJ-8 Obrazac (studenti)", false},
+        {Both, "Stipendije", "Studenti1", "SpecifikacijaOPJ8obrasca1", "Specifikacija OPJ-8 obrasca (studenti)", false},
+        {Both, "Stipendije", "Studenti1", "Rekapitulacijapobankama2", "Rekapitulacija po bankama (studenti)", false},
+        {Both, "Stipendije", "Sportisti1", "OPJ8Obrazac2", "OPJ-8 Obrazac (sportisti)", false},
+        {Both, "Stipendije", "Sportisti1", "SpecifikacijaOPJ8obrasca2", "Specifikacija OPJ-8 obrasca (sportisti)",
+         false},
+        {Both, "Stipendije", "Sportisti1", "Rekapitulacijapobankamasportisti1", "Rekapitulacija po bankama (sportisti)",
+         false},
         // The foreign-pay calculation: the calculation window, the persons of
         // the collective run, the collective run and the calculation's files
         // (the Treasury's XML files, in the standard edition the Access file).

@@ -1,5 +1,7 @@
 #include "payroll/IzvZaradeF.h"
 
+#include "payroll/LayoutParts.h"
+
 #include "platform/core/Money.h"
 #include "platform/core/Rounding.h"
 #include "platform/prompt/Prompter.h"
@@ -20,33 +22,6 @@ namespace {
 constexpr int kRight = 0x0002 | 0x0080;  // Qt::AlignRight | Qt::AlignVCenter
 constexpr int kCentre = 0x0004 | 0x0080; // Qt::AlignHCenter | Qt::AlignVCenter
 const QString kMoney = u"#,##0.00"_s;
-
-report::FontSpec fontOf(double points, bool bold = false)
-{
-    report::FontSpec f;
-    f.pointSize = points;
-    f.bold = bold;
-    return f;
-}
-
-/// "Datum (vreme) štampanja: dd.mm.yyyy (hh:mm:ss)" at the top right.
-void addPrintStamp(report::Band& band, double width, const QDateTime& at)
-{
-    band.addLabel({width - 90, 0, 90, 4},
-                  u"Datum (vreme) štampanja: "_s + at.toString(u"dd.MM.yyyy"_s) + u" ("_s
-                      + at.toString(u"HH:mm:ss"_s) + u')')
-        .align(kRight)
-        .withFont(fontOf(7));
-}
-
-/// The text line and "Strana" with the page number.
-void addPageFooter(report::ReportDefinition& def, double width, const QString& text)
-{
-    def.pageFooter.height = 6;
-    def.pageFooter.addLine({0, 0.5, width, 0.5});
-    def.pageFooter.addLabel({0, 1, width - 30, 4}, text).withFont(fontOf(7));
-    def.pageFooter.addPageNumber({width - 30, 1, 30, 4}, u"Strana %1"_s).align(kRight).withFont(fontOf(7));
-}
 
 QString dateText(const QDate& d)
 {
@@ -73,6 +48,31 @@ report::PageDocument& lastPreview()
 
 } // namespace
 
+report::FontSpec LayoutFont(double points, bool bold)
+{
+    report::FontSpec f;
+    f.pointSize = points;
+    f.bold = bold;
+    return f;
+}
+
+void AddLayoutPrintStamp(report::Band& band, double width, const QDateTime& at)
+{
+    band.addLabel({width - 90, 0, 90, 4},
+                  u"Datum (vreme) štampanja: "_s + at.toString(u"dd.MM.yyyy"_s) + u" ("_s
+                      + at.toString(u"HH:mm:ss"_s) + u')')
+        .align(kRight)
+        .withFont(LayoutFont(7));
+}
+
+void AddLayoutPageFooter(report::ReportDefinition& def, double width, const QString& text)
+{
+    def.pageFooter.height = 6;
+    def.pageFooter.addLine({0, 0.5, width, 0.5});
+    def.pageFooter.addLabel({0, 1, width - 30, 4}, text).withFont(LayoutFont(7));
+    def.pageFooter.addPageNumber({width - 30, 1, 30, 4}, u"Strana %1"_s).align(kRight).withFont(LayoutFont(7));
+}
+
 report::ReportDefinition TIzvZaradeF::NaknTrRekapTrezor(report::ReportDataSource& rows) const
 {
     using report::RunningTotal;
@@ -83,9 +83,9 @@ report::ReportDefinition TIzvZaradeF::NaknTrRekapTrezor(report::ReportDataSource
     const double width = def.page.contentRect().width();
 
     def.titleBand.height = 24;
-    addPrintStamp(def.titleBand, width, printedAt);
+    AddLayoutPrintStamp(def.titleBand, width, printedAt);
     def.titleBand.addLabel({0, 0, 150, 5}, firm.name).bold();
-    def.titleBand.addLabel({0, 7, width, 7}, title).align(kCentre).withFont(fontOf(12, true));
+    def.titleBand.addLabel({0, 7, width, 7}, title).align(kCentre).withFont(LayoutFont(12, true));
     def.titleBand.addLabel({60, 16, 35, 5}, u"Za period od:"_s);
     def.titleBand.addLabel({95, 16, 25, 5}, dateText(from)).bold();
     def.titleBand.addLabel({122, 16, 50, 5}, u"do (uključujući i ovaj datum):"_s);
@@ -111,8 +111,8 @@ report::ReportDefinition TIzvZaradeF::NaknTrRekapTrezor(report::ReportDataSource
     };
     def.columnHeader.height = 18;
     for (const Column& c : cols) {
-        def.columnHeader.addLabel({c.x, 0, c.w, 13}, c.caption).boxed().wrapped().align(kCentre).withFont(fontOf(7));
-        def.columnHeader.addLabel({c.x, 13, c.w, 4}, c.number).boxed().align(kCentre).withFont(fontOf(7));
+        def.columnHeader.addLabel({c.x, 0, c.w, 13}, c.caption).boxed().wrapped().align(kCentre).withFont(LayoutFont(7));
+        def.columnHeader.addLabel({c.x, 13, c.w, 4}, c.number).boxed().align(kCentre).withFont(LayoutFont(7));
     }
 
     def.detail.height = 13;
@@ -139,7 +139,7 @@ report::ReportDefinition TIzvZaradeF::NaknTrRekapTrezor(report::ReportDataSource
     def.summary.addLabel({0, 24, 80, 5}, u"Potpis odgovornog lica"_s);
     def.summary.addLabel({150, 24, 40, 5}, u"U"_s);
     def.summary.addLabel({150, 32, 40, 5}, u"Datum"_s);
-    addPageFooter(def, width, footer);
+    AddLayoutPageFooter(def, width, footer);
     return def;
 }
 
@@ -160,11 +160,11 @@ void addListTitle(report::ReportDefinition& def, const TIzvZaradeF& f, double wi
                   const std::vector<std::pair<QString, QString>>& captions)
 {
     def.titleBand.height = 24 + 5.0 * static_cast<double>((captions.size() + 1) / 2);
-    addPrintStamp(def.titleBand, width, f.printedAt);
+    AddLayoutPrintStamp(def.titleBand, width, f.printedAt);
     def.titleBand.addLabel({0, 0, 150, 5}, f.firm.name).bold();
-    def.titleBand.addLabel({0, 5, 150, 4}, u"Adresa: "_s + f.firm.address + u' ' + f.firm.place).withFont(fontOf(7));
-    def.titleBand.addLabel({0, 9, 150, 4}, u"Telefoni: "_s + f.firm.phones).withFont(fontOf(7));
-    def.titleBand.addLabel({0, 14, width, 7}, f.title).align(kCentre).withFont(fontOf(12, true)).named(u"Naslov"_s);
+    def.titleBand.addLabel({0, 5, 150, 4}, u"Adresa: "_s + f.firm.address + u' ' + f.firm.place).withFont(LayoutFont(7));
+    def.titleBand.addLabel({0, 9, 150, 4}, u"Telefoni: "_s + f.firm.phones).withFont(LayoutFont(7));
+    def.titleBand.addLabel({0, 14, width, 7}, f.title).align(kCentre).withFont(LayoutFont(12, true)).named(u"Naslov"_s);
     for (size_t i = 0; i < captions.size(); ++i) {
         const double x = (i % 2) * (width / 2), y = 22 + 5.0 * static_cast<double>(i / 2);
         def.titleBand.addLabel({x, y, 45, 5}, captions[i].first);
@@ -182,14 +182,14 @@ void addListBody(report::ReportDefinition& def, const std::vector<ListColumn>& c
     def.summary.height = closing.isEmpty() ? 7 : 30;
     double x0 = 0;
     if (numbered) {
-        def.columnHeader.addLabel({0, 0, 12, 9}, u"Red.broj:"_s).boxed().wrapped().withFont(fontOf(7));
+        def.columnHeader.addLabel({0, 0, 12, 9}, u"Red.broj:"_s).boxed().wrapped().withFont(LayoutFont(7));
         def.detail.addExpression({0, 0, 12, 5}, [](const report::ReportContext& c) -> QVariant {
             return QString::number(c.recordNumber()) + u'.';
         });
         x0 = 12;
     }
     for (const ListColumn& c : cols) {
-        def.columnHeader.addLabel({x0 + c.x, 0, c.w, 9}, c.caption).boxed().wrapped().withFont(fontOf(7));
+        def.columnHeader.addLabel({x0 + c.x, 0, c.w, 9}, c.caption).boxed().wrapped().withFont(LayoutFont(7));
         if (c.field.isEmpty())
             continue;
         auto& item = def.detail.addField({x0 + c.x, 0, c.w, 5}, c.field, c.summed ? kMoney : QString()).named(c.field);
@@ -220,9 +220,9 @@ report::ReportDefinition TIzvZaradeF::NaknTrRekap(report::ReportDataSource& line
     def.source = &lines;
     const double width = def.page.contentRect().width();
     def.titleBand.height = 24;
-    addPrintStamp(def.titleBand, width, printedAt);
+    AddLayoutPrintStamp(def.titleBand, width, printedAt);
     def.titleBand.addLabel({0, 0, 150, 5}, firm.name).bold();
-    def.titleBand.addLabel({0, 6, width, 7}, title).align(kCentre).withFont(fontOf(12, true)).named(u"Naslov"_s);
+    def.titleBand.addLabel({0, 6, width, 7}, title).align(kCentre).withFont(LayoutFont(12, true)).named(u"Naslov"_s);
     def.titleBand.addLabel({0, 14, 30, 5}, u"Za period od:"_s);
     def.titleBand.addLabel({30, 14, 25, 5}, dateText(from)).bold();
     def.titleBand.addLabel({57, 14, 50, 5}, u"do (uključujući i ovaj datum):"_s);
@@ -239,7 +239,7 @@ report::ReportDefinition TIzvZaradeF::NaknTrRekap(report::ReportDataSource& line
     const double ws[] = {25, 45, 25, 20, 25, 45, 23, 23, 23, 23};
     def.columnHeader.height = 10;
     for (int i = 0; i < captions.size(); ++i)
-        def.columnHeader.addLabel({xs[i], 0, ws[i], 9}, captions[i]).boxed().wrapped().withFont(fontOf(7));
+        def.columnHeader.addLabel({xs[i], 0, ws[i], 9}, captions[i]).boxed().wrapped().withFont(LayoutFont(7));
 
     // One band per line, the line's cost items printed under it.
     report::Band& h = def.detail;
@@ -279,14 +279,14 @@ report::ReportDefinition TIzvZaradeF::NaknTrRekap(report::ReportDataSource& line
     sub.band.height = 4;
     for (int i = 0; i < subFields.size(); ++i) {
         const double x = 25 + i * 30;
-        sub.header.addLabel({x, 0, 30, 4}, subCaptions[i]).withFont(fontOf(7)).named(u"Pod"_s + QString::number(i));
+        sub.header.addLabel({x, 0, 30, 4}, subCaptions[i]).withFont(LayoutFont(7)).named(u"Pod"_s + QString::number(i));
         sub.band.addField({x, 0, 30, 4}, subFields[i], i == 0 ? QString() : kMoney)
-            .withFont(fontOf(7))
+            .withFont(LayoutFont(7))
             .align(i == 0 ? 0x0001 | 0x0080 : kRight)
             .named(subFields[i])
             .source = &items;
     }
-    addPageFooter(def, width, footer);
+    AddLayoutPageFooter(def, width, footer);
     return def;
 }
 
@@ -337,17 +337,17 @@ report::ReportDefinition TIzvZaradeF::SpecOPJ(report::ReportDataSource& rows) co
     def.titleBand.startNewPage = true;
     def.titleBand.addLabel({0, 0, width, 7}, u"Specifikacija uz poresku prijavu"_s)
         .align(kCentre)
-        .withFont(fontOf(12, true));
+        .withFont(LayoutFont(12, true));
     def.titleBand.addLabel({0, 8, width, 6}, taxFormName).align(kCentre).bold().named(u"Obrazac"_s);
-    def.titleBand.addLabel({0, 14, width, 4}, u"(naziv obrasca poreske prijave)"_s).align(kCentre).withFont(fontOf(7));
+    def.titleBand.addLabel({0, 14, width, 4}, u"(naziv obrasca poreske prijave)"_s).align(kCentre).withFont(LayoutFont(7));
     def.titleBand.addLabel({0, 20, 40, 5}, u"PIB ISPLATIOCA"_s);
     def.titleBand.addLabel({40, 20, 60, 5}, firm.pib).bold();
     const std::pair<QString, double> cols[] = {{u"Red. br."_s, 15}, {u"Šifra opštine 1)"_s, 35},
                                                {u"Naziv opštine"_s, 90}, {u"Porez na dohodak gradjana"_s, 50}};
     double x = 0;
     for (size_t i = 0; i < std::size(cols); ++i) {
-        def.titleBand.addLabel({x, 27, cols[i].second, 8}, cols[i].first).boxed().wrapped().align(kCentre).withFont(fontOf(7));
-        def.titleBand.addLabel({x, 35, cols[i].second, 4}, QString::number(i + 1)).boxed().align(kCentre).withFont(fontOf(7));
+        def.titleBand.addLabel({x, 27, cols[i].second, 8}, cols[i].first).boxed().wrapped().align(kCentre).withFont(LayoutFont(7));
+        def.titleBand.addLabel({x, 35, cols[i].second, 4}, QString::number(i + 1)).boxed().align(kCentre).withFont(LayoutFont(7));
         x += cols[i].second;
     }
     const auto tax = [rounded](const report::ReportContext& c) -> QVariant {
@@ -371,7 +371,7 @@ report::ReportDefinition TIzvZaradeF::SpecOPJ(report::ReportDataSource& rows) co
                   u"1) Unosi se šifra opštine na čijoj teritoriji zaposleni, odnosno drugi primalac prihoda ima "
                   "prebivalište, odnosno boravište, prema kojoj je usmerena uplata poreza na dohodak gradjana"_s)
         .wrapped()
-        .withFont(fontOf(7));
+        .withFont(LayoutFont(7));
     return def;
 }
 
@@ -511,7 +511,7 @@ report::ReportDefinition TIzvZaradeF::NaknTrRekapZapSum(report::ReportDataSource
                  {u"Obračunati porez na zarade:"_s, u"pd"_s, 132, 28, true},
                  {u"Neto za isplatu:"_s, u"neto"_s, 160, 30, true}},
                 false, {});
-    addPageFooter(def, width, footer);
+    AddLayoutPageFooter(def, width, footer);
     return def;
 }
 
@@ -533,7 +533,7 @@ report::ReportDefinition TIzvZaradeF::RekapitulacijaZaposleni(report::ReportData
                  {u"Obračunati porez na zarade:"_s, u"PorezDohodak"_s, 198, 32, true},
                  {u"Neto za isplatu:"_s, u"NetoNetoPret"_s, 230, 33, true}},
                 true, u"closing"_s);
-    addPageFooter(def, width, footer);
+    AddLayoutPageFooter(def, width, footer);
     return def;
 }
 
@@ -552,7 +552,7 @@ report::ReportDefinition TIzvZaradeF::RekapPrevoz(report::ReportDataSource& rows
                  {u"Isplaćeni iznos:"_s, u"Neto"_s, 90, 35, true},
                  {u"Potpis radnika:"_s, QString(), 125, 53}},
                 true, u"closing"_s);
-    addPageFooter(def, width, footer);
+    AddLayoutPageFooter(def, width, footer);
     return def;
 }
 
@@ -594,28 +594,28 @@ report::ReportDefinition TIzvZaradeF::PPP(report::ReportDataSource& rows) const
         .wrapped()
         .boxed()
         .inCode(SevenBitCode::Latin)
-        .withFont(fontOf(7));
-    def.titleBand.addLabel({jmbgX, 8, 13 * box, 18}, u"JMBG"_s).boxed().align(kCentre).withFont(fontOf(7));
+        .withFont(LayoutFont(7));
+    def.titleBand.addLabel({jmbgX, 8, 13 * box, 18}, u"JMBG"_s).boxed().align(kCentre).withFont(LayoutFont(7));
     for (int i = 0; i < captions.size(); ++i)
         def.titleBand.addLabel({firstAmountX + i * (9 * box + 1), 8, 9 * box, 18}, captions[i])
             .boxed()
             .wrapped()
             .align(kCentre)
             .inCode(SevenBitCode::Latin)
-            .withFont(fontOf(6))
+            .withFont(LayoutFont(6))
             .named(u"Kolona"_s + QString::number(i + 3));
     for (int n = 1; n <= 7; ++n) {
         const double x = n == 1 ? 8 : n == 2 ? jmbgX : firstAmountX + (n - 3) * (9 * box + 1);
         const double w = n == 1 ? 62 : n == 2 ? 13 * box : 9 * box;
-        def.titleBand.addLabel({x, 26, w, 4}, QString::number(n)).boxed().align(kCentre).withFont(fontOf(6));
+        def.titleBand.addLabel({x, 26, w, 4}, QString::number(n)).boxed().align(kCentre).withFont(LayoutFont(6));
     }
 
     def.detail.height = 9;
     def.detail.addExpression({0, 0, 8, 4}, [](const report::ReportContext& c) -> QVariant {
         return QString::number(c.recordNumber()) + u'.';
     });
-    def.detail.addField({8, 0, 62, 4}, u"zap"_s).withFont(fontOf(8, true));
-    def.detail.addField({8, 4, 62, 4}, u"zapMestoAdr"_s).withFont(fontOf(7));
+    def.detail.addField({8, 0, 62, 4}, u"zap"_s).withFont(LayoutFont(8, true));
+    def.detail.addField({8, 4, 62, 4}, u"zapMestoAdr"_s).withFont(LayoutFont(7));
     report::AddCharBoxes(def.detail, {jmbgX, 1, box, 5}, 13,
                          [](const report::ReportContext& c) { return c.value(u"JMBG"_s); }, u"JMBG"_s);
     const QStringList fields = {u"OporPrihod"_s, u"PD"_s, u"PIO"_s, u"Zdr"_s, u"Nezap"_s};
@@ -627,7 +627,7 @@ report::ReportDefinition TIzvZaradeF::PPP(report::ReportDataSource& rows) const
                              },
                              field);
     }
-    addPageFooter(def, width, footer);
+    AddLayoutPageFooter(def, width, footer);
     return def;
 }
 
@@ -646,7 +646,7 @@ report::ReportDefinition TIzvZaradeF::PPPFizLica_Novi(report::ReportDataSource& 
                u"POTVRDA O PLACENIM POREZIMA I DOPRINOSIMA PO ODBITKU ZA "_s + QString::number(lGodina)
                    + u"godinu   Obrazac PPP-PO"_s)
         .align(kCentre)
-        .withFont(fontOf(11, true))
+        .withFont(LayoutFont(11, true))
         .named(u"Naslov"_s);
     t.addLabel({0, 9, 120, 5}, u"1. Podaci o isplatiocu prihoda"_s).bold();
     t.addLabel({0, 14, 80, 5}, u"1.1 Naziv/ime i prezime isplatioca"_s);
@@ -687,7 +687,7 @@ report::ReportDefinition TIzvZaradeF::PPPFizLica_Novi(report::ReportDataSource& 
             .boxed()
             .wrapped()
             .align(kCentre)
-            .withFont(fontOf(7));
+            .withFont(LayoutFont(7));
 
     report::Group& section = def.addGroup(u"Sekcija"_s, report::fieldValue(u"Sekcija"_s));
     section.header.height = 6;
@@ -730,7 +730,7 @@ report::ReportDefinition TIzvZaradeF::PPPFizLica(report::ReportDataSource& rows)
     d.height = 120;
     d.startNewPage = true;
     d.addLabel({0, 0, 150, 5}, firm.name).bold();
-    d.addLabel({0, 12, width, 7}, u"POTVRDA O PLAĆENOM POREZU PO ODBITKU"_s).align(kCentre).withFont(fontOf(12, true));
+    d.addLabel({0, 12, width, 7}, u"POTVRDA O PLAĆENOM POREZU PO ODBITKU"_s).align(kCentre).withFont(LayoutFont(12, true));
     d.addLabel({0, 19, width, 6}, u"za "_s + QString::number(lGodina) + u". godinu"_s)
         .align(kCentre)
         .named(u"Godina"_s);
@@ -752,7 +752,7 @@ report::ReportDefinition TIzvZaradeF::PPPFizLica(report::ReportDataSource& rows)
             .boxed()
             .wrapped()
             .align(kCentre)
-            .withFont(fontOf(7));
+            .withFont(LayoutFont(7));
         d.addField({static_cast<double>(i) * w, 60, w, 6}, amounts[i].second, kMoney)
             .boxed()
             .align(kRight)

@@ -5,9 +5,14 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
+#include <QStringList>
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace report {
 class ReportDataSource;
@@ -25,6 +30,57 @@ struct LayoutFirm {
     QString registrationNumber;
     QString activityCode; ///< `SifraDelatnosti`
 };
+
+/// The sums of a foreign-pay calculation's lines the contribution return
+/// reads, exact as stored (not yet rounded).
+struct ForeignPayOdSums {
+    int employees = 0;
+    double gross = 0, base = 0;
+    double pensionEmployee = 0, healthEmployee = 0, unemploymentEmployee = 0;
+    double pensionEmployer = 0, healthEmployer = 0, unemploymentEmployer = 0;
+};
+
+/// The figures of the contribution return "PP OD" in whole dinars: every
+/// amount rounded after summing; the total rounds the employer's health
+/// and unemployment shares together.
+struct ForeignPayOdFigures {
+    int brZap = 0;
+    double bruto = 0, osn = 0, doprUk = 0, doprUk_Z = 0, doprUk_P = 0;
+    double PIO_Z = 0, ZO_Z = 0, Nez_Z = 0, PIO_P = 0, ZO_P = 0, Nez_P = 0;
+    static ForeignPayOdFigures of(const ForeignPayOdSums& sums);
+};
+
+/// The figures of the income-tax return "PP OPJ" (exact sums of the lines).
+struct ForeignPayOpjSums {
+    int employees = 0;
+    double base = 0;   ///< `osn`
+    double exempt = 0; ///< `osl`
+    double tax = 0;    ///< `porez`
+};
+
+/// The public-revenue accounts of the returns by constant code ("001KDZ"
+/// to "007KDZ"); a code without an account prints an empty cell.
+using PublicRevenueAccounts = QHash<QString, QString>;
+
+/// The first four family members as the letter prints them, name + " (" +
+/// relation + ")"; missing members leave their lines empty.
+QStringList FamilyMemberLines(const std::vector<std::pair<QString, QString>>& members);
+
+/// What the return "PP OPJ-8" prints: the payment account, the rates in the
+/// row texts, the count of row 1 and the amounts of rows 2 to 9 (exact sums;
+/// empty rows have none). Amounts print in whole dinars.
+struct Opj8Figures {
+    QString account;
+    QString paymentDate;
+    QVariant costRate; ///< `ProcNormTroskova` (row 3)
+    QVariant normRate; ///< `AutoriPD` (row 6)
+    QVariant taxRate;  ///< `AutoriPFZ` (row 8)
+    int persons = 0;   ///< row 1
+    std::optional<double> amount[10]; ///< rows 2 to 9 by their number
+};
+
+/// "januar" to "decembar" for a calculation month counted from 0.
+QString ForeignPayMonthName(int month);
 
 /// The payroll layout form: the layouts of scholarships, compensations and
 /// tax returns. A caller makes one per print, sets its parameters and
@@ -136,6 +192,61 @@ public:
 
     report::ReportDefinition PPPFizLica_Novi(report::ReportDataSource& rows, const QString& person,
                                              const QString& address, const QString& identification) const;
+
+    /// `OPJ8`: the return on other income "PP OPJ-8" of a scholarship month
+    /// or of a work-contract calculation of OPJ code "08".
+    report::PageDocument OPJ8(const Opj8Figures& figures) const;
+    /// `StipendijeBanke`: the holders of a scholarship month by bank, over
+    /// rows with `banka` (the bank's name), `KomNaz` (the holder's name),
+    /// `tekuciracun`, `partija` and `neto`, ordered by bank; no totals.
+    report::ReportDefinition StipendijeBanke(report::ReportDataSource& rows) const;
+
+    // Foreign-currency pay: the printouts of a calculation and its returns.
+    QString functionalClass; ///< "Funkcionalna klasifikacija:" (`FK` of the active firm)
+    int calculationMonth = 0; ///< `intMesec` of the calculation, 0 for January
+    int year = 0;             ///< the active business year
+    bool showPeriodLine = true; ///< the period line of the transfer and posting lists
+    QString preparedBy;       ///< `strPriprema`
+    QString certifiedBy;      ///< `strOverava_Displ`
+    QString approvedBy;       ///< `strOdobrava_Displ`
+    QString calculationDateText; ///< `datDatum` of the calculation, "dd.mm.yyyy"
+    QString monthLine;        ///< the month line of the returns, written by the caller
+
+    /// `izvDevZarVirmani`: the payment orders of a calculation (`strParam`,
+    /// `strDK`, `strFK`, `strEK4`, `strEK2`, `strIzF`, `curIznos`, `strRacun`,
+    /// `strNaziv`, `strModel`, `strProzivNaBroj`, `strSvrha`,
+    /// `strSifraPlacanja`, `datDatumObr`), numbered, with the signature block.
+    report::ReportDefinition izvDevZarVirmani(report::ReportDataSource& rows) const;
+    /// `izvDevZarNalozi`: the posting lines (`strParam`, `strDK`, `strFK`,
+    /// `strEK`, `strIzF`, `Dug`, `Potr`, `datDatumObr`) with "Ukupno:" of
+    /// both amounts, exact in cents, printed with three decimals.
+    report::ReportDefinition izvDevZarNalozi(report::ReportDataSource& rows) const;
+    /// `izvDevZarNalPlDev`: one foreign payment order (form 70) per row of
+    /// `devzar_izv_70`'s columns. `NalPlDev` is the same order over the one
+    /// row the order form makes of its edits.
+    report::ReportDefinition izvDevZarNalPlDev(report::ReportDataSource& rows) const;
+    report::ReportDefinition NalPlDev(report::ReportDataSource& row) const;
+    /// The columns form 70 reads, in the order of devzar_izv_70.
+    static QStringList PaymentOrderFields();
+    /// `izvDevZarRekapZap`: four value rows per employee line.
+    report::ReportDefinition izvDevZarRekapZap(report::ReportDataSource& lines) const;
+    /// The columns of an employee line the recapitulation and the letter
+    /// read (the line's own, its calculated pay and the employee's display
+    /// fields).
+    static QStringList ForeignPayLineFields();
+    /// `izvDevZarRekap`: a one-page letter per employee line; besides the
+    /// line's columns the rows carry `strClan1` to `strClan4` (see
+    /// FamilyMemberLines) and `strValuta`, the currency's short name.
+    report::ReportDefinition izvDevZarRekap(report::ReportDataSource& lines) const;
+
+    /// The composite `OD`: the three pages of the contribution return
+    /// (`MavoODStr1`, `MavoOdStr2`, `MavoOdStr3`) laid out one after the other.
+    report::PageDocument OD(const ForeignPayOdFigures& figures, const PublicRevenueAccounts& accounts) const;
+    /// The composite `OPJ`: the income-tax return (`OPJstr1`) and its
+    /// specification by municipality (`OPJSpec` over `sifra`, `naziv`,
+    /// `porez`).
+    report::PageDocument OPJ(const ForeignPayOpjSums& sums, report::ReportDataSource& municipalities,
+                             const PublicRevenueAccounts& accounts) const;
 };
 
 /// Shows laid-out pages in the preview (modal form "TIzvZaradeF" of the

@@ -140,6 +140,10 @@ TEST(NotYetBuilt, NamesRealComponentsAndMatchesTheReadme)
     static const QRegularExpression line(QStringLiteral("^- Modules not there yet: (.*)\\.$"),
                                          QRegularExpression::MultilineOption);
     const QRegularExpressionMatch match = line.match(text);
+    if (modules.isEmpty()) {
+        EXPECT_FALSE(match.hasMatch()) << "every module is built: the README names none as not there yet";
+        return;
+    }
     ASSERT_TRUE(match.hasMatch()) << "the README has no line \"- Modules not there yet: ...\"";
     QStringList named = match.captured(1).split(QStringLiteral(", "));
     EXPECT_EQ(named, modules);

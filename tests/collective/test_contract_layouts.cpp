@@ -4,6 +4,9 @@
 // selector's dispatch by title family.
 
 #include "collective/ContractReportPrint.h"
+#include "collective/ForeignPayFileExport.h"
+#include "collective/ForeignPayReportPrint.h"
+#include "collective/ScholarshipReportPrint.h"
 #include "collective/IzvAutoriF.h"
 #include "collective/IzvPlateF.h"
 #include "collective/ReportSelectorDispatch.h"
@@ -282,6 +285,21 @@ TEST(ContractLayouts, DispatchFollowsTheEntryNeverTheEditableTitle)
         {"bonuses", "Zbirna rekapitulacija stimulacija po licima", "Zbirna rekapitulacija stimulacija po licima",
          "stimulacije", "", PrintBonusCollectiveRecap},
         {"OD return", "OD obrazac", "OD obrazac", "plate", "", PrintContractOdForm},
+        {"foreign-pay employees", "Rekapitulacija zaposlenih", "Rekapitulacija zaposlenih", "", "",
+         PrintForeignPayEmployeeRecap},
+        {"foreign-pay letters", "Devizne zarade - Rekapitulacija zaposleni", "", "", "",
+         PrintForeignPayCalculationRecap},
+        {"foreign-pay orders", "Devizne zarade - Rekapitulacija virmana", "", "", "", PrintForeignPayTransferRecap},
+        {"foreign-pay postings", "Devizne zarade - Rekapitulacija knjizenja", "", "", "", PrintForeignPayPostingRecap},
+        {"form 70", "Nalozi za placanje (devizni)", "", "", "", PrintForeignPayPaymentOrders},
+        {"foreign-pay PP OD before the contract OD", "Obrazac OD", "OD obrazac", "plate", "", PrintForeignPayOdForm},
+        {"foreign-pay PP OPJ", "Obrazac OPJ", "", "", "", PrintForeignPayOpjForm},
+        {"the Treasury files", "Kreiranje XML fajlova obracuna", "", "", "", RunForeignPayXmlFiles},
+        {"students' OPJ-8", "OPJ-8 obrazac (studenti)", "OPJ-8 obrazac", "", "", PrintScholarshipOpj8Form},
+        {"athletes' specifikacija", "Specifikacija OPJ-8 obrasca (sportisti)", "OPJ-8 obrazac", "", "",
+         PrintScholarshipOpj8Specification},
+        {"pupils by bank", "Rekapitulacija stipendija po bankama (ucenici)", "OPJ-8 obrazac", "", "",
+         PrintScholarshipBankRecap},
         {"an unknown title prints nothing", "Nepoznat prozor", "", "autor", "", nullptr},
     };
     for (const Case& c : cases) {
@@ -293,6 +311,22 @@ TEST(ContractLayouts, DispatchFollowsTheEntryNeverTheEditableTitle)
         s.reportTitle = QString::fromUtf8(c.edited);
         EXPECT_EQ(FindPreparation(SelectorAction::PrintDocument, s), c.expected);
         EXPECT_EQ(FindPreparation(SelectorAction::PrintPeriod, s), nullptr) << "page \"0\" families only";
+    }
+    // The work contracts' OPJ window follows the sub-kind's OPJ code.
+    struct OpjCase {
+        const char* kind;
+        const char* code;
+        Preparation expected;
+    };
+    for (const OpjCase c : {OpjCase{"delo", "08", PrintContractOpj8Form}, OpjCase{"delo", "06", PrintOpj6Form},
+                            OpjCase{"angazovanje", "08", PrintOpj6Form}}) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.code);
+        SelectorState s;
+        s.title = u"OPJ obrazac"_s;
+        s.reportName = u"OPJ obrazac"_s;
+        s.contractKind = QString::fromLatin1(c.kind);
+        s.subKindOpjCode = QString::fromLatin1(c.code);
+        EXPECT_EQ(FindPreparation(SelectorAction::PrintDocument, s), c.expected);
     }
 }
 

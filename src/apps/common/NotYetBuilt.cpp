@@ -14,11 +14,9 @@ namespace app {
 const std::vector<PendingModule>& NotYetBuilt()
 {
     // By module, in the order of the subsystems. Menu items of the module
-    // menus are the submenus whose items the module will bring.
-    static const std::vector<PendingModule> modules = {
-        {QStringLiteral("payroll"),
-         {QStringLiteral("Izvestaji9")}},
-    };
+    // menus are the submenus whose items the module will bring. Every
+    // module's items are built today.
+    static const std::vector<PendingModule> modules = {};
     return modules;
 }
 

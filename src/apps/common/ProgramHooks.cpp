@@ -12,6 +12,8 @@
 #include "collective/PayoutWindow.h"
 #include "collective/ReportSelectorEntries.h"
 #include "collective/ForeignPayCollectiveWindow.h"
+#include "collective/ForeignPayReportEntries.h"
+#include "collective/ScholarshipReportEntries.h"
 #include "collective/ForeignPayFileExport.h"
 #include "collective/NalZaPlF.h"
 #include "contracts/ContractDatasets.h"
@@ -103,6 +105,9 @@ shell::StartupHooks ProgramHooks()
         compensations::InstallCompensationPostingCommands();
         payroll::InstallForeignPayWindow(podaci, window);
         collective::InstallForeignPayCollective(podaci, window);
+        // The foreign-pay reports of the report selector.
+        collective::InstallForeignPayReportCommands(podaci, window);
+        collective::InstallScholarshipReportCommands(podaci, window);
         // The files of a foreign-pay calculation (the report selector).
         collective::InstallForeignPayFileExport(podaci, window);
         // The foreign payment order form and its configuration.
