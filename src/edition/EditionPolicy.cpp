@@ -777,16 +777,16 @@ const std::vector<ContractItemRow>& compensationItems()
         {Both, "ZarDev", "Izvestaji9", "ObrazacOPJsaspecifikacijom1", "Obrazac OPJ (sa specifikacijom)", false},
 
         // The scholarship reports of each kind (the report selector).
-        {Both, "Stipendije", "Ucenici1", "ObrazacOPJ11", "OPJ-8 Obrazac (ucenici)", false},
-        {Both, "Stipendije", "Ucenici1", "SpecifikacijaOPJ8obrsca1", "Specifikacija OPJ-8 obrasca (ucenici)", false},
-        {Both, "Stipendije", "Ucenici1", "Rekapitulacijapobankama1", "Rekapitulacija po bankama (ucenici)", false},
-        {Both, "Stipendije", "Studenti1", "OPJ8Obrazac1", "OPJ-8 Obrazac (studenti)", false},
-        {Both, "Stipendije", "Studenti1", "SpecifikacijaOPJ8obrasca1", "Specifikacija OPJ-8 obrasca (studenti)", false},
-        {Both, "Stipendije", "Studenti1", "Rekapitulacijapobankama2", "Rekapitulacija po bankama (studenti)", false},
-        {Both, "Stipendije", "Sportisti1", "OPJ8Obrazac2", "OPJ-8 Obrazac (sportisti)", false},
-        {Both, "Stipendije", "Sportisti1", "SpecifikacijaOPJ8obrasca2", "Specifikacija OPJ-8 obrasca (sportisti)",
+        {Both, "Stipendije", "Ucenici2", "ObrazacOPJ11", "OPJ-8 Obrazac (ucenici)", false},
+        {Both, "Stipendije", "Ucenici2", "SpecifikacijaOPJ8obrsca1", "Specifikacija OPJ-8 obrasca (ucenici)", false},
+        {Both, "Stipendije", "Ucenici2", "Rekapitulacijapobankama1", "Rekapitulacija po bankama (ucenici)", false},
+        {Both, "Stipendije", "Studenti2", "OPJ8Obrazac1", "OPJ-8 Obrazac (studenti)", false},
+        {Both, "Stipendije", "Studenti2", "SpecifikacijaOPJ8obrasca1", "Specifikacija OPJ-8 obrasca (studenti)", false},
+        {Both, "Stipendije", "Studenti2", "Rekapitulacijapobankama2", "Rekapitulacija po bankama (studenti)", false},
+        {Both, "Stipendije", "Sportisti2", "OPJ8Obrazac2", "OPJ-8 Obrazac (sportisti)", false},
+        {Both, "Stipendije", "Sportisti2", "SpecifikacijaOPJ8obrasca2", "Specifikacija OPJ-8 obrasca (sportisti)",
          false},
-        {Both, "Stipendije", "Sportisti1", "Rekapitulacijapobankamasportisti1", "Rekapitulacija po bankama (sportisti)",
+        {Both, "Stipendije", "Sportisti2", "Rekapitulacijapobankamasportisti1", "Rekapitulacija po bankama (sportisti)",
          false},
         // The foreign-pay calculation: the calculation window, the persons of
         // the collective run, the collective run and the calculation's files
