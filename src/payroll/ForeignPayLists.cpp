@@ -50,6 +50,17 @@ void createTaxConstants(shell::TPodaciF& podaci)
     ds.setFilter(codelists::DiscriminatorFilter(def));
     podaci.InstallCommitConvention(ds);
     ds.addCalculatedField(u"strDispl"_s).setDisplayLabel(u"Konstanta"_s);
+    // The recipient's name, account and payment code, the two accounts' names.
+    if (db::Dataset* payees = podaci.dataset(u"MyPrimaoci"_s)) {
+        for (const auto& [name, result] : {std::pair{u"strJR_Displ"_s, u"Naziv"_s},
+                                           std::pair{u"strJR_Racun"_s, u"ZiroRacun"_s},
+                                           std::pair{u"strJR_SifraPlac"_s, u"strSifraPlac_Sifra"_s}})
+            ds.addLookupField(name, {payees, u"strJR_Sifra"_s, u"Sifra"_s, result});
+    }
+    if (db::Dataset* accounts = podaci.dataset(u"MyKonta"_s)) {
+        for (const QString& column : {u"strKonto4"_s, u"strKonto2"_s})
+            ds.addLookupField(column + u"_Displ"_s, {accounts, column, u"Konto"_s, u"Naziv"_s});
+    }
     ds.onCalcFields = [](db::Dataset& d) {
         d.field(u"strDispl"_s).setValue(d.field(u"Sifra"_s).asString() + u' ' + d.field(u"strNaziv"_s).asString());
     };
@@ -198,9 +209,11 @@ bool ForeignPayListCommand(core::Edition edition, const QString& item, codelists
     } else if (item == u"Konstanteporeziidoprinosi1"_s) {
         single(u"Konstante (porezi i doprinosi)"_s, kTaxConstants, u"strVrsta='DevZarPorIDopr'"_s);
         c.page = u"DevZarKonst"_s;
+        // The recipients too, whose names and accounts the page shows.
         c.refreshFirst = {{u"MyKonta"_s, {}},
                           {u"SifrePlacanja"_s, u"Sifrarnik='Sifre placanja'"_s},
-                          {u"banke"_s, u"Status='Banke'"_s}};
+                          {u"banke"_s, u"Status='Banke'"_s},
+                          {u"MyPrimaoci"_s, u"status='primaoc'"_s}};
     } else {
         return false;
     }

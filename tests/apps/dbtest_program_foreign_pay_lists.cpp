@@ -190,6 +190,12 @@ TEST_P(ProgramForeignPayLists, NewRowsAreCodedWithinTheirOwnSuffixAndShownByCode
       "('devzar vrste', '001TDZ', 1, 'TDZ', 'Devizne zarade'), ('devzar vrste', '002TDZ', 2, 'TDZ', 'Stanarina')"_s);
     y(u"insert into devplate_konst (strNaziv, dblProcenat, Sifra, SifraGla, SifraSuf, strVrsta) values "
       "('Porez', 12, '001KDZ', 1, 'KDZ', 'DevZarPorIDopr'), ('Opste', 0, '001KDZ', 1, 'KDZ', 'DevZarKonst')"_s);
+    y(u"update devplate_konst set strJR_Sifra = 'PR01', strKonto4 = '411111', strKonto2 = '231211'"
+      " where strNaziv = 'Porez'"_s);
+    y(u"insert into zaposleni (Status, Sifra, SifraGla, Naziv, ZiroRacun, strSifraPlac_Sifra) values "
+      "('primaoc', 'PR01', 1, 'Poreska uprava', '840-1-11', '254')"_s);
+    y(u"insert into konta (Konto, Naziv, TipKonta) values ('411111', 'Plate', 'analiticki'),"
+      " ('231211', 'Obaveze za porez', 'analiticki')"_s);
     admin.commit();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item.toStdString());
@@ -210,6 +216,10 @@ TEST_P(ProgramForeignPayLists, NewRowsAreCodedWithinTheirOwnSuffixAndShownByCode
     EXPECT_EQ(k->list()->recordCount(), 1) << "not the general constants";
     ASSERT_TRUE(k->list()->locate(u"Sifra"_s, u"001KDZ"_s));
     EXPECT_EQ(k->list()->field(u"strDispl"_s).asString(), u"001KDZ Porez"_s);
+    QStringList shown;
+    for (const char* f : {"strJR_Displ", "strJR_Racun", "strJR_SifraPlac", "strKonto4_Displ", "strKonto2_Displ"})
+        shown << k->list()->field(QString::fromLatin1(f)).asString();
+    EXPECT_EQ(shown, (QStringList{u"Poreska uprava"_s, u"840-1-11"_s, u"254"_s, u"Plate"_s, u"Obaveze za porez"_s}));
 
     // A cost kind shows its two accounts.
     auto* t = qobject_cast<TUniver1F*>(chooseItem(u"Popisvrstatroskova1"_s));
