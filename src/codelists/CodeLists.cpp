@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -123,6 +124,18 @@ std::vector<CodeListDef> buildDefinitions()
         d.display = D::RealEstate;
         d.twins = {u"tabNepokr_LookUp"_s};
         d.payeesAfterPost = true;
+    }
+    // The foreign-currency pay's small lists, each numbered within its own
+    // code suffix ("001DKP", "001RM", "001TDZ").
+    for (const auto& [name, value, title, category] :
+         {std::tuple{u"tabPlate_Dev_VrsteDKP"_s, u"Vrste DKP"_s, u"Vrste DKP"_s, u"Popis vrsta DKP"_s},
+          std::tuple{u"tabRadnaMesta"_s, u"radna mesta"_s, u"Radna mesta"_s, u"Popis radnih mesta"_s},
+          std::tuple{u"tabDevZar_VrsteTr"_s, u"devzar vrste"_s, u"Vrste troskova"_s,
+                     u"Devizne zarade (vrste troskova)"_s}}) {
+        CodeListDef& d = add(list(name, z, st, value, S::AnyStatusSameSuffix, 3, title, R::Free));
+        d.suffixCategory = category;
+        if (name == u"tabDevZar_VrsteTr"_s)
+            d.sort = u"Sifra"_s;
     }
     add(list(u"MyValute"_s, ss, sn, u"Valute"_s, S::SameDiscriminator, 3, u"Valute"_s, R::Checked));
     add(list(u"MyVrsKurs"_s, ss, sn, u"Vrste kurseva"_s, S::SameDiscriminator, 3, u"Vrste kurseva"_s, R::Free));

@@ -662,6 +662,10 @@ void TUniver1F::applyExtras(const QString& extras)
             if (!shown.isEmpty())
                 ui::showOnlyColumns(DBGrid1, model_, shown);
         }
+    } else if (extras == u"costKinds"_s) {
+        // A foreign-pay cost kind's liability and expense accounts.
+        show({u"Label11"_s, u"DBEdit5"_s, u"Konto klase 2:"_s, u"konto1"_s});
+        show({u"Label12"_s, u"DBEdit10"_s, u"Konto klase 4:"_s, u"konto2"_s});
     } else if (extras == u"evidence"_s) {
         pageLabel(u"Label4"_s)->setText(u"Račun:"_s);
         show({u"Label11"_s, u"DBEdit5"_s, u"Naziv računa:"_s, u"SrkNaziv"_s});

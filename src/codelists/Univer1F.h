@@ -58,7 +58,7 @@ struct Univer1Setup {
     int searchIndex = 0;
     /// What page 2 shows besides the codes: "" nothing (short name
     /// hidden), "short" `SrkNaziv`, "bank", "payee", "payeeAccount",
-    /// "accounts", "pio", "state", "evidence".
+    /// "accounts", "pio", "state", "evidence", "costKinds".
     QString extras;
     bool analyticOnlyBox = false; ///< CheckBox1 shown (account lists)
     bool applySearch = false;     ///< Edit1Change at once (account lists)

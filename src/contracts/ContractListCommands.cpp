@@ -246,6 +246,10 @@ codelists::TUniver1F* RunContractListCommand(shell::TPodaciF& podaci, shell::TGl
         auto* f = qobject_cast<codelists::TUniver1F*>(codelists::RunCodeListCommand(podaci, window, c.list));
         if (!f)
             return nullptr;
+        // The holders' list may be open with another kind's filter.
+        if (db::Dataset* holders = podaci.dataset(c.list.dataset);
+            holders && !c.scholarshipKind.isEmpty() && holders->filter() != c.list.filter)
+            holders->setFilter(c.list.filter);
         for (const QString& r : c.refreshAfter)
             refreshIfThere(podaci, r.section(u'|', 0, 0), r.section(u'|', 1));
         if (c.budgetLookups) {

@@ -244,7 +244,17 @@ const std::vector<ItemRow>& itemTable()
         {Both, top("Devizne", "MenuItem176", "Izvestaji")},
 
         {Both, top("ZarDev", "Sifarnici6", "Sifarnici")},
+        {Both, sub("ZarDev", "Sifarnici6", "Popiszaposlenih1", "Popis zaposlenih")},
+        {Both, sub("ZarDev", "Sifarnici6", "Popisclanovaporodicezaposlenih1", "Popis clanova porodice zaposlenih")},
+        {Both, sub("ZarDev", "Sifarnici6", "Obustave1", "Obustave")},
+        {Both, sub("ZarDev", "Sifarnici6", "Popisvrstatroskova1", "Popis vrsta troskova")},
+        {Both, sub("ZarDev", "Sifarnici6", "PopisvrstaDKP1", "Popis vrsta DKP")},
+        {Both, sub("ZarDev", "Sifarnici6", "Popisradnihmesta1", "Popis radnih mesta")},
+        {Both, sub("ZarDev", "Sifarnici6", "Popisdrzava2", "Popis drzava")},
+        {Both, sub("ZarDev", "Sifarnici6", "Popisopstina1", "Popis opstina")},
+        {Both, sub("ZarDev", "Sifarnici6", "Konstanteporeziidoprinosi1", "Konstante (porezi i doprinosi)")},
         {Both, sub("ZarDev", "Sifarnici6", "Konstanteopste1", "Konstante (opste)")},
+        {Both, sub("ZarDev", "Sifarnici6", "Nalogzaplacanjekonfiguracija1", "Nalog za placanje (konfiguracija)")},
         {Both, top("ZarDev", "Obracun5", "Obracun")},
         {Both, top("ZarDev", "", "Izvestaji")},
 

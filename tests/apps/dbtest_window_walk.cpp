@@ -55,6 +55,10 @@ TEST_P(WindowWalk, EveryButtonOfEveryWindowDoesSomething)
             // Re-reading a list that nobody changed shows the same rows.
             if (!did && text == u"Osveži"_s && what.isEmpty())
                 continue;
+            // The payment order's configuration is saved without a word: its one row is written.
+            if (!did && name.endsWith(u"/Nalog za placanje (konfiguracija)/Button1"_s) && what.isEmpty()
+                && yearText(u"select count(*) from devzar_nalzapl_konf"_s) == u"1"_s)
+                continue;
             if (!did)
                 silent << name + QStringLiteral(" \"") + text + QStringLiteral("\" (") + what + u')';
         }

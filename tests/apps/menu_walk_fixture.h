@@ -318,6 +318,8 @@ protected:
              u"Morate izabrati vrstu ugovora."_s},
             // The collective foreign-currency pay without its month.
             {u"Kreirajtezbirniobracun2/Status obračuna/Label11"_s, u"Nije popunjeno polje [Mesec]."_s},
+            // The source's sub-code picker before a source is chosen.
+            {u"Kreirajtezbirniobracun2/Status obračuna/SpeedButton8"_s, u"Morate da izaberete izvor finansiranja"_s},
             // The configuration is written and says so.
             {u"Konfiguracija1/Restitucija (Konfiguracija)/Label1"_s, u"Podaci uspesno snimljeni."_s},
             // The transfers of an indirect user in a year without ledger lines.

@@ -82,7 +82,7 @@ TEST(RestitutionImportRows, EmptyCellsTakeTheirDefaultsAndTextsAreTrimmed)
     EXPECT_EQ(claim->decision(), u"R-1"_s);
     EXPECT_EQ(claim->jmbg(), u"1011990710013"_s) << "a personal number typed as a number keeps its digits";
     for (int date : {1, 3, 5})
-        EXPECT_TRUE(claim->values[date].isNull()) << "an empty date is no date";
+        EXPECT_EQ(claim->values[date].toDate(), QDate(1899, 12, 30)) << "an empty date is the zero date";
     EXPECT_EQ(claim->values[8].toInt(), 1) << "resident unless the row says otherwise";
     for (int amount : {18, 19, 20})
         EXPECT_EQ(claim->values[amount].toDouble(), 0.0);

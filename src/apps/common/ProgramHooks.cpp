@@ -32,6 +32,7 @@
 #include "requests/ZahteviTempDM.h"
 #include "ledger/Commands.h"
 #include "payroll/ClosingView.h"
+#include "payroll/ForeignPayLists.h"
 #include "payroll/ForeignPayPageCommands.h"
 #include "payroll/ForeignPayWindow.h"
 #include "payroll/ScholarshipView.h"
@@ -93,6 +94,8 @@ shell::StartupHooks ProgramHooks()
         statements::InstallStatementOutputs(podaci, window);
         statements::InstallConsolidationForm(podaci, window);
         compensations::InstallCompensationListCommands(podaci, window);
+        // The foreign-pay code lists.
+        payroll::InstallForeignPayListCommands(podaci, window);
         compensations::InstallAdvanceCommands(podaci, window);
         // The payouts outside contracts.
         collective::InstallPayoutCommands(podaci, window);
