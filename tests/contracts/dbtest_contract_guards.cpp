@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 namespace {
 namespace BRENVIK_UNITY_ID {
 
@@ -126,8 +128,13 @@ TEST_F(ContractGuardTest, LiveMarkOfTheCalculationStopsEveryStepADeadOneNone)
                + QString::number(other) + u", 'Marko')"_s);
     EXPECT_TRUE(ask(ana, u"generisanje"_s, other, 0).first);
 
-    // Petar's program dies: his mark no longer stops anybody and goes.
+    // Petar's program dies: his mark no longer stops anybody and goes. The
+    // server ends his connection a moment after it is closed; wait for that.
+    const qint64 petarsConnection = petar->budzet.scalar(u"select connection_id()"_s).toLongLong();
     petar->budzet.disconnect();
+    for (int i = 0; i < 100 && count(u"select count(*) from information_schema.processlist where id="_s
+                                     + QString::number(petarsConnection)) > 0; ++i)
+        QThread::msleep(50);
     EXPECT_TRUE(ask(ana, u"generisanje"_s, key, 0).first);
     ana->budzet.commit();
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.locktable where tablename='ugovorigl'"_s), 0);
