@@ -477,7 +477,7 @@ OpjPeriod opjPeriodOf(const SelectorState& s)
 
 void RunCompensationOpj1Form(SelectorRun& run)
 {
-    if (!calculationChosen(run.state))
+    if (!CalculationChosen(run.state))
         return;
     const auto redirect = toWindow(run);
     PrintCompensationOpj1Form(run.podaci, compensationState(run.state));

@@ -395,7 +395,7 @@ report::ReportDefinition TIzvZaradeF::OPJ1(report::ReportDataSource& rows) const
     const QStringList office = {u"REPUBLIKA SRBIJA"_s, u"MINISTARSTVO FINANSIJA I PRIVREDE"_s,
                                 u"- PORESKA UPRAVA - "_s, u"Organizaciona jedinica"_s, u"Potvrda o prijemu:"_s};
     for (int i = 0; i < office.size(); ++i)
-        t.addLabel({right, 9 + 4.0 * i, 75, 4}, office[i]).withFont(fontOf(7));
+        t.addLabel({right, 9 + 4.0 * i, 75, 4}, office[i]).withFont(LayoutFont(7));
     t.addLabel({0, 27, 55, 5}, u"Uplatni račun poreza na zarade"_s);
     t.addLabel({55, 27, 80, 5}, taxAccount).bold().named(u"Rac1"_s);
     t.addLabel({0, 33, width, 5}, u"PORESKA PRIJAVA O OBRAČUNATOM I PLAĆENOM POREZU NA ZARADE NA PRIMANJA"_s)
@@ -404,7 +404,7 @@ report::ReportDefinition TIzvZaradeF::OPJ1(report::ReportDataSource& rows) const
     t.addLabel({0, 38, width, 5}, u"IZ ČLANA 18. ZAKONA IZNAD NEOPOREZIVOG IZNOSA"_s).bold().align(kCentre);
     t.addLabel({0, 44, width, 5}, periodMemo).align(kCentre).named(u"Period"_s);
     t.addLabel({0, 51, 60, 5}, u"Isplata izvršena:"_s);
-    t.addLabel({width - 80, 51, 80, 5}, u"Unose se celi brojevi, bez decimala"_s).align(kRight).withFont(fontOf(7));
+    t.addLabel({width - 80, 51, 80, 5}, u"Unose se celi brojevi, bez decimala"_s).align(kRight).withFont(LayoutFont(7));
 
     // Columns 1 to 10: number, text, persons and the seven amounts.
     const double amountX = 113, amountW = 23;
@@ -428,20 +428,20 @@ report::ReportDefinition TIzvZaradeF::OPJ1(report::ReportDataSource& rows) const
         .boxed()
         .wrapped()
         .align(kCentre)
-        .withFont(fontOf(7));
+        .withFont(LayoutFont(7));
     h.addLabel({columnX(8), 0, 2 * amountW, 7}, u"Iznos koji se isplaćuje iznad neoporezivog iznosa"_s)
         .boxed()
         .wrapped()
         .align(kCentre)
-        .withFont(fontOf(7));
+        .withFont(LayoutFont(7));
     for (int n = 1; n <= 10; ++n) {
         const bool grouped = n >= 4 && n <= 9;
         h.addLabel({columnX(n), grouped ? 7.0 : 0.0, columnW(n), grouped ? 13.0 : 20.0}, captions[n - 1])
             .boxed()
             .wrapped()
             .align(kCentre)
-            .withFont(fontOf(7));
-        h.addLabel({columnX(n), 20, columnW(n), 4}, QString::number(n)).boxed().align(kCentre).withFont(fontOf(7));
+            .withFont(LayoutFont(7));
+        h.addLabel({columnX(n), 20, columnW(n), 4}, QString::number(n)).boxed().align(kCentre).withFont(LayoutFont(7));
     }
 
     static const QStringList texts = {
@@ -463,7 +463,7 @@ report::ReportDefinition TIzvZaradeF::OPJ1(report::ReportDataSource& rows) const
     d.addExpression({columnX(2), 0, columnW(2), 10}, [](const report::ReportContext& c) -> QVariant {
         const int n = c.recordNumber();
         return n >= 1 && n <= texts.size() ? texts[n - 1] : QString();
-    }).boxed().wrapped().withFont(fontOf(7)).named(u"Opis"_s);
+    }).boxed().wrapped().withFont(LayoutFont(7)).named(u"Opis"_s);
     d.addField({columnX(3), 0, columnW(3), 10}, u"broj"_s).boxed().align(kRight).named(u"broj"_s);
     const QStringList amounts = {u"neopor"_s, u"prethodno"_s, u"isplata"_s, u"svega"_s,
                                  u"neto"_s,   u"bruto"_s,     u"pd"_s};
@@ -486,7 +486,7 @@ report::ReportDefinition TIzvZaradeF::OPJ1(report::ReportDataSource& rows) const
     f.height = 48;
     f.addLabel({0, 2, 150, 5}, u"U __________________________________ , dana _________ , 200 ___ . godine"_s);
     f.addLabel({150, 2, width - 150, 5}, u"Da su iskazani podaci u ovoj poreskoj prijavi tačni, tvrdi i overava:"_s)
-        .withFont(fontOf(7));
+        .withFont(LayoutFont(7));
     f.addLabel({0, 12, 100, 5}, u"PORESKU PRIJAVU POPUNIO"_s).bold();
     f.addLabel({150, 12, 100, 5}, u"ODGOVORNO LICE ISPLATIOCA"_s).bold();
     f.addLabel({0, 28, 120, 5}, u"Poresku prijavu u Poreskoj upravi kontrolisali:"_s);

@@ -26,6 +26,7 @@
 #include "platform/ui/RecordGrid.h"
 #include "platform/ui/SearchBar.h"
 #include "requests/BudgetChecks.h"
+#include "requests/DraftSession.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/FilterDialogs.h"
 #include "shell/PodaciF.h"
