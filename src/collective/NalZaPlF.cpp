@@ -367,7 +367,7 @@ bool TNalZaPlF::PrintPaymentOrder()
     report::PageDocument document;
     {
         ui::BusyCursor busy;
-        document = report::ReportLayoutEngine().run(payroll::ForeignPaymentOrderLayout(order));
+        document = report::ReportLayoutEngine().run(payroll::TIzvZaradeF().NalPlDev(order));
     }
     payroll::PreviewLayout(document);
     return true;

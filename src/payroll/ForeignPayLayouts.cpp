@@ -5,6 +5,7 @@
 
 #include "payroll/IzvZaradeF.h"
 
+#include "payroll/ForeignPaymentOrderLayout.h"
 #include "payroll/LayoutParts.h"
 #include "platform/core/Money.h"
 #include "platform/core/Rounding.h"
@@ -212,112 +213,6 @@ report::ReportDefinition TIzvZaradeF::izvDevZarNalozi(report::ReportDataSource& 
     return def;
 }
 
-namespace {
-
-/// One foreign payment order (form 70) filling a detail band; its values are
-/// the columns of devzar_izv_70 in the band's row. Captions are in the
-/// printer font's 7-bit code.
-report::ReportDefinition paymentOrder(report::ReportDataSource& rows, const TIzvZaradeF& f)
-{
-    using report::SevenBitCode;
-    report::ReportDefinition def;
-    def.title = u"Nalog za plaćanje"_s;
-    def.source = &rows;
-    def.printIfEmpty = false;
-    const double width = def.page.contentRect().width();
-    report::Band& d = def.detail;
-    d.height = 270;
-    d.startNewPage = true;
-    const auto caption = [&d](const QRectF& r, const QString& text) -> report::ReportItem& {
-        return d.addLabel(r, text).inCode(SevenBitCode::Latin).withFont(LayoutFont(7));
-    };
-    const auto value = [&d](const QRectF& r, const QString& field, const QString& format = {}) -> report::ReportItem& {
-        return d.addField(r, field, format).named(field).withFont(LayoutFont(9, true));
-    };
-    const auto box = [&d](double y, double h, const QString& number) {
-        d.addBox({0, y, 190, h}, 0.2);
-        d.addLabel({1, y + 0.5, 6, 4}, number).bold().withFont(LayoutFont(8, true));
-    };
-    caption({0, 0, width, 7}, u"NALOG ZA PLA]AWE"_s).align(kLayoutCentre).withFont(LayoutFont(13, true));
-    caption({0, 8, width, 5}, u"POPUWAVA NALOGODAVAC"_s).bold();
-    // 1 payer, 2 bank with the two kind numbers top right.
-    box(14, 22, u"1"_s);
-    caption({8, 15, 40, 4}, u"Nalogodavac"_s);
-    value({8, 19, 100, 5}, u"strNalogodavac"_s);
-    value({8, 24, 100, 5}, u"strNaziv"_s);
-    value({8, 29, 100, 5}, u"strMaticniBroj"_s);
-    value({150, 15, 18, 5}, u"strVrstaBroj1"_s).boxed().align(kLayoutCentre);
-    value({170, 15, 18, 5}, u"strVrstaBroj2"_s).boxed().align(kLayoutCentre);
-    box(36, 14, u"2"_s);
-    caption({8, 37, 40, 4}, u"Banka"_s);
-    value({8, 41, 120, 5}, u"strBankaNaziv"_s);
-    value({130, 41, 55, 5}, u"strBankaMaticniBroj"_s);
-    box(50, 9, u"3"_s);
-    caption({8, 51, 30, 4}, u"Nalog broj"_s);
-    value({40, 51, 100, 5}, u"strNalogBr"_s);
-    box(59, 14, u"4"_s);
-    caption({8, 60, 40, 4}, u"U korist"_s);
-    value({8, 64, 140, 5}, u"strUKorist"_s);
-    value({150, 64, 38, 5}, u"strUKoristOznaka"_s);
-    box(73, 10, u"5"_s);
-    caption({8, 74, 20, 4}, u"Kod"_s);
-    value({30, 74, 100, 5}, u"strKod"_s);
-    value({135, 74, 25, 5}, u"strKodOznaka1"_s);
-    value({162, 74, 26, 5}, u"strKodOznaka2"_s);
-    box(83, 12, u"6"_s);
-    caption({8, 84, 30, 4}, u"Oznaka valute"_s);
-    caption({60, 84, 40, 4}, u"Iznos u valuti"_s);
-    caption({130, 84, 40, 4}, u"S valutom"_s);
-    value({8, 88, 40, 5}, u"strValutaOznaka"_s);
-    value({60, 88, 50, 5}, u"curIznosUk"_s, kAmount).align(kLayoutRight);
-    value({130, 88, 40, 5}, u"strValutaSifra"_s);
-    caption({0, 96, width, 4},
-            u"PODACI ZA STATISTIKU (opis svih transakcija koje su povezane sa pla}awem):"_s).bold();
-    // 7: four statistics lines; the row number and control columns stay empty.
-    box(100, 40, u"7"_s);
-    const double cx[] = {8, 22, 42, 70, 90, 150};
-    const QString heads[] = {u"Redni broj"_s,      u"[ifra osnova"_s,    u"Br. ugov. iz kontrol."_s,
-                             u"God.iz kontrol."_s, u"Opis transakcije"_s, u"Iznos bruto obaveze (+)"_s};
-    for (int i = 0; i < 6; ++i)
-        caption({cx[i], 101, i == 5 ? 38 : cx[i + 1] - cx[i], 7}, heads[i]).wrapped();
-    caption({150, 104, 38, 4}, u"Iznos smawewa pla}awa (-)"_s);
-    for (int line = 1; line <= 4; ++line) {
-        const double y = 108 + (line - 1) * 6;
-        const QString n = QString::number(line);
-        value({22, y, 20, 5}, u"strSifraOsnova"_s + n);
-        value({90, y, 58, 5}, u"strOpisTransakcije"_s + n).withFont(LayoutFont(7));
-        value({150, y, 38, 5}, u"curIznos"_s + n, kAmount).align(kLayoutRight);
-    }
-    caption({90, 133, 58, 5}, u"Neto iznos u valuti pla}awa"_s).bold();
-    d.addField({150, 133, 38, 5}, u"curIznosUk"_s, kAmount).align(kLayoutRight).bold().named(u"NetoIznos"_s);
-    box(140, 10, u"8"_s);
-    caption({8, 141, 40, 4}, u"Broj kreditne priave"_s);
-    caption({70, 141, 30, 4}, u"Godina kredita"_s);
-    caption({120, 141, 30, 4}, u"Posebna oznaka"_s);
-    value({8, 145, 55, 5}, u"strBrojKreditnePrijave"_s);
-    value({70, 145, 40, 5}, u"strGodinaKredita"_s);
-    value({120, 145, 60, 5}, u"strPosebnaOznaka"_s);
-    box(150, 22, u"9"_s);
-    caption({8, 160, 40, 4}, u"Mesto i datum"_s);
-    d.addLabel({8, 164, 80, 5}, u"Beograd, "_s + f.printedAt.date().toString(u"dd.MM.yyyy"_s) + u". godine"_s)
-        .named(u"MestoIDatum"_s);
-    caption({110, 160, 70, 4}, u"Pe~at i potpis nalogodavca"_s);
-    caption({0, 174, width, 5}, u"POPUWAVA BANKA"_s).bold();
-    box(180, 14, u"10"_s);
-    caption({10, 181, 40, 4}, u"Na teret"_s);
-    caption({55, 181, 40, 4}, u"U korist"_s);
-    caption({100, 181, 40, 4}, u"Na teret"_s);
-    caption({145, 181, 40, 4}, u"U korist"_s);
-    box(194, 10, u"11"_s);
-    caption({10, 195, 60, 4}, u"Dinarska protivvrednost"_s);
-    box(204, 20, u"12"_s);
-    caption({10, 214, 40, 4}, u"Mesto i datum"_s);
-    caption({110, 214, 70, 4}, u"Pe~at i potpis banke"_s);
-    return def;
-}
-
-} // namespace
-
 QStringList TIzvZaradeF::PaymentOrderFields()
 {
     return {u"strNalogodavac"_s,      u"strNaziv"_s,          u"strMaticniBroj"_s,     u"strBankaNaziv"_s,
@@ -352,12 +247,41 @@ QStringList TIzvZaradeF::ForeignPayLineFields()
 
 report::ReportDefinition TIzvZaradeF::izvDevZarNalPlDev(report::ReportDataSource& rows) const
 {
-    return paymentOrder(rows, *this);
+    // The calculation's orders leave box 9's text line, the statistics lines'
+    // row numbers and control columns and the bank's part empty.
+    PaymentOrderValues values;
+    const auto column = [&values](int n, const QString& field, const QString& format = {}) {
+        values[n] = {field, format, {}, field};
+    };
+    const std::pair<int, QString> texts[] = {
+        {488, u"strVrstaBroj1"_s},  {489, u"strVrstaBroj2"_s},       {442, u"strNalogodavac"_s},
+        {552, u"strNaziv"_s},       {466, u"strMaticniBroj"_s},      {443, u"strBankaNaziv"_s},
+        {467, u"strBankaMaticniBroj"_s}, {490, u"strNalogBr"_s},     {491, u"strUKorist"_s},
+        {492, u"strUKoristOznaka"_s}, {493, u"strKod"_s},            {494, u"strKodOznaka1"_s},
+        {495, u"strKodOznaka2"_s},  {496, u"strValutaOznaka"_s},     {498, u"strValutaSifra"_s},
+        {542, u"strBrojKreditnePrijave"_s}, {543, u"strGodinaKredita"_s}, {558, u"strPosebnaOznaka"_s}};
+    for (const auto& [n, field] : texts)
+        column(n, field);
+    column(497, u"curIznosUk"_s, kAmount);
+    for (int line = 0; line < 4; ++line) {
+        const QString number = QString::number(line + 1);
+        column(500 + line * 6, u"strSifraOsnova"_s + number);
+        column(503 + line * 6, u"strOpisTransakcije"_s + number);
+        column(504 + line * 6, u"curIznos"_s + number, kAmount);
+    }
+    values[541] = {u"curIznosUk"_s, kAmount, {}, u"NetoIznos"_s};
+    values[545] = {{}, {}, u"Beograd, "_s + printedAt.date().toString(u"dd.MM.yyyy"_s) + u". godine"_s,
+                   u"MestoIDatum"_s};
+    return ForeignPaymentOrderLayout(rows, values);
 }
 
 report::ReportDefinition TIzvZaradeF::NalPlDev(report::ReportDataSource& row) const
 {
-    return paymentOrder(row, *this);
+    // Every value as the order form wrote it, in the field of its number.
+    PaymentOrderValues values;
+    for (const QString& name : ForeignPaymentOrderValueNames())
+        values[name.toInt()].field = name;
+    return ForeignPaymentOrderLayout(row, values);
 }
 
 report::ReportDefinition TIzvZaradeF::izvDevZarRekapZap(report::ReportDataSource& lines) const

@@ -26,11 +26,13 @@ report::ReportItem& orderCaption(report::Band& b, const QRectF& r, const QString
     return b.addLabel(r, text).inCode(report::SevenBitCode::Latin).withFont(orderFont(points));
 }
 
-/// The value of box label `n`.
-report::ReportItem& orderValue(report::Band& b, const QRectF& r, int n)
+/// The value numbered `n`, from where `values` says.
+report::ReportItem& orderValue(report::Band& b, const QRectF& r, const PaymentOrderValues& values, int n)
 {
-    const QString name = QString::number(n);
-    return b.addField(r, name).withFont(orderFont(9)).named(u"QRLabel"_s + name);
+    const auto found = values.find(n);
+    const PaymentOrderValue v = found == values.end() ? PaymentOrderValue{} : found->second;
+    report::ReportItem& item = v.field.isEmpty() ? b.addLabel(r, v.text) : b.addField(r, v.field, v.format);
+    return item.withFont(orderFont(9)).named(v.name.isEmpty() ? u"QRLabel"_s + QString::number(n) : v.name);
 }
 
 /// A numbered box: its frame and its number in the top left corner.
@@ -54,7 +56,7 @@ QStringList ForeignPaymentOrderValueNames()
     return names;
 }
 
-report::ReportDefinition ForeignPaymentOrderLayout(report::ReportDataSource& orders)
+report::ReportDefinition ForeignPaymentOrderLayout(report::ReportDataSource& orders, const PaymentOrderValues& values)
 {
     report::ReportDefinition def;
     def.title = u"Nalog za plaćanje"_s;
@@ -72,39 +74,39 @@ report::ReportDefinition ForeignPaymentOrderLayout(report::ReportDataSource& ord
     orderCaption(b, {0, 8, 120, 4}, u"POPUWAVA NALOGODAVAC"_s, 8).bold();
     b.addBox({w - 40, 0, 20, 8});
     b.addBox({w - 20, 0, 20, 8});
-    orderValue(b, {w - 40, 0, 20, 8}, 488).align(kOrderCentre).bold();
-    orderValue(b, {w - 40 + 20, 0, 20, 8}, 489).align(kOrderCentre).bold();
+    orderValue(b, {w - 40, 0, 20, 8}, values, 488).align(kOrderCentre).bold();
+    orderValue(b, {w - 40 + 20, 0, 20, 8}, values, 489).align(kOrderCentre).bold();
 
     double y = 14;
     // 1 Nalogodavac, 2 Banka.
     orderBox(b, {0, y, w / 2, 24}, 1);
     orderCaption(b, {7, y + 0.5, 60, 3.5}, u"Nalogodavac"_s);
-    orderValue(b, {2, y + 5, w / 2 - 4, 5}, 442);
-    orderValue(b, {2, y + 10, w / 2 - 4, 5}, 552);
+    orderValue(b, {2, y + 5, w / 2 - 4, 5}, values, 442);
+    orderValue(b, {2, y + 10, w / 2 - 4, 5}, values, 552);
     orderCaption(b, {2, y + 17, 30, 4}, u"Mati~ni broj:"_s);
-    orderValue(b, {32, y + 17, w / 2 - 34, 5}, 466);
+    orderValue(b, {32, y + 17, w / 2 - 34, 5}, values, 466);
     orderBox(b, {w / 2, y, w / 2, 24}, 2);
     orderCaption(b, {w / 2 + 7, y + 0.5, 60, 3.5}, u"Banka"_s);
-    orderValue(b, {w / 2 + 2, y + 6, w / 2 - 4, 5}, 443);
+    orderValue(b, {w / 2 + 2, y + 6, w / 2 - 4, 5}, values, 443);
     orderCaption(b, {w / 2 + 2, y + 17, 30, 4}, u"Mati~ni broj:"_s);
-    orderValue(b, {w / 2 + 32, y + 17, w / 2 - 34, 5}, 467);
+    orderValue(b, {w / 2 + 32, y + 17, w / 2 - 34, 5}, values, 467);
     y += 24;
 
     // 3 Nalog broj, 4 U korist, 5 Kod.
     orderBox(b, {0, y, w, 10}, 3);
     orderCaption(b, {7, y + 0.5, 40, 3.5}, u"Nalog broj"_s);
-    orderValue(b, {40, y + 4, w - 42, 5}, 490);
+    orderValue(b, {40, y + 4, w - 42, 5}, values, 490);
     y += 10;
     orderBox(b, {0, y, w, 12}, 4);
     orderCaption(b, {7, y + 0.5, 40, 3.5}, u"U korist"_s);
-    orderValue(b, {2, y + 5, w - 44, 6}, 491).wrapped();
-    orderValue(b, {w - 40, y + 5, 38, 6}, 492);
+    orderValue(b, {2, y + 5, w - 44, 6}, values, 491).wrapped();
+    orderValue(b, {w - 40, y + 5, 38, 6}, values, 492);
     y += 12;
     orderBox(b, {0, y, w, 12}, 5);
     orderCaption(b, {7, y + 0.5, 40, 3.5}, u"Kod"_s);
-    orderValue(b, {2, y + 5, w - 64, 6}, 493).wrapped();
-    orderValue(b, {w - 60, y + 5, 28, 6}, 494);
-    orderValue(b, {w - 30, y + 5, 28, 6}, 495);
+    orderValue(b, {2, y + 5, w - 64, 6}, values, 493).wrapped();
+    orderValue(b, {w - 60, y + 5, 28, 6}, values, 494);
+    orderValue(b, {w - 30, y + 5, 28, 6}, values, 495);
     y += 12;
 
     // 6 the currency and its amount.
@@ -112,9 +114,9 @@ report::ReportDefinition ForeignPaymentOrderLayout(report::ReportDataSource& ord
     orderCaption(b, {7, y + 0.5, 40, 3.5}, u"Oznaka valute"_s);
     orderCaption(b, {70, y + 0.5, 40, 3.5}, u"Iznos u valuti"_s);
     orderCaption(b, {140, y + 0.5, 40, 3.5}, u"S valutom"_s);
-    orderValue(b, {2, y + 5, 60, 6}, 496);
-    orderValue(b, {64, y + 5, 70, 6}, 497).align(kOrderRight);
-    orderValue(b, {140, y + 5, w - 142, 6}, 498);
+    orderValue(b, {2, y + 5, 60, 6}, values, 496);
+    orderValue(b, {64, y + 5, 70, 6}, values, 497).align(kOrderRight);
+    orderValue(b, {140, y + 5, w - 142, 6}, values, 498);
     y += 13;
 
     // 7 the statistics: four lines and the net amount.
@@ -137,13 +139,13 @@ report::ReportDefinition ForeignPaymentOrderLayout(report::ReportDataSource& ord
         for (int c = 1; c < 6; ++c)
             b.addLine({columns[c], y, columns[c], y + 7});
         for (int c = 0; c < 6; ++c)
-            orderValue(b, {columns[c] + 1, y + 1, columns[c + 1] - columns[c] - 2, 5}, 499 + line * 6 + c)
+            orderValue(b, {columns[c] + 1, y + 1, columns[c + 1] - columns[c] - 2, 5}, values, 499 + line * 6 + c)
                 .align(c == 5 ? kOrderRight : 0x0001 | 0x0080);
         y += 7;
     }
     b.addBox({0, y, w, 8});
     orderCaption(b, {84, y + 2, 66, 4}, u"Neto iznos u valuti pla}awa"_s).align(kOrderRight);
-    orderValue(b, {151, y + 1.5, w - 152, 5}, 541).align(kOrderRight).bold();
+    orderValue(b, {151, y + 1.5, w - 152, 5}, values, 541).align(kOrderRight).bold();
     y += 9;
 
     // 8 the credit, 9 the purpose with the payer's place and date.
@@ -151,14 +153,14 @@ report::ReportDefinition ForeignPaymentOrderLayout(report::ReportDataSource& ord
     orderCaption(b, {7, y + 0.5, 60, 3.5}, u"Broj kreditne priave"_s);
     orderCaption(b, {80, y + 0.5, 50, 3.5}, u"Godina kredita"_s);
     orderCaption(b, {140, y + 0.5, 50, 3.5}, u"Posebna oznaka"_s);
-    orderValue(b, {2, y + 5, 74, 6}, 542);
-    orderValue(b, {80, y + 5, 56, 6}, 543);
-    orderValue(b, {140, y + 5, w - 142, 6}, 558);
+    orderValue(b, {2, y + 5, 74, 6}, values, 542);
+    orderValue(b, {80, y + 5, 56, 6}, values, 543);
+    orderValue(b, {140, y + 5, w - 142, 6}, values, 558);
     y += 12;
     orderBox(b, {0, y, w, 22}, 9);
-    orderValue(b, {7, y + 1, w - 9, 8}, 544).wrapped();
+    orderValue(b, {7, y + 1, w - 9, 8}, values, 544).wrapped();
     orderCaption(b, {2, y + 11, 40, 4}, u"Mesto i datum"_s);
-    orderValue(b, {2, y + 15, 90, 5}, 545);
+    orderValue(b, {2, y + 15, 90, 5}, values, 545);
     orderCaption(b, {120, y + 16, 68, 4}, u"Pe~at i potpis nalogodavca"_s).align(kOrderCentre);
     b.addLine({120, y + 15.5, w - 2, y + 15.5});
     y += 25;
@@ -172,16 +174,16 @@ report::ReportDefinition ForeignPaymentOrderLayout(report::ReportDataSource& ord
         const double x = (i % 2) * (w / 2) + 2;
         const double top = y + 4 + (i / 2) * 8;
         orderCaption(b, {x + 5, top, 20, 4}, accounts[i]);
-        orderValue(b, {x + 26, top, w / 2 - 30, 5}, 546 + i);
+        orderValue(b, {x + 26, top, w / 2 - 30, 5}, values, 546 + i);
     }
     y += 20;
     orderBox(b, {0, y, w, 10}, 11);
     orderCaption(b, {7, y + 0.5, 60, 3.5}, u"Dinarska protivvrednost"_s);
-    orderValue(b, {w - 62, y + 4, 60, 5}, 550).align(kOrderRight);
+    orderValue(b, {w - 62, y + 4, 60, 5}, values, 550).align(kOrderRight);
     y += 10;
     orderBox(b, {0, y, w, 18}, 12);
     orderCaption(b, {7, y + 0.5, 40, 3.5}, u"Mesto i datum"_s);
-    orderValue(b, {2, y + 5, 90, 5}, 551);
+    orderValue(b, {2, y + 5, 90, 5}, values, 551);
     orderCaption(b, {120, y + 13, 68, 4}, u"Pe~at i potpis banke"_s).align(kOrderCentre);
     b.addLine({120, y + 12.5, w - 2, y + 12.5});
     return def;

@@ -2,12 +2,15 @@
 
 // The bank's order for a payment abroad (form 70) as a layout: the payer's
 // part (boxes 1 to 9) and the bank's part (boxes 10 to 12), one order per
-// row of its source.
+// row of its source. The calculation's orders and the order form's single
+// order both print through it; each says where its boxes' values come from.
 
 #include "platform/report/ReportDefinition.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <map>
 
 namespace report {
 class ReportDataSource;
@@ -25,12 +28,21 @@ namespace payroll {
 /// amount); "541" the net amount; "542", "543", "558" the credit's data;
 /// "544", "545" box 9's text and place and date; "546" to "549" the bank's
 /// accounts; "550" the dinar equivalent; "551" the bank's place and date.
-/// Every value is printed as it stands (the caller formats amounts).
 QStringList ForeignPaymentOrderValueNames();
 
-/// `NalPlDev`: one order (portrait A4) per row of `orders`, whose fields are
-/// named as ForeignPaymentOrderValueNames(); each value prints in the item
-/// named "QRLabel" followed by its number.
-report::ReportDefinition ForeignPaymentOrderLayout(report::ReportDataSource& orders);
+/// Where one value of the order comes from.
+struct PaymentOrderValue {
+    QString field;  ///< the source's field; empty: `text` prints
+    QString format; ///< the field's display format (empty: as it stands)
+    QString text;   ///< the fixed text when there is no field
+    QString name;   ///< the printed item's name; empty: "QRLabel" + its number
+};
+
+/// The order's values by number (see ForeignPaymentOrderValueNames); a
+/// number not listed prints empty.
+using PaymentOrderValues = std::map<int, PaymentOrderValue>;
+
+/// One order (portrait A4) per row of `orders`, each value as `values` says.
+report::ReportDefinition ForeignPaymentOrderLayout(report::ReportDataSource& orders, const PaymentOrderValues& values);
 
 } // namespace payroll

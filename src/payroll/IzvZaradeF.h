@@ -223,7 +223,8 @@ public:
     report::ReportDefinition izvDevZarNalozi(report::ReportDataSource& rows) const;
     /// `izvDevZarNalPlDev`: one foreign payment order (form 70) per row of
     /// `devzar_izv_70`'s columns. `NalPlDev` is the same order over the one
-    /// row the order form makes of its edits.
+    /// row the order form makes of its edits, each value in the field of its
+    /// number (ForeignPaymentOrderValueNames) and printed as it stands.
     report::ReportDefinition izvDevZarNalPlDev(report::ReportDataSource& rows) const;
     report::ReportDefinition NalPlDev(report::ReportDataSource& row) const;
     /// The columns form 70 reads, in the order of devzar_izv_70.

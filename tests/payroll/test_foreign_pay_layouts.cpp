@@ -3,6 +3,7 @@
 // 70, the letter's family members and sick-leave line, and the returns'
 // whole-dinar figures, accounts and specification.
 
+#include "payroll/ForeignPaymentOrderLayout.h"
 #include "payroll/IzvZaradeF.h"
 #include "platform/report/ReportDataSource.h"
 #include "platform/report/ReportLayoutEngine.h"
@@ -124,12 +125,119 @@ TEST(ForeignPayLayouts, FormSeventyPrintsOneOrderPerRowInThePrinterFontsCode)
     EXPECT_NE(doc.page(0).findText(u"NALOG ZA PLAĆANJE"_s), nullptr);
     EXPECT_NE(doc.page(0).findText(u"Pečat i potpis nalogodavca"_s), nullptr);
 
-    // The order form's single order has the same design.
-    report::MemoryDataSource one(names);
-    one.addRow(order("EUR", 10.0, u"Akontacija"_s));
+    // The order form's single order: each value in the field of its number.
+    const QStringList boxes = payroll::ForeignPaymentOrderValueNames();
+    report::MemoryDataSource one(boxes);
+    one.addRow(rowOf(boxes, {{u"503"_s, u"Akontacija"_s}, {u"550"_s, u"14.100,00"_s}}));
     const report::PageDocument single = report::ReportLayoutEngine().run(f.NalPlDev(one));
     ASSERT_EQ(single.pageCount(), 1);
-    EXPECT_EQ(named(single, u"strOpisTransakcije1"_s), QStringList{u"Akontacija"_s});
+    EXPECT_EQ(named(single, u"QRLabel503"_s), QStringList{u"Akontacija"_s});
+    EXPECT_EQ(named(single, u"QRLabel550"_s), QStringList{u"14.100,00"_s});
+}
+
+/// Every primitive of a page as where it stands and what it prints, names aside.
+QStringList drawn(const report::Page& page)
+{
+    QStringList out;
+    for (const report::PagePrimitive& p : page.items) {
+        const QRectF r = p.kind == report::PagePrimitive::Kind::Line ? QRectF(p.line.p1(), p.line.p2()) : p.rect;
+        out << u"%1 %2,%3 %4x%5 %6 %7pt%8 a%9"_s.arg(static_cast<int>(p.kind))
+                   .arg(r.x())
+                   .arg(r.y())
+                   .arg(r.width())
+                   .arg(r.height())
+                   .arg(p.text)
+                   .arg(p.font.pointSize)
+                   .arg(p.font.bold ? u" bold"_s : QString())
+                   .arg(p.alignment);
+    }
+    return out;
+}
+
+TEST(ForeignPayLayouts, TheCalculationsOrderAndTheFormsOrderDrawTheSameBoxes)
+{
+    // Each column of a calculation's order beside the form's value that
+    // prints in the same box, with the text both print.
+    struct Box {
+        const char* column;
+        int number;
+        QVariant stored;
+        QString printed;
+    };
+    const std::vector<Box> boxes = {
+        {"strVrstaBroj1", 488, u"70"_s, u"70"_s},
+        {"strVrstaBroj2", 489, u"1"_s, u"1"_s},
+        {"strNalogodavac", 442, u"Ministarstvo X"_s, u"Ministarstvo X"_s},
+        {"strNaziv", 552, u"Sektor za DKP"_s, u"Sektor za DKP"_s},
+        {"strMaticniBroj", 466, u"07001"_s, u"07001"_s},
+        {"strBankaNaziv", 443, u"Narodna banka"_s, u"Narodna banka"_s},
+        {"strBankaMaticniBroj", 467, u"0001"_s, u"0001"_s},
+        {"strNalogBr", 490, u"N-7"_s, u"N-7"_s},
+        {"strUKorist", 491, u"Petar Ilić"_s, u"Petar Ilić"_s},
+        {"strUKoristOznaka", 492, u"PI"_s, u"PI"_s},
+        {"strKod", 493, u"Deutsche Bank"_s, u"Deutsche Bank"_s},
+        {"strKodOznaka1", 494, u"DE"_s, u"DE"_s},
+        {"strKodOznaka2", 495, u"BER"_s, u"BER"_s},
+        {"strValutaOznaka", 496, u"EUR"_s, u"EUR"_s},
+        {"curIznosUk", 497, 1500.5, u"1.500,50"_s},
+        {"strValutaSifra", 498, u"978"_s, u"978"_s},
+        {"strSifraOsnova1", 500, u"110"_s, u"110"_s},
+        {"strOpisTransakcije1", 503, u"Plata"_s, u"Plata"_s},
+        {"curIznos1", 504, 1200.25, u"1.200,25"_s},
+        {"strSifraOsnova2", 506, u"111"_s, u"111"_s},
+        {"strOpisTransakcije2", 509, u"Dodatak"_s, u"Dodatak"_s},
+        {"curIznos2", 510, 300.25, u"300,25"_s},
+        {"strSifraOsnova3", 512, u"112"_s, u"112"_s},
+        {"strOpisTransakcije3", 515, u"Troškovi"_s, u"Troškovi"_s},
+        {"curIznos3", 516, 0.0, u"0,00"_s},
+        {"strSifraOsnova4", 518, u"113"_s, u"113"_s},
+        {"strOpisTransakcije4", 521, u"Porodica"_s, u"Porodica"_s},
+        {"curIznos4", 522, -3.5, u"-3,50"_s},
+        {"curIznosUk", 541, 1500.5, u"1.500,50"_s},
+        {"strBrojKreditnePrijave", 542, u"K-1"_s, u"K-1"_s},
+        {"strGodinaKredita", 543, u"2025"_s, u"2025"_s},
+        {"strPosebnaOznaka", 558, u"P"_s, u"P"_s},
+    };
+    const QStringList columns = payroll::TIzvZaradeF::PaymentOrderFields();
+    std::map<QString, QVariant> stored;
+    const QStringList numbers = payroll::ForeignPaymentOrderValueNames();
+    std::map<QString, QVariant> typed;
+    for (const Box& b : boxes) {
+        stored[QString::fromLatin1(b.column)] = b.stored;
+        typed[QString::number(b.number)] = b.printed;
+    }
+    // Box 9's place and date: the day the calculation's orders are printed.
+    typed[u"545"_s] = u"Beograd, 14.03.2025. godine"_s;
+    ASSERT_EQ(stored.size(), static_cast<size_t>(columns.size())) << "every column of the order has its box";
+
+    const payroll::TIzvZaradeF f = form();
+    report::MemoryDataSource calculation(columns);
+    calculation.addRow(rowOf(columns, stored));
+    report::MemoryDataSource byForm(numbers);
+    byForm.addRow(rowOf(numbers, typed));
+    const report::PageDocument ofCalculation = report::ReportLayoutEngine().run(f.izvDevZarNalPlDev(calculation));
+    const report::PageDocument ofForm = report::ReportLayoutEngine().run(f.NalPlDev(byForm));
+    ASSERT_EQ(ofCalculation.pageCount(), 1);
+    ASSERT_EQ(ofForm.pageCount(), 1);
+    EXPECT_EQ(drawn(ofCalculation.page(0)), drawn(ofForm.page(0)));
+
+    // What the calculation leaves empty, the form prints in the same places.
+    for (const auto& [n, text] : {std::pair{544, u"Plata za mart"_s}, std::pair{499, u"1."_s},
+                                  std::pair{547, u"840-1"_s}, std::pair{551, u"Beograd, 15.03.2025"_s}}) {
+        SCOPED_TRACE(n);
+        std::map<QString, QVariant> more = typed;
+        more[QString::number(n)] = text;
+        report::MemoryDataSource filled(numbers);
+        filled.addRow(rowOf(numbers, more));
+        const report::PageDocument page = report::ReportLayoutEngine().run(f.NalPlDev(filled));
+        const report::PagePrimitive* printed = page.page(0).named(u"QRLabel"_s + QString::number(n)).at(0);
+        EXPECT_EQ(printed->text, text);
+        const std::vector<const report::PagePrimitive*> empty =
+            ofCalculation.page(0).named(u"QRLabel"_s + QString::number(n));
+        ASSERT_EQ(empty.size(), 1u);
+        EXPECT_EQ(empty[0]->text, QString());
+        EXPECT_EQ(empty[0]->rect, printed->rect);
+    }
 }
 
 TEST(ForeignPayLayouts, TheLetterShowsFourFamilyMembersAndASickLeaveLineOnlyFromOneHour)
