@@ -1,4 +1,4 @@
-// The income-tax return "PP OPJ" with its specification by municipality of a
+// The income-tax return "PP OPJ" with its specifikacija by municipality of a
 // foreign-pay calculation of 300 employees living in thirty municipalities:
 // the tax sums and the tax per municipality each from one grouped query, laid
 // out as the composite, beside a bare query that reads the same lines.

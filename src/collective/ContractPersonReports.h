@@ -1,7 +1,7 @@
 #pragma once
 
 // Reports of the persons under contract over every calculation of the
-// business year: the specification of all of them ("Specifikacija (lica
+// business year: the specifikacija of all of them ("Specifikacija (lica
 // angazovana po ugovoru - cela godina)") and one person's contract payments
 // (Ctrl+I of the persons list). Both read the lines of the contract kinds
 // only (author fees, work and engagement contracts, the salary principle),
@@ -19,14 +19,14 @@ class TPodaciF;
 
 namespace collective {
 
-/// The whole-year specification: one row per person of status "autor" with
+/// The whole-year specifikacija: one row per person of status "autor" with
 /// contract lines (a person without lines is not listed; one with lines of
 /// several contracts once), under the title "Specifikacija  o primaocima
 /// prihoda van radnog odnosa - svi ugovori (<year>.god.)". One grouped
 /// query. Throws db::DbError.
 report::PageDocument LayOutWholeYearSpecification(shell::TPodaciF& podaci, int year);
 
-/// The title of the whole-year specification of `year`.
+/// The title of the whole-year specifikacija of `year`.
 QString WholeYearSpecificationTitle(int year);
 
 /// The contract payments of person `code` (status "autor"): one row per

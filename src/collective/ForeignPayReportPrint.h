@@ -32,7 +32,7 @@ void PrintForeignPayPostingRecap(SelectorRun& run);
 void PrintForeignPayPaymentOrders(SelectorRun& run);
 /// The contribution return "PP OD" of the calculation.
 void PrintForeignPayOdForm(SelectorRun& run);
-/// The income-tax return "PP OPJ" with its specification.
+/// The income-tax return "PP OPJ" with its specifikacija.
 void PrintForeignPayOpjForm(SelectorRun& run);
 
 /// The composite "PP OPJ" of calculation `calculation` on `form` (its month

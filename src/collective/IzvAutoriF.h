@@ -94,7 +94,7 @@ public:
     report::PageDocument autoriPojedinacno(report::ReportDataSource& rows, const RecapSetup& setup) const;
     report::PageDocument deloPojedinacno(report::ReportDataSource& rows, const RecapSetup& setup) const;
 
-    /// The specification of every person under contract over the whole
+    /// The specifikacija of every person under contract over the whole
     /// year (`RekapAutoriSum`): per person the name, JMBG and address, the
     /// gross, standard costs, taxable income, income tax, pension
     /// contribution, payer's health contribution and net, with their totals.

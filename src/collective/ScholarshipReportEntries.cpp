@@ -28,7 +28,7 @@ constexpr ScholarshipKindWords kKinds[] = {
 struct ScholarshipEntry {
     const char16_t* item;
     int kind;
-    int report; ///< 0 OPJ-8 form, 1 its specification, 2 by bank
+    int report; ///< 0 OPJ-8 form, 1 its specifikacija, 2 by bank
 };
 
 constexpr ScholarshipEntry kEntries[] = {

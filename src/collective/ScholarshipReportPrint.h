@@ -11,7 +11,7 @@ namespace collective {
 
 /// The return "PP OPJ-8" of the month.
 void PrintScholarshipOpj8Form(SelectorRun& run);
-/// The specification of the return by the holders' municipalities.
+/// The specifikacija of the return by the holders' municipalities.
 void PrintScholarshipOpj8Specification(SelectorRun& run);
 /// The holders of the month by bank, titled by the kind and the month's name.
 void PrintScholarshipBankRecap(SelectorRun& run);

@@ -55,7 +55,7 @@ TIzvestajF* OpenContractPeriodReport(shell::TPodaciF& podaci, shell::TGlavnaF& w
                                      const QString& heading, const QString& title, const QString& kinds,
                                      const std::function<QString(const QString& name)>& retitle = {});
 
-/// The specification of the persons under contract over the whole year:
+/// The specifikacija of the persons under contract over the whole year:
 /// page "3" of the window `caption` dated today, with `heading` and
 /// `title`, without the account depth, the indirect users and the
 /// program-budget group (the page's "Ispis" prints it by the caption).

@@ -1,6 +1,6 @@
 // The two tax returns of a foreign-currency pay calculation: "PP OD" on
 // contributions (three landscape pages) and "PP OPJ" on income tax with its
-// specification by municipality. Amounts are whole dinars, each rounded
+// specifikacija by municipality. Amounts are whole dinars, each rounded
 // after summing through the system's rounding.
 
 #include "payroll/IzvZaradeF.h"
@@ -412,7 +412,7 @@ report::PageDocument TIzvZaradeF::OPJ(const ForeignPayOpjSums& sums, report::Rep
     r.summary.addLabel({60, 33, 10, 5}, u"2."_s);
     AddLayoutPageFooter(r, width, footer);
 
-    // The specification by municipality.
+    // The specifikacija by municipality.
     report::ReportDefinition s;
     s.title = u"Specifikacija uz poresku prijavu PP OPJ"_s;
     s.source = &municipalities;

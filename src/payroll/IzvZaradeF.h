@@ -244,7 +244,7 @@ public:
     /// (`MavoODStr1`, `MavoOdStr2`, `MavoOdStr3`) laid out one after the other.
     report::PageDocument OD(const ForeignPayOdFigures& figures, const PublicRevenueAccounts& accounts) const;
     /// The composite `OPJ`: the income-tax return (`OPJstr1`) and its
-    /// specification by municipality (`OPJSpec` over `sifra`, `naziv`,
+    /// specifikacija by municipality (`OPJSpec` over `sifra`, `naziv`,
     /// `porez`).
     report::PageDocument OPJ(const ForeignPayOpjSums& sums, report::ReportDataSource& municipalities,
                              const PublicRevenueAccounts& accounts) const;

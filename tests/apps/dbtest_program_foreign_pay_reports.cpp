@@ -3,7 +3,7 @@
 // opens its window under its title, and each print reads the chosen
 // calculation: the ministry's transfer list only the salary's taxes and
 // contributions, the posting list's total with three decimals, the returns'
-// whole dinars after summing, the specification adding up to the return,
+// whole dinars after summing, the specifikacija adding up to the return,
 // the letter's four family members, and "Kreiraj" of the Treasury files.
 
 #include "program_fixture.h"
@@ -184,7 +184,7 @@ TEST_P(ProgramForeignPayReports, EachPrintReadsTheChosenCalculation)
     EXPECT_EQ(named(od, u"AOP02_4"_s), QStringList{u"3"_s});
     EXPECT_EQ(named(od, u"Mesec"_s), QStringList{u"ZA MESEC mart (konačna isplata/deo* 1.) 2024 GODINE"_s});
 
-    // The income-tax return: the specification of three municipalities adds up to row 15.
+    // The income-tax return: the specifikacija of three municipalities adds up to row 15.
     w = open(u"ObrazacOPJsaspecifikacijom1"_s);
     const report::PageDocument& opj = print(w);
     EXPECT_EQ(named(opj, u"sifra"_s), (QStringList{u"001"_s, u"002"_s, u"003"_s}));

@@ -2,7 +2,7 @@
 // from the scholarship menu after the real login, in both editions: each
 // item opens its window on the kind's months and closes the other kinds'
 // windows; a month without lines is refused; the OPJ-8 return, its
-// specification and the recapitulation by bank print the chosen month; and
+// specifikacija and the recapitulation by bank print the chosen month; and
 // a work-contract sub-kind of OPJ code "08" prints the OPJ-8 return.
 
 #include "program_fixture.h"
@@ -157,7 +157,7 @@ TEST_P(ProgramScholarshipReports, TheChosenMonthPrintsItsReturnSpecificationAndB
     EXPECT_EQ(named(opj, u"Red9"_s), QStringList{u"28000"_s});
     EXPECT_EQ(named(opj, u"Racun"_s), QStringList{u"840-711122843-32"_s});
 
-    // Its specification: the holders' municipalities.
+    // Its specifikacija: the holders' municipalities.
     w = open(u"SpecifikacijaOPJ8obrasca1"_s);
     EXPECT_TRUE(press(w, true).isEmpty());
     EXPECT_EQ(named(w->lastPreview(), u"naziv"_s), (QStringList{u"Beograd"_s, u"Niš"_s}));

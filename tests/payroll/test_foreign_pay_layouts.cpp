@@ -1,7 +1,7 @@
 // The printouts and tax returns of a foreign-currency pay calculation laid
 // out from rows in memory: the posting list's totals, the order lists, form
 // 70, the letter's family members and sick-leave line, and the returns'
-// whole-dinar figures, accounts and specification.
+// whole-dinar figures, accounts and specifikacija.
 
 #include "payroll/ForeignPaymentOrderLayout.h"
 #include "payroll/IzvZaradeF.h"
@@ -375,7 +375,7 @@ TEST(ForeignPayLayouts, IncomeTaxReturnsSpecificationAddsUpToRowFifteen)
         ASSERT_EQ(doc.pageCount(), 2);
         EXPECT_EQ(named(doc, u"Racun"_s), QStringList{QString::fromLatin1(c.account)});
         EXPECT_EQ(named(doc, u"sifra"_s), (QStringList{u"70092"_s, u"70114"_s, u"70203"_s}));
-        // 1 234,60 in the specification; row 15 the same tax in whole dinars.
+        // 1 234,60 in the specifikacija; row 15 the same tax in whole dinars.
         EXPECT_EQ(named(doc, u"Ukupno"_s), QStringList{u"1.234,60"_s});
         EXPECT_EQ(named(doc, u"Red15_4"_s), QStringList{u"1235"_s});
         EXPECT_EQ(named(doc, u"Red15_3"_s), QStringList{u"4"_s});

@@ -42,7 +42,7 @@ constexpr PeriodEntry kEntries[] = {
      u"plate", u"tabPlateKonf"},
 };
 
-/// The items of the whole-year specification in the author-fee,
+/// The items of the whole-year specifikacija in the author-fee,
 /// engagement and work-contract menus: one window for the three.
 constexpr const char16_t* kYearItems[] = {u"Specifikacijazacelugodinu1", u"MenuItem51", u"MenuItem29"};
 const QString kYearCaption = u"Specifikacija (lica angazovana po ugovoru - cela godina)"_s;
