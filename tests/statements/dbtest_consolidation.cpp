@@ -19,14 +19,20 @@
 #include "statements/ConsolidationClone.h"
 #include "statements/KonsolidacijaF.h"
 #include "statements/StatementTemplate.h"
+#include "testutil/TestPaths.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -146,6 +152,46 @@ protected:
         return path;
     }
 
+    /// The workbook at `xlsx` written again as an Excel 97-2003 workbook by
+    /// the office tests' record writer, cell by cell as our reader sees it.
+    QString asXls(const QString& xlsx)
+    {
+        const office::Workbook book = office::Workbook::open(xlsx);
+        QJsonArray sheets;
+        for (int i = 0; i < book.sheetNames().size(); ++i) {
+            QJsonArray rows;
+            for (const QVariantList& row : book.cells(i)) {
+                QJsonArray cells;
+                for (const QVariant& v : row) {
+                    if (!v.isValid() || v.isNull())
+                        cells << QJsonValue();
+                    else if (v.typeId() == QMetaType::QString)
+                        cells << v.toString();
+                    else if (v.typeId() == QMetaType::Bool)
+                        cells << v.toBool();
+                    else if (v.canConvert<double>())
+                        cells << v.toDouble();
+                    else
+                        ADD_FAILURE() << "a cell of type " << v.typeName();
+                }
+                rows << cells;
+            }
+            sheets << QJsonObject{{u"name"_s, book.sheetNames()[i]}, {u"rows"_s, rows}};
+        }
+        const QString json = files.filePath(u"celije.json"_s);
+        QFile out(json);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QJsonDocument(sheets).toJson());
+        out.close();
+        const QString xls = QFileInfo(xlsx).dir().filePath(QFileInfo(xlsx).completeBaseName() + u".xls"_s);
+        QProcess python;
+        python.start(u"/usr/bin/python3"_s,
+                     {testutil::testFile(u"platform/office/fixtures/cells_to_xls.py"_s), json, xls});
+        EXPECT_TRUE(python.waitForFinished(-1));
+        EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+        return xls;
+    }
+
     QList<std::pair<int, QVariant>> identification() const
     {
         return {{4, u"Beograd"_s}, {5, u"07001234"_s}, {6, u"8520"_s}, {7, u"100200300"_s}, {8, u"840-123-45"_s}};
@@ -209,16 +255,21 @@ protected:
         return out;
     }
 
-    /// The workbook of 0205 sent, filled and imported through the form.
-    void importFilled(statements::TKonsolidacijaF& f, ui::ScriptedPrompter& p)
+    /// The workbook of 0205 sent from the form and filled.
+    QString sendAndFill(statements::TKonsolidacijaF& f, ui::ScriptedPrompter& p)
     {
         standOn(u"0205"_s);
         p.expectMessage();
         f.BitBtn3->click();
         const QString exported = QDir(periodFolder()).filePath(u"Obrazac5Dir12345Indir0205God2024Per3.xlsx"_s);
-        const QString path = fill(exported, identification(),
-                                  {{u"5101"_s, {2400, 10, u"Kasni prenos"_s}}, {u"5104"_s, {u"12,5"_s, 0, QString()}}});
-        p.expectFile(path);
+        return fill(exported, identification(),
+                    {{u"5101"_s, {2400, 10, u"Kasni prenos"_s}}, {u"5104"_s, {u"12,5"_s, 0, QString()}}});
+    }
+
+    /// The workbook of 0205 sent, filled and imported through the form.
+    void importFilled(statements::TKonsolidacijaF& f, ui::ScriptedPrompter& p)
+    {
+        p.expectFile(sendAndFill(f, p));
         f.BitBtn1->click();
     }
 
@@ -362,6 +413,29 @@ TEST_P(Consolidation, TheWorkbookCarriesTheTransfersAndItsImportTheDifferences)
                   .toInt(),
               0);
     EXPECT_EQ(p.problems(), "");
+}
+
+TEST_P(Consolidation, AnOlderXlsWorkbookIsImportedAsItsXlsxIs)
+{
+    ui::ScriptedPrompter p;
+    statements::TKonsolidacijaF* f = open(p);
+    ASSERT_NE(f, nullptr);
+    const QString xlsx = sendAndFill(*f, p);
+    const QString xls = asXls(xlsx);
+    p.expectFile(xlsx);
+    f->BitBtn1->click();
+    const QStringList fromXlsx = stored();
+    ASSERT_EQ(fromXlsx.size(), 4);
+    p.expectMessage(ui::Button::Yes);
+    f->BitBtn2->click();
+    ASSERT_TRUE(stored().isEmpty());
+
+    p.expectFile(xls);
+    f->BitBtn1->click();
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(f->Label3->text(), u"Generisan obrazac broj 5"_s);
+    EXPECT_EQ(stored(), fromXlsx);
+    EXPECT_EQ(scalar(u"select count(*) from %1obr5gen where period=3"_s).toInt(), 1);
 }
 
 TEST_P(Consolidation, AWorkbookWithFaultsIsRefusedWithEveryFaultAndChangesNothing)
