@@ -6,6 +6,7 @@
 #include "ledger/IzvestajF.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/office/ExcelAsTable.h"
 #include "platform/prompt/Prompter.h"
@@ -19,7 +20,10 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <map>
+#include <tuple>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -126,9 +130,11 @@ Header requestHeader(db::Connection& c, const QString& suffix, const QString& nu
 }
 
 /// The request headers of one run by table and number: the headers of the
-/// run's numbers that a table holds already are read once per table, a new
-/// one is inserted, and a header met again takes its next line number from
-/// the run, not from its lines (which may not be written yet).
+/// run's numbers that a table holds already are read once per table, and a
+/// header met again takes its next line number from the run, not from its
+/// lines (which may not be written yet). A new header is only queued: the
+/// queued ones go 500 to a statement with insertNew(), whose RETURNING gives
+/// each its key, so a slot's key is known only after that.
 class RunHeaders {
 public:
     RunHeaders(db::Connection& c, const std::vector<WorkbookDate>& dates) : c_(c)
@@ -139,8 +145,13 @@ public:
         numbers_.removeDuplicates();
     }
 
-    Header of(const QString& suffix, const QString& number, const QString& columns, const QString& values,
-              QSet<qint64>& touched)
+    /// The header's slot and the line number the row takes on it.
+    struct Place {
+        std::size_t slot = 0;
+        int line = 1;
+    };
+
+    Place of(const QString& suffix, const QString& number, const QString& columns, const QString& values)
     {
         const QString key = suffix + u'|' + number;
         auto found = seen_.find(key);
@@ -153,13 +164,54 @@ public:
                                        + u" where recfin="_s + QString::number(h.key))
                                  .toInt();
             } else {
-                c_.exec(u"insert into priloggla"_s + suffix + u'(' + columns + u") values("_s + values + u')');
-                h.key = static_cast<qint64>(c_.lastInsertId());
+                queued_[suffix].push_back({slots_.size(), number, columns, values});
             }
-            found = seen_.insert(key, h);
+            slots_.push_back({suffix, h.key});
+            found = seen_.insert(key, {slots_.size() - 1, h.nextLine});
         }
-        touched.insert(found->key);
-        return Header{found->key, found->nextLine++};
+        return Place{found->slot, found->nextLine++};
+    }
+
+    /// Inserts the queued headers and learns their keys.
+    void insertNew()
+    {
+        for (auto& [suffix, queued] : queued_) {
+            for (std::size_t i = 0; i < queued.size(); i += 500) {
+                const std::size_t end = std::min(queued.size(), i + 500);
+                QStringList rows;
+                QHash<QString, std::size_t> slotOf;
+                for (std::size_t j = i; j < end; ++j) {
+                    rows << u'(' + queued[j].values + u')';
+                    slotOf.insert(queued[j].number, queued[j].slot);
+                }
+                // The run queues one header per table and number, so the
+                // number returned names its slot.
+                const db::ResultSet keys =
+                    c_.query(u"insert into priloggla"_s + suffix + u'(' + queued[i].columns + u") values "_s
+                             + rows.join(u", "_s) + u" returning brojzahteva, record"_s);
+                if (keys.rows.size() != end - i)
+                    throw db::DbError(u"Zaglavlja zahteva nisu upisana."_s);
+                for (const auto& row : keys.rows) {
+                    const auto slot = slotOf.constFind(row[0].toString());
+                    if (slot == slotOf.constEnd())
+                        throw db::DbError(u"Zaglavlja zahteva nisu upisana."_s);
+                    slots_[*slot].key = row[1].toLongLong();
+                }
+            }
+        }
+        queued_.clear();
+    }
+
+    qint64 key(std::size_t slot) const { return slots_[slot].key; }
+
+    /// The keys of the headers of table `suffix` the run wrote lines on.
+    QSet<qint64> touched(const QString& suffix) const
+    {
+        QSet<qint64> keys;
+        for (const Slot& s : slots_)
+            if (s.suffix == suffix)
+                keys.insert(s.key);
+        return keys;
     }
 
 private:
@@ -180,11 +232,28 @@ private:
             }
     }
 
+    struct Slot {
+        QString suffix;
+        qint64 key = 0;
+    };
+    struct Queued {
+        std::size_t slot = 0;
+        QString number;
+        QString columns;
+        QString values;
+    };
+    struct Seen {
+        std::size_t slot = 0;
+        int nextLine = 1;
+    };
+
     db::Connection& c_;
     QStringList numbers_;
     QSet<QString> read_;
     QHash<QString, qint64> existing_;
-    QHash<QString, Header> seen_;
+    QHash<QString, Seen> seen_;
+    std::vector<Slot> slots_;
+    std::map<QString, std::vector<Queued>> queued_;
 };
 
 /// Rows written as multi-row statements, per statement head ("insert into t
@@ -263,94 +332,119 @@ RequestImportResult WriteRequestImport(db::Connection& c, const std::vector<Work
     // An item already on a ledger line is passed over, also one met earlier
     // in the same workbook.
     QSet<qint64> imported = options.checkExisting ? itemsImported(c, dates) : QSet<qint64>();
-    QSet<qint64> touched1, touched2, touched3, touched5;
     const QString f = lit(directUser);
     const QString ownAccountFor0413 = options.edit.trimmed().isEmpty() ? u"791111"_s : options.edit.trimmed();
+    // First each row's order, partner and places on its headers, the new
+    // headers queued; then the headers inserted, and the lines written with
+    // their keys.
+    struct Planned {
+        const WorkbookRequest* r = nullptr;
+        QString d;
+        QString shortDate;
+        qint64 orderKey = 0;
+        qint64 postingNumber = 0;
+        int kind = 1;
+        QString partner;
+        QString ik;
+        QString dk;
+        RunHeaders::Place place;
+        RunHeaders::Place payment;  ///< kind 2: the payment beside its commitment
+    };
+    std::vector<Planned> plan;
     for (const WorkbookDate& date : dates) {
         const QString d = db::sql::date(date.date);
         const QString shortDate = date.date.toString(u"dd.MM"_s);
         for (const WorkbookRequest& r : date.requests) {
             if (options.checkExisting && imported.contains(r.item))
                 continue;
-            const auto [orderKey, postingNumber] = orders.of(date.date);
-            const int kind = r.ek.startsWith(u"49"_s) ? 3 : r.mark == u"PL"_s ? 1 : 2;
-            const QString amount = r.amount.plainText();
-            static const char16_t* const funding[] = {u"791111", nullptr, u"731121", nullptr};
-            const QString fundingAccount = funding[r.sourceColumn] ? QString::fromUtf16(funding[r.sourceColumn])
-                                                                   : ownAccountFor0413;
-            QString partner;
-            QString ik = u"0000"_s;
-            QString dk = directUser;
-            if (kind == 3) {
+            Planned p;
+            p.r = &r;
+            p.d = d;
+            p.shortDate = shortDate;
+            std::tie(p.orderKey, p.postingNumber) = orders.of(date.date);
+            p.kind = r.ek.startsWith(u"49"_s) ? 3 : r.mark == u"PL"_s ? 1 : 2;
+            p.ik = u"0000"_s;
+            p.dk = directUser;
+            if (p.kind == 3) {
                 const db::ResultSet user = c.query(
                     u"select i.sifra, d.sifra from myindirkorisnici i left join mydirkorisnici d on d.record=i.recgla "
                     "where i.racun="_s
                     + lit(r.account) + u" limit 1"_s);
                 if (!user.empty()) {
-                    ik = user.rows[0][0].toString();
+                    p.ik = user.rows[0][0].toString();
                     if (!user.rows[0][1].isNull())
-                        dk = user.rows[0][1].toString();
+                        p.dk = user.rows[0][1].toString();
                 }
             } else {
-                partner = partners.code(r.account, r.name);
+                p.partner = partners.code(r.account, r.name);
             }
             const QString finbroj = u", finbroj"_s;
-            const QString header = headerValues(r, d, partner, directUser);
-            const QString lineStart = u"'0000', "_s;
-            const QString lineCommon = lit(r.fk) + u", "_s + lit(r.ek) + u", '00', "_s + lit(r.source())
-                + u", '00', '0000', "_s + amount + u", "_s + lit(kWorkbookDescription) + u", 1, 1, 1, "_s;
-            const QString lineColumns = u"recFin, redniBroj, ik, fk, ek, pek, izF, pif, sp, iznos, opis, validate, zaklj, "
-                                        "sravnjeno, obavezaIzmirenja, brojZahteva, podRB"_s;
-            const auto line = [&](const QString& suffix, const Header& h, const QString& ikValue,
-                                  const QString& rest, const QString& extraColumns) {
-                batched.add(u"insert into prilogstavke"_s + suffix + u'(' + lineColumns + extraColumns + u") values "_s,
-                            u'(' + QString::number(h.key) + u", "_s + QString::number(h.nextLine) + u", "_s + ikValue
-                                + lineCommon + rest + u')');
-            };
-            const QString postingText = lit(QString::number(postingNumber));
-            if (kind == 1) {
-                const Header h = headers.of(u"1"_s, r.number, kHeaderColumns + finbroj,
-                                               header + u", "_s + postingText, touched1);
-                line(u"1"_s, h, lineStart, u"0, '', '', '', null"_s, u", datumplacanja, datpl"_s);
-            } else if (kind == 2) {
-                const Header h5 = headers.of(u"5"_s, r.number, kHeaderColumns, header, touched5);
-                line(u"5"_s, h5, lineStart, u"0, '', '', "_s + lit(shortDate) + u", "_s + d + u", 0"_s,
-                     u", datumplacanja, datpl, promena"_s);
-                const Header h2 = headers.of(QString(), r.number, kHeaderColumns + finbroj,
-                                                header + u", "_s + postingText, touched2);
-                line(QString(), h2, lineStart, u"1, "_s + lit(r.number) + u", '', '', null"_s,
-                     u", datumplacanja, datpl"_s);
+            const QString header = headerValues(r, d, p.partner, directUser);
+            const QString withPosting = header + u", "_s + lit(QString::number(p.postingNumber));
+            if (p.kind == 1) {
+                p.place = headers.of(u"1"_s, r.number, kHeaderColumns + finbroj, withPosting);
+            } else if (p.kind == 2) {
+                p.place = headers.of(u"5"_s, r.number, kHeaderColumns, header);
+                p.payment = headers.of(QString(), r.number, kHeaderColumns + finbroj, withPosting);
             } else {
-                const Header h3 = headers.of(u"3"_s, r.number, kHeaderColumns + finbroj,
-                                                header + u", "_s + postingText, touched3);
-                line(u"3"_s, h3, lit(ik) + u", "_s, u"0, '', '', "_s + lit(dk), u", dk"_s);
+                p.place = headers.of(u"3"_s, r.number, kHeaderColumns + finbroj, withPosting);
             }
-            const QString supplier = kind == 3 ? u"254112"_s : u"252111"_s;
-            const QString common = QString::number(orderKey) + u", "_s + lit(r.number) + u", "_s + lit(r.number)
-                + u", '', "_s + QString::number(kind) + u", 1, "_s + f + u", "_s + lit(ik) + u", "_s + lit(r.fk)
-                + u", '00', "_s + lit(r.source()) + u", '0000', '00', 'Pomocna', "_s + lit(r.ek) + u", "_s
-                + QString::number(r.item) + u", "_s;
-            QStringList lines;
-            const auto ledgerLine = [&](const QString& account, bool debit, const QString& project) {
-                lines << u'(' + common + lit(account) + u", "_s + (debit ? amount : u"0"_s) + u", "_s
-                        + (debit ? u"0"_s : amount) + u", "_s + lit(project) + u", "_s + QString::number(kind) + u')';
-            };
-            ledgerLine(u"131211"_s, true, QString());
-            ledgerLine(supplier, false, partner);
-            ledgerLine(r.ek, true, QString());
-            ledgerLine(u"131211"_s, false, QString());
-            ledgerLine(supplier, true, partner);
-            ledgerLine(fundingAccount, false, QString());
-            batched.add(u"insert into finstavke("_s + kLedgerColumns + u") values "_s, lines.join(u", "_s));
+            plan.push_back(std::move(p));
             imported.insert(r.item);
-            ++result.rows;
         }
     }
+    headers.insertNew();
+    for (const Planned& p : plan) {
+        const WorkbookRequest& r = *p.r;
+        const QString amount = r.amount.plainText();
+        static const char16_t* const funding[] = {u"791111", nullptr, u"731121", nullptr};
+        const QString fundingAccount = funding[r.sourceColumn] ? QString::fromUtf16(funding[r.sourceColumn])
+                                                               : ownAccountFor0413;
+        const QString lineStart = u"'0000', "_s;
+        const QString lineCommon = lit(r.fk) + u", "_s + lit(r.ek) + u", '00', "_s + lit(r.source())
+            + u", '00', '0000', "_s + amount + u", "_s + lit(kWorkbookDescription) + u", 1, 1, 1, "_s;
+        const QString lineColumns = u"recFin, redniBroj, ik, fk, ek, pek, izF, pif, sp, iznos, opis, validate, zaklj, "
+                                    "sravnjeno, obavezaIzmirenja, brojZahteva, podRB"_s;
+        const auto line = [&](const QString& suffix, const RunHeaders::Place& h, const QString& ikValue,
+                              const QString& rest, const QString& extraColumns) {
+            batched.add(u"insert into prilogstavke"_s + suffix + u'(' + lineColumns + extraColumns + u") values "_s,
+                        u'(' + QString::number(headers.key(h.slot)) + u", "_s + QString::number(h.line) + u", "_s
+                            + ikValue + lineCommon + rest + u')');
+        };
+        if (p.kind == 1) {
+            line(u"1"_s, p.place, lineStart, u"0, '', '', '', null"_s, u", datumplacanja, datpl"_s);
+        } else if (p.kind == 2) {
+            line(u"5"_s, p.place, lineStart, u"0, '', '', "_s + lit(p.shortDate) + u", "_s + p.d + u", 0"_s,
+                 u", datumplacanja, datpl, promena"_s);
+            line(QString(), p.payment, lineStart, u"1, "_s + lit(r.number) + u", '', '', null"_s,
+                 u", datumplacanja, datpl"_s);
+        } else {
+            line(u"3"_s, p.place, lit(p.ik) + u", "_s, u"0, '', '', "_s + lit(p.dk), u", dk"_s);
+        }
+        const QString supplier = p.kind == 3 ? u"254112"_s : u"252111"_s;
+        const QString common = QString::number(p.orderKey) + u", "_s + lit(r.number) + u", "_s + lit(r.number)
+            + u", '', "_s + QString::number(p.kind) + u", 1, "_s + f + u", "_s + lit(p.ik) + u", "_s + lit(r.fk)
+            + u", '00', "_s + lit(r.source()) + u", '0000', '00', 'Pomocna', "_s + lit(r.ek) + u", "_s
+            + QString::number(r.item) + u", "_s;
+        QStringList lines;
+        const auto ledgerLine = [&](const QString& account, bool debit, const QString& project) {
+            lines << u'(' + common + lit(account) + u", "_s + (debit ? amount : u"0"_s) + u", "_s
+                    + (debit ? u"0"_s : amount) + u", "_s + lit(project) + u", "_s + QString::number(p.kind) + u')';
+        };
+        ledgerLine(u"131211"_s, true, QString());
+        ledgerLine(supplier, false, p.partner);
+        ledgerLine(r.ek, true, QString());
+        ledgerLine(u"131211"_s, false, QString());
+        ledgerLine(supplier, true, p.partner);
+        ledgerLine(fundingAccount, false, QString());
+        batched.add(u"insert into finstavke("_s + kLedgerColumns + u") values "_s, lines.join(u", "_s));
+        ++result.rows;
+    }
     batched.flush();
-    setRequestTotals(c, u"1"_s, touched1);
-    setRequestTotals(c, QString(), touched2);
-    setRequestTotals(c, u"3"_s, touched3);
-    setRequestTotals(c, u"5"_s, touched5);
+    setRequestTotals(c, u"1"_s, headers.touched(u"1"_s));
+    setRequestTotals(c, QString(), headers.touched(QString()));
+    setRequestTotals(c, u"3"_s, headers.touched(u"3"_s));
+    setRequestTotals(c, u"5"_s, headers.touched(u"5"_s));
     setOrderTotals(c, orders.touched);
     result.partnersAdded = partners.added();
     return result;
