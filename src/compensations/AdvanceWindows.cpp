@@ -540,17 +540,12 @@ void AdvanceMode::LineAccept(TUnosAutoriF& form)
     db::Dataset* lines = form.UniverDS();
     if (!lines || !lineChecked(form, false))
         return;
-    if (TUnosAutoriF::editing(lines) && shell::PostWithRecovery(*lines))
-        frame_->lineNew->setEnabled(true);
-    contracts::MarkRed(frame_->lineAccept, frame_->lineCancel, false);
+    contracts::PostLineEntry(form, {frame_->lineNew, frame_->lineAccept, frame_->lineCancel});
 }
 
 void AdvanceMode::LineCancel(TUnosAutoriF& form)
 {
-    frame_->lineNew->setEnabled(true);
-    if (db::Dataset* lines = form.UniverDS(); lines && TUnosAutoriF::editing(lines))
-        lines->cancel();
-    contracts::MarkRed(frame_->lineAccept, frame_->lineCancel, false);
+    contracts::CancelLineEntry(form, {frame_->lineNew, frame_->lineAccept, frame_->lineCancel});
 }
 
 void AdvanceMode::LineBack(TUnosAutoriF& form)

@@ -474,17 +474,12 @@ void ContractMode::LineAccept(TUnosAutoriF& form)
         ui::showMessage(refused);
         return;
     }
-    if (TUnosAutoriF::editing(lines) && shell::PostWithRecovery(*lines))
-        frame_->lineNew->setEnabled(true);
-    MarkRed(frame_->lineAccept, frame_->lineCancel, false);
+    PostLineEntry(form, {frame_->lineNew, frame_->lineAccept, frame_->lineCancel});
 }
 
 void ContractMode::LineCancel(TUnosAutoriF& form)
 {
-    frame_->lineNew->setEnabled(true);
-    if (db::Dataset* lines = form.UniverDS(); lines && TUnosAutoriF::editing(lines))
-        lines->cancel();
-    MarkRed(frame_->lineAccept, frame_->lineCancel, false);
+    CancelLineEntry(form, {frame_->lineNew, frame_->lineAccept, frame_->lineCancel});
 }
 
 void ContractMode::LineBack(TUnosAutoriF& form)

@@ -19,6 +19,7 @@
 #include "shell/GlavnaF.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
+#include "shell/PostWithRecovery.h"
 #include "shell/Settings.h"
 #include "shell/SortOrder.h"
 #include "shell/ProgramIcon.h"
@@ -102,6 +103,21 @@ void MarkRed(QPushButton* a, QPushButton* b, bool red)
 bool MarkedRed(const QPushButton* button)
 {
     return button->property("marked").toBool();
+}
+
+void PostLineEntry(TUnosAutoriF& form, const LineButtons& buttons)
+{
+    if (db::Dataset* lines = form.UniverDS(); TUnosAutoriF::editing(lines) && shell::PostWithRecovery(*lines))
+        buttons.lineNew->setEnabled(true);
+    MarkRed(buttons.accept, buttons.cancel, false);
+}
+
+void CancelLineEntry(TUnosAutoriF& form, const LineButtons& buttons)
+{
+    buttons.lineNew->setEnabled(true);
+    if (db::Dataset* lines = form.UniverDS(); lines && TUnosAutoriF::editing(lines))
+        lines->cancel();
+    MarkRed(buttons.accept, buttons.cancel, false);
 }
 
 void DeleteAfterQuestion(db::Dataset* d)

@@ -47,6 +47,20 @@ void MarkRed(QPushButton* a, QPushButton* b, bool red);
 /// Whether MarkRed coloured `button` red.
 bool MarkedRed(const QPushButton* button);
 
+/// A page's line buttons: "Novi", "Prihvati" and "Odustani".
+struct LineButtons {
+    QPushButton* lineNew;
+    QPushButton* accept;
+    QPushButton* cancel;
+};
+/// "Prihvati" of a line once the page's own checks passed: the line being
+/// entered is posted (with recovery), "Novi" enabled again when it was, and
+/// the pair no longer red.
+void PostLineEntry(TUnosAutoriF& form, const LineButtons& buttons);
+/// "Odustani" of a line: "Novi" enabled, the line's edit dropped, the pair
+/// no longer red.
+void CancelLineEntry(TUnosAutoriF& form, const LineButtons& buttons);
+
 /// The delete of the document form's and its pages' "Obriši": an empty list
 /// is refused (2011), otherwise the current row goes after Yes to 1006 (the
 /// dataset's own guards apply).

@@ -565,17 +565,12 @@ void ForeignPayMode::LineAccept(TUnosAutoriF& form)
         ui::showMessage(problem);
         return;
     }
-    if (TUnosAutoriF::editing(lines) && shell::PostWithRecovery(*lines))
-        frame_->lineNew->setEnabled(true);
-    contracts::MarkRed(frame_->lineAccept, frame_->lineCancel, false);
+    contracts::PostLineEntry(form, {frame_->lineNew, frame_->lineAccept, frame_->lineCancel});
 }
 
 void ForeignPayMode::LineCancel(TUnosAutoriF& form)
 {
-    frame_->lineNew->setEnabled(true);
-    if (db::Dataset* lines = form.UniverDS(); lines && TUnosAutoriF::editing(lines))
-        lines->cancel();
-    contracts::MarkRed(frame_->lineAccept, frame_->lineCancel, false);
+    contracts::CancelLineEntry(form, {frame_->lineNew, frame_->lineAccept, frame_->lineCancel});
 }
 
 void ForeignPayMode::LineBack(TUnosAutoriF& form)
