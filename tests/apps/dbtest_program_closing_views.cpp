@@ -471,10 +471,171 @@ TEST_P(ProgramClosingViews, TheOpjDateIsChangedWhenAcceptedAndTheRecipientCorrec
     EXPECT_EQ(p.problems(), "");
 }
 
+/// The standard edition's older closing view, behind the hidden "Zatvaranje
+/// akontacija staro" items: the requests of a whole calculation.
+class ProgramCalculationClosing : public ProgramClosingViews {
+protected:
+    void SetUp() override
+    {
+        ProgramClosingViews::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        admin.exec(u"update opcije set GranicaObaveza=0, POJedinstven=0, AprKvZabrana=1"_s);
+        admin.commit();
+        if (podaci->MyOpcije && podaci->MyOpcije->active())
+            podaci->MyOpcije->refresh();
+        budgetLine();
+        y(u"update sifrarnici set Racun1='PR01', Konto6='422111', Konto8='422121', Konto7='422131', Racun8='B8', "
+          "Racun4='REF4' where Konstante='naknade'"_s);
+        y(u"insert into zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv, Kategorija, prekidac, ZiroRacun, "
+          "strSifraPlac_Sifra) values ('primaoc', 'PR01', 1, '', 'Poreska uprava', '', 0, '840-1', '253'), "
+          "('Banke', 'B8', 8, '', 'Devizna', '', 0, '160-8', NULL)"_s);
+        y(u"update zaposleni set Tekuciracun='160-11' where Sifra='Z1'"_s);
+    }
+
+    /// A calculated closing calculation of `kind` number `number` with
+    /// `lines` ("Sifra, Neto, NetoAkont, PorezDohodak, DnevnicaUk,
+    /// DnevnicaAkont, PrevozUk, pdDnevnica").
+    qint64 calculation(const QString& kind, int number, int forced, const QStringList& lines, int calculated = 1)
+    {
+        y(u"insert into naknadegla (Vrsta, BrojObracuna, mesec, DatumIsplate, FK, IK, obr, forsOb) values ('"_s + kind
+          + u"', "_s + QString::number(number) + u", 4, '2024-04-05', '', '00001', "_s + QString::number(calculated)
+          + u", "_s + QString::number(forced) + u")"_s);
+        const qint64 header = yearText(u"select max(Record) from naknadegla"_s).toLongLong();
+        for (const QString& l : lines)
+            y(u"insert into naknadestavke (RecGla, vrstaNaknade, SifraZaposlenog, Neto, NetoAkont, PorezDohodak, "
+              "DnevnicaUk, DnevnicaAkont, PrevozUk, pdDnevnica, Konto, PEK, IzF, PIF, SP, KontoPlac, BrojObracuna, "
+              "BrojDokumenta, Brojugovora) "
+              "values ("_s
+              + QString::number(header) + u", '"_s + kind + u"', "_s + l + u", '422111', '', '01', '', '', '121', "_s
+              + QString::number(number) + u", "_s + QString::number(number) + u", 'U-1')"_s);
+        admin.commit();
+        return header;
+    }
+
+    /// Per request, the table, its payment code, payee, its lines'
+    /// accounts and amounts and their commitment line.
+    QString requests(const QString& link)
+    {
+        return yearText(
+            u"select coalesce(group_concat(x order by x separator ' / '), '') from (select concat_ws('|', t, "
+            "coalesce(SifraPlacanja, ''), SifraKomitenta, group_concat(concat(EK, ' ', Iznos, ' ', PodRB) order by "
+            "RedniBroj)) x from (select 'g' t, g.Record, g.SifraPlacanja, g.SifraKomitenta, s.EK, s.Iznos, s.PodRB, "
+            "s.RedniBroj from priloggla g join prilogstavke s on s.RecFin=g.Record where g.vrstaDod='%1' union all "
+            "select 'g1', g.Record, g.SifraPlacanja, g.SifraKomitenta, s.EK, s.Iznos, '-', s.RedniBroj from priloggla1 "
+            "g join prilogstavke1 s on s.RecFin=g.Record where g.vrstaDod='%1' union all select 'g5', g.Record, '', '', "
+            "s.EK, s.Iznos, '', s.RedniBroj from priloggla5 g join prilogstavke5 s on s.RecFin=g.Record where "
+            "g.vrstaDod='%1') r group by t, Record) q"_s.arg(link));
+    }
+};
+
+TEST_P(ProgramCalculationClosing, TheHiddenItemOpensTheOlderViewWhichRequestsAWholeCalculationOnce)
+{
+    for (const QString& name : {u"Zatvaranjeakontacijastaro1"_s, u"Zatvaranjeakontacijastaro2"_s,
+                                u"Zatvaranjeakontacijastaro3"_s}) {
+        ASSERT_NE(item(name), nullptr) << name.toStdString();
+        EXPECT_FALSE(item(name)->isVisible()) << "hidden";
+    }
+    const qint64 notCalculated = calculation(u"put"_s, 4, 0, {u"'Z1', 3000, 1000, 100, 0, 0, 0, 0"_s}, 0);
+    const qint64 nothing = calculation(u"put"_s, 5, 0, {u"'Z1', 1000, 1000, 0, 0, 0, 0, 0"_s});
+    // Ana is owed 2 000 and 100 of tax, Bora nothing: one commitment of
+    // the group's 2 100, her request and the tax under it.
+    const qint64 trip =
+        calculation(u"put"_s, 6, 0, {u"'Z1', 3000, 1000, 100, 0, 0, 0, 0"_s, u"'Z2', 500, 500, 0, 0, 0, 0, 0"_s});
+    TZaradeF* form = open(u"Put"_s, u"Zatvaranjeakontacijastaro1"_s);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), u"Zatvaranje akontacija (sluzbeni put)"_s);
+    EXPECT_EQ(form->closing(), nullptr) << "no item's commands here";
+    ASSERT_EQ(form->GoreS(), podaci->dataset(u"NaknadeGla"_s));
+    EXPECT_EQ(form->GoreS()->recordCount(), 3) << "the kind's calculations";
+    EXPECT_FALSE(form->Frame71BitBtn5->isHidden());
+    EXPECT_FALSE(form->Frame71BitBtn6->isHidden());
+    EXPECT_TRUE(form->BitBtn1->isHidden());
+    ui::ScriptedPrompter p;
+    const struct {
+        qint64 header;
+        QString refusal;
+    } refused[] = {
+        {notCalculated, u"Ova naknada nije obračunata.\r\nOperacija otkazana!"_s},
+        {nothing, u"Izabrana naknada nema oporezivi prihod i nema razlike izmedju akontacija i utrošenih "
+                  "sredstava.\r\noperacija otkazna."_s},
+    };
+    for (const auto& r : refused) {
+        ASSERT_TRUE(form->GoreS()->locate(u"Record"_s, r.header));
+        p.expectMessage();
+        form->Frame71BitBtn5->click();
+        ASSERT_FALSE(p.prompts.empty());
+        EXPECT_EQ(p.prompts.back().text, r.refusal);
+    }
+    EXPECT_EQ(requests(u"putZatv"_s), QString());
+
+    ASSERT_TRUE(form->GoreS()->locate(u"Record"_s, trip));
+    form->Frame71BitBtn5->click();
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(requests(u"putZatv"_s),
+              u"g5|||422111 2100.000  / g|240|Z1|422111 2000.000 01 / g|253|PR01|422111 100.000 01"_s);
+    EXPECT_EQ(yearText(u"select concat_ws('|', RecFinZatv, (select count(distinct RecFinDod) from priloggla where "
+                       "vrstaDod='putZatv')) from naknadegla where Record="_s
+                       + QString::number(trip)),
+              u"1|1"_s);
+    EXPECT_EQ(form->Frame71DBGrid1->model()->rowCount(), 3) << "the requests listed";
+    p.expectMessage();
+    form->Frame71BitBtn5->click();
+    EXPECT_EQ(p.prompts.back().text, u"Na osnovu ove naknade već su napravljeni zahtevi.\r\nOperacija otkazana!"_s);
+
+    // Deleted after question 1006: generated again afterwards.
+    p.expectMessage(ui::Button::Yes);
+    form->Frame71BitBtn6->click();
+    EXPECT_EQ(requests(u"putZatv"_s), QString());
+    EXPECT_EQ(yearText(u"select RecFinZatv from naknadegla where Record="_s + QString::number(trip)), u"0"_s);
+    EXPECT_EQ(p.problems(), "");
+}
+
+TEST_P(ProgramCalculationClosing, PerDiemsAreCommittedExactlyWhenTheCalculationForcesIt)
+{
+    // 200 of per diem and 50 of transport owed, 20 of tax; the limit is far
+    // above them.
+    admin.exec(u"update opcije set GranicaObaveza=1000000"_s);
+    admin.commit();
+    if (podaci->MyOpcije && podaci->MyOpcije->active())
+        podaci->MyOpcije->refresh();
+    const QString line = u"'Z1', 0, 0, 0, 300, 100, 50, 20"_s;
+    const struct {
+        int forced;
+        QString requests;
+    } cases[] = {
+        {1, u"g1||PR01|422111 20.000 - / g5|||422121 50.000 ,422111 200.000  / g|240|Z1|422121 50.000 01,422111 "
+            "200.000 02"_s},
+        {0, u"g1||PR01|422111 20.000 - / g1||Z1|422121 50.000 -,422111 200.000 -"_s},
+    };
+    int number = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.forced);
+        for (const char* table : {"priloggla", "priloggla1", "priloggla5"})
+            y(u"delete from "_s + QString::fromLatin1(table));
+        const qint64 header = calculation(u"devizne"_s, ++number, c.forced, {line});
+        TZaradeF* form = open(u"Devizne"_s, u"Zatvaranjeakontacijastaro3"_s);
+        ASSERT_NE(form, nullptr);
+        EXPECT_FALSE(form->BitBtn7->isHidden());
+        EXPECT_EQ(form->BitBtn7->text(), u"Knjiženje povraćaja"_s);
+        ASSERT_TRUE(form->GoreS()->locate(u"Record"_s, header));
+        ui::ScriptedPrompter p;
+        form->Frame71BitBtn5->click();
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(requests(u"devizneZatv"_s).toStdString(), c.requests.toStdString());
+        // The refund buttons of the per-diem view post nothing.
+        form->BitBtn7->click();
+        form->BitBtn8->click();
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(yearText(u"select count(*) from finglava"_s), u"0"_s);
+    }
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramClosingViews,
                          ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
+                         programtest::editionName);
+INSTANTIATE_TEST_SUITE_P(StandardEdition, ProgramCalculationClosing, ::testing::Values(core::Edition::Standard),
                          programtest::editionName);
 
 }  // namespace BRENVIK_UNITY_ID
