@@ -3,7 +3,11 @@
 // payroll form in its kind's view (its items only, its pages, buttons and
 // search), the item grid marks what is calculated, "Obračunaj" calculates a
 // private-car item once, a calculated item's costs open view-only, Ctrl+Del
-// deletes nothing and the search lists the employees it finds.
+// deletes nothing and the search lists the employees it finds. In the
+// standard edition an item without advance is committed by category, a
+// per-diem payment stops on a line needing more than is left, and the
+// hidden "Zatvaranje akontacija staro" items open the older view, which
+// requests a whole calculation's closing once.
 
 #include "program_fixture.h"
 
@@ -471,9 +475,11 @@ TEST_P(ProgramClosingViews, TheOpjDateIsChangedWhenAcceptedAndTheRecipientCorrec
     EXPECT_EQ(p.problems(), "");
 }
 
-/// The standard edition's older closing view, behind the hidden "Zatvaranje
-/// akontacija staro" items: the requests of a whole calculation.
-class ProgramCalculationClosing : public ProgramClosingViews {
+/// The standard edition's closing: an item's commitment by category, its
+/// per-diem payment, and the older closing view behind the hidden
+/// "Zatvaranje akontacija staro" items with the requests of a whole
+/// calculation.
+class ProgramStandardClosing : public ProgramClosingViews {
 protected:
     void SetUp() override
     {
@@ -528,7 +534,87 @@ protected:
     }
 };
 
-TEST_P(ProgramCalculationClosing, TheHiddenItemOpensTheOlderViewWhichRequestsAWholeCalculationOnce)
+TEST_P(ProgramStandardClosing, AnItemWithoutAdvanceIsCommittedByCategoryAndAPerDiemPaymentStopsOnAnError)
+{
+    y(u"update sifrarnici set Konto2='422111' where Konstante='naknade'"_s);
+    y(u"insert into zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv, WebPrezentacija, Kategorija, prekidac, m1, "
+      "Konto1) values "
+      "('NaknadeKategorije', '02NK', 2, 'NK', 'Dnevnica', 'Dnevnica', 'sl. put u zemlji', 1, 100000, '422111'), "
+      "('NaknadeKategorije', '03NK', 3, 'NK', 'Smestaj', 'Smestaj', 'sl. put u zemlji', 1, 100000, '422131'), "
+      "('NaknadeKategorije', '04NK', 4, 'NK', 'Prevoz', 'Prevoz', 'sl. put u zemlji', 1, 100000, '422121'), "
+      "('NaknadeKategorije', '06NK', 6, 'NK', 'Dnevnica', 'Dnevnica', 'devizne dnevnice', 1, 1e6, '422111'), "
+      "('NaknadeKategorije', '07NK', 7, 'NK', 'Prevoz', 'Prevoz', 'devizne dnevnice', 1, 1e6, '422121')"_s);
+    const auto cost = [&](qint64 item, const QString& category, double amount, double quantity, double advance,
+                          double advanceQuantity, double selling, double advanceSelling) {
+        y(u"insert into naknadetroskovi (RecGla, SifraNaknade, Iznos, KolicinaIznos, Akont, KolicinaAkont, Kurs1Zatv, "
+          "Kurs2Zatv, Kurs1Akont, Kurs2Akont) values (%1, '%2', %3, %4, %5, %6, 1, %7, 1, %8)"_s.arg(item)
+              .arg(category)
+              .arg(amount)
+              .arg(quantity)
+              .arg(advance)
+              .arg(advanceQuantity)
+              .arg(selling)
+              .arg(advanceSelling));
+    };
+    ui::ScriptedPrompter p;
+
+    // A business trip without advance: "Obračunaj" commits a line per
+    // category on its account, the request drawing on them line by line.
+    const qint64 trip = addItem(u"put"_s, 31, u"0"_s, 1);
+    cost(trip, u"03NK"_s, 1000, 1, 0, 1, 1, 1);
+    cost(trip, u"04NK"_s, 500, 1, 0, 1, 1, 1);
+    y(u"update naknadestavke set IznosUk=1500 where Record="_s + QString::number(trip));
+    TZaradeF* form = open(u"Put"_s, u"Zatvaranjeakontacija21"_s);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->GoreS()->locate(u"Record"_s, ana));
+    podaci->RefreshKeepPosition(*form->DoleS());
+    ASSERT_TRUE(form->DoleS()->locate(u"Record"_s, trip));
+    for (int i = 0; i < 3; ++i)
+        p.expectModal(QDialog::Accepted); // the trip, the costs, the journal
+    form->BitBtn1->click();
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(yearText(u"select group_concat(concat_ws('|', s.RedniBroj, s.EK, s.Iznos) order by s.RedniBroj "
+                       "separator ' / ') from prilogstavke5 s"_s),
+              u"1|422131|1000.000 / 2|422121|500.000"_s);
+    EXPECT_EQ(yearText(u"select group_concat(concat_ws('|', s.EK, s.Iznos, s.PodRB, s.Opis) order by s.RedniBroj "
+                       "separator ' / ') from prilogstavke s"_s),
+              u"422131|1000.000|01|Smestaj / 422121|500.000|02|Prevoz"_s);
+
+    // Foreign per diems calculated: 200 EUR spent against 100 advanced, the
+    // transport's advance entered below zero. "Plaćanje" says "Greska" and
+    // writes nothing; mended, it pays.
+    const qint64 perDiem = addItem(u"devizne"_s, 32, u"1"_s);
+    cost(perDiem, u"06NK"_s, 50, 4, 50, 2, 118, 117);
+    cost(perDiem, u"07NK"_s, 150, 1, -100, 1, 118, 117);
+    form = open(u"Devizne"_s, u"Zatvaranjeakontacija4"_s);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->GoreS()->locate(u"Record"_s, ana));
+    podaci->RefreshKeepPosition(*form->DoleS());
+    ASSERT_TRUE(form->DoleS()->locate(u"Record"_s, perDiem));
+    p.expectModal(QDialog::Accepted);
+    p.expectMessage();
+    form->buttonNovi->click();
+    EXPECT_EQ(p.problems(), "");
+    ASSERT_FALSE(p.prompts.empty());
+    EXPECT_EQ(p.prompts.back().text, u"Greska"_s);
+    EXPECT_EQ(yearText(u"select concat_ws('|', (select count(*) from finglava where VrstaDod='devizneZatv'), "
+                       "RecFinObrPl) from naknadestavke where Record="_s
+                       + QString::number(perDiem)),
+              u"0|0"_s);
+    y(u"update naknadetroskovi set KolicinaAkont=if(SifraNaknade='06NK', 6, KolicinaAkont), "
+      "Akont=if(SifraNaknade='07NK', 0, Akont) where RecGla="_s
+      + QString::number(perDiem));
+    p.expectModal(QDialog::Accepted);
+    form->buttonNovi->click();
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(yearText(u"select group_concat(concat_ws('|', SifraKonta, Dug, Potrazivanje) order by Record separator "
+                       "' / ') from finstavke where VrstaDod='devizneZatv'"_s),
+              u"237112|5900.000|0.000 / 131211|0.000|5900.000 / 422111|-11700.000|0.000 / 121|0.000|-11700.000 / "
+              "422121|17600.000|0.000 / 121|0.000|17600.000"_s);
+    EXPECT_EQ(yearText(u"select RecFinObrPl from naknadestavke where Record="_s + QString::number(perDiem)), u"1"_s);
+}
+
+TEST_P(ProgramStandardClosing, TheHiddenItemOpensTheOlderViewWhichRequestsAWholeCalculationOnce)
 {
     for (const QString& name : {u"Zatvaranjeakontacijastaro1"_s, u"Zatvaranjeakontacijastaro2"_s,
                                 u"Zatvaranjeakontacijastaro3"_s}) {
@@ -590,7 +676,7 @@ TEST_P(ProgramCalculationClosing, TheHiddenItemOpensTheOlderViewWhichRequestsAWh
     EXPECT_EQ(p.problems(), "");
 }
 
-TEST_P(ProgramCalculationClosing, PerDiemsAreCommittedExactlyWhenTheCalculationForcesIt)
+TEST_P(ProgramStandardClosing, PerDiemsAreCommittedExactlyWhenTheCalculationForcesIt)
 {
     // 200 of per diem and 50 of transport owed, 20 of tax; the limit is far
     // above them.
@@ -635,7 +721,7 @@ TEST_P(ProgramCalculationClosing, PerDiemsAreCommittedExactlyWhenTheCalculationF
 INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramClosingViews,
                          ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
                          programtest::editionName);
-INSTANTIATE_TEST_SUITE_P(StandardEdition, ProgramCalculationClosing, ::testing::Values(core::Edition::Standard),
+INSTANTIATE_TEST_SUITE_P(StandardEdition, ProgramStandardClosing, ::testing::Values(core::Edition::Standard),
                          programtest::editionName);
 
 }  // namespace BRENVIK_UNITY_ID
