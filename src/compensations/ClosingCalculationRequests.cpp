@@ -137,7 +137,7 @@ std::vector<CalculationGroup> calculationGroups(db::Connection& c, qint64 header
 /// The month's constants of a calculation's closing.
 struct CalculationClosingConstants {
     QString taxRecipient, taxAccount, taxPaymentCode; ///< `Racun1` and its row
-    QString perDiemAccount, transportAccount, accommodationAccount; ///< `Konto6`, `Konto8`, `Konto7`
+    QString perDiemAccount; ///< `Konto6`
     QString bank, bankReference; ///< `Racun8`, `Racun4`
 };
 
@@ -145,15 +145,14 @@ CalculationClosingConstants readCalculationConstants(db::Connection& c, int mont
 {
     const db::ResultSet rs = c.query(
         u"select coalesce(k.Racun1, ''), coalesce(z.ZiroRacun, ''), coalesce(z.strSifraPlac_Sifra, ''), "
-        "coalesce(k.Konto6, ''), coalesce(k.Konto8, ''), coalesce(k.Konto7, ''), coalesce(k.Racun8, ''), "
+        "coalesce(k.Konto6, ''), coalesce(k.Racun8, ''), "
         "coalesce(k.Racun4, '') from sifrarnici k left join zaposleni z on z.Record=(select min(x.Record) from "
         "zaposleni x where x.Sifra=k.Racun1) where k.Sifrarnik='Konstante' and k.Konstante='naknade' and k.Mesec="_s
         + db::sql::integer(month) + u" order by k.Record limit 1"_s);
     if (rs.empty())
         return {};
     const auto& r = rs.rows.front();
-    return {r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(),
-            r[4].toString(), r[5].toString(), r[6].toString(), r[7].toString()};
+    return {r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString(), r[5].toString()};
 }
 
 /// An employee of a group and what the closing still owes him.
@@ -229,6 +228,18 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
         return false;
     }
     const CalculationClosingConstants k = readCalculationConstants(c, source.month);
+    // Requests on no account, or tax paid to no account, are refused before
+    // anything is weighed.
+    if (perDiem && k.perDiemAccount.isEmpty()) {
+        ui::showMessage(u"Nije popunjeno polje - devizne dnevnice [Konto 4 (dnevnice za sl.put)] u konstantama."_s);
+        return false;
+    }
+    for (const CalculationGroup& g : groups)
+        if ((g.tax + g.perDiemTax + g.accommodationTax) > core::Money() && k.taxAccount.isEmpty()) {
+            ui::showMessage(u"U konstantama nije popunjen primalac poreza (sa računom) za mesec ["_s
+                            + QString::number(source.month) + u"].\r\nOperacija otkazana."_s);
+            return false;
+        }
     const auto fkOf = [&](const CalculationGroup& g) { return standard ? source.header.fk : g.fk; };
     const auto accountOf = [&](const CalculationGroup& g) { return perDiem ? k.perDiemAccount : g.key[0]; };
 
@@ -309,22 +320,16 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
     for (const CalculationGroup& g : groups) {
         const std::vector<OwedEmployee> employees = owedEmployees(c, header, g, perDiem);
         if (perDiem) {
-            // Forced: a commitment of a line per kind of cost, each
-            // employee's request drawing on the lines of its costs.
-            const std::vector<std::pair<QString, core::Money>> parts{
-                {k.accommodationAccount, g.accommodation}, {k.transportAccount, g.transport},
-                {k.perDiemAccount, g.perDiem}};
-            contracts::PlannedRequest commitment = requestOf(g, parts);
+            // Forced: a commitment of the group's differences, each
+            // employee's request drawing on it. Everything goes on the
+            // account of the per diems' requests.
+            contracts::PlannedRequest commitment =
+                requestOf(g, {{k.perDiemAccount, g.accommodation + g.transport + g.perDiem}});
             const bool forced = state->forced == 1 && commitment.amount() > core::Money();
-            if (forced) {
-                commitment.commitmentPerLine = true;
+            if (forced)
                 writer.writeCommitment(commitment);
-            }
             for (const OwedEmployee& e : employees) {
-                contracts::PlannedRequest r = requestOf(
-                    g, {{k.accommodationAccount, e.accommodation}, {k.transportAccount, e.transport},
-                        {k.perDiemAccount, e.perDiem}});
-                std::erase_if(r.lines, [](const contracts::PlannedLine& l) { return !(l.amount > core::Money()); });
+                contracts::PlannedRequest r = requestOf(g, {{k.perDiemAccount, e.net}});
                 const Payee bank = ForeignBank(c, k.bank, e.name);
                 r.recipient = e.code;
                 r.recipientAccount = bank.account;
@@ -332,16 +337,11 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
                 r.bankTaxNumber = bank.bankTaxNumber;
                 r.reference = k.bankReference;
                 r.documentNumber = e.contract;
-                if (forced) {
+                if (forced)
                     drawOn(r, commitment, (g.perDiemTax + g.accommodationTax) > core::Money() ? u"240"_s : u"241"_s);
-                    for (contracts::PlannedLine& l : r.lines)
-                        for (size_t i = 0; i < commitment.lines.size(); ++i)
-                            if (commitment.lines[i].konto == l.konto)
-                                l.commitmentLine = contracts::CommitmentLineText(static_cast<qint64>(i) + 1);
-                }
                 writer.write(r);
             }
-            taxRequest(g, {{k.perDiemAccount, g.perDiemTax}, {k.accommodationAccount, g.accommodationTax}}, nullptr);
+            taxRequest(g, {{k.perDiemAccount, g.perDiemTax + g.accommodationTax}}, nullptr);
             continue;
         }
         // Business trips and cars: above the limit on an account kept under

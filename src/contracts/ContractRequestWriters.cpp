@@ -301,9 +301,8 @@ void RequestWriter::write(PlannedRequest& r)
         // Only a request under a commitment names a commitment line.
         if (withCommitment) {
             line << RowValues{{u"BrojZahteva"_s, db::sql::text(r.commitmentNumber)},
-                              {u"PodRB"_s, db::sql::text(r.commitmentPerLine          ? CommitmentLineText(number)
-                                                         : !l.commitmentLine.isEmpty() ? l.commitmentLine
-                                                                                       : r.commitmentLine)}};
+                              {u"PodRB"_s, db::sql::text(r.commitmentPerLine ? CommitmentLineText(number)
+                                                                             : r.commitmentLine)}};
             if (!standard) {
                 line << RowValues{{u"PASifra"_s, db::sql::text(r.activity)}};
                 // A bonus kind's obligation account goes on its tax line too.

@@ -25,7 +25,6 @@ struct PlannedLine {
     QString konto, pek, izf, pif, sp, kontoPlac, ek2;
     core::Money amount;
     QString costKind = {}; ///< a payment line's `vrstaNakn`, written when set
-    QString commitmentLine = {}; ///< Earlier: the commitment line this line draws on, when not the request's
 };
 
 /// How a planned request stands to a commitment.

@@ -490,7 +490,7 @@ protected:
         if (podaci->MyOpcije && podaci->MyOpcije->active())
             podaci->MyOpcije->refresh();
         budgetLine();
-        y(u"update sifrarnici set Racun1='PR01', Konto6='422111', Konto8='422121', Konto7='422131', Racun8='B8', "
+        y(u"update sifrarnici set Racun1='PR01', Konto6='422111', Racun8='B8', "
           "Racun4='REF4' where Konstante='naknade'"_s);
         y(u"insert into zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv, Kategorija, prekidac, ZiroRacun, "
           "strSifraPlac_Sifra) values ('primaoc', 'PR01', 1, '', 'Poreska uprava', '', 0, '840-1', '253'), "
@@ -689,9 +689,8 @@ TEST_P(ProgramStandardClosing, PerDiemsAreCommittedExactlyWhenTheCalculationForc
         int forced;
         QString requests;
     } cases[] = {
-        {1, u"g1||PR01|422111 20.000 - / g5|||422121 50.000 ,422111 200.000  / g|240|Z1|422121 50.000 01,422111 "
-            "200.000 02"_s},
-        {0, u"g1||PR01|422111 20.000 - / g1||Z1|422121 50.000 -,422111 200.000 -"_s},
+        {1, u"g1||PR01|422111 20.000 - / g5|||422111 250.000  / g|240|Z1|422111 250.000 01"_s},
+        {0, u"g1||PR01|422111 20.000 - / g1||Z1|422111 250.000 -"_s},
     };
     int number = 20;
     for (const auto& c : cases) {

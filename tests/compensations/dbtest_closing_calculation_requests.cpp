@@ -109,16 +109,36 @@ TEST_F(ClosingCalculationRequests, AGroupIsCommittedOnlyStrictlyAboveTheLimitOnA
     }
 }
 
-TEST_F(ClosingCalculationRequests, ABudgetRefusalWritesNothing)
+TEST_F(ClosingCalculationRequests, ARefusalWritesNothing)
 {
-    // 423 has a quota of 10.
-    const qint64 header = calculation("423111", 3000, 1000, 100);
-    ui::ScriptedPrompter p;
-    p.expectMessage();
-    EXPECT_FALSE(compensations::GenerateClosingCalculationRequests(**w, header));
-    EXPECT_EQ(requests(), QString());
-    EXPECT_EQ(count(u"select RecFinZatv from Kor1God2024.naknadegla"_s), 0);
-    EXPECT_EQ(p.problems(), "");
+    const struct {
+        const char* why;
+        const char* account;
+        const char* setUp;
+        QString message; ///< empty: the budget check's own
+    } cases[] = {
+        {"the quota of 423 is 10", "423111", "do 0", QString()},
+        {"the tax recipient has no account", "422111", "update Kor1God2024.zaposleni set ZiroRacun=NULL where "
+                                                       "Sifra='PR01'",
+         u"U konstantama nije popunjen primalac poreza (sa računom) za mesec [4].\r\nOperacija otkazana."_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        admin.exec(QString::fromLatin1(c.setUp));
+        const qint64 header = calculation(c.account, 3000, 1000, 100);
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_FALSE(compensations::GenerateClosingCalculationRequests(**w, header));
+        ASSERT_FALSE(p.prompts.empty());
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(p.prompts.back().text, c.message);
+        }
+        EXPECT_EQ(requests(), QString());
+        EXPECT_EQ(count(u"select RecFinZatv from Kor1God2024.naknadegla where Record="_s
+                        + QString::number(header)),
+                  0);
+        EXPECT_EQ(p.problems(), "");
+    }
 }
 
 } // namespace BRENVIK_UNITY_ID
