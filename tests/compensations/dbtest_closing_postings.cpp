@@ -29,10 +29,7 @@ protected:
     {
         PodaciWorld::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        admin.exec(u"insert into konfiguracija.kor (Broj, SifraDir, SifraOpstine, PIB) values "
-                   "(1, '12345', '070', '104567890')"_s);
-        admin.exec(u"insert into konfiguracija.opcije (GranicaObaveza) values (0)"_s);
-        admin.exec(u"update konfiguracija.opcije set GranicaObaveza=0, POJedinstven=0, AprKvZabrana=1"_s);
+        requestingFirm();
         admin.exec(u"insert into Kor1God2024.konta (Konto, SaPO) values ('422111', 1), ('423111', 1)"_s);
         admin.exec(u"insert into Kor1God2024.kvote (Konto, FK, strProgram, strPA, strSP, m4, m4TK) values "
                    "('422', '', '', '', '', 1e6, 1e6), ('423', '', '', '', '', 10, 10)"_s);
