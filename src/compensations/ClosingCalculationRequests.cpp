@@ -103,11 +103,8 @@ std::vector<CalculationGroup> calculationGroups(db::Connection& c, qint64 header
                   "sum(coalesce(s.PorezDohodak, 0)), 0, 0, 0, 0"_s;
     const QString grouping = (perDiem ? keys.mid(4) : keys) + programKeys;
     const db::ResultSet rs = c.query(u"select "_s + sums + u", "_s + keys + programKeys + u" "_s
-                                     + kHeaderLines.arg(db::sql::integer(header), QString())
-                                     + (perDiem ? QString()
-                                                : u" and exists (select 1 from konta x where x.Konto=s.Konto)"_s)
-                                     + u" group by "_s + grouping + u" order by "_s + grouping);
-    // The accounts' flags (`konta` has one row per account).
+                                     + kHeaderLines.arg(db::sql::integer(header), QString()) + u" group by "_s
+                                     + grouping + u" order by "_s + grouping);
     std::vector<CalculationGroup> groups;
     for (const auto& r : rs.rows) {
         CalculationGroup g;
@@ -125,6 +122,7 @@ std::vector<CalculationGroup> calculationGroups(db::Connection& c, qint64 header
         }
         groups.push_back(g);
     }
+    // The accounts' flags (`konta` has one row per account).
     if (!perDiem)
         for (CalculationGroup& g : groups)
             g.withCommitment = c.scalar(u"select coalesce(max(SaPO), 0) from konta where Konto="_s
@@ -132,6 +130,20 @@ std::vector<CalculationGroup> calculationGroups(db::Connection& c, qint64 header
                                    .toInt()
                                == 1;
     return groups;
+}
+
+/// Whether two readings of a calculation's groups owe the same.
+bool sameGroups(const std::vector<CalculationGroup>& a, const std::vector<CalculationGroup>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].key != b[i].key || a[i].gross != b[i].gross || a[i].tax != b[i].tax
+            || a[i].accommodation != b[i].accommodation || a[i].transport != b[i].transport
+            || a[i].perDiem != b[i].perDiem || a[i].perDiemTax != b[i].perDiemTax
+            || a[i].accommodationTax != b[i].accommodationTax)
+            return false;
+    return true;
 }
 
 /// The month's constants of a calculation's closing.
@@ -213,6 +225,19 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
     const QString kind = source.header.kind;
     const bool perDiem = kind == u"devizne"_s;
     ui::BusyCursor busy;
+    // A line on an account the chart does not know would drop out of the
+    // groups and its employee go unpaid: the calculation waits for it.
+    if (!perDiem) {
+        const db::ResultSet unknown = c.query(u"select s.Konto, s.SifraZaposlenog "_s
+                                              + kHeaderLines.arg(db::sql::integer(header), QString())
+                                              + u" and not exists (select 1 from konta k where k.Konto=s.Konto) "
+                                                "limit 1"_s);
+        if (!unknown.empty()) {
+            ui::showMessage(u"Konto ["_s + unknown.rows[0][0].toString() + u"] zaposlenog ["_s
+                            + unknown.rows[0][1].toString() + u"] ne postoji u kontnom planu.\r\nOperacija otkazana."_s);
+            return false;
+        }
+    }
     const std::vector<CalculationGroup> groups = calculationGroups(c, header, perDiem, standard);
     // The first group decides whether anything is owed at all.
     const auto owedOf = [perDiem](const CalculationGroup& g) {
@@ -273,7 +298,7 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
         ui::showMessage(refusal);
         return false;
     }
-    if (calculationGroups(c, header, perDiem, standard).size() != groups.size()) {
+    if (!sameGroups(calculationGroups(c, header, perDiem, standard), groups)) {
         ui::showMessage(u"Stavke naknade su izmenjene u međuvremenu. Pokrenite generisanje ponovo.\r\n"
                         "Operacija otkazana."_s);
         return false;

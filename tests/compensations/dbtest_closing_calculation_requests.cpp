@@ -2,8 +2,9 @@
 // per budget group, a commitment only for an account kept under
 // commitments whose amount is strictly above the limit (the gross, or the
 // tax when nothing else is owed), the employees' nets and the tax under it
-// or without one; a budget refusal writes nothing and leaves the
-// calculation without requests.
+// or without one; a budget refusal, a line on an unknown account or a tax
+// without an account to go to writes nothing and leaves the calculation
+// without requests.
 
 #include "compensations/ClosingCalculationRequests.h"
 #include "platform/prompt/ScriptedPrompter.h"
@@ -115,6 +116,8 @@ TEST_F(ClosingCalculationRequests, ARefusalWritesNothing)
         QString message; ///< empty: the budget check's own
     } cases[] = {
         {"the quota of 423 is 10", "423111", "do 0", QString()},
+        {"an account the chart does not know", "429999", "do 0",
+         u"Konto [429999] zaposlenog [Z1] ne postoji u kontnom planu.\r\nOperacija otkazana."_s},
         {"the tax recipient has no account", "422111", "update Kor1God2024.zaposleni set ZiroRacun=NULL where "
                                                        "Sifra='PR01'",
          u"U konstantama nije popunjen primalac poreza (sa računom) za mesec [4].\r\nOperacija otkazana."_s},
