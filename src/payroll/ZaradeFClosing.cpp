@@ -223,8 +223,10 @@ void TZaradeF::showClosingFrame()
     BitBtn3->setText(u"Akontacija = Potrošeno"_s);
     BitBtn3->setVisible(false);
     const char* const pages[] = {"Iznosi naknade", "Zahtevi", "Knjiženje obračuna", "Knjiženje plaćanja"};
-    for (int i = 0; i < PageControl1->count() && i < 4; ++i)
+    for (int i = 0; i < PageControl1->count() && i < 4; ++i) {
         PageControl1->setTabText(i, QString::fromUtf8(pages[i]));
+        PageControl1->setTabVisible(i, true);
+    }
     PageControl1->setCurrentIndex(0);
 
     // The requests page lists them only; the calculation postings' page
@@ -271,8 +273,12 @@ void TZaradeF::showCalculationClosingFrame()
         w->setVisible(false);
     PromenidatumOPJ1->setVisible(false);
     const char* const pages[] = {"Iznosi naknade", "Zahtevi", "Knjiženje obračuna", "Knjiženje plaćanja"};
-    for (int i = 0; i < PageControl1->count() && i < 4; ++i)
+    for (int i = 0; i < PageControl1->count() && i < 4; ++i) {
         PageControl1->setTabText(i, QString::fromUtf8(pages[i]));
+        // The postings' pages list an item's postings: none here (the
+        // per-diem view keeps the refund buttons' page).
+        PageControl1->setTabVisible(i, i < 2 || (i == 2 && QString::fromLatin1(view->kind) == u"devizne"_s));
+    }
     PageControl1->setCurrentIndex(0);
     // The requests of the whole calculation, made and deleted here.
     Frame71->bind(podaci_.dataset(u"NaknadeZahtZatv"_s), nullptr);
@@ -285,6 +291,7 @@ void TZaradeF::showCalculationClosingFrame()
     BitBtn8->setText(u"Otknjižavanje povraćaja"_s);
     BitBtn7->setVisible(perDiem);
     BitBtn8->setVisible(perDiem);
+    DBGrid3->setModel(nullptr);
     DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 

@@ -636,6 +636,9 @@ TEST_P(ProgramStandardClosing, TheHiddenItemOpensTheOlderViewWhichRequestsAWhole
     EXPECT_FALSE(form->Frame71BitBtn5->isHidden());
     EXPECT_FALSE(form->Frame71BitBtn6->isHidden());
     EXPECT_TRUE(form->BitBtn1->isHidden());
+    EXPECT_EQ((QList<bool>{form->PageControl1->isTabVisible(2), form->PageControl1->isTabVisible(3)}),
+              (QList<bool>{false, false}))
+        << "no item's postings";
     ui::ScriptedPrompter p;
     const struct {
         qint64 header;
@@ -674,6 +677,14 @@ TEST_P(ProgramStandardClosing, TheHiddenItemOpensTheOlderViewWhichRequestsAWhole
     EXPECT_EQ(requests(u"putZatv"_s), QString());
     EXPECT_EQ(yearText(u"select RecFinZatv from naknadegla where Record="_s + QString::number(trip)), u"0"_s);
     EXPECT_EQ(p.problems(), "");
+
+    // The kind's own closing item opens the item view in the same window.
+    EXPECT_EQ(open(u"Put"_s, u"Zatvaranjeakontacija21"_s), form);
+    EXPECT_NE(form->closing(), nullptr);
+    EXPECT_EQ(form->GoreS(), podaci->dataset(u"Zap"_s));
+    EXPECT_FALSE(form->BitBtn1->isHidden());
+    EXPECT_TRUE(form->Frame71BitBtn5->isHidden());
+    EXPECT_TRUE(form->PageControl1->isTabVisible(3));
 }
 
 TEST_P(ProgramStandardClosing, PerDiemsAreCommittedExactlyWhenTheCalculationForcesIt)
