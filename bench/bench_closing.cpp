@@ -7,11 +7,13 @@
 #include "BenchDb.h"
 #include "QuietPrompter.h"
 
+#include "compensations/ClosingCalculationRequests.h"
 #include "compensations/ClosingPostings.h"
 #include "compensations/CompensationDatasets.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/Prompter.h"
+#include "requests/BudgetChecks.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -157,6 +159,86 @@ void BM_BareClosingRows(benchmark::State& state)
     state.counters["per_item"] = benchmark::Counter(items, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BareClosingRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Arg(100)->Arg(1000);
+
+/// One calculated business-trip calculation (the older closing view's) of
+/// `lines` employees, each owed 1,500 and 100 of tax.
+qint64 calculationOf(int lines)
+{
+    tripsOf(lines);
+    db::Connection& c = env->world.admin();
+    c.exec(QStringLiteral("delete from Kor1God2024.naknadegla"));
+    c.exec(QStringLiteral("delete from Kor1God2024.naknadestavke"));
+    c.exec(QStringLiteral("insert into Kor1God2024.naknadegla (Vrsta, BrojObracuna, mesec, DatumIsplate, FK, IK, obr) "
+                          "values ('put', 9, 4, '2024-04-20', '', '00001', 1)"));
+    const qint64 header = c.scalar(QStringLiteral("select max(Record) from Kor1God2024.naknadegla")).toLongLong();
+    c.exec(QStringLiteral("insert into Kor1God2024.naknadestavke (RecGla, SifraZaposlenog, vrstaNaknade, "
+                          "BrojDokumenta, Brojugovora, Neto, NetoAkont, PorezDohodak, Konto, PEK, IzF, PIF, SP, "
+                          "KontoPlac) select %1, z.Sifra, 'put', 1, 'D', 5500, 4000, 100, '422111', '', '01', '', '', "
+                          "'121' from Kor1God2024.zaposleni z where z.Status='stalno zaposlen'")
+               .arg(header));
+    return header;
+}
+
+/// "Generisanje zahteva" of the older closing view (standard edition): one
+/// unit, one group, a commitment of the whole gross and a request per
+/// employee with the tax under it.
+void BM_RequestWholeCalculation(benchmark::State& state)
+{
+    Station station;
+    requests::SetBudgetEdition(*station.podaci, core::Edition::Standard);
+    const auto lines = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        const qint64 header = calculationOf(lines);
+        state.ResumeTiming();
+        if (!compensations::GenerateClosingCalculationRequests(*station.podaci, header))
+            state.SkipWithError("not generated");
+    }
+    state.counters["per_line"] = benchmark::Counter(lines, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RequestWholeCalculation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Arg(100)->Arg(1000);
+
+/// The yardstick: the same rows bare, in one transaction: the commitment
+/// and its line, a request and its line per employee, the tax request.
+void BM_RequestWholeCalculationBare(benchmark::State& state)
+{
+    db::Connection& c = env->world.admin();
+    const auto lines = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        const qint64 header = calculationOf(lines);
+        state.ResumeTiming();
+        c.exec(QStringLiteral("start transaction"));
+        c.exec(QStringLiteral("insert into Kor1God2024.priloggla5 (BrojNaloga, BrojZahteva, SifraKorisnika, vrstaDod, "
+                              "RecFinDod, Iznos, Validate, Zaklj, Sravnjen, strDocType, blnTrezor) select 1, '000001', "
+                              "'12345', 'putZatv', 9, sum(PorezDohodak+Neto-NetoAkont), 1, 1, 1, '05', 0 from "
+                              "Kor1God2024.naknadestavke where RecGla=%1")
+                   .arg(header));
+        c.exec(QStringLiteral("insert into Kor1God2024.prilogstavke5 (RecFin, RedniBroj, IK, FK, EK, IzF, Iznos, Opis) "
+                              "select Record, 1, '00001', '', '422111', '01', Iznos, 'Nakn.sl.put br: 9' from "
+                              "Kor1God2024.priloggla5"));
+        c.exec(QStringLiteral("insert into Kor1God2024.priloggla (BrojNaloga, BrojZahteva, SifraKorisnika, vrstaDod, "
+                              "RecFinDod, SifraKomitenta, RacunKomitenta, Iznos, Validate, Zaklj, Sravnjen, strDocType, "
+                              "blnTrezor, strBrojZahtevaPO) select Record, lpad(Record, 6, '0'), '12345', 'putZatv', 9, "
+                              "SifraZaposlenog, '160-11', Neto-NetoAkont, 1, 1, 1, '05', 0, '000001' from "
+                              "Kor1God2024.naknadestavke where RecGla=%1 union all select 0, '999999', '12345', "
+                              "'putZatv', 9, 'PR01', '840-1-11', sum(PorezDohodak), 1, 1, 1, '05', 0, '000001' from "
+                              "Kor1God2024.naknadestavke where RecGla=%1")
+                   .arg(header));
+        c.exec(QStringLiteral("insert into Kor1God2024.prilogstavke (RecFin, RedniBroj, IK, FK, EK, IzF, Iznos, Opis, "
+                              "BrojZahteva, PodRB) select Record, 1, '00001', '', '422111', '01', Iznos, "
+                              "'Nakn.sl.put br: 9', '000001', '01' from Kor1God2024.priloggla"));
+        c.exec(QStringLiteral("update Kor1God2024.naknadegla set RecFinZatv=1 where Record=%1").arg(header));
+        c.exec(QStringLiteral("commit"));
+    }
+    state.counters["per_line"] = benchmark::Counter(lines, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RequestWholeCalculationBare)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Arg(100)
+    ->Arg(1000);
 
 /// A year of 100,000 closing items of 1,000 employees.
 void fillYearOfItems()

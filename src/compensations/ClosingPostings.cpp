@@ -17,8 +17,10 @@
 #include "shell/Session.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -347,8 +349,84 @@ std::vector<ClosingJournalLine> calculationLines(db::Connection& c, const Posted
     return lines;
 }
 
-std::vector<ClosingJournalLine> paymentLines(db::Connection& c, const PostedItem& item, const QString& kind,
-                                             bool standard, int year)
+/// The standard edition's payment of foreign per diems, one pass over the
+/// cost lines: the net still to spend (the other categories' costs, less
+/// what the per diem's advance left over) and the per diem's advance still
+/// to spend are used up line by line, each line's net valued at the advance
+/// rate while the advance lasts, at the closing rate after. Nothing when a
+/// line needs more than what is left to spend ("Greska" shown).
+std::optional<std::vector<ClosingJournalLine>> standardPerDiemPaymentLines(db::Connection& c, const PostedItem& item,
+                                                                           const std::vector<CostRow>& rows,
+                                                                           const QString& prefix)
+{
+    std::vector<ClosingJournalLine> lines;
+    double spent = 0, advanced = 0, others = 0;
+    for (const CostRow& r : rows)
+        spent += r.spent(), advanced += r.advanced(), others += r.category == u"06NK"_s ? 0 : r.spent();
+    // The per diem's own line: its cost, advance and rates.
+    double perDiem = 0, perDiemAdvance = 0, advanceRate = 0, closingRate = 0;
+    for (const CostRow& r : rows)
+        if (r.category == u"06NK"_s) {
+            perDiem = r.spent(), perDiemAdvance = r.advanced(), advanceRate = r.advanceSelling;
+            closingRate = r.selling;
+            break;
+        }
+    double left = advanced > spent || perDiem > perDiemAdvance ? others
+                  : perDiemAdvance > others                    ? spent - advanced + others
+                                                               : perDiem + others;
+    double advanceLeft = std::min(left, perDiemAdvance);
+    const double owed = (spent - advanced) * closingRate;
+    if (owed > 0)
+        addPair(lines, u"237112"_s, item.employee, u"131211"_s, {}, owed);
+    const QString taxText = prefix + u" | Porez na dohodak | Br zaht: "_s + item.taxRequest;
+    for (const CostRow& r : rows) {
+        const double d = r.spent() - r.advanced();
+        double net = 0;
+        if (r.category == u"06NK"_s) {
+            if (perDiemAdvance > perDiem) {
+                net = -(perDiemAdvance - perDiem) * advanceRate;
+                advanceLeft = perDiemAdvance - perDiem;
+            } else {
+                net = d * closingRate;
+            }
+        } else {
+            if (d - left >= 0.001) {
+                ui::showMessage(u"Greska"_s);
+                return std::nullopt;
+            }
+            if (perDiemAdvance > perDiem && advanceLeft > 0) {
+                if (d > advanceLeft) {
+                    net = (d - advanceLeft) * closingRate + advanceLeft * advanceRate;
+                    advanceLeft = 0;
+                } else if (std::abs(d - advanceLeft) < 0.001) {
+                    net = d * closingRate;
+                } else {
+                    net = d * advanceRate;
+                    advanceLeft -= d;
+                }
+            } else {
+                net = d * closingRate;
+            }
+            left -= d;
+        }
+        addPair(lines, r.account, {}, item.kontoPlac, {}, net,
+                prefix + u" | Neto | "_s + r.name + u" | Br zaht: "_s + item.netRequest, r.account);
+        if (r.tax > 0) {
+            addPair(lines, r.account, {}, u"131211"_s, {}, r.tax, taxText, r.account);
+            addPair(lines, u"237211"_s, {}, item.kontoPlac, {}, r.tax, taxText, r.account);
+        }
+    }
+    const CommissionConstants k = readCommission(c, item.month);
+    if (k.amount > 0 && owed > 0) {
+        const QString text = prefix + u" | Provizija | Br zaht: "_s + item.taxRequest;
+        addPair(lines, k.account, {}, u"131211"_s, {}, k.amount, text);
+        addPair(lines, u"252111"_s, k.bank, item.kontoPlac, {}, k.amount, text);
+    }
+    return lines;
+}
+
+std::optional<std::vector<ClosingJournalLine>> paymentLines(db::Connection& c, const PostedItem& item,
+                                                            const QString& kind, bool standard, int year)
 {
     std::vector<ClosingJournalLine> lines;
     if (kind == u"automobil"_s)
@@ -380,6 +458,8 @@ std::vector<ClosingJournalLine> paymentLines(db::Connection& c, const PostedItem
         return lines;
     }
     // Foreign per diems.
+    if (standard)
+        return standardPerDiemPaymentLines(c, item, rows, prefix);
     const double rate = perDiemAdvanceRate(rows);
     if (advancedCurrency == 0)
         addPair(lines, u"237112"_s, item.employee, u"131211"_s, {}, remainingValue(rows, advancedCurrency, rate));
@@ -643,9 +723,11 @@ bool PostClosingPayment(shell::TPodaciF& podaci, qint64 record, const QString& k
     }
     if (!ownRequests(podaci, kind, item->number))
         return false;
-    const std::vector<ClosingJournalLine> lines = paymentLines(c, *item, kind, standard, activeYear);
+    const std::optional<std::vector<ClosingJournalLine>> lines = paymentLines(c, *item, kind, standard, activeYear);
+    if (!lines)
+        return false;
     const QString link = kind + u"Zatv"_s;
-    if (!writeClosingJournal(podaci, start->choice, code, *item, link, lines, standard, database))
+    if (!writeClosingJournal(podaci, start->choice, code, *item, link, *lines, standard, database))
         return false;
     MarkCompensationRequests(c, link, item->number, start->choice.date);
     c.exec(u"update naknadestavke set RecFinObrPl=1, blnPlacSledecaGodina="_s

@@ -109,31 +109,30 @@ struct ClosingLine {
 };
 
 /// The lines of what is owed: with an advance one line on the item's
-/// account, without one a line per category on its `konto1`. `amount` is
-/// the SQL of a line's amount; `rate` multiplies every sum but those of
-/// categories paid by category; `positive` keeps lines above 0, otherwise
-/// every line that is not 0.
+/// account, without one a line per category on its `konto1`, every line
+/// that is not 0. `amount` is the SQL of a line's amount, `rate` multiplies
+/// it. `netSelection` (the program-budget edition's net under a
+/// commitment) keeps lines above 0 and puts the categories paid by category
+/// (`blnUplVrsta`) after the others, each on its own line and not converted
+/// by the rate.
 std::vector<ClosingLine> owedLines(db::Connection& c, const ClosingItem& item, const QString& amount, double rate,
-                                   bool advancePaid, bool positive, const QString& shortText,
+                                   bool advancePaid, bool netSelection, const QString& shortText,
                                    const QString& categoryPrefix)
 {
-    // Categories paid by category always go on lines of their own.
-    const QString own = u"(coalesce(z.blnUplVrsta, 0)=1)"_s;
+    const QString own = netSelection ? u"(coalesce(z.blnUplVrsta, 0)=1)"_s : u"(1=0)"_s;
     const QString grouped =
         advancePaid ? u", if("_s + own + u", t.SifraNaknade, '')"_s : u", t.SifraNaknade"_s;
     const db::ResultSet rs = c.query(
-        u"select sum("_s + amount + u"), coalesce(max(z.Konto1), ''), coalesce(max(z.WebPrezentacija), ''), "
-        "coalesce(max(z.blnUplVrsta), 0)=1 as own from naknadetroskovi t join zaposleni z on z.Sifra=t.SifraNaknade "
-        "and z.Status='NaknadeKategorije' and z.Record=(select min(k.Record) from zaposleni k where "
-        "k.Sifra=t.SifraNaknade and k.Status='NaknadeKategorije') where t.RecGla="_s
+        u"select sum("_s + amount + u"), coalesce(max(z.Konto1), ''), coalesce(max(z.WebPrezentacija), ''), "_s + own
+        + u" as own from naknadetroskovi t join zaposleni z on z.Sifra=t.SifraNaknade "
+          "and z.Status='NaknadeKategorije' and z.Record=(select min(k.Record) from zaposleni k where "
+          "k.Sifra=t.SifraNaknade and k.Status='NaknadeKategorije') where t.RecGla="_s
         + db::sql::integer(item.record) + u" group by "_s + own + grouped + u" order by "_s + own + grouped);
     std::vector<ClosingLine> lines;
     for (const auto& r : rs.rows) {
         const bool ownPayment = r[3].toInt() == 1;
-        // A category paid by category is not converted by the selling rate,
-        // and its line is always the category's.
         const core::Money sum = core::Money::fromAmount(r[0].toDouble() * (ownPayment ? 1.0 : rate));
-        if (positive ? !(sum > core::Money()) : sum.isZero())
+        if (netSelection ? !(sum > core::Money()) : sum.isZero())
             continue;
         if (advancePaid && !ownPayment)
             lines.push_back({item.konto, sum, shortText, false});
@@ -328,30 +327,31 @@ std::optional<ClosingRequestNumbers> WriteClosingRequests(shell::TPodaciF& podac
             if (net > core::Money()) {
                 // The standard edition keeps negative categories on their
                 // lines; the program-budget edition writes positive ones,
-                // categories paid by category under a commitment of their own.
+                // categories paid by category after the others.
                 const std::vector<ClosingLine> lines =
                     standard ? owedLines(c, item, kDiff + u"*"_s + kSelling, 1, advancePaid, false, texts.shortText, {})
                              : owedLines(c, item, kDiff, rate, advancePaid, true, texts.shortText, {});
-                for (const bool own : {false, true}) {
-                    std::vector<ClosingLine> part;
-                    for (const ClosingLine& l : lines)
-                        if (l.ownPayment == own)
-                            part.push_back(l);
-                    if (part.empty())
-                        continue;
-                    const QString ek2 = standard ? QString() : own ? u"252111"_s : texts.liability;
-                    contracts::PlannedRequest r = requestOf(item, part, ek2);
+                // One commitment of a line per category (one on the item's
+                // account when an advance was paid), the request's line k
+                // drawing on its line k; categories paid by category carry
+                // the commission's obligation account in the program-budget
+                // edition.
+                if (!lines.empty()) {
+                    contracts::PlannedRequest r = requestOf(item, lines, standard ? QString() : texts.liability);
+                    for (size_t i = 0; i < lines.size(); ++i)
+                        if (!standard && lines[i].ownPayment)
+                            r.lines[i].ek2 = u"252111"_s;
                     r.commitment = contracts::CommitmentUse::New;
-                    r.commitmentEk2 = ek2;
+                    r.commitmentPerLine = true;
                     r.commitmentText = texts.shortText;
                     r.longText = texts.longText;
                     r.lineText = texts.shortText;
                     r.paymentCode = tax > core::Money() ? u"240"_s : foreign && !standard ? u"286"_s : u"241"_s;
                     netPayee(r);
-                    write(r, part);
-                    if (numbers.net.isEmpty() && !r.writtenNumber.isEmpty()) {
+                    write(r, lines);
+                    if (!r.writtenNumber.isEmpty()) {
                         numbers.net = r.writtenNumber;
-                        numbers.netLine = contracts::CommitmentLineText(static_cast<qint64>(part.size()));
+                        numbers.netLine = contracts::CommitmentLineText(static_cast<qint64>(lines.size()));
                     }
                 }
             }

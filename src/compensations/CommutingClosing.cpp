@@ -19,22 +19,23 @@ namespace compensations {
 
 namespace {
 
-/// The closing flags of commuting calculation `header`, its row locked in
-/// the open unit: number, `obr`, `RecFinZatv`, `RecFin3Zatv`.
+/// The closing flags of calculation `header`, its row locked in the open
+/// unit: number, `obr`, `RecFinZatv`, `RecFin3Zatv`, its kind.
 struct CommutingClosingFlags {
     qint64 number = 0;
     int calculated = 0, requests = 0, refund = 0;
+    QString kind;
 };
 
 std::optional<CommutingClosingFlags> lockCommutingClosing(db::Connection& c, qint64 header)
 {
     const db::ResultSet rs = c.query(u"select coalesce(BrojObracuna, 0), coalesce(obr, 0), coalesce(RecFinZatv, 0), "
-                                     "coalesce(RecFin3Zatv, 0) from naknadegla where Vrsta='prevoz' and Record="_s
+                                     "coalesce(RecFin3Zatv, 0), coalesce(Vrsta, '') from naknadegla where Record="_s
                                      + db::sql::integer(header) + u" for update"_s);
     if (rs.empty())
         return std::nullopt;
     const auto& r = rs.rows.front();
-    return CommutingClosingFlags{r[0].toLongLong(), r[1].toInt(), r[2].toInt(), r[3].toInt()};
+    return CommutingClosingFlags{r[0].toLongLong(), r[1].toInt(), r[2].toInt(), r[3].toInt(), r[4].toString()};
 }
 
 /// In one unit with the calculation's row locked: `refusal` of its flags
@@ -91,7 +92,7 @@ bool DeleteCommutingClosingRequests(shell::TPodaciF& podaci, qint64 header)
         },
         [&podaci, header](db::Connection& c, const CommutingClosingFlags& f) {
             contracts::CalculationHeader requests;
-            requests.kind = u"prevozZatv"_s;
+            requests.kind = f.kind + u"Zatv"_s;
             requests.number = f.number;
             if (!contracts::OwnRequestsOnly(podaci, requests))
                 return false;

@@ -19,9 +19,10 @@ namespace compensations {
 /// took the advances over.
 bool TakeOverCommutingAdvances(shell::TPodaciF& podaci, qint64 header);
 
-/// Deletes the closing requests of commuting calculation `header` (back-link
-/// "prevozZatv" and its number: requests with and without commitment and
-/// the commitments, with their lines) and clears its `RecFinZatv`. Refused
+/// Deletes the closing requests of calculation `header` (back-link its kind
+/// + "Zatv", "prevozZatv" for commuting, and its number: requests with and
+/// without commitment and the commitments, with their lines) and clears its
+/// `RecFinZatv`. Refused
 /// when none were generated, while the refund is posted, and for a user
 /// restricted to own documents when another prepared one of them. The
 /// caller asks question 1006 first. Answers true when it deleted.

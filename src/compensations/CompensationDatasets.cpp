@@ -112,6 +112,9 @@ void CreateCompensationDatasets(shell::TPodaciF& podaci, core::Edition edition)
     auto& lines = tableOf(podaci, u"NaknadeStavke"_s, u"naknadestavke"_s);
     lines.setMaster(&header, u"RecGla"_s, u"Record"_s);
     InstallCommutingRules(podaci, header, lines, rules);
+    // The lines of a calculation being closed (the older closing view).
+    auto& closingLines = tableOf(podaci, u"NaknadeZatv"_s, u"naknadestavke"_s);
+    closingLines.setMaster(&header, u"RecGla"_s, u"Record"_s);
 
     auto& employees = tableOf(podaci, u"Zap"_s, u"zaposleni"_s);
     employees.setFilter(u"Status= 'stalno zaposlen'"_s);
@@ -142,6 +145,9 @@ void CreateCompensationDatasets(shell::TPodaciF& podaci, core::Edition edition)
     contracts::CreatePostingLists(podaci, {u"NaknadeZaht"_s, u"NaknadePlacKnj"_s, u"NaknadeKnj"_s, u"NaknadeGla"_s},
                                   u"prevoz"_s);
     contracts::CreatePostingLists(podaci, {u"NakntrZaht"_s, u"NakntrPlacKnj"_s, u"NaknTrKnj"_s, u"NaknTr"_s}, u"put"_s);
+    // A calculation's closing requests and their payment.
+    contracts::CreatePostingLists(podaci, {u"NaknadeZahtZatv"_s, u"NaknadeKnjZatv"_s, QString(), u"NaknadeGla"_s},
+                                  u"prevozZatv"_s);
     // A closing item's lists; each closing view points them at its kind.
     contracts::CreatePostingLists(podaci,
                                   {u"NaknTrZatvZaht"_s, u"NaknTrZatvPlacKnj"_s, u"NaknTrZatvKnj"_s, u"NaknTrZatv"_s},

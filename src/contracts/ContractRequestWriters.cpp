@@ -83,6 +83,24 @@ void addWhenSet(RowValues& row, const QString& column, const QString& value)
         row << std::pair{column, db::sql::text(value)};
 }
 
+/// The columns every request or commitment line takes from its header and
+/// its planned line: key, number, user codes and budget classification, amount.
+RowValues lineColumns(qint64 header, qint64 number, const QString& ik, const QString& fk, const PlannedLine& l)
+{
+    return {
+        {u"RecFin"_s, db::sql::integer(header)},
+        {u"RedniBroj"_s, db::sql::integer(number)},
+        {u"IK"_s, db::sql::text(ik)},
+        {u"FK"_s, db::sql::text(fk)},
+        {u"EK"_s, db::sql::text(l.konto)},
+        {u"PEK"_s, db::sql::text(l.pek)},
+        {u"IzF"_s, db::sql::text(l.izf)},
+        {u"PIF"_s, db::sql::text(l.pif)},
+        {u"SP"_s, db::sql::text(l.sp)},
+        {u"Iznos"_s, l.amount.plainText()},
+    };
+}
+
 } // namespace
 
 /// The columns every generated header (request or commitment) takes from
@@ -147,7 +165,6 @@ void RequestWriter::writeCommitment(PlannedRequest& r)
         {u"GenBroj"_s, db::sql::text(r.reference.left(50))},
     };
     const qint64 key = requests::InsertRow(podaci.budzet, u"priloggla5"_s, header);
-    const PlannedLine& first = r.lines.front();
     const QDate due = standard ? h.date : h.paymentDate;
     const QDate datpl = due.isValid() ? QDate(s.ActiveYear, due.month(), due.day()) : QDate();
     const QString text = c_.compensation && !r.commitmentText.isEmpty() ? r.commitmentText
@@ -155,31 +172,35 @@ void RequestWriter::writeCommitment(PlannedRequest& r)
                          : !c_.fixedText.isEmpty()                       ? c_.fixedText
                          : standard || c_.collective ? r.commitmentText + QString::number(h.number)
                                            : r.commitmentText + u" ;Redni br.ug: "_s + QString::number(h.number);
-    RowValues line{
-        {u"RecFin"_s, db::sql::integer(key)},
-        {u"RedniBroj"_s, u"1"_s},
-        {u"IK"_s, db::sql::text(h.ik)},
-        {u"FK"_s, db::sql::text(standard ? h.fk : r.fk)},
-        {u"EK"_s, db::sql::text(first.konto)},
-        {u"PEK"_s, db::sql::text(first.pek)},
-        {u"IzF"_s, db::sql::text(first.izf)},
-        {u"PIF"_s, db::sql::text(first.pif)},
-        {u"SP"_s, db::sql::text(first.sp)},
-        {u"Iznos"_s, amount.plainText()},
-        {u"Opis"_s, db::sql::text(text.left(200))},
-        {u"Validate"_s, u"1"_s},
-        {u"Zaklj"_s, u"1"_s},
-        {u"Sravnjeno"_s, u"1"_s},
-        {u"DatumPlacanja"_s, db::sql::text(commitmentDayMonth(due))},
-        {u"Obavezaizmirenja"_s, u"1"_s},
-        {u"DatPl"_s, SqlDate(datpl)},
-        {u"promena"_s, u"0"_s},
-        {u"DK"_s, db::sql::text(c_.firm.directUser)},
-        {u"strProgram_Sifra"_s, db::sql::text(r.program)},
-    };
-    if (!standard)
-        line << RowValues{{u"PASifra"_s, db::sql::text(r.activity)}, {u"EK2"_s, db::sql::text(r.commitmentEk2)}};
-    requests::InsertRow(podaci.budzet, u"prilogstavke5"_s, line);
+    // One line of the whole amount on the first line's classification, or
+    // one per line of the request.
+    std::vector<PlannedLine> lines;
+    if (r.commitmentPerLine) {
+        lines = r.lines;
+    } else {
+        lines.push_back(r.lines.front());
+        lines.front().amount = amount;
+        lines.front().ek2 = r.commitmentEk2;
+    }
+    qint64 number = 0;
+    for (const PlannedLine& l : lines) {
+        RowValues line = lineColumns(key, ++number, h.ik, standard ? h.fk : r.fk, l);
+        line << RowValues{
+            {u"Opis"_s, db::sql::text(text.left(200))},
+            {u"Validate"_s, u"1"_s},
+            {u"Zaklj"_s, u"1"_s},
+            {u"Sravnjeno"_s, u"1"_s},
+            {u"DatumPlacanja"_s, db::sql::text(commitmentDayMonth(due))},
+            {u"Obavezaizmirenja"_s, u"1"_s},
+            {u"DatPl"_s, SqlDate(datpl)},
+            {u"promena"_s, u"0"_s},
+            {u"DK"_s, db::sql::text(c_.firm.directUser)},
+            {u"strProgram_Sifra"_s, db::sql::text(r.program)},
+        };
+        if (!standard)
+            line << RowValues{{u"PASifra"_s, db::sql::text(r.activity)}, {u"EK2"_s, db::sql::text(l.ek2)}};
+        requests::InsertRow(podaci.budzet, u"prilogstavke5"_s, line);
+    }
     r.commitmentLine = CommitmentLineText(1);
 }
 
@@ -266,17 +287,8 @@ void RequestWriter::write(PlannedRequest& r)
                              .left(200);
     int number = 0;
     for (const PlannedLine& l : r.lines) {
-        RowValues line{
-            {u"RecFin"_s, db::sql::integer(key)},
-            {u"RedniBroj"_s, db::sql::integer(++number)},
-            {u"IK"_s, db::sql::text(h.ik)},
-            {u"FK"_s, db::sql::text(withCommitment && !standard ? r.fk : h.fk)},
-            {u"EK"_s, db::sql::text(l.konto)},
-            {u"PEK"_s, db::sql::text(l.pek)},
-            {u"IzF"_s, db::sql::text(l.izf)},
-            {u"PIF"_s, db::sql::text(l.pif)},
-            {u"SP"_s, db::sql::text(l.sp)},
-            {u"Iznos"_s, l.amount.plainText()},
+        RowValues line = lineColumns(key, ++number, h.ik, withCommitment && !standard ? r.fk : h.fk, l);
+        line << RowValues{
             {u"Opis"_s, db::sql::text(text)},
             {u"Validate"_s, u"1"_s},
             {u"Zaklj"_s, u"1"_s},
@@ -289,7 +301,8 @@ void RequestWriter::write(PlannedRequest& r)
         // Only a request under a commitment names a commitment line.
         if (withCommitment) {
             line << RowValues{{u"BrojZahteva"_s, db::sql::text(r.commitmentNumber)},
-                              {u"PodRB"_s, db::sql::text(r.commitmentLine)}};
+                              {u"PodRB"_s, db::sql::text(r.commitmentPerLine ? CommitmentLineText(number)
+                                                                             : r.commitmentLine)}};
             if (!standard) {
                 line << RowValues{{u"PASifra"_s, db::sql::text(r.activity)}};
                 // A bonus kind's obligation account goes on its tax line too.

@@ -48,6 +48,10 @@ struct PlannedRequest {
     // commitment
     QString commitmentText, commitmentEk2;  ///< New
     QString commitmentNumber, commitmentLine; ///< Chosen; set for New when written
+    /// New: the commitment takes a line of its own for every line of the
+    /// request (account, amount and `ek2` of that line) and the request's
+    /// line k draws on its line k; otherwise one line of the whole amount.
+    bool commitmentPerLine = false;
     // written when set: `nazivPrimaoca`, `strBanka_PIB` (under a commitment), `vrstaUpl`
     QString recipientName, bankTaxNumber, paymentKind;
     /// When set, the text of this request's lines (and of a new commitment's

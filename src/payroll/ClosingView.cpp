@@ -19,9 +19,11 @@ namespace payroll {
 namespace {
 
 const ClosingView kClosingViews[] = {
-    {"put", "Zatvaranje akontacija (sluzbeni put)", "Zatvaranjeakontacija21", true},
-    {"automobil", "Zatvaranje akontacija (priv. automobil u sl.svrhe)", "Zatvaranjeakontacija5", false},
-    {"devizne", "Zatvaranje akontacija (devizne dnevnice)", "Zatvaranjeakontacija4", true},
+    {"put", "Zatvaranje akontacija (sluzbeni put)", "Zatvaranjeakontacija21", "Zatvaranjeakontacijastaro1", true},
+    {"automobil", "Zatvaranje akontacija (priv. automobil u sl.svrhe)", "Zatvaranjeakontacija5",
+     "Zatvaranjeakontacijastaro2", false},
+    {"devizne", "Zatvaranje akontacija (devizne dnevnice)", "Zatvaranjeakontacija4", "Zatvaranjeakontacijastaro3",
+     true},
 };
 
 /// Opens `name` with `filter` unless it is open already (an open list keeps
@@ -78,6 +80,34 @@ TZaradeF* OpenClosingView(shell::TPodaciF& podaci, shell::TGlavnaF& window, cons
     return form;
 }
 
+TZaradeF* OpenCalculationClosingView(shell::TPodaciF& podaci, shell::TGlavnaF& window, const ClosingView& view)
+{
+    ui::BusyCursor busy;
+    QMdiSubWindow* sub = window.OpenMdiChild(QString::fromLatin1(view.caption), [&] { return new TZaradeF(podaci); });
+    auto* form = sub ? qobject_cast<TZaradeF*>(sub->widget()) : nullptr;
+    if (!form)
+        return nullptr;
+    // The view lists its own kind's calculations, whatever was chosen before.
+    const QString kind = QString::fromLatin1(view.kind);
+    if (db::Dataset* headers = podaci.dataset(u"NaknadeGla"_s)) {
+        const QString filter = u"Vrsta="_s + db::filterText(kind);
+        if (headers->filter() != filter)
+            headers->setFilter(filter);
+        podaci.RefreshIfChanged(*headers);
+        if (headers->active())
+            podaci.RefreshKeepPosition(*headers);
+    }
+    openList(podaci, u"NaknadeZatv"_s);
+    db::Dataset* requests = podaci.dataset(u"NaknadeZahtZatv"_s);
+    shell::PointCalculationClosingList(requests, kind);
+    if (requests)
+        requests->open();
+    form->setGoreS(podaci.dataset(u"NaknadeGla"_s));
+    form->setDoleS(podaci.dataset(u"NaknadeZatv"_s));
+    form->showCalculationClosingFrame();
+    return form;
+}
+
 void InstallClosingCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
     shell::TPodaciF* p = &podaci;
@@ -85,6 +115,8 @@ void InstallClosingCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     for (const ClosingView& view : kClosingViews) {
         const ClosingView* v = &view;
         window.onMenuItem(QString::fromLatin1(view.menuItem), ui::guarded([p, w, v] { OpenClosingView(*p, *w, *v); }));
+        window.onMenuItem(QString::fromLatin1(view.olderItem),
+                          ui::guarded([p, w, v] { OpenCalculationClosingView(*p, *w, *v); }));
     }
 }
 

@@ -20,6 +20,7 @@ struct ClosingView {
     const char* kind;     ///< "put", "automobil", "devizne"
     const char* caption;  ///< "Zatvaranje akontacija (sluzbeni put)", ...
     const char* menuItem; ///< "Zatvaranjeakontacija21", ...
+    const char* olderItem; ///< the hidden "Zatvaranje akontacija staro": "Zatvaranjeakontacijastaro1", ...
     /// The evidence accounts are read and the OPJ date can be changed
     /// (business trips and foreign per diems).
     bool tripDates;
@@ -34,7 +35,13 @@ const ClosingView* ClosingViewOfCaption(const QString& caption);
 /// their pages, the search over the employees.
 TZaradeF* OpenClosingView(shell::TPodaciF& podaci, shell::TGlavnaF& window, const ClosingView& view);
 
-/// The three "Zatvaranje akontacija" items of the compensation menus.
+/// Opens the older closing view of a kind under the same caption: the
+/// kind's calculations above and their lines below, the closing's requests
+/// generated and deleted for a whole calculation.
+TZaradeF* OpenCalculationClosingView(shell::TPodaciF& podaci, shell::TGlavnaF& window, const ClosingView& view);
+
+/// The three "Zatvaranje akontacija" items of the compensation menus and
+/// the hidden "Zatvaranje akontacija staro" items beside them.
 void InstallClosingCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window);
 
 } // namespace payroll

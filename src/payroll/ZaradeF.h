@@ -57,8 +57,12 @@ public:
     /// The scholarship kind of the form's caption; null for another caption.
     const ScholarshipView* scholarship() const;
     /// The advance-closing view of the form's caption (its compensation kind
-    /// with it); null for another caption.
+    /// with it); null for another caption and in the older view.
     const ClosingView* closing() const;
+    /// The older closing view of the caption ("Zatvaranje akontacija
+    /// staro": the kind's calculations with their lines, the closing's
+    /// requests made and deleted for a whole calculation); null otherwise.
+    const ClosingView* calculationClosing() const;
 
     QTableView* DBGrid1 = nullptr;
     QTableView* DBGrid2 = nullptr;
@@ -161,6 +165,10 @@ public:
     /// The closing frame: the item's calculation edits, the four pages and
     /// the buttons' names of the closing views.
     void showClosingFrame();
+    /// The older closing frame: the kind's calculations above, their lines
+    /// below, the requests page with its generation and deletion, the
+    /// refund buttons "Knjiženje povraćaja" and "Otknjižavanje povraćaja".
+    void showCalculationClosingFrame();
     /// Double click on a closing item (or its popup command): its cost
     /// lines, view-only once the item is calculated.
     void DBGrid2DblClick();
@@ -207,12 +215,17 @@ private:
     /// akontacija (javni prevoz)"); 0 in any other view or without one.
     qint64 commutingClosingHeader() const;
     void buildClosingControls();
+    /// The calculation current in the older closing view; 0 without one.
+    qint64 calculationClosingHeader() const;
+    /// The calculation and its closing requests shown again.
+    void afterCalculationClosingChange();
 
     shell::TPodaciF& podaci_;
     QPointer<db::Dataset> gore_, dole_;
     ui::DatasetModel* goreModel_ = nullptr;
     ui::DatasetModel* doleModel_ = nullptr;
     ui::DatasetModel* journalModel_ = nullptr;
+    bool calculationClosing_ = false; ///< the older closing view
 
 };
 

@@ -106,7 +106,18 @@ bool itemsPresent(const db::Dataset* d)
 
 const ClosingView* TZaradeF::closing() const
 {
-    return ClosingViewOfCaption(windowTitle());
+    return calculationClosing_ ? nullptr : ClosingViewOfCaption(windowTitle());
+}
+
+const ClosingView* TZaradeF::calculationClosing() const
+{
+    return calculationClosing_ ? ClosingViewOfCaption(windowTitle()) : nullptr;
+}
+
+qint64 TZaradeF::calculationClosingHeader() const
+{
+    const db::Dataset* header = calculationClosing() ? gore_.data() : nullptr;
+    return itemsPresent(header) ? header->field(u"Record"_s).asInteger() : 0;
 }
 
 void TZaradeF::buildClosingControls()
@@ -182,6 +193,7 @@ void TZaradeF::buildClosingControls()
 
 void TZaradeF::showClosingFrame()
 {
+    calculationClosing_ = false;
     const ClosingView* view = closing();
     if (!view)
         return;
@@ -206,13 +218,15 @@ void TZaradeF::showClosingFrame()
     BitBtn2->setText(u"Briši obračun"_s);
     buttonNovi->setText(u"Plaćanje"_s);
     buttonObrisi->setText(u"Briši plaćanje"_s);
-    for (QPushButton* b : {BitBtn2, buttonNovi, buttonObrisi})
+    for (QPushButton* b : {BitBtn1, BitBtn2, buttonNovi, buttonObrisi})
         b->setVisible(true);
     BitBtn3->setText(u"Akontacija = Potrošeno"_s);
     BitBtn3->setVisible(false);
     const char* const pages[] = {"Iznosi naknade", "Zahtevi", "Knjiženje obračuna", "Knjiženje plaćanja"};
-    for (int i = 0; i < PageControl1->count() && i < 4; ++i)
+    for (int i = 0; i < PageControl1->count() && i < 4; ++i) {
         PageControl1->setTabText(i, QString::fromUtf8(pages[i]));
+        PageControl1->setTabVisible(i, true);
+    }
     PageControl1->setCurrentIndex(0);
 
     // The requests page lists them only; the calculation postings' page
@@ -243,6 +257,49 @@ void TZaradeF::showClosingFrame()
     BitBtn4->setVisible(true);
     // The items are not typed in the grid: their costs are, in their dialog.
     DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void TZaradeF::showCalculationClosingFrame()
+{
+    calculationClosing_ = true;
+    const ClosingView* view = calculationClosing();
+    if (!view)
+        return;
+    // The calculations and their lines; no item's calculation or payment.
+    for (QWidget* w : {Panel2, Panel3, Panel4, Panel7, static_cast<QWidget*>(BitBtn1), static_cast<QWidget*>(BitBtn2),
+                       static_cast<QWidget*>(buttonNovi), static_cast<QWidget*>(buttonObrisi),
+                       static_cast<QWidget*>(BitBtn4), static_cast<QWidget*>(Frame71BitBtn7),
+                       static_cast<QWidget*>(Frame71BitBtn8), static_cast<QWidget*>(Frame71DBGrid2)})
+        w->setVisible(false);
+    PromenidatumOPJ1->setVisible(false);
+    const char* const pages[] = {"Iznosi naknade", "Zahtevi", "Knjiženje obračuna", "Knjiženje plaćanja"};
+    for (int i = 0; i < PageControl1->count() && i < 4; ++i) {
+        PageControl1->setTabText(i, QString::fromUtf8(pages[i]));
+        // The postings' pages list an item's postings: none here (the
+        // per-diem view keeps the refund buttons' page).
+        PageControl1->setTabVisible(i, i < 2 || (i == 2 && QString::fromLatin1(view->kind) == u"devizne"_s));
+    }
+    PageControl1->setCurrentIndex(0);
+    // The requests of the whole calculation, made and deleted here.
+    Frame71->bind(podaci_.dataset(u"NaknadeZahtZatv"_s), nullptr);
+    Frame71BitBtn5->setText(u"Generisanje zahteva"_s);
+    Frame71BitBtn5->setVisible(true);
+    Frame71BitBtn6->setVisible(true);
+    // The refund buttons stay on the per-diem view; they post nothing.
+    const bool perDiem = QString::fromLatin1(view->kind) == u"devizne"_s;
+    BitBtn7->setText(u"Knjiženje povraćaja"_s);
+    BitBtn8->setText(u"Otknjižavanje povraćaja"_s);
+    BitBtn7->setVisible(perDiem);
+    BitBtn8->setVisible(perDiem);
+    DBGrid3->setModel(nullptr);
+    DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void TZaradeF::afterCalculationClosingChange()
+{
+    for (const QString& name : {u"NaknadeGla"_s, u"NaknadeZahtZatv"_s})
+        if (db::Dataset* d = podaci_.dataset(name); d && d->active())
+            podaci_.RefreshKeepPosition(*d);
 }
 
 void TZaradeF::closeEvent(QCloseEvent* event)

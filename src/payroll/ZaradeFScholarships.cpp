@@ -4,6 +4,7 @@
 
 #include "payroll/ZaradeF.h"
 
+#include "compensations/ClosingCalculationRequests.h"
 #include "compensations/CommutingClosing.h"
 #include "compensations/CompensationPostings.h"
 
@@ -193,6 +194,19 @@ void TZaradeF::showScholarshipRequests(qint64 number)
 
 void TZaradeF::Frame71BitBtn5Click()
 {
+    if (calculationClosing()) {
+        const qint64 header = calculationClosingHeader();
+        if (header == 0)
+            return;
+        if (const QString refusal = compensations::ClosingCalculationRequestRefusal(podaci_, header);
+            !refusal.isEmpty()) {
+            ui::showMessage(refusal);
+            return;
+        }
+        if (compensations::GenerateClosingCalculationRequests(podaci_, header))
+            afterCalculationClosingChange();
+        return;
+    }
     const qint64 key = scholarshipHeaderKey(GoreS());
     if (!scholarship() || key == 0 || !CheckScholarshipOperationAllowed(podaci_, u"generisanje"_s, key))
         return;
@@ -209,6 +223,13 @@ void TZaradeF::Frame71BitBtn5Click()
 
 void TZaradeF::Frame71BitBtn6Click()
 {
+    if (calculationClosing()) {
+        const qint64 header = calculationClosingHeader();
+        if (header != 0 && shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) == 6
+            && compensations::DeleteCommutingClosingRequests(podaci_, header))
+            afterCalculationClosingChange();
+        return;
+    }
     if (const qint64 header = commutingClosingHeader()) {
         if (shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) == 6)
             compensations::DeleteCommutingClosingRequests(podaci_, header);
@@ -245,9 +266,10 @@ void TZaradeF::DBGrid3DblClick()
 
 void TZaradeF::Frame71DBGrid1DblClick()
 {
-    const db::Dataset* list = scholarship() ? podaci_.dataset(u"StipendijeZaht"_s)
-                              : closing()   ? podaci_.dataset(u"NaknTrZatvZaht"_s)
-                                            : nullptr;
+    const db::Dataset* list = scholarship()          ? podaci_.dataset(u"StipendijeZaht"_s)
+                              : closing()            ? podaci_.dataset(u"NaknTrZatvZaht"_s)
+                              : calculationClosing() ? podaci_.dataset(u"NaknadeZahtZatv"_s)
+                                                     : nullptr;
     if (!list || !list->active() || list->recordCount() == 0)
         return;
     ui::BusyCursor busy;
@@ -395,6 +417,9 @@ void TZaradeF::BitBtn3Click()
 
 void TZaradeF::BitBtn7Click()
 {
+    // The older closing view's "Knjiženje povraćaja" posts nothing.
+    if (calculationClosing())
+        return;
     const qint64 key = scholarshipHeaderKey(GoreS());
     if (!scholarship() || key == 0 || !CheckScholarshipOperationAllowed(podaci_, u"knjizenje"_s, key))
         return;
@@ -417,6 +442,8 @@ void TZaradeF::BitBtn7Click()
 
 void TZaradeF::BitBtn8Click()
 {
+    if (calculationClosing())
+        return;
     if (const qint64 header = commutingClosingHeader()) {
         if (compensations::UnpostCommutingRefund(podaci_, header))
             afterLedgerChange(u"delete"_s);

@@ -355,6 +355,11 @@ void PointClosingLists(const std::function<db::Dataset*(const QString&)>& datase
     pointPostingList(dataset(QStringLiteral("NaknTrZatvPlacKnj")), kind + QStringLiteral("Zatv"));
 }
 
+void PointCalculationClosingList(db::Dataset* requests, const QString& kind)
+{
+    pointRequestList(requests, kind + QStringLiteral("Zatv"));
+}
+
 void ModuleChoice::BitBtn16Click()
 {
     TPodaciF* p = w_.podaci();

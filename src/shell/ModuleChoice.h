@@ -22,6 +22,9 @@ void ReplaceQueryLines(db::Dataset* d, const QList<int>& lines, const QStringLis
 /// `NaknTrZatvKnj`, `NaknTrZatvPlacKnj`, looked up by `dataset`) at
 /// compensation kind `kind`.
 void PointClosingLists(const std::function<db::Dataset*(const QString&)>& dataset, const QString& kind);
+/// Points the request list of a calculation's closing (`NaknadeZahtZatv`)
+/// at compensation kind `kind`.
+void PointCalculationClosingList(db::Dataset* requests, const QString& kind);
 
 /// The module buttons that ask before they install their menu: the kind of
 /// payment to natural persons ("Primanja fizickih lica"), the kind of cost

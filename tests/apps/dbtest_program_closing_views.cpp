@@ -3,7 +3,11 @@
 // payroll form in its kind's view (its items only, its pages, buttons and
 // search), the item grid marks what is calculated, "Obračunaj" calculates a
 // private-car item once, a calculated item's costs open view-only, Ctrl+Del
-// deletes nothing and the search lists the employees it finds.
+// deletes nothing and the search lists the employees it finds. In the
+// standard edition an item without advance is committed by category, a
+// per-diem payment stops on a line needing more than is left, and the
+// hidden "Zatvaranje akontacija staro" items open the older view, which
+// requests a whole calculation's closing once.
 
 #include "program_fixture.h"
 
@@ -471,10 +475,263 @@ TEST_P(ProgramClosingViews, TheOpjDateIsChangedWhenAcceptedAndTheRecipientCorrec
     EXPECT_EQ(p.problems(), "");
 }
 
+/// The standard edition's closing: an item's commitment by category, its
+/// per-diem payment, and the older closing view behind the hidden
+/// "Zatvaranje akontacija staro" items with the requests of a whole
+/// calculation.
+class ProgramStandardClosing : public ProgramClosingViews {
+protected:
+    void SetUp() override
+    {
+        ProgramClosingViews::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        admin.exec(u"update opcije set GranicaObaveza=0, POJedinstven=0, AprKvZabrana=1"_s);
+        admin.commit();
+        if (podaci->MyOpcije && podaci->MyOpcije->active())
+            podaci->MyOpcije->refresh();
+        budgetLine();
+        y(u"update sifrarnici set Racun1='PR01', Konto6='422111', Racun8='B8', "
+          "Racun4='REF4' where Konstante='naknade'"_s);
+        y(u"insert into zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv, Kategorija, prekidac, ZiroRacun, "
+          "strSifraPlac_Sifra) values ('primaoc', 'PR01', 1, '', 'Poreska uprava', '', 0, '840-1', '253'), "
+          "('Banke', 'B8', 8, '', 'Devizna', '', 0, '160-8', NULL)"_s);
+        y(u"update zaposleni set Tekuciracun='160-11' where Sifra='Z1'"_s);
+    }
+
+    /// A calculated closing calculation of `kind` number `number` with
+    /// `lines` ("Sifra, Neto, NetoAkont, PorezDohodak, DnevnicaUk,
+    /// DnevnicaAkont, PrevozUk, pdDnevnica").
+    qint64 calculation(const QString& kind, int number, int forced, const QStringList& lines, int calculated = 1)
+    {
+        y(u"insert into naknadegla (Vrsta, BrojObracuna, mesec, DatumIsplate, FK, IK, obr, forsOb) values ('"_s + kind
+          + u"', "_s + QString::number(number) + u", 4, '2024-04-05', '', '00001', "_s + QString::number(calculated)
+          + u", "_s + QString::number(forced) + u")"_s);
+        const qint64 header = yearText(u"select max(Record) from naknadegla"_s).toLongLong();
+        for (const QString& l : lines)
+            y(u"insert into naknadestavke (RecGla, vrstaNaknade, SifraZaposlenog, Neto, NetoAkont, PorezDohodak, "
+              "DnevnicaUk, DnevnicaAkont, PrevozUk, pdDnevnica, Konto, PEK, IzF, PIF, SP, KontoPlac, BrojObracuna, "
+              "BrojDokumenta, Brojugovora) "
+              "values ("_s
+              + QString::number(header) + u", '"_s + kind + u"', "_s + l + u", '422111', '', '01', '', '', '121', "_s
+              + QString::number(number) + u", "_s + QString::number(number) + u", 'U-1')"_s);
+        admin.commit();
+        return header;
+    }
+
+    /// Per request, the table, its payment code, payee, its lines'
+    /// accounts and amounts and their commitment line.
+    QString requests(const QString& link)
+    {
+        return yearText(
+            u"select coalesce(group_concat(x order by x separator ' / '), '') from (select concat_ws('|', t, "
+            "coalesce(SifraPlacanja, ''), SifraKomitenta, group_concat(concat(EK, ' ', Iznos, ' ', PodRB) order by "
+            "RedniBroj)) x from (select 'g' t, g.Record, g.SifraPlacanja, g.SifraKomitenta, s.EK, s.Iznos, s.PodRB, "
+            "s.RedniBroj from priloggla g join prilogstavke s on s.RecFin=g.Record where g.vrstaDod='%1' union all "
+            "select 'g1', g.Record, g.SifraPlacanja, g.SifraKomitenta, s.EK, s.Iznos, '-', s.RedniBroj from priloggla1 "
+            "g join prilogstavke1 s on s.RecFin=g.Record where g.vrstaDod='%1' union all select 'g5', g.Record, '', '', "
+            "s.EK, s.Iznos, '', s.RedniBroj from priloggla5 g join prilogstavke5 s on s.RecFin=g.Record where "
+            "g.vrstaDod='%1') r group by t, Record) q"_s.arg(link));
+    }
+};
+
+TEST_P(ProgramStandardClosing, AnItemWithoutAdvanceIsCommittedByCategoryAndAPerDiemPaymentStopsOnAnError)
+{
+    y(u"update sifrarnici set Konto2='422111' where Konstante='naknade'"_s);
+    y(u"insert into zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv, WebPrezentacija, Kategorija, prekidac, m1, "
+      "Konto1) values "
+      "('NaknadeKategorije', '02NK', 2, 'NK', 'Dnevnica', 'Dnevnica', 'sl. put u zemlji', 1, 100000, '422111'), "
+      "('NaknadeKategorije', '03NK', 3, 'NK', 'Smestaj', 'Smestaj', 'sl. put u zemlji', 1, 100000, '422131'), "
+      "('NaknadeKategorije', '04NK', 4, 'NK', 'Prevoz', 'Prevoz', 'sl. put u zemlji', 1, 100000, '422121'), "
+      "('NaknadeKategorije', '06NK', 6, 'NK', 'Dnevnica', 'Dnevnica', 'devizne dnevnice', 1, 1e6, '422111'), "
+      "('NaknadeKategorije', '07NK', 7, 'NK', 'Prevoz', 'Prevoz', 'devizne dnevnice', 1, 1e6, '422121')"_s);
+    const auto cost = [&](qint64 item, const QString& category, double amount, double quantity, double advance,
+                          double advanceQuantity, double selling, double advanceSelling) {
+        y(u"insert into naknadetroskovi (RecGla, SifraNaknade, Iznos, KolicinaIznos, Akont, KolicinaAkont, Kurs1Zatv, "
+          "Kurs2Zatv, Kurs1Akont, Kurs2Akont) values (%1, '%2', %3, %4, %5, %6, 1, %7, 1, %8)"_s.arg(item)
+              .arg(category)
+              .arg(amount)
+              .arg(quantity)
+              .arg(advance)
+              .arg(advanceQuantity)
+              .arg(selling)
+              .arg(advanceSelling));
+    };
+    ui::ScriptedPrompter p;
+
+    // A business trip without advance: "Obračunaj" commits a line per
+    // category on its account, the request drawing on them line by line.
+    const qint64 trip = addItem(u"put"_s, 31, u"0"_s, 1);
+    cost(trip, u"03NK"_s, 1000, 1, 0, 1, 1, 1);
+    cost(trip, u"04NK"_s, 500, 1, 0, 1, 1, 1);
+    y(u"update naknadestavke set IznosUk=1500 where Record="_s + QString::number(trip));
+    TZaradeF* form = open(u"Put"_s, u"Zatvaranjeakontacija21"_s);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->GoreS()->locate(u"Record"_s, ana));
+    podaci->RefreshKeepPosition(*form->DoleS());
+    ASSERT_TRUE(form->DoleS()->locate(u"Record"_s, trip));
+    for (int i = 0; i < 3; ++i)
+        p.expectModal(QDialog::Accepted); // the trip, the costs, the journal
+    form->BitBtn1->click();
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(yearText(u"select group_concat(concat_ws('|', s.RedniBroj, s.EK, s.Iznos) order by s.RedniBroj "
+                       "separator ' / ') from prilogstavke5 s"_s),
+              u"1|422131|1000.000 / 2|422121|500.000"_s);
+    EXPECT_EQ(yearText(u"select group_concat(concat_ws('|', s.EK, s.Iznos, s.PodRB, s.Opis) order by s.RedniBroj "
+                       "separator ' / ') from prilogstavke s"_s),
+              u"422131|1000.000|01|Smestaj / 422121|500.000|02|Prevoz"_s);
+
+    // Foreign per diems calculated: 200 EUR spent against 100 advanced, the
+    // transport's advance entered below zero. "Plaćanje" says "Greska" and
+    // writes nothing; mended, it pays.
+    const qint64 perDiem = addItem(u"devizne"_s, 32, u"1"_s);
+    cost(perDiem, u"06NK"_s, 50, 4, 50, 2, 118, 117);
+    cost(perDiem, u"07NK"_s, 150, 1, -100, 1, 118, 117);
+    form = open(u"Devizne"_s, u"Zatvaranjeakontacija4"_s);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->GoreS()->locate(u"Record"_s, ana));
+    podaci->RefreshKeepPosition(*form->DoleS());
+    ASSERT_TRUE(form->DoleS()->locate(u"Record"_s, perDiem));
+    p.expectModal(QDialog::Accepted);
+    p.expectMessage();
+    form->buttonNovi->click();
+    EXPECT_EQ(p.problems(), "");
+    ASSERT_FALSE(p.prompts.empty());
+    EXPECT_EQ(p.prompts.back().text, u"Greska"_s);
+    EXPECT_EQ(yearText(u"select concat_ws('|', (select count(*) from finglava where VrstaDod='devizneZatv'), "
+                       "RecFinObrPl) from naknadestavke where Record="_s
+                       + QString::number(perDiem)),
+              u"0|0"_s);
+    y(u"update naknadetroskovi set KolicinaAkont=if(SifraNaknade='06NK', 6, KolicinaAkont), "
+      "Akont=if(SifraNaknade='07NK', 0, Akont) where RecGla="_s
+      + QString::number(perDiem));
+    p.expectModal(QDialog::Accepted);
+    form->buttonNovi->click();
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(yearText(u"select group_concat(concat_ws('|', SifraKonta, Dug, Potrazivanje) order by Record separator "
+                       "' / ') from finstavke where VrstaDod='devizneZatv'"_s),
+              u"237112|5900.000|0.000 / 131211|0.000|5900.000 / 422111|-11700.000|0.000 / 121|0.000|-11700.000 / "
+              "422121|17600.000|0.000 / 121|0.000|17600.000"_s);
+    EXPECT_EQ(yearText(u"select RecFinObrPl from naknadestavke where Record="_s + QString::number(perDiem)), u"1"_s);
+}
+
+TEST_P(ProgramStandardClosing, TheHiddenItemOpensTheOlderViewWhichRequestsAWholeCalculationOnce)
+{
+    for (const QString& name : {u"Zatvaranjeakontacijastaro1"_s, u"Zatvaranjeakontacijastaro2"_s,
+                                u"Zatvaranjeakontacijastaro3"_s}) {
+        ASSERT_NE(item(name), nullptr) << name.toStdString();
+        EXPECT_FALSE(item(name)->isVisible()) << "hidden";
+    }
+    const qint64 notCalculated = calculation(u"put"_s, 4, 0, {u"'Z1', 3000, 1000, 100, 0, 0, 0, 0"_s}, 0);
+    const qint64 nothing = calculation(u"put"_s, 5, 0, {u"'Z1', 1000, 1000, 0, 0, 0, 0, 0"_s});
+    // Ana is owed 2 000 and 100 of tax, Bora nothing: one commitment of
+    // the group's 2 100, her request and the tax under it.
+    const qint64 trip =
+        calculation(u"put"_s, 6, 0, {u"'Z1', 3000, 1000, 100, 0, 0, 0, 0"_s, u"'Z2', 500, 500, 0, 0, 0, 0, 0"_s});
+    TZaradeF* form = open(u"Put"_s, u"Zatvaranjeakontacijastaro1"_s);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), u"Zatvaranje akontacija (sluzbeni put)"_s);
+    EXPECT_EQ(form->closing(), nullptr) << "no item's commands here";
+    ASSERT_EQ(form->GoreS(), podaci->dataset(u"NaknadeGla"_s));
+    EXPECT_EQ(form->GoreS()->recordCount(), 3) << "the kind's calculations";
+    EXPECT_FALSE(form->Frame71BitBtn5->isHidden());
+    EXPECT_FALSE(form->Frame71BitBtn6->isHidden());
+    EXPECT_TRUE(form->BitBtn1->isHidden());
+    EXPECT_EQ((QList<bool>{form->PageControl1->isTabVisible(2), form->PageControl1->isTabVisible(3)}),
+              (QList<bool>{false, false}))
+        << "no item's postings";
+    ui::ScriptedPrompter p;
+    const struct {
+        qint64 header;
+        QString refusal;
+    } refused[] = {
+        {notCalculated, u"Ova naknada nije obračunata.\r\nOperacija otkazana!"_s},
+        {nothing, u"Izabrana naknada nema oporezivi prihod i nema razlike izmedju akontacija i utrošenih "
+                  "sredstava.\r\noperacija otkazna."_s},
+    };
+    for (const auto& r : refused) {
+        ASSERT_TRUE(form->GoreS()->locate(u"Record"_s, r.header));
+        p.expectMessage();
+        form->Frame71BitBtn5->click();
+        ASSERT_FALSE(p.prompts.empty());
+        EXPECT_EQ(p.prompts.back().text, r.refusal);
+    }
+    EXPECT_EQ(requests(u"putZatv"_s), QString());
+
+    ASSERT_TRUE(form->GoreS()->locate(u"Record"_s, trip));
+    form->Frame71BitBtn5->click();
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(requests(u"putZatv"_s),
+              u"g5|||422111 2100.000  / g|240|Z1|422111 2000.000 01 / g|253|PR01|422111 100.000 01"_s);
+    EXPECT_EQ(yearText(u"select concat_ws('|', RecFinZatv, (select count(distinct RecFinDod) from priloggla where "
+                       "vrstaDod='putZatv')) from naknadegla where Record="_s
+                       + QString::number(trip)),
+              u"1|1"_s);
+    EXPECT_EQ(form->Frame71DBGrid1->model()->rowCount(), 3) << "the requests listed";
+    p.expectMessage();
+    form->Frame71BitBtn5->click();
+    EXPECT_EQ(p.prompts.back().text, u"Na osnovu ove naknade već su napravljeni zahtevi.\r\nOperacija otkazana!"_s);
+
+    // Deleted after question 1006: generated again afterwards.
+    p.expectMessage(ui::Button::Yes);
+    form->Frame71BitBtn6->click();
+    EXPECT_EQ(requests(u"putZatv"_s), QString());
+    EXPECT_EQ(yearText(u"select RecFinZatv from naknadegla where Record="_s + QString::number(trip)), u"0"_s);
+    EXPECT_EQ(p.problems(), "");
+
+    // The kind's own closing item opens the item view in the same window.
+    EXPECT_EQ(open(u"Put"_s, u"Zatvaranjeakontacija21"_s), form);
+    EXPECT_NE(form->closing(), nullptr);
+    EXPECT_EQ(form->GoreS(), podaci->dataset(u"Zap"_s));
+    EXPECT_FALSE(form->BitBtn1->isHidden());
+    EXPECT_TRUE(form->Frame71BitBtn5->isHidden());
+    EXPECT_TRUE(form->PageControl1->isTabVisible(3));
+}
+
+TEST_P(ProgramStandardClosing, PerDiemsAreCommittedExactlyWhenTheCalculationForcesIt)
+{
+    // 200 of per diem and 50 of transport owed, 20 of tax; the limit is far
+    // above them.
+    admin.exec(u"update opcije set GranicaObaveza=1000000"_s);
+    admin.commit();
+    if (podaci->MyOpcije && podaci->MyOpcije->active())
+        podaci->MyOpcije->refresh();
+    const QString line = u"'Z1', 0, 0, 0, 300, 100, 50, 20"_s;
+    const struct {
+        int forced;
+        QString requests;
+    } cases[] = {
+        {1, u"g1||PR01|422111 20.000 - / g5|||422111 250.000  / g|240|Z1|422111 250.000 01"_s},
+        {0, u"g1||PR01|422111 20.000 - / g1||Z1|422111 250.000 -"_s},
+    };
+    int number = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.forced);
+        for (const char* table : {"priloggla", "priloggla1", "priloggla5"})
+            y(u"delete from "_s + QString::fromLatin1(table));
+        const qint64 header = calculation(u"devizne"_s, ++number, c.forced, {line});
+        TZaradeF* form = open(u"Devizne"_s, u"Zatvaranjeakontacijastaro3"_s);
+        ASSERT_NE(form, nullptr);
+        EXPECT_FALSE(form->BitBtn7->isHidden());
+        EXPECT_EQ(form->BitBtn7->text(), u"Knjiženje povraćaja"_s);
+        ASSERT_TRUE(form->GoreS()->locate(u"Record"_s, header));
+        ui::ScriptedPrompter p;
+        form->Frame71BitBtn5->click();
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(requests(u"devizneZatv"_s).toStdString(), c.requests.toStdString());
+        // The refund buttons of the per-diem view post nothing.
+        form->BitBtn7->click();
+        form->BitBtn8->click();
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(yearText(u"select count(*) from finglava"_s), u"0"_s);
+    }
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramClosingViews,
                          ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
+                         programtest::editionName);
+INSTANTIATE_TEST_SUITE_P(StandardEdition, ProgramStandardClosing, ::testing::Values(core::Edition::Standard),
                          programtest::editionName);
 
 }  // namespace BRENVIK_UNITY_ID

@@ -29,10 +29,7 @@ protected:
     {
         PodaciWorld::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        admin.exec(u"insert into konfiguracija.kor (Broj, SifraDir, SifraOpstine, PIB) values "
-                   "(1, '12345', '070', '104567890')"_s);
-        admin.exec(u"insert into konfiguracija.opcije (GranicaObaveza) values (0)"_s);
-        admin.exec(u"update konfiguracija.opcije set GranicaObaveza=0, POJedinstven=0, AprKvZabrana=1"_s);
+        requestingFirm();
         admin.exec(u"insert into Kor1God2024.konta (Konto, SaPO) values ('422111', 1), ('423111', 1)"_s);
         admin.exec(u"insert into Kor1God2024.kvote (Konto, FK, strProgram, strPA, strSP, m4, m4TK) values "
                    "('422', '', '', '', '', 1e6, 1e6), ('423', '', '', '', '', 10, 10)"_s);
@@ -74,6 +71,21 @@ protected:
                        .arg(quantity)
                        .arg(advance));
         return record;
+    }
+
+    /// Another cost line of closing item `record`, its advance and its two
+    /// selling rates (the middle rates 1).
+    void cost(qint64 record, const char* category, double amount, double advance = 0, double selling = 1,
+              double advanceSelling = 1)
+    {
+        admin.exec(u"insert into Kor1God2024.naknadetroskovi (RecGla, SifraNaknade, Iznos, KolicinaIznos, Akont, "
+                   "KolicinaAkont, Kurs1Zatv, Kurs2Zatv, Kurs1Akont, Kurs2Akont) values (%1, '%2', %3, 1, %4, 1, 1, "
+                   "%5, 1, %6)"_s.arg(record)
+                       .arg(QString::fromLatin1(category))
+                       .arg(amount)
+                       .arg(advance)
+                       .arg(selling)
+                       .arg(advanceSelling));
     }
 
     JournalChooser answer(std::optional<JournalChoice> choice)
@@ -295,6 +307,97 @@ TEST_P(ClosingPostings, WhatIsOwedIsRequestedUnderACommitmentWhenEitherAmountIsA
         EXPECT_EQ(count(u"select count(*) from Kor1God2024.finstavke where VrstaDod like '%Zatv'"_s), 0);
         EXPECT_EQ(p.problems(), "");
     }
+}
+
+TEST_P(ClosingPostings, AnItemWithoutAdvanceIsCommittedLineByCategoryOneWithAnAdvanceOnItsAccount)
+{
+    admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, Naziv, WebPrezentacija, m1, Konto1) values "
+               "('NaknadeKategorije', '03NK', 'Smestaj', 'Smestaj', 6000, '423111')"_s);
+    admin.exec(u"update Kor1God2024.zaposleni set WebPrezentacija='Dnevnica' where Sifra='02NK'"_s);
+    const QString ek2 = standard() ? QString() : u"237111"_s;
+    struct Case {
+        const char* why;
+        double advance; ///< of the per diem's 3 000
+        QString commitment, request; ///< per line: number, account, amount (and `ek2`); account, amount, link, text
+        const char* lastLine;
+    };
+    const Case cases[] = {
+        {"no advance: a line per category on its account, the request's line k on the commitment's line k", 0,
+         u"1|422111|3000.000|"_s + ek2 + u"\n2|423111|1000.000|"_s + ek2,
+         u"422111|3000.000|01|Dnevnica\n423111|1000.000|02|Smestaj"_s, "02"},
+        {"an advance: one line of what is owed on the item's account", 1000,
+         u"1|422111|3000.000|"_s + ek2, u"422111|3000.000|01|Nakn.sl.put br: 21"_s, "01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        for (const char* t : {"priloggla", "priloggla1", "priloggla5", "prilogstavke", "prilogstavke1",
+                              "prilogstavke5", "finglava", "finstavke", "naknadetroskovi", "naknadestavke"})
+            admin.exec(u"delete from Kor1God2024."_s + QString::fromLatin1(t));
+        const qint64 trip = item("put", 3000, 1, c.advance);
+        cost(trip, "03NK", 1000);
+        ui::ScriptedPrompter p;
+        ASSERT_TRUE(compensations::CloseAdvanceItem(**w, trip, u"put"_s, GetParam(), answer(JournalChoice{kDay})));
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(text(u"select concat_ws('|', s.RedniBroj, s.EK, s.Iznos, coalesce(s.EK2, '')) from prilogstavke5 s "
+                       "order by s.RedniBroj"_s),
+                  c.commitment);
+        EXPECT_EQ(text(u"select concat_ws('|', s.EK, s.Iznos, s.PodRB, s.Opis) from prilogstavke s order by "
+                       "s.RedniBroj"_s),
+                  c.request);
+        // Both headers add up their lines; the request names the commitment.
+        EXPECT_EQ(text(u"select concat_ws('|', g5.Iznos, g.Iznos, g.strBrojZahtevaPO=g5.BrojZahteva, "
+                       "(select count(distinct BrojZahteva) from prilogstavke)) from priloggla g, priloggla5 g5"_s),
+                  u"4000.000|4000.000|1|1"_s.replace(u"4000.000"_s, c.advance > 0 ? u"3000.000"_s : u"4000.000"_s));
+        EXPECT_EQ(text(u"select RBZahtevObr from naknadestavke"_s), QString::fromLatin1(c.lastLine));
+        expectBalanced();
+    }
+}
+
+TEST_P(ClosingPostings, TheStandardPerDiemPaymentSpendsTheAdvanceFirstAndStopsOnAnError)
+{
+    if (!standard())
+        GTEST_SKIP() << "the standard edition's payment of foreign per diems";
+    admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, Naziv, m1, Konto1) values "
+               "('NaknadeKategorije', '06NK', 'Dnevnica', 1e6, '422111'), "
+               "('NaknadeKategorije', '07NK', 'Prevoz', 1e6, '422121'), ('Banke', 'B8', 'Devizna', NULL, '')"_s);
+    admin.exec(u"update Kor1God2024.zaposleni set ZiroRacun='160-8' where Sifra='B8'"_s);
+    admin.exec(u"update Kor1God2024.sifrarnici set Racun8='B8', Racun4='REF4'"_s);
+    admin.exec(u"insert into Kor1God2024.konta (Konto, SaPO) values ('422121', 1)"_s);
+    // 200 EUR of per diem against 300 advanced at 117, 150 EUR of transport
+    // not advanced; closing rate 118.
+    const qint64 trip = item("devizne", 50, 4, 0, "422111", "06NK");
+    admin.exec(u"update Kor1God2024.naknadetroskovi set Akont=50, KolicinaAkont=6, Kurs2Akont=117, Kurs2Zatv=118 "
+               "where RecGla=%1"_s.arg(trip));
+    cost(trip, "07NK", 150, 0, 118, 117);
+    ui::ScriptedPrompter p;
+    ASSERT_TRUE(compensations::CloseAdvanceItem(**w, trip, u"devizne"_s, GetParam(), answer(JournalChoice{kDay})));
+    EXPECT_EQ(p.problems(), "");
+
+    // A line needing more than is left to spend (the per diem not covered,
+    // the transport's advance entered below zero): "Greska", nothing posted,
+    // nothing marked.
+    admin.exec(u"update Kor1God2024.naknadetroskovi set KolicinaAkont=if(SifraNaknade='06NK', 2, KolicinaAkont), "
+               "Akont=if(SifraNaknade='07NK', -100, Akont)"_s);
+    p.expectMessage();
+    EXPECT_FALSE(compensations::PostClosingPayment(**w, trip, u"devizne"_s, GetParam(), answer(JournalChoice{kDay})));
+    ASSERT_FALSE(p.prompts.empty());
+    EXPECT_EQ(p.prompts.back().text, u"Greska"_s);
+    EXPECT_EQ(lines(u"devizneZatv"_s), QString());
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava where VrstaDod='devizneZatv'"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla where Placen=1"_s), 0);
+    EXPECT_EQ(text(u"select RecFinObrPl from naknadestavke"_s), u"0"_s);
+
+    // Mended: 50 EUR owed at 118; the per diem gives back its 100 EUR at the
+    // advance rate, the transport takes it again and 50 EUR at 118.
+    admin.exec(u"update Kor1God2024.naknadetroskovi set KolicinaAkont=if(SifraNaknade='06NK', 6, KolicinaAkont), "
+               "Akont=if(SifraNaknade='07NK', 0, Akont)"_s);
+    ASSERT_TRUE(compensations::PostClosingPayment(**w, trip, u"devizne"_s, GetParam(), answer(JournalChoice{kDay})));
+    EXPECT_EQ(lines(u"devizneZatv"_s), u"237112|5900.000|0.000|E1\n131211|0.000|5900.000|\n"
+                                       "422111|-11700.000|0.000|\n121|0.000|-11700.000|\n"
+                                       "422121|17600.000|0.000|\n121|0.000|17600.000|"_s);
+    EXPECT_EQ(text(u"select RecFinObrPl from naknadestavke"_s), u"1"_s);
+    expectBalanced();
+    EXPECT_EQ(p.problems(), "");
 }
 
 TEST_P(ClosingPostings, ANextYearPaymentIsPostedAndTakenBackThereItsMarksStayHere)

@@ -115,6 +115,17 @@ protected:
 
     qint64 count(const QString& sql) { return admin.scalar(sql).toLongLong(); }
 
+    /// What generated requests read of the catalogue: firm 1 of direct user
+    /// "12345" in municipality "070" with its tax number, and the options
+    /// with no commitment limit, no single budget line and budget refusals.
+    void requestingFirm()
+    {
+        admin.exec(QStringLiteral("insert into konfiguracija.kor (Broj, SifraDir, SifraOpstine, PIB) values "
+                                  "(1, '12345', '070', '104567890')"));
+        admin.exec(QStringLiteral("insert into konfiguracija.opcije (GranicaObaveza) values (0)"));
+        admin.exec(QStringLiteral("update konfiguracija.opcije set GranicaObaveza=0, POJedinstven=0, AprKvZabrana=1"));
+    }
+
     /// Runs a statement in the firm-year database behind every workstation's back.
     void inYear(const QString& sql)
     {

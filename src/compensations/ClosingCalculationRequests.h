@@ -1,0 +1,30 @@
+#pragma once
+
+// The requests of the closing of a whole compensation calculation (a
+// `naknadegla` header of a business trip, a private car or foreign per
+// diems with its lines per employee): what is still owed on each budget
+// group, checked against the budget before anything is written, then
+// requested with or without a commitment, in one unit with the header's
+// row locked and `RecFinZatv` set.
+
+#include <QString>
+#include <QtGlobal>
+
+namespace shell {
+class TPodaciF;
+}
+
+namespace compensations {
+
+/// The refusal of generating the closing's requests of calculation
+/// `header` read afresh (not calculated, generated already, without
+/// lines); empty when it may run.
+QString ClosingCalculationRequestRefusal(shell::TPodaciF& podaci, qint64 header);
+
+/// "Generisanje zahteva" of the older closing view: the requests of
+/// calculation `header` (back-link its kind + "Zatv" and its number).
+/// Nothing owed: "Izabrana naknada nema oporezivi prihod…", nothing
+/// written; a budget refusal writes nothing. Answers true when written.
+bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header);
+
+} // namespace compensations
