@@ -525,8 +525,10 @@ int main(int argc, char** argv)
     shootItem("Obracunakontacijetroskovasluzbenogputa2", "trip-advance", QSize(1000, 800), 500);
     // The closing of business-trip advances, the foreign-currency pay, the
     // persons of the collective runs, the report selector, the OPJ-1 window
-    // of business trips and the payouts.
+    // of business trips and the payouts (the older closing view of whole
+    // calculations is the standard edition's).
     for (const auto& [itemName, file] : {std::pair{"Zatvaranjeakontacija21", "trip-closing"},
+                                         std::pair{"Zatvaranjeakontacijastaro1", "trip-closing-calculations"},
                                          std::pair{"Generisanjeobracunadeviznihzarada1", "foreign-pay"},
                                          std::pair{"Administracijazbirnogobracuna1", "collective-persons"},
                                          std::pair{"ObrazacMUNiliMUNKnovi1", "report-selector"},
