@@ -174,13 +174,28 @@ void WriteCommitment(const RequestTarget& target, PaymentRow& payment, const Com
     }
 }
 
+namespace {
+
+/// The codes of the payment's budget line. The standard edition keys a
+/// budget line by account and FK alone; the checks leave the other codes
+/// aside there.
+requests::BudgetCodes budgetCodes(shell::TPodaciF& podaci, const PaymentRow& p)
+{
+    const bool standard = requests::BudgetEdition(podaci) == core::Edition::Standard;
+    return standard ? requests::BudgetCodes{p.fk, {}, {}, {}}
+                    : requests::BudgetCodes{p.fk, p.program, p.activity, p.sp};
+}
+
+} // namespace
+
+QString PaymentBudgetLineLock(shell::TPodaciF& podaci, const PaymentRow& p)
+{
+    return requests::BudgetLineLockName(podaci, p.ek.left(3), budgetCodes(podaci, p));
+}
+
 bool PaymentFitsBudget(shell::TPodaciF& podaci, const PaymentRow& p, int kind, const QDate& date)
 {
-    // The standard edition keys a budget line by account and FK alone; the
-    // checks leave the other codes aside there.
-    const bool standard = requests::BudgetEdition(podaci) == core::Edition::Standard;
-    const requests::BudgetCodes codes = standard ? requests::BudgetCodes{p.fk, {}, {}, {}}
-                                                 : requests::BudgetCodes{p.fk, p.program, p.activity, p.sp};
+    const requests::BudgetCodes codes = budgetCodes(podaci, p);
     if (p.izf == u"01"_s)
         return requests::CheckQuotaAvailable(podaci, kind, p.ek, date, p.amount, codes);
     return requests::CheckAppropriationAvailable(podaci, kind, p.ek, date, p.amount, p.izf, codes);

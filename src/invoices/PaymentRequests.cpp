@@ -128,7 +128,7 @@ void noteInserts(shell::TPodaciF& podaci, bool advances, const QStringList& data
 std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci, qint64 record,
                                                          const CommitmentChoice& commitment,
                                                          const RequestChoice& request, bool nextYear,
-                                                         bool singleCommitment)
+                                                         bool singleCommitment, const PaymentRow* seen)
 {
     db::Connection& c = podaci.budzet;
     const RequestTarget commitmentTarget = targetOf(podaci, nextYear, commitment.year, commitment.date);
@@ -136,12 +136,19 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
 
     // The series of new numbers stay locked until the commit, the
     // commitments' always before the requests', and are given back with
-    // the budget and commitment lines' in one statement.
+    // the budget and commitment lines' in one statement. The budget line of
+    // the payment as it was seen before the dialogs is locked by the same
+    // statement, after them; the check takes another line's lock itself when
+    // the payment's codes have changed since.
     requests::BudgetLineHold held(podaci);
+    QList<std::pair<QString, QString>> locks;
     if (commitment.newCommitment && !singleCommitment)
-        HoldRequestSeries(commitmentTarget, u"priloggla5"_s);
+        locks << RequestSeriesLock(commitmentTarget, u"priloggla5"_s);
     if (!request.existing)
-        HoldRequestSeries(requestTarget, u"priloggla"_s);
+        locks << RequestSeriesLock(requestTarget, u"priloggla"_s);
+    if (seen)
+        locks.append({PaymentBudgetLineLock(podaci, *seen), QString()});
+    requests::HoldCommandLocks(podaci, locks);
 
     std::optional<PaymentRow> payment = ReadPaymentRow(c, record, false);
     if (!payment)
@@ -224,7 +231,7 @@ void GeneratePaymentRequest(const InvoiceContext& context)
     if (!request)
         return;
     const std::optional<WrittenPaymentRequest> written =
-        WritePaymentRequest(podaci, *record, *commitment, *request, nextYear, singleCommitment);
+        WritePaymentRequest(podaci, *record, *commitment, *request, nextYear, singleCommitment, &*payment);
     if (!written)
         return;
     QStringList notes{u"MyPrilogGla"_s, u"MyPrilogStavke"_s};

@@ -335,12 +335,17 @@ void RecomputeRequestTotal(const RequestTarget& target, int kind, qint64 record)
            + u" where Record="_s + db::sql::integer(record));
 }
 
-void HoldRequestSeries(const RequestTarget& target, const QString& headerTable)
+std::pair<QString, QString> RequestSeriesLock(const RequestTarget& target, const QString& headerTable)
 {
     db::Connection& c = target.podaci.budzet;
     c.ensureConnected();
-    const QString database = target.database.isEmpty() ? c.database() : target.database;
-    requests::HoldCommandLock(target.podaci, requests::RequestNumber::lockName(headerTable), database);
+    return {requests::RequestNumber::lockName(headerTable), target.database.isEmpty() ? c.database() : target.database};
+}
+
+void HoldRequestSeries(const RequestTarget& target, const QString& headerTable)
+{
+    const auto [name, database] = RequestSeriesLock(target, headerTable);
+    requests::HoldCommandLock(target.podaci, name, database);
 }
 
 QString FirmYearDatabase(shell::TPodaciF& podaci, const QString& year)
