@@ -114,6 +114,15 @@ void storeMarks(db::Connection& c, const PaymentRow& p, const QString& year)
     c.exec(sql + u" where Record="_s + db::sql::integer(p.record));
 }
 
+/// Whether the budget check weighed the payment `now` is: the same amount,
+/// dates and budget codes.
+bool sameForBudget(const PaymentRow& checked, const PaymentRow& now)
+{
+    return checked.amount == now.amount && checked.date == now.date && checked.ek == now.ek && checked.fk == now.fk
+        && checked.izf == now.izf && checked.program == now.program && checked.activity == now.activity
+        && checked.sp == now.sp;
+}
+
 /// Change notes of the request datasets whose rows the command wrote.
 void noteInserts(shell::TPodaciF& podaci, bool advances, const QStringList& datasets)
 {
@@ -150,24 +159,35 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
         locks.append({PaymentBudgetLineLock(podaci, *seen), QString()});
     requests::HoldCommandLocks(podaci, locks);
 
-    std::optional<PaymentRow> payment = ReadPaymentRow(c, record, false);
+    // The budget check weighs the payment as it was seen before the dialogs,
+    // whose budget line is locked above; the read that locks the payment's
+    // row tells whether it is still so, and when it is not, the command runs
+    // again from a fresh read.
+    std::optional<PaymentRow> payment = seen ? std::optional<PaymentRow>(*seen) : ReadPaymentRow(c, record, false);
     if (!payment)
         return std::nullopt;
     if (!PaymentFitsBudget(podaci, *payment, 5, commitment.date))
         return std::nullopt;
     if (requestTarget.standardEdition && !PaymentFitsBudget(podaci, *payment, 1, payment->date))
         return std::nullopt;
+    const PaymentRow checked = *payment;
 
     std::optional<qint64> written;
     CommitmentPlan::Kind planned = CommitmentPlan::Kind::Link;
+    bool changed = false;
     c.transaction([&] {
         written.reset();
+        changed = false;
         // A new request's number comes with the payment, read under the
         // series' lock taken above.
         payment = ReadPaymentRow(c, record, true, request.existing ? QString() : requestTarget.table(u"priloggla"_s),
                                  podaci.session().RequestPrefix);
         if (!payment)
             return;
+        if (seen && !sameForBudget(checked, *payment)) {
+            changed = true;
+            return;
+        }
         if (!payment->requestNumber.isEmpty()) {
             ui::showMessage(kAlreadyGenerated);
             return;
@@ -194,6 +214,8 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
         }
         storeMarks(c, *payment, nextYear ? request.year : QString());
     });
+    if (changed)
+        return WritePaymentRequest(podaci, record, commitment, request, nextYear, singleCommitment, nullptr);
     if (!written)
         return std::nullopt;
     return WrittenPaymentRequest{planned, *written};

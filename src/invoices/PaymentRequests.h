@@ -36,8 +36,10 @@ struct WrittenPaymentRequest {
 /// budget line and the commitment line drawn on stay locked to the commit
 /// (HoldPlannedLine). Answers nothing when nothing was written (a refusal was
 /// shown, or the payment is gone or has its request already). `seen`: the
-/// payment as read before the dialogs, whose budget line is locked with the
-/// numbering series in one statement. Throws db::DbError.
+/// payment as read before the dialogs: its budget line is locked with the
+/// numbering series in one statement and the budget check weighs it; when
+/// the payment's row, read under its lock, differs from it in what the
+/// check weighs, the command runs again as without it. Throws db::DbError.
 std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci, qint64 record,
                                                          const CommitmentChoice& commitment,
                                                          const RequestChoice& request, bool nextYear,
