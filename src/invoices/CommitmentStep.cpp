@@ -155,7 +155,7 @@ void WriteCommitment(const RequestTarget& target, PaymentRow& payment, const Com
         // The line becomes what the requests already made against it need,
         // plus this payment: its earlier amount does not count. The header's
         // other lines are summed by the same statement; the header's total
-        // is theirs and the line's new amount.
+        // is theirs and the line's new amount, written with the line's.
         const QString lines = db::sql::tableName(target.table(u"prilogstavke5"_s));
         const std::vector<core::Money> sums = SumsOfAmounts(
             c, {{db::sql::tableName(target.table(u"prilogstavke"_s)),
@@ -163,10 +163,10 @@ void WriteCommitment(const RequestTarget& target, PaymentRow& payment, const Com
                 {lines, u"RecFin="_s + db::sql::integer(plan.header) + u" and Record<>"_s
                             + db::sql::integer(plan.line)}});
         const core::Money total = payment.amount + sums[0];
-        c.exec(u"update "_s + lines + u" set Iznos="_s + total.plainText() + u" where Record="_s
-               + db::sql::integer(plan.line));
-        c.exec(u"update "_s + db::sql::tableName(target.table(u"priloggla5"_s)) + u" set Iznos="_s
-               + (sums[1] + total).plainText() + u" where Record="_s + db::sql::integer(plan.header));
+        c.exec(u"update "_s + lines + u" s, "_s + db::sql::tableName(target.table(u"priloggla5"_s))
+               + u" g set s.Iznos="_s + total.plainText() + u", g.Iznos="_s + (sums[1] + total).plainText()
+               + u" where s.Record="_s + db::sql::integer(plan.line) + u" and g.Record="_s
+               + db::sql::integer(plan.header));
         payment.commitmentNumber = plan.number;
         payment.commitmentLine = plan.lineNumber;
         return;
@@ -174,13 +174,28 @@ void WriteCommitment(const RequestTarget& target, PaymentRow& payment, const Com
     }
 }
 
+namespace {
+
+/// The codes of the payment's budget line. The standard edition keys a
+/// budget line by account and FK alone; the checks leave the other codes
+/// aside there.
+requests::BudgetCodes budgetCodes(shell::TPodaciF& podaci, const PaymentRow& p)
+{
+    const bool standard = requests::BudgetEdition(podaci) == core::Edition::Standard;
+    return standard ? requests::BudgetCodes{p.fk, {}, {}, {}}
+                    : requests::BudgetCodes{p.fk, p.program, p.activity, p.sp};
+}
+
+} // namespace
+
+QString PaymentBudgetLineLock(shell::TPodaciF& podaci, const PaymentRow& p)
+{
+    return requests::BudgetLineLockName(podaci, p.ek.left(3), budgetCodes(podaci, p));
+}
+
 bool PaymentFitsBudget(shell::TPodaciF& podaci, const PaymentRow& p, int kind, const QDate& date)
 {
-    // The standard edition keys a budget line by account and FK alone; the
-    // checks leave the other codes aside there.
-    const bool standard = requests::BudgetEdition(podaci) == core::Edition::Standard;
-    const requests::BudgetCodes codes = standard ? requests::BudgetCodes{p.fk, {}, {}, {}}
-                                                 : requests::BudgetCodes{p.fk, p.program, p.activity, p.sp};
+    const requests::BudgetCodes codes = budgetCodes(podaci, p);
     if (p.izf == u"01"_s)
         return requests::CheckQuotaAvailable(podaci, kind, p.ek, date, p.amount, codes);
     return requests::CheckAppropriationAvailable(podaci, kind, p.ek, date, p.amount, p.izf, codes);

@@ -80,5 +80,8 @@ void WriteCommitment(const RequestTarget& target, PaymentRow& payment, const Com
 /// shows its own messages; the budget line stays locked until the caller
 /// releases it after the commit.
 bool PaymentFitsBudget(shell::TPodaciF& podaci, const PaymentRow& payment, int kind, const QDate& date);
+/// The name of the budget line's lock that PaymentFitsBudget takes for the
+/// payment (requests::BudgetLineLockName).
+QString PaymentBudgetLineLock(shell::TPodaciF& podaci, const PaymentRow& payment);
 
 } // namespace invoices

@@ -114,6 +114,15 @@ void storeMarks(db::Connection& c, const PaymentRow& p, const QString& year)
     c.exec(sql + u" where Record="_s + db::sql::integer(p.record));
 }
 
+/// Whether the budget check weighed the payment `now` is: the same amount,
+/// dates and budget codes.
+bool sameForBudget(const PaymentRow& checked, const PaymentRow& now)
+{
+    return checked.amount == now.amount && checked.date == now.date && checked.ek == now.ek && checked.fk == now.fk
+        && checked.izf == now.izf && checked.program == now.program && checked.activity == now.activity
+        && checked.sp == now.sp;
+}
+
 /// Change notes of the request datasets whose rows the command wrote.
 void noteInserts(shell::TPodaciF& podaci, bool advances, const QStringList& datasets)
 {
@@ -128,7 +137,7 @@ void noteInserts(shell::TPodaciF& podaci, bool advances, const QStringList& data
 std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci, qint64 record,
                                                          const CommitmentChoice& commitment,
                                                          const RequestChoice& request, bool nextYear,
-                                                         bool singleCommitment)
+                                                         bool singleCommitment, const PaymentRow* seen)
 {
     db::Connection& c = podaci.budzet;
     const RequestTarget commitmentTarget = targetOf(podaci, nextYear, commitment.year, commitment.date);
@@ -136,31 +145,49 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
 
     // The series of new numbers stay locked until the commit, the
     // commitments' always before the requests', and are given back with
-    // the budget and commitment lines' in one statement.
+    // the budget and commitment lines' in one statement. The budget line of
+    // the payment as it was seen before the dialogs is locked by the same
+    // statement, after them; the check takes another line's lock itself when
+    // the payment's codes have changed since.
     requests::BudgetLineHold held(podaci);
+    QList<std::pair<QString, QString>> locks;
     if (commitment.newCommitment && !singleCommitment)
-        HoldRequestSeries(commitmentTarget, u"priloggla5"_s);
+        locks << RequestSeriesLock(commitmentTarget, u"priloggla5"_s);
     if (!request.existing)
-        HoldRequestSeries(requestTarget, u"priloggla"_s);
+        locks << RequestSeriesLock(requestTarget, u"priloggla"_s);
+    if (seen)
+        locks.append({PaymentBudgetLineLock(podaci, *seen), QString()});
+    requests::HoldCommandLocks(podaci, locks);
 
-    std::optional<PaymentRow> payment = ReadPaymentRow(c, record, false);
+    // The budget check weighs the payment as it was seen before the dialogs,
+    // whose budget line is locked above; the read that locks the payment's
+    // row tells whether it is still so, and when it is not, the command runs
+    // again from a fresh read.
+    std::optional<PaymentRow> payment = seen ? std::optional<PaymentRow>(*seen) : ReadPaymentRow(c, record, false);
     if (!payment)
         return std::nullopt;
     if (!PaymentFitsBudget(podaci, *payment, 5, commitment.date))
         return std::nullopt;
     if (requestTarget.standardEdition && !PaymentFitsBudget(podaci, *payment, 1, payment->date))
         return std::nullopt;
+    const PaymentRow checked = *payment;
 
     std::optional<qint64> written;
     CommitmentPlan::Kind planned = CommitmentPlan::Kind::Link;
+    bool changed = false;
     c.transaction([&] {
         written.reset();
+        changed = false;
         // A new request's number comes with the payment, read under the
         // series' lock taken above.
         payment = ReadPaymentRow(c, record, true, request.existing ? QString() : requestTarget.table(u"priloggla"_s),
                                  podaci.session().RequestPrefix);
         if (!payment)
             return;
+        if (seen && !sameForBudget(checked, *payment)) {
+            changed = true;
+            return;
+        }
         if (!payment->requestNumber.isEmpty()) {
             ui::showMessage(kAlreadyGenerated);
             return;
@@ -187,6 +214,8 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
         }
         storeMarks(c, *payment, nextYear ? request.year : QString());
     });
+    if (changed)
+        return WritePaymentRequest(podaci, record, commitment, request, nextYear, singleCommitment, nullptr);
     if (!written)
         return std::nullopt;
     return WrittenPaymentRequest{planned, *written};
@@ -224,7 +253,7 @@ void GeneratePaymentRequest(const InvoiceContext& context)
     if (!request)
         return;
     const std::optional<WrittenPaymentRequest> written =
-        WritePaymentRequest(podaci, *record, *commitment, *request, nextYear, singleCommitment);
+        WritePaymentRequest(podaci, *record, *commitment, *request, nextYear, singleCommitment, &*payment);
     if (!written)
         return;
     QStringList notes{u"MyPrilogGla"_s, u"MyPrilogStavke"_s};

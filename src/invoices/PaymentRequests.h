@@ -35,12 +35,15 @@ struct WrittenPaymentRequest {
 /// PlanCommitment says), the payment request and the payment's marks. The
 /// budget line and the commitment line drawn on stay locked to the commit
 /// (HoldPlannedLine). Answers nothing when nothing was written (a refusal was
-/// shown, or the payment is gone or has its request already). Throws
-/// db::DbError.
+/// shown, or the payment is gone or has its request already). `seen`: the
+/// payment as read before the dialogs: its budget line is locked with the
+/// numbering series in one statement and the budget check weighs it; when
+/// the payment's row, read under its lock, differs from it in what the
+/// check weighs, the command runs again as without it. Throws db::DbError.
 std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci, qint64 record,
                                                          const CommitmentChoice& commitment,
                                                          const RequestChoice& request, bool nextYear,
-                                                         bool singleCommitment);
+                                                         bool singleCommitment, const PaymentRow* seen = nullptr);
 
 /// "Generisanje zahteva": the commitment step and the payment request of the
 /// current payment.

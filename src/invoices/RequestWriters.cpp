@@ -39,17 +39,32 @@ QString RequestTarget::table(const QString& name) const
     return database.isEmpty() ? name : database + u'.' + name;
 }
 
-std::optional<PaymentRow> ReadPaymentRow(db::Connection& c, qint64 record, bool forUpdate,
-                                         const QString& numberedTable, const QString& requestPrefix)
+namespace {
+
+/// ReadPaymentRow; `wholeRow`: every column of the payment.
+std::optional<PaymentRow> readPaymentRow(db::Connection& c, qint64 record, bool forUpdate,
+                                         const QString& numberedTable, const QString& requestPrefix, bool wholeRow)
 {
     static const QStringList documentColumns{u"SifraPartnera"_s, u"RacunDob"_s, u"Poziv"_s, u"Modul"_s,
                                              u"BrojDok"_s,       u"Opis"_s,     u"Namena"_s, u"DatumDPO"_s};
+    // The payment's columns the commands use: the whole row is three times as
+    // many, each turned into a value three times a command.
+    static const QString paymentColumns = [] {
+        QString list;
+        for (const char* column :
+             {"vrsta", "Datum", "IznosSaPDV", "IK", "FK", "EK", "PEK", "IzF", "PIF", "SP", "strProgram_Sifra",
+              "strPASifra", "strSvrha", "strPlac_Sifra", "Odobrava", "Overava", "Priprema", "SifraPriprema",
+              "pripremaDatum", "odobravaDatum", "overavaDatum", "ObavezaBroj", "ObBrojStavka", "ZahtevBroj",
+              "zahtevTabela", "RecGla"})
+            list += (list.isEmpty() ? u"p."_s : u", p."_s) + QString::fromLatin1(column);
+        return list;
+    }();
     c.ensureConnected();
     // The invoice's and the advance's columns come with the payment (both by
     // key; the payment's kind picks one). A read that locks the payment takes
     // them by sub-selects, whose rows a locking read leaves unlocked (the
     // session reads committed rows), so that the document stays free.
-    QString sql = u"select p.*"_s;
+    QString sql = u"select "_s + (wholeRow ? u"p.*"_s : paymentColumns);
     const auto document = [&](const QString& table, const QString& alias, const QString& column) {
         return forUpdate ? u"(select "_s + column + u" from "_s + table + u" where Record=p.RecGla)"_s
                          : alias + u'.' + column;
@@ -70,11 +85,12 @@ std::optional<PaymentRow> ReadPaymentRow(db::Connection& c, qint64 record, bool 
     try {
         rs = c.query(sql + u" where p.Record="_s + db::sql::integer(record) + (forUpdate ? u" for update"_s : QString()));
     } catch (const db::DbError& e) {
-        // A year whose number column the start could not add yet.
+        // A year whose number column the start could not add yet, or that
+        // lacks a payment column: the whole row, without the number.
         constexpr unsigned int kUnknownColumn = 1054;
-        if (numberColumn.isEmpty() || e.serverErrno() != kUnknownColumn)
+        if ((numberColumn.isEmpty() && wholeRow) || e.serverErrno() != kUnknownColumn)
             throw;
-        return ReadPaymentRow(c, record, forUpdate);
+        return readPaymentRow(c, record, forUpdate, {}, {}, true);
     }
     if (rs.empty())
         return std::nullopt;
@@ -130,6 +146,14 @@ std::optional<PaymentRow> ReadPaymentRow(db::Connection& c, qint64 record, bool 
         p.nextNumber = requests::RequestNumber::nextOfColumn(cell(u"nextNumber"_s), numberedTable, requestPrefix);
     }
     return p;
+}
+
+} // namespace
+
+std::optional<PaymentRow> ReadPaymentRow(db::Connection& c, qint64 record, bool forUpdate,
+                                         const QString& numberedTable, const QString& requestPrefix)
+{
+    return readPaymentRow(c, record, forUpdate, numberedTable, requestPrefix, false);
 }
 
 WrittenHeader WriteRequestHeader(const RequestTarget& target, PaymentRow& payment, int kind, const QString& typedNumber)
@@ -311,12 +335,17 @@ void RecomputeRequestTotal(const RequestTarget& target, int kind, qint64 record)
            + u" where Record="_s + db::sql::integer(record));
 }
 
-void HoldRequestSeries(const RequestTarget& target, const QString& headerTable)
+std::pair<QString, QString> RequestSeriesLock(const RequestTarget& target, const QString& headerTable)
 {
     db::Connection& c = target.podaci.budzet;
     c.ensureConnected();
-    const QString database = target.database.isEmpty() ? c.database() : target.database;
-    requests::HoldCommandLock(target.podaci, requests::RequestNumber::lockName(headerTable), database);
+    return {requests::RequestNumber::lockName(headerTable), target.database.isEmpty() ? c.database() : target.database};
+}
+
+void HoldRequestSeries(const RequestTarget& target, const QString& headerTable)
+{
+    const auto [name, database] = RequestSeriesLock(target, headerTable);
+    requests::HoldCommandLock(target.podaci, name, database);
 }
 
 QString FirmYearDatabase(shell::TPodaciF& podaci, const QString& year)

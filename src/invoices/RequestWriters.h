@@ -133,6 +133,8 @@ void RecomputeRequestTotal(const RequestTarget& target, int kind, qint64 record)
 /// back with the budget and commitment lines' after the commit. Throws
 /// db::LockConflict when it is not granted in time.
 void HoldRequestSeries(const RequestTarget& target, const QString& headerTable);
+/// That lock's name and database, as requests::HoldCommandLocks takes them.
+std::pair<QString, QString> RequestSeriesLock(const RequestTarget& target, const QString& headerTable);
 
 /// The chooser's year list (requests::FillTargetYears).
 using requests::FillTargetYears;

@@ -12,6 +12,8 @@
 
 #include <QCryptographicHash>
 #include <QObject>
+
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -341,26 +343,52 @@ namespace {
 /// transaction that has read anything before keeps its old view, and the
 /// check would pass a line another workstation has just used up; so it
 /// refuses to run at all.
-void holdGuardedLine(shell::TPodaciF& podaci, const QString& lockName, const QString& database = {})
+void holdGuardedLines(shell::TPodaciF& podaci, const QList<std::pair<QString, QString>>& locks)
 {
     BudgetCheckContext& context = BudgetCheckContext::of(podaci);
     db::Connection& c = podaci.budzet;
     c.ensureConnected();
-    const QString name = db::NamedLock::serverName(c, lockName, database);
-    if (context.held.contains(name))
+    QStringList wanted;
+    for (const auto& [lockName, database] : locks) {
+        const QString name = db::NamedLock::serverName(c, lockName, database);
+        if (!context.held.contains(name) && !wanted.contains(name))
+            wanted << name;
+    }
+    if (wanted.isEmpty())
         return;
-    const db::ResultSet rs =
-        c.query(u"select get_lock("_s + db::sql::text(name) + u",30), @@session.tx_isolation"_s);
-    const QVariant granted = rs.rows.empty() ? QVariant() : rs.rows.front()[0];
-    if (granted.isNull() || granted.toLongLong() != 1)
-        throw db::LockConflict(u"Lock wait timeout exceeded for '"_s + name + u'\'', 1205, u"HY000"_s);
+    // Several locks in one statement, each asked for only once the ones
+    // before it are granted; it answers how many were.
+    const auto getLock = [&](qsizetype i) { return u"get_lock("_s + db::sql::text(wanted.at(i)) + u",30)"_s; };
+    QString ask = wanted.size() == 1 ? getLock(0) : QString::number(wanted.size());
+    for (qsizetype i = wanted.size() > 1 ? wanted.size() - 1 : -1; i >= 0; --i)
+        ask = u"if("_s + getLock(i) + u"=1, "_s + ask + u", "_s + QString::number(i) + u')';
+    const db::ResultSet rs = c.query(u"select "_s + ask + u", @@session.tx_isolation"_s);
+    const QVariant answer = rs.rows.empty() ? QVariant() : rs.rows.front()[0];
+    const qsizetype granted = answer.isNull() ? 0 : std::clamp<qsizetype>(answer.toLongLong(), 0, wanted.size());
+    const auto giveBack = [&] {
+        if (granted == 0)
+            return;
+        QStringList each;
+        for (qsizetype i = 0; i < granted; ++i)
+            each << u"release_lock("_s + db::sql::text(wanted.at(i)) + u')';
+        c.scalar(u"select "_s + each.join(u", "_s));
+    };
+    if (granted < wanted.size()) {
+        giveBack();
+        throw db::LockConflict(u"Lock wait timeout exceeded for '"_s + wanted.at(granted) + u'\'', 1205, u"HY000"_s);
+    }
     const QString isolation = rs.rows.front()[1].toString().toUpper();
     if (isolation != u"READ-COMMITTED"_s && isolation != u"SERIALIZABLE"_s) {
-        c.scalar(u"select release_lock("_s + db::sql::text(name) + u')');
+        giveBack();
         throw db::DbError(u"Provera raspoloživih sredstava nije moguća: veza sa bazom radi u režimu "_s + isolation
                           + u" umesto READ-COMMITTED."_s);
     }
-    context.held << name;
+    context.held << wanted;
+}
+
+void holdGuardedLine(shell::TPodaciF& podaci, const QString& lockName, const QString& database = {})
+{
+    holdGuardedLines(podaci, {{lockName, database}});
 }
 
 } // namespace
@@ -373,6 +401,11 @@ void HoldBudgetLine(shell::TPodaciF& podaci, const QString& account3, const Budg
 void HoldCommandLock(shell::TPodaciF& podaci, const QString& lockName, const QString& database)
 {
     holdGuardedLine(podaci, lockName, database);
+}
+
+void HoldCommandLocks(shell::TPodaciF& podaci, const QList<std::pair<QString, QString>>& locks)
+{
+    holdGuardedLines(podaci, locks);
 }
 
 QString CommitmentLineLockName(const QString& commitmentNumber, const QString& commitmentLine)

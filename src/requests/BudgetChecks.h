@@ -4,7 +4,10 @@
 #include "platform/core/Money.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 namespace shell {
 class TPodaciF;
@@ -122,6 +125,12 @@ void HoldCommitmentLine(shell::TPodaciF& podaci, const QString& commitmentNumber
 /// takes it (the numbering series of the rows it writes, for instance), so
 /// that ReleaseBudgetLines() gives it back with the lines' in one statement.
 void HoldCommandLock(shell::TPodaciF& podaci, const QString& lockName, const QString& database = {});
+/// Several locks as HoldCommandLock takes them (each a name and its
+/// database; a budget line's BudgetLineLockName with none), asked for in
+/// the order given by one statement; those the data module holds already
+/// are left out. When one is not granted in time, those granted before it
+/// are given back and db::LockConflict is thrown.
+void HoldCommandLocks(shell::TPodaciF& podaci, const QList<std::pair<QString, QString>>& locks);
 /// The commitment line's lock name ("1" and "01" name the same line).
 QString CommitmentLineLockName(const QString& commitmentNumber, const QString& commitmentLine);
 /// The holds refuse to run (db::DbError, nothing held) on a session whose

@@ -72,10 +72,18 @@ void RequestEntryPages::readPage()
     if (rows.isEmpty())
         return;
     lastPayment_ = rows.back().first;
+    QStringList entries;
+    entries.reserve(rows.size());
+    for (const auto& row : rows)
+        entries << row.second;
+    if (rowCount() == 0) {
+        setStringList(entries); // the first page in one step
+        return;
+    }
     const int at = rowCount();
-    insertRows(at, static_cast<int>(rows.size()));
-    for (int i = 0; i < rows.size(); ++i)
-        setData(index(at + i), rows.at(i).second);
+    insertRows(at, static_cast<int>(entries.size()));
+    for (int i = 0; i < entries.size(); ++i)
+        setData(index(at + i), entries.at(i));
 }
 
 } // namespace requests

@@ -27,8 +27,9 @@ public:
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
-    /// Rows read by one page.
-    static constexpr int kPageSize = 100;
+    /// Rows read by one page: three screens of the list's popup, which
+    /// asks for the next page when scrolled to its end.
+    static constexpr int kPageSize = 30;
 
 private:
     /// Appends the next page; a failed read throws db::DbError.

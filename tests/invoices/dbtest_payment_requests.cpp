@@ -123,6 +123,31 @@ TEST_P(PaymentRequests, AYearWithoutTheNumberColumnNumbersItsRequestsFromTheWhol
               u"1"_s);
 }
 
+TEST_P(PaymentRequests, APaymentChangedWhileTheDialogsAreOpenIsCheckedAsItIsWhenWritten)
+{
+    const qint64 doc = invoice();
+    const qint64 pay = payment(doc, 300);
+    admin.commit();
+    ui::ScriptedPrompter p;
+    DialogScript<TKonPlF> dialogs(p);
+    dialogs.then(newCommitment());
+    dialogs.then([&](TKonPlF& d) {
+        // Another workstation raises the payment beyond the quotas meanwhile.
+        y(u"update ulplacanja set IznosSaPDV=5e6 where Record="_s + db::sql::integer(pay));
+        admin.commit();
+        newRequest()(d);
+    });
+    p.expectMessage();
+    invoices::GeneratePaymentRequest(on(doc, pay));
+    EXPECT_EQ(p.problems(), "");
+    ASSERT_FALSE(p.prompts.empty());
+    EXPECT_TRUE(p.prompts.back().text.contains(u"prekoracio"_s)) << p.prompts.back().text.toStdString();
+    EXPECT_EQ(rows(u"priloggla"_s), 0);
+    EXPECT_EQ(rows(u"priloggla5"_s), 0);
+    EXPECT_EQ(paymentValue(pay, u"coalesce(ZahtevBroj, '-')"_s), u"-"_s);
+    EXPECT_EQ(requests::HeldBudgetLines(*podaci), 0);
+}
+
 TEST_P(PaymentRequests, AGrownCommitmentLineHoldsItsRequestsAndThePaymentAndTheHeaderItsLines)
 {
     const qint64 doc = invoice();

@@ -284,6 +284,39 @@ TEST_F(BudgetChecks, GuardsRefuseAfterAChangeRequestAndWeighQuotasAgainstTheAppr
     EXPECT_TRUE(requests::GuardAppropriationChange(**station, u"03"_s, u"423"_s, Money(), BudgetCodes{u"130"_s, {}, {}, {}}));
 }
 
+// A command's locks go to the server in one statement, in the order given,
+// and come back with the checked lines' after the commit; a check of a line
+// whose lock is held already sends nothing for it.
+TEST_F(BudgetChecks, ACommandsLocksAreTakenTogetherAndTheCheckKeepsItsLine)
+{
+    quota(u"423"_s, {100});
+    db::Connection& c = (*station)->budzet;
+    const QString line = requests::BudgetLineLockName(**station, u"423"_s, kLine);
+    const auto holder = [&](const QString& name, const QString& database = {}) {
+        return admin.scalar(u"select coalesce(is_used_lock("_s
+                            + db::sql::text(db::NamedLock::serverName(c, name, database)) + u"), 0)"_s)
+            .toLongLong();
+    };
+    const qint64 me = c.scalar(u"select connection_id()"_s).toLongLong();
+    const quint64 before = c.statementCount();
+    requests::HoldCommandLocks(**station, {{u"zahtev.priloggla"_s, u"Kor1God2023"_s}, {line, QString()}});
+    EXPECT_EQ(c.statementCount(), before + 1);
+    EXPECT_EQ(holder(u"zahtev.priloggla"_s, u"Kor1God2023"_s), me);
+    EXPECT_EQ(holder(line), me);
+    EXPECT_EQ(requests::HeldBudgetLines(**station), 2);
+
+    // The check reads under the line's lock without asking for it again.
+    const quint64 held = c.statementCount();
+    EXPECT_TRUE(quotaCheck(Money::fromCents(5000)));
+    EXPECT_EQ(c.statementCount(), held + 1);
+    requests::HoldCommandLocks(**station, {{line, QString()}});
+    EXPECT_EQ(c.statementCount(), held + 1);
+
+    requests::ReleaseBudgetLines(**station);
+    EXPECT_EQ(holder(u"zahtev.priloggla"_s, u"Kor1God2023"_s), 0);
+    EXPECT_EQ(holder(line), 0);
+}
+
 // Two workstations check the same budget line at once: the second waits for
 // the first one's line to commit, counts it, and refuses.
 TEST_F(BudgetChecks, TwoWorkstationsNeverOverdrawOneBudgetLine)

@@ -211,6 +211,7 @@ void Dataset::close()
     after_.clear();
     postedAhead_.clear();
     rows_.clear();
+    forgetKeys();
     raw_.reset();
     buffer_.clear();
     original_.clear();
@@ -496,6 +497,7 @@ void Dataset::fetch(int atLeast)
         rows[i].raw = static_cast<int64_t>(i);
     raw_ = std::make_unique<RawRows>(std::move(rs.rows));
     rows_.swap(rows);
+    forgetKeys();
 }
 
 QString Dataset::screenKey()
@@ -590,12 +592,62 @@ Dataset::Row& Dataset::rowAt(size_t i) const
     return slot.row;
 }
 
+namespace {
+
+/// A key as keyRows_ holds it: -0 and 0 are one key, as they are equal.
+double keyOf(double v)
+{
+    return v == 0 ? 0.0 : v;
+}
+
+} // namespace
+
+void Dataset::forgetKeys() const
+{
+    keyRows_.clear();
+    keyRowsIndexed_ = 0;
+    keyRowsUsable_ = true;
+}
+
+void Dataset::indexKeys() const
+{
+    for (; keyRowsUsable_ && keyRowsIndexed_ < rows_.size(); ++keyRowsIndexed_) {
+        const QVariant v = cellAt(keyRowsIndexed_, keyIndex_);
+        if (isNullValue(v))
+            continue; // a null key matches no key searched for
+        if (!isNumeric(v)) {
+            keyRows_.clear();
+            keyRowsUsable_ = false;
+            return;
+        }
+        const double k = keyOf(v.toDouble());
+        if (!keyRows_.contains(k)) // the first row of a key is the one found
+            keyRows_.insert(k, static_cast<int>(keyRowsIndexed_));
+    }
+}
+
 int Dataset::rowOfKey(const QVariant& key, bool heldOnly) const
 {
     if (keyIndex_ < 0 || isNullValue(key))
         return -1;
     if (heldOnly)
         fetchStreamed();
+    // A number searched among numeric keys: valuesEqual() compares them as
+    // doubles, and so does the index.
+    bool number = false;
+    const double wanted = keyOf(key.toDouble(&number));
+    while (number && keyRowsUsable_) {
+        indexKeys();
+        if (!keyRowsUsable_)
+            break;
+        if (const auto at = keyRows_.constFind(wanted); at != keyRows_.cend())
+            return *at;
+        const size_t held = rows_.size();
+        if (!heldOnly)
+            fetchAll();
+        if (rows_.size() == held)
+            return -1;
+    }
     for (size_t i = 0; heldOnly ? i < rows_.size() : hasRow(i); ++i)
         if (valuesEqual(cellAt(i, keyIndex_), key, 0))
             return static_cast<int>(i);
@@ -745,6 +797,7 @@ void Dataset::refreshRow(const QVariant& key)
     }
     if (rs.rows.empty()) {
         rows_.erase(rows_.begin() + at);
+        forgetKeys();
         if (current_ > at || current_ >= static_cast<int>(rows_.size()))
             --current_;
         eof_ = rows_.empty();
@@ -762,6 +815,7 @@ void Dataset::refreshRow(const QVariant& key)
             row[static_cast<size_t>(f->index())] = rs.rows.front()[c];
     }
     calcRow(row);
+    // The row read again has the key it was found by: keyRows_ stays right.
     rows_[static_cast<size_t>(at)] = Slot{std::move(row), -1};
     if (controlsDisabled())
         return;
@@ -874,6 +928,16 @@ bool Dataset::locate(const QString& fields, const QVariantList& values, int opti
     QList<int> idx;
     for (const QString& n : splitNames(fields))
         idx.append(field(n).index());
+    if (idx.size() == 1 && idx.front() == keyIndex_ && options == 0 && !isNullValue(values.value(0))) {
+        // By the key: the index finds the row.
+        const int row = rowOfKey(values.front());
+        if (row < 0)
+            return false;
+        setCurrent(row);
+        bof_ = false;
+        eof_ = false;
+        return true;
+    }
     for (size_t i = 0; hasRow(i); ++i) {
         if (matches(i, idx, values, options)) {
             setCurrent(static_cast<int>(i));
@@ -1133,6 +1197,7 @@ void Dataset::insertRow(bool appendAtEnd)
     Row blank(width);
     int pos = appendAtEnd || current_ < 0 ? fetchedCount() : current_;
     rows_.insert(rows_.begin() + pos, Slot{blank, -1});
+    forgetKeys();
     current_ = pos;
     buffer_ = blank;
     original_ = blank;
@@ -1295,6 +1360,7 @@ void Dataset::post()
     if (moreScreens() && keyIndex_ >= 0 && !isNullValue(buffer_[static_cast<size_t>(keyIndex_)]))
         postedAhead_.append(sql::value(buffer_[static_cast<size_t>(keyIndex_)]));
     rows_[static_cast<size_t>(current_)] = Slot{buffer_, -1};
+    forgetKeys(); // a new row has its key now; an edit may change one
     buffer_.clear();
     original_.clear();
     changed_.clear();
@@ -1318,6 +1384,7 @@ void Dataset::cancel()
     const bool wasInsert = state_ == State::Insert;
     if (wasInsert && current_ >= 0 && static_cast<size_t>(current_) < rows_.size()) {
         rows_.erase(rows_.begin() + current_);
+        forgetKeys();
         if (current_ >= recordCount())
             current_ = recordCount() - 1;
     }
@@ -1368,6 +1435,7 @@ void Dataset::remove()
     }
     connection_->exec(QStringLiteral("delete from ") + quoteName(table) + QStringLiteral(" where ") + where);
     rows_.erase(rows_.begin() + current_);
+    forgetKeys();
     if (current_ >= fetchedCount())
         current_ = fetchedCount() - 1;
     eof_ = rows_.empty();

@@ -266,6 +266,10 @@ private:
     /// The row whose key equals `key`; -1 when none (or no key).
     /// `heldOnly`: among the rows held, without reading further screens.
     int rowOfKey(const QVariant& key, bool heldOnly = false) const;
+    /// Adds the rows held since the last call to keyRows_.
+    void indexKeys() const;
+    /// Empties keyRows_: the rows moved or a key changed.
+    void forgetKeys() const;
 
     /// A part of the order: the column, the expression the server sorts by,
     /// and how its values are written for a comparison with it.
@@ -330,6 +334,14 @@ private:
     void indexFields();
     QString keyField_;
     int keyIndex_ = -1;
+    // Where each numeric key stands among the first keyRowsIndexed_ rows (the
+    // first row of a key when several have it), so that a search by key does
+    // not walk a list that grows with the year. Keys are compared as numbers,
+    // as locate() compares them; a key that is not a number (a text key)
+    // turns the index off until the rows are read again.
+    mutable QHash<double, int> keyRows_;
+    mutable size_t keyRowsIndexed_ = 0;
+    mutable bool keyRowsUsable_ = true;
     QString filter_;
     QString sortFields_;
     QMap<QString, FieldType> knownColumns_; // lower-case name -> type

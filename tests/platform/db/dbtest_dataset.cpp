@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -349,6 +351,98 @@ TEST_F(DatasetTest, RefreshingOneRowReadsThatRowUnderTheDatasetsCondition)
         EXPECT_EQ(shown, step.names);
         ds.locate(QStringLiteral("Sifra"), QString::fromUtf8(step.current));
     }
+}
+
+TEST_F(DatasetTest, SearchesByKeyFindTheRowAfterEveryChangeOfTheRows)
+{
+    // A search by key goes through an index of the keys held; after each
+    // step every key must lead to the row that holds it, as a walk over the
+    // rows finds it.
+    TableDataset ds(conn, QStringLiteral("MyFirme"), QStringLiteral("firme"));
+    ds.open();
+    db::Connection other;
+    other.setParams(testutil::serverParams(kDb));
+    other.connect();
+    auto walk = [&] {
+        std::vector<std::pair<qint64, int>> keys; // key, row
+        for (ds.first(); !ds.eof(); ds.next())
+            keys.emplace_back(ds.field(QStringLiteral("Record")).asInteger(), ds.recNo());
+        return keys;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int rows;
+    };
+    const Step steps[] = {
+        {"opened", [] {}, 4},
+        {"a row inserted before the current one",
+         [&] {
+             ds.locate(QStringLiteral("Sifra"), QStringLiteral("002"));
+             ds.insert();
+             ds.field(QStringLiteral("Sifra")).setAsString(QStringLiteral("005"));
+             ds.field(QStringLiteral("Naziv")).setAsString(QStringLiteral("Peti"));
+             ds.post();
+         },
+         5},
+        {"an insert cancelled",
+         [&] {
+             ds.first();
+             ds.insert();
+             ds.cancel();
+         },
+         5},
+        {"a row deleted",
+         [&] {
+             ds.locate(QStringLiteral("Sifra"), QStringLiteral("001"));
+             ds.remove();
+         },
+         4},
+        {"sorted the other way", [&] { ds.setSortFields(QStringLiteral("Sifra desc")); }, 4},
+        {"filtered", [&] { ds.setFilter(QStringLiteral("Iznos >= 20")); }, 3},
+        {"a row leaves the filter on its refresh",
+         [&] {
+             other.exec(QStringLiteral("update firme set Iznos=5 where Sifra='003'"));
+             other.commit();
+             ds.refreshRow(3);
+         },
+         2},
+        {"read again with another session's rows",
+         [&] {
+             other.exec(QStringLiteral("insert into firme (Sifra, Naziv, Iznos) values ('006', 'Sesti', 60)"));
+             other.commit();
+             ds.refresh();
+         },
+         3},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const auto keys = walk();
+        ASSERT_EQ(static_cast<int>(keys.size()), step.rows);
+        for (const auto& [key, row] : keys) {
+            // The same key as a number of another type and as a text.
+            for (const QVariant& k : {QVariant(key), QVariant(static_cast<double>(key)), QVariant(QString::number(key))}) {
+                ds.first();
+                ASSERT_TRUE(ds.locate(QStringLiteral("Record"), k)) << key;
+                EXPECT_EQ(ds.recNo(), row) << key;
+            }
+        }
+        const int before = ds.recNo();
+        EXPECT_FALSE(ds.locate(QStringLiteral("Record"), 99));
+        EXPECT_EQ(ds.recNo(), before);
+    }
+
+    // Text keys compare as text: "1" is not "01".
+    testutil::runScript(conn, QStringLiteral("create table sifre (Sifra varchar(5) not null primary key, Naziv "
+                                             "varchar(20) not null default '') engine=InnoDB default charset=latin1;"
+                                             "insert into sifre values ('01', 'nula jedan'), ('1', 'jedan');commit;"));
+    TableDataset codes(conn, QStringLiteral("MySifre"), QStringLiteral("sifre"));
+    codes.open();
+    ASSERT_EQ(codes.keyField(), QStringLiteral("Sifra"));
+    ASSERT_TRUE(codes.locate(QStringLiteral("Sifra"), QStringLiteral("1")));
+    EXPECT_EQ(codes.field(QStringLiteral("Naziv")).asString(), QStringLiteral("jedan"));
+    EXPECT_FALSE(codes.locate(QStringLiteral("Sifra"), QStringLiteral("001")));
 }
 
 TEST_F(DatasetTest, TransactionsBelongToTheConnection)
