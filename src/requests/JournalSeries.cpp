@@ -162,6 +162,18 @@ std::vector<std::pair<qint64, qint64>> NextSubsidiaryJournalNumbers(db::Connecti
     return SubsidiaryJournalNumbersOf(codes, rs.empty() ? std::vector<QVariant>() : rs.rows[0], columns);
 }
 
+std::optional<std::vector<std::pair<qint64, qint64>>>
+NextSubsidiaryJournalNumbersUnlessClosed(db::Connection& budzet, const QStringList& codes, const QString& database)
+{
+    const QStringList columns = SubsidiaryJournalNumberColumns(codes, database);
+    budzet.ensureConnected();
+    const db::ResultSet rs = budzet.query(u"select ("_s + SubsidiaryLedgerClosedQuery(database) + u')'
+                                          + (columns.isEmpty() ? QString() : u", "_s + columns.join(u", "_s)));
+    if (rs.empty() || !rs.rows[0][0].isNull())
+        return std::nullopt;
+    return SubsidiaryJournalNumbersOf(codes, std::vector<QVariant>(rs.rows[0].begin() + 1, rs.rows[0].end()), columns);
+}
+
 std::pair<qint64, qint64> InsertSubsidiaryJournal(db::Connection& budzet, const NewJournal& journal,
                                                   const QString& database)
 {

@@ -97,6 +97,10 @@ struct NewJournal {
 /// those before it.
 std::vector<std::pair<qint64, qint64>> NextSubsidiaryJournalNumbers(db::Connection& budzet, const QStringList& codes,
                                                                     const QString& database = {});
+/// The same read by the statement that checks the subsidiary ledger open
+/// (SubsidiaryLedgerIsClosed); nothing when it is closed.
+std::optional<std::vector<std::pair<qint64, qint64>>>
+NextSubsidiaryJournalNumbersUnlessClosed(db::Connection& budzet, const QStringList& codes, const QString& database = {});
 /// The same read as columns of a statement of the caller's own, made under
 /// LockSubsidiarySeries (none for no codes): the caller puts the columns
 /// into its select list, in this order, and gives their values to

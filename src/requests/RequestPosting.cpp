@@ -46,18 +46,6 @@ db::ResultSet lockedState(db::Connection& budzet, const RequestKind& k, qint64 r
                         + u" where Record="_s + db::sql::integer(record) + u" for update"_s);
 }
 
-/// The totals of a new order: the lines written with it are all it holds.
-std::pair<core::Money, core::Money> totalsOf(const OrderPlan& plan)
-{
-    core::Money debit;
-    core::Money credit;
-    for (const JournalLine& j : plan.lines) {
-        debit += j.debit;
-        credit += j.credit;
-    }
-    return {debit, credit};
-}
-
 /// The rows of an order's lines as an insert into `finstavke` lists them.
 QStringList orderLineRows(const RequestForPosting& request, const OrderPlan& plan, qint64 key)
 {
@@ -103,11 +91,12 @@ QStringList orderLineRows(const RequestForPosting& request, const OrderPlan& pla
 QStringList writeOrders(db::Connection& budzet, const RequestForPosting& request, const std::vector<OrderPlan>& plans,
                         const std::vector<std::pair<qint64, qint64>>& journalNumbers)
 {
+    // A new order holds only the lines written with it: its totals are theirs.
     std::vector<NewJournal> headers;
     for (const OrderPlan& plan : plans)
         if (!plan.existing)
             headers.push_back({plan.date, plan.code, plan.description, request.dueDate, request.number, {}, 0,
-                               totalsOf(plan), journalNumbers.at(headers.size())});
+                               Totals(plan.lines), journalNumbers.at(headers.size())});
     const std::vector<std::pair<qint64, qint64>> written = InsertSubsidiaryJournals(budzet, headers);
     QStringList numbers;
     std::vector<qint64> keys;
@@ -150,7 +139,7 @@ void checkPlan(const OrderPlan& plan)
         if (l.account.isEmpty())
             throw PostingRefused(u"Stavka naloga za knjiženje nema konto: proverite kontiranje zahteva i "
                                  "uparivanje konta.\r\nOperacija otkazana."_s);
-    const auto [debit, credit] = totalsOf(plan);
+    const auto [debit, credit] = Totals(plan.lines);
     if (debit != credit)
         throw PostingRefused(u"Nalog za knjiženje nije u ravnoteži (duguje ["_s + debit.text() + u"], potražuje ["_s
                              + credit.text() + u"]): proverite kontiranje zahteva.\r\nOperacija otkazana."_s);
