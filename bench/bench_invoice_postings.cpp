@@ -2,10 +2,13 @@
 // its document read under a lock, the purpose's accounts, the request, the
 // series locks, a "015X3" order with its four lines and totals, the
 // request's and the payment's marks), beside bare inserts of the same
-// headers and lines with the same marks, without reads, locks or totals.
-// The postings are removed again outside the timing.
+// headers and lines (the rows a posting made once before the timing, every
+// column as the posting filled it) with the same marks, one transaction per
+// payment, without reads, locks or totals. The postings are removed again
+// outside the timing.
 
 #include "BenchDb.h"
+#include "WrittenOrders.h"
 
 #include "invoices/InvoicePostingUnits.h"
 #include "shell/PodaciF.h"
@@ -22,6 +25,8 @@ struct Env {
     shell::Session session;
     std::unique_ptr<shell::TPodaciF> podaci;
     const qint64 payments = bench::benchRows(1000);
+    /// What a posting wrote for each payment: its order and the posting number.
+    std::vector<std::pair<std::vector<bench::WrittenOrder>, qint64>> written;
 
     Env()
     {
@@ -50,7 +55,19 @@ struct Env {
             std::fprintf(stderr, "cannot open the session tables\n");
             std::exit(2);
         }
+        // The rows the yardstick writes: those of one posting of every payment.
+        std::vector<qint64> posted;
+        for (qint64 p = 1; p <= payments; ++p)
+            posted.push_back(invoices::PostPayment(*podaci, p, {QDate(2024, 3, 5), std::nullopt}));
+        std::map<QString, std::vector<bench::WrittenOrder>> orders = bench::writtenOrders(podaci->budzet);
+        for (qint64 p = 1; p <= payments; ++p)
+            written.emplace_back(std::move(orders[QStringLiteral("%1").arg(p, 6, 10, QChar(u'0'))]),
+                                 posted[static_cast<size_t>(p - 1)]);
+        undo();
     }
+
+    /// The ledger lines written, read before undo(): both benchmarks write as many.
+    double ledgerLines() { return podaci->budzet.scalar(QStringLiteral("select count(*) from finstavke")).toDouble(); }
 
     void undo()
     {
@@ -74,6 +91,7 @@ void BM_PostInvoicePayments(benchmark::State& state)
             invoices::PostPayment(*env->podaci, p, {QDate(2024, 3, 5), std::nullopt});
         statements = env->podaci->budzet.statementCount() + env->podaci->konfig.statementCount() - before;
         state.PauseTiming();
+        state.counters["ledger_lines"] = env->ledgerLines();
         env->undo();
         state.ResumeTiming();
     }
@@ -87,20 +105,17 @@ void BM_BareInsertsOfTheSameRows(benchmark::State& state)
     db::Connection& c = env->podaci->budzet;
     for (auto _ : state) {
         for (qint64 p = 1; p <= env->payments; ++p) {
-            c.exec(QStringLiteral("insert into finglava (Datum, BrojKnjizenja, Broj, SifraDokumenta, Opis, "
-                                  "VrstaKnjige, VrstaDod, RecFinDod) values ('2024-03-05', %1, %1, '015X3', "
-                                  "'Pl UR br. %1', 'Pomocna', 'racun', %1)")
+            const auto& [orders, posted] = env->written[static_cast<size_t>(p - 1)];
+            bench::writeOrdersBare(c, orders);
+            c.exec(QStringLiteral("update priloggla g, ulplacanja p set g.Placen=1, g.DatumPlacanja='2024-03-05', "
+                                  "p.finBroj=%1, p.Placen=1, p.DatumPlacanja='2024-03-05' where g.Record=%2 and "
+                                  "p.Record=%2")
+                       .arg(posted)
                        .arg(p));
-            const QString key = QString::number(c.lastInsertId());
-            c.exec(QStringLiteral("insert into finstavke (RecGla, SifraKonta, Dug, Potrazivanje, VrstaKnjige) values "
-                                  "(%1, '425111', 100, 0, 'Pomocna'), (%1, '131211', 0, 100, 'Pomocna'), "
-                                  "(%1, '252111', 100, 0, 'Pomocna'), (%1, '121111', 0, 100, 'Pomocna')")
-                       .arg(key));
-            c.exec(QStringLiteral("update priloggla set Placen=1 where Record=%1").arg(p));
-            c.exec(QStringLiteral("update ulplacanja set finBroj=%1, Placen=1 where Record=%1").arg(p));
             c.commit();
         }
         state.PauseTiming();
+        state.counters["ledger_lines"] = env->ledgerLines();
         env->undo();
         state.ResumeTiming();
     }
