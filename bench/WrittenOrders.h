@@ -59,6 +59,31 @@ inline std::map<QString, std::vector<WrittenOrder>> writtenOrders(db::Connection
     return out;
 }
 
+/// Posts documents 1 to `count` once with `post`, which answers what the
+/// document's mark needs, and keeps the orders each one got (found by the
+/// request number the benchmarks give document n: n in six digits). The
+/// caller removes the postings again.
+template <typename Post>
+auto postOnce(db::Connection& c, qint64 count, Post&& post)
+{
+    using Mark = decltype(post(qint64()));
+    std::vector<Mark> marks;
+    for (qint64 n = 1; n <= count; ++n)
+        marks.push_back(post(n));
+    std::map<QString, std::vector<WrittenOrder>> orders = writtenOrders(c);
+    std::vector<std::pair<std::vector<WrittenOrder>, Mark>> out;
+    for (qint64 n = 1; n <= count; ++n)
+        out.emplace_back(std::move(orders[QStringLiteral("%1").arg(n, 6, 10, QChar(u'0'))]),
+                         marks[static_cast<size_t>(n - 1)]);
+    return out;
+}
+
+/// The lines of the subsidiary ledger: a posting and its yardstick write as many.
+inline double ledgerLines(db::Connection& c)
+{
+    return c.scalar(QStringLiteral("select count(*) from finstavke")).toDouble();
+}
+
 /// Writes `orders` bare: their headers by one statement (the keys from its
 /// RETURNING), then the lines of all of them by one statement.
 inline void writeOrdersBare(db::Connection& c, const std::vector<WrittenOrder>& orders)

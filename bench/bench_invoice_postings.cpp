@@ -56,18 +56,11 @@ struct Env {
             std::exit(2);
         }
         // The rows the yardstick writes: those of one posting of every payment.
-        std::vector<qint64> posted;
-        for (qint64 p = 1; p <= payments; ++p)
-            posted.push_back(invoices::PostPayment(*podaci, p, {QDate(2024, 3, 5), std::nullopt}));
-        std::map<QString, std::vector<bench::WrittenOrder>> orders = bench::writtenOrders(podaci->budzet);
-        for (qint64 p = 1; p <= payments; ++p)
-            written.emplace_back(std::move(orders[QStringLiteral("%1").arg(p, 6, 10, QChar(u'0'))]),
-                                 posted[static_cast<size_t>(p - 1)]);
+        written = bench::postOnce(podaci->budzet, payments, [this](qint64 p) {
+            return invoices::PostPayment(*podaci, p, {QDate(2024, 3, 5), std::nullopt});
+        });
         undo();
     }
-
-    /// The ledger lines written, read before undo(): both benchmarks write as many.
-    double ledgerLines() { return podaci->budzet.scalar(QStringLiteral("select count(*) from finstavke")).toDouble(); }
 
     void undo()
     {
@@ -91,7 +84,7 @@ void BM_PostInvoicePayments(benchmark::State& state)
             invoices::PostPayment(*env->podaci, p, {QDate(2024, 3, 5), std::nullopt});
         statements = env->podaci->budzet.statementCount() + env->podaci->konfig.statementCount() - before;
         state.PauseTiming();
-        state.counters["ledger_lines"] = env->ledgerLines();
+        state.counters["ledger_lines"] = bench::ledgerLines(env->podaci->budzet);
         env->undo();
         state.ResumeTiming();
     }
@@ -115,7 +108,7 @@ void BM_BareInsertsOfTheSameRows(benchmark::State& state)
             c.commit();
         }
         state.PauseTiming();
-        state.counters["ledger_lines"] = env->ledgerLines();
+        state.counters["ledger_lines"] = bench::ledgerLines(env->podaci->budzet);
         env->undo();
         state.ResumeTiming();
     }

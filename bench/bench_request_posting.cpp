@@ -53,18 +53,11 @@ struct Env {
                               "(select 'EK' vrsta, '252111' konto union all select 'IF', '791111') v"));
         podaci = bench::dataModule(world, session);
         // The rows the yardstick writes: those of one posting of every request.
-        std::vector<QString> finBroj;
-        for (qint64 r = 1; r <= requests; ++r)
-            finBroj.push_back(requests::PostRequest(*podaci, 1, r, accrual, QDate(2024, 3, 5)));
-        std::map<QString, std::vector<bench::WrittenOrder>> orders = bench::writtenOrders(podaci->budzet);
-        for (qint64 r = 1; r <= requests; ++r)
-            written.emplace_back(std::move(orders[QStringLiteral("%1").arg(r, 6, 10, QChar(u'0'))]),
-                                 finBroj[static_cast<size_t>(r - 1)]);
+        written = bench::postOnce(podaci->budzet, requests, [this](qint64 r) {
+            return requests::PostRequest(*podaci, 1, r, accrual, QDate(2024, 3, 5));
+        });
         undo();
     }
-
-    /// The ledger lines written, read before undo(): both benchmarks write as many.
-    double ledgerLines() { return podaci->budzet.scalar(QStringLiteral("select count(*) from finstavke")).toDouble(); }
 
     void undo()
     {
@@ -88,7 +81,7 @@ void BM_PostRequests(benchmark::State& state)
             requests::PostRequest(*env->podaci, 1, r, planner, QDate(2024, 3, 5));
         statements = env->podaci->budzet.statementCount() - before;
         state.PauseTiming();
-        state.counters["ledger_lines"] = env->ledgerLines();
+        state.counters["ledger_lines"] = bench::ledgerLines(env->podaci->budzet);
         env->undo();
         state.ResumeTiming();
     }
@@ -111,7 +104,7 @@ void BM_BareInsertsOfTheSameRows(benchmark::State& state)
             c.commit();
         }
         state.PauseTiming();
-        state.counters["ledger_lines"] = env->ledgerLines();
+        state.counters["ledger_lines"] = bench::ledgerLines(env->podaci->budzet);
         env->undo();
         state.ResumeTiming();
     }
