@@ -1,10 +1,14 @@
 // Posting 1,000 payment requests (BRENVIK_BENCH_ROWS changes the count) end to end (each one unit: the series
 // locks, the request read with its split rows, a calculation and a payment
 // order with their lines and totals, the paid mark), beside bare inserts of
-// the same headers and lines without reads, locks or totals. The postings
-// are removed again outside the timing.
+// the same headers and lines (the rows a posting made once before the
+// timing, every column as the posting filled it: the headers by one
+// statement, the lines by another) and the same mark, one transaction per
+// request, without reads, locks or totals. The postings are
+// removed again outside the timing.
 
 #include "BenchDb.h"
+#include "WrittenOrders.h"
 
 #include "requests/PostingJournal.h"
 #include "requests/RequestPosting.h"
@@ -17,11 +21,20 @@
 
 namespace {
 
+/// A calculation order of 1 March and a payment order of 5 March, both new.
+std::vector<requests::OrderPlan> accrual(const requests::RequestForPosting& r)
+{
+    return requests::AccrualOrders(r, requests::OrderChoice{QDate(2024, 3, 1), QStringLiteral("001X3"), {}},
+                                   {QDate(2024, 3, 5), QStringLiteral("002X3"), {}}, QStringLiteral("131211"), {});
+}
+
 struct Env {
     bench::World world;
     shell::Session session;
     std::unique_ptr<shell::TPodaciF> podaci;
     const qint64 requests = bench::benchRows(1000);
+    /// What a posting wrote for each request: its orders and its `finbroj`.
+    std::vector<std::pair<std::vector<bench::WrittenOrder>, QString>> written;
 
     Env()
     {
@@ -39,6 +52,11 @@ struct Env {
                               "select s.Record, v.vrsta, 1, v.konto, s.Iznos from Kor1God2024.prilogstavke1 s, "
                               "(select 'EK' vrsta, '252111' konto union all select 'IF', '791111') v"));
         podaci = bench::dataModule(world, session);
+        // The rows the yardstick writes: those of one posting of every request.
+        written = bench::postOnce(podaci->budzet, requests, [this](qint64 r) {
+            return requests::PostRequest(*podaci, 1, r, accrual, QDate(2024, 3, 5));
+        });
+        undo();
     }
 
     void undo()
@@ -55,11 +73,7 @@ Env* env = nullptr;
 
 void BM_PostRequests(benchmark::State& state)
 {
-    const requests::PostingPlanner planner = [](const requests::RequestForPosting& r) {
-        return requests::AccrualOrders(r, requests::OrderChoice{QDate(2024, 3, 1), QStringLiteral("001X3"), {}},
-                                       {QDate(2024, 3, 5), QStringLiteral("002X3"), {}},
-                                       QStringLiteral("131211"), {});
-    };
+    const requests::PostingPlanner planner = accrual;
     quint64 statements = 0;
     for (auto _ : state) {
         const quint64 before = env->podaci->budzet.statementCount();
@@ -67,6 +81,7 @@ void BM_PostRequests(benchmark::State& state)
             requests::PostRequest(*env->podaci, 1, r, planner, QDate(2024, 3, 5));
         statements = env->podaci->budzet.statementCount() - before;
         state.PauseTiming();
+        state.counters["ledger_lines"] = bench::ledgerLines(env->podaci->budzet);
         env->undo();
         state.ResumeTiming();
     }
@@ -80,20 +95,16 @@ void BM_BareInsertsOfTheSameRows(benchmark::State& state)
     db::Connection& c = env->podaci->budzet;
     for (auto _ : state) {
         for (qint64 r = 1; r <= env->requests; ++r) {
-            for (int order = 0; order < 2; ++order) {
-                c.exec(QStringLiteral("insert into finglava (Datum, BrojKnjizenja, Broj, SifraDokumenta, Opis, "
-                                      "VrstaKnjige) values ('2024-03-01', %1, %1, '001X3', '', 'Pomocna')")
-                           .arg(2 * r + order));
-                const QString key = QString::number(c.lastInsertId());
-                c.exec(QStringLiteral("insert into finstavke (RecGla, SifraKonta, Dug, Potrazivanje, VrstaKnjige) "
-                                      "values (%1, '131211', 100, 0, 'Pomocna'), (%1, '252111', 0, 100, 'Pomocna'), "
-                                      "(%1, '131211', 100, 0, 'Pomocna'), (%1, '252111', 0, 100, 'Pomocna')")
-                           .arg(key));
-            }
-            c.exec(QStringLiteral("update priloggla1 set Placen=1 where Record=%1").arg(r));
+            const auto& [orders, finBroj] = env->written[static_cast<size_t>(r - 1)];
+            bench::writeOrdersBare(c, orders);
+            c.exec(QStringLiteral("update priloggla1 set Placen=1, DatumPlacanja='2024-03-05', finbroj='%1' "
+                                  "where Record=%2")
+                       .arg(finBroj)
+                       .arg(r));
             c.commit();
         }
         state.PauseTiming();
+        state.counters["ledger_lines"] = bench::ledgerLines(env->podaci->budzet);
         env->undo();
         state.ResumeTiming();
     }

@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -165,24 +166,37 @@ QString pairedClassThree(db::Connection& budzet, const QString& database, const 
     return v.isNull() ? QString() : v.toString();
 }
 
-/// Takes the locks an order's writing needs in `database` and refuses a
-/// ledger closed for the year. A new order: the book's and the code's
-/// series; lines into an existing order: the book's.
-std::vector<std::unique_ptr<db::NamedLock>> lockForOrders(db::Connection& budzet, const QString& database,
-                                                          const QString& code, bool newOrder)
-{
+/// The locks an order's writing holds and the numbers of its new orders.
+struct OrderLocks {
     std::vector<std::unique_ptr<db::NamedLock>> locks;
-    if (newOrder)
-        locks = requests::LockSubsidiarySeries(budzet, {code}, database);
-    else
-        locks.push_back(requests::LockSubsidiaryBook(budzet, database));
-    if (requests::SubsidiaryLedgerIsClosed(budzet, database))
+    std::vector<std::pair<qint64, qint64>> numbers; ///< `BrojKnjizenja` and `Broj` of each new order
+};
+
+/// Takes the locks an order's writing needs in `database` and refuses a
+/// ledger closed for the year. `newOrders` new orders of `code`: the book's
+/// and the code's series, and their numbers, read by the statement that
+/// checks the ledger; lines into an existing order (none new): the book's.
+OrderLocks lockForOrders(db::Connection& budzet, const QString& database, const QString& code, qsizetype newOrders)
+{
+    OrderLocks out;
+    if (newOrders == 0) {
+        out.locks.push_back(requests::LockSubsidiaryBook(budzet, database));
+        if (requests::SubsidiaryLedgerIsClosed(budzet, database))
+            throw InvoicePostingRefused(requests::kLedgerClosedMessage);
+        return out;
+    }
+    out.locks = requests::LockSubsidiarySeries(budzet, {code}, database);
+    std::optional<std::vector<std::pair<qint64, qint64>>> numbers
+        = requests::NextSubsidiaryJournalNumbersUnlessClosed(budzet, QStringList(newOrders, code), database);
+    if (!numbers)
         throw InvoicePostingRefused(requests::kLedgerClosedMessage);
-    return locks;
+    out.numbers = std::move(*numbers);
+    return out;
 }
 
 /// The key and posting number of the order the lines go into: the chosen
-/// existing order (locked), or a new one.
+/// existing order (locked), or a new one (`header` with its numbers and the
+/// totals of the lines it is written with).
 std::pair<qint64, qint64> orderFor(db::Connection& budzet, const QString& database, const OrderChoice& choice,
                                    const requests::NewJournal& header)
 {
@@ -379,21 +393,23 @@ qint64 PostPayment(shell::TPodaciF& podaci, qint64 record, const OrderChoice& ch
         }
 
         const QString code = advance ? u"014X3"_s : u"015X3"_s;
-        locks = lockForOrders(budzet, target, code, !choice.existing);
+        OrderLocks held = lockForOrders(budzet, target, code, choice.existing ? 0 : requestRows.rows.size());
+        locks = std::move(held.locks);
         const QString description = (advance ? u"Pl RZDA br. "_s : u"Pl UR br. "_s) + d.text(u"BrojRacuna"_s)
             + u" | Vez. dok: "_s + d.text(u"VezBroj"_s);
         const QString zahtevTabela = p.text(u"zahtevTabela"_s).trimmed();
         const QString prilog = zahtevTabela.isEmpty() ? u"2"_s : db::sql::integer(zahtevTabela.toLongLong());
         const QString st = p.text(u"ObavezaBroj"_s).trimmed().isEmpty() ? u"1"_s : u"2"_s;
+        QStringList requestKeys;
         for (size_t i = 0; i < requestRows.rows.size(); ++i) {
             const Row r{requestRows, i};
             const QString number = r.text(u"BrojZahteva"_s);
+            // A new order holds only the lines written with it: its totals are theirs.
             const auto [key, postingNumber] = orderFor(
                 budzet, target, choice,
                 {choice.date, code, description, r.value(u"DatumIsplate"_s).toDate(), number, p.text(u"vrsta"_s),
-                 record});
-            budzet.exec(u"update "_s + in(target, kind.headerTable) + u" set Placen=1, DatumPlacanja="_s
-                        + db::sql::date(choice.date) + u" where Record="_s + db::sql::integer(r.integer(u"Record"_s)));
+                 record, requests::Totals(planned[i]), choice.existing ? std::nullopt : std::optional(held.numbers.at(i))});
+            requestKeys << db::sql::integer(r.integer(u"Record"_s));
             QString columns = u"RecGla, SifraKonta, Dug, Potrazivanje, Kurs, sifraDir, SifraIndir, FK, PEK, IzF, SP, "
                               "PIF, VrstaKnjige, st, prilog, prilogBr, SifProj, Opis, VrstaDod, RecFinDod, BrZahteva, "
                               "PodRB, konto4, strProgram_Sifra"_s;
@@ -436,11 +452,16 @@ qint64 PostPayment(shell::TPodaciF& podaci, qint64 record, const OrderChoice& ch
             }
             budzet.exec(u"insert into "_s + in(target, u"finstavke"_s) + u" ("_s + columns + u") values "_s
                         + rows.join(u", "_s));
-            requests::UpdateJournalSums(budzet, key, target);
+            if (choice.existing)
+                requests::UpdateJournalSums(budzet, key, target);
             posted = postingNumber;
         }
-        budzet.exec(u"update ulplacanja set finBroj="_s + db::sql::integer(posted) + u", Placen=1, DatumPlacanja="_s
-                    + db::sql::date(choice.date) + u" where Record="_s + db::sql::integer(record));
+        // The requests' and the payment's marks in one statement.
+        const QString date = db::sql::date(choice.date);
+        budzet.exec(u"update ulplacanja p, "_s + in(target, kind.headerTable) + u" g set p.finBroj="_s
+                    + db::sql::integer(posted) + u", p.Placen=1, p.DatumPlacanja="_s + date + u", g.Placen=1, "
+                    "g.DatumPlacanja="_s + date + u" where p.Record="_s + db::sql::integer(record)
+                    + u" and g.Record in ("_s + requestKeys.join(u", "_s) + u')');
     });
     return posted;
 }
@@ -655,12 +676,15 @@ qint64 PostDocument(shell::TPodaciF& podaci, bool advance, qint64 record, const 
         }
 
         const QString code = advance ? u"017X3"_s : u"016X3"_s;
-        locks = lockForOrders(budzet, {}, code, !choice.existing);
+        OrderLocks held = lockForOrders(budzet, {}, code, choice.existing ? 0 : 1);
+        locks = std::move(held.locks);
         const QString description = (advance ? u"RZDA br. "_s : u"UR br. "_s) + d.text(u"BrojRacuna"_s)
             + u" | Vez. dok: "_s + d.text(u"VezBroj"_s);
         const QString sourceKind = advance ? u"ulavans"_s : u"ulracun"_s;
-        const auto [key, number]
-            = orderFor(budzet, {}, choice, {choice.date, code, description, {}, {}, sourceKind, record});
+        const auto [key, number] = orderFor(
+            budzet, {}, choice,
+            {choice.date, code, description, {}, {}, sourceKind, record, requests::Totals(lines),
+             choice.existing ? std::nullopt : std::optional(held.numbers.front())});
         const bool classified = options.extended && !advance && classification.full;
         QString columns = u"RecGla, SifraKonta, Dug, Potrazivanje, Kurs, VrstaKnjige, SifProj, Opis, VrstaDod, "
                           "RecFinDod, IzF"_s;
@@ -699,7 +723,8 @@ qint64 PostDocument(shell::TPodaciF& podaci, bool advance, qint64 record, const 
             rows << u'(' + v.join(u", "_s) + u')';
         }
         budzet.exec(u"insert into finstavke ("_s + columns + u") values "_s + rows.join(u", "_s));
-        requests::UpdateJournalSums(budzet, key);
+        if (choice.existing)
+            requests::UpdateJournalSums(budzet, key);
         budzet.exec(u"update "_s + (advance ? u"ulavansi"_s : u"ulracuni"_s) + u" set FinBroj="_s
                     + db::sql::integer(number) + u" where Record="_s + r);
         posted = number;

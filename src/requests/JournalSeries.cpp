@@ -1,6 +1,7 @@
 #include "requests/JournalSeries.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "shell/Numbering.h"
@@ -57,8 +58,11 @@ QString JournalCodeSeries(const QString& code)
 
 QString SubsidiaryLedgerClosedQuery(const QString& database)
 {
-    return u"select record from "_s + table(database, u"finglava"_s)
-        + u" where sifradokumenta='103X3' and VrstaKnjige='Pomocna' limit 1"_s;
+    // A maximum over the equality prefix of the index of a code in a book:
+    // the server answers it from the index while it plans the statement,
+    // without weighing the other indexes that begin with either column.
+    return u"select max(Record) from "_s + table(database, u"finglava"_s)
+        + u" where SifraDokumenta='103X3' and VrstaKnjige='Pomocna'"_s;
 }
 
 bool SubsidiaryLedgerIsClosed(db::Connection& budzet, const QString& database)
@@ -158,24 +162,61 @@ std::vector<std::pair<qint64, qint64>> NextSubsidiaryJournalNumbers(db::Connecti
     return SubsidiaryJournalNumbersOf(codes, rs.empty() ? std::vector<QVariant>() : rs.rows[0], columns);
 }
 
+std::optional<std::vector<std::pair<qint64, qint64>>>
+NextSubsidiaryJournalNumbersUnlessClosed(db::Connection& budzet, const QStringList& codes, const QString& database)
+{
+    const QStringList columns = SubsidiaryJournalNumberColumns(codes, database);
+    budzet.ensureConnected();
+    const db::ResultSet rs = budzet.query(u"select ("_s + SubsidiaryLedgerClosedQuery(database) + u')'
+                                          + (columns.isEmpty() ? QString() : u", "_s + columns.join(u", "_s)));
+    if (rs.empty() || !rs.rows[0][0].isNull())
+        return std::nullopt;
+    return SubsidiaryJournalNumbersOf(codes, std::vector<QVariant>(rs.rows[0].begin() + 1, rs.rows[0].end()), columns);
+}
+
 std::pair<qint64, qint64> InsertSubsidiaryJournal(db::Connection& budzet, const NewJournal& journal,
                                                   const QString& database)
 {
-    const auto [number, broj] =
-        journal.numbers ? *journal.numbers : NextSubsidiaryJournalNumbers(budzet, {journal.code}, database).front();
-    const auto [debit, credit] = journal.totals.value_or(std::pair<core::Money, core::Money>());
-    budzet.exec(u"insert into "_s + table(database, u"finglava"_s)
-                + u" (dug, potrazuje, Datum, BrojKnjizenja, Broj, SifraDokumenta, Opis, DatumValute, "
-                  "VrstaKnjige, BrZahteva, VrstaDod, RecFinDod) values ("_s + debit.plainText() + u", "_s
-                + credit.plainText() + u", "_s
-                + db::sql::date(journal.date) + u", "_s + db::sql::integer(number) + u", "_s + db::sql::integer(broj)
-                + u", "_s + db::sql::text(journal.code) + u", "_s + db::sql::text(journal.description) + u", "_s
+    return InsertSubsidiaryJournals(budzet, {journal}, database).front();
+}
+
+std::vector<std::pair<qint64, qint64>> InsertSubsidiaryJournals(db::Connection& budzet,
+                                                                const std::vector<NewJournal>& journals,
+                                                                const QString& database)
+{
+    if (journals.empty())
+        return {};
+    QStringList unnumbered;
+    for (const NewJournal& journal : journals)
+        if (!journal.numbers)
+            unnumbered << journal.code;
+    const std::vector<std::pair<qint64, qint64>> read = NextSubsidiaryJournalNumbers(budzet, unnumbered, database);
+    QStringList rows;
+    size_t nextRead = 0;
+    for (const NewJournal& journal : journals) {
+        const auto [number, broj] = journal.numbers ? *journal.numbers : read.at(nextRead++);
+        const auto [debit, credit] = journal.totals.value_or(std::pair<core::Money, core::Money>());
+        rows << u'(' + debit.plainText() + u", "_s + credit.plainText() + u", "_s + db::sql::date(journal.date)
+                + u", "_s + db::sql::integer(number) + u", "_s + db::sql::integer(broj) + u", "_s
+                + db::sql::text(journal.code) + u", "_s + db::sql::text(journal.description) + u", "_s
                 + (journal.dueDate.isValid() ? db::sql::date(journal.dueDate) : u"NULL"_s) + u", "_s
                 + db::sql::text(kBook) + u", "_s
                 + (journal.request.isEmpty() ? u"NULL"_s : db::sql::text(journal.request)) + u", "_s
                 + (journal.sourceKind.isEmpty() ? u"NULL"_s : db::sql::text(journal.sourceKind)) + u", "_s
-                + (journal.sourceKind.isEmpty() ? u"NULL"_s : db::sql::integer(journal.sourceRecord)) + u')');
-    return {static_cast<qint64>(budzet.lastInsertId()), number};
+                + (journal.sourceKind.isEmpty() ? u"NULL"_s : db::sql::integer(journal.sourceRecord)) + u')';
+    }
+    // The rows come back in the order they were written.
+    const QString sql = u"insert into "_s + table(database, u"finglava"_s)
+        + u" (dug, potrazuje, Datum, BrojKnjizenja, Broj, SifraDokumenta, Opis, DatumValute, VrstaKnjige, BrZahteva, "
+          "VrstaDod, RecFinDod) values "_s
+        + rows.join(u", "_s) + u" returning Record, BrojKnjizenja"_s;
+    const db::ResultSet keys = budzet.query(sql);
+    if (keys.rows.size() != journals.size())
+        throw db::DbError(u"Zaglavlja naloga nisu upisana."_s, 0, QString(), sql);
+    std::vector<std::pair<qint64, qint64>> out;
+    for (const auto& row : keys.rows)
+        out.push_back({row[0].toLongLong(), row[1].toLongLong()});
+    return out;
 }
 
 } // namespace requests

@@ -85,7 +85,8 @@ struct NewJournal {
     /// `dug` and `potrazuje` of a header whose lines the caller writes in
     /// the same unit and has summed already; without them the header starts
     /// at zero and the caller runs UpdateJournalSums after its lines.
-    std::optional<std::pair<core::Money, core::Money>> totals = {};    /// `BrojKnjizenja` and `Broj` read already (NextSubsidiaryJournalNumbers);
+    std::optional<std::pair<core::Money, core::Money>> totals = {};
+    /// `BrojKnjizenja` and `Broj` read already (NextSubsidiaryJournalNumbers);
     /// without them the next ones are read.
     std::optional<std::pair<qint64, qint64>> numbers = {};
 };
@@ -96,6 +97,10 @@ struct NewJournal {
 /// those before it.
 std::vector<std::pair<qint64, qint64>> NextSubsidiaryJournalNumbers(db::Connection& budzet, const QStringList& codes,
                                                                     const QString& database = {});
+/// The same read by the statement that checks the subsidiary ledger open
+/// (SubsidiaryLedgerIsClosed); nothing when it is closed.
+std::optional<std::vector<std::pair<qint64, qint64>>>
+NextSubsidiaryJournalNumbersUnlessClosed(db::Connection& budzet, const QStringList& codes, const QString& database = {});
 /// The same read as columns of a statement of the caller's own, made under
 /// LockSubsidiarySeries (none for no codes): the caller puts the columns
 /// into its select list, in this order, and gives their values to
@@ -111,5 +116,13 @@ std::vector<std::pair<qint64, qint64>> SubsidiaryJournalNumbersOf(const QStringL
 /// the header's key and its `BrojKnjizenja`.
 std::pair<qint64, qint64> InsertSubsidiaryJournal(db::Connection& budzet, const NewJournal& journal,
                                                   const QString& database = {});
+/// The same for several headers, written in this order by one statement
+/// whose RETURNING gives their keys; the numbers not given are read first,
+/// by one statement, each header's the next of its series after those of
+/// the headers before it. Answers each header's key and `BrojKnjizenja`, in
+/// order.
+std::vector<std::pair<qint64, qint64>> InsertSubsidiaryJournals(db::Connection& budzet,
+                                                                const std::vector<NewJournal>& journals,
+                                                                const QString& database = {});
 
 } // namespace requests

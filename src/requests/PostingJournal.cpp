@@ -209,12 +209,21 @@ OrderPlan CommitmentOrder(const RequestForPosting& request, const OrderChoice& o
     return plan;
 }
 
+std::pair<core::Money, core::Money> Totals(const std::vector<JournalLine>& lines)
+{
+    core::Money debit;
+    core::Money credit;
+    for (const JournalLine& l : lines) {
+        debit += l.debit;
+        credit += l.credit;
+    }
+    return {debit, credit};
+}
+
 core::Money Imbalance(const OrderPlan& plan)
 {
-    core::Money balance;
-    for (const JournalLine& l : plan.lines)
-        balance = balance + l.debit - l.credit;
-    return balance;
+    const auto [debit, credit] = Totals(plan.lines);
+    return debit - credit;
 }
 
 } // namespace requests

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace requests {
@@ -103,5 +104,7 @@ OrderPlan CommitmentOrder(const RequestForPosting& request, const OrderChoice& o
 
 /// Debits minus credits of a plan (zero when it balances).
 core::Money Imbalance(const OrderPlan& plan);
+/// The debits and the credits of `lines`, each summed in cents.
+std::pair<core::Money, core::Money> Totals(const std::vector<JournalLine>& lines);
 
 } // namespace requests

@@ -11,7 +11,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -45,28 +44,6 @@ db::ResultSet lockedState(db::Connection& budzet, const RequestKind& k, qint64 r
 {
     return budzet.query(u"select "_s + columns + u" from "_s + db::sql::identifier(k.headerTable)
                         + u" where Record="_s + db::sql::integer(record) + u" for update"_s);
-}
-
-/// The header of one order: a new one with its totals (the lines written
-/// with it are all it holds), or the existing order locked for the unit.
-/// Answers its key and `brojknjizenja`.
-std::pair<qint64, qint64> orderHeader(db::Connection& budzet, const RequestForPosting& request, const OrderPlan& plan,
-                                      const std::optional<std::pair<qint64, qint64>>& numbers)
-{
-    if (plan.existing) {
-        const qint64 key = LockSubsidiaryJournal(budzet, *plan.existing);
-        if (key == 0)
-            throw OrderMissing(*plan.existing);
-        return {key, *plan.existing};
-    }
-    core::Money debit;
-    core::Money credit;
-    for (const JournalLine& j : plan.lines) {
-        debit += j.debit;
-        credit += j.credit;
-    }
-    return InsertSubsidiaryJournal(budzet, {plan.date, plan.code, plan.description, request.dueDate, request.number,
-                                            {}, 0, std::pair{debit, credit}, numbers});
 }
 
 /// The rows of an order's lines as an insert into `finstavke` lists them.
@@ -105,23 +82,36 @@ QStringList orderLineRows(const RequestForPosting& request, const OrderPlan& pla
 }
 
 /// Writes the orders of `plans` (new headers, or lines added to existing
-/// orders) with their totals: the headers first, then the lines of all of
-/// them in one statement per column list, then the totals of the existing
-/// orders from their lines. `journalNumbers` are the numbers of the new
-/// orders, in order (SubsidiaryJournalNumbersOf). Answers their
-/// `brojknjizenja`, in order.
+/// orders) with their totals: the new headers first, all in one statement,
+/// each with the totals of the lines it is written with; the existing
+/// orders locked; then the lines of all of them in one statement per column
+/// list, then the totals of the existing orders from their lines.
+/// `journalNumbers` are the numbers of the new orders, in order
+/// (SubsidiaryJournalNumbersOf). Answers their `brojknjizenja`, in order.
 QStringList writeOrders(db::Connection& budzet, const RequestForPosting& request, const std::vector<OrderPlan>& plans,
                         const std::vector<std::pair<qint64, qint64>>& journalNumbers)
 {
+    // A new order holds only the lines written with it: its totals are theirs.
+    std::vector<NewJournal> headers;
+    for (const OrderPlan& plan : plans)
+        if (!plan.existing)
+            headers.push_back({plan.date, plan.code, plan.description, request.dueDate, request.number, {}, 0,
+                               Totals(plan.lines), journalNumbers.at(headers.size())});
+    const std::vector<std::pair<qint64, qint64>> written = InsertSubsidiaryJournals(budzet, headers);
     QStringList numbers;
     std::vector<qint64> keys;
     size_t next = 0;
     for (const OrderPlan& plan : plans) {
-        const auto [key, number] =
-            orderHeader(budzet, request, plan,
-                        plan.existing ? std::nullopt : std::optional(journalNumbers.at(next++)));
-        keys.push_back(key);
-        numbers << QString::number(number);
+        std::pair<qint64, qint64> order;
+        if (plan.existing) {
+            order = {LockSubsidiaryJournal(budzet, *plan.existing), *plan.existing};
+            if (order.first == 0)
+                throw OrderMissing(*plan.existing);
+        } else {
+            order = written.at(next++);
+        }
+        keys.push_back(order.first);
+        numbers << QString::number(order.second);
     }
     const QString columns = u"insert into finstavke (RecGla, SifraKonta, Dug, Potrazivanje, Kurs, sifraDir, "
                             "SifraIndir, FK, PEK, IzF, SP, PIF, VrstaKnjige, BrZahteva, PodRB, st, prilog, prilogBr, "
@@ -149,12 +139,7 @@ void checkPlan(const OrderPlan& plan)
         if (l.account.isEmpty())
             throw PostingRefused(u"Stavka naloga za knjiženje nema konto: proverite kontiranje zahteva i "
                                  "uparivanje konta.\r\nOperacija otkazana."_s);
-    core::Money debit;
-    core::Money credit;
-    for (const JournalLine& l : plan.lines) {
-        debit += l.debit;
-        credit += l.credit;
-    }
+    const auto [debit, credit] = Totals(plan.lines);
     if (debit != credit)
         throw PostingRefused(u"Nalog za knjiženje nije u ravnoteži (duguje ["_s + debit.text() + u"], potražuje ["_s
                              + credit.text() + u"]): proverite kontiranje zahteva.\r\nOperacija otkazana."_s);
@@ -173,69 +158,73 @@ RequestForPosting ReadRequestForPosting(db::Connection& budzet, int kind, qint64
     RequestForPosting r;
     r.kind = kind;
     r.record = record;
-    // The header with its lines in one statement; a header without lines
-    // comes as one row whose line columns are null.
-    const db::ResultSet lines = budzet.query(
+    // The header, its lines and their split rows in one statement: a line
+    // comes once per split row (once, with null split columns, when it has
+    // none), a header without lines as one row whose line columns are null.
+    const bool splits = !k.splitTable.isEmpty();
+    const db::ResultSet rows = budzet.query(
         u"select s.IK, s.FK, s.PEK, s.IzF, s.PIF, s.SP, s.Iznos, s.EK, s.BrojZahteva, s.PodRB, s.Record, s.DK, "
         "s.KontoNIP, s.strProgram_Sifra, s.PASifra, g.BrojZahteva, g.SifraKomitenta, g.SifraKorisnika, "
-        "g.DatumIsplate from "_s
+        "g.DatumIsplate"_s
+        + (splits ? u", v.Vrsta, v.varijanta, v.SifraKonta, v.Iznos, v.Broj, v.Record"_s : QString()) + u" from "_s
         + db::sql::identifier(k.headerTable) + u" g left join "_s + db::sql::identifier(k.lineTable)
-        + u" s on s.RecFin=g.Record where g.Record="_s + db::sql::integer(record) + u" order by s.Record"_s);
-    if (lines.empty())
+        + u" s on s.RecFin=g.Record"_s
+        + (splits ? u" left join "_s + db::sql::identifier(k.splitTable) + u" v on v.RecGla=s.Record"_s : QString())
+        + u" where g.Record="_s + db::sql::integer(record));
+    if (rows.empty())
         return r;
-    const auto& h = lines.rows[0];
+    // Lines in their order, each line's split rows in theirs: sorted here,
+    // which spares the server a temporary table for the few rows.
+    std::vector<std::pair<std::pair<qint64, qint64>, size_t>> order;
+    for (size_t i = 0; i < rows.rows.size(); ++i)
+        order.push_back({{rows.rows[i][10].toLongLong(), splits ? rows.rows[i][24].toLongLong() : 0}, i});
+    std::sort(order.begin(), order.end());
+    const auto& h = rows.rows[0];
     r.number = str(h[15]);
     r.partner = str(h[16]);
     r.userCode = str(h[17]);
     r.dueDate = h[18].toDate();
 
-    std::map<qint64, size_t> byRecord;
-    for (const auto& row : lines.rows) {
+    for (const auto& entry : order) {
+        const std::vector<QVariant>& row = rows.rows[entry.second];
         if (row[10].isNull())
             continue; // the header alone
-        LineForPosting l;
-        l.ik = str(row[0]);
-        l.fk = str(row[1]);
-        l.pek = str(row[2]);
-        l.izf = str(row[3]);
-        l.pif = str(row[4]);
-        l.sp = str(row[5]);
-        l.amount = money(row[6]);
-        l.ek = str(row[7]);
-        l.brojZahteva = str(row[8]);
-        l.podRb = str(row[9]);
-        l.record = row[10].toLongLong();
-        l.dk = str(row[11]);
-        l.kontoNip = str(row[12]);
-        l.program = str(row[13]);
-        l.paSifra = str(row[14]);
-        byRecord[l.record] = r.lines.size();
-        r.lines.push_back(std::move(l));
-    }
-    if (k.splitTable.isEmpty() || r.lines.empty())
-        return r;
-    const db::ResultSet splits = budzet.query(
-        u"select v.RecGla, v.Vrsta, v.varijanta, v.SifraKonta, v.Iznos, v.Broj from "_s
-        + db::sql::identifier(k.splitTable) + u" v, "_s + db::sql::identifier(k.lineTable)
-        + u" s where s.Record=v.RecGla and s.RecFin="_s + db::sql::integer(record) + u" order by v.Record"_s);
-    for (const auto& row : splits.rows) {
-        const auto at = byRecord.find(row[0].toLongLong());
-        if (at == byRecord.end())
-            continue;
-        LineForPosting& l = r.lines[at->second];
-        const QString vrsta = str(row[1]).toUpper();
-        const int variant = row[2].toInt();
-        PostingSplit s{str(row[3]), money(row[4]), row[5].toInt()};
+        const qint64 line = row[10].toLongLong();
+        if (r.lines.empty() || r.lines.back().record != line) {
+            LineForPosting l;
+            l.ik = str(row[0]);
+            l.fk = str(row[1]);
+            l.pek = str(row[2]);
+            l.izf = str(row[3]);
+            l.pif = str(row[4]);
+            l.sp = str(row[5]);
+            l.amount = money(row[6]);
+            l.ek = str(row[7]);
+            l.brojZahteva = str(row[8]);
+            l.podRb = str(row[9]);
+            l.record = line;
+            l.dk = str(row[11]);
+            l.kontoNip = str(row[12]);
+            l.program = str(row[13]);
+            l.paSifra = str(row[14]);
+            r.lines.push_back(std::move(l));
+        }
+        if (!splits || row[19].isNull())
+            continue; // a line without split rows
+        LineForPosting& l = r.lines.back();
+        const QString vrsta = str(row[19]).toUpper();
+        const int variant = row[20].toInt();
+        PostingSplit split{str(row[21]), money(row[22]), row[23].toInt()};
         if (vrsta == u"EK"_s && variant == 1)
-            l.ek1.push_back(s);
+            l.ek1.push_back(split);
         else if (vrsta == u"EK"_s && variant == 2)
-            l.ek2.push_back(s);
+            l.ek2.push_back(split);
         else if (vrsta == u"EK"_s && variant == 3)
-            l.ek3.push_back(s);
+            l.ek3.push_back(split);
         else if (vrsta == u"IF"_s && variant == 1)
-            l.if1.push_back(s);
+            l.if1.push_back(split);
         else if (vrsta == u"IF"_s && variant == 2)
-            l.if2.push_back(s);
+            l.if2.push_back(split);
     }
     return r;
 }

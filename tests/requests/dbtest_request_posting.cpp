@@ -406,6 +406,29 @@ TEST_F(RequestPosting, TwoWorkstationsPostingAtOnceNeverShareAnOrderNumber)
     expectOrdersSound();
 }
 
+TEST_F(RequestPosting, TwoNewOrdersOfOneCodeTakeConsecutiveNumbersOfTheBookAndOfTheCode)
+{
+    // Both orders written by one statement: each the next of both series
+    // after the one before it, with the totals of its own lines.
+    admin.exec(u"insert into Kor1God2024.finglava (BrojKnjizenja, Broj, SifraDokumenta, Datum, VrstaKnjige, Opis) "
+               "values (9, 4, '002X3', '2024-03-01', 'Pomocna', 'a'), (3, 7, '001X3', '2024-03-01', 'Pomocna', 'b'), "
+               "(12, 30, '002X3', '2024-03-01', 'Glavna', 'c')"_s);
+    const qint64 h = addRequest(2, u"000070"_s);
+    addExpenseLine(2, h, 1, u"425111"_s, 100);
+    addExpenseLine(2, h, 2, u"463111"_s, 40.5);
+    const auto bothOfOneCode = [](const requests::RequestForPosting& r) {
+        return requests::AccrualOrders(r, requests::OrderChoice{QDate(2024, 3, 1), u"002X3"_s, std::nullopt},
+                                       {QDate(2024, 3, 2), u"002X3"_s, std::nullopt}, u"131211"_s, {});
+    };
+    EXPECT_EQ(requests::PostRequest(**w, 2, h, bothOfOneCode, QDate(2024, 3, 2)), u"10,11"_s);
+    EXPECT_EQ(value(u"select group_concat(concat_ws(' ', BrojKnjizenja, Broj, Datum) order by BrojKnjizenja) "
+                    "from Kor1God2024.finglava where BrZahteva='000070'"_s)
+                  .toString(),
+              u"10 5 2024-03-01,11 6 2024-03-02"_s);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava where BrZahteva='000070' and dug>0"_s), 2);
+    expectOrdersSound();
+}
+
 TEST_F(RequestPosting, UndoingAPostingRemovesOnlyThatRequestsLinesFromItsOrders)
 {
     (*w)->session().IsAdministrator = true;

@@ -6,7 +6,10 @@ class Connection;
 
 /// One unit of work on a connection: begun by the constructor, settled by
 /// `commit()`, and rolled back by the destructor when it was not committed
-/// (an exception, an early return). A document save, a posting and its undo
+/// (an exception, an early return). The constructor sends "start
+/// transaction" only where it is needed: a session without autocommit that
+/// holds no work since its last commit or rollback begins the unit with the
+/// unit's first statement. A document save, a posting and its undo
 /// are each one Transaction, so they land whole or not at all.
 ///
 /// @code
