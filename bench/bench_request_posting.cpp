@@ -61,9 +61,12 @@ struct Env {
 
     void undo()
     {
+        // The orders emptied by truncation: rows deleted just before would
+        // lie in the indexes until the server purges them, and the next
+        // run's first reads of the highest numbers would step over them.
         db::Connection& c = podaci->budzet;
-        c.exec(QStringLiteral("delete from finstavke"));
-        c.exec(QStringLiteral("delete from finglava"));
+        c.exec(QStringLiteral("truncate table finstavke"));
+        c.exec(QStringLiteral("truncate table finglava"));
         c.exec(QStringLiteral("update priloggla1 set Placen=0, finbroj='', DatumPlacanja=NULL"));
         c.commit();
     }
