@@ -102,7 +102,10 @@ std::vector<CalculationGroup> calculationGroups(db::Connection& c, qint64 header
                 : u"sum(coalesce(s.PorezDohodak, 0)+coalesce(s.Neto, 0)-coalesce(s.NetoAkont, 0)), "
                   "sum(coalesce(s.PorezDohodak, 0)), 0, 0, 0, 0"_s;
     const QString grouping = (perDiem ? keys.mid(4) : keys) + programKeys;
-    const db::ResultSet rs = c.query(u"select "_s + sums + u", "_s + keys + programKeys + u" "_s
+    // The account's `saPO` with its group (`konta` has one row per account).
+    const QString withCommitment =
+        perDiem ? u", 0"_s : u", (select coalesce(max(a.SaPO), 0) from konta a where a.Konto=s.Konto)"_s;
+    const db::ResultSet rs = c.query(u"select "_s + sums + u", "_s + keys + programKeys + withCommitment + u" "_s
                                      + kHeaderLines.arg(db::sql::integer(header), QString()) + u" group by "_s
                                      + grouping + u" order by "_s + grouping);
     std::vector<CalculationGroup> groups;
@@ -113,6 +116,7 @@ std::vector<CalculationGroup> calculationGroups(db::Connection& c, qint64 header
             g.key << r[i].toString();
         if (!standard)
             g.program = r[12].toString(), g.fk = r[13].toString(), g.activity = r[14].toString();
+        g.withCommitment = r[standard ? 12 : 15].toInt() == 1;
         const auto money = [&](int i) { return core::Money::fromAmount(r[i].toDouble()); };
         if (perDiem) {
             g.accommodation = money(0), g.transport = money(1), g.perDiem = money(2);
@@ -122,13 +126,6 @@ std::vector<CalculationGroup> calculationGroups(db::Connection& c, qint64 header
         }
         groups.push_back(g);
     }
-    // The accounts' flags (`konta` has one row per account).
-    if (!perDiem)
-        for (CalculationGroup& g : groups)
-            g.withCommitment = c.scalar(u"select coalesce(max(SaPO), 0) from konta where Konto="_s
-                                        + db::sql::text(g.key[0]))
-                                   .toInt()
-                               == 1;
     return groups;
 }
 
@@ -294,15 +291,17 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
     const std::optional<CalculationClosingState> state = readCalculationState(c, header, true);
     if (!state)
         return false;
-    if (const QString refusal = calculationRefusal(*state); !refusal.isEmpty()) {
-        ui::showMessage(refusal);
+    // A refusal lets the calculation's row go before it is shown.
+    const auto refuse = [&](const QString& message) {
+        unit.rollback();
+        ui::showMessage(message);
         return false;
-    }
-    if (!sameGroups(calculationGroups(c, header, perDiem, standard), groups)) {
-        ui::showMessage(u"Stavke naknade su izmenjene u međuvremenu. Pokrenite generisanje ponovo.\r\n"
-                        "Operacija otkazana."_s);
-        return false;
-    }
+    };
+    if (const QString refusal = calculationRefusal(*state); !refusal.isEmpty())
+        return refuse(refusal);
+    if (!sameGroups(calculationGroups(c, header, perDiem, standard), groups))
+        return refuse(u"Stavke naknade su izmenjene u međuvremenu. Pokrenite generisanje ponovo.\r\n"
+                      "Operacija otkazana."_s);
 
     const auto requestOf = [&](const CalculationGroup& g, std::vector<std::pair<QString, core::Money>> lines) {
         contracts::PlannedRequest r;

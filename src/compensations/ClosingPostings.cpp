@@ -354,7 +354,7 @@ std::vector<ClosingJournalLine> calculationLines(db::Connection& c, const Posted
 /// what the per diem's advance left over) and the per diem's advance still
 /// to spend are used up line by line, each line's net valued at the advance
 /// rate while the advance lasts, at the closing rate after. Nothing when a
-/// line needs more than what is left to spend ("Greska" shown).
+/// line needs more than what is left to spend.
 std::optional<std::vector<ClosingJournalLine>> standardPerDiemPaymentLines(db::Connection& c, const PostedItem& item,
                                                                            const std::vector<CostRow>& rows,
                                                                            const QString& prefix)
@@ -390,10 +390,8 @@ std::optional<std::vector<ClosingJournalLine>> standardPerDiemPaymentLines(db::C
                 net = d * closingRate;
             }
         } else {
-            if (d - left >= 0.001) {
-                ui::showMessage(u"Greska"_s);
+            if (d - left >= 0.001)
                 return std::nullopt;
-            }
             if (perDiemAdvance > perDiem && advanceLeft > 0) {
                 if (d > advanceLeft) {
                     net = (d - advanceLeft) * closingRate + advanceLeft * advanceRate;
@@ -724,8 +722,12 @@ bool PostClosingPayment(shell::TPodaciF& podaci, qint64 record, const QString& k
     if (!ownRequests(podaci, kind, item->number))
         return false;
     const std::optional<std::vector<ClosingJournalLine>> lines = paymentLines(c, *item, kind, standard, activeYear);
-    if (!lines)
+    if (!lines) {
+        // The item's row is let go before the refusal is shown.
+        unit.rollback();
+        ui::showMessage(u"Greska"_s);
         return false;
+    }
     const QString link = kind + u"Zatv"_s;
     if (!writeClosingJournal(podaci, start->choice, code, *item, link, *lines, standard, database))
         return false;
