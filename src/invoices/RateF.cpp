@@ -209,10 +209,10 @@ void TRateF::build()
             QStringList fields;
         };
         const std::vector<Rate> rates = {
-            {u"Opšta stopa (18%):"_s, {u"odb1"_s, u"OsnovicaOdb1"_s, u"bezodb1"_s, u"OsnovicaBezOdb1"_s}},
-            {u"Posebna stopa (8%):"_s, {u"odb2"_s, u"OsnovicaOdb2"_s, u"bezodb2"_s, u"OsnovicaBezOdb2"_s}},
+            {u"Opšta stopa:"_s, {u"odb1"_s, u"OsnovicaOdb1"_s, u"bezodb1"_s, u"OsnovicaBezOdb1"_s}},
+            {u"Posebna stopa:"_s, {u"odb2"_s, u"OsnovicaOdb2"_s, u"bezodb2"_s, u"OsnovicaBezOdb2"_s}},
             {u"Osl poreza (0%):"_s, {QString(), u"Osnovica3"_s, QString(), QString()}},
-            {u"Nadoknada (5%):"_s, {u"odb4"_s, u"OsnovicaOdb4"_s, u"bezodb4"_s, u"OsnovicaBezOdb4"_s}},
+            {u"Nadoknada:"_s, {u"odb4"_s, u"OsnovicaOdb4"_s, u"bezodb4"_s, u"OsnovicaBezOdb4"_s}},
         };
         for (size_t r = 0; r < rates.size(); ++r) {
             g->addWidget(new QLabel(rates[r].caption, box), int(r) + 3, 0);

@@ -519,6 +519,7 @@ void TUlFaktF::EnableVatEdits()
     const bool on = supplier && flag(podaci_.MyAktFirma, u"PDV"_s);
     for (ui::DbLineEdit* e : std::as_const(Frame51->vatEdits))
         e->setEnabled(on);
+    Frame51->LabelPDVZatvoren->setVisible(!on);
 }
 
 void TUlFaktF::paymentChanged()

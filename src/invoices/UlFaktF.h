@@ -79,6 +79,9 @@ public:
     void bind(db::Dataset* documents);
 
     QList<ui::DbLineEdit*> vatEdits; ///< the fifteen VAT amounts
+    /// Says why the VAT amounts are closed and where VAT is switched on;
+    /// shown only while they are closed.
+    QLabel* LabelPDVZatvoren = nullptr;
     requests::EntryLookupBox* VrstaUlPr = nullptr;
     requests::EntryLookupBox* Namena = nullptr;
     requests::EntryLookupBox* OS = nullptr;

@@ -28,6 +28,13 @@ namespace invoices {
 
 namespace {
 
+// The VAT amounts take what the invoice states; they open only when both the
+// firm and the supplier are VAT payers, and this says where each is marked.
+const QString kVatClosedHint =
+    u"PDV se unosi samo kada su i firma i dobavljač obveznici PDV-a: za firmu se to označava u prozoru "
+    "\"Promena korisnika i poslovne godine\" (\"Obveznik PDV-a\"), za dobavljača u šifarniku komitenata "
+    "(\"Obveznik PDV-a\")."_s;
+
 QLabel* caption(const QString& text, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
@@ -207,10 +214,10 @@ TFrame5::TFrame5(QWidget* parent) : FieldFrame(parent)
         QStringList fields; // in the columns' order; empty: no edit
     };
     const std::vector<Rate> rates = {
-        {u"Opšta stopa (18%):"_s, {u"odb1"_s, u"bezodb1"_s, u"OsnovicaOdb1"_s, u"OsnovicaBezOdb1"_s}},
-        {u"Posebna stopa (8%):"_s, {u"odb2"_s, u"bezodb2"_s, u"OsnovicaOdb2"_s, u"OsnovicaBezOdb2"_s}},
+        {u"Opšta stopa:"_s, {u"odb1"_s, u"bezodb1"_s, u"OsnovicaOdb1"_s, u"OsnovicaBezOdb1"_s}},
+        {u"Posebna stopa:"_s, {u"odb2"_s, u"bezodb2"_s, u"OsnovicaOdb2"_s, u"OsnovicaBezOdb2"_s}},
         {u"Osl poreza (0%):"_s, {QString(), QString(), u"Osnovica3"_s, QString()}},
-        {u"Nadoknada (5%):"_s, {u"odb4"_s, u"bezodb4"_s, u"OsnovicaOdb4"_s, u"OsnovicaBezOdb4"_s}},
+        {u"Nadoknada:"_s, {u"odb4"_s, u"bezodb4"_s, u"OsnovicaOdb4"_s, u"OsnovicaBezOdb4"_s}},
     };
     for (size_t r = 0; r < rates.size(); ++r) {
         v->addWidget(caption(rates[r].caption, vat), int(r) + 1, 0);
@@ -233,6 +240,11 @@ TFrame5::TFrame5(QWidget* parent) : FieldFrame(parent)
     rounding->setParent(vat);
     vatEdits << rounding;
     v->addWidget(rounding, 5, 3);
+    LabelPDVZatvoren = new QLabel(kVatClosedHint, vat);
+    LabelPDVZatvoren->setObjectName(u"LabelPDVZatvoren"_s);
+    LabelPDVZatvoren->setWordWrap(true);
+    LabelPDVZatvoren->setVisible(false);
+    v->addWidget(LabelPDVZatvoren, 6, 0, 1, 5);
     layout->addWidget(vat);
     layout->addStretch(1);
 }

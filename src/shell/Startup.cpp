@@ -11,6 +11,7 @@
 #include "platform/ui/QtPrompter.h"
 #include "platform/ui/QtTexts.h"
 #include "platform/ui/RecordGrid.h"
+#include "platform/ui/WheelGuard.h"
 #include "shell/FilterDialogs.h"
 #include "shell/GlavnaF.h"
 #include "shell/Login.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -240,6 +242,7 @@ void SetupApplication(QApplication& app)
     QApplication::setApplicationName(edition::kApplicationTitle);
     QApplication::setWindowIcon(ProgramIcon());
     ui::InstallQtTexts(app);
+    ui::installWheelGuard(app);
 }
 
 int RunProgram(core::Edition editionKind, int& argc, char** argv, const StartupHooks& hooks)
@@ -253,6 +256,10 @@ int RunProgram(core::Edition editionKind, int& argc, char** argv, const StartupH
     ui::installPrompter(&qtPrompter);
     Settings settings;
     return StartProgram(editionKind, settings, hooks, [&app](TPodaciF&, TGlavnaF& window) {
+        // Without a window manager (a bare X server) "maximized" is only a
+        // wish: the window takes the screen's working area itself first.
+        if (const QScreen* screen = window.screen())
+            window.setGeometry(screen->availableGeometry());
         window.showMaximized();
         return app.exec();
     });

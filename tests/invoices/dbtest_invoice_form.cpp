@@ -270,7 +270,16 @@ TEST_P(InvoiceForm, VatAmountsAreOpenOnlyBetweenTwoVatPayers)
         ASSERT_EQ(form->Frame51->vatEdits.size(), 15);
         for (ui::DbLineEdit* e : std::as_const(form->Frame51->vatEdits))
             EXPECT_EQ(e->isEnabled(), c.enabled) << e->objectName().toStdString();
+        // Closed amounts say why and where VAT is switched on.
+        EXPECT_EQ(!form->Frame51->LabelPDVZatvoren->isHidden(), !c.enabled);
+        EXPECT_TRUE(form->Frame51->LabelPDVZatvoren->text().contains(u"Obveznik PDV-a"_s));
     }
+    // No caption states a rate the program does not apply.
+    TUlFaktF* form = open(u"Ulazniracuni1"_s);
+    ASSERT_NE(form, nullptr);
+    for (const QLabel* label : form->findChildren<QLabel*>())
+        EXPECT_FALSE(label->text().contains(u'%') && label->text().contains(u"stopa"_s))
+            << label->text().toStdString();
 }
 
 TEST_P(InvoiceForm, CtrlZOpensTheRequestOfThePaymentOnTheDocumentPage)
