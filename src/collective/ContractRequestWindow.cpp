@@ -175,7 +175,7 @@ TUgovoriTemF::TUgovoriTemF(shell::TPodaciF& podaci, shell::TGlavnaF& window, con
         addAction(a);
         return a;
     };
-    Refresh = action(u"Refresh"_s, u"Refresh"_s, QKeySequence(Qt::Key_F12));
+    Refresh = action(u"Refresh"_s, u"Osveži"_s, QKeySequence(Qt::Key_F12));
     PrikazZahteva = action(u"PrikazZahteva"_s, u"Prikaz zahteva"_s, QKeySequence(Qt::CTRL | Qt::Key_Z));
     PrikazKnjizenja = action(u"PrikazKnjizenja"_s, u"Prikaz knjizenja"_s, QKeySequence(Qt::CTRL | Qt::Key_P));
 

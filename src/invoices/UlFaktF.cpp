@@ -310,8 +310,8 @@ void TUlFaktF::connectCommands()
         owner->addAction(a);
         return a;
     };
-    action(this, u"Refresh"_s, u"Refresh"_s, QKeySequence(Qt::Key_F12), [this] { RefreshExecute(); });
-    action(DBGrid1, u"Refresh1"_s, u"Refresh"_s, {}, [this] { RefreshExecute(); });
+    action(this, u"Refresh"_s, u"Osveži"_s, QKeySequence(Qt::Key_F12), [this] { RefreshExecute(); });
+    action(DBGrid1, u"Refresh1"_s, u"Osveži"_s, {}, [this] { RefreshExecute(); });
     action(this, u"IspisZahtev"_s, u"Ispis zahteva za placanje"_s, QKeySequence(Qt::CTRL | Qt::Key_Z),
            [this] { IspisZahtevExecute(); });
     action(this, u"IspisObaveza"_s, u"Ispis zahteva za preuzimanje obaveze"_s, QKeySequence(Qt::CTRL | Qt::Key_O),

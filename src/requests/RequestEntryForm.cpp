@@ -389,7 +389,7 @@ void TfrmBrenvik_Unos::buildActions()
                  &TfrmBrenvik_Unos::ActExecute);
     Action5 = action(u"Action5"_s, u"Izbor računa primaoca"_s, QKeySequence(Qt::CTRL | Qt::Key_I),
                      &TfrmBrenvik_Unos::Action5Execute);
-    Refresh = action(u"Refresh"_s, u"Refresh"_s, QKeySequence(Qt::Key_F12), &TfrmBrenvik_Unos::RefreshExecute);
+    Refresh = action(u"Refresh"_s, u"Osveži"_s, QKeySequence(Qt::Key_F12), &TfrmBrenvik_Unos::RefreshExecute);
     IstorijaObaveze = action(u"IstorijaObaveze"_s, u"Prikaz istorije zahteva vezanih za obavezu"_s,
                              QKeySequence(Qt::CTRL | Qt::Key_H), &TfrmBrenvik_Unos::IstorijaObavezeExecute);
     Order = action(u"Order"_s, u"Sortiranje zahteva po zeljenom polju"_s, QKeySequence(Qt::CTRL | Qt::Key_O),

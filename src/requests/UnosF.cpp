@@ -192,7 +192,7 @@ TUnosF::TUnosF(const ListContext& list, QWidget* parent) : QWidget(parent), Requ
     action(u"Cancel"_s, u"Ctrl+E"_s, QString(), [this] { cancelEdits(); });
     action(u"Del"_s, u"Ctrl+Del"_s, QString(), [this] { removeAssignment(); });
     QAction* act = action(u"Act"_s, u"F5"_s, u"Zakljucavanje / kontiranje zahteva"_s, [this] { conclude(); });
-    QAction* refresh = action(u"Refresh"_s, u"F12"_s, u"Refresh"_s, [this] { refreshLines(); });
+    QAction* refresh = action(u"Refresh"_s, u"F12"_s, u"Osveži"_s, [this] { refreshLines(); });
     DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
     DBGrid1->addAction(act);
     DBGrid1->addAction(refresh);

@@ -284,6 +284,17 @@ TEST_P(MainWindowTest, TwoFormsOfOneCaptionAreTwoWindowsWhenKeyedByTheirClass)
     EXPECT_EQ(created, 2);
 }
 
+TEST_P(MainWindowTest, AWindowOpenedOverAMaximizedOneComesInFrontMaximized)
+{
+    auto make = [] { return new QLabel(QStringLiteral("form")); };
+    QMdiSubWindow* list = window->OpenMdiChild(QStringLiteral("Popis banaka"), make);
+    list->showMaximized();
+    QMdiSubWindow* entry = window->OpenMdiChild(QStringLiteral("Predodredjene vrednosti"), make);
+    EXPECT_EQ(window->mdiArea()->activeSubWindow(), entry);
+    EXPECT_EQ(window->mdiArea()->subWindowList(QMdiArea::StackingOrder).constLast(), entry);
+    EXPECT_TRUE(entry->isMaximized());
+}
+
 TEST_P(MainWindowTest, OneCaptionIsOneWindowPlacedAtTheTopLeft)
 {
     int created = 0;

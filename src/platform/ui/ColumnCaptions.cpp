@@ -93,6 +93,15 @@ const QHash<QString, QString>& knownColumns()
         {QStringLiteral("strkonto2_displ"), QStringLiteral("Naziv konta")},
         {QStringLiteral("strjr_displ"), QStringLiteral("Naziv računa")},
         {QStringLiteral("strjr_racun"), QStringLiteral("Račun")},
+        {QStringLiteral("brojzahteva"), QStringLiteral("Broj zahteva")},
+        {QStringLiteral("datumisplate"), QStringLiteral("Datum isplate")},
+        {QStringLiteral("sifrakonta"), QStringLiteral("Šifra konta")},
+        {QStringLiteral("nazivkonta"), QStringLiteral("Naziv konta")},
+        {QStringLiteral("tipkonta"), QStringLiteral("Vrsta konta")},
+        {QStringLiteral("recfindod"), QStringLiteral("Interni broj dokumenta")},
+        {QStringLiteral("vrstadod"), QStringLiteral("Vrsta dokumenta")},
+        {QStringLiteral("auto"), QStringLiteral("Automatski")},
+        {QStringLiteral("kor"), QStringLiteral("Korisnik")},
     };
     return known;
 }

@@ -83,6 +83,10 @@ TEST(ColumnCaptions, ColumnNamesAreWrittenInWords)
         {"ZiroRacun", "Žiro račun"},           {"dblStopaPIOZap", "Stopa PIO zaposleni"},
         {"strKonto4_Displ", "Naziv konta"},  {"DatumRodjenja", "Datum rođenja"},
         {"Godina", "Godina"},                  {"BankaNaziv", "Naziv banke"},
+        {"Brojzahteva", "Broj zahteva"},       {"Datumisplate", "Datum isplate"},
+        {"Sifrakonta", "Šifra konta"},         {"Tipkonta", "Vrsta konta"},
+        {"Recfindod", "Interni broj dokumenta"}, {"Auto", "Automatski"},
+        {"Kor", "Korisnik"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ui::columnCaption(QString::fromUtf8(c.column)), QString::fromUtf8(c.caption)) << c.column;
