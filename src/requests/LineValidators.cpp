@@ -139,58 +139,132 @@ bool changedCommitmentLineExists(shell::TPodaciF& podaci, db::Dataset& line)
 
 } // namespace
 
-bool IsLineValid(shell::TPodaciF& podaci, int kind, db::Dataset& line)
+namespace {
+
+// Where the lists a line's codes come from are kept (the code-list menu of
+// "Šifarnici"), so that a refusal can send the user there.
+QString listPlace(const QString& list)
+{
+    return u"Šifarnici → Sifarnici → "_s + list;
+}
+
+} // namespace
+
+QString LineFault(shell::TPodaciF& podaci, int kind, db::Dataset& line)
 {
     const CodeNames names(podaci);
+    const bool pb = BudgetEdition(podaci) == core::Edition::ProgramBudget;
     const auto t = [&](const char16_t* f) { return fieldText(line, QString::fromUtf16(f)); };
-    const auto known = [](const QString& name) { return !name.isEmpty(); };
+    QString fault;
+    // Each rule in turn; the first that fails says what is wrong.
+    const auto need = [&fault](bool ok, const QString& why) {
+        if (!ok && fault.isEmpty())
+            fault = why;
+        return ok;
+    };
+    const auto digits = [&](const char16_t* f, int count, const QString& label) {
+        return need(HasDigits(t(f), count),
+                    u"polje \"%1\" mora imati %2 %3 (uneto je \"%4\")."_s.arg(label)
+                        .arg(count)
+                        .arg(count < 5 ? u"cifre"_s : u"cifara"_s, t(f)));
+    };
+    const auto listed = [&](const QString& name, const QString& label, const char16_t* f, const QString& list) {
+        return need(!name.isEmpty(), u"%1 \"%2\" nije u šifarniku \"%3\"; unosi se u %4."_s.arg(
+                                         label, t(f), list, listPlace(list)));
+    };
+    const QString projects = pb ? u"Projekti"_s : u"Popis sifri projekata"_s;
+    const auto fk = [&] {
+        return digits(u"FK", 3, u"Funkcionalna klasifikacija"_s)
+            && listed(names.functionalClass(t(u"FK")), u"Funkcionalna klasifikacija"_s, u"FK",
+                      u"Popis funkcionalnih klasifikacija"_s);
+    };
+    const auto account = [&](int count) {
+        return digits(u"EK", count, u"Ekonomska klasifikacija"_s)
+            && listed(names.account(t(u"EK")), u"Ekonomska klasifikacija"_s, u"EK", u"Popis ekonomskih klasifikacija"_s);
+    };
+    const auto source = [&] {
+        return digits(u"IzF", 2, u"Izvor finansiranja"_s)
+            && listed(names.source(t(u"IzF")), u"Izvor finansiranja"_s, u"IzF", u"Popis izvora finansiranja"_s);
+    };
+    const auto subSource = [&] {
+        return digits(u"PIF", 2, u"Podšifra izvora finansiranja"_s)
+            && listed(names.subSource(t(u"PIF")), u"Podšifra izvora finansiranja"_s, u"PIF",
+                      u"Popis podsifri izvora finansiranja"_s);
+    };
+    const auto indirect = [&] {
+        return listed(names.indirectUser(t(u"IK")), u"Indirektni korisnik"_s, u"IK", u"Popis indirektnih korisnika"_s);
+    };
+    const auto direct = [&] {
+        return digits(u"DK", 5, u"Direktni korisnik"_s)
+            && listed(names.directUser(t(u"DK")), u"Direktni korisnik"_s, u"DK", u"Popis direktnih korisnika"_s);
+    };
+    const auto project = [&] {
+        return listed(names.project(t(u"SP")), u"Projekat"_s, u"SP", projects);
+    };
     // The program-budget edition's lines of kinds 1, 5 and 6 name a program
     // activity or a project (their entry forms ask for one of them); the
     // standard edition's name a project.
     const auto activityOrProject = [&] {
-        return known(names.project(t(u"SP")))
-            || (BudgetEdition(podaci) == core::Edition::ProgramBudget && known(names.activity(t(u"PASifra"))));
+        const bool ok = !names.project(t(u"SP")).isEmpty() || (pb && !names.activity(t(u"PASifra")).isEmpty());
+        return need(ok, pb ? u"nije izabrana ni programska aktivnost ni projekat (unose se u %1 i %2)."_s.arg(
+                                 listPlace(u"Programske aktivnosti"_s), listPlace(projects))
+                           : u"projekat \"%1\" nije u šifarniku \"%2\"; unosi se u %3."_s.arg(t(u"SP"), projects,
+                                                                                              listPlace(projects)));
+    };
+    const auto commitmentRule = [&] {
+        return need(commitmentRuleHolds(podaci, line),
+                    u"konto \"%1\" se plaća uz preuzetu obavezu: bez nje samo hitno ili do granice obaveza iz opcija."_s
+                        .arg(t(u"EK")));
+    };
+    const auto dayMonth = [&] {
+        return need(IsDayMonth(t(u"DatumPlacanja")),
+                    u"datum plaćanja \"%1\" nije u obliku dd.mm."_s.arg(t(u"DatumPlacanja")));
+    };
+    const auto spending = [&] {
+        const QString ek = t(u"EK");
+        return need(ek.startsWith(u'4') || ek.startsWith(u'5') || ek.startsWith(u'6'),
+                    u"ekonomska klasifikacija \"%1\" nije rashod ni izdatak (klase 4, 5 i 6)."_s.arg(ek));
     };
     switch (kind) {
     case 1:
-        return known(names.indirectUser(t(u"IK"))) && HasDigits(t(u"FK"), 3) && known(names.functionalClass(t(u"FK")))
-            && HasDigits(t(u"EK"), 6) && known(names.account(t(u"EK"))) && commitmentRuleHolds(podaci, line)
-            && HasDigits(t(u"PEK"), 2) && HasDigits(t(u"IzF"), 2) && known(names.source(t(u"IzF")))
-            && HasDigits(t(u"PIF"), 2) && known(names.subSource(t(u"PIF"))) && activityOrProject();
+        (void)(indirect() && fk() && account(6) && commitmentRule() && digits(u"PEK", 2, u"Podšifra ekonomske klasifikacije"_s)
+               && source() && subSource() && activityOrProject());
+        break;
     case 4:
-        return HasDigits(t(u"DK"), 5) && known(names.directUser(t(u"DK"))) && !line.field(u"RokZaPlacanje"_s).isNull()
-            && !t(u"Razlog").isEmpty() && HasDigits(t(u"BrojZahteva"), 6);
+        (void)(direct() && need(!line.field(u"RokZaPlacanje"_s).isNull(), u"nije unet rok za plaćanje."_s)
+               && need(!t(u"Razlog").isEmpty(), u"nije unet razlog."_s) && digits(u"BrojZahteva", 6, u"Broj zahteva"_s));
+        break;
     case 5:
-        return HasDigits(t(u"FK"), 3) && known(names.functionalClass(t(u"FK"))) && HasDigits(t(u"EK"), 6)
-            && known(names.account(t(u"EK"))) && HasDigits(t(u"PEK"), 2) && HasDigits(t(u"IzF"), 2)
-            && known(names.source(t(u"IzF"))) && HasDigits(t(u"PIF"), 2) && known(names.subSource(t(u"PIF")))
-            && activityOrProject() && IsDayMonth(t(u"DatumPlacanja"));
-    case 6: {
-        const QString ek = t(u"EK");
-        return changedCommitmentLineExists(podaci, line) && HasDigits(t(u"BrojZahteva"), 6) && HasDigits(t(u"PodRB"), 2)
-            && known(names.indirectUser(t(u"IK"))) && HasDigits(t(u"FK"), 3) && known(names.functionalClass(t(u"FK")))
-            && (ek.startsWith(u'4') || ek.startsWith(u'5') || ek.startsWith(u'6')) && HasDigits(ek, 6)
-            && known(names.account(ek)) && HasDigits(t(u"PEK"), 2) && HasDigits(t(u"IzF"), 2)
-            && known(names.source(t(u"IzF"))) && HasDigits(t(u"PIF"), 2) && known(names.subSource(t(u"PIF")))
-            && activityOrProject() && IsDayMonth(t(u"DatumPlacanja"));
-    }
-    case 7: {
-        const QString ek = t(u"EK");
-        return HasDigits(t(u"DK"), 5) && known(names.directUser(t(u"DK"))) && HasDigits(t(u"FK"), 3)
-            && known(names.functionalClass(t(u"FK"))) && HasDigits(ek, 3) && known(names.account(ek))
-            && ek.front() >= u'3' && HasDigits(t(u"IzF"), 2) && known(names.source(t(u"IzF")))
-            // The standard edition asks a known project too.
-            && (BudgetEdition(podaci) == core::Edition::ProgramBudget || known(names.project(t(u"SP"))));
-    }
-    case 8: {
-        const QString ek = t(u"EK");
-        return HasDigits(t(u"FK"), 3) && known(names.functionalClass(t(u"FK"))) && HasDigits(ek, 4)
-            && (ek.startsWith(u'4') || ek.startsWith(u'5') || ek.startsWith(u'6')) && HasDigits(t(u"IzF"), 2)
-            && known(names.source(t(u"IzF"))) && known(names.project(t(u"SP"))) && HasDigits(t(u"Mesec"), 2);
-    }
+        (void)(fk() && account(6) && digits(u"PEK", 2, u"Podšifra ekonomske klasifikacije"_s) && source() && subSource()
+               && activityOrProject() && dayMonth());
+        break;
+    case 6:
+        (void)(need(changedCommitmentLineExists(podaci, line),
+                    u"stavka %1 obaveze %2 ne postoji."_s.arg(t(u"PodRB"), t(u"BrojZahteva")))
+               && digits(u"BrojZahteva", 6, u"Broj zahteva"_s) && digits(u"PodRB", 2, u"Redni broj obaveze"_s) && indirect()
+               && fk() && spending() && account(6) && digits(u"PEK", 2, u"Podšifra ekonomske klasifikacije"_s) && source()
+               && subSource() && activityOrProject() && dayMonth());
+        break;
+    case 7:
+        (void)(direct() && fk() && account(3)
+               && need(t(u"EK").front() >= u'3', u"ekonomska klasifikacija \"%1\" nije iz klasa 3 do 9."_s.arg(t(u"EK")))
+               && source()
+               // The standard edition asks a known project too.
+               && (pb || project()));
+        break;
+    case 8:
+        (void)(fk() && digits(u"EK", 4, u"Ekonomska klasifikacija"_s) && spending() && source() && project()
+               && digits(u"Mesec", 2, u"Mesec"_s));
+        break;
     default:
-        return true;
+        break;
     }
+    return fault;
+}
+
+bool IsLineValid(shell::TPodaciF& podaci, int kind, db::Dataset& line)
+{
+    return LineFault(podaci, kind, line).isEmpty();
 }
 
 bool IsTransferLineValid(shell::TPodaciF& podaci, db::Dataset& line)

@@ -58,6 +58,11 @@ AccountFlags AccountCommitmentFlags(shell::TPodaciF& podaci, const QString& ek);
 /// is complete by its kind's rules. Kinds 2 and 3 have none (true).
 bool IsLineValid(shell::TPodaciF& podaci, int kind, db::Dataset& line);
 
+/// What keeps the current line of `line` from being complete, the first
+/// rule it breaks in the words of the form, with the code list where a
+/// missing code is entered; empty for a complete line.
+QString LineFault(shell::TPodaciF& podaci, int kind, db::Dataset& line);
+
 /// The standard edition's check of a transfer line (kind 3): direct user
 /// with its name, indirect user, functional classification, an account of
 /// the groups 494 to 496, source and sub-source, project.

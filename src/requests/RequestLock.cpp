@@ -1,11 +1,13 @@
 #include "requests/RequestLock.h"
 
 #include "platform/core/Money.h"
+#include "platform/db/CurrentFieldText.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
 #include "platform/prompt/Prompter.h"
+#include "requests/LineValidators.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
 #include "shell/PostWithRecovery.h"
@@ -56,6 +58,26 @@ qint64 lineCount(shell::TPodaciF& podaci, db::Dataset& lines, qint64 record)
         .toLongLong();
 }
 
+/// What is wrong with the first incomplete line of request `record`, as
+/// the line rules say it; empty when no held line tells.
+QString firstLineFault(shell::TPodaciF& podaci, int kind, db::Dataset& lines, qint64 record)
+{
+    if (!lines.active() || kind == 2 || kind == 3 || !lines.findField(u"Validate"_s) || !lines.findField(u"RecFin"_s))
+        return {};
+    const db::Dataset::Bookmark at = lines.bookmark();
+    QString fault;
+    QString number;
+    if (lines.locate(u"RecFin;Validate"_s, {record, 0})) {
+        fault = LineFault(podaci, kind, lines);
+        number = db::currentFieldText(&lines, u"RedniBroj"_s);
+    }
+    if (at.valid())
+        lines.gotoBookmark(at);
+    if (fault.isEmpty())
+        return {};
+    return u"Stavka"_s + (number.isEmpty() ? QString() : u" "_s + number) + u": "_s + fault;
+}
+
 } // namespace
 
 bool LockRequest(shell::TPodaciF& podaci, int kind, db::Dataset& header, db::Dataset& lines)
@@ -94,6 +116,15 @@ bool LockRequest(shell::TPodaciF& podaci, int kind, db::Dataset& header, db::Dat
                                + (kind >= 5 ? u", sravnjen=1"_s : QString()) + u" where record="_s + rec);
             unit.commit();
         }
+    }
+    if (refusal == 2071) {
+        // Say which line is incomplete and where its missing code is entered.
+        const QString fault = firstLineFault(podaci, kind, lines, record);
+        ui::Prompter& p = ui::prompter();
+        p.message(shell::CodedMessageText(refusal) + (fault.isEmpty() ? QString() : u"\r\n"_s + fault),
+                  shell::CodedMessageCaption(refusal, kError), ui::Buttons::Ok, ui::Icon::None);
+        p.setBusyCursor(false);
+        return false;
     }
     if (refusal != 0) {
         shell::ShowCodedMessage(refusal, kError, shell::CodedOk);

@@ -570,7 +570,11 @@ TEST_F(RequestEntry, LockRefusals)
         form->Act->trigger();
         ASSERT_EQ(p.prompts.size(), 2u);
         EXPECT_EQ(p.prompts[1].caption, captionOf(2071, u"Greska"_s));
-        EXPECT_EQ(p.prompts[1].text, shell::CodedMessageText(2071));
+        // The refusal says which line is incomplete and where its code is entered.
+        EXPECT_TRUE(p.prompts[1].text.startsWith(shell::CodedMessageText(2071))) << p.prompts[1].text.toStdString();
+        EXPECT_TRUE(p.prompts[1].text.contains(u"Indirektni korisnik \"\" nije u šifarniku \"Popis indirektnih korisnika\""_s))
+            << p.prompts[1].text.toStdString();
+        EXPECT_TRUE(p.prompts[1].text.contains(u"Šifarnici → Sifarnici → Popis indirektnih korisnika"_s));
     }
     admin.exec(u"update Kor1God2024.priloggla1 set Zaklj=1 where Record="_s + db::sql::integer(r));
     {

@@ -460,6 +460,47 @@ TEST_F(RequestRecords, PaymentCommitmentAndChangeLinesTakeAProgramActivityOrAPro
     }
 }
 
+// An incomplete line says what keeps it so: the first rule it breaks, in the
+// form's words, with the code list where a missing code is entered.
+TEST_F(RequestRecords, AnIncompleteLineNamesItsFaultAndTheListToFill)
+{
+    const struct {
+        QString field, value, fault; ///< empty fault: the line is complete
+    } cases[] = {
+        {{}, {}, {}},
+        {u"FK"_s, u"999"_s, u"Funkcionalna klasifikacija \"999\" nije u šifarniku \"Popis funkcionalnih klasifikacija\"; unosi se u Šifarnici → Sifarnici → Popis funkcionalnih klasifikacija."_s},
+        {u"FK"_s, u"76"_s, u"polje \"Funkcionalna klasifikacija\" mora imati 3 cifre (uneto je \"76\")."_s},
+        {u"EK"_s, u"463999"_s, u"Ekonomska klasifikacija \"463999\" nije u šifarniku \"Popis ekonomskih klasifikacija\""_s},
+        {u"IzF"_s, u"77"_s, u"Izvor finansiranja \"77\" nije u šifarniku \"Popis izvora finansiranja\""_s},
+        {u"PIF"_s, u"7"_s, u"polje \"Podšifra izvora finansiranja\" mora imati 2 cifre"_s},
+        {u"DatumPlacanja"_s, u"15.3.2026"_s, u"datum plaćanja \"15.3.2026\" nije u obliku dd.mm."_s},
+    };
+    const qint64 header = addHeader(5, u"000009"_s);
+    db::Dataset& h = openHeader(u"MyPrilogGla5"_s, header);
+    ASSERT_FALSE(h.isEmpty());
+    db::Dataset& lines = ds(u"MyPrilogStavke5"_s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.field + u" = "_s + c.value).toStdString());
+        lines.append();
+        lines.field(u"strProgram_Sifra"_s).setValue(u"0701"_s);
+        for (const auto& [field, value] : {std::pair{u"FK"_s, u"760"_s}, std::pair{u"EK"_s, u"463111"_s},
+                                           std::pair{u"PEK"_s, u"00"_s}, std::pair{u"IzF"_s, u"13"_s},
+                                           std::pair{u"PIF"_s, u"00"_s}, std::pair{u"SP"_s, u"0001"_s},
+                                           std::pair{u"DatumPlacanja"_s, u"15.03"_s}})
+            lines.field(field).setValue(value);
+        if (!c.field.isEmpty())
+            lines.field(c.field).setValue(c.value);
+        lines.field(u"Iznos"_s).setValue(100.0);
+        const QString fault = requests::LineFault(**w, 5, lines);
+        if (c.fault.isEmpty())
+            EXPECT_EQ(fault, QString());
+        else
+            EXPECT_TRUE(fault.startsWith(c.fault)) << fault.toStdString();
+        EXPECT_EQ(requests::IsLineValid(**w, 5, lines), c.fault.isEmpty());
+        lines.cancel();
+    }
+}
+
 TEST_F(RequestRecords, StateListsNameTheKindsOfRequestsStillOpen)
 {
     addHeader(1, u"000001"_s);
