@@ -79,7 +79,7 @@ QVariant parse(const QString& text, FieldType type)
         bool ok = false;
         const double v = t.toDouble(&ok);
         if (!ok)
-            throw DbError(u'\'' + text + QStringLiteral("' is not a valid floating point value"));
+            throw DbError(u'\'' + text + QStringLiteral("' nije ispravan broj."));
         return v;
     }
     case FieldType::Date: {
@@ -87,7 +87,7 @@ QVariant parse(const QString& text, FieldType type)
             return QVariant();
         const QDate d = parseDate(s);
         if (!d.isValid())
-            throw DbError(u'\'' + text + QStringLiteral("' is not a valid date"));
+            throw DbError(u'\'' + text + QStringLiteral("' nije ispravan datum (dd.mm.gggg)."));
         return d;
     }
     case FieldType::DateTime: {
@@ -100,7 +100,7 @@ QVariant parse(const QString& text, FieldType type)
         if (!t.isValid())
             t = QTime::fromString(timePart, QStringLiteral("H:mm"));
         if (!d.isValid() || !t.isValid())
-            throw DbError(u'\'' + text + QStringLiteral("' is not a valid date and time"));
+            throw DbError(u'\'' + text + QStringLiteral("' nije ispravan datum i vreme (dd.mm.gggg čč:mm)."));
         return QDateTime(d, t);
     }
     case FieldType::Time: {
@@ -108,7 +108,7 @@ QVariant parse(const QString& text, FieldType type)
             return QVariant();
         const QTime t = QTime::fromString(s, QStringLiteral("H:mm:ss"));
         if (!t.isValid())
-            throw DbError(u'\'' + text + QStringLiteral("' is not a valid time"));
+            throw DbError(u'\'' + text + QStringLiteral("' nije ispravno vreme (čč:mm:ss)."));
         return t;
     }
     }

@@ -1,6 +1,7 @@
 // How fields show their values on screen: dates in "dd.mm.yyyy", a moment
 // with its time, a moment at midnight as the date it is.
 
+#include "platform/db/DbError.h"
 #include "platform/db/Field.h"
 
 #include <QDate>
@@ -33,6 +34,29 @@ TEST(FieldDisplay, DatesAndMomentsShowAsTheUserReadsThem)
         // What is shown reads back as the same value.
         if (c.value.isValid()) {
             EXPECT_EQ(db::format::parse(shown, c.type), c.value);
+        }
+    }
+}
+
+TEST(FieldDisplay, ATextThatIsNoValueIsRefusedInSerbian)
+{
+    const struct {
+        const char* typed;
+        db::FieldType type;
+        const char* message;
+    } cases[] = {
+        {"Kragujevac", db::FieldType::DateTime, "'Kragujevac' nije ispravan datum i vreme (dd.mm.gggg čč:mm)."},
+        {"32.13.2026", db::FieldType::Date, "'32.13.2026' nije ispravan datum (dd.mm.gggg)."},
+        {"dvanaest", db::FieldType::Float, "'dvanaest' nije ispravan broj."},
+        {"podne", db::FieldType::Time, "'podne' nije ispravno vreme (čč:mm:ss)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        try {
+            db::format::parse(QString::fromUtf8(c.typed), c.type);
+            ADD_FAILURE() << "accepted";
+        } catch (const db::DbError& e) {
+            EXPECT_STREQ(e.what(), c.message);
         }
     }
 }
