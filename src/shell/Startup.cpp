@@ -146,9 +146,15 @@ TIdentifikacijaF::TIdentifikacijaF(TPodaciF& podaci, Login& login, QWidget* pare
     MaskEdit1 = new QLineEdit(this);
     MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
     MaskEdit1->setEchoMode(QLineEdit::Password);
+    auto* passwordRow = new QHBoxLayout;
+    auto* passwordLabel = new QLabel(QStringLiteral("Šifra:"), this);
+    passwordLabel->setObjectName(QStringLiteral("LabelSifra"));
+    passwordLabel->setBuddy(MaskEdit1);
+    passwordRow->addWidget(passwordLabel);
+    passwordRow->addWidget(MaskEdit1, 1);
     layout->addWidget(Label1);
     layout->addWidget(DBGrid1, 1);
-    layout->addWidget(MaskEdit1);
+    layout->addLayout(passwordRow);
     layout->addLayout(ui::acceptCancelRow(this, BitBtn1, BitBtn2));
     connect(BitBtn1, &QPushButton::clicked, this, [this] { accept_(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { cancel_(); });

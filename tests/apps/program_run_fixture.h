@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -210,6 +211,11 @@ inline void expectLoginAs(ui::ScriptedPrompter& p, const QString& password)
         auto* window = qobject_cast<shell::TGlavnaF*>(form.parentWidget());
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(window->podaci()->MyKorisnici->locate(QStringLiteral("KorisnickoIme"), kTester));
+        // The password box is labelled for the user.
+        const auto* label = form.findChild<QLabel*>(QStringLiteral("LabelSifra"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QStringLiteral("Šifra:"));
+        EXPECT_EQ(label->buddy(), form.MaskEdit1);
         form.MaskEdit1->setText(password);
         form.accept_();
     });
