@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -15,6 +17,24 @@ namespace {
 QWidget* dialogParent()
 {
     return QApplication::activeWindow();
+}
+
+/// An input dialog under `caption` asking `prompt`.
+void prepareInputDialog(QInputDialog& dialog, const QString& caption, const QString& prompt)
+{
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+}
+
+/// Runs the dialog wide enough that its title bar shows the whole caption
+/// (the dialog lays itself out once its values are set, hence at the end).
+bool execInputDialog(QInputDialog& dialog)
+{
+    // The title bar's buttons and margins take about as much again as a
+    // short caption; the frame's font is the application's.
+    const int titleWidth = dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 160;
+    dialog.resize(std::max(dialog.sizeHint().width(), titleWidth), dialog.sizeHint().height());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 QMessageBox::StandardButtons standardButtons(Buttons buttons)
@@ -151,22 +171,22 @@ Button QtPrompter::message(const QString& text, const QString& caption, Buttons 
 std::optional<QString> QtPrompter::input(const QString& caption, const QString& prompt,
                                          const QString& defaultValue)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(dialogParent(), caption, displayText(prompt), QLineEdit::Normal,
-                                               defaultValue, &ok);
-    if (!ok)
+    QInputDialog dialog(dialogParent());
+    prepareInputDialog(dialog, caption, displayText(prompt));
+    dialog.setTextValue(defaultValue);
+    if (!execInputDialog(dialog))
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 std::optional<QString> QtPrompter::password(const QString& caption, const QString& prompt)
 {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(dialogParent(), caption, displayText(prompt), QLineEdit::Password, QString(), &ok);
-    if (!ok)
+    QInputDialog dialog(dialogParent());
+    prepareInputDialog(dialog, caption, displayText(prompt));
+    dialog.setTextEchoMode(QLineEdit::Password);
+    if (!execInputDialog(dialog))
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 QString QtPrompter::startPath(const QString& requested, const QString& last)
@@ -214,13 +234,15 @@ std::optional<int> QtPrompter::choose(const QString& caption, const QString& pro
 {
     if (items.isEmpty())
         return std::nullopt;
-    bool ok = false;
     const int start = current >= 0 && current < items.size() ? current : 0;
-    const QString chosen =
-        QInputDialog::getItem(dialogParent(), caption, displayText(prompt), items, start, false, &ok);
-    if (!ok)
+    QInputDialog dialog(dialogParent());
+    prepareInputDialog(dialog, caption, displayText(prompt));
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    dialog.setTextValue(items.at(start));
+    if (!execInputDialog(dialog))
         return std::nullopt;
-    const qsizetype index = items.indexOf(chosen);
+    const qsizetype index = items.indexOf(dialog.textValue());
     if (index < 0)
         return std::nullopt;
     return static_cast<int>(index);

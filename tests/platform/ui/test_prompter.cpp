@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QInputDialog>
 #include <QTimer>
 
 #include <gtest/gtest-spi.h>
@@ -337,6 +338,52 @@ TEST(QtPrompter, MessageBoxShowsPlainTextWithoutIconAndMapsTheButtons)
         });
         EXPECT_EQ(qt.message(text, QStringLiteral("x"), e.buttons), e.answer) << static_cast<int>(e.buttons);
     }
+}
+
+TEST(QtPrompter, InputDialogsShowTheirWholeCaptionAndAnswerTheirValue)
+{
+    testutil::widgetApp();
+    ui::QtPrompter qt;
+    const QString caption = QStringLiteral("Izaberite program za programske aktivnosti");
+    const auto whenInputShown = [](std::function<void(QInputDialog*)> inspect) {
+        QTimer::singleShot(0, [inspect] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "no input dialog is shown";
+                return;
+            }
+            inspect(dialog);
+        });
+    };
+    const auto wideEnough = [&](QInputDialog* d) {
+        EXPECT_EQ(d->windowTitle(), caption);
+        EXPECT_GT(d->width(), d->fontMetrics().horizontalAdvance(caption));
+    };
+
+    whenInputShown([&](QInputDialog* d) {
+        wideEnough(d);
+        EXPECT_EQ(d->textValue(), QStringLiteral("0702"));
+        d->setTextValue(QStringLiteral("0703"));
+        d->accept();
+    });
+    EXPECT_EQ(qt.choose(caption, QStringLiteral("Program:"),
+                        {QStringLiteral("0701"), QStringLiteral("0702"), QStringLiteral("0703")}, 1),
+              std::optional<int>(2));
+
+    whenInputShown([&](QInputDialog* d) {
+        wideEnough(d);
+        EXPECT_EQ(d->textValue(), QStringLiteral("predlog"));
+        d->setTextValue(QStringLiteral("uneto"));
+        d->accept();
+    });
+    EXPECT_EQ(qt.input(caption, QStringLiteral("Naziv:"), QStringLiteral("predlog")), QStringLiteral("uneto"));
+
+    whenInputShown([&](QInputDialog* d) {
+        wideEnough(d);
+        EXPECT_EQ(d->textEchoMode(), QLineEdit::Password);
+        d->reject();
+    });
+    EXPECT_EQ(qt.password(caption, QStringLiteral("Šifra:")), std::nullopt);
 }
 
 TEST(QtPrompter, BusyCursorIsOneOverrideLevel)
