@@ -91,6 +91,13 @@ void fitColumns(QTableView* view)
     if (QAbstractItemModel* model = view->model()) {
         QObject::connect(model, &QAbstractItemModel::modelReset, view, fit);
         QObject::connect(model, &QAbstractItemModel::columnsInserted, view, fit);
+        // A list opened empty takes its widths from its first rows, not from
+        // the titles alone.
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, view,
+                         [model, fit](const QModelIndex& parent, int first, int last) {
+                             if (!parent.isValid() && first == 0 && last + 1 == model->rowCount())
+                                 fit();
+                         });
     }
 }
 

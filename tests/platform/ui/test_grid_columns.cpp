@@ -59,6 +59,26 @@ TEST(GridColumns, ATitleIsNeverCutAndALongValueIsCutAtAThirdOfTheGrid)
     }
 }
 
+TEST(GridColumns, AListOpenedEmptyTakesItsWidthsFromItsFirstRows)
+{
+    testutil::widgetApp();
+    QStandardItemModel model(0, 3);
+    model.setHorizontalHeaderLabels({u"Šta"_s, u"Konto"_s, u"Kraj"_s});
+    QTableView grid;
+    grid.resize(900, 200);
+    grid.setModel(&model);
+    ui::fitColumns(&grid);
+    QCoreApplication::processEvents();
+    model.appendRow({new QStandardItem(u"Čačak, Gradska opština Čačak"_s), new QStandardItem(u"60-000-000000012-34"_s),
+                     new QStandardItem(u"x"_s)});
+    QCoreApplication::processEvents();
+    for (int c = 0; c < 2; ++c) {
+        SCOPED_TRACE(c);
+        const int value = static_cast<const QAbstractItemView&>(grid).sizeHintForColumn(c);
+        EXPECT_GE(grid.columnWidth(c), value) << "the first row's value is cut";
+    }
+}
+
 } // namespace
 
 }  // namespace BRENVIK_UNITY_ID
