@@ -197,6 +197,7 @@ protected:
         double amount;
         QString way;
         double furtherDeduction;
+        QString konto = u"423591"_s;
     };
 
     /// A calculation with normed costs of 20 % entered through the header
@@ -223,7 +224,7 @@ protected:
             s.insert();
             s.field(u"SifraZaposlenog"_s).setValue(l.person);
             s.field(u"Brojugovora"_s).setValue(u"12/2024"_s);
-            s.field(u"Konto"_s).setValue(u"423591"_s);
+            s.field(u"Konto"_s).setValue(l.konto);
             s.field(u"KontoPlac"_s).setValue(u"791111"_s);
             s.field(u"IzF"_s).setValue(u"01"_s);
             s.field(u"strPlacanje_Sifra"_s).setValue(u"240"_s);
@@ -642,14 +643,21 @@ TEST_F(ContractRequestTest, AnAuthorsNetOfSeventyThousandIsPaidInFullAndItsLiabi
         EXPECT_EQ(rows(u"select Bruto, Neto, dblOdbitak from ugovoristavke where RecGla="_s + QString::number(calc)),
                   QStringList{u"109375.000|68000.000|2000.000"_s});
         const contracts::CalculationRef r = ref(calc, u"autor"_s);
+        // A calculation may be posted whether or not its requests exist: the
+        // standard edition's is posted first here.
+        const bool postedFirst = edition == core::Edition::Standard;
+        const auto post = [&] {
+            ui::ScriptedPrompter p;
+            EXPECT_TRUE(contracts::PostContractCalculation(*w, r, on(QDate(2024, 3, 7))));
+        };
+        if (postedFirst)
+            post();
         EXPECT_EQ(generate(w, r), QStringList{});
         EXPECT_EQ(rows(u"select SifraKomitenta, Iznos from priloggla1 where SifraKomitenta in ('0001', 'MV01') "
                        "order by 1"_s),
                   (QStringList{u"0001|68000.000"_s, u"MV01|2000.000"_s}));
-        {
-            ui::ScriptedPrompter p;
-            EXPECT_TRUE(contracts::PostContractCalculation(*w, r, on(QDate(2024, 3, 7))));
-        }
+        if (!postedFirst)
+            post();
         EXPECT_EQ(rows(u"select f.SifraKonta, f.Dug, g.Dug, g.Potrazuje from finstavke f join finglava g on "
                        "f.RecGla=g.Record where f.SifraKonta='131211'"_s),
                   QStringList{u"131211|109375.000|109375.000|109375.000"_s});
@@ -660,6 +668,58 @@ TEST_F(ContractRequestTest, AnAuthorsNetOfSeventyThousandIsPaidInFullAndItsLiabi
         EXPECT_EQ(rows(u"select SifraKonta, sum(Potrazivanje - Dug) from finstavke where SifraKonta in ('237111', "
                        "'254111') group by SifraKonta order by 1"_s),
                   (QStringList{u"237111|0.000"_s, u"254111|0.000"_s}));
+    }
+}
+
+TEST_F(ContractRequestTest, ANetWhoseCommitmentIsNotChosenTakesItsDeductionsAndNoBudgetLineWaitsForTheUser)
+{
+    rates(1);
+    options(0, 1);
+    y(u"insert into priloggla5 (BrojZahteva, BrojNaloga) values ('700001', 700001)"_s);
+    y(u"insert into prilogstavke5 (RecFin, RedniBroj, EK, PEK, IzF, PIF, SP, Iznos) "
+      "values (last_insert_id(), 1, '423591', '', '01', '', '', 500000)"_s);
+    Workstation& w = station();
+    const qint64 calc = entered(w, u"autor"_s, {{u"0001"_s, 70000, contracts::kNetWithoutPension, 0}});
+    // The fund, the tax and the pension are drawn on the commitment; the
+    // person's net is not.
+    int asked = 0, heldWhileAsked = 0;
+    const auto chooser = [&](const contracts::CommitmentKey&) -> std::optional<QString> {
+        heldWhileAsked += requests::HeldBudgetLines(*w);
+        return ++asked == 4 ? std::nullopt : std::optional<QString>(u"700001"_s);
+    };
+    EXPECT_EQ(generate(w, ref(calc, u"autor"_s), 0, chooser), QStringList{});
+    EXPECT_EQ(asked, 4) << "the net's deduction is not asked for";
+    EXPECT_EQ(heldWhileAsked, 0) << "no budget line is locked while the user chooses";
+    EXPECT_EQ(requests::HeldBudgetLines(*w), 0);
+    EXPECT_EQ(rows(u"select SifraKomitenta, Iznos from priloggla order by Record"_s),
+              (QStringList{u"PR01|8750.000"_s, u"PR01|8750.000"_s, u"PR01|21875.000"_s}));
+    EXPECT_EQ(number(u"select (select count(*) from priloggla1) + (select count(*) from priloggla5)"_s), 1);
+    EXPECT_EQ(number(u"select RecFin from ugovorigl where Record="_s + QString::number(calc)), 1);
+}
+
+TEST_F(ContractRequestTest, TheGroupsOfOneBudgetLineAreCheckedTogether)
+{
+    // Two accounts of budget line 423, each 10 000 gross: alone each fits a
+    // quota of 15 000, together they do not.
+    rates(0);
+    Workstation& w = station();
+    struct Case {
+        double quota;
+        int messages;
+        int requests;
+    };
+    for (const Case& c : {Case{15000, 1, 0}, Case{20000, 0, 6}}) {
+        SCOPED_TRACE(c.quota);
+        clearRequests();
+        y(u"update kvote set m1=0, m1TK=0, m2=0, m2TK=0, m3="_s + db::sql::number(c.quota) + u", m3TK="_s
+          + db::sql::number(c.quota));
+        const qint64 calc = entered(w, u"autor"_s,
+                                    {{u"0001"_s, 10000, contracts::kGross, 0},
+                                     {u"0002"_s, 10000, contracts::kGross, 0, u"423599"_s}});
+        EXPECT_EQ(generate(w, ref(calc, u"autor"_s), c.messages).size(), static_cast<size_t>(c.messages));
+        EXPECT_EQ(number(u"select count(*) from priloggla1 where SifraKomitenta in ('0001', '0002', 'PR01')"_s),
+                  c.requests);
+        EXPECT_EQ(number(u"select RecFin from ugovorigl where Record="_s + QString::number(calc)), c.messages ? 0 : 1);
     }
 }
 
