@@ -254,9 +254,10 @@ private:
                 QString acc = account;
                 switch (part) {
                 case PersonPart::Net:
-                    // The standard edition credits the whole net and debits
-                    // the deductions with the gross (not for "plate").
-                    amount = (standard_ && !plate) || h_.kind == u"stimulacije"_s ? netM : netM - dM - d2M;
+                    // A contract line's net has its deductions taken off
+                    // already; a salary-principle line's net still holds
+                    // them. So the credits add up to the line's gross.
+                    amount = h_.kind == u"plate"_s ? netM - dM - d2M : netM;
                     if (!standard_ && !ls.front()->ek2.isEmpty())
                         acc = ls.front()->ek2;
                     break;

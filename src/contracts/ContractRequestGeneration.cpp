@@ -152,8 +152,8 @@ public:
     const FirmCodes& firm() const { return firm_; }
     const QString& prefix() const { return prefix_; }
 
-    /// The lines grouped by budget line; false after a refused group.
-    bool checkBudget(const std::vector<CalculationLine>& lines)
+    /// Groups the lines by the keys of their requests.
+    void group(const std::vector<CalculationLine>& lines)
     {
         for (const CalculationLine& l : lines) {
             auto it = groupAt_.constFind(requestGroupKey(l));
@@ -169,6 +169,13 @@ public:
         persons.removeDuplicates();
         persons_ = ReadContractPersons(podaci_.budzet, persons);
 
+    }
+
+    /// Whether the budget lines take the groups' gross, every request the
+    /// group gives (the deductions too); the budget lines stay locked until
+    /// the command's BudgetLineHold ends.
+    bool checkBudget()
+    {
         db::ResultSet budget;
         for (const GroupLines& g : groups_) {
             double gross = 0;
@@ -180,6 +187,10 @@ public:
                     gross += l->health;
                 if (h_.kind == u"delo"_s)
                     gross += l->servicesTax;
+                if (constants_.measureRequests)
+                    gross += l->deduction;
+                if (h_.kind != u"autor"_s)
+                    gross += l->deduction2;
             }
             const CalculationLine& k = *g.front();
             budget.rows.push_back({core::Money::fromAmount(gross).toDouble(), k.konto, k.izf, k.fk, k.program,
@@ -405,19 +416,18 @@ private:
         const CalculationLine& k = *g.front();
         const bool measure = constants_.measureRequests;
         const bool second = h_.kind != u"autor"_s;
-        // Each line (by EK2) in cents once; the person's deductions are
-        // taken off the net they come from, so the person is paid once.
+        // Each line (by EK2) in cents once. The line's net has its
+        // deductions taken off already: the person gets the net, each
+        // deduction's recipient its deduction.
         PlannedRequest netRequest = base(g, RequestComponent::Net, {}, schemeAccount(2), {}, person == persons_.constEnd() ? QString() : person->name());
         netRequest.lines.clear();
         core::Money deduction, deduction2;
         for (const auto& [ek2, lines] : SplitLinesBy(g, [](const CalculationLine& l) { return l.ek2; })) {
-            const core::Money d = roundedSum(lines, &CalculationLine::deduction);
-            const core::Money d2 = roundedSum(lines, &CalculationLine::deduction2);
-            core::Money amount = roundedSum(lines, &CalculationLine::net);
             if (measure)
-                amount -= d, deduction += d;
+                deduction += roundedSum(lines, &CalculationLine::deduction);
             if (second)
-                amount -= d2, deduction2 += d2;
+                deduction2 += roundedSum(lines, &CalculationLine::deduction2);
+            const core::Money amount = roundedSum(lines, &CalculationLine::net);
             if (amount > core::Money())
                 netRequest.lines.push_back({k.konto, k.pek, k.izf, k.pif, k.sp, k.kontoPlac, ek2, amount});
         }
@@ -432,14 +442,18 @@ private:
             ? u"237311"_s
             : netRequest.lines.front().ek2;
         if (!netRequest.lines.empty()) {
-            if (std::optional<PlannedRequest> d = decide(netRequest)) {
-                d->recipient = code;
-                d->recipientAccount = person->currentAccount;
-                d->reference = person->batch;
-                d->documentNumber = k.contractNumber;
-                d->paymentCode = k.paymentCode;
-                add(std::move(*d));
-            }
+            std::optional<PlannedRequest> d = decide(netRequest);
+            // A net left unrequested (its commitment not chosen) takes its
+            // deductions with it: they are withheld from a payment that is
+            // not made.
+            if (!d)
+                return;
+            d->recipient = code;
+            d->recipientAccount = person->currentAccount;
+            d->reference = person->batch;
+            d->documentNumber = k.contractNumber;
+            d->paymentCode = k.paymentCode;
+            add(std::move(*d));
         }
         const auto deductionRequest = [&](RequestComponent component, core::Money amount, const QString& recipient) {
             const bool first = component == RequestComponent::Deduction;
@@ -522,13 +536,22 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
     ui::BusyCursor busy;
     const std::vector<CalculationLine> lines =
         ReadCalculationLines(podaci.budzet, *h, shares.value_or(true), ref.edition);
-    requests::BudgetLineHold hold(podaci);
     RequestPlanner planner(podaci, *h, ref.edition, chooser);
-    if (!planner.checkBudget(lines))
-        return false;
+    planner.group(lines);
+    // The budget is checked before the user is asked anything, its lines
+    // given back at once: no budget line stays locked while a commitment
+    // chooser waits. It is checked again under its locks before the write.
+    {
+        requests::BudgetLineHold hold(podaci);
+        if (!planner.checkBudget())
+            return false;
+    }
     planner.plan();
     bool written = false;
     if (!planner.requests().empty()) {
+        requests::BudgetLineHold hold(podaci);
+        if (!planner.checkBudget())
+            return false;
         const RequestWriteContext context{podaci, *h, ref.edition, planner.prefix(), planner.firm(),
                                           requests::Today(podaci)};
         RequestWriter writer(context);

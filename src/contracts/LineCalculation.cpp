@@ -88,15 +88,17 @@ void fixNet(LineAmounts& l, Money health, Money entered)
 }
 
 /// The last step of every kind once the amounts are computed. Without the
-/// measures an earlier deduction no longer applies.
+/// measures an earlier deduction no longer applies. The further deduction of
+/// a work or engagement contract is paid to its own recipient whatever the
+/// measures say, so it always leaves the person's net.
 void deduction(Kind kind, LineAmounts& l, const ContractRates& r)
 {
-    if (!r.MV) {
+    if (r.MV) {
+        l.dblOdbitak = GovernmentMeasuresDeduction(l.Neto);
+        l.Neto = l.Neto - l.dblOdbitak;
+    } else {
         l.dblOdbitak = Money();
-        return;
     }
-    l.dblOdbitak = GovernmentMeasuresDeduction(l.Neto);
-    l.Neto = l.Neto - l.dblOdbitak;
     if (kind != Kind::Author)
         l.Neto = l.Neto - l.dblOdbitak2;
 }

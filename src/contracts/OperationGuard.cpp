@@ -72,12 +72,11 @@ bool CheckContractOperationAllowed(shell::TPodaciF& podaci, const QString& opera
     if (operation == u"generisanje"_s) {
         if (flags.recfin == 1)
             fail(u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s);
-        // A pre-order keeps its request's key in the flag; a posted
-        // calculation keeps its journal: neither takes requests any more.
+        // A pre-order keeps its request's key in the flag: it takes no
+        // requests any more. A posted calculation does: its journal is of
+        // the lines, not of the requests, and its payment needs them.
         if (flags.recfin != 0 && flags.recfin != 1)
             fail(shell::CodedMessageText(2064));
-        if (flags.recfin3 == 1)
-            fail(PostedCalculationRefusal());
         if (c.query(u"select record from ugovoristavke where recgla="_s + key + u" limit 1"_s).rows.empty())
             fail(u"Ugovor nema nijednu stavku.\r\nOperacija otkazana!"_s);
     } else if (operation == u"placanje"_s || operation == u"brisanje"_s) {

@@ -78,34 +78,57 @@ protected:
 
 TEST_P(ProgramContractCommands, EachReportItemOfTheListRunsTheCommandOfItsWindowsKind)
 {
-    struct Case {
-        QString menu, item, command;
+    struct Window {
+        QString menu, item;
+        QStringList commands; ///< of the six report items, in the menu's order
     };
+    const QStringList items = {u"Zbirna rekapitulacija lica angazovanih po ugovorima"_s,
+                               u"Obracun po licima angazovanim po ugovorima"_s,
+                               u"OPJ Obrazac"_s,
+                               u"Specifikacija uz poresku prijavu (OPJ obrazac)"_s,
+                               u"Obrazac M-UN ili M-UNK"_s,
+                               u"Specifikacija MUN obrasca"_s};
     // "Obracun po licima angazovanim po ugovorima" of the author fees runs
-    // the per-author calculation, as the other two run their per-person one.
-    const Case cases[] = {
-        {u"Ugovori"_s, u"Generisanjeautorskoghonorara1"_s, u"Obracunpoautorima1"_s},
-        {u"UgovorDelo"_s, u"MenuItem13"_s, u"MenuItem32"_s},
-        {u"ugovorAngazovanje"_s, u"MenuItem30"_s, u"MenuItem44"_s},
+    // the per-author calculation, as the other two run their per-person one;
+    // the tax specification is each kind's own item (the work contracts'
+    // offers their sub-kinds).
+    const Window windows[] = {
+        {u"Ugovori"_s,
+         u"Generisanjeautorskoghonorara1"_s,
+         {u"Rekapitulacijapoautorima1"_s, u"Obracunpoautorima1"_s, u"OPJ2Obrazac1"_s,
+          u"Specifikacijauzporeskuprijavu2"_s, u"ObrazacMUNiliMUNKnovi1"_s, u"SpecifikacijaMUNKobrasca1"_s}},
+        {u"UgovorDelo"_s,
+         u"MenuItem13"_s,
+         {u"MenuItem31"_s, u"MenuItem32"_s, u"MenuItem34"_s, u"Specifikacijauzporeskuprijavu1"_s, u"MenuItem26"_s,
+          u"MenuItem27"_s}},
+        {u"ugovorAngazovanje"_s,
+         u"MenuItem30"_s,
+         {u"MenuItem42"_s, u"MenuItem44"_s, u"MenuItem46"_s, u"Specifikacijauzporeskuprijavu3"_s, u"MenuItem48"_s,
+          u"MenuItem49"_s}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.command.toStdString());
-        auto* form = choose<TUnosAutoriF>(c.menu, c.item);
+    for (const Window& w : windows) {
+        auto* form = choose<TUnosAutoriF>(w.menu, w.item);
         ASSERT_NE(form, nullptr);
-        QAction* item = popupItem(*form, u"Obracun po licima angazovanim po ugovorima"_s);
-        ASSERT_NE(item, nullptr);
-        QAction* command = window->menuItem(c.command);
-        ASSERT_NE(command, nullptr);
-        // Offered only while the command it runs is (reports still to come
-        // are disabled in the main window).
         auto* menu = form->findChild<QMenu*>(u"PopupMenu1"_s);
-        Q_EMIT menu->aboutToShow();
-        EXPECT_EQ(item->isEnabled(), command->isEnabled());
-        command->setEnabled(true);
-        Q_EMIT menu->aboutToShow();
-        QSignalSpy ran(command, &QAction::triggered);
-        item->trigger();
-        EXPECT_EQ(ran.count(), 1);
+        ASSERT_NE(menu, nullptr);
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            SCOPED_TRACE((w.menu + u" / "_s + items[i]).toStdString());
+            QAction* item = popupItem(*form, items[i]);
+            ASSERT_NE(item, nullptr);
+            QAction* command = window->menuItem(w.commands[i]);
+            ASSERT_NE(command, nullptr);
+            // Offered only while the command it runs is (reports still to
+            // come are disabled in the main window).
+            command->setEnabled(false);
+            Q_EMIT menu->aboutToShow();
+            EXPECT_FALSE(item->isEnabled());
+            command->setEnabled(true);
+            Q_EMIT menu->aboutToShow();
+            EXPECT_TRUE(item->isEnabled());
+            QSignalSpy ran(command, &QAction::triggered);
+            item->trigger();
+            EXPECT_EQ(ran.count(), 1);
+        }
     }
 }
 

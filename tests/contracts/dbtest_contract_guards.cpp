@@ -88,10 +88,9 @@ TEST_F(ContractGuardTest, EveryFailingCheckIsShownAndTheStepRefused)
         {"1,0,1", 1, u"brisanje"_s, true, {}},
         {"1,0,1", 1, u"knjizenje"_s, false, {u"Obracun izabranog ugovora je proknjizen.\r\nOperacija otkazana!"_s}},
         {"1,1,1", 0, u"stampanje"_s, true, {}},
-        // A posted calculation, and one whose flag holds its pre-order's
-        // request, take no generated requests.
-        {"0,0,1", 1, u"generisanje"_s, false,
-         {u"Na osnovu ovog ugovora je napravljen nalog za knjizenje obracuna ugovora.\r\nOperacija otkazana."_s}},
+        // A posted calculation takes its requests; one whose flag holds its
+        // pre-order's request takes none.
+        {"0,0,1", 1, u"generisanje"_s, true, {}},
         {"77,0,0", 1, u"generisanje"_s, false, {shell::CodedMessageText(2064)}},
     };
     for (const Case& c : cases) {

@@ -9,6 +9,7 @@
 #include "contracts/ContractPostings.h"
 #include "contracts/ContractRequestGeneration.h"
 #include "contracts/ContractRequestPrint.h"
+#include "contracts/LineCalculation.h"
 #include "edition/EditionPolicy.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
@@ -180,6 +181,63 @@ protected:
         return texts;
     }
 
+    /// The contract rates the line calculation reads: PD 10, PIO 25, health
+    /// 10, services tax 20, the government measures as given.
+    void rates(int measures)
+    {
+        y(u"update sifrarnici set AutoriPD=10, AutoriPIO=25, Porodiljsko=10, KorektivniFaktor=20, blnMV="_s
+          + QString::number(measures) + u" where Sifrarnik='Konstante' and Konstante='autor'"_s);
+    }
+
+    static QString subKindOf(const QString& kind) { return kind == u"delo"_s ? u"D1"_s : QString(); }
+
+    /// One line as the user enters it.
+    struct Entered {
+        QString person;
+        double amount;
+        QString way;
+        double furtherDeduction;
+        QString konto = u"423591"_s;
+    };
+
+    /// A calculation with normed costs of 20 % entered through the header
+    /// and line datasets the window uses, each line calculated as it is
+    /// saved; its header's key.
+    qint64 entered(Workstation& w, const QString& kind, const std::vector<Entered>& lines)
+    {
+        w.session.ContractKind = kind;
+        db::Dataset& h = *w->dataset(u"UgovoriGlTable"_s);
+        if (!h.active())
+            h.open();
+        h.insert();
+        h.field(u"SifraVrstaUgovora"_s).setValue(subKindOf(kind));
+        h.field(u"DatumIsplate"_s).setValue(QDateTime(QDate(2024, 3, 10), QTime()));
+        h.field(u"VrstaObracuna"_s).setValue(u"normirani"_s);
+        h.field(u"ProcNormTroskova"_s).setValue(20);
+        h.field(u"IK"_s).setValue(u"00001"_s);
+        h.post();
+        const qint64 key = h.field(u"Record"_s).asInteger();
+        db::Dataset& s = *w->dataset(u"UgovoriStavkeTable"_s);
+        if (!s.active())
+            s.open();
+        for (const Entered& l : lines) {
+            s.insert();
+            s.field(u"SifraZaposlenog"_s).setValue(l.person);
+            s.field(u"Brojugovora"_s).setValue(u"12/2024"_s);
+            s.field(u"Konto"_s).setValue(l.konto);
+            s.field(u"KontoPlac"_s).setValue(u"791111"_s);
+            s.field(u"IzF"_s).setValue(u"01"_s);
+            s.field(u"strPlacanje_Sifra"_s).setValue(u"240"_s);
+            s.field(u"strEvidRacSifra"_s).setValue(u"E1"_s);
+            s.field(u"Iznos"_s).setValue(l.amount);
+            s.field(u"Vrstaisplate"_s).setValue(l.way);
+            s.field(u"Zdravstveno"_s).setValue(1);
+            s.field(u"dblOdbitak2"_s).setValue(l.furtherDeduction);
+            s.post();
+        }
+        return key;
+    }
+
     core::Edition edition_ = core::Edition::ProgramBudget;
 };
 
@@ -255,7 +313,7 @@ TEST_F(ContractRequestTest, NumbersFollowThePrefixAndEveryLineHasItsTwoLinks)
               (QStringList{u"700001"_s, u"700002"_s, u"700003"_s, u"700004"_s, u"700005"_s}));
     EXPECT_EQ(rows(u"select BrojZahteva, Iznos, SifraKomitenta from priloggla where Record>1 order by Record"_s),
               (QStringList{u"700100|100.000|PR01"_s, u"700101|100.000|PR01"_s, u"700102|250.000|PR01"_s,
-                           u"700103|750.000|0001"_s, u"700104|50.000|MV01"_s}));
+                           u"700103|800.000|0001"_s, u"700104|50.000|MV01"_s}));
     // Every line: one "EK" and one "IF" link, each of the line's amount;
     // the measure deduction's EK is 254111.
     EXPECT_EQ(rows(u"select s.Iznos, group_concat(concat(v.Vrsta, ':', v.SifraKonta, ':', v.Iznos) order by v.Vrsta) "
@@ -263,7 +321,7 @@ TEST_F(ContractRequestTest, NumbersFollowThePrefixAndEveryLineHasItsTwoLinks)
               (QStringList{u"100.000|EK:237611:100.000,IF:791111:100.000"_s,
                            u"100.000|EK:237411:100.000,IF:791111:100.000"_s,
                            u"250.000|EK:237511:250.000,IF:791111:250.000"_s,
-                           u"750.000|EK:237111:750.000,IF:791111:750.000"_s,
+                           u"800.000|EK:237111:800.000,IF:791111:800.000"_s,
                            u"50.000|EK:254111:50.000,IF:791111:50.000"_s}));
 }
 
@@ -422,10 +480,10 @@ TEST_F(ContractRequestTest, AWorkContractJournalTakesItsSchemeRowsAndItsSubKind)
         EXPECT_TRUE(contracts::PostContractCalculation(*w, ref(calc, u"delo"_s, u"D1"_s), on(QDate(2024, 3, 7))));
     }
     EXPECT_EQ(rows(u"select SifraDokumenta, VrstaDod, VrstaDod2, dug, potrazuje from finglava"_s),
-              QStringList{u"019X3|deloObr|D1|1380.000|1380.000"_s});
+              QStringList{u"019X3|deloObr|D1|1410.000|1410.000"_s});
     EXPECT_EQ(rows(u"select SifraKonta, Dug, Potrazivanje, coalesce(SifProj, ''), Opis from finstavke order by Record"_s),
-              (QStringList{u"131211|1380.000|0.000||Ugovor o delu br.: 1 | Bruto | Ugovor po delu"_s,
-                           u"237111|0.000|970.000|0001|Ugovor o delu br.: 1 | Neto | Ana Anic"_s,
+              (QStringList{u"131211|1410.000|0.000||Ugovor o delu br.: 1 | Bruto | Ugovor po delu"_s,
+                           u"237111|0.000|1000.000|0001|Ugovor o delu br.: 1 | Neto | Ana Anic"_s,
                            u"254111|0.000|20.000|0001|Ugovor o delu br.: 1 | Odbitak mere Vlade | Ana Anic"_s,
                            u"237111|0.000|10.000|0001|Ugovor o delu br.: 1 | Odbitak | Ana Anic"_s,
                            u"237411|0.000|100.000||Ugovor o delu br.: 1 | Porez na dohodak | 00001"_s,
@@ -492,33 +550,176 @@ TEST_F(ContractRequestTest, APersonIsPaidOnceWhateverTheMeasureOptionAndTheEditi
     struct Case {
         core::Edition edition;
         int blnMV;
-        double threshold;
+        QString kind;
+        double threshold; ///< 1e6: every amount without a commitment; 0: each with a new one
     };
-    const std::vector<Case> cases = {
-        {core::Edition::ProgramBudget, 1, 1e6}, {core::Edition::ProgramBudget, 0, 1e6},
-        {core::Edition::ProgramBudget, 1, 0},   {core::Edition::Standard, 1, 0},
-        {core::Edition::Standard, 0, 1e6},
-    };
+    std::vector<Case> cases;
+    for (core::Edition edition : {core::Edition::ProgramBudget, core::Edition::Standard})
+        for (int blnMV : {1, 0})
+            for (const QString& kind : {u"autor"_s, u"delo"_s, u"angazovanje"_s})
+                for (double threshold : {1e6, 0.0})
+                    cases.push_back({edition, blnMV, kind, threshold});
     int n = 0;
     for (const Case& c : cases) {
+        const std::string name = (c.edition == core::Edition::Standard ? "standard " : "program budget ")
+            + c.kind.toStdString() + " blnMV " + std::to_string(c.blnMV) + (c.threshold > 0 ? " below" : " above");
+        SCOPED_TRACE(name);
         clearRequests();
-        y(u"update sifrarnici set blnMV="_s + QString::number(c.blnMV));
+        rates(c.blnMV);
         options(c.threshold);
-        Workstation& w = station(c.edition, 10 + n);
-        const qint64 calc = calculation(u"delo"_s, ++n, {{.neto = 1000, .odb = 100, .odb2 = 40}}, u"D1"_s);
-        generate(w, ref(calc, u"delo"_s, u"D1"_s));
-        const QString paid = u"select coalesce(sum(Iznos), 0) from %1 where SifraKomitenta in ('0001', 'MV01', 'MV02')"_s;
-        EXPECT_EQ(number(u"select ("_s + paid.arg(u"priloggla"_s) + u") + ("_s + paid.arg(u"priloggla1"_s) + u')'),
-                  1000)
-            << n;
-        EXPECT_EQ(rows(u"select SifraKomitenta, Iznos from priloggla where SifraKomitenta like 'MV%' union all "
-                       "select SifraKomitenta, Iznos from priloggla1 where SifraKomitenta like 'MV%' order by 1"_s),
-                  (c.blnMV ? QStringList{u"MV01|100.000"_s, u"MV02|40.000"_s} : QStringList{u"MV02|40.000"_s}))
-            << n;
+        Workstation& w = station(c.edition, 20 + n++);
+        // Net 70 000 with a further deduction where the kind has one, and a
+        // second person's gross of 10 000.
+        const bool second = c.kind != u"autor"_s;
+        const qint64 calc = entered(w, c.kind,
+                                    {{u"0001"_s, 70000, contracts::kNetWithoutPension, second ? 500.0 : 0.0},
+                                     {u"0002"_s, 10000, contracts::kGross, 0}});
+        const contracts::CalculationRef r = ref(calc, c.kind, subKindOf(c.kind));
+        EXPECT_EQ(generate(w, r), QStringList{});
+        // Each person's requests: the stored net to the person, each
+        // deduction to its recipient; nothing taken twice.
+        const QString lineSums = u"select SifraZaposlenog, sum(Neto), sum(coalesce(dblOdbitak, 0)), sum(coalesce(dblOdbitak2, 0)) from ugovoristavke where RecGla=%1 "
+                                 "group by SifraZaposlenog order by 1"_s.arg(calc);
+        const QString requested =
+            u"select SifraKomitenta, sum(Iznos) from (select SifraKomitenta, Iznos from priloggla union all "
+            "select SifraKomitenta, Iznos from priloggla1) r where SifraKomitenta in ('0001', '0002', 'MV01', "
+            "'MV02') group by SifraKomitenta order by 1"_s;
+        const Rows stored = rows(lineSums);
+        ASSERT_EQ(stored.texts.size(), 2u);
+        const QStringList first = stored.texts.front().split(u'|'), other = stored.texts.back().split(u'|');
+        QStringList expected{u"0001|"_s + first[1], u"0002|"_s + other[1]};
+        if (c.blnMV)
+            expected << u"MV01|"_s + first[2];
+        if (second)
+            expected << u"MV02|"_s + first[3];
+        EXPECT_EQ(rows(requested), expected);
+        EXPECT_EQ(first[3], second ? u"500.000"_s : u"0.000"_s);
+        if (c.blnMV) {
+            EXPECT_EQ(first[2], u"2000.000"_s);
+        } else {
+            EXPECT_EQ(first[2], u"0.000"_s);
+        }
         EXPECT_EQ(number(u"select count(*) from priloggla1 g join prilogstavke1 s on s.RecFin=g.Record "
                          "where coalesce(s.BrojZahteva, '')<>'' or coalesce(s.PodRB, '')<>''"_s),
                   0)
             << "requests without commitment name no commitment";
+        // Everything requested is the calculation's gross.
+        const QString gross = c.kind == u"delo"_s ? u"BrutoDelo"_s : u"Bruto"_s;
+        const QString grossOfLines =
+            text(u"select sum("_s + gross + u") from ugovoristavke where RecGla="_s + QString::number(calc));
+        EXPECT_EQ(text(u"select (select coalesce(sum(Iznos), 0) from priloggla) + "
+                       "(select coalesce(sum(Iznos), 0) from priloggla1)"_s),
+                  grossOfLines);
+
+        // The calculation's journal debits the gross and balances; its
+        // payment clears every liability the calculation credited.
+        {
+            ui::ScriptedPrompter p;
+            EXPECT_TRUE(contracts::PostContractCalculation(*w, r, on(QDate(2024, 3, 7))));
+            EXPECT_TRUE(contracts::PostContractPayment(*w, r, on(QDate(2024, 3, 20))));
+        }
+        EXPECT_EQ(text(u"select sum(Dug) from finstavke where SifraKonta='131211' and RecGla=(select Record from "
+                       "finglava where SifraDokumenta="_s
+                       + db::sql::text(contracts::CalculationDocumentCode(c.kind)) + u")"_s),
+                  grossOfLines);
+        EXPECT_EQ(number(u"select count(*) from finglava where dug<>potrazuje"_s), 0);
+        EXPECT_EQ(rows(u"select SifraKonta, sum(Potrazivanje - Dug) from finstavke where SifraKonta like '23%' "
+                       "or SifraKonta='254111' group by SifraKonta having sum(Potrazivanje - Dug)<>0"_s),
+                  QStringList{});
+    }
+}
+
+TEST_F(ContractRequestTest, AnAuthorsNetOfSeventyThousandIsPaidInFullAndItsLiabilityCleared)
+{
+    for (core::Edition edition : {core::Edition::ProgramBudget, core::Edition::Standard}) {
+        SCOPED_TRACE(edition == core::Edition::Standard ? "standard" : "program budget");
+        clearRequests();
+        rates(1);
+        options(1e6);
+        Workstation& w = station(edition, edition == core::Edition::Standard ? 31 : 30);
+        const qint64 calc = entered(w, u"autor"_s, {{u"0001"_s, 70000, contracts::kNetWithoutPension, 0}});
+        // Gross 109 375 (k = 1 / 0,64), taxes 8 750, 21 875, 8 750; net
+        // 70 000 less the measure's 2 000.
+        EXPECT_EQ(rows(u"select Bruto, Neto, dblOdbitak from ugovoristavke where RecGla="_s + QString::number(calc)),
+                  QStringList{u"109375.000|68000.000|2000.000"_s});
+        const contracts::CalculationRef r = ref(calc, u"autor"_s);
+        // A calculation may be posted whether or not its requests exist: the
+        // standard edition's is posted first here.
+        const bool postedFirst = edition == core::Edition::Standard;
+        const auto post = [&] {
+            ui::ScriptedPrompter p;
+            EXPECT_TRUE(contracts::PostContractCalculation(*w, r, on(QDate(2024, 3, 7))));
+        };
+        if (postedFirst)
+            post();
+        EXPECT_EQ(generate(w, r), QStringList{});
+        EXPECT_EQ(rows(u"select SifraKomitenta, Iznos from priloggla1 where SifraKomitenta in ('0001', 'MV01') "
+                       "order by 1"_s),
+                  (QStringList{u"0001|68000.000"_s, u"MV01|2000.000"_s}));
+        if (!postedFirst)
+            post();
+        EXPECT_EQ(rows(u"select f.SifraKonta, f.Dug, g.Dug, g.Potrazuje from finstavke f join finglava g on "
+                       "f.RecGla=g.Record where f.SifraKonta='131211'"_s),
+                  QStringList{u"131211|109375.000|109375.000|109375.000"_s});
+        {
+            ui::ScriptedPrompter p;
+            EXPECT_TRUE(contracts::PostContractPayment(*w, r, on(QDate(2024, 3, 20))));
+        }
+        EXPECT_EQ(rows(u"select SifraKonta, sum(Potrazivanje - Dug) from finstavke where SifraKonta in ('237111', "
+                       "'254111') group by SifraKonta order by 1"_s),
+                  (QStringList{u"237111|0.000"_s, u"254111|0.000"_s}));
+    }
+}
+
+TEST_F(ContractRequestTest, ANetWhoseCommitmentIsNotChosenTakesItsDeductionsAndNoBudgetLineWaitsForTheUser)
+{
+    rates(1);
+    options(0, 1);
+    y(u"insert into priloggla5 (BrojZahteva, BrojNaloga) values ('700001', 700001)"_s);
+    y(u"insert into prilogstavke5 (RecFin, RedniBroj, EK, PEK, IzF, PIF, SP, Iznos) "
+      "values (last_insert_id(), 1, '423591', '', '01', '', '', 500000)"_s);
+    Workstation& w = station();
+    const qint64 calc = entered(w, u"autor"_s, {{u"0001"_s, 70000, contracts::kNetWithoutPension, 0}});
+    // The fund, the tax and the pension are drawn on the commitment; the
+    // person's net is not.
+    int asked = 0, heldWhileAsked = 0;
+    const auto chooser = [&](const contracts::CommitmentKey&) -> std::optional<QString> {
+        heldWhileAsked += requests::HeldBudgetLines(*w);
+        return ++asked == 4 ? std::nullopt : std::optional<QString>(u"700001"_s);
+    };
+    EXPECT_EQ(generate(w, ref(calc, u"autor"_s), 0, chooser), QStringList{});
+    EXPECT_EQ(asked, 4) << "the net's deduction is not asked for";
+    EXPECT_EQ(heldWhileAsked, 0) << "no budget line is locked while the user chooses";
+    EXPECT_EQ(requests::HeldBudgetLines(*w), 0);
+    EXPECT_EQ(rows(u"select SifraKomitenta, Iznos from priloggla order by Record"_s),
+              (QStringList{u"PR01|8750.000"_s, u"PR01|8750.000"_s, u"PR01|21875.000"_s}));
+    EXPECT_EQ(number(u"select (select count(*) from priloggla1) + (select count(*) from priloggla5)"_s), 1);
+    EXPECT_EQ(number(u"select RecFin from ugovorigl where Record="_s + QString::number(calc)), 1);
+}
+
+TEST_F(ContractRequestTest, TheGroupsOfOneBudgetLineAreCheckedTogether)
+{
+    // Two accounts of budget line 423, each 10 000 gross: alone each fits a
+    // quota of 15 000, together they do not.
+    rates(0);
+    Workstation& w = station();
+    struct Case {
+        double quota;
+        int messages;
+        int requests;
+    };
+    for (const Case& c : {Case{15000, 1, 0}, Case{20000, 0, 6}}) {
+        SCOPED_TRACE(c.quota);
+        clearRequests();
+        y(u"update kvote set m1=0, m1TK=0, m2=0, m2TK=0, m3="_s + db::sql::number(c.quota) + u", m3TK="_s
+          + db::sql::number(c.quota));
+        const qint64 calc = entered(w, u"autor"_s,
+                                    {{u"0001"_s, 10000, contracts::kGross, 0},
+                                     {u"0002"_s, 10000, contracts::kGross, 0, u"423599"_s}});
+        EXPECT_EQ(generate(w, ref(calc, u"autor"_s), c.messages).size(), static_cast<size_t>(c.messages));
+        EXPECT_EQ(number(u"select count(*) from priloggla1 where SifraKomitenta in ('0001', '0002', 'PR01')"_s),
+                  c.requests);
+        EXPECT_EQ(number(u"select RecFin from ugovorigl where Record="_s + QString::number(calc)), c.messages ? 0 : 1);
     }
 }
 

@@ -143,6 +143,10 @@ TEST(LineCalculation, RecalculationWithoutMeasuresClearsTheEarlierDeduction)
     ASSERT_EQ(contracts::CalculateWorkContractLine(l, kNormed20, kLow), std::nullopt);
     EXPECT_EQ(l.dblOdbitak.plainText(), u"0.00"_s);
     EXPECT_EQ(l.Neto.plainText(), u"80000.00"_s);
+    // The further deduction leaves the net with or without the measures.
+    l.dblOdbitak2 = Money::fromCents(50000);
+    ASSERT_EQ(contracts::CalculateWorkContractLine(l, kNormed20, kLow), std::nullopt);
+    EXPECT_EQ(l.Neto.plainText(), u"79500.00"_s);
 }
 
 TEST(LineCalculation, LinesThatAreNotComputedKeepTheirAmounts)
