@@ -345,9 +345,9 @@ void TUniver2F::buildPages()
     addEditor(u"Obustave"_s, u"strValuta"_s, u"Valuta:"_s);
     addEditor(u"Obustave"_s, u"dblUkupanDug"_s, u"Ukupan dug:"_s);
     addEditor(u"Obustave"_s, u"inBrojRata"_s, u"Broj rata:"_s);
-    addEditor(u"Obustave"_s, u"inBrojRataOstalo"_s, u"Preostale rate:"_s, true);
-    addEditor(u"Obustave"_s, u"dblMesecnaRata"_s, u"Mesečna rata:"_s, true);
-    addEditor(u"Obustave"_s, u"datPocetakObustave"_s, u"Početak obustave:"_s);
+    addEditor(u"Obustave"_s, u"inBrojRataOstalo"_s, u"Preostalo rata:"_s, true);
+    addEditor(u"Obustave"_s, u"dblMesecnaRata"_s, u"Mesecna rata:"_s, true);
+    addEditor(u"Obustave"_s, u"datPocetakObustave"_s, u"Pocetak obustave:"_s);
     for (QWidget* p : pages_)
         static_cast<QVBoxLayout*>(p->layout())->addStretch();
 }

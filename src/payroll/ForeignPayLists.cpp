@@ -83,6 +83,14 @@ void setMonthlyInstalment(db::Dataset& d)
         d.field(u"dblMesecnaRata"_s).setValue(core::RoundTo2(debt / static_cast<double>(count)));
 }
 
+/// Gives the fields of `captions` their captions.
+void captionFields(db::Dataset& d, const QList<std::pair<QString, QString>>& captions)
+{
+    for (const auto& [field, caption] : captions)
+        if (db::Field* f = d.findField(field))
+            f->setDisplayLabel(caption);
+}
+
 void createFamilyAndDeductions(shell::TPodaciF& podaci)
 {
     codelists::EnsurePermanentEmployees(podaci);
@@ -91,6 +99,9 @@ void createFamilyAndDeductions(shell::TPodaciF& podaci)
         auto& family = podaci.createDataset<db::TableDataset>(podaci.budzet, kFamilyMembers, u"zap_porodica"_s);
         family.setMaster(employees, u"recgla"_s, u"record"_s);
         podaci.InstallCommitConvention(family);
+        family.afterOpen = [](db::Dataset& d) {
+            captionFields(d, {{u"strPrezimeIIme"_s, u"Prezime i ime"_s}, {u"strOdnos"_s, u"Svojstvo"_s}});
+        };
     }
     if (!podaci.dataset(kDeductions)) {
         auto& deductions =
@@ -100,6 +111,13 @@ void createFamilyAndDeductions(shell::TPodaciF& podaci)
         deductions.afterOpen = [](db::Dataset& d) {
             for (const QString& f : {u"dblUkupanDug"_s, u"inBrojRata"_s})
                 d.field(f).onChange = [](db::Field& field) { setMonthlyInstalment(field.dataset()); };
+            captionFields(d, {{u"strVrstaDuga"_s, u"Vrsta duga"_s},
+                              {u"strValuta"_s, u"Valuta"_s},
+                              {u"dblUkupanDug"_s, u"Ukupan dug"_s},
+                              {u"inBrojRata"_s, u"Broj rata"_s},
+                              {u"inBrojRataOstalo"_s, u"Preostalo rata"_s},
+                              {u"dblMesecnaRata"_s, u"Mesecna rata"_s},
+                              {u"datPocetakObustave"_s, u"Pocetak obustave"_s}});
         };
         // A new deduction has all its instalments still to take.
         deductions.beforePost = [convention = deductions.beforePost](db::Dataset& d) {

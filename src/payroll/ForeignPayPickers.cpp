@@ -45,9 +45,7 @@ constexpr ForeignPayPickList kForeignPayPickLists[] = {
 void ForeignPayMode::Pick(TUnosAutoriF& form, const QString& field)
 {
     shell::TPodaciF& podaci = form.podaci();
-    const bool onHeader = field == u"strIK"_s || field == u"strFK"_s || field == u"strOveravaSifra"_s
-                          || field == u"strOdobravaSifra"_s;
-    db::Dataset* target = onHeader ? form.goreS() : form.UniverDS();
+    db::Dataset* target = TfraBK_DevZarStavke::OnHeader(field) ? form.goreS() : form.UniverDS();
     if (!target || !target->active())
         return;
     codelists::ClassificationPickers pickers(podaci);

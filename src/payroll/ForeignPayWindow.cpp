@@ -7,7 +7,9 @@
 #include "edition/EditionPolicy.h"
 #include "payroll/ForeignPayDeletion.h"
 #include "payroll/ForeignPayLineSave.h"
+#include "platform/core/Rounding.h"
 #include "platform/db/Connection.h"
+#include "platform/db/CurrentFieldText.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/db/FilterParser.h"
@@ -15,7 +17,10 @@
 #include "platform/db/Transaction.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/DbLineEdit.h"
+#include "platform/ui/DatasetModel.h"
 #include "platform/ui/GuardedCommand.h"
+#include "platform/ui/RecordGrid.h"
+#include "requests/LineValidators.h"
 #include "shell/GlavnaF.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/Numbering.h"
@@ -36,6 +41,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <array>
+#include <tuple>
 #include <memory>
 
 namespace payroll {
@@ -70,6 +77,144 @@ qint64 recordOf(const db::Dataset& d)
     return d.field(u"Record"_s).asString().toLongLong();
 }
 
+const QString kLinesShown = u"qDevZarVirmani_Displ"_s;
+const QString kCostsShown = u"qDevZarTr_Displ"_s;
+
+const QStringList kMonthNames = {u"januar"_s, u"februar"_s, u"mart"_s,     u"april"_s,   u"maj"_s,      u"jun"_s,
+                                 u"jul"_s,    u"avgust"_s,  u"septembar"_s, u"oktobar"_s, u"novembar"_s, u"decembar"_s};
+
+/// Shows the fields of `shown` with their captions (and widths, 0 for the
+/// grid's own), in the list's order, and hides the rest of `d`.
+void showFields(db::Dataset& d, const QList<std::tuple<QString, QString, int>>& shown)
+{
+    for (db::Field* f : d.fields())
+        f->visible = false;
+    for (const auto& [name, caption, width] : shown)
+        if (db::Field* f = d.findField(name)) {
+            f->visible = true;
+            f->setDisplayLabel(caption);
+            f->displayWidth = width;
+        }
+}
+
+/// The calculations' list: the three state flags as "Da"/"Ne", the number,
+/// Param, the month's name and the two dates; the names of the header's
+/// codes are looked up in their lists.
+void describeHeaders(shell::TPodaciF& podaci, db::Dataset& headers)
+{
+    for (const QString& flag : {u"blnZahtevi_Displ"_s, u"blnKnjObr_Displ"_s, u"blnKnjPlac_Displ"_s})
+        headers.addCalculatedField(flag);
+    headers.addCalculatedField(u"strMesec"_s);
+    const std::tuple<const char16_t*, const char16_t*, const char16_t*, const char16_t*> lookups[] = {
+        {u"strIK_Displ", u"MyIndirKorisnici", u"strIK", u"Naziv"},
+        {u"strFK_Displ", u"MyFunkcKlas", u"strFK", u"Naziv"},
+        {u"strOverava_Displ", u"OvlLica", u"strOveravaSifra", u"Naziv"},
+        {u"strOdobrava_Displ", u"OvlLica", u"strOdobravaSifra", u"Naziv"}};
+    for (const auto& [name, list, key, result] : lookups)
+        if (db::Dataset* source = podaci.dataset(QString::fromUtf16(list)))
+            headers.addLookupField(QString::fromUtf16(name),
+                                   {source, QString::fromUtf16(key), u"Sifra"_s, QString::fromUtf16(result)});
+    headers.onCalcFields = [](db::Dataset& d) {
+        const auto yesNo = [&d](const QString& flag) {
+            return d.field(flag).asString().trimmed() == u"1"_s ? u"Da"_s : u"Ne"_s;
+        };
+        d.field(u"blnZahtevi_Displ"_s).setValue(yesNo(u"blnZahtevi"_s));
+        d.field(u"blnKnjObr_Displ"_s).setValue(yesNo(u"blnKnjObr"_s));
+        d.field(u"blnKnjPlac_Displ"_s).setValue(yesNo(u"blnKnjPlac"_s));
+        const db::Field& month = d.field(u"intMesec"_s);
+        const qint64 m = month.isNull() ? -1 : month.asInteger();
+        d.field(u"strMesec"_s).setValue(m >= 0 && m < 12 ? kMonthNames.at(static_cast<int>(m)) : QString());
+    };
+    headers.afterOpen = [](db::Dataset& d) {
+        showFields(d, {{u"blnZahtevi_Displ"_s, u"Zaht"_s, 5},
+                       {u"blnKnjObr_Displ"_s, u"Knj obr"_s, 5},
+                       {u"blnKnjPlac_Displ"_s, u"Knj plac"_s, 5},
+                       {u"intBrojObracuna"_s, u"Broj obracuna"_s, 0},
+                       {u"strParam"_s, u"Param"_s, 0},
+                       {u"strMesec"_s, u"Mesec"_s, 0},
+                       {u"datDatum"_s, u"Datum"_s, 0},
+                       {u"datDatumIsplate"_s, u"Datum isplate"_s, 0}});
+    };
+}
+
+/// The name of an employee as the lists show it: surname, the father's name
+/// in brackets when there is one, first name.
+QString employeeNameColumn(const QString& alias)
+{
+    return u"case when coalesce(%1.Imeoca, '') <> '' then concat(coalesce(%1.Prezime, ''), ' (', %1.Imeoca, ') ',"
+           " coalesce(%1.Ime, '')) else trim(concat(coalesce(%1.Prezime, ''), ' ', coalesce(%1.Ime, ''))) end"_s
+        .arg(alias);
+}
+
+/// The calculated lines and the other costs of the current calculation, as
+/// the list shows them under it.
+void createShownLists(shell::TPodaciF& podaci, db::Dataset& headers)
+{
+    const QString employee = u"left join zaposleni z on z.Status = 'stalno zaposlen' and z.Sifra = s.strZap_Sifra"_s;
+    auto& lines = podaci.createDataset<db::QueryDataset>(
+        podaci.budzet, kLinesShown,
+        QStringList{u"select "_s + employeeNameColumn(u"z"_s) + u" as strZap_Displ, s.*"_s,
+                    u"from devzar_zagl g join devzar_stavke s on g.record=s.recgla "_s + employee,
+                    u"where s.recgla=:record"_s, u"and s.blnDevZar=1"_s, u"order by s.Record"_s});
+    lines.afterOpen = [](db::Dataset& d) {
+        showFields(d, {{u"strZap_Displ"_s, u"Zaposleni"_s, 0},
+                       {u"dblKurs"_s, u"Kurs"_s, 0},
+                       {u"dblNetoMinusObustave"_s, u"Dev.plata"_s, 0},
+                       {u"dblPorezDin"_s, u"Porez Z"_s, 0},
+                       {u"dblPIODin_Z"_s, u"PIO Z"_s, 0},
+                       {u"dblZODin_Z"_s, u"ZO"_s, 0},
+                       {u"dblNezDin_Z"_s, u"Nez Z"_s, 0},
+                       {u"dblPIODin_P"_s, u"PIO P"_s, 0},
+                       {u"dblZODin_P"_s, u"ZO P"_s, 0},
+                       {u"dblNezDin_P"_s, u"Nez P"_s, 0}});
+    };
+    auto& costs = podaci.createDataset<db::QueryDataset>(
+        podaci.budzet, kCostsShown,
+        QStringList{u"select k.Naziv as strVrstaTr_Displ, "_s + employeeNameColumn(u"z"_s)
+                        + u" as strZap_Displ, s.*"_s,
+                    u"from devzar_zagl g join devzar_vrstetr s on g.record=s.recgla "_s + employee,
+                    u"left join zaposleni k on k.Status = 'devzar vrste' and k.Sifra = s.strVrstaTr_Sifra"_s,
+                    u"where s.recgla=:record"_s, u"order by s.Record"_s});
+    costs.afterOpen = [](db::Dataset& d) {
+        showFields(d, {{u"strVrstaTr_Displ"_s, u"Trošak"_s, 0},
+                       {u"strZap_Displ"_s, u"Zaposleni"_s, 0},
+                       {u"strValuta"_s, u"Valuta"_s, 0},
+                       {u"dblIznos"_s, u"Vrednost"_s, 0},
+                       {u"dblKurs"_s, u"Kurs"_s, 0}});
+    };
+    for (db::QueryDataset* q : {&lines, &costs}) {
+        q->readOnly = true;
+        q->setMaster(&headers);
+    }
+}
+
+/// The lines of a calculation while they are entered: the employee's code, the
+/// pay for work and sick leave together (`dblPlataDevCalc`), seniority, the
+/// rate, the net after the deduction and the sick leave.
+void describeLines(shell::TPodaciF& podaci, db::Dataset& lines)
+{
+    codelists::EnsurePermanentEmployees(podaci);
+    lines.addCalculatedField(u"dblPlataDevCalc"_s, db::FieldType::Float);
+    lines.onCalcFields = [](db::Dataset& d) {
+        d.field(u"dblPlataDevCalc"_s)
+            .setValue(core::RoundTo2(d.field(u"dblPlataDev"_s).asFloat() + d.field(u"dblBolovanjeDev"_s).asFloat()));
+    };
+    lines.afterOpen = [](db::Dataset& d) {
+        showFields(d, {{u"strZap_Sifra"_s, u"Sifra"_s, 0},
+                       {u"dblKoefDev2"_s, u"Vrednost boda"_s, 0},
+                       {u"intMRGod"_s, u"God. staža"_s, 0},
+                       {u"dblMRKoef"_s, u"Minuli rad (%)"_s, 0},
+                       {u"dblPlataDevCalc"_s, u"Plata"_s, 0},
+                       {u"dblBolovanjeBrSati"_s, u"Bolovanje (sati)"_s, 0},
+                       {u"dblBolovanjeKoef"_s, u"Bolovanje (udeo)"_s, 0},
+                       {u"dblNetoMinusObustave"_s, u"Dev.plata"_s, 0},
+                       {u"dblKurs"_s, u"Kurs"_s, 0},
+                       {u"strProgram_Sifra"_s, u"Program"_s, 0},
+                       {u"strFK"_s, u"FK"_s, 0},
+                       {u"strPASifra"_s, u"PA"_s, 0}});
+    };
+}
+
 // The line's save: the statement and the line's calculation with the
 // calculation's outputs are one unit, begun before the statement (the
 // calculation's row locked, its flags checked) and committed after it.
@@ -85,6 +230,7 @@ void createDatasets(shell::TPodaciF& podaci, bool standard)
     shell::TPodaciF* p = &podaci;
     auto& headers = podaci.createDataset<db::TableDataset>(podaci.budzet, kHeaders, u"devzar_zagl"_s);
     podaci.InstallCommitConvention(headers);
+    describeHeaders(podaci, headers);
     headers.afterInsert = [p](db::Dataset& d) {
         d.field(u"intBrojObracuna"_s).setValue(shell::NextNumber(d, u"intBrojObracuna"_s));
         d.field(u"strPriprema"_s).setValue(p->session().UserFullName);
@@ -96,6 +242,7 @@ void createDatasets(shell::TPodaciF& podaci, bool standard)
     auto& lines = podaci.createDataset<db::TableDataset>(podaci.budzet, kLines, u"devzar_stavke"_s);
     lines.setMaster(&headers, u"RecGla"_s, u"Record"_s);
     podaci.InstallCommitConvention(lines);
+    describeLines(podaci, lines);
     lines.afterInsert = [](db::Dataset& d) { d.field(u"blnDevZar"_s).setValue(0); };
     auto save = std::make_shared<LineSave>();
     lines.beforePost = [p, save](db::Dataset& d) {
@@ -153,6 +300,7 @@ void createDatasets(shell::TPodaciF& podaci, bool standard)
         q->readOnly = true;
         q->setMaster(&headers);
     }
+    createShownLists(podaci, headers);
 }
 
 } // namespace
@@ -191,6 +339,48 @@ QString ForeignPayLineProblem(const QString& employeeName, const QString& source
     return {};
 }
 
+QHash<QString, QString> ForeignPayCodeNames(shell::TPodaciF& podaci, const db::Dataset* header,
+                                            const db::Dataset* line)
+{
+    const auto text = [](const db::Dataset* d, const QString& field) {
+        return db::currentFieldText(d, field).trimmed();
+    };
+    db::Connection& budzet = podaci.budzet;
+    const auto inList = [&budzet](const QString& list, const QString& code) {
+        return code.isEmpty() ? QString()
+                              : shell::FindCodeListName(budzet, u"sifrarnicistalni"_s, list, code).trimmed();
+    };
+    const requests::CodeNames codes(podaci);
+    QHash<QString, QString> names;
+    if (header && header->active() && !header->isEmpty()) {
+        names.insert(u"strIK"_s, codes.indirectUser(text(header, u"strIK"_s), text(header, u"strDK"_s)).trimmed());
+        names.insert(u"strFK"_s, inList(u"Funkcionalne klasifikacije"_s, text(header, u"strFK"_s)));
+        names.insert(u"strOveravaSifra"_s, inList(u"Ovlascena lica"_s, text(header, u"strOveravaSifra"_s)));
+        names.insert(u"strOdobravaSifra"_s, inList(u"Ovlascena lica"_s, text(header, u"strOdobravaSifra"_s)));
+    }
+    if (line && line->active() && !line->isEmpty()) {
+        const QString source = text(line, u"strIzF"_s);
+        const QString subCode = text(line, u"strPIF"_s);
+        names.insert(u"strIzF"_s, inList(u"Izvori finansiranja"_s, source));
+        // A sub-code belongs to its source.
+        if (!subCode.isEmpty()) {
+            budzet.ensureConnected();
+            names.insert(u"strPIF"_s,
+                         budzet
+                             .scalar(u"select Naziv from sifrarnicistalni where Sifrarnik='Podsifre IF' and Sifra=%1"
+                                     " and RecGla in (select Record from sifrarnicistalni where"
+                                     " Sifrarnik='Izvori finansiranja' and Sifra=%2) limit 1"_s
+                                         .arg(db::sql::text(subCode), db::sql::text(source)))
+                             .toString()
+                             .trimmed());
+        }
+        names.insert(u"strSP"_s, inList(u"Sifre projekta"_s, text(line, u"strSP"_s)));
+        names.insert(u"strSifraPlacanja"_s, inList(u"Sifre placanja"_s, text(line, u"strSifraPlacanja"_s)));
+        names.insert(u"strSvrhaPlacanja"_s, inList(u"Svrhe placanja"_s, text(line, u"strSvrhaPlacanja"_s)));
+    }
+    return names;
+}
+
 // --- the page ------------------------------------------------------------------------
 
 TfraBK_DevZarStavke::TfraBK_DevZarStavke(QWidget* parent) : QWidget(parent)
@@ -210,14 +400,14 @@ TfraBK_DevZarStavke::TfraBK_DevZarStavke(QWidget* parent) : QWidget(parent)
         headerEdits_ << contracts::AddFieldEdit(h, row, 0, QString::fromUtf8(caption), QString::fromLatin1(field),
                                                 {}, 0, prefix)
                             .first;
+        addNameBox(h, row, QString::fromLatin1(field));
         addPicker(h, row++, QString::fromLatin1(field));
     }
     edit(u"intBrojObracuna"_s)->setFieldReadOnly(true);
     h->addWidget(new QLabel(u"Mesec:"_s, headerGroup), row, 0);
     ComboBox1 = new QComboBox(headerGroup);
     ComboBox1->setObjectName(u"ComboBox1"_s);
-    ComboBox1->addItems({u"januar"_s, u"februar"_s, u"mart"_s, u"april"_s, u"maj"_s, u"jun"_s, u"jul"_s,
-                         u"avgust"_s, u"septembar"_s, u"oktobar"_s, u"novembar"_s, u"decembar"_s});
+    ComboBox1->addItems(kMonthNames);
     h->addWidget(ComboBox1, row++, 1);
     headerAccept = new QPushButton(u"Prihvati"_s, headerGroup);
     headerCancel = new QPushButton(u"Odustani"_s, headerGroup);
@@ -245,22 +435,41 @@ TfraBK_DevZarStavke::TfraBK_DevZarStavke(QWidget* parent) : QWidget(parent)
         lineEdits_ << contracts::AddFieldEdit(l, row, 0, QString::fromUtf8(caption), QString::fromLatin1(field), {},
                                               0, prefix)
                           .first;
+        addNameBox(l, row, QString::fromLatin1(field));
         addPicker(l, row++, QString::fromLatin1(field));
     }
-    // The line's tax and contributions, read-only in red.
-    const std::pair<const char*, const char*> amounts[] = {
-        {"Porez:", "dblPorezDin"}, {"PIO (zaposleni):", "dblPIODin_Z"}, {"ZO (zaposleni):", "dblZODin_Z"},
-        {"Nez (zaposleni):", "dblNezDin_Z"}, {"PIO (poslodavac):", "dblPIODin_P"}, {"ZO (poslodavac):", "dblZODin_P"},
-        {"Nez (poslodavac):", "dblNezDin_P"}};
-    for (const auto& [caption, field] : amounts) {
-        ui::DbLineEdit* e =
-            contracts::AddFieldEdit(l, row++, 0, QString::fromUtf8(caption), QString::fromLatin1(field), {}, 0, prefix)
-                .first;
+    // The line's tax and contributions, read-only in red: the tax, then the
+    // employee's and the employer's three contributions under "PIO", "ZO"
+    // and "Nez".
+    const auto amount = [&](QGridLayout* grid, int r, int column, const char* field) {
+        auto* e = new ui::DbLineEdit(lineGroup);
+        e->setObjectName(prefix + QString::fromLatin1(field));
+        e->setDataField(QString::fromLatin1(field));
         e->setFieldReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
         e->setStyleSheet(u"color: rgb(255, 0, 0);"_s);
+        grid->addWidget(e, r, column);
         lineEdits_ << e;
+    };
+    l->addWidget(new QLabel(u"Porez:"_s, lineGroup), row, 0);
+    amount(l, row++, 1, "dblPorezDin");
+    auto* contributions = new QGridLayout;
+    const QString heads[] = {u"PIO"_s, u"ZO"_s, u"Nez"_s};
+    for (int c = 0; c < 3; ++c) {
+        auto* head = new QLabel(heads[c], lineGroup);
+        head->setAlignment(Qt::AlignCenter);
+        contributions->addWidget(head, 0, c);
     }
+    const std::pair<const char*, std::array<const char*, 3>> payers[] = {
+        {"Doprinosi (zaposleni):", {"dblPIODin_Z", "dblZODin_Z", "dblNezDin_Z"}},
+        {"Doprinosi (poslodavac):", {"dblPIODin_P", "dblZODin_P", "dblNezDin_P"}}};
+    for (int r = 0; r < 2; ++r) {
+        l->addWidget(new QLabel(QString::fromUtf8(payers[r].first), lineGroup), row + 1 + r, 0);
+        for (int c = 0; c < 3; ++c)
+            amount(contributions, r + 1, c, payers[r].second[c]);
+    }
+    l->addLayout(contributions, row, 1, 3, 2);
+    row += 3;
     auto* buttons = new QHBoxLayout;
     lineNew = new QPushButton(u"Novi"_s, lineGroup);
     lineDelete = new QPushButton(u"Obrisi"_s, lineGroup);
@@ -283,6 +492,47 @@ const QList<std::pair<QString, QString>>& TfraBK_DevZarStavke::PickerButtons()
         {u"strKonto7"_s, u"SpeedButton9"_s},       {u"strSP"_s, u"SpeedButton6"_s},
         {u"strSifraPlacanja"_s, u"SpeedButton10"_s}, {u"strSvrhaPlacanja"_s, u"SpeedButton11"_s}};
     return buttons;
+}
+
+bool TfraBK_DevZarStavke::OnHeader(const QString& field)
+{
+    return field == u"strIK"_s || field == u"strFK"_s || field == u"strOveravaSifra"_s
+           || field == u"strOdobravaSifra"_s;
+}
+
+const QList<std::pair<QString, QString>>& TfraBK_DevZarStavke::NamedCodes()
+{
+    static const QList<std::pair<QString, QString>> names = {
+        {u"strIK"_s, u"strIK_Displ"_s},
+        {u"strFK"_s, u"strFK_Displ"_s},
+        {u"strOveravaSifra"_s, u"strOverava_Displ"_s},
+        {u"strOdobravaSifra"_s, u"strOdobrava_Displ"_s},
+        {u"strIzF"_s, u"strIzF_Displ"_s},
+        {u"strPIF"_s, u"strPIF_Displ"_s},
+        {u"strSP"_s, u"strSP_Displ"_s},
+        {u"strSifraPlacanja"_s, u"strSifPlac_Displ"_s},
+        {u"strSvrhaPlacanja"_s, u"strSvrhePlac_Displ"_s}};
+    return names;
+}
+
+void TfraBK_DevZarStavke::addNameBox(QGridLayout* grid, int row, const QString& field)
+{
+    for (const auto& [f, name] : NamedCodes()) {
+        if (f != field)
+            continue;
+        auto* box = new QLineEdit(grid->parentWidget());
+        box->setObjectName(u"fraBK_DevZarStavke1_"_s + name);
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::NoFocus);
+        grid->addWidget(box, row, 2);
+        nameBoxes_.insert(field, box);
+    }
+}
+
+void TfraBK_DevZarStavke::showCodeNames(const QHash<QString, QString>& names)
+{
+    for (auto it = nameBoxes_.cbegin(); it != nameBoxes_.cend(); ++it)
+        it.value()->setText(names.value(it.key()));
 }
 
 void TfraBK_DevZarStavke::addPicker(QGridLayout* grid, int row, const QString& field)
@@ -327,6 +577,19 @@ QWidget* ForeignPayMode::createPage(TUnosAutoriF& form)
 {
     frame_ = new TfraBK_DevZarStavke;
     wireEntryButtons(form, *frame_);
+    // Under the list of calculations: the current one's calculated lines and,
+    // on the right, its other costs.
+    auto* details = new QHBoxLayout;
+    linesShown_ = ui::recordGrid(u"gridDevZarVirmani"_s, form.TabSheet1);
+    costsShown_ = ui::recordGrid(u"gridDevZarTr"_s, form.TabSheet1);
+    costsShown_->setFixedWidth(225);
+    details->addWidget(linesShown_, 1);
+    details->addWidget(costsShown_);
+    if (auto* list = qobject_cast<QBoxLayout*>(form.TabSheet1->layout())) {
+        list->addLayout(details, 3);
+        list->setStretch(0, 0);
+        form.gridMaster->setFixedHeight(125);
+    }
     TUnosAutoriF* f = &form;
     for (const auto& button : TfraBK_DevZarStavke::PickerButtons()) {
         const QString field = button.first;
@@ -352,10 +615,21 @@ void ForeignPayMode::configure(TUnosAutoriF& form)
     db::Dataset* requests = podaci.dataset(kRequests);
     db::Dataset* payments = podaci.dataset(kPaymentPostings);
     db::Dataset* postings = podaci.dataset(kCalculationPostings);
-    for (db::Dataset* d : {requests, payments, postings}) {
+    db::Dataset* linesShown = podaci.dataset(kLinesShown);
+    db::Dataset* costsShown = podaci.dataset(kCostsShown);
+    for (db::Dataset* d : {requests, payments, postings, linesShown, costsShown}) {
         if (d->active())
             d->close();
         d->open();
+    }
+    // The lists the names of the calculations' codes are looked up in.
+    podaci.RefreshIfChanged(podaci.requiredDataset(u"MyFunkcKlas"_s), u"Sifrarnik='Funkcionalne klasifikacije'"_s);
+    podaci.RefreshIfChanged(podaci.requiredDataset(u"OvlLica"_s), u"Sifrarnik='Ovlascena lica'"_s);
+    if (!linesModel_) {
+        linesModel_ = new ui::DatasetModel(linesShown, linesShown_);
+        ui::showRecords(linesShown_, linesModel_);
+        costsModel_ = new ui::DatasetModel(costsShown, costsShown_);
+        ui::showRecords(costsShown_, costsModel_);
     }
     form.Frame71->bind(requests, payments);
     form.CalculationPostings->bind(postings);
@@ -372,20 +646,31 @@ void ForeignPayMode::configure(TUnosAutoriF& form)
         form.setProperty("foreignPayFollows", true);
         TUnosAutoriF* f = &form;
         for (auto signal : {&db::Dataset::scrolled, &db::Dataset::recordChanged, &db::Dataset::rowsReset}) {
-            QObject::connect(headers, signal, f, [this, f] { showMonth(*f); });
-            QObject::connect(lines, signal, f, [this, f] { ui::runGuarded([this, f] { showEmployee(*f); }); });
+            QObject::connect(headers, signal, f, [this, f] {
+                showMonth(*f);
+                ui::runGuarded([this, f] { showCodeNames(*f); });
+            });
+            QObject::connect(lines, signal, f, [this, f] {
+                ui::runGuarded([this, f] {
+                    showEmployee(*f);
+                    showCodeNames(*f);
+                });
+            });
         }
     }
     showMonth(form);
     showEmployee(form);
+    showCodeNames(form, true);
 
     form.comboFilter->clear();
     form.comboFilter->addItem(u"Broj obracuna"_s);
     form.comboFilter->setCurrentIndex(0);
     form.EnableHeaderEditing(false);
     form.EnableItemEditing(false);
-    // New calculations come by the Insert key or the collective calculation.
+    // New calculations come by the Insert key or the collective calculation;
+    // the disabled "Novi" says so.
     form.buttonNovi->setEnabled(false);
+    form.buttonNovi->setToolTip(kNewCalculationHint);
     form.buttonIzmeni->setEnabled(false);
     form.showListTab();
 }
@@ -414,6 +699,22 @@ void ForeignPayMode::showEmployee(TUnosAutoriF& form)
             db::sql::text(code)));
     // A code of no employee shows " () ", which the line's check refuses.
     frame_->showEmployeeName(rs.empty() ? u" () "_s : rs.rows[0][0].toString());
+}
+
+void ForeignPayMode::showCodeNames(TUnosAutoriF& form, bool force)
+{
+    const db::Dataset* headers = form.goreS();
+    const db::Dataset* lines = form.UniverDS();
+    QString codes;
+    for (const auto& [field, box] : TfraBK_DevZarStavke::NamedCodes()) {
+        codes += db::currentFieldText(TfraBK_DevZarStavke::OnHeader(field) ? headers : lines, field).trimmed()
+                 + u'\x1f';
+    }
+    codes += db::currentFieldText(headers, u"strDK"_s);
+    if (!force && codes == namesShownFor_)
+        return;
+    namesShownFor_ = codes;
+    frame_->showCodeNames(ForeignPayCodeNames(form.podaci(), headers, lines));
 }
 
 void ForeignPayMode::Novi(TUnosAutoriF& form)
@@ -504,10 +805,13 @@ void ForeignPayMode::HeaderAccept(TUnosAutoriF& form)
     db::Dataset* headers = form.goreS();
     if (!headers)
         return;
+    // The codes are checked by their names: a code of no list has none.
+    showCodeNames(form, true);
     const auto text = [this](const char* field) { return frame_->edit(QString::fromLatin1(field))->text(); };
+    const auto name = [this](const char* field) { return frame_->nameBox(QString::fromLatin1(field))->text(); };
     const QStringList problems =
-        ForeignPayHeaderProblems(text("strParam"), text("datDatum"), frame_->ComboBox1->currentText(), text("strIK"),
-                                 text("strFK"), text("strOveravaSifra"), text("strOdobravaSifra"));
+        ForeignPayHeaderProblems(text("strParam"), text("datDatum"), frame_->ComboBox1->currentText(), name("strIK"),
+                                 name("strFK"), name("strOveravaSifra"), name("strOdobravaSifra"));
     for (const QString& problem : problems)
         ui::showMessage(problem);
     if (!problems.isEmpty() || !TUnosAutoriF::editing(headers))
@@ -558,9 +862,11 @@ void ForeignPayMode::LineAccept(TUnosAutoriF& form)
     if (!lines)
         return;
     showEmployee(form);
-    const auto text = [this](const char* field) { return frame_->edit(QString::fromLatin1(field))->text(); };
-    const QString problem = ForeignPayLineProblem(frame_->editZaposleni->text(), text("strIzF"), text("strKonto7"),
-                                                  text("strPIF"), text("strSP"), text("strSifraPlacanja"));
+    showCodeNames(form, true);
+    const auto name = [this](const char* field) { return frame_->nameBox(QString::fromLatin1(field))->text(); };
+    const QString problem = ForeignPayLineProblem(frame_->editZaposleni->text(), name("strIzF"),
+                                                  frame_->edit(u"strKonto7"_s)->text(), name("strPIF"), name("strSP"),
+                                                  name("strSifraPlacanja"));
     if (!problem.isEmpty()) {
         ui::showMessage(problem);
         return;

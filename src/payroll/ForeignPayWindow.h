@@ -12,6 +12,11 @@
 
 class QComboBox;
 class QGridLayout;
+class QTableView;
+
+namespace ui {
+class DatasetModel;
+}
 
 namespace shell {
 class TGlavnaF;
@@ -21,8 +26,10 @@ class TPodaciF;
 namespace payroll {
 
 /// The messages of a calculation header's checks, none when it may be
-/// accepted. `param`, `date` etc. are the texts the page's controls show; an
-/// empty month text is no month chosen. An empty Param is reported and the
+/// accepted. `param`, `date` and `month` are the texts the page's controls
+/// show (an empty month text is no month chosen); the indirect user, the
+/// functional classification and the two authorised persons are given by
+/// the names shown beside their codes, empty for a code of no list. An empty Param is reported and the
 /// other checks still run (the first of them that fails is reported too); a
 /// Param that is not a whole number is reported alone.
 QStringList ForeignPayHeaderProblems(const QString& param, const QString& date, const QString& month,
@@ -32,9 +39,25 @@ QStringList ForeignPayHeaderProblems(const QString& param, const QString& date, 
 /// The message of the first failing check of a line, or none: the employee
 /// (empty when the code names no permanent employee), then the source of
 /// financing, the revenue account, the source's sub-code, the project and the
-/// payment code.
+/// payment code. All but the revenue account are the names shown beside the
+/// codes, empty for a code of no list.
 QString ForeignPayLineProblem(const QString& employeeName, const QString& source, const QString& revenueAccount,
                               const QString& subCode, const QString& project, const QString& paymentCode);
+
+/// The names of the calculation's and the line's codes in their code lists,
+/// by the code's field (TfraBK_DevZarStavke::NamedCodes): the indirect user
+/// under the calculation's direct user, the functional classification, the
+/// two authorised persons, the source of financing, its sub-code under that
+/// source, the project, the payment code and the payment purpose. A code
+/// that is empty or in no list has an empty name. `header` or `line` may be
+/// null (or without a current row): its codes are left out.
+QHash<QString, QString> ForeignPayCodeNames(shell::TPodaciF& podaci, const db::Dataset* header,
+                                            const db::Dataset* line);
+
+/// What the window's disabled "Novi" says: how a calculation is made.
+inline const QString kNewCalculationHint = QStringLiteral(
+    "Novi obračun: taster Insert u ovom prozoru, ili zbirni obračun svih zaposlenih (Obracun → Kreirajte zbirni "
+    "obracun).");
 
 /// The entry page of the window (`fraBK_DevZarStavke1`): the calculation's
 /// header above, the current line below, the line's tax and contributions
@@ -66,12 +89,23 @@ public:
     QPushButton* picker(const QString& field) const { return pickers_.value(field); }
     /// The fields with a picker, each with its button's name.
     static const QList<std::pair<QString, QString>>& PickerButtons();
+    /// Whether the code `field` belongs to the calculation (else to its line).
+    static bool OnHeader(const QString& field);
+    /// The codes whose names the page shows beside them, each with the name
+    /// of its read-only box.
+    static const QList<std::pair<QString, QString>>& NamedCodes();
+    /// The read-only name beside the code `field` (null for a code without one).
+    QLineEdit* nameBox(const QString& field) const { return nameBoxes_.value(field); }
+    /// Shows the names by code field (ForeignPayCodeNames); a field missing shows empty.
+    void showCodeNames(const QHash<QString, QString>& names);
 
 private:
     void addPicker(QGridLayout* grid, int row, const QString& field);
+    void addNameBox(QGridLayout* grid, int row, const QString& field);
 
     QList<ui::DbLineEdit*> headerEdits_, lineEdits_;
     QHash<QString, QPushButton*> pickers_;
+    QHash<QString, QLineEdit*> nameBoxes_;
 };
 
 /// The foreign-currency pay mode of the calculation window.
@@ -109,10 +143,18 @@ public:
 private:
     void showMonth(contracts::TUnosAutoriF& form);
     void showEmployee(contracts::TUnosAutoriF& form);
+    /// The names beside the codes of the current calculation and line, read
+    /// again when a code changed (or always with `force`).
+    void showCodeNames(contracts::TUnosAutoriF& form, bool force = false);
     void setTopRows(contracts::TUnosAutoriF& form, bool enabled);
 
     bool standard_;
     TfraBK_DevZarStavke* frame_ = nullptr;
+    QString namesShownFor_; ///< the codes whose names the page shows
+    QTableView* linesShown_ = nullptr;  ///< the current calculation's calculated lines
+    QTableView* costsShown_ = nullptr;  ///< its other costs
+    ui::DatasetModel* linesModel_ = nullptr;
+    ui::DatasetModel* costsModel_ = nullptr;
 };
 
 /// Opens (or brings forward and sets up again) the window.

@@ -11,6 +11,10 @@ const std::vector<YearColumnWidth>& LateYearColumns()
 {
     static const std::vector<YearColumnWidth> columns = {
         {QStringLiteral("priloggla"), QStringLiteral("strSvrha"), 255, QStringLiteral("varchar(255) DEFAULT NULL")},
+        {QStringLiteral("devzar_stavke"), QStringLiteral("dblKoefRS"), 0, QStringLiteral("double(15,8) DEFAULT NULL"),
+         8},
+        {QStringLiteral("devzar_stavke"), QStringLiteral("dblBolovanjeKoef"), 0,
+         QStringLiteral("double(15,8) DEFAULT NULL"), 8},
     };
     return columns;
 }
@@ -21,9 +25,10 @@ QStringList WidenYearColumns(db::Connection& mysql, int lockWaitSeconds)
     // staging databases of a year being built or restored do not match.
     QStringList narrower;
     for (const YearColumnWidth& c : LateYearColumns())
-        narrower << QStringLiteral("(table_name=%1 and column_name=%2 and character_maximum_length<%3)")
-                        .arg(db::sql::value(c.table), db::sql::value(c.column))
-                        .arg(c.length);
+        narrower << QStringLiteral("(table_name=%1 and column_name=%2 and %3<%4)")
+                        .arg(db::sql::value(c.table), db::sql::value(c.column),
+                             c.scale > 0 ? QStringLiteral("numeric_scale") : QStringLiteral("character_maximum_length"))
+                        .arg(c.scale > 0 ? c.scale : c.length);
     const db::ResultSet found = mysql.query(
         QStringLiteral("select table_schema, table_name, column_name from information_schema.columns where"
                        " (table_schema=%1 or table_schema regexp '^kor[0-9]+god[0-9]+$') and (%2)"

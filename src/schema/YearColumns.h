@@ -11,21 +11,25 @@ class Connection;
 
 namespace schema {
 
-/// A text column of a year table that the fresh schema holds wider than
-/// years made by earlier versions (and years that reached this program's
-/// version before the column was widened) do. Widening keeps every value,
-/// so it is made wherever the column is narrower, whatever the database's
-/// version.
+/// A column of a year table that the fresh schema holds wider than years
+/// made by earlier versions (and years that reached this program's version
+/// before the column was widened) do: a text column with more characters or
+/// a number with more decimals. Widening keeps every value, so it is made
+/// wherever the column is narrower, whatever the database's version.
 struct YearColumnWidth {
     QString table;
     QString column;
-    int length = 0;     ///< the characters the fresh schema gives it
+    int length = 0;     ///< the characters the fresh schema gives a text column (0 for a number)
     QString definition; ///< its full definition in `godina.sql`
+    int scale = 0;      ///< the decimals the fresh schema gives a number
 };
 
 /// The widened columns: the purpose of a payment request with a commitment
 /// (`priloggla.strSvrha`), which holds the whole purpose of the invoice
-/// payment it is generated from (255 characters).
+/// payment it is generated from (255 characters); the shares of the month
+/// a foreign-pay line pays as work and as sick leave (`devzar_stavke`
+/// `dblKoefRS` and `dblBolovanjeKoef`), which the calculation computes to
+/// eight decimals, so that a line read back computes the same amounts.
 const std::vector<YearColumnWidth>& LateYearColumns();
 
 /// Widens each of LateYearColumns() in the template `praznagodina` and every
@@ -35,7 +39,8 @@ const std::vector<YearColumnWidth>& LateYearColumns();
 /// by its own "alter table ... modify", which waits at most `lockWaitSeconds`
 /// for the table: a year that another workstation holds open in a
 /// transaction is left for the next start. Widening a varchar within 255
-/// bytes changes only the table's definition, not its rows. Returns the
+/// bytes changes only the table's definition, not its rows (more decimals
+/// of a double rewrite the table's rows). Returns the
 /// databases that were changed; other errors of the server throw
 /// db::DbError.
 QStringList WidenYearColumns(db::Connection& mysql, int lockWaitSeconds = 1);

@@ -250,6 +250,11 @@ TEST_P(ProgramForeignPayLists, FamilyMembersAndDeductionsBelongToTheChosenEmploy
 
     auto* deductions = qobject_cast<TUniver2F*>(chooseItem(u"Obustave1"_s));
     ASSERT_NE(deductions, nullptr);
+    QStringList labels;
+    for (const QLabel* l : deductions->findChildren<QLabel*>())
+        labels << l->text();
+    for (const QString& caption : {u"Preostalo rata:"_s, u"Mesecna rata:"_s, u"Pocetak obustave:"_s})
+        EXPECT_TRUE(labels.contains(caption)) << caption.toStdString();
     ASSERT_TRUE(deductions->GoreS()->locate(u"Sifra"_s, u"0002"_s));
     db::Dataset& d = *deductions->UniverSource();
     struct Case {
@@ -284,6 +289,10 @@ TEST_P(ProgramForeignPayLists, FamilyMembersAndDeductionsBelongToTheChosenEmploy
     EXPECT_EQ(yearText(u"select concat(RecGla, '/', dblMesecnaRata, '/', inBrojRata, '/', inBrojRataOstalo)"
                        " from zap_devzar_obustave"_s),
               bora + u"/200.000/5/4"_s);
+    QStringList captions;
+    for (const char* f : {"inBrojRataOstalo", "dblMesecnaRata", "datPocetakObustave"})
+        captions << d.field(QString::fromLatin1(f)).displayLabel();
+    EXPECT_EQ(captions, (QStringList{u"Preostalo rata"_s, u"Mesecna rata"_s, u"Pocetak obustave"_s}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramForeignPayLists,

@@ -24,9 +24,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 
 #include <memory>
@@ -57,6 +59,17 @@ protected:
         inYear(u"insert into devzar_izv_nalozi (RecGla, strVrsteTr_Sifra, strEK, strEK4, strEK7, strIzF, strAnalitika,"
                " curDug, curPotr) values (5, '001TDZ', '237111', '411115', '791111', '01', 'Z1', 0, 1000),"
                " (5, '001TDZ', '411115', '411115', '791111', '01', '', 1000, 0)"_s);
+        // The code lists the page's codes come from.
+        inYear(u"insert into mydirkorisnici (Sifra, Naziv, Sifrarnik) values ('12345', 'Ministarstvo X',"
+               " 'Direktni korisnici')"_s);
+        inYear(u"insert into myindirkorisnici (Sifra, Naziv, RecGla, SifraDK) select '00001', 'Ambasada u Becu',"
+               " Record, Sifra from mydirkorisnici where Sifra = '12345'"_s);
+        inYear(u"insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv) values ('Izvori finansiranja', '01', 'Budzet'),"
+               " ('Ovlascena lica', 'O1', 'Pera Peric'), ('Ovlascena lica', 'O2', 'Mika Mikic'),"
+               " ('Funkcionalne klasifikacije', '130', 'Opste usluge'), ('Sifre projekta', '0001', 'Projekat A'),"
+               " ('Sifre placanja', '240', 'Zarade'), ('Svrhe placanja', '1', 'Isplata zarade')"_s);
+        inYear(u"insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv, RecGla) select 'Podsifre IF', '00', 'Opsti',"
+               " Record from sifrarnicistalni where Sifrarnik = 'Izvori finansiranja'"_s);
         ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
         form = choose<TUnosAutoriF>(u"ZarDev"_s, u"Generisanjeobracunadeviznihzarada1"_s);
         ASSERT_NE(form, nullptr);
@@ -102,6 +115,16 @@ TEST_P(ProgramForeignPayPages, TheMenuItemOpensTheWindowWithItsPageAndRenamedBut
     EXPECT_EQ(form->CalculationPostings->BitBtnKnjizenje->text(), u"Knjiženje zarade"_s);
     EXPECT_EQ(form->PageControl1->tabText(form->PageControl1->indexOf(form->TabSheet4)), u"Obračun zarade"_s);
     EXPECT_FALSE(form->buttonNovi->isEnabled());
+    EXPECT_EQ(form->buttonNovi->toolTip(), payroll::kNewCalculationHint) << "the disabled command says how instead";
+    EXPECT_TRUE(payroll::kNewCalculationHint.contains(u"Insert"_s));
+    EXPECT_TRUE(payroll::kNewCalculationHint.contains(item(u"Kreirajtezbirniobracun2"_s)->text()));
+    // The page's captions: the contributions under "PIO", "ZO" and "Nez".
+    QStringList labels;
+    for (const QLabel* l : form->page()->findChildren<QLabel*>())
+        labels << l->text();
+    for (const QString& caption : {u"Porez:"_s, u"Doprinosi (zaposleni):"_s, u"Doprinosi (poslodavac):"_s, u"PIO"_s,
+                                   u"ZO"_s, u"Nez"_s})
+        EXPECT_TRUE(labels.contains(caption)) << caption.toStdString();
     // Chosen again: the same window.
     EXPECT_EQ(choose<TUnosAutoriF>(u"ZarDev"_s, u"Generisanjeobracunadeviznihzarada1"_s), form);
 }
@@ -177,14 +200,25 @@ TEST_P(ProgramForeignPayPages, AHeaderEnteredOnThePageTakesLinesThatAreCalculate
               QStringList{u"Polje [Param] mora biti broj."_s});
     headers->field(u"strParam"_s).setValue(u"12"_s);
     headers->field(u"datDatum"_s).setValue(QDate(2014, 6, 30));
-    for (const auto& [field, value] : {std::pair{"strIK", "00001"}, {"strFK", "130"}, {"strOveravaSifra", "O1"},
-                                       {"strOdobravaSifra", "O2"}})
-        headers->field(QString::fromLatin1(field)).setValue(QString::fromLatin1(value));
+    // The codes chosen from their lists, each showing its name.
+    EXPECT_EQ(pick(u"strIK"_s, u"00001"_s, true), QStringList());
+    // The program-budget edition lists the classifications under a program:
+    // there the code is typed.
+    if (GetParam() == core::Edition::Standard)
+        EXPECT_EQ(pick(u"strFK"_s, u"130"_s), QStringList());
+    else
+        headers->field(u"strFK"_s).setValue(u"130"_s);
+    EXPECT_EQ(pick(u"strOveravaSifra"_s, u"O1"_s), QStringList());
+    EXPECT_EQ(pick(u"strOdobravaSifra"_s, u"O2"_s), QStringList());
+    EXPECT_EQ(page->nameBox(u"strIK"_s)->text() + u'|' + page->nameBox(u"strFK"_s)->text() + u'|'
+                  + page->nameBox(u"strOveravaSifra"_s)->text() + u'|' + page->nameBox(u"strOdobravaSifra"_s)->text(),
+              u"Ambasada u Becu|Opste usluge|Pera Peric|Mika Mikic"_s);
     page->ComboBox1->setCurrentIndex(5);
     EXPECT_EQ(press(page->headerAccept), QStringList());
     ASSERT_EQ(headers->state(), db::Dataset::State::Browse);
-    EXPECT_EQ(yearRows(u"select intBrojObracuna, intMesec, strParam, blnZahtevi from devzar_zagl where Record <> 5"_s),
-              QStringList{u"3|5|12|0"_s});
+    EXPECT_EQ(yearRows(u"select intBrojObracuna, intMesec, strParam, blnZahtevi, strIK, strFK, strOveravaSifra,"
+                       " strOdobravaSifra from devzar_zagl where Record <> 5"_s),
+              QStringList{u"3|5|12|0|00001|130|O1|O2"_s});
     EXPECT_TRUE(page->lineBox->isEnabled());
     EXPECT_FALSE(page->headerBox->isEnabled());
 
@@ -192,9 +226,16 @@ TEST_P(ProgramForeignPayPages, AHeaderEnteredOnThePageTakesLinesThatAreCalculate
     EXPECT_EQ(press(page->lineNew), QStringList());
     ASSERT_EQ(lines->state(), db::Dataset::State::Insert);
     lines->field(u"strZap_Sifra"_s).setValue(u"Z9"_s);
-    for (const auto& [field, value] : {std::pair{"strIzF", "01"}, {"strKonto7", "791111"}, {"strPIF", "00"},
-                                       {"strSP", "0001"}, {"strSifraPlacanja", "240"}})
-        lines->field(QString::fromLatin1(field)).setValue(QString::fromLatin1(value));
+    EXPECT_EQ(pick(u"strPIF"_s, u"00"_s, true), QStringList()) << "the sub-code brings its source";
+    if (GetParam() == core::Edition::Standard)
+        EXPECT_EQ(pick(u"strSP"_s, u"0001"_s), QStringList());
+    else
+        lines->field(u"strSP"_s).setValue(u"0001"_s); // a project under a program there, typed as well
+    EXPECT_EQ(pick(u"strSifraPlacanja"_s, u"240"_s), QStringList());
+    lines->field(u"strKonto7"_s).setValue(u"791111"_s);
+    EXPECT_EQ(page->nameBox(u"strIzF"_s)->text() + u'|' + page->nameBox(u"strPIF"_s)->text() + u'|'
+                  + page->nameBox(u"strSP"_s)->text() + u'|' + page->nameBox(u"strSifraPlacanja"_s)->text(),
+              u"Budzet|Opsti|Projekat A|Zarade"_s);
     EXPECT_EQ(press(page->lineAccept, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
               QStringList{u"Nije pravilno popunjeno polje <Ime i prezime>"_s + tail});
     EXPECT_EQ(page->editZaposleni->text(), u" () "_s);
@@ -234,10 +275,6 @@ TEST_P(ProgramForeignPayPages, AHeaderEnteredOnThePageTakesLinesThatAreCalculate
 
 TEST_P(ProgramForeignPayPages, ThePickersWriteTheChosenCodesIntoTheCalculationAndItsLine)
 {
-    inYear(u"insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv) values ('Izvori finansiranja', '01', 'Budzet'),"
-           " ('Ovlascena lica', 'O1', 'Pera Peric'), ('Sifre placanja', '240', 'Zarade')"_s);
-    inYear(u"insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv, RecGla) select 'Podsifre IF', '00', 'Opsti',"
-           " Record from sifrarnicistalni where Sifrarnik = 'Izvori finansiranja'"_s);
     inYear(u"insert into zaposleni (Status, Sifra, Ime, Prezime) values ('stalno zaposlen', 'Z7', 'Ana', 'Anic')"_s);
     for (const char* list : {"MyIzvoriFinan", "MyPodsifreIF", "OvlLica", "SifrePlacanja", "ZaposleniStal"})
         if (db::Dataset* d = podaci->dataset(QString::fromLatin1(list)); d && d->active())
@@ -269,6 +306,118 @@ TEST_P(ProgramForeignPayPages, ThePickersWriteTheChosenCodesIntoTheCalculationAn
               u"00/01/240/Z7"_s);
     EXPECT_EQ(page->editZaposleni->text(), u"Anic Ana"_s);
     lines->cancel();
+}
+
+TEST_P(ProgramForeignPayPages, ACodeOfNoListIsRefusedWithItsFieldAndNothingIsWritten)
+{
+    inYear(u"insert into zaposleni (Status, Sifra, Ime, Prezime) values ('stalno zaposlen', 'Z7', 'Ana', 'Anic')"_s);
+    auto* page = dynamic_cast<payroll::TfraBK_DevZarStavke*>(form->page());
+    ASSERT_NE(page, nullptr);
+    db::Dataset* headers = form->goreS();
+    db::Dataset* lines = form->UniverDS();
+    const QString tail = u".\r\nOperacija otkazana."_s;
+    const auto refusedOnce = [](ui::ScriptedPrompter& p) { p.expectMessage(); };
+    const QString written = u"select (select count(*) from devzar_zagl), (select count(*) from devzar_stavke),"
+                            " (select count(*) from devzar_izv_virmani)"_s;
+    const QStringList before = yearRows(written).texts;
+    struct Case {
+        const char16_t* field;
+        const char16_t* label;
+    };
+
+    // The calculation: every code typed as a user would, one of them "99".
+    const Case headerCases[] = {{u"strIK", u"Sifra indirektnog korisnika"},
+                                {u"strFK", u"Sifra funkcionalne klasifikacije"},
+                                {u"strOveravaSifra", u"Overava"},
+                                {u"strOdobravaSifra", u"Odobrava"}};
+    for (const Case& c : headerCases) {
+        const QString field = QString::fromUtf16(c.field);
+        form->InsGlavaExecute();
+        ASSERT_EQ(headers->state(), db::Dataset::State::Insert);
+        headers->field(u"strParam"_s).setValue(u"12"_s);
+        headers->field(u"datDatum"_s).setValue(QDate(2014, 6, 30));
+        for (const auto& [code, value] : {std::pair{"strIK", "00001"}, {"strFK", "130"}, {"strOveravaSifra", "O1"},
+                                          {"strOdobravaSifra", "O2"}})
+            headers->field(QString::fromLatin1(code)).setValue(QString::fromLatin1(value));
+        headers->field(field).setValue(u"99"_s);
+        page->ComboBox1->setCurrentIndex(5);
+        EXPECT_EQ(press(page->headerAccept, refusedOnce),
+                  QStringList{u"Nije pravilno popunjeno polje <"_s + QString::fromUtf16(c.label) + u'>' + tail})
+            << field.toStdString();
+        EXPECT_EQ(page->nameBox(field)->text(), QString()) << field.toStdString();
+        EXPECT_EQ(headers->state(), db::Dataset::State::Insert) << field.toStdString();
+        EXPECT_EQ(press(page->headerCancel), QStringList());
+    }
+    EXPECT_EQ(yearRows(written), before);
+
+    // A line of the calculation the list stands on, likewise.
+    ASSERT_TRUE(headers->locate(u"Record"_s, 5));
+    form->EnableItemEditing(true);
+    const Case lineCases[] = {{u"strIzF", u"Sifra izora finansiranja"},
+                              {u"strPIF", u"Podsifra izvora finansiranja"},
+                              {u"strSP", u"Sifra projekta"},
+                              {u"strSifraPlacanja", u"Šifra plaćanja"}};
+    for (const Case& c : lineCases) {
+        const QString field = QString::fromUtf16(c.field);
+        EXPECT_EQ(press(page->lineNew), QStringList());
+        ASSERT_EQ(lines->state(), db::Dataset::State::Insert);
+        for (const auto& [code, value] : {std::pair{"strZap_Sifra", "Z7"}, {"strIzF", "01"}, {"strKonto7", "791111"},
+                                          {"strPIF", "00"}, {"strSP", "0001"}, {"strSifraPlacanja", "240"}})
+            lines->field(QString::fromLatin1(code)).setValue(QString::fromLatin1(value));
+        lines->field(field).setValue(u"99"_s);
+        EXPECT_EQ(press(page->lineAccept, refusedOnce),
+                  QStringList{u"Nije pravilno popunjeno polje <"_s + QString::fromUtf16(c.label) + u'>' + tail})
+            << field.toStdString();
+        EXPECT_EQ(lines->state(), db::Dataset::State::Insert) << field.toStdString();
+        EXPECT_EQ(press(page->lineCancel), QStringList());
+    }
+    EXPECT_EQ(yearRows(written), before);
+}
+
+TEST_P(ProgramForeignPayPages, TheListShowsTheMonthsNameTheFlagsAsDaNeAndNoInternalColumn)
+{
+    inYear(u"insert into devzar_zagl (Record, intBrojObracuna, datDatum, intMesec, strParam, blnZahtevi, blnKnjObr,"
+           " blnKnjPlac) values (6, 3, '2024-01-31', 0, '7', 1, 0, 1)"_s);
+    inYear(u"update devzar_stavke set blnDevZar = 1, dblKurs = 117.25, dblNetoMinusObustave = 1126,"
+           " dblPlataDev = 700, dblBolovanjeDev = 100.5 where RecGla = 5"_s);
+    inYear(u"insert into zaposleni (Status, Sifra, Ime, Imeoca, Prezime, Naziv) values ('stalno zaposlen', 'Z1',"
+           " 'Ana', 'Petar', 'Anic', null), ('devzar vrste', '250', null, null, null, 'Zakup stana')"_s);
+    inYear(u"insert into devzar_vrstetr (RecGla, strVrstaTr_Sifra, strZap_Sifra, dblIznos, strValuta, dblKurs)"
+           " values (5, '250', 'Z1', 300, 'EUR', 117.25)"_s);
+    form->RefreshExecute();
+    db::Dataset* headers = form->goreS();
+    const auto shown = [](const QTableView* grid) {
+        QStringList captions;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (!grid->isColumnHidden(c))
+                captions << grid->model()->headerData(c, Qt::Horizontal).toString();
+        return captions;
+    };
+    const auto cells = [](const QTableView* grid, int row) {
+        QStringList texts;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (!grid->isColumnHidden(c))
+                texts << grid->model()->index(row, c).data().toString();
+        return texts.join(u'|');
+    };
+    EXPECT_EQ(shown(form->gridMaster), (QStringList{u"Broj obracuna"_s, u"Datum"_s, u"Param"_s, u"Datum isplate"_s,
+                                                    u"Zaht"_s, u"Knj obr"_s, u"Knj plac"_s, u"Mesec"_s}));
+    ASSERT_TRUE(headers->locate(u"Record"_s, 6));
+    EXPECT_EQ(cells(form->gridMaster, headers->recNo()), u"3|31.01.2024|7||Da|Ne|Da|januar"_s);
+
+    ASSERT_TRUE(headers->locate(u"Record"_s, 5));
+    auto* lines = form->findChild<QTableView*>(u"gridDevZarVirmani"_s);
+    auto* costs = form->findChild<QTableView*>(u"gridDevZarTr"_s);
+    ASSERT_TRUE(lines && costs);
+    EXPECT_EQ(shown(lines), (QStringList{u"Zaposleni"_s, u"Porez Z"_s, u"PIO Z"_s, u"ZO"_s, u"Nez Z"_s, u"PIO P"_s,
+                                         u"ZO P"_s, u"Nez P"_s, u"Dev.plata"_s, u"Kurs"_s}));
+    ASSERT_EQ(lines->model()->rowCount(), 1);
+    EXPECT_TRUE(cells(lines, 0).startsWith(u"Anic (Petar) Ana|"_s)) << cells(lines, 0).toStdString();
+    EXPECT_EQ(shown(costs), (QStringList{u"Trošak"_s, u"Zaposleni"_s, u"Vrednost"_s, u"Kurs"_s, u"Valuta"_s}));
+    ASSERT_EQ(costs->model()->rowCount(), 1);
+    EXPECT_TRUE(cells(costs, 0).startsWith(u"Zakup stana|Anic (Petar) Ana|"_s) && cells(costs, 0).endsWith(u"|EUR"_s))
+        << cells(costs, 0).toStdString();
+    EXPECT_DOUBLE_EQ(form->UniverDS()->field(u"dblPlataDevCalc"_s).asFloat(), 800.5);
 }
 
 TEST_P(ProgramForeignPayPages, TheButtonsGenerateAndPostOnceEachAndUndoInTurn)

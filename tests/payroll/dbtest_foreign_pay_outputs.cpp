@@ -5,6 +5,7 @@
 
 #include "payroll/ForeignPayAccessExport.h"
 #include "payroll/ForeignPayAccessTables.h"
+#include "payroll/ForeignPayLineSave.h"
 #include "payroll/ForeignPayOutputs.h"
 #include "payroll/ForeignPayPosting.h"
 #include "ForeignPayYear.h"
@@ -79,6 +80,26 @@ protected:
 
     payroll::ForeignPayOutputContext context;
 };
+
+TEST_F(ForeignPayOutputs, ALinesSharesOfTheMonthAreStoredToEightDecimals)
+{
+    // Part of the month worked, part on sick leave: shares such as 88/168.
+    budzet.exec(u"update zaposleni set dblKoef = 8, dblKoefDev2 = 100, dblKoefDin = 10, dblBRSatiKojeJeRadio = 88,"
+                " dblBolovanje = 16, dblKurs = 117.25 where Sifra = 'Z1'"_s);
+    budzet.exec(u"update devzar_stavke set blnDevZar = 0 where Record = 1"_s);
+    {
+        db::Transaction t(budzet);
+        payroll::CalculateForeignPayLineRow(budzet, 1, false, context);
+        t.commit();
+    }
+    const db::ResultSet r =
+        budzet.query(u"select dblBrRS, dblKoefRS, dblBolovanjeKoef from devzar_stavke where Record = 1"_s);
+    ASSERT_EQ(r.rows.size(), 1u);
+    const double fund = r.rows[0][0].toDouble();
+    ASSERT_GT(fund, 88);
+    EXPECT_EQ(QString::number(r.rows[0][1].toDouble(), 'f', 8), QString::number(88 / fund, 'f', 8));
+    EXPECT_EQ(QString::number(r.rows[0][2].toDouble(), 'f', 8), QString::number(16 / fund, 'f', 8));
+}
 
 TEST_F(ForeignPayOutputs, ALineGivesItsForeignOrderEightOrdersAndEightBalancedPairs)
 {

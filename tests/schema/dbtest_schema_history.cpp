@@ -7,6 +7,7 @@
 #include "schema/FreshSchema.h"
 #include "edition/EditionPolicy.h"
 #include "schema/Upgrade.h"
+#include "schema/YearColumns.h"
 #include "schema/UpgradeStep.h"
 
 #include "platform/core/Version.h"
@@ -302,6 +303,8 @@ TEST_P(SchemaHistoryTest, UpgradedMatchesFresh)
     }
     EXPECT_NO_THROW(EXPECT_TRUE(schema::UpgradeDatabase(mysql, edition::Policy(Edition::ProgramBudget)))) << "program-budget edition";
     EXPECT_EQ(prompter.problems(), "") << "no step may fail or ask";
+    // What every start runs after the steps: the columns a fresh year holds wider.
+    EXPECT_NO_THROW(schema::WidenYearColumns(mysql));
 
     EXPECT_EQ(s(counter(QStringLiteral("pb_ver"))), s(core::FileVersionText()));
     EXPECT_EQ(s(counter(QStringLiteral("verzija"))), "2.6.8.1")

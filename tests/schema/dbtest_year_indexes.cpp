@@ -176,6 +176,45 @@ TEST_F(YearIndexes, ANarrowPurposeIsWidenedKeepingItsRowsAndNothingElseIsTouched
     EXPECT_EQ(program.statementCount() - before, 1u);
 }
 
+TEST_F(YearIndexes, TheSharesOfAForeignPayLineGetEightDecimalsKeepingTheirValues)
+{
+    const auto types = [this](const QString& database) {
+        return admin
+            .scalar(QStringLiteral("select group_concat(column_type order by column_name) from "
+                                   "information_schema.columns where table_schema=")
+                    + db::sql::text(database)
+                    + QStringLiteral(" and table_name='devzar_stavke' and column_name in "
+                                     "('dblKoefRS','dblBolovanjeKoef')"))
+            .toString();
+    };
+    admin.exec(QStringLiteral("alter table ") + kOld
+               + QStringLiteral(".devzar_stavke modify dblKoefRS double(15,3) DEFAULT NULL,"
+                                " modify dblBolovanjeKoef double(15,3) DEFAULT NULL"));
+    admin.exec(QStringLiteral("insert into ") + kOld
+               + QStringLiteral(".devzar_stavke (RecGla, dblKoefRS, dblBolovanjeKoef) values (1, 0.5, 0.25)"));
+    admin.exec(QStringLiteral("update ") + kOld + QStringLiteral(".devzar_stavke set dblKoefRS=0.09090909"));
+    EXPECT_EQ(admin.scalar(QStringLiteral("select dblKoefRS from ") + kOld + QStringLiteral(".devzar_stavke"))
+                  .toString(),
+              QStringLiteral("0.091"))
+        << "three decimals lose the share";
+
+    db::Connection program;
+    testutil::connectAsProgram(program);
+    EXPECT_TRUE(schema::WidenYearColumns(program).contains(kOld));
+    EXPECT_EQ(types(kOld), QStringLiteral("double(15,8),double(15,8)"));
+    EXPECT_EQ(types(kCurrent), QStringLiteral("double(15,8),double(15,8)")) << "a fresh year has them so";
+    EXPECT_EQ(admin.scalar(QStringLiteral("select concat(dblKoefRS, '/', dblBolovanjeKoef) from ") + kOld
+                           + QStringLiteral(".devzar_stavke"))
+                  .toString(),
+              QStringLiteral("0.09100000/0.25000000"))
+        << "the values kept";
+    program.exec(QStringLiteral("update ") + kOld + QStringLiteral(".devzar_stavke set dblKoefRS=0.09090909"));
+    program.commit();
+    EXPECT_EQ(admin.scalar(QStringLiteral("select dblKoefRS from ") + kOld + QStringLiteral(".devzar_stavke"))
+                  .toString(),
+              QStringLiteral("0.09090909"));
+}
+
 TEST_F(YearIndexes, AYearHeldOpenByAWorkstationIsWidenedAtTheNextStart)
 {
     db::Connection workstation;
