@@ -5,6 +5,7 @@
 #include "compensations/ClosingPostings.h"
 #include "compensations/ClosingRecipients.h"
 #include "compensations/ConstantsCheck.h"
+#include "compensations/DocumentRules.h"
 #include "compensations/FinalCalculation.h"
 #include "compensations/RuleHelpers.h"
 #include "compensations/TripDialog.h"
@@ -376,8 +377,7 @@ void TZaradeF::DBGrid2DblClick()
         podaci_.budzet.query(u"select obr from naknadestavke where record="_s + db::sql::integer(record));
     const bool calculated = !state.rows.empty() && state.rows[0][0].toLongLong() == 1;
     if (calculated)
-        ui::showMessage(u"Naknada je obračunata, tako da izmene nisu dozvoljene.\r\nMožete samo pogledati troškove, "
-                        "ali ih ne možete menjati."_s);
+        ui::showMessage(compensations::FrozenCostsMessage(true));
     dialog.setViewOnly(calculated);
     const int perDiemExtra = kind == u"devizne"_s ? 50 : 0;
     dialog.resize(dialog.width(), (calculated ? 550 : 523) + perDiemExtra);
