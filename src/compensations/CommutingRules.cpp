@@ -253,6 +253,9 @@ void installLines(shell::TPodaciF& podaci, db::Dataset& lines, db::Dataset& head
         setMoney(d, u"PorezDohodak"_s, t.porezDohodak);
         setMoney(d, u"BrutoUk"_s, t.brutoUk);
         setMoney(d, u"Neto"_s, t.neto);
+        // The net with what was paid before in the month, which the line
+        // keeps for the lists and reports that show it.
+        setMoney(d, u"NetoNetoPret"_s, core::Money::fromAmount(NumberIn(&d, u"PrethodniIznos"_s)) + t.neto);
         setMoney(d, u"OporPrihodNeto"_s, t.oporPrihodNeto);
         setMoney(d, u"NeoporPrihodNeto"_s, t.neoporPrihodNeto);
         d.field(u"Neopor"_s).setValue(t.neopor ? 1 : 0);

@@ -123,6 +123,9 @@ TEST_F(Commuting, EachLineIsTaxedAndItsHeaderCarriesTheSums)
                            "Kor1God2024.naknadegla where Record="_s
                            + db::sql::integer(h);
     EXPECT_EQ(row(totals), u"1 8000.000 2000.000 400.000 8600.000 500.000"_s);
+    EXPECT_EQ(row(u"select group_concat(NetoNetoPret order by Record) from Kor1God2024.naknadestavke"_s),
+              u"2800.000,2800.000,1500.000,2000.000"_s)
+        << "each line keeps its net with what was paid before in the month";
     EXPECT_EQ(header(*w).field(u"Neto"_s).asFloat(), 8600) << "the header shows its new totals";
 
     // A deleted line leaves the header with the sums of the others.
