@@ -221,6 +221,10 @@ void CreateCompensationDatasets(shell::TPodaciF& podaci, core::Edition edition)
     auto& categories = tableOf(podaci, u"NaknadeKategorije"_s, u"zaposleni"_s);
     categories.setFilter(u"Status='NaknadeKategorije'"_s);
     installCategories(podaci, categories);
+    // The name of a category's account, shown beside its code.
+    if (db::Dataset* accounts = podaci.dataset(u"MyKonta"_s))
+        categories.addLookupField(u"konto1Naziv"_s, {accounts, u"konto1"_s, u"Konto"_s, u"Naziv"_s})
+            .setDisplayLabel(u"Naziv konta"_s);
 
     checkRulesOnSave(codelists::CompensationConstants(podaci));
 
