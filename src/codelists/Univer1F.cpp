@@ -303,6 +303,11 @@ QWidget* TUniver1F::buildPage2()
     auto* p4 = new QFormLayout(panel4);
     auto* konto1Row = new QHBoxLayout;
     konto1Row->addWidget(dbEdit(u"Konto1"_s, u"Konto1"_s, panel4));
+    // The account's name, where a page shows an account in Konto1.
+    auto* konto1Name = dbEdit(u"Konto1Naziv"_s, QString(), panel4);
+    konto1Name->setFieldReadOnly(true);
+    konto1Name->setVisible(false);
+    konto1Row->addWidget(konto1Name, 1);
     auto* speed2 = new QToolButton(panel4);
     speed2->setObjectName(u"SpeedButton2"_s);
     speed2->setText(u"..."_s);
@@ -585,6 +590,7 @@ void TUniver1F::applyExtras(const QString& extras)
         control(u"2"_s, e)->setVisible(false);
     }
     control(u"2"_s, u"SpeedButton1"_s)->setVisible(false);
+    control(u"2"_s, u"Konto1Naziv"_s)->setVisible(false);
     control(u"2"_s, u"Panel4"_s)->setVisible(false);
     if (extras == u"short"_s) {
         show({u"Label11"_s, u"DBEdit5"_s, u"Skraceni naziv:"_s, u"SrkNaziv"_s});
@@ -638,6 +644,11 @@ void TUniver1F::applyExtras(const QString& extras)
             pageLabel(u"LabelKonto"_s + n)->setText(rows[i].first);
             control<ui::DbLineEdit>(u"2"_s, u"Konto"_s + n)->setDataField(rows[i].second);
         }
+        if (db::Dataset* accounts = podaci_.dataset(u"MyKonta"_s))
+            podaci_.RefreshIfChanged(*accounts);
+        auto* accountName = control<ui::DbLineEdit>(u"2"_s, u"Konto1Naziv"_s);
+        accountName->setDataField(u"konto1Naziv"_s);
+        accountName->setVisible(true);
         auto* tax = control<ui::TJRDBCheckBoxMySQL>(u"2"_s, u"JRDBCheckBoxMySQL2"_s);
         tax->setText(u"Porez"_s);
         tax->setDataField(u"prekidac"_s);

@@ -1,6 +1,7 @@
 #include "collective/CompensationOpj1.h"
 
 #include "collective/LayoutFrame.h"
+#include "compensations/RuleHelpers.h"
 #include "payroll/IzvZaradeF.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -150,14 +151,11 @@ bool PrintCompensationOpj1Form(shell::TPodaciF& podaci, const CompensationReport
 {
     if (!CompensationCalculationReady(podaci.budzet, state.calculation))
         return false;
-    static const QStringList names = {u" januar"_s, u" februar"_s, u" mart"_s,     u" april"_s,
-                                      u" maj"_s,    u" jun"_s,     u" jul"_s,      u" avgust"_s,
-                                      u" septembar"_s, u" oktobar"_s, u" novembar"_s, u" decembar"_s};
     const int month = podaci.budzet
                           .scalar(u"select mesec from naknadegla where Record="_s
                                   + db::sql::integer(state.calculation))
                           .toInt();
-    const QString name = month >= 1 && month <= 12 ? names[month - 1] : QString();
+    const QString name = compensations::MonthNameOf(month);
     const Opj1Rows rows = Opj1RowsOf(state.kind, ReadOpj1TransportSums(podaci.budzet, state.calculation), {});
     previewReturn(podaci, rows, month,
                   u"Za mesec "_s + name + u' ' + QString::number(podaci.session().ActiveYear) + u". godine"_s);

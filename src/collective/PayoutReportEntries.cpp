@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -49,7 +50,7 @@ const std::vector<CompensationEntry>& compensationEntries()
     static const std::vector<CompensationEntry> rows = {
         {u"Rekapitulacijasluzbeniput1", u"put", u"Rekapitulacija (sluzbeni put)", PeriodFamily::Recap, true},
         {u"Rekapitulacijasluzbeniput2", u"automobil", u"Rekapitulacija (priv. automobil u sl.svrhe)",
-         PeriodFamily::Recap},
+         PeriodFamily::Recap, true},
         {u"Rekapitulacijasluzbeniput3", u"devizne", u"Rekapitulacija (devizne dnevnice)", PeriodFamily::Recap, true},
         {u"Rekapitulacijasluzbeniputpozaposlenima1", u"put", u"Rekapitulacija (sluzbeni put) - po zaposlenima",
          PeriodFamily::PerEmployee},
@@ -157,6 +158,15 @@ void openPeriodPage(TIzvestajMavoF& w, const QString& reportTitle)
     w.Edit3->setText(reportTitle);
 }
 
+/// The compensation period windows are 750 wide.
+void widenCompensationWindow(TIzvestajMavoF& w)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w.parentWidget()))
+        sub->resize(750, sub->height());
+    else
+        w.resize(750, w.height());
+}
+
 TIzvestajMavoF* openPpp(shell::TPodaciF& podaci, shell::TGlavnaF& main)
 {
     TIzvestajMavoF* w = TIzvestajMavoF::Open(main, kPppTitle);
@@ -234,7 +244,8 @@ TIzvestajMavoF* openCompensation(shell::TPodaciF& podaci, shell::TGlavnaF& main,
         w->Panel5->setVisible(true);
         w->CheckBox5->setVisible(true);
         w->comboFilter->clear();
-        w->comboFilter->addItems({u"Sifra"_s, u"Ime"_s});
+        w->comboFilter->addItems({u"Sifra"_s, u"Ime"_s, u"Prezime"_s});
+        w->comboFilter->setCurrentIndex(2);
     }
     const bool boxes = e.family != PeriodFamily::Treasury;
     w->CheckBox3->setVisible(boxes);
@@ -243,6 +254,7 @@ TIzvestajMavoF* openCompensation(shell::TPodaciF& podaci, shell::TGlavnaF& main,
     w->CheckBox4->setChecked(true);
     w->Button2->setText(u"Excel"_s);
     w->Button2->setVisible(e.excel);
+    widenCompensationWindow(*w);
     // The lines of the period.
     w->DateTimePicker1Change();
     return w;
@@ -287,6 +299,7 @@ TIzvestajMavoF* openOpj(shell::TPodaciF& podaci, shell::TGlavnaF& main, const Op
                     {u"OPJ"_s, u"DatumOPJ"_s, u"BrojObracuna"_s, u"DatumObracuna"_s, u"mesecObr"_s, u"MescOPJ"_s,
                      u"Brojugovora"_s, u"MestoOdl"_s, u"MestoDol"_s, u"Akontacija"_s, u"Neto"_s, u"Odobrava"_s});
     }
+    widenCompensationWindow(*w);
     for (QWidget* c : std::initializer_list<QWidget*>{w->Label4, w->DateTimePicker1, w->Label5, w->DateTimePicker2})
         c->setVisible(false);
     w->ComboBox1->setCurrentIndex(today.month() - 1);
@@ -432,9 +445,11 @@ void RunTreasuryRecap(SelectorRun& run)
 
 void RunTripWorkbook(SelectorRun& run)
 {
+    const QString kind = kindOfTitle(run.state.title);
     ExportTripWorkbook(run.podaci,
-                       kindOfTitle(run.state.title) == u"devizne"_s ? TripWorkbookKind::ForeignPerDiems
-                                                                   : TripWorkbookKind::BusinessTrips,
+                       kind == u"devizne"_s     ? TripWorkbookKind::ForeignPerDiems
+                       : kind == u"automobil"_s ? TripWorkbookKind::PrivateCars
+                                                : TripWorkbookKind::BusinessTrips,
                        run.state.from, run.state.to);
 }
 

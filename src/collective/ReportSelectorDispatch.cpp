@@ -109,7 +109,9 @@ const std::vector<DispatchRow>& SelectorDispatch()
         {A::PrintPeriod, [](const SelectorState& s) { return s.title.endsWith(u" - trezor"_s); }, RunTreasuryRecap},
         {A::Export,
          [](const SelectorState& s) {
-             return s.title == u"Rekapitulacija (sluzbeni put)"_s || s.title == u"Rekapitulacija (devizne dnevnice)"_s;
+             return s.title == u"Rekapitulacija (sluzbeni put)"_s
+                 || s.title == u"Rekapitulacija (priv. automobil u sl.svrhe)"_s
+                 || s.title == u"Rekapitulacija (devizne dnevnice)"_s;
          },
          RunTripWorkbook},
         {A::PrintDocument,

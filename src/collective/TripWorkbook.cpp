@@ -23,11 +23,18 @@ TripCodes codesOf(TripWorkbookKind kind)
 {
     if (kind == TripWorkbookKind::ForeignPerDiems)
         return {u"devizne"_s, u"06NK"_s, u"07NK"_s, u"08NK"_s, u"Devizne dnevnice"_s, u"Devizne dnevnice"_s};
+    // A private car has neither per diem nor lodging: its kilometres are its
+    // transport.
+    if (kind == TripWorkbookKind::PrivateCars)
+        return {u"automobil"_s, QString(), QString(), u"05NK"_s, u"Privatni automobil u sl.svrhe"_s,
+                u"Privatni automobil"_s};
     return {u"put"_s, u"02NK"_s, u"03NK"_s, u"04NK"_s, u"Službeni put u zemlji"_s, u"Sluzbeni put"_s};
 }
 
 QString itemSum(const QString& code)
 {
+    if (code.isEmpty())
+        return u"0"_s;
     return u"coalesce(sum(case when t.SifraNaknade="_s + db::sql::text(code)
         + u" then t.Iznos*t.KolicinaIznos*t.Kurs2Zatv end), 0)"_s;
 }

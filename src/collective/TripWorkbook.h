@@ -13,9 +13,9 @@ class TPodaciF;
 
 namespace collective {
 
-/// The two compensation workbooks: business trips in the country and
-/// foreign per diems.
-enum class TripWorkbookKind { BusinessTrips, ForeignPerDiems };
+/// The compensation workbooks: business trips in the country, foreign per
+/// diems and private cars (whose kilometres are their transport).
+enum class TripWorkbookKind { BusinessTrips, ForeignPerDiems, PrivateCars };
 
 /// The choices of the "Excel" button: the kind and the period of advance
 /// dates (both inclusive; the check boxes of the window do not apply).
@@ -27,8 +27,8 @@ struct TripWorkbookState {
 };
 
 /// Writes the workbook to `path` (whole, under a temporary name, then
-/// renamed): A1 the firm, A3 the heading ("Službeni put u zemlji" or
-/// "Devizne dnevnice"), A4 and A5 the period, the headings "Broj obračuna"
+/// renamed): A1 the firm, A3 the heading ("Službeni put u zemlji",
+/// "Devizne dnevnice" or "Privatni automobil u sl.svrhe"), A4 and A5 the period, the headings "Broj obračuna"
 /// .. "Prevoz" in row 11, one row per compensation line of the kind whose
 /// advance date lies in the period from row 12 (the per-diem, lodging and
 /// transport columns sum every cost item of their codes), panes frozen at

@@ -3,6 +3,7 @@
 #include "compensations/AdvancePage.h"
 #include "compensations/CommutingRules.h"
 #include "compensations/ConstantsCheck.h"
+#include "compensations/DocumentRules.h"
 #include "compensations/RuleHelpers.h"
 #include "compensations/TroskoviF.h"
 #include "contracts/ContractPageCommands.h"
@@ -634,8 +635,7 @@ void AdvanceMode::CostLines(TUnosAutoriF& form)
     };
     const bool readOnly = isOne(0) || isOne(1);
     if (readOnly)
-        ui::showMessage(u"Naknada je obračunata ili su kreirani zahtevi, tako da izmene nisu dozvoljene.\r\nMožete "
-                        "samo pogledati troškove, ali ih ne možete menjati."_s);
+        ui::showMessage(FrozenCostsMessage(false));
     dialog.PanelObracunata->setVisible(readOnly);
     for (QWidget* w : std::initializer_list<QWidget*>{dialog.DBLookupComboBox1, dialog.PanelAkont, dialog.PanelPut,
                                                       dialog.PanelKurs, dialog.buttonNovi, dialog.buttonIzmeni,

@@ -2,6 +2,7 @@
 
 #include "compensations/ClosingRequests.h"
 #include "compensations/CompensationJournal.h"
+#include "compensations/CompensationPostings.h"
 #include "compensations/FinalCalculation.h"
 #include "contracts/ContractCalculationData.h"
 #include "contracts/ContractPostings.h"
@@ -281,6 +282,21 @@ double remainingValue(const std::vector<CostRow>& rows, double advance, double r
     return value;
 }
 
+/// What the advance calculation postings of item `number` of `kind` took
+/// off the advance account 122141.
+double advanceSettled(db::Connection& c, const QString& kind, qint64 number)
+{
+    const QString code = AdvanceCalculationJournalCode(kind);
+    if (code.isEmpty())
+        return 0;
+    return c.scalar(u"select coalesce(sum(s.Potrazivanje-s.Dug), 0) from finstavke s join finglava g on "
+                    "g.Record=s.RecGla where s.VrstaDod="_s
+                    + db::sql::text(kind + u"Obr"_s) + u" and s.RecFinDod="_s + db::sql::integer(number)
+                    + u" and s.VrstaKnjige='Pomocna' and s.SifraKonta='122141' and g.SifraDokumenta="_s
+                    + db::sql::text(code))
+        .toDouble();
+}
+
 std::vector<ClosingJournalLine> calculationLines(db::Connection& c, const PostedItem& item, const QString& kind,
                                                  bool standard)
 {
@@ -294,8 +310,12 @@ std::vector<ClosingJournalLine> calculationLines(db::Connection& c, const Posted
         double spent = 0, advanced = 0;
         for (const CostRow& r : rows)
             spent += r.spent() * r.middle, advanced += r.advanced() * r.advanceMiddle;
-        if (advanced > 0)
-            addPair(lines, u"291221"_s, {}, u"122141"_s, employee, std::min(spent, advanced));
+        // An advance whose calculation was posted on its own (the standard
+        // edition's "037X3") is settled there already: only what that
+        // posting left is settled here.
+        const double settled = advanceSettled(c, kind, item.number);
+        if (advanced > 0 && core::Money::fromAmount(std::min(spent, advanced) - settled) > core::Money())
+            addPair(lines, u"291221"_s, {}, u"122141"_s, employee, std::min(spent, advanced) - settled);
         // The standard edition accrues what the advance did not cover, the
         // program-budget edition the whole cost.
         const double owed = standard ? spent - advanced : spent;
@@ -614,7 +634,7 @@ QString ClosingOperationRefusal(shell::TPodaciF& podaci, qint64 record, const QS
 }
 
 bool CloseAdvanceItem(shell::TPodaciF& podaci, qint64 record, const QString& kind, core::Edition edition,
-                      const JournalChooser& chooser)
+                      const JournalChooser& chooser, const QDate& calculated)
 {
     if (!closingKind(kind))
         return false;
@@ -627,7 +647,9 @@ bool CloseAdvanceItem(shell::TPodaciF& podaci, qint64 record, const QString& kin
         throw ClosingRefused(refusal);
     const QString code = ClosingCalculationJournalCode(kind);
     const std::optional<ClosingPostingStart> start =
-        startClosingPosting(podaci, chooser, {kind + u"Obr"_s, shown->calculated, true, true, false}, code);
+        startClosingPosting(podaci, chooser,
+                            {kind + u"Obr"_s, calculated.isValid() ? calculated : shown->calculated, true, true, false},
+                            code);
     if (!start)
         return false;
     const JournalChoice* choice = &start->choice;
@@ -636,6 +658,10 @@ bool CloseAdvanceItem(shell::TPodaciF& podaci, qint64 record, const QString& kin
     requests::BudgetLineHold hold(podaci);
     std::shared_ptr<void> numbersHeld; // released after the commit
     db::Transaction unit(c);
+    if (calculated.isValid())
+        c.exec(u"update naknadestavke set DatumObracuna="_s + db::sql::date(calculated) + u", mesecObr="_s
+               + db::sql::integer(calculated.month()) + u", DatumOPJ="_s + db::sql::date(calculated) + u", MescOPJ="_s
+               + db::sql::integer(calculated.month()) + u" where Record="_s + db::sql::integer(record));
     CalculateClosingItemInUnit(podaci, record, kind);
     if (!WriteClosingRequests(podaci, record, kind, edition, numbersHeld))
         return false;
@@ -658,7 +684,9 @@ bool DeleteClosingCalculation(shell::TPodaciF& podaci, qint64 record, const QStr
             return item.obr == 0 ? kNotCalculated : item.paidFlag == 1 ? kPaid : QString();
         },
         [&](db::Connection& c, const PostedItem& item) {
-            RemoveCompensationLines(c, kind + u"Obr"_s, item.number);
+            // The advance's own calculation posting shares the link: only
+            // the closing's journals go.
+            RemoveCompensationLines(c, kind + u"Obr"_s, item.number, {}, ClosingCalculationJournalCode(kind));
             DeleteClosingRequestRows(c, record, kind);
             c.exec(u"update naknadestavke set DatumOPJ=null, MescOPJ=null, Iznos=0, IznosUk=0, obr=0, Bruto=0, "
                    "BrutoUk=0, OporeziviPrihod=0, PorezDohodak=0, Neto=0, OporPrihodNeto=0, NeoporPrihodNeto=0, "
@@ -763,7 +791,7 @@ bool DeleteClosingPayment(shell::TPodaciF& podaci, qint64 record, const QString&
             return QString();
         },
         [&](db::Connection& unitConnection, const PostedItem& item) {
-            RemoveCompensationLines(unitConnection, link, item.number, database);
+            RemoveCompensationLines(unitConnection, link, item.number, database, ClosingPaymentJournalCode(kind));
             unitConnection.exec(u"delete from "_s
                                 + (database.isEmpty() ? u"primanja_trezor"_s : database + u".primanja_trezor"_s)
                                 + u" where strVrstaPrimanja='naknObr' and recGla="_s + db::sql::integer(record));

@@ -14,6 +14,7 @@
 #include "compensations/CompensationPostings.h"
 #include "platform/core/Edition.h"
 
+#include <QDate>
 #include <QString>
 
 namespace shell {
@@ -36,12 +37,15 @@ QString ClosingOperationRefusal(shell::TPodaciF& podaci, qint64 record, const QS
 
 /// The final calculation of closing item `record` of `kind`, its requests
 /// and its posting, in one unit: the chooser is asked first (mode kind +
-/// "Obr", the item's calculation date; cancel: nothing); a budget
-/// refusal of the requests leaves the item not calculated. Answers true
-/// when the item was closed. Throws ClosingRefused (the calculation's
-/// refusals) and db::DbError.
+/// "Obr", the calculation date; cancel: nothing); a refusal of the
+/// requests (budget, tax recipient) leaves the item not calculated.
+/// `calculated`, when valid, is the calculation date the cost dialog chose:
+/// written with its month as the item's calculation and posting dates
+/// inside the unit, so a refusal leaves the item's dates as they were.
+/// Answers true when the item was closed. Throws ClosingRefused (the
+/// calculation's refusals) and db::DbError.
 bool CloseAdvanceItem(shell::TPodaciF& podaci, qint64 record, const QString& kind, core::Edition edition,
-                      const JournalChooser& chooser);
+                      const JournalChooser& chooser, const QDate& calculated = {});
 
 /// "Briši obračun" after question 1006: the calculation's posting (its
 /// lines, an emptied journal), its requests and its results removed and

@@ -7,6 +7,7 @@
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/prompt/Prompter.h"
 #include "requests/CommandRows.h"
 #include "requests/DraftSession.h"
 #include "shell/PodaciF.h"
@@ -244,6 +245,28 @@ std::optional<ClosingRequestNumbers> WriteClosingRequests(shell::TPodaciF& podac
     const core::Money difference = core::Money::fromAmount(s[2].toDouble());
     const bool advancePaid = !core::Money::fromAmount(s[3].toDouble()).isZero();
 
+    // Income tax paid to no account, or with no municipality for its
+    // reference, is refused before anything is weighed or written.
+    const ClosingConstants k = readClosingConstants(c, item.month);
+    QString taxAccount, taxPaymentCode;
+    if (tax > core::Money()) {
+        const db::ResultSet payee = c.query(u"select coalesce(ZiroRacun, ''), coalesce(strSifraPlac_Sifra, '') from "
+                                            "zaposleni where Sifra="_s
+                                            + db::sql::text(k.taxRecipient) + u" order by Record limit 1"_s);
+        if (!payee.empty())
+            taxAccount = payee.rows[0][0].toString(), taxPaymentCode = payee.rows[0][1].toString();
+        if (k.taxRecipient.isEmpty() || taxAccount.isEmpty()) {
+            ui::showMessage(u"U konstantama nije popunjen primalac poreza (sa računom) za mesec ["_s
+                            + QString::number(item.month) + u"].\r\nOperacija otkazana."_s);
+            return std::nullopt;
+        }
+        if (item.municipality.isEmpty()) {
+            ui::showMessage(u"Zaposleni ["_s + item.employee
+                            + u"] nema opštinu stanovanja, pa porez ne može da se plati.\r\nOperacija otkazana."_s);
+            return std::nullopt;
+        }
+    }
+
     // Everything owed is checked against the item's budget line first.
     const core::Money owed = net + tax + difference;
     if (owed > core::Money()) {
@@ -255,7 +278,6 @@ std::optional<ClosingRequestNumbers> WriteClosingRequests(shell::TPodaciF& podac
 
     const ClosingTexts texts = closingTexts(kind, item.number);
     const QString commissionText = u"Dev. dnevnice(provizija) br: "_s + QString::number(item.number);
-    const ClosingConstants k = readClosingConstants(c, item.month);
     const core::Money commission = foreign ? k.commission : core::Money();
     const core::Money limit = contracts::ReadCommitmentOptions(podaci).threshold;
 
@@ -298,15 +320,12 @@ std::optional<ClosingRequestNumbers> WriteClosingRequests(shell::TPodaciF& podac
         }
     };
     const auto taxRequest = [&](bool committed) {
-        const db::ResultSet payee = c.query(u"select coalesce(ZiroRacun, ''), coalesce(strSifraPlac_Sifra, '') from "
-                                            "zaposleni where Sifra="_s
-                                            + db::sql::text(k.taxRecipient) + u" order by Record limit 1"_s);
         const std::vector<ClosingLine> lines{
             {item.konto, tax, u"Dnev. sl.put br: "_s + QString::number(item.number), false}};
         contracts::PlannedRequest r = requestOf(item, lines, standard ? QString() : u"237211"_s);
         r.component = contracts::RequestComponent::IncomeTax;
         r.recipient = k.taxRecipient;
-        r.recipientAccount = payee.empty() ? QString() : payee.rows[0][0].toString();
+        r.recipientAccount = taxAccount;
         r.reference = contracts::MunicipalityReference(item.municipality, context.firm.taxNumber);
         r.model97 = true;
         r.documentNumber = u"PPP PD"_s;
@@ -316,7 +335,7 @@ std::optional<ClosingRequestNumbers> WriteClosingRequests(shell::TPodaciF& podac
             r.commitment = contracts::CommitmentUse::New;
             r.commitmentEk2 = standard ? QString() : u"237211"_s;
             r.commitmentText = texts.shortText;
-            r.paymentCode = payee.empty() ? QString() : payee.rows[0][1].toString();
+            r.paymentCode = taxPaymentCode;
         }
         write(r, lines);
         numbers.tax = r.writtenNumber;

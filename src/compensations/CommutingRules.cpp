@@ -253,6 +253,9 @@ void installLines(shell::TPodaciF& podaci, db::Dataset& lines, db::Dataset& head
         setMoney(d, u"PorezDohodak"_s, t.porezDohodak);
         setMoney(d, u"BrutoUk"_s, t.brutoUk);
         setMoney(d, u"Neto"_s, t.neto);
+        // The net with what was paid before in the month, which the line
+        // keeps for the lists and reports that show it.
+        setMoney(d, u"NetoNetoPret"_s, core::Money::fromAmount(NumberIn(&d, u"PrethodniIznos"_s)) + t.neto);
         setMoney(d, u"OporPrihodNeto"_s, t.oporPrihodNeto);
         setMoney(d, u"NeoporPrihodNeto"_s, t.neoporPrihodNeto);
         d.field(u"Neopor"_s).setValue(t.neopor ? 1 : 0);
@@ -261,8 +264,9 @@ void installLines(shell::TPodaciF& podaci, db::Dataset& lines, db::Dataset& head
         // unit; the header row is held so that two workstations' lines both
         // count.
         auto unit = std::make_unique<db::Transaction>(p->budzet);
-        p->budzet.exec(u"select Record from naknadegla where Record="_s + db::sql::integer(IntegerIn(d, u"RecGla"_s))
-                       + u" for update"_s);
+        // Requested or posted on another workstation meanwhile: refused
+        // under the lock.
+        guardHeader(*p, IntegerIn(d, u"RecGla"_s), false, true);
         // A changed line's stored amounts leave the totals; its new ones
         // come back after the statement.
         if (d.state() == db::Dataset::State::Edit)
@@ -286,7 +290,7 @@ void installLines(shell::TPodaciF& podaci, db::Dataset& lines, db::Dataset& head
     lines.beforeDelete = [p](db::Dataset& d) {
         const qint64 owner = IntegerIn(d, u"RecGla"_s);
         db::Transaction unit(p->budzet);
-        p->budzet.exec(u"select Record from naknadegla where Record="_s + db::sql::integer(owner) + u" for update"_s);
+        guardHeader(*p, owner, false, true);
         const qint64 line = IntegerIn(d, u"Record"_s);
         addLineToHeaderTotals(p->budzet, line, -1);
         p->budzet.exec(u"delete from naknadestavke where Record="_s + db::sql::integer(line));

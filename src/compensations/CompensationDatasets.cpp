@@ -8,12 +8,17 @@
 #include "compensations/DocumentRules.h"
 #include "compensations/PerDiemTime.h"
 #include "compensations/RuleHelpers.h"
+#include "platform/core/Money.h"
+#include "platform/core/Rounding.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Field.h"
 #include "shell/DefF.h"
 #include "shell/Numbering.h"
 #include "shell/PodaciF.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -100,6 +105,70 @@ void addItemTotals(db::Dataset& items)
     };
 }
 
+/// "Da" when flag `column` of the row as read is set (not 0), else "Ne"; a
+/// row being inserted has no flags yet. The list reads its rows afresh on
+/// a refresh, so another workstation's step shows then.
+QString storedFlag(const db::Dataset& d, const QString& column)
+{
+    return d.state() != db::Dataset::State::Insert && IntegerIn(d, column) != 0 ? u"Da"_s : u"Ne"_s;
+}
+
+struct StateText {
+    const char* field;
+    const char* column;
+    const char* caption;
+    bool shown;
+};
+
+/// The state texts of a list, computed from each row as the list read it.
+void addStateTexts(db::Dataset& d, std::vector<StateText> states)
+{
+    for (const StateText& s : states) {
+        db::Field& f = d.addCalculatedField(QString::fromLatin1(s.field));
+        f.setDisplayLabel(QString::fromLatin1(s.caption));
+        f.visible = s.shown;
+    }
+    d.onCalcFields = [states, line = d.onCalcFields](db::Dataset& row) {
+        if (line)
+            line(row);
+        for (const StateText& s : states)
+            row.field(QString::fromLatin1(s.field)).setValue(storedFlag(row, QString::fromLatin1(s.column)));
+    };
+}
+
+/// The amounts of a commuting line or a per-employee document in dinars, its
+/// exchange difference (`difference`), the sum of its parts and its net
+/// with what was paid before (`NetoNetoPret`, where the table has no
+/// column of that name).
+void addLineFormulas(db::Dataset& d, const QString& difference)
+{
+    const std::pair<const char*, const char*> inDinars[] = {{"DnevnicaDin", "Dnevnica"},
+                                                            {"PrevozDin", "Prevoz"},
+                                                            {"SmestajRacunDin", "SmestajRacun"},
+                                                            {"SmestajBezRacunaDin", "SmestajBezRacuna"}};
+    d.addCalculatedField(u"NetoNetoPret"_s, db::FieldType::Float);
+    for (const auto& [name, part] : inDinars)
+        d.addCalculatedField(QString::fromLatin1(name), db::FieldType::Float);
+    d.addCalculatedField(difference, db::FieldType::Float).setDisplayLabel(u"RazlikaKurs"_s);
+    d.addCalculatedField(u"DnSuma"_s, db::FieldType::Float);
+    d.onCalcFields = [inDinars, difference](db::Dataset& row) {
+        const double rate = NumberIn(&row, u"Kurs"_s);
+        core::Money parts;
+        for (const auto& [name, part] : inDinars) {
+            const double amount = NumberIn(&row, QString::fromLatin1(part));
+            parts += core::Money::fromAmount(amount);
+            row.field(QString::fromLatin1(name)).setValue(core::RoundTo2(amount * rate));
+        }
+        // A line stores its own (a table of an older year may lack it).
+        if (db::Field& net = row.field(u"NetoNetoPret"_s); net.kind() == db::FieldKind::Calculated)
+            net.setValue((core::Money::fromAmount(NumberIn(&row, u"PrethodniIznos"_s))
+                       + core::Money::fromAmount(NumberIn(&row, u"Neto"_s)))
+                          .toDouble());
+        row.field(difference).setValue(core::RoundTo2((NumberIn(&row, u"Kurs2"_s) - rate) * parts.toDouble()));
+        row.field(u"DnSuma"_s).setValue(parts.toDouble());
+    };
+}
+
 } // namespace
 
 void CreateCompensationDatasets(shell::TPodaciF& podaci, core::Edition edition)
@@ -112,6 +181,20 @@ void CreateCompensationDatasets(shell::TPodaciF& podaci, core::Edition edition)
     auto& lines = tableOf(podaci, u"NaknadeStavke"_s, u"naknadestavke"_s);
     lines.setMaster(&header, u"RecGla"_s, u"Record"_s);
     InstallCommutingRules(podaci, header, lines, rules);
+    // The commuting list shows its month by name and the first four states.
+    addStateTexts(header, {{"srav", "RecFin", "Srav", true},
+                           {"plac", "RecFin2", "KnjPlac", true},
+                           {"knj", "RecFin3", "KnjObr", true},
+                           {"obrNaziv", "obr", "Obr", true},
+                           {"sravZatv", "RecFinZatv", "Zaht", false},
+                           {"placZatv", "RecFin2Zatv", "KnjZatv", false},
+                           {"knjZatv", "RecFin3Zatv", "KnjVraceno", false}});
+    header.addCalculatedField(u"mesecNaziv"_s).setDisplayLabel(u"Mesec"_s);
+    header.onCalcFields = [states = header.onCalcFields](db::Dataset& row) {
+        states(row);
+        row.field(u"mesecNaziv"_s).setValue(MonthNameOf(IntegerIn(row, u"mesec"_s)));
+    };
+    addLineFormulas(lines, u"RazlikaKurs2"_s);
     // The lines of a calculation being closed (the older closing view).
     auto& closingLines = tableOf(podaci, u"NaknadeZatv"_s, u"naknadestavke"_s);
     closingLines.setMaster(&header, u"RecGla"_s, u"Record"_s);
@@ -126,6 +209,8 @@ void CreateCompensationDatasets(shell::TPodaciF& podaci, core::Edition edition)
     auto& advanceItems = tableOf(podaci, u"NaknVrednosti"_s, u"naknadetroskovi"_s);
     advanceItems.setMaster(&advance, u"RecGla"_s, u"Record"_s);
     InstallDocumentRules(podaci, advance, advanceItems, rules);
+    addLineFormulas(advance, u"RazlikaKurs"_s);
+    addStateTexts(advance, {{"Srav", "RecFin", "Srav", true}, {"Plac", "RecFin2", "Plac", true}});
     auto& closingItems = tableOf(podaci, u"NaknVrednostiZatv"_s, u"naknadetroskovi"_s);
     closingItems.setMaster(&closing, u"RecGla"_s, u"Record"_s);
     InstallClosingItemRules(podaci, closing, closingItems, rules);
@@ -136,6 +221,10 @@ void CreateCompensationDatasets(shell::TPodaciF& podaci, core::Edition edition)
     auto& categories = tableOf(podaci, u"NaknadeKategorije"_s, u"zaposleni"_s);
     categories.setFilter(u"Status='NaknadeKategorije'"_s);
     installCategories(podaci, categories);
+    // The name of a category's account, shown beside its code.
+    if (db::Dataset* accounts = podaci.dataset(u"MyKonta"_s))
+        categories.addLookupField(u"konto1Naziv"_s, {accounts, u"konto1"_s, u"Konto"_s, u"Naziv"_s})
+            .setDisplayLabel(u"Naziv konta"_s);
 
     checkRulesOnSave(codelists::CompensationConstants(podaci));
 

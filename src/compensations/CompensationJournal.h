@@ -33,9 +33,11 @@ std::vector<std::unique_ptr<db::NamedLock>> LockCompensationJournal(db::Connecti
 std::optional<qint64> OpenCompensationJournal(db::Connection& c, const JournalChoice& choice,
                                               const requests::NewJournal& header);
 /// Deletes the subsidiary lines of (`link`, `number`) in `database` (the
-/// connection's when empty); a journal left without lines goes, the
+/// connection's when empty), only those in journals of document code
+/// `code` when one is given; a journal left without lines goes, the
 /// others' totals are summed again.
-void RemoveCompensationLines(db::Connection& c, const QString& link, qint64 number, const QString& database = {});
+void RemoveCompensationLines(db::Connection& c, const QString& link, qint64 number, const QString& database = {},
+                             const QString& code = {});
 /// Whether postings may go into a later business year's database (the
 /// option `UlRacNY`).
 bool NextYearPostingOffered(shell::TPodaciF& podaci);

@@ -158,6 +158,7 @@ bool compensationPaymentAllowed(const CompensationFlags& f)
 const QString kCalculationPosted = u"Obracun izabrane naknade je proknjižen.\r\nOperacija otkazana!"_s;
 const QString kPaymentNotPosted = u"Ova naknada nije proknjižena.\r\nOperacija otkazana"_s;
 const QString kCalculationNotPosted = u"Obračun ove naknade nije proknjizen.\r\nOperacija otkazana"_s;
+const QString kAdvanceClosed = u"Na osnovu ove akontacije je napravljen obračun.\r\nOperacija otkazana."_s;
 const QString kNoCostRows = u"Naknada nema nijedan trošak.\r\nOperacija otkazana!"_s;
 
 /// The named locks a posting holds until after its commit: the series of
@@ -490,7 +491,7 @@ std::optional<core::Money> advanceToPost(db::Connection& c, qint64 item, const A
         return std::nullopt;
     }
     if (d.closed) {
-        ui::showMessage(u"Na osnovu ove akontacije je napravljen obračun.\r\nOperacija otkazana."_s);
+        ui::showMessage(kAdvanceClosed);
         return std::nullopt;
     }
     const core::Money advance = advanceGiven(c, item);
@@ -946,6 +947,12 @@ bool UnpostAdvanceItemCalculation(shell::TPodaciF& podaci, qint64 item, const QS
             ui::showMessage(kCalculationNotPosted);
             return false;
         }
+        // The closing's posting settled only what this one left: taken
+        // back now, the advance would stay unsettled.
+        if (d->closed) {
+            ui::showMessage(kAdvanceClosed);
+            return false;
+        }
         // Only this posting's journals: the closing's posting of the same
         // document keeps its lines.
         removeCompensationLines(c, kind + u"Obr"_s, d->number, code);
@@ -975,9 +982,10 @@ std::optional<qint64> OpenCompensationJournal(db::Connection& c, const JournalCh
     return openCompensationJournal(c, choice, header);
 }
 
-void RemoveCompensationLines(db::Connection& c, const QString& link, qint64 number, const QString& database)
+void RemoveCompensationLines(db::Connection& c, const QString& link, qint64 number, const QString& database,
+                             const QString& code)
 {
-    removeCompensationLines(c, link, number, {}, database);
+    removeCompensationLines(c, link, number, code, database);
 }
 
 bool NextYearPostingOffered(shell::TPodaciF& podaci)

@@ -248,6 +248,21 @@ void kilometrePrice(shell::TPodaciF& podaci, db::Dataset& item)
     item.field(u"Iznos"_s).setValue(konst.active() ? NumberIn(&konst, u"CenaKilometar"_s) : 0.0);
 }
 
+/// Holds document `document` inside the caller's unit and refuses a change
+/// of its cost items once it is calculated (`obr`) or, in the advance view,
+/// requested (`RecFin`), as read under the lock: another workstation may
+/// have taken the step since the view was shown.
+void lockDocumentCosts(shell::TPodaciF& podaci, qint64 document, bool closing)
+{
+    const db::ResultSet r = podaci.budzet.query(u"select coalesce(obr, 0), coalesce(RecFin, 0) from naknadestavke "
+                                                "where Record="_s
+                                                + db::sql::integer(document) + u" for update"_s);
+    if (r.rows.empty())
+        return;
+    if (r.rows[0][0].toLongLong() != 0 || (!closing && r.rows[0][1].toLongLong() != 0))
+        RefuseOperation(FrozenCostsMessage(closing));
+}
+
 struct ItemUnit {
     std::unique_ptr<db::Transaction> unit;
 };
@@ -317,8 +332,7 @@ void installItems(shell::TPodaciF& podaci, db::Dataset& items, db::Dataset& docu
         auto unit = std::make_unique<db::Transaction>(p->budzet);
         // The document row is held: two workstations' items are checked and
         // summed one after the other.
-        p->budzet.exec(u"select Record from naknadestavke where Record="_s + db::sql::integer(document)
-                       + u" for update"_s);
+        lockDocumentCosts(*p, document, closing);
         const QVariant twin = p->budzet.scalar(
             u"select record from naknadetroskovi where recgla="_s + db::sql::integer(document) + u" and sifraNaknade="_s
             + db::sql::text(category) + u" and record<>"_s + db::sql::integer(IntegerIn(d, u"record"_s))
@@ -351,6 +365,7 @@ void installItems(shell::TPodaciF& podaci, db::Dataset& items, db::Dataset& docu
             RefuseOperation(u"Ne možete brisati dnevnicu koja je generisana u akontaciji.\r\nOperacija otkazana."_s);
         const qint64 document = IntegerIn(d, u"RecGla"_s);
         db::Transaction unit(p->budzet);
+        lockDocumentCosts(*p, document, closing);
         p->budzet.exec(u"delete from naknadetroskovi where record="_s + db::sql::integer(IntegerIn(d, u"record"_s)));
         updateTotals(p->budzet, document, closing);
         unit.commit();
@@ -363,6 +378,13 @@ void installItems(shell::TPodaciF& podaci, db::Dataset& items, db::Dataset& docu
 }
 
 } // namespace
+
+QString FrozenCostsMessage(bool closing)
+{
+    return (closing ? u"Naknada je obračunata, tako da izmene nisu dozvoljene.\r\n"_s
+                    : u"Naknada je obračunata ili su kreirani zahtevi, tako da izmene nisu dozvoljene.\r\n"_s)
+           + u"Možete samo pogledati troškove, ali ih ne možete menjati."_s;
+}
 
 void InstallDocumentRules(shell::TPodaciF& podaci, db::Dataset& documents, db::Dataset& items,
                           const CompensationEdition& edition)

@@ -2,6 +2,8 @@
 
 #include "compensations/RuleHelpers.h"
 
+#include <QString>
+
 namespace db {
 class Dataset;
 }
@@ -38,6 +40,11 @@ void InstallDocumentRules(shell::TPodaciF& podaci, db::Dataset& documents, db::D
 /// item, the document's realised amount (`IznosUk`), its exchange difference
 /// (`KursnaRazlikaZatv`) and the trip of its domestic per diem commit
 /// together; a per diem entered with the advance is not deleted here.
+/// The refusal of a change to the cost items of a calculated document (in
+/// the `closing` view) or of one calculated or requested (in the advance
+/// view).
+QString FrozenCostsMessage(bool closing);
+
 void InstallClosingItemRules(shell::TPodaciF& podaci, db::Dataset& documents, db::Dataset& items,
                              const CompensationEdition& edition);
 

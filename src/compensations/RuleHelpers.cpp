@@ -7,6 +7,13 @@
 
 namespace compensations {
 
+QString MonthNameOf(qint64 month)
+{
+    static const char* const names[] = {" januar", " februar", " mart",      " april",   " maj",      " jun",
+                                        " jul",    " avgust",  " septembar", " oktobar", " novembar", " decembar"};
+    return month >= 1 && month <= 12 ? QString::fromLatin1(names[month - 1]) : QString();
+}
+
 void RefuseOperation(const QString& message)
 {
     ui::prompter().setBusyCursor(false);

@@ -36,6 +36,10 @@ struct CompensationEdition {
     }
 };
 
+/// The name of month `month` (1 to 12) with a leading blank (" januar"),
+/// as the compensation lists and texts show it; empty for another value.
+QString MonthNameOf(qint64 month);
+
 /// Shows `message` (the hourglass off) and aborts the dataset's operation.
 [[noreturn]] void RefuseOperation(const QString& message);
 

@@ -1,5 +1,7 @@
 #include "payroll/ScholarshipRequests.h"
 
+#include "compensations/RuleHelpers.h"
+
 #include "contracts/ContractCalculationData.h"
 #include "contracts/ContractRequestGeneration.h"
 #include "contracts/ContractRequestWriters.h"
@@ -130,9 +132,7 @@ void NoteScholarshipRequestChange(shell::TPodaciF& podaci, const QString& operat
 
 QString ScholarshipRequestText(int month)
 {
-    static const char* const names[] = {" januar", " februar", " mart",      " april",   " maj",      " jun",
-                                        " jul",    " avgust",  " septembar", " oktobar", " novembar", " decembar"};
-    return u"Stipendija mes: "_s + (month >= 1 && month <= 12 ? QString::fromLatin1(names[month - 1]) : QString());
+    return u"Stipendija mes: "_s + compensations::MonthNameOf(month);
 }
 
 bool GenerateScholarshipRequests(shell::TPodaciF& podaci, qint64 record)

@@ -5,6 +5,7 @@
 #include "compensations/ClosingPostings.h"
 #include "compensations/ClosingRecipients.h"
 #include "compensations/ConstantsCheck.h"
+#include "compensations/DocumentRules.h"
 #include "compensations/FinalCalculation.h"
 #include "compensations/RuleHelpers.h"
 #include "compensations/TripDialog.h"
@@ -376,8 +377,7 @@ void TZaradeF::DBGrid2DblClick()
         podaci_.budzet.query(u"select obr from naknadestavke where record="_s + db::sql::integer(record));
     const bool calculated = !state.rows.empty() && state.rows[0][0].toLongLong() == 1;
     if (calculated)
-        ui::showMessage(u"Naknada je obračunata, tako da izmene nisu dozvoljene.\r\nMožete samo pogledati troškove, "
-                        "ali ih ne možete menjati."_s);
+        ui::showMessage(compensations::FrozenCostsMessage(true));
     dialog.setViewOnly(calculated);
     const int perDiemExtra = kind == u"devizne"_s ? 50 : 0;
     dialog.resize(dialog.width(), (calculated ? 550 : 523) + perDiemExtra);
@@ -502,19 +502,18 @@ void TZaradeF::closingCalculate()
         w->setEnabled(false);
     if (ui::prompter().modalForm(u"TTroskoviF"_s, [&dialog] { return dialog.exec(); }) != QDialog::Accepted)
         return;
-    if (item->state() == db::Dataset::State::Browse)
-        item->edit();
+    // The chosen date decides the month whose constants the calculation and
+    // its requests read: they are checked for that month.
     const QDate date = dialog.DateTimePicker1->date();
-    item->field(u"DatumObracuna"_s).setValue(date);
-    item->field(u"DatumOPJ"_s).setValue(date);
-    if (!shell::PostWithRecovery(*item))
+    compensations::MonthConstants(podaci_, date.month());
+    if (!compensations::CheckCompensationConstants(podaci_, kind))
         return;
 
-    // The calculation, its requests and its posting land together: a budget
-    // refusal or a cancelled journal leaves the item not calculated.
+    // The calculation with its dates, its requests and its posting land
+    // together: a refusal or a cancelled journal leaves the item as it was.
     try {
         compensations::CloseAdvanceItem(podaci_, record, kind, requests::BudgetEdition(podaci_),
-                                        compensations::DialogJournalChooser(podaci_, this));
+                                        compensations::DialogJournalChooser(podaci_, this), date);
     } catch (const compensations::ClosingRefused& refused) {
         ui::prompter().setBusyCursor(false);
         ui::showMessage(refused.text);

@@ -74,6 +74,16 @@ protected:
 
     TZaradeF* open(const QString& menu, const QString& item) { return choose<TZaradeF>(menu, item); }
 
+    /// The income tax's recipient (with its account) in every month's
+    /// constants, and Ana's municipality.
+    void taxRecipient()
+    {
+        y(u"update sifrarnici set Racun1='PR01' where Konstante='naknade'"_s);
+        y(u"insert into zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv, Kategorija, prekidac, m1, Konto1, "
+          "ZiroRacun) values ('primaoc', 'PR01', 1, '', 'Poreska uprava', '', 0, NULL, '', '840-1-11')"_s);
+        y(u"update zaposleni set SifraOpstine='070' where Sifra='Z1'"_s);
+    }
+
     /// The items' budget line 422111 with its quotas; the private car's
     /// category posts its costs to it.
     void budgetLine()
@@ -222,6 +232,7 @@ TEST_P(ProgramClosingViews, TheItemGridMarksCalculatedItemsAndCtrlDelDeletesNoth
 TEST_P(ProgramClosingViews, APrivateCarItemIsCalculatedOnceAndItsCostsThenOnlyShown)
 {
     budgetLine();
+    taxRecipient();
     const qint64 empty = addItem(u"automobil"_s, 1, u"0"_s, 300);
     const qint64 car = addItem(u"automobil"_s, 2, u"0"_s, 300);
     admin.exec(u"insert into Kor1God2024.naknadetroskovi (RecGla, SifraNaknade, Iznos, KolicinaIznos, Akont, "
@@ -291,8 +302,8 @@ TEST_P(ProgramClosingViews, AnItemIsClosedPaidAndTakenBackFromTheViewsButtons)
     y(u"insert into zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv, Kategorija, prekidac, m1, Konto1) values "
       "('NaknadeKategorije', '02NK', 2, 'NK', 'Dnevnica', 'sl. put u zemlji', 1, 100000, '422111'), "
       "('NaknadeKategorije', '03NK', 3, 'NK', 'Smestaj', 'sl. put u zemlji', 1, 100000, '422111'), "
-      "('NaknadeKategorije', '04NK', 4, 'NK', 'Prevoz', 'sl. put u zemlji', 1, 100000, '422111'), "
-      "('primaoc', 'PR01', 1, '', 'Poreska uprava', '', 0, NULL, '')"_s);
+      "('NaknadeKategorije', '04NK', 4, 'NK', 'Prevoz', 'sl. put u zemlji', 1, 100000, '422111')"_s);
+    taxRecipient();
     struct Case {
         QString kind, menu, menuItem, category;
         double amount, quantity, advance;
@@ -405,6 +416,59 @@ TEST_P(ProgramClosingViews, AnItemIsClosedPaidAndTakenBackFromTheViewsButtons)
         form->BitBtn2->click();
         EXPECT_EQ(p.prompts.back().text, u"Ovaj obračun nije generisan.\r\nOperacija otkazana."_s);
     }
+}
+
+TEST_P(ProgramClosingViews, TheConstantsOfTheMonthTheCostDialogChoseAreCheckedAndARefusalKeepsTheDates)
+{
+    budgetLine();
+    taxRecipient();
+    y(u"update sifrarnici set Konto2='422111' where Konstante='naknade'"_s);
+    y(u"insert into zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv, Kategorija, prekidac, m1, Konto1) values "
+      "('NaknadeKategorije', '02NK', 2, 'NK', 'Dnevnica', 'sl. put u zemlji', 1, 100000, '422111'), "
+      "('NaknadeKategorije', '03NK', 3, 'NK', 'Smestaj', 'sl. put u zemlji', 1, 100000, '422111'), "
+      "('NaknadeKategorije', '04NK', 4, 'NK', 'Prevoz', 'sl. put u zemlji', 1, 100000, '422111')"_s);
+    // April's constants are whole, May's have no tax recipient; the cost
+    // dialog offers today, 3 May.
+    y(u"update sifrarnici set Racun1='' where Konstante='naknade' and Mesec=5"_s);
+    podaci->clock = [] { return QDateTime(QDate(2024, 5, 3), QTime(9, 0)); };
+    const qint64 key = addItem(u"put"_s, 31, u"0"_s, 1);
+    y(u"insert into naknadetroskovi (RecGla, SifraNaknade, Iznos, KolicinaIznos, Akont, KolicinaAkont, Kurs1Zatv, "
+      "Kurs2Zatv, Kurs1Akont, Kurs2Akont) values ("_s
+      + QString::number(key) + u", '03NK', 5500, 1, 4000, 1, 1, 1, 1, 1)"_s);
+    TZaradeF* form = open(u"Put"_s, u"Zatvaranjeakontacija21"_s);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->GoreS()->locate(u"Record"_s, ana));
+    podaci->RefreshKeepPosition(*form->DoleS());
+    ASSERT_TRUE(form->DoleS()->locate(u"Record"_s, key));
+    ui::ScriptedPrompter p;
+    p.expectModal(QDialog::Accepted); // the trip
+    p.expectModal(QDialog::Accepted); // the costs and the calculation date
+    p.expectMessage();
+    form->BitBtn1->click();
+    EXPECT_EQ(p.problems(), "");
+    ASSERT_FALSE(p.prompts.empty());
+    EXPECT_EQ(p.prompts.back().text, u"Nije popunjeno polje [Konto Porez na dohodak] u konstantama.\r\nOperacija "
+                                     "otkazana.\r\nProverite da li ste popunili neophodne vrednosti u konstantama, "
+                                     "kao i u popisu kategorija."_s);
+    EXPECT_EQ(yearText(u"select concat_ws('|', obr, coalesce(DatumObracuna, '-'), mesecObr, coalesce(DatumOPJ, '-')) "
+                       "from naknadestavke where Record="_s
+                       + QString::number(key)),
+              u"0|-|4|-"_s);
+    EXPECT_EQ(yearText(u"select (select count(*) from finglava) + (select count(*) from priloggla) + (select "
+                       "count(*) from priloggla1) + (select count(*) from priloggla5)"_s),
+              u"0"_s);
+
+    // May's constants mended: calculated with the chosen date and its month.
+    y(u"update sifrarnici set Racun1='PR01' where Konstante='naknade'"_s);
+    p.expectModal(QDialog::Accepted);
+    p.expectModal(QDialog::Accepted);
+    p.expectModal(QDialog::Accepted); // the journal of its posting
+    form->BitBtn1->click();
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(yearText(u"select concat_ws('|', obr, DatumObracuna, mesecObr, DatumOPJ, MescOPJ) from naknadestavke "
+                       "where Record="_s
+                       + QString::number(key)),
+              u"1|2024-05-03|5|2024-05-03|5"_s);
 }
 
 TEST_P(ProgramClosingViews, TheSearchListsTheEmployeesWhoseChosenFieldBeginsWithTheText)

@@ -19,6 +19,7 @@
 #include "contracts/UnosAutoriF.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
 #include "requests/EntryLookupBox.h"
 #include "shell/ModuleChoice.h"
@@ -407,6 +408,70 @@ TEST_P(ProgramCompensationAdvances, CopyingAnEarlierCalculationBringsItsLines)
                     "g.Record=s.RecGla where g.BrojObracuna=2 and s.Brojugovora='M-3'"_s),
               1);
     EXPECT_EQ(f->UniverDS()->recordCount(), 1) << "shown at once";
+}
+
+TEST_P(ProgramCompensationAdvances, TheListsShowTheMonthByNameAndTheStatesAsStored)
+{
+    addEmployee(u"0001"_s, u"Ana"_s, u"Anic"_s);
+    admin.exec(u"insert into Kor1God2024.naknadegla (BrojObracuna, Vrsta, DatumIsplate, mesec, obr, IK, FK) values "
+               "(1, 'prevoz', '2024-03-05', 3, 1, '', ''), (2, 'prevoz', '2024-04-20', 4, 0, '', '')"_s);
+    admin.exec(u"insert into Kor1God2024.naknadestavke (RecGla, SifraZaposlenog, vrstaNaknade, BrojDokumenta, "
+               "Brojugovora, Iznos, Akontacija, PrethodniIznos, Neto, Kurs, Kurs2, Dnevnica, Prevoz) select Record, "
+               "'0001', Vrsta, 1, 'M-3', 2500, 2500, 300, 2500, 117.5, 118, 10, 20.5 from Kor1God2024.naknadegla "
+               "where BrojObracuna=1"_s);
+    admin.commit();
+    TUnosAutoriF* f = open(u"Naknada troskova prevoza u javnom saobracaju"_s,
+                           compensations::AdvanceView::PublicTransport);
+    ASSERT_NE(f, nullptr);
+    // The calculation's requests made on another workstation: shown after a
+    // refresh.
+    admin.exec(u"update Kor1God2024.naknadegla set RecFin=1 where BrojObracuna=1"_s);
+    admin.commit();
+    f->goreS()->refresh();
+    ASSERT_TRUE(f->goreS()->locate(u"BrojObracuna"_s, 1));
+    const auto cells = [](QTableView* grid, int row) {
+        QHash<QString, QString> out;
+        const QAbstractItemModel* m = grid->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (!grid->isColumnHidden(c))
+                out.insert(m->headerData(c, Qt::Horizontal).toString(), m->index(row, c).data().toString());
+        return out;
+    };
+    QTableView* headers = nullptr;
+    for (QTableView* grid : f->findChildren<QTableView*>())
+        if (auto* m = qobject_cast<ui::DatasetModel*>(grid->model()); m && m->dataset() == f->goreS())
+            headers = grid;
+    ASSERT_NE(headers, nullptr);
+    auto* model = qobject_cast<ui::DatasetModel*>(headers->model());
+    int numberColumn = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->fieldOfColumn(c) && model->fieldOfColumn(c)->name() == u"BrojObracuna"_s)
+            numberColumn = c;
+    ASSERT_GE(numberColumn, 0);
+    int first = -1, second = -1;
+    for (int r = 0; r < model->rowCount(); ++r)
+        (model->index(r, numberColumn).data().toString() == u"1"_s ? first : second) = r;
+    ASSERT_GE(first, 0);
+    const QHash<QString, QString> requested = cells(headers, first);
+    EXPECT_EQ(requested.value(u"Mesec"_s), u" mart"_s);
+    EXPECT_EQ(requested.value(u"Srav"_s), u"Da"_s);
+    EXPECT_EQ(requested.value(u"KnjPlac"_s), u"Ne"_s);
+    EXPECT_EQ(requested.value(u"KnjObr"_s), u"Ne"_s);
+    EXPECT_EQ(requested.value(u"Obr"_s), u"Da"_s);
+    EXPECT_FALSE(requested.contains(u"Zaht"_s)) << "the closing's states are hidden here";
+    ASSERT_GE(second, 0);
+    EXPECT_EQ(cells(headers, second).value(u"Mesec"_s), u" april"_s);
+    EXPECT_EQ(cells(headers, second).value(u"Srav"_s), u"Ne"_s);
+
+    // The line's formulas: 10 and 20,50 at 117,50; the difference of the
+    // rates on 30,50.
+    db::Dataset* line = f->UniverDS();
+    ASSERT_NE(line, nullptr);
+    ASSERT_FALSE(line->isEmpty());
+    EXPECT_EQ(line->field(u"DnevnicaDin"_s).asFloat(), 1175);
+    EXPECT_EQ(line->field(u"PrevozDin"_s).asFloat(), 2408.75);
+    EXPECT_EQ(line->field(u"DnSuma"_s).asFloat(), 30.5);
+    EXPECT_EQ(line->field(u"RazlikaKurs2"_s).asFloat(), 15.25);
 }
 
 TEST_P(ProgramCompensationAdvances, TheCostLinesOfAnAdvanceWithRequestsOpenReadOnly)

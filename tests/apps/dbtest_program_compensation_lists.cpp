@@ -114,6 +114,25 @@ TEST_P(ProgramCompensationLists, ACategoryShowsItsFieldsAndItsNonTaxableAmountOn
     EXPECT_TRUE(f->control(u"2"_s, u"Konto2"_s)->isHidden());
 }
 
+TEST_P(ProgramCompensationLists, ACategorysAccountIsShownWithItsName)
+{
+    admin.exec(u"insert into Kor1God2024.konta (Konto, Naziv, TipKonta) values ('422111', 'Dnevnice za sluzbeni "
+               "put u zemlji', 'analiticki')"_s);
+    admin.exec(u"update Kor1God2024.zaposleni set konto1='422111' where Sifra='01NK'"_s);
+    admin.commit();
+    auto* f = choose<TUniver1F>(u"Put"_s, u"Prevozujavnomsaobracaju1"_s);
+    ASSERT_NE(f, nullptr);
+    auto* name = f->control<ui::DbLineEdit>(u"2"_s, u"Konto1Naziv"_s);
+    ASSERT_NE(name, nullptr);
+    EXPECT_FALSE(name->isHidden());
+    EXPECT_TRUE(name->isReadOnly());
+    ASSERT_TRUE(f->list()->locate(u"Sifra"_s, u"01NK"_s));
+    EXPECT_EQ(f->list()->field(u"konto1Naziv"_s).asString(), u"Dnevnice za sluzbeni put u zemlji"_s) << "the list's name field";
+    EXPECT_EQ(name->text(), u"Dnevnice za sluzbeni put u zemlji"_s);
+    ASSERT_TRUE(f->list()->locate(u"Sifra"_s, u"02NK"_s));
+    EXPECT_EQ(name->text(), QString()) << "no account, no name";
+}
+
 TEST_P(ProgramCompensationLists, TheConstantsOpenOnTheCurrentMonthsRow)
 {
     for (int month = 1; month <= 12; ++month)

@@ -16,6 +16,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFileInfo>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -192,6 +193,50 @@ TEST_P(ProgramPayoutReports, EachItemOpensTheSelectorAndItsButtonsRunTheirReport
     p.expectModal(1);
     transport->BitBtn1->click();
     EXPECT_EQ(p.prompts.back().text, u"TIzvZaradeF"_s);
+    EXPECT_EQ(p.problems(), "");
+}
+
+TEST_P(ProgramPayoutReports, TheCompensationRecapsAre750WideSearchEmployeesByNameAndExportToExcel)
+{
+    struct Case {
+        QString menu, recap, perEmployee;
+    };
+    const Case cases[] = {
+        {u"Put"_s, u"Rekapitulacijasluzbeniput1"_s, u"Rekapitulacijasluzbeniputpozaposlenima1"_s},
+        {u"Automobil"_s, u"Rekapitulacijasluzbeniput2"_s, u"Rekapitulacijasluzbeniputpozaposlenima2"_s},
+        {u"Devizne"_s, u"Rekapitulacijasluzbeniput3"_s, u"Rekapitulacijasluzbeniputpozaposlenima3"_s},
+    };
+    const auto width = [](QWidget* w) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        return sub ? sub->width() : w->width();
+    };
+    ui::ScriptedPrompter p;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu.toStdString());
+        for (int opened = 0; opened < 2; ++opened) {
+            auto* e = choose<collective::TIzvestajMavoF>(c.menu, c.perEmployee);
+            ASSERT_NE(e, nullptr);
+            QStringList choices;
+            for (int i = 0; i < e->comboFilter->count(); ++i)
+                choices << e->comboFilter->itemText(i);
+            EXPECT_EQ(choices, (QStringList{u"Sifra"_s, u"Ime"_s, u"Prezime"_s})) << "opened " << opened + 1;
+            EXPECT_EQ(e->comboFilter->currentText(), u"Prezime"_s);
+            EXPECT_EQ(width(e), 750);
+        }
+        auto* r = choose<collective::TIzvestajMavoF>(c.menu, c.recap);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(width(r), 750);
+        EXPECT_FALSE(r->Button2->isHidden());
+        EXPECT_EQ(r->Button2->text(), u"Excel"_s);
+        QString opened;
+        const office::FileOpener previous = office::setFileOpener([&opened](const QString& f) {
+            opened = f;
+            return true;
+        });
+        r->Button2->click();
+        office::setFileOpener(previous);
+        EXPECT_TRUE(QFileInfo::exists(opened)) << opened.toStdString();
+    }
     EXPECT_EQ(p.problems(), "");
 }
 

@@ -72,6 +72,20 @@ TEST_F(TripWorkbookDb, EveryCellIsReadBackByAnIndependentReader)
     EXPECT_TRUE(cells.contains(u"A3=Devizne dnevnice"_s));
     EXPECT_TRUE(cells.contains(u"A12=5"_s));
     EXPECT_TRUE(cells.contains(u"K12=11700"_s)) << cells.join(u' ').toStdString();
+
+    // A private car: 300 km at 30,00 as its transport, no per diem nor
+    // lodging whatever codes its items carry.
+    const qint64 car = line(mira, u"automobil"_s, QDate(2024, 3, 7), 6);
+    item(car, u"05NK"_s, 30, 300, 1);
+    item(car, u"02NK"_s, 999, 1, 1);
+    const QString cars = dir.filePath(u"automobil.xlsx"_s);
+    EXPECT_EQ(collective::WriteTripWorkbook(
+                  w->budzet, {collective::TripWorkbookKind::PrivateCars, state.from, state.to, state.firmName}, cars),
+              1);
+    const QStringList carCells = treasurytest::ReadWorkbookCells(cars);
+    for (const QString& cell : {u"A3=Privatni automobil u sl.svrhe"_s, u"A12=6"_s, u"K12=0"_s, u"L12=0"_s,
+                                u"M12=9000"_s})
+        EXPECT_TRUE(carCells.contains(cell)) << cell.toStdString() << ": " << carCells.join(u' ').toStdString();
 }
 
 }  // namespace BRENVIK_UNITY_ID

@@ -6,6 +6,7 @@
 // lines of other documents.
 
 #include "compensations/ClosingPostings.h"
+#include "compensations/CompensationPostings.h"
 #include "compensations/FinalCalculation.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/BudgetChecks.h"
@@ -243,6 +244,120 @@ TEST_P(ClosingPostings, ARefusalOrACancelLeavesTheItemNotCalculated)
               u"0|0.000\n0|0.000"_s);
     EXPECT_EQ(requestCount(), 0);
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava"_s), 0);
+}
+
+TEST_P(ClosingPostings, IncomeTaxWithoutRecipientOrMunicipalityIsRefusedBeforeAnythingIsWritten)
+{
+    // A private car of 300 km at 30,00: 1 000,00 of income tax.
+    const QString noRecipient = u"U konstantama nije popunjen primalac poreza (sa računom) za mesec [%1].\r\n"
+                                "Operacija otkazana."_s;
+    struct Case {
+        const char* why;
+        const char* change;
+        QDate chosen; ///< the calculation date the cost dialog chose
+        QString message;
+    };
+    const Case cases[] = {
+        {"no recipient in the month's constants", "update sifrarnici set Racun1=''", {}, noRecipient.arg(4)},
+        {"a recipient without account", "update zaposleni set ZiroRacun='' where Sifra='PR01'", {},
+         noRecipient.arg(4)},
+        {"no recipient in the month the dialog chose", "update sifrarnici set Racun1='' where Mesec=5",
+         QDate(2024, 5, 3), noRecipient.arg(5)},
+        {"an employee without municipality", "update zaposleni set SifraOpstine='' where Sifra='E1'", {},
+         u"Zaposleni [E1] nema opštinu stanovanja, pa porez ne može da se plati.\r\nOperacija otkazana."_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        admin.exec(u"delete from Kor1God2024.sifrarnici where Mesec=5"_s);
+        admin.exec(u"update Kor1God2024.sifrarnici set Racun1='PR01'"_s);
+        admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, Konstante, Mesec, StipendijePD, Racun1, curKRDod) "
+                   "values ('Konstante', 'naknade', 5, 20, 'PR01', 0)"_s);
+        admin.exec(u"update Kor1God2024.zaposleni set ZiroRacun=if(Sifra='PR01', '840-1-11', ZiroRacun), "
+                   "SifraOpstine=if(Sifra='E1', '070', SifraOpstine)"_s);
+        admin.exec(u"delete from Kor1God2024.naknadetroskovi"_s);
+        admin.exec(u"delete from Kor1God2024.naknadestavke"_s);
+        inYear(QString::fromLatin1(c.change));
+        const qint64 car = item("automobil", 30, 300, 0, "422111", "05NK");
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_FALSE(compensations::CloseAdvanceItem(**w, car, u"automobil"_s, GetParam(),
+                                                     answer(JournalChoice{kDay}), c.chosen));
+        EXPECT_EQ(p.problems(), "");
+        ASSERT_FALSE(p.prompts.empty());
+        EXPECT_EQ(p.prompts.back().text, c.message);
+        EXPECT_EQ(requestCount(), 0);
+        EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava"_s), 0);
+        // Not calculated, and its dates as they were.
+        EXPECT_EQ(text(u"select concat_ws('|', obr, Iznos, PorezDohodak, DatumObracuna, mesecObr, "
+                       "coalesce(DatumOPJ, '-')) from naknadestavke"_s),
+                  u"0|0.000|0.000|2024-04-20|4|-"_s);
+    }
+    // Mended, the month the dialog chose is written with the calculation.
+    admin.exec(u"update Kor1God2024.zaposleni set SifraOpstine='070' where Sifra='E1'"_s);
+    const qint64 car = admin.scalar(u"select max(Record) from Kor1God2024.naknadestavke"_s).toLongLong();
+    ui::ScriptedPrompter p;
+    ASSERT_TRUE(compensations::CloseAdvanceItem(**w, car, u"automobil"_s, GetParam(), answer(JournalChoice{kDay}),
+                                                QDate(2024, 5, 3)));
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(asked.date, QDate(2024, 5, 3));
+    EXPECT_EQ(text(u"select concat_ws('|', obr, PorezDohodak, DatumObracuna, mesecObr, DatumOPJ, MescOPJ) from "
+                   "naknadestavke"_s),
+              u"1|1000.000|2024-05-03|5|2024-05-03|5"_s);
+    EXPECT_EQ(text(u"select concat_ws('|', SifraKomitenta, RacunKomitenta) from priloggla where "
+                   "SifraKomitenta='PR01' union all select concat_ws('|', SifraKomitenta, RacunKomitenta) from "
+                   "priloggla1 where SifraKomitenta='PR01'"_s),
+              u"PR01|840-1-11"_s);
+}
+
+TEST_P(ClosingPostings, TheStandardTripAdvancePostedOnItsOwnIsSettledOnceAndKeepsItsJournalThroughTheUndo)
+{
+    if (!standard())
+        GTEST_SKIP() << "the standard edition posts a trip advance's calculation on its own";
+    struct Case {
+        const char* why;
+        double cost; ///< of an advance of 4 000,00
+        bool ownPosting; ///< the advance's calculation posted ("037X3") before the closing
+        QString settled, owed; ///< taken off 122141 in all; accrued on 237111 by the closing
+    };
+    const Case cases[] = {
+        {"posted on its own, the cost above the advance", 5500, true, u"4000.00"_s, u"1500.00"_s},
+        {"posted on its own, the cost below the advance", 3000, true, u"4000.00"_s, u"0.00"_s},
+        {"settled by the closing, the cost above the advance", 5500, false, u"4000.00"_s, u"1500.00"_s},
+        {"settled by the closing, the cost below the advance", 3000, false, u"3000.00"_s, u"0.00"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        for (const char* t : {"priloggla", "priloggla1", "priloggla5", "prilogstavke", "prilogstavke1",
+                              "prilogstavke5", "finglava", "finstavke", "naknadetroskovi", "naknadestavke"})
+            admin.exec(u"delete from Kor1God2024."_s + QString::fromLatin1(t));
+        const qint64 trip = item("put", c.cost, 1, 4000);
+        ui::ScriptedPrompter p;
+        if (c.ownPosting) {
+            ASSERT_TRUE(compensations::PostAdvanceItemCalculation(**w, trip, u"put"_s, answer(JournalChoice{kDay})));
+        }
+        ASSERT_TRUE(compensations::CloseAdvanceItem(**w, trip, u"put"_s, GetParam(), answer(JournalChoice{kDay})));
+        const auto onAccount = [&](const char* account) {
+            return text(u"select cast(coalesce(sum(Potrazivanje-Dug), 0) as decimal(15, 2)) from finstavke where SifraKonta='"_s
+                        + QString::fromLatin1(account) + u"'"_s);
+        };
+        EXPECT_EQ(onAccount("122141"), c.settled);
+        EXPECT_EQ(onAccount("237111"), c.owed);
+        expectBalanced();
+        if (c.ownPosting) {
+            // The advance's own posting stays while the closing stands.
+            p.expectMessage(ui::Button::Yes);
+            p.expectMessage();
+            EXPECT_FALSE(compensations::UnpostAdvanceItemCalculation(**w, trip, u"put"_s));
+            EXPECT_EQ(p.prompts.back().text, u"Na osnovu ove akontacije je napravljen obračun.\r\nOperacija otkazana."_s);
+        }
+        // "Briši obračun" takes its own journal only.
+        ASSERT_TRUE(compensations::DeleteClosingCalculation(**w, trip, u"put"_s));
+        EXPECT_EQ(text(u"select coalesce(group_concat(SifraDokumenta), '') from finglava"_s),
+                  c.ownPosting ? u"037X3"_s : QString());
+        EXPECT_EQ(onAccount("122141"), c.ownPosting ? u"4000.00"_s : u"0.00"_s);
+        expectBalanced();
+        EXPECT_EQ(p.problems(), "");
+    }
 }
 
 TEST_P(ClosingPostings, WhatIsOwedIsRequestedUnderACommitmentWhenEitherAmountIsAboveTheLimit)

@@ -123,6 +123,9 @@ TEST_F(Commuting, EachLineIsTaxedAndItsHeaderCarriesTheSums)
                            "Kor1God2024.naknadegla where Record="_s
                            + db::sql::integer(h);
     EXPECT_EQ(row(totals), u"1 8000.000 2000.000 400.000 8600.000 500.000"_s);
+    EXPECT_EQ(row(u"select group_concat(NetoNetoPret order by Record) from Kor1God2024.naknadestavke"_s),
+              u"2800.000,2800.000,1500.000,2000.000"_s)
+        << "each line keeps its net with what was paid before in the month";
     EXPECT_EQ(header(*w).field(u"Neto"_s).asFloat(), 8600) << "the header shows its new totals";
 
     // A deleted line leaves the header with the sums of the others.
@@ -241,6 +244,43 @@ TEST_F(Commuting, AHeaderGoesWithItsOwnLinesOnlyWhenNoLaterCalculationOfTheMonth
                   "Kor1God2024.naknadestavke"_s),
               u"prevoz 100.000,put 0.000"_s)
         << "the header's lines went with it, the trip document stayed";
+}
+
+TEST_F(Commuting, ALineIsNotChangedOnceAnotherWorkstationRequestedOrPostedItsHeader)
+{
+    const qint64 h = newHeader();
+    line(2800);
+    const QString stored = u"select concat_ws(' ', (select group_concat(Iznos) from Kor1God2024.naknadestavke), "
+                           "Neto, PorezDohodak) from Kor1God2024.naknadegla where Record="_s
+                           + db::sql::integer(h);
+    const QString before = row(stored);
+    struct Case {
+        const char* flags; ///< set on the header by the other workstation
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"RecFin=1, RecFin3=0", shell::CodedMessageText(2064)},
+        {"RecFin=0, RecFin3=1", u"Na osnovu ovog dokumenta je napravljen nalog za knjizenje obracuna troškova "
+                                "naknade.\r\nOperacija otkazana."_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        admin.exec(u"update Kor1God2024.naknadegla set "_s + QString::fromLatin1(c.flags));
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        lines(*w).edit();
+        lines(*w).field(u"Iznos"_s).setValue(5000);
+        EXPECT_THROW(lines(*w).post(), db::Abort);
+        lines(*w).cancel();
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, c.refusal);
+        EXPECT_EQ(row(stored), before) << "the line and its header's totals as they were";
+        p.expectMessage();
+        EXPECT_THROW(lines(*w).remove(), db::Abort);
+        EXPECT_EQ(p.prompts.back().text, c.refusal);
+        EXPECT_EQ(row(stored), before);
+        EXPECT_EQ(p.problems(), "");
+    }
 }
 
 TEST_F(Commuting, ARequestedHeaderIsGuardedAndTheProgramsBypassHoldsForOneRowOnce)

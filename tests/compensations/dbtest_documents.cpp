@@ -179,6 +179,68 @@ TEST_F(Documents, ADocumentGoesWithItsItemsUnlessRequestedOrCalculated)
     EXPECT_EQ(row(u"select group_concat(Akont) from Kor1God2024.naknadetroskovi"_s), u"100.000"_s);
 }
 
+TEST_F(Documents, CostItemsAreNotChangedOnceAnotherWorkstationRequestedOrCalculatedTheDocument)
+{
+    const qint64 doc = document(ana, QDate(2024, 4, 5));
+    item(u"03NK"_s, 1000);
+    const QString stored = u"select concat_ws(' ', (select group_concat(concat_ws('/', Akont, Iznos)) from "
+                           "Kor1God2024.naknadetroskovi), Akontacija, IznosUk) from Kor1God2024.naknadestavke where "
+                           "Record="_s
+                           + db::sql::integer(doc);
+    const QString before = row(stored);
+    const QString advanceRefusal = u"Naknada je obračunata ili su kreirani zahtevi, tako da izmene nisu dozvoljene."
+                                   "\r\nMožete samo pogledati troškove, ali ih ne možete menjati."_s;
+    const QString closingRefusal = u"Naknada je obračunata, tako da izmene nisu dozvoljene.\r\nMožete samo "
+                                   "pogledati troškove, ali ih ne možete menjati."_s;
+    struct Case {
+        const char* why;
+        const char* flags; ///< set on the document by the other workstation
+        bool closing;      ///< the closing view's items, else the advance view's
+        QString refusal;   ///< empty: saved
+    };
+    const Case cases[] = {
+        {"advance view, requested", "RecFin=1, obr=0", false, advanceRefusal},
+        {"advance view, calculated", "RecFin=0, obr=1", false, advanceRefusal},
+        {"closing view, calculated", "RecFin=1, obr=1", true, closingRefusal},
+        {"closing view, only the advance requested", "RecFin=1, obr=0", true, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        // The view is shown before the other workstation's step.
+        db::Dataset& items = ds(c.closing ? u"NaknVrednostiZatv"_s : u"NaknVrednosti"_s);
+        if (c.closing) {
+            ds(u"NaknTrZatv"_s).refresh();
+            ASSERT_TRUE(ds(u"NaknTrZatv"_s).locate(u"Record"_s, doc));
+        } else {
+            ASSERT_TRUE(ds(u"NaknTr"_s).locate(u"Record"_s, doc));
+        }
+        ASSERT_TRUE(items.locate(u"SifraNaknade"_s, u"03NK"_s));
+        admin.exec(u"update Kor1God2024.naknadestavke set "_s + QString::fromLatin1(c.flags)
+                   + u" where Record="_s + db::sql::integer(doc));
+        ui::ScriptedPrompter p;
+        items.edit();
+        items.field(c.closing ? u"Iznos"_s : u"Akont"_s).setValue(1500);
+        if (c.refusal.isEmpty()) {
+            items.post();
+            EXPECT_EQ(p.problems(), "");
+            EXPECT_NE(row(stored), before);
+            continue;
+        }
+        p.expectMessage();
+        EXPECT_THROW(items.post(), db::Abort);
+        items.cancel();
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, c.refusal);
+        EXPECT_EQ(row(stored), before) << "the item and the document's amounts as they were";
+        // Nor deleted.
+        p.expectMessage();
+        EXPECT_THROW(items.remove(), db::Abort);
+        EXPECT_EQ(p.prompts.back().text, c.refusal);
+        EXPECT_EQ(row(stored), before);
+        EXPECT_EQ(p.problems(), "");
+    }
+}
+
 TEST_F(Documents, TheStandardEditionTakesTheProjectFromTheDefaultsAndKeepsTheAdvanceRatesAsEntered)
 {
     struct Case {
