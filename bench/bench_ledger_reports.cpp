@@ -11,12 +11,15 @@
 
 #include "ledger/LedgerCards.h"
 #include "ledger/TrialBalance.h"
+#include "platform/report/PageRenderer.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
 #include "BenchMain.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -157,6 +160,25 @@ void BM_CardOfTheBusiestAccount(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CardOfTheBusiestAccount)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same card laid out and written as a PDF, as the preview's "Snimi"
+// writes it: to BRENVIK_BENCH_PDF when set (kept, to be read by pdftotext),
+// else to a temporary file.
+void BM_CardOfTheBusiestAccountToPdf(benchmark::State& state)
+{
+    const ledger::ReportRequest r = yearRequest(ledger::kSubsidiaryCardCaption, QStringLiteral("1"));
+    QTemporaryDir dir;
+    const QString path = qEnvironmentVariableIsSet("BRENVIK_BENCH_PDF")
+        ? qEnvironmentVariable("BRENVIK_BENCH_PDF")
+        : dir.filePath(QStringLiteral("kartica.pdf"));
+    for (auto _ : state) {
+        const auto doc = ledger::LayOutCard(*env->podaci, r);
+        report::writePdf(*doc, path);
+        state.counters["pages"] = static_cast<double>(doc->pageCount());
+    }
+    state.counters["MB"] = static_cast<double>(QFileInfo(path).size()) / 1e6;
+}
+BENCHMARK(BM_CardOfTheBusiestAccountToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

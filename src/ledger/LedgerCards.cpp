@@ -7,6 +7,7 @@
 #include "ledger/TransactionCode.h"
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"
+#include "platform/db/RawRows.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/office/OpenFile.h"
 #include "platform/office/XlsxWriter.h"
@@ -18,6 +19,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QHash>
+#include <QSet>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -108,10 +110,81 @@ QString accountName(shell::TPodaciF& podaci, const QString& account)
     return podaci.budzet.query(u"select naziv from konta where konto="_s + db::sql::text(account)).scalar().toString();
 }
 
-/// One printed line of a card.
+/// Hands the rows of a query to `row` one at a time as the server sends
+/// them, decoded as query() decodes them: a card of any length holds one row
+/// of the result at a time.
+void eachRow(db::Connection& connection, const QString& sql, const std::function<void(const std::vector<QVariant>&)>& row)
+{
+    std::vector<db::ColumnInfo> columns;
+    std::vector<QVariant> values;
+    connection.streamRows(sql, columns, [&](const char* const* cells, const unsigned long* lengths) {
+        values.resize(columns.size());
+        for (size_t i = 0; i < columns.size(); ++i)
+            values[i] = db::decodeValue(cells[i], lengths[i], columns[i].type);
+        row(values);
+    });
+}
+
+/// One printed line of a card, as small as the card's length asks: the
+/// analytic's prefix and the group's heading are put together when the
+/// layout reads them.
 struct PrintedLine {
-    QString group, groupName, dates, valueDate, order, transaction;
+    QString group, dates, valueDate, order, transaction;
+    QString analytic; ///< the analytic whose "Analitika: …" prefix the transaction gets
     core::Money debit, credit, balance, groupDebit, groupCredit;
+};
+
+/// The card's lines as the report's source: the fields of the card layout,
+/// texts made from a line when the layout reads it.
+class CardLines : public report::ReportDataSource {
+public:
+    CardLines(const std::vector<PrintedLine>& lines, const QHash<QString, QString>& analyticNames,
+              const QHash<QString, QString>& groupNames)
+        : lines_(lines), analyticNames_(analyticNames), groupNames_(groupNames)
+    {
+    }
+    void first() override { row_ = 0; }
+    void next() override
+    {
+        if (row_ < lines_.size())
+            ++row_;
+    }
+    bool eof() const override { return row_ >= lines_.size(); }
+    QStringList fieldNames() const override { return kFields; }
+    QVariant value(const QString& name) const override
+    {
+        const qsizetype field = report::fieldIndex(kFields, name);
+        if (lines_.empty())
+            return QVariant();
+        // Past the last line the values are the last line's, as a dataset's are.
+        const PrintedLine& l = lines_[std::min(row_, lines_.size() - 1)];
+        switch (field) {
+        case 0: return l.group;
+        case 1: return AccountCaption(l.group, groupNames_.value(l.group));
+        case 2: return l.dates;
+        case 3: return l.valueDate;
+        case 4: return l.order;
+        case 5: {
+            const QString analyticName = l.analytic.isEmpty() ? QString() : analyticNames_.value(l.analytic);
+            return analyticName.isEmpty()
+                ? l.transaction
+                : u"Analitika: "_s + l.analytic + u' ' + analyticName + u" | "_s + l.transaction;
+        }
+        case 6: return l.debit.text();
+        case 7: return l.credit.text();
+        case 8: return l.balance.text();
+        case 9: return l.groupDebit.text();
+        default: return l.groupCredit.text();
+        }
+    }
+
+private:
+    inline static const QStringList kFields = {u"grp"_s, u"grpNaziv"_s, u"datum"_s, u"valuta"_s, u"nalog"_s,
+                                               u"tekst"_s, u"dug"_s, u"potr"_s, u"saldo"_s, u"gdug"_s, u"gpotr"_s};
+    const std::vector<PrintedLine>& lines_;
+    const QHash<QString, QString>& analyticNames_;
+    const QHash<QString, QString>& groupNames_;
+    size_t row_ = 0;
 };
 
 /// The card layout (`KarGlKnjige`) or, with groups, the cumulative layout
@@ -120,16 +193,15 @@ struct PrintedLine {
 report::PageDocument layOut(shell::TPodaciF& podaci, const QString& title, const QDate& from, const QDate& to,
                             const QString& accountHeading, const Captions& captions,
                             const std::vector<PrintedLine>& lines, bool grouped, const QStringList& ranges = {},
-                            const QString& dateHeading = u"Datum:"_s, bool orderColumn = true)
+                            const QString& dateHeading = u"Datum:"_s, bool orderColumn = true,
+                            const QHash<QString, QString>& analyticNames = {},
+                            const QHash<QString, QString>& groupNames = {})
 {
-    report::MemoryDataSource source({u"grp"_s, u"grpNaziv"_s, u"datum"_s, u"valuta"_s, u"nalog"_s, u"tekst"_s,
-                                     u"dug"_s, u"potr"_s, u"saldo"_s, u"gdug"_s, u"gpotr"_s});
+    CardLines source(lines, analyticNames, groupNames);
     core::Money debit, credit;
     for (const PrintedLine& l : lines) {
         debit += l.debit;
         credit += l.credit;
-        source.addRow({l.group, l.groupName, l.dates, l.valueDate, l.order, l.transaction, l.debit.text(),
-                       l.credit.text(), l.balance.text(), l.groupDebit.text(), l.groupCredit.text()});
     }
     codelists::TIzvSifF frame(codelists::ActiveFirmFrame(podaci));
     report::ReportDefinition def = frame.startReport(title, source, report::PageSetup::Orientation::Landscape);
@@ -235,39 +307,40 @@ report::PageDocument accountCard(shell::TPodaciF& podaci, const ReportRequest& r
     where += CodeConditions(r, c, set);
     if (pb && subsidiary && r.checked(c.excludeClosing))
         where += WithoutYearClosing(u"d"_s);
-    const db::ResultSet rows = podaci.budzet.query(u"select "_s + kLineColumns + u" from finglava d, finstavke s "_s
-                                                   + where + u" order by d.Datum, d.BrojKnjizenja, s.Record"_s);
-    QStringList codes;
-    for (const auto& row : rows.rows)
-        if (!text(row, cSifProj).isEmpty() && !codes.contains(text(row, cSifProj)))
-            codes << text(row, cSifProj);
-    const QHash<QString, QString> names = AnalyticNames(podaci, codes);
-
+    // The analytics' names are read once the lines are in; the lines keep
+    // the analytic whose prefix they print.
+    QSet<QString> codes;
     std::vector<PrintedLine> lines;
     core::Money balance;
-    for (const auto& row : rows.rows) {
-        const LineTexts t = lineTexts(row, names);
-        PrintedLine l;
-        l.dates = t.dates;
-        l.order = t.order;
-        if (!subsidiary)
-            l.transaction = t.analyticPrefix + t.transaction;
-        else if (analyticCard)
-            l.transaction = r.checked(u"CheckBox19"_s) ? t.transaction : t.description;
-        else
-            l.transaction = r.checked(u"CheckBox15"_s) ? t.analyticPrefix + t.transaction
-                                                       : t.analyticPrefix + t.description;
-        l.debit = money(row, cDug);
-        l.credit = money(row, cPotr);
-        balance += l.debit - l.credit;
-        l.balance = balance;
-        lines.push_back(l);
-    }
+    const QHash<QString, QString> none;
+    eachRow(podaci.budzet, u"select "_s + kLineColumns + u" from finglava d, finstavke s "_s + where
+                               + u" order by d.Datum, d.BrojKnjizenja, s.Record"_s,
+            [&](const std::vector<QVariant>& row) {
+                const LineTexts t = lineTexts(row, none);
+                PrintedLine l;
+                const QString analyticCode = text(row, cSifProj);
+                if (!analyticCode.isEmpty())
+                    codes.insert(analyticCode);
+                l.dates = t.dates;
+                l.order = t.order;
+                if (subsidiary && analyticCard) {
+                    l.transaction = r.checked(u"CheckBox19"_s) ? t.transaction : t.description;
+                } else {
+                    l.analytic = analyticCode;
+                    l.transaction = !subsidiary || r.checked(u"CheckBox15"_s) ? t.transaction : t.description;
+                }
+                l.debit = money(row, cDug);
+                l.credit = money(row, cPotr);
+                balance += l.debit - l.credit;
+                l.balance = balance;
+                lines.push_back(std::move(l));
+            });
+    const QHash<QString, QString> names = AnalyticNames(podaci, QStringList(codes.begin(), codes.end()));
     QString heading = AccountCaption(account, accountName(podaci, account));
     if (analyticCard)
         heading += u" (za analitiku: "_s + analytic + u' ' + AnalyticNames(podaci, {analytic}).value(analytic) + u')';
     return layOut(podaci, r.text(c.title), r.values.value(c.from).toDate(), r.values.value(c.to).toDate(), heading,
-                  FilterCaptions(r, c, subsidiary), lines, false);
+                  FilterCaptions(r, c, subsidiary), lines, false, {}, u"Datum:"_s, true, names);
 }
 
 /// The where clause of the per-analytic sums of an account.
@@ -342,16 +415,39 @@ std::optional<report::PageDocument> cumulativeCards(shell::TPodaciF& podaci, con
     if (r.checked(u"CheckBox15"_s))
         where += u" and s.SifVrstaAnalitike is null"_s;
     where += CodeConditions(r, c, set);
-    const db::ResultSet rows = podaci.budzet.query(u"select "_s + kLineColumns + u" from finglava d, finstavke s "_s
-                                                   + where
-                                                   + u" order by s.SifraKonta, d.Datum, d.BrojKnjizenja, s.Record"_s);
+    // The accounts' names are read once the lines are in; the lines of one
+    // account share its code.
     QStringList accounts;
-    QString last;
-    for (const auto& row : rows.rows)
-        if (accounts.isEmpty() || last != text(row, cKonto)) {
-            last = text(row, cKonto);
-            accounts << db::sql::text(last);
-        }
+    std::vector<PrintedLine> lines;
+    core::Money balance, groupDebit, groupCredit;
+    QString current;
+    const QHash<QString, QString> none;
+    eachRow(podaci.budzet, u"select "_s + kLineColumns + u" from finglava d, finstavke s "_s + where
+                               + u" order by s.SifraKonta, d.Datum, d.BrojKnjizenja, s.Record"_s,
+            [&](const std::vector<QVariant>& row) {
+                const QString account = text(row, cKonto);
+                if (accounts.isEmpty() || account != current) {
+                    current = account;
+                    accounts << db::sql::text(current);
+                    balance = groupDebit = groupCredit = core::Money();
+                }
+                const LineTexts t = lineTexts(row, none);
+                PrintedLine l;
+                l.group = current;
+                l.dates = dmy(row[cDatum]);
+                l.valueDate = dmy(row[cValutaStavke]);
+                l.order = t.order;
+                l.transaction = t.transaction;
+                l.debit = money(row, cDug);
+                l.credit = money(row, cPotr);
+                balance += l.debit - l.credit;
+                groupDebit += l.debit;
+                groupCredit += l.credit;
+                l.balance = balance;
+                l.groupDebit = groupDebit;
+                l.groupCredit = groupCredit;
+                lines.push_back(std::move(l));
+            });
     QHash<QString, QString> accountNames;
     if (!accounts.isEmpty())
         for (const auto& row : podaci.budzet
@@ -359,34 +455,6 @@ std::optional<report::PageDocument> cumulativeCards(shell::TPodaciF& podaci, con
                                           + u')')
                                    .rows)
             accountNames.insert(row[0].toString(), row[1].toString());
-    std::vector<PrintedLine> lines;
-    core::Money balance, groupDebit, groupCredit;
-    QString current;
-    const QHash<QString, QString> none;
-    for (const auto& row : rows.rows) {
-        const QString account = text(row, cKonto);
-        if (account != current) {
-            current = account;
-            balance = groupDebit = groupCredit = core::Money();
-        }
-        const LineTexts t = lineTexts(row, none);
-        PrintedLine l;
-        l.group = account;
-        l.groupName = AccountCaption(account, accountNames.value(account));
-        l.dates = dmy(row[cDatum]);
-        l.valueDate = dmy(row[cValutaStavke]);
-        l.order = t.order;
-        l.transaction = t.transaction;
-        l.debit = money(row, cDug);
-        l.credit = money(row, cPotr);
-        balance += l.debit - l.credit;
-        groupDebit += l.debit;
-        groupCredit += l.credit;
-        l.balance = balance;
-        l.groupDebit = groupDebit;
-        l.groupCredit = groupCredit;
-        lines.push_back(l);
-    }
     Captions captions;
     if (subsidiary) {
         captions = FilterCaptions(r, c, false);
@@ -394,7 +462,7 @@ std::optional<report::PageDocument> cumulativeCards(shell::TPodaciF& podaci, con
             captions.pop_back(); // no old project on these cards
     }
     return layOut(podaci, r.text(c.title), r.values.value(c.from).toDate(), r.values.value(c.to).toDate(), {},
-                  captions, lines, true, rangeCaptions);
+                  captions, lines, true, rangeCaptions, u"Datum:"_s, true, {}, accountNames);
 }
 
 } // namespace

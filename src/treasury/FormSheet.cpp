@@ -408,7 +408,7 @@ report::PageDocument LayOutSheet(const Sheet& sheet, const std::vector<const For
 void PutInReadingOrder(report::PageDocument& document)
 {
     for (int i = 0; i < document.pageCount(); ++i) {
-        report::Page& page = document.page(i);
+        report::Page page = document.page(i);
         std::vector<report::PagePrimitive> ordered;
         ordered.reserve(page.items.size());
         for (const report::PagePrimitive& p : page.items)
@@ -417,6 +417,7 @@ void PutInReadingOrder(report::PageDocument& document)
         for (const report::PagePrimitive* p : page.texts())
             ordered.push_back(*p);
         page.items = std::move(ordered);
+        document.setPage(i, std::move(page));
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include "shell/PasswordHash.h"
 
+#include <sodium.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,6 +25,24 @@ TEST(PasswordHash, HashVerifiesOnlyItsPassword)
     EXPECT_FALSE(shell::PasswordMatches(hash, hash)); // the stored text is no password
     EXPECT_FALSE(shell::NeedsRehash(hash));
     EXPECT_NE(shell::HashPassword(QStringLiteral("Šifra-7")), hash); // salted
+}
+
+TEST(PasswordHash, HashesOfFormerParametersStillVerifyAndAreReplaced)
+{
+    // The login's hash costs 19 MiB of memory, not libsodium's "interactive" 64.
+    EXPECT_TRUE(shell::HashPassword(QStringLiteral("x")).startsWith(QStringLiteral("$argon2id$v=19$m=19456,t=2,p=1$")));
+    ASSERT_GE(sodium_init(), 0);
+    char former[crypto_pwhash_STRBYTES];
+    const QByteArray typed = QStringLiteral("Šifra-7").toUtf8();
+    ASSERT_EQ(crypto_pwhash_str_alg(former, typed.constData(), static_cast<unsigned long long>(typed.size()),
+                                    crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
+                                    crypto_pwhash_ALG_ARGON2ID13),
+              0);
+    const QString stored = QString::fromLatin1(former);
+    EXPECT_TRUE(stored.contains(QStringLiteral("m=65536")));
+    EXPECT_TRUE(shell::PasswordMatches(stored, QStringLiteral("Šifra-7")));
+    EXPECT_FALSE(shell::PasswordMatches(stored, QStringLiteral("Šifra-8")));
+    EXPECT_TRUE(shell::NeedsRehash(stored));
 }
 
 TEST(PasswordHash, PlainValuesOfOldDatabases)

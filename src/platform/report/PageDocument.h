@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QLineF>
 #include <QRectF>
@@ -7,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <list>
 #include <vector>
 
 namespace report {
@@ -93,27 +96,56 @@ struct PageSetup {
 /// or read by the export filters and tests. A composite document holds the
 /// pages of several reports one after the other; each page keeps its own
 /// setup, so portrait and landscape reports can share one document.
+///
+/// Memory stays flat with the length of a report: a finished page is kept
+/// packed (its primitives in a compact byte form, compressed; font families
+/// and item names once per document, images shared), and only the page
+/// being laid out and the last few pages read are held unpacked. A reference
+/// from page() stays valid until kPagesHeld other pages have been read.
 class PageDocument {
 public:
-    struct DocPage {
-        PageSetup setup;
-        Page page;
-    };
+    /// The most pages held unpacked at once besides the one being laid out.
+    static constexpr int kPagesHeld = 8;
 
-    int pageCount() const { return static_cast<int>(pages_.size()); }
-    const Page& page(int index) const { return pages_.at(static_cast<size_t>(index)).page; }
-    Page& page(int index) { return pages_.at(static_cast<size_t>(index)).page; }
-    const PageSetup& setup(int index) const { return pages_.at(static_cast<size_t>(index)).setup; }
+    int pageCount() const { return static_cast<int>(setups_.size()); }
+    const Page& page(int index) const;
+    const PageSetup& setup(int index) const { return setups_.at(static_cast<size_t>(index)); }
 
-    /// Adds an empty page with the given setup and returns it.
+    /// Adds an empty page with the given setup and returns it; the previous
+    /// page is packed (the reference to it ends).
     Page& addPage(const PageSetup& setup);
+    /// Replaces the primitives of a page.
+    void setPage(int index, Page page);
+    /// Replaces the text of one primitive of a page (a page number filled in
+    /// once the page count is known) without unpacking the page.
+    void setText(int index, size_t item, const QString& text);
     /// Appends the pages of another document (composite reports).
     void append(const PageDocument& other);
+
+    /// The pages held unpacked at the moment (the one being laid out
+    /// included).
+    int pagesHeld() const;
 
     QString title;
 
 private:
-    std::vector<DocPage> pages_;
+    QByteArray pack(const Page& page);
+    Page unpack(const QByteArray& bytes) const;
+    int stringIndex(const QString& text);
+    int imageIndex(const QImage& image);
+    void packOpenPage();
+
+    std::vector<PageSetup> setups_;
+    std::vector<QByteArray> packed_; ///< per page; empty for the open page
+    /// Per page, texts set after it was packed (item, text).
+    std::vector<std::vector<std::pair<size_t, QString>>> texts_;
+    int openIndex_ = -1;             ///< the page being laid out
+    Page open_;
+    QStringList strings_;            ///< font families and item names
+    QHash<QString, int> stringIndex_;
+    std::vector<QImage> images_;
+    QHash<qint64, int> imageIndex_;
+    mutable std::list<std::pair<int, Page>> held_; ///< pages read, the latest first
 };
 
 } // namespace report

@@ -20,16 +20,19 @@ QStringList DatasetSource::fieldNames() const
     return out;
 }
 
-QVariant MemoryDataSource::value(const QString& name) const
+qsizetype fieldIndex(const QStringList& names, const QString& name)
 {
     // By comparison: a case sensitivity given to indexOf() would be taken
     // for the position to start from.
-    qsizetype i = -1;
-    for (qsizetype k = 0; k < names_.size() && i < 0; ++k)
-        if (names_.at(k).compare(name, Qt::CaseInsensitive) == 0)
-            i = k;
-    if (i < 0)
-        throw std::out_of_range("unknown report field: " + name.toStdString());
+    for (qsizetype k = 0; k < names.size(); ++k)
+        if (names.at(k).compare(name, Qt::CaseInsensitive) == 0)
+            return k;
+    throw std::out_of_range("unknown report field: " + name.toStdString());
+}
+
+QVariant MemoryDataSource::value(const QString& name) const
+{
+    const qsizetype i = fieldIndex(names_, name);
     if (rows_.empty())
         return {};
     const QVariantList& r = rows_[std::min(row_, rows_.size() - 1)];

@@ -29,6 +29,11 @@ public:
     virtual QStringList fieldNames() const = 0;
 };
 
+/// The position of a field among a source's field names, compared
+/// case-insensitively as dataset fields are; throws std::out_of_range for a
+/// name that is not there.
+qsizetype fieldIndex(const QStringList& names, const QString& name);
+
 /// A db::Dataset as a report source. Does not take ownership; the dataset
 /// must be open while the report runs (its cursor moves). A detail dataset
 /// linked to a master by Dataset::setMaster() follows the master's cursor by

@@ -361,7 +361,7 @@ PageDocument Runner::run(bool& cancelled)
     for (const PendingNumber& n : pendingNumbers_) {
         QString text = n.text;
         text.replace(QLatin1String("%1"), QString::number(n.page + 1)).replace(QLatin1String("%2"), count);
-        doc_.page(n.page).items[n.item].text = text;
+        doc_.setText(n.page, n.item, text);
     }
     return std::move(doc_);
 }
