@@ -217,6 +217,10 @@ QString appropriationFilter(const StatementFilters& f)
 void addAppropriations(db::Connection& budzet, const StatementRequest& request, const StatementVariant& variant,
                        StatementLines& lines)
 {
+    // Only the lookup boxes narrow the appropriations; the texts typed on
+    // the page (the standard edition's project among them) narrow the
+    // ledger alone.
+    const QString lookups = variant.filterLookups ? appropriationFilter(request.filters) : QString();
     QString sql;
     switch (variant.appropriations) {
     case Approp::None:
@@ -231,8 +235,7 @@ void addAppropriations(db::Connection& budzet, const StatementRequest& request, 
         for (int i = 1; i <= 15; ++i)
             sources << u"coalesce(I%1TA, 0)"_s.arg(i);
         sources << u"coalesce(i56TA, 0)"_s;
-        sql = u"select Konto, "_s + sources.join(u'+') + u" from aproprijacije where 1=1"_s
-              + appropriationFilter(request.filters);
+        sql = u"select Konto, "_s + sources.join(u'+') + u" from aproprijacije where 1=1"_s + lookups;
         break;
     }
     case Approp::Source01Classified:
@@ -240,7 +243,7 @@ void addAppropriations(db::Connection& budzet, const StatementRequest& request, 
         break;
     case Approp::Source01ClassifiedByAccount:
         sql = u"select Konto, coalesce(sum(I1TA), 0) from aproprijacije where FK <> ''"_s
-              + appropriationFilter(request.filters) + u" group by Konto"_s;
+              + lookups + u" group by Konto"_s;
         break;
     }
     const db::ResultSet rows = budzet.query(sql);

@@ -203,6 +203,39 @@ TEST_P(StatementOutputs, TheWorkbookIsWrittenIntoTheYearsTemplateKeepingItsSums)
     EXPECT_FALSE(general.contains(u"D10=4"_s)) << "no appropriations";
 }
 
+TEST_P(StatementOutputs, TheStandardCombinedWorkbookTakesEveryClassifiedAppropriationWhateverTheProjectText)
+{
+    if (pb())
+        GTEST_SKIP() << "the program budget narrows its appropriations by the lookup boxes, not by a text";
+    // 3 000 more on 411 for project 7: the group line's column 4 is
+    // 1 500 + 2 500 + 3 000 summed per account, 7 thousand, with or without
+    // the project text (which narrows the subsidiary ledger's workbook
+    // alone); the execution columns are those of both ledgers.
+    year(u"insert into aproprijacije (Konto, FK, I1TA, strSP) values ('411', '160', 3000, '7')"_s);
+    admin.commit();
+    writeTemplates();
+    ledger::TIzvestajF* f = open(u"PomocnaKnjiga"_s, u"Excel1"_s);
+    ASSERT_NE(f, nullptr);
+    f->control<QCheckBox>(u"CheckBox10"_s)->setChecked(true);
+    struct Case {
+        const char* project;
+        const char* file;
+    } const cases[] = {
+        {"", "Obrazac5Dir12345Datum30.09.2024PomocnaGlavnaKnjiga.xlsx"},
+        {"7", "Obrazac5Dir12345Datum30.09.2024PomocnaGlavnaKnjiga_1.xlsx"},
+        {"9", "Obrazac5Dir12345Datum30.09.2024PomocnaGlavnaKnjiga_2.xlsx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.project);
+        f->control<QLineEdit>(u"Edit66"_s)->setText(QString::fromLatin1(c.project));
+        const QString name = QString::fromLatin1(c.file);
+        EXPECT_EQ(run(*f), created(name));
+        const QStringList lines = sheetCells(QDir(exportFolder()).filePath(name), u"Obrazac5Stavke"_s);
+        for (const QString& cell : {u"D10=7"_s, u"G7=4500"_s, u"K11=1000"_s, u"K12=2000"_s})
+            EXPECT_TRUE(lines.contains(cell)) << cell.toStdString() << "\n" << lines.join(u'\n').toStdString();
+    }
+}
+
 TEST_P(StatementOutputs, ThePrintedStatementsPreviewTheWorkingStatement)
 {
     const struct {
