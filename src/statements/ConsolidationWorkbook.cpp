@@ -263,7 +263,7 @@ bool ConsolidationImported(db::Connection& budzet, qint64 indirectRecord, int pe
            > 0;
 }
 
-void ImportConsolidationWorkbook(db::Connection& budzet, const office::Workbook& book, const QString& directUser,
+bool ImportConsolidationWorkbook(db::Connection& budzet, const office::Workbook& book, const QString& directUser,
                                  const IndirectUser& indirect, int year, int period)
 {
     const int head = sheetIndex(book, kHeaderSheet);
@@ -287,8 +287,9 @@ void ImportConsolidationWorkbook(db::Connection& budzet, const office::Workbook&
         const QString f = QString::fromLatin1(field);
         fill << f + u"=if(coalesce("_s + f + u",'')='', "_s + db::sql::text(cell(h, column)) + u", "_s + f + u')';
     }
-    budzet.exec(u"update myindirkorisnici set "_s + fill.join(u", "_s) + u" where Record="_s
-                + db::sql::integer(indirect.record));
+    const bool identified = budzet.exec(u"update myindirkorisnici set "_s + fill.join(u", "_s) + u" where Record="_s
+                                        + db::sql::integer(indirect.record))
+                            > 0;
 
     const std::optional<QDate> from = sheetDate(h, kHeadFrom);
     const std::optional<QDate> to = sheetDate(h, kHeadTo);
@@ -355,6 +356,7 @@ void ImportConsolidationWorkbook(db::Connection& budzet, const office::Workbook&
     budzet.exec(u"insert into obr5gen (period, recGla, konsolidovan) values ("_s + db::sql::integer(period) + u", "_s
                 + db::sql::integer(indirect.record) + u", 0)"_s);
     work.commit();
+    return identified;
 }
 
 void DeleteConsolidation(db::Connection& budzet, qint64 indirectRecord, int period)
