@@ -315,31 +315,36 @@ void addProgramLedger(const ProgramLedger& ledger, const StatementRequest& reque
 }
 
 /// One book's lines up to the closing date, ordinary and transfer accounts
-/// in one pass: each line with its journal by key, summed per (transfer?,
-/// four-digit account key, source, sub-code and the `extra` columns of the
-/// line), and only these groups joined to the chart. The key of an ordinary
-/// account is its first four digits, of a transfer account (49) its third to
-/// sixth, the economic account it finances. `ordinary` and `transfers`
-/// narrow the two kinds of lines. The columns: transfers (0/1), IzF, debit
-/// less credit, the chart account followed by "00", PIF, then `extra`; one
-/// row per chart row of the key, as a join of the lines would give them.
+/// in one pass: the lines in table order, each with its journal by key (the
+/// date), summed per transfer or not, four-digit account key, source,
+/// sub-code and the `extra` columns of the line; only these groups meet the
+/// chart. The key of an ordinary account is its first four digits, of a
+/// transfer account (49) its third to sixth, the economic account it
+/// finances. `ordinary` and `transfers` narrow the two kinds of lines. The
+/// columns: transfers (0/1), IzF, debit less credit, the chart account
+/// followed by "00", PIF, then `extra`; one group per chart row of the key,
+/// as a join of the lines would give them.
 db::ResultSet readLedgerGroups(db::Connection& budzet, const QDate& closing, bool general, const QString& ordinary,
                                const QString& transfers, const QStringList& extra = {})
 {
-    QString lineColumns, groupColumns;
+    QString lineColumns, lineGroups, groupColumns;
     for (int i = 0; i < extra.size(); ++i) {
-        lineColumns += u", s."_s + extra[i] + u" as x"_s + QString::number(i);
-        groupColumns += u", t.x"_s + QString::number(i);
+        const QString x = u"x"_s + QString::number(i);
+        lineColumns += u", s."_s + extra[i] + u" as "_s + x;
+        lineGroups += u", "_s + QString::number(5 + i);
+        groupColumns += u", t."_s + x;
     }
+    // The lines drive the join: read in table order, each journal found by
+    // its key, rather than each journal's lines by the journal index.
     const QString lines =
         u"select s.SifraKonta like '49%' as transfers, "
         u"substring(s.SifraKonta, if(s.SifraKonta like '49%', 3, 1), 4) as konto, s.IzF, s.PIF"_s
         + lineColumns
-        + u", sum(s.Dug - s.Potrazivanje) as iznos from finstavke s join finglava g on g.Record = s.RecGla "
+        + u", sum(s.Dug - s.Potrazivanje) as iznos from finstavke s straight_join finglava g on g.Record = s.RecGla "
           u"where g.Datum <= "_s
         + db::sql::date(closing) + u" and s.VrstaKnjige = "_s + (general ? u"'Glavna'"_s : u"'Pomocna'"_s)
         + u" and ((s.SifraKonta not like '49%'"_s + ordinary + u") or (s.SifraKonta like '49%'"_s + transfers
-        + u")) group by 1, 2, 3, 4"_s + QString(groupColumns).replace(u"t.x"_s, u"x"_s);
+        + u")) group by 1, 2, 3, 4"_s + lineGroups;
     return budzet.query(u"select t.transfers, t.IzF, sum(t.iznos), concat(k.konto, '00'), t.PIF"_s + groupColumns
                         + u" from ("_s + lines + u") t join konta k on k.konto = t.konto group by t.transfers, "
                                                  u"k.konto, t.IzF, t.PIF"_s
