@@ -1,7 +1,7 @@
 // The budget-execution statement on a year of 1,000,000 ledger lines
 // (`--rows=N` or BRENVIK_BENCH_ROWS changes the count) over the 2015
-// layout: the working statement beside its yardsticks, the subsidiary
-// ledger's groups as a DBA reads them (below), each checked before it is
+// layout: the working statement beside its yardstick, the subsidiary
+// ledger's groups as a DBA reads them (below), checked before it is
 // measured to give the groups the program reads; the statements the
 // program sent before; and the JSON file of 50 program items (a working
 // statement per item, written once each).
@@ -102,11 +102,11 @@ struct Env {
 Env* env = nullptr;
 
 // The subsidiary ledger up to the closing date as a DBA groups it for the
-// statement, two ways. In one pass: every line with its journal by key
-// (the lines read in table order), grouped per transfer (49) or not, the
-// economic account's four digits, source and sub-code, the chart joined to
-// the groups. Per journal first: the same groups summed within each
-// journal, the journals' dates checked on those sums, then the chart.
+// statement, in one pass: every line with its journal by key (the lines
+// read in table order), grouped per transfer (49) or not, the economic
+// account's four digits, source and sub-code, the chart joined to the
+// groups. (Summing each journal's lines first, as the trial balance does,
+// makes a group of nearly every line here: 20 s and more at 1,000,000.)
 const QString kOnePassYardstick = QStringLiteral(
     "with grouped as ("
     " select (l.SifraKonta like '49%') as transfer,"
@@ -117,27 +117,11 @@ const QString kOnePassYardstick = QStringLiteral(
     " group by transfer, key4, l.IzF, l.PIF)"
     " select g.transfer, c.konto, g.IzF, g.PIF, sum(g.amount) from grouped g join konta c on c.konto = g.key4"
     " group by g.transfer, c.konto, g.IzF, g.PIF");
-const QString kPerJournalYardstick = QStringLiteral(
-    "with per_journal as ("
-    " select RecGla, (SifraKonta like '49%') as transfer,"
-    " case when SifraKonta like '49%' then mid(SifraKonta, 3, 4) else left(SifraKonta, 4) end as key4,"
-    " IzF, PIF, sum(Dug - Potrazivanje) as amount"
-    " from finstavke where VrstaKnjige = 'Pomocna' group by RecGla, transfer, key4, IzF, PIF),"
-    " dated as (select p.* from per_journal p join finglava j on j.Record = p.RecGla where j.Datum <= '2024-12-31')"
-    " select d.transfer, c.konto, d.IzF, d.PIF, sum(d.amount) from dated d join konta c on c.konto = d.key4"
-    " group by d.transfer, c.konto, d.IzF, d.PIF");
-
 void BM_OnePassLedgerYardstick(benchmark::State& state)
 {
     bench::bareSelect(state, *env->raw, kOnePassYardstick);
 }
 BENCHMARK(BM_OnePassLedgerYardstick)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-void BM_PerJournalLedgerYardstick(benchmark::State& state)
-{
-    bench::bareSelect(state, *env->raw, kPerJournalYardstick);
-}
-BENCHMARK(BM_PerJournalLedgerYardstick)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The statements the working statement sent before: the chart joined to
 // every line on an expression of its account, ordinary and transfer
@@ -158,9 +142,9 @@ void BM_TwoPassStatementsBefore(benchmark::State& state)
 }
 BENCHMARK(BM_TwoPassStatementsBefore)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-/// Each yardstick gives the groups the program reads (its groups per
-/// program item summed back), to the cent; otherwise the bench stops.
-void checkLedgerYardsticks()
+/// The yardstick gives the groups the program reads (its groups per program
+/// item summed back), to the cent; otherwise the bench stops.
+void checkLedgerYardstick()
 {
     std::map<QString, double> sums;
     for (const statements::ProgramLedgerGroup& g :
@@ -170,22 +154,19 @@ void checkLedgerYardsticks()
     std::map<QString, core::Money> program, yardstick;
     for (const auto& [key, amount] : sums)
         program[key] = core::Money::fromAmount(amount);
-    for (const QString& sql : {kOnePassYardstick, kPerJournalYardstick}) {
-        yardstick.clear();
-        for (const auto& row : env->podaci->budzet.query(sql).rows)
-            yardstick[QStringList{row[0].toString(), row[1].toString(), row[2].toString(), row[3].toString()}
-                          .join(u'|')] = core::Money::fromAmount(row[4].toDouble());
-        if (program != yardstick || program.empty()) {
-            std::fprintf(stderr, "a yardstick's groups differ from the statement's (%zu and %zu groups)\n",
-                         program.size(), yardstick.size());
-            std::exit(2);
-        }
+    for (const auto& row : env->podaci->budzet.query(kOnePassYardstick).rows)
+        yardstick[QStringList{row[0].toString(), row[1].toString(), row[2].toString(), row[3].toString()}.join(
+            u'|')] = core::Money::fromAmount(row[4].toDouble());
+    if (program != yardstick || program.empty()) {
+        std::fprintf(stderr, "the yardstick's groups differ from the statement's (%zu and %zu groups)\n",
+                     program.size(), yardstick.size());
+        std::exit(2);
     }
 }
 
 void BM_WorkingStatement(benchmark::State& state)
 {
-    checkLedgerYardsticks();
+    checkLedgerYardstick();
     for (auto _ : state)
         statements::BuildWorkingStatement(env->podaci->budzet, env->request, statements::kPrintedStatement);
 }

@@ -170,10 +170,9 @@ WorkbookResult ExportConsolidationWorkbook(db::Connection& budzet, const QString
                                            int period)
 {
     std::optional<StatementTemplateFile> file;
-    if (const WorkbookOutcome opened =
-            OpenStatementTemplate(QDir(programFolder).filePath(ConsolidationTemplateName(year)), file);
-        opened != WorkbookOutcome::Written)
-        return {opened, {}};
+    const QString templatePath = QDir(programFolder).filePath(ConsolidationTemplateName(year));
+    if (const WorkbookOutcome opened = OpenStatementTemplate(templatePath, file); opened != WorkbookOutcome::Written)
+        return {opened, opened == WorkbookOutcome::NoTemplate ? templatePath : QString()};
     office::XlsxTemplate* book = &file->book;
 
     const StatementPeriodDates dates = ConsolidationPeriodDates(year, period);

@@ -156,7 +156,10 @@ TEST_P(StatementOutputs, TheWorkbookIsWrittenIntoTheYearsTemplateKeepingItsSums)
         EXPECT_EQ(run(*f), statements::kNoPlanMessage) << "the program budget needs its plan";
         addPlan();
     }
-    EXPECT_EQ(run(*f), statements::kNoTemplateMessage);
+    // The missing template is named, with the folder it is looked for in.
+    EXPECT_EQ(run(*f), statements::kNoTemplateMessage + u"\r\nNedostaje fajl <"_s
+                           + (pb() ? u"Obrazac_br5_2015.xlsx"_s : u"Obr.5 2005 - Prazan - 2007.xlsx"_s)
+                           + u"> u folderu programa <"_s + QDir::toNativeSeparators(programFolder + u'/') + u">."_s);
     EXPECT_TRUE(QDir(exportFolder()).entryList(QDir::Files).isEmpty()) << "no file without a template";
 
     writeTemplates();
@@ -234,6 +237,29 @@ TEST_P(StatementOutputs, TheStandardCombinedWorkbookTakesEveryClassifiedAppropri
         for (const QString& cell : {u"D10=7"_s, u"G7=4500"_s, u"K11=1000"_s, u"K12=2000"_s})
             EXPECT_TRUE(lines.contains(cell)) << cell.toStdString() << "\n" << lines.join(u'\n').toStdString();
     }
+}
+
+TEST_P(StatementOutputs, AYearWithoutItsStatementLayoutIsRefusedSayingHowToLoadIt)
+{
+    if (pb())
+        addPlan();
+    writeTemplates();
+    // The year holds two of the template's ten lines, as a year given only
+    // the template year's few lines does.
+    year(u"delete from obrazac5stavkeprazan where OznakaOP not in ('5002', '5009')"_s);
+    admin.commit();
+    ledger::TIzvestajF* f = open(u"PomocnaKnjiga"_s, u"Excel1"_s);
+    ASSERT_NE(f, nullptr);
+    for (const bool both : {false, true}) {
+        SCOPED_TRACE(both);
+        f->control<QCheckBox>(u"CheckBox10"_s)->setChecked(both);
+        EXPECT_EQ(run(*f).toStdString(),
+                  "U poslovnoj godini 2024 nije ucitan obrazac broj 5: od 10 redova obrasca godina ima 2.\r\n"
+                  "Administrator ga ucitava u meniju Pomocna knjiga - Otvaranje i Zatvaranje godine - Promena obrasca "
+                  "broj 5, fajlom <obrazac5-2015.sql> iz foldera programa prekopiranim u njegov folder uvozBK.\r\n"
+                  "Operacija otkazana.");
+    }
+    EXPECT_TRUE(QDir(exportFolder()).entryList(QDir::Files).isEmpty()) << "no file for a year without its layout";
 }
 
 TEST_P(StatementOutputs, ThePrintedStatementsPreviewTheWorkingStatement)
