@@ -2,6 +2,7 @@
 
 #include "statements/StatementTemplate.h"
 
+#include "ledger/StatementCommands.h"
 #include "platform/db/Connection.h"
 #include "platform/db/NamedLock.h"
 #include "platform/office/ExcelAsTable.h"
@@ -71,7 +72,7 @@ QString WorkbookResult::message() const
     case WorkbookOutcome::Written:
         return FileCreatedMessage(path);
     case WorkbookOutcome::NoPlan:
-        return kNoPlanMessage;
+        return kNoPlanMessage + u"\r\n"_s + ledger::kWherePlanIsEntered;
     case WorkbookOutcome::NoTemplate: {
         const QFileInfo missing(path);
         return kNoTemplateMessage + u"\r\nNedostaje fajl <"_s + missing.fileName() + u"> u folderu programa <"_s

@@ -6,6 +6,7 @@
 #include "../apps/program_fixture.h"
 
 #include "ledger/IzvestajF.h"
+#include "ledger/StatementCommands.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "statements/StatementTemplate.h"
@@ -153,7 +154,8 @@ TEST_P(StatementOutputs, TheWorkbookIsWrittenIntoTheYearsTemplateKeepingItsSums)
     ASSERT_NE(f, nullptr);
     f->control<QLineEdit>(u"Edit65"_s)->setText(u"160"_s);
     if (pb()) {
-        EXPECT_EQ(run(*f), statements::kNoPlanMessage) << "the program budget needs its plan";
+        EXPECT_EQ(run(*f), statements::kNoPlanMessage + u"\r\n"_s + ledger::kWherePlanIsEntered)
+            << "the program budget needs its plan, and says where it is entered";
         addPlan();
     }
     // The missing template is named, with the folder it is looked for in.
