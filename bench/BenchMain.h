@@ -6,13 +6,31 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace bench {
 
+/// `--rows=N` on the command line sets the size of a benchmark that reads
+/// `BRENVIK_BENCH_ROWS` (benchRows of BenchDb.h); it is taken off the
+/// arguments before Google Benchmark reads them.
+inline void takeRowsArgument(int& argc, char** argv)
+{
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--rows=", 7) == 0)
+            ::setenv("BRENVIK_BENCH_ROWS", argv[i] + 7, 1);
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+}
+
 template <class Env, class... Args>
 int runBenchmarks(int& argc, char** argv, Env*& slot, Args&&... args)
 {
+    takeRowsArgument(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

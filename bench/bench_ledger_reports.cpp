@@ -1,11 +1,13 @@
 // The trial balance and the card of the busiest account on a year of
-// 1,000,000 subsidiary-ledger lines (BRENVIK_BENCH_ROWS changes the count),
-// each beside its yardstick: the statement a DBA would write for the same
-// result, sent through the client library itself. For the trial balance
-// that is one pass over the lines with the journal by key, opening and
-// turnover split by IF(), and the chart joined to the groups; for the card
-// the account's lines by the account index with their journals, in the
-// card's order.
+// 1,000,000 subsidiary-ledger lines (`--rows=N` or BRENVIK_BENCH_ROWS
+// changes the count), each beside its yardstick: the statement a DBA would
+// write for the same result rows, sent through the client library itself.
+// For the trial balance that is the lines summed per journal and 3-digit
+// account first, the journals joined once to those sums (opening and
+// turnover split per journal) and the chart joined last; the bench checks
+// before it measures that it returns the program's rows. For the card the
+// account's lines by the account index with their journals, in the card's
+// order.
 
 #include "BenchDb.h"
 
@@ -20,6 +22,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <benchmark/benchmark.h>
 
@@ -67,10 +72,34 @@ struct Env {
 
 Env* env = nullptr;
 
-// The trial balance at level 3 as one statement: every line once, its
-// journal by key, opening and turnover apart by IF(), the chart joined to
-// the 3-digit groups.
-void BM_OnePassTrialBalanceYardstick(benchmark::State& state)
+// The trial balance at level 3 as a DBA writes it: each journal's lines
+// summed per 3-digit account, those sums split into opening and turnover by
+// their journal, the chart joined to the totals.
+const QString kTrialBalanceYardstick = QStringLiteral(
+    "with by_journal as ("
+    " select RecGla, left(SifraKonta, 3) as acc, sum(Dug * Kurs) as d, sum(Potrazivanje * Kurs) as p"
+    " from finstavke where VrstaKnjige = 'Pomocna' group by RecGla, acc),"
+    " by_account as ("
+    " select b.acc,"
+    " sum(case when j.SifraDokumenta = '110X3' then b.d else 0 end) as od,"
+    " sum(case when j.SifraDokumenta = '110X3' then b.p else 0 end) as op,"
+    " sum(case when j.SifraDokumenta <> '110X3' then b.d else 0 end) as td,"
+    " sum(case when j.SifraDokumenta <> '110X3' then b.p else 0 end) as tp"
+    " from by_journal b join finglava j on j.Record = b.RecGla"
+    " where j.Datum between '2024-01-01' and '2024-12-31' and j.SifraDokumenta is not null group by b.acc)"
+    " select c.konto, c.naziv, sum(a.od), sum(a.op), sum(a.td), sum(a.tp)"
+    " from by_account a join konta c on c.konto = a.acc group by c.konto, c.naziv order by c.konto, c.naziv");
+
+void BM_TrialBalanceYardstick(benchmark::State& state)
+{
+    bench::bareSelect(state, *env->raw, kTrialBalanceYardstick);
+}
+BENCHMARK(BM_TrialBalanceYardstick)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The statement the trial balance sent before: every line with its journal
+// by key (straight_join), opening and turnover apart by IF() line by line,
+// the chart joined to the groups.
+void BM_LineByLineStatementBefore(benchmark::State& state)
 {
     bench::bareSelect(state, *env->raw, QStringLiteral(
         "select k.konto, k.naziv, sum(t.pd), sum(t.pp), sum(t.d), sum(t.p) from ("
@@ -83,31 +112,7 @@ void BM_OnePassTrialBalanceYardstick(benchmark::State& state)
         " where g.Datum between '2024-01-01' and '2024-12-31' and s.VrstaKnjige='Pomocna' group by 1) t"
         " join konta k on k.konto=t.konto group by k.konto, k.naziv order by k.konto, k.naziv"));
 }
-BENCHMARK(BM_OnePassTrialBalanceYardstick)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// The statement the trial balance sent before: the chart joined to every
-// line, the journals from the chart's side, the lines read twice (turnover
-// and opening apart, UNION ALL).
-void BM_TwoPassStatementBefore(benchmark::State& state)
-{
-    const auto part = [](const QString& sums, const QString& openingCode) {
-        return QStringLiteral("select k.konto as Konto, k.naziv as Naziv, ") + sums
-            + QStringLiteral(" from konta k, finstavke s, finglava g where g.Record=s.RecGla and "
-                             "(k.konto=substring(s.SifraKonta, 1, 3)) and (g.Datum>='2024-01-01' and "
-                             "g.Datum<='2024-12-31') and g.SifraDokumenta")
-            + openingCode + QStringLiteral("'110X3' and s.VrstaKnjige='Pomocna' group by k.konto, k.naziv");
-    };
-    bench::bareSelect(state, *env->raw,
-                      QStringLiteral("select Konto, Naziv, '' as SifProj, sum(dugpocetno), sum(potrpocetno), sum(dug), "
-                                     "sum(potra) from (")
-                          + part(QStringLiteral("0 as dugpocetno, 0 as potrpocetno, sum(s.Dug*s.Kurs) as dug, "
-                                                "sum(s.Potrazivanje*s.Kurs) as potra"),
-                                 QStringLiteral("<>"))
-                          + QStringLiteral(" union all ")
-                          + part(QStringLiteral("sum(s.Dug*s.Kurs), sum(s.Potrazivanje*s.Kurs), 0, 0"), QStringLiteral("="))
-                          + QStringLiteral(") t group by Konto, Naziv order by Konto, Naziv"));
-}
-BENCHMARK(BM_TwoPassStatementBefore)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LineByLineStatementBefore)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The card's lines: the account's lines by its index, their journals by key,
 // in the card's order.
@@ -139,9 +144,33 @@ ledger::ReportRequest yearRequest(const QString& caption, const QString& page)
     return r;
 }
 
+/// The yardstick returns the program's rows, to the cent; a bench whose
+/// yardstick answers something else stops before it measures.
+void checkTrialBalanceYardstick()
+{
+    const ledger::ReportRequest r = yearRequest(ledger::kSubsidiaryTrialBalanceCaption, QStringLiteral("3"));
+    QStringList program, yardstick;
+    for (const ledger::TrialBalanceRow& t : ledger::TrialBalanceRows(*env->podaci, r))
+        program << QStringList{t.account, t.name, t.openingDebit.text(), t.openingCredit.text(), t.debit.text(),
+                               t.credit.text()}
+                       .join(u'|');
+    for (const auto& row : env->podaci->budzet.query(kTrialBalanceYardstick).rows) {
+        QStringList cells{row[0].toString(), row[1].toString()};
+        for (int i = 2; i < 6; ++i)
+            cells << core::Money::fromAmount(row[i].toDouble()).text();
+        yardstick << cells.join(u'|');
+    }
+    if (program != yardstick || program.isEmpty()) {
+        std::fprintf(stderr, "the yardstick's rows differ from the trial balance's:\n%s\n--\n%s\n",
+                     qPrintable(program.join(u'\n')), qPrintable(yardstick.join(u'\n')));
+        std::exit(2);
+    }
+}
+
 void BM_TrialBalanceAtLevel3(benchmark::State& state)
 {
     const ledger::ReportRequest r = yearRequest(ledger::kSubsidiaryTrialBalanceCaption, QStringLiteral("3"));
+    checkTrialBalanceYardstick();
     for (auto _ : state) {
         const auto rows = ledger::TrialBalanceRows(*env->podaci, r);
         benchmark::DoNotOptimize(rows.size());

@@ -1,12 +1,15 @@
-// The budget-execution statement on a year of 1,000,000 subsidiary-ledger
-// lines (BRENVIK_BENCH_ROWS changes the count) over the 2015 layout: the
-// working statement beside its yardstick, the two grouped ledger queries
-// sent through the client library itself, and the JSON file of 50 program
-// items (a working statement per item, written once each).
+// The budget-execution statement on a year of 1,000,000 ledger lines
+// (`--rows=N` or BRENVIK_BENCH_ROWS changes the count) over the 2015
+// layout: the working statement beside its yardstick, the subsidiary
+// ledger's groups as a DBA reads them (below), checked before it is
+// measured to give the groups the program reads; the statements the
+// program sent before; and the JSON file of 50 program items (a working
+// statement per item, written once each).
 
 #include "BenchDb.h"
 
 #include "platform/core/Cp1250.h"
+#include "platform/core/Money.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 #include "statements/StatementJson.h"
@@ -18,9 +21,15 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
 #include <benchmark/benchmark.h>
 
 namespace {
+
+using namespace Qt::StringLiterals;
 
 struct Env {
     bench::World world;
@@ -92,8 +101,32 @@ struct Env {
 
 Env* env = nullptr;
 
-// The two grouped ledger queries of the statement, and nothing else.
-void BM_GroupedLedgerYardstick(benchmark::State& state)
+// The subsidiary ledger up to the closing date as a DBA groups it for the
+// statement, in one pass: every line with its journal by key (the lines
+// read in table order), grouped per transfer (49) or not, the economic
+// account's four digits, source and sub-code, the chart joined to the
+// groups. (Summing each journal's lines first, as the trial balance does,
+// makes a group of nearly every line here: 20 s and more at 1,000,000.)
+const QString kOnePassYardstick = QStringLiteral(
+    "with grouped as ("
+    " select (l.SifraKonta like '49%') as transfer,"
+    " case when l.SifraKonta like '49%' then mid(l.SifraKonta, 3, 4) else left(l.SifraKonta, 4) end as key4,"
+    " l.IzF, l.PIF, sum(l.Dug - l.Potrazivanje) as amount"
+    " from finstavke l straight_join finglava j on j.Record = l.RecGla"
+    " where l.VrstaKnjige = 'Pomocna' and j.Datum <= '2024-12-31'"
+    " group by transfer, key4, l.IzF, l.PIF)"
+    " select g.transfer, c.konto, g.IzF, g.PIF, sum(g.amount) from grouped g join konta c on c.konto = g.key4"
+    " group by g.transfer, c.konto, g.IzF, g.PIF");
+void BM_OnePassLedgerYardstick(benchmark::State& state)
+{
+    bench::bareSelect(state, *env->raw, kOnePassYardstick);
+}
+BENCHMARK(BM_OnePassLedgerYardstick)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The statements the working statement sent before: the chart joined to
+// every line on an expression of its account, ordinary and transfer
+// accounts in two passes.
+void BM_TwoPassStatementsBefore(benchmark::State& state)
 {
     size_t rows = 0;
     for (auto _ : state)
@@ -107,10 +140,33 @@ void BM_GroupedLedgerYardstick(benchmark::State& state)
                                  "group by k.konto, s.IzF, s.PIF"));
     state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_GroupedLedgerYardstick)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TwoPassStatementsBefore)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// The yardstick gives the groups the program reads (its groups per program
+/// item summed back), to the cent; otherwise the bench stops.
+void checkLedgerYardstick()
+{
+    std::map<QString, double> sums;
+    for (const statements::ProgramLedgerGroup& g :
+         statements::ReadProgramLedger(env->podaci->budzet, env->request.closing))
+        sums[QStringList{g.transfers ? u"1"_s : u"0"_s, g.account.left(4), g.source, g.subCode}.join(u'|')] +=
+            g.amount;
+    std::map<QString, core::Money> program, yardstick;
+    for (const auto& [key, amount] : sums)
+        program[key] = core::Money::fromAmount(amount);
+    for (const auto& row : env->podaci->budzet.query(kOnePassYardstick).rows)
+        yardstick[QStringList{row[0].toString(), row[1].toString(), row[2].toString(), row[3].toString()}.join(
+            u'|')] = core::Money::fromAmount(row[4].toDouble());
+    if (program != yardstick || program.empty()) {
+        std::fprintf(stderr, "the yardstick's groups differ from the statement's (%zu and %zu groups)\n",
+                     program.size(), yardstick.size());
+        std::exit(2);
+    }
+}
 
 void BM_WorkingStatement(benchmark::State& state)
 {
+    checkLedgerYardstick();
     for (auto _ : state)
         statements::BuildWorkingStatement(env->podaci->budzet, env->request, statements::kPrintedStatement);
 }

@@ -153,7 +153,11 @@ TIzvestajF* openJsonStatement(shell::TGlavnaF& window, const StatementVariant& v
         QString chosen;
         const auto& choosePlan = window.moduleChoice().choosePlan;
         const int result = plans.empty() || !choosePlan ? 0 : choosePlan(chosen);
-        if (result == 1 && chosen.isEmpty()) {
+        if (plans.empty()) {
+            // Nothing to choose from: say so, and where a plan is made.
+            ui::showMessage(u"Direktni korisnik <"_s + requests::ActiveDirectUser(podaci)
+                            + u"> nema plan programskog budzeta.\r\n"_s + kWherePlanIsEntered);
+        } else if (result == 1 && chosen.isEmpty()) {
             ui::showMessage(u"Morate izabrati plan programskog budzeta"_s);
         } else if (result == 1) {
             session.BudgetPlanRecord = chosen.toInt();

@@ -16,6 +16,12 @@ class TIzvestajF;
 inline const QString kImportAdministratorOnly =
     QStringLiteral("Samo user sa rolom [Administrator] moze da pristupi ovom meniju");
 
+/// Where the program-budget plan is entered, said wherever a statement
+/// output stops for its lack.
+inline const QString kWherePlanIsEntered = QStringLiteral(
+    "Plan direktnog korisnika se unosi u meniju Programski budzet - Sifarnici - Planovi programskog budzeta, a "
+    "njegovi iznosi u meniju Programski budzet - Unos planiranih podataka - Predlog budzeta / Finansijskog plana.");
+
 /// The statement period (1 to 4) last chosen, which the main window keeps
 /// for every statement command; 0 before any.
 int StatementPeriod(const shell::TGlavnaF& window);

@@ -93,11 +93,11 @@ std::vector<TrialBalanceRow> TrialBalanceRows(shell::TPodaciF& podaci, const Rep
     const QString n = QString::number(level(r, u"Edit32"_s, 6));
     const QString book = db::sql::text(subsidiary ? u"Pomocna"_s : u"Glavna"_s);
 
-    // The lines are read once, each with its journal by key: the opening
-    // journal ("110X3") and the rest are told apart in the same pass, the
-    // lines are summed per account prefix, and only the groups meet the
-    // chart (an account's every chart row gets the group's sums, as a join
-    // of the lines would give them).
+    // The lines are summed per journal and account prefix first (and
+    // analytic); only these groups meet their journals, where the opening
+    // journal ("110X3") and the rest are told apart and the dates are
+    // checked, and then the chart (an account's every chart row gets the
+    // group's sums, as a join of the lines would give them).
     const QString prefixColumn = u"substring(s.SifraKonta, 1, "_s + n + u')';
     QStringList ranges;
     for (const auto& [from, to] : rangePairs())
@@ -115,18 +115,17 @@ std::vector<TrialBalanceRow> TrialBalanceRows(shell::TPodaciF& podaci, const Rep
         : QString();
     const QString opening = u"(g.SifraDokumenta='110X3')"_s;
     const QString turnover = u"(g.SifraDokumenta<>'110X3'"_s + closing + u')';
-    const QString lines = u"select "_s + prefixColumn + u" as Konto"_s + analyticColumn
-        + u", sum(if("_s + opening + u", s.Dug*s.Kurs, 0)) as dugpocetno, sum(if("_s + opening
-        + u", s.Potrazivanje*s.Kurs, 0)) as potrpocetno, sum(if("_s + turnover + u", s.Dug*s.Kurs, 0)) as dug, sum(if("_s
-        + turnover + u", s.Potrazivanje*s.Kurs, 0)) as potra"_s
-        + u" from finstavke s straight_join finglava g on g.Record=s.RecGla where "_s + CardDates(r, c, true, u"g"_s)
-        + u" and s.VrstaKnjige="_s + book + conditions + range + u" and ("_s + opening + u" or "_s + turnover + u')'
-        + u" group by 1"_s + (analytic ? u", 2"_s : QString());
+    const QString lines = u"select s.RecGla, "_s + prefixColumn + u" as Konto"_s + analyticColumn
+        + u", sum(s.Dug*s.Kurs) as dug, sum(s.Potrazivanje*s.Kurs) as potra from finstavke s where s.VrstaKnjige="_s
+        + book + conditions + range + u" group by 1, 2"_s + (analytic ? u", 3"_s : QString());
     const QString groupBy = analytic ? u"k.konto, k.naziv, t.SifProj"_s : u"k.konto, k.naziv"_s;
     const db::ResultSet rows = podaci.budzet.query(
         u"select k.konto, k.naziv, "_s + (analytic ? u"t.SifProj, "_s : u"'' as SifProj, "_s)
-        + u"sum(t.dugpocetno), sum(t.potrpocetno), sum(t.dug), sum(t.potra) from ("_s + lines
-        + u") t join konta k on k.konto=t.Konto group by "_s + groupBy + u" order by "_s + groupBy);
+        + u"sum(if("_s + opening + u", t.dug, 0)), sum(if("_s + opening + u", t.potra, 0)), sum(if("_s + turnover
+        + u", t.dug, 0)), sum(if("_s + turnover + u", t.potra, 0)) from ("_s + lines
+        + u") t join finglava g on g.Record=t.RecGla join konta k on k.konto=t.Konto where "_s
+        + CardDates(r, c, true, u"g"_s) + u" and ("_s + opening + u" or "_s + turnover + u") group by "_s + groupBy
+        + u" order by "_s + groupBy);
 
     QStringList codes;
     if (analytic)

@@ -170,10 +170,9 @@ WorkbookResult ExportConsolidationWorkbook(db::Connection& budzet, const QString
                                            int period)
 {
     std::optional<StatementTemplateFile> file;
-    if (const WorkbookOutcome opened =
-            OpenStatementTemplate(QDir(programFolder).filePath(ConsolidationTemplateName(year)), file);
-        opened != WorkbookOutcome::Written)
-        return {opened, {}};
+    const QString templatePath = QDir(programFolder).filePath(ConsolidationTemplateName(year));
+    if (const WorkbookOutcome opened = OpenStatementTemplate(templatePath, file); opened != WorkbookOutcome::Written)
+        return {opened, opened == WorkbookOutcome::NoTemplate ? templatePath : QString()};
     office::XlsxTemplate* book = &file->book;
 
     const StatementPeriodDates dates = ConsolidationPeriodDates(year, period);
@@ -263,7 +262,7 @@ bool ConsolidationImported(db::Connection& budzet, qint64 indirectRecord, int pe
            > 0;
 }
 
-void ImportConsolidationWorkbook(db::Connection& budzet, const office::Workbook& book, const QString& directUser,
+bool ImportConsolidationWorkbook(db::Connection& budzet, const office::Workbook& book, const QString& directUser,
                                  const IndirectUser& indirect, int year, int period)
 {
     const int head = sheetIndex(book, kHeaderSheet);
@@ -287,8 +286,9 @@ void ImportConsolidationWorkbook(db::Connection& budzet, const office::Workbook&
         const QString f = QString::fromLatin1(field);
         fill << f + u"=if(coalesce("_s + f + u",'')='', "_s + db::sql::text(cell(h, column)) + u", "_s + f + u')';
     }
-    budzet.exec(u"update myindirkorisnici set "_s + fill.join(u", "_s) + u" where Record="_s
-                + db::sql::integer(indirect.record));
+    const bool identified = budzet.exec(u"update myindirkorisnici set "_s + fill.join(u", "_s) + u" where Record="_s
+                                        + db::sql::integer(indirect.record))
+                            > 0;
 
     const std::optional<QDate> from = sheetDate(h, kHeadFrom);
     const std::optional<QDate> to = sheetDate(h, kHeadTo);
@@ -355,6 +355,7 @@ void ImportConsolidationWorkbook(db::Connection& budzet, const office::Workbook&
     budzet.exec(u"insert into obr5gen (period, recGla, konsolidovan) values ("_s + db::sql::integer(period) + u", "_s
                 + db::sql::integer(indirect.record) + u", 0)"_s);
     work.commit();
+    return identified;
 }
 
 void DeleteConsolidation(db::Connection& budzet, qint64 indirectRecord, int period)

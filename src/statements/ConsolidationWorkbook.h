@@ -96,8 +96,9 @@ bool ConsolidationImported(db::Connection& budzet, qint64 indirectRecord, int pe
 /// the reported Republic column less the transfers, the transfers' total
 /// on the line of account 791100, and the period's mark in `obr5gen`.
 /// Throws std::runtime_error when the period is imported meanwhile (by
-/// another workstation), db::DbError; nothing is written then.
-void ImportConsolidationWorkbook(db::Connection& budzet, const office::Workbook& book, const QString& directUser,
+/// another workstation), db::DbError; nothing is written then. True when
+/// the indirect user's identification was filled in.
+bool ImportConsolidationWorkbook(db::Connection& budzet, const office::Workbook& book, const QString& directUser,
                                  const IndirectUser& indirect, int year, int period);
 
 /// Deletes the indirect user's stored statement of the period (header and

@@ -4,6 +4,7 @@
 #include "statements/StatementOutputs.h"
 
 #include "codelists/CodeListCommands.h"
+#include "codelists/CodeLists.h"
 #include "codelists/Univer2F.h"
 #include "ledger/IzvestajF.h"
 #include "ledger/StatementCommands.h"
@@ -25,6 +26,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -201,8 +203,10 @@ TKonsolidacijaF::TKonsolidacijaF(shell::TPodaciF& podaci, shell::TGlavnaF& windo
 
     // The lists.
     db::Dataset* indirect = dataset(podaci_, u"MyIndirKorisnici"_s);
-    if (indirect)
-        baseFilter_ = indirect->filter();
+    // The list is shared with every other window: its own filter is the
+    // data module's, never what a search left on it.
+    if (const codelists::CodeListDef* def = codelists::FindCodeList(u"MyIndirKorisnici"_s))
+        baseFilter_ = codelists::DiscriminatorFilter(*def);
     indirectModel_ = new ui::DatasetModel(indirect, this);
     ui::showRecords(DBGrid1, indirectModel_, [](const std::function<void()>& f) { ui::runGuarded(f); });
     ui::showOnlyColumns(DBGrid1, indirectModel_, {u"Sifra"_s, u"Naziv"_s});
@@ -303,6 +307,17 @@ void TKonsolidacijaF::IndSourceDataChange()
                                                                                               : kNotConsolidatedStatus);
 }
 
+void TKonsolidacijaF::closeEvent(QCloseEvent* event)
+{
+    if (!sector_) {
+        Edit1->clear();
+        if (db::Dataset* list = dataset(podaci_, u"MyIndirKorisnici"_s); list && list->filter() != baseFilter_)
+            list->setFilter(baseFilter_);
+        DBGrid1->setFocus();
+    }
+    QWidget::closeEvent(event);
+}
+
 void TKonsolidacijaF::Edit1Change()
 {
     db::Dataset* list = dataset(podaci_, u"MyIndirKorisnici"_s);
@@ -361,14 +376,27 @@ void TKonsolidacijaF::BitBtn1Click()
         ui::showMessage(fault);
     if (!faults.isEmpty())
         return;
+    bool identified = false;
     try {
         ui::BusyCursor busy;
-        ImportConsolidationWorkbook(podaci_.budzet, *book, directUser(), u, podaci_.session().ActiveYear, period_);
+        identified = ImportConsolidationWorkbook(podaci_.budzet, *book, directUser(), u,
+                                                 podaci_.session().ActiveYear, period_);
     } catch (const std::runtime_error& refused) {
         if (dynamic_cast<const db::DbError*>(&refused))
             throw;
         ui::showMessage(QString::fromStdString(refused.what()));
         return;
+    }
+    if (identified) {
+        // The indirect user's identification came from the workbook: its
+        // list and look-ups are read again, here and on the other
+        // workstations.
+        if (db::Dataset* users = dataset(podaci_, u"MyIndirKorisnici"_s)) {
+            podaci_.WriteRefreshNote(*users, shell::ChangeNote, u"update"_s, QString(), 0);
+            refreshKeeping(podaci_, u"MyIndirKorisnici"_s);
+        }
+        if (const codelists::CodeListDef* def = codelists::FindCodeList(u"MyIndirKorisnici"_s))
+            codelists::RefreshTwins(podaci_, def->twins);
     }
     refreshStatement(u"insert"_s);
 }

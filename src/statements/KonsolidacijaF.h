@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QCloseEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -77,6 +78,11 @@ public:
 
     int period() const { return period_; }
     bool sector() const { return sector_; }
+
+protected:
+    /// The search ends with the window: the shared list of indirect users
+    /// gets its own filter back and takes the focus.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     IndirectUser currentIndirectUser() const;

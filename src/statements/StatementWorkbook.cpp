@@ -2,6 +2,7 @@
 
 #include "statements/StatementTemplate.h"
 
+#include "ledger/StatementCommands.h"
 #include "platform/db/Connection.h"
 #include "platform/db/NamedLock.h"
 #include "platform/office/ExcelAsTable.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <optional>
 
@@ -58,15 +60,32 @@ QString WorkbookTemplateName(WorkbookKind kind, int activeYear)
     return u"Obr.5 2005 - Prazan - 2007.xlsx"_s;
 }
 
+QString LayoutScriptName(int activeYear)
+{
+    const int layout = activeYear >= 2015 ? 2015 : activeYear >= 2007 ? 2007 : 2006;
+    return u"obrazac5-%1.sql"_s.arg(layout);
+}
+
 QString WorkbookResult::message() const
 {
     switch (outcome) {
     case WorkbookOutcome::Written:
         return FileCreatedMessage(path);
     case WorkbookOutcome::NoPlan:
-        return kNoPlanMessage;
-    case WorkbookOutcome::NoTemplate:
-        return kNoTemplateMessage;
+        return kNoPlanMessage + u"\r\n"_s + ledger::kWherePlanIsEntered;
+    case WorkbookOutcome::NoTemplate: {
+        const QFileInfo missing(path);
+        return kNoTemplateMessage + u"\r\nNedostaje fajl <"_s + missing.fileName() + u"> u folderu programa <"_s
+               + QDir::toNativeSeparators(missing.absolutePath() + u'/') + u">."_s;
+    }
+    case WorkbookOutcome::NoLayout:
+        return u"U poslovnoj godini "_s + QString::number(activeYear)
+               + u" nije ucitan obrazac broj 5: od "_s + QString::number(templateLines)
+               + u" redova obrasca godina ima "_s + QString::number(layoutLines)
+               + u".\r\nAdministrator ga ucitava u meniju Pomocna knjiga - Otvaranje i Zatvaranje godine - "
+                 u"Promena obrasca broj 5, fajlom <"_s
+               + LayoutScriptName(activeYear)
+               + u"> iz foldera programa prekopiranim u njegov folder uvozBK.\r\nOperacija otkazana."_s;
     case WorkbookOutcome::NotAWorkbook:
         return kNotAWorkbookMessage;
     case WorkbookOutcome::WrongSheets:
@@ -136,14 +155,47 @@ void SaveReservedWorkbook(const office::XlsxTemplate& book, const QString& path)
     }
 }
 
+namespace {
+
+/// Opens the year's template of `kind` beside the program and checks the
+/// year's layout against its lines: Written (the template open in `file`)
+/// or the refusal.
+WorkbookResult openYearsTemplate(db::Connection& budzet, WorkbookKind kind, const QString& programFolder,
+                                 int activeYear, std::optional<StatementTemplateFile>& file)
+{
+    const QString path = QDir(programFolder).filePath(WorkbookTemplateName(kind, activeYear));
+    if (const WorkbookOutcome opened = OpenStatementTemplate(path, file); opened != WorkbookOutcome::Written)
+        return {opened, opened == WorkbookOutcome::NoTemplate ? path : QString()};
+    // The template's line codes ("5001" …; the sheet's row of column
+    // numbers 1 to 11 is no line).
+    QSet<QString> templateLines;
+    for (const QString& code : StatementLineRows(file->read).keys())
+        if (code.size() == 4)
+            templateLines.insert(code);
+    int held = 0;
+    for (const auto& row : budzet.query(u"select distinct OznakaOP from obrazac5stavkeprazan"_s).rows)
+        held += templateLines.contains(row[0].toString().trimmed()) ? 1 : 0;
+    // A year that has the layout holds (nearly) every line of its template;
+    // one given only the template year's few lines would be written empty.
+    if (2 * held < templateLines.size()) {
+        WorkbookResult refused{WorkbookOutcome::NoLayout, {}};
+        refused.layoutLines = held;
+        refused.templateLines = static_cast<int>(templateLines.size());
+        refused.activeYear = activeYear;
+        return refused;
+    }
+    return {};
+}
+
+} // namespace
+
 WorkbookResult WriteStatementWorkbook(db::Connection& budzet, WorkbookKind kind, const QString& programFolder,
                                       const QString& fileName, const WorkbookHeader& header)
 {
     std::optional<StatementTemplateFile> file;
-    if (const WorkbookOutcome opened = OpenStatementTemplate(
-            QDir(programFolder).filePath(WorkbookTemplateName(kind, header.activeYear)), file);
-        opened != WorkbookOutcome::Written)
-        return {opened, {}};
+    if (WorkbookResult opened = openYearsTemplate(budzet, kind, programFolder, header.activeYear, file);
+        opened.outcome != WorkbookOutcome::Written)
+        return opened;
     office::XlsxTemplate* book = &file->book;
     const office::Workbook* read = &file->read;
 

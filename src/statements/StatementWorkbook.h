@@ -51,14 +51,25 @@ struct WorkbookHeader {
     StatementFirm firm;
 };
 
-enum class WorkbookOutcome { Written, NoPlan, NoTemplate, NotAWorkbook, WrongSheets };
+enum class WorkbookOutcome { Written, NoPlan, NoTemplate, NotAWorkbook, WrongSheets, NoLayout };
 
 struct WorkbookResult {
     WorkbookOutcome outcome = WorkbookOutcome::Written;
-    QString path; ///< the written file
-    /// What the user is told: the success or the refusal.
+    /// The written file; the missing template for NoTemplate.
+    QString path;
+    /// NoLayout: how many of the template's lines the year's layout has,
+    /// of how many.
+    int layoutLines = 0, templateLines = 0;
+    int activeYear = 0; ///< NoLayout: the business year
+    /// What the user is told: the success or the refusal (a missing
+    /// template named with its folder, a year without its layout with the
+    /// command that loads it).
     QString message() const;
 };
+
+/// The statement script whose layout a business year takes: the one of
+/// the latest layout that starts in or before it ("obrazac5-2015.sql").
+QString LayoutScriptName(int activeYear);
 
 /// A statement template opened to be filled (`book`) and read (`read`).
 struct StatementTemplateFile {
@@ -81,7 +92,9 @@ void SaveReservedWorkbook(const office::XlsxTemplate& book, const QString& path)
 /// and every source, every other workbook either column 4 (when it is not
 /// 0) or the sources. A cell that holds a formula in the template keeps it.
 /// The file is written whole under a temporary name, then renamed; nothing
-/// is left when the template is missing or unfit.
+/// is left when the template is missing or unfit, or when the year's
+/// statement layout lacks most of the template's lines (a year given none
+/// but the few lines of the template year: NoLayout).
 WorkbookResult WriteStatementWorkbook(db::Connection& budzet, WorkbookKind kind, const QString& programFolder,
                                       const QString& fileName, const WorkbookHeader& header);
 

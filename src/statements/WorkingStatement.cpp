@@ -217,6 +217,10 @@ QString appropriationFilter(const StatementFilters& f)
 void addAppropriations(db::Connection& budzet, const StatementRequest& request, const StatementVariant& variant,
                        StatementLines& lines)
 {
+    // Only the lookup boxes narrow the appropriations; the texts typed on
+    // the page (the standard edition's project among them) narrow the
+    // ledger alone.
+    const QString lookups = variant.filterLookups ? appropriationFilter(request.filters) : QString();
     QString sql;
     switch (variant.appropriations) {
     case Approp::None:
@@ -231,8 +235,7 @@ void addAppropriations(db::Connection& budzet, const StatementRequest& request, 
         for (int i = 1; i <= 15; ++i)
             sources << u"coalesce(I%1TA, 0)"_s.arg(i);
         sources << u"coalesce(i56TA, 0)"_s;
-        sql = u"select Konto, "_s + sources.join(u'+') + u" from aproprijacije where 1=1"_s
-              + appropriationFilter(request.filters);
+        sql = u"select Konto, "_s + sources.join(u'+') + u" from aproprijacije where 1=1"_s + lookups;
         break;
     }
     case Approp::Source01Classified:
@@ -240,7 +243,7 @@ void addAppropriations(db::Connection& budzet, const StatementRequest& request, 
         break;
     case Approp::Source01ClassifiedByAccount:
         sql = u"select Konto, coalesce(sum(I1TA), 0) from aproprijacije where FK <> ''"_s
-              + appropriationFilter(request.filters) + u" group by Konto"_s;
+              + lookups + u" group by Konto"_s;
         break;
     }
     const db::ResultSet rows = budzet.query(sql);
@@ -311,6 +314,43 @@ void addProgramLedger(const ProgramLedger& ledger, const StatementRequest& reque
     }
 }
 
+/// One book's lines up to the closing date, ordinary and transfer accounts
+/// in one pass: the lines in table order, each with its journal by key (the
+/// date), summed per transfer or not, four-digit account key, source,
+/// sub-code and the `extra` columns of the line; only these groups meet the
+/// chart. The key of an ordinary account is its first four digits, of a
+/// transfer account (49) its third to sixth, the economic account it
+/// finances. `ordinary` and `transfers` narrow the two kinds of lines. The
+/// columns: transfers (0/1), IzF, debit less credit, the chart account
+/// followed by "00", PIF, then `extra`; one group per chart row of the key,
+/// as a join of the lines would give them.
+db::ResultSet readLedgerGroups(db::Connection& budzet, const QDate& closing, bool general, const QString& ordinary,
+                               const QString& transfers, const QStringList& extra = {})
+{
+    QString lineColumns, lineGroups, groupColumns;
+    for (int i = 0; i < extra.size(); ++i) {
+        const QString x = u"x"_s + QString::number(i);
+        lineColumns += u", s."_s + extra[i] + u" as "_s + x;
+        lineGroups += u", "_s + QString::number(5 + i);
+        groupColumns += u", t."_s + x;
+    }
+    // The lines drive the join: read in table order, each journal found by
+    // its key, rather than each journal's lines by the journal index.
+    const QString lines =
+        u"select s.SifraKonta like '49%' as transfers, "
+        u"substring(s.SifraKonta, if(s.SifraKonta like '49%', 3, 1), 4) as konto, s.IzF, s.PIF"_s
+        + lineColumns
+        + u", sum(s.Dug - s.Potrazivanje) as iznos from finstavke s straight_join finglava g on g.Record = s.RecGla "
+          u"where g.Datum <= "_s
+        + db::sql::date(closing) + u" and s.VrstaKnjige = "_s + (general ? u"'Glavna'"_s : u"'Pomocna'"_s)
+        + u" and ((s.SifraKonta not like '49%'"_s + ordinary + u") or (s.SifraKonta like '49%'"_s + transfers
+        + u")) group by 1, 2, 3, 4"_s + lineGroups;
+    return budzet.query(u"select t.transfers, t.IzF, sum(t.iznos), concat(k.konto, '00'), t.PIF"_s + groupColumns
+                        + u" from ("_s + lines + u") t join konta k on k.konto = t.konto group by t.transfers, "
+                                                 u"k.konto, t.IzF, t.PIF"_s
+                        + groupColumns);
+}
+
 /// The ledgers up to the closing date, grouped by account, source and
 /// sub-code: ordinary accounts (revenues and receipts as credit less debit),
 /// then the transfers to indirect users on the 49 accounts, whose economic
@@ -320,52 +360,37 @@ void addLedger(db::Connection& budzet, const StatementRequest& request, const St
                StatementLines& lines)
 {
     const StatementFilters& f = request.filters;
-    const QString ownUser = db::sql::text(request.firm.planUser);
-    struct Pass {
-        bool general;
-        bool transfers;
-        QString filter;
-        bool otherSourcesOnly;
-    };
-    std::vector<Pass> passes;
-    const bool subsidiary = variant.books != Books::General;
-    if (subsidiary) {
-        const QString ordinary = ledgerFilter(f, variant.filterFunctionalClass, variant.filterEvidenceAccount,
-                                              variant.filterLookups);
-        passes.push_back({false, false, ordinary, false});
-        passes.push_back({false, true, variant.filterTransfers ? ordinary : QString(), false});
-    }
-    if (variant.books != Books::Subsidiary) {
-        // The general ledger beside the subsidiary one is narrowed only by
-        // the functional classification, and only on the ordinary accounts.
-        const bool both = variant.books == Books::Both;
-        passes.push_back({true, false, both ? ledgerFilter(f, variant.filterFunctionalClass, false, false) : QString(),
-                          both});
-        passes.push_back({true, true, QString(), both});
-    }
     if (request.programLedger && variant.books == Books::Subsidiary && !variant.leavesOutOwnTransfers
         && !variant.filterFunctionalClass && !variant.filterEvidenceAccount) {
         addProgramLedger(*request.programLedger, request, variant, lines);
         return;
     }
-    for (const Pass& pass : passes) {
-        QString accounts = pass.transfers ? u"s.SifraKonta like '49%'"_s : u"s.SifraKonta not like '49%'"_s;
-        if (variant.leavesOutOwnTransfers && !pass.general)
-            accounts += pass.transfers ? u" and s.sifraDir <> "_s + ownUser
-                                       : u" and (s.Konto4 not like '49%' or s.sifraDir <> "_s + ownUser + u')';
-        const QString join =
-            pass.transfers ? u"k.konto = substring(s.SifraKonta, 3, 4)"_s : u"k.konto = substring(s.SifraKonta, 1, 4)"_s;
-        const db::ResultSet rows = budzet.query(
-            u"select s.IzF, sum(s.Dug - s.Potrazivanje), concat(k.konto, '00'), s.PIF "
-            u"from finglava g, finstavke s, konta k where g.Record = s.RecGla and "_s
-            + accounts + pass.filter + u" and ("_s + join + u") and g.Datum <= "_s + db::sql::date(request.closing)
-            + u" and s.VrstaKnjige = "_s + (pass.general ? u"'Glavna'"_s : u"'Pomocna'"_s)
-            + u" group by k.konto, s.IzF, s.PIF"_s);
+    const QString ownUser = db::sql::text(request.firm.planUser);
+    auto add = [&](const db::ResultSet& rows, bool otherSourcesOnly) {
         for (const auto& row : rows.rows)
-            addLedgerAmount(lines, row[2].toString(), row[1].toDouble(), pass.transfers,
-                            pass.otherSourcesOnly ? Column::Kolona10
-                                                  : sourceColumn(row[0].toString().trimmed().toInt(),
-                                                                 row[3].toString(), variant.sources));
+            addLedgerAmount(lines, row[3].toString(), row[2].toDouble(), row[0].toInt() != 0,
+                            otherSourcesOnly ? Column::Kolona10
+                                             : sourceColumn(row[1].toString().trimmed().toInt(), row[4].toString(),
+                                                            variant.sources));
+    };
+    if (variant.books != Books::General) {
+        QString ordinary = ledgerFilter(f, variant.filterFunctionalClass, variant.filterEvidenceAccount,
+                                        variant.filterLookups);
+        QString transfers = variant.filterTransfers ? ordinary : QString();
+        if (variant.leavesOutOwnTransfers) {
+            ordinary += u" and (s.Konto4 not like '49%' or s.sifraDir <> "_s + ownUser + u')';
+            transfers += u" and s.sifraDir <> "_s + ownUser;
+        }
+        add(readLedgerGroups(budzet, request.closing, false, ordinary, transfers), false);
+    }
+    if (variant.books != Books::Subsidiary) {
+        // The general ledger beside the subsidiary one is narrowed only by
+        // the functional classification, and only on the ordinary accounts.
+        const bool both = variant.books == Books::Both;
+        add(readLedgerGroups(budzet, request.closing, true,
+                             both ? ledgerFilter(f, variant.filterFunctionalClass, false, false) : QString(),
+                             QString()),
+            both);
     }
 }
 
@@ -453,18 +478,11 @@ qint64 writeWorkingStatement(db::Connection& budzet, const StatementRequest& req
 ProgramLedger ReadProgramLedger(db::Connection& budzet, const QDate& closing)
 {
     ProgramLedger ledger;
-    for (const bool transfers : {false, true}) {
-        const db::ResultSet rows = budzet.query(
-            u"select s.IzF, sum(s.Dug - s.Potrazivanje), concat(k.konto, '00'), s.PIF, s.strProgram_Sifra, "
-            u"s.PASifra, s.SP from finglava g, finstavke s, konta k where g.Record = s.RecGla and "_s
-            + (transfers ? u"s.SifraKonta like '49%' and (k.konto = substring(s.SifraKonta, 3, 4))"_s
-                         : u"s.SifraKonta not like '49%' and (k.konto = substring(s.SifraKonta, 1, 4))"_s)
-            + u" and g.Datum <= "_s + db::sql::date(closing)
-            + u" and s.VrstaKnjige = 'Pomocna' group by k.konto, s.IzF, s.PIF, s.strProgram_Sifra, s.PASifra, s.SP"_s);
-        for (const auto& row : rows.rows)
-            ledger.push_back({transfers, row[4].toString(), row[5].toString(), row[6].toString(), row[2].toString(),
-                              row[0].toString(), row[3].toString(), row[1].toDouble()});
-    }
+    const db::ResultSet rows = readLedgerGroups(budzet, closing, false, QString(), QString(),
+                                                {u"strProgram_Sifra"_s, u"PASifra"_s, u"SP"_s});
+    for (const auto& row : rows.rows)
+        ledger.push_back({row[0].toInt() != 0, row[5].toString(), row[6].toString(), row[7].toString(),
+                          row[3].toString(), row[1].toString(), row[4].toString(), row[2].toDouble()});
     return ledger;
 }
 

@@ -367,6 +367,125 @@ TEST_F(LedgerCards, TrialBalanceSumsTheLevelWithItsOpeningBalance)
     EXPECT_EQ(ledger::TrialBalanceRows(**w, r).size(), 3u);
 }
 
+TEST_F(LedgerCards, TrialBalanceGivesTheRowsOfTheLineByLineStatement)
+{
+    // Both books, opening, ordinary and closing journals, transfers, several
+    // sources and analytics, an exchange rate, a line without a chart
+    // account and an account with two chart rows.
+    admin.exec(u"insert into Kor1God2024.konta (konto, naziv, tipkonta) values ('494111', 'Transferi', 'analiticki'), "
+               "('494', 'Transferi', 'sinteticki'), ('42', 'Materijal', 'sinteticki'), ('423', 'Usluge drugi red', "
+               "'sinteticki'), ('12', 'Novac', 'sinteticki'), ('49', 'Transferi', 'sinteticki')"_s);
+    struct Line {
+        const char* book;
+        const char* code;
+        int day;
+        const char* account;
+        double debit, credit;
+        const char* source;
+        const char* analytic;
+        double rate;
+    } const fixture[] = {
+        {"Pomocna", "110X3", 1, "121111", 1000.25, 0, "01", "", 1},
+        {"Pomocna", "110X3", 1, "423111", 0, 200.10, "07", "P1", 1},
+        {"Pomocna", "016X3", 40, "423111", 300.33, 0, "01", "P1", 1},
+        {"Pomocna", "016X3", 40, "423211", 150, 12.5, "07", "", 1},
+        {"Pomocna", "016X3", 41, "421111", 10.01, 0, "15", "P2", 2},
+        {"Pomocna", "016X3", 41, "494111", 4000, 0, "01", "", 1},
+        {"Pomocna", "016X3", 42, "494111", 0, 1500.5, "07", "P2", 1},
+        {"Pomocna", "016X3", 42, "999999", 77, 0, "01", "", 1},
+        {"Pomocna", "101X3", 200, "423111", 0, 300.33, "01", "P1", 1},
+        {"Pomocna", "016X3", 200, "121111", 0, 999.99, "07", "", 1},
+        {"Glavna", "110X3", 1, "121111", 700, 0, "01", "", 1},
+        {"Glavna", "016X3", 50, "423111", 5000, 0, "01", "", 1},
+        {"Glavna", "016X3", 50, "494111", 0, 2500, "15", "", 1},
+    };
+    int number = 0;
+    for (const Line& l : fixture) {
+        const qint64 key = journal(QString::fromLatin1(l.book), QString::fromLatin1(l.code), ++number,
+                                   jan1.addDays(l.day - 1));
+        addLine(key, QString::fromLatin1(l.book), QString::fromLatin1(l.account), l.debit, l.credit, u"130"_s,
+                u", Kurs"_s, u", "_s + db::sql::number(l.rate));
+        admin.exec(u"update Kor1God2024.finstavke set IzF="_s + db::sql::text(QString::fromLatin1(l.source))
+                   + u", SifProj="_s + db::sql::text(QString::fromLatin1(l.analytic)) + u" where RecGla="_s
+                   + db::sql::integer(key));
+    }
+    admin.commit();
+
+    // The statement the trial balance sent before: every line with its
+    // journal, opening and turnover apart, the chart joined to the sums.
+    const auto lineByLine = [this](const QString& book, int level, bool analytic, const QDate& from, const QDate& to,
+                                   const QString& conditions, bool withoutClosing) {
+        const QString n = QString::number(level);
+        const QString prefix = u"substring(s.SifraKonta, 1, "_s + n + u')';
+        const QString opening = u"(g.SifraDokumenta='110X3')"_s;
+        const QString turnover = u"(g.SifraDokumenta<>'110X3'"_s
+            + (withoutClosing ? u" and (g.SifraDokumenta not in ('101X3','102X3','103X3'))"_s : QString()) + u')';
+        const QString lines = u"select "_s + prefix + u" as Konto"_s
+            + (analytic ? u", coalesce(s.SifProj, '') as SifProj"_s : QString()) + u", sum(if("_s + opening
+            + u", s.Dug*s.Kurs, 0)) as dugpocetno, sum(if("_s + opening + u", s.Potrazivanje*s.Kurs, 0)) as "
+              u"potrpocetno, sum(if("_s
+            + turnover + u", s.Dug*s.Kurs, 0)) as dug, sum(if("_s + turnover + u", s.Potrazivanje*s.Kurs, 0)) as potra "
+              u"from Kor1God2024.finstavke s straight_join Kor1God2024.finglava g on g.Record=s.RecGla where "
+              u"(g.Datum>="_s
+            + db::sql::date(from) + u" and g.Datum<="_s + db::sql::date(to) + u") and s.VrstaKnjige="_s
+            + db::sql::text(book) + conditions + u" and ("_s + opening + u" or "_s + turnover + u") group by 1"_s
+            + (analytic ? u", 2"_s : QString());
+        const QString groupBy = analytic ? u"k.konto, k.naziv, t.SifProj"_s : u"k.konto, k.naziv"_s;
+        QStringList out;
+        for (const auto& row : admin.query(u"select k.konto, k.naziv, "_s
+                                           + (analytic ? u"t.SifProj"_s : u"''"_s)
+                                           + u", sum(t.dugpocetno), sum(t.potrpocetno), sum(t.dug), sum(t.potra) "
+                                             u"from ("_s
+                                           + lines + u") t join Kor1God2024.konta k on k.konto=t.Konto group by "_s
+                                           + groupBy + u" order by "_s + groupBy)
+                                    .rows) {
+            QStringList cells{row[0].toString(), row[1].toString(), row[2].toString()};
+            for (int i = 3; i < 7; ++i)
+                cells << core::Money::fromAmount(row[i].toDouble()).text();
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+    struct Case {
+        const char* what;
+        const char* book;
+        int level;
+        bool analytic;
+        QDate from, to;
+        QVariantMap values;
+        const char* conditions;
+        bool withoutClosing;
+    } const cases[] = {
+        {"level 3", "Pomocna", 3, false, jan1, dec31, {}, "", false},
+        {"level 6 per analytic", "Pomocna", 6, true, jan1, dec31, {}, "", false},
+        {"general book at level 2", "Glavna", 2, false, jan1, dec31, {}, "", false},
+        {"without the opening day", "Pomocna", 3, true, QDate(2024, 1, 2), QDate(2024, 2, 10), {}, "", false},
+        {"source 07, year closing left out", "Pomocna", 6, true, jan1, dec31,
+         {{u"Edit20"_s, u"07"_s}, {u"CheckBox22"_s, true}}, " and s.IzF like '07%'", true},
+        {"accounts 42 to 49", "Pomocna", 6, false, jan1, dec31, {{u"Edit65"_s, u"42"_s}, {u"Edit68"_s, u"49"_s}},
+         " and ((substring(s.SifraKonta, 1, 6)>='42' and substring(s.SifraKonta, 1, 6)<='49'))", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool general = QString::fromLatin1(c.book) == u"Glavna"_s;
+        ledger::ReportRequest r = request(
+            general ? ledger::kGeneralTrialBalanceCaption : ledger::kSubsidiaryTrialBalanceCaption, u"3"_s, c.from,
+            c.to);
+        r.values.insert(u"Edit32"_s, QString::number(c.level));
+        r.values.insert(u"CheckBox11"_s, c.analytic);
+        r.values.insert(c.values);
+        QStringList rows;
+        for (const ledger::TrialBalanceRow& t : ledger::TrialBalanceRows(**w, r))
+            rows << QStringList{t.account, t.name, t.analytic, t.openingDebit.text(), t.openingCredit.text(),
+                                t.debit.text(), t.credit.text()}
+                        .join(u'|');
+        const QStringList expected = lineByLine(QString::fromLatin1(c.book), c.level, c.analytic, c.from, c.to,
+                                                QString::fromLatin1(c.conditions), c.withoutClosing);
+        EXPECT_GE(expected.size(), 2) << "a case that shows something";
+        EXPECT_EQ(rows, expected);
+    }
+}
+
 TEST_F(LedgerCards, TheAnalyticCardWorkbookGoesOnInANewSheetWhenOneIsFull)
 {
     admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, Naziv) values ('komitent', 'P1', 'Firma A')"_s);

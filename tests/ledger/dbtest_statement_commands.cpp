@@ -114,12 +114,19 @@ TEST_P(StatementCommands, TheJsonStatementNeedsAPlanAndEndsInTheProgramBudgetMen
     if (!pb())
         GTEST_SKIP() << "the standard edition writes no JSON statement";
     ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
-    // A firm without a plan: nothing opens, the program-budget menu follows.
+    // A firm without a plan: nothing opens, the user is told what is missing
+    // and where it is entered, and the program-budget menu follows.
     {
         ui::ScriptedPrompter p;
+        p.expectMessage();
         EXPECT_EQ(choose(u"PomocnaKnjiga"_s, u"IzvestajoizvrsenjubudzetaObrazacbroj5izvozujson1"_s), nullptr);
         EXPECT_TRUE(window->mdiArea()->subWindowList().isEmpty());
         EXPECT_EQ(window->activeMenu(), window->menu(u"ProgramskiBudzet"_s));
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts.front().text.toStdString(),
+                  "Direktni korisnik <12345> nema plan programskog budzeta.\r\nPlan direktnog korisnika se unosi u "
+                  "meniju Programski budzet - Sifarnici - Planovi programskog budzeta, a njegovi iznosi u meniju "
+                  "Programski budzet - Unos planiranih podataka - Predlog budzeta / Finansijskog plana.");
     }
     // A plan of the firm: chosen, its three years kept, the page opens.
     admin.exec(u"insert into sifarnici (Sifrarnik, Sifra, Naziv, intPeriodPocetak, intPeriodKraj) values "

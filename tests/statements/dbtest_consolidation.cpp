@@ -386,6 +386,13 @@ TEST_P(Consolidation, TheWorkbookCarriesTheTransfersAndItsImportTheDifferences)
     EXPECT_EQ(scalar(u"select concat(Adresa, '/', MaticniBroj, '/', PIB) from %1myindirkorisnici where Sifra='0205'"_s)
                   .toString(),
               u"Beograd/07001234/100200300"_s);
+    // The list shows them at once, and the other workstations are told.
+    EXPECT_EQ(podaci->dataset(u"MyIndirKorisnici"_s)->field(u"MaticniBroj"_s).asString(), u"07001234"_s);
+    admin.commit();
+    EXPECT_EQ(admin.scalar(u"select count(*) from konfiguracija.refreshTable where tableOpis='MyIndirKorisnici' and "
+                           "vrsta=1 and tip='update'"_s)
+                  .toInt(),
+              1);
 
     expectDifferencesShown(*f);
 
@@ -413,6 +420,35 @@ TEST_P(Consolidation, TheWorkbookCarriesTheTransfersAndItsImportTheDifferences)
                   .toInt(),
               0);
     EXPECT_EQ(p.problems(), "");
+}
+
+TEST_P(Consolidation, TheSearchEndsWithTheWindowAndNeverBecomesTheListsOwnFilter)
+{
+    db::Dataset* list = podaci->dataset(u"MyIndirKorisnici"_s);
+    ASSERT_NE(list, nullptr);
+    auto vrticName = [list] {
+        return list->lookupValue(u"Sifra"_s, {u"0206"_s}, u"Naziv"_s).toString();
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ui::ScriptedPrompter p;
+        statements::TKonsolidacijaF* f = open(p);
+        ASSERT_NE(f, nullptr);
+        f->ComboBox1->setCurrentIndex(0);
+        f->Edit1->setText(u"0206"_s);
+        EXPECT_EQ(list->recordCount(), 1) << "the search of this opening alone";
+        EXPECT_EQ(vrticName(), u"Vrtic"_s);
+        f->Edit1->setText(u"0205"_s);
+        EXPECT_EQ(list->recordCount(), 1);
+        // Closed with a search on: the other windows' names of indirect
+        // users come from the whole list again.
+        f->parentWidget()->close();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list->filter(), QString());
+        EXPECT_EQ(list->recordCount(), 2);
+        EXPECT_EQ(vrticName(), u"Vrtic"_s);
+        EXPECT_EQ(p.problems(), "");
+    }
 }
 
 TEST_P(Consolidation, AnOlderXlsWorkbookIsImportedAsItsXlsxIs)

@@ -6,6 +6,7 @@
 #include "../apps/program_fixture.h"
 
 #include "ledger/IzvestajF.h"
+#include "ledger/StatementCommands.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "statements/StatementTemplate.h"
@@ -153,10 +154,14 @@ TEST_P(StatementOutputs, TheWorkbookIsWrittenIntoTheYearsTemplateKeepingItsSums)
     ASSERT_NE(f, nullptr);
     f->control<QLineEdit>(u"Edit65"_s)->setText(u"160"_s);
     if (pb()) {
-        EXPECT_EQ(run(*f), statements::kNoPlanMessage) << "the program budget needs its plan";
+        EXPECT_EQ(run(*f), statements::kNoPlanMessage + u"\r\n"_s + ledger::kWherePlanIsEntered)
+            << "the program budget needs its plan, and says where it is entered";
         addPlan();
     }
-    EXPECT_EQ(run(*f), statements::kNoTemplateMessage);
+    // The missing template is named, with the folder it is looked for in.
+    EXPECT_EQ(run(*f), statements::kNoTemplateMessage + u"\r\nNedostaje fajl <"_s
+                           + (pb() ? u"Obrazac_br5_2015.xlsx"_s : u"Obr.5 2005 - Prazan - 2007.xlsx"_s)
+                           + u"> u folderu programa <"_s + QDir::toNativeSeparators(programFolder + u'/') + u">."_s);
     EXPECT_TRUE(QDir(exportFolder()).entryList(QDir::Files).isEmpty()) << "no file without a template";
 
     writeTemplates();
@@ -201,6 +206,62 @@ TEST_P(StatementOutputs, TheWorkbookIsWrittenIntoTheYearsTemplateKeepingItsSums)
                    u"Obrazac5Stavke"_s);
     EXPECT_TRUE(general.contains(u"F12=2000"_s)) << general.join(u'\n').toStdString();
     EXPECT_FALSE(general.contains(u"D10=4"_s)) << "no appropriations";
+}
+
+TEST_P(StatementOutputs, TheStandardCombinedWorkbookTakesEveryClassifiedAppropriationWhateverTheProjectText)
+{
+    if (pb())
+        GTEST_SKIP() << "the program budget narrows its appropriations by the lookup boxes, not by a text";
+    // 3 000 more on 411 for project 7: the group line's column 4 is
+    // 1 500 + 2 500 + 3 000 summed per account, 7 thousand, with or without
+    // the project text (which narrows the subsidiary ledger's workbook
+    // alone); the execution columns are those of both ledgers.
+    year(u"insert into aproprijacije (Konto, FK, I1TA, strSP) values ('411', '160', 3000, '7')"_s);
+    admin.commit();
+    writeTemplates();
+    ledger::TIzvestajF* f = open(u"PomocnaKnjiga"_s, u"Excel1"_s);
+    ASSERT_NE(f, nullptr);
+    f->control<QCheckBox>(u"CheckBox10"_s)->setChecked(true);
+    struct Case {
+        const char* project;
+        const char* file;
+    } const cases[] = {
+        {"", "Obrazac5Dir12345Datum30.09.2024PomocnaGlavnaKnjiga.xlsx"},
+        {"7", "Obrazac5Dir12345Datum30.09.2024PomocnaGlavnaKnjiga_1.xlsx"},
+        {"9", "Obrazac5Dir12345Datum30.09.2024PomocnaGlavnaKnjiga_2.xlsx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.project);
+        f->control<QLineEdit>(u"Edit66"_s)->setText(QString::fromLatin1(c.project));
+        const QString name = QString::fromLatin1(c.file);
+        EXPECT_EQ(run(*f), created(name));
+        const QStringList lines = sheetCells(QDir(exportFolder()).filePath(name), u"Obrazac5Stavke"_s);
+        for (const QString& cell : {u"D10=7"_s, u"G7=4500"_s, u"K11=1000"_s, u"K12=2000"_s})
+            EXPECT_TRUE(lines.contains(cell)) << cell.toStdString() << "\n" << lines.join(u'\n').toStdString();
+    }
+}
+
+TEST_P(StatementOutputs, AYearWithoutItsStatementLayoutIsRefusedSayingHowToLoadIt)
+{
+    if (pb())
+        addPlan();
+    writeTemplates();
+    // The year holds two of the template's ten lines, as a year given only
+    // the template year's few lines does.
+    year(u"delete from obrazac5stavkeprazan where OznakaOP not in ('5002', '5009')"_s);
+    admin.commit();
+    ledger::TIzvestajF* f = open(u"PomocnaKnjiga"_s, u"Excel1"_s);
+    ASSERT_NE(f, nullptr);
+    for (const bool both : {false, true}) {
+        SCOPED_TRACE(both);
+        f->control<QCheckBox>(u"CheckBox10"_s)->setChecked(both);
+        EXPECT_EQ(run(*f).toStdString(),
+                  "U poslovnoj godini 2024 nije ucitan obrazac broj 5: od 10 redova obrasca godina ima 2.\r\n"
+                  "Administrator ga ucitava u meniju Pomocna knjiga - Otvaranje i Zatvaranje godine - Promena obrasca "
+                  "broj 5, fajlom <obrazac5-2015.sql> iz foldera programa prekopiranim u njegov folder uvozBK.\r\n"
+                  "Operacija otkazana.");
+    }
+    EXPECT_TRUE(QDir(exportFolder()).entryList(QDir::Files).isEmpty()) << "no file for a year without its layout";
 }
 
 TEST_P(StatementOutputs, ThePrintedStatementsPreviewTheWorkingStatement)

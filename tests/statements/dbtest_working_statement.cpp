@@ -504,6 +504,87 @@ TEST_F(WorkingStatement, EachOutputTakesItsLedgersAndSourceColumns)
     }
 }
 
+TEST_F(WorkingStatement, EachOutputSumsTheLedgerPerAccountSourceAndSubCodeBeforeRounding)
+{
+    addPlan();
+    // A second chart row of 4112: its lines count once per chart row, as
+    // the chart joined to the lines gave them.
+    exec(u"insert into konta (konto, naziv) values ('4112', 'Plate 2, drugi red')"_s);
+    auto line411 = [](const char* account, double debit, const char* source, const char* subCode) {
+        Posting p;
+        p.account = QString::fromLatin1(account);
+        p.debit = debit;
+        p.source = QString::fromLatin1(source);
+        p.subCode = QString::fromLatin1(subCode);
+        return p;
+    };
+    std::vector<Posting> ledger = {
+        // 1 500 and 1 000 of one group: 2 500, two thousand (apart: 2 + 1).
+        line411("411111", 1500, "01", "01"), line411("411111", 1000, "01", "01"),
+        // 2 500 on 4112 from source 7, counted twice: 5 thousand.
+        line411("411211", 2500, "07", ""),
+        // A transfer of 500 to the same key: its own group, 0 (with the
+        // ordinary lines it would make 3).
+        line411("494111", 500, "01", "01"),
+        // 2 500 in the general ledger: its own group too.
+        line411("411111", 2500, "01", "01"),
+        // After the closing date: nowhere.
+        line411("411111", 9000000, "01", "01"),
+    };
+    ledger[3].directUser = u"11111"_s;
+    ledger[4].book = u"Glavna"_s;
+    ledger[5].date = u"2016-10-01"_s;
+    for (const Posting& p : ledger)
+        post(p);
+    const Amounts none(8, 0.0);
+    const Amounts own = {0, 2, 2, 0, 0, 0, 0, 0}, withGeneral = {0, 4, 2, 0, 0, 0, 2, 0};
+    const Amounts doubled = {0, 5, 0, 0, 0, 5, 0, 0}, doubledJson = {0, 0, 0, 0, 0, 0, 0, 5};
+    struct Expected {
+        Amounts line5010, line5011;
+    };
+    //                                      prn   wb    cP    cW    bP    bW    gl    json  std   stdB
+    const Expected expected[kVariantCount] = {
+        {own, doubled},         {own, doubled},         {own, doubled},     {own, doubled},
+        {withGeneral, doubled}, {withGeneral, doubled}, {own, none},        {own, doubledJson},
+        {own, doubled},         {withGeneral, doubled},
+    };
+    for (int v = 0; v < kVariantCount; ++v) {
+        SCOPED_TRACE(kVariants[v].name);
+        ASSERT_EQ(build(*kVariants[v].variant).outcome, statements::BuildOutcome::Built);
+        EXPECT_EQ(line(u"5010"_s), expected[v].line5010);
+        EXPECT_EQ(line(u"5011"_s), expected[v].line5011);
+    }
+
+    // The ledger read once for the program items: the groups of the
+    // statements that joined the chart to every line, to the cent.
+    exec(u"update finstavke set strProgram_Sifra = if(Dug = 1000, '0602', '0701'), PASifra = '0001', "
+         u"Dug = Dug + 0.125"_s);
+    QStringList read;
+    for (const statements::ProgramLedgerGroup& g : statements::ReadProgramLedger(budzet, request.closing))
+        read << QStringList{g.transfers ? u"T"_s : u"O"_s, g.account, g.source, g.subCode, g.program, g.activity,
+                            g.project, QString::number(g.amount, 'f', 3)}
+                    .join(u'|');
+    QStringList lineByLine;
+    for (const bool transfers : {false, true}) {
+        const db::ResultSet rows = admin.query(
+            u"select s.IzF, sum(s.Dug - s.Potrazivanje), concat(k.konto, '00'), s.PIF, s.strProgram_Sifra, "
+            u"s.PASifra, s.SP from finglava g, finstavke s, konta k where g.Record = s.RecGla and "_s
+            + (transfers ? u"s.SifraKonta like '49%' and (k.konto = substring(s.SifraKonta, 3, 4))"_s
+                         : u"s.SifraKonta not like '49%' and (k.konto = substring(s.SifraKonta, 1, 4))"_s)
+            + u" and g.Datum <= '2016-09-30' and s.VrstaKnjige = 'Pomocna' group by k.konto, s.IzF, s.PIF, "
+              u"s.strProgram_Sifra, s.PASifra, s.SP"_s);
+        for (const auto& row : rows.rows)
+            lineByLine << QStringList{transfers ? u"T"_s : u"O"_s, row[2].toString(), row[0].toString(),
+                                      row[3].toString(), row[4].toString(), row[5].toString(), row[6].toString(),
+                                      QString::number(row[1].toDouble(), 'f', 3)}
+                              .join(u'|');
+    }
+    read.sort();
+    lineByLine.sort();
+    EXPECT_EQ(read.size(), 4);
+    EXPECT_EQ(read, lineByLine);
+}
+
 TEST_F(WorkingStatement, EachOutputNarrowsItsOwnLedgerPasses)
 {
     addPlan();
