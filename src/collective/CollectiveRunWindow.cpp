@@ -97,7 +97,7 @@ TfrmBrenvik_UgZbirni::TfrmBrenvik_UgZbirni(shell::TPodaciF& podaci, core::Editio
     bottom->addStretch(1);
     layout->addWidget(panel1);
 
-    // The grid's exports (xlsx, HTML and text; no XML).
+    // The grid's exports.
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(u"PopupMenu1"_s);
     const auto item = [this](const QString& name, const QString& text, GridFileFormat format) {
@@ -114,6 +114,7 @@ TfrmBrenvik_UgZbirni::TfrmBrenvik_UgZbirni(shell::TPodaciF& podaci, core::Editio
     };
     IzvozuMicrosoftExcelxls1 =
         item(u"IzvozuMicrosoftExcelxls1"_s, u"Izvoz u Microsoft Excel (*.xlsx)"_s, GridFileFormat::Xlsx);
+    IzvozuXMLxml1 = item(u"IzvozuXMLxml1"_s, u"Izvoz u XML (*.xml)"_s, GridFileFormat::Xml);
     IzvozuHTMLfajlhtm1 = item(u"IzvozuHTMLfajlhtm1"_s, u"Izvoz u HTML fajl (*.html)"_s, GridFileFormat::Html);
     Izvozutextfajltxt1 = item(u"Izvozutextfajltxt1"_s, u"Izvoz u text fajl (*.txt)"_s, GridFileFormat::Text);
     cxGrid3->setContextMenuPolicy(Qt::CustomContextMenu);

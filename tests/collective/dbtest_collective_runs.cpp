@@ -22,9 +22,11 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QXmlStreamReader>
 
 #include <functional>
 
@@ -370,13 +372,14 @@ TEST_P(CollectiveRuns, ABonusRunPostsItsNetAndTaxToTheKindsObligationAccount)
               "05|237111|2000.00|2024-03-10\n05|237111|17500.00|2024-03-10");
 }
 
-TEST_P(CollectiveRuns, TheGridIsSavedAsWorkbookHtmlAndText)
+TEST_P(CollectiveRuns, TheGridIsSavedAsWorkbookXmlHtmlAndText)
 {
     EXPECT_EQ(runSalary(), QStringList());
     TfrmBrenvik_UgZbirni* f = runWindow();
     ASSERT_NE(f, nullptr);
     QTemporaryDir files;
     const std::pair<QAction*, QString> exports[] = {{f->IzvozuMicrosoftExcelxls1, u"a.xlsx"_s},
+                                                    {f->IzvozuXMLxml1, u"a.xml"_s},
                                                     {f->IzvozuHTMLfajlhtm1, u"a.html"_s},
                                                     {f->Izvozutextfajltxt1, u"a.txt"_s}};
     for (const auto& [action, name] : exports) {
@@ -404,6 +407,35 @@ TEST_P(CollectiveRuns, TheGridIsSavedAsWorkbookHtmlAndText)
     EXPECT_EQ(cells[0].value(3).toString(), u"Normirani troškovi"_s);
     EXPECT_EQ(cells[1].value(0).toString(), u"Anic Ana"_s);
     EXPECT_DOUBLE_EQ(cells[1].value(2).toDouble(), 57061.34);
+    // The XML file is well formed (a conforming parser, no codec given) and
+    // holds the captions and the rows, amounts with a decimal point; no
+    // temporary file is left beside the files.
+    EXPECT_EQ(QDir(files.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{u"a.html"_s, u"a.txt"_s, u"a.xlsx"_s, u"a.xml"_s}));
+    QProcess lint;
+    lint.start(u"xmllint"_s, {u"--noout"_s, files.filePath(u"a.xml"_s)});
+    ASSERT_TRUE(lint.waitForFinished(-1));
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+    QFile xml(files.filePath(u"a.xml"_s));
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    QXmlStreamReader reader(&xml);
+    QStringList columns;
+    std::vector<QStringList> rows;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == u"column"_s)
+            columns << reader.readElementText();
+        else if (reader.name() == u"row"_s)
+            rows.emplace_back();
+        else if (reader.name() == u"cell"_s && !rows.empty())
+            rows.back() << reader.readElementText();
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(columns.value(3), u"Normirani troškovi"_s);
+    EXPECT_EQ(rows[0].value(0), u"Anic Ana"_s);
+    EXPECT_EQ(rows[0].value(2), u"57061.34"_s);
     QFile html(files.filePath(u"a.html"_s));
     ASSERT_TRUE(html.open(QIODevice::ReadOnly));
     const QString page = QString::fromUtf8(html.readAll());
