@@ -3,6 +3,10 @@
 #include "collective/CollectiveRunRequests.h"
 #include "collective/CollectiveRunWriter.h"
 #include "collective/CollectiveWorkContracts.h"
+#include "contracts/ContractCalculationData.h"
+#include "contracts/ContractPageCommands.h"
+#include "contracts/ContractWindows.h"
+#include "contracts/UnosAutoriF.h"
 
 #include "edition/EditionPolicy.h"
 #include "platform/db/Dataset.h"
@@ -261,6 +265,18 @@ void InstallCollectiveRuns(shell::TPodaciF& podaci, shell::TGlavnaF& window)
                                          [p, w](contracts::CollectiveKind kind, const contracts::CollectiveChoice& c) {
                                              RunCollectiveCalculation(*p, *w, kind, c);
                                          });
+    contracts::SetPageCommandHook(contracts::PageArea::CollectiveCalculation, contracts::PageCommand::GenerateRequests,
+                                  [](contracts::TUnosAutoriF& form) {
+                                      const std::optional<contracts::ContractWindow> shown =
+                                          contracts::ContractWindowOf(form.caption());
+                                      if (!shown)
+                                          return;
+                                      GenerateMissingCollectiveRequests(
+                                          form.podaci(),
+                                          contracts::CurrentCalculation(form.podaci(),
+                                                                        form.mainWindow().policy().edition(),
+                                                                        contracts::ContractKindOf(*shown)));
+                                  });
 }
 
 } // namespace collective

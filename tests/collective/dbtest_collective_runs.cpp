@@ -4,11 +4,14 @@
 // persons in "Status obračuna" and save its grid; refusals write nothing,
 // a failure leaves nothing half-written and requests are never written twice.
 
+#include "apps/page_command_run.h"
 #include "apps/program_fixture.h"
 
 #include "collective/CollectiveRunData.h"
 #include "collective/CollectiveRunRequests.h"
 #include "collective/CollectiveRunWindow.h"
+#include "contracts/ContractPageCommands.h"
+#include "contracts/UnosAutoriF.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/office/Workbook.h"
 #include "platform/prompt/ScriptedPrompter.h"
@@ -337,6 +340,33 @@ TEST_P(CollectiveRuns, AFailureLeavesNothingHalfWrittenAndRequestsAreNotWrittenT
                                                         header, policy.edition()));
     EXPECT_EQ(p.problems(), "");
     EXPECT_EQ(one(u"select count(*) from priloggla5"_s), "9");
+}
+
+TEST_P(CollectiveRuns, ARunLeftWithoutRequestsGetsThemFromItsCalculationWindow)
+{
+    // The run's requests are not written (as when the program is ended
+    // between the calculation and its requests).
+    y(u"create trigger no_requests before insert on prilogveza for each row "
+      "signal sqlstate '45000' set message_text='stop'"_s);
+    admin.commit();
+    EXPECT_EQ(runSalary(u"P01"_s, 1).size(), 1);
+    y(u"drop trigger no_requests"_s);
+    admin.commit();
+    EXPECT_EQ(one(u"select count(*), max(RecFin) from ugovorigl"_s), "1|0");
+    const qint64 header = std::stoll(one(u"select Record from ugovorigl"_s));
+
+    // "Generisanje zahteva" of the salary-principle calculation's window.
+    auto* form = choose<contracts::TUnosAutoriF>(u"Plate"_s, u"MenuItem267"_s);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->goreS()->locate(u"Record"_s, header));
+    EXPECT_EQ(programtest::RunPageCommand(*form, contracts::GenerateRequestsCommand), QStringList());
+    EXPECT_EQ(one(u"select count(*), max(RecFin) from ugovorigl"_s), "1|1");
+    EXPECT_EQ(one(u"select count(*) from priloggla5"_s), "9");
+    // Asked again: refused, nothing written twice.
+    EXPECT_EQ(programtest::RunPageCommand(*form, contracts::GenerateRequestsCommand,
+                                          [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
+              QStringList{u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s});
+    EXPECT_EQ(one(u"select (select count(*) from priloggla5), (select count(*) from priloggla)"_s), "9|9");
 }
 
 TEST_P(CollectiveRuns, ABonusRunPostsItsNetAndTaxToTheKindsObligationAccount)
