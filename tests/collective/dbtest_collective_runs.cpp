@@ -369,6 +369,25 @@ TEST_P(CollectiveRuns, ARunLeftWithoutRequestsGetsThemFromItsCalculationWindow)
     EXPECT_EQ(one(u"select (select count(*) from priloggla5), (select count(*) from priloggla)"_s), "9|9");
 }
 
+TEST_P(CollectiveRuns, AFullSeriesOfThePrefixGivesNoRequestNumberTwice)
+{
+    // After 129999 the next number of prefix 12 would be 130000, which the
+    // series of 12 never sees again: each run would write it anew.
+    y(u"insert into priloggla (BrojZahteva, BrojNaloga) values ('129998', 129998)"_s);
+    admin.commit();
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(runSalary(u"P01"_s, 1),
+                  QStringList{u"Brojevi zahteva sa prefiksom 12 su iscrpljeni (najveći broj je 129999).\r\n"
+                              "Operacija otkazana."_s})
+            << run;
+        EXPECT_EQ(one(u"select (select count(*) from priloggla5) + (select count(*) from prilogstavke5) + "
+                      "(select count(*) from priloggla) + (select count(*) from prilogveza)"_s),
+                  "1")
+            << "the run's requests are not written";
+        EXPECT_EQ(one(u"select max(RecFin) from ugovorigl"_s), "0") << "its calculation waits for them";
+    }
+}
+
 TEST_P(CollectiveRuns, ABonusRunPostsItsNetAndTaxToTheKindsObligationAccount)
 {
     if (!pb()) {
