@@ -90,6 +90,18 @@ protected:
     TUnosAutoriF* form = nullptr;
 };
 
+/// The header fields a new calculation needs to be saved: parameter 12,
+/// 30.06.2014, the codes, the month of the combo's sixth item.
+void fillHeader(db::Dataset& headers, payroll::TfraBK_DevZarStavke& page)
+{
+    headers.field(u"strParam"_s).setValue(u"12"_s);
+    headers.field(u"datDatum"_s).setValue(QDate(2014, 6, 30));
+    for (const auto& [field, value] : {std::pair{"strIK", "00001"}, {"strFK", "130"}, {"strOveravaSifra", "O1"},
+                                       {"strOdobravaSifra", "O2"}})
+        headers.field(QString::fromLatin1(field)).setValue(QString::fromLatin1(value));
+    page.ComboBox1->setCurrentIndex(5);
+}
+
 TEST_P(ProgramForeignPayPages, TheMenuItemOpensTheWindowWithItsPageAndRenamedButtons)
 {
     EXPECT_TRUE(item(u"Generisanjeobracunadeviznihzarada1"_s)->isEnabled());
@@ -175,12 +187,7 @@ TEST_P(ProgramForeignPayPages, AHeaderEnteredOnThePageTakesLinesThatAreCalculate
     headers->field(u"strParam"_s).setValue(u"12a"_s);
     EXPECT_EQ(press(page->headerAccept, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
               QStringList{u"Polje [Param] mora biti broj."_s});
-    headers->field(u"strParam"_s).setValue(u"12"_s);
-    headers->field(u"datDatum"_s).setValue(QDate(2014, 6, 30));
-    for (const auto& [field, value] : {std::pair{"strIK", "00001"}, {"strFK", "130"}, {"strOveravaSifra", "O1"},
-                                       {"strOdobravaSifra", "O2"}})
-        headers->field(QString::fromLatin1(field)).setValue(QString::fromLatin1(value));
-    page->ComboBox1->setCurrentIndex(5);
+    fillHeader(*headers, *page);
     EXPECT_EQ(press(page->headerAccept), QStringList());
     ASSERT_EQ(headers->state(), db::Dataset::State::Browse);
     EXPECT_EQ(yearRows(u"select intBrojObracuna, intMesec, strParam, blnZahtevi from devzar_zagl where Record <> 5"_s),
@@ -242,12 +249,7 @@ TEST_P(ProgramForeignPayPages, ACalculationNumberSavedMeanwhileOnAnotherWorkstat
     ASSERT_EQ(headers->field(u"intBrojObracuna"_s).asString(), u"3"_s);
     // Another workstation saves calculation 3 while this one is typed.
     inYear(u"insert into devzar_zagl (intBrojObracuna, intMesec, strParam) values (3, 5, '7')"_s);
-    headers->field(u"strParam"_s).setValue(u"12"_s);
-    headers->field(u"datDatum"_s).setValue(QDate(2014, 6, 30));
-    for (const auto& [field, value] : {std::pair{"strIK", "00001"}, {"strFK", "130"}, {"strOveravaSifra", "O1"},
-                                       {"strOdobravaSifra", "O2"}})
-        headers->field(QString::fromLatin1(field)).setValue(QString::fromLatin1(value));
-    page->ComboBox1->setCurrentIndex(5);
+    fillHeader(*headers, *page);
     EXPECT_EQ(press(page->headerAccept), QStringList());
     ASSERT_EQ(headers->state(), db::Dataset::State::Browse);
     EXPECT_EQ(headers->field(u"intBrojObracuna"_s).asString(), u"4"_s);
