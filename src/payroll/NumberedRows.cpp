@@ -9,7 +9,7 @@
 namespace payroll {
 
 void NumberNewRows(shell::TPodaciF& podaci, db::Dataset& ds, const QString& column, const QString& where,
-                   std::function<void(db::Dataset&)> afterInsert)
+                   std::function<void(db::Dataset&)> afterInsert, std::function<void(db::Dataset&)> underLock)
 {
     shell::TPodaciF* p = &podaci;
     auto number = std::make_shared<shell::SeriesNumber>(column);
@@ -18,9 +18,11 @@ void NumberNewRows(shell::TPodaciF& podaci, db::Dataset& ds, const QString& colu
         d.field(column).setValue(shell::NextNumber(d, column, where));
         number->given(d);
     };
-    ds.beforePost = [p, number, where](db::Dataset& d) {
+    ds.beforePost = [p, number, where, underLock](db::Dataset& d) {
         p->ConventionBeforePost(d);
         number->claim(d, where);
+        if (underLock && d.state() == db::Dataset::State::Insert)
+            underLock(d);
     };
     ds.afterPost = [p, number](db::Dataset& d) {
         p->ConventionAfterPost(d);

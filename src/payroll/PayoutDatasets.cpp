@@ -54,10 +54,24 @@ void createBatches(shell::TPodaciF& podaci)
     if (db::Dataset* bases = podaci.dataset(u"OsnoviIsplate"_s))
         batches.addLookupField(u"NazivPromene"_s, {bases, u"SifraPromene"_s, u"Sifra"_s, u"Naziv"_s})
             .setDisplayLabel(u"Osnov isplate"_s);
-    NumberNewRows(podaci, batches, u"BrojObracuna"_s, QString(), [p](db::Dataset& d) {
-        d.field(u"DatumIsplate"_s).setValue(requests::Today(*p));
-        d.field(u"BrojPromene"_s).setValue(0);
-    });
+    // Every writer of batches (this list and the imports) numbers them under
+    // the lock of `BrojObracuna`: a number within the basis that another
+    // workstation saved meanwhile gives this batch the next one.
+    NumberNewRows(
+        podaci, batches, u"BrojObracuna"_s, QString(),
+        [p](db::Dataset& d) {
+            d.field(u"DatumIsplate"_s).setValue(requests::Today(*p));
+            d.field(u"BrojPromene"_s).setValue(0);
+        },
+        [](db::Dataset& d) {
+            const QString basis = u"where (SifraPromene="_s + db::sql::text(d.field(u"SifraPromene"_s).asString());
+            if (d.connection()
+                    .scalar(u"select count(*) from ppp_gla "_s + basis + u" and BrojPromene="_s
+                            + db::sql::integer(d.field(u"BrojPromene"_s).asInteger()) + u')')
+                    .toLongLong()
+                > 0)
+                d.field(u"BrojPromene"_s).setValue(shell::NextNumber(d, u"BrojPromene"_s, basis + u')'));
+        });
     batches.afterOpen = [](db::Dataset& d) {
         const std::pair<const char*, const char*> labels[] = {
             {"BrojObracuna", "Red. broj"}, {"DatumIsplate", "Datum isplate"}, {"BrojPromene", "Broj promene"}};
