@@ -4,6 +4,7 @@
 #include "platform/office/XlsxWriter.h"
 
 #include <QSaveFile>
+#include <QXmlStreamWriter>
 
 #include <stdexcept>
 
@@ -21,6 +22,7 @@ struct GridFileKind {
 
 constexpr GridFileKind kGridFileKinds[] = {
     {GridFileFormat::Xlsx, u"Microsoft Excel file (*.xlsx)|*.xlsx", u".xlsx"},
+    {GridFileFormat::Xml, u"XML file (*.xml)|*.xml", u".xml"},
     {GridFileFormat::Html, u"HTML file (*.html)|*.html", u".html"},
     {GridFileFormat::Text, u"Text file (*.txt)|*.txt", u".txt"},
 };
@@ -30,7 +32,7 @@ const GridFileKind& kindOf(GridFileFormat format)
     for (const GridFileKind& k : kGridFileKinds)
         if (k.format == format)
             return k;
-    return kGridFileKinds[2];
+    return kGridFileKinds[3];
 }
 
 } // namespace
@@ -46,6 +48,8 @@ QString GridFileSuffix(GridFileFormat format)
 }
 
 namespace {
+
+const QString kGridTitle = u"Status obračuna"_s;
 
 bool isAmount(const QVariant& v)
 {
@@ -86,8 +90,8 @@ void writeXlsx(const GridTable& t, const QString& path)
 
 QByteArray html(const GridTable& t)
 {
-    QString out = u"<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Status obračuna</title>\n"
-                  "</head>\n<body>\n<table border=\"1\">\n<tr>"_s;
+    QString out = u"<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>"_s + escaped(kGridTitle)
+        + u"</title>\n</head>\n<body>\n<table border=\"1\">\n<tr>"_s;
     for (const QString& c : t.captions)
         out += u"<th>"_s + escaped(c) + u"</th>"_s;
     out += u"</tr>\n"_s;
@@ -99,6 +103,31 @@ QByteArray html(const GridTable& t)
     }
     out += u"</table>\n</body>\n</html>\n"_s;
     return out.toUtf8();
+}
+
+/// The captions, then a row element a row with a cell a column: amounts
+/// with a decimal point and two decimals, as every XML file of the program.
+QByteArray xml(const GridTable& t)
+{
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    w.setAutoFormatting(true);
+    w.writeStartDocument();
+    w.writeStartElement(u"grid"_s);
+    w.writeAttribute(u"caption"_s, kGridTitle);
+    w.writeStartElement(u"columns"_s);
+    for (const QString& c : t.captions)
+        w.writeTextElement(u"column"_s, c);
+    w.writeEndElement();
+    for (const auto& row : t.rows) {
+        w.writeStartElement(u"row"_s);
+        for (const QVariant& v : row)
+            w.writeTextElement(u"cell"_s, isAmount(v) ? core::Money::fromAmount(v.toDouble()).plainText() : v.toString());
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEndDocument();
+    return out;
 }
 
 /// Columns padded to their widest cell, amounts to the right.
@@ -135,7 +164,7 @@ void WriteGridFile(const GridTable& table, const QString& path, GridFileFormat f
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error(("Datoteka " + path + " ne može da se otvori za upis.").toStdString());
-    file.write(format == GridFileFormat::Html ? html(table) : text(table));
+    file.write(format == GridFileFormat::Html ? html(table) : format == GridFileFormat::Xml ? xml(table) : text(table));
     if (!file.commit())
         throw std::runtime_error(("Datoteka " + path + " nije upisana.").toStdString());
 }

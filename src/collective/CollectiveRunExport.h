@@ -1,7 +1,7 @@
 #pragma once
 
-// The grid of a collective run saved as a file: an xlsx workbook, an HTML
-// table or plain text. Each file is written whole under a temporary name
+// The grid of a collective run saved as a file: an xlsx workbook, XML, an
+// HTML table or plain text. Each file is written whole under a temporary name
 // beside the target and renamed over it once complete.
 
 #include <QString>
@@ -13,7 +13,7 @@
 namespace collective {
 
 /// The formats of the grid's export.
-enum class GridFileFormat { Xlsx, Html, Text };
+enum class GridFileFormat { Xlsx, Xml, Html, Text };
 
 /// The table to save: the column captions and the rows, numbers as
 /// doubles (written with two decimals), texts as texts.

@@ -2,9 +2,12 @@
 
 #include "contracts/ContractCalculationData.h"
 #include "contracts/ContractRequestWriters.h"
+#include "contracts/OperationGuard.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/Prompter.h"
 #include "requests/CommandRows.h"
 #include "requests/DraftSession.h"
 #include "shell/PaymentReferences.h"
@@ -298,6 +301,32 @@ bool GenerateCollectiveRequests(shell::TPodaciF& podaci, CollectiveRunKind kind,
     unit.commit();
     contracts::NoteContractChange(podaci, kCollectiveRequestDatasets, u"insert"_s);
     return true;
+}
+
+bool GenerateMissingCollectiveRequests(shell::TPodaciF& podaci, const contracts::CalculationRef& ref)
+{
+    if (ref.record == 0 || (ref.kind != u"plate"_s && ref.kind != u"stimulacije"_s))
+        return false;
+    if (!contracts::CheckContractOperationAllowed(podaci, u"generisanje"_s, ref.record))
+        return false;
+    const contracts::CalculationMark mark(podaci, ref.record);
+    if (!mark.held())
+        return false;
+    const CollectiveRunKind kind =
+        ref.kind == u"plate"_s ? CollectiveRunKind::SalaryPrinciple : CollectiveRunKind::Bonuses;
+    const QString code =
+        podaci.budzet.scalar(u"select SifraVrstaUgovora from ugovorigl where Record="_s + db::sql::integer(ref.record))
+            .toString();
+    const std::optional<CollectiveConfiguration> k = ReadCollectiveConfiguration(podaci.budzet, kind, code);
+    if (!k)
+        return false;
+    ui::BusyCursor busy;
+    const bool written = GenerateCollectiveRequests(podaci, kind, *k, ref.record, ref.edition);
+    if (db::Dataset* list = podaci.dataset(u"UgZaht"_s); list && list->active()) {
+        list->close();
+        list->open();
+    }
+    return written;
 }
 
 } // namespace collective

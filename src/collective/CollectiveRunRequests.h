@@ -6,6 +6,10 @@
 
 #include "collective/CollectiveRunData.h"
 
+namespace contracts {
+struct CalculationRef;
+}
+
 namespace shell {
 class TPodaciF;
 }
@@ -28,5 +32,14 @@ namespace collective {
 bool GenerateCollectiveRequests(shell::TPodaciF& podaci, CollectiveRunKind kind,
                                 const CollectiveConfiguration& configuration, qint64 header,
                                 core::Edition edition);
+
+/// "Generisanje zahteva" of a salary-principle ("plate") or bonus
+/// ("stimulacije") calculation of the calculation window: the requests a
+/// run did not write (its second unit never ran: the program was ended, the
+/// budget refused) are generated with the calculation's own configuration,
+/// after the calculation's guard and under its mark. A calculation with
+/// requests is refused by the guard. Answers true when requests were
+/// written.
+bool GenerateMissingCollectiveRequests(shell::TPodaciF& podaci, const contracts::CalculationRef& ref);
 
 } // namespace collective

@@ -3,6 +3,10 @@
 #include "collective/CollectiveRunRequests.h"
 #include "collective/CollectiveRunWriter.h"
 #include "collective/CollectiveWorkContracts.h"
+#include "contracts/ContractCalculationData.h"
+#include "contracts/ContractPageCommands.h"
+#include "contracts/ContractWindows.h"
+#include "contracts/UnosAutoriF.h"
 
 #include "edition/EditionPolicy.h"
 #include "platform/db/Dataset.h"
@@ -97,7 +101,7 @@ TfrmBrenvik_UgZbirni::TfrmBrenvik_UgZbirni(shell::TPodaciF& podaci, core::Editio
     bottom->addStretch(1);
     layout->addWidget(panel1);
 
-    // The grid's exports (xlsx, HTML and text; no XML).
+    // The grid's exports.
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(u"PopupMenu1"_s);
     const auto item = [this](const QString& name, const QString& text, GridFileFormat format) {
@@ -114,6 +118,7 @@ TfrmBrenvik_UgZbirni::TfrmBrenvik_UgZbirni(shell::TPodaciF& podaci, core::Editio
     };
     IzvozuMicrosoftExcelxls1 =
         item(u"IzvozuMicrosoftExcelxls1"_s, u"Izvoz u Microsoft Excel (*.xlsx)"_s, GridFileFormat::Xlsx);
+    IzvozuXMLxml1 = item(u"IzvozuXMLxml1"_s, u"Izvoz u XML (*.xml)"_s, GridFileFormat::Xml);
     IzvozuHTMLfajlhtm1 = item(u"IzvozuHTMLfajlhtm1"_s, u"Izvoz u HTML fajl (*.html)"_s, GridFileFormat::Html);
     Izvozutextfajltxt1 = item(u"Izvozutextfajltxt1"_s, u"Izvoz u text fajl (*.txt)"_s, GridFileFormat::Text);
     cxGrid3->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -260,6 +265,18 @@ void InstallCollectiveRuns(shell::TPodaciF& podaci, shell::TGlavnaF& window)
                                          [p, w](contracts::CollectiveKind kind, const contracts::CollectiveChoice& c) {
                                              RunCollectiveCalculation(*p, *w, kind, c);
                                          });
+    contracts::SetPageCommandHook(contracts::PageArea::CollectiveCalculation, contracts::PageCommand::GenerateRequests,
+                                  [](contracts::TUnosAutoriF& form) {
+                                      const std::optional<contracts::ContractWindow> shown =
+                                          contracts::ContractWindowOf(form.caption());
+                                      if (!shown)
+                                          return;
+                                      GenerateMissingCollectiveRequests(
+                                          form.podaci(),
+                                          contracts::CurrentCalculation(form.podaci(),
+                                                                        form.mainWindow().policy().edition(),
+                                                                        contracts::ContractKindOf(*shown)));
+                                  });
 }
 
 } // namespace collective

@@ -39,6 +39,7 @@ public:
     QTableWidget* cxGrid3 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* IzvozuMicrosoftExcelxls1 = nullptr;
+    QAction* IzvozuXMLxml1 = nullptr;
     QAction* IzvozuHTMLfajlhtm1 = nullptr;
     QAction* Izvozutextfajltxt1 = nullptr;
 

@@ -159,7 +159,11 @@ PageCommandHook SetPageCommandHook(PageArea area, PageCommand command, PageComma
 void GenerateRequestsCommand(TUnosAutoriF& form)
 {
     dispatchPageCommand(form, PageCommand::GenerateRequests, [&form] {
-        GenerateContractRequests(form.podaci(), pageCalculation(form), DialogCommitmentChooser(form.podaci(), &form));
+        const CalculationRef ref = pageCalculation(form);
+        if (ref.kind == u"plate"_s || ref.kind == u"stimulacije"_s)
+            runPageHook(form, PageArea::CollectiveCalculation, PageCommand::GenerateRequests);
+        else
+            GenerateContractRequests(form.podaci(), ref, DialogCommitmentChooser(form.podaci(), &form));
     });
 }
 

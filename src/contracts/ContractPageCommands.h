@@ -58,6 +58,10 @@ enum class PageArea {
     CompensationItem,
     /// "Obracun deviznih zarada".
     ForeignPay,
+    /// The salary-principle and bonus calculations of a collective run
+    /// ("Obracun po principu plate", "Obracun stimulacija"): the generation
+    /// of the requests a run did not write.
+    CollectiveCalculation,
 };
 enum class PageCommand { GenerateRequests, DeleteRequests, PostPayment, UnpostPayment, PostCalculation, UnpostCalculation };
 /// A page command of another subsystem: it asks its own guard and works on

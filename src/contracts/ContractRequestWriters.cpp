@@ -51,11 +51,7 @@ struct RequestWriter::Series {
             last = numbers.lastNumber();
             return first;
         }
-        if (next > requests::kLastRequestNumber) {
-            ui::showMessage(requests::kRequestSeriesFull);
-            throw db::Abort();
-        }
-        RowValues row = numbers.numberColumns(next);
+        RowValues row = numbers.numberColumns(requests::CheckRequestNumber(next, numbers.prefix()));
         last = requests::RequestNumberText(next);
         ++next;
         return row;

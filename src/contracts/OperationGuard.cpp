@@ -6,6 +6,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/db/Transaction.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/EditGuards.h"
 #include "shell/MessageCatalogue.h"
@@ -100,19 +101,30 @@ CalculationMark::CalculationMark(shell::TPodaciF& podaci, qint64 header) : podac
 {
     db::Connection& c = podaci.budzet;
     c.ensureConnected();
-    // The server lock first, then the row: whoever holds the lock owns the
-    // one mark of the calculation (the lock dies with the session).
-    lock_ = db::NamedLock::tryAcquire(c, shell::TableMarkLockName(kHeaderTable, header));
-    if (!lock_) {
-        ui::showMessage(calculationMarkedBy(shell::TableMarkOwner(podaci, kHeaderTable, header).value_or(QString())));
-        return;
-    }
-    c.transaction([&] {
+    // Whoever holds the server lock owns the one mark of the calculation
+    // (the lock dies with the session). The row is written first and the
+    // lock taken while the row is still locked: a second workstation's row
+    // waits for this commit (or rollback), so whoever finds the lock taken
+    // finds its owner's name beside it. A workstation that does not get the
+    // lock rolls its row back to the owner's. Only while an owner is letting
+    // the mark go may the row be gone with the lock still held: then the
+    // mark is asked for again.
+    std::optional<QString> owner;
+    for (int attempt = 0; attempt < 3 && !lock_ && !owner; ++attempt) {
+        db::Transaction unit(c);
         c.exec(u"insert into locktable(tablename, record, kor) values ("_s + db::sql::text(kHeaderTable) + u','
                + db::sql::integer(header) + u','
                + db::sql::text(core::CyrillicToLatin(podaci.session().UserFullName))
                + u") on duplicate key update kor=values(kor)"_s);
-    });
+        lock_ = db::NamedLock::tryAcquire(c, shell::TableMarkLockName(kHeaderTable, header));
+        if (lock_) {
+            unit.commit();
+            return;
+        }
+        unit.rollback();
+        owner = shell::TableMarkOwner(podaci, kHeaderTable, header);
+    }
+    ui::showMessage(calculationMarkedBy(owner.value_or(QString())));
 }
 
 CalculationMark::~CalculationMark()

@@ -162,13 +162,11 @@ WrittenHeader WriteRequestHeader(const RequestTarget& target, PaymentRow& paymen
     db::Connection& c = podaci.budzet;
     const QString table = target.table(requests::Kind(kind).headerTable);
     // The number read with the payment under the same lock, else read now.
-    const qint64 counted = payment.nextNumber && payment.numberedTable == table
-        ? *std::exchange(payment.nextNumber, std::nullopt)
-        : requests::RequestNumber::next(c, table, podaci.session().RequestPrefix);
-    if (counted > requests::kLastRequestNumber) {
-        ui::showMessage(requests::kRequestSeriesFull);
-        throw db::Abort();
-    }
+    const QString& prefix = podaci.session().RequestPrefix;
+    const qint64 counted = requests::CheckRequestNumber(payment.nextNumber && payment.numberedTable == table
+                                                            ? *std::exchange(payment.nextNumber, std::nullopt)
+                                                            : requests::RequestNumber::next(c, table, prefix),
+                                                        prefix);
     QString number = requests::RequestNumberText(counted);
     if (!typedNumber.isEmpty()) {
         // The dialog checked the number against the active year; it is

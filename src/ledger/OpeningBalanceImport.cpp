@@ -11,6 +11,8 @@
 #include "platform/prompt/Prompter.h"
 #include "requests/DraftSession.h"
 #include "requests/GenerationParamsDialog.h"
+#include "requests/RequestKinds.h"
+#include "requests/RequestNumbers.h"
 #include "shell/Numbering.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
@@ -97,10 +99,9 @@ OpeningBalanceResult WriteOpeningBalance(db::Connection& c, const std::vector<Op
     qint64 n = shell::NextNumberInTable(c, u"finglava"_s, u"BrojKnjizenja"_s, kSubsidiary);
     qint64 m = shell::NextNumberInTable(c, u"finglava"_s, u"BrojKnjizenja"_s,
                                         kSubsidiary + u" and (SifraDokumenta="_s + q(kDocumentCode) + u')');
-    const QString requestSeries = u"where (BrojZahteva like '"_s + db::sql::escape(context.requestPrefix) + u"%')"_s;
-    db::NamedLock::holdForTransaction(c, shell::SeriesNumber::lockName(u"priloggla5"_s, requestSeries));
-    qint64 r = shell::NextRequestNumberNextYear(c, u"priloggla5"_s, u"BrojZahteva"_s, requestSeries,
-                                                context.requestPrefix);
+    // The request numbers under the lock every writer of the table takes.
+    db::NamedLock::holdForTransaction(c, requests::RequestNumber::lockName(u"priloggla5"_s));
+    qint64 r = requests::RequestNumber::next(c, u"priloggla5"_s, context.requestPrefix);
 
     ImportPartners partners(c, client);
     QHash<QString, QString> activities;
@@ -124,7 +125,7 @@ OpeningBalanceResult WriteOpeningBalance(db::Connection& c, const std::vector<Op
                 continue;
             const QString pa = client ? programActivity(c, row.project, activities) : QString();
             const QString partner = partners.code(row.account, row.partnerName);
-            const QString number = shell::LeftPadZeros(QString::number(r), 6);
+            const QString number = requests::RequestNumberText(requests::CheckRequestNumber(r, context.requestPrefix));
             const QString amount = row.amount.plainText();
             const QString sp = q(client ? row.project : u"0000"_s);
             const QString codes = sp + (client ? u", "_s + q(row.program) + u", "_s + q(pa) : QString());

@@ -7,6 +7,7 @@
 #include "edition/EditionPolicy.h"
 #include "payroll/ForeignPayDeletion.h"
 #include "payroll/ForeignPayLineSave.h"
+#include "payroll/NumberedRows.h"
 #include "platform/core/Rounding.h"
 #include "platform/db/Connection.h"
 #include "platform/db/CurrentFieldText.h"
@@ -231,13 +232,12 @@ void createDatasets(shell::TPodaciF& podaci, bool standard)
     auto& headers = podaci.createDataset<db::TableDataset>(podaci.budzet, kHeaders, u"devzar_zagl"_s);
     podaci.InstallCommitConvention(headers);
     describeHeaders(podaci, headers);
-    headers.afterInsert = [p](db::Dataset& d) {
-        d.field(u"intBrojObracuna"_s).setValue(shell::NextNumber(d, u"intBrojObracuna"_s));
+    NumberNewRows(podaci, headers, u"intBrojObracuna"_s, QString(), [p](db::Dataset& d) {
         d.field(u"strPriprema"_s).setValue(p->session().UserFullName);
         d.field(u"strDK"_s).setValue(contracts::ReadFirmCodes(*p).directUser);
         for (const char* flag : {"blnZahtevi", "blnNalogZaPlacanje", "blnKnjObr", "blnKnjPlac"})
             d.field(QLatin1StringView(flag)).setValue(0);
-    };
+    });
 
     auto& lines = podaci.createDataset<db::TableDataset>(podaci.budzet, kLines, u"devzar_stavke"_s);
     lines.setMaster(&headers, u"RecGla"_s, u"Record"_s);

@@ -1,6 +1,7 @@
 #include "payroll/PayoutDatasets.h"
 
 #include "compensations/RuleHelpers.h"
+#include "payroll/NumberedRows.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
@@ -23,33 +24,6 @@ using compensations::RefuseOperation;
 
 const QString kBasisStatus = u"OsnoviIsplate"_s;
 
-/// Numbers a new row in `column` among the rows `where` selects, claimed
-/// under the series' lock when the row is saved.
-void numberRows(shell::TPodaciF& podaci, db::Dataset& ds, const QString& column, const QString& where,
-                std::function<void(db::Dataset&)> afterInsert)
-{
-    shell::TPodaciF* p = &podaci;
-    auto number = std::make_shared<shell::SeriesNumber>(column);
-    ds.afterInsert = [number, column, where, afterInsert](db::Dataset& d) {
-        afterInsert(d);
-        d.field(column).setValue(shell::NextNumber(d, column, where));
-        number->given(d);
-    };
-    ds.beforePost = [p, number, where](db::Dataset& d) {
-        p->ConventionBeforePost(d);
-        number->claim(d, where);
-    };
-    ds.afterPost = [p, number](db::Dataset& d) {
-        p->ConventionAfterPost(d);
-        number->finish();
-    };
-    ds.postError = [number](db::Dataset&) { number->release(); };
-    ds.afterCancel = [p, number](db::Dataset& d) {
-        number->finish();
-        p->ConventionAfterCancel(d);
-    };
-}
-
 void createBases(shell::TPodaciF& podaci)
 {
     auto& bases = podaci.createDataset<db::TableDataset>(podaci.budzet, u"OsnoviIsplate"_s, u"zaposleni"_s);
@@ -65,7 +39,7 @@ void createBases(shell::TPodaciF& podaci)
                 field->onChange = [](db::Field& x) { shell::ComposeCodeOfField(x, 2); };
     };
     shell::TPodaciF* p = &podaci;
-    numberRows(podaci, bases, u"SifraGla"_s, u"where (Status='OsnoviIsplate')"_s, [p](db::Dataset& d) {
+    NumberNewRows(podaci, bases, u"SifraGla"_s, u"where (Status='OsnoviIsplate')"_s, [p](db::Dataset& d) {
         d.field(u"SifraSuf"_s).setValue(shell::CodeListSuffix(*p, u"Osnov isplate"_s));
         d.field(u"Status"_s).setValue(kBasisStatus);
     });
@@ -80,10 +54,24 @@ void createBatches(shell::TPodaciF& podaci)
     if (db::Dataset* bases = podaci.dataset(u"OsnoviIsplate"_s))
         batches.addLookupField(u"NazivPromene"_s, {bases, u"SifraPromene"_s, u"Sifra"_s, u"Naziv"_s})
             .setDisplayLabel(u"Osnov isplate"_s);
-    numberRows(podaci, batches, u"BrojObracuna"_s, QString(), [p](db::Dataset& d) {
-        d.field(u"DatumIsplate"_s).setValue(requests::Today(*p));
-        d.field(u"BrojPromene"_s).setValue(0);
-    });
+    // Every writer of batches (this list and the imports) numbers them under
+    // the lock of `BrojObracuna`: a number within the basis that another
+    // workstation saved meanwhile gives this batch the next one.
+    NumberNewRows(
+        podaci, batches, u"BrojObracuna"_s, QString(),
+        [p](db::Dataset& d) {
+            d.field(u"DatumIsplate"_s).setValue(requests::Today(*p));
+            d.field(u"BrojPromene"_s).setValue(0);
+        },
+        [](db::Dataset& d) {
+            const QString basis = u"where (SifraPromene="_s + db::sql::text(d.field(u"SifraPromene"_s).asString());
+            if (d.connection()
+                    .scalar(u"select count(*) from ppp_gla "_s + basis + u" and BrojPromene="_s
+                            + db::sql::integer(d.field(u"BrojPromene"_s).asInteger()) + u')')
+                    .toLongLong()
+                > 0)
+                d.field(u"BrojPromene"_s).setValue(shell::NextNumber(d, u"BrojPromene"_s, basis + u')'));
+        });
     batches.afterOpen = [](db::Dataset& d) {
         const std::pair<const char*, const char*> labels[] = {
             {"BrojObracuna", "Red. broj"}, {"DatumIsplate", "Datum isplate"}, {"BrojPromene", "Broj promene"}};

@@ -123,13 +123,15 @@ CommandNumbers::~CommandNumbers() = default;
 
 RowValues CommandNumbers::take()
 {
-    const qint64 n = RequestNumber::next(podaci_.budzet, table_, podaci_.session().RequestPrefix);
-    if (n > kLastRequestNumber) {
-        ui::showMessage(kRequestSeriesFull);
-        throw db::Abort();
-    }
+    const QString& prefix = podaci_.session().RequestPrefix;
+    const qint64 n = CheckRequestNumber(RequestNumber::next(podaci_.budzet, table_, prefix), prefix);
     last_ = RequestNumberText(n);
     return numberColumns(n);
+}
+
+const QString& CommandNumbers::prefix() const
+{
+    return podaci_.session().RequestPrefix;
 }
 
 RowValues CommandNumbers::numberColumns(qint64 n) const

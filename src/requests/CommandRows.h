@@ -80,7 +80,7 @@ private:
 /// @endcode                                // lock released here
 ///
 /// Throws db::LockConflict when the lock is not granted in time, db::Abort
-/// after the message kRequestSeriesFull when the series has no number left.
+/// after the message RequestSeriesFull when the series has no number left.
 class CommandNumbers {
 public:
     CommandNumbers(shell::TPodaciF& podaci, const QString& headerTable);
@@ -94,6 +94,8 @@ public:
     RowValues take();
     /// The number columns of a given number (one typed by the user).
     RowValues numberColumns(qint64 number) const;
+    /// The request prefix whose series is numbered.
+    const QString& prefix() const;
     /// The six-digit number the last take() gave.
     QString lastNumber() const { return last_; }
 

@@ -87,9 +87,9 @@ void headerAfterInsert(shell::TPodaciF& podaci, const RequestKind& kind, Request
         h.field(flag).setValue(0);
 
     const qint64 next = RequestNumber::next(h, session.RequestPrefix);
-    if (next > kLastRequestNumber) {
+    if (!InRequestSeries(next, session.RequestPrefix)) {
         h.cancel();
-        codelists::detail::refuse(kRequestSeriesFull);
+        codelists::detail::refuse(RequestSeriesFull(session.RequestPrefix));
     }
     RequestNumber::set(h, next);
     number.given(h);
@@ -118,10 +118,7 @@ void headerBeforePost(shell::TPodaciF& podaci, const RequestKind& kind, RequestN
     fillHiddenDueDate(kind.number, h, today(podaci));
     if (h.state() != db::Dataset::State::Insert)
         return;
-    if (number.claim(h, podaci.session().RequestPrefix) > kLastRequestNumber) {
-        number.release();
-        codelists::detail::refuse(kRequestSeriesFull);
-    }
+    number.claim(h, podaci.session().RequestPrefix);
     storeNumberDisplay(h);
     podaci.ConventionBeforePost(h);
 }

@@ -1,8 +1,10 @@
 #include "requests/RequestNumbers.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/prompt/Prompter.h"
 #include "requests/RequestKinds.h"
 #include "shell/Numbering.h"
 
@@ -13,6 +15,29 @@ namespace requests {
 QString RequestSeriesWhere(const QString& requestPrefix)
 {
     return u"where (T.BrojZahteva like "_s + db::sql::text(db::sql::likeLiteral(requestPrefix) + u'%') + u')';
+}
+
+bool InRequestSeries(qint64 number, const QString& requestPrefix)
+{
+    return number > 0 && number <= 999999 && RequestNumberText(number).startsWith(requestPrefix);
+}
+
+QString RequestSeriesFull(const QString& requestPrefix)
+{
+    if (requestPrefix.isEmpty())
+        return u"Brojevi zahteva su iscrpljeni (najveći broj je 999999).\r\nOperacija otkazana."_s;
+    const QString last = requestPrefix.leftJustified(6, u'9', true);
+    return u"Brojevi zahteva sa prefiksom %1 su iscrpljeni (najveći broj je %2).\r\nOperacija otkazana."_s.arg(
+        requestPrefix, last);
+}
+
+qint64 CheckRequestNumber(qint64 number, const QString& requestPrefix)
+{
+    if (!InRequestSeries(number, requestPrefix)) {
+        ui::showMessage(RequestSeriesFull(requestPrefix));
+        throw db::Abort();
+    }
+    return number;
 }
 
 RequestNumber::RequestNumber() = default;
@@ -72,6 +97,10 @@ qint64 RequestNumber::claim(db::Dataset& header, const QString& requestPrefix)
             set(header, number);
             given_ = number;
         }
+    }
+    if (!InRequestSeries(number, requestPrefix)) {
+        lock.reset();
+        CheckRequestNumber(number, requestPrefix);
     }
     lock_ = std::move(lock);
     return number;

@@ -14,11 +14,18 @@ class NamedLock;
 
 namespace requests {
 
-/// The highest request number a six-character `BrojZahteva` holds.
-inline constexpr qint64 kLastRequestNumber = 999999;
-/// The refusal when a series has no number left.
-inline const QString kRequestSeriesFull =
-    QStringLiteral("Brojevi zahteva su iscrpljeni (najveći broj je 999999).\r\nOperacija otkazana.");
+/// Whether `number` still belongs to the series of the prefix: six digits
+/// at most, and beginning with the prefix (after 129999 the series of "12"
+/// is full: 130000 belongs to no series of "12", and the next reading of the
+/// series would give it again).
+bool InRequestSeries(qint64 number, const QString& requestPrefix);
+/// The refusal when the prefix's series has no number left, naming the
+/// prefix and the series' last number.
+QString RequestSeriesFull(const QString& requestPrefix);
+/// Every writer of a request number passes it through here before it writes
+/// anything: a number outside the prefix's series shows RequestSeriesFull
+/// and aborts (db::Abort). Answers the number.
+qint64 CheckRequestNumber(qint64 number, const QString& requestPrefix);
 
 /// The series of a request prefix as a where text of shell::NextRequestNumber:
 /// the numbers that begin with the prefix (every number for no prefix).
@@ -71,7 +78,8 @@ public:
 
     void given(const db::Dataset& header);
     /// For an insert: the lock, and a new number when the given one is taken.
-    /// Answers the row's number.
+    /// Answers the row's number; a number outside the prefix's series lets
+    /// the lock go and is refused (CheckRequestNumber).
     qint64 claim(db::Dataset& header, const QString& requestPrefix);
     void release();
     void finish();

@@ -129,16 +129,25 @@ qint64 NextNumberNextYear(db::Connection& ny, const QString& tableName, const QS
     return nextNumber(ny, tableName, column, where);
 }
 
+namespace {
+
+/// The series' lock, held until the caller's transaction ends: a second
+/// workstation reads the series only once the row with its number is
+/// committed. A table of another year locks that year's series.
+void holdSeries(db::Connection& budzet, const QString& tableName, const QString& where)
+{
+    const qsizetype dot = tableName.indexOf(u'.');
+    const QString database = dot < 0 ? QString() : tableName.left(dot);
+    db::NamedLock::holdForTransaction(budzet, SeriesNumber::lockName(tableName.mid(dot + 1), where), database);
+}
+
+} // namespace
+
 qint64 NextNumberInTable(db::Connection& budzet, const QString& tableName, const QString& column,
                          const QString& where)
 {
     const QString sql = nextNumberSql(tableName, column, where); // refuses bad names before anything is sent
-    // The series' lock, held until the caller's transaction ends: a second
-    // workstation reads the series only once the row with this number is
-    // committed. A table of another year locks that year's series.
-    const qsizetype dot = tableName.indexOf(u'.');
-    const QString database = dot < 0 ? QString() : tableName.left(dot);
-    db::NamedLock::holdForTransaction(budzet, SeriesNumber::lockName(tableName.mid(dot + 1), where), database);
+    holdSeries(budzet, tableName, where);
     return maxPlusOne(budzet, sql).value_or(1);
 }
 
@@ -160,6 +169,8 @@ std::vector<qint64> NextNumbersInTable(db::Connection& budzet, const QString& ta
         each << NextNumberColumn(tableName, column, where);
     const QString sql = QStringLiteral("SELECT ") + each.join(QStringLiteral(", "));
     budzet.ensureConnected();
+    for (const auto& [column, where] : series)
+        holdSeries(budzet, tableName, where);
     const db::ResultSet rs = budzet.query(sql);
     std::vector<qint64> numbers;
     for (size_t i = 0; i < series.size(); ++i)

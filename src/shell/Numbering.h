@@ -63,8 +63,8 @@ qint64 NextNumberInTable(db::Connection& budzet, const QString& tableName, const
                          const QString& where = {});
 
 /// The next numbers of several series of one table at once, in the order of
-/// `series` (column and where text each, as for NextNumberInTable): one
-/// statement instead of one per series.
+/// `series` (column and where text each, as for NextNumberInTable, each
+/// series' lock held the same way): one statement instead of one per series.
 std::vector<qint64> NextNumbersInTable(db::Connection& budzet, const QString& tableName,
                                        const std::vector<std::pair<QString, QString>>& series);
 

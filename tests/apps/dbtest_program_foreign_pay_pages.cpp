@@ -103,6 +103,18 @@ protected:
     TUnosAutoriF* form = nullptr;
 };
 
+/// The header fields a new calculation needs to be saved: parameter 12,
+/// 30.06.2014, the codes, the month of the combo's sixth item.
+void fillHeader(db::Dataset& headers, payroll::TfraBK_DevZarStavke& page)
+{
+    headers.field(u"strParam"_s).setValue(u"12"_s);
+    headers.field(u"datDatum"_s).setValue(QDate(2014, 6, 30));
+    for (const auto& [field, value] : {std::pair{"strIK", "00001"}, {"strFK", "130"}, {"strOveravaSifra", "O1"},
+                                       {"strOdobravaSifra", "O2"}})
+        headers.field(QString::fromLatin1(field)).setValue(QString::fromLatin1(value));
+    page.ComboBox1->setCurrentIndex(5);
+}
+
 TEST_P(ProgramForeignPayPages, TheMenuItemOpensTheWindowWithItsPageAndRenamedButtons)
 {
     EXPECT_TRUE(item(u"Generisanjeobracunadeviznihzarada1"_s)->isEnabled());
@@ -271,6 +283,24 @@ TEST_P(ProgramForeignPayPages, AHeaderEnteredOnThePageTakesLinesThatAreCalculate
     EXPECT_EQ(press(page->lineBack), QStringList());
     EXPECT_TRUE(form->Panel1->isEnabled());
     EXPECT_FALSE(page->lineBox->isEnabled());
+}
+
+TEST_P(ProgramForeignPayPages, ACalculationNumberSavedMeanwhileOnAnotherWorkstationGivesTheNextOne)
+{
+    db::Dataset* headers = form->goreS();
+    auto* page = dynamic_cast<payroll::TfraBK_DevZarStavke*>(form->page());
+    ASSERT_NE(page, nullptr);
+    form->InsGlavaExecute();
+    ASSERT_EQ(headers->state(), db::Dataset::State::Insert);
+    ASSERT_EQ(headers->field(u"intBrojObracuna"_s).asString(), u"3"_s);
+    // Another workstation saves calculation 3 while this one is typed.
+    inYear(u"insert into devzar_zagl (intBrojObracuna, intMesec, strParam) values (3, 5, '7')"_s);
+    fillHeader(*headers, *page);
+    EXPECT_EQ(press(page->headerAccept), QStringList());
+    ASSERT_EQ(headers->state(), db::Dataset::State::Browse);
+    EXPECT_EQ(headers->field(u"intBrojObracuna"_s).asString(), u"4"_s);
+    EXPECT_EQ(yearRows(u"select intBrojObracuna, strParam from devzar_zagl where Record <> 5 order by Record"_s),
+              (QStringList{u"3|7"_s, u"4|12"_s}));
 }
 
 TEST_P(ProgramForeignPayPages, ThePickersWriteTheChosenCodesIntoTheCalculationAndItsLine)

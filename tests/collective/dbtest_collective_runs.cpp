@@ -4,11 +4,14 @@
 // persons in "Status obračuna" and save its grid; refusals write nothing,
 // a failure leaves nothing half-written and requests are never written twice.
 
+#include "apps/page_command_run.h"
 #include "apps/program_fixture.h"
 
 #include "collective/CollectiveRunData.h"
 #include "collective/CollectiveRunRequests.h"
 #include "collective/CollectiveRunWindow.h"
+#include "contracts/ContractPageCommands.h"
+#include "contracts/UnosAutoriF.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/office/Workbook.h"
 #include "platform/prompt/ScriptedPrompter.h"
@@ -22,9 +25,11 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QXmlStreamReader>
 
 #include <functional>
 
@@ -337,6 +342,52 @@ TEST_P(CollectiveRuns, AFailureLeavesNothingHalfWrittenAndRequestsAreNotWrittenT
     EXPECT_EQ(one(u"select count(*) from priloggla5"_s), "9");
 }
 
+TEST_P(CollectiveRuns, ARunLeftWithoutRequestsGetsThemFromItsCalculationWindow)
+{
+    // The run's requests are not written (as when the program is ended
+    // between the calculation and its requests).
+    y(u"create trigger no_requests before insert on prilogveza for each row "
+      "signal sqlstate '45000' set message_text='stop'"_s);
+    admin.commit();
+    EXPECT_EQ(runSalary(u"P01"_s, 1).size(), 1);
+    y(u"drop trigger no_requests"_s);
+    admin.commit();
+    EXPECT_EQ(one(u"select count(*), max(RecFin) from ugovorigl"_s), "1|0");
+    const qint64 header = std::stoll(one(u"select Record from ugovorigl"_s));
+
+    // "Generisanje zahteva" of the salary-principle calculation's window.
+    auto* form = choose<contracts::TUnosAutoriF>(u"Plate"_s, u"MenuItem267"_s);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->goreS()->locate(u"Record"_s, header));
+    EXPECT_EQ(programtest::RunPageCommand(*form, contracts::GenerateRequestsCommand), QStringList());
+    EXPECT_EQ(one(u"select count(*), max(RecFin) from ugovorigl"_s), "1|1");
+    EXPECT_EQ(one(u"select count(*) from priloggla5"_s), "9");
+    // Asked again: refused, nothing written twice.
+    EXPECT_EQ(programtest::RunPageCommand(*form, contracts::GenerateRequestsCommand,
+                                          [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
+              QStringList{u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s});
+    EXPECT_EQ(one(u"select (select count(*) from priloggla5), (select count(*) from priloggla)"_s), "9|9");
+}
+
+TEST_P(CollectiveRuns, AFullSeriesOfThePrefixGivesNoRequestNumberTwice)
+{
+    // After 129999 the next number of prefix 12 would be 130000, which the
+    // series of 12 never sees again: each run would write it anew.
+    y(u"insert into priloggla (BrojZahteva, BrojNaloga) values ('129998', 129998)"_s);
+    admin.commit();
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(runSalary(u"P01"_s, 1),
+                  QStringList{u"Brojevi zahteva sa prefiksom 12 su iscrpljeni (najveći broj je 129999).\r\n"
+                              "Operacija otkazana."_s})
+            << run;
+        EXPECT_EQ(one(u"select (select count(*) from priloggla5) + (select count(*) from prilogstavke5) + "
+                      "(select count(*) from priloggla) + (select count(*) from prilogveza)"_s),
+                  "1")
+            << "the run's requests are not written";
+        EXPECT_EQ(one(u"select max(RecFin) from ugovorigl"_s), "0") << "its calculation waits for them";
+    }
+}
+
 TEST_P(CollectiveRuns, ABonusRunPostsItsNetAndTaxToTheKindsObligationAccount)
 {
     if (!pb()) {
@@ -370,13 +421,14 @@ TEST_P(CollectiveRuns, ABonusRunPostsItsNetAndTaxToTheKindsObligationAccount)
               "05|237111|2000.00|2024-03-10\n05|237111|17500.00|2024-03-10");
 }
 
-TEST_P(CollectiveRuns, TheGridIsSavedAsWorkbookHtmlAndText)
+TEST_P(CollectiveRuns, TheGridIsSavedAsWorkbookXmlHtmlAndText)
 {
     EXPECT_EQ(runSalary(), QStringList());
     TfrmBrenvik_UgZbirni* f = runWindow();
     ASSERT_NE(f, nullptr);
     QTemporaryDir files;
     const std::pair<QAction*, QString> exports[] = {{f->IzvozuMicrosoftExcelxls1, u"a.xlsx"_s},
+                                                    {f->IzvozuXMLxml1, u"a.xml"_s},
                                                     {f->IzvozuHTMLfajlhtm1, u"a.html"_s},
                                                     {f->Izvozutextfajltxt1, u"a.txt"_s}};
     for (const auto& [action, name] : exports) {
@@ -404,6 +456,35 @@ TEST_P(CollectiveRuns, TheGridIsSavedAsWorkbookHtmlAndText)
     EXPECT_EQ(cells[0].value(3).toString(), u"Normirani troškovi"_s);
     EXPECT_EQ(cells[1].value(0).toString(), u"Anic Ana"_s);
     EXPECT_DOUBLE_EQ(cells[1].value(2).toDouble(), 57061.34);
+    // The XML file is well formed (a conforming parser, no codec given) and
+    // holds the captions and the rows, amounts with a decimal point; no
+    // temporary file is left beside the files.
+    EXPECT_EQ(QDir(files.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{u"a.html"_s, u"a.txt"_s, u"a.xlsx"_s, u"a.xml"_s}));
+    QProcess lint;
+    lint.start(u"xmllint"_s, {u"--noout"_s, files.filePath(u"a.xml"_s)});
+    ASSERT_TRUE(lint.waitForFinished(-1));
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+    QFile xml(files.filePath(u"a.xml"_s));
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    QXmlStreamReader reader(&xml);
+    QStringList columns;
+    std::vector<QStringList> rows;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == u"column"_s)
+            columns << reader.readElementText();
+        else if (reader.name() == u"row"_s)
+            rows.emplace_back();
+        else if (reader.name() == u"cell"_s && !rows.empty())
+            rows.back() << reader.readElementText();
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(columns.value(3), u"Normirani troškovi"_s);
+    EXPECT_EQ(rows[0].value(0), u"Anic Ana"_s);
+    EXPECT_EQ(rows[0].value(2), u"57061.34"_s);
     QFile html(files.filePath(u"a.html"_s));
     ASSERT_TRUE(html.open(QIODevice::ReadOnly));
     const QString page = QString::fromUtf8(html.readAll());

@@ -7,6 +7,7 @@
 #include "../apps/program_fixture.h"
 
 #include "collective/PayoutWindow.h"
+#include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/DraftSession.h"
 
@@ -56,6 +57,29 @@ protected:
         ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
     }
 };
+
+TEST_P(ProgramPayouts, NumbersSavedMeanwhileOnAnotherWorkstationGiveANewBatchTheNextOnes)
+{
+    ui::ScriptedPrompter p;
+    auto* form = choose<collective::TMDF>(u"PPP"_s, u"Unospodatakaoisplatamanisuobuhvaceneugovorima1"_s);
+    ASSERT_NE(form, nullptr);
+    form->buttonNovi->click();
+    db::Dataset& batches = *podaci->dataset(u"PPPGla"_s);
+    form->ChooseBasis(u"01"_s);
+    const QString basis = batches.field(u"SifraPromene"_s).asString();
+    const qint64 inBasis = batches.field(u"BrojPromene"_s).asInteger();
+    ASSERT_EQ(batches.field(u"BrojObracuna"_s).asInteger(), 5);
+    // Another workstation saves a batch of the same numbers meanwhile.
+    inYear(u"insert into ppp_gla (BrojObracuna, DatumIsplate, BrojPromene, SifraPromene) values (5, '2024-03-01', "_s
+           + db::sql::integer(inBasis) + u", "_s + db::sql::text(basis) + u')');
+    form->buttonPrihvati->click();
+    EXPECT_EQ(p.problems(), "");
+    ASSERT_EQ(batches.state(), db::Dataset::State::Browse);
+    EXPECT_EQ(yearRows(u"select count(*) - count(distinct BrojObracuna), count(*) - count(distinct SifraPromene, "
+                       "BrojPromene), max(BrojObracuna) from ppp_gla"_s),
+              QStringList{u"0|0|6"_s});
+    EXPECT_EQ(batches.field(u"BrojPromene"_s).asInteger(), inBasis + 1);
+}
 
 TEST_P(ProgramPayouts, ANewBatchIsNumberedTakesItsBasisAndGoesWithItsLines)
 {

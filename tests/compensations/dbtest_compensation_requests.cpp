@@ -8,12 +8,14 @@
 #include "compensations/CompensationRequests.h"
 #include "contracts/ContractCalculationData.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "platform/ui/GuardedCommand.h"
 #include "requests/BudgetChecks.h"
 #include "testutil/PodaciWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <mutex>
 
 namespace {
@@ -373,6 +375,35 @@ TEST_F(CompensationRequests, ACommitmentTakesTheNextNumberAndItsPaymentDayInTheB
                    "date(g.dattimCreated), date(g.dattimDokument) from Kor1God2024.priloggla5 g join Kor1God2024.prilogstavke5 s "
                    "on s.RecFin=g.Record where g.BrojNaloga=57"_s),
               "57|000057|26|09.04|2026-04-09|2024-04-02|2025-04-09");
+}
+
+TEST_F(CompensationRequests, AFullSeriesOfThePrefixIsRefusedForEveryGeneratorAndNothingIsWritten)
+{
+    // After 399999 the next number of prefix 3 would be 400000, outside the
+    // series: every generation would write it again.
+    w->session.RequestPrefix = u"3"_s;
+    admin.exec(u"insert into Kor1God2024.priloggla5 (BrojZahteva, BrojNaloga) values ('399999', 399999)"_s);
+    commutingHeader();
+    commutingLine("E1", 2800, 200);
+    const qint64 document = this->document("put", 9000, 0);
+    const std::pair<const char*, std::function<bool()>> generators[] = {
+        {"commuting", [&] { return compensations::GenerateCommutingRequests(**w, 10); }},
+        {"document", [&] { return compensations::GenerateDocumentRequests(**w, document); }},
+    };
+    for (const auto& [what, generate] : generators) {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        bool written = false;
+        ui::runGuarded([&] { written = generate(); });
+        EXPECT_FALSE(written) << what;
+        EXPECT_EQ(p.problems(), "") << what;
+        EXPECT_EQ(p.prompts.empty() ? QString() : p.prompts.back().text,
+                  u"Brojevi zahteva sa prefiksom 3 su iscrpljeni (najveći broj je 399999).\r\nOperacija otkazana."_s)
+            << what;
+        EXPECT_EQ(requestCount(), 1) << what;
+        EXPECT_EQ(count(u"select count(*) from Kor1God2024.locktable"_s), 0) << what;
+    }
+    EXPECT_EQ(count(u"select sum(RecFin) from Kor1God2024.naknadegla"_s), 0);
 }
 
 TEST_F(CompensationRequests, ItemsPaidByCategoryEachGetACommitmentOnTheCategorysAccount)

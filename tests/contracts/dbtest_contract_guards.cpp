@@ -2,6 +2,8 @@
 // deletion rules of the contract persons, sub-kinds and scholarship headers
 // in both editions.
 
+#include "../requests/at_once.h"
+
 #include "contracts/ContractCodeLists.h"
 #include "contracts/ContractDatasets.h"
 #include "contracts/OperationGuard.h"
@@ -18,6 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <QThread>
+
+#include <array>
+#include <memory>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -140,6 +145,30 @@ TEST_F(ContractGuardTest, LiveMarkOfTheCalculationStopsEveryStepADeadOneNone)
     ASSERT_TRUE(shell::MarkTableRecord(*ana, u"ugovorigl"_s, key));
     shell::UnmarkTableRecord(*ana, u"ugovorigl"_s, key);
     EXPECT_TRUE(ask(ana, u"placanje"_s, key, 1).second.size() == 1) << "only its missing requests";
+}
+
+TEST_F(ContractGuardTest, TwoWorkstationsMarkingAtOnceNameTheOwnerInTheRefusal)
+{
+    std::array<Workstation*, 2> both{&station(core::Edition::ProgramBudget, 7, u"Ana Anic"_s),
+                                     &station(core::Edition::ProgramBudget, 8, u"Petar"_s)};
+    const qint64 key = calculation(u"0,0,0"_s, 1);
+    const QString busy = u"U ovom trenutku korisnik <%1> vrsi promene na ovom ugovoru. Probajte malo kasnije."
+                         "\r\nOperacija obustavljena."_s;
+    constexpr int kRounds = 30;
+    for (int round = 0; round < kRounds; ++round) {
+        attest::CountingPrompter answers;
+        std::array<std::unique_ptr<contracts::CalculationMark>, 2> marks;
+        const auto result = attest::atOnce([&](int s) {
+            auto& mark = marks[static_cast<size_t>(s)];
+            mark = std::make_unique<contracts::CalculationMark>(**both[static_cast<size_t>(s)], key);
+            return mark->held() ? attest::Outcome::Stored : attest::Outcome::Refused;
+        });
+        ASSERT_EQ(attest::stored(result), 1) << "round " << round;
+        const bool anaHolds = result.first == attest::Outcome::Stored;
+        EXPECT_EQ(answers.texts, QStringList{busy.arg(anaHolds ? u"Ana Anic"_s : u"Petar"_s)}) << "round " << round;
+        marks = {};
+        EXPECT_EQ(count(u"select count(*) from Kor1God2024.locktable"_s), 0) << "round " << round;
+    }
 }
 
 TEST_F(ContractGuardTest, PostingAndItsReversalHoldTheCalculationsMarkWhileTheyRun)

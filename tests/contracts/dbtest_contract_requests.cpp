@@ -11,6 +11,7 @@
 #include "contracts/ContractRequestPrint.h"
 #include "contracts/LineCalculation.h"
 #include "edition/EditionPolicy.h"
+#include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/BudgetChecks.h"
@@ -323,6 +324,47 @@ TEST_F(ContractRequestTest, NumbersFollowThePrefixAndEveryLineHasItsTwoLinks)
                            u"250.000|EK:237511:250.000,IF:791111:250.000"_s,
                            u"800.000|EK:237111:800.000,IF:791111:800.000"_s,
                            u"50.000|EK:254111:50.000,IF:791111:50.000"_s}));
+}
+
+TEST_F(ContractRequestTest, AFullSeriesOfThePrefixIsRefusedAndNothingIsWritten)
+{
+    // After 799999 the next number of prefix 7 would be 800000, which the
+    // series of 7 never sees: every generation would write it again.
+    Workstation& w = station();
+    options(0); // a commitment and a request for each of the three amounts
+    const QString full = u"Brojevi zahteva sa prefiksom 7 su iscrpljeni (najveći broj je 799999).\r\nOperacija otkazana."_s;
+    const struct {
+        const char* what;
+        const char* table;
+        const char* highest;
+        bool refused;
+    } cases[] = {
+        {"the commitments' series is full", "priloggla5", "799999", true},
+        {"the requests' series fills up half-way", "priloggla", "799998", true},
+        {"another prefix's numbers do not count", "priloggla", "800005", false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearRequests();
+        y(u"insert into "_s + QString::fromLatin1(c.table) + u" (BrojZahteva, BrojNaloga) values ('"_s
+          + QString::fromLatin1(c.highest) + u"', "_s + QString::fromLatin1(c.highest) + u')');
+        const qint64 calc = calculation(u"autor"_s, ++n, {{.neto = 800, .pd = 100, .pio = 250}});
+        ui::ScriptedPrompter p;
+        if (c.refused)
+            p.expectMessage();
+        try {
+            EXPECT_EQ(contracts::GenerateContractRequests(*w, ref(calc, u"autor"_s)), !c.refused);
+        } catch (const db::Abort&) {
+            EXPECT_TRUE(c.refused) << "the command's runner ends the aborted command";
+        }
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(p.prompts.empty() ? QString() : p.prompts.back().text, c.refused ? full : QString());
+        EXPECT_EQ(number(u"select (select count(*) from priloggla5) + (select count(*) from priloggla)"_s),
+                  c.refused ? 1 : 7);
+        EXPECT_EQ(number(u"select count(*) - count(distinct BrojZahteva) from priloggla"_s), 0);
+        EXPECT_EQ(number(u"select RecFin from ugovorigl where Record="_s + QString::number(calc)), c.refused ? 0 : 1);
+    }
 }
 
 TEST_F(ContractRequestTest, ARefusedBudgetGroupOrAMismatchedCommitmentWritesNothing)

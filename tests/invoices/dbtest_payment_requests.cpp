@@ -302,6 +302,31 @@ TEST_P(PaymentRequests, ClosingTheRequestDialogWritesNothingAndTheNextRunAsksAga
     EXPECT_EQ(paymentValue(pay, u"coalesce(ZahtevBroj, '-')"_s), u"-"_s);
 }
 
+TEST_P(PaymentRequests, AFullSeriesOfThePrefixRefusesTheCommandAndWritesNothing)
+{
+    // After 129999 the next number of prefix 12 would be 130000, outside
+    // the series: the commitment of 129999 is written first, the request
+    // then has no number left, and the whole command is refused.
+    y(u"insert into priloggla5 (BrojZahteva, BrojNaloga) values ('129998', 129998)"_s);
+    y(u"insert into priloggla (BrojZahteva, BrojNaloga) values ('129999', 129999)"_s);
+    const qint64 doc = invoice();
+    const qint64 pay = payment(doc, 100);
+    {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then(newCommitment());
+        dialogs.then([](TKonPlF& d) { newRequest()(d); });
+        p.expectMessage();
+        ui::runGuarded([&] { invoices::GeneratePaymentRequest(on(doc, pay)); });
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(p.prompts.back().text, u"Brojevi zahteva sa prefiksom 12 su iscrpljeni (najveći broj je 129999)."
+                                         "\r\nOperacija otkazana."_s);
+    }
+    EXPECT_EQ(rows(u"priloggla5"_s), 1);
+    EXPECT_EQ(rows(u"priloggla"_s), 1);
+    EXPECT_EQ(paymentValue(pay, u"coalesce(ObavezaBroj, '-')"_s), u"-"_s);
+}
+
 TEST_P(PaymentRequests, InNextYearModeTheRequestGoesIntoTheChosenYearAndThePaymentRecordsIt)
 {
     dbs.create(u"Kor1God2025"_s, u"godina.sql"_s);

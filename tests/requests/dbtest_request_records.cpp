@@ -7,6 +7,8 @@
 #include "requests/RequestLock.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/NamedLock.h"
+#include "requests/RequestNumbers.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/RequestKinds.h"
 #include "requests/LineValidators.h"
@@ -116,6 +118,43 @@ TEST_F(RequestRecords, TwoWorkstationsSavingNewRequestsAtOnceGetTwoNumbers)
     EXPECT_EQ(theirs.field(u"BrojNaloga"_s).asInteger(), 500002);
     EXPECT_EQ(value(u"select group_concat(BrojZahteva order by BrojZahteva) from Kor1God2024.priloggla"_s).toString(),
               u"500001,500002"_s);
+}
+
+TEST_F(RequestRecords, ASeriesThatLeavesItsPrefixIsRefusedAtTheInsertAndAtTheSave)
+{
+    podacitest::Workstation& other = workstation(2, u"bora"_s, u"Bora Boric"_s);
+    const QString full = u"Brojevi zahteva sa prefiksom 12 su iscrpljeni (najveći broj je 129999).\r\n"
+                         "Operacija otkazana."_s;
+    for (podacitest::Workstation* s : {w, &other})
+        (*s)->session().RequestPrefix = u"12"_s;
+    addHeader(2, u"129998"_s);
+    // Both take 129999; the second to save would get 130000.
+    db::Dataset& mine = newPaymentRequest(*w);
+    db::Dataset& theirs = newPaymentRequest(other);
+    ASSERT_EQ(theirs.field(u"BrojZahteva"_s).asString(), u"129999"_s);
+    mine.post();
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_THROW(theirs.post(), db::Abort);
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(p.prompts.empty() ? QString() : p.prompts.front().text, full);
+    }
+    theirs.cancel();
+    // A new request now: refused as soon as it is inserted.
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        db::Dataset& h = *(*w)->dataset(u"MyPrilogGla"_s);
+        EXPECT_THROW(h.insert(), db::Abort);
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(p.prompts.empty() ? QString() : p.prompts.front().text, full);
+        EXPECT_NE(h.state(), db::Dataset::State::Insert);
+    }
+    EXPECT_EQ(value(u"select group_concat(BrojZahteva order by BrojZahteva) from Kor1God2024.priloggla"_s).toString(),
+              u"129998,129999"_s);
+    EXPECT_FALSE(db::NamedLock::isHeld(other->budzet, requests::RequestNumber::lockName(u"priloggla"_s)))
+        << "the refused save gave the lock back";
 }
 
 TEST_F(RequestRecords, LineLimitsApplyToTheNewLineNumber)
