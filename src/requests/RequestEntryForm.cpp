@@ -516,7 +516,12 @@ void TfrmBrenvik_Unos::layOut()
 void TfrmBrenvik_Unos::showLines()
 {
     if (!linesModel_ || linesModel_->dataset() != sources_.lines) {
-        delete linesModel_;
+        // This may run from the old model's own reset: it goes once the
+        // reset is over.
+        if (linesModel_) {
+            disconnect(linesModel_, nullptr, this, nullptr);
+            linesModel_->deleteLater();
+        }
         linesModel_ = new LinesModel(sources_.lines, this);
         ui::showRecords(cxGrid1, linesModel_, [this](const std::function<void()>& c) { run(c); });
         connect(linesModel_, &QAbstractItemModel::modelReset, this, [this] { showLines(); });

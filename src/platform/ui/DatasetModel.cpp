@@ -4,6 +4,8 @@
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/ColumnCaptions.h"
 
+#include <QPointer>
+
 #include <utility>
 
 namespace ui {
@@ -39,7 +41,13 @@ void DatasetModel::follow()
         resetting_ = true;
         beginResetModel();
         rebuildColumns();
+        // A view that hears of the reset may let go of this model at once
+        // (a form that puts a new model in its place): nothing of it is
+        // touched after that.
+        const QPointer<DatasetModel> alive(this);
         endResetModel();
+        if (!alive)
+            return;
         resetting_ = false;
         followArrivals();
     };
