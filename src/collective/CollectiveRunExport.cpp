@@ -2,8 +2,8 @@
 
 #include "platform/core/Money.h"
 #include "platform/office/XlsxWriter.h"
+#include "platform/core/PrivateFile.h"
 
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -132,7 +132,7 @@ void WriteGridFile(const GridTable& table, const QString& path, GridFileFormat f
         writeXlsx(table, path);
         return;
     }
-    QSaveFile file(path);
+    core::PrivateSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error(("Datoteka " + path + " ne može da se otvori za upis.").toStdString());
     file.write(format == GridFileFormat::Html ? html(table) : text(table));

@@ -1,11 +1,11 @@
 #include "platform/office/JetWriter.h"
 
 #include "platform/office/OfficeError.h"
+#include "platform/core/PrivateFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -554,7 +554,7 @@ void JetWriter::save(const QString& path) const
     const QByteArray bytes = image();
     // QSaveFile writes beside the target and renames over it on commit; an
     // unfinished write removes its temporary file.
-    QSaveFile file(path);
+    core::PrivateSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw OfficeError(OfficeError::Kind::WriteFailed,
                           QStringLiteral("Fajl %1 nije upisan: %2").arg(QDir::toNativeSeparators(path), file.errorString()),
