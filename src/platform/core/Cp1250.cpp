@@ -1,6 +1,9 @@
 #include "platform/core/Cp1250.h"
 
 #include <QHash>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 namespace core {
 
@@ -116,6 +119,18 @@ QByteArray toCp1250(const QString& text)
 QByteArray toCp1250Marked(const QString& text)
 {
     return cp1250Bytes(text, true);
+}
+
+QString fromCp1250OrUtf8(const QByteArray& bytes)
+{
+    const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii)
+        return QString::fromLatin1(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
+    return fromCp1250(bytes);
 }
 
 bool fitsCp1250(const QString& text)

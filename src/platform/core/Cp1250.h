@@ -39,6 +39,14 @@ private:
 QString fromCp1250(const QByteArray& bytes);
 QString fromCp1250(const char* data, qsizetype length);
 
+/// A file that is specified as code page 1250 but may come from a program
+/// that saves UTF-8 (a spreadsheet's "CSV UTF-8"): bytes that are valid
+/// UTF-8 and hold a byte above 127 are read as UTF-8 (a byte order mark
+/// dropped), anything else as code page 1250. Serbian text in code page 1250
+/// is never valid UTF-8 (a letter such as "č", 0xE8, is not followed by
+/// the bytes UTF-8 would need), so neither is read as the other.
+QString fromCp1250OrUtf8(const QByteArray& bytes);
+
 /// True when every character of the text exists in code page 1250.
 bool fitsCp1250(const QString& text);
 

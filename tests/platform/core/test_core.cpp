@@ -90,6 +90,24 @@ TEST(Cp1250, ACharacterOutsideTheCodePageIsRefusedByNameNeverWrittenAsAQuestionM
     EXPECT_EQ(core::toCp1250(QStringLiteral("Đorđe Šćepanović, 12 €")), QByteArray("\xD0" "or" "\xF0" "e " "\x8A" "\xE6" "epanovi" "\xE6" ", 12 " "\x80"));
 }
 
+TEST(Cp1250, AFileOfTheCodePageSavedAsUtf8IsReadAsUtf8AndNeverGarbled)
+{
+    const QString text = QStringLiteral("Đorđe Čačić;Šabac, Žička 1 €");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"code page 1250", core::toCp1250(text)},
+        {"UTF-8", text.toUtf8()},
+        {"UTF-8 with its byte order mark", QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(core::fromCp1250OrUtf8(c.bytes), text) << c.what;
+    EXPECT_EQ(core::fromCp1250OrUtf8("Beograd;1000"), QStringLiteral("Beograd;1000"));
+    // One Serbian letter of the code page among ASCII is no UTF-8.
+    EXPECT_EQ(core::fromCp1250OrUtf8("Ni\x9A;1"), QStringLiteral("Niš;1"));
+}
+
 // --- version ----------------------------------------------------------------
 
 TEST(Version, DottedVersionAsNumber)
