@@ -10,8 +10,9 @@
 # quickly. A server that holds real data never uses it.
 #
 # Without options the port and root password come from konfiguracija.ini
-# (section [server], keys port and password; defaults 3306 and the program's
-# built-in password) and the data folder is ~/.local/share/brenvik/mariadb.
+# (section [server], keys port and password; the port defaults to 3306, the
+# password has no default: start refuses without one) and the data folder is
+# ~/.local/share/brenvik/mariadb.
 # The environment variable BRENVIK_DB_PASSWORD, when set, gives the password
 # without showing it in the process list, as --password would.
 set -euo pipefail
@@ -32,7 +33,7 @@ ini_get() { # key default
 
 datadir=${XDG_DATA_HOME:-$HOME/.local/share}/brenvik/mariadb
 port=$(ini_get port 3306)
-password=${BRENVIK_DB_PASSWORD:-$(ini_get password qivu)}
+password=${BRENVIK_DB_PASSWORD:-$(ini_get password '')}
 scratch=0
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -123,6 +124,11 @@ grant_root() {
 case "$cmd" in
   start)
     if running; then echo "mariadb-server: running on port $port ($datadir)"; exit 0; fi
+    if [ -z "$password" ]; then
+      echo "mariadb-server: no root password configured (key password of section [server] in $ini," \
+           "or BRENVIK_DB_PASSWORD)" >&2
+      exit 1
+    fi
     mkdir -p "$datadir"
     if [ ! -d "$datadir/mysql" ]; then
       mariadb-install-db --no-defaults --user="$me" --datadir="$datadir" \

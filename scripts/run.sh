@@ -34,15 +34,18 @@ esac
 ini="$(dirname "$exe")/konfiguracija.ini"
 export BRENVIK_INI="$ini"
 if [ ! -f "$ini" ]; then
-  # The file holds the server's password and the master password of the
+  # The file holds the server's password (made here at random: the private
+  # server is set up with it when it starts) and the master password of the
   # program's users (the value the system always had; delete the line to
-  # switch master logins off): readable by its owner only.
+  # switch master logins off): readable by its owner only. Neither is in the
+  # programs.
+  server_password=$(head -c 24 /dev/urandom | base64 | tr -d '/+=')
   (umask 077; cat > "$ini") <<INI
 [server]
 server_name=127.0.0.1
 port=3306
 user=root
-password=qivu
+password=$server_password
 master_password=marvo7tisa
 INI
   echo "run: wrote $ini for the local server"

@@ -38,7 +38,8 @@ cmake -S . -B "$build" -G Ninja >/dev/null
 cmake --build "$build" --target Brenvik_PB Brenvik brenvik_screens
 
 port=${SHOT_PORT:-33480}
-password=qivu
+# A throw-away server's root password, made for this run.
+password=$(head -c 24 /dev/urandom | base64 | tr -d '/+=')
 work=$(mktemp -d /tmp/brenvik-shot.XXXXXX)
 datadir="$work/db"
 cleanup() {

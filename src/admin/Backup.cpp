@@ -109,15 +109,14 @@ void writeLine(QIODevice& out, const QString& line)
 /// Thrown by the progress report when the user cancels.
 struct Cancelled {};
 
-/// The session settings a restore needs to read the values back as they were
-/// written: time stamps in UTC, a zero in an auto-increment key kept as zero.
-const char* const kSessionSettings = "SET time_zone='+00:00';\r\n"
-                                     "SET sql_mode='NO_AUTO_VALUE_ON_ZERO,NO_ENGINE_SUBSTITUTION';\r\n";
 
 } // namespace
 
 const QByteArray BackupSqlDump::kFirstLine = QByteArrayLiteral("-- Arhiva podataka; poslednji red potpune arhive je: -- Kraj arhive");
 const QByteArray BackupSqlDump::kLastLine = QByteArrayLiteral("-- Kraj arhive");
+const QList<QByteArray> BackupSqlDump::kSessionSettings
+    = {QByteArrayLiteral("SET time_zone='+00:00'"),
+       QByteArrayLiteral("SET sql_mode='NO_AUTO_VALUE_ON_ZERO,NO_ENGINE_SUBSTITUTION'")};
 
 BackupSqlDump::BackupSqlDump(const db::ConnectionParams& server)
     : connection_(QStringLiteral("backup"))
@@ -210,7 +209,9 @@ QString BackupSqlDump::backup(const QString& folder, const QDate& day, int firm,
             progress_.rowsExpected = sizes.rows.at(0).at(1).toLongLong();
         }
 
-        writeBytes(file, kFirstLine + "\r\n" + kSessionSettings);
+        writeBytes(file, kFirstLine + "\r\n");
+        for (const QByteArray& setting : kSessionSettings)
+            writeBytes(file, setting + ";\r\n");
         for (const QString& name : names) {
             writeLine(file, QStringLiteral("CREATE DATABASE ") + name + u';');
             DumpDatabaseToSql(name, file);

@@ -3,7 +3,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
+#include <QByteArray>
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -63,6 +65,10 @@ public:
     /// The first and last lines of a file this class writes.
     static const QByteArray kFirstLine;
     static const QByteArray kLastLine;
+    /// The session settings the file sets before its first database, each
+    /// statement without its ";": time stamps in UTC, a zero in an
+    /// auto-increment key kept as zero. A restore accepts these and no others.
+    static const QList<QByteArray> kSessionSettings;
     /// The size an INSERT statement grows to before the next one begins.
     static constexpr qsizetype kStatementBytes = 1 << 20;
 

@@ -15,10 +15,10 @@
 #include "shell/Numbering.h"
 #include "shell/PaymentReferences.h"
 #include "shell/PodaciF.h"
+#include "platform/core/PrivateFile.h"
 
 #include <QDate>
 #include <QDir>
-#include <QSaveFile>
 
 #include <functional>
 #include <optional>
@@ -208,13 +208,15 @@ bool importAsOneUnit(shell::TPodaciF& podaci, const std::vector<db::Dataset*>& d
 
 bool writeLines(const QString& path, const QStringList& lines)
 {
-    QSaveFile f(path);
+    core::PrivateSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
     QString text;
     for (const QString& l : lines)
         text += l + u"\r\n"_s;
-    f.write(core::toCp1250(text));
+    // A log of the refused rows: a refused value may hold the very character
+    // the code page lacks.
+    f.write(core::toCp1250Marked(text));
     return f.commit();
 }
 

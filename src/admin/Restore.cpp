@@ -202,7 +202,7 @@ void BackupRestore::restore(const QString& path)
         finishDatabase();
     } catch (const std::exception& e) {
         const QString where = database_;
-        abandonDatabase();
+        const QString left = abandonDatabase();
         QString text = ErrorText(e);
         if (!dynamic_cast<const RestoreFailed*>(&e))
             text = QStringLiteral("Raspakivanje ") + (where.isEmpty() ? QString() : QStringLiteral("baze ") + where + u' ')
@@ -210,6 +210,8 @@ void BackupRestore::restore(const QString& path)
                 + QStringLiteral("): ") + text;
         if (!where.isEmpty())
             text += QStringLiteral("\r\nBaza ") + where + QStringLiteral(" je ostala kakva je bila.");
+        if (!left.isEmpty())
+            text += QStringLiteral("\r\n") + left;
         if (!restored_.isEmpty())
             text += QStringLiteral("\r\nRaspakovane su baze: ") + restored_.join(QStringLiteral(", ")) + u'.';
         throw RestoreFailed(text);
@@ -322,11 +324,12 @@ void BackupRestore::finishDatabase()
     lock_.reset();
 }
 
-void BackupRestore::abandonDatabase()
+QString BackupRestore::abandonDatabase()
 {
     if (database_.isEmpty())
-        return;
+        return {};
     const QString staging = staging_;
+    QString left;
     database_.clear();
     // The rows of the working database go with it, and so does the place
     // made for the replaced tables while it is still empty (the swap never
@@ -338,10 +341,17 @@ void BackupRestore::abandonDatabase()
             connection_.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + db::sql::identifier(staging));
             if (!hasTables(replaced_))
                 connection_.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + db::sql::identifier(replaced_));
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
+            left = ErrorText(e);
         }
+    } else {
+        left = QStringLiteral("veza sa serverom je prekinuta");
     }
     lock_.reset();
+    if (left.isEmpty())
+        return {};
+    return QStringLiteral("Radna baza ") + staging + QStringLiteral(" nije obrisana (") + left
+        + QStringLiteral("); obrisaće je sledeće raspakivanje te baze.");
 }
 
 bool BackupRestore::inUseByOthers()

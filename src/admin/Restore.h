@@ -110,7 +110,9 @@ private:
     void checkStatements(QFile& file, const QString& fileName);
     void beginDatabase(const QString& name);
     void finishDatabase();
-    void abandonDatabase();
+    /// Drops what the restore of the current database made; the text of
+    /// what could not be dropped, empty when nothing is left.
+    QString abandonDatabase();
     void registerYear(const QString& name);
     /// Whether a session other than this program's works in the database
     /// being restored (its default database is that one).

@@ -2,9 +2,9 @@
 
 #include "platform/core/Cp1250.h"
 #include "platform/db/SqlLiteral.h"
+#include "admin/Backup.h"
 #include "admin/Restore.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <cctype>
@@ -219,6 +219,23 @@ bool forbiddenInDefinition(const QByteArray& word)
     return words.contains(word);
 }
 
+/// Whether `word` stands anywhere in the bytes as a whole word, inside
+/// quotes too: a table definition holding it is refused even where a reading
+/// of its quotes would take it for text.
+bool holdsWord(const QByteArray& statement, const QByteArray& word)
+{
+    const QByteArray upper = statement.toUpper();
+    auto wordChar = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+    };
+    for (qsizetype at = upper.indexOf(word); at >= 0; at = upper.indexOf(word, at + 1)) {
+        const qsizetype end = at + word.size();
+        if ((at == 0 || !wordChar(upper.at(at - 1))) && (end == upper.size() || !wordChar(upper.at(end))))
+            return true;
+    }
+    return false;
+}
+
 bool allowedEngine(const QByteArray& word)
 {
     return word == "INNODB" || word == "MYISAM" || word == "ARIA" || word == "MEMORY";
@@ -342,12 +359,12 @@ bool writersHead(const QByteArray& statement, const QByteArray& keyword, const Q
     return false;
 }
 
+/// Only the writer's own settings, byte for byte: any other sql_mode could
+/// make the server end a quoted text where this check does not
+/// (NO_BACKSLASH_ESCAPES, ANSI_QUOTES) and so run what the check took for text.
 bool setting(const QByteArray& statement)
 {
-    static const QRegularExpression form(
-        QStringLiteral("^SET\\s+(time_zone|sql_mode)\\s*=\\s*'[A-Za-z0-9_,:+\\-]*'$"),
-        QRegularExpression::CaseInsensitiveOption);
-    return form.match(QString::fromLatin1(statement)).hasMatch();
+    return BackupSqlDump::kSessionSettings.contains(statement);
 }
 
 } // namespace
@@ -363,7 +380,8 @@ bool CheckBackupStatement(const QByteArray& statement, const QString& database, 
         result.kind = BackupStatement::Kind::Setting;
         ok = setting(statement);
         if (!ok)
-            *refusal = QStringLiteral("program piše samo podešavanja time_zone i sql_mode");
+            *refusal = QStringLiteral("program piše samo podešavanja ")
+                + QString::fromLatin1(BackupSqlDump::kSessionSettings.join("; "));
     } else if (in.keyword("CREATE") && in.keyword("DATABASE")) {
         result.kind = BackupStatement::Kind::CreateDatabase;
         result.database = in.name();
@@ -379,6 +397,12 @@ bool CheckBackupStatement(const QByteArray& statement, const QString& database, 
     } else if (Scanner again(statement); again.keyword("CREATE") && again.keyword("TABLE")) {
         result.kind = BackupStatement::Kind::CreateTable;
         ok = createTable(again, database, refusal) && writersHead(statement, "CREATE TABLE ", database, refusal);
+        for (const char* word : {"SELECT", "DIRECTORY"}) {
+            if (ok && holdsWord(statement, word)) {
+                ok = false;
+                *refusal = QStringLiteral("opis tabele sadrži ") + QString::fromLatin1(word);
+            }
+        }
     } else if (Scanner insert(statement); insert.keyword("INSERT") && insert.keyword("INTO")) {
         result.kind = BackupStatement::Kind::Insert;
         ok = insertRows(insert, database, refusal) && writersHead(statement, "INSERT INTO ", database, refusal);

@@ -10,6 +10,7 @@
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 #include "admin/SqlTools.h"
+#include "platform/core/PrivateFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,7 +21,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -297,7 +297,7 @@ QString WriteMissingPostingNumbers(shell::TPodaciF& podaci, const QString& folde
         = MissingPostingNumbersText(numbers(QStringLiteral("Pomocna")), numbers(QStringLiteral("Glavna")));
     const QString path = QDir(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder)
                              .filePath(QStringLiteral("BrojeviKnjizenja.txt"));
-    QSaveFile file(path);
+    core::PrivateSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(core::toCp1250(text)) < 0 || !file.commit())
         throw std::runtime_error(QStringLiteral("Fajl %1 nije moguce upisati: %2")
                                      .arg(QDir::toNativeSeparators(path), file.errorString())

@@ -13,11 +13,11 @@
 #include "shell/PaymentReferences.h"
 #include "shell/PodaciF.h"
 #include "shell/Settings.h"
+#include "platform/core/PrivateFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include <functional>
 #include <stdexcept>
@@ -40,7 +40,7 @@ QString withoutDashes(QString s)
 /// one, so that a failure leaves the old file as it was.
 void writeFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
+    core::PrivateSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw std::runtime_error(("Cannot write " + QDir::toNativeSeparators(path) + ": " + file.errorString())
                                      .toStdString());

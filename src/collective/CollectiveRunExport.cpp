@@ -1,9 +1,9 @@
 #include "collective/CollectiveRunExport.h"
 
 #include "platform/core/Money.h"
+#include "platform/core/PrivateFile.h"
 #include "platform/office/XlsxWriter.h"
 
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 #include <stdexcept>
@@ -161,7 +161,7 @@ void WriteGridFile(const GridTable& table, const QString& path, GridFileFormat f
         writeXlsx(table, path);
         return;
     }
-    QSaveFile file(path);
+    core::PrivateSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error(("Datoteka " + path + " ne može da se otvori za upis.").toStdString());
     file.write(format == GridFileFormat::Html ? html(table) : format == GridFileFormat::Xml ? xml(table) : text(table));

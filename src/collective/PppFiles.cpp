@@ -11,8 +11,8 @@
 #include "platform/report/ReportLayoutEngine.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
+#include "platform/core/PrivateFile.h"
 
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -100,7 +100,7 @@ QString WritePppCsvForBasis(shell::TPodaciF& podaci, core::Edition edition, cons
         return {};
     }
     ui::BusyCursor busy;
-    QSaveFile file(path);
+    core::PrivateSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw std::runtime_error(("Fajl " + path + " nije upisan: " + file.errorString()).toStdString());
     return path;

@@ -75,7 +75,9 @@ db::Dataset& openPersonList(shell::TPodaciF& podaci, const PersonList& list)
 QString ReadPayoutCsv(const QByteArray& content, std::vector<PayoutLine>& lines)
 {
     lines.clear();
-    const QStringList text = core::fromCp1250(content).split(u'\n');
+    // Code page 1250 as specified; a file saved as UTF-8 is read as such,
+    // never stored garbled.
+    const QStringList text = core::fromCp1250OrUtf8(content).split(u'\n');
     try {
         // The first line is the header.
         for (qsizetype i = 1; i < text.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "schema/FirstRun.h"
 
 #include "platform/core/Cp1250.h"
+#include "platform/core/Transliteration.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ScriptProcessor.h"
 #include "platform/db/SqlLiteral.h"
@@ -132,10 +133,17 @@ FirstRunResult FirstRunSetup(db::Connection& MySql, const QString& scriptText, c
     if (!year)
         return FirstRunResult::Cancelled;
 
+    // The firm's name as it is stored; a character the stored text cannot
+    // hold is refused here, before anything of the year is written.
+    QString outside;
+    const QString name = core::TextForStorage(options.firmName ? options.firmName() : QString(), &outside);
+    if (!outside.isEmpty()) {
+        ui::showMessage(core::OutsideCodePageMessage(QStringLiteral("Naziv firme"), outside));
+        return FirstRunResult::Cancelled;
+    }
     {
         ui::BusyCursor busy;
         const QString y = db::sql::integer(*year);
-        const QString name = options.firmName ? options.firmName() : QString();
         db::Transaction registration(MySql);
         if (!name.isEmpty())
             MySql.exec(QStringLiteral("update konfiguracija.kor set NazivFirme=") + db::sql::text(name)

@@ -65,7 +65,7 @@ struct FirstRunOptions {
 /// How the first-run set-up ended.
 enum class FirstRunResult {
     Done,          ///< catalogue, template, the year and its database exist
-    Cancelled,     ///< the year dialog was cancelled: the catalogue exists without a year
+    Cancelled,     ///< the year dialog was cancelled, or the firm name refused (message shown): the catalogue exists without a year
     NotConnected,  ///< the catalogue could not be reached after the script (message shown)
     YearExists,    ///< the year's database existed already (message shown; the year is registered)
 };

@@ -398,23 +398,33 @@ void TGlavnaF::setYearDateRange()
 
 // --- modules ---------------------------------------------------------------------------
 
+namespace {
+
+/// The caption colour of a module button while it can be pressed; a disabled
+/// button (a prohibited one) keeps the style's greyed caption.
+void setCaptionColour(QPushButton* b, const QColor& colour)
+{
+    QPalette p = b->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        p.setColor(group, QPalette::ButtonText, colour);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText,
+               QApplication::palette().color(QPalette::Disabled, QPalette::ButtonText));
+    b->setPalette(p);
+}
+
+} // namespace
+
 void TGlavnaF::SwitchModule(QPushButton* pressed, QMenuBar* menuBar)
 {
-    for (QPushButton* b : Panel3->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly)) {
-        QPalette p = b->palette();
-        p.setColor(QPalette::ButtonText, QApplication::palette().color(QPalette::WindowText));
-        b->setPalette(p);
-    }
+    for (QPushButton* b : Panel3->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
+        setCaptionColour(b, QApplication::palette().color(QPalette::WindowText));
     if (activeMenu_)
         activeMenu_->hide();
     activeMenu_ = menuBar;
     if (activeMenu_)
         activeMenu_->show();
-    if (pressed) {
-        QPalette p = pressed->palette();
-        p.setColor(QPalette::ButtonText, activeButtonColour());
-        pressed->setPalette(p);
-    }
+    if (pressed)
+        setCaptionColour(pressed, activeButtonColour());
 }
 
 void TGlavnaF::ShowMainPanel()

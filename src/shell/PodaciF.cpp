@@ -139,6 +139,12 @@ bool TPodaciF::attempt(db::Connection& c, const QString& host, const QString& da
 
 bool TPodaciF::ConnectServer(const QString& user, const QString& host)
 {
+    if (!settings_->hasPassword()) {
+        ui::showMessage(QStringLiteral("Lozinka servera baze podataka nije podešena: u fajlu ") + settings_->path()
+                        + QStringLiteral(" nema ključa password u odeljku [server]. Upišite lozinku servera u taj "
+                                         "fajl, pa pokrenite program ponovo."));
+        return false;
+    }
     const QString database = QStringLiteral("mysql");
     bool connected = attempt(MySql, host, database, settings_->user(), settings_->password());
     if (!connected) {

@@ -107,7 +107,12 @@ void Settings::setUser(const QString& user)
 
 QString Settings::password() const
 {
-    return value(kServer, QStringLiteral("password"), kDefaultPassword);
+    return value(kServer, QStringLiteral("password"));
+}
+
+bool Settings::hasPassword() const
+{
+    return contains(kServer, QStringLiteral("password"));
 }
 
 void Settings::setPassword(const QString& password)

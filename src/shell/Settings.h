@@ -12,14 +12,15 @@ namespace shell {
 /// | `server_name`     | empty (the start-up asks for it)                 |
 /// | `port`            | 3306                                             |
 /// | `user`            | root                                             |
-/// | `password`        | the server password the program always used      |
+/// | `password`        | none: without the key no password is configured  |
 /// | `master_password` | none: without the key there is no master login    |
 ///
-/// The server password used to be built into the program; it is a setting
-/// now whose default keeps the old value. The master password is not in the
-/// program at all: the installation (scripts/run.sh) writes it into this
-/// owner-only file with the value the system always had, and a file without
-/// the key opens no login with a master password.
+/// Neither password is in the program. The installation (scripts/run.sh)
+/// writes the server's password (the one it set up the private server with)
+/// and the master password into this owner-only file; a file without the
+/// `password` key has no server password configured, and the program says so
+/// instead of connecting, and a file without `master_password` opens no login
+/// with a master password.
 ///
 /// The file lives next to the program unless another path is given. Reads go
 /// to the file each time (another tool may have changed it); writes reach the
@@ -37,7 +38,6 @@ public:
     static inline const QString kFileName = QStringLiteral("konfiguracija.ini");
     static constexpr unsigned int kDefaultPort = 3306;
     static inline const QString kDefaultUser = QStringLiteral("root");
-    static inline const QString kDefaultPassword = QStringLiteral("qivu");
 
     /// `path` empty: konfiguracija.ini in QCoreApplication::applicationDirPath()
     /// (a QCoreApplication must exist then).
@@ -58,9 +58,10 @@ public:
     QString user() const;
     void setUser(const QString& user);
 
-    /// The server account's password; a missing key gives the default, an
-    /// empty value is an empty password.
+    /// The server account's password; an empty value is an empty password,
+    /// a missing key is no password configured (hasPassword()).
     QString password() const;
+    bool hasPassword() const;
     void setPassword(const QString& password);
 
     /// The master password that opens every program user's login and the

@@ -16,6 +16,7 @@
 #include "treasury/ExportFiles.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -60,6 +61,13 @@ int sheetIndex(const office::Workbook& book, const char* name)
 QString cell(const QVariantList& row, int column)
 {
     return column < row.size() ? office::cellText(row[column]).trimmed() : QString();
+}
+
+/// A cell as it is stored: Cyrillic in Latin, a character code page 1250
+/// cannot hold refused naming the sheet's row and the field.
+QString storedCell(const QVariantList& row, int column, int sheetRow, const QString& field)
+{
+    return office::storedCellText(row, column, sheetRow, field).trimmed();
 }
 
 /// A date of the header sheet: a date cell or a text "dd.mm.yyyy".
@@ -279,12 +287,19 @@ bool ImportConsolidationWorkbook(db::Connection& budzet, const office::Workbook&
                                   + u"> je vec uvezen\r\nOperacija je otkazana."_s)
                                      .toStdString());
     // The indirect user's empty identification fields, from the header sheet.
+    // The header's texts as stored (the header is the sheet's second row).
+    QHash<int, QString> headText;
+    for (const auto& [column, caption] : {std::pair{kHeadSeat, "Sedište"}, std::pair{kHeadRegistration, "Matični broj"},
+                                          std::pair{kHeadActivity, "Šifra delatnosti"}, std::pair{kHeadPib, "PIB"},
+                                          std::pair{kHeadAccount, "Račun"}})
+        headText.insert(column, storedCell(h, column, 2, QString::fromUtf8(caption)));
     QStringList fill;
     for (const auto& [field, column] : {std::pair{"Adresa", kHeadSeat}, std::pair{"MaticniBroj", kHeadRegistration},
                                         std::pair{"SifraDelatnosti", kHeadActivity}, std::pair{"PIB", kHeadPib},
                                         std::pair{"Racun", kHeadAccount}}) {
         const QString f = QString::fromLatin1(field);
-        fill << f + u"=if(coalesce("_s + f + u",'')='', "_s + db::sql::text(cell(h, column)) + u", "_s + f + u')';
+        fill << f + u"=if(coalesce("_s + f + u",'')='', "_s + db::sql::text(headText.value(column)) + u", "_s + f
+                + u')';
     }
     const bool identified = budzet.exec(u"update myindirkorisnici set "_s + fill.join(u", "_s) + u" where Record="_s
                                         + db::sql::integer(indirect.record))
@@ -295,9 +310,10 @@ bool ImportConsolidationWorkbook(db::Connection& budzet, const office::Workbook&
     budzet.exec(u"insert into obrazac5gla (IK, DK, Sediste, MaticniBroj, SifraDelatnosti, PIB, Racun, RecGla, od, "
                 "do, period) values ("_s
                 + QStringList{db::sql::text(indirect.code), db::sql::text(directUser),
-                              db::sql::text(cell(h, kHeadSeat)), db::sql::text(cell(h, kHeadRegistration)),
-                              db::sql::text(cell(h, kHeadActivity)), db::sql::text(cell(h, kHeadPib)),
-                              db::sql::text(cell(h, kHeadAccount)), db::sql::integer(indirect.record),
+                              db::sql::text(headText.value(kHeadSeat)),
+                              db::sql::text(headText.value(kHeadRegistration)),
+                              db::sql::text(headText.value(kHeadActivity)), db::sql::text(headText.value(kHeadPib)),
+                              db::sql::text(headText.value(kHeadAccount)), db::sql::integer(indirect.record),
                               from ? db::sql::date(*from) : u"NULL"_s, to ? db::sql::date(*to) : u"NULL"_s,
                               db::sql::integer(period)}
                       .join(u", "_s)
@@ -348,7 +364,8 @@ bool ImportConsolidationWorkbook(db::Connection& budzet, const office::Workbook&
                     + db::sql::number(amount(9).toDouble()) + u", kolona10="_s
                     + db::sql::number(amount(10).toDouble()) + u", kolona11="_s
                     + db::sql::number(amount(8).toDouble()) + u", razlog="_s
-                    + db::sql::text(cell(r, kSheetReason).left(200)) + u", razlika=razlika+"_s
+                    + db::sql::text(storedCell(r, kSheetReason, l.sheetRow, u"Razlog"_s).left(200))
+                    + u", razlika=razlika+"_s
                     + db::sql::number(republic.toDouble()) + u" where RecGla="_s + header + u" and OznakaOP="_s
                     + db::sql::text(code));
     }

@@ -1,10 +1,10 @@
 #include "treasury/ExportFiles.h"
 
 #include "platform/core/Transliteration.h"
+#include "platform/core/PrivateFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -58,10 +58,9 @@ void WriteExportFile(const QString& path, const QByteArray& bytes)
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         fail(u"folder se ne može napraviti."_s);
-    QSaveFile file(path);
+    core::PrivateSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         fail(file.errorString());
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (file.write(bytes) != bytes.size() || !file.commit())
         fail(file.errorString());
 }

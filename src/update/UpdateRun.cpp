@@ -158,6 +158,18 @@ UpdateOutcome RunUpdate(const QString& payloadPath, const QString& chosenFolder,
             = QStringLiteral("U folderu, koji ste izabrali, nije pronadjen fajl \"%1\".").arg(program) + kNotDone;
         return out;
     }
+    // A subfolder that is a symbolic link would lead the new files (and the
+    // backups of what they replace) to wherever it points.
+    for (const UpdateItem& item : kUpdateItems) {
+        const QString sub = itemFolder(folder, item);
+        if (sub != folder && QFileInfo(sub).isSymLink()) {
+            out.message = QStringLiteral("Folder %1 je simbolicka veza (link) ka drugom mestu; program ne upisuje "
+                                         "fajlove kroz nju. Nijedan fajl nije zamenjen.")
+                              .arg(QDir::toNativeSeparators(sub))
+                + kNotDone;
+            return out;
+        }
+    }
 
     try {
         // 1. Stage and check every item.

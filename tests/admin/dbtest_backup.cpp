@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -503,6 +504,24 @@ QStringList serverState(db::Connection& c)
     return out;
 }
 
+/// Every file and folder under the server's data folder, and under `other`.
+QStringList dataFiles(db::Connection& c, const QString& other)
+{
+    QStringList out;
+    for (const QString& root : {c.scalar(QStringLiteral("select @@datadir")).toString(), other}) {
+        QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            // The server's own temporary files come and go.
+            if (!it.fileName().startsWith(u'#'))
+                out << path;
+        }
+    }
+    out.sort();
+    return out;
+}
+
 TEST_F(BackupTest, AHostileFileRunsNothingAndNamesTheLineItRefuses)
 {
     const QString year = backupYear();
@@ -510,6 +529,14 @@ TEST_F(BackupTest, AHostileFileRunsNothingAndNamesTheLineItRefuses)
     admin.exec(QStringLiteral("create table BckProbe2.old (x int)"));
     admin.exec(QStringLiteral("insert into BckProbe2.old values (42)"));
     const QStringList before = serverState(admin);
+    // A folder outside the data folder that the server may write in.
+    const QString outside = folder.filePath(QStringLiteral("outside"));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    const QStringList filesBefore = dataFiles(admin, outside);
+    // Text the server would end at "\'" once backslashes no longer escape,
+    // while a reading that keeps them sees one quoted text up to the "#'".
+    const QByteArray earlyEnd = "CREATE DATABASE BckProbe;\r\nSET sql_mode='NO_BACKSLASH_ESCAPES';\r\n"
+                                "CREATE TABLE BckProbe.`t` (`a` text COMMENT 'x\\') ";
 
     const QByteArray head = admin::BackupSqlDump::kFirstLine + "\r\nSET time_zone='+00:00';\r\n";
     const QByteArray tail = admin::BackupSqlDump::kLastLine + "\r\n";
@@ -564,6 +591,23 @@ TEST_F(BackupTest, AHostileFileRunsNothingAndNamesTheLineItRefuses)
         {"a password set", "SET PASSWORD FOR root@localhost = PASSWORD('x');\r\n", "u redu 1"},
         {"an update", "CREATE DATABASE BckProbe;\r\nUPDATE konfiguracija.korisnici SET Rola='administrator';\r\n",
          "u redu 2"},
+        {"the server's accounts, another database and a server file read into the year",
+         earlyEnd
+             + "SELECT concat_ws(' ', u.User, u.Password, (select group_concat(x) from BckProbe2.old), "
+               "load_file('/etc/hostname')) AS a FROM mysql.user u #');\r\n",
+         "u redu 2 naredbu koju program ne piše u arhivu (SET sql_mode='NO_BACKSLASH_ESCAPES')"},
+        {"a table written in a folder of the file's choosing",
+         earlyEnd + "ENGINE=InnoDB DATA DIRECTORY='" + QFile::encodeName(outside) + "' #');\r\n",
+         "program piše samo podešavanja"},
+        {"quotes read as names",
+         "CREATE DATABASE BckProbe;\r\nSET sql_mode='ANSI_QUOTES';\r\nCREATE TABLE BckProbe.`t` (`x` int);\r\n",
+         "u redu 2"},
+        {"the server's ANSI mode", "SET sql_mode='ANSI';\r\nCREATE DATABASE BckProbe;\r\n", "u redu 1"},
+        {"a setting spelled otherwise", "SET SQL_MODE = 'NO_AUTO_VALUE_ON_ZERO';\r\nCREATE DATABASE BckProbe;\r\n",
+         "u redu 1"},
+        {"a folder named inside a text",
+         "CREATE DATABASE BckProbe;\r\nCREATE TABLE BckProbe.`t` (`a` text COMMENT ' DATA DIRECTORY ');\r\n",
+         "opis tabele sadrži DIRECTORY"},
         {"an empty file", "", "nije arhiva podataka"},
         {"only the frame of a backup", "", "nije arhiva podataka"},
     };
@@ -584,6 +628,7 @@ TEST_F(BackupTest, AHostileFileRunsNothingAndNamesTheLineItRefuses)
             EXPECT_TRUE(e.message().contains(QStringLiteral("Ništa nije raspakovano."))) << e.what();
         }
         EXPECT_EQ(serverState(admin), before);
+        EXPECT_EQ(dataFiles(admin, outside), filesBefore);
     }
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/brenvik_probe")));
 

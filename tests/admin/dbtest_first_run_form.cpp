@@ -3,6 +3,7 @@
 // year dialog and creates the first year; a cancelled dialog keeps the form
 // open in first-run mode.
 
+#include "platform/core/Transliteration.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
@@ -105,6 +106,33 @@ TEST_F(FirstRunForm, NewYearCreatesTheCatalogueAndTheFirstYearOrWaitsWhenCancell
     EXPECT_EQ(count(QStringLiteral("select count(*) from information_schema.tables where table_schema=")
                     + db::sql::text(schema::FirmYearDatabaseName(1, kYear))),
               count(QStringLiteral("select count(*) from information_schema.tables where table_schema='praznagodina'")));
+}
+
+TEST_F(FirstRunForm, TheFirmNameIsStoredInLatinAndACharacterOutsideTheCodePageIsRefusedWithNothingWritten)
+{
+    admin::TFirIGodF form(*podaci);
+    form.prepare(admin::TFirIGodF::Mode::FirstRun);
+    {
+        ui::ScriptedPrompter p;
+        p.expectModal(QDialog::Accepted);
+        p.expectMessage();
+        form.OtvaranjeGodine->DBEdit1->setText(QStringLiteral("Skola Ђорђе Ω"));
+        form.newYear();
+        EXPECT_EQ(p.problems(), "");
+        ASSERT_EQ(p.prompts.size(), 2u);
+        EXPECT_EQ(p.prompts[1].text, core::OutsideCodePageMessage(QStringLiteral("Naziv firme"), QStringLiteral("Ω")));
+        EXPECT_EQ(form.mode(), admin::TFirIGodF::Mode::FirstRun) << "the form waits for another name";
+        EXPECT_EQ(count(QStringLiteral("select count(*) from konfiguracija.godine")), 0);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from konfiguracija.kor where NazivFirme like '%?%'")), 0);
+    }
+    ui::ScriptedPrompter p;
+    p.expectModal(QDialog::Accepted);
+    form.OtvaranjeGodine->DBEdit1->setText(QStringLiteral("Škola Ђорђе Јовановић"));
+    form.newYear();
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(admin.scalar(QStringLiteral("select NazivFirme from konfiguracija.kor")).toString(),
+              QStringLiteral("Škola Đorđe Jovanović"));
 }
 
 } // namespace

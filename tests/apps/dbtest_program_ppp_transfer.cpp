@@ -132,6 +132,30 @@ TEST_P(ProgramPppTransfer, ACsvImportStoresItsHeaderLinesAndPersonsWholeOrNotAtA
     EXPECT_DOUBLE_EQ(l.rows[2][4].toDouble(), 0) << "a field the line lacks keeps 0";
 }
 
+TEST_P(ProgramPppTransfer, ACsvSavedAsUtf8IsReadAsUtf8AndItsLettersStoredAsTyped)
+{
+    logInAs();
+    const QByteArray lines = "Rb;Ime;Prezime;Adresa;JMBG;Osnovica;Porez;PIO;Zdravstvo;Nezaposlenost\r\n"
+                             "1;Đorđe;Čačić;Šabac, Žička 1;0202985710022;2000;200;500;206,50;15\r\n";
+    // As a spreadsheet program saves "CSV UTF-8" (with its byte order mark),
+    // as plain UTF-8, and as the code page the file is specified in.
+    for (const QByteArray& bytes : {QByteArray("\xEF\xBB\xBF") + lines, lines,
+                                    core::toCp1250(QString::fromUtf8(lines))}) {
+        admin.exec(u"delete from Kor1God2024.ppp_gla"_s);
+        admin.exec(u"delete from Kor1God2024.ppp_stavke"_s);
+        admin.exec(u"delete from Kor1God2024.zaposleni"_s);
+        admin.commit();
+        const auto prompts = importFrom(u"PPP"_s, u"Uvozizcsvfajla1"_s, writeFile(u"isplate.csv"_s, bytes));
+        ASSERT_EQ(prompts.size(), 2u);
+        EXPECT_EQ(prompts[1].text, u"Uspesno ste uvezli podatke."_s);
+        const db::ResultSet l = admin.query(u"select concat(z.Ime, ' ', z.Prezime, ', ', z.Kucnaadresa) from "
+                                            "Kor1God2024.ppp_stavke s join Kor1God2024.zaposleni z on "
+                                            "z.Sifra=s.SifraFizLica"_s);
+        ASSERT_EQ(l.rows.size(), 1u);
+        EXPECT_EQ(l.rows[0][0].toString(), u"Đorđe Čačić, Šabac, Žička 1"_s);
+    }
+}
+
 TEST_P(ProgramPppTransfer, TheTreasuryWorkbookGivesAHeaderOfItsBasisAndPersonsOutsideEmployment)
 {
     logInAs();

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace {
 namespace BRENVIK_UNITY_ID {
 
@@ -30,7 +32,12 @@ protected:
         p.expectFile(path);
         if (replacing)
             p.expectMessage(ui::Button::Yes);
+        const mode_t umaskBefore = ::umask(022);
         EXPECT_EQ(collective::WritePppCsvForBasis(**w, edition, basis), path);
+        ::umask(umaskBefore);
+        // Names, personal numbers and pay: the owner's only.
+        EXPECT_EQ(QFile::permissions(path),
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
         EXPECT_EQ(p.problems(), "");
         EXPECT_EQ(p.prompts.size(), replacing ? 2u : 1u);
         if (!p.prompts.empty())

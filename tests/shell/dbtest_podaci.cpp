@@ -7,6 +7,7 @@
 #include "shell/Startup.h"
 
 #include <QFile>
+#include <QSettings>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -21,14 +22,15 @@ const QString kFailed = QStringLiteral("Neuspela konekcija sa bazom");
 
 // --- settings ------------------------------------------------------------------
 
-TEST(Settings, DefaultsKeepTheValuesTheProgramAlwaysUsed)
+TEST(Settings, DefaultsKeepTheValuesTheProgramAlwaysUsedAndNoPassword)
 {
     QTemporaryDir dir;
     const shell::Settings s(dir.filePath(QStringLiteral("konfiguracija.ini")));
     EXPECT_EQ(s.serverName(), QString());
     EXPECT_EQ(s.port(), 3306u);
     EXPECT_EQ(s.user(), QStringLiteral("root"));
-    EXPECT_EQ(s.password(), QStringLiteral("qivu"));
+    EXPECT_FALSE(s.hasPassword()) << "no server password is built into the program";
+    EXPECT_EQ(s.password(), QString());
     EXPECT_EQ(s.masterPassword(), QString()) << "no master password is built into the program";
     EXPECT_FALSE(QFile::exists(s.path())) << "reading creates no file";
 }
@@ -48,6 +50,7 @@ TEST(Settings, ReadsAndWritesSectionServer)
     EXPECT_EQ(s.serverName(), QStringLiteral("racunovodstvo"));
     EXPECT_EQ(s.port(), 3306u) << "a port that is not a number gives the default";
     EXPECT_EQ(s.password(), QString()) << "an empty password is a password";
+    EXPECT_TRUE(s.hasPassword());
     EXPECT_EQ(s.user(), QStringLiteral("root")) << "an empty user is no user";
     EXPECT_EQ(s.masterPassword(), QStringLiteral("a,b"));
     EXPECT_EQ(s.value(QStringLiteral("order"), QStringLiteral("MyImeFirme")), QStringLiteral("sifra,naziv"));
@@ -221,6 +224,23 @@ TEST_F(ConnectTest, AServerConnectionThatFailsEveryAttemptSaysSoTwice)
     EXPECT_EQ(texts(), (QStringList{kUnknownError, kFailed}));
     EXPECT_EQ(prompter.prompts[1].caption, ui::kApplicationTitle);
     EXPECT_FALSE(upgraded);
+    EXPECT_FALSE(w->MySql.isConnected());
+    EXPECT_EQ(prompter.problems(), "");
+}
+
+TEST_F(ConnectTest, WithoutAConfiguredPasswordTheProgramSaysSoAndTriesNoConnection)
+{
+    QSettings ini(settings->path(), QSettings::IniFormat);
+    ini.remove(QStringLiteral("server/password"));
+    ini.sync();
+    ASSERT_FALSE(settings->hasPassword());
+    Workstation& w = station();
+    prompter.expectMessage();
+    EXPECT_FALSE(w->ConnectServer(QStringLiteral("root"), host()));
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_TRUE(texts()[0].startsWith(QStringLiteral("Lozinka servera baze podataka nije podešena: u fajlu ")
+                                      + settings->path()))
+        << texts()[0].toStdString();
     EXPECT_FALSE(w->MySql.isConnected());
     EXPECT_EQ(prompter.problems(), "");
 }

@@ -53,6 +53,25 @@ protected:
     int quits = 0;
 };
 
+TEST_P(MainWindowTest, AProhibitedModuleButtonStaysDrawnDisabledAfterAModuleIsChosen)
+{
+    QPushButton* prohibited = window->button(QStringLiteral("BitBtn9"));
+    ASSERT_NE(prohibited, nullptr);
+    ASSERT_TRUE(window->setComponentEnabled(QStringLiteral("TBitBtn"), QStringLiteral("BitBtn9"), false));
+    const QColor greyed = QApplication::palette().color(QPalette::Disabled, QPalette::ButtonText);
+    ASSERT_NE(greyed, QApplication::palette().color(QPalette::Active, QPalette::WindowText));
+    for (const char* chosen : {"BitBtn2", "BitBtn9", "BitBtn2"}) {
+        SCOPED_TRACE(chosen);
+        window->clickButton(QString::fromLatin1(chosen));
+        EXPECT_FALSE(prohibited->isEnabled());
+        EXPECT_EQ(prohibited->palette().color(QPalette::Disabled, QPalette::ButtonText), greyed);
+    }
+    // The chosen module's caption is coloured while the button can be pressed, greyed when it cannot.
+    QPushButton* chosen = window->button(QStringLiteral("BitBtn2"));
+    EXPECT_EQ(chosen->palette().color(QPalette::Active, QPalette::ButtonText), shell::TGlavnaF::activeButtonColour());
+    EXPECT_EQ(chosen->palette().color(QPalette::Disabled, QPalette::ButtonText), greyed);
+}
+
 TEST_P(MainWindowTest, ButtonsAndMenusCarryTheirComponentNames)
 {
     const bool pb = GetParam() == core::Edition::ProgramBudget;

@@ -7,6 +7,7 @@
 #include "../apps/program_fixture.h"
 
 #include "ledger/IzvestajF.h"
+#include "platform/core/Transliteration.h"
 #include "platform/db/Dataset.h"
 #include "platform/office/ExcelAsTable.h"
 #include "platform/office/Workbook.h"
@@ -487,6 +488,7 @@ TEST_P(Consolidation, AWorkbookWithFaultsIsRefusedWithEveryFaultAndChangesNothin
         QList<std::pair<int, QVariant>> header;
         QVariant amount;
         QStringList messages;
+        QString reason = QString();
     } cases[] = {
         {{{0, u"0206"_s}, {4, u"Beograd"_s}, {5, u"07001234"_s}, {6, u"8520"_s}, {8, u"840-1"_s}, {11, u"2"_s}},
          100,
@@ -494,9 +496,15 @@ TEST_P(Consolidation, AWorkbookWithFaultsIsRefusedWithEveryFaultAndChangesNothin
           u"Broj izvestajnog perioda se ne slaze sa periodom koji ste izabrali kada ste usli u meni "
           "Konsolidacija\r\nOperacija otkazana."_s}},
         {identification(), u"1.234,56"_s, {u"U redu 3, kolona 6: iznos \"1.234,56\" nije ispravan broj.\r\nOperacija otkazana."_s}},
+        // Characters code page 1250 cannot hold, never stored as "?".
+        {identification() + QList<std::pair<int, QVariant>>{{4, u"Beograd Ω"_s}}, 100,
+         {u"U redu 2: "_s + core::OutsideCodePageMessage(u"Sedište"_s, u"Ω"_s)}},
+        {identification(), 100,
+         {u"U redu 3: "_s + core::OutsideCodePageMessage(u"Razlog"_s, u"\U0001F600"_s)},
+         u"Kasni \U0001F600 prenos"_s},
     };
     for (const auto& c : cases) {
-        const QString path = fill(exported, c.header, {{u"5101"_s, {c.amount, 0, QString()}}});
+        const QString path = fill(exported, c.header, {{u"5101"_s, {c.amount, 0, c.reason}}});
         p.prompts.clear();
         p.expectFile(path);
         for (qsizetype i = 0; i < c.messages.size(); ++i)
@@ -517,6 +525,26 @@ TEST_P(Consolidation, AWorkbookWithFaultsIsRefusedWithEveryFaultAndChangesNothin
     f->BitBtn1->click();
     EXPECT_EQ(p.prompts.back().text, u"Izaberite odgovarajuci excel fajl!"_s);
     EXPECT_EQ(p.problems(), "");
+}
+
+TEST_P(Consolidation, CyrillicOfTheWorkbookIsStoredInLatin)
+{
+    ui::ScriptedPrompter p;
+    statements::TKonsolidacijaF* f = open(p);
+    ASSERT_NE(f, nullptr);
+    standOn(u"0205"_s);
+    p.expectMessage();
+    f->BitBtn3->click();
+    const QString exported = QDir(periodFolder()).filePath(u"Obrazac5Dir12345Indir0205God2024Per3.xlsx"_s);
+    const QString path = fill(exported, identification() + QList<std::pair<int, QVariant>>{{4, u"Ђурђевац, Његошева 1"_s}},
+                              {{u"5101"_s, {2400, 10, u"Касни пренос"_s}}});
+    p.expectFile(path);
+    f->BitBtn1->click();
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(scalar(u"select Sediste from %1obrazac5gla"_s).toString(), u"Đurđevac, Njegoševa 1"_s);
+    EXPECT_EQ(scalar(u"select Adresa from %1myindirkorisnici where Sifra='0205'"_s).toString(),
+              u"Đurđevac, Njegoševa 1"_s);
+    EXPECT_EQ(scalar(u"select razlog from %1obrazac5stavke where OznakaOP='5101'"_s).toString(), u"Kasni prenos"_s);
 }
 
 TEST_P(Consolidation, ThePageSixReportsPrintTheStoredStatementsAndTheTransfers)

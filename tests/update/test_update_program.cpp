@@ -323,6 +323,33 @@ TEST_F(UpdateProgramTest, ReadOnlyTargetDamagedItemOrBlockedBackupStopsBeforeAny
     EXPECT_EQ(leftInTmp(), QStringList());
 }
 
+TEST_F(UpdateProgramTest, ASubfolderThatIsASymbolicLinkIsRefusedAndNothingIsWrittenThroughIt)
+{
+    for (const char* sub : {"DevZar", "Res", "uvozBK"}) {
+        SCOPED_TRACE(sub);
+        QTemporaryDir folder;
+        QTemporaryDir elsewhere;
+        const QString chosen = folder.path();
+        writeFile(QDir(chosen).filePath(QStringLiteral("Brenvik")), "old standard edition");
+        writeFile(QDir(elsewhere.path()).filePath(QStringLiteral("tudji.txt")), "someone else's");
+        const QString link = QDir(chosen).filePath(QString::fromLatin1(sub));
+        ASSERT_TRUE(QFile::link(elsewhere.path(), link));
+        const auto before = snapshot(chosen);
+        const auto outside = snapshot(elsewhere.path());
+        dialogs.messages.clear();
+
+        run(chosen);
+
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("Folder ") + QDir::toNativeSeparators(link)
+                                                   + QStringLiteral(" je simbolicka veza")))
+            << dialogs.messages[0].toStdString();
+        EXPECT_TRUE(dialogs.messages[0].endsWith(QStringLiteral("Operacija nije izvrsena.")));
+        EXPECT_EQ(snapshot(chosen), before);
+        EXPECT_EQ(snapshot(elsewhere.path()), outside);
+    }
+}
+
 TEST_F(UpdateProgramTest, FolderWhosePathsWouldBeTooLongIsRefused)
 {
     // Paths of the run are at most 255 characters: the longest is a

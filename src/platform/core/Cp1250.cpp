@@ -1,6 +1,9 @@
 #include "platform/core/Cp1250.h"
 
 #include <QHash>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 namespace core {
 
@@ -59,26 +62,75 @@ QString fromCp1250(const QByteArray& bytes)
     return fromCp1250(bytes.constData(), bytes.size());
 }
 
-QByteArray toCp1250(const QString& text)
+namespace {
+
+/// The bytes of `text`; a character outside the code page becomes '?' when
+/// `marked`, else throws OutsideCodePage.
+QByteArray cp1250Bytes(const QString& text, bool marked)
 {
     QByteArray out;
     out.reserve(text.size());
     const auto& rev = reverseTable();
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
         if (u < 0x80) {
             out.append(static_cast<char>(u));
             continue;
         }
         const auto it = rev.constFind(u);
-        if (it != rev.constEnd())
+        if (it != rev.constEnd()) {
             out.append(*it);
-        else if (u >= 0x80 && u <= 0xFF && kHigh[u - 0x80] == 0xFFFD)
+        } else if (u >= 0x80 && u <= 0xFF && kHigh[u - 0x80] == 0xFFFD) {
             out.append(static_cast<char>(u)); // the undefined bytes round-trip
-        else
+        } else if (marked) {
             out.append('?');
+        } else {
+            const bool pair = QChar::isHighSurrogate(u) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+            throw OutsideCodePage(text.mid(i, pair ? 2 : 1));
+        }
     }
     return out;
+}
+
+} // namespace
+
+namespace {
+
+QString outsideMessage(const QString& character)
+{
+    return QStringLiteral("Tekst sadrži znak „") + character
+        + QStringLiteral("“ koji ne može da se sačuva u kodnoj strani 1250.");
+}
+
+} // namespace
+
+OutsideCodePage::OutsideCodePage(const QString& character)
+    : std::runtime_error(outsideMessage(character).toStdString())
+    , character_(character)
+    , message_(outsideMessage(character))
+{
+}
+
+QByteArray toCp1250(const QString& text)
+{
+    return cp1250Bytes(text, false);
+}
+
+QByteArray toCp1250Marked(const QString& text)
+{
+    return cp1250Bytes(text, true);
+}
+
+QString fromCp1250OrUtf8(const QByteArray& bytes)
+{
+    const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii)
+        return QString::fromLatin1(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
+    return fromCp1250(bytes);
 }
 
 bool fitsCp1250(const QString& text)

@@ -25,6 +25,17 @@ MYSQL* handle(void* p)
     return static_cast<MYSQL*>(p);
 }
 
+/// The statement's bytes; a character the stored text cannot hold fails
+/// the statement before it is sent, never reaches the server as a '?'.
+QByteArray statementBytes(const QString& sql)
+{
+    try {
+        return core::toCp1250(sql);
+    } catch (const core::OutsideCodePage& e) {
+        throw DbError(e.message(), 0, QString(), sql);
+    }
+}
+
 ColumnInfo columnInfo(const MYSQL_FIELD& f);
 
 FieldType fieldType(const MYSQL_FIELD& f)
@@ -133,6 +144,9 @@ bool Connection::isConnected() const
 void Connection::connect()
 {
     disconnect();
+    const QByteArray u = statementBytes(params_.user);
+    const QByteArray p = statementBytes(params_.password);
+    const QByteArray d = statementBytes(params_.database);
     MYSQL* m = mysql_init(nullptr);
     if (!m)
         throw DbError(QStringLiteral("Out of memory"));
@@ -147,9 +161,6 @@ void Connection::connect()
     if (host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
         host = QStringLiteral("127.0.0.1");
     const QByteArray h = host.toUtf8();
-    const QByteArray u = core::toCp1250(params_.user);
-    const QByteArray p = core::toCp1250(params_.password);
-    const QByteArray d = core::toCp1250(params_.database);
     if (!mysql_real_connect(m, h.constData(), u.constData(), p.constData(),
                             d.isEmpty() ? nullptr : d.constData(), params_.port, nullptr,
                             CLIENT_MULTI_RESULTS)) {
@@ -268,7 +279,7 @@ void Connection::drainResults(const QString& sql)
 
 void Connection::fetch(const QString& sql, std::vector<ColumnInfo>& columns, const RowSink& row, bool buffered)
 {
-    send(core::toCp1250(sql), sql);
+    send(statementBytes(sql), sql);
     MYSQL* m = handle(mysql_);
     MYSQL_RES* res = buffered ? mysql_store_result(m) : mysql_use_result(m);
     if (!res) {
@@ -307,7 +318,7 @@ void Connection::streamRows(const QString& sql, std::vector<ColumnInfo>& columns
 RawResult Connection::queryFirstRows(const QString& sql, size_t count, std::shared_ptr<PendingRows>* rest)
 {
     rest->reset();
-    send(core::toCp1250(sql), sql);
+    send(statementBytes(sql), sql);
     MYSQL* m = handle(mysql_);
 
     RawResult rs;
@@ -416,7 +427,7 @@ std::vector<ColumnInfo> Connection::describe(const QString& sql)
     MYSQL_STMT* stmt = mysql_stmt_init(handle(mysql_));
     if (!stmt)
         fail(sql);
-    const QByteArray bytes = core::toCp1250(sql);
+    const QByteArray bytes = statementBytes(sql);
     ++statements_;
     std::vector<ColumnInfo> out;
     if (mysql_stmt_prepare(stmt, bytes.constData(), static_cast<unsigned long>(bytes.size())) != 0) {

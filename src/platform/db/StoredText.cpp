@@ -120,7 +120,7 @@ QByteArray storedSpellings(unsigned char byte)
 QString storedEquals(const QString& columnExpression, const QString& value)
 {
     // Trailing blanks do not count in either collation ('ab ' = 'ab').
-    QByteArray bytes = core::toCp1250(value);
+    QByteArray bytes = core::toCp1250Marked(value);
     while (!bytes.isEmpty() && kCp1250Weight[static_cast<unsigned char>(bytes.back())] == kCp1250Weight[' '])
         bytes.chop(1);
     bool complete = false;
@@ -140,7 +140,7 @@ QString storedStartsWith(const QString& columnExpression, const QString& prefix)
     if (prefix.isEmpty())
         return {};
     bool complete = false;
-    return anyPrefix(columnExpression, spellings(core::toCp1250(prefix), &complete));
+    return anyPrefix(columnExpression, spellings(core::toCp1250Marked(prefix), &complete));
 }
 
 } // namespace db::sql

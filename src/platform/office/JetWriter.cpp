@@ -1,11 +1,11 @@
 #include "platform/office/JetWriter.h"
 
 #include "platform/office/OfficeError.h"
+#include "platform/core/PrivateFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -290,6 +290,30 @@ struct JetWriter::State {
     QByteArray mapPage(const JetTableLayout& t) const;
 };
 
+namespace {
+
+/// Why a text cannot be written as it stands, empty when it can: a control
+/// character (a NUL ends the value for every reader) or half of a
+/// surrogate pair, which is no character at all.
+QString textFault(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        const auto code = [&] { return QStringLiteral("U+%1").arg(uint(u), 4, 16, QLatin1Char('0')).toUpper(); };
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            return QStringLiteral("tekst sadrži kontrolni znak %1 na mestu %2.").arg(code()).arg(i + 1);
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (QChar::isSurrogate(u))
+            return QStringLiteral("tekst sadrži polovinu znaka (%1) na mestu %2.").arg(code()).arg(i + 1);
+    }
+    return {};
+}
+
+} // namespace
+
 QByteArray JetWriter::State::encodeRow(const JetTableLayout& t, const std::vector<JetValue>& values,
                                        std::int64_t rowNumber) const
 {
@@ -357,6 +381,8 @@ QByteArray JetWriter::State::encodeRow(const JetTableLayout& t, const std::vecto
             if (!s) refuse(c, QStringLiteral("vrednost nije tekst."));
             if (s->size() > c.width)
                 refuse(c, QStringLiteral("tekst \"%1\" je duži od %2 znakova.").arg(*s).arg(c.width));
+            if (const QString fault = textFault(*s); !fault.isEmpty())
+                refuse(c, fault);
             variable[size_t(t.variableIndexes[i])] = storedText(*s);
             variablePresent[size_t(t.variableIndexes[i])] = true;
             break;
@@ -554,7 +580,7 @@ void JetWriter::save(const QString& path) const
     const QByteArray bytes = image();
     // QSaveFile writes beside the target and renames over it on commit; an
     // unfinished write removes its temporary file.
-    QSaveFile file(path);
+    core::PrivateSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw OfficeError(OfficeError::Kind::WriteFailed,
                           QStringLiteral("Fajl %1 nije upisan: %2").arg(QDir::toNativeSeparators(path), file.errorString()),

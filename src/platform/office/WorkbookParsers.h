@@ -6,6 +6,8 @@
 
 #include <vector>
 
+class QXmlStreamReader;
+
 namespace office {
 class ZipPackage;
 }
@@ -28,6 +30,10 @@ XlsxLayout readXlsxLayout(const QString& path, const ZipPackage& pkg);
 
 std::vector<Workbook::Sheet> readXlsx(const QString& path);
 std::vector<Workbook::Sheet> readXls(const QString& path);
+
+/// Why a part's XML could not be read, in the program's words (the XML
+/// reader's own text is English): what is wrong and where.
+QString xmlFault(const QXmlStreamReader& reader);
 
 /// Drops trailing nulls of each row and trailing empty rows.
 void trimCells(QList<QVariantList>& rows);

@@ -21,6 +21,31 @@ namespace {
     throw OfficeError(OfficeError::Kind::Malformed, msg, path);
 }
 
+} // namespace
+
+QString xmlFault(const QXmlStreamReader& reader)
+{
+    QString what;
+    switch (reader.error()) {
+    case QXmlStreamReader::PrematureEndOfDocumentError:
+        what = QStringLiteral("XML se prekida pre kraja");
+        break;
+    case QXmlStreamReader::NotWellFormedError:
+        // Entities are refused whole: the reader stops one that expands past
+        // its limit, and a workbook never needs one of its own.
+        what = reader.errorString().contains(QLatin1String("ntity"))
+            ? QStringLiteral("XML sadrži entitet koji program ne prihvata (nedeklarisan, rekurzivan ili prevelik)")
+            : QStringLiteral("XML nije ispravno oblikovan");
+        break;
+    default:
+        what = QStringLiteral("XML nije u obliku radne sveske");
+        break;
+    }
+    return what + QStringLiteral(", red %1, kolona %2").arg(reader.lineNumber()).arg(reader.columnNumber());
+}
+
+namespace {
+
 /// The folder of a part, with a trailing slash ("xl/" for "xl/workbook.xml").
 QString folderOf(const QString& part)
 {
@@ -76,7 +101,7 @@ QHash<QString, Relationship> readRels(const QString& path, const ZipPackage& pkg
         }
     }
     if (x.hasError())
-        malformed(path, relsPart, x.errorString());
+        malformed(path, relsPart, xmlFault(x));
     return rels;
 }
 
@@ -116,7 +141,7 @@ QStringList readSharedStrings(const QString& path, const QByteArray& xml, const 
             strings << richText(x);
     }
     if (x.hasError())
-        malformed(path, part, x.errorString());
+        malformed(path, part, xmlFault(x));
     return strings;
 }
 
@@ -146,7 +171,7 @@ std::vector<bool> readDateStyles(const QString& path, const QByteArray& xml, con
         }
     }
     if (x.hasError())
-        malformed(path, part, x.errorString());
+        malformed(path, part, xmlFault(x));
     return dates;
 }
 
@@ -271,7 +296,7 @@ QList<QVariantList> readSheet(const QString& path, const QByteArray& xml, const 
         }
     }
     if (x.hasError())
-        malformed(path, part, x.errorString());
+        malformed(path, part, xmlFault(x));
     trimCells(rows);
     return rows;
 }
@@ -319,7 +344,7 @@ XlsxLayout readXlsxLayout(const QString& path, const ZipPackage& pkg)
         }
     }
     if (x.hasError())
-        malformed(path, out.workbookPart, x.errorString());
+        malformed(path, out.workbookPart, xmlFault(x));
     if (out.sheets.empty())
         throw OfficeError(OfficeError::Kind::Malformed,
                           QStringLiteral("Radna sveska %1 nema nijedan list").arg(path), path);

@@ -260,7 +260,7 @@ QByteArray applyEdits(const QString& path, const QString& part, const QByteArray
     }
     if (x.r.hasError())
         throw OfficeError(OfficeError::Kind::Malformed,
-                          QStringLiteral("Datoteka %1 je oštećena (deo %2): %3").arg(path, part, x.r.errorString()),
+                          QStringLiteral("Datoteka %1 je oštećena (deo %2): %3").arg(path, part, detail::xmlFault(x.r)),
                           path);
     return x.out;
 }

@@ -1,6 +1,7 @@
 #include "platform/office/ZipPackage.h"
 
 #include "platform/office/OfficeError.h"
+#include "platform/core/PrivateFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -172,6 +173,9 @@ QString temporaryNameFor(const QString& path)
 
 void replaceFile(const QString& temporary, const QString& path)
 {
+    // Every workbook the program finishes is its owner's only: they carry
+    // names, personal numbers and pay.
+    core::MakeOwnerOnly(temporary);
     std::error_code ec;
     std::filesystem::rename(std::filesystem::path(QFile::encodeName(temporary).toStdString()),
                             std::filesystem::path(QFile::encodeName(path).toStdString()), ec);

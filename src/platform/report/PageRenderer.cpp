@@ -6,6 +6,7 @@
 #include "platform/report/RtfExport.h"
 #include "platform/ui/GuardedCommand.h"
 #include "platform/prompt/Prompter.h"
+#include "platform/core/PrivateFile.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -16,7 +17,6 @@
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QToolBar>
 
 #include <memory>
@@ -126,7 +126,7 @@ void writePdf(const PageDocument& document, const QString& path, int resolution)
 {
     if (document.pageCount() == 0)
         throw ReportError("the report has no pages to write");
-    QSaveFile file(path);
+    core::PrivateSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw ReportError("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
     {

@@ -1,8 +1,8 @@
 #include "platform/report/ReportExport.h"
 
 #include "platform/report/ReportDefinition.h"
+#include "platform/core/PrivateFile.h"
 
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -59,7 +59,7 @@ QString toPlainText(const PageDocument& document)
 
 void writeFileBytes(const QByteArray& bytes, const QString& path)
 {
-    QSaveFile file(path);
+    core::PrivateSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw ReportError("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
     file.write(bytes);

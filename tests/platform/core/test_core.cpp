@@ -58,13 +58,54 @@ TEST(Cp1250, EveryByteSurvivesTheWayBack)
     EXPECT_EQ(text[0x8A], QChar(0x0160));
 }
 
-TEST(Cp1250, CharactersOutsideTheCodePageBecomeQuestionMarks)
+TEST(Cp1250, ACharacterOutsideTheCodePageIsRefusedByNameNeverWrittenAsAQuestionMark)
 {
-    // ñ and the Cyrillic Ж are not in code page 1250; ä and ß are (0xE4, 0xDF).
-    const QString text = QStringLiteral("añb Ж äß");
-    EXPECT_EQ(core::toCp1250(text), QByteArray("a?b ? \xE4\xDF"));
-    EXPECT_FALSE(core::fitsCp1250(text));
+    // ñ, the Cyrillic Ж, Ω and a character beyond the first plane are not in
+    // code page 1250; ä and ß are (0xE4, 0xDF).
+    const struct {
+        QString text;
+        QString refused; // the character named
+    } cases[] = {
+        {QStringLiteral("añb äß"), QStringLiteral("ñ")},
+        {QStringLiteral("Skola Ђорђе"), QStringLiteral("Ђ")},
+        {QStringLiteral("Skola Ω"), QStringLiteral("Ω")},
+        {QStringLiteral("x \U0001F600 y"), QStringLiteral("\U0001F600")},
+        {QStringLiteral("lone ") + QChar(0xD800), QString(QChar(0xD800))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        try {
+            (void)core::toCp1250(c.text);
+            ADD_FAILURE() << "converted";
+        } catch (const core::OutsideCodePage& e) {
+            EXPECT_EQ(e.character(), c.refused);
+            EXPECT_EQ(e.message(), QStringLiteral("Tekst sadrži znak „") + c.refused
+                                       + QStringLiteral("“ koji ne može da se sačuva u kodnoj strani 1250."));
+        }
+        EXPECT_FALSE(core::fitsCp1250(c.text));
+    }
+    // A report that is never read back as data marks them.
+    EXPECT_EQ(core::toCp1250Marked(QStringLiteral("añb Ж äß")), QByteArray("a?b ? \xE4\xDF"));
     EXPECT_TRUE(core::fitsCp1250(QStringLiteral("Đorđe Šćepanović, 12 €")));
+    EXPECT_EQ(core::toCp1250(QStringLiteral("Đorđe Šćepanović, 12 €")), QByteArray("\xD0" "or" "\xF0" "e " "\x8A" "\xE6" "epanovi" "\xE6" ", 12 " "\x80"));
+}
+
+TEST(Cp1250, AFileOfTheCodePageSavedAsUtf8IsReadAsUtf8AndNeverGarbled)
+{
+    const QString text = QStringLiteral("Đorđe Čačić;Šabac, Žička 1 €");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"code page 1250", core::toCp1250(text)},
+        {"UTF-8", text.toUtf8()},
+        {"UTF-8 with its byte order mark", QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(core::fromCp1250OrUtf8(c.bytes), text) << c.what;
+    EXPECT_EQ(core::fromCp1250OrUtf8("Beograd;1000"), QStringLiteral("Beograd;1000"));
+    // One Serbian letter of the code page among ASCII is no UTF-8.
+    EXPECT_EQ(core::fromCp1250OrUtf8("Ni\x9A;1"), QStringLiteral("Niš;1"));
 }
 
 // --- version ----------------------------------------------------------------

@@ -137,6 +137,13 @@ TEST_F(JetWriterFile, AValueItsColumnCannotHoldIsRefusedNamingRowAndColumnAndCha
         {"a text in a number column", 2, QStringLiteral("12"), "IZNOS"},
         {"a number in a text column", 4, std::int64_t(12), "NAZIV"},
         {"an invalid date", 5, QDateTime(), "DATUM"},
+        // A NUL ends the value for every reader; the others are no text.
+        {"a NUL", 4, QStringLiteral("ab") + QChar(0) + QStringLiteral("c"), "NAZIV"},
+        {"a line feed", 4, QStringLiteral("ab\ncd"), "NAZIV"},
+        {"an escape", 4, QStringLiteral("\x1b[0m"), "NAZIV"},
+        {"a C1 control", 4, QStringLiteral("a") + QChar(0x85), "NAZIV"},
+        {"a lone high surrogate", 4, QStringLiteral("a") + QChar(0xD83D), "NAZIV"},
+        {"a lone low surrogate", 4, QChar(0xDE00) + QStringLiteral("a"), "NAZIV"},
     };
     for (const Case& c : cases) {
         JetWriter w({everyType()});
@@ -157,6 +164,10 @@ TEST_F(JetWriterFile, AValueItsColumnCannotHoldIsRefusedNamingRowAndColumnAndCha
     }
 
     JetWriter w({everyType()});
+    // A whole pair of surrogates is one character and is written.
+    std::vector<JetValue> pair = good;
+    pair[4] = QStringLiteral("a\U0001F600");
+    EXPECT_NO_THROW(w.append(QStringLiteral("Sve"), pair));
     EXPECT_THROW(w.append(QStringLiteral("Sve"), {std::int64_t(1)}), OfficeError) << "too few values";
     EXPECT_THROW(w.append(QStringLiteral("Nema"), good), OfficeError) << "an unknown table";
     EXPECT_THROW(JetWriter({{QStringLiteral("T"), {JetColumn::text(QStringLiteral("A"), 256)}}}), OfficeError);

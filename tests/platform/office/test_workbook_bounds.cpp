@@ -7,6 +7,7 @@
 
 #include "platform/office/OfficeError.h"
 #include "platform/office/Workbook.h"
+#include "platform/office/XlsxTemplate.h"
 #include "platform/office/ZipPackage.h"
 
 #include <QElapsedTimer>
@@ -74,6 +75,50 @@ TEST(WorkbookBounds, HostileWorkbooksAreRefusedInSerbianWithinASecond)
             EXPECT_TRUE(e.message().contains(QStringLiteral("prevelika"))) << e.what();
         }
         EXPECT_LT(clock.elapsed(), 1000);
+    }
+}
+
+TEST(WorkbookBounds, BrokenXmlIsRefusedWithASerbianMessageOnly)
+{
+    // Entities that multiply a few bytes into millions of characters.
+    QByteArray lol = R"(<?xml version="1.0"?><!DOCTYPE w [<!ENTITY a "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa">)";
+    for (char e = 'b'; e <= 'j'; ++e)
+        lol += "<!ENTITY " + QByteArray(1, e) + " \"" + QByteArray(10, '&') .replace("&", "&" + QByteArray(1, char(e - 1)) + ";") + "\">";
+    lol += R"(]><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>&j;</t></is></c></row></sheetData></worksheet>)";
+    const QByteArray whole = sheetWithCell("B2");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* message;
+    } cases[] = {
+        {"entities that expand beyond the limit", lol,
+         "(deo xl/worksheets/sheet1.xml): XML sadrži entitet koji program ne prihvata"},
+        {"a sheet cut off", whole.left(whole.size() - 40), "(deo xl/worksheets/sheet1.xml): XML se prekida pre kraja, red "},
+        {"a sheet that is no XML", "<worksheet><sheetData></worksheet>", "(deo xl/worksheets/sheet1.xml): XML nije ispravno oblikovan, red 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = workbookWith(dir, QStringLiteral("xl/worksheets/sheet1.xml"), c.bytes);
+        for (const bool asTemplate : {false, true}) {
+            SCOPED_TRACE(asTemplate ? "filled as a template" : "read");
+            try {
+                if (asTemplate) {
+                    XlsxTemplate t = XlsxTemplate::open(path);
+                    t.setCell(QStringLiteral("Obrazac"), 1, 1, QStringLiteral("x"));
+                    t.saveAs(dir.filePath(QStringLiteral("popunjen.xlsx")));
+                } else {
+                    (void)Workbook::open(path).cells(0);
+                }
+                ADD_FAILURE() << "read";
+            } catch (const OfficeError& e) {
+                EXPECT_EQ(e.kind(), OfficeError::Kind::Malformed);
+                EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.what();
+                // The reader's own English words stay out of the message.
+                for (const char* english : {"Entity", "entity", "Premature", "document", "expected", "Opening"})
+                    EXPECT_FALSE(e.message().contains(QLatin1String(english))) << e.what();
+            }
+        }
     }
 }
 

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 namespace BRENVIK_UNITY_ID {
 
@@ -47,7 +49,11 @@ TEST(ReportPdf, TenThousandRowsWritePdfPages)
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("spisak.pdf"));
+    // Owner-only whatever the umask: a report lists names and pay.
+    const mode_t umaskBefore = ::umask(022);
     writePdf(doc, path);
+    ::umask(umaskBefore);
+    EXPECT_EQ(QFile::permissions(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray pdf = f.readAll();
