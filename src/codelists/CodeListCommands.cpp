@@ -385,6 +385,11 @@ void EnsurePermanentEmployees(shell::TPodaciF& podaci)
     }();
     auto* ds = &podaci.createDataset<db::TableDataset>(podaci.budzet, def.name, def.table);
     ds->setFilter(DiscriminatorFilter(def));
+    // The names the employee page shows beside the municipality and the bank.
+    if (db::Dataset* municipalities = podaci.dataset(u"MyOpstina"_s))
+        ds->addLookupField(u"NazivOpstine"_s, {municipalities, u"SifraOpstine"_s, u"Sifra"_s, u"Naziv"_s});
+    if (db::Dataset* banks = podaci.dataset(u"banke"_s))
+        ds->addLookupField(u"NazivBanke"_s, {banks, u"SifraBanke"_s, u"Sifra"_s, u"Naziv"_s});
     shell::TPodaciF* p = &podaci;
     installListOfPersonsHandlers(podaci, def, *ds, u"Tekuciracun"_s, [](db::Dataset& d) {
         d.field(u"Invalid"_s).setValue(0);

@@ -149,6 +149,9 @@ void declarePersonFields(shell::TPodaciF& podaci, db::Dataset& ds)
         QString field, list, key, result;
     } lookups[] = {{u"opstinaNaziv"_s, u"MyOpstina"_s, u"SifraOpstine"_s, u"Naziv"_s},
                    {u"bankaNaziv"_s, u"banke"_s, u"SifraBanke"_s, u"Naziv"_s},
+                   // The pension status's name and its basic account, which the page shows and needs.
+                   {u"StatusNaziv"_s, u"Status"_s, u"SifraStatusPIO"_s, u"Naziv"_s},
+                   {u"statusRacun"_s, u"Status"_s, u"SifraStatusPIO"_s, u"Racun1"_s},
                    {u"NazivFilijala"_s, u"Filijale"_s, u"konto1"_s, u"Naziv"_s},
                    {u"strPPP_VrstaPrimaocaNaizv"_s, u"tabPPP_VrstePrimaoca"_s, u"strPPP_VrstaPrimaocaSifra"_s,
                     u"Naziv"_s}};
