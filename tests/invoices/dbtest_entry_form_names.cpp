@@ -283,6 +283,41 @@ TEST_P(EntryFormNames, ThePersonUnderContractPageShowsTheNamesOfCodesJustAddedAn
               1);
 }
 
+TEST_P(EntryFormNames, TheEmployeePageShowsTheNamesOfItsMunicipalityAndBank)
+{
+    const QString municipality = addCode(u"MyOpstina"_s, u"Cacak"_s);
+    const QString bank = addCode(u"banke"_s, u"Postanska stedionica"_s);
+    codelists::TUniver1F f(*podaci, policy, u"Stalno zaposleni"_s);
+    codelists::WireUniver1(f);
+    codelists::Univer1Setup s;
+    s.page = u"5"_s;
+    s.list = u"ZaposleniStal"_s;
+    s.filter = u"status='stalno zaposlen'"_s;
+    f.configure(s);
+    f.list()->insert();
+    const auto box = [&](const QString& name) {
+        auto* b = f.control<ui::DbLineEdit>(u"5"_s, name);
+        EXPECT_NE(b, nullptr) << name.toStdString();
+        return b;
+    };
+    // {code box, its code, name box, the name}
+    const std::tuple<QString, QString, QString, QString> pairs[] = {
+        {u"SifraOpstine"_s, municipality, u"NazivOpstine"_s, u"Cacak"_s},
+        {u"SifraBanke"_s, bank, u"NazivBanke"_s, u"Postanska stedionica"_s},
+    };
+    for (const auto& [codeBox, code, nameBox, name] : pairs) {
+        SCOPED_TRACE(nameBox.toStdString());
+        ui::DbLineEdit* c = box(codeBox);
+        ui::DbLineEdit* n = box(nameBox);
+        ASSERT_TRUE(c && n);
+        type(c, code);
+        EXPECT_EQ(n->text(), name);
+        type(c, u"999"_s);
+        EXPECT_EQ(n->text(), QString());
+    }
+    f.list()->cancel();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEditions, EntryFormNames,
                          ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
                          programtest::editionName);
