@@ -12,6 +12,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/RequiredCaption.h"
+#include "requests/EntryLookupBox.h"
 #include "codelists/PersonChecks.h"
 
 #include <QApplication>
@@ -188,6 +189,21 @@ TEST_P(EntryFormNames, TheInvoicePaymentPageShowsTheNamesOfCodesJustAddedAndRefu
         EXPECT_EQ(pay->field(known.nameField).asString(), known.name);
     }
     form->Frame61->BitBtn3->click();
+
+    if (!programBudget())
+        return;
+    // A program another workstation adds: once its change reaches this
+    // program, the program box offers it when it is opened.
+    admin.exec(u"insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, SifraGla, Naziv) values "
+               "('Sifre programa', '0999', 999, 'Novi program')"_s);
+    admin.commit();
+    requests::EntryLookupBox* programs = form->Frame61->lookup(u"strProgram_Sifra"_s);
+    ASSERT_NE(programs, nullptr);
+    EXPECT_LT(programs->findData(u"0999"_s), 0);
+    db::Dataset::tableChanged(podaci->budzet, u"sifrarnicistalni"_s);
+    programs->showPopup();
+    programs->hidePopup();
+    EXPECT_GE(programs->findData(u"0999"_s), 0);
 }
 
 TEST_P(EntryFormNames, ThePersonUnderContractPageShowsTheNamesOfCodesJustAddedAndRefusesUnknownOnes)

@@ -130,6 +130,11 @@ public:
     std::function<bool(const Dataset&)> changedElsewhere;
     /// When the rows held were read (open, refresh).
     QDateTime readAt() const { return readAt_; }
+    /// Makes a look-up list current as lookupValue() does before it reads:
+    /// opens a closed list, reads it again when its table changed since;
+    /// false when it cannot answer (it could not be opened). Controls that
+    /// show a list's rows call it before they show them.
+    bool readyForLookup();
 
     /// A bookmark is the row's key (or its position when it has no key).
     struct Bookmark {
@@ -334,9 +339,6 @@ private:
     void insertRow(bool appendAtEnd);
     QString linkCondition() const;
     QVariant resolveLookup(const Row& row, const Field& f) const;
-    /// Opens a closed look-up list, reads a stale one again; false when it
-    /// cannot answer (it could not be opened, or it is being opened).
-    bool readyForLookup();
     /// The first row whose fields equal the values; -1 when none.
     int findRow(const QList<int>& idx, const QVariantList& values) const;
     /// The key of this dataset's table among the tables' change counts.
