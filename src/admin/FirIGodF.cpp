@@ -11,6 +11,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbLineEdit.h"
+#include "platform/ui/RequiredCaption.h"
 #include "platform/ui/FormButton.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/RecordGrid.h"
@@ -252,8 +253,6 @@ void TFirIGodF::build()
     TabSheet2 = new QWidget;
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     auto* form = new QFormLayout(TabSheet2);
-    QPalette purple;
-    purple.setColor(QPalette::WindowText, QColor(128, 0, 128));
     for (const FirmField& f : kFirmFields) {
         auto* edit = new ui::DbLineEdit(TabSheet2);
         const QString field = QString::fromUtf8(f.field);
@@ -268,7 +267,7 @@ void TFirIGodF::build()
             || (field == QStringLiteral("RegBroj") && window_ && !window_->policy().isProgramBudget());
         auto* label = new QLabel(QString::fromUtf8(f.caption), TabSheet2);
         if (isRequired || field == QStringLiteral("FK"))
-            label->setPalette(purple);
+            ui::markRequiredCaption(label);
         QToolButton** button = field == QStringLiteral("SifraDir")       ? &SpeedButton1
                                : field == QStringLiteral("FK")           ? &SpeedButton2
                                : field == QStringLiteral("SifraOpstine") ? &SpeedButton3
@@ -582,6 +581,8 @@ void TFirIGodF::acceptFirm()
             // not installed) cannot be filled and is left out.
             if (e->field() && e->text().trimmed().isEmpty()) {
                 shell::ShowCodedMessage(2085, QStringLiteral("Greska"), shell::CodedOk);
+                // The first field the refusal means takes the focus.
+                e->setFocus();
                 return;
             }
         }

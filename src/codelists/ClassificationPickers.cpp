@@ -67,7 +67,11 @@ std::optional<Univer1Pick> ClassificationPickers::chooseRevenueAccount(const QSt
 bool ClassificationPickers::pickMasterDetail(db::Dataset& caller, const QString& caption, const QString& mode,
                                              const QString& codeField, const QString& masterField)
 {
-    const std::optional<MasterDetailPick> picked = chooseMasterDetail(caption, mode);
+    // The list opens under the caller's master code: a sub-code is picked for
+    // the account (source, direct user) the row has, not for the list's first.
+    const db::Field* current = masterField.isEmpty() ? nullptr : caller.findField(masterField);
+    const std::optional<MasterDetailPick> picked =
+        chooseMasterDetail(caption, mode, current ? current->asString().trimmed() : QString());
     if (!picked)
         return false;
     write(caller, {{codeField, picked->code}, {masterField, picked->masterCode}});
@@ -85,8 +89,9 @@ ClassificationPickers::chooseMasterDetail(const QString& caption, const QString&
         form->configure(*list);
         form->PickMode = mode;
         form->makePicker();
+        // The master opens on the caller's code (an account is found by its number).
         if (db::Dataset* master = form->GoreS(); master && !masterCode.isEmpty() && master->active())
-            master->locate(u"Sifra"_s, QVariantList{QVariant(masterCode)});
+            master->locate(master->findField(u"Sifra"_s) ? u"Sifra"_s : u"Konto"_s, QVariantList{QVariant(masterCode)});
         if (preparing)
             preparing(*form);
     }

@@ -385,6 +385,9 @@ void EnsurePermanentEmployees(shell::TPodaciF& podaci)
     }();
     auto* ds = &podaci.createDataset<db::TableDataset>(podaci.budzet, def.name, def.table);
     ds->setFilter(DiscriminatorFilter(def));
+    // The municipality's name the employee page shows beside its code.
+    if (db::Dataset* municipalities = podaci.dataset(u"MyOpstina"_s))
+        ds->addLookupField(u"NazivOpstine"_s, {municipalities, u"SifraOpstine"_s, u"Sifra"_s, u"Naziv"_s});
     shell::TPodaciF* p = &podaci;
     installListOfPersonsHandlers(podaci, def, *ds, u"Tekuciracun"_s, [](db::Dataset& d) {
         d.field(u"Invalid"_s).setValue(0);
@@ -395,6 +398,18 @@ void EnsurePermanentEmployees(shell::TPodaciF& podaci)
         detail::beforeDelete(*p, def, d);
         PermanentEmployeeBeforeDelete(*p, EditorContext::of(*p).edition, d);
     };
+    // The bank's name is stored with the employee (the lists of payees read
+    // it): a typed bank code brings its name as the bank picker does, an
+    // unknown one none.
+    if (db::Dataset* banks = podaci.dataset(u"banke"_s))
+        ds->afterOpen = [inner = ds->afterOpen, banks](db::Dataset& d) {
+            if (inner)
+                inner(d);
+            d.field(u"SifraBanke"_s).onChange = [banks](db::Field& code) {
+                const QVariant name = banks->lookupValue(u"Sifra"_s, {code.asString()}, u"Naziv"_s);
+                code.dataset().field(u"NazivBanke"_s).setValue(name.isNull() ? QString() : name.toString());
+            };
+        };
 }
 
 void EnsureEmployeeAccounts(shell::TPodaciF& podaci)

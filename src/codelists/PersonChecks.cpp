@@ -44,12 +44,11 @@ bool uniqueJmbg(db::Connection& budzet, const QString& status, const EditText& t
     return false;
 }
 
+const QString kContractPersons = u"Sifrarnik angazovanih lica po ugovoru"_s;
+
 bool contractPerson(db::Connection& budzet, const EditText& text, const db::Dataset& person)
 {
-    static const QStringList required = {u"SifraGla"_s,     u"SifraUk"_s,      u"Ime"_s,         u"Prezime"_s,
-                                         u"JMBG"_s,         u"SifraOpstine"_s, u"OpstinaNaziv"_s, u"Tekuciracun"_s,
-                                         u"SifraStatusPIO"_s, u"StatusNaziv"_s};
-    for (const QString& box : required)
+    for (const QString& box : RequiredPersonBoxes(kContractPersons))
         if (text(box).isEmpty()) {
             shell::ShowCodedMessage(2085, u"Greska"_s, shell::CodedOk);
             return false;
@@ -83,6 +82,15 @@ bool requiredPersonBoxes(const EditText& text, const NameBoxes& names)
 
 } // namespace
 
+const QStringList& RequiredPersonBoxes(const QString& title)
+{
+    static const QStringList contract = {u"SifraGla"_s,       u"SifraUk"_s,      u"Ime"_s,          u"Prezime"_s,
+                                         u"JMBG"_s,           u"SifraOpstine"_s, u"OpstinaNaziv"_s, u"Tekuciracun"_s,
+                                         u"SifraStatusPIO"_s, u"StatusNaziv"_s};
+    static const QStringList none;
+    return title == kContractPersons ? contract : none;
+}
+
 bool JmbgIsFree(db::Connection& budzet, const QString& status, const QString& jmbg, qint64 ownRecord)
 {
     const db::ResultSet rs = budzet.query(u"select record from zaposleni where (status="_s + db::sql::text(status)
@@ -94,7 +102,7 @@ bool JmbgIsFree(db::Connection& budzet, const QString& status, const QString& jm
 bool ValidatePersonRecord(db::Connection& budzet, const QString& title, const EditText& text,
                           const db::Dataset& person)
 {
-    if (title == u"Sifrarnik angazovanih lica po ugovoru"_s)
+    if (title == kContractPersons)
         return contractPerson(budzet, text, person);
     if (title == u"Popis stipendista (ucenici)"_s || title == u"Popis stipendista (studenti)"_s
         || title == u"Popis stipendista (sportisti)"_s)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -42,6 +43,11 @@ using EditText = std::function<QString(const QString& field)>;
 /// Throws db::DbError when the uniqueness query fails.
 bool ValidatePersonRecord(db::Connection& budzet, const QString& title, const EditText& text,
                           const db::Dataset& person);
+
+/// The boxes an editor of this title refuses to save empty with message 2085
+/// ("obojena ljubicasto": the editor colours their captions), in the order
+/// they are checked; empty for a title without such a check.
+const QStringList& RequiredPersonBoxes(const QString& title);
 
 /// True when no other row of `zaposleni` with this `Status` has the JMBG.
 /// `ownRecord` is the key of the row being saved (0 for a new row).

@@ -1,6 +1,7 @@
 #include "codelists/Univer1F.h"
 #include "codelists/CodeLists.h"
 #include "codelists/EditorContext.h"
+#include "codelists/PersonChecks.h"
 #include "codelists/Univer1Pages.h"
 
 #include "edition/EditionPolicy.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/FormButton.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/RecordGrid.h"
+#include "platform/ui/RequiredCaption.h"
 #include "shell/ColumnFilter.h"
 #include "shell/GlavnaF.h"
 #include "shell/MessageCatalogue.h"
@@ -687,6 +689,9 @@ void TUniver1F::applyExtras(const QString& extras)
 void TUniver1F::configure(const Univer1Setup& s)
 {
     setPage(s.page);
+    // The captions of the boxes a save refuses empty (message 2085).
+    for (const QString& box : RequiredPersonBoxes(title()))
+        ui::markRequiredCaption(control(s.page, u"Label_"_s + box));
     db::Dataset* ds = s.dataset ? s.dataset : podaci_.dataset(s.list);
     if (ds && s.refresh)
         podaci_.RefreshIfChanged(*ds, s.filter);
@@ -908,7 +913,25 @@ bool TUniver1F::BitBtn3Click()
         auto* account = control<ui::DbLineEdit>(person ? u"4"_s : u"6"_s, person ? u"Tekuciracun"_s : u"tekuciracun"_s);
         if (badAccount(account ? account->text() : QString()))
             return false;
-        return editing() && validate() && post();
+        if (!editing())
+            return false;
+        if (!validate()) {
+            // The first box the refusal means takes the focus; for a name
+            // shown beside a code, the code's box before it.
+            const QStringList& boxes = RequiredPersonBoxes(t);
+            for (qsizetype i = 0; i < boxes.size(); ++i) {
+                auto* edit = control<ui::DbLineEdit>(page(), boxes[i]);
+                if (!edit || !edit->text().trimmed().isEmpty())
+                    continue;
+                if (edit->isFieldReadOnly() && i > 0)
+                    if (auto* code = control<ui::DbLineEdit>(page(), boxes[i - 1]))
+                        edit = code;
+                edit->setFocus();
+                break;
+            }
+            return false;
+        }
+        return post();
     }
     if (t == u"Popis banaka"_s) {
         if (badAccount(DBEdit(5)->text()))

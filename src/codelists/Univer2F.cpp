@@ -549,8 +549,10 @@ void TUniver2F::showListEditors(const Univer2List& list)
     setEditorShown(u"0"_s, u"SrkNaziv"_s, false);
     if (c == kFunctional)
         setMasterLabel(u"Program:"_s);
-    else if (c == kPairing || c == kRevenue)
+    else if (c == kPairing || c == kRevenue || c == kEconomicSub)
         setMasterLabel(u"Konto:"_s);
+    else if (c == kSourceSub)
+        setMasterLabel(u"Izvor finansiranja:"_s);
 
     const bool subCodes = c == kEconomicSub || c == kSourceSub;
     for (const char* f : {"SifraGla", "SifraSuf", "Sifra", "Naziv"})

@@ -99,19 +99,38 @@ QString series(const CodeListDef& d, const db::Dataset& ds)
     return u"where "_s + status;
 }
 
-void composeOnChange(const CodeListDef& d, db::Dataset& ds)
-{
-    const int width = d.width;
-    for (const QString& part : {u"SifraGla"_s, u"SifraSuf"_s})
-        if (db::Field* f = ds.findField(part))
-            f->onChange = [width](db::Field& x) { shell::ComposeCodeOfField(x, width); };
-}
-
 /// The code of a row: the main number padded to the list's width, then
 /// the suffix.
 QString composedCode(const CodeListDef& d, const db::Dataset& ds)
 {
     return shell::LeftPadZeros(ds.field(u"SifraGla"_s).asString(), d.width) + ds.field(u"SifraSuf"_s).asString();
+}
+
+/// A person's page shows (and its check needs) the composed code in
+/// `SifraUk`: kept with the parts of the code, and filled when a person
+/// stored without it is edited.
+void keepPersonCode(const CodeListDef& d, db::Dataset& ds)
+{
+    const QString code = composedCode(d, ds);
+    db::Field& shown = ds.field(u"SifraUk"_s);
+    if (shown.asString() != code)
+        shown.setValue(code);
+}
+
+void composeOnChange(const CodeListDef& d, db::Dataset& ds)
+{
+    const int width = d.width;
+    const bool person = d.name == u"ZaposleniAutori"_s && ds.findField(u"SifraUk"_s);
+    const CodeListDef* dp = &d;
+    for (const QString& part : {u"SifraGla"_s, u"SifraSuf"_s})
+        if (db::Field* f = ds.findField(part))
+            f->onChange = [width, person, dp](db::Field& x) {
+                shell::ComposeCodeOfField(x, width);
+                if (person)
+                    keepPersonCode(*dp, x.dataset());
+            };
+    if (person)
+        ds.afterEdit = [dp](db::Dataset& x) { keepPersonCode(*dp, x); };
 }
 
 void refuseSubKindInUse(shell::TPodaciF& podaci, const CodeListDef& d, db::Dataset& ds)
@@ -149,6 +168,9 @@ void declarePersonFields(shell::TPodaciF& podaci, db::Dataset& ds)
         QString field, list, key, result;
     } lookups[] = {{u"opstinaNaziv"_s, u"MyOpstina"_s, u"SifraOpstine"_s, u"Naziv"_s},
                    {u"bankaNaziv"_s, u"banke"_s, u"SifraBanke"_s, u"Naziv"_s},
+                   // The pension status's name and its basic account, which the page shows and needs.
+                   {u"StatusNaziv"_s, u"Status"_s, u"SifraStatusPIO"_s, u"Naziv"_s},
+                   {u"statusRacun"_s, u"Status"_s, u"SifraStatusPIO"_s, u"Racun1"_s},
                    {u"NazivFilijala"_s, u"Filijale"_s, u"konto1"_s, u"Naziv"_s},
                    {u"strPPP_VrstaPrimaocaNaizv"_s, u"tabPPP_VrstePrimaoca"_s, u"strPPP_VrstaPrimaocaSifra"_s,
                     u"Naziv"_s}};

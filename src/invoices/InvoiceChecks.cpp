@@ -29,13 +29,14 @@ bool refuseField(const QString& caption)
 }
 
 /// Whether a code is an entry of a list of the data module. A list that is
-/// not there or not open cannot say; the code then only has to be filled.
+/// not there, or cannot be read, cannot say; the code then only has to be
+/// filled.
 bool listShows(shell::TPodaciF& podaci, const QString& list, const QString& code)
 {
     if (code.trimmed().isEmpty())
         return false;
     db::Dataset* ds = podaci.dataset(list);
-    if (!ds || !ds->active() || !ds->findField(u"Sifra"_s))
+    if (!ds || (!ds->active() && !podaci.OpenTableChecked(*ds, ds->filter())) || !ds->findField(u"Sifra"_s))
         return true;
     return ds->lookupValue(u"Sifra"_s, {code}, u"Sifra"_s).isValid();
 }

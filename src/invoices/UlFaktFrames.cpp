@@ -370,7 +370,7 @@ TFrame6::TFrame6(const edition::Policy& policy, QWidget* parent) : FieldFrame(pa
     } else {
         // Typed codes with their pickers.
         plainRow(u"Šifra funkcionalne klasifikacije:"_s, u"FK"_s, u"DBEdit6"_s, 3,
-                 u"Izbor funkcionalne klasifikacije"_s, u"NazivFK"_s, u"DBEdit15"_s);
+                 u"Izbor funkcionalne klasifikacije"_s, u"FKNaziv"_s, u"DBEdit15"_s);
         plainRow(u"Šifra projekta:"_s, u"SP"_s, u"DBEdit25"_s, 10, u"Izbor projekta"_s, u"SPNaziv"_s, u"DBEdit26"_s);
     }
     forsOb = new ui::TJRDBCheckBoxMySQL(this);

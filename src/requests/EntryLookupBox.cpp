@@ -40,6 +40,14 @@ void EntryLookupBox::bind(db::Dataset* dataset, const QString& field)
     showField();
 }
 
+void EntryLookupBox::showPopup()
+{
+    // Reading the list again resets its rows, which reloads the box.
+    if (list_)
+        list_->readyForLookup();
+    QComboBox::showPopup();
+}
+
 void EntryLookupBox::reload()
 {
     updating_ = true;

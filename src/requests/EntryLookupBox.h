@@ -44,6 +44,9 @@ public:
 
     std::function<void(const QString& code)> chosen;
 
+    /// The list is made current first: a code just added shows.
+    void showPopup() override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -125,8 +125,10 @@ TfZahtevi_UnosStavke::TfZahtevi_UnosStavke(shell::TPodaciF& podaci, int kind, db
                  kind == 7   ? u"Tekuci iznos aproprijacije:"_s
                  : kind == 8 ? u"Tekuci iznos kvote:"_s
                              : u"Iznos:"_s);
-    if (kind == 5)
+    if (kind == 5) {
         DatumPlacanja = edit(form, u"DatumPlacanja"_s, u"Ocekivani datum placanja:"_s);
+        ShowDayMonthFormat(DatumPlacanja);
+    }
     if (kind == 2) {
         Obavezaizmirenja = BoundCheckBox(this, lines, u"Obavezaizmirenja"_s, u"Obaveza izmirena"_s);
         form->addRow(QString(), Obavezaizmirenja);

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 
 namespace requests {
 
@@ -115,6 +117,16 @@ void PaintBackground(QLineEdit* edit, const QColor& colour)
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Base, colour);
     edit->setPalette(palette);
+}
+
+void ShowDayMonthFormat(QLineEdit* edit)
+{
+    if (!edit)
+        return;
+    static const QRegularExpression dayMonth(QStringLiteral("(0[1-9]|[12][0-9]|3[01])\\.(0[1-9]|1[0-2])"));
+    edit->setPlaceholderText(QStringLiteral("dd.mm"));
+    edit->setToolTip(QStringLiteral("Dan i mesec (dd.mm), npr. 20.12"));
+    edit->setValidator(new QRegularExpressionValidator(dayMonth, edit));
 }
 
 QHBoxLayout* CommandStrip(QWidget* owner, QPushButton*& accept, QPushButton*& cancel, const QString& acceptText,

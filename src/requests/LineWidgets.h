@@ -52,6 +52,11 @@ void FollowRecord(QWidget* owner, db::Dataset& ds, std::function<void()> show);
 /// Colours the background of an edit (nothing for null).
 void PaintBackground(QLineEdit* edit, const QColor& colour);
 
+/// An expected payment day typed as day and month ("20.12"): the box shows
+/// the format while empty and takes nothing beyond it, so that a full date
+/// typed there is not cut down to a day and month without a word.
+void ShowDayMonthFormat(QLineEdit* edit);
+
 /// The two command labels of a dialog ("| Snimi" and "| Odustani", named
 /// `Label4` and `Label5`) on the right of a row of their own.
 QHBoxLayout* CommandStrip(QWidget* owner, QPushButton*& accept, QPushButton*& cancel, const QString& acceptText,

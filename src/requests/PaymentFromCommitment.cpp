@@ -174,9 +174,9 @@ std::optional<qint64> writePayment(shell::TPodaciF& podaci, qint64 record, const
                         {u"strSvrha"_s, db::sql::text(p.purpose)},
                         {u"SifraPlacanja"_s, db::sql::text(p.paymentCode)},
                         {u"DatumIsplate"_s, db::sql::date(p.dueDate)}};
-    for (const QString& name : {u"SifraKomitenta"_s, u"RacunKomitenta"_s, u"BrojDok"_s, u"Modul"_s, u"GenBroj"_s,
-                                u"strDocType"_s, u"strDocSubType"_s, u"SvrhaPlacanja"_s, u"Odobrava"_s,
-                                u"Overava"_s, u"IK"_s})
+    for (const QString& name : {u"SifraKomitenta"_s, u"nazivPrimaoca"_s, u"RacunKomitenta"_s, u"BrojDok"_s,
+                                u"Modul"_s, u"GenBroj"_s, u"strDocType"_s, u"strDocSubType"_s, u"SvrhaPlacanja"_s,
+                                u"Odobrava"_s, u"Overava"_s, u"IK"_s})
         header.append({name, copied(name)});
     header << RowValues{{u"Validate"_s, u"1"_s},
                         {u"Zaklj"_s, u"1"_s},

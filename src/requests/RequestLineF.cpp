@@ -114,6 +114,7 @@ TUnosStavkeF::TUnosStavkeF(shell::TPodaciF& podaci, ReferenceKind kind, db::Data
                     : u"Iznos:"_s,
            false, false);
     addRow(u"DatumPlacanja"_s, u"Ocekivani datum placanja (dd.mm):"_s, false, false);
+    ShowDayMonthFormat(edit(u"DatumPlacanja"_s));
     addRow(u"plus"_s, k == 8 ? u"Promena (+):"_s : u"Promena - u korist:"_s, false, false);
     addRow(u"minus"_s, k == 8 ? u"Promena (-):"_s : u"Promena - na teret:"_s, false, false);
     addRow(u"rez"_s, k == 8 ? u"Promenjen iznos kvote:"_s : u"Promenjeni iznos aproprijacije:"_s, false, false);

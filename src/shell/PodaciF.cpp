@@ -90,6 +90,8 @@ db::Dataset& TPodaciF::registerDataset(std::unique_ptr<db::Dataset> dataset)
         throw std::invalid_argument("registerDataset: a dataset named " + dataset->componentName().toStdString()
                                     + " is registered already");
     db::Dataset& registered = own(std::move(dataset));
+    if (!registered.changedElsewhere)
+        registered.changedElsewhere = [this](const db::Dataset& list) { return ChangedElsewhere(list); };
     registry_.insert(key, &registered);
     order_.append(&registered);
     return registered;

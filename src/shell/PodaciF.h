@@ -261,6 +261,13 @@ public:
     /// refresh; no refresh note of the user means no refresh. Each of the two
     /// look-ups reads one row through an index of refreshTable.
     void RefreshIfChanged(db::Dataset& dataset, const QString& filter = {});
+    /// Whether another workstation changed rows of the list's table since the
+    /// list read them: the newest change note of any dataset over that table
+    /// is not older than the list's reading (at the notes' second resolution).
+    /// One row of each such dataset is read through the `refresh_change`
+    /// index. Every registered dataset asks it when a look-up into it finds
+    /// no row (db::Dataset::changedElsewhere).
+    bool ChangedElsewhere(const db::Dataset& list);
     /// Refreshes an open dataset with its controls disabled and returns to the
     /// record that was current when it still exists; nothing for a closed one.
     /// Writes no note.

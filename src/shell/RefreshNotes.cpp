@@ -73,6 +73,9 @@ void TPodaciF::writeNote(db::Dataset& dataset, const QString& tableName, int kin
         values,
     });
     UvozKonfig.executeInTransaction();
+    // The look-ups over the table here follow at once, whatever made the change.
+    if (kind == ChangeNote)
+        db::Dataset::tableChanged(dataset.connection(), tableName);
 }
 
 void TPodaciF::WriteRefreshNote(db::Dataset& dataset, int kind, const QString& tip, const QString& opis,
@@ -142,6 +145,32 @@ void TPodaciF::RefreshIfChanged(db::Dataset& dataset, const QString& filter)
     if (b.valid())
         dataset.gotoBookmark(b);
     WriteRefreshNote(dataset, RefreshNote, QString(), QString(), 0);
+    // Another's change: every look-up over the same table reads it again.
+    db::Dataset::tableChanged(dataset.connection(), dataset.tableName());
+}
+
+bool TPodaciF::ChangedElsewhere(const db::Dataset& list)
+{
+    const QString table = list.tableName();
+    if (table.isEmpty() || !list.readAt().isValid())
+        return false;
+    QStringList newest;
+    for (const db::Dataset* d : order_)
+        if (&d->connection() == &list.connection() && d->tableName().compare(table, Qt::CaseInsensitive) == 0)
+            newest.append(QStringLiteral("(select vreme from refreshTable where tableOpis=")
+                          + db::sql::text(d->componentName())
+                          + QStringLiteral(" and vrsta=1 order by vreme desc limit 1)"));
+    if (newest.isEmpty())
+        return false;
+    konfig.ensureConnected();
+    const db::ResultSet rs =
+        konfig.query(QStringLiteral("select max(vreme) from (") + newest.join(QStringLiteral(" union all "))
+                     + QStringLiteral(") n"));
+    if (rs.empty() || !rs.rows.front()[0].isValid() || rs.rows.front()[0].isNull())
+        return false;
+    QDateTime read = list.readAt();
+    read.setTime(QTime(read.time().hour(), read.time().minute(), read.time().second()));
+    return !(rs.rows.front()[0].toDateTime() < read);
 }
 
 void TPodaciF::RefreshKeepPosition(db::Dataset& dataset)

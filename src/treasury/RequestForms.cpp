@@ -28,12 +28,13 @@ db::Dataset* headerDataset(shell::TPodaciF& podaci, const RequestFormInfo& info)
     return drafts ? drafts->dataset(info.headerDataset) : nullptr;
 }
 
-/// `result` of the row of the code list `list` whose `Sifra` is `code`;
-/// empty when the list is not open or has no such row.
+/// `result` of the row of the code list `list` whose `Sifra` is `code`
+/// (the list is opened when no window has opened it); empty when it has no
+/// such row.
 QString listName(shell::TPodaciF& podaci, const QString& list, const QString& code, const QString& result)
 {
     const db::Dataset* d = podaci.dataset(list);
-    if (code.isEmpty() || !d || !d->active())
+    if (code.isEmpty() || !d)
         return {};
     const QVariant v = d->lookupValue(u"Sifra"_s, {code}, result);
     return v.isNull() ? QString() : v.toString();

@@ -458,12 +458,18 @@ TEST_F(FirmYearTest, TheFormRefusesAFirmWithARequiredFieldEmptyAndKeepsItInInser
         type(edit, QStringLiteral("1"));
     }
     {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        form.editOf(QStringLiteral("SifraDir"))->setFocus();
         ui::ScriptedPrompter p;
         p.expectMessage();
         form.acceptFirm();
         EXPECT_EQ(p.problems(), "");
         ASSERT_EQ(p.prompts.size(), 1u);
         EXPECT_EQ(p.prompts[0].caption, QStringLiteral("Greska (kod: 2085)"));
+        // The empty field the refusal means has the focus.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), form.editOf(QStringLiteral("PIB")));
         EXPECT_EQ(w->MyAktFirma->state(), db::Dataset::State::Insert);
         // "Povratak" does not leave a firm being entered.
         form.goBack();

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -511,6 +512,50 @@ TEST_F(ClassificationPickers, TransferFillsCodeAndMasterCodeOfTheCallersRow)
             values << caller->field(field).asString();
         EXPECT_EQ(values, c.values);
         EXPECT_EQ(count(u"select count(*) from Kor1God2024.prilogstavke where "_s + c.fields[0] + u"<>''"_s), 0);
+        caller->cancel();
+    }
+}
+
+TEST_F(ClassificationPickers, ASubCodePickerOpensUnderTheCallersCodeAndKeepsIt)
+{
+    // A sub-code of account 421 (not the list's first account), added through its code list.
+    ASSERT_TRUE(codelists::OpenCodeList(**w, u"MyKonta"_s).locate(u"Konto"_s, u"421"_s));
+    db::Dataset& subCodes = codelists::OpenCodeList(**w, u"MyPodsifreEkKlas"_s);
+    subCodes.append();
+    subCodes.field(u"Naziv"_s).setValue(u"Kancelarijski materijal"_s);
+    subCodes.post();
+    const QString subCode = subCodes.field(u"Sifra"_s).asString();
+    ASSERT_TRUE(codelists::OpenCodeList(**w, u"MyKonta"_s).locate(u"Konto"_s, u"411"_s));
+
+    struct Case {
+        const char* name;
+        std::function<bool(codelists::ClassificationPickers&, db::Dataset&)> pick;
+        QString masterField, masterCode, codeField, code, label;
+    };
+    const Case cases[] = {
+        {"economic sub-code", [](codelists::ClassificationPickers& p, db::Dataset& c) { return p.PickEconomicSubcode(c); },
+         u"EK"_s, u"421"_s, u"PEK"_s, subCode, u"Konto:"_s},
+        {"source sub-code", [](codelists::ClassificationPickers& p, db::Dataset& c) { return p.PickSourceSubcode(c); },
+         u"IzF"_s, u"12"_s, u"PIF"_s, u"01"_s, u"Izvor finansiranja:"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        caller->edit();
+        caller->field(c.masterField).setValue(c.masterCode);
+        codelists::ClassificationPickers pickers(**w);
+        codelists::TUniver2F* shown = nullptr;
+        pickers.preparing = [&](codelists::TUniver2F& f) { shown = &f; };
+        ui::ScriptedPrompter p;
+        p.expectModalRun();
+        QTimer::singleShot(0, [&] {
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->findChild<QLabel*>(u"Label1"_s)->text(), c.label);
+            shown->BitBtn8->click(); // the first sub-code of the row's own code
+        });
+        EXPECT_TRUE(c.pick(pickers, *caller));
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(caller->field(c.masterField).asString(), c.masterCode);
+        EXPECT_EQ(caller->field(c.codeField).asString(), c.code);
         caller->cancel();
     }
 }

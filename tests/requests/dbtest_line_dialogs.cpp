@@ -137,6 +137,17 @@ TEST_F(LineDialogs, ACommitmentLineIsSavedOnlyWithAnExpectedDateDayDotMonthAndOn
             shown.push_back(p.prompts.back().text);
             EXPECT_TRUE(d.isVisible()) << date.toStdString();
         }
+        // The box shows its format, and a full date typed into it keeps its
+        // day and month and takes no more.
+        EXPECT_EQ(d.DatumPlacanja->placeholderText(), u"dd.mm"_s);
+        const struct {
+            const char* typed;
+            const char* kept;
+        } dates[] = {{"20.12.2026", "20.12"}, {"01.01", "01.01"}, {"20122026", "20"}};
+        for (const auto& c : dates) {
+            type(d.DatumPlacanja, QString::fromLatin1(c.typed));
+            EXPECT_EQ(d.DatumPlacanja->text(), QString::fromLatin1(c.kept)) << c.typed;
+        }
         type(d.DatumPlacanja, u"15.06"_s);
         // Neither an activity nor a project.
         choose(d.PA, QString());

@@ -43,7 +43,8 @@ protected:
     {
         const qint64 g = addHeader(5, u"000007"_s);
         admin.exec(u"update Kor1God2024.priloggla5 set Zaklj="_s + QString::number(locked ? 1 : 0)
-                   + u", SifraKomitenta='K1', RacunKomitenta='840-1-11', BrojDok='R-1', Modul=97, IK='00001' "
+                   + u", SifraKomitenta='K1', nazivPrimaoca='Kapa doo, Beograd', RacunKomitenta='840-1-11', "
+                     "BrojDok='R-1', Modul=97, IK='00001' "
                      "where Record="_s
                    + QString::number(g));
         for (int i = 0; i < numbers.size(); ++i)
@@ -82,6 +83,8 @@ TEST_F(PaymentFromCommitment, LockedCommitmentGivesALockedValidRequestWhoseLines
                     "Iznos, '|', SifraKomitenta, '|', Modul, '|', DatumIsplate) from Kor1God2024.priloggla"_s)
                   .toString(),
               u"000001|000007|1100|600.000|K1|97|2024-03-01"_s);
+    // The recipient's name comes with its code: the lists and the printed form show it.
+    EXPECT_EQ(value(u"select nazivPrimaoca from Kor1God2024.priloggla"_s).toString(), u"Kapa doo, Beograd"_s);
     const db::ResultSet lines = admin.query(
         u"select RedniBroj, PodRB, BrojZahteva, Iznos, Zaklj, Validate from Kor1God2024.prilogstavke order by RedniBroj"_s);
     ASSERT_EQ(lines.rows.size(), 3u);

@@ -6,6 +6,7 @@
 
 #include "requests/request_world.h"
 
+#include "codelists/CodeLists.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/ChangeRequests.h"
 #include "treasury/form_pages.h"
@@ -119,6 +120,31 @@ TEST_F(RequestForms, TransferPrintsTheCurrentRequestOfItsDataset)
     EXPECT_EQ(named(doc->page(0), u"SP"_s).mid(0, 6).join(QString()), u"001234"_s);
     EXPECT_TRUE(allText(doc->page(1)).contains(cyr(u"UKUPNO:"_s) + u"|10,00"_s));
     EXPECT_EQ(fillerRows(), 0);
+}
+
+TEST_F(RequestForms, TheSignersNamesArePrintedAlsoWhenNoWindowHasTheirListOpen)
+{
+    // Two authorised persons added through their code list, whose window is closed again.
+    db::Dataset& signers = codelists::OpenCodeList(**w, u"OvlLica"_s);
+    QStringList codes;
+    for (const QString& name : {u"Vera Veric"_s, u"Olga Olic"_s}) {
+        signers.append();
+        signers.field(u"Naziv"_s).setValue(name);
+        signers.post();
+        codes << signers.field(u"Sifra"_s).asString();
+    }
+    signers.close();
+    const qint64 record = addHeader(3, u"000007"_s);
+    year(u"update Kor1God2024.priloggla3 set SifraKorisnika='12345', Iznos=10, Overava="_s + db::sql::text(codes[0])
+         + u", Odobrava="_s + db::sql::text(codes[1]) + u" where Record="_s + db::sql::integer(record));
+    addLine(u"prilogstavke3"_s, record, 1, u"Opis, Iznos"_s, u"'Transfer', 10"_s);
+    openHeader(u"MyPrilogGla3"_s, record);
+
+    const std::optional<report::PageDocument> doc = treasury::LayOutRequestForm(**w, job(RequestFormPrint::Transfer));
+    ASSERT_TRUE(doc.has_value());
+    const QString text = allText(doc->page(0));
+    for (const QString& name : {u"Vera Veric"_s, u"Olga Olic"_s})
+        EXPECT_TRUE(text.contains(name) || text.contains(cyr(name))) << name.toStdString() << "\n" << text.toStdString();
 }
 
 TEST_F(RequestForms, QuotaChangeNamesItsUserAndSumsEachPage)

@@ -25,6 +25,22 @@ QString quoteName(const QString& name)
     return u'`' + n + u'`';
 }
 
+/// How often rows of each table were changed through this program, by
+/// changeKeyOf(): a look-up list read at an older count is read again.
+QHash<QString, quint64>& tableChanges()
+{
+    static QHash<QString, quint64> changes;
+    return changes;
+}
+
+QString changeKeyOf(const QString& database, const QString& table)
+{
+    if (table.isEmpty())
+        return {};
+    const QString t = table.toLower();
+    return t.contains(u'.') ? t : database.toLower() + u'.' + t;
+}
+
 QStringList splitNames(const QString& list)
 {
     // Compiled once: a lookup resolves its key names for every row shown.
@@ -41,6 +57,14 @@ QStringList splitNames(const QString& list)
 bool isNullValue(const QVariant& v)
 {
     return !v.isValid() || v.isNull();
+}
+
+/// A key of no value: a look-up by it answers nothing without asking further.
+bool emptyKey(const QVariantList& values)
+{
+    return std::all_of(values.begin(), values.end(), [](const QVariant& v) {
+        return isNullValue(v) || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+    });
 }
 
 bool isNumeric(const QVariant& v)
@@ -498,6 +522,8 @@ void Dataset::fetch(int atLeast)
     raw_ = std::make_unique<RawRows>(std::move(rs.rows));
     rows_.swap(rows);
     forgetKeys();
+    readGeneration_ = tableChanges().value(changeKey());
+    readAt_ = QDateTime::currentDateTime();
 }
 
 QString Dataset::screenKey()
@@ -949,20 +975,98 @@ bool Dataset::locate(const QString& fields, const QVariantList& values, int opti
     return false;
 }
 
+QString Dataset::changeKey() const
+{
+    return changeKeyOf(connection_->database(), tableName());
+}
+
+void Dataset::tableChanged(const Connection& connection, const QString& table)
+{
+    const QString key = changeKeyOf(connection.database(), table);
+    if (!key.isEmpty())
+        ++tableChanges()[key];
+}
+
+void Dataset::noteOwnChange()
+{
+    const QString key = changeKey();
+    if (key.isEmpty())
+        return;
+    quint64& count = tableChanges()[key];
+    // The rows held show the change already; the other lists over the table do not.
+    const bool current = readGeneration_ == count;
+    ++count;
+    if (current)
+        readGeneration_ = count;
+}
+
+bool Dataset::readyForLookup()
+{
+    if (opening_)
+        return active();
+    try {
+        if (!active()) {
+            // A detail list answers under its master's current row.
+            if (master_ && !master_->active() && !master_->readyForLookup())
+                return false;
+            opening_ = true;
+            struct Reset {
+                bool& flag;
+                ~Reset() { flag = false; }
+            } reset{opening_};
+            open();
+            return active();
+        }
+        if (state_ == State::Browse && readGeneration_ != tableChanges().value(changeKey()))
+            refresh();
+    } catch (const DbError&) {
+        // A list that cannot be read answers from what it holds.
+        return active();
+    }
+    return true;
+}
+
+int Dataset::findRow(const QList<int>& idx, const QVariantList& values) const
+{
+    for (size_t i = 0; hasRow(i); ++i)
+        if (matches(i, idx, values, 0))
+            return static_cast<int>(i);
+    return -1;
+}
+
 QVariant Dataset::lookupValue(const QString& keyFields, const QVariantList& keyValues,
                               const QString& resultField) const
 {
-    if (!active())
+    auto* self = const_cast<Dataset*>(this);
+    if (!self->readyForLookup())
         return QVariant();
     QList<int> idx;
     for (const QString& n : splitNames(keyFields))
         idx.append(field(n).index());
     const int result = field(resultField).index();
-    for (size_t i = 0; hasRow(i); ++i)
-        if (matches(i, idx, keyValues, 0))
-            return fieldAt(result)->kind() == FieldKind::Lookup ? resolveLookup(rowAt(i), *fieldAt(result))
-                                                                 : cellAt(i, result);
-    return QVariant();
+    int row = findRow(idx, keyValues);
+    if (row < 0 && changedElsewhere && state_ == State::Browse && !opening_ && !emptyKey(keyValues)) {
+        // A code another workstation has just added: its change note says so.
+        // Asked at most once a second, so that an unknown code shown on every
+        // row of a grid does not ask for each.
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        if (now - missCheckedAt_ >= 1000) {
+            missCheckedAt_ = now;
+            try {
+                if (changedElsewhere(*this)) {
+                    self->refresh();
+                    row = findRow(idx, keyValues);
+                }
+            } catch (const DbError&) {
+                // The rows held answer.
+            }
+        }
+    }
+    if (row < 0)
+        return QVariant();
+    const size_t i = static_cast<size_t>(row);
+    return fieldAt(result)->kind() == FieldKind::Lookup ? resolveLookup(rowAt(i), *fieldAt(result))
+                                                         : cellAt(i, result);
 }
 
 Dataset::Bookmark Dataset::bookmark() const
@@ -1355,6 +1459,7 @@ void Dataset::post()
             postError(*this);
         throw;
     }
+    noteOwnChange();
     calcRow(buffer_);
     // A posted row is held; the screens still to read leave it out.
     if (moreScreens() && keyIndex_ >= 0 && !isNullValue(buffer_[static_cast<size_t>(keyIndex_)]))
@@ -1434,6 +1539,7 @@ void Dataset::remove()
         where = conds.join(QStringLiteral(" and ")) + QStringLiteral(" limit 1");
     }
     connection_->exec(QStringLiteral("delete from ") + quoteName(table) + QStringLiteral(" where ") + where);
+    noteOwnChange();
     rows_.erase(rows_.begin() + current_);
     forgetKeys();
     if (current_ >= fetchedCount())

@@ -4,6 +4,7 @@
 #include "platform/db/RawRows.h"
 #include "platform/db/Field.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QMap>
 #include <QObject>
@@ -110,7 +111,30 @@ public:
         return locate(field, QVariantList{value}, options);
     }
     /// The result field of the first row matching, without moving; null when none.
+    /// A look-up list answers whenever it is asked: a closed list (and its
+    /// closed master) is opened first, a list whose table changed since it was
+    /// read (tableChanged()) is read again once, and a key it does not hold
+    /// reads it again when changedElsewhere says rows of its table were
+    /// changed by another workstation since. A list in edit or insert state
+    /// answers from the rows it holds.
     QVariant lookupValue(const QString& keyFields, const QVariantList& keyValues, const QString& resultField) const;
+
+    /// Says that rows of `table` (in the database of `connection`) changed:
+    /// every list over that table is read again at its next look-up. Posts and
+    /// deletes of datasets say it themselves; the program says it for changes
+    /// made by SQL and for other workstations' change notes.
+    static void tableChanged(const Connection& connection, const QString& table);
+    /// Asked when a look-up finds no row for its key (at most once a second per
+    /// list): whether rows of the list's table were changed elsewhere since
+    /// readAt(). Unset: never.
+    std::function<bool(const Dataset&)> changedElsewhere;
+    /// When the rows held were read (open, refresh).
+    QDateTime readAt() const { return readAt_; }
+    /// Makes a look-up list current as lookupValue() does before it reads:
+    /// opens a closed list, reads it again when its table changed since;
+    /// false when it cannot answer (it could not be opened). Controls that
+    /// show a list's rows call it before they show them.
+    bool readyForLookup();
 
     /// A bookmark is the row's key (or its position when it has no key).
     struct Bookmark {
@@ -315,6 +339,16 @@ private:
     void insertRow(bool appendAtEnd);
     QString linkCondition() const;
     QVariant resolveLookup(const Row& row, const Field& f) const;
+    /// The first row whose fields equal the values; -1 when none.
+    int findRow(const QList<int>& idx, const QVariantList& values) const;
+    /// The key of this dataset's table among the tables' change counts.
+    QString changeKey() const;
+    /// Counts a post or delete of this dataset among its table's changes.
+    void noteOwnChange();
+    quint64 readGeneration_ = 0;  // the table's change count when the rows were read
+    QDateTime readAt_;
+    bool opening_ = false;        // open() is reading the rows
+    mutable qint64 missCheckedAt_ = 0; // msecs since epoch of the last changedElsewhere
 
     State state_ = State::Inactive;
     std::vector<std::unique_ptr<Field>> fields_;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include <functional>
 #include <utility>
 #include <vector>
@@ -513,6 +515,102 @@ TEST_F(DatasetTest, CalculatedAndLookupFields)
     EXPECT_THROW(ds.setFilter(QStringLiteral("KomNaz = 'x'")), db::DbError);
     EXPECT_THROW(ds.setFilter(QStringLiteral("NazivFirme = 'x'")), db::DbError);
     EXPECT_EQ(ds.recordCount(), 3);
+}
+
+TEST_F(DatasetTest, LookupListsAnswerWhenClosedAndFollowChangesOfTheirTable)
+{
+    // The code list's editor and a second list over the same table that a
+    // form's name field looks into; nobody opens the second one.
+    TableDataset editor(conn, QStringLiteral("MyFirme"), QStringLiteral("firme"));
+    TableDataset twin(conn, QStringLiteral("MyFirme_LookUp"), QStringLiteral("firme"));
+    twin.setFilter(QStringLiteral("Grad <> 'Zrenjanin'"));
+    TableDataset ds(conn, QStringLiteral("MyStavke"), QStringLiteral("stavke"));
+    ds.addLookupField(QStringLiteral("NazivFirme"),
+                      {&twin, QStringLiteral("RecGla"), QStringLiteral("Record"), QStringLiteral("Naziv")});
+    ds.setSortFields(QStringLiteral("Record"));
+    ds.open();
+    const auto name = [&] { return ds.field(QStringLiteral("NazivFirme")).asString(); };
+    EXPECT_EQ(name(), QStringLiteral("Alfa"));
+    EXPECT_TRUE(twin.active());
+    // Under the list's own filter: Zrenjanin's firm is not among its rows.
+    EXPECT_TRUE(twin.lookupValue(QStringLiteral("Sifra"), {QStringLiteral("004")}, QStringLiteral("Naziv")).isNull());
+
+    // Rows held answer without asking the server again.
+    const quint64 before = conn.statementCount();
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(name(), QStringLiteral("Alfa"));
+    EXPECT_EQ(conn.statementCount(), before);
+
+    // A row just added through the editor: its name shows; the list is read once.
+    editor.open();
+    editor.append();
+    editor.field(QStringLiteral("Sifra")).setValue(QStringLiteral("005"));
+    editor.field(QStringLiteral("Naziv")).setValue(QStringLiteral("Đurđevak"));
+    editor.post();
+    const qint64 added = editor.field(QStringLiteral("Record")).asInteger();
+    ds.edit();
+    ds.field(QStringLiteral("RecGla")).setAsInteger(added);
+    EXPECT_EQ(name(), QStringLiteral("Đurđevak"));
+    const quint64 afterRead = conn.statementCount();
+    EXPECT_EQ(name(), QStringLiteral("Đurđevak"));
+    EXPECT_EQ(conn.statementCount(), afterRead);
+    ds.cancel();
+
+    // A rename and a delete through the editor reach the list too.
+    ASSERT_TRUE(editor.locate(QStringLiteral("Sifra"), QStringLiteral("001")));
+    editor.edit();
+    editor.field(QStringLiteral("Naziv")).setValue(QStringLiteral("Alfa nova"));
+    editor.post();
+    ds.first();
+    EXPECT_EQ(name(), QStringLiteral("Alfa nova"));
+    ASSERT_TRUE(editor.locate(QStringLiteral("Sifra"), QStringLiteral("005")));
+    editor.remove();
+    EXPECT_TRUE(twin.lookupValue(QStringLiteral("Sifra"), {QStringLiteral("005")}, QStringLiteral("Naziv")).isNull());
+
+    // A list being edited answers from its rows and is not posted by a look-up.
+    twin.edit();
+    twin.field(QStringLiteral("Naziv")).setValue(QStringLiteral("u izmeni"));
+    Dataset::tableChanged(conn, QStringLiteral("firme"));
+    EXPECT_EQ(twin.lookupValue(QStringLiteral("Sifra"), {QStringLiteral("002")}, QStringLiteral("Naziv")).toString(),
+              QStringLiteral("Beta"));
+    EXPECT_EQ(twin.state(), Dataset::State::Edit);
+    twin.cancel();
+}
+
+TEST_F(DatasetTest, LookupOfAnUnknownCodeAsksWhetherAnotherWorkstationChangedTheList)
+{
+    TableDataset list(conn, QStringLiteral("MyFirme_LookUp"), QStringLiteral("firme"));
+    int asked = 0;
+    bool changed = false;
+    list.changedElsewhere = [&](const Dataset& d) {
+        ++asked;
+        EXPECT_TRUE(d.readAt().isValid());
+        return changed;
+    };
+    const auto lookup = [&](const QVariant& code) {
+        return list.lookupValue(QStringLiteral("Sifra"), {code}, QStringLiteral("Naziv"));
+    };
+    EXPECT_EQ(lookup(QStringLiteral("002")).toString(), QStringLiteral("Beta"));
+    EXPECT_EQ(asked, 0) << "a code the list holds asks nothing";
+    EXPECT_TRUE(lookup(QString()).isNull());
+    EXPECT_TRUE(lookup(QVariant()).isNull());
+    EXPECT_EQ(asked, 0) << "an empty code asks nothing";
+
+    // Another workstation adds a code; its change note says so.
+    db::Connection other;
+    other.setParams(testutil::serverParams(kDb));
+    other.connect();
+    other.exec(QStringLiteral("insert into firme (Sifra, Naziv) values ('006', 'Gama')"));
+    other.commit();
+    changed = true;
+    EXPECT_EQ(lookup(QStringLiteral("006")).toString(), QStringLiteral("Gama"));
+    EXPECT_EQ(asked, 1);
+    // An unknown code on every row of a grid asks once, not per row.
+    changed = false;
+    QThread::msleep(1100);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_TRUE(lookup(QStringLiteral("999")).isNull());
+    EXPECT_EQ(asked, 2);
 }
 
 TEST_F(DatasetTest, QueryLinesParametersAndUpdates)
