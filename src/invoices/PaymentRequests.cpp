@@ -123,13 +123,15 @@ bool sameForBudget(const PaymentRow& checked, const PaymentRow& now)
         && checked.sp == now.sp;
 }
 
-/// Change notes of the request datasets whose rows the command wrote.
+/// Change notes of the request datasets whose rows the command wrote, by one statement.
 void noteInserts(shell::TPodaciF& podaci, bool advances, const QStringList& datasets)
 {
-    const QString text = advances ? u"racuni za date avanse"_s : u"ulazni racuni"_s;
+    std::vector<db::Dataset*> written;
     for (const QString& name : datasets)
         if (db::Dataset* d = podaci.dataset(name))
-            podaci.WriteRefreshNote(*d, shell::ChangeNote, u"insert"_s, text, 1);
+            written.push_back(d);
+    podaci.WriteRefreshNotes(written, shell::ChangeNote, u"insert"_s,
+                             advances ? u"racuni za date avanse"_s : u"ulazni racuni"_s, 1);
 }
 
 } // namespace

@@ -61,22 +61,24 @@ QString fromCp1250(const QByteArray& bytes)
 
 QByteArray toCp1250(const QString& text)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    // One byte per UTF-16 unit, written in place: every statement sent goes
+    // through here.
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* dst = out.data();
     const auto& rev = reverseTable();
     for (const QChar ch : text) {
         const char16_t u = ch.unicode();
         if (u < 0x80) {
-            out.append(static_cast<char>(u));
+            *dst++ = static_cast<char>(u);
             continue;
         }
         const auto it = rev.constFind(u);
         if (it != rev.constEnd())
-            out.append(*it);
+            *dst++ = *it;
         else if (u >= 0x80 && u <= 0xFF && kHigh[u - 0x80] == 0xFFFD)
-            out.append(static_cast<char>(u)); // the undefined bytes round-trip
+            *dst++ = static_cast<char>(u); // the undefined bytes round-trip
         else
-            out.append('?');
+            *dst++ = '?';
     }
     return out;
 }
