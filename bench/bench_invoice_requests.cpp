@@ -3,13 +3,20 @@
 // answered at once, the budget check, the series locks, the commitment
 // grown by the payment, the request header and line, the payment's marks,
 // the change notes and the payment's row refreshed in the open list),
-// beside bare inserts of the same rows without reads, locks or checks. The
-// counters `first500_ms` and `last500_ms` give the time of the first and the
-// last 500 commands, so that a cost growing with the year shows. The
-// requests are removed again outside the timing.
+// beside bare statements writing the same rows without reads, locks or
+// checks: the rows the commands wrote once before the timing, every column
+// as they filled it (the commitment's header and line with the first
+// payment, each payment's request header and line, the commitment grown by
+// the payment's amount, the payment's marks), committed after each payment
+// and all in one transaction. After each run the counter `same_state` is 1
+// when the five tables are what the commands left (a CRC of every row and
+// column). The counters `first500_ms` and `last500_ms` give the
+// time of the first and the last 500 commands, so that a cost growing with
+// the year shows. The requests are removed again outside the timing.
 
 #include "BenchDb.h"
 #include "QuietPrompter.h"
+#include "TableState.h"
 
 #include "invoices/FaktDM.h"
 #include "invoices/InvoiceContext.h"
@@ -78,6 +85,19 @@ struct Env {
     ui::Prompter* previous = nullptr;
     const qint64 payments = bench::benchRows(3000);
 
+    /// What the commands wrote, as the bare statements write it again.
+    struct Written {
+        QString amount;   ///< the payment's, by which the commitment grows
+        QString header;   ///< the request's header, every column but its key
+        QString line;     ///< the request's line, every column but its keys
+        QString marks;    ///< the payment's marks as "column=value, ..."
+    };
+    std::vector<Written> written;
+    QString commitmentHeader, commitmentLine; ///< as the first payment wrote them
+    QString headerColumns, lineColumns, commitmentHeaderColumns, commitmentLineColumns;
+    /// The checksums of the five tables as the commands left them.
+    QString generated;
+
     Env()
     {
         bench::createFirmYear(world, QStringLiteral("(Broj, SifraDir, FK) values (1, '12345', '760')"));
@@ -104,14 +124,77 @@ struct Env {
         invoice.open();
         podaci->requiredDataset(QStringLiteral("PlacanjaRacun")).open();
         previous = ui::installPrompter(&prompter);
+        undo(); // every run starts from the state undo leaves
+        keepWrittenRows();
+        undo();
     }
     ~Env() { ui::installPrompter(previous); }
 
-    void undo()
+    /// Runs the command once for payment `p`.
+    void generate(qint64 p)
+    {
+        podaci->requiredDataset(QStringLiteral("PlacanjaRacun")).locate(QStringLiteral("Record"), QVariant(p));
+        invoices::GeneratePaymentRequest(invoices::InvoiceContext{*podaci, nullptr, QStringLiteral("racun")});
+    }
+
+    /// Runs the commands once and keeps what they wrote.
+    void keepWrittenRows()
     {
         db::Connection& c = podaci->budzet;
+        const QStringList keys{QStringLiteral("Record"), QStringLiteral("RecFin")};
+        headerColumns = bench::columnsOf(c, QStringLiteral("priloggla"), keys);
+        lineColumns = bench::columnsOf(c, QStringLiteral("prilogstavke"), keys);
+        commitmentHeaderColumns = bench::columnsOf(c, QStringLiteral("priloggla5"), keys);
+        commitmentLineColumns = bench::columnsOf(c, QStringLiteral("prilogstavke5"), keys);
+        generate(1);
+        commitmentHeader = bench::rowValues(c, QStringLiteral("priloggla5"), commitmentHeaderColumns,
+                                            QStringLiteral("Record"), QStringLiteral("1"), QStringLiteral("Record"))
+                               .at(0)
+                               .values;
+        commitmentLine = bench::rowValues(c, QStringLiteral("prilogstavke5"), commitmentLineColumns,
+                                          QStringLiteral("Record"), QStringLiteral("1"), QStringLiteral("Record"))
+                             .at(0)
+                             .values;
+        for (qint64 p = 2; p <= payments; ++p)
+            generate(p);
+        generated = state();
+        written.resize(static_cast<size_t>(payments));
+        const auto at = [&](const QVariant& payment) -> Written& {
+            return written.at(static_cast<size_t>(payment.toLongLong() - 1));
+        };
+        for (const bench::RowValues& r : bench::rowValues(c, QStringLiteral("priloggla"), headerColumns,
+                                                          QStringLiteral("RecFinDod"), QStringLiteral("1"),
+                                                          QStringLiteral("Record")))
+            at(r.key).header = r.values;
+        for (const bench::RowValues& r : bench::rowValues(
+                 c, QStringLiteral("prilogstavke"), lineColumns,
+                 QStringLiteral("(select RecFinDod from priloggla g where g.Record=prilogstavke.RecFin)"),
+                 QStringLiteral("1"), QStringLiteral("Record")))
+            at(r.key).line = r.values;
+        for (const auto& row : c.query(QStringLiteral("select Record, IznosSaPDV, concat('ObavezaBroj=', "
+                                                      "quote(ObavezaBroj), ', ObBrojStavka=', quote(ObBrojStavka), "
+                                                      "', ZahtevBroj=', quote(ZahtevBroj), ', zahtevTabela=', "
+                                                      "quote(zahtevTabela)) from ulplacanja"))
+                                 .rows) {
+            at(row[0]).amount = row[1].toString();
+            at(row[0]).marks = row[2].toString();
+        }
+    }
+
+    QString state()
+    {
+        return bench::tableChecksums(podaci->budzet, {QStringLiteral("priloggla"), QStringLiteral("prilogstavke"),
+                                                      QStringLiteral("priloggla5"), QStringLiteral("prilogstavke5"),
+                                                      QStringLiteral("ulplacanja")});
+    }
+
+    void undo()
+    {
+        // Emptied by truncation, so that the keys start again where the
+        // commands' first run began and the tables compare row for row.
+        db::Connection& c = podaci->budzet;
         for (const char* table : {"priloggla", "prilogstavke", "priloggla5", "prilogstavke5"})
-            c.exec(QStringLiteral("delete from ") + QString::fromLatin1(table));
+            c.exec(QStringLiteral("truncate table ") + QString::fromLatin1(table));
         c.exec(QStringLiteral("update ulplacanja set ObavezaBroj=NULL, ObBrojStavka=NULL, ZahtevBroj=NULL, "
                               "zahtevTabela=NULL"));
         c.commit();
@@ -123,51 +206,74 @@ Env* env = nullptr;
 
 void BM_GenerateInvoiceRequests(benchmark::State& state)
 {
-    db::Dataset& payments = env->podaci->requiredDataset(QStringLiteral("PlacanjaRacun"));
-    const invoices::InvoiceContext context{*env->podaci, nullptr, QStringLiteral("racun")};
     Phases phases(env->payments);
+    quint64 statements = 0;
     for (auto _ : state) {
-        phases.run([&](qint64 p) {
-            payments.locate(QStringLiteral("Record"), QVariant(p));
-            invoices::GeneratePaymentRequest(context);
-        });
+        const quint64 before = env->podaci->budzet.statementCount() + env->podaci->konfig.statementCount();
+        phases.run([&](qint64 p) { env->generate(p); });
+        statements = env->podaci->budzet.statementCount() + env->podaci->konfig.statementCount() - before;
         state.PauseTiming();
+        state.counters["same_state"] = bench::sameState(env->generated, env->state(), "commands");
         env->undo();
         state.ResumeTiming();
     }
     phases.report(state);
+    state.counters["statements_per_payment"] = static_cast<double>(statements) / static_cast<double>(env->payments);
 }
 BENCHMARK(BM_GenerateInvoiceRequests)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_BareInsertsOfTheSameRows(benchmark::State& state)
+/// The rows of the commands written bare, committed after each payment
+/// (`perPayment`) or once.
+void bareRows(benchmark::State& state, bool perPayment)
 {
     db::Connection& c = env->podaci->budzet;
     Phases phases(env->payments);
     for (auto _ : state) {
-        c.exec(QStringLiteral("insert into priloggla5 (BrojZahteva, BrojNaloga, Iznos) values ('000001', 1, 0)"));
-        const QString commitment = QString::number(c.lastInsertId());
-        c.exec(QStringLiteral("insert into prilogstavke5 (RecFin, RedniBroj, EK, Iznos) values (%1, 1, '423111', 0)")
-                   .arg(commitment));
-        c.commit();
+        QString commitment, commitmentLine;
         phases.run([&](qint64 p) {
-            c.exec(QStringLiteral("update prilogstavke5 set Iznos=Iznos+100 where RecFin=%1").arg(commitment));
-            c.exec(QStringLiteral("insert into priloggla (BrojZahteva, BrojNaloga, Iznos, SifraKomitenta, vrstaDod, "
-                                  "RecFinDod) values (lpad(%1, 6, '0'), %1, 100, '00042', 'racun', %1)")
-                       .arg(p));
-            c.exec(QStringLiteral("insert into prilogstavke (RecFin, RedniBroj, EK, Iznos, BrojZahteva, PodRB) values "
-                                  "(last_insert_id(), 1, '423111', 100, '000001', '01')"));
-            c.exec(QStringLiteral("update ulplacanja set ObavezaBroj='000001', ObBrojStavka='01', "
-                                  "ZahtevBroj=lpad(%1, 6, '0'), zahtevTabela='' where Record=%1")
-                       .arg(p));
-            c.commit();
+            const Env::Written& w = env->written.at(static_cast<size_t>(p - 1));
+            if (p == 1) {
+                c.exec(QStringLiteral("insert into priloggla5 (") + env->commitmentHeaderColumns
+                       + QStringLiteral(") values (") + env->commitmentHeader + u')');
+                commitment = QString::number(c.lastInsertId());
+                c.exec(QStringLiteral("insert into prilogstavke5 (RecFin, ") + env->commitmentLineColumns
+                       + QStringLiteral(") values (") + commitment + QStringLiteral(", ") + env->commitmentLine
+                       + u')');
+                commitmentLine = QString::number(c.lastInsertId());
+            } else {
+                c.exec(QStringLiteral("update prilogstavke5 s, priloggla5 g set s.Iznos=s.Iznos+%1, "
+                                      "g.Iznos=g.Iznos+%1 where s.Record=%2 and g.Record=%3")
+                           .arg(w.amount, commitmentLine, commitment));
+            }
+            c.exec(QStringLiteral("insert into priloggla (") + env->headerColumns + QStringLiteral(") values (")
+                   + w.header + u')');
+            c.exec(QStringLiteral("insert into prilogstavke (RecFin, ") + env->lineColumns
+                   + QStringLiteral(") values (last_insert_id(), ") + w.line + u')');
+            c.exec(QStringLiteral("update ulplacanja set ") + w.marks + QStringLiteral(" where Record=")
+                   + QString::number(p));
+            if (perPayment)
+                c.commit();
         });
+        c.commit();
         state.PauseTiming();
+        state.counters["same_state"] = bench::sameState(env->generated, env->state(), "bare rows");
         env->undo();
         state.ResumeTiming();
     }
     phases.report(state);
 }
+
+void BM_BareInsertsOfTheSameRows(benchmark::State& state)
+{
+    bareRows(state, true);
+}
 BENCHMARK(BM_BareInsertsOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_BareInsertsInOneTransaction(benchmark::State& state)
+{
+    bareRows(state, false);
+}
+BENCHMARK(BM_BareInsertsInOneTransaction)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -3,11 +3,15 @@
 // order with their lines and totals, the paid mark), beside bare inserts of
 // the same headers and lines (the rows a posting made once before the
 // timing, every column as the posting filled it: the headers by one
-// statement, the lines by another) and the same mark, one transaction per
-// request, without reads, locks or totals. The postings are
+// statement, the lines by another) and the same mark, without reads, locks
+// or totals: one transaction per request, and all of them in one
+// transaction. After each run the counter `same_state` is 1 when the
+// ledger's tables and the requests' headers are what the program's first
+// posting left (a CRC of every row and column). The postings are
 // removed again outside the timing.
 
 #include "BenchDb.h"
+#include "TableState.h"
 #include "WrittenOrders.h"
 
 #include "requests/PostingJournal.h"
@@ -18,6 +22,8 @@
 #include "BenchMain.h"
 
 #include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -35,6 +41,8 @@ struct Env {
     const qint64 requests = bench::benchRows(1000);
     /// What a posting wrote for each request: its orders and its `finbroj`.
     std::vector<std::pair<std::vector<bench::WrittenOrder>, QString>> written;
+    /// The checksums of the tables a posting writes, as the program left them.
+    QString posted;
 
     Env()
     {
@@ -52,12 +60,16 @@ struct Env {
                               "select s.Record, v.vrsta, 1, v.konto, s.Iznos from Kor1God2024.prilogstavke1 s, "
                               "(select 'EK' vrsta, '252111' konto union all select 'IF', '791111') v"));
         podaci = bench::dataModule(world, session);
+        undo(); // every run starts from the state undo leaves
         // The rows the yardstick writes: those of one posting of every request.
         written = bench::postOnce(podaci->budzet, requests, [this](qint64 r) {
             return requests::PostRequest(*podaci, 1, r, accrual, QDate(2024, 3, 5));
         });
+        posted = state();
         undo();
     }
+
+    QString state() { return bench::tableChecksums(podaci->budzet, {u"finglava"_s, u"finstavke"_s, u"priloggla1"_s}); }
 
     void undo()
     {
@@ -85,6 +97,7 @@ void BM_PostRequests(benchmark::State& state)
         statements = env->podaci->budzet.statementCount() - before;
         state.PauseTiming();
         state.counters["ledger_lines"] = bench::ledgerLines(env->podaci->budzet);
+        state.counters["same_state"] = bench::sameState(env->posted, env->state(), "posting");
         env->undo();
         state.ResumeTiming();
     }
@@ -93,27 +106,48 @@ void BM_PostRequests(benchmark::State& state)
 }
 BENCHMARK(BM_PostRequests)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_BareInsertsOfTheSameRows(benchmark::State& state)
+/// The rows of request `r` as a posting wrote them, bare: both headers by
+/// one insert, the lines by one, the mark.
+void writeBare(db::Connection& c, qint64 r)
+{
+    const auto& [orders, finBroj] = env->written[static_cast<size_t>(r - 1)];
+    bench::writeOrdersBare(c, orders);
+    c.exec(QStringLiteral("update priloggla1 set Placen=1, DatumPlacanja='2024-03-05', finbroj='%1' where Record=%2")
+               .arg(finBroj)
+               .arg(r));
+}
+
+/// The bare rows, committed after each request (`perRequest`) or once.
+void bareInserts(benchmark::State& state, bool perRequest)
 {
     db::Connection& c = env->podaci->budzet;
     for (auto _ : state) {
         for (qint64 r = 1; r <= env->requests; ++r) {
-            const auto& [orders, finBroj] = env->written[static_cast<size_t>(r - 1)];
-            bench::writeOrdersBare(c, orders);
-            c.exec(QStringLiteral("update priloggla1 set Placen=1, DatumPlacanja='2024-03-05', finbroj='%1' "
-                                  "where Record=%2")
-                       .arg(finBroj)
-                       .arg(r));
-            c.commit();
+            writeBare(c, r);
+            if (perRequest)
+                c.commit();
         }
+        c.commit();
         state.PauseTiming();
         state.counters["ledger_lines"] = bench::ledgerLines(env->podaci->budzet);
+        state.counters["same_state"] = bench::sameState(env->posted, env->state(), "bare inserts");
         env->undo();
         state.ResumeTiming();
     }
     state.counters["requests"] = static_cast<double>(env->requests);
 }
+
+void BM_BareInsertsOfTheSameRows(benchmark::State& state)
+{
+    bareInserts(state, true);
+}
 BENCHMARK(BM_BareInsertsOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BareInsertsInOneTransaction(benchmark::State& state)
+{
+    bareInserts(state, false);
+}
+BENCHMARK(BM_BareInsertsInOneTransaction)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

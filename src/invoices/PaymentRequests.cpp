@@ -123,13 +123,15 @@ bool sameForBudget(const PaymentRow& checked, const PaymentRow& now)
         && checked.sp == now.sp;
 }
 
-/// Change notes of the request datasets whose rows the command wrote.
+/// Change notes of the request datasets whose rows the command wrote, by one statement.
 void noteInserts(shell::TPodaciF& podaci, bool advances, const QStringList& datasets)
 {
-    const QString text = advances ? u"racuni za date avanse"_s : u"ulazni racuni"_s;
+    std::vector<db::Dataset*> written;
     for (const QString& name : datasets)
         if (db::Dataset* d = podaci.dataset(name))
-            podaci.WriteRefreshNote(*d, shell::ChangeNote, u"insert"_s, text, 1);
+            written.push_back(d);
+    podaci.WriteRefreshNotes(written, shell::ChangeNote, u"insert"_s,
+                             advances ? u"racuni za date avanse"_s : u"ulazni racuni"_s, 1);
 }
 
 } // namespace
@@ -137,7 +139,8 @@ void noteInserts(shell::TPodaciF& podaci, bool advances, const QStringList& data
 std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci, qint64 record,
                                                          const CommitmentChoice& commitment,
                                                          const RequestChoice& request, bool nextYear,
-                                                         bool singleCommitment, const PaymentRow* seen)
+                                                         bool singleCommitment, const PaymentRow* seen,
+                                                         const CommitmentPlan* seenPlan)
 {
     db::Connection& c = podaci.budzet;
     const RequestTarget commitmentTarget = targetOf(podaci, nextYear, commitment.year, commitment.date);
@@ -148,7 +151,9 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
     // the budget and commitment lines' in one statement. The budget line of
     // the payment as it was seen before the dialogs is locked by the same
     // statement, after them; the check takes another line's lock itself when
-    // the payment's codes have changed since.
+    // the payment's codes have changed since. So is the commitment line the
+    // payment was planned to draw on, which the transaction below would
+    // otherwise lock by a statement of its own.
     requests::BudgetLineHold held(podaci);
     QList<std::pair<QString, QString>> locks;
     if (commitment.newCommitment && !singleCommitment)
@@ -157,6 +162,10 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
         locks << RequestSeriesLock(requestTarget, u"priloggla"_s);
     if (seen)
         locks.append({PaymentBudgetLineLock(podaci, *seen), QString()});
+    if (seen && seenPlan
+        && (seenPlan->kind == CommitmentPlan::Kind::Link || seenPlan->kind == CommitmentPlan::Kind::Grow))
+        locks.append({requests::CommitmentLineLockName(seenPlan->number, seenPlan->lineNumber),
+                      commitmentTarget.database});
     requests::HoldCommandLocks(podaci, locks);
 
     // The budget check weighs the payment as it was seen before the dialogs,
@@ -246,14 +255,16 @@ void GeneratePaymentRequest(const InvoiceContext& context)
         return;
     // A payment that cannot be tied to the chosen commitment is refused
     // before the request is chosen.
-    if (!PlanCommitment(targetOf(podaci, nextYear, commitment->year, commitment->date), *payment, *commitment,
-                        singleCommitment))
+    const std::optional<CommitmentPlan> plan =
+        PlanCommitment(targetOf(podaci, nextYear, commitment->year, commitment->date), *payment, *commitment,
+                       singleCommitment);
+    if (!plan)
         return;
     const std::optional<RequestChoice> request = askRequest(context, *payment, nextYear);
     if (!request)
         return;
     const std::optional<WrittenPaymentRequest> written =
-        WritePaymentRequest(podaci, *record, *commitment, *request, nextYear, singleCommitment, &*payment);
+        WritePaymentRequest(podaci, *record, *commitment, *request, nextYear, singleCommitment, &*payment, &*plan);
     if (!written)
         return;
     QStringList notes{u"MyPrilogGla"_s, u"MyPrilogStavke"_s};

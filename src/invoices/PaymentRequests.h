@@ -39,11 +39,16 @@ struct WrittenPaymentRequest {
 /// payment as read before the dialogs: its budget line is locked with the
 /// numbering series in one statement and the budget check weighs it; when
 /// the payment's row, read under its lock, differs from it in what the
-/// check weighs, the command runs again as without it. Throws db::DbError.
+/// check weighs, the command runs again as without it. `seenPlan`: the
+/// commitment plan made of `seen` before the dialogs; the line it draws on is
+/// locked by the same statement (the plan made under the payment's row lock
+/// decides, and locks its own line when that is another). Throws
+/// db::DbError.
 std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci, qint64 record,
                                                          const CommitmentChoice& commitment,
                                                          const RequestChoice& request, bool nextYear,
-                                                         bool singleCommitment, const PaymentRow* seen = nullptr);
+                                                         bool singleCommitment, const PaymentRow* seen = nullptr,
+                                                         const CommitmentPlan* seenPlan = nullptr);
 
 /// "Generisanje zahteva": the commitment step and the payment request of the
 /// current payment.

@@ -63,11 +63,15 @@ void showErrorBox(const QString& text)
     ui::prompter().message(text, ui::kApplicationTitle, ui::Buttons::Ok, ui::Icon::Error);
 }
 
-/// Writes a change note for a dataset of the data module when it is there.
-void changeNote(shell::TPodaciF& podaci, const QString& dataset, const QString& operation, const QString& about)
+/// Writes a change note for each of the data module's `datasets` that is
+/// there, all by one statement.
+void changeNotes(shell::TPodaciF& podaci, const QStringList& datasets, const QString& operation, const QString& about)
 {
-    if (db::Dataset* ds = podaci.dataset(dataset))
-        podaci.WriteRefreshNote(*ds, shell::ChangeNote, operation, about, 0);
+    std::vector<db::Dataset*> present;
+    for (const QString& name : datasets)
+        if (db::Dataset* ds = podaci.dataset(name))
+            present.push_back(ds);
+    podaci.WriteRefreshNotes(present, shell::ChangeNote, operation, about, 0);
 }
 
 void refreshKeepingPosition(shell::TPodaciF& podaci, db::Dataset* ds)
@@ -164,8 +168,7 @@ std::optional<qint64> chosenOrder(const QRadioButton* existing, const QComboBox*
 void afterPosting(const ListContext& list, const QString& about)
 {
     shell::TPodaciF& podaci = *list.podaci;
-    changeNote(podaci, u"MyFinDokum"_s, u"insert"_s, about);
-    changeNote(podaci, u"MyFinStavke"_s, u"insert"_s, about);
+    changeNotes(podaci, {u"MyFinDokum"_s, u"MyFinStavke"_s}, u"insert"_s, about);
     refreshKeepingPosition(podaci, list.header);
 }
 
@@ -534,8 +537,7 @@ void UndoPosting(const ListContext& list)
     if (outcome != UndoOutcome::Done)
         return;
     if (list.kind == 1 || list.kind == 2 || list.kind == 3 || list.kind == 5) {
-        changeNote(podaci, u"MyFinDokum"_s, u"delete"_s, u"zahtev"_s);
-        changeNote(podaci, u"MyFinStavke"_s, u"delete"_s, u"zahtev"_s);
+        changeNotes(podaci, {u"MyFinDokum"_s, u"MyFinStavke"_s}, u"delete"_s, u"zahtev"_s);
     }
     refreshKeepingPosition(podaci, list.header);
 }

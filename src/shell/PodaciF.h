@@ -242,6 +242,10 @@ public:
     /// for an insert note written before the post that is 0. Refresh notes
     /// carry neither.
     void WriteRefreshNote(db::Dataset& dataset, int kind, const QString& tip, const QString& opis, int curUser);
+    /// The same note for each of `datasets`, all by one insert in one
+    /// transaction.
+    void WriteRefreshNotes(const std::vector<db::Dataset*>& datasets, int kind, const QString& tip,
+                           const QString& opis, int curUser);
     /// The same for a query dataset, with the table name given by the caller.
     void WriteRefreshNoteForQuery(db::Dataset& query, const QString& tableName, int kind, const QString& tip,
                                   const QString& opis, int curUser);
@@ -395,6 +399,11 @@ private:
                  const QString& password);
     void writeNote(db::Dataset& dataset, const QString& tableName, int kind, const QString& tip,
                    const QString& opis, int curUser);
+    /// A note's values, parenthesised, as the insert of writeNoteRows lists them.
+    QString noteRow(db::Dataset& dataset, const QString& tableName, int kind, const QString& tip,
+                    const QString& opis, int curUser);
+    /// Inserts the notes `rows` (noteRow) by one statement in a transaction.
+    void writeNoteRows(const QStringList& rows);
     QDateTime noteTime() const;
     QString userSifra() const;
     void createSessionTables();

@@ -58,19 +58,25 @@ QString TPodaciF::userSifra() const
     return QString::number(session_->UserId);
 }
 
-void TPodaciF::writeNote(db::Dataset& dataset, const QString& tableName, int kind, const QString& tip,
+QString TPodaciF::noteRow(db::Dataset& dataset, const QString& tableName, int kind, const QString& tip,
                          const QString& opis, int curUser)
 {
-    const QString values = QStringLiteral("values(") + db::sql::text(tableName) + u','
-        + db::sql::text(dataset.componentName()) + u',' + db::sql::text(dataset.filter()) + u','
-        + db::sql::text(userSifra()) + u',' + db::sql::text(session_->UserName) + u','
-        + db::sql::dateTime(noteTime()) + u',' + db::sql::integer(kind) + u',' + db::sql::text(tip) + u','
-        + db::sql::text(noteCode(dataset)) + u',' + db::sql::integer(noteRecord(dataset)) + u','
-        + db::sql::text(opis) + u',' + db::sql::integer(curUser) + QStringLiteral(");");
+    return u'(' + db::sql::text(tableName) + u',' + db::sql::text(dataset.componentName()) + u','
+        + db::sql::text(dataset.filter()) + u',' + db::sql::text(userSifra()) + u','
+        + db::sql::text(session_->UserName) + u',' + db::sql::dateTime(noteTime()) + u','
+        + db::sql::integer(kind) + u',' + db::sql::text(tip) + u',' + db::sql::text(noteCode(dataset)) + u','
+        + db::sql::integer(noteRecord(dataset)) + u',' + db::sql::text(opis) + u',' + db::sql::integer(curUser)
+        + u')';
+}
+
+void TPodaciF::writeNoteRows(const QStringList& rows)
+{
+    if (rows.isEmpty())
+        return;
     UvozKonfig.setScript(QStringList{
         QStringLiteral("insert into refreshTable(tableName, tableOpis, filter, userSifra,user,  vreme, vrsta,tip, "
                        "sifra, rec, opis, curUser)"),
-        values,
+        QStringLiteral("values") + rows.join(u',') + u';',
     });
     UvozKonfig.executeInTransaction();
     // The look-ups over the table here follow at once, whatever made the change.
@@ -78,10 +84,25 @@ void TPodaciF::writeNote(db::Dataset& dataset, const QString& tableName, int kin
         db::Dataset::tableChanged(dataset.connection(), tableName);
 }
 
+void TPodaciF::writeNote(db::Dataset& dataset, const QString& tableName, int kind, const QString& tip,
+                         const QString& opis, int curUser)
+{
+    writeNoteRows({noteRow(dataset, tableName, kind, tip, opis, curUser)});
+}
+
 void TPodaciF::WriteRefreshNote(db::Dataset& dataset, int kind, const QString& tip, const QString& opis,
                                 int curUser)
 {
     writeNote(dataset, dataset.tableName(), kind, tip, opis, curUser);
+}
+
+void TPodaciF::WriteRefreshNotes(const std::vector<db::Dataset*>& datasets, int kind, const QString& tip,
+                                 const QString& opis, int curUser)
+{
+    QStringList rows;
+    for (db::Dataset* dataset : datasets)
+        rows << noteRow(*dataset, dataset->tableName(), kind, tip, opis, curUser);
+    writeNoteRows(rows);
 }
 
 void TPodaciF::WriteRefreshNoteForQuery(db::Dataset& query, const QString& tableName, int kind,

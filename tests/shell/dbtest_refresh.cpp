@@ -340,6 +340,32 @@ TEST_F(RefreshTest, QuotesSemicolonsAndBackslashesAreStoredExactlyAndTouchNoOthe
     EXPECT_EQ(prompter.problems(), "");
 }
 
+TEST_F(RefreshTest, NotesOfSeveralDatasetsAtOnceAreTheNotesWrittenOneByOne)
+{
+    // Names, filters and texts with quotes, semicolons and backslashes: the
+    // notes of one call go by one statement of several rows.
+    const QString nasty = QStringLiteral("O'Hara \"x\"; \\ -- ");
+    Workstation& pera = login(1, nasty, QStringLiteral("Petar Perić"));
+    db::TableDataset& first = partners(pera, QStringLiteral("MyImeFirme"));
+    db::TableDataset& second = partners(pera, QStringLiteral("MyPrimaoci; \"x\""));
+    ASSERT_TRUE(pera->OpenTableChecked(first, kPartnerFilter));
+    ASSERT_TRUE(pera->OpenTableChecked(second, kPartnerFilter + QStringLiteral(" and (Naziv like 'O''H;*')")));
+    const QString notes = QStringLiteral("select tableName, tableOpis, filter, userSifra, user, vreme, vrsta, tip, sifra, "
+                                         "rec, opis, curUser from refreshTable where vrsta=1 order by Record");
+
+    for (db::Dataset* d : {static_cast<db::Dataset*>(&first), static_cast<db::Dataset*>(&second)})
+        pera->WriteRefreshNote(*d, shell::ChangeNote, QStringLiteral("insert"), nasty, 1);
+    const db::ResultSet oneByOne = admin.query(notes);
+    ASSERT_EQ(oneByOne.rows.size(), 2u);
+    admin.exec(QStringLiteral("delete from konfiguracija.refreshTable where vrsta=1"));
+
+    pera->WriteRefreshNotes({&first, &second}, shell::ChangeNote, QStringLiteral("insert"), nasty, 1);
+    EXPECT_EQ(admin.query(notes).rows, oneByOne.rows);
+    pera->WriteRefreshNotes({}, shell::ChangeNote, QStringLiteral("insert"), nasty, 1); // writes nothing
+    EXPECT_EQ(admin.query(notes).rows.size(), 2u);
+    EXPECT_EQ(prompter.problems(), "");
+}
+
 } // namespace
 
 }  // namespace BRENVIK_UNITY_ID

@@ -25,22 +25,27 @@ namespace {
 
 QString digitsOf(std::int64_t cents, QChar decimal, QChar group)
 {
+    // Written from the right into a buffer that holds any 64-bit amount:
+    // every amount of every statement comes through here.
     const bool negative = cents < 0;
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
-    const QString whole = QString::number(magnitude / 100);
-    QString grouped;
-    if (group.isNull()) {
-        grouped = whole;
-    } else {
-        for (qsizetype i = 0; i < whole.size(); ++i) {
-            if (i > 0 && (whole.size() - i) % 3 == 0)
-                grouped += group;
-            grouped += whole[i];
-        }
+    std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
+    QChar buffer[40];
+    qsizetype at = 40;
+    const auto digit = [&] {
+        buffer[--at] = QLatin1Char(static_cast<char>('0' + magnitude % 10));
+        magnitude /= 10;
+    };
+    digit();
+    digit();
+    buffer[--at] = decimal;
+    for (int written = 0; written == 0 || magnitude > 0; ++written) {
+        if (written > 0 && written % 3 == 0 && !group.isNull())
+            buffer[--at] = group;
+        digit();
     }
-    const std::uint64_t fraction = magnitude % 100;
-    return (negative ? QStringLiteral("-") : QString()) + grouped + decimal
-        + QStringLiteral("%1").arg(fraction, 2, 10, QLatin1Char('0'));
+    if (negative)
+        buffer[--at] = u'-';
+    return QString(buffer + at, 40 - at);
 }
 
 } // namespace

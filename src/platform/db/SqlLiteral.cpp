@@ -37,17 +37,35 @@ const char* escapeOf(unsigned int ch)
 
 } // namespace
 
+namespace {
+
+/// `text` escaped between `open` and `close`, written in place into one
+/// allocation (every literal of every statement comes through here).
+QString escaped(const QString& text, QLatin1StringView open, QLatin1StringView close)
+{
+    QString out(open.size() + 2 * text.size() + close.size(), Qt::Uninitialized);
+    QChar* d = out.data();
+    for (const char c : open)
+        *d++ = QLatin1Char(c);
+    for (const QChar ch : text) {
+        if (const char* e = escapeOf(ch.unicode())) {
+            *d++ = QLatin1Char(e[0]);
+            *d++ = QLatin1Char(e[1]);
+        } else {
+            *d++ = ch;
+        }
+    }
+    for (const char c : close)
+        *d++ = QLatin1Char(c);
+    out.truncate(d - out.constData());
+    return out;
+}
+
+} // namespace
+
 QString escape(const QString& text)
 {
-    QString out;
-    out.reserve(text.size() + 8);
-    for (const QChar ch : text) {
-        if (const char* e = escapeOf(ch.unicode()))
-            out += QLatin1String(e, 2);
-        else
-            out += ch;
-    }
-    return out;
+    return escaped(text, {}, {});
 }
 
 void appendEscaped(QByteArray& out, const char* data, qsizetype length)
@@ -65,12 +83,12 @@ void appendEscaped(QByteArray& out, const char* data, qsizetype length)
 
 QString text(const QString& value)
 {
-    return u'\'' + escape(value) + u'\'';
+    return escaped(value, QLatin1StringView("'"), QLatin1StringView("'"));
 }
 
 QString textCp1250(const QString& value)
 {
-    return QLatin1String("_cp1250'") + escape(value) + QLatin1String("' COLLATE cp1250_croatian_ci");
+    return escaped(value, QLatin1StringView("_cp1250'"), QLatin1StringView("' COLLATE cp1250_croatian_ci"));
 }
 
 QString cp1250Column(const QString& columnExpression)

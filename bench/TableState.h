@@ -1,0 +1,86 @@
+#pragma once
+
+// What a yardstick needs to write the rows a command wrote and to show that
+// it left the same tables: the rows as value lists, every column but the
+// ones named, and a checksum of whole tables.
+
+#include "platform/db/Connection.h"
+#include "platform/db/SqlLiteral.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <vector>
+
+namespace bench {
+
+/// The columns of `table` of the connection's database in their order,
+/// without the generated ones and `except` (compared without regard to
+/// case), joined by ", ".
+inline QString columnsOf(db::Connection& c, const QString& table, const QStringList& except)
+{
+    QStringList out;
+    for (const auto& row : c.query(QStringLiteral("select column_name from information_schema.columns where "
+                                                  "table_schema=database() and is_generated='NEVER' and table_name=")
+                                   + db::sql::text(table) + QStringLiteral(" order by ordinal_position"))
+                               .rows)
+        if (!except.contains(row[0].toString(), Qt::CaseInsensitive))
+            out << row[0].toString();
+    return out.join(QStringLiteral(", "));
+}
+
+/// One row as an insert lists its values: `key` is the value of the
+/// first column selected beside them (e.g. the row's own key).
+struct RowValues {
+    QVariant key;
+    QString values;
+};
+
+/// The rows of `table` matching `where`, in `order`: the value of `keyColumn`
+/// and the quoted values of `columns` (columnsOf) as one list.
+inline std::vector<RowValues> rowValues(db::Connection& c, const QString& table, const QString& columns,
+                                        const QString& keyColumn, const QString& where, const QString& order)
+{
+    QStringList quoted;
+    for (const QString& column : columns.split(QStringLiteral(", ")))
+        quoted << QStringLiteral("quote(") + column + u')';
+    std::vector<RowValues> out;
+    for (const auto& row : c.query(QStringLiteral("select ") + keyColumn + QStringLiteral(", concat_ws(', ', ")
+                                   + quoted.join(QStringLiteral(", ")) + QStringLiteral(") from ") + table
+                                   + QStringLiteral(" where ") + where + QStringLiteral(" order by ") + order)
+                               .rows)
+        out.push_back({row[0], row[1].toString()});
+    return out;
+}
+
+/// The state of `tables`: per table the number of rows and the sum of each
+/// row's CRC-32 over every column but the generated ones (each value quoted,
+/// so that NULL and '' differ).
+inline QString tableChecksums(db::Connection& c, const QStringList& tables)
+{
+    QStringList sums;
+    for (const QString& table : tables) {
+        QStringList quoted;
+        for (const QString& column : columnsOf(c, table, {}).split(QStringLiteral(", ")))
+            quoted << QStringLiteral("quote(") + column + u')';
+        const db::ResultSet rs = c.query(QStringLiteral("select count(*), coalesce(sum(crc32(concat_ws('|', ")
+                                         + quoted.join(QStringLiteral(", ")) + QStringLiteral("))), 0) from ")
+                                         + table);
+        sums << rs.rows.at(0)[0].toString() + u'/' + rs.rows.at(0)[1].toString();
+    }
+    return sums.join(u' ');
+}
+
+/// 1 when `now` is `expected`; otherwise says so on stderr (the yardstick
+/// did not leave the tables as the program did) and answers 0.
+inline double sameState(const QString& expected, const QString& now, const char* what)
+{
+    if (expected == now)
+        return 1;
+    std::fprintf(stderr, "%s: the tables differ from the program's (%s against %s)\n", what,
+                 now.toUtf8().constData(), expected.toUtf8().constData());
+    return 0;
+}
+
+} // namespace bench
