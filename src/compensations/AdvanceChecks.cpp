@@ -133,7 +133,7 @@ QString AdvanceLineRefusal(shell::TPodaciF& podaci, const db::Dataset& line, int
     if (pageKind == kPublicTransportPage && names.value(u"SifraZaposlenog"_s).isEmpty())
         return advanceRefusal(u"Ime i prezime"_s);
     if (advanceText(line, u"Brojugovora"_s).isEmpty())
-        return advanceRefusal(u"Broj naloga"_s);
+        return advanceRefusal(u"Šifra dok. (naloga)"_s);
     if (advanceText(line, u"PEK"_s).isEmpty())
         return advanceRefusal(u"podšifra ekonomske klasifikacije"_s);
     if (names.value(u"IzF"_s).isEmpty())
@@ -163,7 +163,7 @@ QString AdvanceItemRefusal(shell::TPodaciF& podaci, const db::Dataset& item, con
     if (pb && advanceText(item, u"DatumDokumenta"_s).isEmpty())
         return advanceRefusal(u"Datum dokumenta"_s);
     if (advanceText(item, u"Brojugovora"_s).isEmpty())
-        return advanceRefusal(u"Broj naloga"_s);
+        return advanceRefusal(u"Šifra dok. (naloga)"_s);
     if (advanceText(item, u"PEK"_s).isEmpty())
         return advanceRefusal(u"Podšifra ekonomske klasifikacije"_s);
     const QHash<QString, QString> names = AdvanceCodeNames(podaci, item, edition);

@@ -547,6 +547,13 @@ void AdvanceMode::LineAccept(TUnosAutoriF& form)
 void AdvanceMode::LineCancel(TUnosAutoriF& form)
 {
     contracts::CancelLineEntry(form, {frame_->lineNew, frame_->lineAccept, frame_->lineCancel});
+    // An employee's advance is its own document: dropped, the window browses
+    // again (another employee, "Novi", the search) instead of waiting for
+    // "Povratak", which closes it.
+    if (!publicTransport()) {
+        form.EnableItemEditing(false);
+        form.EnableBrowseControls(true);
+    }
 }
 
 void AdvanceMode::LineBack(TUnosAutoriF& form)

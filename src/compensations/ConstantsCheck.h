@@ -11,9 +11,9 @@ namespace compensations {
 /// Whether the month's compensation constants (the current row of
 /// `KonstNaknade`, filtered to the month by the caller) and the cost
 /// categories hold what the session's compensation kind needs before it is
-/// calculated, requested or posted. The first missing value is shown in one
-/// message and the answer is no; a kind without a check ("automobil") is
-/// yes. A number 0 counts as filled; a missing row counts as empty fields.
+/// calculated, requested or posted. Every missing value is named in one
+/// message (categories, banks, then the constants' fields) and the answer
+/// is no; a kind without a check ("automobil") is yes. A number 0 counts as filled; a missing row counts as empty fields.
 /// Writes nothing.
 bool CheckCompensationConstants(shell::TPodaciF& podaci);
 /// The same for compensation kind `kind` (a closing view checks its own).
