@@ -143,7 +143,7 @@ TEST_F(AdvanceChecks, ACommutingLineNamesItsFirstGapInEachEdition)
         {u"strPASifra"_s, u"0001"_s, pb, pair}, // an activity beside the project
         {u"BrojDokumenta"_s, {}, standard, gap(u"Broj dokumenta"_s)},
         {u"SifraZaposlenog"_s, u"0002"_s, pb, gap(u"Ime i prezime"_s)}, // not permanently employed
-        {u"Brojugovora"_s, {}, pb, gap(u"Broj naloga"_s)},
+        {u"Brojugovora"_s, {}, pb, gap(u"Šifra dok. (naloga)"_s)},
         {u"PEK"_s, {}, standard, gap(u"podšifra ekonomske klasifikacije"_s)},
         {u"IzF"_s, u"09"_s, pb, gap(u"Šifra izvora finansiranja"_s)},
         {u"KontoPlac"_s, {}, standard, gap(u"Konto plaćanja"_s)},
