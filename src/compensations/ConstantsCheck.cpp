@@ -65,44 +65,34 @@ QStringList missingFields(const db::Dataset* konst, std::span<const Named> field
     return missing;
 }
 
-/// Everything a kind's settings lack, named at once: the categories', the
-/// banks' and the constants' problems, then the advice their kinds call for.
-bool settingsFilled(const QStringList& categories, const QStringList& banks, const QStringList& fields,
-                    bool checkBoth = true)
-{
-    if (categories.isEmpty() && banks.isEmpty() && fields.isEmpty())
-        return true;
-    QStringList lines = categories + banks;
-    if (!banks.isEmpty())
-        lines << u"Popunite račun, a zatim generišite obračun."_s;
-    lines += fields;
-    if (!fields.isEmpty())
-        lines << kCancelled;
-    if (checkBoth)
-        lines << kCheckBoth;
-    return refuse(lines);
-}
+/// What a kind's settings lack: the categories', the banks' and the
+/// constants' problems; `checkBoth` adds the hint to look at both lists.
+struct SettingsProblems {
+    QStringList categories, banks, fields;
+    bool checkBoth = true;
+    bool empty() const { return categories.isEmpty() && banks.isEmpty() && fields.isEmpty(); }
+};
 
-bool checkPublicTransport(const db::Dataset* konst)
+SettingsProblems publicTransportProblems(const db::Dataset* konst)
 {
     const Named fields[] = {{"StipendijePD", "Stopa poreza na dohodak"},
                             {"Racun1", "Porez na dohodak"},
                             {"StipendijeNIUc", "Neoporezivi iznos (javni prevoz)"},
                             {"Konto1", "Konto 4 (javni prevoz)"}};
-    return settingsFilled({}, {}, missingFields(konst, fields), false);
+    return {{}, {}, missingFields(konst, fields), false};
 }
 
-bool checkBusinessTrip(db::Connection& budzet, const db::Dataset* konst)
+SettingsProblems businessTripProblems(db::Connection& budzet, const db::Dataset* konst)
 {
     const Named fields[] = {
         {"StipendijePD", "Nije popunjeno polje [Stopa poreza na dohodak] u konstantama."},
         {"Racun1", "Nije popunjeno polje [Konto Porez na dohodak] u konstantama."},
         {"Konto2", "Nije popunjeno polje - sl.put u zemlji - zahtev [Konto 4 (dnevnica sluzbeni put)] u konstantama."}};
-    return settingsFilled(categoryProblems(budzet, {"02NK", "03NK", "04NK"}, u"sl. put u zemlji"_s), {},
-                          missingFields(konst, fields, true));
+    return {categoryProblems(budzet, {"02NK", "03NK", "04NK"}, u"sl. put u zemlji"_s), {},
+            missingFields(konst, fields, true)};
 }
 
-bool checkForeignPerDiems(db::Connection& budzet, const db::Dataset* konst)
+SettingsProblems foreignPerDiemProblems(db::Connection& budzet, const db::Dataset* konst)
 {
     const Named banks[] = {{"strRacunKR", "U konstantama nije popunjen račun za banku za proviziju."},
                            {"Racun5", "U konstantama nije popunjen račun za banku (Neto akontacija)."},
@@ -130,8 +120,7 @@ bool checkForeignPerDiems(db::Connection& budzet, const db::Dataset* konst)
     QStringList fieldProblems = missingFields(konst, fields);
     if (TextIn(konst, u"Konto6"_s).isEmpty())
         fieldProblems << u"Nije popunjeno polje - devizne dnevnice [Konto 4 (dnevnice za sl.put)] u konstantama."_s;
-    return settingsFilled(categoryProblems(budzet, {"06NK", "07NK", "08NK"}, u"devizne dnevnice"_s), bankProblems,
-                          fieldProblems);
+    return {categoryProblems(budzet, {"06NK", "07NK", "08NK"}, u"devizne dnevnice"_s), bankProblems, fieldProblems};
 }
 
 } // namespace
@@ -141,16 +130,30 @@ bool CheckCompensationConstants(shell::TPodaciF& podaci)
     return CheckCompensationConstants(podaci, podaci.session().CompensationKind);
 }
 
-bool CheckCompensationConstants(shell::TPodaciF& podaci, const QString& kind)
+QString CompensationSettingsRefusal(shell::TPodaciF& podaci, const QString& kind, const QStringList& gaps)
 {
     const db::Dataset* konst = podaci.dataset(u"KonstNaknade"_s);
-    if (kind == u"prevoz"_s)
-        return checkPublicTransport(konst);
-    if (kind == u"put"_s)
-        return checkBusinessTrip(podaci.budzet, konst);
-    if (kind == u"devizne"_s)
-        return checkForeignPerDiems(podaci.budzet, konst);
-    return true;
+    const SettingsProblems p = kind == u"prevoz"_s   ? publicTransportProblems(konst)
+                               : kind == u"put"_s     ? businessTripProblems(podaci.budzet, konst)
+                               : kind == u"devizne"_s ? foreignPerDiemProblems(podaci.budzet, konst)
+                                                      : SettingsProblems{};
+    if (p.empty() && gaps.isEmpty())
+        return {};
+    QStringList lines = p.categories + p.banks;
+    if (!p.banks.isEmpty())
+        lines << u"Popunite račun, a zatim generišite obračun."_s;
+    lines += p.fields + gaps;
+    if (!p.fields.isEmpty() || !gaps.isEmpty())
+        lines << kCancelled;
+    if (!p.empty() && p.checkBoth)
+        lines << kCheckBoth;
+    return lines.join(u"\r\n"_s);
+}
+
+bool CheckCompensationConstants(shell::TPodaciF& podaci, const QString& kind)
+{
+    const QString refusal = CompensationSettingsRefusal(podaci, kind);
+    return refusal.isEmpty() || refuse({refusal});
 }
 
 bool CheckScholarshipConstants(shell::TPodaciF& podaci)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace shell {
 class TPodaciF;
@@ -18,6 +19,10 @@ namespace compensations {
 bool CheckCompensationConstants(shell::TPodaciF& podaci);
 /// The same for compensation kind `kind` (a closing view checks its own).
 bool CheckCompensationConstants(shell::TPodaciF& podaci, const QString& kind);
+/// The one message of that check for kind `kind`, naming after the settings
+/// the `gaps` of the row being saved (each a line; "Operacija otkazana."
+/// follows them); empty when nothing is missing. Shows nothing.
+QString CompensationSettingsRefusal(shell::TPodaciF& podaci, const QString& kind, const QStringList& gaps = {});
 
 /// Whether the scholarship constants (the current row of `StipendijeKonst`,
 /// read as it stands) are filled: the tax rate, its account, the normed

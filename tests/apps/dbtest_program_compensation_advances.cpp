@@ -327,8 +327,10 @@ TEST_P(ProgramCompensationAdvances, ATripAdvanceNamesEveryMissingSettingOnceAndO
     ASSERT_EQ(item->state(), db::Dataset::State::Insert);
     EXPECT_FALSE(f->Panel1->isEnabled()) << "the window's own buttons wait for the advance";
     completeAdvance(*item);
-    // No categories and no constants for the month: one refusal names them
-    // all.
+    item->field(u"Brojugovora"_s).setValue(QString());
+    item->field(u"KontoPlac"_s).setValue(QString());
+    // No categories and no constants for the month, two fields left empty:
+    // one refusal names them all, the fields by their labels.
     {
         ui::ScriptedPrompter p;
         p.expectMessage();
@@ -341,7 +343,9 @@ TEST_P(ProgramCompensationAdvances, ATripAdvanceNamesEveryMissingSettingOnceAndO
                   "Nije popunjeno polje [Stopa poreza na dohodak] u konstantama.\r\n"
                   "Nije popunjeno polje [Konto Porez na dohodak] u konstantama.\r\n"
                   "Nije popunjeno polje - sl.put u zemlji - zahtev [Konto 4 (dnevnica sluzbeni put)] u "
-                  "konstantama.\r\nOperacija otkazana.\r\n"
+                  "konstantama.\r\n"
+                  "Nije pravilno popunjeno polje <Šifra dok. (naloga)>.\r\n"
+                  "Nije pravilno popunjeno polje <Konto plaćanja>.\r\nOperacija otkazana.\r\n"
                   "Proverite da li ste popunili neophodne vrednosti u konstantama, kao i u popisu kategorija."_s);
         EXPECT_EQ(item->state(), db::Dataset::State::Insert) << "left in edit";
     }
