@@ -44,19 +44,58 @@ QString advanceCodeName(shell::TPodaciF& podaci, const QString& table, const QSt
 }
 
 const QString kOnePair = u"Morate popuniti ili programsku aktivnost ili projekat (ne smeju biti oba polja popunjena "
-                         "ili oba polja prazna).\r\nOperacija otkazana."_s;
+                         "ili oba polja prazna)."_s;
+
+/// The line naming a field by its label.
+QString advanceGap(const QString& label)
+{
+    return u"Nije pravilno popunjeno polje <"_s + label + u">."_s;
+}
 
 /// The program-budget edition's classification of a line or row: program,
 /// functional classification, exactly one of activity and project.
-QString classificationRefusal(const db::Dataset& row)
+QStringList classificationGaps(const db::Dataset& row)
 {
+    QStringList gaps;
     if (advanceText(row, u"strProgram_Sifra"_s).isEmpty())
-        return advanceRefusal(u"Sifra programa"_s);
+        gaps << advanceGap(u"Sifra programa"_s);
     if (advanceText(row, u"FK"_s).isEmpty())
-        return advanceRefusal(u"Funkcionalna kalsifikacija"_s);
+        gaps << advanceGap(u"Funkcionalna kalsifikacija"_s);
     if (advanceText(row, u"strPASifra"_s).isEmpty() == advanceText(row, u"SP"_s).isEmpty())
-        return kOnePair;
-    return {};
+        gaps << kOnePair;
+    return gaps;
+}
+
+/// The gaps of a row, in the order they are checked.
+struct RowGaps {
+    QStringList lines;
+    /// The line naming `label` unless `filled`.
+    void require(bool filled, const QString& label)
+    {
+        if (!filled)
+            lines << advanceGap(label);
+    }
+    /// The order number and the budget line of `row` (`names` its codes'
+    /// names): the economic sub-code under `subCodeLabel`, the source and
+    /// its sub-source, the payment account and, in the standard edition,
+    /// the project.
+    void requireBudgetLine(const db::Dataset& row, const QHash<QString, QString>& names, bool pb,
+                           const QString& subCodeLabel)
+    {
+        require(!advanceText(row, u"Brojugovora"_s).isEmpty(), u"Šifra dok. (naloga)"_s);
+        require(!advanceText(row, u"PEK"_s).isEmpty(), subCodeLabel);
+        require(!names.value(u"IzF"_s).isEmpty(), u"Šifra izvora finansiranja"_s);
+        require(!advanceText(row, u"KontoPlac"_s).isEmpty(), u"Konto plaćanja"_s);
+        require(!names.value(u"PIF"_s).isEmpty(), u"Podšifra izvora finansiranja"_s);
+        if (!pb)
+            require(!names.value(u"SP"_s).isEmpty(), u"Podšifra projekta"_s);
+    }
+};
+
+/// The refusal naming `gaps`, empty without any.
+QString gapsRefusal(const QStringList& gaps)
+{
+    return gaps.isEmpty() ? QString() : gaps.join(u"\r\n"_s) + u"\r\nOperacija otkazana."_s;
 }
 
 /// A stored flag of `row` (a column of a query's row) equal to `value`.
@@ -121,77 +160,55 @@ QString AdvanceHeaderRefusal(shell::TPodaciF& podaci, const db::Dataset& header,
     return {};
 }
 
-QString AdvanceLineRefusal(shell::TPodaciF& podaci, const db::Dataset& line, int pageKind, core::Edition edition)
+QStringList AdvanceLineGaps(shell::TPodaciF& podaci, const db::Dataset& line, int pageKind, core::Edition edition)
 {
     const bool pb = edition == core::Edition::ProgramBudget;
-    if (pb)
-        if (QString r = classificationRefusal(line); !r.isEmpty())
-            return r;
-    if (advanceText(line, u"BrojDokumenta"_s).isEmpty())
-        return advanceRefusal(u"Broj dokumenta"_s);
+    RowGaps gaps{pb ? classificationGaps(line) : QStringList()};
+    const auto require = [&gaps](bool filled, const QString& label) { gaps.require(filled, label); };
+    require(!advanceText(line, u"BrojDokumenta"_s).isEmpty(), u"Broj dokumenta"_s);
     const QHash<QString, QString> names = AdvanceCodeNames(podaci, line, edition);
-    if (pageKind == kPublicTransportPage && names.value(u"SifraZaposlenog"_s).isEmpty())
-        return advanceRefusal(u"Ime i prezime"_s);
-    if (advanceText(line, u"Brojugovora"_s).isEmpty())
-        return advanceRefusal(u"Broj naloga"_s);
-    if (advanceText(line, u"PEK"_s).isEmpty())
-        return advanceRefusal(u"podšifra ekonomske klasifikacije"_s);
-    if (names.value(u"IzF"_s).isEmpty())
-        return advanceRefusal(u"Šifra izvora finansiranja"_s);
-    if (advanceText(line, u"KontoPlac"_s).isEmpty())
-        return advanceRefusal(u"Konto plaćanja"_s);
-    if (names.value(u"PIF"_s).isEmpty())
-        return advanceRefusal(u"Podšifra izvora finansiranja"_s);
-    if (!pb && names.value(u"SP"_s).isEmpty())
-        return advanceRefusal(u"Podšifra projekta"_s);
-    if (names.value(u"strPlacanje_Sifra"_s).isEmpty())
-        return advanceRefusal(u"Šifra plaćanja"_s);
-    return {};
+    if (pageKind == kPublicTransportPage)
+        require(!names.value(u"SifraZaposlenog"_s).isEmpty(), u"Ime i prezime"_s);
+    gaps.requireBudgetLine(line, names, pb, u"podšifra ekonomske klasifikacije"_s);
+    require(!names.value(u"strPlacanje_Sifra"_s).isEmpty(), u"Šifra plaćanja"_s);
+    return gaps.lines;
+}
+
+QString AdvanceLineRefusal(shell::TPodaciF& podaci, const db::Dataset& line, int pageKind, core::Edition edition)
+{
+    return gapsRefusal(AdvanceLineGaps(podaci, line, pageKind, edition));
+}
+
+QStringList AdvanceItemGaps(shell::TPodaciF& podaci, const db::Dataset& item, const QString& kind,
+                            core::Edition edition)
+{
+    const bool pb = edition == core::Edition::ProgramBudget;
+    RowGaps gaps{pb ? classificationGaps(item) : QStringList()};
+    const auto require = [&gaps](bool filled, const QString& label) { gaps.require(filled, label); };
+    require(!advanceText(item, u"BrojDokumenta"_s).isEmpty(), u"Broj dokumenta"_s);
+    if (pb) {
+        require(!advanceText(item, u"DatumIsplate"_s).isEmpty(), u"Datum isplate"_s);
+        require(!advanceText(item, u"DatumDokumenta"_s).isEmpty(), u"Datum dokumenta"_s);
+    }
+    const QHash<QString, QString> names = AdvanceCodeNames(podaci, item, edition);
+    gaps.requireBudgetLine(item, names, pb, u"Podšifra ekonomske klasifikacije"_s);
+    require(!names.value(u"IK"_s).isEmpty(), u"Šifra indirektnog korisnika budžeta"_s);
+    if (!pb)
+        require(!names.value(u"FK"_s).isEmpty(), u"Šifra funkcionalne klasifikacije"_s);
+    require(!names.value(u"Overava"_s).isEmpty(), u"Overava"_s);
+    require(!names.value(u"Odobrava"_s).isEmpty(), u"Odobrava"_s);
+    if (kind == u"devizne"_s) {
+        require(!names.value(u"SifraDrzave"_s).isEmpty(), u"Drzava"_s);
+        require(!advanceText(item, u"SifraValute"_s).isEmpty(), u"Valuta"_s);
+    }
+    require(!names.value(u"strPlacanje_Sifra"_s).isEmpty(), u"Šifra plaćanja"_s);
+    return gaps.lines;
 }
 
 QString AdvanceItemRefusal(shell::TPodaciF& podaci, const db::Dataset& item, const QString& kind,
                            core::Edition edition)
 {
-    const bool pb = edition == core::Edition::ProgramBudget;
-    if (pb)
-        if (QString r = classificationRefusal(item); !r.isEmpty())
-            return r;
-    if (advanceText(item, u"BrojDokumenta"_s).isEmpty())
-        return advanceRefusal(u"Broj dokumenta"_s);
-    if (pb && advanceText(item, u"DatumIsplate"_s).isEmpty())
-        return advanceRefusal(u"Datum isplate"_s);
-    if (pb && advanceText(item, u"DatumDokumenta"_s).isEmpty())
-        return advanceRefusal(u"Datum dokumenta"_s);
-    if (advanceText(item, u"Brojugovora"_s).isEmpty())
-        return advanceRefusal(u"Broj naloga"_s);
-    if (advanceText(item, u"PEK"_s).isEmpty())
-        return advanceRefusal(u"Podšifra ekonomske klasifikacije"_s);
-    const QHash<QString, QString> names = AdvanceCodeNames(podaci, item, edition);
-    if (names.value(u"IzF"_s).isEmpty())
-        return advanceRefusal(u"Šifra izvora finansiranja"_s);
-    if (advanceText(item, u"KontoPlac"_s).isEmpty())
-        return advanceRefusal(u"Konto plaćanja"_s);
-    if (names.value(u"PIF"_s).isEmpty())
-        return advanceRefusal(u"Podšifra izvora finansiranja"_s);
-    if (!pb && names.value(u"SP"_s).isEmpty())
-        return advanceRefusal(u"Podšifra projekta"_s);
-    if (names.value(u"IK"_s).isEmpty())
-        return advanceRefusal(u"Šifra indirektnog korisnika budžeta"_s);
-    if (!pb && names.value(u"FK"_s).isEmpty())
-        return advanceRefusal(u"Šifra funkcionalne klasifikacije"_s);
-    if (names.value(u"Overava"_s).isEmpty())
-        return advanceRefusal(u"Overava"_s);
-    if (names.value(u"Odobrava"_s).isEmpty())
-        return advanceRefusal(u"Odobrava"_s);
-    if (kind == u"devizne"_s) {
-        if (names.value(u"SifraDrzave"_s).isEmpty())
-            return advanceRefusal(u"Drzava"_s);
-        if (advanceText(item, u"SifraValute"_s).isEmpty())
-            return advanceRefusal(u"Valuta"_s);
-    }
-    if (names.value(u"strPlacanje_Sifra"_s).isEmpty())
-        return advanceRefusal(u"Šifra plaćanja"_s);
-    return {};
+    return gapsRefusal(AdvanceItemGaps(podaci, item, kind, edition));
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Dataset;
@@ -42,10 +43,15 @@ QHash<QString, QString> AdvanceCodeNames(shell::TPodaciF& podaci, const db::Data
 QString AdvanceHeaderRefusal(shell::TPodaciF& podaci, const db::Dataset& header, const QString& caption,
                              core::Edition edition);
 /// The checks of a commuting line (chosen kind "prevoz"); `pageKind` as
-/// above (the employee is asked on the commuting page only).
+/// above (the employee is asked on the commuting page only): every field
+/// missing, each a line naming it by its label on the page.
+QStringList AdvanceLineGaps(shell::TPodaciF& podaci, const db::Dataset& line, int pageKind, core::Edition edition);
+/// The refusal naming them all, then "Operacija otkazana."; empty when none.
 QString AdvanceLineRefusal(shell::TPodaciF& podaci, const db::Dataset& line, int pageKind, core::Edition edition);
-/// The checks of an advance row of any other chosen `kind` ("devizne" also
+/// The same for an advance row of any other chosen `kind` ("devizne" also
 /// asks the country and its currency).
+QStringList AdvanceItemGaps(shell::TPodaciF& podaci, const db::Dataset& item, const QString& kind,
+                            core::Edition edition);
 QString AdvanceItemRefusal(shell::TPodaciF& podaci, const db::Dataset& item, const QString& kind,
                            core::Edition edition);
 

@@ -525,11 +525,12 @@ bool AdvanceMode::lineChecked(TUnosAutoriF& form, bool forCostLines)
         return false;
     const bool commuting = kind == u"prevoz"_s && !forCostLines;
     MonthConstants(podaci, IntegerIn(commuting && form.goreS() ? *form.goreS() : *lines, u"mesec"_s));
-    if (!CheckCompensationConstants(podaci))
-        return false;
-    const QString refused = commuting ? AdvanceLineRefusal(podaci, *lines, CompensationPageKind, edition_)
-                                      : AdvanceItemRefusal(podaci, *lines, kind, edition_);
+    // The settings and the row's own fields, all named in one refusal.
+    const QStringList gaps = commuting ? AdvanceLineGaps(podaci, *lines, CompensationPageKind, edition_)
+                                       : AdvanceItemGaps(podaci, *lines, kind, edition_);
+    const QString refused = CompensationSettingsRefusal(podaci, podaci.session().CompensationKind, gaps);
     if (!refused.isEmpty()) {
+        ui::prompter().setBusyCursor(false);
         ui::showMessage(refused);
         return false;
     }
@@ -547,6 +548,13 @@ void AdvanceMode::LineAccept(TUnosAutoriF& form)
 void AdvanceMode::LineCancel(TUnosAutoriF& form)
 {
     contracts::CancelLineEntry(form, {frame_->lineNew, frame_->lineAccept, frame_->lineCancel});
+    // An employee's advance is its own document: dropped, the window browses
+    // again (another employee, "Novi", the search) instead of waiting for
+    // "Povratak", which closes it.
+    if (!publicTransport()) {
+        form.EnableItemEditing(false);
+        form.EnableBrowseControls(true);
+    }
 }
 
 void AdvanceMode::LineBack(TUnosAutoriF& form)

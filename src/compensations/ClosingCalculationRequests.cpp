@@ -168,6 +168,10 @@ CalculationClosingConstants readCalculationConstants(db::Connection& c, int mont
 struct OwedEmployee {
     QString code, name, account, reference, contract;
     core::Money net, accommodation, transport, perDiem;
+    /// Foreign per diems: the closing's currency amounts ("Dnevnica Nova",
+    /// "Prevoz Novi", "Smestaj Rac.Novi", "Smestaj Bez Rac.Novi") valued at
+    /// "Kurs 2" against "Kurs 1"; requested only when above zero.
+    core::Money exchange;
 };
 
 std::vector<OwedEmployee> owedEmployees(db::Connection& c, qint64 header, const CalculationGroup& g, bool perDiem)
@@ -178,7 +182,9 @@ std::vector<OwedEmployee> owedEmployees(db::Connection& c, qint64 header, const 
         "sum(coalesce(s.Neto, 0)-coalesce(s.NetoAkont, 0)), "
         "sum(coalesce(s.SmestajRacunUk, 0)-coalesce(s.SmestajRacunAkont, 0)+coalesce(s.SmestajBezRacunaUk, 0)-"
         "coalesce(s.SmestajBezRacunaAkont, 0)), sum(coalesce(s.PrevozUk, 0)-coalesce(s.PrevozAkont, 0)), "
-        "sum(coalesce(s.DnevnicaUk, 0)-coalesce(s.DnevnicaAkont, 0)) "_s
+        "sum(coalesce(s.DnevnicaUk, 0)-coalesce(s.DnevnicaAkont, 0)), "
+        "sum((coalesce(s.DnevnicaUkDev, 0)+coalesce(s.PrevozUkDev, 0)+coalesce(s.SmestajRacunUkDev, 0)+"
+        "coalesce(s.SmestajBezRacunaUkDev, 0))*(coalesce(s.kurs4, 0)-coalesce(s.kurs3, 0))) "_s
         + kHeaderLines.arg(db::sql::integer(header),
                            u"left join zaposleni z on z.Record=(select min(x.Record) from zaposleni x where "
                            "x.Sifra=s.SifraZaposlenog and x.Status='stalno zaposlen')"_s)
@@ -192,8 +198,10 @@ std::vector<OwedEmployee> owedEmployees(db::Connection& c, qint64 header, const 
         e.accommodation = core::Money::fromAmount(r[6].toDouble());
         e.transport = core::Money::fromAmount(r[7].toDouble());
         e.perDiem = core::Money::fromAmount(r[8].toDouble());
-        if (perDiem)
+        if (perDiem) {
             e.net = e.accommodation + e.transport + e.perDiem;
+            e.exchange = core::Money::fromAmount(r[9].toDouble());
+        }
         out.push_back(e);
     }
     return out;
@@ -264,13 +272,25 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
         }
     const auto fkOf = [&](const CalculationGroup& g) { return standard ? source.header.fk : g.fk; };
     const auto accountOf = [&](const CalculationGroup& g) { return perDiem ? k.perDiemAccount : g.key[0]; };
+    // The exchange differences a group's employees are paid.
+    const auto exchangeOf = [](const std::vector<OwedEmployee>& employees) {
+        core::Money sum;
+        for (const OwedEmployee& e : employees)
+            if (e.exchange > core::Money())
+                sum += e.exchange;
+        return sum;
+    };
 
-    // Every group is weighed before anything is written; the budget lines
-    // stay held to the commit.
+    // Every group is weighed before anything is written, its exchange
+    // differences with it; the budget lines stay held to the commit.
     requests::BudgetLineHold hold(podaci);
     db::ResultSet budget;
-    for (const CalculationGroup& g : groups)
-        budget.rows.push_back({owedOf(g).toDouble(), accountOf(g), g.key[2], fkOf(g), g.program, g.activity, g.key[4]});
+    std::vector<core::Money> exchanges;
+    for (const CalculationGroup& g : groups) {
+        exchanges.push_back(perDiem ? exchangeOf(owedEmployees(c, header, g, true)) : core::Money());
+        budget.rows.push_back({(owedOf(g) + exchanges.back()).toDouble(), accountOf(g), g.key[2], fkOf(g), g.program,
+                               g.activity, g.key[4]});
+    }
     if (!requests::GroupsFitBudget(podaci, budget, source.header.date))
         return false;
 
@@ -299,7 +319,13 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
     };
     if (const QString refusal = calculationRefusal(*state); !refusal.isEmpty())
         return refuse(refusal);
-    if (!sameGroups(calculationGroups(c, header, perDiem, standard), groups))
+    const auto sameExchanges = [&] {
+        for (size_t i = 0; perDiem && i < groups.size(); ++i)
+            if (exchangeOf(owedEmployees(c, header, groups[i], true)) != exchanges[i])
+                return false;
+        return true;
+    };
+    if (!sameGroups(calculationGroups(c, header, perDiem, standard), groups) || !sameExchanges())
         return refuse(u"Stavke naknade su izmenjene u međuvremenu. Pokrenite generisanje ponovo.\r\n"
                       "Operacija otkazana."_s);
 
@@ -352,8 +378,8 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
             const bool forced = state->forced == 1 && commitment.amount() > core::Money();
             if (forced)
                 writer.writeCommitment(commitment);
-            for (const OwedEmployee& e : employees) {
-                contracts::PlannedRequest r = requestOf(g, {{k.perDiemAccount, e.net}});
+            const auto toBank = [&](const OwedEmployee& e, core::Money amount) {
+                contracts::PlannedRequest r = requestOf(g, {{k.perDiemAccount, amount}});
                 const Payee bank = ForeignBank(c, k.bank, e.name);
                 r.recipient = e.code;
                 r.recipientAccount = bank.account;
@@ -361,11 +387,22 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
                 r.bankTaxNumber = bank.bankTaxNumber;
                 r.reference = k.bankReference;
                 r.documentNumber = e.contract;
+                return r;
+            };
+            for (const OwedEmployee& e : employees) {
+                contracts::PlannedRequest r = toBank(e, e.net);
                 if (forced)
                     drawOn(r, commitment, (g.perDiemTax + g.accommodationTax) > core::Money() ? u"240"_s : u"241"_s);
                 writer.write(r);
             }
             taxRequest(g, {{k.perDiemAccount, g.perDiemTax + g.accommodationTax}}, nullptr);
+            // The exchange differences, each employee's on its own, without
+            // commitment.
+            for (const OwedEmployee& e : employees)
+                if (e.exchange > core::Money()) {
+                    contracts::PlannedRequest r = toBank(e, e.exchange);
+                    writer.write(r);
+                }
             continue;
         }
         // Business trips and cars: above the limit on an account kept under

@@ -443,6 +443,55 @@ std::optional<std::vector<ClosingJournalLine>> standardPerDiemPaymentLines(db::C
     return lines;
 }
 
+/// The standard edition's payment of a business trip: what the advance did
+/// not cover owed to the employee, then per cost line its net, in the order
+/// the lines were entered. The per diem ("02NK") pays its cost less its
+/// advance, or gives back as one negative pair what its advance exceeded;
+/// the other categories share the net still to spend (their costs, less
+/// what the per diem's advance left over), the lines after it is spent get
+/// no net pair. Every line keeps its tax lines. Amounts in cents.
+std::vector<ClosingJournalLine> standardTripPaymentLines(const PostedItem& item, const std::vector<CostRow>& rows,
+                                                         const QString& prefix)
+{
+    using core::Money;
+    const auto money = [](double amount) { return Money::fromAmount(amount); };
+    Money spent, advanced, perDiem, perDiemAdvance, others;
+    for (const CostRow& r : rows) {
+        spent += money(r.spent()), advanced += money(r.advanced());
+        if (r.category == u"02NK"_s)
+            perDiem += money(r.spent()), perDiemAdvance += money(r.advanced());
+        else if (r.category != u"06NK"_s)
+            others += money(r.spent());
+    }
+    Money left = advanced > spent || perDiem > perDiemAdvance ? others
+                 : perDiemAdvance > others                    ? spent - advanced + others
+                                                              : perDiem + others;
+    std::vector<ClosingJournalLine> lines;
+    if (spent > advanced)
+        addPair(lines, u"237111"_s, item.employee, u"131211"_s, {}, (spent - advanced).toDouble());
+    const QString taxText = prefix + u" | Porez na dohodak | Br zaht: "_s + item.taxRequest;
+    for (const CostRow& r : rows) {
+        const Money d = money(r.spent()) - money(r.advanced());
+        Money net;
+        if (r.category == u"02NK"_s) {
+            net = perDiemAdvance > perDiem ? perDiem - perDiemAdvance : d;
+        } else if (d > left) {
+            net = left;
+            left = Money();
+        } else {
+            net = d;
+            left -= d;
+        }
+        addPair(lines, r.account, {}, item.kontoPlac, {}, net.toDouble(),
+                prefix + u" | Neto | "_s + r.name + u" | Br zaht: "_s + item.netRequest, r.account);
+        if (r.tax > 0) {
+            addPair(lines, r.account, {}, u"131211"_s, {}, r.tax, taxText, r.account);
+            addPair(lines, u"237211"_s, {}, item.kontoPlac, {}, r.tax, taxText, r.account);
+        }
+    }
+    return lines;
+}
+
 std::optional<std::vector<ClosingJournalLine>> paymentLines(db::Connection& c, const PostedItem& item,
                                                             const QString& kind, bool standard, int year)
 {
@@ -464,8 +513,10 @@ std::optional<std::vector<ClosingJournalLine>> paymentLines(db::Connection& c, c
     double spentCurrency = 0, advancedCurrency = 0;
     for (const CostRow& r : rows)
         spentCurrency += r.spent(), advancedCurrency += r.advanced();
+    if (kind == u"put"_s && standard)
+        return standardTripPaymentLines(item, rows, prefix);
     if (kind == u"put"_s) {
-        const double owed = standard ? spentCurrency - advancedCurrency : spentCurrency;
+        const double owed = spentCurrency;
         if (owed > 0)
             addPair(lines, u"237111"_s, item.employee, u"131211"_s, {}, owed);
         for (const CostRow& r : rows) {

@@ -63,22 +63,6 @@ bool changeCommutingClosing(shell::TPodaciF& podaci, qint64 header,
 
 } // namespace
 
-bool TakeOverCommutingAdvances(shell::TPodaciF& podaci, qint64 header)
-{
-    const bool done = changeCommutingClosing(
-        podaci, header,
-        [](const CommutingClosingFlags& f) {
-            return f.calculated != 0 ? u"Ovaj obračun je generisan.\r\nOperacija otkazana."_s : QString();
-        },
-        [header](db::Connection& c, const CommutingClosingFlags&) {
-            c.exec(u"update naknadestavke set IznosUk=Akontacija where RecGla="_s + db::sql::integer(header));
-            return true;
-        });
-    if (db::Dataset* lines = podaci.dataset(u"NaknadeZatv"_s); done && lines && lines->active())
-        podaci.RefreshKeepPosition(*lines);
-    return done;
-}
-
 bool DeleteCommutingClosingRequests(shell::TPodaciF& podaci, qint64 header)
 {
     const bool done = changeCommutingClosing(

@@ -1,9 +1,8 @@
 #pragma once
 
-// The closing of a public-transport calculation's advances: what was spent
-// taken over from the advance, and the closing's requests deleted. Each is
-// one unit with the calculation's row locked and its flags read again, so
-// a second workstation finds the step done and changes nothing.
+// The deletion of a compensation calculation's closing requests: one unit
+// with the calculation's row locked and its flags read again, so a second
+// workstation finds the step done and changes nothing.
 
 #include <QtGlobal>
 
@@ -12,12 +11,6 @@ class TPodaciF;
 }
 
 namespace compensations {
-
-/// "Akontacija = Potrošeno" of commuting calculation `header`: every line's
-/// `IznosUk` becomes its `Akontacija`. Refused ("Ovaj obračun je
-/// generisan.…") once the calculation is calculated. Answers true when it
-/// took the advances over.
-bool TakeOverCommutingAdvances(shell::TPodaciF& podaci, qint64 header);
 
 /// Deletes the closing requests of calculation `header` (back-link its kind
 /// + "Zatv", "prevozZatv" for commuting, and its number: requests with and

@@ -653,13 +653,6 @@ bool UnpostCommutingCalculation(shell::TPodaciF& podaci, qint64 header)
                                 header);
 }
 
-bool UnpostCommutingRefund(shell::TPodaciF& podaci, qint64 header)
-{
-    return undoCompensationStep(podaci, {u"naknadegla"_s, u"RecFin3Zatv"_s, u"prevozZatvPovr"_s, QString(),
-                                          u"Obracun povraćaja ove naknade nije proknjižen.\r\nOperacija otkazana"_s},
-                                header);
-}
-
 bool PostCommutingPayment(shell::TPodaciF& podaci, qint64 header, core::Edition edition,
                           const JournalChooser& chooser)
 {

@@ -89,13 +89,6 @@ bool PostCommutingCalculation(shell::TPodaciF& podaci, qint64 header, core::Edit
 /// deleted and the others' totals summed again, `RecFin3` = 0.
 bool UnpostCommutingCalculation(shell::TPodaciF& podaci, qint64 header);
 
-/// The public-transport closing's "Otknjižavanje" of its refund posting
-/// after question 1006: refused ("Obracun povraćaja ove naknade nije
-/// proknjižen.") when not posted; its lines ("prevozZatvPovr" and the
-/// number) deleted, journals left empty deleted and the others' totals
-/// summed again, `RecFin3Zatv` = 0, in one unit.
-bool UnpostCommutingRefund(shell::TPodaciF& podaci, qint64 header);
-
 /// "Knjiženje plaćanja naknade" of commuting header `header`: refused when
 /// posted already or without requests; the requests must be visible to the
 /// user and, for a user restricted to own documents, all prepared by them;

@@ -31,22 +31,22 @@ QString missingField(const QString& name)
     return u"Nije popunjeno polje ["_s + name + u"] u konstantama."_s;
 }
 
-/// The categories `codes` exist with an account and belong to `category`.
-bool categoriesFilled(db::Connection& budzet, std::initializer_list<const char*> codes, const QString& category)
+/// What the categories `codes` lack: an account, or `category`.
+QStringList categoryProblems(db::Connection& budzet, std::initializer_list<const char*> codes, const QString& category)
 {
+    QStringList problems;
     for (const char* c : codes) {
         const QString code = QString::fromLatin1(c);
         const db::ResultSet r = budzet.query(
             u"select konto1, kategorija from zaposleni where Status=\"NaknadeKategorije\" and sifra="_s
             + db::sql::text(code));
         if (r.rows.empty() || r.rows[0][0].toString().isEmpty())
-            return refuse({u"U popisu kategorija nije popunjen konto za šifru "_s + code + u'.', kCheckBoth});
-        if (r.rows[0][1].toString() != category)
-            return refuse({u"U popisu kategorija za šifru "_s + code + u" mora biti unesena kategorija ["_s + category
-                               + u"]."_s,
-                           kCheckBoth});
+            problems << u"U popisu kategorija nije popunjen konto za šifru "_s + code + u'.';
+        else if (r.rows[0][1].toString() != category)
+            problems << u"U popisu kategorija za šifru "_s + code + u" mora biti unesena kategorija ["_s + category
+                            + u"]."_s;
     }
-    return true;
+    return problems;
 }
 
 struct Named {
@@ -54,51 +54,51 @@ struct Named {
     const char* name;
 };
 
-/// Refuses at the first of `fields` empty in the constants: its message is
-/// the missing field's name (`asMessage`: the whole first line), then `after`.
-bool fieldsFilled(const db::Dataset* konst, std::span<const Named> fields, const QStringList& after,
-                  bool asMessage = false)
+/// The fields of `fields` empty in the constants, each named in a line of
+/// its own (`asMessage`: the name is the whole line).
+QStringList missingFields(const db::Dataset* konst, std::span<const Named> fields, bool asMessage = false)
 {
-    for (const Named& f : fields) {
-        if (!TextIn(konst, QString::fromLatin1(f.column)).isEmpty())
-            continue;
-        const QString name = QString::fromUtf8(f.name);
-        return refuse(QStringList{asMessage ? name : missingField(name)} + after);
-    }
-    return true;
+    QStringList missing;
+    for (const Named& f : fields)
+        if (TextIn(konst, QString::fromLatin1(f.column)).isEmpty())
+            missing << (asMessage ? QString::fromUtf8(f.name) : missingField(QString::fromUtf8(f.name)));
+    return missing;
 }
 
-bool checkPublicTransport(const db::Dataset* konst)
+/// What a kind's settings lack: the categories', the banks' and the
+/// constants' problems; `checkBoth` adds the hint to look at both lists.
+struct SettingsProblems {
+    QStringList categories, banks, fields;
+    bool checkBoth = true;
+    bool empty() const { return categories.isEmpty() && banks.isEmpty() && fields.isEmpty(); }
+};
+
+SettingsProblems publicTransportProblems(const db::Dataset* konst)
 {
     const Named fields[] = {{"StipendijePD", "Stopa poreza na dohodak"},
                             {"Racun1", "Porez na dohodak"},
                             {"StipendijeNIUc", "Neoporezivi iznos (javni prevoz)"},
                             {"Konto1", "Konto 4 (javni prevoz)"}};
-    return fieldsFilled(konst, fields, {kCancelled});
+    return {{}, {}, missingFields(konst, fields), false};
 }
 
-bool checkBusinessTrip(db::Connection& budzet, const db::Dataset* konst)
+SettingsProblems businessTripProblems(db::Connection& budzet, const db::Dataset* konst)
 {
-    if (!categoriesFilled(budzet, {"02NK", "03NK", "04NK"}, u"sl. put u zemlji"_s))
-        return false;
-    if (TextIn(konst, u"StipendijePD"_s).isEmpty())
-        return refuse({missingField(u"Stopa poreza na dohodak"_s), kCancelled, kCheckBoth});
-    if (TextIn(konst, u"Racun1"_s).isEmpty())
-        return refuse({missingField(u"Konto Porez na dohodak"_s), kCancelled, kCheckBoth});
-    if (TextIn(konst, u"Konto2"_s).isEmpty())
-        return refuse({u"Nije popunjeno polje - sl.put u zemlji - zahtev [Konto 4 (dnevnica sluzbeni put)] u konstantama."_s,
-                       kCancelled, kCheckBoth});
-    return true;
+    const Named fields[] = {
+        {"StipendijePD", "Nije popunjeno polje [Stopa poreza na dohodak] u konstantama."},
+        {"Racun1", "Nije popunjeno polje [Konto Porez na dohodak] u konstantama."},
+        {"Konto2", "Nije popunjeno polje - sl.put u zemlji - zahtev [Konto 4 (dnevnica sluzbeni put)] u konstantama."}};
+    return {categoryProblems(budzet, {"02NK", "03NK", "04NK"}, u"sl. put u zemlji"_s), {},
+            missingFields(konst, fields, true)};
 }
 
-bool checkForeignPerDiems(db::Connection& budzet, const db::Dataset* konst)
+SettingsProblems foreignPerDiemProblems(db::Connection& budzet, const db::Dataset* konst)
 {
-    if (!categoriesFilled(budzet, {"06NK", "07NK", "08NK"}, u"devizne dnevnice"_s))
-        return false;
     const Named banks[] = {{"strRacunKR", "U konstantama nije popunjen račun za banku za proviziju."},
                            {"Racun5", "U konstantama nije popunjen račun za banku (Neto akontacija)."},
                            {"Racun6", "U konstantama nije popunjen račun za banku (Kursna razlika akontacija)."},
                            {"Racun8", "U konstantama nije popunjen račun za banku (Neto obračun)."}};
+    QStringList bankProblems;
     for (const Named& b : banks) {
         const QString partner = TextIn(konst, QString::fromLatin1(b.column));
         // The partner the constants name, and its account number.
@@ -108,7 +108,7 @@ bool checkForeignPerDiems(db::Connection& budzet, const db::Dataset* konst)
                   : budzet.scalar(u"select ziroracun from zaposleni where sifra="_s + db::sql::text(partner) + u" limit 1"_s)
                         .toString();
         if (account.isEmpty())
-            return refuse({QString::fromUtf8(b.name), u"Popunite račun, a zatim generišite obračun."_s, kCheckBoth});
+            bankProblems << QString::fromUtf8(b.name);
     }
     const Named fields[] = {{"Racun2", "Poziv na broj Neto akontacija"},
                             {"Racun3", "Poziv na broj Kursna razlika akontacija"},
@@ -117,12 +117,10 @@ bool checkForeignPerDiems(db::Connection& budzet, const db::Dataset* konst)
                             {"strKontoKR", "Konto provizija"},
                             {"StipendijePD", "Stopa poreza na dohodak"},
                             {"Racun1", "Konto Porez na dohodak"}};
-    if (!fieldsFilled(konst, fields, {kCancelled, kCheckBoth}))
-        return false;
+    QStringList fieldProblems = missingFields(konst, fields);
     if (TextIn(konst, u"Konto6"_s).isEmpty())
-        return refuse({u"Nije popunjeno polje - devizne dnevnice [Konto 4 (dnevnice za sl.put)] u konstantama."_s,
-                       kCancelled, kCheckBoth});
-    return true;
+        fieldProblems << u"Nije popunjeno polje - devizne dnevnice [Konto 4 (dnevnice za sl.put)] u konstantama."_s;
+    return {categoryProblems(budzet, {"06NK", "07NK", "08NK"}, u"devizne dnevnice"_s), bankProblems, fieldProblems};
 }
 
 } // namespace
@@ -132,16 +130,30 @@ bool CheckCompensationConstants(shell::TPodaciF& podaci)
     return CheckCompensationConstants(podaci, podaci.session().CompensationKind);
 }
 
-bool CheckCompensationConstants(shell::TPodaciF& podaci, const QString& kind)
+QString CompensationSettingsRefusal(shell::TPodaciF& podaci, const QString& kind, const QStringList& gaps)
 {
     const db::Dataset* konst = podaci.dataset(u"KonstNaknade"_s);
-    if (kind == u"prevoz"_s)
-        return checkPublicTransport(konst);
-    if (kind == u"put"_s)
-        return checkBusinessTrip(podaci.budzet, konst);
-    if (kind == u"devizne"_s)
-        return checkForeignPerDiems(podaci.budzet, konst);
-    return true;
+    const SettingsProblems p = kind == u"prevoz"_s   ? publicTransportProblems(konst)
+                               : kind == u"put"_s     ? businessTripProblems(podaci.budzet, konst)
+                               : kind == u"devizne"_s ? foreignPerDiemProblems(podaci.budzet, konst)
+                                                      : SettingsProblems{};
+    if (p.empty() && gaps.isEmpty())
+        return {};
+    QStringList lines = p.categories + p.banks;
+    if (!p.banks.isEmpty())
+        lines << u"Popunite račun, a zatim generišite obračun."_s;
+    lines += p.fields + gaps;
+    if (!p.fields.isEmpty() || !gaps.isEmpty())
+        lines << kCancelled;
+    if (!p.empty() && p.checkBoth)
+        lines << kCheckBoth;
+    return lines.join(u"\r\n"_s);
+}
+
+bool CheckCompensationConstants(shell::TPodaciF& podaci, const QString& kind)
+{
+    const QString refusal = CompensationSettingsRefusal(podaci, kind);
+    return refusal.isEmpty() || refuse({refusal});
 }
 
 bool CheckScholarshipConstants(shell::TPodaciF& podaci)
@@ -157,7 +169,9 @@ bool CheckScholarshipConstants(shell::TPodaciF& podaci)
                             {"Konto1", "Nije popunjeno polje [Konto rashoda za učenike] u konstantama."},
                             {"Konto2", "Nije popunjeno polje [Konto rashoda za studente] u konstantama."},
                             {"Konto3", "Nije popunjeno polje [Konto rashoda za sportiste] u konstantama."}};
-    return fieldsFilled(konst, fields, {kCancelled}, true);
+    // The scholarship's first missing field alone, as it always was.
+    const QStringList missing = missingFields(konst, fields, true);
+    return missing.isEmpty() || refuse({missing.front(), kCancelled});
 }
 
 } // namespace compensations

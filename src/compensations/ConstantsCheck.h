@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace shell {
 class TPodaciF;
@@ -11,13 +12,17 @@ namespace compensations {
 /// Whether the month's compensation constants (the current row of
 /// `KonstNaknade`, filtered to the month by the caller) and the cost
 /// categories hold what the session's compensation kind needs before it is
-/// calculated, requested or posted. The first missing value is shown in one
-/// message and the answer is no; a kind without a check ("automobil") is
-/// yes. A number 0 counts as filled; a missing row counts as empty fields.
+/// calculated, requested or posted. Every missing value is named in one
+/// message (categories, banks, then the constants' fields) and the answer
+/// is no; a kind without a check ("automobil") is yes. A number 0 counts as filled; a missing row counts as empty fields.
 /// Writes nothing.
 bool CheckCompensationConstants(shell::TPodaciF& podaci);
 /// The same for compensation kind `kind` (a closing view checks its own).
 bool CheckCompensationConstants(shell::TPodaciF& podaci, const QString& kind);
+/// The one message of that check for kind `kind`, naming after the settings
+/// the `gaps` of the row being saved (each a line; "Operacija otkazana."
+/// follows them); empty when nothing is missing. Shows nothing.
+QString CompensationSettingsRefusal(shell::TPodaciF& podaci, const QString& kind, const QStringList& gaps = {});
 
 /// Whether the scholarship constants (the current row of `StipendijeKonst`,
 /// read as it stands) are filled: the tax rate, its account, the normed

@@ -20,7 +20,7 @@ struct ClosingView {
     const char* kind;     ///< "put", "automobil", "devizne"
     const char* caption;  ///< "Zatvaranje akontacija (sluzbeni put)", ...
     const char* menuItem; ///< "Zatvaranjeakontacija21", ...
-    const char* olderItem; ///< the hidden "Zatvaranje akontacija staro": "Zatvaranjeakontacijastaro1", ...
+    const char* olderItem; ///< "Zatvaranje akontacija staro" beside it: "Zatvaranjeakontacijastaro1", ...
     /// The evidence accounts are read and the OPJ date can be changed
     /// (business trips and foreign per diems).
     bool tripDates;
@@ -41,7 +41,7 @@ TZaradeF* OpenClosingView(shell::TPodaciF& podaci, shell::TGlavnaF& window, cons
 TZaradeF* OpenCalculationClosingView(shell::TPodaciF& podaci, shell::TGlavnaF& window, const ClosingView& view);
 
 /// The three "Zatvaranje akontacija" items of the compensation menus and
-/// the hidden "Zatvaranje akontacija staro" items beside them.
+/// the "Zatvaranje akontacija staro" items beside them.
 void InstallClosingCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window);
 
 } // namespace payroll

@@ -211,9 +211,6 @@ private:
     /// current closing item.
     void closingUndo(const QString& operation, bool (*undo)(shell::TPodaciF&, qint64, const QString&));
     void afterClosingChange();
-    /// The calculation of a public-transport closing view ("Zatvaranje
-    /// akontacija (javni prevoz)"); 0 in any other view or without one.
-    qint64 commutingClosingHeader() const;
     void buildClosingControls();
     /// The calculation current in the older closing view; 0 without one.
     qint64 calculationClosingHeader() const;

@@ -230,11 +230,6 @@ void TZaradeF::Frame71BitBtn6Click()
             afterCalculationClosingChange();
         return;
     }
-    if (const qint64 header = commutingClosingHeader()) {
-        if (shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) == 6)
-            compensations::DeleteCommutingClosingRequests(podaci_, header);
-        return;
-    }
     const qint64 key = scholarshipHeaderKey(GoreS());
     if (!scholarship() || key == 0 || !CheckScholarshipOperationAllowed(podaci_, u"brisanje"_s, key)
         || shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) != 6)
@@ -248,15 +243,6 @@ void TZaradeF::Frame71BitBtn6Click()
         return;
     }
     podaci_.RefreshKeepPosition(*GoreS());
-}
-
-qint64 TZaradeF::commutingClosingHeader() const
-{
-    // The public-transport closing works on the calculation above.
-    if (windowTitle() != u"Zatvaranje akontacija (javni prevoz)"_s)
-        return 0;
-    const db::Dataset* header = gore_.data();
-    return header && header->active() && header->recordCount() > 0 ? header->field(u"Record"_s).asInteger() : 0;
 }
 
 void TZaradeF::DBGrid3DblClick()
@@ -394,10 +380,6 @@ void TZaradeF::scholarshipDeleteCalculation()
 
 void TZaradeF::BitBtn3Click()
 {
-    if (const qint64 header = commutingClosingHeader()) {
-        compensations::TakeOverCommutingAdvances(podaci_, header);
-        return;
-    }
     if (!scholarship())
         return;
     const qint64 key = scholarshipHeaderKey(GoreS());
@@ -444,11 +426,6 @@ void TZaradeF::BitBtn8Click()
 {
     if (calculationClosing())
         return;
-    if (const qint64 header = commutingClosingHeader()) {
-        if (compensations::UnpostCommutingRefund(podaci_, header))
-            afterLedgerChange(u"delete"_s);
-        return;
-    }
     const qint64 key = scholarshipHeaderKey(GoreS());
     if (!scholarship() || key == 0 || shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) != 6)
         return;
@@ -485,11 +462,6 @@ void TZaradeF::Frame71BitBtn7Click()
 
 void TZaradeF::Frame71BitBtn8Click()
 {
-    if (const qint64 header = commutingClosingHeader()) {
-        if (compensations::UnpostCommutingCalculation(podaci_, header))
-            afterLedgerChange(u"delete"_s);
-        return;
-    }
     const qint64 key = scholarshipHeaderKey(GoreS());
     if (!scholarship() || key == 0 || shell::ShowCodedMessage(1006, u"Upozorenje"_s, shell::CodedYesNo) != 6)
         return;

@@ -6,8 +6,9 @@
 // deletes nothing and the search lists the employees it finds. In the
 // standard edition an item without advance is committed by category, a
 // per-diem payment stops on a line needing more than is left, and the
-// hidden "Zatvaranje akontacija staro" items open the older view, which
-// requests a whole calculation's closing once.
+// "Zatvaranje akontacija staro" items open the older view, which requests a
+// whole calculation's closing once, the per diems' exchange differences
+// with it.
 
 #include "program_fixture.h"
 
@@ -311,8 +312,14 @@ TEST_P(ProgramClosingViews, AnItemIsClosedPaidAndTakenBackFromTheViewsButtons)
         qint64 paid;                    ///< the requests paid
     };
     const Case cases[] = {
+        // The payment: the program-budget edition takes the advance back and
+        // pays the cost; the standard edition pays the lodging its cost out
+        // of the net budget.
         {u"put"_s, u"Put"_s, u"Zatvaranjeakontacija21"_s, u"03NK"_s, 5500, 1, 4000,
-         u"291221,122141,131211,237111"_s, u"237111,131211,422111,121,422111,121"_s, 2},
+         u"291221,122141,131211,237111"_s,
+         GetParam() == core::Edition::Standard ? u"237111,131211,422111,121"_s
+                                               : u"237111,131211,422111,121,422111,121"_s,
+         2},
         // 4 000 of it taxable: the tax alone is posted, the payment has no lines.
         {u"automobil"_s, u"Automobil"_s, u"Zatvaranjeakontacija5"_s, u"05NK"_s, 30, 300, 0, u"131211,237211"_s,
          QString(), 4},
@@ -678,12 +685,13 @@ TEST_P(ProgramStandardClosing, AnItemWithoutAdvanceIsCommittedByCategoryAndAPerD
     EXPECT_EQ(yearText(u"select RecFinObrPl from naknadestavke where Record="_s + QString::number(perDiem)), u"1"_s);
 }
 
-TEST_P(ProgramStandardClosing, TheHiddenItemOpensTheOlderViewWhichRequestsAWholeCalculationOnce)
+TEST_P(ProgramStandardClosing, TheOlderItemOpensTheOlderViewWhichRequestsAWholeCalculationOnce)
 {
     for (const QString& name : {u"Zatvaranjeakontacijastaro1"_s, u"Zatvaranjeakontacijastaro2"_s,
                                 u"Zatvaranjeakontacijastaro3"_s}) {
         ASSERT_NE(item(name), nullptr) << name.toStdString();
-        EXPECT_FALSE(item(name)->isVisible()) << "hidden";
+        EXPECT_TRUE(item(name)->isVisible()) << "within reach";
+        EXPECT_EQ(item(name)->text(), u"Zatvaranje akontacija staro"_s);
     }
     const qint64 notCalculated = calculation(u"put"_s, 4, 0, {u"'Z1', 3000, 1000, 100, 0, 0, 0, 0"_s}, 0);
     const qint64 nothing = calculation(u"put"_s, 5, 0, {u"'Z1', 1000, 1000, 0, 0, 0, 0, 0"_s});
@@ -788,6 +796,32 @@ TEST_P(ProgramStandardClosing, PerDiemsAreCommittedExactlyWhenTheCalculationForc
         EXPECT_EQ(p.problems(), "");
         EXPECT_EQ(yearText(u"select count(*) from finglava"_s), u"0"_s);
     }
+}
+
+TEST_P(ProgramStandardClosing, EachEmployeesExchangeDifferenceOfPerDiemsIsRequestedOnItsOwn)
+{
+    admin.exec(u"update opcije set GranicaObaveza=1000000"_s);
+    admin.commit();
+    if (podaci->MyOpcije && podaci->MyOpcije->active())
+        podaci->MyOpcije->refresh();
+    // Ana owes 250 and 20 of tax; her 100 EUR of per diem and 20 of
+    // transport valued at 118,25 against 117,00 give 150,00 more. Bora's
+    // rate fell: nothing is requested for him.
+    const qint64 header = calculation(u"devizne"_s, 31, 0,
+                                      {u"'Z1', 0, 0, 0, 300, 100, 50, 20"_s, u"'Z2', 0, 0, 0, 100, 100, 0, 0"_s});
+    y(u"update naknadestavke set DnevnicaUkDev=100, PrevozUkDev=20, kurs3=117, kurs4=118.25 where SifraZaposlenog='Z1' "
+      "and RecGla="_s
+      + QString::number(header));
+    y(u"update naknadestavke set DnevnicaUkDev=50, kurs3=118, kurs4=117 where SifraZaposlenog='Z2' and RecGla="_s
+      + QString::number(header));
+    TZaradeF* form = open(u"Devizne"_s, u"Zatvaranjeakontacijastaro3"_s);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->GoreS()->locate(u"Record"_s, header));
+    ui::ScriptedPrompter p;
+    form->Frame71BitBtn5->click();
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(requests(u"devizneZatv"_s).toStdString(),
+              "g1||PR01|422111 20.000 - / g1||Z1|422111 150.000 - / g1||Z1|422111 250.000 -");
 }
 
 } // namespace

@@ -275,7 +275,7 @@ TEST_P(ProgramCompensationAdvances, APrivateCarAdvanceIsAcceptedOnceCompleteAndR
         {"strProgram_Sifra", "Sifra programa", true},
         {"FK", "Funkcionalna kalsifikacija", true},
         {"SP", "Podšifra projekta", false}, // program budget: neither activity nor project
-        {"Brojugovora", "Broj naloga", false},
+        {"Brojugovora", "Šifra dok. (naloga)", false}, // the label on the page
         {"DatumDokumenta", "Datum dokumenta", true},
         {"PIF", "Podšifra izvora finansiranja", false},
         {"IK", "Šifra indirektnog korisnika budžeta", false},
@@ -315,6 +315,54 @@ TEST_P(ProgramCompensationAdvances, APrivateCarAdvanceIsAcceptedOnceCompleteAndR
                     "Brojugovora='N-7' and SifraZaposlenog='0001'"_s),
               1);
     EXPECT_EQ(page(*f).nameBox(u"IK"_s)->text(), u"Skola"_s) << "the names beside the codes";
+}
+
+TEST_P(ProgramCompensationAdvances, ATripAdvanceNamesEveryMissingSettingOnceAndOdustaniLetsTheWindowBrowse)
+{
+    addEmployee(u"0001"_s, u"Ana"_s, u"Anic"_s);
+    TUnosAutoriF* f = open(u"Naknada troskova sluzbenog putovanja"_s, compensations::AdvanceView::BusinessTrip);
+    ASSERT_NE(f, nullptr);
+    db::Dataset* item = f->UniverDS();
+    f->buttonNovi->click();
+    ASSERT_EQ(item->state(), db::Dataset::State::Insert);
+    EXPECT_FALSE(f->Panel1->isEnabled()) << "the window's own buttons wait for the advance";
+    completeAdvance(*item);
+    item->field(u"Brojugovora"_s).setValue(QString());
+    item->field(u"KontoPlac"_s).setValue(QString());
+    // No categories and no constants for the month, two fields left empty:
+    // one refusal names them all, the fields by their labels.
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        page(*f).lineAccept->click();
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text,
+                  u"U popisu kategorija nije popunjen konto za šifru 02NK.\r\n"
+                  "U popisu kategorija nije popunjen konto za šifru 03NK.\r\n"
+                  "U popisu kategorija nije popunjen konto za šifru 04NK.\r\n"
+                  "Nije popunjeno polje [Stopa poreza na dohodak] u konstantama.\r\n"
+                  "Nije popunjeno polje [Konto Porez na dohodak] u konstantama.\r\n"
+                  "Nije popunjeno polje - sl.put u zemlji - zahtev [Konto 4 (dnevnica sluzbeni put)] u "
+                  "konstantama.\r\n"
+                  "Nije pravilno popunjeno polje <Šifra dok. (naloga)>.\r\n"
+                  "Nije pravilno popunjeno polje <Konto plaćanja>.\r\nOperacija otkazana.\r\n"
+                  "Proverite da li ste popunili neophodne vrednosti u konstantama, kao i u popisu kategorija."_s);
+        EXPECT_EQ(item->state(), db::Dataset::State::Insert) << "left in edit";
+    }
+    // "Odustani": the advance dropped, the window browses again and a new
+    // advance can be started at once.
+    page(*f).lineCancel->click();
+    EXPECT_EQ(item->state(), db::Dataset::State::Browse);
+    EXPECT_TRUE(f->Panel1->isEnabled());
+    EXPECT_TRUE(f->comboFilter->isEnabled());
+    EXPECT_FALSE(page(*f).lineAccept->isEnabled()) << "nothing left to accept";
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.naknadestavke"_s), 0);
+    f->buttonNovi->click();
+    EXPECT_EQ(item->state(), db::Dataset::State::Insert);
+    EXPECT_TRUE(page(*f).lineAccept->isEnabled());
+    page(*f).lineCancel->click();
+    EXPECT_EQ(item->state(), db::Dataset::State::Browse);
+    EXPECT_TRUE(f->Panel1->isEnabled());
 }
 
 TEST_P(ProgramCompensationAdvances, ACommutingLinesEmployeeIsNumberedInTheMonthAndRefusedWhileOpenElsewhere)

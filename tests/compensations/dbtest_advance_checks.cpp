@@ -124,7 +124,7 @@ TEST_F(AdvanceChecks, AHeaderNamesItsFirstGapInEachEdition)
     }
 }
 
-TEST_F(AdvanceChecks, ACommutingLineNamesItsFirstGapInEachEdition)
+TEST_F(AdvanceChecks, ACommutingLineNamesItsGapsInEachEdition)
 {
     const core::Edition pb = core::Edition::ProgramBudget, standard = core::Edition::Standard;
     const QString pair = u"Morate popuniti ili programsku aktivnost ili projekat (ne smeju biti oba polja popunjena "
@@ -143,9 +143,11 @@ TEST_F(AdvanceChecks, ACommutingLineNamesItsFirstGapInEachEdition)
         {u"strPASifra"_s, u"0001"_s, pb, pair}, // an activity beside the project
         {u"BrojDokumenta"_s, {}, standard, gap(u"Broj dokumenta"_s)},
         {u"SifraZaposlenog"_s, u"0002"_s, pb, gap(u"Ime i prezime"_s)}, // not permanently employed
-        {u"Brojugovora"_s, {}, pb, gap(u"Broj naloga"_s)},
+        {u"Brojugovora"_s, {}, pb, gap(u"Šifra dok. (naloga)"_s)},
         {u"PEK"_s, {}, standard, gap(u"podšifra ekonomske klasifikacije"_s)},
-        {u"IzF"_s, u"09"_s, pb, gap(u"Šifra izvora finansiranja"_s)},
+        // An unknown source leaves its sub-source unnamed too.
+        {u"IzF"_s, u"09"_s, pb,
+         u"Nije pravilno popunjeno polje <Šifra izvora finansiranja>.\r\n"_s + gap(u"Podšifra izvora finansiranja"_s)},
         {u"KontoPlac"_s, {}, standard, gap(u"Konto plaćanja"_s)},
         {u"PIF"_s, u"55"_s, pb, gap(u"Podšifra izvora finansiranja"_s)},
         {u"SP"_s, u"P9"_s, standard, gap(u"Podšifra projekta"_s)},
@@ -164,6 +166,13 @@ TEST_F(AdvanceChecks, ACommutingLineNamesItsFirstGapInEachEdition)
     EXPECT_EQ(compensations::AdvanceLineRefusal(**w, line({{u"strPASifra"_s, u"0001"_s}, {u"SP"_s, u""_s}}), 1, pb),
               QString());
     EXPECT_EQ(compensations::AdvanceLineRefusal(**w, line({{u"SP"_s, u""_s}}), 1, pb), pair);
+    // Several gaps: one refusal names each, in the order of the checks.
+    EXPECT_EQ(compensations::AdvanceLineRefusal(
+                  **w, line({{u"KontoPlac"_s, QVariant()}, {u"Brojugovora"_s, QVariant()}, {u"PEK"_s, QVariant()}}),
+                  compensations::kPublicTransportPage, standard),
+              u"Nije pravilno popunjeno polje <Šifra dok. (naloga)>.\r\n"
+              "Nije pravilno popunjeno polje <podšifra ekonomske klasifikacije>.\r\n"
+              "Nije pravilno popunjeno polje <Konto plaćanja>.\r\nOperacija otkazana."_s);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // lines of other documents.
 
 #include "compensations/ClosingPostings.h"
+#include "compensations/CompensationDatasets.h"
 #include "compensations/CompensationPostings.h"
 #include "compensations/FinalCalculation.h"
 #include "platform/prompt/ScriptedPrompter.h"
@@ -513,6 +514,113 @@ TEST_P(ClosingPostings, TheStandardPerDiemPaymentSpendsTheAdvanceFirstAndStopsOn
     EXPECT_EQ(text(u"select RecFinObrPl from naknadestavke"_s), u"1"_s);
     expectBalanced();
     EXPECT_EQ(p.problems(), "");
+}
+
+TEST_P(ClosingPostings, TheStandardTripPaymentSpendsItsNetBudgetCategoryByCategory)
+{
+    if (!standard())
+        GTEST_SKIP() << "the standard edition's payment of a business trip";
+    // Each category its own account; no tax (limits far above the costs).
+    admin.exec(u"update Kor1God2024.zaposleni set m1=1e6, Kategorija='sl. put u zemlji' where Sifra='02NK'"_s);
+    admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, Naziv, m1, Konto1, Kategorija) values "
+               "('NaknadeKategorije', '03NK', 'Smestaj', 1e6, '422121', 'sl. put u zemlji'), "
+               "('NaknadeKategorije', '04NK', 'Prevoz', 1e6, '422131', 'sl. put u zemlji'), "
+               "('NaknadeKategorije', '06NK', 'Dnevnica ino', 1e6, '422191', 'devizne dnevnice')"_s);
+    // The month's per-diem rules; a trip's advance is on the per diems' account.
+    admin.exec(u"update Kor1God2024.sifrarnici set Konto3='d<8', konto7='8<=d<12', konto8='d>=12', Konto2='422111'"_s);
+    compensations::CreateCompensationDatasets(**w, GetParam());
+    const auto ds = [&](const char* name) -> db::Dataset& { return *(*w)->dataset(QString::fromLatin1(name)); };
+    (*w).session.CompensationKind = u"put"_s;
+    for (const char* name : {"Zap", "NaknTr", "NaknVrednosti", "NaknTrZatv", "NaknVrednostiZatv", "NaknadeKategorije"}) {
+        if (QByteArray(name).startsWith("NaknTr"))
+            ds(name).setFilter(u"vrstaNaknade='put'"_s);
+        ds(name).open();
+    }
+    ASSERT_TRUE(ds("Zap").locate(u"Sifra"_s, u"E1"_s));
+    struct Case {
+        const char* why;
+        double advance;                            ///< the per diem's ("02NK"), one day
+        std::vector<std::pair<const char*, double>> costs; ///< in the order entered; "02NK" one day
+        QString lines;                             ///< the payment's account|debit|credit, in order
+    };
+    const Case cases[] = {
+        {"A > T: the per diem gives its excess back as one negative pair, the others take their costs",
+         10000, {{"02NK", 6000}, {"03NK", 1000}, {"04NK", 500}},
+         u"422111|-4000.000|0.000 / 121|0.000|-4000.000 / 422121|1000.000|0.000 / 121|0.000|1000.000 / "
+         "422131|500.000|0.000 / 121|0.000|500.000"_s},
+        {"T2 > A2: the per diem's rest and the others' costs, owed to the employee", 3000,
+         {{"02NK", 5000}, {"03NK", 1000}},
+         u"237111|3000.000|0.000 / 131211|0.000|3000.000 / 422111|2000.000|0.000 / 121|0.000|2000.000 / "
+         "422121|1000.000|0.000 / 121|0.000|1000.000"_s},
+        {"A2 > R: the per diem's excess back, the others paid in full", 5000,
+         {{"02NK", 4000}, {"03NK", 1500}, {"04NK", 500}},
+         u"237111|1000.000|0.000 / 131211|0.000|1000.000 / 422111|-1000.000|0.000 / 121|0.000|-1000.000 / "
+         "422121|1500.000|0.000 / 121|0.000|1500.000 / 422131|500.000|0.000 / 121|0.000|500.000"_s},
+        // P = R = 1 500: the per diem abroad (not counted in R) takes 800 of
+        // it, lodging the 700 left, transport nothing.
+        {"P spent before the last category",
+         1000, {{"02NK", 3000}, {"06NK", 800}, {"03NK", 1000}, {"04NK", 500}},
+         u"237111|4300.000|0.000 / 131211|0.000|4300.000 / 422111|2000.000|0.000 / 121|0.000|2000.000 / "
+         "422191|800.000|0.000 / 121|0.000|800.000 / 422121|700.000|0.000 / 121|0.000|700.000"_s},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ++number;
+        // The advance and its per diem, through the advance view's lists.
+        db::Dataset& advance = ds("NaknTr");
+        advance.append();
+        const std::pair<const char*, QVariant> values[] = {
+            {"SifraZaposlenog", u"E1"_s}, {"Brojugovora", u"D-%1"_s.arg(number)}, {"DatumIsplate", QDate(2024, 4, 20)}, {"IK", u"00001"_s},
+            {"IzF", u"01"_s}, {"KontoPlac", u"121"_s}, {"BrojZahteva", u"00000%1"_s.arg(number)}};
+        for (const auto& [field, value] : values)
+            advance.field(QString::fromLatin1(field)).setValue(value);
+        advance.post();
+        const qint64 trip = advance.field(u"Record"_s).asInteger();
+        db::Dataset& advanced = ds("NaknVrednosti");
+        advanced.append();
+        advanced.field(u"SifraNaknade"_s).setValue(u"02NK"_s);
+        advanced.field(u"Akont"_s).setValue(c.advance);
+        advanced.field(u"KolicinaAkont"_s).setValue(1);
+        advanced.post();
+        // The costs, through the closing view's lists: the per diem's trip
+        // of one day, the others added.
+        db::Dataset& item = ds("NaknTrZatv");
+        item.refresh();
+        ASSERT_TRUE(item.locate(u"Record"_s, trip));
+        db::Dataset& costs = ds("NaknVrednostiZatv");
+        costs.refresh();
+        for (const auto& [category, amount] : c.costs) {
+            if (QByteArray(category) == "02NK") {
+                ASSERT_TRUE(costs.locate(u"SifraNaknade"_s, u"02NK"_s));
+                costs.edit();
+                costs.field(u"DatumOdl"_s).setValue(QDateTime(QDate(2024, 4, 10), QTime(6, 0)));
+                costs.field(u"DatumDol"_s).setValue(QDateTime(QDate(2024, 4, 10), QTime(20, 0)));
+            } else {
+                costs.append();
+                costs.field(u"SifraNaknade"_s).setValue(QString::fromLatin1(category));
+            }
+            costs.field(u"Iznos"_s).setValue(amount);
+            costs.post();
+        }
+        ASSERT_EQ(text(u"select group_concat(concat_ws('|', SifraNaknade, KolicinaIznos*Iznos, Akont*KolicinaAkont) "
+                       "order by Record separator ' / ') from naknadetroskovi where RecGla="_s
+                       + QString::number(trip))
+                      .count(u'|'),
+                  2 * static_cast<int>(c.costs.size()))
+            << "every cost line stored";
+        ui::ScriptedPrompter p;
+        ASSERT_TRUE(compensations::CloseAdvanceItem(**w, trip, u"put"_s, GetParam(), answer(JournalChoice{kDay})));
+        ASSERT_TRUE(compensations::PostClosingPayment(**w, trip, u"put"_s, GetParam(), answer(JournalChoice{kDay})));
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(text(u"select group_concat(concat_ws('|', s.SifraKonta, s.Dug, s.Potrazivanje) order by s.Record "
+                       "separator ' / ') from finstavke s join naknadestavke n on n.BrojObracuna=s.RecFinDod where "
+                       "s.VrstaDod='putZatv' and n.Record="_s
+                       + QString::number(trip))
+                      .toStdString(),
+                  c.lines.toStdString());
+        expectBalanced();
+    }
 }
 
 TEST_P(ClosingPostings, ANextYearPaymentIsPostedAndTakenBackThereItsMarksStayHere)

@@ -1,10 +1,7 @@
-// The closing of a public-transport calculation: the advances taken over
-// as what was spent until the calculation is calculated, the closing's own
-// requests deleted (not the advance's), and the refund posting taken back
-// without touching another document's lines in its journal.
+// The deletion of a calculation's closing requests: the closing's own
+// requests deleted (not the advance's), refused while its refund is posted.
 
 #include "compensations/CommutingClosing.h"
-#include "compensations/CompensationPostings.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "testutil/PodaciWorld.h"
 
@@ -38,20 +35,6 @@ protected:
     qint64 header = 0;
     podacitest::Workstation* w = nullptr;
 };
-
-TEST_F(CommutingClosing, TheAdvancesAreTakenOverUntilTheCalculationIsCalculated)
-{
-    ui::ScriptedPrompter p;
-    ASSERT_TRUE(compensations::TakeOverCommutingAdvances(**w, header));
-    EXPECT_EQ(text(u"select IznosUk from naknadestavke order by Record"_s), u"3000.00\n2000.50"_s);
-    inYear(u"update naknadestavke set IznosUk=10"_s);
-    flags(u"obr=1"_s);
-    p.expectMessage();
-    EXPECT_FALSE(compensations::TakeOverCommutingAdvances(**w, header));
-    EXPECT_EQ(p.prompts.back().text, u"Ovaj obračun je generisan.\r\nOperacija otkazana."_s);
-    EXPECT_EQ(text(u"select distinct IznosUk from naknadestavke"_s), u"10.00"_s);
-    EXPECT_EQ(p.problems(), "");
-}
 
 TEST_F(CommutingClosing, OnlyTheClosingsRequestsAreDeletedAndOnlyWhileItsRefundIsNotPosted)
 {
@@ -93,29 +76,6 @@ TEST_F(CommutingClosing, OnlyTheClosingsRequestsAreDeletedAndOnlyWhileItsRefundI
               2);
     EXPECT_EQ(text(u"select RecFinZatv from naknadegla"_s), u"0"_s);
     EXPECT_EQ(p.problems(), "");
-}
-
-TEST_F(CommutingClosing, TheRefundPostingIsTakenBackAndItsSharedJournalKept)
-{
-    inYear(u"insert into finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, Datum, Opis, dug, potrazuje) "
-           "values ('Pomocna', 1, 1, '050X3', '2024-04-10', 'Drugi', 130, 130)"_s);
-    inYear(u"insert into finstavke (RecGla, SifraKonta, Dug, Potrazivanje, VrstaKnjige, VrstaDod, RecFinDod, Opis) "
-           "select Record, k, d, p, 'Pomocna', v, 7, '' from finglava join (select '121' k, 100 d, 0 p, 'drugi' v union all "
-           "select '131211', 30, 0, 'prevozZatvPovr' union all select '232111', 0, 130, 'drugi') x"_s);
-    flags(u"RecFin3Zatv=1"_s);
-    ui::ScriptedPrompter p;
-    p.expectMessage(ui::Button::No);
-    EXPECT_FALSE(compensations::UnpostCommutingRefund(**w, header)) << "question 1006 answered No";
-    EXPECT_EQ(count(u"select count(*) from Kor1God2024.finstavke"_s), 3);
-    p.expectMessage(ui::Button::Yes);
-    ASSERT_TRUE(compensations::UnpostCommutingRefund(**w, header));
-    EXPECT_EQ(text(u"select concat_ws('|', dug, potrazuje, (select count(*) from finstavke)) from finglava"_s),
-              u"100.000|130.000|2"_s);
-    EXPECT_EQ(text(u"select RecFin3Zatv from naknadegla"_s), u"0"_s);
-    p.expectMessage(ui::Button::Yes);
-    p.expectMessage();
-    EXPECT_FALSE(compensations::UnpostCommutingRefund(**w, header));
-    EXPECT_EQ(p.prompts.back().text, u"Obracun povraćaja ove naknade nije proknjižen.\r\nOperacija otkazana"_s);
 }
 
 } // namespace BRENVIK_UNITY_ID

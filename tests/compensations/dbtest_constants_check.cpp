@@ -83,92 +83,99 @@ protected:
     podacitest::Workstation* w = nullptr;
 };
 
-TEST_F(ConstantsCheck, PublicTransportNamesItsFirstMissingField)
+TEST_F(ConstantsCheck, PublicTransportNamesEveryMissingFieldAtOnce)
 {
     fullMonth();
     EXPECT_EQ(check(u"prevoz"_s), std::make_pair(QString(), true)) << "a tax rate of 0 counts as filled";
     EXPECT_EQ(check(u"automobil"_s), std::make_pair(QString(), true));
-    struct Case {
-        const char* column;
-        const char* name;
+    const auto missing = [](const char* name) {
+        return u"Nije popunjeno polje ["_s + QString::fromUtf8(name) + u"] u konstantama.\r\n"_s;
     };
-    const Case cases[] = {{"Konto1", "Konto 4 (javni prevoz)"},
-                          {"StipendijeNIUc", "Neoporezivi iznos (javni prevoz)"},
-                          {"Racun1", "Porez na dohodak"},
-                          {"StipendijePD", "Stopa poreza na dohodak"}};
-    // Each cleared field is now the first missing one.
-    for (const Case& c : cases) {
-        clear(QString::fromLatin1(c.column));
-        EXPECT_EQ(check(u"prevoz"_s),
-                  std::make_pair(u"Nije popunjeno polje ["_s + QString::fromUtf8(c.name)
-                                     + u"] u konstantama.\r\nOperacija otkazana."_s,
-                                 false))
-            << c.column;
-    }
+    clear(u"Konto1"_s);
+    EXPECT_EQ(check(u"prevoz"_s), std::make_pair(missing("Konto 4 (javni prevoz)") + u"Operacija otkazana."_s, false));
+    clear(u"StipendijePD"_s);
+    clear(u"Racun1"_s);
+    EXPECT_EQ(check(u"prevoz"_s),
+              std::make_pair(missing("Stopa poreza na dohodak") + missing("Porez na dohodak")
+                                 + missing("Konto 4 (javni prevoz)") + u"Operacija otkazana."_s,
+                             false))
+        << "in the order of the constants' page, one refusal";
 }
 
-TEST_F(ConstantsCheck, AMonthWithoutConstantsFailsTheFirstFieldAndPrivateCarPassesAnyway)
+TEST_F(ConstantsCheck, AMonthWithoutConstantsNamesAllItsFieldsAndPrivateCarPassesAnyway)
 {
     EXPECT_EQ(check(u"prevoz"_s),
-              std::make_pair(u"Nije popunjeno polje [Stopa poreza na dohodak] u konstantama.\r\nOperacija otkazana."_s,
+              std::make_pair(u"Nije popunjeno polje [Stopa poreza na dohodak] u konstantama.\r\n"
+                             "Nije popunjeno polje [Porez na dohodak] u konstantama.\r\n"
+                             "Nije popunjeno polje [Neoporezivi iznos (javni prevoz)] u konstantama.\r\n"
+                             "Nije popunjeno polje [Konto 4 (javni prevoz)] u konstantama.\r\nOperacija otkazana."_s,
                              false));
     EXPECT_EQ(check(u"put"_s),
-              std::make_pair(u"Nije popunjeno polje [Stopa poreza na dohodak] u konstantama.\r\nOperacija otkazana.\r\n"_s
+              std::make_pair(u"Nije popunjeno polje [Stopa poreza na dohodak] u konstantama.\r\n"
+                             "Nije popunjeno polje [Konto Porez na dohodak] u konstantama.\r\n"
+                             "Nije popunjeno polje - sl.put u zemlji - zahtev [Konto 4 (dnevnica sluzbeni put)] u "
+                             "konstantama.\r\nOperacija otkazana.\r\n"_s
                                  + kCheckBoth,
                              false));
     EXPECT_EQ(check(u"automobil"_s), std::make_pair(QString(), true));
 }
 
-TEST_F(ConstantsCheck, BusinessTripChecksItsCategoriesFirst)
+TEST_F(ConstantsCheck, BusinessTripNamesItsCategoriesAndConstantsInOneRefusal)
 {
     fullMonth();
     EXPECT_EQ(check(u"put"_s), std::make_pair(QString(), true));
+    const QString konto2 = u"Nije popunjeno polje - sl.put u zemlji - zahtev [Konto 4 (dnevnica sluzbeni put)] u "
+                           "konstantama.\r\nOperacija otkazana.\r\n"_s;
     clear(u"Konto2"_s);
-    EXPECT_EQ(check(u"put"_s),
-              std::make_pair(u"Nije popunjeno polje - sl.put u zemlji - zahtev [Konto 4 (dnevnica sluzbeni put)] u "
-                             "konstantama.\r\nOperacija otkazana.\r\n"_s
-                                 + kCheckBoth,
-                             false));
+    EXPECT_EQ(check(u"put"_s), std::make_pair(konto2 + kCheckBoth, false));
     admin.exec(u"update Kor1God2024.zaposleni set kategorija='devizne dnevnice' where sifra='02NK'"_s);
+    EXPECT_EQ(check(u"put"_s),
+              std::make_pair(u"U popisu kategorija za šifru 02NK mora biti unesena kategorija [sl. put u zemlji].\r\n"_s
+                                 + konto2 + kCheckBoth,
+                             false));
+    // The categories alone: no "Operacija otkazana." of the constants.
+    clear(u"Konto2"_s, u"'422111'"_s);
     EXPECT_EQ(check(u"put"_s),
               std::make_pair(u"U popisu kategorija za šifru 02NK mora biti unesena kategorija [sl. put u zemlji].\r\n"_s
                                  + kCheckBoth,
                              false));
-    admin.exec(u"update Kor1God2024.zaposleni set kategorija='sl. put u zemlji' where sifra='02NK'"_s);
-    admin.exec(u"delete from Kor1God2024.zaposleni where sifra='03NK'"_s);
+    // Every category and every constant missing: one refusal names them all.
+    admin.exec(u"delete from Kor1God2024.zaposleni where sifra in ('02NK', '03NK', '04NK')"_s);
+    clear(u"Konto2"_s);
+    clear(u"StipendijePD"_s);
     EXPECT_EQ(check(u"put"_s),
-              std::make_pair(u"U popisu kategorija nije popunjen konto za šifru 03NK.\r\n"_s + kCheckBoth, false));
+              std::make_pair(u"U popisu kategorija nije popunjen konto za šifru 02NK.\r\n"
+                             "U popisu kategorija nije popunjen konto za šifru 03NK.\r\n"
+                             "U popisu kategorija nije popunjen konto za šifru 04NK.\r\n"
+                             "Nije popunjeno polje [Stopa poreza na dohodak] u konstantama.\r\n"_s
+                                 + konto2 + kCheckBoth,
+                             false));
 }
 
-TEST_F(ConstantsCheck, ForeignPerDiemsNeedTheBanksAccountsAndReferences)
+TEST_F(ConstantsCheck, ForeignPerDiemsNameEveryMissingBankAccountAndReference)
 {
     fullMonth();
     EXPECT_EQ(check(u"devizne"_s), std::make_pair(QString(), true));
-    struct Case {
-        const char* column;
-        const char* value;
-        QString message;
-    };
-    const QString bankTail = u"\r\nPopunite račun, a zatim generišite obračun.\r\n"_s + kCheckBoth;
-    const QString fieldTail = u"] u konstantama.\r\nOperacija otkazana.\r\n"_s + kCheckBoth;
-    // Applied one after another: each is the first missing value then.
-    const Case cases[] = {
-        {"Konto6", "NULL",
-         u"Nije popunjeno polje - devizne dnevnice [Konto 4 (dnevnice za sl.put)] u konstantama.\r\nOperacija otkazana.\r\n"_s
-             + kCheckBoth},
-        {"Racun1", "NULL", u"Nije popunjeno polje [Konto Porez na dohodak"_s + fieldTail},
-        {"Racun2", "''", u"Nije popunjeno polje [Poziv na broj Neto akontacija"_s + fieldTail},
-        {"Racun8", "'B2'", u"U konstantama nije popunjen račun za banku (Neto obračun)."_s + bankTail},
-        {"Racun5", "'NEMA'", u"U konstantama nije popunjen račun za banku (Neto akontacija)."_s + bankTail},
-        {"strRacunKR", "NULL", u"U konstantama nije popunjen račun za banku za proviziju."_s + bankTail},
-    };
-    for (const Case& c : cases) {
-        clear(QString::fromLatin1(c.column), QString::fromLatin1(c.value));
-        EXPECT_EQ(check(u"devizne"_s), std::make_pair(c.message, false)) << c.column;
-    }
+    const QString konto6 = u"Nije popunjeno polje - devizne dnevnice [Konto 4 (dnevnice za sl.put)] u konstantama.\r\n"_s;
+    const QString tail = u"Operacija otkazana.\r\n"_s + kCheckBoth;
+    clear(u"Konto6"_s);
+    EXPECT_EQ(check(u"devizne"_s), std::make_pair(konto6 + tail, false));
+    clear(u"Racun1"_s);
+    clear(u"Racun2"_s, u"''"_s);
+    clear(u"Racun8"_s, u"'B2'"_s); // a bank without its account
+    clear(u"Racun5"_s, u"'NEMA'"_s); // no such partner
+    clear(u"strRacunKR"_s);
+    const QString all = u"U konstantama nije popunjen račun za banku za proviziju.\r\n"
+                        "U konstantama nije popunjen račun za banku (Neto akontacija).\r\n"
+                        "U konstantama nije popunjen račun za banku (Neto obračun).\r\n"
+                        "Popunite račun, a zatim generišite obračun.\r\n"
+                        "Nije popunjeno polje [Poziv na broj Neto akontacija] u konstantama.\r\n"
+                        "Nije popunjeno polje [Konto Porez na dohodak] u konstantama.\r\n"_s
+                        + konto6 + tail;
+    EXPECT_EQ(check(u"devizne"_s), std::make_pair(all, false));
     admin.exec(u"update Kor1God2024.zaposleni set konto1='' where sifra='08NK'"_s);
     EXPECT_EQ(check(u"devizne"_s),
-              std::make_pair(u"U popisu kategorija nije popunjen konto za šifru 08NK.\r\n"_s + kCheckBoth, false));
+              std::make_pair(u"U popisu kategorija nije popunjen konto za šifru 08NK.\r\n"_s + all, false));
 }
 
 TEST_F(ConstantsCheck, ScholarshipsNameTheFirstEmptyFieldWhateverTheirCategory)
