@@ -79,15 +79,15 @@ void TPodaciF::writeNoteRows(const QStringList& rows)
         QStringLiteral("values") + rows.join(u',') + u';',
     });
     UvozKonfig.executeInTransaction();
-    // The look-ups over the table here follow at once, whatever made the change.
-    if (kind == ChangeNote)
-        db::Dataset::tableChanged(dataset.connection(), tableName);
 }
 
 void TPodaciF::writeNote(db::Dataset& dataset, const QString& tableName, int kind, const QString& tip,
                          const QString& opis, int curUser)
 {
     writeNoteRows({noteRow(dataset, tableName, kind, tip, opis, curUser)});
+    // The look-ups over the table here follow at once, whatever made the change.
+    if (kind == ChangeNote)
+        db::Dataset::tableChanged(dataset.connection(), tableName);
 }
 
 void TPodaciF::WriteRefreshNote(db::Dataset& dataset, int kind, const QString& tip, const QString& opis,
@@ -103,6 +103,9 @@ void TPodaciF::WriteRefreshNotes(const std::vector<db::Dataset*>& datasets, int 
     for (db::Dataset* dataset : datasets)
         rows << noteRow(*dataset, dataset->tableName(), kind, tip, opis, curUser);
     writeNoteRows(rows);
+    if (kind == ChangeNote)
+        for (db::Dataset* dataset : datasets)
+            db::Dataset::tableChanged(dataset->connection(), dataset->tableName());
 }
 
 void TPodaciF::WriteRefreshNoteForQuery(db::Dataset& query, const QString& tableName, int kind,
