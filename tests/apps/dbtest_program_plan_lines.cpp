@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeWidget>
@@ -56,7 +57,8 @@ protected:
     /// Fills the open entry window and saves it with "| Snimi".
     static void enter(const QString& account, const QString& source, const QStringList& amounts)
     {
-        budget::TPB_fEntry* f = entryWindow();
+        // The window closes itself on "| Snimi", and may be gone at once.
+        QPointer<budget::TPB_fEntry> f = entryWindow();
         ASSERT_NE(f, nullptr) << "no entry window";
         f->accountBox()->setCurrentIndex(f->accountBox()->findData(account));
         if (f->sourceBox())
@@ -66,7 +68,7 @@ protected:
         ui::ScriptedPrompter p;
         clickLink(f, u"Label5"_s);
         EXPECT_EQ(p.problems(), "");
-        EXPECT_FALSE(f->isVisible()) << "the window stays after \"| Snimi\"";
+        EXPECT_TRUE(!f || !f->isVisible()) << "the window stays after \"| Snimi\"";
     }
 
     static int rows(QTableView* grid) { return grid && grid->model() ? grid->model()->rowCount() : -1; }
