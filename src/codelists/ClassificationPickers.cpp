@@ -53,7 +53,8 @@ std::optional<Univer1Pick> ClassificationPickers::chooseRevenueAccount(const QSt
         ui::showMessage(u"Morate da izaberete izvor finansiranja"_s);
         return std::nullopt;
     }
-    if (db::Dataset* sources = podaci_.dataset(u"MyIzvoriFinan"_s); sources && sources->active())
+    if (db::Dataset* sources = podaci_.dataset(u"MyIzvoriFinan"_s);
+        sources && (sources->active() || podaci_.OpenTableChecked(*sources, sources->filter())))
         sources->locate(u"Sifra"_s, QVariantList{QVariant(source.trimmed())});
     Univer1PickRequest r;
     r.caption = u"Izaberite konto"_s;

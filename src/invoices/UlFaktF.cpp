@@ -882,7 +882,8 @@ void TUlFaktF::Frame61PickerClick(int button)
             ui::showMessage(u"Morate da izaberete izvor finansiranja"_s);
             return;
         }
-        if (db::Dataset* sources = podaci_.dataset(u"MyIzvoriFinan"_s); sources && sources->active())
+        if (db::Dataset* sources = podaci_.dataset(u"MyIzvoriFinan"_s);
+            sources && (sources->active() || podaci_.OpenTableChecked(*sources, sources->filter())))
             sources->locate(u"Sifra"_s, QVariantList{QVariant(source)});
         r.caption = u"Izaberite konto"_s;
         r.dataset = u"MyKontoPrihod"_s;
@@ -896,7 +897,8 @@ void TUlFaktF::Frame61PickerClick(int button)
             ui::showMessage(u"Morate da izaberete šifru ekonomske klasifikacije"_s);
             return;
         }
-        if (db::Dataset* chart = podaci_.dataset(u"MyKonta"_s); chart && chart->active())
+        if (db::Dataset* chart = podaci_.dataset(u"MyKonta"_s);
+            chart && (chart->active() || podaci_.OpenTableChecked(*chart, chart->filter())))
             chart->locate(u"Konto"_s, QVariantList{QVariant(account)});
         r.caption = u"Izaberite konto"_s;
         r.dataset = u"MyKontaZatv"_s;

@@ -21,13 +21,17 @@
 #include "budget/TabelaF.h"
 #include "codelists/Univer1F.h"
 #include "codelists/Univer2F.h"
+#include "invoices/UlFaktF.h"
+#include "platform/core/Money.h"
 #include "ledger/IzvestajF.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbLineEdit.h"
 #include "requests/CodeListBox.h"
 #include "requests/GenerationParamsDialog.h"
+#include "requests/KonPlF.h"
 #include "requests/PostingParametersF.h"
 #include "requests/PregledF.h"
 #include "requests/RequestEntryForm.h"
@@ -42,6 +46,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -253,6 +258,19 @@ void chooseRoadLine(ui::ScriptedPrompter& p)
     });
 }
 
+/// Ticks the check box captioned `caption` of `form`, as a click does.
+void tick(QWidget& form, const QString& caption)
+{
+    for (QCheckBox* box : form.findChildren<QCheckBox*>())
+        if (box->text() == caption && box->isVisibleTo(&form)) {
+            if (!box->isChecked())
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+            EXPECT_TRUE(box->isChecked()) << caption.toStdString();
+            return;
+        }
+    ADD_FAILURE() << "no check box " << caption.toStdString() << " in " << form.objectName().toStdString();
+}
+
 /// A new row of the code-list window `f`: "Novi", the fields typed, "Prihvati".
 void addCodeListRow(codelists::TUniver1F& f, const std::vector<std::pair<QString, QString>>& fields)
 {
@@ -269,13 +287,15 @@ protected:
     /// from the direct users' list, where the user first adds the firm's own
     /// code and name, the municipality likewise, and the numbers the page
     /// requires; then "Prihvati" and "Povratak".
-    void enterFirmData(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
+    void enterFirmData(ui::ScriptedPrompter& p, shell::TGlavnaF& window, bool vatPayer = false)
     {
         p.expectModalRun(); // the firm administration
         p.expectModalRun(); // "Popis direktnih korisnika"
         p.expectModalRun(); // "Popis opstina"
-        whenModal<admin::TFirIGodF>([](admin::TFirIGodF& form) {
+        whenModal<admin::TFirIGodF>([vatPayer](admin::TFirIGodF& form) {
             form.PageControl1->setCurrentIndex(1);
+            if (vatPayer)
+                tick(form, u"Obveznik PDV-a"_s);
             for (const auto& pick : {std::tuple{form.SpeedButton1, kDirectUser, kFirmName},
                                      std::tuple{form.SpeedButton3, u"223"_s, u"Novi Sad"_s}}) {
                 const auto& [button, code, name] = pick;
@@ -398,12 +418,17 @@ protected:
     }
 
     /// A partner with an account, from the register of legal persons.
-    void enterPartner(shell::TGlavnaF& window)
+    void enterPartner(shell::TGlavnaF& window, bool vatPayer = false)
     {
         run(window, u"MenuItem197"_s);
         auto* partners = activeChild<codelists::TUniver1F>(window);
         ASSERT_NE(partners, nullptr);
-        addCodeListRow(*partners, {{u"Naziv"_s, u"Papirnica d.o.o."_s}, {u"ZiroRacun"_s, u"160-0000000012345-67"_s}});
+        QTest::mouseClick(partners->BitBtn1, Qt::LeftButton);
+        type(*partners, u"Naziv"_s, u"Papirnica d.o.o."_s);
+        type(*partners, u"ZiroRacun"_s, u"160-0000000012345-67"_s);
+        if (vatPayer)
+            tick(*partners, u"Obveznik PDV-a"_s);
+        QTest::mouseClick(partners->BitBtn3, Qt::LeftButton);
         shoot(window, u"road-05-partner"_s);
         closeChild(partners);
     }
@@ -776,10 +801,258 @@ TEST_P(MainRoadOn, APaymentWithItsCommitmentFromAnEmptyServer)
     EXPECT_EQ(admin.scalar(u"select count(*) from "_s + y + u"prilogstavke1"_s).toInt(), 0);
 }
 
+
+/// Chooses `code` in the list box `box` as a user picks its item.
+void pickIn(QComboBox* box, const QString& code)
+{
+    ASSERT_NE(box, nullptr) << code.toStdString();
+    int at = box->findData(code);
+    for (int i = 0; at < 0 && i < box->count(); ++i)
+        if (box->itemText(i).startsWith(code))
+            at = i;
+    ASSERT_GE(at, 0) << code.toStdString() << " is not offered in " << box->objectName().toStdString();
+    box->setCurrentIndex(at);
+    Q_EMIT box->activated(at);
+}
+
+/// The second day of the road: the first day's code lists, line and
+/// signers, then an incoming invoice of a VAT payer (the firm and the
+/// supplier marked so on their pages), its payment with every code picked or
+/// typed, and the payment's commitment and request generated.
+class SecondDayRoad : public MainRoadOn {
+protected:
+    /// A row of the code list of the menu item `item`, as a user enters it;
+    /// the code the list gave it.
+    QString enterCodeListRow(ui::ScriptedPrompter& p, shell::TGlavnaF& window, const QString& item,
+                             const QString& name)
+    {
+        run(window, item);
+        auto* list = activeChild<codelists::TUniver1F>(window);
+        EXPECT_NE(list, nullptr) << item.toStdString() << p.problems();
+        if (!list)
+            return {};
+        addCodeListRow(*list, {{u"SifraGla"_s, u"1"_s}, {u"Naziv"_s, name}});
+        const QString code = list->list()->field(u"Sifra"_s).asString();
+        EXPECT_EQ(list->list()->field(u"Naziv"_s).asString(), name) << item.toStdString();
+        closeChild(list);
+        return code;
+    }
+
+    /// The invoice's header typed on "Pojedinacni prikaz": 12 000,00 with
+    /// 2 000,00 VAT at the general rate, from the partner picked in its list.
+    void enterInvoiceHeader(ui::ScriptedPrompter& p, invoices::TUlFaktF& form, const QString& kind,
+                            const QString& purpose)
+    {
+        p.expectChoice(0); // "Novi racun"
+        form.BitBtn1->click();
+        ASSERT_EQ(p.problems(), "");
+        const QString today = QDate::currentDate().toString(u"dd.MM.yyyy"_s);
+        for (const QString& field : {u"DatumKnj"_s, u"DatumPrijema"_s, u"DatumIzdavanja"_s, u"DatumDPO"_s,
+                                     u"DatumPDV"_s})
+            type(form, field, today);
+        pickIn(form.Frame51->VrstaUlPr, kind);
+        pickIn(form.Frame51->Namena, purpose);
+        // The VAT amounts stay closed until a VAT payer is the supplier.
+        EXPECT_FALSE(form.Frame51->vatEdits.front()->isEnabled());
+        p.expectModalRun();
+        whenModal<codelists::TUniver1F>([](codelists::TUniver1F& list) {
+            ASSERT_TRUE(list.list()->locate(u"Naziv"_s, u"Papirnica d.o.o."_s));
+            QTest::mouseClick(list.BitBtn8, Qt::LeftButton); // "Prenos"
+        });
+        form.Frame51->SpeedButton1->click();
+        ASSERT_EQ(p.problems(), "");
+        EXPECT_EQ(form.Frame51->edit(u"DobNaziv"_s)->text(), u"Papirnica d.o.o."_s);
+        EXPECT_EQ(form.Frame51->edit(u"RacunDob"_s)->text(), u"160-0000000012345-67"_s);
+        EXPECT_TRUE(form.Frame51->ObveznikPDV->isChecked());
+        EXPECT_TRUE(form.Frame51->vatEdits.front()->isEnabled());
+        EXPECT_FALSE(form.Frame51->LabelPDVZatvoren->isVisible());
+        type(form, u"Rac"_s, u"840-0000001234567-89"_s);
+        type(form, u"BrojDok"_s, u"77/2026"_s);
+        form.Frame51->SpeedButton5->click(); // "Poziv:" by model 97
+        EXPECT_FALSE(form.Frame51->edit(u"Poziv"_s)->text().isEmpty());
+        type(form, u"Opis"_s, u"Papir i toneri"_s);
+        type(form, u"IznosSaPDV"_s, u"12000"_s);
+        type(form, u"IznosBezPDV"_s, u"10000"_s);
+        type(form, u"odb1"_s, u"2000"_s);
+        type(form, u"OsnovicaOdb1"_s, u"10000"_s);
+        type(form, u"IznosPDV"_s, u"2000"_s);
+        shoot(form, u"road-20-invoice"_s);
+        form.BitBtn5->click(); // "Prihvati"
+        ASSERT_EQ(p.problems(), "");
+        ASSERT_FALSE(form.captionsRed(false));
+        ASSERT_EQ(form.goreS()->state(), db::Dataset::State::Browse) << "the invoice was not saved";
+    }
+
+    /// The invoice's payment on "Placanja", every code picked or typed.
+    void enterInvoicePayment(ui::ScriptedPrompter& p, invoices::TUlFaktF& form, bool pb)
+    {
+        form.PageControl1->setCurrentWidget(form.TabSheet3);
+        form.Frame61->BitBtn1->click(); // "Novi"
+        ASSERT_EQ(p.problems(), "");
+        db::Dataset* pay = form.PlacanjaS();
+        ASSERT_EQ(pay->state(), db::Dataset::State::Insert);
+        EXPECT_EQ(pay->field(u"IznosSaPDV"_s).asMoney(), core::Money::fromCents(1200000));
+        invoices::TFrame6& f = *form.Frame61;
+        type(f, u"Datum"_s, QDate::currentDate().toString(u"dd.MM.yyyy"_s));
+        if (pb) {
+            pickIn(f.lookup(u"strProgram_Sifra"_s), kProgram);
+            pickIn(f.lookup(u"FK"_s), kFk);
+            pickIn(f.lookup(u"strPASifra"_s), kActivity);
+        } else {
+            type(f, u"FK"_s, kFk);
+            type(f, u"SP"_s, kProject);
+        }
+        // The indirect user, added in its list under the firm and taken.
+        p.expectModalRun();
+        whenModal<codelists::TUniver2F>([](codelists::TUniver2F& list) {
+            addUniver2Row(list, kDirectUser, {{u"SifraGla"_s, u"1"_s}, {u"Naziv"_s, u"Ambulanta Centar"_s}});
+            QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
+        });
+        f.speedButton(2)->click();
+        ASSERT_EQ(p.problems(), "");
+        EXPECT_EQ(pay->field(u"IKNaziv"_s).asString(), u"Ambulanta Centar"_s);
+        type(f, u"EK"_s, kAccount);
+        type(f, u"PEK"_s, u"00"_s);
+        type(f, u"IzF"_s, u"01"_s);
+        type(f, u"PIF"_s, u"00"_s);
+        EXPECT_FALSE(pay->field(u"EKNaziv"_s).asString().isEmpty());
+        EXPECT_FALSE(pay->field(u"IzFNaziv"_s).asString().isEmpty());
+        type(f, u"Priprema"_s, u"Ana"_s);
+        for (const auto& [button, at] : {std::pair{7, 0}, std::pair{4, 1}}) {
+            p.expectModalRun();
+            whenModal<codelists::TUniver1F>([at = at](codelists::TUniver1F& list) {
+                list.list()->first();
+                if (at == 1)
+                    list.list()->next();
+                QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
+            });
+            f.speedButton(button)->click();
+        }
+        ASSERT_EQ(p.problems(), "");
+        EXPECT_EQ(pay->field(u"overavaIme"_s).asString(), u"Petar Petrović"_s);
+        EXPECT_EQ(pay->field(u"odobravaIme"_s).asString(), u"Jovana Jović"_s);
+        p.expectModalRun(); // the revenue account of the source
+        whenModal<codelists::TUniver1F>([](codelists::TUniver1F& list) {
+            db::Dataset& accounts = *list.list();
+            QStringList shown;
+            for (accounts.first(); !accounts.eof(); accounts.next())
+                shown << accounts.field(u"Konto"_s).asString();
+            ASSERT_TRUE(accounts.locate(u"Konto"_s, u"791111"_s)) << shown.join(u',').toStdString() << " / "
+                                                                  << accounts.filter().toStdString();
+            QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
+        });
+        f.speedButton(11)->click();
+        ASSERT_EQ(p.problems(), "");
+        EXPECT_EQ(pay->field(u"KontoZatv"_s).asString(), u"791111"_s);
+        pickIn(f.lookup(u"strPlac_Sifra"_s), u"221"_s);
+        EXPECT_EQ(pay->field(u"strPlac_Sifra"_s).asString(), u"221"_s);
+        shoot(form, u"road-21-invoice-payment"_s);
+        f.BitBtn2->click(); // "Prihvati"
+        ASSERT_EQ(p.problems(), "");
+        ASSERT_EQ(pay->state(), db::Dataset::State::Browse) << "the payment was not saved";
+    }
+
+    /// "Generisanje zahteva" of the payment: a new commitment and a new
+    /// request.
+    static void generateRequest(ui::ScriptedPrompter& p, invoices::TUlFaktF& form)
+    {
+        p.expectModalRun(); // the commitment's choice
+        p.expectModalRun(); // the request's choice
+        whenModal<requests::TKonPlF>([](requests::TKonPlF& commitment) {
+            whenModal<requests::TKonPlF>([](requests::TKonPlF& request) {
+                request.RadioButton3->setChecked(true);
+                request.BitBtn1->click();
+            });
+            commitment.RadioButton1->setChecked(true);
+            commitment.BitBtn1->click();
+        });
+        form.Frame61->BitBtn5->click();
+        ASSERT_EQ(p.problems(), "");
+        EXPECT_FALSE(form.PlacanjaS()->field(u"ZahtevBroj"_s).asString().isEmpty());
+    }
+};
+
+TEST_P(SecondDayRoad, AnIncomingInvoiceWithVatAndItsPaymentRequest)
+{
+    const bool pb = GetParam() == core::Edition::ProgramBudget;
+    shotSuffix = pb ? u"pb"_s : u"standard"_s;
+    firstStart(GetParam(), kFirmName);
+    ASSERT_FALSE(HasFatalFailure());
+
+    ui::ScriptedPrompter p;
+    expectFirstLogin(p);
+    bool reached = false;
+    start(GetParam(), [&](shell::TPodaciF& podaci, shell::TGlavnaF& window) {
+        reached = true;
+        window.resize(1366, 768);
+        enterFirmData(p, window, true);
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        if (pb)
+            enterProgramCodes(p, window);
+        else
+            enterProject(p, window);
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        openAndFundTheLine(p, window, pb);
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        enterPartner(window, true);
+        enterSigners(window);
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        window.clickButton(u"BitBtn6"_s); // "Fakturisanje"
+        const QString kind = enterCodeListRow(p, window, u"Vrsteulaznogprometa1"_s, u"Domaći promet"_s);
+        const QString purpose = enterCodeListRow(p, window, u"Popisnamena1"_s, u"Materijal"_s);
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        run(window, u"Ulazniracuni1"_s);
+        auto* form = activeChild<invoices::TUlFaktF>(window);
+        EXPECT_NE(form, nullptr) << p.problems();
+        if (!form)
+            return 0;
+        enterInvoiceHeader(p, *form, kind, purpose);
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        enterInvoicePayment(p, *form, pb);
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        generateRequest(p, *form);
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        closeChild(form);
+        std::ignore = podaci;
+        return 0;
+    });
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(p.problems(), "");
+    const QString y = u"Kor1God"_s + QString::number(apptest::firstYear()) + u'.';
+    EXPECT_EQ(admin.scalar(u"select concat(k.PDV, '/', z.Sindikat) from konfiguracija.kor k, "_s + y
+                           + u"zaposleni z where z.Status='komitent'"_s)
+                  .toString(),
+              u"1/1"_s);
+    EXPECT_EQ(admin.scalar(u"select concat(r.IznosSaPDV, '/', r.IznosPDV, '/', r.odb1, '/', z.Naziv) from "_s + y
+                           + u"ulracuni r join "_s + y + u"zaposleni z on z.Status='komitent' and z.Sifra=r.SifraPartnera"_s)
+                  .toString(),
+              u"12000.000/2000.000/2000.000/Papirnica d.o.o."_s);
+    EXPECT_EQ(admin.scalar(u"select concat(IznosSaPDV, '/', EK, '/', IzF, '/', KontoZatv, '/', strPlac_Sifra) from "_s
+                           + y + u"ulplacanja"_s)
+                  .toString(),
+              u"12000.000/426111/01/791111/221"_s);
+    // The payment's request holds its amount on the invoice's line.
+    EXPECT_EQ(admin.scalar(u"select concat(count(*), '/', sum(s.Iznos), '/', min(s.EK)) from "_s + y
+                           + u"priloggla g join "_s + y + u"prilogstavke s on s.RecFin=g.Record"_s)
+                  .toString(),
+              u"1/12000.000/426111"_s);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEditions, MainRoad,
                          ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
                          apptest::editionName);
 INSTANTIATE_TEST_SUITE_P(BothEditions, MainRoadOn,
+                         ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
+                         apptest::editionName);
+INSTANTIATE_TEST_SUITE_P(BothEditions, SecondDayRoad,
                          ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
                          apptest::editionName);
 
