@@ -166,7 +166,7 @@ TfrmBrenvik_DevZarZbirniObrac::TfrmBrenvik_DevZarZbirniObrac(shell::TPodaciF& po
     cxTextEdit15 = code(15, u"Šifra plaćanja:"_s, u"SpeedButton7"_s);
     cxTextEdit17 = code(17, u"Konto klase 7:"_s, u"SpeedButton8"_s);
     cxLookupComboBox3 = edit(u"cxLookupComboBox3"_s, u"Šifra programa:"_s, pb);
-    cxLookupComboBox4 = edit(u"cxLookupComboBox4"_s, u"Funkcionalna  klasiifikacija:"_s, pb);
+    cxLookupComboBox4 = edit(u"cxLookupComboBox4"_s, u"Funkcionalna klasifikacija:"_s, pb);
     cxLookupComboBox5 = edit(u"cxLookupComboBox5"_s, u"Programska aktivnost:"_s, pb);
     cxLookupComboBox6 = edit(u"cxLookupComboBox6"_s, u"Projekat:"_s, pb);
     layout->addLayout(form);

@@ -97,7 +97,7 @@ report::PageDocument taxReturn(const LayoutFrame& frame, report::ReportDataSourc
     d.addLabel({0, y + 10, w, 5}, u"Unose se celi brojevi, bez decimala"_s).withFont({u"Arial"_s, 7});
     y += 16;
     const double cols[] = {0, 14, 120, 150, w};
-    const QString heads[] = {u"Red. br."_s, u"OPIS"_s, u"Iznos:"_s, u"Uplatni raeun"_s};
+    const QString heads[] = {u"Red. br."_s, u"OPIS"_s, u"Iznos:"_s, u"Uplatni račun"_s};
     for (int i = 0; i < 4; ++i) {
         d.addLabel({cols[i], y, cols[i + 1] - cols[i], 6}, heads[i]).boxed().align(kAlignCenter).bold();
         d.addLabel({cols[i], y + 6, cols[i + 1] - cols[i], 4}, QString::number(i + 1)).boxed().align(kAlignCenter);

@@ -176,7 +176,7 @@ TFrame11::TFrame11(core::Edition edition, QWidget* parent) : QWidget(parent), ed
         addLookup(g, row++, 4, u"Evidencioni racun:"_s, u"strEvidRacSifra"_s);
         addLookup(g, row++, 0, u"Šifra programa:"_s, u"strProgram_Sifra"_s);
         if (pb) {
-            addLookup(g, row, 0, u"Funkc.  klasiifikacija:"_s, u"FK"_s);
+            addLookup(g, row, 0, u"Funkc. klasifikacija:"_s, u"FK"_s);
             addLookup(g, row++, 4, u"Programska aktivnost:"_s, u"strPASifra"_s);
             addLookup(g, row++, 0, u"Projekat:"_s, u"SP"_s);
         } else {

@@ -146,7 +146,7 @@ TFrame22::TFrame22(core::Edition edition, QWidget* parent) : QWidget(parent)
     addEdit(lg, row++, 0, u"Svrha plac.:"_s, u"strPlacanjeSvrha_Sifra"_s, false);
     addLookup(lg, row++, 0, u"Šifra programa:"_s, u"strProgram_Sifra"_s);
     if (pb) {
-        addLookup(lg, row, 0, u"Funkc.  klasiifikacija:"_s, u"strFK"_s);
+        addLookup(lg, row, 0, u"Funkc. klasifikacija:"_s, u"strFK"_s);
         addLookup(lg, row++, 4, u"Programska aktivnost:"_s, u"strPASifra"_s);
         addLookup(lg, row, 0, u"Projekat:"_s, u"SP"_s);
     } else {

@@ -187,7 +187,7 @@ TFrame3::TFrame3(core::Edition edition, QWidget* parent) : QWidget(parent), edit
         {u"Šifra programa:"_s, u"strProgram_Sifra"_s, {}},
     };
     if (edition_ == core::Edition::ProgramBudget)
-        fields.insert(fields.end(), {{u"Funkcionalna  klasiifikacija:"_s, u"FK"_s, u"NazivFK"_s},
+        fields.insert(fields.end(), {{u"Funkcionalna klasifikacija:"_s, u"FK"_s, u"NazivFK"_s},
                                      {u"Programska aktivnost:"_s, u"PASifra"_s, {}},
                                      {u"Projekat:"_s, u"SP"_s, u"NazivSP"_s}});
     else

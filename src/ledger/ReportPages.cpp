@@ -264,7 +264,7 @@ public:
         CodeListBox* a = lookup(activity, CodeList::Activity);
         CodeListBox* s = lookup(project, CodeList::Project);
         row(u"Šifra programa:"_s, {p}, {}, g);
-        row(u"Funkcionalna  klasiifikacija:"_s, {f}, {}, g);
+        row(u"Funkcionalna klasifikacija:"_s, {f}, {}, g);
         row(u"Programska aktivnost:"_s, {a}, {}, g);
         row(u"Projekat:"_s, {s}, {}, g);
         requests::ChainProgramCodes(p, f, a, s);

@@ -146,7 +146,7 @@ TfZahtevi_UnosStavke::TfZahtevi_UnosStavke(shell::TPodaciF& podaci, int kind, db
     group->setObjectName(u"GroupBox1"_s);
     auto* groupForm = new QFormLayout(group);
     Program = box(groupForm, u"strProgram_Sifra"_s, u"Šifra programa:"_s, CodeList::Program);
-    FK = box(groupForm, u"FK"_s, u"Funkcionalna  klasiifikacija:"_s, CodeList::FunctionalClass);
+    FK = box(groupForm, u"FK"_s, u"Funkcionalna klasifikacija:"_s, CodeList::FunctionalClass);
     PA = box(groupForm, u"PASifra"_s, u"Programska aktivnost:"_s, CodeList::Activity);
     SP = box(groupForm, u"SP"_s, u"Projekat:"_s, CodeList::Project);
     layout->addWidget(group);

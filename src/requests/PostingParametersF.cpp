@@ -64,7 +64,7 @@ TfHelper_KontiranjeZar::TfHelper_KontiranjeZar(shell::TPodaciF& podaci, QWidget*
     GroupBox1->setObjectName(u"GroupBox1"_s);
     auto* group = new QFormLayout(GroupBox1);
     Program = box(GroupBox1, group, u"cxLookupComboBox3"_s, u"Šifra programa:"_s, CodeList::Program);
-    FK = box(GroupBox1, group, u"cxLookupComboBox4"_s, u"Funkcionalna  klasiifikacija:"_s, CodeList::FunctionalClass);
+    FK = box(GroupBox1, group, u"cxLookupComboBox4"_s, u"Funkcionalna klasifikacija:"_s, CodeList::FunctionalClass);
     PA = box(GroupBox1, group, u"cxLookupComboBox5"_s, u"Programska aktivnost:"_s, CodeList::Activity);
     SP = box(GroupBox1, group, u"cxLookupComboBox6"_s, u"Projekat:"_s, CodeList::Project);
     layout->addWidget(GroupBox1);

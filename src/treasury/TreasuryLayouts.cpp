@@ -157,7 +157,7 @@ std::vector<Column> paymentColumns(const FormContext& form)
     std::vector<Column> c{lineNumber(),
                           commitmentNumber(own, typed),
                           field(u"Funkcionalna klasifikacija"_s, 20, u"FK"_s),
-                          field(u"Ekonoomska klasifikacija"_s, 20, u"EK"_s),
+                          field(u"Ekonomska klasifikacija"_s, 20, u"EK"_s),
                           dash(u"Podekonomska klasifikacija:"_s, 20),
                           field(u"Izvor finansirawa:"_s, 18, u"IzF"_s),
                           dash(u"Podizvor finansirawa:"_s, 20)};
