@@ -279,12 +279,13 @@ public:
             flush();
             scratchRow_ = r;
         }
-        if (scratch_.size() == c)
-            scratch_.append(std::move(v));
-        else {
-            if (scratch_.size() < c)
-                scratch_.resize(c + 1);
-            scratch_[c] = std::move(v);
+        const auto at = static_cast<size_t>(c);
+        if (scratch_.size() == at) {
+            scratch_.push_back(std::move(v));
+        } else {
+            if (scratch_.size() < at)
+                scratch_.resize(at + 1);
+            scratch_[at] = std::move(v);
         }
     }
 
@@ -299,27 +300,27 @@ public:
 private:
     void flush()
     {
-        if (scratch_.isEmpty())
+        if (scratch_.empty())
             return;
         while (rows_.size() <= scratchRow_)
             rows_.emplace_back();
         QVariantList& row = rows_[scratchRow_];
-        if (row.isEmpty()) {
-            row = QVariantList(scratch_.cbegin(), scratch_.cend());
-        } else {
-            if (row.size() < scratch_.size())
-                row.resize(scratch_.size());
-            for (qsizetype c = 0; c < scratch_.size(); ++c)
-                if (!scratch_[c].isNull())
-                    row[c] = scratch_[c];
+        const auto width = static_cast<qsizetype>(scratch_.size());
+        if (row.size() < width) {
+            row.reserve(width); // exactly: resize alone leaves room to grow
+            row.resize(width);
         }
+        QVariant* cells = row.data();
+        for (qsizetype c = 0; c < width; ++c)
+            if (!scratch_[static_cast<size_t>(c)].isNull())
+                cells[c] = std::move(scratch_[static_cast<size_t>(c)]);
         scratch_.clear(); // keeps its capacity for the next row
     }
 
     QString path_;
     QString part_;
     QList<QVariantList> rows_;
-    QVariantList scratch_;
+    std::vector<QVariant> scratch_;
     int scratchRow_ = -1;
 };
 
@@ -383,6 +384,8 @@ private:
 
     static int toInt(std::string_view t)
     {
+        if (t.empty())
+            return 0;
         int v = 0;
         const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
         if (ec == std::errc() && end == t.data() + t.size())
