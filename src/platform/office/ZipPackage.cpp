@@ -175,6 +175,16 @@ ZipArchive::ZipArchive(const QString& path, const PartFilter& wanted) : path_(pa
                           path);
     }
     ++archivesOpened;
+    try {
+        listParts(wanted);
+    } catch (...) {
+        zip_discard(archive_); // no destructor runs for a constructor that throws
+        throw;
+    }
+}
+
+void ZipArchive::listParts(const PartFilter& wanted)
+{
     const zip_int64_t n = zip_get_num_entries(archive_, 0);
     qint64 total = 0;
     for (zip_int64_t i = 0; i < n; ++i) {
@@ -190,10 +200,8 @@ ZipArchive::ZipArchive(const QString& path, const PartFilter& wanted) : path_(pa
         qint64 size = 0;
         if (st.valid & ZIP_STAT_SIZE) {
             if (st.size > static_cast<zip_uint64_t>(ZipPackage::kMaxPartBytes)
-                || (total += static_cast<qint64>(st.size)) > ZipPackage::kMaxPackageBytes) {
-                zip_discard(archive_);
-                refuseTooLarge(path, name);
-            }
+                || (total += static_cast<qint64>(st.size)) > ZipPackage::kMaxPackageBytes)
+                refuseTooLarge(path_, name);
             size = static_cast<qint64>(st.size);
         }
         entries_.push_back({name, static_cast<quint64>(i), size});

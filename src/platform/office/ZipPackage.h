@@ -65,6 +65,7 @@ private:
         quint64 index;
         qint64 size;
     };
+    void listParts(const PartFilter& wanted);
     const Entry* find(const QString& name) const;
     QString path_;
     zip* archive_ = nullptr;
