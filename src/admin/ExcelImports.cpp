@@ -49,15 +49,19 @@ bool openWorkbook(shell::TPodaciF& podaci, const QString& path, bool headerRow)
 
 /// The sheet the statement selects, when it has at least `columns` columns
 /// (an import reads its columns by position). Otherwise the refusal of an
-/// unsuitable file, and nothing.
+/// unsuitable file, and nothing. The workbook is let go either way: its one
+/// sheet is all the import reads.
 std::optional<office::SheetTable> readSheet(shell::TPodaciF& podaci, const QString& statement, int columns)
 {
+    office::ExcelAsTable& excel = ExcelConnection(podaci);
+    std::optional<office::SheetTable> t;
     try {
-        office::SheetTable t = ExcelConnection(podaci).select(statement);
-        if (t.columns.size() >= columns)
-            return t;
+        t = excel.select(statement);
     } catch (const office::OfficeError&) {
     }
+    excel.close();
+    if (t && t->columns.size() >= columns)
+        return t;
     ui::showMessage(kUnsuitableFile);
     return std::nullopt;
 }

@@ -134,7 +134,9 @@ WorkbookOutcome OpenStatementTemplate(const QString& path, std::optional<Stateme
     if (!QFileInfo(path).isFile())
         return WorkbookOutcome::NoTemplate;
     try {
-        file.emplace(StatementTemplateFile{office::XlsxTemplate::open(path), office::Workbook::open(path)});
+        office::XlsxTemplate book = office::XlsxTemplate::open(path);
+        office::Workbook read = book.workbook();
+        file.emplace(StatementTemplateFile{std::move(book), std::move(read)});
     } catch (const office::OfficeError&) {
         return WorkbookOutcome::NotAWorkbook;
     }

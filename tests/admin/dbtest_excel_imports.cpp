@@ -298,6 +298,7 @@ TEST_F(ExcelImports, ClientAnalyticsWithTheirOldLetters)
                    row(u"123"_s, u"KRATKA"_s, u"18000"_s, u"PUT 3"_s, u"180-3-3"_s)});
 
     EXPECT_EQ(run(admin::Direkcijazadirekciju1Click, path), QStringList{u"Operacija uspesno okoncana"_s});
+    EXPECT_FALSE(admin::ExcelConnection(**w).isOpen()) << "the workbook is let go once its sheet is read";
     // The row after code 14962 is written under it; a code of another length
     // is all main number.
     EXPECT_EQ(rows(u"select Sifra, SifraGla, SifraSuf, Status, Naziv, ZiroRacun, Kucnaadresa, PTTBroj "
@@ -335,6 +336,7 @@ TEST_F(ExcelImports, ClientLedgerItemsJoinTheOrderOfTheirDate)
     EXPECT_TRUE(rows(u"select * from finstavke"_s).isEmpty());
 
     EXPECT_EQ(run(admin::Direkcijazadirekciju21Click, path), QStringList{u"Operacija uspesno okoncana"_s});
+    EXPECT_FALSE(admin::ExcelConnection(**w).isOpen()) << "the workbook is let go once its sheet is read";
     // The order of 5 March belongs to another book and is joined all the
     // same; 6 March gets one new general-ledger order for both its items.
     const QStringList orders = rows(u"select Record, VrstaKnjige, BrojKnjizenja, SifraDokumenta, Datum, DatumValute "

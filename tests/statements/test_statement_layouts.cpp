@@ -10,6 +10,7 @@
 #include "platform/core/Cp1250.h"
 #include "platform/office/ExcelAsTable.h"
 #include "platform/office/Workbook.h"
+#include "platform/office/ZipPackage.h"
 #include "testutil/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,21 @@ TEST(StatementLayouts, EveryLineOfTheTemplateRowsIsARowOfItsYearsWorkbook)
         }
         EXPECT_EQ(rows, sheetCodes.size() - 1) << "and the row of column numbers";
     }
+}
+
+TEST(StatementLayouts, AYearsTemplateIsReadFromItsFileOnceToBeFilledAndRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"obrazac.xlsx"_s);
+    statements::WriteStatementTemplate(path, statements::TemplateLinesOf(layouts().at(u"2015"_s)));
+    const int opened = office::ZipArchive::openedCount();
+    std::optional<statements::StatementTemplateFile> file;
+    ASSERT_EQ(statements::OpenStatementTemplate(path, file), statements::WorkbookOutcome::Written);
+    EXPECT_EQ(office::ZipArchive::openedCount(), opened + 1);
+    const office::Workbook onItsOwn = office::Workbook::open(path);
+    EXPECT_EQ(file->read.sheetNames(), onItsOwn.sheetNames());
+    for (int i = 0; i < onItsOwn.sheetNames().size(); ++i)
+        EXPECT_EQ(file->read.cells(i), onItsOwn.cells(i));
 }
 
 } // namespace

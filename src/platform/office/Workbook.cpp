@@ -35,18 +35,24 @@ Workbook Workbook::open(const QString& path)
         throw OfficeError(OfficeError::Kind::Missing, QStringLiteral("Datoteka ne postoji: %1").arg(path), path);
     const QByteArray head = f.read(8);
     f.close();
-    Workbook wb;
-    wb.d->fileName = path;
     if (head.isEmpty())
         throw OfficeError(OfficeError::Kind::Empty, QStringLiteral("Datoteka je prazna: %1").arg(path), path);
-    try {
+    return read(path, [&]() {
         if (head.startsWith("PK\x03\x04"))
-            wb.d->sheets = detail::readXlsx(path);
-        else if (head.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")))
-            wb.d->sheets = detail::readXls(path);
-        else
-            throw OfficeError(OfficeError::Kind::Malformed,
-                              QStringLiteral("Datoteka %1 nije Excel radna sveska").arg(path), path);
+            return detail::readXlsx(path);
+        if (head.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")))
+            return detail::readXls(path);
+        throw OfficeError(OfficeError::Kind::Malformed,
+                          QStringLiteral("Datoteka %1 nije Excel radna sveska").arg(path), path);
+    });
+}
+
+Workbook Workbook::read(const QString& path, const std::function<std::vector<Sheet>()>& read)
+{
+    Workbook wb;
+    wb.d->fileName = path;
+    try {
+        wb.d->sheets = read();
     } catch (const std::bad_alloc&) {
         // Never the library's English text: the user learns which file.
         throw OfficeError(OfficeError::Kind::TooLarge,

@@ -5,7 +5,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace office {
 
@@ -66,7 +68,11 @@ public:
     };
 
 private:
+    friend class XlsxTemplate;
     Workbook();
+    /// Reads the file at `path` with `read`, in the program's words when
+    /// the memory runs out.
+    static Workbook read(const QString& path, const std::function<std::vector<Sheet>()>& read);
     struct Data;
     std::unique_ptr<Data> d;
 };

@@ -9,7 +9,7 @@
 class QXmlStreamReader;
 
 namespace office {
-class ZipPackage;
+class PartSource;
 }
 
 namespace office::detail {
@@ -26,9 +26,13 @@ struct XlsxLayout {
     std::vector<SheetPart> sheets; ///< worksheets in the workbook's order
     bool date1904 = false;
 };
-XlsxLayout readXlsxLayout(const QString& path, const ZipPackage& pkg);
+XlsxLayout readXlsxLayout(const QString& path, const PartSource& pkg);
 
+/// The sheets of the .xlsx file at `path`, each part inflated as it is read.
 std::vector<Workbook::Sheet> readXlsx(const QString& path);
+/// The sheets of a package whose parts come from `pkg` (`path` names it in
+/// messages).
+std::vector<Workbook::Sheet> readXlsx(const QString& path, const PartSource& pkg);
 std::vector<Workbook::Sheet> readXls(const QString& path);
 
 /// Why a part's XML could not be read, in the program's words (the XML

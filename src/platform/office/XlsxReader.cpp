@@ -9,6 +9,13 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
+#include <expat.h>
+
+#include <charconv>
+#include <exception>
+#include <string>
+#include <string_view>
+
 namespace office::detail {
 
 namespace {
@@ -45,6 +52,14 @@ QString xmlFault(const QXmlStreamReader& reader)
 }
 
 namespace {
+
+/// A part whose XML could not be read: the stream's own refusal (damaged,
+/// too large) when it ended early, else what is wrong with the XML.
+[[noreturn]] void malformed(const QString& path, const QString& part, const QXmlStreamReader& x, const PartStream& in)
+{
+    in.throwIfFailed();
+    malformed(path, part, xmlFault(x));
+}
 
 /// The folder of a part, with a trailing slash ("xl/" for "xl/workbook.xml").
 QString folderOf(const QString& part)
@@ -83,11 +98,12 @@ struct Relationship {
     QString target;
 };
 
-QHash<QString, Relationship> readRels(const QString& path, const ZipPackage& pkg, const QString& relsPart,
+QHash<QString, Relationship> readRels(const QString& path, const PartSource& pkg, const QString& relsPart,
                                       const QString& sourceFolder)
 {
     QHash<QString, Relationship> rels;
-    QXmlStreamReader x(pkg.part(relsPart));
+    const std::unique_ptr<PartStream> in = pkg.open(relsPart);
+    QXmlStreamReader x(in.get());
     while (!x.atEnd()) {
         x.readNext();
         if (x.isStartElement() && x.name() == QLatin1String("Relationship")) {
@@ -101,7 +117,7 @@ QHash<QString, Relationship> readRels(const QString& path, const ZipPackage& pkg
         }
     }
     if (x.hasError())
-        malformed(path, relsPart, xmlFault(x));
+        malformed(path, relsPart, x, *in);
     return rels;
 }
 
@@ -131,28 +147,30 @@ QString richText(QXmlStreamReader& x)
     return text;
 }
 
-QStringList readSharedStrings(const QString& path, const QByteArray& xml, const QString& part)
+QStringList readSharedStrings(const QString& path, const PartSource& pkg, const QString& part)
 {
     QStringList strings;
-    QXmlStreamReader x(xml);
+    const std::unique_ptr<PartStream> in = pkg.open(part);
+    QXmlStreamReader x(in.get());
     while (!x.atEnd()) {
         x.readNext();
         if (x.isStartElement() && x.name() == QLatin1String("si"))
             strings << richText(x);
     }
     if (x.hasError())
-        malformed(path, part, xmlFault(x));
+        malformed(path, part, x, *in);
     return strings;
 }
 
 /// For each cell format (index of cellXfs) whether it shows a date.
-std::vector<bool> readDateStyles(const QString& path, const QByteArray& xml, const QString& part)
+std::vector<bool> readDateStyles(const QString& path, const PartSource& pkg, const QString& part)
 {
     std::vector<bool> dates;
-    if (xml.isEmpty())
+    const std::unique_ptr<PartStream> in = pkg.open(part);
+    if (in->size() == 0)
         return dates;
     QHash<int, QString> custom;
-    QXmlStreamReader x(xml);
+    QXmlStreamReader x(in.get());
     bool inCellXfs = false;
     while (!x.atEnd()) {
         x.readNext();
@@ -171,32 +189,61 @@ std::vector<bool> readDateStyles(const QString& path, const QByteArray& xml, con
         }
     }
     if (x.hasError())
-        malformed(path, part, xmlFault(x));
+        malformed(path, part, x, *in);
     return dates;
 }
 
 /// A cell's "r" as writers put it ("B7"); anything else goes the careful way.
-CellPos quickCellAddress(QStringView ref)
+CellPos quickCellAddress(std::string_view ref)
 {
-    int i = 0;
+    size_t i = 0;
     int col = 0;
-    while (i < ref.size() && i < 3 && ref[i] >= u'A' && ref[i] <= u'Z')
-        col = col * 26 + (ref[i++].unicode() - 'A' + 1);
-    const int letters = i;
+    while (i < ref.size() && i < 3 && ref[i] >= 'A' && ref[i] <= 'Z')
+        col = col * 26 + (ref[i++] - 'A' + 1);
+    const size_t letters = i;
     int row = 0;
-    while (i < ref.size() && i - letters < 7 && ref[i] >= u'0' && ref[i] <= u'9')
-        row = row * 10 + (ref[i++].unicode() - '0');
+    while (i < ref.size() && i - letters < 7 && ref[i] >= '0' && ref[i] <= '9')
+        row = row * 10 + (ref[i++] - '0');
     if (letters == 0 || i == letters || i != ref.size() || row < 1 || row > 1048576 || col > 16384)
-        return parseCellAddress(ref.toString());
+        return parseCellAddress(QString::fromUtf8(ref.data(), static_cast<qsizetype>(ref.size())));
     return {row - 1, col - 1};
 }
 
-QVariant numberValue(const QString& text, bool isDate, bool date1904)
+/// A number as writers put it: "-12", "1500.5", "1.5E-3".
+bool isPlainNumber(std::string_view t)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok)
-        return text.isEmpty() ? QVariant() : QVariant(text);
+    size_t i = t.starts_with('-') ? 1 : 0;
+    const auto digits = [&]() {
+        const size_t from = i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9')
+            ++i;
+        return i > from;
+    };
+    if (!digits())
+        return false;
+    if (i < t.size() && t[i] == '.' && (++i, !digits()))
+        return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+            ++i;
+        if (!digits())
+            return false;
+    }
+    return i == t.size();
+}
+
+QVariant numberValue(std::string_view utf8, bool isDate, bool date1904)
+{
+    double v = 0;
+    if (!isPlainNumber(utf8) || std::from_chars(utf8.data(), utf8.data() + utf8.size(), v).ec != std::errc()) {
+        // Anything else as the text's own reading of a number has it.
+        const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+        bool ok = false;
+        v = text.trimmed().toDouble(&ok);
+        if (!ok)
+            return text.isEmpty() ? QVariant() : QVariant(text);
+    }
     if (!isDate)
         return v;
     const QDateTime dt = fromSerial(v, date1904);
@@ -205,14 +252,17 @@ QVariant numberValue(const QString& text, bool isDate, bool date1904)
     return dt;
 }
 
-QList<QVariantList> readSheet(const QString& path, const QByteArray& xml, const QString& part,
-                              const QStringList& shared, const std::vector<bool>& dateStyles, bool date1904)
-{
-    QList<QVariantList> rows;
-    QXmlStreamReader x(xml);
-    int rowIndex = -1;
-    int colIndex = -1;
-    auto put = [&](int r, int c, const QVariant& v) {
+/// The rows of a sheet as they are read: each row is gathered in a scratch
+/// row and kept, once complete, in a list of its own exact size (a sheet at
+/// the limits holds millions of cells; the slack of growing lists would
+/// double them). Cells come in rows as writers put them, but a cell may name
+/// any row: a row met again keeps its values and takes the new ones.
+class SheetCells {
+public:
+    SheetCells(const QString& path, const QString& part) : path_(path), part_(part) {}
+
+    void put(int r, int c, QVariant&& v)
+    {
         if (v.isNull() || r < 0 || c < 0 || r >= 1048576 || c >= 16384)
             return;
         // Each row of the table is as wide as the widest: a lone value far
@@ -221,89 +271,319 @@ QList<QVariantList> readSheet(const QString& path, const QByteArray& xml, const 
             throw OfficeError(OfficeError::Kind::TooLarge,
                               QStringLiteral("Radna sveska %1 je prevelika za uvoz: list %2 ima podatak u ćeliji %3, "
                                              "a uvoz čita najviše %4 redova i %5 kolona.")
-                                  .arg(path, part, cellAddress(r, c))
+                                  .arg(path_, part_, cellAddress(r, c))
                                   .arg(Workbook::kMaxRows)
                                   .arg(Workbook::kMaxColumns),
-                              path);
-        while (rows.size() <= r)
-            rows.append(QVariantList());
-        QVariantList& row = rows[r];
-        while (row.size() <= c)
-            row.append(QVariant());
-        row[c] = v;
-    };
-    while (!x.atEnd()) {
-        x.readNext();
-        if (!x.isStartElement())
-            continue;
-        if (x.name() == QLatin1String("row")) {
-            const auto r = x.attributes().value(QLatin1String("r"));
-            rowIndex = r.isEmpty() ? rowIndex + 1 : r.toInt() - 1;
-            colIndex = -1;
-        } else if (x.name() == QLatin1String("c")) {
-            const auto a = x.attributes();
-            const QStringView ref = a.value(QLatin1String("r"));
-            if (!ref.isEmpty()) {
-                const CellPos p = quickCellAddress(ref);
-                rowIndex = p.row;
-                colIndex = p.column;
-            } else {
-                ++colIndex;
-            }
-            const QString type = a.value(QLatin1String("t")).toString();
-            const int style = a.value(QLatin1String("s")).toInt();
-            const bool isDate = style >= 0 && static_cast<size_t>(style) < dateStyles.size()
-                                && dateStyles[static_cast<size_t>(style)];
-            QString v;
-            QVariant value;
-            bool haveInline = false;
-            while (!x.atEnd()) {
-                x.readNext();
-                if (x.isEndElement() && x.name() == QLatin1String("c"))
-                    break;
-                if (!x.isStartElement())
-                    continue;
-                if (x.name() == QLatin1String("v"))
-                    v = x.readElementText();
-                else if (x.name() == QLatin1String("is")) {
-                    value = richText(x);
-                    haveInline = true;
-                } else {
-                    x.skipCurrentElement();
-                }
-            }
-            if (haveInline) {
-                // inline string: value already set
-            } else if (type == QLatin1String("s")) {
-                bool ok = false;
-                const int i = v.toInt(&ok);
-                if (!ok || i < 0 || i >= shared.size())
-                    malformed(path, part, QStringLiteral("ćelija %1").arg(ref.toString()));
-                value = shared[i];
-            } else if (type == QLatin1String("str") || type == QLatin1String("inlineStr")) {
-                value = v;
-            } else if (type == QLatin1String("b")) {
-                value = v.trimmed() == QLatin1String("1") || v.trimmed() == QLatin1String("true");
-            } else if (type == QLatin1String("e")) {
-                value = QVariant(); // an error value (#N/A, #DIV/0!) reads as empty
-            } else if (type == QLatin1String("d")) {
-                const QDateTime dt = QDateTime::fromString(v, Qt::ISODate);
-                value = dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
-            } else if (!v.isEmpty()) {
-                value = numberValue(v, isDate, date1904);
-            }
-            put(rowIndex, colIndex, value);
+                              path_);
+        if (r != scratchRow_) {
+            flush();
+            scratchRow_ = r;
+        }
+        const auto at = static_cast<size_t>(c);
+        if (scratch_.size() == at) {
+            scratch_.push_back(std::move(v));
+        } else {
+            if (scratch_.size() < at)
+                scratch_.resize(at + 1);
+            scratch_[at] = std::move(v);
         }
     }
-    if (x.hasError())
-        malformed(path, part, xmlFault(x));
-    trimCells(rows);
-    return rows;
+
+    QList<QVariantList> take()
+    {
+        flush();
+        rows_.squeeze();
+        trimCells(rows_);
+        return std::move(rows_);
+    }
+
+private:
+    void flush()
+    {
+        if (scratch_.empty())
+            return;
+        while (rows_.size() <= scratchRow_)
+            rows_.emplace_back();
+        QVariantList& row = rows_[scratchRow_];
+        const auto width = static_cast<qsizetype>(scratch_.size());
+        if (row.size() < width) {
+            row.reserve(width); // exactly: resize alone leaves room to grow
+            row.resize(width);
+        }
+        QVariant* cells = row.data();
+        for (qsizetype c = 0; c < width; ++c)
+            if (!scratch_[static_cast<size_t>(c)].isNull())
+                cells[c] = std::move(scratch_[static_cast<size_t>(c)]);
+        scratch_.clear(); // keeps its capacity for the next row
+    }
+
+    QString path_;
+    QString part_;
+    QList<QVariantList> rows_;
+    std::vector<QVariant> scratch_;
+    int scratchRow_ = -1;
+};
+
+/// A sheet part read through expat, a tokenizer several times faster than
+/// QXmlStreamReader on the millions of small elements of a large sheet. It
+/// reads what the other parts' reader reads: the cells of <row>/<c>
+/// elements, their <v> value or <is> inline text, other children skipped.
+class SheetParser {
+public:
+    SheetParser(const QString& path, const QString& part, const QStringList& shared,
+                const std::vector<bool>& dateStyles, bool date1904)
+        : path_(path), part_(part), shared_(shared), dateStyles_(dateStyles), date1904_(date1904),
+          rows_(path, part), parser_(XML_ParserCreate(nullptr))
+    {
+        if (!parser_)
+            throw std::bad_alloc();
+        XML_SetUserData(parser_, this);
+        XML_SetElementHandler(parser_, &SheetParser::started, &SheetParser::ended);
+        XML_SetCharacterDataHandler(parser_, &SheetParser::text);
+    }
+    ~SheetParser() { XML_ParserFree(parser_); }
+    SheetParser(const SheetParser&) = delete;
+    SheetParser& operator=(const SheetParser&) = delete;
+
+    QList<QVariantList> read(PartStream& in)
+    {
+        std::vector<char> buffer(1 << 16);
+        for (;;) {
+            const qint64 got = in.read(buffer.data(), static_cast<qint64>(buffer.size()));
+            const bool last = got <= 0;
+            if (XML_Parse(parser_, buffer.data(), last ? 0 : static_cast<int>(got), last) != XML_STATUS_OK) {
+                if (failure_)
+                    std::rethrow_exception(failure_);
+                in.throwIfFailed();
+                malformed(path_, part_, fault());
+            }
+            if (last)
+                break;
+        }
+        in.throwIfFailed();
+        return rows_.take();
+    }
+
+private:
+    /// A name without its prefix ("c" of "x:c"), as the other reader
+    /// names elements.
+    static std::string_view local(const XML_Char* name)
+    {
+        const std::string_view n(name);
+        const size_t cut = n.find(':');
+        return cut == std::string_view::npos ? n : n.substr(cut + 1);
+    }
+
+    static std::string_view attribute(const XML_Char** atts, std::string_view name)
+    {
+        for (; *atts; atts += 2)
+            if (local(atts[0]) == name)
+                return atts[1];
+        return {};
+    }
+
+    static int toInt(std::string_view t)
+    {
+        if (t.empty())
+            return 0;
+        int v = 0;
+        const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+        if (ec == std::errc() && end == t.data() + t.size())
+            return v;
+        return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())).toInt();
+    }
+
+    static void XMLCALL started(void* self, const XML_Char* name, const XML_Char** atts)
+    {
+        static_cast<SheetParser*>(self)->guard([&](SheetParser& p) { p.start(local(name), atts); });
+    }
+    static void XMLCALL ended(void* self, const XML_Char* name)
+    {
+        static_cast<SheetParser*>(self)->guard([&](SheetParser& p) { p.end(local(name)); });
+    }
+    static void XMLCALL text(void* self, const XML_Char* s, int len)
+    {
+        auto& p = *static_cast<SheetParser*>(self);
+        if (p.collecting_)
+            p.text_.append(s, static_cast<size_t>(len));
+    }
+
+    /// No exception may cross expat: it is kept, the parse stopped, and
+    /// read() throws it.
+    template <class F>
+    void guard(F&& f)
+    {
+        if (failure_)
+            return;
+        try {
+            f(*this);
+        } catch (...) {
+            failure_ = std::current_exception();
+            XML_StopParser(parser_, XML_FALSE);
+        }
+    }
+
+    void start(std::string_view name, const XML_Char** atts)
+    {
+        if (cellDepth_ > 0) {
+            ++cellDepth_;
+            if (cellDepth_ == 2 && name == "v") {
+                text_.clear();
+                collecting_ = true;
+                inValue_ = true;
+            } else if (cellDepth_ == 2 && name == "is") {
+                inlineDepth_ = 2;
+                haveInline_ = true;
+                inlineText_.clear();
+            } else if (inlineDepth_ > 0 && name == "rPh") {
+                ++phonetic_;
+            } else if (inlineDepth_ > 0 && name == "t" && phonetic_ == 0 && !collecting_) {
+                text_.clear();
+                collecting_ = true;
+                textDepth_ = cellDepth_;
+            }
+            return;
+        }
+        if (name == "row") {
+            const std::string_view r = attribute(atts, "r");
+            rowIndex_ = r.empty() ? rowIndex_ + 1 : toInt(r) - 1;
+            colIndex_ = -1;
+        } else if (name == "c") {
+            ref_ = attribute(atts, "r");
+            if (!ref_.empty()) {
+                const CellPos p = quickCellAddress(ref_);
+                rowIndex_ = p.row;
+                colIndex_ = p.column;
+            } else {
+                ++colIndex_;
+            }
+            type_ = attribute(atts, "t");
+            const int style = toInt(attribute(atts, "s"));
+            isDate_ = style >= 0 && static_cast<size_t>(style) < dateStyles_.size()
+                      && dateStyles_[static_cast<size_t>(style)];
+            value_.clear();
+            haveInline_ = false;
+            cellDepth_ = 1;
+        }
+    }
+
+    void end(std::string_view name)
+    {
+        if (cellDepth_ == 0)
+            return;
+        if (inValue_ && cellDepth_ == 2) {
+            value_.swap(text_);
+            collecting_ = inValue_ = false;
+        } else if (textDepth_ == cellDepth_) {
+            inlineText_ += text_;
+            collecting_ = false;
+            textDepth_ = 0;
+        } else if (inlineDepth_ > 0 && name == "rPh") {
+            --phonetic_;
+        }
+        if (inlineDepth_ == cellDepth_)
+            inlineDepth_ = 0;
+        if (--cellDepth_ == 0)
+            putCell();
+    }
+
+    void putCell()
+    {
+        const std::string_view v = value_;
+        QVariant value;
+        if (haveInline_) {
+            value = QString::fromUtf8(inlineText_.data(), static_cast<qsizetype>(inlineText_.size()));
+        } else if (type_ == "s") {
+            int i = -1;
+            const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), i);
+            bool ok = ec == std::errc() && end == v.data() + v.size();
+            if (!ok)
+                i = QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size())).toInt(&ok);
+            if (!ok || i < 0 || i >= shared_.size())
+                malformed(path_, part_, QStringLiteral("ćelija %1").arg(QString::fromUtf8(ref_.c_str())));
+            value = shared_[i];
+        } else if (type_ == "str" || type_ == "inlineStr") {
+            value = QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
+        } else if (type_ == "b") {
+            const QString b = QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size())).trimmed();
+            value = b == QLatin1String("1") || b == QLatin1String("true");
+        } else if (type_ == "e") {
+            // an error value (#N/A, #DIV/0!) reads as empty
+        } else if (type_ == "d") {
+            const QDateTime dt =
+                QDateTime::fromString(QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size())), Qt::ISODate);
+            value = dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
+        } else if (!v.empty()) {
+            value = numberValue(v, isDate_, date1904_);
+        }
+        rows_.put(rowIndex_, colIndex_, std::move(value));
+    }
+
+    /// What is wrong with the XML, in the words xmlFault uses.
+    QString fault() const
+    {
+        QString what;
+        switch (XML_GetErrorCode(parser_)) {
+        case XML_ERROR_NO_ELEMENTS:
+        case XML_ERROR_UNCLOSED_TOKEN:
+        case XML_ERROR_PARTIAL_CHAR:
+        case XML_ERROR_UNCLOSED_CDATA_SECTION:
+            what = QStringLiteral("XML se prekida pre kraja");
+            break;
+        case XML_ERROR_UNDEFINED_ENTITY:
+        case XML_ERROR_RECURSIVE_ENTITY_REF:
+        case XML_ERROR_BINARY_ENTITY_REF:
+        case XML_ERROR_ATTRIBUTE_EXTERNAL_ENTITY_REF:
+        case XML_ERROR_EXTERNAL_ENTITY_HANDLING:
+        case XML_ERROR_ENTITY_DECLARED_IN_PE:
+        case XML_ERROR_AMPLIFICATION_LIMIT_BREACH:
+            what = QStringLiteral("XML sadrži entitet koji program ne prihvata (nedeklarisan, rekurzivan ili prevelik)");
+            break;
+        default:
+            what = QStringLiteral("XML nije ispravno oblikovan");
+            break;
+        }
+        return what + QStringLiteral(", red %1, kolona %2")
+                          .arg(XML_GetCurrentLineNumber(parser_))
+                          .arg(XML_GetCurrentColumnNumber(parser_));
+    }
+
+    QString path_;
+    QString part_;
+    const QStringList& shared_;
+    const std::vector<bool>& dateStyles_;
+    bool date1904_;
+    SheetCells rows_;
+    XML_Parser parser_;
+    std::exception_ptr failure_;
+
+    int rowIndex_ = -1;
+    int colIndex_ = -1;
+    int cellDepth_ = 0;   // 1 on a <c>, deeper inside it
+    int inlineDepth_ = 0; // the depth of its <is>
+    int textDepth_ = 0;   // the depth of the inline <t> being read
+    int phonetic_ = 0;
+    bool collecting_ = false;
+    bool inValue_ = false;
+    bool isDate_ = false;
+    bool haveInline_ = false;
+    std::string ref_;
+    std::string type_;
+    std::string text_;
+    std::string value_;
+    std::string inlineText_;
+};
+
+QList<QVariantList> readSheet(const QString& path, const PartSource& pkg, const QString& part,
+                              const QStringList& shared, const std::vector<bool>& dateStyles, bool date1904)
+{
+    const std::unique_ptr<PartStream> in = pkg.open(part);
+    return SheetParser(path, part, shared, dateStyles, date1904).read(*in);
 }
 
 } // namespace
 
-XlsxLayout readXlsxLayout(const QString& path, const ZipPackage& pkg)
+XlsxLayout readXlsxLayout(const QString& path, const PartSource& pkg)
 {
     XlsxLayout out;
     out.workbookPart = QStringLiteral("xl/workbook.xml");
@@ -322,7 +602,8 @@ XlsxLayout readXlsxLayout(const QString& path, const ZipPackage& pkg)
             out.stylesPart = r.target;
     }
 
-    QXmlStreamReader x(pkg.part(out.workbookPart));
+    const std::unique_ptr<PartStream> in = pkg.open(out.workbookPart);
+    QXmlStreamReader x(in.get());
     while (!x.atEnd()) {
         x.readNext();
         if (!x.isStartElement())
@@ -344,7 +625,7 @@ XlsxLayout readXlsxLayout(const QString& path, const ZipPackage& pkg)
         }
     }
     if (x.hasError())
-        malformed(path, out.workbookPart, xmlFault(x));
+        malformed(path, out.workbookPart, x, *in);
     if (out.sheets.empty())
         throw OfficeError(OfficeError::Kind::Malformed,
                           QStringLiteral("Radna sveska %1 nema nijedan list").arg(path), path);
@@ -354,26 +635,31 @@ XlsxLayout readXlsxLayout(const QString& path, const ZipPackage& pkg)
     return out;
 }
 
-std::vector<Workbook::Sheet> readXlsx(const QString& path)
+std::vector<Workbook::Sheet> readXlsx(const QString& path, const PartSource& pkg)
 {
-    // Only the package's XML parts: pictures and other attachments of a
-    // sheet are never inflated.
-    const ZipPackage pkg = ZipPackage::read(path, [](const QString& name) {
-        return name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)
-            || name.endsWith(QLatin1String(".rels"), Qt::CaseInsensitive);
-    });
+    // Each part is inflated as it is read, a sheet's cells kept as they come.
     const XlsxLayout layout = readXlsxLayout(path, pkg);
     QStringList shared;
     std::vector<bool> dateStyles;
     if (!layout.sharedStringsPart.isEmpty())
-        shared = readSharedStrings(path, pkg.part(layout.sharedStringsPart), layout.sharedStringsPart);
+        shared = readSharedStrings(path, pkg, layout.sharedStringsPart);
     if (!layout.stylesPart.isEmpty())
-        dateStyles = readDateStyles(path, pkg.part(layout.stylesPart), layout.stylesPart);
+        dateStyles = readDateStyles(path, pkg, layout.stylesPart);
     std::vector<Workbook::Sheet> sheets;
     for (const auto& ref : layout.sheets)
-        sheets.push_back(
-            {ref.name, readSheet(path, pkg.part(ref.part), ref.part, shared, dateStyles, layout.date1904)});
+        sheets.push_back({ref.name, readSheet(path, pkg, ref.part, shared, dateStyles, layout.date1904)});
     return sheets;
+}
+
+std::vector<Workbook::Sheet> readXlsx(const QString& path)
+{
+    // Only the package's XML parts: pictures and other attachments of a
+    // sheet are never inflated.
+    const ZipArchive archive(path, [](const QString& name) {
+        return name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)
+            || name.endsWith(QLatin1String(".rels"), Qt::CaseInsensitive);
+    });
+    return readXlsx(path, archive);
 }
 
 void trimCells(QList<QVariantList>& rows)

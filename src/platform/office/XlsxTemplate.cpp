@@ -364,6 +364,11 @@ QStringList XlsxTemplate::sheetNames() const
     return names;
 }
 
+Workbook XlsxTemplate::workbook() const
+{
+    return Workbook::read(d->path, [this]() { return detail::readXlsx(d->path, d->package); });
+}
+
 std::set<std::pair<int, int>> XlsxTemplate::formulaCells(const QString& sheet) const
 {
     for (const auto& s : d->layout.sheets) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/office/Workbook.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -31,6 +33,9 @@ public:
     ~XlsxTemplate();
 
     QStringList sheetNames() const;
+    /// The template's sheets read as a workbook, from the package already
+    /// in memory: the file is not read a second time.
+    Workbook workbook() const;
     /// The cells of a sheet (by name, case-insensitive) that hold a formula
     /// in the template, as (row, column) from 0; throws OfficeError for an
     /// unknown sheet. A filler that must keep the template's sums asks here.

@@ -11,6 +11,7 @@
 #include "platform/office/ZipPackage.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -117,6 +118,67 @@ TEST(WorkbookBounds, BrokenXmlIsRefusedWithASerbianMessageOnly)
                 // The reader's own English words stay out of the message.
                 for (const char* english : {"Entity", "entity", "Premature", "document", "expected", "Opening"})
                     EXPECT_FALSE(e.message().contains(QLatin1String(english))) << e.what();
+            }
+        }
+    }
+}
+
+/// The sizes of `part` in the headers of the zip at `path` set to
+/// `declared`, as a crafted archive would state them.
+void declareSize(const QString& path, const QByteArray& part, quint32 declared)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray zip = f.readAll();
+    const auto patch = [&](const char* signature, int nameLengthAt, int nameAt, int sizeAt) {
+        for (qsizetype at = zip.indexOf(signature); at >= 0; at = zip.indexOf(signature, at + 4)) {
+            const auto u16 = [&](qsizetype i) { return quint8(zip[i]) | quint8(zip[i + 1]) << 8; };
+            if (zip.mid(at + nameAt, u16(at + nameLengthAt)) != part)
+                continue;
+            for (int b = 0; b < 4; ++b)
+                zip[at + sizeAt + b] = char(declared >> (8 * b));
+            return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(patch("PK\x03\x04", 26, 30, 22)); // the local header
+    ASSERT_TRUE(patch("PK\x01\x02", 28, 46, 24)); // the central directory
+    f.seek(0);
+    f.write(zip);
+}
+
+TEST(WorkbookBounds, APartThatInflatesBeyondItsDeclaredSizeIsRefusedWhileRead)
+{
+    const QByteArray head = R"(<?xml version="1.0" encoding="UTF-8"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row><c><v>1</v></c></row>)";
+    const QByteArray tail = "</sheetData></worksheet>";
+    const struct {
+        const char* name;
+        qint64 inflated;
+        OfficeError::Kind kind;
+        const char* message;
+    } cases[] = {
+        {"beyond the limit", ZipPackage::kMaxPartBytes + 1, OfficeError::Kind::TooLarge,
+         "prevelika za čitanje: deo xl/worksheets/sheet1.xml ima više od 64 MB"},
+        {"within the limit", 100000, OfficeError::Kind::Malformed, "je oštećena (deo xl/worksheets/sheet1.xml)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = workbookWith(dir, QStringLiteral("xl/worksheets/sheet1.xml"),
+                                          head + QByteArray(c.inflated - head.size() - tail.size(), ' ') + tail);
+        declareSize(path, "xl/worksheets/sheet1.xml", 4096);
+        for (const bool whole : {false, true}) {
+            SCOPED_TRACE(whole ? "the package read whole" : "the sheet read");
+            try {
+                if (whole)
+                    (void)ZipPackage::read(path);
+                else
+                    (void)Workbook::open(path);
+                ADD_FAILURE() << "read";
+            } catch (const OfficeError& e) {
+                EXPECT_EQ(e.kind(), c.kind);
+                EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.what();
             }
         }
     }

@@ -6,6 +6,8 @@
 #include "XlsxParts.h"
 
 #include "platform/office/Workbook.h"
+#include "platform/office/XlsxTemplate.h"
+#include "platform/office/ZipPackage.h"
 
 #include <QTemporaryDir>
 
@@ -46,6 +48,61 @@ TEST(XlsxReader, ReadsCellsAsOtherProgramsWriteThem)
     EXPECT_EQ(t.rows[3][4].toString(), QStringLiteral("Naziv"));
 
     EXPECT_EQ(wb.table(QStringLiteral("ŠIFRE"), false).rows, (QList<QVariantList>{{7.0}}));
+}
+
+TEST(XlsxReader, SheetsReadTheSameWhateverTheirWritersLayout)
+{
+    const QVariant n;
+    const struct {
+        const char* name;
+        const char* sheetData; // inside <worksheet>, prefix "x" bound to the main namespace
+        QList<QVariantList> cells;
+    } cases[] = {
+        {"elements with a prefix", R"(<x:sheetData><x:row><x:c><x:v>1</x:v></x:c><x:c t="inlineStr"><x:is><x:t>a</x:t></x:is></x:c></x:row></x:sheetData>)",
+         {{1.0, QStringLiteral("a")}}},
+        {"a cell that names a row met before",
+         R"(<sheetData><row r="1"><c r="A1"><v>1</v></c></row><row r="2"><c r="B2"><v>2</v></c><c r="C1"><v>3</v></c><c><v>4</v></c></row></sheetData>)",
+         {{1.0, n, 3.0, 4.0}, {n, 2.0}}},
+        {"rows out of order, an empty one between",
+         R"(<sheetData><row r="3"><c r="B3"><v>3</v></c></row><row r="1"><c><v>1</v></c></row></sheetData>)",
+         {{1.0}, {}, {n, 3.0}}},
+        {"references, CDATA and runs in texts",
+         R"(<sheetData><row><c t="inlineStr"><is><r><t>a&amp;b&#x10D;</t></r><r><t><![CDATA[<x>]]></t></r></is></c><c t="str"><f>A1</f><v>&lt;&#1078;</v></c></row></sheetData>)",
+         {{QStringLiteral("a&bč<x>"), QStringLiteral("<ж")}}},
+        {"numbers as writers put them and texts in their place",
+         R"(<sheetData><row><c><v>-1.5E-3</v></c><c><v> 12 </v></c><c><v>+5</v></c><c><v>abc</v></c><c><v>1e400x</v></c></row></sheetData>)",
+         {{-0.0015, 12.0, 5.0, QStringLiteral("abc"), QStringLiteral("1e400x")}}},
+        {"a second value of a cell, values inside other elements left out",
+         R"(<sheetData><row><c><extLst><v>9</v></extLst><v>1</v><v>2</v></c><c t="s"><v> 2</v></c></row></sheetData>)",
+         {{2.0, QStringLiteral("Iznos")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("list.xlsx"));
+        officetest::writeForeignWorkbook(path);
+        ZipPackage p = ZipPackage::read(path);
+        p.setPart(QStringLiteral("xl/worksheets/sheet1.xml"),
+                  QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)")
+                      + c.sheetData + "</worksheet>");
+        p.write(path);
+        EXPECT_EQ(Workbook::open(path).cells(0), c.cells);
+    }
+}
+
+TEST(XlsxReader, ATemplateIsReadFromTheFileOnce)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("obrazac.xlsx"));
+    officetest::writeForeignWorkbook(path);
+    const int opened = ZipArchive::openedCount();
+    const XlsxTemplate t = XlsxTemplate::open(path);
+    ASSERT_TRUE(QFile::remove(path));
+    const Workbook read = t.workbook(); // from the parts in memory
+    EXPECT_EQ(ZipArchive::openedCount(), opened + 1);
+    officetest::writeForeignWorkbook(path);
+    EXPECT_EQ(read.sheetNames(), Workbook::open(path).sheetNames());
+    EXPECT_EQ(read.table(0).rows, Workbook::open(path).table(0).rows);
 }
 
 TEST(XlsxReader, DatesOfThe1904SystemAreShifted)
