@@ -12,6 +12,8 @@
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
+#include <QHash>
+
 #include <QStringList>
 
 #include <algorithm>
@@ -98,15 +100,30 @@ qint64 InsertRow(db::Connection& connection, const QString& table, const RowValu
     return static_cast<qint64>(connection.lastInsertId());
 }
 
-void InsertRows(db::Connection& connection, const QString& table, const QList<RowValues>& rows)
+qint64 InsertRows(db::Connection& connection, const QString& table, const QList<RowValues>& rows)
 {
     if (rows.isEmpty())
-        return;
-    QStringList values;
+        return 0;
+    // Every column any row names, in the order first named; a row without
+    // one takes the column's default, as if it had left it out.
+    QStringList columns;
+    QHash<QString, qsizetype> at;
     for (const RowValues& row : rows)
-        values << valueList(row);
-    connection.exec(u"insert into "_s + db::sql::tableName(table) + columnList(rows.first()) + u" values "_s
+        for (const auto& [column, value] : row)
+            if (!at.contains(column)) {
+                at.insert(column, columns.size());
+                columns << column;
+            }
+    QStringList values;
+    for (const RowValues& row : rows) {
+        QStringList cells(columns.size(), u"default"_s);
+        for (const auto& [column, value] : row)
+            cells[at.value(column)] = value;
+        values << u'(' + cells.join(u',') + u')';
+    }
+    connection.exec(u"insert into "_s + db::sql::tableName(table) + u" ("_s + columns.join(u',') + u") values "_s
                     + values.join(u','));
+    return static_cast<qint64>(connection.lastInsertId());
 }
 
 CommandNumbers::CommandNumbers(shell::TPodaciF& podaci, const QString& headerTable)
