@@ -3,6 +3,7 @@
 // beside bare inserts of the same rows one statement per row.
 
 #include "BenchDb.h"
+#include "BenchTableState.h"
 #include "QuietPrompter.h"
 
 #include "contracts/ContractDatasets.h"
@@ -18,7 +19,11 @@
 
 namespace {
 
-constexpr int kLines = 10000;
+/// The calculation's lines (`--rows=N`), one person each.
+int lineCount()
+{
+    return static_cast<int>(bench::benchRows(500));
+}
 
 struct Env {
     bench::World world;
@@ -30,7 +35,7 @@ struct Env {
                                                     "values (1, '12345', '70092', '100200300')"));
         db::Connection& c = world.admin();
         c.exec(QStringLiteral("insert into konfiguracija.opcije (GranicaObaveza) values (0)"));
-        c.exec(QStringLiteral("update konfiguracija.opcije set GranicaObaveza=1000000, POJedinstven=0, AprKvZabrana=1"));
+        c.exec(QStringLiteral("update konfiguracija.opcije set GranicaObaveza=1e11, POJedinstven=0, AprKvZabrana=1"));
         c.exec(QStringLiteral("insert into Kor1God2024.konta (konto) values ('423591')"));
         c.exec(QStringLiteral("insert into Kor1God2024.knjizenja (SifVrsteKnji, Broj, KontoDug, KontoPotr) values "
                               "('001X3', 2, '', '237111'), ('001X3', 3, '', '237511'), ('001X3', 4, '', '237411'), "
@@ -42,7 +47,7 @@ struct Env {
         c.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Ime, Prezime, TekuciRacun, "
                               "Partija, JMBG, SifraStatusPIO, SifraOpstine) select 'autor', lpad(seq, 5, '0'), seq, "
                               "'Ime', concat('Prezime', seq), '160-1-1', 'P', '0101990710001', '01', '70092' "
-                              "from seq_1_to_10000"));
+                              "from seq_1_to_%1").arg(lineCount()));
         c.exec(QStringLiteral("insert into Kor1God2024.ugovorigl (BrojObracuna, VrstaUgovora, DatumIsplate, "
                               "dtDatumPlacanja, IK) values (1, 'autor', '2024-03-10', '2024-03-15', '00001')"));
         calculation = static_cast<qint64>(c.scalar(QStringLiteral("select max(Record) from Kor1God2024.ugovorigl"))
@@ -50,8 +55,9 @@ struct Env {
         c.exec(QStringLiteral("insert into Kor1God2024.ugovoristavke (RecGla, BrojObracuna, VrstaUgovora, "
                               "SifraZaposlenog, Neto, PorezDohodak, DoprinosPIO, PorezFondZarada, dblOdbitak, Konto, "
                               "IzF, KontoPlac, strPlacanje_Sifra) select %1, 1, 'autor', lpad(seq, 5, '0'), 3200, "
-                              "400, 1000, 400, 10, '423591', '01', '791111', '240' from seq_1_to_10000")
-                   .arg(calculation));
+                              "400, 1000, 400, 10, '423591', '01', '791111', '240' from seq_1_to_%2")
+                   .arg(calculation)
+                   .arg(lineCount()));
     }
 };
 
@@ -65,6 +71,32 @@ void clearDocuments()
         c.exec(QStringLiteral("delete from Kor1God2024.") + QString::fromLatin1(t));
     c.exec(QStringLiteral("update Kor1God2024.ugovorigl set RecFin=0, RecFin2=0, RecFin3=0"));
 }
+
+/// The generated requests: headers, lines by their header's number, links
+/// by their line's header number and line number.
+QStringList requestState()
+{
+    db::Connection& c = env->world.admin();
+    QStringList state;
+    for (const QString& n : {QStringLiteral(""), QStringLiteral("1"), QStringLiteral("5")}) {
+        const QString g = QStringLiteral("Kor1God2024.priloggla") + n, s = QStringLiteral("Kor1God2024.prilogstavke") + n;
+        state << bench::tableState(c, QStringLiteral("select * from %1 order by Record").arg(g), {"Record"})
+              << bench::tableState(c, QStringLiteral("select g.BrojZahteva as Zahtev, s.* from %1 s join %2 g on "
+                                                     "g.Record=s.RecFin order by s.Record").arg(s, g),
+                                   {"Record", "RecFin"});
+        if (n != QStringLiteral("5"))
+            state << bench::tableState(c, QStringLiteral("select g.BrojZahteva as Zahtev, s.RedniBroj as Stavka, v.* "
+                                                         "from Kor1God2024.prilogveza%3 v join %1 s on s.Record=v.RecGla "
+                                                         "join %2 g on g.Record=s.RecFin order by v.Record")
+                                           .arg(s, g, n),
+                                       {"Record", "RecGla"});
+    }
+    state << bench::tableState(c, QStringLiteral("select RecFin from Kor1God2024.ugovorigl order by Record"));
+    return state;
+}
+
+/// What the program's generation left, for its yardstick to match.
+QStringList programRequests;
 
 contracts::CalculationRef calculationRef()
 {
@@ -116,35 +148,94 @@ void generate(Station& s)
 void BM_GenerateRequests(benchmark::State& state)
 {
     timedCommand(state, [](Station&) {}, generate, "requests", QStringLiteral("priloggla1"));
+    programRequests = requestState();
+    if (qEnvironmentVariableIsSet("BENCH_DUMP"))
+        for (const QString& r : programRequests)
+            std::fprintf(stderr, "%s\n", qPrintable(r));
 }
 BENCHMARK(BM_GenerateRequests)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-/// The yardstick: as many requests (each person's net and deduction), each
-/// header, line and its two links inserted one statement each.
-void BM_GenerateRequestsBare(benchmark::State& state)
+/// A model-97 reference's two check digits of `digits` (an SQL expression),
+/// as SQL.
+QString checkDigits(const QString& digits)
+{
+    return QStringLiteral("lpad(98 - mod(cast(concat(%1, '00') as decimal(38)), 97), 2, '0')").arg(digits);
+}
+
+/// The yardstick: what a DBA writes for the same requests. The plan of every
+/// request (its number, amount, recipient and accounts) goes into a
+/// temporary table with one INSERT ... SELECT from the calculation's lines,
+/// its persons and the firm: the three contribution requests of the budget
+/// line summed, each person's net and deduction; then one INSERT ... SELECT
+/// per table writes the headers, their lines and the lines' two links, in
+/// one transaction with the calculation's mark.
+void generateAsDba(db::Connection& c, qint64 calculation)
+{
+    const QString g = QString::number(calculation);
+    c.exec(QStringLiteral("start transaction"));
+    c.exec(QStringLiteral("create temporary table Kor1God2024.plan (n int primary key, Iznos double, BrojDok "
+                          "varchar(50), Modul int, GenBroj varchar(50), SifraKomitenta varchar(20), RacunKomitenta "
+                          "varchar(30), SifraPlacanja varchar(10), EK varchar(10), IzF varchar(5), KontoPlac "
+                          "varchar(10), KontoEK varchar(10))"));
+    const QString firmReference =
+        QStringLiteral("concat(%1, '-', k.SifraOpstine, '-', k.PIB)").arg(checkDigits(QStringLiteral("concat(k.SifraOpstine, k.PIB)")));
+    c.exec(QStringLiteral(
+               "insert into Kor1God2024.plan select c.n, case c.n when 1 then sum(s.PorezFondZarada) when 2 then "
+               "sum(s.PorezDohodak) else sum(s.DoprinosPIO) end, 'PP OPJ-2', 97, %2, if(c.n = 3, '', 'PR01'), '', '', "
+               "min(s.Konto), min(s.IzF), min(s.KontoPlac), case c.n when 1 then '237611' when 2 then '237411' else "
+               "'237511' end from Kor1God2024.ugovoristavke s join konfiguracija.kor k on k.Broj=1 join (select 1 n "
+               "union all select 2 union all select 3) c where s.RecGla=%1 group by c.n")
+               .arg(g, firmReference));
+    c.exec(QStringLiteral(
+               "insert into Kor1God2024.plan select 2 + 2 * p.i + d.k, if(d.k = 0, p.Neto, p.dblOdbitak), '', if(d.k "
+               "= 0, null, 97), if(d.k = 0, p.Partija, concat(%2, '-601', p.JMBG)), if(d.k = 0, p.SifraZaposlenog, "
+               "'MV01'), if(d.k = 0, p.TekuciRacun, ''), if(d.k = 0, p.strPlacanje_Sifra, ''), p.Konto, p.IzF, "
+               "p.KontoPlac, if(d.k = 0, '237111', '254111') from (select row_number() over (order by s.Record) i, "
+               "s.*, z.Partija, z.JMBG, z.TekuciRacun from Kor1God2024.ugovoristavke s join Kor1God2024.zaposleni z "
+               "on z.Sifra=s.SifraZaposlenog and z.Status='autor' where s.RecGla=%1) p join (select 0 k union all "
+               "select 1) d")
+               .arg(g, checkDigits(QStringLiteral("concat('601', p.JMBG)"))));
+    c.exec(QStringLiteral(
+               "insert into Kor1God2024.priloggla1 (BrojNaloga, Iznos, SifraKorisnika, DatumIsplate, BrojZahteva, "
+               "Sravnjen, Validate, Zaklj, BrojDok, Modul, GenBroj, SifraKomitenta, PratecaDokumentacija, "
+               "RacunKomitenta, vrstaDod, RecFinDod, Overava, Odobrava, Priprema, SifraPriprema, pripremaDatum, "
+               "overavaDatum, odobravaDatum, SifraPlacanja, SvrhaPlacanja, VrstaDod2, strBrojZahtevaSuf) select "
+               "700000 + p.n, p.Iznos, k.SifraDir, g.DatumIsplate, 700000 + p.n, 1, 1, 1, p.BrojDok, p.Modul, "
+               "p.GenBroj, p.SifraKomitenta, 'Ostalo', p.RacunKomitenta, g.VrstaUgovora, g.BrojObracuna, '', '', "
+               "'Bench', 1, curdate(), curdate(), curdate(), p.SifraPlacanja, '', '', '24' from Kor1God2024.plan p "
+               "join Kor1God2024.ugovorigl g on g.Record=%1 join konfiguracija.kor k on k.Broj=1 order by p.n")
+               .arg(g));
+    c.exec(QStringLiteral(
+               "insert into Kor1God2024.prilogstavke1 (RecFin, RedniBroj, Opis, IK, FK, EK, PEK, IzF, PIF, SP, Iznos, "
+               "Obavezaizmirenja, Sravnjeno, Validate, Zaklj, DK, strProgram_Sifra, EK2) select r.Record, 1, "
+               "concat('Autorski honorar br.: ', g.BrojObracuna), g.IK, '', p.EK, '', p.IzF, '', '', p.Iznos, 1, 1, "
+               "1, 1, k.SifraDir, '', '' from Kor1God2024.priloggla1 r join Kor1God2024.plan p on "
+               "p.n=r.BrojNaloga-700000 join Kor1God2024.ugovorigl g on g.Record=%1 join konfiguracija.kor k on "
+               "k.Broj=1 order by r.Record")
+               .arg(g));
+    c.exec(QStringLiteral(
+        "insert into Kor1God2024.prilogveza1 (RecGla, SifraKonta, Vrsta, Iznos, Broj, varijanta) select l.Record, "
+        "if(v.k = 0, p.KontoEK, p.KontoPlac), if(v.k = 0, 'EK', 'IF'), l.Iznos, 1, 1 from Kor1God2024.prilogstavke1 l "
+        "join Kor1God2024.priloggla1 r on r.Record=l.RecFin join Kor1God2024.plan p on p.n=r.BrojNaloga-700000 join "
+        "(select 0 k union all select 1) v order by l.Record, v.k"));
+    c.exec(QStringLiteral("update Kor1God2024.ugovorigl set RecFin=1 where Record=") + g);
+    c.exec(QStringLiteral("drop temporary table Kor1God2024.plan"));
+    c.exec(QStringLiteral("commit"));
+}
+
+void BM_GenerateRequestsDba(benchmark::State& state)
 {
     db::Connection& c = env->world.admin();
     for (auto _ : state) {
         state.PauseTiming();
         clearDocuments();
         state.ResumeTiming();
-        c.exec(QStringLiteral("start transaction"));
-        for (int i = 0; i < 2 * kLines; ++i) {
-            c.exec(QStringLiteral("insert into Kor1God2024.priloggla1 (BrojZahteva, BrojNaloga, Iznos, vrstaDod, "
-                                  "RecFinDod, SifraKomitenta) values ('%1', %1, 3190, 'autor', 1, '%2')")
-                       .arg(700001 + i)
-                       .arg(i));
-            c.exec(QStringLiteral("insert into Kor1God2024.prilogstavke1 (RecFin, RedniBroj, EK, Iznos) "
-                                  "values (last_insert_id(), 1, '423591', 3190)"));
-            const QString line = QString::number(c.lastInsertId());
-            c.exec(QStringLiteral("insert into Kor1God2024.prilogveza1 (RecGla, SifraKonta, Vrsta, Iznos) values "
-                                  "(%1, '237111', 'EK', 3190), (%1, '791111', 'IF', 3190)")
-                       .arg(line));
-        }
-        c.exec(QStringLiteral("commit"));
+        generateAsDba(c, env->calculation);
     }
+    if (!bench::sameState(QStringLiteral("generated requests"), programRequests, requestState()))
+        state.SkipWithError("the yardstick's rows differ from the program's");
 }
-BENCHMARK(BM_GenerateRequestsBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_GenerateRequestsDba)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_PostCalculation(benchmark::State& state)
 {
@@ -179,7 +270,7 @@ void bareJournal(benchmark::State& state, int rows)
 
 void BM_PostCalculationBare(benchmark::State& state)
 {
-    bareJournal(state, 2 * kLines);
+    bareJournal(state, 2 * lineCount());
 }
 BENCHMARK(BM_PostCalculationBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -194,7 +285,7 @@ BENCHMARK(BM_PostPayment)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 
 void BM_PostPaymentBare(benchmark::State& state)
 {
-    bareJournal(state, 8 * kLines);
+    bareJournal(state, 8 * lineCount());
 }
 BENCHMARK(BM_PostPaymentBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

@@ -85,6 +85,9 @@ struct RequestWriter::Pending {
                                 Table{u"priloggla"_s, u"prilogstavke"_s, u"prilogveza"_s, {}},
                                 Table{u"priloggla1"_s, u"prilogstavke1"_s, u"prilogveza1"_s, {}}};
     size_t size = 0;
+    /// The columns every header takes from the calculation and the session,
+    /// by payment date, once each.
+    QHash<QDate, RowValues> calculationColumns;
 
     Header& add(size_t table, RowValues row, const QString& number)
     {
@@ -138,26 +141,32 @@ RowValues lineColumns(qint64 number, const QString& ik, const QString& fk, const
 /// the calculation and the session, `paid` as its payment date.
 RowValues RequestWriter::calculationColumns(const QDate& paid, core::Money amount) const
 {
-    const shell::Session& s = c_.podaci.session();
-    const CalculationHeader& h = c_.header;
-    return {
-        {u"Odobrava"_s, db::sql::text(h.approver)},
-        {u"Overava"_s, db::sql::text(h.verifier)},
-        {u"DatumIsplate"_s, SqlDate(paid)},
-        {u"PratecaDokumentacija"_s, db::sql::text(u"Ostalo"_s)},
-        {u"vrstaDod"_s, db::sql::text(h.kind)},
-        {u"RecFinDod"_s, db::sql::integer(h.number)},
-        {u"Validate"_s, u"1"_s},
-        {u"Zaklj"_s, u"1"_s},
-        {u"Sravnjen"_s, u"1"_s},
-        {u"Iznos"_s, amount.plainText()},
-        {u"SifraPriprema"_s, db::sql::integer(s.UserId)},
-        {u"Priprema"_s, db::sql::text(s.UserFullName)},
-        {u"pripremaDatum"_s, SqlDate(c_.today)},
-        {u"odobravaDatum"_s, SqlDate(c_.today)},
-        {u"overavaDatum"_s, SqlDate(c_.today)},
-        {u"VrstaDod2"_s, db::sql::text(SubKindSelects(h.kind) ? h.subKind : QString())},
-    };
+    auto it = pending_->calculationColumns.constFind(paid);
+    if (it == pending_->calculationColumns.constEnd()) {
+        const shell::Session& s = c_.podaci.session();
+        const CalculationHeader& h = c_.header;
+        it = pending_->calculationColumns.insert(
+            paid, {
+                      {u"Odobrava"_s, db::sql::text(h.approver)},
+                      {u"Overava"_s, db::sql::text(h.verifier)},
+                      {u"DatumIsplate"_s, SqlDate(paid)},
+                      {u"PratecaDokumentacija"_s, db::sql::text(u"Ostalo"_s)},
+                      {u"vrstaDod"_s, db::sql::text(h.kind)},
+                      {u"RecFinDod"_s, db::sql::integer(h.number)},
+                      {u"Validate"_s, u"1"_s},
+                      {u"Zaklj"_s, u"1"_s},
+                      {u"Sravnjen"_s, u"1"_s},
+                      {u"SifraPriprema"_s, db::sql::integer(s.UserId)},
+                      {u"Priprema"_s, db::sql::text(s.UserFullName)},
+                      {u"pripremaDatum"_s, SqlDate(c_.today)},
+                      {u"odobravaDatum"_s, SqlDate(c_.today)},
+                      {u"overavaDatum"_s, SqlDate(c_.today)},
+                      {u"VrstaDod2"_s, db::sql::text(SubKindSelects(h.kind) ? h.subKind : QString())},
+                  });
+    }
+    RowValues row = *it;
+    row << std::pair{u"Iznos"_s, amount.plainText()};
+    return row;
 }
 
 bool RequestWriter::stampedToday() const

@@ -105,24 +105,61 @@ qint64 InsertRows(db::Connection& connection, const QString& table, const QList<
     if (rows.isEmpty())
         return 0;
     // Every column any row names, in the order first named; a row without
-    // one takes the column's default, as if it had left it out.
+    // one takes the column's default, as if it had left it out. The rows
+    // come in a few shapes: each shape's places are found once.
     QStringList columns;
     QHash<QString, qsizetype> at;
-    for (const RowValues& row : rows)
-        for (const auto& [column, value] : row)
-            if (!at.contains(column)) {
-                at.insert(column, columns.size());
-                columns << column;
-            }
-    QStringList values;
+    struct Shape {
+        const RowValues* row;
+        QList<qsizetype> places;
+    };
+    std::vector<Shape> shapes;
+    std::vector<size_t> shapeOf;
+    shapeOf.reserve(static_cast<size_t>(rows.size()));
+    const auto sameColumns = [](const RowValues& a, const RowValues& b) {
+        if (a.size() != b.size())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (a[i].first != b[i].first)
+                return false;
+        return true;
+    };
     for (const RowValues& row : rows) {
-        QStringList cells(columns.size(), u"default"_s);
-        for (const auto& [column, value] : row)
-            cells[at.value(column)] = value;
-        values << u'(' + cells.join(u',') + u')';
+        size_t k = 0;
+        while (k < shapes.size() && !sameColumns(*shapes[k].row, row))
+            ++k;
+        if (k == shapes.size()) {
+            Shape shape{&row, {}};
+            for (const auto& [column, value] : row) {
+                auto it = at.constFind(column);
+                if (it == at.constEnd()) {
+                    it = at.insert(column, columns.size());
+                    columns << column;
+                }
+                shape.places << *it;
+            }
+            shapes.push_back(std::move(shape));
+        }
+        shapeOf.push_back(k);
     }
-    connection.exec(u"insert into "_s + db::sql::tableName(table) + u" ("_s + columns.join(u',') + u") values "_s
-                    + values.join(u','));
+    QString sql = u"insert into "_s + db::sql::tableName(table) + u" ("_s + columns.join(u',') + u") values "_s;
+    const QString fallback = u"default"_s;
+    std::vector<const QString*> cells(static_cast<size_t>(columns.size()));
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const RowValues& row = rows[r];
+        const Shape& shape = shapes[shapeOf[static_cast<size_t>(r)]];
+        std::fill(cells.begin(), cells.end(), &fallback);
+        for (qsizetype i = 0; i < row.size(); ++i)
+            cells[static_cast<size_t>(shape.places[i])] = &row[i].second;
+        sql += QStringView(r == 0 ? u"(" : u",(");
+        for (size_t i = 0; i < cells.size(); ++i) {
+            if (i > 0)
+                sql += u',';
+            sql += *cells[i];
+        }
+        sql += u')';
+    }
+    connection.exec(sql);
     return static_cast<qint64>(connection.lastInsertId());
 }
 

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
+
 #include <array>
 #include <mutex>
 
@@ -965,6 +967,113 @@ TEST_F(ContractRequestTest, TwoWorkstationsAtOnceWriteEachDocumentOnce)
         }
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u"; "_s).toStdString();
+}
+
+TEST_F(ContractRequestTest, EveryRowOfAMixedCalculationIsWrittenWholeAndTiedToItsHeader)
+{
+    // Two persons, the first with two lines (the second at a share of
+    // 60 %), both deductions, a threshold some amounts pass: requests with
+    // and without a commitment, new commitments, every row tied to its
+    // header and every line to its two links by key.
+    Workstation& w = station();
+    options(500);
+    const qint64 calc = calculation(
+        u"delo"_s, 1,
+        {{.neto = 1000, .pd = 100, .pio = 250, .zdr = 100, .usluge = 50, .odb = 20, .odb2 = 30, .ek2 = u"237311"_s},
+         {.neto = 400, .pd = 40, .pio = 100, .zdr = 40, .odb = 10, .odb2 = 5, .ek2 = u"237312"_s, .netoProc = 60},
+         {.person = u"0002"_s, .neto = 300, .pd = 30, .pio = 75, .zdr = 30, .odb = 5, .odb2 = 8}},
+        u"D1"_s);
+    EXPECT_EQ(generate(w, ref(calc, u"delo"_s, u"D1"_s)), QStringList{});
+    QStringList tied;
+    for (const QString& n : {u"1"_s, u""_s, u"5"_s}) {
+        tied << rows(u"select 'gla%1', BrojZahteva, Iznos, SifraKomitenta, %2 from priloggla%1 order by Record"_s.arg(
+                         n, n.isEmpty() ? u"strBrojZahtevaPO"_s : u"''"_s)).texts
+             << rows(u"select 'stavke%1', g.BrojZahteva, s.RedniBroj, s.EK, coalesce(s.EK2, ''), s.Iznos, "
+                     "coalesce(s.BrojZahteva, ''), coalesce(s.PodRB, '') from prilogstavke%1 s join priloggla%1 g on "
+                     "g.Record=s.RecFin order by s.Record"_s.arg(n)).texts;
+        if (n != u"5"_s)
+            tied << rows(u"select 'veza%1', g.BrojZahteva, s.RedniBroj, v.Vrsta, v.SifraKonta, v.Iznos from "
+                         "prilogveza%1 v join prilogstavke%1 s on s.Record=v.RecGla join priloggla%1 g on "
+                         "g.Record=s.RecFin order by v.Record"_s.arg(n)).texts;
+    }
+    // The net of the first person is 1000 + 60 % of 400, under a new
+    // commitment of the same amount; the rest stays under the threshold.
+    EXPECT_EQ(Rows{tied},
+              (QStringList{u"gla1|700001|170.000|PR01|"_s,
+                   u"gla1|700002|50.000|PR01|"_s,
+                   u"gla1|700003|140.000|PR01|"_s,
+                   u"gla1|700004|30.000|PR01|"_s,
+                   u"gla1|700005|350.000|PIO1|"_s,
+                   u"gla1|700006|75.000|PIO2|"_s,
+                   u"gla1|700007|30.000|MV01|"_s,
+                   u"gla1|700008|35.000|MV02|"_s,
+                   u"gla1|700009|300.000|0002|"_s,
+                   u"gla1|700010|5.000|MV01|"_s,
+                   u"gla1|700011|8.000|MV02|"_s,
+                   u"stavke1|700001|1|423591||170.000||"_s,
+                   u"stavke1|700002|1|423591||50.000||"_s,
+                   u"stavke1|700003|1|423591||140.000||"_s,
+                   u"stavke1|700004|1|423591||30.000||"_s,
+                   u"stavke1|700005|1|423591||350.000||"_s,
+                   u"stavke1|700006|1|423591||75.000||"_s,
+                   u"stavke1|700007|1|423591||30.000||"_s,
+                   u"stavke1|700008|1|423591||35.000||"_s,
+                   u"stavke1|700009|1|423591||300.000||"_s,
+                   u"stavke1|700010|1|423591||5.000||"_s,
+                   u"stavke1|700011|1|423591||8.000||"_s,
+                   u"veza1|700001|1|EK|237612|170.000"_s,
+                   u"veza1|700001|1|IF|791111|170.000"_s,
+                   u"veza1|700002|1|EK|237611|50.000"_s,
+                   u"veza1|700002|1|IF|791111|50.000"_s,
+                   u"veza1|700003|1|EK|237411|140.000"_s,
+                   u"veza1|700003|1|IF|791111|140.000"_s,
+                   u"veza1|700004|1|EK|237411|30.000"_s,
+                   u"veza1|700004|1|IF|791111|30.000"_s,
+                   u"veza1|700005|1|EK|237511|350.000"_s,
+                   u"veza1|700005|1|IF|791111|350.000"_s,
+                   u"veza1|700006|1|EK|237511|75.000"_s,
+                   u"veza1|700006|1|IF|791111|75.000"_s,
+                   u"veza1|700007|1|EK|254111|30.000"_s,
+                   u"veza1|700007|1|IF|791111|30.000"_s,
+                   u"veza1|700008|1|EK|237111|35.000"_s,
+                   u"veza1|700008|1|IF|791111|35.000"_s,
+                   u"veza1|700009|1|EK|237111|300.000"_s,
+                   u"veza1|700009|1|IF|791111|300.000"_s,
+                   u"veza1|700010|1|EK|254111|5.000"_s,
+                   u"veza1|700010|1|IF|791111|5.000"_s,
+                   u"veza1|700011|1|EK|237111|8.000"_s,
+                   u"veza1|700011|1|IF|791111|8.000"_s,
+                   u"gla|700001|1240.000|0001|700001"_s,
+                   u"stavke|700001|1|423591|237311|1000.000|700001|01"_s,
+                   u"stavke|700001|2|423591|237312|240.000|700001|01"_s,
+                   u"veza|700001|1|EK|237111|1000.000"_s,
+                   u"veza|700001|1|IF|791111|1000.000"_s,
+                   u"veza|700001|2|EK|237111|240.000"_s,
+                   u"veza|700001|2|IF|791111|240.000"_s,
+                   u"gla5|700001|1240.000|0001|"_s,
+                   u"stavke5|700001|1|423591|237311|1240.000||"_s}));
+    // Every column of every row (keys and today's dates aside), as digest.
+    admin.exec(u"use Kor1God2024"_s);
+    QStringList whole;
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    for (const QString& t : {u"priloggla"_s, u"priloggla1"_s, u"priloggla5"_s, u"prilogstavke"_s, u"prilogstavke1"_s,
+                             u"prilogstavke5"_s, u"prilogveza"_s, u"prilogveza1"_s}) {
+        const db::ResultSet rs = admin.query(u"select * from "_s + t + u" order by Record"_s);
+        for (const auto& r : rs.rows) {
+            QStringList cells{t};
+            for (size_t i = 0; i < r.size(); ++i) {
+                const QString name = rs.columns[i].name;
+                if (name != u"Record"_s && name != u"RecFin"_s && name != u"RecGla"_s)
+                    cells << name + u'=' + (r[i].isNull() ? u"NULL"_s : r[i].toString().replace(today, u"today"_s));
+            }
+            whole << cells.join(u'|');
+        }
+    }
+    admin.exec(u"use konfiguracija"_s);
+    EXPECT_EQ(QString::fromLatin1(
+                  QCryptographicHash::hash(whole.join(u'\n').toUtf8(), QCryptographicHash::Md5).toHex()),
+              u"b42e0cdda98b44099b28806ec0e98922"_s)
+        << whole.join(u'\n').toStdString();
 }
 
 } // namespace
