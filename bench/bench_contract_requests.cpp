@@ -98,6 +98,28 @@ QStringList requestState()
 /// What the program's generation left, for its yardstick to match.
 QStringList programRequests;
 
+/// The journals: headers, and lines by their header's number.
+QStringList journalState()
+{
+    db::Connection& c = env->world.admin();
+    return bench::tableState(c, QStringLiteral("select * from Kor1God2024.finglava order by Record"), {"Record"})
+           + bench::tableState(c, QStringLiteral("select g.BrojKnjizenja as Nalog, s.* from Kor1God2024.finstavke s "
+                                                 "join Kor1God2024.finglava g on g.Record=s.RecGla order by s.Record"),
+                               {"Record", "RecGla"})
+           + bench::tableState(c, QStringLiteral("select RecFin2, RecFin3 from Kor1God2024.ugovorigl order by Record"))
+           + bench::tableState(c, QStringLiteral("select BrojZahteva, Placen, DatumPlacanja from "
+                                                 "Kor1God2024.priloggla1 order by Record"));
+}
+
+QStringList programCalculationJournal, programPaymentJournal;
+
+void dump(const QStringList& state)
+{
+    if (qEnvironmentVariableIsSet("BENCH_DUMP"))
+        for (const QString& r : state)
+            std::fprintf(stderr, "%s\n", qPrintable(r));
+}
+
 contracts::CalculationRef calculationRef()
 {
     return {env->calculation, QStringLiteral("autor"), {}, {}, core::Edition::ProgramBudget};
@@ -149,9 +171,7 @@ void BM_GenerateRequests(benchmark::State& state)
 {
     timedCommand(state, [](Station&) {}, generate, "requests", QStringLiteral("priloggla1"));
     programRequests = requestState();
-    if (qEnvironmentVariableIsSet("BENCH_DUMP"))
-        for (const QString& r : programRequests)
-            std::fprintf(stderr, "%s\n", qPrintable(r));
+    dump(programRequests);
 }
 BENCHMARK(BM_GenerateRequests)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -243,36 +263,72 @@ void BM_PostCalculation(benchmark::State& state)
         state, [](Station&) {},
         [](Station& s) { contracts::PostContractCalculation(*s.podaci, calculationRef(), march20()); }, "lines",
         QStringLiteral("finstavke"));
+    programCalculationJournal = journalState();
+    dump(programCalculationJournal);
 }
 BENCHMARK(BM_PostCalculation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-/// The yardstick of both postings: `rows` journal lines inserted one
-/// statement each under one header.
-void bareJournal(benchmark::State& state, int rows)
+/// The next journal's two numbers in the subsidiary book, as SQL.
+QString nextJournal(const QString& code)
+{
+    return QStringLiteral("(select coalesce(max(BrojKnjizenja), 0) + 1 from Kor1God2024.finglava where "
+                          "VrstaKnjige='Pomocna'), (select coalesce(max(Broj), 0) + 1 from Kor1God2024.finglava where "
+                          "VrstaKnjige='Pomocna' and SifraDokumenta='%1')")
+        .arg(code);
+}
+
+/// The yardstick of the calculation's journal: the header with its totals
+/// summed from the lines, then one INSERT ... SELECT of every journal line
+/// from the calculation's lines and persons: the gross of the budget line,
+/// each person's net and deduction, the tax and the two contributions
+/// summed, in one transaction with the calculation's mark.
+void postCalculationAsDba(db::Connection& c, qint64 calculation)
+{
+    const QString g = QString::number(calculation);
+    c.exec(QStringLiteral("start transaction"));
+    c.exec(QStringLiteral("insert into Kor1God2024.finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, Datum, "
+                          "Opis, VrstaDod, RecFinDod, VrstaDod2, dug, potrazuje) select 'Pomocna', %2, '018X3', "
+                          "'2024-03-20', concat('Knjizenje obracuna generisano na osnovu autorskog honorara br. ', "
+                          "g.BrojObracuna), 'autorObr', g.BrojObracuna, '', t.s, t.s from Kor1God2024.ugovorigl g join "
+                          "(select sum(Neto + PorezDohodak + DoprinosPIO + PorezFondZarada + dblOdbitak) s from "
+                          "Kor1God2024.ugovoristavke where RecGla=%1) t where g.Record=%1")
+               .arg(g, nextJournal(QStringLiteral("018X3"))));
+    const QString journal = QString::number(c.lastInsertId());
+    c.exec(QStringLiteral(
+               "insert into Kor1God2024.finstavke (RecGla, SifraKonta, Potrazivanje, Dug, Opis, Kurs, SifProj, "
+               "sifraDir, SifraIndir, FK, EK, PEK, IzF, SP, PIF, VrstaKnjige, VrstaDod, RecFinDod, konto4, "
+               "strProgram_Sifra, PASifra, strEvidRacSifra) select %2, x.konto, x.pot, x.dug, concat('Autorski "
+               "honorar br.: ', g.BrojObracuna, ' | ', x.opis), 1, x.proj, k.SifraDir, g.IK, '', '', '', x.izf, '', "
+               "'', 'Pomocna', 'autorObr', g.BrojObracuna, '', '', '', '' from (select 0 part, 0 i, '131211' konto, "
+               "0 pot, sum(Neto + PorezDohodak + DoprinosPIO + PorezFondZarada + dblOdbitak) dug, 'Bruto | Autorski "
+               "honorar' opis, '' proj, min(IzF) izf from Kor1God2024.ugovoristavke where RecGla=%1 union all select "
+               "d.part, s.Record, if(d.part = 1, '237111', '254111'), if(d.part = 1, s.Neto, s.dblOdbitak), 0, "
+               "concat(if(d.part = 1, 'Neto | ', 'Odbitak mere Vlade | '), z.Ime, ' ', z.Prezime), s.SifraZaposlenog, "
+               "s.IzF from Kor1God2024.ugovoristavke s join Kor1God2024.zaposleni z on z.Sifra=s.SifraZaposlenog and "
+               "z.Status='autor' join (select 1 part union all select 2) d where s.RecGla=%1 union all select 3, 0, "
+               "'237411', sum(PorezDohodak), 0, 'Porez na dohodak', '', min(IzF) from Kor1God2024.ugovoristavke where "
+               "RecGla=%1 union all select 4, 0, '237611', sum(PorezFondZarada), 0, 'Doprinos za zdravstvo', '', "
+               "min(IzF) from Kor1God2024.ugovoristavke where RecGla=%1 union all select 5, 0, '237511', "
+               "sum(DoprinosPIO), 0, 'Doprinos na PIO', '', min(IzF) from Kor1God2024.ugovoristavke where RecGla=%1) x "
+               "join Kor1God2024.ugovorigl g on g.Record=%1 join konfiguracija.kor k on k.Broj=1 order by x.part, x.i")
+               .arg(g, journal));
+    c.exec(QStringLiteral("update Kor1God2024.ugovorigl set RecFin3=1 where Record=") + g);
+    c.exec(QStringLiteral("commit"));
+}
+
+void BM_PostCalculationDba(benchmark::State& state)
 {
     db::Connection& c = env->world.admin();
     for (auto _ : state) {
         state.PauseTiming();
         clearDocuments();
         state.ResumeTiming();
-        c.exec(QStringLiteral("start transaction"));
-        c.exec(QStringLiteral("insert into Kor1God2024.finglava (BrojKnjizenja, Broj, SifraDokumenta, Opis, "
-                              "VrstaKnjige) values (1, 1, '018X3', 'x', 'Pomocna')"));
-        const QString header = QString::number(c.lastInsertId());
-        for (int i = 0; i < rows; ++i)
-            c.exec(QStringLiteral("insert into Kor1God2024.finstavke (RecGla, SifraKonta, Potrazivanje, Dug, "
-                                  "VrstaKnjige, SifProj, Opis) values (%1, '237111', 3190, 0, 'Pomocna', '%2', 'x')")
-                       .arg(header)
-                       .arg(i));
-        c.exec(QStringLiteral("commit"));
+        postCalculationAsDba(c, env->calculation);
     }
+    if (!bench::sameState(QStringLiteral("calculation journal"), programCalculationJournal, journalState()))
+        state.SkipWithError("the yardstick's rows differ from the program's");
 }
-
-void BM_PostCalculationBare(benchmark::State& state)
-{
-    bareJournal(state, 2 * lineCount());
-}
-BENCHMARK(BM_PostCalculationBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_PostCalculationDba)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_PostPayment(benchmark::State& state)
 {
@@ -280,14 +336,61 @@ void BM_PostPayment(benchmark::State& state)
         state, generate,
         [](Station& s) { contracts::PostContractPayment(*s.podaci, calculationRef(), march20()); }, "lines",
         QStringLiteral("finstavke"));
+    programPaymentJournal = journalState();
+    dump(programPaymentJournal);
 }
 BENCHMARK(BM_PostPayment)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-void BM_PostPaymentBare(benchmark::State& state)
+/// The yardstick of the payment's journal: the header with its totals and
+/// the first request's number, then one INSERT ... SELECT of four journal
+/// lines per request line from the requests, their lines and their two
+/// links, the requests marked paid, in one transaction with the
+/// calculation's mark.
+void postPaymentAsDba(db::Connection& c, qint64 calculation)
 {
-    bareJournal(state, 8 * lineCount());
+    const QString g = QString::number(calculation);
+    const QString requests = QStringLiteral("Kor1God2024.priloggla1 r join Kor1God2024.ugovorigl g on g.Record=%1 and "
+                                            "r.vrstaDod=g.VrstaUgovora and r.RecFinDod=g.BrojObracuna")
+                                 .arg(g);
+    c.exec(QStringLiteral("start transaction"));
+    c.exec(QStringLiteral("insert into Kor1God2024.finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, Datum, "
+                          "DatumValute, Opis, BrZahteva, VrstaDod, RecFinDod, VrstaDod2, dug, potrazuje) select "
+                          "'Pomocna', %2, '001AH', '2024-03-20', min(g.DatumIsplate), concat('Zahtevi generisani na "
+                          "osnovu autorskog honorara br. ', min(g.BrojObracuna)), min(r.BrojZahteva), min(g.VrstaUgovora), "
+                          "min(g.BrojObracuna), '', 2 * sum(r.Iznos), 2 * sum(r.Iznos) from %1")
+               .arg(requests, nextJournal(QStringLiteral("001AH"))));
+    const QString journal = QString::number(c.lastInsertId());
+    c.exec(QStringLiteral(
+               "insert into Kor1God2024.finstavke (RecGla, SifraKonta, Potrazivanje, Dug, Kurs, SifProj, st, sifraDir, "
+               "SifraIndir, FK, EK, PEK, IzF, SP, PIF, VrstaKnjige, prilog, prilogBr, konto4, strProgram_Sifra, "
+               "PASifra, strEvidRacSifra) select %2, case p.k when 0 then s.EK when 1 then '131211' when 2 then e.SifraKonta "
+               "else f.SifraKonta end, if(p.k in (1, 3), s.Iznos, 0), if(p.k in (0, 2), s.Iznos, 0), 1, if(p.k in (1, "
+               "2), '', null), 1, k.SifraDir, s.IK, s.FK, '', s.PEK, s.IzF, s.SP, s.PIF, 'Pomocna', 1, r.BrojZahteva, "
+               "s.EK, s.strProgram_Sifra, '', '' from %1 join Kor1God2024.prilogstavke1 s on s.RecFin=r.Record join "
+               "Kor1God2024.prilogveza1 e on e.RecGla=s.Record and e.Vrsta='EK' join Kor1God2024.prilogveza1 f on "
+               "f.RecGla=s.Record and f.Vrsta='IF' join konfiguracija.kor k on k.Broj=1 join (select 0 k union all "
+               "select 1 union all select 2 union all select 3) p order by r.Record, s.RedniBroj, p.k")
+               .arg(requests, journal));
+    c.exec(QStringLiteral("update %1 set r.Placen=1, r.DatumPlacanja='2024-03-20'").arg(requests));
+    c.exec(QStringLiteral("update Kor1God2024.ugovorigl set RecFin2=1 where Record=") + g);
+    c.exec(QStringLiteral("commit"));
 }
-BENCHMARK(BM_PostPaymentBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_PostPaymentDba(benchmark::State& state)
+{
+    db::Connection& c = env->world.admin();
+    Station s;
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearDocuments();
+        generate(s);
+        state.ResumeTiming();
+        postPaymentAsDba(c, env->calculation);
+    }
+    if (!bench::sameState(QStringLiteral("payment journal"), programPaymentJournal, journalState()))
+        state.SkipWithError("the yardstick's rows differ from the program's");
+}
+BENCHMARK(BM_PostPaymentDba)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

@@ -998,6 +998,7 @@ TEST_F(ContractRequestTest, EveryRowOfAMixedCalculationIsWrittenWholeAndTiedToIt
     }
     // The net of the first person is 1000 + 60 % of 400, under a new
     // commitment of the same amount; the rest stays under the threshold.
+    // Its deductions follow the same share: 20 + 60 % of 10, 30 + 60 % of 5.
     EXPECT_EQ(Rows{tied},
               (QStringList{u"gla1|700001|170.000|PR01|"_s,
                    u"gla1|700002|50.000|PR01|"_s,
@@ -1005,8 +1006,8 @@ TEST_F(ContractRequestTest, EveryRowOfAMixedCalculationIsWrittenWholeAndTiedToIt
                    u"gla1|700004|30.000|PR01|"_s,
                    u"gla1|700005|350.000|PIO1|"_s,
                    u"gla1|700006|75.000|PIO2|"_s,
-                   u"gla1|700007|30.000|MV01|"_s,
-                   u"gla1|700008|35.000|MV02|"_s,
+                   u"gla1|700007|26.000|MV01|"_s,
+                   u"gla1|700008|33.000|MV02|"_s,
                    u"gla1|700009|300.000|0002|"_s,
                    u"gla1|700010|5.000|MV01|"_s,
                    u"gla1|700011|8.000|MV02|"_s,
@@ -1016,8 +1017,8 @@ TEST_F(ContractRequestTest, EveryRowOfAMixedCalculationIsWrittenWholeAndTiedToIt
                    u"stavke1|700004|1|423591||30.000||"_s,
                    u"stavke1|700005|1|423591||350.000||"_s,
                    u"stavke1|700006|1|423591||75.000||"_s,
-                   u"stavke1|700007|1|423591||30.000||"_s,
-                   u"stavke1|700008|1|423591||35.000||"_s,
+                   u"stavke1|700007|1|423591||26.000||"_s,
+                   u"stavke1|700008|1|423591||33.000||"_s,
                    u"stavke1|700009|1|423591||300.000||"_s,
                    u"stavke1|700010|1|423591||5.000||"_s,
                    u"stavke1|700011|1|423591||8.000||"_s,
@@ -1033,10 +1034,10 @@ TEST_F(ContractRequestTest, EveryRowOfAMixedCalculationIsWrittenWholeAndTiedToIt
                    u"veza1|700005|1|IF|791111|350.000"_s,
                    u"veza1|700006|1|EK|237511|75.000"_s,
                    u"veza1|700006|1|IF|791111|75.000"_s,
-                   u"veza1|700007|1|EK|254111|30.000"_s,
-                   u"veza1|700007|1|IF|791111|30.000"_s,
-                   u"veza1|700008|1|EK|237111|35.000"_s,
-                   u"veza1|700008|1|IF|791111|35.000"_s,
+                   u"veza1|700007|1|EK|254111|26.000"_s,
+                   u"veza1|700007|1|IF|791111|26.000"_s,
+                   u"veza1|700008|1|EK|237111|33.000"_s,
+                   u"veza1|700008|1|IF|791111|33.000"_s,
                    u"veza1|700009|1|EK|237111|300.000"_s,
                    u"veza1|700009|1|IF|791111|300.000"_s,
                    u"veza1|700010|1|EK|254111|5.000"_s,
@@ -1072,8 +1073,29 @@ TEST_F(ContractRequestTest, EveryRowOfAMixedCalculationIsWrittenWholeAndTiedToIt
     admin.exec(u"use konfiguracija"_s);
     EXPECT_EQ(QString::fromLatin1(
                   QCryptographicHash::hash(whole.join(u'\n').toUtf8(), QCryptographicHash::Md5).toHex()),
-              u"b42e0cdda98b44099b28806ec0e98922"_s)
+              u"ce94d76f3feab57e82b757503f90720f"_s)
         << whole.join(u'\n').toStdString();
+}
+
+TEST_F(ContractRequestTest, AtAShareBelowFullTheDeductionRequestsMatchTheirJournalLines)
+{
+    // The deductions follow the net's share in the requests as in the
+    // calculation's journal: 25 and 15 at 40 %, 3.34 at 50 %, summed per
+    // person and rounded once (10 + 1.67 = 11.67).
+    Workstation& w = station();
+    options(1000000);
+    const qint64 calc = calculation(
+        u"delo"_s, 1,
+        {{.neto = 1000, .pd = 100, .pio = 250, .zdr = 100, .odb = 25, .odb2 = 15, .netoProc = 40},
+         {.neto = 200, .pd = 20, .pio = 50, .zdr = 20, .odb = 3.34, .netoProc = 50}},
+        u"D1"_s);
+    EXPECT_EQ(generate(w, ref(calc, u"delo"_s, u"D1"_s)), QStringList{});
+    EXPECT_EQ(rows(u"select SifraKomitenta, Iznos from priloggla1 where SifraKomitenta in ('0001', 'MV01', 'MV02') "
+                   "order by Record"_s),
+              (QStringList{u"0001|500.000"_s, u"MV01|11.670"_s, u"MV02|6.000"_s}));
+    ASSERT_TRUE(contracts::PostContractCalculation(*w, ref(calc, u"delo"_s, u"D1"_s), on(QDate(2024, 3, 20))));
+    EXPECT_EQ(rows(u"select SifraKonta, Potrazivanje from finstavke where SifProj='0001' order by Record"_s),
+              (QStringList{u"237111|500.000"_s, u"254111|11.670"_s, u"237111|6.000"_s}));
 }
 
 } // namespace
