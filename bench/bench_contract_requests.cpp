@@ -146,7 +146,8 @@ contracts::PostingDateChooser march20()
 }
 
 /// Runs `command` of the program once per iteration on an empty set of
-/// documents, after `prepare` (not timed); counts the rows of `counted`.
+/// documents, after `prepare` (not timed); counts the rows of `counted`
+/// (none without a `counter`).
 void timedCommand(benchmark::State& state, const std::function<void(Station&)>& prepare,
                   const std::function<void(Station&)>& command, const char* counter, const QString& counted)
 {
@@ -158,8 +159,21 @@ void timedCommand(benchmark::State& state, const std::function<void(Station&)>& 
         state.ResumeTiming();
         command(s);
     }
-    state.counters[counter] = static_cast<double>(
+    if (counter)
+        state.counters[counter] = static_cast<double>(
         env->world.admin().scalar(QStringLiteral("select count(*) from Kor1God2024.") + counted).toLongLong());
+}
+
+/// Runs a yardstick once per iteration on an empty set of documents, after
+/// `prepare` (not timed), then fails the benchmark when the state `stateOf`
+/// reads differs from what the program left.
+void timedYardstick(benchmark::State& state, const std::function<void(Station&)>& prepare,
+                    const std::function<void(db::Connection&, qint64)>& write, const QString& what,
+                    const QStringList& program, const std::function<QStringList()>& stateOf)
+{
+    timedCommand(state, prepare, [&write](Station&) { write(env->world.admin(), env->calculation); }, nullptr, {});
+    if (!bench::sameState(what, program, stateOf()))
+        state.SkipWithError("the yardstick's rows differ from the program's");
 }
 
 void generate(Station& s)
@@ -245,15 +259,8 @@ void generateAsDba(db::Connection& c, qint64 calculation)
 
 void BM_GenerateRequestsDba(benchmark::State& state)
 {
-    db::Connection& c = env->world.admin();
-    for (auto _ : state) {
-        state.PauseTiming();
-        clearDocuments();
-        state.ResumeTiming();
-        generateAsDba(c, env->calculation);
-    }
-    if (!bench::sameState(QStringLiteral("generated requests"), programRequests, requestState()))
-        state.SkipWithError("the yardstick's rows differ from the program's");
+    timedYardstick(state, [](Station&) {}, generateAsDba, QStringLiteral("generated requests"), programRequests,
+                   requestState);
 }
 BENCHMARK(BM_GenerateRequestsDba)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -318,15 +325,8 @@ void postCalculationAsDba(db::Connection& c, qint64 calculation)
 
 void BM_PostCalculationDba(benchmark::State& state)
 {
-    db::Connection& c = env->world.admin();
-    for (auto _ : state) {
-        state.PauseTiming();
-        clearDocuments();
-        state.ResumeTiming();
-        postCalculationAsDba(c, env->calculation);
-    }
-    if (!bench::sameState(QStringLiteral("calculation journal"), programCalculationJournal, journalState()))
-        state.SkipWithError("the yardstick's rows differ from the program's");
+    timedYardstick(state, [](Station&) {}, postCalculationAsDba, QStringLiteral("calculation journal"),
+                   programCalculationJournal, journalState);
 }
 BENCHMARK(BM_PostCalculationDba)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -378,17 +378,8 @@ void postPaymentAsDba(db::Connection& c, qint64 calculation)
 
 void BM_PostPaymentDba(benchmark::State& state)
 {
-    db::Connection& c = env->world.admin();
-    Station s;
-    for (auto _ : state) {
-        state.PauseTiming();
-        clearDocuments();
-        generate(s);
-        state.ResumeTiming();
-        postPaymentAsDba(c, env->calculation);
-    }
-    if (!bench::sameState(QStringLiteral("payment journal"), programPaymentJournal, journalState()))
-        state.SkipWithError("the yardstick's rows differ from the program's");
+    timedYardstick(state, generate, postPaymentAsDba, QStringLiteral("payment journal"), programPaymentJournal,
+                   journalState);
 }
 BENCHMARK(BM_PostPaymentDba)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
