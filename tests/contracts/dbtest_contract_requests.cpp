@@ -15,6 +15,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/BudgetChecks.h"
+#include "requests/CommitmentChecks.h"
 #include "requests/JournalSeries.h"
 #include "requests/RequestDatasets.h"
 #include "requests/RequestPrinting.h"
@@ -1096,6 +1097,54 @@ TEST_F(ContractRequestTest, AtAShareBelowFullTheDeductionRequestsMatchTheirJourn
     ASSERT_TRUE(contracts::PostContractCalculation(*w, ref(calc, u"delo"_s, u"D1"_s), on(QDate(2024, 3, 20))));
     EXPECT_EQ(rows(u"select SifraKonta, Potrazivanje from finstavke where SifProj='0001' order by Record"_s),
               (QStringList{u"237111|500.000"_s, u"254111|11.670"_s, u"237111|6.000"_s}));
+}
+
+TEST_F(ContractRequestTest, AChosenCommitmentIsCheckedAgainWhenTheRequestsAreWritten)
+{
+    // The income tax (100) draws on the commitment chosen first; while the
+    // net's commitment is being chosen (and then not), another workstation
+    // deletes the commitment or draws 950 of its 1000. The tax's request is
+    // refused inside the unit and nothing is written.
+    Workstation& w = station();
+    options(0, 1);
+    struct Case {
+        const char* meanwhile;
+        QStringList sql;
+    };
+    const std::vector<Case> cases = {
+        {"deleted", {u"delete from prilogstavke5"_s, u"delete from priloggla5"_s}},
+        {"drawn on",
+         {u"insert into priloggla (BrojZahteva, BrojNaloga, strBrojZahtevaPO) values ('700050', 700050, '700001')"_s,
+          u"insert into prilogstavke (RecFin, RedniBroj, EK, IzF, BrojZahteva, PodRB, Iznos, Obavezaizmirenja) "
+          "values (last_insert_id(), 1, '423591', '01', '700001', '01', 950, 0)"_s}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        clearRequests();
+        y(u"insert into priloggla5 (BrojZahteva, BrojNaloga) values ('700001', 700001)"_s);
+        y(u"insert into prilogstavke5 (RecFin, RedniBroj, EK, PEK, IzF, PIF, SP, Iznos) "
+          "values (last_insert_id(), 1, '423591', '', '01', '', '', 1000)"_s);
+        const qint64 calc = calculation(u"autor"_s, ++n, {{.neto = 500, .pd = 100}});
+        int asked = 0;
+        const auto chooser = [&](const contracts::CommitmentKey&) -> std::optional<QString> {
+            if (++asked == 1)
+                return u"700001"_s;
+            for (const QString& sql : c.sql)
+                y(sql);
+            return std::nullopt;
+        };
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_THROW(contracts::GenerateContractRequests(*w, ref(calc, u"autor"_s), chooser), db::Abort) << c.meanwhile;
+        EXPECT_EQ(asked, 2) << c.meanwhile;
+        ASSERT_EQ(p.prompts.size(), 1u) << c.meanwhile;
+        EXPECT_EQ(p.prompts.front().text, requests::kCommitmentExceeded) << c.meanwhile;
+        EXPECT_EQ(number(u"select (select count(*) from priloggla1) + (select count(*) from priloggla where "
+                         "BrojZahteva<>'700050') + (select RecFin from ugovorigl where Record="_s
+                         + QString::number(calc) + u")"_s),
+                  0)
+            << c.meanwhile;
+    }
 }
 
 } // namespace
