@@ -1,4 +1,4 @@
-// A collective run on the salary principle of 500 persons (and of 100):
+// A collective run on the salary principle of N persons (`--rows=N`):
 // the calculation with its lines and totals, then its requests (a
 // commitment and a payment request for every obligation), beside bare
 // inserts of the same rows one statement each.
@@ -19,7 +19,11 @@
 
 namespace {
 
-constexpr int kPersons = 500;
+/// The persons of the run (`--rows=N`).
+int personCount()
+{
+    return static_cast<int>(bench::benchRows(500));
+}
 
 struct Env {
     bench::World world;
@@ -51,7 +55,7 @@ struct Env {
                               "Partija, JMBG, strPlate_Sifra, curUgVrste_Iznos, blnPenzioner, dblOdbitak) select "
                               "'autor', lpad(seq, 5, '0'), seq, 'Ime', concat('Prezime', seq), '160-1-1', 'P', "
                               "'0101990710001', 'P01', 40000 + seq, seq % 7 = 0, 0 from seq_1_to_%1")
-                   .arg(kPersons));
+                   .arg(personCount()));
     }
 };
 
@@ -88,7 +92,7 @@ void linkPersons(int persons)
 void BM_SalaryPrincipleRun(benchmark::State& state)
 {
     const auto kind = collective::CollectiveRunKind::SalaryPrinciple;
-    linkPersons(static_cast<int>(state.range(0)));
+    linkPersons(personCount());
     Station s;
     const contracts::CollectiveChoice choice{QStringLiteral("P01"), QDate(2024, 3, 10), QDate(2024, 3, 15), 3};
     quint64 statements = 0;
@@ -112,14 +116,14 @@ void BM_SalaryPrincipleRun(benchmark::State& state)
     state.counters["requests"] =
         static_cast<double>(a.scalar(QStringLiteral("select count(*) from Kor1God2024.priloggla")).toLongLong());
 }
-BENCHMARK(BM_SalaryPrincipleRun)->Arg(100)->Arg(kPersons)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_SalaryPrincipleRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 /// The yardstick: the header, a line per person, and per person and per
 /// group obligation a commitment with its line and a payment request with
 /// its line and two links, one statement each, in one transaction.
 void BM_SalaryPrincipleRunBare(benchmark::State& state)
 {
-    const int persons = static_cast<int>(state.range(0));
+    const int persons = personCount();
     const int obligations = persons + 7;
     db::Connection& c = env->world.admin();
     for (auto _ : state) {
@@ -156,7 +160,7 @@ void BM_SalaryPrincipleRunBare(benchmark::State& state)
         c.exec(QStringLiteral("commit"));
     }
 }
-BENCHMARK(BM_SalaryPrincipleRunBare)->Arg(100)->Arg(kPersons)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_SalaryPrincipleRunBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

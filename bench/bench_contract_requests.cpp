@@ -3,6 +3,7 @@
 // beside bare inserts of the same rows one statement per row.
 
 #include "BenchDb.h"
+#include "BenchTableState.h"
 #include "QuietPrompter.h"
 
 #include "contracts/ContractDatasets.h"
@@ -18,7 +19,11 @@
 
 namespace {
 
-constexpr int kLines = 10000;
+/// The calculation's lines (`--rows=N`), one person each.
+int lineCount()
+{
+    return static_cast<int>(bench::benchRows(500));
+}
 
 struct Env {
     bench::World world;
@@ -30,7 +35,7 @@ struct Env {
                                                     "values (1, '12345', '70092', '100200300')"));
         db::Connection& c = world.admin();
         c.exec(QStringLiteral("insert into konfiguracija.opcije (GranicaObaveza) values (0)"));
-        c.exec(QStringLiteral("update konfiguracija.opcije set GranicaObaveza=1000000, POJedinstven=0, AprKvZabrana=1"));
+        c.exec(QStringLiteral("update konfiguracija.opcije set GranicaObaveza=1e11, POJedinstven=0, AprKvZabrana=1"));
         c.exec(QStringLiteral("insert into Kor1God2024.konta (konto) values ('423591')"));
         c.exec(QStringLiteral("insert into Kor1God2024.knjizenja (SifVrsteKnji, Broj, KontoDug, KontoPotr) values "
                               "('001X3', 2, '', '237111'), ('001X3', 3, '', '237511'), ('001X3', 4, '', '237411'), "
@@ -42,7 +47,7 @@ struct Env {
         c.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Ime, Prezime, TekuciRacun, "
                               "Partija, JMBG, SifraStatusPIO, SifraOpstine) select 'autor', lpad(seq, 5, '0'), seq, "
                               "'Ime', concat('Prezime', seq), '160-1-1', 'P', '0101990710001', '01', '70092' "
-                              "from seq_1_to_10000"));
+                              "from seq_1_to_%1").arg(lineCount()));
         c.exec(QStringLiteral("insert into Kor1God2024.ugovorigl (BrojObracuna, VrstaUgovora, DatumIsplate, "
                               "dtDatumPlacanja, IK) values (1, 'autor', '2024-03-10', '2024-03-15', '00001')"));
         calculation = static_cast<qint64>(c.scalar(QStringLiteral("select max(Record) from Kor1God2024.ugovorigl"))
@@ -50,8 +55,9 @@ struct Env {
         c.exec(QStringLiteral("insert into Kor1God2024.ugovoristavke (RecGla, BrojObracuna, VrstaUgovora, "
                               "SifraZaposlenog, Neto, PorezDohodak, DoprinosPIO, PorezFondZarada, dblOdbitak, Konto, "
                               "IzF, KontoPlac, strPlacanje_Sifra) select %1, 1, 'autor', lpad(seq, 5, '0'), 3200, "
-                              "400, 1000, 400, 10, '423591', '01', '791111', '240' from seq_1_to_10000")
-                   .arg(calculation));
+                              "400, 1000, 400, 10, '423591', '01', '791111', '240' from seq_1_to_%2")
+                   .arg(calculation)
+                   .arg(lineCount()));
     }
 };
 
@@ -64,6 +70,54 @@ void clearDocuments()
                           "prilogveza", "prilogveza1", "finglava", "finstavke"})
         c.exec(QStringLiteral("delete from Kor1God2024.") + QString::fromLatin1(t));
     c.exec(QStringLiteral("update Kor1God2024.ugovorigl set RecFin=0, RecFin2=0, RecFin3=0"));
+}
+
+/// The generated requests: headers, lines by their header's number, links
+/// by their line's header number and line number.
+QStringList requestState()
+{
+    db::Connection& c = env->world.admin();
+    QStringList state;
+    for (const QString& n : {QStringLiteral(""), QStringLiteral("1"), QStringLiteral("5")}) {
+        const QString g = QStringLiteral("Kor1God2024.priloggla") + n, s = QStringLiteral("Kor1God2024.prilogstavke") + n;
+        state << bench::tableState(c, QStringLiteral("select * from %1 order by Record").arg(g), {"Record"})
+              << bench::tableState(c, QStringLiteral("select g.BrojZahteva as Zahtev, s.* from %1 s join %2 g on "
+                                                     "g.Record=s.RecFin order by s.Record").arg(s, g),
+                                   {"Record", "RecFin"});
+        if (n != QStringLiteral("5"))
+            state << bench::tableState(c, QStringLiteral("select g.BrojZahteva as Zahtev, s.RedniBroj as Stavka, v.* "
+                                                         "from Kor1God2024.prilogveza%3 v join %1 s on s.Record=v.RecGla "
+                                                         "join %2 g on g.Record=s.RecFin order by v.Record")
+                                           .arg(s, g, n),
+                                       {"Record", "RecGla"});
+    }
+    state << bench::tableState(c, QStringLiteral("select RecFin from Kor1God2024.ugovorigl order by Record"));
+    return state;
+}
+
+/// What the program's generation left, for its yardstick to match.
+QStringList programRequests;
+
+/// The journals: headers, and lines by their header's number.
+QStringList journalState()
+{
+    db::Connection& c = env->world.admin();
+    return bench::tableState(c, QStringLiteral("select * from Kor1God2024.finglava order by Record"), {"Record"})
+           + bench::tableState(c, QStringLiteral("select g.BrojKnjizenja as Nalog, s.* from Kor1God2024.finstavke s "
+                                                 "join Kor1God2024.finglava g on g.Record=s.RecGla order by s.Record"),
+                               {"Record", "RecGla"})
+           + bench::tableState(c, QStringLiteral("select RecFin2, RecFin3 from Kor1God2024.ugovorigl order by Record"))
+           + bench::tableState(c, QStringLiteral("select BrojZahteva, Placen, DatumPlacanja from "
+                                                 "Kor1God2024.priloggla1 order by Record"));
+}
+
+QStringList programCalculationJournal, programPaymentJournal;
+
+void dump(const QStringList& state)
+{
+    if (qEnvironmentVariableIsSet("BENCH_DUMP"))
+        for (const QString& r : state)
+            std::fprintf(stderr, "%s\n", qPrintable(r));
 }
 
 contracts::CalculationRef calculationRef()
@@ -92,7 +146,8 @@ contracts::PostingDateChooser march20()
 }
 
 /// Runs `command` of the program once per iteration on an empty set of
-/// documents, after `prepare` (not timed); counts the rows of `counted`.
+/// documents, after `prepare` (not timed); counts the rows of `counted`
+/// (none without a `counter`).
 void timedCommand(benchmark::State& state, const std::function<void(Station&)>& prepare,
                   const std::function<void(Station&)>& command, const char* counter, const QString& counted)
 {
@@ -104,8 +159,21 @@ void timedCommand(benchmark::State& state, const std::function<void(Station&)>& 
         state.ResumeTiming();
         command(s);
     }
-    state.counters[counter] = static_cast<double>(
+    if (counter)
+        state.counters[counter] = static_cast<double>(
         env->world.admin().scalar(QStringLiteral("select count(*) from Kor1God2024.") + counted).toLongLong());
+}
+
+/// Runs a yardstick once per iteration on an empty set of documents, after
+/// `prepare` (not timed), then fails the benchmark when the state `stateOf`
+/// reads differs from what the program left.
+void timedYardstick(benchmark::State& state, const std::function<void(Station&)>& prepare,
+                    const std::function<void(db::Connection&, qint64)>& write, const QString& what,
+                    const QStringList& program, const std::function<QStringList()>& stateOf)
+{
+    timedCommand(state, prepare, [&write](Station&) { write(env->world.admin(), env->calculation); }, nullptr, {});
+    if (!bench::sameState(what, program, stateOf()))
+        state.SkipWithError("the yardstick's rows differ from the program's");
 }
 
 void generate(Station& s)
@@ -116,35 +184,85 @@ void generate(Station& s)
 void BM_GenerateRequests(benchmark::State& state)
 {
     timedCommand(state, [](Station&) {}, generate, "requests", QStringLiteral("priloggla1"));
+    programRequests = requestState();
+    dump(programRequests);
 }
 BENCHMARK(BM_GenerateRequests)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-/// The yardstick: as many requests (each person's net and deduction), each
-/// header, line and its two links inserted one statement each.
-void BM_GenerateRequestsBare(benchmark::State& state)
+/// A model-97 reference's two check digits of `digits` (an SQL expression),
+/// as SQL.
+QString checkDigits(const QString& digits)
 {
-    db::Connection& c = env->world.admin();
-    for (auto _ : state) {
-        state.PauseTiming();
-        clearDocuments();
-        state.ResumeTiming();
-        c.exec(QStringLiteral("start transaction"));
-        for (int i = 0; i < 2 * kLines; ++i) {
-            c.exec(QStringLiteral("insert into Kor1God2024.priloggla1 (BrojZahteva, BrojNaloga, Iznos, vrstaDod, "
-                                  "RecFinDod, SifraKomitenta) values ('%1', %1, 3190, 'autor', 1, '%2')")
-                       .arg(700001 + i)
-                       .arg(i));
-            c.exec(QStringLiteral("insert into Kor1God2024.prilogstavke1 (RecFin, RedniBroj, EK, Iznos) "
-                                  "values (last_insert_id(), 1, '423591', 3190)"));
-            const QString line = QString::number(c.lastInsertId());
-            c.exec(QStringLiteral("insert into Kor1God2024.prilogveza1 (RecGla, SifraKonta, Vrsta, Iznos) values "
-                                  "(%1, '237111', 'EK', 3190), (%1, '791111', 'IF', 3190)")
-                       .arg(line));
-        }
-        c.exec(QStringLiteral("commit"));
-    }
+    return QStringLiteral("lpad(98 - mod(cast(concat(%1, '00') as decimal(38)), 97), 2, '0')").arg(digits);
 }
-BENCHMARK(BM_GenerateRequestsBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+/// The yardstick: what a DBA writes for the same requests. The plan of every
+/// request (its number, amount, recipient and accounts) goes into a
+/// temporary table with one INSERT ... SELECT from the calculation's lines,
+/// its persons and the firm: the three contribution requests of the budget
+/// line summed, each person's net and deduction; then one INSERT ... SELECT
+/// per table writes the headers, their lines and the lines' two links, in
+/// one transaction with the calculation's mark.
+void generateAsDba(db::Connection& c, qint64 calculation)
+{
+    const QString g = QString::number(calculation);
+    c.exec(QStringLiteral("start transaction"));
+    c.exec(QStringLiteral("create temporary table Kor1God2024.plan (n int primary key, Iznos double, BrojDok "
+                          "varchar(50), Modul int, GenBroj varchar(50), SifraKomitenta varchar(20), RacunKomitenta "
+                          "varchar(30), SifraPlacanja varchar(10), EK varchar(10), IzF varchar(5), KontoPlac "
+                          "varchar(10), KontoEK varchar(10))"));
+    const QString firmReference =
+        QStringLiteral("concat(%1, '-', k.SifraOpstine, '-', k.PIB)").arg(checkDigits(QStringLiteral("concat(k.SifraOpstine, k.PIB)")));
+    c.exec(QStringLiteral(
+               "insert into Kor1God2024.plan select c.n, case c.n when 1 then sum(s.PorezFondZarada) when 2 then "
+               "sum(s.PorezDohodak) else sum(s.DoprinosPIO) end, 'PP OPJ-2', 97, %2, if(c.n = 3, '', 'PR01'), '', '', "
+               "min(s.Konto), min(s.IzF), min(s.KontoPlac), case c.n when 1 then '237611' when 2 then '237411' else "
+               "'237511' end from Kor1God2024.ugovoristavke s join konfiguracija.kor k on k.Broj=1 join (select 1 n "
+               "union all select 2 union all select 3) c where s.RecGla=%1 group by c.n")
+               .arg(g, firmReference));
+    c.exec(QStringLiteral(
+               "insert into Kor1God2024.plan select 2 + 2 * p.i + d.k, if(d.k = 0, p.Neto, p.dblOdbitak), '', if(d.k "
+               "= 0, null, 97), if(d.k = 0, p.Partija, concat(%2, '-601', p.JMBG)), if(d.k = 0, p.SifraZaposlenog, "
+               "'MV01'), if(d.k = 0, p.TekuciRacun, ''), if(d.k = 0, p.strPlacanje_Sifra, ''), p.Konto, p.IzF, "
+               "p.KontoPlac, if(d.k = 0, '237111', '254111') from (select row_number() over (order by s.Record) i, "
+               "s.*, z.Partija, z.JMBG, z.TekuciRacun from Kor1God2024.ugovoristavke s join Kor1God2024.zaposleni z "
+               "on z.Sifra=s.SifraZaposlenog and z.Status='autor' where s.RecGla=%1) p join (select 0 k union all "
+               "select 1) d")
+               .arg(g, checkDigits(QStringLiteral("concat('601', p.JMBG)"))));
+    c.exec(QStringLiteral(
+               "insert into Kor1God2024.priloggla1 (BrojNaloga, Iznos, SifraKorisnika, DatumIsplate, BrojZahteva, "
+               "Sravnjen, Validate, Zaklj, BrojDok, Modul, GenBroj, SifraKomitenta, PratecaDokumentacija, "
+               "RacunKomitenta, vrstaDod, RecFinDod, Overava, Odobrava, Priprema, SifraPriprema, pripremaDatum, "
+               "overavaDatum, odobravaDatum, SifraPlacanja, SvrhaPlacanja, VrstaDod2, strBrojZahtevaSuf) select "
+               "700000 + p.n, p.Iznos, k.SifraDir, g.DatumIsplate, 700000 + p.n, 1, 1, 1, p.BrojDok, p.Modul, "
+               "p.GenBroj, p.SifraKomitenta, 'Ostalo', p.RacunKomitenta, g.VrstaUgovora, g.BrojObracuna, '', '', "
+               "'Bench', 1, curdate(), curdate(), curdate(), p.SifraPlacanja, '', '', '24' from Kor1God2024.plan p "
+               "join Kor1God2024.ugovorigl g on g.Record=%1 join konfiguracija.kor k on k.Broj=1 order by p.n")
+               .arg(g));
+    c.exec(QStringLiteral(
+               "insert into Kor1God2024.prilogstavke1 (RecFin, RedniBroj, Opis, IK, FK, EK, PEK, IzF, PIF, SP, Iznos, "
+               "Obavezaizmirenja, Sravnjeno, Validate, Zaklj, DK, strProgram_Sifra, EK2) select r.Record, 1, "
+               "concat('Autorski honorar br.: ', g.BrojObracuna), g.IK, '', p.EK, '', p.IzF, '', '', p.Iznos, 1, 1, "
+               "1, 1, k.SifraDir, '', '' from Kor1God2024.priloggla1 r join Kor1God2024.plan p on "
+               "p.n=r.BrojNaloga-700000 join Kor1God2024.ugovorigl g on g.Record=%1 join konfiguracija.kor k on "
+               "k.Broj=1 order by r.Record")
+               .arg(g));
+    c.exec(QStringLiteral(
+        "insert into Kor1God2024.prilogveza1 (RecGla, SifraKonta, Vrsta, Iznos, Broj, varijanta) select l.Record, "
+        "if(v.k = 0, p.KontoEK, p.KontoPlac), if(v.k = 0, 'EK', 'IF'), l.Iznos, 1, 1 from Kor1God2024.prilogstavke1 l "
+        "join Kor1God2024.priloggla1 r on r.Record=l.RecFin join Kor1God2024.plan p on p.n=r.BrojNaloga-700000 join "
+        "(select 0 k union all select 1) v order by l.Record, v.k"));
+    c.exec(QStringLiteral("update Kor1God2024.ugovorigl set RecFin=1 where Record=") + g);
+    c.exec(QStringLiteral("drop temporary table Kor1God2024.plan"));
+    c.exec(QStringLiteral("commit"));
+}
+
+void BM_GenerateRequestsDba(benchmark::State& state)
+{
+    timedYardstick(state, [](Station&) {}, generateAsDba, QStringLiteral("generated requests"), programRequests,
+                   requestState);
+}
+BENCHMARK(BM_GenerateRequestsDba)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_PostCalculation(benchmark::State& state)
 {
@@ -152,36 +270,65 @@ void BM_PostCalculation(benchmark::State& state)
         state, [](Station&) {},
         [](Station& s) { contracts::PostContractCalculation(*s.podaci, calculationRef(), march20()); }, "lines",
         QStringLiteral("finstavke"));
+    programCalculationJournal = journalState();
+    dump(programCalculationJournal);
 }
 BENCHMARK(BM_PostCalculation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-/// The yardstick of both postings: `rows` journal lines inserted one
-/// statement each under one header.
-void bareJournal(benchmark::State& state, int rows)
+/// The next journal's two numbers in the subsidiary book, as SQL.
+QString nextJournal(const QString& code)
 {
-    db::Connection& c = env->world.admin();
-    for (auto _ : state) {
-        state.PauseTiming();
-        clearDocuments();
-        state.ResumeTiming();
-        c.exec(QStringLiteral("start transaction"));
-        c.exec(QStringLiteral("insert into Kor1God2024.finglava (BrojKnjizenja, Broj, SifraDokumenta, Opis, "
-                              "VrstaKnjige) values (1, 1, '018X3', 'x', 'Pomocna')"));
-        const QString header = QString::number(c.lastInsertId());
-        for (int i = 0; i < rows; ++i)
-            c.exec(QStringLiteral("insert into Kor1God2024.finstavke (RecGla, SifraKonta, Potrazivanje, Dug, "
-                                  "VrstaKnjige, SifProj, Opis) values (%1, '237111', 3190, 0, 'Pomocna', '%2', 'x')")
-                       .arg(header)
-                       .arg(i));
-        c.exec(QStringLiteral("commit"));
-    }
+    return QStringLiteral("(select coalesce(max(BrojKnjizenja), 0) + 1 from Kor1God2024.finglava where "
+                          "VrstaKnjige='Pomocna'), (select coalesce(max(Broj), 0) + 1 from Kor1God2024.finglava where "
+                          "VrstaKnjige='Pomocna' and SifraDokumenta='%1')")
+        .arg(code);
 }
 
-void BM_PostCalculationBare(benchmark::State& state)
+/// The yardstick of the calculation's journal: the header with its totals
+/// summed from the lines, then one INSERT ... SELECT of every journal line
+/// from the calculation's lines and persons: the gross of the budget line,
+/// each person's net and deduction, the tax and the two contributions
+/// summed, in one transaction with the calculation's mark.
+void postCalculationAsDba(db::Connection& c, qint64 calculation)
 {
-    bareJournal(state, 2 * kLines);
+    const QString g = QString::number(calculation);
+    c.exec(QStringLiteral("start transaction"));
+    c.exec(QStringLiteral("insert into Kor1God2024.finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, Datum, "
+                          "Opis, VrstaDod, RecFinDod, VrstaDod2, dug, potrazuje) select 'Pomocna', %2, '018X3', "
+                          "'2024-03-20', concat('Knjizenje obracuna generisano na osnovu autorskog honorara br. ', "
+                          "g.BrojObracuna), 'autorObr', g.BrojObracuna, '', t.s, t.s from Kor1God2024.ugovorigl g join "
+                          "(select sum(Neto + PorezDohodak + DoprinosPIO + PorezFondZarada + dblOdbitak) s from "
+                          "Kor1God2024.ugovoristavke where RecGla=%1) t where g.Record=%1")
+               .arg(g, nextJournal(QStringLiteral("018X3"))));
+    const QString journal = QString::number(c.lastInsertId());
+    c.exec(QStringLiteral(
+               "insert into Kor1God2024.finstavke (RecGla, SifraKonta, Potrazivanje, Dug, Opis, Kurs, SifProj, "
+               "sifraDir, SifraIndir, FK, EK, PEK, IzF, SP, PIF, VrstaKnjige, VrstaDod, RecFinDod, konto4, "
+               "strProgram_Sifra, PASifra, strEvidRacSifra) select %2, x.konto, x.pot, x.dug, concat('Autorski "
+               "honorar br.: ', g.BrojObracuna, ' | ', x.opis), 1, x.proj, k.SifraDir, g.IK, '', '', '', x.izf, '', "
+               "'', 'Pomocna', 'autorObr', g.BrojObracuna, '', '', '', '' from (select 0 part, 0 i, '131211' konto, "
+               "0 pot, sum(Neto + PorezDohodak + DoprinosPIO + PorezFondZarada + dblOdbitak) dug, 'Bruto | Autorski "
+               "honorar' opis, '' proj, min(IzF) izf from Kor1God2024.ugovoristavke where RecGla=%1 union all select "
+               "d.part, s.Record, if(d.part = 1, '237111', '254111'), if(d.part = 1, s.Neto, s.dblOdbitak), 0, "
+               "concat(if(d.part = 1, 'Neto | ', 'Odbitak mere Vlade | '), z.Ime, ' ', z.Prezime), s.SifraZaposlenog, "
+               "s.IzF from Kor1God2024.ugovoristavke s join Kor1God2024.zaposleni z on z.Sifra=s.SifraZaposlenog and "
+               "z.Status='autor' join (select 1 part union all select 2) d where s.RecGla=%1 union all select 3, 0, "
+               "'237411', sum(PorezDohodak), 0, 'Porez na dohodak', '', min(IzF) from Kor1God2024.ugovoristavke where "
+               "RecGla=%1 union all select 4, 0, '237611', sum(PorezFondZarada), 0, 'Doprinos za zdravstvo', '', "
+               "min(IzF) from Kor1God2024.ugovoristavke where RecGla=%1 union all select 5, 0, '237511', "
+               "sum(DoprinosPIO), 0, 'Doprinos na PIO', '', min(IzF) from Kor1God2024.ugovoristavke where RecGla=%1) x "
+               "join Kor1God2024.ugovorigl g on g.Record=%1 join konfiguracija.kor k on k.Broj=1 order by x.part, x.i")
+               .arg(g, journal));
+    c.exec(QStringLiteral("update Kor1God2024.ugovorigl set RecFin3=1 where Record=") + g);
+    c.exec(QStringLiteral("commit"));
 }
-BENCHMARK(BM_PostCalculationBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_PostCalculationDba(benchmark::State& state)
+{
+    timedYardstick(state, [](Station&) {}, postCalculationAsDba, QStringLiteral("calculation journal"),
+                   programCalculationJournal, journalState);
+}
+BENCHMARK(BM_PostCalculationDba)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_PostPayment(benchmark::State& state)
 {
@@ -189,14 +336,52 @@ void BM_PostPayment(benchmark::State& state)
         state, generate,
         [](Station& s) { contracts::PostContractPayment(*s.podaci, calculationRef(), march20()); }, "lines",
         QStringLiteral("finstavke"));
+    programPaymentJournal = journalState();
+    dump(programPaymentJournal);
 }
 BENCHMARK(BM_PostPayment)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-void BM_PostPaymentBare(benchmark::State& state)
+/// The yardstick of the payment's journal: the header with its totals and
+/// the first request's number, then one INSERT ... SELECT of four journal
+/// lines per request line from the requests, their lines and their two
+/// links, the requests marked paid, in one transaction with the
+/// calculation's mark.
+void postPaymentAsDba(db::Connection& c, qint64 calculation)
 {
-    bareJournal(state, 8 * kLines);
+    const QString g = QString::number(calculation);
+    const QString requests = QStringLiteral("Kor1God2024.priloggla1 r join Kor1God2024.ugovorigl g on g.Record=%1 and "
+                                            "r.vrstaDod=g.VrstaUgovora and r.RecFinDod=g.BrojObracuna")
+                                 .arg(g);
+    c.exec(QStringLiteral("start transaction"));
+    c.exec(QStringLiteral("insert into Kor1God2024.finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, Datum, "
+                          "DatumValute, Opis, BrZahteva, VrstaDod, RecFinDod, VrstaDod2, dug, potrazuje) select "
+                          "'Pomocna', %2, '001AH', '2024-03-20', min(g.DatumIsplate), concat('Zahtevi generisani na "
+                          "osnovu autorskog honorara br. ', min(g.BrojObracuna)), min(r.BrojZahteva), min(g.VrstaUgovora), "
+                          "min(g.BrojObracuna), '', 2 * sum(r.Iznos), 2 * sum(r.Iznos) from %1")
+               .arg(requests, nextJournal(QStringLiteral("001AH"))));
+    const QString journal = QString::number(c.lastInsertId());
+    c.exec(QStringLiteral(
+               "insert into Kor1God2024.finstavke (RecGla, SifraKonta, Potrazivanje, Dug, Kurs, SifProj, st, sifraDir, "
+               "SifraIndir, FK, EK, PEK, IzF, SP, PIF, VrstaKnjige, prilog, prilogBr, konto4, strProgram_Sifra, "
+               "PASifra, strEvidRacSifra) select %2, case p.k when 0 then s.EK when 1 then '131211' when 2 then e.SifraKonta "
+               "else f.SifraKonta end, if(p.k in (1, 3), s.Iznos, 0), if(p.k in (0, 2), s.Iznos, 0), 1, if(p.k in (1, "
+               "2), '', null), 1, k.SifraDir, s.IK, s.FK, '', s.PEK, s.IzF, s.SP, s.PIF, 'Pomocna', 1, r.BrojZahteva, "
+               "s.EK, s.strProgram_Sifra, '', '' from %1 join Kor1God2024.prilogstavke1 s on s.RecFin=r.Record join "
+               "Kor1God2024.prilogveza1 e on e.RecGla=s.Record and e.Vrsta='EK' join Kor1God2024.prilogveza1 f on "
+               "f.RecGla=s.Record and f.Vrsta='IF' join konfiguracija.kor k on k.Broj=1 join (select 0 k union all "
+               "select 1 union all select 2 union all select 3) p order by r.Record, s.RedniBroj, p.k")
+               .arg(requests, journal));
+    c.exec(QStringLiteral("update %1 set r.Placen=1, r.DatumPlacanja='2024-03-20'").arg(requests));
+    c.exec(QStringLiteral("update Kor1God2024.ugovorigl set RecFin2=1 where Record=") + g);
+    c.exec(QStringLiteral("commit"));
 }
-BENCHMARK(BM_PostPaymentBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_PostPaymentDba(benchmark::State& state)
+{
+    timedYardstick(state, generate, postPaymentAsDba, QStringLiteral("payment journal"), programPaymentJournal,
+                   journalState);
+}
+BENCHMARK(BM_PostPaymentDba)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

@@ -309,6 +309,7 @@ std::optional<ClosingRequestNumbers> WriteClosingRequests(shell::TPodaciF& podac
 
     const auto write = [&](contracts::PlannedRequest& r, const std::vector<ClosingLine>& lines) {
         writer.write(r);
+        writer.flush(); // the lines are relabelled where they are stored
         relabelLines(c, h.kind, r, lines);
     };
     const auto netPayee = [&](contracts::PlannedRequest& r) {

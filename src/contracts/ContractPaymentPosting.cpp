@@ -183,16 +183,11 @@ bool PostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref, con
         const qint64 key = InsertContractJournal(c, header, h.subKind);
 
         QList<requests::RowValues> batch;
-        const auto line = [&](const PaidRequest& r, const PaidRequestLine& l, int kind, const QString& account,
-                              core::Money dug, core::Money potrazuje, const std::optional<QString>& project) {
-            requests::RowValues row{
-                {u"RecGla"_s, db::sql::integer(key)},
-                {u"SifraKonta"_s, db::sql::text(account)},
-                {u"Dug"_s, dug.plainText()},
-                {u"Potrazivanje"_s, potrazuje.plainText()},
-                {u"Kurs"_s, u"1"_s},
-                {u"VrstaKnjige"_s, db::sql::text(u"Pomocna"_s)},
-                {u"SifProj"_s, project ? db::sql::text(*project) : u"null"_s},
+        const QString keyText = db::sql::integer(key), bookText = db::sql::text(u"Pomocna"_s),
+                      evidenceText = db::sql::text(evidence);
+        // The columns a request line gives its four journal lines.
+        const auto lineColumns = [&](const PaidRequest& r, const PaidRequestLine& l, int kind) {
+            return requests::RowValues{
                 {u"sifraDir"_s, db::sql::text(r.directUser)},
                 {u"SifraIndir"_s, db::sql::text(l.ik)},
                 {u"FK"_s, db::sql::text(l.fk)},
@@ -204,13 +199,25 @@ bool PostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref, con
                 {u"PASifra"_s, standard ? u"null"_s : db::sql::text(l.activity)},
                 {u"konto4"_s, db::sql::text(l.ek)},
                 {u"prilogBr"_s, db::sql::text(r.number)},
-                {u"strEvidRacSifra"_s, db::sql::text(evidence)},
+                {u"strEvidRacSifra"_s, evidenceText},
                 {u"st"_s, db::sql::integer(kind)},
                 {u"prilog"_s, db::sql::integer(kind)},
                 {u"BrZahteva"_s, kind == 2 ? db::sql::text(l.commitment) : u"null"_s},
                 {u"PodRB"_s, kind == 2 ? db::sql::text(l.commitmentLine.left(2)) : u"null"_s},
             };
-            batch << row;
+        };
+        const auto line = [&](const requests::RowValues& common, const QString& account, core::Money dug,
+                              core::Money potrazuje, const std::optional<QString>& project) {
+            requests::RowValues row{
+                {u"RecGla"_s, keyText},
+                {u"SifraKonta"_s, db::sql::text(account)},
+                {u"Dug"_s, dug.plainText()},
+                {u"Potrazivanje"_s, potrazuje.plainText()},
+                {u"Kurs"_s, u"1"_s},
+                {u"VrstaKnjige"_s, bookText},
+                {u"SifProj"_s, project ? db::sql::text(*project) : u"null"_s},
+            };
+            batch << (row << common);
             if (batch.size() == 1000) {
                 requests::InsertRows(c, u"finstavke"_s, batch);
                 batch.clear();
@@ -224,17 +231,18 @@ bool PostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref, con
                     // A line of nothing pays nothing: it is left out alone.
                     if (l.amount.isZero())
                         continue;
-                    line(r, l, kind, l.ek, l.amount, {}, std::nullopt);
+                    const requests::RowValues common = lineColumns(r, l, kind);
+                    line(common, l.ek, l.amount, {}, std::nullopt);
                     for (const PaidRequestLink& v : linksOf->value(l.record)) {
                         if (v.kind != u"EK"_s)
                             continue;
-                        line(r, l, kind, u"131211"_s, {}, v.amount, marker);
+                        line(common, u"131211"_s, {}, v.amount, marker);
                         const QString account = kind == 2 && !standard && !l.ek2.isEmpty() ? l.ek2 : v.account;
-                        line(r, l, kind, account, v.amount, {}, liabilityProject);
+                        line(common, account, v.amount, {}, liabilityProject);
                     }
                     for (const PaidRequestLink& v : linksOf->value(l.record))
                         if (v.kind == u"IF"_s)
-                            line(r, l, kind, v.account, {}, v.amount, std::nullopt);
+                            line(common, v.account, {}, v.amount, std::nullopt);
                 }
             }
         }

@@ -13,7 +13,10 @@
 #include "shell/PodaciF.h"
 
 #include <QDateEdit>
+#include <QHash>
 #include <QLabel>
+
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -270,8 +273,10 @@ private:
                 }
                 if (amount.isZero())
                     continue;
-                const ContractPerson p = persons_.value(ls.front()->person);
-                credits_.push_back({key, acc, {}, amount, ls.front()->person, word(w) + u" | "_s + p.name(), true});
+                const auto p = persons_.constFind(ls.front()->person);
+                credits_.push_back({key, acc, {}, amount, ls.front()->person,
+                                    word(w) + u" | "_s + (p == persons_.constEnd() ? ContractPerson().name() : p->name()),
+                                    true});
             }
         }
     }
@@ -372,26 +377,38 @@ bool PostContractCalculation(shell::TPodaciF& podaci, const CalculationRef& ref,
         header.sourceRecord = h.number;
         header.totals = std::pair{debit, credit};
         const qint64 key = InsertContractJournal(c, header, SubKindSelects(h.kind) ? h.subKind : QString());
-        const QString dir = ReadFirmCodes(podaci).directUser;
+        // The columns of the calculation, and those of each budget group,
+        // written once.
+        const QString kindText = db::sql::text(h.kind + u"Obr"_s), numberText = db::sql::integer(h.number),
+                      ikText = db::sql::text(h.ik), dirText = db::sql::text(ReadFirmCodes(podaci).directUser),
+                      evidenceText = db::sql::text(journal.evidence());
+        QHash<const CalculationLine*, std::array<QString, 7>> groupTexts;
         QList<requests::RowValues> batch;
         for (const CalculationJournalLine& l : rows) {
             const CalculationLine& g = *l.group;
+            auto group = groupTexts.constFind(&g);
+            if (group == groupTexts.constEnd())
+                group = groupTexts.insert(&g, {db::sql::text(g.izf), db::sql::text(g.fk), db::sql::text(g.pek),
+                                               db::sql::text(g.pif), db::sql::text(g.sp),
+                                               standard ? u"null"_s : db::sql::text(g.activity),
+                                               standard ? u"null"_s : db::sql::text(g.program)});
+            const std::array<QString, 7>& t = *group;
             requests::RowValues r = requests::SubsidiaryLineColumns(key, l.account, l.debit, l.credit);
             r << requests::RowValues{
                 {u"SifProj"_s, db::sql::text(l.project)},
                 {u"Opis"_s, db::sql::text(l.text.left(250))},
-                {u"VrstaDod"_s, db::sql::text(h.kind + u"Obr"_s)},
-                {u"RecFinDod"_s, db::sql::integer(h.number)},
-                {u"IzF"_s, db::sql::text(g.izf)},
-                {u"SifraIndir"_s, db::sql::text(h.ik)},
-                {u"FK"_s, db::sql::text(g.fk)},
-                {u"PEK"_s, db::sql::text(g.pek)},
-                {u"PIF"_s, db::sql::text(g.pif)},
-                {u"SP"_s, db::sql::text(g.sp)},
-                {u"sifraDir"_s, db::sql::text(dir)},
-                {u"strEvidRacSifra"_s, l.evidence ? db::sql::text(journal.evidence()) : u"null"_s},
-                {u"PASifra"_s, standard ? u"null"_s : db::sql::text(g.activity)},
-                {u"strProgram_Sifra"_s, standard ? u"null"_s : db::sql::text(g.program)},
+                {u"VrstaDod"_s, kindText},
+                {u"RecFinDod"_s, numberText},
+                {u"IzF"_s, t[0]},
+                {u"SifraIndir"_s, ikText},
+                {u"FK"_s, t[1]},
+                {u"PEK"_s, t[2]},
+                {u"PIF"_s, t[3]},
+                {u"SP"_s, t[4]},
+                {u"sifraDir"_s, dirText},
+                {u"strEvidRacSifra"_s, l.evidence ? evidenceText : u"null"_s},
+                {u"PASifra"_s, t[5]},
+                {u"strProgram_Sifra"_s, t[6]},
             };
             batch << r;
             if (batch.size() == 1000) {

@@ -188,9 +188,9 @@ public:
                 if (h_.kind == u"delo"_s)
                     gross += l->servicesTax;
                 if (constants_.measureRequests)
-                    gross += l->deduction;
+                    gross += l->deduction * l->netShare;
                 if (h_.kind != u"autor"_s)
-                    gross += l->deduction2;
+                    gross += l->deduction2 * l->netShare;
             }
             const CalculationLine& k = *g.front();
             budget.rows.push_back({core::Money::fromAmount(gross).toDouble(), k.konto, k.izf, k.fk, k.program,
@@ -418,15 +418,19 @@ private:
         const bool second = h_.kind != u"autor"_s;
         // Each line (by EK2) in cents once. The line's net has its
         // deductions taken off already: the person gets the net, each
-        // deduction's recipient its deduction.
+        // deduction's recipient its deduction. The deductions follow the
+        // net's share, as the calculation's journal posts them, summed over
+        // the person's lines and rounded once.
         PlannedRequest netRequest = base(g, RequestComponent::Net, {}, schemeAccount(2), {}, person == persons_.constEnd() ? QString() : person->name());
         netRequest.lines.clear();
-        core::Money deduction, deduction2;
+        double shareOfDeduction = 0, shareOfDeduction2 = 0;
+        for (const CalculationLine* l : g) {
+            shareOfDeduction += l->deduction * l->netShare;
+            shareOfDeduction2 += l->deduction2 * l->netShare;
+        }
+        const core::Money deduction = measure ? core::Money::fromAmount(shareOfDeduction) : core::Money();
+        const core::Money deduction2 = second ? core::Money::fromAmount(shareOfDeduction2) : core::Money();
         for (const auto& [ek2, lines] : SplitLinesBy(g, [](const CalculationLine& l) { return l.ek2; })) {
-            if (measure)
-                deduction += roundedSum(lines, &CalculationLine::deduction);
-            if (second)
-                deduction2 += roundedSum(lines, &CalculationLine::deduction2);
             const core::Money amount = roundedSum(lines, &CalculationLine::net);
             if (amount > core::Money())
                 netRequest.lines.push_back({k.konto, k.pek, k.izf, k.pif, k.sp, k.kontoPlac, ek2, amount});

@@ -12,6 +12,11 @@
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
+#include <QHash>
+
+#include <algorithm>
+#include <array>
+
 using namespace Qt::StringLiterals;
 
 namespace contracts {
@@ -61,7 +66,37 @@ struct RequestWriter::Series {
     QString last; ///< six digits
 };
 
-RequestWriter::RequestWriter(const RequestWriteContext& context) : c_(context) {}
+/// The rows written and not yet stored: per request table its headers in
+/// the order written, each with its lines and each line's links (the
+/// values after the line's key).
+struct RequestWriter::Pending {
+    struct Header {
+        RowValues row;
+        QString number; ///< `BrojZahteva`, by which the stored header is found
+        QList<RowValues> lines;
+        QList<QStringList> links;
+    };
+    struct Table {
+        QString headers, lines, links; ///< `links` empty: the lines take none
+        std::vector<Header> rows;
+    };
+    /// Commitments first: the requests under them follow.
+    std::array<Table, 3> tables{Table{u"priloggla5"_s, u"prilogstavke5"_s, {}, {}},
+                                Table{u"priloggla"_s, u"prilogstavke"_s, u"prilogveza"_s, {}},
+                                Table{u"priloggla1"_s, u"prilogstavke1"_s, u"prilogveza1"_s, {}}};
+    size_t size = 0;
+    /// The columns every header takes from the calculation and the session,
+    /// by payment date, once each.
+    QHash<QDate, RowValues> calculationColumns;
+
+    Header& add(size_t table, RowValues row, const QString& number)
+    {
+        ++size;
+        return tables[table].rows.emplace_back(Header{std::move(row), number, {}, {}});
+    }
+};
+
+RequestWriter::RequestWriter(const RequestWriteContext& context) : c_(context), pending_(std::make_unique<Pending>()) {}
 
 RequestWriter::~RequestWriter() = default;
 
@@ -79,12 +114,15 @@ void addWhenSet(RowValues& row, const QString& column, const QString& value)
         row << std::pair{column, db::sql::text(value)};
 }
 
-/// The columns every request or commitment line takes from its header and
-/// its planned line: key, number, user codes and budget classification, amount.
-RowValues lineColumns(qint64 header, qint64 number, const QString& ik, const QString& fk, const PlannedLine& l)
+/// The headers a writer collects before it stores them.
+constexpr size_t kBatch = 1000;
+
+/// The columns every request or commitment line takes from its planned
+/// line: number, user codes and budget classification, amount (its
+/// header's key goes first when it is stored).
+RowValues lineColumns(qint64 number, const QString& ik, const QString& fk, const PlannedLine& l)
 {
     return {
-        {u"RecFin"_s, db::sql::integer(header)},
         {u"RedniBroj"_s, db::sql::integer(number)},
         {u"IK"_s, db::sql::text(ik)},
         {u"FK"_s, db::sql::text(fk)},
@@ -103,26 +141,32 @@ RowValues lineColumns(qint64 header, qint64 number, const QString& ik, const QSt
 /// the calculation and the session, `paid` as its payment date.
 RowValues RequestWriter::calculationColumns(const QDate& paid, core::Money amount) const
 {
-    const shell::Session& s = c_.podaci.session();
-    const CalculationHeader& h = c_.header;
-    return {
-        {u"Odobrava"_s, db::sql::text(h.approver)},
-        {u"Overava"_s, db::sql::text(h.verifier)},
-        {u"DatumIsplate"_s, SqlDate(paid)},
-        {u"PratecaDokumentacija"_s, db::sql::text(u"Ostalo"_s)},
-        {u"vrstaDod"_s, db::sql::text(h.kind)},
-        {u"RecFinDod"_s, db::sql::integer(h.number)},
-        {u"Validate"_s, u"1"_s},
-        {u"Zaklj"_s, u"1"_s},
-        {u"Sravnjen"_s, u"1"_s},
-        {u"Iznos"_s, amount.plainText()},
-        {u"SifraPriprema"_s, db::sql::integer(s.UserId)},
-        {u"Priprema"_s, db::sql::text(s.UserFullName)},
-        {u"pripremaDatum"_s, SqlDate(c_.today)},
-        {u"odobravaDatum"_s, SqlDate(c_.today)},
-        {u"overavaDatum"_s, SqlDate(c_.today)},
-        {u"VrstaDod2"_s, db::sql::text(SubKindSelects(h.kind) ? h.subKind : QString())},
-    };
+    auto it = pending_->calculationColumns.constFind(paid);
+    if (it == pending_->calculationColumns.constEnd()) {
+        const shell::Session& s = c_.podaci.session();
+        const CalculationHeader& h = c_.header;
+        it = pending_->calculationColumns.insert(
+            paid, {
+                      {u"Odobrava"_s, db::sql::text(h.approver)},
+                      {u"Overava"_s, db::sql::text(h.verifier)},
+                      {u"DatumIsplate"_s, SqlDate(paid)},
+                      {u"PratecaDokumentacija"_s, db::sql::text(u"Ostalo"_s)},
+                      {u"vrstaDod"_s, db::sql::text(h.kind)},
+                      {u"RecFinDod"_s, db::sql::integer(h.number)},
+                      {u"Validate"_s, u"1"_s},
+                      {u"Zaklj"_s, u"1"_s},
+                      {u"Sravnjen"_s, u"1"_s},
+                      {u"SifraPriprema"_s, db::sql::integer(s.UserId)},
+                      {u"Priprema"_s, db::sql::text(s.UserFullName)},
+                      {u"pripremaDatum"_s, SqlDate(c_.today)},
+                      {u"odobravaDatum"_s, SqlDate(c_.today)},
+                      {u"overavaDatum"_s, SqlDate(c_.today)},
+                      {u"VrstaDod2"_s, db::sql::text(SubKindSelects(h.kind) ? h.subKind : QString())},
+                  });
+    }
+    RowValues row = *it;
+    row << std::pair{u"Iznos"_s, amount.plainText()};
+    return row;
 }
 
 bool RequestWriter::stampedToday() const
@@ -160,7 +204,7 @@ void RequestWriter::writeCommitment(PlannedRequest& r)
         {u"Modul"_s, r.model97 ? u"97"_s : u"null"_s},
         {u"GenBroj"_s, db::sql::text(r.reference.left(50))},
     };
-    const qint64 key = requests::InsertRow(podaci.budzet, u"priloggla5"_s, header);
+    Pending::Header& pending = pending_->add(0, std::move(header), r.commitmentNumber);
     const QDate due = standard ? h.date : h.paymentDate;
     const QDate datpl = due.isValid() ? QDate(s.ActiveYear, due.month(), due.day()) : QDate();
     const QString text = c_.compensation && !r.commitmentText.isEmpty() ? r.commitmentText
@@ -180,7 +224,7 @@ void RequestWriter::writeCommitment(PlannedRequest& r)
     }
     qint64 number = 0;
     for (const PlannedLine& l : lines) {
-        RowValues line = lineColumns(key, ++number, h.ik, standard ? h.fk : r.fk, l);
+        RowValues line = lineColumns(++number, h.ik, standard ? h.fk : r.fk, l);
         line << RowValues{
             {u"Opis"_s, db::sql::text(text.left(200))},
             {u"Validate"_s, u"1"_s},
@@ -195,9 +239,11 @@ void RequestWriter::writeCommitment(PlannedRequest& r)
         };
         if (!standard)
             line << RowValues{{u"PASifra"_s, db::sql::text(r.activity)}, {u"EK2"_s, db::sql::text(l.ek2)}};
-        requests::InsertRow(podaci.budzet, u"prilogstavke5"_s, line);
+        pending.lines << line;
     }
     r.commitmentLine = CommitmentLineText(1);
+    if (pending_->size >= kBatch)
+        flush();
 }
 
 void RequestWriter::copyRecipientToCommitment(const PlannedRequest& r)
@@ -222,7 +268,9 @@ void RequestWriter::write(PlannedRequest& r)
         writeCommitment(r);
     } else if (r.commitment == CommitmentUse::Chosen) {
         // The line of a chosen commitment is drawn on by others too: take
-        // its lock and count what it has left under it.
+        // its lock and count what it has left under it, this writer's
+        // requests on it stored.
+        flush();
         requests::HoldCommitmentLine(podaci, r.commitmentNumber, r.commitmentLine);
         const requests::CommitmentRest rest =
             requests::PaymentCommitmentRest(podaci.budzet, {r.commitmentNumber, r.commitmentLine, 0, r.amount()});
@@ -274,16 +322,15 @@ void RequestWriter::write(PlannedRequest& r)
                                               .left(255))},
         };
     }
-    const qint64 key = requests::InsertRow(podaci.budzet, table, header);
+    Pending::Header& pending = pending_->add(withCommitment ? 1 : 2, std::move(header), r.writtenNumber);
 
-    const QString lines = withCommitment ? u"prilogstavke"_s : u"prilogstavke1"_s;
     const QString text = (!r.lineText.isEmpty()    ? r.lineText
                           : c_.fixedText.isEmpty() ? c_.purposePrefix + QString::number(h.number)
                                                    : c_.fixedText)
                              .left(200);
     int number = 0;
     for (const PlannedLine& l : r.lines) {
-        RowValues line = lineColumns(key, ++number, h.ik, withCommitment && !standard ? r.fk : h.fk, l);
+        RowValues line = lineColumns(++number, h.ik, withCommitment && !standard ? r.fk : h.fk, l);
         line << RowValues{
             {u"Opis"_s, db::sql::text(text)},
             {u"Validate"_s, u"1"_s},
@@ -306,28 +353,79 @@ void RequestWriter::write(PlannedRequest& r)
                     line << RowValues{{u"EK2"_s, db::sql::text(l.ek2)}};
             }
         }
-        const qint64 lineKey = requests::InsertRow(podaci.budzet, lines, line);
-        if (c_.compensation)
-            continue;
-        QStringList& links = withCommitment ? links_ : links1_;
-        for (const auto& [account, kind] :
-             {std::pair{r.linkAccount, u"EK"_s}, std::pair{l.kontoPlac, u"IF"_s}})
-            links << u"("_s + db::sql::integer(lineKey) + u',' + db::sql::text(account) + u',' + db::sql::text(kind)
-                         + u',' + l.amount.plainText() + u",1,1)"_s;
+        pending.lines << line;
+        QStringList links;
+        if (!c_.compensation)
+            for (const auto& [account, kind] :
+                 {std::pair{r.linkAccount, u"EK"_s}, std::pair{l.kontoPlac, u"IF"_s}})
+                links << db::sql::text(account) + u',' + db::sql::text(kind) + u',' + l.amount.plainText() + u",1,1"_s;
+        pending.links << links;
     }
-    if (links_.size() + links1_.size() >= 2000)
+    if (pending_->size >= kBatch)
         flush();
 }
 
 void RequestWriter::flush()
 {
-    for (auto [table, links] : {std::pair{u"prilogveza"_s, &links_}, std::pair{u"prilogveza1"_s, &links1_}}) {
-        if (links->isEmpty())
+    db::Connection& c = c_.podaci.budzet;
+    for (Pending::Table& t : pending_->tables) {
+        if (t.rows.empty())
             continue;
-        c_.podaci.budzet.exec(u"insert into "_s + table + u" (RecGla, SifraKonta, Vrsta, Iznos, Broj, varijanta) values "_s
-                              + links->join(u','));
-        links->clear();
+        // The headers in one statement, then their keys found by their
+        // numbers among the rows from the first key on (the numbers are
+        // this writer's under their series' lock).
+        QList<RowValues> headers;
+        QStringList numbers;
+        for (Pending::Header& p : t.rows) {
+            headers << std::move(p.row);
+            numbers << db::sql::text(p.number);
+        }
+        const qint64 first = requests::InsertRows(c, t.headers, headers);
+        QHash<QString, qint64> keyOf;
+        for (const auto& row : c.query(u"select Record, BrojZahteva from "_s + t.headers + u" where Record>="_s
+                                       + db::sql::integer(first) + u" and BrojZahteva in ("_s + numbers.join(u',')
+                                       + u')')
+                                   .rows)
+            keyOf.insert(row[1].toString(), row[0].toLongLong());
+        if (keyOf.size() != static_cast<qsizetype>(t.rows.size()))
+            throw db::DbError(u"Zahtevi upisani u "_s + t.headers + u" nisu nađeni po brojevima."_s);
+        // The lines with their header's key, then their keys by header and
+        // number for the links.
+        QList<RowValues> lines;
+        QStringList keys;
+        for (const Pending::Header& p : t.rows) {
+            const QString key = db::sql::integer(keyOf.value(p.number));
+            keys << key;
+            for (const RowValues& l : p.lines)
+                lines << (RowValues{{u"RecFin"_s, key}} << l);
+        }
+        const qint64 firstLine = requests::InsertRows(c, t.lines, lines);
+        const bool linked = std::any_of(t.rows.begin(), t.rows.end(), [](const Pending::Header& p) {
+            return std::any_of(p.links.begin(), p.links.end(), [](const QStringList& l) { return !l.isEmpty(); });
+        });
+        if (!t.links.isEmpty() && linked) {
+            QHash<std::pair<qint64, qint64>, qint64> lineKeyOf;
+            for (const auto& row : c.query(u"select Record, RecFin, RedniBroj from "_s + t.lines + u" where Record>="_s
+                                           + db::sql::integer(firstLine) + u" and RecFin in ("_s + keys.join(u',')
+                                           + u')')
+                                       .rows)
+                lineKeyOf.insert({row[1].toLongLong(), row[2].toLongLong()}, row[0].toLongLong());
+            QStringList links;
+            for (const Pending::Header& p : t.rows) {
+                const qint64 header = keyOf.value(p.number);
+                for (qsizetype i = 0; i < p.links.size(); ++i) {
+                    const QString line = db::sql::integer(lineKeyOf.value({header, i + 1}));
+                    for (const QString& link : p.links[i])
+                        links << u"("_s + line + u',' + link + u')';
+                }
+            }
+            if (!links.isEmpty())
+                c.exec(u"insert into "_s + t.links + u" (RecGla, SifraKonta, Vrsta, Iznos, Broj, varijanta) values "_s
+                       + links.join(u','));
+        }
+        t.rows.clear();
     }
+    pending_->size = 0;
 }
 
 } // namespace contracts

@@ -90,8 +90,11 @@ struct RequestWriteContext {
 /// Writes the requests on the data module's firm-year connection inside
 /// the caller's transaction, in the order given, numbered in the user's
 /// series of each request table (the series' locks are held from the
-/// first number to the end of `numbersScope`). A request under a chosen
-/// commitment holds the commitment line's lock and is refused
+/// first number to the writer's end). The rows are collected and stored
+/// set-wise, one multi-row statement per table and batch: they are in the
+/// tables only after `flush`, which the caller runs before it reads them
+/// or commits. A request under a chosen commitment stores what is pending
+/// first, holds the commitment line's lock and is refused
 /// (requests::kCommitmentExceeded, db::Abort) when the line has not enough
 /// left. Fills `commitmentNumber` and `commitmentLine` of new commitments.
 /// Throws db::DbError, db::LockConflict, db::Abort.
@@ -106,11 +109,12 @@ public:
     /// Writes a new commitment of the request's amount alone and fills its
     /// `commitmentNumber` and `commitmentLine`.
     void writeCommitment(PlannedRequest& request);
-    /// Stores the links collected so far (they go in batches).
+    /// Stores the rows collected so far.
     void flush();
 
 private:
     struct Series;
+    struct Pending;
     QList<std::pair<QString, QString>> calculationColumns(const QDate& paid, core::Money amount) const;
     /// Whether `dattimCreated` and `dattimDokument` are today.
     bool stampedToday() const;
@@ -118,7 +122,8 @@ private:
 
     const RequestWriteContext& c_;
     std::unique_ptr<Series> withCommitment_, withoutCommitment_, commitments_;
-    QStringList links_, links1_;
+    /// The headers waiting per request table, in the order written.
+    std::unique_ptr<Pending> pending_;
 };
 
 /// The purpose prefix of a contract kind ("Autorski honorar br.: ").

@@ -12,6 +12,8 @@
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
+#include <QHash>
+
 #include <QStringList>
 
 #include <algorithm>
@@ -98,15 +100,67 @@ qint64 InsertRow(db::Connection& connection, const QString& table, const RowValu
     return static_cast<qint64>(connection.lastInsertId());
 }
 
-void InsertRows(db::Connection& connection, const QString& table, const QList<RowValues>& rows)
+qint64 InsertRows(db::Connection& connection, const QString& table, const QList<RowValues>& rows)
 {
     if (rows.isEmpty())
-        return;
-    QStringList values;
-    for (const RowValues& row : rows)
-        values << valueList(row);
-    connection.exec(u"insert into "_s + db::sql::tableName(table) + columnList(rows.first()) + u" values "_s
-                    + values.join(u','));
+        return 0;
+    // Every column any row names, in the order first named; a row without
+    // one takes the column's default, as if it had left it out. The rows
+    // come in a few shapes: each shape's places are found once.
+    QStringList columns;
+    QHash<QString, qsizetype> at;
+    struct Shape {
+        const RowValues* row;
+        QList<qsizetype> places;
+    };
+    std::vector<Shape> shapes;
+    std::vector<size_t> shapeOf;
+    shapeOf.reserve(static_cast<size_t>(rows.size()));
+    const auto sameColumns = [](const RowValues& a, const RowValues& b) {
+        if (a.size() != b.size())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (a[i].first != b[i].first)
+                return false;
+        return true;
+    };
+    for (const RowValues& row : rows) {
+        size_t k = 0;
+        while (k < shapes.size() && !sameColumns(*shapes[k].row, row))
+            ++k;
+        if (k == shapes.size()) {
+            Shape shape{&row, {}};
+            for (const auto& [column, value] : row) {
+                auto it = at.constFind(column);
+                if (it == at.constEnd()) {
+                    it = at.insert(column, columns.size());
+                    columns << column;
+                }
+                shape.places << *it;
+            }
+            shapes.push_back(std::move(shape));
+        }
+        shapeOf.push_back(k);
+    }
+    QString sql = u"insert into "_s + db::sql::tableName(table) + u" ("_s + columns.join(u',') + u") values "_s;
+    const QString fallback = u"default"_s;
+    std::vector<const QString*> cells(static_cast<size_t>(columns.size()));
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const RowValues& row = rows[r];
+        const Shape& shape = shapes[shapeOf[static_cast<size_t>(r)]];
+        std::fill(cells.begin(), cells.end(), &fallback);
+        for (qsizetype i = 0; i < row.size(); ++i)
+            cells[static_cast<size_t>(shape.places[i])] = &row[i].second;
+        sql += QStringView(r == 0 ? u"(" : u",(");
+        for (size_t i = 0; i < cells.size(); ++i) {
+            if (i > 0)
+                sql += u',';
+            sql += *cells[i];
+        }
+        sql += u')';
+    }
+    connection.exec(sql);
+    return static_cast<qint64>(connection.lastInsertId());
 }
 
 CommandNumbers::CommandNumbers(shell::TPodaciF& podaci, const QString& headerTable)

@@ -30,9 +30,10 @@ using RowValues = QList<std::pair<QString, QString>>;
 /// Inserts one row into `table` (plain or qualified with its database);
 /// answers its key. Throws db::DbError.
 qint64 InsertRow(db::Connection& connection, const QString& table, const RowValues& row);
-/// Inserts the rows, all with the columns of the first, in one statement;
-/// nothing for no rows. Throws db::DbError.
-void InsertRows(db::Connection& connection, const QString& table, const QList<RowValues>& rows);
+/// Inserts the rows in one statement, each column a row leaves out taking
+/// its default; answers the key of the first (of an auto-increment key
+/// column), nothing for no rows. Throws db::DbError.
+qint64 InsertRows(db::Connection& connection, const QString& table, const QList<RowValues>& rows);
 
 /// The value of column `name` (any case) of row `row`; null when the
 /// result has no such column.

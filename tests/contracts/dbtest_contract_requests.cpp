@@ -15,6 +15,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/BudgetChecks.h"
+#include "requests/CommitmentChecks.h"
 #include "requests/JournalSeries.h"
 #include "requests/RequestDatasets.h"
 #include "requests/RequestPrinting.h"
@@ -23,6 +24,8 @@
 #include "testutil/QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <QCryptographicHash>
 
 #include <array>
 #include <mutex>
@@ -965,6 +968,183 @@ TEST_F(ContractRequestTest, TwoWorkstationsAtOnceWriteEachDocumentOnce)
         }
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u"; "_s).toStdString();
+}
+
+TEST_F(ContractRequestTest, EveryRowOfAMixedCalculationIsWrittenWholeAndTiedToItsHeader)
+{
+    // Two persons, the first with two lines (the second at a share of
+    // 60 %), both deductions, a threshold some amounts pass: requests with
+    // and without a commitment, new commitments, every row tied to its
+    // header and every line to its two links by key.
+    Workstation& w = station();
+    options(500);
+    const qint64 calc = calculation(
+        u"delo"_s, 1,
+        {{.neto = 1000, .pd = 100, .pio = 250, .zdr = 100, .usluge = 50, .odb = 20, .odb2 = 30, .ek2 = u"237311"_s},
+         {.neto = 400, .pd = 40, .pio = 100, .zdr = 40, .odb = 10, .odb2 = 5, .ek2 = u"237312"_s, .netoProc = 60},
+         {.person = u"0002"_s, .neto = 300, .pd = 30, .pio = 75, .zdr = 30, .odb = 5, .odb2 = 8}},
+        u"D1"_s);
+    EXPECT_EQ(generate(w, ref(calc, u"delo"_s, u"D1"_s)), QStringList{});
+    QStringList tied;
+    for (const QString& n : {u"1"_s, u""_s, u"5"_s}) {
+        tied << rows(u"select 'gla%1', BrojZahteva, Iznos, SifraKomitenta, %2 from priloggla%1 order by Record"_s.arg(
+                         n, n.isEmpty() ? u"strBrojZahtevaPO"_s : u"''"_s)).texts
+             << rows(u"select 'stavke%1', g.BrojZahteva, s.RedniBroj, s.EK, coalesce(s.EK2, ''), s.Iznos, "
+                     "coalesce(s.BrojZahteva, ''), coalesce(s.PodRB, '') from prilogstavke%1 s join priloggla%1 g on "
+                     "g.Record=s.RecFin order by s.Record"_s.arg(n)).texts;
+        if (n != u"5"_s)
+            tied << rows(u"select 'veza%1', g.BrojZahteva, s.RedniBroj, v.Vrsta, v.SifraKonta, v.Iznos from "
+                         "prilogveza%1 v join prilogstavke%1 s on s.Record=v.RecGla join priloggla%1 g on "
+                         "g.Record=s.RecFin order by v.Record"_s.arg(n)).texts;
+    }
+    // The net of the first person is 1000 + 60 % of 400, under a new
+    // commitment of the same amount; the rest stays under the threshold.
+    // Its deductions follow the same share: 20 + 60 % of 10, 30 + 60 % of 5.
+    EXPECT_EQ(Rows{tied},
+              (QStringList{u"gla1|700001|170.000|PR01|"_s,
+                   u"gla1|700002|50.000|PR01|"_s,
+                   u"gla1|700003|140.000|PR01|"_s,
+                   u"gla1|700004|30.000|PR01|"_s,
+                   u"gla1|700005|350.000|PIO1|"_s,
+                   u"gla1|700006|75.000|PIO2|"_s,
+                   u"gla1|700007|26.000|MV01|"_s,
+                   u"gla1|700008|33.000|MV02|"_s,
+                   u"gla1|700009|300.000|0002|"_s,
+                   u"gla1|700010|5.000|MV01|"_s,
+                   u"gla1|700011|8.000|MV02|"_s,
+                   u"stavke1|700001|1|423591||170.000||"_s,
+                   u"stavke1|700002|1|423591||50.000||"_s,
+                   u"stavke1|700003|1|423591||140.000||"_s,
+                   u"stavke1|700004|1|423591||30.000||"_s,
+                   u"stavke1|700005|1|423591||350.000||"_s,
+                   u"stavke1|700006|1|423591||75.000||"_s,
+                   u"stavke1|700007|1|423591||26.000||"_s,
+                   u"stavke1|700008|1|423591||33.000||"_s,
+                   u"stavke1|700009|1|423591||300.000||"_s,
+                   u"stavke1|700010|1|423591||5.000||"_s,
+                   u"stavke1|700011|1|423591||8.000||"_s,
+                   u"veza1|700001|1|EK|237612|170.000"_s,
+                   u"veza1|700001|1|IF|791111|170.000"_s,
+                   u"veza1|700002|1|EK|237611|50.000"_s,
+                   u"veza1|700002|1|IF|791111|50.000"_s,
+                   u"veza1|700003|1|EK|237411|140.000"_s,
+                   u"veza1|700003|1|IF|791111|140.000"_s,
+                   u"veza1|700004|1|EK|237411|30.000"_s,
+                   u"veza1|700004|1|IF|791111|30.000"_s,
+                   u"veza1|700005|1|EK|237511|350.000"_s,
+                   u"veza1|700005|1|IF|791111|350.000"_s,
+                   u"veza1|700006|1|EK|237511|75.000"_s,
+                   u"veza1|700006|1|IF|791111|75.000"_s,
+                   u"veza1|700007|1|EK|254111|26.000"_s,
+                   u"veza1|700007|1|IF|791111|26.000"_s,
+                   u"veza1|700008|1|EK|237111|33.000"_s,
+                   u"veza1|700008|1|IF|791111|33.000"_s,
+                   u"veza1|700009|1|EK|237111|300.000"_s,
+                   u"veza1|700009|1|IF|791111|300.000"_s,
+                   u"veza1|700010|1|EK|254111|5.000"_s,
+                   u"veza1|700010|1|IF|791111|5.000"_s,
+                   u"veza1|700011|1|EK|237111|8.000"_s,
+                   u"veza1|700011|1|IF|791111|8.000"_s,
+                   u"gla|700001|1240.000|0001|700001"_s,
+                   u"stavke|700001|1|423591|237311|1000.000|700001|01"_s,
+                   u"stavke|700001|2|423591|237312|240.000|700001|01"_s,
+                   u"veza|700001|1|EK|237111|1000.000"_s,
+                   u"veza|700001|1|IF|791111|1000.000"_s,
+                   u"veza|700001|2|EK|237111|240.000"_s,
+                   u"veza|700001|2|IF|791111|240.000"_s,
+                   u"gla5|700001|1240.000|0001|"_s,
+                   u"stavke5|700001|1|423591|237311|1240.000||"_s}));
+    // Every column of every row (keys and today's dates aside), as digest.
+    admin.exec(u"use Kor1God2024"_s);
+    QStringList whole;
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    for (const QString& t : {u"priloggla"_s, u"priloggla1"_s, u"priloggla5"_s, u"prilogstavke"_s, u"prilogstavke1"_s,
+                             u"prilogstavke5"_s, u"prilogveza"_s, u"prilogveza1"_s}) {
+        const db::ResultSet rs = admin.query(u"select * from "_s + t + u" order by Record"_s);
+        for (const auto& r : rs.rows) {
+            QStringList cells{t};
+            for (size_t i = 0; i < r.size(); ++i) {
+                const QString name = rs.columns[i].name;
+                if (name != u"Record"_s && name != u"RecFin"_s && name != u"RecGla"_s)
+                    cells << name + u'=' + (r[i].isNull() ? u"NULL"_s : r[i].toString().replace(today, u"today"_s));
+            }
+            whole << cells.join(u'|');
+        }
+    }
+    admin.exec(u"use konfiguracija"_s);
+    EXPECT_EQ(QString::fromLatin1(
+                  QCryptographicHash::hash(whole.join(u'\n').toUtf8(), QCryptographicHash::Md5).toHex()),
+              u"ce94d76f3feab57e82b757503f90720f"_s)
+        << whole.join(u'\n').toStdString();
+}
+
+TEST_F(ContractRequestTest, AtAShareBelowFullTheDeductionRequestsMatchTheirJournalLines)
+{
+    // The deductions follow the net's share in the requests as in the
+    // calculation's journal: 25 and 15 at 40 %, 3.34 at 50 %, summed per
+    // person and rounded once (10 + 1.67 = 11.67).
+    Workstation& w = station();
+    options(1000000);
+    const qint64 calc = calculation(
+        u"delo"_s, 1,
+        {{.neto = 1000, .pd = 100, .pio = 250, .zdr = 100, .odb = 25, .odb2 = 15, .netoProc = 40},
+         {.neto = 200, .pd = 20, .pio = 50, .zdr = 20, .odb = 3.34, .netoProc = 50}},
+        u"D1"_s);
+    EXPECT_EQ(generate(w, ref(calc, u"delo"_s, u"D1"_s)), QStringList{});
+    EXPECT_EQ(rows(u"select SifraKomitenta, Iznos from priloggla1 where SifraKomitenta in ('0001', 'MV01', 'MV02') "
+                   "order by Record"_s),
+              (QStringList{u"0001|500.000"_s, u"MV01|11.670"_s, u"MV02|6.000"_s}));
+    ASSERT_TRUE(contracts::PostContractCalculation(*w, ref(calc, u"delo"_s, u"D1"_s), on(QDate(2024, 3, 20))));
+    EXPECT_EQ(rows(u"select SifraKonta, Potrazivanje from finstavke where SifProj='0001' order by Record"_s),
+              (QStringList{u"237111|500.000"_s, u"254111|11.670"_s, u"237111|6.000"_s}));
+}
+
+TEST_F(ContractRequestTest, AChosenCommitmentIsCheckedAgainWhenTheRequestsAreWritten)
+{
+    // The income tax (100) draws on the commitment chosen first; while the
+    // net's commitment is being chosen (and then not), another workstation
+    // deletes the commitment or draws 950 of its 1000. The tax's request is
+    // refused inside the unit and nothing is written.
+    Workstation& w = station();
+    options(0, 1);
+    struct Case {
+        const char* meanwhile;
+        QStringList sql;
+    };
+    const std::vector<Case> cases = {
+        {"deleted", {u"delete from prilogstavke5"_s, u"delete from priloggla5"_s}},
+        {"drawn on",
+         {u"insert into priloggla (BrojZahteva, BrojNaloga, strBrojZahtevaPO) values ('700050', 700050, '700001')"_s,
+          u"insert into prilogstavke (RecFin, RedniBroj, EK, IzF, BrojZahteva, PodRB, Iznos, Obavezaizmirenja) "
+          "values (last_insert_id(), 1, '423591', '01', '700001', '01', 950, 0)"_s}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        clearRequests();
+        y(u"insert into priloggla5 (BrojZahteva, BrojNaloga) values ('700001', 700001)"_s);
+        y(u"insert into prilogstavke5 (RecFin, RedniBroj, EK, PEK, IzF, PIF, SP, Iznos) "
+          "values (last_insert_id(), 1, '423591', '', '01', '', '', 1000)"_s);
+        const qint64 calc = calculation(u"autor"_s, ++n, {{.neto = 500, .pd = 100}});
+        int asked = 0;
+        const auto chooser = [&](const contracts::CommitmentKey&) -> std::optional<QString> {
+            if (++asked == 1)
+                return u"700001"_s;
+            for (const QString& sql : c.sql)
+                y(sql);
+            return std::nullopt;
+        };
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_THROW(contracts::GenerateContractRequests(*w, ref(calc, u"autor"_s), chooser), db::Abort) << c.meanwhile;
+        EXPECT_EQ(asked, 2) << c.meanwhile;
+        ASSERT_EQ(p.prompts.size(), 1u) << c.meanwhile;
+        EXPECT_EQ(p.prompts.front().text, requests::kCommitmentExceeded) << c.meanwhile;
+        EXPECT_EQ(number(u"select (select count(*) from priloggla1) + (select count(*) from priloggla where "
+                         "BrojZahteva<>'700050') + (select RecFin from ugovorigl where Record="_s
+                         + QString::number(calc) + u")"_s),
+                  0)
+            << c.meanwhile;
+    }
 }
 
 } // namespace
