@@ -18,6 +18,16 @@
 
 namespace {
 
+// What a DBA writes for the next number of series "2", knowing the numbers have six or seven digits: the highest
+// of the series' ranges, read backwards from the numbers' index.
+const QString kIndexYardstick = QStringLiteral("select BrojZahtevaBroj+1 from priloggla1"
+                                               " where BrojZahtevaBroj between 200000 and 299999"
+                                               " or BrojZahtevaBroj between 2000000 and 2999999"
+                                               " order by BrojZahtevaBroj desc limit 1");
+// The statement of the program before the numbers had an index: the whole series read.
+const QString kWholeSeries = QStringLiteral("select max(cast(T.brojzahteva as signed))+1 from priloggla1 T"
+                                            " where (T.BrojZahteva like '2%')");
+
 struct Env {
     bench::World world;
     std::unique_ptr<db::Connection> budzet;
@@ -49,6 +59,16 @@ struct Env {
         headers = std::make_unique<db::TableDataset>(*budzet, QStringLiteral("MyPrilogGla1"),
                                                      QStringLiteral("priloggla1"));
         raw = std::make_unique<bench::RawClient>(QStringLiteral("Kor1God2024"));
+        // The yardstick answers what the program answers, or its time says nothing.
+        const qint64 program = requests::RequestNumber::next(*headers, QStringLiteral("2"));
+        const QList<QStringList> yard = raw->rows(kIndexYardstick);
+        const QList<QStringList> before = raw->rows(kWholeSeries);
+        if (yard.size() != 1 || yard[0].value(0).toLongLong() != program || before.size() != 1
+            || before[0].value(0).toLongLong() != program) {
+            std::fprintf(stderr, "the yardsticks do not return the program's next number %lld\n",
+                         static_cast<long long>(program));
+            std::exit(2);
+        }
     }
 };
 
@@ -69,22 +89,24 @@ void BM_NextRequestNumber(benchmark::State& state)
 }
 BENCHMARK(BM_NextRequestNumber)->Unit(benchmark::kMicrosecond);
 
+void BM_ProgramStatementRaw(benchmark::State& state)
+{
+    // The program's statement through the raw client: the server's part of BM_NextRequestNumber.
+    bench::bareSelect(state, *env->raw,
+                      QStringLiteral("select ") + requests::RequestNumber::nextColumn(QStringLiteral("priloggla1"),
+                                                                                      QStringLiteral("2")));
+}
+BENCHMARK(BM_ProgramStatementRaw)->Unit(benchmark::kMicrosecond);
+
 void BM_WholeSeriesMaximum(benchmark::State& state)
 {
-    bench::bareSelect(state, *env->raw,
-                      QStringLiteral("select max(cast(T.brojzahteva as signed))+1 from priloggla1 T"
-                                     " where (T.BrojZahteva like '2%')"));
+    bench::bareSelect(state, *env->raw, kWholeSeries);
 }
 BENCHMARK(BM_WholeSeriesMaximum)->Unit(benchmark::kMicrosecond);
 
 void BM_IndexYardstick(benchmark::State& state)
 {
-    // The series' numbers of six and of seven digits.
-    bench::bareSelect(state, *env->raw,
-                      QStringLiteral("select BrojZahtevaBroj+1 from priloggla1"
-                                     " where BrojZahtevaBroj between 200000 and 299999"
-                                     " or BrojZahtevaBroj between 2000000 and 2999999"
-                                     " order by BrojZahtevaBroj desc limit 1"));
+    bench::bareSelect(state, *env->raw, kIndexYardstick);
 }
 BENCHMARK(BM_IndexYardstick)->Unit(benchmark::kMicrosecond);
 
