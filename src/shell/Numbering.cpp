@@ -78,8 +78,10 @@ qint64 nextNumber(db::Connection& c, const QString& table, const QString& column
 /// digits) share one range, and so do the longer (eight to fifteen): each
 /// range is a look-up the server weighs before it reads, and fifteen of them
 /// cost more than the read. A shared range also holds numbers of other
-/// series, so its rows must begin with the prefix (a text that does, with no
-/// leading zero, is a number of one of its lengths' ranges).
+/// series, so the texts must begin with the prefix (a text that does, with no
+/// leading zero, is a number of one of its lengths' ranges); the beginning is
+/// a condition beside the ranges, not inside the shared ones, where the
+/// server would weigh reading them through a second index.
 QString seriesRanges(const QString& prefix)
 {
     if (prefix.isEmpty())
@@ -98,8 +100,7 @@ QString seriesRanges(const QString& prefix)
             n *= 10;
         return n - 1;
     };
-    const QString begins = QStringLiteral(" and T.BrojZahteva like ")
-        + db::sql::text(db::sql::likeLiteral(prefix) + u'%');
+    const QString begins = QStringLiteral("T.BrojZahteva like ") + db::sql::text(db::sql::likeLiteral(prefix) + u'%');
     auto range = [](qint64 from, qint64 to) {
         return QStringLiteral("T.BrojZahtevaBroj between %1 and %2").arg(from).arg(to);
     };
@@ -108,11 +109,11 @@ QString seriesRanges(const QString& prefix)
     constexpr qsizetype kMostDigits = 15; // the width of BrojZahteva
     QStringList ranges;
     if (first < kShortest)
-        ranges << u'(' + range(low(first), high(kShortest - 1)) + begins + u')';
+        ranges << range(low(first), high(kShortest - 1));
     for (qsizetype digits = std::max(first, kShortest); digits <= kLongest; ++digits)
         ranges << range(low(digits), high(digits));
-    ranges << u'(' + range(low(std::max(first, kLongest + 1)), high(kMostDigits)) + begins + u')';
-    return u'(' + ranges.join(QStringLiteral(" or ")) + u')';
+    ranges << range(low(std::max(first, kLongest + 1)), high(kMostDigits));
+    return u'(' + begins + QStringLiteral(" and (") + ranges.join(QStringLiteral(" or ")) + QStringLiteral("))");
 }
 
 /// The highest number of a request series plus one, read backwards from the

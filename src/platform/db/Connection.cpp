@@ -77,8 +77,10 @@ FieldType fieldType(const MYSQL_FIELD& f)
 ColumnInfo columnInfo(const MYSQL_FIELD& f)
 {
     ColumnInfo c;
-    c.name = core::fromCp1250(QByteArray(f.name));
-    c.table = core::fromCp1250(QByteArray(f.org_table));
+    // Straight from the client library's buffers: a result of 153 columns
+    // is described on every open of a list.
+    c.name = core::fromCp1250(f.name, static_cast<qsizetype>(f.name_length));
+    c.table = core::fromCp1250(f.org_table, static_cast<qsizetype>(f.org_table_length));
     c.type = fieldType(f);
     c.size = static_cast<int>(f.length);
     c.decimals = static_cast<int>(f.decimals);
