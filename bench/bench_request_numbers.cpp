@@ -16,6 +16,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 namespace {
 
 // What a DBA writes for the next number of series "2", knowing the numbers have six or seven digits: the highest
@@ -109,6 +113,31 @@ void BM_IndexYardstick(benchmark::State& state)
     bench::bareSelect(state, *env->raw, kIndexYardstick);
 }
 BENCHMARK(BM_IndexYardstick)->Unit(benchmark::kMicrosecond);
+
+void BM_ProgramBesideYardstick(benchmark::State& state)
+{
+    // The program's number and the yardstick's in turn, each timed apart: on a shared machine both meet the same
+    // load, so their medians compare fairly. The benchmark's own time is the pair.
+    std::vector<double> program, yardstick;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(requests::RequestNumber::next(*env->headers, QStringLiteral("2")));
+        const auto t1 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(env->raw->select(kIndexYardstick));
+        const auto t2 = std::chrono::steady_clock::now();
+        program.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        yardstick.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+    }
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double p = median(program), y = median(yardstick);
+    state.counters["program_us"] = p;
+    state.counters["yardstick_us"] = y;
+    state.counters["ratio"] = p / y;
+}
+BENCHMARK(BM_ProgramBesideYardstick)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

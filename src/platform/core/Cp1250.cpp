@@ -68,22 +68,24 @@ namespace {
 /// `marked`, else throws OutsideCodePage.
 QByteArray cp1250Bytes(const QString& text, bool marked)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    // One byte per UTF-16 unit, written in place: statements of a few
+    // kilobytes are converted on every send.
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* dst = out.data();
     const auto& rev = reverseTable();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text.at(i).unicode();
         if (u < 0x80) {
-            out.append(static_cast<char>(u));
+            dst[i] = static_cast<char>(u);
             continue;
         }
         const auto it = rev.constFind(u);
         if (it != rev.constEnd()) {
-            out.append(*it);
+            dst[i] = *it;
         } else if (u >= 0x80 && u <= 0xFF && kHigh[u - 0x80] == 0xFFFD) {
-            out.append(static_cast<char>(u)); // the undefined bytes round-trip
+            dst[i] = static_cast<char>(u); // the undefined bytes round-trip
         } else if (marked) {
-            out.append('?');
+            dst[i] = '?';
         } else {
             const bool pair = QChar::isHighSurrogate(u) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
             throw OutsideCodePage(text.mid(i, pair ? 2 : 1));

@@ -8,7 +8,9 @@
 
 #include <mysql.h>
 
+#include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include <QDate>
 #include <QList>
@@ -486,8 +488,13 @@ void Connection::noteWork(const QByteArray& bytes)
         return;
     }
     if (word == "select" && bytes.size() < (1 << 16)) {
-        const QByteArray lower = bytes.toLower();
-        if (lower.contains("for update") || lower.contains("lock in share mode"))
+        // Without a lower-case copy of the statement: selects are most of what is sent.
+        auto contains = [&bytes](std::string_view words) {
+            return std::search(bytes.begin(), bytes.end(), words.begin(), words.end(), [](char a, char b) {
+                       return std::tolower(static_cast<unsigned char>(a)) == b;
+                   }) != bytes.end();
+        };
+        if (contains("for update") || contains("lock in share mode"))
             holdsWork_ = true;
     }
 }
