@@ -236,6 +236,31 @@ public:
         return rows;
     }
 
+    /// The rows of `sql` as texts (NULL as a null QString), for checking that a
+    /// yardstick returns what the program read; not for timing.
+    QList<QStringList> rows(const QString& sql)
+    {
+        const QByteArray bytes = core::toCp1250(sql);
+        if (mysql_real_query(m_, bytes.constData(), static_cast<unsigned long>(bytes.size())) != 0) {
+            std::fprintf(stderr, "raw client: %s\n", mysql_error(m_));
+            std::exit(2);
+        }
+        QList<QStringList> out;
+        MYSQL_RES* res = mysql_store_result(m_);
+        if (!res)
+            return out;
+        const unsigned int columns = mysql_num_fields(res);
+        while (MYSQL_ROW r = mysql_fetch_row(res)) {
+            const unsigned long* lengths = mysql_fetch_lengths(res);
+            QStringList row;
+            for (unsigned int c = 0; c < columns; ++c)
+                row.append(r[c] ? core::fromCp1250(QByteArray(r[c], static_cast<qsizetype>(lengths[c]))) : QString());
+            out.append(row);
+        }
+        mysql_free_result(res);
+        return out;
+    }
+
     /// Sends `sql` and reads the first `count` rows as they arrive
     /// (mysql_use_result); finishRows() reads the rest.
     void startRows(const QString& sql, size_t count)

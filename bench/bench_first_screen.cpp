@@ -68,6 +68,33 @@ struct Env {
         codelists::CreateCodeListDatasets(*podaci);
         raw = std::make_unique<bench::RawClient>(QStringLiteral("Kor1God2024"));
         clientOptions = bench::writeClientOptions(dir.filePath(QStringLiteral("client.cnf")));
+        checkYardsticks();
+    }
+
+    /// The yardsticks' first 50 rows are the partner list's first 50, in
+    /// its order, or their times say nothing.
+    void checkYardsticks()
+    {
+        const QString name = QStringLiteral("MyImeFirme");
+        db::Dataset* ds = podaci->dataset(name);
+        codelists::OpenCodeList(*podaci, name);
+        const int record = ds->field(QStringLiteral("Record")).index();
+        QStringList shown;
+        for (int i = 0; i < 50 && i < ds->fetchedCount(); ++i)
+            shown << ds->valueAt(i, record).toString();
+        ds->close();
+        podaci->budzet.commit();
+        for (const QString& order : {kPartnerKeyOrder, kPartnerOrder}) {
+            QStringList yard;
+            for (const QStringList& r :
+                 raw->rows(QStringLiteral("select Record from zaposleni where Status='komitent'") + order
+                           + QStringLiteral(" limit 50")))
+                yard << r.value(0);
+            if (shown.size() != 50 || yard != shown) {
+                std::fprintf(stderr, "the yardstick%s does not return the list's first 50 rows\n", qPrintable(order));
+                std::exit(2);
+            }
+        }
     }
 
     ~Env() { podaci.reset(); }

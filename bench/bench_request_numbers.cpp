@@ -16,7 +16,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 namespace {
+
+// What a DBA writes for the next number of series "2", knowing the numbers have six or seven digits: the highest
+// of the series' ranges, read backwards from the numbers' index.
+const QString kIndexYardstick = QStringLiteral("select BrojZahtevaBroj+1 from priloggla1"
+                                               " where BrojZahtevaBroj between 200000 and 299999"
+                                               " or BrojZahtevaBroj between 2000000 and 2999999"
+                                               " order by BrojZahtevaBroj desc limit 1");
+// The statement of the program before the numbers had an index: the whole series read.
+const QString kWholeSeries = QStringLiteral("select max(cast(T.brojzahteva as signed))+1 from priloggla1 T"
+                                            " where (T.BrojZahteva like '2%')");
 
 struct Env {
     bench::World world;
@@ -49,6 +63,16 @@ struct Env {
         headers = std::make_unique<db::TableDataset>(*budzet, QStringLiteral("MyPrilogGla1"),
                                                      QStringLiteral("priloggla1"));
         raw = std::make_unique<bench::RawClient>(QStringLiteral("Kor1God2024"));
+        // The yardstick answers what the program answers, or its time says nothing.
+        const qint64 program = requests::RequestNumber::next(*headers, QStringLiteral("2"));
+        const QList<QStringList> yard = raw->rows(kIndexYardstick);
+        const QList<QStringList> before = raw->rows(kWholeSeries);
+        if (yard.size() != 1 || yard[0].value(0).toLongLong() != program || before.size() != 1
+            || before[0].value(0).toLongLong() != program) {
+            std::fprintf(stderr, "the yardsticks do not return the program's next number %lld\n",
+                         static_cast<long long>(program));
+            std::exit(2);
+        }
     }
 };
 
@@ -69,24 +93,51 @@ void BM_NextRequestNumber(benchmark::State& state)
 }
 BENCHMARK(BM_NextRequestNumber)->Unit(benchmark::kMicrosecond);
 
+void BM_ProgramStatementRaw(benchmark::State& state)
+{
+    // The program's statement through the raw client: the server's part of BM_NextRequestNumber.
+    bench::bareSelect(state, *env->raw,
+                      QStringLiteral("select ") + requests::RequestNumber::nextColumn(QStringLiteral("priloggla1"),
+                                                                                      QStringLiteral("2")));
+}
+BENCHMARK(BM_ProgramStatementRaw)->Unit(benchmark::kMicrosecond);
+
 void BM_WholeSeriesMaximum(benchmark::State& state)
 {
-    bench::bareSelect(state, *env->raw,
-                      QStringLiteral("select max(cast(T.brojzahteva as signed))+1 from priloggla1 T"
-                                     " where (T.BrojZahteva like '2%')"));
+    bench::bareSelect(state, *env->raw, kWholeSeries);
 }
 BENCHMARK(BM_WholeSeriesMaximum)->Unit(benchmark::kMicrosecond);
 
 void BM_IndexYardstick(benchmark::State& state)
 {
-    // The series' numbers of six and of seven digits.
-    bench::bareSelect(state, *env->raw,
-                      QStringLiteral("select BrojZahtevaBroj+1 from priloggla1"
-                                     " where BrojZahtevaBroj between 200000 and 299999"
-                                     " or BrojZahtevaBroj between 2000000 and 2999999"
-                                     " order by BrojZahtevaBroj desc limit 1"));
+    bench::bareSelect(state, *env->raw, kIndexYardstick);
 }
 BENCHMARK(BM_IndexYardstick)->Unit(benchmark::kMicrosecond);
+
+void BM_ProgramBesideYardstick(benchmark::State& state)
+{
+    // The program's number and the yardstick's in turn, each timed apart: on a shared machine both meet the same
+    // load, so their medians compare fairly. The benchmark's own time is the pair.
+    std::vector<double> program, yardstick;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(requests::RequestNumber::next(*env->headers, QStringLiteral("2")));
+        const auto t1 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(env->raw->select(kIndexYardstick));
+        const auto t2 = std::chrono::steady_clock::now();
+        program.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        yardstick.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+    }
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double p = median(program), y = median(yardstick);
+    state.counters["program_us"] = p;
+    state.counters["yardstick_us"] = y;
+    state.counters["ratio"] = p / y;
+}
+BENCHMARK(BM_ProgramBesideYardstick)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

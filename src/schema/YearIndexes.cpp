@@ -40,6 +40,16 @@ const std::pair<QString, QString> kRequestNumber = {
     QStringLiteral("bigint unsigned as (if(`BrojZahteva` regexp '^[0-9]{1,15}$', cast(`BrojZahteva` as unsigned),"
                    " NULL)) virtual invisible")};
 
+/// The status of `zaposleni` (which list a row belongs to) as an equality
+/// key: its weights without the trailing blanks that an equality ignores.
+/// Indexed with the code's and the name's sort keys after it, it gives the
+/// partner list's rows in the list's order, a screen at a time, from one
+/// look-up.
+const std::pair<QString, QString> kStatusKey = {
+    QStringLiteral("StatusKljuc"),
+    QStringLiteral("varbinary(50) as (weight_string(convert(cast(rtrim(`Status`) as binary) using cp1250)"
+                   " collate cp1250_croatian_ci)) virtual invisible")};
+
 /// The names and codes the large lists sort and search by: partners and
 /// employees (`zaposleni`), the recipients of the requests.
 const std::vector<SortKey>& sortKeys()
@@ -106,6 +116,9 @@ const std::vector<YearIndex>& LateYearIndexes()
                 ix.columns << QStringLiteral("NazivKljuc");
                 ix.replaces = QStringLiteral("idx_zaposleni_sifra_kljuc");
             }
+        out.push_back({QStringLiteral("zaposleni"), QStringLiteral("idx_zaposleni_status_kljuc"),
+                       {kStatusKey.first, QStringLiteral("SifraKljuc"), QStringLiteral("NazivKljuc")}, kStatusKey,
+                       QStringLiteral("Status")});
         for (const QString& t : NumberedRequestTables())
             out.push_back({t, QStringLiteral("idx_") + t + QStringLiteral("_brojzahtevabroj"),
                            {kRequestNumber.first}, kRequestNumber, QStringLiteral("BrojZahteva")});
@@ -138,6 +151,7 @@ void RegisterYearSortKeys()
 {
     for (const SortKey& k : sortKeys())
         db::registerSortKey(k.table, k.column, k.key);
+    db::registerEqualityKey(QStringLiteral("zaposleni"), QStringLiteral("Status"), kStatusKey.first);
 }
 
 QStringList AddMissingYearIndexes(db::Connection& mysql, int lockWaitSeconds)

@@ -44,7 +44,9 @@ struct YearIndex {
 /// `record`, in place of the plain index over both); and the sort keys of the names and codes the large lists sort and search
 /// by, as code page 1250 in Croatian order (`NazivKljuc` and `SifraKljuc` of
 /// `zaposleni`, the latter indexed with the name after it for the partner
-/// list's order, `PrimalacKljuc` of the request headers); the payments of an invoice with
+/// list's order, `PrimalacKljuc` of the request headers); the status of `zaposleni` as an equality key
+/// (`StatusKljuc`, indexed with the code's and the name's keys after it, so that the partner list's screens are
+/// read in order from one range); the payments of an invoice with
 /// requests (`ulplacanja` by `RecGla` and `zahtevTabela`); the amounts drawn on a
 /// commitment line (`prilogstavke` by `BrojZahteva`, `PodRB` and `Iznos`, in place of
 /// the index over the first two); the rows of one PPP-PD source (`ppp_pd` by

@@ -2979,6 +2979,7 @@ CREATE TABLE `zaposleni` (
   `NazivKljuc` varbinary(200) as (weight_string(convert(cast(`Naziv` as binary) using cp1250) collate cp1250_croatian_ci)) virtual invisible,
   `SifraKljuc` varbinary(25) as (weight_string(convert(cast(`Sifra` as binary) using cp1250) collate cp1250_croatian_ci)) virtual invisible,
   `PrezimeKljuc` varbinary(50) as (weight_string(convert(cast(`Prezime` as binary) using cp1250) collate cp1250_croatian_ci)) virtual invisible,
+  `StatusKljuc` varbinary(50) as (weight_string(convert(cast(rtrim(`Status`) as binary) using cp1250) collate cp1250_croatian_ci)) virtual invisible,
   PRIMARY KEY (`Record`),
   KEY `zaposleni_status` (`Status`, `Sifra`),
   KEY `idx_zaposleni_naziv` (`Naziv`),
@@ -2993,7 +2994,8 @@ CREATE TABLE `zaposleni` (
   KEY `jmbg_2` (`JMBG`),
   KEY `idx_zaposleni_naziv_kljuc` (`NazivKljuc`),
   KEY `idx_zaposleni_sifra_naziv_kljuc` (`SifraKljuc`, `NazivKljuc`),
-  KEY `idx_zaposleni_prezime_kljuc` (`PrezimeKljuc`)
+  KEY `idx_zaposleni_prezime_kljuc` (`PrezimeKljuc`),
+  KEY `idx_zaposleni_status_kljuc` (`StatusKljuc`, `SifraKljuc`, `NazivKljuc`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- Payroll totals; rows with `Broj` 0 are the posting templates per kind (`vrsta`).

@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -72,16 +73,47 @@ qint64 nextNumber(db::Connection& c, const QString& table, const QString& column
 /// The numbers a request number of the series `prefix` can have, as a
 /// condition on `BrojZahtevaBroj`: a text of L digits that begins with the
 /// prefix's digits lies between prefix*10^(L-len) and (prefix+1)*10^(L-len)-1.
+/// The program writes six digits and a series may go on in seven, so those
+/// lengths and five have a range each; the rare shorter texts (up to four
+/// digits) share one range, and so do the longer (eight to fifteen): each
+/// range is a look-up the server weighs before it reads, and fifteen of them
+/// cost more than the read. A shared range also holds numbers of other
+/// series, so the texts must begin with the prefix (a text that does, with no
+/// leading zero, is a number of one of its lengths' ranges); the beginning is
+/// a condition beside the ranges, not inside the shared ones, where the
+/// server would weigh reading them through a second index.
 QString seriesRanges(const QString& prefix)
 {
     if (prefix.isEmpty())
         return QStringLiteral("T.BrojZahtevaBroj is not null");
     const qint64 value = prefix.toLongLong();
+    const qsizetype first = prefix.size();
+    auto low = [&](qsizetype digits) {
+        qint64 n = value;
+        for (qsizetype d = first; d < digits; ++d)
+            n *= 10;
+        return n;
+    };
+    auto high = [&](qsizetype digits) {
+        qint64 n = value + 1;
+        for (qsizetype d = first; d < digits; ++d)
+            n *= 10;
+        return n - 1;
+    };
+    const QString begins = QStringLiteral("T.BrojZahteva like ") + db::sql::text(db::sql::likeLiteral(prefix) + u'%');
+    auto range = [](qint64 from, qint64 to) {
+        return QStringLiteral("T.BrojZahtevaBroj between %1 and %2").arg(from).arg(to);
+    };
+    constexpr qsizetype kShortest = 5;   // one range per length from here ...
+    constexpr qsizetype kLongest = 7;    // ... to here
+    constexpr qsizetype kMostDigits = 15; // the width of BrojZahteva
     QStringList ranges;
-    qint64 scale = 1;
-    for (qsizetype digits = prefix.size(); digits <= 15; ++digits, scale *= 10)
-        ranges << QStringLiteral("T.BrojZahtevaBroj between %1 and %2").arg(value * scale).arg((value + 1) * scale - 1);
-    return u'(' + ranges.join(QStringLiteral(" or ")) + u')';
+    if (first < kShortest)
+        ranges << range(low(first), high(kShortest - 1));
+    for (qsizetype digits = std::max(first, kShortest); digits <= kLongest; ++digits)
+        ranges << range(low(digits), high(digits));
+    ranges << range(low(std::max(first, kLongest + 1)), high(kMostDigits));
+    return u'(' + begins + QStringLiteral(" and (") + ranges.join(QStringLiteral(" or ")) + QStringLiteral("))");
 }
 
 /// The highest number of a request series plus one, read backwards from the

@@ -254,6 +254,12 @@ TEST_F(Numbering, RequestNumbersComeFromTheIndexOfTheNumbers)
         {"070001,700009", "7", 700010},
         {"70005,070001", "07", 70002},   // a short number of series 7 among the numbers of 07
         {"120003,1200009,abc,12-77", "12", 1200010}, // a longer number counts; texts that are no number do not
+        // Texts of up to four digits and of eight and more share a range of numbers with other series.
+        {"21,300,0250", "2", 22},
+        {"125,130,1200,0128", "12", 1201},
+        {"210000000,25000000000,300000000000", "2", 25000000001},
+        {"120003,130000000,1200000000000", "12", 1200000000001},
+        {"99999,100004", "1", 100005},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "existing " << c.existing << ", prefix '" << c.prefix << "'");
@@ -273,6 +279,13 @@ TEST_F(Numbering, RequestNumbersComeFromTheIndexOfTheNumbers)
         const QString sql = QStringLiteral("select 7, ") + column;
         EXPECT_EQ(shell::NextRequestNumberOfColumn(budzet.query(sql).rows.at(0).at(1), prefix, sql), c.next);
     }
+
+    // A where text that does not name the prefix: the shared ranges still keep to the series.
+    budzet.exec(QStringLiteral("delete from zahtevibroj"));
+    budzet.exec(QStringLiteral("insert into zahtevibroj (BrojZahteva) values ('21'), ('300'), ('2500000000'),"
+                               " ('30000000000'), ('99999999')"));
+    EXPECT_EQ(shell::NextRequestNumber(requests, QString(), QStringLiteral("where (T.Record<>0)"), QStringLiteral("2")),
+              2500000001);
 
     // 20,000 numbers of series 1 and 20,000 of series 2: a number of either
     // reads a handful of index entries, not the series.

@@ -8,7 +8,9 @@
 
 #include <mysql.h>
 
+#include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include <QDate>
 #include <QList>
@@ -77,8 +79,10 @@ FieldType fieldType(const MYSQL_FIELD& f)
 ColumnInfo columnInfo(const MYSQL_FIELD& f)
 {
     ColumnInfo c;
-    c.name = core::fromCp1250(QByteArray(f.name));
-    c.table = core::fromCp1250(QByteArray(f.org_table));
+    // Straight from the client library's buffers: a result of 153 columns
+    // is described on every open of a list.
+    c.name = core::fromCp1250(f.name, static_cast<qsizetype>(f.name_length));
+    c.table = core::fromCp1250(f.org_table, static_cast<qsizetype>(f.org_table_length));
     c.type = fieldType(f);
     c.size = static_cast<int>(f.length);
     c.decimals = static_cast<int>(f.decimals);
@@ -484,8 +488,13 @@ void Connection::noteWork(const QByteArray& bytes)
         return;
     }
     if (word == "select" && bytes.size() < (1 << 16)) {
-        const QByteArray lower = bytes.toLower();
-        if (lower.contains("for update") || lower.contains("lock in share mode"))
+        // Without a lower-case copy of the statement: selects are most of what is sent.
+        auto contains = [&bytes](std::string_view words) {
+            return std::search(bytes.begin(), bytes.end(), words.begin(), words.end(), [](char a, char b) {
+                       return std::tolower(static_cast<unsigned char>(a)) == b;
+                   }) != bytes.end();
+        };
+        if (contains("for update") || contains("lock in share mode"))
             holdsWork_ = true;
     }
 }

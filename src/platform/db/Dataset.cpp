@@ -259,6 +259,7 @@ void Dataset::ensureColumnsKnown()
     connection_->ensureConnected();
     const ResultSet rs = connection_->query(describeSql());
     knownColumns_.clear();
+    filterSqlOf_.clear();
     for (const ColumnInfo& c : rs.columns)
         knownColumns_.insert(c.name.toLower(), c.type);
     columnsKnown_ = true;
@@ -294,12 +295,14 @@ QString Dataset::linkCondition() const
 
 namespace {
 
-/// The quoted sort key of a text column of a table dataset, or empty.
-QString sortKeyOfColumn(const Dataset& d, const QString& column)
+/// The quoted sort or equality key (`of`: sortKeyOf, equalityKeyOf) of a
+/// text column of a table dataset, or empty.
+QString keyOfColumn(const Dataset& d, const QString& column,
+                    QString (*of)(const QString& database, const QString& table, const QString& column))
 {
     if (d.isQuery() || d.tableName().contains(u'.'))
         return {};
-    const QString key = sortKeyOf(d.connection().database(), d.tableName(), column);
+    const QString key = of(d.connection().database(), d.tableName(), column);
     return key.isEmpty() ? QString() : quoteName(key);
 }
 
@@ -308,7 +311,7 @@ QString sortKeyOfColumn(const Dataset& d, const QString& column)
 QString Dataset::whereClause()
 {
     QStringList parts;
-    if (!filter_.trimmed().isEmpty()) {
+    if (!filter_.trimmed().isEmpty() && filterSqlOf_ != filter_) {
         const FilterColumnResolver resolve = [this](const QString& name) -> std::optional<FilterColumn> {
             for (const auto& d : declared_)
                 if (d->name().compare(name, Qt::CaseInsensitive) == 0)
@@ -317,10 +320,16 @@ QString Dataset::whereClause()
             const std::optional<FieldType> t = columnType(name);
             if (!t)
                 return std::nullopt;
-            return FilterColumn{quoteName(name), *t, *t == FieldType::Text ? sortKeyOfColumn(*this, name) : QString()};
+            if (*t != FieldType::Text)
+                return FilterColumn{quoteName(name), *t};
+            return FilterColumn{quoteName(name), *t, keyOfColumn(*this, name, &sortKeyOf),
+                                keyOfColumn(*this, name, &equalityKeyOf)};
         };
-        parts.append(u'(' + filterToIndexedSql(filter_, resolve) + u')');
+        filterSql_ = filterToIndexedSql(filter_, resolve);
+        filterSqlOf_ = filter_;
     }
+    if (!filter_.trimmed().isEmpty())
+        parts.append(u'(' + filterSql_ + u')');
     const QString link = linkCondition();
     if (!link.isEmpty())
         parts.append(u'(' + link + u')');
@@ -345,7 +354,7 @@ std::vector<Dataset::OrderPart> Dataset::orderParts()
         const std::optional<FieldType> t = columnType(p.column);
         if (!t)
             throw DbError(QStringLiteral("Field '") + p.column + QStringLiteral("' not found"));
-        const QString key = *t == FieldType::Text ? sortKeyOfColumn(*this, p.column) : QString();
+        const QString key = *t == FieldType::Text ? keyOfColumn(*this, p.column, &sortKeyOf) : QString();
         if (!key.isEmpty()) {
             p.expr = key;
             p.kind = OrderPart::Kind::SortKey;
@@ -482,6 +491,7 @@ void Dataset::fetch(int atLeast)
         if (e.serverErrno() != kUnknownColumn || isQuery() || !hasSortKeys(connection_->database(), tableName()))
             throw;
         sortKeysMissing(connection_->database(), tableName());
+        filterSqlOf_.clear();
         dropPending();
         rs = run();
     }
@@ -500,6 +510,7 @@ void Dataset::fetch(int atLeast)
     // Reopening with the same columns keeps the fields and what is known of them.
     if (buildFields(rs) || !columnsKnown_) {
         knownColumns_.clear();
+        filterSqlOf_.clear();
         for (const ColumnInfo& c : rs.columns)
             knownColumns_.insert(c.name.toLower(), c.type);
         columnsKnown_ = true;

@@ -21,8 +21,9 @@
 namespace db {
 
 /// The rows a list reads at a time when it is read a screen at a time
-/// (Dataset::setScreenRows): more than a grid shows at once.
-inline constexpr int kScreenRows = 100;
+/// (Dataset::setScreenRows): a screen, more than a grid of a window's full
+/// height shows at once (about 40), so the first read fills it.
+inline constexpr int kScreenRows = 50;
 
 /// A table or query dataset over one Connection: the stand-in for the
 /// platform's datasets that every form binds to.
@@ -377,6 +378,10 @@ private:
     mutable size_t keyRowsIndexed_ = 0;
     mutable bool keyRowsUsable_ = true;
     QString filter_;
+    // The condition filter_ became, as long as the columns and their sort
+    // keys stay known (whereClause() would make the same again)
+    QString filterSqlOf_;
+    QString filterSql_;
     QString sortFields_;
     QMap<QString, FieldType> knownColumns_; // lower-case name -> type
     bool columnsKnown_ = false;
@@ -397,7 +402,12 @@ protected:
     QString detectedTable_; // the one table all columns of a query come from
     QString describedSql_;  // the query whose column origins describedColumns_ holds
     std::vector<ColumnInfo> describedColumns_;
-    void invalidateColumns() { columnsKnown_ = false; knownColumns_.clear(); }
+    void invalidateColumns()
+    {
+        columnsKnown_ = false;
+        knownColumns_.clear();
+        filterSqlOf_.clear();
+    }
     /// Master values for parameter binding of query details.
     const Dataset* masterForParams() const { return detailFields_.isEmpty() ? master_ : nullptr; }
 };

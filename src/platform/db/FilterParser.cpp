@@ -470,7 +470,9 @@ private:
                 return partial;
             }
             if (op == u"=" && column.column.type == FieldType::Text && value.kind != Operand::Null)
-                require(sql::storedEquals(column.column.sqlExpression, value.text));
+                require(column.column.equalityKey.isEmpty()
+                            ? sql::storedEquals(column.column.sqlExpression, value.text)
+                            : sql::equalityKeyEquals(column.column.equalityKey, value.text));
             if (leftColumn)
                 return columnSql(column.column) + sep + literalFor(column, value);
             return literalFor(column, value) + sep + columnSql(column.column);

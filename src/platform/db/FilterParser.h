@@ -18,6 +18,9 @@ struct FilterColumn {
     /// The column's sort key (SortKeys.h), whose index narrows a search on
     /// the text's beginning; empty when it has none.
     QString sortKey = {};
+    /// The column's equality key (SortKeys.h), whose index narrows an
+    /// equality with a text; empty when it has none.
+    QString equalityKey = {};
 };
 using FilterColumnResolver = std::function<std::optional<FilterColumn>(const QString& name)>;
 

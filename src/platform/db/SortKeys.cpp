@@ -12,8 +12,9 @@ namespace {
 
 struct Registry {
     QMutex mutex;
-    QHash<QString, QString> keys; // "table.column" -> key, lower case
-    QSet<QString> missing;        // "database.table", lower case
+    QHash<QString, QString> keys;     // "table.column" -> key, lower case
+    QHash<QString, QString> equality; // "table.column" -> equality key, lower case
+    QSet<QString> missing;            // "database.table", lower case
 };
 
 Registry& registry()
@@ -22,23 +23,47 @@ Registry& registry()
     return r;
 }
 
+/// Names `key` in `keys` (a member of the registry) for `column` of `table`.
+void remember(QHash<QString, QString> Registry::*keys, const QString& table, const QString& column, const QString& key)
+{
+    Registry& r = registry();
+    const QMutexLocker lock(&r.mutex);
+    (r.*keys).insert(table.toLower() + u'.' + column.toLower(), key);
+}
+
+/// The key `keys` names for `column` of `table`, empty when none or the
+/// table of `database` lacks its keys.
+QString keyIn(QHash<QString, QString> Registry::*keys, const QString& database, const QString& table,
+              const QString& column)
+{
+    Registry& r = registry();
+    const QMutexLocker lock(&r.mutex);
+    const auto it = (r.*keys).constFind(table.toLower() + u'.' + column.toLower());
+    if (it == (r.*keys).constEnd() || r.missing.contains(database.toLower() + u'.' + table.toLower()))
+        return {};
+    return *it;
+}
+
 } // namespace
 
 void registerSortKey(const QString& table, const QString& column, const QString& key)
 {
-    Registry& r = registry();
-    const QMutexLocker lock(&r.mutex);
-    r.keys.insert(table.toLower() + u'.' + column.toLower(), key);
+    remember(&Registry::keys, table, column, key);
 }
 
 QString sortKeyOf(const QString& database, const QString& table, const QString& column)
 {
-    Registry& r = registry();
-    const QMutexLocker lock(&r.mutex);
-    const auto it = r.keys.constFind(table.toLower() + u'.' + column.toLower());
-    if (it == r.keys.constEnd() || r.missing.contains(database.toLower() + u'.' + table.toLower()))
-        return {};
-    return *it;
+    return keyIn(&Registry::keys, database, table, column);
+}
+
+void registerEqualityKey(const QString& table, const QString& column, const QString& key)
+{
+    remember(&Registry::equality, table, column, key);
+}
+
+QString equalityKeyOf(const QString& database, const QString& table, const QString& column)
+{
+    return keyIn(&Registry::equality, database, table, column);
 }
 
 bool hasSortKeys(const QString& database, const QString& table)
@@ -48,9 +73,10 @@ bool hasSortKeys(const QString& database, const QString& table)
     if (r.missing.contains(database.toLower() + u'.' + table.toLower()))
         return false;
     const QString start = table.toLower() + u'.';
-    for (auto it = r.keys.constBegin(); it != r.keys.constEnd(); ++it)
-        if (it.key().startsWith(start))
-            return true;
+    for (const QHash<QString, QString>* keys : {&r.keys, &r.equality})
+        for (auto it = keys->constBegin(); it != keys->constEnd(); ++it)
+            if (it.key().startsWith(start))
+                return true;
     return false;
 }
 
@@ -73,6 +99,17 @@ QString sortKeyStartsWith(const QString& key, const QString& prefix)
     // weight followed by the highest bytes (a key is at most 255 bytes).
     return u'(' + key + QStringLiteral(" between ") + weight + QStringLiteral(" and concat(") + weight
         + QStringLiteral(", repeat(X'FF', 255)))");
+}
+
+QString equalityKeyEquals(const QString& key, const QString& value)
+{
+    if (key.isEmpty())
+        return {};
+    QString text = value;
+    while (text.endsWith(u' '))
+        text.chop(1);
+    return key + QStringLiteral(" = weight_string(convert(_binary'") + escape(text)
+        + QStringLiteral("' using cp1250) collate cp1250_croatian_ci)");
 }
 
 } // namespace sql

@@ -21,6 +21,17 @@ void registerSortKey(const QString& table, const QString& column, const QString&
 /// The sort key of `column` of `table` in `database`, or empty.
 QString sortKeyOf(const QString& database, const QString& table, const QString& column);
 
+/// Names `key` as the equality key of `column` in every table named
+/// `table`: the weights of the text without its trailing blanks, which do
+/// not count in an equality (a sort key keeps them for its ranges of
+/// beginnings). A filter comparing the column with a text is narrowed by one
+/// look-up of the key's index, whose further columns can give the list's
+/// order.
+void registerEqualityKey(const QString& table, const QString& column, const QString& key);
+
+/// The equality key of `column` of `table` in `database`, or empty.
+QString equalityKeyOf(const QString& database, const QString& table, const QString& column);
+
 /// True when `table` of `database` has sort keys not known to be missing.
 bool hasSortKeys(const QString& database, const QString& table);
 
@@ -33,6 +44,10 @@ namespace sql {
 /// as code page 1250 without regard to case, W being the prefix's weight.
 /// Empty when `key` or `prefix` is empty.
 QString sortKeyStartsWith(const QString& key, const QString& prefix);
+
+/// "<key> = W": the rows whose text equals `value` as code page 1250
+/// without regard to case or trailing blanks, `key` an equality key.
+QString equalityKeyEquals(const QString& key, const QString& value);
 
 } // namespace sql
 

@@ -62,6 +62,16 @@ protected:
         return out;
     }
 
+    /// The rows the server has read on this session (index look-ups are not rows).
+    qint64 rowsRead()
+    {
+        qint64 sum = 0;
+        for (const auto& r : c_.query(QStringLiteral("show session status like 'Handler_read%'")).rows)
+            if (r[0].toString() != QStringLiteral("Handler_read_key"))
+                sum += r[1].toLongLong();
+        return sum;
+    }
+
     testutil::ScratchDatabases dbs_;
     db::Connection c_;
 };
@@ -90,18 +100,49 @@ TEST_F(SortKeys, ANarrowSearchReadsItsRowsThroughTheKey)
     // spellings as stored), 1,111 of them beginning with "partner 12".
     c_.exec(QStringLiteral("insert into skljucem (Naziv) select concat('Partner ', seq) from seq_1_to_20000"));
     c_.exec(QStringLiteral("analyze table skljucem"));
-    auto reads = [&] {
-        qint64 sum = 0;
-        for (const auto& r : c_.query(QStringLiteral("show session status like 'Handler_read%'")).rows)
-            if (r[0].toString() != QStringLiteral("Handler_read_key"))
-                sum += r[1].toLongLong();
-        return sum;
-    };
-    const qint64 before = reads();
+    const qint64 before = rowsRead();
     const QStringList found = names(QStringLiteral("skljucem"), QStringLiteral("Naziv = 'partner 12*'"), QString());
-    const qint64 read = reads() - before;
+    const qint64 read = rowsRead() - before;
     EXPECT_EQ(found.size(), 1111);
     EXPECT_LT(read, 3000) << "rows read for 1,111 of 20,000 names";
+}
+
+// An equality key (the weights without the trailing blanks) narrows an
+// equality with a text to one look-up, and the rows stay the exact
+// comparison's: Serbian letters, case and trailing blanks as the collation
+// takes them, "Dž" a letter pair and not "Dz".
+TEST_F(SortKeys, EqualitiesThroughTheEqualityKeyAreTheExactComparisonsOnes)
+{
+    c_.exec(QStringLiteral(
+        "create table sjednakim (Record int not null auto_increment primary key, Naziv varchar(60) null,"
+        " NazivJednako varbinary(60) as (weight_string(convert(cast(rtrim(`Naziv`) as binary) using cp1250)"
+        " collate cp1250_croatian_ci)) virtual invisible, key idx_sjednakim (NazivJednako, Record))"
+        " engine=InnoDB default charset=latin1"));
+    db::registerEqualityKey(QStringLiteral("sjednakim"), QStringLiteral("Naziv"), QStringLiteral("NazivJednako"));
+    c_.exec(QStringLiteral("insert into sjednakim (Naziv) select Naziv from bezkljuca order by Record"));
+    for (const QString& t : {QStringLiteral("sjednakim"), QStringLiteral("bezkljuca")})
+        c_.exec(QStringLiteral("insert into ") + t
+                + QStringLiteral(" (Naziv) values ('Šabac  '), ('ŠABAC'), ('Đak'), ('đAK '), ('Dak'), ('DŽ'), (''), ('  '),"
+                                 " (null)"));
+    for (const char* filter : {"Naziv = 'šabac'", "Naziv = 'ŠABAC  '", "Naziv = 'čačak'", "Naziv = 'Dž'", "Naziv = 'dz'",
+                               "Naziv = 'đak'", "Naziv = 'dak'", "Naziv = 'ćuprija'", "Naziv = ''",
+                               "Naziv = 'žabalj' or Naziv = 'zebra'", "Naziv = '100% posto'"}) {
+        SCOPED_TRACE(filter);
+        const QString f = QString::fromUtf8(filter);
+        const QStringList exact = names(QStringLiteral("bezkljuca"), f, QStringLiteral("Record"));
+        EXPECT_FALSE(exact.isEmpty());
+        EXPECT_EQ(names(QStringLiteral("sjednakim"), f, QStringLiteral("Record")), exact);
+    }
+    EXPECT_EQ(names(QStringLiteral("sjednakim"), QStringLiteral("Naziv = 'šabac'"), QStringLiteral("Record")),
+              (QStringList{QStringLiteral("Šabac"), QStringLiteral("Šabac  "), QStringLiteral("ŠABAC")}));
+
+    // One name among 20,000 that begin alike: its rows only are read.
+    c_.exec(QStringLiteral("insert into sjednakim (Naziv) select concat('Partner ', seq) from seq_1_to_20000"));
+    c_.exec(QStringLiteral("analyze table sjednakim"));
+    const qint64 before = rowsRead();
+    EXPECT_EQ(names(QStringLiteral("sjednakim"), QStringLiteral("Naziv = 'PARTNER 12345'"), QStringLiteral("Record")),
+              QStringList{QStringLiteral("Partner 12345")});
+    EXPECT_LT(rowsRead() - before, 20);
 }
 
 } // namespace
