@@ -194,6 +194,13 @@ void CreateCompensationDatasets(shell::TPodaciF& podaci, core::Edition edition)
         states(row);
         row.field(u"mesecNaziv"_s).setValue(MonthNameOf(IntegerIn(row, u"mesec"_s)));
     };
+    // The month is shown by its name only.
+    header.afterOpen = [opened = header.afterOpen](db::Dataset& d) {
+        if (opened)
+            opened(d);
+        if (db::Field* month = d.findField(u"mesec"_s))
+            month->visible = false;
+    };
     addLineFormulas(lines, u"RazlikaKurs2"_s);
     // The lines of a calculation being closed (the older closing view).
     auto& closingLines = tableOf(podaci, u"NaknadeZatv"_s, u"naknadestavke"_s);

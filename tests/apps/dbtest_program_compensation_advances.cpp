@@ -501,6 +501,12 @@ TEST_P(ProgramCompensationAdvances, TheListsShowTheMonthByNameAndTheStatesAsStor
         (model->index(r, numberColumn).data().toString() == u"1"_s ? first : second) = r;
     ASSERT_GE(first, 0);
     const QHash<QString, QString> requested = cells(headers, first);
+    // One month column, by name.
+    int monthColumns = 0;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (!headers->isColumnHidden(c) && model->headerData(c, Qt::Horizontal).toString() == u"Mesec"_s)
+            ++monthColumns;
+    EXPECT_EQ(monthColumns, 1);
     EXPECT_EQ(requested.value(u"Mesec"_s), u" mart"_s);
     EXPECT_EQ(requested.value(u"Srav"_s), u"Da"_s);
     EXPECT_EQ(requested.value(u"KnjPlac"_s), u"Ne"_s);

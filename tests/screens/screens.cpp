@@ -523,6 +523,17 @@ int main(int argc, char** argv)
                                       "Record, '02NK', 2, 2300 from naknadestavke where Brojugovora='SP-1/24'"));
     podaci.budzet.commit();
     shootItem("Obracunakontacijetroskovasluzbenogputa2", "trip-advance", QSize(1000, 800), 500);
+    // A commuting calculation of March, its requests made: the list shows
+    // the month by name and the states in words.
+    podaci.budzet.exec(QStringLiteral("insert into naknadegla (BrojObracuna, Vrsta, DatumIsplate, mesec, Iznos, Neto, "
+                                      "RecFin) values (1, 'prevoz', '2024-03-29', 3, 5400, 5400, 1)"));
+    podaci.budzet.commit();
+    shootItem("Obracuntroskovaprevozaujavnomsektoru1", "commuting-list", QSize(1000, 600), 500);
+    // A foreign-pay calculation of January, its requests made.
+    podaci.budzet.exec(QStringLiteral("insert into devzar_zagl (intBrojObracuna, datDatum, intMesec, strParam, "
+                                      "datDatumIsplate, blnZahtevi, blnKnjObr, blnKnjPlac) values (1, '2024-01-31', 0, "
+                                      "'12', '2024-02-05', 1, 0, 0)"));
+    podaci.budzet.commit();
     // The closing of business-trip advances, the foreign-currency pay, the
     // persons of the collective runs, the report selector, the OPJ-1 window
     // of business trips and the payouts (the older closing view of whole
