@@ -5,6 +5,7 @@
 
 #include "codelists/ClassificationPickers.h"
 #include "codelists/CodeLists.h"
+#include "codelists/Univer1F.h"
 #include "codelists/Univer2F.h"
 
 #include "platform/db/Dataset.h"
@@ -353,6 +354,19 @@ TEST_F(Univer2Form, IndirectUserNeedsADirectUser)
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.myindirkorisnici"_s), before);
     ASSERT_EQ(p.problems(), "");
     EXPECT_TRUE(p.prompts.at(0).text.contains(u"Šifarnici → Sifarnici → Popis direktnih korisnika"_s));
+}
+
+TEST_F(Univer2Form, APickerOverAnEmptyListSaysHowARowIsAddedThere)
+{
+    codelists::TUniver2F& f = open(kProjects);
+    ASSERT_TRUE(ds(u"MyFunkcKlas"_s).locate(u"Sifra"_s, u"120"_s)); // a classification without projects
+    EXPECT_FALSE(f.EmptyHint->isVisible()) << "an editor opened from the menu needs no hint";
+    f.PickMode = u"SP u stavke"_s;
+    f.makePicker();
+    EXPECT_TRUE(f.EmptyHint->isVisible());
+    EXPECT_EQ(f.EmptyHint->text(), codelists::EmptyPickerHint(kProjects));
+    ASSERT_TRUE(ds(u"MyFunkcKlas"_s).locate(u"Sifra"_s, u"110"_s));
+    EXPECT_FALSE(f.EmptyHint->isVisible());
 }
 
 TEST_F(Univer2Form, Deleting)
