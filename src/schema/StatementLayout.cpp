@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ScriptProcessor.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,13 +39,16 @@ bool LoadStatementLayout(db::Connection& server, const QString& database, int ye
     QString text = core::fromCp1250(file.readAll().mid(3));
     const qsizetype layoutLines = text.count(QStringLiteral("\n("));
     const QString table = db::sql::identifier(database) + QStringLiteral(".`obrazac5stavkeprazan`");
-    if (server.scalar(QStringLiteral("select count(*) from ") + table).toLongLong() >= layoutLines)
-        return true;
-    // The script names the table alone: here it is the table of `database`.
-    text.replace(QStringLiteral("`obrazac5stavkeprazan`"), table);
-    db::ScriptProcessor processor(server, QStringLiteral("UvozMySQL"));
-    processor.setScript(text);
-    processor.execute();
+    // One unit, read and write: its end lets go of the table for the others.
+    db::Transaction unit(server);
+    if (server.scalar(QStringLiteral("select count(*) from ") + table).toLongLong() < layoutLines) {
+        // The script names the table alone: here it is the table of `database`.
+        text.replace(QStringLiteral("`obrazac5stavkeprazan`"), table);
+        db::ScriptProcessor processor(server, QStringLiteral("UvozMySQL"));
+        processor.setScript(text);
+        processor.execute();
+    }
+    unit.commit();
     return true;
 }
 

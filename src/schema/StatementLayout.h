@@ -21,8 +21,8 @@ QString StatementLayoutScriptPath(int year);
 /// Gives the statement layout table `obrazac5stavkeprazan` of `database` the
 /// layout of `year` when it holds fewer lines than the layout (a year given
 /// only the template year's few lines); a table that holds the layout, or a
-/// longer one the administrator loaded, stays as it is. Runs on `server` in
-/// the caller's transaction, if any. False when the script is not found
+/// longer one the administrator loaded, stays as it is. Runs on `server` as
+/// one transaction, committed. False when the script is not found
 /// (nothing changes); a statement the server refuses throws db::DbError.
 bool LoadStatementLayout(db::Connection& server, const QString& database, int year);
 
