@@ -276,6 +276,11 @@ void TBackUpF::deleteSelected()
     refreshFiles();
 }
 
+namespace {
+const QString kRestoreDone = QStringLiteral("Raspakivanje podataka je završeno. Svi otvoreni pregledi prikazuju "
+                                            "podatke iz arhive.");
+} // namespace
+
 bool TBackUpF::restore()
 {
     if (!shell::RequireAdministrator(podaci_.session()))
@@ -334,7 +339,31 @@ bool TBackUpF::restore()
     setWorking(false, false);
     Label1->hide();
     Label2->hide();
+    showRestoredData();
+    ui::prompter().setBusyCursor(false);
+    ui::showMessage(kRestoreDone);
     return true;
+}
+
+void TBackUpF::showRestoredData()
+{
+    // The restore replaced whole databases behind every list of the program:
+    // each open list reads its rows again, and each look-up list reads its
+    // table again at its next look-up.
+    ui::BusyCursor busy;
+    for (db::Dataset* d : podaci_.datasets()) {
+        const QString table = d->tableName();
+        if (!table.isEmpty())
+            db::Dataset::tableChanged(d->connection(), table);
+        if (!d->active() || d->state() != db::Dataset::State::Browse)
+            continue;
+        try {
+            podaci_.RefreshKeepPosition(*d);
+        } catch (const std::exception&) {
+            // A list of a database the file did not hold, gone meanwhile:
+            // it stays as it was and says so when it is used.
+        }
+    }
 }
 
 } // namespace admin

@@ -67,8 +67,9 @@ public:
     /// Deletes the selected file without asking and selects the first file.
     void deleteSelected();
     /// Restores the selected file, showing its progress; a database that
-    /// exists is replaced when the user agrees. True on success (nothing is
-    /// shown then).
+    /// exists is replaced when the user agrees. True on success: every open
+    /// list of the data module then shows the restored rows, and a message
+    /// says that the restore is done.
     bool restore();
 
 protected:
@@ -76,6 +77,9 @@ protected:
 
 private:
     void describeSelected();
+    /// After a restore: every open list of the data module reads its rows
+    /// again, and every look-up list its table at its next look-up.
+    void showRestoredData();
     /// "Brisanje označene arhive" and "Raspakivanje podataka" are offered
     /// while an archive is chosen and no work runs.
     void offerFileButtons();

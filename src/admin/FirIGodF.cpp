@@ -40,6 +40,7 @@
 #include <QScrollArea>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -144,6 +145,13 @@ TOtvaranjeGodineF::TOtvaranjeGodineF(QWidget* parent) : QDialog(parent)
     Edit1->setInputMask(QStringLiteral("9999;_"));
     form->addRow(QStringLiteral("Naziv firme:"), DBEdit1);
     form->addRow(QStringLiteral("Godina koju želite da otvorite:"), Edit1);
+    Edit2 = new QLineEdit(this);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,5}")), Edit2));
+    Edit2->setPlaceholderText(QStringLiteral("pet cifara"));
+    form->addRow(QStringLiteral("Šifra direktnog korisnika:"), Edit2);
+    form->setRowVisible(Edit2, false);
+    directUserRow_ = form;
     QHBoxLayout* buttons = ui::acceptCancelRow(this, BitBtn1, BitBtn2);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { acceptYear(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { reject(); });
@@ -167,6 +175,11 @@ void TOtvaranjeGodineF::acceptYear()
         DBEdit1->setFocus();
         return;
     }
+    if (nameRequired_ && !Edit2->text().isEmpty() && Edit2->text().size() != 5) {
+        ui::showMessage(QStringLiteral("Šifra direktnog korisnika ima pet cifara."));
+        Edit2->setFocus();
+        return;
+    }
     if (year())
         accept();
     else
@@ -179,8 +192,10 @@ std::optional<int> TOtvaranjeGodineF::askFirst(int proposed)
     DBEdit1->setReadOnly(false);
     DBEdit1->setPlaceholderText(QStringLiteral("naziv direktnog korisnika (obavezno)"));
     Edit1->setText(QString::number(proposed));
+    directUserRow_->setRowVisible(Edit2, true);
     DBEdit1->setFocus();
     const int result = ui::prompter().modalForm(QStringLiteral("TOtvaranjeGodineF"), [this] { return exec(); });
+    directUserRow_->setRowVisible(Edit2, false);
     nameRequired_ = false;
     DBEdit1->setReadOnly(true);
     DBEdit1->setPlaceholderText(QString());
@@ -639,6 +654,7 @@ void TFirIGodF::runFirstRunSetup()
     };
     options.askYear = [this](int proposed) { return OtvaranjeGodine->askFirst(proposed); };
     options.firmName = [this] { return OtvaranjeGodine->DBEdit1->text().trimmed(); };
+    options.directUserCode = [this] { return OtvaranjeGodine->Edit2->text().trimmed(); };
     schema::FirstRunResult result = schema::FirstRunResult::Cancelled;
     bool failed = true;
     guarded([&] {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -64,6 +65,7 @@ public:
 
     QLineEdit* DBEdit1 = nullptr; ///< "Naziv firme:"
     QLineEdit* Edit1 = nullptr;   ///< "Godina koju želite da otvorite:"
+    QLineEdit* Edit2 = nullptr;   ///< "Šifra direktnog korisnika:", at the first run only
     QPushButton* BitBtn1 = nullptr; ///< "Prihvati"
     QPushButton* BitBtn2 = nullptr; ///< "Odustani"
 
@@ -82,6 +84,7 @@ public:
 
 private:
     bool nameRequired_ = false;
+    QFormLayout* directUserRow_ = nullptr;
 };
 
 /// The firm and year form `TFirIGodF`: the firms (`kor`, MyAktFirma) and

@@ -546,6 +546,9 @@ namespace {
 
 const QString kProgramCodes = u"MySifrePrograma"_s;
 const QString kProgramCodesTwin = u"MySifrePrograma_LookUp"_s;
+const QString kNoDirectUser = u"Indirektni korisnik se unosi uz svog direktnog korisnika, a nijedan nije izabran. "
+                              "Izaberite direktnog korisnika u gornjoj listi; ako je ona prazna, unesite ga u "
+                              "Šifarnici → Sifarnici → Popis direktnih korisnika."_s;
 
 // The program codes of the budget frame, masters of the classifications.
 void createProgramCodes(shell::TPodaciF& podaci)
@@ -561,6 +564,18 @@ void createProgramCodes(shell::TPodaciF& podaci)
 
 // The master a list or twin follows in this edition: the chain under the
 // program codes exists only in the program-budget edition.
+/// An indirect user belongs to a direct user: without one chosen in the
+/// master list it would be stored without its link and vanish from the list.
+void requireDirectUser(db::Dataset& indirect)
+{
+    const db::Dataset* direct = indirect.master();
+    const bool linked = indirect.state() == db::Dataset::State::Insert || indirect.state() == db::Dataset::State::Edit
+                            ? indirect.field(u"RecGla"_s).asInteger() != 0
+                            : direct && direct->active() && !direct->isEmpty();
+    if (!linked)
+        detail::refuse(kNoDirectUser);
+}
+
 QString masterIn(core::Edition edition, const QString& name, const QString& declared)
 {
     const bool programBudget = edition == core::Edition::ProgramBudget;
@@ -601,7 +616,11 @@ void CreateCodeListDatasets(shell::TPodaciF& podaci, core::Edition edition)
         const CodeListDef* d = &def;
         ds->afterOpen = [d](db::Dataset& x) { installFieldHandlers(*d, x); };
         ds->afterInsert = [p, d](db::Dataset& x) { CodeListAfterInsert(*p, *d, x); };
+        if (def.name == u"MyIndirKorisnici"_s)
+            ds->beforeInsert = [](db::Dataset& x) { requireDirectUser(x); };
         ds->beforePost = [p, d](db::Dataset& x) {
+            if (d->name == u"MyIndirKorisnici"_s)
+                requireDirectUser(x);
             if (d->name == u"MyFunkcKlas"_s && !p->session().IsAdministrator)
                 detail::refuse(u"Samo korisnik sa rolom [Administrator] moze da edituje (insertuje) "
                                "funkcionalnu klasifikaciju"_s);

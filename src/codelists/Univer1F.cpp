@@ -112,6 +112,10 @@ TUniver1F::TUniver1F(shell::TPodaciF& podaci, const edition::Policy& policy, con
     root->addWidget(Panel3);
     buildButtons();
     root->addWidget(Panel1);
+    EmptyHint = label(u"EmptyHint"_s, {}, this);
+    EmptyHint->setWordWrap(true);
+    EmptyHint->setVisible(false);
+    root->addWidget(EmptyHint);
     Panel2 = new QWidget(this);
     Panel2->setObjectName(u"Panel2"_s);
     auto* p2 = new QVBoxLayout(Panel2);
@@ -711,9 +715,26 @@ void TUniver1F::configure(const Univer1Setup& s)
         Edit1Change();
 }
 
+QString EmptyPickerHint(const QString& listTitle)
+{
+    return u"Lista \"%1\" je prazna. Novi red unesite ovde: dugme \"Novi\" (ili taster Insert), zatim "
+           "\"Prihvati\", pa ga dugmetom \"Prenos\" prenesite u obrazac."_s.arg(listTitle);
+}
+
+void ShowEmptyPickerHint(QLabel* hint, bool picker, const db::Dataset* list, const QString& listTitle)
+{
+    if (!hint)
+        return;
+    const bool empty = picker && list && (!list->active() || list->isEmpty());
+    if (empty)
+        hint->setText(EmptyPickerHint(listTitle));
+    hint->setVisible(empty);
+}
+
 void TUniver1F::setTransferMode(const QString& mode)
 {
     TransferMode = mode;
+    ShowEmptyPickerHint(EmptyHint, true, list_.data(), title());
     // "Povratak" takes the place of "Obriši"'s height; "Prenos" stands beside it.
     BitBtn6->setFixedHeight(BitBtn4->sizeHint().height());
     BitBtn8->setVisible(true);
@@ -790,6 +811,7 @@ void TUniver1F::syncCodeEdits()
 void TUniver1F::dataChanged()
 {
     const bool hasRow = list_ && list_->active() && !list_->isEmpty();
+    ShowEmptyPickerHint(EmptyHint, !TransferMode.isEmpty(), list_.data(), title());
     auto value = [&](const QString& field) {
         const db::Field* f = hasRow ? list_->findField(field) : nullptr;
         return f ? f->asString() : QString();

@@ -45,6 +45,14 @@ class TJRDBCheckBoxMySQL;
 
 namespace codelists {
 
+/// What a picker over an empty list says: the list, and how a row is added
+/// in place and brought back to the form.
+QString EmptyPickerHint(const QString& listTitle);
+
+/// Shows `hint` (with EmptyPickerHint of `listTitle`) when `picker` is set and
+/// `list` holds no row, hides it otherwise.
+void ShowEmptyPickerHint(QLabel* hint, bool picker, const db::Dataset* list, const QString& listTitle);
+
 
 /// How a code-list command or a lookup button sets up the editor before it
 /// is shown (see TUniver1F::configure).
@@ -105,6 +113,9 @@ public:
     const Univer1Edition& edition() const { return edition_; }
     /// The list title (the caption).
     QString title() const { return windowTitle(); }
+    /// Shown in a picker over an empty list: which list it is and how a row
+    /// is added there, so that the user fills it in place.
+    QLabel* EmptyHint = nullptr;
 
     // --- configuration -------------------------------------------------------------
 

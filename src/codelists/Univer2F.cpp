@@ -2,6 +2,7 @@
 
 #include "codelists/ClassificationPickers.h"
 #include "codelists/CodeLists.h"
+#include "codelists/Univer1F.h"
 
 #include "platform/db/CurrentFieldText.h"
 #include "platform/db/Dataset.h"
@@ -163,6 +164,11 @@ TUniver2F::TUniver2F(shell::TPodaciF& podaci, QWidget* parent) : QDialog(parent)
     bar->addWidget(DBNavigator1);
     bar->addStretch();
     root->addLayout(bar);
+    EmptyHint = new QLabel(this);
+    EmptyHint->setObjectName(u"EmptyHint"_s);
+    EmptyHint->setWordWrap(true);
+    EmptyHint->setVisible(false);
+    root->addWidget(EmptyHint);
 
     // The master with its search.
     Panel4 = new QWidget(this);
@@ -482,14 +488,21 @@ void TUniver2F::setDataSources(db::Dataset* master, db::Dataset* detail)
     if (detail) {
         links_ << connect(detail, &db::Dataset::stateChanged, this, &TUniver2F::syncControls);
         for (auto signal : {&db::Dataset::recordChanged, &db::Dataset::scrolled, &db::Dataset::rowsReset})
-            links_ << connect(detail, signal, this, &TUniver2F::showRelation);
+            links_ << connect(detail, signal, this, &TUniver2F::showRelation)
+                   << connect(detail, signal, this, &TUniver2F::showEmptyHint);
     }
     if (master)
         links_ << connect(master, &db::Dataset::scrolled, this, &TUniver2F::masterChanged)
                << connect(master, &db::Dataset::rowsReset, this, &TUniver2F::masterChanged);
     syncControls();
     masterChanged();
+    showEmptyHint();
     ui::updateDatasetButtons(this);
+}
+
+void TUniver2F::showEmptyHint()
+{
+    ShowEmptyPickerHint(EmptyHint, BitBtn8->isVisibleTo(this), detail_.data(), caption());
 }
 
 void TUniver2F::setSearchColumns(const QStringList& master, const QStringList& detail)
@@ -577,6 +590,7 @@ void TUniver2F::makePicker()
     BitBtn6->setGeometry(BitBtn6->x(), BitBtn4->y(), BitBtn6->width(), BitBtn4->height());
     BitBtn6->setFixedHeight(BitBtn4->height());
     BitBtn8->setVisible(true);
+    showEmptyHint();
 }
 
 void TUniver2F::showRelation()

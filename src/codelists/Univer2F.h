@@ -200,6 +200,8 @@ public:
     QComboBox* ComboBox2 = nullptr;
     QLineEdit* Edit2 = nullptr;
     QLabel* MasterLabel = nullptr;
+    /// Shown in a picker whose list is empty (EmptyPickerHint).
+    QLabel* EmptyHint = nullptr;
     QLabel* FilterLabel = nullptr;
     QTableView* DBGrid2 = nullptr;   ///< master
     QTableView* DBGrid1 = nullptr;   ///< detail
@@ -248,6 +250,7 @@ private:
     bool canClose();
     void paintCaptions();
     void showRelation();
+    void showEmptyHint();
     void storeRelation(const QString& relation);
     void leave();
     void closeFrame();

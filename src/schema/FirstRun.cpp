@@ -157,6 +157,21 @@ FirstRunResult FirstRunSetup(db::Connection& MySql, const QString& scriptText, c
     }
     if (!CreateFirstYearDatabase(MySql, *year, kFirstFirmNumber))
         return FirstRunResult::YearExists;
+    const QString code = options.directUserCode ? options.directUserCode().trimmed() : QString();
+    if (!code.isEmpty()) {
+        ui::BusyCursor busy;
+        const QString yearDb = db::sql::identifier(FirmYearDatabaseName(kFirstFirmNumber, *year));
+        db::Transaction direct(MySql);
+        MySql.exec(QStringLiteral("update konfiguracija.kor set SifraDir=") + db::sql::text(code)
+                   + QStringLiteral(" where Record=") + db::sql::integer(kFirstFirmRecord));
+        MySql.exec(QStringLiteral("insert into ") + yearDb
+                   + QStringLiteral(".mydirkorisnici (Sifrarnik, SifraGla, Sifra, Naziv) "
+                                    "select 'Direktni korisnici', ")
+                   + db::sql::integer(code.toInt()) + u',' + db::sql::text(code)
+                   + QStringLiteral(", NazivFirme from konfiguracija.kor where Record=")
+                   + db::sql::integer(kFirstFirmRecord));
+        direct.commit();
+    }
     return FirstRunResult::Done;
 }
 

@@ -58,6 +58,12 @@ struct FirstRunOptions {
     /// row before the year is registered, so that the users' current firm
     /// carries it. Not set, or empty: the row keeps the script's name.
     std::function<QString()> firmName;
+    /// The firm's direct budget user code (five digits), typed with the
+    /// year: becomes the firm's `SifraDir`, and the year's direct-user list
+    /// starts with it under the firm's name, so that the firm page, which
+    /// names the firm after its direct user, keeps the name typed. Not set,
+    /// or empty: the firm has no direct user yet.
+    std::function<QString()> directUserCode;
     /// The year proposed to the dialog; 0: the current calendar year.
     int proposedYear = 0;
 };
@@ -79,7 +85,9 @@ enum class FirstRunResult {
 /// 3. asks for the year (options.askYear); Cancel stops here;
 /// 4. names the firm (options.firmName), registers the year for firm record
 ///    84 and makes it every user's current firm and year;
-/// 5. creates the year's database of firm 1 (CreateFirstYearDatabase).
+/// 5. creates the year's database of firm 1 (CreateFirstYearDatabase);
+/// 6. with a direct-user code (options.directUserCode), stores it as the
+///    firm's and adds the direct user, named as the firm, to the year.
 ///
 /// A statement of the script or of the set-up that the server refuses throws
 /// db::DbError; the databases and tables created before it stay.

@@ -1,5 +1,7 @@
 #include "schema/YearDatabase.h"
 
+#include "schema/StatementLayout.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/NamedLock.h"
@@ -67,6 +69,13 @@ void assemble(db::Connection& server, const QString& staging, const QString& tar
     // The lists a previous year gave may predate the starting data.
     if (!previous.database.isEmpty() && HoldsStartingDataTables(server, staging) && LacksStartingData(server, staging))
         AddStartingData(server, staging);
+
+    // The year's budget-execution statement layout (the template holds only
+    // a few of its lines).
+    static const QRegularExpression yearOf(QStringLiteral("God(\\d{4})$"), QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = yearOf.match(target);
+        m.hasMatch() && tables.contains(QStringLiteral("obrazac5stavkeprazan"), Qt::CaseInsensitive))
+        LoadStatementLayout(server, staging, m.captured(1).toInt());
 
     // All tables arrive at once: a year database never exists half built.
     server.exec(QStringLiteral("create database ") + q(target));

@@ -3,6 +3,7 @@
 #include "statements/StatementTemplate.h"
 
 #include "ledger/StatementCommands.h"
+#include "schema/StatementLayout.h"
 #include "platform/db/Connection.h"
 #include "platform/db/NamedLock.h"
 #include "platform/office/ExcelAsTable.h"
@@ -60,12 +61,6 @@ QString WorkbookTemplateName(WorkbookKind kind, int activeYear)
     return u"Obr.5 2005 - Prazan - 2007.xlsx"_s;
 }
 
-QString LayoutScriptName(int activeYear)
-{
-    const int layout = activeYear >= 2015 ? 2015 : activeYear >= 2007 ? 2007 : 2006;
-    return u"obrazac5-%1.sql"_s.arg(layout);
-}
-
 QString WorkbookResult::message() const
 {
     switch (outcome) {
@@ -84,7 +79,7 @@ QString WorkbookResult::message() const
                + u" redova obrasca godina ima "_s + QString::number(layoutLines)
                + u".\r\nAdministrator ga ucitava u meniju Pomocna knjiga - Otvaranje i Zatvaranje godine - "
                  u"Promena obrasca broj 5, fajlom <"_s
-               + LayoutScriptName(activeYear)
+               + schema::StatementLayoutScriptName(activeYear)
                + u"> iz foldera programa prekopiranim u njegov folder uvozBK.\r\nOperacija otkazana."_s;
     case WorkbookOutcome::NotAWorkbook:
         return kNotAWorkbookMessage;

@@ -67,10 +67,6 @@ struct WorkbookResult {
     QString message() const;
 };
 
-/// The statement script whose layout a business year takes: the one of
-/// the latest layout that starts in or before it ("obrazac5-2015.sql").
-QString LayoutScriptName(int activeYear);
-
 /// A statement template opened to be filled (`book`) and read (`read`).
 struct StatementTemplateFile {
     office::XlsxTemplate book;

@@ -10,6 +10,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "admin/Backup.h"
 #include "admin/BackUpF.h"
+#include "codelists/CodeLists.h"
 #include "admin/Restore.h"
 #include "shell/AdministratorRole.h"
 #include "testutil/WidgetApp.h"
@@ -913,13 +914,27 @@ TEST_F(BackupTest, TheWindowBacksUpDeletesAndRestoresTheSelectedFile)
         << prompter.prompts[1].text.toStdString();
     EXPECT_EQ(count(QStringLiteral("select count(*) from Kor1God2024.konta where konto='9'")), 1);
 
-    // "Da": the year is the backup's again, and nothing more is shown.
+    // "Da": the year is the backup's again; the open chart no longer shows
+    // the row the restore removed, nor does a look-up into it find it, and
+    // the program says that the restore is done.
+    codelists::CreateCodeListDatasets(*w);
+    db::Dataset& chart = *(*w).dataset(QStringLiteral("MyKonta"));
+    ASSERT_TRUE((*w).OpenTableChecked(chart));
+    ASSERT_TRUE(chart.locate(QStringLiteral("konto"), QStringLiteral("9")));
+    EXPECT_EQ(chart.lookupValue(QStringLiteral("Konto"), {QStringLiteral("9")}, QStringLiteral("Naziv")).toString(),
+              QStringLiteral("posle"));
     prompter.reset();
     prompter.expectMessage(ui::Button::Yes);
+    prompter.expectMessage();
     EXPECT_TRUE(restore.restore());
     EXPECT_EQ(count(QStringLiteral("select count(*) from Kor1God2024.konta where konto='9'")), 0);
     EXPECT_EQ(prompter.problems(), "");
+    ASSERT_EQ(prompter.prompts.size(), 2u);
+    EXPECT_TRUE(prompter.prompts[1].text.startsWith(QStringLiteral("Raspakivanje podataka je završeno.")));
     EXPECT_TRUE(restore.ProgressBar->isHidden());
+    EXPECT_TRUE(chart.active());
+    EXPECT_FALSE(chart.locate(QStringLiteral("konto"), QStringLiteral("9")));
+    EXPECT_TRUE(chart.lookupValue(QStringLiteral("Konto"), {QStringLiteral("9")}, QStringLiteral("Naziv")).isNull());
 }
 
 } // namespace

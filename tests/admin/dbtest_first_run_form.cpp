@@ -12,6 +12,8 @@
 #include "shell/Session.h"
 #include "shell/Settings.h"
 #include "admin/FirIGodF.h"
+
+#include <QTimer>
 #include "testutil/ServerSettings.h"
 #include "testutil/TestDb.h"
 #include "testutil/WidgetApp.h"
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +136,42 @@ TEST_F(FirstRunForm, TheFirmNameIsStoredInLatinAndACharacterOutsideTheCodePageIs
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(admin.scalar(QStringLiteral("select NazivFirme from konfiguracija.kor")).toString(),
               QStringLiteral("Škola Đorđe Jovanović"));
+}
+
+TEST_F(FirstRunForm, TheDirectUserCodeTypedWithTheYearBecomesTheFirmsDirectUserUnderTheFirmsName)
+{
+    admin::TFirIGodF form(*podaci);
+    form.prepare(admin::TFirIGodF::Mode::FirstRun);
+    {
+        // A code that is not five digits is refused in the dialog (run for real).
+        ui::ScriptedPrompter p;
+        p.expectModalRun();
+        p.expectMessage();
+        admin::TOtvaranjeGodineF* dialog = form.OtvaranjeGodine;
+        QTimer::singleShot(0, dialog, [dialog] {
+            dialog->DBEdit1->setText(QStringLiteral("Dom zdravlja"));
+            dialog->Edit2->setText(QStringLiteral("123"));
+            dialog->BitBtn1->click();
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_TRUE(dialog->Edit2->isVisible());
+            dialog->reject();
+        });
+        form.newYear();
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(count(QStringLiteral("select count(*) from konfiguracija.godine")), 0);
+    }
+    ui::ScriptedPrompter p;
+    p.expectModal(QDialog::Accepted);
+    form.OtvaranjeGodine->DBEdit1->setText(QStringLiteral("Dom zdravlja"));
+    form.OtvaranjeGodine->Edit2->setText(QStringLiteral("01234"));
+    form.newYear();
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(admin.scalar(QStringLiteral("select SifraDir from konfiguracija.kor")).toString(), QStringLiteral("01234"));
+    EXPECT_EQ(admin.scalar(QStringLiteral("select concat(Sifra, '|', Naziv, '|', Sifrarnik) from ")
+                           + schema::FirmYearDatabaseName(1, kYear) + QStringLiteral(".mydirkorisnici"))
+                  .toString(),
+              QStringLiteral("01234|Dom zdravlja|Direktni korisnici"));
 }
 
 } // namespace

@@ -304,6 +304,26 @@ TEST_F(Univer1Form, PartnerAccountIsCheckedBeforeSaving)
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.zaposleni where Naziv='Dobavljac'"_s), 1);
 }
 
+TEST_F(Univer1Form, APickerOverAnEmptyListSaysWhichListAndHowARowIsAddedThere)
+{
+    codelists::TUniver1F& f = open(u"Popis razloga"_s, setup(u"Razlozi"_s, u"Sifrarnik='Razlozi'"_s));
+    ASSERT_TRUE(ds(u"Razlozi"_s).isEmpty());
+    EXPECT_FALSE(f.EmptyHint->isVisible()) << "an editor opened from the menu needs no hint";
+    f.setTransferMode(u"razlog u zahtev"_s);
+    EXPECT_TRUE(f.EmptyHint->isVisible());
+    EXPECT_EQ(f.EmptyHint->text(), codelists::EmptyPickerHint(u"Popis razloga"_s));
+    EXPECT_TRUE(f.EmptyHint->text().contains(u"\"Popis razloga\""_s));
+    EXPECT_TRUE(f.EmptyHint->text().contains(u"\"Novi\""_s));
+
+    // The row added in place ends the hint.
+    QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+    f.DBEdit(4)->setFocus();
+    QTest::keyClicks(f.DBEdit(4), u"Greska u iznosu"_s);
+    QTest::mouseClick(f.BitBtn3, Qt::LeftButton);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.sifrarnicistalni where Naziv='Greska u iznosu'"_s), 1);
+    EXPECT_FALSE(f.EmptyHint->isVisible());
+}
+
 TEST_F(Univer1Form, PickerHandsBackTheChosenRowByItsMode)
 {
     addRow(u"banke"_s, {{u"Naziv"_s, u"Prva banka"_s}, {u"ZiroRacun"_s, u"100-11-22"_s}});

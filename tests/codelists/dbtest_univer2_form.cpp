@@ -5,6 +5,7 @@
 
 #include "codelists/ClassificationPickers.h"
 #include "codelists/CodeLists.h"
+#include "codelists/Univer1F.h"
 #include "codelists/Univer2F.h"
 
 #include "platform/db/Dataset.h"
@@ -323,6 +324,49 @@ TEST_F(Univer2Form, IndirectUserCodeOfSixDigitsIsRefused)
         }
         EXPECT_EQ(p.problems(), "");
     }
+}
+
+TEST_F(Univer2Form, IndirectUserNeedsADirectUser)
+{
+    // With a direct user chosen the new indirect user is stored under it.
+    {
+        ui::ScriptedPrompter p;
+        codelists::TUniver2F& f = open(kIndirect);
+        ASSERT_TRUE(ds(u"MyDirKorisnici"_s).locate(u"Sifra"_s, u"10101"_s));
+        f.BitBtn1->click();
+        f.editor(u"0"_s, u"SifraGla"_s)->setText(u"40404"_s);
+        ds(u"MyIndirKorisnici"_s).field(u"Naziv"_s).setValue(u"Ambulanta"_s);
+        f.BitBtn3->click();
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(count(u"select RecGla from Kor1God2024.myindirkorisnici where Naziv='Ambulanta'"_s), rec[u"10101"_s]);
+        EXPECT_TRUE(column(u"MyIndirKorisnici"_s, u"Naziv"_s).contains(u"Ambulanta"_s));
+    }
+    // With the direct-user list empty "Novi" is refused, naming where a direct user is entered.
+    admin.exec(u"delete from Kor1God2024.mydirkorisnici"_s);
+    const qint64 before = count(u"select count(*) from Kor1God2024.myindirkorisnici"_s);
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    codelists::TUniver2F& f = open(kIndirect);
+    (**w).RefreshKeepPosition(ds(u"MyDirKorisnici"_s));
+    ASSERT_TRUE(ds(u"MyDirKorisnici"_s).isEmpty());
+    f.BitBtn1->click();
+    EXPECT_NE(ds(u"MyIndirKorisnici"_s).state(), db::Dataset::State::Insert);
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.myindirkorisnici"_s), before);
+    ASSERT_EQ(p.problems(), "");
+    EXPECT_TRUE(p.prompts.at(0).text.contains(u"Šifarnici → Sifarnici → Popis direktnih korisnika"_s));
+}
+
+TEST_F(Univer2Form, APickerOverAnEmptyListSaysHowARowIsAddedThere)
+{
+    codelists::TUniver2F& f = open(kProjects);
+    ASSERT_TRUE(ds(u"MyFunkcKlas"_s).locate(u"Sifra"_s, u"120"_s)); // a classification without projects
+    EXPECT_FALSE(f.EmptyHint->isVisible()) << "an editor opened from the menu needs no hint";
+    f.PickMode = u"SP u stavke"_s;
+    f.makePicker();
+    EXPECT_TRUE(f.EmptyHint->isVisible());
+    EXPECT_EQ(f.EmptyHint->text(), codelists::EmptyPickerHint(kProjects));
+    ASSERT_TRUE(ds(u"MyFunkcKlas"_s).locate(u"Sifra"_s, u"110"_s));
+    EXPECT_FALSE(f.EmptyHint->isVisible());
 }
 
 TEST_F(Univer2Form, Deleting)

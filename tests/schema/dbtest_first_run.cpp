@@ -150,11 +150,14 @@ TEST_F(FirstRun, TheFirstYearStartsWithTheChartTheClassificationsAndTheChangeTyp
                       .toString(),
                   QStringLiteral("analiticki"))
             << account;
-    // The accounts of the statement's line list, as the chart holds them (without trailing zeros).
-    EXPECT_EQ(count(QStringLiteral("select count(*) from ") + y + QStringLiteral("obrazac5stavkeprazan o where not exists "
-                    "(select 1 from ") + y + QStringLiteral("konta k where k.konto=trim(trailing '0' from o.Konto))")),
-              0);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from ") + y + QStringLiteral("obrazac5stavkeprazan")), 5);
+    // The year holds the whole statement layout of its year, and the accounts
+    // a first day posts to (expenses, their budget revenue) have their lines.
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ") + y + QStringLiteral("obrazac5stavkeprazan")), 445);
+    for (const char* account : {"411111", "412111", "421911", "426111", "791111"})
+        EXPECT_EQ(count(QStringLiteral("select count(*) from ") + y + QStringLiteral("obrazac5stavkeprazan where Konto=")
+                        + db::sql::text(QLatin1String(account).left(4) + QStringLiteral("00"))),
+                  1)
+            << account;
     // Every account has its class, category, group and synthetic account above it.
     EXPECT_EQ(count(QStringLiteral("select count(*) from ") + y + QStringLiteral("konta k join (select 1 n union select 2 "
                     "union select 3 union select 4) l on l.n<char_length(k.konto) where not exists (select 1 from ") + y

@@ -6,6 +6,7 @@
 
 #include "schema/FreshSchema.h"
 #include "schema/StartingData.h"
+#include "schema/StatementLayout.h"
 #include "schema/UpgradeStep.h"
 #include "schema/YearDatabase.h"
 
@@ -230,6 +231,43 @@ TEST_F(StartingData, TheStartFillsOnlyTheYearsThatLackItAndANewYearFromSuchAYear
     EXPECT_EQ(count(QStringLiteral("select count(*) from ") + kNext + QStringLiteral(".konta where konto='791111'")), 1);
     for (const auto& [table, key] : kRowKeys)
         EXPECT_EQ(duplicates(kNext, table), 0) << table.toStdString();
+}
+
+TEST_F(StartingData, ANewYearGetsTheStatementLayoutOfItsYearOnce)
+{
+    db::Connection program;
+    testutil::connectAsProgram(program);
+    const bool templateExisted
+        = count(QStringLiteral("select count(*) from information_schema.schemata where schema_name='praznagodina'")) == 1;
+    if (!templateExisted)
+        schema::LoadFreshSchema(admin, schema::kTemplateDatabase, schema::DatabaseKind::Year);
+    struct Case {
+        QString database;
+        int year;
+        int lines;
+        QString line426100; // the code of the line of account 426100
+    };
+    const Case cases[] = {{QStringLiteral("kor93god2026"), 2026, 445, QStringLiteral("5232")},
+                          {QStringLiteral("kor93god2010"), 2010, 441, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.database.toStdString());
+        admin.exec(QStringLiteral("drop database if exists ") + c.database);
+        schema::BuildYearDatabase(program, c.database, schema::TakenFromPreviousYear(QString(), false));
+        const QString table = c.database + QStringLiteral(".obrazac5stavkeprazan");
+        EXPECT_EQ(count(QStringLiteral("select count(*) from ") + table), c.lines);
+        if (!c.line426100.isEmpty()) {
+            EXPECT_EQ(admin.scalar(QStringLiteral("select OznakaOP from ") + table + QStringLiteral(" where Konto='426100'"))
+                          .toString(),
+                      c.line426100);
+        }
+        // A year that holds its layout keeps it: loading again changes nothing.
+        admin.exec(QStringLiteral("update ") + table + QStringLiteral(" set razlog='ostaje' where Konto='426100'"));
+        EXPECT_TRUE(schema::LoadStatementLayout(program, c.database, c.year));
+        EXPECT_EQ(count(QStringLiteral("select count(*) from ") + table + QStringLiteral(" where razlog='ostaje'")), 1);
+        admin.exec(QStringLiteral("drop database ") + c.database);
+    }
+    if (!templateExisted)
+        admin.exec(QStringLiteral("drop database praznagodina"));
 }
 
 } // namespace
