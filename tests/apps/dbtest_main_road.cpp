@@ -486,6 +486,32 @@ protected:
         });
     }
 
+    /// The first day's start, shared by the roads: the window sized to the
+    /// smallest screen the program is made for, the firm's data (a VAT payer
+    /// when `vatPayer`), the program codes (program-budget edition) or the
+    /// project (standard), the budget line funded, a partner and the
+    /// signers. Gives the main window's caption as the firm's data left it.
+    QString setUpTheRoad(ui::ScriptedPrompter& p, shell::TGlavnaF& window, bool pb, bool vatPayer = false)
+    {
+        window.resize(1366, 768);
+        enterFirmData(p, window, vatPayer);
+        if (::testing::Test::HasFatalFailure())
+            return {};
+        const QString caption = window.DBText1->text();
+        if (pb)
+            enterProgramCodes(p, window);
+        else
+            enterProject(p, window);
+        if (::testing::Test::HasFatalFailure())
+            return caption;
+        openAndFundTheLine(p, window, pb);
+        if (::testing::Test::HasFatalFailure())
+            return caption;
+        enterPartner(window, vatPayer);
+        enterSigners(window);
+        return caption;
+    }
+
     /// The commitment of 30 000,00 on the road's line, entered and locked.
     void enterCommitment(ui::ScriptedPrompter& p, shell::TPodaciF& podaci, shell::TGlavnaF& window, bool pb)
     {
@@ -684,23 +710,7 @@ TEST_P(MainRoadOn, APaymentWithItsCommitmentFromAnEmptyServer)
     const QString pdf = QDir(dir.path()).filePath(u"zahtev.pdf"_s);
     start(GetParam(), [&](shell::TPodaciF& podaci, shell::TGlavnaF& window) {
         reached = true;
-        // The smallest screen the program is made for.
-        window.resize(1366, 768);
-        enterFirmData(p, window);
-        if (::testing::Test::HasFatalFailure())
-            return 0;
-        caption = window.DBText1->text();
-        if (pb)
-            enterProgramCodes(p, window);
-        else
-            enterProject(p, window);
-        if (::testing::Test::HasFatalFailure())
-            return 0;
-        openAndFundTheLine(p, window, pb);
-        if (::testing::Test::HasFatalFailure())
-            return 0;
-        enterPartner(window);
-        enterSigners(window);
+        caption = setUpTheRoad(p, window, pb);
         if (::testing::Test::HasFatalFailure())
             return 0;
         enterCommitment(p, podaci, window, pb);
@@ -818,7 +828,9 @@ void pickIn(QComboBox* box, const QString& code)
 /// The second day of the road: the first day's code lists, line and
 /// signers, then an incoming invoice of a VAT payer (the firm and the
 /// supplier marked so on their pages), its payment with every code picked or
-/// typed, and the payment's commitment and request generated.
+/// typed, the payment's commitment and request generated, the invoice and
+/// the request posted from the invoice's pages (the requests' own account
+/// assignment refuses a request an invoice made).
 class SecondDayRoad : public MainRoadOn {
 protected:
     /// A row of the code list of the menu item `item`, as a user enters it;
@@ -970,6 +982,54 @@ protected:
         ASSERT_EQ(p.problems(), "");
         EXPECT_FALSE(form.PlacanjaS()->field(u"ZahtevBroj"_s).asString().isEmpty());
     }
+
+    /// The lines of a posting order shown on the invoice form, one
+    /// "account:debit:credit" each, in the order of their accounts.
+    static QString shownPostingLines(db::Dataset& lines)
+    {
+        QStringList shown;
+        for (lines.first(); !lines.eof(); lines.next())
+            shown << lines.field(u"SifraKonta"_s).asString() + u':' + lines.field(u"Dug"_s).asMoney().text() + u':'
+                    + lines.field(u"Potrazivanje"_s).asMoney().text();
+        shown.sort();
+        return shown.join(u' ');
+    }
+
+    /// "Knjiženje racuna" of the invoice on its tab: the budget line of the
+    /// payment proposed and taken (program-budget edition), into a new order.
+    static void postInvoice(ui::ScriptedPrompter& p, invoices::TUlFaktF& form, bool pb)
+    {
+        form.PageControl1->setCurrentWidget(form.TabSheet4);
+        if (pb) {
+            p.expectModalRun();
+            whenModal<requests::TfHelper_KontiranjeZar>([](requests::TfHelper_KontiranjeZar& d) {
+                EXPECT_EQ(d.FK->code(), kFk);
+                EXPECT_EQ(d.Program->code(), kProgram);
+                EXPECT_EQ(d.PA->code(), kActivity);
+                d.Label4->click();
+            });
+        }
+        p.expectModalRun();
+        whenModal<requests::TKonPlF>([](requests::TKonPlF& chooser) {
+            chooser.RadioButton1->setChecked(true);
+            chooser.BitBtn1->click();
+        });
+        form.BitBtn7->click();
+        ASSERT_EQ(p.problems(), "");
+    }
+
+    /// "Knjizenje zahteva" of the payment on "Placanja", into a new order.
+    static void postRequest(ui::ScriptedPrompter& p, invoices::TUlFaktF& form)
+    {
+        form.PageControl1->setCurrentWidget(form.TabSheet3);
+        p.expectModalRun();
+        whenModal<requests::TKonPlF>([](requests::TKonPlF& chooser) {
+            chooser.RadioButton1->setChecked(true);
+            chooser.BitBtn1->click();
+        });
+        form.Frame61->BitBtn7->click();
+        ASSERT_EQ(p.problems(), "");
+    }
 };
 
 TEST_P(SecondDayRoad, AnIncomingInvoiceWithVatAndItsPaymentRequest)
@@ -982,23 +1042,10 @@ TEST_P(SecondDayRoad, AnIncomingInvoiceWithVatAndItsPaymentRequest)
     ui::ScriptedPrompter p;
     expectFirstLogin(p);
     bool reached = false;
+    QString invoicePosting, paymentPosting;
     start(GetParam(), [&](shell::TPodaciF& podaci, shell::TGlavnaF& window) {
         reached = true;
-        window.resize(1366, 768);
-        enterFirmData(p, window, true);
-        if (::testing::Test::HasFatalFailure())
-            return 0;
-        if (pb)
-            enterProgramCodes(p, window);
-        else
-            enterProject(p, window);
-        if (::testing::Test::HasFatalFailure())
-            return 0;
-        openAndFundTheLine(p, window, pb);
-        if (::testing::Test::HasFatalFailure())
-            return 0;
-        enterPartner(window, true);
-        enterSigners(window);
+        setUpTheRoad(p, window, pb, true);
         if (::testing::Test::HasFatalFailure())
             return 0;
         window.clickButton(u"BitBtn6"_s); // "Fakturisanje"
@@ -1020,7 +1067,29 @@ TEST_P(SecondDayRoad, AnIncomingInvoiceWithVatAndItsPaymentRequest)
         generateRequest(p, *form);
         if (::testing::Test::HasFatalFailure())
             return 0;
+        postInvoice(p, *form, pb);
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        invoicePosting = shownPostingLines(*form->KnjRacunaS());
+        shoot(window, u"road-22-invoice-posted"_s);
+        postRequest(p, *form);
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        paymentPosting = shownPostingLines(*form->KnjPlacanjaS());
+        shoot(window, u"road-23-payment-posted"_s);
         closeChild(form);
+        // The request belongs to its invoice: the requests' own account
+        // assignment leaves it to the invoice and says so.
+        window.clickButton(u"BitBtn1"_s);
+        run(window, u"Prilog21"_s);
+        if (auto* assignments = activeChild<requests::TPregledF>(window)) {
+            p.expectMessage();
+            assignments->DBGrid1DblClick();
+            EXPECT_TRUE(p.prompts.back().text.startsWith(u"Ovaj zahtev je generisan automatski"_s))
+                << p.prompts.back().text.toStdString();
+            closeChild(assignments);
+        } else
+            ADD_FAILURE() << p.problems();
         std::ignore = podaci;
         return 0;
     });
@@ -1044,6 +1113,20 @@ TEST_P(SecondDayRoad, AnIncomingInvoiceWithVatAndItsPaymentRequest)
                            + u"priloggla g join "_s + y + u"prilogstavke s on s.RecFin=g.Record"_s)
                   .toString(),
               u"1/12000.000/426111"_s);
+    // The invoice posted as an accrued expense owed to the supplier, its
+    // payment as the expense of the budget line paid from the source's
+    // revenue: on the form's pages and in the ledger.
+    EXPECT_EQ(invoicePosting.toStdString(), "131211:12.000,00:0,00 252111:0,00:12.000,00");
+    EXPECT_EQ(paymentPosting.toStdString(),
+              "131211:0,00:12.000,00 252111:12.000,00:0,00 426111:12.000,00:0,00 791111:0,00:12.000,00");
+    // The orders the request's and the invoice's postings wrote.
+    EXPECT_EQ(admin.scalar(u"select group_concat(concat(d.SifraDokumenta, ':', s.SifraKonta, ':', s.Dug, ':', s.Potrazivanje) "
+                           "order by d.BrojKnjizenja, s.SifraKonta separator ' ') from "_s
+                           + y + u"finglava d join "_s + y + u"finstavke s on s.RecGla=d.Record"_s)
+                  .toString()
+                  .toStdString(),
+              "016X3:131211:12000.000:0.000 016X3:252111:0.000:12000.000 015X3:131211:0.000:12000.000 "
+              "015X3:252111:12000.000:0.000 015X3:426111:12000.000:0.000 015X3:791111:0.000:12000.000");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, MainRoad,
