@@ -44,6 +44,7 @@
 #include "testutil/EntryFormFill.h"
 #include "treasury/TrezorF.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -1127,6 +1128,105 @@ TEST_P(SecondDayRoad, AnIncomingInvoiceWithVatAndItsPaymentRequest)
                   .toStdString(),
               "016X3:131211:12000.000:0.000 016X3:252111:0.000:12000.000 015X3:131211:0.000:12000.000 "
               "015X3:252111:12000.000:0.000 015X3:426111:12000.000:0.000 015X3:791111:0.000:12000.000");
+}
+
+/// Clicks the button `name` shown on the current page of `form`.
+void clickShown(QWidget& form, const QString& name)
+{
+    for (QAbstractButton* b : form.findChildren<QAbstractButton*>(name))
+        if (b->isVisibleTo(&form)) {
+            b->click();
+            return;
+        }
+    ADD_FAILURE() << "no button " << name.toStdString() << " shown in " << form.objectName().toStdString();
+}
+
+/// A person under contract, entered on the page of "Sifrarnik angazovanih
+/// lica po ugovoru": the municipality, the bank and the PIO status picked
+/// from their lists, where the user first adds the bank and the status (the
+/// status with its payee, added in the payees' list from the status page).
+TEST_P(SecondDayRoad, APersonUnderContractEnteredOnItsPage)
+{
+    const bool pb = GetParam() == core::Edition::ProgramBudget;
+    shotSuffix = pb ? u"pb"_s : u"standard"_s;
+    firstStart(GetParam(), kFirmName);
+    ASSERT_FALSE(HasFatalFailure());
+
+    ui::ScriptedPrompter p;
+    expectFirstLogin(p);
+    bool reached = false;
+    QStringList shownNames;
+    start(GetParam(), [&](shell::TPodaciF&, shell::TGlavnaF& window) {
+        reached = true;
+        setUpTheRoad(p, window, pb);
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        window.SwitchModule(nullptr, window.menu(u"Ugovori"_s));
+        run(window, u"Popisautora1"_s);
+        auto* persons = activeChild<codelists::TUniver1F>(window);
+        EXPECT_NE(persons, nullptr) << p.problems();
+        if (!persons)
+            return 0;
+        QTest::mouseClick(persons->BitBtn1, Qt::LeftButton); // "Novi"
+        for (const auto& [field, text] : {std::pair{u"Ime"_s, u"Ana"_s}, std::pair{u"Prezime"_s, u"Anić"_s},
+                                          std::pair{u"JMBG"_s, u"0101990710008"_s},
+                                          std::pair{u"Tekuciracun"_s, u"160-0000000000111-34"_s}})
+            type(*persons, field, text);
+        // The municipality entered with the firm's data.
+        p.expectModalRun();
+        whenModal<codelists::TUniver1F>([](codelists::TUniver1F& list) {
+            EXPECT_TRUE(list.list()->locate(u"Naziv"_s, u"Novi Sad"_s));
+            QTest::mouseClick(list.BitBtn8, Qt::LeftButton); // "Prenos"
+        });
+        clickShown(*persons, u"buttonOpstina"_s);
+        // The bank, added in its list.
+        p.expectModalRun();
+        whenModal<codelists::TUniver1F>([](codelists::TUniver1F& list) {
+            addCodeListRow(list, {{u"SifraGla"_s, u"160"_s}, {u"Naziv"_s, u"Banka Intesa"_s},
+                                  {u"ZiroRacun"_s, u"908-0000000016001-54"_s}});
+            EXPECT_EQ(list.list()->field(u"Naziv"_s).asString(), u"Banka Intesa"_s);
+            QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
+        });
+        clickShown(*persons, u"buttonBanka"_s);
+        // The PIO status, added in its list with the payee of its account,
+        // which the user adds in the payees' list opened from the status.
+        p.expectModalRun();
+        p.expectModalRun();
+        whenModal<codelists::TUniver1F>([](codelists::TUniver1F& statuses) {
+            QTest::mouseClick(statuses.BitBtn1, Qt::LeftButton);
+            type(statuses, u"SifraGla"_s, u"1"_s);
+            type(statuses, u"Naziv"_s, u"Zaposleni"_s);
+            whenModal<codelists::TUniver1F>([](codelists::TUniver1F& payees) {
+                addCodeListRow(payees, {{u"Naziv"_s, u"Republički fond PIO"_s},
+                                        {u"ZiroRacun"_s, u"840-0000000711122-16"_s}});
+                QTest::mouseClick(payees.BitBtn8, Qt::LeftButton);
+            });
+            clickShown(statuses, u"SpeedButton1"_s);
+            EXPECT_EQ(statuses.list()->field(u"Racun1"_s).asString(), u"840-0000000711122-16"_s);
+            QTest::mouseClick(statuses.BitBtn3, Qt::LeftButton); // "Prihvati"
+            EXPECT_FALSE(statuses.editing());
+            QTest::mouseClick(statuses.BitBtn8, Qt::LeftButton);
+        });
+        clickShown(*persons, u"buttonStatus"_s);
+        for (const QString& name : {u"OpstinaNaziv"_s, u"BankaNaziv"_s, u"StatusNaziv"_s})
+            if (ui::DbLineEdit* e = editorOf(*persons, name))
+                shownNames << e->text();
+        shoot(*persons, u"road-30-contract-person"_s);
+        QTest::mouseClick(persons->BitBtn3, Qt::LeftButton); // "Prihvati"
+        EXPECT_FALSE(persons->editing()) << "the person was not saved";
+        closeChild(persons);
+        return 0;
+    });
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(shownNames, (QStringList{u"Novi Sad"_s, u"Banka Intesa"_s, u"Zaposleni"_s}));
+    const QString y = u"Kor1God"_s + QString::number(apptest::firstYear()) + u'.';
+    EXPECT_EQ(admin.scalar(u"select concat(Ime, ' ', Prezime, '/', JMBG, '/', SifraOpstine, '/', SifraBanke, '/', "
+                           "SifraStatusPIO) from "_s
+                           + y + u"zaposleni where Status='autor'"_s)
+                  .toString()
+                  .toStdString(),
+              "Ana Anić/0101990710008/223/160/001");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, MainRoad,
