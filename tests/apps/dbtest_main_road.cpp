@@ -487,6 +487,18 @@ protected:
         });
     }
 
+    /// The first run of the edition under test with the road's firm, and
+    /// its first login queued; whether the edition is the program-budget one.
+    bool beginTheRoad(ui::ScriptedPrompter& p)
+    {
+        const bool pb = GetParam() == core::Edition::ProgramBudget;
+        shotSuffix = pb ? u"pb"_s : u"standard"_s;
+        firstStart(GetParam(), kFirmName);
+        if (!::testing::Test::HasFatalFailure())
+            expectFirstLogin(p);
+        return pb;
+    }
+
     /// The first day's start, shared by the roads: the window sized to the
     /// smallest screen the program is made for, the firm's data (a VAT payer
     /// when `vatPayer`), the program codes (program-budget edition) or the
@@ -697,13 +709,9 @@ protected:
 // made from it.
 TEST_P(MainRoadOn, APaymentWithItsCommitmentFromAnEmptyServer)
 {
-    const bool pb = GetParam() == core::Edition::ProgramBudget;
-    shotSuffix = pb ? u"pb"_s : u"standard"_s;
-    firstStart(GetParam(), kFirmName);
-    ASSERT_FALSE(HasFatalFailure());
-
     ui::ScriptedPrompter p;
-    expectFirstLogin(p);
+    const bool pb = beginTheRoad(p);
+    ASSERT_FALSE(HasFatalFailure());
     bool reached = false;
     QString caption;
     QStringList card;
@@ -1035,13 +1043,9 @@ protected:
 
 TEST_P(SecondDayRoad, AnIncomingInvoiceWithVatAndItsPaymentRequest)
 {
-    const bool pb = GetParam() == core::Edition::ProgramBudget;
-    shotSuffix = pb ? u"pb"_s : u"standard"_s;
-    firstStart(GetParam(), kFirmName);
-    ASSERT_FALSE(HasFatalFailure());
-
     ui::ScriptedPrompter p;
-    expectFirstLogin(p);
+    const bool pb = beginTheRoad(p);
+    ASSERT_FALSE(HasFatalFailure());
     bool reached = false;
     QString invoicePosting, paymentPosting;
     start(GetParam(), [&](shell::TPodaciF& podaci, shell::TGlavnaF& window) {
@@ -1147,13 +1151,9 @@ void clickShown(QWidget& form, const QString& name)
 /// status with its payee, added in the payees' list from the status page).
 TEST_P(SecondDayRoad, APersonUnderContractEnteredOnItsPage)
 {
-    const bool pb = GetParam() == core::Edition::ProgramBudget;
-    shotSuffix = pb ? u"pb"_s : u"standard"_s;
-    firstStart(GetParam(), kFirmName);
-    ASSERT_FALSE(HasFatalFailure());
-
     ui::ScriptedPrompter p;
-    expectFirstLogin(p);
+    const bool pb = beginTheRoad(p);
+    ASSERT_FALSE(HasFatalFailure());
     bool reached = false;
     QStringList shownNames;
     start(GetParam(), [&](shell::TPodaciF&, shell::TGlavnaF& window) {
