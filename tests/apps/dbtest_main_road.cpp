@@ -19,7 +19,12 @@
 #include "admin/OpcijeF.h"
 #include "admin/PromSifreF.h"
 #include "budget/TabelaF.h"
+#include "codelists/KonstanteF.h"
 #include "codelists/Univer1F.h"
+#include "contracts/ContractPage.h"
+#include "contracts/ContractWindows.h"
+#include "contracts/LineCalculation.h"
+#include "contracts/UnosAutoriF.h"
 #include "codelists/Univer2F.h"
 #include "invoices/UlFaktF.h"
 #include "platform/core/Money.h"
@@ -28,6 +33,7 @@
 #include "platform/db/Field.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/DbCheckBox.h"
+#include "platform/ui/DbComboBox.h"
 #include "platform/ui/DbLineEdit.h"
 #include "requests/CodeListBox.h"
 #include "requests/GenerationParamsDialog.h"
@@ -345,6 +351,14 @@ protected:
         EXPECT_FALSE(f.editing()) << f.caption().toStdString();
     }
 
+public:
+    /// The firm's indirect user, added under it in the list of indirect users.
+    static void addIndirectUser(codelists::TUniver2F& list)
+    {
+        addUniver2Row(list, kDirectUser, {{u"SifraGla"_s, u"1"_s}, {u"Naziv"_s, u"Ambulanta Centar"_s}});
+    }
+
+protected:
     /// The program codes of the firm, entered in their code lists as a
     /// user does: the program (its number typed over the one proposed), the
     /// functional classification under it, and the activity under that.
@@ -926,7 +940,7 @@ protected:
         // The indirect user, added in its list under the firm and taken.
         p.expectModalRun();
         whenModal<codelists::TUniver2F>([](codelists::TUniver2F& list) {
-            addUniver2Row(list, kDirectUser, {{u"SifraGla"_s, u"1"_s}, {u"Naziv"_s, u"Ambulanta Centar"_s}});
+            addIndirectUser(list);
             QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
         });
         f.speedButton(2)->click();
@@ -1134,6 +1148,105 @@ TEST_P(SecondDayRoad, AnIncomingInvoiceWithVatAndItsPaymentRequest)
               "015X3:252111:12000.000:0.000 015X3:426111:12000.000:0.000 015X3:791111:0.000:12000.000");
 }
 
+/// The contract rates typed in "Konstante potrebne za obracun", with the
+/// measure ("Mere Vlade RS") ticked, and accepted.
+void enterContractRates(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
+{
+    run(window, u"KOnstantepotrebnezaobracun1"_s);
+    auto* rates = activeChild<codelists::TKonstanteF>(window);
+    ASSERT_NE(rates, nullptr) << p.problems();
+    for (const auto& [field, text] : {std::pair{u"AutoriPD"_s, u"10"_s}, std::pair{u"KorektivniFaktor"_s, u"20"_s},
+                                      std::pair{u"AutoriPIO"_s, u"25"_s}, std::pair{u"Porodiljsko"_s, u"10"_s}}) {
+        ui::DbLineEdit* e = rates->edit(field);
+        ASSERT_NE(e, nullptr) << field.toStdString();
+        e->setFocus();
+        e->selectAll();
+        typeInto(e, text);
+    }
+    if (!rates->MereVlade->isChecked())
+        QTest::mouseClick(rates->MereVlade, Qt::LeftButton, {}, QPoint(4, rates->MereVlade->height() / 2));
+    EXPECT_TRUE(rates->MereVlade->isChecked());
+    shoot(*rates, u"road-31-contract-rates"_s);
+    rates->BitBtn7->click(); // "Prihvati"
+    ASSERT_EQ(p.problems(), "");
+    closeChild(rates);
+}
+
+/// "Generisanje autorskog honorara": a normed calculation (20 %) whose
+/// header's indirect user and signers are picked from their lists, and one
+/// line of net 70 000,00 without the PIO contribution for `person`; the
+/// line's gross, net and measure as the line shows them.
+QString calculateAuthorsFee(ui::ScriptedPrompter& p, shell::TGlavnaF& window, bool pb, const QString& person)
+{
+    run(window, u"Generisanjeautorskoghonorara1"_s);
+    auto* form = activeChild<contracts::TUnosAutoriF>(window);
+    EXPECT_NE(form, nullptr) << p.problems();
+    if (!form)
+        return {};
+    contracts::TFrame22& page = *static_cast<contracts::ContractMode&>(form->mode()).frame();
+    form->buttonNovi->click();
+    EXPECT_EQ(form->goreS()->state(), db::Dataset::State::Insert) << p.problems();
+    p.expectModalRun();
+    whenModal<codelists::TUniver2F>([](codelists::TUniver2F& list) {
+        MainRoadOn::addIndirectUser(list);
+        QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
+    });
+    page.picker(u"IK"_s)->click();
+    for (const auto& [field, at] : {std::pair{u"overava"_s, 0}, std::pair{u"odobrava"_s, 1}}) {
+        p.expectModalRun();
+        whenModal<codelists::TUniver1F>([at = at](codelists::TUniver1F& list) {
+            list.list()->first();
+            if (at == 1)
+                list.list()->next();
+            QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
+        });
+        page.picker(field)->click();
+    }
+    if (!pb) {
+        page.edit(u"FK"_s)->setText(kFk);
+        Q_EMIT page.edit(u"FK"_s)->textEdited(kFk);
+    }
+    // A new header names no kind of calculation until the user chooses one.
+    EXPECT_EQ(page.Vrstaobracuna->currentIndex(), -1);
+    pickIn(page.Vrstaobracuna, u"normirani"_s);
+    EXPECT_TRUE(page.edit(u"ProcNormTroskova"_s)->isVisibleTo(form));
+    page.edit(u"ProcNormTroskova"_s)->setText(u"20"_s);
+    Q_EMIT page.edit(u"ProcNormTroskova"_s)->textEdited(u"20"_s);
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(page.edit(u"IKNaziv"_s) ? page.edit(u"IKNaziv"_s)->text() : QString(), u"Ambulanta Centar"_s);
+    page.headerAccept->click();
+    EXPECT_EQ(form->goreS()->state(), db::Dataset::State::Browse) << p.problems();
+    page.lineNew->click();
+    db::Dataset* line = form->UniverDS();
+    EXPECT_EQ(line->state(), db::Dataset::State::Insert) << p.problems();
+    if (line->state() != db::Dataset::State::Insert)
+        return {};
+    std::vector<std::pair<QString, QString>> values = {
+        {u"SifraZaposlenog"_s, person}, {u"Brojugovora"_s, u"1/2026"_s}, {u"Konto"_s, u"423591"_s},
+        {u"PEK"_s, u"00"_s}, {u"IzF"_s, u"01"_s}, {u"PIF"_s, u"00"_s}, {u"KontoPlac"_s, u"791111"_s},
+        {u"strPlacanje_Sifra"_s, u"240"_s}, {u"Iznos"_s, u"70000"_s}, {u"Vrstaisplate"_s, contracts::kNetWithoutPension},
+        {u"Zdravstveno"_s, u"1"_s}};
+    if (pb) {
+        values.push_back({u"strProgram_Sifra"_s, kProgram});
+        values.push_back({u"strFK"_s, kFk});
+        values.push_back({u"strPASifra"_s, kActivity});
+    } else
+        values.push_back({u"SP"_s, kProject});
+    for (const auto& [field, value] : values)
+        if (line->findField(field))
+            line->field(field).setAsString(value);
+    if (line->field(u"BrojDokumenta"_s).isNull())
+        line->field(u"BrojDokumenta"_s).setValue(1);
+    shoot(window, u"road-32-authors-fee"_s);
+    page.lineAccept->click();
+    EXPECT_EQ(line->state(), db::Dataset::State::Browse) << p.problems();
+    const QString shown = line->field(u"Bruto"_s).asMoney().text() + u'/' + line->field(u"Neto"_s).asMoney().text()
+        + u'/' + line->field(u"dblOdbitak"_s).asMoney().text();
+    page.lineBack->click();
+    closeChild(form);
+    return shown;
+}
+
 /// Clicks the button `name` shown on the current page of `form`.
 void clickShown(QWidget& form, const QString& name)
 {
@@ -1156,6 +1269,7 @@ TEST_P(SecondDayRoad, APersonUnderContractEnteredOnItsPage)
     ASSERT_FALSE(HasFatalFailure());
     bool reached = false;
     QStringList shownNames;
+    QString calculated;
     start(GetParam(), [&](shell::TPodaciF&, shell::TGlavnaF& window) {
         reached = true;
         setUpTheRoad(p, window, pb);
@@ -1214,7 +1328,14 @@ TEST_P(SecondDayRoad, APersonUnderContractEnteredOnItsPage)
         shoot(*persons, u"road-30-contract-person"_s);
         QTest::mouseClick(persons->BitBtn3, Qt::LeftButton); // "Prihvati"
         EXPECT_FALSE(persons->editing()) << "the person was not saved";
+        const QString person = persons->list()->field(u"Sifra"_s).asString();
         closeChild(persons);
+        if (::testing::Test::HasFatalFailure() || person.isEmpty())
+            return 0;
+        enterContractRates(p, window);
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        calculated = calculateAuthorsFee(p, window, pb, person);
         return 0;
     });
     EXPECT_TRUE(reached);
@@ -1227,6 +1348,13 @@ TEST_P(SecondDayRoad, APersonUnderContractEnteredOnItsPage)
                   .toString()
                   .toStdString(),
               "Ana Anić/0101990710008/223/160/001");
+    // Net 70 000,00 with the measure: the gross of 109 375,00 and the
+    // measure's 2 000,00 taken from the net.
+    EXPECT_EQ(calculated.toStdString(), "109.375,00/68.000,00/2.000,00");
+    EXPECT_EQ(admin.scalar(u"select concat(Bruto, '/', Neto, '/', dblOdbitak) from "_s + y + u"ugovoristavke"_s)
+                  .toString()
+                  .toStdString(),
+              "109375.000/68000.000/2000.000");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, MainRoad,
