@@ -24,6 +24,7 @@
 #include "contracts/ContractPage.h"
 #include "contracts/ContractWindows.h"
 #include "contracts/LineCalculation.h"
+#include "contracts/PostingTabs.h"
 #include "contracts/UnosAutoriF.h"
 #include "codelists/Univer2F.h"
 #include "invoices/UlFaktF.h"
@@ -31,6 +32,7 @@
 #include "ledger/IzvestajF.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbComboBox.h"
@@ -67,6 +69,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <QToolButton>
 #include <QXmlStreamReader>
 
 #include <tuple>
@@ -289,6 +292,9 @@ void addCodeListRow(codelists::TUniver1F& f, const std::vector<std::pair<QString
 
 class MainRoadOn : public MainRoad {
 protected:
+    /// The appropriations of the road's line and the amount each gets.
+    using Funding = std::vector<std::pair<QString, QString>>;
+
     /// The firm's own data on the page "Pojedinacni prikaz" of the firm
     /// administration, as a user enters them: the direct user code picked
     /// from the direct users' list, where the user first adds the firm's own
@@ -399,9 +405,11 @@ protected:
         closeChild(projects);
     }
 
-    /// Opens the budget line and types its appropriation and quota into the
-    /// first entries: 100 000,00 of source 01 for 426, all of it in January.
-    void openAndFundTheLine(ui::ScriptedPrompter& p, shell::TGlavnaF& window, bool pb)
+    /// Opens the budget line and types its appropriations and quotas into
+    /// the first entries: by default 100 000,00 of source 01 for 426, all of
+    /// it in January.
+    void openAndFundTheLine(ui::ScriptedPrompter& p, shell::TGlavnaF& window, bool pb,
+                            const Funding& funded = {{u"426"_s, u"100000"_s}})
     {
         window.SwitchModule(nullptr, window.menu(u"Aproprijacije"_s));
         if (pb)
@@ -422,10 +430,12 @@ protected:
             auto* table = activeChild<budget::TTabelaF>(window);
             ASSERT_NE(table, nullptr) << item.toStdString() << p.problems();
             db::Dataset* rows = table->dataSource();
-            ASSERT_TRUE(rows->locate(u"Konto"_s, u"426"_s)) << item.toStdString();
-            rows->edit();
-            rows->field(column).setAsString(u"100000"_s);
-            rows->post();
+            for (const auto& [appropriation, amount] : funded) {
+                ASSERT_TRUE(rows->locate(u"Konto"_s, appropriation)) << item.toStdString();
+                rows->edit();
+                rows->field(column).setAsString(amount);
+                rows->post();
+            }
             shoot(window, column == u"I1"_s ? u"road-03-appropriation"_s : u"road-04-quota"_s);
             closeChild(table);
         }
@@ -518,7 +528,8 @@ protected:
     /// when `vatPayer`), the program codes (program-budget edition) or the
     /// project (standard), the budget line funded, a partner and the
     /// signers. Gives the main window's caption as the firm's data left it.
-    QString setUpTheRoad(ui::ScriptedPrompter& p, shell::TGlavnaF& window, bool pb, bool vatPayer = false)
+    QString setUpTheRoad(ui::ScriptedPrompter& p, shell::TGlavnaF& window, bool pb, bool vatPayer = false,
+                         const Funding& funded = {{u"426"_s, u"100000"_s}})
     {
         window.resize(1366, 768);
         enterFirmData(p, window, vatPayer);
@@ -531,7 +542,7 @@ protected:
             enterProject(p, window);
         if (::testing::Test::HasFatalFailure())
             return caption;
-        openAndFundTheLine(p, window, pb);
+        openAndFundTheLine(p, window, pb, funded);
         if (::testing::Test::HasFatalFailure())
             return caption;
         enterPartner(window, vatPayer);
@@ -835,6 +846,21 @@ TEST_P(MainRoadOn, APaymentWithItsCommitmentFromAnEmptyServer)
 }
 
 
+/// The signer at `at` (0 the first, 1 the second) of the signers' list the
+/// picker `button` opens, taken with "Prenos".
+void pickSigner(ui::ScriptedPrompter& p, QAbstractButton* button, int at)
+{
+    ASSERT_NE(button, nullptr);
+    p.expectModalRun();
+    whenModal<codelists::TUniver1F>([at](codelists::TUniver1F& list) {
+        list.list()->first();
+        if (at == 1)
+            list.list()->next();
+        QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
+    });
+    button->click();
+}
+
 /// Chooses `code` in the list box `box` as a user picks its item.
 void pickIn(QComboBox* box, const QString& code)
 {
@@ -953,16 +979,8 @@ protected:
         EXPECT_FALSE(pay->field(u"EKNaziv"_s).asString().isEmpty());
         EXPECT_FALSE(pay->field(u"IzFNaziv"_s).asString().isEmpty());
         type(f, u"Priprema"_s, u"Ana"_s);
-        for (const auto& [button, at] : {std::pair{7, 0}, std::pair{4, 1}}) {
-            p.expectModalRun();
-            whenModal<codelists::TUniver1F>([at = at](codelists::TUniver1F& list) {
-                list.list()->first();
-                if (at == 1)
-                    list.list()->next();
-                QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
-            });
-            f.speedButton(button)->click();
-        }
+        for (const auto& [button, at] : {std::pair{7, 0}, std::pair{4, 1}})
+            pickSigner(p, f.speedButton(button), at);
         ASSERT_EQ(p.problems(), "");
         EXPECT_EQ(pay->field(u"overavaIme"_s).asString(), u"Petar Petrović"_s);
         EXPECT_EQ(pay->field(u"odobravaIme"_s).asString(), u"Jovana Jović"_s);
@@ -1192,19 +1210,17 @@ QString calculateAuthorsFee(ui::ScriptedPrompter& p, shell::TGlavnaF& window, bo
         QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
     });
     page.picker(u"IK"_s)->click();
-    for (const auto& [field, at] : {std::pair{u"overava"_s, 0}, std::pair{u"odobrava"_s, 1}}) {
-        p.expectModalRun();
-        whenModal<codelists::TUniver1F>([at = at](codelists::TUniver1F& list) {
-            list.list()->first();
-            if (at == 1)
-                list.list()->next();
-            QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
-        });
-        page.picker(field)->click();
-    }
+    for (const auto& [field, at] : {std::pair{u"overava"_s, 0}, std::pair{u"odobrava"_s, 1}})
+        pickSigner(p, page.picker(field), at);
     if (!pb) {
         page.edit(u"FK"_s)->setText(kFk);
         Q_EMIT page.edit(u"FK"_s)->textEdited(kFk);
+    }
+    for (const QString& date : {u"DatumIsplate"_s, u"dtDatumPlacanja"_s}) {
+        ui::DbLineEdit* e = page.edit(date);
+        e->setFocus();
+        e->selectAll();
+        typeInto(e, QDate::currentDate().toString(u"dd.MM.yyyy"_s));
     }
     // A new header names no kind of calculation until the user chooses one.
     EXPECT_EQ(page.Vrstaobracuna->currentIndex(), -1);
@@ -1240,9 +1256,17 @@ QString calculateAuthorsFee(ui::ScriptedPrompter& p, shell::TGlavnaF& window, bo
     shoot(window, u"road-32-authors-fee"_s);
     page.lineAccept->click();
     EXPECT_EQ(line->state(), db::Dataset::State::Browse) << p.problems();
-    const QString shown = line->field(u"Bruto"_s).asMoney().text() + u'/' + line->field(u"Neto"_s).asMoney().text()
+    QString shown = line->field(u"Bruto"_s).asMoney().text() + u'/' + line->field(u"Neto"_s).asMoney().text()
         + u'/' + line->field(u"dblOdbitak"_s).asMoney().text();
     page.lineBack->click();
+    // "Generisanje zahteva na osnovu ugovora" on the requests' page.
+    auto* requests = form->findChild<contracts::TFrame7*>();
+    EXPECT_NE(requests, nullptr);
+    if (requests) {
+        requests->BitBtnGenerisanje->click();
+        EXPECT_EQ(p.problems(), "");
+        shown += u'/' + QString::number(requests->requests() ? requests->requests()->recordCount() : -1);
+    }
     closeChild(form);
     return shown;
 }
@@ -1261,7 +1285,9 @@ void clickShown(QWidget& form, const QString& name)
 /// A person under contract, entered on the page of "Sifrarnik angazovanih
 /// lica po ugovoru": the municipality, the bank and the PIO status picked
 /// from their lists, where the user first adds the bank and the status (the
-/// status with its payee, added in the payees' list from the status page).
+/// status with its payee, added in the payees' list from the status page);
+/// then the contract rates with the measure, an author's fee of net
+/// 70 000,00 calculated in its window, and its requests generated there.
 TEST_P(SecondDayRoad, APersonUnderContractEnteredOnItsPage)
 {
     ui::ScriptedPrompter p;
@@ -1269,10 +1295,10 @@ TEST_P(SecondDayRoad, APersonUnderContractEnteredOnItsPage)
     ASSERT_FALSE(HasFatalFailure());
     bool reached = false;
     QStringList shownNames;
-    QString calculated;
+    QString calculated, personCode;
     start(GetParam(), [&](shell::TPodaciF&, shell::TGlavnaF& window) {
         reached = true;
-        setUpTheRoad(p, window, pb);
+        setUpTheRoad(p, window, pb, false, {{u"426"_s, u"100000"_s}, {u"423"_s, u"200000"_s}});
         if (::testing::Test::HasFatalFailure())
             return 0;
         window.SwitchModule(nullptr, window.menu(u"Ugovori"_s));
@@ -1329,6 +1355,7 @@ TEST_P(SecondDayRoad, APersonUnderContractEnteredOnItsPage)
         QTest::mouseClick(persons->BitBtn3, Qt::LeftButton); // "Prihvati"
         EXPECT_FALSE(persons->editing()) << "the person was not saved";
         const QString person = persons->list()->field(u"Sifra"_s).asString();
+        personCode = person;
         closeChild(persons);
         if (::testing::Test::HasFatalFailure() || person.isEmpty())
             return 0;
@@ -1350,7 +1377,20 @@ TEST_P(SecondDayRoad, APersonUnderContractEnteredOnItsPage)
               "Ana Anić/0101990710008/223/160/001");
     // Net 70 000,00 with the measure: the gross of 109 375,00 and the
     // measure's 2 000,00 taken from the net.
-    EXPECT_EQ(calculated.toStdString(), "109.375,00/68.000,00/2.000,00");
+    const QStringList shownAfter = calculated.split(u'/');
+    ASSERT_EQ(shownAfter.size(), 4) << calculated.toStdString();
+    EXPECT_EQ(shownAfter.mid(0, 3).join(u'/').toStdString(), "109.375,00/68.000,00/2.000,00");
+    EXPECT_GE(shownAfter[3].toInt(), 5) << "the requests are listed on their page";
+    // Its requests: the net to the person, the measure, the tax and the
+    // contributions, together the gross.
+    EXPECT_EQ(admin.scalar(u"select group_concat(Iznos order by Iznos separator ' ') from "_s + y + u"priloggla"_s)
+                  .toString()
+                  .toStdString(),
+              "2000.000 8750.000 8750.000 21875.000 68000.000");
+    EXPECT_EQ(admin.scalar(u"select Iznos from "_s + y + u"priloggla where SifraKomitenta="_s
+                           + db::sql::text(personCode))
+                  .toDouble(),
+              68000.0);
     EXPECT_EQ(admin.scalar(u"select concat(Bruto, '/', Neto, '/', dblOdbitak) from "_s + y + u"ugovoristavke"_s)
                   .toString()
                   .toStdString(),
