@@ -1267,6 +1267,21 @@ QString calculateAuthorsFee(ui::ScriptedPrompter& p, shell::TGlavnaF& window, bo
         EXPECT_EQ(p.problems(), "");
         shown += u'/' + QString::number(requests->requests() ? requests->requests()->recordCount() : -1);
     }
+    // The calculation posted, then its payment, each on its date.
+    auto* calculation = form->findChild<contracts::TCalculationPostingPage*>();
+    EXPECT_NE(calculation, nullptr);
+    const auto onToday = [&p] {
+        p.expectModalRun();
+        whenModal<requests::TKonPlF>([](requests::TKonPlF& chooser) { chooser.BitBtn1->click(); });
+    };
+    if (calculation && requests) {
+        onToday();
+        calculation->BitBtnKnjizenje->click();
+        EXPECT_EQ(p.problems(), "");
+        onToday();
+        requests->BitBtn7->click();
+        EXPECT_EQ(p.problems(), "");
+    }
     closeChild(form);
     return shown;
 }
@@ -1287,7 +1302,8 @@ void clickShown(QWidget& form, const QString& name)
 /// from their lists, where the user first adds the bank and the status (the
 /// status with its payee, added in the payees' list from the status page);
 /// then the contract rates with the measure, an author's fee of net
-/// 70 000,00 calculated in its window, and its requests generated there.
+/// 70 000,00 calculated in its window, its requests generated there, the
+/// calculation posted and its payment posted.
 TEST_P(SecondDayRoad, APersonUnderContractEnteredOnItsPage)
 {
     ui::ScriptedPrompter p;
@@ -1395,6 +1411,19 @@ TEST_P(SecondDayRoad, APersonUnderContractEnteredOnItsPage)
                   .toString()
                   .toStdString(),
               "109375.000/68000.000/2000.000");
+    // The calculation's order debits the gross and credits each liability;
+    // the payment's order clears them, the expense paid from the source.
+    EXPECT_EQ(admin.scalar(u"select group_concat(line order by n, line separator ' ') from (select min(d.BrojKnjizenja) n, "
+                           "concat(d.SifraDokumenta, ':', s.SifraKonta, ':', sum(s.Dug), ':', sum(s.Potrazivanje)) line from "_s
+                           + y + u"finglava d join "_s + y
+                           + u"finstavke s on s.RecGla=d.Record group by d.SifraDokumenta, s.SifraKonta) o"_s)
+                  .toString()
+                  .toStdString(),
+              "018X3:131211:109375.000:0.000 018X3:237311:0.000:68000.000 018X3:237411:0.000:8750.000 "
+              "018X3:237511:0.000:21875.000 018X3:237611:0.000:8750.000 018X3:254111:0.000:2000.000 "
+              "001AH:131211:0.000:109375.000 001AH:237311:68000.000:0.000 001AH:237411:8750.000:0.000 "
+              "001AH:237511:21875.000:0.000 001AH:237611:8750.000:0.000 001AH:254111:2000.000:0.000 "
+              "001AH:423591:109375.000:0.000 001AH:791111:0.000:109375.000");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, MainRoad,
