@@ -19,15 +19,23 @@
 #include "admin/OpcijeF.h"
 #include "admin/PromSifreF.h"
 #include "budget/TabelaF.h"
+#include "codelists/KonstanteF.h"
 #include "codelists/Univer1F.h"
+#include "contracts/ContractPage.h"
+#include "contracts/ContractWindows.h"
+#include "contracts/LineCalculation.h"
+#include "contracts/PostingTabs.h"
+#include "contracts/UnosAutoriF.h"
 #include "codelists/Univer2F.h"
 #include "invoices/UlFaktF.h"
 #include "platform/core/Money.h"
 #include "ledger/IzvestajF.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/DbCheckBox.h"
+#include "platform/ui/DbComboBox.h"
 #include "platform/ui/DbLineEdit.h"
 #include "requests/CodeListBox.h"
 #include "requests/GenerationParamsDialog.h"
@@ -44,6 +52,7 @@
 #include "testutil/EntryFormFill.h"
 #include "treasury/TrezorF.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,6 +69,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <QToolButton>
 #include <QXmlStreamReader>
 
 #include <tuple>
@@ -282,6 +292,9 @@ void addCodeListRow(codelists::TUniver1F& f, const std::vector<std::pair<QString
 
 class MainRoadOn : public MainRoad {
 protected:
+    /// The appropriations of the road's line and the amount each gets.
+    using Funding = std::vector<std::pair<QString, QString>>;
+
     /// The firm's own data on the page "Pojedinacni prikaz" of the firm
     /// administration, as a user enters them: the direct user code picked
     /// from the direct users' list, where the user first adds the firm's own
@@ -344,6 +357,14 @@ protected:
         EXPECT_FALSE(f.editing()) << f.caption().toStdString();
     }
 
+public:
+    /// The firm's indirect user, added under it in the list of indirect users.
+    static void addIndirectUser(codelists::TUniver2F& list)
+    {
+        addUniver2Row(list, kDirectUser, {{u"SifraGla"_s, u"1"_s}, {u"Naziv"_s, u"Ambulanta Centar"_s}});
+    }
+
+protected:
     /// The program codes of the firm, entered in their code lists as a
     /// user does: the program (its number typed over the one proposed), the
     /// functional classification under it, and the activity under that.
@@ -384,9 +405,11 @@ protected:
         closeChild(projects);
     }
 
-    /// Opens the budget line and types its appropriation and quota into the
-    /// first entries: 100 000,00 of source 01 for 426, all of it in January.
-    void openAndFundTheLine(ui::ScriptedPrompter& p, shell::TGlavnaF& window, bool pb)
+    /// Opens the budget line and types its appropriations and quotas into
+    /// the first entries: by default 100 000,00 of source 01 for 426, all of
+    /// it in January.
+    void openAndFundTheLine(ui::ScriptedPrompter& p, shell::TGlavnaF& window, bool pb,
+                            const Funding& funded = {{u"426"_s, u"100000"_s}})
     {
         window.SwitchModule(nullptr, window.menu(u"Aproprijacije"_s));
         if (pb)
@@ -407,10 +430,12 @@ protected:
             auto* table = activeChild<budget::TTabelaF>(window);
             ASSERT_NE(table, nullptr) << item.toStdString() << p.problems();
             db::Dataset* rows = table->dataSource();
-            ASSERT_TRUE(rows->locate(u"Konto"_s, u"426"_s)) << item.toStdString();
-            rows->edit();
-            rows->field(column).setAsString(u"100000"_s);
-            rows->post();
+            for (const auto& [appropriation, amount] : funded) {
+                ASSERT_TRUE(rows->locate(u"Konto"_s, appropriation)) << item.toStdString();
+                rows->edit();
+                rows->field(column).setAsString(amount);
+                rows->post();
+            }
             shoot(window, column == u"I1"_s ? u"road-03-appropriation"_s : u"road-04-quota"_s);
             closeChild(table);
         }
@@ -484,6 +509,45 @@ protected:
                 if (QPushButton* cancel = buttonOf(dialog, u"| Odustani"_s))
                     cancel->click();
         });
+    }
+
+    /// The first run of the edition under test with the road's firm, and
+    /// its first login queued; whether the edition is the program-budget one.
+    bool beginTheRoad(ui::ScriptedPrompter& p)
+    {
+        const bool pb = GetParam() == core::Edition::ProgramBudget;
+        shotSuffix = pb ? u"pb"_s : u"standard"_s;
+        firstStart(GetParam(), kFirmName);
+        if (!::testing::Test::HasFatalFailure())
+            expectFirstLogin(p);
+        return pb;
+    }
+
+    /// The first day's start, shared by the roads: the window sized to the
+    /// smallest screen the program is made for, the firm's data (a VAT payer
+    /// when `vatPayer`), the program codes (program-budget edition) or the
+    /// project (standard), the budget line funded, a partner and the
+    /// signers. Gives the main window's caption as the firm's data left it.
+    QString setUpTheRoad(ui::ScriptedPrompter& p, shell::TGlavnaF& window, bool pb, bool vatPayer = false,
+                         const Funding& funded = {{u"426"_s, u"100000"_s}})
+    {
+        window.resize(1366, 768);
+        enterFirmData(p, window, vatPayer);
+        if (::testing::Test::HasFatalFailure())
+            return {};
+        const QString caption = window.DBText1->text();
+        if (pb)
+            enterProgramCodes(p, window);
+        else
+            enterProject(p, window);
+        if (::testing::Test::HasFatalFailure())
+            return caption;
+        openAndFundTheLine(p, window, pb, funded);
+        if (::testing::Test::HasFatalFailure())
+            return caption;
+        enterPartner(window, vatPayer);
+        enterSigners(window);
+        return caption;
     }
 
     /// The commitment of 30 000,00 on the road's line, entered and locked.
@@ -670,13 +734,9 @@ protected:
 // made from it.
 TEST_P(MainRoadOn, APaymentWithItsCommitmentFromAnEmptyServer)
 {
-    const bool pb = GetParam() == core::Edition::ProgramBudget;
-    shotSuffix = pb ? u"pb"_s : u"standard"_s;
-    firstStart(GetParam(), kFirmName);
-    ASSERT_FALSE(HasFatalFailure());
-
     ui::ScriptedPrompter p;
-    expectFirstLogin(p);
+    const bool pb = beginTheRoad(p);
+    ASSERT_FALSE(HasFatalFailure());
     bool reached = false;
     QString caption;
     QStringList card;
@@ -684,23 +744,7 @@ TEST_P(MainRoadOn, APaymentWithItsCommitmentFromAnEmptyServer)
     const QString pdf = QDir(dir.path()).filePath(u"zahtev.pdf"_s);
     start(GetParam(), [&](shell::TPodaciF& podaci, shell::TGlavnaF& window) {
         reached = true;
-        // The smallest screen the program is made for.
-        window.resize(1366, 768);
-        enterFirmData(p, window);
-        if (::testing::Test::HasFatalFailure())
-            return 0;
-        caption = window.DBText1->text();
-        if (pb)
-            enterProgramCodes(p, window);
-        else
-            enterProject(p, window);
-        if (::testing::Test::HasFatalFailure())
-            return 0;
-        openAndFundTheLine(p, window, pb);
-        if (::testing::Test::HasFatalFailure())
-            return 0;
-        enterPartner(window);
-        enterSigners(window);
+        caption = setUpTheRoad(p, window, pb);
         if (::testing::Test::HasFatalFailure())
             return 0;
         enterCommitment(p, podaci, window, pb);
@@ -802,6 +846,21 @@ TEST_P(MainRoadOn, APaymentWithItsCommitmentFromAnEmptyServer)
 }
 
 
+/// The signer at `at` (0 the first, 1 the second) of the signers' list the
+/// picker `button` opens, taken with "Prenos".
+void pickSigner(ui::ScriptedPrompter& p, QAbstractButton* button, int at)
+{
+    ASSERT_NE(button, nullptr);
+    p.expectModalRun();
+    whenModal<codelists::TUniver1F>([at](codelists::TUniver1F& list) {
+        list.list()->first();
+        if (at == 1)
+            list.list()->next();
+        QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
+    });
+    button->click();
+}
+
 /// Chooses `code` in the list box `box` as a user picks its item.
 void pickIn(QComboBox* box, const QString& code)
 {
@@ -818,7 +877,9 @@ void pickIn(QComboBox* box, const QString& code)
 /// The second day of the road: the first day's code lists, line and
 /// signers, then an incoming invoice of a VAT payer (the firm and the
 /// supplier marked so on their pages), its payment with every code picked or
-/// typed, and the payment's commitment and request generated.
+/// typed, the payment's commitment and request generated, the invoice and
+/// the request posted from the invoice's pages (the requests' own account
+/// assignment refuses a request an invoice made).
 class SecondDayRoad : public MainRoadOn {
 protected:
     /// A row of the code list of the menu item `item`, as a user enters it;
@@ -905,7 +966,7 @@ protected:
         // The indirect user, added in its list under the firm and taken.
         p.expectModalRun();
         whenModal<codelists::TUniver2F>([](codelists::TUniver2F& list) {
-            addUniver2Row(list, kDirectUser, {{u"SifraGla"_s, u"1"_s}, {u"Naziv"_s, u"Ambulanta Centar"_s}});
+            addIndirectUser(list);
             QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
         });
         f.speedButton(2)->click();
@@ -918,16 +979,8 @@ protected:
         EXPECT_FALSE(pay->field(u"EKNaziv"_s).asString().isEmpty());
         EXPECT_FALSE(pay->field(u"IzFNaziv"_s).asString().isEmpty());
         type(f, u"Priprema"_s, u"Ana"_s);
-        for (const auto& [button, at] : {std::pair{7, 0}, std::pair{4, 1}}) {
-            p.expectModalRun();
-            whenModal<codelists::TUniver1F>([at = at](codelists::TUniver1F& list) {
-                list.list()->first();
-                if (at == 1)
-                    list.list()->next();
-                QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
-            });
-            f.speedButton(button)->click();
-        }
+        for (const auto& [button, at] : {std::pair{7, 0}, std::pair{4, 1}})
+            pickSigner(p, f.speedButton(button), at);
         ASSERT_EQ(p.problems(), "");
         EXPECT_EQ(pay->field(u"overavaIme"_s).asString(), u"Petar Petrović"_s);
         EXPECT_EQ(pay->field(u"odobravaIme"_s).asString(), u"Jovana Jović"_s);
@@ -970,35 +1023,66 @@ protected:
         ASSERT_EQ(p.problems(), "");
         EXPECT_FALSE(form.PlacanjaS()->field(u"ZahtevBroj"_s).asString().isEmpty());
     }
+
+    /// The lines of a posting order shown on the invoice form, one
+    /// "account:debit:credit" each, in the order of their accounts.
+    static QString shownPostingLines(db::Dataset& lines)
+    {
+        QStringList shown;
+        for (lines.first(); !lines.eof(); lines.next())
+            shown << lines.field(u"SifraKonta"_s).asString() + u':' + lines.field(u"Dug"_s).asMoney().text() + u':'
+                    + lines.field(u"Potrazivanje"_s).asMoney().text();
+        shown.sort();
+        return shown.join(u' ');
+    }
+
+    /// "Knjiženje racuna" of the invoice on its tab: the budget line of the
+    /// payment proposed and taken (program-budget edition), into a new order.
+    static void postInvoice(ui::ScriptedPrompter& p, invoices::TUlFaktF& form, bool pb)
+    {
+        form.PageControl1->setCurrentWidget(form.TabSheet4);
+        if (pb) {
+            p.expectModalRun();
+            whenModal<requests::TfHelper_KontiranjeZar>([](requests::TfHelper_KontiranjeZar& d) {
+                EXPECT_EQ(d.FK->code(), kFk);
+                EXPECT_EQ(d.Program->code(), kProgram);
+                EXPECT_EQ(d.PA->code(), kActivity);
+                d.Label4->click();
+            });
+        }
+        p.expectModalRun();
+        whenModal<requests::TKonPlF>([](requests::TKonPlF& chooser) {
+            chooser.RadioButton1->setChecked(true);
+            chooser.BitBtn1->click();
+        });
+        form.BitBtn7->click();
+        ASSERT_EQ(p.problems(), "");
+    }
+
+    /// "Knjizenje zahteva" of the payment on "Placanja", into a new order.
+    static void postRequest(ui::ScriptedPrompter& p, invoices::TUlFaktF& form)
+    {
+        form.PageControl1->setCurrentWidget(form.TabSheet3);
+        p.expectModalRun();
+        whenModal<requests::TKonPlF>([](requests::TKonPlF& chooser) {
+            chooser.RadioButton1->setChecked(true);
+            chooser.BitBtn1->click();
+        });
+        form.Frame61->BitBtn7->click();
+        ASSERT_EQ(p.problems(), "");
+    }
 };
 
 TEST_P(SecondDayRoad, AnIncomingInvoiceWithVatAndItsPaymentRequest)
 {
-    const bool pb = GetParam() == core::Edition::ProgramBudget;
-    shotSuffix = pb ? u"pb"_s : u"standard"_s;
-    firstStart(GetParam(), kFirmName);
-    ASSERT_FALSE(HasFatalFailure());
-
     ui::ScriptedPrompter p;
-    expectFirstLogin(p);
+    const bool pb = beginTheRoad(p);
+    ASSERT_FALSE(HasFatalFailure());
     bool reached = false;
+    QString invoicePosting, paymentPosting;
     start(GetParam(), [&](shell::TPodaciF& podaci, shell::TGlavnaF& window) {
         reached = true;
-        window.resize(1366, 768);
-        enterFirmData(p, window, true);
-        if (::testing::Test::HasFatalFailure())
-            return 0;
-        if (pb)
-            enterProgramCodes(p, window);
-        else
-            enterProject(p, window);
-        if (::testing::Test::HasFatalFailure())
-            return 0;
-        openAndFundTheLine(p, window, pb);
-        if (::testing::Test::HasFatalFailure())
-            return 0;
-        enterPartner(window, true);
-        enterSigners(window);
+        setUpTheRoad(p, window, pb, true);
         if (::testing::Test::HasFatalFailure())
             return 0;
         window.clickButton(u"BitBtn6"_s); // "Fakturisanje"
@@ -1020,7 +1104,29 @@ TEST_P(SecondDayRoad, AnIncomingInvoiceWithVatAndItsPaymentRequest)
         generateRequest(p, *form);
         if (::testing::Test::HasFatalFailure())
             return 0;
+        postInvoice(p, *form, pb);
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        invoicePosting = shownPostingLines(*form->KnjRacunaS());
+        shoot(window, u"road-22-invoice-posted"_s);
+        postRequest(p, *form);
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        paymentPosting = shownPostingLines(*form->KnjPlacanjaS());
+        shoot(window, u"road-23-payment-posted"_s);
         closeChild(form);
+        // The request belongs to its invoice: the requests' own account
+        // assignment leaves it to the invoice and says so.
+        window.clickButton(u"BitBtn1"_s);
+        run(window, u"Prilog21"_s);
+        if (auto* assignments = activeChild<requests::TPregledF>(window)) {
+            p.expectMessage();
+            assignments->DBGrid1DblClick();
+            EXPECT_TRUE(p.prompts.back().text.startsWith(u"Ovaj zahtev je generisan automatski"_s))
+                << p.prompts.back().text.toStdString();
+            closeChild(assignments);
+        } else
+            ADD_FAILURE() << p.problems();
         std::ignore = podaci;
         return 0;
     });
@@ -1044,6 +1150,280 @@ TEST_P(SecondDayRoad, AnIncomingInvoiceWithVatAndItsPaymentRequest)
                            + u"priloggla g join "_s + y + u"prilogstavke s on s.RecFin=g.Record"_s)
                   .toString(),
               u"1/12000.000/426111"_s);
+    // The invoice posted as an accrued expense owed to the supplier, its
+    // payment as the expense of the budget line paid from the source's
+    // revenue: on the form's pages and in the ledger.
+    EXPECT_EQ(invoicePosting.toStdString(), "131211:12.000,00:0,00 252111:0,00:12.000,00");
+    EXPECT_EQ(paymentPosting.toStdString(),
+              "131211:0,00:12.000,00 252111:12.000,00:0,00 426111:12.000,00:0,00 791111:0,00:12.000,00");
+    // The orders the request's and the invoice's postings wrote.
+    EXPECT_EQ(admin.scalar(u"select group_concat(concat(d.SifraDokumenta, ':', s.SifraKonta, ':', s.Dug, ':', s.Potrazivanje) "
+                           "order by d.BrojKnjizenja, s.SifraKonta separator ' ') from "_s
+                           + y + u"finglava d join "_s + y + u"finstavke s on s.RecGla=d.Record"_s)
+                  .toString()
+                  .toStdString(),
+              "016X3:131211:12000.000:0.000 016X3:252111:0.000:12000.000 015X3:131211:0.000:12000.000 "
+              "015X3:252111:12000.000:0.000 015X3:426111:12000.000:0.000 015X3:791111:0.000:12000.000");
+}
+
+/// The contract rates typed in "Konstante potrebne za obracun", with the
+/// measure ("Mere Vlade RS") ticked, and accepted.
+void enterContractRates(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
+{
+    run(window, u"KOnstantepotrebnezaobracun1"_s);
+    auto* rates = activeChild<codelists::TKonstanteF>(window);
+    ASSERT_NE(rates, nullptr) << p.problems();
+    for (const auto& [field, text] : {std::pair{u"AutoriPD"_s, u"10"_s}, std::pair{u"KorektivniFaktor"_s, u"20"_s},
+                                      std::pair{u"AutoriPIO"_s, u"25"_s}, std::pair{u"Porodiljsko"_s, u"10"_s}}) {
+        ui::DbLineEdit* e = rates->edit(field);
+        ASSERT_NE(e, nullptr) << field.toStdString();
+        e->setFocus();
+        e->selectAll();
+        typeInto(e, text);
+    }
+    if (!rates->MereVlade->isChecked())
+        QTest::mouseClick(rates->MereVlade, Qt::LeftButton, {}, QPoint(4, rates->MereVlade->height() / 2));
+    EXPECT_TRUE(rates->MereVlade->isChecked());
+    shoot(*rates, u"road-31-contract-rates"_s);
+    rates->BitBtn7->click(); // "Prihvati"
+    ASSERT_EQ(p.problems(), "");
+    closeChild(rates);
+}
+
+/// "Generisanje autorskog honorara": a normed calculation (20 %) whose
+/// header's indirect user and signers are picked from their lists, and one
+/// line of net 70 000,00 without the PIO contribution for `person`; the
+/// line's gross, net and measure as the line shows them.
+QString calculateAuthorsFee(ui::ScriptedPrompter& p, shell::TGlavnaF& window, bool pb, const QString& person)
+{
+    run(window, u"Generisanjeautorskoghonorara1"_s);
+    auto* form = activeChild<contracts::TUnosAutoriF>(window);
+    EXPECT_NE(form, nullptr) << p.problems();
+    if (!form)
+        return {};
+    contracts::TFrame22& page = *static_cast<contracts::ContractMode&>(form->mode()).frame();
+    form->buttonNovi->click();
+    EXPECT_EQ(form->goreS()->state(), db::Dataset::State::Insert) << p.problems();
+    p.expectModalRun();
+    whenModal<codelists::TUniver2F>([](codelists::TUniver2F& list) {
+        MainRoadOn::addIndirectUser(list);
+        QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
+    });
+    page.picker(u"IK"_s)->click();
+    for (const auto& [field, at] : {std::pair{u"overava"_s, 0}, std::pair{u"odobrava"_s, 1}})
+        pickSigner(p, page.picker(field), at);
+    if (!pb) {
+        page.edit(u"FK"_s)->setText(kFk);
+        Q_EMIT page.edit(u"FK"_s)->textEdited(kFk);
+    }
+    for (const QString& date : {u"DatumIsplate"_s, u"dtDatumPlacanja"_s}) {
+        ui::DbLineEdit* e = page.edit(date);
+        e->setFocus();
+        e->selectAll();
+        typeInto(e, QDate::currentDate().toString(u"dd.MM.yyyy"_s));
+    }
+    // A new header names no kind of calculation until the user chooses one.
+    EXPECT_EQ(page.Vrstaobracuna->currentIndex(), -1);
+    pickIn(page.Vrstaobracuna, u"normirani"_s);
+    EXPECT_TRUE(page.edit(u"ProcNormTroskova"_s)->isVisibleTo(form));
+    page.edit(u"ProcNormTroskova"_s)->setText(u"20"_s);
+    Q_EMIT page.edit(u"ProcNormTroskova"_s)->textEdited(u"20"_s);
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(page.edit(u"IKNaziv"_s) ? page.edit(u"IKNaziv"_s)->text() : QString(), u"Ambulanta Centar"_s);
+    page.headerAccept->click();
+    EXPECT_EQ(form->goreS()->state(), db::Dataset::State::Browse) << p.problems();
+    page.lineNew->click();
+    db::Dataset* line = form->UniverDS();
+    EXPECT_EQ(line->state(), db::Dataset::State::Insert) << p.problems();
+    if (line->state() != db::Dataset::State::Insert)
+        return {};
+    std::vector<std::pair<QString, QString>> values = {
+        {u"SifraZaposlenog"_s, person}, {u"Brojugovora"_s, u"1/2026"_s}, {u"Konto"_s, u"423591"_s},
+        {u"PEK"_s, u"00"_s}, {u"IzF"_s, u"01"_s}, {u"PIF"_s, u"00"_s}, {u"KontoPlac"_s, u"791111"_s},
+        {u"strPlacanje_Sifra"_s, u"240"_s}, {u"Iznos"_s, u"70000"_s}, {u"Vrstaisplate"_s, contracts::kNetWithoutPension},
+        {u"Zdravstveno"_s, u"1"_s}};
+    if (pb) {
+        values.push_back({u"strProgram_Sifra"_s, kProgram});
+        values.push_back({u"strFK"_s, kFk});
+        values.push_back({u"strPASifra"_s, kActivity});
+    } else
+        values.push_back({u"SP"_s, kProject});
+    for (const auto& [field, value] : values)
+        if (line->findField(field))
+            line->field(field).setAsString(value);
+    if (line->field(u"BrojDokumenta"_s).isNull())
+        line->field(u"BrojDokumenta"_s).setValue(1);
+    shoot(window, u"road-32-authors-fee"_s);
+    page.lineAccept->click();
+    EXPECT_EQ(line->state(), db::Dataset::State::Browse) << p.problems();
+    QString shown = line->field(u"Bruto"_s).asMoney().text() + u'/' + line->field(u"Neto"_s).asMoney().text()
+        + u'/' + line->field(u"dblOdbitak"_s).asMoney().text();
+    page.lineBack->click();
+    // "Generisanje zahteva na osnovu ugovora" on the requests' page.
+    auto* requests = form->findChild<contracts::TFrame7*>();
+    EXPECT_NE(requests, nullptr);
+    if (requests) {
+        requests->BitBtnGenerisanje->click();
+        EXPECT_EQ(p.problems(), "");
+        shown += u'/' + QString::number(requests->requests() ? requests->requests()->recordCount() : -1);
+    }
+    // The calculation posted, then its payment, each on its date.
+    auto* calculation = form->findChild<contracts::TCalculationPostingPage*>();
+    EXPECT_NE(calculation, nullptr);
+    const auto onToday = [&p] {
+        p.expectModalRun();
+        whenModal<requests::TKonPlF>([](requests::TKonPlF& chooser) { chooser.BitBtn1->click(); });
+    };
+    if (calculation && requests) {
+        onToday();
+        calculation->BitBtnKnjizenje->click();
+        EXPECT_EQ(p.problems(), "");
+        onToday();
+        requests->BitBtn7->click();
+        EXPECT_EQ(p.problems(), "");
+    }
+    closeChild(form);
+    return shown;
+}
+
+/// Clicks the button `name` shown on the current page of `form`.
+void clickShown(QWidget& form, const QString& name)
+{
+    for (QAbstractButton* b : form.findChildren<QAbstractButton*>(name))
+        if (b->isVisibleTo(&form)) {
+            b->click();
+            return;
+        }
+    ADD_FAILURE() << "no button " << name.toStdString() << " shown in " << form.objectName().toStdString();
+}
+
+/// A person under contract, entered on the page of "Sifrarnik angazovanih
+/// lica po ugovoru": the municipality, the bank and the PIO status picked
+/// from their lists, where the user first adds the bank and the status (the
+/// status with its payee, added in the payees' list from the status page);
+/// then the contract rates with the measure, an author's fee of net
+/// 70 000,00 calculated in its window, its requests generated there, the
+/// calculation posted and its payment posted.
+TEST_P(SecondDayRoad, APersonUnderContractEnteredOnItsPage)
+{
+    ui::ScriptedPrompter p;
+    const bool pb = beginTheRoad(p);
+    ASSERT_FALSE(HasFatalFailure());
+    bool reached = false;
+    QStringList shownNames;
+    QString calculated, personCode;
+    start(GetParam(), [&](shell::TPodaciF&, shell::TGlavnaF& window) {
+        reached = true;
+        setUpTheRoad(p, window, pb, false, {{u"426"_s, u"100000"_s}, {u"423"_s, u"200000"_s}});
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        window.SwitchModule(nullptr, window.menu(u"Ugovori"_s));
+        run(window, u"Popisautora1"_s);
+        auto* persons = activeChild<codelists::TUniver1F>(window);
+        EXPECT_NE(persons, nullptr) << p.problems();
+        if (!persons)
+            return 0;
+        QTest::mouseClick(persons->BitBtn1, Qt::LeftButton); // "Novi"
+        for (const auto& [field, text] : {std::pair{u"Ime"_s, u"Ana"_s}, std::pair{u"Prezime"_s, u"Anić"_s},
+                                          std::pair{u"JMBG"_s, u"0101990710008"_s},
+                                          std::pair{u"Tekuciracun"_s, u"160-0000000000111-34"_s}})
+            type(*persons, field, text);
+        // The municipality entered with the firm's data.
+        p.expectModalRun();
+        whenModal<codelists::TUniver1F>([](codelists::TUniver1F& list) {
+            EXPECT_TRUE(list.list()->locate(u"Naziv"_s, u"Novi Sad"_s));
+            QTest::mouseClick(list.BitBtn8, Qt::LeftButton); // "Prenos"
+        });
+        clickShown(*persons, u"buttonOpstina"_s);
+        // The bank, added in its list.
+        p.expectModalRun();
+        whenModal<codelists::TUniver1F>([](codelists::TUniver1F& list) {
+            addCodeListRow(list, {{u"SifraGla"_s, u"160"_s}, {u"Naziv"_s, u"Banka Intesa"_s},
+                                  {u"ZiroRacun"_s, u"908-0000000016001-54"_s}});
+            EXPECT_EQ(list.list()->field(u"Naziv"_s).asString(), u"Banka Intesa"_s);
+            QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
+        });
+        clickShown(*persons, u"buttonBanka"_s);
+        // The PIO status, added in its list with the payee of its account,
+        // which the user adds in the payees' list opened from the status.
+        p.expectModalRun();
+        p.expectModalRun();
+        whenModal<codelists::TUniver1F>([](codelists::TUniver1F& statuses) {
+            QTest::mouseClick(statuses.BitBtn1, Qt::LeftButton);
+            type(statuses, u"SifraGla"_s, u"1"_s);
+            type(statuses, u"Naziv"_s, u"Zaposleni"_s);
+            whenModal<codelists::TUniver1F>([](codelists::TUniver1F& payees) {
+                addCodeListRow(payees, {{u"Naziv"_s, u"Republički fond PIO"_s},
+                                        {u"ZiroRacun"_s, u"840-0000000711122-16"_s}});
+                QTest::mouseClick(payees.BitBtn8, Qt::LeftButton);
+            });
+            clickShown(statuses, u"SpeedButton1"_s);
+            EXPECT_EQ(statuses.list()->field(u"Racun1"_s).asString(), u"840-0000000711122-16"_s);
+            QTest::mouseClick(statuses.BitBtn3, Qt::LeftButton); // "Prihvati"
+            EXPECT_FALSE(statuses.editing());
+            QTest::mouseClick(statuses.BitBtn8, Qt::LeftButton);
+        });
+        clickShown(*persons, u"buttonStatus"_s);
+        for (const QString& name : {u"OpstinaNaziv"_s, u"BankaNaziv"_s, u"StatusNaziv"_s})
+            if (ui::DbLineEdit* e = editorOf(*persons, name))
+                shownNames << e->text();
+        shoot(*persons, u"road-30-contract-person"_s);
+        QTest::mouseClick(persons->BitBtn3, Qt::LeftButton); // "Prihvati"
+        EXPECT_FALSE(persons->editing()) << "the person was not saved";
+        const QString person = persons->list()->field(u"Sifra"_s).asString();
+        personCode = person;
+        closeChild(persons);
+        if (::testing::Test::HasFatalFailure() || person.isEmpty())
+            return 0;
+        enterContractRates(p, window);
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        calculated = calculateAuthorsFee(p, window, pb, person);
+        return 0;
+    });
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(shownNames, (QStringList{u"Novi Sad"_s, u"Banka Intesa"_s, u"Zaposleni"_s}));
+    const QString y = u"Kor1God"_s + QString::number(apptest::firstYear()) + u'.';
+    EXPECT_EQ(admin.scalar(u"select concat(Ime, ' ', Prezime, '/', JMBG, '/', SifraOpstine, '/', SifraBanke, '/', "
+                           "SifraStatusPIO) from "_s
+                           + y + u"zaposleni where Status='autor'"_s)
+                  .toString()
+                  .toStdString(),
+              "Ana Anić/0101990710008/223/160/001");
+    // Net 70 000,00 with the measure: the gross of 109 375,00 and the
+    // measure's 2 000,00 taken from the net.
+    const QStringList shownAfter = calculated.split(u'/');
+    ASSERT_EQ(shownAfter.size(), 4) << calculated.toStdString();
+    EXPECT_EQ(shownAfter.mid(0, 3).join(u'/').toStdString(), "109.375,00/68.000,00/2.000,00");
+    EXPECT_GE(shownAfter[3].toInt(), 5) << "the requests are listed on their page";
+    // Its requests: the net to the person, the measure, the tax and the
+    // contributions, together the gross.
+    EXPECT_EQ(admin.scalar(u"select group_concat(Iznos order by Iznos separator ' ') from "_s + y + u"priloggla"_s)
+                  .toString()
+                  .toStdString(),
+              "2000.000 8750.000 8750.000 21875.000 68000.000");
+    EXPECT_EQ(admin.scalar(u"select Iznos from "_s + y + u"priloggla where SifraKomitenta="_s
+                           + db::sql::text(personCode))
+                  .toDouble(),
+              68000.0);
+    EXPECT_EQ(admin.scalar(u"select concat(Bruto, '/', Neto, '/', dblOdbitak) from "_s + y + u"ugovoristavke"_s)
+                  .toString()
+                  .toStdString(),
+              "109375.000/68000.000/2000.000");
+    // The calculation's order debits the gross and credits each liability;
+    // the payment's order clears them, the expense paid from the source.
+    EXPECT_EQ(admin.scalar(u"select group_concat(line order by n, line separator ' ') from (select min(d.BrojKnjizenja) n, "
+                           "concat(d.SifraDokumenta, ':', s.SifraKonta, ':', sum(s.Dug), ':', sum(s.Potrazivanje)) line from "_s
+                           + y + u"finglava d join "_s + y
+                           + u"finstavke s on s.RecGla=d.Record group by d.SifraDokumenta, s.SifraKonta) o"_s)
+                  .toString()
+                  .toStdString(),
+              "018X3:131211:109375.000:0.000 018X3:237311:0.000:68000.000 018X3:237411:0.000:8750.000 "
+              "018X3:237511:0.000:21875.000 018X3:237611:0.000:8750.000 018X3:254111:0.000:2000.000 "
+              "001AH:131211:0.000:109375.000 001AH:237311:68000.000:0.000 001AH:237411:8750.000:0.000 "
+              "001AH:237511:21875.000:0.000 001AH:237611:8750.000:0.000 001AH:254111:2000.000:0.000 "
+              "001AH:423591:109375.000:0.000 001AH:791111:0.000:109375.000");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, MainRoad,
