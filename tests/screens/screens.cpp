@@ -547,6 +547,21 @@ int main(int argc, char** argv)
                                          std::pair{"Unospodatakaoisplatamanisuobuhvaceneugovorima1", "payouts"}})
         if (window.menuItem(QString::fromLatin1(itemName)))
             shootItem(itemName, file, QSize(1000, 700), 500);
+    // The foreign-pay calculation's page, its names beside the codes.
+    if (QAction* item = window.menuItem(QStringLiteral("Generisanjeobracunadeviznihzarada1"))) {
+        item->trigger();
+        settle(500);
+        if (QMdiSubWindow* child = window.mdiArea()->activeSubWindow()) {
+            child->resize(QSize(1000, 700));
+            if (auto* pages = child->findChild<QTabWidget*>(QStringLiteral("PageControl1")))
+                pages->setCurrentIndex(1);
+        }
+        settle(300);
+        if (!window.grab().save(out.filePath(QStringLiteral("foreign-pay-page-") + suffix + QStringLiteral(".png"))))
+            ++failures;
+        window.mdiArea()->closeAllSubWindows();
+        settle(100);
+    }
     failures += shootJournals(window, podaci, out, suffix);
     failures += shootInvoices(window, podaci, out, suffix);
     // The budget frame: a budget line with four accounts and its first
