@@ -75,7 +75,7 @@ db::Dataset& openPersonList(shell::TPodaciF& podaci, const PersonList& list)
 QString ReadPayoutCsv(const QByteArray& content, std::vector<PayoutLine>& lines)
 {
     lines.clear();
-    // Code page 1250 as specified; a file saved as UTF-8 is read as such,
+    // A payout file is written in code page 1250; one saved as UTF-8 is read as such,
     // never stored garbled.
     const QStringList text = core::fromCp1250OrUtf8(content).split(u'\n');
     try {

@@ -90,7 +90,7 @@ TEST_P(ProgramContractCommands, EachReportItemOfTheListRunsTheCommandOfItsWindow
                                u"Specifikacija MUN obrasca"_s};
     // "Obracun po licima angazovanim po ugovorima" of the author fees runs
     // the per-author calculation, as the other two run their per-person one;
-    // the tax specification is each kind's own item (the work contracts'
+    // the report for the tax return is each kind's own item (the work contracts'
     // offers their sub-kinds).
     const Window windows[] = {
         {u"Ugovori"_s,

@@ -83,7 +83,7 @@ protected:
 
 TEST_F(ForeignPayOutputs, ALinesSharesOfTheMonthAreStoredToEightDecimals)
 {
-    // Part of the month worked, part on sick leave: shares such as 88/168.
+    // Some of the month worked, the rest on sick leave: shares such as 88/168.
     budzet.exec(u"update zaposleni set dblKoef = 8, dblKoefDev2 = 100, dblKoefDin = 10, dblBRSatiKojeJeRadio = 88,"
                 " dblBolovanje = 16, dblKurs = 117.25 where Sifra = 'Z1'"_s);
     budzet.exec(u"update devzar_stavke set blnDevZar = 0 where Record = 1"_s);

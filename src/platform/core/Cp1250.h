@@ -39,7 +39,7 @@ private:
 QString fromCp1250(const QByteArray& bytes);
 QString fromCp1250(const char* data, qsizetype length);
 
-/// A file that is specified as code page 1250 but may come from a program
+/// A file whose format is code page 1250 but which may come from a program
 /// that saves UTF-8 (a spreadsheet's "CSV UTF-8"): bytes that are valid
 /// UTF-8 and hold a byte above 127 are read as UTF-8 (a byte order mark
 /// dropped), anything else as code page 1250. Serbian text in code page 1250
