@@ -2,15 +2,20 @@
 
 // What a yardstick needs to write the rows a command wrote and to show that
 // it left the same tables: the rows as value lists, every column but the
-// ones named, and a checksum of whole tables.
+// ones named, a checksum of whole tables, and the rows a query answers as
+// texts (without the keys the server counts on, which differ between two
+// writes of the same rows).
 
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <vector>
 
 namespace bench {
@@ -81,6 +86,45 @@ inline double sameState(const QString& expected, const QString& now, const char*
     std::fprintf(stderr, "%s: the tables differ from the program's (%s against %s)\n", what,
                  now.toUtf8().constData(), expected.toUtf8().constData());
     return 0;
+}
+
+
+/// The rows of `sql` in its order, each cell after its column's name,
+/// without the columns of `skipped` (any case).
+inline QStringList tableState(db::Connection& c, const QString& sql, std::initializer_list<const char*> skipped = {})
+{
+    QSet<QString> skip;
+    for (const char* s : skipped)
+        skip.insert(QString::fromLatin1(s).toLower());
+    const db::ResultSet rs = c.query(sql);
+    QStringList rows;
+    for (const auto& row : rs.rows) {
+        QStringList cells;
+        for (size_t i = 0; i < row.size(); ++i) {
+            const QString name = rs.columns[i].name;
+            if (!skip.contains(name.toLower()))
+                cells << name + u'=' + (row[i].isNull() ? QStringLiteral("NULL") : row[i].toString());
+        }
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+/// Whether two states are the same; prints the first difference (and the
+/// row counts) when they are not.
+inline bool sameState(const QString& what, const QStringList& program, const QStringList& yardstick)
+{
+    if (program == yardstick)
+        return true;
+    std::fprintf(stderr, "%s: %lld rows of the program, %lld of the yardstick\n", qPrintable(what),
+                 static_cast<long long>(program.size()), static_cast<long long>(yardstick.size()));
+    for (qsizetype i = 0; i < std::min(program.size(), yardstick.size()); ++i)
+        if (program[i] != yardstick[i]) {
+            std::fprintf(stderr, "row %lld\n program:   %s\n yardstick: %s\n", static_cast<long long>(i),
+                         qPrintable(program[i]), qPrintable(yardstick[i]));
+            break;
+        }
+    return false;
 }
 
 } // namespace bench

@@ -3,8 +3,8 @@
 // beside bare inserts of the same rows one statement per row.
 
 #include "BenchDb.h"
-#include "BenchTableState.h"
 #include "QuietPrompter.h"
+#include "TableState.h"
 
 #include "contracts/ContractDatasets.h"
 #include "contracts/ContractPostings.h"
