@@ -1,14 +1,18 @@
 // The files a new direct budget user makes on the road, in each edition,
 // from an empty server and with no SQL but what the program runs: the
 // payment of the first day posted, the budget-execution statement's
-// workbook (read back by openpyxl) and, in the program-budget edition, its
-// JSON file, the plan they need entered in its code list; then the year
-// backed up and restored through the service menu, the backup's data there
-// afterwards and what was entered after it gone, also from the open list.
+// workbook (read back by openpyxl; the program budget's asks for its plan
+// and says where it is entered); the year backed up and restored through
+// the service menu, the backup's data there afterwards and what was entered
+// after it gone, also from the open list; the PPP-PD return of an author's
+// fee calculated and paid in its windows.
 
 #include "main_road.h"
 
 #include "admin/BackUpF.h"
+#include "contracts/DateOrMonthDialog.h"
+#include "platform/office/OpenFile.h"
+#include "platform/office/ViewingFolder.h"
 #include "ledger/StatementCommands.h"
 #include "schema/StatementLayout.h"
 #include "statements/StatementWorkbook.h"
@@ -243,6 +247,87 @@ TEST_P(FilesRoad, TheStatementOfThePostedPaymentThenTheYearBackedUpAndRestored)
                   .toString(),
               u"Petar Petrović,Jovana Jović"_s);
     EXPECT_EQ(signersShown, (QStringList{u"Petar Petrović"_s, u"Jovana Jović"_s}));
+}
+
+// The PPP-PD return of the author's fee: the person under contract, the
+// contract rates with the return's kind of income (OVP) and the fee
+// calculated and paid in their windows, then "PPP-PD Ugovori" for the
+// month of the payment: the return's workbook names the firm by its tax
+// number and the person's income with its gross.
+TEST_P(FilesRoad, ThePppPdReturnOfAnAuthorsFee)
+{
+    ui::ScriptedPrompter p;
+    const bool pb = beginTheRoad(p);
+    ASSERT_FALSE(HasFatalFailure());
+    installProgramFiles();
+    ASSERT_FALSE(HasFatalFailure());
+    QTemporaryDir viewing;
+    ASSERT_TRUE(viewing.isValid());
+    office::setViewingFolderForTests(viewing.path());
+    QStringList opened;
+    const office::FileOpener previous = office::setFileOpener([&opened](const QString& path) {
+        opened << path;
+        return true;
+    });
+    struct Restore {
+        office::FileOpener opener;
+        ~Restore()
+        {
+            office::setFileOpener(opener);
+            office::setViewingFolderForTests({});
+        }
+    } restore{previous};
+    bool reached = false;
+    QString calculated;
+    QStringList shownNames;
+    const QDate today = QDate::currentDate();
+    start(GetParam(), [&](shell::TPodaciF&, shell::TGlavnaF& window) {
+        reached = true;
+        setUpTheRoad(p, window, pb, false, {{u"426"_s, u"100000"_s}, {u"423"_s, u"200000"_s}});
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        const QString person = enterPersonUnderContract(p, window, shownNames, u"05"_s);
+        if (::testing::Test::HasFatalFailure() || person.isEmpty())
+            return 0;
+        enterContractRates(p, window, {{u"strOPAutor"_s, u"301"_s}, {u"strOVPAutor"_s, u"301"_s}});
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        calculated = calculateAuthorsFee(p, window, pb, person);
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        // "PPP-PD Ugovori" for the month of the payment.
+        window.SwitchModule(nullptr, window.menu(u"PomocnaKnjiga"_s));
+        p.expectModalRun();
+        whenModal<contracts::TfrmBrenvik_Izbor>([today](contracts::TfrmBrenvik_Izbor& d) {
+            d.CheckBox1->setChecked(true);
+            d.ComboBox1->setCurrentIndex(today.month() - 1);
+            shoot(d, u"road-45-ppp-pd-month"_s);
+            d.BitBtn1->click();
+        });
+        run(window, u"PPPPDUgovori1"_s);
+        return 0;
+    });
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(calculated.section(u'/', 0, 0), u"109.375,00"_s) << calculated.toStdString();
+    ASSERT_EQ(opened.size(), 2) << opened.join(u' ').toStdString();
+    const QStringList cells = treasurytest::ReadWorkbookCells(opened[0]);
+    // The return: the month, the firm by its tax number, registry number
+    // and name; the person's line with the kind of income (recipient kind
+    // 05, the author's fee's OVP 301), the gross, the tax base (the gross
+    // less the normed 20 %), the tax and the PIO contribution.
+    const QString month = today.toString(u"yyyy-MM"_s);
+    for (const QString& cell : {u"C4="_s + month, u"H9=101234567"_s, u"E11=08012345"_s, u"H11="_s + kFirmName,
+                                u"C17=0101990710008"_s, u"E17=Anić"_s, u"F17=Ana"_s, u"H17=105301000"_s,
+                                u"L17=109375.00"_s, u"M17=87500.00"_s, u"N17=8750.00"_s, u"P17=21875.00"_s})
+        EXPECT_TRUE(cells.contains(cell)) << cell.toStdString() << "\n" << cells.join(u'\n').toStdString();
+    EXPECT_TRUE(cells.filter(QRegularExpression(u"^[A-Z]+18=(?!2$)"_s)).isEmpty()) << "one person, one line";
+    // The list of the return's contracts beside it: the calculation with
+    // its net, its month and its OVP.
+    const QStringList list = treasurytest::ReadWorkbookCells(opened[1]);
+    for (const QString& cell : {u"A5=autor"_s, u"B5=1"_s, u"C5=68.000,00"_s, u"F5="_s + QString::number(today.month()),
+                                u"G5=301"_s})
+        EXPECT_TRUE(list.contains(cell)) << cell.toStdString() << "\n" << list.join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, FilesRoad,

@@ -225,6 +225,17 @@ inline void tick(QWidget& form, const QString& caption)
     ADD_FAILURE() << "no check box " << caption.toStdString() << " in " << form.objectName().toStdString();
 }
 
+/// Clicks the button `name` shown on the current page of `form`.
+inline void clickShown(QWidget& form, const QString& name)
+{
+    for (QAbstractButton* b : form.findChildren<QAbstractButton*>(name))
+        if (b->isVisibleTo(&form)) {
+            b->click();
+            return;
+        }
+    ADD_FAILURE() << "no button " << name.toStdString() << " shown in " << form.objectName().toStdString();
+}
+
 /// A new row of the code-list window `f`: "Novi", the fields typed, "Prihvati".
 inline void addCodeListRow(codelists::TUniver1F& f, const std::vector<std::pair<QString, QString>>& fields)
 {
@@ -724,6 +735,82 @@ protected:
         return code;
     }
 
+    /// A person under contract entered on the page of "Popis autora
+    /// lica po ugovoru": the municipality, the bank and the PIO status picked
+    /// from their lists, where the user first adds the bank and the status
+    /// (the status with its payee, added in the payees' list from the status
+    /// page), and, when given, the PPP-PD recipient kind picked from its
+    /// list. The person's code; the names shown beside the three codes are
+    /// added to `shownNames`.
+    QString enterPersonUnderContract(ui::ScriptedPrompter& p, shell::TGlavnaF& window, QStringList& shownNames,
+                                     const QString& recipientKind = {})
+    {
+        window.SwitchModule(nullptr, window.menu(u"Ugovori"_s));
+        run(window, u"Popisautora1"_s);
+        auto* persons = activeChild<codelists::TUniver1F>(window);
+        EXPECT_NE(persons, nullptr) << p.problems();
+        if (!persons)
+            return {};
+        QTest::mouseClick(persons->BitBtn1, Qt::LeftButton); // "Novi"
+        for (const auto& [field, text] : {std::pair{u"Ime"_s, u"Ana"_s}, std::pair{u"Prezime"_s, u"Anić"_s},
+                                          std::pair{u"JMBG"_s, u"0101990710008"_s},
+                                          std::pair{u"Tekuciracun"_s, u"160-0000000000111-34"_s}})
+            type(*persons, field, text);
+        // The municipality entered with the firm's data.
+        p.expectModalRun();
+        whenModal<codelists::TUniver1F>([](codelists::TUniver1F& list) {
+            EXPECT_TRUE(list.list()->locate(u"Naziv"_s, u"Novi Sad"_s));
+            QTest::mouseClick(list.BitBtn8, Qt::LeftButton); // "Prenos"
+        });
+        clickShown(*persons, u"buttonOpstina"_s);
+        // The bank, added in its list.
+        p.expectModalRun();
+        whenModal<codelists::TUniver1F>([](codelists::TUniver1F& list) {
+            addCodeListRow(list, {{u"SifraGla"_s, u"160"_s}, {u"Naziv"_s, u"Banka Intesa"_s},
+                                  {u"ZiroRacun"_s, u"908-0000000016001-54"_s}});
+            EXPECT_EQ(list.list()->field(u"Naziv"_s).asString(), u"Banka Intesa"_s);
+            QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
+        });
+        clickShown(*persons, u"buttonBanka"_s);
+        // The PIO status, added in its list with the payee of its account,
+        // which the user adds in the payees' list opened from the status.
+        p.expectModalRun();
+        p.expectModalRun();
+        whenModal<codelists::TUniver1F>([](codelists::TUniver1F& statuses) {
+            QTest::mouseClick(statuses.BitBtn1, Qt::LeftButton);
+            type(statuses, u"SifraGla"_s, u"1"_s);
+            type(statuses, u"Naziv"_s, u"Zaposleni"_s);
+            whenModal<codelists::TUniver1F>([](codelists::TUniver1F& payees) {
+                addCodeListRow(payees, {{u"Naziv"_s, u"Republički fond PIO"_s},
+                                        {u"ZiroRacun"_s, u"840-0000000711122-16"_s}});
+                QTest::mouseClick(payees.BitBtn8, Qt::LeftButton);
+            });
+            clickShown(statuses, u"SpeedButton1"_s);
+            EXPECT_EQ(statuses.list()->field(u"Racun1"_s).asString(), u"840-0000000711122-16"_s);
+            QTest::mouseClick(statuses.BitBtn3, Qt::LeftButton); // "Prihvati"
+            EXPECT_FALSE(statuses.editing());
+            QTest::mouseClick(statuses.BitBtn8, Qt::LeftButton);
+        });
+        clickShown(*persons, u"buttonStatus"_s);
+        if (!recipientKind.isEmpty()) {
+            p.expectModalRun();
+            whenModal<codelists::TUniver1F>([recipientKind](codelists::TUniver1F& kinds) {
+                EXPECT_TRUE(kinds.list()->locate(u"Sifra"_s, recipientKind)) << recipientKind.toStdString();
+                QTest::mouseClick(kinds.BitBtn8, Qt::LeftButton);
+            });
+            clickShown(*persons, u"SpeedButton2"_s);
+        }
+        for (const QString& name : {u"OpstinaNaziv"_s, u"BankaNaziv"_s, u"StatusNaziv"_s})
+            if (ui::DbLineEdit* e = editorOf(*persons, name))
+                shownNames << e->text();
+        shoot(*persons, u"road-30-contract-person"_s);
+        QTest::mouseClick(persons->BitBtn3, Qt::LeftButton); // "Prihvati"
+        EXPECT_FALSE(persons->editing()) << "the person was not saved";
+        const QString person = persons->list()->field(u"Sifra"_s).asString();
+        closeChild(persons);
+        return person;
+    }
+
     /// The invoice's header typed on "Pojedinacni prikaz": 12 000,00 with
     /// 2 000,00 VAT at the general rate, from the partner picked in its list.
     void enterInvoiceHeader(ui::ScriptedPrompter& p, invoices::TUlFaktF& form, const QString& kind,
@@ -899,14 +986,18 @@ protected:
 };
 
 /// The contract rates typed in "Konstante potrebne za obracun", with the
-/// measure ("Mere Vlade RS") ticked, and accepted.
-inline void enterContractRates(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
+/// measure ("Mere Vlade RS") ticked, and `more` of the page's fields, and
+/// accepted.
+inline void enterContractRates(ui::ScriptedPrompter& p, shell::TGlavnaF& window,
+                               const std::vector<std::pair<QString, QString>>& more = {})
 {
     run(window, u"KOnstantepotrebnezaobracun1"_s);
     auto* rates = activeChild<codelists::TKonstanteF>(window);
     ASSERT_NE(rates, nullptr) << p.problems();
-    for (const auto& [field, text] : {std::pair{u"AutoriPD"_s, u"10"_s}, std::pair{u"KorektivniFaktor"_s, u"20"_s},
-                                      std::pair{u"AutoriPIO"_s, u"25"_s}, std::pair{u"Porodiljsko"_s, u"10"_s}}) {
+    std::vector<std::pair<QString, QString>> fields = {{u"AutoriPD"_s, u"10"_s}, {u"KorektivniFaktor"_s, u"20"_s},
+                                                       {u"AutoriPIO"_s, u"25"_s}, {u"Porodiljsko"_s, u"10"_s}};
+    fields.insert(fields.end(), more.begin(), more.end());
+    for (const auto& [field, text] : fields) {
         ui::DbLineEdit* e = rates->edit(field);
         ASSERT_NE(e, nullptr) << field.toStdString();
         e->setFocus();
@@ -1016,17 +1107,6 @@ inline QString calculateAuthorsFee(ui::ScriptedPrompter& p, shell::TGlavnaF& win
     }
     closeChild(form);
     return shown;
-}
-
-/// Clicks the button `name` shown on the current page of `form`.
-inline void clickShown(QWidget& form, const QString& name)
-{
-    for (QAbstractButton* b : form.findChildren<QAbstractButton*>(name))
-        if (b->isVisibleTo(&form)) {
-            b->click();
-            return;
-        }
-    ADD_FAILURE() << "no button " << name.toStdString() << " shown in " << form.objectName().toStdString();
 }
 
 
