@@ -5,12 +5,16 @@
 // and says where it is entered); the year backed up and restored through
 // the service menu, the backup's data there afterwards and what was entered
 // after it gone, also from the open list; the PPP-PD return of an author's
-// fee calculated and paid in its windows.
+// fee calculated and paid in its windows; a foreign-pay calculation and its
+// Treasury XML files (program budget) or Access file (standard).
 
 #include "main_road.h"
 
 #include "admin/BackUpF.h"
+#include "collective/ReportSelectorWindow.h"
 #include "contracts/DateOrMonthDialog.h"
+#include "payroll/ForeignPayAccessTables.h"
+#include "payroll/ForeignPayWindow.h"
 #include "platform/office/OpenFile.h"
 #include "platform/office/ViewingFolder.h"
 #include "ledger/StatementCommands.h"
@@ -43,6 +47,12 @@ protected:
             QFile::remove(QDir(dir.path()).filePath(name));
             ASSERT_TRUE(QFile::copy(built.filePath(name), QDir(dir.path()).filePath(name))) << name.toStdString();
         }
+        // The standard edition's template of the foreign-pay Access file.
+        const QString devZar = QDir(dir.path()).filePath(payroll::kForeignPayFolderName);
+        ASSERT_TRUE(QDir().mkpath(devZar));
+        ASSERT_TRUE(QFile::copy(built.filePath(u"../Brenvik/"_s + payroll::kForeignPayFolderName + u'/'
+                                               + payroll::kForeignPayTemplateName),
+                                QDir(devZar).filePath(payroll::kForeignPayTemplateName)));
     }
 
     /// The first day's payment on the road's line: the commitment, the
@@ -61,12 +71,14 @@ protected:
         assignAndPost(p, window);
     }
 
-    /// The report window the menu item opens on "Pomocna knjiga".
-    static ledger::TIzvestajF* openReport(shell::TGlavnaF& window, const QString& item)
+    /// The window the menu item `item` opens, as class W.
+    template <class W>
+    static W* openWindow(ui::ScriptedPrompter& p, shell::TGlavnaF& window, const QString& item)
     {
-        window.SwitchModule(nullptr, window.menu(u"PomocnaKnjiga"_s));
         run(window, item);
-        return activeChild<ledger::TIzvestajF>(window);
+        W* opened = activeChild<W>(window);
+        EXPECT_NE(opened, nullptr) << item.toStdString() << p.problems();
+        return opened;
     }
 
     /// Presses the report page's button; the one message it shows.
@@ -130,8 +142,8 @@ TEST_P(FilesRoad, TheStatementOfThePostedPaymentThenTheYearBackedUpAndRestored)
         // The statement's workbook. The program budget's wants the firm's
         // plan with its amounts, and says where they are entered; the plan
         // entered in its list, the amounts are still wanted.
-        ledger::TIzvestajF* report = openReport(window, u"Excel1"_s);
-        EXPECT_NE(report, nullptr) << p.problems();
+        window.SwitchModule(nullptr, window.menu(u"PomocnaKnjiga"_s));
+        ledger::TIzvestajF* report = openWindow<ledger::TIzvestajF>(p, window, u"Excel1"_s);
         if (!report)
             return 0;
         shoot(window, u"road-41-statement-workbook"_s);
@@ -140,17 +152,15 @@ TEST_P(FilesRoad, TheStatementOfThePostedPaymentThenTheYearBackedUpAndRestored)
             planRefusals << workbookMessage;
             closeChild(report);
             window.SwitchModule(nullptr, window.menu(u"ProgramskiBudzet"_s));
-            run(window, u"Programskiperiod1"_s);
-            auto* plans = activeChild<codelists::TUniver1F>(window);
-            EXPECT_NE(plans, nullptr) << p.problems();
+            auto* plans = openWindow<codelists::TUniver1F>(p, window, u"Programskiperiod1"_s);
             if (!plans)
                 return 0;
             addCodeListRow(*plans, {{u"Naziv"_s, u"Plan 2026-2028"_s}});
             EXPECT_EQ(plans->list()->recordCount(), 1) << p.problems();
             shoot(window, u"road-40-plan"_s);
             closeChild(plans);
-            report = openReport(window, u"Excel1"_s);
-            EXPECT_NE(report, nullptr) << p.problems();
+            window.SwitchModule(nullptr, window.menu(u"PomocnaKnjiga"_s));
+            report = openWindow<ledger::TIzvestajF>(p, window, u"Excel1"_s);
             if (!report)
                 return 0;
             planRefusals << press(p, *report);
@@ -158,9 +168,7 @@ TEST_P(FilesRoad, TheStatementOfThePostedPaymentThenTheYearBackedUpAndRestored)
         closeChild(report);
 
         // The backup folder on the options' page, then "Pakovanje podataka".
-        run(window, u"Opcije1"_s);
-        auto* options = activeChild<admin::TOpcijeF>(window);
-        EXPECT_NE(options, nullptr) << p.problems();
+        auto* options = openWindow<admin::TOpcijeF>(p, window, u"Opcije1"_s);
         if (!options)
             return 0;
         options->BackupPath->setFocus();
@@ -168,9 +176,7 @@ TEST_P(FilesRoad, TheStatementOfThePostedPaymentThenTheYearBackedUpAndRestored)
         typeInto(options->BackupPath, backups);
         options->BitBtn2->click(); // "Prihvati"
         closeChild(options);
-        run(window, u"Pakovanjepodataka1"_s);
-        auto* backup = activeChild<admin::TBackUpF>(window);
-        EXPECT_NE(backup, nullptr) << p.problems();
+        auto* backup = openWindow<admin::TBackUpF>(p, window, u"Pakovanjepodataka1"_s);
         if (!backup)
             return 0;
         backup->BitBtn1->click();
@@ -180,18 +186,14 @@ TEST_P(FilesRoad, TheStatementOfThePostedPaymentThenTheYearBackedUpAndRestored)
         closeChild(backup);
 
         // A signer entered after the backup, the list left open.
-        run(window, u"Popisovlascenihlica1"_s);
-        auto* signers = activeChild<codelists::TUniver1F>(window);
-        EXPECT_NE(signers, nullptr) << p.problems();
+        auto* signers = openWindow<codelists::TUniver1F>(p, window, u"Popisovlascenihlica1"_s);
         if (!signers)
             return 0;
         addCodeListRow(*signers, {{u"SifraGla"_s, u"3"_s}, {u"Naziv"_s, u"Posle Arhive"_s}});
         EXPECT_EQ(signers->list()->recordCount(), 3);
 
         // "Raspakivanje podataka": the year is there, replaced after "Da".
-        run(window, u"Raspakivanjepodataka1"_s);
-        auto* restore = activeChild<admin::TBackUpF>(window);
-        EXPECT_NE(restore, nullptr) << p.problems();
+        auto* restore = openWindow<admin::TBackUpF>(p, window, u"Raspakivanjepodataka1"_s);
         if (!restore)
             return 0;
         EXPECT_EQ(restore->FileListBox1->count(), 1);
@@ -328,6 +330,259 @@ TEST_P(FilesRoad, ThePppPdReturnOfAnAuthorsFee)
     for (const QString& cell : {u"A5=autor"_s, u"B5=1"_s, u"C5=68.000,00"_s, u"F5="_s + QString::number(today.month()),
                                 u"G5=301"_s})
         EXPECT_TRUE(list.contains(cell)) << cell.toStdString() << "\n" << list.join(u'\n').toStdString();
+}
+
+// Foreign pay: the general constants, a country and an employee with the
+// foreign-pay data entered in their windows, a calculation made with the
+// Insert key in "Obracun deviznih zarada" (its "Novi" says how), its header
+// with the codes picked and its line calculated; then "Kreiraj XML fajlove"
+// (program-budget edition: the Treasury's pair of files, read by xmllint)
+// or "Kreiraj access fajl obracuna" (standard: the Access file read by
+// mdb-export).
+TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
+{
+    ui::ScriptedPrompter p;
+    const bool pb = beginTheRoad(p);
+    ASSERT_FALSE(HasFatalFailure());
+    installProgramFiles();
+    ASSERT_FALSE(HasFatalFailure());
+    bool reached = false;
+    QStringList taxAccounts, shownNames;
+    QString filesMessage, net;
+    start(GetParam(), [&](shell::TPodaciF&, shell::TGlavnaF& window) {
+        reached = true;
+        setUpTheRoad(p, window, pb);
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        // The public-sector accounts the tax and contribution constants of
+        // foreign pay name (0011JS, 0087JS to 0092JS), with their payment
+        // code.
+        auto* payees = openWindow<codelists::TUniver1F>(p, window, u"Popisprimaocasredstava1"_s);
+        if (!payees)
+            return 0;
+        for (const QString& code : {u"11"_s, u"87"_s, u"88"_s, u"89"_s, u"90"_s, u"91"_s, u"92"_s}) {
+            QTest::mouseClick(payees->BitBtn1, Qt::LeftButton);
+            type(*payees, u"SifraGla"_s, code);
+            type(*payees, u"Naziv"_s, u"Javni prihod "_s + code);
+            type(*payees, u"ZiroRacun"_s, u"840-7111"_s + code + u"843-22"_s);
+            for (QComboBox* box : payees->findChildren<QComboBox*>(u"cxDBLookupComboBox1"_s))
+                if (box->isVisibleTo(payees))
+                    pickIn(box, u"254"_s);
+            QTest::mouseClick(payees->BitBtn3, Qt::LeftButton);
+            EXPECT_FALSE(payees->editing()) << code.toStdString();
+        }
+        closeChild(payees);
+        // The program budget's lines name a project of the program.
+        if (pb) {
+            p.expectChoice(1); // the program, the first after none
+            auto* projects = openWindow<codelists::TUniver2F>(p, window, u"Sifarnikprojekata1"_s);
+            if (!projects)
+                return 0;
+            addUniver2Row(*projects, kFk, {{u"SifraGla"_s, u"1"_s}, {u"Naziv"_s, u"Redovna delatnost"_s}});
+            EXPECT_EQ(projects->UniverSource()->field(u"Sifra"_s).asString(), kProject);
+            closeChild(projects);
+        }
+        window.SwitchModule(nullptr, window.menu(u"ZarDev"_s));
+        // Each tax and contribution constant given its account, picked.
+        auto* taxes = openWindow<codelists::TUniver1F>(p, window, u"Konstanteporeziidoprinosi1"_s);
+        if (!taxes)
+            return 0;
+        const std::pair<QString, QString> accounts[] = {{u"001KDZ"_s, u"0011"_s}, {u"002KDZ"_s, u"0087"_s},
+                                                        {u"003KDZ"_s, u"0088"_s}, {u"004KDZ"_s, u"0089"_s},
+                                                        {u"005KDZ"_s, u"0090"_s}, {u"006KDZ"_s, u"0091"_s},
+                                                        {u"007KDZ"_s, u"0092"_s}};
+        for (const auto& [constant, payee] : accounts) {
+            EXPECT_TRUE(taxes->list()->locate(u"Sifra"_s, constant)) << constant.toStdString();
+            QTest::mouseClick(taxes->BitBtn2, Qt::LeftButton); // "Izmeni"
+            p.expectModalRun();
+            whenModal<codelists::TUniver1F>([payee](codelists::TUniver1F& list) {
+                EXPECT_TRUE(list.list()->locate(u"Sifra"_s, payee)) << payee.toStdString();
+                QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
+            });
+            clickShown(*taxes, u"SpeedButton1"_s);
+            QTest::mouseClick(taxes->BitBtn3, Qt::LeftButton); // "Prihvati"
+            taxAccounts << taxes->list()->field(u"strJR_Racun"_s).asString();
+        }
+        closeChild(taxes);
+        // The general constants of foreign pay.
+        auto* constants = openWindow<codelists::TKonstanteF>(p, window, u"Konstanteopste1"_s);
+        if (!constants)
+            return 0;
+        for (const auto& [field, text] : {std::pair{u"dblBrutoCenaRada"_s, u"3203,38"_s},
+                                          std::pair{u"dblNeoporeziviIznos"_s, u"6554"_s},
+                                          std::pair{u"dblMRProcenat"_s, u"0,4"_s},
+                                          std::pair{u"dblProvizija"_s, u"0,4"_s},
+                                          std::pair{u"strKonto1"_s, u"131211"_s}}) {
+            ui::DbLineEdit* e = constants->edit(field);
+            EXPECT_NE(e, nullptr) << field.toStdString();
+            if (!e)
+                return 0;
+            e->setFocus();
+            e->selectAll();
+            typeInto(e, text);
+        }
+        constants->BitBtn7->click(); // "Prihvati"
+        closeChild(constants);
+        // The country of the mission with its costs.
+        auto* countries = openWindow<codelists::TUniver1F>(p, window, u"Popisdrzava2"_s);
+        if (!countries)
+            return 0;
+        addCodeListRow(*countries, {{u"Naziv"_s, u"Austrija"_s}, {u"dblDrzavaTroskovi"_s, u"40"_s}});
+        const QString country = countries->list()->field(u"Sifra"_s).asString();
+        EXPECT_FALSE(country.isEmpty());
+        closeChild(countries);
+        // The employee with the foreign-pay data.
+        auto* employees = openWindow<codelists::TUniver1F>(p, window, u"Popiszaposlenih1"_s);
+        if (!employees)
+            return 0;
+        QTest::mouseClick(employees->BitBtn1, Qt::LeftButton);
+        for (const auto& [field, text] : {std::pair{u"Ime"_s, u"Marko"_s}, std::pair{u"Prezime"_s, u"Marković"_s},
+                                          std::pair{u"JMBG"_s, u"0202985710015"_s},
+                                          std::pair{u"strSifra_Drzave"_s, country}, std::pair{u"dblKoef"_s, u"8"_s},
+                                          std::pair{u"dblKoefDin"_s, u"10"_s}, std::pair{u"dblKoefDev2"_s, u"100"_s}})
+            type(*employees, field, text);
+        QTest::mouseClick(employees->BitBtn3, Qt::LeftButton);
+        EXPECT_FALSE(employees->editing()) << p.problems();
+        const QString employee = employees->list()->field(u"Sifra"_s).asString();
+        closeChild(employees);
+
+        // "Obracun deviznih zarada": "Novi" says how; Insert makes one.
+        auto* form = openWindow<contracts::TUnosAutoriF>(p, window, u"Generisanjeobracunadeviznihzarada1"_s);
+        if (!form)
+            return 0;
+        EXPECT_FALSE(form->buttonNovi->isEnabled());
+        EXPECT_TRUE(form->buttonNovi->toolTip().contains(u"Insert"_s)) << form->buttonNovi->toolTip().toStdString();
+        auto* page = dynamic_cast<payroll::TfraBK_DevZarStavke*>(form->page());
+        EXPECT_NE(page, nullptr);
+        if (!page)
+            return 0;
+        form->findChild<QAction*>(u"InsGlava"_s)->trigger();
+        EXPECT_EQ(form->goreS()->state(), db::Dataset::State::Insert) << p.problems();
+        type(*page, u"strParam"_s, u"12"_s);
+        type(*page, u"datDatum"_s, QDate::currentDate().toString(u"dd.MM.yyyy"_s));
+        // A new calculation names no month until the user chooses one; the
+        // month chosen stays while the codes are picked after it.
+        EXPECT_EQ(page->ComboBox1->currentIndex(), -1);
+        const QString month = page->ComboBox1->itemText(QDate::currentDate().month() - 1);
+        pickIn(page->ComboBox1, month);
+        p.expectModalRun();
+        whenModal<codelists::TUniver2F>([](codelists::TUniver2F& list) {
+            MainRoadOn::addIndirectUser(list);
+            QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
+        });
+        page->picker(u"strIK"_s)->click();
+        type(*page, u"strFK"_s, kFk);
+        pickSigner(p, page->picker(u"strOveravaSifra"_s), 0);
+        pickSigner(p, page->picker(u"strOdobravaSifra"_s), 1);
+        shownNames << page->nameBox(u"strIK"_s)->text();
+        EXPECT_EQ(page->ComboBox1->currentText(), month);
+        page->headerAccept->click();
+        EXPECT_EQ(form->goreS()->state(), db::Dataset::State::Browse) << p.problems();
+
+        // The line: the employee, the source's sub-code, the payment code
+        // picked, the revenue account typed; accepted, it is calculated.
+        page->lineNew->click();
+        db::Dataset* line = form->UniverDS();
+        EXPECT_EQ(line->state(), db::Dataset::State::Insert) << p.problems();
+        type(*page, u"strZap_Sifra"_s, employee);
+        p.expectModalRun();
+        whenModal<codelists::TUniver2F>([](codelists::TUniver2F& list) {
+            EXPECT_TRUE(list.GoreS()->locate(u"Sifra"_s, u"01"_s));
+            EXPECT_TRUE(list.UniverSource()->locate(u"Sifra"_s, u"00"_s));
+            QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
+        });
+        page->picker(u"strPIF"_s)->click();
+        type(*page, u"strSP"_s, kProject);
+        p.expectModalRun();
+        whenModal<codelists::TUniver1F>([](codelists::TUniver1F& list) {
+            EXPECT_TRUE(list.list()->locate(u"Sifra"_s, u"240"_s));
+            QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
+        });
+        page->picker(u"strSifraPlacanja"_s)->click();
+        type(*page, u"strKonto7"_s, u"791111"_s);
+        shownNames << page->editZaposleni->text() << page->nameBox(u"strIzF"_s)->text()
+                   << page->nameBox(u"strSifraPlacanja"_s)->text();
+        shoot(window, u"road-50-foreign-pay"_s);
+        page->lineAccept->click();
+        EXPECT_EQ(line->state(), db::Dataset::State::Browse) << p.problems();
+        net = line->field(u"dblNetoDev"_s).asString();
+        page->lineBack->click();
+        closeChild(form);
+
+        // The calculation's files from "Obracun".
+        auto* files = openWindow<collective::TIzvestajMavoF>(p, window, u"Kreirajaccessfajlobracuna1"_s);
+        if (!files)
+            return 0;
+        EXPECT_EQ(files->documents()->recordCount(), 1);
+        if (pb) {
+            p.expectModalRun();
+            whenModal<requests::TfrmBrenvik_HelpPregled>([](requests::TfrmBrenvik_HelpPregled& d) {
+                d.cxTextEdit9->setText(u"0097123"_s);
+                shoot(d, u"road-51-foreign-pay-reference"_s);
+                d.Label4->click();
+            });
+        }
+        p.expectMessage();
+        files->BitBtn1->click();
+        filesMessage = p.prompts.back().text;
+        shoot(window, u"road-52-foreign-pay-files"_s);
+        closeChild(files);
+        return 0;
+    });
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(p.problems(), "");
+    const QString y = u"Kor1God"_s + QString::number(apptest::firstYear()) + u'.';
+    // The accounts the constants took, the names beside the codes, the net
+    // in foreign currency: 8 × 100 and the country's costs 40 × 8.
+    EXPECT_EQ(taxAccounts.size(), 7);
+    EXPECT_TRUE(taxAccounts.filter(u"-22"_s).size() == 7) << taxAccounts.join(u' ').toStdString();
+    EXPECT_EQ(shownNames, (QStringList{u"Ambulanta Centar"_s, u"Marković Marko"_s, u"Opšti prihodi i primanja budžeta"_s,
+                                       u"Zarade i druga primanja zaposlenih"_s}));
+    EXPECT_EQ(net.toDouble(), 1120.0) << net.toStdString();
+    EXPECT_EQ(admin.scalar(u"select concat(count(*), '/', min(g.strParam), '/', min(g.intMesec), '/', min(s.dblNetoDev)) from "_s + y
+                           + u"devzar_zagl g join "_s + y + u"devzar_stavke s on s.RecGla = g.Record"_s)
+                  .toString(),
+              u"1/12/"_s + QString::number(QDate::currentDate().month() - 1) + u"/1120.000"_s);
+    // The orders of the taxes and contributions carry the accounts and the
+    // payment code the user gave.
+    EXPECT_EQ(admin.scalar(u"select count(*) from "_s + y
+                           + u"devzar_izv_virmani where blnPorIDopr = 1 and strRacun like '840-71%' and strSifraPlacanja = '254'"_s)
+                  .toInt(),
+              7);
+    const QDir devZar(QDir(dir.path()).filePath(payroll::kForeignPayFolderName));
+    if (pb) {
+        // The Treasury's pair of files, each as xmllint reads it.
+        EXPECT_EQ(filesMessage, u"XML fajlovi obaveze i placanja su kreirani. Nalaze se na sledecoj putanji "_s
+                                    + QDir::toNativeSeparators(devZar.path()));
+        const QStringList written = devZar.entryList({u"*.xml"_s}, QDir::Files, QDir::Name);
+        ASSERT_EQ(written.size(), 2) << written.join(u' ').toStdString();
+        for (const QString& name : written) {
+            QProcess lint;
+            lint.start(u"xmllint"_s, {u"--noout"_s, devZar.filePath(name)});
+            ASSERT_TRUE(lint.waitForFinished(30000));
+            EXPECT_EQ(lint.exitCode(), 0) << name.toStdString() << lint.readAllStandardError().toStdString();
+            EXPECT_TRUE(name.startsWith(kDirectUser + u"_BE_"_s)) << name.toStdString();
+        }
+        QFile payments(devZar.filePath(written.last()));
+        ASSERT_TRUE(payments.open(QIODevice::ReadOnly));
+        const QByteArray bytes = payments.readAll();
+        EXPECT_TRUE(bytes.contains("<ORG_CODE>12345</ORG_CODE>")) << bytes.toStdString();
+        EXPECT_TRUE(bytes.contains("<REF_CREDIT_NUMBER>0097123</REF_CREDIT_NUMBER>")) << bytes.toStdString();
+        EXPECT_TRUE(bytes.contains("<ACCOUNT_NUMBER>84071118784322</ACCOUNT_NUMBER>")) << bytes.toStdString();
+    } else {
+        // The Access file, as mdb-export reads its payment orders.
+        EXPECT_EQ(filesMessage, u"Access fajl kreiran."_s);
+        const QString file = devZar.filePath(kDirectUser + u'_' + QDate::currentDate().toString(u"ddMMyyyy"_s)
+                                             + u"_12.mdb"_s);
+        ASSERT_TRUE(QFileInfo::exists(file)) << devZar.entryList().join(u' ').toStdString();
+        QProcess mdb;
+        mdb.start(u"mdb-export"_s, {file, u"VIRMAN_MFIN"_s});
+        ASSERT_TRUE(mdb.waitForFinished(30000));
+        EXPECT_EQ(mdb.exitCode(), 0) << mdb.readAllStandardError().toStdString();
+        const QString rows = QString::fromUtf8(mdb.readAllStandardOutput());
+        EXPECT_TRUE(rows.contains(u",3400.30,\"84071118784322\",\"Doprinos za PIO (zaposleni)\""_s)) << rows.toStdString();
+        EXPECT_TRUE(rows.contains(QDate::currentDate().toString(u"\"MM.yyyy.\""_s))) << rows.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, FilesRoad,
