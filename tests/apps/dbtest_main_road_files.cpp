@@ -1,8 +1,8 @@
 // The files a new direct budget user makes on the road, in each edition,
 // from an empty server and with no SQL but what the program runs: the
 // payment of the first day posted, the budget-execution statement's
-// workbook (read back by openpyxl; the program budget's asks for its plan
-// and says where it is entered); the year backed up and restored through
+// workbook (read back by openpyxl) and the program budget's JSON file, the
+// plan they need entered where the refusal says; the year backed up and restored through
 // the service menu, the backup's data there afterwards and what was entered
 // after it gone, also from the open list; the PPP-PD return of an author's
 // fee calculated and paid in its windows; a foreign-pay calculation and its
@@ -11,6 +11,7 @@
 #include "main_road.h"
 
 #include "admin/BackUpF.h"
+#include "budget/PlanLinesChooser.h"
 #include "collective/ReportSelectorWindow.h"
 #include "contracts/DateOrMonthDialog.h"
 #include "payroll/ForeignPayAccessTables.h"
@@ -23,7 +24,9 @@
 
 #include "../treasury/WorkbookCells.h"
 
+#include <QJsonDocument>
 #include <QListWidget>
+#include <QTreeWidget>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -130,8 +133,7 @@ TEST_P(FilesRoad, TheStatementOfThePostedPaymentThenTheYearBackedUpAndRestored)
     ASSERT_TRUE(QDir().mkpath(backups));
     const QString cwd = QDir::currentPath();
     bool reached = false;
-    QString workbookMessage, backupLabel, restoreMessage;
-    QStringList planRefusals;
+    QString workbookMessage, jsonMessage, planRefusal, backupLabel, restoreMessage;
     QStringList signersShown;
     start(GetParam(), [&](shell::TPodaciF& podaci, shell::TGlavnaF& window) {
         reached = true;
@@ -140,32 +142,53 @@ TEST_P(FilesRoad, TheStatementOfThePostedPaymentThenTheYearBackedUpAndRestored)
             return 0;
 
         // The statement's workbook. The program budget's wants the firm's
-        // plan with its amounts, and says where they are entered; the plan
-        // entered in its list, the amounts are still wanted.
+        // plan, and says where it is entered; the user enters it there with
+        // the road's activity as its item, "Odaberi programske aktivnosti i
+        // projekte".
+        if (pb) {
+            window.SwitchModule(nullptr, window.menu(u"PomocnaKnjiga"_s));
+            ledger::TIzvestajF* refused = openWindow<ledger::TIzvestajF>(p, window, u"Excel1"_s);
+            if (!refused)
+                return 0;
+            planRefusal = press(p, *refused);
+            closeChild(refused);
+            window.SwitchModule(nullptr, window.menu(u"ProgramskiBudzet"_s));
+            auto* plans = openWindow<codelists::TUniver1F>(p, window, u"Programskiperiod1"_s);
+            if (!plans)
+                return 0;
+            QTest::mouseClick(plans->BitBtn1, Qt::LeftButton); // "Novi"
+            type(*plans, u"Naziv"_s, u"Plan 2026-2028"_s);
+            p.expectModalRun();
+            whenModal<budget::TPlanLinesChooser>([](budget::TPlanLinesChooser& chooser) {
+                ASSERT_EQ(chooser.cxGrid1->topLevelItemCount(), 1);
+                EXPECT_EQ(chooser.cxGrid1->topLevelItem(0)->text(3), kActivity);
+                chooser.tick(0, true);
+                shoot(chooser, u"road-40-plan"_s);
+                EXPECT_EQ(chooser.save(), 1);
+            });
+            clickShown(*plans, u"cxButton1"_s);
+            EXPECT_EQ(plans->list()->recordCount(), 1) << p.problems();
+            closeChild(plans);
+        }
         window.SwitchModule(nullptr, window.menu(u"PomocnaKnjiga"_s));
         ledger::TIzvestajF* report = openWindow<ledger::TIzvestajF>(p, window, u"Excel1"_s);
         if (!report)
             return 0;
         shoot(window, u"road-41-statement-workbook"_s);
         workbookMessage = press(p, *report);
+        closeChild(report);
         if (pb) {
-            planRefusals << workbookMessage;
-            closeChild(report);
-            window.SwitchModule(nullptr, window.menu(u"ProgramskiBudzet"_s));
-            auto* plans = openWindow<codelists::TUniver1F>(p, window, u"Programskiperiod1"_s);
-            if (!plans)
-                return 0;
-            addCodeListRow(*plans, {{u"Naziv"_s, u"Plan 2026-2028"_s}});
-            EXPECT_EQ(plans->list()->recordCount(), 1) << p.problems();
-            shoot(window, u"road-40-plan"_s);
-            closeChild(plans);
-            window.SwitchModule(nullptr, window.menu(u"PomocnaKnjiga"_s));
-            report = openWindow<ledger::TIzvestajF>(p, window, u"Excel1"_s);
+            // Its JSON file, numbered 1 for the period 7, the plan chosen.
+            p.expectChoice(0);
+            report = openWindow<ledger::TIzvestajF>(p, window, u"IzvestajoizvrsenjubudzetaObrazacbroj5izvozujson1"_s);
             if (!report)
                 return 0;
-            planRefusals << press(p, *report);
+            report->control<QLineEdit>(u"Edit65"_s)->setText(u"1"_s);
+            report->control<QLineEdit>(u"Edit66"_s)->setText(u"7"_s);
+            shoot(window, u"road-42-statement-json"_s);
+            jsonMessage = press(p, *report);
+            closeChild(report);
         }
-        closeChild(report);
 
         // The backup folder on the options' page, then "Pakovanje podataka".
         auto* options = openWindow<admin::TOpcijeF>(p, window, u"Opcije1"_s);
@@ -217,25 +240,37 @@ TEST_P(FilesRoad, TheStatementOfThePostedPaymentThenTheYearBackedUpAndRestored)
     const QString y = u"Kor1God"_s + QString::number(apptest::firstYear()) + u'.';
 
     // The workbook: the expense and the revenue of the payment on their
-    // lines (in thousands, source 01 in column 6), the firm in the header.
-    // The program budget's refusals name what is missing and where it is
-    // entered.
+    // lines (in thousands, source 01 in column 6), the appropriation of 426
+    // on its line, the firm in the header.
     if (pb) {
-        ASSERT_EQ(planRefusals.size(), 2);
-        EXPECT_EQ(planRefusals[0].section(u"\r\n"_s, 1), ledger::kWherePlanIsEntered) << planRefusals[0].toStdString();
-        EXPECT_EQ(planRefusals[1], statements::kNoPlanMessage + u"\r\n"_s + ledger::kWherePlanIsEntered);
-    } else {
-        const QString workbook = createdFile(workbookMessage);
-        ASSERT_FALSE(workbook.isEmpty()) << workbookMessage.toStdString();
-        const QStringList lines = treasurytest::ReadSheetCells(workbook, u"Obrazac5Stavke"_s);
-        for (const QString& account : {u"426100"_s, u"791100"_s}) {
-            EXPECT_TRUE(lineCells(lines, account).contains(u"F=30"_s))
-                << account.toStdString() << ": " << lineCells(lines, account).join(u' ').toStdString();
-        }
-        // The appropriation of 426 on its line.
-        EXPECT_TRUE(lineCells(lines, u"426000"_s).contains(u"D=100"_s)) << lineCells(lines, u"426000"_s).join(u' ').toStdString();
-        const QStringList header = treasurytest::ReadSheetCells(workbook, u"Obrazac5Gla"_s);
-        EXPECT_TRUE(header.contains(u"B2="_s + kFirmName)) << header.join(u'\n').toStdString();
+        EXPECT_EQ(planRefusal.section(u"\r\n"_s, 1), ledger::kWherePlanIsEntered) << planRefusal.toStdString();
+    }
+    const QString workbook = createdFile(workbookMessage);
+    ASSERT_FALSE(workbook.isEmpty()) << workbookMessage.toStdString();
+    const QStringList lines = treasurytest::ReadSheetCells(workbook, u"Obrazac5Stavke"_s);
+    for (const QString& account : {u"426100"_s, u"791100"_s}) {
+        EXPECT_TRUE(lineCells(lines, account).contains(u"F=30"_s))
+            << account.toStdString() << ": " << lineCells(lines, account).join(u' ').toStdString();
+    }
+    EXPECT_TRUE(lineCells(lines, u"426000"_s).contains(u"D=100"_s)) << lineCells(lines, u"426000"_s).join(u' ').toStdString();
+    const QStringList header = treasurytest::ReadSheetCells(workbook, u"Obrazac5Gla"_s);
+    EXPECT_TRUE(header.contains(u"B2="_s + kFirmName)) << header.join(u'\n').toStdString();
+
+    // The JSON file, parsed: the firm and the expense of the road's
+    // program and activity.
+    if (pb) {
+        const QString json = createdFile(jsonMessage);
+        ASSERT_FALSE(json.isEmpty()) << jsonMessage.toStdString();
+        QFile file(json);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+        const QByteArray compact = doc.toJson(QJsonDocument::Compact);
+        EXPECT_TRUE(compact.contains("\"ReportTypePeriodId\":7")) << compact.toStdString();
+        EXPECT_TRUE(compact.contains(("\"Program\":\"" + kProgram + "\"").toUtf8())) << compact.toStdString();
+        for (const char* line : {"\"5232\":[0,30]", "\"5105\":[0,30]"})
+            EXPECT_TRUE(compact.contains(line)) << line << "\n" << compact.toStdString();
     }
 
     // The backup and the restore: the posted payment is there, the signer
