@@ -7,8 +7,8 @@
 #include "QuietPrompter.h"
 #include "TableState.h"
 
-#include "collective/CollectiveRunRequests.h"
-#include "collective/CollectiveRunWriter.h"
+#include "collective/runs/CollectiveRunRequests.h"
+#include "collective/runs/CollectiveRunWriter.h"
 #include "contracts/ContractDatasets.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/PodaciF.h"
