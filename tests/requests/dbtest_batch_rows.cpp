@@ -4,7 +4,7 @@
 // vary, in the order given.
 
 #include "platform/db/SqlLiteral.h"
-#include "requests/CommandRows.h"
+#include "requests/lists/CommandRows.h"
 #include "testutil/PodaciWorld.h"
 
 #include <gtest/gtest.h>
