@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <new>
+#include <utility>
 
 namespace office {
 
@@ -80,7 +81,18 @@ QList<QVariantList> Workbook::cells(int sheetIndex) const
     return d->sheets[static_cast<size_t>(sheetIndex)].cells;
 }
 
+QList<QVariantList> Workbook::takeCells(int sheetIndex)
+{
+    (void)cells(sheetIndex); // the refusal of a sheet that is not there
+    return std::exchange(d->sheets[static_cast<size_t>(sheetIndex)].cells, {});
+}
+
 SheetTable Workbook::table(const QString& sheet, bool headerRow) const
+{
+    return table(sheetIndex(sheet), headerRow);
+}
+
+int Workbook::sheetIndex(const QString& sheet) const
 {
     auto indexOf = [&](const QString& name) {
         for (size_t i = 0; i < d->sheets.size(); ++i)
@@ -94,7 +106,24 @@ SheetTable Workbook::table(const QString& sheet, bool headerRow) const
     if (i < 0)
         throw OfficeError(OfficeError::Kind::NoSheet,
                           QStringLiteral("Radna sveska %1 nema list \"%2\"").arg(d->fileName, sheet), d->fileName);
-    return table(i, headerRow);
+    return i;
+}
+
+int Workbook::tableWidth(int sheetIndex, const QList<QVariantList>& cells) const
+{
+    int width = 0;
+    for (const auto& r : cells)
+        width = std::max(width, static_cast<int>(r.size()));
+    if (static_cast<qint64>(width) * cells.size() > kMaxCells)
+        throw OfficeError(OfficeError::Kind::TooLarge,
+                          QStringLiteral("Radna sveska %1 je prevelika za uvoz: list %2 ima %3 redova i %4 kolona, "
+                                         "a uvoz čita najviše %5 ćelija.")
+                              .arg(d->fileName, d->sheets[static_cast<size_t>(sheetIndex)].name)
+                              .arg(cells.size())
+                              .arg(width)
+                              .arg(kMaxCells),
+                          d->fileName);
+    return width;
 }
 
 SheetTable Workbook::table(int sheetIndex, bool headerRow) const
@@ -102,18 +131,7 @@ SheetTable Workbook::table(int sheetIndex, bool headerRow) const
     const QList<QVariantList> all = cells(sheetIndex);
     SheetTable t;
     t.sheet = d->sheets[static_cast<size_t>(sheetIndex)].name;
-    int width = 0;
-    for (const auto& r : all)
-        width = std::max(width, static_cast<int>(r.size()));
-    if (static_cast<qint64>(width) * all.size() > kMaxCells)
-        throw OfficeError(OfficeError::Kind::TooLarge,
-                          QStringLiteral("Radna sveska %1 je prevelika za uvoz: list %2 ima %3 redova i %4 kolona, "
-                                         "a uvoz čita najviše %5 ćelija.")
-                              .arg(d->fileName, t.sheet)
-                              .arg(all.size())
-                              .arg(width)
-                              .arg(kMaxCells),
-                          d->fileName);
+    const int width = tableWidth(sheetIndex, all);
     for (int c = 0; c < width; ++c)
         t.columns << QStringLiteral("F%1").arg(c + 1);
     int first = 0;

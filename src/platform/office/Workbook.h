@@ -57,10 +57,20 @@ public:
     /// engine's table names is allowed) or throws OfficeError (NoSheet).
     SheetTable table(const QString& sheet, bool headerRow = true) const;
     SheetTable table(int sheetIndex, bool headerRow = true) const;
+    /// The index of the sheet `sheet` as table() finds it, or throws
+    /// OfficeError (NoSheet).
+    int sheetIndex(const QString& sheet) const;
+    /// The width of a table of `cells` (its widest row), or throws
+    /// OfficeError (TooLarge) when the table would hold more than kMaxCells.
+    int tableWidth(int sheetIndex, const QList<QVariantList>& cells) const;
 
     /// The raw cells of a sheet: rows up to the last one holding a value,
     /// each as long as it has cells (trailing empty cells dropped).
     QList<QVariantList> cells(int sheetIndex) const;
+    /// The raw cells as cells() reads them, handed over: the sheet reads as
+    /// empty afterwards. For a reader that keeps part of a large sheet
+    /// without holding a second copy of it beside the whole.
+    QList<QVariantList> takeCells(int sheetIndex);
 
     struct Sheet {
         QString name;
