@@ -126,9 +126,10 @@ SheetTable ExcelAsTable::selection(const QString& statement, const Workbook& wor
     const QString sheet = target.left(dollar);
     const QString range = target.mid(dollar + 1).trimmed();
 
-    // A whole sheet: the workbook's own reading of it (its rows shared).
+    // A whole sheet: the workbook's own reading of it (its rows shared, or
+    // taken).
     if (range.isEmpty())
-        return workbook.table(sheet, headerRow_);
+        return taking ? taking->takeTable(workbook.sheetIndex(sheet), headerRow_) : workbook.table(sheet, headerRow_);
 
     const QStringList corners = range.split(u':');
     if (corners.size() != 2)

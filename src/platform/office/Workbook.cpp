@@ -128,13 +128,21 @@ int Workbook::tableWidth(int sheetIndex, const QList<QVariantList>& cells) const
 
 SheetTable Workbook::table(int sheetIndex, bool headerRow) const
 {
-    const QList<QVariantList> all = cells(sheetIndex);
+    return tableOf(sheetIndex, cells(sheetIndex), headerRow);
+}
+
+SheetTable Workbook::takeTable(int sheetIndex, bool headerRow)
+{
+    return tableOf(sheetIndex, takeCells(sheetIndex), headerRow);
+}
+
+SheetTable Workbook::tableOf(int sheetIndex, QList<QVariantList> all, bool headerRow) const
+{
     SheetTable t;
     t.sheet = d->sheets[static_cast<size_t>(sheetIndex)].name;
     const int width = tableWidth(sheetIndex, all);
     for (int c = 0; c < width; ++c)
         t.columns << QStringLiteral("F%1").arg(c + 1);
-    int first = 0;
     if (headerRow && !all.isEmpty()) {
         const QVariantList& h = all.first();
         for (int c = 0; c < h.size(); ++c) {
@@ -152,14 +160,18 @@ SheetTable Workbook::table(int sheetIndex, bool headerRow) const
             if (!name.isEmpty())
                 t.columns[c] = name;
         }
-        first = 1;
+        all.removeFirst();
     }
-    for (int r = first; r < all.size(); ++r) {
-        QVariantList row = all[r];
-        while (row.size() < width)
-            row.append(QVariant());
-        t.rows.append(row);
+    // Rows as wide as the table: a row still shared with the workbook is
+    // copied once at its exact width, a row of its own grows in place.
+    for (qsizetype r = 0; r < all.size(); ++r) {
+        if (all.at(r).size() < width) {
+            QVariantList& row = all[r];
+            row.reserve(width);
+            row.resize(width);
+        }
     }
+    t.rows = std::move(all);
     return t;
 }
 

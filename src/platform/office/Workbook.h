@@ -71,6 +71,8 @@ public:
     /// empty afterwards. For a reader that keeps part of a large sheet
     /// without holding a second copy of it beside the whole.
     QList<QVariantList> takeCells(int sheetIndex);
+    /// table(sheetIndex, headerRow) of the cells takeCells() hands over.
+    SheetTable takeTable(int sheetIndex, bool headerRow = true);
 
     struct Sheet {
         QString name;
@@ -83,6 +85,7 @@ private:
     /// Reads the file at `path` with `read`, in the program's words when
     /// the memory runs out.
     static Workbook read(const QString& path, const std::function<std::vector<Sheet>()>& read);
+    SheetTable tableOf(int sheetIndex, QList<QVariantList> cells, bool headerRow) const;
     struct Data;
     std::unique_ptr<Data> d;
 };

@@ -124,12 +124,22 @@ TEST_F(ExcelAsTableTest, SelectsRectanglesOfASheet)
         }
     }
 
-    // A selection that is not the last read leaves the sheet whole for the next.
-    excel.open(path, false);
-    EXPECT_EQ(excel.select(QStringLiteral("select * from [Lista$B2:B3]")).rows.size(), 2);
-    const SheetTable whole = excel.selectAndClose(QStringLiteral("select * from [Lista$]"));
-    ASSERT_EQ(whole.rows.size(), 3);
-    EXPECT_EQ(whole.rows[1][1].toString(), QStringLiteral("Čačak"));
+    // A selection that is not the last read leaves the sheet whole for the
+    // next; the last read of the whole sheet, its short rows made as wide as
+    // the table, is the same table.
+    for (const bool header : {false, true}) {
+        SCOPED_TRACE(header ? "with headings" : "without headings");
+        excel.open(path, header);
+        EXPECT_EQ(excel.select(QStringLiteral("select * from [Lista$B2:B3]")).rows.size(), header ? 1 : 2);
+        const SheetTable shared = excel.select(QStringLiteral("select * from [Lista$]"));
+        const SheetTable taken = excel.selectAndClose(QStringLiteral("select * from [Lista$]"));
+        EXPECT_EQ(taken.columns, shared.columns);
+        EXPECT_EQ(taken.rows, shared.rows);
+        ASSERT_EQ(taken.rows.size(), header ? 2 : 3);
+        for (const QVariantList& r : taken.rows)
+            EXPECT_EQ(r.size(), 4);
+        EXPECT_EQ(taken.rows.last()[2], QVariant(QDate(2015, 3, 5)));
+    }
 }
 
 TEST_F(ExcelAsTableTest, OneWorkbookAtATime)
