@@ -28,6 +28,21 @@ using namespace Qt::StringLiterals;
 using namespace roadtest;
 using apptest::whenModal;
 
+/// Whether the whole of `w` shows inside each of its parents up to `top`
+/// (a button scrolled away or laid out past a window's edge does not).
+bool inSight(QWidget* w, QWidget* top)
+{
+    if (!w->isVisibleTo(top))
+        return false;
+    QRect r = w->rect();
+    for (QWidget* at = w; at != top; at = at->parentWidget()) {
+        r = QRect(at->mapToParent(r.topLeft()), r.size());
+        if (!at->parentWidget()->rect().contains(r))
+            return false;
+    }
+    return true;
+}
+
 class TripRoad : public SecondDayRoad {
 protected:
     /// The compensation kind chosen with the module button "Naknade
@@ -155,7 +170,23 @@ protected:
         ASSERT_NE(form, nullptr) << p.problems();
         compensations::TFrame11& page = *compensations::AdvanceModeOf(*form)->frame();
         ASSERT_TRUE(form->goreS()->locate(u"Prezime"_s, u"Marković"_s));
+        // Maximised in the main window of the smallest screen, the page
+        // shows its accept button.
+        auto* child = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+        ASSERT_NE(child, nullptr);
+        window.show();
+        child->showMaximized();
         form->buttonNovi->click();
+        QCoreApplication::processEvents();
+        shoot(window, u"road-43-trip-advance-maximised"_s);
+        for (QPushButton* b : {page.lineAccept, page.lineCancel, page.lineBack})
+            EXPECT_TRUE(inSight(b, &window)) << b->text().toStdString() << " is out of sight";
+        // The window stays while its advance is being entered, and says
+        // where the advance is accepted or given up.
+        child->close();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(activeChild<contracts::TUnosAutoriF>(window), form);
+        EXPECT_EQ(page.lineAccept->palette().color(QPalette::ButtonText), QColor(Qt::red));
         db::Dataset* item = form->UniverDS();
         ASSERT_EQ(item->state(), db::Dataset::State::Insert) << p.problems();
         const QString today = QDate::currentDate().toString(u"dd.MM.yyyy"_s);
@@ -182,8 +213,8 @@ protected:
         pickSigner(p, page.picker(u"Overava"_s), 0);
         pickSigner(p, page.picker(u"Odobrava"_s), 1);
         pickIn(page.lookup(u"strPlacanje_Sifra"_s), u"240"_s);
-        pickIn(page.lookup(u"strProgram_Sifra"_s), kProgram);
         if (pb) {
+            pickIn(page.lookup(u"strProgram_Sifra"_s), kProgram);
             pickIn(page.lookup(u"FK"_s), kFk);
             pickIn(page.lookup(u"strPASifra"_s), kActivity);
         } else {
