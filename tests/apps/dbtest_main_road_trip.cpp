@@ -101,14 +101,18 @@ protected:
     }
 
     /// The cost categories of a domestic trip (per diem, lodging, travel)
-    /// in "Popis kategorija naknada troskova", each with its expense account.
+    /// in "Popis kategorija naknada troskova", each with its expense account
+    /// and the amount of a unit free of tax.
     static void enterCategories(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
     {
         run(window, u"Prevozujavnomsaobracaju1"_s);
         auto* list = activeChild<codelists::TUniver1F>(window);
         ASSERT_NE(list, nullptr) << p.problems();
-        for (const auto& [code, name] : {std::pair{u"2"_s, u"Dnevnica"_s}, std::pair{u"3"_s, u"Smeštaj"_s},
-                                         std::pair{u"4"_s, u"Prevoz"_s}}) {
+        // The part of a day's amount free of tax: the per diem's 2 500,00,
+        // the lodging's whole bill.
+        for (const auto& [code, name, free] : {std::tuple{u"2"_s, u"Dnevnica"_s, u"2500"_s},
+                                               std::tuple{u"3"_s, u"Smeštaj"_s, u"100000"_s},
+                                               std::tuple{u"4"_s, u"Prevoz"_s, u"100000"_s}}) {
             QTest::mouseClick(list->BitBtn1, Qt::LeftButton);
             type(*list, u"SifraGla"_s, code);
             type(*list, u"SifraSuf"_s, u"NK"_s);
@@ -117,6 +121,8 @@ protected:
             auto* kind = list->findChild<QComboBox*>(u"Kategorija"_s);
             ASSERT_NE(kind, nullptr);
             pickIn(kind, u"sl. put u zemlji"_s);
+            tick(*list, u"Porez"_s);
+            type(*list, u"M1"_s, free);
             QTest::mouseClick(list->BitBtn3, Qt::LeftButton);
             EXPECT_FALSE(list->editing()) << name.toStdString() << p.problems();
         }
@@ -130,8 +136,9 @@ protected:
     }
 
     /// The month's constants of cost compensations: the income-tax rate,
-    /// its account (the tax office, added in the public-sector accounts)
-    /// and the expense account of a domestic trip's per diems.
+    /// its account (the tax office, added in the public-sector accounts),
+    /// the expense account of a domestic trip's per diems and the hours a
+    /// trip's last day needs for half a per diem or a whole one.
     static void enterConstants(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
     {
         run(window, u"Popisprimaocasredstava1"_s);
@@ -146,8 +153,10 @@ protected:
         auto* rates = activeChild<codelists::TKonstanteF>(window);
         ASSERT_NE(rates, nullptr) << p.problems();
         rates->ComboBox1->setCurrentIndex(QDate::currentDate().month() - 1);
-        for (const auto& [field, text] : {std::pair{u"StipendijePD"_s, u"10"_s}, std::pair{u"Racun1"_s, taxOffice},
-                                          std::pair{u"Konto2"_s, u"422111"_s}}) {
+        for (const auto& [field, text] :
+             {std::pair{u"StipendijePD"_s, u"10"_s}, std::pair{u"Racun1"_s, taxOffice},
+              std::pair{u"Konto2"_s, u"422111"_s}, std::pair{u"Konto3"_s, u"d<8"_s},
+              std::pair{u"konto7"_s, u"8<=d<12"_s}, std::pair{u"konto8"_s, u"d>=12"_s}}) {
             ui::DbLineEdit* e = rates->edit(field);
             ASSERT_NE(e, nullptr) << field.toStdString();
             e->setFocus();
@@ -242,6 +251,95 @@ protected:
         ASSERT_EQ(p.problems(), "");
         EXPECT_EQ(item->state(), db::Dataset::State::Browse);
         EXPECT_EQ(page.nameBox(u"IK"_s)->text(), u"Ambulanta Centar"_s);
+        EXPECT_EQ(page.nameBox(u"IzF"_s)->text().isEmpty(), false);
+
+        // "Generisanje zahteva na osnovu naknade", then its payment posted
+        // on today's date, on the page "Zahtevi i knjizenja".
+        form->PageControl1->setCurrentWidget(form->TabSheet3);
+        form->Frame71->BitBtnGenerisanje->click();
+        ASSERT_EQ(p.problems(), "");
+        EXPECT_GE(form->Frame71->requests() ? form->Frame71->requests()->recordCount() : 0, 1);
+        shoot(window, u"road-45-trip-advance-requests"_s);
+        p.expectModalRun();
+        whenModal<requests::TKonPlF>([](requests::TKonPlF& chooser) { chooser.BitBtn1->click(); });
+        form->Frame71->BitBtn7->click();
+        ASSERT_EQ(p.problems(), "");
+        closeChild(form);
+        EXPECT_EQ(activeChild<contracts::TUnosAutoriF>(window), nullptr) << "the window stays open";
+    }
+
+    /// "Zatvaranje akontacija": Marko's advance closed with the trip typed
+    /// (from two days ago at 7:00 to today at 19:00: three per diems), the
+    /// per diems at 3 000,00 and the lodging of 5 000,00 added; the
+    /// calculation with its requests posted into a new journal, then
+    /// "Plaćanje". What the view lists of the calculation's requests and
+    /// postings, and the per diems counted.
+    static QString closeAdvance(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
+    {
+        run(window, u"Zatvaranjeakontacija21"_s);
+        auto* form = activeChild<payroll::TZaradeF>(window);
+        EXPECT_NE(form, nullptr) << p.problems();
+        if (!form)
+            return {};
+        EXPECT_TRUE(form->GoreS()->locate(u"Prezime"_s, u"Marković"_s));
+        EXPECT_EQ(form->DoleS()->recordCount(), 1);
+        QString perDiems;
+        p.expectModalRun();
+        whenModal<shell::TOdDoF>([](shell::TOdDoF& trip) {
+            const QDate today = QDate::currentDate();
+            for (const auto& [e, text] :
+                 {std::pair{trip.DatumOdl, today.addDays(-2).toString(u"dd.MM.yyyy"_s) + u" 07:00"_s},
+                  std::pair{trip.DatumDol, today.toString(u"dd.MM.yyyy"_s) + u" 19:00"_s},
+                  std::pair{trip.MestoOdl, u"Novi Sad"_s}, std::pair{trip.MestoDol, u"Beograd"_s}}) {
+                e->setFocus();
+                e->selectAll();
+                typeInto(e, text);
+            }
+            shoot(trip, u"road-46-trip-dates"_s);
+            trip.BitBtn1->click();
+        });
+        p.expectModalRun();
+        whenModal<compensations::TTroskoviF>([&perDiems](compensations::TTroskoviF& costs) {
+            // The per diems of the advance, their number from the trip's
+            // dates: the amount of one typed.
+            costs.buttonIzmeni->click();
+            perDiems = costs.KolicinaIznos->text();
+            costs.Iznos->setFocus();
+            costs.Iznos->selectAll();
+            typeInto(costs.Iznos, u"3000"_s);
+            costs.buttonPrihvati->click();
+            // The lodging, with its bill.
+            costs.buttonNovi->click();
+            pickIn(costs.DBLookupComboBox1, u"03NK"_s);
+            costs.Iznos->setFocus();
+            costs.Iznos->selectAll();
+            typeInto(costs.Iznos, u"5000"_s);
+            costs.buttonPrihvati->click();
+            shoot(costs, u"road-47-trip-costs"_s);
+            costs.buttonObracunaj->click(); // "Obračunaj"
+        });
+        p.expectModalRun(); // the journal of the calculation
+        whenModal<requests::TKonPlF>([](requests::TKonPlF& chooser) {
+            chooser.RadioButton1->setChecked(true);
+            chooser.BitBtn1->click();
+        });
+        form->BitBtn1->click();
+        EXPECT_EQ(p.problems(), "");
+        QString shown = perDiems + u'/' + QString::number(form->Frame71DBGrid1->model()->rowCount()) + u'/'
+            + QString::number(form->DBGrid3->model()->rowCount());
+        shoot(window, u"road-48-trip-closed"_s);
+        // "Plaćanje": the final calculation's requests paid and posted.
+        p.expectModalRun();
+        whenModal<requests::TKonPlF>([](requests::TKonPlF& chooser) {
+            chooser.RadioButton1->setChecked(true);
+            chooser.BitBtn1->click();
+        });
+        form->buttonNovi->click();
+        EXPECT_EQ(p.problems(), "");
+        shown += u'/' + QString::number(form->Frame121DBGrid3->model()->rowCount());
+        shoot(window, u"road-49-trip-paid"_s);
+        closeChild(form);
+        return shown;
     }
 };
 
@@ -252,6 +350,8 @@ TEST_P(TripRoad, ABusinessTripFromTheAdvanceToTheFinalCalculation)
     ASSERT_FALSE(HasFatalFailure());
     bool reached = false;
     QStringList employeeShown;
+    QString advancePosted, closingShown;
+    const QString y = u"Kor1God"_s + QString::number(apptest::firstYear()) + u'.';
     start(GetParam(), [&](shell::TPodaciF&, shell::TGlavnaF& window) {
         reached = true;
         setUpTheRoad(p, window, pb, false, {{u"426"_s, u"100000"_s}, {u"422"_s, u"100000"_s}});
@@ -270,17 +370,102 @@ TEST_P(TripRoad, ABusinessTripFromTheAdvanceToTheFinalCalculation)
         enterAdvance(p, window, pb);
         if (::testing::Test::HasFatalFailure())
             return 0;
+        advancePosted = admin.scalar(u"select group_concat(concat(d.SifraDokumenta, ':', s.SifraKonta, ':', s.Dug, ':', "
+                                     "s.Potrazivanje) order by s.Record separator ' ') from "_s
+                                     + y + u"finglava d join "_s + y + u"finstavke s on s.RecGla=d.Record"_s)
+                            .toString();
+        closingShown = closeAdvance(p, window);
         return 0;
     });
     EXPECT_TRUE(reached);
     EXPECT_EQ(p.problems(), "");
     EXPECT_EQ(employeeShown, (QStringList{u"223"_s, u"Novi Sad"_s, u"160"_s, u"Banka Intesa"_s}));
-    const QString y = u"Kor1God"_s + QString::number(apptest::firstYear()) + u'.';
     EXPECT_EQ(admin.scalar(u"select concat(Ime, ' ', Prezime, '/', SifraOpstine, '/', SifraBanke) from "_s + y
                            + u"zaposleni where Status='stalno zaposlen'"_s)
                   .toString()
                   .toStdString(),
               "Marko Marković/223/160");
+    // The advance: its per diems of 4 000,00 requested for Marko and paid.
+    EXPECT_EQ(admin.scalar(u"select concat(Brojugovora, '/', IK, '/', RecFin, '/', RecFin2) from "_s + y
+                           + u"naknadestavke where vrstaNaknade='put'"_s)
+                  .toString()
+                  .toStdString(),
+              "PN-1/00001/1/1");
+    EXPECT_EQ(admin.scalar(u"select group_concat(concat(g.SifraKomitenta, ':', s.EK, ':', s.Iznos) separator ' ') from "_s
+                           + y + u"priloggla g join "_s + y + u"prilogstavke s on s.RecFin=g.Record where g.vrstaDod='put'"_s)
+                  .toString()
+                  .toStdString(),
+              "0001:422111:4000.000");
+    // The advance paid: the per diems owed to Marko against the expense,
+    // the advance he holds against the source's revenue.
+    EXPECT_EQ(advancePosted.toStdString(), "040X3:422111:4000.000:0.000 040X3:291221:0.000:4000.000 "
+                                           "040X3:122141:4000.000:0.000 040X3:791111:0.000:4000.000");
+    // The closing: three per diems counted from the trip's dates.
+    const QStringList shown = closingShown.split(u'/');
+    ASSERT_EQ(shown.size(), 4) << closingShown.toStdString();
+    EXPECT_EQ(shown[0], u"3"_s);
+    EXPECT_GE(shown[1].toInt(), 2) << "the final calculation's requests are listed";
+    EXPECT_EQ(admin.scalar(u"select group_concat(concat(SifraNaknade, ':', KolicinaAkont, 'x', Akont, ':', KolicinaIznos, "
+                           "'x', Iznos) order by SifraNaknade separator ' ') from "_s
+                           + y + u"naknadetroskovi"_s)
+                  .toString()
+                  .toStdString(),
+              "02NK:1x4000.000:3.000x3000.000 03NK:1x0.000:1.000x5000.000");
+    // 14 000,00 spent, of it 1 500,00 of the per diems above the free
+    // 2 500,00 a day taxed: grossed up at 10 % to 1 666,67, the tax 166,67.
+    EXPECT_EQ(admin.scalar(u"select concat_ws('/', obr, Iznos, OporPrihodNeto, Bruto, PorezDohodak, BrutoUk, Neto) from "_s
+                           + y + u"naknadestavke where vrstaNaknade='put'"_s)
+                  .toString()
+                  .toStdString(),
+              "1/14000.000/1500.000/1666.670/166.670/14166.670/14000.000");
+    // Its requests: what is left to Marko after his advance, the tax to
+    // the tax office; both paid.
+    EXPECT_EQ(admin.scalar(u"select group_concat(concat(coalesce(nullif(concat_ws(' ', z.Ime, z.Prezime), ''), z.Naziv), ':', "
+                           "s.EK, ':', s.Iznos, ':', g.Placen) order by g.Record separator ' ') from "_s
+                           + y + u"priloggla g join "_s + y + u"prilogstavke s on s.RecFin=g.Record join "_s + y
+                           + u"zaposleni z on z.Sifra=g.SifraKomitenta and z.Status in ('stalno zaposlen', 'primaoc') "
+                             "where g.vrstaDod='putZatv'"_s)
+                  .toString()
+                  .toStdString(),
+              "Marko Marković:422111:10000.000:1 Poreska uprava:422111:166.670:1");
+    // The calculation's journal clears the advance and owes the costs and
+    // the tax; the payment's pays them out of the expense, the advance
+    // counted (the program-budget edition books it back).
+    const QString calculation = pb ? u"042X3:291221:4000.000:0.000 042X3:122141:0.000:4000.000 "
+                                     "042X3:131211:14000.000:0.000 042X3:237111:0.000:14000.000 "
+                                     "042X3:131211:166.670:0.000 042X3:237211:0.000:166.670"_s
+                                   : u"042X3:291221:4000.000:0.000 042X3:122141:0.000:4000.000 "
+                                     "042X3:131211:10000.000:0.000 042X3:237111:0.000:10000.000 "
+                                     "042X3:131211:166.670:0.000 042X3:237211:0.000:166.670"_s;
+    const QString payment = pb ? u"044X3:237111:14000.000:0.000 044X3:131211:0.000:14000.000 "
+                                 "044X3:422111:-4000.000:0.000 044X3:791111:0.000:-4000.000 "
+                                 "044X3:422111:9000.000:0.000 044X3:791111:0.000:9000.000 "
+                                 "044X3:422111:166.670:0.000 044X3:131211:0.000:166.670 "
+                                 "044X3:237211:166.670:0.000 044X3:791111:0.000:166.670 "
+                                 "044X3:422111:5000.000:0.000 044X3:791111:0.000:5000.000"_s
+                               : u"044X3:237111:10000.000:0.000 044X3:131211:0.000:10000.000 "
+                                 "044X3:422111:5000.000:0.000 044X3:791111:0.000:5000.000 "
+                                 "044X3:422111:166.670:0.000 044X3:131211:0.000:166.670 "
+                                 "044X3:237211:166.670:0.000 044X3:791111:0.000:166.670 "
+                                 "044X3:422111:5000.000:0.000 044X3:791111:0.000:5000.000"_s;
+    const auto journal = [&](const QString& code) {
+        return admin.scalar(u"select group_concat(concat(d.SifraDokumenta, ':', s.SifraKonta, ':', s.Dug, ':', "
+                             "s.Potrazivanje) order by s.Record separator ' ') from "_s
+                             + y + u"finglava d join "_s + y + u"finstavke s on s.RecGla=d.Record where d.SifraDokumenta="_s
+                             + db::sql::text(code))
+            .toString();
+    };
+    EXPECT_EQ(journal(u"042X3"_s).toStdString(), calculation.toStdString());
+    EXPECT_EQ(journal(u"044X3"_s).toStdString(), payment.toStdString());
+    EXPECT_EQ(shown[2].toInt(), calculation.count(u' ') + 1) << "the calculation's journal listed";
+    EXPECT_EQ(shown[3].toInt(), payment.count(u' ') + 1) << "the payment's journal listed";
+    // Every journal balances; the expense of the trip is its cost with the
+    // tax: 14 166,67.
+    EXPECT_EQ(admin.scalar(u"select count(*) from "_s + y + u"finglava where round(dug, 2)<>round(potrazuje, 2)"_s).toInt(), 0);
+    EXPECT_EQ(admin.scalar(u"select cast(round(sum(Dug) * 100) as signed) from "_s + y
+                           + u"finstavke where SifraKonta='422111'"_s)
+                  .toLongLong(),
+              1416667);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, TripRoad,
