@@ -201,7 +201,7 @@ protected:
         const QString today = QDate::currentDate().toString(u"dd.MM.yyyy"_s);
         std::vector<std::pair<QString, QString>> typed = {
             {u"DatumIsplate"_s, today}, {u"Brojugovora"_s, u"PN-1"_s}, {u"OpisTransakcije"_s, u"Službeni put u Beograd"_s},
-            {u"PEK"_s, u"00"_s}, {u"IzF"_s, u"01"_s}, {u"PIF"_s, u"00"_s}, {u"KontoPlac"_s, u"791111"_s}};
+            {u"IzF"_s, u"01"_s}, {u"PIF"_s, u"00"_s}, {u"KontoPlac"_s, u"791111"_s}};
         // The program-budget edition dates the document; the standard one
         // names the functional classification in its place.
         typed.push_back(pb ? std::pair{u"DatumDokumenta"_s, today} : std::pair{u"FK"_s, kFk});
@@ -212,6 +212,15 @@ protected:
             e->selectAll();
             typeInto(e, text);
         }
+        // The sub-code of the trip's expense account, picked under it.
+        p.expectModalRun();
+        whenModal<codelists::TUniver2F>([](codelists::TUniver2F& list) {
+            ASSERT_TRUE(list.GoreS()->locate(u"Konto"_s, u"422111"_s));
+            ASSERT_TRUE(list.UniverSource()->locate(u"Sifra"_s, u"00"_s));
+            QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
+        });
+        page.picker(u"PEK"_s)->click();
+        ASSERT_EQ(p.problems(), "");
         p.expectModalRun();
         whenModal<codelists::TUniver2F>([](codelists::TUniver2F& list) {
             MainRoadOn::addIndirectUser(list);
@@ -250,8 +259,13 @@ protected:
         page.BitBtn2->click();
         ASSERT_EQ(p.problems(), "");
         EXPECT_EQ(item->state(), db::Dataset::State::Browse);
-        EXPECT_EQ(page.nameBox(u"IK"_s)->text(), u"Ambulanta Centar"_s);
-        EXPECT_EQ(page.nameBox(u"IzF"_s)->text().isEmpty(), false);
+        // The names beside the codes.
+        QStringList names;
+        for (const QString& field : {u"IK"_s, u"Overava"_s, u"Odobrava"_s, u"PEK"_s, u"IzF"_s, u"PIF"_s})
+            names << page.edit(field)->text() + u' ' + page.nameBox(field)->text();
+        EXPECT_EQ(names.join(u'|').toStdString(),
+                  "00001 Ambulanta Centar|002 Jovana Jović|001 Petar Petrović|00 -|01 Opšti prihodi i primanja "
+                  "budžeta|00 -");
 
         // "Generisanje zahteva na osnovu naknade", then its payment posted
         // on today's date, on the page "Zahtevi i knjizenja".
