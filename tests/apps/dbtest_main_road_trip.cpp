@@ -190,8 +190,13 @@ protected:
         shoot(window, u"road-43-trip-advance-maximised"_s);
         for (QPushButton* b : {page.lineAccept, page.lineCancel, page.lineBack})
             EXPECT_TRUE(inSight(b, &window)) << b->text().toStdString() << " is out of sight";
-        // The window stays while its advance is being entered, and says
-        // where the advance is accepted or given up.
+        // Insert and closing the window wait for the advance being entered,
+        // which the buttons in sight accept or give up.
+        p.expectMessage();
+        form->InsGlavaExecute();
+        ASSERT_FALSE(p.prompts.empty());
+        EXPECT_TRUE(p.prompts.back().text.startsWith(u"Stavka dokumenta je trenutno u edit modu"_s))
+            << p.prompts.back().text.toStdString();
         child->close();
         QCoreApplication::processEvents();
         EXPECT_EQ(activeChild<contracts::TUnosAutoriF>(window), form);
