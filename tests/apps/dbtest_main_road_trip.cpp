@@ -4,8 +4,9 @@
 // compensation kind chosen with its module button, an employee entered on
 // the employees' page with the municipality and the bank picked from their
 // lists, the cost categories of a domestic trip and the month's constants
-// entered in their windows, an advance with its costs, its requests and
-// their payment posted, the advance closed with the costs spent, the final
+// entered in their windows, an advance with its costs (its window maximised
+// on the smallest screen, its buttons in sight), its requests and their
+// payment posted, the advance closed with the costs spent, the final
 // calculation with its requests and its payment posted.
 
 #include "main_road.h"
@@ -14,7 +15,7 @@
 #include "compensations/AdvanceWindows.h"
 #include "compensations/TroskoviF.h"
 #include "payroll/ZaradeF.h"
-#include "requests/EntryLookupBox.h"
+#include "requests/entry/EntryLookupBox.h"
 #include "shell/FilterDialogs.h"
 
 #include <QMdiSubWindow>
