@@ -18,6 +18,7 @@
 #include "requests/entry/EntryLookupBox.h"
 #include "shell/FilterDialogs.h"
 
+#include <QLabel>
 #include <QMdiSubWindow>
 
 namespace {
@@ -167,6 +168,13 @@ protected:
         shoot(*rates, u"road-42-trip-constants"_s);
         rates->BitBtn7->click(); // "Prihvati"
         ASSERT_EQ(p.problems(), "");
+        // The names beside the codes, once accepted.
+        for (const auto& [field, name] : {std::pair{u"Racun1"_s, u"Poreska uprava"_s},
+                                          std::pair{u"Konto2"_s, u"Troškovi dnevnica za službeni put u zemlji"_s}}) {
+            QLabel* shown = rates->lookupLabel(field);
+            ASSERT_NE(shown, nullptr) << field.toStdString();
+            EXPECT_EQ(shown->text(), name);
+        }
         closeChild(rates);
     }
 
