@@ -898,8 +898,37 @@ protected:
     }
 };
 
+/// The taxes' recipient and the measure's recipient of the contracts: each
+/// added in "Popis racuna iz javnog sektora" opened by the "..." beside its
+/// field and taken with "Prenos".
+inline const QString kTaxPayee = u"Porezi i doprinosi po ugovorima"_s;
+inline const QString kTaxPayeeAccount = u"840-0000004848111-48"_s;
+inline const QString kMeasurePayee = u"Budžet RS - umanjenje"_s;
+inline const QString kMeasurePayeeAccount = u"840-0000000742341-89"_s;
+
+/// Picks the recipient `name` for the constant `column` with its "..."
+/// button, adding it with `account` in the recipients' list first.
+inline void pickConstantsPayee(ui::ScriptedPrompter& p, codelists::TKonstanteF& rates, const QString& column,
+                               const QString& name, const QString& account)
+{
+    QPushButton* button = rates.pickerButton(column);
+    ASSERT_NE(button, nullptr) << column.toStdString();
+    ASSERT_TRUE(button->isVisibleTo(&rates)) << column.toStdString();
+    p.expectModalRun();
+    whenModal<codelists::TUniver1F>([&name, &account](codelists::TUniver1F& list) {
+        EXPECT_EQ(list.title(), u"Popis racuna iz javnog sektora"_s);
+        addCodeListRow(list, {{u"Naziv"_s, name}, {u"ZiroRacun"_s, account}});
+        EXPECT_EQ(list.list()->field(u"Naziv"_s).asString(), name);
+        QTest::mouseClick(list.BitBtn8, Qt::LeftButton); // "Prenos"
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(p.problems(), "");
+    EXPECT_FALSE(rates.edit(column)->text().isEmpty()) << column.toStdString();
+}
+
 /// The contract rates typed in "Konstante potrebne za obracun", with the
-/// measure ("Mere Vlade RS") ticked, and accepted.
+/// measure ("Mere Vlade RS") ticked, the recipients of the taxes and of the
+/// measure picked beside their fields, and accepted.
 inline void enterContractRates(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
 {
     run(window, u"KOnstantepotrebnezaobracun1"_s);
@@ -916,6 +945,13 @@ inline void enterContractRates(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
     if (!rates->MereVlade->isChecked())
         QTest::mouseClick(rates->MereVlade, Qt::LeftButton, {}, QPoint(4, rates->MereVlade->height() / 2));
     EXPECT_TRUE(rates->MereVlade->isChecked());
+    pickConstantsPayee(p, *rates, u"Racun1"_s, kTaxPayee, kTaxPayeeAccount);
+    pickConstantsPayee(p, *rates, u"strRacunMV_Sifra"_s, kMeasurePayee, kMeasurePayeeAccount);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    // Beside each code its recipient's account.
+    EXPECT_EQ(rates->lookupLabel(u"Racun1"_s)->text(), kTaxPayeeAccount);
+    EXPECT_EQ(rates->lookupLabel(u"strRacunMV_Sifra"_s)->text(), kMeasurePayeeAccount);
     shoot(*rates, u"road-31-contract-rates"_s);
     rates->BitBtn7->click(); // "Prihvati"
     ASSERT_EQ(p.problems(), "");
@@ -1027,6 +1063,73 @@ inline void clickShown(QWidget& form, const QString& name)
             return;
         }
     ADD_FAILURE() << "no button " << name.toStdString() << " shown in " << form.objectName().toStdString();
+}
+
+
+/// A person under contract entered on "Sifrarnik angazovanih lica po
+/// ugovoru": the municipality, the bank and the PIO status picked from their
+/// lists, where the user first adds the bank and the status (the status
+/// with its payee, added in the payees' list from the status page); the
+/// person's code, and the names shown beside the three codes.
+inline QString enterContractPerson(ui::ScriptedPrompter& p, shell::TGlavnaF& window, QStringList* shownNames = nullptr)
+{
+    window.SwitchModule(nullptr, window.menu(u"Ugovori"_s));
+    run(window, u"Popisautora1"_s);
+    auto* persons = activeChild<codelists::TUniver1F>(window);
+    EXPECT_NE(persons, nullptr) << p.problems();
+    if (!persons)
+        return {};
+    QTest::mouseClick(persons->BitBtn1, Qt::LeftButton); // "Novi"
+    for (const auto& [field, text] : {std::pair{u"Ime"_s, u"Ana"_s}, std::pair{u"Prezime"_s, u"Anić"_s},
+                                      std::pair{u"JMBG"_s, u"0101990710008"_s},
+                                      std::pair{u"Tekuciracun"_s, u"160-0000000000111-34"_s}})
+        type(*persons, field, text);
+    // The municipality entered with the firm's data.
+    p.expectModalRun();
+    whenModal<codelists::TUniver1F>([](codelists::TUniver1F& list) {
+        EXPECT_TRUE(list.list()->locate(u"Naziv"_s, u"Novi Sad"_s));
+        QTest::mouseClick(list.BitBtn8, Qt::LeftButton); // "Prenos"
+    });
+    clickShown(*persons, u"buttonOpstina"_s);
+    // The bank, added in its list.
+    p.expectModalRun();
+    whenModal<codelists::TUniver1F>([](codelists::TUniver1F& list) {
+        addCodeListRow(list, {{u"SifraGla"_s, u"160"_s}, {u"Naziv"_s, u"Banka Intesa"_s},
+                              {u"ZiroRacun"_s, u"908-0000000016001-54"_s}});
+        EXPECT_EQ(list.list()->field(u"Naziv"_s).asString(), u"Banka Intesa"_s);
+        QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
+    });
+    clickShown(*persons, u"buttonBanka"_s);
+    // The PIO status, added in its list with the payee of its account,
+    // which the user adds in the payees' list opened from the status.
+    p.expectModalRun();
+    p.expectModalRun();
+    whenModal<codelists::TUniver1F>([](codelists::TUniver1F& statuses) {
+        QTest::mouseClick(statuses.BitBtn1, Qt::LeftButton);
+        type(statuses, u"SifraGla"_s, u"1"_s);
+        type(statuses, u"Naziv"_s, u"Zaposleni"_s);
+        whenModal<codelists::TUniver1F>([](codelists::TUniver1F& payees) {
+            addCodeListRow(payees, {{u"Naziv"_s, u"Republički fond PIO"_s},
+                                    {u"ZiroRacun"_s, u"840-0000000711122-16"_s}});
+            QTest::mouseClick(payees.BitBtn8, Qt::LeftButton);
+        });
+        clickShown(statuses, u"SpeedButton1"_s);
+        EXPECT_EQ(statuses.list()->field(u"Racun1"_s).asString(), u"840-0000000711122-16"_s);
+        QTest::mouseClick(statuses.BitBtn3, Qt::LeftButton); // "Prihvati"
+        EXPECT_FALSE(statuses.editing());
+        QTest::mouseClick(statuses.BitBtn8, Qt::LeftButton);
+    });
+    clickShown(*persons, u"buttonStatus"_s);
+    for (const QString& name : {u"OpstinaNaziv"_s, u"BankaNaziv"_s, u"StatusNaziv"_s})
+        if (ui::DbLineEdit* e = editorOf(*persons, name))
+            if (shownNames)
+                *shownNames << e->text();
+    shoot(*persons, u"road-30-contract-person"_s);
+    QTest::mouseClick(persons->BitBtn3, Qt::LeftButton); // "Prihvati"
+    EXPECT_FALSE(persons->editing()) << "the person was not saved";
+    const QString person = persons->list()->field(u"Sifra"_s).asString();
+    closeChild(persons);
+    return person;
 }
 
 
