@@ -313,7 +313,7 @@ private:
                 break;
             }
             if (status) {
-                p.role = u"primalac doprinosa za PIO statusa osiguranika ["_s + *status + u']';
+                p.role = u"primalac doprinosa za PIO (status osiguranika "_s + *status + u')';
                 p.where = p.accountWhere = u"„Status osiguranika na PIO”"_s;
                 break;
             }

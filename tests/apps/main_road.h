@@ -672,6 +672,7 @@ protected:
     }
 };
 
+/// The signer at `at` (0 the first, 1 the second) of the signers' list the
 /// picker `button` opens, taken with "Prenos".
 inline void pickSigner(ui::ScriptedPrompter& p, QAbstractButton* button, int at)
 {
