@@ -64,6 +64,7 @@
 #include <QToolButton>
 #include <QXmlStreamReader>
 
+#include <functional>
 #include <tuple>
 
 
@@ -418,14 +419,15 @@ protected:
 
     /// Queues the line dialog of the entry form, filled with the road's line
     /// of `amount` and saved.
-    static void expectLine(ui::ScriptedPrompter& p, shell::TPodaciF& podaci, int kind, bool pb, const QString& amount)
+    static void expectLine(ui::ScriptedPrompter& p, shell::TPodaciF& podaci, int kind, bool pb, const QString& amount,
+                           const QString& account = kAccount)
     {
         p.expectModalRun();
-        whenModal<QDialog>([&podaci, kind, pb, amount](QDialog& dialog) {
+        whenModal<QDialog>([&podaci, kind, pb, amount, account](QDialog& dialog) {
             db::Dataset& line = *podaci.dataset(requests::Kind(kind).lineDataset);
             const QString today = QDate::currentDate().toString(u"dd.MM"_s);
             std::vector<std::pair<QString, QString>> values = {
-                {u"Opis"_s, u"Kancelarijski materijal"_s}, {u"EK"_s, kAccount}, {u"PEK"_s, u"00"_s},
+                {u"Opis"_s, u"Kancelarijski materijal"_s}, {u"EK"_s, account}, {u"PEK"_s, u"00"_s},
                 {u"IzF"_s, u"01"_s}, {u"PIF"_s, u"00"_s}, {u"Iznos"_s, amount}};
             if (pb)
                 values.insert(values.begin(), {{u"strProgram_Sifra"_s, kProgram}, {u"FK"_s, kFk},
@@ -494,8 +496,10 @@ protected:
         return caption;
     }
 
-    /// The commitment of 30 000,00 on the road's line, entered and locked.
-    void enterCommitment(ui::ScriptedPrompter& p, shell::TPodaciF& podaci, shell::TGlavnaF& window, bool pb)
+    /// The commitment of `amount` (30 000,00) on the road's line and
+    /// `account`, entered and locked.
+    void enterCommitment(ui::ScriptedPrompter& p, shell::TPodaciF& podaci, shell::TGlavnaF& window, bool pb,
+                         const QString& amount = u"30000"_s, const QString& account = kAccount)
     {
         window.clickButton(u"BitBtn7"_s);
         run(window, u"MenuItem6"_s);
@@ -506,7 +510,7 @@ protected:
         ASSERT_NE(form, nullptr) << p.problems();
         testutil::FillShownHeader(*form, QDate::currentDate());
         shoot(window, u"road-06-commitment"_s);
-        expectLine(p, podaci, 5, pb, u"30000"_s);
+        expectLine(p, podaci, 5, pb, amount, account);
         form->InsExecute();
         ASSERT_EQ(p.problems(), "");
         shoot(window, u"road-08-commitment-entered"_s);
@@ -959,13 +963,29 @@ inline void enterContractRates(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
     closeChild(rates);
 }
 
-/// "Generisanje autorskog honorara": a normed calculation (20 %) whose
-/// header's indirect user and signers are picked from their lists, and one
-/// line of net 70 000,00 without the PIO contribution for `person`; the
-/// line's gross, net and measure as the line shows them.
-inline QString calculateAuthorsFee(ui::ScriptedPrompter& p, shell::TGlavnaF& window, bool pb, const QString& person)
+/// A contract calculation of the road: the window it is made in and what
+/// its one line pays.
+struct ContractCalculation {
+    QString item = u"Generisanjeautorskoghonorara1"_s; ///< the menu item of its window
+    QString normed = u"20"_s;                          ///< the normed costs' percentage; empty: none asked
+    QString amount = u"70000"_s;
+    QString payment = contracts::kNetWithoutPension;
+    QString contract = u"1/2026"_s;
+    /// Queues the answers to what the generation of its requests asks (the
+    /// commitment choosers); nothing by default.
+    std::function<void(ui::ScriptedPrompter&)> generationAnswers;
+    QString shot = u"road-32-authors-fee"_s;
+};
+
+/// A calculation made in its window: its header's indirect user and signers
+/// picked from their lists, its one line for `person` entered and accepted,
+/// its requests generated on the requests' page, the calculation posted and
+/// then its payment, each on its date. The line's gross, net and measure as
+/// the line shows them, and the number of requests the page lists.
+inline QString calculateContract(ui::ScriptedPrompter& p, shell::TGlavnaF& window, bool pb, const QString& person,
+                                 const ContractCalculation& c)
 {
-    run(window, u"Generisanjeautorskoghonorara1"_s);
+    run(window, c.item);
     auto* form = activeChild<contracts::TUnosAutoriF>(window);
     EXPECT_NE(form, nullptr) << p.problems();
     if (!form)
@@ -991,12 +1011,14 @@ inline QString calculateAuthorsFee(ui::ScriptedPrompter& p, shell::TGlavnaF& win
         e->selectAll();
         typeInto(e, QDate::currentDate().toString(u"dd.MM.yyyy"_s));
     }
-    // A new header names no kind of calculation until the user chooses one.
-    EXPECT_EQ(page.Vrstaobracuna->currentIndex(), -1);
-    pickIn(page.Vrstaobracuna, u"normirani"_s);
-    EXPECT_TRUE(page.edit(u"ProcNormTroskova"_s)->isVisibleTo(form));
-    page.edit(u"ProcNormTroskova"_s)->setText(u"20"_s);
-    Q_EMIT page.edit(u"ProcNormTroskova"_s)->textEdited(u"20"_s);
+    if (!c.normed.isEmpty()) {
+        // A new header names no kind of calculation until the user chooses one.
+        EXPECT_EQ(page.Vrstaobracuna->currentIndex(), -1);
+        pickIn(page.Vrstaobracuna, u"normirani"_s);
+        EXPECT_TRUE(page.edit(u"ProcNormTroskova"_s)->isVisibleTo(form));
+        page.edit(u"ProcNormTroskova"_s)->setText(c.normed);
+        Q_EMIT page.edit(u"ProcNormTroskova"_s)->textEdited(c.normed);
+    }
     EXPECT_EQ(p.problems(), "");
     EXPECT_EQ(page.edit(u"IKNaziv"_s) ? page.edit(u"IKNaziv"_s)->text() : QString(), u"Ambulanta Centar"_s);
     page.headerAccept->click();
@@ -1007,9 +1029,9 @@ inline QString calculateAuthorsFee(ui::ScriptedPrompter& p, shell::TGlavnaF& win
     if (line->state() != db::Dataset::State::Insert)
         return {};
     std::vector<std::pair<QString, QString>> values = {
-        {u"SifraZaposlenog"_s, person}, {u"Brojugovora"_s, u"1/2026"_s}, {u"Konto"_s, u"423591"_s},
+        {u"SifraZaposlenog"_s, person}, {u"Brojugovora"_s, c.contract}, {u"Konto"_s, u"423591"_s},
         {u"PEK"_s, u"00"_s}, {u"IzF"_s, u"01"_s}, {u"PIF"_s, u"00"_s}, {u"KontoPlac"_s, u"791111"_s},
-        {u"strPlacanje_Sifra"_s, u"240"_s}, {u"Iznos"_s, u"70000"_s}, {u"Vrstaisplate"_s, contracts::kNetWithoutPension},
+        {u"strPlacanje_Sifra"_s, u"240"_s}, {u"Iznos"_s, c.amount}, {u"Vrstaisplate"_s, c.payment},
         {u"Zdravstveno"_s, u"1"_s}};
     if (pb) {
         values.push_back({u"strProgram_Sifra"_s, kProgram});
@@ -1022,7 +1044,7 @@ inline QString calculateAuthorsFee(ui::ScriptedPrompter& p, shell::TGlavnaF& win
             line->field(field).setAsString(value);
     if (line->field(u"BrojDokumenta"_s).isNull())
         line->field(u"BrojDokumenta"_s).setValue(1);
-    shoot(window, u"road-32-authors-fee"_s);
+    shoot(window, c.shot);
     page.lineAccept->click();
     EXPECT_EQ(line->state(), db::Dataset::State::Browse) << p.problems();
     QString shown = line->field(u"Bruto"_s).asMoney().text() + u'/' + line->field(u"Neto"_s).asMoney().text()
@@ -1032,6 +1054,8 @@ inline QString calculateAuthorsFee(ui::ScriptedPrompter& p, shell::TGlavnaF& win
     auto* requests = form->findChild<contracts::TFrame7*>();
     EXPECT_NE(requests, nullptr);
     if (requests) {
+        if (c.generationAnswers)
+            c.generationAnswers(p);
         requests->BitBtnGenerisanje->click();
         EXPECT_EQ(p.problems(), "");
         shown += u'/' + QString::number(requests->requests() ? requests->requests()->recordCount() : -1);
@@ -1053,6 +1077,13 @@ inline QString calculateAuthorsFee(ui::ScriptedPrompter& p, shell::TGlavnaF& win
     }
     closeChild(form);
     return shown;
+}
+
+/// "Generisanje autorskog honorara": a normed calculation (20 %) and one
+/// line of net 70 000,00 without the PIO contribution for `person`.
+inline QString calculateAuthorsFee(ui::ScriptedPrompter& p, shell::TGlavnaF& window, bool pb, const QString& person)
+{
+    return calculateContract(p, window, pb, person, {});
 }
 
 /// Clicks the button `name` shown on the current page of `form`.
