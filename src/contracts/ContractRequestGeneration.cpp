@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 using namespace Qt::StringLiterals;
 
@@ -53,9 +54,12 @@ CommitmentChooser DialogCommitmentChooser(shell::TPodaciF& podaci, QWidget* pare
         d.RadioButton1->setText(u"u novi zahtev"_s);
         d.RadioButton2->setText(u"u postojeći zahtev"_s);
         d.setWindowTitle(u"Izbor zahteva za preuzimanje obaveze"_s);
-        d.DateTimePicker1Change();
-        d.SuppressPreviewOnce = true;
-        d.ComboBox2Change();
+        {
+            // Filling the list is not a choice of the user: no preview of the
+            // first commitment's lines before the chooser is shown.
+            const QSignalBlocker quiet(d.ComboBox2);
+            d.DateTimePicker1Change();
+        }
         if (d.ShowModal() != QDialog::Accepted)
             return std::nullopt;
         return d.ComboBox2->currentText().left(6);

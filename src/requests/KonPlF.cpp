@@ -25,7 +25,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -258,13 +257,7 @@ void TKonPlF::DateTimePicker1Change()
         // proposed; a request's posting makes its own order.
         static const QStringList proposing{u"obaveza"_s, u"avans"_s,    u"racun"_s,    u"ulavans"_s,
                                            u"ulracun"_s, u"SPOAvans"_s, u"SPORacun"_s};
-        {
-            // Filling the list is no choice of the user's: a commitment's
-            // lines are shown when the user picks another one, not before
-            // the dialog opens.
-            const QSignalBlocker quiet(ComboBox2);
-            ShowExistingEntries(RadioButton1, RadioButton2, ComboBox2, entries, proposing.contains(ChooserMode));
-        }
+        ShowExistingEntries(RadioButton1, RadioButton2, ComboBox2, entries, proposing.contains(ChooserMode));
         // Each order's record goes with its entry: a caller reads it from
         // the item, not from the entry's text.
         for (int i = 0; i < records.size() && i < ComboBox2->count(); ++i)
