@@ -1,4 +1,4 @@
-#include "requests/GeneratedPayees.h"
+#include "requests/data/GeneratedPayees.h"
 
 #include <gtest/gtest.h>
 
