@@ -22,7 +22,7 @@
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/GuardedCommand.h"
 #include "platform/ui/RecordGrid.h"
-#include "requests/EntryLookupBox.h"
+#include "requests/entry/EntryLookupBox.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 #include "shell/PostWithRecovery.h"
@@ -155,7 +155,7 @@ db::Dataset* AdvanceMode::calculationRow(TUnosAutoriF& form) const
 QWidget* AdvanceMode::createPage(TUnosAutoriF& form)
 {
     frame_ = new TFrame11(edition_);
-    QWidget* page = contracts::ScrolledEntryPage(form, u"Frame111Scroll"_s, frame_);
+    QWidget* page = contracts::ScrolledEntryPage(form, u"Frame111Scroll"_s, frame_, frame_->lineButtons);
     wire(form);
     return page;
 }

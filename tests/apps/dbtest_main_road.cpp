@@ -190,8 +190,6 @@ TEST_P(MainRoadOn, APaymentWithItsCommitmentFromAnEmptyServer)
 }
 
 
-/// The signer at `at` (0 the first, 1 the second) of the signers' list the
-
 TEST_P(SecondDayRoad, AnIncomingInvoiceWithVatAndItsPaymentRequest)
 {
     ui::ScriptedPrompter p;
@@ -285,10 +283,12 @@ TEST_P(SecondDayRoad, AnIncomingInvoiceWithVatAndItsPaymentRequest)
               "015X3:252111:12000.000:0.000 015X3:426111:12000.000:0.000 015X3:791111:0.000:12000.000");
 }
 
-/// lica po ugovoru": the municipality, the bank and the PIO status picked
-/// from their lists, where the user first adds the bank and the status (the
-/// status with its payee, added in the payees' list from the status page);
-/// then the contract rates with the measure, an author's fee of net
+/// A person under contract entered on "Sifrarnik angazovanih lica po
+/// ugovoru": the municipality, the bank and the PIO status picked from their
+/// lists, where the user first adds the bank and the status (the status with
+/// its payee, added in the payees' list from the status page); then the
+/// contract rates with the measure and the recipients of the taxes
+/// and of the measure picked beside their fields, an author's fee of net
 /// 70 000,00 calculated in its window, its requests generated there, the
 /// calculation posted and its payment posted.
 TEST_P(SecondDayRoad, APersonUnderContractEnteredOnItsPage)
@@ -304,7 +304,7 @@ TEST_P(SecondDayRoad, APersonUnderContractEnteredOnItsPage)
         setUpTheRoad(p, window, pb, false, {{u"426"_s, u"100000"_s}, {u"423"_s, u"200000"_s}});
         if (::testing::Test::HasFatalFailure())
             return 0;
-        const QString person = enterPersonUnderContract(p, window, shownNames);
+        const QString person = enterContractPerson(p, window, &shownNames);
         personCode = person;
         if (::testing::Test::HasFatalFailure() || person.isEmpty())
             return 0;
@@ -340,6 +340,14 @@ TEST_P(SecondDayRoad, APersonUnderContractEnteredOnItsPage)
                            + db::sql::text(personCode))
                   .toDouble(),
               68000.0);
+    // Each pays its recipient's account: the measure's and the taxes'
+    // recipients picked in the constants, the person's current account.
+    EXPECT_EQ(admin.scalar(u"select group_concat(concat(Iznos, ':', RacunKomitenta) order by Iznos, RacunKomitenta "
+                           "separator ' ') from "_s
+                           + y + u"priloggla"_s)
+                  .toString(),
+              u"2000.000:"_s + kMeasurePayeeAccount + u" 8750.000:"_s + kTaxPayeeAccount + u" 8750.000:"_s
+                  + kTaxPayeeAccount + u" 21875.000:"_s + kTaxPayeeAccount + u" 68000.000:160-0000000000111-34"_s);
     EXPECT_EQ(admin.scalar(u"select concat(Bruto, '/', Neto, '/', dblOdbitak) from "_s + y + u"ugovoristavke"_s)
                   .toString()
                   .toStdString(),

@@ -12,14 +12,14 @@
 
 #include "admin/BackUpF.h"
 #include "budget/PlanLinesChooser.h"
-#include "collective/ReportSelectorWindow.h"
+#include "collective/reports/ReportSelectorWindow.h"
 #include "contracts/DateOrMonthDialog.h"
 #include "payroll/ForeignPayAccessTables.h"
 #include "payroll/ForeignPayWindow.h"
 #include "platform/office/OpenFile.h"
 #include "platform/office/ViewingFolder.h"
-#include "ledger/StatementCommands.h"
 #include "schema/StatementLayout.h"
+#include "statements/StatementCommands.h"
 #include "statements/StatementWorkbook.h"
 
 #include "../treasury/WorkbookCells.h"
@@ -243,7 +243,7 @@ TEST_P(FilesRoad, TheStatementOfThePostedPaymentThenTheYearBackedUpAndRestored)
     // lines (in thousands, source 01 in column 6), the appropriation of 426
     // on its line, the firm in the header.
     if (pb) {
-        EXPECT_EQ(planRefusal.section(u"\r\n"_s, 1), ledger::kWherePlanIsEntered) << planRefusal.toStdString();
+        EXPECT_EQ(planRefusal.section(u"\r\n"_s, 1), statements::kWherePlanIsEntered) << planRefusal.toStdString();
     }
     const QString workbook = createdFile(workbookMessage);
     ASSERT_FALSE(workbook.isEmpty()) << workbookMessage.toStdString();
@@ -323,7 +323,7 @@ TEST_P(FilesRoad, ThePppPdReturnOfAnAuthorsFee)
         setUpTheRoad(p, window, pb, false, {{u"426"_s, u"100000"_s}, {u"423"_s, u"200000"_s}});
         if (::testing::Test::HasFatalFailure())
             return 0;
-        const QString person = enterPersonUnderContract(p, window, shownNames, u"05"_s);
+        const QString person = enterContractPerson(p, window, &shownNames, u"05"_s);
         if (::testing::Test::HasFatalFailure() || person.isEmpty())
             return 0;
         enterContractRates(p, window, {{u"strOPAutor"_s, u"301"_s}, {u"strOVPAutor"_s, u"301"_s}});
