@@ -2,11 +2,11 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/prompt/Prompter.h"
-#include "platform/ui/KeyHints.h"
 #include "platform/ui/CloseWindow.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/GuardedCommand.h"
+#include "platform/ui/KeyHints.h"
 #include "platform/ui/RecordGrid.h"
 #include "requests/CommitmentHistory.h"
 #include "requests/RecipientData.h"
