@@ -97,12 +97,19 @@ QList<ui::KeyHint> listKeyHints(int view, int kind, bool draft)
         h << ui::KeyHint{u"dvoklik"_s, u"kontiranje zahteva"_s}
           << ui::KeyHint{u"Ctrl+Del"_s, u"poništavanje kontiranja"_s};
     } else {
-        const QString what = kind <= 3 ? u"knjiženje"_s : kind == 5 ? u"odobrenje i knjiženje"_s : u"odobrenje"_s;
-        h << ui::KeyHint{u"dvoklik"_s, what + u" zahteva"_s}
-          << ui::KeyHint{u"Ctrl+Del"_s, u"poništavanje ("_s + what + u", administrator)"_s};
+        // Payments, transfers and commitments are posted; the other kinds approved.
+        const bool posted = kind <= 3 || kind == 5;
+        const QString done = kind <= 3 ? u"knjiženje"_s : posted ? u"odobrenje i knjiženje"_s : u"odobrenje"_s;
+        const QString undone = kind <= 3 ? u"knjiženja"_s : posted ? u"odobrenja i knjiženja"_s : u"odobrenja"_s;
+        h << ui::KeyHint{u"dvoklik"_s, done + u" zahteva"_s}
+          << ui::KeyHint{u"Ctrl+Del"_s, u"poništavanje "_s + undone + u" (administrator)"_s};
     }
     h << ui::KeyHint{u"F10"_s, u"ispis"_s} << ui::KeyHint{u"F12"_s, u"osveži"_s}
-      << ui::KeyHint{u"Ctrl+O"_s, u"sortiranje"_s} << ui::KeyHint{u"desni klik"_s, u"ostale komande"_s};
+      << ui::KeyHint{u"Ctrl+O"_s, u"sortiranje"_s};
+    if (view == 1 && kind == 5 && !draft)
+        h << ui::KeyHint{u"desni klik"_s, u"zahtev za plaćanje iz obaveze, ostale komande"_s};
+    else
+        h << ui::KeyHint{u"desni klik"_s, u"ostale komande"_s};
     return h;
 }
 

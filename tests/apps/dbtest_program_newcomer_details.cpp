@@ -7,10 +7,14 @@
 
 #include "codelists/Univer1F.h"
 #include "invoices/UlFaktF.h"
+#include "requests/EntryLookupBox.h"
+#include "requests/PregledF.h"
+#include "requests/RequestEntryForm.h"
 #include "platform/ui/DbLineEdit.h"
 #include "testutil/QtPrinters.h"
 
 #include <QAbstractItemModel>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -208,6 +212,42 @@ TEST_P(NewcomerDetails, TheInvoicesSupplierAccountPickerOffersTheSuppliersAccoun
     EXPECT_EQ(offered, QStringList{u"205-0000000001111-22"_s});
     EXPECT_EQ(form->Frame51->edit(u"RacunDob"_s)->text(), u"205-0000000001111-22"_s);
     form->goreS()->cancel();
+}
+
+/// A signer entered in the signers' list while a request is open on the
+/// entry form is offered by the form's "Overava" and "Odobrava" at once.
+TEST_P(NewcomerDetails, ASignerAddedWhileARequestIsOpenIsOfferedByItsCombos)
+{
+    auto* list = open<requests::TPregledF>(u"Prilog11"_s);
+    ASSERT_NE(list, nullptr);
+    list->Ins->trigger();
+    auto* form = qobject_cast<requests::TfrmBrenvik_Unos*>(window->mdiArea()->activeSubWindow()->widget());
+    ASSERT_NE(form, nullptr);
+    const auto offers = [](QComboBox* box, const QString& text) {
+        box->showPopup();
+        const bool found = box->findText(text, Qt::MatchContains) >= 0;
+        box->hidePopup();
+        return found;
+    };
+    EXPECT_FALSE(offers(form->Overava, u"Jovana Jović"_s));
+
+    auto* signers = open<codelists::TUniver1F>(u"Popisovlascenihlica1"_s);
+    ASSERT_NE(signers, nullptr);
+    signers->BitBtn1->click();
+    typeInto(*signers, u"SifraGla"_s, u"7"_s);
+    for (ui::DbLineEdit* e : signers->findChildren<ui::DbLineEdit*>())
+        if (e->dataField() == u"Naziv"_s && e->isVisibleTo(signers)) {
+            e->setFocus();
+            QTest::keyClicks(e, u"Jovana Jovi"_s);
+            QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, u"ć"_s, Qt::NoModifier);
+        }
+    signers->BitBtn3->click();
+    ASSERT_EQ(signers->list()->state(), db::Dataset::State::Browse);
+
+    window->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->parentWidget()));
+    for (QComboBox* box : {static_cast<QComboBox*>(form->Overava), static_cast<QComboBox*>(form->Odobrava)})
+        EXPECT_TRUE(offers(box, u"Jovana Jović"_s)) << box->objectName().toStdString();
+    form->Cancel->trigger();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, NewcomerDetails,

@@ -1,7 +1,6 @@
 #include "platform/ui/ScreenFit.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -38,7 +37,8 @@ protected:
         fitting_ = true;
         if (auto* child = qobject_cast<QMdiSubWindow*>(widget))
             keepInsideArea(child);
-        else if (type == QEvent::Show && qobject_cast<QDialog*>(widget) && widget->isWindow())
+        else if (type == QEvent::Show && widget->isWindow()
+                 && (widget->windowType() == Qt::Dialog || widget->windowType() == Qt::Window))
             keepOnScreen(widget);
         fitting_ = false;
         return false;

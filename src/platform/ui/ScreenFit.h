@@ -17,9 +17,10 @@ void keepInsideArea(QMdiSubWindow* child);
 /// its buttons stay in reach.
 void keepOnScreen(QWidget* window);
 
-/// Applies both whenever a dialog is shown and whenever a window of the
-/// main window's area is shown or resized (also by the form that opened
-/// it). Installed once on the application.
+/// Applies both whenever a dialog or another top-level window (not a popup)
+/// is shown and whenever a window of the main window's area is shown or
+/// resized (also by the form that opened it). Installed once on the
+/// application.
 void installScreenFit(QCoreApplication& app);
 
 } // namespace ui
