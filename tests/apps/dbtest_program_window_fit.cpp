@@ -80,7 +80,7 @@ protected:
         auto* line = form ? form->findChild<QLabel*>(u"KeyHints"_s) : nullptr;
         if (!line)
             return u"<no hint line>"_s;
-        return line->isVisibleTo(form) ? line->text() : u"<hidden>"_s;
+        return line->isVisibleTo(form) ? line->text().replace(QChar(0x00A0), u' ') : u"<hidden>"_s;
     }
 };
 

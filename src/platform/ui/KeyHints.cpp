@@ -7,8 +7,9 @@ namespace ui {
 QString keyHintText(const QList<KeyHint>& hints)
 {
     QStringList parts;
+    // A hint is not broken across lines; the line wraps between hints.
     for (const KeyHint& h : hints)
-        parts << h.keys + QStringLiteral(": ") + h.what;
+        parts << QString(h.keys + QStringLiteral(": ") + h.what).replace(QLatin1Char(' '), QChar(0x00A0));
     return parts.join(QStringLiteral("  ·  "));
 }
 

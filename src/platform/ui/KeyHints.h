@@ -15,7 +15,8 @@ struct KeyHint {
     QString what;
 };
 
-/// The text of a hint line: "Ins: novi zahtev · dvoklik: izmena · …".
+/// The text of a hint line: "Ins: novi zahtev · dvoklik: izmena · …", each
+/// hint kept whole by no-break spaces.
 QString keyHintText(const QList<KeyHint>& hints);
 
 /// A line under a window's grid that names the keys and clicks of the
