@@ -10,8 +10,6 @@
 #include "ledger/ReportCommands.h"
 #include "ledger/ReportBuilders.h"
 #include "ledger/ReportOpeners.h"
-#include "ledger/StatementCommands.h"
-#include "ledger/StatementDatasets.h"
 #include "ledger/PayrollCommands.h"
 #include "ledger/ShemaF.h"
 #include "payroll/PayrollKinds.h"
@@ -24,7 +22,6 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
     CreateLedgerDatasets(podaci, window.policy().edition());
     CreateClosingLineQueries(podaci);
-    CreateStatementDatasets(podaci);
     RegisterLedgerReportBuilders(window.policy().edition());
     // Ctrl+S of the chart of accounts.
     InstallAccountScheme(podaci);
@@ -43,8 +40,6 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     InstallReportOpeners(podaci, window);
     // The lines of a subsidiary posting order in a workbook ("Excel" of its print).
     RegisterExcelExport(QStringLiteral("Nalog za knjizenje pomocne knjige"), ExportJournalLinesToExcel);
-    // The budget-execution statement, consolidation and import commands.
-    InstallStatementCommands(podaci, window);
     // The payroll posting forms of the "Zarade" submenu, one per kind.
     for (size_t i = 0; i < payroll::PayrollKinds().size(); ++i) {
         const payroll::PayrollKind* kind = &payroll::PayrollKinds()[i];

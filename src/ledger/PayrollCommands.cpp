@@ -6,7 +6,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/DbLineEdit.h"
-#include "requests/DraftSession.h"
+#include "requests/data/DraftSession.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 

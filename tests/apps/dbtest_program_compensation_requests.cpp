@@ -7,7 +7,7 @@
 
 #include "page_command_run.h"
 #include "program_run_fixture.h"
-#include "requests/KonPlF.h"
+#include "requests/posting/KonPlF.h"
 #include "program_fixture.h"
 
 #include "compensations/AdvanceWindows.h"
