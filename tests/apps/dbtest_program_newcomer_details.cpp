@@ -7,9 +7,9 @@
 
 #include "codelists/Univer1F.h"
 #include "invoices/UlFaktF.h"
-#include "requests/EntryLookupBox.h"
-#include "requests/PregledF.h"
-#include "requests/RequestEntryForm.h"
+#include "requests/entry/EntryLookupBox.h"
+#include "requests/lists/PregledF.h"
+#include "requests/entry/RequestEntryForm.h"
 #include "platform/ui/DbLineEdit.h"
 #include "testutil/QtPrinters.h"
 

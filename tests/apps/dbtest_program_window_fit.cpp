@@ -9,8 +9,8 @@
 #include "contracts/UnosAutoriF.h"
 #include "invoices/UlFaktF.h"
 #include "ledger/IzvestajF.h"
-#include "requests/PregledF.h"
-#include "requests/RequestEntryForm.h"
+#include "requests/lists/PregledF.h"
+#include "requests/entry/RequestEntryForm.h"
 #include "shell/ModuleChoice.h"
 #include "shell/Startup.h"
 
