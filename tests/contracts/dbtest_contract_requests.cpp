@@ -242,6 +242,29 @@ protected:
         return key;
     }
 
+    /// Every column of every row of `tables` (keys and today's date aside),
+    /// each row as "table|column=value|...".
+    QStringList everyColumn(std::initializer_list<QString> tables)
+    {
+        admin.exec(u"use Kor1God2024"_s);
+        QStringList whole;
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        for (const QString& t : tables) {
+            const db::ResultSet rs = admin.query(u"select * from "_s + t + u" order by Record"_s);
+            for (const auto& r : rs.rows) {
+                QStringList cells{t};
+                for (size_t i = 0; i < r.size(); ++i) {
+                    const QString name = rs.columns[i].name;
+                    if (name != u"Record"_s && name != u"RecFin"_s && name != u"RecGla"_s)
+                        cells << name + u'=' + (r[i].isNull() ? u"NULL"_s : r[i].toString().replace(today, u"today"_s));
+                }
+                whole << cells.join(u'|');
+            }
+        }
+        admin.exec(u"use konfiguracija"_s);
+        return whole;
+    }
+
     core::Edition edition_ = core::Edition::ProgramBudget;
 };
 
@@ -266,6 +289,66 @@ TEST_F(ContractRequestTest, AuthorFeesNeedTheFirmsMunicipality)
     EXPECT_EQ(number(u"select (select count(*) from priloggla1) + (select count(*) from priloggla) + "
                      "(select count(*) from priloggla5) + (select RecFin from ugovorigl)"_s),
               0);
+}
+
+// A request pays someone, to an account: a recipient or an account missing
+// from the constants, the PIO statuses or the persons refuses the whole
+// generation before anything is written, naming every gap and where it is
+// entered.
+TEST_F(ContractRequestTest, ARequestWithNoRecipientOrAccountRefusesTheGeneration)
+{
+    rates(1);
+    const QString constants = u"„Konstante potrebne za obracun”"_s;
+    const QString taxes = u"Nije unesen primalac poreza i doprinosa: "_s + constants + u" – „Porezi i doprinosi:”."_s;
+    const QString taxAccount = u"Primalac poreza i doprinosa [PR01] nema račun: „Popis racuna iz javnog sektora”."_s;
+    const QString measure =
+        u"Nije unesen primalac umanjenja (Mere Vlade RS): "_s + constants + u" – „Racun (Mere umanjenje):”."_s;
+    const QString status = u"Primalac doprinosa za PIO (status osiguranika 01) [PIO1] nema račun: "
+                           "„Status osiguranika na PIO”."_s;
+    const QString noStatus =
+        u"Nije unesen status osiguranika na PIO lica po ugovoru: „Sifrarnik angazovanih lica po ugovoru”."_s;
+    const QString person = u"Lice po ugovoru [0001] nema račun: „Sifrarnik angazovanih lica po ugovoru”, "
+                           "tekući račun."_s;
+    const struct {
+        const char* broken;
+        std::vector<QString> sql;
+        QStringList named;
+    } cases[] = {
+        {"the taxes' recipient", {u"update sifrarnici set Racun1='' where Konstante='autor'"_s}, {taxes}},
+        {"its account", {u"update zaposleni set ZiroRacun=null where Sifra='PR01'"_s}, {taxAccount}},
+        {"the measure's recipient", {u"update sifrarnici set strRacunMV_Sifra=null where Konstante='autor'"_s},
+         {measure}},
+        {"the status's account", {u"update sifrarnicistalni set racun1='' where Sifra='01'"_s}, {status}},
+        {"the person's status", {u"update zaposleni set SifraStatusPIO='' where Sifra='0001'"_s}, {noStatus}},
+        {"the person's account", {u"update zaposleni set TekuciRacun='' where Sifra='0001'"_s}, {person}},
+        {"two at once",
+         {u"update sifrarnici set Racun1='' where Konstante='autor'"_s,
+          u"update sifrarnici set strRacunMV_Sifra='' where Konstante='autor'"_s},
+         {taxes, measure}},
+    };
+    Workstation& w = station();
+    const qint64 calc =
+        calculation(u"autor"_s, 1, {{.neto = 1000, .pd = 100, .pio = 250, .fond = 50, .odb = 20}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.broken);
+        for (const QString& sql : c.sql)
+            y(sql);
+        EXPECT_EQ(generate(w, ref(calc, u"autor"_s), 1),
+                  QStringList{u"Zahtevi nisu napravljeni:\r\n"_s + c.named.join(u"\r\n"_s)
+                              + u"\r\nOperacija otkazana."_s});
+        EXPECT_EQ(number(u"select (select count(*) from priloggla1) + (select count(*) from priloggla) + "
+                         "(select count(*) from priloggla5) + (select RecFin from ugovorigl)"_s),
+                  0);
+        // Mended, the same calculation gets its requests.
+        y(u"update sifrarnici set Racun1='PR01', strRacunMV_Sifra='MV01' where Konstante='autor'"_s);
+        y(u"update zaposleni set ZiroRacun='840-1-11' where Sifra='PR01'"_s);
+        y(u"update zaposleni set SifraStatusPIO='01', TekuciRacun='160-1-1' where Sifra='0001'"_s);
+        y(u"update sifrarnicistalni set racun1='840-701-1' where Sifra='01'"_s);
+    }
+    EXPECT_EQ(generate(w, ref(calc, u"autor"_s)), QStringList{});
+    EXPECT_EQ(rows(u"select SifraKomitenta, RacunKomitenta, Iznos from priloggla1 order by Iznos"_s),
+              (QStringList{u"MV01|840-8-88|20.000"_s, u"PR01|840-1-11|50.000"_s, u"PR01|840-1-11|100.000"_s,
+                           u"PIO1|840-701-1|250.000"_s, u"0001|160-1-1|1000.000"_s}));
 }
 
 TEST_F(ContractRequestTest, TheThresholdDecidesBetweenARequestAndACommitmentWithItsRequest)
@@ -1055,26 +1138,54 @@ TEST_F(ContractRequestTest, EveryRowOfAMixedCalculationIsWrittenWholeAndTiedToIt
                    u"gla5|700001|1240.000|0001|"_s,
                    u"stavke5|700001|1|423591|237311|1240.000||"_s}));
     // Every column of every row (keys and today's dates aside), as digest.
-    admin.exec(u"use Kor1God2024"_s);
-    QStringList whole;
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
-    for (const QString& t : {u"priloggla"_s, u"priloggla1"_s, u"priloggla5"_s, u"prilogstavke"_s, u"prilogstavke1"_s,
-                             u"prilogstavke5"_s, u"prilogveza"_s, u"prilogveza1"_s}) {
-        const db::ResultSet rs = admin.query(u"select * from "_s + t + u" order by Record"_s);
-        for (const auto& r : rs.rows) {
-            QStringList cells{t};
-            for (size_t i = 0; i < r.size(); ++i) {
-                const QString name = rs.columns[i].name;
-                if (name != u"Record"_s && name != u"RecFin"_s && name != u"RecGla"_s)
-                    cells << name + u'=' + (r[i].isNull() ? u"NULL"_s : r[i].toString().replace(today, u"today"_s));
-            }
-            whole << cells.join(u'|');
-        }
-    }
-    admin.exec(u"use konfiguracija"_s);
+    const QStringList whole = everyColumn({u"priloggla"_s, u"priloggla1"_s, u"priloggla5"_s, u"prilogstavke"_s,
+                                           u"prilogstavke1"_s, u"prilogstavke5"_s, u"prilogveza"_s, u"prilogveza1"_s});
     EXPECT_EQ(QString::fromLatin1(
                   QCryptographicHash::hash(whole.join(u'\n').toUtf8(), QCryptographicHash::Md5).toHex()),
               u"ce94d76f3feab57e82b757503f90720f"_s)
+        << whole.join(u'\n').toStdString();
+}
+
+TEST_F(ContractRequestTest, FortyPersonsRequestsAndJournalsLeaveEveryColumnAsOnePersonsWould)
+{
+    // Forty authors entered through the calculation's datasets, their nets
+    // on both sides of the threshold: every request table, line table and
+    // link table, and the journal lines of the calculation and of its
+    // payment, get batches of many rows. Every column of every row (keys and
+    // today's date aside) must stay as the rows of a few persons are
+    // written, each on its own.
+    rates(1);
+    options(50000);
+    y(u"update kvote set m1=1e8, m1TK=1e8, m2=1e8, m2TK=1e8, m3=1e8, m3TK=1e8"_s);
+    QStringList persons;
+    for (int i = 3; i <= 42; ++i)
+        persons << u"('autor', '%1', %2, 'Ime', 'Prezime%2', '160-%2-1', 'P%2', '01019907100%3', '0%4', '%5')"_s.arg(
+            u"%1"_s.arg(i, 4, 10, QChar(u'0')), QString::number(i), u"%1"_s.arg(i, 2, 10, QChar(u'0')),
+            QString::number(1 + i % 2), i % 3 ? u"70092"_s : u"70106"_s);
+    y(u"insert into zaposleni (Status, Sifra, SifraGla, Ime, Prezime, TekuciRacun, Partija, JMBG, SifraStatusPIO, "
+      "SifraOpstine) values "_s
+      + persons.join(u", "_s));
+    Workstation& w = station();
+    std::vector<Entered> lines;
+    for (int i = 3; i <= 42; ++i)
+        lines.push_back({u"%1"_s.arg(i, 4, 10, QChar(u'0')), 30000.0 + (i % 2) * 45000 + i * 13.37,
+                         i % 4 ? contracts::kNetWithoutPension : contracts::kGross, i % 5 ? 0.0 : 150.0});
+    const qint64 calc = entered(w, u"autor"_s, lines);
+    const contracts::CalculationRef r = ref(calc, u"autor"_s);
+    EXPECT_EQ(generate(w, r), QStringList{});
+    {
+        ui::ScriptedPrompter p;
+        EXPECT_TRUE(contracts::PostContractCalculation(*w, r, on(QDate(2024, 3, 7))));
+        EXPECT_TRUE(contracts::PostContractPayment(*w, r, on(QDate(2024, 3, 20))));
+    }
+    EXPECT_GE(number(u"select count(*) from priloggla"_s), 16);
+    EXPECT_GE(number(u"select count(*) from priloggla1"_s), 16);
+    const QStringList whole =
+        everyColumn({u"priloggla"_s, u"priloggla1"_s, u"priloggla5"_s, u"prilogstavke"_s, u"prilogstavke1"_s,
+                     u"prilogstavke5"_s, u"prilogveza"_s, u"prilogveza1"_s, u"finglava"_s, u"finstavke"_s});
+    EXPECT_EQ(QString::fromLatin1(
+                  QCryptographicHash::hash(whole.join(u'\n').toUtf8(), QCryptographicHash::Md5).toHex()),
+              u"04a2a7e213b8a40bcc577506c4245679"_s)
         << whole.join(u'\n').toStdString();
 }
 
