@@ -151,7 +151,7 @@ shoot() {
   cp "$exe" "$dir/"
   write_ini "$dir/konfiguracija.ini"
   local program="$dir/$(basename "$exe")"
-  xvfb-run -a -s "-screen 0 1280x800x24" bash -c "
+  xvfb-run -a -s "-screen 0 1366x768x24" bash -c "
     set -e
     '$program' > '$work/$edition.log' 2>&1 & pid=\$!
     win=\$(xdotool search --sync --onlyvisible --name 'Identifikacija korisnika' | head -1)
@@ -159,7 +159,7 @@ shoot() {
     xdotool windowfocus --sync \"\$win\" type --delay 50 '$user_password'
     xdotool key --window \"\$win\" Return
     main=\$(xdotool search --sync --onlyvisible --name 'Softver za direktne budzetske korisnike' | head -1)
-    xdotool windowmove \"\$main\" 0 0 windowsize \"\$main\" 1280 800
+    xdotool windowmove \"\$main\" 0 0 windowsize \"\$main\" 1366 768
     sleep 3
     xdotool getwindowname \"\$main\" > '${out%.png}.txt'
     import -window root '$out'
@@ -168,7 +168,7 @@ shoot() {
   echo "screenshot: $out ($(cat "${out%.png}.txt"))"
   # The program above was ended without logging out.
   sql konfiguracija -e "delete from log"
-  QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
+  QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1366x768x24" \
     "$build/tests/brenvik_screens" "$edition" "$dir/konfiguracija.ini" "$root/docs/screenshots" admin "$user_password"
   echo "screenshot: windows of the $edition edition"
 }
@@ -181,7 +181,7 @@ first_run() {
   mkdir -p "$dir"
   cp "$build/src/apps/Brenvik_PB/Brenvik_PB" "$dir/"
   write_ini "$dir/konfiguracija.ini"
-  xvfb-run -a -s "-screen 0 1280x800x24" bash -c "
+  xvfb-run -a -s "-screen 0 1366x768x24" bash -c "
     set -e
     wait_for() { timeout 60 xdotool search --sync --onlyvisible --name \"\$1\" | head -1; }
     '$dir/Brenvik_PB' > '$work/first-run.log' 2>&1 & pid=\$!
@@ -213,7 +213,7 @@ first_run() {
     import -window root '$shots/first-password-pb.png'
     xdotool key Return
     main=\$(wait_for 'Softver za direktne budzetske korisnike')
-    xdotool windowmove \"\$main\" 0 0 windowsize \"\$main\" 1280 800
+    xdotool windowmove \"\$main\" 0 0 windowsize \"\$main\" 1366 768
     sleep 2
     import -window root '$shots/first-main-pb.png'
     xdotool getwindowname \"\$main\" > '$shots/first-run-pb.txt'

@@ -12,6 +12,7 @@
 #include "platform/ui/DatasetButtons.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbCheckBox.h"
+#include "platform/ui/DbComboBox.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/FormButton.h"
@@ -575,6 +576,21 @@ void TUniver1F::setSearchColumns(const QStringList& columns, int selected)
     ComboBox1->setCurrentIndex(columns.isEmpty() ? -1 : selected);
 }
 
+QStringList TUniver1F::pageFields(const QString& page) const
+{
+    QStringList fields;
+    QWidget* p = notebookPage(page);
+    if (!p)
+        return fields;
+    for (ui::DbLineEdit* e : p->findChildren<ui::DbLineEdit*>())
+        if (!e->dataField().isEmpty() && e->isVisibleTo(p))
+            fields << e->dataField();
+    for (ui::DbComboBox* c : p->findChildren<ui::DbComboBox*>())
+        if (!c->dataField().isEmpty() && c->isVisibleTo(p))
+            fields << c->dataField();
+    return fields;
+}
+
 void TUniver1F::applyExtras(const QString& extras)
 {
     struct Slot {
@@ -700,8 +716,14 @@ void TUniver1F::configure(const Univer1Setup& s)
     if (ds && s.refresh)
         podaci_.RefreshIfChanged(*ds, s.filter);
     setList(ds);
-    if (s.page == u"2"_s)
+    if (s.page == u"2"_s) {
         applyExtras(s.extras);
+        // The short lists kept in the table of partners and persons
+        // (municipalities, banks, cities, ...) show the columns their page
+        // edits, not the partners' and persons' columns.
+        if (ds && ds->tableName().compare(u"zaposleni"_s, Qt::CaseInsensitive) == 0 && model_)
+            ui::showOnlyColumns(DBGrid1, model_, pageFields(s.page));
+    }
     if (!s.searchColumns.isEmpty())
         setSearchColumns(s.searchColumns, s.searchIndex);
     CheckBox1->setVisible(s.analyticOnlyBox);

@@ -133,6 +133,8 @@ public:
     void setSearchColumns(const QStringList& columns, int selected = 0);
     /// Shows and labels the extras of page 2 (Univer1Setup::extras).
     void applyExtras(const QString& extras);
+    /// The fields the shown boxes of a page edit.
+    QStringList pageFields(const QString& page) const;
     /// Makes the form a picker: the mode, "Prenos" shown under "Obriši".
     void setTransferMode(const QString& mode);
     /// Disables "Novi", "Izmeni", "Prihvati", "Obriši" and "Odustani"

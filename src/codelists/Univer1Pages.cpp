@@ -157,7 +157,7 @@ QWidget* build(const QString& frameName, const std::vector<Ctl>& controls,
 
 std::vector<Ctl> partner()
 {
-    return {e(u"SifraGla"_s, u"Šifra:"_s), e(u"SifraSuf"_s, u"Sufiks šifre:"_s), r(u"Sifra"_s), e(u"Naziv"_s, u"Naziv:"_s),
+    return {e(u"SifraGla"_s, u"Šifra:"_s), e(u"SifraSuf"_s, u"Sufiks šifre:"_s), r(u"Sifra"_s, u"Puna šifra:"_s), e(u"Naziv"_s, u"Naziv:"_s),
             e(u"ZiroRacun"_s, u"Racun 1:"_s), e(u"Konto1"_s), r(u"strRacun_Naziv"_s),
             b(u"SpeedButton2"_s, u"Frame11SpeedButton2Click"_s), e(u"KucnaAdresa"_s, u"Adresa:"_s),
             e(u"PTTBroj"_s), e(u"Grad"_s), e(u"SifraOpstine"_s, u"Opština:"_s),
@@ -182,7 +182,7 @@ std::vector<Ctl> account()
 std::vector<Ctl> contractPerson()
 {
     const QString f = u"Frame201"_s;
-    return {e(u"SifraGla"_s, u"Šifra:"_s), e(u"SifraSuf"_s, u"Sufiks šifre:"_s), r(u"SifraUk"_s), e(u"Ime"_s, u"Ime:"_s),
+    return {e(u"SifraGla"_s, u"Šifra:"_s), e(u"SifraSuf"_s, u"Sufiks šifre:"_s), r(u"SifraUk"_s, u"Puna šifra:"_s), e(u"Ime"_s, u"Ime:"_s),
             e(u"Imeoca"_s, u"Ime oca:"_s), e(u"Prezime"_s, u"Prezime:"_s), e(u"JMBG"_s, u"JMBG:"_s),
             e(u"Brojlicnekarte"_s), e(u"Datumrodjenja"_s), e(u"Mestorodjenja"_s), e(u"Kucnaadresa"_s),
             e(u"SifraOpstine"_s, u"Opština:"_s), b(u"buttonOpstina"_s, f + u"buttonOpstinaClick"_s),
@@ -204,7 +204,7 @@ std::vector<Ctl> contractPerson()
 std::vector<Ctl> employee()
 {
     const QString f = u"Frame41"_s;
-    return {e(u"SifraGla"_s, u"Šifra:"_s), e(u"SifraSuf"_s, u"Sufiks šifre:"_s), r(u"Sifra"_s), e(u"Ime"_s, u"Ime:"_s),
+    return {e(u"SifraGla"_s, u"Šifra:"_s), e(u"SifraSuf"_s, u"Sufiks šifre:"_s), r(u"Sifra"_s, u"Puna šifra:"_s), e(u"Ime"_s, u"Ime:"_s),
             e(u"ImeOca"_s), e(u"Prezime"_s, u"Prezime:"_s), e(u"JMBG"_s), e(u"BrojLicneKarte"_s),
             e(u"DatumRodjenja"_s), e(u"MestoRodjenja"_s), e(u"KucnaAdresa"_s), e(u"KucniTelefon"_s), e(u"MobTel"_s),
             e(u"Email"_s), e(u"NacinIsplate"_s), e(u"tekuciRacun"_s, u"Tekući račun:"_s),
@@ -226,7 +226,7 @@ std::vector<Ctl> employee()
 std::vector<Ctl> scholar()
 {
     const QString f = u"Frame81"_s;
-    return {e(u"sifraGla"_s, u"Šifra:"_s), e(u"sifraSuf"_s, u"/"_s), r(u"sifra"_s), e(u"ime"_s, u"Ime:"_s),
+    return {e(u"sifraGla"_s, u"Šifra:"_s), e(u"sifraSuf"_s, u"/"_s), r(u"sifra"_s, u"Puna šifra:"_s), e(u"ime"_s, u"Ime:"_s),
             e(u"imeoca"_s), e(u"prezime"_s, u"Prezime:"_s), e(u"jmbg"_s), e(u"brojlicnekarte"_s),
             e(u"datumrodjenja"_s), e(u"mestorodjenja"_s), e(u"kucnaadresa"_s), e(u"kucnitelefon"_s), e(u"mobtel"_s),
             e(u"email"_s), e(u"tekuciracun"_s, u"Tekući račun:"_s), e(u"sifraopstine"_s, u"Opština:"_s),
@@ -281,7 +281,7 @@ void documentGroups(std::vector<Ctl>& v, const Univer1Edition& edition, bool sal
 
 std::vector<Ctl> contractKind(const Univer1Edition& edition)
 {
-    std::vector<Ctl> v = {e(u"SifraGla"_s, u"Šifra:"_s), e(u"SifraSuf"_s, u"Sufiks šifre:"_s), r(u"Sifra"_s),
+    std::vector<Ctl> v = {e(u"SifraGla"_s, u"Šifra:"_s), e(u"SifraSuf"_s, u"Sufiks šifre:"_s), r(u"Sifra"_s, u"Puna šifra:"_s),
                           e(u"Naziv"_s, u"Naziv:"_s), e(u"Konto1"_s, u"Osnov za isplatu:"_s),
                           e(u"strSifraOsnovaPrimanja"_s, u"Sifra osnove primanja:"_s),
                           e(u"strPPP_OVP"_s, u"PPP_PD OVP:"_s),
@@ -296,7 +296,7 @@ std::vector<Ctl> contractKind(const Univer1Edition& edition)
 
 std::vector<Ctl> realEstate()
 {
-    return {e(u"SifraGla"_s, u"Šifra:"_s), e(u"SifraSuf"_s, u"Sufiks šifre:"_s), r(u"Sifra"_s), e(u"Naziv"_s, u"Naziv:"_s),
+    return {e(u"SifraGla"_s, u"Šifra:"_s), e(u"SifraSuf"_s, u"Sufiks šifre:"_s), r(u"Sifra"_s, u"Puna šifra:"_s), e(u"Naziv"_s, u"Naziv:"_s),
             e(u"Kucnaadresa"_s, u"Adresa:"_s), l(u"strNepokr_VrstaSifra"_s, u"Vrsta:"_s, u"tabNepokr_Vrste_LookUp"_s),
             l(u"SifraOpstine"_s, u"Opština:"_s, u"Opstine_LookUp"_s),
             l(u"strGrad_Sifra"_s, u"Grad:"_s, u"tabGradovi_LookUp"_s)};
@@ -305,7 +305,7 @@ std::vector<Ctl> realEstate()
 std::vector<Ctl> foreignPayConstant()
 {
     const QString f = u"fraBK_DevZarKonst2"_s;
-    return {e(u"SifraGla"_s, u"Šifra:"_s), e(u"SifraSuf"_s, u"Sufiks šifre:"_s), r(u"Sifra"_s), e(u"strNaziv"_s, u"Naziv:"_s),
+    return {e(u"SifraGla"_s, u"Šifra:"_s), e(u"SifraSuf"_s, u"Sufiks šifre:"_s), r(u"Sifra"_s, u"Puna šifra:"_s), e(u"strNaziv"_s, u"Naziv:"_s),
             e(u"dblProcenat"_s, u"Procenat:"_s), e(u"strJR_Sifra"_s, u"Račun:"_s),
             b(u"SpeedButton1"_s, f + u"SpeedButton1Click"_s), r(u"strJR_Displ"_s), r(u"strJR_Racun"_s),
             e(u"strModel"_s, u"Model:"_s), e(u"strPozivNaBroj"_s, u"Poziv na broj:"_s),
@@ -319,7 +319,7 @@ std::vector<Ctl> foreignPayConstant()
 std::vector<Ctl> salary(const Univer1Edition& edition)
 {
     std::vector<Ctl> v = {
-        e(u"SifraGla"_s, u"Šifra:"_s), e(u"SifraSuf"_s, u"Sufiks šifre:"_s), r(u"Sifra"_s), e(u"Naziv"_s, u"Naziv:"_s),
+        e(u"SifraGla"_s, u"Šifra:"_s), e(u"SifraSuf"_s, u"Sufiks šifre:"_s), r(u"Sifra"_s, u"Puna šifra:"_s), e(u"Naziv"_s, u"Naziv:"_s),
         e(u"Konto1"_s, u"Osnov za isplatu:"_s), e(u"strPPP_OVP"_s, u"PPP_PD OVP:"_s),
         g(u"GroupBox1"_s, u"Informacije potrebne za zbirni obračun"_s), e(u"curUgVrste_Iznos"_s),
         l(u"strUgVrste_OPJSifra"_s, u"OPJ:"_s, u"tabOPJVrste"_s), e(u"dblNajnizaOsn"_s, u"Najniža osn.:"_s),

@@ -713,6 +713,21 @@ void TUlFaktF::Frame51SpeedButton1Click()
 
 void TUlFaktF::Frame51SpeedButton3Click()
 {
+    // The partners' accounts are details of their partner: the list stands
+    // on the document's supplier and offers its accounts.
+    db::Dataset* doc = goreS();
+    db::Dataset* partners = podaci_.dataset(u"MyImeFirme"_s);
+    if (!doc || !doc->active() || !partners)
+        return;
+    {
+        ui::BusyCursor busy;
+        podaci_.RefreshIfChanged(*partners, u"status='komitent'"_s);
+    }
+    const QString supplier = db::currentFieldText(doc, u"SifraPartnera"_s).trimmed();
+    if (supplier.isEmpty() || !partners->locate(u"Sifra"_s, supplier)) {
+        ui::showMessage(u"Prvo izaberite dobavljača (dugme \"...\" pored polja \"Dobavljač:\")."_s);
+        return;
+    }
     pickAccount(u"Racuni komitenata"_s, u"RacuniKomitenti"_s, u"Vrsta='komitenti'"_s, u"racun u fakt"_s,
                 u"RacunDob"_s);
 }

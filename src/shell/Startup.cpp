@@ -11,6 +11,7 @@
 #include "platform/ui/QtPrompter.h"
 #include "platform/ui/QtTexts.h"
 #include "platform/ui/RecordGrid.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/WheelGuard.h"
 #include "schema/StatementLayout.h"
 #include "shell/FilterDialogs.h"
@@ -250,6 +251,7 @@ void SetupApplication(QApplication& app)
     QApplication::setWindowIcon(ProgramIcon());
     ui::InstallQtTexts(app);
     ui::installWheelGuard(app);
+    ui::installScreenFit(app);
 }
 
 int RunProgram(core::Edition editionKind, int& argc, char** argv, const StartupHooks& hooks)

@@ -401,7 +401,7 @@ int main(int argc, char** argv)
         return 1;
     }
     window.setWindowTitle(policy.mainCaption(session.VersionText, shell::DatabaseVersionText(podaci.konfig, policy)));
-    window.setGeometry(0, 0, 1280, 800);
+    window.setGeometry(0, 0, 1366, 768);
     window.show();
     settle(300);
 

@@ -11,6 +11,7 @@
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/GuardedCommand.h"
+#include "platform/ui/KeyHints.h"
 #include "platform/ui/RecordGrid.h"
 #include "requests/entry/CommitmentHistory.h"
 #include "requests/entry/EntryHeaderRules.h"
@@ -350,6 +351,8 @@ void TfrmBrenvik_Unos::build()
     cxGrid1 = ui::recordGrid(u"cxGrid1"_s, this, {.rowIndicator = false});
     main->addWidget(cxGrid1, 1);
     cxGrid1->viewport()->installEventFilter(this);
+    KeyHints = ui::keyHintLine(this);
+    main->addWidget(KeyHints);
 
     // Choices that fill other fields.
     cxDBLookupComboBox6->chosen = [this](const QString& code) {
@@ -511,6 +514,17 @@ void TfrmBrenvik_Unos::layOut()
     GroupPlacanje->setVisible(groupA);
     Action5->setEnabled(groupA || k == 6);
     IstorijaObaveze->setEnabled(k == 2 || k == 5 || k == 6);
+    QList<ui::KeyHint> hints = {{u"Ins"_s, u"nova stavka"_s},
+                                {u"dvoklik"_s, u"izmena stavke"_s},
+                                {u"Ctrl+Del"_s, u"brisanje stavke"_s},
+                                {u"F5"_s, u"zaključavanje zahteva"_s}};
+    if (Action5->isEnabled())
+        hints << ui::KeyHint{u"Ctrl+I"_s, u"račun primaoca"_s};
+    if (IstorijaObaveze->isEnabled())
+        hints << ui::KeyHint{u"Ctrl+H"_s, u"istorija obaveze"_s};
+    hints << ui::KeyHint{u"F12"_s, u"osveži"_s} << ui::KeyHint{u"Ctrl+E"_s, u"odustani i zatvori"_s}
+          << ui::KeyHint{u"desni klik"_s, u"ostale komande"_s};
+    ui::setKeyHints(KeyHints, hints);
 }
 
 void TfrmBrenvik_Unos::showLines()

@@ -87,6 +87,7 @@ public:
 
     // --- components ------------------------------------------------------------
     QLabel* Label18 = nullptr;    ///< the title
+    QLabel* KeyHints = nullptr;   ///< the keys and clicks of the form's commands
     QLabel* Izlaz = nullptr;      ///< "| Izlaz"
     ui::DbLineEdit* BrojZahteva = nullptr;
     ui::DbLineEdit* strBrojZahtevaSuf = nullptr;

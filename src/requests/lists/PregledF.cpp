@@ -9,6 +9,7 @@
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/GuardedCommand.h"
+#include "platform/ui/KeyHints.h"
 #include "platform/ui/RecordGrid.h"
 #include "requests/lists/ListCommands.h"
 #include "requests/posting/PostingCommands.h"
@@ -78,6 +79,38 @@ QStringList gridColumns(int kind, bool draft, const QString& nameField)
     else if (kind == 2)
         c << u"blnTrezor"_s;
     return c;
+}
+
+// The keys and clicks of a list's commands, for the hint line under its grid.
+QList<ui::KeyHint> listKeyHints(int view, int kind, bool draft)
+{
+    QList<ui::KeyHint> h;
+    if (view == 1) {
+        if (kind == 2)
+            h << ui::KeyHint{u"novi zahtev"_s, u"iz liste preuzetih obaveza (desni klik na obavezu)"_s};
+        else
+            h << ui::KeyHint{u"Ins"_s, u"novi zahtev"_s};
+        h << ui::KeyHint{u"dvoklik"_s, u"izmena zahteva"_s} << ui::KeyHint{u"Ctrl+Del"_s, u"brisanje"_s};
+        if (draft)
+            h << ui::KeyHint{u"F2"_s, u"označi za prenos"_s} << ui::KeyHint{u"F11"_s, u"prenos označenih"_s};
+    } else if (view == 2) {
+        h << ui::KeyHint{u"dvoklik"_s, u"kontiranje zahteva"_s}
+          << ui::KeyHint{u"Ctrl+Del"_s, u"poništavanje kontiranja"_s};
+    } else {
+        // Payments, transfers and commitments are posted; the other kinds approved.
+        const bool posted = kind <= 3 || kind == 5;
+        const QString done = kind <= 3 ? u"knjiženje"_s : posted ? u"odobrenje i knjiženje"_s : u"odobrenje"_s;
+        const QString undone = kind <= 3 ? u"knjiženja"_s : posted ? u"odobrenja i knjiženja"_s : u"odobrenja"_s;
+        h << ui::KeyHint{u"dvoklik"_s, done + u" zahteva"_s}
+          << ui::KeyHint{u"Ctrl+Del"_s, u"poništavanje "_s + undone + u" (administrator)"_s};
+    }
+    h << ui::KeyHint{u"F10"_s, u"ispis"_s} << ui::KeyHint{u"F12"_s, u"osveži"_s}
+      << ui::KeyHint{u"Ctrl+O"_s, u"sortiranje"_s};
+    if (view == 1 && kind == 5 && !draft)
+        h << ui::KeyHint{u"desni klik"_s, u"zahtev za plaćanje iz obaveze, ostale komande"_s};
+    else
+        h << ui::KeyHint{u"desni klik"_s, u"ostale komande"_s};
+    return h;
 }
 
 } // namespace
@@ -157,6 +190,8 @@ void TPregledF::build()
     DBGrid1->setItemDelegate(new RequestRowDelegate(*this, DBGrid1));
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(DBGrid1, 1);
+    KeyHints = ui::keyHintLine(this);
+    layout->addWidget(KeyHints);
 
     Panel2 = new QWidget(this);
     Panel2->setObjectName(u"Panel2"_s);
@@ -415,6 +450,7 @@ void TPregledF::ShowRequestLegend()
     Kreiraj->setEnabled(entry && !Draft && RequestKind == 5);
     Obrisi->setEnabled(entry && !Draft && RequestKind == 5);
     Trezor->setEnabled(!Draft && (RequestKind == 2 || RequestKind == 5));
+    ui::setKeyHints(KeyHints, listKeyHints(ListView, RequestKind, Draft));
 }
 
 QList<int> TPregledF::selectedRows() const

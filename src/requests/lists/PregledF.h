@@ -117,6 +117,7 @@ public:
     QWidget* Panel2 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QLabel* Label2 = nullptr;
+    QLabel* KeyHints = nullptr; ///< the keys and clicks of the list's commands
     QMenu* PopupMenu1 = nullptr;
 
     QAction* Ins = nullptr;

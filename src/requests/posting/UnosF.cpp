@@ -6,6 +6,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/GuardedCommand.h"
+#include "platform/ui/KeyHints.h"
 #include "platform/ui/RecordGrid.h"
 #include "requests/entry/CommitmentHistory.h"
 #include "requests/data/RecipientData.h"
@@ -174,6 +175,12 @@ TUnosF::TUnosF(const ListContext& list, QWidget* parent) : QWidget(parent), Requ
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { ui::runGuarded([this, column] { sortByColumn(column); }); });
     layout->addWidget(DBGrid1, 1);
+    layout->addWidget(ui::keyHintLine(this, {{u"dvoklik"_s, u"kontiranje stavke"_s},
+                                             {u"Ctrl+Del"_s, u"brisanje kontiranja stavke"_s},
+                                             {u"F5"_s, u"zaključavanje kontiranja zahteva"_s},
+                                             {u"F12"_s, u"osveži"_s},
+                                             {u"Ctrl+E"_s, u"odustani i zatvori"_s},
+                                             {u"desni klik"_s, u"ostale komande"_s}}));
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { ui::runGuarded([this] { assignCurrentLine(); }); });
 
     const auto action = [this](const QString& name, const QString& shortcut, const QString& text, auto slot) {
