@@ -793,13 +793,6 @@ void ForeignPayMode::MarkUnfinished(TUnosAutoriF&, bool header)
         contracts::MarkRed(frame_->lineAccept, frame_->lineCancel, true);
 }
 
-void ForeignPayMode::setTopRows(TUnosAutoriF& form, bool enabled)
-{
-    for (QWidget* w : {static_cast<QWidget*>(form.comboFilter), static_cast<QWidget*>(form.ComboBox2),
-                       static_cast<QWidget*>(form.editFilter), form.Panel1})
-        w->setEnabled(enabled);
-}
-
 void ForeignPayMode::HeaderAccept(TUnosAutoriF& form)
 {
     db::Dataset* headers = form.goreS();
@@ -817,26 +810,13 @@ void ForeignPayMode::HeaderAccept(TUnosAutoriF& form)
     if (!problems.isEmpty() || !TUnosAutoriF::editing(headers))
         return;
     headers->field(u"intMesec"_s).setValue(frame_->ComboBox1->currentIndex());
-    if (!shell::PostWithRecovery(*headers))
-        return;
-    contracts::MarkRed(frame_->headerAccept, frame_->headerCancel, false);
-    form.showLinesGrid(form.UniverDS());
-    if (form.UniverDS())
-        form.UniverDS()->first();
-    setTopRows(form, false);
-    form.EnableBrowseControls(false);
-    form.EnableHeaderEditing(false);
-    form.EnableItemEditing(true);
+    if (contracts::AcceptHeaderEntry(form, contracts::EntryButtons::of(*frame_)))
+        contracts::EnableSearchAndButtons(form, false);
 }
 
 void ForeignPayMode::HeaderCancel(TUnosAutoriF& form)
 {
-    if (db::Dataset* headers = form.goreS(); headers && TUnosAutoriF::editing(headers))
-        headers->cancel();
-    contracts::MarkRed(frame_->headerAccept, frame_->headerCancel, false);
-    form.EnableBrowseControls(true);
-    form.EnableHeaderEditing(false);
-    form.EnableItemEditing(false);
+    contracts::CancelHeaderEntry(form, contracts::EntryButtons::of(*frame_));
 }
 
 void ForeignPayMode::LineNew(TUnosAutoriF& form)
@@ -871,25 +851,18 @@ void ForeignPayMode::LineAccept(TUnosAutoriF& form)
         ui::showMessage(problem);
         return;
     }
-    contracts::PostLineEntry(form, {frame_->lineNew, frame_->lineAccept, frame_->lineCancel});
+    contracts::PostLineEntry(form, contracts::EntryButtons::of(*frame_));
 }
 
 void ForeignPayMode::LineCancel(TUnosAutoriF& form)
 {
-    contracts::CancelLineEntry(form, {frame_->lineNew, frame_->lineAccept, frame_->lineCancel});
+    contracts::CancelLineEntry(form, contracts::EntryButtons::of(*frame_));
 }
 
 void ForeignPayMode::LineBack(TUnosAutoriF& form)
 {
-    if (TUnosAutoriF::editing(form.UniverDS())) {
-        contracts::MarkRed(frame_->lineAccept, frame_->lineCancel, true);
-        return;
-    }
-    form.EnableBrowseControls(true);
-    form.EnableHeaderEditing(false);
-    form.EnableItemEditing(false);
-    form.showLinesGrid(nullptr);
-    setTopRows(form, true);
+    if (contracts::LeaveLineEntry(form, contracts::EntryButtons::of(*frame_)))
+        contracts::EnableSearchAndButtons(form, true);
 }
 
 // --- the command ---------------------------------------------------------------------
