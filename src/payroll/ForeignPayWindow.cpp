@@ -3,6 +3,7 @@
 #include "codelists/CodeListCommands.h"
 #include "contracts/ContractCalculationData.h"
 #include "contracts/ContractPageCommands.h"
+#include "contracts/ContractPostingLists.h"
 #include "contracts/PostingTabs.h"
 #include "edition/EditionPolicy.h"
 #include "payroll/ForeignPayDeletion.h"
@@ -272,20 +273,12 @@ void createDatasets(shell::TPodaciF& podaci, bool standard)
         DeleteForeignPayLine(p->budzet, recordOf(d), outputContext(*p, standard));
     };
 
-    const auto head = [](const QString& label) {
-        return u"select brojzahteva, datumisplate, iznos, '"_s + label + u"' as vrsta from"_s;
-    };
-    const auto requestsOf = [](const char* table) {
-        return QLatin1StringView(table) + u" where vrstadod='devzar' and recfindod=:intBrojObracuna"_s;
-    };
     const QString columns = u"select g.brojknjizenja, g.datum, g.broj, %1s.sifrakonta, s.dug, s.potrazivanje, s.opis,"
                             " s.sifproj, g.recfindod"_s;
     db::QueryDataset* made[] = {
         &podaci.createDataset<db::QueryDataset>(
             podaci.budzet, kRequests,
-            QStringList{head(u"sa preuzetom obavezom"_s), requestsOf("priloggla"), u"union"_s,
-                        head(u"bez preuzete obaveze"_s), requestsOf("priloggla1"), u"union"_s,
-                        head(u"zahtev za preuzimanje obaveze"_s), requestsOf("priloggla5")}),
+            contracts::RequestListSql(u" where vrstadod='devzar' and recfindod=:intBrojObracuna"_s)),
         &podaci.createDataset<db::QueryDataset>(
             podaci.budzet, kCalculationPostings,
             QStringList{columns.arg(QString()), u"from finglava g, finstavke s"_s, u"where g.record=s.recgla"_s,
