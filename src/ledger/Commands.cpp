@@ -12,9 +12,7 @@
 #include "ledger/ReportOpeners.h"
 #include "ledger/StatementCommands.h"
 #include "ledger/StatementDatasets.h"
-#include "ledger/PayrollCommands.h"
 #include "ledger/ShemaF.h"
-#include "payroll/PayrollKinds.h"
 #include "platform/ui/GuardedCommand.h"
 #include "shell/GlavnaF.h"
 
@@ -45,12 +43,6 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     RegisterExcelExport(QStringLiteral("Nalog za knjizenje pomocne knjige"), ExportJournalLinesToExcel);
     // The budget-execution statement, consolidation and import commands.
     InstallStatementCommands(podaci, window);
-    // The payroll posting forms of the "Zarade" submenu, one per kind.
-    for (size_t i = 0; i < payroll::PayrollKinds().size(); ++i) {
-        const payroll::PayrollKind* kind = &payroll::PayrollKinds()[i];
-        window.onMenuItem(QString::fromLatin1(kPayrollMenuItems[i]),
-                          ui::guarded([p, w, kind] { OpenPayrollPosting(*p, *w, *kind); }));
-    }
 }
 
 } // namespace ledger

@@ -2,6 +2,7 @@
 
 #include "apps/common/ContractPeriodCommands.h"
 #include "apps/common/NotYetBuilt.h"
+#include "apps/common/PayrollPostingCommands.h"
 
 #include "budget/Commands.h"
 #include "collective/ContractRequestWindow.h"
@@ -75,6 +76,7 @@ shell::StartupHooks ProgramHooks()
         // The invoice data module, after the code lists its lookups read.
         invoices::CreateInvoiceDatasets(podaci);
         ledger::InstallCommands(podaci, window);
+        InstallPayrollPostingCommands(podaci, window);
         payroll::InstallScholarshipCommands(podaci, window);
         payroll::InstallClosingCommands(podaci, window);
         budget::InstallCommands(podaci, window);
