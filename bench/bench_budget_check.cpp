@@ -8,7 +8,7 @@
 #include "BenchDb.h"
 #include "QuietPrompter.h"
 
-#include "requests/BudgetChecks.h"
+#include "requests/data/BudgetChecks.h"
 
 #include "BenchMain.h"
 

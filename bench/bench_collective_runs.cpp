@@ -6,8 +6,8 @@
 #include "BenchDb.h"
 #include "QuietPrompter.h"
 
-#include "collective/CollectiveRunRequests.h"
-#include "collective/CollectiveRunWriter.h"
+#include "collective/runs/CollectiveRunRequests.h"
+#include "collective/runs/CollectiveRunWriter.h"
 #include "contracts/ContractDatasets.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/PodaciF.h"

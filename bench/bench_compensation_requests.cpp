@@ -9,7 +9,7 @@
 
 #include "compensations/CompensationRequests.h"
 #include "platform/prompt/Prompter.h"
-#include "requests/BudgetChecks.h"
+#include "requests/data/BudgetChecks.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 

@@ -7,7 +7,7 @@
 
 #include "BenchDb.h"
 
-#include "collective/ForeignPayCollective.h"
+#include "collective/runs/ForeignPayCollective.h"
 
 #include "BenchMain.h"
 

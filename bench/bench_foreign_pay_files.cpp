@@ -8,7 +8,7 @@
 #include "BenchDb.h"
 #include "QuietPrompter.h"
 
-#include "collective/ForeignPayTreasuryFiles.h"
+#include "collective/files/ForeignPayTreasuryFiles.h"
 
 #include "BenchMain.h"
 

@@ -5,7 +5,7 @@
 
 #include "BenchDb.h"
 
-#include "collective/ForeignPayReportPrint.h"
+#include "collective/reports/ForeignPayReportPrint.h"
 
 #include "BenchMain.h"
 

@@ -11,7 +11,7 @@
 #include "payroll/PayrollPosting.h"
 #include "payroll/ScholarshipRequests.h"
 #include "platform/prompt/Prompter.h"
-#include "requests/BudgetChecks.h"
+#include "requests/data/BudgetChecks.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 

@@ -5,9 +5,9 @@
 
 #include "BenchDb.h"
 
-#include "collective/PppPersonSums.h"
-#include "collective/TaxCertificate.h"
-#include "collective/TreasuryRecap.h"
+#include "collective/reports/PppPersonSums.h"
+#include "collective/reports/TaxCertificate.h"
+#include "collective/reports/TreasuryRecap.h"
 
 #include "BenchMain.h"
 

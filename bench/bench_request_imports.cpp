@@ -6,10 +6,10 @@
 #include "BenchDb.h"
 #include "QuietPrompter.h"
 
-#include "ledger/RequestWorkbookImport.h"
+#include "statements/RequestWorkbookImport.h"
 #include "platform/db/Transaction.h"
 #include "platform/prompt/Prompter.h"
-#include "requests/ImportOptionsDialog.h"
+#include "requests/entry/ImportOptionsDialog.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -36,13 +36,13 @@ QString supplierAccount(int i)
 
 /// `rows` requests "PL" read from a workbook: numbered from 100001, on 20
 /// dates of February, source 01.
-std::vector<ledger::WorkbookDate> workbook(int rows)
+std::vector<statements::WorkbookDate> workbook(int rows)
 {
-    std::vector<ledger::WorkbookDate> dates(kDates);
+    std::vector<statements::WorkbookDate> dates(kDates);
     for (int d = 0; d < kDates; ++d)
         dates[d].date = QDate(2024, 2, d + 1);
     for (int i = 0; i < rows; ++i) {
-        ledger::WorkbookRequest r;
+        statements::WorkbookRequest r;
         r.sheetRow = i + 7;
         r.number = QString::number(100001 + i);
         r.mark = QStringLiteral("PL");
@@ -69,13 +69,13 @@ void BM_ImportRequestWorkbook(benchmark::State& state)
     ui::Prompter* before = ui::installPrompter(&quiet);
     shell::Session session;
     auto podaci = bench::dataModule(env->world, session);
-    const std::vector<ledger::WorkbookDate> dates = workbook(static_cast<int>(state.range(0)));
+    const std::vector<statements::WorkbookDate> dates = workbook(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         reset();
         state.ResumeTiming();
         db::Transaction work(podaci->budzet);
-        benchmark::DoNotOptimize(ledger::WriteRequestImport(podaci->budzet, dates, requests::ImportOptions{},
+        benchmark::DoNotOptimize(statements::WriteRequestImport(podaci->budzet, dates, requests::ImportOptions{},
                                                             QStringLiteral("12345")));
         work.commit();
     }

@@ -10,7 +10,7 @@
 #include "BenchDb.h"
 
 #include "platform/db/Dataset.h"
-#include "requests/RequestNumbers.h"
+#include "requests/data/RequestNumbers.h"
 
 #include "BenchMain.h"
 

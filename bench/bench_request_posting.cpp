@@ -14,8 +14,8 @@
 #include "TableState.h"
 #include "WrittenOrders.h"
 
-#include "requests/PostingJournal.h"
-#include "requests/RequestPosting.h"
+#include "requests/posting/PostingJournal.h"
+#include "requests/posting/RequestPosting.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 

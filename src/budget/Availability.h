@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Money.h"
-#include "requests/BudgetChecks.h"
+#include "requests/data/BudgetChecks.h"
 
 #include <QDate>
 #include <QString>

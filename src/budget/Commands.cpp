@@ -14,7 +14,7 @@
 #include "platform/ui/CenterOnScreen.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/GuardedCommand.h"
-#include "requests/PostingParametersF.h"
+#include "requests/posting/PostingParametersF.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/prompt/Prompter.h"
-#include "requests/BudgetChecks.h"
+#include "requests/data/BudgetChecks.h"
 #include "shell/PodaciF.h"
 
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "requests/BudgetChecks.h"
+#include "requests/data/BudgetChecks.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 #include "platform/db/Field.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/GuardedCommand.h"
-#include "requests/DraftSession.h"
+#include "requests/data/DraftSession.h"
 #include "shell/PodaciF.h"
 
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "budget/PrintByNumberCommands.h"
 
 #include "platform/ui/GuardedCommand.h"
-#include "requests/ListCommands.h"
-#include "requests/RequestKinds.h"
+#include "requests/lists/ListCommands.h"
+#include "requests/data/RequestKinds.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 

@@ -6,7 +6,7 @@
 // (catalogue), the pickers of the classification and of the accounts, and
 // the execution queries of the plan browser.
 
-#include "requests/DraftSession.h"
+#include "requests/data/DraftSession.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "budget/RequestListCommands.h"
 
 #include "platform/ui/GuardedCommand.h"
-#include "requests/RequestListOpen.h"
+#include "requests/lists/RequestListOpen.h"
 #include "shell/GlavnaF.h"
 
 namespace budget {

@@ -1,6 +1,6 @@
 #include "budget/TabelaF.h"
-#include "requests/DraftSession.h"
-#include "requests/TableWindow.h"
+#include "requests/data/DraftSession.h"
+#include "requests/lists/TableWindow.h"
 
 #include "budget/Availability.h"
 #include "budget/YearClosingList.h"

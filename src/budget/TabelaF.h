@@ -3,7 +3,7 @@
 #include "budget/Availability.h"
 #include "platform/core/Edition.h"
 #include "platform/report/PageDocument.h"
-#include "requests/BudgetChecks.h"
+#include "requests/data/BudgetChecks.h"
 
 #include <QPointer>
 #include <QVariant>

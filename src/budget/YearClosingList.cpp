@@ -7,7 +7,7 @@
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/GuardedCommand.h"
-#include "requests/PostingCommands.h"
+#include "requests/posting/PostingCommands.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 #include "treasury/DocumentPage.h"

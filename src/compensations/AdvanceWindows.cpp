@@ -22,7 +22,7 @@
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/GuardedCommand.h"
 #include "platform/ui/RecordGrid.h"
-#include "requests/EntryLookupBox.h"
+#include "requests/entry/EntryLookupBox.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 #include "shell/PostWithRecovery.h"

@@ -12,8 +12,8 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
 #include "platform/prompt/Prompter.h"
-#include "requests/CommandRows.h"
-#include "requests/JournalSeries.h"
+#include "requests/lists/CommandRows.h"
+#include "requests/posting/JournalSeries.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 

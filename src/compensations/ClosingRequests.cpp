@@ -8,8 +8,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
-#include "requests/CommandRows.h"
-#include "requests/DraftSession.h"
+#include "requests/lists/CommandRows.h"
+#include "requests/data/DraftSession.h"
 #include "shell/PodaciF.h"
 
 #include <memory>

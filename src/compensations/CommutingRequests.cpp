@@ -6,9 +6,9 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
 #include "platform/prompt/Prompter.h"
-#include "requests/BudgetChecks.h"
-#include "requests/CommandRows.h"
-#include "requests/DraftSession.h"
+#include "requests/data/BudgetChecks.h"
+#include "requests/lists/CommandRows.h"
+#include "requests/data/DraftSession.h"
 #include "shell/PodaciF.h"
 
 #include <functional>

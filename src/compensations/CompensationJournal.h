@@ -6,7 +6,7 @@
 // and the change notes.
 
 #include "compensations/CompensationPostings.h"
-#include "requests/JournalSeries.h"
+#include "requests/posting/JournalSeries.h"
 
 #include <QDate>
 #include <QString>

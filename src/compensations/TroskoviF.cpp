@@ -13,7 +13,7 @@
 #include "platform/ui/FormButton.h"
 #include "platform/ui/GuardedCommand.h"
 #include "platform/ui/RecordGrid.h"
-#include "requests/EntryLookupBox.h"
+#include "requests/entry/EntryLookupBox.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
 #include "shell/PostWithRecovery.h"

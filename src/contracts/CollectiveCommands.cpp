@@ -6,8 +6,8 @@
 #include "platform/db/Field.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/GuardedCommand.h"
-#include "requests/DraftSession.h"
-#include "requests/GenerationParamsDialog.h"
+#include "requests/data/DraftSession.h"
+#include "requests/entry/GenerationParamsDialog.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 

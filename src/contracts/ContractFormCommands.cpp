@@ -14,7 +14,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/GuardedCommand.h"
-#include "requests/TableWindow.h"
+#include "requests/lists/TableWindow.h"
 #include "shell/EditGuards.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"

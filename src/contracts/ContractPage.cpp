@@ -13,7 +13,7 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/FormButton.h"
 #include "platform/ui/GuardedCommand.h"
-#include "requests/EntryLookupBox.h"
+#include "requests/entry/EntryLookupBox.h"
 #include "shell/PodaciF.h"
 
 #include <QApplication>

@@ -6,10 +6,10 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
 #include "platform/prompt/Prompter.h"
-#include "requests/CommandRows.h"
-#include "requests/DraftSession.h"
-#include "requests/JournalSeries.h"
-#include "requests/KonPlF.h"
+#include "requests/lists/CommandRows.h"
+#include "requests/data/DraftSession.h"
+#include "requests/posting/JournalSeries.h"
+#include "requests/posting/KonPlF.h"
 #include "shell/PodaciF.h"
 
 #include <QDateEdit>

@@ -4,9 +4,9 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
-#include "requests/ListCommands.h"
-#include "requests/ListContext.h"
-#include "requests/RequestPrinting.h"
+#include "requests/lists/ListCommands.h"
+#include "requests/lists/ListContext.h"
+#include "requests/lists/RequestPrinting.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 

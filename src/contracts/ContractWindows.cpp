@@ -9,7 +9,7 @@
 #include "contracts/ContractPostingLists.h"
 #include "contracts/PostingTabs.h"
 #include "edition/EditionPolicy.h"
-#include "requests/EntryLookupBox.h"
+#include "requests/entry/EntryLookupBox.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/db/FilterParser.h"

@@ -1,7 +1,7 @@
 #include "contracts/DateOrMonthDialog.h"
 
 #include "platform/prompt/Prompter.h"
-#include "requests/ModuleDialogs.h"
+#include "requests/entry/ModuleDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

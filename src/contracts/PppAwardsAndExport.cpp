@@ -11,7 +11,7 @@
 #include "platform/office/XlsxWriter.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/GuardedCommand.h"
-#include "requests/DraftSession.h"
+#include "requests/data/DraftSession.h"
 #include "shell/GlavnaF.h"
 #include "shell/MinistryDirectUsers.h"
 #include "shell/PodaciF.h"

@@ -10,7 +10,7 @@
 #include "platform/office/ExcelAsTable.h"
 #include "platform/office/OfficeError.h"
 #include "platform/prompt/Prompter.h"
-#include "requests/DraftSession.h"
+#include "requests/data/DraftSession.h"
 #include "shell/Numbering.h"
 #include "shell/PodaciF.h"
 

@@ -4,10 +4,10 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
-#include "requests/BudgetChecks.h"
-#include "requests/CommitmentChecks.h"
-#include "requests/DraftSession.h"
-#include "requests/KonPlF.h"
+#include "requests/data/BudgetChecks.h"
+#include "requests/data/CommitmentChecks.h"
+#include "requests/data/DraftSession.h"
+#include "requests/posting/KonPlF.h"
 #include "shell/PodaciF.h"
 
 #include <QComboBox>

@@ -10,7 +10,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/FilterParser.h"
 #include "platform/db/SqlLiteral.h"
-#include "requests/RequestDatasets.h"
+#include "requests/data/RequestDatasets.h"
 #include "shell/PodaciF.h"
 
 #include <utility>

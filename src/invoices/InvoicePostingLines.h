@@ -6,7 +6,7 @@
 // what the posting read; InvoicePostingUnits.h reads, writes and marks.
 
 #include "platform/core/Money.h"
-#include "requests/PostingJournal.h"
+#include "requests/posting/PostingJournal.h"
 
 #include <QString>
 

@@ -8,9 +8,9 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
-#include "requests/BudgetChecks.h"
-#include "requests/CommandRows.h"
-#include "requests/KonPlF.h"
+#include "requests/data/BudgetChecks.h"
+#include "requests/lists/CommandRows.h"
+#include "requests/posting/KonPlF.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 

@@ -8,7 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
-#include "requests/RequestDatasets.h"
+#include "requests/data/RequestDatasets.h"
 #include "shell/DefF.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"

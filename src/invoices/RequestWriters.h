@@ -5,7 +5,7 @@
 // commitment (kind 2), filled from the payment and its document.
 
 #include "platform/core/Money.h"
-#include "requests/KonPlF.h"
+#include "requests/posting/KonPlF.h"
 
 #include <QDate>
 #include <QString>

@@ -10,8 +10,6 @@
 #include "ledger/ReportCommands.h"
 #include "ledger/ReportBuilders.h"
 #include "ledger/ReportOpeners.h"
-#include "ledger/StatementCommands.h"
-#include "ledger/StatementDatasets.h"
 #include "ledger/ShemaF.h"
 #include "platform/ui/GuardedCommand.h"
 #include "shell/GlavnaF.h"
@@ -22,7 +20,6 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
     CreateLedgerDatasets(podaci, window.policy().edition());
     CreateClosingLineQueries(podaci);
-    CreateStatementDatasets(podaci);
     RegisterLedgerReportBuilders(window.policy().edition());
     // Ctrl+S of the chart of accounts.
     InstallAccountScheme(podaci);
@@ -41,8 +38,6 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     InstallReportOpeners(podaci, window);
     // The lines of a subsidiary posting order in a workbook ("Excel" of its print).
     RegisterExcelExport(QStringLiteral("Nalog za knjizenje pomocne knjige"), ExportJournalLinesToExcel);
-    // The budget-execution statement, consolidation and import commands.
-    InstallStatementCommands(podaci, window);
 }
 
 } // namespace ledger

@@ -12,7 +12,7 @@
 #include "platform/report/PageRenderer.h"
 #include "platform/ui/CloseWindow.h"
 #include "platform/ui/DatasetModel.h"
-#include "requests/CodeListBox.h"
+#include "requests/entry/CodeListBox.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 

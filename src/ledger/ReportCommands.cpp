@@ -9,7 +9,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/GuardedCommand.h"
-#include "requests/CodeListBox.h"
+#include "requests/entry/CodeListBox.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"

@@ -1,7 +1,7 @@
 #include "ledger/ReportControls.h"
 
 #include "ledger/IzvestajF.h"
-#include "requests/CodeListBox.h"
+#include "requests/entry/CodeListBox.h"
 
 #include <QAbstractButton>
 #include <QLabel>

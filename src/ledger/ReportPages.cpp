@@ -5,7 +5,7 @@
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/RecordGrid.h"
-#include "requests/CodeListBox.h"
+#include "requests/entry/CodeListBox.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 

@@ -7,7 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/report/ReportLayoutEngine.h"
-#include "requests/DraftSession.h"
+#include "requests/data/DraftSession.h"
 #include "shell/PodaciF.h"
 
 using namespace Qt::StringLiterals;

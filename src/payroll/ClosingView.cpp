@@ -5,7 +5,7 @@
 #include "platform/db/FilterParser.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/GuardedCommand.h"
-#include "requests/DraftSession.h"
+#include "requests/data/DraftSession.h"
 #include "shell/GlavnaF.h"
 #include "shell/ModuleChoice.h"
 #include "shell/PodaciF.h"

@@ -6,7 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
-#include "requests/JournalSeries.h"
+#include "requests/posting/JournalSeries.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
-#include "requests/JournalSeries.h"
+#include "requests/posting/JournalSeries.h"
 
 #include <optional>
 

@@ -22,7 +22,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/GuardedCommand.h"
 #include "platform/ui/RecordGrid.h"
-#include "requests/LineValidators.h"
+#include "requests/data/LineValidators.h"
 #include "shell/GlavnaF.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/Numbering.h"

@@ -6,7 +6,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
-#include "requests/DraftSession.h"
+#include "requests/data/DraftSession.h"
 #include "shell/DefF.h"
 #include "shell/Numbering.h"
 #include "shell/PodaciF.h"

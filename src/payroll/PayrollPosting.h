@@ -14,7 +14,7 @@
 
 #include "payroll/PayrollKinds.h"
 #include "platform/core/Money.h"
-#include "requests/BudgetChecks.h"
+#include "requests/data/BudgetChecks.h"
 
 #include <QDate>
 #include <QString>

@@ -8,7 +8,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
-#include "requests/JournalSeries.h"
+#include "requests/posting/JournalSeries.h"
 #include "contracts/ContractCalculationData.h"
 #include "shell/DefF.h"
 #include "shell/EditGuards.h"

@@ -12,9 +12,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
-#include "requests/BudgetChecks.h"
-#include "requests/CommandRows.h"
-#include "requests/DraftSession.h"
+#include "requests/data/BudgetChecks.h"
+#include "requests/lists/CommandRows.h"
+#include "requests/data/DraftSession.h"
 #include "shell/PodaciF.h"
 
 #include <map>

@@ -7,7 +7,7 @@
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/GuardedCommand.h"
-#include "requests/DraftSession.h"
+#include "requests/data/DraftSession.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 

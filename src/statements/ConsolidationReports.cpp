@@ -5,10 +5,10 @@
 
 #include "codelists/IzvSifF.h"
 #include "ledger/ImportProgress.h"
-#include "ledger/StatementDatasets.h"
+#include "statements/StatementDatasets.h"
 #include "platform/db/DbError.h"
 #include "ledger/IzvestajF.h"
-#include "ledger/StatementCommands.h"
+#include "statements/StatementCommands.h"
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -121,7 +121,7 @@ void preview(const ledger::ReportRequest& request, report::ReportDefinition& def
 void runClone(shell::TPodaciF& podaci, const ledger::ReportRequest& request)
 {
     if (!podaci.session().IsAdministrator)
-        return ui::showMessage(ledger::kImportAdministratorOnly);
+        return ui::showMessage(statements::kImportAdministratorOnly);
     const Users u = usersOf(podaci);
     const CloneSettings settings = ReadCloneSettings(podaci.settings(), u.directCode);
     if (ui::prompter().message(u"Svaki indirektni korisnik dobija kopiju obrasca broj 5 <%1> kao obrazac za period "
@@ -380,7 +380,7 @@ void PrintSectorDifferences(shell::TPodaciF& podaci, const ledger::ReportRequest
                             int period)
 {
     const std::unique_ptr<report::MemoryDataSource> stored = sectorHeader(podaci.budzet, code, period);
-    if (!stored || !ledger::SectorRows(podaci, code, period, true))
+    if (!stored || !statements::SectorRows(podaci, code, period, true))
         return ui::showMessage(kNotImported + u"\r\nOperacija otkazana!"_s);
     db::Dataset& rows = *podaci.dataset(u"QKonsolidacija"_s);
     if (rows.isEmpty())
@@ -418,17 +418,17 @@ void InstallConsolidationReports(shell::TPodaciF&, shell::TGlavnaF& window)
             PrintConsolidationDifferences(p, r);
     });
     ledger::RegisterReportBuilder(kStatementCaption, [w](shell::TPodaciF& p, const ReportRequest& r) {
-        PrintIndirectUserStatement(p, r, ledger::StatementPeriod(*w));
+        PrintIndirectUserStatement(p, r, statements::StatementPeriod(*w));
     });
     ledger::RegisterReportBuilder(kRequestTransfersCaption,
                                   [](shell::TPodaciF& p, const ReportRequest& r) { printTransfers(p, r, false); });
     ledger::RegisterReportBuilder(kLedgerTransfersCaption,
                                   [](shell::TPodaciF& p, const ReportRequest& r) { printTransfers(p, r, true); });
     ledger::RegisterReportBuilder(kCorrectionCaption, [w](shell::TPodaciF& p, const ReportRequest& r) {
-        printCorrectionRequest(p, r, ledger::StatementPeriod(*w));
+        printCorrectionRequest(p, r, statements::StatementPeriod(*w));
     });
     ledger::RegisterReportBuilder(kNotConsolidatedCaption, [w](shell::TPodaciF& p, const ReportRequest& r) {
-        printNotConsolidated(p, r, ledger::StatementPeriod(*w));
+        printNotConsolidated(p, r, statements::StatementPeriod(*w));
     });
     // The sector's: the indirect user of the page's list, its statements
     // whatever direct user they name.
@@ -436,10 +436,10 @@ void InstallConsolidationReports(shell::TPodaciF&, shell::TGlavnaF& window)
         if (r.checked(u"CheckBox13"_s))
             printDifferenceSummary(p, r);
         else
-            PrintSectorDifferences(p, r, usersOf(p).indirectCode, ledger::StatementPeriod(*w));
+            PrintSectorDifferences(p, r, usersOf(p).indirectCode, statements::StatementPeriod(*w));
     });
     ledger::RegisterReportBuilder(kSectorStatementCaption, [w](shell::TPodaciF& p, const ReportRequest& r) {
-        PrintSectorIndirectStatement(p, r, usersOf(p).indirectCode, ledger::StatementPeriod(*w));
+        PrintSectorIndirectStatement(p, r, usersOf(p).indirectCode, statements::StatementPeriod(*w));
     });
     ledger::RegisterReportBuilder(kCloneCaption, [](shell::TPodaciF& p, const ReportRequest& r) { runClone(p, r); });
 }

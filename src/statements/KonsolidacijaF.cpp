@@ -7,8 +7,8 @@
 #include "codelists/CodeLists.h"
 #include "codelists/Univer2F.h"
 #include "ledger/IzvestajF.h"
-#include "ledger/StatementCommands.h"
-#include "ledger/StatementDatasets.h"
+#include "statements/StatementCommands.h"
+#include "statements/StatementDatasets.h"
 #include "platform/db/Dataset.h"
 #include "platform/core/Money.h"
 #include "platform/db/DbError.h"
@@ -92,7 +92,7 @@ TKonsolidacijaF::TKonsolidacijaF(shell::TPodaciF& podaci, shell::TGlavnaF& windo
     resize(980, 640);
     auto* outer = new QVBoxLayout(this);
 
-    const QStringList periods = ledger::StatementPeriods();
+    const QStringList periods = statements::StatementPeriods();
     Label2 = new QLabel(u"Period: "_s + periods.value(period_ - 1), this);
     Label2->setObjectName(u"Label2"_s);
     outer->addWidget(Label2);
@@ -455,7 +455,7 @@ void TKonsolidacijaF::SpeedButton1Click()
         }
     }
     ui::BusyCursor busy;
-    ledger::SectorRows(podaci_, Edit2->text(), period_, CheckBox1->isChecked());
+    statements::SectorRows(podaci_, Edit2->text(), period_, CheckBox1->isChecked());
     for (QWidget* w : {HeaderPanel, static_cast<QWidget*>(PageControl1)})
         w->show();
 }
@@ -464,7 +464,7 @@ void TKonsolidacijaF::CheckBox1Click()
 {
     if (sector_) {
         ui::BusyCursor busy;
-        ledger::SectorRows(podaci_, Edit2->text(), period_, CheckBox1->isChecked());
+        statements::SectorRows(podaci_, Edit2->text(), period_, CheckBox1->isChecked());
         return;
     }
     db::Dataset* rows = dataset(podaci_, u"Konsolidacija"_s);
@@ -525,7 +525,7 @@ void TKonsolidacijaF::Action2Execute()
             podaci_.RefreshIfChanged(*d);
     IndSourceDataChange();
     if (sector_ && !PageControl1->isHidden())
-        ledger::SectorRows(podaci_, Edit2->text(), period_, CheckBox1->isChecked());
+        statements::SectorRows(podaci_, Edit2->text(), period_, CheckBox1->isChecked());
 }
 
 TKonsolidacijaF* OpenConsolidationForm(shell::TGlavnaF& window, int period, bool sector)
@@ -537,10 +537,10 @@ TKonsolidacijaF* OpenConsolidationForm(shell::TGlavnaF& window, int period, bool
             if (db::Dataset* d = podaci.dataset(name))
                 podaci.RefreshIfChanged(*d);
         codelists::PositionOnOwnDirectUser(podaci);
-        ledger::FilterStatementsByPeriod(podaci, period);
+        statements::FilterStatementsByPeriod(podaci, period);
         for (const auto& [name, filter] : {std::pair{u"Obrazac5Gla"_s, QString()},
                                            std::pair{u"Obrazac5Stavke"_s, QString()},
-                                           std::pair{u"Konsolidacija"_s, ledger::kConsolidationRows}})
+                                           std::pair{u"Konsolidacija"_s, statements::kConsolidationRows}})
             if (db::Dataset* d = podaci.dataset(name)) {
                 if (!filter.isEmpty())
                     d->setFilter(filter);
@@ -560,12 +560,12 @@ void InstallConsolidationForm(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     InstallConsolidationReports(podaci, window);
     shell::TGlavnaF* w = &window;
     window.onMenuItem(u"Uvozizexcela1"_s, ui::guarded([w] {
-                          if (ledger::ChooseStatementPeriod(*w))
-                              OpenConsolidationForm(*w, ledger::StatementPeriod(*w));
+                          if (statements::ChooseStatementPeriod(*w))
+                              OpenConsolidationForm(*w, statements::StatementPeriod(*w));
                       }));
     window.onMenuItem(u"KonsolidacijaTesmara1"_s, ui::guarded([w] {
-                          if (ledger::ChooseStatementPeriod(*w))
-                              OpenConsolidationForm(*w, ledger::StatementPeriod(*w), true);
+                          if (statements::ChooseStatementPeriod(*w))
+                              OpenConsolidationForm(*w, statements::StatementPeriod(*w), true);
                       }));
 }
 

@@ -3,7 +3,7 @@
 #include "statements/StatementWorkbook.h"
 
 #include "platform/core/Cp1250.h"
-#include "ledger/StatementCommands.h"
+#include "statements/StatementCommands.h"
 #include "platform/db/Connection.h"
 #include "platform/db/NamedLock.h"
 #include "treasury/ExportFiles.h"
@@ -155,7 +155,7 @@ QString JsonResult::message() const
     case JsonOutcome::Written:
         return FileCreatedMessage(path);
     case JsonOutcome::NoPlan:
-        return kNoPlanMessage + u"\r\n"_s + ledger::kWherePlanIsEntered;
+        return kNoPlanMessage + u"\r\n"_s + statements::kWherePlanIsEntered;
     case JsonOutcome::BadPeriodId:
         return kBadPeriodIdMessage;
     }

@@ -2,7 +2,7 @@
 
 #include "statements/StatementTemplate.h"
 
-#include "ledger/StatementCommands.h"
+#include "statements/StatementCommands.h"
 #include "schema/StatementLayout.h"
 #include "platform/db/Connection.h"
 #include "platform/db/NamedLock.h"
@@ -67,7 +67,7 @@ QString WorkbookResult::message() const
     case WorkbookOutcome::Written:
         return FileCreatedMessage(path);
     case WorkbookOutcome::NoPlan:
-        return kNoPlanMessage + u"\r\n"_s + ledger::kWherePlanIsEntered;
+        return kNoPlanMessage + u"\r\n"_s + statements::kWherePlanIsEntered;
     case WorkbookOutcome::NoTemplate: {
         const QFileInfo missing(path);
         return kNoTemplateMessage + u"\r\nNedostaje fajl <"_s + missing.fileName() + u"> u folderu programa <"_s

@@ -4,7 +4,7 @@
 #include "ledger/IzvestajF.h"
 #include "ledger/JournalPage.h"
 #include "platform/ui/GuardedCommand.h"
-#include "requests/RequestPrinting.h"
+#include "requests/lists/RequestPrinting.h"
 #include "shell/GlavnaF.h"
 #include "treasury/CollectiveConfig.h"
 #include "treasury/CollectiveDatasets.h"
@@ -14,7 +14,6 @@
 #include "treasury/PaidUnpaidReview.h"
 #include "treasury/PaymentExportSelection.h"
 #include "treasury/RestitucijaF.h"
-#include "treasury/RestitutionImport.h"
 #include "treasury/TrezorF.h"
 
 #include <QCheckBox>
@@ -100,13 +99,6 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
         window.onMenuItem(u"Konfiguracija1"_s, ui::guarded([p, w] { OpenRestitutionConfig(*p, *w); }));
         window.onMenuItem(u"IzvozfizickihlicauIsibcsv1"_s, ui::guarded([p] { WriteIsibPersonsFile(*p); }));
 
-        // The restitution import: page "6" of the report window, whose
-        // "Uvoz" reads the restitution program's workbook.
-        window.onMenuItem(u"Uvozpodataka3"_s, ui::guarded([p, w] { OpenRestitutionImport(*p, *w); }));
-        ledger::RegisterReportBuilder(kRestitutionImportCaption,
-                                      [](shell::TPodaciF& data, const ledger::ReportRequest&) {
-                                          ImportRestitutionClaims(data);
-                                      });
     }
 }
 

@@ -1,7 +1,7 @@
 #include "treasury/ExportOptionsDialog.h"
 
 #include "platform/db/Dataset.h"
-#include "requests/GenerationParamsDialog.h"
+#include "requests/entry/GenerationParamsDialog.h"
 #include "shell/PodaciF.h"
 
 #include <QCheckBox>

@@ -15,7 +15,7 @@
 #include "platform/report/ReportLayoutEngine.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/RecordGrid.h"
-#include "requests/RequestQueries.h"
+#include "requests/data/RequestQueries.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"

@@ -5,10 +5,10 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/report/PageRenderer.h"
-#include "requests/GenerationParamsDialog.h"
-#include "requests/LineValidators.h"
-#include "requests/RequestDatasets.h"
-#include "requests/ZahteviTempDM.h"
+#include "requests/entry/GenerationParamsDialog.h"
+#include "requests/data/LineValidators.h"
+#include "requests/data/RequestDatasets.h"
+#include "requests/data/ZahteviTempDM.h"
 #include "shell/PodaciF.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
-#include "requests/JournalSeries.h"
+#include "requests/posting/JournalSeries.h"
 #include "shell/Numbering.h"
 #include "treasury/RestitutionExport.h"
 #include "treasury/TreasuryAmount.h"

@@ -3,8 +3,8 @@
 // Answers the budget-line chooser of the next command with program 2001,
 // functional classification 912 and activity 0001.
 
-#include "requests/CodeListBox.h"
-#include "requests/PostingParametersF.h"
+#include "requests/entry/CodeListBox.h"
+#include "requests/posting/PostingParametersF.h"
 #include "platform/prompt/ScriptedPrompter.h"
 
 #include <QApplication>

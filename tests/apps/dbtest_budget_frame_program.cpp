@@ -6,8 +6,8 @@
 
 #include "budget/TabelaF.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "requests/CodeListBox.h"
-#include "requests/PostingParametersF.h"
+#include "requests/entry/CodeListBox.h"
+#include "requests/posting/PostingParametersF.h"
 
 #include <QComboBox>
 #include <QDateTime>

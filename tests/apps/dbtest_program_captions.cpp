@@ -7,7 +7,7 @@
 
 #include "admin/OpcijeF.h"
 #include "ledger/IzvestajF.h"
-#include "requests/PregledF.h"
+#include "requests/lists/PregledF.h"
 #include "treasury/TrezorF.h"
 
 #include <QAbstractItemModel>

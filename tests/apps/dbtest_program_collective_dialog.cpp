@@ -8,7 +8,7 @@
 #include "contracts/CollectiveCommands.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "requests/GenerationParamsDialog.h"
+#include "requests/entry/GenerationParamsDialog.h"
 
 #include <QComboBox>
 #include <QDateEdit>

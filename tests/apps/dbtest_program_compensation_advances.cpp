@@ -21,7 +21,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
-#include "requests/EntryLookupBox.h"
+#include "requests/entry/EntryLookupBox.h"
 #include "shell/ModuleChoice.h"
 #include "shell/FilterDialogs.h"
 

@@ -14,7 +14,7 @@
 #include "contracts/UnosAutoriF.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "requests/KonPlF.h"
+#include "requests/posting/KonPlF.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -6,7 +6,7 @@
 // question; and an advance from its requests to its postings and back.
 
 #include "program_run_fixture.h"
-#include "requests/KonPlF.h"
+#include "requests/posting/KonPlF.h"
 #include "program_fixture.h"
 
 #include "compensations/AdvanceWindows.h"

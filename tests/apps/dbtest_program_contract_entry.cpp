@@ -18,7 +18,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/DbComboBox.h"
 #include "platform/ui/DbLineEdit.h"
-#include "requests/EntryLookupBox.h"
+#include "requests/entry/EntryLookupBox.h"
 
 #include <QApplication>
 #include <QComboBox>

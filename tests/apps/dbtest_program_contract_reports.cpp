@@ -9,13 +9,13 @@
 
 #include "apps/common/NotYetBuilt.h"
 #include "codelists/Univer1F.h"
-#include "collective/ContractPersonReports.h"
-#include "collective/ReportSelectorEntries.h"
-#include "collective/ReportSelectorWindow.h"
+#include "collective/reports/ContractPersonReports.h"
+#include "collective/reports/ReportSelectorEntries.h"
+#include "collective/reports/ReportSelectorWindow.h"
 #include "ledger/IzvestajF.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "requests/GenerationParamsDialog.h"
+#include "requests/entry/GenerationParamsDialog.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

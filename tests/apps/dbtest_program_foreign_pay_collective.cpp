@@ -7,7 +7,7 @@
 
 #include "code_list_pick.h"
 
-#include "collective/ForeignPayCollectiveWindow.h"
+#include "collective/runs/ForeignPayCollectiveWindow.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
 

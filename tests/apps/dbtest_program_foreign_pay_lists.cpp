@@ -11,7 +11,7 @@
 #include "codelists/KonstanteF.h"
 #include "codelists/Univer1F.h"
 #include "codelists/Univer2F.h"
-#include "collective/NalZaPlF.h"
+#include "collective/runs/NalZaPlF.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DbLineEdit.h"
 

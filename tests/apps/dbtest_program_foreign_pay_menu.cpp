@@ -8,14 +8,14 @@
 
 #include "program_fixture.h"
 
-#include "collective/ForeignPayCollectiveWindow.h"
-#include "collective/ForeignPayFileExport.h"
-#include "collective/PersonConfigurationForm.h"
-#include "collective/ReportSelectorWindow.h"
+#include "collective/runs/ForeignPayCollectiveWindow.h"
+#include "collective/files/ForeignPayFileExport.h"
+#include "collective/runs/PersonConfigurationForm.h"
+#include "collective/reports/ReportSelectorWindow.h"
 #include "contracts/UnosAutoriF.h"
 #include "payroll/ForeignPayAccessTables.h"
 #include "platform/db/Dataset.h"
-#include "requests/GenerationParamsDialog.h"
+#include "requests/entry/GenerationParamsDialog.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -9,8 +9,8 @@
 #include "program_fixture.h"
 
 #include "apps/common/NotYetBuilt.h"
-#include "collective/ForeignPayReportEntries.h"
-#include "collective/ReportSelectorWindow.h"
+#include "collective/reports/ForeignPayReportEntries.h"
+#include "collective/reports/ReportSelectorWindow.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
 

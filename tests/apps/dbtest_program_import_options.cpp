@@ -9,7 +9,7 @@
 #include "program_run_fixture.h"
 
 #include "platform/prompt/ScriptedPrompter.h"
-#include "requests/RequestImportPreparation.h"
+#include "requests/data/RequestImportPreparation.h"
 
 #include <QApplication>
 #include <QCheckBox>

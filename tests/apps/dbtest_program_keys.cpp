@@ -7,8 +7,8 @@
 
 #include "codelists/Univer1F.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "requests/PregledF.h"
-#include "requests/RequestEntryForm.h"
+#include "requests/lists/PregledF.h"
+#include "requests/entry/RequestEntryForm.h"
 #include "shell/IstorijaF.h"
 
 #include <QApplication>

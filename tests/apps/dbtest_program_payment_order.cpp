@@ -8,7 +8,7 @@
 
 #include "program_fixture.h"
 
-#include "collective/NalZaPlF.h"
+#include "collective/runs/NalZaPlF.h"
 #include "payroll/IzvZaradeF.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/report/PageDocument.h"

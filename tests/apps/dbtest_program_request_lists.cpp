@@ -5,8 +5,8 @@
 
 #include "program_fixture.h"
 
-#include "requests/PregledF.h"
-#include "requests/RequestListViews.h"
+#include "requests/lists/PregledF.h"
+#include "requests/lists/RequestListViews.h"
 
 #include <QCoreApplication>
 #include <QLabel>

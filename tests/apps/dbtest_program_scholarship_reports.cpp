@@ -8,8 +8,8 @@
 #include "program_fixture.h"
 
 #include "apps/common/NotYetBuilt.h"
-#include "collective/ReportSelectorWindow.h"
-#include "collective/ScholarshipReportEntries.h"
+#include "collective/reports/ReportSelectorWindow.h"
+#include "collective/reports/ScholarshipReportEntries.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
 

@@ -11,7 +11,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/DbLineEdit.h"
-#include "requests/KonPlF.h"
+#include "requests/posting/KonPlF.h"
 
 #include <QAbstractItemModel>
 #include <QAction>

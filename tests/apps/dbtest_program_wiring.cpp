@@ -12,7 +12,7 @@
 #include "ledger/ShemaF.h"
 #include "codelists/Univer1F.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "requests/RequestKinds.h"
+#include "requests/data/RequestKinds.h"
 #include "shell/FilterDialogs.h"
 #include "shell/ModuleChoice.h"
 

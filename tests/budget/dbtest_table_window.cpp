@@ -10,7 +10,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/DbNavigator.h"
-#include "requests/CommitmentHistory.h"
+#include "requests/entry/CommitmentHistory.h"
 #include "shell/FilterDialogs.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // selection offers, what saving it links, removal one by one and all at once,
 // and two workstations saving one bonus or cost kind at once.
 
-#include "collective/CollectivePersons.h"
+#include "collective/runs/CollectivePersons.h"
 #include "platform/db/SqlLiteral.h"
 #include "testutil/PodaciWorld.h"
 

@@ -6,16 +6,16 @@
 
 #include "apps/program_fixture.h"
 
-#include "collective/CollectiveRunData.h"
-#include "collective/CollectiveRunRequests.h"
-#include "collective/CollectiveRunWindow.h"
+#include "collective/runs/CollectiveRunData.h"
+#include "collective/runs/CollectiveRunRequests.h"
+#include "collective/runs/CollectiveRunWindow.h"
 #include "contracts/ContractPageCommands.h"
 #include "contracts/PostingTabs.h"
 #include "contracts/UnosAutoriF.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/office/Workbook.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "requests/GenerationParamsDialog.h"
+#include "requests/entry/GenerationParamsDialog.h"
 #include "shell/PaymentReferences.h"
 
 #include <QComboBox>

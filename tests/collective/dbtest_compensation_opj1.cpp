@@ -6,7 +6,7 @@
 
 #include "collective_world.h"
 
-#include "collective/CompensationOpj1.h"
+#include "collective/reports/CompensationOpj1.h"
 #include "payroll/IzvZaradeF.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "testutil/PageTexts.h"

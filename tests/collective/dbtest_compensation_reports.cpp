@@ -5,7 +5,7 @@
 
 #include "collective_world.h"
 
-#include "collective/CompensationReports.h"
+#include "collective/reports/CompensationReports.h"
 #include "payroll/IzvZaradeF.h"
 #include "platform/prompt/ScriptedPrompter.h"
 

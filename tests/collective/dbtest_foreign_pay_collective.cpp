@@ -3,7 +3,7 @@
 // written as one unit, with nothing written when a check finds anything, in
 // both editions.
 
-#include "collective/ForeignPayCollective.h"
+#include "collective/runs/ForeignPayCollective.h"
 #include "payroll/ForeignPayYear.h"
 #include "platform/db/SqlLiteral.h"
 

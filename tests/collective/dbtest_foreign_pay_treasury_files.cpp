@@ -5,7 +5,7 @@
 // for the values); what a calculation without orders, a negative order, a
 // bad reference or an existing file does.
 
-#include "collective/ForeignPayTreasuryFiles.h"
+#include "collective/files/ForeignPayTreasuryFiles.h"
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"
 #include "platform/prompt/ScriptedPrompter.h"

@@ -4,7 +4,7 @@
 
 #include "collective_world.h"
 
-#include "collective/OpjMarking.h"
+#include "collective/reports/OpjMarking.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "shell/FilterDialogs.h"
 #include "testutil/WidgetApp.h"

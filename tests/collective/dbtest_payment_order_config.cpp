@@ -2,7 +2,7 @@
 // the same moment, each the first to save: the table still holds one row,
 // with the values of whichever saved last.
 
-#include "collective/NalZaPlF.h"
+#include "collective/runs/NalZaPlF.h"
 #include "testutil/PodaciWorld.h"
 
 #include <gtest/gtest.h>

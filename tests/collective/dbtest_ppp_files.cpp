@@ -4,7 +4,7 @@
 
 #include "collective_world.h"
 
-#include "collective/PppFiles.h"
+#include "collective/files/PppFiles.h"
 #include "payroll/IzvZaradeF.h"
 #include "platform/core/Cp1250.h"
 #include "platform/prompt/ScriptedPrompter.h"

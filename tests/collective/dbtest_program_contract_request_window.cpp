@@ -6,7 +6,7 @@
 
 #include "../apps/program_fixture.h"
 
-#include "collective/ContractRequestWindow.h"
+#include "collective/runs/ContractRequestWindow.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/NamedLock.h"
 #include "platform/prompt/ScriptedPrompter.h"

@@ -8,8 +8,8 @@
 #include "../apps/program_fixture.h"
 
 #include "apps/common/NotYetBuilt.h"
-#include "collective/PayoutReportEntries.h"
-#include "collective/ReportSelectorWindow.h"
+#include "collective/reports/PayoutReportEntries.h"
+#include "collective/reports/ReportSelectorWindow.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "testutil/PageTexts.h"

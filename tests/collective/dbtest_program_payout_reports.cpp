@@ -6,8 +6,8 @@
 #include "../apps/program_fixture.h"
 
 #include "apps/common/NotYetBuilt.h"
-#include "collective/PayoutReportEntries.h"
-#include "collective/ReportSelectorWindow.h"
+#include "collective/reports/PayoutReportEntries.h"
+#include "collective/reports/ReportSelectorWindow.h"
 #include "platform/office/OpenFile.h"
 #include "platform/office/ViewingFolder.h"
 #include "platform/prompt/ScriptedPrompter.h"

@@ -6,10 +6,10 @@
 
 #include "../apps/program_fixture.h"
 
-#include "collective/PayoutWindow.h"
+#include "collective/files/PayoutWindow.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "requests/DraftSession.h"
+#include "requests/data/DraftSession.h"
 
 #include <QPushButton>
 #include <QTableView>

@@ -6,7 +6,7 @@
 
 #include "../apps/program_fixture.h"
 
-#include "collective/PersonConfigurationForm.h"
+#include "collective/runs/PersonConfigurationForm.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
 

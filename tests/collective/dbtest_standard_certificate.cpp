@@ -4,7 +4,7 @@
 
 #include "collective_world.h"
 
-#include "collective/StandardCertificate.h"
+#include "collective/reports/StandardCertificate.h"
 #include "payroll/IzvZaradeF.h"
 #include "platform/prompt/ScriptedPrompter.h"
 

@@ -5,10 +5,10 @@
 
 #include "collective_world.h"
 
-#include "collective/TaxCertificate.h"
+#include "collective/reports/TaxCertificate.h"
 #include "payroll/IzvZaradeF.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "requests/GenerationParamsDialog.h"
+#include "requests/entry/GenerationParamsDialog.h"
 #include "testutil/WidgetApp.h"
 
 #include <QDateEdit>

@@ -5,7 +5,7 @@
 
 #include "collective_world.h"
 
-#include "collective/TreasuryRecap.h"
+#include "collective/reports/TreasuryRecap.h"
 #include "payroll/IzvZaradeF.h"
 #include "platform/prompt/ScriptedPrompter.h"
 

@@ -8,7 +8,7 @@
 
 #include "../treasury/WorkbookCells.h"
 
-#include "collective/TripWorkbook.h"
+#include "collective/files/TripWorkbook.h"
 
 namespace {
 namespace BRENVIK_UNITY_ID {

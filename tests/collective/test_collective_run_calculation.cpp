@@ -2,7 +2,7 @@
 // and without the highest contribution base, pensioners, the reduction of
 // net pay) and of an employee's bonus, each a row of figures to the cent.
 
-#include "collective/CollectiveRunCalculation.h"
+#include "collective/runs/CollectiveRunCalculation.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // column the two boxes choose, the row filter, and the refusal to clear
 // both boxes.
 
-#include "collective/CompensationPeriod.h"
+#include "collective/reports/CompensationPeriod.h"
 #include "platform/prompt/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>

@@ -3,13 +3,13 @@
 // of the M-UN return, the recapitulation's deduction lines, and the
 // selector's dispatch by title family.
 
-#include "collective/ContractReportPrint.h"
-#include "collective/ForeignPayFileExport.h"
-#include "collective/ForeignPayReportPrint.h"
-#include "collective/ScholarshipReportPrint.h"
-#include "collective/IzvAutoriF.h"
-#include "collective/IzvPlateF.h"
-#include "collective/ReportSelectorDispatch.h"
+#include "collective/reports/ContractReportPrint.h"
+#include "collective/files/ForeignPayFileExport.h"
+#include "collective/reports/ForeignPayReportPrint.h"
+#include "collective/reports/ScholarshipReportPrint.h"
+#include "collective/reports/IzvAutoriF.h"
+#include "collective/reports/IzvPlateF.h"
+#include "collective/reports/ReportSelectorDispatch.h"
 
 #include "platform/report/ReportDataSource.h"
 

@@ -3,7 +3,7 @@
 // names that would split a row refused, and which part a payment basis
 // chooses in each edition.
 
-#include "collective/PppFiles.h"
+#include "collective/files/PppFiles.h"
 #include "platform/core/Cp1250.h"
 
 #include <gtest/gtest.h>

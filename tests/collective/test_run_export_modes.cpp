@@ -1,7 +1,7 @@
 // The collective run's exports (workbook, HTML, text) carry the persons'
 // names and pay: each is written owner-only whatever the umask.
 
-#include "collective/CollectiveRunExport.h"
+#include "collective/files/CollectiveRunExport.h"
 
 #include <QFile>
 #include <QTemporaryDir>

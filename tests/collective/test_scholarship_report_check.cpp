@@ -1,6 +1,6 @@
 // The scholarship reports print only a calculated month: "Da" exactly.
 
-#include "collective/ScholarshipReportCheck.h"
+#include "collective/reports/ScholarshipReportCheck.h"
 #include "platform/prompt/ScriptedPrompter.h"
 
 #include <QVariant>

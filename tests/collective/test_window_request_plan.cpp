@@ -3,7 +3,7 @@
 // line, each request rounded after its own sum, commitments only above the
 // threshold on accounts that need one, and which person pays what to whom.
 
-#include "collective/WindowRequestGeneration.h"
+#include "collective/runs/WindowRequestGeneration.h"
 
 #include <gtest/gtest.h>
 

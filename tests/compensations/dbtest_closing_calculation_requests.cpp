@@ -8,7 +8,7 @@
 
 #include "compensations/ClosingCalculationRequests.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "requests/BudgetChecks.h"
+#include "requests/data/BudgetChecks.h"
 #include "testutil/PodaciWorld.h"
 
 #include <gtest/gtest.h>

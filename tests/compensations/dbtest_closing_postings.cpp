@@ -10,7 +10,7 @@
 #include "compensations/CompensationPostings.h"
 #include "compensations/FinalCalculation.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "requests/BudgetChecks.h"
+#include "requests/data/BudgetChecks.h"
 #include "testutil/PodaciWorld.h"
 
 #include <gtest/gtest.h>

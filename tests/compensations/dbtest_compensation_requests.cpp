@@ -9,7 +9,7 @@
 #include "contracts/ContractCalculationData.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/GuardedCommand.h"
-#include "requests/BudgetChecks.h"
+#include "requests/data/BudgetChecks.h"
 #include "testutil/PodaciWorld.h"
 
 #include <gtest/gtest.h>

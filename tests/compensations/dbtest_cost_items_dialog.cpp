@@ -7,7 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "requests/EntryLookupBox.h"
+#include "requests/entry/EntryLookupBox.h"
 #include "testutil/PodaciWorld.h"
 #include "testutil/WidgetApp.h"
 

@@ -12,7 +12,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/RequiredCaption.h"
-#include "requests/EntryLookupBox.h"
+#include "requests/entry/EntryLookupBox.h"
 #include "codelists/PersonChecks.h"
 
 #include <QApplication>

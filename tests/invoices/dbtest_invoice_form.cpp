@@ -7,7 +7,7 @@
 #include "invoices/UlFaktF.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/DbLineEdit.h"
-#include "requests/EntryLookupBox.h"
+#include "requests/entry/EntryLookupBox.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

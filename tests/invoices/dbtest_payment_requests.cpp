@@ -8,8 +8,8 @@
 #include "invoices/RequestWriters.h"
 #include "platform/db/NamedLock.h"
 #include "platform/ui/GuardedCommand.h"
-#include "requests/BudgetChecks.h"
-#include "requests/RequestNumbers.h"
+#include "requests/data/BudgetChecks.h"
+#include "requests/data/RequestNumbers.h"
 #include "schema/YearColumns.h"
 
 namespace {

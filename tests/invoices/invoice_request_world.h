@@ -10,7 +10,7 @@
 #include "invoices/InvoiceContext.h"
 #include "platform/core/Money.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "requests/KonPlF.h"
+#include "requests/posting/KonPlF.h"
 #include "testutil/QtPrinters.h"
 
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/NamedLock.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "requests/BudgetChecks.h"
+#include "requests/data/BudgetChecks.h"
 
 #include <gtest/gtest.h>
 

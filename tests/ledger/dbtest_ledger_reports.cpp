@@ -14,7 +14,7 @@
 #include "ledger/UnfinishedRequests.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "edition/EditionPolicy.h"
-#include "requests/RequestDatasets.h"
+#include "requests/data/RequestDatasets.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include "payroll/ZaradeF.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/DbLineEdit.h"
-#include "requests/CodeListBox.h"
-#include "requests/PostingParametersF.h"
-#include "requests/ZahtKnjF.h"
+#include "requests/entry/CodeListBox.h"
+#include "requests/posting/PostingParametersF.h"
+#include "requests/posting/ZahtKnjF.h"
 
 #include <QApplication>
 #include <QDialog>

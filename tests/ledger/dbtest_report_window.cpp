@@ -8,7 +8,7 @@
 
 #include "ledger/IzvestajF.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "requests/CodeListBox.h"
+#include "requests/entry/CodeListBox.h"
 #include "testutil/WidgetApp.h"
 
 #include <QCheckBox>

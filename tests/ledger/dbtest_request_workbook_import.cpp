@@ -10,7 +10,7 @@
 #include "ledger/IzvestajF.h"
 #include "platform/office/XlsxWriter.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "requests/ImportOptionsDialog.h"
+#include "requests/entry/ImportOptionsDialog.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -8,7 +8,7 @@
 #include "payroll/ForeignPayRequests.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "requests/DraftSession.h"
+#include "requests/data/DraftSession.h"
 #include "testutil/PodaciWorld.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "payroll/ZaradeDM.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "requests/DraftSession.h"
+#include "requests/data/DraftSession.h"
 #include "testutil/PodaciWorld.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "payroll/ScholarshipPosting.h"
 #include "payroll/ScholarshipRequests.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "requests/BudgetChecks.h"
+#include "requests/data/BudgetChecks.h"
 #include "shell/EditGuards.h"
 #include "refusal.h"
 #include "testutil/PodaciWorld.h"

@@ -3,7 +3,7 @@
 // A firm-year with one budget line and helpers that write request and
 // ledger lines behind the program's back, for the budget checks' tests.
 
-#include "requests/BudgetChecks.h"
+#include "requests/data/BudgetChecks.h"
 
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"

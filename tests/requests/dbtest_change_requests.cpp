@@ -5,7 +5,7 @@
 
 #include "BudgetWorld.h"
 
-#include "requests/ChangeRequests.h"
+#include "requests/data/ChangeRequests.h"
 
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"

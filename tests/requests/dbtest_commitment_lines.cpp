@@ -5,7 +5,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "requests/CommitmentChecks.h"
+#include "requests/data/CommitmentChecks.h"
 
 namespace {
 namespace BRENVIK_UNITY_ID {

@@ -9,7 +9,7 @@
 #include "platform/db/DbError.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "codelists/CodeLists.h"
-#include "requests/ZahteviTempDM.h"
+#include "requests/data/ZahteviTempDM.h"
 
 namespace {
 namespace BRENVIK_UNITY_ID {

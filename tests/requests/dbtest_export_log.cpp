@@ -8,7 +8,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "requests/ExportLog.h"
+#include "requests/data/ExportLog.h"
 
 namespace {
 namespace BRENVIK_UNITY_ID {

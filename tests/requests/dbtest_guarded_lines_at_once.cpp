@@ -10,8 +10,8 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
-#include "requests/BudgetChecks.h"
-#include "requests/CommitmentChecks.h"
+#include "requests/data/BudgetChecks.h"
+#include "requests/data/CommitmentChecks.h"
 
 #include <mutex>
 

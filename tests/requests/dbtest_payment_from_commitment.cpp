@@ -4,8 +4,8 @@
 
 #include "list_commands_world.h"
 
-#include "requests/CommitmentChecks.h"
-#include "requests/GenerationParamsDialog.h"
+#include "requests/data/CommitmentChecks.h"
+#include "requests/entry/GenerationParamsDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "requests/BudgetChecks.h"
+#include "requests/data/BudgetChecks.h"
 
 namespace {
 namespace BRENVIK_UNITY_ID {

@@ -4,8 +4,8 @@
 
 #include "list_commands_world.h"
 
-#include "requests/GenerationParamsDialog.h"
-#include "requests/ImportOptionsDialog.h"
+#include "requests/entry/GenerationParamsDialog.h"
+#include "requests/entry/ImportOptionsDialog.h"
 #include "testutil/QtPrinters.h"
 #include "testutil/WidgetApp.h"
 

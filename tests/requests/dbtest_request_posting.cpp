@@ -6,13 +6,13 @@
 #include "posting_world.h"
 #include "table_window_capture.h"
 
-#include "requests/JournalSeries.h"
+#include "requests/posting/JournalSeries.h"
 
-#include "requests/KonPlF.h"
-#include "requests/ObKnjF.h"
-#include "requests/PostingCommands.h"
-#include "requests/RequestPosting.h"
-#include "requests/ZahtKnjF.h"
+#include "requests/posting/KonPlF.h"
+#include "requests/posting/ObKnjF.h"
+#include "requests/posting/PostingCommands.h"
+#include "requests/posting/RequestPosting.h"
+#include "requests/posting/ZahtKnjF.h"
 
 #include <QCheckBox>
 #include <QComboBox>

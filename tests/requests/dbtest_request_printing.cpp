@@ -4,7 +4,7 @@
 
 #include "list_commands_world.h"
 
-#include "requests/RequestPrinting.h"
+#include "requests/lists/RequestPrinting.h"
 #include "testutil/QtPrinters.h"
 
 namespace {

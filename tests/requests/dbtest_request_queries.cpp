@@ -5,7 +5,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
-#include "requests/RequestQueries.h"
+#include "requests/data/RequestQueries.h"
 #include "testutil/QtPrinters.h"
 
 namespace {

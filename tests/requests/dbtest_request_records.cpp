@@ -4,14 +4,14 @@
 
 #include "request_world.h"
 
-#include "requests/RequestLock.h"
+#include "requests/data/RequestLock.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/NamedLock.h"
-#include "requests/RequestNumbers.h"
+#include "requests/data/RequestNumbers.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "requests/RequestKinds.h"
-#include "requests/LineValidators.h"
+#include "requests/data/RequestKinds.h"
+#include "requests/data/LineValidators.h"
 
 namespace {
 namespace BRENVIK_UNITY_ID {

@@ -8,8 +8,8 @@
 
 #include "platform/prompt/ScriptedPrompter.h"
 #include "testutil/WidgetApp.h"
-#include "requests/ListCommands.h"
-#include "requests/ZahteviTempDM.h"
+#include "requests/lists/ListCommands.h"
+#include "requests/data/ZahteviTempDM.h"
 
 namespace requesttest {
 

@@ -8,8 +8,8 @@
 #include "request_world.h"
 
 #include "platform/prompt/ScriptedPrompter.h"
-#include "requests/ListContext.h"
-#include "requests/ZahtKnjF.h"
+#include "requests/lists/ListContext.h"
+#include "requests/posting/ZahtKnjF.h"
 #include "testutil/WidgetApp.h"
 
 #include <QApplication>

@@ -8,8 +8,8 @@
 #include "codelists/CodeLists.h"
 #include "edition/EditionPolicy.h"
 #include "platform/db/SqlLiteral.h"
-#include "requests/RequestDatasets.h"
-#include "requests/RequestKinds.h"
+#include "requests/data/RequestDatasets.h"
+#include "requests/data/RequestKinds.h"
 #include "testutil/PodaciWorld.h"
 
 namespace requesttest {

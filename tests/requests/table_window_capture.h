@@ -3,7 +3,7 @@
 // Stands in for the table window the budget library installs: records what
 // the request windows ask it to show, and runs `seen` while it is "open".
 
-#include "requests/TableWindow.h"
+#include "requests/lists/TableWindow.h"
 
 #include <functional>
 #include <vector>

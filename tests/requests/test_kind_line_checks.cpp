@@ -1,6 +1,6 @@
 // The checks of "| Snimi" in the line dialogs of kinds 3, 5, 7 and 8.
 
-#include "requests/KindLineChecks.h"
+#include "requests/entry/KindLineChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // its split rows turns into, for the cash principle, the accrual postings
 // and commitments; every order balances.
 
-#include "requests/PostingJournal.h"
+#include "requests/posting/PostingJournal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "requests/RequestNumbers.h"
+#include "requests/data/RequestNumbers.h"
 
 #include <gtest/gtest.h>
 

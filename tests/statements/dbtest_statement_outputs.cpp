@@ -6,7 +6,8 @@
 #include "../apps/program_fixture.h"
 
 #include "ledger/IzvestajF.h"
-#include "ledger/StatementCommands.h"
+#include "statements/StatementCommands.h"
+#include "statements/StatementJson.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "statements/StatementTemplate.h"
@@ -154,7 +155,7 @@ TEST_P(StatementOutputs, TheWorkbookIsWrittenIntoTheYearsTemplateKeepingItsSums)
     ASSERT_NE(f, nullptr);
     f->control<QLineEdit>(u"Edit65"_s)->setText(u"160"_s);
     if (pb()) {
-        EXPECT_EQ(run(*f), statements::kNoPlanMessage + u"\r\n"_s + ledger::kWherePlanIsEntered)
+        EXPECT_EQ(run(*f), statements::kNoPlanMessage + u"\r\n"_s + statements::kWherePlanIsEntered)
             << "the program budget needs its plan, and says where it is entered";
         addPlan();
     }

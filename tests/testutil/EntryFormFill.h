@@ -6,8 +6,8 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/ui/DbLineEdit.h"
-#include "requests/EntryLookupBox.h"
-#include "requests/RequestEntryForm.h"
+#include "requests/entry/EntryLookupBox.h"
+#include "requests/entry/RequestEntryForm.h"
 
 #include <QDate>
 #include <QTest>

@@ -7,8 +7,8 @@
 
 #include "platform/office/XlsxWriter.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "requests/EntryLookupBox.h"
-#include "requests/GenerationParamsDialog.h"
+#include "requests/entry/EntryLookupBox.h"
+#include "requests/entry/GenerationParamsDialog.h"
 #include "treasury/CollectiveConfig.h"
 #include "treasury/CollectiveRequestsF.h"
 

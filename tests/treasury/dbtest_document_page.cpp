@@ -11,8 +11,8 @@
 #include "ledger/JournalPrint.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "requests/GenerationParamsDialog.h"
-#include "requests/PregledF.h"
+#include "requests/entry/GenerationParamsDialog.h"
+#include "requests/lists/PregledF.h"
 #include "treasury/DocumentDispatch.h"
 #include "treasury/DocumentPage.h"
 

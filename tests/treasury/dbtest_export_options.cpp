@@ -2,7 +2,7 @@
 // dialog: which fields each export shows and starts from, and what it reads.
 
 #include "platform/prompt/ScriptedPrompter.h"
-#include "requests/GenerationParamsDialog.h"
+#include "requests/entry/GenerationParamsDialog.h"
 #include "testutil/PodaciWorld.h"
 #include "testutil/WidgetApp.h"
 #include "treasury/ExportOptionsDialog.h"

@@ -4,7 +4,7 @@
 #include "../apps/program_fixture.h"
 
 #include "platform/prompt/ScriptedPrompter.h"
-#include "requests/GenerationParamsDialog.h"
+#include "requests/entry/GenerationParamsDialog.h"
 #include "treasury/ExportRun.h"
 #include "treasury/RestitucijaF.h"
 #include "treasury/TrezorF.h"

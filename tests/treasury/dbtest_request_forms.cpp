@@ -8,9 +8,9 @@
 
 #include "codelists/CodeLists.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "requests/ChangeRequests.h"
+#include "requests/data/ChangeRequests.h"
 #include "treasury/form_pages.h"
-#include "requests/ZahteviTempDM.h"
+#include "requests/data/ZahteviTempDM.h"
 #include "treasury/RequestForms.h"
 
 namespace {

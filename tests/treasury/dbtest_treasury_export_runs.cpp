@@ -5,7 +5,7 @@
 
 #include "platform/core/Cp1250.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "requests/ExportLog.h"
+#include "requests/data/ExportLog.h"
 #include "testutil/PodaciWorld.h"
 #include "TreasuryFileChecks.h"
 #include "treasury/CommitmentExport.h"

@@ -1,8 +1,8 @@
 #include "apps/common/ContractPeriodCommands.h"
 
 #include "codelists/EditorContext.h"
-#include "collective/ContractPeriodReports.h"
-#include "collective/ContractPersonReports.h"
+#include "collective/reports/ContractPeriodReports.h"
+#include "collective/reports/ContractPersonReports.h"
 #include "ledger/IzvestajF.h"
 #include "ledger/ReportOpeners.h"
 #include "platform/ui/GuardedCommand.h"

@@ -5,18 +5,18 @@
 #include "apps/common/PayrollPostingCommands.h"
 
 #include "budget/Commands.h"
-#include "collective/ContractRequestWindow.h"
-#include "collective/PersonConfigurationForm.h"
+#include "collective/runs/ContractRequestWindow.h"
+#include "collective/runs/PersonConfigurationForm.h"
 #include "codelists/Commands.h"
-#include "collective/CollectiveRunWindow.h"
-#include "collective/PayoutReportEntries.h"
-#include "collective/PayoutWindow.h"
-#include "collective/ReportSelectorEntries.h"
-#include "collective/ForeignPayCollectiveWindow.h"
-#include "collective/ForeignPayReportEntries.h"
-#include "collective/ScholarshipReportEntries.h"
-#include "collective/ForeignPayFileExport.h"
-#include "collective/NalZaPlF.h"
+#include "collective/runs/CollectiveRunWindow.h"
+#include "collective/reports/PayoutReportEntries.h"
+#include "collective/files/PayoutWindow.h"
+#include "collective/reports/ReportSelectorEntries.h"
+#include "collective/runs/ForeignPayCollectiveWindow.h"
+#include "collective/reports/ForeignPayReportEntries.h"
+#include "collective/reports/ScholarshipReportEntries.h"
+#include "collective/files/ForeignPayFileExport.h"
+#include "collective/runs/NalZaPlF.h"
 #include "contracts/ContractDatasets.h"
 #include "contracts/ContractListCommands.h"
 #include "contracts/ContractWindows.h"
@@ -26,12 +26,15 @@
 #include "shell/GlavnaF.h"
 #include "admin/FirIGodF.h"
 #include "admin/PromSifreF.h"
-#include "requests/RequestDatasets.h"
+#include "requests/data/RequestDatasets.h"
 #include "edition/EditionPolicy.h"
-#include "requests/ChangeRequests.h"
-#include "requests/ExportLog.h"
-#include "requests/ZahteviTempDM.h"
+#include "requests/data/ChangeRequests.h"
+#include "requests/data/ExportLog.h"
+#include "requests/data/ZahteviTempDM.h"
 #include "ledger/Commands.h"
+#include "statements/RestitutionImport.h"
+#include "statements/StatementCommands.h"
+#include "statements/StatementDatasets.h"
 #include "payroll/ClosingView.h"
 #include "payroll/ForeignPayLists.h"
 #include "payroll/ForeignPayPageCommands.h"
@@ -76,12 +79,17 @@ shell::StartupHooks ProgramHooks()
         // The invoice data module, after the code lists its lookups read.
         invoices::CreateInvoiceDatasets(podaci);
         ledger::InstallCommands(podaci, window);
+        // The budget-execution statement, consolidation and import commands.
+        statements::CreateStatementDatasets(podaci);
+        statements::InstallStatementCommands(podaci, window);
+        // The payroll posting forms of the subsidiary ledger's "Zarade" submenu.
         InstallPayrollPostingCommands(podaci, window);
         payroll::InstallScholarshipCommands(podaci, window);
         payroll::InstallClosingCommands(podaci, window);
         budget::InstallCommands(podaci, window);
         budget::InstallProgramBudgetCommands(podaci, window);
         treasury::InstallCommands(podaci, window);
+        statements::InstallRestitutionImport(podaci, window);
         invoices::InstallCommands(podaci, window);
         contracts::InstallContractCommands(podaci, window);
         collective::InstallContractRequestWindowCommands(podaci, window);

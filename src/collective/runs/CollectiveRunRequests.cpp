@@ -1,0 +1,332 @@
+#include "collective/runs/CollectiveRunRequests.h"
+
+#include "contracts/ContractCalculationData.h"
+#include "contracts/ContractRequestWriters.h"
+#include "contracts/OperationGuard.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/db/Transaction.h"
+#include "platform/prompt/Prompter.h"
+#include "requests/lists/CommandRows.h"
+#include "requests/data/DraftSession.h"
+#include "shell/PaymentReferences.h"
+#include "shell/PodaciF.h"
+
+using namespace Qt::StringLiterals;
+
+namespace collective {
+
+namespace {
+
+using contracts::CalculationLine;
+using contracts::CommitmentUse;
+using contracts::PlannedRequest;
+using contracts::RequestComponent;
+using Lines = std::vector<const CalculationLine*>;
+
+/// The lines split by a key of each, in the order first met.
+std::vector<Lines> splitLines(const std::vector<const CalculationLine*>& lines,
+                              const std::function<QString(const CalculationLine&)>& keyOf)
+{
+    std::vector<Lines> out;
+    QHash<QString, size_t> at;
+    for (const CalculationLine* l : lines) {
+        const QString key = keyOf(*l);
+        auto it = at.constFind(key);
+        if (it == at.constEnd()) {
+            it = at.insert(key, out.size());
+            out.emplace_back();
+        }
+        out[*it].push_back(l);
+    }
+    return out;
+}
+
+/// A group of lines: one budget line, payment account and payment and
+/// purpose codes.
+QString groupKey(const CalculationLine& l)
+{
+    return QStringList{l.konto, l.pek, l.izf, l.pif, l.sp, l.kontoPlac, l.paymentCode, l.purpose, l.fk, l.activity}
+        .join(QChar(0x1f));
+}
+
+core::Money sumOf(const Lines& lines, double CalculationLine::*amount)
+{
+    core::Money sum;
+    for (const CalculationLine* l : lines)
+        sum += core::Money::fromAmount(l->*amount);
+    return sum;
+}
+
+/// A recipient's bank account and payment code (`zaposleni`), read once.
+class CollectiveRecipients {
+public:
+    explicit CollectiveRecipients(db::Connection& c) : c_(c) {}
+    const std::pair<QString, QString>& of(const QString& code)
+    {
+        auto it = rows_.constFind(code);
+        if (it == rows_.constEnd()) {
+            const db::ResultSet rs =
+                c_.query(u"select coalesce(ZiroRacun, ''), coalesce(strSifraPlac_Sifra, '') from zaposleni where "
+                         "Sifra="_s
+                         + db::sql::text(code) + u" order by Status<>'primaoc', Record limit 1"_s);
+            it = rows_.insert(code, rs.empty() ? std::pair<QString, QString>{}
+                                               : std::pair{rs.rows.front()[0].toString(),
+                                                           rs.rows.front()[1].toString()});
+        }
+        return *it;
+    }
+
+private:
+    db::Connection& c_;
+    QHash<QString, std::pair<QString, QString>> rows_;
+};
+
+class CollectivePlanner {
+public:
+    CollectivePlanner(shell::TPodaciF& podaci, CollectiveRunKind kind, const CollectiveConfiguration& k,
+                      const contracts::CalculationHeader& h, core::Edition edition)
+        : podaci_(podaci), kind_(kind), k_(k), h_(h), standard_(edition == core::Edition::Standard),
+          recipients_(podaci.budzet)
+    {
+        constants_ = contracts::ReadContractConstants(podaci.budzet);
+        threshold_ = contracts::ReadCommitmentOptions(podaci).threshold;
+        text_ = k.name + u" br.: "_s;
+    }
+
+    const QString& text() const { return text_; }
+
+    /// The groups checked against the budget; false after a refusal.
+    bool checkBudget(const std::vector<CalculationLine>& lines)
+    {
+        Lines all;
+        for (const CalculationLine& l : lines)
+            all.push_back(&l);
+        groups_ = splitLines(all, groupKey);
+        db::ResultSet budget;
+        for (const Lines& g : groups_) {
+            core::Money gross;
+            for (double CalculationLine::*part :
+                 {&CalculationLine::servicesTax, &CalculationLine::incomeTax, &CalculationLine::pension,
+                  &CalculationLine::net, &CalculationLine::health, &CalculationLine::unemploymentEmployee,
+                  &CalculationLine::pensionEmployer, &CalculationLine::healthEmployer,
+                  &CalculationLine::unemploymentEmployer})
+                gross += sumOf(g, part);
+            const CalculationLine& f = *g.front();
+            budget.rows.push_back({gross.toDouble(), f.konto, f.izf, f.fk, f.program, f.activity, f.sp});
+        }
+        return requests::GroupsFitBudget(podaci_, budget, h_.date);
+    }
+
+    void plan()
+    {
+        const bool bonus = kind_ == CollectiveRunKind::Bonuses;
+        if (!bonus) {
+            for (const Lines& g : groups_) {
+                const core::Money pension = sumOf(g, &CalculationLine::pension);
+                if (threshold_ < pension)
+                    group(g, RequestComponent::Pension, pension, u"237511"_s, k_.pensionEmployeeAccount,
+                          standard_ ? k_.pensionEmployeeRecipient : k_.taxRecipient);
+                group(g, RequestComponent::Pension, sumOf(g, &CalculationLine::unemploymentEmployee), u"237711"_s,
+                      k_.unemploymentEmployeeAccount,
+                      standard_ ? k_.unemploymentEmployeeRecipient : k_.taxRecipient);
+                group(g, RequestComponent::Pension, sumOf(g, &CalculationLine::pensionEmployer), u"237511"_s,
+                      k_.pensionEmployerAccount, standard_ ? k_.pensionEmployerRecipient : k_.taxRecipient);
+                group(g, RequestComponent::Pension, sumOf(g, &CalculationLine::unemploymentEmployer), u"237711"_s,
+                      k_.unemploymentEmployerAccount,
+                      standard_ ? k_.unemploymentEmployerRecipient : k_.taxRecipient);
+            }
+        }
+        for (const Lines& g : groups_)
+            group(g, RequestComponent::IncomeTax, sumOf(g, &CalculationLine::incomeTax), u"237411"_s,
+                  k_.taxAccount, k_.taxRecipient);
+        if (!bonus) {
+            for (const Lines& g : groups_) {
+                group(g, RequestComponent::Health, sumOf(g, &CalculationLine::health), u"237611"_s,
+                      k_.healthEmployeeAccount, standard_ ? k_.healthEmployeeRecipient : k_.taxRecipient);
+                group(g, RequestComponent::Health, sumOf(g, &CalculationLine::healthEmployer), u"237611"_s,
+                      k_.healthEmployerAccount, standard_ ? k_.healthEmployerRecipient : k_.taxRecipient);
+            }
+        }
+        QStringList codes;
+        for (const Lines& g : groups_)
+            for (const CalculationLine* l : g)
+                codes << l->person;
+        codes.removeDuplicates();
+        // A bonus goes to employees: their names and accounts come from the
+        // employees' rows, never from the list of persons under contract.
+        persons_ = contracts::ReadContractPersons(podaci_.budzet, codes,
+                                                  bonus ? u"stalno zaposlen"_s : u"autor"_s);
+        for (const Lines& g : groups_)
+            for (const Lines& lines : splitLines(g, [](const CalculationLine& l) { return l.person; }))
+                person(lines);
+    }
+
+    std::vector<PlannedRequest>& requests() { return requests_; }
+
+private:
+    PlannedRequest base(const Lines& g, RequestComponent component, core::Money amount, const QString& obligation,
+                        const QString& linkAccount, const QString& commitmentText) const
+    {
+        const CalculationLine& f = *g.front();
+        const bool bonus = kind_ == CollectiveRunKind::Bonuses;
+        PlannedRequest r;
+        r.component = component;
+        r.commitment = CommitmentUse::New;
+        r.linkAccount = linkAccount;
+        r.commitmentEk2 = bonus ? k_.obligationAccount : obligation;
+        r.commitmentText = commitmentText;
+        r.purpose = f.purpose;
+        r.program = f.program;
+        r.fk = f.fk;
+        r.activity = f.activity;
+        r.lines.push_back({f.konto, f.pek, f.izf, f.pif, f.sp, f.kontoPlac,
+                           bonus && !standard_ ? k_.obligationAccount : QString(), amount});
+        return r;
+    }
+
+    /// A contribution, the tax or a health contribution of a group, paid to
+    /// the tax recipient under the payment code of `codeRecipient`.
+    void group(const Lines& g, RequestComponent component, core::Money amount, const QString& obligation,
+               const QString& linkAccount, const QString& codeRecipient)
+    {
+        if (amount <= core::Money())
+            return;
+        PlannedRequest r = base(g, component, amount, obligation, linkAccount, text_);
+        r.recipient = k_.taxRecipient;
+        r.recipientAccount = recipients_.of(k_.taxRecipient).first;
+        r.paymentCode = recipients_.of(codeRecipient).second;
+        r.documentNumber = u"PPP PD"_s;
+        r.model97 = true;
+        requests_.push_back(std::move(r));
+    }
+
+    void person(const Lines& lines)
+    {
+        const CalculationLine& f = *lines.front();
+        const core::Money net = sumOf(lines, &CalculationLine::net);
+        const core::Money reduction = sumOf(lines, &CalculationLine::deduction);
+        const core::Money deduction = sumOf(lines, &CalculationLine::deduction2);
+        const core::Money paid = net - reduction - deduction;
+        if (paid <= core::Money() || !(threshold_ < net))
+            return;
+        const contracts::ContractPerson p = persons_.value(f.person);
+        const QString name = p.name().isEmpty() ? f.person : p.name();
+        const auto add = [&](RequestComponent component, core::Money amount, const QString& recipient) {
+            PlannedRequest r = base(lines, component, amount, u"237311"_s, k_.netAccount, name);
+            r.documentNumber = f.contractNumber;
+            r.paymentCode = f.paymentCode;
+            r.recipient = recipient;
+            if (component == RequestComponent::Net) {
+                r.recipientAccount = p.currentAccount;
+                r.reference = p.batch;
+            } else {
+                r.recipientAccount = recipients_.of(recipient).first;
+                r.model97 = true;
+                // Model 97 wants its check digits in front of the reference.
+                r.reference = component == RequestComponent::Deduction
+                    ? shell::ReferenceCheckDigits(u"601"_s + p.jmbg) + u"-601"_s + p.jmbg
+                    : constants_.measure2Reference;
+            }
+            requests_.push_back(std::move(r));
+        };
+        add(RequestComponent::Net, paid, f.person);
+        if (kind_ == CollectiveRunKind::Bonuses)
+            return; // a bonus deduction is only kept back from the net
+        if (reduction > core::Money())
+            add(RequestComponent::Deduction, reduction,
+                standard_ ? k_.deductionRecipient : constants_.measureRecipient);
+        if (deduction > core::Money())
+            add(RequestComponent::Deduction2, deduction,
+                standard_ ? k_.deductionRecipient : constants_.measure2Recipient);
+    }
+
+    shell::TPodaciF& podaci_;
+    CollectiveRunKind kind_;
+    const CollectiveConfiguration& k_;
+    const contracts::CalculationHeader& h_;
+    bool standard_;
+    CollectiveRecipients recipients_;
+    contracts::ContractConstants constants_;
+    core::Money threshold_;
+    QString text_;
+    std::vector<Lines> groups_;
+    QHash<QString, contracts::ContractPerson> persons_;
+    std::vector<PlannedRequest> requests_;
+};
+
+const QStringList kCollectiveRequestDatasets = {
+    u"MyPrilogGla"_s,     u"MyPrilogStavke"_s,  u"MyPrilogVezaEk"_s, u"MyPrilogVezaIF"_s, u"MyPrilogGla1"_s,
+    u"MyPrilogStavke1"_s, u"MyPrilogVezaEk1"_s, u"MyPrilogVezaIF1"_s, u"MyPrilogGla5"_s, u"MyPrilogStavke5"_s};
+
+} // namespace
+
+bool GenerateCollectiveRequests(shell::TPodaciF& podaci, CollectiveRunKind kind,
+                                const CollectiveConfiguration& configuration, qint64 header, core::Edition edition)
+{
+    const contracts::CalculationRef ref{header, CalculationKindOf(kind), configuration.code, {}, edition};
+    std::optional<contracts::CalculationHeader> h = contracts::ReadCalculationHeader(podaci.budzet, ref, false);
+    if (!h || h->recFin != 0)
+        return false;
+    // A bonus run has one date: its requests are paid on it.
+    if (kind == CollectiveRunKind::Bonuses)
+        h->paymentDate = h->date;
+    const std::vector<CalculationLine> lines = contracts::ReadCalculationLines(podaci.budzet, *h, false, edition);
+    requests::BudgetLineHold hold(podaci);
+    CollectivePlanner planner(podaci, kind, configuration, *h, edition);
+    if (!planner.checkBudget(lines))
+        return false;
+    planner.plan();
+    if (planner.requests().empty())
+        return false;
+    const contracts::RequestWriteContext context{podaci,
+                                                 *h,
+                                                 edition,
+                                                 planner.text(),
+                                                 contracts::ReadFirmCodes(podaci),
+                                                 requests::Today(podaci),
+                                                 {},
+                                                 true};
+    contracts::RequestWriter writer(context);
+    db::Transaction unit(podaci.budzet);
+    const std::optional<contracts::CalculationHeader> locked =
+        contracts::ReadCalculationHeader(podaci.budzet, ref, true);
+    if (!locked || locked->recFin != 0)
+        return false; // another workstation wrote them meanwhile
+    for (PlannedRequest& r : planner.requests())
+        writer.write(r);
+    writer.flush();
+    podaci.budzet.exec(u"update ugovorigl set RecFin=1 where Record="_s + db::sql::integer(header));
+    unit.commit();
+    contracts::NoteContractChange(podaci, kCollectiveRequestDatasets, u"insert"_s);
+    return true;
+}
+
+bool GenerateMissingCollectiveRequests(shell::TPodaciF& podaci, const contracts::CalculationRef& ref)
+{
+    if (ref.record == 0 || (ref.kind != u"plate"_s && ref.kind != u"stimulacije"_s))
+        return false;
+    if (!contracts::CheckContractOperationAllowed(podaci, u"generisanje"_s, ref.record))
+        return false;
+    const contracts::CalculationMark mark(podaci, ref.record);
+    if (!mark.held())
+        return false;
+    const CollectiveRunKind kind =
+        ref.kind == u"plate"_s ? CollectiveRunKind::SalaryPrinciple : CollectiveRunKind::Bonuses;
+    const QString code =
+        podaci.budzet.scalar(u"select SifraVrstaUgovora from ugovorigl where Record="_s + db::sql::integer(ref.record))
+            .toString();
+    const std::optional<CollectiveConfiguration> k = ReadCollectiveConfiguration(podaci.budzet, kind, code);
+    if (!k)
+        return false;
+    ui::BusyCursor busy;
+    const bool written = GenerateCollectiveRequests(podaci, kind, *k, ref.record, ref.edition);
+    if (db::Dataset* list = podaci.dataset(u"UgZaht"_s); list && list->active()) {
+        list->close();
+        list->open();
+    }
+    return written;
+}
+
+} // namespace collective

@@ -1,0 +1,318 @@
+#include "collective/runs/WindowRequestGeneration.h"
+
+#include "contracts/ContractRequestGeneration.h"
+#include "platform/core/Rounding.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/db/Transaction.h"
+#include "contracts/OperationGuard.h"
+#include "platform/prompt/Prompter.h"
+#include "requests/lists/CommandRows.h"
+#include "requests/data/DraftSession.h"
+#include "shell/PodaciF.h"
+
+using namespace Qt::StringLiterals;
+
+namespace collective {
+
+namespace {
+
+using contracts::CalculationLine;
+using contracts::PlannedRequest;
+using contracts::RequestComponent;
+using WindowLines = contracts::CalculationLines;
+
+core::Money wholeDinars(double amount)
+{
+    return core::Money::fromAmount(core::RoundToWhole(amount));
+}
+
+/// The amounts that make up a kind's group amount, in the kind's order.
+std::vector<double CalculationLine::*> groupComponents(const QString& kind)
+{
+    std::vector<double CalculationLine::*> c;
+    if (kind == u"delo"_s)
+        c.push_back(&CalculationLine::servicesTax);
+    for (double CalculationLine::*m : {&CalculationLine::incomeTax, &CalculationLine::pension, &CalculationLine::net,
+                                       &CalculationLine::fund})
+        c.push_back(m);
+    return c;
+}
+
+/// The sum of one amount over the lines, rounded once to whole dinars.
+core::Money wholeSum(const WindowLines& lines, double CalculationLine::*amount)
+{
+    double sum = 0;
+    for (const CalculationLine* l : lines)
+        sum += l->*amount;
+    return wholeDinars(sum);
+}
+
+QString windowOpjText(const QString& kind)
+{
+    return kind == u"autor"_s ? u"PP OPJ-2"_s : u"PP OPJ-6"_s;
+}
+
+/// A request of the group's classification with one line of `amount`.
+PlannedRequest groupRequest(const WindowLines& g, RequestComponent component, core::Money amount,
+                            const QString& linkAccount)
+{
+    const CalculationLine& k = *g.front();
+    PlannedRequest r;
+    r.component = component;
+    r.linkAccount = linkAccount;
+    r.program = k.program;
+    r.fk = k.fk;
+    r.activity = k.activity;
+    r.lines.push_back({k.konto, k.pek, k.izf, k.pif, k.sp, k.kontoPlac, k.ek2, amount});
+    return r;
+}
+
+const QStringList kWindowRequestDatasets = {u"MyPrilogGla"_s,     u"MyPrilogStavke"_s,  u"MyPrilogVezaEk"_s,
+                                            u"MyPrilogVezaIF"_s,  u"MyPrilogGla1"_s,    u"MyPrilogStavke1"_s,
+                                            u"MyPrilogVezaEk1"_s, u"MyPrilogVezaIF1"_s, u"MyPrilogGla5"_s,
+                                            u"MyPrilogStavke5"_s};
+
+QString textList(const QStringList& values)
+{
+    QStringList literals;
+    for (const QString& v : values)
+        literals << db::sql::text(v);
+    return literals.join(u',');
+}
+
+} // namespace
+
+std::vector<int> WindowSchemeRows(const QString& kind)
+{
+    if (kind == u"delo"_s)
+        return {2, 3, 4, 5, 6};
+    return {2, 3, 4, 5};
+}
+
+std::vector<WindowRequestGroup> PlanWindowRequests(const WindowRequestInput& in)
+{
+    std::vector<const CalculationLine*> all;
+    for (const CalculationLine& l : in.lines)
+        all.push_back(&l);
+    const auto schemeAccount = [&](int row) { return in.scheme.value(row).debit; };
+    const auto recipientAccount = [&](const QString& code) { return in.recipientAccounts.value(code); };
+    const QString firmReference = contracts::MunicipalityReference(in.firm.municipality, in.firm.taxNumber);
+    const QString opj = windowOpjText(in.kind);
+    const std::vector<double CalculationLine::*> components = groupComponents(in.kind);
+
+    std::vector<WindowRequestGroup> out;
+    const auto groups = contracts::SplitLinesBy(all, [](const CalculationLine& l) {
+        return QStringList{l.konto, l.pek, l.izf, l.pif, l.sp, l.kontoPlac}.join(QChar(0x1f));
+    });
+    for (const auto& [key, g] : groups) {
+        WindowRequestGroup group;
+        for (const CalculationLine* l : g)
+            for (double CalculationLine::*m : components)
+                group.amount += wholeDinars(l->*m);
+        if (group.amount <= core::Money())
+            continue;
+        const CalculationLine& k = *g.front();
+        group.withCommitment = in.commitmentAccounts.value(k.konto) && group.amount > in.threshold;
+        if (group.withCommitment)
+            group.commitment = groupRequest(g, RequestComponent::Net, group.amount, {});
+        const auto add = [&](PlannedRequest r) {
+            if (r.amount() > core::Money())
+                group.requests.push_back(std::move(r));
+        };
+
+        // Net pay: one request per person under contract.
+        WindowLines authors;
+        for (const CalculationLine* l : g)
+            if (in.authors.contains(l->person))
+                authors.push_back(l);
+        for (const auto& [code, lines] : contracts::SplitLinesBy(authors, [](const CalculationLine& l) { return l.person; })) {
+            const contracts::ContractPerson& p = in.authors[code];
+            PlannedRequest r = groupRequest(lines, RequestComponent::Net, wholeSum(lines, &CalculationLine::net),
+                                            schemeAccount(2));
+            r.recipient = code;
+            r.recipientAccount = p.currentAccount;
+            r.reference = p.batch;
+            r.documentNumber = lines.front()->contractNumber;
+            r.paymentCode = lines.front()->paymentCode;
+            r.purpose = lines.front()->purpose;
+            add(std::move(r));
+        }
+        // Pension contribution: one request per pension status.
+        for (const auto& [status, lines] : contracts::SplitLinesBy(
+                 authors, [&](const CalculationLine& l) { return in.authors[l.person].pensionStatus; })) {
+            PlannedRequest r = groupRequest(lines, RequestComponent::Pension,
+                                            wholeSum(lines, &CalculationLine::pension), schemeAccount(3));
+            std::tie(r.recipient, r.recipientAccount) = in.pensionStatuses.value(status);
+            r.reference = firmReference;
+            r.model97 = true;
+            r.documentNumber = opj;
+            add(std::move(r));
+        }
+        // Income tax: one request per municipality of residence, persons of
+        // any status.
+        for (const auto& [municipality, lines] :
+             contracts::SplitLinesBy(g, [&](const CalculationLine& l) { return in.municipalities.value(l.person); })) {
+            PlannedRequest r = groupRequest(lines, RequestComponent::IncomeTax,
+                                            wholeSum(lines, &CalculationLine::incomeTax), schemeAccount(4));
+            if (municipality.isEmpty()) {
+                // No municipality, no reference to pay it under.
+                if (r.amount() > core::Money())
+                    group.left << u"Porez na dohodak lica bez šifre opštine: "_s + r.amount().text();
+                continue;
+            }
+            r.recipient = in.incomeTaxRecipient;
+            r.recipientAccount = recipientAccount(r.recipient);
+            r.reference = contracts::MunicipalityReference(municipality, in.firm.taxNumber);
+            r.model97 = true;
+            r.documentNumber = opj;
+            add(std::move(r));
+        }
+        // The wage-fund tax and, for work contracts, the services tax.
+        const auto tax = [&](RequestComponent component, double CalculationLine::*amount, const QString& recipient,
+                             int row) {
+            PlannedRequest r = groupRequest(g, component, wholeSum(g, amount), schemeAccount(row));
+            r.recipient = recipient;
+            r.recipientAccount = recipientAccount(recipient);
+            r.reference = firmReference;
+            r.model97 = true;
+            r.documentNumber = opj;
+            add(std::move(r));
+        };
+        tax(RequestComponent::Fund, &CalculationLine::fund, in.fundTaxRecipient, in.kind == u"delo"_s ? 6 : 5);
+        if (in.kind == u"delo"_s)
+            tax(RequestComponent::ServicesTax, &CalculationLine::servicesTax, in.servicesTaxRecipient, 5);
+        out.push_back(std::move(group));
+    }
+    return out;
+}
+
+bool GenerateWindowRequests(shell::TPodaciF& podaci, const contracts::CalculationRef& ref, bool shares)
+{
+    struct KindRecipients {
+        const char* income;
+        const char* fund;
+        const char* services;
+    };
+    static const QHash<QString, KindRecipients> kinds{{u"autor"_s, {"Racun1", "Racun8", nullptr}},
+                                                      {u"delo"_s, {"Racun3", "Racun5", "Racun4"}},
+                                                      {u"angazovanje"_s, {"Racun6", "Racun7", nullptr}}};
+    const auto kind = kinds.constFind(ref.kind);
+    if (kind == kinds.constEnd() || ref.record == 0)
+        return false;
+    const contracts::CalculationMark mark(podaci, ref.record);
+    if (!mark.held())
+        return false;
+    db::Connection& c = podaci.budzet;
+    const std::optional<contracts::CalculationHeader> h = contracts::ReadCalculationHeader(c, ref, false);
+    if (!h)
+        return false;
+    ui::BusyCursor busy;
+
+    WindowRequestInput in;
+    in.kind = ref.kind;
+    in.lines = contracts::ReadCalculationLines(c, *h, shares, ref.edition);
+    in.scheme = contracts::ReadPostingScheme(c, contracts::SchemeKindOf(ref.kind));
+    for (int row : WindowSchemeRows(ref.kind)) {
+        if (!in.scheme.contains(row)) {
+            ui::showMessage(u"U šemi knjiženja "_s + contracts::SchemeKindOf(ref.kind) + u" nema reda broj "_s
+                            + QString::number(row) + u".\r\nOperacija otkazana."_s);
+            return false;
+        }
+    }
+    QStringList persons, accounts;
+    for (const CalculationLine& l : in.lines) {
+        persons << l.person;
+        accounts << l.konto;
+    }
+    persons.removeDuplicates();
+    accounts.removeDuplicates();
+    in.authors = contracts::ReadContractPersons(c, persons);
+    if (!persons.isEmpty()) {
+        // The municipality of a person of another status: its first row.
+        for (const auto& r : c.query(u"select Sifra, coalesce(SifraOpstine, '') from zaposleni where Sifra in ("_s
+                                     + textList(persons) + u") order by (Status='autor') desc, Record"_s)
+                                 .rows)
+            if (!in.municipalities.contains(r[0].toString()))
+                in.municipalities.insert(r[0].toString(), r[1].toString());
+    }
+    if (!accounts.isEmpty())
+        for (const auto& r : c.query(u"select Konto from konta where SaPO=1 and Konto in ("_s + textList(accounts)
+                                     + u")"_s)
+                                 .rows)
+            in.commitmentAccounts.insert(r[0].toString(), true);
+    in.threshold = contracts::ReadCommitmentOptions(podaci).threshold;
+    in.firm = contracts::ReadFirmCodes(podaci);
+    const db::ResultSet constants = c.query(
+        u"select coalesce("_s + QString::fromLatin1(kind->income) + u", ''), coalesce("_s
+        + QString::fromLatin1(kind->fund) + u", ''), "_s
+        + (kind->services ? u"coalesce("_s + QString::fromLatin1(kind->services) + u", '')"_s : u"''"_s)
+        + u" from sifrarnici where Sifrarnik='Konstante' and Konstante='autor' order by Record limit 1"_s);
+    if (!constants.empty()) {
+        in.incomeTaxRecipient = constants.rows.front()[0].toString();
+        in.fundTaxRecipient = constants.rows.front()[1].toString();
+        in.servicesTaxRecipient = constants.rows.front()[2].toString();
+    }
+    for (const QString& code : {in.incomeTaxRecipient, in.fundTaxRecipient, in.servicesTaxRecipient})
+        if (!code.isEmpty() && !in.recipientAccounts.contains(code))
+            in.recipientAccounts.insert(code, c.scalar(u"select coalesce(ZiroRacun, '') from zaposleni where Sifra="_s
+                                                       + db::sql::text(code) + u" order by Record limit 1"_s)
+                                                  .toString());
+    for (const contracts::ContractPerson& p : std::as_const(in.authors))
+        if (!in.pensionStatuses.contains(p.pensionStatus)) {
+            const db::ResultSet rs = c.query(u"select coalesce(Racun7, ''), coalesce(Racun1, '') from "
+                                             "sifrarnicistalni where Sifrarnik='Status PIO' and Sifra="_s
+                                             + db::sql::text(p.pensionStatus) + u" order by Record limit 1"_s);
+            in.pensionStatuses.insert(p.pensionStatus, rs.empty() ? std::pair<QString, QString>{}
+                                                                  : std::pair{rs.rows.front()[0].toString(),
+                                                                              rs.rows.front()[1].toString()});
+        }
+
+    std::vector<WindowRequestGroup> groups = PlanWindowRequests(in);
+    requests::BudgetLineHold hold(podaci);
+    db::ResultSet budget;
+    for (const WindowRequestGroup& g : groups) {
+        const PlannedRequest& k = g.requests.empty() ? g.commitment : g.requests.front();
+        if (k.lines.empty())
+            continue;
+        const contracts::PlannedLine& l = k.lines.front();
+        budget.rows.push_back({g.amount.toDouble(), l.konto, l.izf, k.fk, k.program, k.activity, l.sp});
+    }
+    if (!budget.rows.empty() && !requests::GroupsFitBudget(podaci, budget, h->date))
+        return false;
+
+    const QString text = contracts::PurposePrefixOf(ref.kind) + QString::number(h->number);
+    const contracts::RequestWriteContext context{podaci,          *h, ref.edition, contracts::PurposePrefixOf(ref.kind),
+                                                 in.firm,         requests::Today(podaci), text};
+    contracts::RequestWriter writer(context);
+    db::Transaction unit(c);
+    const std::optional<contracts::CalculationHeader> locked = contracts::ReadCalculationHeader(c, ref, true);
+    if (!locked || locked->recFin != 0) {
+        ui::showMessage(u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s);
+        return false;
+    }
+    for (WindowRequestGroup& g : groups) {
+        if (g.withCommitment)
+            writer.writeCommitment(g.commitment);
+        for (PlannedRequest& r : g.requests) {
+            if (g.withCommitment) {
+                r.commitment = contracts::CommitmentUse::Earlier;
+                r.commitmentNumber = g.commitment.commitmentNumber;
+                r.commitmentLine = g.commitment.commitmentLine;
+            }
+            writer.write(r);
+        }
+    }
+    writer.flush();
+    c.exec(u"update ugovorigl set RecFin=1 where Record="_s + db::sql::integer(h->record));
+    unit.commit();
+    contracts::NoteContractChange(podaci, kWindowRequestDatasets, u"insert"_s);
+    QStringList left;
+    for (const WindowRequestGroup& g : groups)
+        left << g.left;
+    if (!left.isEmpty())
+        ui::showMessage(u"Za sledece iznose nisu napravljeni zahtevi:\r\n"_s + left.join(u"\r\n"_s));
+    return true;
+}
+
+} // namespace collective

@@ -1,0 +1,570 @@
+#include "requests/data/BudgetChecks.h"
+
+#include "requests/data/BudgetSql.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
+#include "platform/db/NamedLock.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/prompt/Prompter.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
+
+#include <QCryptographicHash>
+#include <QObject>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace requests {
+
+namespace {
+
+/// What the checks of one data module remember: the edition's budget-line
+/// key and the names of the budget-line locks its `budzet` session holds.
+/// Only names are kept: the context outlives the data module's connections
+/// (it is a child of the module), and the server gives a session's locks back
+/// when the connection ends.
+class BudgetCheckContext : public QObject {
+public:
+    explicit BudgetCheckContext(shell::TPodaciF& podaci) : QObject(&podaci)
+    {
+        setObjectName(u"BudgetCheckContext"_s);
+    }
+
+    static BudgetCheckContext& of(shell::TPodaciF& podaci)
+    {
+        if (auto* c = podaci.findChild<BudgetCheckContext*>(u"BudgetCheckContext"_s, Qt::FindDirectChildrenOnly))
+            return *c;
+        return *new BudgetCheckContext(podaci);
+    }
+
+    core::Edition edition = core::Edition::ProgramBudget;
+    QStringList held; // server names, in the order taken
+};
+
+enum class Part { Quota, Appropriation };
+
+/// One check's question to the server: which budget line, which of its
+/// parts, and what to leave out.
+struct LineQuestion {
+    Part part = Part::Quota;
+    bool lineCheck = false; ///< the line checks' own forms of p6 and p7
+    int ownKind = 0;        ///< the kind whose sum leaves `ownRecord` out (line checks)
+    qint64 ownRecord = 0;
+    qint64 excludedLedgerRecord = 0;
+    QString k3;
+    QString k49;
+    int month = 12;         ///< quota: January through this month
+    QString source;         ///< appropriation: the source of financing as typed
+    int sourceNumber = 1;
+    BudgetCodes codes;
+};
+
+/// The budget line's sums, each exact in cents.
+struct LineSums {
+    core::Money budget, p1, p5, p3, p6, p7;
+    core::Money remaining() const { return budget - p1 - p5 - p3 - p6 + p7; }
+};
+
+QString like(const QString& column, const QString& prefix)
+{
+    return column + u" like "_s + db::sql::text(db::sql::likePattern(prefix + u'*'));
+}
+
+QString eitherLike(const QString& column, const QString& a, const QString& b)
+{
+    return u"(("_s + like(column, a) + u") or ("_s + like(column, b) + u"))"_s;
+}
+
+LineSums readSums(shell::TPodaciF& podaci, const LineQuestion& q)
+{
+    const bool pb = BudgetEdition(podaci) == core::Edition::ProgramBudget;
+    const bool quota = q.part == Part::Quota;
+    const QString lineKeys = LineCodeConditions(u"s."_s, q.codes, pb);
+    const QString source = quota ? u"01"_s : q.source;
+    const QString sourceCond = u" and s.IzF="_s + db::sql::text(source);
+    const QString bound = db::sql::date(q.month >= 12 ? QDate(podaci.session().ActiveYear + 1, 1, 1)
+                                                      : QDate(podaci.session().ActiveYear, q.month + 1, 1));
+    auto dated = [&](const QString& column) { return quota ? u" and "_s + column + u"<"_s + bound : QString(); };
+    auto own = [&](int kind) {
+        return q.ownKind == kind ? u" and s.Record<>"_s + db::sql::integer(q.ownRecord) : QString();
+    };
+
+    QString budget;
+    if (quota) {
+        QStringList months;
+        for (int m = 1; m <= q.month; ++m)
+            months << MoneyColumn(u"m%1TK"_s.arg(m));
+        budget = u"select "_s + months.join(u'+') + u" from kvote"_s;
+    } else {
+        budget = u"select "_s + MoneyColumn(AppropriationColumn(q.sourceNumber)) + u" from aproprijacije"_s;
+    }
+    budget += u" where Konto="_s + db::sql::text(q.k3) + BudgetCodeConditions(q.codes, pb) + u" order by Record limit 1"_s;
+
+    const QString p1 = u"select "_s + MoneySum(u"s.Iznos"_s)
+        + u" from prilogstavke1 s join priloggla1 g on g.Record=s.RecFin where "_s + like(u"s.EK"_s, q.k3)
+        + dated(u"g.DatumIsplate"_s) + sourceCond + lineKeys + own(1);
+    const QString p5 = u"select "_s + MoneySum(u"s.Iznos"_s)
+        + u" from prilogstavke5 s join priloggla5 g on g.Record=s.RecFin where "_s
+        + eitherLike(u"s.EK"_s, q.k3, q.k49) + dated(u"s.DatPl"_s) + sourceCond + lineKeys
+        + u" and s.promena=0"_s + own(5);
+    const QString p3 = u"select "_s + MoneySum(u"s.Iznos"_s)
+        + u" from prilogstavke3 s join priloggla3 g on g.Record=s.RecFin where "_s + like(u"s.EK"_s, q.k49)
+        + dated(u"g.DatumIsplate"_s) + sourceCond + lineKeys + own(3);
+    const QString p6 = u"select "_s + MoneySum(u"s.Iznos"_s)
+        + u" from prilogstavke6 s join priloggla6 g on g.Record=s.RecFin where "_s
+        + (q.lineCheck ? like(u"s.EK"_s, q.k3) : eitherLike(u"s.EK"_s, q.k3, q.k49)) + dated(u"s.DatPl"_s)
+        + sourceCond + lineKeys;
+    // Direct postings of the subsidiary ledger: a credit gives back, a debit uses.
+    const QString k49Ledger = (q.lineCheck && !quota) ? q.k49 : u"49"_s + q.k3;
+    QString p7 = u"select "_s + MoneySum(u"s.Potrazivanje"_s) + u" - "_s + MoneySum(u"s.Dug"_s)
+        + u" from finstavke s join finglava g on g.Record=s.RecGla where "_s
+        + eitherLike(u"s.SifraKonta"_s, q.k3, k49Ledger) + dated(u"g.Datum"_s) + sourceCond + lineKeys
+        + u" and s.prilog is null and s.VrstaKnjige='Pomocna'"_s;
+    if (!q.lineCheck)
+        p7 += u" and s.Record<>"_s + db::sql::integer(q.excludedLedgerRecord);
+
+    const db::ResultSet rs = podaci.budzet.query(u"select ("_s + budget + u"), ("_s + p1 + u"), ("_s + p5 + u"), ("_s
+                                                 + p3 + u"), ("_s + p6 + u"), ("_s + p7 + u")"_s);
+    const auto& row = rs.rows.front();
+    LineSums sums;
+    core::Money* parts[] = {&sums.budget, &sums.p1, &sums.p5, &sums.p3, &sums.p6, &sums.p7};
+    for (size_t i = 0; i < 6; ++i)
+        *parts[i] = MoneyOf(row[i]);
+    return sums;
+}
+
+bool refuses(shell::TPodaciF& podaci)
+{
+    return OptionAprKvZabrana(podaci) == 1;
+}
+
+/// The decision every check shares: fits, refused, or warned and let through.
+bool decide(core::Money remaining, core::Money amount, const QString& refusal, const QString& warning,
+            shell::TPodaciF& podaci)
+{
+    if (remaining - amount >= core::Money())
+        return true;
+    if (refuses(podaci)) {
+        ui::showMessage(refusal);
+        return false;
+    }
+    ui::showMessage(u"Upozorenje!!!\r\n"_s + warning);
+    return true;
+}
+
+QString bracket(const QString& before, const QString& value, const QString& after)
+{
+    return before + u'[' + value + u']' + after;
+}
+
+/// Lines 2 to 9 of the texts; `ledgerFirst` swaps the ledger and the
+/// payment lines (the line appropriation check's order).
+QString messageBody(const LineSums& s, core::Money amount, Part part, bool ledgerFirst)
+{
+    const bool quota = part == Part::Quota;
+    QStringList lines;
+    lines << bracket(quota ? u"Iznos tekuce kvote "_s : u"Iznos tekuce aproprijacije "_s, s.budget.text(), u"."_s);
+    lines << bracket(u"Iznos na osnovu transfera sredstava "_s, s.p3.text(), u" do ove stavke."_s);
+    lines << bracket(u"Iznos na osnovu preuzetih obaveza "_s, s.p5.text(), u" do ove stavke."_s);
+    lines << bracket(u"Iznos na osnovu promena preuzetih obaveza "_s, s.p6.text(), u" do ove stavke."_s);
+    const QString payments = bracket(u"Iznos na osnovu placanja bez preuzete obaveze "_s, s.p1.text(), u" do ove stavke."_s);
+    const QString ledger = bracket(u"Iznos iskljucivo iz pomocne knjige "_s, s.p7.text(), u" do ove stavke."_s);
+    if (ledgerFirst)
+        lines << ledger << payments;
+    else
+        lines << payments << ledger;
+    lines << bracket(u"Iznos ove stavke "_s, amount.text(), u"."_s);
+    lines << bracket(quota ? u"Proracunata kvota "_s : u"Proracunata aproprijacija "_s,
+                     (s.remaining() - amount).text(), QString());
+    return lines.join(u"\r\n"_s);
+}
+
+QString twoDigits(int month)
+{
+    return u"%1"_s.arg(month, 2, 10, QLatin1Char('0'));
+}
+
+/// The month of a date as the checks take it; nullopt for an empty date.
+std::optional<int> monthOf(const QDate& date)
+{
+    if (!date.isValid())
+        return std::nullopt;
+    return date.month();
+}
+
+const QString kBadSource = u"Polje [Izvor finansiranja] nije dobro formatirano.\r\nOperacija otkazana."_s;
+const QString kBadDate = u"Polje [Datum isplate] nije dobro formatirano.\r\nOperacija otkazana."_s;
+
+bool quotaCheck(shell::TPodaciF& podaci, LineQuestion q, core::Money amount, const QDate& date, bool lineCheck)
+{
+    const auto month = monthOf(date);
+    if (!month) {
+        ui::showMessage(kBadDate);
+        return false;
+    }
+    q.part = Part::Quota;
+    q.month = *month;
+    q.lineCheck = lineCheck;
+    HoldBudgetLine(podaci, q.k3, q.codes);
+    const LineSums sums = readSums(podaci, q);
+    const QString mm = twoDigits(q.month);
+    const bool pb = BudgetEdition(podaci) == core::Edition::ProgramBudget;
+    QString refusalHead;
+    QString warningHead;
+    if (lineCheck && pb) {
+        const QString rest = bracket(u"Program "_s, q.codes.program, u", "_s) + bracket(u"FK "_s, q.codes.fk, u", "_s)
+            + bracket(u"Programska aktivnost "_s, q.codes.activity, u", "_s)
+            + bracket(u"Projekat "_s, q.codes.project, u" "_s) + bracket(u"za Konto "_s, q.k3, u" "_s)
+            + bracket(u"zakljucno sa mesecom "_s, mm, QString());
+        refusalHead = u"Iznos je prekoracio dozvoljenu kvotu za "_s + rest;
+        warningHead = u"Iznos je prekoracio dozvoljenu kvotu "_s + rest;
+    } else {
+        refusalHead = bracket(u"Iznos je prekoracio dozvoljenu kvotu FK "_s, q.codes.fk, u" "_s)
+            + bracket(u"za konto "_s, q.k3, u" "_s) + bracket(u"zakljucno sa mesecom "_s, mm, QString());
+        warningHead = refusalHead;
+    }
+    const QString body = messageBody(sums, amount, Part::Quota, false);
+    return decide(sums.remaining(), amount, refusalHead + u"\r\n"_s + body, warningHead + u"\r\n"_s + body, podaci);
+}
+
+bool appropriationCheck(shell::TPodaciF& podaci, LineQuestion q, core::Money amount, const QString& source,
+                        bool lineCheck)
+{
+    const auto number = SourceNumber(source);
+    if (!number) {
+        ui::showMessage(kBadSource);
+        return false;
+    }
+    q.part = Part::Appropriation;
+    q.source = source;
+    q.sourceNumber = *number;
+    q.lineCheck = lineCheck;
+    HoldBudgetLine(podaci, q.k3, q.codes);
+    const LineSums sums = readSums(podaci, q);
+    const QString text = bracket(u"Iznos je prekoracio dozvoljenu aproprijaciju FK "_s, q.codes.fk, u" "_s)
+        + bracket(u"za konto "_s, q.k3, u" "_s) + bracket(u"za izvor finansiranja "_s, source, QString())
+        + u"\r\n"_s + messageBody(sums, amount, Part::Appropriation, lineCheck);
+    return decide(sums.remaining(), amount, text, text, podaci);
+}
+
+LineQuestion argumentQuestion(const QString& account, const BudgetCodes& codes, qint64 excludedLedgerRecord)
+{
+    LineQuestion q;
+    q.k3 = account.left(3);
+    q.k49 = u"49"_s + q.k3;
+    q.codes = codes;
+    q.excludedLedgerRecord = excludedLedgerRecord;
+    return q;
+}
+
+LineQuestion lineQuestion(int kind, const LineValues& line, bool quota)
+{
+    LineQuestion q;
+    q.codes = line.codes;
+    q.ownKind = kind;
+    q.ownRecord = line.record;
+    if (kind == 3) {
+        q.k3 = line.ek.mid(2, 3);
+        q.k49 = line.ek.left(5);
+    } else if (kind == 5 && quota && line.ek.startsWith(u"49"_s)) {
+        q.k3 = line.ek.mid(2, 3);
+        q.k49 = line.ek;
+    } else {
+        q.k3 = line.ek.left(3);
+        q.k49 = u"49"_s + q.k3;
+    }
+    return q;
+}
+
+/// The values of the current line of the request-line dataset of `kind`.
+LineValues currentLine(shell::TPodaciF& podaci, int kind)
+{
+    db::Dataset* lines = podaci.dataset(u"MyPrilogStavke%1"_s.arg(kind));
+    if (!lines)
+        throw std::logic_error("the request lines of kind " + std::to_string(kind) + " are not created");
+    LineValues v;
+    v.ek = lines->field(u"EK"_s).asString();
+    v.source = lines->field(u"IzF"_s).asString();
+    v.codes.fk = lines->field(u"FK"_s).asString();
+    v.codes.program = lines->field(u"strProgram_Sifra"_s).asString();
+    if (const db::Field* pa = lines->findField(u"PASifra"_s))
+        v.codes.activity = pa->asString();
+    v.codes.project = lines->field(u"SP"_s).asString();
+    v.amount = lines->field(u"Iznos"_s).asMoney();
+    v.record = lines->field(u"Record"_s).asInteger();
+    if (kind == 5) {
+        v.date = lines->field(u"DatPl"_s).asDate();
+    } else {
+        db::Dataset* header = podaci.dataset(u"MyPrilogGla%1"_s.arg(kind));
+        if (!header)
+            throw std::logic_error("the request headers of kind " + std::to_string(kind) + " are not created");
+        v.date = header->field(u"DatumIsplate"_s).asDate();
+    }
+    return v;
+}
+
+} // namespace
+
+// --- edition and locks ---------------------------------------------------------
+
+void SetBudgetEdition(shell::TPodaciF& podaci, core::Edition edition)
+{
+    BudgetCheckContext::of(podaci).edition = edition;
+}
+
+core::Edition BudgetEdition(shell::TPodaciF& podaci)
+{
+    return BudgetCheckContext::of(podaci).edition;
+}
+
+QString BudgetLineLockName(shell::TPodaciF& podaci, const QString& account3, const BudgetCodes& codes)
+{
+    // The codes may be long; the server's lock names are not (64 characters
+    // with the database's name in front), so the key is hashed.
+    QStringList key{account3, codes.fk};
+    if (BudgetEdition(podaci) == core::Edition::ProgramBudget)
+        key << codes.program << codes.activity << codes.project;
+    const QByteArray digest = QCryptographicHash::hash(key.join(u'\x1f').toUtf8(), QCryptographicHash::Md5);
+    return u"budzet."_s + QString::fromLatin1(digest.toHex());
+}
+
+namespace {
+
+/// Takes the guarded line's lock `lockName` on `budzet` unless the data
+/// module holds it already. The same statement reads the session's isolation
+/// level: the reads after the lock count the other workstations' committed
+/// rows only when each statement reads the latest committed state (READ
+/// COMMITTED) or reads under locks (SERIALIZABLE). Under REPEATABLE READ a
+/// transaction that has read anything before keeps its old view, and the
+/// check would pass a line another workstation has just used up; so it
+/// refuses to run at all.
+void holdGuardedLines(shell::TPodaciF& podaci, const QList<std::pair<QString, QString>>& locks)
+{
+    BudgetCheckContext& context = BudgetCheckContext::of(podaci);
+    db::Connection& c = podaci.budzet;
+    c.ensureConnected();
+    QStringList wanted;
+    for (const auto& [lockName, database] : locks) {
+        const QString name = db::NamedLock::serverName(c, lockName, database);
+        if (!context.held.contains(name) && !wanted.contains(name))
+            wanted << name;
+    }
+    if (wanted.isEmpty())
+        return;
+    // Several locks in one statement, each asked for only once the ones
+    // before it are granted; it answers how many were.
+    const auto getLock = [&](qsizetype i) { return u"get_lock("_s + db::sql::text(wanted.at(i)) + u",30)"_s; };
+    QString ask = wanted.size() == 1 ? getLock(0) : QString::number(wanted.size());
+    for (qsizetype i = wanted.size() > 1 ? wanted.size() - 1 : -1; i >= 0; --i)
+        ask = u"if("_s + getLock(i) + u"=1, "_s + ask + u", "_s + QString::number(i) + u')';
+    const db::ResultSet rs = c.query(u"select "_s + ask + u", @@session.tx_isolation"_s);
+    const QVariant answer = rs.rows.empty() ? QVariant() : rs.rows.front()[0];
+    const qsizetype granted = answer.isNull() ? 0 : std::clamp<qsizetype>(answer.toLongLong(), 0, wanted.size());
+    const auto giveBack = [&] {
+        if (granted == 0)
+            return;
+        QStringList each;
+        for (qsizetype i = 0; i < granted; ++i)
+            each << u"release_lock("_s + db::sql::text(wanted.at(i)) + u')';
+        c.scalar(u"select "_s + each.join(u", "_s));
+    };
+    if (granted < wanted.size()) {
+        giveBack();
+        throw db::LockConflict(u"Lock wait timeout exceeded for '"_s + wanted.at(granted) + u'\'', 1205, u"HY000"_s);
+    }
+    const QString isolation = rs.rows.front()[1].toString().toUpper();
+    if (isolation != u"READ-COMMITTED"_s && isolation != u"SERIALIZABLE"_s) {
+        giveBack();
+        throw db::DbError(u"Provera raspoloživih sredstava nije moguća: veza sa bazom radi u režimu "_s + isolation
+                          + u" umesto READ-COMMITTED."_s);
+    }
+    context.held << wanted;
+}
+
+void holdGuardedLine(shell::TPodaciF& podaci, const QString& lockName, const QString& database = {})
+{
+    holdGuardedLines(podaci, {{lockName, database}});
+}
+
+} // namespace
+
+void HoldBudgetLine(shell::TPodaciF& podaci, const QString& account3, const BudgetCodes& codes)
+{
+    holdGuardedLine(podaci, BudgetLineLockName(podaci, account3, codes));
+}
+
+void HoldCommandLock(shell::TPodaciF& podaci, const QString& lockName, const QString& database)
+{
+    holdGuardedLine(podaci, lockName, database);
+}
+
+void HoldCommandLocks(shell::TPodaciF& podaci, const QList<std::pair<QString, QString>>& locks)
+{
+    holdGuardedLines(podaci, locks);
+}
+
+QString CommitmentLineLockName(const QString& commitmentNumber, const QString& commitmentLine)
+{
+    // Payments name the commitment line as typed ("1" or "01"); the lock
+    // must be one per line whatever the spelling.
+    bool ok = false;
+    const qint64 line = commitmentLine.trimmed().toLongLong(&ok);
+    const QString key = commitmentNumber.trimmed() + u'\x1f' + (ok ? QString::number(line) : commitmentLine.trimmed());
+    const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Md5);
+    return u"obaveza."_s + QString::fromLatin1(digest.toHex());
+}
+
+void HoldCommitmentLine(shell::TPodaciF& podaci, const QString& commitmentNumber, const QString& commitmentLine,
+                        const QString& database)
+{
+    holdGuardedLine(podaci, CommitmentLineLockName(commitmentNumber, commitmentLine), database);
+}
+
+void ReleaseBudgetLines(shell::TPodaciF& podaci)
+{
+    BudgetCheckContext& context = BudgetCheckContext::of(podaci);
+    const QStringList names = std::exchange(context.held, {});
+    if (names.isEmpty() || !podaci.budzet.isConnected())
+        return; // nothing held, or the server has given them back with the session
+    // All of them in one statement.
+    QStringList each;
+    for (const QString& name : names)
+        each << u"release_lock("_s + db::sql::text(name) + u')';
+    podaci.budzet.scalar(u"select "_s + each.join(u", "_s));
+}
+
+int HeldBudgetLines(shell::TPodaciF& podaci)
+{
+    return static_cast<int>(BudgetCheckContext::of(podaci).held.size());
+}
+
+// --- the checks -----------------------------------------------------------------
+
+bool CheckQuotaAvailable(shell::TPodaciF& podaci, int, const QString& account, const QDate& date, core::Money amount,
+                         const BudgetCodes& codes, qint64 excludedLedgerRecord)
+{
+    return quotaCheck(podaci, argumentQuestion(account, codes, excludedLedgerRecord), amount, date, false);
+}
+
+bool CheckAppropriationAvailable(shell::TPodaciF& podaci, int, const QString& account, const QDate&,
+                                 core::Money amount, const QString& source, const BudgetCodes& codes,
+                                 qint64 excludedLedgerRecord)
+{
+    return appropriationCheck(podaci, argumentQuestion(account, codes, excludedLedgerRecord), amount, source, false);
+}
+
+bool CheckLineQuotaValues(shell::TPodaciF& podaci, int kind, const LineValues& line)
+{
+    return quotaCheck(podaci, lineQuestion(kind, line, true), line.amount, line.date, true);
+}
+
+bool CheckLineAppropriationValues(shell::TPodaciF& podaci, int kind, const LineValues& line)
+{
+    // The line's date is read but bounds nothing: the appropriation is yearly.
+    return appropriationCheck(podaci, lineQuestion(kind, line, false), line.amount, line.source, true);
+}
+
+bool CheckLineQuota(shell::TPodaciF& podaci, int kind)
+{
+    return CheckLineQuotaValues(podaci, kind, currentLine(podaci, kind));
+}
+
+bool CheckLineAppropriation(shell::TPodaciF& podaci, int kind)
+{
+    return CheckLineAppropriationValues(podaci, kind, currentLine(podaci, kind));
+}
+
+// --- guards of the initial quotas and appropriations ------------------------------
+
+namespace {
+
+QString frameText(const QString& konto, core::Money quotas, core::Money appropriation)
+{
+    return bracket(u"Iznos kvote za tekucu godinu za konto "_s, konto, u" je prekoracio dozvoljenu aproprijaciju."_s)
+        + u"\r\n"_s + bracket(u"Iznos Kvota "_s, quotas.text(), u"."_s) + u"\r\n"_s
+        + bracket(u"Iznos Aproprijacije "_s, appropriation.text(), u"."_s) + u"\r\n"_s
+        + bracket(u"Razlika "_s, (quotas - appropriation).text(), u"."_s);
+}
+
+/// Quotas above the appropriation: refused (false) or warned (true).
+bool frameDecision(shell::TPodaciF& podaci, const QString& konto, core::Money quotas, core::Money appropriation)
+{
+    if (quotas <= appropriation)
+        return true;
+    const QString text = frameText(konto, quotas, appropriation);
+    if (refuses(podaci)) {
+        ui::showMessage(text);
+        return false;
+    }
+    ui::showMessage(u"Upozorenje!!!\r\n"_s + text);
+    return true;
+}
+
+} // namespace
+
+bool GuardQuotaChange(shell::TPodaciF& podaci, int month, const QString& konto, core::Money newInitial,
+                      const BudgetCodes& codes)
+{
+    const bool pb = BudgetEdition(podaci) == core::Edition::ProgramBudget;
+    const QString changes = u"select Record from prilogstavke8 s where s.Mesec="_s + db::sql::text(twoDigits(month))
+        + u" and s.EK="_s + db::sql::text(konto + u'0') + LineCodeConditions(u"s."_s, codes, pb) + u" limit 1"_s;
+    if (!podaci.budzet.query(changes).empty()) {
+        ui::showMessage(u"Ne mozete da menjate kvotu za izabrani mesec zato sto je prethodno izvrsen zahtev za "
+                        "promenu kvote.\r\nOperacija otkazana."_s);
+        return false;
+    }
+    QStringList others;
+    for (int m = 1; m <= 12; ++m)
+        if (m != month)
+            others << MoneyColumn(u"m%1TK"_s.arg(m));
+    const QString row = u" where Konto="_s + db::sql::text(konto) + BudgetCodeConditions(codes, pb)
+        + u" order by Record limit 1"_s;
+    const core::Money quotas =
+        newInitial + MoneyOf(podaci.budzet.scalar(u"select "_s + others.join(u'+') + u" from kvote"_s + row));
+    const core::Money appropriation =
+        MoneyOf(podaci.budzet.scalar(u"select "_s + MoneyColumn(u"I1TA"_s) + u" from aproprijacije"_s + row));
+    return frameDecision(podaci, konto, quotas, appropriation);
+}
+
+bool GuardAppropriationChange(shell::TPodaciF& podaci, const QString& source, const QString& konto,
+                              core::Money newInitial, const BudgetCodes& codes)
+{
+    const auto number = SourceNumber(source);
+    if (!number) {
+        ui::showMessage(kBadSource);
+        return false;
+    }
+    const bool pb = BudgetEdition(podaci) == core::Edition::ProgramBudget;
+    const QString changes = u"select Record from prilogstavke7 s where s.IzF="_s + db::sql::text(source)
+        + u" and s.EK="_s + db::sql::text(konto) + LineCodeConditions(u"s."_s, codes, pb) + u" limit 1"_s;
+    if (!podaci.budzet.query(changes).empty()) {
+        ui::showMessage(u"Ne mozete da menjate aproprijaciju za izabran izvor finansiranja zato sto je prethodno "
+                        "izvrsen zahtev za promenu aproprijacije.\r\nOperacija otkazana."_s);
+        return false;
+    }
+    const QString row = u" where Konto="_s + db::sql::text(konto) + BudgetCodeConditions(codes, pb)
+        + u" order by Record limit 1"_s;
+    QStringList months;
+    for (int m = 1; m <= 12; ++m)
+        months << MoneyColumn(u"m%1TK"_s.arg(m));
+    const core::Money quotas = MoneyOf(podaci.budzet.scalar(u"select "_s + months.join(u'+') + u" from kvote"_s + row));
+    core::Money appropriation = newInitial;
+    if (!pb) {
+        // The standard edition sets the year's quotas against the sources 1 to
+        // 12 together: the other eleven current appropriations count too.
+        QStringList otherSources;
+        for (int s = 1; s <= 12; ++s)
+            if (s != *number)
+                otherSources << MoneyColumn(AppropriationColumn(s));
+        appropriation += MoneyOf(
+            podaci.budzet.scalar(u"select "_s + otherSources.join(u'+') + u" from aproprijacije"_s + row));
+    }
+    return frameDecision(podaci, konto, quotas, appropriation);
+}
+
+} // namespace requests

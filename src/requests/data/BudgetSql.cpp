@@ -1,0 +1,79 @@
+#include "requests/data/BudgetSql.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/db/SqlLiteral.h"
+#include "shell/PodaciF.h"
+
+using namespace Qt::StringLiterals;
+
+namespace requests {
+
+QString MoneyColumn(const QString& column)
+{
+    return u"cast(ifnull("_s + column + u",0) as decimal(20,3))"_s;
+}
+
+QString MoneySum(const QString& column)
+{
+    return u"ifnull(sum("_s + MoneyColumn(column) + u"),0)"_s;
+}
+
+core::Money MoneyOf(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    return core::Money::fromAmount(value.toDouble());
+}
+
+QString AppropriationColumn(int source)
+{
+    return InitialAppropriationColumn(source) + u"TA"_s;
+}
+
+QString InitialAppropriationColumn(int source)
+{
+    return (source <= 12 ? u"I%1"_s : u"i%1"_s).arg(source);
+}
+
+std::optional<int> SourceNumber(const QString& source)
+{
+    bool ok = false;
+    const int n = source.trimmed().toInt(&ok);
+    if (!ok || !((n >= 1 && n <= 15) || n == 56))
+        return std::nullopt;
+    return n;
+}
+
+QString CodeCondition(const QString& column, const QString& code)
+{
+    if (code.isEmpty())
+        return u" and ("_s + column + u"='' or "_s + column + u" is null)"_s;
+    return u" and "_s + column + u'=' + db::sql::text(code);
+}
+
+QString LineCodeConditions(const QString& prefix, const BudgetCodes& codes, bool programBudget)
+{
+    QString out = CodeCondition(prefix + u"FK"_s, codes.fk);
+    if (programBudget)
+        out += CodeCondition(prefix + u"strProgram_Sifra"_s, codes.program)
+            + CodeCondition(prefix + u"PASifra"_s, codes.activity) + CodeCondition(prefix + u"SP"_s, codes.project);
+    return out;
+}
+
+QString BudgetCodeConditions(const BudgetCodes& codes, bool programBudget)
+{
+    QString out = CodeCondition(u"FK"_s, codes.fk);
+    if (programBudget)
+        out += CodeCondition(u"strProgram"_s, codes.program) + CodeCondition(u"strPA"_s, codes.activity)
+            + CodeCondition(u"strSP"_s, codes.project);
+    return out;
+}
+
+int OptionAprKvZabrana(shell::TPodaciF& podaci)
+{
+    if (podaci.MyOpcije && podaci.MyOpcije->active() && !podaci.MyOpcije->isEmpty())
+        return static_cast<int>(podaci.MyOpcije->field(u"AprKvZabrana"_s).asInteger());
+    return podaci.konfig.scalar(u"select AprKvZabrana from opcije limit 1"_s).toInt();
+}
+
+} // namespace requests

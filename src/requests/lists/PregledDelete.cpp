@@ -1,0 +1,59 @@
+// Delete in the entry lists of the request list window.
+
+#include "requests/lists/PregledF.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/prompt/Prompter.h"
+#include "shell/MessageCatalogue.h"
+#include "shell/PodaciF.h"
+#include "shell/Session.h"
+
+namespace requests {
+
+using namespace Qt::StringLiterals;
+
+void TPregledF::deleteRequest()
+{
+    if (!gore_->active() || gore_->isEmpty()) {
+        shell::ShowCodedMessage(2011, u"greska"_s, shell::CodedOk);
+        return;
+    }
+    const bool administrator = podaci_.session().IsAdministrator;
+    const bool commitment = RequestKind == 5 && !Draft;
+    // The request as it stands in the database now, not as the list read it.
+    const db::ResultSet now = gore_->connection().query(
+        u"select zaklj, recfindod, sravnjen, placen"_s + (commitment ? u", blnPlacanje"_s : QString())
+        + u" from "_s + db::sql::identifier(gore_->tableName()) + u" where record="_s
+        + db::sql::integer(gore_->field(u"Record"_s).asInteger()));
+    if (now.empty())
+        return;
+    const std::vector<QVariant>& row = now.rows.front();
+    if (commitment && row[4].toInt() == 1) {
+        ui::prompter().message(u"Na osnovu ove obaveze je kreiran zahtev za plaćanje. Prvo obrišite zahtev za "
+                               u"plaćanje pa tek onda obavezu."_s,
+                               ui::kApplicationTitle);
+        return;
+    }
+    if (RequestKind == 2 && !administrator) {
+        ui::prompter().message(u"Zahtevi za plaćanje se brišu iz preuzetih obaveza."_s, ui::kApplicationTitle);
+        return;
+    }
+    if (!administrator && row[0].toInt() == 1) {
+        ui::prompter().message(u"Samo korisnik sa rolom <administrator> moze da pristupi ovom meniju"_s,
+                               ui::kApplicationTitle);
+        return;
+    }
+    if (!administrator && row[1].toLongLong() > 0) {
+        shell::ShowCodedMessage(2084, u"Upozorenje"_s, shell::CodedOk);
+        return;
+    }
+    if (shell::ShowCodedMessage(RequestKind == 2 ? 1033 : 1006, u"Upozorenje"_s, shell::CodedYesNo) != 6)
+        return;
+    gore_->remove();
+    podaci_.WriteRefreshNote(*gore_, shell::ChangeNote, u"delete"_s, QString(), 0);
+    if (dole_)
+        podaci_.WriteRefreshNote(*dole_, shell::ChangeNote, u"delete"_s, QString(), 0);
+}
+
+} // namespace requests
