@@ -5,6 +5,7 @@
 
 #include "BenchDb.h"
 #include "QuietPrompter.h"
+#include "TableState.h"
 
 #include "collective/runs/CollectiveRunRequests.h"
 #include "collective/runs/CollectiveRunWriter.h"
@@ -81,6 +82,35 @@ struct Station {
     ~Station() { ui::installPrompter(before); }
 };
 
+/// The run and its requests: the header, its lines by person, the
+/// commitments, the requests and the links, each line and link by its
+/// header's number, keys left out.
+QStringList runState()
+{
+    db::Connection& c = env->world.admin();
+    QStringList state = bench::tableState(c, QStringLiteral("select * from Kor1God2024.ugovorigl order by Record"),
+                                          {"Record"})
+                        + bench::tableState(c, QStringLiteral("select * from Kor1God2024.ugovoristavke order by "
+                                                              "Record"),
+                                            {"Record", "RecGla"});
+    for (const QString& n : {QStringLiteral("5"), QString()}) {
+        const QString g = QStringLiteral("Kor1God2024.priloggla") + n, s = QStringLiteral("Kor1God2024.prilogstavke") + n;
+        state << bench::tableState(c, QStringLiteral("select * from %1 order by Record").arg(g), {"Record"})
+              << bench::tableState(c, QStringLiteral("select g.BrojZahteva as Zahtev, s.* from %1 s join %2 g on "
+                                                     "g.Record=s.RecFin order by s.Record").arg(s, g),
+                                   {"Record", "RecFin"});
+    }
+    state << bench::tableState(c, QStringLiteral("select g.BrojZahteva as Zahtev, s.RedniBroj as Stavka, v.* from "
+                                                 "Kor1God2024.prilogveza v join Kor1God2024.prilogstavke s on "
+                                                 "s.Record=v.RecGla join Kor1God2024.priloggla g on g.Record=s.RecFin "
+                                                 "order by v.Record"),
+                               {"Record", "RecGla"});
+    return state;
+}
+
+/// What the program's run left, for its yardstick to match.
+QStringList programRun;
+
 /// The run of the first `persons` persons (the others are unlinked).
 void linkPersons(int persons)
 {
@@ -110,6 +140,10 @@ void BM_SalaryPrincipleRun(benchmark::State& state)
         statements = c.statementCount() - before;
     }
     state.counters["statements"] = static_cast<double>(statements);
+    programRun = runState();
+    if (qEnvironmentVariableIsSet("BENCH_DUMP"))
+        for (const QString& r : programRun)
+            std::fprintf(stderr, "%s\n", qPrintable(r));
     db::Connection& a = env->world.admin();
     state.counters["lines"] =
         static_cast<double>(a.scalar(QStringLiteral("select count(*) from Kor1God2024.ugovoristavke")).toLongLong());
@@ -118,49 +152,169 @@ void BM_SalaryPrincipleRun(benchmark::State& state)
 }
 BENCHMARK(BM_SalaryPrincipleRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-/// The yardstick: the header, a line per person, and per person and per
-/// group obligation a commitment with its line and a payment request with
-/// its line and two links, one statement each, in one transaction.
-void BM_SalaryPrincipleRunBare(benchmark::State& state)
+/// `x` (a double, SQL) rounded to cents as the program's amounts are: to
+/// the nearest cent of its exact binary value. Where x * 100 falls on a half
+/// in double arithmetic, x is split in two halves of its mantissa (each times
+/// 100 exact) to see on which side of the half it lies.
+QString cents(const QString& x)
 {
-    const int persons = personCount();
-    const int obligations = persons + 7;
+    const QString hi = QStringLiteral("((%1) * 134217729 - ((%1) * 134217729 - (%1)))").arg(x);
+    const QString scaled = QStringLiteral("((%1) * 100)").arg(x), whole = QStringLiteral("floor((%1) * 100)").arg(x);
+    const QString residual = QStringLiteral("((%1 * 100 - %2) + ((%3) - %1) * 100)").arg(hi, scaled, x);
+    return QStringLiteral("((%1 + if(%2 - %1 = 0.5, %3 > 0 or (%3 = 0 and %1 mod 2 = 1), %2 - %1 > 0.5)) / 100e0)")
+        .arg(whole, scaled, residual);
+}
+
+/// The yardstick: what a DBA writes for the same run, apart from the
+/// program. The lines come from one INSERT ... SELECT over the run's
+/// persons and the configuration's rates (gross from the agreed net, the
+/// highest base, the settled net, the measures' deduction), the header's
+/// totals from one UPDATE over the lines. The requests' plan (the seven group
+/// obligations summed from the lines, then each person's net) goes into a
+/// temporary table; one INSERT ... SELECT per table then writes the
+/// commitments, their lines, the requests, their lines and the two links of
+/// each, and the header's mark, in one transaction.
+void runAsDba(db::Connection& c)
+{
+    const QString y = QStringLiteral("Kor1God2024.");
+    c.exec(QStringLiteral("start transaction"));
+    c.exec(QStringLiteral("insert into %1ugovorigl (BrojObracuna, VrstaUgovora, DatumIsplate, BrutoDelo, Bruto, "
+                          "OporeziviPrihod, PorezDohodak, DoprinosPIO, Neto, RecFin, RecFin2, RecFin3, Iznos, "
+                          "ZdrPrimaoc, IK, Overava, Odobrava, SifraVrstaUgovora, strPPP_OVP, intMesec, "
+                          "dtDatumPlacanja, intMesePlacanja) select coalesce(max(BrojObracuna), 0) + 1, 'plate', "
+                          "'2024-03-10', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'IK1', '', '', 'P01', '', 3, '2024-03-15', "
+                          "3 from %1ugovorigl where VrstaUgovora='plate'")
+               .arg(y));
+    const QString header = QString::number(c.lastInsertId());
+    // a: the rates; g: the gross and the base under the highest base; t:
+    // the shares; the net settled within 0.10 of the agreed one.
+    // The derived tables are materialized one after the other: merged,
+    // each level would repeat the expressions of the levels below it.
+    c.exec(QStringLiteral(
+               "set statement optimizer_switch='derived_merge=off' for insert into %1ugovoristavke (BrojDokumenta, Datum, SifraZaposlenog, Brojugovora, Iznos, "
+               "BrojObracuna, BrutoDelo, Bruto, OporeziviPrihod, PorezDohodak, DoprinosPIO, Neto, Konto, "
+               "VrstaUgovora, RecGla, PEK, IzF, PIF, SP, KontoPlac, ZdrPrimaoc, strPlacanje_Sifra, "
+               "strPlacanjeSvrha_Sifra, strProgram_Sifra, dblPlateNezapZap, dblPlatePIOPosl, dblPlateZdrPosl, "
+               "dblPlateNezapPosl, PorezUsluge, dblOdbitak, dblOdbitak2, dblPlateNetoSaOdbitkom, strFK, strPASifra) "
+               "select nr, '2024-03-15', Sifra, '', G, h.BrojObracuna, G, G, G, T, PZ, N, EK, 'plate', h.Record, '', "
+               "IzF, '', '', KontoPlac, ZZ, SifPl, '', '', NZ, PP, ZP, NP, 0, R, 0, N - R, '', PA from (select *, "
+               "round(greatest(least(N, 100000) - 60000, 0) * 0.2 + greatest(N - 100000, 0) * 0.25, 2) R from "
+               "(select *, if(abs(G - T - PZ - ZZ - NZ - net) < 0.1, net, round(G - T - PZ - ZZ - NZ, 2)) N from "
+               "(select *, %3 T, %4 PZ, %5 ZZ, %6 NZ, %7 PP, %8 ZP, %9 NP from (select *, if(cap > G0, G0, cap) base, "
+               "if(cap > G0, G0, %10) G from (select *, %11 G0 from (select row_number() over (order by p.Sifra, "
+               "p.Record) nr, p.Sifra, p.curUgVrste_Iznos net, k.dblStopaPorez / 100 tax, k.dblStopaPIOZap / "
+               "100 + if(p.blnPenzioner, 0, (k.dblStopaZdrZap + k.dblStopaNezapZap) / 100) emp, k.dblStopaPIOZap / "
+               "100 r_pz, if(p.blnPenzioner, 0, k.dblStopaZdrZap / 100) r_zz, if(p.blnPenzioner, 0, "
+               "k.dblStopaNezapZap / 100) r_nz, k.dblStopaPIOPosl / 100 r_pp, if(p.blnPenzioner, 0, k.dblStopaZdrPosl "
+               "/ 100) r_zp, if(p.blnPenzioner, 0, k.dblStopaNezapPosl / 100) r_np, k.dblNajvisaOsn cap, "
+               "k.strUgVrste_EKSifra EK, k.strUgVrste_IzFSifra IzF, k.strUgVrste_EK7Sifra KontoPlac, "
+               "k.strUgVrste_SifPlSifra SifPl, k.strPASifra PA from %1zaposleni p join %1zaposleni k on "
+               "k.Status='PlateKonf' and k.Sifra=p.strPlate_Sifra where p.Status='autor' and p.strPlate_Sifra='P01') "
+               "a) g0) g) t) s) r join %1ugovorigl h on h.Record=%2 order by nr")
+               .arg(y, header, cents(QStringLiteral("G * tax")), cents(QStringLiteral("base * r_pz")),
+                    cents(QStringLiteral("base * r_zz")), cents(QStringLiteral("base * r_nz")),
+                    cents(QStringLiteral("base * r_pp")), cents(QStringLiteral("base * r_zp")),
+                    cents(QStringLiteral("base * r_np")))
+               .arg(cents(QStringLiteral("(net + cap * emp) / (1 - tax)")),
+                    cents(QStringLiteral("net * (1 / (1 - (tax + emp)))"))));
+    QStringList sums;
+    for (const char* column : {"BrutoDelo", "Bruto", "OporeziviPrihod", "PorezDohodak", "DoprinosPIO", "Neto",
+                               "ZdrPrimaoc", "dblPlateNezapZap", "dblPlatePIOPosl", "dblPlateZdrPosl",
+                               "dblPlateNezapPosl"})
+        sums << QStringLiteral("h.%1=s.%1").arg(QString::fromLatin1(column));
+    c.exec(QStringLiteral("update %1ugovorigl h join (select RecGla, sum(BrutoDelo) BrutoDelo, sum(Bruto) Bruto, "
+                          "sum(OporeziviPrihod) OporeziviPrihod, sum(PorezDohodak) PorezDohodak, sum(DoprinosPIO) "
+                          "DoprinosPIO, sum(Neto) Neto, sum(ZdrPrimaoc) ZdrPrimaoc, sum(dblPlateNezapZap) "
+                          "dblPlateNezapZap, sum(dblPlatePIOPosl) dblPlatePIOPosl, sum(dblPlateZdrPosl) "
+                          "dblPlateZdrPosl, sum(dblPlateNezapPosl) dblPlateNezapPosl from %1ugovoristavke where "
+                          "RecGla=%2 group by RecGla) s on s.RecGla=h.Record set %3")
+               .arg(y, header, sums.join(QStringLiteral(", "))));
+    // The plan: n, amount, the link's account, the commitment line's EK2,
+    // its text, the recipient, its account, the reference, the document,
+    // the model, the payment code, the request line's EK2.
+    c.exec(QStringLiteral("create temporary table %1plan (n int primary key, Iznos double, KontoEK varchar(10), EK2 "
+                          "varchar(10), Tekst varchar(200), Primalac varchar(20), Racun varchar(30), GenBroj "
+                          "varchar(50), BrojDok varchar(50), Modul int, SifraPlacanja varchar(10), EK2Zahteva "
+                          "varchar(10))")
+               .arg(y));
+    c.exec(QStringLiteral(
+               "insert into %1plan select o.n, round(case o.n when 1 then sum(s.DoprinosPIO) when 2 then "
+               "sum(s.dblPlateNezapZap) when 3 then sum(s.dblPlatePIOPosl) when 4 then sum(s.dblPlateNezapPosl) when 5 "
+               "then sum(s.PorezDohodak) when 6 then sum(s.ZdrPrimaoc) else sum(s.dblPlateZdrPosl) end, 2), "
+               "elt(o.n, k.strKontoPIOZap, k.strKontoNezapZap, k.strKontoPIOPosl, k.strKontoNezapPosl, "
+               "k.strKontoPorez, k.strKontoZdrZap, k.strKontoZdrPosl), elt(o.n, k.strKontoPIOZap, k.strKontoNezapZap, "
+               "k.strKontoPIOZap, k.strKontoNezapZap, k.strKontoPorez, k.strKontoZdrZap, k.strKontoZdrZap), "
+               "concat(k.Naziv, ' br.: ', h.BrojObracuna), r.Sifra, r.ZiroRacun, '', 'PPP PD', 97, "
+               "r.strSifraPlac_Sifra, null from %1ugovoristavke s join %1ugovorigl h on h.Record=s.RecGla join "
+               "%1zaposleni k on k.Status='PlateKonf' and k.Sifra=h.SifraVrstaUgovora join %1zaposleni r on "
+               "r.Status='primaoc' and r.Sifra=k.strRacunPorez join seq_1_to_7 o on o.seq=o.seq where s.RecGla=%2 "
+               "group by o.n")
+               .replace(QStringLiteral("seq_1_to_7 o on o.seq=o.seq"), QStringLiteral("(select seq n from seq_1_to_7) o"))
+               .arg(y, header));
+    c.exec(QStringLiteral("insert into %1plan select 7 + s.BrojDokumenta, s.dblPlateNetoSaOdbitkom, k.strKontoNeto, "
+                          "k.strKontoNeto, concat(p.Ime, ' ', p.Prezime, h.BrojObracuna), p.Sifra, p.TekuciRacun, "
+                          "p.Partija, '', null, s.strPlacanje_Sifra, '' from %1ugovoristavke s join %1ugovorigl h on "
+                          "h.Record=s.RecGla join %1zaposleni k on k.Status='PlateKonf' and k.Sifra=h.SifraVrstaUgovora "
+                          "join %1zaposleni p on p.Status='autor' and p.Sifra=s.SifraZaposlenog where s.RecGla=%2 and "
+                          "s.dblPlateNetoSaOdbitkom > 0")
+               .arg(y, header));
+    const QString common = QStringLiteral(
+        "700000 + p.n, p.Iznos, '12345', h.dtDatumPlacanja, 700000 + p.n, 1, 1, 1, p.BrojDok, p.Modul, p.GenBroj, "
+        "p.Primalac, 'Ostalo', p.Racun, 'plate', h.BrojObracuna, '', '', 'Bench', 1, curdate(), curdate(), curdate(), "
+        "p.SifraPlacanja, 'P01', 0, h.DatumIsplate, h.dtDatumPlacanja, '05', '24', concat(700000 + p.n, '-24')");
+    const QString columns = QStringLiteral(
+        "BrojNaloga, Iznos, SifraKorisnika, DatumIsplate, BrojZahteva, Sravnjen, Validate, Zaklj, BrojDok, Modul, "
+        "GenBroj, SifraKomitenta, PratecaDokumentacija, RacunKomitenta, vrstaDod, RecFinDod, Overava, Odobrava, "
+        "Priprema, SifraPriprema, pripremaDatum, overavaDatum, odobravaDatum, SifraPlacanja, VrstaDod2, blnTrezor, "
+        "dattimCreated, dattimDokument, strDocType, strBrojZahtevaSuf, strBrojZahtevaDispl");
+    const QString planOfRun = QStringLiteral("from %1plan p join %1ugovorigl h on h.Record=%2").arg(y, header);
+    c.exec(QStringLiteral("insert into %1priloggla5 (%2, Primalac) select %3, '' %4 order by p.n")
+               .arg(y, columns, common, planOfRun));
+    const QString lineColumns = QStringLiteral(
+        "RecFin, RedniBroj, Opis, IK, FK, EK, PEK, IzF, PIF, SP, Iznos, Obavezaizmirenja, Sravnjeno, Validate, Zaklj, "
+        "DK, strProgram_Sifra, PASifra");
+    const QString lineValues = QStringLiteral(
+        "g.Record, 1, %1, h.IK, '', s.Konto, '', s.IzF, '', '', p.Iznos, 1, 1, 1, 1, '12345', '', s.strPASifra");
+    const QString planOfHeaders = QStringLiteral(
+        "from %1%2 g join %1plan p on p.n=g.BrojNaloga-700000 join %1ugovorigl h on h.Record=%3 join (select * from "
+        "%1ugovoristavke where RecGla=%3 order by Record limit 1) s order by g.Record");
+    c.exec(QStringLiteral("insert into %1prilogstavke5 (%2, DatumPlacanja, DatPl, promena, EK2) select %3, "
+                          "date_format(h.dtDatumPlacanja, '%d.%m'), h.dtDatumPlacanja, 0, p.EK2 %4")
+               .arg(y, lineColumns, lineValues.arg(QStringLiteral("p.Tekst")),
+                    planOfHeaders.arg(y, QStringLiteral("priloggla5"), header)));
+    c.exec(QStringLiteral("insert into %1priloggla (%2, SvrhaPlacanja, strBrojZahtevaPO, strSvrha) select %3, '', "
+                          "700000 + p.n, concat(k.Naziv, ' br.: ', h.BrojObracuna) %4 join %1zaposleni k on "
+                          "k.Status='PlateKonf' and k.Sifra=h.SifraVrstaUgovora order by p.n")
+               .arg(y, columns, common, planOfRun));
+    c.exec(QStringLiteral("insert into %1prilogstavke (%2, BrojZahteva, PodRB, EK2) select %3, g.strBrojZahtevaPO, "
+                          "'01', p.EK2Zahteva %4")
+               .arg(y, lineColumns, lineValues.arg(QStringLiteral("g.strSvrha")),
+                    planOfHeaders.arg(y, QStringLiteral("priloggla"), header)));
+    c.exec(QStringLiteral("insert into %1prilogveza (RecGla, SifraKonta, Vrsta, Iznos, Broj, varijanta) select "
+                          "l.Record, if(v.k = 0, p.KontoEK, s.KontoPlac), if(v.k = 0, 'EK', 'IF'), l.Iznos, 1, 1 from "
+                          "%1prilogstavke l join %1priloggla g on g.Record=l.RecFin join %1plan p on "
+                          "p.n=g.BrojNaloga-700000 join (select * from %1ugovoristavke where RecGla=%2 order by Record "
+                          "limit 1) s join (select 0 k union all select 1) v order by l.Record, v.k")
+               .arg(y, header));
+    c.exec(QStringLiteral("update %1ugovorigl set RecFin=1 where Record=%2").arg(y, header));
+    c.exec(QStringLiteral("drop temporary table %1plan").arg(y));
+    c.exec(QStringLiteral("commit"));
+}
+
+void BM_SalaryPrincipleRunDba(benchmark::State& state)
+{
+    linkPersons(personCount());
     db::Connection& c = env->world.admin();
     for (auto _ : state) {
         state.PauseTiming();
         clearDocuments();
         state.ResumeTiming();
-        c.exec(QStringLiteral("start transaction"));
-        c.exec(QStringLiteral("insert into Kor1God2024.ugovorigl (BrojObracuna, VrstaUgovora, SifraVrstaUgovora, "
-                              "DatumIsplate) values (1, 'plate', 'P01', '2024-03-10')"));
-        const QString header = QString::number(c.lastInsertId());
-        for (int i = 0; i < persons; ++i)
-            c.exec(QStringLiteral("insert into Kor1God2024.ugovoristavke (RecGla, BrojObracuna, VrstaUgovora, "
-                                  "SifraZaposlenog, Bruto, PorezDohodak, DoprinosPIO, Neto, Konto) values "
-                                  "(%1, 1, 'plate', '%2', 57061.34, 5706.13, 7988.59, 40000, '423591')")
-                       .arg(header)
-                       .arg(i));
-        for (int i = 0; i < obligations; ++i) {
-            c.exec(QStringLiteral("insert into Kor1God2024.priloggla5 (BrojZahteva, BrojNaloga, Iznos, vrstaDod, "
-                                  "RecFinDod) values ('%1', %1, 40000, 'plate', 1)")
-                       .arg(700001 + i));
-            c.exec(QStringLiteral("insert into Kor1God2024.prilogstavke5 (RecFin, RedniBroj, EK, Iznos, EK2) "
-                                  "values (last_insert_id(), 1, '423591', 40000, '237311')"));
-            c.exec(QStringLiteral("insert into Kor1God2024.priloggla (BrojZahteva, BrojNaloga, Iznos, vrstaDod, "
-                                  "RecFinDod, strBrojZahtevaPO) values ('%1', %1, 40000, 'plate', 1, '%1')")
-                       .arg(700001 + i));
-            c.exec(QStringLiteral("insert into Kor1God2024.prilogstavke (RecFin, RedniBroj, EK, Iznos) "
-                                  "values (last_insert_id(), 1, '423591', 40000)"));
-            const QString line = QString::number(c.lastInsertId());
-            c.exec(QStringLiteral("insert into Kor1God2024.prilogveza (RecGla, SifraKonta, Vrsta, Iznos) values "
-                                  "(%1, '237311', 'EK', 40000), (%1, '121111', 'IF', 40000)")
-                       .arg(line));
-        }
-        c.exec(QStringLiteral("update Kor1God2024.ugovorigl set RecFin=1 where Record=") + header);
-        c.exec(QStringLiteral("commit"));
+        runAsDba(c);
     }
+    if (!bench::sameState(QStringLiteral("collective run"), programRun, runState()))
+        state.SkipWithError("the yardstick's rows differ from the program's");
 }
-BENCHMARK(BM_SalaryPrincipleRunBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_SalaryPrincipleRunDba)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

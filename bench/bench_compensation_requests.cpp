@@ -6,6 +6,7 @@
 
 #include "BenchDb.h"
 #include "QuietPrompter.h"
+#include "TableState.h"
 
 #include "compensations/CompensationRequests.h"
 #include "platform/prompt/Prompter.h"
@@ -80,6 +81,26 @@ struct Station {
     Station& operator=(const Station&) = delete;
 };
 
+/// The requests of the calculation: headers, and lines by their header's
+/// number, keys left out; the calculation's mark.
+QStringList requestState()
+{
+    db::Connection& c = env->world.admin();
+    QStringList state;
+    for (const QString& n : {QStringLiteral("5"), QString(), QStringLiteral("1")}) {
+        const QString g = QStringLiteral("Kor1God2024.priloggla") + n, s = QStringLiteral("Kor1God2024.prilogstavke") + n;
+        state << bench::tableState(c, QStringLiteral("select * from %1 order by Record").arg(g), {"Record"})
+              << bench::tableState(c, QStringLiteral("select g.BrojZahteva as Zahtev, s.* from %1 s join %2 g on "
+                                                     "g.Record=s.RecFin order by s.Record").arg(s, g),
+                                   {"Record", "RecFin"});
+    }
+    state << bench::tableState(c, QStringLiteral("select RecFin from Kor1God2024.naknadegla"));
+    return state;
+}
+
+/// What the program left per size and limit, for the yardstick to match.
+QHash<std::pair<int, int>, QStringList> programRequests;
+
 /// Range 0: employees; range 1: 1 above the limit (commitments), 0 under it.
 void BM_GenerateCommutingRequests(benchmark::State& state)
 {
@@ -95,6 +116,10 @@ void BM_GenerateCommutingRequests(benchmark::State& state)
     }
     state.counters["per_employee"] =
         benchmark::Counter(lines, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    programRequests.insert({lines, static_cast<int>(state.range(1))}, requestState());
+    if (qEnvironmentVariableIsSet("BENCH_DUMP"))
+        for (const QString& r : programRequests.value({lines, static_cast<int>(state.range(1))}))
+            std::fprintf(stderr, "%s\n", qPrintable(r));
 }
 BENCHMARK(BM_GenerateCommutingRequests)
     ->Unit(benchmark::kMillisecond)
@@ -105,10 +130,95 @@ BENCHMARK(BM_GenerateCommutingRequests)
     ->Args({1000, 1})
     ->Args({5000, 1});
 
-/// The yardstick: the same header and line rows (a request per employee and
-/// the tax's, with a commitment each above the limit) by INSERT ... SELECT,
-/// in one transaction.
-void BM_BareRequestInserts(benchmark::State& state)
+/// A model-97 reference's two check digits of `digits` (an SQL expression),
+/// as SQL.
+QString checkDigits(const QString& digits)
+{
+    return QStringLiteral("lpad(98 - mod(cast(concat(%1, '00') as decimal(38)), 97), 2, '0')").arg(digits);
+}
+
+/// The yardstick, written apart from the program: the plan of the requests
+/// (the tax of each municipality, then each employee's net) into a temporary
+/// table by two INSERT ... SELECTs from the calculation's lines, the
+/// employees, the firm and the tax recipient; then one INSERT ... SELECT per
+/// table: under the limit the requests and their lines, above it the
+/// commitments, their lines, the requests under them and their lines; and
+/// the calculation's mark, in one transaction.
+void generateAsDba(db::Connection& c, bool committed)
+{
+    const QString y = QStringLiteral("Kor1God2024.");
+    c.exec(QStringLiteral("start transaction"));
+    c.exec(QStringLiteral("create temporary table %1plan (n int primary key, Iznos double, BrojDok varchar(50), Modul "
+                          "int, GenBroj varchar(50), SifraKomitenta varchar(20), RacunKomitenta varchar(30), "
+                          "SifraPlacanja varchar(10), vrstaUpl varchar(20), EK2 varchar(10), EK2Zahteva varchar(10))")
+               .arg(y));
+    c.exec(QStringLiteral(
+               "insert into %1plan select row_number() over (order by z.SifraOpstine), sum(coalesce(s.PorezDohodak, "
+               "0) - coalesce(s.PrethodniIznosPD, 0)), if(%2, 'PPP PD', 'PP OPJ-8'), 97, concat(%3, '-', "
+               "z.SifraOpstine, '-', k.PIB), r.Sifra, r.ZiroRacun, coalesce(r.strSifraPlac_Sifra, ''), if(%2, "
+               "'NetoNaknada', 'PorezNaknada'), '232211', null from %1naknadestavke s join %1zaposleni z on "
+               "z.Sifra=s.SifraZaposlenog and z.Status='stalno zaposlen' join konfiguracija.kor k on k.Broj=1 join "
+               "%1sifrarnici t on t.Sifrarnik='Konstante' and t.Konstante='naknade' join %1zaposleni r on "
+               "r.Status='primaoc' and r.Sifra=t.Racun1 where s.RecGla=10 group by z.SifraOpstine having sum(s.PorezDohodak) > 0")
+               .arg(y, committed ? QStringLiteral("1") : QStringLiteral("0"),
+                    checkDigits(QStringLiteral("concat(z.SifraOpstine, k.PIB)"))));
+    c.exec(QStringLiteral(
+               "insert into %1plan select (select count(*) from %1plan) + row_number() over (order by s.Record), "
+               "s.Neto, s.Brojugovora, null, z.Partija, s.SifraZaposlenog, z.Tekuciracun, if(%2, if(exists (select "
+               "1 from %1naknadestavke x where x.RecGla=10 and x.PorezDohodak > 0), '240', '241'), ''), "
+               "'NetoNaknada', '232111', '' from %1naknadestavke s join %1zaposleni z on z.Sifra=s.SifraZaposlenog "
+               "and z.Status='stalno zaposlen' where s.RecGla=10 and s.Neto > 0")
+               .arg(y, committed ? QStringLiteral("1") : QStringLiteral("0")));
+    const QString columns = QStringLiteral(
+        "BrojNaloga, Iznos, SifraKorisnika, DatumIsplate, BrojZahteva, Sravnjen, Validate, Zaklj, BrojDok, Modul, "
+        "GenBroj, SifraKomitenta, PratecaDokumentacija, RacunKomitenta, vrstaDod, RecFinDod, Overava, Odobrava, "
+        "Priprema, SifraPriprema, pripremaDatum, overavaDatum, odobravaDatum, SifraPlacanja, VrstaDod2, "
+        "strBrojZahtevaSuf");
+    const QString values = QStringLiteral(
+        "p.n, p.Iznos, k.SifraDir, h.DatumIsplate, lpad(p.n, 6, '0'), 1, 1, 1, p.BrojDok, p.Modul, p.GenBroj, "
+        "p.SifraKomitenta, 'Ostalo', p.RacunKomitenta, h.Vrsta, h.BrojObracuna, coalesce(h.Overava, ''), "
+        "coalesce(h.Odobrava, ''), 'Bench', 1, curdate(), curdate(), curdate(), p.SifraPlacanja, '', '24'");
+    const QString planned = QStringLiteral("from %1plan p join %1naknadegla h on h.Record=10 join konfiguracija.kor k "
+                                           "on k.Broj=1 order by p.n")
+                                .arg(y);
+    const QString lineColumns = QStringLiteral("RecFin, RedniBroj, Opis, IK, FK, EK, PEK, IzF, PIF, SP, Iznos, "
+                                               "Obavezaizmirenja, Sravnjeno, Validate, Zaklj, DK, strProgram_Sifra");
+    const QString lineValues = QStringLiteral(
+        "g.Record, 1, concat('Nakn.jav.prev. br: ', h.BrojObracuna), h.IK, '', '422111', '', '01', '', '', p.Iznos, "
+        "1, 1, 1, 1, k.SifraDir, ''");
+    const QString ofHeaders = QStringLiteral("from %1%2 g join %1plan p on p.n=g.BrojNaloga join %1naknadegla h on "
+                                             "h.Record=10 join konfiguracija.kor k on k.Broj=1 order by g.Record");
+    if (!committed) {
+        c.exec(QStringLiteral("insert into %1priloggla1 (%2, vrstaUpl, SvrhaPlacanja) select %3, p.vrstaUpl, '' %4")
+                   .arg(y, columns, values, planned));
+        c.exec(QStringLiteral("insert into %1prilogstavke1 (%2, EK2) select %3, '' %4")
+                   .arg(y, lineColumns, lineValues, ofHeaders.arg(y, QStringLiteral("priloggla1"))));
+    } else {
+        const QString stamped = QStringLiteral("0, curdate(), curdate(), '05', concat(lpad(p.n, 6, '0'), '-24')");
+        c.exec(QStringLiteral("insert into %1priloggla5 (%2, blnTrezor, dattimCreated, dattimDokument, strDocType, "
+                              "strBrojZahtevaDispl, Primalac) select %3, %4, concat('Naknada troskova javnog prevoza "
+                              "br: ', h.BrojObracuna) %5")
+                   .arg(y, columns, values, stamped, planned));
+        c.exec(QStringLiteral("insert into %1prilogstavke5 (%2, DatumPlacanja, DatPl, promena, PASifra, EK2) select "
+                              "%3, date_format(h.DatumIsplate, '%d.%m'), h.DatumIsplate, 0, '', p.EK2 %4")
+                   .arg(y, lineColumns, lineValues, ofHeaders.arg(y, QStringLiteral("priloggla5"))));
+        c.exec(QStringLiteral("insert into %1priloggla (%2, blnTrezor, dattimCreated, dattimDokument, strDocType, "
+                              "strBrojZahtevaDispl, vrstaUpl, SvrhaPlacanja, strBrojZahtevaPO, strSvrha) select %3, "
+                              "%4, p.vrstaUpl, '', lpad(p.n, 6, '0'), concat('Naknada troskova javnog prevoza br: ', "
+                              "h.BrojObracuna) %5")
+                   .arg(y, columns, values, stamped, planned));
+        c.exec(QStringLiteral("insert into %1prilogstavke (%2, BrojZahteva, PodRB, PASifra, EK2) select %3, "
+                              "g.strBrojZahtevaPO, '01', '', p.EK2Zahteva %4")
+                   .arg(y, lineColumns, lineValues, ofHeaders.arg(y, QStringLiteral("priloggla"))));
+    }
+    c.exec(QStringLiteral("update %1naknadegla set RecFin=1 where Record=10").arg(y));
+    c.exec(QStringLiteral("drop temporary table %1plan").arg(y));
+    c.exec(QStringLiteral("commit"));
+}
+
+/// The yardstick of each size and limit; fails when its rows differ from
+/// the program's.
+void BM_DbaRequestInserts(benchmark::State& state)
 {
     db::Connection& c = env->world.admin();
     const auto lines = static_cast<int>(state.range(0));
@@ -117,29 +227,15 @@ void BM_BareRequestInserts(benchmark::State& state)
         state.PauseTiming();
         calculation(lines);
         state.ResumeTiming();
-        c.exec(QStringLiteral("start transaction"));
-        const QString rows = QStringLiteral(
-            "select lpad(seq, 6, '0'), seq, 'prevoz', 1, s.Neto, s.SifraZaposlenog, z.Tekuciracun, z.Partija from "
-            "Kor1God2024.naknadestavke s join Kor1God2024.zaposleni z on z.Sifra=s.SifraZaposlenog and "
-            "z.Status='stalno zaposlen' join seq_1_to_5000 on seq=z.SifraGla union all select '999999', 999999, "
-            "'prevoz', 1, sum(PorezDohodak), 'PR01', '840-1-11', '' from Kor1God2024.naknadestavke");
-        for (const QString& n : committed ? QStringList{QStringLiteral("5"), QString()} : QStringList{QStringLiteral("1")}) {
-            c.exec(QStringLiteral("insert into Kor1God2024.priloggla%1 (BrojZahteva, BrojNaloga, vrstaDod, RecFinDod, "
-                                  "Iznos, SifraKomitenta, RacunKomitenta, GenBroj) ")
-                       .arg(n)
-                   + rows);
-            c.exec(QStringLiteral("insert into Kor1God2024.prilogstavke%1 (RecFin, RedniBroj, EK, IzF, Iznos, Opis) "
-                                  "select Record, 1, '422111', '01', Iznos, 'Nakn.jav.prev. br: 1' from "
-                                  "Kor1God2024.priloggla%1")
-                       .arg(n));
-        }
-        c.exec(QStringLiteral("update Kor1God2024.naknadegla set RecFin=1 where Record=10"));
-        c.exec(QStringLiteral("commit"));
+        generateAsDba(c, committed);
     }
     state.counters["per_employee"] =
         benchmark::Counter(lines, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    if (!bench::sameState(QStringLiteral("commuting requests"), programRequests.value({lines, static_cast<int>(committed)}),
+                          requestState()))
+        state.SkipWithError("the yardstick's rows differ from the program's");
 }
-BENCHMARK(BM_BareRequestInserts)
+BENCHMARK(BM_DbaRequestInserts)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)

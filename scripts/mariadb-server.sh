@@ -3,7 +3,10 @@
 # loopback only, lower_case_table_names=1 (the system's SQL mixes the case of
 # table and database names, as Windows servers allow).
 #
-#   mariadb-server.sh start|stop|status [--datadir D] [--port P] [--password X] [--scratch]
+#   mariadb-server.sh start|stop|status|install [--datadir D] [--port P] [--password X] [--scratch]
+#
+# install only makes the system tables of a new data folder (start does it
+# when the folder has none).
 #
 # --scratch is for the tests' throw-away servers only: no flushing to disk and
 # a small buffer pool, so that several of them start and run side by side
@@ -45,13 +48,19 @@ while [ $# -gt 0 ]; do
   esac
 done
 
+# Each server keeps its temporary tables in a folder of its own: a MariaDB
+# server that starts removes every "#sql..." file of its temporary folder,
+# so with the shared /tmp one server's start deleted the temporary tables
+# another server was using at that moment.
+tmpdir=$datadir-tmp
+datadir=${datadir%/}
 durability=(--innodb-flush-log-at-trx-commit=1)
 nosync_preload=
 if [ $scratch -eq 1 ]; then
   # Temporary tables in the data folder: nothing else on the machine can remove them.
-  mkdir -p "$datadir/tmp"
+  tmpdir=$datadir/tmp
   durability=(--innodb-flush-log-at-trx-commit=0 --innodb-flush-method=nosync --innodb-doublewrite=0
-              --innodb-buffer-pool-size=64M --innodb-log-file-size=48M --tmpdir="$datadir/tmp")
+              --innodb-buffer-pool-size=64M --innodb-log-file-size=48M)
   # The server still syncs its DDL log and system tables on every CREATE and
   # DROP (hundreds per test database): a throw-away server skips that too.
   for lib in /usr/lib/*/libeatmydata.so /usr/lib/libeatmydata.so; do
@@ -74,7 +83,8 @@ running() {
 # standard input, as a quoted literal.
 umask 077
 secrets=$(mktemp -d "${TMPDIR:-/tmp}/brenvik-db.XXXXXX")
-trap 'rm -rf "$secrets"' EXIT
+install_work=
+trap 'rm -rf "$secrets" ${install_work:+"$install_work"}' EXIT
 option_value() { # a value for a client option file: in double quotes, \ and " escaped
   local v=${1//\\/\\\\}
   printf '"%s"' "${v//\"/\\\"}"
@@ -104,6 +114,35 @@ wait_ready() {
   return 1
 }
 
+# The system tables of a new data folder, made by a bootstrap server in a
+# folder of its own beside the data folder (with its own temporary folder,
+# see tmpdir above: under load another server's start removed the
+# bootstrap's temporary tables and the installation failed with "Unknown
+# table 'mysql.tmp_user_sys'") and moved into the data folder once complete.
+# A failed attempt shows its log and is made again from nothing.
+install_db() {
+  local attempt
+  mkdir -p "$datadir"
+  for attempt in 1 2 3; do
+    install_work=$(mktemp -d "$(dirname "$datadir")/.install.XXXXXX")
+    mkdir "$install_work/tmp"
+    if mariadb-install-db --no-defaults --user="$me" --datadir="$install_work/data" --tmpdir="$install_work/tmp" \
+         --auth-root-authentication-method=socket --skip-test-db >"$install_work/install.log" 2>&1; then
+      (shopt -s dotglob && mv "$install_work/data"/* "$datadir"/)
+      mv "$install_work/install.log" "$datadir/install.log"
+      rm -rf "$install_work"
+      install_work=
+      return 0
+    fi
+    echo "mariadb-server: making the system tables of $datadir failed (attempt $attempt of 3):" >&2
+    cat "$install_work/install.log" >&2
+    rm -rf "$install_work"
+    install_work=
+    sleep 1
+  done
+  return 1
+}
+
 # Root may log in over TCP from loopback with the configured password, and
 # over the data folder's socket (used only by this script).
 grant_root() {
@@ -129,14 +168,10 @@ case "$cmd" in
            "or BRENVIK_DB_PASSWORD)" >&2
       exit 1
     fi
-    mkdir -p "$datadir"
-    if [ ! -d "$datadir/mysql" ]; then
-      mariadb-install-db --no-defaults --user="$me" --datadir="$datadir" \
-        --auth-root-authentication-method=socket --skip-test-db >"$datadir/install.log" 2>&1 \
-        || { cat "$datadir/install.log" >&2; exit 1; }
-    fi
+    [ -d "$datadir/mysql" ] || install_db
+    mkdir -p "$tmpdir"
     LD_PRELOAD=${nosync_preload:-} mariadbd --no-defaults --user="$me" --datadir="$datadir" --socket="$sock" --pid-file="$pidfile" \
-      --port="$port" --bind-address=127.0.0.1 --skip-name-resolve \
+      --port="$port" --bind-address=127.0.0.1 --skip-name-resolve --tmpdir="$tmpdir" \
       --lower-case-table-names=1 --character-set-server=latin1 --collation-server=latin1_swedish_ci \
       "${durability[@]}" --max-connections=500 \
       --log-error="$log" >/dev/null 2>&1 &
@@ -152,8 +187,11 @@ case "$cmd" in
     for _ in $(seq 1 120); do kill -0 "$pid" 2>/dev/null || break; sleep 0.25; done
     echo "mariadb-server: stopped"
     ;;
+  install)
+    [ -d "$datadir/mysql" ] || install_db
+    ;;
   status)
     if running; then echo "mariadb-server: running on port $port ($datadir)"; else echo "mariadb-server: not running"; exit 1; fi
     ;;
-  *) echo "usage: $0 start|stop|status [--datadir D] [--port P] [--password X] [--scratch]" >&2; exit 2;;
+  *) echo "usage: $0 start|stop|status|install [--datadir D] [--port P] [--password X] [--scratch]" >&2; exit 2;;
 esac

@@ -8,7 +8,10 @@
 #     (standard edition only), 03 appropriation, 04 quota, 05 partner, 05 signers,
 #     06 commitment, 07 commitment-line, 08 commitment-entered,
 #     09 payment, 10 assignment, 11 posting, 12 card, 13 treasury,
-#     14 payment-over-the-rest
+#     14 payment-over-the-rest; 20-23 the invoice, 30-32 the person under contract;
+#     40 employee, 41 categories, 42 trip-constants, 43 trip-advance (and maximised),
+#     44 trip-advance-costs, 45 trip-advance-requests, 46 trip-dates, 47 trip-costs,
+#     48 trip-closed, 49 trip-paid
 #
 # The offscreen screen is 1366x768 while pictures are taken (tests/testutil/WidgetApp.h).
 # Environment: BUILD_DIR (default build).
@@ -21,5 +24,5 @@ cmake --build "$build" --target tests_apps
 mkdir -p docs/screenshots
 cd "$build"
 BRENVIK_SCREENSHOT_DIR="$root/docs/screenshots" QT_QPA_PLATFORM=offscreen \
-  ctest -R '^(mariadb_start|mariadb_stop|dbtest_main_road)$' --output-on-failure
+  ctest -R '^(mariadb_start|mariadb_stop|dbtest_main_road.*)$' --output-on-failure
 ls -l "$root"/docs/screenshots/road-*.png

@@ -56,10 +56,9 @@ std::optional<office::SheetTable> readSheet(shell::TPodaciF& podaci, const QStri
     office::ExcelAsTable& excel = ExcelConnection(podaci);
     std::optional<office::SheetTable> t;
     try {
-        t = excel.select(statement);
+        t = excel.selectAndClose(statement);
     } catch (const office::OfficeError&) {
     }
-    excel.close();
     if (t && t->columns.size() >= columns)
         return t;
     ui::showMessage(kUnsuitableFile);
@@ -320,11 +319,10 @@ bool ReadOpenSheet(shell::TPodaciF& podaci, const QString& statement,
     ui::BusyCursor busy;
     QString refusal;
     try {
-        refusal = read(excel.select(statement));
+        refusal = read(excel.selectAndClose(statement));
     } catch (const office::OfficeError&) {
         refusal = kUnsuitableFile;
     }
-    excel.close();
     if (refusal.isEmpty())
         return true;
     ui::prompter().setBusyCursor(false);

@@ -203,20 +203,23 @@ TFrame11::TFrame11(core::Edition edition, QWidget* parent) : QWidget(parent), ed
     }
     lv->addWidget(Panel11);
 
-    auto* lb = new QHBoxLayout;
-    lineNew = ui::formButton(u"buttonNoviChild"_s, u"Novi"_s, line);
-    lineDelete = ui::formButton(u"buttonObisiChild"_s, u"Obrisi"_s, line);
-    lineAccept = ui::formButton(u"buttonPrihvatiChild"_s, u"Prihvati"_s, line);
-    lineCancel = ui::formButton(u"buttonOdustaniChild"_s, u"Odustani"_s, line);
-    lineBack = ui::formButton(u"buttonPovratakChild"_s, u"Povratak"_s, line);
+    lineButtons = new QWidget(line);
+    lineButtons->setObjectName(u"lineButtons"_s);
+    auto* lb = new QHBoxLayout(lineButtons);
+    lb->setContentsMargins(0, 0, 0, 0);
+    lineNew = ui::formButton(u"buttonNoviChild"_s, u"Novi"_s, lineButtons);
+    lineDelete = ui::formButton(u"buttonObisiChild"_s, u"Obrisi"_s, lineButtons);
+    lineAccept = ui::formButton(u"buttonPrihvatiChild"_s, u"Prihvati"_s, lineButtons);
+    lineCancel = ui::formButton(u"buttonOdustaniChild"_s, u"Odustani"_s, lineButtons);
+    lineBack = ui::formButton(u"buttonPovratakChild"_s, u"Povratak"_s, lineButtons);
     for (QPushButton* b : {lineNew, lineDelete, lineAccept, lineCancel, lineBack}) {
         lb->addWidget(b);
         lineControls_ << b;
     }
-    lineNavigator = new ui::DbNavigator(u"NavigatorChild"_s, line, [this] { return lines_; }, ui::runGuarded);
+    lineNavigator = new ui::DbNavigator(u"NavigatorChild"_s, lineButtons, [this] { return lines_; }, ui::runGuarded);
     lb->addWidget(lineNavigator);
     lb->addStretch(1);
-    lv->addLayout(lb);
+    lv->addWidget(lineButtons);
     layout->addWidget(line);
     layout->addStretch(1);
 }

@@ -96,6 +96,9 @@ public:
     QPushButton* lineCancel = nullptr;
     QPushButton* lineBack = nullptr;
     QWidget* lineNavigator = nullptr;
+    /// The line's buttons and navigator, which the form keeps in sight
+    /// beneath the scrolled page.
+    QWidget* lineButtons = nullptr;
 
     /// The controls switched by the header's and the line's editing.
     QList<QWidget*> headerControls() const { return headerControls_; }

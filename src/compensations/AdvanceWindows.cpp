@@ -155,7 +155,7 @@ db::Dataset* AdvanceMode::calculationRow(TUnosAutoriF& form) const
 QWidget* AdvanceMode::createPage(TUnosAutoriF& form)
 {
     frame_ = new TFrame11(edition_);
-    QWidget* page = contracts::ScrolledEntryPage(form, u"Frame111Scroll"_s, frame_);
+    QWidget* page = contracts::ScrolledEntryPage(form, u"Frame111Scroll"_s, frame_, frame_->lineButtons);
     wire(form);
     return page;
 }

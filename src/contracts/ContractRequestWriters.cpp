@@ -67,14 +67,14 @@ struct RequestWriter::Series {
 };
 
 /// The rows written and not yet stored: per request table its headers in
-/// the order written, each with its lines and each line's links (the
-/// values after the line's key).
+/// the order written, each with its lines and the accounts of each line's
+/// two links ("EK" and "IF", as SQL; empty: the line takes none).
 struct RequestWriter::Pending {
     struct Header {
         RowValues row;
         QString number; ///< `BrojZahteva`, by which the stored header is found
         QList<RowValues> lines;
-        QList<QStringList> links;
+        QStringList links;
     };
     struct Table {
         QString headers, lines, links; ///< `links` empty: the lines take none
@@ -354,12 +354,8 @@ void RequestWriter::write(PlannedRequest& r)
             }
         }
         pending.lines << line;
-        QStringList links;
-        if (!c_.compensation)
-            for (const auto& [account, kind] :
-                 {std::pair{r.linkAccount, u"EK"_s}, std::pair{l.kontoPlac, u"IF"_s}})
-                links << db::sql::text(account) + u',' + db::sql::text(kind) + u',' + l.amount.plainText() + u",1,1"_s;
-        pending.links << links;
+        pending.links << (c_.compensation ? QString()
+                                          : db::sql::text(r.linkAccount) + u',' + db::sql::text(l.kontoPlac));
     }
     if (pending_->size >= kBatch)
         flush();
@@ -389,40 +385,27 @@ void RequestWriter::flush()
             keyOf.insert(row[1].toString(), row[0].toLongLong());
         if (keyOf.size() != static_cast<qsizetype>(t.rows.size()))
             throw db::DbError(u"Zahtevi upisani u "_s + t.headers + u" nisu nađeni po brojevima."_s);
-        // The lines with their header's key, then their keys by header and
-        // number for the links.
+        // The lines with their header's key.
         QList<RowValues> lines;
-        QStringList keys;
+        QStringList accounts;
         for (const Pending::Header& p : t.rows) {
             const QString key = db::sql::integer(keyOf.value(p.number));
-            keys << key;
             for (const RowValues& l : p.lines)
                 lines << (RowValues{{u"RecFin"_s, key}} << l);
+            for (qsizetype i = 0; i < p.links.size(); ++i)
+                if (!p.links[i].isEmpty())
+                    accounts << u"("_s + key + u',' + QString::number(i + 1) + u',' + p.links[i] + u')';
         }
         const qint64 firstLine = requests::InsertRows(c, t.lines, lines);
-        const bool linked = std::any_of(t.rows.begin(), t.rows.end(), [](const Pending::Header& p) {
-            return std::any_of(p.links.begin(), p.links.end(), [](const QStringList& l) { return !l.isEmpty(); });
-        });
-        if (!t.links.isEmpty() && linked) {
-            QHash<std::pair<qint64, qint64>, qint64> lineKeyOf;
-            for (const auto& row : c.query(u"select Record, RecFin, RedniBroj from "_s + t.lines + u" where Record>="_s
-                                           + db::sql::integer(firstLine) + u" and RecFin in ("_s + keys.join(u',')
-                                           + u')')
-                                       .rows)
-                lineKeyOf.insert({row[1].toLongLong(), row[2].toLongLong()}, row[0].toLongLong());
-            QStringList links;
-            for (const Pending::Header& p : t.rows) {
-                const qint64 header = keyOf.value(p.number);
-                for (qsizetype i = 0; i < p.links.size(); ++i) {
-                    const QString line = db::sql::integer(lineKeyOf.value({header, i + 1}));
-                    for (const QString& link : p.links[i])
-                        links << u"("_s + line + u',' + link + u')';
-                }
-            }
-            if (!links.isEmpty())
-                c.exec(u"insert into "_s + t.links + u" (RecGla, SifraKonta, Vrsta, Iznos, Broj, varijanta) values "_s
-                       + links.join(u','));
-        }
+        // Each line's two links from the line itself (its key and amount),
+        // the accounts sent by the line's header key and number: "EK" then
+        // "IF", in the lines' order.
+        if (!t.links.isEmpty() && !accounts.isEmpty())
+            c.exec(u"insert into "_s + t.links + u" (RecGla, SifraKonta, Vrsta, Iznos, Broj, varijanta) with m (h, r, "
+                   "ek, fi) as (values "_s + accounts.join(u',') + u") select s.Record, if(k.k = 0, m.ek, m.fi), "
+                   "if(k.k = 0, 'EK', 'IF'), s.Iznos, 1, 1 from m join "_s + t.lines + u" s on s.RecFin=m.h and "
+                   "s.RedniBroj=m.r and s.Record>="_s + db::sql::integer(firstLine)
+                   + u" join (select 0 k union all select 1) k order by s.Record, k.k"_s);
         t.rows.clear();
     }
     pending_->size = 0;

@@ -67,14 +67,25 @@ std::pair<ui::DbLineEdit*, ui::DbLineEdit*> AddFieldEdit(QGridLayout* grid, int 
     return {e, name};
 }
 
-QWidget* ScrolledEntryPage(TUnosAutoriF& form, const QString& name, QWidget* page)
+QWidget* ScrolledEntryPage(TUnosAutoriF& form, const QString& name, QWidget* page, QWidget* pinned)
 {
     auto* scroll = new QScrollArea(form.NotebookPolja);
     scroll->setObjectName(name);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(page);
-    return scroll;
+    if (!pinned)
+        return scroll;
+    auto* holder = new QWidget(form.NotebookPolja);
+    holder->setObjectName(name + u"Holder"_s);
+    auto* v = new QVBoxLayout(holder);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    scroll->setParent(holder);
+    v->addWidget(scroll, 1);
+    pinned->setParent(holder);
+    v->addWidget(pinned);
+    return holder;
 }
 
 TUnosAutoriF* OpenDocumentForm(shell::TPodaciF& podaci, shell::TGlavnaF& mainWindow, const QString& caption,

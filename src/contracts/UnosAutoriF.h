@@ -96,7 +96,9 @@ void DeleteAfterQuestion(db::Dataset* dataset);
 
 /// The entry page `page` in a scroll area named `name` for the form's
 /// notebook: on a small screen the page scrolls, its boxes never shrink.
-QWidget* ScrolledEntryPage(TUnosAutoriF& form, const QString& name, QWidget* page);
+/// `pinned` (the page's own buttons), when given, stays beneath the scroll
+/// area, in sight however the page is scrolled or the window sized.
+QWidget* ScrolledEntryPage(TUnosAutoriF& form, const QString& name, QWidget* page, QWidget* pinned = nullptr);
 
 /// What one caption of the document form brings: its entry page, the data
 /// it shows and the reactions of the shared buttons. The form owns its mode

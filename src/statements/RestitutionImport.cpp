@@ -387,13 +387,11 @@ void ImportRestitutionClaims(shell::TPodaciF& podaci)
     office::ExcelAsTable& excel = admin::ExcelConnection(podaci);
     office::SheetTable sheet;
     try {
-        sheet = excel.select(u"select * from [Worksheet$A1:AB65535]"_s);
+        sheet = excel.selectAndClose(u"select * from [Worksheet$A1:AB65535]"_s);
     } catch (const office::OfficeError&) {
-        excel.close();
         ui::showMessage(admin::kUnsuitableFile);
         return;
     }
-    excel.close();
 
     // Every row is read and checked before anything is written.
     std::vector<RestitutionClaim> claims;

@@ -118,13 +118,11 @@ void ImportCollectiveConfig(shell::TPodaciF& podaci, shell::TGlavnaF& window)
         return;
     office::SheetTable sheet;
     try {
-        sheet = admin::ExcelConnection(podaci).select(u"select * from [stipendije$]"_s);
+        sheet = admin::ExcelConnection(podaci).selectAndClose(u"select * from [stipendije$]"_s);
     } catch (const office::OfficeError&) {
-        admin::ExcelConnection(podaci).close();
         ui::showMessage(admin::kUnsuitableFile);
         return;
     }
-    admin::ExcelConnection(podaci).close();
 
     // Every row is read and checked before the configuration is touched.
     std::vector<CollectiveImportRow> rows;

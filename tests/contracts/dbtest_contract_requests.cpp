@@ -242,6 +242,29 @@ protected:
         return key;
     }
 
+    /// Every column of every row of `tables` (keys and today's date aside),
+    /// each row as "table|column=value|...".
+    QStringList everyColumn(std::initializer_list<QString> tables)
+    {
+        admin.exec(u"use Kor1God2024"_s);
+        QStringList whole;
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        for (const QString& t : tables) {
+            const db::ResultSet rs = admin.query(u"select * from "_s + t + u" order by Record"_s);
+            for (const auto& r : rs.rows) {
+                QStringList cells{t};
+                for (size_t i = 0; i < r.size(); ++i) {
+                    const QString name = rs.columns[i].name;
+                    if (name != u"Record"_s && name != u"RecFin"_s && name != u"RecGla"_s)
+                        cells << name + u'=' + (r[i].isNull() ? u"NULL"_s : r[i].toString().replace(today, u"today"_s));
+                }
+                whole << cells.join(u'|');
+            }
+        }
+        admin.exec(u"use konfiguracija"_s);
+        return whole;
+    }
+
     core::Edition edition_ = core::Edition::ProgramBudget;
 };
 
@@ -1055,26 +1078,54 @@ TEST_F(ContractRequestTest, EveryRowOfAMixedCalculationIsWrittenWholeAndTiedToIt
                    u"gla5|700001|1240.000|0001|"_s,
                    u"stavke5|700001|1|423591|237311|1240.000||"_s}));
     // Every column of every row (keys and today's dates aside), as digest.
-    admin.exec(u"use Kor1God2024"_s);
-    QStringList whole;
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
-    for (const QString& t : {u"priloggla"_s, u"priloggla1"_s, u"priloggla5"_s, u"prilogstavke"_s, u"prilogstavke1"_s,
-                             u"prilogstavke5"_s, u"prilogveza"_s, u"prilogveza1"_s}) {
-        const db::ResultSet rs = admin.query(u"select * from "_s + t + u" order by Record"_s);
-        for (const auto& r : rs.rows) {
-            QStringList cells{t};
-            for (size_t i = 0; i < r.size(); ++i) {
-                const QString name = rs.columns[i].name;
-                if (name != u"Record"_s && name != u"RecFin"_s && name != u"RecGla"_s)
-                    cells << name + u'=' + (r[i].isNull() ? u"NULL"_s : r[i].toString().replace(today, u"today"_s));
-            }
-            whole << cells.join(u'|');
-        }
-    }
-    admin.exec(u"use konfiguracija"_s);
+    const QStringList whole = everyColumn({u"priloggla"_s, u"priloggla1"_s, u"priloggla5"_s, u"prilogstavke"_s,
+                                           u"prilogstavke1"_s, u"prilogstavke5"_s, u"prilogveza"_s, u"prilogveza1"_s});
     EXPECT_EQ(QString::fromLatin1(
                   QCryptographicHash::hash(whole.join(u'\n').toUtf8(), QCryptographicHash::Md5).toHex()),
               u"ce94d76f3feab57e82b757503f90720f"_s)
+        << whole.join(u'\n').toStdString();
+}
+
+TEST_F(ContractRequestTest, FortyPersonsRequestsAndJournalsLeaveEveryColumnAsOnePersonsWould)
+{
+    // Forty authors entered through the calculation's datasets, their nets
+    // on both sides of the threshold: every request table, line table and
+    // link table, and the journal lines of the calculation and of its
+    // payment, get batches of many rows. Every column of every row (keys and
+    // today's date aside) must stay as the rows of a few persons are
+    // written, each on its own.
+    rates(1);
+    options(50000);
+    y(u"update kvote set m1=1e8, m1TK=1e8, m2=1e8, m2TK=1e8, m3=1e8, m3TK=1e8"_s);
+    QStringList persons;
+    for (int i = 3; i <= 42; ++i)
+        persons << u"('autor', '%1', %2, 'Ime', 'Prezime%2', '160-%2-1', 'P%2', '01019907100%3', '0%4', '%5')"_s.arg(
+            u"%1"_s.arg(i, 4, 10, QChar(u'0')), QString::number(i), u"%1"_s.arg(i, 2, 10, QChar(u'0')),
+            QString::number(1 + i % 2), i % 3 ? u"70092"_s : u"70106"_s);
+    y(u"insert into zaposleni (Status, Sifra, SifraGla, Ime, Prezime, TekuciRacun, Partija, JMBG, SifraStatusPIO, "
+      "SifraOpstine) values "_s
+      + persons.join(u", "_s));
+    Workstation& w = station();
+    std::vector<Entered> lines;
+    for (int i = 3; i <= 42; ++i)
+        lines.push_back({u"%1"_s.arg(i, 4, 10, QChar(u'0')), 30000.0 + (i % 2) * 45000 + i * 13.37,
+                         i % 4 ? contracts::kNetWithoutPension : contracts::kGross, i % 5 ? 0.0 : 150.0});
+    const qint64 calc = entered(w, u"autor"_s, lines);
+    const contracts::CalculationRef r = ref(calc, u"autor"_s);
+    EXPECT_EQ(generate(w, r), QStringList{});
+    {
+        ui::ScriptedPrompter p;
+        EXPECT_TRUE(contracts::PostContractCalculation(*w, r, on(QDate(2024, 3, 7))));
+        EXPECT_TRUE(contracts::PostContractPayment(*w, r, on(QDate(2024, 3, 20))));
+    }
+    EXPECT_GE(number(u"select count(*) from priloggla"_s), 16);
+    EXPECT_GE(number(u"select count(*) from priloggla1"_s), 16);
+    const QStringList whole =
+        everyColumn({u"priloggla"_s, u"priloggla1"_s, u"priloggla5"_s, u"prilogstavke"_s, u"prilogstavke1"_s,
+                     u"prilogstavke5"_s, u"prilogveza"_s, u"prilogveza1"_s, u"finglava"_s, u"finstavke"_s});
+    EXPECT_EQ(QString::fromLatin1(
+                  QCryptographicHash::hash(whole.join(u'\n').toUtf8(), QCryptographicHash::Md5).toHex()),
+              u"04a2a7e213b8a40bcc577506c4245679"_s)
         << whole.join(u'\n').toStdString();
 }
 

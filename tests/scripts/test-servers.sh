@@ -37,9 +37,7 @@ case "$cmd" in
     stop_all
     rm -rf "$dir"
     mkdir -p "$dir"
-    mariadb-install-db --no-defaults --user="$(id -un)" --datadir="$dir/template" \
-      --auth-root-authentication-method=socket --skip-test-db >"$dir/install.log" 2>&1 \
-      || { cat "$dir/install.log" >&2; exit 1; }
+    "$server" install --datadir "$dir/template"
     pids=()
     for k in $(seq 0 $((count - 1))); do
       cp -a "$dir/template" "$dir/s$k"

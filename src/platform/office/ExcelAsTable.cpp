@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace office {
 
@@ -100,44 +101,65 @@ SheetTable ExcelAsTable::select(const QString& statement) const
 {
     if (!workbook_)
         throw OfficeError(OfficeError::Kind::Missing, QStringLiteral("Nijedna radna sveska nije otvorena"));
-    static const QRegularExpression selection(QStringLiteral(R"(^\s*select\s+\*\s+from\s+\[([^\]]+)\]\s*;?\s*$)"),
+    return selection(statement, *workbook_, nullptr);
+}
+
+SheetTable ExcelAsTable::selectAndClose(const QString& statement)
+{
+    if (!workbook_)
+        throw OfficeError(OfficeError::Kind::Missing, QStringLiteral("Nijedna radna sveska nije otvorena"));
+    std::optional<Workbook> workbook = std::exchange(workbook_, std::nullopt);
+    return selection(statement, *workbook, &*workbook);
+}
+
+SheetTable ExcelAsTable::selection(const QString& statement, const Workbook& workbook, Workbook* taking) const
+{
+    static const QRegularExpression form(QStringLiteral(R"(^\s*select\s+\*\s+from\s+\[([^\]]+)\]\s*;?\s*$)"),
                                               QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = selection.match(statement);
+    const QRegularExpressionMatch m = form.match(statement);
     const QString target = m.hasMatch() ? m.captured(1) : QString();
     const qsizetype dollar = target.lastIndexOf(u'$');
     if (dollar <= 0)
         throw OfficeError(OfficeError::Kind::Unsupported,
                           QStringLiteral("Upit \"%1\" ne bira list radne sveske").arg(statement),
-                          workbook_->fileName());
+                          workbook.fileName());
     const QString sheet = target.left(dollar);
     const QString range = target.mid(dollar + 1).trimmed();
 
-    // A whole sheet: the workbook's own reading of it.
+    // A whole sheet: the workbook's own reading of it (its rows shared, or
+    // taken).
     if (range.isEmpty())
-        return workbook_->table(sheet, headerRow_);
+        return taking ? taking->takeTable(workbook.sheetIndex(sheet), headerRow_) : workbook.table(sheet, headerRow_);
 
     const QStringList corners = range.split(u':');
     if (corners.size() != 2)
         throw OfficeError(OfficeError::Kind::BadAddress,
-                          QStringLiteral("Neispravan opseg ćelija: \"%1\"").arg(range), workbook_->fileName());
+                          QStringLiteral("Neispravan opseg ćelija: \"%1\"").arg(range), workbook.fileName());
     const CellPos from = parseCellAddress(corners[0]);
     const CellPos to = parseCellAddress(corners[1]);
     const int top = std::min(from.row, to.row), bottom = std::max(from.row, to.row);
     const int left = std::min(from.column, to.column), right = std::max(from.column, to.column);
 
     // The rectangle of the sheet's cells, as wide as the range and as deep as
-    // the sheet's rows inside it.
-    const SheetTable all = workbook_->table(sheet, false);
+    // the sheet's rows inside it. Cells taken from the workbook are let go
+    // row by row as the rectangle's rows are made.
+    const int index = workbook.sheetIndex(sheet);
+    QList<QVariantList> all = taking ? taking->takeCells(index) : workbook.cells(index);
+    (void)workbook.tableWidth(index, all);
     SheetTable t;
-    t.sheet = all.sheet;
+    t.sheet = workbook.sheetNames().at(index);
     const int width = right - left + 1;
     for (int c = 0; c < width; ++c)
         t.columns << QStringLiteral("F%1").arg(c + 1);
-    for (int r = top; r <= bottom && r < all.rows.size(); ++r) {
+    const qsizetype end = std::min<qsizetype>(all.size(), qsizetype(bottom) + 1);
+    t.rows.reserve(std::max<qsizetype>(0, end - top));
+    for (qsizetype r = top; r < end; ++r) {
+        const QVariantList source = taking ? std::exchange(all[r], {}) : std::as_const(all)[r];
         QVariantList row;
+        row.reserve(width);
         for (int c = left; c <= right; ++c)
-            row.append(c < all.rows[r].size() ? all.rows[r][c] : QVariant());
-        t.rows.append(row);
+            row.append(c < source.size() ? source[c] : QVariant());
+        t.rows.append(std::move(row));
     }
     if (headerRow_ && !t.rows.isEmpty()) {
         const QVariantList headings = t.rows.takeFirst();

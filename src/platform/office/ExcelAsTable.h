@@ -73,8 +73,16 @@ public:
     bool headerRow() const { return headerRow_; }
 
     SheetTable select(const QString& statement) const;
+    /// select() as the last read of the workbook: the workbook is closed and
+    /// its cells go to the table, so a rectangle of a large sheet costs no
+    /// second copy of the sheet. Closed also when the selection throws.
+    SheetTable selectAndClose(const QString& statement);
 
 private:
+    /// The selection from `workbook`; with `taking` (the same workbook) its
+    /// cells are taken rather than shared.
+    SheetTable selection(const QString& statement, const Workbook& workbook, Workbook* taking) const;
+
     std::optional<Workbook> workbook_;
     bool headerRow_ = true;
 };

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <new>
+#include <utility>
 
 namespace office {
 
@@ -80,7 +81,18 @@ QList<QVariantList> Workbook::cells(int sheetIndex) const
     return d->sheets[static_cast<size_t>(sheetIndex)].cells;
 }
 
+QList<QVariantList> Workbook::takeCells(int sheetIndex)
+{
+    (void)cells(sheetIndex); // the refusal of a sheet that is not there
+    return std::exchange(d->sheets[static_cast<size_t>(sheetIndex)].cells, {});
+}
+
 SheetTable Workbook::table(const QString& sheet, bool headerRow) const
+{
+    return table(sheetIndex(sheet), headerRow);
+}
+
+int Workbook::sheetIndex(const QString& sheet) const
 {
     auto indexOf = [&](const QString& name) {
         for (size_t i = 0; i < d->sheets.size(); ++i)
@@ -94,29 +106,43 @@ SheetTable Workbook::table(const QString& sheet, bool headerRow) const
     if (i < 0)
         throw OfficeError(OfficeError::Kind::NoSheet,
                           QStringLiteral("Radna sveska %1 nema list \"%2\"").arg(d->fileName, sheet), d->fileName);
-    return table(i, headerRow);
+    return i;
+}
+
+int Workbook::tableWidth(int sheetIndex, const QList<QVariantList>& cells) const
+{
+    int width = 0;
+    for (const auto& r : cells)
+        width = std::max(width, static_cast<int>(r.size()));
+    if (static_cast<qint64>(width) * cells.size() > kMaxCells)
+        throw OfficeError(OfficeError::Kind::TooLarge,
+                          QStringLiteral("Radna sveska %1 je prevelika za uvoz: list %2 ima %3 redova i %4 kolona, "
+                                         "a uvoz čita najviše %5 ćelija.")
+                              .arg(d->fileName, d->sheets[static_cast<size_t>(sheetIndex)].name)
+                              .arg(cells.size())
+                              .arg(width)
+                              .arg(kMaxCells),
+                          d->fileName);
+    return width;
 }
 
 SheetTable Workbook::table(int sheetIndex, bool headerRow) const
 {
-    const QList<QVariantList> all = cells(sheetIndex);
+    return tableOf(sheetIndex, cells(sheetIndex), headerRow);
+}
+
+SheetTable Workbook::takeTable(int sheetIndex, bool headerRow)
+{
+    return tableOf(sheetIndex, takeCells(sheetIndex), headerRow);
+}
+
+SheetTable Workbook::tableOf(int sheetIndex, QList<QVariantList> all, bool headerRow) const
+{
     SheetTable t;
     t.sheet = d->sheets[static_cast<size_t>(sheetIndex)].name;
-    int width = 0;
-    for (const auto& r : all)
-        width = std::max(width, static_cast<int>(r.size()));
-    if (static_cast<qint64>(width) * all.size() > kMaxCells)
-        throw OfficeError(OfficeError::Kind::TooLarge,
-                          QStringLiteral("Radna sveska %1 je prevelika za uvoz: list %2 ima %3 redova i %4 kolona, "
-                                         "a uvoz čita najviše %5 ćelija.")
-                              .arg(d->fileName, t.sheet)
-                              .arg(all.size())
-                              .arg(width)
-                              .arg(kMaxCells),
-                          d->fileName);
+    const int width = tableWidth(sheetIndex, all);
     for (int c = 0; c < width; ++c)
         t.columns << QStringLiteral("F%1").arg(c + 1);
-    int first = 0;
     if (headerRow && !all.isEmpty()) {
         const QVariantList& h = all.first();
         for (int c = 0; c < h.size(); ++c) {
@@ -134,14 +160,18 @@ SheetTable Workbook::table(int sheetIndex, bool headerRow) const
             if (!name.isEmpty())
                 t.columns[c] = name;
         }
-        first = 1;
+        all.removeFirst();
     }
-    for (int r = first; r < all.size(); ++r) {
-        QVariantList row = all[r];
-        while (row.size() < width)
-            row.append(QVariant());
-        t.rows.append(row);
+    // Rows as wide as the table: a row still shared with the workbook is
+    // copied once at its exact width, a row of its own grows in place.
+    for (qsizetype r = 0; r < all.size(); ++r) {
+        if (all.at(r).size() < width) {
+            QVariantList& row = all[r];
+            row.reserve(width);
+            row.resize(width);
+        }
     }
+    t.rows = std::move(all);
     return t;
 }
 

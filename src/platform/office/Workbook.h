@@ -57,10 +57,22 @@ public:
     /// engine's table names is allowed) or throws OfficeError (NoSheet).
     SheetTable table(const QString& sheet, bool headerRow = true) const;
     SheetTable table(int sheetIndex, bool headerRow = true) const;
+    /// The index of the sheet `sheet` as table() finds it, or throws
+    /// OfficeError (NoSheet).
+    int sheetIndex(const QString& sheet) const;
+    /// The width of a table of `cells` (its widest row), or throws
+    /// OfficeError (TooLarge) when the table would hold more than kMaxCells.
+    int tableWidth(int sheetIndex, const QList<QVariantList>& cells) const;
 
     /// The raw cells of a sheet: rows up to the last one holding a value,
     /// each as long as it has cells (trailing empty cells dropped).
     QList<QVariantList> cells(int sheetIndex) const;
+    /// The raw cells as cells() reads them, handed over: the sheet reads as
+    /// empty afterwards. For a reader that keeps part of a large sheet
+    /// without holding a second copy of it beside the whole.
+    QList<QVariantList> takeCells(int sheetIndex);
+    /// table(sheetIndex, headerRow) of the cells takeCells() hands over.
+    SheetTable takeTable(int sheetIndex, bool headerRow = true);
 
     struct Sheet {
         QString name;
@@ -73,6 +85,7 @@ private:
     /// Reads the file at `path` with `read`, in the program's words when
     /// the memory runs out.
     static Workbook read(const QString& path, const std::function<std::vector<Sheet>()>& read);
+    SheetTable tableOf(int sheetIndex, QList<QVariantList> cells, bool headerRow) const;
     struct Data;
     std::unique_ptr<Data> d;
 };

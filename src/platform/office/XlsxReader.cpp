@@ -121,47 +121,6 @@ QHash<QString, Relationship> readRels(const QString& path, const PartSource& pkg
     return rels;
 }
 
-/// The text of an <si> or <is> element: its <t> texts, runs included,
-/// phonetic hints left out. The reader stands on the start element.
-QString richText(QXmlStreamReader& x)
-{
-    QString text;
-    int depth = 1;
-    bool phonetic = false;
-    while (depth > 0 && !x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement()) {
-            ++depth;
-            if (x.name() == QLatin1String("rPh"))
-                phonetic = true;
-            else if (x.name() == QLatin1String("t") && !phonetic) {
-                text += x.readElementText();
-                --depth;
-            }
-        } else if (x.isEndElement()) {
-            --depth;
-            if (x.name() == QLatin1String("rPh"))
-                phonetic = false;
-        }
-    }
-    return text;
-}
-
-QStringList readSharedStrings(const QString& path, const PartSource& pkg, const QString& part)
-{
-    QStringList strings;
-    const std::unique_ptr<PartStream> in = pkg.open(part);
-    QXmlStreamReader x(in.get());
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement() && x.name() == QLatin1String("si"))
-            strings << richText(x);
-    }
-    if (x.hasError())
-        malformed(path, part, x, *in);
-    return strings;
-}
-
 /// For each cell format (index of cellXfs) whether it shows a date.
 std::vector<bool> readDateStyles(const QString& path, const PartSource& pkg, const QString& part)
 {
@@ -324,28 +283,32 @@ private:
     int scratchRow_ = -1;
 };
 
-/// A sheet part read through expat, a tokenizer several times faster than
-/// QXmlStreamReader on the millions of small elements of a large sheet. It
-/// reads what the other parts' reader reads: the cells of <row>/<c>
-/// elements, their <v> value or <is> inline text, other children skipped.
-class SheetParser {
+/// A part read through expat, a tokenizer several times faster than
+/// QXmlStreamReader on the millions of small elements of a large sheet or
+/// shared-strings part; the part is fed to it as it is inflated, so only
+/// what the reader keeps stays in memory. `Reader` has start(name, atts),
+/// end(name) and text(s, len); names come without their prefix ("c" of
+/// "x:c"), as QXmlStreamReader names elements.
+template <class Reader>
+class ExpatPart {
 public:
-    SheetParser(const QString& path, const QString& part, const QStringList& shared,
-                const std::vector<bool>& dateStyles, bool date1904)
-        : path_(path), part_(part), shared_(shared), dateStyles_(dateStyles), date1904_(date1904),
-          rows_(path, part), parser_(XML_ParserCreate(nullptr))
+    ExpatPart(const QString& path, const QString& part)
+        : path_(path), part_(part), parser_(XML_ParserCreate(nullptr))
     {
         if (!parser_)
             throw std::bad_alloc();
         XML_SetUserData(parser_, this);
-        XML_SetElementHandler(parser_, &SheetParser::started, &SheetParser::ended);
-        XML_SetCharacterDataHandler(parser_, &SheetParser::text);
+        XML_SetElementHandler(parser_, &ExpatPart::started, &ExpatPart::ended);
+        XML_SetCharacterDataHandler(parser_, &ExpatPart::text);
     }
-    ~SheetParser() { XML_ParserFree(parser_); }
-    SheetParser(const SheetParser&) = delete;
-    SheetParser& operator=(const SheetParser&) = delete;
+    ~ExpatPart() { XML_ParserFree(parser_); }
+    ExpatPart(const ExpatPart&) = delete;
+    ExpatPart& operator=(const ExpatPart&) = delete;
 
-    QList<QVariantList> read(PartStream& in)
+protected:
+    /// Feeds the whole of `in` to the parser; a damaged or hostile part
+    /// throws in the program's words.
+    void parse(PartStream& in)
     {
         std::vector<char> buffer(1 << 16);
         for (;;) {
@@ -361,12 +324,8 @@ public:
                 break;
         }
         in.throwIfFailed();
-        return rows_.take();
     }
 
-private:
-    /// A name without its prefix ("c" of "x:c"), as the other reader
-    /// names elements.
     static std::string_view local(const XML_Char* name)
     {
         const std::string_view n(name);
@@ -382,6 +341,151 @@ private:
         return {};
     }
 
+    QString path_;
+    QString part_;
+
+private:
+    static Reader& reader(void* self) { return static_cast<Reader&>(*static_cast<ExpatPart*>(self)); }
+
+    static void XMLCALL started(void* self, const XML_Char* name, const XML_Char** atts)
+    {
+        static_cast<ExpatPart*>(self)->guard([&] { reader(self).start(local(name), atts); });
+    }
+    static void XMLCALL ended(void* self, const XML_Char* name)
+    {
+        static_cast<ExpatPart*>(self)->guard([&] { reader(self).end(local(name)); });
+    }
+    static void XMLCALL text(void* self, const XML_Char* s, int len)
+    {
+        static_cast<ExpatPart*>(self)->guard([&] { reader(self).text(s, len); });
+    }
+
+    /// No exception may cross expat: it is kept, the parse stopped, and
+    /// parse() throws it.
+    template <class F>
+    void guard(F&& f)
+    {
+        if (failure_)
+            return;
+        try {
+            f();
+        } catch (...) {
+            failure_ = std::current_exception();
+            XML_StopParser(parser_, XML_FALSE);
+        }
+    }
+
+    /// What is wrong with the XML, in the words xmlFault uses.
+    QString fault() const
+    {
+        QString what;
+        switch (XML_GetErrorCode(parser_)) {
+        case XML_ERROR_NO_ELEMENTS:
+        case XML_ERROR_UNCLOSED_TOKEN:
+        case XML_ERROR_PARTIAL_CHAR:
+        case XML_ERROR_UNCLOSED_CDATA_SECTION:
+            what = QStringLiteral("XML se prekida pre kraja");
+            break;
+        case XML_ERROR_UNDEFINED_ENTITY:
+        case XML_ERROR_RECURSIVE_ENTITY_REF:
+        case XML_ERROR_BINARY_ENTITY_REF:
+        case XML_ERROR_ATTRIBUTE_EXTERNAL_ENTITY_REF:
+        case XML_ERROR_EXTERNAL_ENTITY_HANDLING:
+        case XML_ERROR_ENTITY_DECLARED_IN_PE:
+        case XML_ERROR_AMPLIFICATION_LIMIT_BREACH:
+            what = QStringLiteral("XML sadrži entitet koji program ne prihvata (nedeklarisan, rekurzivan ili prevelik)");
+            break;
+        default:
+            what = QStringLiteral("XML nije ispravno oblikovan");
+            break;
+        }
+        return what + QStringLiteral(", red %1, kolona %2")
+                          .arg(XML_GetCurrentLineNumber(parser_))
+                          .arg(XML_GetCurrentColumnNumber(parser_));
+    }
+
+    XML_Parser parser_;
+    std::exception_ptr failure_;
+};
+
+/// The shared strings: the text of each <si>, its <t> texts with runs
+/// joined and phonetic hints left out.
+class SharedStringsParser : public ExpatPart<SharedStringsParser> {
+public:
+    using ExpatPart::ExpatPart;
+
+    QStringList read(PartStream& in)
+    {
+        parse(in);
+        strings_.squeeze();
+        return std::move(strings_);
+    }
+
+private:
+    friend class ExpatPart<SharedStringsParser>;
+
+    void start(std::string_view name, const XML_Char**)
+    {
+        if (name == "si") {
+            inString_ = true;
+            text_.clear();
+        } else if (inString_ && name == "rPh") {
+            ++phonetic_;
+        } else if (inString_ && name == "t" && phonetic_ == 0) {
+            collecting_ = true;
+        }
+    }
+
+    void end(std::string_view name)
+    {
+        if (name == "t") {
+            collecting_ = false;
+        } else if (name == "rPh") {
+            phonetic_ = std::max(0, phonetic_ - 1);
+        } else if (name == "si" && inString_) {
+            strings_ << QString::fromUtf8(text_.data(), static_cast<qsizetype>(text_.size()));
+            inString_ = false;
+        }
+    }
+
+    void text(const XML_Char* s, int len)
+    {
+        if (collecting_)
+            text_.append(s, static_cast<size_t>(len));
+    }
+
+    QStringList strings_;
+    std::string text_;
+    int phonetic_ = 0;
+    bool inString_ = false;
+    bool collecting_ = false;
+};
+
+QStringList readSharedStrings(const QString& path, const PartSource& pkg, const QString& part)
+{
+    const std::unique_ptr<PartStream> in = pkg.open(part);
+    return SharedStringsParser(path, part).read(*in);
+}
+
+/// A sheet part: the cells of <row>/<c> elements, their <v> value or <is>
+/// inline text, other children skipped.
+class SheetParser : public ExpatPart<SheetParser> {
+public:
+    SheetParser(const QString& path, const QString& part, const QStringList& shared,
+                const std::vector<bool>& dateStyles, bool date1904)
+        : ExpatPart(path, part), shared_(shared), dateStyles_(dateStyles), date1904_(date1904), rows_(path, part)
+    {
+    }
+
+    QList<QVariantList> read(PartStream& in)
+    {
+        parse(in);
+        return rows_.take();
+    }
+
+private:
+    friend class ExpatPart<SheetParser>;
+
     static int toInt(std::string_view t)
     {
         if (t.empty())
@@ -393,34 +497,10 @@ private:
         return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())).toInt();
     }
 
-    static void XMLCALL started(void* self, const XML_Char* name, const XML_Char** atts)
+    void text(const XML_Char* s, int len)
     {
-        static_cast<SheetParser*>(self)->guard([&](SheetParser& p) { p.start(local(name), atts); });
-    }
-    static void XMLCALL ended(void* self, const XML_Char* name)
-    {
-        static_cast<SheetParser*>(self)->guard([&](SheetParser& p) { p.end(local(name)); });
-    }
-    static void XMLCALL text(void* self, const XML_Char* s, int len)
-    {
-        auto& p = *static_cast<SheetParser*>(self);
-        if (p.collecting_)
-            p.text_.append(s, static_cast<size_t>(len));
-    }
-
-    /// No exception may cross expat: it is kept, the parse stopped, and
-    /// read() throws it.
-    template <class F>
-    void guard(F&& f)
-    {
-        if (failure_)
-            return;
-        try {
-            f(*this);
-        } catch (...) {
-            failure_ = std::current_exception();
-            XML_StopParser(parser_, XML_FALSE);
-        }
+        if (collecting_)
+            text_.append(s, static_cast<size_t>(len));
     }
 
     void start(std::string_view name, const XML_Char** atts)
@@ -519,43 +599,10 @@ private:
         rows_.put(rowIndex_, colIndex_, std::move(value));
     }
 
-    /// What is wrong with the XML, in the words xmlFault uses.
-    QString fault() const
-    {
-        QString what;
-        switch (XML_GetErrorCode(parser_)) {
-        case XML_ERROR_NO_ELEMENTS:
-        case XML_ERROR_UNCLOSED_TOKEN:
-        case XML_ERROR_PARTIAL_CHAR:
-        case XML_ERROR_UNCLOSED_CDATA_SECTION:
-            what = QStringLiteral("XML se prekida pre kraja");
-            break;
-        case XML_ERROR_UNDEFINED_ENTITY:
-        case XML_ERROR_RECURSIVE_ENTITY_REF:
-        case XML_ERROR_BINARY_ENTITY_REF:
-        case XML_ERROR_ATTRIBUTE_EXTERNAL_ENTITY_REF:
-        case XML_ERROR_EXTERNAL_ENTITY_HANDLING:
-        case XML_ERROR_ENTITY_DECLARED_IN_PE:
-        case XML_ERROR_AMPLIFICATION_LIMIT_BREACH:
-            what = QStringLiteral("XML sadrži entitet koji program ne prihvata (nedeklarisan, rekurzivan ili prevelik)");
-            break;
-        default:
-            what = QStringLiteral("XML nije ispravno oblikovan");
-            break;
-        }
-        return what + QStringLiteral(", red %1, kolona %2")
-                          .arg(XML_GetCurrentLineNumber(parser_))
-                          .arg(XML_GetCurrentColumnNumber(parser_));
-    }
-
-    QString path_;
-    QString part_;
     const QStringList& shared_;
     const std::vector<bool>& dateStyles_;
     bool date1904_;
     SheetCells rows_;
-    XML_Parser parser_;
-    std::exception_ptr failure_;
 
     int rowIndex_ = -1;
     int colIndex_ = -1;

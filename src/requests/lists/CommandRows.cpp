@@ -100,6 +100,13 @@ qint64 InsertRow(db::Connection& connection, const QString& table, const RowValu
     return static_cast<qint64>(connection.lastInsertId());
 }
 
+namespace {
+
+/// The rows from which a batch sends the values its rows share once.
+constexpr qsizetype kSharedValuesFrom = 16;
+
+} // namespace
+
 qint64 InsertRows(db::Connection& connection, const QString& table, const QList<RowValues>& rows)
 {
     if (rows.isEmpty())
@@ -141,6 +148,46 @@ qint64 InsertRows(db::Connection& connection, const QString& table, const QList<
             shapes.push_back(std::move(shape));
         }
         shapeOf.push_back(k);
+    }
+    // A batch of rows of one shape sends the values its rows share once:
+    // the server parses each literal of a VALUES list, so a column of the
+    // same value in every row (the document's codes, dates, the user) costs
+    // as much as one that varies. The rows go into a value list of the
+    // varying columns, numbered to keep their order, and the shared values
+    // are selected beside them.
+    if (shapes.size() == 1 && rows.size() >= kSharedValuesFrom) {
+        const RowValues& first = rows.front();
+        QList<qsizetype> varying, shared;
+        for (qsizetype i = 0; i < first.size(); ++i) {
+            const QString& value = first[i].second;
+            const bool same = std::all_of(rows.begin(), rows.end(), [&](const RowValues& r) { return r[i].second == value; });
+            (same ? shared : varying) << i;
+        }
+        if (!varying.isEmpty() && !shared.isEmpty()) {
+            QStringList names, places, selected;
+            for (const qsizetype i : varying) {
+                names << first[i].first;
+                places << u"c"_s + QString::number(i);
+            }
+            selected = places;
+            for (const qsizetype i : shared) {
+                names << first[i].first;
+                selected << first[i].second;
+            }
+            QString sql = u"insert into "_s + db::sql::tableName(table) + u" ("_s + names.join(u',')
+                          + u") with v (n,"_s + places.join(u',') + u") as (values "_s;
+            for (qsizetype r = 0; r < rows.size(); ++r) {
+                sql += (r == 0 ? u"("_s : u",("_s) + QString::number(r);
+                for (const qsizetype i : varying) {
+                    sql += u',';
+                    sql += rows[r][i].second;
+                }
+                sql += u')';
+            }
+            sql += u") select "_s + selected.join(u',') + u" from v order by n"_s;
+            connection.exec(sql);
+            return static_cast<qint64>(connection.lastInsertId());
+        }
     }
     QString sql = u"insert into "_s + db::sql::tableName(table) + u" ("_s + columns.join(u',') + u") values "_s;
     const QString fallback = u"default"_s;

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <string>
+
 #include "testutil/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -104,16 +106,39 @@ TEST_F(ExcelAsTableTest, SelectsRectanglesOfASheet)
          0, QString()},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.statement);
-        excel.open(path, c.header);
-        const SheetTable t = excel.select(QString::fromUtf8(c.statement));
-        EXPECT_EQ(t.columns, c.columns);
-        ASSERT_EQ(t.rows.size(), c.rows);
-        for (const QVariantList& r : t.rows)
-            EXPECT_EQ(r.size(), c.columns.size());
-        if (c.rows > 0) {
-            EXPECT_EQ(cellText(t.rows[0][0]), c.firstCell);
+        // The last read of an import takes the workbook's cells and closes
+        // it; the rectangle is the same.
+        for (const bool last : {false, true}) {
+            SCOPED_TRACE(std::string(c.statement) + (last ? " as the last read" : ""));
+            excel.open(path, c.header);
+            const SheetTable t = last ? excel.selectAndClose(QString::fromUtf8(c.statement))
+                                      : excel.select(QString::fromUtf8(c.statement));
+            EXPECT_EQ(excel.isOpen(), !last);
+            EXPECT_EQ(t.columns, c.columns);
+            ASSERT_EQ(t.rows.size(), c.rows);
+            for (const QVariantList& r : t.rows)
+                EXPECT_EQ(r.size(), c.columns.size());
+            if (c.rows > 0) {
+                EXPECT_EQ(cellText(t.rows[0][0]), c.firstCell);
+            }
         }
+    }
+
+    // A selection that is not the last read leaves the sheet whole for the
+    // next; the last read of the whole sheet, its short rows made as wide as
+    // the table, is the same table.
+    for (const bool header : {false, true}) {
+        SCOPED_TRACE(header ? "with headings" : "without headings");
+        excel.open(path, header);
+        EXPECT_EQ(excel.select(QStringLiteral("select * from [Lista$B2:B3]")).rows.size(), header ? 1 : 2);
+        const SheetTable shared = excel.select(QStringLiteral("select * from [Lista$]"));
+        const SheetTable taken = excel.selectAndClose(QStringLiteral("select * from [Lista$]"));
+        EXPECT_EQ(taken.columns, shared.columns);
+        EXPECT_EQ(taken.rows, shared.rows);
+        ASSERT_EQ(taken.rows.size(), header ? 2 : 3);
+        for (const QVariantList& r : taken.rows)
+            EXPECT_EQ(r.size(), 4);
+        EXPECT_EQ(taken.rows.last()[2], QVariant(QDate(2015, 3, 5)));
     }
 }
 
@@ -148,7 +173,6 @@ TEST_F(ExcelAsTableTest, OneWorkbookAtATime)
 
 TEST_F(ExcelAsTableTest, StatementsItCannotAnswer)
 {
-    excel.open(path, true);
     const QList<std::pair<const char*, OfficeError::Kind>> cases = {
         {"select Naziv from [Lista$]", OfficeError::Kind::Unsupported},
         {"select * from Lista", OfficeError::Kind::Unsupported},
@@ -159,15 +183,21 @@ TEST_F(ExcelAsTableTest, StatementsItCannotAnswer)
         {"select * from [Lista$A1:7B]", OfficeError::Kind::BadAddress},
     };
     for (const auto& [statement, kind] : cases) {
-        SCOPED_TRACE(statement);
-        try {
-            excel.select(QString::fromUtf8(statement));
-            ADD_FAILURE() << "answered";
-        } catch (const OfficeError& e) {
-            EXPECT_EQ(e.kind(), kind);
-            EXPECT_FALSE(e.message().isEmpty());
+        for (const bool last : {false, true}) {
+            SCOPED_TRACE(std::string(statement) + (last ? " as the last read" : ""));
+            excel.open(path, true);
+            try {
+                last ? excel.selectAndClose(QString::fromUtf8(statement)) : excel.select(QString::fromUtf8(statement));
+                ADD_FAILURE() << "answered";
+            } catch (const OfficeError& e) {
+                EXPECT_EQ(e.kind(), kind);
+                EXPECT_FALSE(e.message().isEmpty());
+            }
+            // The last read lets the workbook go whatever its end.
+            EXPECT_EQ(excel.isOpen(), !last);
         }
     }
+    EXPECT_THROW(excel.selectAndClose(QStringLiteral("select * from [Lista$]")), OfficeError);
 }
 
 TEST(CellText, ReadsCellsAsAnImporterSeesThem)

@@ -5,6 +5,7 @@
 
 #include "XlsxParts.h"
 
+#include "platform/office/ExcelAsTable.h"
 #include "platform/office/OfficeError.h"
 #include "platform/office/Workbook.h"
 #include "platform/office/XlsxTemplate.h"
@@ -75,6 +76,19 @@ TEST(WorkbookBounds, HostileWorkbooksAreRefusedInSerbianWithinASecond)
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.what();
             EXPECT_TRUE(e.message().contains(QStringLiteral("prevelika"))) << e.what();
         }
+        // A rectangle of the sheet, as an import selects it, is refused alike.
+        if (!c.atOpen) {
+            ExcelAsTable excel;
+            excel.open(path, true);
+            try {
+                (void)excel.selectAndClose(QStringLiteral("select * from [Obrazac$A1:AB65535]"));
+                ADD_FAILURE() << "read as a rectangle";
+            } catch (const OfficeError& e) {
+                EXPECT_EQ(e.kind(), OfficeError::Kind::TooLarge);
+                EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.what();
+            }
+            EXPECT_FALSE(excel.isOpen());
+        }
         EXPECT_LT(clock.elapsed(), 1000);
     }
 }
@@ -82,26 +96,41 @@ TEST(WorkbookBounds, HostileWorkbooksAreRefusedInSerbianWithinASecond)
 TEST(WorkbookBounds, BrokenXmlIsRefusedWithASerbianMessageOnly)
 {
     // Entities that multiply a few bytes into millions of characters.
-    QByteArray lol = R"(<?xml version="1.0"?><!DOCTYPE w [<!ENTITY a "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa">)";
+    QByteArray entities = R"(<?xml version="1.0"?><!DOCTYPE w [<!ENTITY a "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa">)";
     for (char e = 'b'; e <= 'j'; ++e)
-        lol += "<!ENTITY " + QByteArray(1, e) + " \"" + QByteArray(10, '&') .replace("&", "&" + QByteArray(1, char(e - 1)) + ";") + "\">";
-    lol += R"(]><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>&j;</t></is></c></row></sheetData></worksheet>)";
+        entities += "<!ENTITY " + QByteArray(1, e) + " \"" + QByteArray(10, '&') .replace("&", "&" + QByteArray(1, char(e - 1)) + ";") + "\">";
+    entities += "]>";
+    const QByteArray lol = entities + R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>&j;</t></is></c></row></sheetData></worksheet>)";
+    const QByteArray lolStrings = entities + R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>&j;</t></si></sst>)";
     const QByteArray whole = sheetWithCell("B2");
+    const QByteArray strings = officetest::kSharedStrings;
+    const QString sheet = QStringLiteral("xl/worksheets/sheet1.xml");
+    const QString shared = QStringLiteral("xl/sharedStrings.xml");
     const struct {
         const char* name;
+        QString part;
         QByteArray bytes;
         const char* message;
     } cases[] = {
-        {"entities that expand beyond the limit", lol,
+        {"entities that expand beyond the limit", sheet, lol,
          "(deo xl/worksheets/sheet1.xml): XML sadrži entitet koji program ne prihvata"},
-        {"a sheet cut off", whole.left(whole.size() - 40), "(deo xl/worksheets/sheet1.xml): XML se prekida pre kraja, red "},
-        {"a sheet that is no XML", "<worksheet><sheetData></worksheet>", "(deo xl/worksheets/sheet1.xml): XML nije ispravno oblikovan, red 1"},
+        {"a sheet cut off", sheet, whole.left(whole.size() - 40), "(deo xl/worksheets/sheet1.xml): XML se prekida pre kraja, red "},
+        {"a sheet that is no XML", sheet, "<worksheet><sheetData></worksheet>", "(deo xl/worksheets/sheet1.xml): XML nije ispravno oblikovan, red 1"},
+        {"shared strings whose entities expand beyond the limit", shared, lolStrings,
+         "(deo xl/sharedStrings.xml): XML sadrži entitet koji program ne prihvata"},
+        {"shared strings cut off", shared, strings.left(strings.size() - 30),
+         "(deo xl/sharedStrings.xml): XML se prekida pre kraja, red "},
+        {"shared strings that are no XML", shared, "<sst><si><t>a</si></sst>",
+         "(deo xl/sharedStrings.xml): XML nije ispravno oblikovan, red 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
-        const QString path = workbookWith(dir, QStringLiteral("xl/worksheets/sheet1.xml"), c.bytes);
+        const QString path = workbookWith(dir, c.part, c.bytes);
+        // A template keeps the shared strings as they are and reads only its sheets.
         for (const bool asTemplate : {false, true}) {
+            if (asTemplate && c.part != sheet)
+                continue;
             SCOPED_TRACE(asTemplate ? "filled as a template" : "read");
             try {
                 if (asTemplate) {
