@@ -1,5 +1,6 @@
 #include "codelists/KonstanteF.h"
 
+#include "codelists/EditorWiring.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
@@ -161,7 +162,7 @@ bool CopyPreviousMonth(shell::TPodaciF& podaci, int month)
 
 // --- the window -------------------------------------------------------------------
 
-TKonstanteF::TKonstanteF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), podaci_(podaci)
+TKonstanteF::TKonstanteF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), pickers(podaci), podaci_(podaci)
 {
     setObjectName(u"KonstanteF"_s);
     auto* root = new QVBoxLayout(this);
@@ -400,12 +401,82 @@ void TKonstanteF::addEdit(QWidget* page, QFormLayout* form, int pageIndex, const
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->addWidget(e);
+    auto* pick = new QPushButton(u"..."_s, row);
+    pick->setObjectName(u"SpeedButton_"_s + column);
+    pick->setFixedWidth(28);
+    pick->setToolTip(label);
+    connect(pick, &QPushButton::clicked, this, [this, column] { ui::runGuarded([this, column] { PickCode(column); }); });
+    rowLayout->addWidget(pick);
     auto* name = new QLabel(row);
     name->setObjectName(u"Displ_"_s + column);
     name->setMinimumWidth(200);
     rowLayout->addWidget(name, 1);
     form->addRow(label, row);
-    lookups_.push_back({name, column, pageIndex, lookup});
+    lookups_.push_back({name, column, pageIndex, lookup, pick});
+}
+
+QPushButton* TKonstanteF::pickerButton(const QString& column) const
+{
+    for (const LookupBinding& l : lookups_)
+        if (l.page == Notebook1->currentIndex() && l.column.compare(column, Qt::CaseInsensitive) == 0)
+            return l.picker;
+    return nullptr;
+}
+
+bool TKonstanteF::PickCode(const QString& column)
+{
+    const LookupBinding* binding = nullptr;
+    for (const LookupBinding& l : lookups_)
+        if (l.page == Notebook1->currentIndex() && l.column.compare(column, Qt::CaseInsensitive) == 0)
+            binding = &l;
+    if (!binding || !source_)
+        return false;
+    Univer1PickRequest r;
+    r.page = u"2"_s;
+    r.searchColumns = {u"Sifra"_s, u"Naziv"_s};
+    QString filter;
+    switch (binding->kind) {
+    case Lookup::None:
+        return false;
+    case Lookup::RecipientAccount:
+    case Lookup::RecipientName:
+    case Lookup::AnyRowAccount:
+        r.caption = u"Popis racuna iz javnog sektora"_s;
+        r.dataset = u"MyPrimaoci"_s;
+        filter = u"status='primaoc'"_s;
+        r.pickMode = u"primaoc u konst"_s;
+        // The taxes' recipient shows its booking account, tax number and
+        // payment code too.
+        r.extras = binding->page == ContractsPage && binding->column == u"Racun1"_s ? u"payee"_s : u"payeeAccount"_s;
+        if (r.extras == u"payee"_s)
+            if (db::Dataset* codes = podaci_.dataset(u"SifPl_LookUp"_s))
+                podaci_.RefreshIfChanged(*codes, u"Sifrarnik='Sifre placanja'"_s);
+        break;
+    case Lookup::BankName:
+    case Lookup::BankNameAccount:
+        r.caption = u"Popis banaka"_s;
+        r.dataset = u"banke"_s;
+        filter = u"Status='Banke'"_s;
+        r.pickMode = u"banka u aut"_s;
+        r.extras = u"bank"_s;
+        break;
+    case Lookup::AccountName:
+        r.caption = u"Kontni plan"_s;
+        r.page = u"1"_s;
+        r.dataset = u"MyKonta"_s;
+        r.searchColumns = {u"Konto"_s, u"Naziv"_s};
+        r.pickMode = u"Konto u stavke"_s;
+        r.analyticOnlyBox = true;
+        break;
+    }
+    const std::optional<Univer1Pick> picked = pickers.chooseSingle(r, filter);
+    if (!picked)
+        return false;
+    if (!editing(source_))
+        source_->edit();
+    source_->field(binding->column).setValue(picked->code);
+    UpdateLookups();
+    return true;
 }
 
 QLabel* TKonstanteF::lookupLabel(const QString& column) const
@@ -707,6 +778,8 @@ TKonstanteF* OpenConstantsWindow(shell::TPodaciF& podaci, shell::TGlavnaF& windo
     // Sizeable, with the system menu, minimise and maximise buttons.
     child->setWindowFlags(Qt::SubWindow | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                           | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    if (!form->pickers.univer1)
+        WireClassificationPickers(form->pickers, podaci, window.policy());
     form->Configure(mode);
     return form;
 }

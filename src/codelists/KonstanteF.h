@@ -1,5 +1,7 @@
 #pragma once
 
+#include "codelists/ClassificationPickers.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -122,6 +124,15 @@ public:
     QLabel* lookupLabel(const QString& column) const;
     /// Shows the names beside the codes of the current row again.
     void UpdateLookups();
+    /// The "..." beside a code of the current page: picks the code from its
+    /// list (recipients, banks, the chart of accounts) into the row, which
+    /// is saved by "Prihvati"; answers whether a code was written.
+    bool PickCode(const QString& column);
+    /// The "..." button beside a code of the current page; null when none.
+    QPushButton* pickerButton(const QString& column) const;
+
+    /// The list pickers the "..." buttons show (wired by the opener).
+    ClassificationPickers pickers;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -139,6 +150,7 @@ private:
         QString column;
         int page;
         Lookup kind;
+        QPushButton* picker;
     };
     QString lookupText(Lookup kind, const QString& code) const;
     QWidget* buildPage(int page);

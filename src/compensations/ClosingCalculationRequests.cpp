@@ -266,8 +266,7 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
     }
     for (const CalculationGroup& g : groups)
         if ((g.tax + g.perDiemTax + g.accommodationTax) > core::Money() && k.taxAccount.isEmpty()) {
-            ui::showMessage(u"U konstantama nije popunjen primalac poreza (sa računom) za mesec ["_s
-                            + QString::number(source.month) + u"].\r\nOperacija otkazana."_s);
+            ui::showMessage(MissingTaxRecipientRefusal(source.month));
             return false;
         }
     const auto fkOf = [&](const CalculationGroup& g) { return standard ? source.header.fk : g.fk; };
@@ -296,13 +295,9 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
 
     const core::Money limit = contracts::ReadCommitmentOptions(podaci).threshold;
     const contracts::FirmCodes firm = contracts::ReadFirmCodes(podaci);
-    const QString number = QString::number(source.header.number);
-    const QString longText =
-        (kind == u"put"_s         ? u"Naknada troskova za sluzbeni put br: "_s
-         : kind == u"automobil"_s ? u"Naknada troskova (auto. u sl.svrhe) br: "_s
-                                  : u"Naknada troskova deviznih dnevnica br: "_s)
-        + number;
-    const QString shortText = (kind == u"automobil"_s ? u"Nakn.auto.sl.svr. br: "_s : u"Nakn.sl.put br: "_s) + number;
+    const RequestTexts texts = CompensationRequestTexts(kind, source.header.number, RequestStage::FinalCalculation);
+    const QString& longText = texts.longText;
+    const QString& shortText = texts.shortText;
     source.header.kind = kind + u"Zatv"_s;
     const QDate today = requests::Today(podaci);
     const contracts::RequestWriteContext context = RequestContextOf(podaci, source, edition, today, today);

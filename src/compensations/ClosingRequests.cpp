@@ -197,18 +197,16 @@ void relabelLines(db::Connection& c, const QString& link, const contracts::Plann
                    + db::sql::text(link) + u" and s.RedniBroj="_s + db::sql::integer(static_cast<qint64>(i) + 1));
 }
 
-struct ClosingTexts {
-    QString longText, shortText, liability;
+/// The texts of a closing's requests and the liability its employees are
+/// paid from.
+struct ClosingTexts : RequestTexts {
+    QString liability;
 };
 
 ClosingTexts closingTexts(const QString& kind, qint64 number)
 {
-    const QString n = QString::number(number);
-    if (kind == u"put"_s)
-        return {u"Naknada troskova za sluzbeni put br: "_s + n, u"Nakn.sl.put br: "_s + n, u"237111"_s};
-    if (kind == u"automobil"_s)
-        return {u"Naknada troskova (auto. u sl.svrhe) br: "_s + n, u"Nakn.auto.sl.svr. br: "_s + n, u"237111"_s};
-    return {u"Naknada troskova (devizne dnevnice) br: "_s + n, u"Nakn.dev.dn. br: "_s + n, u"237112"_s};
+    return {CompensationRequestTexts(kind, number, RequestStage::Closing),
+            kind == u"put"_s || kind == u"automobil"_s ? u"237111"_s : u"237112"_s};
 }
 
 } // namespace
@@ -256,8 +254,7 @@ std::optional<ClosingRequestNumbers> WriteClosingRequests(shell::TPodaciF& podac
         if (!payee.empty())
             taxAccount = payee.rows[0][0].toString(), taxPaymentCode = payee.rows[0][1].toString();
         if (k.taxRecipient.isEmpty() || taxAccount.isEmpty()) {
-            ui::showMessage(u"U konstantama nije popunjen primalac poreza (sa računom) za mesec ["_s
-                            + QString::number(item.month) + u"].\r\nOperacija otkazana."_s);
+            ui::showMessage(MissingTaxRecipientRefusal(item.month));
             return std::nullopt;
         }
         if (item.municipality.isEmpty()) {

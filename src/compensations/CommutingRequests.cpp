@@ -182,8 +182,7 @@ bool GenerateCommutingRequests(shell::TPodaciF& podaci, qint64 record)
     const RequestConstants constants = ReadRequestConstants(c, source->month);
     const TaxRecipient recipient = taxRecipientOf(c, constants.taxRecipient);
     if (plan.taxed() && recipient.account.isEmpty()) {
-        ui::showMessage(u"U konstantama nije popunjen primalac poreza (sa računom) za mesec ["_s
-                        + QString::number(source->month) + u"].\r\nOperacija otkazana."_s);
+        ui::showMessage(MissingTaxRecipientRefusal(source->month));
         return false;
     }
 

@@ -169,4 +169,29 @@ QString CostKindLineText(const QString& costKind, const QString& shortText, qint
     return texts.value(costKind, shortText) + QString::number(number);
 }
 
+RequestTexts CompensationRequestTexts(const QString& kind, qint64 number, RequestStage stage)
+{
+    const QString n = QString::number(number);
+    if (kind == u"put"_s)
+        return {u"Naknada troskova za sluzbeni put br: "_s + n, u"Nakn.sl.put br: "_s + n, {}};
+    if (kind == u"automobil"_s)
+        return {u"Naknada troskova (auto. u sl.svrhe) br: "_s + n, u"Nakn.auto.sl.svr. br: "_s + n, {}};
+    switch (stage) {
+    case RequestStage::Advance:
+        return {u"Naknada troskova (devizne dnevnice) br: "_s + n, u"Dev. dnevnice br: "_s + n,
+                u"Dev. dnevnice(kurs razl.) br: "_s + n};
+    case RequestStage::Closing:
+        return {u"Naknada troskova (devizne dnevnice) br: "_s + n, u"Nakn.dev.dn. br: "_s + n, {}};
+    case RequestStage::FinalCalculation:
+        break;
+    }
+    return {u"Naknada troskova deviznih dnevnica br: "_s + n, u"Nakn.sl.put br: "_s + n, {}};
+}
+
+QString MissingTaxRecipientRefusal(int month)
+{
+    return u"U konstantama nije popunjen primalac poreza (sa računom) za mesec ["_s + QString::number(month)
+        + u"].\r\nOperacija otkazana."_s;
+}
+
 } // namespace compensations

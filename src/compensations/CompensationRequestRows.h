@@ -83,6 +83,23 @@ enum class RequestSourceKind { Commuting, Document };
 bool DeleteSourceRequests(shell::TPodaciF& podaci, qint64 record, const std::function<bool()>& confirm,
                           RequestSourceKind kind);
 
+/// The stage of a compensation whose requests are written.
+enum class RequestStage { Advance, Closing, FinalCalculation };
+
+/// The texts of a compensation's requests: long (purposes, a commitment's
+/// recipient) and short (line texts), and the exchange difference's line
+/// text (foreign per diems' advance; empty otherwise). Business trips
+/// ("put") and private cars ("automobil") read the same at every stage;
+/// foreign per diems name theirs.
+struct RequestTexts {
+    QString longText, shortText, differenceText;
+};
+RequestTexts CompensationRequestTexts(const QString& kind, qint64 number, RequestStage stage);
+
+/// The refusal of requests whose income tax would be paid to no recipient
+/// or no account: the month's constants lack it.
+QString MissingTaxRecipientRefusal(int month);
+
 /// Tells the other workstations that the request lists changed
 /// ("naknade" / "naknada" and `operation`).
 void NoteCompensationRequestChange(shell::TPodaciF& podaci, const QString& operation);

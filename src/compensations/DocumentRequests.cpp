@@ -20,21 +20,10 @@ namespace compensations {
 
 namespace {
 
-/// The descriptions of a kind: long (purposes, a commitment's recipient),
-/// short (line texts) and the exchange difference's line text.
-struct DocumentTexts {
-    QString longText, shortText, differenceText;
-};
-
-DocumentTexts textsOf(const QString& kind, qint64 number)
+/// The texts of an advance's requests.
+RequestTexts textsOf(const QString& kind, qint64 number)
 {
-    const QString n = QString::number(number);
-    if (kind == u"put"_s)
-        return {u"Naknada troskova za sluzbeni put br: "_s + n, u"Nakn.sl.put br: "_s + n, {}};
-    if (kind == u"automobil"_s)
-        return {u"Naknada troskova (auto. u sl.svrhe) br: "_s + n, u"Nakn.auto.sl.svr. br: "_s + n, {}};
-    return {u"Naknada troskova (devizne dnevnice) br: "_s + n, u"Dev. dnevnice br: "_s + n,
-            u"Dev. dnevnice(kurs razl.) br: "_s + n};
+    return CompensationRequestTexts(kind, number, RequestStage::Advance);
 }
 
 /// A cost item paid by its category: its amount in dinars and the
@@ -150,7 +139,7 @@ DocumentRequests requestsOf(db::Connection& c, const DocumentPlan& p, const QStr
     if (!p.categories.empty()) {
         // Every item of a category paid by category has a commitment of its
         // own, whatever the limit, and is paid to the employee.
-        const DocumentTexts t = textsOf(u"devizne"_s, number);
+        const RequestTexts t = textsOf(u"devizne"_s, number);
         for (const CategoryItem& item : p.categories) {
             if (!(item.amount > core::Money()))
                 continue;
@@ -168,7 +157,7 @@ DocumentRequests requestsOf(db::Connection& c, const DocumentPlan& p, const QStr
     const core::Money total = p.advance + p.difference;
     if (!(total > core::Money()))
         return out;
-    const DocumentTexts t = textsOf(kind, number);
+    const RequestTexts t = textsOf(kind, number);
     const QString differenceText = t.differenceText.isEmpty() ? t.shortText : t.differenceText;
     const bool committed = total > limit;
     contracts::PlannedRequest advance = documentRequest(p, p.konto, p.advance);

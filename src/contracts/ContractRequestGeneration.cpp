@@ -8,8 +8,9 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
 #include "platform/prompt/Prompter.h"
-#include "requests/lists/CommandRows.h"
 #include "requests/data/DraftSession.h"
+#include "requests/data/GeneratedPayees.h"
+#include "requests/lists/CommandRows.h"
 #include "requests/posting/KonPlF.h"
 #include "shell/PaymentReferences.h"
 #include "shell/PodaciF.h"
@@ -20,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 using namespace Qt::StringLiterals;
 
@@ -52,9 +54,12 @@ CommitmentChooser DialogCommitmentChooser(shell::TPodaciF& podaci, QWidget* pare
         d.RadioButton1->setText(u"u novi zahtev"_s);
         d.RadioButton2->setText(u"u postojeći zahtev"_s);
         d.setWindowTitle(u"Izbor zahteva za preuzimanje obaveze"_s);
-        d.DateTimePicker1Change();
-        d.SuppressPreviewOnce = true;
-        d.ComboBox2Change();
+        {
+            // Filling the list is not a choice of the user: no preview of the
+            // first commitment's lines before the chooser is shown.
+            const QSignalBlocker quiet(d.ComboBox2);
+            d.DateTimePicker1Change();
+        }
         if (d.ShowModal() != QDialog::Accepted)
             return std::nullopt;
         return d.ComboBox2->currentText().left(6);
@@ -219,6 +224,8 @@ public:
     }
 
     std::vector<PlannedRequest>& requests() { return requests_; }
+    /// Whom the planned requests pay, one for each.
+    const std::vector<requests::GeneratedPayee>& payees() const { return payees_; }
     const QStringList& left() const { return left_; }
 
 private:
@@ -283,7 +290,56 @@ private:
         return r;
     }
 
-    void add(PlannedRequest r) { requests_.push_back(std::move(r)); }
+    /// Whom `r` pays, for the check that no request lacks its recipient or
+    /// the recipient's account; `status` the pension status it pays for.
+    requests::GeneratedPayee payeeOf(const PlannedRequest& r, const std::optional<QString>& status) const
+    {
+        const QString constantsWindow = u"„Konstante potrebne za obracun”"_s;
+        const QString payees = u"„Popis racuna iz javnog sektora”"_s;
+        requests::GeneratedPayee p{r.recipient, r.recipientAccount, {}, {}, payees};
+        switch (r.component) {
+        case RequestComponent::Net:
+            p.role = u"lice po ugovoru"_s;
+            p.where = p.accountWhere = u"„Sifrarnik angazovanih lica po ugovoru”, tekući račun"_s;
+            break;
+        case RequestComponent::Deduction:
+            p.role = u"primalac umanjenja (Mere Vlade RS)"_s;
+            p.where = constantsWindow + u" – „Racun (Mere umanjenje):”"_s;
+            break;
+        case RequestComponent::Deduction2:
+            p.role = u"primalac drugog umanjenja (Mere Vlade RS)"_s;
+            p.where = constantsWindow + u" – „Racun (mobilni ...):”"_s;
+            break;
+        case RequestComponent::Pension:
+            if (status && status->isEmpty()) {
+                p.role = u"status osiguranika na PIO lica po ugovoru"_s;
+                p.where = u"„Sifrarnik angazovanih lica po ugovoru”"_s;
+                break;
+            }
+            if (status) {
+                p.role = u"primalac doprinosa za PIO (status osiguranika "_s + *status + u')';
+                p.where = p.accountWhere = u"„Status osiguranika na PIO”"_s;
+                break;
+            }
+            [[fallthrough]];
+        default:
+            if (r.recipient == constants_.healthRecipient && r.recipient != constants_.taxRecipient) {
+                p.role = u"primalac doprinosa za zdravstvo"_s;
+                p.where = constantsWindow + u" (Racun7)"_s;
+            } else {
+                p.role = u"primalac poreza i doprinosa"_s;
+                p.where = constantsWindow + u" – „Porezi i doprinosi:”"_s;
+            }
+            break;
+        }
+        return p;
+    }
+
+    void add(PlannedRequest r, const std::optional<QString>& status = std::nullopt)
+    {
+        payees_.push_back(payeeOf(r, status));
+        requests_.push_back(std::move(r));
+    }
 
     void contribution(const GroupLines& g, RequestComponent component, core::Money amount)
     {
@@ -406,7 +462,7 @@ private:
             PlannedRequest part = *d;
             part.lines.front().amount = amount;
             std::tie(part.recipient, part.recipientAccount) = recipients_.pensionStatus(status);
-            add(std::move(part));
+            add(std::move(part), status);
         }
     }
 
@@ -496,6 +552,7 @@ private:
     QHash<QString, size_t> groupAt_;
     QHash<QString, ContractPerson> persons_;
     std::vector<PlannedRequest> requests_;
+    std::vector<requests::GeneratedPayee> payees_;
     QStringList left_;
 };
 
@@ -551,6 +608,10 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
             return false;
     }
     planner.plan();
+    // A request pays someone, to an account: none is written while one of
+    // them would name no recipient or no account.
+    if (!requests::PayeesComplete(planner.payees()))
+        return false;
     bool written = false;
     if (!planner.requests().empty()) {
         requests::BudgetLineHold hold(podaci);

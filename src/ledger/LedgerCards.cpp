@@ -34,10 +34,25 @@ constexpr double kWidth = 277; // landscape A4 inside the margins
 constexpr int kRight = 0x0002 | 0x0080;
 constexpr int kCenter = 0x0004 | 0x0080;
 
+/// "dd.MM.yyyy", written digit by digit: a card writes two dates a line.
 QString dmy(const QVariant& v)
 {
     const QDate d = v.toDate();
-    return d.isValid() ? d.toString(u"dd.MM.yyyy"_s) : QString();
+    if (!d.isValid())
+        return QString();
+    if (d.year() < 1000 || d.year() > 9999)
+        return d.toString(u"dd.MM.yyyy"_s);
+    QString out(10, u'.');
+    QChar* c = out.data();
+    const auto two = [](QChar* at, int n) {
+        at[0] = QChar(u'0' + n / 10);
+        at[1] = QChar(u'0' + n % 10);
+    };
+    two(c, d.day());
+    two(c + 3, d.month());
+    two(c + 6, d.year() / 100);
+    two(c + 8, d.year() % 100);
+    return out;
 }
 
 /// The line columns every card reads, in this order.

@@ -190,8 +190,6 @@ TEST_P(MainRoadOn, APaymentWithItsCommitmentFromAnEmptyServer)
 }
 
 
-/// The signer at `at` (0 the first, 1 the second) of the signers' list the
-
 TEST_P(SecondDayRoad, AnIncomingInvoiceWithVatAndItsPaymentRequest)
 {
     ui::ScriptedPrompter p;
@@ -285,10 +283,12 @@ TEST_P(SecondDayRoad, AnIncomingInvoiceWithVatAndItsPaymentRequest)
               "015X3:252111:12000.000:0.000 015X3:426111:12000.000:0.000 015X3:791111:0.000:12000.000");
 }
 
-/// lica po ugovoru": the municipality, the bank and the PIO status picked
-/// from their lists, where the user first adds the bank and the status (the
-/// status with its payee, added in the payees' list from the status page);
-/// then the contract rates with the measure, an author's fee of net
+/// A person under contract entered on "Sifrarnik angazovanih lica po
+/// ugovoru": the municipality, the bank and the PIO status picked from their
+/// lists, where the user first adds the bank and the status (the status with
+/// its payee, added in the payees' list from the status page); then the
+/// contract rates with the measure and the recipients of the taxes
+/// and of the measure picked beside their fields, an author's fee of net
 /// 70 000,00 calculated in its window, its requests generated there, the
 /// calculation posted and its payment posted.
 TEST_P(SecondDayRoad, APersonUnderContractEnteredOnItsPage)
@@ -304,62 +304,8 @@ TEST_P(SecondDayRoad, APersonUnderContractEnteredOnItsPage)
         setUpTheRoad(p, window, pb, false, {{u"426"_s, u"100000"_s}, {u"423"_s, u"200000"_s}});
         if (::testing::Test::HasFatalFailure())
             return 0;
-        window.SwitchModule(nullptr, window.menu(u"Ugovori"_s));
-        run(window, u"Popisautora1"_s);
-        auto* persons = activeChild<codelists::TUniver1F>(window);
-        EXPECT_NE(persons, nullptr) << p.problems();
-        if (!persons)
-            return 0;
-        QTest::mouseClick(persons->BitBtn1, Qt::LeftButton); // "Novi"
-        for (const auto& [field, text] : {std::pair{u"Ime"_s, u"Ana"_s}, std::pair{u"Prezime"_s, u"Anić"_s},
-                                          std::pair{u"JMBG"_s, u"0101990710008"_s},
-                                          std::pair{u"Tekuciracun"_s, u"160-0000000000111-34"_s}})
-            type(*persons, field, text);
-        // The municipality entered with the firm's data.
-        p.expectModalRun();
-        whenModal<codelists::TUniver1F>([](codelists::TUniver1F& list) {
-            EXPECT_TRUE(list.list()->locate(u"Naziv"_s, u"Novi Sad"_s));
-            QTest::mouseClick(list.BitBtn8, Qt::LeftButton); // "Prenos"
-        });
-        clickShown(*persons, u"buttonOpstina"_s);
-        // The bank, added in its list.
-        p.expectModalRun();
-        whenModal<codelists::TUniver1F>([](codelists::TUniver1F& list) {
-            addCodeListRow(list, {{u"SifraGla"_s, u"160"_s}, {u"Naziv"_s, u"Banka Intesa"_s},
-                                  {u"ZiroRacun"_s, u"908-0000000016001-54"_s}});
-            EXPECT_EQ(list.list()->field(u"Naziv"_s).asString(), u"Banka Intesa"_s);
-            QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
-        });
-        clickShown(*persons, u"buttonBanka"_s);
-        // The PIO status, added in its list with the payee of its account,
-        // which the user adds in the payees' list opened from the status.
-        p.expectModalRun();
-        p.expectModalRun();
-        whenModal<codelists::TUniver1F>([](codelists::TUniver1F& statuses) {
-            QTest::mouseClick(statuses.BitBtn1, Qt::LeftButton);
-            type(statuses, u"SifraGla"_s, u"1"_s);
-            type(statuses, u"Naziv"_s, u"Zaposleni"_s);
-            whenModal<codelists::TUniver1F>([](codelists::TUniver1F& payees) {
-                addCodeListRow(payees, {{u"Naziv"_s, u"Republički fond PIO"_s},
-                                        {u"ZiroRacun"_s, u"840-0000000711122-16"_s}});
-                QTest::mouseClick(payees.BitBtn8, Qt::LeftButton);
-            });
-            clickShown(statuses, u"SpeedButton1"_s);
-            EXPECT_EQ(statuses.list()->field(u"Racun1"_s).asString(), u"840-0000000711122-16"_s);
-            QTest::mouseClick(statuses.BitBtn3, Qt::LeftButton); // "Prihvati"
-            EXPECT_FALSE(statuses.editing());
-            QTest::mouseClick(statuses.BitBtn8, Qt::LeftButton);
-        });
-        clickShown(*persons, u"buttonStatus"_s);
-        for (const QString& name : {u"OpstinaNaziv"_s, u"BankaNaziv"_s, u"StatusNaziv"_s})
-            if (ui::DbLineEdit* e = editorOf(*persons, name))
-                shownNames << e->text();
-        shoot(*persons, u"road-30-contract-person"_s);
-        QTest::mouseClick(persons->BitBtn3, Qt::LeftButton); // "Prihvati"
-        EXPECT_FALSE(persons->editing()) << "the person was not saved";
-        const QString person = persons->list()->field(u"Sifra"_s).asString();
+        const QString person = enterContractPerson(p, window, &shownNames);
         personCode = person;
-        closeChild(persons);
         if (::testing::Test::HasFatalFailure() || person.isEmpty())
             return 0;
         enterContractRates(p, window);
@@ -394,6 +340,14 @@ TEST_P(SecondDayRoad, APersonUnderContractEnteredOnItsPage)
                            + db::sql::text(personCode))
                   .toDouble(),
               68000.0);
+    // Each pays its recipient's account: the measure's and the taxes'
+    // recipients picked in the constants, the person's current account.
+    EXPECT_EQ(admin.scalar(u"select group_concat(concat(Iznos, ':', RacunKomitenta) order by Iznos, RacunKomitenta "
+                           "separator ' ') from "_s
+                           + y + u"priloggla"_s)
+                  .toString(),
+              u"2000.000:"_s + kMeasurePayeeAccount + u" 8750.000:"_s + kTaxPayeeAccount + u" 8750.000:"_s
+                  + kTaxPayeeAccount + u" 21875.000:"_s + kTaxPayeeAccount + u" 68000.000:160-0000000000111-34"_s);
     EXPECT_EQ(admin.scalar(u"select concat(Bruto, '/', Neto, '/', dblOdbitak) from "_s + y + u"ugovoristavke"_s)
                   .toString()
                   .toStdString(),

@@ -64,6 +64,7 @@
 #include <QToolButton>
 #include <QXmlStreamReader>
 
+#include <functional>
 #include <tuple>
 
 
@@ -418,14 +419,15 @@ protected:
 
     /// Queues the line dialog of the entry form, filled with the road's line
     /// of `amount` and saved.
-    static void expectLine(ui::ScriptedPrompter& p, shell::TPodaciF& podaci, int kind, bool pb, const QString& amount)
+    static void expectLine(ui::ScriptedPrompter& p, shell::TPodaciF& podaci, int kind, bool pb, const QString& amount,
+                           const QString& account = kAccount)
     {
         p.expectModalRun();
-        whenModal<QDialog>([&podaci, kind, pb, amount](QDialog& dialog) {
+        whenModal<QDialog>([&podaci, kind, pb, amount, account](QDialog& dialog) {
             db::Dataset& line = *podaci.dataset(requests::Kind(kind).lineDataset);
             const QString today = QDate::currentDate().toString(u"dd.MM"_s);
             std::vector<std::pair<QString, QString>> values = {
-                {u"Opis"_s, u"Kancelarijski materijal"_s}, {u"EK"_s, kAccount}, {u"PEK"_s, u"00"_s},
+                {u"Opis"_s, u"Kancelarijski materijal"_s}, {u"EK"_s, account}, {u"PEK"_s, u"00"_s},
                 {u"IzF"_s, u"01"_s}, {u"PIF"_s, u"00"_s}, {u"Iznos"_s, amount}};
             if (pb)
                 values.insert(values.begin(), {{u"strProgram_Sifra"_s, kProgram}, {u"FK"_s, kFk},
@@ -494,8 +496,10 @@ protected:
         return caption;
     }
 
-    /// The commitment of 30 000,00 on the road's line, entered and locked.
-    void enterCommitment(ui::ScriptedPrompter& p, shell::TPodaciF& podaci, shell::TGlavnaF& window, bool pb)
+    /// The commitment of `amount` (30 000,00) on the road's line and
+    /// `account`, entered and locked.
+    void enterCommitment(ui::ScriptedPrompter& p, shell::TPodaciF& podaci, shell::TGlavnaF& window, bool pb,
+                         const QString& amount = u"30000"_s, const QString& account = kAccount)
     {
         window.clickButton(u"BitBtn7"_s);
         run(window, u"MenuItem6"_s);
@@ -506,7 +510,7 @@ protected:
         ASSERT_NE(form, nullptr) << p.problems();
         testutil::FillShownHeader(*form, QDate::currentDate());
         shoot(window, u"road-06-commitment"_s);
-        expectLine(p, podaci, 5, pb, u"30000"_s);
+        expectLine(p, podaci, 5, pb, amount, account);
         form->InsExecute();
         ASSERT_EQ(p.problems(), "");
         shoot(window, u"road-08-commitment-entered"_s);
@@ -672,6 +676,7 @@ protected:
     }
 };
 
+/// The signer at `at` (0 the first, 1 the second) of the signers' list the
 /// picker `button` opens, taken with "Prenos".
 inline void pickSigner(ui::ScriptedPrompter& p, QAbstractButton* button, int at)
 {
@@ -898,8 +903,37 @@ protected:
     }
 };
 
+/// The taxes' recipient and the measure's recipient of the contracts: each
+/// added in "Popis racuna iz javnog sektora" opened by the "..." beside its
+/// field and taken with "Prenos".
+inline const QString kTaxPayee = u"Porezi i doprinosi po ugovorima"_s;
+inline const QString kTaxPayeeAccount = u"840-0000004848111-48"_s;
+inline const QString kMeasurePayee = u"Budžet RS - umanjenje"_s;
+inline const QString kMeasurePayeeAccount = u"840-0000000742341-89"_s;
+
+/// Picks the recipient `name` for the constant `column` with its "..."
+/// button, adding it with `account` in the recipients' list first.
+inline void pickConstantsPayee(ui::ScriptedPrompter& p, codelists::TKonstanteF& rates, const QString& column,
+                               const QString& name, const QString& account)
+{
+    QPushButton* button = rates.pickerButton(column);
+    ASSERT_NE(button, nullptr) << column.toStdString();
+    ASSERT_TRUE(button->isVisibleTo(&rates)) << column.toStdString();
+    p.expectModalRun();
+    whenModal<codelists::TUniver1F>([&name, &account](codelists::TUniver1F& list) {
+        EXPECT_EQ(list.title(), u"Popis racuna iz javnog sektora"_s);
+        addCodeListRow(list, {{u"Naziv"_s, name}, {u"ZiroRacun"_s, account}});
+        EXPECT_EQ(list.list()->field(u"Naziv"_s).asString(), name);
+        QTest::mouseClick(list.BitBtn8, Qt::LeftButton); // "Prenos"
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(p.problems(), "");
+    EXPECT_FALSE(rates.edit(column)->text().isEmpty()) << column.toStdString();
+}
+
 /// The contract rates typed in "Konstante potrebne za obracun", with the
-/// measure ("Mere Vlade RS") ticked, and accepted.
+/// measure ("Mere Vlade RS") ticked, the recipients of the taxes and of the
+/// measure picked beside their fields, and accepted.
 inline void enterContractRates(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
 {
     run(window, u"KOnstantepotrebnezaobracun1"_s);
@@ -916,19 +950,42 @@ inline void enterContractRates(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
     if (!rates->MereVlade->isChecked())
         QTest::mouseClick(rates->MereVlade, Qt::LeftButton, {}, QPoint(4, rates->MereVlade->height() / 2));
     EXPECT_TRUE(rates->MereVlade->isChecked());
+    pickConstantsPayee(p, *rates, u"Racun1"_s, kTaxPayee, kTaxPayeeAccount);
+    pickConstantsPayee(p, *rates, u"strRacunMV_Sifra"_s, kMeasurePayee, kMeasurePayeeAccount);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    // Beside each code its recipient's account.
+    EXPECT_EQ(rates->lookupLabel(u"Racun1"_s)->text(), kTaxPayeeAccount);
+    EXPECT_EQ(rates->lookupLabel(u"strRacunMV_Sifra"_s)->text(), kMeasurePayeeAccount);
     shoot(*rates, u"road-31-contract-rates"_s);
     rates->BitBtn7->click(); // "Prihvati"
     ASSERT_EQ(p.problems(), "");
     closeChild(rates);
 }
 
-/// "Generisanje autorskog honorara": a normed calculation (20 %) whose
-/// header's indirect user and signers are picked from their lists, and one
-/// line of net 70 000,00 without the PIO contribution for `person`; the
-/// line's gross, net and measure as the line shows them.
-inline QString calculateAuthorsFee(ui::ScriptedPrompter& p, shell::TGlavnaF& window, bool pb, const QString& person)
+/// A contract calculation of the road: the window it is made in and what
+/// its one line pays.
+struct ContractCalculation {
+    QString item = u"Generisanjeautorskoghonorara1"_s; ///< the menu item of its window
+    QString normed = u"20"_s;                          ///< the normed costs' percentage; empty: none asked
+    QString amount = u"70000"_s;
+    QString payment = contracts::kNetWithoutPension;
+    QString contract = u"1/2026"_s;
+    /// Queues the answers to what the generation of its requests asks (the
+    /// commitment choosers); nothing by default.
+    std::function<void(ui::ScriptedPrompter&)> generationAnswers;
+    QString shot = u"road-32-authors-fee"_s;
+};
+
+/// A calculation made in its window: its header's indirect user and signers
+/// picked from their lists, its one line for `person` entered and accepted,
+/// its requests generated on the requests' page, the calculation posted and
+/// then its payment, each on its date. The line's gross, net and measure as
+/// the line shows them, and the number of requests the page lists.
+inline QString calculateContract(ui::ScriptedPrompter& p, shell::TGlavnaF& window, bool pb, const QString& person,
+                                 const ContractCalculation& c)
 {
-    run(window, u"Generisanjeautorskoghonorara1"_s);
+    run(window, c.item);
     auto* form = activeChild<contracts::TUnosAutoriF>(window);
     EXPECT_NE(form, nullptr) << p.problems();
     if (!form)
@@ -954,12 +1011,14 @@ inline QString calculateAuthorsFee(ui::ScriptedPrompter& p, shell::TGlavnaF& win
         e->selectAll();
         typeInto(e, QDate::currentDate().toString(u"dd.MM.yyyy"_s));
     }
-    // A new header names no kind of calculation until the user chooses one.
-    EXPECT_EQ(page.Vrstaobracuna->currentIndex(), -1);
-    pickIn(page.Vrstaobracuna, u"normirani"_s);
-    EXPECT_TRUE(page.edit(u"ProcNormTroskova"_s)->isVisibleTo(form));
-    page.edit(u"ProcNormTroskova"_s)->setText(u"20"_s);
-    Q_EMIT page.edit(u"ProcNormTroskova"_s)->textEdited(u"20"_s);
+    if (!c.normed.isEmpty()) {
+        // A new header names no kind of calculation until the user chooses one.
+        EXPECT_EQ(page.Vrstaobracuna->currentIndex(), -1);
+        pickIn(page.Vrstaobracuna, u"normirani"_s);
+        EXPECT_TRUE(page.edit(u"ProcNormTroskova"_s)->isVisibleTo(form));
+        page.edit(u"ProcNormTroskova"_s)->setText(c.normed);
+        Q_EMIT page.edit(u"ProcNormTroskova"_s)->textEdited(c.normed);
+    }
     EXPECT_EQ(p.problems(), "");
     EXPECT_EQ(page.edit(u"IKNaziv"_s) ? page.edit(u"IKNaziv"_s)->text() : QString(), u"Ambulanta Centar"_s);
     page.headerAccept->click();
@@ -970,9 +1029,9 @@ inline QString calculateAuthorsFee(ui::ScriptedPrompter& p, shell::TGlavnaF& win
     if (line->state() != db::Dataset::State::Insert)
         return {};
     std::vector<std::pair<QString, QString>> values = {
-        {u"SifraZaposlenog"_s, person}, {u"Brojugovora"_s, u"1/2026"_s}, {u"Konto"_s, u"423591"_s},
+        {u"SifraZaposlenog"_s, person}, {u"Brojugovora"_s, c.contract}, {u"Konto"_s, u"423591"_s},
         {u"PEK"_s, u"00"_s}, {u"IzF"_s, u"01"_s}, {u"PIF"_s, u"00"_s}, {u"KontoPlac"_s, u"791111"_s},
-        {u"strPlacanje_Sifra"_s, u"240"_s}, {u"Iznos"_s, u"70000"_s}, {u"Vrstaisplate"_s, contracts::kNetWithoutPension},
+        {u"strPlacanje_Sifra"_s, u"240"_s}, {u"Iznos"_s, c.amount}, {u"Vrstaisplate"_s, c.payment},
         {u"Zdravstveno"_s, u"1"_s}};
     if (pb) {
         values.push_back({u"strProgram_Sifra"_s, kProgram});
@@ -985,7 +1044,7 @@ inline QString calculateAuthorsFee(ui::ScriptedPrompter& p, shell::TGlavnaF& win
             line->field(field).setAsString(value);
     if (line->field(u"BrojDokumenta"_s).isNull())
         line->field(u"BrojDokumenta"_s).setValue(1);
-    shoot(window, u"road-32-authors-fee"_s);
+    shoot(window, c.shot);
     page.lineAccept->click();
     EXPECT_EQ(line->state(), db::Dataset::State::Browse) << p.problems();
     QString shown = line->field(u"Bruto"_s).asMoney().text() + u'/' + line->field(u"Neto"_s).asMoney().text()
@@ -995,6 +1054,8 @@ inline QString calculateAuthorsFee(ui::ScriptedPrompter& p, shell::TGlavnaF& win
     auto* requests = form->findChild<contracts::TFrame7*>();
     EXPECT_NE(requests, nullptr);
     if (requests) {
+        if (c.generationAnswers)
+            c.generationAnswers(p);
         requests->BitBtnGenerisanje->click();
         EXPECT_EQ(p.problems(), "");
         shown += u'/' + QString::number(requests->requests() ? requests->requests()->recordCount() : -1);
@@ -1018,6 +1079,13 @@ inline QString calculateAuthorsFee(ui::ScriptedPrompter& p, shell::TGlavnaF& win
     return shown;
 }
 
+/// "Generisanje autorskog honorara": a normed calculation (20 %) and one
+/// line of net 70 000,00 without the PIO contribution for `person`.
+inline QString calculateAuthorsFee(ui::ScriptedPrompter& p, shell::TGlavnaF& window, bool pb, const QString& person)
+{
+    return calculateContract(p, window, pb, person, {});
+}
+
 /// Clicks the button `name` shown on the current page of `form`.
 inline void clickShown(QWidget& form, const QString& name)
 {
@@ -1027,6 +1095,73 @@ inline void clickShown(QWidget& form, const QString& name)
             return;
         }
     ADD_FAILURE() << "no button " << name.toStdString() << " shown in " << form.objectName().toStdString();
+}
+
+
+/// A person under contract entered on "Sifrarnik angazovanih lica po
+/// ugovoru": the municipality, the bank and the PIO status picked from their
+/// lists, where the user first adds the bank and the status (the status
+/// with its payee, added in the payees' list from the status page); the
+/// person's code, and the names shown beside the three codes.
+inline QString enterContractPerson(ui::ScriptedPrompter& p, shell::TGlavnaF& window, QStringList* shownNames = nullptr)
+{
+    window.SwitchModule(nullptr, window.menu(u"Ugovori"_s));
+    run(window, u"Popisautora1"_s);
+    auto* persons = activeChild<codelists::TUniver1F>(window);
+    EXPECT_NE(persons, nullptr) << p.problems();
+    if (!persons)
+        return {};
+    QTest::mouseClick(persons->BitBtn1, Qt::LeftButton); // "Novi"
+    for (const auto& [field, text] : {std::pair{u"Ime"_s, u"Ana"_s}, std::pair{u"Prezime"_s, u"Anić"_s},
+                                      std::pair{u"JMBG"_s, u"0101990710008"_s},
+                                      std::pair{u"Tekuciracun"_s, u"160-0000000000111-34"_s}})
+        type(*persons, field, text);
+    // The municipality entered with the firm's data.
+    p.expectModalRun();
+    whenModal<codelists::TUniver1F>([](codelists::TUniver1F& list) {
+        EXPECT_TRUE(list.list()->locate(u"Naziv"_s, u"Novi Sad"_s));
+        QTest::mouseClick(list.BitBtn8, Qt::LeftButton); // "Prenos"
+    });
+    clickShown(*persons, u"buttonOpstina"_s);
+    // The bank, added in its list.
+    p.expectModalRun();
+    whenModal<codelists::TUniver1F>([](codelists::TUniver1F& list) {
+        addCodeListRow(list, {{u"SifraGla"_s, u"160"_s}, {u"Naziv"_s, u"Banka Intesa"_s},
+                              {u"ZiroRacun"_s, u"908-0000000016001-54"_s}});
+        EXPECT_EQ(list.list()->field(u"Naziv"_s).asString(), u"Banka Intesa"_s);
+        QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
+    });
+    clickShown(*persons, u"buttonBanka"_s);
+    // The PIO status, added in its list with the payee of its account,
+    // which the user adds in the payees' list opened from the status.
+    p.expectModalRun();
+    p.expectModalRun();
+    whenModal<codelists::TUniver1F>([](codelists::TUniver1F& statuses) {
+        QTest::mouseClick(statuses.BitBtn1, Qt::LeftButton);
+        type(statuses, u"SifraGla"_s, u"1"_s);
+        type(statuses, u"Naziv"_s, u"Zaposleni"_s);
+        whenModal<codelists::TUniver1F>([](codelists::TUniver1F& payees) {
+            addCodeListRow(payees, {{u"Naziv"_s, u"Republički fond PIO"_s},
+                                    {u"ZiroRacun"_s, u"840-0000000711122-16"_s}});
+            QTest::mouseClick(payees.BitBtn8, Qt::LeftButton);
+        });
+        clickShown(statuses, u"SpeedButton1"_s);
+        EXPECT_EQ(statuses.list()->field(u"Racun1"_s).asString(), u"840-0000000711122-16"_s);
+        QTest::mouseClick(statuses.BitBtn3, Qt::LeftButton); // "Prihvati"
+        EXPECT_FALSE(statuses.editing());
+        QTest::mouseClick(statuses.BitBtn8, Qt::LeftButton);
+    });
+    clickShown(*persons, u"buttonStatus"_s);
+    for (const QString& name : {u"OpstinaNaziv"_s, u"BankaNaziv"_s, u"StatusNaziv"_s})
+        if (ui::DbLineEdit* e = editorOf(*persons, name))
+            if (shownNames)
+                *shownNames << e->text();
+    shoot(*persons, u"road-30-contract-person"_s);
+    QTest::mouseClick(persons->BitBtn3, Qt::LeftButton); // "Prihvati"
+    EXPECT_FALSE(persons->editing()) << "the person was not saved";
+    const QString person = persons->list()->field(u"Sifra"_s).asString();
+    closeChild(persons);
+    return person;
 }
 
 

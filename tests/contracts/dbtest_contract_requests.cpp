@@ -291,6 +291,66 @@ TEST_F(ContractRequestTest, AuthorFeesNeedTheFirmsMunicipality)
               0);
 }
 
+// A request pays someone, to an account: a recipient or an account missing
+// from the constants, the PIO statuses or the persons refuses the whole
+// generation before anything is written, naming every gap and where it is
+// entered.
+TEST_F(ContractRequestTest, ARequestWithNoRecipientOrAccountRefusesTheGeneration)
+{
+    rates(1);
+    const QString constants = u"„Konstante potrebne za obracun”"_s;
+    const QString taxes = u"Nije unesen primalac poreza i doprinosa: "_s + constants + u" – „Porezi i doprinosi:”."_s;
+    const QString taxAccount = u"Primalac poreza i doprinosa [PR01] nema račun: „Popis racuna iz javnog sektora”."_s;
+    const QString measure =
+        u"Nije unesen primalac umanjenja (Mere Vlade RS): "_s + constants + u" – „Racun (Mere umanjenje):”."_s;
+    const QString status = u"Primalac doprinosa za PIO (status osiguranika 01) [PIO1] nema račun: "
+                           "„Status osiguranika na PIO”."_s;
+    const QString noStatus =
+        u"Nije unesen status osiguranika na PIO lica po ugovoru: „Sifrarnik angazovanih lica po ugovoru”."_s;
+    const QString person = u"Lice po ugovoru [0001] nema račun: „Sifrarnik angazovanih lica po ugovoru”, "
+                           "tekući račun."_s;
+    const struct {
+        const char* broken;
+        std::vector<QString> sql;
+        QStringList named;
+    } cases[] = {
+        {"the taxes' recipient", {u"update sifrarnici set Racun1='' where Konstante='autor'"_s}, {taxes}},
+        {"its account", {u"update zaposleni set ZiroRacun=null where Sifra='PR01'"_s}, {taxAccount}},
+        {"the measure's recipient", {u"update sifrarnici set strRacunMV_Sifra=null where Konstante='autor'"_s},
+         {measure}},
+        {"the status's account", {u"update sifrarnicistalni set racun1='' where Sifra='01'"_s}, {status}},
+        {"the person's status", {u"update zaposleni set SifraStatusPIO='' where Sifra='0001'"_s}, {noStatus}},
+        {"the person's account", {u"update zaposleni set TekuciRacun='' where Sifra='0001'"_s}, {person}},
+        {"two at once",
+         {u"update sifrarnici set Racun1='' where Konstante='autor'"_s,
+          u"update sifrarnici set strRacunMV_Sifra='' where Konstante='autor'"_s},
+         {taxes, measure}},
+    };
+    Workstation& w = station();
+    const qint64 calc =
+        calculation(u"autor"_s, 1, {{.neto = 1000, .pd = 100, .pio = 250, .fond = 50, .odb = 20}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.broken);
+        for (const QString& sql : c.sql)
+            y(sql);
+        EXPECT_EQ(generate(w, ref(calc, u"autor"_s), 1),
+                  QStringList{u"Zahtevi nisu napravljeni:\r\n"_s + c.named.join(u"\r\n"_s)
+                              + u"\r\nOperacija otkazana."_s});
+        EXPECT_EQ(number(u"select (select count(*) from priloggla1) + (select count(*) from priloggla) + "
+                         "(select count(*) from priloggla5) + (select RecFin from ugovorigl)"_s),
+                  0);
+        // Mended, the same calculation gets its requests.
+        y(u"update sifrarnici set Racun1='PR01', strRacunMV_Sifra='MV01' where Konstante='autor'"_s);
+        y(u"update zaposleni set ZiroRacun='840-1-11' where Sifra='PR01'"_s);
+        y(u"update zaposleni set SifraStatusPIO='01', TekuciRacun='160-1-1' where Sifra='0001'"_s);
+        y(u"update sifrarnicistalni set racun1='840-701-1' where Sifra='01'"_s);
+    }
+    EXPECT_EQ(generate(w, ref(calc, u"autor"_s)), QStringList{});
+    EXPECT_EQ(rows(u"select SifraKomitenta, RacunKomitenta, Iznos from priloggla1 order by Iznos"_s),
+              (QStringList{u"MV01|840-8-88|20.000"_s, u"PR01|840-1-11|50.000"_s, u"PR01|840-1-11|100.000"_s,
+                           u"PIO1|840-701-1|250.000"_s, u"0001|160-1-1|1000.000"_s}));
+}
+
 TEST_F(ContractRequestTest, TheThresholdDecidesBetweenARequestAndACommitmentWithItsRequest)
 {
     Workstation& w = station();

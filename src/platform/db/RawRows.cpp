@@ -12,6 +12,30 @@
 
 namespace db {
 
+namespace {
+
+/// A date as the server writes one ("2024-03-07"), without a format parser;
+/// invalid for anything else (the parser has the last word then).
+QDate plainDate(const char* data, unsigned long length)
+{
+    if (length != 10 || data[4] != '-' || data[7] != '-')
+        return QDate();
+    int parts[3] = {0, 0, 0};
+    int part = 0;
+    for (unsigned long i = 0; i < length; ++i) {
+        if (i == 4 || i == 7) {
+            ++part;
+            continue;
+        }
+        if (data[i] < '0' || data[i] > '9')
+            return QDate();
+        parts[part] = parts[part] * 10 + (data[i] - '0');
+    }
+    return parts[0] > 0 ? QDate(parts[0], parts[1], parts[2]) : QDate();
+}
+
+} // namespace
+
 QVariant decodeValue(const char* data, unsigned long length, FieldType type)
 {
     if (!data)
@@ -22,8 +46,9 @@ QVariant decodeValue(const char* data, unsigned long length, FieldType type)
     case FieldType::Float:
         return QVariant(QByteArray(data, static_cast<qsizetype>(length)).toDouble());
     case FieldType::Date: {
-        const QDate d = QDate::fromString(QString::fromLatin1(data, static_cast<qsizetype>(length)),
-                                          QStringLiteral("yyyy-MM-dd"));
+        QDate d = plainDate(data, length);
+        if (!d.isValid())
+            d = QDate::fromString(QString::fromLatin1(data, static_cast<qsizetype>(length)), QStringLiteral("yyyy-MM-dd"));
         return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
     }
     case FieldType::DateTime: {

@@ -87,17 +87,45 @@ enum Flag : quint8 {
     kWordWrap = 1, kFrame = 2, kFilled = 4, kBold = 8, kItalic = 16, kUnderline = 32,
 };
 
-template<class T>
-void put(QByteArray& out, T value)
-{
-    out.append(reinterpret_cast<const char*>(&value), sizeof(T));
-}
+/// Writes a page's bytes into one buffer that grows by doubling: the fields
+/// of a page's primitives are many and small.
+class Writer {
+public:
+    explicit Writer(qsizetype expected) { out_.resize(std::max<qsizetype>(expected, 256)); }
+    /// Room for `bytes` more.
+    void reserve(qsizetype bytes)
+    {
+        if (used_ + bytes > out_.size())
+            out_.resize(std::max(out_.size() * 2, used_ + bytes));
+    }
+    template<class T>
+    void put(T value)
+    {
+        reserve(qsizetype(sizeof(T)));
+        std::memcpy(out_.data() + used_, &value, sizeof(T));
+        used_ += qsizetype(sizeof(T));
+    }
+    void putString(const QString& text)
+    {
+        put<qint32>(text.isNull() ? -1 : static_cast<qint32>(text.size()));
+        const qsizetype bytes = text.size() * qsizetype(sizeof(char16_t));
+        reserve(bytes);
+        std::memcpy(out_.data() + used_, text.constData(), static_cast<size_t>(bytes));
+        used_ += bytes;
+    }
+    void putRect(const QRectF& r)
+    {
+        put(r.x());
+        put(r.y());
+        put(r.width());
+        put(r.height());
+    }
+    QByteArrayView bytes() const { return QByteArrayView(out_.constData(), used_); }
 
-void putString(QByteArray& out, const QString& text)
-{
-    put<qint32>(out, text.isNull() ? -1 : static_cast<qint32>(text.size()));
-    out.append(reinterpret_cast<const char*>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
-}
+private:
+    QByteArray out_;
+    qsizetype used_ = 0;
+};
 
 class Reader {
 public:
@@ -126,24 +154,28 @@ private:
     const char* end_;
 };
 
-void putRect(QByteArray& out, const QRectF& r)
-{
-    put(out, r.x());
-    put(out, r.y());
-    put(out, r.width());
-    put(out, r.height());
-}
-
 } // namespace
 
 int PageDocument::stringIndex(const QString& text)
 {
+    // A page's primitives name a few families and item names many times over,
+    // mostly as copies of one string: those are found by the text's storage
+    // before its hash. The entry holds a copy, so the storage it names stays
+    // that text's while it is there.
+    auto& recent = recentStrings_[(reinterpret_cast<quintptr>(text.constData()) >> 4) % recentStrings_.size()];
+    if (recent.index >= 0 && recent.text.constData() == text.constData() && recent.text.size() == text.size())
+        return recent.index;
+    int index;
     const auto it = stringIndex_.constFind(text);
-    if (it != stringIndex_.constEnd())
-        return it.value();
-    strings_.append(text);
-    stringIndex_.insert(text, static_cast<int>(strings_.size() - 1));
-    return static_cast<int>(strings_.size() - 1);
+    if (it != stringIndex_.constEnd()) {
+        index = it.value();
+    } else {
+        strings_.append(text);
+        index = static_cast<int>(strings_.size() - 1);
+        stringIndex_.insert(text, index);
+    }
+    recent = {text, index};
+    return index;
 }
 
 int PageDocument::imageIndex(const QImage& image)
@@ -158,40 +190,39 @@ int PageDocument::imageIndex(const QImage& image)
 
 QByteArray PageDocument::pack(const Page& page)
 {
-    QByteArray out;
-    out.reserve(static_cast<qsizetype>(page.items.size()) * 120);
+    Writer out(static_cast<qsizetype>(page.items.size()) * 120);
     for (const PagePrimitive& p : page.items) {
-        put(out, static_cast<quint8>(p.kind));
-        put(out, static_cast<quint8>(p.band));
-        put(out, static_cast<quint8>((p.wordWrap ? kWordWrap : 0) | (p.frame ? kFrame : 0) | (p.filled ? kFilled : 0)
-                                     | (p.font.bold ? kBold : 0) | (p.font.italic ? kItalic : 0)
-                                     | (p.font.underline ? kUnderline : 0)));
-        put<qint32>(out, p.rotation);
-        put<qint32>(out, p.alignment);
-        putRect(out, p.rect);
-        put(out, p.font.pointSize);
-        put(out, p.penWidth);
-        put<qint32>(out, stringIndex(p.font.family));
-        put<qint32>(out, p.bandInstance);
-        put<qint32>(out, stringIndex(p.name));
+        out.put(static_cast<quint8>(p.kind));
+        out.put(static_cast<quint8>(p.band));
+        out.put(static_cast<quint8>((p.wordWrap ? kWordWrap : 0) | (p.frame ? kFrame : 0) | (p.filled ? kFilled : 0)
+                                    | (p.font.bold ? kBold : 0) | (p.font.italic ? kItalic : 0)
+                                    | (p.font.underline ? kUnderline : 0)));
+        out.put<qint32>(p.rotation);
+        out.put<qint32>(p.alignment);
+        out.putRect(p.rect);
+        out.put(p.font.pointSize);
+        out.put(p.penWidth);
+        out.put<qint32>(stringIndex(p.font.family));
+        out.put<qint32>(p.bandInstance);
+        out.put<qint32>(stringIndex(p.name));
         switch (p.kind) {
         case PagePrimitive::Kind::Text:
-            putString(out, p.text);
+            out.putString(p.text);
             break;
         case PagePrimitive::Kind::Line:
-            put(out, p.line.x1());
-            put(out, p.line.y1());
-            put(out, p.line.x2());
-            put(out, p.line.y2());
+            out.put(p.line.x1());
+            out.put(p.line.y1());
+            out.put(p.line.x2());
+            out.put(p.line.y2());
             break;
         case PagePrimitive::Kind::Image:
-            put<qint32>(out, imageIndex(p.image));
+            out.put<qint32>(imageIndex(p.image));
             break;
         case PagePrimitive::Kind::Rect:
             break;
         }
     }
-    QByteArray compressed = qCompress(out, 1);
+    QByteArray compressed = qCompress(reinterpret_cast<const uchar*>(out.bytes().data()), out.bytes().size(), 1);
     compressed.squeeze(); // the compressor's buffer is sized for the worst case
     return compressed;
 }

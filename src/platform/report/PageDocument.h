@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <list>
 #include <vector>
 
@@ -143,6 +144,12 @@ private:
     Page open_;
     QStringList strings_;            ///< font families and item names
     QHash<QString, int> stringIndex_;
+    /// The strings found last, by their storage (see stringIndex).
+    struct RecentString {
+        QString text;
+        int index = -1;
+    };
+    std::array<RecentString, 64> recentStrings_{};
     std::vector<QImage> images_;
     QHash<qint64, int> imageIndex_;
     mutable std::list<std::pair<int, Page>> held_; ///< pages read, the latest first

@@ -3,6 +3,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
+#include "platform/db/RawRows.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -59,6 +60,33 @@ TEST(FieldDisplay, ATextThatIsNoValueIsRefusedInSerbian)
             EXPECT_STREQ(e.what(), c.message);
         }
     }
+}
+
+TEST(FieldDisplay, DatesAsTheServerSendsThemAndAnythingElse)
+{
+    const struct {
+        const char* sent;
+        QDate read;
+    } cases[] = {
+        {"2024-03-07", QDate(2024, 3, 7)},
+        {"2024-12-31", QDate(2024, 12, 31)},
+        {"0001-01-01", QDate(1, 1, 1)},
+        {"2024-02-29", QDate(2024, 2, 29)},
+        {"2023-02-29", QDate()}, // no such day
+        {"0000-00-00", QDate()}, // the server's zero date
+        {"2024-13-01", QDate()},
+        {"2024/03/07", QDate()},
+        {"20a4-03-07", QDate()},
+        {"", QDate()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sent);
+        const QVariant v = db::decodeValue(c.sent, static_cast<unsigned long>(qstrlen(c.sent)), db::FieldType::Date);
+        EXPECT_EQ(v.metaType().id(), QMetaType::QDate);
+        EXPECT_EQ(v.toDate(), c.read);
+        EXPECT_EQ(v.isNull(), !c.read.isValid());
+    }
+    EXPECT_TRUE(db::decodeValue(nullptr, 0, db::FieldType::Date).isNull());
 }
 
 } // namespace

@@ -127,6 +127,34 @@ TEST(PageDocumentTest, PagesReadBackAsTheyWereLaidOutAfterPackingCopyingAndAppen
     expectSame(doc.page(1), replaced);
 }
 
+TEST(PageDocumentTest, NamesAndFamiliesReadBackWhetherSharedBuiltAgainOrTheirStorageReused)
+{
+    // One name shared by every item, the same text built anew for each, and
+    // names built and dropped one after another, so that a later name may
+    // take the storage of an earlier, different one.
+    const QString shared = QStringLiteral("iznos");
+    PageDocument doc;
+    std::vector<Page> laidOut;
+    for (int i = 0; i < 40; ++i) {
+        Page page;
+        for (int j = 0; j < 30; ++j) {
+            PagePrimitive p;
+            p.rect = QRectF(j, i, 10, 5);
+            p.text = QString::number(j);
+            p.name = j % 3 == 0 ? shared : j % 3 == 1 ? QStringLiteral("ko") + QStringLiteral("nto")
+                                                      : QStringLiteral("polje %1").arg(i * 30 + j);
+            p.font.family = j % 2 ? QStringLiteral("Arial") : QString::fromLatin1("Courier New");
+            page.items.push_back(p);
+        }
+        laidOut.push_back(page);
+        doc.addPage(PageSetup{}) = std::move(page);
+    }
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        SCOPED_TRACE(i);
+        expectSame(doc.page(i), laidOut[static_cast<size_t>(i)]);
+    }
+}
+
 TEST(PageDocumentTest, ALongReportHoldsAFewPagesUnpackedAtOnceAndNumbersEveryPage)
 {
     MemoryDataSource rows{{QStringLiteral("Rb"), QStringLiteral("Tekst")}};

@@ -1,0 +1,42 @@
+#include "requests/data/GeneratedPayees.h"
+
+#include "platform/prompt/Prompter.h"
+
+using namespace Qt::StringLiterals;
+
+namespace requests {
+
+QStringList MissingPayees(const std::vector<GeneratedPayee>& payees)
+{
+    QStringList lines;
+    for (const GeneratedPayee& p : payees) {
+        QString line;
+        if (p.recipient.trimmed().isEmpty())
+            line = u"Nije unesen "_s + p.role + u": "_s + p.where + u'.';
+        else if (p.account.trimmed().isEmpty())
+            line = p.role.left(1).toUpper() + p.role.mid(1) + u" ["_s + p.recipient + u"] nema račun: "_s
+                + p.accountWhere + u'.';
+        if (!line.isEmpty() && !lines.contains(line))
+            lines << line;
+    }
+    return lines;
+}
+
+QString MissingPayeesRefusal(const std::vector<GeneratedPayee>& payees)
+{
+    const QStringList lines = MissingPayees(payees);
+    if (lines.isEmpty())
+        return {};
+    return u"Zahtevi nisu napravljeni:\r\n"_s + lines.join(u"\r\n"_s) + u"\r\nOperacija otkazana."_s;
+}
+
+bool PayeesComplete(const std::vector<GeneratedPayee>& payees)
+{
+    const QString refusal = MissingPayeesRefusal(payees);
+    if (refusal.isEmpty())
+        return true;
+    ui::showMessage(refusal);
+    return false;
+}
+
+} // namespace requests

@@ -1,0 +1,50 @@
+#include "requests/data/GeneratedPayees.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+namespace BRENVIK_UNITY_ID {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const requests::GeneratedPayee kTaxes{u"PR01"_s, u"840-1-11"_s, u"primalac poreza i doprinosa"_s,
+                                      u"„Konstante potrebne za obracun” – „Porezi i doprinosi:”"_s,
+                                      u"„Popis racuna iz javnog sektora”"_s};
+
+// A generator states whom its requests pay; what one lacks is named once,
+// in the order met, with where it is entered; blanks count as nothing.
+TEST(GeneratedPayees, EachGapIsNamedOnceWithWhereItIsEntered)
+{
+    requests::GeneratedPayee noCode = kTaxes;
+    noCode.recipient = u"  "_s;
+    requests::GeneratedPayee noAccount = kTaxes;
+    noAccount.account = {};
+    requests::GeneratedPayee person{u"0001"_s, {}, u"lice po ugovoru"_s, u"„Lica”"_s, u"„Lica”, tekući račun"_s};
+    const QString missingCode =
+        u"Nije unesen primalac poreza i doprinosa: „Konstante potrebne za obracun” – „Porezi i doprinosi:”."_s;
+    const QString missingAccount = u"Primalac poreza i doprinosa [PR01] nema račun: „Popis racuna iz javnog sektora”."_s;
+    const struct {
+        std::vector<requests::GeneratedPayee> payees;
+        QStringList named;
+    } cases[] = {
+        {{}, {}},
+        {{kTaxes, kTaxes}, {}},
+        {{noCode}, {missingCode}},
+        {{noAccount, kTaxes, noAccount}, {missingAccount}},
+        {{person, noCode}, {u"Lice po ugovoru [0001] nema račun: „Lica”, tekući račun."_s, missingCode}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(requests::MissingPayees(c.payees), c.named);
+        EXPECT_EQ(requests::MissingPayeesRefusal(c.payees),
+                  c.named.isEmpty() ? QString()
+                                    : u"Zahtevi nisu napravljeni:\r\n"_s + c.named.join(u"\r\n"_s)
+                                          + u"\r\nOperacija otkazana."_s);
+    }
+}
+
+} // namespace
+
+} // namespace BRENVIK_UNITY_ID
+} // namespace
