@@ -1,6 +1,7 @@
 #include "payroll/ForeignPayAccessExport.h"
 
 #include "payroll/ForeignPayAccessTables.h"
+#include "payroll/ForeignPayOutputs.h"
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
@@ -112,6 +113,8 @@ void appendOrCollect(office::JetWriter& file, const QString& table, const std::v
 /// file exists.
 void fillFromCalculation(db::Connection& budzet, qint64 calculation, const QDate& today, office::JetWriter& file)
 {
+    if (const QString refusal = OrdersWithoutPayeeRefusal(budzet, calculation); !refusal.isEmpty())
+        throw AccessExportRefused{refusal};
     const QString own = u" where x.RecGla = %1 and x.strVrsteTr_Sifra = '001TDZ' and x.blnPorIDopr = 1"_s.arg(
         db::sql::integer(calculation));
     const db::ResultSet orders = budzet.query(

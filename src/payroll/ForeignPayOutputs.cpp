@@ -196,4 +196,21 @@ void RebuildForeignPaySalaryOutputs(db::Connection& budzet, qint64 calculation, 
                 + postings.join(u", "_s));
 }
 
+QString OrdersWithoutPayeeRefusal(db::Connection& budzet, qint64 calculation)
+{
+    const db::ResultSet rs = budzet.query(
+        QStringLiteral("select strNaziv from devzar_izv_virmani where RecGla = %1 and strVrsteTr_Sifra = %2"
+                       " and blnPorIDopr = 1 and (coalesce(strRacun, '') = '' or coalesce(strSifraPlacanja, '') = '')"
+                       " group by strNaziv order by min(Record)")
+            .arg(db::sql::integer(calculation), db::sql::text(kForeignPaySalaryKind)));
+    if (rs.empty())
+        return {};
+    QStringList orders;
+    for (const auto& row : rs.rows)
+        orders << row[0].toString();
+    return QStringLiteral("Nalozi bez racuna primaoca ili sifre placanja: ") + orders.join(QStringLiteral(", "))
+           + QStringLiteral(".\r\nRacun primaoca se bira kod konstante u meniju Devizne zarade - Sifarnici - "
+                            "Konstante (porezi i doprinosi), a zatim se stavke obracuna ponovo snime.");
+}
+
 } // namespace payroll

@@ -34,4 +34,11 @@ struct ForeignPayOutputContext {
 /// columns empty; orders of 0 are written.
 void RebuildForeignPaySalaryOutputs(db::Connection& budzet, qint64 calculation, const ForeignPayOutputContext& context);
 
+/// The refusal of a file of calculation `calculation`'s tax and contribution
+/// orders when some of them lack the payee's account or the payment code
+/// (their constant names no account of the public-sector accounts' list):
+/// names the orders and where the accounts are chosen. Empty when every
+/// order has both.
+QString OrdersWithoutPayeeRefusal(db::Connection& budzet, qint64 calculation);
+
 } // namespace payroll

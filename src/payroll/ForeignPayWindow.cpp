@@ -638,6 +638,13 @@ void ForeignPayMode::configure(TUnosAutoriF& form)
     if (!form.property("foreignPayFollows").toBool()) {
         form.setProperty("foreignPayFollows", true);
         TUnosAutoriF* f = &form;
+        // The month chosen is the header's at once, so that showing the
+        // header again (a code picked after it) keeps it.
+        QObject::connect(frame_->ComboBox1, &QComboBox::activated, f, [f](int index) {
+            db::Dataset* header = f->goreS();
+            if (header && TUnosAutoriF::editing(header))
+                header->field(u"intMesec"_s).setValue(index);
+        });
         for (auto signal : {&db::Dataset::scrolled, &db::Dataset::recordChanged, &db::Dataset::rowsReset}) {
             QObject::connect(headers, signal, f, [this, f] {
                 showMonth(*f);
@@ -673,7 +680,9 @@ void ForeignPayMode::showMonth(TUnosAutoriF& form)
     const db::Dataset* headers = form.goreS();
     if (!headers || !headers->active() || headers->isEmpty())
         return;
-    const int month = headers->field(u"intMesec"_s).asString().toInt();
+    // A header without a month (a new one) shows none, not January.
+    const db::Field& field = headers->field(u"intMesec"_s);
+    const int month = field.isNull() ? -1 : field.asString().toInt();
     frame_->ComboBox1->setCurrentIndex(month >= 0 && month < 12 ? month : -1);
 }
 

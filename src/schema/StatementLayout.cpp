@@ -13,9 +13,19 @@
 
 namespace schema {
 
+namespace {
+core::Edition layoutEdition = core::Edition::ProgramBudget;
+} // namespace
+
+void SetStatementLayoutEdition(core::Edition edition)
+{
+    layoutEdition = edition;
+}
+
 QString StatementLayoutScriptName(int year)
 {
-    const int layout = year >= 2015 ? 2015 : year >= 2007 ? 2007 : 2006;
+    const bool latest = year >= 2015 && layoutEdition == core::Edition::ProgramBudget;
+    const int layout = latest ? 2015 : year >= 2007 ? 2007 : 2006;
     return QStringLiteral("obrazac5-%1.sql").arg(layout);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Edition.h"
+
 #include <QString>
 
 namespace db {
@@ -8,10 +10,16 @@ class Connection;
 
 namespace schema {
 
+/// The edition whose layouts the functions below give; the start-up sets it
+/// (the program-budget edition until then).
+void SetStatementLayoutEdition(core::Edition edition);
+
 /// The file name of the budget-execution statement layout script of a year:
-/// "obrazac5-2015.sql" from 2015, "obrazac5-2007.sql" from 2007, else
-/// "obrazac5-2006.sql". The build makes these scripts beside both programs
-/// from the statement's line list.
+/// "obrazac5-2015.sql" from 2015 in the program-budget edition,
+/// "obrazac5-2007.sql" from 2007 (in the standard edition also from 2015: its
+/// workbooks are all of the 2007 layout and find their lines by the layout's
+/// codes), else "obrazac5-2006.sql". The build makes these scripts beside
+/// both programs from the statement's line list.
 QString StatementLayoutScriptName(int year);
 
 /// Where the layout script of `year` is looked for: beside the program when

@@ -12,6 +12,7 @@
 #include "platform/ui/QtTexts.h"
 #include "platform/ui/RecordGrid.h"
 #include "platform/ui/WheelGuard.h"
+#include "schema/StatementLayout.h"
 #include "shell/FilterDialogs.h"
 #include "shell/GlavnaF.h"
 #include "shell/Login.h"
@@ -299,6 +300,7 @@ int StartProgram(core::Edition editionKind, Settings& settings, const StartupHoo
     TPodaciF podaci(session, settings);
     podaci.reportFirstConnectionFailure = policy.isProgramBudget();
     SetMessageCatalogueEdition(editionKind);
+    schema::SetStatementLayoutEdition(editionKind);
     window.setPodaci(&podaci);
     if (hooks.installCommands)
         hooks.installCommands(podaci, window);

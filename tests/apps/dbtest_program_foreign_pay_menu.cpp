@@ -195,6 +195,33 @@ TEST_P(ProgramForeignPayMenu, TheFilesWindowMakesTheFilesOfTheChosenCalculation)
     EXPECT_TRUE(commitments.readAll().contains("<commitments cumulative_reason_code='PO07' budget_year='2024'"));
 }
 
+TEST_P(ProgramForeignPayMenu, AnOrderWithoutItsPayeesAccountIsNamedAndNoFileIsMade)
+{
+    // The PIO contribution's constant named no account of the list: its
+    // order has none, and a file of it would send the contribution nowhere.
+    inYear(u"update devzar_izv_virmani set strRacun = '' where strNaziv = 'PIO fond'"_s);
+    collective::TIzvestajMavoF* w = filesWindow();
+    ASSERT_NE(w, nullptr);
+    const QString refusal = u"Nalozi bez racuna primaoca ili sifre placanja: PIO fond.\r\nRacun primaoca se bira kod "
+                            "konstante u meniju Devizne zarade - Sifarnici - Konstante (porezi i doprinosi), a zatim "
+                            "se stavke obracuna ponovo snime."_s;
+    if (programBudget()) {
+        requests::TfrmBrenvik_HelpPregled::of(*podaci).cxTextEdit9->setText(u"0097123"_s);
+        EXPECT_EQ(clickAnswering(w->BitBtn1,
+                                 [](ui::ScriptedPrompter& p) {
+                                     p.expectModal(QDialog::Accepted);
+                                     p.expectMessage();
+                                 }),
+                  QStringList{refusal + u"\nXML fajl nije napravljen."_s});
+    } else {
+        ASSERT_TRUE(devZar().mkpath(u"."_s));
+        payroll::WriteForeignPayAccessTemplate(devZar().filePath(payroll::kForeignPayTemplateName));
+        EXPECT_EQ(clickAnswering(w->BitBtn1, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
+                  QStringList{refusal + u"\nAccess fajl nije napravljen."_s});
+    }
+    EXPECT_EQ(devZar().entryList({u"*.xml"_s, u"5*.mdb"_s}, QDir::Files), QStringList()) << "no file";
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramForeignPayMenu,
                          ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
                          programtest::editionName);

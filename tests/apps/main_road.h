@@ -59,6 +59,7 @@
 #include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
@@ -932,15 +933,19 @@ inline void pickConstantsPayee(ui::ScriptedPrompter& p, codelists::TKonstanteF& 
 }
 
 /// The contract rates typed in "Konstante potrebne za obracun", with the
-/// measure ("Mere Vlade RS") ticked, the recipients of the taxes and of the
-/// measure picked beside their fields, and accepted.
-inline void enterContractRates(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
+/// measure ("Mere Vlade RS") ticked, `more` of the page's fields typed, the
+/// recipients of the taxes and of the measure picked beside their fields,
+/// and accepted.
+inline void enterContractRates(ui::ScriptedPrompter& p, shell::TGlavnaF& window,
+                               const std::vector<std::pair<QString, QString>>& more = {})
 {
     run(window, u"KOnstantepotrebnezaobracun1"_s);
     auto* rates = activeChild<codelists::TKonstanteF>(window);
     ASSERT_NE(rates, nullptr) << p.problems();
-    for (const auto& [field, text] : {std::pair{u"AutoriPD"_s, u"10"_s}, std::pair{u"KorektivniFaktor"_s, u"20"_s},
-                                      std::pair{u"AutoriPIO"_s, u"25"_s}, std::pair{u"Porodiljsko"_s, u"10"_s}}) {
+    std::vector<std::pair<QString, QString>> fields = {{u"AutoriPD"_s, u"10"_s}, {u"KorektivniFaktor"_s, u"20"_s},
+                                                       {u"AutoriPIO"_s, u"25"_s}, {u"Porodiljsko"_s, u"10"_s}};
+    fields.insert(fields.end(), more.begin(), more.end());
+    for (const auto& [field, text] : fields) {
         ui::DbLineEdit* e = rates->edit(field);
         ASSERT_NE(e, nullptr) << field.toStdString();
         e->setFocus();
@@ -1101,9 +1106,11 @@ inline void clickShown(QWidget& form, const QString& name)
 /// A person under contract entered on "Sifrarnik angazovanih lica po
 /// ugovoru": the municipality, the bank and the PIO status picked from their
 /// lists, where the user first adds the bank and the status (the status
-/// with its payee, added in the payees' list from the status page); the
-/// person's code, and the names shown beside the three codes.
-inline QString enterContractPerson(ui::ScriptedPrompter& p, shell::TGlavnaF& window, QStringList* shownNames = nullptr)
+/// with its payee, added in the payees' list from the status page), and,
+/// when given, the PPP-PD recipient kind picked from its list; the person's
+/// code, and the names shown beside the three codes.
+inline QString enterContractPerson(ui::ScriptedPrompter& p, shell::TGlavnaF& window, QStringList* shownNames = nullptr,
+                                   const QString& recipientKind = {})
 {
     window.SwitchModule(nullptr, window.menu(u"Ugovori"_s));
     run(window, u"Popisautora1"_s);
@@ -1152,6 +1159,14 @@ inline QString enterContractPerson(ui::ScriptedPrompter& p, shell::TGlavnaF& win
         QTest::mouseClick(statuses.BitBtn8, Qt::LeftButton);
     });
     clickShown(*persons, u"buttonStatus"_s);
+    if (!recipientKind.isEmpty()) {
+        p.expectModalRun();
+        whenModal<codelists::TUniver1F>([recipientKind](codelists::TUniver1F& kinds) {
+            EXPECT_TRUE(kinds.list()->locate(u"Sifra"_s, recipientKind)) << recipientKind.toStdString();
+            QTest::mouseClick(kinds.BitBtn8, Qt::LeftButton);
+        });
+        clickShown(*persons, u"SpeedButton2"_s);
+    }
     for (const QString& name : {u"OpstinaNaziv"_s, u"BankaNaziv"_s, u"StatusNaziv"_s})
         if (ui::DbLineEdit* e = editorOf(*persons, name))
             if (shownNames)

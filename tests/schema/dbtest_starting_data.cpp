@@ -246,11 +246,19 @@ TEST_F(StartingData, ANewYearGetsTheStatementLayoutOfItsYearOnce)
         int year;
         int lines;
         QString line426100; // the code of the line of account 426100
+        core::Edition edition = core::Edition::ProgramBudget;
     };
+    // The standard edition's workbooks are of the 2007 layout in every later
+    // year, and find their lines by its codes: its years hold that layout.
     const Case cases[] = {{QStringLiteral("kor93god2026"), 2026, 445, QStringLiteral("5232")},
-                          {QStringLiteral("kor93god2010"), 2010, 441, {}}};
+                          {QStringLiteral("kor93god2010"), 2010, 441, {}},
+                          {QStringLiteral("kor94god2026"), 2026, 441, QStringLiteral("5228"), core::Edition::Standard}};
+    struct Reset {
+        ~Reset() { schema::SetStatementLayoutEdition(core::Edition::ProgramBudget); }
+    } reset;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.database.toStdString());
+        schema::SetStatementLayoutEdition(c.edition);
         admin.exec(QStringLiteral("drop database if exists ") + c.database);
         schema::BuildYearDatabase(program, c.database, schema::TakenFromPreviousYear(QString(), false));
         const QString table = c.database + QStringLiteral(".obrazac5stavkeprazan");

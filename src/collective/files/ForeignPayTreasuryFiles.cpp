@@ -2,6 +2,7 @@
 
 #include "collective/reports/ReportSelectorState.h"
 #include "payroll/ForeignPayAccessTables.h"
+#include "payroll/ForeignPayOutputs.h"
 #include "platform/core/Money.h"
 #include "platform/core/Transliteration.h"
 #include "platform/db/Connection.h"
@@ -233,6 +234,8 @@ std::optional<ForeignPayXmlFile> PayrollPaymentsFile(db::Connection& budzet, qin
         }
         if (batch.payments.empty())
             refuseEmpty();
+        if (const QString refusal = payroll::OrdersWithoutPayeeRefusal(budzet, calculation); !refusal.isEmpty())
+            throw ForeignPayFilesRefused{refusal + kNoFile};
         return ForeignPayXmlFile{fileName(*head, today, '2'), treasury::BatchPayrollPayments(batch).bytes()};
     });
 }

@@ -1,0 +1,630 @@
+// The files a new direct budget user makes on the road, in each edition,
+// from an empty server and with no SQL but what the program runs: the
+// payment of the first day posted, the budget-execution statement's
+// workbook (read back by openpyxl) and the program budget's JSON file, the
+// plan they need entered where the refusal says; the year backed up and restored through
+// the service menu, the backup's data there afterwards and what was entered
+// after it gone, also from the open list; the PPP-PD return of an author's
+// fee calculated and paid in its windows; a foreign-pay calculation and its
+// Treasury XML files (program budget) or Access file (standard).
+
+#include "main_road.h"
+
+#include "admin/BackUpF.h"
+#include "budget/PlanLinesChooser.h"
+#include "collective/reports/ReportSelectorWindow.h"
+#include "contracts/DateOrMonthDialog.h"
+#include "payroll/ForeignPayAccessTables.h"
+#include "payroll/ForeignPayWindow.h"
+#include "platform/office/OpenFile.h"
+#include "platform/office/ViewingFolder.h"
+#include "schema/StatementLayout.h"
+#include "statements/StatementCommands.h"
+#include "statements/StatementWorkbook.h"
+
+#include "../treasury/WorkbookCells.h"
+
+#include <QJsonDocument>
+#include <QListWidget>
+#include <QTreeWidget>
+
+namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace roadtest;
+using apptest::whenModal;
+
+class FilesRoad : public SecondDayRoad {
+protected:
+    /// The files the program's installation puts beside it (the empty
+    /// statement workbooks, the PPP-PD template), copied into the program's
+    /// folder of this run as an installation does.
+    void installProgramFiles()
+    {
+        const QDir built = QFileInfo(schema::StatementLayoutScriptPath(apptest::firstYear())).absoluteDir();
+        for (const QString& name : {u"Obrazac_br5_2015.xlsx"_s, u"Obr.5 2005 - Prazan - 2007.xlsx"_s,
+                                    u"PPP_PD.xlsx"_s}) {
+            QFile::remove(QDir(dir.path()).filePath(name));
+            ASSERT_TRUE(QFile::copy(built.filePath(name), QDir(dir.path()).filePath(name))) << name.toStdString();
+        }
+        // The standard edition's template of the foreign-pay Access file.
+        const QString devZar = QDir(dir.path()).filePath(payroll::kForeignPayFolderName);
+        ASSERT_TRUE(QDir().mkpath(devZar));
+        ASSERT_TRUE(QFile::copy(built.filePath(u"../Brenvik/"_s + payroll::kForeignPayFolderName + u'/'
+                                               + payroll::kForeignPayTemplateName),
+                                QDir(devZar).filePath(payroll::kForeignPayTemplateName)));
+    }
+
+    /// The first day's payment on the road's line: the commitment, the
+    /// payment made from it, its accounts assigned and both posted.
+    void postTheFirstPayment(ui::ScriptedPrompter& p, shell::TPodaciF& podaci, shell::TGlavnaF& window, bool pb)
+    {
+        setUpTheRoad(p, window, pb);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        enterCommitment(p, podaci, window, pb);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        makePayment(p, window);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        assignAndPost(p, window);
+    }
+
+    /// The window the menu item `item` opens, as class W.
+    template <class W>
+    static W* openWindow(ui::ScriptedPrompter& p, shell::TGlavnaF& window, const QString& item)
+    {
+        run(window, item);
+        W* opened = activeChild<W>(window);
+        EXPECT_NE(opened, nullptr) << item.toStdString() << p.problems();
+        return opened;
+    }
+
+    /// Presses the report page's button; the one message it shows.
+    static QString press(ui::ScriptedPrompter& p, ledger::TIzvestajF& report)
+    {
+        const size_t before = p.prompts.size();
+        p.expectMessage();
+        report.control<QPushButton>(u"BitBtn1"_s)->click();
+        return p.prompts.size() > before ? p.prompts[before].text : QString();
+    }
+
+    /// The path named in "Fajl <name> je uspesno kreiran. ... <folder>".
+    static QString createdFile(const QString& message)
+    {
+        static const QRegularExpression named(u"^Fajl <(.+)> je uspesno kreiran\\.\\r\\nNalazi se na putanji <(.+)>$"_s);
+        const QRegularExpressionMatch m = named.match(message);
+        return m.hasMatch() ? QDir(QDir::fromNativeSeparators(m.captured(2))).filePath(m.captured(1)) : QString();
+    }
+};
+
+/// The cells of the statement's line of `account` on the lines sheet, as
+/// "column=value", from the reader's "A1=value" lines.
+QStringList lineCells(const QStringList& cells, const QString& account)
+{
+    QString row;
+    for (const QString& c : cells)
+        if (c.startsWith(u'B') && c.section(u'=', 1).trimmed() == account)
+            row = c.section(u'=', 0, 0).mid(1);
+    QStringList out;
+    if (row.isEmpty())
+        return out;
+    static const QRegularExpression cell(u"^([A-Z]+)(\\d+)=(.*)$"_s);
+    for (const QString& c : cells) {
+        const QRegularExpressionMatch m = cell.match(c);
+        if (m.hasMatch() && m.captured(2) == row && m.captured(1) != u"A"_s)
+            out << m.captured(1) + u'=' + m.captured(3);
+    }
+    return out;
+}
+
+TEST_P(FilesRoad, TheStatementOfThePostedPaymentThenTheYearBackedUpAndRestored)
+{
+    ui::ScriptedPrompter p;
+    const bool pb = beginTheRoad(p);
+    ASSERT_FALSE(HasFatalFailure());
+    installProgramFiles();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString backups = QDir(dir.path()).filePath(u"arhive"_s);
+    ASSERT_TRUE(QDir().mkpath(backups));
+    const QString cwd = QDir::currentPath();
+    bool reached = false;
+    QString workbookMessage, jsonMessage, planRefusal, backupLabel, restoreMessage;
+    QStringList signersShown;
+    start(GetParam(), [&](shell::TPodaciF& podaci, shell::TGlavnaF& window) {
+        reached = true;
+        postTheFirstPayment(p, podaci, window, pb);
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+
+        // The statement's workbook. The program budget's wants the firm's
+        // plan, and says where it is entered; the user enters it there with
+        // the road's activity as its item, "Odaberi programske aktivnosti i
+        // projekte".
+        if (pb) {
+            window.SwitchModule(nullptr, window.menu(u"PomocnaKnjiga"_s));
+            ledger::TIzvestajF* refused = openWindow<ledger::TIzvestajF>(p, window, u"Excel1"_s);
+            if (!refused)
+                return 0;
+            planRefusal = press(p, *refused);
+            closeChild(refused);
+            window.SwitchModule(nullptr, window.menu(u"ProgramskiBudzet"_s));
+            auto* plans = openWindow<codelists::TUniver1F>(p, window, u"Programskiperiod1"_s);
+            if (!plans)
+                return 0;
+            QTest::mouseClick(plans->BitBtn1, Qt::LeftButton); // "Novi"
+            type(*plans, u"Naziv"_s, u"Plan 2026-2028"_s);
+            p.expectModalRun();
+            whenModal<budget::TPlanLinesChooser>([](budget::TPlanLinesChooser& chooser) {
+                ASSERT_EQ(chooser.cxGrid1->topLevelItemCount(), 1);
+                EXPECT_EQ(chooser.cxGrid1->topLevelItem(0)->text(3), kActivity);
+                chooser.tick(0, true);
+                shoot(chooser, u"road-40-plan"_s);
+                EXPECT_EQ(chooser.save(), 1);
+            });
+            clickShown(*plans, u"cxButton1"_s);
+            EXPECT_EQ(plans->list()->recordCount(), 1) << p.problems();
+            closeChild(plans);
+        }
+        window.SwitchModule(nullptr, window.menu(u"PomocnaKnjiga"_s));
+        ledger::TIzvestajF* report = openWindow<ledger::TIzvestajF>(p, window, u"Excel1"_s);
+        if (!report)
+            return 0;
+        shoot(window, u"road-41-statement-workbook"_s);
+        workbookMessage = press(p, *report);
+        closeChild(report);
+        if (pb) {
+            // Its JSON file, numbered 1 for the period 7, the plan chosen.
+            p.expectChoice(0);
+            report = openWindow<ledger::TIzvestajF>(p, window, u"IzvestajoizvrsenjubudzetaObrazacbroj5izvozujson1"_s);
+            if (!report)
+                return 0;
+            report->control<QLineEdit>(u"Edit65"_s)->setText(u"1"_s);
+            report->control<QLineEdit>(u"Edit66"_s)->setText(u"7"_s);
+            shoot(window, u"road-42-statement-json"_s);
+            jsonMessage = press(p, *report);
+            closeChild(report);
+        }
+
+        // The backup folder on the options' page, then "Pakovanje podataka".
+        auto* options = openWindow<admin::TOpcijeF>(p, window, u"Opcije1"_s);
+        if (!options)
+            return 0;
+        options->BackupPath->setFocus();
+        options->BackupPath->selectAll();
+        typeInto(options->BackupPath, backups);
+        options->BitBtn2->click(); // "Prihvati"
+        closeChild(options);
+        auto* backup = openWindow<admin::TBackUpF>(p, window, u"Pakovanjepodataka1"_s);
+        if (!backup)
+            return 0;
+        backup->BitBtn1->click();
+        backupLabel = backup->Label1->text();
+        EXPECT_EQ(backup->FileListBox1->count(), 1);
+        shoot(window, u"road-43-backup"_s);
+        closeChild(backup);
+
+        // A signer entered after the backup, the list left open.
+        auto* signers = openWindow<codelists::TUniver1F>(p, window, u"Popisovlascenihlica1"_s);
+        if (!signers)
+            return 0;
+        addCodeListRow(*signers, {{u"SifraGla"_s, u"3"_s}, {u"Naziv"_s, u"Posle Arhive"_s}});
+        EXPECT_EQ(signers->list()->recordCount(), 3);
+
+        // "Raspakivanje podataka": the year is there, replaced after "Da".
+        auto* restore = openWindow<admin::TBackUpF>(p, window, u"Raspakivanjepodataka1"_s);
+        if (!restore)
+            return 0;
+        EXPECT_EQ(restore->FileListBox1->count(), 1);
+        p.expectMessage(ui::Button::Yes);
+        const size_t before = p.prompts.size();
+        p.expectMessage();
+        restore->BitBtn3->click();
+        if (p.prompts.size() > before + 1)
+            restoreMessage = p.prompts[before + 1].text;
+        shoot(window, u"road-44-restore"_s);
+        closeChild(restore);
+        db::Dataset& shown = *signers->list();
+        for (shown.first(); !shown.eof(); shown.next())
+            signersShown << shown.field(u"Naziv"_s).asString();
+        closeChild(signers);
+        return 0;
+    });
+    QDir::setCurrent(cwd);
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(p.problems(), "");
+    const QString y = u"Kor1God"_s + QString::number(apptest::firstYear()) + u'.';
+
+    // The workbook: the expense and the revenue of the payment on their
+    // lines (in thousands, source 01 in column 6), the appropriation of 426
+    // on its line, the firm in the header.
+    if (pb) {
+        EXPECT_EQ(planRefusal.section(u"\r\n"_s, 1), statements::kWherePlanIsEntered) << planRefusal.toStdString();
+    }
+    const QString workbook = createdFile(workbookMessage);
+    ASSERT_FALSE(workbook.isEmpty()) << workbookMessage.toStdString();
+    const QStringList lines = treasurytest::ReadSheetCells(workbook, u"Obrazac5Stavke"_s);
+    for (const QString& account : {u"426100"_s, u"791100"_s}) {
+        EXPECT_TRUE(lineCells(lines, account).contains(u"F=30"_s))
+            << account.toStdString() << ": " << lineCells(lines, account).join(u' ').toStdString();
+    }
+    EXPECT_TRUE(lineCells(lines, u"426000"_s).contains(u"D=100"_s)) << lineCells(lines, u"426000"_s).join(u' ').toStdString();
+    const QStringList header = treasurytest::ReadSheetCells(workbook, u"Obrazac5Gla"_s);
+    EXPECT_TRUE(header.contains(u"B2="_s + kFirmName)) << header.join(u'\n').toStdString();
+
+    // The JSON file, parsed: the firm and the expense of the road's
+    // program and activity.
+    if (pb) {
+        const QString json = createdFile(jsonMessage);
+        ASSERT_FALSE(json.isEmpty()) << jsonMessage.toStdString();
+        QFile file(json);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+        const QByteArray compact = doc.toJson(QJsonDocument::Compact);
+        EXPECT_TRUE(compact.contains("\"ReportTypePeriodId\":7")) << compact.toStdString();
+        EXPECT_TRUE(compact.contains(("\"Program\":\"" + kProgram + "\"").toUtf8())) << compact.toStdString();
+        for (const char* line : {"\"5232\":[0,30]", "\"5105\":[0,30]"})
+            EXPECT_TRUE(compact.contains(line)) << line << "\n" << compact.toStdString();
+    }
+
+    // The backup and the restore: the posted payment is there, the signer
+    // entered after the backup is gone, from the open list too.
+    EXPECT_EQ(backupLabel, u"Arhiviranje uspešno završeno"_s);
+    EXPECT_TRUE(restoreMessage.startsWith(u"Raspakivanje podataka je završeno."_s)) << restoreMessage.toStdString();
+    EXPECT_EQ(admin.scalar(u"select sum(Dug) from "_s + y + u"finstavke where SifraKonta='426111'"_s).toDouble(),
+              30000.0);
+    EXPECT_EQ(admin.scalar(u"select group_concat(Naziv order by Sifra) from "_s + y
+                           + u"sifrarnicistalni where Sifrarnik='Ovlascena lica'"_s)
+                  .toString(),
+              u"Petar Petrović,Jovana Jović"_s);
+    EXPECT_EQ(signersShown, (QStringList{u"Petar Petrović"_s, u"Jovana Jović"_s}));
+}
+
+// The PPP-PD return of the author's fee: the person under contract, the
+// contract rates with the return's kind of income (OVP) and the fee
+// calculated and paid in their windows, then "PPP-PD Ugovori" for the
+// month of the payment: the return's workbook names the firm by its tax
+// number and the person's income with its gross.
+TEST_P(FilesRoad, ThePppPdReturnOfAnAuthorsFee)
+{
+    ui::ScriptedPrompter p;
+    const bool pb = beginTheRoad(p);
+    ASSERT_FALSE(HasFatalFailure());
+    installProgramFiles();
+    ASSERT_FALSE(HasFatalFailure());
+    QTemporaryDir viewing;
+    ASSERT_TRUE(viewing.isValid());
+    office::setViewingFolderForTests(viewing.path());
+    QStringList opened;
+    const office::FileOpener previous = office::setFileOpener([&opened](const QString& path) {
+        opened << path;
+        return true;
+    });
+    struct Restore {
+        office::FileOpener opener;
+        ~Restore()
+        {
+            office::setFileOpener(opener);
+            office::setViewingFolderForTests({});
+        }
+    } restore{previous};
+    bool reached = false;
+    QString calculated;
+    QStringList shownNames;
+    const QDate today = QDate::currentDate();
+    start(GetParam(), [&](shell::TPodaciF&, shell::TGlavnaF& window) {
+        reached = true;
+        setUpTheRoad(p, window, pb, false, {{u"426"_s, u"100000"_s}, {u"423"_s, u"200000"_s}});
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        const QString person = enterContractPerson(p, window, &shownNames, u"05"_s);
+        if (::testing::Test::HasFatalFailure() || person.isEmpty())
+            return 0;
+        enterContractRates(p, window, {{u"strOPAutor"_s, u"301"_s}, {u"strOVPAutor"_s, u"301"_s}});
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        calculated = calculateAuthorsFee(p, window, pb, person);
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        // "PPP-PD Ugovori" for the month of the payment.
+        window.SwitchModule(nullptr, window.menu(u"PomocnaKnjiga"_s));
+        p.expectModalRun();
+        whenModal<contracts::TfrmBrenvik_Izbor>([today](contracts::TfrmBrenvik_Izbor& d) {
+            d.CheckBox1->setChecked(true);
+            d.ComboBox1->setCurrentIndex(today.month() - 1);
+            shoot(d, u"road-45-ppp-pd-month"_s);
+            d.BitBtn1->click();
+        });
+        run(window, u"PPPPDUgovori1"_s);
+        return 0;
+    });
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(calculated.section(u'/', 0, 0), u"109.375,00"_s) << calculated.toStdString();
+    ASSERT_EQ(opened.size(), 2) << opened.join(u' ').toStdString();
+    const QStringList cells = treasurytest::ReadWorkbookCells(opened[0]);
+    // The return: the month, the firm by its tax number, registry number
+    // and name; the person's line with the kind of income (recipient kind
+    // 05, the author's fee's OVP 301), the gross, the tax base (the gross
+    // less the normed 20 %), the tax and the PIO contribution.
+    const QString month = today.toString(u"yyyy-MM"_s);
+    for (const QString& cell : {u"C4="_s + month, u"H9=101234567"_s, u"E11=08012345"_s, u"H11="_s + kFirmName,
+                                u"C17=0101990710008"_s, u"E17=Anić"_s, u"F17=Ana"_s, u"H17=105301000"_s,
+                                u"L17=109375.00"_s, u"M17=87500.00"_s, u"N17=8750.00"_s, u"P17=21875.00"_s})
+        EXPECT_TRUE(cells.contains(cell)) << cell.toStdString() << "\n" << cells.join(u'\n').toStdString();
+    EXPECT_TRUE(cells.filter(QRegularExpression(u"^[A-Z]+18=(?!2$)"_s)).isEmpty()) << "one person, one line";
+    // The list of the return's contracts beside it: the calculation with
+    // its net, its month and its OVP.
+    const QStringList list = treasurytest::ReadWorkbookCells(opened[1]);
+    for (const QString& cell : {u"A5=autor"_s, u"B5=1"_s, u"C5=68.000,00"_s, u"F5="_s + QString::number(today.month()),
+                                u"G5=301"_s})
+        EXPECT_TRUE(list.contains(cell)) << cell.toStdString() << "\n" << list.join(u'\n').toStdString();
+}
+
+// Foreign pay: the general constants, a country and an employee with the
+// foreign-pay data entered in their windows, a calculation made with the
+// Insert key in "Obracun deviznih zarada" (its "Novi" says how), its header
+// with the codes picked and its line calculated; then "Kreiraj XML fajlove"
+// (program-budget edition: the Treasury's pair of files, read by xmllint)
+// or "Kreiraj access fajl obracuna" (standard: the Access file read by
+// mdb-export).
+TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
+{
+    ui::ScriptedPrompter p;
+    const bool pb = beginTheRoad(p);
+    ASSERT_FALSE(HasFatalFailure());
+    installProgramFiles();
+    ASSERT_FALSE(HasFatalFailure());
+    bool reached = false;
+    QStringList taxAccounts, shownNames;
+    QString filesMessage, net;
+    start(GetParam(), [&](shell::TPodaciF&, shell::TGlavnaF& window) {
+        reached = true;
+        setUpTheRoad(p, window, pb);
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        // The public-sector accounts the tax and contribution constants of
+        // foreign pay name (0011JS, 0087JS to 0092JS), with their payment
+        // code.
+        auto* payees = openWindow<codelists::TUniver1F>(p, window, u"Popisprimaocasredstava1"_s);
+        if (!payees)
+            return 0;
+        for (const QString& code : {u"11"_s, u"87"_s, u"88"_s, u"89"_s, u"90"_s, u"91"_s, u"92"_s}) {
+            QTest::mouseClick(payees->BitBtn1, Qt::LeftButton);
+            type(*payees, u"SifraGla"_s, code);
+            type(*payees, u"Naziv"_s, u"Javni prihod "_s + code);
+            type(*payees, u"ZiroRacun"_s, u"840-7111"_s + code + u"843-22"_s);
+            for (QComboBox* box : payees->findChildren<QComboBox*>(u"cxDBLookupComboBox1"_s))
+                if (box->isVisibleTo(payees))
+                    pickIn(box, u"254"_s);
+            QTest::mouseClick(payees->BitBtn3, Qt::LeftButton);
+            EXPECT_FALSE(payees->editing()) << code.toStdString();
+        }
+        closeChild(payees);
+        // The program budget's lines name a project of the program.
+        if (pb) {
+            p.expectChoice(1); // the program, the first after none
+            auto* projects = openWindow<codelists::TUniver2F>(p, window, u"Sifarnikprojekata1"_s);
+            if (!projects)
+                return 0;
+            addUniver2Row(*projects, kFk, {{u"SifraGla"_s, u"1"_s}, {u"Naziv"_s, u"Redovna delatnost"_s}});
+            EXPECT_EQ(projects->UniverSource()->field(u"Sifra"_s).asString(), kProject);
+            closeChild(projects);
+        }
+        window.SwitchModule(nullptr, window.menu(u"ZarDev"_s));
+        // Each tax and contribution constant given its account, picked.
+        auto* taxes = openWindow<codelists::TUniver1F>(p, window, u"Konstanteporeziidoprinosi1"_s);
+        if (!taxes)
+            return 0;
+        const std::pair<QString, QString> accounts[] = {{u"001KDZ"_s, u"0011"_s}, {u"002KDZ"_s, u"0087"_s},
+                                                        {u"003KDZ"_s, u"0088"_s}, {u"004KDZ"_s, u"0089"_s},
+                                                        {u"005KDZ"_s, u"0090"_s}, {u"006KDZ"_s, u"0091"_s},
+                                                        {u"007KDZ"_s, u"0092"_s}};
+        for (const auto& [constant, payee] : accounts) {
+            EXPECT_TRUE(taxes->list()->locate(u"Sifra"_s, constant)) << constant.toStdString();
+            QTest::mouseClick(taxes->BitBtn2, Qt::LeftButton); // "Izmeni"
+            p.expectModalRun();
+            whenModal<codelists::TUniver1F>([payee](codelists::TUniver1F& list) {
+                EXPECT_TRUE(list.list()->locate(u"Sifra"_s, payee)) << payee.toStdString();
+                QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
+            });
+            clickShown(*taxes, u"SpeedButton1"_s);
+            QTest::mouseClick(taxes->BitBtn3, Qt::LeftButton); // "Prihvati"
+            taxAccounts << taxes->list()->field(u"strJR_Racun"_s).asString();
+        }
+        closeChild(taxes);
+        // The general constants of foreign pay.
+        auto* constants = openWindow<codelists::TKonstanteF>(p, window, u"Konstanteopste1"_s);
+        if (!constants)
+            return 0;
+        for (const auto& [field, text] : {std::pair{u"dblBrutoCenaRada"_s, u"3203,38"_s},
+                                          std::pair{u"dblNeoporeziviIznos"_s, u"6554"_s},
+                                          std::pair{u"dblMRProcenat"_s, u"0,4"_s},
+                                          std::pair{u"dblProvizija"_s, u"0,4"_s},
+                                          std::pair{u"strKonto1"_s, u"131211"_s}}) {
+            ui::DbLineEdit* e = constants->edit(field);
+            EXPECT_NE(e, nullptr) << field.toStdString();
+            if (!e)
+                return 0;
+            e->setFocus();
+            e->selectAll();
+            typeInto(e, text);
+        }
+        constants->BitBtn7->click(); // "Prihvati"
+        closeChild(constants);
+        // The country of the mission with its costs.
+        auto* countries = openWindow<codelists::TUniver1F>(p, window, u"Popisdrzava2"_s);
+        if (!countries)
+            return 0;
+        addCodeListRow(*countries, {{u"Naziv"_s, u"Austrija"_s}, {u"dblDrzavaTroskovi"_s, u"40"_s}});
+        const QString country = countries->list()->field(u"Sifra"_s).asString();
+        EXPECT_FALSE(country.isEmpty());
+        closeChild(countries);
+        // The employee with the foreign-pay data.
+        auto* employees = openWindow<codelists::TUniver1F>(p, window, u"Popiszaposlenih1"_s);
+        if (!employees)
+            return 0;
+        QTest::mouseClick(employees->BitBtn1, Qt::LeftButton);
+        for (const auto& [field, text] : {std::pair{u"Ime"_s, u"Marko"_s}, std::pair{u"Prezime"_s, u"Marković"_s},
+                                          std::pair{u"JMBG"_s, u"0202985710015"_s},
+                                          std::pair{u"strSifra_Drzave"_s, country}, std::pair{u"dblKoef"_s, u"8"_s},
+                                          std::pair{u"dblKoefDin"_s, u"10"_s}, std::pair{u"dblKoefDev2"_s, u"100"_s}})
+            type(*employees, field, text);
+        QTest::mouseClick(employees->BitBtn3, Qt::LeftButton);
+        EXPECT_FALSE(employees->editing()) << p.problems();
+        const QString employee = employees->list()->field(u"Sifra"_s).asString();
+        closeChild(employees);
+
+        // "Obracun deviznih zarada": "Novi" says how; Insert makes one.
+        auto* form = openWindow<contracts::TUnosAutoriF>(p, window, u"Generisanjeobracunadeviznihzarada1"_s);
+        if (!form)
+            return 0;
+        EXPECT_FALSE(form->buttonNovi->isEnabled());
+        EXPECT_TRUE(form->buttonNovi->toolTip().contains(u"Insert"_s)) << form->buttonNovi->toolTip().toStdString();
+        auto* page = dynamic_cast<payroll::TfraBK_DevZarStavke*>(form->page());
+        EXPECT_NE(page, nullptr);
+        if (!page)
+            return 0;
+        form->findChild<QAction*>(u"InsGlava"_s)->trigger();
+        EXPECT_EQ(form->goreS()->state(), db::Dataset::State::Insert) << p.problems();
+        type(*page, u"strParam"_s, u"12"_s);
+        type(*page, u"datDatum"_s, QDate::currentDate().toString(u"dd.MM.yyyy"_s));
+        // A new calculation names no month until the user chooses one; the
+        // month chosen stays while the codes are picked after it.
+        EXPECT_EQ(page->ComboBox1->currentIndex(), -1);
+        const QString month = page->ComboBox1->itemText(QDate::currentDate().month() - 1);
+        pickIn(page->ComboBox1, month);
+        p.expectModalRun();
+        whenModal<codelists::TUniver2F>([](codelists::TUniver2F& list) {
+            MainRoadOn::addIndirectUser(list);
+            QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
+        });
+        page->picker(u"strIK"_s)->click();
+        type(*page, u"strFK"_s, kFk);
+        pickSigner(p, page->picker(u"strOveravaSifra"_s), 0);
+        pickSigner(p, page->picker(u"strOdobravaSifra"_s), 1);
+        shownNames << page->nameBox(u"strIK"_s)->text();
+        EXPECT_EQ(page->ComboBox1->currentText(), month);
+        page->headerAccept->click();
+        EXPECT_EQ(form->goreS()->state(), db::Dataset::State::Browse) << p.problems();
+
+        // The line: the employee, the source's sub-code, the payment code
+        // picked, the revenue account typed; accepted, it is calculated.
+        page->lineNew->click();
+        db::Dataset* line = form->UniverDS();
+        EXPECT_EQ(line->state(), db::Dataset::State::Insert) << p.problems();
+        type(*page, u"strZap_Sifra"_s, employee);
+        p.expectModalRun();
+        whenModal<codelists::TUniver2F>([](codelists::TUniver2F& list) {
+            EXPECT_TRUE(list.GoreS()->locate(u"Sifra"_s, u"01"_s));
+            EXPECT_TRUE(list.UniverSource()->locate(u"Sifra"_s, u"00"_s));
+            QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
+        });
+        page->picker(u"strPIF"_s)->click();
+        type(*page, u"strSP"_s, kProject);
+        p.expectModalRun();
+        whenModal<codelists::TUniver1F>([](codelists::TUniver1F& list) {
+            EXPECT_TRUE(list.list()->locate(u"Sifra"_s, u"240"_s));
+            QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
+        });
+        page->picker(u"strSifraPlacanja"_s)->click();
+        type(*page, u"strKonto7"_s, u"791111"_s);
+        shownNames << page->editZaposleni->text() << page->nameBox(u"strIzF"_s)->text()
+                   << page->nameBox(u"strSifraPlacanja"_s)->text();
+        shoot(window, u"road-50-foreign-pay"_s);
+        page->lineAccept->click();
+        EXPECT_EQ(line->state(), db::Dataset::State::Browse) << p.problems();
+        net = line->field(u"dblNetoDev"_s).asString();
+        page->lineBack->click();
+        closeChild(form);
+
+        // The calculation's files from "Obracun".
+        auto* files = openWindow<collective::TIzvestajMavoF>(p, window, u"Kreirajaccessfajlobracuna1"_s);
+        if (!files)
+            return 0;
+        EXPECT_EQ(files->documents()->recordCount(), 1);
+        if (pb) {
+            p.expectModalRun();
+            whenModal<requests::TfrmBrenvik_HelpPregled>([](requests::TfrmBrenvik_HelpPregled& d) {
+                d.cxTextEdit9->setText(u"0097123"_s);
+                shoot(d, u"road-51-foreign-pay-reference"_s);
+                d.Label4->click();
+            });
+        }
+        p.expectMessage();
+        files->BitBtn1->click();
+        filesMessage = p.prompts.back().text;
+        shoot(window, u"road-52-foreign-pay-files"_s);
+        closeChild(files);
+        return 0;
+    });
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(p.problems(), "");
+    const QString y = u"Kor1God"_s + QString::number(apptest::firstYear()) + u'.';
+    // The accounts the constants took, the names beside the codes, the net
+    // in foreign currency: 8 × 100 and the country's costs 40 × 8.
+    EXPECT_EQ(taxAccounts.size(), 7);
+    EXPECT_TRUE(taxAccounts.filter(u"-22"_s).size() == 7) << taxAccounts.join(u' ').toStdString();
+    EXPECT_EQ(shownNames, (QStringList{u"Ambulanta Centar"_s, u"Marković Marko"_s, u"Opšti prihodi i primanja budžeta"_s,
+                                       u"Zarade i druga primanja zaposlenih"_s}));
+    EXPECT_EQ(net.toDouble(), 1120.0) << net.toStdString();
+    EXPECT_EQ(admin.scalar(u"select concat(count(*), '/', min(g.strParam), '/', min(g.intMesec), '/', min(s.dblNetoDev)) from "_s + y
+                           + u"devzar_zagl g join "_s + y + u"devzar_stavke s on s.RecGla = g.Record"_s)
+                  .toString(),
+              u"1/12/"_s + QString::number(QDate::currentDate().month() - 1) + u"/1120.000"_s);
+    // The orders of the taxes and contributions carry the accounts and the
+    // payment code the user gave.
+    EXPECT_EQ(admin.scalar(u"select count(*) from "_s + y
+                           + u"devzar_izv_virmani where blnPorIDopr = 1 and strRacun like '840-71%' and strSifraPlacanja = '254'"_s)
+                  .toInt(),
+              7);
+    const QDir devZar(QDir(dir.path()).filePath(payroll::kForeignPayFolderName));
+    if (pb) {
+        // The Treasury's pair of files, each as xmllint reads it.
+        EXPECT_EQ(filesMessage, u"XML fajlovi obaveze i placanja su kreirani. Nalaze se na sledecoj putanji "_s
+                                    + QDir::toNativeSeparators(devZar.path()));
+        const QStringList written = devZar.entryList({u"*.xml"_s}, QDir::Files, QDir::Name);
+        ASSERT_EQ(written.size(), 2) << written.join(u' ').toStdString();
+        for (const QString& name : written) {
+            QProcess lint;
+            lint.start(u"xmllint"_s, {u"--noout"_s, devZar.filePath(name)});
+            ASSERT_TRUE(lint.waitForFinished(30000));
+            EXPECT_EQ(lint.exitCode(), 0) << name.toStdString() << lint.readAllStandardError().toStdString();
+            EXPECT_TRUE(name.startsWith(kDirectUser + u"_BE_"_s)) << name.toStdString();
+        }
+        QFile payments(devZar.filePath(written.last()));
+        ASSERT_TRUE(payments.open(QIODevice::ReadOnly));
+        const QByteArray bytes = payments.readAll();
+        EXPECT_TRUE(bytes.contains("<ORG_CODE>12345</ORG_CODE>")) << bytes.toStdString();
+        EXPECT_TRUE(bytes.contains("<REF_CREDIT_NUMBER>0097123</REF_CREDIT_NUMBER>")) << bytes.toStdString();
+        EXPECT_TRUE(bytes.contains("<ACCOUNT_NUMBER>84071118784322</ACCOUNT_NUMBER>")) << bytes.toStdString();
+    } else {
+        // The Access file, as mdb-export reads its payment orders.
+        EXPECT_EQ(filesMessage, u"Access fajl kreiran."_s);
+        const QString file = devZar.filePath(kDirectUser + u'_' + QDate::currentDate().toString(u"ddMMyyyy"_s)
+                                             + u"_12.mdb"_s);
+        ASSERT_TRUE(QFileInfo::exists(file)) << devZar.entryList().join(u' ').toStdString();
+        QProcess mdb;
+        mdb.start(u"mdb-export"_s, {file, u"VIRMAN_MFIN"_s});
+        ASSERT_TRUE(mdb.waitForFinished(30000));
+        EXPECT_EQ(mdb.exitCode(), 0) << mdb.readAllStandardError().toStdString();
+        const QString rows = QString::fromUtf8(mdb.readAllStandardOutput());
+        EXPECT_TRUE(rows.contains(u",3400.30,\"84071118784322\",\"Doprinos za PIO (zaposleni)\""_s)) << rows.toStdString();
+        EXPECT_TRUE(rows.contains(QDate::currentDate().toString(u"\"MM.yyyy.\""_s))) << rows.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, FilesRoad,
+                         ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
+                         apptest::editionName);
+
+} // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace
