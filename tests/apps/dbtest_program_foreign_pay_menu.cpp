@@ -207,7 +207,7 @@ TEST_P(ProgramForeignPayMenu, AnOrderWithoutItsPayeesAccountIsNamedAndNoFileIsMa
                             "se stavke obracuna ponovo snime."_s;
     if (programBudget()) {
         requests::TfrmBrenvik_HelpPregled::of(*podaci).cxTextEdit9->setText(u"0097123"_s);
-        EXPECT_EQ(clickAnswering(w->BitBtn1,
+        EXPECT_EQ(programtest::ClickPageButton(w->BitBtn1,
                                  [](ui::ScriptedPrompter& p) {
                                      p.expectModal(QDialog::Accepted);
                                      p.expectMessage();
@@ -216,7 +216,7 @@ TEST_P(ProgramForeignPayMenu, AnOrderWithoutItsPayeesAccountIsNamedAndNoFileIsMa
     } else {
         ASSERT_TRUE(devZar().mkpath(u"."_s));
         payroll::WriteForeignPayAccessTemplate(devZar().filePath(payroll::kForeignPayTemplateName));
-        EXPECT_EQ(clickAnswering(w->BitBtn1, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
+        EXPECT_EQ(programtest::ClickPageButton(w->BitBtn1, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
                   QStringList{refusal + u"\nAccess fajl nije napravljen."_s});
     }
     EXPECT_EQ(devZar().entryList({u"*.xml"_s, u"5*.mdb"_s}, QDir::Files), QStringList()) << "no file";
