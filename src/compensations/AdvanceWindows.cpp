@@ -469,28 +469,16 @@ void AdvanceMode::HeaderAccept(TUnosAutoriF& form)
         ui::showMessage(refused);
         return;
     }
-    if (!TUnosAutoriF::editing(header) || !shell::PostWithRecovery(*header))
+    if (!contracts::AcceptHeaderEntry(form, contracts::EntryButtons::of(*frame_)))
         return;
-    contracts::MarkRed(frame_->headerAccept, frame_->headerCancel, false);
-    if (db::Dataset* lines = form.UniverDS(); lines && lines->active())
-        lines->first();
-    form.showLinesGrid(form.UniverDS());
     form.dbGrid1->setMinimumHeight(212);
     form.Panel2->show();
     form.Panel1->show();
-    form.EnableBrowseControls(false);
-    form.EnableHeaderEditing(false);
-    form.EnableItemEditing(true);
 }
 
 void AdvanceMode::HeaderCancel(TUnosAutoriF& form)
 {
-    if (db::Dataset* header = form.goreS(); header && TUnosAutoriF::editing(header))
-        header->cancel();
-    contracts::MarkRed(frame_->headerAccept, frame_->headerCancel, false);
-    form.EnableBrowseControls(true);
-    form.EnableHeaderEditing(false);
-    form.EnableItemEditing(false);
+    contracts::CancelHeaderEntry(form, contracts::EntryButtons::of(*frame_));
 }
 
 void AdvanceMode::LineNew(TUnosAutoriF& form)
@@ -542,12 +530,12 @@ void AdvanceMode::LineAccept(TUnosAutoriF& form)
     db::Dataset* lines = form.UniverDS();
     if (!lines || !lineChecked(form, false))
         return;
-    contracts::PostLineEntry(form, {frame_->lineNew, frame_->lineAccept, frame_->lineCancel});
+    contracts::PostLineEntry(form, contracts::EntryButtons::of(*frame_));
 }
 
 void AdvanceMode::LineCancel(TUnosAutoriF& form)
 {
-    contracts::CancelLineEntry(form, {frame_->lineNew, frame_->lineAccept, frame_->lineCancel});
+    contracts::CancelLineEntry(form, contracts::EntryButtons::of(*frame_));
     // An employee's advance is its own document: dropped, the window browses
     // again (another employee, "Novi", the search) instead of waiting for
     // "Povratak", which closes it.
@@ -559,19 +547,14 @@ void AdvanceMode::LineCancel(TUnosAutoriF& form)
 
 void AdvanceMode::LineBack(TUnosAutoriF& form)
 {
-    if (TUnosAutoriF::editing(form.UniverDS())) {
-        contracts::MarkRed(frame_->lineAccept, frame_->lineCancel, true);
+    if (!contracts::LeaveLineEntry(form, contracts::EntryButtons::of(*frame_)))
         return;
-    }
-    form.EnableBrowseControls(true);
     form.Panel2->show();
+    // An employee's advances are left with their window.
     if (!publicTransport()) {
         ui::closeWindowOf(&form);
         return;
     }
-    form.EnableHeaderEditing(false);
-    form.EnableItemEditing(false);
-    form.showLinesGrid(nullptr);
     form.Panel1->show();
     if (QWidget* sub = form.parentWidget())
         sub->resize(sub->width(), 480);

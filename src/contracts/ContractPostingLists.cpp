@@ -14,9 +14,9 @@ namespace {
 
 const QString kRequestTables[] = {u"priloggla"_s, u"priloggla1"_s, u"priloggla5"_s};
 
-QString requestCondition(const QString& table, const QString& kind, const QString& code)
+QString requestCondition(const QString& kind, const QString& code)
 {
-    QString where = table + u" where vrstadod="_s + db::sql::text(kind);
+    QString where = u" where vrstadod="_s + db::sql::text(kind);
     if (!code.isEmpty())
         where += u" and vrstadod2="_s + db::sql::text(code);
     return where + u" and recfindod=:brojObracuna"_s;
@@ -48,6 +48,21 @@ void reopen(db::Dataset* d, bool wasOpen)
 
 } // namespace
 
+QString RequestListLine(int table, const QString& where)
+{
+    return kRequestTables[table] + where;
+}
+
+QStringList RequestListSql(const QString& where, const QString& join)
+{
+    const auto head = [](const QString& label) {
+        return u"select brojzahteva, datumisplate, iznos, '"_s + label + u"' as vrsta from"_s;
+    };
+    return {head(u"sa preuzetom obavezom"_s),         RequestListLine(0, where), join,
+            head(u"bez preuzete obaveze"_s),          RequestListLine(1, where), join,
+            head(u"zahtev za preuzimanje obaveze"_s), RequestListLine(2, where)};
+}
+
 void CreateContractPostingLists(shell::TPodaciF& podaci)
 {
     CreatePostingLists(podaci, {u"UgZaht"_s, u"ugKnj"_s, u"KnjUgObr"_s, u"UgovoriGlTable"_s}, u"autor"_s);
@@ -56,15 +71,9 @@ void CreateContractPostingLists(shell::TPodaciF& podaci)
 void CreatePostingLists(shell::TPodaciF& podaci, const PostingListNames& names, const QString& kind)
 {
     db::Dataset* headers = podaci.dataset(names.master);
-    const auto head = [](const QString& label) {
-        return u"select brojzahteva, datumisplate, iznos, '"_s + label + u"' vrsta from"_s;
-    };
     std::vector<db::QueryDataset*> made;
-    made.push_back(&podaci.createDataset<db::QueryDataset>(
-        podaci.budzet, names.requests,
-        QStringList{head(u"sa preuzetom obavezom"_s), requestCondition(kRequestTables[0], kind, {}), u"union"_s,
-                    head(u"bez preuzete obaveze"_s), requestCondition(kRequestTables[1], kind, {}), u"union"_s,
-                    head(u"zahtev za preuzimanje obaveze"_s), requestCondition(kRequestTables[2], kind, {})}));
+    made.push_back(&podaci.createDataset<db::QueryDataset>(podaci.budzet, names.requests,
+                                                           RequestListSql(requestCondition(kind, {}))));
     const QString columns = u"select g.brojknjizenja, g.datum, g.broj, %1s.sifrakonta, s.dug, s.potrazivanje, "
                             "s.opis, s.sifproj, g.recfindod"_s;
     made.push_back(&podaci.createDataset<db::QueryDataset>(
@@ -96,7 +105,7 @@ void NarrowContractPostingLists(shell::TPodaciF& podaci, const QString& kind, co
         if (d)
             d->close();
     for (int i = 0; i < 3; ++i)
-        setLine(requests, 1 + 3 * i, requestCondition(kRequestTables[i], kind, code));
+        setLine(requests, 1 + 3 * i, RequestListLine(i, requestCondition(kind, code)));
     setLine(payments, 3, postingCondition(kind, code));
     setLine(calculation, 3, postingCondition(kind + u"Obr"_s, code));
     reopen(requests, open[0]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace shell {
 class TPodaciF;
@@ -19,6 +20,16 @@ namespace contracts {
 // current row by its number (`:brojObracuna` against `recfindod`). The
 // contract-kind chooser and the sub-kind list rewrite the numbered lines,
 // always with literals.
+
+/// The query of the requests made from one calculation: per request table
+/// (`priloggla` "sa preuzetom obavezom", `priloggla1` "bez preuzete
+/// obaveze", `priloggla5` "zahtev za preuzimanje obaveze") a select of the
+/// request's number, payment date and amount and that kind (`vrsta`),
+/// joined by `join`. Lines 1, 4 and 7 are RequestListLine() of each table.
+QStringList RequestListSql(const QString& where, const QString& join = QStringLiteral("union"));
+/// Line 1 + 3 × `table` of RequestListSql(): the request table (0 to 2)
+/// followed by `where` (" where vrstadod=... and recfindod=...").
+QString RequestListLine(int table, const QString& where);
 
 /// Creates the three queries (closed) in the data module.
 void CreateContractPostingLists(shell::TPodaciF& podaci);

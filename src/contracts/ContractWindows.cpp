@@ -405,14 +405,6 @@ void ContractMode::MarkUnfinished(TUnosAutoriF&, bool header)
         MarkRed(frame_->lineAccept, frame_->lineCancel, true);
 }
 
-void ContractMode::enableTopRows(TUnosAutoriF& form, bool flag)
-{
-    form.comboFilter->setEnabled(flag);
-    form.ComboBox2->setEnabled(flag);
-    form.editFilter->setEnabled(flag);
-    form.Panel1->setEnabled(flag);
-}
-
 void ContractMode::HeaderAccept(TUnosAutoriF& form)
 {
     db::Dataset* header = form.goreS();
@@ -428,26 +420,13 @@ void ContractMode::HeaderAccept(TUnosAutoriF& form)
         ui::prompter().message(u"Morate popuniti i procenat normiranih troskova"_s, u"Upozorenje"_s, ui::Buttons::Ok);
         return;
     }
-    if (!TUnosAutoriF::editing(header) || !shell::PostWithRecovery(*header))
-        return;
-    MarkRed(frame_->headerAccept, frame_->headerCancel, false);
-    form.showLinesGrid(form.UniverDS());
-    if (db::Dataset* lines = form.UniverDS(); lines && lines->active())
-        lines->first();
-    enableTopRows(form, false);
-    form.EnableBrowseControls(false);
-    form.EnableHeaderEditing(false);
-    form.EnableItemEditing(true);
+    if (AcceptHeaderEntry(form, EntryButtons::of(*frame_)))
+        EnableSearchAndButtons(form, false);
 }
 
 void ContractMode::HeaderCancel(TUnosAutoriF& form)
 {
-    if (db::Dataset* header = form.goreS(); header && TUnosAutoriF::editing(header))
-        header->cancel();
-    MarkRed(frame_->headerAccept, frame_->headerCancel, false);
-    form.EnableBrowseControls(true);
-    form.EnableHeaderEditing(false);
-    form.EnableItemEditing(false);
+    CancelHeaderEntry(form, EntryButtons::of(*frame_));
 }
 
 void ContractMode::LineNew(TUnosAutoriF& form)
@@ -474,25 +453,18 @@ void ContractMode::LineAccept(TUnosAutoriF& form)
         ui::showMessage(refused);
         return;
     }
-    PostLineEntry(form, {frame_->lineNew, frame_->lineAccept, frame_->lineCancel});
+    PostLineEntry(form, EntryButtons::of(*frame_));
 }
 
 void ContractMode::LineCancel(TUnosAutoriF& form)
 {
-    CancelLineEntry(form, {frame_->lineNew, frame_->lineAccept, frame_->lineCancel});
+    CancelLineEntry(form, EntryButtons::of(*frame_));
 }
 
 void ContractMode::LineBack(TUnosAutoriF& form)
 {
-    if (TUnosAutoriF::editing(form.UniverDS())) {
-        MarkRed(frame_->lineAccept, frame_->lineCancel, true);
-        return;
-    }
-    form.EnableBrowseControls(true);
-    form.EnableHeaderEditing(false);
-    form.EnableItemEditing(false);
-    form.showLinesGrid(nullptr);
-    enableTopRows(form, true);
+    if (LeaveLineEntry(form, EntryButtons::of(*frame_)))
+        EnableSearchAndButtons(form, true);
 }
 
 void ContractMode::ShowCostFields(TUnosAutoriF& form)

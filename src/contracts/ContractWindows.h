@@ -100,8 +100,6 @@ private:
     bool entered() const;
     /// Inserts a header or line as one of the window's kind.
     void insertOfWindowKind(TUnosAutoriF& form, db::Dataset& dataset);
-    /// The search row and the button row, off while lines are entered.
-    void enableTopRows(TUnosAutoriF& form, bool flag);
     void wire(TUnosAutoriF& form);
     /// The list filter for the search text now in the window.
     void applyListFilter(TUnosAutoriF& form);

@@ -116,19 +116,64 @@ bool MarkedRed(const QPushButton* button)
     return button->property("marked").toBool();
 }
 
-void PostLineEntry(TUnosAutoriF& form, const LineButtons& buttons)
+bool AcceptHeaderEntry(TUnosAutoriF& form, const EntryButtons& buttons)
+{
+    db::Dataset* header = form.goreS();
+    if (!TUnosAutoriF::editing(header) || !shell::PostWithRecovery(*header))
+        return false;
+    MarkRed(buttons.headerAccept, buttons.headerCancel, false);
+    if (db::Dataset* lines = form.UniverDS(); lines && lines->active())
+        lines->first();
+    form.showLinesGrid(form.UniverDS());
+    form.EnableBrowseControls(false);
+    form.EnableHeaderEditing(false);
+    form.EnableItemEditing(true);
+    return true;
+}
+
+void CancelHeaderEntry(TUnosAutoriF& form, const EntryButtons& buttons)
+{
+    if (db::Dataset* header = form.goreS(); TUnosAutoriF::editing(header))
+        header->cancel();
+    MarkRed(buttons.headerAccept, buttons.headerCancel, false);
+    form.EnableBrowseControls(true);
+    form.EnableHeaderEditing(false);
+    form.EnableItemEditing(false);
+}
+
+void PostLineEntry(TUnosAutoriF& form, const EntryButtons& buttons)
 {
     if (db::Dataset* lines = form.UniverDS(); TUnosAutoriF::editing(lines) && shell::PostWithRecovery(*lines))
         buttons.lineNew->setEnabled(true);
-    MarkRed(buttons.accept, buttons.cancel, false);
+    MarkRed(buttons.lineAccept, buttons.lineCancel, false);
 }
 
-void CancelLineEntry(TUnosAutoriF& form, const LineButtons& buttons)
+void CancelLineEntry(TUnosAutoriF& form, const EntryButtons& buttons)
 {
     buttons.lineNew->setEnabled(true);
-    if (db::Dataset* lines = form.UniverDS(); lines && TUnosAutoriF::editing(lines))
+    if (db::Dataset* lines = form.UniverDS(); TUnosAutoriF::editing(lines))
         lines->cancel();
-    MarkRed(buttons.accept, buttons.cancel, false);
+    MarkRed(buttons.lineAccept, buttons.lineCancel, false);
+}
+
+bool LeaveLineEntry(TUnosAutoriF& form, const EntryButtons& buttons)
+{
+    if (TUnosAutoriF::editing(form.UniverDS())) {
+        MarkRed(buttons.lineAccept, buttons.lineCancel, true);
+        return false;
+    }
+    form.EnableBrowseControls(true);
+    form.EnableHeaderEditing(false);
+    form.EnableItemEditing(false);
+    form.showLinesGrid(nullptr);
+    return true;
+}
+
+void EnableSearchAndButtons(TUnosAutoriF& form, bool enabled)
+{
+    for (QWidget* w : {static_cast<QWidget*>(form.comboFilter), static_cast<QWidget*>(form.ComboBox2),
+                       static_cast<QWidget*>(form.editFilter), form.Panel1})
+        w->setEnabled(enabled);
 }
 
 void DeleteAfterQuestion(db::Dataset* d)

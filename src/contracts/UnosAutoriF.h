@@ -47,19 +47,47 @@ void MarkRed(QPushButton* a, QPushButton* b, bool red);
 /// Whether MarkRed coloured `button` red.
 bool MarkedRed(const QPushButton* button);
 
-/// A page's line buttons: "Novi", "Prihvati" and "Odustani".
-struct LineButtons {
+/// The buttons of a page that end an entry: "Prihvati" and "Odustani" of
+/// the header, "Novi", "Prihvati" and "Odustani" of the lines.
+struct EntryButtons {
+    QPushButton* headerAccept;
+    QPushButton* headerCancel;
     QPushButton* lineNew;
-    QPushButton* accept;
-    QPushButton* cancel;
+    QPushButton* lineAccept;
+    QPushButton* lineCancel;
+
+    /// The buttons of a page that has them as members of these names.
+    template <class Page>
+    static EntryButtons of(const Page& page)
+    {
+        return {page.headerAccept, page.headerCancel, page.lineNew, page.lineAccept, page.lineCancel};
+    }
 };
+/// "Prihvati" of the header once the page's own checks passed: the header
+/// being entered is posted (with recovery); then its pair is no longer red,
+/// the lines grid shows the document's lines from the first, and the form
+/// goes over to the lines (browsing and the header's controls off, the
+/// line's on). Returns whether the header was posted.
+bool AcceptHeaderEntry(TUnosAutoriF& form, const EntryButtons& buttons);
+/// "Odustani" of the header: the header's edit dropped, the pair no longer
+/// red, the form browsing again with the header's and the line's controls
+/// off.
+void CancelHeaderEntry(TUnosAutoriF& form, const EntryButtons& buttons);
 /// "Prihvati" of a line once the page's own checks passed: the line being
 /// entered is posted (with recovery), "Novi" enabled again when it was, and
 /// the pair no longer red.
-void PostLineEntry(TUnosAutoriF& form, const LineButtons& buttons);
+void PostLineEntry(TUnosAutoriF& form, const EntryButtons& buttons);
 /// "Odustani" of a line: "Novi" enabled, the line's edit dropped, the pair
 /// no longer red.
-void CancelLineEntry(TUnosAutoriF& form, const LineButtons& buttons);
+void CancelLineEntry(TUnosAutoriF& form, const EntryButtons& buttons);
+/// "Povratak" of the lines: while a line is being entered the window waits
+/// for it (its pair turns red) and false is returned; otherwise the form
+/// browses again, the header's and the line's controls off and the lines
+/// grid hidden, and true is returned.
+bool LeaveLineEntry(TUnosAutoriF& form, const EntryButtons& buttons);
+/// Enables or disables the form's search row and button row, which wait
+/// while the lines of a header are entered.
+void EnableSearchAndButtons(TUnosAutoriF& form, bool enabled);
 
 /// The delete of the document form's and its pages' "Obriši": an empty list
 /// is refused (2011), otherwise the current row goes after Yes to 1006 (the

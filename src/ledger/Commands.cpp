@@ -10,9 +10,7 @@
 #include "ledger/ReportCommands.h"
 #include "ledger/ReportBuilders.h"
 #include "ledger/ReportOpeners.h"
-#include "ledger/PayrollCommands.h"
 #include "ledger/ShemaF.h"
-#include "payroll/PayrollKinds.h"
 #include "platform/ui/GuardedCommand.h"
 #include "shell/GlavnaF.h"
 
@@ -40,12 +38,6 @@ void InstallCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     InstallReportOpeners(podaci, window);
     // The lines of a subsidiary posting order in a workbook ("Excel" of its print).
     RegisterExcelExport(QStringLiteral("Nalog za knjizenje pomocne knjige"), ExportJournalLinesToExcel);
-    // The payroll posting forms of the "Zarade" submenu, one per kind.
-    for (size_t i = 0; i < payroll::PayrollKinds().size(); ++i) {
-        const payroll::PayrollKind* kind = &payroll::PayrollKinds()[i];
-        window.onMenuItem(QString::fromLatin1(kPayrollMenuItems[i]),
-                          ui::guarded([p, w, kind] { OpenPayrollPosting(*p, *w, *kind); }));
-    }
 }
 
 } // namespace ledger

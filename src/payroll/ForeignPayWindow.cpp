@@ -3,6 +3,7 @@
 #include "codelists/CodeListCommands.h"
 #include "contracts/ContractCalculationData.h"
 #include "contracts/ContractPageCommands.h"
+#include "contracts/ContractPostingLists.h"
 #include "contracts/PostingTabs.h"
 #include "edition/EditionPolicy.h"
 #include "payroll/ForeignPayDeletion.h"
@@ -272,20 +273,12 @@ void createDatasets(shell::TPodaciF& podaci, bool standard)
         DeleteForeignPayLine(p->budzet, recordOf(d), outputContext(*p, standard));
     };
 
-    const auto head = [](const QString& label) {
-        return u"select brojzahteva, datumisplate, iznos, '"_s + label + u"' as vrsta from"_s;
-    };
-    const auto requestsOf = [](const char* table) {
-        return QLatin1StringView(table) + u" where vrstadod='devzar' and recfindod=:intBrojObracuna"_s;
-    };
     const QString columns = u"select g.brojknjizenja, g.datum, g.broj, %1s.sifrakonta, s.dug, s.potrazivanje, s.opis,"
                             " s.sifproj, g.recfindod"_s;
     db::QueryDataset* made[] = {
         &podaci.createDataset<db::QueryDataset>(
             podaci.budzet, kRequests,
-            QStringList{head(u"sa preuzetom obavezom"_s), requestsOf("priloggla"), u"union"_s,
-                        head(u"bez preuzete obaveze"_s), requestsOf("priloggla1"), u"union"_s,
-                        head(u"zahtev za preuzimanje obaveze"_s), requestsOf("priloggla5")}),
+            contracts::RequestListSql(u" where vrstadod='devzar' and recfindod=:intBrojObracuna"_s)),
         &podaci.createDataset<db::QueryDataset>(
             podaci.budzet, kCalculationPostings,
             QStringList{columns.arg(QString()), u"from finglava g, finstavke s"_s, u"where g.record=s.recgla"_s,
@@ -802,13 +795,6 @@ void ForeignPayMode::MarkUnfinished(TUnosAutoriF&, bool header)
         contracts::MarkRed(frame_->lineAccept, frame_->lineCancel, true);
 }
 
-void ForeignPayMode::setTopRows(TUnosAutoriF& form, bool enabled)
-{
-    for (QWidget* w : {static_cast<QWidget*>(form.comboFilter), static_cast<QWidget*>(form.ComboBox2),
-                       static_cast<QWidget*>(form.editFilter), form.Panel1})
-        w->setEnabled(enabled);
-}
-
 void ForeignPayMode::HeaderAccept(TUnosAutoriF& form)
 {
     db::Dataset* headers = form.goreS();
@@ -826,26 +812,13 @@ void ForeignPayMode::HeaderAccept(TUnosAutoriF& form)
     if (!problems.isEmpty() || !TUnosAutoriF::editing(headers))
         return;
     headers->field(u"intMesec"_s).setValue(frame_->ComboBox1->currentIndex());
-    if (!shell::PostWithRecovery(*headers))
-        return;
-    contracts::MarkRed(frame_->headerAccept, frame_->headerCancel, false);
-    form.showLinesGrid(form.UniverDS());
-    if (form.UniverDS())
-        form.UniverDS()->first();
-    setTopRows(form, false);
-    form.EnableBrowseControls(false);
-    form.EnableHeaderEditing(false);
-    form.EnableItemEditing(true);
+    if (contracts::AcceptHeaderEntry(form, contracts::EntryButtons::of(*frame_)))
+        contracts::EnableSearchAndButtons(form, false);
 }
 
 void ForeignPayMode::HeaderCancel(TUnosAutoriF& form)
 {
-    if (db::Dataset* headers = form.goreS(); headers && TUnosAutoriF::editing(headers))
-        headers->cancel();
-    contracts::MarkRed(frame_->headerAccept, frame_->headerCancel, false);
-    form.EnableBrowseControls(true);
-    form.EnableHeaderEditing(false);
-    form.EnableItemEditing(false);
+    contracts::CancelHeaderEntry(form, contracts::EntryButtons::of(*frame_));
 }
 
 void ForeignPayMode::LineNew(TUnosAutoriF& form)
@@ -880,25 +853,18 @@ void ForeignPayMode::LineAccept(TUnosAutoriF& form)
         ui::showMessage(problem);
         return;
     }
-    contracts::PostLineEntry(form, {frame_->lineNew, frame_->lineAccept, frame_->lineCancel});
+    contracts::PostLineEntry(form, contracts::EntryButtons::of(*frame_));
 }
 
 void ForeignPayMode::LineCancel(TUnosAutoriF& form)
 {
-    contracts::CancelLineEntry(form, {frame_->lineNew, frame_->lineAccept, frame_->lineCancel});
+    contracts::CancelLineEntry(form, contracts::EntryButtons::of(*frame_));
 }
 
 void ForeignPayMode::LineBack(TUnosAutoriF& form)
 {
-    if (TUnosAutoriF::editing(form.UniverDS())) {
-        contracts::MarkRed(frame_->lineAccept, frame_->lineCancel, true);
-        return;
-    }
-    form.EnableBrowseControls(true);
-    form.EnableHeaderEditing(false);
-    form.EnableItemEditing(false);
-    form.showLinesGrid(nullptr);
-    setTopRows(form, true);
+    if (contracts::LeaveLineEntry(form, contracts::EntryButtons::of(*frame_)))
+        contracts::EnableSearchAndButtons(form, true);
 }
 
 // --- the command ---------------------------------------------------------------------

@@ -146,7 +146,6 @@ private:
     /// The names beside the codes of the current calculation and line, read
     /// again when a code changed (or always with `force`).
     void showCodeNames(contracts::TUnosAutoriF& form, bool force = false);
-    void setTopRows(contracts::TUnosAutoriF& form, bool enabled);
 
     bool standard_;
     TfraBK_DevZarStavke* frame_ = nullptr;

@@ -9,7 +9,7 @@
 #include "compensations/CompensationPostings.h"
 
 #include "compensations/ConstantsCheck.h"
-#include "contracts/PostingTabs.h"
+#include "contracts/ContractPostingLists.h"
 #include "contracts/ContractRequestPrint.h"
 #include "contracts/PostingTabs.h"
 #include "payroll/PayrollPosting.h"
@@ -179,12 +179,7 @@ void TZaradeF::showScholarshipRequests(qint64 number)
     const QString link = u" where vrstadod="_s + db::sql::text(QString::fromLatin1(view->kind)) + u" and recfindod="_s
                          + db::sql::integer(number);
     list->close();
-    list->setSql(u"select brojzahteva, datumisplate, iznos, 'sa preuzetom obavezom' as vrsta from priloggla"_s + link
-                 + u" union all select brojzahteva, datumisplate, iznos, 'bez preuzete obaveze' from priloggla1"_s
-                 + link
-                 + u" union all select brojzahteva, datumisplate, iznos, 'zahtev za preuzimanje obaveze' from "
-                   "priloggla5"_s
-                 + link);
+    list->setSql(contracts::RequestListSql(link, u"union all"_s));
     list->open();
     db::Dataset* payments = openJournal(u"StipendijePlacKnj"_s, QString::fromLatin1(view->kind), number);
     const auto* bound = qobject_cast<const ui::DatasetModel*>(Frame71DBGrid1->model());

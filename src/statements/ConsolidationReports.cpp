@@ -1,6 +1,7 @@
 #include "statements/ConsolidationReports.h"
 
 #include "statements/ConsolidationClone.h"
+#include "statements/StatementOutputs.h"
 
 #include "codelists/IzvSifF.h"
 #include "ledger/ImportProgress.h"
@@ -310,30 +311,14 @@ namespace {
 void printStoredStatement(shell::TPodaciF& podaci, const ledger::ReportRequest& request, const QString& which,
                           report::ReportDataSource& header, const QDate& from, const QDate& to, const Users& u)
 {
-    const QStringList cuts = {u"and oznakaOp<'5164'"_s, u"and (oznakaOp>='5164' and oznakaOp<'5404')"_s,
-                              u"and oznakaOp>'5403'"_s};
-    std::vector<std::unique_ptr<report::MemoryDataSource>> parts;
-    const QStringList names = {u"OznakaOP"_s, u"Konto"_s, u"Naziv"_s, u"kolona4"_s, u"kolona5"_s, u"kolona6"_s,
-                               u"kolona7"_s, u"kolona8"_s, u"kolona9"_s, u"kolona10"_s};
-    for (const QString& cut : cuts)
-        parts.push_back(rowsOf(podaci.budzet,
-                               u"select s.oznakaop, s.konto, s.naziv, s.kolona4, s.kolona5, s.kolona6, s.kolona7, "
-                               u"s.kolona8, s.kolona9, s.kolona10 from obrazac5gla g join obrazac5stavke s on "
-                               u"g.record=s.recgla where 1=1"_s
-                                   + which + u' ' + cut + u" order by s.oznakaOP"_s,
-                               names));
     codelists::StatementSetup setup;
-    setup.title = u"IZVEŠTAJ O IZVRŠENJU BUDŽETA"_s;
     setup.period = u"U periodu od "_s + shortDate(from) + u" do "_s + shortDate(to);
     setup.budgetUser = u.indirectName;
     setup.directUser = u.directName;
-    const QString footer = podaci.konfig.scalar(u"select footer from opcije limit 1"_s).toString();
-    setup.footers = {footer, footer, footer};
-    codelists::TIzvSifF form(codelists::ActiveFirmFrame(podaci));
     std::optional<report::PageDocument> document;
     {
         ui::BusyCursor busy;
-        document = form.Obrazac5(header, *parts[0], *parts[1], *parts[2], setup);
+        document = LayOutStatementForm(podaci, which, header, setup);
     }
     ledger::PreviewReport(request, *document);
 }

@@ -77,20 +77,6 @@ void printStatement(shell::TPodaciF& podaci, const ledger::ReportRequest& r, con
             ui::BusyCursor busy;
             BuildWorkingStatement(podaci.budzet, request, variant);
         }
-        const QStringList cuts = {u"and oznakaOp<'5164'"_s, u"and (oznakaOp>='5164' and oznakaOp<'5404')"_s,
-                                  u"and oznakaOp>'5403'"_s};
-        std::vector<std::unique_ptr<db::QueryDataset>> parts;
-        std::vector<std::unique_ptr<report::DatasetSource>> sources;
-        for (int i = 0; i < 3; ++i) {
-            parts.push_back(std::make_unique<db::QueryDataset>(
-                podaci.budzet, u"Obrazac5"_s + QChar(u'A' + i),
-                QStringList{u"select s.oznakaop,s.konto, s.naziv, s.kolona4, s.kolona5, s.kolona6, s.kolona7, "
-                            u"s.kolona8, s.kolona9, s.kolona10"_s,
-                            u"from obrazac5gla g, obrazac5stavke s"_s, u"where g.record=s.recgla"_s,
-                            u"and dk is null"_s, cuts[i], u"order by oznakaOP"_s}));
-            parts.back()->open();
-            sources.push_back(std::make_unique<report::DatasetSource>(*parts.back()));
-        }
         db::QueryDataset header(
             podaci.budzet, u"Obrazac5Zaglavlje"_s,
             {u"select * from obrazac5gla where DK is null and period = 1 order by Record limit 1"_s});
@@ -98,14 +84,10 @@ void printStatement(shell::TPodaciF& podaci, const ledger::ReportRequest& r, con
         report::DatasetSource headerSource(header);
 
         codelists::StatementSetup setup;
-        setup.title = u"IZVEŠTAJ O IZVRŠENJU BUDŽETA"_s;
         setup.period = u"U periodu od "_s + header.field(u"od"_s).asDate().toString(u"dd.MM.yyyy"_s) + u" do "_s
                        + header.field(u"do"_s).asDate().toString(u"dd.MM.yyyy"_s);
         setup.budgetUser = directUserName(podaci, request.firm.directUser);
-        const QString footer = podaci.konfig.scalar(u"select footer from opcije limit 1"_s).toString();
-        setup.footers = {footer, footer, footer};
-        codelists::TIzvSifF form(codelists::ActiveFirmFrame(podaci));
-        document = form.Obrazac5(headerSource, *sources[0], *sources[1], *sources[2], setup);
+        document = LayOutStatementForm(podaci, u" and dk is null"_s, headerSource, setup);
     }
     ledger::PreviewReport(r, *document);
 }
@@ -156,6 +138,33 @@ void exportJson(shell::TPodaciF& podaci, const ledger::ReportRequest& r)
 QString ProgramFolder(shell::TPodaciF& podaci)
 {
     return QFileInfo(podaci.settings().path()).absolutePath();
+}
+
+report::PageDocument LayOutStatementForm(shell::TPodaciF& podaci, const QString& statements,
+                                         report::ReportDataSource& header, codelists::StatementSetup setup)
+{
+    const auto part = [&](const QString& cut) {
+        auto rows = std::make_unique<report::MemoryDataSource>(
+            QStringList{u"OznakaOP"_s, u"Konto"_s, u"Naziv"_s, u"kolona4"_s, u"kolona5"_s, u"kolona6"_s, u"kolona7"_s,
+                        u"kolona8"_s, u"kolona9"_s, u"kolona10"_s});
+        const db::ResultSet r =
+            podaci.budzet.query(u"select s.oznakaop, s.konto, s.naziv, s.kolona4, s.kolona5, s.kolona6, s.kolona7, "
+                                u"s.kolona8, s.kolona9, s.kolona10 from obrazac5gla g join obrazac5stavke s on "
+                                u"g.record=s.recgla where 1=1"_s
+                                + statements + u' ' + cut + u" order by s.oznakaOP"_s);
+        for (const auto& row : r.rows)
+            rows->addRow(QVariantList(row.begin(), row.end()));
+        return rows;
+    };
+    // Part A before the transfers, part B the transfers, part C after them.
+    const auto a = part(u"and oznakaOp<'5164'"_s);
+    const auto b = part(u"and (oznakaOp>='5164' and oznakaOp<'5404')"_s);
+    const auto c = part(u"and oznakaOp>'5403'"_s);
+    setup.title = u"IZVEŠTAJ O IZVRŠENJU BUDŽETA"_s;
+    const QString footer = podaci.konfig.scalar(u"select footer from opcije limit 1"_s).toString();
+    setup.footers = {footer, footer, footer};
+    codelists::TIzvSifF form(codelists::ActiveFirmFrame(podaci));
+    return form.Obrazac5(header, *a, *b, *c, setup);
 }
 
 void InstallStatementOutputs(shell::TPodaciF&, shell::TGlavnaF&)

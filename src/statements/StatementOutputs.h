@@ -1,7 +1,13 @@
 #pragma once
 
+#include "codelists/IzvSifF.h"
+#include "platform/report/PageDocument.h"
+
 #include <QString>
 
+namespace report {
+class ReportDataSource;
+}
 namespace shell {
 class TPodaciF;
 class TGlavnaF;
@@ -12,6 +18,14 @@ namespace statements {
 /// The program's folder, where the statement templates are and the
 /// exported workbooks go: the folder of the workstation's settings file.
 QString ProgramFolder(shell::TPodaciF& podaci);
+
+/// Lays out the printed statement ("IZVEŠTAJ O IZVRŠENJU BUDŽETA"): the
+/// rows of the statements that `statements` selects (conditions "and ..."
+/// on `obrazac5gla` and `obrazac5stavke`) in the three parts of the form,
+/// each under the firm's footer, below `header`. `setup` brings the period
+/// and the users' names.
+report::PageDocument LayOutStatementForm(shell::TPodaciF& podaci, const QString& statements,
+                                         report::ReportDataSource& header, codelists::StatementSetup setup);
 
 /// The print button of the statement pages of the report window, by the
 /// window's caption: the printed statement ("Izvestaj o izvrsenju

@@ -10,6 +10,7 @@
 #include "program_run_fixture.h"
 
 #include "contracts/ContractPageCommands.h"
+#include "contracts/PostingTabs.h"
 #include "contracts/UnosAutoriF.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
@@ -79,23 +80,22 @@ protected:
     QString text(const QString& sql) { return yearRows(sql).texts.join(u'\n'); }
     qint64 number(const QString& sql) { return text(sql).toLongLong(); }
 
-    /// Runs a page command with the chooser answered by `choose` (none: no
-    /// chooser) and question 1006 answered Yes when `confirm`.
-    void run(void (*command)(TUnosAutoriF&), TUnosAutoriF& form, std::function<void(TKonPlF&)> choose,
-             bool confirm = false)
+    /// Presses a button of a window's posting tabs with the chooser answered
+    /// by `choose` (none: no chooser) and question 1006 answered Yes when
+    /// `confirm`.
+    void run(QPushButton* button, std::function<void(TKonPlF&)> choose, bool confirm = false)
     {
-        ui::ScriptedPrompter p;
-        if (confirm)
-            p.expectMessage(ui::Button::Yes);
-        if (choose) {
-            p.expectModalRun();
-            apptest::whenModal<TKonPlF>([choose](TKonPlF& d) {
-                choose(d);
-                d.BitBtn1->click();
-            });
-        }
-        command(form);
-        EXPECT_EQ(p.problems(), std::string());
+        programtest::ClickPageButton(button, [&](ui::ScriptedPrompter& p) {
+            if (confirm)
+                p.expectMessage(ui::Button::Yes);
+            if (choose) {
+                p.expectModalRun();
+                apptest::whenModal<TKonPlF>([choose](TKonPlF& d) {
+                    choose(d);
+                    d.BitBtn1->click();
+                });
+            }
+        });
     }
 
     /// A window of `caption` in the kind `kind` on the data module's lists.
@@ -105,6 +105,7 @@ protected:
         auto form = std::make_unique<TUnosAutoriF>(*podaci, *window,
                                                    std::make_unique<programtest::CaptionOnlyMode>());
         form->setWindowTitle(caption);
+        contracts::ConnectPostingTabCommands(*form);
         return form;
     }
 
@@ -124,7 +125,7 @@ TEST_P(ProgramCompensationPostings, TheCommutingAndTripButtonsPostAndTakeBackThr
     {
         auto form = advanceWindow(captions[0], u"prevoz"_s);
         // Into the day's journal: the entry's text is not what is read.
-        run(contracts::PostCalculationCommand, *form, [](TKonPlF& d) {
+        run(form->CalculationPostings->BitBtnKnjizenje, [](TKonPlF& d) {
             EXPECT_EQ(d.Label2->text(), u"Datum obračuna:"_s);
             EXPECT_TRUE(d.Edit1->isVisibleTo(&d));
             EXPECT_EQ(d.Edit1->text(), u"01"_s);
@@ -144,7 +145,7 @@ TEST_P(ProgramCompensationPostings, TheCommutingAndTripButtonsPostAndTakeBackThr
                   standard ? u"01"_s : u"04"_s);
         EXPECT_EQ(text(u"select RecFin3 from naknadegla"_s), u"1"_s);
 
-        run(contracts::PostPaymentCommand, *form, [](TKonPlF& d) { EXPECT_TRUE(d.RadioButton1->isChecked()); });
+        run(form->Frame71->BitBtn7, [](TKonPlF& d) { EXPECT_TRUE(d.RadioButton1->isChecked()); });
         EXPECT_EQ(text(u"select concat_ws('|', SifraDokumenta, Opis, dug, potrazuje) from finglava where "
                        "VrstaDod='prevoz'"_s),
                   u"039X3|Zahtevi generisani na osnovu naknade troškova za javni prevoz|6400.000|6400.000"_s);
@@ -152,8 +153,8 @@ TEST_P(ProgramCompensationPostings, TheCommutingAndTripButtonsPostAndTakeBackThr
                        "naknadegla"_s),
                   u"12"_s);
 
-        run(contracts::UnpostPaymentCommand, *form, {}, true);
-        run(contracts::UnpostCalculationCommand, *form, {}, true);
+        run(form->Frame71->BitBtn8, {}, true);
+        run(form->CalculationPostings->BitBtnOtknjizavanje, {}, true);
         EXPECT_EQ(text(u"select concat_ws('|', RecFin2, RecFin3) from naknadegla"_s), u"0|0"_s);
         EXPECT_EQ(text(u"select concat_ws('|', Record, dug, potrazuje) from finglava"_s),
                   QString::number(shared) + u"|100.000|0.000"_s);
@@ -169,13 +170,13 @@ TEST_P(ProgramCompensationPostings, TheCommutingAndTripButtonsPostAndTakeBackThr
             items.open();
         ASSERT_TRUE(items.locate(u"BrojObracuna"_s, 3));
         auto form = advanceWindow(captions[1], u"put"_s);
-        run(contracts::PostPaymentCommand, *form,
+        run(form->Frame71->BitBtn7,
             [](TKonPlF& d) { EXPECT_EQ(d.DateTimePicker1->date(), QDate(2024, 4, 8)) << "the item's date"; });
         EXPECT_EQ(text(u"select concat_ws('|', SifraDokumenta, dug, potrazuje, (select group_concat(SifraKonta order "
                        "by Record) from finstavke where VrstaDod='put')) from finglava where VrstaDod='put'"_s),
                   u"040X3|8000.000|8000.000|422111,291221,122141,121112"_s);
         EXPECT_EQ(text(u"select RecFin2 from naknadestavke where vrstaNaknade='put'"_s), u"1"_s);
-        run(contracts::UnpostPaymentCommand, *form, {}, true);
+        run(form->Frame71->BitBtn8, {}, true);
         EXPECT_EQ(text(u"select RecFin2 from naknadestavke where vrstaNaknade='put'"_s), u"0"_s);
         EXPECT_EQ(number(u"select count(*) from finglava where VrstaDod='put'"_s), 0);
 
@@ -183,7 +184,7 @@ TEST_P(ProgramCompensationPostings, TheCommutingAndTripButtonsPostAndTakeBackThr
         // advance account and back; the program-budget edition's closing
         // posts it, so its button does nothing.
         if (standard) {
-            run(contracts::PostCalculationCommand, *form, [](TKonPlF& d) {
+            run(form->CalculationPostings->BitBtnKnjizenje, [](TKonPlF& d) {
                 EXPECT_EQ(d.Label2->text(), u"Datum obračuna:"_s);
                 d.DateTimePicker1->setDate(QDate(2024, 4, 10));
             });
@@ -191,9 +192,9 @@ TEST_P(ProgramCompensationPostings, TheCommutingAndTripButtonsPostAndTakeBackThr
                            "SifraKonta, ':', Dug, ':', Potrazivanje, ':', IzF) order by Record) from finstavke where "
                            "VrstaDod='putObr')) from finglava where VrstaDod='putObr'"_s),
                       u"037X3|4000.000|4000.000|122141:0.000:4000.000:01,291221:4000.000:0.000:01"_s);
-            run(contracts::UnpostCalculationCommand, *form, {}, true);
+            run(form->CalculationPostings->BitBtnOtknjizavanje, {}, true);
         } else {
-            run(contracts::PostCalculationCommand, *form, {});
+            run(form->CalculationPostings->BitBtnKnjizenje, {});
         }
         EXPECT_EQ(number(u"select count(*) from finglava where VrstaDod='putObr'"_s), 0);
     }

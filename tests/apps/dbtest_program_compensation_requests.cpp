@@ -5,7 +5,6 @@
 // trip's by its document, each generated once and deleted after the
 // question; and an advance from its requests to its postings and back.
 
-#include "page_command_run.h"
 #include "program_run_fixture.h"
 #include "requests/posting/KonPlF.h"
 #include "program_fixture.h"
@@ -70,11 +69,6 @@ protected:
         return choose<TUnosAutoriF>(menu, compensations::AdvanceMenuItem(view));
     }
 
-    static QStringList click(QPushButton* button, const std::function<void(ui::ScriptedPrompter&)>& script = {})
-    {
-        return programtest::ClickPageButton(button, script);
-    }
-
     QStringList column(const QString& dataset, const QString& field)
     {
         QStringList out;
@@ -122,7 +116,7 @@ TEST_P(ProgramCompensationRequests, TheButtonsGenerateTheCurrentCompensationsReq
         contracts::TFrame7& page = *form->Frame71;
         EXPECT_EQ(page.BitBtnGenerisanje->text(), u"Generisanje zahteva na osnovu naknade"_s);
 
-        EXPECT_EQ(click(page.BitBtnGenerisanje), QStringList());
+        EXPECT_EQ(programtest::ClickPageButton(page.BitBtnGenerisanje), QStringList());
         const QString requests = u" where vrstaDod="_s + db::sql::text(c.vrstaDod) + u" and RecFinDod="_s
                                  + QString::number(c.number);
         EXPECT_EQ(yearRows(u"select Iznos from priloggla"_s + requests + u" order by Iznos"_s), c.amounts);
@@ -130,13 +124,13 @@ TEST_P(ProgramCompensationRequests, TheButtonsGenerateTheCurrentCompensationsReq
         EXPECT_EQ(column(QString::fromLatin1(c.requests), u"brojzahteva"_s).size(), 2 * c.amounts.size())
             << "the list shows them and their commitments";
         EXPECT_EQ(rows->field(u"RecFin"_s).asInteger(), 1) << "the row shows its mark";
-        EXPECT_EQ(click(page.BitBtnGenerisanje, refused),
+        EXPECT_EQ(programtest::ClickPageButton(page.BitBtnGenerisanje, refused),
                   QStringList{u"Na osnovu ove naknade već su napravljeni zahtevi.\r\nOperacija otkazana!"_s});
 
-        EXPECT_EQ(click(page.BitBtnBrisanje, answer(ui::Button::No)).size(), 1);
+        EXPECT_EQ(programtest::ClickPageButton(page.BitBtnBrisanje, answer(ui::Button::No)).size(), 1);
         EXPECT_EQ(yearRows(u"select count(*) from priloggla5"_s + requests),
                   QStringList{QString::number(c.amounts.size())});
-        EXPECT_EQ(click(page.BitBtnBrisanje, answer(ui::Button::Yes)).size(), 1);
+        EXPECT_EQ(programtest::ClickPageButton(page.BitBtnBrisanje, answer(ui::Button::Yes)).size(), 1);
         EXPECT_EQ(yearRows(u"select (select count(*) from priloggla) + (select count(*) from priloggla1) + (select "
                            "count(*) from priloggla5) + (select count(*) from prilogstavke) + (select count(*) from "
                            "prilogstavke5)"_s),
@@ -162,12 +156,12 @@ TEST_P(ProgramCompensationRequests, AnAdvanceIsGeneratedPostedPaidAndTakenBackFr
                                compensations::AdvanceView::PublicTransport);
         ASSERT_NE(f, nullptr);
         ASSERT_TRUE(f->goreS()->locate(u"BrojObracuna"_s, 1));
-        EXPECT_EQ(click(f->Frame71->BitBtnGenerisanje), QStringList());
-        EXPECT_EQ(click(f->CalculationPostings->BitBtnKnjizenje, chooser), QStringList());
+        EXPECT_EQ(programtest::ClickPageButton(f->Frame71->BitBtnGenerisanje), QStringList());
+        EXPECT_EQ(programtest::ClickPageButton(f->CalculationPostings->BitBtnKnjizenje, chooser), QStringList());
         EXPECT_EQ(text(u"select concat_ws('|', SifraDokumenta, dug, potrazuje, (select group_concat(SifraKonta order by "
                        "Record) from finstavke where VrstaDod='prevozObr')) from finglava where VrstaDod='prevozObr'"_s),
                   u"036X3|3000.000|3000.000|131211,232111,232211"_s);
-        EXPECT_EQ(click(f->Frame71->BitBtn7, chooser), QStringList());
+        EXPECT_EQ(programtest::ClickPageButton(f->Frame71->BitBtn7, chooser), QStringList());
         EXPECT_EQ(text(u"select concat_ws('|', SifraDokumenta, dug, potrazuje) from finglava where VrstaDod='prevoz'"_s),
                   u"039X3|6000.000|6000.000"_s)
             << "four lines per request line, the net and the tax";
@@ -176,12 +170,12 @@ TEST_P(ProgramCompensationRequests, AnAdvanceIsGeneratedPostedPaidAndTakenBackFr
                        "naknadegla"_s),
                   u"1|1|1|1|1"_s);
         // The requests stay while their payment is posted.
-        EXPECT_EQ(click(f->Frame71->BitBtnBrisanje, [](ui::ScriptedPrompter& p) { p.expectMessage(); }).size(), 1);
-        EXPECT_EQ(click(f->Frame71->BitBtn8, yes).size(), 1);
-        EXPECT_EQ(click(f->CalculationPostings->BitBtnOtknjizavanje, yes).size(), 1);
+        EXPECT_EQ(programtest::ClickPageButton(f->Frame71->BitBtnBrisanje, [](ui::ScriptedPrompter& p) { p.expectMessage(); }).size(), 1);
+        EXPECT_EQ(programtest::ClickPageButton(f->Frame71->BitBtn8, yes).size(), 1);
+        EXPECT_EQ(programtest::ClickPageButton(f->CalculationPostings->BitBtnOtknjizavanje, yes).size(), 1);
         EXPECT_EQ(text(u"select concat_ws('|', RecFin2, RecFin3, (select count(*) from finglava)) from naknadegla"_s),
                   u"0|0|0"_s);
-        EXPECT_EQ(click(f->Frame71->BitBtnBrisanje, yes).size(), 1);
+        EXPECT_EQ(programtest::ClickPageButton(f->Frame71->BitBtnBrisanje, yes).size(), 1);
         EXPECT_EQ(text(u"select concat_ws('|', RecFin, (select count(*) from priloggla)) from naknadegla"_s),
                   u"0|0"_s);
     }
@@ -190,12 +184,12 @@ TEST_P(ProgramCompensationRequests, AnAdvanceIsGeneratedPostedPaidAndTakenBackFr
         ASSERT_NE(f, nullptr);
         ASSERT_TRUE(podaci->dataset(u"Zap"_s)->locate(u"Record"_s, employee));
         ASSERT_TRUE(podaci->dataset(u"NaknTr"_s)->locate(u"BrojObracuna"_s, 2));
-        EXPECT_EQ(click(f->Frame71->BitBtnGenerisanje), QStringList());
-        EXPECT_EQ(click(f->Frame71->BitBtn7, chooser), QStringList());
+        EXPECT_EQ(programtest::ClickPageButton(f->Frame71->BitBtnGenerisanje), QStringList());
+        EXPECT_EQ(programtest::ClickPageButton(f->Frame71->BitBtn7, chooser), QStringList());
         EXPECT_EQ(text(u"select concat_ws('|', SifraDokumenta, dug, potrazuje, (select group_concat(SifraKonta order by "
                        "Record) from finstavke where VrstaDod='put')) from finglava where VrstaDod='put'"_s),
                   u"040X3|15000.020|15000.020|422111,291221,122141,121"_s);
-        EXPECT_EQ(click(f->Frame71->BitBtn8, yes).size(), 1);
+        EXPECT_EQ(programtest::ClickPageButton(f->Frame71->BitBtn8, yes).size(), 1);
         EXPECT_EQ(text(u"select concat_ws('|', RecFin2, (select count(*) from finglava), (select max(Placen) from "
                        "priloggla where vrstaDod='put')) from naknadestavke where vrstaNaknade='put'"_s),
                   u"0|0|0"_s);

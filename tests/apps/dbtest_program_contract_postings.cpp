@@ -6,6 +6,7 @@
 // the compensation and foreign-pay windows' buttons to their subsystems'
 // commands.
 
+#include "caption_only_mode.h"
 #include "program_fixture.h"
 
 #include "contracts/ContractPageCommands.h"
@@ -13,7 +14,6 @@
 #include "contracts/PostingTabs.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/ScriptedPrompter.h"
-#include "page_command_run.h"
 
 #include <QAction>
 #include <QDialog>
@@ -86,7 +86,7 @@ TEST_P(ProgramContractPostings, ThePageButtonsRunTheCommandsOnTheCalculationOfTh
     const auto accepted = [](ui::ScriptedPrompter& p) { p.expectModal(QDialog::Accepted); };
     const auto yes = [](ui::ScriptedPrompter& p) { p.expectMessage(ui::Button::Yes); };
 
-    EXPECT_EQ(clickAnswering(requests.BitBtnGenerisanje), QStringList());
+    EXPECT_EQ(programtest::ClickPageButton(requests.BitBtnGenerisanje), QStringList());
     EXPECT_EQ(flags(), u"1 0 0"_s);
     EXPECT_EQ(number(u"select count(*) from priloggla1 where vrstaDod='autor' and RecFinDod=1"_s), 4)
         << "fund, income tax, pension and net, each without commitment";
@@ -111,48 +111,40 @@ TEST_P(ProgramContractPostings, ThePageButtonsRunTheCommandsOnTheCalculationOfTh
         window->mdiArea()->setActiveSubWindow(window->mdiArea()->subWindowList().front());
     }
 
-    EXPECT_EQ(clickAnswering(calculation.BitBtnKnjizenje, accepted), QStringList());
+    EXPECT_EQ(programtest::ClickPageButton(calculation.BitBtnKnjizenje, accepted), QStringList());
     EXPECT_EQ(number(u"select count(*) from finglava where SifraDokumenta='018X3' and VrstaDod='autorObr' and "
                      "dug=potrazuje and dug=1250"_s),
               1);
-    EXPECT_EQ(clickAnswering(requests.BitBtn7, accepted), QStringList());
+    EXPECT_EQ(programtest::ClickPageButton(requests.BitBtn7, accepted), QStringList());
     EXPECT_EQ(flags(), u"1 1 1"_s);
     EXPECT_EQ(number(u"select count(*) from finglava where SifraDokumenta='001AH' and dug=potrazuje"_s), 1);
     EXPECT_EQ(number(u"select count(*) from priloggla1 where Placen=1"_s), 4);
 
     // Requests of a paid calculation stay.
-    EXPECT_EQ(clickAnswering(requests.BitBtnBrisanje, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
+    EXPECT_EQ(programtest::ClickPageButton(requests.BitBtnBrisanje, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
               QStringList{u"Izabrani ugovor je proknjizen, nije dozvoljeno brisanje zahteva.\r\nOperacija otkazana!"_s});
-    EXPECT_EQ(clickAnswering(requests.BitBtn8, yes).size(), 1);
-    EXPECT_EQ(clickAnswering(calculation.BitBtnOtknjizavanje, yes).size(), 1);
+    EXPECT_EQ(programtest::ClickPageButton(requests.BitBtn8, yes).size(), 1);
+    EXPECT_EQ(programtest::ClickPageButton(calculation.BitBtnOtknjizavanje, yes).size(), 1);
     EXPECT_EQ(flags(), u"1 0 0"_s);
     EXPECT_EQ(number(u"select count(*) from finglava"_s), 0);
-    EXPECT_EQ(clickAnswering(requests.BitBtnBrisanje, yes).size(), 1);
+    EXPECT_EQ(programtest::ClickPageButton(requests.BitBtnBrisanje, yes).size(), 1);
     EXPECT_EQ(flags(), u"0 0 0"_s);
     EXPECT_EQ(number(u"select (select count(*) from priloggla1) + (select count(*) from prilogstavke1) + "
                      "(select count(*) from prilogveza1)"_s),
               0);
 }
 
-/// A page of the document form that only carries a caption.
-class CaptionOnlyMode : public contracts::DocumentMode {
-public:
-    QWidget* createPage(TUnosAutoriF&) override { return new QWidget; }
-    void configure(TUnosAutoriF&) override {}
-    void Novi(TUnosAutoriF&) override {}
-    void Obrisi(TUnosAutoriF&) override {}
-};
-
 TEST_P(ProgramContractPostings, ButtonsOfOtherSubsystemsWindowsRunTheirInstalledCommands)
 {
-    using Command = void (*)(TUnosAutoriF&);
-    const std::vector<std::pair<PageCommand, Command>> commands = {
-        {PageCommand::GenerateRequests, contracts::GenerateRequestsCommand},
-        {PageCommand::DeleteRequests, contracts::DeleteRequestsCommand},
-        {PageCommand::PostPayment, contracts::PostPaymentCommand},
-        {PageCommand::UnpostPayment, contracts::UnpostPaymentCommand},
-        {PageCommand::PostCalculation, contracts::PostCalculationCommand},
-        {PageCommand::UnpostCalculation, contracts::UnpostCalculationCommand},
+    // Each command by the button of the posting tabs that runs it.
+    using Button = QPushButton* (*)(TUnosAutoriF&);
+    const std::vector<std::pair<PageCommand, Button>> commands = {
+        {PageCommand::GenerateRequests, [](TUnosAutoriF& f) { return f.Frame71->BitBtnGenerisanje; }},
+        {PageCommand::DeleteRequests, [](TUnosAutoriF& f) { return f.Frame71->BitBtnBrisanje; }},
+        {PageCommand::PostPayment, [](TUnosAutoriF& f) { return f.Frame71->BitBtn7; }},
+        {PageCommand::UnpostPayment, [](TUnosAutoriF& f) { return f.Frame71->BitBtn8; }},
+        {PageCommand::PostCalculation, [](TUnosAutoriF& f) { return f.CalculationPostings->BitBtnKnjizenje; }},
+        {PageCommand::UnpostCalculation, [](TUnosAutoriF& f) { return f.CalculationPostings->BitBtnOtknjizavanje; }},
     };
     std::map<std::pair<PageArea, PageCommand>, int> ran;
     std::vector<std::pair<std::pair<PageArea, PageCommand>, contracts::PageCommandHook>> previous;
@@ -194,17 +186,16 @@ TEST_P(ProgramContractPostings, ButtonsOfOtherSubsystemsWindowsRunTheirInstalled
     for (const Case& k : cases) {
         SCOPED_TRACE((k.caption + u'/' + k.kind).toStdString());
         session.CompensationKind = k.kind;
-        TUnosAutoriF form(*podaci, *window, std::make_unique<CaptionOnlyMode>());
+        TUnosAutoriF form(*podaci, *window, std::make_unique<programtest::CaptionOnlyMode>());
         form.setWindowTitle(k.caption);
+        contracts::ConnectPostingTabCommands(form);
         headers->setFilter(k.listEmpty ? u"VrstaUgovora='nijedna'"_s : u"VrstaUgovora='autor'"_s);
         if (!headers->active())
             headers->open();
         form.setHeaderSource(headers);
         for (size_t n = 0; n < commands.size(); ++n) {
             ran.clear();
-            ui::ScriptedPrompter p;
-            commands[n].second(form);
-            EXPECT_EQ(p.problems(), std::string());
+            EXPECT_EQ(programtest::ClickPageButton(commands[n].second(form)), QStringList());
             QString area = none;
             for (const auto& [key, count] : ran) {
                 EXPECT_EQ(key.second, commands[n].first);

@@ -134,7 +134,7 @@ TEST_P(ProgramForeignPayMenu, TheFilesWindowMakesTheFilesOfTheChosenCalculation)
         // The standard edition: "Kreiraj" fills a copy of the program's template.
         ASSERT_TRUE(devZar().mkpath(u"."_s));
         payroll::WriteForeignPayAccessTemplate(devZar().filePath(payroll::kForeignPayTemplateName));
-        EXPECT_EQ(clickAnswering(w->BitBtn1, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
+        EXPECT_EQ(programtest::ClickPageButton(w->BitBtn1, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
                   QStringList{u"Access fajl kreiran."_s});
         EXPECT_TRUE(QFile::exists(devZar().filePath(u"54321_14032025_305.mdb"_s)));
         return;
@@ -155,10 +155,10 @@ TEST_P(ProgramForeignPayMenu, TheFilesWindowMakesTheFilesOfTheChosenCalculation)
     // pair in the program's DevZar folder, which is made, and the message
     // names it.
     ASSERT_EQ(w->state().documentKey, 5);
-    EXPECT_EQ(clickAnswering(w->BitBtn1, [](ui::ScriptedPrompter& p) { p.expectModal(QDialog::Rejected); }),
+    EXPECT_EQ(programtest::ClickPageButton(w->BitBtn1, [](ui::ScriptedPrompter& p) { p.expectModal(QDialog::Rejected); }),
               QStringList());
     EXPECT_FALSE(devZar().exists());
-    EXPECT_EQ(clickAnswering(w->BitBtn1,
+    EXPECT_EQ(programtest::ClickPageButton(w->BitBtn1,
                              [](ui::ScriptedPrompter& p) {
                                  p.expectModal(QDialog::Accepted);
                                  p.expectMessage();
@@ -181,7 +181,7 @@ TEST_P(ProgramForeignPayMenu, TheFilesWindowMakesTheFilesOfTheChosenCalculation)
     // commitments file already there, and its own message only.
     admin.exec(u"update opcije set blnSpiri = 1"_s);
     admin.commit();
-    EXPECT_EQ(clickAnswering(w->BitBtn1,
+    EXPECT_EQ(programtest::ClickPageButton(w->BitBtn1,
                              [](ui::ScriptedPrompter& p) {
                                  p.expectModal(QDialog::Accepted);
                                  p.expectMessage(ui::Button::Yes);
@@ -207,7 +207,7 @@ TEST_P(ProgramForeignPayMenu, AnOrderWithoutItsPayeesAccountIsNamedAndNoFileIsMa
                             "se stavke obracuna ponovo snime."_s;
     if (programBudget()) {
         requests::TfrmBrenvik_HelpPregled::of(*podaci).cxTextEdit9->setText(u"0097123"_s);
-        EXPECT_EQ(clickAnswering(w->BitBtn1,
+        EXPECT_EQ(programtest::ClickPageButton(w->BitBtn1,
                                  [](ui::ScriptedPrompter& p) {
                                      p.expectModal(QDialog::Accepted);
                                      p.expectMessage();
@@ -216,7 +216,7 @@ TEST_P(ProgramForeignPayMenu, AnOrderWithoutItsPayeesAccountIsNamedAndNoFileIsMa
     } else {
         ASSERT_TRUE(devZar().mkpath(u"."_s));
         payroll::WriteForeignPayAccessTemplate(devZar().filePath(payroll::kForeignPayTemplateName));
-        EXPECT_EQ(clickAnswering(w->BitBtn1, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
+        EXPECT_EQ(programtest::ClickPageButton(w->BitBtn1, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
                   QStringList{refusal + u"\nAccess fajl nije napravljen."_s});
     }
     EXPECT_EQ(devZar().entryList({u"*.xml"_s, u"5*.mdb"_s}, QDir::Files), QStringList()) << "no file";

@@ -18,7 +18,6 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/GuardedCommand.h"
-#include "page_command_run.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,21 +75,9 @@ protected:
         ASSERT_TRUE(form->goreS() && form->goreS()->locate(u"Record"_s, 5));
     }
 
-    /// Runs a page command (guarded, as its button does) answering what `script` queues; the messages shown.
-    QStringList run(void (*command)(TUnosAutoriF&), const std::function<void(ui::ScriptedPrompter&)>& script = {})
-    {
-        return programtest::RunPageCommand(*form, command, script);
-    }
-
-    /// Presses `button` answering what `script` queues; the messages shown.
-    static QStringList press(QPushButton* button, const std::function<void(ui::ScriptedPrompter&)>& script = {})
-    {
-        ui::ScriptedPrompter p;
-        if (script)
-            script(p);
-        button->click();
-        return programtest::messagesShown(p);
-    }
+    /// The buttons of the requests page and of the calculation's postings.
+    contracts::TFrame7& requests() const { return *form->Frame71; }
+    contracts::TCalculationPostingPage& postings() const { return *form->CalculationPostings; }
 
     /// Presses the picker of `field` and transfers the row of `code` from
     /// the list it opens; the messages shown instead.
@@ -203,12 +190,12 @@ TEST_P(ProgramForeignPayPages, AHeaderEnteredOnThePageTakesLinesThatAreCalculate
     EXPECT_EQ(headers->field(u"intBrojObracuna"_s).asString(), u"3"_s) << "one above the highest";
 
     const QString tail = u".\r\nOperacija otkazana."_s;
-    EXPECT_EQ(press(page->headerAccept, [](ui::ScriptedPrompter& p) { p.expectMessage(); p.expectMessage(); }),
+    EXPECT_EQ(programtest::ClickPageButton(page->headerAccept, [](ui::ScriptedPrompter& p) { p.expectMessage(); p.expectMessage(); }),
               (QStringList{u"Nije pravilno popunjeno polje <Param>"_s + tail,
                            u"Nije pravilno popunjeno polje <Datum>"_s + tail}));
     ASSERT_EQ(headers->state(), db::Dataset::State::Insert) << "nothing posted";
     headers->field(u"strParam"_s).setValue(u"12a"_s);
-    EXPECT_EQ(press(page->headerAccept, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
+    EXPECT_EQ(programtest::ClickPageButton(page->headerAccept, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
               QStringList{u"Polje [Param] mora biti broj."_s});
     headers->field(u"strParam"_s).setValue(u"12"_s);
     headers->field(u"datDatum"_s).setValue(QDate(2014, 6, 30));
@@ -226,7 +213,7 @@ TEST_P(ProgramForeignPayPages, AHeaderEnteredOnThePageTakesLinesThatAreCalculate
                   + page->nameBox(u"strOveravaSifra"_s)->text() + u'|' + page->nameBox(u"strOdobravaSifra"_s)->text(),
               u"Ambasada u Becu|Opste usluge|Pera Peric|Mika Mikic"_s);
     page->ComboBox1->setCurrentIndex(5);
-    EXPECT_EQ(press(page->headerAccept), QStringList());
+    EXPECT_EQ(programtest::ClickPageButton(page->headerAccept), QStringList());
     ASSERT_EQ(headers->state(), db::Dataset::State::Browse);
     EXPECT_EQ(yearRows(u"select intBrojObracuna, intMesec, strParam, blnZahtevi, strIK, strFK, strOveravaSifra,"
                        " strOdobravaSifra from devzar_zagl where Record <> 5"_s),
@@ -235,7 +222,7 @@ TEST_P(ProgramForeignPayPages, AHeaderEnteredOnThePageTakesLinesThatAreCalculate
     EXPECT_FALSE(page->headerBox->isEnabled());
 
     // A code of no employee is refused; the employee's line is calculated.
-    EXPECT_EQ(press(page->lineNew), QStringList());
+    EXPECT_EQ(programtest::ClickPageButton(page->lineNew), QStringList());
     ASSERT_EQ(lines->state(), db::Dataset::State::Insert);
     lines->field(u"strZap_Sifra"_s).setValue(u"Z9"_s);
     EXPECT_EQ(pick(u"strPIF"_s, u"00"_s, true), QStringList()) << "the sub-code brings its source";
@@ -248,14 +235,14 @@ TEST_P(ProgramForeignPayPages, AHeaderEnteredOnThePageTakesLinesThatAreCalculate
     EXPECT_EQ(page->nameBox(u"strIzF"_s)->text() + u'|' + page->nameBox(u"strPIF"_s)->text() + u'|'
                   + page->nameBox(u"strSP"_s)->text() + u'|' + page->nameBox(u"strSifraPlacanja"_s)->text(),
               u"Budzet|Opsti|Projekat A|Zarade"_s);
-    EXPECT_EQ(press(page->lineAccept, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
+    EXPECT_EQ(programtest::ClickPageButton(page->lineAccept, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
               QStringList{u"Nije pravilno popunjeno polje <Ime i prezime>"_s + tail});
     EXPECT_EQ(page->editZaposleni->text(), u" () "_s);
     // "Povratak" while the line is open keeps the page.
-    EXPECT_EQ(press(page->lineBack), QStringList());
+    EXPECT_EQ(programtest::ClickPageButton(page->lineBack), QStringList());
     EXPECT_TRUE(contracts::MarkedRed(page->lineAccept));
     lines->field(u"strZap_Sifra"_s).setValue(u"Z7"_s);
-    EXPECT_EQ(press(page->lineAccept), QStringList());
+    EXPECT_EQ(programtest::ClickPageButton(page->lineAccept), QStringList());
     ASSERT_EQ(lines->state(), db::Dataset::State::Browse);
     EXPECT_FALSE(contracts::MarkedRed(page->lineAccept));
     EXPECT_EQ(page->editZaposleni->text(), u"Anic Ana"_s);
@@ -273,14 +260,14 @@ TEST_P(ProgramForeignPayPages, AHeaderEnteredOnThePageTakesLinesThatAreCalculate
     // Saved again, the outputs are rebuilt, not doubled; deleted, they go.
     lines->edit();
     lines->field(u"strBrojUgovora"_s).setValue(u"jun"_s);
-    EXPECT_EQ(press(page->lineAccept), QStringList());
+    EXPECT_EQ(programtest::ClickPageButton(page->lineAccept), QStringList());
     EXPECT_EQ(yearRows(outputs), QStringList{u"1|8|16"_s});
-    EXPECT_EQ(press(page->lineDelete), QStringList());
+    EXPECT_EQ(programtest::ClickPageButton(page->lineDelete), QStringList());
     EXPECT_EQ(yearRows(outputs), QStringList{u"0|0|0"_s});
     EXPECT_EQ(yearRows(u"select count(*) from devzar_stavke s join devzar_zagl g on g.Record = s.RecGla"
                        " where g.intBrojObracuna = 3"_s),
               QStringList{u"0"_s});
-    EXPECT_EQ(press(page->lineBack), QStringList());
+    EXPECT_EQ(programtest::ClickPageButton(page->lineBack), QStringList());
     EXPECT_TRUE(form->Panel1->isEnabled());
     EXPECT_FALSE(page->lineBox->isEnabled());
 }
@@ -296,7 +283,7 @@ TEST_P(ProgramForeignPayPages, ACalculationNumberSavedMeanwhileOnAnotherWorkstat
     // Another workstation saves calculation 3 while this one is typed.
     inYear(u"insert into devzar_zagl (intBrojObracuna, intMesec, strParam) values (3, 5, '7')"_s);
     fillHeader(*headers, *page);
-    EXPECT_EQ(press(page->headerAccept), QStringList());
+    EXPECT_EQ(programtest::ClickPageButton(page->headerAccept), QStringList());
     ASSERT_EQ(headers->state(), db::Dataset::State::Browse);
     EXPECT_EQ(headers->field(u"intBrojObracuna"_s).asString(), u"4"_s);
     EXPECT_EQ(yearRows(u"select intBrojObracuna, strParam from devzar_zagl where Record <> 5 order by Record"_s),
@@ -371,12 +358,12 @@ TEST_P(ProgramForeignPayPages, ACodeOfNoListIsRefusedWithItsFieldAndNothingIsWri
             headers->field(QString::fromLatin1(code)).setValue(QString::fromLatin1(value));
         headers->field(field).setValue(u"99"_s);
         page->ComboBox1->setCurrentIndex(5);
-        EXPECT_EQ(press(page->headerAccept, refusedOnce),
+        EXPECT_EQ(programtest::ClickPageButton(page->headerAccept, refusedOnce),
                   QStringList{u"Nije pravilno popunjeno polje <"_s + QString::fromUtf16(c.label) + u'>' + tail})
             << field.toStdString();
         EXPECT_EQ(page->nameBox(field)->text(), QString()) << field.toStdString();
         EXPECT_EQ(headers->state(), db::Dataset::State::Insert) << field.toStdString();
-        EXPECT_EQ(press(page->headerCancel), QStringList());
+        EXPECT_EQ(programtest::ClickPageButton(page->headerCancel), QStringList());
     }
     EXPECT_EQ(yearRows(written), before);
 
@@ -389,17 +376,17 @@ TEST_P(ProgramForeignPayPages, ACodeOfNoListIsRefusedWithItsFieldAndNothingIsWri
                               {u"strSifraPlacanja", u"Šifra plaćanja"}};
     for (const Case& c : lineCases) {
         const QString field = QString::fromUtf16(c.field);
-        EXPECT_EQ(press(page->lineNew), QStringList());
+        EXPECT_EQ(programtest::ClickPageButton(page->lineNew), QStringList());
         ASSERT_EQ(lines->state(), db::Dataset::State::Insert);
         for (const auto& [code, value] : {std::pair{"strZap_Sifra", "Z7"}, {"strIzF", "01"}, {"strKonto7", "791111"},
                                           {"strPIF", "00"}, {"strSP", "0001"}, {"strSifraPlacanja", "240"}})
             lines->field(QString::fromLatin1(code)).setValue(QString::fromLatin1(value));
         lines->field(field).setValue(u"99"_s);
-        EXPECT_EQ(press(page->lineAccept, refusedOnce),
+        EXPECT_EQ(programtest::ClickPageButton(page->lineAccept, refusedOnce),
                   QStringList{u"Nije pravilno popunjeno polje <"_s + QString::fromUtf16(c.label) + u'>' + tail})
             << field.toStdString();
         EXPECT_EQ(lines->state(), db::Dataset::State::Insert) << field.toStdString();
-        EXPECT_EQ(press(page->lineCancel), QStringList());
+        EXPECT_EQ(programtest::ClickPageButton(page->lineCancel), QStringList());
     }
     EXPECT_EQ(yearRows(written), before);
 }
@@ -456,48 +443,48 @@ TEST_P(ProgramForeignPayPages, TheButtonsGenerateAndPostOnceEachAndUndoInTurn)
     const auto refused = [](ui::ScriptedPrompter& p) { p.expectMessage(); };
 
     // The payment waits for the requests.
-    EXPECT_EQ(run(contracts::PostPaymentCommand, refused),
+    EXPECT_EQ(programtest::ClickPageButton(requests().BitBtn7, refused),
               QStringList{u"Na osnovu ovog obračuna nisu napravljeni zahtevi.\r\nOperacija otkazana!"_s});
 
-    EXPECT_EQ(run(contracts::GenerateRequestsCommand), QStringList());
+    EXPECT_EQ(programtest::ClickPageButton(requests().BitBtnGenerisanje), QStringList());
     EXPECT_EQ(yearRows(u"select g.Iznos, s.Opis from priloggla g join prilogstavke s on s.RecFin = g.Record"
                        " where g.vrstaDod = 'devzar' and g.RecFinDod = 2 order by g.Record"_s),
               (QStringList{u"1000.40|Uplata Neto devizne zarade br: 2"_s,
                            u"300.40|Uplata Troskova devizne zarade br: 2"_s}))
         << "the tax order gets none";
     EXPECT_EQ(yearRows(u"select count(*) from priloggla5 where vrstaDod = 'devzar'"_s), QStringList{u"2"_s});
-    EXPECT_EQ(run(contracts::GenerateRequestsCommand, refused),
+    EXPECT_EQ(programtest::ClickPageButton(requests().BitBtnGenerisanje, refused),
               QStringList{u"Na osnovu ovog obračuna vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s});
 
-    EXPECT_EQ(run(contracts::PostCalculationCommand, accepted), QStringList());
-    EXPECT_EQ(run(contracts::PostPaymentCommand, accepted), QStringList());
+    EXPECT_EQ(programtest::ClickPageButton(postings().BitBtnKnjizenje, accepted), QStringList());
+    EXPECT_EQ(programtest::ClickPageButton(requests().BitBtn7, accepted), QStringList());
     EXPECT_EQ(yearRows(u"select g.SifraDokumenta, g.VrstaDod, g.RecFinDod, count(*), g.Dug, g.Potrazuje from finglava g"
                        " join finstavke s on s.RecGla = g.Record group by g.Record order by g.SifraDokumenta"_s),
               (QStringList{u"055X3|devzarObr|2|2|1000.00|1000.00"_s, u"056X3|devzarPl|2|4|2000.00|2000.00"_s}));
     EXPECT_EQ(yearRows(u"select blnZahtevi, blnKnjObr, blnKnjPlac from devzar_zagl where Record = 5"_s),
               QStringList{u"1|1|1"_s});
-    EXPECT_EQ(run(contracts::PostCalculationCommand, refused),
+    EXPECT_EQ(programtest::ClickPageButton(postings().BitBtnKnjizenje, refused),
               QStringList{u"Obracun izabrane devizne zarade je proknjizen.\r\nOperacija otkazana!"_s});
-    EXPECT_EQ(run(contracts::PostPaymentCommand, refused),
+    EXPECT_EQ(programtest::ClickPageButton(requests().BitBtn7, refused),
               QStringList{u"Izabrani obračun je proknjizen.\r\nOperacija otkazana!"_s});
 
     // Undone in turn, each after its question; the requests stay while the
     // payment is posted.
-    EXPECT_EQ(run(contracts::DeleteRequestsCommand, refused),
+    EXPECT_EQ(programtest::ClickPageButton(requests().BitBtnBrisanje, refused),
               QStringList{u"Izabrana devizna zarada je proknjizena, nije dozvoljeno brisanje zahteva.\r\n"
                           "Operacija otkazana!"_s});
     const auto yes = [](ui::ScriptedPrompter& p) { p.expectMessage(ui::Button::Yes); };
-    EXPECT_EQ(run(contracts::UnpostPaymentCommand, yes).size(), 1u);
+    EXPECT_EQ(programtest::ClickPageButton(requests().BitBtn8, yes).size(), 1u);
     EXPECT_EQ(yearRows(u"select SifraDokumenta from finglava"_s), QStringList{u"055X3"_s});
-    EXPECT_EQ(run(contracts::UnpostCalculationCommand, yes).size(), 1u);
-    EXPECT_EQ(run(contracts::DeleteRequestsCommand, yes).size(), 1u);
+    EXPECT_EQ(programtest::ClickPageButton(postings().BitBtnOtknjizavanje, yes).size(), 1u);
+    EXPECT_EQ(programtest::ClickPageButton(requests().BitBtnBrisanje, yes).size(), 1u);
     const auto yesThenRefused = [](ui::ScriptedPrompter& p) {
         p.expectMessage(ui::Button::Yes);
         p.expectMessage();
     };
-    EXPECT_EQ(run(contracts::UnpostCalculationCommand, yesThenRefused).value(1),
+    EXPECT_EQ(programtest::ClickPageButton(postings().BitBtnOtknjizavanje, yesThenRefused).value(1),
               u"Obracun ove devizne zarade nije proknjizen.\r\nOperacija otkazana"_s);
-    EXPECT_EQ(run(contracts::UnpostPaymentCommand, yesThenRefused).value(1),
+    EXPECT_EQ(programtest::ClickPageButton(requests().BitBtn8, yesThenRefused).value(1),
               u"Ovaj obracun nije proknjizen.\r\nOperacija otkazana"_s);
     EXPECT_EQ(yearRows(u"select blnZahtevi, blnKnjObr, blnKnjPlac from devzar_zagl where Record = 5"_s),
               QStringList{u"0|0|0"_s});
@@ -510,14 +497,14 @@ TEST_P(ProgramForeignPayPages, TheButtonsGenerateAndPostOnceEachAndUndoInTurn)
 
 TEST_P(ProgramForeignPayPages, ACancelledDateOrANoChangesNothing)
 {
-    EXPECT_EQ(run(contracts::PostCalculationCommand, [](ui::ScriptedPrompter& p) { p.expectModal(QDialog::Rejected); }),
+    EXPECT_EQ(programtest::ClickPageButton(postings().BitBtnKnjizenje, [](ui::ScriptedPrompter& p) { p.expectModal(QDialog::Rejected); }),
               QStringList());
     EXPECT_EQ(yearRows(u"select count(*) from finglava"_s), QStringList{u"0"_s});
     EXPECT_EQ(yearRows(u"select blnKnjObr from devzar_zagl where Record = 5"_s), QStringList{u"0"_s});
 
-    EXPECT_EQ(run(contracts::PostCalculationCommand, [](ui::ScriptedPrompter& p) { p.expectModal(QDialog::Accepted); }),
+    EXPECT_EQ(programtest::ClickPageButton(postings().BitBtnKnjizenje, [](ui::ScriptedPrompter& p) { p.expectModal(QDialog::Accepted); }),
               QStringList());
-    EXPECT_EQ(run(contracts::UnpostCalculationCommand, [](ui::ScriptedPrompter& p) { p.expectMessage(ui::Button::No); })
+    EXPECT_EQ(programtest::ClickPageButton(postings().BitBtnOtknjizavanje, [](ui::ScriptedPrompter& p) { p.expectMessage(ui::Button::No); })
                   .size(),
               1u);
     EXPECT_EQ(yearRows(u"select count(*), min(SifraDokumenta) from finglava"_s), QStringList{u"1|055X3"_s});

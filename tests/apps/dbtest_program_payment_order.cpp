@@ -137,7 +137,7 @@ TEST_P(ProgramPaymentOrder, TheMenuOpensTheOrderThatPrintsItsBoxesAndRefusesABad
     std::vector<report::PageDocument> previews;
     payroll::PreviewRedirect redirect([&previews](const report::PageDocument& d) { previews.push_back(d); });
     // With only the form number the order prints with its other boxes empty.
-    EXPECT_EQ(programtest::ProgramWorld::clickAnswering(form->Button1), QStringList());
+    EXPECT_EQ(programtest::ClickPageButton(form->Button1), QStringList());
     ASSERT_EQ(previews.size(), 1u);
     ASSERT_EQ(previews[0].pageCount(), 1);
     const report::Page& empty = previews[0].page(0);
@@ -167,7 +167,7 @@ TEST_P(ProgramPaymentOrder, TheMenuOpensTheOrderThatPrintsItsBoxesAndRefusesABad
         form->edit(c.edit)->setText(c.typed);
         previews.clear();
         const QStringList shown =
-            programtest::ProgramWorld::clickAnswering(form->Button1, [&c](ui::ScriptedPrompter& p) {
+            programtest::ClickPageButton(form->Button1, [&c](ui::ScriptedPrompter& p) {
                 if (!c.refusedField.isEmpty())
                     p.expectMessage();
             });
@@ -246,9 +246,9 @@ TEST_P(ProgramPaymentOrder, TheConfigurationKeepsOneRowAndComesBackWhenOpened)
     form->edit(442)->setText(u"Ministarstvo X"_s);
     form->edit(503)->setText(u"Zarada u inostranstvu"_s);
     form->edit(497)->setText(u"99"_s); // not kept
-    EXPECT_EQ(programtest::ProgramWorld::clickAnswering(form->Button1), QStringList());
+    EXPECT_EQ(programtest::ClickPageButton(form->Button1), QStringList());
     form->edit(442)->setText(u"Ministarstvo Y"_s);
-    EXPECT_EQ(programtest::ProgramWorld::clickAnswering(form->Button1), QStringList());
+    EXPECT_EQ(programtest::ClickPageButton(form->Button1), QStringList());
     EXPECT_EQ(yearRows(u"select count(*), min(strVrstaBroj1), min(strNalogodavac), min(strOpisTransakcije),"
                        " min(curIznos) from devzar_nalzapl_konf"_s),
               QStringList{u"1|70|Ministarstvo Y|Zarada u inostranstvu|"_s});

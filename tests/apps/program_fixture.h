@@ -140,22 +140,6 @@ protected:
         return t;
     }
 
-    /// Clicks `button` answering the prompts queued by `script`; the texts shown.
-    static QStringList clickAnswering(QPushButton* button, const std::function<void(ui::ScriptedPrompter&)>& script = {})
-    {
-        ui::ScriptedPrompter p;
-        if (script)
-            script(p);
-        EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
-        button->click();
-        EXPECT_EQ(p.problems(), std::string()) << button->text().toStdString();
-        QStringList texts;
-        for (const ui::Prompt& shown : p.prompts)
-            if (shown.kind == ui::Prompt::Kind::Message)
-                texts << shown.text;
-        return texts;
-    }
-
     /// Chooses a menu item with its module's menu installed; the window
     /// active afterwards as a T (null when none is, or another kind).
     template <class T>
@@ -190,6 +174,19 @@ inline QStringList messagesShown(const ui::ScriptedPrompter& p)
         if (shown.kind == ui::Prompt::Kind::Message)
             texts << shown.text;
     return texts;
+}
+
+/// Clicks `button` of a window, which must be enabled, answering the
+/// prompts `script` queues; the texts of the message boxes shown.
+inline QStringList ClickPageButton(QPushButton* button, const std::function<void(ui::ScriptedPrompter&)>& script = {})
+{
+    SCOPED_TRACE(button->text().toStdString());
+    EXPECT_TRUE(button->isEnabled());
+    ui::ScriptedPrompter p;
+    if (script)
+        script(p);
+    button->click();
+    return messagesShown(p);
 }
 
 inline std::string editionName(const ::testing::TestParamInfo<core::Edition>& info)

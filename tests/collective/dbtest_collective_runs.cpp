@@ -4,13 +4,13 @@
 // persons in "Status obračuna" and save its grid; refusals write nothing,
 // a failure leaves nothing half-written and requests are never written twice.
 
-#include "apps/page_command_run.h"
 #include "apps/program_fixture.h"
 
 #include "collective/runs/CollectiveRunData.h"
 #include "collective/runs/CollectiveRunRequests.h"
 #include "collective/runs/CollectiveRunWindow.h"
 #include "contracts/ContractPageCommands.h"
+#include "contracts/PostingTabs.h"
 #include "contracts/UnosAutoriF.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/office/Workbook.h"
@@ -359,11 +359,11 @@ TEST_P(CollectiveRuns, ARunLeftWithoutRequestsGetsThemFromItsCalculationWindow)
     auto* form = choose<contracts::TUnosAutoriF>(u"Plate"_s, u"MenuItem267"_s);
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(form->goreS()->locate(u"Record"_s, header));
-    EXPECT_EQ(programtest::RunPageCommand(*form, contracts::GenerateRequestsCommand), QStringList());
+    EXPECT_EQ(programtest::ClickPageButton(form->Frame71->BitBtnGenerisanje), QStringList());
     EXPECT_EQ(one(u"select count(*), max(RecFin) from ugovorigl"_s), "1|1");
     EXPECT_EQ(one(u"select count(*) from priloggla5"_s), "9");
     // Asked again: refused, nothing written twice.
-    EXPECT_EQ(programtest::RunPageCommand(*form, contracts::GenerateRequestsCommand,
+    EXPECT_EQ(programtest::ClickPageButton(form->Frame71->BitBtnGenerisanje,
                                           [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
               QStringList{u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s});
     EXPECT_EQ(one(u"select (select count(*) from priloggla5), (select count(*) from priloggla)"_s), "9|9");

@@ -78,7 +78,7 @@ protected:
             return {};
         }
         EXPECT_TRUE(podaci->dataset(u"UgovoriGlTable"_s)->locate(u"BrojObracuna"_s, 1));
-        return clickAnswering(posting->BitBtn8, [](ui::ScriptedPrompter& p) {
+        return programtest::ClickPageButton(posting->BitBtn8, [](ui::ScriptedPrompter& p) {
             p.expectModal(QDialog::Accepted);
             p.expectModal(QDialog::Accepted);
         });
@@ -158,7 +158,7 @@ TEST_P(ProgramContractRequestWindow, TheGuardShowsItsBoxesAndWritesNothing)
         for (int i = 0; i < 3; ++i)
             p.expectMessage();
     };
-    EXPECT_EQ(clickAnswering(w->BitBtn8, three),
+    EXPECT_EQ(programtest::ClickPageButton(w->BitBtn8, three),
               (QStringList{u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s,
                            u"Ugovor nema nijednu stavku.\r\nOperacija otkazana!"_s,
                            u"U ovom trenutku korisnik <Petar> vrsi promene na ovom ugovoru. Probajte malo kasnije."
@@ -169,7 +169,7 @@ TEST_P(ProgramContractRequestWindow, TheGuardShowsItsBoxesAndWritesNothing)
     TUgovoriTemF* posting = open(u"Ugovori"_s, u"Placanje2"_s, u"autor"_s);
     ASSERT_NE(posting, nullptr);
     ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 1));
-    EXPECT_EQ(clickAnswering(posting->BitBtn8, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
+    EXPECT_EQ(programtest::ClickPageButton(posting->BitBtn8, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
               QStringList{u"Na osnovu ovog ugovora nisu napravljeni zahtevi.\r\nOperacija otkazana!"_s});
     EXPECT_EQ(text(u"select count(*) from finglava"_s), u"0"_s);
     EXPECT_EQ(flags().left(1), u"0"_s);
@@ -184,7 +184,7 @@ TEST_P(ProgramContractRequestWindow, ACalculationGoesThroughGenerationPostingAnd
     ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 1));
     // Generation, then the list of what it made (a modal copy of the window).
     const auto listShown = [](ui::ScriptedPrompter& p) { p.expectModal(QDialog::Accepted); };
-    EXPECT_EQ(clickAnswering(generation->BitBtn8, listShown), QStringList());
+    EXPECT_EQ(programtest::ClickPageButton(generation->BitBtn8, listShown), QStringList());
     EXPECT_EQ(flags(), u"1 0 0"_s);
     EXPECT_EQ(text(u"select Iznos from priloggla1 where SifraKomitenta='0001'"_s).toDouble(), 501.0)
         << "the person's net, summed over both lines and rounded to whole dinars; without `Auto` the lines' 50 % "
@@ -209,16 +209,16 @@ TEST_P(ProgramContractRequestWindow, ACalculationGoesThroughGenerationPostingAnd
     // Requests whose payment is posted are not deleted.
     generation = open(u"Ugovori"_s, u"Sravnjivanje2"_s, u"autor"_s);
     ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 1));
-    EXPECT_EQ(clickAnswering(generation->BitBtn1, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
+    EXPECT_EQ(programtest::ClickPageButton(generation->BitBtn1, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
               QStringList{u"Izabrani ugovor je proknjizen, nije dozvoljeno brisanje zahteva.\r\nOperacija otkazana!"_s});
     const auto yes = [](ui::ScriptedPrompter& p) { p.expectMessage(ui::Button::Yes); };
     TUgovoriTemF* posting = open(u"Ugovori"_s, u"Placanje2"_s, u"autor"_s);
-    EXPECT_EQ(clickAnswering(posting->BitBtn1, yes).size(), 1);
+    EXPECT_EQ(programtest::ClickPageButton(posting->BitBtn1, yes).size(), 1);
     EXPECT_EQ(flags(), u"1 0 0"_s);
     EXPECT_EQ(text(u"select count(*) from finglava"_s), u"0"_s);
     EXPECT_EQ(text(u"select count(*) from priloggla1 where Placen=1 or DatumPlacanja is not null"_s), u"0"_s);
     generation = open(u"Ugovori"_s, u"Sravnjivanje2"_s, u"autor"_s);
-    EXPECT_EQ(clickAnswering(generation->BitBtn1, yes).size(), 1);
+    EXPECT_EQ(programtest::ClickPageButton(generation->BitBtn1, yes).size(), 1);
     EXPECT_EQ(flags(), u"0 0 0"_s);
     EXPECT_EQ(text(u"select (select count(*) from priloggla1) + (select count(*) from prilogstavke1) + "
                    "(select count(*) from prilogveza1) + (select count(*) from locktable)"_s),
@@ -228,7 +228,7 @@ TEST_P(ProgramContractRequestWindow, ACalculationGoesThroughGenerationPostingAnd
     y(u"update sifrarnici set Auto=1 where Sifrarnik='Konstante'"_s);
     generation = open(u"Ugovori"_s, u"Sravnjivanje2"_s, u"autor"_s);
     ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 1));
-    EXPECT_EQ(clickAnswering(generation->BitBtn8, listShown), QStringList());
+    EXPECT_EQ(programtest::ClickPageButton(generation->BitBtn8, listShown), QStringList());
     EXPECT_EQ(text(u"select Iznos from priloggla1 where SifraKomitenta='0001'"_s).toDouble(), 251.0);
 }
 
@@ -265,7 +265,7 @@ TEST_P(ProgramContractRequestWindow, AGroupIsSummedInWholeDinarsPerLineAndEachRe
         TUgovoriTemF* generation = open(u"Ugovori"_s, u"Sravnjivanje2"_s, u"autor"_s);
         ASSERT_NE(generation, nullptr);
         ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 1));
-        EXPECT_EQ(clickAnswering(generation->BitBtn8, listShown), QStringList());
+        EXPECT_EQ(programtest::ClickPageButton(generation->BitBtn8, listShown), QStringList());
         EXPECT_EQ(flags(), u"1 0 0"_s);
         EXPECT_EQ(text(u"select concat(g.Iznos, ' ', s.Iznos, ' ', (select count(*) from prilogstavke p where "
                        "p.BrojZahteva=g.BrojZahteva and p.PodRB='01'), ' ', (select count(*) from priloggla "
@@ -297,11 +297,11 @@ TEST_P(ProgramContractRequestWindow, AGroupIsSummedInWholeDinarsPerLineAndEachRe
                 << "the expense, the EK link's credit and debit, the IF link's credit";
             TUgovoriTemF* posting = open(u"Ugovori"_s, u"Placanje2"_s, u"autor"_s);
             ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 1));
-            EXPECT_EQ(clickAnswering(posting->BitBtn1, yes).size(), 1);
+            EXPECT_EQ(programtest::ClickPageButton(posting->BitBtn1, yes).size(), 1);
         }
         generation = open(u"Ugovori"_s, u"Sravnjivanje2"_s, u"autor"_s);
         ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 1));
-        EXPECT_EQ(clickAnswering(generation->BitBtn1, yes).size(), 1);
+        EXPECT_EQ(programtest::ClickPageButton(generation->BitBtn1, yes).size(), 1);
         EXPECT_EQ(flags(), u"0 0 0"_s);
         EXPECT_EQ(text(u"select (select count(*) from priloggla5) + (select count(*) from priloggla) + "
                        "(select count(*) from priloggla1) + (select count(*) from prilogveza) + "
@@ -322,7 +322,7 @@ TEST_P(ProgramContractRequestWindow, AMissingSchemeRowRefusesAndGroupsOfNothingS
     TUgovoriTemF* generation = open(u"Ugovori"_s, u"Sravnjivanje2"_s, u"autor"_s);
     ASSERT_NE(generation, nullptr);
     ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 1));
-    EXPECT_EQ(clickAnswering(generation->BitBtn8,
+    EXPECT_EQ(programtest::ClickPageButton(generation->BitBtn8,
                              [](ui::ScriptedPrompter& p) {
                                  p.expectMessage();
                                  p.expectModal(QDialog::Accepted);
@@ -335,7 +335,7 @@ TEST_P(ProgramContractRequestWindow, AMissingSchemeRowRefusesAndGroupsOfNothingS
     y(u"insert into knjizenja (SifVrsteKnji, Broj, KontoDug, KontoPotr) values ('001X3', 3, '', '237511')"_s);
     y(u"update ugovoristavke set Neto=0.4, PorezDohodak=0, DoprinosPIO=0, PorezFondZarada=0"_s);
     ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 1));
-    EXPECT_EQ(clickAnswering(generation->BitBtn8, listShown), QStringList());
+    EXPECT_EQ(programtest::ClickPageButton(generation->BitBtn8, listShown), QStringList());
     EXPECT_EQ(flags(), u"1 0 0"_s);
     EXPECT_EQ(text(written), u"0"_s);
     EXPECT_EQ(podaci->dataset(u"ZahtevGen"_s)->recordCount(), 0);
@@ -353,25 +353,25 @@ TEST_P(ProgramContractRequestWindow, ThePreOrderOfAnAuthorFeeIsOneRequestTheCalc
     // Work contracts make no pre-order.
     TUgovoriTemF* work = open({}, u"Pravljenjeprednalogaautorskihonorari1"_s, u"delo"_s);
     ASSERT_NE(work, nullptr);
-    EXPECT_EQ(clickAnswering(work->BitBtn8), QStringList());
+    EXPECT_EQ(programtest::ClickPageButton(work->BitBtn8), QStringList());
     EXPECT_EQ(text(u"select count(*) from priloggla1"_s), u"0"_s);
 
     TUgovoriTemF* w = open({}, u"Pravljenjeprednalogaautorskihonorari1"_s, u"autor"_s);
     ASSERT_NE(w, nullptr);
     db::Dataset& list = *podaci->dataset(u"UgovoriGlTable"_s);
     ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 1));
-    EXPECT_EQ(clickAnswering(w->BitBtn8), QStringList());
+    EXPECT_EQ(programtest::ClickPageButton(w->BitBtn8), QStringList());
     EXPECT_EQ(text(u"select concat(g.DatumIsplate, ' ', count(*), ' ', sum(s.Iznos), ' ', min(s.Opis), ' ', "
                    "min(s.EK), ' ', min(s.IK)) from priloggla1 g join prilogstavke1 s on s.RecFin=g.Record"_s),
               u"2024-03-10 1 850.000 Autorski honorar br.: 1 423591 00001"_s)
         << "one line: the gross of both lines and their wage-fund tax";
     EXPECT_EQ(text(u"select RecFin from ugovorigl"_s), text(u"select Record from priloggla1"_s));
     // A second pre-order, or requests, are refused before anything is written.
-    EXPECT_EQ(clickAnswering(w->BitBtn8, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
+    EXPECT_EQ(programtest::ClickPageButton(w->BitBtn8, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
               QStringList{shell::CodedMessageText(2064)});
     TUgovoriTemF* generation = open(u"Ugovori"_s, u"Sravnjivanje2"_s, u"autor"_s);
     ASSERT_TRUE(list.locate(u"BrojObracuna"_s, 1));
-    EXPECT_EQ(clickAnswering(generation->BitBtn8, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
+    EXPECT_EQ(programtest::ClickPageButton(generation->BitBtn8, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
               QStringList{shell::CodedMessageText(2064)});
     EXPECT_EQ(text(u"select count(*) from priloggla1"_s), u"1"_s);
 }

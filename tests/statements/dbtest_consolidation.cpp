@@ -754,11 +754,11 @@ TEST_P(Consolidation, TheCloneGivesEveryOtherIndirectUserTheStatementInOneUnit)
     EXPECT_EQ(run->text(), u"Kloniraj"_s);
     EXPECT_TRUE(f->control<QWidget>(u"DBGrid7"_s)->isHidden());
     // Answered "No": nothing written.
-    EXPECT_EQ(clickAnswering(run, [](ui::ScriptedPrompter& q) { q.expectMessage(ui::Button::No); }).size(), 1);
+    EXPECT_EQ(programtest::ClickPageButton(run, [](ui::ScriptedPrompter& q) { q.expectMessage(ui::Button::No); }).size(), 1);
     EXPECT_EQ(scalar(counts).toString(), u"1/3/0"_s);
 
     const QStringList shown =
-        clickAnswering(run, [](ui::ScriptedPrompter& q) { q.expectMessage(ui::Button::Yes); });
+        programtest::ClickPageButton(run, [](ui::ScriptedPrompter& q) { q.expectMessage(ui::Button::Yes); });
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith(u"Svaki indirektni korisnik dobija kopiju obrasca broj 5 <"_s
                                     + QString::number(source) + u"> kao obrazac za period 2."_s))

@@ -2,6 +2,7 @@
 
 #include "apps/common/ContractPeriodCommands.h"
 #include "apps/common/NotYetBuilt.h"
+#include "apps/common/PayrollPostingCommands.h"
 
 #include "budget/Commands.h"
 #include "collective/runs/ContractRequestWindow.h"
@@ -81,6 +82,8 @@ shell::StartupHooks ProgramHooks()
         // The budget-execution statement, consolidation and import commands.
         statements::CreateStatementDatasets(podaci);
         statements::InstallStatementCommands(podaci, window);
+        // The payroll posting forms of the subsidiary ledger's "Zarade" submenu.
+        InstallPayrollPostingCommands(podaci, window);
         payroll::InstallScholarshipCommands(podaci, window);
         payroll::InstallClosingCommands(podaci, window);
         budget::InstallCommands(podaci, window);

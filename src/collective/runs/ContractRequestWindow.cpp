@@ -4,6 +4,7 @@
 #include "collective/runs/WindowRequestGeneration.h"
 
 #include "contracts/ContractCalculationData.h"
+#include "contracts/ContractPostingLists.h"
 #include "contracts/ContractPostings.h"
 #include "contracts/ContractRequestGeneration.h"
 #include "contracts/OperationGuard.h"
@@ -40,20 +41,6 @@ const QString kPaymentsQuery = u"PlacanjeGen"_s;
 
 const QStringList kGridColumns = {u"srav"_s, u"plac"_s, u"BrojObracuna"_s, u"DatumIsplate"_s};
 const QStringList kPreOrderColumns = {u"Knji"_s, u"BrojObracuna"_s, u"DatumIsplate"_s};
-
-/// The requests generated from a calculation: one select per request table
-/// (lines 1, 4 and 7 name the table and the calculation).
-QStringList requestsSql()
-{
-    return {u"select brojzahteva, datumisplate, iznos, 'sa preuzetom obavezom' as vrsta from"_s,
-            u"priloggla where vrstadod='autor' and recfindod=1"_s,
-            u"union"_s,
-            u"select brojzahteva, datumisplate, iznos, 'bez preuzete obaveze' from"_s,
-            u"priloggla1 where vrstadod='autor' and recfindod=1"_s,
-            u"union"_s,
-            u"select brojzahteva, datumisplate, iznos, 'zahtev za preuzimanje obaveze' from"_s,
-            u"priloggla5 where vrstadod='autor' and recfindod=1"_s};
-}
 
 QStringList paymentsSql()
 {
@@ -281,11 +268,7 @@ void TUgovoriTemF::ShowContractRequestList(const QString& what)
             auto& rows = podaci_.requiredDataset(kRequestsQuery);
             auto& q = static_cast<db::QueryDataset&>(rows);
             q.close();
-            QStringList sql = requestsSql();
-            for (const auto& [line, table] : {std::pair{1, u"priloggla"_s}, std::pair{4, u"priloggla1"_s},
-                                               std::pair{7, u"priloggla5"_s}})
-                sql[line] = table + condition;
-            q.setSql(sql);
+            q.setSql(contracts::RequestListSql(condition));
             q.open();
             label(q, u"brojzahteva"_s, u"Broj zahteva"_s);
             label(q, u"datumisplate"_s, u"Datum isplate"_s);
@@ -368,7 +351,10 @@ TUgovoriTemF* OpenContractRequestWindow(shell::TPodaciF& podaci, shell::TGlavnaF
 void InstallContractRequestWindowCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
 {
     if (!podaci.dataset(kRequestsQuery))
-        podaci.createDataset<db::QueryDataset>(podaci.budzet, kRequestsQuery, requestsSql()).readOnly = true;
+        podaci
+            .createDataset<db::QueryDataset>(podaci.budzet, kRequestsQuery,
+                                             contracts::RequestListSql(u" where vrstadod='autor' and recfindod=1"_s))
+            .readOnly = true;
     if (!podaci.dataset(kPaymentsQuery))
         podaci.createDataset<db::QueryDataset>(podaci.budzet, kPaymentsQuery, paymentsSql()).readOnly = true;
     shell::TPodaciF* p = &podaci;

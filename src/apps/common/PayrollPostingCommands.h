@@ -11,12 +11,11 @@ class TGlavnaF;
 class TPodaciF;
 }
 
-namespace ledger {
+namespace app {
 
-/// The component names of the menu items of the subsidiary ledger's
-/// "Zarade" submenu, one per payroll kind, in the order of
-/// payroll::PayrollKinds().
-extern const char* const kPayrollMenuItems[4];
+/// The payroll posting forms of the subsidiary ledger's "Zarade" submenu:
+/// each menu item opens the form of its kind (OpenPayrollPosting).
+void InstallPayrollPostingCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window);
 
 /// Opens the payroll posting form of `kind` (its caption, one window per
 /// caption) or brings the open one forward, and configures it: the kind's
@@ -26,4 +25,4 @@ extern const char* const kPayrollMenuItems[4];
 payroll::TZaradeF* OpenPayrollPosting(shell::TPodaciF& podaci, shell::TGlavnaF& window,
                                       const payroll::PayrollKind& kind);
 
-} // namespace ledger
+} // namespace app

@@ -1,4 +1,4 @@
-#include "ledger/PayrollCommands.h"
+#include "apps/common/PayrollPostingCommands.h"
 
 #include "payroll/PayrollKinds.h"
 #include "payroll/ZaradeDM.h"
@@ -6,6 +6,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/DbLineEdit.h"
+#include "platform/ui/GuardedCommand.h"
 #include "requests/data/DraftSession.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
@@ -18,13 +19,15 @@
 
 using namespace Qt::StringLiterals;
 
-namespace ledger {
+namespace app {
 
+namespace {
+
+/// The component names of the menu items of the "Zarade" submenu, one per
+/// payroll kind, in the order of payroll::PayrollKinds().
 const char* const kPayrollMenuItems[4] = {
     "Kontiranjezarada1", "Kontiranjenaknadezaporodiljskoodsustvo1", "Kontiranjenaknadezabolovanjepreko30dana1",
     "Kontiranjenaknadetroskovazaodvojenizivotodporodice1"};
-
-namespace {
 
 /// The totals of a compensation: the first edit shows the class-4 total,
 /// the gross, contribution and net-total edits are not used.
@@ -85,4 +88,15 @@ payroll::TZaradeF* OpenPayrollPosting(shell::TPodaciF& podaci, shell::TGlavnaF& 
     return form;
 }
 
-} // namespace ledger
+void InstallPayrollPostingCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
+{
+    shell::TPodaciF* p = &podaci;
+    shell::TGlavnaF* w = &window;
+    for (size_t i = 0; i < payroll::PayrollKinds().size(); ++i) {
+        const payroll::PayrollKind* kind = &payroll::PayrollKinds()[i];
+        window.onMenuItem(QString::fromLatin1(kPayrollMenuItems[i]),
+                          ui::guarded([p, w, kind] { OpenPayrollPosting(*p, *w, *kind); }));
+    }
+}
+
+} // namespace app
