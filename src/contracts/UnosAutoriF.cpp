@@ -227,6 +227,11 @@ TUnosAutoriF::TUnosAutoriF(shell::TPodaciF& podaci, shell::TGlavnaF& window, std
     NotebookPolja->setCurrentWidget(page_);
 }
 
+QSize TUnosAutoriF::sizeHint() const
+{
+    return QWidget::sizeHint().expandedTo(QSize(1000, 700));
+}
+
 TUnosAutoriF::~TUnosAutoriF()
 {
     disconnect(header_.state);

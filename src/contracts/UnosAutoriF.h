@@ -218,6 +218,11 @@ public:
                  QWidget* parent = nullptr);
     ~TUnosAutoriF() override;
 
+    /// A document window opens large enough to show its page's editors at
+    /// their height (the main window's area cuts it down where it is
+    /// smaller).
+    QSize sizeHint() const override;
+
     shell::TPodaciF& podaci() const { return podaci_; }
     shell::TGlavnaF& mainWindow() const { return window_; }
     DocumentMode& mode() const { return *mode_; }

@@ -589,7 +589,8 @@ QWidget* ForeignPayMode::createPage(TUnosAutoriF& form)
         QObject::connect(frame_->picker(field), &QPushButton::clicked, f,
                          [this, f, field] { ui::runGuarded([this, f, field] { Pick(*f, field); }); });
     }
-    return frame_;
+    // On a small screen the page scrolls; its editors keep their height.
+    return contracts::ScrolledEntryPage(form, u"FrameDevZarScroll"_s, frame_);
 }
 
 void ForeignPayMode::configure(TUnosAutoriF& form)

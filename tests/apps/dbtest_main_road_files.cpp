@@ -487,7 +487,7 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
             return 0;
         EXPECT_FALSE(form->buttonNovi->isEnabled());
         EXPECT_TRUE(form->buttonNovi->toolTip().contains(u"Insert"_s)) << form->buttonNovi->toolTip().toStdString();
-        auto* page = dynamic_cast<payroll::TfraBK_DevZarStavke*>(form->page());
+        auto* page = form->page()->findChild<payroll::TfraBK_DevZarStavke*>();
         EXPECT_NE(page, nullptr);
         if (!page)
             return 0;

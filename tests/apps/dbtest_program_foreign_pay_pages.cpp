@@ -83,7 +83,7 @@ protected:
     /// the list it opens; the messages shown instead.
     QStringList pick(const QString& field, const QString& code, bool twoLevel = false, bool opens = true)
     {
-        auto* page = dynamic_cast<payroll::TfraBK_DevZarStavke*>(form->page());
+        auto* page = form->page()->findChild<payroll::TfraBK_DevZarStavke*>();
         return programtest::PickFromList(page->picker(field), code, twoLevel, opens);
     }
 
@@ -106,7 +106,7 @@ TEST_P(ProgramForeignPayPages, TheMenuItemOpensTheWindowWithItsPageAndRenamedBut
 {
     EXPECT_TRUE(item(u"Generisanjeobracunadeviznihzarada1"_s)->isEnabled());
     EXPECT_EQ(form->windowTitle(), u"Obracun deviznih zarada"_s);
-    EXPECT_NE(dynamic_cast<payroll::TfraBK_DevZarStavke*>(form->page()), nullptr);
+    EXPECT_NE(form->page()->findChild<payroll::TfraBK_DevZarStavke*>(), nullptr);
     EXPECT_EQ(form->goreS(), podaci->dataset(u"tabDevZarZagl"_s));
     EXPECT_EQ(form->UniverDS(), podaci->dataset(u"tabDevZarStavke"_s));
     EXPECT_EQ(form->UniverDS()->recordCount(), 1) << "the lines of the calculation the list stands on";
@@ -179,7 +179,7 @@ TEST_P(ProgramForeignPayPages, AHeaderEnteredOnThePageTakesLinesThatAreCalculate
     inYear(u"update zaposleni set dblDrzavaTroskovi = 40 where Record = 43"_s);
     inYear(u"insert into zap_porodica (RecGla, strPrezimeIIme) values (41, 'Ivan Anic')"_s);
 
-    auto* page = dynamic_cast<payroll::TfraBK_DevZarStavke*>(form->page());
+    auto* page = form->page()->findChild<payroll::TfraBK_DevZarStavke*>();
     ASSERT_NE(page, nullptr);
     db::Dataset* headers = form->goreS();
     db::Dataset* lines = form->UniverDS();
@@ -275,7 +275,7 @@ TEST_P(ProgramForeignPayPages, AHeaderEnteredOnThePageTakesLinesThatAreCalculate
 TEST_P(ProgramForeignPayPages, ACalculationNumberSavedMeanwhileOnAnotherWorkstationGivesTheNextOne)
 {
     db::Dataset* headers = form->goreS();
-    auto* page = dynamic_cast<payroll::TfraBK_DevZarStavke*>(form->page());
+    auto* page = form->page()->findChild<payroll::TfraBK_DevZarStavke*>();
     ASSERT_NE(page, nullptr);
     form->InsGlavaExecute();
     ASSERT_EQ(headers->state(), db::Dataset::State::Insert);
@@ -296,7 +296,7 @@ TEST_P(ProgramForeignPayPages, ThePickersWriteTheChosenCodesIntoTheCalculationAn
     for (const char* list : {"MyIzvoriFinan", "MyPodsifreIF", "OvlLica", "SifrePlacanja", "ZaposleniStal"})
         if (db::Dataset* d = podaci->dataset(QString::fromLatin1(list)); d && d->active())
             d->refresh();
-    auto* page = dynamic_cast<payroll::TfraBK_DevZarStavke*>(form->page());
+    auto* page = form->page()->findChild<payroll::TfraBK_DevZarStavke*>();
     ASSERT_NE(page, nullptr);
     for (const auto& [field, button] : payroll::TfraBK_DevZarStavke::PickerButtons())
         EXPECT_EQ(page->picker(field)->objectName(), button);
@@ -328,7 +328,7 @@ TEST_P(ProgramForeignPayPages, ThePickersWriteTheChosenCodesIntoTheCalculationAn
 TEST_P(ProgramForeignPayPages, ACodeOfNoListIsRefusedWithItsFieldAndNothingIsWritten)
 {
     inYear(u"insert into zaposleni (Status, Sifra, Ime, Prezime) values ('stalno zaposlen', 'Z7', 'Ana', 'Anic')"_s);
-    auto* page = dynamic_cast<payroll::TfraBK_DevZarStavke*>(form->page());
+    auto* page = form->page()->findChild<payroll::TfraBK_DevZarStavke*>();
     ASSERT_NE(page, nullptr);
     db::Dataset* headers = form->goreS();
     db::Dataset* lines = form->UniverDS();

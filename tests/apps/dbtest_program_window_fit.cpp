@@ -15,10 +15,12 @@
 #include "shell/Startup.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStackedWidget>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -125,6 +127,33 @@ TEST_P(WindowsOnASmallScreen, FormsFromTheMenuKeepInsideTheAreaAndComeToTheFront
     ASSERT_NE(back, nullptr);
     const QRect shown = QRect(back->mapTo(statement, QPoint(0, 0)), back->size());
     EXPECT_TRUE(statement->rect().contains(shown)) << shown.y() << "+" << shown.height() << " in " << statement->height();
+}
+
+// A document window taller than the area scrolls its page: the editors of
+// the foreign-pay calculation keep their height instead of being squeezed
+// into the window.
+TEST_P(WindowsOnASmallScreen, TheForeignPayPageScrollsRatherThanSqueezeItsEditors)
+{
+    QAction* item = window->menuItem(u"Generisanjeobracunadeviznihzarada1"_s);
+    ASSERT_NE(item, nullptr);
+    QMdiSubWindow* sub = opened("foreign pay", [&] { item->trigger(); });
+    ASSERT_NE(sub, nullptr);
+    auto* form = qobject_cast<contracts::TUnosAutoriF*>(sub->widget());
+    ASSERT_NE(form, nullptr);
+    // A new calculation (Insert) shows its page under the list of calculations.
+    QAction* insert = form->findChild<QAction*>(u"InsGlava"_s);
+    ASSERT_NE(insert, nullptr);
+    insert->trigger();
+    sub->resize(1000, 600);
+    QCoreApplication::processEvents();
+    int editors = 0;
+    for (QLineEdit* e : form->page()->findChildren<QLineEdit*>()) {
+        if (!e->isVisibleTo(form->page()))
+            continue;
+        ++editors;
+        EXPECT_GE(e->height(), e->minimumSizeHint().height()) << e->objectName().toStdString();
+    }
+    EXPECT_GT(editors, 10);
 }
 
 TEST_P(WindowsOnASmallScreen, RequestListsAndTheEntryFormNameTheKeysOfTheirCommands)
