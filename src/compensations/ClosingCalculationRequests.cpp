@@ -265,10 +265,9 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
         return false;
     }
     for (const CalculationGroup& g : groups)
-        if ((g.tax + g.perDiemTax + g.accommodationTax) > core::Money() && k.taxAccount.isEmpty()) {
-            ui::showMessage(MissingTaxRecipientRefusal(source.month));
+        if ((g.tax + g.perDiemTax + g.accommodationTax) > core::Money()
+            && !TaxRecipientComplete({k.taxRecipient, k.taxAccount, k.taxPaymentCode}, source.month))
             return false;
-        }
     const auto fkOf = [&](const CalculationGroup& g) { return standard ? source.header.fk : g.fk; };
     const auto accountOf = [&](const CalculationGroup& g) { return perDiem ? k.perDiemAccount : g.key[0]; };
     // The exchange differences a group's employees are paid.

@@ -121,6 +121,8 @@ TEST_F(ClosingCalculationRequests, ARefusalWritesNothing)
         {"the tax recipient has no account", "422111", "update Kor1God2024.zaposleni set ZiroRacun=NULL where "
                                                        "Sifra='PR01'",
          u"U konstantama nije popunjen primalac poreza (sa računom) za mesec [4].\r\nOperacija otkazana."_s},
+        {"no tax recipient in the month's constants", "422111", "update Kor1God2024.sifrarnici set Racun1=NULL",
+         u"U konstantama nije popunjen primalac poreza (sa računom) za mesec [4].\r\nOperacija otkazana."_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
