@@ -268,6 +268,16 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
         if ((g.tax + g.perDiemTax + g.accommodationTax) > core::Money()
             && !TaxRecipientComplete({k.taxRecipient, k.taxAccount, k.taxPaymentCode}, source.month))
             return false;
+    // Trips and cars pay each owed employee on his current account.
+    if (!perDiem) {
+        std::vector<requests::GeneratedPayee> employees;
+        for (const CalculationGroup& g : groups)
+            if (g.gross > core::Money())
+                for (const OwedEmployee& e : owedEmployees(c, header, g, false))
+                    employees.push_back(EmployeePayee(e.code, e.account));
+        if (!requests::PayeesComplete(employees))
+            return false;
+    }
     const auto fkOf = [&](const CalculationGroup& g) { return standard ? source.header.fk : g.fk; };
     const auto accountOf = [&](const CalculationGroup& g) { return perDiem ? k.perDiemAccount : g.key[0]; };
     // The exchange differences a group's employees are paid.

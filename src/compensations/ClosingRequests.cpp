@@ -249,6 +249,9 @@ std::optional<ClosingRequestNumbers> WriteClosingRequests(shell::TPodaciF& podac
     const TaxRecipient taxPayee = ReadTaxRecipient(c, k.taxRecipient);
     const QString& taxAccount = taxPayee.account;
     const QString& taxPaymentCode = taxPayee.paymentCode;
+    if (!foreign && net > core::Money()
+        && !requests::PayeesComplete({EmployeePayee(item.employee, item.employeeAccount)}))
+        return std::nullopt;
     if (tax > core::Money()) {
         if (!TaxRecipientComplete(taxPayee, item.month))
             return std::nullopt;

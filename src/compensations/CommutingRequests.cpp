@@ -168,6 +168,12 @@ bool GenerateCommutingRequests(shell::TPodaciF& podaci, qint64 record)
     const TaxRecipient recipient = ReadTaxRecipient(c, constants.taxRecipient);
     if (plan.taxed() && !TaxRecipientComplete(recipient, source->month))
         return false;
+    std::vector<requests::GeneratedPayee> employees;
+    for (const CommutingGroup& g : plan.net)
+        if (g.amount > core::Money())
+            employees.push_back(EmployeePayee(g.payee, g.account));
+    if (!requests::PayeesComplete(employees))
+        return false;
 
     // Every budget line is weighed for what the calculation pays from it:
     // the tax and the nets of its lines.

@@ -8,7 +8,6 @@
 #include "platform/db/Transaction.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/data/DraftSession.h"
-#include "requests/data/GeneratedPayees.h"
 #include "shell/PodaciF.h"
 
 using namespace Qt::StringLiterals;
@@ -197,6 +196,11 @@ TaxRecipient ReadTaxRecipient(db::Connection& c, const QString& code)
     if (code.isEmpty() || rs.empty())
         return {code, {}, {}};
     return {code, rs.rows.front()[0].toString(), rs.rows.front()[1].toString()};
+}
+
+requests::GeneratedPayee EmployeePayee(const QString& code, const QString& account)
+{
+    return {code, account, u"zaposleni"_s, u"„Stalno zaposleni”"_s, u"„Stalno zaposleni”, tekući račun"_s};
 }
 
 bool TaxRecipientComplete(const TaxRecipient& recipient, int month)

@@ -9,6 +9,7 @@
 #include "contracts/ContractRequestWriters.h"
 #include "platform/core/Edition.h"
 #include "platform/core/Money.h"
+#include "requests/data/GeneratedPayees.h"
 
 #include <QDate>
 #include <QString>
@@ -102,6 +103,10 @@ struct TaxRecipient {
     QString code, account, paymentCode;
 };
 TaxRecipient ReadTaxRecipient(db::Connection& c, const QString& code);
+
+/// The employee `code` as the payee of a request paid on his current
+/// account `account`.
+requests::GeneratedPayee EmployeePayee(const QString& code, const QString& account);
 
 /// Whether the month's income tax may be requested for `recipient`: false,
 /// after the refusal "U konstantama nije popunjen primalac poreza (sa

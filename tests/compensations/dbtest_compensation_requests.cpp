@@ -409,6 +409,41 @@ TEST_F(CompensationRequests, AFullSeriesOfThePrefixIsRefusedForEveryGeneratorAnd
     EXPECT_EQ(count(u"select sum(RecFin) from Kor1God2024.naknadegla"_s), 0);
 }
 
+TEST_F(CompensationRequests, EveryGeneratorRefusesAnEmployeeWithoutCurrentAccountTheSameWayAndWritesNothing)
+{
+    commutingHeader();
+    commutingLine("E1", 2800, 200);
+    const qint64 document = this->document("put", 9000, 0);
+    const std::pair<const char*, std::function<bool()>> generators[] = {
+        {"commuting", [&] { return compensations::GenerateCommutingRequests(**w, 10); }},
+        {"document", [&] { return compensations::GenerateDocumentRequests(**w, document); }},
+    };
+    for (const char* blank : {"NULL", "''", "'  '"}) {
+        admin.exec(u"update Kor1God2024.zaposleni set Tekuciracun="_s + QString::fromLatin1(blank)
+                   + u" where Sifra='E1'"_s);
+        for (const auto& [what, generate] : generators) {
+            SCOPED_TRACE(what);
+            ui::ScriptedPrompter p;
+            p.expectMessage();
+            EXPECT_FALSE(generate()) << blank;
+            EXPECT_EQ(p.problems(), "");
+            EXPECT_EQ(p.prompts.empty() ? QString() : p.prompts.back().text,
+                      u"Zahtevi nisu napravljeni:\r\nZaposleni [E1] nema račun: „Stalno zaposleni”, tekući račun.\r\n"
+                      "Operacija otkazana."_s);
+            EXPECT_EQ(requestCount(), 0);
+            EXPECT_EQ(count(u"select count(*) from Kor1God2024.locktable"_s), 0);
+        }
+    }
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.naknadegla where RecFin<>0"_s)
+                  + count(u"select count(*) from Kor1God2024.naknadestavke where RecFin<>0"_s),
+              0);
+    admin.exec(u"update Kor1God2024.zaposleni set Tekuciracun='160-11' where Sifra='E1'"_s);
+    for (const auto& [what, generate] : generators) {
+        ui::ScriptedPrompter p;
+        EXPECT_TRUE(generate()) << what;
+    }
+}
+
 TEST_F(CompensationRequests, ItemsPaidByCategoryEachGetACommitmentOnTheCategorysAccount)
 {
     admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, konto1, blnUplVrsta) values "
