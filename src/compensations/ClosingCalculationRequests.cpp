@@ -268,13 +268,14 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
         if ((g.tax + g.perDiemTax + g.accommodationTax) > core::Money()
             && !TaxRecipientComplete({k.taxRecipient, k.taxAccount, k.taxPaymentCode}, source.month))
             return false;
-    // Trips and cars pay each owed employee on his current account.
+    // Trips and cars pay each employee still owed on his current account.
     if (!perDiem) {
         std::vector<requests::GeneratedPayee> employees;
         for (const CalculationGroup& g : groups)
             if (g.gross > core::Money())
                 for (const OwedEmployee& e : owedEmployees(c, header, g, false))
-                    employees.push_back(EmployeePayee(e.code, e.account));
+                    if (e.net > core::Money())
+                        employees.push_back(EmployeePayee(e.code, e.account));
         if (!requests::PayeesComplete(employees))
             return false;
     }

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 #include <mutex>
 
 namespace {
@@ -75,6 +76,18 @@ protected:
                    "'', '121', '', '', '', %3, %4, %5)"_s.arg(QString::fromLatin1(employee), QString::fromLatin1(account),
                                                            QString::number(net), QString::number(tax),
                                                            QString::number(previousTax)));
+    }
+
+    using Generators = std::vector<std::pair<const char*, std::function<bool()>>>;
+    /// Employee E1's commuting calculation 10 and business trip document,
+    /// each with its request generator.
+    Generators bothGenerators()
+    {
+        commutingHeader();
+        commutingLine("E1", 2800, 200);
+        const qint64 trip = document("put", 9000, 0);
+        return {{"commuting", [this] { return compensations::GenerateCommutingRequests(**w, 10); }},
+                {"document", [this, trip] { return compensations::GenerateDocumentRequests(**w, trip); }}};
     }
 
     /// A document of `kind` number 12, employee E1, advance and difference.
@@ -386,13 +399,7 @@ TEST_F(CompensationRequests, AFullSeriesOfThePrefixIsRefusedForEveryGeneratorAnd
     // series: every generation would write it again.
     w->session.RequestPrefix = u"3"_s;
     admin.exec(u"insert into Kor1God2024.priloggla5 (BrojZahteva, BrojNaloga) values ('399999', 399999)"_s);
-    commutingHeader();
-    commutingLine("E1", 2800, 200);
-    const qint64 document = this->document("put", 9000, 0);
-    const std::pair<const char*, std::function<bool()>> generators[] = {
-        {"commuting", [&] { return compensations::GenerateCommutingRequests(**w, 10); }},
-        {"document", [&] { return compensations::GenerateDocumentRequests(**w, document); }},
-    };
+    const Generators generators = bothGenerators();
     for (const auto& [what, generate] : generators) {
         ui::ScriptedPrompter p;
         p.expectMessage();
@@ -411,13 +418,7 @@ TEST_F(CompensationRequests, AFullSeriesOfThePrefixIsRefusedForEveryGeneratorAnd
 
 TEST_F(CompensationRequests, EveryGeneratorRefusesAnEmployeeWithoutCurrentAccountTheSameWayAndWritesNothing)
 {
-    commutingHeader();
-    commutingLine("E1", 2800, 200);
-    const qint64 document = this->document("put", 9000, 0);
-    const std::pair<const char*, std::function<bool()>> generators[] = {
-        {"commuting", [&] { return compensations::GenerateCommutingRequests(**w, 10); }},
-        {"document", [&] { return compensations::GenerateDocumentRequests(**w, document); }},
-    };
+    const Generators generators = bothGenerators();
     for (const char* blank : {"NULL", "''", "'  '"}) {
         admin.exec(u"update Kor1God2024.zaposleni set Tekuciracun="_s + QString::fromLatin1(blank)
                    + u" where Sifra='E1'"_s);
