@@ -265,10 +265,20 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
         return false;
     }
     for (const CalculationGroup& g : groups)
-        if ((g.tax + g.perDiemTax + g.accommodationTax) > core::Money() && k.taxAccount.isEmpty()) {
-            ui::showMessage(MissingTaxRecipientRefusal(source.month));
+        if ((g.tax + g.perDiemTax + g.accommodationTax) > core::Money()
+            && !TaxRecipientComplete({k.taxRecipient, k.taxAccount, k.taxPaymentCode}, source.month))
             return false;
-        }
+    // Trips and cars pay each employee still owed on his current account.
+    if (!perDiem) {
+        std::vector<requests::GeneratedPayee> employees;
+        for (const CalculationGroup& g : groups)
+            if (g.gross > core::Money())
+                for (const OwedEmployee& e : owedEmployees(c, header, g, false))
+                    if (e.net > core::Money())
+                        employees.push_back(EmployeePayee(e.code, e.account));
+        if (!requests::PayeesComplete(employees))
+            return false;
+    }
     const auto fkOf = [&](const CalculationGroup& g) { return standard ? source.header.fk : g.fk; };
     const auto accountOf = [&](const CalculationGroup& g) { return perDiem ? k.perDiemAccount : g.key[0]; };
     // The exchange differences a group's employees are paid.

@@ -246,17 +246,15 @@ std::optional<ClosingRequestNumbers> WriteClosingRequests(shell::TPodaciF& podac
     // Income tax paid to no account, or with no municipality for its
     // reference, is refused before anything is weighed or written.
     const ClosingConstants k = readClosingConstants(c, item.month);
-    QString taxAccount, taxPaymentCode;
+    const TaxRecipient taxPayee = ReadTaxRecipient(c, k.taxRecipient);
+    const QString& taxAccount = taxPayee.account;
+    const QString& taxPaymentCode = taxPayee.paymentCode;
+    if (!foreign && net > core::Money()
+        && !requests::PayeesComplete({EmployeePayee(item.employee, item.employeeAccount)}))
+        return std::nullopt;
     if (tax > core::Money()) {
-        const db::ResultSet payee = c.query(u"select coalesce(ZiroRacun, ''), coalesce(strSifraPlac_Sifra, '') from "
-                                            "zaposleni where Sifra="_s
-                                            + db::sql::text(k.taxRecipient) + u" order by Record limit 1"_s);
-        if (!payee.empty())
-            taxAccount = payee.rows[0][0].toString(), taxPaymentCode = payee.rows[0][1].toString();
-        if (k.taxRecipient.isEmpty() || taxAccount.isEmpty()) {
-            ui::showMessage(MissingTaxRecipientRefusal(item.month));
+        if (!TaxRecipientComplete(taxPayee, item.month))
             return std::nullopt;
-        }
         if (item.municipality.isEmpty()) {
             ui::showMessage(u"Zaposleni ["_s + item.employee
                             + u"] nema opštinu stanovanja, pa porez ne može da se plati.\r\nOperacija otkazana."_s);

@@ -139,21 +139,6 @@ contracts::PlannedRequest requestOf(const CommutingGroup& g, const QString& ek2)
     return r;
 }
 
-/// The income-tax recipient of the month: code, account and payment code.
-struct TaxRecipient {
-    QString code, account, paymentCode;
-};
-
-TaxRecipient taxRecipientOf(db::Connection& c, const QString& code)
-{
-    const db::ResultSet rs = c.query(u"select coalesce(ZiroRacun, ''), coalesce(strSifraPlac_Sifra, '') from "
-                                     "zaposleni where Sifra="_s
-                                     + db::sql::text(code) + u" order by Record limit 1"_s);
-    if (code.isEmpty() || rs.empty())
-        return {code, {}, {}};
-    return {code, rs.rows.front()[0].toString(), rs.rows.front()[1].toString()};
-}
-
 } // namespace
 
 bool GenerateCommutingRequests(shell::TPodaciF& podaci, qint64 record)
@@ -180,11 +165,15 @@ bool GenerateCommutingRequests(shell::TPodaciF& podaci, qint64 record)
         return false;
     }
     const RequestConstants constants = ReadRequestConstants(c, source->month);
-    const TaxRecipient recipient = taxRecipientOf(c, constants.taxRecipient);
-    if (plan.taxed() && recipient.account.isEmpty()) {
-        ui::showMessage(MissingTaxRecipientRefusal(source->month));
+    const TaxRecipient recipient = ReadTaxRecipient(c, constants.taxRecipient);
+    if (plan.taxed() && !TaxRecipientComplete(recipient, source->month))
         return false;
-    }
+    std::vector<requests::GeneratedPayee> employees;
+    for (const CommutingGroup& g : plan.net)
+        if (g.amount > core::Money())
+            employees.push_back(EmployeePayee(g.payee, g.account));
+    if (!requests::PayeesComplete(employees))
+        return false;
 
     // Every budget line is weighed for what the calculation pays from it:
     // the tax and the nets of its lines.

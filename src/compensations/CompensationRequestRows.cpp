@@ -188,10 +188,28 @@ RequestTexts CompensationRequestTexts(const QString& kind, qint64 number, Reques
     return {u"Naknada troskova deviznih dnevnica br: "_s + n, u"Nakn.sl.put br: "_s + n, {}};
 }
 
-QString MissingTaxRecipientRefusal(int month)
+TaxRecipient ReadTaxRecipient(db::Connection& c, const QString& code)
 {
-    return u"U konstantama nije popunjen primalac poreza (sa računom) za mesec ["_s + QString::number(month)
-        + u"].\r\nOperacija otkazana."_s;
+    const db::ResultSet rs = c.query(u"select coalesce(ZiroRacun, ''), coalesce(strSifraPlac_Sifra, '') from "
+                                     "zaposleni where Sifra="_s
+                                     + db::sql::text(code) + u" order by Record limit 1"_s);
+    if (code.isEmpty() || rs.empty())
+        return {code, {}, {}};
+    return {code, rs.rows.front()[0].toString(), rs.rows.front()[1].toString()};
+}
+
+requests::GeneratedPayee EmployeePayee(const QString& code, const QString& account)
+{
+    return {code, account, u"zaposleni"_s, u"„Stalno zaposleni”"_s, u"„Stalno zaposleni”, tekući račun"_s};
+}
+
+bool TaxRecipientComplete(const TaxRecipient& recipient, int month)
+{
+    return requests::PayeesComplete(
+        {{recipient.code, recipient.account, u"primalac poreza"_s, u"„Konstante za naknade troskova” – „Porez i dopr.(Racun):”"_s,
+          u"„Popis racuna iz javnog sektora”"_s,
+          u"U konstantama nije popunjen primalac poreza (sa računom) za mesec ["_s + QString::number(month)
+              + u"].\r\nOperacija otkazana."_s}});
 }
 
 } // namespace compensations

@@ -9,6 +9,7 @@
 #include "contracts/ContractRequestWriters.h"
 #include "platform/core/Edition.h"
 #include "platform/core/Money.h"
+#include "requests/data/GeneratedPayees.h"
 
 #include <QDate>
 #include <QString>
@@ -96,9 +97,21 @@ struct RequestTexts {
 };
 RequestTexts CompensationRequestTexts(const QString& kind, qint64 number, RequestStage stage);
 
-/// The refusal of requests whose income tax would be paid to no recipient
-/// or no account: the month's constants lack it.
-QString MissingTaxRecipientRefusal(int month);
+/// The income-tax recipient `code` (the month's `Racun1`) with its account
+/// and payment code from its row; both empty when it has none.
+struct TaxRecipient {
+    QString code, account, paymentCode;
+};
+TaxRecipient ReadTaxRecipient(db::Connection& c, const QString& code);
+
+/// The employee `code` as the payee of a request paid on his current
+/// account `account`.
+requests::GeneratedPayee EmployeePayee(const QString& code, const QString& account);
+
+/// Whether the month's income tax may be requested for `recipient`: false,
+/// after the refusal "U konstantama nije popunjen primalac poreza (sa
+/// računom) za mesec [m].", when its code or its account is missing.
+bool TaxRecipientComplete(const TaxRecipient& recipient, int month);
 
 /// Tells the other workstations that the request lists changed
 /// ("naknade" / "naknada" and `operation`).

@@ -251,6 +251,12 @@ bool GenerateDocumentRequests(shell::TPodaciF& podaci, qint64 record)
     const RequestConstants constants = ReadRequestConstants(c, source->month);
     const core::Money limit = contracts::ReadCommitmentOptions(podaci).threshold;
     DocumentRequests planned = requestsOf(c, plan, h.kind, h.number, constants, limit, standard);
+    // Foreign per diems without categories are paid to the banks of the
+    // constants; everything else to the employee's current account.
+    const bool toBanks = plan.categories.empty() && h.kind == u"devizne"_s;
+    if (!toBanks && !planned.requests.empty()
+        && !requests::PayeesComplete({EmployeePayee(plan.employee, plan.employeeAccount)}))
+        return false;
     const QDate today = requests::Today(podaci);
     const contracts::RequestWriteContext context = RequestContextOf(
         podaci, *source, edition, standard ? today : source->documentDate, standard ? today : h.date);

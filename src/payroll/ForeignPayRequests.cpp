@@ -9,6 +9,7 @@
 #include "platform/prompt/Prompter.h"
 #include "requests/lists/CommandRows.h"
 #include "requests/data/DraftSession.h"
+#include "requests/data/GeneratedPayees.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -208,14 +209,23 @@ int GenerateForeignPayRequests(shell::TPodaciF& podaci, qint64 calculation, core
         f.commission = core::Money::fromAmount(
             c.scalar(u"select dblProvizija from devplate_konst where strVrsta = 'DevZarKonst' order by Record limit 1"_s)
                 .toDouble());
+        std::vector<std::pair<QString, RequestOrder>> toPay; // each paid order with its purpose
         for (const bool net : {true, false}) {
             const QString purpose = (net ? u"Uplata Neto devizne zarade br: "_s : u"Uplata Troskova devizne zarade br: "_s)
                                     + QString::number(f.number);
-            for (const RequestOrder& o : requestOrders(c, record, net)) {
-                if (o.amount <= core::Money()) continue;
-                writeOrderRequests(podaci, f, o, purpose, commitments, payments);
-                ++written;
-            }
+            for (const RequestOrder& o : requestOrders(c, record, net))
+                if (o.amount > core::Money())
+                    toPay.emplace_back(purpose, o);
+        }
+        const QString orders = u"nalozi za plaćanje obračuna br. "_s + QString::number(f.number);
+        std::vector<requests::GeneratedPayee> payees;
+        for (const auto& [purpose, o] : toPay)
+            payees.push_back({o.recipient, o.account, u"primalac naloga"_s, orders, orders});
+        if (!requests::PayeesComplete(payees))
+            return -1;
+        for (const auto& [purpose, o] : toPay) {
+            writeOrderRequests(podaci, f, o, purpose, commitments, payments);
+            ++written;
         }
         c.exec(u"update devzar_zagl set blnZahtevi = 1 where Record = %1"_s.arg(record));
         unit.commit();

@@ -15,8 +15,10 @@
 #include "requests/data/BudgetChecks.h"
 #include "requests/lists/CommandRows.h"
 #include "requests/data/DraftSession.h"
+#include "requests/data/GeneratedPayees.h"
 #include "shell/PodaciF.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -164,6 +166,13 @@ bool GenerateScholarshipRequests(shell::TPodaciF& podaci, qint64 record)
                    + u" order by Record limit 1"_s)
               .toString();
     const int month = c.scalar(u"select mesec from ugovorigl where Record="_s + db::sql::integer(record)).toInt();
+    // The holders' income tax is paid to the recipient of the constants, on its account.
+    const auto taxed = [](const ScholarshipGroup& g) { return !g.municipalities.empty(); };
+    if (std::any_of(groups.begin(), groups.end(), taxed)
+        && !requests::PayeesComplete({{taxRecipient, taxAccount, u"primalac poreza na dohodak stipendija"_s,
+                                       u"„Konstante potrebne za obracun” – „Porez na dohodak:”"_s,
+                                       u"„Popis racuna iz javnog sektora”"_s}}))
+        return false;
 
     const contracts::RequestWriteContext context{
         podaci, *h, standard ? core::Edition::Standard : core::Edition::ProgramBudget, QString(), firm,

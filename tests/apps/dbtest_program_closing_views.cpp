@@ -305,6 +305,7 @@ TEST_P(ProgramClosingViews, AnItemIsClosedPaidAndTakenBackFromTheViewsButtons)
       "('NaknadeKategorije', '03NK', 3, 'NK', 'Smestaj', 'sl. put u zemlji', 1, 100000, '422111'), "
       "('NaknadeKategorije', '04NK', 4, 'NK', 'Prevoz', 'sl. put u zemlji', 1, 100000, '422111')"_s);
     taxRecipient();
+    y(u"update zaposleni set Tekuciracun='160-11' where Sifra='Z1'"_s); // the net is paid on it
     struct Case {
         QString kind, menu, menuItem, category;
         double amount, quantity, advance;

@@ -52,9 +52,9 @@ protected:
                " blnKnjObr, blnKnjPlac) values (5, 2, '2024-06-30', '2024-07-15', 5, 0, 0, 0)"_s);
         inYear(u"insert into devzar_stavke (RecGla, strZap_Sifra) values (5, 'Z1')"_s);
         inYear(u"insert into devzar_izv_virmani (RecGla, strVrsteTr_Sifra, blnPorIDopr, curIznos, strEK4, strEK2,"
-               " strIzF, strKonto7, strPrimaoc_Sifra) values (5, '001TDZ', 0, 1000, '411115', '237111', '01', '791111',"
-               " 'NBS1'), (5, '001TDZ', 1, 120, '411111', '231211', '01', '791111', 'JR1'),"
-               " (5, '250', 0, 300, '422111', '232111', '01', '791111', 'NBS1')"_s);
+               " strIzF, strKonto7, strPrimaoc_Sifra, strRacun) values (5, '001TDZ', 0, 1000, '411115', '237111', '01',"
+               " '791111', 'NBS1', '908-1-11'), (5, '001TDZ', 1, 120, '411111', '231211', '01', '791111', 'JR1',"
+               " '840-711'), (5, '250', 0, 300, '422111', '232111', '01', '791111', 'NBS1', '908-1-11')"_s);
         inYear(u"insert into devzar_izv_nalozi (RecGla, strVrsteTr_Sifra, strEK, strEK4, strEK7, strIzF, strAnalitika,"
                " curDug, curPotr) values (5, '001TDZ', '237111', '411115', '791111', '01', 'Z1', 0, 1000),"
                " (5, '001TDZ', '411115', '411115', '791111', '01', '', 1000, 0)"_s);

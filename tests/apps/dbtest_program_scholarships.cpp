@@ -290,6 +290,10 @@ TEST_P(ProgramScholarships, ThePaymentPageGeneratesTheMonthsRequestsPaysThemAndT
     admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, Naziv) values ('Opstine', '070', 'Zvezdara'), "
                "('banke', '160ST', 'Banka')"_s);
     admin.exec(u"update Kor1God2024.zaposleni set SifraOpstine='070', SifraBanke='160ST' where Status='stipendista'"_s);
+    // The holders' tax goes to a recipient with an account: none is written without one.
+    admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, Naziv, ZiroRacun) values "
+               "('primaoc', 'PR09', 'Poreska uprava', '840-9-99')"_s);
+    admin.exec(u"update Kor1God2024.sifrarnici set Racun9='PR09' where Konstante='autor'"_s);
     admin.exec(u"insert into Kor1God2024.konta (Konto, SaPO) values ('423711', 0)"_s);
     QStringList months;
     for (int m = 1; m <= 12; ++m)
@@ -317,7 +321,7 @@ TEST_P(ProgramScholarships, ThePaymentPageGeneratesTheMonthsRequestsPaysThemAndT
     EXPECT_EQ(admin.scalar(u"select group_concat(concat(SifraKomitenta, '/', Iznos, '/', RecFinDod) order by Record) "
                            "from Kor1God2024.priloggla1"_s)
                   .toString(),
-              u"160ST/24000.000/1,0001/348.000/1"_s);
+              u"160ST/24000.000/1,PR09/348.000/1"_s);
     EXPECT_EQ(count(u"select RecFin from Kor1God2024.ugovorigl"_s), 1);
     const QAbstractItemModel* list = form->Frame71DBGrid1->model();
     ASSERT_NE(list, nullptr);

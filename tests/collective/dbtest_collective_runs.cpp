@@ -305,6 +305,42 @@ TEST_P(CollectiveRuns, ACalculationStaysWithoutRequestsWhenTheBudgetRefusesOrNot
     EXPECT_EQ(runWindow()->Label1->text(), u"Broj lica za obračun: 0"_s);
 }
 
+TEST_P(CollectiveRuns, ARequestWithoutRecipientOrAccountIsRefusedAndTheCalculationWaitsForIt)
+{
+    const struct {
+        const char* why;
+        const char* change;
+        const char* undo;
+        QString gap;
+    } cases[] = {
+        {"no tax recipient in the configuration", "update zaposleni set strRacunPorez='' where Sifra='P01'",
+         "update zaposleni set strRacunPorez='PR01' where Sifra='P01'",
+         u"Nije unesen primalac poreza i doprinosa: „Honorari” – „Racuni” – „Porez:”."_s},
+        {"a tax recipient without account", "update zaposleni set ZiroRacun='' where Sifra='PR01'",
+         "update zaposleni set ZiroRacun='840-1-11' where Sifra='PR01'",
+         u"Primalac poreza i doprinosa [PR01] nema račun: „Popis racuna iz javnog sektora”."_s},
+        {"a person without current account", "update zaposleni set TekuciRacun=NULL where Sifra='0001'",
+         "update zaposleni set TekuciRacun='160-1-1' where Sifra='0001'",
+         u"Lice po ugovoru [0001] nema račun: „Sifrarnik angazovanih lica po ugovoru”, tekući račun."_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        y(QString::fromLatin1(c.change));
+        admin.commit();
+        EXPECT_EQ(runSalary(u"P01"_s, 1),
+                  QStringList{u"Zahtevi nisu napravljeni:\r\n"_s + c.gap + u"\r\nOperacija otkazana."_s});
+        EXPECT_EQ(one(u"select max(RecFin) from ugovorigl"_s), "0");
+        EXPECT_EQ(one(u"select (select count(*) from priloggla5) + (select count(*) from priloggla) + "
+                      "(select count(*) from priloggla1) + (select count(*) from prilogstavke)"_s),
+                  "0");
+        y(QString::fromLatin1(c.undo));
+        admin.commit();
+    }
+    // Mended: the next run writes its requests.
+    EXPECT_EQ(runSalary(), QStringList());
+    EXPECT_EQ(one(u"select count(*) from priloggla5"_s), "9");
+}
+
 TEST_P(CollectiveRuns, AFailureLeavesNothingHalfWrittenAndRequestsAreNotWrittenTwice)
 {
     // A line that cannot be stored: no header either.

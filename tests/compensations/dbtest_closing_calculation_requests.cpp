@@ -118,8 +118,14 @@ TEST_F(ClosingCalculationRequests, ARefusalWritesNothing)
         {"the quota of 423 is 10", "423111", "do 0", QString()},
         {"an account the chart does not know", "429999", "do 0",
          u"Konto [429999] zaposlenog [Z1] ne postoji u kontnom planu.\r\nOperacija otkazana."_s},
+        {"the employee has no current account", "422111",
+         "update Kor1God2024.zaposleni set Tekuciracun=NULL where Sifra='Z1'",
+         u"Zahtevi nisu napravljeni:\r\nZaposleni [Z1] nema račun: „Stalno zaposleni”, tekući račun.\r\n"
+         "Operacija otkazana."_s},
         {"the tax recipient has no account", "422111", "update Kor1God2024.zaposleni set ZiroRacun=NULL where "
                                                        "Sifra='PR01'",
+         u"U konstantama nije popunjen primalac poreza (sa računom) za mesec [4].\r\nOperacija otkazana."_s},
+        {"no tax recipient in the month's constants", "422111", "update Kor1God2024.sifrarnici set Racun1=NULL",
          u"U konstantama nije popunjen primalac poreza (sa računom) za mesec [4].\r\nOperacija otkazana."_s},
     };
     for (const auto& c : cases) {

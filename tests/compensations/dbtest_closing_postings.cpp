@@ -264,6 +264,9 @@ TEST_P(ClosingPostings, IncomeTaxWithoutRecipientOrMunicipalityIsRefusedBeforeAn
          noRecipient.arg(4)},
         {"no recipient in the month the dialog chose", "update sifrarnici set Racun1='' where Mesec=5",
          QDate(2024, 5, 3), noRecipient.arg(5)},
+        {"an employee without current account", "update zaposleni set Tekuciracun='' where Sifra='E1'", {},
+         u"Zahtevi nisu napravljeni:\r\nZaposleni [E1] nema račun: „Stalno zaposleni”, tekući račun.\r\n"
+         "Operacija otkazana."_s},
         {"an employee without municipality", "update zaposleni set SifraOpstine='' where Sifra='E1'", {},
          u"Zaposleni [E1] nema opštinu stanovanja, pa porez ne može da se plati.\r\nOperacija otkazana."_s},
     };
@@ -274,7 +277,8 @@ TEST_P(ClosingPostings, IncomeTaxWithoutRecipientOrMunicipalityIsRefusedBeforeAn
         admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, Konstante, Mesec, StipendijePD, Racun1, curKRDod) "
                    "values ('Konstante', 'naknade', 5, 20, 'PR01', 0)"_s);
         admin.exec(u"update Kor1God2024.zaposleni set ZiroRacun=if(Sifra='PR01', '840-1-11', ZiroRacun), "
-                   "SifraOpstine=if(Sifra='E1', '070', SifraOpstine)"_s);
+                   "SifraOpstine=if(Sifra='E1', '070', SifraOpstine), "
+                   "Tekuciracun=if(Sifra='E1', '160-11', Tekuciracun)"_s);
         admin.exec(u"delete from Kor1God2024.naknadetroskovi"_s);
         admin.exec(u"delete from Kor1God2024.naknadestavke"_s);
         inYear(QString::fromLatin1(c.change));

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 #include <mutex>
 
 namespace {
@@ -75,6 +76,18 @@ protected:
                    "'', '121', '', '', '', %3, %4, %5)"_s.arg(QString::fromLatin1(employee), QString::fromLatin1(account),
                                                            QString::number(net), QString::number(tax),
                                                            QString::number(previousTax)));
+    }
+
+    using Generators = std::vector<std::pair<const char*, std::function<bool()>>>;
+    /// Employee E1's commuting calculation 10 and business trip document,
+    /// each with its request generator.
+    Generators bothGenerators()
+    {
+        commutingHeader();
+        commutingLine("E1", 2800, 200);
+        const qint64 trip = document("put", 9000, 0);
+        return {{"commuting", [this] { return compensations::GenerateCommutingRequests(**w, 10); }},
+                {"document", [this, trip] { return compensations::GenerateDocumentRequests(**w, trip); }}};
     }
 
     /// A document of `kind` number 12, employee E1, advance and difference.
@@ -244,6 +257,9 @@ TEST_F(CompensationRequests, NothingIsWrittenWhenABudgetLineOrALineOfTheCalculat
         {"no tax recipient in the month's constants", "update Kor1God2024.sifrarnici set Racun1=NULL",
          "update Kor1God2024.sifrarnici set Racun1='PR01'",
          u"U konstantama nije popunjen primalac poreza (sa računom) za mesec [4].\r\nOperacija otkazana."_s},
+        {"a tax recipient without account", "update Kor1God2024.zaposleni set ZiroRacun=NULL where Sifra='PR01'",
+         "update Kor1God2024.zaposleni set ZiroRacun='840-1-11' where Sifra='PR01'",
+         u"U konstantama nije popunjen primalac poreza (sa računom) za mesec [4].\r\nOperacija otkazana."_s},
         {"no line at all", "update Kor1God2024.naknadestavke set RecGla=11",
          "update Kor1God2024.naknadestavke set RecGla=10",
          u"Naknada nema nijednu stavku.\r\nOperacija otkazana!"_s},
@@ -383,13 +399,7 @@ TEST_F(CompensationRequests, AFullSeriesOfThePrefixIsRefusedForEveryGeneratorAnd
     // series: every generation would write it again.
     w->session.RequestPrefix = u"3"_s;
     admin.exec(u"insert into Kor1God2024.priloggla5 (BrojZahteva, BrojNaloga) values ('399999', 399999)"_s);
-    commutingHeader();
-    commutingLine("E1", 2800, 200);
-    const qint64 document = this->document("put", 9000, 0);
-    const std::pair<const char*, std::function<bool()>> generators[] = {
-        {"commuting", [&] { return compensations::GenerateCommutingRequests(**w, 10); }},
-        {"document", [&] { return compensations::GenerateDocumentRequests(**w, document); }},
-    };
+    const Generators generators = bothGenerators();
     for (const auto& [what, generate] : generators) {
         ui::ScriptedPrompter p;
         p.expectMessage();
@@ -404,6 +414,35 @@ TEST_F(CompensationRequests, AFullSeriesOfThePrefixIsRefusedForEveryGeneratorAnd
         EXPECT_EQ(count(u"select count(*) from Kor1God2024.locktable"_s), 0) << what;
     }
     EXPECT_EQ(count(u"select sum(RecFin) from Kor1God2024.naknadegla"_s), 0);
+}
+
+TEST_F(CompensationRequests, EveryGeneratorRefusesAnEmployeeWithoutCurrentAccountTheSameWayAndWritesNothing)
+{
+    const Generators generators = bothGenerators();
+    for (const char* blank : {"NULL", "''", "'  '"}) {
+        admin.exec(u"update Kor1God2024.zaposleni set Tekuciracun="_s + QString::fromLatin1(blank)
+                   + u" where Sifra='E1'"_s);
+        for (const auto& [what, generate] : generators) {
+            SCOPED_TRACE(what);
+            ui::ScriptedPrompter p;
+            p.expectMessage();
+            EXPECT_FALSE(generate()) << blank;
+            EXPECT_EQ(p.problems(), "");
+            EXPECT_EQ(p.prompts.empty() ? QString() : p.prompts.back().text,
+                      u"Zahtevi nisu napravljeni:\r\nZaposleni [E1] nema račun: „Stalno zaposleni”, tekući račun.\r\n"
+                      "Operacija otkazana."_s);
+            EXPECT_EQ(requestCount(), 0);
+            EXPECT_EQ(count(u"select count(*) from Kor1God2024.locktable"_s), 0);
+        }
+    }
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.naknadegla where RecFin<>0"_s)
+                  + count(u"select count(*) from Kor1God2024.naknadestavke where RecFin<>0"_s),
+              0);
+    admin.exec(u"update Kor1God2024.zaposleni set Tekuciracun='160-11' where Sifra='E1'"_s);
+    for (const auto& [what, generate] : generators) {
+        ui::ScriptedPrompter p;
+        EXPECT_TRUE(generate()) << what;
+    }
 }
 
 TEST_F(CompensationRequests, ItemsPaidByCategoryEachGetACommitmentOnTheCategorysAccount)

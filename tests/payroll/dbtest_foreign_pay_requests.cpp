@@ -135,6 +135,39 @@ TEST_F(ForeignPayRequests, RequestsAreMadeOnceAndACalculationWithoutPaidOrdersIs
     EXPECT_EQ(yearRows(u"select blnZahtevi from devzar_zagl where Record = 10"_s), QStringList{u"1"_s});
 }
 
+TEST_F(ForeignPayRequests, APaidOrderWithoutRecipientOrAccountIsRefusedAndNothingIsWritten)
+{
+    Workstation& w = station(7);
+    const QString orders = u"nalozi za plaćanje obračuna br. 3"_s;
+    const struct {
+        const char* why;
+        const char* change;
+        QString gap;
+    } cases[] = {
+        {"the cost order without recipient", "update devzar_izv_virmani set strPrimaoc_Sifra='' where curIznos=29550",
+         u"Nije unesen primalac naloga: "_s + orders + u'.'},
+        {"the net order without account", "update devzar_izv_virmani set strRacun=NULL where curIznos=132023.50",
+         u"Primalac naloga [NBS1] nema račun: "_s + orders + u'.'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        inYear(u"update devzar_izv_virmani set strPrimaoc_Sifra='NBS1', strRacun='908-1-11' where strEK2<>'231211'"_s);
+        inYear(QString::fromLatin1(c.change));
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_EQ(payroll::GenerateForeignPayRequests(*w, 9, core::Edition::ProgramBudget), -1);
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, u"Zahtevi nisu napravljeni:\r\n"_s + c.gap + u"\r\nOperacija otkazana."_s);
+        EXPECT_EQ(yearRows(u"select (select count(*) from priloggla) + (select count(*) from priloggla5) + "
+                           "(select count(*) from prilogstavke) + (select count(*) from prilogstavke5)"_s),
+                  QStringList{u"1"_s})
+            << "the series' row alone";
+        EXPECT_EQ(yearRows(u"select blnZahtevi from devzar_zagl where Record = 9"_s), QStringList{u"0"_s});
+    }
+    inYear(u"update devzar_izv_virmani set strPrimaoc_Sifra='NBS1', strRacun='908-1-11' where strEK2<>'231211'"_s);
+    EXPECT_EQ(payroll::GenerateForeignPayRequests(*w, 9, core::Edition::ProgramBudget), 2);
+}
+
 TEST_F(ForeignPayRequests, TwoWorkstationsAtOnceWriteTheRequestsOnce)
 {
     Workstation& a = station(7);

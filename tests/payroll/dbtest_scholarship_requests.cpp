@@ -163,8 +163,10 @@ TEST_F(ScholarshipRequests, NothingIsWrittenWhenAHolderWouldDropOutOrTheBudgetRe
         const char* what;
         const char* change;
         const char* undo;
-        QString refusal; ///< empty: the budget check's own message
+        QString refusal; ///< empty: refused by a message
+        QString message = {}; ///< the message shown; empty: the budget check's own
     };
+    const QString noTaxPayee = u"Zahtevi nisu napravljeni:\r\n"_s;
     const Case cases[] = {
         {"a holder without a bank", "update Kor1God2024.zaposleni set SifraBanke='999' where Sifra='0002'",
          "update Kor1God2024.zaposleni set SifraBanke='160ST' where Sifra='0002'",
@@ -175,6 +177,16 @@ TEST_F(ScholarshipRequests, NothingIsWrittenWhenAHolderWouldDropOutOrTheBudgetRe
         {"a holder no longer of the kind", "update Kor1God2024.zaposleni set Kategorija='student' where Sifra='0002'",
          "update Kor1God2024.zaposleni set Kategorija='ucenik' where Sifra='0002'",
          u"Stipendista sa šifrom [0002] ne postoji među stipendistima ove vrste.\r\nOperacija otkazana."_s},
+        {"no tax recipient in the constants", "update Kor1God2024.sifrarnici set Racun9=NULL",
+         "update Kor1God2024.sifrarnici set Racun9='PR09'", QString(),
+         noTaxPayee
+             + u"Nije unesen primalac poreza na dohodak stipendija: „Konstante potrebne za obracun” – „Porez na "
+               "dohodak:”.\r\nOperacija otkazana."_s},
+        {"a tax recipient without account", "update Kor1God2024.zaposleni set ZiroRacun=NULL where Sifra='PR09'",
+         "update Kor1God2024.zaposleni set ZiroRacun='840-9-99' where Sifra='PR09'", QString(),
+         noTaxPayee
+             + u"Primalac poreza na dohodak stipendija [PR09] nema račun: „Popis racuna iz javnog sektora”.\r\n"
+               "Operacija otkazana."_s},
         {"a quota too small", "update Kor1God2024.kvote set m1=0, m1TK=0, m2=0, m2TK=0, m3=100, m3TK=100", "",
          QString()},
     };
@@ -186,6 +198,10 @@ TEST_F(ScholarshipRequests, NothingIsWrittenWhenAHolderWouldDropOutOrTheBudgetRe
         bool written = false;
         EXPECT_EQ(refusalOf([&] { written = payroll::GenerateScholarshipRequests(**w, 10); }), c.refusal) << c.what;
         EXPECT_FALSE(written) << c.what;
+        if (!c.message.isEmpty()) {
+            ASSERT_EQ(p.prompts.size(), 1u) << c.what;
+            EXPECT_EQ(p.prompts[0].text, c.message) << c.what;
+        }
         EXPECT_EQ(requestCount(), 0) << c.what;
         EXPECT_EQ(count(u"select RecFin from Kor1God2024.ugovorigl where Record=10"_s), 0) << c.what;
         EXPECT_EQ(count(u"select count(*) from Kor1God2024.locktable"_s), 0) << c.what;

@@ -44,6 +44,35 @@ TEST(GeneratedPayees, EachGapIsNamedOnceWithWhereItIsEntered)
     }
 }
 
+// A generator that refused with its own text keeps it: the first payee
+// lacking something that has one is refused with that text alone, before
+// the composed lines of the others; a complete payee's text is never shown.
+TEST(GeneratedPayees, AGeneratorsOwnRefusalStandsAlone)
+{
+    const QString own = u"U konstantama nije popunjen primalac poreza (sa računom) za mesec [4].\r\nOperacija otkazana."_s;
+    requests::GeneratedPayee withOwn = kTaxes;
+    withOwn.gap = own;
+    requests::GeneratedPayee ownNoAccount = withOwn;
+    ownNoAccount.account = u" "_s;
+    requests::GeneratedPayee ownNoCode = withOwn;
+    ownNoCode.recipient = {};
+    requests::GeneratedPayee person{u"0001"_s, {}, u"lice po ugovoru"_s, u"„Lica”"_s, u"„Lica”, tekući račun"_s};
+    const struct {
+        std::vector<requests::GeneratedPayee> payees;
+        QString refusal;
+    } cases[] = {
+        {{withOwn}, QString()},
+        {{ownNoAccount}, own},
+        {{ownNoCode}, own},
+        {{person, ownNoCode}, own},
+        {{withOwn, person},
+         u"Zahtevi nisu napravljeni:\r\nLice po ugovoru [0001] nema račun: „Lica”, tekući račun.\r\n"
+         "Operacija otkazana."_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(requests::MissingPayeesRefusal(c.payees), c.refusal);
+}
+
 } // namespace
 
 } // namespace BRENVIK_UNITY_ID

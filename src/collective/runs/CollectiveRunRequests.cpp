@@ -10,6 +10,7 @@
 #include "platform/prompt/Prompter.h"
 #include "requests/lists/CommandRows.h"
 #include "requests/data/DraftSession.h"
+#include "requests/data/GeneratedPayees.h"
 #include "shell/PaymentReferences.h"
 #include "shell/PodaciF.h"
 
@@ -165,6 +166,34 @@ public:
 
     std::vector<PlannedRequest>& requests() { return requests_; }
 
+    /// Whom the planned requests pay, for the check that none lacks its
+    /// recipient or the recipient's account.
+    std::vector<requests::GeneratedPayee> payees() const
+    {
+        const QString configuration = u"„"_s + k_.name + u"” – „Racuni”"_s;
+        const QString constants = u"„Konstante potrebne za obracun”"_s;
+        std::vector<requests::GeneratedPayee> out;
+        for (const PlannedRequest& r : requests_) {
+            requests::GeneratedPayee p{r.recipient, r.recipientAccount, u"primalac poreza i doprinosa"_s,
+                                       configuration + u" – „Porez:”"_s, u"„Popis racuna iz javnog sektora”"_s};
+            if (r.component == RequestComponent::Net) {
+                const bool bonus = kind_ == CollectiveRunKind::Bonuses;
+                p.role = bonus ? u"zaposleni"_s : u"lice po ugovoru"_s;
+                p.where = p.accountWhere = bonus ? u"„Zaposleni”, tekući račun"_s
+                                                 : u"„Sifrarnik angazovanih lica po ugovoru”, tekući račun"_s;
+            } else if (r.component == RequestComponent::Deduction || r.component == RequestComponent::Deduction2) {
+                const bool second = r.component == RequestComponent::Deduction2;
+                p.role = second ? u"primalac drugog umanjenja (Mere Vlade RS)"_s
+                                : u"primalac umanjenja (Mere Vlade RS)"_s;
+                p.where = standard_ ? configuration + u" – „Odbitak:”"_s
+                                    : constants + (second ? u" – „Racun (mobilni ...):”"_s
+                                                          : u" – „Racun (Mere umanjenje):”"_s);
+            }
+            out.push_back(std::move(p));
+        }
+        return out;
+    }
+
 private:
     PlannedRequest base(const Lines& g, RequestComponent component, core::Money amount, const QString& obligation,
                         const QString& linkAccount, const QString& commitmentText) const
@@ -279,6 +308,8 @@ bool GenerateCollectiveRequests(shell::TPodaciF& podaci, CollectiveRunKind kind,
         return false;
     planner.plan();
     if (planner.requests().empty())
+        return false;
+    if (!requests::PayeesComplete(planner.payees()))
         return false;
     const contracts::RequestWriteContext context{podaci,
                                                  *h,

@@ -6,6 +6,15 @@ using namespace Qt::StringLiterals;
 
 namespace requests {
 
+namespace {
+
+bool lacks(const GeneratedPayee& p)
+{
+    return p.recipient.trimmed().isEmpty() || p.account.trimmed().isEmpty();
+}
+
+} // namespace
+
 QStringList MissingPayees(const std::vector<GeneratedPayee>& payees)
 {
     QStringList lines;
@@ -24,6 +33,9 @@ QStringList MissingPayees(const std::vector<GeneratedPayee>& payees)
 
 QString MissingPayeesRefusal(const std::vector<GeneratedPayee>& payees)
 {
+    for (const GeneratedPayee& p : payees)
+        if (!p.gap.isEmpty() && lacks(p))
+            return p.gap;
     const QStringList lines = MissingPayees(payees);
     if (lines.isEmpty())
         return {};

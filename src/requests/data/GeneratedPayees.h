@@ -21,6 +21,9 @@ struct GeneratedPayee {
     QString role;         ///< what the recipient is ("primalac poreza i doprinosa")
     QString where;        ///< where its code is entered ("„Konstante ...” – „Porezi i doprinosi:”")
     QString accountWhere; ///< where its account is entered
+    /// The generator's own refusal of this payee's gap (its code or its
+    /// account missing), shown as it stands; empty: the composed lines.
+    QString gap = {};
 };
 
 /// The lines naming what the payees lack, each once, in the order met:
@@ -30,7 +33,8 @@ struct GeneratedPayee {
 QStringList MissingPayees(const std::vector<GeneratedPayee>& payees);
 
 /// The refusal of a generation whose payees lack something; empty when
-/// nothing is missing.
+/// nothing is missing. The first payee lacking something that has its
+/// generator's own refusal (`gap`) is refused with that text alone.
 QString MissingPayeesRefusal(const std::vector<GeneratedPayee>& payees);
 
 /// Shows MissingPayeesRefusal and answers false when something is missing;
