@@ -79,19 +79,8 @@ protected:
                                           std::pair{u"JMBG"_s, u"0101985710012"_s},
                                           std::pair{u"tekuciRacun"_s, u"160-0000000000222-11"_s}})
             type(*list, field, text);
-        p.expectModalRun();
-        whenModal<codelists::TUniver1F>([](codelists::TUniver1F& towns) {
-            EXPECT_TRUE(towns.list()->locate(u"Naziv"_s, u"Novi Sad"_s));
-            QTest::mouseClick(towns.BitBtn8, Qt::LeftButton); // "Prenos"
-        });
-        clickShown(*list, u"SpeedButton4"_s);
-        p.expectModalRun();
-        whenModal<codelists::TUniver1F>([](codelists::TUniver1F& banks) {
-            addCodeListRow(banks, {{u"SifraGla"_s, u"160"_s}, {u"Naziv"_s, u"Banka Intesa"_s},
-                                   {u"ZiroRacun"_s, u"908-0000000016001-54"_s}});
-            QTest::mouseClick(banks.BitBtn8, Qt::LeftButton);
-        });
-        clickShown(*list, u"SpeedButton5"_s);
+        pickFirmsMunicipality(p, *list, u"SpeedButton4"_s);
+        addRoadBank(p, *list, u"SpeedButton5"_s);
         QStringList shown;
         for (const QString& name : {u"SifraOpstine"_s, u"NazivOpstine"_s, u"SifraBanke"_s, u"NazivBanke"_s})
             shown << (editorOf(*list, name) ? editorOf(*list, name)->text() : u"-"_s);

@@ -1103,6 +1103,32 @@ inline void clickShown(QWidget& form, const QString& name)
 }
 
 
+/// Picks the municipality entered with the firm's data ("Novi Sad") in the
+/// list the picker `button` of `form` opens, with "Prenos".
+inline void pickFirmsMunicipality(ui::ScriptedPrompter& p, QWidget& form, const QString& button)
+{
+    p.expectModalRun();
+    whenModal<codelists::TUniver1F>([](codelists::TUniver1F& list) {
+        EXPECT_TRUE(list.list()->locate(u"Naziv"_s, u"Novi Sad"_s));
+        QTest::mouseClick(list.BitBtn8, Qt::LeftButton); // "Prenos"
+    });
+    clickShown(form, button);
+}
+
+/// Adds the road's bank in the banks' list the picker `button` of `form`
+/// opens, and takes it with "Prenos".
+inline void addRoadBank(ui::ScriptedPrompter& p, QWidget& form, const QString& button)
+{
+    p.expectModalRun();
+    whenModal<codelists::TUniver1F>([](codelists::TUniver1F& list) {
+        addCodeListRow(list, {{u"SifraGla"_s, u"160"_s}, {u"Naziv"_s, u"Banka Intesa"_s},
+                              {u"ZiroRacun"_s, u"908-0000000016001-54"_s}});
+        EXPECT_EQ(list.list()->field(u"Naziv"_s).asString(), u"Banka Intesa"_s);
+        QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
+    });
+    clickShown(form, button);
+}
+
 /// A person under contract entered on "Sifrarnik angazovanih lica po
 /// ugovoru": the municipality, the bank and the PIO status picked from their
 /// lists, where the user first adds the bank and the status (the status
@@ -1123,22 +1149,8 @@ inline QString enterContractPerson(ui::ScriptedPrompter& p, shell::TGlavnaF& win
                                       std::pair{u"JMBG"_s, u"0101990710008"_s},
                                       std::pair{u"Tekuciracun"_s, u"160-0000000000111-34"_s}})
         type(*persons, field, text);
-    // The municipality entered with the firm's data.
-    p.expectModalRun();
-    whenModal<codelists::TUniver1F>([](codelists::TUniver1F& list) {
-        EXPECT_TRUE(list.list()->locate(u"Naziv"_s, u"Novi Sad"_s));
-        QTest::mouseClick(list.BitBtn8, Qt::LeftButton); // "Prenos"
-    });
-    clickShown(*persons, u"buttonOpstina"_s);
-    // The bank, added in its list.
-    p.expectModalRun();
-    whenModal<codelists::TUniver1F>([](codelists::TUniver1F& list) {
-        addCodeListRow(list, {{u"SifraGla"_s, u"160"_s}, {u"Naziv"_s, u"Banka Intesa"_s},
-                              {u"ZiroRacun"_s, u"908-0000000016001-54"_s}});
-        EXPECT_EQ(list.list()->field(u"Naziv"_s).asString(), u"Banka Intesa"_s);
-        QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
-    });
-    clickShown(*persons, u"buttonBanka"_s);
+    pickFirmsMunicipality(p, *persons, u"buttonOpstina"_s);
+    addRoadBank(p, *persons, u"buttonBanka"_s);
     // The PIO status, added in its list with the payee of its account,
     // which the user adds in the payees' list opened from the status.
     p.expectModalRun();
