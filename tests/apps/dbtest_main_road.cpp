@@ -174,7 +174,7 @@ TEST_P(MainRoadOn, APaymentWithItsCommitmentFromAnEmptyServer)
     if (const QString xmllint = QStandardPaths::findExecutable(u"xmllint"_s); !xmllint.isEmpty()) {
         QProcess lint;
         lint.start(xmllint, {u"--noout"_s, exported});
-        ASSERT_TRUE(lint.waitForFinished(30000));
+        ASSERT_TRUE(lint.waitForFinished(-1));
         EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
     }
 

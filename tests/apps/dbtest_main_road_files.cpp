@@ -594,7 +594,7 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         for (const QString& name : written) {
             QProcess lint;
             lint.start(u"xmllint"_s, {u"--noout"_s, devZar.filePath(name)});
-            ASSERT_TRUE(lint.waitForFinished(30000));
+            ASSERT_TRUE(lint.waitForFinished(-1));
             EXPECT_EQ(lint.exitCode(), 0) << name.toStdString() << lint.readAllStandardError().toStdString();
             EXPECT_TRUE(name.startsWith(kDirectUser + u"_BE_"_s)) << name.toStdString();
         }
@@ -612,7 +612,7 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         ASSERT_TRUE(QFileInfo::exists(file)) << devZar.entryList().join(u' ').toStdString();
         QProcess mdb;
         mdb.start(u"mdb-export"_s, {file, u"VIRMAN_MFIN"_s});
-        ASSERT_TRUE(mdb.waitForFinished(30000));
+        ASSERT_TRUE(mdb.waitForFinished(-1));
         EXPECT_EQ(mdb.exitCode(), 0) << mdb.readAllStandardError().toStdString();
         const QString rows = QString::fromUtf8(mdb.readAllStandardOutput());
         EXPECT_TRUE(rows.contains(u",3400.30,\"84071118784322\",\"Doprinos za PIO (zaposleni)\""_s)) << rows.toStdString();

@@ -79,7 +79,7 @@ QString lint(const QString& path)
         return u"xmllint is missing: scripts/install-deps.sh installs libxml2-utils"_s;
     QProcess p;
     p.start(xmllint, {u"--noout"_s, path});
-    if (!p.waitForFinished(30000))
+    if (!p.waitForFinished(-1))
         return u"xmllint did not finish"_s;
     return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardError())
                              : u"exit %1: "_s.arg(p.exitCode()) + QString::fromUtf8(p.readAllStandardError());

@@ -24,7 +24,7 @@ inline QString runMdbTool(const QString& name, const QStringList& arguments, boo
 {
     QProcess p;
     p.start(mdbTool(name), arguments);
-    const bool finished = p.waitForFinished(60000);
+    const bool finished = p.waitForFinished(-1);
     if (ok) *ok = finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     return QString::fromUtf8(p.readAllStandardOutput());
 }

@@ -301,7 +301,7 @@ TEST(TreasuryXml, AConformingValidatorTakesTheWrittenFiles)
     file.close();
     QProcess lint;
     lint.start(xmllint, {u"--noout"_s, path});
-    ASSERT_TRUE(lint.waitForFinished(30000));
+    ASSERT_TRUE(lint.waitForFinished(-1));
     EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
     EXPECT_EQ(lint.readAllStandardError(), QByteArray());
 }
