@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace payroll {
 
@@ -32,10 +33,32 @@ double numberAt(const db::ResultSet& rs, size_t column)
     return rs.rows[0][column].toDouble();
 }
 
+// A percentage in thousandths, as devplate_konst stores it.
+long long thousandths(long double percent)
+{
+    return std::llround(percent * 1000);
+}
+
 } // namespace
+
+ForeignPayTaxBase ForeignPayTaxBaseOf(bool standardEdition)
+{
+    return standardEdition ? ForeignPayTaxBase::GrossUp : ForeignPayTaxBase::ContributionBase;
+}
+
+void CheckForeignPayRates(const ForeignPayConstants& c, ForeignPayTaxBase taxBase)
+{
+    const auto& p = c.rates;
+    if (thousandths(static_cast<long double>(p[0]) + p[1] + p[2] + p[3]) == 100'000)
+        throw std::runtime_error("Zbir stopa poreza i doprinosa zaposlenog (001KDZ do 004KDZ) ne sme biti 100%.\r\n"
+                                 "Operacija otkazana.");
+    if (taxBase == ForeignPayTaxBase::GrossUp && thousandths(p[0]) == 100'000)
+        throw std::runtime_error("Stopa poreza (001KDZ) ne sme biti 100%.\r\nOperacija otkazana.");
+}
 
 ForeignPayLineAmounts CalculateForeignPayLine(const ForeignPayLineInput& in)
 {
+    CheckForeignPayRates(in.constants, in.taxBase);
     const ForeignPayConstants& c = in.constants;
     const ForeignPayEmployee& e = in.employee;
     const long double F = in.hoursFund;

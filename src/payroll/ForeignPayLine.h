@@ -54,6 +54,9 @@ struct ForeignPayEmployee {
 /// up the foreign-currency pay at the employee's rate.
 enum class ForeignPayTaxBase { ContributionBase, GrossUp };
 
+/// The tax base of an edition's lines.
+ForeignPayTaxBase ForeignPayTaxBaseOf(bool standardEdition);
+
 struct ForeignPayLineInput {
     ForeignPayConstants constants;
     ForeignPayEmployee employee;
@@ -84,10 +87,17 @@ struct ForeignPayLineAmounts {
     double dblPIODin_P = 0, dblZODin_P = 0, dblNezDin_P = 0;
 };
 
+/// Refuses (std::runtime_error with the message to show) rates with which a
+/// line has no amounts: the correction factor divides by 100 % less the
+/// employee's tax and contributions (001KDZ to 004KDZ), and the standard
+/// edition's gross-up by 100 % less the tax rate; neither may come to 0.
+/// Rates are compared in thousandths of a percent, as they are stored.
+void CheckForeignPayRates(const ForeignPayConstants& constants, ForeignPayTaxBase taxBase);
+
 /// The line's amounts. Amounts are rounded to two decimals and shares of the
 /// month to eight by the helpers of platform/core. Income tax is never
 /// negative: a tax base below zero (a small gross against the non-taxable
-/// amount) gives a tax of 0.
+/// amount) gives a tax of 0. Rates that CheckForeignPayRates refuses throw.
 ForeignPayLineAmounts CalculateForeignPayLine(const ForeignPayLineInput& input);
 
 /// The general constants and the seven rates; a missing row reads as 0.

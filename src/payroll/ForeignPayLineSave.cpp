@@ -79,7 +79,7 @@ void CalculateForeignPayLineRow(db::Connection& budzet, qint64 line, bool firstS
     input.employee = *employee;
     input.calculationDate = date;
     input.hoursFund = WorkingDaysBetween(QDate(date.year(), date.month(), 1), LastDayOfMonth(date)) * 8;
-    input.taxBase = context.standardEdition ? ForeignPayTaxBase::GrossUp : ForeignPayTaxBase::ContributionBase;
+    input.taxBase = ForeignPayTaxBaseOf(context.standardEdition);
     // A line saved again keeps what it took; only a new line takes one.
     input.deduction = firstSave ? TakeForeignPayInstalment(budzet, employee->record, date)
                                 : row.rows[0][2].toDouble();

@@ -219,10 +219,13 @@ void describeLines(shell::TPodaciF& podaci, db::Dataset& lines)
 
 // The line's save: the statement and the line's calculation with the
 // calculation's outputs are one unit, begun before the statement (the
-// calculation's row locked, its flags checked) and committed after it.
+// calculation's row locked, its flags checked, the constants read and their
+// rates checked, so that a line that cannot be calculated is never written)
+// and committed after it.
 struct LineSave {
     std::unique_ptr<db::Transaction> unit;
     bool inserting = false;
+    ForeignPayConstants constants;
 };
 
 void createDatasets(shell::TPodaciF& podaci, bool standard)
@@ -246,19 +249,21 @@ void createDatasets(shell::TPodaciF& podaci, bool standard)
     describeLines(podaci, lines);
     lines.afterInsert = [](db::Dataset& d) { d.field(u"blnDevZar"_s).setValue(0); };
     auto save = std::make_shared<LineSave>();
-    lines.beforePost = [p, save](db::Dataset& d) {
+    lines.beforePost = [p, save, standard](db::Dataset& d) {
         save->unit.reset();
         save->inserting = d.state() == db::Dataset::State::Insert;
         p->ConventionBeforePost(d);
         auto unit = std::make_unique<db::Transaction>(p->budzet);
         LockOpenForeignPayCalculation(p->budzet, d.field(u"RecGla"_s).asString().toLongLong(), "Operacija otkazana.");
+        save->constants = ReadForeignPayConstants(p->budzet);
+        CheckForeignPayRates(save->constants, ForeignPayTaxBaseOf(standard));
         save->unit = std::move(unit);
     };
     lines.postError = [save](db::Dataset&) { save->unit.reset(); };
     lines.afterPost = [p, save, standard](db::Dataset& d) {
         std::unique_ptr<db::Transaction> unit = std::move(save->unit);
         const qint64 line = recordOf(d);
-        CalculateForeignPayLineRow(p->budzet, line, save->inserting, outputContext(*p, standard));
+        CalculateForeignPayLineRow(p->budzet, line, save->inserting, outputContext(*p, standard), &save->constants);
         if (unit)
             unit->commit();
         else

@@ -578,6 +578,15 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
                            + u"devzar_zagl g join "_s + y + u"devzar_stavke s on s.RecGla = g.Record"_s)
                   .toString(),
               u"1/12/"_s + QString::number(QDate::currentDate().month() - 1) + u"/1120.000"_s);
+    // The line's income-tax base and tax. The program budget taxes the
+    // contribution base less the non-taxable amount; the standard edition
+    // grosses up the pay in foreign currency at the employee's rate, which
+    // this employee was not given, so its base stays below the non-taxable
+    // amount and no tax is due.
+    EXPECT_EQ(admin.scalar(u"select concat(cast(dblPorezOsnDin as decimal(15, 2)), '/', cast(dblPorezDin as"
+                           " decimal(15, 2))) from "_s + y + u"devzar_stavke"_s)
+                  .toString(),
+              pb ? u"24357.86/2922.94"_s : u"-1159.97/0.00"_s);
     // The orders of the taxes and contributions carry the accounts and the
     // payment code the user gave.
     EXPECT_EQ(admin.scalar(u"select count(*) from "_s + y

@@ -272,6 +272,80 @@ TEST_P(ProgramForeignPayPages, AHeaderEnteredOnThePageTakesLinesThatAreCalculate
     EXPECT_FALSE(page->lineBox->isEnabled());
 }
 
+TEST_P(ProgramForeignPayPages, EachEditionTaxesALineOnItsOwnBase)
+{
+    // Two employees of K 8, K2 100, KD 10 for a full month under the
+    // constants a new year starts with (3203,38 a point, 6554 non-taxable,
+    // tax 12 %, the employee's contributions 11, 6,15 and 0,75 %): one at the
+    // rate 117,25, one whose rate was never entered.
+    inYear(u"update devplate_konst set dblBrutoCenaRada = 3203.38, dblNeoporeziviIznos = 6554, dblMRProcenat = 0.4"
+           " where strVrsta = 'DevZarKonst'"_s);
+    inYear(u"insert into devplate_konst (strVrsta, Sifra, dblProcenat, strKonto4, strKonto2) values"
+           " ('DevZarPorIDopr', '001KDZ', 12, '411111', '231211'), ('DevZarPorIDopr', '002KDZ', 11, '411112', '231212'),"
+           " ('DevZarPorIDopr', '003KDZ', 6.15, '411112', '231213'), ('DevZarPorIDopr', '004KDZ', 0.75, '411112', '231214'),"
+           " ('DevZarPorIDopr', '005KDZ', 11, '412111', '231311'), ('DevZarPorIDopr', '006KDZ', 6.15, '412211', '231312'),"
+           " ('DevZarPorIDopr', '007KDZ', 0.75, '412311', '231313')"_s);
+    inYear(u"insert into zaposleni (Status, Sifra, Ime, Prezime, dblKoef, dblKoefDev2, dblKoefDin, dblKurs) values"
+           " ('stalno zaposlen', 'Z7', 'Ana', 'Anic', 8, 100, 10, 117.25),"
+           " ('stalno zaposlen', 'Z8', 'Iva', 'Ivic', 8, 100, 10, null)"_s);
+    const bool standard = GetParam() == core::Edition::Standard;
+    auto* page = form->page()->findChild<payroll::TfraBK_DevZarStavke*>();
+    ASSERT_NE(page, nullptr);
+    db::Dataset* lines = form->UniverDS();
+    form->EnableItemEditing(true);
+    const auto enterLine = [&](const QString& employee) {
+        EXPECT_EQ(programtest::ClickPageButton(page->lineNew), QStringList());
+        ASSERT_EQ(lines->state(), db::Dataset::State::Insert);
+        lines->field(u"strZap_Sifra"_s).setValue(employee);
+        for (const auto& [code, value] : {std::pair{"strIzF", "01"}, {"strKonto7", "791111"}, {"strPIF", "00"},
+                                          {"strSP", "0001"}, {"strSifraPlacanja", "240"}})
+            lines->field(QString::fromLatin1(code)).setValue(QString::fromLatin1(value));
+    };
+
+    // The tax base and the tax of each line. The program budget takes the
+    // contribution base less the non-taxable amount, whatever the rate; the
+    // standard edition grosses the pay up at the employee's rate, so without
+    // a rate its base stays below the non-taxable amount and no tax is due.
+    struct Case {
+        const char16_t* employee;
+        const char16_t* programBudget;
+        const char16_t* standard;
+    };
+    const Case cases[] = {
+        {u"Z7", u"24357.86|2922.94", u"105430.94|12651.71"},
+        {u"Z8", u"24357.86|2922.94", u"-1159.97|0.00"},
+    };
+    for (const Case& c : cases) {
+        const QString employee = QString::fromUtf16(c.employee);
+        enterLine(employee);
+        EXPECT_EQ(programtest::ClickPageButton(page->lineAccept), QStringList()) << employee.toStdString();
+        EXPECT_EQ(yearRows(u"select dblPorezOsnDin, dblPorezDin from devzar_stavke where strZap_Sifra = '%1'"_s.arg(
+                      employee)),
+                  QStringList{QString::fromUtf16(standard ? c.standard : c.programBudget)})
+            << employee.toStdString();
+    }
+    // The calculation's tax order carries the tax of its lines.
+    EXPECT_EQ(yearRows(u"select sum(curIznos) from devzar_izv_virmani where RecGla = 5 and strVrsteTr_Sifra = '001TDZ'"
+                       " and strEK2 = '231211'"_s),
+              QStringList{standard ? u"12651.71"_s : u"5845.88"_s});
+
+    // A tax rate of 100 % without contributions leaves the correction factor
+    // (and the standard edition's gross-up) nothing to divide by: the line is
+    // refused and stays open, and nothing is written.
+    inYear(u"update devplate_konst set dblProcenat = if(Sifra = '001KDZ', 100, 0) where strVrsta = 'DevZarPorIDopr'"
+           " and Sifra in ('001KDZ', '002KDZ', '003KDZ', '004KDZ')"_s);
+    const QString written = u"select (select count(*) from devzar_stavke), (select sum(curIznos) from"
+                            " devzar_izv_virmani), (select sum(dblPorezDin) from devzar_stavke)"_s;
+    const QStringList before = yearRows(written).texts;
+    enterLine(u"Z7"_s);
+    EXPECT_EQ(programtest::ClickPageButton(page->lineAccept, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
+              QStringList{u"Zbir stopa poreza i doprinosa zaposlenog (001KDZ do 004KDZ) ne sme biti 100%.\r\n"
+                          "Operacija otkazana."_s});
+    EXPECT_EQ(lines->state(), db::Dataset::State::Insert);
+    EXPECT_EQ(programtest::ClickPageButton(page->lineCancel), QStringList());
+    EXPECT_EQ(yearRows(written), before);
+}
+
 TEST_P(ProgramForeignPayPages, ACalculationNumberSavedMeanwhileOnAnotherWorkstationGivesTheNextOne)
 {
     db::Dataset* headers = form->goreS();

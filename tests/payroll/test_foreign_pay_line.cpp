@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
 namespace {
 namespace BRENVIK_UNITY_ID {
 
@@ -171,6 +177,42 @@ TEST(ForeignPayLine, ASmallGrossBelowTheNonTaxableAmountGivesNoNegativeTax)
     const ForeignPayLineAmounts s = payroll::CalculateForeignPayLine(standard);
     EXPECT_LT(s.dblPorezOsnDin, 0);
     EXPECT_DOUBLE_EQ(s.dblPorezDin, 0.00);
+}
+
+TEST(ForeignPayLine, RatesThatLeaveADivisorOfNothingAreRefusedInsteadOfCalculated)
+{
+    const std::string sum = "Zbir stopa poreza i doprinosa zaposlenog (001KDZ do 004KDZ) ne sme biti 100%.\r\n"
+                            "Operacija otkazana.";
+    const std::string tax = "Stopa poreza (001KDZ) ne sme biti 100%.\r\nOperacija otkazana.";
+    struct Case {
+        std::array<double, 4> rates; // 001KDZ to 004KDZ
+        std::string programBudget, standard; // the refusal, empty when the line is calculated
+    };
+    const Case cases[] = {
+        {{12, 11, 6.15, 0.75}, {}, {}},
+        {{100, 0, 0, 0}, sum, sum},
+        // the program budget's base needs the tax rate only as a factor
+        {{100, 11, 6.15, 0.75}, {}, tax},
+        // 100 % in stored thousandths, though the doubles' sum is not exactly 100
+        {{12, 11, 6.15, 70.85}, sum, sum},
+    };
+    for (const Case& c : cases) {
+        for (const bool standardEdition : {false, true}) {
+            ForeignPayLineInput in = june2014();
+            std::copy(c.rates.begin(), c.rates.end(), in.constants.rates.begin());
+            in.taxBase = payroll::ForeignPayTaxBaseOf(standardEdition);
+            const std::string& expected = standardEdition ? c.standard : c.programBudget;
+            std::string refusal;
+            try {
+                const ForeignPayLineAmounts a = payroll::CalculateForeignPayLine(in);
+                for (double v : {a.dblKorFaktor, a.dblDoprinosOsnDin, a.dblPorezOsnDin, a.dblPorezDin, a.dblPIODin_Z})
+                    EXPECT_TRUE(std::isfinite(v)) << c.rates[0] << " " << c.rates[3];
+            } catch (const std::runtime_error& e) {
+                refusal = e.what();
+            }
+            EXPECT_EQ(refusal, expected) << c.rates[0] << " " << c.rates[3] << (standardEdition ? " standard" : "");
+        }
+    }
 }
 
 TEST(ForeignPayLine, MonthlyInstalmentsAreRoundedToCents)
