@@ -264,21 +264,23 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
         ui::showMessage(u"Nije popunjeno polje - devizne dnevnice [Konto 4 (dnevnice za sl.put)] u konstantama."_s);
         return false;
     }
+    // The tax goes to the month's recipient with the firm's municipality in
+    // its reference; trips and cars pay each employee still owed on his
+    // current account.
+    const contracts::FirmCodes firm = contracts::ReadFirmCodes(podaci);
+    std::vector<requests::GeneratedPayee> payees;
     for (const CalculationGroup& g : groups)
-        if ((g.tax + g.perDiemTax + g.accommodationTax) > core::Money()
-            && !TaxRecipientComplete({k.taxRecipient, k.taxAccount, k.taxPaymentCode}, source.month))
-            return false;
-    // Trips and cars pay each employee still owed on his current account.
-    if (!perDiem) {
-        std::vector<requests::GeneratedPayee> employees;
+        if ((g.tax + g.perDiemTax + g.accommodationTax) > core::Money())
+            payees.push_back(TaxRecipientPayee({k.taxRecipient, k.taxAccount, k.taxPaymentCode}, source.month,
+                                               requests::FirmTaxed(), firm.municipality));
+    if (!perDiem)
         for (const CalculationGroup& g : groups)
             if (g.gross > core::Money())
                 for (const OwedEmployee& e : owedEmployees(c, header, g, false))
                     if (e.net > core::Money())
-                        employees.push_back(EmployeePayee(e.code, e.account));
-        if (!requests::PayeesComplete(employees))
-            return false;
-    }
+                        payees.push_back(EmployeePayee(e.code, e.account));
+    if (!requests::PayeesComplete(payees))
+        return false;
     const auto fkOf = [&](const CalculationGroup& g) { return standard ? source.header.fk : g.fk; };
     const auto accountOf = [&](const CalculationGroup& g) { return perDiem ? k.perDiemAccount : g.key[0]; };
     // The exchange differences a group's employees are paid.
@@ -304,7 +306,6 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
         return false;
 
     const core::Money limit = contracts::ReadCommitmentOptions(podaci).threshold;
-    const contracts::FirmCodes firm = contracts::ReadFirmCodes(podaci);
     const RequestTexts texts = CompensationRequestTexts(kind, source.header.number, RequestStage::FinalCalculation);
     const QString& longText = texts.longText;
     const QString& shortText = texts.shortText;

@@ -249,18 +249,13 @@ std::optional<ClosingRequestNumbers> WriteClosingRequests(shell::TPodaciF& podac
     const TaxRecipient taxPayee = ReadTaxRecipient(c, k.taxRecipient);
     const QString& taxAccount = taxPayee.account;
     const QString& taxPaymentCode = taxPayee.paymentCode;
-    if (!foreign && net > core::Money()
-        && !requests::PayeesComplete({EmployeePayee(item.employee, item.employeeAccount)}))
+    std::vector<requests::GeneratedPayee> payees;
+    if (!foreign && net > core::Money())
+        payees.push_back(EmployeePayee(item.employee, item.employeeAccount));
+    if (tax > core::Money())
+        payees.push_back(TaxRecipientPayee(taxPayee, item.month, EmployeeTaxed(item.employee), item.municipality));
+    if (!requests::PayeesComplete(payees))
         return std::nullopt;
-    if (tax > core::Money()) {
-        if (!TaxRecipientComplete(taxPayee, item.month))
-            return std::nullopt;
-        if (item.municipality.isEmpty()) {
-            ui::showMessage(u"Zaposleni ["_s + item.employee
-                            + u"] nema opštinu stanovanja, pa porez ne može da se plati.\r\nOperacija otkazana."_s);
-            return std::nullopt;
-        }
-    }
 
     // Everything owed is checked against the item's budget line first.
     const core::Money owed = net + tax + difference;

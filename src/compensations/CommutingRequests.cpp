@@ -44,6 +44,8 @@ struct CommutingGroup {
 struct CommutingPlan {
     int lines = 0;
     std::vector<CommutingGroup> budget, tax, net;
+    /// Each taxed line's employee and the municipality its tax is paid to.
+    std::vector<std::pair<QString, QString>> taxedLines;
     QString refusal;
     bool operator==(const CommutingPlan&) const = default;
 
@@ -98,11 +100,8 @@ CommutingPlan planOf(db::Connection& c, const RequestSource& source, bool standa
                            + u"] ne postoji među stalno zaposlenima.\r\nOperacija otkazana."_s;
             return plan;
         }
-        if (taxAmount > core::Money() && r[18].isNull()) {
-            plan.refusal = u"Zaposleni ["_s + employee
-                           + u"] nema opštinu stanovanja, pa porez ne može da se plati.\r\nOperacija otkazana."_s;
-            return plan;
-        }
+        if (taxAmount > core::Money())
+            plan.taxedLines.emplace_back(employee, r[18].toString());
         ClassKey key;
         for (int i = 3; i <= 9; ++i)
             key << r[i].toString();
@@ -166,13 +165,15 @@ bool GenerateCommutingRequests(shell::TPodaciF& podaci, qint64 record)
     }
     const RequestConstants constants = ReadRequestConstants(c, source->month);
     const TaxRecipient recipient = ReadTaxRecipient(c, constants.taxRecipient);
-    if (plan.taxed() && !TaxRecipientComplete(recipient, source->month))
-        return false;
-    std::vector<requests::GeneratedPayee> employees;
+    // The tax goes to the month's recipient with the municipality of each
+    // taxed employee in its reference; the nets to the employees.
+    std::vector<requests::GeneratedPayee> payees;
+    for (const auto& [employee, municipality] : plan.taxedLines)
+        payees.push_back(TaxRecipientPayee(recipient, source->month, EmployeeTaxed(employee), municipality));
     for (const CommutingGroup& g : plan.net)
         if (g.amount > core::Money())
-            employees.push_back(EmployeePayee(g.payee, g.account));
-    if (!requests::PayeesComplete(employees))
+            payees.push_back(EmployeePayee(g.payee, g.account));
+    if (!requests::PayeesComplete(payees))
         return false;
 
     // Every budget line is weighed for what the calculation pays from it:

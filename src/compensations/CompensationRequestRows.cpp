@@ -203,13 +203,23 @@ requests::GeneratedPayee EmployeePayee(const QString& code, const QString& accou
     return {code, account, u"zaposleni"_s, u"„Stalno zaposleni”"_s, u"„Stalno zaposleni”, tekući račun"_s};
 }
 
-bool TaxRecipientComplete(const TaxRecipient& recipient, int month)
+requests::GeneratedPayee TaxRecipientPayee(const TaxRecipient& recipient, int month, const QString& taxed,
+                                           const QString& municipality)
 {
-    return requests::PayeesComplete(
-        {{recipient.code, recipient.account, u"primalac poreza"_s, u"„Konstante za naknade troskova” – „Porez i dopr.(Racun):”"_s,
-          u"„Popis racuna iz javnog sektora”"_s,
-          u"U konstantama nije popunjen primalac poreza (sa računom) za mesec ["_s + QString::number(month)
-              + u"].\r\nOperacija otkazana."_s}});
+    return {recipient.code,
+            recipient.account,
+            u"primalac poreza"_s,
+            u"„Konstante za naknade troskova” – „Porez i dopr.(Racun):”"_s,
+            u"„Popis racuna iz javnog sektora”"_s,
+            u"U konstantama nije popunjen primalac poreza (sa računom) za mesec ["_s + QString::number(month)
+                + u"].\r\nOperacija otkazana."_s,
+            taxed,
+            municipality};
+}
+
+QString EmployeeTaxed(const QString& code)
+{
+    return u"Zaposleni ["_s + code + u']';
 }
 
 } // namespace compensations

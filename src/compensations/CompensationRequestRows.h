@@ -108,10 +108,15 @@ TaxRecipient ReadTaxRecipient(db::Connection& c, const QString& code);
 /// account `account`.
 requests::GeneratedPayee EmployeePayee(const QString& code, const QString& account);
 
-/// Whether the month's income tax may be requested for `recipient`: false,
-/// after the refusal "U konstantama nije popunjen primalac poreza (sa
-/// računom) za mesec [m].", when its code or its account is missing.
-bool TaxRecipientComplete(const TaxRecipient& recipient, int month);
+/// The month's income-tax recipient as the payee of a request, refused
+/// with "U konstantama nije popunjen primalac poreza (sa računom) za mesec
+/// [m]." when its code or its account is missing; `taxed` and
+/// `municipality` as requests::GeneratedPayee's.
+requests::GeneratedPayee TaxRecipientPayee(const TaxRecipient& recipient, int month, const QString& taxed = {},
+                                           const QString& municipality = {});
+
+/// An employee as a refusal names him: "Zaposleni [code]".
+QString EmployeeTaxed(const QString& code);
 
 /// Tells the other workstations that the request lists changed
 /// ("naknade" / "naknada" and `operation`).

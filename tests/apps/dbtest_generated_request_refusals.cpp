@@ -225,6 +225,9 @@ TEST_F(GeneratedRequestRefusals, EveryGeneratorRefusesAMissingRecipientAccountOr
     const Gap noEmployeesMunicipality{"the employee's municipality",
                                       "update zaposleni set SifraOpstine='' where Sifra='E1'",
                                       "update zaposleni set SifraOpstine='070' where Sifra='E1'", employeeMunicipality};
+    const Gap noFirmsMunicipality{"the firm's municipality", "update konfiguracija.kor set SifraOpstine=''",
+                                  "update konfiguracija.kor set SifraOpstine='070'",
+                                  u"Šifra opštine vezana za korisnika nije unesena.\r\nOperacija otkazana."_s};
     const std::vector<Generator> generators = {
         {"contracts",
          [this] { return contracts::GenerateContractRequests(**w, {30, u"autor"_s, {}, {}, kEdition}, {}); },
@@ -234,9 +237,7 @@ TEST_F(GeneratedRequestRefusals, EveryGeneratorRefusesAMissingRecipientAccountOr
            composed(u"Nije unesen primalac poreza i doprinosa: „Konstante potrebne za obracun” – „Porezi i "
                     "doprinosi:”."_s)},
           {"its account", noRecipientsAccount.broken, noRecipientsAccount.mended, taxAccount},
-          {"the firm's municipality", "update konfiguracija.kor set SifraOpstine=''",
-           "update konfiguracija.kor set SifraOpstine='070'",
-           u"Šifra opštine vezana za korisnika nije unesena.\r\nOperacija otkazana."_s}}},
+          noFirmsMunicipality}},
         {"collective run",
          [this] { return collective::GenerateMissingCollectiveRequests(**w, {31, u"plate"_s, {}, {}, kEdition}); },
          "select coalesce(RecFin, 0) from ugovorigl where Record=31",
@@ -268,7 +269,7 @@ TEST_F(GeneratedRequestRefusals, EveryGeneratorRefusesAMissingRecipientAccountOr
         {"final calculation",
          [this] { return compensations::GenerateClosingCalculationRequests(**w, 11); },
          "select coalesce(RecFinZatv, 0) from naknadegla where Record=11",
-         {noMonthsRecipient, noRecipientsAccount, noEmployeesAccount}},
+         {noMonthsRecipient, noRecipientsAccount, noEmployeesAccount, noFirmsMunicipality}},
         {"scholarships",
          [this] { return payroll::GenerateScholarshipRequests(**w, 20); },
          "select coalesce(RecFin, 0) from ugovorigl where Record=20",

@@ -164,7 +164,7 @@ TEST_F(ScholarshipRequests, NothingIsWrittenWhenAHolderWouldDropOutOrTheBudgetRe
          "update Kor1God2024.zaposleni set SifraBanke='160ST' where Sifra='0002'",
          u"Stipendista [0002 Bora Boric] nema banku.\r\nOperacija otkazana."_s},
         {"a taxed holder without a municipality", "update Kor1God2024.zaposleni set SifraOpstine=NULL where Sifra='0001'",
-         "update Kor1God2024.zaposleni set SifraOpstine='070' where Sifra='0001'",
+         "update Kor1God2024.zaposleni set SifraOpstine='070' where Sifra='0001'", QString(),
          u"Stipendista [0001 Ana Anic] nema opštinu stanovanja, pa porez ne može da se plati.\r\nOperacija otkazana."_s},
         {"a holder no longer of the kind", "update Kor1God2024.zaposleni set Kategorija='student' where Sifra='0002'",
          "update Kor1God2024.zaposleni set Kategorija='ucenik' where Sifra='0002'",
