@@ -336,18 +336,12 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
                       "Operacija otkazana."_s);
 
     const auto requestOf = [&](const CalculationGroup& g, std::vector<std::pair<QString, core::Money>> lines) {
-        contracts::PlannedRequest r;
-        r.program = g.program;
-        r.fk = fkOf(g);
-        r.activity = g.activity;
-        r.linkAccount = accountOf(g);
-        for (const auto& [account, amount] : lines)
-            if (!amount.isZero())
-                r.lines.push_back({account, g.key[1], g.key[2], g.key[3], g.key[4], g.key[5], {}, amount});
+        std::erase_if(lines, [](const auto& line) { return line.second.isZero(); });
+        contracts::PlannedRequest r = CompensationRequest(
+            {g.key[1], g.key[2], g.key[3], g.key[4], g.key[5], g.program, fkOf(g), g.activity}, accountOf(g), lines);
         r.longText = longText;
         r.lineText = shortText;
         r.commitmentText = shortText;
-        r.paymentKind = u"NetoNaknada"_s;
         return r;
     };
     // A request drawing on the commitment just written, paid with `code`.
@@ -386,12 +380,7 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
                 writer.writeCommitment(commitment);
             const auto toBank = [&](const OwedEmployee& e, core::Money amount) {
                 contracts::PlannedRequest r = requestOf(g, {{k.perDiemAccount, amount}});
-                const Payee bank = ForeignBank(c, k.bank, e.name);
-                r.recipient = e.code;
-                r.recipientAccount = bank.account;
-                r.recipientName = bank.name;
-                r.bankTaxNumber = bank.bankTaxNumber;
-                r.reference = k.bankReference;
+                ToBank(r, e.code, ForeignBank(c, k.bank, e.name), k.bankReference);
                 r.documentNumber = e.contract;
                 return r;
             };
@@ -422,10 +411,7 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
         if (positive)
             for (const OwedEmployee& e : employees) {
                 contracts::PlannedRequest r = requestOf(g, {{g.key[0], e.net}});
-                r.recipient = e.code;
-                r.recipientAccount = e.account;
-                r.reference = e.reference;
-                r.documentNumber = e.contract;
+                ToEmployee(r, {e.code, e.account, true, {}, e.reference, e.contract});
                 if (committed)
                     drawOn(r, commitment, g.tax > core::Money() ? u"240"_s : u"241"_s);
                 writer.write(r);

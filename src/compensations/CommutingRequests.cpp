@@ -13,7 +13,6 @@
 
 #include <functional>
 #include <map>
-#include <functional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -128,13 +127,10 @@ CommutingPlan planOf(db::Connection& c, const RequestSource& source, bool standa
 /// A request of a group; the caller sets its recipient.
 contracts::PlannedRequest requestOf(const CommutingGroup& g, const QString& ek2)
 {
-    contracts::PlannedRequest r;
-    r.program = g.key[6];
-    r.fk = g.key[7];
-    r.activity = g.key[8];
-    r.linkAccount = g.key[0];
+    contracts::PlannedRequest r = CompensationRequest(
+        {g.key[1], g.key[2], g.key[3], g.key[4], g.key[5], g.key[6], g.key[7], g.key[8]}, g.key[0],
+        {{g.key[0], g.amount}});
     r.commitmentEk2 = ek2;
-    r.lines.push_back({g.key[0], g.key[1], g.key[2], g.key[3], g.key[4], g.key[5], {}, g.amount});
     return r;
 }
 
@@ -237,11 +233,7 @@ bool GenerateCommutingRequests(shell::TPodaciF& podaci, qint64 record)
             continue;
         const bool committed = g.amount > limit;
         contracts::PlannedRequest r = requestOf(g, standard ? QString() : u"232111"_s);
-        r.recipient = g.payee;
-        r.recipientAccount = g.account;
-        r.reference = g.reference;
-        r.documentNumber = g.document;
-        r.paymentKind = u"NetoNaknada"_s;
+        ToEmployee(r, {g.payee, g.account, true, {}, g.reference, g.document});
         r.longText = longText;
         r.lines.front().costKind = g.costKind;
         if (committed) {
