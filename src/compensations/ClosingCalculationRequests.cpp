@@ -305,7 +305,7 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
     if (!requests::GroupsFitBudget(podaci, budget, source.header.date))
         return false;
 
-    const core::Money limit = contracts::ReadCommitmentOptions(podaci).threshold;
+    const contracts::CommitmentOptions commitments = contracts::ReadCommitmentOptions(podaci);
     const RequestTexts texts = CompensationRequestTexts(kind, source.header.number, RequestStage::FinalCalculation);
     const QString& longText = texts.longText;
     const QString& shortText = texts.shortText;
@@ -344,14 +344,6 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
         r.commitmentText = shortText;
         return r;
     };
-    // A request drawing on the commitment just written, paid with `code`.
-    const auto drawOn = [](contracts::PlannedRequest& r, const contracts::PlannedRequest& commitment,
-                           const QString& code) {
-        r.commitment = contracts::CommitmentUse::Earlier;
-        r.commitmentNumber = commitment.commitmentNumber;
-        r.commitmentLine = commitment.commitmentLine;
-        r.paymentCode = code;
-    };
     const auto taxRequest = [&](const CalculationGroup& g, std::vector<std::pair<QString, core::Money>> lines,
                                 const contracts::PlannedRequest* commitment) {
         contracts::PlannedRequest r = requestOf(g, std::move(lines));
@@ -362,8 +354,10 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
         r.model97 = true;
         r.documentNumber = u"PPP PD"_s;
         r.paymentKind = u"PorezNaknada"_s;
-        if (commitment)
-            drawOn(r, *commitment, k.taxPaymentCode);
+        if (commitment) {
+            r.drawOn(*commitment);
+            r.paymentCode = k.taxPaymentCode;
+        }
         writer.write(r);
     };
 
@@ -386,8 +380,10 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
             };
             for (const OwedEmployee& e : employees) {
                 contracts::PlannedRequest r = toBank(e, e.net);
-                if (forced)
-                    drawOn(r, commitment, (g.perDiemTax + g.accommodationTax) > core::Money() ? u"240"_s : u"241"_s);
+                if (forced) {
+                    r.drawOn(commitment);
+                    r.paymentCode = (g.perDiemTax + g.accommodationTax) > core::Money() ? u"240"_s : u"241"_s;
+                }
                 writer.write(r);
             }
             taxRequest(g, {{k.perDiemAccount, g.perDiemTax + g.accommodationTax}}, nullptr);
@@ -404,7 +400,7 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
         // commitments, one commitment of the group's gross (or of its tax
         // when nothing else is owed) with the requests under it.
         const bool positive = g.gross > core::Money();
-        const bool committed = g.withCommitment && (positive ? g.gross > limit : g.tax > limit);
+        const bool committed = commitments.commits(positive ? g.gross : g.tax, g.withCommitment);
         contracts::PlannedRequest commitment = requestOf(g, {{g.key[0], positive ? g.gross : g.tax}});
         if (committed)
             writer.writeCommitment(commitment);
@@ -412,8 +408,10 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
             for (const OwedEmployee& e : employees) {
                 contracts::PlannedRequest r = requestOf(g, {{g.key[0], e.net}});
                 ToEmployee(r, {e.code, e.account, true, {}, e.reference, e.contract});
-                if (committed)
-                    drawOn(r, commitment, g.tax > core::Money() ? u"240"_s : u"241"_s);
+                if (committed) {
+                    r.drawOn(commitment);
+                    r.paymentCode = g.tax > core::Money() ? u"240"_s : u"241"_s;
+                }
                 writer.write(r);
             }
         taxRequest(g, {{g.key[0], g.tax}}, committed ? &commitment : nullptr);

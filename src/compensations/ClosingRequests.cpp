@@ -252,7 +252,7 @@ std::optional<ClosingRequestNumbers> WriteClosingRequests(shell::TPodaciF& podac
     const ClosingTexts texts = closingTexts(kind, item.number);
     const QString commissionText = u"Dev. dnevnice(provizija) br: "_s + QString::number(item.number);
     const core::Money commission = foreign ? k.commission : core::Money();
-    const core::Money limit = contracts::ReadCommitmentOptions(podaci).threshold;
+    const contracts::CommitmentOptions commitments = contracts::ReadCommitmentOptions(podaci);
 
     // The writer keeps its series' locks until the caller's unit is
     // committed: another workstation numbering meanwhile would not see this
@@ -316,7 +316,7 @@ std::optional<ClosingRequestNumbers> WriteClosingRequests(shell::TPodaciF& podac
     };
 
     if (net + difference > core::Money() || tax > core::Money()) {
-        if (limit < net || limit < tax) {
+        if (commitments.commits(net) || commitments.commits(tax)) {
             if (net > core::Money()) {
                 // The standard edition keeps negative categories on their
                 // lines; the program-budget edition writes positive ones,

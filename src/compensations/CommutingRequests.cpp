@@ -181,7 +181,7 @@ bool GenerateCommutingRequests(shell::TPodaciF& podaci, qint64 record)
     if (!requests::GroupsFitBudget(podaci, budget, source->header.date))
         return false;
 
-    const core::Money limit = contracts::ReadCommitmentOptions(podaci).threshold;
+    const contracts::CommitmentOptions commitments = contracts::ReadCommitmentOptions(podaci);
     const contracts::FirmCodes firm = contracts::ReadFirmCodes(podaci);
     const QDate today = requests::Today(podaci);
     const contracts::RequestWriteContext context = RequestContextOf(podaci, *source, edition, today, today);
@@ -205,7 +205,7 @@ bool GenerateCommutingRequests(shell::TPodaciF& podaci, qint64 record)
     for (const CommutingGroup& g : plan.tax) {
         if (!(g.amount > core::Money()))
             continue;
-        const bool committed = g.amount > limit;
+        const bool committed = commitments.commits(g.amount);
         contracts::PlannedRequest r = requestOf(g, standard ? QString() : u"232211"_s);
         r.component = contracts::RequestComponent::IncomeTax;
         r.recipient = recipient.code;
@@ -231,7 +231,7 @@ bool GenerateCommutingRequests(shell::TPodaciF& podaci, qint64 record)
     for (const CommutingGroup& g : plan.net) {
         if (!(g.amount > core::Money()))
             continue;
-        const bool committed = g.amount > limit;
+        const bool committed = commitments.commits(g.amount);
         contracts::PlannedRequest r = requestOf(g, standard ? QString() : u"232111"_s);
         ToEmployee(r, {g.payee, g.account, true, {}, g.reference, g.document});
         r.longText = longText;

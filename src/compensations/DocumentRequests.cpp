@@ -117,7 +117,8 @@ PaidEmployee employeeOf(const DocumentPlan& p)
 }
 
 DocumentRequests requestsOf(db::Connection& c, const DocumentPlan& p, const QString& kind, qint64 number,
-                            const RequestConstants& k, core::Money limit, bool standard)
+                            const RequestConstants& k, const contracts::CommitmentOptions& commitments,
+                            bool standard)
 {
     DocumentRequests out;
     const bool foreign = kind == u"devizne"_s;
@@ -144,7 +145,7 @@ DocumentRequests requestsOf(db::Connection& c, const DocumentPlan& p, const QStr
         return out;
     const RequestTexts t = textsOf(kind, number);
     const QString differenceText = t.differenceText.isEmpty() ? t.shortText : t.differenceText;
-    const bool committed = total > limit;
+    const bool committed = commitments.commits(total);
     contracts::PlannedRequest advance = documentRequest(p, p.konto, p.advance);
     advance.longText = t.longText;
     advance.lineText = t.shortText;
@@ -235,8 +236,8 @@ bool GenerateDocumentRequests(shell::TPodaciF& podaci, qint64 record)
         return false;
 
     const RequestConstants constants = ReadRequestConstants(c, source->month);
-    const core::Money limit = contracts::ReadCommitmentOptions(podaci).threshold;
-    DocumentRequests planned = requestsOf(c, plan, h.kind, h.number, constants, limit, standard);
+    DocumentRequests planned =
+        requestsOf(c, plan, h.kind, h.number, constants, contracts::ReadCommitmentOptions(podaci), standard);
     // Foreign per diems without categories are paid to the banks of the
     // constants; everything else to the employee's current account.
     const bool toBanks = plan.categories.empty() && h.kind == u"devizne"_s;

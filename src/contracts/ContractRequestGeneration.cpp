@@ -256,7 +256,7 @@ private:
         const core::Money amount = r.amount();
         if (amount <= core::Money())
             return std::nullopt;
-        if (options_.threshold >= amount) {
+        if (!options_.commits(amount)) {
             r.commitment = CommitmentUse::None;
             return r;
         }

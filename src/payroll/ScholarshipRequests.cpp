@@ -161,7 +161,7 @@ bool GenerateScholarshipRequests(shell::TPodaciF& podaci, qint64 record)
         return false;
 
     const contracts::FirmCodes firm = contracts::ReadFirmCodes(podaci);
-    const core::Money limit = contracts::ReadCommitmentOptions(podaci).threshold;
+    const contracts::CommitmentOptions commitments = contracts::ReadCommitmentOptions(podaci);
     const QString taxRecipient
         = c.scalar(u"select coalesce(Racun9, '') from sifrarnici where Sifrarnik='Konstante' and Konstante='autor' "
                    "order by Record limit 1"_s)
@@ -202,15 +202,12 @@ bool GenerateScholarshipRequests(shell::TPodaciF& podaci, qint64 record)
             return r;
         };
         contracts::PlannedRequest commitment = request(g.gross);
-        const bool withCommitment = g.withCommitment && g.gross > limit;
+        const bool withCommitment = commitments.commits(g.gross, g.withCommitment);
         if (withCommitment)
             writer.writeCommitment(commitment);
         const auto write = [&](contracts::PlannedRequest r) {
-            if (withCommitment) {
-                r.commitment = contracts::CommitmentUse::Earlier;
-                r.commitmentNumber = commitment.commitmentNumber;
-                r.commitmentLine = commitment.commitmentLine;
-            }
+            if (withCommitment)
+                r.drawOn(commitment);
             writer.write(r);
         };
         for (const auto& [bank, payee] : g.banks) {
