@@ -7,7 +7,6 @@
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
-#include "platform/prompt/Prompter.h"
 #include "requests/lists/CommandRows.h"
 #include "requests/data/DraftSession.h"
 #include "shell/PodaciF.h"
