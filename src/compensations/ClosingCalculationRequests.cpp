@@ -264,21 +264,23 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
         ui::showMessage(u"Nije popunjeno polje - devizne dnevnice [Konto 4 (dnevnice za sl.put)] u konstantama."_s);
         return false;
     }
+    // The tax goes to the month's recipient with the firm's municipality in
+    // its reference; trips and cars pay each employee still owed on his
+    // current account.
+    const contracts::FirmCodes firm = contracts::ReadFirmCodes(podaci);
+    std::vector<requests::GeneratedPayee> payees;
     for (const CalculationGroup& g : groups)
-        if ((g.tax + g.perDiemTax + g.accommodationTax) > core::Money()
-            && !TaxRecipientComplete({k.taxRecipient, k.taxAccount, k.taxPaymentCode}, source.month))
-            return false;
-    // Trips and cars pay each employee still owed on his current account.
-    if (!perDiem) {
-        std::vector<requests::GeneratedPayee> employees;
+        if ((g.tax + g.perDiemTax + g.accommodationTax) > core::Money())
+            payees.push_back(TaxRecipientPayee({k.taxRecipient, k.taxAccount, k.taxPaymentCode}, source.month,
+                                               requests::FirmTaxed(), firm.municipality));
+    if (!perDiem)
         for (const CalculationGroup& g : groups)
             if (g.gross > core::Money())
                 for (const OwedEmployee& e : owedEmployees(c, header, g, false))
                     if (e.net > core::Money())
-                        employees.push_back(EmployeePayee(e.code, e.account));
-        if (!requests::PayeesComplete(employees))
-            return false;
-    }
+                        payees.push_back(EmployeePayee(e.code, e.account));
+    if (!requests::PayeesComplete(payees))
+        return false;
     const auto fkOf = [&](const CalculationGroup& g) { return standard ? source.header.fk : g.fk; };
     const auto accountOf = [&](const CalculationGroup& g) { return perDiem ? k.perDiemAccount : g.key[0]; };
     // The exchange differences a group's employees are paid.
@@ -303,8 +305,7 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
     if (!requests::GroupsFitBudget(podaci, budget, source.header.date))
         return false;
 
-    const core::Money limit = contracts::ReadCommitmentOptions(podaci).threshold;
-    const contracts::FirmCodes firm = contracts::ReadFirmCodes(podaci);
+    const contracts::CommitmentOptions commitments = contracts::ReadCommitmentOptions(podaci);
     const RequestTexts texts = CompensationRequestTexts(kind, source.header.number, RequestStage::FinalCalculation);
     const QString& longText = texts.longText;
     const QString& shortText = texts.shortText;
@@ -335,27 +336,13 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
                       "Operacija otkazana."_s);
 
     const auto requestOf = [&](const CalculationGroup& g, std::vector<std::pair<QString, core::Money>> lines) {
-        contracts::PlannedRequest r;
-        r.program = g.program;
-        r.fk = fkOf(g);
-        r.activity = g.activity;
-        r.linkAccount = accountOf(g);
-        for (const auto& [account, amount] : lines)
-            if (!amount.isZero())
-                r.lines.push_back({account, g.key[1], g.key[2], g.key[3], g.key[4], g.key[5], {}, amount});
+        std::erase_if(lines, [](const auto& line) { return line.second.isZero(); });
+        contracts::PlannedRequest r = CompensationRequest(
+            {g.key[1], g.key[2], g.key[3], g.key[4], g.key[5], g.program, fkOf(g), g.activity}, accountOf(g), lines);
         r.longText = longText;
         r.lineText = shortText;
         r.commitmentText = shortText;
-        r.paymentKind = u"NetoNaknada"_s;
         return r;
-    };
-    // A request drawing on the commitment just written, paid with `code`.
-    const auto drawOn = [](contracts::PlannedRequest& r, const contracts::PlannedRequest& commitment,
-                           const QString& code) {
-        r.commitment = contracts::CommitmentUse::Earlier;
-        r.commitmentNumber = commitment.commitmentNumber;
-        r.commitmentLine = commitment.commitmentLine;
-        r.paymentCode = code;
     };
     const auto taxRequest = [&](const CalculationGroup& g, std::vector<std::pair<QString, core::Money>> lines,
                                 const contracts::PlannedRequest* commitment) {
@@ -367,8 +354,10 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
         r.model97 = true;
         r.documentNumber = u"PPP PD"_s;
         r.paymentKind = u"PorezNaknada"_s;
-        if (commitment)
-            drawOn(r, *commitment, k.taxPaymentCode);
+        if (commitment) {
+            r.drawOn(*commitment);
+            r.paymentCode = k.taxPaymentCode;
+        }
         writer.write(r);
     };
 
@@ -385,19 +374,16 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
                 writer.writeCommitment(commitment);
             const auto toBank = [&](const OwedEmployee& e, core::Money amount) {
                 contracts::PlannedRequest r = requestOf(g, {{k.perDiemAccount, amount}});
-                const Payee bank = ForeignBank(c, k.bank, e.name);
-                r.recipient = e.code;
-                r.recipientAccount = bank.account;
-                r.recipientName = bank.name;
-                r.bankTaxNumber = bank.bankTaxNumber;
-                r.reference = k.bankReference;
+                ToBank(r, e.code, ForeignBank(c, k.bank, e.name), k.bankReference);
                 r.documentNumber = e.contract;
                 return r;
             };
             for (const OwedEmployee& e : employees) {
                 contracts::PlannedRequest r = toBank(e, e.net);
-                if (forced)
-                    drawOn(r, commitment, (g.perDiemTax + g.accommodationTax) > core::Money() ? u"240"_s : u"241"_s);
+                if (forced) {
+                    r.drawOn(commitment);
+                    r.paymentCode = (g.perDiemTax + g.accommodationTax) > core::Money() ? u"240"_s : u"241"_s;
+                }
                 writer.write(r);
             }
             taxRequest(g, {{k.perDiemAccount, g.perDiemTax + g.accommodationTax}}, nullptr);
@@ -414,19 +400,18 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
         // commitments, one commitment of the group's gross (or of its tax
         // when nothing else is owed) with the requests under it.
         const bool positive = g.gross > core::Money();
-        const bool committed = g.withCommitment && (positive ? g.gross > limit : g.tax > limit);
+        const bool committed = commitments.commits(positive ? g.gross : g.tax, g.withCommitment);
         contracts::PlannedRequest commitment = requestOf(g, {{g.key[0], positive ? g.gross : g.tax}});
         if (committed)
             writer.writeCommitment(commitment);
         if (positive)
             for (const OwedEmployee& e : employees) {
                 contracts::PlannedRequest r = requestOf(g, {{g.key[0], e.net}});
-                r.recipient = e.code;
-                r.recipientAccount = e.account;
-                r.reference = e.reference;
-                r.documentNumber = e.contract;
-                if (committed)
-                    drawOn(r, commitment, g.tax > core::Money() ? u"240"_s : u"241"_s);
+                ToEmployee(r, {e.code, e.account, true, {}, e.reference, e.contract});
+                if (committed) {
+                    r.drawOn(commitment);
+                    r.paymentCode = g.tax > core::Money() ? u"240"_s : u"241"_s;
+                }
                 writer.write(r);
             }
         taxRequest(g, {{g.key[0], g.tax}}, committed ? &commitment : nullptr);

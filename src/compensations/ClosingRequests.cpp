@@ -7,7 +7,6 @@
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
-#include "platform/prompt/Prompter.h"
 #include "requests/lists/CommandRows.h"
 #include "requests/data/DraftSession.h"
 #include "shell/PodaciF.h"
@@ -33,8 +32,9 @@ const QString kAdvanceSelling = u"coalesce(nullif(t.Kurs2Akont, 0), nullif(t.Kur
 struct ClosingItem {
     qint64 record = 0, number = 0;
     QDate calculated, paid;
-    QString approver, verifier, ik, fk, contract, paymentCode;
-    QString konto, pek, izf, pif, sp, kontoPlac, program, activity;
+    QString approver, verifier, ik, contract, paymentCode;
+    QString konto;
+    RequestCodes codes;
     int month = 0;
     core::Money tax; ///< `PorezDohodak`
     QString employee, employeeAccount, partija, municipality, employeeName, employeeBank;
@@ -64,11 +64,11 @@ std::optional<ClosingItem> readClosingItem(db::Connection& c, qint64 record)
     i.number = r[1].toLongLong();
     i.calculated = r[2].toDate();
     i.paid = r[3].toDate();
-    i.approver = r[4].toString(), i.verifier = r[5].toString(), i.ik = r[6].toString(), i.fk = r[7].toString();
+    i.approver = r[4].toString(), i.verifier = r[5].toString(), i.ik = r[6].toString();
     i.contract = r[8].toString(), i.paymentCode = r[9].toString();
-    i.konto = r[10].toString(), i.pek = r[11].toString(), i.izf = r[12].toString(), i.pif = r[13].toString();
-    i.sp = r[14].toString(), i.kontoPlac = r[15].toString(), i.program = r[16].toString();
-    i.activity = r[17].toString();
+    i.konto = r[10].toString();
+    i.codes = {r[11].toString(), r[12].toString(), r[13].toString(), r[14].toString(),
+               r[15].toString(), r[16].toString(), r[7].toString(), r[17].toString()};
     i.month = r[18].toInt();
     i.tax = core::Money::fromAmount(r[19].toDouble());
     i.employee = r[20].toString(), i.employeeAccount = r[21].toString(), i.partija = r[22].toString();
@@ -145,40 +145,21 @@ std::vector<ClosingLine> owedLines(db::Connection& c, const ClosingItem& item, c
     return lines;
 }
 
+/// A request of the item with `lines` on their accounts.
 contracts::PlannedRequest requestOf(const ClosingItem& item, const std::vector<ClosingLine>& lines,
                                     const QString& ek2)
 {
-    contracts::PlannedRequest r;
-    r.program = item.program;
-    r.fk = item.fk;
-    r.activity = item.activity;
-    r.linkAccount = item.konto;
-    r.paymentKind = u"NetoNaknada"_s;
+    std::vector<std::pair<QString, core::Money>> amounts;
     for (const ClosingLine& l : lines)
-        r.lines.push_back({l.account, item.pek, item.izf, item.pif, item.sp, item.kontoPlac, ek2, l.amount});
-    return r;
+        amounts.emplace_back(l.account, l.amount);
+    return CompensationRequest(item.codes, item.konto, amounts, ek2);
 }
 
-/// The employee as payee; with the employee's bank listed, its name, the
-/// reference and the contract too.
-void toEmployee(contracts::PlannedRequest& r, const ClosingItem& item)
+/// The item's employee on his current account.
+PaidEmployee employeeOf(const ClosingItem& item)
 {
-    r.recipient = item.employee;
-    r.recipientAccount = item.employeeAccount;
-    if (!item.hasBank)
-        return;
-    r.recipientName = item.employeeBank + u" - "_s + item.employeeName;
-    r.reference = item.partija;
-    r.documentNumber = item.contract;
-}
-
-void toBank(contracts::PlannedRequest& r, const ClosingItem& item, const Payee& bank, const QString& reference)
-{
-    r.recipient = item.employee;
-    r.recipientAccount = bank.account;
-    r.recipientName = bank.name;
-    r.bankTaxNumber = bank.bankTaxNumber;
-    r.reference = reference;
+    return {item.employee, item.employeeAccount, item.hasBank, item.employeeBank + u" - "_s + item.employeeName,
+            item.partija, item.contract};
 }
 
 /// Gives every line of request `r` of back-link `link` its own text (the
@@ -249,24 +230,20 @@ std::optional<ClosingRequestNumbers> WriteClosingRequests(shell::TPodaciF& podac
     const TaxRecipient taxPayee = ReadTaxRecipient(c, k.taxRecipient);
     const QString& taxAccount = taxPayee.account;
     const QString& taxPaymentCode = taxPayee.paymentCode;
-    if (!foreign && net > core::Money()
-        && !requests::PayeesComplete({EmployeePayee(item.employee, item.employeeAccount)}))
+    std::vector<requests::GeneratedPayee> payees;
+    if (!foreign && net > core::Money())
+        payees.push_back(EmployeePayee(item.employee, item.employeeAccount));
+    if (tax > core::Money())
+        payees.push_back(TaxRecipientPayee(taxPayee, item.month, EmployeeTaxed(item.employee), item.municipality));
+    if (!requests::PayeesComplete(payees))
         return std::nullopt;
-    if (tax > core::Money()) {
-        if (!TaxRecipientComplete(taxPayee, item.month))
-            return std::nullopt;
-        if (item.municipality.isEmpty()) {
-            ui::showMessage(u"Zaposleni ["_s + item.employee
-                            + u"] nema opštinu stanovanja, pa porez ne može da se plati.\r\nOperacija otkazana."_s);
-            return std::nullopt;
-        }
-    }
 
     // Everything owed is checked against the item's budget line first.
     const core::Money owed = net + tax + difference;
     if (owed > core::Money()) {
         db::ResultSet budget;
-        budget.rows.push_back({owed.toDouble(), item.konto, item.izf, item.fk, item.program, item.activity, item.sp});
+        budget.rows.push_back({owed.toDouble(), item.konto, item.codes.izf, item.codes.fk, item.codes.program,
+                                item.codes.activity, item.codes.sp});
         if (!requests::GroupsFitBudget(podaci, budget, item.paid))
             return std::nullopt;
     }
@@ -274,7 +251,7 @@ std::optional<ClosingRequestNumbers> WriteClosingRequests(shell::TPodaciF& podac
     const ClosingTexts texts = closingTexts(kind, item.number);
     const QString commissionText = u"Dev. dnevnice(provizija) br: "_s + QString::number(item.number);
     const core::Money commission = foreign ? k.commission : core::Money();
-    const core::Money limit = contracts::ReadCommitmentOptions(podaci).threshold;
+    const contracts::CommitmentOptions commitments = contracts::ReadCommitmentOptions(podaci);
 
     // The writer keeps its series' locks until the caller's unit is
     // committed: another workstation numbering meanwhile would not see this
@@ -293,7 +270,7 @@ std::optional<ClosingRequestNumbers> WriteClosingRequests(shell::TPodaciF& podac
     h.kind = kind + u"Zatv"_s;
     h.date = h.paymentDate = item.calculated;
     h.ik = item.ik;
-    h.fk = item.fk;
+    h.fk = item.codes.fk;
     h.approver = item.approver;
     h.verifier = item.verifier;
     const QDate today = requests::Today(podaci);
@@ -309,10 +286,10 @@ std::optional<ClosingRequestNumbers> WriteClosingRequests(shell::TPodaciF& podac
     };
     const auto netPayee = [&](contracts::PlannedRequest& r) {
         if (foreign) {
-            toBank(r, item, ForeignBank(c, k.netBank, item.employeeName), k.netRef);
+            ToBank(r, item.employee, ForeignBank(c, k.netBank, item.employeeName), k.netRef);
             r.documentNumber = item.contract;
         } else {
-            toEmployee(r, item);
+            ToEmployee(r, employeeOf(item));
         }
     };
     const auto taxRequest = [&](bool committed) {
@@ -338,7 +315,7 @@ std::optional<ClosingRequestNumbers> WriteClosingRequests(shell::TPodaciF& podac
     };
 
     if (net + difference > core::Money() || tax > core::Money()) {
-        if (limit < net || limit < tax) {
+        if (commitments.commits(net) || commitments.commits(tax)) {
             if (net > core::Money()) {
                 // The standard edition keeps negative categories on their
                 // lines; the program-budget edition writes positive ones,
@@ -391,10 +368,9 @@ std::optional<ClosingRequestNumbers> WriteClosingRequests(shell::TPodaciF& podac
                 r.longText = texts.longText;
                 r.lineText = commissionText;
                 if (foreign) {
-                    toBank(r, item, ForeignBank(c, k.differenceBank, item.employeeName), k.differenceRef);
+                    ToBank(r, item.employee, ForeignBank(c, k.differenceBank, item.employeeName), k.differenceRef);
                 } else {
-                    r.recipient = item.employee;
-                    r.recipientAccount = item.employeeAccount;
+                    ToEmployee(r, {item.employee, item.employeeAccount, false});
                 }
                 write(r, lines);
                 numbers.commission = r.writtenNumber;
@@ -414,7 +390,7 @@ std::optional<ClosingRequestNumbers> WriteClosingRequests(shell::TPodaciF& podac
         r.longText = commissionText;
         r.lineText = lines.front().text;
         r.paymentCode = item.paymentCode;
-        toBank(r, item, ForeignBank(c, k.commissionBank, item.employeeName), k.commissionRef);
+        ToBank(r, item.employee, ForeignBank(c, k.commissionBank, item.employeeName), k.commissionRef);
         r.documentNumber = item.contract;
         write(r, lines);
         numbers.commission = r.writtenNumber;

@@ -13,7 +13,6 @@
 
 #include <functional>
 #include <map>
-#include <functional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -44,6 +43,8 @@ struct CommutingGroup {
 struct CommutingPlan {
     int lines = 0;
     std::vector<CommutingGroup> budget, tax, net;
+    /// Each taxed line's employee and the municipality its tax is paid to.
+    std::vector<std::pair<QString, QString>> taxedLines;
     QString refusal;
     bool operator==(const CommutingPlan&) const = default;
 
@@ -98,11 +99,8 @@ CommutingPlan planOf(db::Connection& c, const RequestSource& source, bool standa
                            + u"] ne postoji među stalno zaposlenima.\r\nOperacija otkazana."_s;
             return plan;
         }
-        if (taxAmount > core::Money() && r[18].isNull()) {
-            plan.refusal = u"Zaposleni ["_s + employee
-                           + u"] nema opštinu stanovanja, pa porez ne može da se plati.\r\nOperacija otkazana."_s;
-            return plan;
-        }
+        if (taxAmount > core::Money())
+            plan.taxedLines.emplace_back(employee, r[18].toString());
         ClassKey key;
         for (int i = 3; i <= 9; ++i)
             key << r[i].toString();
@@ -129,13 +127,10 @@ CommutingPlan planOf(db::Connection& c, const RequestSource& source, bool standa
 /// A request of a group; the caller sets its recipient.
 contracts::PlannedRequest requestOf(const CommutingGroup& g, const QString& ek2)
 {
-    contracts::PlannedRequest r;
-    r.program = g.key[6];
-    r.fk = g.key[7];
-    r.activity = g.key[8];
-    r.linkAccount = g.key[0];
+    contracts::PlannedRequest r = CompensationRequest(
+        {g.key[1], g.key[2], g.key[3], g.key[4], g.key[5], g.key[6], g.key[7], g.key[8]}, g.key[0],
+        {{g.key[0], g.amount}});
     r.commitmentEk2 = ek2;
-    r.lines.push_back({g.key[0], g.key[1], g.key[2], g.key[3], g.key[4], g.key[5], {}, g.amount});
     return r;
 }
 
@@ -166,13 +161,15 @@ bool GenerateCommutingRequests(shell::TPodaciF& podaci, qint64 record)
     }
     const RequestConstants constants = ReadRequestConstants(c, source->month);
     const TaxRecipient recipient = ReadTaxRecipient(c, constants.taxRecipient);
-    if (plan.taxed() && !TaxRecipientComplete(recipient, source->month))
-        return false;
-    std::vector<requests::GeneratedPayee> employees;
+    // The tax goes to the month's recipient with the municipality of each
+    // taxed employee in its reference; the nets to the employees.
+    std::vector<requests::GeneratedPayee> payees;
+    for (const auto& [employee, municipality] : plan.taxedLines)
+        payees.push_back(TaxRecipientPayee(recipient, source->month, EmployeeTaxed(employee), municipality));
     for (const CommutingGroup& g : plan.net)
         if (g.amount > core::Money())
-            employees.push_back(EmployeePayee(g.payee, g.account));
-    if (!requests::PayeesComplete(employees))
+            payees.push_back(EmployeePayee(g.payee, g.account));
+    if (!requests::PayeesComplete(payees))
         return false;
 
     // Every budget line is weighed for what the calculation pays from it:
@@ -184,7 +181,7 @@ bool GenerateCommutingRequests(shell::TPodaciF& podaci, qint64 record)
     if (!requests::GroupsFitBudget(podaci, budget, source->header.date))
         return false;
 
-    const core::Money limit = contracts::ReadCommitmentOptions(podaci).threshold;
+    const contracts::CommitmentOptions commitments = contracts::ReadCommitmentOptions(podaci);
     const contracts::FirmCodes firm = contracts::ReadFirmCodes(podaci);
     const QDate today = requests::Today(podaci);
     const contracts::RequestWriteContext context = RequestContextOf(podaci, *source, edition, today, today);
@@ -208,7 +205,7 @@ bool GenerateCommutingRequests(shell::TPodaciF& podaci, qint64 record)
     for (const CommutingGroup& g : plan.tax) {
         if (!(g.amount > core::Money()))
             continue;
-        const bool committed = g.amount > limit;
+        const bool committed = commitments.commits(g.amount);
         contracts::PlannedRequest r = requestOf(g, standard ? QString() : u"232211"_s);
         r.component = contracts::RequestComponent::IncomeTax;
         r.recipient = recipient.code;
@@ -234,13 +231,9 @@ bool GenerateCommutingRequests(shell::TPodaciF& podaci, qint64 record)
     for (const CommutingGroup& g : plan.net) {
         if (!(g.amount > core::Money()))
             continue;
-        const bool committed = g.amount > limit;
+        const bool committed = commitments.commits(g.amount);
         contracts::PlannedRequest r = requestOf(g, standard ? QString() : u"232111"_s);
-        r.recipient = g.payee;
-        r.recipientAccount = g.account;
-        r.reference = g.reference;
-        r.documentNumber = g.document;
-        r.paymentKind = u"NetoNaknada"_s;
+        ToEmployee(r, {g.payee, g.account, true, {}, g.reference, g.document});
         r.longText = longText;
         r.lines.front().costKind = g.costKind;
         if (committed) {

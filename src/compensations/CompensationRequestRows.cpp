@@ -94,6 +94,41 @@ Payee ForeignBank(db::Connection& c, const QString& code, const QString& employe
     return {account, name + u" - "_s + employeeName, rs.rows.front()[2].toString()};
 }
 
+contracts::PlannedRequest CompensationRequest(const RequestCodes& codes, const QString& linkAccount,
+                                              const std::vector<std::pair<QString, core::Money>>& lines,
+                                              const QString& ek2)
+{
+    contracts::PlannedRequest r;
+    r.program = codes.program;
+    r.fk = codes.fk;
+    r.activity = codes.activity;
+    r.linkAccount = linkAccount;
+    r.paymentKind = u"NetoNaknada"_s;
+    for (const auto& [account, amount] : lines)
+        r.lines.push_back({account, codes.pek, codes.izf, codes.pif, codes.sp, codes.kontoPlac, ek2, amount});
+    return r;
+}
+
+void ToEmployee(contracts::PlannedRequest& r, const PaidEmployee& e)
+{
+    r.recipient = e.code;
+    r.recipientAccount = e.account;
+    if (!e.bankListed)
+        return;
+    r.recipientName = e.recipientName;
+    r.reference = e.reference;
+    r.documentNumber = e.contract;
+}
+
+void ToBank(contracts::PlannedRequest& r, const QString& employee, const Payee& bank, const QString& reference)
+{
+    r.recipient = employee;
+    r.recipientAccount = bank.account;
+    r.recipientName = bank.name;
+    r.bankTaxNumber = bank.bankTaxNumber;
+    r.reference = reference;
+}
+
 contracts::RequestWriteContext RequestContextOf(shell::TPodaciF& podaci, const RequestSource& source,
                                                 core::Edition edition, const QDate& created,
                                                 const QDate& documentDay)
@@ -203,13 +238,23 @@ requests::GeneratedPayee EmployeePayee(const QString& code, const QString& accou
     return {code, account, u"zaposleni"_s, u"„Stalno zaposleni”"_s, u"„Stalno zaposleni”, tekući račun"_s};
 }
 
-bool TaxRecipientComplete(const TaxRecipient& recipient, int month)
+requests::GeneratedPayee TaxRecipientPayee(const TaxRecipient& recipient, int month, const QString& taxed,
+                                           const QString& municipality)
 {
-    return requests::PayeesComplete(
-        {{recipient.code, recipient.account, u"primalac poreza"_s, u"„Konstante za naknade troskova” – „Porez i dopr.(Racun):”"_s,
-          u"„Popis racuna iz javnog sektora”"_s,
-          u"U konstantama nije popunjen primalac poreza (sa računom) za mesec ["_s + QString::number(month)
-              + u"].\r\nOperacija otkazana."_s}});
+    return {recipient.code,
+            recipient.account,
+            u"primalac poreza"_s,
+            u"„Konstante za naknade troskova” – „Porez i dopr.(Racun):”"_s,
+            u"„Popis racuna iz javnog sektora”"_s,
+            u"U konstantama nije popunjen primalac poreza (sa računom) za mesec ["_s + QString::number(month)
+                + u"].\r\nOperacija otkazana."_s,
+            taxed,
+            municipality};
+}
+
+QString EmployeeTaxed(const QString& code)
+{
+    return u"Zaposleni ["_s + code + u']';
 }
 
 } // namespace compensations

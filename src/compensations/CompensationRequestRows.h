@@ -16,6 +16,8 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -63,6 +65,34 @@ struct Payee {
 /// popunjen kod banke [..].") and its requests go without account and name.
 Payee ForeignBank(db::Connection& c, const QString& code, const QString& employeeName);
 
+/// The codes of a compensation's request besides its accounts: the
+/// sub-account, source and its sub-code, project, payment account and the
+/// program codes.
+struct RequestCodes {
+    QString pek, izf, pif, sp, kontoPlac, program, fk, activity;
+    bool operator==(const RequestCodes&) const = default;
+};
+
+/// A request of a compensation on `linkAccount` with one line per account
+/// and amount of `lines`, each line's EK2 `ek2`; its payee is set by
+/// ToEmployee or ToBank.
+contracts::PlannedRequest CompensationRequest(const RequestCodes& codes, const QString& linkAccount,
+                                              const std::vector<std::pair<QString, core::Money>>& lines,
+                                              const QString& ek2 = {});
+
+/// An employee paid on his current account. With his bank listed
+/// (`bankListed`) the request also names `recipientName` (the bank's and
+/// his names, or none), his batch number (`reference`) and the contract.
+struct PaidEmployee {
+    QString code, account;
+    bool bankListed = true;
+    QString recipientName = {}, reference = {}, contract = {};
+};
+void ToEmployee(contracts::PlannedRequest& r, const PaidEmployee& e);
+
+/// The employee `employee` paid through `bank` under `reference`.
+void ToBank(contracts::PlannedRequest& r, const QString& employee, const Payee& bank, const QString& reference);
+
 /// The writer's context of `source`: compensation rows, made today, their
 /// commitments and requests under one dated `created` and `documentDay`.
 contracts::RequestWriteContext RequestContextOf(shell::TPodaciF& podaci, const RequestSource& source,
@@ -108,10 +138,15 @@ TaxRecipient ReadTaxRecipient(db::Connection& c, const QString& code);
 /// account `account`.
 requests::GeneratedPayee EmployeePayee(const QString& code, const QString& account);
 
-/// Whether the month's income tax may be requested for `recipient`: false,
-/// after the refusal "U konstantama nije popunjen primalac poreza (sa
-/// računom) za mesec [m].", when its code or its account is missing.
-bool TaxRecipientComplete(const TaxRecipient& recipient, int month);
+/// The month's income-tax recipient as the payee of a request, refused
+/// with "U konstantama nije popunjen primalac poreza (sa računom) za mesec
+/// [m]." when its code or its account is missing; `taxed` and
+/// `municipality` as requests::GeneratedPayee's.
+requests::GeneratedPayee TaxRecipientPayee(const TaxRecipient& recipient, int month, const QString& taxed = {},
+                                           const QString& municipality = {});
+
+/// An employee as a refusal names him: "Zaposleni [code]".
+QString EmployeeTaxed(const QString& code);
 
 /// Tells the other workstations that the request lists changed
 /// ("naknade" / "naknada" and `operation`).

@@ -37,7 +37,8 @@ struct CategoryItem {
 /// What a document's requests are made of.
 struct DocumentPlan {
     core::Money advance, difference; ///< `Akontacija`, `KursnaRazlikaAkont`
-    QString konto, pek, izf, pif, sp, kontoPlac, program, fk, activity, paymentCode;
+    QString konto, paymentCode;
+    RequestCodes codes;
     QString employee, contract, employeeAccount, partija, employeeName, employeeBank;
     bool hasBank = false;
     int items = 0;
@@ -65,9 +66,10 @@ DocumentPlan planOf(db::Connection& c, qint64 record, bool byCategory)
     const auto& r = rs.rows.front();
     p.advance = core::Money::fromAmount(r[0].toDouble());
     p.difference = core::Money::fromAmount(r[1].toDouble());
-    p.konto = r[2].toString(), p.pek = r[3].toString(), p.izf = r[4].toString(), p.pif = r[5].toString();
-    p.sp = r[6].toString(), p.kontoPlac = r[7].toString(), p.program = r[8].toString(), p.fk = r[9].toString();
-    p.activity = r[10].toString(), p.paymentCode = r[11].toString();
+    p.konto = r[2].toString();
+    p.codes = {r[3].toString(), r[4].toString(), r[5].toString(), r[6].toString(), r[7].toString(),
+               r[8].toString(), r[9].toString(), r[10].toString()};
+    p.paymentCode = r[11].toString();
     p.employee = r[12].toString(), p.contract = r[13].toString();
     p.employeeAccount = r[16].toString(), p.partija = r[17].toString(), p.employeeName = r[18].toString();
     p.hasBank = !r[19].isNull();
@@ -98,41 +100,25 @@ struct DocumentRequests {
     int advance = -1, difference = -1;
 };
 
+/// A request of the document's employee of `amount` on `account`, paid on
+/// his current account until ToEmployee or ToBank says more.
 contracts::PlannedRequest documentRequest(const DocumentPlan& p, const QString& account, core::Money amount)
 {
-    contracts::PlannedRequest r;
-    r.program = p.program;
-    r.fk = p.fk;
-    r.activity = p.activity;
-    r.linkAccount = account;
-    r.recipient = p.employee;
-    r.recipientAccount = p.employeeAccount;
-    r.paymentKind = u"NetoNaknada"_s;
-    r.lines.push_back({account, p.pek, p.izf, p.pif, p.sp, p.kontoPlac, {}, amount});
+    contracts::PlannedRequest r = CompensationRequest(p.codes, account, {{account, amount}});
+    ToEmployee(r, {p.employee, p.employeeAccount, false});
     return r;
 }
 
-/// The employee as payee: the bank's and the employee's names, the account
-/// number and the contract, when the employee's bank is listed.
-void toEmployee(contracts::PlannedRequest& r, const DocumentPlan& p)
+/// The document's employee on his current account.
+PaidEmployee employeeOf(const DocumentPlan& p)
 {
-    if (!p.hasBank)
-        return;
-    r.recipientName = p.employeeBank + u" - "_s + p.employeeName;
-    r.reference = p.partija;
-    r.documentNumber = p.contract;
-}
-
-void toBank(contracts::PlannedRequest& r, const Payee& bank, const QString& reference)
-{
-    r.recipientAccount = bank.account;
-    r.recipientName = bank.name;
-    r.bankTaxNumber = bank.bankTaxNumber;
-    r.reference = reference;
+    return {p.employee, p.employeeAccount, p.hasBank, p.employeeBank + u" - "_s + p.employeeName, p.partija,
+            p.contract};
 }
 
 DocumentRequests requestsOf(db::Connection& c, const DocumentPlan& p, const QString& kind, qint64 number,
-                            const RequestConstants& k, core::Money limit, bool standard)
+                            const RequestConstants& k, const contracts::CommitmentOptions& commitments,
+                            bool standard)
 {
     DocumentRequests out;
     const bool foreign = kind == u"devizne"_s;
@@ -148,7 +134,7 @@ DocumentRequests requestsOf(db::Connection& c, const DocumentPlan& p, const QStr
             r.paymentCode = foreign && !standard ? u"286"_s : u"241"_s;
             r.longText = t.longText;
             r.lineText = t.shortText;
-            toEmployee(r, p);
+            ToEmployee(r, employeeOf(p));
             out.advance = static_cast<int>(out.requests.size());
             out.requests.push_back(r);
         }
@@ -159,7 +145,7 @@ DocumentRequests requestsOf(db::Connection& c, const DocumentPlan& p, const QStr
         return out;
     const RequestTexts t = textsOf(kind, number);
     const QString differenceText = t.differenceText.isEmpty() ? t.shortText : t.differenceText;
-    const bool committed = total > limit;
+    const bool committed = commitments.commits(total);
     contracts::PlannedRequest advance = documentRequest(p, p.konto, p.advance);
     advance.longText = t.longText;
     advance.lineText = t.shortText;
@@ -168,15 +154,15 @@ DocumentRequests requestsOf(db::Connection& c, const DocumentPlan& p, const QStr
         advance.commitmentEk2 = standard ? QString() : u"291221"_s;
         advance.paymentCode = foreign && !standard ? u"286"_s : u"241"_s;
         if (foreign) {
-            toBank(advance, ForeignBank(c, k.advanceBank, p.employeeName), k.foreignRef);
+            ToBank(advance, p.employee, ForeignBank(c, k.advanceBank, p.employeeName), k.foreignRef);
             advance.documentNumber = p.contract;
         } else {
-            toEmployee(advance, p);
+            ToEmployee(advance, employeeOf(p));
         }
     } else if (foreign) {
-        toBank(advance, ForeignBank(c, k.advanceBank, p.employeeName), k.foreignRef);
+        ToBank(advance, p.employee, ForeignBank(c, k.advanceBank, p.employeeName), k.foreignRef);
     } else {
-        toEmployee(advance, p);
+        ToEmployee(advance, employeeOf(p));
     }
     if (advance.amount() > core::Money()) {
         out.advance = 0;
@@ -195,7 +181,7 @@ DocumentRequests requestsOf(db::Connection& c, const DocumentPlan& p, const QStr
         difference.documentNumber = p.contract;
     }
     if (foreign)
-        toBank(difference, ForeignBank(c, k.differenceBank, p.employeeName), k.differenceRef);
+        ToBank(difference, p.employee, ForeignBank(c, k.differenceBank, p.employeeName), k.differenceRef);
     if (difference.amount() > core::Money()) {
         out.difference = static_cast<int>(out.requests.size());
         out.requests.push_back(difference);
@@ -240,17 +226,18 @@ bool GenerateDocumentRequests(shell::TPodaciF& podaci, qint64 record)
     if (!plan.categories.empty()) {
         for (const CategoryItem& item : plan.categories)
             budget.rows.push_back(
-                {item.amount.toDouble(), item.account, plan.izf, plan.fk, plan.program, plan.activity, plan.sp});
+                {item.amount.toDouble(), item.account, plan.codes.izf, plan.codes.fk, plan.codes.program,
+                 plan.codes.activity, plan.codes.sp});
     } else if (plan.advance + plan.difference > core::Money()) {
-        budget.rows.push_back({(plan.advance + plan.difference).toDouble(), plan.konto, plan.izf, plan.fk,
-                               plan.program, plan.activity, plan.sp});
+        budget.rows.push_back({(plan.advance + plan.difference).toDouble(), plan.konto, plan.codes.izf,
+                               plan.codes.fk, plan.codes.program, plan.codes.activity, plan.codes.sp});
     }
     if (!requests::GroupsFitBudget(podaci, budget, h.date))
         return false;
 
     const RequestConstants constants = ReadRequestConstants(c, source->month);
-    const core::Money limit = contracts::ReadCommitmentOptions(podaci).threshold;
-    DocumentRequests planned = requestsOf(c, plan, h.kind, h.number, constants, limit, standard);
+    DocumentRequests planned =
+        requestsOf(c, plan, h.kind, h.number, constants, contracts::ReadCommitmentOptions(podaci), standard);
     // Foreign per diems without categories are paid to the banks of the
     // constants; everything else to the employee's current account.
     const bool toBanks = plan.categories.empty() && h.kind == u"devizne"_s;

@@ -139,6 +139,14 @@ QString MunicipalityReference(const QString& municipality, const QString& taxNum
 struct CommitmentOptions {
     core::Money threshold;
     bool chooseCommitment = false;
+
+    /// Whether `amount` is requested under a commitment: above the limit,
+    /// where its account is kept under commitments (`underCommitments`, for
+    /// the generators that ask).
+    bool commits(core::Money amount, bool underCommitments = true) const
+    {
+        return underCommitments && threshold < amount;
+    }
 };
 CommitmentOptions ReadCommitmentOptions(shell::TPodaciF& podaci);
 

@@ -33,11 +33,6 @@ QString CommitmentMismatchRefusal()
            "klas,podek.klas, izvor fin,podizvor fin,šifra projekta).\r\nOperacija otkazana."_s;
 }
 
-QString MissingMunicipalityRefusal()
-{
-    return u"Šifra opštine vezana za korisnika nije unesena.\r\nOperacija otkazana."_s;
-}
-
 QString NoGeneratedRequestsRefusal()
 {
     return u"Na osnovu ovog ugovora nisu generiani zahtevi.\r\nOperacija otkazana"_s;
@@ -261,7 +256,7 @@ private:
         const core::Money amount = r.amount();
         if (amount <= core::Money())
             return std::nullopt;
-        if (options_.threshold >= amount) {
+        if (!options_.commits(amount)) {
             r.commitment = CommitmentUse::None;
             return r;
         }
@@ -297,6 +292,12 @@ private:
         const QString constantsWindow = u"„Konstante potrebne za obracun”"_s;
         const QString payees = u"„Popis racuna iz javnog sektora”"_s;
         requests::GeneratedPayee p{r.recipient, r.recipientAccount, {}, {}, payees};
+        // A request referring to the firm's municipality needs it entered
+        // (blank, its reference would name none).
+        if (r.reference == firmReference()) {
+            p.taxed = requests::FirmTaxed();
+            p.municipality = firm_.municipality;
+        }
         switch (r.component) {
         case RequestComponent::Net:
             p.role = u"lice po ugovoru"_s;
@@ -586,11 +587,6 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
     const CalculationMark mark(podaci, ref.record);
     if (!mark.held())
         return false;
-    if (ref.kind == u"autor"_s && ReadFirmCodes(podaci).municipality.isEmpty()) {
-        ui::showMessage(MissingMunicipalityRefusal());
-        reopenRequestList(podaci);
-        return false;
-    }
     const std::optional<CalculationHeader> h = ReadCalculationHeader(podaci.budzet, ref, false);
     if (!h)
         return false;
@@ -609,9 +605,11 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
     }
     planner.plan();
     // A request pays someone, to an account: none is written while one of
-    // them would name no recipient or no account.
-    if (!requests::PayeesComplete(planner.payees()))
+    // them would name no recipient, no account or no municipality.
+    if (!requests::PayeesComplete(planner.payees())) {
+        reopenRequestList(podaci);
         return false;
+    }
     bool written = false;
     if (!planner.requests().empty()) {
         requests::BudgetLineHold hold(podaci);

@@ -30,8 +30,6 @@ CommitmentChooser DialogCommitmentChooser(shell::TPodaciF& podaci, QWidget* pare
 /// The refusal when the chosen commitment has no line of the request's
 /// budget line.
 QString CommitmentMismatchRefusal();
-/// The refusal of "autor" when the firm has no municipality code.
-QString MissingMunicipalityRefusal();
 
 /// The generation of the calculation `ref`: the operation guard, then
 /// every budget group checked against its quota or appropriation (groups of

@@ -61,6 +61,13 @@ struct PlannedRequest {
     QString writtenNumber; ///< set by the writer: the six-digit number of the request
 
     core::Money amount() const;
+    /// Draws on `written`, a commitment the writer wrote (CommitmentUse::Earlier).
+    void drawOn(const PlannedRequest& written)
+    {
+        commitment = CommitmentUse::Earlier;
+        commitmentNumber = written.commitmentNumber;
+        commitmentLine = written.commitmentLine;
+    }
 };
 
 /// What every written row takes from the calculation and the session.

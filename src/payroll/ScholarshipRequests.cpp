@@ -18,7 +18,6 @@
 #include "requests/data/GeneratedPayees.h"
 #include "shell/PodaciF.h"
 
-#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -59,9 +58,15 @@ std::optional<contracts::CalculationHeader> readScholarshipHeader(db::Connection
     return h;
 }
 
+/// A taxed holder as a refusal names him ("Stipendista [0001 Ana Anic]")
+/// and the municipality his tax is paid to.
+using TaxedHolder = std::pair<QString, QString>;
+
 /// The month's budget groups in the order of their codes; `standard`
-/// groups without the program codes of the lines.
-std::vector<ScholarshipGroup> readGroups(db::Connection& c, const contracts::CalculationHeader& h, bool standard)
+/// groups without the program codes of the lines. `taxed` gets every taxed
+/// holder.
+std::vector<ScholarshipGroup> readGroups(db::Connection& c, const contracts::CalculationHeader& h, bool standard,
+                                         std::vector<TaxedHolder>& taxed)
 {
     const db::ResultSet lines = c.query(
         u"select s.SifraZaposlenog, s.Neto, s.PorezDohodak, s.Konto, coalesce(s.PEK, ''), coalesce(s.IzF, ''), "
@@ -86,9 +91,8 @@ std::vector<ScholarshipGroup> readGroups(db::Connection& c, const contracts::Cal
                                  + u"] ne postoji među stipendistima ove vrste.\r\nOperacija otkazana."_s);
         if ((net > core::Money()) && r[16].isNull())
             throw PayrollRefused(holderRefusal(holder, u"nema banku."_s));
-        if ((tax > core::Money()) && r[17].isNull())
-            throw PayrollRefused(
-                holderRefusal(holder, u"nema opštinu stanovanja, pa porez ne može da se plati."_s));
+        if (tax > core::Money())
+            taxed.emplace_back(u"Stipendista ["_s + holder + u']', r[17].toString());
         QStringList key;
         for (int i = 3; i <= 8; ++i)
             key << r[i].toString();
@@ -146,7 +150,8 @@ bool GenerateScholarshipRequests(shell::TPodaciF& podaci, qint64 record)
     std::optional<contracts::CalculationHeader> h = readScholarshipHeader(c, record, false);
     if (!h)
         return false;
-    const std::vector<ScholarshipGroup> groups = readGroups(c, *h, standard);
+    std::vector<TaxedHolder> taxed;
+    const std::vector<ScholarshipGroup> groups = readGroups(c, *h, standard, taxed);
 
     requests::BudgetLineHold hold(podaci);
     db::ResultSet budget;
@@ -156,7 +161,7 @@ bool GenerateScholarshipRequests(shell::TPodaciF& podaci, qint64 record)
         return false;
 
     const contracts::FirmCodes firm = contracts::ReadFirmCodes(podaci);
-    const core::Money limit = contracts::ReadCommitmentOptions(podaci).threshold;
+    const contracts::CommitmentOptions commitments = contracts::ReadCommitmentOptions(podaci);
     const QString taxRecipient
         = c.scalar(u"select coalesce(Racun9, '') from sifrarnici where Sifrarnik='Konstante' and Konstante='autor' "
                    "order by Record limit 1"_s)
@@ -166,12 +171,14 @@ bool GenerateScholarshipRequests(shell::TPodaciF& podaci, qint64 record)
                    + u" order by Record limit 1"_s)
               .toString();
     const int month = c.scalar(u"select mesec from ugovorigl where Record="_s + db::sql::integer(record)).toInt();
-    // The holders' income tax is paid to the recipient of the constants, on its account.
-    const auto taxed = [](const ScholarshipGroup& g) { return !g.municipalities.empty(); };
-    if (std::any_of(groups.begin(), groups.end(), taxed)
-        && !requests::PayeesComplete({{taxRecipient, taxAccount, u"primalac poreza na dohodak stipendija"_s,
-                                       u"„Konstante potrebne za obracun” – „Porez na dohodak:”"_s,
-                                       u"„Popis racuna iz javnog sektora”"_s}}))
+    // The holders' income tax is paid to the recipient of the constants, on
+    // its account, with each holder's municipality in its reference.
+    std::vector<requests::GeneratedPayee> payees;
+    for (const auto& [holder, municipality] : taxed)
+        payees.push_back({taxRecipient, taxAccount, u"primalac poreza na dohodak stipendija"_s,
+                          u"„Konstante potrebne za obracun” – „Porez na dohodak:”"_s,
+                          u"„Popis racuna iz javnog sektora”"_s, {}, holder, municipality});
+    if (!requests::PayeesComplete(payees))
         return false;
 
     const contracts::RequestWriteContext context{
@@ -195,15 +202,12 @@ bool GenerateScholarshipRequests(shell::TPodaciF& podaci, qint64 record)
             return r;
         };
         contracts::PlannedRequest commitment = request(g.gross);
-        const bool withCommitment = g.withCommitment && g.gross > limit;
+        const bool withCommitment = commitments.commits(g.gross, g.withCommitment);
         if (withCommitment)
             writer.writeCommitment(commitment);
         const auto write = [&](contracts::PlannedRequest r) {
-            if (withCommitment) {
-                r.commitment = contracts::CommitmentUse::Earlier;
-                r.commitmentNumber = commitment.commitmentNumber;
-                r.commitmentLine = commitment.commitmentLine;
-            }
+            if (withCommitment)
+                r.drawOn(commitment);
             writer.write(r);
         };
         for (const auto& [bank, payee] : g.banks) {

@@ -568,6 +568,11 @@ protected:
           "strSifraPlac_Sifra) values ('primaoc', 'PR01', 1, '', 'Poreska uprava', '', 0, '840-1', '253'), "
           "('Banke', 'B8', 8, '', 'Devizna', '', 0, '160-8', NULL)"_s);
         y(u"update zaposleni set Tekuciracun='160-11' where Sifra='Z1'"_s);
+        // A whole calculation's tax names the firm's municipality.
+        admin.exec(u"update kor set SifraOpstine='070' where Broj=1"_s);
+        admin.commit();
+        if (podaci->MyAktFirma && podaci->MyAktFirma->active())
+            podaci->MyAktFirma->refresh();
     }
 
     /// A calculated closing calculation of `kind` number `number` with

@@ -58,7 +58,7 @@ WindowRequestInput planInput(const QString& kind, std::vector<CalculationLine> l
                   {u"C"_s, author(u"C"_s, u"09"_s)}};
     in.municipalities = {{u"A"_s, u"70092"_s}, {u"B"_s, u"70106"_s}, {u"C"_s, u"70092"_s}, {u"X"_s, u"70092"_s}};
     in.commitmentAccounts = {{u"423591"_s, true}};
-    in.threshold = core::Money::fromAmount(1000);
+    in.commitments.threshold = core::Money::fromAmount(1000);
     for (int row = 2; row <= 6; ++row)
         in.scheme.insert(row, {u"23"_s + QString::number(row), {}});
     in.incomeTaxRecipient = u"R1"_s;
@@ -148,7 +148,7 @@ TEST(WindowRequestPlan, GroupsRoundPerLineAndRequestsAfterTheirSum)
         SCOPED_TRACE(c.what);
         WindowRequestInput in = planInput(c.kind, c.lines);
         if (QString::fromLatin1(c.what).contains(u"threshold"_s))
-            in.threshold = core::Money::fromAmount(501);
+            in.commitments.threshold = core::Money::fromAmount(501);
         EXPECT_EQ(planText(in).toStdString(), c.expected.toStdString());
     }
 }
@@ -159,7 +159,7 @@ TEST(WindowRequestPlan, ACommitmentOnlyAboveTheThreshold)
              {1001, u"1001: N/A/1001"_s}, {1000, u"1001 PO: N/A/1001"_s}, {0, u"1001 PO: N/A/1001"_s}}) {
         SCOPED_TRACE(threshold);
         WindowRequestInput in = planInput(u"autor"_s, {planLine(u"A"_s, 1000.6)});
-        in.threshold = core::Money::fromAmount(threshold);
+        in.commitments.threshold = core::Money::fromAmount(threshold);
         EXPECT_EQ(planText(in), expected);
     }
 }

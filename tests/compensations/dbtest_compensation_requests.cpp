@@ -106,14 +106,6 @@ protected:
         return record;
     }
 
-    qint64 requestCount()
-    {
-        return count(u"select (select count(*) from Kor1God2024.priloggla) + (select count(*) from "
-                     "Kor1God2024.priloggla1) + (select count(*) from Kor1God2024.priloggla5) + (select count(*) from "
-                     "Kor1God2024.prilogstavke) + (select count(*) from Kor1God2024.prilogstavke1) + (select count(*) "
-                     "from Kor1God2024.prilogstavke5) + (select count(*) from Kor1God2024.prilogveza) + (select "
-                     "count(*) from Kor1God2024.prilogveza1)"_s);
-    }
     std::string commitments()
     {
         return joinedRows(u"select g.BrojZahteva, g.Iznos, g.Primalac, g.vrstaDod, g.RecFinDod, g.strDocType, g.SifraKomitenta, "
@@ -205,9 +197,9 @@ TEST_F(CompensationRequests, ACommutingCalculationPaysTaxPerMunicipalityAndNetPe
 
         p.expectMessage(ui::Button::No);
         EXPECT_FALSE(compensations::DeleteCommutingRequests(**w, 10, &contracts::ConfirmDeletion)) << c.what;
-        EXPECT_NE(requestCount(), 0) << c.what;
+        EXPECT_NE(requestRows(), 0) << c.what;
         ASSERT_TRUE(compensations::DeleteCommutingRequests(**w, 10)) << c.what;
-        EXPECT_EQ(requestCount(), 0) << c.what;
+        EXPECT_EQ(requestRows(), 0) << c.what;
         EXPECT_EQ(count(u"select RecFin from Kor1God2024.naknadegla where Record=10"_s), 0) << c.what;
     }
 }
@@ -273,7 +265,7 @@ TEST_F(CompensationRequests, NothingIsWrittenWhenABudgetLineOrALineOfTheCalculat
         if (!c.refusal.isEmpty()) {
             EXPECT_EQ(p.prompts[0].text, c.refusal) << c.what;
         }
-        EXPECT_EQ(requestCount(), 0) << c.what;
+        EXPECT_EQ(requestRows(), 0) << c.what;
         EXPECT_EQ(count(u"select RecFin from Kor1God2024.naknadegla where Record=10"_s), 0) << c.what;
         EXPECT_EQ(count(u"select count(*) from Kor1God2024.locktable"_s), 0) << c.what;
         admin.exec(QString::fromLatin1(c.undo));
@@ -371,9 +363,9 @@ TEST_F(CompensationRequests, ADocumentsAdvanceIsRequestedOnceWithOrWithoutACommi
         EXPECT_EQ(count(u"select count(*) from Kor1God2024.locktable"_s), 0) << c.what;
         EXPECT_EQ(p.problems(), "") << c.what;
 
-        if (requestCount() > 0) {
+        if (requestRows() > 0) {
             ASSERT_TRUE(compensations::DeleteDocumentRequests(**w, record)) << c.what;
-            EXPECT_EQ(requestCount(), 0) << c.what;
+            EXPECT_EQ(requestRows(), 0) << c.what;
         }
         admin.exec(u"delete from Kor1God2024.naknadetroskovi"_s);
         admin.exec(u"delete from Kor1God2024.naknadestavke"_s);
@@ -410,7 +402,7 @@ TEST_F(CompensationRequests, AFullSeriesOfThePrefixIsRefusedForEveryGeneratorAnd
         EXPECT_EQ(p.prompts.empty() ? QString() : p.prompts.back().text,
                   u"Brojevi zahteva sa prefiksom 3 su iscrpljeni (najveći broj je 399999).\r\nOperacija otkazana."_s)
             << what;
-        EXPECT_EQ(requestCount(), 1) << what;
+        EXPECT_EQ(requestRows(), 1) << what;
         EXPECT_EQ(count(u"select count(*) from Kor1God2024.locktable"_s), 0) << what;
     }
     EXPECT_EQ(count(u"select sum(RecFin) from Kor1God2024.naknadegla"_s), 0);
@@ -431,7 +423,7 @@ TEST_F(CompensationRequests, EveryGeneratorRefusesAnEmployeeWithoutCurrentAccoun
             EXPECT_EQ(p.prompts.empty() ? QString() : p.prompts.back().text,
                       u"Zahtevi nisu napravljeni:\r\nZaposleni [E1] nema račun: „Stalno zaposleni”, tekući račun.\r\n"
                       "Operacija otkazana."_s);
-            EXPECT_EQ(requestCount(), 0);
+            EXPECT_EQ(requestRows(), 0);
             EXPECT_EQ(count(u"select count(*) from Kor1God2024.locktable"_s), 0);
         }
     }
@@ -472,7 +464,7 @@ TEST_F(CompensationRequests, RequestsOfAPostedPaymentOrOfAnotherUserStay)
     const qint64 record = document("put", 900, 0);
     ui::ScriptedPrompter p;
     ASSERT_TRUE(compensations::GenerateDocumentRequests(**w, record));
-    const int written = requestCount();
+    const int written = requestRows();
     struct Case {
         const char* what;
         const char* change;
@@ -494,7 +486,7 @@ TEST_F(CompensationRequests, RequestsOfAPostedPaymentOrOfAnotherUserStay)
         if (!c.refusal.isEmpty()) {
             EXPECT_EQ(p.prompts.back().text, c.refusal) << c.what;
         }
-        EXPECT_EQ(requestCount(), written) << c.what;
+        EXPECT_EQ(requestRows(), written) << c.what;
         EXPECT_EQ(count(u"select RecFin from Kor1God2024.naknadestavke"_s), 1) << c.what;
         admin.exec(QString::fromLatin1(c.undo));
     }

@@ -71,14 +71,6 @@ protected:
         return out.join(u'\n').toStdString();
     }
     int count(const QString& sql) { return admin.scalar(sql).toInt(); }
-    int requestCount()
-    {
-        return count(u"select (select count(*) from Kor1God2024.priloggla) + (select count(*) from "
-                     "Kor1God2024.priloggla1) + (select count(*) from Kor1God2024.priloggla5) + (select count(*) from "
-                     "Kor1God2024.prilogstavke) + (select count(*) from Kor1God2024.prilogstavke1) + (select count(*) "
-                     "from Kor1God2024.prilogstavke5) + (select count(*) from Kor1God2024.prilogveza) + (select "
-                     "count(*) from Kor1God2024.prilogveza1)"_s);
-    }
 
     podacitest::Workstation* w = nullptr;
 };
@@ -128,7 +120,7 @@ TEST_F(ScholarshipRequests, AGrossAboveTheLimitOnACommitmentAccountIsCommittedFi
         EXPECT_EQ(count(u"select count(*) from Kor1God2024.locktable"_s), 0) << c.limit;
         EXPECT_EQ(p.problems(), "") << c.limit;
         ASSERT_TRUE(payroll::DeleteScholarshipRequests(**w, 10)) << c.limit;
-        EXPECT_EQ(requestCount(), 0) << c.limit;
+        EXPECT_EQ(requestRows(), 0) << c.limit;
         EXPECT_EQ(count(u"select RecFin from Kor1God2024.ugovorigl where Record=10"_s), 0) << c.limit;
     }
 }
@@ -172,7 +164,7 @@ TEST_F(ScholarshipRequests, NothingIsWrittenWhenAHolderWouldDropOutOrTheBudgetRe
          "update Kor1God2024.zaposleni set SifraBanke='160ST' where Sifra='0002'",
          u"Stipendista [0002 Bora Boric] nema banku.\r\nOperacija otkazana."_s},
         {"a taxed holder without a municipality", "update Kor1God2024.zaposleni set SifraOpstine=NULL where Sifra='0001'",
-         "update Kor1God2024.zaposleni set SifraOpstine='070' where Sifra='0001'",
+         "update Kor1God2024.zaposleni set SifraOpstine='070' where Sifra='0001'", QString(),
          u"Stipendista [0001 Ana Anic] nema opštinu stanovanja, pa porez ne može da se plati.\r\nOperacija otkazana."_s},
         {"a holder no longer of the kind", "update Kor1God2024.zaposleni set Kategorija='student' where Sifra='0002'",
          "update Kor1God2024.zaposleni set Kategorija='ucenik' where Sifra='0002'",
@@ -202,7 +194,7 @@ TEST_F(ScholarshipRequests, NothingIsWrittenWhenAHolderWouldDropOutOrTheBudgetRe
             ASSERT_EQ(p.prompts.size(), 1u) << c.what;
             EXPECT_EQ(p.prompts[0].text, c.message) << c.what;
         }
-        EXPECT_EQ(requestCount(), 0) << c.what;
+        EXPECT_EQ(requestRows(), 0) << c.what;
         EXPECT_EQ(count(u"select RecFin from Kor1God2024.ugovorigl where Record=10"_s), 0) << c.what;
         EXPECT_EQ(count(u"select count(*) from Kor1God2024.locktable"_s), 0) << c.what;
         EXPECT_EQ(p.problems(), "") << c.what;
@@ -217,7 +209,7 @@ TEST_F(ScholarshipRequests, NothingIsWrittenWhenAHolderWouldDropOutOrTheBudgetRe
     bool written = false;
     EXPECT_EQ(refusalOf([&] { written = payroll::GenerateScholarshipRequests(**w, 10); }), QString());
     EXPECT_FALSE(written);
-    EXPECT_EQ(requestCount(), 0);
+    EXPECT_EQ(requestRows(), 0);
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.locktable"_s), 0);
     EXPECT_EQ(p.problems(), "");
 }
@@ -268,7 +260,7 @@ TEST_F(ScholarshipRequests, DeletingIsRefusedOnceThePaymentIsPostedOrForAnotherU
 {
     line("0001", 15000, 348);
     ASSERT_EQ(refusalOf([&] { payroll::GenerateScholarshipRequests(**w, 10); }), QString());
-    const int written = requestCount();
+    const qint64 written = requestRows();
     ASSERT_GT(written, 0);
 
     // Generating again is refused by the generation itself too.
@@ -290,7 +282,7 @@ TEST_F(ScholarshipRequests, DeletingIsRefusedOnceThePaymentIsPostedOrForAnotherU
         EXPECT_FALSE(deleted);
         EXPECT_EQ(p.problems(), "");
     }
-    EXPECT_EQ(requestCount(), written);
+    EXPECT_EQ(requestRows(), written);
 
     // While another user works on the month nothing is deleted.
     ASSERT_TRUE(shell::MarkTableRecord(*own, u"ugovorigl"_s, 10));
@@ -298,13 +290,13 @@ TEST_F(ScholarshipRequests, DeletingIsRefusedOnceThePaymentIsPostedOrForAnotherU
               u"U ovom trenutku korisnik <Bora Boric> vrsi promene na ovoj stipendiji. Probajte malo kasnije.\r\n"
               "Operacija obustavljena."_s);
     shell::UnmarkTableRecord(*own, u"ugovorigl"_s, 10);
-    EXPECT_EQ(requestCount(), written);
+    EXPECT_EQ(requestRows(), written);
 
     // Deleted and generated again.
     ASSERT_TRUE(payroll::DeleteScholarshipRequests(**w, 10));
-    EXPECT_EQ(requestCount(), 0);
+    EXPECT_EQ(requestRows(), 0);
     ASSERT_EQ(refusalOf([&] { payroll::GenerateScholarshipRequests(**w, 10); }), QString());
-    EXPECT_EQ(requestCount(), written);
+    EXPECT_EQ(requestRows(), written);
 }
 
 TEST_F(ScholarshipRequests, ThePaymentPostsEveryRequestLineAndMarksTheMonthsRequestsPaid)

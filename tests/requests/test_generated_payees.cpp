@@ -73,6 +73,42 @@ TEST(GeneratedPayees, AGeneratorsOwnRefusalStandsAlone)
         EXPECT_EQ(requests::MissingPayeesRefusal(c.payees), c.refusal);
 }
 
+// Income tax names the municipality of the one it is withheld from: a
+// request stating whose it is is refused, alone, when it is blank; one
+// stating none never is.
+TEST(GeneratedPayees, ARequestNamingAMunicipalityIsRefusedWithoutOne)
+{
+    const auto taxedIn = [](const QString& taxed, const QString& municipality) {
+        requests::GeneratedPayee p = kTaxes;
+        p.taxed = taxed;
+        p.municipality = municipality;
+        return p;
+    };
+    const QString employee = u"Zaposleni [E1]"_s;
+    const QString employeeRefusal =
+        u"Zaposleni [E1] nema opštinu stanovanja, pa porez ne može da se plati.\r\nOperacija otkazana."_s;
+    requests::GeneratedPayee person{u"0001"_s, {}, u"lice po ugovoru"_s, u"„Lica”"_s, u"„Lica”, tekući račun"_s};
+    requests::GeneratedPayee noCode = taxedIn(employee, u"070"_s);
+    noCode.recipient = {};
+    const struct {
+        const char* what;
+        std::vector<requests::GeneratedPayee> payees;
+        QString refusal;
+    } cases[] = {
+        {"entered", {taxedIn(employee, u"070"_s)}, QString()},
+        {"none needed", {taxedIn({}, {})}, QString()},
+        {"blank", {taxedIn(employee, u" "_s)}, employeeRefusal},
+        {"before the others' gaps", {person, taxedIn(employee, {})}, employeeRefusal},
+        {"the firm's", {taxedIn(requests::FirmTaxed(), {})},
+         u"Šifra opštine vezana za korisnika nije unesena.\r\nOperacija otkazana."_s},
+        {"the recipient missing, the municipality entered", {noCode},
+         u"Zahtevi nisu napravljeni:\r\nNije unesen primalac poreza i doprinosa: „Konstante potrebne za obracun” – "
+         "„Porezi i doprinosi:”.\r\nOperacija otkazana."_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(requests::MissingPayeesRefusal(c.payees), c.refusal) << c.what;
+}
+
 } // namespace
 
 } // namespace BRENVIK_UNITY_ID

@@ -126,6 +126,17 @@ protected:
         admin.exec(QStringLiteral("update konfiguracija.opcije set GranicaObaveza=0, POJedinstven=0, AprKvZabrana=1"));
     }
 
+    /// Every row a request generation writes in the firm-year database:
+    /// headers, lines and their links, with and without commitment.
+    qint64 requestRows()
+    {
+        return count(QStringLiteral(
+            "select (select count(*) from Kor1God2024.priloggla) + (select count(*) from Kor1God2024.priloggla1) + "
+            "(select count(*) from Kor1God2024.priloggla5) + (select count(*) from Kor1God2024.prilogstavke) + "
+            "(select count(*) from Kor1God2024.prilogstavke1) + (select count(*) from Kor1God2024.prilogstavke5) + "
+            "(select count(*) from Kor1God2024.prilogveza) + (select count(*) from Kor1God2024.prilogveza1)"));
+    }
+
     /// Runs a statement in the firm-year database behind every workstation's back.
     void inYear(const QString& sql)
     {

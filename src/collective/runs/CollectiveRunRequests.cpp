@@ -92,7 +92,7 @@ public:
           recipients_(podaci.budzet)
     {
         constants_ = contracts::ReadContractConstants(podaci.budzet);
-        threshold_ = contracts::ReadCommitmentOptions(podaci).threshold;
+        commitments_ = contracts::ReadCommitmentOptions(podaci);
         text_ = k.name + u" br.: "_s;
     }
 
@@ -126,7 +126,7 @@ public:
         if (!bonus) {
             for (const Lines& g : groups_) {
                 const core::Money pension = sumOf(g, &CalculationLine::pension);
-                if (threshold_ < pension)
+                if (commitments_.commits(pension))
                     group(g, RequestComponent::Pension, pension, u"237511"_s, k_.pensionEmployeeAccount,
                           standard_ ? k_.pensionEmployeeRecipient : k_.taxRecipient);
                 group(g, RequestComponent::Pension, sumOf(g, &CalculationLine::unemploymentEmployee), u"237711"_s,
@@ -238,7 +238,7 @@ private:
         const core::Money reduction = sumOf(lines, &CalculationLine::deduction);
         const core::Money deduction = sumOf(lines, &CalculationLine::deduction2);
         const core::Money paid = net - reduction - deduction;
-        if (paid <= core::Money() || !(threshold_ < net))
+        if (paid <= core::Money() || !commitments_.commits(net))
             return;
         const contracts::ContractPerson p = persons_.value(f.person);
         const QString name = p.name().isEmpty() ? f.person : p.name();
@@ -278,7 +278,7 @@ private:
     bool standard_;
     CollectiveRecipients recipients_;
     contracts::ContractConstants constants_;
-    core::Money threshold_;
+    contracts::CommitmentOptions commitments_;
     QString text_;
     std::vector<Lines> groups_;
     QHash<QString, contracts::ContractPerson> persons_;

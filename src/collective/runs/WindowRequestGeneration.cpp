@@ -113,7 +113,7 @@ std::vector<WindowRequestGroup> PlanWindowRequests(const WindowRequestInput& in)
         if (group.amount <= core::Money())
             continue;
         const CalculationLine& k = *g.front();
-        group.withCommitment = in.commitmentAccounts.value(k.konto) && group.amount > in.threshold;
+        group.withCommitment = in.commitments.commits(group.amount, in.commitmentAccounts.value(k.konto));
         if (group.withCommitment)
             group.commitment = groupRequest(g, RequestComponent::Net, group.amount, {});
         const auto add = [&](PlannedRequest r) {
@@ -241,7 +241,7 @@ bool GenerateWindowRequests(shell::TPodaciF& podaci, const contracts::Calculatio
                                      + u")"_s)
                                  .rows)
             in.commitmentAccounts.insert(r[0].toString(), true);
-    in.threshold = contracts::ReadCommitmentOptions(podaci).threshold;
+    in.commitments = contracts::ReadCommitmentOptions(podaci);
     in.firm = contracts::ReadFirmCodes(podaci);
     const db::ResultSet constants = c.query(
         u"select coalesce("_s + QString::fromLatin1(kind->income) + u", ''), coalesce("_s
@@ -295,11 +295,8 @@ bool GenerateWindowRequests(shell::TPodaciF& podaci, const contracts::Calculatio
         if (g.withCommitment)
             writer.writeCommitment(g.commitment);
         for (PlannedRequest& r : g.requests) {
-            if (g.withCommitment) {
-                r.commitment = contracts::CommitmentUse::Earlier;
-                r.commitmentNumber = g.commitment.commitmentNumber;
-                r.commitmentLine = g.commitment.commitmentLine;
-            }
+            if (g.withCommitment)
+                r.drawOn(g.commitment);
             writer.write(r);
         }
     }

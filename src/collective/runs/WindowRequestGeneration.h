@@ -45,7 +45,7 @@ struct WindowRequestInput {
     /// The municipality of every person of the lines, of any status.
     QHash<QString, QString> municipalities;
     QHash<QString, bool> commitmentAccounts; ///< `konta.SaPO` 1 by account
-    core::Money threshold;                  ///< `GranicaObaveza`
+    contracts::CommitmentOptions commitments; ///< `GranicaObaveza`
     QHash<int, contracts::SchemeRow> scheme;
     QString incomeTaxRecipient, fundTaxRecipient, servicesTaxRecipient;
     QHash<QString, QString> recipientAccounts; ///< `ZiroRacun` by recipient code

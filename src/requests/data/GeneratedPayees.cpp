@@ -13,7 +13,29 @@ bool lacks(const GeneratedPayee& p)
     return p.recipient.trimmed().isEmpty() || p.account.trimmed().isEmpty();
 }
 
+/// The refusal standing alone that `p` gets; empty when it has none.
+QString ownRefusal(const GeneratedPayee& p)
+{
+    if (!p.gap.isEmpty() && lacks(p))
+        return p.gap;
+    if (!p.taxed.isEmpty() && p.municipality.trimmed().isEmpty())
+        return MissingMunicipalityRefusal(p.taxed);
+    return {};
+}
+
 } // namespace
+
+QString FirmTaxed()
+{
+    return u"korisnik"_s;
+}
+
+QString MissingMunicipalityRefusal(const QString& taxed)
+{
+    if (taxed == FirmTaxed())
+        return u"Šifra opštine vezana za korisnika nije unesena.\r\nOperacija otkazana."_s;
+    return taxed + u" nema opštinu stanovanja, pa porez ne može da se plati.\r\nOperacija otkazana."_s;
+}
 
 QStringList MissingPayees(const std::vector<GeneratedPayee>& payees)
 {
@@ -34,8 +56,8 @@ QStringList MissingPayees(const std::vector<GeneratedPayee>& payees)
 QString MissingPayeesRefusal(const std::vector<GeneratedPayee>& payees)
 {
     for (const GeneratedPayee& p : payees)
-        if (!p.gap.isEmpty() && lacks(p))
-            return p.gap;
+        if (const QString refusal = ownRefusal(p); !refusal.isEmpty())
+            return refusal;
     const QStringList lines = MissingPayees(payees);
     if (lines.isEmpty())
         return {};

@@ -1,11 +1,13 @@
 #pragma once
 
-// What no generated payment request may lack: its recipient and the
-// recipient's account. Every request generator (contracts, collective runs,
-// commuting, advances, closings, scholarships, foreign pay) states whom each
-// of its requests pays, and where the user enters that recipient and its
-// account; the generation is refused before anything is written when one
-// of them is empty, naming every gap at once.
+// What no generated payment request may lack: its recipient, the
+// recipient's account and, for income tax paid by municipality, the
+// municipality its reference names. Every request generator (contracts,
+// collective runs, commuting, advances, closings, scholarships, foreign pay)
+// states whom each of its requests pays, where the user enters that
+// recipient and its account, and whose municipality the request names; the
+// generation is refused before anything is written when one of them is
+// empty.
 
 #include <QString>
 #include <QStringList>
@@ -24,7 +26,20 @@ struct GeneratedPayee {
     /// The generator's own refusal of this payee's gap (its code or its
     /// account missing), shown as it stands; empty: the composed lines.
     QString gap = {};
+    /// Whose municipality the request's reference names, as the refusal
+    /// names him ("Zaposleni [E1]", "Stipendista [S1 Ana Anic]", FirmTaxed()
+    /// for the firm's own); empty when the request names none.
+    QString taxed = {};
+    QString municipality = {}; ///< his municipality's code (empty: not entered)
 };
+
+/// `GeneratedPayee::taxed` of a request naming the firm's municipality.
+QString FirmTaxed();
+
+/// The refusal of a request whose reference would name no municipality of
+/// `taxed`: "<taxed> nema opštinu stanovanja, pa porez ne može da se
+/// plati."; the firm's: "Šifra opštine vezana za korisnika nije unesena.".
+QString MissingMunicipalityRefusal(const QString& taxed);
 
 /// The lines naming what the payees lack, each once, in the order met:
 /// "Nije unesen <role>: <where>." for a missing code, "<Role> [<code>]
@@ -33,8 +48,10 @@ struct GeneratedPayee {
 QStringList MissingPayees(const std::vector<GeneratedPayee>& payees);
 
 /// The refusal of a generation whose payees lack something; empty when
-/// nothing is missing. The first payee lacking something that has its
-/// generator's own refusal (`gap`) is refused with that text alone.
+/// nothing is missing. The first payee lacking its municipality, or lacking
+/// its code or account where it has its generator's own refusal (`gap`), is
+/// refused with that text alone; otherwise every missing code and account
+/// is named at once.
 QString MissingPayeesRefusal(const std::vector<GeneratedPayee>& payees);
 
 /// Shows MissingPayeesRefusal and answers false when something is missing;
