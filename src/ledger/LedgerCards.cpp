@@ -22,6 +22,7 @@
 #include <QHash>
 #include <QStandardPaths>
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -221,10 +222,13 @@ private:
     const unsigned long* lengths_;
 };
 
+/// The journal's date and value date apart by a blank (an empty value date
+/// leaves the blank).
 QString lineDates(const LineRow& r)
 {
-    QString out(21, u' ');
-    if (r.writeDate(cDatum, out.data()) && r.writeDate(cValuta, out.data() + 11))
+    const bool noValueDate = r.isNull(cValuta);
+    QString out(noValueDate ? 11 : 21, u' ');
+    if (r.writeDate(cDatum, out.data()) && (noValueDate || r.writeDate(cValuta, out.data() + 11)))
         return out;
     return dmyPair(r.date(cDatum), r.date(cValuta));
 }
@@ -307,7 +311,8 @@ void eachRow(db::Connection& connection, const QString& sql, const std::function
 
 /// One printed line of a card, as small as the card's length asks: the
 /// analytic's prefix and the group's heading are put together when the
-/// layout reads them.
+/// layout reads them. A card keeps its lines in a deque: a long one grows
+/// without moving the lines it has.
 struct PrintedLine {
     QString group, dates, valueDate, order, transaction;
     int analytic = -1; ///< the analytic whose "Analitika: …" prefix the transaction gets, by its number
@@ -318,7 +323,7 @@ struct PrintedLine {
 /// texts made from a line when the layout reads it.
 class CardLines : public report::ReportDataSource {
 public:
-    CardLines(const std::vector<PrintedLine>& lines, const std::vector<QString>& analyticPrefixes,
+    CardLines(const std::deque<PrintedLine>& lines, const std::vector<QString>& analyticPrefixes,
               const QHash<QString, QString>& groupNames)
         : lines_(lines), analyticPrefixes_(analyticPrefixes), groupNames_(groupNames)
     {
@@ -370,7 +375,7 @@ private:
 
     inline static const QStringList kFields = {u"grp"_s, u"grpNaziv"_s, u"datum"_s, u"valuta"_s, u"nalog"_s,
                                                u"tekst"_s, u"dug"_s, u"potr"_s, u"saldo"_s, u"gdug"_s, u"gpotr"_s};
-    const std::vector<PrintedLine>& lines_;
+    const std::deque<PrintedLine>& lines_;
     const std::vector<QString>& analyticPrefixes_;
     const QHash<QString, QString>& groupNames_;
     size_t row_ = 0;
@@ -381,7 +386,7 @@ private:
 /// filter captions, one row per line and the totals.
 report::PageDocument layOut(shell::TPodaciF& podaci, const QString& title, const QDate& from, const QDate& to,
                             const QString& accountHeading, const Captions& captions,
-                            const std::vector<PrintedLine>& lines, bool grouped, const QStringList& ranges = {},
+                            const std::deque<PrintedLine>& lines, bool grouped, const QStringList& ranges = {},
                             const QString& dateHeading = u"Datum:"_s, bool orderColumn = true,
                             const std::vector<QString>& analyticPrefixes = {},
                             const QHash<QString, QString>& groupNames = {})
@@ -505,7 +510,7 @@ report::PageDocument accountCard(shell::TPodaciF& podaci, const ReportRequest& r
     const bool analyticsShown = !(subsidiary && analyticCard);
     std::unordered_map<std::string, int> analyticNumbers;
     QStringList analytics;
-    std::vector<PrintedLine> lines;
+    std::deque<PrintedLine> lines;
     core::Money balance;
     eachRow(podaci.budzet, u"select "_s + kLineColumns + u" from finglava d, finstavke s "_s + where
                                + u" order by d.Datum, d.BrojKnjizenja, s.Record"_s,
@@ -569,7 +574,7 @@ report::PageDocument analyticSums(shell::TPodaciF& podaci, const ReportRequest& 
     for (const auto& row : rows.rows)
         codes << text(row, 0);
     const QHash<QString, QString> names = AnalyticNames(podaci, codes);
-    std::vector<PrintedLine> lines;
+    std::deque<PrintedLine> lines;
     for (const auto& row : rows.rows) {
         PrintedLine l;
         l.dates = text(row, 0) + u' ' + names.value(text(row, 0));
@@ -619,7 +624,7 @@ std::optional<report::PageDocument> cumulativeCards(shell::TPodaciF& podaci, con
     // The accounts' names are read once the lines are in; the lines of one
     // account share its code.
     QStringList accounts;
-    std::vector<PrintedLine> lines;
+    std::deque<PrintedLine> lines;
     core::Money balance, groupDebit, groupCredit;
     QString current;
     eachRow(podaci.budzet, u"select "_s + kLineColumns + u" from finglava d, finstavke s "_s + where
