@@ -116,15 +116,20 @@ BENCHMARK(BM_LineByLineStatementBefore)->Unit(benchmark::kMillisecond)->Iteratio
 
 // The card's lines: the account's lines by its index, their journals by key,
 // in the card's order.
+const QString kCardYardstick = QStringLiteral(
+    "select d.Datum, d.DatumValute, d.BrojKnjizenja, d.Broj, d.SifraDokumenta, d.BrZahteva, s.st, s.BrZahteva,"
+    " s.PodRB, s.sifraDir, s.SifraIndir, s.FK, s.SifraKonta, s.konto4, s.PEK, s.IzF, s.PIF, s.SP, s.prilogBr,"
+    " s.Opis, s.SifProj, s.Dug, s.Potrazivanje, s.VrstaDok, s.VrstaStavke, s.SifraPartnera, s.strKontoStari,"
+    " s.DatumValute from finstavke s join finglava d on d.Record=s.RecGla"
+    " where s.SifraKonta='423000' and s.VrstaKnjige='Pomocna' and d.Datum between '2024-01-01' and '2024-12-31'"
+    " order by d.Datum, d.BrojKnjizenja, s.Record");
+
+void checkCardYardstick();
+
 void BM_CardLinesYardstick(benchmark::State& state)
 {
-    bench::bareSelect(state, *env->raw, QStringLiteral(
-        "select d.Datum, d.DatumValute, d.BrojKnjizenja, d.Broj, d.SifraDokumenta, d.BrZahteva, s.st, s.BrZahteva,"
-        " s.PodRB, s.sifraDir, s.SifraIndir, s.FK, s.SifraKonta, s.konto4, s.PEK, s.IzF, s.PIF, s.SP, s.prilogBr,"
-        " s.Opis, s.SifProj, s.Dug, s.Potrazivanje, s.VrstaDok, s.VrstaStavke, s.SifraPartnera, s.strKontoStari,"
-        " s.DatumValute from finstavke s join finglava d on d.Record=s.RecGla"
-        " where s.SifraKonta='423000' and s.VrstaKnjige='Pomocna' and d.Datum between '2024-01-01' and '2024-12-31'"
-        " order by d.Datum, d.BrojKnjizenja, s.Record"));
+    checkCardYardstick();
+    bench::bareSelect(state, *env->raw, kCardYardstick);
 }
 BENCHMARK(BM_CardLinesYardstick)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -163,6 +168,44 @@ void checkTrialBalanceYardstick()
     if (program != yardstick || program.isEmpty()) {
         std::fprintf(stderr, "the yardstick's rows differ from the trial balance's:\n%s\n--\n%s\n",
                      qPrintable(program.join(u'\n')), qPrintable(yardstick.join(u'\n')));
+        std::exit(2);
+    }
+}
+
+/// The card prints the yardstick's lines, one for one in its order: the
+/// dates, the journal, the debit and the credit (to the cent) of each. A
+/// bench whose yardstick answers something else stops before it measures.
+void checkCardYardstick()
+{
+    const auto doc = ledger::LayOutCard(*env->podaci, yearRequest(ledger::kSubsidiaryCardCaption, QStringLiteral("1")));
+    QStringList card;
+    for (int p = 0; doc && p < doc->pageCount(); ++p) {
+        const report::Page& page = doc->page(p);
+        const auto dates = page.named(QStringLiteral("datum")), journals = page.named(QStringLiteral("nalog"));
+        const auto debits = page.named(QStringLiteral("dug")), credits = page.named(QStringLiteral("potr"));
+        for (size_t i = 0; i < dates.size(); ++i)
+            card << QStringList{dates[i]->text, journals[i]->text, debits[i]->text, credits[i]->text}.join(u'|');
+    }
+    qsizetype rows = 0;
+    QString differs;
+    std::vector<db::ColumnInfo> columns;
+    env->podaci->budzet.streamRows(kCardYardstick, columns, [&](const char* const* cells, const unsigned long* lengths) {
+        const auto cell = [&](int c) { return QString::fromLatin1(cells[c], static_cast<qsizetype>(lengths[c])); };
+        const auto date = [&](int c) {
+            return cells[c] ? QDate::fromString(cell(c), QStringLiteral("yyyy-MM-dd")).toString(QStringLiteral("dd.MM.yyyy"))
+                            : QString();
+        };
+        const auto amount = [&](int c) { return core::Money::fromAmount(cell(c).toDouble()).text(); };
+        const QString line = QStringList{date(0) + u' ' + date(1), cell(2) + u'-' + cell(3) + u'-' + cell(4),
+                                         amount(21), amount(22)}
+                                 .join(u'|');
+        if (differs.isEmpty() && (rows >= card.size() || card[rows] != line))
+            differs = line + QStringLiteral(" / ") + (rows < card.size() ? card[rows] : QStringLiteral("(none)"));
+        ++rows;
+    });
+    if (!differs.isEmpty() || rows != card.size() || card.isEmpty()) {
+        std::fprintf(stderr, "the yardstick's lines differ from the card's (%lld / %lld lines): %s\n",
+                     static_cast<long long>(rows), static_cast<long long>(card.size()), qPrintable(differs));
         std::exit(2);
     }
 }

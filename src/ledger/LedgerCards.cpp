@@ -5,6 +5,7 @@
 #include "ledger/CardConditions.h"
 #include "ledger/NothingToPrint.h"
 #include "ledger/TransactionCode.h"
+#include "platform/core/Cp1250.h"
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RawRows.h"
@@ -19,8 +20,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QHash>
-#include <QSet>
 #include <QStandardPaths>
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 using namespace Qt::StringLiterals;
 
@@ -34,24 +39,45 @@ constexpr double kWidth = 277; // landscape A4 inside the margins
 constexpr int kRight = 0x0002 | 0x0080;
 constexpr int kCenter = 0x0004 | 0x0080;
 
-/// "dd.MM.yyyy", written digit by digit: a card writes two dates a line.
-QString dmy(const QVariant& v)
+/// Writes "dd.MM.yyyy" of a date of a four-digit year at `c`.
+void writeDmy(QChar* c, const QDate& d)
 {
-    const QDate d = v.toDate();
-    if (!d.isValid())
-        return QString();
-    if (d.year() < 1000 || d.year() > 9999)
-        return d.toString(u"dd.MM.yyyy"_s);
-    QString out(10, u'.');
-    QChar* c = out.data();
     const auto two = [](QChar* at, int n) {
         at[0] = QChar(u'0' + n / 10);
         at[1] = QChar(u'0' + n % 10);
     };
     two(c, d.day());
+    c[2] = u'.';
     two(c + 3, d.month());
+    c[5] = u'.';
     two(c + 6, d.year() / 100);
     two(c + 8, d.year() % 100);
+}
+
+bool fourDigitYear(const QDate& d)
+{
+    return d.isValid() && d.year() >= 1000 && d.year() <= 9999;
+}
+
+/// "dd.MM.yyyy", written digit by digit: a card writes two dates a line.
+QString dmy(const QDate& d)
+{
+    if (!fourDigitYear(d))
+        return d.isValid() ? d.toString(u"dd.MM.yyyy"_s) : QString();
+    QString out(10, Qt::Uninitialized);
+    writeDmy(out.data(), d);
+    return out;
+}
+
+/// Two dates apart by a blank, written at once.
+QString dmyPair(const QDate& a, const QDate& b)
+{
+    if (!fourDigitYear(a) || !fourDigitYear(b))
+        return dmy(a) + u' ' + dmy(b);
+    QString out(21, Qt::Uninitialized);
+    writeDmy(out.data(), a);
+    out[10] = u' ';
+    writeDmy(out.data() + 11, b);
     return out;
 }
 
@@ -77,36 +103,184 @@ core::Money money(const std::vector<QVariant>& r, int c)
     return core::Money::fromAmount(r[static_cast<size_t>(c)].toDouble());
 }
 
+/// One line as the server sends it: the cells' bytes, each decoded only when
+/// the card reads it (a long card prints a few of the 28 columns a line).
+class LineRow {
+public:
+    LineRow(const std::vector<db::ColumnInfo>& columns, const char* const* cells, const unsigned long* lengths)
+        : columns_(columns), cells_(cells), lengths_(lengths)
+    {
+    }
+    QVariant value(int c) const
+    {
+        return db::decodeValue(cells_[c], lengths_[c], columns_[static_cast<size_t>(c)].type);
+    }
+    /// The cell as text; NULL is empty.
+    QString text(int c) const
+    {
+        if (!cells_[c])
+            return QString();
+        const db::FieldType type = columns_[static_cast<size_t>(c)].type;
+        if (type == db::FieldType::Text)
+            return core::fromCp1250(cells_[c], static_cast<qsizetype>(lengths_[c]));
+        if (type == db::FieldType::Integer && plainNumber(cells_[c], lengths_[c]))
+            return QString::fromLatin1(cells_[c], static_cast<qsizetype>(lengths_[c]));
+        return value(c).toString();
+    }
+    QDate date(int c) const { return value(c).toDate(); }
+    core::Money money(int c) const
+    {
+        // A decimal as the server writes it whose digits after the second
+        // decimal are zeros (a double(15,3) column sends three) is the whole
+        // number of cents it shows; anything else is read as a number and
+        // rounded to the cent.
+        if (cells_[c] && columns_[static_cast<size_t>(c)].type == db::FieldType::Float) {
+            const char* p = cells_[c];
+            const char* end = p + lengths_[c];
+            const bool negative = p < end && *p == '-';
+            p += negative ? 1 : 0;
+            std::int64_t cents = 0;
+            int whole = 0;
+            for (; p < end && *p >= '0' && *p <= '9' && whole < 15; ++p, ++whole)
+                cents = cents * 10 + (*p - '0');
+            int decimals = 0;
+            bool exact = whole > 0;
+            if (p < end && *p == '.') {
+                for (++p; p < end && *p >= '0' && *p <= '9'; ++p, ++decimals) {
+                    if (decimals < 2)
+                        cents = cents * 10 + (*p - '0');
+                    else if (*p != '0')
+                        exact = false;
+                }
+                exact = exact && decimals > 0;
+            }
+            if (exact && p == end) {
+                for (; decimals < 2; ++decimals)
+                    cents *= 10;
+                return core::Money::fromCents(negative ? -cents : cents);
+            }
+        }
+        return core::Money::fromAmount(value(c).toDouble());
+    }
+    /// A date as the server writes it ("yyyy-MM-dd" of a four-digit year)
+    /// written "dd.MM.yyyy" at `out`; false for anything else.
+    bool writeDate(int c, QChar* out) const
+    {
+        const char* d = cells_[c];
+        if (!d || lengths_[c] != 10 || d[4] != '-' || d[7] != '-' || d[0] == '0')
+            return false;
+        int n[3] = {0, 0, 0};
+        const int from[3] = {0, 5, 8}, size[3] = {4, 2, 2};
+        for (int part = 0; part < 3; ++part) {
+            for (int i = from[part]; i < from[part] + size[part]; ++i) {
+                if (d[i] < '0' || d[i] > '9')
+                    return false;
+                n[part] = n[part] * 10 + (d[i] - '0');
+            }
+        }
+        if (!QDate::isValid(n[0], n[1], n[2]))
+            return false;
+        const char order[10] = {8, 9, '.', 5, 6, '.', 0, 1, 2, 3};
+        for (int i = 0; i < 10; ++i)
+            out[i] = QLatin1Char(order[i] == '.' ? '.' : d[static_cast<int>(order[i])]);
+        return true;
+    }
+    /// Appends the cell's text to `out`.
+    void appendText(QString& out, int c) const
+    {
+        if (!cells_[c])
+            return;
+        const db::FieldType type = columns_[static_cast<size_t>(c)].type;
+        if (type == db::FieldType::Integer && plainNumber(cells_[c], lengths_[c]))
+            out.append(QLatin1StringView(cells_[c], static_cast<qsizetype>(lengths_[c])));
+        else
+            out.append(text(c));
+    }
+    /// The cell's bytes, for a look-up by them.
+    std::string_view bytes(int c) const
+    {
+        return cells_[c] ? std::string_view(cells_[c], lengths_[c]) : std::string_view();
+    }
+    bool isNull(int c) const { return !cells_[c]; }
+
+private:
+    /// Digits as the server writes a whole number (no sign, no leading zero,
+    /// short enough for any integer column), which read as a number and
+    /// written back are the same text.
+    static bool plainNumber(const char* cell, unsigned long length)
+    {
+        if (length == 0 || length > 18 || (cell[0] == '0' && length > 1))
+            return false;
+        for (unsigned long i = 0; i < length; ++i)
+            if (cell[i] < '0' || cell[i] > '9')
+                return false;
+        return true;
+    }
+
+    const std::vector<db::ColumnInfo>& columns_;
+    const char* const* cells_;
+    const unsigned long* lengths_;
+};
+
+/// The journal's date and value date apart by a blank (an empty value date
+/// leaves the blank).
+QString lineDates(const LineRow& r)
+{
+    const bool noValueDate = r.isNull(cValuta);
+    QString out(noValueDate ? 11 : 21, u' ');
+    if (r.writeDate(cDatum, out.data()) && (noValueDate || r.writeDate(cValuta, out.data() + 11)))
+        return out;
+    return dmyPair(r.date(cDatum), r.date(cValuta));
+}
+
+/// "journal-number-document".
+QString lineOrder(const LineRow& r)
+{
+    QString out;
+    out.reserve(32);
+    r.appendText(out, cBrojKnj);
+    out.append(u'-');
+    r.appendText(out, cBroj);
+    out.append(u'-');
+    r.appendText(out, cDok);
+    return out;
+}
+
+QString lineTransaction(const LineRow& r)
+{
+    LineCodes codes;
+    codes.kind = r.value(cSt).toInt();
+    codes.requestNumber = r.text(cZahtev);
+    codes.subLine = r.text(cPodRB);
+    codes.directUser = r.text(cDir);
+    codes.indirectUser = r.text(cIndir);
+    codes.fk = r.text(cFK);
+    codes.account = r.text(cKonto);
+    codes.budgetAccount = r.text(cKonto4);
+    codes.pek = r.text(cPEK);
+    codes.source = r.text(cIzF);
+    codes.subSource = r.text(cPIF);
+    codes.project = r.text(cSP);
+    codes.request = r.text(cPrilog);
+    codes.description = r.text(cOpis);
+    return TransactionCode(codes, CodeLayout::Subsidiary);
+}
+
 /// The texts of a card line (its computed fields).
 struct LineTexts {
     QString dates, order, analyticPrefix, transaction, description, analyticName;
 };
 
-LineTexts lineTexts(const std::vector<QVariant>& r, const QHash<QString, QString>& names)
+LineTexts lineTexts(const LineRow& r, const QHash<QString, QString>& names)
 {
     LineTexts t;
-    t.dates = dmy(r[cDatum]) + u' ' + dmy(r[cValuta]);
-    t.order = text(r, cBrojKnj) + u'-' + text(r, cBroj) + u'-' + text(r, cDok);
-    t.analyticName = names.value(text(r, cSifProj));
+    t.dates = lineDates(r);
+    t.order = lineOrder(r);
+    t.analyticName = names.value(r.text(cSifProj));
     if (!t.analyticName.isEmpty())
-        t.analyticPrefix = u"Analitika: "_s + text(r, cSifProj) + u' ' + t.analyticName + u" | "_s;
-    LineCodes codes;
-    codes.kind = r[cSt].toInt();
-    codes.requestNumber = text(r, cZahtev);
-    codes.subLine = text(r, cPodRB);
-    codes.directUser = text(r, cDir);
-    codes.indirectUser = text(r, cIndir);
-    codes.fk = text(r, cFK);
-    codes.account = text(r, cKonto);
-    codes.budgetAccount = text(r, cKonto4);
-    codes.pek = text(r, cPEK);
-    codes.source = text(r, cIzF);
-    codes.subSource = text(r, cPIF);
-    codes.project = text(r, cSP);
-    codes.request = text(r, cPrilog);
-    codes.description = text(r, cOpis);
-    t.transaction = TransactionCode(codes, CodeLayout::Subsidiary);
-    t.description = text(r, cOpis);
+        t.analyticPrefix = u"Analitika: "_s + r.text(cSifProj) + u' ' + t.analyticName + u" | "_s;
+    t.transaction = lineTransaction(r);
+    t.description = r.text(cOpis);
     return t;
 }
 
@@ -126,26 +300,22 @@ QString accountName(shell::TPodaciF& podaci, const QString& account)
 }
 
 /// Hands the rows of a query to `row` one at a time as the server sends
-/// them, decoded as query() decodes them: a card of any length holds one row
-/// of the result at a time.
-void eachRow(db::Connection& connection, const QString& sql, const std::function<void(const std::vector<QVariant>&)>& row)
+/// them: a card of any length holds one row of the result at a time.
+void eachRow(db::Connection& connection, const QString& sql, const std::function<void(const LineRow&)>& row)
 {
     std::vector<db::ColumnInfo> columns;
-    std::vector<QVariant> values;
     connection.streamRows(sql, columns, [&](const char* const* cells, const unsigned long* lengths) {
-        values.resize(columns.size());
-        for (size_t i = 0; i < columns.size(); ++i)
-            values[i] = db::decodeValue(cells[i], lengths[i], columns[i].type);
-        row(values);
+        row(LineRow(columns, cells, lengths));
     });
 }
 
 /// One printed line of a card, as small as the card's length asks: the
 /// analytic's prefix and the group's heading are put together when the
-/// layout reads them.
+/// layout reads them. A card keeps its lines in a deque: a long one grows
+/// without moving the lines it has.
 struct PrintedLine {
     QString group, dates, valueDate, order, transaction;
-    QString analytic; ///< the analytic whose "Analitika: …" prefix the transaction gets
+    int analytic = -1; ///< the analytic whose "Analitika: …" prefix the transaction gets, by its number
     core::Money debit, credit, balance, groupDebit, groupCredit;
 };
 
@@ -153,9 +323,9 @@ struct PrintedLine {
 /// texts made from a line when the layout reads it.
 class CardLines : public report::ReportDataSource {
 public:
-    CardLines(const std::vector<PrintedLine>& lines, const QHash<QString, QString>& analyticNames,
+    CardLines(const std::deque<PrintedLine>& lines, const std::vector<QString>& analyticPrefixes,
               const QHash<QString, QString>& groupNames)
-        : lines_(lines), analyticNames_(analyticNames), groupNames_(groupNames)
+        : lines_(lines), analyticPrefixes_(analyticPrefixes), groupNames_(groupNames)
     {
     }
     void first() override { row_ = 0; }
@@ -171,6 +341,18 @@ public:
         const qsizetype field = report::fieldIndex(kFields, name);
         if (lines_.empty())
             return QVariant();
+        return fieldText(field);
+    }
+    std::optional<QString> text(const QString& name) const override
+    {
+        const qsizetype field = report::fieldIndex(kFields, name);
+        return lines_.empty() ? QString() : fieldText(field);
+    }
+
+private:
+    /// The text of field `field` of the current line.
+    QString fieldText(qsizetype field) const
+    {
         // Past the last line the values are the last line's, as a dataset's are.
         const PrintedLine& l = lines_[std::min(row_, lines_.size() - 1)];
         switch (field) {
@@ -179,12 +361,10 @@ public:
         case 2: return l.dates;
         case 3: return l.valueDate;
         case 4: return l.order;
-        case 5: {
-            const QString analyticName = l.analytic.isEmpty() ? QString() : analyticNames_.value(l.analytic);
-            return analyticName.isEmpty()
+        case 5:
+            return l.analytic < 0 || analyticPrefixes_[static_cast<size_t>(l.analytic)].isEmpty()
                 ? l.transaction
-                : u"Analitika: "_s + l.analytic + u' ' + analyticName + u" | "_s + l.transaction;
-        }
+                : analyticPrefixes_[static_cast<size_t>(l.analytic)] + l.transaction;
         case 6: return l.debit.text();
         case 7: return l.credit.text();
         case 8: return l.balance.text();
@@ -193,11 +373,10 @@ public:
         }
     }
 
-private:
     inline static const QStringList kFields = {u"grp"_s, u"grpNaziv"_s, u"datum"_s, u"valuta"_s, u"nalog"_s,
                                                u"tekst"_s, u"dug"_s, u"potr"_s, u"saldo"_s, u"gdug"_s, u"gpotr"_s};
-    const std::vector<PrintedLine>& lines_;
-    const QHash<QString, QString>& analyticNames_;
+    const std::deque<PrintedLine>& lines_;
+    const std::vector<QString>& analyticPrefixes_;
     const QHash<QString, QString>& groupNames_;
     size_t row_ = 0;
 };
@@ -207,12 +386,12 @@ private:
 /// filter captions, one row per line and the totals.
 report::PageDocument layOut(shell::TPodaciF& podaci, const QString& title, const QDate& from, const QDate& to,
                             const QString& accountHeading, const Captions& captions,
-                            const std::vector<PrintedLine>& lines, bool grouped, const QStringList& ranges = {},
+                            const std::deque<PrintedLine>& lines, bool grouped, const QStringList& ranges = {},
                             const QString& dateHeading = u"Datum:"_s, bool orderColumn = true,
-                            const QHash<QString, QString>& analyticNames = {},
+                            const std::vector<QString>& analyticPrefixes = {},
                             const QHash<QString, QString>& groupNames = {})
 {
-    CardLines source(lines, analyticNames, groupNames);
+    CardLines source(lines, analyticPrefixes, groupNames);
     core::Money debit, credit;
     for (const PrintedLine& l : lines) {
         debit += l.debit;
@@ -322,40 +501,52 @@ report::PageDocument accountCard(shell::TPodaciF& podaci, const ReportRequest& r
     where += CodeConditions(r, c, set);
     if (pb && subsidiary && r.checked(c.excludeClosing))
         where += WithoutYearClosing(u"d"_s);
-    // The analytics' names are read once the lines are in; the lines keep
-    // the analytic whose prefix they print.
-    QSet<QString> codes;
-    std::vector<PrintedLine> lines;
+    // A line shows its transaction code or only its description.
+    const bool codesShown = subsidiary && analyticCard ? r.checked(u"CheckBox19"_s)
+                                                       : !subsidiary || r.checked(u"CheckBox15"_s);
+    // The analytics' names are read once the lines are in; a line keeps the
+    // number of the analytic whose prefix it prints, found by the bytes the
+    // server sends (a code is made into text once).
+    const bool analyticsShown = !(subsidiary && analyticCard);
+    std::unordered_map<std::string, int> analyticNumbers;
+    QStringList analytics;
+    std::deque<PrintedLine> lines;
     core::Money balance;
-    const QHash<QString, QString> none;
     eachRow(podaci.budzet, u"select "_s + kLineColumns + u" from finglava d, finstavke s "_s + where
                                + u" order by d.Datum, d.BrojKnjizenja, s.Record"_s,
-            [&](const std::vector<QVariant>& row) {
-                const LineTexts t = lineTexts(row, none);
+            [&](const LineRow& row) {
                 PrintedLine l;
-                const QString analyticCode = text(row, cSifProj);
-                if (!analyticCode.isEmpty())
-                    codes.insert(analyticCode);
-                l.dates = t.dates;
-                l.order = t.order;
-                if (subsidiary && analyticCard) {
-                    l.transaction = r.checked(u"CheckBox19"_s) ? t.transaction : t.description;
-                } else {
-                    l.analytic = analyticCode;
-                    l.transaction = !subsidiary || r.checked(u"CheckBox15"_s) ? t.transaction : t.description;
+                if (analyticsShown && !row.isNull(cSifProj)) {
+                    const auto [at, added] = analyticNumbers.try_emplace(std::string(row.bytes(cSifProj)),
+                                                                         static_cast<int>(analytics.size()));
+                    if (added)
+                        analytics << row.text(cSifProj);
+                    l.analytic = at->second;
                 }
-                l.debit = money(row, cDug);
-                l.credit = money(row, cPotr);
+                l.dates = lineDates(row);
+                l.order = lineOrder(row);
+                l.transaction = codesShown ? lineTransaction(row) : row.text(cOpis);
+                l.debit = row.money(cDug);
+                l.credit = row.money(cPotr);
                 balance += l.debit - l.credit;
                 l.balance = balance;
                 lines.push_back(std::move(l));
             });
-    const QHash<QString, QString> names = AnalyticNames(podaci, QStringList(codes.begin(), codes.end()));
+    QStringList named;
+    for (const QString& code : analytics)
+        if (!code.isEmpty())
+            named << code;
+    const QHash<QString, QString> names = AnalyticNames(podaci, named);
+    std::vector<QString> prefixes;
+    for (const QString& code : analytics) {
+        const QString name = names.value(code);
+        prefixes.push_back(name.isEmpty() ? QString() : u"Analitika: "_s + code + u' ' + name + u" | "_s);
+    }
     QString heading = AccountCaption(account, accountName(podaci, account));
     if (analyticCard)
         heading += u" (za analitiku: "_s + analytic + u' ' + AnalyticNames(podaci, {analytic}).value(analytic) + u')';
     return layOut(podaci, r.text(c.title), r.values.value(c.from).toDate(), r.values.value(c.to).toDate(), heading,
-                  FilterCaptions(r, c, subsidiary), lines, false, {}, u"Datum:"_s, true, names);
+                  FilterCaptions(r, c, subsidiary), lines, false, {}, u"Datum:"_s, true, prefixes);
 }
 
 /// The where clause of the per-analytic sums of an account.
@@ -383,7 +574,7 @@ report::PageDocument analyticSums(shell::TPodaciF& podaci, const ReportRequest& 
     for (const auto& row : rows.rows)
         codes << text(row, 0);
     const QHash<QString, QString> names = AnalyticNames(podaci, codes);
-    std::vector<PrintedLine> lines;
+    std::deque<PrintedLine> lines;
     for (const auto& row : rows.rows) {
         PrintedLine l;
         l.dates = text(row, 0) + u' ' + names.value(text(row, 0));
@@ -433,28 +624,26 @@ std::optional<report::PageDocument> cumulativeCards(shell::TPodaciF& podaci, con
     // The accounts' names are read once the lines are in; the lines of one
     // account share its code.
     QStringList accounts;
-    std::vector<PrintedLine> lines;
+    std::deque<PrintedLine> lines;
     core::Money balance, groupDebit, groupCredit;
     QString current;
-    const QHash<QString, QString> none;
     eachRow(podaci.budzet, u"select "_s + kLineColumns + u" from finglava d, finstavke s "_s + where
                                + u" order by s.SifraKonta, d.Datum, d.BrojKnjizenja, s.Record"_s,
-            [&](const std::vector<QVariant>& row) {
-                const QString account = text(row, cKonto);
+            [&](const LineRow& row) {
+                const QString account = row.text(cKonto);
                 if (accounts.isEmpty() || account != current) {
                     current = account;
                     accounts << db::sql::text(current);
                     balance = groupDebit = groupCredit = core::Money();
                 }
-                const LineTexts t = lineTexts(row, none);
                 PrintedLine l;
                 l.group = current;
-                l.dates = dmy(row[cDatum]);
-                l.valueDate = dmy(row[cValutaStavke]);
-                l.order = t.order;
-                l.transaction = t.transaction;
-                l.debit = money(row, cDug);
-                l.credit = money(row, cPotr);
+                l.dates = dmy(row.date(cDatum));
+                l.valueDate = dmy(row.date(cValutaStavke));
+                l.order = lineOrder(row);
+                l.transaction = lineTransaction(row);
+                l.debit = row.money(cDug);
+                l.credit = row.money(cPotr);
                 balance += l.debit - l.credit;
                 groupDebit += l.debit;
                 groupCredit += l.credit;
@@ -538,8 +727,6 @@ CardSheet AnalyticCardSheet(shell::TPodaciF& podaci, const ReportRequest& r)
         + db::sql::text(r.text(u"DBGrid35"_s)) + u") and s.VrstaKnjige='Pomocna'"_s + CodeConditions(r, c, set);
     if (r.edition == core::Edition::ProgramBudget && r.checked(c.excludeClosing))
         where += WithoutYearClosing(u"d"_s);
-    const db::ResultSet rows = podaci.budzet.query(u"select "_s + kLineColumns + u" from finglava d, finstavke s "_s
-                                                   + where + u" order by d.Datum, d.BrojKnjizenja, s.Record"_s);
     const QHash<QString, QString> names = AnalyticNames(podaci, {analytic});
     QHash<QString, QString> kinds;
     for (const auto& row : podaci.budzet
@@ -553,19 +740,22 @@ CardSheet AnalyticCardSheet(shell::TPodaciF& podaci, const ReportRequest& r)
                       u"brZahtGla"_s, u"SifraNaloga"_s, u"PrilogBr"_s, u"konto4"_s, u"AnalitikaNaziv"_s,
                       u"OpisCalc"_s, u"OpisCalcBezAnalitike"_s, u"TransakcijaBezAnalitike"_s, u"strKOntoStari"_s,
                       u"strDatumDispl"_s};
-    for (const auto& row : rows.rows) {
-        const LineTexts t = lineTexts(row, names);
-        sheet.rows.push_back({row[cDatum].toDate(), row[cBrojKnj], text(row, cDok), text(row, cVrstaStavke),
-                              text(row, cPartner), t.description, money(row, cDug).plainText().toDouble(),
-                              t.description, kinds.value(text(row, cDok)),
-                              money(row, cPotr).plainText().toDouble(), text(row, cSifProj), row[cBroj],
-                              text(row, cVrstaDok), row[cValuta].toDate(), text(row, cDir), text(row, cIndir),
-                              text(row, cFK), text(row, cPEK), text(row, cIzF), text(row, cSP), text(row, cZahtev),
-                              text(row, cPodRB), t.analyticPrefix + t.transaction, text(row, cKonto), row[cSt],
-                              text(row, cPIF), text(row, cZahtGla), t.order, text(row, cPrilog), text(row, cKonto4),
-                              t.analyticName, t.analyticPrefix + t.description, t.description, t.transaction,
-                              text(row, cKontoStari), t.dates});
-    }
+    eachRow(podaci.budzet, u"select "_s + kLineColumns + u" from finglava d, finstavke s "_s + where
+                               + u" order by d.Datum, d.BrojKnjizenja, s.Record"_s,
+            [&](const LineRow& row) {
+                const LineTexts t = lineTexts(row, names);
+                sheet.rows.push_back({row.value(cDatum).toDate(), row.value(cBrojKnj), row.text(cDok),
+                                      row.text(cVrstaStavke), row.text(cPartner), t.description,
+                                      row.money(cDug).plainText().toDouble(), t.description,
+                                      kinds.value(row.text(cDok)), row.money(cPotr).plainText().toDouble(),
+                                      row.text(cSifProj), row.value(cBroj), row.text(cVrstaDok),
+                                      row.value(cValuta).toDate(), row.text(cDir), row.text(cIndir), row.text(cFK),
+                                      row.text(cPEK), row.text(cIzF), row.text(cSP), row.text(cZahtev),
+                                      row.text(cPodRB), t.analyticPrefix + t.transaction, row.text(cKonto),
+                                      row.value(cSt), row.text(cPIF), row.text(cZahtGla), t.order, row.text(cPrilog),
+                                      row.text(cKonto4), t.analyticName, t.analyticPrefix + t.description,
+                                      t.description, t.transaction, row.text(cKontoStari), t.dates});
+            });
     return sheet;
 }
 

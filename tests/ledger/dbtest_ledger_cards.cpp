@@ -121,6 +121,47 @@ TEST_F(LedgerCards, TheBalanceRunsFromTheStartDateAndTotalsInCents)
     EXPECT_TRUE(printed.contains(u"Ukupno:\t500,00\t0,00\t500,00"_s)) << dump(printed).toStdString();
 }
 
+TEST_F(LedgerCards, EachLinePrintsItsDatesJournalTextAndAmountsToTheCent)
+{
+    // Amounts as a double(15,3) column holds them: whole cents, a third
+    // decimal to round, a storno, thousands; a journal without a value date
+    // and one with it; a description in the code page's letters and none.
+    const struct {
+        QDate date, valueDate;
+        double debit, credit;
+        QString description, printed;
+    } cases[] = {
+        {QDate(2024, 2, 5), {}, 0, 1200, u"Račun č. 7 – Đorđe"_s,
+         u"05.02.2024 \t1-1-016X3\tRačun č. 7 – Đorđe\t0,00\t1.200,00\t-1.200,00"_s},
+        {QDate(2024, 2, 20), QDate(2024, 3, 1), 7.5, 0, {},
+         u"20.02.2024 01.03.2024\t2-2-016X3\t\t7,50\t0,00\t-1.192,50"_s},
+        {QDate(2024, 3, 10), {}, 1234567.89, 0, u"x"_s,
+         u"10.03.2024 \t3-3-016X3\tx\t1.234.567,89\t0,00\t1.233.375,39"_s},
+        {QDate(2024, 3, 11), {}, 0.005, 0, u"x"_s,
+         u"11.03.2024 \t4-4-016X3\tx\t0,01\t0,00\t1.233.375,40"_s},
+        {QDate(2024, 3, 12), {}, -250.4, 0, u"x"_s,
+         u"12.03.2024 \t5-5-016X3\tx\t-250,40\t0,00\t1.233.125,00"_s},
+        {QDate(2024, 3, 13), QDate(2024, 12, 31), 0, 987654321.126, u"x"_s,
+         u"13.03.2024 31.12.2024\t6-6-016X3\tx\t0,00\t987.654.321,13\t-986.421.196,13"_s},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        ++number;
+        post(u"Pomocna"_s, number, c.date, u"252111"_s, c.debit, c.credit, u"016X3"_s, u", Opis"_s,
+             u", "_s + (c.description.isNull() ? u"null"_s : db::sql::text(c.description)));
+        if (c.valueDate.isValid())
+            admin.exec(u"update Kor1God2024.finglava set DatumValute="_s + db::sql::date(c.valueDate)
+                       + u" where BrojKnjizenja="_s + db::sql::integer(number));
+    }
+    admin.commit();
+    ledger::ReportRequest r = request(ledger::kSubsidiaryCardCaption, u"1"_s, jan1, dec31);
+    r.values.insert(u"DBGrid6"_s, u"252111"_s);
+    const QStringList printed = lines(r).filter(u"-016X3\t"_s);
+    ASSERT_EQ(printed.size(), std::size(cases)) << dump(lines(r)).toStdString();
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(printed[static_cast<qsizetype>(i)].toStdString(), cases[i].printed.toStdString()) << i;
+}
+
 TEST_F(LedgerCards, EachCardAndEditionKeepsOrLeavesItsEndDate)
 {
     const QDate day(2024, 3, 10);

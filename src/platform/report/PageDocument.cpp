@@ -1,9 +1,17 @@
 #include "platform/report/PageDocument.h"
 
+#include <QPromise>
+#include <QThreadPool>
+#include <QtEndian>
+
+#include <zlib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace report {
 
@@ -80,12 +88,41 @@ QRectF PageSetup::contentRect() const
 
 namespace {
 
-// The packed form of a page: each primitive's fields as raw bytes in a fixed
-// order, the text as its UTF-16 code units, the font family, the item name
-// and the image as indexes into the document's tables; the whole compressed.
+// The packed form of a page, compressed as a whole: per primitive its style
+// (every field but its top, its band instance, its text, its line and its
+// image; the styles of a page are written once, where first used, and
+// referred to by number after that: a band printed again repeats its items'
+// styles) and whether its top is the previous primitive's (the items of a
+// band mostly share it), its top when not, its band instance as the step
+// from the previous primitive's, then by kind its text (one byte a character
+// when every character fits, else UTF-16 code units), its line or its
+// image's index. Font families and item names are indexes into the
+// document's table.
 enum Flag : quint8 {
     kWordWrap = 1, kFrame = 2, kFilled = 4, kBold = 8, kItalic = 16, kUnderline = 32,
 };
+
+/// The fields a primitive shares with the other prints of its report item.
+/// Compared and written byte for byte (padding included, zeroed).
+struct Style {
+    quint8 kind = 0, band = 0, flags = 0, unused = 0;
+    qint32 rotation = 0, alignment = 0, family = 0, name = 0, unused2 = 0;
+    double x = 0, width = 0, height = 0, pointSize = 0, penWidth = 0;
+
+    Style() { std::memset(static_cast<void*>(this), 0, sizeof(Style)); }
+    bool operator==(const Style& o) const { return std::memcmp(this, &o, sizeof(Style)) == 0; }
+    size_t hash() const
+    {
+        quint64 bits[2];
+        std::memcpy(&bits[0], &x, sizeof(double));
+        std::memcpy(&bits[1], &width, sizeof(double));
+        const quint64 h = (bits[0] ^ (bits[1] >> 7) ^ (quint64(quint32(name)) << 17) ^ (quint64(band) << 29)
+                           ^ (quint64(kind) << 37) ^ quint64(quint32(family)) << 41)
+            * 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(h >> 58);
+    }
+};
+static_assert(sizeof(Style) == 64);
 
 /// Writes a page's bytes into one buffer that grows by doubling: the fields
 /// of a page's primitives are many and small.
@@ -105,22 +142,50 @@ public:
         std::memcpy(out_.data() + used_, &value, sizeof(T));
         used_ += qsizetype(sizeof(T));
     }
+    void putCount(quint64 value)
+    {
+        reserve(10);
+        char* p = out_.data() + used_;
+        while (value >= 0x80) {
+            *p++ = static_cast<char>(value | 0x80);
+            value >>= 7;
+        }
+        *p++ = static_cast<char>(value);
+        used_ = p - out_.data();
+    }
+    void putStep(qint64 value) { putCount((static_cast<quint64>(value) << 1) ^ static_cast<quint64>(value >> 63)); }
+    /// A null text, or its length and whether it is written a byte a
+    /// character, then its characters.
     void putString(const QString& text)
     {
-        put<qint32>(text.isNull() ? -1 : static_cast<qint32>(text.size()));
-        const qsizetype bytes = text.size() * qsizetype(sizeof(char16_t));
-        reserve(bytes);
-        std::memcpy(out_.data() + used_, text.constData(), static_cast<size_t>(bytes));
-        used_ += bytes;
+        if (text.isNull()) {
+            putCount(0);
+            return;
+        }
+        const qsizetype size = text.size();
+        const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+        reserve(10 + size * 2);
+        const qsizetype mark = used_;
+        putCount((static_cast<quint64>(size) << 1 | 1) + 1);
+        char* p = out_.data() + used_;
+        for (qsizetype i = 0; i < size; ++i) {
+            if (units[i] > 0xFF) { // written again as UTF-16
+                used_ = mark;
+                putCount((static_cast<quint64>(size) << 1) + 1);
+                std::memcpy(out_.data() + used_, units, static_cast<size_t>(size) * sizeof(char16_t));
+                used_ += size * qsizetype(sizeof(char16_t));
+                return;
+            }
+            p[i] = static_cast<char>(units[i]);
+        }
+        used_ += size;
     }
-    void putRect(const QRectF& r)
+    /// The bytes written.
+    QByteArray take()
     {
-        put(r.x());
-        put(r.y());
-        put(r.width());
-        put(r.height());
+        out_.resize(used_);
+        return std::move(out_);
     }
-    QByteArrayView bytes() const { return QByteArrayView(out_.constData(), used_); }
 
 private:
     QByteArray out_;
@@ -139,11 +204,32 @@ public:
         p_ += sizeof(T);
         return value;
     }
+    quint64 count()
+    {
+        quint64 value = 0;
+        for (int shift = 0;; shift += 7) {
+            const auto byte = static_cast<quint8>(*p_++);
+            value |= quint64(byte & 0x7F) << shift;
+            if (!(byte & 0x80))
+                return value;
+        }
+    }
+    qint64 step()
+    {
+        const quint64 v = count();
+        return static_cast<qint64>(v >> 1) ^ -static_cast<qint64>(v & 1);
+    }
     QString string()
     {
-        const qint32 size = get<qint32>();
-        if (size < 0)
+        const quint64 head = count();
+        if (head == 0)
             return QString();
+        const auto size = static_cast<qsizetype>((head - 1) >> 1);
+        if ((head - 1) & 1) {
+            QString text = QString::fromLatin1(p_, size);
+            p_ += size;
+            return text;
+        }
         QString text(reinterpret_cast<const QChar*>(p_), size);
         p_ += size * qsizetype(sizeof(char16_t));
         return text;
@@ -154,17 +240,67 @@ private:
     const char* end_;
 };
 
+/// Compresses pages into the form of qCompress() (the length, big-endian,
+/// then a zlib stream), which qUncompress() reads, keeping one compressor a
+/// thread from page to page: setting one up for each page (a quarter of a
+/// megabyte of fresh memory) costs more than compressing a page.
+class PageCompressor {
+public:
+    PageCompressor()
+    {
+        if (deflateInit2(&z_, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            throw std::bad_alloc();
+    }
+    ~PageCompressor() { deflateEnd(&z_); }
+    PageCompressor(const PageCompressor&) = delete;
+    PageCompressor& operator=(const PageCompressor&) = delete;
+
+    QByteArray compress(QByteArrayView raw)
+    {
+        if (deflateReset(&z_) != Z_OK)
+            throw std::runtime_error("a page could not be compressed");
+        const auto size = static_cast<uLong>(raw.size());
+        const uLong bound = deflateBound(&z_, size);
+        QByteArray out(static_cast<qsizetype>(4 + bound), Qt::Uninitialized);
+        qToBigEndian<quint32>(static_cast<quint32>(size), out.data());
+        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data()));
+        z_.avail_in = static_cast<uInt>(size);
+        z_.next_out = reinterpret_cast<Bytef*>(out.data() + 4);
+        z_.avail_out = static_cast<uInt>(bound);
+        if (deflate(&z_, Z_FINISH) != Z_STREAM_END)
+            throw std::runtime_error("a page could not be compressed");
+        out.resize(static_cast<qsizetype>(4 + z_.total_out));
+        out.squeeze(); // the buffer was sized for the worst case
+        return out;
+    }
+
+private:
+    z_stream z_{};
+};
+
+PageCompressor& compressor()
+{
+    thread_local PageCompressor one;
+    return one;
+}
+
 } // namespace
 
 int PageDocument::stringIndex(const QString& text)
 {
     // A page's primitives name a few families and item names many times over,
     // mostly as copies of one string: those are found by the text's storage
-    // before its hash. The entry holds a copy, so the storage it names stays
-    // that text's while it is there.
-    auto& recent = recentStrings_[(reinterpret_cast<quintptr>(text.constData()) >> 4) % recentStrings_.size()];
-    if (recent.index >= 0 && recent.text.constData() == text.constData() && recent.text.size() == text.size())
-        return recent.index;
+    // before its hash, in one of two entries chosen by it (the newer first).
+    // An entry holds a copy, so the storage it names stays that text's while
+    // it is there.
+    const auto key = reinterpret_cast<quintptr>(text.constData());
+    const size_t slot = static_cast<size_t>((quint64(key) * 0x9E3779B97F4A7C15ull) >> 59) * 2;
+    RecentString* pair = &recentStrings_[slot];
+    for (int way = 0; way < 2; ++way) {
+        const RecentString& r = pair[way];
+        if (r.index >= 0 && r.text.constData() == text.constData() && r.text.size() == text.size())
+            return r.index;
+    }
     int index;
     const auto it = stringIndex_.constFind(text);
     if (it != stringIndex_.constEnd()) {
@@ -174,7 +310,8 @@ int PageDocument::stringIndex(const QString& text)
         index = static_cast<int>(strings_.size() - 1);
         stringIndex_.insert(text, index);
     }
-    recent = {text, index};
+    pair[1] = std::move(pair[0]);
+    pair[0] = {text, index};
     return index;
 }
 
@@ -188,23 +325,47 @@ int PageDocument::imageIndex(const QImage& image)
     return static_cast<int>(images_.size() - 1);
 }
 
-QByteArray PageDocument::pack(const Page& page)
+QByteArray PageDocument::serialize(const Page& page)
 {
-    Writer out(static_cast<qsizetype>(page.items.size()) * 120);
+    Writer out(static_cast<qsizetype>(page.items.size()) * 24);
+    std::vector<Style> styles;
+    std::array<int, 64> found; // style number by the style's hash, -1 for none
+    found.fill(-1);
+    int instance = 0;
+    double top = 0;
     for (const PagePrimitive& p : page.items) {
-        out.put(static_cast<quint8>(p.kind));
-        out.put(static_cast<quint8>(p.band));
-        out.put(static_cast<quint8>((p.wordWrap ? kWordWrap : 0) | (p.frame ? kFrame : 0) | (p.filled ? kFilled : 0)
-                                    | (p.font.bold ? kBold : 0) | (p.font.italic ? kItalic : 0)
-                                    | (p.font.underline ? kUnderline : 0)));
-        out.put<qint32>(p.rotation);
-        out.put<qint32>(p.alignment);
-        out.putRect(p.rect);
-        out.put(p.font.pointSize);
-        out.put(p.penWidth);
-        out.put<qint32>(stringIndex(p.font.family));
-        out.put<qint32>(p.bandInstance);
-        out.put<qint32>(stringIndex(p.name));
+        Style st;
+        st.kind = static_cast<quint8>(p.kind);
+        st.band = static_cast<quint8>(p.band);
+        st.flags = static_cast<quint8>((p.wordWrap ? kWordWrap : 0) | (p.frame ? kFrame : 0)
+                                       | (p.filled ? kFilled : 0) | (p.font.bold ? kBold : 0)
+                                       | (p.font.italic ? kItalic : 0) | (p.font.underline ? kUnderline : 0));
+        st.rotation = p.rotation;
+        st.alignment = p.alignment;
+        st.family = stringIndex(p.font.family);
+        st.name = stringIndex(p.name);
+        st.x = p.rect.x();
+        st.width = p.rect.width();
+        st.height = p.rect.height();
+        st.pointSize = p.font.pointSize;
+        st.penWidth = p.penWidth;
+        const double y = p.rect.y();
+        // Bit for bit: a top of -0 or one that is not a number is written.
+        const bool sameTop = &p != &page.items.front() && std::memcmp(&y, &top, sizeof(double)) == 0;
+        int& slot = found[st.hash()];
+        const bool known = slot >= 0 && styles[static_cast<size_t>(slot)] == st;
+        if (!known) {
+            slot = static_cast<int>(styles.size());
+            styles.push_back(st);
+        }
+        out.putCount((static_cast<quint64>(known ? slot + 1 : 0) << 1) | (sameTop ? 1 : 0));
+        if (!known)
+            out.put(st);
+        if (!sameTop)
+            out.put(y);
+        top = y;
+        out.putStep(static_cast<qint64>(p.bandInstance) - instance);
+        instance = p.bandInstance;
         switch (p.kind) {
         case PagePrimitive::Kind::Text:
             out.putString(p.text);
@@ -216,15 +377,18 @@ QByteArray PageDocument::pack(const Page& page)
             out.put(p.line.y2());
             break;
         case PagePrimitive::Kind::Image:
-            out.put<qint32>(imageIndex(p.image));
+            out.putCount(static_cast<quint64>(imageIndex(p.image)));
             break;
         case PagePrimitive::Kind::Rect:
             break;
         }
     }
-    QByteArray compressed = qCompress(reinterpret_cast<const uchar*>(out.bytes().data()), out.bytes().size(), 1);
-    compressed.squeeze(); // the compressor's buffer is sized for the worst case
-    return compressed;
+    return out.take();
+}
+
+QByteArray PageDocument::pack(const Page& page)
+{
+    return compressor().compress(serialize(page));
 }
 
 Page PageDocument::unpack(const QByteArray& bytes) const
@@ -232,26 +396,35 @@ Page PageDocument::unpack(const QByteArray& bytes) const
     const QByteArray raw = qUncompress(bytes);
     Page page;
     Reader in(raw);
+    std::vector<Style> styles;
+    qint64 instance = 0;
+    double top = 0;
     while (!in.atEnd()) {
+        const quint64 head = in.count();
+        const quint64 ref = head >> 1;
+        if (ref == 0)
+            styles.push_back(in.get<Style>());
+        const Style& st = ref == 0 ? styles.back() : styles.at(static_cast<size_t>(ref - 1));
+        if (!(head & 1))
+            top = in.get<double>();
         PagePrimitive p;
-        p.kind = static_cast<PagePrimitive::Kind>(in.get<quint8>());
-        p.band = static_cast<BandKind>(in.get<quint8>());
-        const auto flags = in.get<quint8>();
-        p.wordWrap = flags & kWordWrap;
-        p.frame = flags & kFrame;
-        p.filled = flags & kFilled;
-        p.font.bold = flags & kBold;
-        p.font.italic = flags & kItalic;
-        p.font.underline = flags & kUnderline;
-        p.rotation = in.get<qint32>();
-        p.alignment = in.get<qint32>();
-        const double x = in.get<double>(), y = in.get<double>(), w = in.get<double>(), h = in.get<double>();
-        p.rect = QRectF(x, y, w, h);
-        p.font.pointSize = in.get<double>();
-        p.penWidth = in.get<double>();
-        p.font.family = strings_.at(in.get<qint32>());
-        p.bandInstance = in.get<qint32>();
-        p.name = strings_.at(in.get<qint32>());
+        p.kind = static_cast<PagePrimitive::Kind>(st.kind);
+        p.band = static_cast<BandKind>(st.band);
+        p.wordWrap = st.flags & kWordWrap;
+        p.frame = st.flags & kFrame;
+        p.filled = st.flags & kFilled;
+        p.font.bold = st.flags & kBold;
+        p.font.italic = st.flags & kItalic;
+        p.font.underline = st.flags & kUnderline;
+        p.rotation = st.rotation;
+        p.alignment = st.alignment;
+        p.rect = QRectF(st.x, top, st.width, st.height);
+        p.font.pointSize = st.pointSize;
+        p.penWidth = st.penWidth;
+        p.font.family = strings_.at(st.family);
+        p.name = strings_.at(st.name);
+        instance += in.step();
+        p.bandInstance = static_cast<int>(instance);
         switch (p.kind) {
         case PagePrimitive::Kind::Text:
             p.text = in.string();
@@ -262,7 +435,7 @@ Page PageDocument::unpack(const QByteArray& bytes) const
             break;
         }
         case PagePrimitive::Kind::Image:
-            p.image = images_.at(static_cast<size_t>(in.get<qint32>()));
+            p.image = images_.at(static_cast<size_t>(in.count()));
             break;
         case PagePrimitive::Kind::Rect:
             break;
@@ -276,9 +449,55 @@ void PageDocument::packOpenPage()
 {
     if (openIndex_ < 0)
         return;
-    packed_[static_cast<size_t>(openIndex_)] = pack(open_);
+    // Finished pages are compressed apart, a few at a time, while the next
+    // ones are laid out; a few batches at most wait in their raw form.
+    constexpr size_t kTogether = 32;
+    raw_.emplace_back(openIndex_, serialize(open_));
     open_ = Page{};
     openIndex_ = -1;
+    if (raw_.size() < kTogether)
+        return;
+    settle(false);
+    Compressing batch;
+    std::vector<QByteArray> raw;
+    for (auto& [index, bytes] : raw_) {
+        batch.pages.push_back(index);
+        raw.push_back(std::move(bytes));
+    }
+    raw_.clear();
+    auto promise = std::make_shared<QPromise<std::vector<QByteArray>>>();
+    batch.packed = promise->future();
+    compressing_.push_back(std::move(batch));
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, raw = std::move(raw)] {
+        try {
+            std::vector<QByteArray> packed;
+            for (const QByteArray& bytes : raw)
+                packed.push_back(compressor().compress(bytes));
+            promise->addResult(std::move(packed));
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+}
+
+void PageDocument::settle(bool all) const
+{
+    constexpr size_t kWaiting = 4;
+    while (!compressing_.empty()
+           && (all || compressing_.size() >= kWaiting || compressing_.front().packed.isFinished())) {
+        const Compressing& batch = compressing_.front();
+        const std::vector<QByteArray>& packed = batch.packed.result();
+        for (size_t i = 0; i < batch.pages.size(); ++i)
+            packed_[static_cast<size_t>(batch.pages[i])] = packed[i];
+        compressing_.pop_front();
+    }
+    if (all) {
+        for (const auto& [index, bytes] : raw_)
+            packed_[static_cast<size_t>(index)] = compressor().compress(bytes);
+        raw_.clear();
+    }
 }
 
 const Page& PageDocument::page(int index) const
@@ -287,6 +506,7 @@ const Page& PageDocument::page(int index) const
         throw std::out_of_range("no such page");
     if (index == openIndex_)
         return open_;
+    settle();
     for (auto it = held_.begin(); it != held_.end(); ++it) {
         if (it->first == index) {
             held_.splice(held_.begin(), held_, it);
@@ -318,6 +538,7 @@ void PageDocument::setPage(int index, Page page)
         throw std::out_of_range("no such page");
     held_.remove_if([index](const std::pair<int, Page>& h) { return h.first == index; });
     texts_[static_cast<size_t>(index)].clear();
+    settle();
     if (index == openIndex_)
         open_ = std::move(page);
     else

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFuture>
 #include <QHash>
 #include <QImage>
 #include <QLineF>
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include <array>
+#include <deque>
 #include <list>
 #include <vector>
 
@@ -130,14 +132,27 @@ public:
     QString title;
 
 private:
+    QByteArray serialize(const Page& page);
     QByteArray pack(const Page& page);
     Page unpack(const QByteArray& bytes) const;
+    /// Files the pages compressed so far: all of them (those not handed over
+    /// compressed here), or (`all` false) those done and the oldest until
+    /// few wait.
+    void settle(bool all = true) const;
     int stringIndex(const QString& text);
     int imageIndex(const QImage& image);
     void packOpenPage();
 
     std::vector<PageSetup> setups_;
-    std::vector<QByteArray> packed_; ///< per page; empty for the open page
+    mutable std::vector<QByteArray> packed_; ///< per page; empty for the open page and those compressing
+    /// Pages finished and not yet handed over for compression (index, bytes).
+    mutable std::vector<std::pair<int, QByteArray>> raw_;
+    /// Pages handed over together, being compressed.
+    struct Compressing {
+        std::vector<int> pages;
+        QFuture<std::vector<QByteArray>> packed;
+    };
+    mutable std::deque<Compressing> compressing_; ///< the oldest first
     /// Per page, texts set after it was packed (item, text).
     std::vector<std::vector<std::pair<size_t, QString>>> texts_;
     int openIndex_ = -1;             ///< the page being laid out

@@ -24,9 +24,20 @@ qsizetype fieldIndex(const QStringList& names, const QString& name)
 {
     // By comparison: a case sensitivity given to indexOf() would be taken
     // for the position to start from.
-    for (qsizetype k = 0; k < names.size(); ++k)
-        if (names.at(k).compare(name, Qt::CaseInsensitive) == 0)
+    // Names of another length or first letter never match; the same text is
+    // found without folding case (a layout reads its fields by these names
+    // line by line).
+    for (qsizetype k = 0; k < names.size(); ++k) {
+        const QString& n = names.at(k);
+        if (n.size() != name.size())
+            continue;
+        if (n == name)
             return k;
+        if (!n.isEmpty() && n.front().toCaseFolded() != name.front().toCaseFolded())
+            continue;
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return k;
+    }
     throw std::out_of_range("unknown report field: " + name.toStdString());
 }
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -27,6 +28,15 @@ public:
     virtual QVariant value(const QString& name) const = 0;
     /// The field names, in order.
     virtual QStringList fieldNames() const = 0;
+    /// The named field's printed text when the source holds it as text (a
+    /// text is printed as it is, whatever the item's format), else nothing
+    /// and the layout formats value(). A source of long reports gives its
+    /// texts here without wrapping each in a QVariant.
+    virtual std::optional<QString> text(const QString& name) const
+    {
+        Q_UNUSED(name);
+        return std::nullopt;
+    }
 };
 
 /// The position of a field among a source's field names, compared

@@ -70,6 +70,7 @@ private:
     /// beforePrint skipped it.
     bool printBand(Band& band, double reserve = 0, const std::function<void()>& placed = {});
     void emitItems(const Band& band, double top);
+    QString fieldText(const ReportItem& item) const;
     void accumulate();
     void printFooters(size_t fromLevel);
     void printSubDetails();
@@ -132,7 +133,9 @@ void Runner::finishPage()
 void Runner::newPage()
 {
     finishPage();
+    const size_t items = page_ ? page_->items.size() : 0;
     page_ = &doc_.addPage(def_.page);
+    page_->items.reserve(items); // pages of a report are alike
     ++pageNo_;
     y_ = content_.top();
     bodyBottom_ = content_.bottom() - (def_.pageFooter.present() ? def_.pageFooter.height : 0);
@@ -178,7 +181,7 @@ void Runner::emitItems(const Band& band, double top)
     for (const ReportItem& it : band.items) {
         if (!it.visible)
             continue;
-        PagePrimitive p;
+        PagePrimitive& p = page_->items.emplace_back();
         p.band = band.kind;
         p.bandInstance = instance;
         p.name = it.name;
@@ -194,7 +197,7 @@ void Runner::emitItems(const Band& band, double top)
             p.text = fromSevenBit(it.text, it.sevenBit);
             break;
         case ReportItem::Kind::Field:
-            p.text = formatValue(it.source ? it.source->value(it.text) : value(it.text), it.format);
+            p.text = fieldText(it);
             break;
         case ReportItem::Kind::Computed:
             p.text = it.expression ? formatValue(it.expression(*this), it.format) : QString();
@@ -204,7 +207,7 @@ void Runner::emitItems(const Band& band, double top)
             break;
         case ReportItem::Kind::PageNumber:
             p.text = fromSevenBit(it.text, it.sevenBit);
-            pendingNumbers_.push_back({pageNo_ - 1, page_->items.size(), p.text});
+            pendingNumbers_.push_back({pageNo_ - 1, page_->items.size() - 1, p.text});
             break;
         case ReportItem::Kind::Line:
             p.kind = PagePrimitive::Kind::Line;
@@ -219,8 +222,17 @@ void Runner::emitItems(const Band& band, double top)
             p.image = it.image;
             break;
         }
-        page_->items.push_back(std::move(p));
     }
+}
+
+QString Runner::fieldText(const ReportItem& it) const
+{
+    const ReportDataSource* source = it.source ? it.source : def_.source;
+    if (!(useSnapshot_ && snapshot_ && !it.source)) {
+        if (std::optional<QString> text = source->text(it.text))
+            return *std::move(text);
+    }
+    return formatValue(it.source ? it.source->value(it.text) : value(it.text), it.format);
 }
 
 void Runner::accumulate()

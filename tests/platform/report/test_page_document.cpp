@@ -9,6 +9,8 @@
 
 #include <QColor>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -152,6 +154,62 @@ TEST(PageDocumentTest, NamesAndFamiliesReadBackWhetherSharedBuiltAgainOrTheirSto
     for (int i = 0; i < doc.pageCount(); ++i) {
         SCOPED_TRACE(i);
         expectSame(doc.page(i), laidOut[static_cast<size_t>(i)]);
+    }
+}
+
+TEST(PageDocumentTest, ItemsPrintedAgainReadBackWithTheirOwnTopsTextsAndBandInstances)
+{
+    // The prints of one item differ in their tops, texts and band instances
+    // only; their neighbours share or do not share a top, bit for bit.
+    const struct {
+        double top;
+        QString text;
+        int bandInstance;
+    } prints[] = {
+        {20.0, QStringLiteral("abc"), 5},
+        {20.0, QString(), 5},                       // same top, null text
+        {24.5, QString(QStringLiteral("")), 6},     // empty, not null
+        {24.5, QStringLiteral("ÿ Ÿ"), 6},           // the last one-byte letter, then one past it
+        {-0.0, QStringLiteral("Đorđe, Šabac"), 2},  // a band instance before the previous one
+        {0.0, QStringLiteral("0,00"), 2},           // a top equal to -0 yet not the same bits
+        {1e-300, QString(300, u'x'), 1 << 30},      // a long text, a far band instance
+    };
+    Page page;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (const auto& print : prints) {
+            PagePrimitive p;
+            p.rect = QRectF(pass == 1 ? 40 : 10, print.top, 30, 4.5);
+            p.text = print.text;
+            p.bandInstance = print.bandInstance + pass;
+            p.name = pass == 2 ? QStringLiteral("saldo") : QStringLiteral("iznos");
+            page.items.push_back(p);
+        }
+    }
+    PageDocument doc;
+    doc.addPage(PageSetup{}) = page;
+    doc.addPage(PageSetup{});
+    const Page& read = doc.page(0);
+    expectSame(read, page);
+    for (size_t i = 0; i < page.items.size(); ++i)
+        EXPECT_EQ(std::signbit(read.items[i].rect.top()), std::signbit(page.items[i].rect.top())) << i;
+}
+
+TEST(PageDocumentTest, PagesStillBeingPackedAreReadReplacedAndCopiedAsLaidOut)
+{
+    // More pages than are packed together, read, replaced and copied while
+    // some of them are still being packed apart.
+    for (const int count : {1, 31, 32, 33, 200}) {
+        SCOPED_TRACE(count);
+        PageDocument doc;
+        for (int i = 0; i < count; ++i)
+            doc.addPage(PageSetup{}) = everyKind(i);
+        doc.addPage(PageSetup{}) = everyKind(1000);
+        PageDocument copy = doc;
+        doc.setPage(0, everyKind(500));
+        for (int i = 0; i < count; ++i)
+            expectSame(doc.page(i), everyKind(i == 0 ? 500 : i));
+        for (int i = count; i >= 0; --i)
+            expectSame(copy.page(i), everyKind(i == count ? 1000 : i));
     }
 }
 
