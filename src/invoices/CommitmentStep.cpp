@@ -15,8 +15,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSignalBlocker>
+
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -45,29 +48,83 @@ db::ResultSet matchingLines(const RequestTarget& target, const PaymentRow& p, co
 
 } // namespace
 
+namespace {
+
+/// The kept choosers of one data module, a child of it. A chooser shown over
+/// a window is that window's child and goes with it; one without a window
+/// goes with the data module.
+class KeptChoosers : public QObject {
+public:
+    static constexpr const char* kName = "invoiceRequestChoosers";
+
+    explicit KeptChoosers(shell::TPodaciF& podaci) : QObject(&podaci), podaci_(podaci)
+    {
+        setObjectName(QString::fromLatin1(kName));
+    }
+    ~KeptChoosers() override
+    {
+        for (const QPointer<requests::TKonPlF>& d : dialogs_)
+            if (d && !d->parent())
+                delete d.data();
+    }
+
+    requests::TKonPlF& get(QWidget* parent, InvoiceChooser which)
+    {
+        QPointer<requests::TKonPlF>& d = dialogs_.at(static_cast<size_t>(which));
+        if (d && d->parentWidget() != parent)
+            delete d.data(); // made for another window
+        if (!d)
+            d = new requests::TKonPlF(podaci_, parent);
+        // The first control takes the focus, as in a new dialog.
+        if (QWidget* focused = d->focusWidget())
+            focused->clearFocus();
+        return *d;
+    }
+
+private:
+    shell::TPodaciF& podaci_;
+    std::array<QPointer<requests::TKonPlF>, 2> dialogs_;
+};
+
+} // namespace
+
+requests::TKonPlF& KeptChooser(shell::TPodaciF& podaci, QWidget* parent, InvoiceChooser which)
+{
+    auto* kept = dynamic_cast<KeptChoosers*>(
+        podaci.findChild<QObject*>(QString::fromLatin1(KeptChoosers::kName), Qt::FindDirectChildrenOnly));
+    if (!kept)
+        kept = new KeptChoosers(podaci);
+    return kept->get(parent, which);
+}
+
 std::optional<CommitmentChoice> AskCommitment(shell::TPodaciF& podaci, QWidget* parent, bool nextYear)
 {
-    requests::TKonPlF d(podaci, parent);
-    if (nextYear) {
-        FillTargetYears(podaci, *d.ComboBox6);
-        d.ComboBox5->setVisible(true);
-        d.ComboBox6->setVisible(true);
-    }
-    d.DateTimePicker1->setDate(requests::Today(podaci));
-    d.ChooserMode = u"obaveza"_s;
-    d.NumberCheckMode = 1;
-    d.Label2->setText(u"Datum obaveze"_s);
-    d.GroupBox1->setTitle(u"Kreiranje zahteva"_s);
-    d.RadioButton1->setText(u"u novi zahtev"_s);
-    d.RadioButton2->setText(requests::BudgetEdition(podaci) == core::Edition::Standard ? u"u postojeći zahtev"_s
-                                                                                        : u"u postojeci zahtev"_s);
-    d.setWindowTitle(u"Izbor zahteva za preuzimanje obaveze"_s);
-    d.Edit4->clear();
-    d.Edit4->setVisible(true);
+    requests::TKonPlF& d = KeptChooser(podaci, parent, InvoiceChooser::Commitment);
     {
-        // Filling the list is not a choice of the user: no preview of the
-        // first commitment's lines.
-        const QSignalBlocker quiet(d.ComboBox2);
+        // Everything the dialog shows is set again; filling the lists is
+        // not a choice of the user: no preview of the first commitment's
+        // lines, and the list is read once, below.
+        const QSignalBlocker quietDate(d.DateTimePicker1);
+        const QSignalBlocker quietYears(d.ComboBox6);
+        const QSignalBlocker quietList(d.ComboBox2);
+        if (nextYear)
+            FillTargetYears(podaci, *d.ComboBox6);
+        else
+            d.ComboBox6->clear();
+        d.ComboBox5->setVisible(nextYear);
+        d.ComboBox6->setVisible(nextYear);
+        d.DateTimePicker1->setDate(requests::Today(podaci));
+        d.ChooserMode = u"obaveza"_s;
+        d.NumberCheckMode = 1;
+        d.Label2->setText(u"Datum obaveze"_s);
+        d.GroupBox1->setTitle(u"Kreiranje zahteva"_s);
+        d.RadioButton1->setText(u"u novi zahtev"_s);
+        d.RadioButton2->setText(requests::BudgetEdition(podaci) == core::Edition::Standard
+                                    ? u"u postojeći zahtev"_s
+                                    : u"u postojeci zahtev"_s);
+        d.setWindowTitle(u"Izbor zahteva za preuzimanje obaveze"_s);
+        d.Edit4->clear();
+        d.Edit4->setVisible(true);
         d.DateTimePicker1Change();
     }
     if (d.ShowModal() != QDialog::Accepted)

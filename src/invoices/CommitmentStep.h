@@ -14,6 +14,9 @@ class QWidget;
 namespace shell {
 class TPodaciF;
 }
+namespace requests {
+class TKonPlF;
+}
 
 namespace invoices {
 
@@ -43,6 +46,13 @@ struct CommitmentPlan {
     qint64 line = 0;    ///< the matching line's key (Link, Grow)
     QString lineNumber; ///< its two-digit number (Link, Grow)
 };
+
+/// The two choosers of "Generisanje zahteva". Each is built once for the
+/// window it is shown over (once for the data module when a command comes
+/// without one) and kept for the next command, which prepares every control
+/// it shows afresh: building them took a third of the command's own time.
+enum class InvoiceChooser { Commitment, Request };
+requests::TKonPlF& KeptChooser(shell::TPodaciF& podaci, QWidget* parent, InvoiceChooser which);
 
 /// Shows the commitment dialog ("Izbor zahteva za preuzimanje obaveze");
 /// nothing when it is not accepted. In next-year mode the dialog offers the

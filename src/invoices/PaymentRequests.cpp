@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 using namespace Qt::StringLiterals;
 
@@ -58,28 +59,38 @@ bool optionSet(shell::TPodaciF& podaci, const QString& name)
 std::optional<RequestChoice> askRequest(const InvoiceContext& context, const PaymentRow& payment, bool nextYear)
 {
     shell::TPodaciF& podaci = context.podaci;
-    requests::TKonPlF d(podaci, context.parent);
-    d.NumberCheckMode = 2;
-    if (nextYear) {
-        FillTargetYears(podaci, *d.ComboBox5);
-        FillTargetYears(podaci, *d.ComboBox6);
-        d.ComboBox5->setVisible(true);
-        d.ComboBox6->setVisible(true);
+    requests::TKonPlF& d = KeptChooser(podaci, context.parent, InvoiceChooser::Request);
+    {
+        // Everything the dialog shows is set again, and the request list is
+        // read once, below, for this payment's invoice and date.
+        const QSignalBlocker quietDate(d.DateTimePicker2);
+        const QSignalBlocker quietYears(d.ComboBox5);
+        const QSignalBlocker quietOrderYears(d.ComboBox6);
+        d.NumberCheckMode = 2;
+        if (nextYear) {
+            FillTargetYears(podaci, *d.ComboBox5);
+            FillTargetYears(podaci, *d.ComboBox6);
+        } else {
+            d.ComboBox5->clear();
+            d.ComboBox6->clear();
+        }
+        d.ComboBox5->setVisible(nextYear);
+        d.ComboBox6->setVisible(nextYear);
+        d.DateTimePicker2->setDate(payment.date);
+        d.ChooserMode = context.advances() ? u"SPOAvans"_s : u"SPORacun"_s;
+        d.InvoiceKey = payment.document;
+        d.setWindowTitle(u"Izbor zahteva za placanje sa preuzetom obavezom"_s);
+        d.SuppressPreviewOnce = true;
+        d.GroupBox2->setVisible(true);
+        d.GroupBox1->setVisible(false);
+        d.Label2->setVisible(false);
+        d.DateTimePicker1->setVisible(false);
+        d.DateTimePicker2->setEnabled(false);
+        d.BitBtn2->setVisible(false);
+        d.Edit3->clear();
+        d.Edit3->setVisible(true);
+        d.DateTimePicker2Change();
     }
-    d.DateTimePicker2->setDate(payment.date);
-    d.ChooserMode = context.advances() ? u"SPOAvans"_s : u"SPORacun"_s;
-    d.InvoiceKey = payment.document;
-    d.setWindowTitle(u"Izbor zahteva za placanje sa preuzetom obavezom"_s);
-    d.SuppressPreviewOnce = true;
-    d.GroupBox2->setVisible(true);
-    d.GroupBox1->setVisible(false);
-    d.Label2->setVisible(false);
-    d.DateTimePicker1->setVisible(false);
-    d.DateTimePicker2->setEnabled(false);
-    d.BitBtn2->setVisible(false);
-    d.Edit3->clear();
-    d.Edit3->setVisible(true);
-    d.DateTimePicker2Change();
     if (d.ShowModal() != QDialog::Accepted)
         return std::nullopt;
     RequestChoice choice;

@@ -266,6 +266,90 @@ TEST_P(PaymentRequests, ASecondPaymentOfTheDayJoinsTheInvoicesRequestAndItsTotal
     EXPECT_EQ(paymentValue(second, u"ZahtevBroj"_s), u"120001"_s);
 }
 
+TEST_P(PaymentRequests, AKeptDialogShowsTheNextCommandItsOwnPaymentAndNothingTheLastOneLeft)
+{
+    const qint64 docA = invoice();
+    const qint64 a1 = payment(docA, 100);
+    const qint64 a2 = payment(docA, 40);
+    const qint64 docB = invoice(u"Papir"_s);
+    const qint64 b1 = payment(docB, 60, u"00"_s, u"racun"_s, QDate(2024, 3, 16));
+    const TKonPlF* commitmentDialog = nullptr;
+    const TKonPlF* requestDialog = nullptr;
+    // The first command leaves typed numbers behind.
+    {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then([&](TKonPlF& d) {
+            commitmentDialog = &d;
+            newCommitment(u"654321"_s)(d);
+        });
+        dialogs.then([&](TKonPlF& d) {
+            requestDialog = &d;
+            newRequest(u"123456"_s)(d);
+        });
+        invoices::GeneratePaymentRequest(on(docA, a1));
+        EXPECT_EQ(p.problems(), "");
+    }
+    const QString header = QString::number(value(u"select Record from Kor1God2024.priloggla"_s).toLongLong());
+    // The second chooses the existing commitment and the existing request
+    // of its invoice.
+    {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then([&](TKonPlF& d) {
+            EXPECT_EQ(&d, commitmentDialog) << "the commitment dialog is kept";
+            EXPECT_EQ(d.Edit4->text(), u""_s);
+            EXPECT_EQ(d.DateTimePicker1->date(), QDate(2024, 3, 20));
+            ASSERT_EQ(d.ComboBox2->count(), 1);
+            existingCommitment(u"654321"_s)(d);
+        });
+        dialogs.then([&](TKonPlF& d) {
+            EXPECT_EQ(&d, requestDialog) << "the request dialog is kept";
+            EXPECT_EQ(d.Edit3->text(), u""_s);
+            EXPECT_TRUE(d.RadioButton3->isChecked());
+            ASSERT_EQ(d.ComboBox4->count(), 1);
+            EXPECT_EQ(d.ComboBox4->itemText(0), u"123456 @"_s + header);
+            d.RadioButton4->setChecked(true);
+            d.BitBtn1->click();
+        });
+        invoices::GeneratePaymentRequest(on(docA, a2));
+        EXPECT_EQ(p.problems(), "");
+    }
+    // The third, on another invoice and date, sees none of the first
+    // invoice's requests and none of the earlier choices.
+    {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then([&](TKonPlF& d) {
+            EXPECT_EQ(d.windowTitle(), u"Izbor zahteva za preuzimanje obaveze"_s);
+            EXPECT_TRUE(d.RadioButton2->isChecked());
+            EXPECT_EQ(d.ComboBox2->currentText(), u"654321"_s);
+            EXPECT_FALSE(d.GroupBox2->isVisibleTo(&d));
+            d.BitBtn1->click();
+        });
+        dialogs.then([&](TKonPlF& d) {
+            EXPECT_EQ(d.windowTitle(), u"Izbor zahteva za placanje sa preuzetom obavezom"_s);
+            EXPECT_EQ(d.DateTimePicker2->date(), QDate(2024, 3, 16));
+            EXPECT_EQ(d.ComboBox4->count(), 0);
+            EXPECT_FALSE(d.RadioButton4->isEnabled());
+            EXPECT_TRUE(d.RadioButton3->isChecked());
+            EXPECT_FALSE(d.BitBtn2->isVisibleTo(&d));
+            d.BitBtn1->click();
+        });
+        invoices::GeneratePaymentRequest(on(docB, b1));
+        EXPECT_EQ(p.problems(), "");
+    }
+    // The third request is counted on from the highest of the series, not
+    // typed again.
+    EXPECT_EQ(text(u"select group_concat(concat(r.Record, ':', r.ZahtevBroj, '/', r.ObavezaBroj) order by r.Record) "
+                   "from Kor1God2024.ulplacanja r"_s)
+                  .toStdString(),
+              (QString::number(a1) + u":123456/654321,"_s + QString::number(a2) + u":123456/654321,"_s
+               + QString::number(b1) + u":123457/654321"_s)
+                  .toStdString());
+    EXPECT_EQ(text(u"select concat(Iznos) from Kor1God2024.priloggla5"_s), u"200.000"_s);
+}
+
 TEST_P(PaymentRequests, ClosingTheRequestDialogWritesNothingAndTheNextRunAsksAgain)
 {
     const qint64 doc = invoice();

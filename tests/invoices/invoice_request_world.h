@@ -14,6 +14,7 @@
 #include "testutil/QtPrinters.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 
 #include <deque>
 #include <functional>
+#include <type_traits>
 
 namespace invoicetest {
 
@@ -36,11 +38,15 @@ public:
     {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
-            // Dialogs of one kind may follow at one address: each is marked
-            // once it was answered.
+            // Dialogs of one kind may follow at one address, and a kept
+            // dialog is shown again: each showing is marked once it was
+            // answered, until it closes.
             if (!d || d->property("scripted").toBool() || handlers_.empty())
                 return;
             d->setProperty("scripted", true);
+            if constexpr (std::is_base_of_v<QDialog, T>)
+                QObject::connect(
+                    d, &QDialog::finished, d, [d] { d->setProperty("scripted", false); }, Qt::SingleShotConnection);
             auto handler = std::move(handlers_.front());
             handlers_.pop_front();
             handler(*d);
