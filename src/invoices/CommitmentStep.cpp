@@ -31,19 +31,25 @@ const QString kNoMatchingLine =
     u"Niste izabrali zahtev ili\r\nU izabranom zahtevu za preuzimanje obaveze ne slaže se neki podatak(ekonom "
     u"klas,podek.klas, izvor fin,podizvor fin,šifra projekta).\r\nOperacija otkazana."_s;
 
-/// The lines of commitment `number` whose budget codes are the payment's,
-/// first line first: their key, number and the header's key.
-db::ResultSet matchingLines(const RequestTarget& target, const PaymentRow& p, const QString& number)
+/// The first line of commitment `number` in `target` whose budget codes are
+/// the payment's: as read with the payment when it was, else read now.
+std::optional<PaymentRow::MatchedLine> matchingLine(const RequestTarget& target, const PaymentRow& p,
+                                                     const QString& number)
 {
+    if (!p.matchedCommitment.isEmpty() && p.matchedCommitment == number && p.matchedDatabase == target.database)
+        return p.matchedLine;
     db::Connection& c = target.podaci.budzet;
     c.ensureConnected();
-    return c.query(u"select s.Record, s.RedniBroj, g.Record from "_s + db::sql::tableName(target.table(u"priloggla5"_s))
-                   + u" g, "_s + db::sql::tableName(target.table(u"prilogstavke5"_s))
-                   + u" s where g.Record=s.RecFin and g.BrojZahteva="_s + db::sql::text(number) + u" and s.EK="_s
-                   + db::sql::text(p.ek) + u" and s.FK="_s + db::sql::text(p.fk) + u" and s.IzF="_s
-                   + db::sql::text(p.izf) + u" and s.PIF="_s + db::sql::text(p.pif) + u" and s.PEK="_s
-                   + db::sql::text(p.pek) + u" and s.SP="_s + db::sql::text(p.sp)
-                   + u" order by s.RedniBroj, s.Record"_s);
+    const db::ResultSet lines =
+        c.query(u"select s.Record, s.RedniBroj, g.Record"_s
+                + CommitmentLinesMatching(target.database, number,
+                                          {db::sql::text(p.ek), db::sql::text(p.fk), db::sql::text(p.izf),
+                                           db::sql::text(p.pif), db::sql::text(p.pek), db::sql::text(p.sp)})
+                + u" limit 1"_s);
+    if (lines.empty())
+        return std::nullopt;
+    return PaymentRow::MatchedLine{lines.rows[0][0].toLongLong(), lines.rows[0][1].toLongLong(),
+                                   lines.rows[0][2].toLongLong()};
 }
 
 } // namespace
@@ -148,8 +154,9 @@ std::optional<CommitmentPlan> PlanCommitment(const RequestTarget& target, const 
         return plan;
     }
     plan.number = choice.number;
-    const db::ResultSet lines = choice.number.isEmpty() ? db::ResultSet() : matchingLines(target, payment, choice.number);
-    if (lines.empty()) {
+    const std::optional<PaymentRow::MatchedLine> line =
+        choice.number.isEmpty() ? std::nullopt : matchingLine(target, payment, choice.number);
+    if (!line) {
         if (singleCommitment) {
             ui::showMessage(kNoMatchingLine);
             return std::nullopt;
@@ -167,9 +174,9 @@ std::optional<CommitmentPlan> PlanCommitment(const RequestTarget& target, const 
         return plan;
     }
     plan.kind = singleCommitment ? CommitmentPlan::Kind::Link : CommitmentPlan::Kind::Grow;
-    plan.line = lines.rows[0][0].toLongLong();
-    plan.lineNumber = TwoDigitLine(lines.rows[0][1].toLongLong());
-    plan.header = lines.rows[0][2].toLongLong();
+    plan.line = line->line;
+    plan.lineNumber = TwoDigitLine(line->lineNumber);
+    plan.header = line->header;
     return plan;
 }
 

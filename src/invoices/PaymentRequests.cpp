@@ -200,8 +200,12 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
         changed = false;
         // A new request's number comes with the payment, read under the
         // series' lock taken above.
+        // So does the line of a chosen commitment the payment would draw on.
+        std::optional<CommitmentLineOf> lineOf;
+        if ((singleCommitment || !commitment.newCommitment) && !commitment.number.isEmpty())
+            lineOf = CommitmentLineOf{commitmentTarget.database, commitment.number};
         payment = ReadPaymentRow(c, record, true, request.existing ? QString() : requestTarget.table(u"priloggla"_s),
-                                 podaci.session().RequestPrefix);
+                                 podaci.session().RequestPrefix, lineOf);
         if (!payment)
             return;
         if (seen && !sameForBudget(checked, *payment)) {
