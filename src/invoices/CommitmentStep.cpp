@@ -180,13 +180,26 @@ std::optional<CommitmentPlan> PlanCommitment(const RequestTarget& target, const 
     return plan;
 }
 
-bool HoldPlannedLine(const RequestTarget& target, const PaymentRow& payment, const CommitmentPlan& plan)
+bool HoldPlannedLine(const RequestTarget& target, const PaymentRow& payment, CommitmentPlan& plan)
 {
     if (plan.kind != CommitmentPlan::Kind::Link && plan.kind != CommitmentPlan::Kind::Grow)
         return true;
     requests::HoldCommitmentLine(target.podaci, plan.number, plan.lineNumber, target.database);
-    if (plan.kind == CommitmentPlan::Kind::Grow)
+    if (plan.kind == CommitmentPlan::Kind::Grow) {
+        // The line becomes what the requests already made against it need,
+        // plus this payment: its earlier amount does not count. The header's
+        // other lines are summed by the same statement; the header's total
+        // is theirs and the line's new amount.
+        const std::vector<core::Money> sums = SumsOfAmounts(
+            target.podaci.budzet,
+            {{db::sql::tableName(target.table(u"prilogstavke"_s)),
+              u"BrojZahteva="_s + db::sql::text(plan.number) + u" and PodRB="_s + db::sql::text(plan.lineNumber)},
+             {db::sql::tableName(target.table(u"prilogstavke5"_s)),
+              u"RecFin="_s + db::sql::integer(plan.header) + u" and Record<>"_s + db::sql::integer(plan.line)}});
+        plan.grownLine = payment.amount + sums[0];
+        plan.grownHeader = sums[1] + plan.grownLine;
         return true;
+    }
     const requests::CommitmentRest rest = requests::PaymentCommitmentRest(
         target.podaci.budzet, {plan.number, plan.lineNumber, 0, payment.amount, target.database});
     if (rest.exceeded()) {
@@ -197,7 +210,7 @@ bool HoldPlannedLine(const RequestTarget& target, const PaymentRow& payment, con
 }
 
 void WriteCommitment(const RequestTarget& target, PaymentRow& payment, const CommitmentChoice& choice,
-                     const CommitmentPlan& plan)
+                     const CommitmentPlan& plan, const QString& paymentMarks)
 {
     db::Connection& c = target.podaci.budzet;
     switch (plan.kind) {
@@ -216,21 +229,15 @@ void WriteCommitment(const RequestTarget& target, PaymentRow& payment, const Com
         payment.commitmentNumber = plan.number;
         return;
     case CommitmentPlan::Kind::Grow: {
-        // The line becomes what the requests already made against it need,
-        // plus this payment: its earlier amount does not count. The header's
-        // other lines are summed by the same statement; the header's total
-        // is theirs and the line's new amount, written with the line's.
-        const QString lines = db::sql::tableName(target.table(u"prilogstavke5"_s));
-        const std::vector<core::Money> sums = SumsOfAmounts(
-            c, {{db::sql::tableName(target.table(u"prilogstavke"_s)),
-                 u"BrojZahteva="_s + db::sql::text(plan.number) + u" and PodRB="_s + db::sql::text(plan.lineNumber)},
-                {lines, u"RecFin="_s + db::sql::integer(plan.header) + u" and Record<>"_s
-                            + db::sql::integer(plan.line)}});
-        const core::Money total = payment.amount + sums[0];
-        c.exec(u"update "_s + lines + u" s, "_s + db::sql::tableName(target.table(u"priloggla5"_s))
-               + u" g set s.Iznos="_s + total.plainText() + u", g.Iznos="_s + (sums[1] + total).plainText()
+        // The amounts weighed under the line's lock, written together.
+        const bool marks = !paymentMarks.isEmpty();
+        c.exec(u"update "_s + db::sql::tableName(target.table(u"prilogstavke5"_s)) + u" s, "_s
+               + db::sql::tableName(target.table(u"priloggla5"_s)) + u" g"_s
+               + (marks ? u", ulplacanja p"_s : QString()) + u" set s.Iznos="_s + plan.grownLine.plainText()
+               + u", g.Iznos="_s + plan.grownHeader.plainText() + (marks ? u", "_s + paymentMarks : QString())
                + u" where s.Record="_s + db::sql::integer(plan.line) + u" and g.Record="_s
-               + db::sql::integer(plan.header));
+               + db::sql::integer(plan.header)
+               + (marks ? u" and p.Record="_s + db::sql::integer(payment.record) : QString()));
         payment.commitmentNumber = plan.number;
         payment.commitmentLine = plan.lineNumber;
         return;

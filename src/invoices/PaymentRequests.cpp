@@ -114,15 +114,15 @@ RequestTarget targetOf(shell::TPodaciF& podaci, bool nextYear, const QString& ye
                          requests::BudgetEdition(podaci) == core::Edition::Standard, commitmentDate};
 }
 
-/// Stores the marks the command has set in `payment` on its row.
-void storeMarks(db::Connection& c, const PaymentRow& p, const QString& year)
+/// The marks the command has set in `payment`, as assignments to its row `p`.
+QString marksOf(const PaymentRow& p, const QString& year)
 {
-    QString sql = u"update ulplacanja set ObavezaBroj="_s + db::sql::text(p.commitmentNumber) + u", ObBrojStavka="_s
-        + db::sql::text(p.commitmentLine) + u", ZahtevBroj="_s + db::sql::text(p.requestNumber)
-        + u", zahtevTabela=''"_s;
+    QString sql = u"p.ObavezaBroj="_s + db::sql::text(p.commitmentNumber) + u", p.ObBrojStavka="_s
+        + db::sql::text(p.commitmentLine) + u", p.ZahtevBroj="_s + db::sql::text(p.requestNumber)
+        + u", p.zahtevTabela=''"_s;
     if (!year.isEmpty())
-        sql += u", god="_s + db::sql::integer(year.toLongLong());
-    c.exec(sql + u" where Record="_s + db::sql::integer(p.record));
+        sql += u", p.god="_s + db::sql::integer(year.toLongLong());
+    return sql;
 }
 
 /// Whether the budget check weighed the payment `now` is: the same amount,
@@ -216,13 +216,20 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
             ui::showMessage(kAlreadyGenerated);
             return;
         }
-        const std::optional<CommitmentPlan> plan =
-            PlanCommitment(commitmentTarget, *payment, commitment, singleCommitment);
+        std::optional<CommitmentPlan> plan = PlanCommitment(commitmentTarget, *payment, commitment, singleCommitment);
         // Another workstation drawing on the same commitment line waits
         // here until this one is committed, and then counts it.
         if (!plan || !HoldPlannedLine(commitmentTarget, *payment, *plan))
             return;
-        WriteCommitment(commitmentTarget, *payment, commitment, *plan);
+        // A grown line is written last, by the statement that stores the
+        // payment's marks; the request's rows name its commitment and line.
+        const bool grow = plan->kind == CommitmentPlan::Kind::Grow;
+        if (grow) {
+            payment->commitmentNumber = plan->number;
+            payment->commitmentLine = plan->lineNumber;
+        } else {
+            WriteCommitment(commitmentTarget, *payment, commitment, *plan);
+        }
         planned = plan->kind;
         if (request.existing) {
             WriteRequestLine(requestTarget, *payment, 2, request.header, payment->commitmentNumber,
@@ -236,7 +243,11 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
                              payment->commitmentLine, true);
             written = header.record;
         }
-        storeMarks(c, *payment, nextYear ? request.year : QString());
+        const QString marks = marksOf(*payment, nextYear ? request.year : QString());
+        if (grow)
+            WriteCommitment(commitmentTarget, *payment, commitment, *plan, marks);
+        else
+            c.exec(u"update ulplacanja p set "_s + marks + u" where p.Record="_s + db::sql::integer(payment->record));
     });
     if (changed)
         return WritePaymentRequest(podaci, record, commitment, request, nextYear, singleCommitment, nullptr);
