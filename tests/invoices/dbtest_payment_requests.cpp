@@ -350,6 +350,61 @@ TEST_P(PaymentRequests, AKeptDialogShowsTheNextCommandItsOwnPaymentAndNothingThe
     EXPECT_EQ(text(u"select concat(Iznos) from Kor1God2024.priloggla5"_s), u"200.000"_s);
 }
 
+TEST_P(PaymentRequests, AKeptDialogOffersNoYearOnceTheNextYearOptionIsOff)
+{
+    dbs.create(u"Kor1God2025"_s, u"godina.sql"_s);
+    const auto nextYearOption = [this](int on) {
+        admin.exec(u"update konfiguracija.opcije set UlRacNY="_s + QString::number(on));
+        admin.commit();
+        podaci->RefreshKeepPosition(*podaci->MyOpcije);
+    };
+    const qint64 doc = invoice();
+    const qint64 first = payment(doc, 70);
+    const qint64 second = payment(doc, 30);
+    nextYearOption(1);
+    {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then([](TKonPlF& d) {
+            ASSERT_EQ(d.ComboBox6->count(), 2);
+            d.ComboBox6->setCurrentIndex(1);
+            newCommitment()(d);
+        });
+        dialogs.then([](TKonPlF& d) {
+            ASSERT_EQ(d.ComboBox5->count(), 2);
+            d.ComboBox5->setCurrentIndex(1);
+            newRequest()(d);
+        });
+        invoices::GeneratePaymentRequest(on(doc, first));
+        EXPECT_EQ(p.problems(), "");
+    }
+    ASSERT_EQ(rows(u"priloggla5"_s, u"Kor1God2025"_s), 1);
+    // Without the option the lists are the active year's: the commitment
+    // of 2025 chosen last time is not offered.
+    nextYearOption(0);
+    {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then([](TKonPlF& d) {
+            EXPECT_EQ(d.ComboBox6->count(), 0);
+            EXPECT_FALSE(d.ComboBox6->isVisibleTo(&d));
+            EXPECT_EQ(d.ComboBox2->count(), 0);
+            EXPECT_FALSE(d.RadioButton2->isEnabled());
+            newCommitment()(d);
+        });
+        dialogs.then([](TKonPlF& d) {
+            EXPECT_EQ(d.ComboBox5->count(), 0);
+            EXPECT_FALSE(d.ComboBox5->isVisibleTo(&d));
+            newRequest()(d);
+        });
+        invoices::GeneratePaymentRequest(on(doc, second));
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_EQ(rows(u"priloggla5"_s), 1);
+    EXPECT_EQ(rows(u"priloggla"_s), 1);
+    EXPECT_EQ(paymentValue(second, u"concat(ZahtevBroj, '/', coalesce(god, '-'))"_s), u"120001/-"_s);
+}
+
 TEST_P(PaymentRequests, ClosingTheRequestDialogWritesNothingAndTheNextRunAsksAgain)
 {
     const qint64 doc = invoice();
