@@ -353,35 +353,22 @@ TEST_P(PaymentRequests, AKeptDialogShowsTheNextCommandItsOwnPaymentAndNothingThe
 TEST_P(PaymentRequests, AKeptDialogOffersNoYearOnceTheNextYearOptionIsOff)
 {
     dbs.create(u"Kor1God2025"_s, u"godina.sql"_s);
-    const auto nextYearOption = [this](int on) {
-        admin.exec(u"update konfiguracija.opcije set UlRacNY="_s + QString::number(on));
-        admin.commit();
-        podaci->RefreshKeepPosition(*podaci->MyOpcije);
-    };
     const qint64 doc = invoice();
     const qint64 first = payment(doc, 70);
     const qint64 second = payment(doc, 30);
-    nextYearOption(1);
+    setNextYearOption(true);
     {
         ui::ScriptedPrompter p;
         DialogScript<TKonPlF> dialogs(p);
-        dialogs.then([](TKonPlF& d) {
-            ASSERT_EQ(d.ComboBox6->count(), 2);
-            d.ComboBox6->setCurrentIndex(1);
-            newCommitment()(d);
-        });
-        dialogs.then([](TKonPlF& d) {
-            ASSERT_EQ(d.ComboBox5->count(), 2);
-            d.ComboBox5->setCurrentIndex(1);
-            newRequest()(d);
-        });
+        dialogs.then(newCommitmentInNextYear());
+        dialogs.then(newRequestInNextYear());
         invoices::GeneratePaymentRequest(on(doc, first));
         EXPECT_EQ(p.problems(), "");
     }
     ASSERT_EQ(rows(u"priloggla5"_s, u"Kor1God2025"_s), 1);
     // Without the option the lists are the active year's: the commitment
     // of 2025 chosen last time is not offered.
-    nextYearOption(0);
+    setNextYearOption(false);
     {
         ui::ScriptedPrompter p;
         DialogScript<TKonPlF> dialogs(p);
@@ -469,23 +456,13 @@ TEST_P(PaymentRequests, AFullSeriesOfThePrefixRefusesTheCommandAndWritesNothing)
 TEST_P(PaymentRequests, InNextYearModeTheRequestGoesIntoTheChosenYearAndThePaymentRecordsIt)
 {
     dbs.create(u"Kor1God2025"_s, u"godina.sql"_s);
-    admin.exec(u"update konfiguracija.opcije set UlRacNY=1"_s);
-    podaci->RefreshKeepPosition(*podaci->MyOpcije);
+    setNextYearOption(true);
     const qint64 doc = invoice();
     const qint64 pay = payment(doc, 70);
     ui::ScriptedPrompter p;
     DialogScript<TKonPlF> dialogs(p);
-    dialogs.then([](TKonPlF& d) {
-        ASSERT_EQ(d.ComboBox6->count(), 2);
-        d.ComboBox6->setCurrentIndex(1);
-        newCommitment()(d);
-    });
-    dialogs.then([](TKonPlF& d) {
-        ASSERT_EQ(d.ComboBox5->count(), 2);
-        EXPECT_EQ(d.ComboBox5->itemText(0), u"2024"_s);
-        d.ComboBox5->setCurrentIndex(1);
-        newRequest()(d);
-    });
+    dialogs.then(newCommitmentInNextYear());
+    dialogs.then(newRequestInNextYear());
     invoices::GeneratePaymentRequest(on(doc, pay));
     EXPECT_EQ(p.problems(), "");
     EXPECT_EQ(rows(u"priloggla"_s), 0);

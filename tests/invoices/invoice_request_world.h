@@ -179,6 +179,34 @@ protected:
             d.BitBtn1->click();
         };
     }
+    /// Accepts the commitment dialog with a new commitment in the second of
+    /// the two years offered (next-year mode).
+    static std::function<void(requests::TKonPlF&)> newCommitmentInNextYear()
+    {
+        return [](requests::TKonPlF& d) {
+            ASSERT_EQ(d.ComboBox6->count(), 2);
+            d.ComboBox6->setCurrentIndex(1);
+            newCommitment()(d);
+        };
+    }
+    /// Accepts the request dialog with a new request in the second of the
+    /// two years offered, the active year first (next-year mode).
+    static std::function<void(requests::TKonPlF&)> newRequestInNextYear()
+    {
+        return [](requests::TKonPlF& d) {
+            ASSERT_EQ(d.ComboBox5->count(), 2);
+            EXPECT_EQ(d.ComboBox5->itemText(0), u"2024"_s);
+            d.ComboBox5->setCurrentIndex(1);
+            newRequest()(d);
+        };
+    }
+    /// Option `UlRacNY` (next-year mode) set as the data module reads it.
+    void setNextYearOption(bool on)
+    {
+        admin.exec(u"update konfiguracija.opcije set UlRacNY="_s + (on ? u"1"_s : u"0"_s));
+        admin.commit();
+        podaci->RefreshKeepPosition(*podaci->MyOpcije);
+    }
     /// Accepts the request dialog with a new request (typed number optional).
     static std::function<void(requests::TKonPlF&)> newRequest(const QString& typed = {})
     {
