@@ -392,6 +392,44 @@ TEST_P(PaymentRequests, AKeptDialogOffersNoYearOnceTheNextYearOptionIsOff)
     EXPECT_EQ(paymentValue(second, u"concat(ZahtevBroj, '/', coalesce(god, '-'))"_s), u"120001/-"_s);
 }
 
+TEST_P(PaymentRequests, AKeptRequestDialogWhoseListCannotBeReadOffersNoEarlierRequest)
+{
+    const qint64 doc = invoice();
+    const qint64 first = payment(doc, 100);
+    const qint64 second = payment(doc, 40);
+    const qint64 third = payment(doc, 10);
+    for (const qint64 pay : {first, second}) {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then(pay == first ? newCommitment() : existingCommitment(u"120001"_s));
+        dialogs.then([pay, first](TKonPlF& d) {
+            EXPECT_EQ(d.ComboBox4->count(), pay == first ? 0 : 1);
+            newRequest()(d);
+        });
+        invoices::GeneratePaymentRequest(on(doc, pay));
+        EXPECT_EQ(p.problems(), "");
+    }
+    // The list of the third payment's requests fails: the chooser shows the
+    // error and offers a new request only, not the list shown last time.
+    y(u"rename table priloggla to priloggla_away"_s);
+    {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then(existingCommitment(u"120001"_s));
+        p.expectMessage();
+        dialogs.then([](TKonPlF& d) {
+            EXPECT_EQ(d.ComboBox4->count(), 0);
+            EXPECT_FALSE(d.RadioButton4->isEnabled());
+            EXPECT_TRUE(d.RadioButton3->isChecked());
+            d.reject();
+        });
+        invoices::GeneratePaymentRequest(on(doc, third));
+        EXPECT_EQ(p.problems(), "");
+    }
+    y(u"rename table priloggla_away to priloggla"_s);
+    EXPECT_EQ(paymentValue(third, u"coalesce(ZahtevBroj, '-')"_s), u"-"_s);
+}
+
 TEST_P(PaymentRequests, ClosingTheRequestDialogWritesNothingAndTheNextRunAsksAgain)
 {
     const qint64 doc = invoice();
