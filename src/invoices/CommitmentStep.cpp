@@ -52,10 +52,6 @@ std::optional<PaymentRow::MatchedLine> matchingLine(const RequestTarget& target,
                                    lines.rows[0][2].toLongLong()};
 }
 
-} // namespace
-
-namespace {
-
 /// The kept choosers of one data module, a child of it. A chooser shown over
 /// a window is that window's child and goes with it; one without a window
 /// goes with the data module.

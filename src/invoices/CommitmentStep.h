@@ -54,7 +54,8 @@ struct CommitmentPlan {
 /// The two choosers of "Generisanje zahteva". Each is built once for the
 /// window it is shown over (once for the data module when a command comes
 /// without one) and kept for the next command, which prepares every control
-/// it shows afresh: building them took a third of the command's own time.
+/// it shows afresh: building them took more than half of the command's own
+/// processor time.
 enum class InvoiceChooser { Commitment, Request };
 requests::TKonPlF& KeptChooser(shell::TPodaciF& podaci, QWidget* parent, InvoiceChooser which);
 
