@@ -15,8 +15,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSignalBlocker>
+
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -28,46 +31,102 @@ const QString kNoMatchingLine =
     u"Niste izabrali zahtev ili\r\nU izabranom zahtevu za preuzimanje obaveze ne slaže se neki podatak(ekonom "
     u"klas,podek.klas, izvor fin,podizvor fin,šifra projekta).\r\nOperacija otkazana."_s;
 
-/// The lines of commitment `number` whose budget codes are the payment's,
-/// first line first: their key, number and the header's key.
-db::ResultSet matchingLines(const RequestTarget& target, const PaymentRow& p, const QString& number)
+/// The first line of commitment `number` in `target` whose budget codes are
+/// the payment's: as read with the payment when it was, else read now.
+std::optional<PaymentRow::MatchedLine> matchingLine(const RequestTarget& target, const PaymentRow& p,
+                                                     const QString& number)
 {
+    if (!p.matchedCommitment.isEmpty() && p.matchedCommitment == number && p.matchedDatabase == target.database)
+        return p.matchedLine;
     db::Connection& c = target.podaci.budzet;
     c.ensureConnected();
-    return c.query(u"select s.Record, s.RedniBroj, g.Record from "_s + db::sql::tableName(target.table(u"priloggla5"_s))
-                   + u" g, "_s + db::sql::tableName(target.table(u"prilogstavke5"_s))
-                   + u" s where g.Record=s.RecFin and g.BrojZahteva="_s + db::sql::text(number) + u" and s.EK="_s
-                   + db::sql::text(p.ek) + u" and s.FK="_s + db::sql::text(p.fk) + u" and s.IzF="_s
-                   + db::sql::text(p.izf) + u" and s.PIF="_s + db::sql::text(p.pif) + u" and s.PEK="_s
-                   + db::sql::text(p.pek) + u" and s.SP="_s + db::sql::text(p.sp)
-                   + u" order by s.RedniBroj, s.Record"_s);
+    const db::ResultSet lines =
+        c.query(u"select s.Record, s.RedniBroj, g.Record"_s
+                + CommitmentLinesMatching(target.database, number,
+                                          {db::sql::text(p.ek), db::sql::text(p.fk), db::sql::text(p.izf),
+                                           db::sql::text(p.pif), db::sql::text(p.pek), db::sql::text(p.sp)})
+                + u" limit 1"_s);
+    if (lines.empty())
+        return std::nullopt;
+    return PaymentRow::MatchedLine{lines.rows[0][0].toLongLong(), lines.rows[0][1].toLongLong(),
+                                   lines.rows[0][2].toLongLong()};
 }
+
+/// The kept choosers of one data module, a child of it. A chooser shown over
+/// a window is that window's child and goes with it; one without a window
+/// goes with the data module.
+class KeptChoosers : public QObject {
+public:
+    static constexpr const char* kName = "invoiceRequestChoosers";
+
+    explicit KeptChoosers(shell::TPodaciF& podaci) : QObject(&podaci), podaci_(podaci)
+    {
+        setObjectName(QString::fromLatin1(kName));
+    }
+    ~KeptChoosers() override
+    {
+        for (const QPointer<requests::TKonPlF>& d : dialogs_)
+            if (d && !d->parent())
+                delete d.data();
+    }
+
+    requests::TKonPlF& get(QWidget* parent, InvoiceChooser which)
+    {
+        QPointer<requests::TKonPlF>& d = dialogs_.at(static_cast<size_t>(which));
+        if (d && d->parentWidget() != parent)
+            delete d.data(); // made for another window
+        if (!d)
+            d = new requests::TKonPlF(podaci_, parent);
+        // The first control takes the focus, as in a new dialog.
+        if (QWidget* focused = d->focusWidget())
+            focused->clearFocus();
+        return *d;
+    }
+
+private:
+    shell::TPodaciF& podaci_;
+    std::array<QPointer<requests::TKonPlF>, 2> dialogs_;
+};
 
 } // namespace
 
+requests::TKonPlF& KeptChooser(shell::TPodaciF& podaci, QWidget* parent, InvoiceChooser which)
+{
+    auto* kept = dynamic_cast<KeptChoosers*>(
+        podaci.findChild<QObject*>(QString::fromLatin1(KeptChoosers::kName), Qt::FindDirectChildrenOnly));
+    if (!kept)
+        kept = new KeptChoosers(podaci);
+    return kept->get(parent, which);
+}
+
 std::optional<CommitmentChoice> AskCommitment(shell::TPodaciF& podaci, QWidget* parent, bool nextYear)
 {
-    requests::TKonPlF d(podaci, parent);
-    if (nextYear) {
-        FillTargetYears(podaci, *d.ComboBox6);
-        d.ComboBox5->setVisible(true);
-        d.ComboBox6->setVisible(true);
-    }
-    d.DateTimePicker1->setDate(requests::Today(podaci));
-    d.ChooserMode = u"obaveza"_s;
-    d.NumberCheckMode = 1;
-    d.Label2->setText(u"Datum obaveze"_s);
-    d.GroupBox1->setTitle(u"Kreiranje zahteva"_s);
-    d.RadioButton1->setText(u"u novi zahtev"_s);
-    d.RadioButton2->setText(requests::BudgetEdition(podaci) == core::Edition::Standard ? u"u postojeći zahtev"_s
-                                                                                        : u"u postojeci zahtev"_s);
-    d.setWindowTitle(u"Izbor zahteva za preuzimanje obaveze"_s);
-    d.Edit4->clear();
-    d.Edit4->setVisible(true);
+    requests::TKonPlF& d = KeptChooser(podaci, parent, InvoiceChooser::Commitment);
     {
-        // Filling the list is not a choice of the user: no preview of the
-        // first commitment's lines.
-        const QSignalBlocker quiet(d.ComboBox2);
+        // Everything the dialog shows is set again; filling the lists is
+        // not a choice of the user: no preview of the first commitment's
+        // lines, and the list is read once, below.
+        const QSignalBlocker quietDate(d.DateTimePicker1);
+        const QSignalBlocker quietYears(d.ComboBox6);
+        const QSignalBlocker quietList(d.ComboBox2);
+        if (nextYear)
+            FillTargetYears(podaci, *d.ComboBox6);
+        else
+            d.ComboBox6->clear();
+        d.ComboBox5->setVisible(nextYear);
+        d.ComboBox6->setVisible(nextYear);
+        d.DateTimePicker1->setDate(requests::Today(podaci));
+        d.ChooserMode = u"obaveza"_s;
+        d.NumberCheckMode = 1;
+        d.Label2->setText(u"Datum obaveze"_s);
+        d.GroupBox1->setTitle(u"Kreiranje zahteva"_s);
+        d.RadioButton1->setText(u"u novi zahtev"_s);
+        d.RadioButton2->setText(requests::BudgetEdition(podaci) == core::Edition::Standard
+                                    ? u"u postojeći zahtev"_s
+                                    : u"u postojeci zahtev"_s);
+        d.setWindowTitle(u"Izbor zahteva za preuzimanje obaveze"_s);
+        d.Edit4->clear();
+        d.Edit4->setVisible(true);
         d.DateTimePicker1Change();
     }
     if (d.ShowModal() != QDialog::Accepted)
@@ -91,8 +150,9 @@ std::optional<CommitmentPlan> PlanCommitment(const RequestTarget& target, const 
         return plan;
     }
     plan.number = choice.number;
-    const db::ResultSet lines = choice.number.isEmpty() ? db::ResultSet() : matchingLines(target, payment, choice.number);
-    if (lines.empty()) {
+    const std::optional<PaymentRow::MatchedLine> line =
+        choice.number.isEmpty() ? std::nullopt : matchingLine(target, payment, choice.number);
+    if (!line) {
         if (singleCommitment) {
             ui::showMessage(kNoMatchingLine);
             return std::nullopt;
@@ -110,19 +170,32 @@ std::optional<CommitmentPlan> PlanCommitment(const RequestTarget& target, const 
         return plan;
     }
     plan.kind = singleCommitment ? CommitmentPlan::Kind::Link : CommitmentPlan::Kind::Grow;
-    plan.line = lines.rows[0][0].toLongLong();
-    plan.lineNumber = TwoDigitLine(lines.rows[0][1].toLongLong());
-    plan.header = lines.rows[0][2].toLongLong();
+    plan.line = line->line;
+    plan.lineNumber = TwoDigitLine(line->lineNumber);
+    plan.header = line->header;
     return plan;
 }
 
-bool HoldPlannedLine(const RequestTarget& target, const PaymentRow& payment, const CommitmentPlan& plan)
+bool HoldPlannedLine(const RequestTarget& target, const PaymentRow& payment, CommitmentPlan& plan)
 {
     if (plan.kind != CommitmentPlan::Kind::Link && plan.kind != CommitmentPlan::Kind::Grow)
         return true;
     requests::HoldCommitmentLine(target.podaci, plan.number, plan.lineNumber, target.database);
-    if (plan.kind == CommitmentPlan::Kind::Grow)
+    if (plan.kind == CommitmentPlan::Kind::Grow) {
+        // The line becomes what the requests already made against it need,
+        // plus this payment: its earlier amount does not count. The header's
+        // other lines are summed by the same statement; the header's total
+        // is theirs and the line's new amount.
+        const std::vector<core::Money> sums = SumsOfAmounts(
+            target.podaci.budzet,
+            {{db::sql::tableName(target.table(u"prilogstavke"_s)),
+              u"BrojZahteva="_s + db::sql::text(plan.number) + u" and PodRB="_s + db::sql::text(plan.lineNumber)},
+             {db::sql::tableName(target.table(u"prilogstavke5"_s)),
+              u"RecFin="_s + db::sql::integer(plan.header) + u" and Record<>"_s + db::sql::integer(plan.line)}});
+        plan.grownLine = payment.amount + sums[0];
+        plan.grownHeader = sums[1] + plan.grownLine;
         return true;
+    }
     const requests::CommitmentRest rest = requests::PaymentCommitmentRest(
         target.podaci.budzet, {plan.number, plan.lineNumber, 0, payment.amount, target.database});
     if (rest.exceeded()) {
@@ -133,7 +206,7 @@ bool HoldPlannedLine(const RequestTarget& target, const PaymentRow& payment, con
 }
 
 void WriteCommitment(const RequestTarget& target, PaymentRow& payment, const CommitmentChoice& choice,
-                     const CommitmentPlan& plan)
+                     const CommitmentPlan& plan, const QString& paymentMarks)
 {
     db::Connection& c = target.podaci.budzet;
     switch (plan.kind) {
@@ -152,21 +225,15 @@ void WriteCommitment(const RequestTarget& target, PaymentRow& payment, const Com
         payment.commitmentNumber = plan.number;
         return;
     case CommitmentPlan::Kind::Grow: {
-        // The line becomes what the requests already made against it need,
-        // plus this payment: its earlier amount does not count. The header's
-        // other lines are summed by the same statement; the header's total
-        // is theirs and the line's new amount, written with the line's.
-        const QString lines = db::sql::tableName(target.table(u"prilogstavke5"_s));
-        const std::vector<core::Money> sums = SumsOfAmounts(
-            c, {{db::sql::tableName(target.table(u"prilogstavke"_s)),
-                 u"BrojZahteva="_s + db::sql::text(plan.number) + u" and PodRB="_s + db::sql::text(plan.lineNumber)},
-                {lines, u"RecFin="_s + db::sql::integer(plan.header) + u" and Record<>"_s
-                            + db::sql::integer(plan.line)}});
-        const core::Money total = payment.amount + sums[0];
-        c.exec(u"update "_s + lines + u" s, "_s + db::sql::tableName(target.table(u"priloggla5"_s))
-               + u" g set s.Iznos="_s + total.plainText() + u", g.Iznos="_s + (sums[1] + total).plainText()
+        // The amounts weighed under the line's lock, written together.
+        const bool marks = !paymentMarks.isEmpty();
+        c.exec(u"update "_s + db::sql::tableName(target.table(u"prilogstavke5"_s)) + u" s, "_s
+               + db::sql::tableName(target.table(u"priloggla5"_s)) + u" g"_s
+               + (marks ? u", ulplacanja p"_s : QString()) + u" set s.Iznos="_s + plan.grownLine.plainText()
+               + u", g.Iznos="_s + plan.grownHeader.plainText() + (marks ? u", "_s + paymentMarks : QString())
                + u" where s.Record="_s + db::sql::integer(plan.line) + u" and g.Record="_s
-               + db::sql::integer(plan.header));
+               + db::sql::integer(plan.header)
+               + (marks ? u" and p.Record="_s + db::sql::integer(payment.record) : QString()));
         payment.commitmentNumber = plan.number;
         payment.commitmentLine = plan.lineNumber;
         return;

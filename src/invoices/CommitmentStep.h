@@ -4,6 +4,8 @@
 // date and a new or an existing commitment request (kind 5); the payment is
 // then tied to one line of it, written in the command's transaction.
 
+#include "platform/core/Money.h"
+
 #include <QDate>
 #include <QString>
 
@@ -13,6 +15,9 @@ class QWidget;
 
 namespace shell {
 class TPodaciF;
+}
+namespace requests {
+class TKonPlF;
 }
 
 namespace invoices {
@@ -42,7 +47,17 @@ struct CommitmentPlan {
     qint64 header = 0;  ///< its key (AddLine, Grow)
     qint64 line = 0;    ///< the matching line's key (Link, Grow)
     QString lineNumber; ///< its two-digit number (Link, Grow)
+    /// Grow: the line's and its header's new amounts (HoldPlannedLine).
+    core::Money grownLine, grownHeader;
 };
+
+/// The two choosers of "Generisanje zahteva". Each is built once for the
+/// window it is shown over (once for the data module when a command comes
+/// without one) and kept for the next command, which prepares every control
+/// it shows afresh: building them took more than half of the command's own
+/// processor time.
+enum class InvoiceChooser { Commitment, Request };
+requests::TKonPlF& KeptChooser(shell::TPodaciF& podaci, QWidget* parent, InvoiceChooser which);
 
 /// Shows the commitment dialog ("Izbor zahteva za preuzimanje obaveze");
 /// nothing when it is not accepted. In next-year mode the dialog offers the
@@ -62,17 +77,20 @@ std::optional<CommitmentPlan> PlanCommitment(const RequestTarget& target, const 
 /// until the caller releases it after the commit. Under it a linked line is
 /// checked again: when what it has left does not cover the payment, the
 /// refusal requests::kCommitmentExceeded is shown and the answer is false
-/// (a grown line needs no check: it grows by what its requests need).
+/// (a grown line needs no check: it grows by what its requests need, which
+/// is weighed under it into the plan's grown amounts).
 /// Throws db::DbError, db::LockConflict after 30 seconds of waiting.
-bool HoldPlannedLine(const RequestTarget& target, const PaymentRow& payment, const CommitmentPlan& plan);
+bool HoldPlannedLine(const RequestTarget& target, const PaymentRow& payment, CommitmentPlan& plan);
 
 /// Writes what the plan says into the commitment tables of `target` and
 /// sets the payment's commitment marks in `payment` (the caller stores
 /// them), inside the caller's transaction; a new commitment's number comes
-/// from its series, whose lock the caller holds. Throws db::DbError, or
-/// db::Abort after a refusal of the number.
+/// from its series, whose lock the caller holds. `paymentMarks`: assignments
+/// to the payment's row (`p`, in the active year) that the statement growing
+/// a line (Grow) makes too; the other kinds leave them to the caller. Throws
+/// db::DbError, or db::Abort after a refusal of the number.
 void WriteCommitment(const RequestTarget& target, PaymentRow& payment, const CommitmentChoice& choice,
-                     const CommitmentPlan& plan);
+                     const CommitmentPlan& plan, const QString& paymentMarks = {});
 
 /// The budget check of a request of `kind` (5: commitment, 1: payment
 /// without commitment) for the payment's budget line on `date`: the quota

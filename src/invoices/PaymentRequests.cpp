@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 using namespace Qt::StringLiterals;
 
@@ -58,28 +59,38 @@ bool optionSet(shell::TPodaciF& podaci, const QString& name)
 std::optional<RequestChoice> askRequest(const InvoiceContext& context, const PaymentRow& payment, bool nextYear)
 {
     shell::TPodaciF& podaci = context.podaci;
-    requests::TKonPlF d(podaci, context.parent);
-    d.NumberCheckMode = 2;
-    if (nextYear) {
-        FillTargetYears(podaci, *d.ComboBox5);
-        FillTargetYears(podaci, *d.ComboBox6);
-        d.ComboBox5->setVisible(true);
-        d.ComboBox6->setVisible(true);
+    requests::TKonPlF& d = KeptChooser(podaci, context.parent, InvoiceChooser::Request);
+    {
+        // Everything the dialog shows is set again, and the request list is
+        // read once, below, for this payment's invoice and date.
+        const QSignalBlocker quietDate(d.DateTimePicker2);
+        const QSignalBlocker quietYears(d.ComboBox5);
+        const QSignalBlocker quietOrderYears(d.ComboBox6);
+        d.NumberCheckMode = 2;
+        if (nextYear) {
+            FillTargetYears(podaci, *d.ComboBox5);
+            FillTargetYears(podaci, *d.ComboBox6);
+        } else {
+            d.ComboBox5->clear();
+            d.ComboBox6->clear();
+        }
+        d.ComboBox5->setVisible(nextYear);
+        d.ComboBox6->setVisible(nextYear);
+        d.DateTimePicker2->setDate(payment.date);
+        d.ChooserMode = context.advances() ? u"SPOAvans"_s : u"SPORacun"_s;
+        d.InvoiceKey = payment.document;
+        d.setWindowTitle(u"Izbor zahteva za placanje sa preuzetom obavezom"_s);
+        d.SuppressPreviewOnce = true;
+        d.GroupBox2->setVisible(true);
+        d.GroupBox1->setVisible(false);
+        d.Label2->setVisible(false);
+        d.DateTimePicker1->setVisible(false);
+        d.DateTimePicker2->setEnabled(false);
+        d.BitBtn2->setVisible(false);
+        d.Edit3->clear();
+        d.Edit3->setVisible(true);
+        d.DateTimePicker2Change();
     }
-    d.DateTimePicker2->setDate(payment.date);
-    d.ChooserMode = context.advances() ? u"SPOAvans"_s : u"SPORacun"_s;
-    d.InvoiceKey = payment.document;
-    d.setWindowTitle(u"Izbor zahteva za placanje sa preuzetom obavezom"_s);
-    d.SuppressPreviewOnce = true;
-    d.GroupBox2->setVisible(true);
-    d.GroupBox1->setVisible(false);
-    d.Label2->setVisible(false);
-    d.DateTimePicker1->setVisible(false);
-    d.DateTimePicker2->setEnabled(false);
-    d.BitBtn2->setVisible(false);
-    d.Edit3->clear();
-    d.Edit3->setVisible(true);
-    d.DateTimePicker2Change();
     if (d.ShowModal() != QDialog::Accepted)
         return std::nullopt;
     RequestChoice choice;
@@ -103,15 +114,15 @@ RequestTarget targetOf(shell::TPodaciF& podaci, bool nextYear, const QString& ye
                          requests::BudgetEdition(podaci) == core::Edition::Standard, commitmentDate};
 }
 
-/// Stores the marks the command has set in `payment` on its row.
-void storeMarks(db::Connection& c, const PaymentRow& p, const QString& year)
+/// The marks the command has set in `payment`, as assignments to its row `p`.
+QString marksOf(const PaymentRow& p, const QString& year)
 {
-    QString sql = u"update ulplacanja set ObavezaBroj="_s + db::sql::text(p.commitmentNumber) + u", ObBrojStavka="_s
-        + db::sql::text(p.commitmentLine) + u", ZahtevBroj="_s + db::sql::text(p.requestNumber)
-        + u", zahtevTabela=''"_s;
+    QString sql = u"p.ObavezaBroj="_s + db::sql::text(p.commitmentNumber) + u", p.ObBrojStavka="_s
+        + db::sql::text(p.commitmentLine) + u", p.ZahtevBroj="_s + db::sql::text(p.requestNumber)
+        + u", p.zahtevTabela=''"_s;
     if (!year.isEmpty())
-        sql += u", god="_s + db::sql::integer(year.toLongLong());
-    c.exec(sql + u" where Record="_s + db::sql::integer(p.record));
+        sql += u", p.god="_s + db::sql::integer(year.toLongLong());
+    return sql;
 }
 
 /// Whether the budget check weighed the payment `now` is: the same amount,
@@ -189,8 +200,12 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
         changed = false;
         // A new request's number comes with the payment, read under the
         // series' lock taken above.
+        // So does the line of a chosen commitment the payment would draw on.
+        std::optional<CommitmentLineOf> lineOf;
+        if ((singleCommitment || !commitment.newCommitment) && !commitment.number.isEmpty())
+            lineOf = CommitmentLineOf{commitmentTarget.database, commitment.number};
         payment = ReadPaymentRow(c, record, true, request.existing ? QString() : requestTarget.table(u"priloggla"_s),
-                                 podaci.session().RequestPrefix);
+                                 podaci.session().RequestPrefix, lineOf);
         if (!payment)
             return;
         if (seen && !sameForBudget(checked, *payment)) {
@@ -201,13 +216,20 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
             ui::showMessage(kAlreadyGenerated);
             return;
         }
-        const std::optional<CommitmentPlan> plan =
-            PlanCommitment(commitmentTarget, *payment, commitment, singleCommitment);
+        std::optional<CommitmentPlan> plan = PlanCommitment(commitmentTarget, *payment, commitment, singleCommitment);
         // Another workstation drawing on the same commitment line waits
         // here until this one is committed, and then counts it.
         if (!plan || !HoldPlannedLine(commitmentTarget, *payment, *plan))
             return;
-        WriteCommitment(commitmentTarget, *payment, commitment, *plan);
+        // A grown line is written last, by the statement that stores the
+        // payment's marks; the request's rows name its commitment and line.
+        const bool grow = plan->kind == CommitmentPlan::Kind::Grow;
+        if (grow) {
+            payment->commitmentNumber = plan->number;
+            payment->commitmentLine = plan->lineNumber;
+        } else {
+            WriteCommitment(commitmentTarget, *payment, commitment, *plan);
+        }
         planned = plan->kind;
         if (request.existing) {
             WriteRequestLine(requestTarget, *payment, 2, request.header, payment->commitmentNumber,
@@ -221,7 +243,11 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
                              payment->commitmentLine, true);
             written = header.record;
         }
-        storeMarks(c, *payment, nextYear ? request.year : QString());
+        const QString marks = marksOf(*payment, nextYear ? request.year : QString());
+        if (grow)
+            WriteCommitment(commitmentTarget, *payment, commitment, *plan, marks);
+        else
+            c.exec(u"update ulplacanja p set "_s + marks + u" where p.Record="_s + db::sql::integer(payment->record));
     });
     if (changed)
         return WritePaymentRequest(podaci, record, commitment, request, nextYear, singleCommitment, nullptr);

@@ -39,11 +39,23 @@ QString RequestTarget::table(const QString& name) const
     return database.isEmpty() ? name : database + u'.' + name;
 }
 
+QString CommitmentLinesMatching(const QString& database, const QString& number, const std::array<QString, 6>& codes)
+{
+    const auto table = [&](const QString& name) {
+        return db::sql::tableName(database.isEmpty() ? name : database + u'.' + name);
+    };
+    return u" from "_s + table(u"priloggla5"_s) + u" g, "_s + table(u"prilogstavke5"_s)
+        + u" s where g.Record=s.RecFin and g.BrojZahteva="_s + db::sql::text(number) + u" and s.EK="_s + codes[0]
+        + u" and s.FK="_s + codes[1] + u" and s.IzF="_s + codes[2] + u" and s.PIF="_s + codes[3] + u" and s.PEK="_s
+        + codes[4] + u" and s.SP="_s + codes[5] + u" order by s.RedniBroj, s.Record"_s;
+}
+
 namespace {
 
 /// ReadPaymentRow; `wholeRow`: every column of the payment.
 std::optional<PaymentRow> readPaymentRow(db::Connection& c, qint64 record, bool forUpdate,
-                                         const QString& numberedTable, const QString& requestPrefix, bool wholeRow)
+                                         const QString& numberedTable, const QString& requestPrefix, bool wholeRow,
+                                         const std::optional<CommitmentLineOf>& lineOf)
 {
     static const QStringList documentColumns{u"SifraPartnera"_s, u"RacunDob"_s, u"Poziv"_s, u"Modul"_s,
                                              u"BrojDok"_s,       u"Opis"_s,     u"Namena"_s, u"DatumDPO"_s};
@@ -78,6 +90,14 @@ std::optional<PaymentRow> readPaymentRow(db::Connection& c, qint64 record, bool 
         numberedTable.isEmpty() ? QString() : requests::RequestNumber::nextColumn(numberedTable, requestPrefix);
     if (!numberColumn.isEmpty())
         sql += u", "_s + numberColumn + u" as nextNumber"_s;
+    // The commitment line the payment would draw on, matched on the codes
+    // as stored (an empty code as the text the payment's read gives).
+    if (lineOf)
+        sql += u", (select concat(s.Record, ',', ifnull(s.RedniBroj, 0), ',', g.Record)"_s
+            + CommitmentLinesMatching(lineOf->database, lineOf->number,
+                                      {u"ifnull(p.EK, '')"_s, u"ifnull(p.FK, '')"_s, u"ifnull(p.IzF, '')"_s,
+                                       u"ifnull(p.PIF, '')"_s, u"ifnull(p.PEK, '')"_s, u"ifnull(p.SP, '')"_s})
+            + u" limit 1) as matchedLine"_s;
     sql += u" from ulplacanja p"_s;
     if (!forUpdate)
         sql += u" left join ulracuni r on r.Record=p.RecGla left join ulavansi a on a.Record=p.RecGla"_s;
@@ -90,7 +110,7 @@ std::optional<PaymentRow> readPaymentRow(db::Connection& c, qint64 record, bool 
         constexpr unsigned int kUnknownColumn = 1054;
         if ((numberColumn.isEmpty() && wholeRow) || e.serverErrno() != kUnknownColumn)
             throw;
-        return readPaymentRow(c, record, forUpdate, {}, {}, true);
+        return readPaymentRow(c, record, forUpdate, {}, {}, true, std::nullopt);
     }
     if (rs.empty())
         return std::nullopt;
@@ -145,15 +165,23 @@ std::optional<PaymentRow> readPaymentRow(db::Connection& c, qint64 record, bool 
         p.numberedTable = numberedTable;
         p.nextNumber = requests::RequestNumber::nextOfColumn(cell(u"nextNumber"_s), numberedTable, requestPrefix);
     }
+    if (lineOf) {
+        p.matchedCommitment = lineOf->number;
+        p.matchedDatabase = lineOf->database;
+        const QStringList line = cell(u"matchedLine"_s).toString().split(u',');
+        if (line.size() == 3)
+            p.matchedLine = PaymentRow::MatchedLine{line[0].toLongLong(), line[1].toLongLong(), line[2].toLongLong()};
+    }
     return p;
 }
 
 } // namespace
 
 std::optional<PaymentRow> ReadPaymentRow(db::Connection& c, qint64 record, bool forUpdate,
-                                         const QString& numberedTable, const QString& requestPrefix)
+                                         const QString& numberedTable, const QString& requestPrefix,
+                                         const std::optional<CommitmentLineOf>& lineOf)
 {
-    return readPaymentRow(c, record, forUpdate, numberedTable, requestPrefix, false);
+    return readPaymentRow(c, record, forUpdate, numberedTable, requestPrefix, false, lineOf);
 }
 
 WrittenHeader WriteRequestHeader(const RequestTarget& target, PaymentRow& payment, int kind, const QString& typedNumber)

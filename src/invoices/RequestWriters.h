@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -51,6 +52,30 @@ struct PaymentRow {
     /// with the payment (ReadPaymentRow); WriteRequestHeader takes it once.
     QString numberedTable;
     std::optional<qint64> nextNumber;
+
+    /// The first line of commitment `matchedCommitment` (in the tables of
+    /// `matchedDatabase`) whose budget codes are the payment's, read with
+    /// the payment (ReadPaymentRow); PlanCommitment takes it once. Empty
+    /// `matchedCommitment`: not read.
+    struct MatchedLine {
+        qint64 line = 0;
+        qint64 lineNumber = 0;
+        qint64 header = 0;
+    };
+    QString matchedCommitment, matchedDatabase;
+    std::optional<MatchedLine> matchedLine; ///< nothing: no line of the commitment matches
+};
+
+/// The lines of commitment `number` in the commitment tables of `database`
+/// (empty: the active year's) whose budget codes are `codes` (SQL
+/// expressions of EK, FK, IzF, PIF, PEK and SP), first line first: the
+/// clauses from "from" on, `g` the header and `s` the line.
+QString CommitmentLinesMatching(const QString& database, const QString& number, const std::array<QString, 6>& codes);
+
+/// A commitment whose line matching the payment comes with the payment's read.
+struct CommitmentLineOf {
+    QString database; ///< empty: the active year's
+    QString number;
 };
 
 /// Reads payment `record` and its document on `connection` (the active
@@ -60,9 +85,12 @@ struct PaymentRow {
 /// header table, qualified for another year, whose numbering lock the caller
 /// holds) the same statement reads that table's next number of the series of
 /// `requestPrefix` (a year without the number column: no number, and
-/// WriteRequestHeader reads it itself). Throws db::DbError.
+/// WriteRequestHeader reads it itself). With `lineOf` the same statement
+/// reads the first line of that commitment that matches the payment's budget
+/// codes (PaymentRow::matchedLine). Throws db::DbError.
 std::optional<PaymentRow> ReadPaymentRow(db::Connection& connection, qint64 record, bool forUpdate,
-                                         const QString& numberedTable = {}, const QString& requestPrefix = {});
+                                         const QString& numberedTable = {}, const QString& requestPrefix = {},
+                                         const std::optional<CommitmentLineOf>& lineOf = std::nullopt);
 
 /// Where the writers put their rows and what they fill them with.
 struct RequestTarget {

@@ -266,6 +266,170 @@ TEST_P(PaymentRequests, ASecondPaymentOfTheDayJoinsTheInvoicesRequestAndItsTotal
     EXPECT_EQ(paymentValue(second, u"ZahtevBroj"_s), u"120001"_s);
 }
 
+TEST_P(PaymentRequests, AKeptDialogShowsTheNextCommandItsOwnPaymentAndNothingTheLastOneLeft)
+{
+    const qint64 docA = invoice();
+    const qint64 a1 = payment(docA, 100);
+    const qint64 a2 = payment(docA, 40);
+    const qint64 docB = invoice(u"Papir"_s);
+    const qint64 b1 = payment(docB, 60, u"00"_s, u"racun"_s, QDate(2024, 3, 16));
+    const TKonPlF* commitmentDialog = nullptr;
+    const TKonPlF* requestDialog = nullptr;
+    // The first command leaves typed numbers behind.
+    {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then([&](TKonPlF& d) {
+            commitmentDialog = &d;
+            newCommitment(u"654321"_s)(d);
+        });
+        dialogs.then([&](TKonPlF& d) {
+            requestDialog = &d;
+            newRequest(u"123456"_s)(d);
+        });
+        invoices::GeneratePaymentRequest(on(docA, a1));
+        EXPECT_EQ(p.problems(), "");
+    }
+    const QString header = QString::number(value(u"select Record from Kor1God2024.priloggla"_s).toLongLong());
+    // The second chooses the existing commitment and the existing request
+    // of its invoice.
+    {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then([&](TKonPlF& d) {
+            EXPECT_EQ(&d, commitmentDialog) << "the commitment dialog is kept";
+            EXPECT_EQ(d.Edit4->text(), u""_s);
+            EXPECT_EQ(d.DateTimePicker1->date(), QDate(2024, 3, 20));
+            ASSERT_EQ(d.ComboBox2->count(), 1);
+            existingCommitment(u"654321"_s)(d);
+        });
+        dialogs.then([&](TKonPlF& d) {
+            EXPECT_EQ(&d, requestDialog) << "the request dialog is kept";
+            EXPECT_EQ(d.Edit3->text(), u""_s);
+            EXPECT_TRUE(d.RadioButton3->isChecked());
+            ASSERT_EQ(d.ComboBox4->count(), 1);
+            EXPECT_EQ(d.ComboBox4->itemText(0), u"123456 @"_s + header);
+            d.RadioButton4->setChecked(true);
+            d.BitBtn1->click();
+        });
+        invoices::GeneratePaymentRequest(on(docA, a2));
+        EXPECT_EQ(p.problems(), "");
+    }
+    // The third, on another invoice and date, sees none of the first
+    // invoice's requests and none of the earlier choices.
+    {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then([&](TKonPlF& d) {
+            EXPECT_EQ(d.windowTitle(), u"Izbor zahteva za preuzimanje obaveze"_s);
+            EXPECT_TRUE(d.RadioButton2->isChecked());
+            EXPECT_EQ(d.ComboBox2->currentText(), u"654321"_s);
+            EXPECT_FALSE(d.GroupBox2->isVisibleTo(&d));
+            d.BitBtn1->click();
+        });
+        dialogs.then([&](TKonPlF& d) {
+            EXPECT_EQ(d.windowTitle(), u"Izbor zahteva za placanje sa preuzetom obavezom"_s);
+            EXPECT_EQ(d.DateTimePicker2->date(), QDate(2024, 3, 16));
+            EXPECT_EQ(d.ComboBox4->count(), 0);
+            EXPECT_FALSE(d.RadioButton4->isEnabled());
+            EXPECT_TRUE(d.RadioButton3->isChecked());
+            EXPECT_FALSE(d.BitBtn2->isVisibleTo(&d));
+            d.BitBtn1->click();
+        });
+        invoices::GeneratePaymentRequest(on(docB, b1));
+        EXPECT_EQ(p.problems(), "");
+    }
+    // The third request is counted on from the highest of the series, not
+    // typed again.
+    EXPECT_EQ(text(u"select group_concat(concat(r.Record, ':', r.ZahtevBroj, '/', r.ObavezaBroj) order by r.Record) "
+                   "from Kor1God2024.ulplacanja r"_s)
+                  .toStdString(),
+              (QString::number(a1) + u":123456/654321,"_s + QString::number(a2) + u":123456/654321,"_s
+               + QString::number(b1) + u":123457/654321"_s)
+                  .toStdString());
+    EXPECT_EQ(text(u"select concat(Iznos) from Kor1God2024.priloggla5"_s), u"200.000"_s);
+}
+
+TEST_P(PaymentRequests, AKeptDialogOffersNoYearOnceTheNextYearOptionIsOff)
+{
+    dbs.create(u"Kor1God2025"_s, u"godina.sql"_s);
+    const qint64 doc = invoice();
+    const qint64 first = payment(doc, 70);
+    const qint64 second = payment(doc, 30);
+    setNextYearOption(true);
+    {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then(newCommitmentInNextYear());
+        dialogs.then(newRequestInNextYear());
+        invoices::GeneratePaymentRequest(on(doc, first));
+        EXPECT_EQ(p.problems(), "");
+    }
+    ASSERT_EQ(rows(u"priloggla5"_s, u"Kor1God2025"_s), 1);
+    // Without the option the lists are the active year's: the commitment
+    // of 2025 chosen last time is not offered.
+    setNextYearOption(false);
+    {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then([](TKonPlF& d) {
+            EXPECT_EQ(d.ComboBox6->count(), 0);
+            EXPECT_FALSE(d.ComboBox6->isVisibleTo(&d));
+            EXPECT_EQ(d.ComboBox2->count(), 0);
+            EXPECT_FALSE(d.RadioButton2->isEnabled());
+            newCommitment()(d);
+        });
+        dialogs.then([](TKonPlF& d) {
+            EXPECT_EQ(d.ComboBox5->count(), 0);
+            EXPECT_FALSE(d.ComboBox5->isVisibleTo(&d));
+            newRequest()(d);
+        });
+        invoices::GeneratePaymentRequest(on(doc, second));
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_EQ(rows(u"priloggla5"_s), 1);
+    EXPECT_EQ(rows(u"priloggla"_s), 1);
+    EXPECT_EQ(paymentValue(second, u"concat(ZahtevBroj, '/', coalesce(god, '-'))"_s), u"120001/-"_s);
+}
+
+TEST_P(PaymentRequests, AKeptRequestDialogWhoseListCannotBeReadOffersNoEarlierRequest)
+{
+    const qint64 doc = invoice();
+    const qint64 first = payment(doc, 100);
+    const qint64 second = payment(doc, 40);
+    const qint64 third = payment(doc, 10);
+    for (const qint64 pay : {first, second}) {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then(pay == first ? newCommitment() : existingCommitment(u"120001"_s));
+        dialogs.then([pay, first](TKonPlF& d) {
+            EXPECT_EQ(d.ComboBox4->count(), pay == first ? 0 : 1);
+            newRequest()(d);
+        });
+        invoices::GeneratePaymentRequest(on(doc, pay));
+        EXPECT_EQ(p.problems(), "");
+    }
+    // The list of the third payment's requests fails: the chooser shows the
+    // error and offers a new request only, not the list shown last time.
+    y(u"rename table priloggla to priloggla_away"_s);
+    {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then(existingCommitment(u"120001"_s));
+        p.expectMessage();
+        dialogs.then([](TKonPlF& d) {
+            EXPECT_EQ(d.ComboBox4->count(), 0);
+            EXPECT_FALSE(d.RadioButton4->isEnabled());
+            EXPECT_TRUE(d.RadioButton3->isChecked());
+            d.reject();
+        });
+        invoices::GeneratePaymentRequest(on(doc, third));
+        EXPECT_EQ(p.problems(), "");
+    }
+    y(u"rename table priloggla_away to priloggla"_s);
+    EXPECT_EQ(paymentValue(third, u"coalesce(ZahtevBroj, '-')"_s), u"-"_s);
+}
+
 TEST_P(PaymentRequests, ClosingTheRequestDialogWritesNothingAndTheNextRunAsksAgain)
 {
     const qint64 doc = invoice();
@@ -330,23 +494,13 @@ TEST_P(PaymentRequests, AFullSeriesOfThePrefixRefusesTheCommandAndWritesNothing)
 TEST_P(PaymentRequests, InNextYearModeTheRequestGoesIntoTheChosenYearAndThePaymentRecordsIt)
 {
     dbs.create(u"Kor1God2025"_s, u"godina.sql"_s);
-    admin.exec(u"update konfiguracija.opcije set UlRacNY=1"_s);
-    podaci->RefreshKeepPosition(*podaci->MyOpcije);
+    setNextYearOption(true);
     const qint64 doc = invoice();
     const qint64 pay = payment(doc, 70);
     ui::ScriptedPrompter p;
     DialogScript<TKonPlF> dialogs(p);
-    dialogs.then([](TKonPlF& d) {
-        ASSERT_EQ(d.ComboBox6->count(), 2);
-        d.ComboBox6->setCurrentIndex(1);
-        newCommitment()(d);
-    });
-    dialogs.then([](TKonPlF& d) {
-        ASSERT_EQ(d.ComboBox5->count(), 2);
-        EXPECT_EQ(d.ComboBox5->itemText(0), u"2024"_s);
-        d.ComboBox5->setCurrentIndex(1);
-        newRequest()(d);
-    });
+    dialogs.then(newCommitmentInNextYear());
+    dialogs.then(newRequestInNextYear());
     invoices::GeneratePaymentRequest(on(doc, pay));
     EXPECT_EQ(p.problems(), "");
     EXPECT_EQ(rows(u"priloggla"_s), 0);

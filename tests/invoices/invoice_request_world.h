@@ -14,6 +14,7 @@
 #include "testutil/QtPrinters.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 
 #include <deque>
 #include <functional>
+#include <type_traits>
 
 namespace invoicetest {
 
@@ -36,11 +38,15 @@ public:
     {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
-            // Dialogs of one kind may follow at one address: each is marked
-            // once it was answered.
+            // Dialogs of one kind may follow at one address, and a kept
+            // dialog is shown again: each showing is marked once it was
+            // answered, until it closes.
             if (!d || d->property("scripted").toBool() || handlers_.empty())
                 return;
             d->setProperty("scripted", true);
+            if constexpr (std::is_base_of_v<QDialog, T>)
+                QObject::connect(
+                    d, &QDialog::finished, d, [d] { d->setProperty("scripted", false); }, Qt::SingleShotConnection);
             auto handler = std::move(handlers_.front());
             handlers_.pop_front();
             handler(*d);
@@ -172,6 +178,34 @@ protected:
             d.ComboBox2->setCurrentIndex(d.ComboBox2->findText(number));
             d.BitBtn1->click();
         };
+    }
+    /// Accepts the commitment dialog with a new commitment in the second of
+    /// the two years offered (next-year mode).
+    static std::function<void(requests::TKonPlF&)> newCommitmentInNextYear()
+    {
+        return [](requests::TKonPlF& d) {
+            ASSERT_EQ(d.ComboBox6->count(), 2);
+            d.ComboBox6->setCurrentIndex(1);
+            newCommitment()(d);
+        };
+    }
+    /// Accepts the request dialog with a new request in the second of the
+    /// two years offered, the active year first (next-year mode).
+    static std::function<void(requests::TKonPlF&)> newRequestInNextYear()
+    {
+        return [](requests::TKonPlF& d) {
+            ASSERT_EQ(d.ComboBox5->count(), 2);
+            EXPECT_EQ(d.ComboBox5->itemText(0), u"2024"_s);
+            d.ComboBox5->setCurrentIndex(1);
+            newRequest()(d);
+        };
+    }
+    /// Option `UlRacNY` (next-year mode) set as the data module reads it.
+    void setNextYearOption(bool on)
+    {
+        admin.exec(u"update konfiguracija.opcije set UlRacNY="_s + (on ? u"1"_s : u"0"_s));
+        admin.commit();
+        podaci->RefreshKeepPosition(*podaci->MyOpcije);
     }
     /// Accepts the request dialog with a new request (typed number optional).
     static std::function<void(requests::TKonPlF&)> newRequest(const QString& typed = {})

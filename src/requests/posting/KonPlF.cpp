@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 #include <map>
@@ -263,6 +264,8 @@ void TKonPlF::DateTimePicker1Change()
         for (int i = 0; i < records.size() && i < ComboBox2->count(); ++i)
             ComboBox2->setItemData(i, records[i]);
     } catch (const db::DbError& e) {
+        // No entry of another date or year stays to be chosen.
+        ShowExistingEntries(RadioButton1, RadioButton2, ComboBox2, {});
         showError(e);
     }
 }
@@ -296,6 +299,13 @@ void TKonPlF::DateTimePicker2Change()
         if (existing)
             ComboBox4->setCurrentIndex(0);
     } catch (const db::DbError& e) {
+        // No request of another invoice or date stays to be chosen.
+        if (bpo || spo) {
+            ComboBox4->setModel(new QStringListModel(ComboBox4));
+            RadioButton4->setEnabled(false);
+            ComboBox4->setEnabled(false);
+            RadioButton3->setChecked(true);
+        }
         showError(e);
     }
 }
