@@ -26,30 +26,18 @@ using contracts::PlannedRequest;
 using contracts::RequestComponent;
 using Lines = std::vector<const CalculationLine*>;
 
-/// The lines split by a key of each, in the order first met.
-std::vector<Lines> splitLines(const std::vector<const CalculationLine*>& lines,
-                              const std::function<QString(const CalculationLine&)>& keyOf)
-{
-    std::vector<Lines> out;
-    QHash<QString, size_t> at;
-    for (const CalculationLine* l : lines) {
-        const QString key = keyOf(*l);
-        auto it = at.constFind(key);
-        if (it == at.constEnd()) {
-            it = at.insert(key, out.size());
-            out.emplace_back();
-        }
-        out[*it].push_back(l);
-    }
-    return out;
-}
-
 /// A group of lines: one budget line, payment account and payment and
 /// purpose codes.
 QString groupKey(const CalculationLine& l)
 {
-    return QStringList{l.konto, l.pek, l.izf, l.pif, l.sp, l.kontoPlac, l.paymentCode, l.purpose, l.fk, l.activity}
-        .join(QChar(0x1f));
+    QString key;
+    key.reserve(96);
+    for (const QString* part : {&l.konto, &l.pek, &l.izf, &l.pif, &l.sp, &l.kontoPlac, &l.paymentCode, &l.purpose,
+                                &l.fk, &l.activity}) {
+        key += *part;
+        key += QChar(0x1f);
+    }
+    return key;
 }
 
 core::Money sumOf(const Lines& lines, double CalculationLine::*amount)
@@ -102,9 +90,11 @@ public:
     bool checkBudget(const std::vector<CalculationLine>& lines)
     {
         Lines all;
+        all.reserve(lines.size());
         for (const CalculationLine& l : lines)
             all.push_back(&l);
-        groups_ = splitLines(all, groupKey);
+        for (auto& [key, g] : contracts::SplitLinesBy(all, groupKey))
+            groups_.push_back(std::move(g));
         db::ResultSet budget;
         for (const Lines& g : groups_) {
             core::Money gross;
@@ -160,7 +150,7 @@ public:
         persons_ = contracts::ReadContractPersons(podaci_.budzet, codes,
                                                   bonus ? u"stalno zaposlen"_s : u"autor"_s);
         for (const Lines& g : groups_)
-            for (const Lines& lines : splitLines(g, [](const CalculationLine& l) { return l.person; }))
+            for (const auto& [code, lines] : contracts::SplitLinesBy(g, [](const CalculationLine& l) { return l.person; }))
                 person(lines);
     }
 

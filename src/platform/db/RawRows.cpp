@@ -41,10 +41,11 @@ QVariant decodeValue(const char* data, unsigned long length, FieldType type)
     if (!data)
         return QVariant();
     switch (type) {
+    // Numbers are read where they lie, without a copy of their digits.
     case FieldType::Integer:
-        return QVariant(QByteArray(data, static_cast<qsizetype>(length)).toLongLong());
+        return QVariant(QByteArrayView(data, static_cast<qsizetype>(length)).toLongLong());
     case FieldType::Float:
-        return QVariant(QByteArray(data, static_cast<qsizetype>(length)).toDouble());
+        return QVariant(QByteArrayView(data, static_cast<qsizetype>(length)).toDouble());
     case FieldType::Date: {
         QDate d = plainDate(data, length);
         if (!d.isValid())
