@@ -162,10 +162,12 @@ public:
     {
         const QString configuration = u"„"_s + k_.name + u"” – „Racuni”"_s;
         const QString constants = u"„Konstante potrebne za obracun”"_s;
+        const QString taxWhere = configuration + u" – „Porez:”"_s;
         std::vector<requests::GeneratedPayee> out;
+        out.reserve(requests_.size());
         for (const PlannedRequest& r : requests_) {
-            requests::GeneratedPayee p{r.recipient, r.recipientAccount, u"primalac poreza i doprinosa"_s,
-                                       configuration + u" – „Porez:”"_s, u"„Popis racuna iz javnog sektora”"_s};
+            requests::GeneratedPayee p{r.recipient, r.recipientAccount, u"primalac poreza i doprinosa"_s, taxWhere,
+                                       u"„Popis racuna iz javnog sektora”"_s};
             if (r.component == RequestComponent::Net) {
                 const bool bonus = kind_ == CollectiveRunKind::Bonuses;
                 p.role = bonus ? u"zaposleni"_s : u"lice po ugovoru"_s;
@@ -230,8 +232,11 @@ private:
         const core::Money paid = net - reduction - deduction;
         if (paid <= core::Money() || !(threshold_ < net))
             return;
-        const contracts::ContractPerson p = persons_.value(f.person);
-        const QString name = p.name().isEmpty() ? f.person : p.name();
+        const auto found = persons_.constFind(f.person);
+        const contracts::ContractPerson& p = found == persons_.constEnd() ? noPerson_ : *found;
+        QString name = p.name();
+        if (name.isEmpty())
+            name = f.person;
         const auto add = [&](RequestComponent component, core::Money amount, const QString& recipient) {
             PlannedRequest r = base(lines, component, amount, u"237311"_s, k_.netAccount, name);
             r.documentNumber = f.contractNumber;
@@ -272,6 +277,7 @@ private:
     QString text_;
     std::vector<Lines> groups_;
     QHash<QString, contracts::ContractPerson> persons_;
+    const contracts::ContractPerson noPerson_;
     std::vector<PlannedRequest> requests_;
 };
 
