@@ -14,6 +14,7 @@
 #include <QHash>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 using namespace Qt::StringLiterals;
