@@ -473,9 +473,10 @@ TEST_P(CollectiveRuns, ABonusRunPostsItsNetAndTaxToTheKindsObligationAccount)
 
     EXPECT_EQ(one(u"select VrstaUgovora, date(DatumIsplate), intMesec, RecFin from ugovorigl"_s),
               "stimulacije|2024-03-10|3|1");
-    EXPECT_EQ(one(u"select SifraZaposlenog, date(Datum), Brojugovora, Konto, Bruto, PorezDohodak, DoprinosPIO, Neto, "
-                  "dblOdbitak2, dblPlateNetoSaOdbitkom from ugovoristavke"_s),
-              "E01|2024-03-10|S-7|416111|20000.00|2000.00|0.00|18000.00|500.00|17500.00");
+    // The line takes the assignment's own account, sub-account and contract.
+    EXPECT_EQ(one(u"select SifraZaposlenog, date(Datum), Brojugovora, Konto, PEK, Bruto, PorezDohodak, DoprinosPIO, "
+                  "Neto, dblOdbitak2, dblPlateNetoSaOdbitkom from ugovoristavke"_s),
+              "E01|2024-03-10|S-7|416111|01|20000.00|2000.00|0.00|18000.00|500.00|17500.00");
     // The tax and the net, no contribution; both on the kind's konto2.
     EXPECT_EQ(rows(u"select c.strDocType, s.EK2, s.Iznos, s.Opis from priloggla5 c join prilogstavke5 s on "
                    "s.RecFin=c.Record order by s.Iznos"_s),
