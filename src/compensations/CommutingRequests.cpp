@@ -11,6 +11,8 @@
 #include "requests/data/DraftSession.h"
 #include "shell/PodaciF.h"
 
+#include <QHash>
+
 #include <functional>
 #include <map>
 #include <vector>
@@ -57,15 +59,16 @@ struct CommutingPlan {
     }
 };
 
-/// Adds `amount` to the group of `key` in `groups`, keeping the order in
-/// which groups are first met.
-CommutingGroup& groupOf(std::vector<CommutingGroup>& groups, std::map<QStringList, size_t>& index,
-                        const QStringList& key)
+/// The group of `key` in `groups`, added when first met (the groups keep
+/// that order).
+CommutingGroup& groupOf(std::vector<CommutingGroup>& groups, QHash<QString, size_t>& index, const QString& key)
 {
-    const auto [it, added] = index.emplace(key, groups.size());
-    if (added)
+    auto it = index.constFind(key);
+    if (it == index.constEnd()) {
+        it = index.insert(key, groups.size());
         groups.push_back({});
-    return groups[it->second];
+    }
+    return groups[*it];
 }
 
 CommutingPlan planOf(db::Connection& c, const RequestSource& source, bool standard)
@@ -81,7 +84,7 @@ CommutingPlan planOf(db::Connection& c, const RequestSource& source, bool standa
         "where s.RecGla="_s
         + db::sql::integer(source.header.record) + u" and s.vrstaNaknade='prevoz' order by s.Record"_s);
     CommutingPlan plan;
-    std::map<QStringList, size_t> budget, tax, net;
+    QHash<QString, size_t> budget, tax, net;
     for (const auto& r : rows.rows) {
         ++plan.lines;
         const QString employee = r[0].toString();
@@ -102,20 +105,29 @@ CommutingPlan planOf(db::Connection& c, const RequestSource& source, bool standa
         if (taxAmount > core::Money())
             plan.taxedLines.emplace_back(employee, r[18].toString());
         ClassKey key;
+        key.reserve(9);
         for (int i = 3; i <= 9; ++i)
             key << r[i].toString();
         key << (standard ? source.header.fk : r[10].toString()) << (standard ? QString() : r[11].toString());
         const QString costKind = r[12].toString();
+        const QString municipality = r[18].toString();
+        // The key's parts one after another, each closed by a separator no
+        // code holds.
+        QString budgetKey;
+        budgetKey.reserve(96);
+        for (const QString& part : key)
+            budgetKey += part, budgetKey += QChar(0x1f);
+        const QString kindKey = budgetKey + costKind + QChar(0x1f);
 
-        CommutingGroup& b = groupOf(plan.budget, budget, key);
+        CommutingGroup& b = groupOf(plan.budget, budget, budgetKey);
         b.key = key;
         b.amount += netAmount + taxAmount;
 
-        CommutingGroup& t = groupOf(plan.tax, tax, QStringList(key) << costKind << r[18].toString());
-        t.key = key, t.costKind = costKind, t.payee = r[18].toString();
+        CommutingGroup& t = groupOf(plan.tax, tax, kindKey + municipality);
+        t.key = key, t.costKind = costKind, t.payee = municipality;
         t.amount += taxAmount;
 
-        CommutingGroup& n = groupOf(plan.net, net, QStringList(key) << costKind << employee);
+        CommutingGroup& n = groupOf(plan.net, net, kindKey + employee);
         if (n.payee.isEmpty())
             n.key = key, n.costKind = costKind, n.payee = employee, n.document = r[13].toString(),
             n.account = r[16].toString(), n.reference = r[17].toString();

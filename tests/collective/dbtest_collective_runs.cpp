@@ -43,6 +43,21 @@ using collective::TfrmBrenvik_UgZbirni;
 using programtest::ProgramWorld;
 using requests::TfrmBrenvik_HelpPregled;
 
+/// The header and the lines of the salary run of the fixture's three
+/// persons: every column but the keys, as stored (null as "-").
+const std::string kHeaderPB =
+    "1|plate|P01|-|-|2024-03-10T00:00:00.000|2024-03-15|3|3|IK1||OV|OD||110406.19|0|110406.19|11040.62|80500|110406.19|-|15456.87|-|-|2975.39|100|100|100|100|100|1|0|0|-|-|-|0|0|0|-|433.31|12144.68|2975.39|433.31|-";
+const std::string kHeaderStandard =
+    "1|plate|P01|-|-|2024-03-10T00:00:00.000|-|-|2|IK1||OV|OD||110406.19|0|110406.19|11040.62|80500|110406.19|-|15456.87|-|-|2975.39|100|100|100|100|100|1|0|0|-|-|-|0|0|0|-|433.31|12144.68|2975.39|433.31|-";
+const std::string kLinesPB =
+    "1|1|plate|2024-03-15T00:00:00.000|0001|B-1|57061.34|-|-|1|1|0|0|5706.13|7988.59|0|40000|57061.34|57061.34|-|57061.34|2938.66|0|0|100|100|100|100|100|423591|01|01|0||||PA1|-|121111|||-|240||-|-|-|427.96|6276.75|2938.66|427.96|40000|-|-||-|-|0\n"
+    "2|1|plate|2024-03-15T00:00:00.000|0002|B-1|52631.58|-|-|1|1|0|0|5263.16|7368.42|0|40000|52631.58|52631.58|-|52631.58|0|0|0|100|100|100|100|100|423591|01|01|0||||PA1|-|121111|||-|240||-|-|-|0|5789.47|0|0|40000|-|-||-|-|0\n"
+    "3|1|plate|2024-03-15T00:00:00.000|0003|B-1|713.27|-|-|1|1|0|0|71.33|99.86|0|500|713.27|713.27|-|713.27|36.73|0|0|100|100|100|100|100|423591|01|01|0||||PA1|-|121111|||-|240||-|-|-|5.35|78.46|36.73|5.35|500|-|-||-|-|0";
+const std::string kLinesStandard =
+    "1|1|plate|2024-03-10T00:00:00.000|0001|B-1|57061.34|-|-|1|1|0|0|5706.13|7988.59|0|40000|57061.34|57061.34|-|57061.34|2938.66|0|0|100|100|100|100|100|423591|01|01|0|||-|-|-|121111|||-|240||-|-|-|427.96|6276.75|2938.66|427.96|40000|-|-||-|-|0\n"
+    "2|1|plate|2024-03-10T00:00:00.000|0002|B-1|52631.58|-|-|1|1|0|0|5263.16|7368.42|0|40000|52631.58|52631.58|-|52631.58|0|0|0|100|100|100|100|100|423591|01|01|0|||-|-|-|121111|||-|240||-|-|-|0|5789.47|0|0|40000|-|-||-|-|0\n"
+    "3|1|plate|2024-03-10T00:00:00.000|0003|B-1|713.27|-|-|1|1|0|0|71.33|99.86|0|500|713.27|713.27|-|713.27|36.73|0|0|100|100|100|100|100|423591|01|01|0|||-|-|-|121111|||-|240||-|-|-|5.35|78.46|36.73|5.35|500|-|-||-|-|0";
+
 class CollectiveRuns : public ProgramWorld {
 protected:
     void SetUp() override
@@ -209,6 +224,19 @@ TEST_P(CollectiveRuns, ASalaryPrincipleRunWritesItsCalculationAndRequestsFromThe
     for (QMdiSubWindow* sub : window->mdiArea()->subWindowList())
         windows += sub->windowTitle() == u"Status obračuna"_s;
     EXPECT_EQ(windows, 1);
+}
+
+TEST_P(CollectiveRuns, TheRunStoresEveryColumnOfItsHeaderAndLinesAsBefore)
+{
+    EXPECT_EQ(runSalary(), QStringList());
+    const auto stored = [&](const QString& table, const QString& order) {
+        const QString columns = yearText(u"select group_concat(column_name order by ordinal_position) from "
+                                         "information_schema.columns where table_schema='Kor1God2024' and "
+                                         "table_name='"_s + table + u"' and column_name not in ('Record', 'RecGla')"_s);
+        return joinedRows(u"select "_s + columns + u" from Kor1God2024."_s + table + u" order by "_s + order);
+    };
+    EXPECT_EQ(stored(u"ugovorigl"_s, u"Record"_s), pb() ? kHeaderPB : kHeaderStandard);
+    EXPECT_EQ(stored(u"ugovoristavke"_s, u"BrojDokumenta"_s), pb() ? kLinesPB : kLinesStandard);
 }
 
 TEST_P(CollectiveRuns, RefusedConfigurationsWriteNothing)
@@ -445,9 +473,10 @@ TEST_P(CollectiveRuns, ABonusRunPostsItsNetAndTaxToTheKindsObligationAccount)
 
     EXPECT_EQ(one(u"select VrstaUgovora, date(DatumIsplate), intMesec, RecFin from ugovorigl"_s),
               "stimulacije|2024-03-10|3|1");
-    EXPECT_EQ(one(u"select SifraZaposlenog, date(Datum), Brojugovora, Konto, Bruto, PorezDohodak, DoprinosPIO, Neto, "
-                  "dblOdbitak2, dblPlateNetoSaOdbitkom from ugovoristavke"_s),
-              "E01|2024-03-10|S-7|416111|20000.00|2000.00|0.00|18000.00|500.00|17500.00");
+    // The line takes the assignment's own account, sub-account and contract.
+    EXPECT_EQ(one(u"select SifraZaposlenog, date(Datum), Brojugovora, Konto, PEK, Bruto, PorezDohodak, DoprinosPIO, "
+                  "Neto, dblOdbitak2, dblPlateNetoSaOdbitkom from ugovoristavke"_s),
+              "E01|2024-03-10|S-7|416111|01|20000.00|2000.00|0.00|18000.00|500.00|17500.00");
     // The tax and the net, no contribution; both on the kind's konto2.
     EXPECT_EQ(rows(u"select c.strDocType, s.EK2, s.Iznos, s.Opis from priloggla5 c join prilogstavke5 s on "
                    "s.RecFin=c.Record order by s.Iznos"_s),

@@ -26,30 +26,18 @@ using contracts::PlannedRequest;
 using contracts::RequestComponent;
 using Lines = std::vector<const CalculationLine*>;
 
-/// The lines split by a key of each, in the order first met.
-std::vector<Lines> splitLines(const std::vector<const CalculationLine*>& lines,
-                              const std::function<QString(const CalculationLine&)>& keyOf)
-{
-    std::vector<Lines> out;
-    QHash<QString, size_t> at;
-    for (const CalculationLine* l : lines) {
-        const QString key = keyOf(*l);
-        auto it = at.constFind(key);
-        if (it == at.constEnd()) {
-            it = at.insert(key, out.size());
-            out.emplace_back();
-        }
-        out[*it].push_back(l);
-    }
-    return out;
-}
-
 /// A group of lines: one budget line, payment account and payment and
 /// purpose codes.
 QString groupKey(const CalculationLine& l)
 {
-    return QStringList{l.konto, l.pek, l.izf, l.pif, l.sp, l.kontoPlac, l.paymentCode, l.purpose, l.fk, l.activity}
-        .join(QChar(0x1f));
+    QString key;
+    key.reserve(96);
+    for (const QString* part : {&l.konto, &l.pek, &l.izf, &l.pif, &l.sp, &l.kontoPlac, &l.paymentCode, &l.purpose,
+                                &l.fk, &l.activity}) {
+        key += *part;
+        key += QChar(0x1f);
+    }
+    return key;
 }
 
 core::Money sumOf(const Lines& lines, double CalculationLine::*amount)
@@ -102,9 +90,11 @@ public:
     bool checkBudget(const std::vector<CalculationLine>& lines)
     {
         Lines all;
+        all.reserve(lines.size());
         for (const CalculationLine& l : lines)
             all.push_back(&l);
-        groups_ = splitLines(all, groupKey);
+        for (auto& [key, g] : contracts::SplitLinesBy(all, groupKey))
+            groups_.push_back(std::move(g));
         db::ResultSet budget;
         for (const Lines& g : groups_) {
             core::Money gross;
@@ -160,7 +150,7 @@ public:
         persons_ = contracts::ReadContractPersons(podaci_.budzet, codes,
                                                   bonus ? u"stalno zaposlen"_s : u"autor"_s);
         for (const Lines& g : groups_)
-            for (const Lines& lines : splitLines(g, [](const CalculationLine& l) { return l.person; }))
+            for (const auto& [code, lines] : contracts::SplitLinesBy(g, [](const CalculationLine& l) { return l.person; }))
                 person(lines);
     }
 
@@ -172,10 +162,12 @@ public:
     {
         const QString configuration = u"„"_s + k_.name + u"” – „Racuni”"_s;
         const QString constants = u"„Konstante potrebne za obracun”"_s;
+        const QString taxWhere = configuration + u" – „Porez:”"_s;
         std::vector<requests::GeneratedPayee> out;
+        out.reserve(requests_.size());
         for (const PlannedRequest& r : requests_) {
-            requests::GeneratedPayee p{r.recipient, r.recipientAccount, u"primalac poreza i doprinosa"_s,
-                                       configuration + u" – „Porez:”"_s, u"„Popis racuna iz javnog sektora”"_s};
+            requests::GeneratedPayee p{r.recipient, r.recipientAccount, u"primalac poreza i doprinosa"_s, taxWhere,
+                                       u"„Popis racuna iz javnog sektora”"_s};
             if (r.component == RequestComponent::Net) {
                 const bool bonus = kind_ == CollectiveRunKind::Bonuses;
                 p.role = bonus ? u"zaposleni"_s : u"lice po ugovoru"_s;
@@ -240,8 +232,11 @@ private:
         const core::Money paid = net - reduction - deduction;
         if (paid <= core::Money() || !commitments_.commits(net))
             return;
-        const contracts::ContractPerson p = persons_.value(f.person);
-        const QString name = p.name().isEmpty() ? f.person : p.name();
+        const auto found = persons_.constFind(f.person);
+        const contracts::ContractPerson& p = found == persons_.constEnd() ? noPerson_ : *found;
+        QString name = p.name();
+        if (name.isEmpty())
+            name = f.person;
         const auto add = [&](RequestComponent component, core::Money amount, const QString& recipient) {
             PlannedRequest r = base(lines, component, amount, u"237311"_s, k_.netAccount, name);
             r.documentNumber = f.contractNumber;
@@ -282,6 +277,7 @@ private:
     QString text_;
     std::vector<Lines> groups_;
     QHash<QString, contracts::ContractPerson> persons_;
+    const contracts::ContractPerson noPerson_;
     std::vector<PlannedRequest> requests_;
 };
 

@@ -75,64 +75,71 @@ RowValues headerRow(CollectiveRunKind kind, const CollectiveConfiguration& k,
     return row;
 }
 
-RowValues lineRow(CollectiveRunKind kind, const CollectiveConfiguration& k, const CollectiveRunLine& l,
-                  core::Edition edition, qint64 header, qint64 number, int document, const QString& date)
+/// What every line of a run takes from its configuration and header, as
+/// SQL literals formed once for all its lines.
+struct SharedLineValues {
+    SharedLineValues(CollectiveRunKind runKind, const CollectiveConfiguration& k, core::Edition edition,
+                     qint64 record, qint64 calculation, const QString& day)
+        : standard(edition == core::Edition::Standard), ownAccount(k.ek.isEmpty()), date(day),
+          number(db::sql::integer(calculation)), header(db::sql::integer(record)),
+          kind(db::sql::text(CalculationKindOf(runKind))), contract(db::sql::text(k.contractNumber)),
+          ek(db::sql::text(k.ek)), pek(db::sql::text(k.pek)), izf(db::sql::text(k.izf)), pif(db::sql::text(k.pif)),
+          sp(db::sql::text(k.sp)), paymentAccount(db::sql::text(k.paymentAccount)),
+          paymentCode(db::sql::text(k.paymentCode)), purpose(db::sql::text(k.purpose)),
+          program(db::sql::text(k.program)), fk(db::sql::text(k.fk)), activity(db::sql::text(k.activity))
+    {
+    }
+    bool standard, ownAccount;
+    QString date, number, header, kind, contract, ek, pek, izf, pif, sp, paymentAccount, paymentCode, purpose,
+        program, fk, activity;
+};
+
+RowValues lineRow(const SharedLineValues& v, const CollectiveRunLine& l, int document)
 {
-    const bool standard = edition == core::Edition::Standard;
     const CollectiveLineAmounts& a = l.amounts;
-    const bool ownAccount = k.ek.isEmpty();
-    RowValues row{
-        {u"BrojDokumenta"_s, db::sql::integer(document)},
-        {u"Datum"_s, date},
-        {u"SifraZaposlenog"_s, db::sql::text(l.person.code)},
-        {u"Brojugovora"_s, db::sql::text(l.person.contractNumber.isEmpty() ? k.contractNumber
-                                                                            : l.person.contractNumber)},
-        {u"Iznos"_s, amountOf(a.gross)},
-        {u"BrojObracuna"_s, db::sql::integer(number)},
-        {u"BrutoDelo"_s, amountOf(a.gross)},
-        {u"Bruto"_s, amountOf(a.gross)},
-        {u"OporeziviPrihod"_s, amountOf(a.gross)},
-        {u"PorezDohodak"_s, amountOf(a.tax)},
-        {u"DoprinosPIO"_s, amountOf(a.pensionEmployee)},
-        {u"Neto"_s, amountOf(a.net)},
-        {u"Konto"_s, db::sql::text(ownAccount ? l.person.konto : k.ek)},
-        {u"VrstaUgovora"_s, db::sql::text(CalculationKindOf(kind))},
-        {u"RecGla"_s, db::sql::integer(header)},
-        {u"PEK"_s, db::sql::text(ownAccount ? l.person.pek : k.pek)},
-        {u"IzF"_s, db::sql::text(k.izf)},
-        {u"PIF"_s, db::sql::text(k.pif)},
-        {u"SP"_s, db::sql::text(k.sp)},
-        {u"KontoPlac"_s, db::sql::text(k.paymentAccount)},
-        {u"ZdrPrimaoc"_s, amountOf(a.healthEmployee)},
-        {u"strPlacanje_Sifra"_s, db::sql::text(k.paymentCode)},
-        {u"strPlacanjeSvrha_Sifra"_s, db::sql::text(k.purpose)},
-        {u"strProgram_Sifra"_s, db::sql::text(k.program)},
-        {u"dblPlateNezapZap"_s, amountOf(a.unemploymentEmployee)},
-        {u"dblPlatePIOPosl"_s, amountOf(a.pensionEmployer)},
-        {u"dblPlateZdrPosl"_s, amountOf(a.healthEmployer)},
-        {u"dblPlateNezapPosl"_s, amountOf(a.unemploymentEmployer)},
-        {u"PorezUsluge"_s, u"0"_s},
-        {u"dblOdbitak"_s, amountOf(a.reduction)},
-        {u"dblOdbitak2"_s, amountOf(a.deduction)},
-        {u"dblPlateNetoSaOdbitkom"_s, amountOf(a.toPay)},
-    };
-    if (!standard)
-        row << RowValues{{u"strFK"_s, db::sql::text(k.fk)}, {u"strPASifra"_s, db::sql::text(k.activity)}};
+    const QString gross = amountOf(a.gross);
+    RowValues row;
+    row.reserve(34);
+    row << std::pair{u"BrojDokumenta"_s, db::sql::integer(document)} << std::pair{u"Datum"_s, v.date}
+        << std::pair{u"SifraZaposlenog"_s, db::sql::text(l.person.code)}
+        << std::pair{u"Brojugovora"_s,
+                     l.person.contractNumber.isEmpty() ? v.contract : db::sql::text(l.person.contractNumber)}
+        << std::pair{u"Iznos"_s, gross} << std::pair{u"BrojObracuna"_s, v.number}
+        << std::pair{u"BrutoDelo"_s, gross} << std::pair{u"Bruto"_s, gross}
+        << std::pair{u"OporeziviPrihod"_s, gross} << std::pair{u"PorezDohodak"_s, amountOf(a.tax)}
+        << std::pair{u"DoprinosPIO"_s, amountOf(a.pensionEmployee)} << std::pair{u"Neto"_s, amountOf(a.net)}
+        << std::pair{u"Konto"_s, v.ownAccount ? db::sql::text(l.person.konto) : v.ek}
+        << std::pair{u"VrstaUgovora"_s, v.kind} << std::pair{u"RecGla"_s, v.header}
+        << std::pair{u"PEK"_s, v.ownAccount ? db::sql::text(l.person.pek) : v.pek} << std::pair{u"IzF"_s, v.izf}
+        << std::pair{u"PIF"_s, v.pif} << std::pair{u"SP"_s, v.sp} << std::pair{u"KontoPlac"_s, v.paymentAccount}
+        << std::pair{u"ZdrPrimaoc"_s, amountOf(a.healthEmployee)}
+        << std::pair{u"strPlacanje_Sifra"_s, v.paymentCode} << std::pair{u"strPlacanjeSvrha_Sifra"_s, v.purpose}
+        << std::pair{u"strProgram_Sifra"_s, v.program}
+        << std::pair{u"dblPlateNezapZap"_s, amountOf(a.unemploymentEmployee)}
+        << std::pair{u"dblPlatePIOPosl"_s, amountOf(a.pensionEmployer)}
+        << std::pair{u"dblPlateZdrPosl"_s, amountOf(a.healthEmployer)}
+        << std::pair{u"dblPlateNezapPosl"_s, amountOf(a.unemploymentEmployer)} << std::pair{u"PorezUsluge"_s, u"0"_s}
+        << std::pair{u"dblOdbitak"_s, amountOf(a.reduction)} << std::pair{u"dblOdbitak2"_s, amountOf(a.deduction)}
+        << std::pair{u"dblPlateNetoSaOdbitkom"_s, amountOf(a.toPay)};
+    if (!v.standard)
+        row << std::pair{u"strFK"_s, v.fk} << std::pair{u"strPASifra"_s, v.activity};
     return row;
 }
 
-/// The header's eleven totals from its lines, in one statement.
+/// The header's eleven totals from its lines, summed in one pass over them.
 void sumHeader(db::Connection& c, qint64 header)
 {
-    QStringList sets;
-    const QString key = db::sql::integer(header);
+    QStringList sums, sets;
     for (const char16_t* column :
          {u"BrutoDelo", u"Bruto", u"OporeziviPrihod", u"PorezDohodak", u"DoprinosPIO", u"Neto", u"ZdrPrimaoc",
           u"dblPlateNezapZap", u"dblPlatePIOPosl", u"dblPlateZdrPosl", u"dblPlateNezapPosl"}) {
         const QString name = QString::fromUtf16(column);
-        sets << name + u"=(select sum("_s + name + u") from ugovoristavke where RecGla="_s + key + u')';
+        sums << u"sum("_s + name + u") "_s + name;
+        sets << u"h."_s + name + u"=s."_s + name;
     }
-    c.exec(u"update ugovorigl set "_s + sets.join(u", "_s) + u" where Record="_s + key);
+    const QString key = db::sql::integer(header);
+    c.exec(u"update ugovorigl h join (select "_s + sums.join(u", "_s) + u" from ugovoristavke where RecGla="_s + key
+           + u") s set "_s + sets.join(u", "_s) + u" where h.Record="_s + key);
 }
 
 } // namespace
@@ -151,11 +158,13 @@ CollectiveRunHeader WriteCollectiveRun(db::Connection& c, CollectiveRunKind kind
         written.number = shell::NextNumberInTable(c, u"ugovorigl"_s, u"BrojObracuna"_s, series);
         written.record =
             requests::InsertRow(c, u"ugovorigl"_s, headerRow(kind, k, choice, edition, written.number));
-        constexpr size_t batch = 250;
+        const SharedLineValues shared(kind, k, edition, written.record, written.number, date);
+        constexpr size_t batch = 1000;
         for (size_t from = 0; from < lines.size(); from += batch) {
             QList<RowValues> rows;
+            rows.reserve(qsizetype(std::min(batch, lines.size() - from)));
             for (size_t i = from; i < std::min(lines.size(), from + batch); ++i)
-                rows << lineRow(kind, k, lines[i], edition, written.record, written.number, int(i) + 1, date);
+                rows << lineRow(shared, lines[i], int(i) + 1);
             requests::InsertRows(c, u"ugovoristavke"_s, rows);
         }
         sumHeader(c, written.record);

@@ -7,6 +7,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <stdexcept>
 
@@ -41,10 +42,18 @@ QVariant decodeValue(const char* data, unsigned long length, FieldType type)
     if (!data)
         return QVariant();
     switch (type) {
+    // Numbers are read where they lie, without a copy of their digits.
     case FieldType::Integer:
-        return QVariant(QByteArray(data, static_cast<qsizetype>(length)).toLongLong());
-    case FieldType::Float:
-        return QVariant(QByteArray(data, static_cast<qsizetype>(length)).toDouble());
+        return QVariant(QByteArrayView(data, static_cast<qsizetype>(length)).toLongLong());
+    case FieldType::Float: {
+        // The server's plain decimal or exponent form, to the nearest
+        // double; anything else as Qt reads it.
+        double value = 0;
+        const auto [end, error] = std::from_chars(data, data + length, value);
+        if (error == std::errc() && end == data + length)
+            return QVariant(value);
+        return QVariant(QByteArrayView(data, static_cast<qsizetype>(length)).toDouble());
+    }
     case FieldType::Date: {
         QDate d = plainDate(data, length);
         if (!d.isValid())

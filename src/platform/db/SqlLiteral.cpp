@@ -119,7 +119,27 @@ QString date(const QDate& value)
 {
     if (!value.isValid())
         return QStringLiteral("NULL");
-    return u'\'' + value.toString(QStringLiteral("yyyy-MM-dd")) + u'\'';
+    int year = 0, month = 0, day = 0;
+    value.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999) // not four digits: as QDate writes it
+        return u'\'' + value.toString(QStringLiteral("yyyy-MM-dd")) + u'\'';
+    // Written digit by digit: rows of generated documents carry several
+    // dates each, and the locale's formatter costs far more than the row.
+    QString out(12, Qt::Uninitialized);
+    QChar* d = out.data();
+    const auto digits = [&d](int v, int count) {
+        for (int i = count - 1; i >= 0; --i, v /= 10)
+            d[i] = QLatin1Char(static_cast<char>('0' + v % 10));
+        d += count;
+    };
+    *d++ = u'\'';
+    digits(year, 4);
+    *d++ = u'-';
+    digits(month, 2);
+    *d++ = u'-';
+    digits(day, 2);
+    *d = u'\'';
+    return out;
 }
 
 QString dateTime(const QDateTime& value)

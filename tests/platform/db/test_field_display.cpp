@@ -5,8 +5,11 @@
 #include "platform/db/Field.h"
 #include "platform/db/RawRows.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +90,30 @@ TEST(FieldDisplay, DatesAsTheServerSendsThemAndAnythingElse)
         EXPECT_EQ(v.isNull(), !c.read.isValid());
     }
     EXPECT_TRUE(db::decodeValue(nullptr, 0, db::FieldType::Date).isNull());
+}
+
+TEST(FieldDisplay, NumbersAsTheServerSendsThemReadToTheSameValueAsQtReadsThem)
+{
+    // Doubles and decimals as the server writes them, and forms only a
+    // parser of its own would take or refuse alike.
+    const char* floats[] = {"0",        "-0",     "40000",  "5706.13", "57061.34", "0.1",
+                            "-1234567.89", "1e-5", "1.7976931348623157e308", "5e-324",
+                            "2.2250738585072014e-308", "123456789012345678901234567890",
+                            "0.30000000000000004", "123.4500", "1e400", "nan", "inf", " 12", "12 ", "1,5", "",
+                            "+3", "0x10", ".5", "5."};
+    for (const char* sent : floats) {
+        SCOPED_TRACE(sent);
+        const QVariant v = db::decodeValue(sent, static_cast<unsigned long>(qstrlen(sent)), db::FieldType::Float);
+        const double qt = QByteArray(sent).toDouble();
+        EXPECT_EQ(v.metaType().id(), QMetaType::Double);
+        const double read = v.toDouble();
+        EXPECT_EQ(std::memcmp(&qt, &read, sizeof qt), 0) << read << " against " << qt;
+    }
+    for (const char* sent : {"0", "-42", "9223372036854775807", "2147483648", "x"}) {
+        SCOPED_TRACE(sent);
+        const QVariant v = db::decodeValue(sent, static_cast<unsigned long>(qstrlen(sent)), db::FieldType::Integer);
+        EXPECT_EQ(v.toLongLong(), QByteArray(sent).toLongLong());
+    }
 }
 
 } // namespace

@@ -294,6 +294,25 @@ TEST(SqlLiteral, ValuesByType)
         EXPECT_EQ(sql::value(c.in), QString::fromUtf8(c.out)) << c.out;
 }
 
+TEST(SqlLiteral, DatesAreWrittenAsFourDigitYearMonthAndDay)
+{
+    struct Case {
+        QDate in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {QDate(2024, 3, 15), "'2024-03-15'"},  {QDate(2024, 12, 31), "'2024-12-31'"},
+        {QDate(2024, 2, 29), "'2024-02-29'"},  {QDate(1, 1, 1), "'0001-01-01'"},
+        {QDate(987, 10, 9), "'0987-10-09'"},   {QDate(9999, 12, 31), "'9999-12-31'"},
+        {QDate(1999, 1, 10), "'1999-01-10'"},  {QDate(), "NULL"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sql::date(c.in), QString::fromUtf8(c.out)) << c.out;
+    // Years outside four digits keep QDate's own writing.
+    for (const QDate& d : {QDate(10000, 1, 2), QDate(-5, 6, 7)})
+        EXPECT_EQ(sql::date(d), u'\'' + d.toString(QStringLiteral("yyyy-MM-dd")) + u'\'') << d.year();
+}
+
 TEST(SqlLiteral, Cp1250ComparisonPieces)
 {
     EXPECT_EQ(sql::cp1250Column(QStringLiteral("`naziv`")),
