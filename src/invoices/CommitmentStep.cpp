@@ -185,7 +185,10 @@ bool HoldPlannedLine(const RequestTarget& target, const PaymentRow& payment, Com
         // The line becomes what the requests already made against it need,
         // plus this payment: its earlier amount does not count. The header's
         // other lines are summed by the same statement; the header's total
-        // is theirs and the line's new amount.
+        // is theirs and the line's new amount. The header is held first:
+        // another workstation growing or adding a line of the same
+        // commitment waits, or is waited for and counted.
+        HoldRequestHeader(target, 5, plan.header);
         const std::vector<core::Money> sums = SumsOfAmounts(
             target.podaci.budzet,
             {{db::sql::tableName(target.table(u"prilogstavke"_s)),

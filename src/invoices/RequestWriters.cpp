@@ -351,10 +351,20 @@ std::vector<core::Money> SumsOfAmounts(db::Connection& c, const std::vector<std:
     return totals;
 }
 
+void HoldRequestHeader(const RequestTarget& target, int kind, qint64 record)
+{
+    target.podaci.budzet.exec(u"select Record from "_s
+                              + db::sql::tableName(target.table(requests::Kind(kind).headerTable))
+                              + u" where Record="_s + db::sql::integer(record) + u" for update"_s);
+}
+
 void RecomputeRequestTotal(const RequestTarget& target, int kind, qint64 record)
 {
     db::Connection& c = target.podaci.budzet;
     const requests::RequestKind& k = requests::Kind(kind);
+    // Read committed: once the header is held, the sum counts every line
+    // another workstation committed to it.
+    HoldRequestHeader(target, kind, record);
     const core::Money total = SumOfAmounts(c, db::sql::tableName(target.table(k.lineTable)),
                                            u"RecFin="_s + db::sql::integer(record));
     c.exec(u"update "_s + db::sql::tableName(target.table(k.headerTable)) + u" set Iznos="_s + total.plainText()

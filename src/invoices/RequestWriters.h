@@ -151,8 +151,15 @@ core::Money SumOfAmounts(db::Connection& c, const QString& table, const QString&
 /// the order of `parts`.
 std::vector<core::Money> SumsOfAmounts(db::Connection& c, const std::vector<std::pair<QString, QString>>& parts);
 
+/// Locks header `record` of `kind` for the rest of the transaction. A
+/// command that changes a header's lines holds it before it sums them, so
+/// that two workstations changing lines of one header take turns, and the
+/// second sums the lines the first committed. Throws db::DbError.
+void HoldRequestHeader(const RequestTarget& target, int kind, qint64 record);
+
 /// Sets the `Iznos` of header `record` of `kind` to the sum of its lines,
-/// added up in cents. Throws db::DbError.
+/// added up in cents, the header held first (HoldRequestHeader). Throws
+/// db::DbError.
 void RecomputeRequestTotal(const RequestTarget& target, int kind, qint64 record);
 
 /// Takes the numbering lock of a request header table in the target

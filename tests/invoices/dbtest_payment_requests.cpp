@@ -11,6 +11,11 @@
 #include "requests/data/BudgetChecks.h"
 #include "requests/data/RequestNumbers.h"
 #include "schema/YearColumns.h"
+#include "testutil/TestDb.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -174,6 +179,54 @@ TEST_P(PaymentRequests, AGrownCommitmentLineHoldsItsRequestsAndThePaymentAndTheH
     EXPECT_EQ(text(u"select group_concat(concat(BrojZahteva, '/', PodRB, '/', Iznos) order by Record) "
                    "from Kor1God2024.prilogstavke"_s),
               u"100007/01/300.000,100007/01/200.000"_s);
+}
+
+// Another workstation has grown the commitment's other line and not yet
+// committed: the command waits for it and counts its line in the header's
+// total, rather than writing a total of the line's old amount over it.
+TEST_P(PaymentRequests, AGrownLineWaitsForAnotherWorkstationsLineOfTheSameCommitmentAndCountsIt)
+{
+    const qint64 doc = invoice();
+    const qint64 k = commitment(u"100007"_s, 1000);
+    y(u"insert into prilogstavke5 (RecFin, RedniBroj, EK, PEK, IzF, Iznos, DatPl) values ("_s + db::sql::integer(k)
+      + u", 2, '425111', '00', '01', 50, '2024-03-20')"_s);
+    const qint64 pay = payment(doc, 300);
+
+    db::Connection theirs;
+    testutil::connectAdmin(theirs);
+    theirs.exec(u"start transaction"_s);
+    theirs.exec(u"select Record from Kor1God2024.priloggla5 where Record="_s + db::sql::integer(k) + u" for update"_s);
+    theirs.exec(u"update Kor1God2024.prilogstavke5 set Iznos=80 where RedniBroj=2"_s);
+    theirs.exec(u"update Kor1God2024.priloggla5 set Iznos=1080"_s);
+    // The other workstation commits once this one waits for it (or, were
+    // nothing held, once the command is over).
+    std::atomic<bool> over{false};
+    db::Connection watch;
+    testutil::connectAdmin(watch);
+    std::thread other([&] {
+        while (!over
+               && watch.scalar(u"select count(*) from information_schema.innodb_trx where trx_state='LOCK WAIT'"_s)
+                       .toInt()
+                   == 0)
+            // The server refreshes its list of transactions only for a
+            // reader that left it alone a tenth of a second.
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        theirs.exec(u"commit"_s);
+    });
+    {
+        ui::ScriptedPrompter p;
+        DialogScript<TKonPlF> dialogs(p);
+        dialogs.then(existingCommitment(u"100007"_s));
+        dialogs.then(newRequest());
+        invoices::GeneratePaymentRequest(on(doc, pay));
+        over = true;
+        other.join();
+        EXPECT_EQ(p.problems(), "");
+    }
+    EXPECT_EQ(text(u"select group_concat(concat(RedniBroj, '/', Iznos) order by RedniBroj) "
+                   "from Kor1God2024.prilogstavke5"_s),
+              u"1/300.000,2/80.000"_s);
+    EXPECT_EQ(text(u"select concat(Iznos) from Kor1God2024.priloggla5"_s), u"380.000"_s);
 }
 
 TEST_P(PaymentRequests, APaymentWithoutAMatchingLineGetsANewLineOrUnderOneCommitmentARefusal)
