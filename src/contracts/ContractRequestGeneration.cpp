@@ -206,6 +206,12 @@ public:
 
     void plan()
     {
+        // about two requests a line: the net and the deduction
+        size_t lineCount = 0;
+        for (const GroupLines& g : groups_)
+            lineCount += g.size();
+        requests_.reserve(2 * lineCount + 4 * groups_.size());
+        payees_.reserve(requests_.capacity());
         for (const GroupLines& g : groups_) {
             if (h_.kind == u"autor"_s)
                 contribution(g, RequestComponent::Fund, roundedSum(g, &CalculationLine::fund));
@@ -229,6 +235,13 @@ public:
     const QStringList& left() const { return left_; }
 
 private:
+    /// The person of a code (none: an empty one), not copied.
+    const ContractPerson& personOf(const QString& code) const
+    {
+        static const ContractPerson none;
+        const auto p = persons_.constFind(code);
+        return p == persons_.constEnd() ? none : *p;
+    }
     QString opj() const { return h_.kind == u"autor"_s ? u"PP OPJ-2"_s : u"PP OPJ-6"_s; }
     QString firmReference() const { return MunicipalityReference(firm_.municipality, firm_.taxNumber); }
     QString schemeAccount(int row) const { return scheme_.value(row).debit; }
@@ -294,7 +307,11 @@ private:
     /// the recipient's account; `status` the pension status it pays for.
     requests::GeneratedPayee payeeOf(const PlannedRequest& r, const std::optional<QString>& status) const
     {
-        const QString constantsWindow = u"„Konstante potrebne za obracun”"_s;
+        static const QString constantsWindow = u"„Konstante potrebne za obracun”"_s;
+        static const QString measureWhere = constantsWindow + u" – „Racun (Mere umanjenje):”"_s,
+                             measure2Where = constantsWindow + u" – „Racun (mobilni ...):”"_s,
+                             healthWhere = constantsWindow + u" (Racun7)"_s,
+                             taxWhere = constantsWindow + u" – „Porezi i doprinosi:”"_s;
         const QString payees = u"„Popis racuna iz javnog sektora”"_s;
         requests::GeneratedPayee p{r.recipient, r.recipientAccount, {}, {}, payees};
         switch (r.component) {
@@ -304,11 +321,11 @@ private:
             break;
         case RequestComponent::Deduction:
             p.role = u"primalac umanjenja (Mere Vlade RS)"_s;
-            p.where = constantsWindow + u" – „Racun (Mere umanjenje):”"_s;
+            p.where = measureWhere;
             break;
         case RequestComponent::Deduction2:
             p.role = u"primalac drugog umanjenja (Mere Vlade RS)"_s;
-            p.where = constantsWindow + u" – „Racun (mobilni ...):”"_s;
+            p.where = measure2Where;
             break;
         case RequestComponent::Pension:
             if (status && status->isEmpty()) {
@@ -325,10 +342,10 @@ private:
         default:
             if (r.recipient == constants_.healthRecipient && r.recipient != constants_.taxRecipient) {
                 p.role = u"primalac doprinosa za zdravstvo"_s;
-                p.where = constantsWindow + u" (Racun7)"_s;
+                p.where = healthWhere;
             } else {
                 p.role = u"primalac poreza i doprinosa"_s;
-                p.where = constantsWindow + u" – „Porezi i doprinosi:”"_s;
+                p.where = taxWhere;
             }
             break;
         }
@@ -372,7 +389,7 @@ private:
     {
         QString shared;
         for (const CalculationLine* l : g) {
-            const QString code = codeOf(persons_.value(l->person));
+            const QString code = codeOf(personOf(l->person));
             if (code.isEmpty() || (!shared.isEmpty() && shared != code))
                 return {};
             shared = code;
@@ -414,7 +431,7 @@ private:
         // Work and engagement contracts pay the tax to each person's
         // municipality.
         for (const auto& [municipality, lines] :
-             SplitLinesBy(g, [this](const CalculationLine& l) { return persons_.value(l.person).municipality; })) {
+             SplitLinesBy(g, [this](const CalculationLine& l) { return personOf(l.person).municipality; })) {
             const core::Money amount = roundedSum(lines, &CalculationLine::incomeTax);
             if (amount <= core::Money())
                 continue;
@@ -455,7 +472,7 @@ private:
         d->documentNumber = opj();
         d->reference = firmReference();
         for (const auto& [status, lines] :
-             SplitLinesBy(g, [this](const CalculationLine& l) { return persons_.value(l.person).pensionStatus; })) {
+             SplitLinesBy(g, [this](const CalculationLine& l) { return personOf(l.person).pensionStatus; })) {
             const core::Money amount = roundedSum(lines, &CalculationLine::pension);
             if (amount <= core::Money())
                 continue;

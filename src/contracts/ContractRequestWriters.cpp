@@ -78,7 +78,9 @@ struct RequestWriter::Pending {
         QStringList numbers; ///< each header's `BrojZahteva`, by which the stored header is found
         std::vector<qsizetype> headerOf; ///< each line's header
         std::vector<int> lineNumber;     ///< each line's `RedniBroj`
-        QStringList linkAccounts; ///< each line's
+        /// Each line's "EK" and "IF" accounts (SQL literals; null: the line
+        /// takes no links).
+        std::vector<std::pair<QString, QString>> linkAccounts;
         std::optional<QDate> calculationDate; ///< of the calculation's columns every header takes
 
         /// Starts a header numbered `number`.
@@ -89,11 +91,11 @@ struct RequestWriter::Pending {
             return headerRows;
         }
         /// Starts line `number` of the last header.
-        requests::RowBatch& addLine(int number, QString accounts = {})
+        requests::RowBatch& addLine(int number, std::pair<QString, QString> accounts = {})
         {
             headerOf.push_back(numbers.size() - 1);
             lineNumber.push_back(number);
-            linkAccounts << std::move(accounts);
+            linkAccounts.push_back(std::move(accounts));
             lineRows.addRow();
             return lineRows;
         }
@@ -132,6 +134,20 @@ struct RequestWriter::Pending {
     QHash<QDate, RowValues> calculationColumns;
     /// Literals every row of the writer repeats, written once.
     QString directUser;
+    /// The text of the lines and the purpose of a request that gives none
+    /// of its own: the context's, or the prefix and the calculation's number.
+    QString calculationText;
+    /// The text literal of `value`, the one before given again when the
+    /// value repeats.
+    const QString& literal(const QString& value)
+    {
+        if (value != lastValue || lastLiteral.isNull()) {
+            lastValue = value;
+            lastLiteral = db::sql::text(value);
+        }
+        return lastLiteral;
+    }
+    QString lastValue, lastLiteral;
 };
 
 RequestWriter::RequestWriter(const RequestWriteContext& context) : c_(context), pending_(std::make_unique<Pending>())
@@ -357,24 +373,26 @@ void RequestWriter::write(PlannedRequest& r)
     }
     if (withCommitment) {
         header.setText(u"strBrojZahtevaPO"_s, r.commitmentNumber);
-        header.setText(u"strSvrha"_s, (!r.longText.isEmpty()    ? r.longText
-                                       : c_.fixedText.isEmpty() ? c_.purposePrefix + QString::number(h.number)
-                                                                : c_.fixedText)
-                                          .left(255));
+        if (pending_->calculationText.isNull())
+            pending_->calculationText =
+                c_.fixedText.isEmpty() ? c_.purposePrefix + QString::number(h.number) : c_.fixedText;
+        header.setText(u"strSvrha"_s,
+                       QStringView(!r.longText.isEmpty() ? r.longText : pending_->calculationText).left(255));
     }
 
-    const QString text = (!r.lineText.isEmpty()    ? r.lineText
-                          : c_.fixedText.isEmpty() ? c_.purposePrefix + QString::number(h.number)
-                                                   : c_.fixedText)
-                             .left(200);
-    const QString linkAccount = c_.compensation ? QString() : db::sql::text(r.linkAccount) + u',';
+    if (pending_->calculationText.isNull())
+        pending_->calculationText =
+            c_.fixedText.isEmpty() ? c_.purposePrefix + QString::number(h.number) : c_.fixedText;
+    const QString text = (!r.lineText.isEmpty() ? r.lineText : pending_->calculationText).left(200);
+    const QString linkAccount = c_.compensation ? QString() : db::sql::text(r.linkAccount);
     if (pending.lineRows.isEmpty())
         setLineConstants(pending.lineRows, {});
     int number = 0;
     for (const PlannedLine& l : r.lines) {
         ++number;
         requests::RowBatch& line =
-            pending.addLine(number, c_.compensation ? QString() : linkAccount + db::sql::text(l.kontoPlac));
+            pending.addLine(number, c_.compensation ? std::pair<QString, QString>()
+                                                    : std::pair{linkAccount, pending_->literal(l.kontoPlac)});
         setLineColumns(line, number, h.ik, withCommitment && !standard ? r.fk : h.fk, l);
         line.setText(u"Opis"_s, text);
         line.setText(u"strProgram_Sifra"_s, r.program);
@@ -412,26 +430,37 @@ void RequestWriter::flush()
             numbers += u',';
         }
         numbers.chop(1);
-        QHash<QString, qint64> keyOf;
+        // by the numbers' digits: six of them, the series' number
+        QHash<qint64, qint64> keyOf;
         keyOf.reserve(t.numbers.size());
         for (const auto& row : c.query(u"select Record, BrojZahteva from "_s + t.headers + u" where Record>="_s
                                        + db::sql::integer(first) + u" and BrojZahteva in ("_s + numbers + u')')
                                    .rows)
-            keyOf.insert(row[1].toString(), row[0].toLongLong());
+            keyOf.insert(row[1].toString().toLongLong(), row[0].toLongLong());
         if (keyOf.size() != t.numbers.size())
             throw db::DbError(u"Zahtevi upisani u "_s + t.headers + u" nisu nađeni po brojevima."_s);
         std::vector<QString> keys;
         keys.reserve(static_cast<size_t>(t.numbers.size()));
         for (const QString& n : t.numbers)
-            keys.push_back(db::sql::integer(keyOf.value(n)));
+            keys.push_back(db::sql::integer(keyOf.value(n.toLongLong())));
         // The lines with their header's key.
         QString accounts;
+        accounts.reserve(static_cast<qsizetype>(t.headerOf.size()) * 40);
         for (size_t i = 0; i < t.headerOf.size(); ++i) {
             const QString& key = keys[static_cast<size_t>(t.headerOf[i])];
             t.lineRows.set(static_cast<qsizetype>(i), u"RecFin"_s, key);
-            const QString& link = t.linkAccounts[static_cast<qsizetype>(i)];
-            if (!link.isEmpty())
-                accounts += u"("_s + key + u',' + QString::number(t.lineNumber[i]) + u',' + link + u"),"_s;
+            const auto& [ek, fi] = t.linkAccounts[i];
+            if (ek.isNull())
+                continue;
+            accounts += u'(';
+            accounts += key;
+            accounts += u',';
+            accounts += QString::number(t.lineNumber[i]);
+            accounts += u',';
+            accounts += ek;
+            accounts += u',';
+            accounts += fi;
+            accounts += u"),";
         }
         accounts.chop(1);
         const qint64 firstLine = t.lineRows.insert(c, t.lines);
