@@ -459,15 +459,12 @@ bool PostContractCalculation(shell::TPodaciF& podaci, const CalculationRef& ref,
         const QString evidenceText = db::sql::text(journal.evidence());
         const QString dirText = db::sql::text(ReadFirmCodes(podaci).directUser);
         QHash<const CalculationLine*, std::array<QString, 7>> groupTexts;
+        static const std::array<QString, 7> groupColumns{u"IzF"_s, u"FK"_s,     u"PEK"_s,           u"PIF"_s,
+                                                         u"SP"_s,  u"PASifra"_s, u"strProgram_Sifra"_s};
         requests::RowBatch batch;
-        const auto start = [&] {
-            batch.clear();
-            batch.setEveryRow(u"VrstaDod"_s, db::sql::text(h.kind + u"Obr"_s));
-            batch.setEveryRow(u"RecFinDod"_s, db::sql::integer(h.number));
-            batch.setEveryRow(u"SifraIndir"_s, db::sql::text(h.ik));
-            batch.setEveryRow(u"sifraDir"_s, dirText);
-        };
-        start();
+        // The group of the batch's first line gives its codes to every line
+        // of the batch that names none of its own.
+        const CalculationLine* batchGroup = nullptr;
         for (const CalculationJournalLine& l : rows) {
             const CalculationLine& g = *l.group;
             auto group = groupTexts.constFind(&g);
@@ -477,21 +474,26 @@ bool PostContractCalculation(shell::TPodaciF& podaci, const CalculationRef& ref,
                                                standard ? u"null"_s : db::sql::text(g.activity),
                                                standard ? u"null"_s : db::sql::text(g.program)});
             const std::array<QString, 7>& t = *group;
+            if (batch.isEmpty()) {
+                batchGroup = &g;
+                batch.setEveryRow(u"VrstaDod"_s, db::sql::text(h.kind + u"Obr"_s));
+                batch.setEveryRow(u"RecFinDod"_s, db::sql::integer(h.number));
+                batch.setEveryRow(u"SifraIndir"_s, db::sql::text(h.ik));
+                batch.setEveryRow(u"sifraDir"_s, dirText);
+                for (size_t i = 0; i < t.size(); ++i)
+                    batch.setEveryRow(groupColumns[i], t[i]);
+            }
             batch.addRow();
             batch.set(requests::SubsidiaryLineColumns(key, l.account, l.debit, l.credit));
             batch.setText(u"SifProj"_s, l.project);
             batch.setText(u"Opis"_s, QStringView(l.text).left(250));
-            batch.set(u"IzF"_s, t[0]);
-            batch.set(u"FK"_s, t[1]);
-            batch.set(u"PEK"_s, t[2]);
-            batch.set(u"PIF"_s, t[3]);
-            batch.set(u"SP"_s, t[4]);
             batch.set(u"strEvidRacSifra"_s, l.evidence ? QStringView(evidenceText) : QStringView(u"null"));
-            batch.set(u"PASifra"_s, t[5]);
-            batch.set(u"strProgram_Sifra"_s, t[6]);
+            if (&g != batchGroup)
+                for (size_t i = 0; i < t.size(); ++i)
+                    batch.set(groupColumns[i], t[i]);
             if (batch.size() == 1000) {
                 batch.insert(c, u"finstavke"_s);
-                start();
+                batch.clear();
             }
         }
         batch.insert(c, u"finstavke"_s);
