@@ -419,23 +419,11 @@ void RequestWriter::flush()
     for (Pending::Table& t : pending_->tables) {
         if (t.numbers.isEmpty())
             continue;
-        // The headers in one statement, then their keys found by their
-        // numbers among the rows from the first key on (the numbers are
-        // this writer's under their series' lock).
-        const qint64 first = t.headerRows.insert(c, t.headers);
-        QString numbers;
-        numbers.reserve(t.numbers.size() * 9);
-        for (const QString& n : t.numbers) {
-            db::sql::appendText(numbers, n);
-            numbers += u',';
-        }
-        numbers.chop(1);
-        // by the numbers' digits: six of them, the series' number
+        // The headers in one statement answering their keys, found by
+        // their numbers' digits (six, the series' number).
         QHash<qint64, qint64> keyOf;
         keyOf.reserve(t.numbers.size());
-        for (const auto& row : c.query(u"select Record, BrojZahteva from "_s + t.headers + u" where Record>="_s
-                                       + db::sql::integer(first) + u" and BrojZahteva in ("_s + numbers + u')')
-                                   .rows)
+        for (const auto& row : t.headerRows.insertReturning(c, t.headers, u"Record, BrojZahteva"_s).rows)
             keyOf.insert(row[1].toString().toLongLong(), row[0].toLongLong());
         if (keyOf.size() != t.numbers.size())
             throw db::DbError(u"Zahtevi upisani u "_s + t.headers + u" nisu nađeni po brojevima."_s);

@@ -105,6 +105,44 @@ namespace {
 /// The rows from which a batch sends the values its rows share once.
 constexpr qsizetype kSharedValuesFrom = 16;
 
+/// Writes at the end of a text through a pointer, the room for at most
+/// `room` characters made once (a batch's rows are thousands of values).
+class TextWriter {
+public:
+    TextWriter(QString& out, qsizetype room) : out_(out)
+    {
+        const qsizetype at = out.size();
+        out.resize(at + room);
+        d_ = out.data() + at;
+    }
+    ~TextWriter() { out_.truncate(d_ - out_.constData()); }
+    TextWriter(const TextWriter&) = delete;
+    TextWriter& operator=(const TextWriter&) = delete;
+
+    void put(QStringView text)
+    {
+        std::copy_n(text.data(), text.size(), d_);
+        d_ += text.size();
+    }
+    void put(char16_t c) { *d_++ = QChar(c); }
+    /// At most 20 characters.
+    void putNumber(qsizetype n)
+    {
+        char16_t digits[20];
+        int k = 0;
+        do {
+            digits[k++] = static_cast<char16_t>(u'0' + n % 10);
+            n /= 10;
+        } while (n > 0);
+        while (k > 0)
+            put(digits[--k]);
+    }
+
+private:
+    QString& out_;
+    QChar* d_;
+};
+
 } // namespace
 
 void RowBatch::addRow()
@@ -231,6 +269,20 @@ qint64 RowBatch::insert(db::Connection& connection, const QString& table) const
 {
     if (rows_ == 0)
         return 0;
+    connection.exec(statement(table));
+    return static_cast<qint64>(connection.lastInsertId());
+}
+
+db::ResultSet RowBatch::insertReturning(db::Connection& connection, const QString& table,
+                                        const QString& returning) const
+{
+    if (rows_ == 0)
+        return {};
+    return connection.query(statement(table) + u" returning "_s + returning);
+}
+
+QString RowBatch::statement(const QString& table) const
+{
     // Each row's cell of each column (-1: the row leaves it out); a column
     // set twice in a row takes its last value.
     const qsizetype width = columns_.size();
@@ -247,9 +299,11 @@ qint64 RowBatch::insert(db::Connection& connection, const QString& table) const
         const Cell& cell = cells_[static_cast<size_t>(cellAt[static_cast<size_t>(row * width + column)])];
         return QStringView(text_).mid(cell.from, cell.length);
     };
+    const auto lengthAt = [&](qsizetype row, qsizetype column) {
+        return cells_[static_cast<size_t>(cellAt[static_cast<size_t>(row * width + column)])].length;
+    };
     const bool complete = std::find(cellAt.begin(), cellAt.end(), -1) == cellAt.end();
     QString sql;
-    sql.reserve(text_.size() + rows_ * (width + 8) + 64 * width + 256);
     sql += u"insert into "_s;
     sql += db::sql::tableName(table);
     // A batch whose rows all name every column sends the values its rows
@@ -279,14 +333,28 @@ qint64 RowBatch::insert(db::Connection& connection, const QString& table) const
             for (const qsizetype c : varying)
                 sql += u",c"_s + QString::number(c);
             sql += u") as (values "_s;
-            for (qsizetype r = 0; r < rows_; ++r) {
-                sql += QStringView(r == 0 ? u"(" : u",(");
-                sql += QString::number(r);
-                for (const qsizetype c : varying) {
-                    sql += u',';
-                    sql += valueOf(r, c);
+            {
+                qsizetype room = rows_ * (23 + static_cast<qsizetype>(varying.size()));
+                for (qsizetype r = 0; r < rows_; ++r)
+                    for (const qsizetype c : varying)
+                        room += lengthAt(r, c);
+                // and the select list after them
+                qsizetype tail = 64 + 16 * width;
+                for (const qsizetype c : shared)
+                    tail += lengthAt(0, c);
+                sql.reserve(sql.size() + room + tail);
+                TextWriter w(sql, room);
+                for (qsizetype r = 0; r < rows_; ++r) {
+                    if (r > 0)
+                        w.put(u',');
+                    w.put(u'(');
+                    w.putNumber(r);
+                    for (const qsizetype c : varying) {
+                        w.put(u',');
+                        w.put(valueOf(r, c));
+                    }
+                    w.put(u')');
                 }
-                sql += u')';
             }
             sql += u") select "_s;
             for (const qsizetype c : varying)
@@ -297,25 +365,28 @@ qint64 RowBatch::insert(db::Connection& connection, const QString& table) const
             }
             sql.chop(1);
             sql += u" from v order by n"_s;
-            connection.exec(sql);
-            return static_cast<qint64>(connection.lastInsertId());
+            return sql;
         }
     }
     sql += u" ("_s + columns_.join(u',') + u") values "_s;
-    for (qsizetype r = 0; r < rows_; ++r) {
-        sql += QStringView(r == 0 ? u"(" : u",(");
-        for (qsizetype c = 0; c < width; ++c) {
-            if (c > 0)
-                sql += u',';
-            if (cellAt[static_cast<size_t>(r * width + c)] < 0)
-                sql += u"default"_s;
-            else
-                sql += valueOf(r, c);
+    {
+        const QStringView fallback = u"default";
+        qsizetype room = rows_ * (3 + width);
+        for (qsizetype r = 0; r < rows_; ++r)
+            for (qsizetype c = 0; c < width; ++c)
+                room += cellAt[static_cast<size_t>(r * width + c)] < 0 ? fallback.size() : lengthAt(r, c);
+        TextWriter w(sql, room);
+        for (qsizetype r = 0; r < rows_; ++r) {
+            w.put(r == 0 ? u"(" : u",(");
+            for (qsizetype c = 0; c < width; ++c) {
+                if (c > 0)
+                    w.put(u',');
+                w.put(cellAt[static_cast<size_t>(r * width + c)] < 0 ? fallback : valueOf(r, c));
+            }
+            w.put(u')');
         }
-        sql += u')';
     }
-    connection.exec(sql);
-    return static_cast<qint64>(connection.lastInsertId());
+    return sql;
 }
 
 qint64 InsertRows(db::Connection& connection, const QString& table, const QList<RowValues>& rows)

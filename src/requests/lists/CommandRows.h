@@ -71,11 +71,16 @@ public:
     /// (of an auto-increment key column), nothing for no rows. Throws
     /// db::DbError.
     qint64 insert(db::Connection& connection, const QString& table) const;
+    /// The same, answering the columns `returning` (SQL) of every row
+    /// written; nothing for no rows.
+    db::ResultSet insertReturning(db::Connection& connection, const QString& table, const QString& returning) const;
 
 private:
     struct Cell {
         qsizetype row, column, from, length;
     };
+    /// The statement that inserts the rows (one at least).
+    QString statement(const QString& table) const;
     qsizetype columnOf(const QString& column);
     void place(qsizetype row, qsizetype column, qsizetype from);
 
