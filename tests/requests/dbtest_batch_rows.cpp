@@ -132,9 +132,13 @@ TEST_F(BatchRows, RowsOfDifferentColumnsLeaveTheOthersAtTheirDefaults)
                     batch.set(u"Datum"_s, db::sql::date(QDate(2024, 3, 1 + copy)));
             }
         }
-        // `Oznaka` of every row set last, over the rows added.
-        for (qsizetype r = 0; r < batch.size(); ++r)
-            batch.set(r, u"Oznaka"_s, db::sql::text(u"isto"_s));
+        // `Oznaka` of every row set last: once row by row over the rows
+        // added, once for the whole batch.
+        if (twice == 0)
+            for (qsizetype r = 0; r < batch.size(); ++r)
+                batch.set(r, u"Oznaka"_s, db::sql::text(u"isto"_s));
+        else
+            batch.setEveryRow(u"Oznaka"_s, db::sql::text(u"isto"_s));
         ASSERT_EQ(batch.size(), cases.size() * copies);
         const qint64 first = batch.insert(admin, u"Kor1God2024.batch"_s);
 
@@ -149,17 +153,22 @@ TEST_F(BatchRows, EveryRowNamingEveryColumnStillWritesEachRowsOwnValues)
 {
     // Rows that name every column, in the same order or not, the values of
     // some column all equal and of another differing only in the last row
-    // (which must not be taken for shared).
+    // (which must not be taken for shared); `Prazno` set once for every row
+    // but the one that sets its own.
     requests::RowBatch batch;
+    batch.setEveryRow(u"Prazno"_s, db::sql::text(u"svi"_s));
     for (int i = 0; i < 40; ++i) {
         RowValues row{{u"Opis"_s, db::sql::text(i == 39 ? u"zadnji"_s : u"isti"_s)},
                       {u"Broj"_s, db::sql::integer(i)},
                       {u"Oznaka"_s, db::sql::text(u"O"_s)}};
         if (i % 2)
             std::reverse(row.begin(), row.end());
-        requests::InsertRow(admin, u"Kor1God2024.single"_s, row);
         batch.addRow();
         batch.set(row);
+        if (i == 5)
+            batch.setText(u"Prazno"_s, u"svoj"_s);
+        row << std::pair{u"Prazno"_s, db::sql::text(i == 5 ? u"svoj"_s : u"svi"_s)};
+        requests::InsertRow(admin, u"Kor1God2024.single"_s, row);
     }
     batch.insert(admin, u"Kor1God2024.batch"_s);
     EXPECT_EQ(rowsOf(u"batch"_s), rowsOf(u"single"_s));

@@ -152,6 +152,16 @@ void RowBatch::addRow()
     current_.clear();
 }
 
+qsizetype RowBatch::namedColumn(const QString& column)
+{
+    auto it = columnAt_.constFind(column);
+    if (it == columnAt_.constEnd()) {
+        it = columnAt_.insert(column, columns_.size());
+        columns_ << column;
+    }
+    return *it;
+}
+
 qsizetype RowBatch::columnOf(const QString& column)
 {
     const size_t slot = current_.size();
@@ -160,12 +170,7 @@ qsizetype RowBatch::columnOf(const QString& column)
         if (expected.constData() == column.constData() || expected == column)
             return before_[slot];
     }
-    auto it = columnAt_.constFind(column);
-    if (it == columnAt_.constEnd()) {
-        it = columnAt_.insert(column, columns_.size());
-        columns_ << column;
-    }
-    return *it;
+    return namedColumn(column);
 }
 
 void RowBatch::place(qsizetype row, qsizetype column, qsizetype from)
@@ -188,14 +193,10 @@ void RowBatch::set(qsizetype row, const QString& column, QStringView literal)
         set(column, literal);
         return;
     }
-    auto it = columnAt_.constFind(column);
-    if (it == columnAt_.constEnd()) {
-        it = columnAt_.insert(column, columns_.size());
-        columns_ << column;
-    }
+    const qsizetype c = namedColumn(column);
     const qsizetype from = text_.size();
     text_ += literal;
-    place(row, *it, from);
+    place(row, c, from);
 }
 
 void RowBatch::set(const RowValues& values)
@@ -215,42 +216,18 @@ void RowBatch::setText(const QString& column, QStringView value)
 
 void RowBatch::setInteger(const QString& column, qint64 value)
 {
-    const qsizetype c = columnOf(column);
-    current_.push_back(c);
-    const qsizetype from = text_.size();
-    if (value >= 0 && value < 10) {
-        text_ += QChar(u'0' + static_cast<char16_t>(value));
-    } else {
-        // Digits written backwards into a small buffer, then appended.
-        char16_t digits[24];
-        qsizetype n = 0;
-        const bool negative = value < 0;
-        quint64 v = negative ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
-        do {
-            digits[n++] = static_cast<char16_t>(u'0' + v % 10);
-            v /= 10;
-        } while (v != 0);
-        if (negative)
-            digits[n++] = u'-';
-        std::reverse(digits, digits + n);
-        text_ += QStringView(digits, n);
-    }
-    place(rows_ - 1, c, from);
+    set(column, db::sql::integer(value));
 }
 
 void RowBatch::setEveryRow(const QString& column, QStringView literal)
 {
-    auto it = columnAt_.constFind(column);
-    if (it == columnAt_.constEnd()) {
-        it = columnAt_.insert(column, columns_.size());
-        columns_ << column;
-    }
+    const qsizetype c = namedColumn(column);
     if (everyRow_.size() < static_cast<size_t>(columns_.size()))
         everyRow_.resize(static_cast<size_t>(columns_.size()), -1);
     const qsizetype from = text_.size();
     text_ += literal;
-    everyRow_[static_cast<size_t>(*it)] = static_cast<qsizetype>(cells_.size());
-    place(-1, *it, from);
+    everyRow_[static_cast<size_t>(c)] = static_cast<qsizetype>(cells_.size());
+    place(-1, c, from);
 }
 
 void RowBatch::clear()

@@ -81,6 +81,9 @@ private:
     };
     /// The statement that inserts the rows (one at least).
     QString statement(const QString& table) const;
+    /// The place of a column, added when new.
+    qsizetype namedColumn(const QString& column);
+    /// The same, looked for first where the row before set its next value.
     qsizetype columnOf(const QString& column);
     void place(qsizetype row, qsizetype column, qsizetype from);
 
