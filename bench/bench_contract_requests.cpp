@@ -17,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QThread>
+
 namespace {
 
 /// The calculation's lines (`--rows=N`), one person each.
@@ -77,6 +79,17 @@ void clearDocuments()
                           "prilogveza", "prilogveza1", "finglava", "finstavke"})
         c.exec(QStringLiteral("delete from Kor1God2024.") + QString::fromLatin1(t));
     c.exec(QStringLiteral("update Kor1God2024.ugovorigl set RecFin=0, RecFin2=0, RecFin3=0"));
+    // The server purges the deleted rows in the background: the command
+    // timed next waits until it has, so that it does not pay for the rows
+    // the command or the yardstick before it left (a few seconds at most).
+    for (int i = 0; i < 500; ++i) {
+        if (c.scalar(QStringLiteral("select count from information_schema.innodb_metrics where "
+                                    "name='trx_rseg_history_len'"))
+                .toLongLong()
+            == 0)
+            break;
+        QThread::msleep(10);
+    }
 }
 
 /// The generated requests: headers, lines by their header's number, links

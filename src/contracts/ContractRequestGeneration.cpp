@@ -95,24 +95,15 @@ public:
         return cached(account_, code, u"select coalesce(ZiroRacun, '') from zaposleni where Sifra="_s
                                           + db::sql::text(code) + u" order by Record limit 1"_s);
     }
-    QString payeeAccount(const QString& code)
-    {
-        return cached(payeeAccount_, code, u"select coalesce(ZiroRacun, '') from zaposleni where Status='primaoc' and Sifra="_s
-                                               + db::sql::text(code) + u" order by Record limit 1"_s);
-    }
-    QString payeePaymentCode(const QString& code)
-    {
-        return cached(payeeCode_, code,
-                      u"select coalesce(strSifraPlac_Sifra, '') from zaposleni where Status='primaoc' and Sifra="_s
-                          + db::sql::text(code) + u" order by Record limit 1"_s);
-    }
+    QString payeeAccount(const QString& code) { return payee(code).first; }
+    QString payeePaymentCode(const QString& code) { return payee(code).second; }
     /// `racun7` (recipient) and `racun1` (its account) of a pension status.
     std::pair<QString, QString> pensionStatus(const QString& status)
     {
-        const QString where = u" from sifrarnicistalni where Sifrarnik='Status PIO' and Sifra="_s
-                              + db::sql::text(status) + u" order by Record limit 1"_s;
-        return {cached(status7_, status, u"select coalesce(racun7, '')"_s + where),
-                cached(status1_, status, u"select coalesce(racun1, '')"_s + where)};
+        return cachedPair(status_, status,
+                          u"select coalesce(racun7, ''), coalesce(racun1, '') from sifrarnicistalni where "
+                          "Sifrarnik='Status PIO' and Sifra="_s
+                              + db::sql::text(status) + u" order by Record limit 1"_s);
     }
     QString statusName(const QString& status)
     {
@@ -128,6 +119,14 @@ public:
     }
 
 private:
+    /// A payee's (`primaoc`) account and payment code.
+    std::pair<QString, QString> payee(const QString& code)
+    {
+        return cachedPair(payee_, code,
+                          u"select coalesce(ZiroRacun, ''), coalesce(strSifraPlac_Sifra, '') from zaposleni where "
+                          "Status='primaoc' and Sifra="_s
+                              + db::sql::text(code) + u" order by Record limit 1"_s);
+    }
     QString cached(QHash<QString, QString>& cache, const QString& key, const QString& sql)
     {
         auto it = cache.constFind(key);
@@ -135,8 +134,21 @@ private:
             it = cache.insert(key, c_.scalar(sql).toString());
         return *it;
     }
+    /// The two columns of the first row of `sql` (empty texts for none).
+    std::pair<QString, QString> cachedPair(QHash<QString, std::pair<QString, QString>>& cache, const QString& key,
+                                           const QString& sql)
+    {
+        auto it = cache.constFind(key);
+        if (it == cache.constEnd()) {
+            const db::ResultSet rs = c_.query(sql);
+            it = cache.insert(key, rs.empty() ? std::pair<QString, QString>()
+                                              : std::pair{rs.rows.front()[0].toString(), rs.rows.front()[1].toString()});
+        }
+        return *it;
+    }
     db::Connection& c_;
-    QHash<QString, QString> account_, payeeAccount_, payeeCode_, status7_, status1_, statusName_, municipality_;
+    QHash<QString, QString> account_, statusName_, municipality_;
+    QHash<QString, std::pair<QString, QString>> payee_, status_;
 };
 
 /// The requests of one calculation as the passes decide them.
