@@ -17,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QThread>
+
 namespace {
 
 /// The calculation's lines (`--rows=N`), one person each.
@@ -42,6 +44,13 @@ struct Env {
                               "('001X3', 5, '', '237611')"));
         c.exec(QStringLiteral("insert into Kor1God2024.sifrarnici (Sifrarnik, Konstante, Racun1, blnMV, "
                               "strRacunMV_Sifra) values ('Konstante', 'autor', 'PR01', 1, 'MV01')"));
+        // Whom the taxes, the contributions and the measure's deduction go
+        // to, with their accounts.
+        c.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv, ZiroRacun) values "
+                              "('primaoc', 'PR01', 1, 'Poreska uprava', '840-1-11'), "
+                              "('primaoc', 'MV01', 2, 'Budzet RS', '840-8-88')"));
+        c.exec(QStringLiteral("insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, Naziv, racun7, racun1) "
+                              "values ('Status PIO', '01', 'Zaposleni', 'PIO1', '840-701-1')"));
         c.exec(QStringLiteral("insert into Kor1God2024.kvote (Konto, m1, m1TK, m2, m2TK, m3, m3TK) "
                               "values ('423', 1e11, 1e11, 1e11, 1e11, 1e11, 1e11)"));
         c.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Ime, Prezime, TekuciRacun, "
@@ -70,6 +79,17 @@ void clearDocuments()
                           "prilogveza", "prilogveza1", "finglava", "finstavke"})
         c.exec(QStringLiteral("delete from Kor1God2024.") + QString::fromLatin1(t));
     c.exec(QStringLiteral("update Kor1God2024.ugovorigl set RecFin=0, RecFin2=0, RecFin3=0"));
+    // The server purges the deleted rows in the background: the command
+    // timed next waits until it has, so that it does not pay for the rows
+    // the command or the yardstick before it left (a few seconds at most).
+    for (int i = 0; i < 500; ++i) {
+        if (c.scalar(QStringLiteral("select count from information_schema.innodb_metrics where "
+                                    "name='trx_rseg_history_len'"))
+                .toLongLong()
+            == 0)
+            break;
+        QThread::msleep(10);
+    }
 }
 
 /// The generated requests: headers, lines by their header's number, links
@@ -215,19 +235,21 @@ void generateAsDba(db::Connection& c, qint64 calculation)
         QStringLiteral("concat(%1, '-', k.SifraOpstine, '-', k.PIB)").arg(checkDigits(QStringLiteral("concat(k.SifraOpstine, k.PIB)")));
     c.exec(QStringLiteral(
                "insert into Kor1God2024.plan select c.n, case c.n when 1 then sum(s.PorezFondZarada) when 2 then "
-               "sum(s.PorezDohodak) else sum(s.DoprinosPIO) end, 'PP OPJ-2', 97, %2, if(c.n = 3, '', 'PR01'), '', '', "
-               "min(s.Konto), min(s.IzF), min(s.KontoPlac), case c.n when 1 then '237611' when 2 then '237411' else "
-               "'237511' end from Kor1God2024.ugovoristavke s join konfiguracija.kor k on k.Broj=1 join (select 1 n "
+               "sum(s.PorezDohodak) else sum(s.DoprinosPIO) end, 'PP OPJ-2', 97, %2, if(c.n = 3, min(st.racun7), 'PR01'), "
+               "if(c.n = 3, min(st.racun1), min(pr.ZiroRacun)), '', min(s.Konto), min(s.IzF), min(s.KontoPlac), case "
+               "c.n when 1 then '237611' when 2 then '237411' else '237511' end from Kor1God2024.ugovoristavke s join "
+               "konfiguracija.kor k on k.Broj=1 join Kor1God2024.zaposleni pr on pr.Sifra='PR01' join "
+               "Kor1God2024.sifrarnicistalni st on st.Sifrarnik='Status PIO' and st.Sifra='01' join (select 1 n "
                "union all select 2 union all select 3) c where s.RecGla=%1 group by c.n")
                .arg(g, firmReference));
     c.exec(QStringLiteral(
                "insert into Kor1God2024.plan select 2 + 2 * p.i + d.k, if(d.k = 0, p.Neto, p.dblOdbitak), '', if(d.k "
                "= 0, null, 97), if(d.k = 0, p.Partija, concat(%2, '-601', p.JMBG)), if(d.k = 0, p.SifraZaposlenog, "
-               "'MV01'), if(d.k = 0, p.TekuciRacun, ''), if(d.k = 0, p.strPlacanje_Sifra, ''), p.Konto, p.IzF, "
-               "p.KontoPlac, if(d.k = 0, '237111', '254111') from (select row_number() over (order by s.Record) i, "
-               "s.*, z.Partija, z.JMBG, z.TekuciRacun from Kor1God2024.ugovoristavke s join Kor1God2024.zaposleni z "
-               "on z.Sifra=s.SifraZaposlenog and z.Status='autor' where s.RecGla=%1) p join (select 0 k union all "
-               "select 1) d")
+               "'MV01'), if(d.k = 0, p.TekuciRacun, mv.ZiroRacun), if(d.k = 0, p.strPlacanje_Sifra, ''), p.Konto, "
+               "p.IzF, p.KontoPlac, if(d.k = 0, '237111', '254111') from (select row_number() over (order by "
+               "s.Record) i, s.*, z.Partija, z.JMBG, z.TekuciRacun from Kor1God2024.ugovoristavke s join "
+               "Kor1God2024.zaposleni z on z.Sifra=s.SifraZaposlenog and z.Status='autor' where s.RecGla=%1) p join "
+               "Kor1God2024.zaposleni mv on mv.Sifra='MV01' join (select 0 k union all select 1) d")
                .arg(g, checkDigits(QStringLiteral("concat('601', p.JMBG)"))));
     c.exec(QStringLiteral(
                "insert into Kor1God2024.priloggla1 (BrojNaloga, Iznos, SifraKorisnika, DatumIsplate, BrojZahteva, "

@@ -1,5 +1,6 @@
 #include "contracts/ContractCalculationData.h"
 
+#include "platform/core/Cp1250.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
@@ -9,6 +10,8 @@
 #include "shell/PaymentReferences.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
+
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -24,17 +27,65 @@ QString currentListCode(shell::TPodaciF& podaci, const QString& name, const QStr
     return d->field(column).asString();
 }
 
-double shareWeighted(const QVariant& amount, const QVariant& share, bool applyShares)
-{
-    const double a = amount.toDouble();
-    if (!applyShares)
-        return a;
-    return a * (share.isNull() ? 100.0 : share.toDouble()) / 100.0;
-}
+/// The cells of rows as the server sends them (code page 1250 bytes, a null
+/// pointer for NULL) as texts and numbers. A column's text is the previous
+/// row's again when its bytes are the same: most texts of a calculation's
+/// lines repeat from line to line, and are then neither decoded nor stored
+/// again.
+class CellReader {
+public:
+    explicit CellReader(size_t columns) : last_(columns) {}
 
-QString cellText(const std::vector<QVariant>& row, int i)
+    void next(const char* const* cells, const unsigned long* lengths)
+    {
+        cells_ = cells;
+        lengths_ = lengths;
+    }
+
+    const QString& text(int column)
+    {
+        const size_t i = static_cast<size_t>(column);
+        QString& last = last_[i];
+        const char* data = cells_[i];
+        if (!data) {
+            last = QString();
+        } else if (!same(last, data, static_cast<qsizetype>(lengths_[i]))) {
+            last = core::fromCp1250(data, static_cast<qsizetype>(lengths_[i]));
+        }
+        return last;
+    }
+    bool isNull(int column) const { return !cells_[static_cast<size_t>(column)]; }
+    double number(int column) const
+    {
+        const size_t i = static_cast<size_t>(column);
+        return cells_[i] ? QByteArrayView(cells_[i], static_cast<qsizetype>(lengths_[i])).toDouble() : 0.0;
+    }
+
+private:
+    /// Whether `bytes` are the ASCII characters of `text`.
+    static bool same(const QString& text, const char* bytes, qsizetype length)
+    {
+        if (text.size() != length)
+            return false;
+        const QChar* t = text.constData();
+        for (qsizetype k = 0; k < length; ++k) {
+            const auto b = static_cast<unsigned char>(bytes[k]);
+            if (b >= 0x80 || t[k].unicode() != b)
+                return false;
+        }
+        return true;
+    }
+
+    std::vector<QString> last_;
+    const char* const* cells_ = nullptr;
+    const unsigned long* lengths_ = nullptr;
+};
+
+double shareWeighted(double amount, const CellReader& row, int share, bool applyShares)
 {
-    return row[static_cast<size_t>(i)].toString();
+    if (!applyShares)
+        return amount;
+    return amount * (row.isNull(share) ? 100.0 : row.number(share)) / 100.0;
 }
 
 } // namespace
@@ -100,7 +151,7 @@ QString CalculationCondition(const CalculationHeader& h)
 std::vector<CalculationLine> ReadCalculationLines(db::Connection& c, const CalculationHeader& h, bool applyShares,
                                                   core::Edition edition)
 {
-    const db::ResultSet rs = c.query(
+    const QString sql =
         u"select s.Konto, s.PEK, s.IzF, s.PIF, s.SP, s.KontoPlac, coalesce(s.strPlacanje_Sifra, ''), "
         "coalesce(s.strPlacanjeSvrha_Sifra, ''), coalesce(s.strProgram_Sifra, ''), coalesce(s.strFK, ''), "
         "coalesce(s.strPASifra, ''), coalesce(s.EK2, ''), coalesce(s.SifraZaposlenog, ''), "
@@ -110,43 +161,44 @@ std::vector<CalculationLine> ReadCalculationLines(db::Connection& c, const Calcu
         "s.dblOdbitak, s.dblOdbitak2, s.dblPlateNezapZap, s.dblPlatePIOPosl, s.dblPlateZdrPosl, "
         "s.dblPlateNezapPosl "
         "from ugovorigl g join ugovoristavke s on s.RecGla=g.Record where "_s
-        + CalculationCondition(h)
-        + u" and exists (select 1 from konta k where k.konto=s.konto) order by s.Record"_s);
+        + CalculationCondition(h) + u" and exists (select 1 from konta k where k.konto=s.konto) order by s.Record"_s;
     const bool standard = edition == core::Edition::Standard;
     std::vector<CalculationLine> out;
-    out.reserve(rs.rows.size());
-    for (const auto& r : rs.rows) {
+    std::vector<db::ColumnInfo> columns;
+    CellReader r(32);
+    c.streamRows(sql, columns, [&](const char* const* cells, const unsigned long* lengths) {
+        r.next(cells, lengths);
         CalculationLine l;
-        l.konto = cellText(r, 0);
-        l.pek = cellText(r, 1);
-        l.izf = cellText(r, 2);
-        l.pif = cellText(r, 3);
-        l.sp = cellText(r, 4);
-        l.kontoPlac = cellText(r, 5);
-        l.paymentCode = cellText(r, 6);
-        l.purpose = cellText(r, 7);
-        l.program = cellText(r, 8);
-        l.fk = standard ? h.fk : cellText(r, 9);
-        l.activity = standard ? QString() : cellText(r, 10);
-        l.ek2 = standard ? QString() : cellText(r, 11);
-        l.person = cellText(r, 12);
-        l.contractNumber = cellText(r, 13);
-        l.evidenceAccount = cellText(r, 14);
-        l.net = shareWeighted(r[15], r[16], applyShares);
-        l.netShare = shareWeighted(1.0, r[16], applyShares);
-        l.pension = shareWeighted(r[17], r[18], applyShares);
-        l.incomeTax = shareWeighted(r[19], r[20], applyShares);
-        l.fund = shareWeighted(r[21], r[23], applyShares);
-        l.health = shareWeighted(r[22], r[23], applyShares);
-        l.servicesTax = shareWeighted(r[24], r[25], applyShares);
-        l.deduction = r[26].toDouble();
-        l.deduction2 = r[27].toDouble();
-        l.unemploymentEmployee = r[28].toDouble();
-        l.pensionEmployer = r[29].toDouble();
-        l.healthEmployer = r[30].toDouble();
-        l.unemploymentEmployer = r[31].toDouble();
+        l.konto = r.text(0);
+        l.pek = r.text(1);
+        l.izf = r.text(2);
+        l.pif = r.text(3);
+        l.sp = r.text(4);
+        l.kontoPlac = r.text(5);
+        l.paymentCode = r.text(6);
+        l.purpose = r.text(7);
+        l.program = r.text(8);
+        l.fk = standard ? h.fk : r.text(9);
+        l.activity = standard ? QString() : r.text(10);
+        l.ek2 = standard ? QString() : r.text(11);
+        l.person = r.text(12);
+        l.contractNumber = r.text(13);
+        l.evidenceAccount = r.text(14);
+        l.net = shareWeighted(r.number(15), r, 16, applyShares);
+        l.netShare = shareWeighted(1.0, r, 16, applyShares);
+        l.pension = shareWeighted(r.number(17), r, 18, applyShares);
+        l.incomeTax = shareWeighted(r.number(19), r, 20, applyShares);
+        l.fund = shareWeighted(r.number(21), r, 23, applyShares);
+        l.health = shareWeighted(r.number(22), r, 23, applyShares);
+        l.servicesTax = shareWeighted(r.number(24), r, 25, applyShares);
+        l.deduction = r.number(26);
+        l.deduction2 = r.number(27);
+        l.unemploymentEmployee = r.number(28);
+        l.pensionEmployer = r.number(29);
+        l.healthEmployer = r.number(30);
+        l.unemploymentEmployer = r.number(31);
         out.push_back(std::move(l));
-    }
+    });
     return out;
 }
 
@@ -154,15 +206,29 @@ std::vector<std::pair<QString, CalculationLines>> SplitLinesBy(
     const CalculationLines& lines, const std::function<QString(const CalculationLine&)>& keyOf)
 {
     std::vector<std::pair<QString, CalculationLines>> out;
+    // The keys met are looked through while they are few (a person's lines,
+    // a group's statuses), found by a hash once they are many.
+    constexpr size_t kFew = 8;
     QHash<QString, size_t> at;
     for (const CalculationLine* l : lines) {
         const QString k = keyOf(*l);
-        auto it = at.constFind(k);
-        if (it == at.constEnd()) {
-            it = at.insert(k, out.size());
-            out.push_back({k, {}});
+        size_t i = 0;
+        if (at.isEmpty()) {
+            while (i < out.size() && out[i].first != k)
+                ++i;
+        } else {
+            const auto it = at.constFind(k);
+            i = it == at.constEnd() ? out.size() : *it;
         }
-        out[*it].second.push_back(l);
+        if (i == out.size()) {
+            out.push_back({k, {}});
+            if (!at.isEmpty())
+                at.insert(k, i);
+            else if (out.size() > kFew)
+                for (size_t j = 0; j < out.size(); ++j)
+                    at.insert(out[j].first, j);
+        }
+        out[i].second.push_back(l);
     }
     return out;
 }
@@ -176,6 +242,7 @@ QHash<QString, ContractPerson> ReadContractPersons(db::Connection& c, const QStr
                                                    const QString& status)
 {
     QHash<QString, ContractPerson> out;
+    out.reserve(codes.size());
     if (codes.isEmpty())
         return out;
     // In slices, so that a statement stays small however many persons.
@@ -184,18 +251,21 @@ QHash<QString, ContractPerson> ReadContractPersons(db::Connection& c, const QStr
         QStringList literals;
         for (const QString& code : codes.mid(from, kSlice))
             literals << db::sql::text(code);
-        const db::ResultSet rs = c.query(
+        std::vector<db::ColumnInfo> columns;
+        CellReader r(8);
+        c.streamRows(
             u"select Sifra, coalesce(Ime, ''), coalesce(Prezime, ''), coalesce(TekuciRacun, ''), "
             "coalesce(Partija, ''), coalesce(JMBG, ''), coalesce(SifraStatusPIO, ''), coalesce(SifraOpstine, '') "
             "from zaposleni where Status="_s
-            + db::sql::text(status) + u" and Sifra in ("_s + literals.join(u',') + u") order by Record"_s);
-        for (const auto& r : rs.rows) {
-            const QString code = r[0].toString();
-            if (out.contains(code))
-                continue;
-            out.insert(code, ContractPerson{code, r[1].toString(), r[2].toString(), r[3].toString(),
-                                            r[4].toString(), r[5].toString(), r[6].toString(), r[7].toString()});
-        }
+                + db::sql::text(status) + u" and Sifra in ("_s + literals.join(u',') + u") order by Record"_s,
+            columns, [&](const char* const* cells, const unsigned long* lengths) {
+                r.next(cells, lengths);
+                const QString& code = r.text(0);
+                if (out.contains(code))
+                    return;
+                out.insert(code, ContractPerson{code, r.text(1), r.text(2), r.text(3), r.text(4), r.text(5),
+                                                r.text(6), r.text(7)});
+            });
     }
     return out;
 }

@@ -182,7 +182,7 @@ bool PostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref, con
         header.sourceRecord = h.number;
         const qint64 key = InsertContractJournal(c, header, h.subKind);
 
-        QList<requests::RowValues> batch;
+        requests::RowBatch batch;
         const QString keyText = db::sql::integer(key), bookText = db::sql::text(u"Pomocna"_s),
                       evidenceText = db::sql::text(evidence);
         // The columns a request line gives its four journal lines.
@@ -199,7 +199,6 @@ bool PostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref, con
                 {u"PASifra"_s, standard ? u"null"_s : db::sql::text(l.activity)},
                 {u"konto4"_s, db::sql::text(l.ek)},
                 {u"prilogBr"_s, db::sql::text(r.number)},
-                {u"strEvidRacSifra"_s, evidenceText},
                 {u"st"_s, db::sql::integer(kind)},
                 {u"prilog"_s, db::sql::integer(kind)},
                 {u"BrZahteva"_s, kind == 2 ? db::sql::text(l.commitment) : u"null"_s},
@@ -208,18 +207,24 @@ bool PostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref, con
         };
         const auto line = [&](const requests::RowValues& common, const QString& account, core::Money dug,
                               core::Money potrazuje, const std::optional<QString>& project) {
-            requests::RowValues row{
-                {u"RecGla"_s, keyText},
-                {u"SifraKonta"_s, db::sql::text(account)},
-                {u"Dug"_s, dug.plainText()},
-                {u"Potrazivanje"_s, potrazuje.plainText()},
-                {u"Kurs"_s, u"1"_s},
-                {u"VrstaKnjige"_s, bookText},
-                {u"SifProj"_s, project ? db::sql::text(*project) : u"null"_s},
-            };
-            batch << (row << common);
+            if (batch.isEmpty()) {
+                // what every line of the journal takes alike
+                batch.setEveryRow(u"RecGla"_s, keyText);
+                batch.setEveryRow(u"Kurs"_s, u"1");
+                batch.setEveryRow(u"VrstaKnjige"_s, bookText);
+                batch.setEveryRow(u"strEvidRacSifra"_s, evidenceText);
+            }
+            batch.addRow();
+            batch.setText(u"SifraKonta"_s, account);
+            batch.set(u"Dug"_s, dug.plainText());
+            batch.set(u"Potrazivanje"_s, potrazuje.plainText());
+            if (project)
+                batch.setText(u"SifProj"_s, *project);
+            else
+                batch.set(u"SifProj"_s, u"null");
+            batch.set(common);
             if (batch.size() == 1000) {
-                requests::InsertRows(c, u"finstavke"_s, batch);
+                batch.insert(c, u"finstavke"_s);
                 batch.clear();
             }
         };
@@ -246,7 +251,7 @@ bool PostContractPayment(shell::TPodaciF& podaci, const CalculationRef& ref, con
                 }
             }
         }
-        requests::InsertRows(c, u"finstavke"_s, batch);
+        batch.insert(c, u"finstavke"_s);
         requests::UpdateJournalSums(c, key);
         for (const QString& n : {u""_s, u"1"_s, u"5"_s})
             c.exec(u"update priloggla"_s + n + u" g set g.Placen=1, g.DatumPlacanja="_s + SqlDate(*day) + u" where "_s

@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QLabel>
 
+#include <algorithm>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -126,19 +127,45 @@ public:
     {
         const bool bonus = h_.kind == u"stimulacije"_s;
         const bool plate = h_.kind == u"plate"_s;
+        // Each line's person as a number, in the order first met, with the
+        // person's name and pension status.
+        first_ = lines.data();
+        personOf_.reserve(lines.size());
         QStringList codes;
-        for (const CalculationLine& l : lines)
-            codes << l.person;
-        codes.removeDuplicates();
-        persons_ = ReadContractPersons(c, codes, bonus ? u"stalno zaposlen"_s : u"autor"_s);
-        for (const CalculationLine& l : lines) {
-            const QString key = groupKey(l);
-            auto it = at_.constFind(key);
-            if (it == at_.constEnd()) {
-                it = at_.insert(key, groups_.size());
-                groups_.push_back({&l, {}});
+        {
+            QHash<QString, int> at;
+            for (const CalculationLine& l : lines) {
+                auto it = at.constFind(l.person);
+                if (it == at.constEnd()) {
+                    it = at.insert(l.person, static_cast<int>(codes.size()));
+                    codes << l.person;
+                }
+                personOf_.push_back(*it);
             }
-            groups_[*it].second.push_back(&l);
+        }
+        const QHash<QString, ContractPerson> persons =
+            ReadContractPersons(c, codes, bonus ? u"stalno zaposlen"_s : u"autor"_s);
+        names_.reserve(codes.size());
+        statuses_.reserve(codes.size());
+        for (const QString& code : codes) {
+            const auto p = persons.constFind(code);
+            names_ << (p == persons.constEnd() ? ContractPerson().name() : p->name());
+            statuses_ << (p == persons.constEnd() ? QString() : p->pensionStatus);
+        }
+        // Lines mostly follow the line of their group before them: that one
+        // is compared first.
+        size_t last = 0;
+        for (const CalculationLine& l : lines) {
+            if (groups_.empty() || !sameGroup(*groups_[last].first, l)) {
+                const QString key = groupKey(l);
+                auto it = at_.constFind(key);
+                if (it == at_.constEnd()) {
+                    it = at_.insert(key, groups_.size());
+                    groups_.push_back({&l, {}});
+                }
+                last = *it;
+            }
+            groups_[last].second.push_back(&l);
         }
         const QHash<int, SchemeRow> scheme = ReadPostingScheme(c, SchemeKindOf(h_.kind));
         const auto row = [&](int n) { return scheme.value(n).credit; };
@@ -193,12 +220,15 @@ public:
     /// credits), then the credits in the order built.
     std::vector<CalculationJournalLine> lines() const
     {
+        // Every credit carries its group's first line.
+        QHash<const CalculationLine*, core::Money> grossOf;
+        for (const CalculationJournalLine& l : credits_)
+            if (l.group)
+                grossOf[l.group] += l.credit;
         std::vector<CalculationJournalLine> out;
+        out.reserve(groups_.size() + credits_.size());
         for (const auto& [key, lines] : groups_) {
-            core::Money gross;
-            for (const CalculationJournalLine& l : credits_)
-                if (l.group && groupKey(*l.group) == groupKey(*key))
-                    gross += l.credit;
+            const core::Money gross = grossOf.value(key);
             out.push_back({key, u"131211"_s, gross, {}, standard_ ? texts_.marker : QString(),
                            word(u"Bruto"_s) + texts_.grossSuffix, h_.kind != u"stimulacije"_s});
         }
@@ -222,25 +252,74 @@ private:
         return k.join(QChar(0x1f));
     }
 
+    /// Whether two lines have every code of groupKey() alike.
+    bool sameGroup(const CalculationLine& a, const CalculationLine& b) const
+    {
+        return a.izf == b.izf && a.fk == b.fk && a.pek == b.pek && a.pif == b.pif && a.sp == b.sp
+               && (standard_ || (a.activity == b.activity && a.program == b.program));
+    }
+
+    int personOf(const CalculationLine* l) const { return personOf_[static_cast<size_t>(l - first_)]; }
+
     QString word(const QString& w) const { return texts_.line + QString::number(h_.number) + u" | "_s + w; }
+
+    /// A group's lines by person and, for the net of the program-budget
+    /// edition, the EK2 the net is owed on; in the order first met.
+    struct PersonLines {
+        int person;
+        std::vector<const CalculationLine*> lines;
+        size_t next = 0; ///< the next entry of the same person (another EK2), 0 for none
+    };
+    using PersonSplit = std::vector<PersonLines>;
+
+    /// Each group's lines split as `part` takes them, split once for the
+    /// parts that share the split.
+    const std::vector<PersonSplit>& splitOf(PersonPart part)
+    {
+        const bool byEk2 = part == PersonPart::Net && !standard_;
+        std::vector<PersonSplit>& splits = byEk2 ? byPersonAndEk2_ : byPerson_;
+        if (!splits.empty() || groups_.empty())
+            return splits;
+        std::vector<size_t> entryOf(static_cast<size_t>(names_.size()), 0); // first entry + 1, 0 for none
+        for (const auto& [key, lines] : groups_) {
+            PersonSplit split;
+            for (const CalculationLine* l : lines) {
+                const int person = personOf(l);
+                size_t& first = entryOf[static_cast<size_t>(person)];
+                size_t at = first;
+                // The person's entry of this line's EK2 (the EK2 of an
+                // entry is that of its first line).
+                while (at != 0 && byEk2 && split[at - 1].lines.front()->ek2 != l->ek2)
+                    at = split[at - 1].next;
+                if (at == 0) {
+                    split.push_back({person, {}, 0});
+                    at = split.size();
+                    if (first == 0) {
+                        first = at;
+                    } else {
+                        size_t tail = first;
+                        while (split[tail - 1].next != 0)
+                            tail = split[tail - 1].next;
+                        split[tail - 1].next = at;
+                    }
+                }
+                split[at - 1].lines.push_back(l);
+            }
+            for (const PersonLines& e : split)
+                entryOf[static_cast<size_t>(e.person)] = 0;
+            splits.push_back(std::move(split));
+        }
+        return splits;
+    }
 
     void personLines(const QString& w, const QString& account, PersonPart part)
     {
         const bool plate = h_.kind == u"plate"_s || h_.kind == u"stimulacije"_s;
-        for (const auto& [key, lines] : groups_) {
-            // person and, for the net, the EK2 the net is owed on
-            QHash<QString, size_t> at;
-            std::vector<std::pair<QString, std::vector<const CalculationLine*>>> split;
-            for (const CalculationLine* l : lines) {
-                const QString k = part == PersonPart::Net && !standard_ ? l->person + QChar(0x1f) + l->ek2 : l->person;
-                auto it = at.constFind(k);
-                if (it == at.constEnd()) {
-                    it = at.insert(k, split.size());
-                    split.push_back({k, {}});
-                }
-                split[*it].second.push_back(l);
-            }
-            for (const auto& [k, ls] : split) {
+        const QString text = word(w) + u" | "_s;
+        const std::vector<PersonSplit>& splits = splitOf(part);
+        for (size_t g = 0; g < groups_.size(); ++g) {
+            const CalculationLine* key = groups_[g].first;
+            for (const auto& [person, ls, next] : splits[g]) {
                 double net = 0, d = 0, d2 = 0;
                 for (const CalculationLine* l : ls) {
                     // The deductions follow the net's share (none for the
@@ -273,10 +352,7 @@ private:
                 }
                 if (amount.isZero())
                     continue;
-                const auto p = persons_.constFind(ls.front()->person);
-                credits_.push_back({key, acc, {}, amount, ls.front()->person,
-                                    word(w) + u" | "_s + (p == persons_.constEnd() ? ContractPerson().name() : p->name()),
-                                    true});
+                credits_.push_back({key, acc, {}, amount, ls.front()->person, text + names_[person], true});
             }
         }
     }
@@ -299,18 +375,16 @@ private:
     void pensionLines(const QString& account)
     {
         for (const auto& [key, lines] : groups_) {
-            QHash<QString, size_t> at;
-            std::vector<double> sums;
+            // per pension status, in the order first met (a handful)
+            std::vector<std::pair<QString, double>> sums;
             for (const CalculationLine* l : lines) {
-                const QString status = persons_.value(l->person).pensionStatus;
-                auto it = at.constFind(status);
-                if (it == at.constEnd()) {
-                    it = at.insert(status, sums.size());
-                    sums.push_back(0);
-                }
-                sums[*it] += l->pension;
+                const QString& status = statuses_[personOf(l)];
+                auto it = std::find_if(sums.begin(), sums.end(), [&](const auto& e) { return e.first == status; });
+                if (it == sums.end())
+                    it = sums.insert(sums.end(), {status, 0.0});
+                it->second += l->pension;
             }
-            for (double sum : sums) {
+            for (const auto& [status, sum] : sums) {
                 const core::Money amount = core::Money::fromAmount(sum);
                 if (!amount.isZero())
                     credits_.push_back({key, account, {}, amount, {}, word(u"Doprinos na PIO"_s), true});
@@ -322,10 +396,13 @@ private:
     bool standard_;
     CalculationTexts texts_;
     const CalculationRef& ref_;
-    QHash<QString, ContractPerson> persons_;
+    const CalculationLine* first_ = nullptr;
+    std::vector<int> personOf_; ///< per line
+    QStringList names_, statuses_; ///< per person
     std::vector<std::pair<const CalculationLine*, std::vector<const CalculationLine*>>> groups_;
     QHash<QString, size_t> at_;
     std::vector<CalculationJournalLine> credits_;
+    std::vector<PersonSplit> byPerson_, byPersonAndEk2_;
 };
 
 bool postedKind(const QString& kind)
@@ -379,11 +456,15 @@ bool PostContractCalculation(shell::TPodaciF& podaci, const CalculationRef& ref,
         const qint64 key = InsertContractJournal(c, header, SubKindSelects(h.kind) ? h.subKind : QString());
         // The columns of the calculation, and those of each budget group,
         // written once.
-        const QString kindText = db::sql::text(h.kind + u"Obr"_s), numberText = db::sql::integer(h.number),
-                      ikText = db::sql::text(h.ik), dirText = db::sql::text(ReadFirmCodes(podaci).directUser),
-                      evidenceText = db::sql::text(journal.evidence());
+        const QString evidenceText = db::sql::text(journal.evidence());
+        const QString dirText = db::sql::text(ReadFirmCodes(podaci).directUser);
         QHash<const CalculationLine*, std::array<QString, 7>> groupTexts;
-        QList<requests::RowValues> batch;
+        static const std::array<QString, 7> groupColumns{u"IzF"_s, u"FK"_s,     u"PEK"_s,           u"PIF"_s,
+                                                         u"SP"_s,  u"PASifra"_s, u"strProgram_Sifra"_s};
+        requests::RowBatch batch;
+        // The group of the batch's first line gives its codes to every line
+        // of the batch that names none of its own.
+        const CalculationLine* batchGroup = nullptr;
         for (const CalculationJournalLine& l : rows) {
             const CalculationLine& g = *l.group;
             auto group = groupTexts.constFind(&g);
@@ -393,30 +474,29 @@ bool PostContractCalculation(shell::TPodaciF& podaci, const CalculationRef& ref,
                                                standard ? u"null"_s : db::sql::text(g.activity),
                                                standard ? u"null"_s : db::sql::text(g.program)});
             const std::array<QString, 7>& t = *group;
-            requests::RowValues r = requests::SubsidiaryLineColumns(key, l.account, l.debit, l.credit);
-            r << requests::RowValues{
-                {u"SifProj"_s, db::sql::text(l.project)},
-                {u"Opis"_s, db::sql::text(l.text.left(250))},
-                {u"VrstaDod"_s, kindText},
-                {u"RecFinDod"_s, numberText},
-                {u"IzF"_s, t[0]},
-                {u"SifraIndir"_s, ikText},
-                {u"FK"_s, t[1]},
-                {u"PEK"_s, t[2]},
-                {u"PIF"_s, t[3]},
-                {u"SP"_s, t[4]},
-                {u"sifraDir"_s, dirText},
-                {u"strEvidRacSifra"_s, l.evidence ? evidenceText : u"null"_s},
-                {u"PASifra"_s, t[5]},
-                {u"strProgram_Sifra"_s, t[6]},
-            };
-            batch << r;
+            if (batch.isEmpty()) {
+                batchGroup = &g;
+                batch.setEveryRow(u"VrstaDod"_s, db::sql::text(h.kind + u"Obr"_s));
+                batch.setEveryRow(u"RecFinDod"_s, db::sql::integer(h.number));
+                batch.setEveryRow(u"SifraIndir"_s, db::sql::text(h.ik));
+                batch.setEveryRow(u"sifraDir"_s, dirText);
+                for (size_t i = 0; i < t.size(); ++i)
+                    batch.setEveryRow(groupColumns[i], t[i]);
+            }
+            batch.addRow();
+            batch.set(requests::SubsidiaryLineColumns(key, l.account, l.debit, l.credit));
+            batch.setText(u"SifProj"_s, l.project);
+            batch.setText(u"Opis"_s, QStringView(l.text).left(250));
+            batch.set(u"strEvidRacSifra"_s, l.evidence ? QStringView(evidenceText) : QStringView(u"null"));
+            if (&g != batchGroup)
+                for (size_t i = 0; i < t.size(); ++i)
+                    batch.set(groupColumns[i], t[i]);
             if (batch.size() == 1000) {
-                requests::InsertRows(c, u"finstavke"_s, batch);
+                batch.insert(c, u"finstavke"_s);
                 batch.clear();
             }
         }
-        requests::InsertRows(c, u"finstavke"_s, batch);
+        batch.insert(c, u"finstavke"_s);
         c.exec(u"update ugovorigl set RecFin3=1 where Record="_s + db::sql::integer(h.record));
         unit.commit();
     }

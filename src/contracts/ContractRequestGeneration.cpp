@@ -90,24 +90,15 @@ public:
         return cached(account_, code, u"select coalesce(ZiroRacun, '') from zaposleni where Sifra="_s
                                           + db::sql::text(code) + u" order by Record limit 1"_s);
     }
-    QString payeeAccount(const QString& code)
-    {
-        return cached(payeeAccount_, code, u"select coalesce(ZiroRacun, '') from zaposleni where Status='primaoc' and Sifra="_s
-                                               + db::sql::text(code) + u" order by Record limit 1"_s);
-    }
-    QString payeePaymentCode(const QString& code)
-    {
-        return cached(payeeCode_, code,
-                      u"select coalesce(strSifraPlac_Sifra, '') from zaposleni where Status='primaoc' and Sifra="_s
-                          + db::sql::text(code) + u" order by Record limit 1"_s);
-    }
+    QString payeeAccount(const QString& code) { return payee(code).first; }
+    QString payeePaymentCode(const QString& code) { return payee(code).second; }
     /// `racun7` (recipient) and `racun1` (its account) of a pension status.
     std::pair<QString, QString> pensionStatus(const QString& status)
     {
-        const QString where = u" from sifrarnicistalni where Sifrarnik='Status PIO' and Sifra="_s
-                              + db::sql::text(status) + u" order by Record limit 1"_s;
-        return {cached(status7_, status, u"select coalesce(racun7, '')"_s + where),
-                cached(status1_, status, u"select coalesce(racun1, '')"_s + where)};
+        return cachedPair(status_, status,
+                          u"select coalesce(racun7, ''), coalesce(racun1, '') from sifrarnicistalni where "
+                          "Sifrarnik='Status PIO' and Sifra="_s
+                              + db::sql::text(status) + u" order by Record limit 1"_s);
     }
     QString statusName(const QString& status)
     {
@@ -123,6 +114,14 @@ public:
     }
 
 private:
+    /// A payee's (`primaoc`) account and payment code.
+    std::pair<QString, QString> payee(const QString& code)
+    {
+        return cachedPair(payee_, code,
+                          u"select coalesce(ZiroRacun, ''), coalesce(strSifraPlac_Sifra, '') from zaposleni where "
+                          "Status='primaoc' and Sifra="_s
+                              + db::sql::text(code) + u" order by Record limit 1"_s);
+    }
     QString cached(QHash<QString, QString>& cache, const QString& key, const QString& sql)
     {
         auto it = cache.constFind(key);
@@ -130,8 +129,21 @@ private:
             it = cache.insert(key, c_.scalar(sql).toString());
         return *it;
     }
+    /// The two columns of the first row of `sql` (empty texts for none).
+    std::pair<QString, QString> cachedPair(QHash<QString, std::pair<QString, QString>>& cache, const QString& key,
+                                           const QString& sql)
+    {
+        auto it = cache.constFind(key);
+        if (it == cache.constEnd()) {
+            const db::ResultSet rs = c_.query(sql);
+            it = cache.insert(key, rs.empty() ? std::pair<QString, QString>()
+                                              : std::pair{rs.rows.front()[0].toString(), rs.rows.front()[1].toString()});
+        }
+        return *it;
+    }
     db::Connection& c_;
-    QHash<QString, QString> account_, payeeAccount_, payeeCode_, status7_, status1_, statusName_, municipality_;
+    QHash<QString, QString> account_, statusName_, municipality_;
+    QHash<QString, std::pair<QString, QString>> payee_, status_;
 };
 
 /// The requests of one calculation as the passes decide them.
@@ -201,6 +213,12 @@ public:
 
     void plan()
     {
+        // about two requests a line: the net and the deduction
+        size_t lineCount = 0;
+        for (const GroupLines& g : groups_)
+            lineCount += g.size();
+        requests_.reserve(2 * lineCount + 4 * groups_.size());
+        payees_.reserve(requests_.capacity());
         for (const GroupLines& g : groups_) {
             if (h_.kind == u"autor"_s)
                 contribution(g, RequestComponent::Fund, roundedSum(g, &CalculationLine::fund));
@@ -224,6 +242,13 @@ public:
     const QStringList& left() const { return left_; }
 
 private:
+    /// The person of a code (none: an empty one), not copied.
+    const ContractPerson& personOf(const QString& code) const
+    {
+        static const ContractPerson none;
+        const auto p = persons_.constFind(code);
+        return p == persons_.constEnd() ? none : *p;
+    }
     QString opj() const { return h_.kind == u"autor"_s ? u"PP OPJ-2"_s : u"PP OPJ-6"_s; }
     QString firmReference() const { return MunicipalityReference(firm_.municipality, firm_.taxNumber); }
     QString schemeAccount(int row) const { return scheme_.value(row).debit; }
@@ -289,7 +314,11 @@ private:
     /// the recipient's account; `status` the pension status it pays for.
     requests::GeneratedPayee payeeOf(const PlannedRequest& r, const std::optional<QString>& status) const
     {
-        const QString constantsWindow = u"„Konstante potrebne za obracun”"_s;
+        static const QString constantsWindow = u"„Konstante potrebne za obracun”"_s;
+        static const QString measureWhere = constantsWindow + u" – „Racun (Mere umanjenje):”"_s,
+                             measure2Where = constantsWindow + u" – „Racun (mobilni ...):”"_s,
+                             healthWhere = constantsWindow + u" (Racun7)"_s,
+                             taxWhere = constantsWindow + u" – „Porezi i doprinosi:”"_s;
         const QString payees = u"„Popis racuna iz javnog sektora”"_s;
         requests::GeneratedPayee p{r.recipient, r.recipientAccount, {}, {}, payees};
         // A request referring to the firm's municipality needs it entered
@@ -305,11 +334,11 @@ private:
             break;
         case RequestComponent::Deduction:
             p.role = u"primalac umanjenja (Mere Vlade RS)"_s;
-            p.where = constantsWindow + u" – „Racun (Mere umanjenje):”"_s;
+            p.where = measureWhere;
             break;
         case RequestComponent::Deduction2:
             p.role = u"primalac drugog umanjenja (Mere Vlade RS)"_s;
-            p.where = constantsWindow + u" – „Racun (mobilni ...):”"_s;
+            p.where = measure2Where;
             break;
         case RequestComponent::Pension:
             if (status && status->isEmpty()) {
@@ -326,10 +355,10 @@ private:
         default:
             if (r.recipient == constants_.healthRecipient && r.recipient != constants_.taxRecipient) {
                 p.role = u"primalac doprinosa za zdravstvo"_s;
-                p.where = constantsWindow + u" (Racun7)"_s;
+                p.where = healthWhere;
             } else {
                 p.role = u"primalac poreza i doprinosa"_s;
-                p.where = constantsWindow + u" – „Porezi i doprinosi:”"_s;
+                p.where = taxWhere;
             }
             break;
         }
@@ -373,7 +402,7 @@ private:
     {
         QString shared;
         for (const CalculationLine* l : g) {
-            const QString code = codeOf(persons_.value(l->person));
+            const QString code = codeOf(personOf(l->person));
             if (code.isEmpty() || (!shared.isEmpty() && shared != code))
                 return {};
             shared = code;
@@ -415,7 +444,7 @@ private:
         // Work and engagement contracts pay the tax to each person's
         // municipality.
         for (const auto& [municipality, lines] :
-             SplitLinesBy(g, [this](const CalculationLine& l) { return persons_.value(l.person).municipality; })) {
+             SplitLinesBy(g, [this](const CalculationLine& l) { return personOf(l.person).municipality; })) {
             const core::Money amount = roundedSum(lines, &CalculationLine::incomeTax);
             if (amount <= core::Money())
                 continue;
@@ -456,7 +485,7 @@ private:
         d->documentNumber = opj();
         d->reference = firmReference();
         for (const auto& [status, lines] :
-             SplitLinesBy(g, [this](const CalculationLine& l) { return persons_.value(l.person).pensionStatus; })) {
+             SplitLinesBy(g, [this](const CalculationLine& l) { return personOf(l.person).pensionStatus; })) {
             const core::Money amount = roundedSum(lines, &CalculationLine::pension);
             if (amount <= core::Money())
                 continue;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -67,36 +68,92 @@ struct RequestWriter::Series {
 };
 
 /// The rows written and not yet stored: per request table its headers in
-/// the order written, each with its lines and the accounts of each line's
-/// two links ("EK" and "IF", as SQL; empty: the line takes none).
+/// the order written and their lines, each line with its header's place
+/// and the accounts of its two links ("EK" and "IF", as SQL; empty: the
+/// line takes none).
 struct RequestWriter::Pending {
-    struct Header {
-        RowValues row;
-        QString number; ///< `BrojZahteva`, by which the stored header is found
-        QList<RowValues> lines;
-        QStringList links;
-    };
     struct Table {
         QString headers, lines, links; ///< `links` empty: the lines take none
-        std::vector<Header> rows;
+        requests::RowBatch headerRows, lineRows;
+        QStringList numbers; ///< each header's `BrojZahteva`, by which the stored header is found
+        std::vector<qsizetype> headerOf; ///< each line's header
+        std::vector<int> lineNumber;     ///< each line's `RedniBroj`
+        /// Each line's "EK" and "IF" accounts (SQL literals; null: the line
+        /// takes no links).
+        std::vector<std::pair<QString, QString>> linkAccounts;
+        std::optional<QDate> calculationDate; ///< of the calculation's columns every header takes
+
+        /// Starts a header numbered `number`.
+        requests::RowBatch& addHeader(const QString& number)
+        {
+            numbers << number;
+            headerRows.addRow();
+            return headerRows;
+        }
+        /// Starts line `number` of the last header.
+        requests::RowBatch& addLine(int number, std::pair<QString, QString> accounts = {})
+        {
+            headerOf.push_back(numbers.size() - 1);
+            lineNumber.push_back(number);
+            linkAccounts.push_back(std::move(accounts));
+            lineRows.addRow();
+            return lineRows;
+        }
+        /// Sets on the last header the calculation's columns (`columns`,
+        /// of payment date `paid`) and its amount: for every header of the
+        /// batch at once when they are those of its first header.
+        void setCalculationColumns(const RowValues& columns, const QDate& paid, core::Money amount)
+        {
+            if (!calculationDate) {
+                calculationDate = paid;
+                for (const auto& [column, literal] : columns)
+                    headerRows.setEveryRow(column, literal);
+            } else if (*calculationDate != paid) {
+                headerRows.set(columns);
+            }
+            headerRows.set(u"Iznos"_s, amount.plainText());
+        }
+        void clear()
+        {
+            calculationDate.reset();
+            headerRows.clear();
+            lineRows.clear();
+            numbers.clear();
+            headerOf.clear();
+            lineNumber.clear();
+            linkAccounts.clear();
+        }
     };
     /// Commitments first: the requests under them follow.
-    std::array<Table, 3> tables{Table{u"priloggla5"_s, u"prilogstavke5"_s, {}, {}},
-                                Table{u"priloggla"_s, u"prilogstavke"_s, u"prilogveza"_s, {}},
-                                Table{u"priloggla1"_s, u"prilogstavke1"_s, u"prilogveza1"_s, {}}};
+    std::array<Table, 3> tables{Table{u"priloggla5"_s, u"prilogstavke5"_s, {}, {}, {}, {}, {}, {}, {}, {}},
+                                Table{u"priloggla"_s, u"prilogstavke"_s, u"prilogveza"_s, {}, {}, {}, {}, {}, {}, {}},
+                                Table{u"priloggla1"_s, u"prilogstavke1"_s, u"prilogveza1"_s, {}, {}, {}, {}, {}, {}, {}}};
     size_t size = 0;
     /// The columns every header takes from the calculation and the session,
     /// by payment date, once each.
     QHash<QDate, RowValues> calculationColumns;
-
-    Header& add(size_t table, RowValues row, const QString& number)
+    /// Literals every row of the writer repeats, written once.
+    QString directUser;
+    /// The text of the lines and the purpose of a request that gives none
+    /// of its own: the context's, or the prefix and the calculation's number.
+    QString calculationText;
+    /// The text literal of `value`, the one before given again when the
+    /// value repeats.
+    const QString& literal(const QString& value)
     {
-        ++size;
-        return tables[table].rows.emplace_back(Header{std::move(row), number, {}, {}});
+        if (value != lastValue || lastLiteral.isNull()) {
+            lastValue = value;
+            lastLiteral = db::sql::text(value);
+        }
+        return lastLiteral;
     }
+    QString lastValue, lastLiteral;
 };
 
-RequestWriter::RequestWriter(const RequestWriteContext& context) : c_(context), pending_(std::make_unique<Pending>()) {}
+RequestWriter::RequestWriter(const RequestWriteContext& context) : c_(context), pending_(std::make_unique<Pending>())
+{
+    pending_->directUser = db::sql::text(c_.firm.directUser);
+}
 
 RequestWriter::~RequestWriter() = default;
 
@@ -108,10 +165,10 @@ QString commitmentDayMonth(const QDate& d)
 }
 
 /// The columns a request header takes only when they are set.
-void addWhenSet(RowValues& row, const QString& column, const QString& value)
+void addWhenSet(requests::RowBatch& row, const QString& column, const QString& value)
 {
     if (!value.isEmpty())
-        row << std::pair{column, db::sql::text(value)};
+        row.setText(column, value);
 }
 
 /// The headers a writer collects before it stores them.
@@ -119,27 +176,23 @@ constexpr size_t kBatch = 1000;
 
 /// The columns every request or commitment line takes from its planned
 /// line: number, user codes and budget classification, amount (its
-/// header's key goes first when it is stored).
-RowValues lineColumns(qint64 number, const QString& ik, const QString& fk, const PlannedLine& l)
+/// header's key is set when it is stored).
+void setLineColumns(requests::RowBatch& line, qint64 number, const QString& ik, const QString& fk, const PlannedLine& l)
 {
-    return {
-        {u"RedniBroj"_s, db::sql::integer(number)},
-        {u"IK"_s, db::sql::text(ik)},
-        {u"FK"_s, db::sql::text(fk)},
-        {u"EK"_s, db::sql::text(l.konto)},
-        {u"PEK"_s, db::sql::text(l.pek)},
-        {u"IzF"_s, db::sql::text(l.izf)},
-        {u"PIF"_s, db::sql::text(l.pif)},
-        {u"SP"_s, db::sql::text(l.sp)},
-        {u"Iznos"_s, l.amount.plainText()},
-    };
+    line.setInteger(u"RedniBroj"_s, number);
+    line.setText(u"IK"_s, ik);
+    line.setText(u"FK"_s, fk);
+    line.setText(u"EK"_s, l.konto);
+    line.setText(u"PEK"_s, l.pek);
+    line.setText(u"IzF"_s, l.izf);
+    line.setText(u"PIF"_s, l.pif);
+    line.setText(u"SP"_s, l.sp);
+    line.set(u"Iznos"_s, l.amount.plainText());
 }
 
 } // namespace
 
-/// The columns every generated header (request or commitment) takes from
-/// the calculation and the session, `paid` as its payment date.
-RowValues RequestWriter::calculationColumns(const QDate& paid, core::Money amount) const
+const RowValues& RequestWriter::calculationColumns(const QDate& paid) const
 {
     auto it = pending_->calculationColumns.constFind(paid);
     if (it == pending_->calculationColumns.constEnd()) {
@@ -164,9 +217,7 @@ RowValues RequestWriter::calculationColumns(const QDate& paid, core::Money amoun
                       {u"VrstaDod2"_s, db::sql::text(SubKindSelects(h.kind) ? h.subKind : QString())},
                   });
     }
-    RowValues row = *it;
-    row << std::pair{u"Iznos"_s, amount.plainText()};
-    return row;
+    return *it;
 }
 
 bool RequestWriter::stampedToday() const
@@ -183,28 +234,31 @@ void RequestWriter::writeCommitment(PlannedRequest& r)
     if (!commitments_)
         commitments_ = std::make_unique<Series>(podaci, u"priloggla5"_s);
     const core::Money amount = r.amount();
-    RowValues header = commitments_->take();
+    const RowValues numbers = commitments_->take();
     r.commitmentNumber = commitments_->last;
-    header << RowValues{{u"SifraKorisnika"_s, db::sql::text(c_.firm.directUser)}}
-           << calculationColumns(c_.collective && !standard ? h.paymentDate : h.date, amount);
-    header << RowValues{
-        {u"Primalac"_s, db::sql::text((r.longText.isEmpty() ? c_.fixedText : r.longText).left(255))},
-        {u"blnTrezor"_s, u"0"_s},
-        // A bonus commitment is a document of its own type.
-        {u"strDocType"_s, db::sql::text(standard && !c_.compensation                        ? u"04"_s
-                                        : c_.collective && h.kind == u"stimulacije"_s ? u"07"_s
-                                                                                      : u"05"_s)},
-        {u"dattimCreated"_s, SqlDate(c_.compensation ? c_.created : stampedToday() ? c_.today : h.date)},
-        {u"dattimDokument"_s, SqlDate(c_.compensation ? c_.documentDay : stampedToday() ? c_.today : h.paymentDate)},
-        // The commitment takes the recipient of the request written under it.
-        {u"SifraKomitenta"_s, db::sql::text(r.recipient)},
-        {u"RacunKomitenta"_s, db::sql::text(r.recipientAccount.left(30))},
-        {u"BrojDok"_s, db::sql::text(r.documentNumber)},
-        {u"SifraPlacanja"_s, db::sql::text(r.paymentCode)},
-        {u"Modul"_s, r.model97 ? u"97"_s : u"null"_s},
-        {u"GenBroj"_s, db::sql::text(r.reference.left(50))},
-    };
-    Pending::Header& pending = pending_->add(0, std::move(header), r.commitmentNumber);
+    Pending::Table& table = pending_->tables[0];
+    requests::RowBatch& header = table.addHeader(r.commitmentNumber);
+    ++pending_->size;
+    header.set(numbers);
+    header.set(u"SifraKorisnika"_s, pending_->directUser);
+    const QDate paid = c_.collective && !standard ? h.paymentDate : h.date;
+    table.setCalculationColumns(calculationColumns(paid), paid, amount);
+    header.setText(u"Primalac"_s, (r.longText.isEmpty() ? c_.fixedText : r.longText).left(255));
+    header.set(u"blnTrezor"_s, u"0");
+    // A bonus commitment is a document of its own type.
+    header.setText(u"strDocType"_s, standard && !c_.compensation                        ? u"04"_s
+                                     : c_.collective && h.kind == u"stimulacije"_s ? u"07"_s
+                                                                                   : u"05"_s);
+    header.set(u"dattimCreated"_s, SqlDate(c_.compensation ? c_.created : stampedToday() ? c_.today : h.date));
+    header.set(u"dattimDokument"_s,
+               SqlDate(c_.compensation ? c_.documentDay : stampedToday() ? c_.today : h.paymentDate));
+    // The commitment takes the recipient of the request written under it.
+    header.setText(u"SifraKomitenta"_s, r.recipient);
+    header.setText(u"RacunKomitenta"_s, r.recipientAccount.left(30));
+    header.setText(u"BrojDok"_s, r.documentNumber);
+    header.setText(u"SifraPlacanja"_s, r.paymentCode);
+    header.set(u"Modul"_s, r.model97 ? u"97" : u"null");
+    header.setText(u"GenBroj"_s, r.reference.left(50));
     const QDate due = standard ? h.date : h.paymentDate;
     const QDate datpl = due.isValid() ? QDate(s.ActiveYear, due.month(), due.day()) : QDate();
     const QString text = c_.compensation && !r.commitmentText.isEmpty() ? r.commitmentText
@@ -222,28 +276,33 @@ void RequestWriter::writeCommitment(PlannedRequest& r)
         lines.front().amount = amount;
         lines.front().ek2 = r.commitmentEk2;
     }
-    qint64 number = 0;
+    if (table.lineRows.isEmpty())
+        setLineConstants(table.lineRows, {{u"promena"_s, u"0"_s}});
+    int number = 0;
     for (const PlannedLine& l : lines) {
-        RowValues line = lineColumns(++number, h.ik, standard ? h.fk : r.fk, l);
-        line << RowValues{
-            {u"Opis"_s, db::sql::text(text.left(200))},
-            {u"Validate"_s, u"1"_s},
-            {u"Zaklj"_s, u"1"_s},
-            {u"Sravnjeno"_s, u"1"_s},
-            {u"DatumPlacanja"_s, db::sql::text(commitmentDayMonth(due))},
-            {u"Obavezaizmirenja"_s, u"1"_s},
-            {u"DatPl"_s, SqlDate(datpl)},
-            {u"promena"_s, u"0"_s},
-            {u"DK"_s, db::sql::text(c_.firm.directUser)},
-            {u"strProgram_Sifra"_s, db::sql::text(r.program)},
-        };
-        if (!standard)
-            line << RowValues{{u"PASifra"_s, db::sql::text(r.activity)}, {u"EK2"_s, db::sql::text(l.ek2)}};
-        pending.lines << line;
+        requests::RowBatch& line = table.addLine(++number);
+        setLineColumns(line, number, h.ik, standard ? h.fk : r.fk, l);
+        line.setText(u"Opis"_s, text.left(200));
+        line.setText(u"DatumPlacanja"_s, commitmentDayMonth(due));
+        line.set(u"DatPl"_s, SqlDate(datpl));
+        line.setText(u"strProgram_Sifra"_s, r.program);
+        if (!standard) {
+            line.setText(u"PASifra"_s, r.activity);
+            line.setText(u"EK2"_s, l.ek2);
+        }
     }
     r.commitmentLine = CommitmentLineText(1);
     if (pending_->size >= kBatch)
         flush();
+}
+
+void RequestWriter::setLineConstants(requests::RowBatch& lines, const RowValues& more) const
+{
+    for (const QString& column : {u"Validate"_s, u"Zaklj"_s, u"Sravnjeno"_s, u"Obavezaizmirenja"_s})
+        lines.setEveryRow(column, u"1");
+    lines.setEveryRow(u"DK"_s, pending_->directUser);
+    for (const auto& [column, literal] : more)
+        lines.setEveryRow(column, literal);
 }
 
 void RequestWriter::copyRecipientToCommitment(const PlannedRequest& r)
@@ -285,77 +344,70 @@ void RequestWriter::write(PlannedRequest& r)
     const QString table = withCommitment ? u"priloggla"_s : u"priloggla1"_s;
     if (!series)
         series = std::make_unique<Series>(podaci, table);
-    RowValues header{
-        {u"SifraKomitenta"_s, db::sql::text(r.recipient)},
-        {u"RacunKomitenta"_s, db::sql::text(r.recipientAccount.left(30))},
-        {u"GenBroj"_s, db::sql::text(r.reference.left(50))},
-        {u"Modul"_s, r.model97 ? u"97"_s : u"null"_s},
-        {u"BrojDok"_s, db::sql::text(r.documentNumber)},
-        {u"SifraKorisnika"_s, db::sql::text(c_.firm.directUser)},
-    };
+    const RowValues numbers = series->take();
+    r.writtenNumber = series->last;
+    Pending::Table& pending = pending_->tables[withCommitment ? 1 : 2];
+    requests::RowBatch& header = pending.addHeader(r.writtenNumber);
+    ++pending_->size;
+    header.setText(u"SifraKomitenta"_s, r.recipient);
+    header.setText(u"RacunKomitenta"_s, r.recipientAccount.left(30));
+    header.setText(u"GenBroj"_s, r.reference.left(50));
+    header.set(u"Modul"_s, r.model97 ? u"97" : u"null");
+    header.setText(u"BrojDok"_s, r.documentNumber);
+    header.set(u"SifraKorisnika"_s, pending_->directUser);
     addWhenSet(header, u"nazivPrimaoca"_s, r.recipientName.left(200));
     if (withCommitment)
         addWhenSet(header, u"strBanka_PIB"_s, r.bankTaxNumber.left(20));
     addWhenSet(header, u"vrstaUpl"_s, r.paymentKind);
-    header << series->take();
-    r.writtenNumber = series->last;
+    header.set(numbers);
     const QDate paid = withCommitment && !standard ? h.paymentDate : h.date;
-    header << calculationColumns(paid, r.amount());
-    header << RowValues{
-        {u"SifraPlacanja"_s, db::sql::text(r.paymentCode)},
-        {u"SvrhaPlacanja"_s, db::sql::text(r.purpose)},
-    };
+    pending.setCalculationColumns(calculationColumns(paid), paid, r.amount());
+    header.setText(u"SifraPlacanja"_s, r.paymentCode);
+    header.setText(u"SvrhaPlacanja"_s, r.purpose);
     if (withCommitment || (standard && !c_.compensation)) {
-        header << RowValues{
-            {u"blnTrezor"_s, u"0"_s},
-            {u"strDocType"_s, db::sql::text(standard && !c_.compensation ? u"04"_s : u"05"_s)},
-            {u"dattimCreated"_s, SqlDate(c_.compensation ? c_.created : stampedToday() ? c_.today : h.date)},
-            {u"dattimDokument"_s, SqlDate(c_.compensation ? c_.documentDay : stampedToday() ? c_.today : h.paymentDate)},
-        };
+        header.set(u"blnTrezor"_s, u"0");
+        header.setText(u"strDocType"_s, standard && !c_.compensation ? u"04"_s : u"05"_s);
+        header.set(u"dattimCreated"_s, SqlDate(c_.compensation ? c_.created : stampedToday() ? c_.today : h.date));
+        header.set(u"dattimDokument"_s,
+                   SqlDate(c_.compensation ? c_.documentDay : stampedToday() ? c_.today : h.paymentDate));
     }
     if (withCommitment) {
-        header << RowValues{
-            {u"strBrojZahtevaPO"_s, db::sql::text(r.commitmentNumber)},
-            {u"strSvrha"_s, db::sql::text((!r.longText.isEmpty()    ? r.longText
-                                           : c_.fixedText.isEmpty() ? c_.purposePrefix + QString::number(h.number)
-                                                                    : c_.fixedText)
-                                              .left(255))},
-        };
+        header.setText(u"strBrojZahtevaPO"_s, r.commitmentNumber);
+        if (pending_->calculationText.isNull())
+            pending_->calculationText =
+                c_.fixedText.isEmpty() ? c_.purposePrefix + QString::number(h.number) : c_.fixedText;
+        header.setText(u"strSvrha"_s,
+                       QStringView(!r.longText.isEmpty() ? r.longText : pending_->calculationText).left(255));
     }
-    Pending::Header& pending = pending_->add(withCommitment ? 1 : 2, std::move(header), r.writtenNumber);
 
-    const QString text = (!r.lineText.isEmpty()    ? r.lineText
-                          : c_.fixedText.isEmpty() ? c_.purposePrefix + QString::number(h.number)
-                                                   : c_.fixedText)
-                             .left(200);
+    if (pending_->calculationText.isNull())
+        pending_->calculationText =
+            c_.fixedText.isEmpty() ? c_.purposePrefix + QString::number(h.number) : c_.fixedText;
+    const QString text = (!r.lineText.isEmpty() ? r.lineText : pending_->calculationText).left(200);
+    const QString linkAccount = c_.compensation ? QString() : db::sql::text(r.linkAccount);
+    if (pending.lineRows.isEmpty())
+        setLineConstants(pending.lineRows, {});
     int number = 0;
     for (const PlannedLine& l : r.lines) {
-        RowValues line = lineColumns(++number, h.ik, withCommitment && !standard ? r.fk : h.fk, l);
-        line << RowValues{
-            {u"Opis"_s, db::sql::text(text)},
-            {u"Validate"_s, u"1"_s},
-            {u"Zaklj"_s, u"1"_s},
-            {u"Sravnjeno"_s, u"1"_s},
-            {u"Obavezaizmirenja"_s, u"1"_s},
-            {u"DK"_s, db::sql::text(c_.firm.directUser)},
-            {u"strProgram_Sifra"_s, db::sql::text(r.program)},
-        };
+        ++number;
+        requests::RowBatch& line =
+            pending.addLine(number, c_.compensation ? std::pair<QString, QString>()
+                                                    : std::pair{linkAccount, pending_->literal(l.kontoPlac)});
+        setLineColumns(line, number, h.ik, withCommitment && !standard ? r.fk : h.fk, l);
+        line.setText(u"Opis"_s, text);
+        line.setText(u"strProgram_Sifra"_s, r.program);
         addWhenSet(line, u"vrstaNakn"_s, l.costKind);
         // Only a request under a commitment names a commitment line.
         if (withCommitment) {
-            line << RowValues{{u"BrojZahteva"_s, db::sql::text(r.commitmentNumber)},
-                              {u"PodRB"_s, db::sql::text(r.commitmentPerLine ? CommitmentLineText(number)
-                                                                             : r.commitmentLine)}};
+            line.setText(u"BrojZahteva"_s, r.commitmentNumber);
+            line.setText(u"PodRB"_s, r.commitmentPerLine ? CommitmentLineText(number) : r.commitmentLine);
             if (!standard) {
-                line << RowValues{{u"PASifra"_s, db::sql::text(r.activity)}};
+                line.setText(u"PASifra"_s, r.activity);
                 // A bonus kind's obligation account goes on its tax line too.
                 if (r.component == RequestComponent::Net || !l.ek2.isEmpty())
-                    line << RowValues{{u"EK2"_s, db::sql::text(l.ek2)}};
+                    line.setText(u"EK2"_s, l.ek2);
             }
         }
-        pending.lines << line;
-        pending.links << (c_.compensation ? QString()
-                                          : db::sql::text(r.linkAccount) + u',' + db::sql::text(l.kontoPlac));
     }
     if (pending_->size >= kBatch)
         flush();
@@ -365,48 +417,51 @@ void RequestWriter::flush()
 {
     db::Connection& c = c_.podaci.budzet;
     for (Pending::Table& t : pending_->tables) {
-        if (t.rows.empty())
+        if (t.numbers.isEmpty())
             continue;
-        // The headers in one statement, then their keys found by their
-        // numbers among the rows from the first key on (the numbers are
-        // this writer's under their series' lock).
-        QList<RowValues> headers;
-        QStringList numbers;
-        for (Pending::Header& p : t.rows) {
-            headers << std::move(p.row);
-            numbers << db::sql::text(p.number);
-        }
-        const qint64 first = requests::InsertRows(c, t.headers, headers);
-        QHash<QString, qint64> keyOf;
-        for (const auto& row : c.query(u"select Record, BrojZahteva from "_s + t.headers + u" where Record>="_s
-                                       + db::sql::integer(first) + u" and BrojZahteva in ("_s + numbers.join(u',')
-                                       + u')')
-                                   .rows)
-            keyOf.insert(row[1].toString(), row[0].toLongLong());
-        if (keyOf.size() != static_cast<qsizetype>(t.rows.size()))
+        // The headers in one statement answering their keys, found by
+        // their numbers' digits (six, the series' number).
+        QHash<qint64, qint64> keyOf;
+        keyOf.reserve(t.numbers.size());
+        for (const auto& row : t.headerRows.insertReturning(c, t.headers, u"Record, BrojZahteva"_s).rows)
+            keyOf.insert(row[1].toString().toLongLong(), row[0].toLongLong());
+        if (keyOf.size() != t.numbers.size())
             throw db::DbError(u"Zahtevi upisani u "_s + t.headers + u" nisu nađeni po brojevima."_s);
+        std::vector<QString> keys;
+        keys.reserve(static_cast<size_t>(t.numbers.size()));
+        for (const QString& n : t.numbers)
+            keys.push_back(db::sql::integer(keyOf.value(n.toLongLong())));
         // The lines with their header's key.
-        QList<RowValues> lines;
-        QStringList accounts;
-        for (const Pending::Header& p : t.rows) {
-            const QString key = db::sql::integer(keyOf.value(p.number));
-            for (const RowValues& l : p.lines)
-                lines << (RowValues{{u"RecFin"_s, key}} << l);
-            for (qsizetype i = 0; i < p.links.size(); ++i)
-                if (!p.links[i].isEmpty())
-                    accounts << u"("_s + key + u',' + QString::number(i + 1) + u',' + p.links[i] + u')';
+        QString accounts;
+        accounts.reserve(static_cast<qsizetype>(t.headerOf.size()) * 40);
+        for (size_t i = 0; i < t.headerOf.size(); ++i) {
+            const QString& key = keys[static_cast<size_t>(t.headerOf[i])];
+            t.lineRows.set(static_cast<qsizetype>(i), u"RecFin"_s, key);
+            const auto& [ek, fi] = t.linkAccounts[i];
+            if (ek.isNull())
+                continue;
+            accounts += u'(';
+            accounts += key;
+            accounts += u',';
+            accounts += QString::number(t.lineNumber[i]);
+            accounts += u',';
+            accounts += ek;
+            accounts += u',';
+            accounts += fi;
+            accounts += u"),";
         }
-        const qint64 firstLine = requests::InsertRows(c, t.lines, lines);
+        accounts.chop(1);
+        const qint64 firstLine = t.lineRows.insert(c, t.lines);
         // Each line's two links from the line itself (its key and amount),
         // the accounts sent by the line's header key and number: "EK" then
         // "IF", in the lines' order.
         if (!t.links.isEmpty() && !accounts.isEmpty())
             c.exec(u"insert into "_s + t.links + u" (RecGla, SifraKonta, Vrsta, Iznos, Broj, varijanta) with m (h, r, "
-                   "ek, fi) as (values "_s + accounts.join(u',') + u") select s.Record, if(k.k = 0, m.ek, m.fi), "
+                   "ek, fi) as (values "_s + accounts + u") select s.Record, if(k.k = 0, m.ek, m.fi), "
                    "if(k.k = 0, 'EK', 'IF'), s.Iznos, 1, 1 from m join "_s + t.lines + u" s on s.RecFin=m.h and "
                    "s.RedniBroj=m.r and s.Record>="_s + db::sql::integer(firstLine)
                    + u" join (select 0 k union all select 1) k order by s.Record, k.k"_s);
-        t.rows.clear();
+        t.clear();
     }
     pending_->size = 0;
 }

@@ -14,6 +14,10 @@
 
 #include <vector>
 
+namespace requests {
+class RowBatch;
+}
+
 namespace contracts {
 
 /// The amount component a request pays.
@@ -122,7 +126,12 @@ public:
 private:
     struct Series;
     struct Pending;
-    QList<std::pair<QString, QString>> calculationColumns(const QDate& paid, core::Money amount) const;
+    /// The columns every generated header (request or commitment) takes
+    /// from the calculation and the session, `paid` as its payment date.
+    const QList<std::pair<QString, QString>>& calculationColumns(const QDate& paid) const;
+    /// Sets the columns every line of a batch takes alike: the marks, the
+    /// direct user and `more`.
+    void setLineConstants(requests::RowBatch& lines, const QList<std::pair<QString, QString>>& more) const;
     /// Whether `dattimCreated` and `dattimDokument` are today.
     bool stampedToday() const;
     void copyRecipientToCommitment(const PlannedRequest& r);

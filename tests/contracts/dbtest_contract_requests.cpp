@@ -1189,6 +1189,39 @@ TEST_F(ContractRequestTest, FortyPersonsRequestsAndJournalsLeaveEveryColumnAsOne
         << whole.join(u'\n').toStdString();
 }
 
+TEST_F(ContractRequestTest, TheCalculationsJournalCreditsEachPersonPerGroupInTheOrderFirstMet)
+{
+    // Persons on several lines of two budget groups (the second group's line
+    // between the first's), nets owed on two EK2 accounts, two pension
+    // statuses: the journal sums per group each person's net per EK2 and
+    // each person's deduction, in the order the lines first name them, and
+    // the pension per status.
+    Workstation& w = station();
+    options(1000000);
+    const qint64 calc = calculation(u"autor"_s, 1,
+                                    {{.person = u"0001"_s, .neto = 100, .pio = 30, .ek2 = u"237111"_s},
+                                     {.person = u"0002"_s, .neto = 400, .pio = 5, .izf = u"02"_s, .ek2 = u"237111"_s},
+                                     {.person = u"0002"_s, .neto = 200, .pio = 20, .odb = 10, .ek2 = u"237111"_s},
+                                     {.person = u"0001"_s, .neto = 300, .ek2 = u"237311"_s},
+                                     {.person = u"0001"_s, .neto = 50, .ek2 = u"237111"_s}});
+    {
+        ui::ScriptedPrompter p;
+        ASSERT_TRUE(contracts::PostContractCalculation(*w, ref(calc, u"autor"_s), on(QDate(2024, 3, 7))));
+    }
+    const QString t = u"Autorski honorar br.: 1 | "_s;
+    EXPECT_EQ(rows(u"select SifraKonta, IzF, Dug, Potrazivanje, Opis from finstavke order by Record"_s),
+              (QStringList{u"131211|01|710.000|0.000|"_s + t + u"Bruto | Autorski honorar"_s,
+                           u"131211|02|405.000|0.000|"_s + t + u"Bruto | Autorski honorar"_s,
+                           u"237111|01|0.000|150.000|"_s + t + u"Neto | Ana Anic"_s,
+                           u"237111|01|0.000|200.000|"_s + t + u"Neto | Bora Boric"_s,
+                           u"237311|01|0.000|300.000|"_s + t + u"Neto | Ana Anic"_s,
+                           u"237111|02|0.000|400.000|"_s + t + u"Neto | Bora Boric"_s,
+                           u"254111|01|0.000|10.000|"_s + t + u"Odbitak mere Vlade | Bora Boric"_s,
+                           u"237511|01|0.000|30.000|"_s + t + u"Doprinos na PIO"_s,
+                           u"237511|01|0.000|20.000|"_s + t + u"Doprinos na PIO"_s,
+                           u"237511|02|0.000|5.000|"_s + t + u"Doprinos na PIO"_s}));
+}
+
 TEST_F(ContractRequestTest, AtAShareBelowFullTheDeductionRequestsMatchTheirJournalLines)
 {
     // The deductions follow the net's share in the requests as in the

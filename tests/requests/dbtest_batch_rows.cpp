@@ -1,13 +1,16 @@
-// A batch of rows stored by requests::InsertRows leaves every column as the
-// same rows stored one statement each: texts with quotes and Serbian
-// letters, amounts, dates, nulls, in columns some rows share and others
-// vary, in the order given.
+// A batch of rows stored by requests::InsertRows or a requests::RowBatch
+// leaves every column as the same rows stored one statement each: texts
+// with quotes and Serbian letters, amounts, dates, nulls, in columns some
+// rows share and others vary or leave out, in the order given.
 
 #include "platform/db/SqlLiteral.h"
 #include "requests/lists/CommandRows.h"
 #include "testutil/PodaciWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -77,6 +80,101 @@ TEST_F(BatchRows, ABatchLeavesEveryColumnAsRowsWrittenOneByOne)
     EXPECT_EQ(admin.scalar(u"select group_concat(abs(Broj - 700000) order by Record) from Kor1God2024.batch"_s)
                   .toString(),
               order.join(u','));
+}
+
+TEST_F(BatchRows, RowsOfDifferentColumnsLeaveTheOthersAtTheirDefaults)
+{
+    // Each row names its own columns in its own order, some leaving columns
+    // out (the table's defaults: null, and 'x' for `Napomena`); the key
+    // column of the lines' kind is filled in after later rows were added,
+    // texts and integers written straight into the batch.
+    admin.exec(u"alter table Kor1God2024.batch modify Napomena varchar(10) default 'x'"_s);
+    admin.exec(u"alter table Kor1God2024.single modify Napomena varchar(10) default 'x'"_s);
+    struct Case {
+        QString opis;
+        qint64 broj;
+        std::optional<QString> napomena; ///< none: left out
+        bool datumFirst;                 ///< `Datum` named before `Opis`
+    };
+    const QList<Case> cases{
+        {u"Obračun br.: 1"_s, 1, u"N1"_s, false},      {u"O'Brajen \"Sever\""_s, -25, std::nullopt, false},
+        {u"back\\slash\r\n"_s, 0, u"N3"_s, true},     {u"Šđčćž ŠĐČĆŽ"_s, 9, std::nullopt, true},
+        {u""_s, 10, u""_s, false},                      {u"kraj"_s, -2'147'483'648LL, u"N6"_s, false},
+    };
+    for (int twice = 0; twice < 2; ++twice) {
+        // once a few rows, once enough for the rows' shared values to be
+        // sent apart
+        const int copies = twice == 0 ? 1 : 4;
+        admin.exec(u"delete from Kor1God2024.batch"_s);
+        admin.exec(u"delete from Kor1God2024.single"_s);
+        requests::RowBatch batch;
+        for (int copy = 0; copy < copies; ++copy) {
+            for (const Case& c : cases) {
+                RowValues row;
+                if (c.datumFirst)
+                    row << std::pair{u"Datum"_s, db::sql::date(QDate(2024, 3, 1 + copy))};
+                row << std::pair{u"Opis"_s, db::sql::text(c.opis)} << std::pair{u"Broj"_s, db::sql::integer(c.broj)};
+                if (c.napomena)
+                    row << std::pair{u"Napomena"_s, db::sql::text(*c.napomena)};
+                if (!c.datumFirst)
+                    row << std::pair{u"Datum"_s, db::sql::date(QDate(2024, 3, 1 + copy))};
+                row << std::pair{u"Oznaka"_s, db::sql::text(u"isto"_s)};
+                requests::InsertRow(admin, u"Kor1God2024.single"_s, row);
+
+                batch.addRow();
+                if (c.datumFirst)
+                    batch.set(u"Datum"_s, db::sql::date(QDate(2024, 3, 1 + copy)));
+                batch.setText(u"Opis"_s, c.opis);
+                batch.setInteger(u"Broj"_s, c.broj);
+                if (c.napomena)
+                    batch.setText(u"Napomena"_s, *c.napomena);
+                if (!c.datumFirst)
+                    batch.set(u"Datum"_s, db::sql::date(QDate(2024, 3, 1 + copy)));
+            }
+        }
+        // `Oznaka` of every row set last: once row by row over the rows
+        // added, once for the whole batch.
+        if (twice == 0)
+            for (qsizetype r = 0; r < batch.size(); ++r)
+                batch.set(r, u"Oznaka"_s, db::sql::text(u"isto"_s));
+        else
+            batch.setEveryRow(u"Oznaka"_s, db::sql::text(u"isto"_s));
+        ASSERT_EQ(batch.size(), cases.size() * copies);
+        const qint64 first = batch.insert(admin, u"Kor1God2024.batch"_s);
+
+        EXPECT_EQ(rowsOf(u"batch"_s), rowsOf(u"single"_s)) << copies;
+        EXPECT_EQ(admin.scalar(u"select Opis from Kor1God2024.batch where Record="_s + QString::number(first))
+                      .toString(),
+                  cases.front().opis);
+    }
+}
+
+TEST_F(BatchRows, EveryRowNamingEveryColumnStillWritesEachRowsOwnValues)
+{
+    // Rows that name every column, in the same order or not, the values of
+    // some column all equal and of another differing only in the last row
+    // (which must not be taken for shared); `Prazno` set once for every row
+    // but the one that sets its own.
+    requests::RowBatch batch;
+    batch.setEveryRow(u"Prazno"_s, db::sql::text(u"svi"_s));
+    for (int i = 0; i < 40; ++i) {
+        RowValues row{{u"Opis"_s, db::sql::text(i == 39 ? u"zadnji"_s : u"isti"_s)},
+                      {u"Broj"_s, db::sql::integer(i)},
+                      {u"Oznaka"_s, db::sql::text(u"O"_s)}};
+        if (i % 2)
+            std::reverse(row.begin(), row.end());
+        batch.addRow();
+        batch.set(row);
+        if (i == 5)
+            batch.setText(u"Prazno"_s, u"svoj"_s);
+        row << std::pair{u"Prazno"_s, db::sql::text(i == 5 ? u"svoj"_s : u"svi"_s)};
+        requests::InsertRow(admin, u"Kor1God2024.single"_s, row);
+    }
+    batch.insert(admin, u"Kor1God2024.batch"_s);
+    EXPECT_EQ(rowsOf(u"batch"_s), rowsOf(u"single"_s));
+    EXPECT_EQ(admin.scalar(u"select group_concat(Broj order by Record) from Kor1God2024.batch where Opis='zadnji'"_s)
+                  .toString(),
+              u"39"_s);
 }
 
 } // namespace

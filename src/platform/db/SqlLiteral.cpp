@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -39,12 +40,16 @@ const char* escapeOf(unsigned int ch)
 
 namespace {
 
-/// `text` escaped between `open` and `close`, written in place into one
-/// allocation (every literal of every statement comes through here).
-QString escaped(const QString& text, QLatin1StringView open, QLatin1StringView close)
+/// `text` escaped between `open` and `close`, appended to `out` in place
+/// (every literal of every statement comes through here).
+void appendEscapedBetween(QString& out, QStringView text, QLatin1StringView open, QLatin1StringView close)
 {
-    QString out(open.size() + 2 * text.size() + close.size(), Qt::Uninitialized);
-    QChar* d = out.data();
+    const qsizetype start = out.size();
+    const qsizetype most = start + open.size() + 2 * text.size() + close.size();
+    if (out.capacity() < most)
+        out.reserve(std::max(most, 2 * out.capacity()));
+    out.resize(most);
+    QChar* d = out.data() + start;
     for (const char c : open)
         *d++ = QLatin1Char(c);
     for (const QChar ch : text) {
@@ -58,6 +63,14 @@ QString escaped(const QString& text, QLatin1StringView open, QLatin1StringView c
     for (const char c : close)
         *d++ = QLatin1Char(c);
     out.truncate(d - out.constData());
+}
+
+/// `text` escaped between `open` and `close`, in one allocation.
+QString escaped(const QString& text, QLatin1StringView open, QLatin1StringView close)
+{
+    QString out;
+    out.reserve(open.size() + 2 * text.size() + close.size());
+    appendEscapedBetween(out, text, open, close);
     return out;
 }
 
@@ -84,6 +97,11 @@ void appendEscaped(QByteArray& out, const char* data, qsizetype length)
 QString text(const QString& value)
 {
     return escaped(value, QLatin1StringView("'"), QLatin1StringView("'"));
+}
+
+void appendText(QString& out, QStringView value)
+{
+    appendEscapedBetween(out, value, QLatin1StringView("'"), QLatin1StringView("'"));
 }
 
 QString textCp1250(const QString& value)

@@ -25,6 +25,8 @@ void appendEscaped(QByteArray& out, const char* data, qsizetype length);
 
 /// A quoted text literal, e.g. 'O\'Brien', escaped through escape().
 QString text(const QString& value);
+/// The same literal appended to `out` (for statements built in one buffer).
+void appendText(QString& out, QStringView value);
 
 /// A text literal in code page 1250 under the Serbian Latin case-insensitive
 /// collation, for comparisons with cp1250Column().

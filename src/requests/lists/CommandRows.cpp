@@ -105,109 +105,275 @@ namespace {
 /// The rows from which a batch sends the values its rows share once.
 constexpr qsizetype kSharedValuesFrom = 16;
 
+/// Writes at the end of a text through a pointer, the room for at most
+/// `room` characters made once (a batch's rows are thousands of values).
+class TextWriter {
+public:
+    TextWriter(QString& out, qsizetype room) : out_(out)
+    {
+        const qsizetype at = out.size();
+        out.resize(at + room);
+        d_ = out.data() + at;
+    }
+    ~TextWriter() { out_.truncate(d_ - out_.constData()); }
+    TextWriter(const TextWriter&) = delete;
+    TextWriter& operator=(const TextWriter&) = delete;
+
+    void put(QStringView text)
+    {
+        std::copy_n(text.data(), text.size(), d_);
+        d_ += text.size();
+    }
+    void put(char16_t c) { *d_++ = QChar(c); }
+    /// At most 20 characters.
+    void putNumber(qsizetype n)
+    {
+        char16_t digits[20];
+        int k = 0;
+        do {
+            digits[k++] = static_cast<char16_t>(u'0' + n % 10);
+            n /= 10;
+        } while (n > 0);
+        while (k > 0)
+            put(digits[--k]);
+    }
+
+private:
+    QString& out_;
+    QChar* d_;
+};
+
 } // namespace
+
+void RowBatch::addRow()
+{
+    ++rows_;
+    before_.swap(current_);
+    current_.clear();
+}
+
+qsizetype RowBatch::namedColumn(const QString& column)
+{
+    auto it = columnAt_.constFind(column);
+    if (it == columnAt_.constEnd()) {
+        it = columnAt_.insert(column, columns_.size());
+        columns_ << column;
+    }
+    return *it;
+}
+
+qsizetype RowBatch::columnOf(const QString& column)
+{
+    const size_t slot = current_.size();
+    if (slot < before_.size()) {
+        const QString& expected = columns_[before_[slot]];
+        if (expected.constData() == column.constData() || expected == column)
+            return before_[slot];
+    }
+    return namedColumn(column);
+}
+
+void RowBatch::place(qsizetype row, qsizetype column, qsizetype from)
+{
+    cells_.push_back({row, column, from, text_.size() - from});
+}
+
+void RowBatch::set(const QString& column, QStringView literal)
+{
+    const qsizetype c = columnOf(column);
+    current_.push_back(c);
+    const qsizetype from = text_.size();
+    text_ += literal;
+    place(rows_ - 1, c, from);
+}
+
+void RowBatch::set(qsizetype row, const QString& column, QStringView literal)
+{
+    if (row == rows_ - 1) {
+        set(column, literal);
+        return;
+    }
+    const qsizetype c = namedColumn(column);
+    const qsizetype from = text_.size();
+    text_ += literal;
+    place(row, c, from);
+}
+
+void RowBatch::set(const RowValues& values)
+{
+    for (const auto& [column, literal] : values)
+        set(column, literal);
+}
+
+void RowBatch::setText(const QString& column, QStringView value)
+{
+    const qsizetype c = columnOf(column);
+    current_.push_back(c);
+    const qsizetype from = text_.size();
+    db::sql::appendText(text_, value);
+    place(rows_ - 1, c, from);
+}
+
+void RowBatch::setInteger(const QString& column, qint64 value)
+{
+    set(column, db::sql::integer(value));
+}
+
+void RowBatch::setEveryRow(const QString& column, QStringView literal)
+{
+    const qsizetype c = namedColumn(column);
+    if (everyRow_.size() < static_cast<size_t>(columns_.size()))
+        everyRow_.resize(static_cast<size_t>(columns_.size()), -1);
+    const qsizetype from = text_.size();
+    text_ += literal;
+    everyRow_[static_cast<size_t>(c)] = static_cast<qsizetype>(cells_.size());
+    place(-1, c, from);
+}
+
+void RowBatch::clear()
+{
+    columns_.clear();
+    columnAt_.clear();
+    before_.clear();
+    current_.clear();
+    text_.clear();
+    cells_.clear();
+    everyRow_.clear();
+    rows_ = 0;
+}
+
+qint64 RowBatch::insert(db::Connection& connection, const QString& table) const
+{
+    if (rows_ == 0)
+        return 0;
+    connection.exec(statement(table));
+    return static_cast<qint64>(connection.lastInsertId());
+}
+
+db::ResultSet RowBatch::insertReturning(db::Connection& connection, const QString& table,
+                                        const QString& returning) const
+{
+    if (rows_ == 0)
+        return {};
+    return connection.query(statement(table) + u" returning "_s + returning);
+}
+
+QString RowBatch::statement(const QString& table) const
+{
+    // Each row's cell of each column (-1: the row leaves it out); a column
+    // set twice in a row takes its last value.
+    const qsizetype width = columns_.size();
+    std::vector<qsizetype> cellAt(static_cast<size_t>(rows_ * width), -1);
+    for (size_t i = 0; i < cells_.size(); ++i)
+        if (cells_[i].row >= 0)
+            cellAt[static_cast<size_t>(cells_[i].row * width + cells_[i].column)] = static_cast<qsizetype>(i);
+    for (size_t c = 0; c < everyRow_.size(); ++c)
+        if (everyRow_[c] >= 0)
+            for (qsizetype r = 0; r < rows_; ++r)
+                if (qsizetype& cell = cellAt[static_cast<size_t>(r * width) + c]; cell < 0)
+                    cell = everyRow_[c];
+    const auto valueOf = [&](qsizetype row, qsizetype column) {
+        const Cell& cell = cells_[static_cast<size_t>(cellAt[static_cast<size_t>(row * width + column)])];
+        return QStringView(text_).mid(cell.from, cell.length);
+    };
+    const auto lengthAt = [&](qsizetype row, qsizetype column) {
+        return cells_[static_cast<size_t>(cellAt[static_cast<size_t>(row * width + column)])].length;
+    };
+    const bool complete = std::find(cellAt.begin(), cellAt.end(), -1) == cellAt.end();
+    QString sql;
+    sql += u"insert into "_s;
+    sql += db::sql::tableName(table);
+    // A batch whose rows all name every column sends the values its rows
+    // share once: the server parses each literal of a VALUES list, so a
+    // column of the same value in every row (the document's codes, dates,
+    // the user) costs as much as one that varies. The rows go into a value
+    // list of the varying columns, numbered to keep their order, and the
+    // shared values are selected beside them.
+    if (complete && rows_ >= kSharedValuesFrom) {
+        std::vector<qsizetype> varying, shared;
+        for (qsizetype c = 0; c < width; ++c) {
+            const qsizetype firstCell = cellAt[static_cast<size_t>(c)];
+            const QStringView value = valueOf(0, c);
+            bool same = true;
+            for (qsizetype r = 1; r < rows_ && same; ++r)
+                same = cellAt[static_cast<size_t>(r * width + c)] == firstCell || valueOf(r, c) == value;
+            (same ? shared : varying).push_back(c);
+        }
+        if (!varying.empty() && !shared.empty()) {
+            sql += u" ("_s;
+            for (const qsizetype c : varying)
+                sql += columns_[c] + u',';
+            for (const qsizetype c : shared)
+                sql += columns_[c] + u',';
+            sql.chop(1);
+            sql += u") with v (n"_s;
+            for (const qsizetype c : varying)
+                sql += u",c"_s + QString::number(c);
+            sql += u") as (values "_s;
+            {
+                qsizetype room = rows_ * (23 + static_cast<qsizetype>(varying.size()));
+                for (qsizetype r = 0; r < rows_; ++r)
+                    for (const qsizetype c : varying)
+                        room += lengthAt(r, c);
+                // and the select list after them
+                qsizetype tail = 64 + 16 * width;
+                for (const qsizetype c : shared)
+                    tail += lengthAt(0, c);
+                sql.reserve(sql.size() + room + tail);
+                TextWriter w(sql, room);
+                for (qsizetype r = 0; r < rows_; ++r) {
+                    if (r > 0)
+                        w.put(u',');
+                    w.put(u'(');
+                    w.putNumber(r);
+                    for (const qsizetype c : varying) {
+                        w.put(u',');
+                        w.put(valueOf(r, c));
+                    }
+                    w.put(u')');
+                }
+            }
+            sql += u") select "_s;
+            for (const qsizetype c : varying)
+                sql += u'c' + QString::number(c) + u',';
+            for (const qsizetype c : shared) {
+                sql += valueOf(0, c);
+                sql += u',';
+            }
+            sql.chop(1);
+            sql += u" from v order by n"_s;
+            return sql;
+        }
+    }
+    sql += u" ("_s + columns_.join(u',') + u") values "_s;
+    {
+        const QStringView fallback = u"default";
+        qsizetype room = rows_ * (3 + width);
+        for (qsizetype r = 0; r < rows_; ++r)
+            for (qsizetype c = 0; c < width; ++c)
+                room += cellAt[static_cast<size_t>(r * width + c)] < 0 ? fallback.size() : lengthAt(r, c);
+        TextWriter w(sql, room);
+        for (qsizetype r = 0; r < rows_; ++r) {
+            w.put(r == 0 ? u"(" : u",(");
+            for (qsizetype c = 0; c < width; ++c) {
+                if (c > 0)
+                    w.put(u',');
+                w.put(cellAt[static_cast<size_t>(r * width + c)] < 0 ? fallback : valueOf(r, c));
+            }
+            w.put(u')');
+        }
+    }
+    return sql;
+}
 
 qint64 InsertRows(db::Connection& connection, const QString& table, const QList<RowValues>& rows)
 {
-    if (rows.isEmpty())
-        return 0;
-    // Every column any row names, in the order first named; a row without
-    // one takes the column's default, as if it had left it out. The rows
-    // come in a few shapes: each shape's places are found once.
-    QStringList columns;
-    QHash<QString, qsizetype> at;
-    struct Shape {
-        const RowValues* row;
-        QList<qsizetype> places;
-    };
-    std::vector<Shape> shapes;
-    std::vector<size_t> shapeOf;
-    shapeOf.reserve(static_cast<size_t>(rows.size()));
-    const auto sameColumns = [](const RowValues& a, const RowValues& b) {
-        if (a.size() != b.size())
-            return false;
-        for (qsizetype i = 0; i < a.size(); ++i)
-            if (a[i].first != b[i].first)
-                return false;
-        return true;
-    };
+    RowBatch batch;
     for (const RowValues& row : rows) {
-        size_t k = 0;
-        while (k < shapes.size() && !sameColumns(*shapes[k].row, row))
-            ++k;
-        if (k == shapes.size()) {
-            Shape shape{&row, {}};
-            for (const auto& [column, value] : row) {
-                auto it = at.constFind(column);
-                if (it == at.constEnd()) {
-                    it = at.insert(column, columns.size());
-                    columns << column;
-                }
-                shape.places << *it;
-            }
-            shapes.push_back(std::move(shape));
-        }
-        shapeOf.push_back(k);
+        batch.addRow();
+        batch.set(row);
     }
-    // A batch of rows of one shape sends the values its rows share once:
-    // the server parses each literal of a VALUES list, so a column of the
-    // same value in every row (the document's codes, dates, the user) costs
-    // as much as one that varies. The rows go into a value list of the
-    // varying columns, numbered to keep their order, and the shared values
-    // are selected beside them.
-    if (shapes.size() == 1 && rows.size() >= kSharedValuesFrom) {
-        const RowValues& first = rows.front();
-        QList<qsizetype> varying, shared;
-        for (qsizetype i = 0; i < first.size(); ++i) {
-            const QString& value = first[i].second;
-            const bool same = std::all_of(rows.begin(), rows.end(), [&](const RowValues& r) { return r[i].second == value; });
-            (same ? shared : varying) << i;
-        }
-        if (!varying.isEmpty() && !shared.isEmpty()) {
-            QStringList names, places, selected;
-            for (const qsizetype i : varying) {
-                names << first[i].first;
-                places << u"c"_s + QString::number(i);
-            }
-            selected = places;
-            for (const qsizetype i : shared) {
-                names << first[i].first;
-                selected << first[i].second;
-            }
-            QString sql = u"insert into "_s + db::sql::tableName(table) + u" ("_s + names.join(u',')
-                          + u") with v (n,"_s + places.join(u',') + u") as (values "_s;
-            for (qsizetype r = 0; r < rows.size(); ++r) {
-                sql += (r == 0 ? u"("_s : u",("_s) + QString::number(r);
-                for (const qsizetype i : varying) {
-                    sql += u',';
-                    sql += rows[r][i].second;
-                }
-                sql += u')';
-            }
-            sql += u") select "_s + selected.join(u',') + u" from v order by n"_s;
-            connection.exec(sql);
-            return static_cast<qint64>(connection.lastInsertId());
-        }
-    }
-    QString sql = u"insert into "_s + db::sql::tableName(table) + u" ("_s + columns.join(u',') + u") values "_s;
-    const QString fallback = u"default"_s;
-    std::vector<const QString*> cells(static_cast<size_t>(columns.size()));
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        const RowValues& row = rows[r];
-        const Shape& shape = shapes[shapeOf[static_cast<size_t>(r)]];
-        std::fill(cells.begin(), cells.end(), &fallback);
-        for (qsizetype i = 0; i < row.size(); ++i)
-            cells[static_cast<size_t>(shape.places[i])] = &row[i].second;
-        sql += QStringView(r == 0 ? u"(" : u",(");
-        for (size_t i = 0; i < cells.size(); ++i) {
-            if (i > 0)
-                sql += u',';
-            sql += *cells[i];
-        }
-        sql += u')';
-    }
-    connection.exec(sql);
-    return static_cast<qint64>(connection.lastInsertId());
+    return batch.insert(connection, table);
 }
 
 CommandNumbers::CommandNumbers(shell::TPodaciF& podaci, const QString& headerTable)

@@ -5,12 +5,15 @@
 // statements and the numbers of the new requests.
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -26,6 +29,76 @@ namespace requests {
 /// The columns of one new row with their values, each already an SQL
 /// literal (db::sql helpers).
 using RowValues = QList<std::pair<QString, QString>>;
+
+/// Rows of one table gathered for one multi-row insert: each row's values
+/// (SQL literals) by column, the columns named once for the batch and the
+/// literals kept one after another in one text, so that a batch of
+/// thousands of rows costs a few allocations. A column a row leaves out
+/// takes its default.
+///
+/// @code
+///   requests::RowBatch lines;
+///   lines.addRow();
+///   lines.set(u"RedniBroj"_s, db::sql::integer(1));
+///   lines.setText(u"Opis"_s, text);
+///   lines.insert(connection, u"prilogstavke1"_s);
+/// @endcode
+class RowBatch {
+public:
+    /// Starts a row: the values set next are its.
+    void addRow();
+    /// Sets column `column` of the last row to `literal`.
+    void set(const QString& column, QStringView literal);
+    /// Sets column `column` of row `row` (0 the first added).
+    void set(qsizetype row, const QString& column, QStringView literal);
+    /// Sets the columns of the last row.
+    void set(const RowValues& values);
+    /// Sets column `column` of the last row to the text literal of `value`
+    /// (as db::sql::text writes it).
+    void setText(const QString& column, QStringView value);
+    /// Sets column `column` of the last row to an integer.
+    void setInteger(const QString& column, qint64 value);
+    /// Sets column `column` of every row that sets none of its own, those
+    /// added before and after: a value the rows of a batch share, kept
+    /// once.
+    void setEveryRow(const QString& column, QStringView literal);
+
+    qsizetype size() const { return rows_; }
+    bool isEmpty() const { return rows_ == 0; }
+    void clear();
+    /// Inserts the rows into `table` (plain or qualified with its database)
+    /// in one statement, in the order added; answers the key of the first
+    /// (of an auto-increment key column), nothing for no rows. Throws
+    /// db::DbError.
+    qint64 insert(db::Connection& connection, const QString& table) const;
+    /// The same, answering the columns `returning` (SQL) of every row
+    /// written; nothing for no rows.
+    db::ResultSet insertReturning(db::Connection& connection, const QString& table, const QString& returning) const;
+
+private:
+    struct Cell {
+        qsizetype row, column, from, length;
+    };
+    /// The statement that inserts the rows (one at least).
+    QString statement(const QString& table) const;
+    /// The place of a column, added when new.
+    qsizetype namedColumn(const QString& column);
+    /// The same, looked for first where the row before set its next value.
+    qsizetype columnOf(const QString& column);
+    void place(qsizetype row, qsizetype column, qsizetype from);
+
+    QStringList columns_;
+    QHash<QString, qsizetype> columnAt_;
+    /// The columns of the row before in the order set, and how many of this
+    /// row's are set: rows of a batch mostly name their columns alike, so
+    /// the next one is looked for there first.
+    std::vector<qsizetype> before_, current_;
+    QString text_;
+    std::vector<Cell> cells_;
+    /// Per column its cell for every row (setEveryRow), -1 for none.
+    std::vector<qsizetype> everyRow_;
+    qsizetype rows_ = 0;
+};
 
 /// Inserts one row into `table` (plain or qualified with its database);
 /// answers its key. Throws db::DbError.
