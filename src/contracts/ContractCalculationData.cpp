@@ -270,6 +270,37 @@ QHash<QString, ContractPerson> ReadContractPersons(db::Connection& c, const QStr
     return out;
 }
 
+void ReadCalculationPersonNames(db::Connection& c, const CalculationHeader& h, const QString& status,
+                                const QHash<QString, int>& at, QStringList& names, QStringList& statuses)
+{
+    names = QStringList(at.size());
+    statuses = QStringList(at.size());
+    // The server takes the codes from the calculation's lines itself (a
+    // calculation of thousands of persons sends no list of them); each
+    // person's first row counts.
+    std::vector<bool> found(static_cast<size_t>(at.size()), false);
+    std::vector<db::ColumnInfo> columns;
+    CellReader r(4);
+    c.streamRows(u"select Sifra, coalesce(Ime, ''), coalesce(Prezime, ''), coalesce(SifraStatusPIO, '') from "
+                 "zaposleni where Status="_s
+                     + db::sql::text(status)
+                     + u" and Sifra in (select coalesce(s.SifraZaposlenog, '') from ugovorigl g join ugovoristavke "
+                       "s on s.RecGla=g.Record where "_s
+                     + CalculationCondition(h) + u") order by Record"_s,
+                 columns, [&](const char* const* cells, const unsigned long* lengths) {
+                     r.next(cells, lengths);
+                     const auto i = at.constFind(r.text(0));
+                     if (i == at.constEnd() || found[static_cast<size_t>(*i)])
+                         return;
+                     found[static_cast<size_t>(*i)] = true;
+                     ContractPerson p;
+                     p.firstName = r.text(1);
+                     p.lastName = r.text(2);
+                     names[*i] = p.name();
+                     statuses[*i] = r.text(3);
+                 });
+}
+
 ContractConstants ReadContractConstants(db::Connection& c)
 {
     const db::ResultSet rs = c.query(

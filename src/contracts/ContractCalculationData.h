@@ -111,6 +111,12 @@ struct ContractPerson {
 /// first row of a code).
 QHash<QString, ContractPerson> ReadContractPersons(db::Connection& c, const QStringList& codes,
                                                    const QString& status = QStringLiteral("autor"));
+/// The names (ContractPerson::name()) and pension statuses of the persons
+/// of calculation `h`'s lines, as ReadContractPersons() finds them: `at`
+/// gives each code its place in `names` and `statuses` (an empty text for a
+/// code without a person of status `status`).
+void ReadCalculationPersonNames(db::Connection& c, const CalculationHeader& h, const QString& status,
+                                const QHash<QString, int>& at, QStringList& names, QStringList& statuses);
 
 /// The contract constants (`KonstAutori`) the requests use.
 struct ContractConstants {

@@ -131,26 +131,16 @@ public:
         // person's name and pension status.
         first_ = lines.data();
         personOf_.reserve(lines.size());
-        QStringList codes;
         {
             QHash<QString, int> at;
+            at.reserve(static_cast<qsizetype>(lines.size()));
             for (const CalculationLine& l : lines) {
                 auto it = at.constFind(l.person);
-                if (it == at.constEnd()) {
-                    it = at.insert(l.person, static_cast<int>(codes.size()));
-                    codes << l.person;
-                }
+                if (it == at.constEnd())
+                    it = at.insert(l.person, static_cast<int>(at.size()));
                 personOf_.push_back(*it);
             }
-        }
-        const QHash<QString, ContractPerson> persons =
-            ReadContractPersons(c, codes, bonus ? u"stalno zaposlen"_s : u"autor"_s);
-        names_.reserve(codes.size());
-        statuses_.reserve(codes.size());
-        for (const QString& code : codes) {
-            const auto p = persons.constFind(code);
-            names_ << (p == persons.constEnd() ? ContractPerson().name() : p->name());
-            statuses_ << (p == persons.constEnd() ? QString() : p->pensionStatus);
+            ReadCalculationPersonNames(c, h_, bonus ? u"stalno zaposlen"_s : u"autor"_s, at, names_, statuses_);
         }
         // Lines mostly follow the line of their group before them: that one
         // is compared first.
@@ -315,6 +305,7 @@ private:
     void personLines(const QString& w, const QString& account, PersonPart part)
     {
         const bool plate = h_.kind == u"plate"_s || h_.kind == u"stimulacije"_s;
+        const bool salary = h_.kind == u"plate"_s;
         const QString text = word(w) + u" | "_s;
         const std::vector<PersonSplit>& splits = splitOf(part);
         for (size_t g = 0; g < groups_.size(); ++g) {
@@ -329,9 +320,6 @@ private:
                     d += l->deduction * share;
                     d2 += l->deduction2 * share;
                 }
-                const core::Money netM = core::Money::fromAmount(net);
-                const core::Money dM = core::Money::fromAmount(d);
-                const core::Money d2M = core::Money::fromAmount(d2);
                 core::Money amount;
                 QString acc = account;
                 switch (part) {
@@ -339,15 +327,17 @@ private:
                     // A contract line's net has its deductions taken off
                     // already; a salary-principle line's net still holds
                     // them. So the credits add up to the line's gross.
-                    amount = h_.kind == u"plate"_s ? netM - dM - d2M : netM;
+                    amount = core::Money::fromAmount(net);
+                    if (salary)
+                        amount = amount - core::Money::fromAmount(d) - core::Money::fromAmount(d2);
                     if (!standard_ && !ls.front()->ek2.isEmpty())
                         acc = ls.front()->ek2;
                     break;
                 case PersonPart::Deduction:
-                    amount = dM;
+                    amount = core::Money::fromAmount(d);
                     break;
                 case PersonPart::Deduction2:
-                    amount = d2M;
+                    amount = core::Money::fromAmount(d2);
                     break;
                 }
                 if (amount.isZero())

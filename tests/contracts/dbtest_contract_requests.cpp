@@ -1222,6 +1222,42 @@ TEST_F(ContractRequestTest, TheCalculationsJournalCreditsEachPersonPerGroupInThe
                            u"237511|02|0.000|5.000|"_s + t + u"Doprinos na PIO"_s}));
 }
 
+TEST_F(ContractRequestTest, TheCalculationsJournalNamesEachPersonByTheFirstRowOfTheCodeWithTheKindsStatus)
+{
+    // The journal's texts and pension sums take each person from the first
+    // row of the code with the status the kind reads ("autor"): a code with
+    // two such rows takes the earlier one, a code whose only row has another
+    // status, or no row at all, stays without a name and a pension status,
+    // and a code that differs from the line's only in case is another code.
+    // The pension goes per status in the order first met ("01", "02", none).
+    y(u"insert into zaposleni (Status, Sifra, SifraGla, Ime, Prezime, SifraStatusPIO) values "
+      "('autor', '0009', 9, 'Prvi', 'Red', '02'), ('autor', '0009', 10, 'Drugi', 'Red', '01'), "
+      "('stalno zaposlen', '0008', 8, 'Stalno', 'Zaposlen', '01'), ('autor', 'AB01', 11, 'Velika', 'Slova', '01')"_s);
+    Workstation& w = station();
+    options(1000000);
+    const qint64 calc = calculation(u"autor"_s, 1,
+                                    {{.person = u"0001"_s, .neto = 100, .pio = 30},
+                                     {.person = u"0009"_s, .neto = 200, .pio = 20},
+                                     {.person = u"0008"_s, .neto = 300, .pio = 10},
+                                     {.person = u"0007"_s, .neto = 400, .pio = 4},
+                                     {.person = u"ab01"_s, .neto = 500, .pio = 2}});
+    {
+        ui::ScriptedPrompter p;
+        ASSERT_TRUE(contracts::PostContractCalculation(*w, ref(calc, u"autor"_s), on(QDate(2024, 3, 7))));
+    }
+    const QString t = u"Autorski honorar br.: 1 | "_s;
+    EXPECT_EQ(rows(u"select SifraKonta, SifProj, Potrazivanje, Opis from finstavke where Potrazivanje<>0 "
+                   "order by Record"_s),
+              (QStringList{u"237111|0001|100.000|"_s + t + u"Neto | Ana Anic"_s,
+                           u"237111|0009|200.000|"_s + t + u"Neto | Prvi Red"_s,
+                           u"237111|0008|300.000|"_s + t + u"Neto | "_s,
+                           u"237111|0007|400.000|"_s + t + u"Neto | "_s,
+                           u"237111|ab01|500.000|"_s + t + u"Neto | "_s,
+                           u"237511||30.000|"_s + t + u"Doprinos na PIO"_s,
+                           u"237511||20.000|"_s + t + u"Doprinos na PIO"_s,
+                           u"237511||16.000|"_s + t + u"Doprinos na PIO"_s}));
+}
+
 TEST_F(ContractRequestTest, AtAShareBelowFullTheDeductionRequestsMatchTheirJournalLines)
 {
     // The deductions follow the net's share in the requests as in the
