@@ -371,18 +371,15 @@ void RequestWriter::write(PlannedRequest& r)
         header.set(u"dattimDokument"_s,
                    SqlDate(c_.compensation ? c_.documentDay : stampedToday() ? c_.today : h.paymentDate));
     }
+    if (pending_->calculationText.isNull())
+        pending_->calculationText =
+            c_.fixedText.isEmpty() ? c_.purposePrefix + QString::number(h.number) : c_.fixedText;
     if (withCommitment) {
         header.setText(u"strBrojZahtevaPO"_s, r.commitmentNumber);
-        if (pending_->calculationText.isNull())
-            pending_->calculationText =
-                c_.fixedText.isEmpty() ? c_.purposePrefix + QString::number(h.number) : c_.fixedText;
         header.setText(u"strSvrha"_s,
                        QStringView(!r.longText.isEmpty() ? r.longText : pending_->calculationText).left(255));
     }
 
-    if (pending_->calculationText.isNull())
-        pending_->calculationText =
-            c_.fixedText.isEmpty() ? c_.purposePrefix + QString::number(h.number) : c_.fixedText;
     const QString text = (!r.lineText.isEmpty() ? r.lineText : pending_->calculationText).left(200);
     const QString linkAccount = c_.compensation ? QString() : db::sql::text(r.linkAccount);
     if (pending.lineRows.isEmpty())

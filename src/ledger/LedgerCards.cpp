@@ -338,15 +338,11 @@ public:
     QStringList fieldNames() const override { return kFields; }
     QVariant value(const QString& name) const override
     {
-        const qsizetype field = report::fieldIndex(kFields, name);
-        if (lines_.empty())
-            return QVariant();
-        return fieldText(field);
+        return lines_.empty() ? QVariant() : QVariant(*text(name));
     }
     std::optional<QString> text(const QString& name) const override
     {
-        const qsizetype field = report::fieldIndex(kFields, name);
-        return lines_.empty() ? QString() : fieldText(field);
+        return lines_.empty() ? QString() : fieldText(report::fieldIndex(kFields, name));
     }
 
 private:

@@ -153,13 +153,6 @@ bool GenerateScholarshipRequests(shell::TPodaciF& podaci, qint64 record)
     std::vector<TaxedHolder> taxed;
     const std::vector<ScholarshipGroup> groups = readGroups(c, *h, standard, taxed);
 
-    requests::BudgetLineHold hold(podaci);
-    db::ResultSet budget;
-    for (const ScholarshipGroup& g : groups)
-        budget.rows.push_back({g.gross.toDouble(), g.konto, g.izf, g.fk, g.program, g.activity, g.sp});
-    if (!requests::GroupsFitBudget(podaci, budget, h->date))
-        return false;
-
     const contracts::FirmCodes firm = contracts::ReadFirmCodes(podaci);
     const contracts::CommitmentOptions commitments = contracts::ReadCommitmentOptions(podaci);
     const QString taxRecipient
@@ -179,6 +172,14 @@ bool GenerateScholarshipRequests(shell::TPodaciF& podaci, qint64 record)
                           u"„Konstante potrebne za obracun” – „Porez na dohodak:”"_s,
                           u"„Popis racuna iz javnog sektora”"_s, {}, holder, municipality});
     if (!requests::PayeesComplete(payees))
+        return false;
+
+    // The payees are checked first: a refusal takes no budget line.
+    requests::BudgetLineHold hold(podaci);
+    db::ResultSet budget;
+    for (const ScholarshipGroup& g : groups)
+        budget.rows.push_back({g.gross.toDouble(), g.konto, g.izf, g.fk, g.program, g.activity, g.sp});
+    if (!requests::GroupsFitBudget(podaci, budget, h->date))
         return false;
 
     const contracts::RequestWriteContext context{
