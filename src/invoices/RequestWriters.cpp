@@ -198,8 +198,7 @@ std::optional<PaymentRow> readPaymentRow(db::Connection& c, qint64 record, bool 
     }
     if (!numberColumn.isEmpty()) {
         p.numberedTable = numberedTable;
-        // The column's text as built above (building it again costs more than the read).
-        p.nextNumber = shell::NextRequestNumberOfColumn(cell(u"nextNumber"_s), requestPrefix, numberColumn);
+        p.nextNumber = requests::RequestNumber::nextOfColumn(cell(u"nextNumber"_s), numberColumn, requestPrefix);
     }
     if (lineOf) {
         p.matchedCommitment = lineOf->number;
