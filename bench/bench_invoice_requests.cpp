@@ -31,6 +31,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include <benchmark/benchmark.h>
 
@@ -94,6 +96,8 @@ struct Env {
     };
     std::vector<Written> written;
     QString commitmentHeader, commitmentLine; ///< as the first payment wrote them
+    /// The commitment's number and line number as the requests' lines name them.
+    QString commitmentNumber, commitmentLineNumber;
     QString headerColumns, lineColumns, commitmentHeaderColumns, commitmentLineColumns;
     /// The checksums of the five tables as the commands left them.
     QString generated;
@@ -158,6 +162,10 @@ struct Env {
         for (qint64 p = 2; p <= payments; ++p)
             generate(p);
         generated = state();
+        const db::ResultSet named =
+            c.query(QStringLiteral("select BrojZahteva, PodRB from prilogstavke order by Record limit 1"));
+        commitmentNumber = named.rows.at(0)[0].toString();
+        commitmentLineNumber = named.rows.at(0)[1].toString();
         written.resize(static_cast<size_t>(payments));
         const auto at = [&](const QVariant& payment) -> Written& {
             return written.at(static_cast<size_t>(payment.toLongLong() - 1));
@@ -179,6 +187,27 @@ struct Env {
             at(row[0]).amount = row[1].toString();
             at(row[0]).marks = row[2].toString();
         }
+    }
+
+    /// The statements writing payment `p`'s rows once the commitment is
+    /// there: the commitment grown (all but the first payment), the
+    /// request's header and line, the payment's marks; `header` and `line`
+    /// are the commitment's keys.
+    QStringList paymentWrites(qint64 p, const QString& header, const QString& line) const
+    {
+        const Written& w = written.at(static_cast<size_t>(p - 1));
+        QStringList out;
+        if (p > 1)
+            out << QStringLiteral("update prilogstavke5 s, priloggla5 g set s.Iznos=s.Iznos+%1, g.Iznos=g.Iznos+%1 "
+                                  "where s.Record=%2 and g.Record=%3")
+                       .arg(w.amount, line, header);
+        out << QStringLiteral("insert into priloggla (") + headerColumns + QStringLiteral(") values (") + w.header
+                + u')';
+        out << QStringLiteral("insert into prilogstavke (RecFin, ") + lineColumns
+                + QStringLiteral(") values (last_insert_id(), ") + w.line + u')';
+        out << QStringLiteral("update ulplacanja set ") + w.marks + QStringLiteral(" where Record=")
+                + QString::number(p);
+        return out;
     }
 
     QString state()
@@ -231,7 +260,6 @@ void bareRows(benchmark::State& state, bool perPayment)
     for (auto _ : state) {
         QString commitment, commitmentLine;
         phases.run([&](qint64 p) {
-            const Env::Written& w = env->written.at(static_cast<size_t>(p - 1));
             if (p == 1) {
                 c.exec(QStringLiteral("insert into priloggla5 (") + env->commitmentHeaderColumns
                        + QStringLiteral(") values (") + env->commitmentHeader + u')');
@@ -240,17 +268,9 @@ void bareRows(benchmark::State& state, bool perPayment)
                        + QStringLiteral(") values (") + commitment + QStringLiteral(", ") + env->commitmentLine
                        + u')');
                 commitmentLine = QString::number(c.lastInsertId());
-            } else {
-                c.exec(QStringLiteral("update prilogstavke5 s, priloggla5 g set s.Iznos=s.Iznos+%1, "
-                                      "g.Iznos=g.Iznos+%1 where s.Record=%2 and g.Record=%3")
-                           .arg(w.amount, commitmentLine, commitment));
             }
-            c.exec(QStringLiteral("insert into priloggla (") + env->headerColumns + QStringLiteral(") values (")
-                   + w.header + u')');
-            c.exec(QStringLiteral("insert into prilogstavke (RecFin, ") + env->lineColumns
-                   + QStringLiteral(") values (last_insert_id(), ") + w.line + u')');
-            c.exec(QStringLiteral("update ulplacanja set ") + w.marks + QStringLiteral(" where Record=")
-                   + QString::number(p));
+            for (const QString& sql : env->paymentWrites(p, commitment, commitmentLine))
+                c.exec(sql);
             if (perPayment)
                 c.commit();
         });
@@ -274,6 +294,130 @@ void BM_BareInsertsInOneTransaction(benchmark::State& state)
     bareRows(state, false);
 }
 BENCHMARK(BM_BareInsertsInOneTransaction)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// The first row of `sql`'s answer; the bench stops when there is none.
+QStringList firstRow(bench::RawClient& raw, const QString& sql)
+{
+    const QList<QStringList> rows = raw.rows(sql);
+    if (rows.isEmpty()) {
+        std::fprintf(stderr, "no row: %s\n", qPrintable(sql));
+        std::exit(2);
+    }
+    return rows.first();
+}
+
+/// What a DBA would send for the same command with its checks, written apart
+/// from the program through the client library alone, one transaction per
+/// payment: the payment read and locked; the budget line's and the request
+/// series' named locks in one statement; the budget line's quota to the
+/// commitment's month less everything already drawn on it, in one statement
+/// with the invoice's columns the header takes; the next request number
+/// from its index together with the commitment line locked and what the
+/// requests already draw on it; then the writes of the bare yardstick, the
+/// commit and the locks given back. The bench stops when a check fails (a
+/// payment already requested, the quota short, more drawn than the line
+/// holds).
+void BM_DbaCommandsWithChecks(benchmark::State& state)
+{
+    bench::RawClient raw(QStringLiteral("Kor1God2024"));
+    raw.select(QStringLiteral("set session transaction isolation level read committed"));
+    raw.select(QStringLiteral("set autocommit=0"));
+    // The commitment's day, 20 March: the quotas of January to March hold
+    // everything dated before April.
+    const QString before = QStringLiteral("'2024-04-01'");
+    const QString quota = QStringLiteral("k.m1TK + k.m2TK + k.m3TK");
+    Phases phases(env->payments);
+    const auto check = [](bool holds, const char* what, qint64 payment) {
+        if (!holds) {
+            std::fprintf(stderr, "payment %lld: %s\n", static_cast<long long>(payment), what);
+            std::exit(2);
+        }
+    };
+    for (auto _ : state) {
+        QString commitment, commitmentLine;
+        phases.run([&](qint64 p) {
+            const QString key = QString::number(p);
+            const QStringList pay =
+                firstRow(raw, QStringLiteral("select IznosSaPDV, ZahtevBroj, EK, FK, IzF, strProgram_Sifra, "
+                                             "strPASifra, SP, RecGla from ulplacanja where Record=")
+                                  + key + QStringLiteral(" for update"));
+            check(pay[1].isNull(), "already requested", p);
+            const QString account = pay[2].left(3);
+            const QString fk = db::sql::text(pay[3]), izf = db::sql::text(pay[4]), program = db::sql::text(pay[5]),
+                          activity = db::sql::text(pay[6]), sp = db::sql::text(pay[7]);
+            const QString line = QStringLiteral("kvota/") + account + u'/' + pay[3] + u'/' + pay[5] + u'/' + pay[6]
+                + u'/' + pay[7];
+            raw.select(QStringLiteral("select get_lock(") + db::sql::text(line)
+                       + QStringLiteral(", 10), get_lock('serija/priloggla', 10)")
+                       + (p == 1 ? QStringLiteral(", get_lock('serija/priloggla5', 10)") : QString()));
+            // The lines drawing on the budget line: its account, or the
+            // transfer account "49" + account where a kind carries both.
+            const QString same = QStringLiteral(" and s.FK=") + fk + QStringLiteral(" and s.IzF=") + izf
+                + QStringLiteral(" and s.strProgram_Sifra=") + program + QStringLiteral(" and s.PASifra=") + activity
+                + QStringLiteral(" and s.SP=") + sp;
+            const QString own = QStringLiteral("s.EK like '") + account + QStringLiteral("%'");
+            const QString either = QStringLiteral("(s.EK like '") + account + QStringLiteral("%' or s.EK like '49")
+                + account + QStringLiteral("%')");
+            const QStringList budget = firstRow(
+                raw, QStringLiteral("select ") + quota
+                         + QStringLiteral(" - (select coalesce(sum(drawn), 0) from ("
+                                          "select sum(s.Iznos) drawn from prilogstavke1 s join priloggla1 g on "
+                                          "g.Record=s.RecFin where ")
+                         + own + QStringLiteral(" and g.DatumIsplate<") + before + same
+                         + QStringLiteral(" union all select sum(s.Iznos) from prilogstavke5 s where ") + either
+                         + QStringLiteral(" and s.DatPl<") + before + same
+                         + QStringLiteral(" and s.promena=0 union all select sum(s.Iznos) from prilogstavke3 s join "
+                                          "priloggla3 g on g.Record=s.RecFin where s.EK like '49")
+                         + account + QStringLiteral("%' and g.DatumIsplate<") + before + same
+                         + QStringLiteral(" union all select sum(s.Iznos) from prilogstavke6 s where ") + either
+                         + QStringLiteral(" and s.DatPl<") + before + same
+                         + QStringLiteral(" union all select sum(s.Dug-s.Potrazivanje) from finstavke s join finglava "
+                                          "g on g.Record=s.RecGla where (s.SifraKonta like '")
+                         + account + QStringLiteral("%' or s.SifraKonta like '49") + account
+                         + QStringLiteral("%') and g.Datum<") + before + same
+                         + QStringLiteral(" and s.prilog is null and s.VrstaKnjige='Pomocna') d), "
+                                          "r.SifraPartnera, r.RacunDob, r.Poziv, r.Modul, r.BrojDok, r.Opis, "
+                                          "r.Namena, r.DatumDPO from kvote k join ulracuni r on r.Record=")
+                         + pay[8] + QStringLiteral(" where k.Konto='") + account + QStringLiteral("' and k.FK=") + fk
+                         + QStringLiteral(" and k.strProgram=") + program + QStringLiteral(" and k.strPA=")
+                         + activity + QStringLiteral(" and k.strSP=") + sp);
+            check(budget[0].toDouble() >= pay[0].toDouble(), "quota short", p);
+            const QString next = QStringLiteral("(select coalesce(max(BrojZahtevaBroj), 0) + 1 from priloggla)");
+            if (p == 1) {
+                firstRow(raw, QStringLiteral("select ") + next
+                                  + QStringLiteral(", (select coalesce(max(BrojZahtevaBroj), 0) + 1 from priloggla5)"));
+                raw.select(QStringLiteral("insert into priloggla5 (") + env->commitmentHeaderColumns
+                           + QStringLiteral(") values (") + env->commitmentHeader + u')');
+                raw.select(QStringLiteral("insert into prilogstavke5 (RecFin, ") + env->commitmentLineColumns
+                           + QStringLiteral(") values (last_insert_id(), ") + env->commitmentLine + u')');
+                const QStringList keys = firstRow(raw, QStringLiteral("select RecFin, Record from prilogstavke5 "
+                                                                      "where Record=last_insert_id()"));
+                commitment = keys[0];
+                commitmentLine = keys[1];
+            } else {
+                const QStringList held = firstRow(
+                    raw, QStringLiteral("select ") + next
+                             + QStringLiteral(", s.Iznos, (select coalesce(sum(x.Iznos), 0) from prilogstavke x "
+                                              "where x.BrojZahteva=")
+                             + db::sql::text(env->commitmentNumber) + QStringLiteral(" and x.PodRB=")
+                             + db::sql::text(env->commitmentLineNumber)
+                             + QStringLiteral(") from prilogstavke5 s where s.Record=") + commitmentLine
+                             + QStringLiteral(" for update"));
+                check(held[2].toDouble() <= held[1].toDouble(), "the commitment line overdrawn", p);
+            }
+            for (const QString& sql : env->paymentWrites(p, commitment, commitmentLine))
+                raw.select(sql);
+            raw.select(QStringLiteral("commit"));
+            raw.select(QStringLiteral("do release_all_locks()"));
+        });
+        state.PauseTiming();
+        state.counters["same_state"] = bench::sameState(env->generated, env->state(), "DBA's commands");
+        env->undo();
+        state.ResumeTiming();
+    }
+    phases.report(state);
+}
+BENCHMARK(BM_DbaCommandsWithChecks)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

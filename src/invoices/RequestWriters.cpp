@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/NamedLock.h"
+#include "platform/db/RawRows.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/data/BudgetChecks.h"
@@ -57,8 +58,17 @@ std::optional<PaymentRow> readPaymentRow(db::Connection& c, qint64 record, bool 
                                          const QString& numberedTable, const QString& requestPrefix, bool wholeRow,
                                          const std::optional<CommitmentLineOf>& lineOf)
 {
-    static const QStringList documentColumns{u"SifraPartnera"_s, u"RacunDob"_s, u"Poziv"_s, u"Modul"_s,
-                                             u"BrojDok"_s,       u"Opis"_s,     u"Namena"_s, u"DatumDPO"_s};
+    // The document's columns the request takes, in the order of PaymentRow's
+    // assignments below; the types say how a packed value is read back.
+    struct DocumentColumn {
+        QString name;
+        db::FieldType type;
+    };
+    static const std::vector<DocumentColumn> documentColumns{
+        {u"SifraPartnera"_s, db::FieldType::Text}, {u"RacunDob"_s, db::FieldType::Text},
+        {u"Poziv"_s, db::FieldType::Text},         {u"Modul"_s, db::FieldType::Integer},
+        {u"BrojDok"_s, db::FieldType::Text},       {u"Opis"_s, db::FieldType::Text},
+        {u"Namena"_s, db::FieldType::Text},        {u"DatumDPO"_s, db::FieldType::Date}};
     // The payment's columns the commands use: the whole row is three times as
     // many, each turned into a value three times a command.
     static const QString paymentColumns = [] {
@@ -74,18 +84,29 @@ std::optional<PaymentRow> readPaymentRow(db::Connection& c, qint64 record, bool 
     c.ensureConnected();
     // The invoice's and the advance's columns come with the payment (both by
     // key; the payment's kind picks one). A read that locks the payment takes
-    // them by sub-selects, whose rows a locking read leaves unlocked (the
-    // session reads committed rows), so that the document stays free.
+    // each document's columns by one sub-select, whose rows a locking read
+    // leaves unlocked (the session reads committed rows), so that the
+    // document stays free; the sub-select packs them into one text: its key,
+    // then each column, a text as the hex of its bytes, NULL as "-".
     QString sql = u"select "_s + (wholeRow ? u"p.*"_s : paymentColumns);
-    const auto document = [&](const QString& table, const QString& alias, const QString& column) {
-        return forUpdate ? u"(select "_s + column + u" from "_s + table + u" where Record=p.RecGla)"_s
-                         : alias + u'.' + column;
-    };
-    sql += u", "_s + document(u"ulracuni"_s, u"r"_s, u"Record"_s) + u" as docRacun, "_s
-        + document(u"ulavansi"_s, u"a"_s, u"Record"_s) + u" as docAvans"_s;
-    for (const QString& column : documentColumns)
-        sql += u", "_s + document(u"ulracuni"_s, u"r"_s, column) + u" as racun"_s + column + u", "_s
-            + document(u"ulavansi"_s, u"a"_s, column) + u" as avans"_s + column;
+    if (forUpdate) {
+        static const QString packed = [] {
+            QString list = u"Record"_s;
+            for (const DocumentColumn& column : documentColumns)
+                list += u", ifnull("_s
+                    + (column.type == db::FieldType::Text ? u"hex("_s + column.name + u')' : column.name)
+                    + u", '-')"_s;
+            return u"concat_ws(',', "_s + list + u')';
+        }();
+        for (const QString& table : {u"ulracuni"_s, u"ulavansi"_s})
+            sql += u", (select "_s + packed + u" from "_s + table + u" where Record=p.RecGla) as "_s
+                + (table == u"ulracuni"_s ? u"racun"_s : u"avans"_s);
+    } else {
+        sql += u", r.Record as docRacun, a.Record as docAvans"_s;
+        for (const DocumentColumn& column : documentColumns)
+            sql += u", r."_s + column.name + u" as racun"_s + column.name + u", a."_s + column.name + u" as avans"_s
+                + column.name;
+    }
     const QString numberColumn =
         numberedTable.isEmpty() ? QString() : requests::RequestNumber::nextColumn(numberedTable, requestPrefix);
     if (!numberColumn.isEmpty())
@@ -147,9 +168,23 @@ std::optional<PaymentRow> readPaymentRow(db::Connection& c, qint64 record, bool 
     p.document = cell(u"RecGla"_s).toLongLong();
 
     std::vector<QVariant> r;
-    if (!cell(p.advance ? u"docAvans"_s : u"docRacun"_s).isNull()) {
-        for (const QString& column : documentColumns)
-            r.push_back(cell((p.advance ? u"avans"_s : u"racun"_s) + column));
+    const QString kind = p.advance ? u"avans"_s : u"racun"_s;
+    if (forUpdate) {
+        const QVariant packed = cell(kind);
+        const QList<QByteArray> parts = packed.isNull() ? QList<QByteArray>() : packed.toString().toLatin1().split(',');
+        if (parts.size() == static_cast<qsizetype>(documentColumns.size()) + 1) {
+            for (size_t i = 0; i < documentColumns.size(); ++i) {
+                const QByteArray& part = parts.at(static_cast<qsizetype>(i) + 1);
+                const db::FieldType type = documentColumns[i].type;
+                const QByteArray value = type == db::FieldType::Text ? QByteArray::fromHex(part) : part;
+                r.push_back(part == "-" ? QVariant()
+                                        : db::decodeValue(value.constData(), static_cast<unsigned long>(value.size()),
+                                                          type));
+            }
+        }
+    } else if (!cell(p.advance ? u"docAvans"_s : u"docRacun"_s).isNull()) {
+        for (const DocumentColumn& column : documentColumns)
+            r.push_back(cell(kind + column.name));
     }
     if (!r.empty()) {
         p.partner = r[0].toString();
@@ -163,7 +198,7 @@ std::optional<PaymentRow> readPaymentRow(db::Connection& c, qint64 record, bool 
     }
     if (!numberColumn.isEmpty()) {
         p.numberedTable = numberedTable;
-        p.nextNumber = requests::RequestNumber::nextOfColumn(cell(u"nextNumber"_s), numberedTable, requestPrefix);
+        p.nextNumber = requests::RequestNumber::nextOfColumn(cell(u"nextNumber"_s), numberColumn, requestPrefix);
     }
     if (lineOf) {
         p.matchedCommitment = lineOf->number;

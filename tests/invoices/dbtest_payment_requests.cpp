@@ -699,6 +699,66 @@ TEST_P(PaymentRequests, ARequestTakesItsDocumentFromTheTableOfThePaymentsKind)
     }
 }
 
+// The locked read brings the document's columns packed into one text: each
+// value reads back as the plain read gives it, NULL apart from an empty text,
+// letters of the code page, the packing's own separators inside a text.
+TEST_P(PaymentRequests, TheLockedReadGivesTheDocumentsColumnsAsThePlainReadDoes)
+{
+    const struct {
+        const char* values; // SifraPartnera, RacunDob, Poziv, Modul, BrojDok, Opis, Namena, DatumDPO
+        bool nullTexts;
+    } cases[] = {
+        {"'00042', '160-1-11', '97-111', 97, '7/R', 'Račun, šđčćž ŠĐČĆŽ', '004N', '2024-03-02'", false},
+        {"NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL", true},
+        {"'', '', '', 0, '', '', '', '2024-12-31'", false},
+        {"'-', ',', '2D', NULL, 'a,b,-', '''x'' \\\\ \"y\"', ' ', NULL", false},
+    };
+    const auto shown = [](const invoices::PaymentRow& r) {
+        QStringList out;
+        for (const QString& t : {r.partner, r.partnerAccount, r.reference, r.documentNumber, r.description,
+                                 r.purposeCode})
+            out << (t.isNull() ? u"NULL"_s : u'<' + t + u'>');
+        out << (r.model.isNull() ? u"NULL"_s : r.model.toString() + u'(' + QString::fromLatin1(r.model.typeName()) + u')');
+        out << (r.dpoDate.isNull() ? u"NULL"_s : r.dpoDate.toString(Qt::ISODate));
+        return out.join(u'|');
+    };
+    qint64 key = 80;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.values);
+        ++key;
+        for (const QString& kind : {u"racun"_s, u"avans"_s}) {
+            y(u"insert into "_s + (kind == u"avans"_s ? u"ulavansi"_s : u"ulracuni"_s)
+              + u" (Record, SifraPartnera, RacunDob, Poziv, Modul, BrojDok, Opis, Namena, DatumDPO) values ("_s
+              + db::sql::integer(key) + u", "_s + QString::fromUtf8(c.values) + u')');
+            const qint64 pay = payment(key, 100, u"00"_s, kind);
+            const std::optional<invoices::PaymentRow> plain = invoices::ReadPaymentRow(podaci->budzet, pay, false);
+            const std::optional<invoices::PaymentRow> locked = invoices::ReadPaymentRow(podaci->budzet, pay, true);
+            podaci->budzet.rollback();
+            ASSERT_TRUE(plain && locked);
+            EXPECT_EQ(shown(*locked).toStdString(), shown(*plain).toStdString()) << kind.toStdString();
+            EXPECT_EQ(locked->description.isNull(), c.nullTexts) << kind.toStdString();
+            EXPECT_EQ(locked->model.isNull(), c.nullTexts || key == 84) << kind.toStdString();
+        }
+    }
+    // The values as stored.
+    const std::optional<invoices::PaymentRow> first = invoices::ReadPaymentRow(
+        podaci->budzet, value(u"select min(Record) from Kor1God2024.ulplacanja where RecGla=81"_s).toLongLong(), true);
+    podaci->budzet.rollback();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(QStringList({first->partner, first->partnerAccount, first->description}).join(u'|'),
+              u"00042|160-1-11|Račun, šđčćž ŠĐČĆŽ"_s);
+    EXPECT_EQ(first->model.toLongLong(), 97);
+    EXPECT_EQ(first->dpoDate, QDate(2024, 3, 2));
+    const std::optional<invoices::PaymentRow> odd = invoices::ReadPaymentRow(
+        podaci->budzet, value(u"select min(Record) from Kor1God2024.ulplacanja where RecGla=84"_s).toLongLong(), true);
+    podaci->budzet.rollback();
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(QStringList({odd->partner, odd->partnerAccount, odd->reference, odd->documentNumber, odd->description,
+                           odd->purposeCode})
+                  .join(u'|'),
+              u"-|,|2D|a,b,-|'x' \\ \"y\"| "_s);
+}
+
 TEST_P(PaymentRequests, TheRequestChooserListsTheDaysRequestsOfTheInvoicesPaymentsWholeAcrossItsPages)
 {
     const qint64 doc = invoice();

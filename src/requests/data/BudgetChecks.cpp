@@ -144,10 +144,16 @@ bool refuses(shell::TPodaciF& podaci)
 }
 
 /// The decision every check shares: fits, refused, or warned and let through.
+/// Whether `amount` fits in what the line has left.
+bool fits(core::Money remaining, core::Money amount)
+{
+    return remaining - amount >= core::Money();
+}
+
 bool decide(core::Money remaining, core::Money amount, const QString& refusal, const QString& warning,
             shell::TPodaciF& podaci)
 {
-    if (remaining - amount >= core::Money())
+    if (fits(remaining, amount))
         return true;
     if (refuses(podaci)) {
         ui::showMessage(refusal);
@@ -212,6 +218,9 @@ bool quotaCheck(shell::TPodaciF& podaci, LineQuestion q, core::Money amount, con
     q.lineCheck = lineCheck;
     HoldBudgetLine(podaci, q.k3, q.codes);
     const LineSums sums = readSums(podaci, q);
+    // The texts are built only for a line that is short.
+    if (fits(sums.remaining(), amount))
+        return true;
     const QString mm = twoDigits(q.month);
     const bool pb = BudgetEdition(podaci) == core::Edition::ProgramBudget;
     QString refusalHead;
@@ -246,6 +255,8 @@ bool appropriationCheck(shell::TPodaciF& podaci, LineQuestion q, core::Money amo
     q.lineCheck = lineCheck;
     HoldBudgetLine(podaci, q.k3, q.codes);
     const LineSums sums = readSums(podaci, q);
+    if (fits(sums.remaining(), amount))
+        return true;
     const QString text = bracket(u"Iznos je prekoracio dozvoljenu aproprijaciju FK "_s, q.codes.fk, u" "_s)
         + bracket(u"za konto "_s, q.k3, u" "_s) + bracket(u"za izvor finansiranja "_s, source, QString())
         + u"\r\n"_s + messageBody(sums, amount, Part::Appropriation, lineCheck);

@@ -59,9 +59,9 @@ QString RequestNumber::nextColumn(const QString& headerTable, const QString& req
     return shell::NextRequestNumberColumn(headerTable, RequestSeriesWhere(requestPrefix), requestPrefix);
 }
 
-qint64 RequestNumber::nextOfColumn(const QVariant& value, const QString& headerTable, const QString& requestPrefix)
+qint64 RequestNumber::nextOfColumn(const QVariant& value, const QString& column, const QString& requestPrefix)
 {
-    return shell::NextRequestNumberOfColumn(value, requestPrefix, nextColumn(headerTable, requestPrefix));
+    return shell::NextRequestNumberOfColumn(value, requestPrefix, column);
 }
 
 QString RequestNumber::lockName(const QString& headerTable)

@@ -69,7 +69,8 @@ public:
     /// the number column refuses the statement with 1054), and the number
     /// its value gives.
     static QString nextColumn(const QString& headerTable, const QString& requestPrefix);
-    static qint64 nextOfColumn(const QVariant& value, const QString& headerTable, const QString& requestPrefix);
+    /// `column` is nextColumn's text, as the statement sent it.
+    static qint64 nextOfColumn(const QVariant& value, const QString& column, const QString& requestPrefix);
     /// The name of the numbering lock of a header table, taken by claim()
     /// and by the commands that write requests themselves.
     static QString lockName(const QString& headerTable);
