@@ -143,13 +143,13 @@ bool refuses(shell::TPodaciF& podaci)
     return OptionAprKvZabrana(podaci) == 1;
 }
 
-/// The decision every check shares: fits, refused, or warned and let through.
 /// Whether `amount` fits in what the line has left.
 bool fits(core::Money remaining, core::Money amount)
 {
     return remaining - amount >= core::Money();
 }
 
+/// The decision every check shares: fits, refused, or warned and let through.
 bool decide(core::Money remaining, core::Money amount, const QString& refusal, const QString& warning,
             shell::TPodaciF& podaci)
 {
