@@ -3,6 +3,8 @@
 #include "platform/core/Cp1250.h"
 #include "platform/db/DbError.h"
 
+#include <algorithm>
+
 namespace db {
 
 namespace {
@@ -58,7 +60,12 @@ bool BulkColumn::add(QStringView literal)
         if (kind_ == Kind::Number)
             return false;
         const QStringView inner = literal.mid(1, literal.size() - 2);
-        values_.reserve(start + inner.size());
+        // Written through a pointer into room made once: a batch's column
+        // is thousands of texts.
+        if (values_.capacity() < start + inner.size())
+            values_.reserve(std::max(start + inner.size(), 2 * values_.capacity()));
+        values_.resize(start + inner.size());
+        QChar* d = values_.data() + start;
         for (qsizetype i = 0; i < inner.size(); ++i) {
             QChar c = inner[i];
             if (c == u'\\') {
@@ -67,12 +74,13 @@ bool BulkColumn::add(QStringView literal)
                     values_.truncate(start);
                     return false;
                 }
-            } else if (c == u'\'') {
+            } else if (c == u'\'') { // a quote only as an escape of its own
                 values_.truncate(start);
                 return false;
             }
-            values_ += c;
+            *d++ = c;
         }
+        values_.truncate(d - values_.constData());
         kind_ = Kind::Text;
         nulls_.push_back(0);
     } else if (isNumber(literal)) {
