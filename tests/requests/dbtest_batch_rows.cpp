@@ -50,36 +50,51 @@ protected:
 
 TEST_F(BatchRows, ABatchLeavesEveryColumnAsRowsWrittenOneByOne)
 {
-    // Twenty rows of one shape: `Oznaka`, `Prazno` and `Dan` the same in
-    // every row (a text, a null, a date), the others varying, some of them
-    // null in one row only.
+    // Rows of one shape: `Oznaka`, `Prazno` and `Dan` the same in every row
+    // (a text, a null, a date), the others varying, some of them null in one
+    // row only. A few rows go as text; many go by the server's bulk
+    // execution, unless a value is an expression, which only text can carry.
     const QStringList texts{u"Obračun br.: 1"_s, u"O'Brajen \"Sever\""_s, u"back\\slash"_s, u"Šđčćž ŠĐČĆŽ"_s, u""_s};
-    QList<RowValues> rows;
-    for (int i = 0; i < 20; ++i)
-        rows << RowValues{{u"Opis"_s, db::sql::text(texts[i % texts.size()] + QString::number(i))},
-                          {u"Iznos"_s, i == 7 ? u"null"_s : db::sql::number(1500.5 + i * 0.125)},
-                          {u"Kolicina"_s, db::sql::number(i % 3 == 0 ? 12 : 0.001 * i)},
-                          {u"Broj"_s, db::sql::integer(700000 + i * (i % 2 ? 1 : -1))},
-                          {u"Datum"_s, i == 3 ? u"null"_s : db::sql::date(QDate(2024, 1 + i % 12, 1 + i))},
-                          {u"Napomena"_s, i % 5 ? db::sql::text(u"N"_s + QString::number(i)) : u"null"_s},
-                          {u"Oznaka"_s, db::sql::text(u"Nakn.jav.prev. br: 1"_s)},
-                          {u"Prazno"_s, u"null"_s},
-                          {u"Dan"_s, db::sql::date(QDate(2024, 4, 9))}};
-    const qint64 first = requests::InsertRows(admin, u"Kor1God2024.batch"_s, rows);
-    for (const RowValues& row : rows)
-        requests::InsertRow(admin, u"Kor1God2024.single"_s, row);
+    const struct {
+        int rows;
+        bool expression;
+    } sizes[] = {{20, false}, {int(requests::RowBatch::kBulkRows) + 37, false},
+                 {int(requests::RowBatch::kBulkRows) + 37, true}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.rows);
+        SCOPED_TRACE(size.expression);
+        admin.exec(u"delete from Kor1God2024.batch"_s);
+        admin.exec(u"delete from Kor1God2024.single"_s);
+        QList<RowValues> rows;
+        for (int i = 0; i < size.rows; ++i)
+            rows << RowValues{{u"Opis"_s, db::sql::text(texts[i % texts.size()] + QString::number(i))},
+                              {u"Iznos"_s, i == 7 ? u"null"_s : db::sql::number(1500.5 + i * 0.125)},
+                              {u"Kolicina"_s, db::sql::number(i % 3 == 0 ? 12 : 0.001 * i)},
+                              {u"Broj"_s, db::sql::integer(700000 + i * (i % 2 ? 1 : -1))},
+                              {u"Datum"_s, i == 3 ? u"null"_s : db::sql::date(QDate(2024, 1 + i % 12, 1 + i % 28))},
+                              {u"Napomena"_s, i % 5               ? db::sql::text(u"N"_s + QString::number(i))
+                                              : size.expression ? u"concat('N', "_s + QString::number(i) + u')'
+                                                                : u"null"_s},
+                              {u"Oznaka"_s, db::sql::text(u"Nakn.jav.prev. br: 1"_s)},
+                              {u"Prazno"_s, u"null"_s},
+                              {u"Dan"_s, db::sql::date(QDate(2024, 4, 9))}};
+        const qint64 first = requests::InsertRows(admin, u"Kor1God2024.batch"_s, rows);
+        for (const RowValues& row : rows)
+            requests::InsertRow(admin, u"Kor1God2024.single"_s, row);
 
-    EXPECT_EQ(rowsOf(u"batch"_s), rowsOf(u"single"_s));
-    EXPECT_EQ(rowsOf(u"batch"_s).size(), 20);
-    // The key answered is the first row's, and the rows keep their order.
-    EXPECT_EQ(admin.scalar(u"select Opis from Kor1God2024.batch where Record="_s + QString::number(first)).toString(),
-              u"Obračun br.: 10"_s);
-    QStringList order;
-    for (int i = 0; i < 20; ++i)
-        order << QString::number(i);
-    EXPECT_EQ(admin.scalar(u"select group_concat(abs(Broj - 700000) order by Record) from Kor1God2024.batch"_s)
-                  .toString(),
-              order.join(u','));
+        EXPECT_EQ(rowsOf(u"batch"_s), rowsOf(u"single"_s));
+        EXPECT_EQ(rowsOf(u"batch"_s).size(), size.rows);
+        // The key answered is the first row's, and the rows keep their order.
+        EXPECT_EQ(
+            admin.scalar(u"select Opis from Kor1God2024.batch where Record="_s + QString::number(first)).toString(),
+            u"Obračun br.: 10"_s);
+        QStringList order;
+        for (int i = 0; i < size.rows; ++i)
+            order << QString::number(i);
+        EXPECT_EQ(admin.scalar(u"select group_concat(abs(Broj - 700000) order by Record) from Kor1God2024.batch"_s)
+                      .toString(),
+                  order.join(u','));
+    }
 }
 
 TEST_F(BatchRows, RowsOfDifferentColumnsLeaveTheOthersAtTheirDefaults)
@@ -155,26 +170,31 @@ TEST_F(BatchRows, EveryRowNamingEveryColumnStillWritesEachRowsOwnValues)
     // some column all equal and of another differing only in the last row
     // (which must not be taken for shared); `Prazno` set once for every row
     // but the one that sets its own.
-    requests::RowBatch batch;
-    batch.setEveryRow(u"Prazno"_s, db::sql::text(u"svi"_s));
-    for (int i = 0; i < 40; ++i) {
-        RowValues row{{u"Opis"_s, db::sql::text(i == 39 ? u"zadnji"_s : u"isti"_s)},
-                      {u"Broj"_s, db::sql::integer(i)},
-                      {u"Oznaka"_s, db::sql::text(u"O"_s)}};
-        if (i % 2)
-            std::reverse(row.begin(), row.end());
-        batch.addRow();
-        batch.set(row);
-        if (i == 5)
-            batch.setText(u"Prazno"_s, u"svoj"_s);
-        row << std::pair{u"Prazno"_s, db::sql::text(i == 5 ? u"svoj"_s : u"svi"_s)};
-        requests::InsertRow(admin, u"Kor1God2024.single"_s, row);
+    for (const int rows : {40, int(requests::RowBatch::kBulkRows) + 1}) {
+        SCOPED_TRACE(rows);
+        admin.exec(u"delete from Kor1God2024.batch"_s);
+        admin.exec(u"delete from Kor1God2024.single"_s);
+        requests::RowBatch batch;
+        batch.setEveryRow(u"Prazno"_s, db::sql::text(u"svi"_s));
+        for (int i = 0; i < rows; ++i) {
+            RowValues row{{u"Opis"_s, db::sql::text(i == rows - 1 ? u"zadnji"_s : u"isti"_s)},
+                          {u"Broj"_s, db::sql::integer(i)},
+                          {u"Oznaka"_s, db::sql::text(u"O"_s)}};
+            if (i % 2)
+                std::reverse(row.begin(), row.end());
+            batch.addRow();
+            batch.set(row);
+            if (i == 5)
+                batch.setText(u"Prazno"_s, u"svoj"_s);
+            row << std::pair{u"Prazno"_s, db::sql::text(i == 5 ? u"svoj"_s : u"svi"_s)};
+            requests::InsertRow(admin, u"Kor1God2024.single"_s, row);
+        }
+        batch.insert(admin, u"Kor1God2024.batch"_s);
+        EXPECT_EQ(rowsOf(u"batch"_s), rowsOf(u"single"_s));
+        EXPECT_EQ(admin.scalar(u"select group_concat(Broj order by Record) from Kor1God2024.batch where Opis='zadnji'"_s)
+                      .toString(),
+                  QString::number(rows - 1));
     }
-    batch.insert(admin, u"Kor1God2024.batch"_s);
-    EXPECT_EQ(rowsOf(u"batch"_s), rowsOf(u"single"_s));
-    EXPECT_EQ(admin.scalar(u"select group_concat(Broj order by Record) from Kor1God2024.batch where Opis='zadnji'"_s)
-                  .toString(),
-              u"39"_s);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/db/Connection.h"
+#include "platform/db/BulkColumn.h"
 #include "platform/db/NamedLock.h"
 #include "platform/db/PendingRows.h"
 #include "platform/db/RawRows.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <string_view>
 
 #include <QDate>
@@ -238,6 +240,32 @@ void Connection::fail(const QString& sql)
     throwServerError(message, code, state, sql);
 }
 
+void* Connection::prepare(const QString& sql, const QByteArray& bytes)
+{
+    settle();
+    if (!mysql_)
+        throw ConnectionLost(QStringLiteral("Not connected to the database"), 2006, QStringLiteral("HY000"), sql);
+    MYSQL_STMT* stmt = mysql_stmt_init(handle(mysql_));
+    if (!stmt)
+        fail(sql);
+    ++statements_;
+    if (mysql_stmt_prepare(stmt, bytes.constData(), static_cast<unsigned long>(bytes.size())) != 0)
+        failStatement(stmt, sql);
+    return stmt;
+}
+
+void Connection::failStatement(void* statement, const QString& sql)
+{
+    auto* stmt = static_cast<MYSQL_STMT*>(statement);
+    const QString message = core::fromCp1250(QByteArray(mysql_stmt_error(stmt)));
+    const unsigned int code = mysql_stmt_errno(stmt);
+    const QString state = QString::fromLatin1(mysql_stmt_sqlstate(stmt));
+    mysql_stmt_close(stmt);
+    if (code == 2006 || code == 2013)
+        disconnect();
+    throwServerError(message, code, state, sql);
+}
+
 quint64 Connection::exec(const QString& sql)
 {
     const ResultSet rs = query(sql);
@@ -425,22 +453,8 @@ ResultSet Connection::query(const QString& sql)
 
 std::vector<ColumnInfo> Connection::describe(const QString& sql)
 {
-    settle();
-    if (!mysql_)
-        throw ConnectionLost(QStringLiteral("Not connected to the database"), 2006, QStringLiteral("HY000"), sql);
-    MYSQL_STMT* stmt = mysql_stmt_init(handle(mysql_));
-    if (!stmt)
-        fail(sql);
-    const QByteArray bytes = statementBytes(sql);
-    ++statements_;
+    auto* stmt = static_cast<MYSQL_STMT*>(prepare(sql, statementBytes(sql)));
     std::vector<ColumnInfo> out;
-    if (mysql_stmt_prepare(stmt, bytes.constData(), static_cast<unsigned long>(bytes.size())) != 0) {
-        const QString message = core::fromCp1250(QByteArray(mysql_stmt_error(stmt)));
-        const unsigned int code = mysql_stmt_errno(stmt);
-        const QString state = QString::fromLatin1(mysql_stmt_sqlstate(stmt));
-        mysql_stmt_close(stmt);
-        throwServerError(message, code, state, sql);
-    }
     if (MYSQL_RES* meta = mysql_stmt_result_metadata(stmt)) {
         const unsigned int n = mysql_num_fields(meta);
         MYSQL_FIELD* fields = mysql_fetch_fields(meta);
@@ -450,6 +464,48 @@ std::vector<ColumnInfo> Connection::describe(const QString& sql)
     }
     mysql_stmt_close(stmt);
     return out;
+}
+
+qint64 Connection::insertBulk(const QString& sql, const std::vector<BulkColumn>& columns)
+{
+    const size_t rows = columns.empty() ? 0 : columns.front().size();
+    // Every value in the client library's arrays, encoded before anything
+    // is sent: a character outside the code page fails here, as it fails
+    // the statement written as text.
+    std::vector<MYSQL_BIND> binds(columns.size());
+    std::vector<std::vector<const char*>> values(columns.size());
+    std::vector<std::vector<unsigned long>> lengths(columns.size());
+    std::vector<std::vector<char>> indicators(columns.size());
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const BulkColumn& column = columns[c];
+        values[c].resize(rows);
+        lengths[c].resize(rows);
+        indicators[c].resize(rows);
+        for (size_t r = 0; r < rows; ++r) {
+            const bool null = column.isNull(r);
+            values[c][r] = column.data(r);
+            lengths[c][r] = null ? 0 : column.length(r);
+            indicators[c][r] = null ? STMT_INDICATOR_NULL : STMT_INDICATOR_NONE;
+        }
+        MYSQL_BIND& b = binds[c];
+        std::memset(&b, 0, sizeof b);
+        // A number goes as a decimal: the server reads it as it reads the
+        // same digits written into the statement.
+        b.buffer_type = column.numbers() ? MYSQL_TYPE_NEWDECIMAL : MYSQL_TYPE_STRING;
+        b.buffer = values[c].data();
+        b.length = lengths[c].data();
+        b.u.indicator = indicators[c].data();
+    }
+    const QByteArray bytes = statementBytes(sql);
+    auto* stmt = static_cast<MYSQL_STMT*>(prepare(sql, bytes));
+    noteWork(bytes);
+    unsigned int arraySize = static_cast<unsigned int>(rows);
+    if (mysql_stmt_attr_set(stmt, STMT_ATTR_ARRAY_SIZE, &arraySize) != 0
+        || mysql_stmt_bind_param(stmt, binds.data()) != 0 || mysql_stmt_execute(stmt) != 0)
+        failStatement(stmt, sql);
+    const auto key = static_cast<qint64>(mysql_stmt_insert_id(stmt));
+    mysql_stmt_close(stmt);
+    return key;
 }
 
 QVariant Connection::scalar(const QString& sql)

@@ -40,6 +40,7 @@ struct ResultSet {
     QVariant scalar() const;
 };
 
+class BulkColumn;
 class RawRows;
 struct RawResult;
 class PendingRows;
@@ -119,6 +120,13 @@ public:
     /// otherwise it is reset. Any later statement on this connection first
     /// waits for that reader to end.
     RawResult queryFirstRows(const QString& sql, size_t count, std::shared_ptr<PendingRows>* rest);
+    /// Runs an insert for many rows in one round trip (the server's bulk
+    /// execution of a prepared statement): `sql` names a `?` for each of
+    /// `columns`, which give every row its values (all of one length, one
+    /// row at least); the rows are written in order. Answers the key of the
+    /// first row (of an auto-increment key column). A row the server refuses
+    /// fails the whole statement, as a multi-row insert does. Throws DbError.
+    qint64 insertBulk(const QString& sql, const std::vector<BulkColumn>& columns);
     /// The first column of the first row of a query; null when there is none.
     QVariant scalar(const QString& sql);
     quint64 lastInsertId() const;
@@ -161,6 +169,11 @@ private:
     void drainResults(const QString& sql);
 
     [[noreturn]] void fail(const QString& sql);
+    /// A prepared statement (a MYSQL_STMT*) of `sql` (its bytes `bytes`),
+    /// for the caller to close; throws DbError.
+    void* prepare(const QString& sql, const QByteArray& bytes);
+    /// The same as fail() for a prepared statement, which it closes.
+    [[noreturn]] void failStatement(void* stmt, const QString& sql);
     void applySessionSettings();
     /// Waits for the reader of a result still arriving (queryFirstRows).
     void settle();

@@ -1,5 +1,6 @@
 #include "requests/lists/CommandRows.h"
 
+#include "platform/db/BulkColumn.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/NamedLock.h"
@@ -246,7 +247,11 @@ qint64 RowBatch::insert(db::Connection& connection, const QString& table) const
 {
     if (rows_ == 0)
         return 0;
-    connection.exec(statement(table));
+    const Layout l = layout();
+    qint64 key = 0;
+    if (insertBulk(connection, table, l, key))
+        return key;
+    connection.exec(statement(table, l));
     return static_cast<qint64>(connection.lastInsertId());
 }
 
@@ -255,31 +260,80 @@ db::ResultSet RowBatch::insertReturning(db::Connection& connection, const QStrin
 {
     if (rows_ == 0)
         return {};
-    return connection.query(statement(table) + u" returning "_s + returning);
+    return connection.query(statement(table, layout()) + u" returning "_s + returning);
 }
 
-QString RowBatch::statement(const QString& table) const
+RowBatch::Layout RowBatch::layout() const
 {
     // Each row's cell of each column (-1: the row leaves it out); a column
     // set twice in a row takes its last value.
+    Layout l;
     const qsizetype width = columns_.size();
-    std::vector<qsizetype> cellAt(static_cast<size_t>(rows_ * width), -1);
+    l.cellAt.assign(static_cast<size_t>(rows_ * width), -1);
     for (size_t i = 0; i < cells_.size(); ++i)
         if (cells_[i].row >= 0)
-            cellAt[static_cast<size_t>(cells_[i].row * width + cells_[i].column)] = static_cast<qsizetype>(i);
+            l.cellAt[static_cast<size_t>(cells_[i].row * width + cells_[i].column)] = static_cast<qsizetype>(i);
     for (size_t c = 0; c < everyRow_.size(); ++c)
         if (everyRow_[c] >= 0)
             for (qsizetype r = 0; r < rows_; ++r)
-                if (qsizetype& cell = cellAt[static_cast<size_t>(r * width) + c]; cell < 0)
+                if (qsizetype& cell = l.cellAt[static_cast<size_t>(r * width) + c]; cell < 0)
                     cell = everyRow_[c];
-    const auto valueOf = [&](qsizetype row, qsizetype column) {
-        const Cell& cell = cells_[static_cast<size_t>(cellAt[static_cast<size_t>(row * width + column)])];
-        return QStringView(text_).mid(cell.from, cell.length);
-    };
+    l.complete = std::find(l.cellAt.begin(), l.cellAt.end(), -1) == l.cellAt.end();
+    if (l.complete && rows_ >= kSharedValuesFrom)
+        for (qsizetype c = 0; c < width; ++c) {
+            const qsizetype firstCell = l.cellAt[static_cast<size_t>(c)];
+            const QStringView value = valueOf(l, 0, c);
+            bool same = true;
+            for (qsizetype r = 1; r < rows_ && same; ++r)
+                same = l.cellAt[static_cast<size_t>(r * width + c)] == firstCell || valueOf(l, r, c) == value;
+            (same ? l.shared : l.varying).push_back(c);
+        }
+    return l;
+}
+
+QStringView RowBatch::valueOf(const Layout& layout, qsizetype row, qsizetype column) const
+{
+    const Cell& cell =
+        cells_[static_cast<size_t>(layout.cellAt[static_cast<size_t>(row * columns_.size() + column)])];
+    return QStringView(text_).mid(cell.from, cell.length);
+}
+
+bool RowBatch::insertBulk(db::Connection& connection, const QString& table, const Layout& l, qint64& key) const
+{
+    if (rows_ < kBulkRows || l.varying.empty())
+        return false;
+    std::vector<db::BulkColumn> values(l.varying.size());
+    for (size_t i = 0; i < l.varying.size(); ++i)
+        for (qsizetype r = 0; r < rows_; ++r)
+            if (!values[i].add(valueOf(l, r, l.varying[i])))
+                return false;
+    QString sql = u"insert into "_s + db::sql::tableName(table) + u" ("_s;
+    for (const qsizetype c : l.varying)
+        sql += columns_[c] + u',';
+    for (const qsizetype c : l.shared)
+        sql += columns_[c] + u',';
+    sql.chop(1);
+    sql += u") values ("_s;
+    for (size_t i = 0; i < l.varying.size(); ++i)
+        sql += u"?,"_s;
+    for (const qsizetype c : l.shared) {
+        sql += valueOf(l, 0, c);
+        sql += u',';
+    }
+    sql.chop(1);
+    sql += u')';
+    key = connection.insertBulk(sql, values);
+    return true;
+}
+
+QString RowBatch::statement(const QString& table, const Layout& l) const
+{
+    const qsizetype width = columns_.size();
+    const std::vector<qsizetype>& cellAt = l.cellAt;
+    const auto valueOf = [&](qsizetype row, qsizetype column) { return this->valueOf(l, row, column); };
     const auto lengthAt = [&](qsizetype row, qsizetype column) {
         return cells_[static_cast<size_t>(cellAt[static_cast<size_t>(row * width + column)])].length;
     };
-    const bool complete = std::find(cellAt.begin(), cellAt.end(), -1) == cellAt.end();
     QString sql;
     sql += u"insert into "_s;
     sql += db::sql::tableName(table);
@@ -289,61 +343,52 @@ QString RowBatch::statement(const QString& table) const
     // the user) costs as much as one that varies. The rows go into a value
     // list of the varying columns, numbered to keep their order, and the
     // shared values are selected beside them.
-    if (complete && rows_ >= kSharedValuesFrom) {
-        std::vector<qsizetype> varying, shared;
-        for (qsizetype c = 0; c < width; ++c) {
-            const qsizetype firstCell = cellAt[static_cast<size_t>(c)];
-            const QStringView value = valueOf(0, c);
-            bool same = true;
-            for (qsizetype r = 1; r < rows_ && same; ++r)
-                same = cellAt[static_cast<size_t>(r * width + c)] == firstCell || valueOf(r, c) == value;
-            (same ? shared : varying).push_back(c);
-        }
-        if (!varying.empty() && !shared.empty()) {
-            sql += u" ("_s;
-            for (const qsizetype c : varying)
-                sql += columns_[c] + u',';
+    if (!l.varying.empty() && !l.shared.empty()) {
+        const std::vector<qsizetype>& varying = l.varying;
+        const std::vector<qsizetype>& shared = l.shared;
+        sql += u" ("_s;
+        for (const qsizetype c : varying)
+            sql += columns_[c] + u',';
+        for (const qsizetype c : shared)
+            sql += columns_[c] + u',';
+        sql.chop(1);
+        sql += u") with v (n"_s;
+        for (const qsizetype c : varying)
+            sql += u",c"_s + QString::number(c);
+        sql += u") as (values "_s;
+        {
+            qsizetype room = rows_ * (23 + static_cast<qsizetype>(varying.size()));
+            for (qsizetype r = 0; r < rows_; ++r)
+                for (const qsizetype c : varying)
+                    room += lengthAt(r, c);
+            // and the select list after them
+            qsizetype tail = 64 + 16 * width;
             for (const qsizetype c : shared)
-                sql += columns_[c] + u',';
-            sql.chop(1);
-            sql += u") with v (n"_s;
-            for (const qsizetype c : varying)
-                sql += u",c"_s + QString::number(c);
-            sql += u") as (values "_s;
-            {
-                qsizetype room = rows_ * (23 + static_cast<qsizetype>(varying.size()));
-                for (qsizetype r = 0; r < rows_; ++r)
-                    for (const qsizetype c : varying)
-                        room += lengthAt(r, c);
-                // and the select list after them
-                qsizetype tail = 64 + 16 * width;
-                for (const qsizetype c : shared)
-                    tail += lengthAt(0, c);
-                sql.reserve(sql.size() + room + tail);
-                TextWriter w(sql, room);
-                for (qsizetype r = 0; r < rows_; ++r) {
-                    if (r > 0)
-                        w.put(u',');
-                    w.put(u'(');
-                    w.putNumber(r);
-                    for (const qsizetype c : varying) {
-                        w.put(u',');
-                        w.put(valueOf(r, c));
-                    }
-                    w.put(u')');
+                tail += lengthAt(0, c);
+            sql.reserve(sql.size() + room + tail);
+            TextWriter w(sql, room);
+            for (qsizetype r = 0; r < rows_; ++r) {
+                if (r > 0)
+                    w.put(u',');
+                w.put(u'(');
+                w.putNumber(r);
+                for (const qsizetype c : varying) {
+                    w.put(u',');
+                    w.put(valueOf(r, c));
                 }
+                w.put(u')');
             }
-            sql += u") select "_s;
-            for (const qsizetype c : varying)
-                sql += u'c' + QString::number(c) + u',';
-            for (const qsizetype c : shared) {
-                sql += valueOf(0, c);
-                sql += u',';
-            }
-            sql.chop(1);
-            sql += u" from v order by n"_s;
-            return sql;
         }
+        sql += u") select "_s;
+        for (const qsizetype c : varying)
+            sql += u'c' + QString::number(c) + u',';
+        for (const qsizetype c : shared) {
+            sql += valueOf(0, c);
+            sql += u',';
+        }
+        sql.chop(1);
+        sql += u" from v order by n"_s;
+        return sql;
     }
     sql += u" ("_s + columns_.join(u',') + u") values "_s;
     {

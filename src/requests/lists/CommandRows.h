@@ -63,6 +63,14 @@ public:
     /// once.
     void setEveryRow(const QString& column, QStringView literal);
 
+    /// The rows from which a batch whose rows all name every column goes
+    /// by the server's bulk execution (db::Connection::insertBulk): the
+    /// values that vary bound, those the rows share written once. Below it
+    /// the round trip of the prepared statement costs more than the server
+    /// saves on parsing literals. Batches with RETURNING, rows that leave
+    /// columns out and values that are expressions go as text.
+    static constexpr qsizetype kBulkRows = 100;
+
     qsizetype size() const { return rows_; }
     bool isEmpty() const { return rows_ == 0; }
     void clear();
@@ -79,8 +87,27 @@ private:
     struct Cell {
         qsizetype row, column, from, length;
     };
-    /// The statement that inserts the rows (one at least).
-    QString statement(const QString& table) const;
+    /// Where each row's value of each column is and which columns the rows
+    /// share.
+    struct Layout {
+        /// Per row and column the cell (row * width + column), -1 where
+        /// the row leaves the column out.
+        std::vector<qsizetype> cellAt;
+        bool complete = false;
+        /// Of a complete batch of many rows: the columns whose value
+        /// varies and those every row gives the same value, in column
+        /// order; both empty otherwise.
+        std::vector<qsizetype> varying, shared;
+    };
+    Layout layout() const;
+    QStringView valueOf(const Layout& layout, qsizetype row, qsizetype column) const;
+    /// The statement that inserts the rows (one at least) as text.
+    QString statement(const QString& table, const Layout& layout) const;
+    /// Inserts the rows by the server's bulk execution, the varying values
+    /// bound and the shared ones written once; false, sending nothing, when
+    /// the batch cannot go so (few rows, columns left out, an expression
+    /// among the values).
+    bool insertBulk(db::Connection& connection, const QString& table, const Layout& layout, qint64& key) const;
     /// The place of a column, added when new.
     qsizetype namedColumn(const QString& column);
     /// The same, looked for first where the row before set its next value.
