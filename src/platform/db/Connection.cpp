@@ -476,25 +476,30 @@ qint64 Connection::insertBulk(const QString& sql, const std::vector<BulkColumn>&
     std::vector<std::vector<const char*>> values(columns.size());
     std::vector<std::vector<unsigned long>> lengths(columns.size());
     std::vector<std::vector<char>> indicators(columns.size());
-    for (size_t c = 0; c < columns.size(); ++c) {
-        const BulkColumn& column = columns[c];
-        values[c].resize(rows);
-        lengths[c].resize(rows);
-        indicators[c].resize(rows);
-        for (size_t r = 0; r < rows; ++r) {
-            const bool null = column.isNull(r);
-            values[c][r] = column.data(r);
-            lengths[c][r] = null ? 0 : column.length(r);
-            indicators[c][r] = null ? STMT_INDICATOR_NULL : STMT_INDICATOR_NONE;
+    try {
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const BulkColumn& column = columns[c];
+            values[c].resize(rows);
+            lengths[c].resize(rows);
+            indicators[c].resize(rows);
+            for (size_t r = 0; r < rows; ++r) {
+                const bool null = column.isNull(r);
+                values[c][r] = column.data(r);
+                lengths[c][r] = null ? 0 : column.length(r);
+                indicators[c][r] = null ? STMT_INDICATOR_NULL : STMT_INDICATOR_NONE;
+            }
+            MYSQL_BIND& b = binds[c];
+            std::memset(&b, 0, sizeof b);
+            // A number goes as a decimal: the server reads it as it reads the
+            // same digits written into the statement.
+            b.buffer_type = column.numbers() ? MYSQL_TYPE_NEWDECIMAL : MYSQL_TYPE_STRING;
+            b.buffer = values[c].data();
+            b.length = lengths[c].data();
+            b.u.indicator = indicators[c].data();
         }
-        MYSQL_BIND& b = binds[c];
-        std::memset(&b, 0, sizeof b);
-        // A number goes as a decimal: the server reads it as it reads the
-        // same digits written into the statement.
-        b.buffer_type = column.numbers() ? MYSQL_TYPE_NEWDECIMAL : MYSQL_TYPE_STRING;
-        b.buffer = values[c].data();
-        b.length = lengths[c].data();
-        b.u.indicator = indicators[c].data();
+    } catch (const DbError& e) {
+        // The same error, naming the statement as the text path does.
+        throw DbError(e.message(), e.serverErrno(), e.sqlState(), sql);
     }
     const QByteArray bytes = statementBytes(sql);
     auto* stmt = static_cast<MYSQL_STMT*>(prepare(sql, bytes));

@@ -164,7 +164,13 @@ TEST_F(BulkInsert, ARefusedRowFailsTheWholeInsert)
     QList<QStringList> rows(3, good);
     rows[2][0] = db::sql::text(u"Ω"_s);
     const quint64 sent = conn.statementCount();
-    EXPECT_THROW(insertBulk(u"bulk"_s, kNames, rows), db::DbError);
+    try {
+        insertBulk(u"bulk"_s, kNames, rows);
+        ADD_FAILURE() << "stored";
+    } catch (const db::DbError& e) {
+        // named with its statement, as the same rows written as text are
+        EXPECT_TRUE(e.sql().startsWith(u"insert into"_s, Qt::CaseInsensitive)) << e.sql().toStdString();
+    }
     EXPECT_EQ(conn.statementCount(), sent);
     EXPECT_EQ(count(u"bulk"_s), 0);
 }
