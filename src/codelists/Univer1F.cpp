@@ -329,12 +329,19 @@ QWidget* TUniver1F::buildPage2()
     prekidac->setText(u"Konta za PDV"_s);
     prekidac->setDataField(u"Prekidac"_s);
     p4->addRow(prekidac);
+    // What the cost categories' "Porez" means for the calculation.
+    auto* taxHint = new QLabel(panel4);
+    taxHint->setObjectName(u"LabelPorezHint"_s);
+    taxHint->setWordWrap(true);
+    taxHint->setVisible(false);
+    p4->addRow(taxHint);
     connect(prekidac, &QCheckBox::clicked, this, [this, prekidac] {
         if (title() != u"Popis kategorija naknada troskova"_s)
             return;
         auto* konto2 = control<ui::DbLineEdit>(u"2"_s, u"Konto2"_s);
         pageLabel(u"LabelKonto2"_s)->setVisible(prekidac->isChecked());
         konto2->setVisible(prekidac->isChecked());
+        showCategoryTaxHint(prekidac->isChecked());
         if (!prekidac->isChecked()) {
             konto2->clear();
             if (db::Field* f = konto2->field(); f && isEditing(list_))
@@ -674,6 +681,7 @@ void TUniver1F::applyExtras(const QString& extras)
         auto* tax = control<ui::TJRDBCheckBoxMySQL>(u"2"_s, u"JRDBCheckBoxMySQL2"_s);
         tax->setText(u"Porez"_s);
         tax->setDataField(u"prekidac"_s);
+        control(u"2"_s, u"LabelPorezHint"_s)->setVisible(true);
         pageLabel(u"LabelKategorija"_s)->setText(u"Vrsta naknade:"_s);
         if (QWidget* toPerson = control(u"2"_s, u"JRDBCheckBoxMySQL4"_s))
             toPerson->setVisible(true);
@@ -846,6 +854,7 @@ void TUniver1F::dataChanged()
         const bool taxed = value(u"prekidac"_s).toInt() != 0;
         pageLabel(u"LabelKonto2"_s)->setVisible(taxed);
         control(u"2"_s, u"Konto2"_s)->setVisible(taxed);
+        showCategoryTaxHint(taxed);
     } else if (title() == u"Popis namena"_s) {
         const bool fixedAssets = value(u"Sifra"_s) == u"004N"_s;
         control(u"2"_s, u"Konto1"_s)->setVisible(!fixedAssets);
@@ -858,6 +867,23 @@ void TUniver1F::dataChanged()
         for (QComboBox* combo : page->findChildren<QComboBox*>())
             if (!combo->property(univer1::kDataField).isNull())
                 univer1::showComboValue(combo, list_, podaci_);
+}
+
+void TUniver1F::showCategoryTaxHint(bool taxed)
+{
+    auto* hint = qobject_cast<QLabel*>(control(u"2"_s, u"LabelPorezHint"_s));
+    if (!hint)
+        return;
+    const QString kind = list_ && list_->active() && !list_->isEmpty() && list_->findField(u"kategorija"_s)
+        ? list_->field(u"kategorija"_s).asString()
+        : QString();
+    hint->setText(!taxed ? u"Bez oznake \"Porez\" neoporezivi iznos je 0: porez se obračunava na ceo iznos troška."_s
+                  : kind == u"devizne dnevnice"_s
+                      ? u"Porez se obračunava na deo dnevnice iznad navedenog procenta dnevnice države (popis država)."_s
+                  : kind == u"privatni automobil"_s
+                      ? u"Porez se obračunava na deo ukupnog iznosa troška iznad neoporezivog iznosa."_s
+                      : u"Porez se obračunava na deo iznosa po danu iznad neoporezivog iznosa; trošak koji se ne "
+                        "oporezuje dobija neoporezivi iznos koji ga pokriva."_s);
 }
 
 void TUniver1F::setBusy(bool busy)

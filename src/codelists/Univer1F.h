@@ -158,6 +158,8 @@ public:
 
     // --- commands ---------------------------------------------------------------------
 
+    /// The cost categories' hint of what "Porez" means (`taxed`: ticked).
+    void showCategoryTaxHint(bool taxed);
     void BitBtn1Click(); ///< "Novi"
     void BitBtn2Click(); ///< "Izmeni"
     bool BitBtn3Click(); ///< "Prihvati": true when the record was saved

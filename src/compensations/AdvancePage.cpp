@@ -146,7 +146,10 @@ TFrame11::TFrame11(core::Edition edition, QWidget* parent) : QWidget(parent), ed
         g->setContentsMargins(0, 0, 0, 0);
         addEdit(g, 0, 0, u"Iznos:"_s, u"Iznos"_s, false);
         addEdit(g, 0, 2, u"Broj dana:"_s, u"kolicina"_s, false);
-        addEdit(g, 0, 4, u"Šifra dok. (naloga):"_s, u"Brojugovora"_s, false);
+        ui::DbLineEdit* order = addEdit(g, 0, 4, u"Šifra dok. (naloga):"_s, u"Brojugovora"_s, false);
+        order->setPlaceholderText(u"npr. broj putnog naloga"_s);
+        order->setToolTip(u"Broj dokumenta po kome se isplaćuje akontacija (putni nalog, rešenje); "
+                          "štampa se u zahtevu i nalogu."_s);
         addEdit(g, 1, 0, u"Ukupna vrednost:"_s, u"Akontacija"_s, false);
         addEdit(g, 1, 2, u"Opis transakcije:"_s, u"OpisTransakcije"_s, false);
     }
@@ -195,11 +198,6 @@ TFrame11::TFrame11(core::Edition edition, QWidget* parent) : QWidget(parent), ed
         DBGrid1 = ui::recordGrid(u"DBGrid1"_s, Panel11);
         DBGrid1->setMinimumHeight(230);
         v->addWidget(DBGrid1);
-        auto* b = new QHBoxLayout;
-        BitBtn2 = ui::formButton(u"BitBtn2"_s, u"Troškovi"_s, Panel11);
-        b->addWidget(BitBtn2);
-        b->addStretch(1);
-        v->addLayout(b);
     }
     lv->addWidget(Panel11);
 
@@ -216,6 +214,11 @@ TFrame11::TFrame11(core::Edition edition, QWidget* parent) : QWidget(parent), ed
         lb->addWidget(b);
         lineControls_ << b;
     }
+    // The advance's costs, beside the buttons that save it: always in sight.
+    BitBtn2 = ui::formButton(u"BitBtn2"_s, u"Troškovi"_s, lineButtons);
+    BitBtn2->setToolTip(u"Troškovi akontacije (dnevnice): novi red dugmetom \"Novi\" u prozoru troškova"_s);
+    lb->addSpacing(12);
+    lb->addWidget(BitBtn2);
     lineNavigator = new ui::DbNavigator(u"NavigatorChild"_s, lineButtons, [this] { return lines_; }, ui::runGuarded);
     lb->addWidget(lineNavigator);
     lb->addStretch(1);

@@ -188,6 +188,7 @@ void AdvanceMode::layOut(TUnosAutoriF& form)
     p.Panel1->setVisible(perDiems);
     p.Panel5->setVisible(pt);
     p.Panel11->setVisible(!pt);
+    p.BitBtn2->setVisible(!pt);
     p.TripPanel->setVisible(!pt);
     p.monthLabel->setVisible(pt);
     p.ComboBox1->setVisible(pt);
@@ -610,6 +611,32 @@ void AdvanceMode::CostLines(TUnosAutoriF& form)
             costs->open();
     }
     dialog.setSources(item, costs);
+    // The kind list offers what an advance's item takes: the per diem (the
+    // foreign one, in the program-budget edition also a category marked for
+    // payment to the person), a private car's own categories.
+    if (db::Dataset* categories = podaci.dataset(u"NaknadeKategorije"_s); rowsIn(categories)) {
+        const QString kind = chosenKind(form);
+        const auto column = [categories](const QString& name) {
+            const db::Field* f = categories->findField(name);
+            return f ? f->index() : -1;
+        };
+        const int code = column(u"Sifra"_s), group = column(u"kategorija"_s), toPerson = column(u"blnUplVrsta"_s);
+        const auto at = [categories](int row, int index) {
+            return index < 0 ? QVariant() : categories->valueAt(row, index);
+        };
+        QStringList offered;
+        for (int row = 0; row < categories->recordCount(); ++row) {
+            const QString c = at(row, code).toString();
+            const bool takes = kind == u"put"_s ? c == u"02NK"_s
+                : kind == u"devizne"_s
+                ? c == u"06NK"_s || (edition_ == core::Edition::ProgramBudget && at(row, toPerson).toInt() != 0)
+                : kind == u"automobil"_s ? at(row, group).toString() == u"privatni automobil"_s
+                                        : true;
+            if (takes)
+                offered << c;
+        }
+        dialog.DBLookupComboBox1->setOnly(u"Sifra"_s, offered);
+    }
     dialog.buttonObracunaj->setText(u"Povratak"_s);
     if (const db::Field* paid = item->findField(u"DatumIsplate"_s); paid && !paid->isNull())
         dialog.DateTimePicker1->setDate(paid->asDateTime().date());
@@ -627,13 +654,7 @@ void AdvanceMode::CostLines(TUnosAutoriF& form)
     const bool readOnly = isOne(0) || isOne(1);
     if (readOnly)
         ui::showMessage(FrozenCostsMessage(false));
-    dialog.PanelObracunata->setVisible(readOnly);
-    for (QWidget* w : std::initializer_list<QWidget*>{dialog.DBLookupComboBox1, dialog.PanelAkont, dialog.PanelPut,
-                                                      dialog.PanelKurs, dialog.buttonNovi, dialog.buttonIzmeni,
-                                                      dialog.buttonObrisi, dialog.buttonPrihvati, dialog.buttonOdustani,
-                                                      dialog.DateTimePicker1})
-        if (w)
-            w->setEnabled(!readOnly);
+    dialog.setViewOnly(readOnly);
     dialog.resize(dialog.width(), readOnly ? 490 : 463);
     dialog.PanelKurs->setVisible(chosenKind(form) == u"devizne"_s);
     ui::centerOnScreen(&dialog);

@@ -24,6 +24,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -209,6 +210,11 @@ void TTroskoviF::browseControls()
                        static_cast<QWidget*>(buttonNovi), static_cast<QWidget*>(buttonObrisi), DBNavigator1,
                        static_cast<QWidget*>(DBGrid1)})
         w->setEnabled(browsing);
+    // An item's fields take values only while one is new or changed: typed
+    // without "Novi" or "Izmeni" they would be kept by no "Prihvati".
+    for (QWidget* w : {static_cast<QWidget*>(DBLookupComboBox1), PanelAkont, PanelOstvareno, PanelPut, PanelKurs,
+                       static_cast<QWidget*>(buttonPrihvati), static_cast<QWidget*>(buttonOdustani)})
+        w->setEnabled(!browsing && !viewOnly_);
     if (viewOnly_)
         for (QWidget* w : {buttonNovi, buttonIzmeni, buttonObrisi, buttonPrihvati, buttonOdustani})
             w->setEnabled(false);
@@ -218,9 +224,7 @@ void TTroskoviF::setViewOnly(bool on)
 {
     viewOnly_ = on;
     PanelObracunata->setVisible(on);
-    for (QWidget* w : {static_cast<QWidget*>(DBLookupComboBox1), PanelAkont, PanelOstvareno, PanelPut, PanelKurs,
-                       PanelDatum, static_cast<QWidget*>(buttonPrihvati), static_cast<QWidget*>(buttonOdustani)})
-        w->setEnabled(!on);
+    PanelDatum->setEnabled(!on);
     browseControls();
 }
 
@@ -244,12 +248,24 @@ void TTroskoviF::currentItemChanged()
     KolicinaIznos->setStyleSheet(category == u"05NK"_s ? u"background: white"_s : u"background: #FFFFE1"_s);
 }
 
+void TTroskoviF::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
+        if (buttonNovi->isEnabled())
+            ui::runGuarded([this] { Novi(); });
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void TTroskoviF::Novi()
 {
     if (!child_ || viewOnly_)
         return;
     child_->insert();
     browseControls();
+    DBLookupComboBox1->setFocus();
 }
 
 void TTroskoviF::Izmeni()
@@ -258,6 +274,7 @@ void TTroskoviF::Izmeni()
         return;
     child_->edit();
     browseControls();
+    DBLookupComboBox1->setFocus();
 }
 
 void TTroskoviF::Obrisi()

@@ -101,6 +101,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    /// Insert begins a new item, as "Novi" does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool editing() const;

@@ -18,7 +18,9 @@
 #include "requests/entry/EntryLookupBox.h"
 #include "shell/FilterDialogs.h"
 
+#include <QAbstractItemModel>
 #include <QLabel>
+#include <QTableView>
 #include <QMdiSubWindow>
 
 namespace {
@@ -92,36 +94,47 @@ protected:
     }
 
     /// The cost categories of a domestic trip (per diem, lodging, travel)
-    /// in "Popis kategorija naknada troskova", each with its expense account
-    /// and the amount of a unit free of tax.
+    /// in "Popis kategorija naknada troskova": the year starts with them,
+    /// named and of their kind; each gets its expense account and the
+    /// amount of a unit free of tax, the row chosen in the list and changed
+    /// with "Izmeni".
     static void enterCategories(ui::ScriptedPrompter& p, shell::TGlavnaF& window)
     {
         run(window, u"Prevozujavnomsaobracaju1"_s);
         auto* list = activeChild<codelists::TUniver1F>(window);
         ASSERT_NE(list, nullptr) << p.problems();
-        // The part of a day's amount free of tax: the per diem's 2 500,00,
-        // the lodging's whole bill.
-        for (const auto& [code, name, free] : {std::tuple{u"2"_s, u"Dnevnica"_s, u"2500"_s},
-                                               std::tuple{u"3"_s, u"Smeštaj"_s, u"100000"_s},
-                                               std::tuple{u"4"_s, u"Prevoz"_s, u"100000"_s}}) {
-            QTest::mouseClick(list->BitBtn1, Qt::LeftButton);
-            type(*list, u"SifraGla"_s, code);
-            type(*list, u"SifraSuf"_s, u"NK"_s);
-            type(*list, u"Naziv"_s, name);
-            type(*list, u"konto1"_s, u"422111"_s);
-            auto* kind = list->findChild<QComboBox*>(u"Kategorija"_s);
-            ASSERT_NE(kind, nullptr);
-            pickIn(kind, u"sl. put u zemlji"_s);
-            tick(*list, u"Porez"_s);
-            type(*list, u"M1"_s, free);
-            QTest::mouseClick(list->BitBtn3, Qt::LeftButton);
-            EXPECT_FALSE(list->editing()) << name.toStdString() << p.problems();
-        }
         QStringList codes;
         for (list->list()->first(); !list->list()->eof(); list->list()->next())
-            codes << list->list()->field(u"Sifra"_s).asString();
+            codes << list->list()->field(u"Sifra"_s).asString() + u' ' + list->list()->field(u"kategorija"_s).asString();
         codes.sort();
-        EXPECT_EQ(codes, (QStringList{u"02NK"_s, u"03NK"_s, u"04NK"_s}));
+        EXPECT_EQ(codes.join(u'|').toStdString(),
+                  "02NK sl. put u zemlji|03NK sl. put u zemlji|04NK sl. put u zemlji|05NK privatni automobil|"
+                  "06NK devizne dnevnice|07NK devizne dnevnice|08NK devizne dnevnice");
+        // The part of a day's amount free of tax: the per diem's 2 500,00,
+        // the lodging's whole bill.
+        for (const auto& [code, free] : {std::pair{u"02NK"_s, u"2500"_s}, std::pair{u"03NK"_s, u"100000"_s},
+                                         std::pair{u"04NK"_s, u"100000"_s}}) {
+            SCOPED_TRACE(code.toStdString());
+            QAbstractItemModel* rows = list->DBGrid1->model();
+            int at = -1;
+            for (int r = 0; r < rows->rowCount(); ++r)
+                for (int c = 0; c < rows->columnCount(); ++c)
+                    if (rows->index(r, c).data().toString() == code)
+                        at = r;
+            ASSERT_GE(at, 0);
+            list->DBGrid1->setCurrentIndex(rows->index(at, 0)); // the row clicked
+            ASSERT_EQ(list->list()->field(u"Sifra"_s).asString(), code);
+            QTest::mouseClick(list->BitBtn2, Qt::LeftButton); // "Izmeni"
+            // What the tax switch means, beside it.
+            auto* hint = list->findChild<QLabel*>(u"LabelPorezHint"_s);
+            ASSERT_NE(hint, nullptr);
+            EXPECT_TRUE(hint->isVisibleTo(list));
+            EXPECT_TRUE(hint->text().contains(u"iznad neoporezivog iznosa"_s)) << hint->text().toStdString();
+            type(*list, u"konto1"_s, u"422111"_s);
+            type(*list, u"M1"_s, free);
+            QTest::mouseClick(list->BitBtn3, Qt::LeftButton);
+            EXPECT_FALSE(list->editing()) << p.problems();
+        }
         shoot(window, u"road-41-categories"_s);
         closeChild(list);
     }
@@ -186,8 +199,9 @@ protected:
         form->buttonNovi->click();
         QCoreApplication::processEvents();
         shoot(window, u"road-43-trip-advance-maximised"_s);
-        for (QPushButton* b : {page.lineAccept, page.lineCancel, page.lineBack})
+        for (QPushButton* b : {page.lineAccept, page.lineCancel, page.lineBack, page.BitBtn2})
             EXPECT_TRUE(inSight(b, &window)) << b->text().toStdString() << " is out of sight";
+        EXPECT_FALSE(page.edit(u"Brojugovora"_s)->placeholderText().isEmpty()) << "what the document's code is";
         // Insert and closing the window wait for the advance being entered,
         // which the buttons in sight accept or give up.
         p.expectMessage();
@@ -249,7 +263,21 @@ protected:
         // "Troškovi": the item saved, then its cost lines.
         p.expectModalRun();
         whenModal<compensations::TTroskoviF>([](compensations::TTroskoviF& costs) {
-            // An advance is of per diems only: 4 000,00.
+            // An advance is of per diems only: the kind list offers
+            // nothing else; no field takes a value before a row is begun,
+            // and Insert begins one as "Novi" does.
+            QStringList offered;
+            for (int i = 0; i < costs.DBLookupComboBox1->count(); ++i)
+                if (!costs.DBLookupComboBox1->itemData(i).toString().isEmpty())
+                    offered << costs.DBLookupComboBox1->itemData(i).toString();
+            EXPECT_EQ(offered, QStringList{u"02NK"_s});
+            EXPECT_FALSE(costs.buttonPrihvati->isEnabled());
+            EXPECT_FALSE(costs.Akont->isEnabled());
+            costs.DBGrid1->setFocus();
+            QTest::keyClick(costs.DBGrid1, Qt::Key_Insert);
+            EXPECT_EQ(costs.DBLookupComboBox1->dataSource()->state(), db::Dataset::State::Insert);
+            EXPECT_EQ(costs.focusWidget(), costs.DBLookupComboBox1);
+            costs.buttonOdustani->click();
             costs.buttonNovi->click();
             pickIn(costs.DBLookupComboBox1, u"02NK"_s);
             costs.Akont->setFocus();

@@ -172,12 +172,13 @@ TEST_F(StartingData, AYearWithoutItGetsTheRowsItLacksOnceAndKeepsTheUsersOwn)
 TEST_F(StartingData, AYearMadeBeforeThePurposesGetsThemAndKeepsEverythingElse)
 {
     // The purposes of invoices, and the kinds of fixed-asset advances the
-    // purpose of fixed assets takes its account from: each list once, also
+    // purpose of fixed assets takes its account from, and the cost categories
+    // of compensations: each list once, also
     // when the data is offered again.
     const struct {
         const char* status;
         int rows;
-    } lists[] = {{"Namene", 5}, {"Avansi OS", 4}};
+    } lists[] = {{"Namene", 5}, {"Avansi OS", 4}, {"NaknadeKategorije", 7}};
     for (const auto& list : lists) {
         SCOPED_TRACE(list.status);
         const QString rows = QStringLiteral("select count(*) from ") + kFresh
