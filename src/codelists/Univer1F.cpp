@@ -732,6 +732,7 @@ void TUniver1F::configure(const Univer1Setup& s)
         if (ds && ds->tableName().compare(u"zaposleni"_s, Qt::CaseInsensitive) == 0 && model_)
             ui::showOnlyColumns(DBGrid1, model_, pageFields(s.page));
     }
+    wireLookupWriters(s.page);
     if (!s.searchColumns.isEmpty())
         setSearchColumns(s.searchColumns, s.searchIndex);
     CheckBox1->setVisible(s.analyticOnlyBox);
@@ -949,6 +950,9 @@ bool TUniver1F::BitBtn3Click()
 {
     if (!list_)
         return false;
+    // A value still being typed goes where it belongs first.
+    for (ui::DbLineEdit* e : findChildren<ui::DbLineEdit*>())
+        e->storePending();
     const ui::BusyCursor busy;
     auto post = [this] {
         podaci_.budzet.setAutoCommit(false);
@@ -1316,6 +1320,37 @@ bool TUniver1F::runLookup(const QString& handler)
     if (def->targets.size() > 1)
         writeTarget(def->targets[1], picker->ChosenValue2);
     return true;
+}
+
+void TUniver1F::wireLookupWriters(const QString& page)
+{
+    QWidget* shown = notebookPage(page);
+    if (!shown || !list_)
+        return;
+    for (ui::DbLineEdit* e : shown->findChildren<ui::DbLineEdit*>()) {
+        const db::Field* f = e->field();
+        if (!f || f->kind() != db::FieldKind::Lookup)
+            continue;
+        bool picked = false;
+        for (const LookupButton& b : LookupButtons())
+            picked = picked || (b.page == page && b.targets.contains(e->dataField(), Qt::CaseInsensitive));
+        if (!picked)
+            continue;
+        // What is typed goes where the picker writes it.
+        const QString target = e->dataField();
+        e->setLookupWriter([this, target](const QString& typed) {
+            const db::Field& field = list_->field(target);
+            for (const QString& k : field.lookup.keyFields.split(u';'))
+                if (list_->field(k.trimmed()).asString().isEmpty()) {
+                    ui::showMessage(u"Vrednost pripada redu druge liste (šifra plaćanja primaoca): prvo "
+                                    "izaberite taj red (račun primaoca)."_s);
+                    return;
+                }
+            if (!editing())
+                list_->edit();
+            writeTarget(target, typed);
+        });
+    }
 }
 
 void TUniver1F::writeTarget(const QString& target, const QString& value)

@@ -160,6 +160,9 @@ public:
 
     /// The cost categories' hint of what "Porez" means (`taxed`: ticked).
     void showCategoryTaxHint(bool taxed);
+    /// The boxes of `page` that show another list's value a picker writes
+    /// (a constant payee's payment code) take typing the same way.
+    void wireLookupWriters(const QString& page);
     void BitBtn1Click(); ///< "Novi"
     void BitBtn2Click(); ///< "Izmeni"
     bool BitBtn3Click(); ///< "Prihvati": true when the record was saved

@@ -234,7 +234,7 @@ QString ExportForeignPayAccessFile(db::Connection& budzet, qint64 calculation, c
         }
         copy->setAutoRemove(false);
     }
-    ui::showMessage(u"Access fajl kreiran."_s);
+    ui::showMessage(u"Access fajl kreiran: %1"_s.arg(QDir::toNativeSeparators(outputPath)));
     return outputPath;
 }
 

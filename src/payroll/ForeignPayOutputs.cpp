@@ -209,8 +209,9 @@ QString OrdersWithoutPayeeRefusal(db::Connection& budzet, qint64 calculation)
     for (const auto& row : rs.rows)
         orders << row[0].toString();
     return QStringLiteral("Nalozi bez racuna primaoca ili sifre placanja: ") + orders.join(QStringLiteral(", "))
-           + QStringLiteral(".\r\nRacun primaoca se bira kod konstante u meniju Devizne zarade - Sifarnici - "
-                            "Konstante (porezi i doprinosi), a zatim se stavke obracuna ponovo snime.");
+           + QStringLiteral(".\r\nPrimaoca bira konstanta u meniju Devizne zarade - Sifarnici - Konstante (porezi i "
+                            "doprinosi); racun i sifra placanja primaoca upisuju se u Popis racuna iz javnog sektora "
+                            "(Pomocni sifarnici). Zatim se stavke obracuna ponovo snime.");
 }
 
 } // namespace payroll

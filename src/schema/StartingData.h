@@ -15,8 +15,9 @@ namespace schema {
 /// incoming turnover, the purposes of incoming invoices, the revenue
 /// account of each source, the account
 /// pairings, the change types of the ledger with their posting templates,
-/// the posting schemes of the contract calculations and the cost categories
-/// of compensations. It is built into the
+/// the posting schemes of the contract calculations, the cost categories
+/// of compensations and the public-revenue payees of the foreign-pay tax
+/// constants. It is built into the
 /// program, and the build puts it into StartDB.sql after the other rows of
 /// the template year.
 inline const QString kStartingDataFile = QStringLiteral("godina-pocetni-podaci.sql");
@@ -29,8 +30,10 @@ QString StartingDataScript();
 /// True when year database `database` lacks the starting data: it has no
 /// account 791111 (the revenue every payment closes with), no change type
 /// 002X3 (the payments of requests), no purpose of incoming invoices
-/// ("Namene", which came later) or no cost category of compensations (a
-/// year whose firm entered some keeps its own). Throws db::DbError.
+/// ("Namene", which came later), no cost category of compensations (a
+/// year whose firm entered some keeps its own), or when a foreign-pay tax
+/// constant names a public-revenue payee of the starting data that its list
+/// lacks. Throws db::DbError.
 bool LacksStartingData(db::Connection& server, const QString& database);
 
 /// True when `database` has every table the starting data writes (a year

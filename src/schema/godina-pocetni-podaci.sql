@@ -1165,3 +1165,20 @@ INSERT INTO `zaposleni` (`Status`, `Sifra`, `SifraGla`, `SifraSuf`, `Naziv`, `We
   ) p
   WHERE NOT EXISTS (SELECT 1 FROM `zaposleni` z WHERE z.`Status` = 'NaknadeKategorije' AND z.`Sifra` = p.`Sifra`)
   ORDER BY p.`SifraGla`;
+
+-- The public-revenue payees that the foreign-pay tax and contribution constants ("Konstante (porezi i doprinosi)")
+-- name, where a constant names them and the list lacks them: named after their tax or contribution, paid with
+-- payment code 254; their accounts are the firm's to enter in "Popis racuna iz javnog sektora".
+INSERT INTO `zaposleni` (`Status`, `Sifra`, `SifraGla`, `SifraSuf`, `Naziv`, `ZiroRacun`, `strSifraPlac_Sifra`)
+  SELECT 'primaoc', p.`Sifra`, p.`SifraGla`, 'JS', p.`Naziv`, '', '254' FROM (
+    SELECT '0011JS' AS `Sifra`, 11 AS `SifraGla`, 'Porez na zarade (devizne zarade)' AS `Naziv`
+    UNION ALL SELECT '0087JS', 87, 'Doprinos za PIO na teret zaposlenog (devizne zarade)'
+    UNION ALL SELECT '0088JS', 88, 'Doprinos za zdravstveno osiguranje na teret zaposlenog (devizne zarade)'
+    UNION ALL SELECT '0089JS', 89, 'Doprinos za nezaposlenost na teret zaposlenog (devizne zarade)'
+    UNION ALL SELECT '0090JS', 90, 'Doprinos za PIO na teret poslodavca (devizne zarade)'
+    UNION ALL SELECT '0091JS', 91, 'Doprinos za zdravstveno osiguranje na teret poslodavca (devizne zarade)'
+    UNION ALL SELECT '0092JS', 92, 'Doprinos za nezaposlenost na teret poslodavca (devizne zarade)'
+  ) p
+  WHERE EXISTS (SELECT 1 FROM `devplate_konst` k WHERE k.`strJR_Sifra` = p.`Sifra`)
+    AND NOT EXISTS (SELECT 1 FROM `zaposleni` z WHERE z.`Status` = 'primaoc' AND z.`Sifra` = p.`Sifra`)
+  ORDER BY p.`SifraGla`;

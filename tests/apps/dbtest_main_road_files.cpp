@@ -24,6 +24,7 @@
 
 #include "../treasury/WorkbookCells.h"
 
+#include <QAbstractItemModel>
 #include <QJsonDocument>
 #include <QListWidget>
 #include <QTreeWidget>
@@ -390,21 +391,27 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         if (::testing::Test::HasFatalFailure())
             return 0;
         // The public-sector accounts the tax and contribution constants of
-        // foreign pay name (0011JS, 0087JS to 0092JS), with their payment
-        // code.
+        // foreign pay name (0011JS, 0087JS to 0092JS): the year starts with
+        // them and their payment code; each row chosen gets its account.
         auto* payees = openWindow<codelists::TUniver1F>(p, window, u"Popisprimaocasredstava1"_s);
         if (!payees)
             return 0;
         for (const QString& code : {u"11"_s, u"87"_s, u"88"_s, u"89"_s, u"90"_s, u"91"_s, u"92"_s}) {
-            QTest::mouseClick(payees->BitBtn1, Qt::LeftButton);
-            type(*payees, u"SifraGla"_s, code);
-            type(*payees, u"Naziv"_s, u"Javni prihod "_s + code);
+            SCOPED_TRACE(code.toStdString());
+            QAbstractItemModel* rows = payees->DBGrid1->model();
+            int at = -1;
+            for (int r = 0; r < rows->rowCount(); ++r)
+                for (int c = 0; c < rows->columnCount(); ++c)
+                    if (rows->index(r, c).data().toString() == u"00"_s + code + u"JS"_s)
+                        at = r;
+            EXPECT_GE(at, 0);
+            if (at < 0)
+                return 0;
+            payees->DBGrid1->setCurrentIndex(rows->index(at, 0)); // the row clicked
+            QTest::mouseClick(payees->BitBtn2, Qt::LeftButton); // "Izmeni"
             type(*payees, u"ZiroRacun"_s, u"840-7111"_s + code + u"843-22"_s);
-            for (QComboBox* box : payees->findChildren<QComboBox*>(u"cxDBLookupComboBox1"_s))
-                if (box->isVisibleTo(payees))
-                    pickIn(box, u"254"_s);
             QTest::mouseClick(payees->BitBtn3, Qt::LeftButton);
-            EXPECT_FALSE(payees->editing()) << code.toStdString();
+            EXPECT_FALSE(payees->editing());
         }
         closeChild(payees);
         // The program budget's lines name a project of the program.
@@ -418,25 +425,28 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
             closeChild(projects);
         }
         window.SwitchModule(nullptr, window.menu(u"ZarDev"_s));
-        // Each tax and contribution constant given its account, picked.
+        // Each tax and contribution constant shows its payee's account.
         auto* taxes = openWindow<codelists::TUniver1F>(p, window, u"Konstanteporeziidoprinosi1"_s);
         if (!taxes)
             return 0;
-        const std::pair<QString, QString> accounts[] = {{u"001KDZ"_s, u"0011"_s}, {u"002KDZ"_s, u"0087"_s},
-                                                        {u"003KDZ"_s, u"0088"_s}, {u"004KDZ"_s, u"0089"_s},
-                                                        {u"005KDZ"_s, u"0090"_s}, {u"006KDZ"_s, u"0091"_s},
-                                                        {u"007KDZ"_s, u"0092"_s}};
-        for (const auto& [constant, payee] : accounts) {
+        for (const QString& constant : {u"001KDZ"_s, u"002KDZ"_s, u"003KDZ"_s, u"004KDZ"_s, u"005KDZ"_s, u"006KDZ"_s,
+                                        u"007KDZ"_s}) {
             EXPECT_TRUE(taxes->list()->locate(u"Sifra"_s, constant)) << constant.toStdString();
-            QTest::mouseClick(taxes->BitBtn2, Qt::LeftButton); // "Izmeni"
-            p.expectModalRun();
-            whenModal<codelists::TUniver1F>([payee](codelists::TUniver1F& list) {
-                EXPECT_TRUE(list.list()->locate(u"Sifra"_s, payee)) << payee.toStdString();
-                QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
-            });
-            clickShown(*taxes, u"SpeedButton1"_s);
-            QTest::mouseClick(taxes->BitBtn3, Qt::LeftButton); // "Prihvati"
             taxAccounts << taxes->list()->field(u"strJR_Racun"_s).asString();
+        }
+        // The payee's payment code, typed on the constant's page, is the
+        // payee's (and back).
+        EXPECT_TRUE(taxes->list()->locate(u"Sifra"_s, u"001KDZ"_s));
+        for (const QString& code : {u"253"_s, u"254"_s}) {
+            QTest::mouseClick(taxes->BitBtn2, Qt::LeftButton); // "Izmeni"
+            type(*taxes, u"strJR_SifraPlac"_s, code);
+            QTest::mouseClick(taxes->BitBtn3, Qt::LeftButton); // "Prihvati"
+            EXPECT_FALSE(taxes->editing());
+            EXPECT_EQ(taxes->list()->field(u"strJR_SifraPlac"_s).asString(), code);
+            EXPECT_EQ(admin.scalar(u"select strSifraPlac_Sifra from Kor1God"_s + QString::number(apptest::firstYear())
+                                   + u".zaposleni where Status='primaoc' and Sifra='0011JS'"_s)
+                          .toString(),
+                      code);
         }
         closeChild(taxes);
         // The general constants of foreign pay.
@@ -514,9 +524,12 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         page->headerAccept->click();
         EXPECT_EQ(form->goreS()->state(), db::Dataset::State::Browse) << p.problems();
 
-        // The line: the employee, the source's sub-code, the payment code
-        // picked, the revenue account typed; accepted, it is calculated.
+        // The line: the employee, the source's sub-code picked, the payment
+        // code and the revenue account typed; accepted, it is calculated.
         page->lineNew->click();
+        // The page says where the employee's inputs of the calculation are.
+        auto* inputs = page->findChild<QLabel*>(u"LabelUlazniPodaci"_s);
+        EXPECT_TRUE(inputs && inputs->isVisibleTo(page) && inputs->text().contains(u"Popis zaposlenih"_s));
         db::Dataset* line = form->UniverDS();
         EXPECT_EQ(line->state(), db::Dataset::State::Insert) << p.problems();
         type(*page, u"strZap_Sifra"_s, employee);
@@ -528,12 +541,7 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         });
         page->picker(u"strPIF"_s)->click();
         type(*page, u"strSP"_s, kProject);
-        p.expectModalRun();
-        whenModal<codelists::TUniver1F>([](codelists::TUniver1F& list) {
-            EXPECT_TRUE(list.list()->locate(u"Sifra"_s, u"240"_s));
-            QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
-        });
-        page->picker(u"strSifraPlacanja"_s)->click();
+        type(*page, u"strSifraPlacanja"_s, u"240"_s);
         type(*page, u"strKonto7"_s, u"791111"_s);
         shownNames << page->editZaposleni->text() << page->nameBox(u"strIzF"_s)->text()
                    << page->nameBox(u"strSifraPlacanja"_s)->text();
@@ -615,9 +623,9 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         EXPECT_TRUE(bytes.contains("<ACCOUNT_NUMBER>84071118784322</ACCOUNT_NUMBER>")) << bytes.toStdString();
     } else {
         // The Access file, as mdb-export reads its payment orders.
-        EXPECT_EQ(filesMessage, u"Access fajl kreiran."_s);
         const QString file = devZar.filePath(kDirectUser + u'_' + QDate::currentDate().toString(u"ddMMyyyy"_s)
                                              + u"_12.mdb"_s);
+        EXPECT_EQ(filesMessage, u"Access fajl kreiran: "_s + QDir::toNativeSeparators(file)) << "the file named";
         ASSERT_TRUE(QFileInfo::exists(file)) << devZar.entryList().join(u' ').toStdString();
         QProcess mdb;
         mdb.start(u"mdb-export"_s, {file, u"VIRMAN_MFIN"_s});

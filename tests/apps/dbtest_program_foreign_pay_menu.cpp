@@ -135,7 +135,7 @@ TEST_P(ProgramForeignPayMenu, TheFilesWindowMakesTheFilesOfTheChosenCalculation)
         ASSERT_TRUE(devZar().mkpath(u"."_s));
         payroll::WriteForeignPayAccessTemplate(devZar().filePath(payroll::kForeignPayTemplateName));
         EXPECT_EQ(programtest::ClickPageButton(w->BitBtn1, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
-                  QStringList{u"Access fajl kreiran."_s});
+                  QStringList{u"Access fajl kreiran: "_s + QDir::toNativeSeparators(devZar().filePath(u"54321_14032025_305.mdb"_s))});
         EXPECT_TRUE(QFile::exists(devZar().filePath(u"54321_14032025_305.mdb"_s)));
         return;
     }
@@ -202,8 +202,9 @@ TEST_P(ProgramForeignPayMenu, AnOrderWithoutItsPayeesAccountIsNamedAndNoFileIsMa
     inYear(u"update devzar_izv_virmani set strRacun = '' where strNaziv = 'PIO fond'"_s);
     collective::TIzvestajMavoF* w = filesWindow();
     ASSERT_NE(w, nullptr);
-    const QString refusal = u"Nalozi bez racuna primaoca ili sifre placanja: PIO fond.\r\nRacun primaoca se bira kod "
-                            "konstante u meniju Devizne zarade - Sifarnici - Konstante (porezi i doprinosi), a zatim "
+    const QString refusal = u"Nalozi bez racuna primaoca ili sifre placanja: PIO fond.\r\nPrimaoca bira konstanta u "
+                            "meniju Devizne zarade - Sifarnici - Konstante (porezi i doprinosi); racun i sifra "
+                            "placanja primaoca upisuju se u Popis racuna iz javnog sektora (Pomocni sifarnici). Zatim "
                             "se stavke obracuna ponovo snime."_s;
     if (programBudget()) {
         requests::TfrmBrenvik_HelpPregled::of(*podaci).cxTextEdit9->setText(u"0097123"_s);

@@ -105,7 +105,7 @@ TEST_F(ForeignPayAccessFile, OrdersAndLinesOfTheSalaryTaxesAreGroupedNumberedAnd
     p.expectMessage();
     EXPECT_EQ(exportIt(), output());
     ASSERT_EQ(p.prompts.size(), 1u);
-    EXPECT_EQ(p.prompts[0].text, u"Access fajl kreiran."_s);
+    EXPECT_EQ(p.prompts[0].text, u"Access fajl kreiran: "_s + QDir::toNativeSeparators(output()));
 
     EXPECT_EQ(testutil::mdbTables(output()), (QStringList{u"VIRMAN_MFIN"_s, u"Nalog_MFIN"_s}));
     const auto orders = mdbExport(output(), u"VIRMAN_MFIN"_s);
@@ -141,7 +141,7 @@ TEST_F(ForeignPayAccessFile, WithoutTaxOrdersTheTablesAreEmptyAndWithoutItsTempl
     ui::ScriptedPrompter p;
     p.expectMessage();
     EXPECT_EQ(exportIt(), output());
-    EXPECT_EQ(p.prompts.back().text, u"Access fajl kreiran."_s);
+    EXPECT_EQ(p.prompts.back().text, u"Access fajl kreiran: "_s + QDir::toNativeSeparators(output()));
     EXPECT_EQ(mdbExport(output(), u"VIRMAN_MFIN"_s).size(), 1u) << "the heading only";
     EXPECT_EQ(mdbExport(output(), u"Nalog_MFIN"_s).size(), 1u);
     ASSERT_TRUE(QFile::remove(output()));

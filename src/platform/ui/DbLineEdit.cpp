@@ -31,16 +31,46 @@ void DbLineEdit::DataChange()
     pending_ = false;
     const db::Field* f = field();
     setText(f ? f->asString() : QString());
-    setReadOnly(!link_.canEdit());
+    setReadOnly(!link_.canEdit() && !writesThroughLookup());
     if (f && f->type() == db::FieldType::Text && f->size > 0)
         setMaxLength(f->size);
     else
         setMaxLength(32767);
 }
 
+void DbLineEdit::setLookupWriter(std::function<void(const QString&)> writer)
+{
+    lookupWriter_ = std::move(writer);
+    DataChange();
+}
+
+bool DbLineEdit::writesThroughLookup() const
+{
+    const db::Field* f = field();
+    return lookupWriter_ && f && f->kind() == db::FieldKind::Lookup && !link_.readOnly();
+}
+
 void DbLineEdit::store(bool report)
 {
     const QString typed = text();
+    if (writesThroughLookup()) {
+        // Into the other row once the text is finished.
+        pending_ = !report;
+        if (!report)
+            return;
+        QString refused;
+        updating_ = true;
+        try {
+            lookupWriter_(typed);
+        } catch (const db::DbError& e) {
+            refused = e.message();
+        }
+        updating_ = false;
+        DataChange();
+        if (!refused.isEmpty())
+            showMessage(refused);
+        return;
+    }
     updating_ = true;
     const bool editing = link_.startEdit();
     updating_ = false;

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QString>
 
+#include <functional>
+
 namespace db {
 class Dataset;
 class Field;
@@ -32,6 +34,19 @@ public:
     bool isFieldReadOnly() const { return link_.readOnly(); }
     void setFieldReadOnly(bool on);
 
+    /// A box bound to a looked-up field shows a value of another list's row
+    /// (the payment code of a constant's payee); with a writer it takes
+    /// typing too, and the writer stores the finished text into that row.
+    void setLookupWriter(std::function<void(const QString&)> writer);
+
+    /// Stores a text still waiting for the end of typing (as leaving the box
+    /// does); a command that saves calls it first.
+    void storePending()
+    {
+        if (pending_)
+            store(true);
+    }
+
     /// The bound field; null when unbound or the dataset is closed or lacks it.
     db::Field* field() const { return link_.field(); }
     /// Shows the field's value.
@@ -43,7 +58,10 @@ protected:
 private:
     void store(bool report);
 
+    bool writesThroughLookup() const;
+
     FieldLink link_;
+    std::function<void(const QString&)> lookupWriter_;
     bool updating_ = false;
     bool pending_ = false;
 };
