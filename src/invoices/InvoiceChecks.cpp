@@ -14,20 +14,6 @@ namespace invoices {
 
 namespace {
 
-const QString kCancelled = u".\r\nOperacija otkazana."_s;
-
-bool refuse(const QString& text)
-{
-    ui::prompter().setBusyCursor(false);
-    ui::showMessage(text);
-    return false;
-}
-
-bool refuseField(const QString& caption)
-{
-    return refuse(u"Nije pravilno popunjeno polje <"_s + caption + u'>' + kCancelled);
-}
-
 /// Whether a code is an entry of a list of the data module. A list that is
 /// not there, or cannot be read, cannot say; the code then only has to be
 /// filled.
@@ -62,40 +48,57 @@ db::Dataset* payments(const InvoiceContext& c)
 
 } // namespace
 
-bool CheckInvoiceHeader(const InvoiceContext& context)
+void FieldGaps::field(const QString& caption, const QStringList& marked)
+{
+    rule(u"Nije pravilno popunjeno polje <"_s + caption + u">."_s, marked);
+}
+
+void FieldGaps::rule(const QString& line, const QStringList& marked)
+{
+    lines << line;
+    fields += marked;
+}
+
+bool FieldGaps::refuse(QStringList* marked) const
+{
+    if (marked)
+        *marked = fields;
+    if (lines.isEmpty())
+        return true;
+    ui::prompter().setBusyCursor(false);
+    ui::showMessage(lines.join(u"\r\n"_s) + u"\r\nOperacija otkazana."_s);
+    return false;
+}
+
+bool CheckInvoiceHeader(const InvoiceContext& context, QStringList* missing)
 {
     const db::Dataset* doc = documents(context);
     if (!doc)
         return false;
     const auto empty = [doc](const QString& field) { return db::currentFieldText(doc, field).trimmed().isEmpty(); };
-    if (empty(u"DatumKnj"_s))
-        return refuseField(u"Datum knjizenja"_s);
-    if (empty(u"DatumPrijema"_s))
-        return refuseField(u"Datum prijema"_s);
-    if (!context.advances() && empty(u"DatumDPO"_s))
-        return refuseField(u"Datum DPO"_s);
-    if (empty(u"DatumIzdavanja"_s))
-        return refuseField(u"Datum izdavanja"_s);
-    if (empty(u"DatumPDV"_s))
-        return refuseField(u"Datum PDV"_s);
-    if (!listShows(context.podaci, u"UlPromet"_s, db::currentFieldText(doc, u"VrstaUlPr"_s)))
-        return refuseField(u"Vrsta ulaznog prometa"_s);
+    FieldGaps gaps;
+    const auto require = [&](bool filled, const QString& caption, const QString& field) {
+        if (!filled)
+            gaps.field(caption, {field});
+    };
+    require(!empty(u"DatumKnj"_s), u"Datum knjizenja"_s, u"DatumKnj"_s);
+    require(!empty(u"DatumPrijema"_s), u"Datum prijema"_s, u"DatumPrijema"_s);
+    require(context.advances() || !empty(u"DatumDPO"_s), u"Datum DPO"_s, u"DatumDPO"_s);
+    require(!empty(u"DatumIzdavanja"_s), u"Datum izdavanja"_s, u"DatumIzdavanja"_s);
+    require(!empty(u"DatumPDV"_s), u"Datum PDV"_s, u"DatumPDV"_s);
+    require(listShows(context.podaci, u"UlPromet"_s, db::currentFieldText(doc, u"VrstaUlPr"_s)),
+            u"Vrsta ulaznog prometa"_s, u"VrstaUlPr"_s);
     const QString purpose = db::currentFieldText(doc, u"Namena"_s);
-    if (!listShows(context.podaci, u"Namene"_s, purpose))
-        return refuseField(u"Namena"_s);
+    require(listShows(context.podaci, u"Namene"_s, purpose), u"Namena"_s, u"Namena"_s);
     if (purpose.trimmed() == u"004N"_s && !listShows(context.podaci, u"AvansOS"_s, db::currentFieldText(doc, u"OS"_s)))
-        return refuse(u"Ukoliko je namena osnovno sredstvo morate vezati i avans osnovnih sredstava "
-                      "<Polje u produžetku Namene>"_s
-                      + kCancelled);
-    if (empty(u"SifraPartnera"_s))
-        return refuseField(u"Dobavljac"_s);
-    if (empty(u"Rac"_s))
-        return refuseField(u"Nas racun"_s);
-    if (empty(u"BrojDok"_s))
-        return refuseField(u"Broj dokumenta"_s);
-    if (empty(u"Poziv"_s))
-        return refuseField(u"Poziv"_s);
-    return true;
+        gaps.rule(u"Ukoliko je namena osnovno sredstvo morate vezati i avans osnovnih sredstava "
+                  "<Polje u produžetku Namene>."_s,
+                  {u"OS"_s});
+    require(!empty(u"SifraPartnera"_s), u"Dobavljac"_s, u"SifraPartnera"_s);
+    require(!empty(u"Rac"_s), u"Nas racun"_s, u"Rac"_s);
+    require(!empty(u"BrojDok"_s), u"Broj dokumenta"_s, u"BrojDok"_s);
+    require(!empty(u"Poziv"_s), u"Poziv"_s, u"Poziv"_s);
+    return gaps.refuse(missing);
 }
 
 bool NeedsClassZeroAccount(const InvoiceContext& context)
@@ -108,49 +111,43 @@ bool NeedsClassZeroAccount(const InvoiceContext& context)
     return db::currentFieldText(documents(context), u"vrsta"_s) == u"Novi racun"_s;
 }
 
-bool CheckPayment(const InvoiceContext& context)
+bool CheckPayment(const InvoiceContext& context, QStringList* missing)
 {
     const db::Dataset* pay = payments(context);
     if (!pay)
         return false;
     const auto empty = [pay](const QString& field) { return db::currentFieldText(pay, field).trimmed().isEmpty(); };
-    if (empty(u"strProgram_Sifra"_s))
-        return refuseField(u"Sifra programa"_s);
-    if (empty(u"FK"_s))
-        return refuseField(u"Funkcionalna kalsifikacija"_s);
+    FieldGaps gaps;
+    const auto require = [&](bool filled, const QString& caption, const QString& field) {
+        if (!filled)
+            gaps.field(caption, {field});
+    };
+    const auto named = [pay](const QString& nameField, const QString& codeField) {
+        return nameShown(*pay, nameField, codeField);
+    };
+    require(!empty(u"strProgram_Sifra"_s), u"Sifra programa"_s, u"strProgram_Sifra"_s);
+    require(!empty(u"FK"_s), u"Funkcionalna kalsifikacija"_s, u"FK"_s);
     if (empty(u"strPASifra"_s) == empty(u"SP"_s))
-        return refuse(u"Morate popuniti ili programsku aktivnost ili projekat (ne smeju biti oba polja popunjena "
-                      "ili oba polja prazna)"_s
-                      + kCancelled);
-    if (empty(u"Datum"_s))
-        return refuseField(u"Datum"_s);
-    if (empty(u"IznosSaPDV"_s))
-        return refuseField(u"Iznos"_s);
-    if (!nameShown(*pay, u"IKNaziv"_s, u"IK"_s))
-        return refuseField(u"Sifra indirektnog korisnika"_s);
-    if (!nameShown(*pay, u"EKNaziv"_s, u"EK"_s))
-        return refuseField(u"Sifra ekonomske klasifikacije"_s);
+        gaps.rule(u"Morate popuniti ili programsku aktivnost ili projekat (ne smeju biti oba polja popunjena "
+                  "ili oba polja prazna)."_s,
+                  {u"strPASifra"_s, u"SP"_s});
+    require(!empty(u"Datum"_s), u"Datum"_s, u"Datum"_s);
+    require(!empty(u"IznosSaPDV"_s), u"Iznos"_s, u"IznosSaPDV"_s);
+    require(named(u"IKNaziv"_s, u"IK"_s), u"Sifra indirektnog korisnika"_s, u"IK"_s);
+    require(named(u"EKNaziv"_s, u"EK"_s), u"Sifra ekonomske klasifikacije"_s, u"EK"_s);
     if (NeedsClassZeroAccount(context) && empty(u"Konto0"_s))
-        return refuse(u"Nije pravilno popunjeno polje vezano za konto ekonomske klasifikacije (u slucaju kada je "
-                      "ekon.klas. klase 5)"_s
-                      + kCancelled);
-    if (empty(u"PEK"_s))
-        return refuseField(u"Podsifra ekonomske klasifikacije"_s);
-    if (!nameShown(*pay, u"IzFNaziv"_s, u"IzF"_s))
-        return refuseField(u"Sifra izvora finansiranja"_s);
-    if (!nameShown(*pay, u"PIFNaziv"_s, u"PIF"_s))
-        return refuseField(u"Podsifra izvora finansiranja"_s);
-    if (empty(u"Priprema"_s))
-        return refuseField(u"Priprema"_s);
-    if (!nameShown(*pay, u"overavaIme"_s, u"Overava"_s))
-        return refuseField(u"Overava"_s);
-    if (!nameShown(*pay, u"odobravaIme"_s, u"Odobrava"_s))
-        return refuseField(u"Odobrava"_s);
-    if (empty(u"KontoZatv"_s))
-        return refuseField(u"Konto zatvaranja"_s);
-    if (empty(u"strPlac_Sifra"_s))
-        return refuseField(u"Šifra placanja"_s);
-    return true;
+        gaps.rule(u"Nije pravilno popunjeno polje vezano za konto ekonomske klasifikacije (u slucaju kada je "
+                  "ekon.klas. klase 5)."_s,
+                  {u"Konto0"_s});
+    require(!empty(u"PEK"_s), u"Podsifra ekonomske klasifikacije"_s, u"PEK"_s);
+    require(named(u"IzFNaziv"_s, u"IzF"_s), u"Sifra izvora finansiranja"_s, u"IzF"_s);
+    require(named(u"PIFNaziv"_s, u"PIF"_s), u"Podsifra izvora finansiranja"_s, u"PIF"_s);
+    require(!empty(u"Priprema"_s), u"Priprema"_s, u"Priprema"_s);
+    require(named(u"overavaIme"_s, u"Overava"_s), u"Overava"_s, u"Overava"_s);
+    require(named(u"odobravaIme"_s, u"Odobrava"_s), u"Odobrava"_s, u"Odobrava"_s);
+    require(!empty(u"KontoZatv"_s), u"Konto zatvaranja"_s, u"KontoZatv"_s);
+    require(!empty(u"strPlac_Sifra"_s), u"Šifra placanja"_s, u"strPlac_Sifra"_s);
+    return gaps.refuse(missing);
 }
 
 QString Model97Reference(const QString& documentNumber)

@@ -1,24 +1,42 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 
 namespace invoices {
 
 struct InvoiceContext;
 
+/// What a check of a document or payment found missing: a line for each
+/// gap and the fields the form marks.
+struct FieldGaps {
+    QStringList lines;
+    QStringList fields;
+    /// The gap of the field captioned `caption` ("Nije pravilno popunjeno
+    /// polje <caption>.").
+    void field(const QString& caption, const QStringList& marked);
+    /// A gap of its own words (a rule between fields).
+    void rule(const QString& line, const QStringList& marked);
+    /// Shows every gap in one refusal ("Operacija otkazana." once) and
+    /// answers false; true without any. `marked`, when given, gets the
+    /// fields.
+    bool refuse(QStringList* marked) const;
+};
+
 /// The checks of a document before it is saved ("Prihvati", and "Avansi:"
 /// on an invoice being entered), in this order: the posting, receipt, DPO
 /// (incoming invoices only), issue and VAT dates, the turnover kind and the
 /// purpose (each must be a code of its list; "004N" also needs the
 /// fixed-asset advance kind), the supplier, the own account, the document
-/// number and the reference. The first one that fails is shown through the
-/// prompt seam ("Nije pravilno popunjeno polje <...>.\r\nOperacija
-/// otkazana.") and the answer is false; nothing is changed.
+/// number and the reference. Every one that fails is named, in that order,
+/// in one refusal shown through the prompt seam ("Nije pravilno popunjeno
+/// polje <...>." a line each, then "Operacija otkazana.") and the answer is
+/// false; nothing is changed. `missing` gets the fields refused.
 ///
 /// A list of the data module that is not there (or not open) cannot tell a
 /// code from a stranger: the code then only has to be filled in.
-bool CheckInvoiceHeader(const InvoiceContext& context);
+bool CheckInvoiceHeader(const InvoiceContext& context, QStringList* missing = nullptr);
 
 /// The checks of the current payment before it is saved, in this order:
 /// program, functional classification, exactly one of program activity and
@@ -26,9 +44,9 @@ bool CheckInvoiceHeader(const InvoiceContext& context);
 /// class-5 rule, account sub-code, source and sub-source of financing,
 /// preparer, verifier, approver, closing account and payment code. Names
 /// (`IKNaziv`, `EKNaziv`, ...) are the payment's looked-up fields; where the
-/// data module has no such field the code stands for it. The first failure
-/// is shown through the prompt seam; the answer is false.
-bool CheckPayment(const InvoiceContext& context);
+/// data module has no such field the code stands for it. Every failure is
+/// named in one refusal, as CheckInvoiceHeader does; the answer is false.
+bool CheckPayment(const InvoiceContext& context, QStringList* missing = nullptr);
 
 /// Whether `Konto0` is asked for on the current payment: its account begins
 /// with "5" and it belongs to an advance invoice, or to an incoming invoice

@@ -1,5 +1,6 @@
 #include "invoices/PaymentValidation.h"
 
+#include "invoices/InvoiceChecks.h"
 #include "invoices/InvoiceContext.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/Prompter.h"
@@ -19,11 +20,6 @@ QString shown(const db::Dataset& d, const QString& name)
     return f ? f->asString().trimmed() : QString();
 }
 
-QString refusal(const QString& caption)
-{
-    return u"Nije pravilno popunjeno polje "_s + caption + u".\r\nOperacija otkazana."_s;
-}
-
 /// Whether the payment's account needs its class-0 account: a class-5
 /// account of an advance payment, or of a payment of a "Novi racun".
 bool needsClassZero(const InvoiceContext& context, const db::Dataset& payment)
@@ -38,41 +34,43 @@ bool needsClassZero(const InvoiceContext& context, const db::Dataset& payment)
 
 } // namespace
 
-bool ValidatePayment(const InvoiceContext& context, const db::Dataset& payment)
+bool ValidatePayment(const InvoiceContext& context, const db::Dataset& payment, QStringList* missing)
 {
     // In the order the frame shows them; the class-0 account only where
-    // the account needs one.
-    const QString classZero = u"Konto0"_s;
+    // the account needs one. A name stands for the code the user fills.
     const struct {
-        QString field;
-        QString message;
+        QString shown, caption, field;
     } checks[] = {
-        {u"Datum"_s, refusal(u"<Datum>"_s)},
-        {u"IznosSaPDV"_s, refusal(u"<Iznos>"_s)},
-        {u"IKNaziv"_s, refusal(u"<Sifra indirektnog korisnika>"_s)},
-        {u"FKNaziv"_s, refusal(u"<Sifra funkcionalne klasifikacije>"_s)},
-        {u"EKNaziv"_s, refusal(u"<Sifra ekonomske klasifikacije>"_s)},
-        {classZero, u"Nije pravilno popunjeno polje vezano za konto ekonomske klasifikacije (u slučaju kada je "
-                    u"ekon.klas. klase 5).\r\nOperacija otkazana."_s},
-        {u"PEK"_s, refusal(u"<Podsifra ekonomske klasifikacije>"_s)},
-        {u"IzFNaziv"_s, refusal(u"<Sifra izvora finansiranja>"_s)},
-        {u"PIFNaziv"_s, refusal(u"<Podsifra izvora finansiranja>"_s)},
-        {u"SPNaziv"_s, refusal(u"<Sifra projekta>"_s)},
-        {u"Priprema"_s, refusal(u"<Priprema>"_s)},
-        {u"overavaIme"_s, refusal(u"<Overava>"_s)},
-        {u"odobravaIme"_s, refusal(u"<Odobrava>"_s)},
-        {u"KontoZatv"_s, refusal(u"<Konto zatvaranja>"_s)},
-        {u"strPlac_Sifra"_s, refusal(u"<Šifra plaćanja>"_s)},
+        {u"Datum"_s, u"Datum"_s, u"Datum"_s},
+        {u"IznosSaPDV"_s, u"Iznos"_s, u"IznosSaPDV"_s},
+        {u"IKNaziv"_s, u"Sifra indirektnog korisnika"_s, u"IK"_s},
+        {u"FKNaziv"_s, u"Sifra funkcionalne klasifikacije"_s, u"FK"_s},
+        {u"EKNaziv"_s, u"Sifra ekonomske klasifikacije"_s, u"EK"_s},
+        {u"Konto0"_s, {}, u"Konto0"_s},
+        {u"PEK"_s, u"Podsifra ekonomske klasifikacije"_s, u"PEK"_s},
+        {u"IzFNaziv"_s, u"Sifra izvora finansiranja"_s, u"IzF"_s},
+        {u"PIFNaziv"_s, u"Podsifra izvora finansiranja"_s, u"PIF"_s},
+        {u"SPNaziv"_s, u"Sifra projekta"_s, u"SP"_s},
+        {u"Priprema"_s, u"Priprema"_s, u"Priprema"_s},
+        {u"overavaIme"_s, u"Overava"_s, u"Overava"_s},
+        {u"odobravaIme"_s, u"Odobrava"_s, u"Odobrava"_s},
+        {u"KontoZatv"_s, u"Konto zatvaranja"_s, u"KontoZatv"_s},
+        {u"strPlac_Sifra"_s, u"Šifra plaćanja"_s, u"strPlac_Sifra"_s},
     };
+    FieldGaps gaps;
     for (const auto& c : checks) {
-        if (c.field == classZero && !needsClassZero(context, payment))
+        if (!shown(payment, c.shown).isEmpty())
             continue;
-        if (shown(payment, c.field).isEmpty()) {
-            ui::showMessage(c.message);
-            return false;
+        if (c.caption.isEmpty()) {
+            if (needsClassZero(context, payment))
+                gaps.rule(u"Nije pravilno popunjeno polje vezano za konto ekonomske klasifikacije (u slučaju kada je "
+                          "ekon.klas. klase 5)."_s,
+                          {c.field});
+        } else {
+            gaps.field(c.caption, {c.field});
         }
     }
-    return true;
+    return gaps.refuse(missing);
 }
 
 } // namespace invoices

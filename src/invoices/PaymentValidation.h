@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 namespace db {
 class Dataset;
 }
@@ -14,8 +16,9 @@ struct InvoiceContext;
 /// racun"), its sub-code, source and sub-source, project, preparer,
 /// verifier, approver, closing account and payment code must be filled, as
 /// the names that `payment`'s lookup fields show (`IKNaziv`, `FKNaziv`, ...).
-/// The first empty one shows its message and the answer is false. No
-/// program is needed.
-bool ValidatePayment(const InvoiceContext& context, const db::Dataset& payment);
+/// Every empty one is named in one refusal (as CheckInvoiceHeader does) and
+/// the answer is false; `missing` gets the fields to mark (the codes the
+/// user fills). No program is needed.
+bool ValidatePayment(const InvoiceContext& context, const db::Dataset& payment, QStringList* missing = nullptr);
 
 } // namespace invoices

@@ -581,9 +581,12 @@ void TUlFaktF::BitBtn4Click()
 void TUlFaktF::BitBtn5Click()
 {
     db::Dataset* doc = goreS();
-    if (!editing(doc) || !CheckInvoiceHeader(context()))
+    if (!editing(doc))
         return;
-    if (!shell::PostWithRecovery(*doc))
+    QStringList missing;
+    const bool filled = CheckInvoiceHeader(context(), &missing);
+    Frame51->markMissing(missing);
+    if (!filled || !shell::PostWithRecovery(*doc))
         return;
     ui::BusyCursor busy;
     if (advances())
@@ -594,6 +597,7 @@ void TUlFaktF::BitBtn5Click()
 
 void TUlFaktF::BitBtn6Click()
 {
+    Frame51->markMissing({});
     if (editing(goreS()))
         goreS()->cancel();
 }
@@ -773,7 +777,10 @@ void TUlFaktF::Frame51SpeedButton2Click()
     if (advances() || !doc || (!hasRow(doc) && !editing(doc)))
         return;
     if (editing(doc)) {
-        if (!CheckInvoiceHeader(context()) || !shell::PostWithRecovery(*doc))
+        QStringList missing;
+        const bool filled = CheckInvoiceHeader(context(), &missing);
+        Frame51->markMissing(missing);
+        if (!filled || !shell::PostWithRecovery(*doc))
             return;
     }
     const qint64 record = doc->field(u"Record"_s).asInteger();
@@ -808,6 +815,10 @@ void TUlFaktF::Frame61BitBtn1Click()
     }
     pay->insert();
     pay->field(u"IznosSaPDV"_s).setAsMoney(remainder);
+    // Every account and every source has the sub-code "00": proposed.
+    for (const QString& subCode : {u"PEK"_s, u"PIF"_s})
+        if (db::Field* f = pay->findField(subCode); f && f->asString().trimmed().isEmpty())
+            f->setValue(u"00"_s);
 }
 
 void TUlFaktF::Frame61BitBtn4Click()
@@ -823,8 +834,11 @@ void TUlFaktF::Frame61BitBtn2Click()
     if (!editing(pay))
         return;
     // The standard edition asks no program, activity or project pair.
-    const bool filled = window_.policy().edition() == core::Edition::Standard ? ValidatePayment(context(), *pay)
-                                                                               : CheckPayment(context());
+    QStringList missing;
+    const bool filled = window_.policy().edition() == core::Edition::Standard
+        ? ValidatePayment(context(), *pay, &missing)
+        : CheckPayment(context(), &missing);
+    Frame61->markMissing(missing);
     if (!filled)
         return;
     shell::PostWithRecovery(*pay);
@@ -832,6 +846,7 @@ void TUlFaktF::Frame61BitBtn2Click()
 
 void TUlFaktF::Frame61BitBtn3Click()
 {
+    Frame61->markMissing({});
     if (editing(PlacanjaS()))
         PlacanjaS()->cancel();
 }

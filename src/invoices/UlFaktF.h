@@ -59,6 +59,9 @@ public:
     using QWidget::QWidget;
     /// The edit of a field (any case); null when the frame has none.
     ui::DbLineEdit* edit(const QString& field) const;
+    /// Marks the boxes of `fields` (any case) that a refusal named, and
+    /// clears the marks of the others.
+    void markMissing(const QStringList& fields);
 
 protected:
     /// A new edit of `field`, named `name` (the field when empty).

@@ -31,9 +31,9 @@ namespace {
 // The VAT amounts take what the invoice states; they open only when both the
 // firm and the supplier are VAT payers, and this says where each is marked.
 const QString kVatClosedHint =
-    u"PDV se unosi samo kada su i firma i dobavljač obveznici PDV-a: za firmu se to označava u prozoru "
-    "\"Promena korisnika i poslovne godine\" (\"Obveznik PDV-a\"), za dobavljača u šifarniku komitenata "
-    "(\"Obveznik PDV-a\")."_s;
+    u"PDV se unosi samo kada su i firma i dobavljač obveznici PDV-a: za firmu se to označava u meniju "
+    "\"Servis programa\" → \"Administracija direktnih korisnika i poslovnih godina\" (\"Obveznik PDV-a\"), za "
+    "dobavljača u \"Pomocni sifarnici\" → \"Imenik pravnih lica\" (\"Obveznik PDV-a\")."_s;
 
 QLabel* caption(const QString& text, QWidget* parent)
 {
@@ -85,6 +85,24 @@ ui::DbLineEdit* FieldFrame::addEdit(const QString& field, bool readOnly, const Q
 ui::DbLineEdit* FieldFrame::edit(const QString& field) const
 {
     return edits_.value(field.toLower());
+}
+
+void FieldFrame::markMissing(const QStringList& fields)
+{
+    // The edits and the look-up boxes, by the field each shows.
+    QList<std::pair<QWidget*, QString>> boxes;
+    for (auto it = edits_.cbegin(); it != edits_.cend(); ++it)
+        boxes.append({it.value(), it.key()});
+    for (QComboBox* box : findChildren<QComboBox*>())
+        if (const QVariant field = box->property("dataField"); field.isValid())
+            boxes.append({box, field.toString()});
+    for (const auto& [box, field] : boxes) {
+        const bool missing = fields.contains(field, Qt::CaseInsensitive);
+        if (missing == box->property("missingMarked").toBool())
+            continue;
+        box->setProperty("missingMarked", missing);
+        box->setStyleSheet(missing ? u"background-color: #FFD5D5;"_s : QString());
+    }
 }
 
 // --- TFrame5 -----------------------------------------------------------------------------

@@ -59,6 +59,19 @@ protected:
         return sub ? qobject_cast<T*>(sub->widget()) : nullptr;
     }
 
+    /// "Ulazni racuni" opened from its menu item with "Novi racun" begun.
+    invoices::TUlFaktF* newInvoice()
+    {
+        auto* form = open<invoices::TUlFaktF>(u"Ulazniracuni1"_s);
+        if (!form)
+            return nullptr;
+        ui::ScriptedPrompter p;
+        p.expectChoice(0); // "Novi racun"
+        form->BitBtn1->click();
+        EXPECT_EQ(p.problems(), "");
+        return form;
+    }
+
     /// The captions of the columns a grid shows.
     static QStringList shownColumns(QTableView* grid)
     {
@@ -169,14 +182,8 @@ TEST_P(NewcomerDetails, TheInvoicesSupplierAccountPickerOffersTheSuppliersAccoun
     partners->BitBtn6->click(); // "Povratak"
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    auto* form = open<invoices::TUlFaktF>(u"Ulazniracuni1"_s);
+    auto* form = newInvoice();
     ASSERT_NE(form, nullptr);
-    {
-        ui::ScriptedPrompter p;
-        p.expectChoice(0); // "Novi racun"
-        form->BitBtn1->click();
-        EXPECT_EQ(p.problems(), "");
-    }
     // Without a supplier there are no supplier's accounts to offer.
     {
         ui::ScriptedPrompter p;
@@ -211,6 +218,33 @@ TEST_P(NewcomerDetails, TheInvoicesSupplierAccountPickerOffersTheSuppliersAccoun
         true);
     EXPECT_EQ(offered, QStringList{u"205-0000000001111-22"_s});
     EXPECT_EQ(form->Frame51->edit(u"RacunDob"_s)->text(), u"205-0000000001111-22"_s);
+    form->goreS()->cancel();
+}
+
+/// "Prihvati" of a new invoice with nothing filled names every field it
+/// lacks in one refusal and marks their boxes; the VAT line names the menu
+/// items where the firm and the supplier are marked VAT payers.
+TEST_P(NewcomerDetails, ANewInvoiceNamesEveryMissingFieldAtOnceAndTheMenuItemsOfVat)
+{
+    auto* form = newInvoice();
+    ASSERT_NE(form, nullptr);
+    const QString vat = form->Frame51->LabelPDVZatvoren->text();
+    for (const QString& item : {u"Administracija direktnih korisnika i poslovnih godina"_s, u"Imenik pravnih lica"_s})
+        EXPECT_TRUE(vat.contains(item)) << vat.toStdString();
+    ui::ScriptedPrompter p;
+    p.expectMessage();
+    form->BitBtn5->click(); // "Prihvati"
+    ASSERT_EQ(p.prompts.size(), 1u);
+    const QStringList lines = p.prompts[0].text.split(u"\r\n"_s);
+    for (const QString& caption :
+         {u"Vrsta ulaznog prometa"_s, u"Namena"_s, u"Dobavljac"_s, u"Nas racun"_s, u"Poziv"_s})
+        EXPECT_TRUE(lines.contains(u"Nije pravilno popunjeno polje <"_s + caption + u">."_s))
+            << caption.toStdString() << " | " << p.prompts[0].text.toStdString();
+    EXPECT_EQ(lines.last(), u"Operacija otkazana."_s);
+    for (const QString& field : {u"SifraPartnera"_s, u"Rac"_s, u"Poziv"_s})
+        EXPECT_TRUE(form->Frame51->edit(field)->property("missingMarked").toBool()) << field.toStdString();
+    EXPECT_TRUE(form->Frame51->VrstaUlPr->property("missingMarked").toBool());
+    EXPECT_FALSE(form->Frame51->edit(u"BrojDok"_s)->property("missingMarked").toBool()) << "numbered: filled";
     form->goreS()->cancel();
 }
 

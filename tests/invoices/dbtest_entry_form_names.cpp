@@ -183,7 +183,11 @@ TEST_P(EntryFormNames, TheInvoicePaymentPageShowsTheNamesOfCodesJustAddedAndRefu
         form->Frame61->BitBtn2->click();
         EXPECT_EQ(p.problems(), "");
         ASSERT_EQ(p.prompts.size(), 1u);
-        EXPECT_EQ(p.prompts[0].text, u.message);
+        // The field is named first; a name that hangs on it (the project's
+        // on its classification) may be named after it.
+        const QString named = u.message.section(u"\r\n"_s, 0, 0);
+        EXPECT_TRUE(p.prompts[0].text.startsWith(named + u"\r\n"_s)) << p.prompts[0].text.toStdString();
+        EXPECT_TRUE(p.prompts[0].text.endsWith(u"\r\nOperacija otkazana."_s));
         EXPECT_EQ(pay->state(), db::Dataset::State::Edit);
         type(code, known.code);
         EXPECT_EQ(pay->field(known.nameField).asString(), known.name);

@@ -328,6 +328,9 @@ TEST_P(InvoiceForm, NoPaymentOnAPaidInvoiceButOneOfTheRemainderOnAnAdvance)
     db::Dataset* pay = advance->PlacanjaS();
     ASSERT_EQ(pay->state(), db::Dataset::State::Insert);
     EXPECT_EQ(pay->field(u"IznosSaPDV"_s).asMoney(), core::Money::fromAmount(40.5));
+    // The sub-codes every account and source has, proposed.
+    EXPECT_EQ(advance->Frame61->edit(u"PEK"_s)->text(), u"00"_s);
+    EXPECT_EQ(advance->Frame61->edit(u"PIF"_s)->text(), u"00"_s);
     // While the payment is entered the document commands wait.
     EXPECT_FALSE(advance->BitBtn1->isEnabled());
     EXPECT_FALSE(advance->Frame61->BitBtn5->isEnabled());
@@ -347,7 +350,7 @@ TEST_P(InvoiceForm, NoPaymentOnAPaidInvoiceButOneOfTheRemainderOnAnAdvance)
     EXPECT_TRUE(advance->BitBtn1->isEnabled());
 }
 
-TEST_P(InvoiceForm, ThePaymentChecksComeInTheirOrder)
+TEST_P(InvoiceForm, ThePaymentChecksNameEveryFaultInTheirOrder)
 {
     const qint64 invoice = document(u"ulracuni"_s, 1, u", PlacenoOstatak"_s, u", 118"_s);
     admin.exec(u"insert into Kor1God2024.ulplacanja (RecGla, vrsta, Datum, IznosSaPDV, strProgram_Sifra, FK, "
@@ -364,7 +367,8 @@ TEST_P(InvoiceForm, ThePaymentChecksComeInTheirOrder)
 
     if (GetParam() == core::Edition::Standard) {
         // No program, activity or project pair is asked: the first empty
-        // field is the indirect user.
+        // field is the indirect user, and every other one is named with it
+        // in the same refusal, its box marked.
         pay->edit();
         pay->field(u"IK"_s).clear();
         pay->field(u"strProgram_Sifra"_s).clear();
@@ -372,8 +376,18 @@ TEST_P(InvoiceForm, ThePaymentChecksComeInTheirOrder)
         p.expectMessage();
         form->Frame61->BitBtn2->click();
         ASSERT_EQ(p.prompts.size(), 1u);
-        EXPECT_EQ(p.prompts[0].text, u"Nije pravilno popunjeno polje <Sifra indirektnog korisnika>.\r\nOperacija otkazana."_s);
+        const QStringList lines = p.prompts[0].text.split(u"\r\n"_s);
+        EXPECT_EQ(lines.value(0), u"Nije pravilno popunjeno polje <Sifra indirektnog korisnika>."_s);
+        for (const QString& also : {u"Nije pravilno popunjeno polje <Priprema>."_s,
+                                    u"Nije pravilno popunjeno polje <Konto zatvaranja>."_s,
+                                    u"Nije pravilno popunjeno polje <Šifra plaćanja>."_s})
+            EXPECT_TRUE(lines.contains(also)) << also.toStdString();
+        EXPECT_FALSE(p.prompts[0].text.contains(u"Sifra programa"_s));
+        EXPECT_EQ(lines.last(), u"Operacija otkazana."_s);
+        EXPECT_TRUE(form->Frame61->edit(u"IK"_s)->property("missingMarked").toBool());
+        EXPECT_FALSE(form->Frame61->edit(u"Datum"_s)->property("missingMarked").toBool());
         form->Frame61->BitBtn3->click();
+        EXPECT_FALSE(form->Frame61->edit(u"IK"_s)->property("missingMarked").toBool()) << "given up: unmarked";
         return;
     }
 
@@ -394,8 +408,8 @@ TEST_P(InvoiceForm, ThePaymentChecksComeInTheirOrder)
         {u"FK"_s, QString(), u"Nije pravilno popunjeno polje <Funkcionalna kalsifikacija>.\r\nOperacija otkazana."_s},
         {u"strProgram_Sifra"_s, QString(), u"Nije pravilno popunjeno polje <Sifra programa>.\r\nOperacija otkazana."_s},
     };
-    // Each case keeps the faults of the cases before it: the first check
-    // that fails is the one shown.
+    // Each case keeps the faults of the cases before it: the refusal names
+    // every fault in the order of the checks, the case's own first.
     pay->edit();
     pay->field(u"IK"_s).clear();
     for (const Case& c : cases) {
@@ -405,7 +419,10 @@ TEST_P(InvoiceForm, ThePaymentChecksComeInTheirOrder)
         p.expectMessage();
         form->Frame61->BitBtn2->click();
         ASSERT_EQ(p.prompts.size(), 1u);
-        EXPECT_EQ(p.prompts[0].text, c.message);
+        const QString first = c.message.section(u"\r\n"_s, 0, 0);
+        EXPECT_TRUE(p.prompts[0].text.startsWith(first + u"\r\n"_s)) << p.prompts[0].text.toStdString();
+        EXPECT_TRUE(p.prompts[0].text.contains(u"<Sifra indirektnog korisnika>"_s));
+        EXPECT_TRUE(p.prompts[0].text.endsWith(u"\r\nOperacija otkazana."_s));
         EXPECT_EQ(pay->state(), db::Dataset::State::Edit);
     }
     form->Frame61->BitBtn3->click();
