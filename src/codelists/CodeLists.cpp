@@ -1,4 +1,5 @@
 #include "codelists/CodeLists.h"
+#include "shell/PersonNames.h"
 #include "codelists/EditorContext.h"
 #include "codelists/CodeListsInternal.h"
 
@@ -508,9 +509,7 @@ void calcDisplay(Display display, db::Dataset& ds)
                 .setValue(komNaz + u", PIB: "_s + t(u"PIB") + u", Adresa: "_s + t(u"Kucnaadresa") + u", "_s
                           + t(u"PTTBroj") + u", "_s + t(u"Grad"));
         } else {
-            const QString imeoca = t(u"Imeoca");
-            const QString name = imeoca.isEmpty() ? t(u"Ime") + u' ' + t(u"Prezime")
-                                                  : t(u"Ime") + u" ("_s + imeoca + u") "_s + t(u"Prezime");
+            const QString name = shell::NameWithFather(t(u"Ime"), t(u"Imeoca"), t(u"Prezime"));
             ds.field(u"KomNaz"_s).setValue(t(u"Sifra") + u' ' + name);
             ds.field(u"komNaz1"_s).setValue(name);
             ds.field(u"KomNaz2"_s).setValue(name);

@@ -1,4 +1,5 @@
 #include "codelists/ListPrint.h"
+#include "shell/PersonNames.h"
 
 #include "platform/office/ViewingFolder.h"
 #include "platform/db/Connection.h"
@@ -192,10 +193,8 @@ int WriteContractPersonsWorkbook(shell::TPodaciF& podaci, const QString& path)
     int row = 11;
     for (const auto& p : persons.rows) {
         const QString ime = trimmedText(p[0]);
-        const QString imeOca = trimmedText(p[1]);
         const QString prezime = trimmedText(p[2]);
-        const QString person = imeOca.isEmpty() ? prezime + u' ' + ime
-                                                : prezime + u" ("_s + imeOca + u") "_s + ime;
+        const QString person = shell::NameWithFather(prezime, trimmedText(p[1]), ime);
         const QStringList values = {person,
                                     trimmedText(p[3]),
                                     trimmedText(p[4]),

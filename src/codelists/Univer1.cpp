@@ -116,6 +116,8 @@ QString ListBaseFilter(const QString& title, const Univer1Edition& edition)
         {u"Popis sifri projekata"_s, u"(sifrarnik='Sifre projekta')"_s},
         {u"Status osiguranika na PIO"_s, u"(sifrarnik='Status PIO')"_s},
         {u"Popis sifri programa"_s, u"(sifrarnik='Sifre programa')"_s},
+        {u"Popis sifri placanja"_s, u"(sifrarnik='Sifre placanja')"_s},
+        {u"Popis svrha placanja"_s, u"(sifrarnik='Svrhe placanja')"_s},
         {kImenikPravnihLica, u"(Status='komitent')"_s},
     };
     if (!edition.hasTitle(title))
@@ -168,7 +170,8 @@ bool isGeneralSearch(const QString& title, const Univer1Edition& edition)
         u"Popis ovlascenih lica"_s, u"Popis banaka"_s, kPopisAnalitika, u"Popis razloga"_s,
         u"Status osiguranika na PIO"_s, u"Vrste ulaznog prometa"_s, u"Popis namena"_s, u"Mesta troskova"_s,
         u"Popis vrsta ugovora"_s, u"Popis filijala"_s, u"Popis starih projekata"_s,
-        u"Sifrarnik angazovanih lica po ugovoru"_s, u"Stalno zaposleni"_s,
+        u"Sifrarnik angazovanih lica po ugovoru"_s, u"Stalno zaposleni"_s, u"Popis sifri placanja"_s,
+        u"Popis svrha placanja"_s,
     };
     return edition.hasTitle(title) && titles.contains(title);
 }

@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -731,6 +732,10 @@ void TUniver1F::configure(const Univer1Setup& s)
         // edits, not the partners' and persons' columns.
         if (ds && ds->tableName().compare(u"zaposleni"_s, Qt::CaseInsensitive) == 0 && model_)
             ui::showOnlyColumns(DBGrid1, model_, pageFields(s.page));
+    } else if ((s.page == u"4"_s || s.page == u"5"_s) && ds && model_ && ds->findField(u"Prezime"_s)) {
+        // Natural persons (under contract, permanent employees) are known by
+        // their names and personal number, not by a partner's columns.
+        ui::showOnlyColumns(DBGrid1, model_, {u"Sifra"_s, u"Ime"_s, u"Prezime"_s, u"JMBG"_s});
     }
     wireLookupWriters(s.page);
     if (!s.searchColumns.isEmpty())
@@ -921,18 +926,41 @@ void TUniver1F::BitBtn1Click()
         u"Popis sifri projekata"_s, u"Popis racuna iz javnog sektora"_s, u"Popis opstina"_s, u"Popis banaka"_s,
         u"Popis ovlascenih lica"_s, u"Popis razloga"_s, u"Vrste kurseva"_s, kPopisAnalitika, u"Vrste analitika"_s,
         u"Vrste promena u glavnoj knjizi"_s, u"Status osiguranika na PIO"_s};
+    QWidget* first = nullptr;
     if (title() == kImenikPravnihLica)
-        control(u"0"_s, u"Naziv"_s)->setFocus();
+        first = control(u"0"_s, u"Naziv"_s);
     else if (title() == kKontniPlan)
-        control(u"1"_s, u"Konto"_s)->setFocus();
+        first = control(u"1"_s, u"Konto"_s);
     else if (title() == u"Sifrarnik angazovanih lica po ugovoru"_s)
-        control(u"4"_s, u"Ime"_s)->setFocus();
+        first = control(u"4"_s, u"Ime"_s);
     else if (nameFocus.contains(title()))
-        DBEdit(4)->setFocus();
+        first = DBEdit(4);
     podaci_.EditMode = u"insert"_s;
     podaci_.RefreshIfChanged(*list_);
     list_->insert();
+    // The field typed first; never a button, where Enter would act.
+    if (first)
+        first->setFocus();
+    else
+        focusFirstField();
     setBusy(false);
+}
+
+void TUniver1F::focusFirstField()
+{
+    QWidget* page = PageControl1->currentWidget();
+    if (!page)
+        return;
+    QWidget* w = page->nextInFocusChain();
+    for (int guard = 0; w && w != page && guard < 500; ++guard, w = w->nextInFocusChain()) {
+        if (!page->isAncestorOf(w) || !w->isVisibleTo(page) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        const auto* line = qobject_cast<QLineEdit*>(w);
+        if ((line && !line->isReadOnly()) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)) {
+            w->setFocus();
+            return;
+        }
+    }
 }
 
 void TUniver1F::BitBtn2Click()
@@ -942,6 +970,7 @@ void TUniver1F::BitBtn2Click()
         PageControl1->setCurrentIndex(1);
         podaci_.EditMode = u"edit"_s;
         list_->edit();
+        focusFirstField();
     }
     setBusy(false);
 }

@@ -163,6 +163,8 @@ public:
     /// The boxes of `page` that show another list's value a picker writes
     /// (a constant payee's payment code) take typing the same way.
     void wireLookupWriters(const QString& page);
+    /// Puts the focus on the first box of the page shown that takes a value.
+    void focusFirstField();
     void BitBtn1Click(); ///< "Novi"
     void BitBtn2Click(); ///< "Izmeni"
     bool BitBtn3Click(); ///< "Prihvati": true when the record was saved

@@ -1,4 +1,5 @@
 #include "compensations/ClosingRequests.h"
+#include "shell/PersonNames.h"
 
 #include "compensations/CompensationRequestRows.h"
 #include "contracts/ContractCalculationData.h"
@@ -48,8 +49,9 @@ std::optional<ClosingItem> readClosingItem(db::Connection& c, qint64 record)
         "coalesce(s.Overava, ''), s.IK, s.FK, coalesce(s.Brojugovora, ''), coalesce(s.strPlacanje_Sifra, ''), "
         "s.Konto, s.PEK, s.IzF, s.PIF, s.SP, s.KontoPlac, coalesce(s.strProgram_Sifra, ''), "
         "coalesce(s.strPASifra, ''), coalesce(s.mesecObr, 0), coalesce(s.PorezDohodak, 0), s.SifraZaposlenog, "
-        "coalesce(z.Tekuciracun, ''), coalesce(z.Partija, ''), coalesce(z.SifraOpstine, ''), "
-        "concat(coalesce(z.Prezime, ''), ' (', coalesce(z.Imeoca, ''), ') ', coalesce(z.Ime, '')), b.Naziv "
+        "coalesce(z.Tekuciracun, ''), coalesce(z.Partija, ''), coalesce(z.SifraOpstine, ''), "_s
+        + shell::NameWithFatherSql(u"z.Prezime"_s, u"z.Imeoca"_s, u"z.Ime"_s)
+        + u", b.Naziv "
         "from naknadestavke s "
         "left join zaposleni z on z.Record=(select min(e.Record) from zaposleni e where e.Sifra=s.SifraZaposlenog "
         "and e.Status='stalno zaposlen') "

@@ -1,4 +1,5 @@
 #include "compensations/CompensationRequestRows.h"
+#include "shell/PersonNames.h"
 #include "compensations/CompensationRequests.h"
 
 #include "contracts/ContractRequestGeneration.h"
@@ -54,8 +55,9 @@ DocumentPlan planOf(db::Connection& c, qint64 record, bool byCategory)
     const db::ResultSet rs = c.query(
         u"select s.Akontacija, coalesce(s.KursnaRazlikaAkont, 0), s.Konto, s.PEK, s.IzF, s.PIF, s.SP, s.KontoPlac, "
         "coalesce(s.strProgram_Sifra, ''), s.FK, coalesce(s.strPASifra, ''), coalesce(s.strPlacanje_Sifra, ''), "
-        "s.SifraZaposlenog, s.Brojugovora, k.Konto, z.Sifra, coalesce(z.Tekuciracun, ''), coalesce(z.Partija, ''), "
-        "concat(coalesce(z.Prezime, ''), ' (', coalesce(z.Imeoca, ''), ') ', coalesce(z.Ime, '')), b.Naziv, "
+        "s.SifraZaposlenog, s.Brojugovora, k.Konto, z.Sifra, coalesce(z.Tekuciracun, ''), coalesce(z.Partija, ''), "_s
+        + shell::NameWithFatherSql(u"z.Prezime"_s, u"z.Imeoca"_s, u"z.Ime"_s)
+        + u", b.Naziv, "
         "(select count(*) from naknadetroskovi t where t.RecGla=s.Record) "
         "from naknadestavke s left join konta k on k.Konto=s.Konto "
         "left join zaposleni z on z.Sifra=s.SifraZaposlenog and z.Status='stalno zaposlen' "

@@ -1,4 +1,5 @@
 #include "contracts/ContractCodeLists.h"
+#include "shell/PersonNames.h"
 
 #include "codelists/CodeLists.h"
 #include "codelists/CodeListsInternal.h"
@@ -151,10 +152,10 @@ void personCalcFields(db::Dataset& ds)
 {
     const auto t = [&ds](const QString& f) { return ds.field(f).asString(); };
     const QString code = shell::LeftPadZeros(t(u"SifraGla"_s), 4) + t(u"SifraSuf"_s);
-    const QString middle = u" ("_s + t(u"Imeoca"_s) + u") "_s;
-    ds.field(u"zaposleni"_s).setValue(code + u"   "_s + t(u"Ime"_s) + middle + t(u"Prezime"_s));
-    ds.field(u"KomNaz"_s).setValue(t(u"Ime"_s) + middle + t(u"Prezime"_s));
-    ds.field(u"KomNaz1"_s).setValue(t(u"Prezime"_s) + middle + t(u"Ime"_s));
+    const QString name = shell::NameWithFather(t(u"Ime"_s), t(u"Imeoca"_s), t(u"Prezime"_s));
+    ds.field(u"zaposleni"_s).setValue(code + u"   "_s + name);
+    ds.field(u"KomNaz"_s).setValue(name);
+    ds.field(u"KomNaz1"_s).setValue(shell::NameWithFather(t(u"Prezime"_s), t(u"Imeoca"_s), t(u"Ime"_s)));
     ds.field(u"KomNaz2"_s).setValue(t(u"Ime"_s) + u' ' + t(u"Prezime"_s));
 }
 

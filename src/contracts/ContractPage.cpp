@@ -1,4 +1,5 @@
 #include "contracts/ContractPage.h"
+#include "shell/PersonNames.h"
 
 #include "codelists/KonstanteF.h"
 #include "contracts/UnosAutoriF.h"
@@ -143,7 +144,8 @@ TFrame22::TFrame22(core::Edition edition, QWidget* parent) : QWidget(parent)
     lg->addWidget(Zdravstveno, row++, 4, 1, 3);
     lineControls_ << PIOFond << Zdravstveno;
     addEdit(lg, row++, 0, u"Šifra plaćanja:"_s, u"strPlacanje_Sifra"_s, false);
-    addEdit(lg, row++, 0, u"Svrha plac.:"_s, u"strPlacanjeSvrha_Sifra"_s, false);
+    // A purpose longer than its column is cut: the box says how long it may be.
+    addEdit(lg, row++, 0, u"Svrha plac.:"_s, u"strPlacanjeSvrha_Sifra"_s, false)->setShowLengthLimit(true);
     addLookup(lg, row++, 0, u"Šifra programa:"_s, u"strProgram_Sifra"_s);
     if (pb) {
         addLookup(lg, row, 0, u"Funkc. klasifikacija:"_s, u"strFK"_s);
@@ -346,8 +348,8 @@ QString ContractLineRefusal(shell::TPodaciF& podaci, const db::Dataset& line, co
     // The person's name as the line shows it, "Ime (Imeoca) Prezime".
     const QString person = nameIn(podaci, u"zaposleni"_s, u"Sifra"_s, trimmedText(line, u"SifraZaposlenog"_s), {},
                                   u" and Status='autor'"_s,
-                                  u"concat(ifnull(Ime,''),' (',ifnull(Imeoca,''),') ',ifnull(Prezime,''))"_s);
-    if (person.isEmpty() || person == u"()"_s)
+                                  shell::NameWithFatherSql(u"Ime"_s, u"Imeoca"_s, u"Prezime"_s));
+    if (person.trimmed().isEmpty())
         return refusal(u"Ime i prezime"_s);
     const QHash<QString, QString> names = ContractLineNames(podaci, line, edition);
     if (names.value(u"Konto"_s).isEmpty())

@@ -1,4 +1,5 @@
 #include "contracts/ContractRecords.h"
+#include "shell/PersonNames.h"
 
 #include "codelists/CodeListsInternal.h"
 #include "contracts/LineCalculation.h"
@@ -399,8 +400,8 @@ void lineCalcFields(db::Dataset& s)
         const db::Field* x = s.findField(f);
         return x ? x->asString() : QString();
     };
-    s.field(u"Zaposleni"_s).setValue(t(u"ZaposleniIme"_s) + u" ("_s + t(u"ZaposleniImeOca"_s) + u") "_s
-                                     + t(u"ZaposleniPrezime"_s));
+    s.field(u"Zaposleni"_s)
+        .setValue(shell::NameWithFather(t(u"ZaposleniIme"_s), t(u"ZaposleniImeOca"_s), t(u"ZaposleniPrezime"_s)));
 }
 
 void declareLineLookups(shell::TPodaciF& podaci, core::Edition edition, db::Dataset& s, bool lookUpTwin)

@@ -1,4 +1,5 @@
 #include "contracts/ReportQueries.h"
+#include "shell/PersonNames.h"
 
 #include "platform/db/Dataset.h"
 #include "shell/PodaciF.h"
@@ -25,7 +26,7 @@ core::Money money(const db::Dataset& q, const QString& field)
 
 QString personName(const db::Dataset& q)
 {
-    return text(q, u"ime"_s) + u" ("_s + text(q, u"imeoca"_s) + u") "_s + text(q, u"prezime"_s);
+    return shell::NameWithFather(text(q, u"ime"_s), text(q, u"imeoca"_s), text(q, u"prezime"_s));
 }
 
 /// One query: its name and what its calculated fields hold.

@@ -1,4 +1,5 @@
 #include "contracts/ScholarshipDatasets.h"
+#include "shell/PersonNames.h"
 
 #include "codelists/CodeLists.h"
 #include "codelists/CodeListsInternal.h"
@@ -41,9 +42,7 @@ void composeOnChange(db::Dataset& ds, int width)
 QString personName(db::Dataset& ds)
 {
     const auto t = [&ds](const QString& f) { return ds.field(f).asString(); };
-    const QString imeoca = t(u"Imeoca"_s);
-    return t(u"Sifra"_s) + u' ' + t(u"Ime"_s) + (imeoca.isEmpty() ? u" "_s : u" ("_s + imeoca + u") "_s)
-        + t(u"Prezime"_s);
+    return t(u"Sifra"_s) + u' ' + shell::NameWithFather(t(u"Ime"_s), t(u"Imeoca"_s), t(u"Prezime"_s));
 }
 
 /// A code list of `zaposleni` rows of one status with the common rules:

@@ -1,4 +1,5 @@
 #include "payroll/ForeignPayWindow.h"
+#include "shell/PersonNames.h"
 
 #include "codelists/CodeListCommands.h"
 #include "contracts/ContractCalculationData.h"
@@ -143,9 +144,7 @@ void describeHeaders(shell::TPodaciF& podaci, db::Dataset& headers)
 /// in brackets when there is one, first name.
 QString employeeNameColumn(const QString& alias)
 {
-    return u"case when coalesce(%1.Imeoca, '') <> '' then concat(coalesce(%1.Prezime, ''), ' (', %1.Imeoca, ') ',"
-           " coalesce(%1.Ime, '')) else trim(concat(coalesce(%1.Prezime, ''), ' ', coalesce(%1.Ime, ''))) end"_s
-        .arg(alias);
+    return shell::NameWithFatherSql(alias + u".Prezime"_s, alias + u".Imeoca"_s, alias + u".Ime"_s);
 }
 
 /// The calculated lines and the other costs of the current calculation, as

@@ -10,8 +10,10 @@
 
 #include "program_fixture.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 
 namespace programtest {
@@ -42,6 +44,32 @@ inline QStringList PickFromList(QPushButton* button, const QString& code, bool t
     }
     button->click();
     return messagesShown(p);
+}
+
+/// The captions of the columns the list `button` opens shows, the list
+/// left without a choice.
+inline QStringList PickerColumns(QPushButton* button)
+{
+    QStringList columns;
+    ui::ScriptedPrompter p;
+    p.expectModalRun();
+    QTimer::singleShot(0, [&columns] {
+        auto* picker = qobject_cast<codelists::TUniver1F*>(QApplication::activeModalWidget());
+        if (!picker) {
+            ADD_FAILURE() << "no list opened";
+            if (QWidget* shown = QApplication::activeModalWidget())
+                shown->close();
+            return;
+        }
+        QAbstractItemModel* m = picker->DBGrid1->model();
+        for (int c = 0; m && c < m->columnCount(); ++c)
+            if (!picker->DBGrid1->isColumnHidden(c))
+                columns << m->headerData(c, Qt::Horizontal).toString();
+        picker->reject();
+    });
+    button->click();
+    EXPECT_EQ(p.problems(), "");
+    return columns;
 }
 
 } // namespace programtest

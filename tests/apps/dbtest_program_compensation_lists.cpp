@@ -12,6 +12,8 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/DbLineEdit.h"
 
+#include <QPushButton>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
@@ -112,6 +114,32 @@ TEST_P(ProgramCompensationLists, ACategoryShowsItsFieldsAndItsNonTaxableAmountOn
     ASSERT_TRUE(list->locate(u"Sifra"_s, u"02NK"_s));
     EXPECT_TRUE(f->pageLabel(u"LabelKonto2"_s)->isHidden()) << "untaxed: none";
     EXPECT_TRUE(f->control(u"2"_s, u"Konto2"_s)->isHidden());
+    // Beside the box, what it means for the calculation.
+    auto* hint = qobject_cast<QLabel*>(f->control(u"2"_s, u"LabelPorezHint"_s));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->text().contains(u"ceo iznos"_s)) << hint->text().toStdString();
+    ASSERT_TRUE(list->locate(u"Sifra"_s, u"01NK"_s));
+    EXPECT_TRUE(hint->text().contains(u"iznad neoporezivog iznosa"_s)) << hint->text().toStdString();
+}
+
+TEST_P(ProgramCompensationLists, NoviAndIzmeniPutTheFocusOnTheFirstFieldNotOnAButton)
+{
+    for (const QString& item : {u"Popisstalnozaposlenih2"_s, u"Prevozujavnomsaobracaju1"_s}) {
+        SCOPED_TRACE(item.toStdString());
+        auto* f = choose<TUniver1F>(u"Put"_s, item);
+        ASSERT_NE(f, nullptr);
+        f->BitBtn1->click(); // "Novi"
+        QWidget* focused = f->focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_NE(qobject_cast<QLineEdit*>(focused), nullptr) << focused->objectName().toStdString();
+        EXPECT_TRUE(focused->isVisibleTo(f));
+        f->BitBtn5->click(); // "Odustani"
+        if (!f->list()->isEmpty()) {
+            f->BitBtn2->click(); // "Izmeni"
+            EXPECT_EQ(qobject_cast<QPushButton*>(f->focusWidget()), nullptr);
+            f->BitBtn5->click();
+        }
+    }
 }
 
 TEST_P(ProgramCompensationLists, ACategorysAccountIsShownWithItsName)

@@ -9,6 +9,7 @@
 // calculation.
 
 #include "program_fixture.h"
+#include "code_list_pick.h"
 
 #include "codelists/Univer1F.h"
 #include "contracts/ContractPage.h"
@@ -290,6 +291,13 @@ TEST_P(ProgramContractEntry, ThePagesPickersAndListsWriteIntoTheLineAndItsGridSh
     db::Dataset* line = form->UniverDS();
     ASSERT_EQ(line->state(), db::Dataset::State::Insert);
     EXPECT_FALSE(form->dbGrid1->isEnabled()) << "not while a line is edited";
+    // The persons' list shows a person's own columns; "Svrha plac." says
+    // how long a purpose may be.
+    const QStringList columns = programtest::PickerColumns(page(*form)->picker(u"SifraZaposlenog"_s));
+    EXPECT_EQ(columns.size(), 4) << columns.join(u" | "_s).toStdString();
+    for (const QString& own : {u"Ime"_s, u"Prezime"_s, u"JMBG"_s})
+        EXPECT_TRUE(columns.contains(own)) << columns.join(u" | "_s).toStdString();
+    EXPECT_EQ(page(*form)->edit(u"strPlacanjeSvrha_Sifra"_s)->placeholderText(), u"najviše 20 znakova"_s);
 
     // A picker takes the row chosen with "Prenos"; leaving it changes nothing.
     const auto pick = [](QPushButton* button, const QString& code) {

@@ -8,6 +8,8 @@
 
 #include "program_fixture.h"
 
+#include "codelists/Univer1F.h"
+
 #include "code_list_pick.h"
 
 #include "contracts/ContractPageCommands.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/GuardedCommand.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -391,6 +394,11 @@ TEST_P(ProgramForeignPayPages, ThePickersWriteTheChosenCodesIntoTheCalculationAn
     EXPECT_EQ(pick(u"strKonto7"_s, {}, false, false), QStringList{u"Morate da izaberete izvor finansiranja"_s});
     EXPECT_EQ(pick(u"strPIF"_s, u"00"_s, true), QStringList());
     EXPECT_EQ(pick(u"strSifraPlacanja"_s, u"240"_s), QStringList());
+    // The employees' picker shows a person's own columns.
+    const QStringList columns = programtest::PickerColumns(page->picker(u"strZap_Sifra"_s));
+    EXPECT_EQ(columns.size(), 4) << columns.join(u" | "_s).toStdString();
+    for (const QString& own : {u"Ime"_s, u"Prezime"_s, u"JMBG"_s})
+        EXPECT_TRUE(columns.contains(own)) << columns.join(u" | "_s).toStdString();
     EXPECT_EQ(pick(u"strZap_Sifra"_s, u"Z7"_s), QStringList());
     EXPECT_EQ(lines->field(u"strPIF"_s).asString() + u'/' + lines->field(u"strIzF"_s).asString() + u'/'
                   + lines->field(u"strSifraPlacanja"_s).asString() + u'/' + lines->field(u"strZap_Sifra"_s).asString(),

@@ -248,6 +248,30 @@ TEST_P(NewcomerDetails, ANewInvoiceNamesEveryMissingFieldAtOnceAndTheMenuItemsOf
     form->goreS()->cancel();
 }
 
+/// The payment codes' list moves to the code typed in its search box; a
+/// person under contract without a father's name is named without empty
+/// brackets.
+TEST_P(NewcomerDetails, ThePaymentCodesSearchByCodeAndAPersonWithoutAFathersNameHasNoBrackets)
+{
+    y(u"insert into sifrarnicistalni (Sifrarnik, Sifra, SifraGla, Naziv) values "
+      "('Sifre placanja', '240', 240, 'Zarade'), ('Sifre placanja', '253', 253, 'Porezi')"_s);
+    y(u"insert into zaposleni (Status, Sifra, SifraGla, Ime, Imeoca, Prezime, JMBG) values "
+      "('autor', '0001', 1, 'Ana', '', 'Anic', '0101990710001')"_s);
+    auto* codes = open<codelists::TUniver1F>(u"Sifreplacanja1"_s);
+    ASSERT_NE(codes, nullptr);
+    codes->Edit1->setFocus();
+    QTest::keyClicks(codes->Edit1, u"25"_s);
+    EXPECT_EQ(codes->list()->recordCount(), 1);
+    EXPECT_EQ(codes->list()->field(u"Sifra"_s).asString(), u"253"_s);
+    codes->BitBtn6->click(); // "Povratak"
+
+    auto* persons = open<codelists::TUniver1F>(u"Popisautora1"_s);
+    ASSERT_NE(persons, nullptr);
+    EXPECT_EQ(shownColumns(persons->DBGrid1).size(), 4) << shownColumns(persons->DBGrid1).join(u" | "_s).toStdString();
+    ASSERT_TRUE(persons->list()->locate(u"Sifra"_s, u"0001"_s));
+    EXPECT_EQ(persons->list()->field(u"KomNaz"_s).asString(), u"Ana Anic"_s);
+}
+
 /// A signer entered in the signers' list while a request is open on the
 /// entry form is offered by the form's "Overava" and "Odobrava" at once.
 TEST_P(NewcomerDetails, ASignerAddedWhileARequestIsOpenIsOfferedByItsCombos)

@@ -64,6 +64,10 @@ TEST(Univer1Search, FilterOfEachKindOfTitle)
          u"Konta3"_s, u" (Konto like '4*')"_s},
         {"old projects", u"Popis starih projekata"_s, u"Sifra"_s, 0, u"1"_s, true, 0, {},
          u"(Sifrarnik='Stari projekti') and (Sifra like '1*')"_s},
+        {"payment codes, by the code typed", u"Popis sifri placanja"_s, u"Sifra"_s, 0, u"24"_s, false, 0, {},
+         u"(sifrarnik='Sifre placanja') and (Sifra like '24*')"_s},
+        {"payment purposes", u"Popis svrha placanja"_s, u"Naziv"_s, 1, u"Za"_s, false, 0, {},
+         u"(sifrarnik='Svrhe placanja') and (Naziv like 'Za*')"_s},
     };
     for (const SearchCase& c : cases) {
         SearchInput in;

@@ -257,7 +257,7 @@ TEST_F(ContractGuardTest, NewPersonIsNumberedAcrossEveryStatusOfItsSuffix)
     persons.post();
     EXPECT_EQ(persons.field(u"Sifra"_s).asString(), u"0042"_s);
     EXPECT_EQ(persons.field(u"Tekuciracun"_s).asString(), u"160-0000000000123-45"_s);
-    EXPECT_EQ(persons.field(u"KomNaz"_s).asString(), u"Vera () Vukic"_s);
+    EXPECT_EQ(persons.field(u"KomNaz"_s).asString(), u"Vera Vukic"_s) << "no empty brackets of a father's name";
     EXPECT_EQ(persons.field(u"Status"_s).asString(), u"autor"_s);
 }
 

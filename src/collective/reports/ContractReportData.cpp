@@ -1,4 +1,5 @@
 #include "collective/reports/ContractReportData.h"
+#include "shell/PersonNames.h"
 
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"
@@ -24,7 +25,7 @@ QString CalculationCondition(const SelectorState& state)
 
 QString ContractPersonName(const QString& first, const QString& father, const QString& last)
 {
-    return first + u" ("_s + father + u") "_s + last;
+    return shell::NameWithFather(first, father, last);
 }
 
 int LoadReportRows(report::MemoryDataSource& rows, db::Connection& connection, const QString& sql,

@@ -1,4 +1,5 @@
 #include "collective/runs/NalZaPlF.h"
+#include "shell/PersonNames.h"
 
 #include "payroll/ForeignPaymentOrderLayout.h"
 #include "payroll/IzvZaradeF.h"
@@ -108,9 +109,7 @@ std::vector<PerDiemRow> perDiemRows(db::Connection& budzet)
         if (rows.empty() || rows.back().record != record) {
             PerDiemRow row;
             row.record = record;
-            const QString father = r[2].toString().trimmed();
-            row.name = father.isEmpty() ? r[3].toString() + u' ' + r[1].toString()
-                                        : r[3].toString() + u" ("_s + father + u") "_s + r[1].toString();
+            row.name = shell::NameWithFather(r[3].toString(), r[2].toString(), r[1].toString());
             row.month = r[5].toInt();
             row.shown = {row.name, r[4].toString(), r[5].toString(), QString(), QString(), r[6].toString(),
                          r[7].toDate().toString(u"dd.MM.yyyy"_s), r[8].toDate().toString(u"dd.MM.yyyy"_s)};

@@ -32,10 +32,19 @@ void DbLineEdit::DataChange()
     const db::Field* f = field();
     setText(f ? f->asString() : QString());
     setReadOnly(!link_.canEdit() && !writesThroughLookup());
-    if (f && f->type() == db::FieldType::Text && f->size > 0)
-        setMaxLength(f->size);
-    else
-        setMaxLength(32767);
+    const int limit = f && f->type() == db::FieldType::Text && f->size > 0 ? f->size : 0;
+    setMaxLength(limit > 0 ? limit : 32767);
+    if (showLengthLimit_) {
+        const QString said = limit > 0 ? QStringLiteral("najviše %1 znakova").arg(limit) : QString();
+        setPlaceholderText(said);
+        setToolTip(said);
+    }
+}
+
+void DbLineEdit::setShowLengthLimit(bool on)
+{
+    showLengthLimit_ = on;
+    DataChange();
 }
 
 void DbLineEdit::setLookupWriter(std::function<void(const QString&)> writer)

@@ -39,6 +39,11 @@ public:
     /// typing too, and the writer stores the finished text into that row.
     void setLookupWriter(std::function<void(const QString&)> writer);
 
+    /// A box whose field holds fewer characters than a user may type says
+    /// so: its placeholder and tooltip give the field's length ("najviše 20
+    /// znakova"), which the box keeps to.
+    void setShowLengthLimit(bool on);
+
     /// Stores a text still waiting for the end of typing (as leaving the box
     /// does); a command that saves calls it first.
     void storePending()
@@ -62,6 +67,7 @@ private:
 
     FieldLink link_;
     std::function<void(const QString&)> lookupWriter_;
+    bool showLengthLimit_ = false;
     bool updating_ = false;
     bool pending_ = false;
 };
