@@ -223,8 +223,13 @@ WorkbookResult WriteStatementWorkbook(db::Connection& budzet, WorkbookKind kind,
 
     const QString head = QString::fromLatin1(kHeaderSheet);
     const StatementFirm& firm = header.firm;
+    // The firm is the budget user and the direct user the statement is of:
+    // both pairs of code and name are its own.
     const std::pair<int, QString> fields[] = {
+        {0, firm.directUser},
         {1, header.budgetUserName},
+        {2, firm.directUser},
+        {3, header.budgetUserName},
         {4, firm.seat},
         {5, firm.registration},
         {6, firm.activity},

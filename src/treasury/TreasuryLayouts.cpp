@@ -1,6 +1,8 @@
 #include "treasury/FormBoxes.h"
 #include "treasury/FormKinds.h"
 
+#include "requests/data/RequestKinds.h"
+
 using namespace Qt::StringLiterals;
 
 namespace treasury::forms {
@@ -171,7 +173,17 @@ std::vector<Column> paymentColumns(const FormContext& form)
 
 QString requestNumber(const FormContext& form)
 {
-    return form.job.ownNumber ? form.request.header.text(u"strBrojZahtevaDispl"_s) : form.job.treasuryNumber;
+    if (!form.job.ownNumber)
+        return form.job.treasuryNumber;
+    // The number as the lists show it; a header read without that column
+    // (the exchange window's) gives it from its parts.
+    const FormRecord& h = form.request.header;
+    const QString shown = h.text(u"strBrojZahtevaDispl"_s).trimmed();
+    if (!shown.isEmpty())
+        return shown;
+    const QString number = h.text(u"BrojZahteva"_s).trimmed();
+    const QString suffix = h.text(u"strBrojZahtevaSuf"_s).trimmed();
+    return suffix.isEmpty() ? number : requests::RequestNumberDisplay(number, suffix);
 }
 
 /// A sheet of a Treasury layout: `rows` rows of 3.4 mm whose empty rows

@@ -255,7 +255,11 @@ TEST_P(FilesRoad, TheStatementOfThePostedPaymentThenTheYearBackedUpAndRestored)
     }
     EXPECT_TRUE(lineCells(lines, u"426000"_s).contains(u"D=100"_s)) << lineCells(lines, u"426000"_s).join(u' ').toStdString();
     const QStringList header = treasurytest::ReadSheetCells(workbook, u"Obrazac5Gla"_s);
-    EXPECT_TRUE(header.contains(u"B2="_s + kFirmName)) << header.join(u'\n').toStdString();
+    // The firm, the budget user and the direct user the statement is of,
+    // by code and name.
+    for (const QString& cell : {u"A2="_s + kDirectUser, u"B2="_s + kFirmName, u"C2="_s + kDirectUser,
+                                u"D2="_s + kFirmName})
+        EXPECT_TRUE(header.contains(cell)) << cell.toStdString() << "\n" << header.join(u'\n').toStdString();
 
     // The JSON file, parsed: the firm and the expense of the road's
     // program and activity.

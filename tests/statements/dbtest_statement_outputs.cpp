@@ -182,7 +182,8 @@ TEST_P(StatementOutputs, TheWorkbookIsWrittenIntoTheYearsTemplateKeepingItsSums)
     for (const QString& cell : expected)
         EXPECT_TRUE(lines.contains(cell)) << cell.toStdString() << "\n" << all.toStdString();
     const QStringList header = sheetCells(QDir(exportFolder()).filePath(name), u"Obrazac5Gla"_s);
-    for (const QString& cell : {u"B2=Ministarstvo X"_s, u"J2=01.01.2024"_s, u"K2=30.09.2024"_s})
+    for (const QString& cell : {u"A2=12345"_s, u"B2=Ministarstvo X"_s, u"C2=12345"_s, u"D2=Ministarstvo X"_s,
+                                u"J2=01.01.2024"_s, u"K2=30.09.2024"_s})
         EXPECT_TRUE(header.contains(cell)) << cell.toStdString() << "\n" << header.join(u'\n').toStdString();
 
     // Again: numbered. Both boxes: both ledgers, the general ledger's

@@ -276,6 +276,28 @@ TEST_P(ProgramTreasury, IspisObrascaAsksForTheTreasuryNumberBeforeItPrints)
     const QString printed = QString::fromUtf8(text.readAll());
     EXPECT_TRUE(printed.contains(u"T-2024-77"_s)) << printed.toStdString();
     EXPECT_FALSE(printed.contains(u"100001"_s)) << "the Treasury's number, not the request's own";
+
+    // "Broj zahteva (Brenvik)" ticked: the request's own number.
+    const QString own = QDir(dir.path()).filePath(u"obrazac-broj.txt"_s);
+    {
+        ui::ScriptedPrompter p;
+        p.expectModalRun();
+        whenShown<requests::TfrmBrenvik_HelpPregled>([](requests::TfrmBrenvik_HelpPregled& d) {
+            d.cxCheckBox4->setChecked(true);
+            d.Label4->click();
+            whenShown<QPrintPreviewDialog>([](QPrintPreviewDialog& preview) {
+                preview.findChild<QAction*>(u"SaveAction"_s)->trigger();
+            });
+        });
+        p.expectModalRun();
+        p.expectFile(own);
+        form->Ispisobrasca1->trigger();
+        EXPECT_EQ(p.problems(), "");
+    }
+    QFile ownText(own);
+    ASSERT_TRUE(ownText.open(QIODevice::ReadOnly));
+    const QString ownPrinted = QString::fromUtf8(ownText.readAll());
+    EXPECT_TRUE(ownPrinted.contains(u"100001"_s)) << ownPrinted.toStdString();
 }
 
 TEST_P(ProgramTreasury, OnlyAnAdministratorOpensTheExchangeAndOneKindIsOpenAtATime)
