@@ -248,17 +248,15 @@ TEST_P(ProgramTreasury, IspisObrascaAsksForTheTreasuryNumberBeforeItPrints)
     }
     EXPECT_FALSE(dialog.Panel8->isVisibleTo(&dialog));
 
-    // The typed number reaches the form: the preview saved as text shows it.
-    const QString saved = QDir(dir.path()).filePath(u"obrazac.txt"_s);
-    {
+    // "Ispis obrasca" answered by `answer`, its preview saved as text: the
+    // text (with the prompts shown, when asked).
+    const auto printed = [&](const QString& name, const std::function<void(requests::TfrmBrenvik_HelpPregled&)>& answer,
+                             QStringList* shown = nullptr) {
+        const QString saved = QDir(dir.path()).filePath(name);
         ui::ScriptedPrompter p;
         p.expectModalRun();
-        whenShown<requests::TfrmBrenvik_HelpPregled>([](requests::TfrmBrenvik_HelpPregled& d) {
-            EXPECT_TRUE(d.Panel8->isVisibleTo(&d));
-            EXPECT_TRUE(d.cxTextEdit4->text().isEmpty());
-            EXPECT_FALSE(d.cxTextEdit5->isVisibleTo(&d)) << "a commitment has no commitment number";
-            EXPECT_FALSE(d.cxCheckBox4->isChecked());
-            d.cxTextEdit4->setText(u"T-2024-77"_s);
+        whenShown<requests::TfrmBrenvik_HelpPregled>([answer](requests::TfrmBrenvik_HelpPregled& d) {
+            answer(d);
             d.Label4->click();
             whenShown<QPrintPreviewDialog>([](QPrintPreviewDialog& preview) {
                 preview.findChild<QAction*>(u"SaveAction"_s)->trigger();
@@ -268,36 +266,35 @@ TEST_P(ProgramTreasury, IspisObrascaAsksForTheTreasuryNumberBeforeItPrints)
         p.expectFile(saved);
         form->Ispisobrasca1->trigger();
         EXPECT_EQ(p.problems(), "");
-        ASSERT_EQ(p.prompts.size(), 3u);
-        EXPECT_EQ(p.prompts[1].text, u"TIzvPrilogNoviF"_s);
-    }
-    QFile text(saved);
-    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
-    const QString printed = QString::fromUtf8(text.readAll());
-    EXPECT_TRUE(printed.contains(u"T-2024-77"_s)) << printed.toStdString();
-    EXPECT_FALSE(printed.contains(u"100001"_s)) << "the Treasury's number, not the request's own";
+        for (const ui::Prompt& prompt : p.prompts)
+            if (shown)
+                *shown << prompt.text;
+        QFile text(saved);
+        EXPECT_TRUE(text.open(QIODevice::ReadOnly)) << name.toStdString();
+        return QString::fromUtf8(text.readAll());
+    };
+
+    // The typed number reaches the form: the preview saved as text shows it.
+    QStringList shown;
+    const QString typed = printed(
+        u"obrazac.txt"_s,
+        [](requests::TfrmBrenvik_HelpPregled& d) {
+            EXPECT_TRUE(d.Panel8->isVisibleTo(&d));
+            EXPECT_TRUE(d.cxTextEdit4->text().isEmpty());
+            EXPECT_FALSE(d.cxTextEdit5->isVisibleTo(&d)) << "a commitment has no commitment number";
+            EXPECT_FALSE(d.cxCheckBox4->isChecked());
+            d.cxTextEdit4->setText(u"T-2024-77"_s);
+        },
+        &shown);
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[1], u"TIzvPrilogNoviF"_s);
+    EXPECT_TRUE(typed.contains(u"T-2024-77"_s)) << typed.toStdString();
+    EXPECT_FALSE(typed.contains(u"100001"_s)) << "the Treasury's number, not the request's own";
 
     // "Broj zahteva (Brenvik)" ticked: the request's own number.
-    const QString own = QDir(dir.path()).filePath(u"obrazac-broj.txt"_s);
-    {
-        ui::ScriptedPrompter p;
-        p.expectModalRun();
-        whenShown<requests::TfrmBrenvik_HelpPregled>([](requests::TfrmBrenvik_HelpPregled& d) {
-            d.cxCheckBox4->setChecked(true);
-            d.Label4->click();
-            whenShown<QPrintPreviewDialog>([](QPrintPreviewDialog& preview) {
-                preview.findChild<QAction*>(u"SaveAction"_s)->trigger();
-            });
-        });
-        p.expectModalRun();
-        p.expectFile(own);
-        form->Ispisobrasca1->trigger();
-        EXPECT_EQ(p.problems(), "");
-    }
-    QFile ownText(own);
-    ASSERT_TRUE(ownText.open(QIODevice::ReadOnly));
-    const QString ownPrinted = QString::fromUtf8(ownText.readAll());
-    EXPECT_TRUE(ownPrinted.contains(u"100001"_s)) << ownPrinted.toStdString();
+    const QString own = printed(u"obrazac-broj.txt"_s,
+                                [](requests::TfrmBrenvik_HelpPregled& d) { d.cxCheckBox4->setChecked(true); });
+    EXPECT_TRUE(own.contains(u"100001"_s)) << own.toStdString();
 }
 
 TEST_P(ProgramTreasury, OnlyAnAdministratorOpensTheExchangeAndOneKindIsOpenAtATime)
