@@ -48,7 +48,10 @@ TBackUpF::TBackUpF(shell::TPodaciF& podaci, bool restoreMode, QWidget* parent)
     grid->addWidget(FolderLabel, 0, 0);
     grid->addWidget(Folder, 0, 1);
 
-    grid->addWidget(new QLabel(QStringLiteral("Izaberite godinu koje želite da arhivirate:"), this), 1, 0);
+    grid->addWidget(new QLabel(restoreMode ? QStringLiteral("Izaberite godinu čije podatke želite da vratite:")
+                                           : QStringLiteral("Izaberite godinu koju želite da arhivirate:"),
+                               this),
+                    1, 0);
     YearGrid = ui::recordGrid(QStringLiteral("YearGrid"), this, {.stretchLastColumn = false, .greySelection = true});
     if (podaci_.MyAktGodina) {
         years_ = new ui::DatasetModel(podaci_.MyAktGodina, this);

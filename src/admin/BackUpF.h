@@ -37,7 +37,7 @@ public:
 
     QLabel* FolderLabel = nullptr;   ///< "Folder u kome se nalaze arhive:"
     QLabel* Folder = nullptr;        ///< BackupPath
-    QTableView* YearGrid = nullptr;  ///< "Izaberite godinu koje želite da arhivirate:"
+    QTableView* YearGrid = nullptr;  ///< the years to archive or to restore
     QCheckBox* CheckBox1 = nullptr;  ///< "arhiviranje cele baze podataka"
     QListWidget* FileListBox1 = nullptr;
     QLabel* FileDate = nullptr;      ///< "Datum pravljenja:" ...

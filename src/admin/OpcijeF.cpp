@@ -14,6 +14,7 @@
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
+#include "shell/Settings.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -123,6 +124,10 @@ TOpcijeF::TOpcijeF(shell::TPodaciF& podaci, bool programBudget, QWidget* parent)
     Server->setDataField(QStringLiteral("server"));
     Server->setFieldReadOnly(true);
     Server->setDataSource(podaci_.MyOpcije);
+    // Without a stored name the box shows the server this program is
+    // connected to.
+    Server->setPlaceholderText(!podaci_.session().ServerName.isEmpty() ? podaci_.session().ServerName
+                                                                       : podaci_.settings().serverName());
     dbLayout->addRow(QStringLiteral("Ime računara na kome se nalazi baza podataka:"), Server);
     pageLayout->addWidget(databases);
 

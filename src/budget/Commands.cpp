@@ -18,6 +18,7 @@
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 
+#include <QAction>
 #include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
@@ -107,6 +108,16 @@ TTabelaF* OpenFirstEntry(shell::TPodaciF& podaci, shell::TGlavnaF& window, bool 
     child->resize(787, 530);
     form->BudgetLine = line;
     form->setDataSource(&table, true);
+    if (!quotas && table.isEmpty()) {
+        // The rows of a line are opened elsewhere; the empty grid says where.
+        const QAction* opening = window.menuItem(u"Otvaranjeaproprijacijenaodredjenojfunkcionalnojklasifikaciji1"_s);
+        form->Label1->setText(u"Za ovu liniju nema redova aproprijacija. Redovi se otvaraju u meniju \"Konfiguracija "
+                              "aproprijacija\" → \""_s
+                              + (opening ? opening->text().remove(u'&') : QString()) + u"\", a ovde se upisuju iznosi."_s);
+        form->Label1->setWordWrap(true);
+        form->Label1->show();
+        form->Panel2->show();
+    }
     child->setWindowTitle(caption);
     form->setWindowTitle(caption);
     form->BaseCaption = caption;

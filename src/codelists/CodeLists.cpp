@@ -71,6 +71,7 @@ std::vector<CodeListDef> buildDefinitions()
         d.suffixCategory = u"Popis banaka"_s;
         d.payeesAfterPost = d.payeesAfterDelete = true;
         d.normaliseAccounts = true;
+        d.sort = u"Sifra"_s; // by code, not as entered
     }
     {
         CodeListDef& d = add(list(u"tabGradovi"_s, z, st, u"Gradovi"_s, S::SameDiscriminator, 3, u"Gradovi"_s,

@@ -464,7 +464,7 @@ ReportDefinition TIzvSifF::Konsolidacija(ReportDataSource& header, ReportDataSou
 {
     ReportDataSource& lines = ConsolidationFromQuery == 1 ? query : table;
     ReportDefinition def = startReport(u"Konsolidacija"_s, header, Orientation::Landscape);
-    addPeriodHeading(def, kLandscapeWidth, indirectUser);
+    addPeriodHeading(def, kLandscapeWidth, u"za indirektnog korisnika: "_s + indirectUser);
     // The header row clears the totals of its lines.
     def.detail.beforePrint = [this](Band&, const ReportContext&) {
         currencyTotals_.fill(0);
@@ -477,9 +477,12 @@ ReportDefinition TIzvSifF::Konsolidacija(ReportDataSource& header, ReportDataSou
         double left, width;
         bool amount;
     } cols[] = {
-        {u"OznakaOP"_s, u"Oznaka OP"_s, 0, 22, false}, {u"Konto"_s, u"Konto"_s, 24, 22, false},
-        {u"kolona6"_s, u"Kolona 6"_s, 48, 35, true},   {u"kons"_s, u"Konsolidacija"_s, 85, 35, true},
-        {u"razlika"_s, u"Razlika"_s, 122, 35, true},   {u"razlog"_s, u"Razlog"_s, 160, 117, false},
+        {u"OznakaOP"_s, u"Oznaka OP:"_s, 0, 22, false},
+        {u"Konto"_s, u"Konto:"_s, 24, 22, false},
+        {u"kolona6"_s, u"Iznos   (Obrazac broj 5):"_s, 48, 35, true},
+        {u"kons"_s, u"Iznos (transferi):"_s, 85, 35, true},
+        {u"razlika"_s, u"Razlika:"_s, 122, 35, true},
+        {u"razlog"_s, u"Razlog:"_s, 160, 117, false},
     };
     s.header.height = 6;
     s.band.height = kLine;

@@ -441,8 +441,12 @@ const std::vector<BudgetFrameItemRow>& budgetFrameItems()
         {StdOnly, "Aproprijacije", "Konfiguracija aproprijacija",
          "Prikazfunkcionalnihklasifikacijanakojimasuotvoreneaproprijacije1",
          "Prikaz funkcionalnih klasifikacija na kojima su otvorene aproprijacije", false},
-        {Both, "Aproprijacije", "Konfiguracija aproprijacija", "Popravkaaproprijacija1", "Popravka aproprijacija",
+        // The repair of rows without a budget line: shown in the standard
+        // edition, where rows without a classification can be made.
+        {PbOnly, "Aproprijacije", "Konfiguracija aproprijacija", "Popravkaaproprijacija1", "Popravka aproprijacija",
          true},
+        {StdOnly, "Aproprijacije", "Konfiguracija aproprijacija", "Popravkaaproprijacija1", "Popravka aproprijacija",
+         false},
         // The print-by-number items of the "Obrasci" submenus.
         {Both, "Unos", "Obrasci", "Prilog15", "Zahtev za placanje bez preuzete obaveze", true},
         {Both, "Unos", "Obrasci", "Prilog14", "Zahtev za placanje sa preuzetom obavezom", false},

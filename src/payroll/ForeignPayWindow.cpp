@@ -100,46 +100,6 @@ void showFields(db::Dataset& d, const QList<std::tuple<QString, QString, int>>& 
         }
 }
 
-/// The calculations' list: the three state flags as "Da"/"Ne", the number,
-/// Param, the month's name and the two dates; the names of the header's
-/// codes are looked up in their lists.
-void describeHeaders(shell::TPodaciF& podaci, db::Dataset& headers)
-{
-    for (const QString& flag : {u"blnZahtevi_Displ"_s, u"blnKnjObr_Displ"_s, u"blnKnjPlac_Displ"_s})
-        headers.addCalculatedField(flag);
-    headers.addCalculatedField(u"strMesec"_s);
-    const std::tuple<const char16_t*, const char16_t*, const char16_t*, const char16_t*> lookups[] = {
-        {u"strIK_Displ", u"MyIndirKorisnici", u"strIK", u"Naziv"},
-        {u"strFK_Displ", u"MyFunkcKlas", u"strFK", u"Naziv"},
-        {u"strOverava_Displ", u"OvlLica", u"strOveravaSifra", u"Naziv"},
-        {u"strOdobrava_Displ", u"OvlLica", u"strOdobravaSifra", u"Naziv"}};
-    for (const auto& [name, list, key, result] : lookups)
-        if (db::Dataset* source = podaci.dataset(QString::fromUtf16(list)))
-            headers.addLookupField(QString::fromUtf16(name),
-                                   {source, QString::fromUtf16(key), u"Sifra"_s, QString::fromUtf16(result)});
-    headers.onCalcFields = [](db::Dataset& d) {
-        const auto yesNo = [&d](const QString& flag) {
-            return d.field(flag).asString().trimmed() == u"1"_s ? u"Da"_s : u"Ne"_s;
-        };
-        d.field(u"blnZahtevi_Displ"_s).setValue(yesNo(u"blnZahtevi"_s));
-        d.field(u"blnKnjObr_Displ"_s).setValue(yesNo(u"blnKnjObr"_s));
-        d.field(u"blnKnjPlac_Displ"_s).setValue(yesNo(u"blnKnjPlac"_s));
-        const db::Field& month = d.field(u"intMesec"_s);
-        const qint64 m = month.isNull() ? -1 : month.asInteger();
-        d.field(u"strMesec"_s).setValue(m >= 0 && m < 12 ? kMonthNames.at(static_cast<int>(m)) : QString());
-    };
-    headers.afterOpen = [](db::Dataset& d) {
-        showFields(d, {{u"blnZahtevi_Displ"_s, u"Zaht"_s, 5},
-                       {u"blnKnjObr_Displ"_s, u"Knj obr"_s, 5},
-                       {u"blnKnjPlac_Displ"_s, u"Knj plac"_s, 5},
-                       {u"intBrojObracuna"_s, u"Broj obracuna"_s, 0},
-                       {u"strParam"_s, u"Param"_s, 0},
-                       {u"strMesec"_s, u"Mesec"_s, 0},
-                       {u"datDatum"_s, u"Datum"_s, 0},
-                       {u"datDatumIsplate"_s, u"Datum isplate"_s, 0}});
-    };
-}
-
 /// The name of an employee as the lists show it: surname, the father's name
 /// in brackets when there is one, first name.
 QString employeeNameColumn(const QString& alias)
@@ -234,7 +194,7 @@ void createDatasets(shell::TPodaciF& podaci, bool standard)
     shell::TPodaciF* p = &podaci;
     auto& headers = podaci.createDataset<db::TableDataset>(podaci.budzet, kHeaders, u"devzar_zagl"_s);
     podaci.InstallCommitConvention(headers);
-    describeHeaders(podaci, headers);
+    DescribeForeignPayHeaders(podaci, headers);
     NumberNewRows(podaci, headers, u"intBrojObracuna"_s, QString(), [p](db::Dataset& d) {
         d.field(u"strPriprema"_s).setValue(p->session().UserFullName);
         d.field(u"strDK"_s).setValue(contracts::ReadFirmCodes(*p).directUser);
@@ -301,6 +261,44 @@ void createDatasets(shell::TPodaciF& podaci, bool standard)
 }
 
 } // namespace
+
+void DescribeForeignPayHeaders(shell::TPodaciF& podaci, db::Dataset& headers)
+{
+    for (const QString& flag : {u"blnZahtevi_Displ"_s, u"blnKnjObr_Displ"_s, u"blnKnjPlac_Displ"_s})
+        headers.addCalculatedField(flag);
+    headers.addCalculatedField(u"strMesec"_s);
+    const std::tuple<const char16_t*, const char16_t*, const char16_t*, const char16_t*> lookups[] = {
+        {u"strIK_Displ", u"MyIndirKorisnici", u"strIK", u"Naziv"},
+        {u"strFK_Displ", u"MyFunkcKlas", u"strFK", u"Naziv"},
+        {u"strOverava_Displ", u"OvlLica", u"strOveravaSifra", u"Naziv"},
+        {u"strOdobrava_Displ", u"OvlLica", u"strOdobravaSifra", u"Naziv"}};
+    for (const auto& [name, list, key, result] : lookups)
+        if (db::Dataset* source = podaci.dataset(QString::fromUtf16(list)))
+            headers.addLookupField(QString::fromUtf16(name),
+                                   {source, QString::fromUtf16(key), u"Sifra"_s, QString::fromUtf16(result)});
+    headers.onCalcFields = [](db::Dataset& d) {
+        const auto yesNo = [&d](const QString& flag) {
+            return d.field(flag).asString().trimmed() == u"1"_s ? u"Da"_s : u"Ne"_s;
+        };
+        d.field(u"blnZahtevi_Displ"_s).setValue(yesNo(u"blnZahtevi"_s));
+        d.field(u"blnKnjObr_Displ"_s).setValue(yesNo(u"blnKnjObr"_s));
+        d.field(u"blnKnjPlac_Displ"_s).setValue(yesNo(u"blnKnjPlac"_s));
+        const db::Field& month = d.field(u"intMesec"_s);
+        const qint64 m = month.isNull() ? -1 : month.asInteger();
+        d.field(u"strMesec"_s).setValue(m >= 0 && m < 12 ? kMonthNames.at(static_cast<int>(m)) : QString());
+    };
+    headers.afterOpen = [](db::Dataset& d) {
+        showFields(d, {{u"blnZahtevi_Displ"_s, u"Zaht"_s, 5},
+                       {u"blnKnjObr_Displ"_s, u"Knj obr"_s, 5},
+                       {u"blnKnjPlac_Displ"_s, u"Knj plac"_s, 5},
+                       {u"intBrojObracuna"_s, u"Broj obracuna"_s, 0},
+                       {u"strParam"_s, u"Param"_s, 0},
+                       {u"strMesec"_s, u"Mesec"_s, 0},
+                       {u"datDatum"_s, u"Datum"_s, 0},
+                       {u"datDatumIsplate"_s, u"Datum isplate"_s, 0}});
+    };
+}
+
 
 QStringList ForeignPayHeaderProblems(const QString& param, const QString& date, const QString& month,
                                      const QString& indirectUser, const QString& functionalClass,

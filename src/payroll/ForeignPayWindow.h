@@ -167,6 +167,12 @@ contracts::TUnosAutoriF* OpenForeignPayWindow(shell::TPodaciF& podaci, shell::TG
 
 /// Makes the window's datasets (once) and connects the menu item
 /// "Generisanje obracuna deviznih zarada" of the ZarDev menu's "Obracun".
+/// The calculations' list as the foreign-pay window and the files window show
+/// it: the three state flags as "Da"/"Ne", the number, Param, the month's name
+/// and the two dates; the names of the header's codes are looked up in their
+/// lists. For `headers` (on `devzar_zagl`) before it is opened.
+void DescribeForeignPayHeaders(shell::TPodaciF& podaci, db::Dataset& headers);
+
 void InstallForeignPayWindow(shell::TPodaciF& podaci, shell::TGlavnaF& window);
 
 } // namespace payroll

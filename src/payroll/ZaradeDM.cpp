@@ -53,11 +53,18 @@ void installHeader(shell::TPodaciF& podaci, db::Dataset& ds, const PayrollKind& 
     ds.onCalcFields = [](db::Dataset& d) {
         d.field(u"Knj"_s).setValue(d.field(u"FinBroj"_s).asString().trimmed().isEmpty() ? u"Ne"_s : u"Da"_s);
     };
-    ds.afterOpen = [salaries = kind.salaries()](db::Dataset& d) {
+    ds.afterOpen = [salaries = kind.salaries(), apart = kind.kind == u"odvojenZivot"_s](db::Dataset& d) {
+        // The benefits' totals under their own names: a separate-living
+        // allowance is no maternity pay, the others' tax is the social
+        // benefit's.
+        const char* grossTotal = salaries ? "Ukupna bruto zarada"
+                                 : apart  ? "Ukupna bruto odvojen zivot"
+                                          : "Ukupna bruto porod";
+        const char* tax = salaries || apart ? "Porez" : "Porez za soc. pomoc";
         const std::pair<const char*, const char*> labels[] = {
             {"Broj", "Redni broj"},       {"FinBroj", "Br knj"},
             {"DatumPlacanja", "Datum knj"}, {"strSifraPlacanja", "Sifra placanja"},
-            {"BrutoZarada", "Bruto zarada"}, {"UkupnaBrutoZarada", salaries ? "Ukupna bruto zarada" : "Ukupna bruto porod"},
+            {"BrutoZarada", "Bruto zarada"}, {"UkupnaBrutoZarada", grossTotal}, {"Porez", tax},
             {"NetoZarada", salaries ? "Neto zarada" : "Neto naknada"}, {"UkupnaNetoZarada", "Ukupna neto zarada"},
             {"DoprinosiPoslodavac", "Doprinosi poslodavac"}, {"DoprinosiZaposleni", "Doprinosi zaposleni"},
             {"DoprinosiBruto", "Doprinosi bruto"}, {"UkupnaBrutoZarada2", "Ukupna bruto zarada2"},

@@ -166,8 +166,8 @@ public:
     /// the buttons' names of the closing views.
     void showClosingFrame();
     /// The older closing frame: the kind's calculations above, their lines
-    /// below, the requests page with its generation and deletion, the
-    /// refund buttons "Knjiženje povraćaja" and "Otknjižavanje povraćaja".
+    /// below, the requests page with its generation and deletion; no refund
+    /// posting buttons.
     void showCalculationClosingFrame();
     /// Double click on a closing item (or its popup command): its cost
     /// lines, view-only once the item is calculated.

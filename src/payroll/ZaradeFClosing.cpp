@@ -276,9 +276,8 @@ void TZaradeF::showCalculationClosingFrame()
     const char* const pages[] = {"Iznosi naknade", "Zahtevi", "Knjiženje obračuna", "Knjiženje plaćanja"};
     for (int i = 0; i < PageControl1->count() && i < 4; ++i) {
         PageControl1->setTabText(i, QString::fromUtf8(pages[i]));
-        // The postings' pages list an item's postings: none here (the
-        // per-diem view keeps the refund buttons' page).
-        PageControl1->setTabVisible(i, i < 2 || (i == 2 && QString::fromLatin1(view->kind) == u"devizne"_s));
+        // The postings' pages list an item's postings: none here.
+        PageControl1->setTabVisible(i, i < 2);
     }
     PageControl1->setCurrentIndex(0);
     // The requests of the whole calculation, made and deleted here.
@@ -286,12 +285,12 @@ void TZaradeF::showCalculationClosingFrame()
     Frame71BitBtn5->setText(u"Generisanje zahteva"_s);
     Frame71BitBtn5->setVisible(true);
     Frame71BitBtn6->setVisible(true);
-    // The refund buttons stay on the per-diem view; they post nothing.
-    const bool perDiem = QString::fromLatin1(view->kind) == u"devizne"_s;
+    // No refund posting here: the older view's payments are posted where
+    // its requests are paid, so its refund buttons are not shown.
     BitBtn7->setText(u"Knjiženje povraćaja"_s);
     BitBtn8->setText(u"Otknjižavanje povraćaja"_s);
-    BitBtn7->setVisible(perDiem);
-    BitBtn8->setVisible(perDiem);
+    BitBtn7->setVisible(false);
+    BitBtn8->setVisible(false);
     DBGrid3->setModel(nullptr);
     DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }

@@ -45,6 +45,45 @@ protected:
     }
 };
 
+/// "Unos prvobitne aproprijacije" of a line not opened yet says where its
+/// rows are made; once the line is opened its rows show and the note is
+/// gone.
+TEST_P(BudgetFrameProgram, AnEmptyAppropriationEntrySaysWhereItsRowsAreMade)
+{
+    // The budget line asked by each edition: chosen, or its classification typed.
+    const auto answerLine = [pb = policy.isProgramBudget()](ui::ScriptedPrompter& p) {
+        if (pb)
+            programtest::chooseLine(p);
+        else
+            p.expectInput(u"912"_s);
+    };
+    const auto entry = [&] {
+        ui::ScriptedPrompter p;
+        answerLine(p);
+        item(u"Unosprvobitneaproprijacije1"_s)->trigger();
+        EXPECT_EQ(p.problems(), "");
+        return activeTable();
+    };
+    budget::TTabelaF* table = entry();
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->dataSource()->isEmpty());
+    EXPECT_TRUE(table->Label1->isVisibleTo(table));
+    const QString opening = item(u"Otvaranjeaproprijacijenaodredjenojfunkcionalnojklasifikaciji1"_s)->text();
+    EXPECT_TRUE(table->Label1->text().contains(u"Konfiguracija aproprijacija"_s)) << table->Label1->text().toStdString();
+    EXPECT_TRUE(table->Label1->text().contains(opening)) << table->Label1->text().toStdString();
+    window->mdiArea()->closeAllSubWindows();
+
+    ui::ScriptedPrompter p;
+    answerLine(p);
+    p.expectMessage();
+    item(u"Otvaranjeaproprijacijenaodredjenojfunkcionalnojklasifikaciji1"_s)->trigger();
+    EXPECT_EQ(p.problems(), "");
+    table = entry();
+    ASSERT_NE(table, nullptr);
+    EXPECT_FALSE(table->dataSource()->isEmpty());
+    EXPECT_FALSE(table->Label1->isVisibleTo(table));
+}
+
 TEST_P(BudgetFrameProgram, OpeningALineAndEnteringItsQuotasThroughTheMenus)
 {
     // Working in the working year itself.

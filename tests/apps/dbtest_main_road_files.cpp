@@ -195,6 +195,8 @@ TEST_P(FilesRoad, TheStatementOfThePostedPaymentThenTheYearBackedUpAndRestored)
         auto* options = openWindow<admin::TOpcijeF>(p, window, u"Opcije1"_s);
         if (!options)
             return 0;
+        // The server the program works with is named, stored or not.
+        EXPECT_FALSE(options->Server->text().isEmpty() && options->Server->placeholderText().isEmpty());
         options->BackupPath->setFocus();
         options->BackupPath->selectAll();
         typeInto(options->BackupPath, backups);
@@ -221,6 +223,11 @@ TEST_P(FilesRoad, TheStatementOfThePostedPaymentThenTheYearBackedUpAndRestored)
         if (!restore)
             return 0;
         EXPECT_EQ(restore->FileListBox1->count(), 1);
+        // The window says what it does: it restores, it archives nothing.
+        QStringList captions;
+        for (QLabel* l : restore->findChildren<QLabel*>())
+            captions << l->text();
+        EXPECT_FALSE(captions.join(u' ').contains(u"arhivirate"_s)) << captions.join(u" | "_s).toStdString();
         p.expectMessage(ui::Button::Yes);
         const size_t before = p.prompts.size();
         p.expectMessage();

@@ -96,6 +96,35 @@ TEST_P(ProgramCaptions, RequestListsAndDraftsCarryTheirColumnCaptions)
     }
 }
 
+/// Each benefit's calculations name their totals as the benefit's: a
+/// separate-living allowance is no maternity pay, and the others' tax is the
+/// social benefit's.
+TEST_P(ProgramCaptions, TheBenefitCalculationsNameTheirTotalsAsTheirOwn)
+{
+    const struct {
+        const char16_t* item;
+        const char16_t* gross;
+        const char16_t* tax;
+    } cases[] = {
+        {u"Kontiranjenaknadezaporodiljskoodsustvo1", u"Ukupna bruto porod", u"Porez za soc. pomoc"},
+        {u"Kontiranjenaknadezabolovanjepreko30dana1", u"Ukupna bruto porod", u"Porez za soc. pomoc"},
+        {u"Kontiranjenaknadetroskovazaodvojenizivotodporodice1", u"Ukupna bruto odvojen zivot", u"Porez"},
+        {u"Kontiranjezarada1", u"Ukupna bruto zarada", u"Porez"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.item).toStdString());
+        auto* form = choose<QWidget>(u"PomocnaKnjiga"_s, QString::fromUtf16(c.item));
+        ASSERT_NE(form, nullptr);
+        QTableView* grid = nullptr;
+        for (QTableView* g : form->findChildren<QTableView*>())
+            if (!grid && titles(g).contains(QString::fromUtf16(c.gross)))
+                grid = g;
+        ASSERT_NE(grid, nullptr) << "no list of the calculations";
+        EXPECT_TRUE(titles(grid).contains(QString::fromUtf16(c.tax))) << titles(grid).join(u" | "_s).toStdString();
+        window->mdiArea()->closeAllSubWindows();
+    }
+}
+
 TEST_P(ProgramCaptions, TheRequestBreakdownPromptsForTheKindAndTheGroups)
 {
     auto* report = choose<ledger::TIzvestajF>(u"Unos"_s, u"Popojedinacnimzahtevima1"_s);

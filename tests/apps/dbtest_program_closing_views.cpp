@@ -789,17 +789,16 @@ TEST_P(ProgramStandardClosing, PerDiemsAreCommittedExactlyWhenTheCalculationForc
         const qint64 header = calculation(u"devizne"_s, ++number, c.forced, {line});
         TZaradeF* form = open(u"Devizne"_s, u"Zatvaranjeakontacijastaro3"_s);
         ASSERT_NE(form, nullptr);
-        EXPECT_FALSE(form->BitBtn7->isHidden());
-        EXPECT_EQ(form->BitBtn7->text(), u"Knjiženje povraćaja"_s);
+        // No refund posting is offered: the payments are posted where the
+        // requests are paid.
+        EXPECT_TRUE(form->BitBtn7->isHidden());
+        EXPECT_TRUE(form->BitBtn8->isHidden());
+        EXPECT_FALSE(form->PageControl1->isTabVisible(2)) << "no empty postings' page";
         ASSERT_TRUE(form->GoreS()->locate(u"Record"_s, header));
         ui::ScriptedPrompter p;
         form->Frame71BitBtn5->click();
         EXPECT_EQ(p.problems(), "");
         EXPECT_EQ(requests(u"devizneZatv"_s).toStdString(), c.requests.toStdString());
-        // The refund buttons of the per-diem view post nothing.
-        form->BitBtn7->click();
-        form->BitBtn8->click();
-        EXPECT_EQ(p.problems(), "");
         EXPECT_EQ(yearText(u"select count(*) from finglava"_s), u"0"_s);
     }
 }

@@ -17,6 +17,8 @@
 #include "platform/db/Dataset.h"
 #include "requests/entry/GenerationParamsDialog.h"
 
+#include <QTableView>
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -118,6 +120,25 @@ TEST_P(ProgramForeignPayMenu, TheFourItemsOfObracunOpenTheirWindows)
     EXPECT_EQ(w->Edit1->text(), title);
     EXPECT_EQ(window->Label1->text(), u"Izveštaj: "_s + title);
     EXPECT_EQ(w->ComboBox2->currentText(), u"Broj obracuna"_s);
+    // The calculations as their own list shows them: the states as "Da" or
+    // "Ne", the month by its name.
+    QStringList columns;
+    QAbstractItemModel* m = w->DBGrid1->model();
+    for (int c = 0; m && c < m->columnCount(); ++c)
+        if (!w->DBGrid1->isColumnHidden(c))
+            columns << m->headerData(c, Qt::Horizontal).toString();
+    QStringList sorted = columns;
+    sorted.sort();
+    EXPECT_EQ(sorted, (QStringList{u"Broj obracuna"_s, u"Datum"_s, u"Datum isplate"_s, u"Knj obr"_s, u"Knj plac"_s,
+                                   u"Mesec"_s, u"Param"_s, u"Zaht"_s}));
+    const int month = columns.indexOf(u"Mesec"_s);
+    int shownMonth = -1;
+    for (int c = 0, v = 0; m && c < m->columnCount(); ++c)
+        if (!w->DBGrid1->isColumnHidden(c) && v++ == month)
+            shownMonth = c;
+    ASSERT_GE(shownMonth, 0);
+    const QString monthShown = m->index(0, shownMonth).data().toString();
+    EXPECT_FALSE(monthShown.isEmpty() || monthShown.at(0).isDigit()) << monthShown.toStdString();
     EXPECT_EQ(w->currentPage(), u"0"_s);
     EXPECT_EQ(w->documents()->recordCount(), 1);
     w->Edit4->setText(u"7"_s);

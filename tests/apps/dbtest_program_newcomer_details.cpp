@@ -272,6 +272,21 @@ TEST_P(NewcomerDetails, ThePaymentCodesSearchByCodeAndAPersonWithoutAFathersName
     EXPECT_EQ(persons->list()->field(u"KomNaz"_s).asString(), u"Ana Anic"_s);
 }
 
+/// The banks' list is in the order of their codes, whatever order they
+/// were entered in.
+TEST_P(NewcomerDetails, BanksAreListedByTheirCodes)
+{
+    y(u"insert into zaposleni (Status, Sifra, SifraGla, Naziv) values ('Banke', '265', 265, 'Raiffeisen'), "
+      "('Banke', '160', 160, 'Banca Intesa'), ('Banke', '205', 205, 'Komercijalna')"_s);
+    auto* banks = open<codelists::TUniver1F>(u"MenuItem200"_s);
+    ASSERT_NE(banks, nullptr);
+    QStringList codes;
+    db::Dataset* list = banks->list();
+    for (list->first(); !list->eof(); list->next())
+        codes << list->field(u"Sifra"_s).asString();
+    EXPECT_EQ(codes, (QStringList{u"160"_s, u"205"_s, u"265"_s}));
+}
+
 /// A signer entered in the signers' list while a request is open on the
 /// entry form is offered by the form's "Overava" and "Odobrava" at once.
 TEST_P(NewcomerDetails, ASignerAddedWhileARequestIsOpenIsOfferedByItsCombos)

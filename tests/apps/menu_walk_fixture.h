@@ -291,6 +291,7 @@ protected:
             {u"IspravkaPopunjavanjepraznihstavkikodknjizenjaobracunaugovoraifakturaizvorfinasfunkcklaspodekonmklaspodizvorfinans1"_s,
              u"Operacija uspešno okončana"_s},
             {u"Ispravkakvotadupliranjekoddnevnica1"_s, u"Operacija uspešno okončana"_s},
+            {u"Popravkaaproprijacija1"_s, u"Operacija uspešno okončana"_s},
             {u"IspravkaBrisanjeanalitikaizugovora01U02U03Ui04U1"_s, u"Operacija uspesno zavrsena"_s},
             {u"Brisanjenezatvorenihavansaizprethodnegodine1"_s, u"Brisanje prebacenih avansa"_s},
             // The tax-form fills that ran and say so.

@@ -237,7 +237,10 @@ TEST(CodeListPrint, ConsolidationSumsTheChosenLinesInFourDecimals)
             EXPECT_EQ(printed(doc, u"total2"_s), QStringList{c.razlika});
             EXPECT_EQ(printed(doc, u"period"_s), QStringList{u"od 01.01.2024 do 31.03.2024"_s});
             EXPECT_NE(doc.page(0).findText(u"Ukupno:"_s), nullptr);
-            EXPECT_NE(doc.page(0).findText(u"Škola Čačak"_s), nullptr);
+            // The form's headings, and whose statement it is.
+            for (const QString& text : {u"za indirektnog korisnika: Škola Čačak"_s, u"Iznos   (Obrazac broj 5):"_s,
+                                        u"Iznos (transferi):"_s, u"Razlika:"_s})
+                EXPECT_NE(doc.page(0).findText(text), nullptr) << text.toStdString();
         }
     }
 

@@ -283,6 +283,7 @@ TEST_P(ProgramTreasury, IspisObrascaAsksForTheTreasuryNumberBeforeItPrints)
             EXPECT_TRUE(d.cxTextEdit4->text().isEmpty());
             EXPECT_FALSE(d.cxTextEdit5->isVisibleTo(&d)) << "a commitment has no commitment number";
             EXPECT_FALSE(d.cxCheckBox4->isChecked());
+            EXPECT_EQ(d.Label4->text(), u"Prihvati"_s) << "a button's caption, without a bar";
             d.cxTextEdit4->setText(u"T-2024-77"_s);
         },
         &shown);

@@ -4,6 +4,7 @@
 #include "collective/reports/ReportSelectorWindow.h"
 #include "edition/EditionPolicy.h"
 #include "payroll/ForeignPayAccessExport.h"
+#include "payroll/ForeignPayWindow.h"
 #include "platform/db/Dataset.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/GuardedCommand.h"
@@ -43,6 +44,8 @@ TIzvestajMavoF* OpenForeignPayFileExport(shell::TPodaciF& podaci, shell::TGlavna
     } else {
         auto list = std::make_unique<db::TableDataset>(podaci.budzet, u"tabDevZarZagl"_s, u"devzar_zagl"_s);
         list->setSortFields(u"intBrojObracuna"_s);
+        // Shown as the calculations' own list shows them.
+        payroll::DescribeForeignPayHeaders(podaci, *list);
         list->open();
         w->bindList(w->DBGrid1, std::move(list));
     }

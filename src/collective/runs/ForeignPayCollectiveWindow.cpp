@@ -64,8 +64,8 @@ TfrmBrenvik_DevZarTrIzbor::TfrmBrenvik_DevZarTrIzbor(QWidget* parent) : QDialog(
     cxGridDBTableView5->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(cxGridDBTableView5);
     auto* buttons = new QHBoxLayout;
-    Label4 = new QPushButton(u"| Prihvati"_s, this);
-    Label5 = new QPushButton(u"| Odustani"_s, this);
+    Label4 = new QPushButton(u"Prihvati"_s, this);
+    Label5 = new QPushButton(u"Odustani"_s, this);
     buttons->addWidget(Label4);
     buttons->addWidget(Label5);
     layout->addLayout(buttons);

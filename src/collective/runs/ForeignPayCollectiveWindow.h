@@ -35,8 +35,8 @@ public:
     QStringList marked() const;
 
     QTableWidget* cxGridDBTableView5 = nullptr;
-    QPushButton* Label4 = nullptr; ///< "| Prihvati"
-    QPushButton* Label5 = nullptr; ///< "| Odustani"
+    QPushButton* Label4 = nullptr; ///< "Prihvati"
+    QPushButton* Label5 = nullptr; ///< "Odustani"
 };
 
 class TfrmBrenvik_DevZarZbirniObrac : public QWidget {

@@ -160,8 +160,8 @@ TfrmBrenvik_HelpPregled::TfrmBrenvik_HelpPregled(shell::TPodaciF& podaci, QWidge
     root->addStretch();
 
     auto* buttons = new QHBoxLayout;
-    Label4 = new QPushButton(u"| Prihvati"_s, this);
-    Label5 = new QPushButton(u"| Odustani"_s, this);
+    Label4 = new QPushButton(u"Prihvati"_s, this);
+    Label5 = new QPushButton(u"Odustani"_s, this);
     Label4->setFlat(true);
     Label5->setFlat(true);
     buttons->addStretch();

@@ -176,8 +176,8 @@ public:
     QWidget* Panel10 = nullptr;
     QComboBox* cxLookupComboBox10 = nullptr; ///< "Regija:" (key `Sifra`, shows `Naziv`)
 
-    QPushButton* Label4 = nullptr; ///< "| Prihvati"
-    QPushButton* Label5 = nullptr; ///< "| Odustani"
+    QPushButton* Label4 = nullptr; ///< "Prihvati"
+    QPushButton* Label5 = nullptr; ///< "Odustani"
 
     /// A date box of the dialog, empty ("dd.MM.yyyy", calendar drop-down).
     static QDateEdit* newDateEdit(QWidget* parent);
