@@ -14,6 +14,7 @@
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbComboBox.h"
 #include "platform/ui/DbLineEdit.h"
+#include "platform/ui/FirstField.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/FormButton.h"
 #include "platform/prompt/Prompter.h"
@@ -30,7 +31,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -948,19 +948,7 @@ void TUniver1F::BitBtn1Click()
 
 void TUniver1F::focusFirstField()
 {
-    QWidget* page = PageControl1->currentWidget();
-    if (!page)
-        return;
-    QWidget* w = page->nextInFocusChain();
-    for (int guard = 0; w && w != page && guard < 500; ++guard, w = w->nextInFocusChain()) {
-        if (!page->isAncestorOf(w) || !w->isVisibleTo(page) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
-            continue;
-        const auto* line = qobject_cast<QLineEdit*>(w);
-        if ((line && !line->isReadOnly()) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)) {
-            w->setFocus();
-            return;
-        }
-    }
+    ui::focusFirstField(PageControl1->currentWidget());
 }
 
 void TUniver1F::BitBtn2Click()

@@ -8,6 +8,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FilterParser.h"
+#include "platform/ui/FirstField.h"
 #include "platform/ui/DatasetButtons.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/DbLineEdit.h"
@@ -662,12 +663,15 @@ void TUniver2F::Novi()
 {
     Edit1->clear();
     PageControl1->setCurrentIndex(1);
+    if (detail_)
+        detail_->insert();
+    // The field typed first; never a button, where Enter would act.
     if (caption() == kIndirect)
         editor(u"0"_s, u"Naziv"_s)->setFocus();
     else if (caption() == kRevenue || caption() == kPairing)
         editor(u"1"_s, u"Konto"_s)->setFocus();
-    if (detail_)
-        detail_->insert();
+    else
+        ui::focusFirstField(PageControl1->currentWidget());
 }
 
 void TUniver2F::InsertRow()
@@ -683,6 +687,7 @@ void TUniver2F::Izmeni()
         return;
     PageControl1->setCurrentIndex(1);
     detail_->edit();
+    ui::focusFirstField(PageControl1->currentWidget());
 }
 
 void TUniver2F::Prihvati()

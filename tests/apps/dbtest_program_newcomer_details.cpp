@@ -6,6 +6,7 @@
 #include "program_fixture.h"
 
 #include "codelists/Univer1F.h"
+#include "codelists/Univer2F.h"
 #include "invoices/UlFaktF.h"
 #include "requests/entry/EntryLookupBox.h"
 #include "requests/lists/PregledF.h"
@@ -285,6 +286,21 @@ TEST_P(NewcomerDetails, BanksAreListedByTheirCodes)
     for (list->first(); !list->eof(); list->next())
         codes << list->field(u"Sifra"_s).asString();
     EXPECT_EQ(codes, (QStringList{u"160"_s, u"205"_s, u"265"_s}));
+}
+
+/// "Novi" of a two-level list puts the focus on its first field, not on a
+/// button, where Enter would act.
+TEST_P(NewcomerDetails, NoviOfATwoLevelListFocusesItsFirstField)
+{
+    y(u"insert into sifrarnicistalni (Sifrarnik, Sifra, SifraGla, Naziv) values "
+      "('Izvori finansiranja', '01', 1, 'Opsti prihodi')"_s);
+    auto* list = open<codelists::TUniver2F>(u"Podsifarnikizvorafinansiranja1"_s);
+    ASSERT_NE(list, nullptr);
+    list->BitBtn1->click(); // "Novi"
+    QWidget* focused = list->focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_NE(qobject_cast<QLineEdit*>(focused), nullptr) << focused->objectName().toStdString();
+    list->BitBtn5->click(); // "Odustani"
 }
 
 /// A signer entered in the signers' list while a request is open on the
