@@ -1,17 +1,24 @@
 // The Treasury requests of a foreign-pay calculation: per net-pay order and
 // per cost-kind order above 0 a commitment and a payment request drawing on
 // it, in both editions; the tax orders get none; generated once, also by
-// two workstations at the same moment.
+// two workstations at the same moment; deleted only while they are there
+// and unpaid, as they are when the deletion locks the calculation.
 
 #include "../requests/at_once.h"
 
+#include "payroll/ForeignPayPosting.h"
 #include "payroll/ForeignPayRequests.h"
+#include "payroll/ForeignPayReversals.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/data/DraftSession.h"
 #include "testutil/PodaciWorld.h"
+#include "testutil/QtPrinters.h"
+#include "testutil/TestDb.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -189,6 +196,69 @@ TEST_F(ForeignPayRequests, TwoWorkstationsAtOnceWriteTheRequestsOnce)
     EXPECT_EQ(yearRows(u"select count(*), count(distinct BrojZahteva) from priloggla5 where BrojNaloga > 41"_s),
               QStringList{u"2|2"_s});
     EXPECT_EQ(yearRows(u"select count(*) from priloggla"_s), QStringList{u"2"_s});
+}
+
+// Ana has answered Yes to "Brisanje zahteva"; meanwhile another workstation
+// deleted the requests or posted their payment, or its payment commits while
+// Ana's deletion waits for the calculation's row. Each is refused with its
+// reason and deletes nothing: a paid request deleted would be generated and
+// paid again.
+TEST_F(ForeignPayRequests, TheDeletionReadsTheFlagsAsTheyAreWhenItLocksTheCalculation)
+{
+    // The payment's posting line: the net order's liability.
+    inYear(u"insert into devzar_izv_nalozi (RecGla, strParam, strDK, strFK, strEK, strIzF, curDug, curPotr, datDatumObr,"
+           " strVrsteTr_Sifra, blnPorIDopr, strEK4, strEK7) values (9, '12', '54321', '133', '237111', '01', 0,"
+           " 132023.50, '2024-06-30', '001TDZ', 0, '411115', '791111')"_s);
+    const QString noRequests = u"Na osnovu ovog obračuna nisu generiani zahtevi.\r\nOperacija otkazana"_s;
+    const QString paid = u"Na osnovu ovog obračuna je generisano knjiženje plaćanja.\r\nOperacija otkazana"_s;
+    struct Case {
+        const char* name;
+        std::function<void(Workstation& other)> meanwhile; ///< empty: the payment commits while Ana waits
+        QString refusal;
+        QString left; ///< requests, commitments and `blnZahtevi|blnKnjPlac` afterwards
+    };
+    const std::vector<Case> cases = {
+        {"deleted on the other workstation",
+         [](Workstation& other) { EXPECT_TRUE(payroll::DeleteForeignPayRequests(other->budzet, 9)); }, noRequests,
+         u"0|0|0|0"_s},
+        {"paid on the other workstation",
+         [](Workstation& other) { EXPECT_GT(payroll::PostForeignPayPayment(other->budzet, 9, QDate(2024, 7, 15)), 0); },
+         paid, u"2|2|1|1"_s},
+        {"paid on the other workstation while the deletion waits", {}, paid, u"2|2|1|1"_s},
+    };
+    int id = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* t : {"priloggla", "prilogstavke", "prilogstavke5", "prilogveza", "finglava", "finstavke"})
+            inYear(u"delete from "_s + QString::fromLatin1(t));
+        inYear(u"delete from priloggla5 where BrojNaloga > 41"_s);
+        inYear(u"update devzar_zagl set blnZahtevi = 0, blnKnjPlac = 0"_s);
+        Workstation& ana = station(id++);
+        Workstation& other = station(id++);
+        ASSERT_EQ(payroll::GenerateForeignPayRequests(*ana, 9, core::Edition::ProgramBudget), 2);
+        {
+            ui::ScriptedPrompter p;
+            if (c.meanwhile) {
+                c.meanwhile(other);
+                p.expectMessage();
+                EXPECT_FALSE(payroll::DeleteForeignPayRequests(ana->budzet, 9));
+            } else {
+                // The other workstation's payment holds the calculation's row
+                // and commits once Ana's deletion waits for it.
+                testutil::HeldUnit paying(ana->budzet, [](db::Connection& theirs) {
+                    theirs.exec(u"update Kor1God2024.devzar_zagl set blnKnjPlac = 1 where Record = 9"_s);
+                });
+                p.expectMessage();
+                EXPECT_FALSE(payroll::DeleteForeignPayRequests(ana->budzet, 9));
+                paying.finish();
+            }
+            ASSERT_EQ(p.prompts.size(), 1u);
+            EXPECT_EQ(p.prompts.front().text, c.refusal);
+        }
+        EXPECT_EQ(yearRows(u"select concat((select count(*) from priloggla), '|', (select count(*) from priloggla5 "
+                           "where BrojNaloga > 41), '|', blnZahtevi, '|', blnKnjPlac) from devzar_zagl where Record = 9"_s),
+                  QStringList{c.left});
+    }
 }
 
 } // namespace BRENVIK_UNITY_ID
