@@ -83,6 +83,7 @@ struct CalculationLine {
     double netShare = 1; ///< `NetoProc` / 100 when shares apply, else 1
     // salary-principle columns (shares never apply)
     double unemploymentEmployee = 0, pensionEmployer = 0, healthEmployer = 0, unemploymentEmployer = 0;
+    bool operator==(const CalculationLine&) const = default;
 };
 
 /// The lines of the calculation whose account is in the chart of accounts

@@ -38,6 +38,11 @@ QString NoGeneratedRequestsRefusal()
     return u"Na osnovu ovog ugovora nisu generiani zahtevi.\r\nOperacija otkazana"_s;
 }
 
+QString ChangedLinesRefusal()
+{
+    return u"Stavke ugovora su izmenjene u međuvremenu. Pokrenite generisanje ponovo.\r\nOperacija otkazana."_s;
+}
+
 CommitmentChooser DialogCommitmentChooser(shell::TPodaciF& podaci, QWidget* parent)
 {
     return [&podaci, parent](const CommitmentKey&) -> std::optional<QString> {
@@ -653,6 +658,18 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
             ui::showMessage(u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s);
             return false;
         }
+        if (locked->recFin2 != 0) {
+            ui::showMessage(PaidCalculationGenerationRefusal());
+            return false;
+        }
+        // The calculation's mark stops other workstations' steps, not their
+        // line saves: a line saved while the user chose a commitment would
+        // leave the requests short of it. Every line save locks the header's
+        // row first, so the lines read now stay as they are until the commit.
+        if (ReadCalculationLines(podaci.budzet, *locked, shares.value_or(true), ref.edition) != lines) {
+            ui::showMessage(ChangedLinesRefusal());
+            return false;
+        }
         for (PlannedRequest& r : planner.requests())
             writer.write(r);
         writer.flush();
@@ -696,7 +713,15 @@ bool DeleteContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref)
         db::Transaction unit(podaci.budzet);
         const std::optional<CalculationHeader> h =
             LockFlaggedHeader(podaci.budzet, ref, &CalculationHeader::recFin, NoGeneratedRequestsRefusal());
-        if (!h || !OwnRequestsOnly(podaci, *h))
+        if (!h)
+            return false;
+        // No mark is held while the user answers: a payment posted meanwhile
+        // keeps its requests.
+        if (h->recFin2 != 0) {
+            ui::showMessage(PaidCalculationDeletionRefusal());
+            return false;
+        }
+        if (!OwnRequestsOnly(podaci, *h))
             return false;
         DeleteGeneratedRequests(podaci.budzet, *h);
         db::Connection& c = podaci.budzet;

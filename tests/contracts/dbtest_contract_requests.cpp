@@ -19,6 +19,7 @@
 #include "requests/posting/JournalSeries.h"
 #include "requests/data/RequestDatasets.h"
 #include "requests/lists/RequestPrinting.h"
+#include "shell/MessageCatalogue.h"
 #include "shell/PaymentReferences.h"
 #include "testutil/PodaciWorld.h"
 #include "testutil/QtPrinters.h"
@@ -28,7 +29,9 @@
 #include <QCryptographicHash>
 
 #include <array>
+#include <functional>
 #include <mutex>
+#include <utility>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -1324,6 +1327,154 @@ TEST_F(ContractRequestTest, AChosenCommitmentIsCheckedAgainWhenTheRequestsAreWri
                          + QString::number(calc) + u")"_s),
                   0)
             << c.meanwhile;
+    }
+}
+
+/// A scripted prompter that lets another workstation act when the program
+/// asks its first question (a box with Yes), before the answer is given.
+class ActingPrompter : public ui::ScriptedPrompter {
+public:
+    std::function<void()> meanwhile;
+
+    ui::Button message(const QString& text, const QString& caption, ui::Buttons buttons, ui::Icon icon) override
+    {
+        if (meanwhile && (buttons == ui::Buttons::YesNo || buttons == ui::Buttons::YesNoCancel))
+            std::exchange(meanwhile, {})();
+        return ScriptedPrompter::message(text, caption, buttons, icon);
+    }
+};
+
+// Ana's step waits for her answer (the commitment chooser, question 1006)
+// while Petar, on a second workstation, changes the calculation. Ana's step
+// is refused when what it read is no longer so, and whatever the calculation
+// still lacks is then done: it ends requested, posted and paid once, in
+// full, every liability it credited cleared.
+TEST_F(ContractRequestTest, WhatAnotherWorkstationChangesWhileTheUserIsAskedIsSeenBeforeTheWrite)
+{
+    const auto texts = [](const ui::ScriptedPrompter& p) {
+        QStringList shown;
+        for (const ui::Prompt& prompt : p.prompts)
+            shown << prompt.text;
+        return shown;
+    };
+    // Petar changes the amount of the calculation's line through his window.
+    const auto saveLine = [](Workstation& w, qint64 calc, double amount) {
+        w.session.ContractKind = u"autor"_s;
+        db::Dataset& h = *w->dataset(u"UgovoriGlTable"_s);
+        if (h.active())
+            h.refresh();
+        else
+            h.open();
+        ASSERT_TRUE(h.locate(u"Record"_s, QVariantList{calc}));
+        db::Dataset& s = *w->dataset(u"UgovoriStavkeTable"_s);
+        if (!s.active())
+            s.open();
+        ASSERT_FALSE(s.isEmpty());
+        s.edit();
+        s.field(u"Iznos"_s).setValue(amount);
+        s.post();
+    };
+    const auto chooseCommitment = [](const contracts::CommitmentKey&) -> std::optional<QString> {
+        return u"700001"_s;
+    };
+    using Step = std::function<QStringList(Workstation& ana, Workstation& petar, const contracts::CalculationRef&)>;
+    struct Case {
+        const char* name;
+        double threshold; ///< the net (above it) is drawn on a commitment the user chooses
+        Step step;
+        QStringList shown;
+        QString line;      ///< the calculation's `Bruto|Neto` at the end
+        QString deduction; ///< the measure's (`dblOdbitak`), paid to its recipient
+    };
+    const std::vector<Case> cases = {
+        {"a line saved while the commitment is chosen", 50000,
+         [&](Workstation& ana, Workstation& petar, const contracts::CalculationRef& r) {
+             bool saved = false;
+             const auto chooser = [&](const contracts::CommitmentKey& key) {
+                 if (!std::exchange(saved, true))
+                     saveLine(petar, r.record, 90000);
+                 return chooseCommitment(key);
+             };
+             const QStringList shown = generate(ana, r, 1, chooser);
+             EXPECT_EQ(number(u"select (select count(*) from priloggla) + (select count(*) from priloggla1) + "
+                              "(select count(*) from priloggla5 where BrojZahteva<>'700001') + "
+                              "(select RecFin from ugovorigl where Record="_s
+                              + QString::number(r.record) + u")"_s),
+                       0)
+                 << "nothing written from the old line";
+             return shown;
+         },
+         {u"Stavke ugovora su izmenjene u međuvremenu. Pokrenite generisanje ponovo.\r\nOperacija otkazana."_s},
+         u"140625.000|84000.000"_s, u"6000.000"_s},
+        {"a payment posted while the deletion is asked", 1e6,
+         [&](Workstation& ana, Workstation& petar, const contracts::CalculationRef& r) {
+             EXPECT_EQ(generate(ana, r), QStringList{});
+             {
+                 ui::ScriptedPrompter p;
+                 EXPECT_TRUE(contracts::PostContractCalculation(*ana, r, on(QDate(2024, 3, 7))));
+             }
+             ActingPrompter p;
+             p.expectMessage(ui::Button::Yes);
+             p.expectMessage();
+             p.meanwhile = [&] { EXPECT_TRUE(contracts::PostContractPayment(*petar, r, on(QDate(2024, 3, 20)))); };
+             EXPECT_FALSE(contracts::DeleteContractRequests(*ana, r));
+             return texts(p);
+         },
+         {shell::CodedMessageText(1006),
+          u"Izabrani ugovor je proknjizen, nije dozvoljeno brisanje zahteva.\r\nOperacija otkazana!"_s}, u"109375.000|68000.000"_s,
+         u"2000.000"_s},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        for (core::Edition edition : {core::Edition::ProgramBudget, core::Edition::Standard}) {
+            SCOPED_TRACE(std::string(c.name) + (edition == core::Edition::Standard ? ", standard" : ", program budget"));
+            clearRequests();
+            rates(1);
+            options(c.threshold, 1);
+            y(u"insert into priloggla5 (BrojZahteva, BrojNaloga) values ('700001', 700001)"_s);
+            y(u"insert into prilogstavke5 (RecFin, RedniBroj, EK, PEK, IzF, PIF, SP, Iznos) "
+              "values (last_insert_id(), 1, '423591', '', '01', '', '', 500000)"_s);
+            Workstation& ana = station(edition, 40 + n++);
+            Workstation& petar = station(edition, 40 + n++);
+            const qint64 calc = entered(ana, u"autor"_s, {{u"0001"_s, 70000, contracts::kNetWithoutPension, 0}});
+            const contracts::CalculationRef r = ref(calc, u"autor"_s);
+            EXPECT_EQ(c.step(ana, petar, r), c.shown);
+
+            // What the calculation still lacks, done by Ana.
+            const QString flags = u"select %1 from ugovorigl where Record="_s + QString::number(calc);
+            if (number(flags.arg(u"RecFin"_s)) == 0) {
+                EXPECT_EQ(generate(ana, r, 0, chooseCommitment), QStringList{});
+            }
+            {
+                ui::ScriptedPrompter p;
+                if (number(flags.arg(u"RecFin3"_s)) == 0) {
+                    EXPECT_TRUE(contracts::PostContractCalculation(*ana, r, on(QDate(2024, 3, 7))));
+                }
+                if (number(flags.arg(u"RecFin2"_s)) == 0) {
+                    EXPECT_TRUE(contracts::PostContractPayment(*ana, r, on(QDate(2024, 3, 20))));
+                }
+            }
+            EXPECT_EQ(rows(flags.arg(u"concat(RecFin, RecFin2, RecFin3)"_s)), QStringList{u"111"_s});
+            EXPECT_EQ(rows(u"select Bruto, Neto from ugovoristavke where RecGla="_s + QString::number(calc)),
+                      QStringList{c.line});
+            const QString gross = c.line.section(u'|', 0, 0), net = c.line.section(u'|', 1, 1);
+            // Requested once, paid: the person's net and the measure's
+            // deduction, and all of them together the gross.
+            EXPECT_EQ(rows(u"select SifraKomitenta, sum(Iznos), min(Placen) from (select SifraKomitenta, Iznos, Placen "
+                           "from priloggla union all select SifraKomitenta, Iznos, Placen from priloggla1) r where "
+                           "SifraKomitenta in ('0001', 'MV01') group by SifraKomitenta order by 1"_s),
+                      (QStringList{u"0001|"_s + net + u"|1"_s, u"MV01|"_s + c.deduction + u"|1"_s}));
+            EXPECT_EQ(rows(u"select (select coalesce(sum(Iznos), 0) from priloggla) + "
+                           "(select coalesce(sum(Iznos), 0) from priloggla1)"_s),
+                      QStringList{gross});
+            EXPECT_EQ(rows(u"select SifraKonta, sum(Dug) from finstavke where SifraKonta='131211' and Dug<>0 "
+                           "group by SifraKonta"_s),
+                      QStringList{u"131211|"_s + gross});
+            EXPECT_EQ(rows(u"select SifraKonta, sum(Potrazivanje - Dug) from finstavke where SifraKonta like '23%' "
+                           "or SifraKonta='254111' group by SifraKonta having sum(Potrazivanje - Dug)<>0"_s),
+                      QStringList{})
+                << "every liability of the calculation cleared by its payment";
+        }
     }
 }
 
