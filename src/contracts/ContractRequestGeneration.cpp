@@ -12,7 +12,6 @@
 #include "requests/data/GeneratedPayees.h"
 #include "requests/lists/CommandRows.h"
 #include "requests/posting/KonPlF.h"
-#include "shell/PaymentReferences.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -95,8 +94,15 @@ public:
         return cached(account_, code, u"select coalesce(ZiroRacun, '') from zaposleni where Sifra="_s
                                           + db::sql::text(code) + u" order by Record limit 1"_s);
     }
-    QString payeeAccount(const QString& code) { return payee(code).first; }
     QString payeePaymentCode(const QString& code) { return payee(code).second; }
+    /// A payee's (`primaoc`) account and payment code.
+    std::pair<QString, QString> payee(const QString& code)
+    {
+        auto it = payee_.constFind(code);
+        if (it == payee_.constEnd())
+            it = payee_.insert(code, ReadPayee(c_, code));
+        return *it;
+    }
     /// `racun7` (recipient) and `racun1` (its account) of a pension status.
     std::pair<QString, QString> pensionStatus(const QString& status)
     {
@@ -119,14 +125,6 @@ public:
     }
 
 private:
-    /// A payee's (`primaoc`) account and payment code.
-    std::pair<QString, QString> payee(const QString& code)
-    {
-        return cachedPair(payee_, code,
-                          u"select coalesce(ZiroRacun, ''), coalesce(strSifraPlac_Sifra, '') from zaposleni where "
-                          "Status='primaoc' and Sifra="_s
-                              + db::sql::text(code) + u" order by Record limit 1"_s);
-    }
     QString cached(QHash<QString, QString>& cache, const QString& key, const QString& sql)
     {
         auto it = cache.constFind(key);
@@ -194,21 +192,12 @@ public:
     bool checkBudget()
     {
         db::ResultSet budget;
+        const std::vector<RequestComponent> components = RequestedComponents(h_.kind, constants_.measureRequests);
         for (const GroupLines& g : groups_) {
             double gross = 0;
-            for (const CalculationLine* l : g) {
-                gross += l->incomeTax + l->pension + l->net;
-                if (h_.kind == u"autor"_s)
-                    gross += l->fund;
-                else
-                    gross += l->health;
-                if (h_.kind == u"delo"_s)
-                    gross += l->servicesTax;
-                if (constants_.measureRequests)
-                    gross += l->deduction * l->netShare;
-                if (h_.kind != u"autor"_s)
-                    gross += l->deduction2 * l->netShare;
-            }
+            for (const CalculationLine* l : g)
+                for (RequestComponent c : components)
+                    gross += RequestedAmount(*l, c);
             const CalculationLine& k = *g.front();
             budget.rows.push_back({core::Money::fromAmount(gross).toDouble(), k.konto, k.izf, k.fk, k.program,
                                    k.activity, k.sp});
@@ -516,8 +505,8 @@ private:
         netRequest.lines.clear();
         double shareOfDeduction = 0, shareOfDeduction2 = 0;
         for (const CalculationLine* l : g) {
-            shareOfDeduction += l->deduction * l->netShare;
-            shareOfDeduction2 += l->deduction2 * l->netShare;
+            shareOfDeduction += RequestedAmount(*l, RequestComponent::Deduction);
+            shareOfDeduction2 += RequestedAmount(*l, RequestComponent::Deduction2);
         }
         const core::Money deduction = measure ? core::Money::fromAmount(shareOfDeduction) : core::Money();
         const core::Money deduction2 = second ? core::Money::fromAmount(shareOfDeduction2) : core::Money();
@@ -536,6 +525,7 @@ private:
         netRequest.commitmentEk2 = netRequest.lines.empty() || netRequest.lines.front().ek2.isEmpty()
             ? u"237311"_s
             : netRequest.lines.front().ek2;
+        CommitmentUse netCommitment = CommitmentUse::None;
         if (!netRequest.lines.empty()) {
             std::optional<PlannedRequest> d = decide(netRequest);
             // A net left unrequested (its commitment not chosen) takes its
@@ -543,6 +533,7 @@ private:
             // not made.
             if (!d)
                 return;
+            netCommitment = d->commitment;
             d->recipient = code;
             d->recipientAccount = person->currentAccount;
             d->reference = person->batch;
@@ -550,27 +541,29 @@ private:
             d->paymentCode = k.paymentCode;
             add(std::move(*d));
         }
-        const auto deductionRequest = [&](RequestComponent component, core::Money amount, const QString& recipient) {
+        // Under a new commitment of the net each deduction takes a new
+        // commitment of its own, whatever its amount: it is part of the pay
+        // committed. Otherwise a deduction is judged on its own amount.
+        const auto deductionRequest = [&](RequestComponent component, core::Money amount) {
             const bool first = component == RequestComponent::Deduction;
-            PlannedRequest r = base(g, component, amount, first ? u"254111"_s : schemeAccount(2),
-                                    first ? QString() : u"237311"_s, person->name());
-            std::optional<PlannedRequest> d = decide(std::move(r));
+            PlannedRequest r = base(g, component, amount, {}, first ? QString() : u"237311"_s, person->name());
+            std::optional<PlannedRequest> d;
+            if (netCommitment == CommitmentUse::New) {
+                r.commitment = CommitmentUse::New;
+                d = std::move(r);
+            } else {
+                d = decide(std::move(r));
+            }
             if (!d)
                 return;
-            d->recipient = recipient;
-            d->recipientAccount = recipients_.payeeAccount(recipient);
-            d->paymentCode = recipients_.payeePaymentCode(recipient);
-            d->model97 = true;
-            d->documentNumber = k.contractNumber;
-            d->reference = component == RequestComponent::Deduction
-                ? shell::ReferenceCheckDigits(u"601"_s + person->jmbg) + u"-601"_s + person->jmbg
-                : constants_.measure2Reference;
+            const auto payeeOf = [this](const QString& payee) { return recipients_.payee(payee); };
+            AddressDeductionRequest(*d, *person, k.contractNumber, constants_, payeeOf, schemeAccount(2));
             add(std::move(*d));
         };
         if (deduction > core::Money())
-            deductionRequest(RequestComponent::Deduction, deduction, constants_.measureRecipient);
+            deductionRequest(RequestComponent::Deduction, deduction);
         if (deduction2 > core::Money())
-            deductionRequest(RequestComponent::Deduction2, deduction2, constants_.measure2Recipient);
+            deductionRequest(RequestComponent::Deduction2, deduction2);
     }
 
     shell::TPodaciF& podaci_;
