@@ -9,12 +9,14 @@
 #include "collective/runs/WindowRequestGeneration.h"
 #include "contracts/ContractDatasets.h"
 #include "contracts/ContractPostings.h"
+#include "contracts/ContractRequestGeneration.h"
 #include "contracts/LineCalculation.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "testutil/PodaciWorld.h"
 #include "testutil/QtPrinters.h"
+#include "testutil/TestDb.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +160,62 @@ TEST_F(WindowContractRequestTest, EveryAmountOfTheGrossIsRequestedAndPaidOff)
                           QStringList{});
                 stations.clear();
             }
+}
+
+
+TEST_F(WindowContractRequestTest, ALineSavedOnAnotherWorkstationBeforeTheWriteIsSeenAndRefused)
+{
+    for (core::Edition edition : {core::Edition::ProgramBudget, core::Edition::Standard}) {
+        const bool standard = edition == core::Edition::Standard;
+        SCOPED_TRACE(standard ? "standard" : "program budget");
+        for (const char* t : {"priloggla", "priloggla1", "priloggla5", "prilogstavke", "prilogstavke1",
+                              "prilogstavke5", "prilogveza", "prilogveza1", "finglava", "finstavke"})
+            inYear(u"delete from "_s + QString::fromLatin1(t));
+        inYear(u"update sifrarnici set blnMV=0 where Sifrarnik='Konstante'"_s);
+        admin.exec(u"update opcije set GranicaObaveza=1000000"_s);
+        Workstation& w = login(standard ? 2 : 1, standard ? u"user2"_s : u"user1"_s, u"Ana Anic"_s);
+        w.session.RequestPrefix = u"7"_s;
+        contracts::CreateContractDatasets(*w, edition);
+        requests::SetBudgetEdition(*w, edition);
+        const qint64 calc = entered(w, u"autor"_s, 0, 10000);
+        const contracts::CalculationRef r{calc, u"autor"_s, contracttest::SubKindOf(u"autor"_s), u"E1"_s, edition};
+        {
+            ui::ScriptedPrompter p;
+            ASSERT_TRUE(contracts::PostContractCalculation(*w, r, on(QDate(2024, 3, 7))));
+        }
+        const QString calcKey = QString::number(calc);
+        {
+            // Another workstation saves person 0001's net as 90 000: its save
+            // holds the header's row, then writes the line's new amounts,
+            // and commits once this workstation's generation waits for it.
+            testutil::HeldUnit saving(w->budzet, [&](db::Connection& theirs) {
+                theirs.exec(u"select Record from Kor1God2024.ugovorigl where Record="_s + calcKey + u" for update"_s);
+                theirs.exec(u"update Kor1God2024.ugovoristavke set Iznos=90000, Neto=90000, Bruto=140625, "
+                             "PorezDohodak=11250, DoprinosPIO=28125, PorezFondZarada=11250 where RecGla="_s
+                             + calcKey + u" and SifraZaposlenog='0001'"_s);
+            });
+            ui::ScriptedPrompter p;
+            p.expectMessage();
+            EXPECT_FALSE(collective::GenerateWindowRequests(*w, r, false));
+            saving.finish();
+            ASSERT_EQ(p.prompts.size(), 1u);
+            EXPECT_EQ(p.prompts.front().text, contracts::ChangedLinesRefusal());
+        }
+        EXPECT_EQ(yearRows(u"select (select count(*) from priloggla) + (select count(*) from priloggla1) + "
+                           "(select count(*) from priloggla5) + (select RecFin from ugovorigl where Record="_s
+                           + calcKey + u")"_s),
+                  QStringList{u"0"_s})
+            << "nothing written from the lines as they were";
+        // Generated again, the requests are those of the line as saved.
+        {
+            ui::ScriptedPrompter p;
+            EXPECT_TRUE(collective::GenerateWindowRequests(*w, r, false));
+        }
+        EXPECT_EQ(yearRows(u"select sum(Iznos) from (select SifraKomitenta, Iznos from priloggla union all select "
+                           "SifraKomitenta, Iznos from priloggla1) r where SifraKomitenta='0001'"_s),
+                  QStringList{u"90000.00"_s});
+        stations.clear();
+    }
 }
 
 } // namespace

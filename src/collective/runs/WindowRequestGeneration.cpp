@@ -299,6 +299,17 @@ bool GenerateWindowRequests(shell::TPodaciF& podaci, const contracts::Calculatio
         ui::showMessage(u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s);
         return false;
     }
+    if (locked->recFin2 != 0) {
+        ui::showMessage(contracts::PaidCalculationGenerationRefusal());
+        return false;
+    }
+    // Every line save locks the header's row first: the lines read now stay
+    // as they are until the commit, and a line saved on another workstation
+    // since the plan was made would leave the requests short of it.
+    if (contracts::ReadCalculationLines(c, *locked, shares, ref.edition) != in.lines) {
+        ui::showMessage(contracts::ChangedLinesRefusal());
+        return false;
+    }
     for (WindowRequestGroup& g : groups) {
         if (g.withCommitment)
             writer.writeCommitment(g.commitment);
