@@ -311,11 +311,16 @@ std::vector<ClosingJournalLine> calculationLines(db::Connection& c, const Posted
         for (const CostRow& r : rows)
             spent += r.spent() * r.middle, advanced += r.advanced() * r.advanceMiddle;
         // An advance whose calculation was posted on its own (the standard
-        // edition's "037X3") is settled there already: only what that
-        // posting left is settled here.
-        const double settled = advanceSettled(c, kind, item.number);
-        if (advanced > 0 && core::Money::fromAmount(std::min(spent, advanced) - settled) > core::Money())
-            addPair(lines, u"291221"_s, {}, u"122141"_s, employee, std::min(spent, advanced) - settled);
+        // edition's "037X3") is settled there already, in full: only what
+        // that posting left is settled here, and what it settled beyond the
+        // cost goes back onto the advance account, owed by the employee, as
+        // the closing alone would have left it.
+        const core::Money covered = core::Money::fromAmount(std::min(spent, advanced))
+                                    - core::Money::fromAmount(advanceSettled(c, kind, item.number));
+        if (advanced > 0 && covered > core::Money())
+            addPair(lines, u"291221"_s, {}, u"122141"_s, employee, covered.toDouble());
+        else if (covered.isNegative())
+            addPair(lines, u"122141"_s, employee, u"291221"_s, {}, (-covered).toDouble());
         // The standard edition accrues what the advance did not cover, the
         // program-budget edition the whole cost.
         const double owed = standard ? spent - advanced : spent;

@@ -318,15 +318,17 @@ TEST_P(ClosingPostings, TheStandardTripAdvancePostedOnItsOwnIsSettledOnceAndKeep
 {
     if (!standard())
         GTEST_SKIP() << "the standard edition posts a trip advance's calculation on its own";
+    // Either way the advance is settled up to the cost: what it exceeded
+    // stays on 122141, owed back by the employee.
     struct Case {
         const char* why;
         double cost; ///< of an advance of 4 000,00
         bool ownPosting; ///< the advance's calculation posted ("037X3") before the closing
-        QString settled, owed; ///< taken off 122141 in all; accrued on 237111 by the closing
+        QString settled, owed; ///< taken off 122141 (and charged to 291221) in all; accrued on 237111
     };
     const Case cases[] = {
         {"posted on its own, the cost above the advance", 5500, true, u"4000.00"_s, u"1500.00"_s},
-        {"posted on its own, the cost below the advance", 3000, true, u"4000.00"_s, u"0.00"_s},
+        {"posted on its own, the cost below the advance", 3000, true, u"3000.00"_s, u"0.00"_s},
         {"settled by the closing, the cost above the advance", 5500, false, u"4000.00"_s, u"1500.00"_s},
         {"settled by the closing, the cost below the advance", 3000, false, u"3000.00"_s, u"0.00"_s},
     };
@@ -346,6 +348,7 @@ TEST_P(ClosingPostings, TheStandardTripAdvancePostedOnItsOwnIsSettledOnceAndKeep
                         + QString::fromLatin1(account) + u"'"_s);
         };
         EXPECT_EQ(onAccount("122141"), c.settled);
+        EXPECT_EQ(onAccount("291221"), u"-"_s + c.settled);
         EXPECT_EQ(onAccount("237111"), c.owed);
         expectBalanced();
         if (c.ownPosting) {
