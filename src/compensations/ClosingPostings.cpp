@@ -501,7 +501,8 @@ std::optional<std::vector<ClosingJournalLine>> paymentLines(db::Connection& c, c
                                                             const QString& kind, bool standard, int year)
 {
     std::vector<ClosingJournalLine> lines;
-    if (kind == u"automobil"_s)
+    // The program-budget edition pays a private car without lines.
+    if (kind == u"automobil"_s && !standard)
         return lines;
     const std::vector<CostRow> rows = readCostRows(c, item.record);
     const QString prefix = QString::number(year) + u" godina | "_s + linePrefix(kind) + QString::number(item.number);
@@ -515,6 +516,13 @@ std::optional<std::vector<ClosingJournalLine>> paymentLines(db::Connection& c, c
         addPair(lines, r.account, {}, u"131211"_s, {}, r.tax, taxText, r.account);
         addPair(lines, u"237211"_s, {}, item.kontoPlac, {}, r.tax, taxText, r.account);
     };
+    // The standard edition pays the tax its calculation accrued: a private
+    // car's lines are its tax lines alone.
+    if (kind == u"automobil"_s) {
+        for (const CostRow& r : rows)
+            taxLines(r);
+        return lines;
+    }
     double spentCurrency = 0, advancedCurrency = 0;
     for (const CostRow& r : rows)
         spentCurrency += r.spent(), advancedCurrency += r.advanced();
