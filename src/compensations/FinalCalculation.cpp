@@ -6,6 +6,7 @@
 #include "platform/db/Transaction.h"
 #include "shell/PodaciF.h"
 
+#include <algorithm>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -97,6 +98,7 @@ ClosingCalculation CalculateCompensationFromCosts(const QString& kind, const std
     using core::Money;
     ClosingCalculation r;
     r.item = settle(Money::fromAmount(item.total), Money::fromAmount(item.taxable), taxPercent);
+    Money categoriesTax;
     for (const auto& [category, sums] : byCategory) {
         // A category's parts are its own sums: the total and the taxable
         // part to the cent, then grossed up as the item's.
@@ -104,7 +106,19 @@ ClosingCalculation CalculateCompensationFromCosts(const QString& kind, const std
         a.total = Money();
         a.totalGross = Money();
         a.net = Money();
+        categoriesTax += a.tax;
         r.categories.push_back({category, a});
+    }
+    // The tax is rounded once, for the item, and requested so; the
+    // categories' taxes (posted line by line) are each rounded on their own
+    // and may miss it by a cent or two. The category of the largest tax
+    // takes the difference, so that the ledger posts what the Treasury pays.
+    if (categoriesTax != r.item.tax && !r.categories.empty()) {
+        auto largest = std::max_element(r.categories.begin(), r.categories.end(),
+                                        [](const ClosingCategoryAmounts& a, const ClosingCategoryAmounts& b) {
+                                            return a.amounts.tax < b.amounts.tax;
+                                        });
+        largest->amounts.tax += r.item.tax - categoriesTax;
     }
     return r;
 }

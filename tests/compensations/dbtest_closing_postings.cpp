@@ -207,6 +207,33 @@ TEST_P(ClosingPostings, ABusinessTripIsClosedPaidAndTakenBackStepByStep)
     EXPECT_EQ(p.problems(), "");
 }
 
+TEST_P(ClosingPostings, ATripsTaxOverTwoCategoriesIsPostedAndPaidAsItIsRequested)
+{
+    // At 10 %, 100,01 of the per diem and 50,07 of the car taxable: grossed
+    // up apart their taxes are 11,11 and 5,56, together 16,68.
+    admin.exec(u"update Kor1God2024.sifrarnici set StipendijePD=10"_s);
+    const qint64 trip = item("put", 6100.01, 1, 0);
+    cost(trip, "05NK", 5050.07);
+    ui::ScriptedPrompter p;
+    ASSERT_TRUE(compensations::CloseAdvanceItem(**w, trip, u"put"_s, GetParam(), answer(JournalChoice{kDay})));
+    EXPECT_EQ(text(u"select PorezDohodak from naknadestavke"_s), u"16.68"_s);
+    EXPECT_EQ(text(u"select cast(sum(Iznos) as decimal(15, 2)) from (select Iznos, SifraKomitenta from priloggla union "
+                   "all select Iznos, SifraKomitenta from priloggla1) x where SifraKomitenta='PR01'"_s),
+              u"16.68"_s);
+    EXPECT_EQ(text(u"select cast(sum(Potrazivanje) as decimal(15, 2)) from finstavke where SifraKonta='237211'"_s),
+              u"16.68"_s);
+    ASSERT_TRUE(compensations::PostClosingPayment(**w, trip, u"put"_s, GetParam(), answer(JournalChoice{kDay})));
+    EXPECT_EQ(text(u"select cast(sum(Dug) as decimal(15, 2)) from finstavke where SifraKonta='237211'"_s),
+              u"16.68"_s);
+    // Every liability of the calculation cleared by its payment.
+    EXPECT_EQ(text(u"select group_concat(concat(SifraKonta, ':', cast(b as decimal(15, 2))) order by SifraKonta) from "
+                   "(select SifraKonta, sum(Dug-Potrazivanje) b from finstavke where SifraKonta in ('131211', "
+                   "'237111', '237211') group by SifraKonta) x"_s),
+              u"131211:0.00,237111:0.00,237211:0.00"_s);
+    expectBalanced();
+    EXPECT_EQ(p.problems(), "");
+}
+
 TEST_P(ClosingPostings, APrivateCarPostsItsTaxAloneAndPaysItsTaxInTheStandardEdition)
 {
     // 30,00 a kilometre for 300 km above 5 000: 4 000 taxable at 20 %.
