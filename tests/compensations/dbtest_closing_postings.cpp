@@ -210,10 +210,12 @@ TEST_P(ClosingPostings, ABusinessTripIsClosedPaidAndTakenBackStepByStep)
 TEST_P(ClosingPostings, ATripsTaxOverTwoCategoriesIsPostedAndPaidAsItIsRequested)
 {
     // At 10 %, 100,01 of the per diem and 50,07 of the car taxable: grossed
-    // up apart their taxes are 11,11 and 5,56, together 16,68.
+    // up apart their taxes are 11,11 and 5,56, together 16,68. The car's
+    // tax is the category's, whatever number of lines it has.
     admin.exec(u"update Kor1God2024.sifrarnici set StipendijePD=10"_s);
     const qint64 trip = item("put", 6100.01, 1, 0);
     cost(trip, "05NK", 5050.07);
+    cost(trip, "05NK", 5000); // a second line of the car, nothing of it taxable
     ui::ScriptedPrompter p;
     ASSERT_TRUE(compensations::CloseAdvanceItem(**w, trip, u"put"_s, GetParam(), answer(JournalChoice{kDay})));
     EXPECT_EQ(text(u"select PorezDohodak from naknadestavke"_s), u"16.68"_s);
