@@ -49,7 +49,8 @@ protected:
           "  '', '00', '', '', '791111', '', '0601', '0001'),"
           " (9, '250', 0, 29550, '54321', '133', '422111', '232111', '01', '908-1-11', '', '', '240', 'NBS1', '',"
           "  '00', '', '', '791111', '', '0601', '0001')"_s);
-        inYear(u"insert into devzar_stavke (RecGla, strZap_Sifra) values (9, 'Z1')"_s);
+        inYear(u"insert into devzar_stavke (RecGla, strZap_Sifra, dblKoefDev, dblKoefDev2, dblKoefDin, dblKurs) values"
+          " (9, 'Z1', 8, 100, 10, 117.25)"_s);
         // The commitments are at 41 in the series without a prefix.
         inYear(u"insert into priloggla5 (BrojNaloga, BrojZahteva) values (41, '000041')"_s);
     }
@@ -134,12 +135,48 @@ TEST_F(ForeignPayRequests, RequestsAreMadeOnceAndACalculationWithoutPaidOrdersIs
 
     // Only tax orders and orders of 0: no request, and the step is done.
     inYear(u"insert into devzar_zagl (Record, intBrojObracuna, datDatum, blnZahtevi) values (10, 4, '2024-06-30', 0)"_s);
-    inYear(u"insert into devzar_stavke (RecGla) values (10)"_s);
+    inYear(u"insert into devzar_stavke (RecGla, dblKoefDev, dblKoefDev2, dblKoefDin, dblKurs) values"
+      " (10, 8, 100, 10, 117.25)"_s);
     inYear(u"insert into devzar_izv_virmani (RecGla, strVrsteTr_Sifra, blnPorIDopr, curIznos) values (10, '001TDZ', 1, 50),"
       " (10, '001TDZ', 0, 0)"_s);
     EXPECT_EQ(payroll::GenerateForeignPayRequests(*w, 10, core::Edition::ProgramBudget), 0);
     EXPECT_EQ(yearRows(u"select count(*) from priloggla5 where RecFinDod = 4"_s), QStringList{u"0"_s});
     EXPECT_EQ(yearRows(u"select blnZahtevi from devzar_zagl where Record = 10"_s), QStringList{u"1"_s});
+}
+
+TEST_F(ForeignPayRequests, ALineCalculatedWithoutACoefficientOrTheRateIsRefusedAndNothingIsWritten)
+{
+    inYear(u"insert into zaposleni (Status, Sifra, Ime, Prezime) values ('stalno zaposlen', 'Z1', 'Ana', 'Anic')"_s);
+    const QString card = u"\r\nUnosi se na kartici zaposlenog u „Popis zaposlenih”, u grupi „Devizne zarade”."_s;
+    const QString tail = u"\r\nPosle unosa ponovo sačuvajte stavku obračuna.\r\nOperacija otkazana."_s;
+    struct Case {
+        const char* column;
+        QString message;
+    };
+    // The line's values, as it was stored (each of the four is checked as
+    // the line's save checks the employee's).
+    const Case cases[] = {
+        {"dblKoefDin", u"Zaposleni Z1 Ana Anic nema popunjenu vrednost za dinarski koeficijent."_s + card},
+        {"dblKurs", u"Zaposleni Z1 Ana Anic nema popunjen kurs.\r\nKurs se unosi u „Administracija deviznih zarada”,"
+                    " za vrstu troška „Devizne zarade”."_s},
+    };
+    Workstation& w = station(7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        const QString column = QString::fromLatin1(c.column);
+        const QString kept = yearRows(u"select "_s + column + u" from devzar_stavke where RecGla = 9"_s).texts.first();
+        inYear(u"update devzar_stavke set "_s + column + u" = null where RecGla = 9"_s);
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_EQ(payroll::GenerateForeignPayRequests(*w, 9, core::Edition::ProgramBudget), -1);
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, c.message + tail);
+        EXPECT_EQ(yearRows(u"select (select count(*) from priloggla), (select count(*) from priloggla5), blnZahtevi"
+                           " from devzar_zagl where Record = 9"_s),
+                  QStringList{u"0|1|0"_s});
+        inYear(u"update devzar_stavke set "_s + column + u" = "_s + kept + u" where RecGla = 9"_s);
+    }
+    EXPECT_EQ(payroll::GenerateForeignPayRequests(*w, 9, core::Edition::ProgramBudget), 2);
 }
 
 TEST_F(ForeignPayRequests, APaidOrderWithoutRecipientOrAccountIsRefusedAndNothingIsWritten)
