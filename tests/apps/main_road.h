@@ -29,6 +29,7 @@
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbComboBox.h"
 #include "platform/ui/DbLineEdit.h"
+#include "platform/ui/DatasetModel.h"
 #include "requests/entry/CodeListBox.h"
 #include "requests/entry/GenerationParamsDialog.h"
 #include "requests/posting/KonPlF.h"
@@ -61,6 +62,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QXmlStreamReader>
@@ -162,6 +164,55 @@ inline void type(QWidget& form, const QString& field, const QString& text)
     e->setFocus();
     e->selectAll();
     typeInto(e, text);
+}
+
+/// Types `text` into the cell of `grid` in the row whose `keyField` holds
+/// `key` and the column of `field`, as a user does: the row scrolled to, the
+/// cell clicked where the grid shows it, the digits typed and Enter.
+inline void typeIntoGrid(QTableView* grid, const QString& keyField, const QString& key, const QString& field,
+                         const QString& text)
+{
+    ASSERT_NE(grid, nullptr);
+    auto* model = qobject_cast<ui::DatasetModel*>(grid->model());
+    ASSERT_NE(model, nullptr) << "the grid shows no dataset";
+    int keyColumn = -1, column = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (db::Field* f = model->fieldOfColumn(c)) {
+            if (f->name().compare(keyField, Qt::CaseInsensitive) == 0)
+                keyColumn = c;
+            if (f->name().compare(field, Qt::CaseInsensitive) == 0)
+                column = c;
+        }
+    ASSERT_GE(keyColumn, 0) << keyField.toStdString();
+    ASSERT_GE(column, 0) << field.toStdString();
+    ASSERT_FALSE(grid->isColumnHidden(column)) << field.toStdString() << " is not shown";
+    int row = -1;
+    for (int r = 0; r < model->rowCount() && row < 0; ++r)
+        if (model->index(r, keyColumn).data(Qt::DisplayRole).toString() == key)
+            row = r;
+    ASSERT_GE(row, 0) << "no row " << key.toStdString();
+    const QModelIndex cell = model->index(row, column);
+    grid->scrollTo(cell);
+    QCoreApplication::processEvents();
+    const QRect shown = grid->visualRect(cell);
+    ASSERT_TRUE(grid->viewport()->rect().contains(shown.center()))
+        << field.toStdString() << " of " << key.toStdString() << " is not on the screen: cell at " << shown.x() << ","
+        << shown.y() << " " << shown.width() << "x" << shown.height() << ", grid " << grid->viewport()->width() << "x"
+        << grid->viewport()->height() << (grid->isVisible() ? " shown" : " hidden");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, shown.center());
+    ASSERT_EQ(grid->currentIndex(), cell);
+    // The first key opens the cell's editor with it, the rest are typed
+    // into that editor, and Enter takes the value.
+    QTest::keyClick(grid, text.front().toLatin1());
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            editor = e;
+    ASSERT_NE(editor, nullptr) << "typing into " << field.toStdString() << " opens no editor";
+    for (const QChar c : text.mid(1))
+        QTest::keyClick(editor, c.toLatin1());
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
 }
 
 /// The button of `form` captioned `caption`.
@@ -377,10 +428,12 @@ protected:
             ASSERT_NE(table, nullptr) << item.toStdString() << p.problems();
             db::Dataset* rows = table->dataSource();
             for (const auto& [appropriation, amount] : funded) {
+                typeIntoGrid(table->DBGrid1, u"Konto"_s, appropriation, column, amount);
                 ASSERT_TRUE(rows->locate(u"Konto"_s, appropriation)) << item.toStdString();
-                rows->edit();
-                rows->field(column).setAsString(amount);
-                rows->post();
+                EXPECT_EQ(rows->field(column).asMoney().text(),
+                          core::Money::parse(amount).text())
+                    << item.toStdString() << " " << appropriation.toStdString();
+                EXPECT_EQ(rows->state(), db::Dataset::State::Browse) << "the amount typed is saved";
             }
             shoot(window, column == u"I1"_s ? u"road-03-appropriation"_s : u"road-04-quota"_s);
             closeChild(table);
@@ -478,7 +531,10 @@ protected:
     QString setUpTheRoad(ui::ScriptedPrompter& p, shell::TGlavnaF& window, bool pb, bool vatPayer = false,
                          const Funding& funded = {{u"426"_s, u"100000"_s}})
     {
+        // On the smallest screen the program is made for, shown: what a test
+        // types goes where the user sees it.
         window.resize(1366, 768);
+        window.show();
         enterFirmData(p, window, vatPayer);
         if (::testing::Test::HasFatalFailure())
             return {};
