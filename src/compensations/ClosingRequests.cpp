@@ -1,9 +1,9 @@
 #include "compensations/ClosingRequests.h"
 
 #include "compensations/CompensationRequestRows.h"
+#include "compensations/FinalCalculation.h"
 #include "contracts/ContractCalculationData.h"
 #include "contracts/ContractRequestGeneration.h"
-#include "compensations/FinalCalculation.h"
 #include "contracts/ContractRequestWriters.h"
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"

@@ -132,14 +132,17 @@ std::pair<QString, QString> recipientAccounts(db::Connection& c, const QString& 
     return {text(partner, u"ziroracun"_s), text(partner, u"konto1"_s)};
 }
 
-/// The payees of the configuration lines `configRecords`.
+/// The payees of the configuration lines `configRecords` (a line no longer
+/// in the configuration has none).
 std::vector<requests::GeneratedPayee> payeesOf(db::Connection& c, const QList<qint64>& configRecords)
 {
     std::vector<requests::GeneratedPayee> payees;
     for (const qint64 record : configRecords) {
-        const QString recipient =
-            c.scalar(u"select strPrimalac_Sifra from zpzbirni_konfig where Record="_s + db::sql::integer(record))
-                .toString();
+        const db::ResultSet line =
+            c.query(u"select strPrimalac_Sifra from zpzbirni_konfig where Record="_s + db::sql::integer(record));
+        if (line.empty())
+            continue;
+        const QString recipient = text(line, u"strPrimalac_Sifra"_s);
         payees.push_back(payeeOf(recipient, recipientAccounts(c, recipient).first));
     }
     return payees;
