@@ -33,7 +33,8 @@ QString lacksCondition(const QString& d)
     return QStringLiteral("not exists (select 1 from %1.konta where konto='791111') or not exists (select 1 from "
                           "%1.sifrarnici where Sifrarnik='Dokument glavna knjige' and Sifra='002X3') or not exists "
                           "(select 1 from %1.zaposleni where Status='Namene') or not exists (select 1 from %1.zaposleni where "
-                          "Status='Avansi OS')")
+                          "Status='Avansi OS') or not exists (select 1 from %1.sifrarnicistalni where "
+                          "Sifrarnik='Stope PDV')")
         .arg(d);
 }
 

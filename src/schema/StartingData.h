@@ -27,8 +27,9 @@ QString StartingDataScript();
 
 /// True when year database `database` lacks the starting data: it has no
 /// account 791111 (the revenue every payment closes with), no change type
-/// 002X3 (the payments of requests) or no purpose of incoming invoices
-/// ("Namene", which came later). Throws db::DbError.
+/// 002X3 (the payments of requests), no purpose of incoming invoices
+/// ("Namene", which came later) or no rate of VAT ("Stope PDV", later still).
+/// Throws db::DbError.
 bool LacksStartingData(db::Connection& server, const QString& database);
 
 /// True when `database` has every table the starting data writes (a year

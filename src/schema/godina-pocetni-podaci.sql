@@ -1144,3 +1144,17 @@ INSERT INTO `knjizenja` (`SifVrsteKnji`, `Broj`, `KontoDug`, `KontoPotr`, `DugNa
   WHERE NOT EXISTS (SELECT 1 FROM `knjizenja` k WHERE k.`SifVrsteKnji` = p.`SifVrsteKnji` AND k.`Broj` = p.`Broj`)
   ORDER BY p.`redni`;
 DROP TEMPORARY TABLE `pocetne_seme`;
+
+-- The rates of VAT by the day they took effect ("Stope PDV"): `SifraGla` is the rate row of an incoming document
+-- (1 the general rate, 2 the special rate, 4 the farmers' compensation), `Procenat` the rate, `Datum` its first
+-- day. A document's VAT is computed at the rate its VAT date falls under. The administrator adds a row when a
+-- rate changes.
+INSERT INTO `sifrarnicistalni` (`Sifrarnik`, `Sifra`, `SifraGla`, `SifraSuf`, `Naziv`, `Procenat`, `Datum`)
+  SELECT p.`Sifrarnik`, p.`Sifra`, p.`SifraGla`, '', p.`Naziv`, p.`Procenat`, p.`Datum` FROM (
+    SELECT 'Stope PDV' AS `Sifrarnik`, '1/2005' AS `Sifra`, 1 AS `SifraGla`, 'Opšta stopa' AS `Naziv`,
+      18 AS `Procenat`, '2005-01-01' AS `Datum`
+    UNION ALL SELECT 'Stope PDV', '1/2012', 1, 'Opšta stopa', 20, '2012-10-01'
+    UNION ALL SELECT 'Stope PDV', '2/2005', 2, 'Posebna stopa', 8, '2005-01-01'
+    UNION ALL SELECT 'Stope PDV', '2/2014', 2, 'Posebna stopa', 10, '2014-01-01'
+    UNION ALL SELECT 'Stope PDV', '4/2005', 4, 'Nadoknada', 5, '2005-01-01') p
+  WHERE NOT EXISTS (SELECT 1 FROM `sifrarnicistalni` s WHERE s.`Sifrarnik` = 'Stope PDV');

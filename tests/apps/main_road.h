@@ -821,8 +821,7 @@ protected:
         type(form, u"Opis"_s, u"Papir i toneri"_s);
         type(form, u"IznosSaPDV"_s, u"12000"_s);
         type(form, u"IznosBezPDV"_s, u"10000"_s);
-        type(form, u"odb1"_s, u"2000"_s);
-        type(form, u"OsnovicaOdb1"_s, u"10000"_s);
+        type(form, u"odb1"_s, u"2000"_s); // its base of 10 000,00 is computed at this year's 20 %
         type(form, u"IznosPDV"_s, u"2000"_s);
         shoot(form, u"road-20-invoice"_s);
         form.BitBtn5->click(); // "Prihvati"

@@ -116,6 +116,18 @@ protected:
                   0);
     }
 
+    /// The refusal closing `record` of `kind` ends in (empty when it does not
+    /// end in one), on the journal's day and the calculation date `chosen`.
+    QString closingRefusal(qint64 record, const QString& kind, const QDate& chosen = {})
+    {
+        try {
+            compensations::CloseAdvanceItem(**w, record, kind, GetParam(), answer(JournalChoice{kDay}), chosen);
+        } catch (const compensations::ClosingRefused& refused) {
+            return refused.text;
+        }
+        return {};
+    }
+
     qint64 requestCount()
     {
         return count(u"select (select count(*) from Kor1God2024.priloggla) + (select count(*) from "
@@ -325,13 +337,12 @@ TEST_P(ClosingPostings, IncomeTaxWithoutRecipientOrMunicipalityIsRefusedBeforeAn
         admin.exec(u"delete from Kor1God2024.naknadestavke"_s);
         inYear(QString::fromLatin1(c.change));
         const qint64 car = item("automobil", 30, 300, 0, "422111", "05NK");
+        // The refusal reaches the caller, who shows it once the unit is
+        // rolled back: nothing is shown while it is open.
         ui::ScriptedPrompter p;
-        p.expectMessage();
-        EXPECT_FALSE(compensations::CloseAdvanceItem(**w, car, u"automobil"_s, GetParam(),
-                                                     answer(JournalChoice{kDay}), c.chosen));
+        EXPECT_EQ(closingRefusal(car, u"automobil"_s, c.chosen), c.message);
         EXPECT_EQ(p.problems(), "");
-        ASSERT_FALSE(p.prompts.empty());
-        EXPECT_EQ(p.prompts.back().text, c.message);
+        EXPECT_TRUE(p.prompts.empty());
         EXPECT_EQ(requestCount(), 0);
         EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava"_s), 0);
         // Not calculated, and its dates as they were.
@@ -413,7 +424,7 @@ TEST_P(ClosingPostings, TheStandardTripAdvancePostedOnItsOwnIsSettledOnceAndKeep
 TEST_P(ClosingPostings, WhatIsOwedIsRequestedUnderACommitmentWhenEitherAmountIsAboveTheLimit)
 {
     admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, Naziv, ZiroRacun, Konto1) values "
-               "('NaknadeKategorije', '06NK', 'Dnevnica', NULL, '422111'), ('Banke', 'B8', 'Devizna', '', '')"_s);
+               "('NaknadeKategorije', '06NK', 'Dnevnica', NULL, '422111'), ('Banke', 'B8', 'Devizna', '908-1-88', '')"_s);
     admin.exec(u"update Kor1God2024.sifrarnici set Racun8='B8', Racun4='REF4'"_s);
     struct Case {
         const char* why;
@@ -432,10 +443,8 @@ TEST_P(ClosingPostings, WhatIsOwedIsRequestedUnderACommitmentWhenEitherAmountIsA
          u"g|240|E1|160-11|01\ng|253|PR01|840-1-11|01\ng5|||-|\ng5|||-|"_s},
         {"both below the limit", "automobil", "05NK", 30, 300, 0, "10000",
          u"g1||E1|160-11|-\ng1||PR01|840-1-11|-"_s},
-        // Foreign per diems paid to the bank of the constants, which has no
-        // account: said, and the request written without it.
-        {"a bank without account", "devizne", "06NK", 100, 2, 0, "0",
-         u"g|"_s + perDiemCode + u"|E1||01\ng5|||-|"_s, u"Račun nije popunjen kod banke [Devizna]."_s},
+        // Foreign per diems paid to the bank of the constants, at its account.
+        {"foreign per diems", "devizne", "06NK", 100, 2, 0, "0", u"g|"_s + perDiemCode + u"|E1|908-1-88|01\ng5|||-|"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -471,6 +480,43 @@ TEST_P(ClosingPostings, WhatIsOwedIsRequestedUnderACommitmentWhenEitherAmountIsA
         ASSERT_TRUE(compensations::DeleteClosingPayment(**w, record, QString::fromLatin1(c.kind)));
         EXPECT_EQ(count(u"select count(*) from Kor1God2024.finstavke where VrstaDod like '%Zatv'"_s), 0);
         EXPECT_EQ(p.problems(), "");
+    }
+}
+
+// The Treasury takes no request without its recipient's account: foreign
+// per diems paid through a bank of the constants that lacks one are refused
+// whole, and nothing is shown while the closing's unit is open.
+TEST_P(ClosingPostings, ForeignPerDiemsThroughABankWithoutAccountAreRefusedBeforeAnythingIsWritten)
+{
+    admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, Naziv, ZiroRacun, Konto1) values "
+               "('NaknadeKategorije', '06NK', 'Dnevnica', NULL, '422111'), ('Banke', 'B8', 'Devizna', '', ''), "
+               "('Banke', 'BK', 'Provizija', '', ''), ('Banke', 'B9', 'Dobra', '908-1-99', '')"_s);
+    const QString refused = u"Zahtevi nisu napravljeni:\r\n%1\r\nOperacija otkazana."_s;
+    const struct {
+        const char* why;
+        const char* constants; // the month's banks and commission
+        QString refusal;
+    } cases[] = {
+        {"the net's bank without account", "Racun8='B8', strRacunKR='', curKRDod=0",
+         refused.arg(u"Primalac (banka) [B8] nema račun: „Popis banaka”."_s)},
+        {"no bank for the net", "Racun8='', strRacunKR='', curKRDod=0",
+         refused.arg(u"Nije unesen primalac (banka): „Konstante za naknade troskova” – „Banka (Neto) - obracun:”."_s)},
+        {"the commission's bank without account", "Racun8='B9', strRacunKR='BK', curKRDod=150",
+         refused.arg(u"Primalac (banka) [BK] nema račun: „Popis banaka”."_s)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        admin.exec(u"delete from Kor1God2024.naknadetroskovi"_s);
+        admin.exec(u"delete from Kor1God2024.naknadestavke"_s);
+        admin.exec(u"update Kor1God2024.sifrarnici set "_s + QString::fromLatin1(c.constants));
+        const qint64 record = item("devizne", 100, 2, 0, "422111", "06NK");
+        ui::ScriptedPrompter p;
+        EXPECT_EQ(closingRefusal(record, u"devizne"_s), c.refusal);
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_TRUE(p.prompts.empty());
+        EXPECT_EQ(requestCount(), 0);
+        EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava"_s), 0);
+        EXPECT_EQ(text(u"select obr from naknadestavke"_s), u"0"_s);
     }
 }
 

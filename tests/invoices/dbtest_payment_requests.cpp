@@ -501,6 +501,55 @@ TEST_P(PaymentRequests, ClosingTheRequestDialogWritesNothingAndTheNextRunAsksAga
     EXPECT_EQ(paymentValue(pay, u"coalesce(ZahtevBroj, '-')"_s), u"-"_s);
 }
 
+// The Treasury refuses a request that names no recipient's account: the
+// command refuses it before anything is written, whether the document lacks
+// its supplier or his account from the start or loses it while the dialogs
+// are open.
+TEST_P(PaymentRequests, ARequestWithoutTheSupplierOrHisAccountIsRefusedAndNothingIsWritten)
+{
+    const struct {
+        const char* what;
+        const char* column;  // the document's column emptied
+        bool whileAsked;     // emptied while the request dialog is open
+        const char* refusal; // the line naming what is missing
+    } cases[] = {
+        {"no account", "RacunDob", false, "Dobavljač [00042] nema račun: „Račun dobavljača:” na ulaznom računu."},
+        {"no supplier", "SifraPartnera", false, "Nije unesen dobavljač: „Dobavljač:” na ulaznom računu."},
+        {"account gone while asked", "RacunDob", true,
+         "Dobavljač [00042] nema račun: „Račun dobavljača:” na ulaznom računu."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 doc = invoice();
+        const qint64 pay = payment(doc, 100);
+        const QString empty = u"update ulracuni set "_s + QString::fromLatin1(c.column) + u"='' where Record="_s
+            + db::sql::integer(doc);
+        if (!c.whileAsked)
+            y(empty);
+        {
+            ui::ScriptedPrompter p;
+            DialogScript<TKonPlF> dialogs(p);
+            if (c.whileAsked) {
+                dialogs.then(newCommitment());
+                dialogs.then([&](TKonPlF& d) {
+                    y(empty);
+                    newRequest()(d);
+                });
+            }
+            p.expectMessage();
+            invoices::GeneratePaymentRequest(on(doc, pay));
+            EXPECT_TRUE(dialogs.done());
+            EXPECT_EQ(p.problems(), "");
+            ASSERT_FALSE(p.prompts.empty());
+            EXPECT_EQ(p.prompts.back().text, u"Zahtevi nisu napravljeni:\r\n"_s + QString::fromUtf8(c.refusal)
+                                                 + u"\r\nOperacija otkazana."_s);
+        }
+        for (const QString& table : {u"priloggla"_s, u"prilogstavke"_s, u"priloggla5"_s, u"prilogstavke5"_s})
+            EXPECT_EQ(rows(table), 0) << table.toStdString();
+        EXPECT_EQ(paymentValue(pay, u"concat(coalesce(ObavezaBroj, '-'), coalesce(ZahtevBroj, '-'))"_s), u"--"_s);
+    }
+}
+
 TEST_P(PaymentRequests, AFullSeriesOfThePrefixRefusesTheCommandAndWritesNothing)
 {
     // After 129999 the next number of prefix 12 would be 130000, outside
@@ -552,8 +601,9 @@ TEST_P(PaymentRequests, AnAdvancePaymentIsRequestedAsAnAdvanceWithTheAccountOfIt
 {
     y(u"insert into zaposleni (Status, Sifra, SifraGla, Naziv, konto2) values ('Namene', '004N', 4, 'Oprema', "
       "'123211')"_s);
-    y(u"insert into ulavansi (BrojRacuna, vrsta, SifraPartnera, BrojDok, Opis, Namena, DatumDPO, IznosSaPDV) values "
-      "(3, 'Racuni za date avanse', '00042', '3/2024', 'Avans', '004N', '2024-03-04', 500)"_s);
+    y(u"insert into ulavansi (BrojRacuna, vrsta, SifraPartnera, RacunDob, BrojDok, Opis, Namena, DatumDPO, "
+      "IznosSaPDV) values (3, 'Racuni za date avanse', '00042', '160-1-11', '3/2024', 'Avans', '004N', '2024-03-04', "
+      "500)"_s);
     const qint64 doc = value(u"select max(Record) from Kor1God2024.ulavansi"_s).toLongLong();
     const qint64 pay = payment(doc, 500, u"00"_s, u"avans"_s);
     ui::ScriptedPrompter p;
