@@ -31,6 +31,7 @@
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/DatasetModel.h"
 #include "requests/entry/CodeListBox.h"
+#include "requests/entry/EntryLookupBox.h"
 #include "requests/entry/GenerationParamsDialog.h"
 #include "requests/posting/KonPlF.h"
 #include "requests/posting/PostingParametersF.h"
@@ -62,6 +63,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -156,14 +158,106 @@ inline ui::DbLineEdit* editorOf(QWidget& form, const QString& field)
     return nullptr;
 }
 
+/// Whether all of `w` is on the screen inside `top`: shown, and not cut by
+/// any of the widgets it sits in.
+inline bool inSight(QWidget* w, QWidget* top)
+{
+    if (!w->isVisibleTo(top))
+        return false;
+    QRect r = w->rect();
+    for (QWidget* at = w; at != top; at = at->parentWidget()) {
+        r = QRect(at->mapToParent(r.topLeft()), r.size());
+        if (!at->parentWidget()->rect().contains(r))
+            return false;
+    }
+    return true;
+}
+
+/// Brings `w` into sight as a user does: every scroll area it sits in
+/// scrolled to it. Where the window is shown, the editor must then be all
+/// on the screen.
+inline void reach(QWidget* w)
+{
+    const auto scroll = [w] {
+        for (QWidget* at = w->parentWidget(); at; at = at->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(at))
+                area->ensureWidgetVisible(w, 0, 0);
+        QCoreApplication::processEvents();
+    };
+    scroll();
+    // A window that opened smaller than its fields is maximised, as a user
+    // does with it.
+    for (QWidget* at = w->parentWidget(); at; at = at->parentWidget())
+        if (auto* child = qobject_cast<QMdiSubWindow*>(at)) {
+            if (!inSight(w, w->window()) && !child->isMaximized()) {
+                child->showMaximized();
+                scroll();
+            }
+            break;
+        }
+    QWidget* top = w->window();
+    if (top->isVisible()) {
+        EXPECT_TRUE(inSight(w, top)) << w->objectName().toStdString() << " cannot be reached on the screen";
+    }
+}
+
 /// Types `text` into the editor of `field`, as a user does.
 inline void type(QWidget& form, const QString& field, const QString& text)
 {
     ui::DbLineEdit* e = editorOf(form, field);
     ASSERT_NE(e, nullptr) << "no editor of " << field.toStdString() << " in " << form.objectName().toStdString();
+    reach(e);
     e->setFocus();
     e->selectAll();
     typeInto(e, text);
+}
+
+/// Enters `value` into the field `field` of `form` through the control the
+/// window shows for it, reached as a user reaches it: an edit is typed into,
+/// a list of texts or of codes gets its entry chosen, a box is ticked or
+/// cleared. Fails where the window shows no control of the field.
+inline void fill(QWidget& form, const QString& field, const QString& value)
+{
+    const auto named = [&](const QString& name) { return name.compare(field, Qt::CaseInsensitive) == 0; };
+    if (editorOf(form, field)) {
+        type(form, field, value);
+        return;
+    }
+    for (ui::DbComboBox* box : form.findChildren<ui::DbComboBox*>())
+        if (named(box->dataField()) && box->isVisibleTo(&form)) {
+            reach(box);
+            const int at = box->findText(value);
+            ASSERT_GE(at, 0) << value.toStdString() << " is not offered for " << field.toStdString();
+            box->setCurrentIndex(at);
+            Q_EMIT box->activated(at);
+            return;
+        }
+    for (requests::CodeListBox* box : form.findChildren<requests::CodeListBox*>())
+        if (box->field() && named(box->field()->name()) && box->isVisibleTo(&form)) {
+            reach(box);
+            const int at = box->findData(value);
+            ASSERT_GE(at, 0) << value.toStdString() << " is not offered for " << field.toStdString();
+            box->setCurrentIndex(at);
+            Q_EMIT box->activated(at);
+            return;
+        }
+    for (requests::EntryLookupBox* box : form.findChildren<requests::EntryLookupBox*>())
+        if (named(box->objectName()) && box->isVisibleTo(&form)) {
+            reach(box);
+            box->choose(value);
+            EXPECT_EQ(box->code(), value) << field.toStdString();
+            return;
+        }
+    for (ui::TJRDBCheckBoxMySQL* box : form.findChildren<ui::TJRDBCheckBoxMySQL*>())
+        if (named(box->dataField()) && box->isVisibleTo(&form)) {
+            reach(box);
+            if (box->isChecked() != (value == u"1"_s))
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+            EXPECT_EQ(box->isChecked(), value == u"1"_s) << field.toStdString();
+            return;
+        }
+    ADD_FAILURE() << "the window " << form.metaObject()->className() << " shows no control of "
+                  << field.toStdString();
 }
 
 /// Types `text` into the cell of `grid` in the row whose `keyField` holds
@@ -492,9 +586,11 @@ protected:
                 values.push_back({u"DatumPlacanja"_s, today});
                 values.push_back({u"EK2"_s, u"252111"_s});
             }
+            // What the edition's line keeps (the standard edition's
+            // commitment has no second account).
             for (const auto& [field, value] : values)
-                if (line.findField(field))
-                    line.field(field).setAsString(value);
+                if (line.findField(field) && line.field(field).visible)
+                    fill(dialog, field, value);
             // The names beside the codes show their beginnings.
             if (auto* d = qobject_cast<requests::TUnosStavkeF*>(&dialog))
                 if (QLineEdit* name = d->name(u"FK"_s)) {
@@ -1101,7 +1197,7 @@ inline QString calculateContract(ui::ScriptedPrompter& p, shell::TGlavnaF& windo
         values.push_back({u"SP"_s, kProject});
     for (const auto& [field, value] : values)
         if (line->findField(field))
-            line->field(field).setAsString(value);
+            fill(*form, field, value);
     if (line->field(u"BrojDokumenta"_s).isNull())
         line->field(u"BrojDokumenta"_s).setValue(1);
     shoot(window, c.shot);
