@@ -319,6 +319,12 @@ void BackupSqlDump::dumpTable(const QString& database, const QString& table, QIO
                                    appendValue(sql, kinds[i], cells[i], lengths[i]);
                                }
                                sql.append(')');
+                               if (sql.size() + 3 > kLongestStatement)
+                                   throw std::runtime_error(
+                                       ("Red tabele " + database + u'.' + table
+                                        + " je duži od 16 MB, pa arhiva ne bi mogla da se raspakuje. Skratite "
+                                          "njegove tekstove ili ga obrišite, pa arhivirajte ponovo.")
+                                           .toStdString());
                                ++progress_.rows;
                                if (sql.size() >= kStatementBytes)
                                    flush();

@@ -447,7 +447,7 @@ TEST_F(BackupTest, AFailureNamesDatabaseAndStatementAndLeavesTheDatabasesBeforeI
     admin.exec(QStringLiteral("create table BckProbe2.old (x int)"));
     admin.exec(QStringLiteral("insert into BckProbe2.old values (42)"));
     const QStringList probe2 = databaseContent(admin, QStringLiteral("BckProbe2"));
-    const QString broken = folder.filePath(QStringLiteral("broken.sql"));
+    const QString broken = folder.filePath(QStringLiteral("bck150324_9KompletnaBaza.sql"));
     {
         QFile f(broken);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -529,6 +529,7 @@ TEST_F(BackupTest, AHostileFileRunsNothingAndNamesTheLineItRefuses)
     admin.exec(QStringLiteral("create database BckProbe2"));
     admin.exec(QStringLiteral("create table BckProbe2.old (x int)"));
     admin.exec(QStringLiteral("insert into BckProbe2.old values (42)"));
+    admin.exec(QStringLiteral("create sequence BckProbe2.s"));
     const QStringList before = serverState(admin);
     // A folder outside the data folder that the server may write in.
     const QString outside = folder.filePath(QStringLiteral("outside"));
@@ -541,10 +542,21 @@ TEST_F(BackupTest, AHostileFileRunsNothingAndNamesTheLineItRefuses)
 
     const QByteArray head = admin::BackupSqlDump::kFirstLine + "\r\nSET time_zone='+00:00';\r\n";
     const QByteArray tail = admin::BackupSqlDump::kLastLine + "\r\n";
+    // A table of the file's own database with the given column or key.
+    auto table = [](const QByteArray& definition) {
+        return "CREATE DATABASE BckProbe;\r\nCREATE TABLE BckProbe.`t` (`x` int, " + definition
+            + ") ENGINE=InnoDB;\r\n";
+    };
+    // The backup writer cuts its INSERT statements near 1 MiB.
+    const QByteArray huge = "CREATE DATABASE BckProbe;\r\nCREATE TABLE BckProbe.`t` (`x` longtext);\r\n"
+                            "INSERT INTO BckProbe.`t`(`x`) values ('"
+        + QByteArray(17 << 20, 'a') + "');\r\n";
+    const QString ofYear = QStringLiteral("bck150324_5Kor1God2024.sql");
     const struct {
         const char* name;
         QByteArray text;
         const char* message; // what the refusal says
+        QString file = QStringLiteral("bck150324_1KompletnaBaza.sql");
     } files[] = {
         {"another year emptied", "CREATE DATABASE BckProbe;\r\nUSE Kor1God2024;\r\nDELETE FROM finglava;\r\n",
          "u redu 2 naredbu koju program ne piše u arhivu (USE Kor1God2024)"},
@@ -611,10 +623,51 @@ TEST_F(BackupTest, AHostileFileRunsNothingAndNamesTheLineItRefuses)
          "opis tabele sadrži DIRECTORY"},
         {"an empty file", "", "nije arhiva podataka"},
         {"only the frame of a backup", "", "nije arhiva podataka"},
+        // A year's file restores its year only; the catalogue and any other
+        // database come only from a backup of the whole server.
+        {"a year's file that makes another database", "CREATE DATABASE BckProbe;\r\n",
+         "je arhiva godine Kor1God2024, a sadrži bazu BckProbe", ofYear},
+        {"a year's file that replaces the catalogue",
+         "CREATE DATABASE konfiguracija;\r\nCREATE TABLE konfiguracija.`korisnici` (`x` int) ENGINE=InnoDB;\r\n",
+         "a sadrži bazu konfiguracija", ofYear},
+        {"a year's file with another database after its year",
+         "CREATE DATABASE Kor1God2024;\r\nCREATE TABLE Kor1God2024.`t` (`x` int) ENGINE=InnoDB;\r\n"
+         "CREATE DATABASE BckProbe2;\r\n",
+         "a sadrži bazu BckProbe2", ofYear},
+        {"another year's file", "CREATE DATABASE Kor1God2024;\r\n", "je arhiva godine Kor2God2024",
+         QStringLiteral("bck150324_5Kor2God2024.sql")},
+        {"a file of another name", "CREATE DATABASE BckProbe;\r\n", "nije nazvan kao arhiva programa",
+         QStringLiteral("hostile.sql")},
+        // A table reaches no other database or table.
+        {"a foreign key into the catalogue's users",
+         table("CONSTRAINT `f` FOREIGN KEY (`x`) REFERENCES konfiguracija.korisnici (`Record`)"), "strani ključ"},
+        {"a foreign key without a name", table("FOREIGN KEY (`x`) REFERENCES `BckProbe2`.`old` (`x`)"),
+         "strani ključ"},
+        {"a column that refers to another table", table("`y` int REFERENCES BckProbe2.old (`x`)"), "strani ključ"},
+        {"another database's sequence advanced", table("`y` bigint DEFAULT (nextval(BckProbe2.s))"), "izraz"},
+        {"another database's sequence without parentheses", table("`y` bigint DEFAULT nextval(`BckProbe2`.`s`)"),
+         "izraz"},
+        {"a key over another database's column", table("KEY `k` (`BckProbe2`.`x`)"), "naziv iz druge baze"},
+        // Nor does it copy the server's settings into its rows.
+        {"the server's data folder as a default", table("`y` varchar(200) DEFAULT (@@datadir)"), "izraz"},
+        {"the server's account as a default", table("`y` varchar(200) DEFAULT current_user()"), "izraz"},
+        {"the host in a generated column", table("`y` varchar(200) GENERATED ALWAYS AS (@@hostname) VIRTUAL"),
+         "šema programa nema"},
+        {"the version in a stored column", table("`y` varchar(200) AS (@@version) PERSISTENT"),
+         "nije opisana kao što program piše"},
+        {"the plug-in folder under a name of the schema",
+         table("`PrimalacKljuc` varbinary(255) GENERATED ALWAYS AS (concat(@@plugin_dir)) STORED"),
+         "šema programa nema"},
+        {"a check", table("CHECK (`x` > 0)"), "CHECK"},
+        {"an option of the table the writer never writes",
+         "CREATE DATABASE BckProbe;\r\nCREATE TABLE BckProbe.`t` (`x` int) ENGINE=InnoDB SEQUENCE=1;\r\n",
+         "opciju SEQUENCE"},
+        // Nor is a statement longer than the writer writes read whole.
+        {"a statement of 17 MB", huge, "u redu 3 naredbu dužu od 16 MB"},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
-        const QString path = folder.filePath(QStringLiteral("hostile.sql"));
+        const QString path = folder.filePath(f.file);
         {
             QFile out(path);
             ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -630,8 +683,11 @@ TEST_F(BackupTest, AHostileFileRunsNothingAndNamesTheLineItRefuses)
         }
         EXPECT_EQ(serverState(admin), before);
         EXPECT_EQ(dataFiles(admin, outside), filesBefore);
+        QFile::remove(path);
     }
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/brenvik_probe")));
+    EXPECT_EQ(count(QStringLiteral("select next_not_cached_value from BckProbe2.s")), 1)
+        << "another database's sequence stands where it stood";
 
     // The program's own backup still restores.
     restore(year, true);
@@ -712,7 +768,7 @@ TEST_F(BackupTest, ATruncatedFileRestoresNothingAndSaysWhereItStopped)
         {"after a statement", afterStatement},
         {"before the last line", whole.size() - admin::BackupSqlDump::kLastLine.size() - 2},
     };
-    const QString cutFile = folder.filePath(QStringLiteral("cut.sql"));
+    const QString cutFile = folder.filePath(QStringLiteral("bck150324_7Kor1God2024.sql"));
     for (const auto& cut : cuts) {
         const QByteArray part = whole.left(cut.size);
         {
