@@ -991,6 +991,29 @@ TEST_F(BackupTest, TheWindowBacksUpDeletesAndRestoresTheSelectedFile)
     EXPECT_TRUE(chart.active());
     EXPECT_FALSE(chart.locate(QStringLiteral("konto"), QStringLiteral("9")));
     EXPECT_TRUE(chart.lookupValue(QStringLiteral("Konto"), {QStringLiteral("9")}, QStringLiteral("Naziv")).isNull());
+
+    // A backup of the whole server asks before it replaces the catalogue and
+    // says what that costs; "Ne" keeps the users made since.
+    backup.CheckBox1->setChecked(true);
+    const QString whole = backup.backup();
+    ASSERT_TRUE(whole.endsWith(QStringLiteral("KompletnaBaza.sql"))) << whole.toStdString();
+    admin.exec(QStringLiteral("insert into korisnici (KorisnickoIme) values ('posle arhive')"));
+    restore.refreshFiles();
+    const QList<QListWidgetItem*> items = restore.FileListBox1->findItems(QFileInfo(whole).fileName(), Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    restore.FileListBox1->setCurrentItem(items.front());
+    prompter.reset();
+    prompter.expectMessage(ui::Button::No);
+    prompter.expectMessage();
+    EXPECT_FALSE(restore.restore());
+    ASSERT_EQ(prompter.prompts.size(), 2u);
+    EXPECT_EQ(prompter.prompts[0].text, admin::ReplaceQuestion(QStringLiteral("konfiguracija")));
+    for (const QString& said : {QStringLiteral("katalog programa"), QStringLiteral("lozink"), QStringLiteral("godin"),
+                                QStringLiteral("više neće moći da se prijavi")})
+        EXPECT_TRUE(prompter.prompts[0].text.contains(said)) << said.toStdString();
+    EXPECT_EQ(prompter.prompts[0].icon, ui::Icon::Warning);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from korisnici where KorisnickoIme='posle arhive'")), 1);
+    EXPECT_EQ(leftovers(), QStringList());
 }
 
 } // namespace
