@@ -224,13 +224,7 @@ bool Repairs::ListLargerAdvances()
             // Names and amounts of employees: owner-only, in the program's own
             // folder, and a link of that name is replaced, never followed.
             folder = office::ViewingFolder();
-            const QString path = QDir(folder).filePath(kReportFile);
-            core::PrivateSaveFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-                throw std::runtime_error("Fajl " + QDir::toNativeSeparators(path).toStdString()
-                                         + " ne može da se upiše (" + file.errorString().toStdString()
-                                         + "). Proverite da li ima mesta na disku i da li možete da pišete u taj "
-                                           "folder, pa pokušajte ponovo.");
+            core::WritePrivateFile(QDir(folder).filePath(kReportFile), bytes);
         } catch (const std::exception& e) {
             ui::prompter().setBusyCursor(false);
             ShowErrorBox(ErrorText(e));

@@ -34,4 +34,19 @@ public:
 /// rights cannot be set.
 bool MakeOwnerOnly(const QString& path);
 
+/// Why `file` could not be written or read, in the user's words: the
+/// system's own text (English, "Permission denied") told in Serbian, the
+/// system's text itself only for a cause not listed.
+QString FileProblem(const QFileDevice& file);
+
+/// The message of a file that could not be written: the file, why, and what
+/// to do ("Fajl … ne može da se upiše: nemate pravo pisanja u taj folder.
+/// Izaberite drugi folder …").
+QString WriteFailure(const QString& path, const QFileDevice& file);
+
+/// Writes `bytes` as the whole of the file at `path` through
+/// PrivateSaveFile (owner-only, under a temporary name until complete).
+/// Throws std::runtime_error with WriteFailure() when it cannot.
+void WritePrivateFile(const QString& path, const QByteArray& bytes);
+
 } // namespace core

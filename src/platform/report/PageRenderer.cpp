@@ -128,7 +128,7 @@ void writePdf(const PageDocument& document, const QString& path, int resolution)
         throw ReportError("the report has no pages to write");
     core::PrivateSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw ReportError("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+        throw ReportError(core::WriteFailure(path, file).toStdString());
     {
         QPdfWriter writer(&file);
         writer.setResolution(resolution);
@@ -141,7 +141,7 @@ void writePdf(const PageDocument& document, const QString& path, int resolution)
         painter.end();
     }
     if (!file.commit())
-        throw ReportError("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+        throw ReportError(core::WriteFailure(path, file).toStdString());
 }
 
 void printDocument(const PageDocument& document, QPrinter& printer)
