@@ -1,5 +1,6 @@
 #include "admin/Backup.h"
 
+#include "platform/core/PrivateFile.h"
 #include "platform/core/Cp1250.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
@@ -95,10 +96,18 @@ void appendValue(QByteArray& out, ValueKind kind, const char* cell, unsigned lon
     out.append('\'');
 }
 
+/// Why the archive cannot be written, in the user's words.
+QString ioProblem(const QIODevice& out)
+{
+    const auto* file = qobject_cast<const QFileDevice*>(&out);
+    return file ? core::FileProblem(*file) : out.errorString();
+}
+
 void writeBytes(QIODevice& out, const QByteArray& bytes)
 {
     if (out.write(bytes) != bytes.size())
-        throw std::runtime_error(("Arhiva ne može da se upiše: " + out.errorString()).toStdString());
+        throw std::runtime_error(
+            ("Arhiva ne može da se upiše: " + ioProblem(out) + QString::fromUtf8(core::kWriteAdvice)).toStdString());
 }
 
 void writeLine(QIODevice& out, const QString& line)
@@ -176,7 +185,7 @@ QString BackupSqlDump::backup(const QString& folder, const QDate& day, int firm,
     QTemporaryFile file(QDir(folder).filePath(QStringLiteral(".bckXXXXXX.tmp")));
     if (!file.open())
         throw std::runtime_error(("Arhiva ne može da se napravi u folderu " + QDir::toNativeSeparators(folder) + ": "
-                                  + file.errorString())
+                                  + core::FileProblem(file) + QString::fromUtf8(core::kWriteAdvice))
                                      .toStdString());
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
@@ -218,7 +227,9 @@ QString BackupSqlDump::backup(const QString& folder, const QDate& day, int firm,
         }
         writeBytes(file, kLastLine + "\r\n");
         if (!file.flush())
-            throw std::runtime_error(("Arhiva ne može da se upiše: " + file.errorString()).toStdString());
+            throw std::runtime_error(("Arhiva ne može da se upiše: " + core::FileProblem(file)
+                                      + QString::fromUtf8(core::kWriteAdvice))
+                                         .toStdString());
     } catch (const Cancelled&) {
         end();
         return {};
@@ -239,7 +250,8 @@ QString BackupSqlDump::backup(const QString& folder, const QDate& day, int firm,
         }
         if (!QFileInfo::exists(path))
             throw std::runtime_error(
-                ("Arhiva ne može da dobije naziv " + QDir::toNativeSeparators(path) + ": " + file.errorString())
+                ("Arhiva ne može da dobije naziv " + QDir::toNativeSeparators(path) + ": " + core::FileProblem(file)
+                 + QString::fromUtf8(core::kWriteAdvice))
                     .toStdString());
     }
 }

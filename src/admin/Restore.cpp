@@ -1,6 +1,7 @@
 #include "admin/Restore.h"
 
 #include "platform/core/Cp1250.h"
+#include "platform/core/PrivateFile.h"
 #include "platform/db/DbError.h"
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
@@ -207,7 +208,7 @@ void BackupRestore::restore(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw RestoreFailed(QStringLiteral("Arhiva ") + fileName + QStringLiteral(" ne može da se pročita: ")
-                            + file.errorString());
+                            + core::FileProblem(file) + QString::fromUtf8(core::kReadAdvice));
     progress_ = RestoreProgress();
     progress_.bytesTotal = file.size();
     restored_.clear();

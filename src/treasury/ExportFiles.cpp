@@ -57,7 +57,7 @@ void WriteExportFile(const QString& path, const QByteArray& bytes)
     };
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        fail(u"folder se ne može napraviti. Izaberite drugi folder ili proverite prava pisanja, pa pokušajte ponovo."_s);
+        fail(u"folder se ne može napraviti"_s + QString::fromUtf8(core::kWriteAdvice));
     core::WritePrivateFile(path, bytes);
 }
 

@@ -817,6 +817,25 @@ TEST_F(BackupTest, ATruncatedFileRestoresNothingAndSaysWhereItStopped)
     EXPECT_EQ(leftovers(), QStringList());
 }
 
+// The backup writes no statement its restore would refuse for its length:
+// a row that would make one (8.5 MB of apostrophes, 17 MB escaped) stops the
+// backup with a message naming the table, and no file is left.
+TEST_F(BackupTest, ARowTooLongForARestoreStopsTheBackup)
+{
+    admin.exec(QStringLiteral("create table Kor1God2024.dugacka (x longtext)"));
+    admin.exec(QStringLiteral("insert into Kor1God2024.dugacka select repeat('''', 8912896)"));
+    try {
+        backupYear();
+        ADD_FAILURE() << "written";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+            QStringLiteral("Red tabele kor1god2024.dugacka je duži od 16 MB, pa arhiva ne bi mogla da se raspakuje."),
+            Qt::CaseInsensitive))
+            << e.what();
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+}
+
 TEST_F(BackupTest, ACancelledBackupLeavesNoFile)
 {
     createLargeTable(8000);

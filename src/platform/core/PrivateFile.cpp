@@ -33,8 +33,8 @@ QString FileProblem(const QFileDevice& file)
         const char* system;
         const char* told;
     } causes[] = {
-        {"Permission denied", "nemate pravo pisanja u taj folder ili fajl"},
-        {"Operation not permitted", "nemate pravo pisanja u taj folder ili fajl"},
+        {"Permission denied", "nemate prava pristupa tom folderu ili fajlu"},
+        {"Operation not permitted", "nemate prava pristupa tom folderu ili fajlu"},
         {"No such file or directory", "folder ne postoji"},
         {"Not a directory", "folder ne postoji"},
         {"No space left on device", "na disku nema mesta"},
@@ -49,16 +49,14 @@ QString FileProblem(const QFileDevice& file)
         if (system.contains(QLatin1String(c.system), Qt::CaseInsensitive))
             return QString::fromUtf8(c.told);
     if (file.error() == QFileDevice::PermissionsError)
-        return QStringLiteral("nemate pravo pisanja u taj folder ili fajl");
+        return QStringLiteral("nemate prava pristupa tom folderu ili fajlu");
     return QStringLiteral("sistem je javio grešku (") + system + u')';
 }
 
 QString WriteFailure(const QString& path, const QFileDevice& file)
 {
     return QStringLiteral("Fajl ") + QDir::toNativeSeparators(path) + QStringLiteral(" ne može da se upiše: ")
-        + FileProblem(file)
-        + QStringLiteral(". Izaberite drugi folder ili oslobodite mesto i proverite prava pisanja, pa pokušajte "
-                         "ponovo.");
+        + FileProblem(file) + QString::fromUtf8(kWriteAdvice);
 }
 
 void WritePrivateFile(const QString& path, const QByteArray& bytes)

@@ -39,9 +39,15 @@ bool MakeOwnerOnly(const QString& path);
 /// system's text itself only for a cause not listed.
 QString FileProblem(const QFileDevice& file);
 
+/// What to do about a file that cannot be written, and one that cannot be
+/// read: the end of a message that names the file and FileProblem().
+inline constexpr const char* kWriteAdvice
+    = ". Izaberite drugi folder ili oslobodite mesto i proverite prava pisanja, pa pokušajte ponovo.";
+inline constexpr const char* kReadAdvice = ". Proverite da li fajl postoji i da li imate prava da ga čitate.";
+
 /// The message of a file that could not be written: the file, why, and what
-/// to do ("Fajl … ne može da se upiše: nemate pravo pisanja u taj folder.
-/// Izaberite drugi folder …").
+/// to do ("Fajl … ne može da se upiše: folder ne postoji. Izaberite drugi
+/// folder …", kWriteAdvice).
 QString WriteFailure(const QString& path, const QFileDevice& file);
 
 /// Writes `bytes` as the whole of the file at `path` through
