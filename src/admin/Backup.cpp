@@ -1,10 +1,11 @@
 #include "admin/Backup.h"
 
-#include "platform/core/PrivateFile.h"
 #include "platform/core/Cp1250.h"
+#include "platform/core/PrivateFile.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 #include "admin/Restore.h"
+#include "admin/RestoreStatements.h"
 
 #include <QDir>
 #include <QFile>
@@ -285,6 +286,14 @@ void BackupSqlDump::dumpTable(const QString& database, const QString& table, QIO
     if (!statement.startsWith(head))
         throw std::runtime_error(("Nije tabela: " + qualified).toStdString());
     statement.insert(head.size(), database + u'.');
+    // A table the restore would refuse (another program's, with a foreign key
+    // or a computed default) stops the backup here, not the restore later.
+    QString refusal;
+    if (!CheckBackupStatement(core::toCp1250(statement), database, nullptr, &refusal))
+        throw std::runtime_error(("Tabela " + database + u'.' + table + " ne može da se arhivira: " + refusal
+                                  + ". Arhiva vraća samo tabele u obliku koji program pravi: arhivirajte godine "
+                                    "pojedinačno, a tu bazu alatom programa kome pripada.")
+                                     .toStdString());
     writeLine(out, statement + u';');
 
     std::vector<ValueKind> kinds;

@@ -817,23 +817,44 @@ TEST_F(BackupTest, ATruncatedFileRestoresNothingAndSaysWhereItStopped)
     EXPECT_EQ(leftovers(), QStringList());
 }
 
-// The backup writes no statement its restore would refuse for its length:
-// a row that would make one (8.5 MB of apostrophes, 17 MB escaped) stops the
-// backup with a message naming the table, and no file is left.
-TEST_F(BackupTest, ARowTooLongForARestoreStopsTheBackup)
+// The backup writes nothing its restore would refuse: a row that would make
+// a statement too long (8.5 MB of apostrophes, 17 MB escaped), or a table of
+// another program's database with a foreign key, stops the backup with a
+// message naming the table, and no file is left.
+TEST_F(BackupTest, WhatARestoreWouldRefuseStopsTheBackup)
 {
-    admin.exec(QStringLiteral("create table Kor1God2024.dugacka (x longtext)"));
-    admin.exec(QStringLiteral("insert into Kor1God2024.dugacka select repeat('''', 8912896)"));
-    try {
-        backupYear();
-        ADD_FAILURE() << "written";
-    } catch (const std::runtime_error& e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
-            QStringLiteral("Red tabele kor1god2024.dugacka je duži od 16 MB, pa arhiva ne bi mogla da se raspakuje."),
-            Qt::CaseInsensitive))
-            << e.what();
+    const struct {
+        const char* name;
+        QStringList make;
+        bool wholeServer;
+        const char* message;
+    } cases[] = {
+        {"a row too long",
+         {QStringLiteral("create table Kor1God2024.dugacka (x longtext)"),
+          QStringLiteral("insert into Kor1God2024.dugacka select repeat('''', 8912896)")},
+         false,
+         "Red tabele kor1god2024.dugacka je duži od 16 MB, pa arhiva ne bi mogla da se raspakuje."},
+        {"a foreign key of another program",
+         {QStringLiteral("create database BckProbe"), QStringLiteral("create table BckProbe.a (x int primary key)"),
+          QStringLiteral("create table BckProbe.b (y int, foreign key (y) references BckProbe.a (x))")},
+         true,
+         "Tabela bckprobe.b ne može da se arhivira: opis tabele sadrži strani ključ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& sql : c.make)
+            admin.exec(sql);
+        try {
+            backupYear(c.wholeServer);
+            ADD_FAILURE() << "written";
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QString::fromUtf8(c.message), Qt::CaseInsensitive))
+                << e.what();
+        }
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+        admin.exec(QStringLiteral("drop table if exists Kor1God2024.dugacka"));
+        admin.exec(QStringLiteral("drop database if exists BckProbe"));
     }
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
 }
 
 TEST_F(BackupTest, ACancelledBackupLeavesNoFile)
