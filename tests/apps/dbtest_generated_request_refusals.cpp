@@ -169,7 +169,8 @@ protected:
                "strPIF, strPEK, strSP, strKonto7, strBrDok, strProgram_Sifra, strPASifra) values (9, '001TDZ', 0, "
                "1000, '12345', '', '411115', '237111', '01', '908-1-11', '97', '97-555', '240', 'NBS1', '', '', '', "
                "'', '791111', 'UG-5', '', '')"_s);
-        inYear(u"insert into devzar_stavke (RecGla, strZap_Sifra) values (9, 'Z1')"_s);
+        inYear(u"insert into devzar_stavke (RecGla, strZap_Sifra, dblKoefDev, dblKoefDev2, dblKoefDin, dblKurs) "
+               "values (9, 'Z1', 8, 100, 10, 117.25)"_s);
     }
 
     podacitest::Workstation* w = nullptr;

@@ -207,7 +207,36 @@ TEST_P(ClosingPostings, ABusinessTripIsClosedPaidAndTakenBackStepByStep)
     EXPECT_EQ(p.problems(), "");
 }
 
-TEST_P(ClosingPostings, APrivateCarPostsItsTaxAloneAndPaysWithoutLines)
+TEST_P(ClosingPostings, ATripsTaxOverTwoCategoriesIsPostedAndPaidAsItIsRequested)
+{
+    // At 10 %, 100,01 of the per diem and 50,07 of the car taxable: grossed
+    // up apart their taxes are 11,11 and 5,56, together 16,68. The car's
+    // tax is the category's, whatever number of lines it has.
+    admin.exec(u"update Kor1God2024.sifrarnici set StipendijePD=10"_s);
+    const qint64 trip = item("put", 6100.01, 1, 0);
+    cost(trip, "05NK", 5050.07);
+    cost(trip, "05NK", 5000); // a second line of the car, nothing of it taxable
+    ui::ScriptedPrompter p;
+    ASSERT_TRUE(compensations::CloseAdvanceItem(**w, trip, u"put"_s, GetParam(), answer(JournalChoice{kDay})));
+    EXPECT_EQ(text(u"select PorezDohodak from naknadestavke"_s), u"16.68"_s);
+    EXPECT_EQ(text(u"select cast(sum(Iznos) as decimal(15, 2)) from (select Iznos, SifraKomitenta from priloggla union "
+                   "all select Iznos, SifraKomitenta from priloggla1) x where SifraKomitenta='PR01'"_s),
+              u"16.68"_s);
+    EXPECT_EQ(text(u"select cast(sum(Potrazivanje) as decimal(15, 2)) from finstavke where SifraKonta='237211'"_s),
+              u"16.68"_s);
+    ASSERT_TRUE(compensations::PostClosingPayment(**w, trip, u"put"_s, GetParam(), answer(JournalChoice{kDay})));
+    EXPECT_EQ(text(u"select cast(sum(Dug) as decimal(15, 2)) from finstavke where SifraKonta='237211'"_s),
+              u"16.68"_s);
+    // Every liability of the calculation cleared by its payment.
+    EXPECT_EQ(text(u"select group_concat(concat(SifraKonta, ':', cast(b as decimal(15, 2))) order by SifraKonta) from "
+                   "(select SifraKonta, sum(Dug-Potrazivanje) b from finstavke where SifraKonta in ('131211', "
+                   "'237111', '237211') group by SifraKonta) x"_s),
+              u"131211:0.00,237111:0.00,237211:0.00"_s);
+    expectBalanced();
+    EXPECT_EQ(p.problems(), "");
+}
+
+TEST_P(ClosingPostings, APrivateCarPostsItsTaxAloneAndPaysItsTaxInTheStandardEdition)
 {
     // 30,00 a kilometre for 300 km above 5 000: 4 000 taxable at 20 %.
     admin.exec(u"update konfiguracija.opcije set GranicaObaveza=10000"_s);
@@ -223,9 +252,22 @@ TEST_P(ClosingPostings, APrivateCarPostsItsTaxAloneAndPaysWithoutLines)
               u"E1|9000.000||D-21|Nakn.auto.sl.svr. br: 21\nPR01|1000.000|97|PPP PD|Dnev. sl.put br: 21"_s);
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla5"_s), 0);
     ASSERT_TRUE(compensations::PostClosingPayment(**w, car, u"automobil"_s, GetParam(), answer(JournalChoice{kDay})));
-    // Nothing to post: no journal (one without lines could never be taken
-    // back), the item and its requests paid.
-    EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava where VrstaDod='automobilZatv'"_s), 0);
+    if (standard()) {
+        // The tax paid: the accrual taken off 131211 and the liability 237211.
+        EXPECT_EQ(lines(u"automobilZatv"_s), u"422111|1000.000|0.000|\n131211|0.000|1000.000|\n"
+                                             "237211|1000.000|0.000|\n121|0.000|1000.000|"_s);
+        EXPECT_EQ(text(u"select group_concat(distinct konto4) from finstavke where VrstaDod='automobilZatv'"_s),
+                  u"422111"_s);
+        EXPECT_EQ(text(u"select group_concat(concat(SifraKonta, ':', cast(sum_ as decimal(15, 2))) order by SifraKonta) "
+                       "from (select SifraKonta, sum(Dug-Potrazivanje) sum_ from finstavke where SifraKonta in "
+                       "('131211', '237211') group by SifraKonta) x"_s),
+                  u"131211:0.00,237211:0.00"_s);
+    } else {
+        // Nothing to post: no journal (one without lines could never be
+        // taken back).
+        EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava where VrstaDod='automobilZatv'"_s), 0);
+    }
+    // The item and its requests paid.
     EXPECT_EQ(text(u"select RecFinObrPl from naknadestavke"_s), u"1"_s);
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla1 where Placen=1"_s), 2);
     expectBalanced();
@@ -318,15 +360,17 @@ TEST_P(ClosingPostings, TheStandardTripAdvancePostedOnItsOwnIsSettledOnceAndKeep
 {
     if (!standard())
         GTEST_SKIP() << "the standard edition posts a trip advance's calculation on its own";
+    // Either way the advance is settled up to the cost: what it exceeded
+    // stays on 122141, owed back by the employee.
     struct Case {
         const char* why;
         double cost; ///< of an advance of 4 000,00
         bool ownPosting; ///< the advance's calculation posted ("037X3") before the closing
-        QString settled, owed; ///< taken off 122141 in all; accrued on 237111 by the closing
+        QString settled, owed; ///< taken off 122141 (and charged to 291221) in all; accrued on 237111
     };
     const Case cases[] = {
         {"posted on its own, the cost above the advance", 5500, true, u"4000.00"_s, u"1500.00"_s},
-        {"posted on its own, the cost below the advance", 3000, true, u"4000.00"_s, u"0.00"_s},
+        {"posted on its own, the cost below the advance", 3000, true, u"3000.00"_s, u"0.00"_s},
         {"settled by the closing, the cost above the advance", 5500, false, u"4000.00"_s, u"1500.00"_s},
         {"settled by the closing, the cost below the advance", 3000, false, u"3000.00"_s, u"0.00"_s},
     };
@@ -346,6 +390,7 @@ TEST_P(ClosingPostings, TheStandardTripAdvancePostedOnItsOwnIsSettledOnceAndKeep
                         + QString::fromLatin1(account) + u"'"_s);
         };
         EXPECT_EQ(onAccount("122141"), c.settled);
+        EXPECT_EQ(onAccount("291221"), u"-"_s + c.settled);
         EXPECT_EQ(onAccount("237111"), c.owed);
         expectBalanced();
         if (c.ownPosting) {

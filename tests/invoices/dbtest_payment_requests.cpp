@@ -13,11 +13,6 @@
 #include "schema/YearColumns.h"
 #include "testutil/TestDb.h"
 
-#include <atomic>
-#include <chrono>
-#include <latch>
-#include <thread>
-
 namespace {
 namespace BRENVIK_UNITY_ID {
 
@@ -193,42 +188,21 @@ TEST_P(PaymentRequests, AGrownLineWaitsForAnotherWorkstationsLineOfTheSameCommit
       + u", 2, '425111', '00', '01', 50, '2024-03-20')"_s);
     const qint64 pay = payment(doc, 300);
 
-    // The other workstation has its own connections on its own thread; it
+    // The other workstation has its own connection on its own thread; it
     // commits once this workstation's connection waits for it (or, were
     // nothing held, once the command is over).
-    const qint64 ours = podaci->budzet.scalar(u"select connection_id()"_s).toLongLong();
-    std::atomic<bool> over{false};
-    std::latch held(1);
-    std::thread other([&] {
-        db::Connection theirs;
-        testutil::connectAdmin(theirs);
-        theirs.exec(u"start transaction"_s);
+    testutil::HeldUnit other(podaci->budzet, [k](db::Connection& theirs) {
         theirs.exec(u"select Record from Kor1God2024.priloggla5 where Record="_s + db::sql::integer(k) + u" for update"_s);
         theirs.exec(u"update Kor1God2024.prilogstavke5 set Iznos=80 where RedniBroj=2"_s);
         theirs.exec(u"update Kor1God2024.priloggla5 set Iznos=1080"_s);
-        held.count_down();
-        db::Connection watch;
-        testutil::connectAdmin(watch);
-        while (!over
-               && watch.scalar(u"select count(*) from information_schema.innodb_trx where trx_state='LOCK WAIT' "
-                               "and trx_mysql_thread_id="_s
-                               + db::sql::integer(ours))
-                       .toInt()
-                   == 0)
-            // The server refreshes its list of transactions only for a
-            // reader that left it alone a tenth of a second.
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        theirs.exec(u"commit"_s);
     });
-    held.wait();
     {
         ui::ScriptedPrompter p;
         DialogScript<TKonPlF> dialogs(p);
         dialogs.then(existingCommitment(u"100007"_s));
         dialogs.then(newRequest());
         invoices::GeneratePaymentRequest(on(doc, pay));
-        over = true;
-        other.join();
+        other.finish();
         EXPECT_EQ(p.problems(), "");
     }
     EXPECT_EQ(text(u"select group_concat(concat(RedniBroj, '/', Iznos) order by RedniBroj) "
