@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,15 @@ void connectAsProgram(db::Connection& c, const QString& database)
     c.setAutoCommit(false);
     c.setParams(serverParams(database));
     c.connect();
+}
+
+QString RandomSecret()
+{
+    static const QLatin1StringView letters("abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789");
+    QString out;
+    for (int i = 0; i < 20; ++i)
+        out += letters.at(QRandomGenerator::system()->bounded(static_cast<int>(letters.size())));
+    return out;
 }
 
 QString schemaText(const QString& fileName)

@@ -24,6 +24,10 @@ void connectAdmin(db::Connection& c);
 /// on `database` (the data module's server connection `MySql` by default).
 void connectAsProgram(db::Connection& c, const QString& database = QStringLiteral("mysql"));
 
+/// A password made afresh for one test (random letters and digits): no test
+/// logs in with a fixed value that an installation could carry.
+QString RandomSecret();
+
 /// The text of a schema file of src/schema (BRENVIK_SCHEMA_DIR).
 QString schemaText(const QString& fileName);
 

@@ -8,6 +8,7 @@
 namespace db {
 class Dataset;
 class Field;
+enum class FieldType;
 } // namespace db
 
 namespace ui {
@@ -19,7 +20,10 @@ namespace ui {
 /// command keeps it; a text the field refuses (a number or date still being
 /// typed) is stored when editing finishes, where a refusal is shown through
 /// the prompt seam and the field's value comes back. Nothing can be typed
-/// when the control is read-only or the dataset cannot be edited.
+/// when the control is read-only or the dataset cannot be edited. A number
+/// field takes only what a number is written with (digits, a sign, and for
+/// a decimal number points and a comma): a letter typed there is refused at
+/// once and the keys after it go in.
 class DbLineEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -44,6 +48,8 @@ private:
     void store(bool report);
 
     FieldLink link_;
+    QValidator* numberValidator_ = nullptr;       ///< owned (a child); null for a field that is no number
+    db::FieldType validatorType_{};               ///< the field type numberValidator_ was made for
     bool updating_ = false;
     bool pending_ = false;
 };
