@@ -197,7 +197,18 @@ inline void reach(QWidget* w)
         }
     QWidget* top = w->window();
     if (top->isVisible()) {
-        EXPECT_TRUE(inSight(w, top)) << w->objectName().toStdString() << " cannot be reached on the screen";
+        QString cut;
+        QRect r = w->rect();
+        for (QWidget* at = w; at != top && cut.isEmpty(); at = at->parentWidget()) {
+            r = QRect(at->mapToParent(r.topLeft()), r.size());
+            if (!at->parentWidget()->rect().contains(r))
+                cut = QString::fromLatin1(at->parentWidget()->metaObject()->className()) + u' '
+                    + at->parentWidget()->objectName() + u" of "_s + QString::number(at->parentWidget()->width())
+                    + u'x' + QString::number(at->parentWidget()->height()) + u" at "_s + QString::number(r.x())
+                    + u',' + QString::number(r.y());
+        }
+        EXPECT_TRUE(inSight(w, top)) << w->objectName().toStdString() << " cannot be reached on the screen: cut by "
+                                     << cut.toStdString();
     }
 }
 
