@@ -353,11 +353,14 @@ TEST_P(FilesRoad, ThePppPdReturnOfAnAuthorsFee)
     // The return: the month, the firm by its tax number, registry number
     // and name; the person's line with the kind of income (recipient kind
     // 05, the author's fee's OVP 301), the gross, the tax base (the gross
-    // less the normed 20 %), the tax and the PIO contribution.
+    // less the normed 20 %), the tax, the PIO contribution and the health
+    // contribution the calculation computed and the requests paid (the
+    // gross less the tax, the PIO and the 70 000 of net and deduction).
     const QString month = today.toString(u"yyyy-MM"_s);
     for (const QString& cell : {u"C4="_s + month, u"H9=101234567"_s, u"E11=08012345"_s, u"H11="_s + kFirmName,
                                 u"C17=0101990710008"_s, u"E17=Anić"_s, u"F17=Ana"_s, u"H17=105301000"_s,
-                                u"L17=109375.00"_s, u"M17=87500.00"_s, u"N17=8750.00"_s, u"P17=21875.00"_s})
+                                u"L17=109375.00"_s, u"M17=87500.00"_s, u"N17=8750.00"_s, u"P17=21875.00"_s,
+                                u"Q17=8750.00"_s})
         EXPECT_TRUE(cells.contains(cell)) << cell.toStdString() << "\n" << cells.join(u'\n').toStdString();
     EXPECT_TRUE(cells.filter(QRegularExpression(u"^[A-Z]+18=(?!2$)"_s)).isEmpty()) << "one person, one line";
     // The list of the return's contracts beside it: the calculation with
