@@ -81,6 +81,10 @@ struct Env {
 
 Env* env = nullptr;
 
+/// The program's backup of the year, named as the program names it: a
+/// restore takes from a year's file that year only.
+const QString kProgramFile = QStringLiteral("bck150324_1Kor1God2024.sql");
+
 void report(benchmark::State& state, const Run& r, const QString& file)
 {
     state.SetIterationTime(r.seconds);
@@ -97,7 +101,7 @@ void BM_ProgramBackup(benchmark::State& state)
     for (auto _ : state) {
         const Run r = bench::measured(bench::selfProgram(),
                                       {QStringLiteral("--driver"), QStringLiteral("backup"), env->dir.path()});
-        env->programFile = env->dir.filePath(QStringLiteral("program.sql"));
+        env->programFile = env->dir.filePath(kProgramFile);
         report(state, r, env->programFile);
     }
 }
@@ -136,22 +140,84 @@ void BM_MariadbClientRestore(benchmark::State& state)
     }
 }
 
+/// A year's backup file of `bytes` whose one INSERT statement is as long as
+/// the file (the bytes of its text are zeros, so that the file costs no disk).
+QString writeLongStatementFile(const QString& folder, qint64 bytes)
+{
+    const QString path = QDir(folder).filePath(kProgramFile);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return {};
+    QByteArray head = admin::BackupSqlDump::kFirstLine + "\r\n";
+    for (const QByteArray& setting : admin::BackupSqlDump::kSessionSettings)
+        head += setting + ";\r\n";
+    head += "CREATE DATABASE Kor1God2024;\r\nINSERT INTO Kor1God2024.`konta`(`naziv`) values ('";
+    f.write(head);
+    f.close();
+    if (!f.resize(bytes) || !f.open(QIODevice::Append))
+        return {};
+    f.write("');\r\n" + admin::BackupSqlDump::kLastLine + "\r\n");
+    return path;
+}
+
+/// A statement of 2 GB in a year's file is refused as the restore reads it:
+/// within a second and in the memory of the longest statement a backup
+/// holds, not of the statement. The figures are checked here, and the run
+/// fails when they are not met.
+void BM_LongStatementRefused(benchmark::State& state)
+{
+    const QString folder = env->dir.filePath(QStringLiteral("long"));
+    QDir().mkpath(folder);
+    const QString file = writeLongStatementFile(folder, qint64(2) << 30);
+    if (file.isEmpty()) {
+        state.SkipWithError("the file of a long statement could not be written");
+        return;
+    }
+    for (auto _ : state) {
+        const Run r
+            = bench::measured(bench::selfProgram(), {QStringLiteral("--driver"), QStringLiteral("refuse"), folder});
+        report(state, r, file);
+        if (r.seconds > 1.0 || r.peakMB > 100.0) {
+            const QByteArray why = QStringLiteral("refused in %1 s with a peak of %2 MB (at most 1 s and 100 MB)")
+                                       .arg(r.seconds, 0, 'f', 2)
+                                       .arg(r.peakMB, 0, 'f', 0)
+                                       .toUtf8();
+            state.SkipWithError(why.constData());
+        }
+    }
+    QFile::remove(file);
+}
+
 /// The program's part of a run, in a process of its own: "backup DIR" writes
-/// DIR/program.sql, "restore DIR" reads it back into the server.
+/// DIR/<kProgramFile>, "restore DIR" reads it back into the server, "refuse DIR"
+/// restores the file of a long statement in DIR and succeeds when the
+/// restore refuses it for its length.
 int driver(const QString& work, const QString& dir)
 {
     try {
         if (work == QStringLiteral("backup")) {
             admin::BackupSqlDump dump(bench::serverParams());
             const QString path = dump.backup(dir, QDate(2024, 3, 15), 1, 2024, false);
-            const QString target = dir + QStringLiteral("/program.sql");
+            const QString target = QDir(dir).filePath(kProgramFile);
+            if (path == target)
+                return 0;
             QFile::remove(target);
             return QFile::rename(path, target) ? 0 : 1;
         }
         if (work == QStringLiteral("restore")) {
             admin::BackupRestore restore(bench::serverParams());
-            restore.restore(dir + QStringLiteral("/program.sql"));
+            restore.restore(QDir(dir).filePath(kProgramFile));
             return 0;
+        }
+        if (work == QStringLiteral("refuse")) {
+            admin::BackupRestore restore(bench::serverParams());
+            try {
+                restore.restore(QDir(dir).filePath(kProgramFile));
+            } catch (const admin::RestoreFailed& e) {
+                std::fprintf(stderr, "%s\n", e.what());
+                return e.message().contains(QStringLiteral("dužu od")) ? 0 : 1;
+            }
+            return 1;
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
@@ -164,6 +230,7 @@ BENCHMARK(BM_ProgramBackup)->Iterations(1)->UseManualTime()->Unit(benchmark::kSe
 BENCHMARK(BM_MariadbDump)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProgramRestore)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_MariadbClientRestore)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_LongStatementRefused)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -159,7 +159,9 @@ function(brenvik_add_test_binary name)
                           "(docs/build.md, \"A test file\")")
     endif()
   endforeach()
-  set(base_env "QT_QPA_PLATFORM=offscreen" "BRENVIK_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}/tests")
+  # BRENVIK_INI of the shell that runs the tests (scripts/run.sh sets it) must
+  # not point the tests' programs at a real installation's settings.
+  set(base_env "QT_QPA_PLATFORM=offscreen" "BRENVIK_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}/tests" "BRENVIK_INI=")
   set(db_env
     "BRENVIK_TEST_DB_PORT=${BRENVIK_TEST_DB_PORT}"
     "BRENVIK_TEST_DB_SERVERS=${BRENVIK_TEST_DB_SERVERS}"

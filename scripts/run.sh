@@ -4,7 +4,7 @@
 #
 # Installs what is missing, builds, starts the private server (or uses the
 # server that an existing konfiguracija.ini names), writes konfiguracija.ini
-# next to the program when there is none, and starts the chosen edition.
+# next to the program when there is none (scripts/write-ini.sh), and starts the chosen edition.
 # Without a display it runs the program under Xvfb for a few seconds and
 # saves a picture of its screen in the build folder (<build>/latest-run.png).
 # The server keeps running for the next start; `scripts/run.sh stop` ends it.
@@ -30,26 +30,11 @@ case "$edition" in
   *) echo "usage: scripts/run.sh [pb|standard|stop]" >&2; exit 2;;
 esac
 
-# konfiguracija.ini lives next to the program.
-ini="$(dirname "$exe")/konfiguracija.ini"
+# konfiguracija.ini lives next to the program unless BRENVIK_INI names
+# another file; the program and the server script both read the one named.
+ini=${BRENVIK_INI:-"$(dirname "$exe")/konfiguracija.ini"}
 export BRENVIK_INI="$ini"
-if [ ! -f "$ini" ]; then
-  # The file holds the server's password (made here at random: the private
-  # server is set up with it when it starts) and the master password of the
-  # program's users (the value the system always had; delete the line to
-  # switch master logins off): readable by its owner only. Neither is in the
-  # programs.
-  server_password=$(head -c 24 /dev/urandom | base64 | tr -d '/+=')
-  (umask 077; cat > "$ini") <<INI
-[server]
-server_name=127.0.0.1
-port=3306
-user=root
-password=$server_password
-master_password=marvo7tisa
-INI
-  echo "run: wrote $ini for the local server"
-fi
+scripts/write-ini.sh "$ini"
 chmod 600 "$ini"
 
 host=$(awk -F= '/^server_name=/{print $2}' "$ini" | tr -d '\r')

@@ -304,11 +304,10 @@ bool TBackUpF::restore()
     }
     restore.replaceExisting = [](const QString& database) {
         ui::prompter().setBusyCursor(false);
-        const bool replace
-            = ui::prompter().message(QStringLiteral("Baza podataka ") + database
-                                         + QStringLiteral(" već postoji. Da li želite da je zamenite podacima iz "
-                                                          "arhive?"),
-                                     ui::kApplicationTitle, ui::Buttons::YesNo, ui::Icon::Question)
+        const bool catalogue = database.compare(QLatin1String("konfiguracija"), Qt::CaseInsensitive) == 0;
+        const bool replace = ui::prompter().message(ReplaceQuestion(database), ui::kApplicationTitle,
+                                                    ui::Buttons::YesNo,
+                                                    catalogue ? ui::Icon::Warning : ui::Icon::Question)
             == ui::Button::Yes;
         ui::prompter().setBusyCursor(true);
         return replace;

@@ -1,9 +1,11 @@
 #include "admin/Backup.h"
 
 #include "platform/core/Cp1250.h"
+#include "platform/core/PrivateFile.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
 #include "admin/Restore.h"
+#include "admin/RestoreStatements.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,10 +97,18 @@ void appendValue(QByteArray& out, ValueKind kind, const char* cell, unsigned lon
     out.append('\'');
 }
 
+/// Why the archive cannot be written, in the user's words.
+QString ioProblem(const QIODevice& out)
+{
+    const auto* file = qobject_cast<const QFileDevice*>(&out);
+    return file ? core::FileProblem(*file) : out.errorString();
+}
+
 void writeBytes(QIODevice& out, const QByteArray& bytes)
 {
     if (out.write(bytes) != bytes.size())
-        throw std::runtime_error(("Arhiva ne može da se upiše: " + out.errorString()).toStdString());
+        throw std::runtime_error(
+            ("Arhiva ne može da se upiše: " + ioProblem(out) + QString::fromUtf8(core::kWriteAdvice)).toStdString());
 }
 
 void writeLine(QIODevice& out, const QString& line)
@@ -176,7 +186,7 @@ QString BackupSqlDump::backup(const QString& folder, const QDate& day, int firm,
     QTemporaryFile file(QDir(folder).filePath(QStringLiteral(".bckXXXXXX.tmp")));
     if (!file.open())
         throw std::runtime_error(("Arhiva ne može da se napravi u folderu " + QDir::toNativeSeparators(folder) + ": "
-                                  + file.errorString())
+                                  + core::FileProblem(file) + QString::fromUtf8(core::kWriteAdvice))
                                      .toStdString());
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
@@ -218,7 +228,9 @@ QString BackupSqlDump::backup(const QString& folder, const QDate& day, int firm,
         }
         writeBytes(file, kLastLine + "\r\n");
         if (!file.flush())
-            throw std::runtime_error(("Arhiva ne može da se upiše: " + file.errorString()).toStdString());
+            throw std::runtime_error(("Arhiva ne može da se upiše: " + core::FileProblem(file)
+                                      + QString::fromUtf8(core::kWriteAdvice))
+                                         .toStdString());
     } catch (const Cancelled&) {
         end();
         return {};
@@ -239,7 +251,8 @@ QString BackupSqlDump::backup(const QString& folder, const QDate& day, int firm,
         }
         if (!QFileInfo::exists(path))
             throw std::runtime_error(
-                ("Arhiva ne može da dobije naziv " + QDir::toNativeSeparators(path) + ": " + file.errorString())
+                ("Arhiva ne može da dobije naziv " + QDir::toNativeSeparators(path) + ": " + core::FileProblem(file)
+                 + QString::fromUtf8(core::kWriteAdvice))
                     .toStdString());
     }
 }
@@ -273,6 +286,14 @@ void BackupSqlDump::dumpTable(const QString& database, const QString& table, QIO
     if (!statement.startsWith(head))
         throw std::runtime_error(("Nije tabela: " + qualified).toStdString());
     statement.insert(head.size(), database + u'.');
+    // A table the restore would refuse (another program's, with a foreign key
+    // or a computed default) stops the backup here, not the restore later.
+    QString refusal;
+    if (!CheckBackupStatement(core::toCp1250(statement), database, nullptr, &refusal))
+        throw std::runtime_error(("Tabela " + database + u'.' + table + " ne može da se arhivira: " + refusal
+                                  + ". Arhiva vraća samo tabele u obliku koji program pravi: arhivirajte godine "
+                                    "pojedinačno, a tu bazu alatom programa kome pripada.")
+                                     .toStdString());
     writeLine(out, statement + u';');
 
     std::vector<ValueKind> kinds;
@@ -319,6 +340,12 @@ void BackupSqlDump::dumpTable(const QString& database, const QString& table, QIO
                                    appendValue(sql, kinds[i], cells[i], lengths[i]);
                                }
                                sql.append(')');
+                               if (sql.size() + 3 > kLongestStatement)
+                                   throw std::runtime_error(
+                                       ("Red tabele " + database + u'.' + table
+                                        + " je duži od 16 MB, pa arhiva ne bi mogla da se raspakuje. Skratite "
+                                          "njegove tekstove ili ga obrišite, pa arhivirajte ponovo.")
+                                           .toStdString());
                                ++progress_.rows;
                                if (sql.size() >= kStatementBytes)
                                    flush();

@@ -71,6 +71,13 @@ public:
     static const QList<QByteArray> kSessionSettings;
     /// The size an INSERT statement grows to before the next one begins.
     static constexpr qsizetype kStatementBytes = 1 << 20;
+    /// The longest statement a backup file holds: an INSERT ends with the
+    /// row that takes it past kStatementBytes, and no row of the program's
+    /// tables comes near the rest. It is also the longest statement the
+    /// server takes with its own settings (max_allowed_packet). The writer
+    /// refuses a row that would make a longer one, and a restore refuses a
+    /// file that holds one as soon as it has read that far.
+    static constexpr qsizetype kLongestStatement = 16 << 20;
 
     /// "bck" + ddmmyy + "_" + n + subject + ".sql" in `folder`, with the
     /// smallest n from 1 whose file does not exist yet. `subject` is

@@ -82,7 +82,7 @@ void installBackupCommands(shell::TPodaciF& podaci, shell::TGlavnaF& window)
     onServiceItem(window, QStringLiteral("Ispravka - Brisanje analitika iz ugovora (01U,02U,03U i 04U)"),
                   [p] { Repairs(*p).RemoveContractAnalytics(); });
     onServiceItem(window, QStringLiteral("Devizne dnevnice koje imaju veci iznos akontacije od konacnog obr"),
-                  [p] { Repairs(*p).ListLargerAdvances(QDir::currentPath()); });
+                  [p] { Repairs(*p).ListLargerAdvances(); });
 }
 
 } // namespace admin

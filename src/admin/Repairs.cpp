@@ -1,9 +1,11 @@
 #include "admin/Repairs.h"
 
 #include "platform/core/Cp1250.h"
+#include "platform/core/PrivateFile.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/office/ViewingFolder.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
@@ -207,28 +209,30 @@ QStringList Repairs::LargerAdvanceLines()
     return lines;
 }
 
-bool Repairs::ListLargerAdvances(const QString& folder)
+bool Repairs::ListLargerAdvances()
 {
     if (!RequireAdministrator(podaci_.session()))
         return false;
+    QString folder;
     {
         ui::BusyCursor busy;
         try {
             const QStringList lines = LargerAdvanceLines();
-            QFile file(QDir(folder).filePath(kReportFile));
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                throw std::runtime_error("Fajl ne može da se upiše: " + file.fileName().toStdString());
+            QByteArray bytes;
             for (const QString& line : lines)
-                file.write(core::toCp1250(line) + "\r\n");
-            if (!file.flush())
-                throw std::runtime_error("Fajl ne može da se upiše: " + file.fileName().toStdString());
+                bytes += core::toCp1250(line) + "\r\n";
+            // Names and amounts of employees: owner-only, in the program's own
+            // folder, and a link of that name is replaced, never followed.
+            folder = office::ViewingFolder();
+            core::WritePrivateFile(QDir(folder).filePath(kReportFile), bytes);
         } catch (const std::exception& e) {
             ui::prompter().setBusyCursor(false);
             ShowErrorBox(ErrorText(e));
             return false;
         }
     }
-    ui::showMessage(QStringLiteral("Uspesno kreiran fajl: ") + kReportFile);
+    ui::showMessage(QStringLiteral("Uspesno kreiran fajl: ") + kReportFile + QStringLiteral("\r\nFolder: ")
+                    + QDir::toNativeSeparators(folder));
     return true;
 }
 

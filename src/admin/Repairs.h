@@ -43,8 +43,10 @@ public:
     /// Removes the contract analytics 01U to 04U from posting lines.
     bool RemoveContractAnalytics();
     /// Lists foreign per diems whose advance exceeds the final calculation into
-    /// `folder`/NaknadeIspravka.txt (one line each, CR LF, code page 1250).
-    bool ListLargerAdvances(const QString& folder);
+    /// NaknadeIspravka.txt of the viewing folder (office::ViewingFolder; one
+    /// line each, CR LF, code page 1250), owner-only (core::PrivateSaveFile),
+    /// and says where it is.
+    bool ListLargerAdvances();
 
     /// The lines of ListLargerAdvances, without writing the file.
     QStringList LargerAdvanceLines();

@@ -1,6 +1,7 @@
 #include "admin/Restore.h"
 
 #include "platform/core/Cp1250.h"
+#include "platform/core/PrivateFile.h"
 #include "platform/db/DbError.h"
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
@@ -112,7 +113,65 @@ QString refusedStatement(const QString& fileName, qint64 lineNumber, const QByte
         + reason + u'.';
 }
 
+/// The refusal of a statement longer than the backup writer ever writes.
+QString tooLong(const QString& fileName, qint64 lineNumber, const QByteArray& statement)
+{
+    return QStringLiteral("Arhiva ") + fileName + QStringLiteral(" sadrži ") + line(lineNumber)
+        + QStringLiteral(" naredbu dužu od ") + QString::number(BackupSqlDump::kLongestStatement >> 20)
+        + QStringLiteral(" MB (") + excerpt(statement)
+        + QStringLiteral("), a program u arhivu ne piše tako duge naredbe. Ništa nije raspakovano.");
+}
+
 } // namespace
+
+BackupScope BackupScope::OfFile(const QString& fileName)
+{
+    static const QRegularExpression year(QStringLiteral("(Kor\\d+God\\d+)\\.sql$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression whole(QStringLiteral("KompletnaBaza\\.sql$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    BackupScope scope;
+    if (const QRegularExpressionMatch m = year.match(fileName); m.hasMatch()) {
+        scope.kind = Kind::Year;
+        scope.year = m.captured(1);
+    } else if (whole.match(fileName).hasMatch()) {
+        scope.kind = Kind::WholeServer;
+    }
+    return scope;
+}
+
+QString BackupScope::refusal(const QString& fileName, const QString& database) const
+{
+    switch (kind) {
+    case Kind::WholeServer:
+        return {};
+    case Kind::Year:
+        if (database.compare(year, Qt::CaseInsensitive) == 0)
+            return {};
+        return QStringLiteral("Arhiva ") + fileName + QStringLiteral(" je arhiva godine ") + year
+            + QStringLiteral(", a sadrži bazu ") + database
+            + QStringLiteral(". Arhiva jedne godine raspakuje samo tu godinu; ostale baze se raspakuju samo iz "
+                             "arhive cele baze podataka (bck…KompletnaBaza.sql). Ništa nije raspakovano.");
+    case Kind::Unknown:
+        break;
+    }
+    return QStringLiteral("Fajl ") + fileName
+        + QStringLiteral(" nije nazvan kao arhiva programa: arhiva jedne godine se zove bck…Kor<firma>God<godina>.sql, "
+                         "a arhiva cele baze podataka bck…KompletnaBaza.sql. Ništa nije raspakovano.");
+}
+
+QString ReplaceQuestion(const QString& database)
+{
+    if (database.compare(QLatin1String("konfiguracija"), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("Baza podataka ") + database
+            + QStringLiteral(" već postoji. Da li želite da je zamenite podacima iz arhive?");
+    return QStringLiteral(
+        "Baza podataka konfiguracija već postoji. To je katalog programa: korisnici programa sa svojim lozinkama i "
+        "pravima, firme, spisak poslovnih godina i opcije.\r\nAko je zamenite podacima iz arhive, važiće korisnici, "
+        "lozinke, prava, firme i godine iz arhive: korisnik dodat posle pravljenja arhive više neće moći da se "
+        "prijavi, promenjena lozinka vraća se na staru, a godina napravljena posle arhive nestaje sa spiska "
+        "godina.\r\nDa li želite da zamenite katalog programa podacima iz arhive?");
+}
 
 RestoreFailed::RestoreFailed(const QString& message)
     : std::runtime_error(message.toStdString())
@@ -149,7 +208,7 @@ void BackupRestore::restore(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw RestoreFailed(QStringLiteral("Arhiva ") + fileName + QStringLiteral(" ne može da se pročita: ")
-                            + file.errorString());
+                            + core::FileProblem(file) + QString::fromUtf8(core::kReadAdvice));
     progress_ = RestoreProgress();
     progress_.bytesTotal = file.size();
     restored_.clear();
@@ -160,6 +219,9 @@ void BackupRestore::restore(const QString& path)
                             + line(number) + QStringLiteral(" (") + excerpt(head)
                             + QStringLiteral("). Ništa nije raspakovano."));
     }
+    scope_ = BackupScope::OfFile(fileName);
+    if (scope_.kind == BackupScope::Kind::Unknown)
+        throw RestoreFailed(scope_.refusal(fileName, QString()));
     file.seek(0);
     checkStatements(file, fileName);
     file.seek(0);
@@ -172,10 +234,13 @@ void BackupRestore::restore(const QString& path)
     // behind a waiting swap.
     connection_.exec(QStringLiteral("SET SESSION lock_wait_timeout=") + QString::number(kSwapWaitSeconds));
     db::StatementReader reader(file);
+    reader.setLongestStatement(BackupSqlDump::kLongestStatement);
     QByteArray statement;
     QByteArray head; // the statement's beginning as the file has it
     try {
         while (reader.next(statement)) {
+            if (reader.tooLong())
+                throw RestoreFailed(tooLong(fileName, reader.line(), statement));
             if (!reader.terminated())
                 throw RestoreFailed(unfinished(fileName, reader.line(), statement));
             head = statement.left(kShown);
@@ -185,6 +250,8 @@ void BackupRestore::restore(const QString& path)
             if (!CheckBackupStatement(statement, database_, &form, &refusal))
                 throw RestoreFailed(refusedStatement(fileName, reader.line(), statement, refusal));
             if (form.kind == BackupStatement::Kind::CreateDatabase) {
+                if (const QString outside = scope_.refusal(fileName, form.database); !outside.isEmpty())
+                    throw RestoreFailed(outside);
                 finishDatabase();
                 beginDatabase(form.database);
             } else {
@@ -221,10 +288,13 @@ void BackupRestore::restore(const QString& path)
 void BackupRestore::checkStatements(QFile& file, const QString& fileName)
 {
     db::StatementReader reader(file);
+    reader.setLongestStatement(BackupSqlDump::kLongestStatement);
     QByteArray statement;
     QString database;
     int databases = 0;
     while (reader.next(statement)) {
+        if (reader.tooLong())
+            throw RestoreFailed(tooLong(fileName, reader.line(), statement));
         if (!reader.terminated())
             throw RestoreFailed(unfinished(fileName, reader.line(), statement));
         BackupStatement form;
@@ -233,6 +303,8 @@ void BackupRestore::checkStatements(QFile& file, const QString& fileName)
             throw RestoreFailed(refusedStatement(fileName, reader.line(), statement, refusal)
                                 + QStringLiteral(" Ništa nije raspakovano."));
         if (form.kind == BackupStatement::Kind::CreateDatabase) {
+            if (const QString outside = scope_.refusal(fileName, form.database); !outside.isEmpty())
+                throw RestoreFailed(outside);
             database = form.database;
             ++databases;
         }

@@ -47,6 +47,26 @@ private:
 /// and the next restore of the same database drops it.
 bool IsRestoreLeftover(const QString& name);
 
+/// What a backup file may restore, by its name (BackupSqlDump::FileName):
+/// a year's file ("…Kor<firm>God<year>.sql") that year's database only, a
+/// whole-server file ("…KompletnaBaza.sql") any database, the catalogue
+/// included; a file of any other name nothing.
+struct BackupScope {
+    enum class Kind { Unknown, Year, WholeServer };
+    Kind kind = Kind::Unknown;
+    QString year; ///< the database a year's file names ("Kor1God2024")
+
+    static BackupScope OfFile(const QString& fileName);
+    /// Empty when the file may restore `database`; otherwise the message of
+    /// the refusal, in Serbian, naming the file.
+    QString refusal(const QString& fileName, const QString& database) const;
+};
+
+/// The question a restore asks before it replaces a database that exists;
+/// for the catalogue it says what replacing it means (users, passwords,
+/// rights, firms and years as the backup has them).
+QString ReplaceQuestion(const QString& database);
+
 /// Restores a backup file written by BackupSqlDump (or by earlier versions of
 /// the program), reading it statement by statement: memory does not grow
 /// with the file.
@@ -60,6 +80,12 @@ bool IsRestoreLeftover(const QString& name);
 /// replaceExisting says so; otherwise the restore stops there. A year
 /// database (Kor<firm>God<year>) gets its row in the catalogue's list of
 /// years when the firm is there and the row is missing.
+///
+/// The file's name says which databases it may restore (BackupScope); a
+/// file of another name, or one holding a database its name does not allow,
+/// is refused before anything is restored, and so is a file holding a
+/// statement longer than BackupSqlDump::kLongestStatement, as soon as that
+/// much of it has been read.
 ///
 /// A file that begins with BackupSqlDump::kFirstLine must end with kLastLine:
 /// a file cut off is refused before anything is restored. So is a file that
@@ -129,6 +155,7 @@ private:
     QByteArray databaseBytes_;
     QByteArray stagingBytes_;
     bool exists_ = false;
+    BackupScope scope_;
     std::unique_ptr<db::NamedLock> lock_;
     QStringList restored_;
 };

@@ -4,6 +4,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "admin/Backup.h"
 #include "admin/Restore.h"
+#include "schema/YearIndexes.h"
 
 #include <QStringList>
 
@@ -125,6 +126,71 @@ public:
             return;
         }
         ++i_;
+    }
+    /// The next bare word, upper-cased, without taking it; empty when
+    /// anything else comes next.
+    QByteArray peekWord()
+    {
+        skipBlanks();
+        qsizetype j = i_;
+        while (j < s_.size() && isWordChar(s_.at(j)))
+            ++j;
+        return s_.mid(i_, j - i_).toUpper();
+    }
+    /// Takes a quoted text ('…') when it comes next.
+    bool text()
+    {
+        return peek() == '\'' && quoted();
+    }
+    /// Takes an unsigned whole number when it comes next.
+    bool count()
+    {
+        skipBlanks();
+        qsizetype j = i_;
+        while (j < s_.size() && isdigit(static_cast<unsigned char>(s_.at(j))))
+            ++j;
+        if (j == i_ || (j < s_.size() && isWordChar(s_.at(j))))
+            return false;
+        i_ = j;
+        return true;
+    }
+    /// Takes a bit literal (b'0101') when it comes next.
+    bool bits()
+    {
+        skipBlanks();
+        if (i_ + 2 >= s_.size() || (s_.at(i_) != 'b' && s_.at(i_) != 'B') || s_.at(i_ + 1) != '\'')
+            return false;
+        qsizetype j = i_ + 2;
+        while (j < s_.size() && (s_.at(j) == '0' || s_.at(j) == '1'))
+            ++j;
+        if (j >= s_.size() || s_.at(j) != '\'')
+            return false;
+        i_ = j + 1;
+        return true;
+    }
+    /// Takes a parenthesised part whole (quotes and names in it included)
+    /// and gives its bytes between the parentheses in `*inside`.
+    bool parenthesised(QByteArray* inside)
+    {
+        if (!take('('))
+            return false;
+        const qsizetype from = i_;
+        int depth = 1;
+        QByteArray word;
+        while (!atEnd()) {
+            const char c = peek();
+            if (c == '(' || c == ')') {
+                ++i_;
+                depth += c == '(' ? 1 : -1;
+                if (depth == 0) {
+                    *inside = s_.mid(from, i_ - 1 - from);
+                    return true;
+                }
+                continue;
+            }
+            skipToken(&word);
+        }
+        return false;
     }
     /// Whether a comment begins at the current place (the reader keeps the
     /// server's executable /*! … */ comments in a statement).
@@ -317,6 +383,337 @@ bool createTable(Scanner& in, const QString& database, QString* refusal)
     return true;
 }
 
+/// The generated columns of the schema: their names, and the words their
+/// expressions are written in. The server shows an expression in a form of
+/// its own (it adds "char charset binary" to a cast, and arguments), so an
+/// expression is checked word by word, not compared as a whole.
+struct SchemaGenerated {
+    QList<QByteArray> names;
+    QList<QByteArray> words;
+};
+
+bool isNameChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+}
+
+const SchemaGenerated& schemaGenerated()
+{
+    static const SchemaGenerated known = [] {
+        SchemaGenerated out;
+        // What the server adds when it shows a cast to binary.
+        out.words = {"CHAR", "CHARSET"};
+        for (const schema::YearIndex& ix : schema::LateYearIndexes()) {
+            if (ix.generated.first.isEmpty())
+                continue;
+            out.names << ix.generated.first.toUpper().toLatin1();
+            const QByteArray definition = ix.generated.second.toUpper().toLatin1();
+            const qsizetype expression = definition.indexOf(" AS (");
+            for (qsizetype i = expression; i >= 0 && i < definition.size();) {
+                if (definition.at(i) == '\'' || definition.at(i) == '`') {
+                    const qsizetype end = definition.indexOf(definition.at(i), i + 1);
+                    i = end < 0 ? definition.size() : end + 1;
+                } else if (isNameChar(definition.at(i))) {
+                    qsizetype j = i;
+                    while (j < definition.size() && isNameChar(definition.at(j)))
+                        ++j;
+                    out.words << definition.mid(i, j - i);
+                    i = j;
+                } else {
+                    ++i;
+                }
+            }
+        }
+        return out;
+    }();
+    return known;
+}
+
+/// Whether a generated column's expression is written in the words of the
+/// schema's own: its functions and names, the row's columns (no name with a
+/// point), quoted texts, numbers, parentheses and commas, and nothing else:
+/// no server variable (@@…), no function the schema does not use.
+bool schemaExpression(const QByteArray& expression)
+{
+    const SchemaGenerated& known = schemaGenerated();
+    for (qsizetype i = 0; i < expression.size();) {
+        const char c = expression.at(i);
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '(' || c == ')' || c == ',') {
+            ++i;
+        } else if (c == '\'') {
+            qsizetype j = i + 1;
+            while (j < expression.size() && expression.at(j) != '\'')
+                j += expression.at(j) == '\\' ? 2 : 1;
+            if (j >= expression.size())
+                return false;
+            i = j + 1;
+        } else if (c == '`') {
+            const qsizetype end = expression.indexOf('`', i + 1);
+            if (end < 0)
+                return false;
+            i = end + 1;
+            while (i < expression.size() && expression.at(i) == ' ')
+                ++i;
+            if (i < expression.size() && expression.at(i) == '.')
+                return false;
+        } else if (isNameChar(c)) {
+            qsizetype j = i;
+            while (j < expression.size() && isNameChar(expression.at(j)))
+                ++j;
+            const QByteArray word = expression.mid(i, j - i).toUpper();
+            bool number = true;
+            for (const char d : word)
+                number = number && d >= '0' && d <= '9';
+            if (!number && !known.words.contains(word))
+                return false;
+            if (j < expression.size() && expression.at(j) == '.')
+                return false;
+            i = j;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool knownColumnType(const QByteArray& word)
+{
+    static const QList<QByteArray> types = {
+        "TINYINT", "SMALLINT", "MEDIUMINT", "INT", "INTEGER", "BIGINT", "DECIMAL", "NUMERIC", "FLOAT", "DOUBLE",
+        "REAL", "BIT", "CHAR", "VARCHAR", "BINARY", "VARBINARY", "TINYTEXT", "TEXT", "MEDIUMTEXT", "LONGTEXT",
+        "TINYBLOB", "BLOB", "MEDIUMBLOB", "LONGBLOB", "DATE", "TIME", "DATETIME", "TIMESTAMP", "YEAR", "ENUM", "SET"};
+    return types.contains(word);
+}
+
+/// Options of a table as the server shows them, with a name, a number or a
+/// text for a value.
+bool knownTableOption(const QByteArray& word)
+{
+    static const QList<QByteArray> options = {
+        "AUTO_INCREMENT", "CHARSET", "COLLATE", "COMMENT", "ROW_FORMAT", "PACK_KEYS", "CHECKSUM", "STATS_PERSISTENT",
+        "STATS_AUTO_RECALC", "STATS_SAMPLE_PAGES", "AVG_ROW_LENGTH", "MAX_ROWS", "MIN_ROWS", "KEY_BLOCK_SIZE",
+        "PAGE_CHECKSUM", "TRANSACTIONAL", "DELAY_KEY_WRITE"};
+    return options.contains(word);
+}
+
+/// Reads a table definition the way the server shows one ("show create
+/// table"), which is all the backup writer writes: columns of plain types
+/// with constant defaults, the schema's own generated columns, keys over the
+/// table's columns and the table's options. No name of another database or
+/// table, no foreign key, no check, no expression the server would compute
+/// when the rows go in.
+class TableDefinition {
+public:
+    TableDefinition(const QByteArray& statement, QString* refusal)
+        : in_(statement)
+        , refusal_(refusal)
+    {
+    }
+
+    bool read()
+    {
+        if (!in_.keyword("CREATE") || !in_.keyword("TABLE") || in_.name().isEmpty() || !in_.take('.')
+            || in_.name().isEmpty() || !in_.take('('))
+            return fail(QStringLiteral("opis tabele nije u obliku koji program piše"));
+        do {
+            if (!item())
+                return false;
+        } while (in_.take(','));
+        if (!in_.take(')'))
+            return fail(QStringLiteral("opis tabele nije u obliku koji program piše"));
+        return options();
+    }
+
+private:
+    bool fail(const QString& why)
+    {
+        if (refusal_->isEmpty())
+            *refusal_ = why;
+        return false;
+    }
+
+    /// A name of the table's own; a name with a point names another database's.
+    bool ownName(QString* name = nullptr)
+    {
+        const QString n = in_.name();
+        if (n.isEmpty())
+            return fail(QStringLiteral("opis tabele nije u obliku koji program piše"));
+        if (in_.peek() == '.')
+            return fail(QStringLiteral("opis tabele navodi naziv iz druge baze ili tabele (") + n
+                        + QStringLiteral(".…), a program ih ne piše"));
+        if (name)
+            *name = n;
+        return true;
+    }
+
+    bool item()
+    {
+        const QByteArray word = in_.peekWord();
+        if (word == "CONSTRAINT" || word == "FOREIGN" || word == "REFERENCES")
+            return fail(QStringLiteral("opis tabele sadrži strani ključ, a program ih ne piše"));
+        if (word == "CHECK" || word == "PERIOD")
+            return fail(QStringLiteral("opis tabele sadrži ") + QString::fromLatin1(word)
+                        + QStringLiteral(", a program ga ne piše"));
+        if (in_.keyword("PRIMARY"))
+            return in_.keyword("KEY") && keyParts();
+        if (in_.keyword("UNIQUE") || in_.keyword("FULLTEXT")) {
+            if (!in_.keyword("KEY"))
+                in_.keyword("INDEX");
+            return (in_.peek() == '(' || ownName()) && keyParts();
+        }
+        if (in_.keyword("KEY") || in_.keyword("INDEX"))
+            return (in_.peek() == '(' || ownName()) && keyParts();
+        return column();
+    }
+
+    bool keyParts()
+    {
+        if (!in_.take('('))
+            return fail(QStringLiteral("ključ tabele nije u obliku koji program piše"));
+        do {
+            if (!ownName())
+                return false;
+            if (in_.take('(') && (!in_.count() || !in_.take(')')))
+                return fail(QStringLiteral("ključ tabele nije u obliku koji program piše"));
+            if (!in_.keyword("ASC"))
+                in_.keyword("DESC");
+        } while (in_.take(','));
+        if (!in_.take(')'))
+            return fail(QStringLiteral("ključ tabele nije u obliku koji program piše"));
+        for (;;) {
+            if (in_.keyword("USING")) {
+                if (!in_.keyword("BTREE") && !in_.keyword("HASH"))
+                    return fail(QStringLiteral("ključ tabele nije u obliku koji program piše"));
+            } else if (in_.keyword("COMMENT")) {
+                if (!in_.text())
+                    return fail(QStringLiteral("ključ tabele nije u obliku koji program piše"));
+            } else {
+                return true;
+            }
+        }
+    }
+
+    bool column()
+    {
+        QString name;
+        if (!ownName(&name))
+            return false;
+        const QString of = QStringLiteral("kolona ") + name;
+        QByteArray type = in_.peekWord();
+        if (!knownColumnType(type))
+            return fail(of + QStringLiteral(" je nepoznatog tipa"));
+        in_.keyword(type.constData());
+        if (in_.take('(')) {
+            do {
+                if (!in_.count() && !in_.text())
+                    return fail(of + QStringLiteral(" nema tip u obliku koji program piše"));
+            } while (in_.take(','));
+            if (!in_.take(')'))
+                return fail(of + QStringLiteral(" nema tip u obliku koji program piše"));
+        }
+        in_.keyword("UNSIGNED");
+        in_.keyword("ZEROFILL");
+        for (;;) {
+            const char next = in_.peek();
+            if (next == ',' || next == ')')
+                return true;
+            if (in_.keyword("CHARACTER")) {
+                if (!in_.keyword("SET") || in_.name().isEmpty())
+                    return fail(of + QStringLiteral(" nema kodnu stranu u obliku koji program piše"));
+            } else if (in_.keyword("COLLATE")) {
+                if (in_.name().isEmpty())
+                    return fail(of + QStringLiteral(" nema kodnu stranu u obliku koji program piše"));
+            } else if (in_.keyword("NOT")) {
+                if (!in_.keyword("NULL"))
+                    return fail(of + QStringLiteral(" nije opisana kao što program piše"));
+            } else if (in_.keyword("NULL") || in_.keyword("AUTO_INCREMENT") || in_.keyword("INVISIBLE")) {
+            } else if (in_.keyword("COMMENT")) {
+                if (!in_.text())
+                    return fail(of + QStringLiteral(" nije opisana kao što program piše"));
+            } else if (in_.keyword("DEFAULT")) {
+                if (!constant())
+                    return fail(of + QStringLiteral(" ima za podrazumevanu vrednost izraz, a program piše samo "
+                                                    "stalne vrednosti"));
+            } else if (in_.keyword("ON")) {
+                if (!in_.keyword("UPDATE") || !currentTimestamp())
+                    return fail(of + QStringLiteral(" nije opisana kao što program piše"));
+            } else if (in_.keyword("GENERATED")) {
+                if (!generated(name))
+                    return fail(of + QStringLiteral(" se računa izrazom koji šema programa nema"));
+            } else {
+                const QByteArray word = in_.peekWord();
+                if (word == "REFERENCES")
+                    return fail(QStringLiteral("opis tabele sadrži strani ključ, a program ih ne piše"));
+                return fail(of + QStringLiteral(" nije opisana kao što program piše")
+                            + (word.isEmpty() ? QString() : QStringLiteral(" (") + QString::fromLatin1(word) + u')'));
+            }
+        }
+    }
+
+    /// A default the server shows for a value the column starts with.
+    bool constant()
+    {
+        return in_.literal() || in_.bits() || currentTimestamp();
+    }
+
+    /// current_timestamp() or current_timestamp(<digits>), as the server shows it.
+    bool currentTimestamp()
+    {
+        if (!in_.keyword("CURRENT_TIMESTAMP") || !in_.take('('))
+            return false;
+        in_.count();
+        return in_.take(')');
+    }
+
+    /// GENERATED ALWAYS AS (<expression>) VIRTUAL|PERSISTENT|STORED [INVISIBLE],
+    /// of one of the schema's generated columns only.
+    bool generated(const QString& name)
+    {
+        QByteArray expression;
+        if (!in_.keyword("ALWAYS") || !in_.keyword("AS") || !in_.parenthesised(&expression))
+            return false;
+        if (!schemaGenerated().names.contains(name.toUpper().toLatin1()) || !schemaExpression(expression))
+            return false;
+        if (!in_.keyword("VIRTUAL") && !in_.keyword("PERSISTENT"))
+            in_.keyword("STORED");
+        return true;
+    }
+
+    bool options()
+    {
+        while (!in_.atEnd()) {
+            in_.keyword("DEFAULT");
+            const QByteArray word = in_.peekWord();
+            if (word == "ENGINE") {
+                in_.keyword("ENGINE");
+                in_.take('=');
+                if (!allowedEngine(in_.peekWord()))
+                    return fail(QStringLiteral("nepoznat ENGINE ") + QString::fromLatin1(in_.peekWord()));
+                in_.name();
+                continue;
+            }
+            if (word == "CHARACTER") {
+                in_.keyword("CHARACTER");
+                if (!in_.keyword("SET"))
+                    return fail(QStringLiteral("opis tabele nije u obliku koji program piše"));
+            } else if (!knownTableOption(word)) {
+                return fail(QStringLiteral("opis tabele sadrži opciju ")
+                            + (word.isEmpty() ? QStringLiteral("koju") : QString::fromLatin1(word) + QStringLiteral(" koju"))
+                            + QStringLiteral(" program ne piše"));
+            } else {
+                in_.keyword(word.constData());
+            }
+            in_.take('=');
+            if (!in_.count() && !in_.text() && in_.name().isEmpty())
+                return fail(QStringLiteral("opcija ") + QString::fromLatin1(word) + QStringLiteral(" nema vrednost"));
+        }
+        return true;
+    }
+
+    Scanner in_;
+    QString* refusal_;
+};
+
 bool insertRows(Scanner& in, const QString& database, QString* refusal)
 {
     if (!qualifiedTable(in, database, refusal))
@@ -403,6 +800,7 @@ bool CheckBackupStatement(const QByteArray& statement, const QString& database, 
                 *refusal = QStringLiteral("opis tabele sadrži ") + QString::fromLatin1(word);
             }
         }
+        ok = ok && TableDefinition(statement, refusal).read();
     } else if (Scanner insert(statement); insert.keyword("INSERT") && insert.keyword("INTO")) {
         result.kind = BackupStatement::Kind::Insert;
         ok = insertRows(insert, database, refusal) && writersHead(statement, "INSERT INTO ", database, refusal);

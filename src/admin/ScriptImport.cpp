@@ -46,8 +46,9 @@ QString readScript(const QString& path, qsizetype skip)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw ScriptFileError(QStringLiteral("Fajl %1 nije moguce procitati: %2")
-                                     .arg(QDir::toNativeSeparators(path), f.errorString())
+        throw ScriptFileError(QStringLiteral("Fajl %1 nije moguce procitati: %2%3")
+                                     .arg(QDir::toNativeSeparators(path), core::FileProblem(f),
+                                          QString::fromUtf8(core::kReadAdvice))
                                      .toStdString());
     const QByteArray bytes = f.readAll();
     return core::fromCp1250(bytes.mid(qMin(skip, bytes.size())));
@@ -299,8 +300,9 @@ QString WriteMissingPostingNumbers(shell::TPodaciF& podaci, const QString& folde
                              .filePath(QStringLiteral("BrojeviKnjizenja.txt"));
     core::PrivateSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(core::toCp1250(text)) < 0 || !file.commit())
-        throw std::runtime_error(QStringLiteral("Fajl %1 nije moguce upisati: %2")
-                                     .arg(QDir::toNativeSeparators(path), file.errorString())
+        throw std::runtime_error(QStringLiteral("Fajl %1 nije moguce upisati: %2%3")
+                                     .arg(QDir::toNativeSeparators(path), core::FileProblem(file),
+                                          QString::fromUtf8(core::kWriteAdvice))
                                      .toStdString());
     return path;
 }

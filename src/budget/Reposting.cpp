@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
 #include "platform/prompt/Prompter.h"
@@ -39,6 +40,12 @@ constexpr const char* kLineDatasets[] = {
     "MyUgovoriStavke", "MyZaradeStavke",  "PlacanjaRacun",   "PlacanjaAvans"};
 
 const QString kEditing = u"Prvo morate prihvatiti promene.\r\nOperacija otkazana."_s;
+
+/// The lock under which a run and its undo read the year's state and write
+/// it, held until after the commit and the option: a second workstation's
+/// run waits and then finds the year re-posted, instead of saving the
+/// accounts the first one has just written as the lines' old ones.
+const QString kRunLock = u"preknjizavanje"_s;
 
 db::Dataset* pairs(shell::TPodaciF& podaci)
 {
@@ -108,9 +115,10 @@ bool Repost(shell::TPodaciF& podaci)
         ui::prompter().message(kEditing, {});
         return false;
     }
+    podaci.budzet.ensureConnected();
+    const db::NamedLock run(podaci.budzet, kRunLock);
     if (IsReposted(podaci))
         return false;
-    podaci.budzet.ensureConnected();
     const db::ResultSet list
         = podaci.budzet.query(u"select strKontoStari, strKontoNovi from preknjizavanja order by Record"_s);
     {
@@ -146,6 +154,7 @@ bool UndoRepost(shell::TPodaciF& podaci)
         return false;
     }
     podaci.budzet.ensureConnected();
+    const db::NamedLock run(podaci.budzet, kRunLock);
     {
         db::Transaction t(podaci.budzet);
         for (const LineTable& lt : kLineTables) {

@@ -21,7 +21,11 @@ namespace budget {
 /// theirs.
 ///
 /// Each run is one transaction on the firm-year connection: a failure leaves
-/// every line as it was. Errors reach the caller as db::DbError.
+/// every line as it was. Runs and undos of one year take turns: each reads
+/// the year's state and writes under one lock held past its commit, so a
+/// second "Preknjiži" started meanwhile finds the year re-posted and changes
+/// nothing. Errors reach the caller as db::DbError (db::LockConflict when
+/// the other run holds the lock too long).
 
 /// Creates `tabPreknjizavanje` (commit after post and delete, rollback after
 /// cancel, change notes for inserts and deletes).

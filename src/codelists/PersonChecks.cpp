@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
 #include "shell/MessageCatalogue.h"
@@ -113,6 +114,15 @@ bool ValidatePersonRecord(db::Connection& budzet, const QString& title, const Ed
             && uniqueJmbg(budzet, u"stalno zaposlen"_s, text, person,
                           u"Već postoji zaposleno lice sa izabranim JMBG."_s);
     return true;
+}
+
+bool SaveCheckedPerson(db::Connection& budzet, const std::function<bool()>& validate,
+                       const std::function<bool()>& post, bool& refused)
+{
+    budzet.ensureConnected();
+    const db::NamedLock jmbgs(budzet, u"zaposleni.jmbg"_s);
+    refused = !validate();
+    return !refused && post();
 }
 
 bool CheckDirectUserCode(const QString& title, const QString& code)

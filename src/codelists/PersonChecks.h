@@ -44,6 +44,16 @@ using EditText = std::function<QString(const QString& field)>;
 bool ValidatePersonRecord(db::Connection& budzet, const QString& title, const EditText& text,
                           const db::Dataset& person);
 
+/// "Prihvati" of a person: `validate` (the editor's ValidatePersonRecord)
+/// and then `post` (the row posted and committed) under one lock of the
+/// persons' JMBGs held past the commit, so that a second workstation saving
+/// the same JMBG meanwhile checks it only once the first one's row is there,
+/// and is refused. Answers whether the person was posted; `refused` is set
+/// when `validate` refused. Throws db::LockConflict when the lock is not
+/// granted in time.
+bool SaveCheckedPerson(db::Connection& budzet, const std::function<bool()>& validate,
+                       const std::function<bool()>& post, bool& refused);
+
 /// The boxes an editor of this title refuses to save empty with message 2085
 /// ("obojena ljubicasto": the editor colours their captions), in the order
 /// they are checked; empty for a title without such a check.

@@ -36,15 +36,6 @@ QString withoutDashes(QString s)
     return s.remove(u'-');
 }
 
-/// Writes the whole file under a temporary name and renames it over the old
-/// one, so that a failure leaves the old file as it was.
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    core::PrivateSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(("Cannot write " + QDir::toNativeSeparators(path) + ": " + file.errorString())
-                                     .toStdString());
-}
 
 QString valueText(const QVariant& v)
 {
@@ -165,8 +156,8 @@ void ExportTreasuryPartners(shell::TPodaciF& podaci, PartnerExport kind, const Q
     {
         ui::BusyCursor busy;
         const PartnerExportFiles files = BuildPartnerExport(podaci.budzet, kind);
-        writeFile(csvPath, files.csv);
-        writeFile(errorPath, files.errors);
+        core::WritePrivateFile(csvPath, files.csv);
+        core::WritePrivateFile(errorPath, files.errors);
         errorCount = files.errorCount;
     }
     ui::showMessage(u"Operacija okončana.\r\nBroj grešaka: "_s + QString::number(errorCount)
@@ -334,7 +325,7 @@ bool ExportAccountList(shell::TPodaciF& podaci, AccountList kind)
     const QString path = ui::prompter().saveFile(QString(), info.defaultName, QString());
     if (path.isEmpty())
         return false;
-    writeFile(path, core::toCp1250(text));
+    core::WritePrivateFile(path, core::toCp1250(text));
     ui::prompter().setBusyCursor(false);
     ui::showMessage(u"Operacija uspesno okoncana."_s);
     return true;

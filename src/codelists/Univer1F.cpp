@@ -1006,7 +1006,9 @@ bool TUniver1F::BitBtn3Click()
             return false;
         if (!editing())
             return false;
-        if (!validate()) {
+        bool refused = false;
+        const bool saved = SaveCheckedPerson(podaci_.budzet, validate, post, refused);
+        if (refused) {
             // The first box the refusal means takes the focus; for a name
             // shown beside a code, the code's box before it.
             const QStringList& boxes = RequiredPersonBoxes(t);
@@ -1020,9 +1022,8 @@ bool TUniver1F::BitBtn3Click()
                 edit->setFocus();
                 break;
             }
-            return false;
         }
-        return post();
+        return saved;
     }
     if (t == u"Popis banaka"_s) {
         if (badAccount(DBEdit(5)->text()))

@@ -12,6 +12,7 @@
 #include "requests/data/DraftSession.h"
 #include "shell/PodaciF.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -279,6 +280,9 @@ bool GenerateClosingCalculationRequests(shell::TPodaciF& podaci, qint64 header)
                 for (const OwedEmployee& e : owedEmployees(c, header, g, false))
                     if (e.net > core::Money())
                         payees.push_back(EmployeePayee(e.code, e.account));
+    // Foreign per diems are paid through the bank of the constants.
+    if (perDiem && std::ranges::any_of(groups, [](const CalculationGroup& g) { return g.gross > core::Money(); }))
+        payees.push_back(ConstantBankPayee(c, k.bank, u"Banka (Neto) - obracun:"_s));
     if (!requests::PayeesComplete(payees))
         return false;
     const auto fkOf = [&](const CalculationGroup& g) { return standard ? source.header.fk : g.fk; };

@@ -311,11 +311,16 @@ std::vector<ClosingJournalLine> calculationLines(db::Connection& c, const Posted
         for (const CostRow& r : rows)
             spent += r.spent() * r.middle, advanced += r.advanced() * r.advanceMiddle;
         // An advance whose calculation was posted on its own (the standard
-        // edition's "037X3") is settled there already: only what that
-        // posting left is settled here.
-        const double settled = advanceSettled(c, kind, item.number);
-        if (advanced > 0 && core::Money::fromAmount(std::min(spent, advanced) - settled) > core::Money())
-            addPair(lines, u"291221"_s, {}, u"122141"_s, employee, std::min(spent, advanced) - settled);
+        // edition's "037X3") is settled there already, in full: only what
+        // that posting left is settled here, and what it settled beyond the
+        // cost goes back onto the advance account, owed by the employee, as
+        // the closing alone would have left it.
+        const core::Money covered = core::Money::fromAmount(std::min(spent, advanced))
+                                    - core::Money::fromAmount(advanceSettled(c, kind, item.number));
+        if (advanced > 0 && covered > core::Money())
+            addPair(lines, u"291221"_s, {}, u"122141"_s, employee, covered.toDouble());
+        else if (covered.isNegative())
+            addPair(lines, u"122141"_s, employee, u"291221"_s, {}, (-covered).toDouble());
         // The standard edition accrues what the advance did not cover, the
         // program-budget edition the whole cost.
         const double owed = standard ? spent - advanced : spent;
@@ -496,7 +501,8 @@ std::optional<std::vector<ClosingJournalLine>> paymentLines(db::Connection& c, c
                                                             const QString& kind, bool standard, int year)
 {
     std::vector<ClosingJournalLine> lines;
-    if (kind == u"automobil"_s)
+    // The program-budget edition pays a private car without lines.
+    if (kind == u"automobil"_s && !standard)
         return lines;
     const std::vector<CostRow> rows = readCostRows(c, item.record);
     const QString prefix = QString::number(year) + u" godina | "_s + linePrefix(kind) + QString::number(item.number);
@@ -510,6 +516,13 @@ std::optional<std::vector<ClosingJournalLine>> paymentLines(db::Connection& c, c
         addPair(lines, r.account, {}, u"131211"_s, {}, r.tax, taxText, r.account);
         addPair(lines, u"237211"_s, {}, item.kontoPlac, {}, r.tax, taxText, r.account);
     };
+    // The standard edition pays the tax its calculation accrued: a private
+    // car's lines are its tax lines alone.
+    if (kind == u"automobil"_s) {
+        for (const CostRow& r : rows)
+            taxLines(r);
+        return lines;
+    }
     double spentCurrency = 0, advancedCurrency = 0;
     for (const CostRow& r : rows)
         spentCurrency += r.spent(), advancedCurrency += r.advanced();

@@ -2,6 +2,7 @@
 #include "shell/PersonNames.h"
 
 #include "compensations/CompensationRequestRows.h"
+#include "compensations/FinalCalculation.h"
 #include "contracts/ContractCalculationData.h"
 #include "contracts/ContractRequestGeneration.h"
 #include "contracts/ContractRequestWriters.h"
@@ -228,17 +229,30 @@ std::optional<ClosingRequestNumbers> WriteClosingRequests(shell::TPodaciF& podac
 
     // Income tax paid to no account, or with no municipality for its
     // reference, is refused before anything is weighed or written.
+    // Foreign per diems are paid through the banks of the constants: the
+    // net's, the commission's and, without a commission, the difference's
+    // when it is requested on its own (no commitment).
     const ClosingConstants k = readClosingConstants(c, item.month);
+    const contracts::CommitmentOptions commitments = contracts::ReadCommitmentOptions(podaci);
+    const core::Money commission = foreign ? k.commission : core::Money();
     const TaxRecipient taxPayee = ReadTaxRecipient(c, k.taxRecipient);
     const QString& taxAccount = taxPayee.account;
     const QString& taxPaymentCode = taxPayee.paymentCode;
     std::vector<requests::GeneratedPayee> payees;
     if (!foreign && net > core::Money())
         payees.push_back(EmployeePayee(item.employee, item.employeeAccount));
+    if (foreign && net > core::Money())
+        payees.push_back(ConstantBankPayee(c, k.netBank, u"Banka (Neto) - obracun:"_s));
+    if (foreign && commission.isZero() && difference > core::Money() && !commitments.commits(net)
+        && !commitments.commits(tax))
+        payees.push_back(ConstantBankPayee(c, k.differenceBank, u"Racun9"_s));
+    if (foreign && !commission.isZero() && net > core::Money())
+        payees.push_back(ConstantBankPayee(c, k.commissionBank, u"Banka (provizija):"_s));
     if (tax > core::Money())
         payees.push_back(TaxRecipientPayee(taxPayee, item.month, EmployeeTaxed(item.employee), item.municipality));
-    if (!requests::PayeesComplete(payees))
-        return std::nullopt;
+    // The caller's unit is open: the refusal is shown once it is rolled back.
+    if (const QString refusal = requests::MissingPayeesRefusal(payees); !refusal.isEmpty())
+        throw ClosingRefused(refusal);
 
     // Everything owed is checked against the item's budget line first.
     const core::Money owed = net + tax + difference;
@@ -252,8 +266,6 @@ std::optional<ClosingRequestNumbers> WriteClosingRequests(shell::TPodaciF& podac
 
     const ClosingTexts texts = closingTexts(kind, item.number);
     const QString commissionText = u"Dev. dnevnice(provizija) br: "_s + QString::number(item.number);
-    const core::Money commission = foreign ? k.commission : core::Money();
-    const contracts::CommitmentOptions commitments = contracts::ReadCommitmentOptions(podaci);
 
     // The writer keeps its series' locks until the caller's unit is
     // committed: another workstation numbering meanwhile would not see this

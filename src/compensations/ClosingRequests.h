@@ -35,7 +35,10 @@ struct ClosingRequestNumbers {
 /// tax and rate difference) is checked against the budget line first;
 /// nothing when the check refused (its message shown). Nothing owed: no
 /// request, the answer is empty numbers. `numbersHeld` keeps the request
-/// series' locks: the caller drops it after its commit. Throws db::DbError.
+/// series' locks: the caller drops it after its commit. A payee missing its
+/// code or account (an employee, the tax recipient, a bank of the
+/// constants) throws ClosingRefused with its refusal, shown by the caller
+/// once its unit is rolled back. Throws db::DbError.
 std::optional<ClosingRequestNumbers> WriteClosingRequests(shell::TPodaciF& podaci, qint64 item, const QString& kind,
                                                           core::Edition edition, std::shared_ptr<void>& numbersHeld);
 

@@ -698,11 +698,18 @@ bool PostCommutingPayment(shell::TPodaciF& podaci, qint64 header, core::Edition 
                             "coalesce(g.SifraKomitenta, ''), coalesce(s.IK, ''), s.FK, s.PEK, s.IzF, s.PIF, "
                             "coalesce(s.SP, ''), s.Iznos, s.EK, coalesce(s.vrstanakn, ''), "
                             "coalesce(s.strProgram_Sifra, ''), coalesce(s.PASifra, ''), "_s;
+    // A request pays an employee's net when the generator wrote it to an
+    // employee of the calculation's lines; the tax goes to its recipient
+    // under the tax model 97. The payee's code says nothing of its kind
+    // (the employees of a new year are "0001", "0002", …).
+    const QString toEmployee =
+        u", coalesce(g.Modul, 0) <> 97 and exists (select 1 from naknadestavke n where n.RecGla="_s
+        + db::sql::integer(header) + u" and n.vrstaNaknade='prevoz' and n.SifraZaposlenog=g.SifraKomitenta) "_s;
     const db::ResultSet lines = c.query(
-        u"select * from (select 1 as st, "_s + columns + u"null as commitment, null as commitmentLine, s.Record as line "
-        "from priloggla1 g join prilogstavke1 s on s.RecFin=g.Record where "_s + link + u" union all select 2, "_s
-        + columns + u"s.BrojZahteva, s.PodRB, s.Record from priloggla g join prilogstavke s on s.RecFin=g.Record where "_s
-        + link + u") x order by st, 2, line"_s);
+        u"select * from (select 1 as st, "_s + columns + u"null as commitment, null as commitmentLine, s.Record as line"_s
+        + toEmployee + u"from priloggla1 g join prilogstavke1 s on s.RecFin=g.Record where "_s + link
+        + u" union all select 2, "_s + columns + u"s.BrojZahteva, s.PodRB, s.Record"_s + toEmployee
+        + u"from priloggla g join prilogstavke s on s.RecFin=g.Record where "_s + link + u") x order by st, 2, line"_s);
     if (lines.rows.empty()) {
         ui::showMessage(u"Zahtevi vezani za ovu naknadu nemaju stavke.\r\nOperacija otkazana."_s);
         return false;
@@ -719,7 +726,7 @@ bool PostCommutingPayment(shell::TPodaciF& podaci, qint64 header, core::Edition 
     for (const auto& r : lines.rows) {
         const bool withCommitment = r[0].toInt() == 2;
         const QString payee = r[5].toString();
-        const bool employee = payee.endsWith(u"SZ"_s);
+        const bool employee = r[20].toInt() != 0;
         const core::Money amount = core::Money::fromAmount(r[12].toDouble());
         const QString accounts[] = {r[13].toString(), u"131211"_s, employee ? u"232111"_s : u"232211"_s, counter};
         const QString projects[] = {QString(), compensationCostCode(r[14].toString(), u"01NK"_s),

@@ -95,7 +95,8 @@ bool UnpostCommutingCalculation(shell::TPodaciF& podaci, qint64 header);
 /// the chooser in mode "prevoz" dated today; four lines per line of every
 /// request, those without a commitment first (`st` 1) and then those under
 /// one (`st` 2): the line's expense debited, 131211 credited ("01NK"),
-/// 232111 (payee ending in "SZ", its code) or 232211 debited, and the
+/// 232111 (a request to an employee of the calculation's lines, not under
+/// the tax model 97, with the employee's code) or 232211 debited, and the
 /// user's counter account ("Stavke JP" `f2`, 791111 without it) credited;
 /// every request of the calculation paid on the chooser's date, and
 /// `RecFin2` = 1 last.

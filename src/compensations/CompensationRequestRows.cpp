@@ -85,13 +85,16 @@ Payee ForeignBank(db::Connection& c, const QString& code, const QString& employe
     const db::ResultSet rs = c.query(u"select coalesce(Naziv, ''), coalesce(ZiroRacun, ''), coalesce(PIB, '') from "
                                      "zaposleni where Status='Banke' and Sifra="_s
                                      + db::sql::text(code) + u" order by Record limit 1"_s);
-    const QString name = rs.empty() ? QString() : rs.rows.front()[0].toString();
-    const QString account = rs.empty() ? QString() : rs.rows.front()[1].toString();
-    if (account.isEmpty()) {
-        ui::showMessage(u"Račun nije popunjen kod banke ["_s + name + u"]."_s);
+    if (rs.empty())
         return {};
-    }
-    return {account, name + u" - "_s + employeeName, rs.rows.front()[2].toString()};
+    const QString name = rs.rows.front()[0].toString();
+    return {rs.rows.front()[1].toString(), name + u" - "_s + employeeName, rs.rows.front()[2].toString()};
+}
+
+requests::GeneratedPayee ConstantBankPayee(db::Connection& c, const QString& code, const QString& label)
+{
+    return {code, ForeignBank(c, code, {}).account, u"primalac (banka)"_s,
+            u"„Konstante za naknade troskova” – „"_s + label + u'”', u"„Popis banaka”"_s};
 }
 
 contracts::PlannedRequest CompensationRequest(const RequestCodes& codes, const QString& linkAccount,

@@ -61,9 +61,15 @@ struct Payee {
 
 /// A bank of the month's constants paying an employee's foreign per diems
 /// or a commission: its account, the bank's and the employee's names and
-/// its tax number; a bank without an account is reported ("Račun nije
-/// popunjen kod banke [..].") and its requests go without account and name.
+/// its tax number; empty for a code that names no bank. The generators
+/// check the bank first (ConstantBankPayee): a request without its account
+/// is refused, not written.
 Payee ForeignBank(db::Connection& c, const QString& code, const QString& employeeName);
+
+/// Whom a request paid through bank `code` of the month's constants pays,
+/// for requests::PayeesComplete: the bank at its account in the list of
+/// banks; `label` is the constant's caption ("Banka (Neto) - akontacija:").
+requests::GeneratedPayee ConstantBankPayee(db::Connection& c, const QString& code, const QString& label);
 
 /// The codes of a compensation's request besides its accounts: the
 /// sub-account, source and its sub-code, project, payment account and the

@@ -243,8 +243,14 @@ bool GenerateDocumentRequests(shell::TPodaciF& podaci, qint64 record)
     // Foreign per diems without categories are paid to the banks of the
     // constants; everything else to the employee's current account.
     const bool toBanks = plan.categories.empty() && h.kind == u"devizne"_s;
-    if (!toBanks && !planned.requests.empty()
-        && !requests::PayeesComplete({EmployeePayee(plan.employee, plan.employeeAccount)}))
+    std::vector<requests::GeneratedPayee> payees;
+    if (!toBanks && !planned.requests.empty())
+        payees.push_back(EmployeePayee(plan.employee, plan.employeeAccount));
+    if (toBanks && planned.advance >= 0)
+        payees.push_back(ConstantBankPayee(c, constants.advanceBank, u"Banka (Neto) - akontacija:"_s));
+    if (toBanks && planned.difference >= 0)
+        payees.push_back(ConstantBankPayee(c, constants.differenceBank, u"Banka (Kurs razlika) - akont:"_s));
+    if (!requests::PayeesComplete(payees))
         return false;
     const QDate today = requests::Today(podaci);
     const contracts::RequestWriteContext context = RequestContextOf(

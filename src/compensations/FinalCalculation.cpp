@@ -6,6 +6,9 @@
 #include "platform/db/Transaction.h"
 #include "shell/PodaciF.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -97,6 +100,7 @@ ClosingCalculation CalculateCompensationFromCosts(const QString& kind, const std
     using core::Money;
     ClosingCalculation r;
     r.item = settle(Money::fromAmount(item.total), Money::fromAmount(item.taxable), taxPercent);
+    Money categoriesTax;
     for (const auto& [category, sums] : byCategory) {
         // A category's parts are its own sums: the total and the taxable
         // part to the cent, then grossed up as the item's.
@@ -104,7 +108,19 @@ ClosingCalculation CalculateCompensationFromCosts(const QString& kind, const std
         a.total = Money();
         a.totalGross = Money();
         a.net = Money();
+        categoriesTax += a.tax;
         r.categories.push_back({category, a});
+    }
+    // The tax is rounded once, for the item, and requested so; the
+    // categories' taxes (posted line by line) are each rounded on their own
+    // and may miss it by a cent or two. The category of the largest tax
+    // takes the difference, so that the ledger posts what the Treasury pays.
+    if (categoriesTax != r.item.tax && !r.categories.empty()) {
+        auto largest = std::max_element(r.categories.begin(), r.categories.end(),
+                                        [](const ClosingCategoryAmounts& a, const ClosingCategoryAmounts& b) {
+                                            return a.amounts.tax < b.amounts.tax;
+                                        });
+        largest->amounts.tax += r.item.tax - categoriesTax;
     }
     return r;
 }
@@ -229,11 +245,24 @@ ClosingCalculation CalculateClosingItemInUnit(shell::TPodaciF& podaci, qint64 re
            + plain(a.nonTaxable) + u", OporeziviPrihod="_s + plain(a.gross) + u", PorezDohodak="_s + plain(a.tax)
            + u", Neto="_s + plain(a.net) + u", Neopor="_s + (a.untaxed ? u"1"_s : u"0"_s) + u", obr=1 where record="_s
            + key);
+    // A category's amounts go onto one of its lines, the first: the
+    // postings take the tax line by line, so a category of two lines would
+    // post its tax twice. Its other lines carry none.
+    c.exec(u"update naknadetroskovi set OporPrihodNeto=0, NeoporPrihodNeto=0, OporeziviPrihod=0, pd=0 where recgla="_s
+           + key);
+    QHash<QString, qint64> firstLine;
+    for (const auto& r : c.query(u"select SifraNaknade, min(record) from naknadetroskovi where recgla="_s + key
+                                 + u" group by SifraNaknade"_s)
+                             .rows)
+        firstLine.insert(r[0].toString(), r[1].toLongLong());
     for (const ClosingCategoryAmounts& cat : result.categories) {
         const ClosingAmounts& x = cat.amounts;
+        const auto line = firstLine.constFind(cat.category);
+        if (line == firstLine.constEnd())
+            continue;
         c.exec(u"update naknadetroskovi set OporPrihodNeto="_s + plain(x.taxable) + u", NeoporPrihodNeto="_s
                + plain(x.nonTaxable) + u", OporeziviPrihod="_s + plain(x.gross) + u", pd="_s + plain(x.tax)
-               + u" where recgla="_s + key + u" and SifraNaknade="_s + db::sql::text(cat.category));
+               + u" where record="_s + db::sql::integer(*line));
     }
     return result;
 }

@@ -68,7 +68,9 @@ struct ClosingCalculation {
 /// A line's taxable part is never negative. The total and the taxable part
 /// are rounded once to the cent; the taxable part is grossed up by
 /// 1 / (1 - tax) and the tax taken from the gross, each to the cent. The
-/// categories are calculated the same way from their own sums. Throws
+/// categories are calculated the same way from their own sums; their taxes
+/// add up to the item's, the category of the largest tax taking what the
+/// separate roundings missed. Throws
 /// std::invalid_argument for a kind it does not know or a rate outside
 /// 0..100 (100 leaves no net to gross up).
 ClosingCalculation CalculateCompensationFromCosts(const QString& kind, const std::vector<ClosingCostLine>& lines,

@@ -321,6 +321,16 @@ ContractConstants ReadContractConstants(db::Connection& c)
     return k;
 }
 
+std::pair<QString, QString> ReadPayee(db::Connection& c, const QString& code)
+{
+    const db::ResultSet rs = c.query(u"select coalesce(ZiroRacun, ''), coalesce(strSifraPlac_Sifra, '') from zaposleni "
+                                     "where Status='primaoc' and Sifra="_s
+                                     + db::sql::text(code) + u" order by Record limit 1"_s);
+    if (rs.empty())
+        return {};
+    return {rs.rows.front()[0].toString(), rs.rows.front()[1].toString()};
+}
+
 FirmCodes ReadFirmCodes(shell::TPodaciF& podaci)
 {
     db::TableDataset* firm = podaci.MyAktFirma;

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -83,6 +84,7 @@ struct CalculationLine {
     double netShare = 1; ///< `NetoProc` / 100 when shares apply, else 1
     // salary-principle columns (shares never apply)
     double unemploymentEmployee = 0, pensionEmployer = 0, healthEmployer = 0, unemploymentEmployer = 0;
+    bool operator==(const CalculationLine&) const = default;
 };
 
 /// The lines of the calculation whose account is in the chart of accounts
@@ -127,6 +129,11 @@ struct ContractConstants {
     bool applyShares = false; ///< `Auto` 1: the line percentages apply to the requests
 };
 ContractConstants ReadContractConstants(db::Connection& c);
+
+/// The account (`ZiroRacun`) and payment code (`strSifraPlac_Sifra`) of the
+/// recipient `code` (the first "primaoc" row of `zaposleni` of the code);
+/// empty texts when there is none.
+std::pair<QString, QString> ReadPayee(db::Connection& c, const QString& code);
 
 /// The active firm's codes.
 struct FirmCodes {

@@ -12,7 +12,6 @@
 #include "requests/data/GeneratedPayees.h"
 #include "requests/lists/CommandRows.h"
 #include "requests/posting/KonPlF.h"
-#include "shell/PaymentReferences.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -36,6 +35,11 @@ QString CommitmentMismatchRefusal()
 QString NoGeneratedRequestsRefusal()
 {
     return u"Na osnovu ovog ugovora nisu generiani zahtevi.\r\nOperacija otkazana"_s;
+}
+
+QString ChangedLinesRefusal()
+{
+    return u"Stavke ugovora su izmenjene u međuvremenu. Pokrenite generisanje ponovo.\r\nOperacija otkazana."_s;
 }
 
 CommitmentChooser DialogCommitmentChooser(shell::TPodaciF& podaci, QWidget* parent)
@@ -90,8 +94,15 @@ public:
         return cached(account_, code, u"select coalesce(ZiroRacun, '') from zaposleni where Sifra="_s
                                           + db::sql::text(code) + u" order by Record limit 1"_s);
     }
-    QString payeeAccount(const QString& code) { return payee(code).first; }
     QString payeePaymentCode(const QString& code) { return payee(code).second; }
+    /// A payee's (`primaoc`) account and payment code.
+    std::pair<QString, QString> payee(const QString& code)
+    {
+        auto it = payee_.constFind(code);
+        if (it == payee_.constEnd())
+            it = payee_.insert(code, ReadPayee(c_, code));
+        return *it;
+    }
     /// `racun7` (recipient) and `racun1` (its account) of a pension status.
     std::pair<QString, QString> pensionStatus(const QString& status)
     {
@@ -114,14 +125,6 @@ public:
     }
 
 private:
-    /// A payee's (`primaoc`) account and payment code.
-    std::pair<QString, QString> payee(const QString& code)
-    {
-        return cachedPair(payee_, code,
-                          u"select coalesce(ZiroRacun, ''), coalesce(strSifraPlac_Sifra, '') from zaposleni where "
-                          "Status='primaoc' and Sifra="_s
-                              + db::sql::text(code) + u" order by Record limit 1"_s);
-    }
     QString cached(QHash<QString, QString>& cache, const QString& key, const QString& sql)
     {
         auto it = cache.constFind(key);
@@ -189,21 +192,12 @@ public:
     bool checkBudget()
     {
         db::ResultSet budget;
+        const std::vector<RequestComponent> components = RequestedComponents(h_.kind, constants_.measureRequests);
         for (const GroupLines& g : groups_) {
             double gross = 0;
-            for (const CalculationLine* l : g) {
-                gross += l->incomeTax + l->pension + l->net;
-                if (h_.kind == u"autor"_s)
-                    gross += l->fund;
-                else
-                    gross += l->health;
-                if (h_.kind == u"delo"_s)
-                    gross += l->servicesTax;
-                if (constants_.measureRequests)
-                    gross += l->deduction * l->netShare;
-                if (h_.kind != u"autor"_s)
-                    gross += l->deduction2 * l->netShare;
-            }
+            for (const CalculationLine* l : g)
+                for (RequestComponent c : components)
+                    gross += RequestedAmount(*l, c);
             const CalculationLine& k = *g.front();
             budget.rows.push_back({core::Money::fromAmount(gross).toDouble(), k.konto, k.izf, k.fk, k.program,
                                    k.activity, k.sp});
@@ -511,8 +505,8 @@ private:
         netRequest.lines.clear();
         double shareOfDeduction = 0, shareOfDeduction2 = 0;
         for (const CalculationLine* l : g) {
-            shareOfDeduction += l->deduction * l->netShare;
-            shareOfDeduction2 += l->deduction2 * l->netShare;
+            shareOfDeduction += RequestedAmount(*l, RequestComponent::Deduction);
+            shareOfDeduction2 += RequestedAmount(*l, RequestComponent::Deduction2);
         }
         const core::Money deduction = measure ? core::Money::fromAmount(shareOfDeduction) : core::Money();
         const core::Money deduction2 = second ? core::Money::fromAmount(shareOfDeduction2) : core::Money();
@@ -531,6 +525,7 @@ private:
         netRequest.commitmentEk2 = netRequest.lines.empty() || netRequest.lines.front().ek2.isEmpty()
             ? u"237311"_s
             : netRequest.lines.front().ek2;
+        CommitmentUse netCommitment = CommitmentUse::None;
         if (!netRequest.lines.empty()) {
             std::optional<PlannedRequest> d = decide(netRequest);
             // A net left unrequested (its commitment not chosen) takes its
@@ -538,6 +533,7 @@ private:
             // not made.
             if (!d)
                 return;
+            netCommitment = d->commitment;
             d->recipient = code;
             d->recipientAccount = person->currentAccount;
             d->reference = person->batch;
@@ -545,27 +541,29 @@ private:
             d->paymentCode = k.paymentCode;
             add(std::move(*d));
         }
-        const auto deductionRequest = [&](RequestComponent component, core::Money amount, const QString& recipient) {
+        // Under a new commitment of the net each deduction takes a new
+        // commitment of its own, whatever its amount: it is part of the pay
+        // committed. Otherwise a deduction is judged on its own amount.
+        const auto deductionRequest = [&](RequestComponent component, core::Money amount) {
             const bool first = component == RequestComponent::Deduction;
-            PlannedRequest r = base(g, component, amount, first ? u"254111"_s : schemeAccount(2),
-                                    first ? QString() : u"237311"_s, person->name());
-            std::optional<PlannedRequest> d = decide(std::move(r));
+            PlannedRequest r = base(g, component, amount, {}, first ? QString() : u"237311"_s, person->name());
+            std::optional<PlannedRequest> d;
+            if (netCommitment == CommitmentUse::New) {
+                r.commitment = CommitmentUse::New;
+                d = std::move(r);
+            } else {
+                d = decide(std::move(r));
+            }
             if (!d)
                 return;
-            d->recipient = recipient;
-            d->recipientAccount = recipients_.payeeAccount(recipient);
-            d->paymentCode = recipients_.payeePaymentCode(recipient);
-            d->model97 = true;
-            d->documentNumber = k.contractNumber;
-            d->reference = component == RequestComponent::Deduction
-                ? shell::ReferenceCheckDigits(u"601"_s + person->jmbg) + u"-601"_s + person->jmbg
-                : constants_.measure2Reference;
+            const auto payeeOf = [this](const QString& payee) { return recipients_.payee(payee); };
+            AddressDeductionRequest(*d, *person, k.contractNumber, constants_, payeeOf, schemeAccount(2));
             add(std::move(*d));
         };
         if (deduction > core::Money())
-            deductionRequest(RequestComponent::Deduction, deduction, constants_.measureRecipient);
+            deductionRequest(RequestComponent::Deduction, deduction);
         if (deduction2 > core::Money())
-            deductionRequest(RequestComponent::Deduction2, deduction2, constants_.measure2Recipient);
+            deductionRequest(RequestComponent::Deduction2, deduction2);
     }
 
     shell::TPodaciF& podaci_;
@@ -653,6 +651,18 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
             ui::showMessage(u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s);
             return false;
         }
+        if (locked->recFin2 != 0) {
+            ui::showMessage(PaidCalculationGenerationRefusal());
+            return false;
+        }
+        // The calculation's mark stops other workstations' steps, not their
+        // line saves: a line saved while the user chose a commitment would
+        // leave the requests short of it. Every line save locks the header's
+        // row first, so the lines read now stay as they are until the commit.
+        if (ReadCalculationLines(podaci.budzet, *locked, shares.value_or(true), ref.edition) != lines) {
+            ui::showMessage(ChangedLinesRefusal());
+            return false;
+        }
         for (PlannedRequest& r : planner.requests())
             writer.write(r);
         writer.flush();
@@ -696,7 +706,15 @@ bool DeleteContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref)
         db::Transaction unit(podaci.budzet);
         const std::optional<CalculationHeader> h =
             LockFlaggedHeader(podaci.budzet, ref, &CalculationHeader::recFin, NoGeneratedRequestsRefusal());
-        if (!h || !OwnRequestsOnly(podaci, *h))
+        if (!h)
+            return false;
+        // No mark is held while the user answers: a payment posted meanwhile
+        // keeps its requests.
+        if (h->recFin2 != 0) {
+            ui::showMessage(PaidCalculationDeletionRefusal());
+            return false;
+        }
+        if (!OwnRequestsOnly(podaci, *h))
             return false;
         DeleteGeneratedRequests(podaci.budzet, *h);
         db::Connection& c = podaci.budzet;

@@ -41,7 +41,11 @@ QString CommitmentMismatchRefusal();
 /// deductions. Everything is written in one transaction with `RecFin` set
 /// to 1; a refused budget group or commitment writes nothing. Amounts that
 /// stay without a request for another reason than the user's cancel are
-/// reported. Answers true when requests were written. Kinds other than
+/// reported. Inside the transaction the header's flags and the lines are
+/// read again under the header's row lock: a calculation paid or generated
+/// meanwhile, or a line saved on another workstation while the user chose a
+/// commitment, is refused and nothing is written (ChangedLinesRefusal).
+/// Answers true when requests were written. Kinds other than
 /// "autor", "delo" and "angazovanje" do nothing. Throws db::DbError.
 /// `shares`: whether the lines' percentages apply; without it they always
 /// do (the calculation window), the contract request window passes the
@@ -52,7 +56,10 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
 /// "Brisanje zahteva": after the guard and Yes to question 1006, deletes
 /// every request (header, lines, links) and commitment generated from the
 /// calculation, by the keys that tie them to it, and sets `RecFin` to 0, in
-/// one transaction. Answers true when it deleted. Throws db::DbError.
+/// one transaction. The flags are read again under the header's row lock
+/// after the answer: requests deleted meanwhile (NoGeneratedRequestsRefusal)
+/// or a payment posted meanwhile (PaidCalculationDeletionRefusal) refuse.
+/// Answers true when it deleted. Throws db::DbError.
 bool DeleteContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref);
 
 /// Deletes the requests and commitments generated from the calculation `h`
@@ -62,5 +69,9 @@ void DeleteGeneratedRequests(db::Connection& c, const CalculationHeader& h);
 
 /// The refusal when the flag shows no generated requests any more.
 QString NoGeneratedRequestsRefusal();
+
+/// The refusal when the calculation's lines changed between their reading
+/// and the write of their requests.
+QString ChangedLinesRefusal();
 
 } // namespace contracts

@@ -9,6 +9,7 @@
 #include "requests/data/CommitmentChecks.h"
 #include "requests/data/RequestKinds.h"
 #include "requests/data/RequestNumbers.h"
+#include "shell/PaymentReferences.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -38,6 +39,59 @@ QString PurposePrefixOf(const QString& kind)
                                                   {u"delo"_s, u"Ugovor o delu br.: "_s},
                                                   {u"angazovanje"_s, u"Ugovor o angazovanju br.: "_s}};
     return prefixes.value(kind);
+}
+
+std::vector<RequestComponent> RequestedComponents(const QString& kind, bool measureRequests)
+{
+    using C = RequestComponent;
+    const bool author = kind == u"autor"_s;
+    std::vector<C> c;
+    if (kind == u"delo"_s)
+        c.push_back(C::ServicesTax);
+    c.insert(c.end(), {C::IncomeTax, C::Pension, C::Net, author ? C::Fund : C::Health});
+    if (measureRequests)
+        c.push_back(C::Deduction);
+    if (!author)
+        c.push_back(C::Deduction2);
+    return c;
+}
+
+double RequestedAmount(const CalculationLine& l, RequestComponent component)
+{
+    switch (component) {
+    case RequestComponent::Fund:
+        return l.fund;
+    case RequestComponent::Health:
+        return l.health;
+    case RequestComponent::ServicesTax:
+        return l.servicesTax;
+    case RequestComponent::IncomeTax:
+        return l.incomeTax;
+    case RequestComponent::Pension:
+        return l.pension;
+    case RequestComponent::Net:
+        return l.net;
+    case RequestComponent::Deduction:
+        return l.deduction * l.netShare;
+    case RequestComponent::Deduction2:
+        return l.deduction2 * l.netShare;
+    }
+    return 0;
+}
+
+void AddressDeductionRequest(PlannedRequest& r, const ContractPerson& person, const QString& contractNumber,
+                             const ContractConstants& constants,
+                             const std::function<std::pair<QString, QString>(const QString&)>& payeeOf,
+                             const QString& netAccount)
+{
+    const bool measure = r.component == RequestComponent::Deduction;
+    r.recipient = measure ? constants.measureRecipient : constants.measure2Recipient;
+    std::tie(r.recipientAccount, r.paymentCode) = payeeOf(r.recipient);
+    r.model97 = true;
+    r.documentNumber = contractNumber;
+    r.reference = measure ? shell::ReferenceCheckDigits(u"601"_s + person.jmbg) + u"-601"_s + person.jmbg
+                          : constants.measure2Reference;
+    r.linkAccount = measure ? u"254111"_s : netAccount;
 }
 
 QString CommitmentLineText(qint64 number)

@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace requests {
@@ -141,6 +143,32 @@ private:
     /// The headers waiting per request table, in the order written.
     std::unique_ptr<Pending> pending_;
 };
+
+/// The components a line of contract kind `kind` is requested in, which
+/// together make up its gross: the services tax (work contracts), the
+/// income tax, the pension contribution, the net, the fund contribution
+/// (author fees) or the recipient's health contribution (work and
+/// engagement contracts), then the deductions paid on from the net: the
+/// measure's when its requests are made (`measureRequests`, the constants'
+/// `blnMV`) and the further one of work and engagement contracts.
+std::vector<RequestComponent> RequestedComponents(const QString& kind, bool measureRequests);
+
+/// The amount of `component` on line `l`, with the share the line was read
+/// with; a deduction follows the net's share, as the calculation's journal
+/// posts it.
+double RequestedAmount(const CalculationLine& l, RequestComponent component);
+
+/// Addresses the request of a person's deduction (`Deduction`, the
+/// measure's, or `Deduction2`, the further one) to its recipient in
+/// `constants`, with the account and payment code `payeeOf` gives for the
+/// recipient's code: model 97, the person's contract `contractNumber` as the
+/// document, the reference of the person's JMBG (the measure's) or the
+/// constants' reference (the further one); the links' EK account 254111
+/// (the measure's) or the net's `netAccount`.
+void AddressDeductionRequest(PlannedRequest& r, const ContractPerson& person, const QString& contractNumber,
+                             const ContractConstants& constants,
+                             const std::function<std::pair<QString, QString>(const QString&)>& payeeOf,
+                             const QString& netAccount);
 
 /// The purpose prefix of a contract kind ("Autorski honorar br.: ").
 QString PurposePrefixOf(const QString& kind);

@@ -40,6 +40,16 @@ QString calculationMarkedBy(const QString& owner)
 
 } // namespace
 
+QString PaidCalculationGenerationRefusal()
+{
+    return u"Izabrani ugovor je proknjizen, nije dozvoljeno generisanje zahteva.\r\nOperacija otkazana!"_s;
+}
+
+QString PaidCalculationDeletionRefusal()
+{
+    return u"Izabrani ugovor je proknjizen, nije dozvoljeno brisanje zahteva.\r\nOperacija otkazana!"_s;
+}
+
 bool CheckContractOperationAllowed(shell::TPodaciF& podaci, const QString& operation, std::optional<qint64> header)
 {
     if (!kOperations.contains(operation))
@@ -78,13 +88,16 @@ bool CheckContractOperationAllowed(shell::TPodaciF& podaci, const QString& opera
         // the lines, not of the requests, and its payment needs them.
         if (flags.recfin != 0 && flags.recfin != 1)
             fail(shell::CodedMessageText(2064));
+        // A paid calculation whose requests are gone (deleted by an older
+        // program after the payment) would be requested and paid twice.
+        if (flags.recfin == 0 && flags.recfin2 == 1)
+            fail(PaidCalculationGenerationRefusal());
         if (c.query(u"select record from ugovoristavke where recgla="_s + key + u" limit 1"_s).rows.empty())
             fail(u"Ugovor nema nijednu stavku.\r\nOperacija otkazana!"_s);
     } else if (operation == u"placanje"_s || operation == u"brisanje"_s) {
         if (flags.recfin2 == 1)
-            fail(operation == u"placanje"_s
-                     ? u"Izabrani ugovor je proknjizen.\r\nOperacija otkazana!"_s
-                     : u"Izabrani ugovor je proknjizen, nije dozvoljeno brisanje zahteva.\r\nOperacija otkazana!"_s);
+            fail(operation == u"placanje"_s ? u"Izabrani ugovor je proknjizen.\r\nOperacija otkazana!"_s
+                                             : PaidCalculationDeletionRefusal());
         if (flags.recfin == 0)
             fail(u"Na osnovu ovog ugovora nisu napravljeni zahtevi.\r\nOperacija otkazana!"_s);
     } else if (operation == u"knjizenje"_s) {

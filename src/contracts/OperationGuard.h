@@ -38,6 +38,11 @@ namespace contracts {
 bool CheckContractOperationAllowed(shell::TPodaciF& podaci, const QString& operation,
                                    std::optional<qint64> header = std::nullopt);
 
+/// The refusals of a calculation whose payment is posted (`RecFin2`): its
+/// requests are neither generated again nor deleted (they are paid).
+QString PaidCalculationGenerationRefusal();
+QString PaidCalculationDeletionRefusal();
+
 /// The calculation's mark in `locktable` (table "ugovorigl", the user's
 /// full name) held while a step changes its requests or payment postings,
 /// so that the guard of every other workstation refuses meanwhile. Taken

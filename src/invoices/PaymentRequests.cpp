@@ -9,6 +9,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
 #include "requests/data/BudgetChecks.h"
+#include "requests/data/GeneratedPayees.h"
 #include "requests/lists/CommandRows.h"
 #include "requests/posting/KonPlF.h"
 #include "shell/PodaciF.h"
@@ -30,6 +31,15 @@ namespace invoices {
 namespace {
 
 const QString kAlreadyGenerated = u"Zahtev za placanje je vec generisan.\r\nOperacija otkazana."_s;
+
+/// Whom the payment's requests pay: the supplier of its document, at the
+/// account the document names.
+requests::GeneratedPayee supplierOf(const PaymentRow& p)
+{
+    const QString document = p.advance ? u"računu za avans"_s : u"ulaznom računu"_s;
+    return {p.partner, p.partnerAccount, u"dobavljač"_s, u"„Dobavljač:” na "_s + document,
+            u"„Račun dobavljača:” na "_s + document};
+}
 
 /// The payments of the form's mode.
 db::Dataset* paymentsOf(const InvoiceContext& context)
@@ -195,9 +205,11 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
     std::optional<qint64> written;
     CommitmentPlan::Kind planned = CommitmentPlan::Kind::Link;
     bool changed = false;
+    QString refusal;
     c.transaction([&] {
         written.reset();
         changed = false;
+        refusal.clear();
         // A new request's number comes with the payment, read under the
         // series' lock taken above.
         // So does the line of a chosen commitment the payment would draw on.
@@ -216,6 +228,12 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
             ui::showMessage(kAlreadyGenerated);
             return;
         }
+        // The Treasury takes no request without its recipient's account: a
+        // supplier or account taken off the document since the check before
+        // the dialogs refuses the command after the rollback.
+        refusal = requests::MissingPayeesRefusal({supplierOf(*payment)});
+        if (!refusal.isEmpty())
+            return;
         std::optional<CommitmentPlan> plan = PlanCommitment(commitmentTarget, *payment, commitment, singleCommitment);
         // Another workstation drawing on the same commitment line waits
         // here until this one is committed, and then counts it.
@@ -251,6 +269,8 @@ std::optional<WrittenPaymentRequest> WritePaymentRequest(shell::TPodaciF& podaci
     });
     if (changed)
         return WritePaymentRequest(podaci, record, commitment, request, nextYear, singleCommitment, nullptr);
+    if (!refusal.isEmpty())
+        ui::showMessage(refusal);
     if (!written)
         return std::nullopt;
     return WrittenPaymentRequest{planned, *written};
@@ -273,6 +293,8 @@ void GeneratePaymentRequest(const InvoiceContext& context)
         ui::showMessage(kAlreadyGenerated);
         return;
     }
+    if (!requests::PayeesComplete({supplierOf(*payment)}))
+        return;
     const bool nextYear = optionSet(podaci, u"UlRacNY"_s);
     const bool singleCommitment = optionSet(podaci, u"POJedinstven"_s);
 

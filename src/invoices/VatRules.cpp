@@ -1,7 +1,9 @@
 #include "invoices/VatRules.h"
 
 #include "platform/core/Rounding.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/SqlLiteral.h"
 
 using namespace Qt::StringLiterals;
 
@@ -53,10 +55,23 @@ void baseChanged(db::Dataset& d, const VatRow& row)
     updateRounding(d);
 }
 
+/// The day a document's VAT is due: its VAT date, else its date of issue,
+/// else its date of receipt; none: the latest rates.
+QDate vatDay(const db::Dataset& d)
+{
+    for (const QString& name : {u"DatumPDV"_s, u"DatumIzdavanja"_s, u"DatumPrijema"_s})
+        if (const db::Field* f = d.findField(name); f && !f->isNull() && f->asDate().isValid())
+            return f->asDate();
+    return QDate(9999, 12, 31);
+}
+
 void vatChanged(db::Dataset& d, const VatRow& row)
 {
-    setMoney(d, row.baseNonDeductible, BaseOfVat(money(d, row.nonDeductible), row.rate));
-    setMoney(d, row.baseDeductible, BaseOfVat(money(d, row.deductible), row.rate));
+    // A row without a rate of the day keeps the bases it has.
+    if (const std::optional<double> rate = VatRateOn(d.connection(), row.row, vatDay(d))) {
+        setMoney(d, row.baseNonDeductible, BaseOfVat(money(d, row.nonDeductible), *rate));
+        setMoney(d, row.baseDeductible, BaseOfVat(money(d, row.deductible), *rate));
+    }
     setMoney(d, row.base, money(d, row.baseDeductible) + money(d, row.baseNonDeductible));
     core::Money vat;
     for (const VatRow& r : VatRows())
@@ -71,14 +86,28 @@ void vatChanged(db::Dataset& d, const VatRow& row)
 const std::vector<VatRow>& VatRows()
 {
     static const std::vector<VatRow> rows = {
-        {18, u"odb1"_s, u"bezOdb1"_s, u"OsnovicaOdb1"_s, u"OsnovicaBezOdb1"_s, u"Osnovica1"_s},
-        {8, u"odb2"_s, u"BezOdb2"_s, u"OsnovicaOdb2"_s, u"OsnovicaBezOdb2"_s, u"Osnovica2"_s},
-        {5, u"odb4"_s, u"BezOdb4"_s, u"OsnovicaOdb4"_s, u"OsnovicaBezOdb4"_s, u"Osnovica4"_s},
+        {1, u"odb1"_s, u"bezOdb1"_s, u"OsnovicaOdb1"_s, u"OsnovicaBezOdb1"_s, u"Osnovica1"_s},
+        {2, u"odb2"_s, u"BezOdb2"_s, u"OsnovicaOdb2"_s, u"OsnovicaBezOdb2"_s, u"Osnovica2"_s},
+        {4, u"odb4"_s, u"BezOdb4"_s, u"OsnovicaOdb4"_s, u"OsnovicaBezOdb4"_s, u"Osnovica4"_s},
     };
     return rows;
 }
 
-core::Money BaseOfVat(core::Money vat, int rate)
+std::optional<double> VatRateOn(db::Connection& year, int row, const QDate& day)
+{
+    // The rate in force on the day: the latest that began by then; a day
+    // before the first rate takes the first.
+    const QString d = db::sql::date(day);
+    year.ensureConnected();
+    const db::ResultSet rs = year.query(
+        u"select Procenat from sifrarnicistalni where Sifrarnik='Stope PDV' and SifraGla="_s + QString::number(row)
+        + u" and Procenat>0 order by Datum>"_s + d + u", if(Datum>"_s + d + u", Datum, null), Datum desc limit 1"_s);
+    if (rs.empty() || rs.rows.front()[0].isNull())
+        return std::nullopt;
+    return rs.rows.front()[0].toDouble();
+}
+
+core::Money BaseOfVat(core::Money vat, double rate)
 {
     // vat × 100 / rate, with vat in cents: cents / rate is the base in units.
     return core::Money::fromAmount(static_cast<double>(vat.cents()) / rate);

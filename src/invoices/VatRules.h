@@ -5,19 +5,24 @@
 #include <QString>
 #include <QStringList>
 
+#include <QDate>
+
+#include <optional>
 #include <vector>
 
 namespace db {
+class Connection;
 class Dataset;
-}
+} // namespace db
 
 namespace invoices {
 
-/// One taxed rate row of a document: its rate in percent and the columns of
-/// its deductible VAT, non-deductible VAT, their bases and the row's base.
-/// The exempt row (`Osnovica3`) has only a base and is not among them.
+/// One taxed rate row of a document: its number (the rates' code list names
+/// the row by it) and the columns of its deductible VAT, non-deductible VAT,
+/// their bases and the row's base. The exempt row (`Osnovica3`) has only a
+/// base and is not among them.
 struct VatRow {
-    int rate;
+    int row;
     QString deductible;       ///< odb1
     QString nonDeductible;    ///< bezOdb1
     QString baseDeductible;   ///< OsnovicaOdb1
@@ -25,14 +30,23 @@ struct VatRow {
     QString base;             ///< Osnovica1
 };
 
-/// Rows 1 (18 %), 2 (8 %) and 4 (5 %).
+/// Rows 1 (the general rate), 2 (the special rate) and 4 (the farmers'
+/// compensation).
 const std::vector<VatRow>& VatRows();
 
+/// The rate in percent of rate row `row` on `day`, from the year's code list
+/// of VAT rates (`sifrarnicistalni` "Stope PDV": `SifraGla` the row,
+/// `Procenat` the rate, `Datum` its first day): the latest rate that began
+/// by `day`, the first one for a day before it; nothing when the list has
+/// none for the row. Throws db::DbError.
+std::optional<double> VatRateOn(db::Connection& year, int row, const QDate& day);
+
 /// The base of a VAT amount at `rate` percent, rounded to cents: 18,00 at 18 % is 100,00.
-core::Money BaseOfVat(core::Money vat, int rate);
+core::Money BaseOfVat(core::Money vat, double rate);
 
 /// Keeps a document's rate rows consistent while the user types
-/// (`UlRacun`, `UlPredracun`): a VAT amount sets its base, the row base and
+/// (`UlRacun`, `UlPredracun`): a VAT amount sets its base at the rate of the
+/// document's VAT date (else its date of issue or of receipt), the row base and
 /// the totals of VAT, rounding and net amount; a base sets the row base and
 /// the rounding; the exempt base sets the rounding and the net amount. A
 /// change of the total alone recomputes nothing. Installs field handlers;

@@ -3,6 +3,7 @@
 #include "payroll/ForeignPayAccessTables.h"
 #include "payroll/ForeignPayOutputs.h"
 #include "platform/core/Money.h"
+#include "platform/core/PrivateFile.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
@@ -168,9 +169,11 @@ std::unique_ptr<QTemporaryFile> copyTemplate(const QDir& folder)
     QByteArray bytes;
     if (source.open(QIODevice::ReadOnly) && source.size() <= kLargestTemplate) bytes = source.readAll();
     if (bytes.isEmpty() || !copy->open() || copy->write(bytes) != bytes.size() || !copy->flush()) {
-        ui::showMessage(u"Šablon %1 nije kopiran: %2"_s.arg(QDir::toNativeSeparators(templatePath),
-                                                             source.error() != QFile::NoError ? source.errorString()
-                                                                                              : copy->errorString()));
+        ui::showMessage(u"Šablon %1 nije kopiran: %2. Proverite da li šablon postoji i da li u folder DevZar "
+                        "može da se piše, pa pokušajte ponovo."_s
+                            .arg(QDir::toNativeSeparators(templatePath),
+                                 source.error() != QFile::NoError ? core::FileProblem(source)
+                                                                  : core::FileProblem(*copy)));
         return nullptr;
     }
     copy->close();

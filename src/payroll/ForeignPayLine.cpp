@@ -159,6 +159,30 @@ ForeignPayLineAmounts CalculateForeignPayLine(const ForeignPayLineInput& in)
     return a;
 }
 
+QString ForeignPayLineGap(const QString& employee, double coefficient, double pointValue, double dinarCoefficient,
+                          double rate)
+{
+    const QString card = u"\r\nUnosi se na kartici zaposlenog u „Popis zaposlenih”, u grupi „Devizne zarade”."_s;
+    const QString missing = u"Zaposleni "_s + employee + u" nema popunjenu vrednost za "_s;
+    if (coefficient == 0)
+        return missing + u"devizni koeficijent."_s + card;
+    if (pointValue == 0)
+        return missing + u"devizni koeficijent 2."_s + card;
+    if (dinarCoefficient == 0)
+        return missing + u"dinarski koeficijent."_s + card;
+    if (rate == 0)
+        return u"Zaposleni "_s + employee + u" nema popunjen kurs.\r\nKurs se unosi u „Administracija deviznih "
+                                             "zarada”, za vrstu troška „Devizne zarade”."_s;
+    return {};
+}
+
+void CheckForeignPayEmployee(const ForeignPayEmployee& e)
+{
+    const QString gap = ForeignPayLineGap(e.name, e.coefficient, e.pointValue, e.dinarCoefficient, e.exchangeRate);
+    if (!gap.isEmpty())
+        throw std::runtime_error((gap + u"\r\nOperacija otkazana."_s).toStdString());
+}
+
 ForeignPayConstants ReadForeignPayConstants(db::Connection& budzet)
 {
     ForeignPayConstants c;
@@ -186,7 +210,7 @@ std::optional<ForeignPayEmployee> ReadForeignPayEmployee(db::Connection& budzet,
     const db::ResultSet rs = budzet.query(
         u"select record, strSifra_Drzave, dblKoef, dblKoefDev2, dblKoefDin, dblBRSatiKojeJeRadio, dblBolovanje,"
         " dblKlimatskiDodatak, dblRatniDodatak, dblKurs, intRSGod_Preth, intRSMes_Preth, intRSDan_Preth,"
-        " PocetakRadnogOdnosa from zaposleni where status = 'stalno zaposlen' and sifra = %1 order by record limit 1"_s
+        " PocetakRadnogOdnosa, concat_ws(' ', Sifra, Ime, Prezime) from zaposleni where status = 'stalno zaposlen' and sifra = %1 order by record limit 1"_s
             .arg(db::sql::text(code)));
     if (rs.empty()) return std::nullopt;
     const auto& row = rs.rows[0];
@@ -207,6 +231,7 @@ std::optional<ForeignPayEmployee> ReadForeignPayEmployee(db::Connection& budzet,
     e.monthsBefore = whole(11);
     e.daysBefore = whole(12);
     e.employmentStart = row[13].toDate();
+    e.name = row[14].toString();
     e.countryCosts = numberAt(budzet.query(u"select dblDrzavaTroskovi from zaposleni where status = 'drzave'"
                                            " and sifra = %1 order by record limit 1"_s
                                                .arg(db::sql::text(e.countryCode))),

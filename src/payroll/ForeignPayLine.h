@@ -32,6 +32,7 @@ struct ForeignPayConstants {
 /// What the calculation reads of the employee (zaposleni and its rows).
 struct ForeignPayEmployee {
     qint64 record = 0;           ///< the Record of the zaposleni row
+    QString name;                ///< Sifra, Ime and Prezime, as messages name the employee
     QString countryCode;         ///< strSifra_Drzave
     double coefficient = 0;      ///< dblKoef
     double pointValue = 0;       ///< dblKoefDev2, in the country's currency
@@ -99,6 +100,20 @@ void CheckForeignPayRates(const ForeignPayConstants& constants, ForeignPayTaxBas
 /// negative: a tax base below zero (a small gross against the non-taxable
 /// amount) gives a tax of 0. Rates that CheckForeignPayRates refuses throw.
 ForeignPayLineAmounts CalculateForeignPayLine(const ForeignPayLineInput& input);
+
+/// Why a line of `employee` (the code and name the message shows) cannot be
+/// calculated from these values of the employee: the first of the foreign
+/// coefficient (dblKoef), the point value (dblKoefDev2), the dinar
+/// coefficient (dblKoefDin) and the exchange rate (dblKurs) that is 0, with
+/// the window where the user enters it. Without them nothing would be paid
+/// and the contributions of a dinar gross of 0 would come out negative.
+/// Empty when all are given.
+QString ForeignPayLineGap(const QString& employee, double coefficient, double pointValue, double dinarCoefficient,
+                          double rate);
+
+/// Refuses (std::runtime_error with the message to show) a line of employee
+/// `e` that ForeignPayLineGap finds something missing for.
+void CheckForeignPayEmployee(const ForeignPayEmployee& e);
 
 /// The general constants and the seven rates; a missing row reads as 0.
 ForeignPayConstants ReadForeignPayConstants(db::Connection& budzet);

@@ -73,6 +73,7 @@ void CalculateForeignPayLineRow(db::Connection& budzet, qint64 line, bool firstS
     const std::optional<ForeignPayEmployee> employee = ReadForeignPayEmployee(budzet, code);
     if (!employee)
         throw std::runtime_error("Nije pravilno popunjeno polje <Ime i prezime>.\r\nOperacija otkazana.");
+    CheckForeignPayEmployee(*employee);
 
     ForeignPayLineInput input;
     input.constants = constants ? *constants : ReadForeignPayConstants(budzet);

@@ -30,7 +30,7 @@ QDate LockOpenForeignPayCalculation(db::Connection& budzet, qint64 calculation, 
 /// the calculation's row first; runs in the caller's transaction. Refused
 /// (std::runtime_error with the message) when the calculation
 /// has requests or a posting, or the employee is not among the permanent
-/// staff. A run over many lines passes the `constants` it read once and
+/// staff or lacks a coefficient or the exchange rate (ForeignPayLineGap). A run over many lines passes the `constants` it read once and
 /// rebuilds the outputs itself after the last line (`rebuildOutputs` false).
 void CalculateForeignPayLineRow(db::Connection& budzet, qint64 line, bool firstSave,
                                 const ForeignPayOutputContext& context, const ForeignPayConstants* constants = nullptr,

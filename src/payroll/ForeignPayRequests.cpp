@@ -1,6 +1,7 @@
 #include "payroll/ForeignPayRequests.h"
 
 #include "contracts/ContractCalculationData.h"
+#include "payroll/ForeignPayLine.h"
 #include "payroll/ForeignPayOperationGuard.h"
 #include "platform/core/Money.h"
 #include "platform/db/Connection.h"
@@ -189,6 +190,22 @@ int GenerateForeignPayRequests(shell::TPodaciF& podaci, qint64 calculation, core
         if (h.empty() || h.rows[0][5].toInt() == 1) {
             ui::showMessage(u"Na osnovu ovog obračuna vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s);
             return -1;
+        }
+        // A line calculated without a coefficient or a rate has a net order
+        // of 0 that would get no request while its calculation is marked
+        // done: the line waits to be saved again once the value is entered.
+        const db::ResultSet lines = c.query(
+            u"select concat_ws(' ', s.strZap_Sifra, z.Ime, z.Prezime), s.dblKoefDev, s.dblKoefDev2, s.dblKoefDin,"
+            " s.dblKurs from devzar_stavke s left join zaposleni z on z.Record = (select min(Record) from zaposleni"
+            " where Status = 'stalno zaposlen' and Sifra = s.strZap_Sifra) where s.RecGla = %1 order by s.Record"_s
+                .arg(record));
+        for (const auto& l : lines.rows) {
+            const QString gap = ForeignPayLineGap(l[0].toString(), l[1].toDouble(), l[2].toDouble(), l[3].toDouble(),
+                                                  l[4].toDouble());
+            if (!gap.isEmpty()) {
+                ui::showMessage(gap + u"\r\nPosle unosa ponovo sačuvajte stavku obračuna.\r\nOperacija otkazana."_s);
+                return -1;
+            }
         }
         const auto& row = h.rows[0];
         RequestFrame f;

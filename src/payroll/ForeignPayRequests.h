@@ -24,7 +24,9 @@ namespace payroll {
 /// "devzar" in `vrstaDod`. The requests and the calculation's `blnZahtevi`
 /// are one unit, numbered in the user's series under the series' locks.
 /// Refused with nothing written (answer -1) when the guard "generisanje"
-/// refuses, also when another workstation generated them meanwhile. Answers
+/// refuses, also when another workstation generated them meanwhile, and
+/// when a line was calculated without a coefficient or the employee's rate
+/// (ForeignPayLineGap), its net order being 0. Answers
 /// the number of orders that got requests (0 still marks the calculation).
 /// Throws db::DbError, db::LockConflict, db::Abort.
 int GenerateForeignPayRequests(shell::TPodaciF& podaci, qint64 calculation, core::Edition edition);

@@ -1,10 +1,10 @@
 #include "payroll/ForeignPayReversals.h"
 
-#include "payroll/ForeignPayOperationGuard.h"
 #include "payroll/PayrollPosting.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "platform/prompt/Prompter.h"
 #include "requests/posting/JournalSeries.h"
 
 #include <optional>
@@ -15,29 +15,29 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// The calculation's number, its row locked in the open transaction; nothing
-// when it is gone.
-std::optional<QString> lockedCalculationNumber(db::Connection& budzet, const QString& record)
-{
-    const db::ResultSet h =
-        budzet.query(u"select intBrojObracuna from devzar_zagl where Record = %1 for update"_s.arg(record));
-    if (h.empty())
-        return std::nullopt;
-    return db::sql::integer(h.rows[0][0].toLongLong());
-}
-
 } // namespace
 
 bool DeleteForeignPayRequests(db::Connection& budzet, qint64 calculation)
 {
-    if (!CheckForeignPayOperationAllowed(budzet, calculation, u"brisanje"_s))
-        return false;
     const QString record = db::sql::integer(calculation);
     db::Transaction unit(budzet);
-    const std::optional<QString> number = lockedCalculationNumber(budzet, record);
-    if (!number)
+    // The flags as they are after the user's answer, read under the row's
+    // lock: the requests deleted or the payment posted on another
+    // workstation meanwhile refuse, and neither can happen until the commit.
+    const db::ResultSet h = budzet.query(
+        u"select intBrojObracuna, blnZahtevi, blnKnjPlac from devzar_zagl where Record = %1 for update"_s.arg(record));
+    if (h.empty())
         return false;
-    const QString where = u" where g.vrstaDod = 'devzar' and g.RecFinDod = "_s + *number;
+    if (h.rows[0][1].toInt() != 1) {
+        ui::showMessage(u"Na osnovu ovog obračuna nisu generiani zahtevi.\r\nOperacija otkazana"_s);
+        return false;
+    }
+    if (h.rows[0][2].toInt() == 1) {
+        ui::showMessage(u"Na osnovu ovog obračuna je generisano knjiženje plaćanja.\r\nOperacija otkazana"_s);
+        return false;
+    }
+    const QString where =
+        u" where g.vrstaDod = 'devzar' and g.RecFinDod = "_s + db::sql::integer(h.rows[0][0].toLongLong());
     for (const QString& n : {u""_s, u"1"_s}) {
         budzet.exec(u"delete v from prilogveza%1 v join prilogstavke%1 s on v.RecGla = s.Record join priloggla%1 g"
                     " on s.RecFin = g.Record"_s.arg(n) + where);

@@ -15,8 +15,12 @@ namespace payroll {
 /// Deletes the requests generated from calculation `calculation` (a Record
 /// of devzar_zagl): every request table's headers, lines and account links
 /// of kind "devzar" and the calculation's number, and sets `blnZahtevi` to 0.
-/// Refused (false, nothing deleted) when the guard "brisanje" refuses (its
-/// message shown). Throws db::DbError.
+/// Called after the guard "brisanje" and the user's Yes: the flags are read
+/// again under the calculation's row lock, and the deletion is refused
+/// (false, nothing deleted, the message shown) when the requests are gone
+/// ("Na osnovu ovog obračuna nisu generiani zahtevi.") or the payment is
+/// posted ("Na osnovu ovog obračuna je generisano knjiženje plaćanja.").
+/// Throws db::DbError.
 bool DeleteForeignPayRequests(db::Connection& budzet, qint64 calculation);
 
 /// Removes the journal of the calculation ("devzarObr", `blnKnjObr` back to

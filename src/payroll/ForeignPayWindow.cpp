@@ -179,7 +179,8 @@ void describeLines(shell::TPodaciF& podaci, db::Dataset& lines)
 // The line's save: the statement and the line's calculation with the
 // calculation's outputs are one unit, begun before the statement (the
 // calculation's row locked, its flags checked, the constants read and their
-// rates checked, so that a line that cannot be calculated is never written)
+// rates checked, the employee's coefficients and rate checked, so that a line
+// that cannot be calculated is never written)
 // and committed after it.
 struct LineSave {
     std::unique_ptr<db::Transaction> unit;
@@ -216,6 +217,9 @@ void createDatasets(shell::TPodaciF& podaci, bool standard)
         LockOpenForeignPayCalculation(p->budzet, d.field(u"RecGla"_s).asString().toLongLong(), "Operacija otkazana.");
         save->constants = ReadForeignPayConstants(p->budzet);
         CheckForeignPayRates(save->constants, ForeignPayTaxBaseOf(standard));
+        if (const std::optional<ForeignPayEmployee> e =
+                ReadForeignPayEmployee(p->budzet, d.field(u"strZap_Sifra"_s).asString()))
+            CheckForeignPayEmployee(*e);
         save->unit = std::move(unit);
     };
     lines.postError = [save](db::Dataset&) { save->unit.reset(); };

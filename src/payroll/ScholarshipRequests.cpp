@@ -36,6 +36,7 @@ struct ScholarshipGroup {
     struct Payee {
         core::Money amount;
         QString document; ///< a bank's: `BrojUgovora` of its first line
+        QString account;  ///< a bank's: its account in the list of banks
     };
     std::map<QString, Payee> banks, municipalities;
 };
@@ -72,7 +73,7 @@ std::vector<ScholarshipGroup> readGroups(db::Connection& c, const contracts::Cal
         u"select s.SifraZaposlenog, s.Neto, s.PorezDohodak, s.Konto, coalesce(s.PEK, ''), coalesce(s.IzF, ''), "
         "coalesce(s.PIF, ''), coalesce(s.SP, ''), s.KontoPlac, coalesce(s.strProgram_Sifra, ''), "
         "coalesce(s.strFK, ''), s.PASifra, coalesce(k.SaPO, 0), z.Sifra, z.Ime, z.Prezime, b.Sifra, o.Sifra, "
-        "coalesce(s.BrojUgovora, '') "
+        "coalesce(s.BrojUgovora, ''), coalesce(b.ZiroRacun, '') "
         "from ugovoristavke s join konta k on k.Konto=s.Konto "
         "left join zaposleni z on z.Sifra=s.SifraZaposlenog and z.Status='stipendista' and z.Kategorija="_s
         + db::sql::text(h.kind)
@@ -113,6 +114,7 @@ std::vector<ScholarshipGroup> readGroups(db::Connection& c, const contracts::Cal
             bank.amount += net;
             if (bank.document.isEmpty())
                 bank.document = r[18].toString();
+            bank.account = r[19].toString();
         }
         if (!tax.isZero())
             g.municipalities[r[17].toString()].amount += tax;
@@ -171,6 +173,11 @@ bool GenerateScholarshipRequests(shell::TPodaciF& podaci, qint64 record)
         payees.push_back({taxRecipient, taxAccount, u"primalac poreza na dohodak stipendija"_s,
                           u"„Konstante potrebne za obracun” – „Porez na dohodak:”"_s,
                           u"„Popis racuna iz javnog sektora”"_s, {}, holder, municipality});
+    // The nets are paid to the holders' banks, at their accounts.
+    for (const ScholarshipGroup& g : groups)
+        for (const auto& [bank, payee] : g.banks)
+            payees.push_back({bank, payee.account, u"banka stipendista"_s, u"„Popis stipendista” – banka"_s,
+                              u"„Popis banaka”"_s});
     if (!requests::PayeesComplete(payees))
         return false;
 
@@ -214,6 +221,7 @@ bool GenerateScholarshipRequests(shell::TPodaciF& podaci, qint64 record)
         for (const auto& [bank, payee] : g.banks) {
             contracts::PlannedRequest r = request(payee.amount);
             r.recipient = bank;
+            r.recipientAccount = payee.account;
             r.documentNumber = payee.document;
             write(r);
         }

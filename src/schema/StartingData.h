@@ -30,10 +30,10 @@ QString StartingDataScript();
 /// True when year database `database` lacks the starting data: it has no
 /// account 791111 (the revenue every payment closes with), no change type
 /// 002X3 (the payments of requests), no purpose of incoming invoices
-/// ("Namene", which came later), no cost category of compensations (a
-/// year whose firm entered some keeps its own), or when a foreign-pay tax
-/// constant names a public-revenue payee of the starting data that its list
-/// lacks. Throws db::DbError.
+/// ("Namene", which came later), no rate of VAT ("Stope PDV", later still),
+/// no cost category of compensations (a year whose firm entered some keeps
+/// its own), or when a foreign-pay tax constant names a public-revenue payee
+/// of the starting data that its list lacks. Throws db::DbError.
 bool LacksStartingData(db::Connection& server, const QString& database);
 
 /// True when `database` has every table the starting data writes (a year

@@ -1182,3 +1182,17 @@ INSERT INTO `zaposleni` (`Status`, `Sifra`, `SifraGla`, `SifraSuf`, `Naziv`, `Zi
   WHERE EXISTS (SELECT 1 FROM `devplate_konst` k WHERE k.`strJR_Sifra` = p.`Sifra`)
     AND NOT EXISTS (SELECT 1 FROM `zaposleni` z WHERE z.`Status` = 'primaoc' AND z.`Sifra` = p.`Sifra`)
   ORDER BY p.`SifraGla`;
+
+-- The rates of VAT by the day they took effect ("Stope PDV"): `SifraGla` is the rate row of an incoming document
+-- (1 the general rate, 2 the special rate, 4 the farmers' compensation), `Procenat` the rate, `Datum` its first
+-- day. A document's VAT is computed at the rate its VAT date falls under. The administrator adds a row when a
+-- rate changes.
+INSERT INTO `sifrarnicistalni` (`Sifrarnik`, `Sifra`, `SifraGla`, `SifraSuf`, `Naziv`, `Procenat`, `Datum`)
+  SELECT p.`Sifrarnik`, p.`Sifra`, p.`SifraGla`, '', p.`Naziv`, p.`Procenat`, p.`Datum` FROM (
+    SELECT 'Stope PDV' AS `Sifrarnik`, '1/2005' AS `Sifra`, 1 AS `SifraGla`, 'Opšta stopa' AS `Naziv`,
+      18 AS `Procenat`, '2005-01-01' AS `Datum`
+    UNION ALL SELECT 'Stope PDV', '1/2012', 1, 'Opšta stopa', 20, '2012-10-01'
+    UNION ALL SELECT 'Stope PDV', '2/2005', 2, 'Posebna stopa', 8, '2005-01-01'
+    UNION ALL SELECT 'Stope PDV', '2/2014', 2, 'Posebna stopa', 10, '2014-01-01'
+    UNION ALL SELECT 'Stope PDV', '4/2005', 4, 'Nadoknada', 5, '2005-01-01') p
+  WHERE NOT EXISTS (SELECT 1 FROM `sifrarnicistalni` s WHERE s.`Sifrarnik` = 'Stope PDV');

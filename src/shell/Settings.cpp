@@ -43,6 +43,8 @@ Settings::Settings(QString path)
     : path_(std::move(path))
 {
     if (path_.isEmpty())
+        path_ = QFile::decodeName(qgetenv("BRENVIK_INI"));
+    if (path_.isEmpty())
         path_ = QDir(QCoreApplication::applicationDirPath()).filePath(kFileName);
 }
 

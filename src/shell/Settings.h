@@ -17,14 +17,16 @@ namespace shell {
 ///
 /// Neither password is in the program. The installation (scripts/run.sh)
 /// writes the server's password (the one it set up the private server with)
-/// and the master password into this owner-only file; a file without the
-/// `password` key has no server password configured, and the program says so
-/// instead of connecting, and a file without `master_password` opens no login
-/// with a master password.
+/// into this owner-only file, and no master password: that is the
+/// installation's own secret, which its administrator adds by hand. A file
+/// without the `password` key has no server password configured, and the
+/// program says so instead of connecting; a file without `master_password`
+/// opens no login with a master password.
 ///
-/// The file lives next to the program unless another path is given. Reads go
-/// to the file each time (another tool may have changed it); writes reach the
-/// file at once.
+/// The file lives next to the program, or where the environment variable
+/// BRENVIK_INI says (the server script reads the same variable), unless
+/// another path is given. Reads go to the file each time (another tool may
+/// have changed it); writes reach the file at once.
 ///
 /// @code
 ///   shell::Settings settings;                 // <program folder>/konfiguracija.ini
@@ -39,8 +41,9 @@ public:
     static constexpr unsigned int kDefaultPort = 3306;
     static inline const QString kDefaultUser = QStringLiteral("root");
 
-    /// `path` empty: konfiguracija.ini in QCoreApplication::applicationDirPath()
-    /// (a QCoreApplication must exist then).
+    /// `path` empty: the file BRENVIK_INI names when it is set and not empty,
+    /// else konfiguracija.ini in QCoreApplication::applicationDirPath() (a
+    /// QCoreApplication must exist then).
     explicit Settings(QString path = {});
 
     QString path() const { return path_; }

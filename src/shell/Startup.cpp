@@ -42,16 +42,18 @@
 
 namespace shell {
 
-QString ResolveServerName(Settings& settings)
+std::optional<QString> ResolveServerName(Settings& settings)
 {
-    QString host = settings.serverName();
+    const QString host = settings.serverName();
     if (!host.isEmpty())
         return host;
-    host = ui::prompter()
-               .input(QStringLiteral("Unos"), QStringLiteral("Upisi naziv racunara gde se nalazi baza"), QString())
-               .value_or(QString());
-    settings.setServerName(host);
-    return host;
+    const std::optional<QString> answer = ui::prompter().input(
+        QStringLiteral("Unos"), QStringLiteral("Upisi naziv racunara gde se nalazi baza"), QString());
+    // "Odustani" leaves the file as it was (a missing one stays missing).
+    if (!answer)
+        return std::nullopt;
+    settings.setServerName(*answer);
+    return *answer;
 }
 
 bool CatalogueExists(db::Connection& server)
@@ -309,7 +311,13 @@ int StartProgram(core::Edition editionKind, Settings& settings, const StartupHoo
     splash->step(15);
 
     // 7. the database host
-    session.ServerName = ResolveServerName(settings);
+    const std::optional<QString> host = ResolveServerName(settings);
+    if (!host) {
+        // The question for the server was cancelled: the program ends.
+        ui::prompter().setBusyCursor(false);
+        return 0;
+    }
+    session.ServerName = *host;
 
     // 8. the server and the upgrade of every database
     // Each edition reads only its own version counters: the standard

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QApplication;
 class QLabel;
@@ -34,8 +35,10 @@ class Login;
 /// The database host of konfiguracija.ini (section `server`, key
 /// `server_name`). When it is empty the input box "Unos" / "Upisi naziv
 /// racunara gde se nalazi baza" asks for it (through the prompt seam) and the
-/// answer is written back, even when empty (a cancelled box answers empty).
-QString ResolveServerName(Settings& settings);
+/// answer is written back, even when empty. A cancelled box ("Odustani")
+/// writes nothing (a missing file stays missing) and answers nullopt, on
+/// which the start-up ends.
+std::optional<QString> ResolveServerName(Settings& settings);
 
 /// True when the server lists the catalogue database `konfiguracija`
 /// ("show databases" on the server connection).

@@ -1,5 +1,6 @@
 #include "statements/StatementFiles.h"
 
+#include "platform/core/PrivateFile.h"
 #include "treasury/ExportFiles.h"
 
 #include <QDir>
@@ -110,7 +111,9 @@ QString ReserveNumberedFile(const QString& folder, const QString& fileName)
             return path;
         if (!file.exists())
             throw std::runtime_error(
-                QStringLiteral("Fajl %1 se ne moze napraviti: %2").arg(path, file.errorString()).toStdString());
+                QStringLiteral("Fajl %1 se ne moze napraviti: %2%3")
+                    .arg(QDir::toNativeSeparators(path), core::FileProblem(file), QString::fromUtf8(core::kWriteAdvice))
+                    .toStdString());
     }
     throw std::runtime_error(QStringLiteral("Nema slobodnog imena fajla u %1").arg(folder).toStdString());
 }

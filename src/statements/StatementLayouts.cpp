@@ -1,6 +1,7 @@
 #include "statements/StatementLayouts.h"
 
 #include "platform/core/Cp1250.h"
+#include "platform/core/PrivateFile.h"
 #include "platform/db/SqlLiteral.h"
 
 #include <QFile>
@@ -17,7 +18,9 @@ std::map<QString, std::vector<LayoutLine>> ReadStatementLayouts(const QString& p
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(
-            QStringLiteral("Fajl %1 nije moguce procitati: %2").arg(path, file.errorString()).toStdString());
+            QStringLiteral("Fajl %1 nije moguce procitati: %2%3")
+                .arg(path, core::FileProblem(file), QString::fromUtf8(core::kReadAdvice))
+                .toStdString());
     std::map<QString, std::vector<LayoutLine>> layouts;
     int number = 0;
     while (!file.atEnd()) {

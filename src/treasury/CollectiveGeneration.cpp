@@ -8,6 +8,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
 #include "platform/prompt/Prompter.h"
+#include "requests/data/GeneratedPayees.h"
 #include "requests/lists/CommandRows.h"
 #include "requests/data/DraftSession.h"
 #include "requests/posting/JournalSeries.h"
@@ -111,7 +112,67 @@ QString whenSet(const QString& value)
     return value.isEmpty() ? u"NULL"_s : db::sql::text(value);
 }
 
+/// Whom a configuration line's requests pay: its recipient at his giro
+/// account in the list of partners.
+requests::GeneratedPayee payeeOf(const QString& recipient, const QString& account)
+{
+    return {recipient, account, u"primalac"_s,
+            u"„Konfiguracija zbirnog zahteva za plaćanje” – „Primalac:”"_s,
+            u"„Imenik pravnih lica” – „Racun”"_s};
+}
+
+/// The recipient's giro account (`ziroracun`) and liability account
+/// (`konto1`); empty texts for a recipient not in the list of partners.
+std::pair<QString, QString> recipientAccounts(db::Connection& c, const QString& recipient)
+{
+    const db::ResultSet partner = c.query(
+        u"select ziroracun, konto1 from zaposleni where status='komitent' and sifra="_s + db::sql::text(recipient));
+    if (partner.empty())
+        return {};
+    return {text(partner, u"ziroracun"_s), text(partner, u"konto1"_s)};
+}
+
+/// The payees of the configuration lines `configRecords` (a line no longer
+/// in the configuration has none).
+std::vector<requests::GeneratedPayee> payeesOf(db::Connection& c, const QList<qint64>& configRecords)
+{
+    std::vector<requests::GeneratedPayee> payees;
+    for (const qint64 record : configRecords) {
+        const db::ResultSet line =
+            c.query(u"select strPrimalac_Sifra from zpzbirni_konfig where Record="_s + db::sql::integer(record));
+        if (line.empty())
+            continue;
+        const QString recipient = text(line, u"strPrimalac_Sifra"_s);
+        payees.push_back(payeeOf(recipient, recipientAccounts(c, recipient).first));
+    }
+    return payees;
+}
+
+/// The batch as GenerateCollectiveBatch writes it, once its payees were
+/// found complete. A recipient whose account is gone since then leaves its
+/// refusal in `refusal` and nothing written.
+CollectiveBatch writeBatch(shell::TPodaciF& podaci, const CollectiveParams& p, const QList<qint64>& configRecords,
+                           bool programBudget, QString& refusal);
+
 } // namespace
+
+CollectiveBatch GenerateCollectiveBatch(shell::TPodaciF& podaci, const CollectiveParams& p,
+                                        const QList<qint64>& configRecords, bool programBudget)
+{
+    // The Treasury takes no request without its recipient's account: the
+    // batch is refused before any lock is taken, and again, after its
+    // rollback and with every lock given back, when an account went since.
+    podaci.budzet.ensureConnected();
+    if (!requests::PayeesComplete(payeesOf(podaci.budzet, configRecords)))
+        throw db::Abort();
+    QString refusal;
+    const CollectiveBatch batch = writeBatch(podaci, p, configRecords, programBudget, refusal);
+    if (!refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        throw db::Abort();
+    }
+    return batch;
+}
 
 QString ModelRefusal(int serialNumber)
 {
@@ -119,8 +180,10 @@ QString ModelRefusal(int serialNumber)
         serialNumber);
 }
 
-CollectiveBatch GenerateCollectiveBatch(shell::TPodaciF& podaci, const CollectiveParams& p,
-                                        const QList<qint64>& configRecords, bool programBudget)
+namespace {
+
+CollectiveBatch writeBatch(shell::TPodaciF& podaci, const CollectiveParams& p, const QList<qint64>& configRecords,
+                           bool programBudget, QString& refusal)
 {
     db::Connection& c = podaci.budzet;
     c.ensureConnected();
@@ -178,11 +241,10 @@ CollectiveBatch GenerateCollectiveBatch(shell::TPodaciF& podaci, const Collectiv
             throw db::Abort();
         }
         const QString recipient = text(line, u"strPrimalac_Sifra"_s);
-        const db::ResultSet partner = c.query(
-            u"select ziroracun, pib, konto1 from zaposleni where status='komitent' and sifra="_s
-            + db::sql::text(recipient));
-        const QString account = partner.empty() ? QString() : text(partner, u"ziroracun"_s);
-        QString partnerAccount = partner.empty() ? QString() : text(partner, u"konto1"_s);
+        auto [account, partnerAccount] = recipientAccounts(c, recipient);
+        refusal = requests::MissingPayeesRefusal({payeeOf(recipient, account)});
+        if (!refusal.isEmpty())
+            return {};
         if (partnerAccount.isEmpty())
             partnerAccount = kDefaultPartnerAccount;
         const core::Money amount = core::Money::fromAmount(Cell(line, 0, u"curIznos"_s).toDouble());
@@ -309,6 +371,8 @@ CollectiveBatch GenerateCollectiveBatch(shell::TPodaciF& podaci, const Collectiv
     unit.commit();
     return batch;
 }
+
+} // namespace
 
 void DeleteCollectiveBatch(shell::TPodaciF& podaci, qint64 header)
 {

@@ -57,6 +57,12 @@ struct CollectiveBatch {
 /// holds its year-closing journal: requests::kLedgerClosedMessage is shown,
 /// db::Abort thrown and nothing written.
 ///
+/// A batch one of whose recipients has no giro account in the list of
+/// partners (or is not in it) is refused with requests::MissingPayeesRefusal
+/// before anything is written: checked before the locks are taken and again
+/// under them, the refusal shown once the transaction is rolled back and the
+/// locks are given back; db::Abort is thrown.
+///
 /// A line whose source of financing or model is not a whole number shows
 /// its refusal and throws db::Abort; nothing of the batch is written then.
 /// Throws db::DbError and db::LockConflict likewise.

@@ -57,12 +57,8 @@ void WriteExportFile(const QString& path, const QByteArray& bytes)
     };
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        fail(u"folder se ne može napraviti."_s);
-    core::PrivateSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        fail(file.errorString());
+        fail(u"folder se ne može napraviti"_s + QString::fromUtf8(core::kWriteAdvice));
+    core::WritePrivateFile(path, bytes);
 }
 
 } // namespace treasury

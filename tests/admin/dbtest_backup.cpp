@@ -447,7 +447,7 @@ TEST_F(BackupTest, AFailureNamesDatabaseAndStatementAndLeavesTheDatabasesBeforeI
     admin.exec(QStringLiteral("create table BckProbe2.old (x int)"));
     admin.exec(QStringLiteral("insert into BckProbe2.old values (42)"));
     const QStringList probe2 = databaseContent(admin, QStringLiteral("BckProbe2"));
-    const QString broken = folder.filePath(QStringLiteral("broken.sql"));
+    const QString broken = folder.filePath(QStringLiteral("bck150324_9KompletnaBaza.sql"));
     {
         QFile f(broken);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -529,6 +529,7 @@ TEST_F(BackupTest, AHostileFileRunsNothingAndNamesTheLineItRefuses)
     admin.exec(QStringLiteral("create database BckProbe2"));
     admin.exec(QStringLiteral("create table BckProbe2.old (x int)"));
     admin.exec(QStringLiteral("insert into BckProbe2.old values (42)"));
+    admin.exec(QStringLiteral("create sequence BckProbe2.s"));
     const QStringList before = serverState(admin);
     // A folder outside the data folder that the server may write in.
     const QString outside = folder.filePath(QStringLiteral("outside"));
@@ -541,10 +542,21 @@ TEST_F(BackupTest, AHostileFileRunsNothingAndNamesTheLineItRefuses)
 
     const QByteArray head = admin::BackupSqlDump::kFirstLine + "\r\nSET time_zone='+00:00';\r\n";
     const QByteArray tail = admin::BackupSqlDump::kLastLine + "\r\n";
+    // A table of the file's own database with the given column or key.
+    auto table = [](const QByteArray& definition) {
+        return "CREATE DATABASE BckProbe;\r\nCREATE TABLE BckProbe.`t` (`x` int, " + definition
+            + ") ENGINE=InnoDB;\r\n";
+    };
+    // The backup writer cuts its INSERT statements near 1 MiB.
+    const QByteArray huge = "CREATE DATABASE BckProbe;\r\nCREATE TABLE BckProbe.`t` (`x` longtext);\r\n"
+                            "INSERT INTO BckProbe.`t`(`x`) values ('"
+        + QByteArray(17 << 20, 'a') + "');\r\n";
+    const QString ofYear = QStringLiteral("bck150324_5Kor1God2024.sql");
     const struct {
         const char* name;
         QByteArray text;
         const char* message; // what the refusal says
+        QString file = QStringLiteral("bck150324_1KompletnaBaza.sql");
     } files[] = {
         {"another year emptied", "CREATE DATABASE BckProbe;\r\nUSE Kor1God2024;\r\nDELETE FROM finglava;\r\n",
          "u redu 2 naredbu koju program ne piše u arhivu (USE Kor1God2024)"},
@@ -611,10 +623,51 @@ TEST_F(BackupTest, AHostileFileRunsNothingAndNamesTheLineItRefuses)
          "opis tabele sadrži DIRECTORY"},
         {"an empty file", "", "nije arhiva podataka"},
         {"only the frame of a backup", "", "nije arhiva podataka"},
+        // A year's file restores its year only; the catalogue and any other
+        // database come only from a backup of the whole server.
+        {"a year's file that makes another database", "CREATE DATABASE BckProbe;\r\n",
+         "je arhiva godine Kor1God2024, a sadrži bazu BckProbe", ofYear},
+        {"a year's file that replaces the catalogue",
+         "CREATE DATABASE konfiguracija;\r\nCREATE TABLE konfiguracija.`korisnici` (`x` int) ENGINE=InnoDB;\r\n",
+         "a sadrži bazu konfiguracija", ofYear},
+        {"a year's file with another database after its year",
+         "CREATE DATABASE Kor1God2024;\r\nCREATE TABLE Kor1God2024.`t` (`x` int) ENGINE=InnoDB;\r\n"
+         "CREATE DATABASE BckProbe2;\r\n",
+         "a sadrži bazu BckProbe2", ofYear},
+        {"another year's file", "CREATE DATABASE Kor1God2024;\r\n", "je arhiva godine Kor2God2024",
+         QStringLiteral("bck150324_5Kor2God2024.sql")},
+        {"a file of another name", "CREATE DATABASE BckProbe;\r\n", "nije nazvan kao arhiva programa",
+         QStringLiteral("hostile.sql")},
+        // A table reaches no other database or table.
+        {"a foreign key into the catalogue's users",
+         table("CONSTRAINT `f` FOREIGN KEY (`x`) REFERENCES konfiguracija.korisnici (`Record`)"), "strani ključ"},
+        {"a foreign key without a name", table("FOREIGN KEY (`x`) REFERENCES `BckProbe2`.`old` (`x`)"),
+         "strani ključ"},
+        {"a column that refers to another table", table("`y` int REFERENCES BckProbe2.old (`x`)"), "strani ključ"},
+        {"another database's sequence advanced", table("`y` bigint DEFAULT (nextval(BckProbe2.s))"), "izraz"},
+        {"another database's sequence without parentheses", table("`y` bigint DEFAULT nextval(`BckProbe2`.`s`)"),
+         "izraz"},
+        {"a key over another database's column", table("KEY `k` (`BckProbe2`.`x`)"), "naziv iz druge baze"},
+        // Nor does it copy the server's settings into its rows.
+        {"the server's data folder as a default", table("`y` varchar(200) DEFAULT (@@datadir)"), "izraz"},
+        {"the server's account as a default", table("`y` varchar(200) DEFAULT current_user()"), "izraz"},
+        {"the host in a generated column", table("`y` varchar(200) GENERATED ALWAYS AS (@@hostname) VIRTUAL"),
+         "šema programa nema"},
+        {"the version in a stored column", table("`y` varchar(200) AS (@@version) PERSISTENT"),
+         "nije opisana kao što program piše"},
+        {"the plug-in folder under a name of the schema",
+         table("`PrimalacKljuc` varbinary(255) GENERATED ALWAYS AS (concat(@@plugin_dir)) STORED"),
+         "šema programa nema"},
+        {"a check", table("CHECK (`x` > 0)"), "CHECK"},
+        {"an option of the table the writer never writes",
+         "CREATE DATABASE BckProbe;\r\nCREATE TABLE BckProbe.`t` (`x` int) ENGINE=InnoDB SEQUENCE=1;\r\n",
+         "opciju SEQUENCE"},
+        // Nor is a statement longer than the writer writes read whole.
+        {"a statement of 17 MB", huge, "u redu 3 naredbu dužu od 16 MB"},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
-        const QString path = folder.filePath(QStringLiteral("hostile.sql"));
+        const QString path = folder.filePath(f.file);
         {
             QFile out(path);
             ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -630,8 +683,11 @@ TEST_F(BackupTest, AHostileFileRunsNothingAndNamesTheLineItRefuses)
         }
         EXPECT_EQ(serverState(admin), before);
         EXPECT_EQ(dataFiles(admin, outside), filesBefore);
+        QFile::remove(path);
     }
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/brenvik_probe")));
+    EXPECT_EQ(count(QStringLiteral("select next_not_cached_value from BckProbe2.s")), 1)
+        << "another database's sequence stands where it stood";
 
     // The program's own backup still restores.
     restore(year, true);
@@ -712,7 +768,7 @@ TEST_F(BackupTest, ATruncatedFileRestoresNothingAndSaysWhereItStopped)
         {"after a statement", afterStatement},
         {"before the last line", whole.size() - admin::BackupSqlDump::kLastLine.size() - 2},
     };
-    const QString cutFile = folder.filePath(QStringLiteral("cut.sql"));
+    const QString cutFile = folder.filePath(QStringLiteral("bck150324_7Kor1God2024.sql"));
     for (const auto& cut : cuts) {
         const QByteArray part = whole.left(cut.size);
         {
@@ -759,6 +815,46 @@ TEST_F(BackupTest, ATruncatedFileRestoresNothingAndSaysWhereItStopped)
     }
     EXPECT_FALSE(exists(QStringLiteral("Kor1God2024")));
     EXPECT_EQ(leftovers(), QStringList());
+}
+
+// The backup writes nothing its restore would refuse: a row that would make
+// a statement too long (8.5 MB of apostrophes, 17 MB escaped), or a table of
+// another program's database with a foreign key, stops the backup with a
+// message naming the table, and no file is left.
+TEST_F(BackupTest, WhatARestoreWouldRefuseStopsTheBackup)
+{
+    const struct {
+        const char* name;
+        QStringList make;
+        bool wholeServer;
+        const char* message;
+    } cases[] = {
+        {"a row too long",
+         {QStringLiteral("create table Kor1God2024.dugacka (x longtext)"),
+          QStringLiteral("insert into Kor1God2024.dugacka select repeat('''', 8912896)")},
+         false,
+         "Red tabele kor1god2024.dugacka je duži od 16 MB, pa arhiva ne bi mogla da se raspakuje."},
+        {"a foreign key of another program",
+         {QStringLiteral("create database BckProbe"), QStringLiteral("create table BckProbe.a (x int primary key)"),
+          QStringLiteral("create table BckProbe.b (y int, foreign key (y) references BckProbe.a (x))")},
+         true,
+         "Tabela bckprobe.b ne može da se arhivira: opis tabele sadrži strani ključ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& sql : c.make)
+            admin.exec(sql);
+        try {
+            backupYear(c.wholeServer);
+            ADD_FAILURE() << "written";
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QString::fromUtf8(c.message), Qt::CaseInsensitive))
+                << e.what();
+        }
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+        admin.exec(QStringLiteral("drop table if exists Kor1God2024.dugacka"));
+        admin.exec(QStringLiteral("drop database if exists BckProbe"));
+    }
 }
 
 TEST_F(BackupTest, ACancelledBackupLeavesNoFile)
@@ -935,6 +1031,29 @@ TEST_F(BackupTest, TheWindowBacksUpDeletesAndRestoresTheSelectedFile)
     EXPECT_TRUE(chart.active());
     EXPECT_FALSE(chart.locate(QStringLiteral("konto"), QStringLiteral("9")));
     EXPECT_TRUE(chart.lookupValue(QStringLiteral("Konto"), {QStringLiteral("9")}, QStringLiteral("Naziv")).isNull());
+
+    // A backup of the whole server asks before it replaces the catalogue and
+    // says what that costs; "Ne" keeps the users made since.
+    backup.CheckBox1->setChecked(true);
+    const QString whole = backup.backup();
+    ASSERT_TRUE(whole.endsWith(QStringLiteral("KompletnaBaza.sql"))) << whole.toStdString();
+    admin.exec(QStringLiteral("insert into korisnici (KorisnickoIme) values ('posle arhive')"));
+    restore.refreshFiles();
+    const QList<QListWidgetItem*> items = restore.FileListBox1->findItems(QFileInfo(whole).fileName(), Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    restore.FileListBox1->setCurrentItem(items.front());
+    prompter.reset();
+    prompter.expectMessage(ui::Button::No);
+    prompter.expectMessage();
+    EXPECT_FALSE(restore.restore());
+    ASSERT_EQ(prompter.prompts.size(), 2u);
+    EXPECT_EQ(prompter.prompts[0].text, admin::ReplaceQuestion(QStringLiteral("konfiguracija")));
+    for (const QString& said : {QStringLiteral("katalog programa"), QStringLiteral("lozink"), QStringLiteral("godin"),
+                                QStringLiteral("više neće moći da se prijavi")})
+        EXPECT_TRUE(prompter.prompts[0].text.contains(said)) << said.toStdString();
+    EXPECT_EQ(prompter.prompts[0].icon, ui::Icon::Warning);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from korisnici where KorisnickoIme='posle arhive'")), 1);
+    EXPECT_EQ(leftovers(), QStringList());
 }
 
 } // namespace

@@ -8,10 +8,15 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "admin/Repairs.h"
 #include "admin/SqlTools.h"
+#include "platform/office/ViewingFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -23,6 +28,18 @@ using podacitest::Workstation;
 
 class RepairsTest : public PodaciWorld {
 protected:
+    void SetUp() override
+    {
+        PodaciWorld::SetUp();
+        office::setViewingFolderForTests(dir.filePath(QStringLiteral("pregled")));
+    }
+
+    void TearDown() override
+    {
+        office::setViewingFolderForTests({});
+        PodaciWorld::TearDown();
+    }
+
     Workstation& station(bool administrator = true, int year = 2024)
     {
         Workstation& w = login(1, QStringLiteral("ana"), QStringLiteral("Ana"));
@@ -198,7 +215,7 @@ TEST_F(RepairsTest, OnlyAdministratorsRunRepairs)
         [](admin::Repairs& r) { return r.FillForeignPayPostings(); },
         [](admin::Repairs& r) { return r.DeleteProgramCodeLists(); },
         [](admin::Repairs& r) { return r.RemoveContractAnalytics(); },
-        [this](admin::Repairs& r) { return r.ListLargerAdvances(dir.path()); },
+        [](admin::Repairs& r) { return r.ListLargerAdvances(); },
     };
     Workstation& w = station(false, 2015);
     for (const auto& repair : all) {
@@ -210,18 +227,42 @@ TEST_F(RepairsTest, OnlyAdministratorsRunRepairs)
         EXPECT_EQ(p.prompts[0].text, admin::kAdministratorOnly);
     }
     EXPECT_EQ(rows(QStringLiteral("select prilog, SifProj from Kor1God2024.finstavke")), QStringList{QStringLiteral("~|01U")});
-    EXPECT_FALSE(QFile::exists(dir.filePath(admin::Repairs::kReportFile)));
+    EXPECT_FALSE(QFile::exists(QDir(office::ViewingFolder()).filePath(admin::Repairs::kReportFile)));
 }
 
 TEST_F(RepairsTest, LargerAdvancesAreListedInTheFile)
 {
     Workstation& w = station();
-    const QString file = dir.filePath(admin::Repairs::kReportFile);
+    // The names and amounts go to the viewing folder (the owner's only),
+    // owner-only whatever the umask; the current folder, where anyone may
+    // have put a link of the file's name, is not written to.
+    const QString viewing = office::ViewingFolder();
+    const QString file = QDir(viewing).filePath(admin::Repairs::kReportFile);
+    const QString victim = dir.filePath(QStringLiteral("tudji.txt"));
+    {
+        QFile v(victim);
+        ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+        v.write("tuđe");
+    }
+    QTemporaryDir current;
+    ASSERT_TRUE(QFile::link(victim, QDir(current.path()).filePath(admin::Repairs::kReportFile)));
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(current.path()));
+    const mode_t umask = ::umask(0);
+    auto mode = [](const QString& path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+        return st.st_mode & 0777;
+    };
+    const mode_t victimMode = mode(victim);
     auto listed = [&] {
         ui::ScriptedPrompter p;
         p.expectMessage();
-        EXPECT_TRUE(admin::Repairs(*w).ListLargerAdvances(dir.path()));
-        EXPECT_EQ(p.prompts.at(0).text, QStringLiteral("Uspesno kreiran fajl: NaknadeIspravka.txt"));
+        EXPECT_TRUE(admin::Repairs(*w).ListLargerAdvances());
+        EXPECT_EQ(p.prompts.at(0).text, QStringLiteral("Uspesno kreiran fajl: NaknadeIspravka.txt\r\nFolder: ")
+                                            + QDir::toNativeSeparators(viewing));
+        EXPECT_EQ(mode(file), 0600u);
+        EXPECT_EQ(mode(viewing), 0700u);
         QFile f(file);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return core::fromCp1250(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
@@ -240,6 +281,15 @@ TEST_F(RepairsTest, LargerAdvancesAreListedInTheFile)
         "insert into naknadeTroskovi (RecGla, SifraNaknade, Iznos, KolicinaIznos, Kurs2Zatv, Akont, KolicinaAkont, "
         "Kurs2Akont) values (70, 'DD', 100, 1, 117, 150, 1, 117), (71, 'DD', 100, 1, 117, 50, 1, 117);"));
     EXPECT_EQ(listed(), QStringList{QStringLiteral("Mesec (3) : Broj (12) : Zaposleni (0007 Perić Pera)")});
+    ::umask(umask);
+    QDir::setCurrent(cwd);
+    EXPECT_EQ(QDir(current.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              QStringList{admin::Repairs::kReportFile})
+        << "nothing more in the current folder";
+    EXPECT_EQ(mode(victim), victimMode) << "the file a link points at keeps its rights";
+    QFile v(victim);
+    ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+    EXPECT_EQ(v.readAll(), QByteArray("tuđe"));
 }
 
 } // namespace

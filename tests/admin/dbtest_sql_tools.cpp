@@ -148,18 +148,21 @@ TEST_F(SqlToolsTest, OnlyAnAdministratorEmptiesTheChangeNotes)
 
 TEST_F(SqlToolsTest, DirectAccessNeedsTheAdministratorAndTheMasterPasswordOfTheSettings)
 {
+    // The installation's own master password and another one.
+    const QString master = testutil::RandomSecret();
+    const QString other = testutil::RandomSecret();
     const struct {
         bool administrator;
         QString typed;
         QString master; // null: the setting is absent (no master password at all)
         bool allowed;
     } cases[] = {
-        {true, QStringLiteral("marvo7tisa"), QString(), false},
-        {true, QStringLiteral("marvo7tisa"), QStringLiteral("marvo7tisa"), true},
-        {false, QStringLiteral("marvo7tisa"), QStringLiteral("marvo7tisa"), false},
+        {true, master, QString(), false},
+        {true, master, master, true},
+        {false, master, master, false},
         {true, QStringLiteral("own"), QString(), false},
-        {true, QStringLiteral("novo"), QStringLiteral("novo"), true},
-        {true, QStringLiteral("marvo7tisa"), QStringLiteral("novo"), false},
+        {true, other, other, true},
+        {true, master, other, false},
         {true, QString(), QStringLiteral(""), false},
     };
     for (const auto& c : cases) {

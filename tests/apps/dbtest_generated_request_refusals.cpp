@@ -64,7 +64,7 @@ protected:
                "NULL, NULL, ''), "
                "('Banke', 'B1', NULL, NULL, NULL, NULL, 'Banka', NULL, NULL, '160-1', NULL, NULL, NULL, NULL, NULL, "
                "NULL, ''), "
-               "('banke', '160ST', NULL, NULL, NULL, NULL, 'Banka stipendista', NULL, NULL, NULL, NULL, NULL, NULL, "
+               "('banke', '160ST', NULL, NULL, NULL, NULL, 'Banka stipendista', NULL, NULL, '160-9-99', NULL, NULL, NULL, "
                "NULL, NULL, NULL, ''), "
                "('stalno zaposlen', 'E1', NULL, 'Ana', 'Jovan', 'Anic', NULL, '070', 'B1', NULL, '160-11', 'P-11', "
                "NULL, NULL, NULL, NULL, ''), "
@@ -169,7 +169,8 @@ protected:
                "strPIF, strPEK, strSP, strKonto7, strBrDok, strProgram_Sifra, strPASifra) values (9, '001TDZ', 0, "
                "1000, '12345', '', '411115', '237111', '01', '908-1-11', '97', '97-555', '240', 'NBS1', '', '', '', "
                "'', '791111', 'UG-5', '', '')"_s);
-        inYear(u"insert into devzar_stavke (RecGla, strZap_Sifra) values (9, 'Z1')"_s);
+        inYear(u"insert into devzar_stavke (RecGla, strZap_Sifra, dblKoefDev, dblKoefDev2, dblKoefDin, dblKurs) "
+               "values (9, 'Z1', 8, 100, 10, 117.25)"_s);
     }
 
     podacitest::Workstation* w = nullptr;
@@ -279,6 +280,9 @@ TEST_F(GeneratedRequestRefusals, EveryGeneratorRefusesAMissingRecipientAccountOr
                     "dohodak:”."_s)},
           {"its account", noRecipientsAccount.broken, noRecipientsAccount.mended,
            composed(u"Primalac poreza na dohodak stipendija [PR01] nema račun: „Popis racuna iz javnog sektora”."_s)},
+          {"the holder's bank's account", "update zaposleni set ZiroRacun=NULL where Sifra='160ST'",
+           "update zaposleni set ZiroRacun='160-9-99' where Sifra='160ST'",
+           composed(u"Banka stipendista [160ST] nema račun: „Popis banaka”."_s)},
           {"the holder's municipality", "update zaposleni set SifraOpstine=NULL where Sifra='S1'",
            "update zaposleni set SifraOpstine='070' where Sifra='S1'",
            u"Stipendista [S1 Cana Canic] nema opštinu stanovanja, pa porez ne može da se plati.\r\n"

@@ -254,10 +254,13 @@ TEST_P(SecondDayRoad, AnIncomingInvoiceWithVatAndItsPaymentRequest)
                            + u"zaposleni z where z.Status='komitent'"_s)
                   .toString(),
               u"1/1"_s);
-    EXPECT_EQ(admin.scalar(u"select concat(r.IznosSaPDV, '/', r.IznosPDV, '/', r.odb1, '/', z.Naziv) from "_s + y
-                           + u"ulracuni r join "_s + y + u"zaposleni z on z.Status='komitent' and z.Sifra=r.SifraPartnera"_s)
+    // Dated this year, the VAT of 2 000,00 is at the general rate of 20 %.
+    EXPECT_EQ(admin.scalar(u"select concat(r.IznosSaPDV, '/', r.IznosPDV, '/', r.odb1, '/', r.Osnovica1, '/', "
+                           "z.Naziv) from "_s
+                           + y + u"ulracuni r join "_s + y
+                           + u"zaposleni z on z.Status='komitent' and z.Sifra=r.SifraPartnera"_s)
                   .toString(),
-              u"12000.000/2000.000/2000.000/Papirnica d.o.o."_s);
+              u"12000.000/2000.000/2000.000/10000.000/Papirnica d.o.o."_s);
     EXPECT_EQ(admin.scalar(u"select concat(IznosSaPDV, '/', EK, '/', IzF, '/', KontoZatv, '/', strPlac_Sifra) from "_s
                            + y + u"ulplacanja"_s)
                   .toString(),

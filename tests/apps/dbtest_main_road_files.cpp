@@ -13,6 +13,7 @@
 #include "admin/BackUpF.h"
 #include "budget/PlanLinesChooser.h"
 #include "collective/reports/ReportSelectorWindow.h"
+#include "collective/runs/PersonConfigurationForm.h"
 #include "contracts/DateOrMonthDialog.h"
 #include "payroll/ForeignPayAccessTables.h"
 #include "payroll/ForeignPayWindow.h"
@@ -364,11 +365,14 @@ TEST_P(FilesRoad, ThePppPdReturnOfAnAuthorsFee)
     // The return: the month, the firm by its tax number, registry number
     // and name; the person's line with the kind of income (recipient kind
     // 05, the author's fee's OVP 301), the gross, the tax base (the gross
-    // less the normed 20 %), the tax and the PIO contribution.
+    // less the normed 20 %), the tax, the PIO contribution and the health
+    // contribution the calculation computed and the requests paid (the
+    // gross less the tax, the PIO and the 70 000 of net and deduction).
     const QString month = today.toString(u"yyyy-MM"_s);
     for (const QString& cell : {u"C4="_s + month, u"H9=101234567"_s, u"E11=08012345"_s, u"H11="_s + kFirmName,
                                 u"C17=0101990710008"_s, u"E17=Anić"_s, u"F17=Ana"_s, u"H17=105301000"_s,
-                                u"L17=109375.00"_s, u"M17=87500.00"_s, u"N17=8750.00"_s, u"P17=21875.00"_s})
+                                u"L17=109375.00"_s, u"M17=87500.00"_s, u"N17=8750.00"_s, u"P17=21875.00"_s,
+                                u"Q17=8750.00"_s})
         EXPECT_TRUE(cells.contains(cell)) << cell.toStdString() << "\n" << cells.join(u'\n').toStdString();
     EXPECT_TRUE(cells.filter(QRegularExpression(u"^[A-Z]+18=(?!2$)"_s)).isEmpty()) << "one person, one line";
     // The list of the return's contracts beside it: the calculation with
@@ -501,6 +505,28 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         EXPECT_FALSE(employees->editing()) << p.problems();
         const QString employee = employees->list()->field(u"Sifra"_s).asString();
         closeChild(employees);
+        // Paid abroad at the month's rate: the employee joins the salary in
+        // "Administracija deviznih zarada" and is given the rate there.
+        auto* administration =
+            openWindow<collective::TfrmBrenvik_UgZbirni_Konf>(p, window, u"Administracijadeviznihzarada1"_s);
+        if (!administration)
+            return 0;
+        EXPECT_EQ(administration->cxComboBox1->currentText(), u"Devizne zarade"_s);
+        p.expectModalRun();
+        whenModal<collective::TfrmBrenvik_UgZbirni_Izbor>([](collective::TfrmBrenvik_UgZbirni_Izbor& d) {
+            ASSERT_EQ(d.cxGrid4->topLevelItemCount(), 1);
+            d.tick(0, true);
+            d.Label4->click();
+        });
+        administration->Label2->click();
+        QAbstractItemModel* paid = administration->cxGrid3->model();
+        EXPECT_EQ(paid->rowCount(), 1) << p.problems();
+        for (int c = 0; c < paid->columnCount(); ++c) {
+            if (paid->headerData(c, Qt::Horizontal).toString() == u"Kurs"_s) {
+                EXPECT_TRUE(paid->setData(paid->index(0, c), u"117,25"_s, Qt::EditRole));
+            }
+        }
+        closeChild(administration);
 
         // "Obracun deviznih zarada": "Novi" says how; Insert makes one.
         auto* form = openWindow<contracts::TUnosAutoriF>(p, window, u"Generisanjeobracunadeviznihzarada1"_s);
@@ -599,13 +625,11 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
               u"1/12/"_s + QString::number(QDate::currentDate().month() - 1) + u"/1120.000"_s);
     // The line's income-tax base and tax. The program budget taxes the
     // contribution base less the non-taxable amount; the standard edition
-    // grosses up the pay in foreign currency at the employee's rate, which
-    // this employee was not given, so its base stays below the non-taxable
-    // amount and no tax is due.
+    // grosses up the pay in foreign currency at the employee's rate.
     EXPECT_EQ(admin.scalar(u"select concat(cast(dblPorezOsnDin as decimal(15, 2)), '/', cast(dblPorezDin as"
-                           " decimal(15, 2))) from "_s + y + u"devzar_stavke"_s)
+                           " decimal(15, 2)), '/', dblKurs) from "_s + y + u"devzar_stavke"_s)
                   .toString(),
-              pb ? u"24357.86/2922.94"_s : u"-1159.97/0.00"_s);
+              pb ? u"24357.86/2922.94/117.250"_s : u"105430.94/12651.71/117.250"_s);
     // The orders of the taxes and contributions carry the accounts and the
     // payment code the user gave.
     EXPECT_EQ(admin.scalar(u"select count(*) from "_s + y

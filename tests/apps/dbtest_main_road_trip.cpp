@@ -32,21 +32,6 @@ using namespace Qt::StringLiterals;
 using namespace roadtest;
 using apptest::whenModal;
 
-/// Whether the whole of `w` shows inside each of its parents up to `top`
-/// (a button scrolled away or laid out past a window's edge does not).
-bool inSight(QWidget* w, QWidget* top)
-{
-    if (!w->isVisibleTo(top))
-        return false;
-    QRect r = w->rect();
-    for (QWidget* at = w; at != top; at = at->parentWidget()) {
-        r = QRect(at->mapToParent(r.topLeft()), r.size());
-        if (!at->parentWidget()->rect().contains(r))
-            return false;
-    }
-    return true;
-}
-
 class TripRoad : public SecondDayRoad {
 protected:
     /// The compensation kind chosen with the module button "Naknade

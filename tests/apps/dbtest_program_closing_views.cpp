@@ -321,9 +321,10 @@ TEST_P(ProgramClosingViews, AnItemIsClosedPaidAndTakenBackFromTheViewsButtons)
          GetParam() == core::Edition::Standard ? u"237111,131211,422111,121"_s
                                                : u"237111,131211,422111,121,422111,121"_s,
          2},
-        // 4 000 of it taxable: the tax alone is posted, the payment has no lines.
+        // 4 000 of it taxable: the tax alone is posted; the standard edition
+        // pays it, the program-budget edition's payment has no lines.
         {u"automobil"_s, u"Automobil"_s, u"Zatvaranjeakontacija5"_s, u"05NK"_s, 30, 300, 0, u"131211,237211"_s,
-         QString(), 4},
+         GetParam() == core::Edition::Standard ? u"422111,131211,237211,121"_s : QString(), 4},
     };
     int number = 10;
     for (const Case& c : cases) {

@@ -53,7 +53,8 @@ protected:
         inYear(u"insert into devplate_konst (strVrsta, dblProvizija, strKonto1) values ('DevZarKonst', 0.4, '131211')"_s);
         inYear(u"insert into devzar_zagl (Record, intBrojObracuna, datDatum, datDatumIsplate, intMesec, blnZahtevi,"
                " blnKnjObr, blnKnjPlac) values (5, 2, '2024-06-30', '2024-07-15', 5, 0, 0, 0)"_s);
-        inYear(u"insert into devzar_stavke (RecGla, strZap_Sifra) values (5, 'Z1')"_s);
+        inYear(u"insert into devzar_stavke (RecGla, strZap_Sifra, dblKoefDev, dblKoefDev2, dblKoefDin, dblKurs) values"
+               " (5, 'Z1', 8, 100, 10, 117.25)"_s);
         inYear(u"insert into devzar_izv_virmani (RecGla, strVrsteTr_Sifra, blnPorIDopr, curIznos, strEK4, strEK2,"
                " strIzF, strKonto7, strPrimaoc_Sifra, strRacun) values (5, '001TDZ', 0, 1000, '411115', '237111', '01',"
                " '791111', 'NBS1', '908-1-11'), (5, '001TDZ', 1, 120, '411111', '231211', '01', '791111', 'JR1',"
@@ -305,41 +306,37 @@ TEST_P(ProgramForeignPayPages, EachEditionTaxesALineOnItsOwnBase)
             lines->field(QString::fromLatin1(code)).setValue(QString::fromLatin1(value));
     };
 
-    // The tax base and the tax of each line. The program budget takes the
-    // contribution base less the non-taxable amount, whatever the rate; the
-    // standard edition grosses the pay up at the employee's rate, so without
-    // a rate its base stays below the non-taxable amount and no tax is due.
-    struct Case {
-        const char16_t* employee;
-        const char16_t* programBudget;
-        const char16_t* standard;
-    };
-    const Case cases[] = {
-        {u"Z7", u"24357.86|2922.94", u"105430.94|12651.71"},
-        {u"Z8", u"24357.86|2922.94", u"-1159.97|0.00"},
-    };
-    for (const Case& c : cases) {
-        const QString employee = QString::fromUtf16(c.employee);
-        enterLine(employee);
-        EXPECT_EQ(programtest::ClickPageButton(page->lineAccept), QStringList()) << employee.toStdString();
-        EXPECT_EQ(yearRows(u"select dblPorezOsnDin, dblPorezDin from devzar_stavke where strZap_Sifra = '%1'"_s.arg(
-                      employee)),
-                  QStringList{QString::fromUtf16(standard ? c.standard : c.programBudget)})
-            << employee.toStdString();
-    }
+    // The tax base and the tax of the line. The program budget takes the
+    // contribution base less the non-taxable amount; the standard edition
+    // grosses the pay up at the employee's rate.
+    enterLine(u"Z7"_s);
+    EXPECT_EQ(programtest::ClickPageButton(page->lineAccept), QStringList());
+    EXPECT_EQ(yearRows(u"select dblPorezOsnDin, dblPorezDin from devzar_stavke where strZap_Sifra = 'Z7'"_s),
+              QStringList{standard ? u"105430.94|12651.71"_s : u"24357.86|2922.94"_s});
+    // Without a rate the line would pay nothing abroad (and the standard
+    // edition would gross up nothing): it is refused in either edition,
+    // saying where the rate is entered, and stays open.
+    const QString written = u"select (select count(*) from devzar_stavke), (select sum(curIznos) from"
+                            " devzar_izv_virmani), (select sum(dblPorezDin) from devzar_stavke)"_s;
+    QStringList before = yearRows(written).texts;
+    enterLine(u"Z8"_s);
+    EXPECT_EQ(programtest::ClickPageButton(page->lineAccept, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
+              QStringList{u"Zaposleni Z8 Iva Ivic nema popunjen kurs.\r\nKurs se unosi u „Administracija deviznih "
+                          "zarada”, za vrstu troška „Devizne zarade”.\r\nOperacija otkazana."_s});
+    EXPECT_EQ(lines->state(), db::Dataset::State::Insert);
+    EXPECT_EQ(programtest::ClickPageButton(page->lineCancel), QStringList());
+    EXPECT_EQ(yearRows(written), before);
     // The calculation's tax order carries the tax of its lines.
     EXPECT_EQ(yearRows(u"select sum(curIznos) from devzar_izv_virmani where RecGla = 5 and strVrsteTr_Sifra = '001TDZ'"
                        " and strEK2 = '231211'"_s),
-              QStringList{standard ? u"12651.71"_s : u"5845.88"_s});
+              QStringList{standard ? u"12651.71"_s : u"2922.94"_s});
 
     // A tax rate of 100 % without contributions leaves the correction factor
     // (and the standard edition's gross-up) nothing to divide by: the line is
     // refused and stays open, and nothing is written.
     inYear(u"update devplate_konst set dblProcenat = if(Sifra = '001KDZ', 100, 0) where strVrsta = 'DevZarPorIDopr'"
            " and Sifra in ('001KDZ', '002KDZ', '003KDZ', '004KDZ')"_s);
-    const QString written = u"select (select count(*) from devzar_stavke), (select sum(curIznos) from"
-                            " devzar_izv_virmani), (select sum(dblPorezDin) from devzar_stavke)"_s;
-    const QStringList before = yearRows(written).texts;
+    before = yearRows(written).texts;
     enterLine(u"Z7"_s);
     EXPECT_EQ(programtest::ClickPageButton(page->lineAccept, [](ui::ScriptedPrompter& p) { p.expectMessage(); }),
               QStringList{u"Zbir stopa poreza i doprinosa zaposlenog (001KDZ do 004KDZ) ne sme biti 100%.\r\n"

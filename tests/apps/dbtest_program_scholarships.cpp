@@ -287,8 +287,8 @@ TEST_P(ProgramScholarships, KnjizenjeStipendijaPostsTheCalculationAndOtknjizavan
 
 TEST_P(ProgramScholarships, ThePaymentPageGeneratesTheMonthsRequestsPaysThemAndTakesBothBack)
 {
-    admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, Naziv) values ('Opstine', '070', 'Zvezdara'), "
-               "('banke', '160ST', 'Banka')"_s);
+    admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, Naziv, ZiroRacun) values ('Opstine', '070', "
+               "'Zvezdara', NULL), ('banke', '160ST', 'Banka', '160-1-60')"_s);
     admin.exec(u"update Kor1God2024.zaposleni set SifraOpstine='070', SifraBanke='160ST' where Status='stipendista'"_s);
     // The holders' tax goes to a recipient with an account: none is written without one.
     admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, Naziv, ZiroRacun) values "

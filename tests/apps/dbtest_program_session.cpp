@@ -116,8 +116,8 @@ protected:
 
 TEST_P(ProgramSession, TheMasterPasswordOfTheLoginOpensTheDirectTableAccess)
 {
-    // As the installation writes it.
-    settings->setMasterPassword(QStringLiteral("marvo7tisa"));
+    // As the installation's administrator sets it.
+    settings->setMasterPassword(testutil::RandomSecret());
     for (const bool master : {false, true}) {
         SCOPED_TRACE(master);
         ui::ScriptedPrompter p;
@@ -155,7 +155,7 @@ TEST_P(ProgramSession, HistoryAndTableAccessAreOneWindowWithTheUserFilterAndAllT
     addNote(tester, apptest::kTester, QStringLiteral("MyFinDokum"), QStringLiteral("2024-03-01 09:10:00"),
             QStringLiteral("A2"));
 
-    settings->setMasterPassword(QStringLiteral("marvo7tisa"));
+    settings->setMasterPassword(testutil::RandomSecret());
     ui::ScriptedPrompter p;
     expectLoginAs(p, settings->masterPassword());
     runLoggedIn(GetParam(), [&](shell::TPodaciF&, shell::TGlavnaF& window) {

@@ -29,7 +29,9 @@
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbComboBox.h"
 #include "platform/ui/DbLineEdit.h"
+#include "platform/ui/DatasetModel.h"
 #include "requests/entry/CodeListBox.h"
+#include "requests/entry/EntryLookupBox.h"
 #include "requests/entry/GenerationParamsDialog.h"
 #include "requests/posting/KonPlF.h"
 #include "requests/posting/PostingParametersF.h"
@@ -61,6 +63,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QScrollArea>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QXmlStreamReader>
@@ -154,14 +158,166 @@ inline ui::DbLineEdit* editorOf(QWidget& form, const QString& field)
     return nullptr;
 }
 
+/// Whether all of `w` is on the screen inside `top`: shown, and not cut by
+/// any of the widgets it sits in.
+inline bool inSight(QWidget* w, QWidget* top)
+{
+    if (!w->isVisibleTo(top))
+        return false;
+    QRect r = w->rect();
+    for (QWidget* at = w; at != top; at = at->parentWidget()) {
+        r = QRect(at->mapToParent(r.topLeft()), r.size());
+        if (!at->parentWidget()->rect().contains(r))
+            return false;
+    }
+    return true;
+}
+
+/// Brings `w` into sight as a user does: every scroll area it sits in
+/// scrolled to it. Where the window is shown, the editor must then be all
+/// on the screen.
+inline void reach(QWidget* w)
+{
+    const auto scroll = [w] {
+        for (QWidget* at = w->parentWidget(); at; at = at->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(at))
+                area->ensureWidgetVisible(w, 0, 0);
+        QCoreApplication::processEvents();
+    };
+    scroll();
+    // A window that opened smaller than its fields is maximised, as a user
+    // does with it.
+    for (QWidget* at = w->parentWidget(); at; at = at->parentWidget())
+        if (auto* child = qobject_cast<QMdiSubWindow*>(at)) {
+            if (!inSight(w, w->window()) && !child->isMaximized()) {
+                child->showMaximized();
+                scroll();
+            }
+            break;
+        }
+    QWidget* top = w->window();
+    if (top->isVisible()) {
+        QString cut;
+        QRect r = w->rect();
+        for (QWidget* at = w; at != top && cut.isEmpty(); at = at->parentWidget()) {
+            r = QRect(at->mapToParent(r.topLeft()), r.size());
+            if (!at->parentWidget()->rect().contains(r))
+                cut = QString::fromLatin1(at->parentWidget()->metaObject()->className()) + u' '
+                    + at->parentWidget()->objectName() + u" of "_s + QString::number(at->parentWidget()->width())
+                    + u'x' + QString::number(at->parentWidget()->height()) + u" at "_s + QString::number(r.x())
+                    + u',' + QString::number(r.y());
+        }
+        EXPECT_TRUE(inSight(w, top)) << w->objectName().toStdString() << " cannot be reached on the screen: cut by "
+                                     << cut.toStdString();
+    }
+}
+
 /// Types `text` into the editor of `field`, as a user does.
 inline void type(QWidget& form, const QString& field, const QString& text)
 {
     ui::DbLineEdit* e = editorOf(form, field);
     ASSERT_NE(e, nullptr) << "no editor of " << field.toStdString() << " in " << form.objectName().toStdString();
+    reach(e);
     e->setFocus();
     e->selectAll();
     typeInto(e, text);
+}
+
+/// Enters `value` into the field `field` of `form` through the control the
+/// window shows for it, reached as a user reaches it: an edit is typed into,
+/// a list of texts or of codes gets its entry chosen, a box is ticked or
+/// cleared. Fails where the window shows no control of the field.
+inline void fill(QWidget& form, const QString& field, const QString& value)
+{
+    const auto named = [&](const QString& name) { return name.compare(field, Qt::CaseInsensitive) == 0; };
+    if (editorOf(form, field)) {
+        type(form, field, value);
+        return;
+    }
+    for (ui::DbComboBox* box : form.findChildren<ui::DbComboBox*>())
+        if (named(box->dataField()) && box->isVisibleTo(&form)) {
+            reach(box);
+            const int at = box->findText(value);
+            ASSERT_GE(at, 0) << value.toStdString() << " is not offered for " << field.toStdString();
+            box->setCurrentIndex(at);
+            Q_EMIT box->activated(at);
+            return;
+        }
+    for (requests::CodeListBox* box : form.findChildren<requests::CodeListBox*>())
+        if (box->field() && named(box->field()->name()) && box->isVisibleTo(&form)) {
+            reach(box);
+            const int at = box->findData(value);
+            ASSERT_GE(at, 0) << value.toStdString() << " is not offered for " << field.toStdString();
+            box->setCurrentIndex(at);
+            Q_EMIT box->activated(at);
+            return;
+        }
+    for (requests::EntryLookupBox* box : form.findChildren<requests::EntryLookupBox*>())
+        if (named(box->objectName()) && box->isVisibleTo(&form)) {
+            reach(box);
+            box->choose(value);
+            EXPECT_EQ(box->code(), value) << field.toStdString();
+            return;
+        }
+    for (ui::TJRDBCheckBoxMySQL* box : form.findChildren<ui::TJRDBCheckBoxMySQL*>())
+        if (named(box->dataField()) && box->isVisibleTo(&form)) {
+            reach(box);
+            if (box->isChecked() != (value == u"1"_s))
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+            EXPECT_EQ(box->isChecked(), value == u"1"_s) << field.toStdString();
+            return;
+        }
+    ADD_FAILURE() << "the window " << form.metaObject()->className() << " shows no control of "
+                  << field.toStdString();
+}
+
+/// Types `text` into the cell of `grid` in the row whose `keyField` holds
+/// `key` and the column of `field`, as a user does: the row scrolled to, the
+/// cell clicked where the grid shows it, the digits typed and Enter.
+inline void typeIntoGrid(QTableView* grid, const QString& keyField, const QString& key, const QString& field,
+                         const QString& text)
+{
+    ASSERT_NE(grid, nullptr);
+    auto* model = qobject_cast<ui::DatasetModel*>(grid->model());
+    ASSERT_NE(model, nullptr) << "the grid shows no dataset";
+    int keyColumn = -1, column = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (db::Field* f = model->fieldOfColumn(c)) {
+            if (f->name().compare(keyField, Qt::CaseInsensitive) == 0)
+                keyColumn = c;
+            if (f->name().compare(field, Qt::CaseInsensitive) == 0)
+                column = c;
+        }
+    ASSERT_GE(keyColumn, 0) << keyField.toStdString();
+    ASSERT_GE(column, 0) << field.toStdString();
+    ASSERT_FALSE(grid->isColumnHidden(column)) << field.toStdString() << " is not shown";
+    int row = -1;
+    for (int r = 0; r < model->rowCount() && row < 0; ++r)
+        if (model->index(r, keyColumn).data(Qt::DisplayRole).toString() == key)
+            row = r;
+    ASSERT_GE(row, 0) << "no row " << key.toStdString();
+    const QModelIndex cell = model->index(row, column);
+    grid->scrollTo(cell);
+    QCoreApplication::processEvents();
+    const QRect shown = grid->visualRect(cell);
+    ASSERT_TRUE(grid->viewport()->rect().contains(shown.center()))
+        << field.toStdString() << " of " << key.toStdString() << " is not on the screen: cell at " << shown.x() << ","
+        << shown.y() << " " << shown.width() << "x" << shown.height() << ", grid " << grid->viewport()->width() << "x"
+        << grid->viewport()->height() << (grid->isVisible() ? " shown" : " hidden");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, shown.center());
+    ASSERT_EQ(grid->currentIndex(), cell);
+    // The first key opens the cell's editor with it, the rest are typed
+    // into that editor, and Enter takes the value.
+    QTest::keyClick(grid, text.front().toLatin1());
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            editor = e;
+    ASSERT_NE(editor, nullptr) << "typing into " << field.toStdString() << " opens no editor";
+    for (const QChar c : text.mid(1))
+        QTest::keyClick(editor, c.toLatin1());
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
 }
 
 /// The button of `form` captioned `caption`.
@@ -377,10 +533,12 @@ protected:
             ASSERT_NE(table, nullptr) << item.toStdString() << p.problems();
             db::Dataset* rows = table->dataSource();
             for (const auto& [appropriation, amount] : funded) {
+                typeIntoGrid(table->DBGrid1, u"Konto"_s, appropriation, column, amount);
                 ASSERT_TRUE(rows->locate(u"Konto"_s, appropriation)) << item.toStdString();
-                rows->edit();
-                rows->field(column).setAsString(amount);
-                rows->post();
+                EXPECT_EQ(rows->field(column).asMoney().text(),
+                          core::Money::parse(amount).text())
+                    << item.toStdString() << " " << appropriation.toStdString();
+                EXPECT_EQ(rows->state(), db::Dataset::State::Browse) << "the amount typed is saved";
             }
             shoot(window, column == u"I1"_s ? u"road-03-appropriation"_s : u"road-04-quota"_s);
             closeChild(table);
@@ -439,9 +597,11 @@ protected:
                 values.push_back({u"DatumPlacanja"_s, today});
                 values.push_back({u"EK2"_s, u"252111"_s});
             }
+            // What the edition's line keeps (the standard edition's
+            // commitment has no second account).
             for (const auto& [field, value] : values)
-                if (line.findField(field))
-                    line.field(field).setAsString(value);
+                if (line.findField(field) && line.field(field).visible)
+                    fill(dialog, field, value);
             // The names beside the codes show their beginnings.
             if (auto* d = qobject_cast<requests::TUnosStavkeF*>(&dialog))
                 if (QLineEdit* name = d->name(u"FK"_s)) {
@@ -478,7 +638,10 @@ protected:
     QString setUpTheRoad(ui::ScriptedPrompter& p, shell::TGlavnaF& window, bool pb, bool vatPayer = false,
                          const Funding& funded = {{u"426"_s, u"100000"_s}})
     {
+        // On the smallest screen the program is made for, shown: what a test
+        // types goes where the user sees it.
         window.resize(1366, 768);
+        window.show();
         enterFirmData(p, window, vatPayer);
         if (::testing::Test::HasFatalFailure())
             return {};
@@ -765,8 +928,7 @@ protected:
         type(form, u"Opis"_s, u"Papir i toneri"_s);
         type(form, u"IznosSaPDV"_s, u"12000"_s);
         type(form, u"IznosBezPDV"_s, u"10000"_s);
-        type(form, u"odb1"_s, u"2000"_s);
-        type(form, u"OsnovicaOdb1"_s, u"10000"_s);
+        type(form, u"odb1"_s, u"2000"_s); // its base of 10 000,00 is computed at this year's 20 %
         type(form, u"IznosPDV"_s, u"2000"_s);
         shoot(form, u"road-20-invoice"_s);
         form.BitBtn5->click(); // "Prihvati"
@@ -1046,7 +1208,7 @@ inline QString calculateContract(ui::ScriptedPrompter& p, shell::TGlavnaF& windo
         values.push_back({u"SP"_s, kProject});
     for (const auto& [field, value] : values)
         if (line->findField(field))
-            line->field(field).setAsString(value);
+            fill(*form, field, value);
     if (line->field(u"BrojDokumenta"_s).isNull())
         line->field(u"BrojDokumenta"_s).setValue(1);
     shoot(window, c.shot);

@@ -268,6 +268,24 @@ TEST_F(TreasuryExports, CancellingTheSaveDialogWritesNothing)
     EXPECT_EQ(QDir(dir.path()).entryList({u"*.csv"_s}), QStringList{u"eksportRacunaPravnaLicaBrenvik.csv"_s});
 }
 
+// A file that cannot be written is named, with the cause and what to do, in
+// Serbian: not the system's English text.
+TEST_F(TreasuryExports, AFileThatCannotBeWrittenIsToldInSerbian)
+{
+    addRow(u"Status, Sifra, Naziv, ZiroRacun"_s, u"'komitent', '0001', 'Firma', '160-1-1'"_s);
+    const QString missing = dir.filePath(u"nema"_s);
+    const QString csv = QDir(missing).filePath(codelists::PartnerFileName(PartnerExport::Suppliers));
+    try {
+        codelists::ExportTreasuryPartners(**w, PartnerExport::Suppliers, missing);
+        ADD_FAILURE() << "written into a folder that does not exist";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  u"Fajl "_s + QDir::toNativeSeparators(csv)
+                      + u" ne može da se upiše: folder ne postoji. Izaberite drugi folder ili oslobodite mesto i "
+                        "proverite prava pisanja, pa pokušajte ponovo."_s);
+    }
+}
+
 } // namespace
 
 }  // namespace BRENVIK_UNITY_ID

@@ -81,6 +81,12 @@ QString componentLetter(RequestComponent c)
         return u"T"_s;
     case RequestComponent::Fund:
         return u"F"_s;
+    case RequestComponent::Health:
+        return u"H"_s;
+    case RequestComponent::Deduction:
+        return u"D"_s;
+    case RequestComponent::Deduction2:
+        return u"E"_s;
     case RequestComponent::ServicesTax:
         return u"S"_s;
     default:
@@ -126,9 +132,9 @@ TEST(WindowRequestPlan, GroupsRoundPerLineAndRequestsAfterTheirSum)
         {"two lines of 250,6 above the threshold: one commitment of the group", u"autor"_s,
          {planLine(u"A"_s, 250.6), planLine(u"A"_s, 250.6)}, u"502 PO: N/A/501"_s},
         {"work contracts write five kinds, each to its recipient", u"delo"_s,
-         {planLine(u"A"_s, 1000, 300, 100, 50, 20)}, u"1470 PO: N/A/1000 P/PIO1/300 T/R1/100@70092 F/R8/50 S/R4/20"_s},
+         {planLine(u"A"_s, 1000, 300, 100, 50, 20)}, u"1470 PO: N/A/1000 P/PIO1/300 T/R1/100@70092 H/R8/50 S/R4/20"_s},
         {"author fees and engagements write four", u"angazovanje"_s, {planLine(u"A"_s, 100, 30, 10, 5, 20)},
-         u"145: N/A/100 P/PIO1/30 T/R1/10@70092 F/R8/5"_s},
+         u"145: N/A/100 P/PIO1/30 T/R1/10@70092 H/R8/5"_s},
         {"a person of another status pays no net or pension, only the tax of the municipality", u"autor"_s,
          {planLine(u"A"_s, 100, 10, 5), planLine(u"B"_s, 200, 20, 5), planLine(u"X"_s, 300, 0, 7)},
          u"647: N/A/100 N/B/200 P/PIO1/30 T/R1/12@70092 T/R1/5@70106"_s},
@@ -147,9 +153,39 @@ TEST(WindowRequestPlan, GroupsRoundPerLineAndRequestsAfterTheirSum)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WindowRequestInput in = planInput(c.kind, c.lines);
+        // The fourth amount is the kind's contribution: the fund of an author
+        // fee, the recipient's health contribution of the other kinds.
+        if (c.kind != u"autor"_s)
+            for (CalculationLine& l : in.lines)
+                std::swap(l.fund, l.health);
         if (QString::fromLatin1(c.what).contains(u"threshold"_s))
             in.commitments.threshold = core::Money::fromAmount(501);
         EXPECT_EQ(planText(in).toStdString(), c.expected.toStdString());
+    }
+}
+
+TEST(WindowRequestPlan, EachDeductionGoesBesideItsPersonsNetInWholeDinars)
+{
+    // Two lines of a work contract: deductions of 20,40 and 5,60 each, at
+    // the net's share of 50 %. The group counts each line's deduction in
+    // whole dinars (10 + 10, 3 + 3); the person's request rounds their sum
+    // (20,40 and 5,60 to 20 and 6). Without the measures' requests the first
+    // deduction is neither counted nor requested.
+    for (const auto& [measures, expected] :
+         std::vector<std::pair<bool, QString>>{{true, u"1026 PO: N/A/1000 D/MV1/20 E/MV2/6"_s},
+                                               {false, u"1006 PO: N/A/1000 E/MV2/6"_s}}) {
+        SCOPED_TRACE(measures);
+        std::vector<CalculationLine> lines{planLine(u"A"_s, 500), planLine(u"A"_s, 500)};
+        for (CalculationLine& l : lines) {
+            l.deduction = 20.4;
+            l.deduction2 = 5.6;
+            l.netShare = 0.5;
+        }
+        WindowRequestInput in = planInput(u"delo"_s, lines);
+        in.constants.measureRequests = measures;
+        in.constants.measureRecipient = u"MV1"_s;
+        in.constants.measure2Recipient = u"MV2"_s;
+        EXPECT_EQ(planText(in), expected);
     }
 }
 

@@ -116,6 +116,18 @@ protected:
                   0);
     }
 
+    /// The refusal closing `record` of `kind` ends in (empty when it does not
+    /// end in one), on the journal's day and the calculation date `chosen`.
+    QString closingRefusal(qint64 record, const QString& kind, const QDate& chosen = {})
+    {
+        try {
+            compensations::CloseAdvanceItem(**w, record, kind, GetParam(), answer(JournalChoice{kDay}), chosen);
+        } catch (const compensations::ClosingRefused& refused) {
+            return refused.text;
+        }
+        return {};
+    }
+
     qint64 requestCount()
     {
         return count(u"select (select count(*) from Kor1God2024.priloggla) + (select count(*) from "
@@ -207,7 +219,36 @@ TEST_P(ClosingPostings, ABusinessTripIsClosedPaidAndTakenBackStepByStep)
     EXPECT_EQ(p.problems(), "");
 }
 
-TEST_P(ClosingPostings, APrivateCarPostsItsTaxAloneAndPaysWithoutLines)
+TEST_P(ClosingPostings, ATripsTaxOverTwoCategoriesIsPostedAndPaidAsItIsRequested)
+{
+    // At 10 %, 100,01 of the per diem and 50,07 of the car taxable: grossed
+    // up apart their taxes are 11,11 and 5,56, together 16,68. The car's
+    // tax is the category's, whatever number of lines it has.
+    admin.exec(u"update Kor1God2024.sifrarnici set StipendijePD=10"_s);
+    const qint64 trip = item("put", 6100.01, 1, 0);
+    cost(trip, "05NK", 5050.07);
+    cost(trip, "05NK", 5000); // a second line of the car, nothing of it taxable
+    ui::ScriptedPrompter p;
+    ASSERT_TRUE(compensations::CloseAdvanceItem(**w, trip, u"put"_s, GetParam(), answer(JournalChoice{kDay})));
+    EXPECT_EQ(text(u"select PorezDohodak from naknadestavke"_s), u"16.68"_s);
+    EXPECT_EQ(text(u"select cast(sum(Iznos) as decimal(15, 2)) from (select Iznos, SifraKomitenta from priloggla union "
+                   "all select Iznos, SifraKomitenta from priloggla1) x where SifraKomitenta='PR01'"_s),
+              u"16.68"_s);
+    EXPECT_EQ(text(u"select cast(sum(Potrazivanje) as decimal(15, 2)) from finstavke where SifraKonta='237211'"_s),
+              u"16.68"_s);
+    ASSERT_TRUE(compensations::PostClosingPayment(**w, trip, u"put"_s, GetParam(), answer(JournalChoice{kDay})));
+    EXPECT_EQ(text(u"select cast(sum(Dug) as decimal(15, 2)) from finstavke where SifraKonta='237211'"_s),
+              u"16.68"_s);
+    // Every liability of the calculation cleared by its payment.
+    EXPECT_EQ(text(u"select group_concat(concat(SifraKonta, ':', cast(b as decimal(15, 2))) order by SifraKonta) from "
+                   "(select SifraKonta, sum(Dug-Potrazivanje) b from finstavke where SifraKonta in ('131211', "
+                   "'237111', '237211') group by SifraKonta) x"_s),
+              u"131211:0.00,237111:0.00,237211:0.00"_s);
+    expectBalanced();
+    EXPECT_EQ(p.problems(), "");
+}
+
+TEST_P(ClosingPostings, APrivateCarPostsItsTaxAloneAndPaysItsTaxInTheStandardEdition)
 {
     // 30,00 a kilometre for 300 km above 5 000: 4 000 taxable at 20 %.
     admin.exec(u"update konfiguracija.opcije set GranicaObaveza=10000"_s);
@@ -223,9 +264,22 @@ TEST_P(ClosingPostings, APrivateCarPostsItsTaxAloneAndPaysWithoutLines)
               u"E1|9000.000||D-21|Nakn.auto.sl.svr. br: 21\nPR01|1000.000|97|PPP PD|Dnev. sl.put br: 21"_s);
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla5"_s), 0);
     ASSERT_TRUE(compensations::PostClosingPayment(**w, car, u"automobil"_s, GetParam(), answer(JournalChoice{kDay})));
-    // Nothing to post: no journal (one without lines could never be taken
-    // back), the item and its requests paid.
-    EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava where VrstaDod='automobilZatv'"_s), 0);
+    if (standard()) {
+        // The tax paid: the accrual taken off 131211 and the liability 237211.
+        EXPECT_EQ(lines(u"automobilZatv"_s), u"422111|1000.000|0.000|\n131211|0.000|1000.000|\n"
+                                             "237211|1000.000|0.000|\n121|0.000|1000.000|"_s);
+        EXPECT_EQ(text(u"select group_concat(distinct konto4) from finstavke where VrstaDod='automobilZatv'"_s),
+                  u"422111"_s);
+        EXPECT_EQ(text(u"select group_concat(concat(SifraKonta, ':', cast(sum_ as decimal(15, 2))) order by SifraKonta) "
+                       "from (select SifraKonta, sum(Dug-Potrazivanje) sum_ from finstavke where SifraKonta in "
+                       "('131211', '237211') group by SifraKonta) x"_s),
+                  u"131211:0.00,237211:0.00"_s);
+    } else {
+        // Nothing to post: no journal (one without lines could never be
+        // taken back).
+        EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava where VrstaDod='automobilZatv'"_s), 0);
+    }
+    // The item and its requests paid.
     EXPECT_EQ(text(u"select RecFinObrPl from naknadestavke"_s), u"1"_s);
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla1 where Placen=1"_s), 2);
     expectBalanced();
@@ -283,13 +337,12 @@ TEST_P(ClosingPostings, IncomeTaxWithoutRecipientOrMunicipalityIsRefusedBeforeAn
         admin.exec(u"delete from Kor1God2024.naknadestavke"_s);
         inYear(QString::fromLatin1(c.change));
         const qint64 car = item("automobil", 30, 300, 0, "422111", "05NK");
+        // The refusal reaches the caller, who shows it once the unit is
+        // rolled back: nothing is shown while it is open.
         ui::ScriptedPrompter p;
-        p.expectMessage();
-        EXPECT_FALSE(compensations::CloseAdvanceItem(**w, car, u"automobil"_s, GetParam(),
-                                                     answer(JournalChoice{kDay}), c.chosen));
+        EXPECT_EQ(closingRefusal(car, u"automobil"_s, c.chosen), c.message);
         EXPECT_EQ(p.problems(), "");
-        ASSERT_FALSE(p.prompts.empty());
-        EXPECT_EQ(p.prompts.back().text, c.message);
+        EXPECT_TRUE(p.prompts.empty());
         EXPECT_EQ(requestCount(), 0);
         EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava"_s), 0);
         // Not calculated, and its dates as they were.
@@ -318,15 +371,17 @@ TEST_P(ClosingPostings, TheStandardTripAdvancePostedOnItsOwnIsSettledOnceAndKeep
 {
     if (!standard())
         GTEST_SKIP() << "the standard edition posts a trip advance's calculation on its own";
+    // Either way the advance is settled up to the cost: what it exceeded
+    // stays on 122141, owed back by the employee.
     struct Case {
         const char* why;
         double cost; ///< of an advance of 4 000,00
         bool ownPosting; ///< the advance's calculation posted ("037X3") before the closing
-        QString settled, owed; ///< taken off 122141 in all; accrued on 237111 by the closing
+        QString settled, owed; ///< taken off 122141 (and charged to 291221) in all; accrued on 237111
     };
     const Case cases[] = {
         {"posted on its own, the cost above the advance", 5500, true, u"4000.00"_s, u"1500.00"_s},
-        {"posted on its own, the cost below the advance", 3000, true, u"4000.00"_s, u"0.00"_s},
+        {"posted on its own, the cost below the advance", 3000, true, u"3000.00"_s, u"0.00"_s},
         {"settled by the closing, the cost above the advance", 5500, false, u"4000.00"_s, u"1500.00"_s},
         {"settled by the closing, the cost below the advance", 3000, false, u"3000.00"_s, u"0.00"_s},
     };
@@ -346,6 +401,7 @@ TEST_P(ClosingPostings, TheStandardTripAdvancePostedOnItsOwnIsSettledOnceAndKeep
                         + QString::fromLatin1(account) + u"'"_s);
         };
         EXPECT_EQ(onAccount("122141"), c.settled);
+        EXPECT_EQ(onAccount("291221"), u"-"_s + c.settled);
         EXPECT_EQ(onAccount("237111"), c.owed);
         expectBalanced();
         if (c.ownPosting) {
@@ -368,7 +424,7 @@ TEST_P(ClosingPostings, TheStandardTripAdvancePostedOnItsOwnIsSettledOnceAndKeep
 TEST_P(ClosingPostings, WhatIsOwedIsRequestedUnderACommitmentWhenEitherAmountIsAboveTheLimit)
 {
     admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, Naziv, ZiroRacun, Konto1) values "
-               "('NaknadeKategorije', '06NK', 'Dnevnica', NULL, '422111'), ('Banke', 'B8', 'Devizna', '', '')"_s);
+               "('NaknadeKategorije', '06NK', 'Dnevnica', NULL, '422111'), ('Banke', 'B8', 'Devizna', '908-1-88', '')"_s);
     admin.exec(u"update Kor1God2024.sifrarnici set Racun8='B8', Racun4='REF4'"_s);
     struct Case {
         const char* why;
@@ -387,10 +443,8 @@ TEST_P(ClosingPostings, WhatIsOwedIsRequestedUnderACommitmentWhenEitherAmountIsA
          u"g|240|E1|160-11|01\ng|253|PR01|840-1-11|01\ng5|||-|\ng5|||-|"_s},
         {"both below the limit", "automobil", "05NK", 30, 300, 0, "10000",
          u"g1||E1|160-11|-\ng1||PR01|840-1-11|-"_s},
-        // Foreign per diems paid to the bank of the constants, which has no
-        // account: said, and the request written without it.
-        {"a bank without account", "devizne", "06NK", 100, 2, 0, "0",
-         u"g|"_s + perDiemCode + u"|E1||01\ng5|||-|"_s, u"Račun nije popunjen kod banke [Devizna]."_s},
+        // Foreign per diems paid to the bank of the constants, at its account.
+        {"foreign per diems", "devizne", "06NK", 100, 2, 0, "0", u"g|"_s + perDiemCode + u"|E1|908-1-88|01\ng5|||-|"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -426,6 +480,43 @@ TEST_P(ClosingPostings, WhatIsOwedIsRequestedUnderACommitmentWhenEitherAmountIsA
         ASSERT_TRUE(compensations::DeleteClosingPayment(**w, record, QString::fromLatin1(c.kind)));
         EXPECT_EQ(count(u"select count(*) from Kor1God2024.finstavke where VrstaDod like '%Zatv'"_s), 0);
         EXPECT_EQ(p.problems(), "");
+    }
+}
+
+// The Treasury takes no request without its recipient's account: foreign
+// per diems paid through a bank of the constants that lacks one are refused
+// whole, and nothing is shown while the closing's unit is open.
+TEST_P(ClosingPostings, ForeignPerDiemsThroughABankWithoutAccountAreRefusedBeforeAnythingIsWritten)
+{
+    admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, Naziv, ZiroRacun, Konto1) values "
+               "('NaknadeKategorije', '06NK', 'Dnevnica', NULL, '422111'), ('Banke', 'B8', 'Devizna', '', ''), "
+               "('Banke', 'BK', 'Provizija', '', ''), ('Banke', 'B9', 'Dobra', '908-1-99', '')"_s);
+    const QString refused = u"Zahtevi nisu napravljeni:\r\n%1\r\nOperacija otkazana."_s;
+    const struct {
+        const char* why;
+        const char* constants; // the month's banks and commission
+        QString refusal;
+    } cases[] = {
+        {"the net's bank without account", "Racun8='B8', strRacunKR='', curKRDod=0",
+         refused.arg(u"Primalac (banka) [B8] nema račun: „Popis banaka”."_s)},
+        {"no bank for the net", "Racun8='', strRacunKR='', curKRDod=0",
+         refused.arg(u"Nije unesen primalac (banka): „Konstante za naknade troskova” – „Banka (Neto) - obracun:”."_s)},
+        {"the commission's bank without account", "Racun8='B9', strRacunKR='BK', curKRDod=150",
+         refused.arg(u"Primalac (banka) [BK] nema račun: „Popis banaka”."_s)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        admin.exec(u"delete from Kor1God2024.naknadetroskovi"_s);
+        admin.exec(u"delete from Kor1God2024.naknadestavke"_s);
+        admin.exec(u"update Kor1God2024.sifrarnici set "_s + QString::fromLatin1(c.constants));
+        const qint64 record = item("devizne", 100, 2, 0, "422111", "06NK");
+        ui::ScriptedPrompter p;
+        EXPECT_EQ(closingRefusal(record, u"devizne"_s), c.refusal);
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_TRUE(p.prompts.empty());
+        EXPECT_EQ(requestCount(), 0);
+        EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava"_s), 0);
+        EXPECT_EQ(text(u"select obr from naknadestavke"_s), u"0"_s);
     }
 }
 

@@ -276,11 +276,14 @@ TEST_P(CompensationPostings, ACommutingPaymentPostsEveryRequestIntoOneJournalAnd
 {
     const qint64 h = commutingHeader();
     commutingLine(h, u"Z1"_s, 1000, 100);
+    commutingLine(h, u"Z2"_s, 50, 0);
     y(u"update naknadegla set RecFin=1"_s);
-    request(u"1"_s, u"000101"_s, u"Z1SZ"_s, {600, 400});
-    request(u"1"_s, u"000102"_s, u"PR01"_s, {100});
-    request(QString(), u"000103"_s, u"Z2SZ"_s, {50});
-    request(u"5"_s, u"500001"_s, u"Z2SZ"_s, {});
+    request(u"1"_s, u"000101"_s, u"Z1"_s, {600, 400});
+    request(u"1"_s, u"000102"_s, u"Z2"_s, {100});
+    request(QString(), u"000103"_s, u"Z2"_s, {50});
+    request(u"5"_s, u"500001"_s, u"Z2"_s, {});
+    // The tax, under model 97, to a recipient whose code an employee has too.
+    y(u"update priloggla1 set Modul=97 where BrojZahteva='000102'"_s);
     ui::ScriptedPrompter p;
     ASSERT_TRUE(compensations::PostCommutingPayment(**w, h, GetParam(), answer(JournalChoice{kDay})));
     EXPECT_EQ(p.problems(), "");
@@ -289,22 +292,23 @@ TEST_P(CompensationPostings, ACommutingPaymentPostsEveryRequestIntoOneJournalAnd
                    "potrazuje) from finglava"_s),
               u"039X3|Zahtevi generisani na osnovu naknade troškova za javni prevoz|2024-04-12|000101|prevoz|7|"
               "2300.000|2300.000"_s);
-    // Four lines per request line; the payee ending in "SZ" is an employee.
+    // Four lines per request line; a request to an employee of the lines,
+    // not under the tax model, pays that employee's net.
     const QString pa = standard() ? u"-"_s : u"0001"_s;
     EXPECT_EQ(text(u"select concat_ws('|', SifraKonta, Dug, Potrazivanje, SifProj, st, prilogBr, konto4, "
                    "coalesce(BrZahteva, '-'), coalesce(PodRB, '-'), sifraDir, coalesce(PASifra, '-')) from finstavke "
                    "where prilogBr in ('000101', '000103') order by Record"_s),
               u"422911|600.000|0.000||1|000101|422911|-|-|70001|"_s + pa + u"\n"
               u"131211|0.000|600.000|01NK|1|000101|422911|-|-|70001|"_s + pa + u"\n"
-              u"232111|600.000|0.000|Z1SZ|1|000101|422911|-|-|70001|"_s + pa + u"\n"
+              u"232111|600.000|0.000|Z1|1|000101|422911|-|-|70001|"_s + pa + u"\n"
               u"791111|0.000|600.000||1|000101|422911|-|-|70001|"_s + pa + u"\n"
               u"422911|400.000|0.000||1|000101|422911|-|-|70001|"_s + pa + u"\n"
               u"131211|0.000|400.000|01NK|1|000101|422911|-|-|70001|"_s + pa + u"\n"
-              u"232111|400.000|0.000|Z1SZ|1|000101|422911|-|-|70001|"_s + pa + u"\n"
+              u"232111|400.000|0.000|Z1|1|000101|422911|-|-|70001|"_s + pa + u"\n"
               u"791111|0.000|400.000||1|000101|422911|-|-|70001|"_s + pa + u"\n"
               u"422911|50.000|0.000||2|000103|422911|500001|01|70001|"_s + pa + u"\n"
               u"131211|0.000|50.000|01NK|2|000103|422911|500001|01|70001|"_s + pa + u"\n"
-              u"232111|50.000|0.000|Z2SZ|2|000103|422911|500001|01|70001|"_s + pa + u"\n"
+              u"232111|50.000|0.000|Z2|2|000103|422911|500001|01|70001|"_s + pa + u"\n"
               u"791111|0.000|50.000||2|000103|422911|500001|01|70001|"_s + pa);
     EXPECT_EQ(text(u"select group_concat(SifraKonta order by Record) from finstavke where prilogBr='000102'"_s),
               u"422911,131211,232211,791111"_s);

@@ -47,7 +47,7 @@ protected:
                    "('Opstine', '071', NULL, NULL, NULL, NULL, NULL, 'Vracar', NULL, NULL, NULL, NULL, NULL), "
                    "('Banke', 'B1', NULL, NULL, NULL, NULL, NULL, 'Banka', '160-1', NULL, NULL, NULL, NULL), "
                    "('Banke', 'B5', NULL, NULL, NULL, NULL, NULL, 'Devizna', '160-5', '100200300', NULL, NULL, NULL), "
-                   "('Banke', 'B6', NULL, NULL, NULL, NULL, NULL, 'Kursna', '', NULL, NULL, NULL, NULL), "
+                   "('Banke', 'B6', NULL, NULL, NULL, NULL, NULL, 'Kursna', '160-6', NULL, NULL, NULL, NULL), "
                    "('stalno zaposlen', 'E1', 'Ana', 'Jovan', 'Anic', '070', 'B1', NULL, NULL, NULL, '160-11', 'P-11', NULL), "
                    "('stalno zaposlen', 'E2', 'Bora', 'Ilija', 'Boric', '070', 'B1', NULL, NULL, NULL, '160-22', 'P-22', NULL), "
                    "('stalno zaposlen', 'E3', 'Cana', 'Luka', 'Canic', '071', NULL, NULL, NULL, NULL, '205-33', 'P-33', NULL)"_s);
@@ -327,15 +327,15 @@ TEST_F(CompensationRequests, ADocumentsAdvanceIsRequestedOnceWithOrWithoutACommi
          "12|09.04|2024-04-09|291221",
          "000001|E1|160-5|23200|REF2|-|D-12|286|NetoNaknada|000001|Naknada troskova (devizne dnevnice) br: 12|Devizna - "
          "Anic (Jovan) Ana|000001|01|F2|23200|Dev. dnevnice br: 12\n"
-         "000002|E1||80|REF3|-|D-12|244|NetoNaknada|000002|Naknada troskova (devizne dnevnice) br: "
-         "12|-|000002|01|F2|80|Dev. dnevnice(kurs razl.) br: 12",
+         "000002|E1|160-6|80|REF3|-|D-12|244|NetoNaknada|000002|Naknada troskova (devizne dnevnice) br: "
+         "12|Kursna - Anic (Jovan) Ana|000002|01|F2|80|Dev. dnevnice(kurs razl.) br: 12",
          "", "1|000001|01|000002"},
         {"foreign per diems below the limit, a difference added otherwise", "devizne", 23200, 80, "100000", "5", "",
          "", "000001|E1|160-5|23200|REF2|-||NetoNaknada|Devizna - Anic (Jovan) Ana|-|-|F2|23200|Dev. dnevnice br: 12",
          "1|000001|01|"},
         {"foreign per diems below the limit, the difference requested", "devizne", 23200, 80, "100000", "0", "", "",
          "000001|E1|160-5|23200|REF2|-||NetoNaknada|Devizna - Anic (Jovan) Ana|-|-|F2|23200|Dev. dnevnice br: 12\n"
-         "000002|E1||80|REF3|-||NetoNaknada|-|-|-|F2|80|Dev. dnevnice(kurs razl.) br: 12",
+         "000002|E1|160-6|80|REF3|-||NetoNaknada|Kursna - Anic (Jovan) Ana|-|-|F2|80|Dev. dnevnice(kurs razl.) br: 12",
          "1|000001|01|000002"},
     };
     for (const Case& c : cases) {
@@ -343,15 +343,8 @@ TEST_F(CompensationRequests, ADocumentsAdvanceIsRequestedOnceWithOrWithoutACommi
         admin.exec(u"update Kor1God2024.sifrarnici set curKRDod="_s + QString::fromLatin1(c.addition));
         const qint64 record = document(c.kind, c.advance, c.difference);
         ui::ScriptedPrompter p;
-        // The bank of the exchange difference has no account: said, and paid all the same.
-        const bool toDifferenceBank = std::string(c.kind) == "devizne" && std::string(c.marks).ends_with("000002");
-        if (toDifferenceBank)
-            p.expectMessage();
         EXPECT_TRUE(compensations::GenerateDocumentRequests(**w, record)) << c.what;
-        if (toDifferenceBank) {
-            ASSERT_EQ(p.prompts.size(), 1u) << c.what;
-            EXPECT_EQ(p.prompts[0].text, u"Račun nije popunjen kod banke [Kursna]."_s) << c.what;
-        }
+        EXPECT_EQ(p.problems(), "") << c.what;
         EXPECT_EQ(commitments(), c.commitments) << c.what;
         EXPECT_EQ(withCommitment(), c.withCommitment) << c.what;
         EXPECT_EQ(withoutCommitment(), c.withoutCommitment) << c.what;
@@ -434,6 +427,45 @@ TEST_F(CompensationRequests, EveryGeneratorRefusesAnEmployeeWithoutCurrentAccoun
     for (const auto& [what, generate] : generators) {
         ui::ScriptedPrompter p;
         EXPECT_TRUE(generate()) << what;
+    }
+}
+
+// The Treasury takes no request without its recipient's account: foreign
+// per diems paid through a bank of the constants that lacks one, or through
+// no bank, are refused before anything is written.
+TEST_F(CompensationRequests, ForeignPerDiemsThroughABankWithoutAccountAreRefusedAndNothingIsWritten)
+{
+    limit("1000");
+    const QString refused = u"Zahtevi nisu napravljeni:\r\n%1\r\nOperacija otkazana."_s;
+    const struct {
+        const char* what;
+        const char* change;
+        const char* undo;
+        QString refusal;
+    } cases[] = {
+        {"the advance's bank without account", "update Kor1God2024.zaposleni set ZiroRacun='' where Sifra='B5'",
+         "update Kor1God2024.zaposleni set ZiroRacun='160-5' where Sifra='B5'",
+         refused.arg(u"Primalac (banka) [B5] nema račun: „Popis banaka”."_s)},
+        {"the difference's bank without account", "update Kor1God2024.zaposleni set ZiroRacun=NULL where Sifra='B6'",
+         "update Kor1God2024.zaposleni set ZiroRacun='160-6' where Sifra='B6'",
+         refused.arg(u"Primalac (banka) [B6] nema račun: „Popis banaka”."_s)},
+        {"no bank for the advance", "update Kor1God2024.sifrarnici set Racun5=''",
+         "update Kor1God2024.sifrarnici set Racun5='B5'",
+         refused.arg(u"Nije unesen primalac (banka): „Konstante za naknade troskova” – „Banka (Neto) - "
+                     "akontacija:”."_s)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        admin.exec(QString::fromLatin1(c.change));
+        const qint64 record = document("devizne", 23200, 80);
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_FALSE(compensations::GenerateDocumentRequests(**w, record));
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(p.prompts.empty() ? QString() : p.prompts.back().text, c.refusal);
+        EXPECT_EQ(requestRows(), 0);
+        EXPECT_EQ(count(u"select count(*) from Kor1God2024.naknadestavke where RecFin<>0"_s), 0);
+        admin.exec(QString::fromLatin1(c.undo));
     }
 }
 
@@ -560,8 +592,8 @@ TEST_F(CompensationRequests, TheStandardEditionsDocumentRequestsAreMadeTodayUnde
     limit("1000");
     const qint64 record = document("devizne", 23200, 80);
     ui::ScriptedPrompter p;
-    p.expectMessage(); // the bank of the difference has no account
     ASSERT_TRUE(compensations::GenerateDocumentRequests(**w, record));
+    EXPECT_EQ(p.problems(), "");
     EXPECT_EQ(joinedRows(u"select g.SifraPlacanja, g.strDocType, date(g.dattimCreated), date(g.dattimDokument), "
                          "s.Iznos, s.PASifra from Kor1God2024.priloggla g join Kor1God2024.prilogstavke s on "
                          "s.RecFin=g.Record order by g.Record"_s),

@@ -77,6 +77,8 @@ TEST_F(ContractGuardTest, EveryFailingCheckIsShownAndTheStepRefused)
     const QString requestsMade = u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s;
     const QString noLines = u"Ugovor nema nijednu stavku.\r\nOperacija otkazana!"_s;
     const QString noRequests = u"Na osnovu ovog ugovora nisu napravljeni zahtevi.\r\nOperacija otkazana!"_s;
+    const QString paidRequests =
+        u"Izabrani ugovor je proknjizen, nije dozvoljeno generisanje zahteva.\r\nOperacija otkazana!"_s;
     struct Case {
         const char* flags;
         int lines;
@@ -97,6 +99,9 @@ TEST_F(ContractGuardTest, EveryFailingCheckIsShownAndTheStepRefused)
         // pre-order's request takes none.
         {"0,0,1", 1, u"generisanje"_s, true, {}},
         {"77,0,0", 1, u"generisanje"_s, false, {shell::CodedMessageText(2064)}},
+        // Paid, its requests gone: they were paid once already.
+        {"0,1,0", 1, u"generisanje"_s, false, {paidRequests}},
+        {"0,1,1", 1, u"generisanje"_s, false, {paidRequests}},
     };
     for (const Case& c : cases) {
         const qint64 key = calculation(QString::fromLatin1(c.flags), c.lines);

@@ -4,6 +4,7 @@
 // two workstations running them at the same moment.
 
 #include "../requests/at_once.h"
+#include "contract_world.h"
 
 #include "contracts/ContractDatasets.h"
 #include "contracts/ContractPostings.h"
@@ -19,6 +20,7 @@
 #include "requests/posting/JournalSeries.h"
 #include "requests/data/RequestDatasets.h"
 #include "requests/lists/RequestPrinting.h"
+#include "shell/MessageCatalogue.h"
 #include "shell/PaymentReferences.h"
 #include "testutil/PodaciWorld.h"
 #include "testutil/QtPrinters.h"
@@ -28,7 +30,9 @@
 #include <QCryptographicHash>
 
 #include <array>
+#include <functional>
 #include <mutex>
+#include <utility>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -64,30 +68,7 @@ protected:
     {
         PodaciWorld::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        admin.exec(u"insert into kor (Broj, SifraDir, SifraOpstine, PIB) values (1, '12345', '70092', '100200300')"_s);
-        admin.exec(u"insert into opcije (GranicaObaveza) values (0)"_s);
-        admin.exec(u"update opcije set GranicaObaveza=1000000, POJedinstven=0, AprKvZabrana=1"_s);
-        y(u"insert into konta (konto) values ('423591'), ('423599'), ('424591')"_s);
-        for (const char* scheme : {"001X3", "003X3", "004X3"})
-            y(u"insert into knjizenja (SifVrsteKnji, Broj, KontoDug, KontoPotr) values "_s
-              + u"('%1', 2, '', '237111'), ('%1', 3, '', '237511'), ('%1', 4, '', '237411'), "
-                "('%1', 5, '', '237611'), ('%1', 6, '', '237612')"_s.arg(QString::fromLatin1(scheme)));
-        y(u"insert into sifrarnici (Sifrarnik, Konstante, Racun1, Racun7, blnMV, strRacunMV_Sifra, strRacunMV2_Sifra, "
-          "strPNBMobilni) values ('Konstante', 'autor', 'PR01', 'PR07', 1, 'MV01', 'MV02', '97-555')"_s);
-        y(u"insert into zaposleni (Status, Sifra, SifraGla, Naziv, ZiroRacun, strSifraPlac_Sifra) values "
-          "('primaoc', 'PR01', 1, 'Poreska uprava', '840-1-11', '254'), "
-          "('primaoc', 'PR07', 2, 'Zdravstvo', '840-7-77', '254'), "
-          "('primaoc', 'MV01', 3, 'Budzet RS', '840-8-88', '253'), "
-          "('primaoc', 'MV02', 4, 'Mobilni', '840-9-99', '289'), "
-          "('Opstine', '70092', 1, 'Zvezdara', '', ''), ('Opstine', '70106', 2, 'Vracar', '', '')"_s);
-        y(u"insert into zaposleni (Status, Sifra, SifraGla, Ime, Prezime, TekuciRacun, Partija, JMBG, SifraStatusPIO, "
-          "SifraOpstine) values "
-          "('autor', '0001', 1, 'Ana', 'Anic', '160-1-1', 'P1', '0101990710001', '01', '70092'), "
-          "('autor', '0002', 2, 'Bora', 'Boric', '160-2-2', 'P2', '0202990710002', '02', '70106')"_s);
-        y(u"insert into sifrarnicistalni (Sifrarnik, Sifra, Naziv, racun7, racun1) values "
-          "('Status PIO', '01', 'Zaposleni', 'PIO1', '840-701-1'), ('Status PIO', '02', 'Penzioneri', 'PIO2', '840-702-2')"_s);
-        y(u"insert into kvote (Konto, FK, strProgram, strPA, strSP, m1, m1TK, m2, m2TK, m3, m3TK) values "
-          "('423', '', '', '', '', 1e6, 1e6, 1e6, 1e6, 1e6, 1e6)"_s);
+        contracttest::InsertContractSetting(admin);
     }
 
     void y(const QString& sql)
@@ -193,53 +174,16 @@ protected:
           + QString::number(measures) + u" where Sifrarnik='Konstante' and Konstante='autor'"_s);
     }
 
-    static QString subKindOf(const QString& kind) { return kind == u"delo"_s ? u"D1"_s : QString(); }
+    static QString subKindOf(const QString& kind) { return contracttest::SubKindOf(kind); }
 
-    /// One line as the user enters it.
-    struct Entered {
-        QString person;
-        double amount;
-        QString way;
-        double furtherDeduction;
-        QString konto = u"423591"_s;
-    };
+    using Entered = contracttest::EnteredLine;
 
     /// A calculation with normed costs of 20 % entered through the header
     /// and line datasets the window uses, each line calculated as it is
     /// saved; its header's key.
     qint64 entered(Workstation& w, const QString& kind, const std::vector<Entered>& lines)
     {
-        w.session.ContractKind = kind;
-        db::Dataset& h = *w->dataset(u"UgovoriGlTable"_s);
-        if (!h.active())
-            h.open();
-        h.insert();
-        h.field(u"SifraVrstaUgovora"_s).setValue(subKindOf(kind));
-        h.field(u"DatumIsplate"_s).setValue(QDateTime(QDate(2024, 3, 10), QTime()));
-        h.field(u"VrstaObracuna"_s).setValue(u"normirani"_s);
-        h.field(u"ProcNormTroskova"_s).setValue(20);
-        h.field(u"IK"_s).setValue(u"00001"_s);
-        h.post();
-        const qint64 key = h.field(u"Record"_s).asInteger();
-        db::Dataset& s = *w->dataset(u"UgovoriStavkeTable"_s);
-        if (!s.active())
-            s.open();
-        for (const Entered& l : lines) {
-            s.insert();
-            s.field(u"SifraZaposlenog"_s).setValue(l.person);
-            s.field(u"Brojugovora"_s).setValue(u"12/2024"_s);
-            s.field(u"Konto"_s).setValue(l.konto);
-            s.field(u"KontoPlac"_s).setValue(u"791111"_s);
-            s.field(u"IzF"_s).setValue(u"01"_s);
-            s.field(u"strPlacanje_Sifra"_s).setValue(u"240"_s);
-            s.field(u"strEvidRacSifra"_s).setValue(u"E1"_s);
-            s.field(u"Iznos"_s).setValue(l.amount);
-            s.field(u"Vrstaisplate"_s).setValue(l.way);
-            s.field(u"Zdravstveno"_s).setValue(1);
-            s.field(u"dblOdbitak2"_s).setValue(l.furtherDeduction);
-            s.post();
-        }
-        return key;
+        return contracttest::EnterCalculation(w, kind, lines);
     }
 
     /// Every column of every row of `tables` (keys and today's date aside),
@@ -799,6 +743,82 @@ TEST_F(ContractRequestTest, AnAuthorsNetOfSeventyThousandIsPaidInFullAndItsLiabi
     }
 }
 
+// A net above the limit goes under a new commitment, and so does each of
+// the person's deductions, however small; a net up to the limit takes its
+// deductions without one. Either way the person's requests are the gross
+// and the payment clears what the calculation's journal owes.
+TEST_F(ContractRequestTest, EachDeductionOfANetUnderANewCommitmentHasACommitmentOfItsOwn)
+{
+    struct Case {
+        core::Edition edition;
+        QString kind;
+        double threshold;
+    };
+    std::vector<Case> cases;
+    for (core::Edition edition : {core::Edition::ProgramBudget, core::Edition::Standard})
+        for (const QString& kind : {u"autor"_s, u"delo"_s, u"angazovanje"_s})
+            for (double threshold : {50000.0, 100000.0})
+                cases.push_back({edition, kind, threshold});
+    int n = 0;
+    for (const Case& c : cases) {
+        const bool standard = c.edition == core::Edition::Standard;
+        const bool second = c.kind != u"autor"_s;
+        const bool netCommitted = c.threshold < 60000;
+        SCOPED_TRACE((standard ? "standard " : "program budget ") + c.kind.toStdString() + " limit "
+                     + std::to_string(static_cast<int>(c.threshold)));
+        clearRequests();
+        rates(1);
+        options(c.threshold);
+        Workstation& w = station(c.edition, 40 + n++);
+        // Net 70 000: the measure takes 2 000, the further deduction 500.
+        const qint64 calc =
+            entered(w, c.kind, {{u"0001"_s, 70000, contracts::kNetWithoutPension, second ? 500.0 : 0.0}});
+        const contracts::CalculationRef r = ref(calc, c.kind, subKindOf(c.kind));
+        EXPECT_EQ(generate(w, r), QStringList{});
+
+        const QString net = second ? u"67500.000"_s : u"68000.000"_s;
+        QStringList person{u"0001|"_s + net, u"MV01|2000.000"_s};
+        if (second)
+            person << u"MV02|500.000"_s;
+        const QString personRequests = u"select SifraKomitenta, Iznos from %1 where SifraKomitenta in ('0001', "
+                                       "'MV01', 'MV02') order by Record"_s;
+        if (netCommitted) {
+            // Each commitment (its recipient, amount and EK2) and the
+            // request drawing on it.
+            QStringList commitments{u"0001|"_s + net + (standard ? u"|"_s : u"|237311"_s), u"MV01|2000.000|"_s};
+            if (second)
+                commitments << (standard ? u"MV02|500.000|"_s : u"MV02|500.000|237311"_s);
+            EXPECT_EQ(rows(u"select g.SifraKomitenta, g.Iznos, coalesce(s.EK2, '') from priloggla5 g join "
+                           "prilogstavke5 s on s.RecFin=g.Record order by g.Record"_s),
+                      commitments);
+            QStringList drawn;
+            for (const QString& p : person)
+                drawn << p + u'|' + p.section(u'|', 1);
+            EXPECT_EQ(rows(u"select g.SifraKomitenta, g.Iznos, c.Iznos from priloggla g join prilogstavke s on "
+                           "s.RecFin=g.Record join priloggla5 c on c.BrojZahteva=s.BrojZahteva order by g.Record"_s),
+                      drawn);
+            EXPECT_EQ(rows(personRequests.arg(u"priloggla1"_s)), QStringList{});
+        } else {
+            EXPECT_EQ(number(u"select (select count(*) from priloggla5) + (select count(*) from priloggla)"_s), 0);
+            EXPECT_EQ(rows(personRequests.arg(u"priloggla1"_s)), person);
+        }
+        // Everything requested is the gross: 131 250 with the services tax
+        // of a work contract, 109 375 otherwise.
+        EXPECT_EQ(text(u"select (select coalesce(sum(Iznos), 0) from priloggla) + (select coalesce(sum(Iznos), 0) "
+                       "from priloggla1)"_s)
+                      .toDouble(),
+                  c.kind == u"delo"_s ? 131250.0 : 109375.0);
+        {
+            ui::ScriptedPrompter p;
+            EXPECT_TRUE(contracts::PostContractCalculation(*w, r, on(QDate(2024, 3, 7))));
+            EXPECT_TRUE(contracts::PostContractPayment(*w, r, on(QDate(2024, 3, 20))));
+        }
+        EXPECT_EQ(rows(u"select SifraKonta, sum(Potrazivanje - Dug) from finstavke where SifraKonta like '23%' "
+                       "or SifraKonta='254111' group by SifraKonta having sum(Potrazivanje - Dug)<>0"_s),
+                  QStringList{});
+    }
+}
+
 TEST_F(ContractRequestTest, ANetWhoseCommitmentIsNotChosenTakesItsDeductionsAndNoBudgetLineWaitsForTheUser)
 {
     rates(1);
@@ -1081,8 +1101,9 @@ TEST_F(ContractRequestTest, EveryRowOfAMixedCalculationIsWrittenWholeAndTiedToIt
                          "g.Record=s.RecFin order by v.Record"_s.arg(n)).texts;
     }
     // The net of the first person is 1000 + 60 % of 400, under a new
-    // commitment of the same amount; the rest stays under the threshold.
-    // Its deductions follow the same share: 20 + 60 % of 10, 30 + 60 % of 5.
+    // commitment of the same amount, and each of its deductions under a new
+    // commitment of its own; the rest stays under the threshold. The
+    // deductions follow the net's share: 20 + 60 % of 10, 30 + 60 % of 5.
     EXPECT_EQ(Rows{tied},
               (QStringList{u"gla1|700001|170.000|PR01|"_s,
                    u"gla1|700002|50.000|PR01|"_s,
@@ -1090,22 +1111,18 @@ TEST_F(ContractRequestTest, EveryRowOfAMixedCalculationIsWrittenWholeAndTiedToIt
                    u"gla1|700004|30.000|PR01|"_s,
                    u"gla1|700005|350.000|PIO1|"_s,
                    u"gla1|700006|75.000|PIO2|"_s,
-                   u"gla1|700007|26.000|MV01|"_s,
-                   u"gla1|700008|33.000|MV02|"_s,
-                   u"gla1|700009|300.000|0002|"_s,
-                   u"gla1|700010|5.000|MV01|"_s,
-                   u"gla1|700011|8.000|MV02|"_s,
+                   u"gla1|700007|300.000|0002|"_s,
+                   u"gla1|700008|5.000|MV01|"_s,
+                   u"gla1|700009|8.000|MV02|"_s,
                    u"stavke1|700001|1|423591||170.000||"_s,
                    u"stavke1|700002|1|423591||50.000||"_s,
                    u"stavke1|700003|1|423591||140.000||"_s,
                    u"stavke1|700004|1|423591||30.000||"_s,
                    u"stavke1|700005|1|423591||350.000||"_s,
                    u"stavke1|700006|1|423591||75.000||"_s,
-                   u"stavke1|700007|1|423591||26.000||"_s,
-                   u"stavke1|700008|1|423591||33.000||"_s,
-                   u"stavke1|700009|1|423591||300.000||"_s,
-                   u"stavke1|700010|1|423591||5.000||"_s,
-                   u"stavke1|700011|1|423591||8.000||"_s,
+                   u"stavke1|700007|1|423591||300.000||"_s,
+                   u"stavke1|700008|1|423591||5.000||"_s,
+                   u"stavke1|700009|1|423591||8.000||"_s,
                    u"veza1|700001|1|EK|237612|170.000"_s,
                    u"veza1|700001|1|IF|791111|170.000"_s,
                    u"veza1|700002|1|EK|237611|50.000"_s,
@@ -1118,31 +1135,39 @@ TEST_F(ContractRequestTest, EveryRowOfAMixedCalculationIsWrittenWholeAndTiedToIt
                    u"veza1|700005|1|IF|791111|350.000"_s,
                    u"veza1|700006|1|EK|237511|75.000"_s,
                    u"veza1|700006|1|IF|791111|75.000"_s,
-                   u"veza1|700007|1|EK|254111|26.000"_s,
-                   u"veza1|700007|1|IF|791111|26.000"_s,
-                   u"veza1|700008|1|EK|237111|33.000"_s,
-                   u"veza1|700008|1|IF|791111|33.000"_s,
-                   u"veza1|700009|1|EK|237111|300.000"_s,
-                   u"veza1|700009|1|IF|791111|300.000"_s,
-                   u"veza1|700010|1|EK|254111|5.000"_s,
-                   u"veza1|700010|1|IF|791111|5.000"_s,
-                   u"veza1|700011|1|EK|237111|8.000"_s,
-                   u"veza1|700011|1|IF|791111|8.000"_s,
+                   u"veza1|700007|1|EK|237111|300.000"_s,
+                   u"veza1|700007|1|IF|791111|300.000"_s,
+                   u"veza1|700008|1|EK|254111|5.000"_s,
+                   u"veza1|700008|1|IF|791111|5.000"_s,
+                   u"veza1|700009|1|EK|237111|8.000"_s,
+                   u"veza1|700009|1|IF|791111|8.000"_s,
                    u"gla|700001|1240.000|0001|700001"_s,
+                   u"gla|700002|26.000|MV01|700002"_s,
+                   u"gla|700003|33.000|MV02|700003"_s,
                    u"stavke|700001|1|423591|237311|1000.000|700001|01"_s,
                    u"stavke|700001|2|423591|237312|240.000|700001|01"_s,
+                   u"stavke|700002|1|423591||26.000|700002|01"_s,
+                   u"stavke|700003|1|423591||33.000|700003|01"_s,
                    u"veza|700001|1|EK|237111|1000.000"_s,
                    u"veza|700001|1|IF|791111|1000.000"_s,
                    u"veza|700001|2|EK|237111|240.000"_s,
                    u"veza|700001|2|IF|791111|240.000"_s,
+                   u"veza|700002|1|EK|254111|26.000"_s,
+                   u"veza|700002|1|IF|791111|26.000"_s,
+                   u"veza|700003|1|EK|237111|33.000"_s,
+                   u"veza|700003|1|IF|791111|33.000"_s,
                    u"gla5|700001|1240.000|0001|"_s,
-                   u"stavke5|700001|1|423591|237311|1240.000||"_s}));
+                   u"gla5|700002|26.000|MV01|"_s,
+                   u"gla5|700003|33.000|MV02|"_s,
+                   u"stavke5|700001|1|423591|237311|1240.000||"_s,
+                   u"stavke5|700002|1|423591||26.000||"_s,
+                   u"stavke5|700003|1|423591|237311|33.000||"_s}));
     // Every column of every row (keys and today's dates aside), as digest.
     const QStringList whole = everyColumn({u"priloggla"_s, u"priloggla1"_s, u"priloggla5"_s, u"prilogstavke"_s,
                                            u"prilogstavke1"_s, u"prilogstavke5"_s, u"prilogveza"_s, u"prilogveza1"_s});
     EXPECT_EQ(QString::fromLatin1(
                   QCryptographicHash::hash(whole.join(u'\n').toUtf8(), QCryptographicHash::Md5).toHex()),
-              u"ce94d76f3feab57e82b757503f90720f"_s)
+              u"1a297d679b441f3e5367f4cc7deeca63"_s)
         << whole.join(u'\n').toStdString();
 }
 
@@ -1185,7 +1210,7 @@ TEST_F(ContractRequestTest, FortyPersonsRequestsAndJournalsLeaveEveryColumnAsOne
                      u"prilogstavke5"_s, u"prilogveza"_s, u"prilogveza1"_s, u"finglava"_s, u"finstavke"_s});
     EXPECT_EQ(QString::fromLatin1(
                   QCryptographicHash::hash(whole.join(u'\n').toUtf8(), QCryptographicHash::Md5).toHex()),
-              u"04a2a7e213b8a40bcc577506c4245679"_s)
+              u"c7c23fd11b6b7428c1968fc825aff36c"_s)
         << whole.join(u'\n').toStdString();
 }
 
@@ -1324,6 +1349,154 @@ TEST_F(ContractRequestTest, AChosenCommitmentIsCheckedAgainWhenTheRequestsAreWri
                          + QString::number(calc) + u")"_s),
                   0)
             << c.meanwhile;
+    }
+}
+
+/// A scripted prompter that lets another workstation act when the program
+/// asks its first question (a box with Yes), before the answer is given.
+class ActingPrompter : public ui::ScriptedPrompter {
+public:
+    std::function<void()> meanwhile;
+
+    ui::Button message(const QString& text, const QString& caption, ui::Buttons buttons, ui::Icon icon) override
+    {
+        if (meanwhile && (buttons == ui::Buttons::YesNo || buttons == ui::Buttons::YesNoCancel))
+            std::exchange(meanwhile, {})();
+        return ScriptedPrompter::message(text, caption, buttons, icon);
+    }
+};
+
+// Ana's step waits for her answer (the commitment chooser, question 1006)
+// while Petar, on a second workstation, changes the calculation. Ana's step
+// is refused when what it read is no longer so, and whatever the calculation
+// still lacks is then done: it ends requested, posted and paid once, in
+// full, every liability it credited cleared.
+TEST_F(ContractRequestTest, WhatAnotherWorkstationChangesWhileTheUserIsAskedIsSeenBeforeTheWrite)
+{
+    const auto texts = [](const ui::ScriptedPrompter& p) {
+        QStringList shown;
+        for (const ui::Prompt& prompt : p.prompts)
+            shown << prompt.text;
+        return shown;
+    };
+    // Petar changes the amount of the calculation's line through his window.
+    const auto saveLine = [](Workstation& w, qint64 calc, double amount) {
+        w.session.ContractKind = u"autor"_s;
+        db::Dataset& h = *w->dataset(u"UgovoriGlTable"_s);
+        if (h.active())
+            h.refresh();
+        else
+            h.open();
+        ASSERT_TRUE(h.locate(u"Record"_s, QVariantList{calc}));
+        db::Dataset& s = *w->dataset(u"UgovoriStavkeTable"_s);
+        if (!s.active())
+            s.open();
+        ASSERT_FALSE(s.isEmpty());
+        s.edit();
+        s.field(u"Iznos"_s).setValue(amount);
+        s.post();
+    };
+    const auto chooseCommitment = [](const contracts::CommitmentKey&) -> std::optional<QString> {
+        return u"700001"_s;
+    };
+    using Step = std::function<QStringList(Workstation& ana, Workstation& petar, const contracts::CalculationRef&)>;
+    struct Case {
+        const char* name;
+        double threshold; ///< the net (above it) is drawn on a commitment the user chooses
+        Step step;
+        QStringList shown;
+        QString line;      ///< the calculation's `Bruto|Neto` at the end
+        QString deduction; ///< the measure's (`dblOdbitak`), paid to its recipient
+    };
+    const std::vector<Case> cases = {
+        {"a line saved while the commitment is chosen", 50000,
+         [&](Workstation& ana, Workstation& petar, const contracts::CalculationRef& r) {
+             bool saved = false;
+             const auto chooser = [&](const contracts::CommitmentKey& key) {
+                 if (!std::exchange(saved, true))
+                     saveLine(petar, r.record, 90000);
+                 return chooseCommitment(key);
+             };
+             const QStringList shown = generate(ana, r, 1, chooser);
+             EXPECT_EQ(number(u"select (select count(*) from priloggla) + (select count(*) from priloggla1) + "
+                              "(select count(*) from priloggla5 where BrojZahteva<>'700001') + "
+                              "(select RecFin from ugovorigl where Record="_s
+                              + QString::number(r.record) + u")"_s),
+                       0)
+                 << "nothing written from the old line";
+             return shown;
+         },
+         {u"Stavke ugovora su izmenjene u međuvremenu. Pokrenite generisanje ponovo.\r\nOperacija otkazana."_s},
+         u"140625.000|84000.000"_s, u"6000.000"_s},
+        {"a payment posted while the deletion is asked", 1e6,
+         [&](Workstation& ana, Workstation& petar, const contracts::CalculationRef& r) {
+             EXPECT_EQ(generate(ana, r), QStringList{});
+             {
+                 ui::ScriptedPrompter p;
+                 EXPECT_TRUE(contracts::PostContractCalculation(*ana, r, on(QDate(2024, 3, 7))));
+             }
+             ActingPrompter p;
+             p.expectMessage(ui::Button::Yes);
+             p.expectMessage();
+             p.meanwhile = [&] { EXPECT_TRUE(contracts::PostContractPayment(*petar, r, on(QDate(2024, 3, 20)))); };
+             EXPECT_FALSE(contracts::DeleteContractRequests(*ana, r));
+             return texts(p);
+         },
+         {shell::CodedMessageText(1006),
+          u"Izabrani ugovor je proknjizen, nije dozvoljeno brisanje zahteva.\r\nOperacija otkazana!"_s}, u"109375.000|68000.000"_s,
+         u"2000.000"_s},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        for (core::Edition edition : {core::Edition::ProgramBudget, core::Edition::Standard}) {
+            SCOPED_TRACE(std::string(c.name) + (edition == core::Edition::Standard ? ", standard" : ", program budget"));
+            clearRequests();
+            rates(1);
+            options(c.threshold, 1);
+            y(u"insert into priloggla5 (BrojZahteva, BrojNaloga) values ('700001', 700001)"_s);
+            y(u"insert into prilogstavke5 (RecFin, RedniBroj, EK, PEK, IzF, PIF, SP, Iznos) "
+              "values (last_insert_id(), 1, '423591', '', '01', '', '', 500000)"_s);
+            Workstation& ana = station(edition, 40 + n++);
+            Workstation& petar = station(edition, 40 + n++);
+            const qint64 calc = entered(ana, u"autor"_s, {{u"0001"_s, 70000, contracts::kNetWithoutPension, 0}});
+            const contracts::CalculationRef r = ref(calc, u"autor"_s);
+            EXPECT_EQ(c.step(ana, petar, r), c.shown);
+
+            // What the calculation still lacks, done by Ana.
+            const QString flags = u"select %1 from ugovorigl where Record="_s + QString::number(calc);
+            if (number(flags.arg(u"RecFin"_s)) == 0) {
+                EXPECT_EQ(generate(ana, r, 0, chooseCommitment), QStringList{});
+            }
+            {
+                ui::ScriptedPrompter p;
+                if (number(flags.arg(u"RecFin3"_s)) == 0) {
+                    EXPECT_TRUE(contracts::PostContractCalculation(*ana, r, on(QDate(2024, 3, 7))));
+                }
+                if (number(flags.arg(u"RecFin2"_s)) == 0) {
+                    EXPECT_TRUE(contracts::PostContractPayment(*ana, r, on(QDate(2024, 3, 20))));
+                }
+            }
+            EXPECT_EQ(rows(flags.arg(u"concat(RecFin, RecFin2, RecFin3)"_s)), QStringList{u"111"_s});
+            EXPECT_EQ(rows(u"select Bruto, Neto from ugovoristavke where RecGla="_s + QString::number(calc)),
+                      QStringList{c.line});
+            const QString gross = c.line.section(u'|', 0, 0), net = c.line.section(u'|', 1, 1);
+            // Requested once, paid: the person's net and the measure's
+            // deduction, and all of them together the gross.
+            EXPECT_EQ(rows(u"select SifraKomitenta, sum(Iznos), min(Placen) from (select SifraKomitenta, Iznos, Placen "
+                           "from priloggla union all select SifraKomitenta, Iznos, Placen from priloggla1) r where "
+                           "SifraKomitenta in ('0001', 'MV01') group by SifraKomitenta order by 1"_s),
+                      (QStringList{u"0001|"_s + net + u"|1"_s, u"MV01|"_s + c.deduction + u"|1"_s}));
+            EXPECT_EQ(rows(u"select (select coalesce(sum(Iznos), 0) from priloggla) + "
+                           "(select coalesce(sum(Iznos), 0) from priloggla1)"_s),
+                      QStringList{gross});
+            EXPECT_EQ(rows(u"select SifraKonta, sum(Dug) from finstavke where SifraKonta='131211' and Dug<>0 "
+                           "group by SifraKonta"_s),
+                      QStringList{u"131211|"_s + gross});
+            EXPECT_EQ(rows(u"select SifraKonta, sum(Potrazivanje - Dug) from finstavke where SifraKonta like '23%' "
+                           "or SifraKonta='254111' group by SifraKonta having sum(Potrazivanje - Dug)<>0"_s),
+                      QStringList{})
+                << "every liability of the calculation cleared by its payment";
+        }
     }
 }
 

@@ -27,6 +27,11 @@ protected:
     {
         CodeListWorld::SetUp();
         ASSERT_FALSE(HasFatalFailure());
+        // The rates of VAT as a new year starts with them.
+        year(u"insert into sifrarnicistalni (Sifrarnik, Sifra, SifraGla, Procenat, Datum) values "
+             "('Stope PDV', '1/2005', 1, 18, '2005-01-01'), ('Stope PDV', '1/2012', 1, 20, '2012-10-01'), "
+             "('Stope PDV', '2/2005', 2, 8, '2005-01-01'), ('Stope PDV', '2/2014', 2, 10, '2014-01-01'), "
+             "('Stope PDV', '4/2005', 4, 5, '2005-01-01')"_s);
         invoices::CreateInvoiceDatasets(**w);
     }
 
@@ -80,6 +85,8 @@ TEST_F(InvoiceData, VatAmountsSetTheirBasesAndTheTotals)
 {
     db::Dataset& d = opened(u"UlRacun"_s);
     d.append();
+    // A document of the years of 18 % and 8 %.
+    d.field(u"DatumPDV"_s).setValue(QDate(2012, 9, 30));
     d.field(u"IznosSaPDV"_s).setValue(118.0);
     d.field(u"odb1"_s).setValue(18.0);
     EXPECT_DOUBLE_EQ(d.field(u"OsnovicaOdb1"_s).asFloat(), 100.0);
@@ -114,6 +121,47 @@ TEST_F(InvoiceData, VatAmountsSetTheirBasesAndTheTotals)
     d.field(u"OsnovicaOdb2"_s).setValue(99.0);
     EXPECT_DOUBLE_EQ(d.field(u"odb2"_s).asFloat(), 8.0);
     EXPECT_DOUBLE_EQ(d.field(u"Osnovica2"_s).asFloat(), 99.0);
+    d.cancel();
+}
+
+// The rates of VAT changed (the general 18 % to 20 % on 1 October 2012, the
+// special 8 % to 10 % on 1 January 2014): a document's bases are computed at
+// the rate its VAT date falls under, read from the year's list of rates.
+TEST_F(InvoiceData, VatIsTakenAtTheRateOfTheDocumentsVatDate)
+{
+    const struct {
+        QDate vatDate;
+        const char* vat;       // the VAT column typed
+        double amount;
+        const char* base;      // its base
+        double expected;
+    } cases[] = {
+        {QDate(2012, 9, 30), "odb1", 180.00, "OsnovicaOdb1", 1000.00},
+        {QDate(2012, 10, 1), "odb1", 200.00, "OsnovicaOdb1", 1000.00},
+        {QDate(2026, 3, 2), "odb1", 2000.00, "OsnovicaOdb1", 10000.00},
+        {QDate(2026, 3, 2), "bezOdb1", 333.33, "OsnovicaBezOdb1", 1666.65},
+        {QDate(2013, 12, 31), "odb2", 80.00, "OsnovicaOdb2", 1000.00},
+        {QDate(2014, 1, 1), "BezOdb2", 100.00, "OsnovicaBezOdb2", 1000.00},
+        {QDate(2026, 3, 2), "odb4", 50.00, "OsnovicaOdb4", 1000.00},
+        {QDate(2004, 6, 1), "odb1", 180.00, "OsnovicaOdb1", 1000.00}, // before the first rate: the first
+    };
+    db::Dataset& d = opened(u"UlRacun"_s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.vatDate.toString(Qt::ISODate).toStdString() + ' ' + c.vat);
+        d.append();
+        d.field(u"DatumPDV"_s).setValue(c.vatDate);
+        d.field(QString::fromLatin1(c.vat)).setValue(c.amount);
+        EXPECT_EQ(d.field(QString::fromLatin1(c.base)).asMoney(), core::Money::fromAmount(c.expected));
+        d.cancel();
+    }
+    // The invoice of 12 000,00 with 2 000,00 of VAT in 2026: its base is 10 000,00.
+    d.append();
+    d.field(u"DatumPDV"_s).setValue(QDate(2026, 3, 2));
+    d.field(u"IznosSaPDV"_s).setValue(12000.0);
+    d.field(u"odb1"_s).setValue(2000.0);
+    EXPECT_EQ(d.field(u"Osnovica1"_s).asMoney(), core::Money::fromAmount(10000.0));
+    EXPECT_EQ(d.field(u"IznosBezPDV"_s).asMoney(), core::Money::fromAmount(10000.0));
+    EXPECT_EQ(d.field(u"zaokr"_s).asMoney(), core::Money());
     d.cancel();
 }
 

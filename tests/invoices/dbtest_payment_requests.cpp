@@ -13,11 +13,6 @@
 #include "schema/YearColumns.h"
 #include "testutil/TestDb.h"
 
-#include <atomic>
-#include <chrono>
-#include <latch>
-#include <thread>
-
 namespace {
 namespace BRENVIK_UNITY_ID {
 
@@ -193,42 +188,21 @@ TEST_P(PaymentRequests, AGrownLineWaitsForAnotherWorkstationsLineOfTheSameCommit
       + u", 2, '425111', '00', '01', 50, '2024-03-20')"_s);
     const qint64 pay = payment(doc, 300);
 
-    // The other workstation has its own connections on its own thread; it
+    // The other workstation has its own connection on its own thread; it
     // commits once this workstation's connection waits for it (or, were
     // nothing held, once the command is over).
-    const qint64 ours = podaci->budzet.scalar(u"select connection_id()"_s).toLongLong();
-    std::atomic<bool> over{false};
-    std::latch held(1);
-    std::thread other([&] {
-        db::Connection theirs;
-        testutil::connectAdmin(theirs);
-        theirs.exec(u"start transaction"_s);
+    testutil::HeldUnit other(podaci->budzet, [k](db::Connection& theirs) {
         theirs.exec(u"select Record from Kor1God2024.priloggla5 where Record="_s + db::sql::integer(k) + u" for update"_s);
         theirs.exec(u"update Kor1God2024.prilogstavke5 set Iznos=80 where RedniBroj=2"_s);
         theirs.exec(u"update Kor1God2024.priloggla5 set Iznos=1080"_s);
-        held.count_down();
-        db::Connection watch;
-        testutil::connectAdmin(watch);
-        while (!over
-               && watch.scalar(u"select count(*) from information_schema.innodb_trx where trx_state='LOCK WAIT' "
-                               "and trx_mysql_thread_id="_s
-                               + db::sql::integer(ours))
-                       .toInt()
-                   == 0)
-            // The server refreshes its list of transactions only for a
-            // reader that left it alone a tenth of a second.
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        theirs.exec(u"commit"_s);
     });
-    held.wait();
     {
         ui::ScriptedPrompter p;
         DialogScript<TKonPlF> dialogs(p);
         dialogs.then(existingCommitment(u"100007"_s));
         dialogs.then(newRequest());
         invoices::GeneratePaymentRequest(on(doc, pay));
-        over = true;
-        other.join();
+        other.finish();
         EXPECT_EQ(p.problems(), "");
     }
     EXPECT_EQ(text(u"select group_concat(concat(RedniBroj, '/', Iznos) order by RedniBroj) "
@@ -527,6 +501,55 @@ TEST_P(PaymentRequests, ClosingTheRequestDialogWritesNothingAndTheNextRunAsksAga
     EXPECT_EQ(paymentValue(pay, u"coalesce(ZahtevBroj, '-')"_s), u"-"_s);
 }
 
+// The Treasury refuses a request that names no recipient's account: the
+// command refuses it before anything is written, whether the document lacks
+// its supplier or his account from the start or loses it while the dialogs
+// are open.
+TEST_P(PaymentRequests, ARequestWithoutTheSupplierOrHisAccountIsRefusedAndNothingIsWritten)
+{
+    const struct {
+        const char* what;
+        const char* column;  // the document's column emptied
+        bool whileAsked;     // emptied while the request dialog is open
+        const char* refusal; // the line naming what is missing
+    } cases[] = {
+        {"no account", "RacunDob", false, "Dobavljač [00042] nema račun: „Račun dobavljača:” na ulaznom računu."},
+        {"no supplier", "SifraPartnera", false, "Nije unesen dobavljač: „Dobavljač:” na ulaznom računu."},
+        {"account gone while asked", "RacunDob", true,
+         "Dobavljač [00042] nema račun: „Račun dobavljača:” na ulaznom računu."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 doc = invoice();
+        const qint64 pay = payment(doc, 100);
+        const QString empty = u"update ulracuni set "_s + QString::fromLatin1(c.column) + u"='' where Record="_s
+            + db::sql::integer(doc);
+        if (!c.whileAsked)
+            y(empty);
+        {
+            ui::ScriptedPrompter p;
+            DialogScript<TKonPlF> dialogs(p);
+            if (c.whileAsked) {
+                dialogs.then(newCommitment());
+                dialogs.then([&](TKonPlF& d) {
+                    y(empty);
+                    newRequest()(d);
+                });
+            }
+            p.expectMessage();
+            invoices::GeneratePaymentRequest(on(doc, pay));
+            EXPECT_TRUE(dialogs.done());
+            EXPECT_EQ(p.problems(), "");
+            ASSERT_FALSE(p.prompts.empty());
+            EXPECT_EQ(p.prompts.back().text, u"Zahtevi nisu napravljeni:\r\n"_s + QString::fromUtf8(c.refusal)
+                                                 + u"\r\nOperacija otkazana."_s);
+        }
+        for (const QString& table : {u"priloggla"_s, u"prilogstavke"_s, u"priloggla5"_s, u"prilogstavke5"_s})
+            EXPECT_EQ(rows(table), 0) << table.toStdString();
+        EXPECT_EQ(paymentValue(pay, u"concat(coalesce(ObavezaBroj, '-'), coalesce(ZahtevBroj, '-'))"_s), u"--"_s);
+    }
+}
+
 TEST_P(PaymentRequests, AFullSeriesOfThePrefixRefusesTheCommandAndWritesNothing)
 {
     // After 129999 the next number of prefix 12 would be 130000, outside
@@ -578,8 +601,9 @@ TEST_P(PaymentRequests, AnAdvancePaymentIsRequestedAsAnAdvanceWithTheAccountOfIt
 {
     y(u"insert into zaposleni (Status, Sifra, SifraGla, Naziv, konto2) values ('Namene', '004N', 4, 'Oprema', "
       "'123211')"_s);
-    y(u"insert into ulavansi (BrojRacuna, vrsta, SifraPartnera, BrojDok, Opis, Namena, DatumDPO, IznosSaPDV) values "
-      "(3, 'Racuni za date avanse', '00042', '3/2024', 'Avans', '004N', '2024-03-04', 500)"_s);
+    y(u"insert into ulavansi (BrojRacuna, vrsta, SifraPartnera, RacunDob, BrojDok, Opis, Namena, DatumDPO, "
+      "IznosSaPDV) values (3, 'Racuni za date avanse', '00042', '160-1-11', '3/2024', 'Avans', '004N', '2024-03-04', "
+      "500)"_s);
     const qint64 doc = value(u"select max(Record) from Kor1God2024.ulavansi"_s).toLongLong();
     const qint64 pay = payment(doc, 500, u"00"_s, u"avans"_s);
     ui::ScriptedPrompter p;

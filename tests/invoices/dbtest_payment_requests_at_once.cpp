@@ -40,13 +40,17 @@ protected:
         addLine(u"prilogstavke5"_s, commitment, 1, u"IK, FK, EK, PEK, IzF, PIF, SP, Iznos, DatPl, DatumPlacanja"_s,
                 u"'00001', '760', '463111', '00', '13', '00', '', 100, '2024-03-01', '01.03'"_s);
         stations = {w, &workstation(2, u"ivan"_s, u"Ivan Ivic"_s)};
+        // The invoice both payments pay, with its supplier and his account.
+        admin.exec(u"insert into Kor1God2024.ulracuni (BrojRacuna, vrsta, SifraPartnera, RacunDob) values (1, "
+                   "'Novi racun', '00042', '160-1-11')"_s);
+        const qint64 invoice = static_cast<qint64>(admin.lastInsertId());
         for (size_t i = 0; i < stations.size(); ++i) {
             const QString number = QString::number(1 + i).rightJustified(6, u'0');
             choices.push_back({true, number, addHeader(2, number), {}, {}});
             // The same commitment line, another program activity.
             admin.exec(u"insert into Kor1God2024.ulplacanja (vrsta, Datum, IznosSaPDV, IK, FK, EK, PEK, IzF, PIF, SP, "
-                       "strProgram_Sifra, strPASifra) values ('racun', '2024-03-15', 0, '00001', '760', '463111', '00', '13', '00', '', '0701', "_s
-                       + db::sql::text(i == 0 ? u"0001"_s : u"0002"_s) + u')');
+                       "strProgram_Sifra, strPASifra, RecGla) values ('racun', '2024-03-15', 0, '00001', '760', '463111', '00', '13', '00', '', '0701', "_s
+                       + db::sql::text(i == 0 ? u"0001"_s : u"0002"_s) + u", "_s + db::sql::integer(invoice) + u')');
             payments.push_back(static_cast<qint64>(admin.lastInsertId()));
             requests::SetBudgetEdition(**stations[i], policy->edition());
         }

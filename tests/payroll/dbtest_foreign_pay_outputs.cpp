@@ -101,6 +101,55 @@ TEST_F(ForeignPayOutputs, ALinesSharesOfTheMonthAreStoredToEightDecimals)
     EXPECT_EQ(QString::number(r.rows[0][2].toDouble(), 'f', 8), QString::number(16 / fund, 'f', 8));
 }
 
+TEST_F(ForeignPayOutputs, ALineOfAnEmployeeWithoutACoefficientOrTheRateIsRefusedAndKeepsItsAmounts)
+{
+    // Saved before the employee had them, the line paid nothing and its
+    // contributions came out negative (the correction factor taken from a
+    // dinar gross of 0).
+    budzet.exec(u"update zaposleni set Ime = 'Ana', Prezime = 'Đorđević', dblKoef = 8, dblKoefDev2 = 100,"
+                " dblKoefDin = 10, dblKurs = 117.25 where Sifra = 'Z1'"_s);
+    budzet.exec(u"update devplate_konst set dblBrutoCenaRada = 3203.38, dblNeoporeziviIznos = 6554"
+                " where strVrsta = 'DevZarKonst'"_s);
+    const QString card = u"\r\nUnosi se na kartici zaposlenog u „Popis zaposlenih”, u grupi „Devizne zarade”."_s;
+    struct Case {
+        const char* unset;
+        QString message;
+    };
+    const Case cases[] = {
+        {"dblKoef = 0", u"Zaposleni Z1 Ana Đorđević nema popunjenu vrednost za devizni koeficijent."_s + card},
+        {"dblKoefDev2 = null", u"Zaposleni Z1 Ana Đorđević nema popunjenu vrednost za devizni koeficijent 2."_s + card},
+        {"dblKoefDin = 0", u"Zaposleni Z1 Ana Đorđević nema popunjenu vrednost za dinarski koeficijent."_s + card},
+        {"dblKurs = null", u"Zaposleni Z1 Ana Đorđević nema popunjen kurs.\r\nKurs se unosi u „Administracija "
+                           "deviznih zarada”, za vrstu troška „Devizne zarade”."_s},
+    };
+    const QString line = u"select concat_ws('|', dblNetoDev, dblKurs, dblPIODin_Z, dblNezDin_P) from devzar_stavke"_s;
+    const QString before = budzet.scalar(line).toString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unset);
+        budzet.exec(u"update zaposleni set "_s + QString::fromLatin1(c.unset) + u" where Sifra = 'Z1'"_s);
+        db::Transaction t(budzet);
+        try {
+            payroll::CalculateForeignPayLineRow(budzet, 1, false, context);
+            ADD_FAILURE() << "calculated";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(QString::fromStdString(e.what()), c.message + u"\r\nOperacija otkazana."_s);
+        }
+        t.rollback();
+        EXPECT_EQ(budzet.scalar(line).toString(), before);
+        budzet.exec(u"update zaposleni set dblKoef = 8, dblKoefDev2 = 100, dblKoefDin = 10, dblKurs = 117.25"
+                    " where Sifra = 'Z1'"_s);
+    }
+    // With them all the line is paid, and nothing it owes is negative.
+    {
+        db::Transaction t(budzet);
+        payroll::CalculateForeignPayLineRow(budzet, 1, false, context);
+        t.commit();
+    }
+    EXPECT_EQ(count(u"select count(*) from devzar_stavke where dblNetoDev > 0 and dblKurs = 117.25 and least(dblPIODin_Z,"
+                    " dblZODin_Z, dblNezDin_Z, dblPIODin_P, dblZODin_P, dblNezDin_P, dblPorezDin) >= 0"_s),
+              1);
+}
+
 TEST_F(ForeignPayOutputs, ALineGivesItsForeignOrderEightOrdersAndEightBalancedPairs)
 {
     rebuild();

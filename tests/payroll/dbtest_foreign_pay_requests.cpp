@@ -1,17 +1,24 @@
 // The Treasury requests of a foreign-pay calculation: per net-pay order and
 // per cost-kind order above 0 a commitment and a payment request drawing on
 // it, in both editions; the tax orders get none; generated once, also by
-// two workstations at the same moment.
+// two workstations at the same moment; deleted only while they are there
+// and unpaid, as they are when the deletion locks the calculation.
 
 #include "../requests/at_once.h"
 
+#include "payroll/ForeignPayPosting.h"
 #include "payroll/ForeignPayRequests.h"
+#include "payroll/ForeignPayReversals.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/data/DraftSession.h"
 #include "testutil/PodaciWorld.h"
+#include "testutil/QtPrinters.h"
+#include "testutil/TestDb.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -42,7 +49,8 @@ protected:
           "  '', '00', '', '', '791111', '', '0601', '0001'),"
           " (9, '250', 0, 29550, '54321', '133', '422111', '232111', '01', '908-1-11', '', '', '240', 'NBS1', '',"
           "  '00', '', '', '791111', '', '0601', '0001')"_s);
-        inYear(u"insert into devzar_stavke (RecGla, strZap_Sifra) values (9, 'Z1')"_s);
+        inYear(u"insert into devzar_stavke (RecGla, strZap_Sifra, dblKoefDev, dblKoefDev2, dblKoefDin, dblKurs) values"
+          " (9, 'Z1', 8, 100, 10, 117.25)"_s);
         // The commitments are at 41 in the series without a prefix.
         inYear(u"insert into priloggla5 (BrojNaloga, BrojZahteva) values (41, '000041')"_s);
     }
@@ -127,12 +135,48 @@ TEST_F(ForeignPayRequests, RequestsAreMadeOnceAndACalculationWithoutPaidOrdersIs
 
     // Only tax orders and orders of 0: no request, and the step is done.
     inYear(u"insert into devzar_zagl (Record, intBrojObracuna, datDatum, blnZahtevi) values (10, 4, '2024-06-30', 0)"_s);
-    inYear(u"insert into devzar_stavke (RecGla) values (10)"_s);
+    inYear(u"insert into devzar_stavke (RecGla, dblKoefDev, dblKoefDev2, dblKoefDin, dblKurs) values"
+      " (10, 8, 100, 10, 117.25)"_s);
     inYear(u"insert into devzar_izv_virmani (RecGla, strVrsteTr_Sifra, blnPorIDopr, curIznos) values (10, '001TDZ', 1, 50),"
       " (10, '001TDZ', 0, 0)"_s);
     EXPECT_EQ(payroll::GenerateForeignPayRequests(*w, 10, core::Edition::ProgramBudget), 0);
     EXPECT_EQ(yearRows(u"select count(*) from priloggla5 where RecFinDod = 4"_s), QStringList{u"0"_s});
     EXPECT_EQ(yearRows(u"select blnZahtevi from devzar_zagl where Record = 10"_s), QStringList{u"1"_s});
+}
+
+TEST_F(ForeignPayRequests, ALineCalculatedWithoutACoefficientOrTheRateIsRefusedAndNothingIsWritten)
+{
+    inYear(u"insert into zaposleni (Status, Sifra, Ime, Prezime) values ('stalno zaposlen', 'Z1', 'Ana', 'Anic')"_s);
+    const QString card = u"\r\nUnosi se na kartici zaposlenog u „Popis zaposlenih”, u grupi „Devizne zarade”."_s;
+    const QString tail = u"\r\nPosle unosa ponovo sačuvajte stavku obračuna.\r\nOperacija otkazana."_s;
+    struct Case {
+        const char* column;
+        QString message;
+    };
+    // The line's values, as it was stored (each of the four is checked as
+    // the line's save checks the employee's).
+    const Case cases[] = {
+        {"dblKoefDin", u"Zaposleni Z1 Ana Anic nema popunjenu vrednost za dinarski koeficijent."_s + card},
+        {"dblKurs", u"Zaposleni Z1 Ana Anic nema popunjen kurs.\r\nKurs se unosi u „Administracija deviznih zarada”,"
+                    " za vrstu troška „Devizne zarade”."_s},
+    };
+    Workstation& w = station(7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        const QString column = QString::fromLatin1(c.column);
+        const QString kept = yearRows(u"select "_s + column + u" from devzar_stavke where RecGla = 9"_s).texts.first();
+        inYear(u"update devzar_stavke set "_s + column + u" = null where RecGla = 9"_s);
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_EQ(payroll::GenerateForeignPayRequests(*w, 9, core::Edition::ProgramBudget), -1);
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, c.message + tail);
+        EXPECT_EQ(yearRows(u"select (select count(*) from priloggla), (select count(*) from priloggla5), blnZahtevi"
+                           " from devzar_zagl where Record = 9"_s),
+                  QStringList{u"0|1|0"_s});
+        inYear(u"update devzar_stavke set "_s + column + u" = "_s + kept + u" where RecGla = 9"_s);
+    }
+    EXPECT_EQ(payroll::GenerateForeignPayRequests(*w, 9, core::Edition::ProgramBudget), 2);
 }
 
 TEST_F(ForeignPayRequests, APaidOrderWithoutRecipientOrAccountIsRefusedAndNothingIsWritten)
@@ -189,6 +233,69 @@ TEST_F(ForeignPayRequests, TwoWorkstationsAtOnceWriteTheRequestsOnce)
     EXPECT_EQ(yearRows(u"select count(*), count(distinct BrojZahteva) from priloggla5 where BrojNaloga > 41"_s),
               QStringList{u"2|2"_s});
     EXPECT_EQ(yearRows(u"select count(*) from priloggla"_s), QStringList{u"2"_s});
+}
+
+// Ana has answered Yes to "Brisanje zahteva"; meanwhile another workstation
+// deleted the requests or posted their payment, or its payment commits while
+// Ana's deletion waits for the calculation's row. Each is refused with its
+// reason and deletes nothing: a paid request deleted would be generated and
+// paid again.
+TEST_F(ForeignPayRequests, TheDeletionReadsTheFlagsAsTheyAreWhenItLocksTheCalculation)
+{
+    // The payment's posting line: the net order's liability.
+    inYear(u"insert into devzar_izv_nalozi (RecGla, strParam, strDK, strFK, strEK, strIzF, curDug, curPotr, datDatumObr,"
+           " strVrsteTr_Sifra, blnPorIDopr, strEK4, strEK7) values (9, '12', '54321', '133', '237111', '01', 0,"
+           " 132023.50, '2024-06-30', '001TDZ', 0, '411115', '791111')"_s);
+    const QString noRequests = u"Na osnovu ovog obračuna nisu generiani zahtevi.\r\nOperacija otkazana"_s;
+    const QString paid = u"Na osnovu ovog obračuna je generisano knjiženje plaćanja.\r\nOperacija otkazana"_s;
+    struct Case {
+        const char* name;
+        std::function<void(Workstation& other)> meanwhile; ///< empty: the payment commits while Ana waits
+        QString refusal;
+        QString left; ///< requests, commitments and `blnZahtevi|blnKnjPlac` afterwards
+    };
+    const std::vector<Case> cases = {
+        {"deleted on the other workstation",
+         [](Workstation& other) { EXPECT_TRUE(payroll::DeleteForeignPayRequests(other->budzet, 9)); }, noRequests,
+         u"0|0|0|0"_s},
+        {"paid on the other workstation",
+         [](Workstation& other) { EXPECT_GT(payroll::PostForeignPayPayment(other->budzet, 9, QDate(2024, 7, 15)), 0); },
+         paid, u"2|2|1|1"_s},
+        {"paid on the other workstation while the deletion waits", {}, paid, u"2|2|1|1"_s},
+    };
+    int id = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* t : {"priloggla", "prilogstavke", "prilogstavke5", "prilogveza", "finglava", "finstavke"})
+            inYear(u"delete from "_s + QString::fromLatin1(t));
+        inYear(u"delete from priloggla5 where BrojNaloga > 41"_s);
+        inYear(u"update devzar_zagl set blnZahtevi = 0, blnKnjPlac = 0"_s);
+        Workstation& ana = station(id++);
+        Workstation& other = station(id++);
+        ASSERT_EQ(payroll::GenerateForeignPayRequests(*ana, 9, core::Edition::ProgramBudget), 2);
+        {
+            ui::ScriptedPrompter p;
+            if (c.meanwhile) {
+                c.meanwhile(other);
+                p.expectMessage();
+                EXPECT_FALSE(payroll::DeleteForeignPayRequests(ana->budzet, 9));
+            } else {
+                // The other workstation's payment holds the calculation's row
+                // and commits once Ana's deletion waits for it.
+                testutil::HeldUnit paying(ana->budzet, [](db::Connection& theirs) {
+                    theirs.exec(u"update Kor1God2024.devzar_zagl set blnKnjPlac = 1 where Record = 9"_s);
+                });
+                p.expectMessage();
+                EXPECT_FALSE(payroll::DeleteForeignPayRequests(ana->budzet, 9));
+                paying.finish();
+            }
+            ASSERT_EQ(p.prompts.size(), 1u);
+            EXPECT_EQ(p.prompts.front().text, c.refusal);
+        }
+        EXPECT_EQ(yearRows(u"select concat((select count(*) from priloggla), '|', (select count(*) from priloggla5 "
+                           "where BrojNaloga > 41), '|', blnZahtevi, '|', blnKnjPlac) from devzar_zagl where Record = 9"_s),
+                  QStringList{c.left});
+    }
 }
 
 } // namespace BRENVIK_UNITY_ID

@@ -36,6 +36,7 @@ protected:
                    "('stipendista', 'ucenik', '0002', 'Bora', 'Boric', '070', '160ST', NULL, 9000), "
                    "('stipendista', 'student', '0003', 'Cana', 'Canic', '070', '160ST', NULL, 15000), "
                    "('stipendista', 'student', '0004', 'Dara', 'Daric', '070', '160ST', NULL, 9000)"_s);
+        admin.exec(u"update Kor1God2024.zaposleni set ZiroRacun='160-1-60' where Status='banke'"_s);
         admin.exec(u"insert into Kor1God2024.ugovorigl (Record, BrojObracuna, VrstaUgovora, mesec) values "
                    "(10, 4, 'ucenik', 3), (20, 7, 'student', 3)"_s);
         w = &login(1, u"ana"_s, u"Ana Anic"_s);

@@ -38,8 +38,8 @@ protected:
                    "('primaoc', NULL, 'PR09', NULL, NULL, NULL, NULL, 'Poreska uprava', '840-9-99'), "
                    "('Opstine', NULL, '070', NULL, NULL, NULL, NULL, 'Zvezdara', NULL), "
                    "('Opstine', NULL, '071', NULL, NULL, NULL, NULL, 'Vracar', NULL), "
-                   "('banke', NULL, '160ST', NULL, NULL, NULL, NULL, 'Banka', NULL), "
-                   "('banke', NULL, '205ST', NULL, NULL, NULL, NULL, 'Druga banka', NULL), "
+                   "('banke', NULL, '160ST', NULL, NULL, NULL, NULL, 'Banka', '160-1-60'), "
+                   "('banke', NULL, '205ST', NULL, NULL, NULL, NULL, 'Druga banka', '205-1-05'), "
                    "('stipendista', 'ucenik', '0001', 'Ana', 'Anic', '070', '160ST', NULL, NULL), "
                    "('stipendista', 'ucenik', '0002', 'Bora', 'Boric', '071', '160ST', NULL, NULL), "
                    "('stipendista', 'ucenik', '0003', 'Cana', 'Canic', '070', '205ST', NULL, NULL)"_s);
@@ -133,9 +133,11 @@ TEST_F(ScholarshipRequests, NetsGoPerBankAndTaxesPerMunicipalityAndAddUpToTheGro
     line("0003", 6000.4, 0, "472712");
     line("0001", 500, 0, "472712", "P2"); // another program: a group of its own
     ASSERT_EQ(refusalOf([&] { payroll::GenerateScholarshipRequests(**w, 10); }), QString());
-    EXPECT_EQ(rows(u"select g.SifraKomitenta, g.GenBroj, s.Iznos from Kor1God2024.priloggla1 g join "
-                   "Kor1God2024.prilogstavke1 s on s.RecFin=g.Record order by g.Record"_s),
-              "160ST||18000\n205ST||6000\nPR09|92-070-104567890|300\nPR09|87-071-104567890|200\n160ST||500");
+    // Each bank at its account.
+    EXPECT_EQ(rows(u"select g.SifraKomitenta, g.RacunKomitenta, g.GenBroj, s.Iznos from Kor1God2024.priloggla1 g "
+                   "join Kor1God2024.prilogstavke1 s on s.RecFin=g.Record order by g.Record"_s),
+              "160ST|160-1-60||18000\n205ST|205-1-05||6000\nPR09|840-9-99|92-070-104567890|300\n"
+              "PR09|840-9-99|87-071-104567890|200\n160ST|160-1-60||500");
     EXPECT_EQ(count(u"select sum(Iznos) from Kor1God2024.priloggla1"_s), 25000);
     EXPECT_EQ(count(u"select count(*) from Kor1God2024.priloggla5"_s), 0);
 
@@ -179,6 +181,10 @@ TEST_F(ScholarshipRequests, NothingIsWrittenWhenAHolderWouldDropOutOrTheBudgetRe
          noTaxPayee
              + u"Primalac poreza na dohodak stipendija [PR09] nema račun: „Popis racuna iz javnog sektora”.\r\n"
                "Operacija otkazana."_s},
+        // The Treasury takes no request without its recipient's account.
+        {"a holder's bank without account", "update Kor1God2024.zaposleni set ZiroRacun='' where Sifra='160ST'",
+         "update Kor1God2024.zaposleni set ZiroRacun='160-1-60' where Sifra='160ST'", QString(),
+         noTaxPayee + u"Banka stipendista [160ST] nema račun: „Popis banaka”.\r\nOperacija otkazana."_s},
         {"a quota too small", "update Kor1God2024.kvote set m1=0, m1TK=0, m2=0, m2TK=0, m3=100, m3TK=100", "",
          QString()},
     };

@@ -180,6 +180,47 @@ TEST_F(Drafts, TwoWorkstationsNeverSaveOneNumber)
               u"500001,500002"_s);
 }
 
+// The last number of a full series goes to one draft. The other
+// workstation's save, which would take the number after it (outside the
+// prefix), is refused and lets the series go at once; so is every new draft
+// after it, as soon as it is inserted.
+TEST_F(Drafts, AFullSeriesIsRefusedAtTheSaveAndAtTheInsert)
+{
+    Workstation& other = station(2, u"mika"_s, u"Mika Mikic"_s, u"12"_s);
+    w->session.RequestPrefix = u"12"_s;
+    const QString full = u"Brojevi zahteva sa prefiksom 12 su iscrpljeni (najveći broj je 129999).\r\n"
+                         "Operacija otkazana."_s;
+    const auto refused = [&](const std::function<void()>& step) {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_THROW(step(), db::Abort);
+        EXPECT_EQ(p.problems(), "");
+        return p.prompts.empty() ? QString() : p.prompts.front().text;
+    };
+    for (int kind : {1, 2, 5}) {
+        SCOPED_TRACE(kind);
+        const QString table = u"Kor1God2024.priloggla%1temp"_s.arg(kind);
+        year(u"insert into "_s + table + u" (BrojNaloga, BrojZahteva) values (129998, '129998')"_s);
+        db::Dataset& mine = header(*w, kind);
+        db::Dataset& theirs = header(other, kind);
+        mine.insert();
+        theirs.insert();
+        ASSERT_EQ(theirs.field(u"BrojZahteva"_s).asString(), u"129999"_s);
+        mine.post();
+        EXPECT_EQ(refused([&] { theirs.post(); }), full);
+        // Mika still looks at his refused draft; Ana's next save in the
+        // series is not kept waiting for him.
+        year(u"delete from "_s + table + u" where BrojZahteva='129999'"_s);
+        mine.insert();
+        mine.post();
+        theirs.cancel();
+        EXPECT_EQ(refused([&] { mine.insert(); }), full);
+        EXPECT_NE(mine.state(), db::Dataset::State::Insert);
+        EXPECT_EQ(yearValue(u"group_concat(BrojZahteva order by BrojZahteva) from "_s + table).toString(),
+                  u"129998,129999"_s);
+    }
+}
+
 TEST_F(Drafts, NewHeadersTakeTheUsersDefaultsAndStartValues)
 {
     admin.exec(u"insert into defaultvalues (recgla, vrsta, f1, f2, f3, f4, f5, f6, f7) values "

@@ -13,11 +13,14 @@
 #include "shell/PasswordHash.h"
 #include "shell/SortOrder.h"
 #include "shell/Startup.h"
+#include "testutil/QtPrinters.h"
+#include "testutil/TestPaths.h"
 #include "testutil/WidgetApp.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 
@@ -193,10 +196,11 @@ TEST_F(LoginTest, LoginRowsRefuseAllButAnAdministratorWithHisOwnPassword)
         QString typed;
         shell::Login::Result result;
     };
+    settings->setMasterPassword(testutil::RandomSecret());
     const Case cases[] = {
         {ana, QStringLiteral("ana"), QStringLiteral("ana1"), shell::Login::Result::Refused},
-        {ana, QStringLiteral("ana"), QStringLiteral("marvo7tisa"), shell::Login::Result::Refused},
-        {boss, QStringLiteral("boss"), QStringLiteral("marvo7tisa"), shell::Login::Result::Refused},
+        {ana, QStringLiteral("ana"), settings->masterPassword(), shell::Login::Result::Refused},
+        {boss, QStringLiteral("boss"), settings->masterPassword(), shell::Login::Result::Refused},
         {boss, QStringLiteral("boss"), QStringLiteral("tajna"), shell::Login::Result::LoggedIn},
     };
     for (const Case& c : cases) {
@@ -248,33 +252,73 @@ TEST_F(LoginTest, MasterPasswordOpensAnyUserWithoutALoginRow)
     // No key in the settings: the program holds no master password of its own.
     ASSERT_FALSE(settings->contains(QStringLiteral("server"), QStringLiteral("master_password")));
     EXPECT_EQ(settings->masterPassword(), QString());
+    const QString master = testutil::RandomSecret();
     {
         shell::Login fresh(*podaci, session, *settings, policy, *window);
-        EXPECT_EQ(fresh.accept(static_cast<int>(boss), QStringLiteral("marvo7tisa")), shell::Login::Result::Refused);
+        EXPECT_EQ(fresh.accept(static_cast<int>(boss), master), shell::Login::Result::Refused);
         EXPECT_EQ(fresh.accept(static_cast<int>(ana), QString()), shell::Login::Result::Refused);
     }
     EXPECT_EQ(count(QStringLiteral("select count(*) from log")), 0);
 
-    // The installation writes the value the system always had.
-    settings->setMasterPassword(QStringLiteral("marvo7tisa"));
-    ASSERT_EQ(login->accept(static_cast<int>(boss), QStringLiteral("marvo7tisa")), shell::Login::Result::LoggedIn);
+    // The installation's administrator sets one.
+    settings->setMasterPassword(master);
+    ASSERT_EQ(login->accept(static_cast<int>(boss), master), shell::Login::Result::LoggedIn);
     // The master login is in the change history, naming the user entered.
     EXPECT_EQ(count(QStringLiteral("select count(*) from refreshTable where vrsta=1 and tip=")
                     + db::sql::text(shell::kMasterLoginNote) + QStringLiteral(" and userSifra=")
                     + db::sql::text(QString::number(boss))),
               1);
-    EXPECT_TRUE(shell::PasswordMatches(session.SessionPassword, QStringLiteral("marvo7tisa")));
+    EXPECT_TRUE(shell::PasswordMatches(session.SessionPassword, master));
     EXPECT_TRUE(shell::PasswordMatches(storedPassword(boss), QStringLiteral("tajna"))); // untouched
 
-    // A master password of the settings replaces the built-in one; empty switches it off.
+    // Another master password of the settings replaces the first; empty switches it off.
     podaci->ReleaseUserLocks();
-    settings->setMasterPassword(QStringLiteral("drugaLozinka"));
-    shell::Login other(*podaci, session, *settings, policy, *window);
-    EXPECT_EQ(other.accept(static_cast<int>(ana), QStringLiteral("marvo7tisa")), shell::Login::Result::Refused);
+    const QString other = testutil::RandomSecret();
+    settings->setMasterPassword(other);
+    shell::Login next(*podaci, session, *settings, policy, *window);
+    EXPECT_EQ(next.accept(static_cast<int>(ana), master), shell::Login::Result::Refused);
     settings->setMasterPassword(QString());
-    EXPECT_EQ(other.accept(static_cast<int>(ana), QString()), shell::Login::Result::Refused);
-    settings->setMasterPassword(QStringLiteral("drugaLozinka"));
-    EXPECT_EQ(other.accept(static_cast<int>(ana), QStringLiteral("drugaLozinka")), shell::Login::Result::LoggedIn);
+    EXPECT_EQ(next.accept(static_cast<int>(ana), QString()), shell::Login::Result::Refused);
+    settings->setMasterPassword(other);
+    EXPECT_EQ(next.accept(static_cast<int>(ana), other), shell::Login::Result::LoggedIn);
+}
+
+// The settings file a fresh installation writes (scripts/write-ini.sh, what
+// scripts/run.sh runs) has no master password: no fixed value opens a login,
+// the one the system used to have built in among them.
+TEST_F(LoginTest, AFreshInstallationsSettingsHaveNoMasterLogin)
+{
+    QTemporaryDir folder;
+    const QString ini = folder.filePath(QStringLiteral("konfiguracija.ini"));
+    QProcess script;
+    script.start(QStringLiteral("bash"), {testutil::testFile(QStringLiteral("../scripts/write-ini.sh")), ini});
+    ASSERT_TRUE(script.waitForFinished(30000));
+    ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().constData();
+    ASSERT_TRUE(QFile::exists(ini));
+    EXPECT_EQ(QFile::permissions(ini) & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                          | QFileDevice::WriteUser),
+              QFileDevice::Permissions())
+        << "owner-only";
+    QFile text(ini);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(text.readAll().toLower().contains("master")) << "no master password, not even an empty one";
+
+    shell::Settings fresh(ini);
+    EXPECT_FALSE(fresh.contains(QStringLiteral("server"), QStringLiteral("master_password")));
+    EXPECT_GE(fresh.password().size(), 20) << "a random server password";
+    // The server's password is made anew for each installation.
+    const QString second = folder.filePath(QStringLiteral("druga.ini"));
+    script.start(QStringLiteral("bash"), {testutil::testFile(QStringLiteral("../scripts/write-ini.sh")), second});
+    ASSERT_TRUE(script.waitForFinished(30000));
+    EXPECT_NE(shell::Settings(second).password(), fresh.password());
+
+    for (const QString& typed : {QStringLiteral("marvo7tisa"), QStringLiteral("admin"), QString(), fresh.password()})
+        for (const qint64 user : {boss, ana}) {
+            shell::Login attempt(*podaci, session, fresh, policy, *window);
+            EXPECT_EQ(attempt.accept(static_cast<int>(user), typed), shell::Login::Result::Refused)
+                << typed.toStdString();
+        }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from log")), 0);
 }
 
 TEST_F(LoginTest, RequestPrefixQuestion)
@@ -378,29 +422,38 @@ TEST_F(LoginTest, SortDialogListsAndStoredValue)
     EXPECT_EQ(firms.sortFields(), QStringLiteral("NazivFirme,SifraDir"));
 }
 
-TEST(ServerName, AMissingIniAsksForTheHostAndWritesIt)
+TEST(ServerName, AMissingIniAsksForTheHostAndWritesItUnlessTheQuestionIsCancelled)
 {
     testutil::widgetApp();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("konfiguracija.ini"));
     struct Case {
         std::optional<QString> answer;
-        QString stored;
+        std::optional<QString> host; // nullopt: the start-up ends
+        bool written;
     };
-    const Case cases[] = {{QStringLiteral("srv-baza"), QStringLiteral("srv-baza")}, {std::nullopt, QString()}};
+    const Case cases[] = {
+        {QStringLiteral("srv-baza"), QStringLiteral("srv-baza"), true},
+        {QString(), QString(), true},
+        {std::nullopt, std::nullopt, false}, // "Odustani"
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer.value_or(QStringLiteral("(Odustani)")).toStdString());
         QFile::remove(path);
         shell::Settings settings(path);
         ui::ScriptedPrompter p;
         p.expectInput(c.answer);
-        EXPECT_EQ(shell::ResolveServerName(settings), c.stored);
+        EXPECT_EQ(shell::ResolveServerName(settings), c.host);
         ASSERT_EQ(p.prompts.size(), 1u);
         EXPECT_EQ(p.prompts[0].caption, QStringLiteral("Unos"));
         EXPECT_EQ(p.prompts[0].text, QStringLiteral("Upisi naziv racunara gde se nalazi baza"));
         EXPECT_EQ(p.prompts[0].value, QString());
-        QSettings ini(path, QSettings::IniFormat);
-        EXPECT_TRUE(ini.contains(QStringLiteral("server/server_name")));
-        EXPECT_EQ(ini.value(QStringLiteral("server/server_name")).toString(), c.stored);
+        EXPECT_EQ(QFile::exists(path), c.written);
+        if (c.written) {
+            QSettings ini(path, QSettings::IniFormat);
+            EXPECT_TRUE(ini.contains(QStringLiteral("server/server_name")));
+            EXPECT_EQ(ini.value(QStringLiteral("server/server_name")).toString(), *c.host);
+        }
     }
     // A host in the file is used without a question.
     shell::Settings settings(path);

@@ -5,7 +5,11 @@
 #include "platform/db/DbError.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "shell/Startup.h"
+#include "testutil/QtPrinters.h"
+#include "testutil/WidgetApp.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 
@@ -65,6 +69,37 @@ TEST(Settings, ReadsAndWritesSectionServer)
     const QByteArray text = f.readAll();
     EXPECT_TRUE(text.contains("[server]")) << text.constData();
     EXPECT_TRUE(text.contains("server_name=10.0.0.5")) << text.constData();
+}
+
+// The program and the server script share one file: BRENVIK_INI names it,
+// else it is the one beside the program.
+TEST(Settings, TheFileBrenvikIniNamesIsTheProgramsFile)
+{
+    testutil::widgetApp();
+    QTemporaryDir dir;
+    const QString shared = dir.filePath(QStringLiteral("shared.ini"));
+    {
+        QFile f(shared);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[server]\nserver_name=zajednicki\nport=3311\n");
+    }
+    const QByteArray before = qgetenv("BRENVIK_INI");
+    const bool had = qEnvironmentVariableIsSet("BRENVIK_INI");
+    qputenv("BRENVIK_INI", QFile::encodeName(shared));
+    const shell::Settings named;
+    qputenv("BRENVIK_INI", QByteArray());
+    const shell::Settings empty;
+    qunsetenv("BRENVIK_INI");
+    const shell::Settings unset;
+    if (had)
+        qputenv("BRENVIK_INI", before);
+
+    EXPECT_EQ(named.path(), shared);
+    EXPECT_EQ(named.serverName(), QStringLiteral("zajednicki"));
+    EXPECT_EQ(named.port(), 3311u);
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("konfiguracija.ini"));
+    EXPECT_EQ(empty.path(), beside);
+    EXPECT_EQ(unset.path(), beside);
 }
 
 // The file holds the server's and the master password: the start-up's

@@ -96,6 +96,75 @@ TEST_F(PppPdFill, ContractsGiveOneRowPerLineWithTheirPaymentKindByMonthOrDate)
     }
 }
 
+// The return reports per person the health contribution the calculation
+// computed and the requests paid, wherever the contract's kind keeps it: an
+// author fee's in PorezFondZarada, a work or engagement contract's in
+// ZdrPrimaoc (a work contract's services tax with it).
+TEST_F(PppPdFill, EveryContractKindReportsTheHealthContributionItsCalculationComputed)
+{
+    const qint64 autor = contract(u"autor"_s, 1, {}, 5, QDate(2025, 6, 12), QDate(2025, 5, 28));
+    TaxFormWorld::Line fee{u"0001"_s, 60000, 0, 48000, 4320, 12480, 0, 0, 38571.48};
+    fee.authorHealth = 4948.52;
+    contractLine(autor, u"autor"_s, 1, fee);
+    const qint64 work = contract(u"delo"_s, 2, {}, 5, QDate(2025, 6, 12), QDate(2025, 5, 20));
+    contractLine(work, u"delo"_s, 2, {u"0002"_s, 20000, 0, 16000, 1600, 4160, 100, 1648, 12492});
+    const qint64 engagement = contract(u"angazovanje"_s, 3, {}, 5, QDate(2025, 6, 12), QDate(2025, 5, 20));
+    contractLine(engagement, u"angazovanje"_s, 3, {u"0001"_s, 10000, 0, 8000, 800, 2080, 0, 824, 6296});
+    for (const core::Edition edition : {kPb, kStd}) {
+        SCOPED_TRACE(edition == kPb ? "program-budget edition" : "standard edition");
+        taxforms::FillPppPd(budzet, edition, PppPdSource::Contracts, PppPdPeriod::ofMonth(5));
+        EXPECT_EQ(scalar(u"select group_concat(concat_ws('|', StrSifraVrstaPrimanja, DblBruto, DblPIO, DblZdr) "
+                         "order by DblBruto separator ' / ') from ppp_pd where IntVrsta="_s
+                         + QString::number(taxforms::PppPdKind(edition, PppPdSource::Contracts)))
+                      .toString(),
+                  u"102303000|10000.000|2080.000|824.000 / 1302000|20000.000|4160.000|1748.000 / "
+                  "102301000|60000.000|12480.000|4948.520"_s);
+    }
+}
+
+// A return whose payment-kind codes would lack the payment kind of a
+// constant left empty is refused naming the constant, and the rows of the
+// last fill stay as they were.
+TEST_F(PppPdFill, AnEmptyPaymentKindOfTheConstantsRefusesTheFillNamingIt)
+{
+    const QString refused = u"U „%1” nije popunjena vrsta prihoda za PPP-PD: „%2”. Bez nje šifra vrste prihoda "
+                            "nije potpuna.\r\nOperacija otkazana."_s;
+    const qint64 autor = contract(u"autor"_s, 1, {}, 5, QDate(2025, 6, 12), QDate(2025, 5, 28));
+    contractLine(autor, u"autor"_s, 1, {u"0001"_s, 1000, 0, 800, 80, 208, 0, 0, 600});
+    const qint64 engagement = contract(u"angazovanje"_s, 2, u"305"_s, 5, QDate(2025, 6, 12), QDate(2025, 5, 20));
+    contractLine(engagement, u"angazovanje"_s, 2, {u"0002"_s, 500, 0, 400, 40, 104, 0, 41, 300});
+    compensation(u"put"_s, u"0100"_s, 5, QDate(2025, 5, 10), 5, QDate(2025, 5, 10), 1000, 100, 1100);
+    taxforms::FillPppPd(budzet, kPb, PppPdSource::Contracts, PppPdPeriod::ofMonth(5));
+    const QStringList before = rowsOf(*this, 3);
+    ASSERT_EQ(before.size(), 2);
+    const struct {
+        const char* what;
+        const char* emptied;
+        PppPdSource source;
+        QString refusal; // empty: the fill runs
+    } cases[] = {
+        {"the author fees' kind", "strOVPAutor", PppPdSource::Contracts,
+         refused.arg(u"Konstante za obracun autorskih honorara"_s, u"Autorski honorar:"_s)},
+        // The engagement contract has a payment kind of its own.
+        {"the engagement contracts' kind", "strOVPAngazovanje", PppPdSource::Contracts, QString()},
+        {"the compensations' kind", "strOVPNaknade", PppPdSource::Compensations,
+         refused.arg(u"Konstante za naknade troskova"_s, u"OVP Sl.put i dv.dnevnice:"_s)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        year(u"update sifrarnici set "_s + QString::fromLatin1(c.emptied) + u"=''"_s);
+        QString refusal;
+        try {
+            taxforms::FillPppPd(budzet, kPb, c.source, PppPdPeriod::ofMonth(5));
+        } catch (const taxforms::TaxFormRefusal& e) {
+            refusal = e.message();
+        }
+        EXPECT_EQ(refusal, c.refusal);
+        EXPECT_EQ(rowsOf(*this, 3), before);
+        year(u"update sifrarnici set strOVPAutor='301', strOVPAngazovanje='303', strOVPNaknade='302'"_s);
+    }
+}
+
 TEST_F(PppPdFill, CompensationsAndTransportKeepApartAndReplaceOnlyTheirOwnRows)
 {
     // March: a business trip with tax, one without tax, and transport; a

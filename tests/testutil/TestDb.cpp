@@ -5,12 +5,15 @@
 
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
 #include <QThread>
 
+#include <chrono>
 #include <cstdlib>
+#include <latch>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -110,6 +113,15 @@ void connectAsProgram(db::Connection& c, const QString& database)
     c.connect();
 }
 
+QString RandomSecret()
+{
+    static const QLatin1StringView letters("abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789");
+    QString out;
+    for (int i = 0; i < 20; ++i)
+        out += letters.at(QRandomGenerator::system()->bounded(static_cast<int>(letters.size())));
+    return out;
+}
+
 QString schemaText(const QString& fileName)
 {
     const QString dir = QString::fromLocal8Bit(qgetenv("BRENVIK_SCHEMA_DIR"));
@@ -159,6 +171,50 @@ ScratchDatabases::~ScratchDatabases()
     } catch (const std::exception& e) {
         ADD_FAILURE() << "could not drop the test databases: " << e.what();
     }
+}
+
+HeldUnit::HeldUnit(db::Connection& waiting, const std::function<void(db::Connection&)>& hold)
+{
+    const qint64 waiter = waiting.scalar(QStringLiteral("select connection_id()")).toLongLong();
+    std::latch held(1);
+    thread_ = std::thread([this, waiter, &hold, &held] {
+        db::Connection theirs;
+        try {
+            connectAdmin(theirs);
+            theirs.exec(QStringLiteral("start transaction"));
+            hold(theirs);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "the held unit failed: " << e.what();
+            held.count_down();
+            return;
+        }
+        held.count_down();
+        db::Connection watch;
+        connectAdmin(watch);
+        while (!over_
+               && watch.scalar(QStringLiteral("select count(*) from information_schema.innodb_trx where "
+                                              "trx_state='LOCK WAIT' and trx_mysql_thread_id=")
+                               + db::sql::integer(waiter))
+                       .toInt()
+                   == 0)
+            // The server refreshes its list of transactions only for a reader
+            // that left it alone a tenth of a second.
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        theirs.exec(QStringLiteral("commit"));
+    });
+    held.wait();
+}
+
+HeldUnit::~HeldUnit()
+{
+    finish();
+}
+
+void HeldUnit::finish()
+{
+    over_ = true;
+    if (thread_.joinable())
+        thread_.join();
 }
 
 } // namespace testutil

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <functional>
+#include <thread>
+
 namespace testutil {
 
 /// Parameters of the private test server (BRENVIK_TEST_DB_PORT and
@@ -19,6 +23,10 @@ void connectAdmin(db::Connection& c);
 /// Connects `c` as the program's own connections are kept: auto-commit off,
 /// on `database` (the data module's server connection `MySql` by default).
 void connectAsProgram(db::Connection& c, const QString& database = QStringLiteral("mysql"));
+
+/// A password made afresh for one test (random letters and digits): no test
+/// logs in with a fixed value that an installation could carry.
+QString RandomSecret();
 
 /// The text of a schema file of src/schema (BRENVIK_SCHEMA_DIR).
 QString schemaText(const QString& fileName);
@@ -46,5 +54,33 @@ void runScript(db::Connection& c, const QString& script);
 /// A database of the test's own: creates `database` through `dbs` (dropped
 /// with it), connects `c` to it and runs `script` there (its tables and rows).
 void openScratch(ScratchDatabases& dbs, db::Connection& c, const QString& database, const QString& script);
+
+/// Another workstation's unit under way while the test's connection runs a
+/// step: `hold` runs in an open transaction on a connection of its own (the
+/// administrator's) on a thread, and the unit commits as soon as `waiting`
+/// waits for one of the locks it holds, or, were nothing held, when
+/// finish() is called. The constructor returns once `hold` has run.
+///
+/// @code
+///   testutil::HeldUnit paying(ana->budzet, [](db::Connection& c) {
+///       c.exec("update Kor1God2024.devzar_zagl set blnKnjPlac = 1 where Record = 9");
+///   });
+///   DeleteForeignPayRequests(ana->budzet, 9);   // waits, then sees the payment
+///   paying.finish();
+/// @endcode
+class HeldUnit {
+public:
+    HeldUnit(db::Connection& waiting, const std::function<void(db::Connection&)>& hold);
+    ~HeldUnit();
+    HeldUnit(const HeldUnit&) = delete;
+    HeldUnit& operator=(const HeldUnit&) = delete;
+
+    /// Commits now if it has not yet, and waits for the thread.
+    void finish();
+
+private:
+    std::atomic<bool> over_{false};
+    std::thread thread_;
+};
 
 } // namespace testutil

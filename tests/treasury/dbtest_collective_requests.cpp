@@ -382,6 +382,35 @@ TEST_P(CollectiveRequests, ARefusedLineLeavesNothingOfItsBatch)
         EXPECT_EQ(count(u"select count(*) from Kor1God2024."_s + table), 0) << table.toStdString();
 }
 
+// The Treasury refuses a request without its recipient's account: a batch
+// with such a line is refused whole before anything is written.
+TEST_P(CollectiveRequests, ABatchWithARecipientWithoutAnAccountIsRefusedWhole)
+{
+    admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv, ZiroRacun, konto1) values "
+               "('komitent','0004',4,'Cetvrti d.o.o.','','')"_s);
+    admin.commit();
+    const struct {
+        const char* what;
+        const char* recipient;
+    } cases[] = {{"a partner without his giro account", "0004"}, {"a recipient not among the partners", "0009"}};
+    logInBoss();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        admin.exec(u"delete from Kor1God2024.zpzbirni_konfig"_s);
+        configLine(1, u"0001"_s, u"10"_s);
+        configLine(2, QString::fromLatin1(c.recipient), u"20"_s);
+        ui::ScriptedPrompter p;
+        generate(p, {0, 1});
+        EXPECT_EQ(p.problems(), "");
+        ASSERT_FALSE(p.prompts.empty());
+        EXPECT_EQ(p.prompts.back().text, u"Zahtevi nisu napravljeni:\r\nPrimalac ["_s + QString::fromLatin1(c.recipient)
+                                             + u"] nema račun: „Imenik pravnih lica” – „Racun”.\r\nOperacija otkazana."_s);
+        for (const QString& table : {u"zpzbirni_gla"_s, u"zpzbirni_stavke"_s, u"finglava"_s, u"finstavke"_s,
+                                     u"priloggla"_s, u"priloggla5"_s, u"prilogstavke"_s, u"prilogstavke5"_s})
+            EXPECT_EQ(count(u"select count(*) from Kor1God2024."_s + table), 0) << table.toStdString();
+    }
+}
+
 /// A workbook of collective orders: a heading row, then one row per entry
 /// {name, amount, account, document number}; an amount given as text is
 /// written as a text cell.

@@ -100,9 +100,7 @@ QString WritePppCsvForBasis(shell::TPodaciF& podaci, core::Edition edition, cons
         return {};
     }
     ui::BusyCursor busy;
-    core::PrivateSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(("Fajl " + path + " nije upisan: " + file.errorString()).toStdString());
+    core::WritePrivateFile(path, bytes);
     return path;
 }
 

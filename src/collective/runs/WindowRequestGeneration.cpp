@@ -11,6 +11,8 @@
 #include "requests/data/DraftSession.h"
 #include "shell/PodaciF.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace collective {
@@ -27,24 +29,12 @@ core::Money wholeDinars(double amount)
     return core::Money::fromAmount(core::RoundToWhole(amount));
 }
 
-/// The amounts that make up a kind's group amount, in the kind's order.
-std::vector<double CalculationLine::*> groupComponents(const QString& kind)
-{
-    std::vector<double CalculationLine::*> c;
-    if (kind == u"delo"_s)
-        c.push_back(&CalculationLine::servicesTax);
-    for (double CalculationLine::*m : {&CalculationLine::incomeTax, &CalculationLine::pension, &CalculationLine::net,
-                                       &CalculationLine::fund})
-        c.push_back(m);
-    return c;
-}
-
-/// The sum of one amount over the lines, rounded once to whole dinars.
-core::Money wholeSum(const WindowLines& lines, double CalculationLine::*amount)
+/// The sum of one component over the lines, rounded once to whole dinars.
+core::Money wholeSum(const WindowLines& lines, RequestComponent component)
 {
     double sum = 0;
     for (const CalculationLine* l : lines)
-        sum += l->*amount;
+        sum += contracts::RequestedAmount(*l, component);
     return wholeDinars(sum);
 }
 
@@ -99,7 +89,9 @@ std::vector<WindowRequestGroup> PlanWindowRequests(const WindowRequestInput& in)
     const auto recipientAccount = [&](const QString& code) { return in.recipientAccounts.value(code); };
     const QString firmReference = contracts::MunicipalityReference(in.firm.municipality, in.firm.taxNumber);
     const QString opj = windowOpjText(in.kind);
-    const std::vector<double CalculationLine::*> components = groupComponents(in.kind);
+    const std::vector<RequestComponent> components =
+        contracts::RequestedComponents(in.kind, in.constants.measureRequests);
+    const auto payeeOf = [&](const QString& code) { return in.payees.value(code); };
 
     std::vector<WindowRequestGroup> out;
     const auto groups = contracts::SplitLinesBy(all, [](const CalculationLine& l) {
@@ -108,8 +100,8 @@ std::vector<WindowRequestGroup> PlanWindowRequests(const WindowRequestInput& in)
     for (const auto& [key, g] : groups) {
         WindowRequestGroup group;
         for (const CalculationLine* l : g)
-            for (double CalculationLine::*m : components)
-                group.amount += wholeDinars(l->*m);
+            for (RequestComponent c : components)
+                group.amount += wholeDinars(contracts::RequestedAmount(*l, c));
         if (group.amount <= core::Money())
             continue;
         const CalculationLine& k = *g.front();
@@ -121,14 +113,15 @@ std::vector<WindowRequestGroup> PlanWindowRequests(const WindowRequestInput& in)
                 group.requests.push_back(std::move(r));
         };
 
-        // Net pay: one request per person under contract.
+        // Net pay: one request per person under contract, then each of the
+        // person's deductions to its recipient.
         WindowLines authors;
         for (const CalculationLine* l : g)
             if (in.authors.contains(l->person))
                 authors.push_back(l);
         for (const auto& [code, lines] : contracts::SplitLinesBy(authors, [](const CalculationLine& l) { return l.person; })) {
             const contracts::ContractPerson& p = in.authors[code];
-            PlannedRequest r = groupRequest(lines, RequestComponent::Net, wholeSum(lines, &CalculationLine::net),
+            PlannedRequest r = groupRequest(lines, RequestComponent::Net, wholeSum(lines, RequestComponent::Net),
                                             schemeAccount(2));
             r.recipient = code;
             r.recipientAccount = p.currentAccount;
@@ -137,12 +130,21 @@ std::vector<WindowRequestGroup> PlanWindowRequests(const WindowRequestInput& in)
             r.paymentCode = lines.front()->paymentCode;
             r.purpose = lines.front()->purpose;
             add(std::move(r));
+            for (RequestComponent deduction : {RequestComponent::Deduction, RequestComponent::Deduction2}) {
+                if (std::find(components.begin(), components.end(), deduction) == components.end())
+                    continue;
+                PlannedRequest d = groupRequest(lines, deduction, wholeSum(lines, deduction), {});
+                contracts::AddressDeductionRequest(d, p, lines.front()->contractNumber, in.constants, payeeOf,
+                                                   schemeAccount(2));
+                d.purpose = lines.front()->purpose;
+                add(std::move(d));
+            }
         }
         // Pension contribution: one request per pension status.
         for (const auto& [status, lines] : contracts::SplitLinesBy(
                  authors, [&](const CalculationLine& l) { return in.authors[l.person].pensionStatus; })) {
             PlannedRequest r = groupRequest(lines, RequestComponent::Pension,
-                                            wholeSum(lines, &CalculationLine::pension), schemeAccount(3));
+                                            wholeSum(lines, RequestComponent::Pension), schemeAccount(3));
             std::tie(r.recipient, r.recipientAccount) = in.pensionStatuses.value(status);
             r.reference = firmReference;
             r.model97 = true;
@@ -154,7 +156,7 @@ std::vector<WindowRequestGroup> PlanWindowRequests(const WindowRequestInput& in)
         for (const auto& [municipality, lines] :
              contracts::SplitLinesBy(g, [&](const CalculationLine& l) { return in.municipalities.value(l.person); })) {
             PlannedRequest r = groupRequest(lines, RequestComponent::IncomeTax,
-                                            wholeSum(lines, &CalculationLine::incomeTax), schemeAccount(4));
+                                            wholeSum(lines, RequestComponent::IncomeTax), schemeAccount(4));
             if (municipality.isEmpty()) {
                 // No municipality, no reference to pay it under.
                 if (r.amount() > core::Money())
@@ -168,10 +170,11 @@ std::vector<WindowRequestGroup> PlanWindowRequests(const WindowRequestInput& in)
             r.documentNumber = opj;
             add(std::move(r));
         }
-        // The wage-fund tax and, for work contracts, the services tax.
-        const auto tax = [&](RequestComponent component, double CalculationLine::*amount, const QString& recipient,
-                             int row) {
-            PlannedRequest r = groupRequest(g, component, wholeSum(g, amount), schemeAccount(row));
+        // The fund contribution of author fees or the recipient's health
+        // contribution of work and engagement contracts, to the wage-fund
+        // tax recipient of the kind, and the services tax of work contracts.
+        const auto tax = [&](RequestComponent component, const QString& recipient, int row) {
+            PlannedRequest r = groupRequest(g, component, wholeSum(g, component), schemeAccount(row));
             r.recipient = recipient;
             r.recipientAccount = recipientAccount(recipient);
             r.reference = firmReference;
@@ -179,9 +182,10 @@ std::vector<WindowRequestGroup> PlanWindowRequests(const WindowRequestInput& in)
             r.documentNumber = opj;
             add(std::move(r));
         };
-        tax(RequestComponent::Fund, &CalculationLine::fund, in.fundTaxRecipient, in.kind == u"delo"_s ? 6 : 5);
+        tax(in.kind == u"autor"_s ? RequestComponent::Fund : RequestComponent::Health, in.fundTaxRecipient,
+            in.kind == u"delo"_s ? 6 : 5);
         if (in.kind == u"delo"_s)
-            tax(RequestComponent::ServicesTax, &CalculationLine::servicesTax, in.servicesTaxRecipient, 5);
+            tax(RequestComponent::ServicesTax, in.servicesTaxRecipient, 5);
         out.push_back(std::move(group));
     }
     return out;
@@ -242,6 +246,10 @@ bool GenerateWindowRequests(shell::TPodaciF& podaci, const contracts::Calculatio
                                  .rows)
             in.commitmentAccounts.insert(r[0].toString(), true);
     in.commitments = contracts::ReadCommitmentOptions(podaci);
+    in.constants = contracts::ReadContractConstants(c);
+    for (const QString& code : {in.constants.measureRecipient, in.constants.measure2Recipient})
+        if (!code.isEmpty() && !in.payees.contains(code))
+            in.payees.insert(code, contracts::ReadPayee(c, code));
     in.firm = contracts::ReadFirmCodes(podaci);
     const db::ResultSet constants = c.query(
         u"select coalesce("_s + QString::fromLatin1(kind->income) + u", ''), coalesce("_s
@@ -289,6 +297,17 @@ bool GenerateWindowRequests(shell::TPodaciF& podaci, const contracts::Calculatio
     const std::optional<contracts::CalculationHeader> locked = contracts::ReadCalculationHeader(c, ref, true);
     if (!locked || locked->recFin != 0) {
         ui::showMessage(u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s);
+        return false;
+    }
+    if (locked->recFin2 != 0) {
+        ui::showMessage(contracts::PaidCalculationGenerationRefusal());
+        return false;
+    }
+    // Every line save locks the header's row first: the lines read now stay
+    // as they are until the commit, and a line saved on another workstation
+    // since the plan was made would leave the requests short of it.
+    if (contracts::ReadCalculationLines(c, *locked, shares, ref.edition) != in.lines) {
+        ui::showMessage(contracts::ChangedLinesRefusal());
         return false;
     }
     for (WindowRequestGroup& g : groups) {

@@ -3,7 +3,9 @@
 // "Generisanje zahteva" of the contract request window: the calculation's
 // lines grouped by account and budget classification, every amount in whole
 // dinars, one commitment per group above the threshold (on an account that
-// asks for one) with the group's payment requests drawing on it.
+// asks for one) with the group's payment requests drawing on it. A group's
+// requests pay every component of its gross, as the calculation window's
+// generation does (contracts::RequestedComponents).
 
 #include "contracts/ContractCalculationData.h"
 #include "contracts/ContractRequestWriters.h"
@@ -19,16 +21,18 @@ namespace collective {
 /// The requests of one group of lines (equal `Konto`, `PEK`, `IzF`, `PIF`,
 /// `SP`, `KontoPlac`).
 struct WindowRequestGroup {
-    /// The sum over the group's lines of the kind's components, each
-    /// rounded to whole dinars per line.
+    /// The sum over the group's lines of the kind's components
+    /// (contracts::RequestedComponents), each rounded to whole dinars per
+    /// line.
     core::Money amount;
     bool withCommitment = false;
     /// The commitment (one line of `amount`) when `withCommitment`.
     contracts::PlannedRequest commitment;
-    /// Net pay per person, pension contribution per status, income tax per
-    /// municipality, wage-fund tax and (work contracts) services tax, each
-    /// summed over its lines and then rounded to whole dinars; only those
-    /// above 0.
+    /// Net pay per person with the person's deductions beside it, pension
+    /// contribution per status, income tax per municipality, the fund
+    /// contribution (author fees) or the recipient's health contribution
+    /// and (work contracts) the services tax, each summed over its lines
+    /// and then rounded to whole dinars; only those above 0.
     std::vector<contracts::PlannedRequest> requests;
     /// Amounts no request can take (income tax of persons without a
     /// municipality), for the user to see.
@@ -49,6 +53,11 @@ struct WindowRequestInput {
     QHash<int, contracts::SchemeRow> scheme;
     QString incomeTaxRecipient, fundTaxRecipient, servicesTaxRecipient;
     QHash<QString, QString> recipientAccounts; ///< `ZiroRacun` by recipient code
+    /// `blnMV` and the deductions' recipients and reference.
+    contracts::ContractConstants constants;
+    /// The deductions' recipients ("primaoc"): account and payment code by
+    /// code.
+    QHash<QString, std::pair<QString, QString>> payees;
     /// "Status PIO": recipient code and account by status.
     QHash<QString, std::pair<QString, QString>> pensionStatuses;
     contracts::FirmCodes firm;

@@ -34,4 +34,25 @@ public:
 /// rights cannot be set.
 bool MakeOwnerOnly(const QString& path);
 
+/// Why `file` could not be written or read, in the user's words: the
+/// system's own text (English, "Permission denied") told in Serbian, the
+/// system's text itself only for a cause not listed.
+QString FileProblem(const QFileDevice& file);
+
+/// What to do about a file that cannot be written, and one that cannot be
+/// read: the end of a message that names the file and FileProblem().
+inline constexpr const char* kWriteAdvice
+    = ". Izaberite drugi folder ili oslobodite mesto i proverite prava pisanja, pa pokušajte ponovo.";
+inline constexpr const char* kReadAdvice = ". Proverite da li fajl postoji i da li imate prava da ga čitate.";
+
+/// The message of a file that could not be written: the file, why, and what
+/// to do ("Fajl … ne može da se upiše: folder ne postoji. Izaberite drugi
+/// folder …", kWriteAdvice).
+QString WriteFailure(const QString& path, const QFileDevice& file);
+
+/// Writes `bytes` as the whole of the file at `path` through
+/// PrivateSaveFile (owner-only, under a temporary name until complete).
+/// Throws std::runtime_error with WriteFailure() when it cannot.
+void WritePrivateFile(const QString& path, const QByteArray& bytes);
+
 } // namespace core

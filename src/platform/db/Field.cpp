@@ -52,6 +52,12 @@ QDate parseDate(const QString& s)
 
 } // namespace
 
+QString notWhole(const QString& text)
+{
+    return u'\'' + text
+        + QStringLiteral("' nije ceo broj. Upišite samo cifre (sa znakom minus ispred za negativan broj).");
+}
+
 QVariant parse(const QString& text, FieldType type)
 {
     const QString s = text.trimmed();
@@ -65,7 +71,7 @@ QVariant parse(const QString& text, FieldType type)
         bool ok = false;
         const qint64 v = s.toLongLong(&ok);
         if (!ok)
-            throw DbError(u'\'' + text + QStringLiteral("' is not a valid integer value"));
+            throw DbError(notWhole(text));
         return v;
     }
     case FieldType::Float: {
@@ -79,7 +85,9 @@ QVariant parse(const QString& text, FieldType type)
         bool ok = false;
         const double v = t.toDouble(&ok);
         if (!ok)
-            throw DbError(u'\'' + text + QStringLiteral("' nije ispravan broj."));
+            throw DbError(u'\'' + text
+                          + QStringLiteral("' nije ispravan broj. Upišite broj ciframa, sa decimalnim zarezom "
+                                           "(na primer 1.234,56)."));
         return v;
     }
     case FieldType::Date: {
@@ -87,7 +95,8 @@ QVariant parse(const QString& text, FieldType type)
             return QVariant();
         const QDate d = parseDate(s);
         if (!d.isValid())
-            throw DbError(u'\'' + text + QStringLiteral("' nije ispravan datum (dd.mm.gggg)."));
+            throw DbError(u'\'' + text + QStringLiteral("' nije ispravan datum. Upišite datum kao dd.mm.gggg "
+                                                         "(na primer 15.03.2024)."));
         return d;
     }
     case FieldType::DateTime: {
@@ -100,7 +109,8 @@ QVariant parse(const QString& text, FieldType type)
         if (!t.isValid())
             t = QTime::fromString(timePart, QStringLiteral("H:mm"));
         if (!d.isValid() || !t.isValid())
-            throw DbError(u'\'' + text + QStringLiteral("' nije ispravan datum i vreme (dd.mm.gggg čč:mm)."));
+            throw DbError(u'\'' + text + QStringLiteral("' nije ispravan datum i vreme. Upišite ih kao dd.mm.gggg "
+                                                         "čč:mm (na primer 15.03.2024 10:30)."));
         return QDateTime(d, t);
     }
     case FieldType::Time: {
@@ -108,7 +118,8 @@ QVariant parse(const QString& text, FieldType type)
             return QVariant();
         const QTime t = QTime::fromString(s, QStringLiteral("H:mm:ss"));
         if (!t.isValid())
-            throw DbError(u'\'' + text + QStringLiteral("' nije ispravno vreme (čč:mm:ss)."));
+            throw DbError(u'\'' + text + QStringLiteral("' nije ispravno vreme. Upišite ga kao čč:mm:ss (na primer "
+                                                         "10:30:00)."));
         return t;
     }
     }
@@ -153,7 +164,7 @@ qint64 Field::asInteger() const
         bool ok = false;
         const qint64 r = s.toLongLong(&ok);
         if (!ok)
-            throw DbError(u'\'' + s + QStringLiteral("' is not a valid integer value"));
+            throw DbError(format::notWhole(s));
         return r;
     }
     if (v.typeId() == QMetaType::Double)

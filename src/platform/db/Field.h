@@ -103,6 +103,8 @@ private:
 namespace format {
 QString displayText(const QVariant& v, FieldType type);
 QVariant parse(const QString& text, FieldType type); ///< throws DbError on bad input
+/// The refusal of a text that is no whole number, saying how to write one.
+QString notWhole(const QString& text);
 } // namespace format
 
 } // namespace db

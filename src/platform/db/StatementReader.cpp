@@ -65,11 +65,21 @@ bool StatementReader::next(QByteArray& statement)
     current_.clear();
     spanStart_ = pos_;
     terminated_ = false;
+    if (tooLong_)
+        return false;
+    const qint64 from = base_ + pos_;
 
     for (;;) {
         const int c = peek(0);
         if (c < 0)
             break;
+        if (longest_ > 0 && base_ + pos_ - from > longest_) {
+            keepSpan();
+            statement = std::move(current_).trimmed();
+            current_.clear();
+            tooLong_ = true;
+            return true;
+        }
         if (c == '\n')
             ++line_;
         switch (in) {

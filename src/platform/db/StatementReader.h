@@ -37,6 +37,15 @@ public:
     /// text after the last ";" of a script, and for a statement cut off
     /// inside a quote or a comment.
     bool terminated() const { return terminated_; }
+    /// Stops at a statement (with the blanks and comments before it) longer
+    /// than `bytes`, as soon as it grows past them: next() gives what was
+    /// read of it, tooLong() tells so, and the reader reads nothing more. So
+    /// a statement of any length costs at most `bytes` of memory and the time
+    /// to read them. 0 (the default): no limit.
+    void setLongestStatement(qint64 bytes) { longest_ = bytes; }
+    /// Whether the reader stopped at a statement longer than setLongestStatement().
+    bool tooLong() const { return tooLong_; }
+
     /// The line (from 1) on which the statement last read begins.
     qint64 line() const { return startLine_; }
     /// The bytes of the script read so far.
@@ -60,6 +69,8 @@ private:
     qint64 startLine_ = 0;
     bool terminated_ = false;
     bool atEnd_ = false;
+    qint64 longest_ = 0;
+    bool tooLong_ = false;
     QByteArray current_;
 };
 

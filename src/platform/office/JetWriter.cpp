@@ -583,7 +583,7 @@ void JetWriter::save(const QString& path) const
     core::PrivateSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw OfficeError(OfficeError::Kind::WriteFailed,
-                          QStringLiteral("Fajl %1 nije upisan: %2").arg(QDir::toNativeSeparators(path), file.errorString()),
+                          core::WriteFailure(path, file),
                           path);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/PrivateFile.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QPageLayout>
@@ -125,10 +126,10 @@ void paintPage(QPainter& painter, const Page& page, double k)
 void writePdf(const PageDocument& document, const QString& path, int resolution)
 {
     if (document.pageCount() == 0)
-        throw ReportError("the report has no pages to write");
+        throw ReportError(kNoPages);
     core::PrivateSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw ReportError("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+        throw ReportError(core::WriteFailure(path, file).toStdString());
     {
         QPdfWriter writer(&file);
         writer.setResolution(resolution);
@@ -136,12 +137,13 @@ void writePdf(const PageDocument& document, const QString& path, int resolution)
         writer.setPageLayout(layoutOf(document.setup(0)));
         QPainter painter;
         if (!painter.begin(&writer))
-            throw ReportError("cannot start the PDF of " + path.toStdString());
+            throw ReportError("PDF fajl " + QDir::toNativeSeparators(path).toStdString()
+                              + " ne može da se napravi. Izaberite drugi folder, pa pokušajte ponovo.");
         paintAll(document, writer, painter, resolution / 25.4);
         painter.end();
     }
     if (!file.commit())
-        throw ReportError("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+        throw ReportError(core::WriteFailure(path, file).toStdString());
 }
 
 void printDocument(const PageDocument& document, QPrinter& printer)
@@ -152,7 +154,8 @@ void printDocument(const PageDocument& document, QPrinter& printer)
     printer.setPageLayout(layoutOf(document.setup(0)));
     QPainter painter;
     if (!painter.begin(&printer))
-        throw ReportError("cannot start printing");
+        throw ReportError("Štampanje ne može da počne. Proverite da li je štampač uključen i izabran, pa pokušajte "
+                          "ponovo.");
     paintAll(document, printer, painter, printer.resolution() / 25.4);
     painter.end();
 }
@@ -178,7 +181,7 @@ private:
 void writeWorkbook(const PageDocument& document, const QString& path)
 {
     if (document.pageCount() == 0)
-        throw ReportError("the report has no pages to write");
+        throw ReportError(kNoPages);
     office::XlsxWriter book(path);
     SheetRows rows(book.addSheet());
     exportRows(document, rows);
@@ -202,7 +205,7 @@ QString saveDocument(const PageDocument& document, const QString& path)
         writeWorkbook(document, path);
     } else if (suffix == QStringLiteral("txt")) {
         if (document.pageCount() == 0)
-            throw ReportError("the report has no pages to write");
+            throw ReportError(kNoPages);
         writeTextFile(toPlainText(document), path);
     } else if (suffix == QStringLiteral("pdf")) {
         writePdf(document, path);

@@ -28,6 +28,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// The refusal to write or print a report of no pages, as the user reads it.
+inline constexpr const char* kNoPages
+    = "Izveštaj nema nijednu stranu, pa nema šta da se upiše ni odštampa. Izaberite uslove za koje postoje "
+      "podaci, pa pokušajte ponovo.";
+
 /// What expressions and band handlers see while the report is laid out.
 class ReportContext {
 public:

@@ -60,11 +60,8 @@ QString toPlainText(const PageDocument& document)
 void writeFileBytes(const QByteArray& bytes, const QString& path)
 {
     core::PrivateSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ReportError("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
-    file.write(bytes);
-    if (!file.commit())
-        throw ReportError("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw ReportError(core::WriteFailure(path, file).toStdString());
 }
 
 void writeTextFile(const QString& text, const QString& path)

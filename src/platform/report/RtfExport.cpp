@@ -113,7 +113,7 @@ QByteArray toRtf(const PageDocument& document)
 void writeRtf(const PageDocument& document, const QString& path)
 {
     if (document.pageCount() == 0)
-        throw ReportError("the document has no pages: " + path.toStdString());
+        throw ReportError(kNoPages);
     writeFileBytes(toRtf(document), path);
 }
 

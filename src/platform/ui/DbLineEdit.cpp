@@ -6,8 +6,25 @@
 #include "platform/prompt/Prompter.h"
 
 #include <QFocusEvent>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 
 namespace ui {
+
+namespace {
+
+/// What a number field lets be typed: digits, a sign, and for a decimal
+/// number its points and comma. A letter is refused as it is typed (and the
+/// keys after it go in), instead of being stored and reported when the
+/// field is left.
+QValidator* numberValidator(db::FieldType type, QObject* parent)
+{
+    static const QRegularExpression whole(QStringLiteral("\\s*[-+]?\\d*\\s*"));
+    static const QRegularExpression decimal(QStringLiteral("\\s*[-+]?[\\d.]*,?\\d*\\s*"));
+    return new QRegularExpressionValidator(type == db::FieldType::Integer ? whole : decimal, parent);
+}
+
+} // namespace
 
 DbLineEdit::DbLineEdit(QWidget* parent) : QLineEdit(parent), link_(this, [this] { DataChange(); })
 {
@@ -30,6 +47,16 @@ void DbLineEdit::DataChange()
         return;
     pending_ = false;
     const db::Field* f = field();
+    // The number validator follows the field; a validator a form set itself stays.
+    const db::FieldType type = f ? f->type() : db::FieldType::Text;
+    const bool number = type == db::FieldType::Integer || type == db::FieldType::Float;
+    if (validator() == numberValidator_ && (number != (numberValidator_ != nullptr) || validatorType_ != type)) {
+        setValidator(nullptr);
+        delete numberValidator_;
+        numberValidator_ = number ? numberValidator(type, this) : nullptr;
+        validatorType_ = type;
+        setValidator(numberValidator_);
+    }
     setText(f ? f->asString() : QString());
     setReadOnly(!link_.canEdit() && !writesThroughLookup());
     const int limit = f && f->type() == db::FieldType::Text && f->size > 0 ? f->size : 0;

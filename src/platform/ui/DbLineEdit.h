@@ -10,6 +10,7 @@
 namespace db {
 class Dataset;
 class Field;
+enum class FieldType;
 } // namespace db
 
 namespace ui {
@@ -21,7 +22,10 @@ namespace ui {
 /// command keeps it; a text the field refuses (a number or date still being
 /// typed) is stored when editing finishes, where a refusal is shown through
 /// the prompt seam and the field's value comes back. Nothing can be typed
-/// when the control is read-only or the dataset cannot be edited.
+/// when the control is read-only or the dataset cannot be edited. A number
+/// field takes only what a number is written with (digits, a sign, and for
+/// a decimal number points and a comma): a letter typed there is refused at
+/// once and the keys after it go in.
 class DbLineEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -68,6 +72,8 @@ private:
     FieldLink link_;
     std::function<void(const QString&)> lookupWriter_;
     bool showLengthLimit_ = false;
+    QValidator* numberValidator_ = nullptr;       ///< owned (a child); null for a field that is no number
+    db::FieldType validatorType_{};               ///< the field type numberValidator_ was made for
     bool updating_ = false;
     bool pending_ = false;
 };

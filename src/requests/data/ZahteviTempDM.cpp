@@ -9,6 +9,7 @@
 #include "platform/prompt/Prompter.h"
 #include "requests/data/DraftLineRules.h"
 #include "requests/data/DraftSession.h"
+#include "requests/data/RequestNumbers.h"
 #include "shell/DefF.h"
 #include "shell/Numbering.h"
 #include "shell/PaymentReferences.h"
@@ -289,8 +290,13 @@ void TZahteviTempDM::installHeaderEvents(Kind& k)
         podaci_.ConventionBeforePost(d);
         if (d.state() != db::Dataset::State::Insert)
             return;
-        // Another workstation may have saved the number meanwhile.
+        // Another workstation may have saved the number meanwhile, and the
+        // next one may lie beyond the user's series.
         k.headerNumber.claim(d, k.headerWhere);
+        const qint64 number = d.field(u"BrojNaloga"_s).asInteger();
+        if (!InRequestSeries(number, podaci_.session().RequestPrefix))
+            k.headerNumber.release();
+        CheckRequestNumber(number, podaci_.session().RequestPrefix);
         writeNumber(d);
     };
     h.afterPost = [this, &k](db::Dataset& d) {
@@ -357,6 +363,9 @@ void TZahteviTempDM::headerAfterInsert(Kind& k)
     k.headerWhere = u"where (T.Record<>"_s + db::sql::integer(d.field(u"Record"_s).asInteger())
         + u") and (BrojZahteva like "_s + db::sql::text(db::sql::likeLiteral(s.RequestPrefix) + u'%') + u')';
     const qint64 number = shell::NextRequestNumber(d, u"BrojZahteva"_s, k.headerWhere, s.RequestPrefix);
+    if (!InRequestSeries(number, s.RequestPrefix))
+        d.cancel(); // the series is full: no new draft
+    CheckRequestNumber(number, s.RequestPrefix);
     d.field(u"BrojNaloga"_s).setValue(number);
     writeNumber(d);
     k.headerNumber.given(d);

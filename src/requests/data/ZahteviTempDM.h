@@ -41,6 +41,8 @@ namespace requests {
 ///   preparer and today's dates (kinds 1 and 2 also 1 January of the year as
 ///   expected payment date); the number is checked again when the header is
 ///   saved, under the series' lock, so two workstations never save one number;
+///   a number beyond the series (the series is full) is refused at the
+///   insert and at the save (CheckRequestNumber);
 /// - a new line gets the defaults of "Stavke BPO", "Stavke SPO" or
 ///   "Stavke PO" (the standard edition also the project code), zero amount
 ///   and flags and the next line number of its draft; the 100th line is

@@ -6,6 +6,7 @@
 
 #include <iterator>
 #include <stdexcept>
+#include <vector>
 
 namespace taxforms {
 
@@ -31,14 +32,34 @@ struct Amounts {
     QString pioPosl, zdrPosl, zapoPosl, olaksice;
 };
 
+/// A payment kind taken from a constant that is empty: the condition on a
+/// source row that takes it, and the refusal naming the constant.
+struct EmptyKind {
+    QString condition;
+    QString refusal;
+};
+
 /// One source's statement: what it selects from, its condition, its
-/// payment-kind code and its amounts.
+/// payment-kind code and its amounts; the rows whose code would lack its
+/// payment kind.
 struct SourceQuery {
     QString from;
     QString where;
     QString svp;
     Amounts a;
+    std::vector<EmptyKind> emptyKinds = {};
 };
+
+/// The refusal of a return whose payment-kind codes would lack the payment
+/// kind of constant `field` of the constants `list`.
+QString emptyKindRefusal(const QString& list, const QString& field)
+{
+    return u"U „"_s + list + u"” nije popunjena vrsta prihoda za PPP-PD: „"_s + field
+        + u"”. Bez nje šifra vrste prihoda nije potpuna.\r\nOperacija otkazana."_s;
+}
+
+const QString kContractConstants = u"Konstante za obracun autorskih honorara"_s;
+const QString kCompensationConstants = u"Konstante za naknade troskova"_s;
 
 const QString kColumns =
     u"IntVrstaIdentifikatora,StrIdentifikacijaLica,StrPrezime,StrIme,StrPrebivaliste,StrSifraVrstaPrimanja,"
@@ -147,12 +168,28 @@ SourceQuery contractsQuery(db::Connection& c, bool pb, const PppPdPeriod& p)
     q.where = u"g.VrstaUgovora<>'plate'"_s + periodCondition(p, u"g.intMesePlacanja"_s, u"g.dtDatumPlacanja"_s)
         + u" and "_s + gross + u"<>0"_s;
     q.svp = svpOf(u"ifnull(z.strPPP_VrstaPrimaocaSifra,'')"_s, ovp);
+    // A contract without a payment kind of its own takes the constant of its
+    // kind (a work contract of a sub-kind takes the sub-kind's).
+    const QString own = u"ifnull(g.strPPP_OVP,'')='' and "_s;
+    if (k.autor.isEmpty())
+        q.emptyKinds.push_back({own + u"g.VrstaUgovora='autor'"_s,
+                                emptyKindRefusal(kContractConstants, u"Autorski honorar:"_s)});
+    if (k.delo.isEmpty())
+        q.emptyKinds.push_back({own + u"g.VrstaUgovora='delo' and ifnull(g.SifraVrstaUgovora,'')=''"_s,
+                                emptyKindRefusal(kContractConstants, u"Ugovor o delu:"_s)});
+    if (k.angazovanje.isEmpty())
+        q.emptyKinds.push_back({own + u"g.VrstaUgovora='angazovanje'"_s,
+                                emptyKindRefusal(kContractConstants, u"Ugovor o angazovanju:"_s)});
+    // The health contribution the calculation computed and the requests
+    // paid: an author fee's is kept in PorezFondZarada, a work or
+    // engagement contract's in ZdrPrimaoc (with the services tax).
     q.a = {gross,
            dec(u"s.OporeziviPrihod"_s),
            dec(u"s.PorezDohodak"_s),
            dec(u"s.OporeziviPrihod"_s),
            dec(u"s.DoprinosPIO"_s),
-           dec(u"s.PorezUsluge"_s) + u'+' + dec(u"s.ZdrPrimaoc"_s),
+           dec(u"s.PorezUsluge"_s) + u'+' + dec(u"s.ZdrPrimaoc"_s) + u"+if(g.VrstaUgovora='autor',"_s
+               + dec(u"s.PorezFondZarada"_s) + u",0)"_s,
            u"0"_s,
            {}, {}, {}, {}};
     if (pb) {
@@ -233,7 +270,10 @@ SourceQuery compensationsQuery(db::Connection& c, bool pb, const PppPdPeriod& p)
     q.from = u"naknadestavke s"_s + PersonJoin(u"stalno zaposlen"_s, u"s.SifraZaposlenog"_s);
     q.where = u"s.vrstaNaknade<>'prevoz' and s.PorezDohodak>0"_s
         + periodCondition(p, u"s.MescOPJ"_s, u"s.DatumOPJ"_s);
-    q.svp = svpOf(kRecipientOr01, sql::text(compensationKinds(c, constantsMonth(p)).first));
+    const QString kind = compensationKinds(c, constantsMonth(p)).first;
+    q.svp = svpOf(kRecipientOr01, sql::text(kind));
+    if (kind.isEmpty())
+        q.emptyKinds.push_back({u"1=1"_s, emptyKindRefusal(kCompensationConstants, u"OVP Sl.put i dv.dnevnice:"_s)});
     q.a = {p.all ? dec(u"s.BrutoUk"_s) : dec(u"s.OporeziviPrihod"_s),
            dec(u"s.OporeziviPrihod"_s),
            dec(u"s.PorezDohodak"_s),
@@ -253,7 +293,10 @@ SourceQuery transportQuery(db::Connection& c, bool pb, const PppPdPeriod& p)
         + PersonJoin(u"stalno zaposlen"_s, u"s.SifraZaposlenog"_s);
     q.where = u"s.vrstaNaknade='prevoz' and s.PorezDohodak>0"_s
         + periodCondition(p, u"g.mesec"_s, u"date(g.DatumIsplate)"_s);
-    q.svp = svpOf(kRecipientOr01, sql::text(compensationKinds(c, constantsMonth(p)).second));
+    const QString kind = compensationKinds(c, constantsMonth(p)).second;
+    q.svp = svpOf(kRecipientOr01, sql::text(kind));
+    if (kind.isEmpty())
+        q.emptyKinds.push_back({u"1=1"_s, emptyKindRefusal(kCompensationConstants, u"OVP Prevoz:"_s)});
     q.a = {dec(u"s.OporeziviPrihod"_s), dec(u"s.OporeziviPrihod"_s), dec(u"s.PorezDohodak"_s), u"0"_s, u"0"_s,
            u"0"_s, u"0"_s, {}, {}, {}, {}};
     if (pb)
@@ -330,7 +373,15 @@ int replaceRows(db::Connection& c, core::Edition edition, PppPdSource source, co
         throw std::invalid_argument("the standard edition has no PPP-PD payout sources");
     int rows = 0;
     c.transaction([&] {
-        const QString select = selectOf(queryOf(c, edition, source, p, initial), kind);
+        const SourceQuery q = queryOf(c, edition, source, p, initial);
+        // A code without its payment kind is shorter than the return takes:
+        // refused, naming the constant to fill.
+        for (const EmptyKind& e : q.emptyKinds)
+            if (!c.query(u"select 1 from "_s + q.from + u" where "_s + q.where + u" and ("_s + e.condition
+                         + u") limit 1"_s)
+                     .empty())
+                throw TaxFormRefusal(e.refusal);
+        const QString select = selectOf(q, kind);
         refuseTooLong(c, select);
         c.exec(u"delete from ppp_pd where IntVrsta="_s + QString::number(kind));
         rows = static_cast<int>(c.exec(u"insert into ppp_pd ("_s + kColumns + u") "_s + select));

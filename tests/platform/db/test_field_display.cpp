@@ -49,10 +49,16 @@ TEST(FieldDisplay, ATextThatIsNoValueIsRefusedInSerbian)
         db::FieldType type;
         const char* message;
     } cases[] = {
-        {"Kragujevac", db::FieldType::DateTime, "'Kragujevac' nije ispravan datum i vreme (dd.mm.gggg čč:mm)."},
-        {"32.13.2026", db::FieldType::Date, "'32.13.2026' nije ispravan datum (dd.mm.gggg)."},
-        {"dvanaest", db::FieldType::Float, "'dvanaest' nije ispravan broj."},
-        {"podne", db::FieldType::Time, "'podne' nije ispravno vreme (čč:mm:ss)."},
+        {"Kragujevac", db::FieldType::DateTime,
+         "'Kragujevac' nije ispravan datum i vreme. Upišite ih kao dd.mm.gggg čč:mm (na primer 15.03.2024 10:30)."},
+        {"32.13.2026", db::FieldType::Date,
+         "'32.13.2026' nije ispravan datum. Upišite datum kao dd.mm.gggg (na primer 15.03.2024)."},
+        {"dvanaest", db::FieldType::Float,
+         "'dvanaest' nije ispravan broj. Upišite broj ciframa, sa decimalnim zarezom (na primer 1.234,56)."},
+        {"podne", db::FieldType::Time,
+         "'podne' nije ispravno vreme. Upišite ga kao čč:mm:ss (na primer 10:30:00)."},
+        {"AH-1", db::FieldType::Integer,
+         "'AH-1' nije ceo broj. Upišite samo cifre (sa znakom minus ispred za negativan broj)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -161,6 +161,42 @@ TEST(StatementReader, TellsTheLineOfEachStatementAndWhetherItWasCutOff)
     }
 }
 
+// A statement longer than the limit stops the reader as soon as it has read
+// that much, wherever the bytes are (code, a quoted text, a comment before
+// it); the statements before it come whole.
+TEST(StatementReader, AStatementLongerThanTheLimitStopsTheReaderThere)
+{
+    const qint64 limit = 1000;
+    const QByteArray filler(4 << 20, 'x');
+    const struct {
+        const char* name;
+        QByteArray script;
+    } cases[] = {
+        {"code", "select 1;\nselect " + filler + ";select 3;"},
+        {"quoted text", "select 1;\ninsert into t values ('" + filler + "');select 3;"},
+        {"comment", "select 1;\n/* " + filler + " */ select 2;select 3;"},
+        {"unfinished", "select 1;\nselect '" + filler},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QBuffer in;
+        in.setData(c.script);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        db::StatementReader reader(in);
+        reader.setLongestStatement(limit);
+        QByteArray statement;
+        ASSERT_TRUE(reader.next(statement));
+        EXPECT_EQ(statement, QByteArray("select 1"));
+        EXPECT_FALSE(reader.tooLong());
+        ASSERT_TRUE(reader.next(statement));
+        EXPECT_TRUE(reader.tooLong());
+        EXPECT_FALSE(reader.terminated());
+        EXPECT_LE(statement.size(), limit);
+        EXPECT_LE(reader.consumed(), 20 + limit) << "stopped as soon as the statement passed the limit";
+        EXPECT_FALSE(reader.next(statement)) << "and nothing after it";
+    }
+}
+
 // --- literals -----------------------------------------------------------------
 
 TEST(SqlLiteral, EscapeProtectsEveryCharacterTheServerTreatsSpecially)

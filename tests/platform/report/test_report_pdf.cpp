@@ -6,6 +6,7 @@
 #include "platform/report/ReportDefinition.h"
 #include "platform/report/ReportLayoutEngine.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -64,7 +65,23 @@ TEST(ReportPdf, TenThousandRowsWritePdfPages)
     // A document without pages and an unwritable path are errors, and leave no file.
     EXPECT_THROW(writePdf(PageDocument(), dir.filePath(QStringLiteral("prazno.pdf"))), ReportError);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("prazno.pdf"))));
-    EXPECT_THROW(writePdf(doc, dir.filePath(QStringLiteral("nema/spisak.pdf"))), ReportError);
+    // Both say so in Serbian, with what to do.
+    const QString missing = dir.filePath(QStringLiteral("nema/spisak.pdf"));
+    try {
+        writePdf(doc, missing);
+        ADD_FAILURE() << "written into a folder that does not exist";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("Fajl ") + QDir::toNativeSeparators(missing)
+                      + QStringLiteral(" ne može da se upiše: folder ne postoji. Izaberite drugi folder ili oslobodite "
+                                       "mesto i proverite prava pisanja, pa pokušajte ponovo."));
+    }
+    try {
+        writePdf(PageDocument(), dir.filePath(QStringLiteral("prazno.pdf")));
+        ADD_FAILURE() << "a PDF of no pages";
+    } catch (const ReportError& e) {
+        EXPECT_STREQ(e.what(), kNoPages);
+    }
 }
 
 }  // namespace BRENVIK_UNITY_ID

@@ -29,7 +29,8 @@ protected:
     {
         testutil::widgetApp();
         testutil::openScratch(dbs, conn, kDatabase, QStringLiteral(
-            "create table t (Record int auto_increment primary key, Naziv varchar(20), Datum date);"
+            "create table t (Record int auto_increment primary key, Naziv varchar(20), Datum date, Broj int, "
+            "Iznos double);"
             "insert into t (Naziv, Datum) values ('Šabac', '2024-03-01'), (null, null); commit;"));
         ds = std::make_unique<db::TableDataset>(conn, QStringLiteral("MyT"), QStringLiteral("t"));
         ds->setSortFields(QStringLiteral("Record"));
@@ -116,6 +117,53 @@ TEST_F(DbLineEditTest, AnIncompleteValueIsReportedWhenEditingFinishes)
     EXPECT_EQ(edit->text(), QStringLiteral("05.04.2024")) << "the field's value comes back";
     ds->cancel();
     EXPECT_EQ(edit->text(), QStringLiteral("01.03.2024"));
+}
+
+// A letter typed into a number is refused as it is typed, without a message,
+// and the keys after it go in; a text of a number's characters that is still
+// no number is reported, in Serbian, when editing finishes.
+TEST_F(DbLineEditTest, ALetterInANumberIsRefusedAsItIsTypedAndTheKeysAfterItGoIn)
+{
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* shown;
+        QVariant stored;
+    } cases[] = {
+        {"Broj", "AH-1", "-1", -1},
+        {"Broj", "1a2", "12", 12},
+        {"Broj", "3-4", "34", 34},
+        {"Iznos", "1.234,5x6", "1.234,56", 1234.56},
+        {"Iznos", "e7", "7", 7.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        edit->setDataField(QString::fromLatin1(c.field));
+        edit->clear();
+        QTest::keyClicks(edit.get(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
+        leave();
+        EXPECT_EQ(prompter.prompts.size(), 0u);
+        EXPECT_EQ(ds->field(QString::fromLatin1(c.field)).value().toDouble(), c.stored.toDouble());
+        ds->cancel();
+    }
+
+    edit->setDataField(QStringLiteral("Iznos"));
+    edit->clear();
+    QTest::keyClicks(edit.get(), QStringLiteral("1.2.3"));
+    prompter.expectMessage();
+    leave();
+    ASSERT_EQ(prompter.prompts.size(), 1u);
+    EXPECT_EQ(prompter.prompts[0].text,
+              QStringLiteral("'1.2.3' nije ispravan broj. Upišite broj ciframa, sa decimalnim zarezom (na primer "
+                             "1.234,56)."));
+    ds->cancel();
+
+    // A text field takes letters as before.
+    edit->setDataField(QStringLiteral("Naziv"));
+    edit->clear();
+    QTest::keyClicks(edit.get(), QStringLiteral("Pirot 2"));
+    EXPECT_EQ(edit->text(), QStringLiteral("Pirot 2"));
 }
 
 } // namespace

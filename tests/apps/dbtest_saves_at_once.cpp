@@ -1,0 +1,169 @@
+// Two workstations saving the same thing at once: the first one's work is
+// held half-way by a third session that has locked a table it reads, the
+// second one starts meanwhile and acts while the first waits; then the
+// table is let go. Whatever the second did, the stored result is that of one
+// save, and the second is told so or does nothing.
+
+#include "../requests/at_once.h"
+
+#include "budget/Reposting.h"
+#include "codelists/PersonChecks.h"
+#include "platform/db/DbError.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "shell/PostWithRecovery.h"
+#include "testutil/PodaciWorld.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace {
+namespace BRENVIK_UNITY_ID {
+
+using namespace Qt::StringLiterals;
+using podacitest::Workstation;
+
+class SavesAtOnce : public podacitest::PodaciWorld {
+protected:
+    /// Whether session `id` waits: for a table another session has locked,
+    /// or for a named lock.
+    bool waits(qint64 id)
+    {
+        return count(u"select count(*) from information_schema.processlist where id="_s + QString::number(id)
+                     + u" and (state like 'Waiting for table%' or info like '%get_lock(%')"_s)
+            > 0;
+    }
+    /// Until `done` or session `id` waits (a minute at most).
+    void untilWaiting(qint64 id, const std::atomic<bool>& done)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!done && !waits(id) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_TRUE(done || waits(id)) << "session " << id << " neither waited nor ended";
+    }
+};
+
+/// One save of one workstation, run on a thread of its own.
+using Save = std::function<void(Workstation&)>;
+
+struct Case {
+    const char* what;
+    const char* lockedTable; ///< the table the first save reads, held by a third session
+    std::function<void()> prepare;
+    Save save;
+    std::function<void()> check;
+};
+
+TEST_F(SavesAtOnce, TheSecondWorkstationActsOnWhatTheFirstSavedNotOnWhatItReadBefore)
+{
+    requestingFirm();
+    Workstation& first = login(7, u"ana"_s, u"Ana Anic"_s);
+    Workstation& second = login(8, u"petar"_s, u"Petar Petrovic"_s);
+    const QString scholars = u"Popis stipendista (ucenici)"_s;
+    const QString taken = u"Već postoji stipendista sa izabranim JMBG.\r\nOperacija otkazana."_s;
+
+    // The workstation's own list of scholarship holders, which its editor
+    // posts a holder through.
+    const auto holder = [](Workstation& w) -> db::TableDataset& {
+        return *static_cast<db::TableDataset*>(w->dataset(u"StipendistiUnos"_s));
+    };
+    const Case cases[] = {
+        {"Preknjiži twice",
+         "finstavke",
+         [this] {
+             inYear(u"insert into preknjizavanja (strKontoStari, strKontoNovi) values ('411111', '411112'), "
+                      "('411112', '411113')"_s);
+             inYear(u"insert into finstavke (RecGla, SifraKonta, Dug) values (1, '411111', 10), "
+                      "(1, '411112', 20)"_s);
+         },
+         [](Workstation& w) { budget::Repost(*w); },
+         [&] {
+             // Each line moved once, and keeps the account it had.
+             EXPECT_EQ(yearRows(u"select concat_ws('|', SifraKonta, strKontoStari) from finstavke order by Dug"_s),
+                       (QStringList{u"411112|411111"_s, u"411113|411112"_s}));
+             ui::ScriptedPrompter p;
+             p.expectMessage();
+             EXPECT_TRUE(budget::UndoRepost(*first));
+             EXPECT_EQ(yearRows(u"select SifraKonta from finstavke order by Dug"_s),
+                       (QStringList{u"411111"_s, u"411112"_s}));
+         }},
+        {"the same JMBG saved twice",
+         "zaposleni",
+         [&] {
+             for (Workstation* w : {&first, &second}) {
+                 db::TableDataset& list = holder(*w);
+                 list.insert();
+                 list.field(u"Status"_s).setValue(u"stipendista"_s);
+                 list.field(u"Sifra"_s).setValue(w == &first ? u"0001"_s : u"0002"_s);
+                 list.field(u"JMBG"_s).setValue(u"0101990710001"_s);
+             }
+         },
+         [&](Workstation& w) {
+             const auto text = [](const QString& box) {
+                 return box == u"JMBG"_s ? u"0101990710001"_s : u"popunjeno"_s;
+             };
+             db::TableDataset& list = holder(w);
+             bool refused = false;
+             codelists::SaveCheckedPerson(
+                 w->budzet, [&] { return codelists::ValidatePersonRecord(w->budzet, scholars, text, list); },
+                 [&] { return shell::PostWithRecovery(list); }, refused);
+             if (refused)
+                 list.cancel();
+         },
+         [&] {
+             EXPECT_EQ(yearRows(u"select Sifra from zaposleni where JMBG='0101990710001'"_s),
+                       QStringList{u"0001"_s});
+         }},
+    };
+    for (Workstation* w : {&first, &second}) {
+        db::TableDataset& list = partners(*w, u"StipendistiUnos"_s);
+        list.setFilter(u"Status='stipendista'"_s);
+        list.open();
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare();
+        attest::CountingPrompter shown;
+        db::Connection third;
+        third.setParams(testutil::serverParams(podacitest::kFirmYear));
+        third.connect();
+        // What the workstations read before is no longer held by them.
+        for (Workstation* w : {&first, &second})
+            (*w)->budzet.commit();
+        third.exec(u"set session lock_wait_timeout=20"_s);
+        third.exec(u"lock tables "_s + QString::fromLatin1(c.lockedTable) + u" write"_s);
+
+        std::atomic<bool> firstDone{false}, secondDone{false};
+        std::mutex failed;
+        QString failures;
+        const auto run = [&](Workstation& w, std::atomic<bool>& done) {
+            try {
+                c.save(w);
+            } catch (const std::exception& e) {
+                const std::lock_guard<std::mutex> hold(failed);
+                failures += QString::fromUtf8(e.what());
+            }
+            done = true;
+        };
+        const qint64 firstId = first->budzet.scalar(u"select connection_id()"_s).toLongLong();
+        const qint64 secondId = second->budzet.scalar(u"select connection_id()"_s).toLongLong();
+        std::thread a(run, std::ref(first), std::ref(firstDone));
+        untilWaiting(firstId, firstDone);
+        std::thread b(run, std::ref(second), std::ref(secondDone));
+        untilWaiting(secondId, secondDone);
+        third.exec(u"unlock tables"_s);
+        a.join();
+        b.join();
+        EXPECT_EQ(failures, QString());
+        c.check();
+        if (std::string(c.what).starts_with("the same JMBG"))
+            EXPECT_EQ(shown.texts, QStringList{taken});
+        else
+            EXPECT_EQ(shown.texts, QStringList{u"Preknjiženje uspešno obavljeno"_s}) << "the second ran nothing";
+    }
+}
+
+} // namespace BRENVIK_UNITY_ID
+} // namespace
