@@ -428,7 +428,6 @@ TfraBK_DevZarStavke::TfraBK_DevZarStavke(QWidget* parent) : QWidget(parent)
     // The employee's own inputs of the calculation are not on this page.
     auto* inputsHint = new QLabel(kEmployeeInputsHint, lineGroup);
     inputsHint->setObjectName(u"LabelUlazniPodaci"_s);
-    inputsHint->setWordWrap(true);
     l->addWidget(inputsHint, row++, 0, 1, 3);
     const std::pair<const char*, const char*> lineFields[] = {
         {"Sifra izvora finansiranja:", "strIzF"}, {"Konto prihoda:", "strKonto7"},

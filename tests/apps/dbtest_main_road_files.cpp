@@ -561,8 +561,8 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         page->headerAccept->click();
         EXPECT_EQ(form->goreS()->state(), db::Dataset::State::Browse) << p.problems();
 
-        // The line: the employee, the source's sub-code picked, the payment
-        // code and the revenue account typed; accepted, it is calculated.
+        // The line: the employee, the source's sub-code, the payment code
+        // picked, the revenue account typed; accepted, it is calculated.
         page->lineNew->click();
         // The page says where the employee's inputs of the calculation are.
         auto* inputs = page->findChild<QLabel*>(u"LabelUlazniPodaci"_s);
@@ -578,7 +578,12 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         });
         page->picker(u"strPIF"_s)->click();
         type(*page, u"strSP"_s, kProject);
-        type(*page, u"strSifraPlacanja"_s, u"240"_s);
+        p.expectModalRun();
+        whenModal<codelists::TUniver1F>([](codelists::TUniver1F& list) {
+            EXPECT_TRUE(list.list()->locate(u"Sifra"_s, u"240"_s));
+            QTest::mouseClick(list.BitBtn8, Qt::LeftButton);
+        });
+        page->picker(u"strSifraPlacanja"_s)->click();
         type(*page, u"strKonto7"_s, u"791111"_s);
         shownNames << page->editZaposleni->text() << page->nameBox(u"strIzF"_s)->text()
                    << page->nameBox(u"strSifraPlacanja"_s)->text();
