@@ -142,6 +142,35 @@ const std::vector<YearIndex>& LateYearIndexes()
                        QStringLiteral("PodRB"), false, QStringLiteral("BrojZahteva_PodRB")});
         // The PPP-PD fills replace, and the return reads, one source's rows.
         out.push_back({QStringLiteral("ppp_pd"), QStringLiteral("IntVrsta"), {QStringLiteral("IntVrsta")}});
+        // The budget check's sums: each reads its budget line's rows alone,
+        // from the index, however many lines the year holds and however they
+        // are spread over the accounts. The source, the codes and the flags
+        // the sums compare for equality come first, the account they compare
+        // by its beginning after them, then what the sums add up and the
+        // header they join. The program-budget codes come from the edition's
+        // introduction: a year without them gets those indexes once it has.
+        const QStringList codes = {QStringLiteral("IzF"), QStringLiteral("FK"), QStringLiteral("strProgram_Sifra"),
+                                   QStringLiteral("PASifra"), QStringLiteral("SP")};
+        const QString introduced = QStringLiteral("PASifra");
+        const QStringList ledgerKind = {QStringLiteral("VrstaKnjige"), QStringLiteral("prilog")};
+        const QStringList ledgerSums = {QStringLiteral("SifraKonta"), QStringLiteral("RecGla"), QStringLiteral("Dug"),
+                                        QStringLiteral("Potrazivanje")};
+        out.push_back({QStringLiteral("finstavke"), QStringLiteral("idx_finstavke_budzet"), ledgerKind + codes + ledgerSums,
+                       {}, introduced});
+        // The standard edition's budget line is the account and the
+        // functional classification alone.
+        out.push_back({QStringLiteral("finstavke"), QStringLiteral("idx_finstavke_budzet_fk"),
+                       ledgerKind + codes.mid(0, 2) + ledgerSums});
+        const QString ek = QStringLiteral("EK"), date = QStringLiteral("DatPl"), header = QStringLiteral("RecFin"),
+                      amount = QStringLiteral("Iznos");
+        for (const char* table : {"prilogstavke1", "prilogstavke3"})
+            out.push_back({QLatin1String(table), QStringLiteral("idx_%1_budzet").arg(QLatin1String(table)),
+                           codes + QStringList{ek, header, amount}, {}, introduced});
+        out.push_back({QStringLiteral("prilogstavke5"), QStringLiteral("idx_prilogstavke5_budzet"),
+                       QStringList{QStringLiteral("promena")} + codes + QStringList{ek, date, header, amount}, {},
+                       introduced});
+        out.push_back({QStringLiteral("prilogstavke6"), QStringLiteral("idx_prilogstavke6_budzet"),
+                       codes + QStringList{ek, date, header, amount}, {}, introduced});
         return out;
     }();
     return indexes;
