@@ -168,19 +168,20 @@ inline void clearYearTables(World& world, std::initializer_list<const char*> tab
         world.admin().exec(QStringLiteral("delete from Kor1God2024.") + QString::fromLatin1(t));
 }
 
-/// The data module of a benchmark user on firm 1, year 2024 (`Kor1God2024`
-/// of `world`); `session` must outlive it.
-inline std::unique_ptr<shell::TPodaciF> dataModule(World& world, shell::Session& session)
+/// The data module of a benchmark user on firm `firm`, year 2024
+/// (`Kor<firm>God2024` of `world`); `session` must outlive it.
+inline std::unique_ptr<shell::TPodaciF> dataModule(World& world, shell::Session& session, int firm = 1)
 {
     session.UserId = 1;
     session.UserName = QStringLiteral("bench");
     session.UserFullName = QStringLiteral("Bench");
-    session.ActiveFirmNumber = 1;
+    session.ActiveFirmNumber = firm;
     session.ActiveYear = 2024;
     session.ServerName = world.settings().serverName();
     auto podaci = std::make_unique<shell::TPodaciF>(session, world.settings());
     if (!podaci->ConnectConfig(QStringLiteral("root"), session.ServerName)
-        || !podaci->ConnectFirmYear(QStringLiteral("gost"), session.ServerName, QStringLiteral("Kor1God2024"))) {
+        || !podaci->ConnectFirmYear(QStringLiteral("gost"), session.ServerName,
+                                    QStringLiteral("Kor%1God2024").arg(firm))) {
         std::fprintf(stderr, "cannot connect the data module\n");
         std::exit(2);
     }
