@@ -7,6 +7,8 @@
 // holds any database besides the server's own: it creates the databases it
 // names, never over an existing one, and drops only those at the end.
 
+#include "LoadedYear.h"
+
 #include "platform/core/Cp1250.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -161,11 +163,14 @@ inline void createFirmYear(World& world, const QString& firm)
 }
 
 /// Empties the tables of `Kor1God2024` named, before an iteration writes
-/// its documents again.
+/// its documents again; a loaded year's own rows stay (LoadedYear.h).
 inline void clearYearTables(World& world, std::initializer_list<const char*> tables)
 {
-    for (const char* t : tables)
-        world.admin().exec(QStringLiteral("delete from Kor1God2024.") + QString::fromLatin1(t));
+    for (const char* t : tables) {
+        const QString table = QString::fromLatin1(t);
+        world.admin().exec(QStringLiteral("delete from Kor1God2024.") + table
+                           + (keptRows(table) > 0 ? QStringLiteral(" where ") + afterKept(table) : QString()));
+    }
 }
 
 /// The data module of a benchmark user on firm `firm`, year 2024

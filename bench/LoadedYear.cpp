@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -34,12 +35,25 @@ QString account(const QString& u)
 }
 
 /// The codes of a line's budget line from the draw `c`: a hundred per class
-/// (two FKs, five programs, ten activities), no project.
-QString codes(const QString& c)
+/// (two FKs, five programs, ten activities, no project), the first of them
+/// `first`'s.
+QString codes(const QString& c, const LoadedLine& first)
 {
-    return QStringLiteral("if(%1 mod 100 < 50, '130', '160'), elt(1 + (%1 mod 100) div 10 mod 5, '0701', '0702', "
-                          "'0602', '1001', '2101'), lpad(1 + %1 mod 10, 4, '0'), ''")
-        .arg(c);
+    const auto firstOr = [&](const QString& code, const QString& drawn) {
+        return QStringLiteral("if(%1 mod 100 = 0, %2, %3)").arg(c, db::sql::text(code), drawn);
+    };
+    return firstOr(first.fk, QStringLiteral("if(%1 mod 100 < 50, '130', '160')").arg(c)) + u", "_s
+        + firstOr(first.program,
+                  QStringLiteral("elt(1 + (%1 mod 100) div 10 mod 5, '0701', '0702', '0602', '1001', '2101')").arg(c))
+        + u", "_s + firstOr(first.activity, QStringLiteral("lpad(1 + %1 mod 10, 4, '0')").arg(c)) + u", "_s
+        + firstOr(first.project, QStringLiteral("''"));
+}
+
+/// The last keys fillLoadedYear() left, by table.
+std::map<QString, qint64>& kept()
+{
+    static std::map<QString, qint64> keys;
+    return keys;
 }
 
 /// A working day of 2024 for row `seq` of `count`, in order through the
@@ -89,7 +103,8 @@ QString loadedYearLabel(qint64 ledgerLines)
                             : QStringLiteral("loaded year of %1 ledger lines").arg(ledgerLines);
 }
 
-void fillLoadedYear(db::Connection& a, const QString& database, qint64 ledgerLines, quint32 seed)
+void fillLoadedYear(db::Connection& a, const QString& database, qint64 ledgerLines, const LoadedLine& line,
+                    quint32 seed)
 {
     a.exec(QStringLiteral("use ") + db::sql::identifier(database));
     const auto n = [](qint64 v) { return QString::number(v); };
@@ -108,7 +123,7 @@ void fillLoadedYear(db::Connection& a, const QString& database, qint64 ledgerLin
                + QStringLiteral(", VrstaKnjige, prilog, prilogBr) select 1 + (seq - 1) div 1000, concat(") + account(u)
                + QStringLiteral(", '111'), if(%1 mod 8 = 0, 0, 10 + seq mod 990), if(%1 mod 8 = 0, 5 + seq mod 50, 0), ")
                      .arg(m)
-               + source + u", "_s + codes(c)
+               + source + u", "_s + codes(c, line)
                + QStringLiteral(", 'Pomocna', if(%1 mod 10 = 0, NULL, 1 + %1 mod 6), if(%1 mod 10 = 0, NULL, seq) "
                                 "from seq_1_to_")
                      .arg(m)
@@ -137,7 +152,7 @@ void fillLoadedYear(db::Connection& a, const QString& database, qint64 ledgerLin
                    .arg(k.kind)
                    .arg(lineCodes, lineDated ? QStringLiteral(", DatPl") : QString())
                    .arg(k.perHeader)
-               + ek + u", "_s + source + u", "_s + codes(c) + QStringLiteral(", 10 + seq mod 1000")
+               + ek + u", "_s + source + u", "_s + codes(c, line) + QStringLiteral(", 10 + seq mod 1000")
                + (lineDated ? u", "_s + day(k.lines) : QString()) + QStringLiteral(" from seq_1_to_") + n(k.lines));
     }
 
@@ -145,7 +160,9 @@ void fillLoadedYear(db::Connection& a, const QString& database, qint64 ledgerLin
     // checked line's with a project.
     const QString classes = QStringLiteral("elt(1 + seq div 100, '423','411','421','426','422','425','412','413','414',"
                                            "'415','416','424','431','441','444','463','465','472','482','512')");
-    const QString lines = QStringLiteral(" from seq_0_to_1999 union all select '423', '130', '0701', '0001', 'P1', ");
+    const QString lines = u" from seq_0_to_1999 union all select "_s + db::sql::text(line.account) + u", "_s
+        + db::sql::text(line.fk) + u", "_s + db::sql::text(line.program) + u", "_s + db::sql::text(line.activity)
+        + u", 'P1', "_s;
     QStringList months;
     for (int i = 1; i <= 12; ++i)
         months << QStringLiteral("m%1TK").arg(i);
@@ -153,13 +170,28 @@ void fillLoadedYear(db::Connection& a, const QString& database, qint64 ledgerLin
     for (int i = 1; i <= 12; ++i)
         quotas << QStringLiteral("1e10");
     a.exec(QStringLiteral("insert into kvote (Konto, FK, strProgram, strPA, strSP, ") + months.join(u',')
-           + QStringLiteral(") select ") + classes + u", "_s + codes(QStringLiteral("seq")) + u", "_s
+           + QStringLiteral(") select ") + classes + u", "_s + codes(QStringLiteral("seq"), line) + u", "_s
            + quotas.join(u',') + lines + quotas.join(u','));
     a.exec(QStringLiteral("insert into aproprijacije (Konto, FK, strProgram, strPA, strSP, I1, I1TA, I4, I4TA) select ")
-           + classes + u", "_s + codes(QStringLiteral("seq")) + QStringLiteral(", 1e11, 1e11, 1e11, 1e11") + lines
+           + classes + u", "_s + codes(QStringLiteral("seq"), line) + QStringLiteral(", 1e11, 1e11, 1e11, 1e11") + lines
            + QStringLiteral("1e11, 1e11, 1e11, 1e11"));
-    a.exec(QStringLiteral("analyze table finglava, finstavke, priloggla1, prilogstavke1, priloggla3, prilogstavke3, "
-                          "priloggla5, prilogstavke5, priloggla6, prilogstavke6, kvote, aproprijacije"));
+    const QStringList filled = {u"finglava"_s,      u"finstavke"_s,     u"priloggla1"_s, u"prilogstavke1"_s,
+                                u"priloggla3"_s,    u"prilogstavke3"_s, u"priloggla5"_s, u"prilogstavke5"_s,
+                                u"priloggla6"_s,    u"prilogstavke6"_s, u"kvote"_s,      u"aproprijacije"_s};
+    a.exec(u"analyze table "_s + filled.join(u", "_s));
+    for (const QString& table : filled)
+        kept()[table] = loadedYearLastKey(a, table);
+}
+
+qint64 keptRows(const QString& table)
+{
+    const auto at = kept().find(table.toLower());
+    return at == kept().end() ? 0 : at->second;
+}
+
+QString afterKept(const QString& table, const QString& alias)
+{
+    return (alias.isEmpty() ? QString() : alias + u'.') + u"Record>"_s + QString::number(keptRows(table));
 }
 
 qint64 loadedYearLastKey(db::Connection& admin, const QString& table)

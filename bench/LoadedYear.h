@@ -30,6 +30,19 @@ qint64 loadedYearLines();
 /// "empty year" or "loaded year of N ledger lines", for a bench's label.
 QString loadedYearLabel(qint64 ledgerLines);
 
+/// A budget line's codes. The first of the hundred lines of every class
+/// carries the codes of the line a bench writes on (kLoadedLine unless it
+/// says otherwise), so that its commands draw on a line that holds its
+/// class's share of the year.
+struct LoadedLine {
+    QString account = QStringLiteral("423");
+    QString fk = QStringLiteral("130");
+    QString program = QStringLiteral("0701");
+    QString activity = QStringLiteral("0001");
+    QString project;
+};
+inline const LoadedLine kLoadedLine;
+
 /// Fills `database` (a year of godina.sql with no rows in the tables named
 /// below) with `ledgerLines` ledger lines in journals of 1,000 (`finglava`,
 /// `finstavke`), 6 % as many commitment lines in commitments of ten
@@ -40,17 +53,19 @@ QString loadedYearLabel(qint64 ledgerLines);
 /// or Sunday), and the 2,001 budget lines'
 /// quotas (`kvote`) and appropriations (`aproprijacije`); then analyzes the
 /// tables. Uses the server's sequence tables: one statement per table.
-void fillLoadedYear(db::Connection& admin, const QString& database, qint64 ledgerLines, quint32 seed = 2024);
+/// `line`: the codes of the first line of each class (see LoadedLine).
+/// Remembers each table's last key for keptRows().
+void fillLoadedYear(db::Connection& admin, const QString& database, qint64 ledgerLines,
+                    const LoadedLine& line = kLoadedLine, quint32 seed = 2024);
 
-/// The budget line of the loaded year that the benches use.
-struct LoadedLine {
-    QString account = QStringLiteral("423");
-    QString fk = QStringLiteral("130");
-    QString program = QStringLiteral("0701");
-    QString activity = QStringLiteral("0001");
-    QString project;
-};
-inline const LoadedLine kLoadedLine;
+/// The last key of `table` that fillLoadedYear() wrote in this run (0 for a
+/// table it did not fill, or on the empty year): a bench's own rows follow it.
+qint64 keptRows(const QString& table);
+
+/// "Record>N" for `table` (with `alias.` in front when given): a bench's
+/// own rows, the loaded year's left out.
+QString afterKept(const QString& table, const QString& alias = {});
+
 
 /// The highest key of each table the fill wrote, so that a bench removing
 /// its own rows again keeps the year's ("delete ... where Record > N").
