@@ -177,6 +177,28 @@ void BM_CheckAppropriationAvailable(benchmark::State& state)
 }
 BENCHMARK(BM_CheckAppropriationAvailable)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The standard edition's quota check of the same account and FK: its budget
+// line is the account and the functional classification alone, so it sums
+// the lines of every program (the loaded year's line 423 / 130 holds fifty
+// of the class's hundred lines).
+void BM_CheckQuotaStandardEdition(benchmark::State& state)
+{
+    const int i = static_cast<int>(state.range(0));
+    shell::TPodaciF& podaci = *env->years[i].podaci;
+    const requests::BudgetCodes fkOnly{kLine.fk, {}, {}, {}};
+    const auto check = [&] {
+        benchmark::DoNotOptimize(
+            requests::CheckQuotaAvailable(podaci, 1, kLine.account + u"111"_s, kDay, core::Money(), fkOnly));
+        requests::ReleaseBudgetLines(podaci);
+    };
+    requests::SetBudgetEdition(podaci, core::Edition::Standard);
+    for (auto _ : state)
+        check();
+    reportYear(state, i, check);
+    requests::SetBudgetEdition(podaci, core::Edition::ProgramBudget);
+}
+BENCHMARK(BM_CheckQuotaStandardEdition)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The yardstick: the six amounts of the check as a DBA writes them (double
 // sums, the budget line's codes as equalities, each sum driven from its
 // lines), through the client library, without locks. Arguments: the year

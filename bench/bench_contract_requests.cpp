@@ -274,19 +274,25 @@ void generateAsDba(db::Connection& c, qint64 calculation)
                "'Bench', 1, curdate(), curdate(), curdate(), p.SifraPlacanja, '', '', '24' from Kor1God2024.plan p "
                "join Kor1God2024.ugovorigl g on g.Record=%1 join konfiguracija.kor k on k.Broj=1 order by p.n")
                .arg(g));
+    // The new headers' and lines' keys follow the first one each insert gave:
+    // the rows read back are the run's own, by their keys, however many the
+    // year holds, each joined to its plan by the plan's key.
+    c.exec(QStringLiteral("set @firstRequest=last_insert_id()"));
     c.exec(QStringLiteral(
                "insert into Kor1God2024.prilogstavke1 (RecFin, RedniBroj, Opis, IK, FK, EK, PEK, IzF, PIF, SP, Iznos, "
-               "Obavezaizmirenja, Sravnjeno, Validate, Zaklj, DK, strProgram_Sifra, EK2) select r.Record, 1, "
+               "Obavezaizmirenja, Sravnjeno, Validate, Zaklj, DK, strProgram_Sifra, EK2) select straight_join r.Record, 1, "
                "concat('Autorski honorar br.: ', g.BrojObracuna), g.IK, '', p.EK, '', p.IzF, '', '', p.Iznos, 1, 1, "
                "1, 1, k.SifraDir, '', '' from Kor1God2024.priloggla1 r join Kor1God2024.plan p on "
                "p.n=r.BrojNaloga-700000 join Kor1God2024.ugovorigl g on g.Record=%1 join konfiguracija.kor k on "
-               "k.Broj=1 order by r.Record")
+               "k.Broj=1 where r.Record>=@firstRequest order by r.Record")
                .arg(g));
+    c.exec(QStringLiteral("set @firstLine=last_insert_id()"));
     c.exec(QStringLiteral(
-        "insert into Kor1God2024.prilogveza1 (RecGla, SifraKonta, Vrsta, Iznos, Broj, varijanta) select l.Record, "
+        "insert into Kor1God2024.prilogveza1 (RecGla, SifraKonta, Vrsta, Iznos, Broj, varijanta) select straight_join "
+        "l.Record, "
         "if(v.k = 0, p.KontoEK, p.KontoPlac), if(v.k = 0, 'EK', 'IF'), l.Iznos, 1, 1 from Kor1God2024.prilogstavke1 l "
         "join Kor1God2024.priloggla1 r on r.Record=l.RecFin join Kor1God2024.plan p on p.n=r.BrojNaloga-700000 join "
-        "(select 0 k union all select 1) v order by l.Record, v.k"));
+        "(select 0 k union all select 1) v where l.Record>=@firstLine order by l.Record, v.k"));
     c.exec(QStringLiteral("update Kor1God2024.ugovorigl set RecFin=1 where Record=") + g);
     c.exec(QStringLiteral("drop temporary table Kor1God2024.plan"));
     c.exec(QStringLiteral("commit"));

@@ -158,19 +158,25 @@ const std::vector<YearIndex>& LateYearIndexes()
         out.push_back({QStringLiteral("finstavke"), QStringLiteral("idx_finstavke_budzet"), ledgerKind + codes + ledgerSums,
                        {}, introduced});
         // The standard edition's budget line is the account and the
-        // functional classification alone.
+        // functional classification alone: each table has a second index
+        // over the source and FK only (`_fk`), which reads that line's rows
+        // where the first would read every program's of the FK.
+        const QStringList fkOnly = codes.mid(0, 2);
         out.push_back({QStringLiteral("finstavke"), QStringLiteral("idx_finstavke_budzet_fk"),
-                       ledgerKind + codes.mid(0, 2) + ledgerSums});
+                       ledgerKind + fkOnly + ledgerSums});
         const QString ek = QStringLiteral("EK"), date = QStringLiteral("DatPl"), header = QStringLiteral("RecFin"),
                       amount = QStringLiteral("Iznos");
-        for (const char* table : {"prilogstavke1", "prilogstavke3"})
-            out.push_back({QLatin1String(table), QStringLiteral("idx_%1_budzet").arg(QLatin1String(table)),
-                           codes + QStringList{ek, header, amount}, {}, introduced});
-        out.push_back({QStringLiteral("prilogstavke5"), QStringLiteral("idx_prilogstavke5_budzet"),
-                       QStringList{QStringLiteral("promena")} + codes + QStringList{ek, date, header, amount}, {},
-                       introduced});
-        out.push_back({QStringLiteral("prilogstavke6"), QStringLiteral("idx_prilogstavke6_budzet"),
-                       codes + QStringList{ek, date, header, amount}, {}, introduced});
+        // Commitments (5) are summed without their changes (`promena`);
+        // commitments and their changes (6) are dated by line.
+        for (const char* t : {"prilogstavke1", "prilogstavke3", "prilogstavke5", "prilogstavke6"}) {
+            const QString table = QLatin1String(t);
+            const QStringList lead = table == u"prilogstavke5" ? QStringList{QStringLiteral("promena")} : QStringList();
+            const QStringList sums = table == u"prilogstavke5" || table == u"prilogstavke6"
+                ? QStringList{ek, date, header, amount}
+                : QStringList{ek, header, amount};
+            out.push_back({table, QStringLiteral("idx_%1_budzet").arg(table), lead + codes + sums, {}, introduced});
+            out.push_back({table, QStringLiteral("idx_%1_budzet_fk").arg(table), lead + fkOnly + sums});
+        }
         return out;
     }();
     return indexes;

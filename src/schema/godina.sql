@@ -1786,7 +1786,8 @@ CREATE TABLE `prilogstavke1` (
   PRIMARY KEY (`Record`),
   KEY `recFin` (`RecFin`),
   KEY `EK_FK_IzF` (`EK`, `FK`, `IzF`),
-  KEY `idx_prilogstavke1_budzet` (`IzF`, `FK`, `strProgram_Sifra`, `PASifra`, `SP`, `EK`, `RecFin`, `Iznos`)
+  KEY `idx_prilogstavke1_budzet` (`IzF`, `FK`, `strProgram_Sifra`, `PASifra`, `SP`, `EK`, `RecFin`, `Iznos`),
+  KEY `idx_prilogstavke1_budzet_fk` (`IzF`, `FK`, `EK`, `RecFin`, `Iznos`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- Draft lines of payment requests without a commitment.
@@ -1888,7 +1889,8 @@ CREATE TABLE `prilogstavke3` (
   PRIMARY KEY (`Record`),
   KEY `recFin` (`RecFin`),
   KEY `EK_FK_IzF` (`EK`, `FK`, `IzF`),
-  KEY `idx_prilogstavke3_budzet` (`IzF`, `FK`, `strProgram_Sifra`, `PASifra`, `SP`, `EK`, `RecFin`, `Iznos`)
+  KEY `idx_prilogstavke3_budzet` (`IzF`, `FK`, `strProgram_Sifra`, `PASifra`, `SP`, `EK`, `RecFin`, `Iznos`),
+  KEY `idx_prilogstavke3_budzet_fk` (`IzF`, `FK`, `EK`, `RecFin`, `Iznos`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- Requests of kind 4: lines.
@@ -1965,7 +1967,8 @@ CREATE TABLE `prilogstavke5` (
   KEY `EK_FK_IzF` (`EK`, `FK`, `IzF`),
   KEY `RecFin_RedniBroj` (`RecFin`, `RedniBroj`),
   KEY `DatPl` (`DatPl`),
-  KEY `idx_prilogstavke5_budzet` (`promena`, `IzF`, `FK`, `strProgram_Sifra`, `PASifra`, `SP`, `EK`, `DatPl`, `RecFin`, `Iznos`)
+  KEY `idx_prilogstavke5_budzet` (`promena`, `IzF`, `FK`, `strProgram_Sifra`, `PASifra`, `SP`, `EK`, `DatPl`, `RecFin`, `Iznos`),
+  KEY `idx_prilogstavke5_budzet_fk` (`promena`, `IzF`, `FK`, `EK`, `DatPl`, `RecFin`, `Iznos`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- Draft lines of commitment requests.
@@ -2044,7 +2047,8 @@ CREATE TABLE `prilogstavke6` (
   KEY `recFin` (`RecFin`),
   KEY `BrojZahteva_PodRB` (`BrojZahteva`, `PodRB`),
   KEY `EK_FK_IzF` (`EK`, `FK`, `IzF`),
-  KEY `idx_prilogstavke6_budzet` (`IzF`, `FK`, `strProgram_Sifra`, `PASifra`, `SP`, `EK`, `DatPl`, `RecFin`, `Iznos`)
+  KEY `idx_prilogstavke6_budzet` (`IzF`, `FK`, `strProgram_Sifra`, `PASifra`, `SP`, `EK`, `DatPl`, `RecFin`, `Iznos`),
+  KEY `idx_prilogstavke6_budzet_fk` (`IzF`, `FK`, `EK`, `DatPl`, `RecFin`, `Iznos`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- Requests of kind 7: lines.

@@ -125,13 +125,14 @@ TEST_F(YearIndexes, BudgetLineIndexesReachOlderYearsOnceTheyHaveTheCodes)
             .toString();
     };
     const QString fresh = indexes(kCurrent);
-    ASSERT_EQ(fresh.count(u'('), 6) << fresh.toStdString();
+    ASSERT_EQ(fresh.count(u'('), 10) << fresh.toStdString();
 
     admin.exec(QStringLiteral("alter table ") + kOld
                + QStringLiteral(".finstavke drop index idx_finstavke_budzet, drop index idx_finstavke_budzet_fk, "
                                 "drop column PASifra"));
     for (const char* t : {"prilogstavke1", "prilogstavke3", "prilogstavke5", "prilogstavke6"})
-        admin.exec(QStringLiteral("alter table %1.%2 drop index idx_%2_budzet").arg(kOld, QLatin1String(t)));
+        admin.exec(QStringLiteral("alter table %1.%2 drop index idx_%2_budzet, drop index idx_%2_budzet_fk")
+                       .arg(kOld, QLatin1String(t)));
 
     db::Connection program;
     testutil::connectAsProgram(program);
