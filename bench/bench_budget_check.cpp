@@ -1,9 +1,10 @@
 // The budget check on two loaded years side by side (LoadedYear.h): the
 // large one of BRENVIK_BENCH_ROWS ledger lines (1,000,000 unless told) in
-// `Kor1God2024`, and one of a tenth of them in `Kor2God2024`, with the
+// `Kor2God2024`, and one of a tenth of them in `Kor1God2024`, with the
 // request lines and the 2,001 budget lines in proportion. It checks the
 // quota and the appropriation of the heavy class's budget line (what the
-// program runs before every request line and ledger line is stored),
+// program runs before every request line and ledger line is stored), and
+// the standard edition's quota check of the line's account and FK,
 // beside a DBA's statement of the same six sums through the client library,
 // driven from the indexes the program uses. Before the timing the
 // yardstick's sums are compared with the program's (read off the texts of a
