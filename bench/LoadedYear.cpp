@@ -49,6 +49,12 @@ QString codes(const QString& c, const LoadedLine& first)
         + firstOr(first.project, QStringLiteral("''"));
 }
 
+/// The highest key of `table` in the connection's database.
+qint64 highestKey(db::Connection& a, const QString& table)
+{
+    return a.scalar(QStringLiteral("select coalesce(max(Record), 0) from ") + db::sql::identifier(table)).toLongLong();
+}
+
 /// The last keys fillLoadedYear() left, by table.
 std::map<QString, qint64>& kept()
 {
@@ -95,12 +101,6 @@ qint64 loadedYearLines()
 {
     const QByteArray n = qgetenv("BRENVIK_BENCH_YEAR");
     return n.isEmpty() ? 0 : n.toLongLong();
-}
-
-QString loadedYearLabel(qint64 ledgerLines)
-{
-    return ledgerLines == 0 ? QStringLiteral("empty year")
-                            : QStringLiteral("loaded year of %1 ledger lines").arg(ledgerLines);
 }
 
 void fillLoadedYear(db::Connection& a, const QString& database, qint64 ledgerLines, const LoadedLine& line,
@@ -180,7 +180,7 @@ void fillLoadedYear(db::Connection& a, const QString& database, qint64 ledgerLin
                                 u"priloggla6"_s,    u"prilogstavke6"_s, u"kvote"_s,      u"aproprijacije"_s};
     a.exec(u"analyze table "_s + filled.join(u", "_s));
     for (const QString& table : filled)
-        kept()[table] = loadedYearLastKey(a, table);
+        kept()[table] = highestKey(a, table);
 }
 
 qint64 keptRows(const QString& table)
@@ -192,12 +192,6 @@ qint64 keptRows(const QString& table)
 QString afterKept(const QString& table, const QString& alias)
 {
     return (alias.isEmpty() ? QString() : alias + u'.') + u"Record>"_s + QString::number(keptRows(table));
-}
-
-qint64 loadedYearLastKey(db::Connection& admin, const QString& table)
-{
-    return admin.scalar(QStringLiteral("select coalesce(max(Record), 0) from ") + db::sql::identifier(table))
-        .toLongLong();
 }
 
 void removeRowsAfter(db::Connection& c, const QString& table, qint64 lastKey)

@@ -27,9 +27,6 @@ namespace bench {
 /// first written for.
 qint64 loadedYearLines();
 
-/// "empty year" or "loaded year of N ledger lines", for a bench's label.
-QString loadedYearLabel(qint64 ledgerLines);
-
 /// A budget line's codes. The first of the hundred lines of every class
 /// carries the codes of the line a bench writes on (kLoadedLine unless it
 /// says otherwise), so that its commands draw on a line that holds its
@@ -50,9 +47,9 @@ inline const LoadedLine kLoadedLine;
 /// a request (`priloggla1`, `prilogstavke1`), 0.5 % each transfers
 /// (`priloggla3`, `prilogstavke3`) and commitment changes (`priloggla6`,
 /// `prilogstavke6`), dated over the working days of 2024 (none on a Saturday
-/// or Sunday), and the 2,001 budget lines'
-/// quotas (`kvote`) and appropriations (`aproprijacije`); then analyzes the
-/// tables. Uses the server's sequence tables: one statement per table.
+/// or Sunday), and the 2,001 budget lines' quotas (`kvote`) and
+/// appropriations (`aproprijacije`); then analyzes the tables. Uses the
+/// server's sequence tables: one statement per table.
 /// `line`: the codes of the first line of each class (see LoadedLine).
 /// Remembers each table's last key for keptRows().
 void fillLoadedYear(db::Connection& admin, const QString& database, qint64 ledgerLines,
@@ -65,11 +62,6 @@ qint64 keptRows(const QString& table);
 /// "Record>N" for `table` (with `alias.` in front when given): a bench's
 /// own rows, the loaded year's left out.
 QString afterKept(const QString& table, const QString& alias = {});
-
-
-/// The highest key of each table the fill wrote, so that a bench removing
-/// its own rows again keeps the year's ("delete ... where Record > N").
-qint64 loadedYearLastKey(db::Connection& admin, const QString& table);
 
 /// Removes the rows of `table` (in the connection's database) that follow
 /// `lastKey` and lets the key count on from there again, so that a bench's

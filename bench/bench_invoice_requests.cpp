@@ -116,8 +116,8 @@ struct Env {
         if (yearLines > 0) {
             // The loaded year's line 423 / 130 / 0701 / 0001 has its quotas.
             bench::fillLoadedYear(a, QStringLiteral("Kor1God2024"), yearLines);
-            lastCommitment = bench::loadedYearLastKey(a, QStringLiteral("priloggla5"));
-            lastCommitmentLine = bench::loadedYearLastKey(a, QStringLiteral("prilogstavke5"));
+            lastCommitment = bench::keptRows(QStringLiteral("priloggla5"));
+            lastCommitmentLine = bench::keptRows(QStringLiteral("prilogstavke5"));
         } else {
             a.exec(QStringLiteral("insert into Kor1God2024.kvote (Konto, FK, strProgram, strPA, strSP, m1, m1TK, m2, "
                                   "m2TK, m3, m3TK) values ('423', '130', '0701', '0001', '', 1e9, 1e9, 1e9, 1e9, 1e9, "

@@ -58,10 +58,10 @@ struct Env {
         qint64 lastRequestLine = 0;
         if (yearLines > 0) {
             bench::fillLoadedYear(a, u"Kor1God2024"_s, yearLines);
-            lastRequest = bench::loadedYearLastKey(a, u"priloggla1"_s);
-            lastRequestLine = bench::loadedYearLastKey(a, u"prilogstavke1"_s);
-            lastOrder = bench::loadedYearLastKey(a, u"finglava"_s);
-            lastOrderLine = bench::loadedYearLastKey(a, u"finstavke"_s);
+            lastRequest = bench::keptRows(u"priloggla1"_s);
+            lastRequestLine = bench::keptRows(u"prilogstavke1"_s);
+            lastOrder = bench::keptRows(u"finglava"_s);
+            lastOrderLine = bench::keptRows(u"finstavke"_s);
         }
         const QString n = QString::number(requests), first = QString::number(lastRequest);
         // 1,000 payment requests of two lines, each line with an EK/1 and an IF/1 split row.
