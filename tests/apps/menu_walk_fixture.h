@@ -41,6 +41,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
 #include <set>
 
 namespace menuwalk {
@@ -489,12 +490,16 @@ protected:
     }
 
     /// The windows a command opened: MDI children and visible top-level
-    /// windows that were not there before.
-    QList<QWidget*> windowsOpenedBy(const std::function<void()>& command)
+    /// windows that were not there before. The walk's cautious prompter
+    /// answers the command, unless `ownPrompter` is false (the caller's
+    /// prompter, installed already, answers then).
+    QList<QWidget*> windowsOpenedBy(const std::function<void()>& command, bool ownPrompter = true)
     {
         const State before = state();
         {
-            CautiousPrompter quiet;
+            std::optional<CautiousPrompter> quiet;
+            if (ownPrompter)
+                quiet.emplace();
             try {
                 command();
                 QCoreApplication::processEvents();
