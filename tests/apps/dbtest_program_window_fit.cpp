@@ -9,6 +9,8 @@
 #include "menu_walk_fixture.h"
 #include "program_fixture.h"
 
+#include "codelists/KonstanteF.h"
+#include "platform/ui/DbCheckBox.h"
 #include "compensations/AdvanceWindows.h"
 #include "contracts/UnosAutoriF.h"
 #include "invoices/UlFaktF.h"
@@ -391,6 +393,42 @@ TEST_P(EveryWindowOnASmallScreen, EveryInputHasItsSizeAndCanBeReached)
                                   << faults.join(u"\n  "_s).toStdString();
     EXPECT_GT(windows, 100);
     EXPECT_GT(dialogs, 10);
+}
+
+// The contract constants with "Mere Vlade RS" ticked show the measure's
+// recipients at their size, opened and maximised.
+TEST_P(EveryWindowOnASmallScreen, TheContractConstantsShowTheMeasuresRecipientsWhenTicked)
+{
+    insertContractRates();
+    window->SwitchModule(nullptr, window->menu(u"Ugovori"_s));
+    QAction* constants = item(u"KOnstantepotrebnezaobracun1"_s);
+    ASSERT_NE(constants, nullptr);
+    constants->trigger();
+    QCoreApplication::processEvents();
+    QMdiSubWindow* sub = window->mdiArea()->activeSubWindow();
+    auto* form = sub ? qobject_cast<codelists::TKonstanteF*>(sub->widget()) : nullptr;
+    ASSERT_NE(form, nullptr);
+    ASSERT_FALSE(form->MereVlade->isChecked());
+    form->MereVlade->click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form->MereVladeFields->isVisibleTo(form));
+    for (const bool maximised : {false, true}) {
+        if (maximised)
+            sub->showMaximized();
+        QStringList faults;
+        QWidget* viewport = window->mdiArea()->viewport();
+        measure(form, QRect(form->mapFromGlobal(viewport->mapToGlobal(QPoint(0, 0))), viewport->size()),
+                maximised ? u"maximised"_s : u"as opened"_s, faults);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u"\n"_s).toStdString();
+        for (const QString& recipient : {u"DBEdit_strRacunMV_Sifra"_s, u"DBEdit_strRacunMV2_Sifra"_s,
+                                         u"DBEdit_strPNBMobilni"_s}) {
+            auto* edit = form->findChild<QLineEdit*>(recipient);
+            ASSERT_NE(edit, nullptr) << recipient.toStdString();
+            EXPECT_TRUE(edit->isVisibleTo(form)) << recipient.toStdString();
+            EXPECT_GE(edit->height(), edit->minimumSizeHint().height()) << recipient.toStdString();
+        }
+    }
+    form->BitBtn9->click(); // "Odustani"
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, EveryWindowOnASmallScreen,
