@@ -193,8 +193,8 @@ function(brenvik_add_test_binary name)
         list(APPEND env ${db_env})
         set_tests_properties(${entry} PROPERTIES FIXTURES_REQUIRED mariadb)
       endif()
-      # No time limit (0: not even CTest's default): a busy machine runs a
-      # test slower, and that must not make it fail.
+      # No time limit: a busy machine runs a test slower, and that must not
+      # make it fail.
       set_tests_properties(${entry} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 0 LABELS ${name})
     endforeach()
   endforeach()
