@@ -254,9 +254,14 @@ protected:
         what = p.seen.join(QStringLiteral("; "));
         if (shown)
             *shown = shownBetween(before, after, p);
-        // Files a command wrote are removed again.
+        // Files a command wrote are removed again: only those that were not
+        // there before (the program's folder is the folder of every test
+        // binary, which another test or a build may change meanwhile).
+        QSet<QString> existed;
+        for (const QString& f : before.files)
+            existed.insert(f.section(u'@', 0, 0));
         for (const QString& f : after.files)
-            if (!before.files.contains(f))
+            if (!existed.contains(f.section(u'@', 0, 0)))
                 QFile::remove(f.section(u'@', 0, 0));
         // A message box alone is no proof, unless it is the refusal named
         // for the component.
