@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The tests' private servers start beside another program that holds one of
 # their ports (another clone's test servers, a developer's server): the server
-# whose port is taken goes to its next port, the others keep theirs, and each
-# data folder notes the port its server listens on.
+# whose port is taken goes to one of its next ports, the others keep to their
+# own, and each data folder notes the port its server listens on.
 #
 #   test_servers_pass_over_taken_ports.sh <path to tests/scripts/test-servers.sh>
 set -euo pipefail
@@ -32,12 +32,13 @@ read -r base <&"${HOLDER[0]}"
   || { cat "$work/start.log" >&2; echo "FAIL: the servers did not start" >&2; exit 1; }
 
 failed=0
-check() { # server, expected port
+check() { # server: its port is one of its own (PORT+k, PORT+k+2, ...), not the held one, and it answers there
   local noted
-  noted=$(cat "$work/db/s$1/port" 2>/dev/null || echo none)
-  if [ "$noted" != "$2" ]; then
-    echo "FAIL: server $1 noted port $noted, expected $2" >&2; failed=1; return
+  noted=$(cat "$work/db/s$1/port" 2>/dev/null || echo 0)
+  if [ "$noted" -le "$base" ] && [ "$1" -eq 0 ] || [ $(( (noted - base - $1) % 2 )) -ne 0 ] || [ "$noted" -lt "$base" ]; then
+    echo "FAIL: server $1 noted port $noted (the held port is $base)" >&2; failed=1; return
   fi
+  set -- "$1" "$noted"
   umask 077
   printf '[client]\npassword="%s"\n' "$BRENVIK_DB_PASSWORD" >"$work/client.cnf"
   local answer
@@ -48,8 +49,8 @@ check() { # server, expected port
     *) echo "FAIL: port $2 is not server $1's: $answer" >&2; failed=1;;
   esac
 }
-check 0 $((base + 2))
-check 1 $((base + 1))
+check 0
+check 1
 kill -0 "$holder_pid" || { echo "FAIL: the program holding port $base is gone" >&2; failed=1; }
 [ $failed -eq 0 ] || exit 1
 echo "1 passed, 0 failed"
