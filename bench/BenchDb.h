@@ -7,6 +7,8 @@
 // holds any database besides the server's own: it creates the databases it
 // names, never over an existing one, and drops only those at the end.
 
+#include "LoadedYear.h"
+
 #include "platform/core/Cp1250.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -161,26 +163,30 @@ inline void createFirmYear(World& world, const QString& firm)
 }
 
 /// Empties the tables of `Kor1God2024` named, before an iteration writes
-/// its documents again.
+/// its documents again; a loaded year's own rows stay (LoadedYear.h).
 inline void clearYearTables(World& world, std::initializer_list<const char*> tables)
 {
-    for (const char* t : tables)
-        world.admin().exec(QStringLiteral("delete from Kor1God2024.") + QString::fromLatin1(t));
+    for (const char* t : tables) {
+        const QString table = QString::fromLatin1(t);
+        world.admin().exec(QStringLiteral("delete from Kor1God2024.") + table
+                           + (keptRows(table) > 0 ? QStringLiteral(" where ") + afterKept(table) : QString()));
+    }
 }
 
-/// The data module of a benchmark user on firm 1, year 2024 (`Kor1God2024`
-/// of `world`); `session` must outlive it.
-inline std::unique_ptr<shell::TPodaciF> dataModule(World& world, shell::Session& session)
+/// The data module of a benchmark user on firm `firm`, year 2024
+/// (`Kor<firm>God2024` of `world`); `session` must outlive it.
+inline std::unique_ptr<shell::TPodaciF> dataModule(World& world, shell::Session& session, int firm = 1)
 {
     session.UserId = 1;
     session.UserName = QStringLiteral("bench");
     session.UserFullName = QStringLiteral("Bench");
-    session.ActiveFirmNumber = 1;
+    session.ActiveFirmNumber = firm;
     session.ActiveYear = 2024;
     session.ServerName = world.settings().serverName();
     auto podaci = std::make_unique<shell::TPodaciF>(session, world.settings());
     if (!podaci->ConnectConfig(QStringLiteral("root"), session.ServerName)
-        || !podaci->ConnectFirmYear(QStringLiteral("gost"), session.ServerName, QStringLiteral("Kor1God2024"))) {
+        || !podaci->ConnectFirmYear(QStringLiteral("gost"), session.ServerName,
+                                    QStringLiteral("Kor%1God2024").arg(firm))) {
         std::fprintf(stderr, "cannot connect the data module\n");
         std::exit(2);
     }

@@ -6,6 +6,8 @@
 // texts (without the keys the server counts on, which differ between two
 // writes of the same rows).
 
+#include "LoadedYear.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 
@@ -108,6 +110,24 @@ inline QStringList tableState(db::Connection& c, const QString& sql, std::initia
         rows << cells.join(u'|');
     }
     return rows;
+}
+
+/// The requests of kind `n` ("" for the payment requests with commitment,
+/// "1", "5", ...) in `Kor1God2024` that the bench wrote, a loaded year's own
+/// left out: the headers, then the lines by their header's number, keys left
+/// out.
+inline QStringList requestTablesState(db::Connection& c, const QString& n)
+{
+    const QString g = QStringLiteral("Kor1God2024.priloggla") + n, s = QStringLiteral("Kor1God2024.prilogstavke") + n;
+    return tableState(c,
+                      QStringLiteral("select * from %1 where %2 order by Record")
+                          .arg(g, afterKept(QStringLiteral("priloggla") + n)),
+                      {"Record"})
+        + tableState(c,
+                     QStringLiteral("select g.BrojZahteva as Zahtev, s.* from %1 s join %2 g on g.Record=s.RecFin "
+                                    "where %3 order by s.Record")
+                         .arg(s, g, afterKept(QStringLiteral("prilogstavke") + n, QStringLiteral("s"))),
+                     {"Record", "RecFin"});
 }
 
 /// Whether two states are the same; prints the first difference (and the

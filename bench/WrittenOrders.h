@@ -30,9 +30,10 @@ inline const QString kOrderLineColumns = QStringLiteral(
     "st, prilog, prilogBr, konto4, strProgram_Sifra, SifProj, PASifra, Opis, VrstaDod, RecFinDod, strEvidRacSifra, "
     "strAnalitika2, strStariProjekatSifra");
 
-/// Every order of the subsidiary book by the request number it carries
-/// (`BrZahteva`), in the order they were written.
-inline std::map<QString, std::vector<WrittenOrder>> writtenOrders(db::Connection& c)
+/// Every order of the subsidiary book after the order `after` (the last of a
+/// loaded year's, or 0) by the request number it carries (`BrZahteva`), in
+/// the order they were written.
+inline std::map<QString, std::vector<WrittenOrder>> writtenOrders(db::Connection& c, qint64 after = 0)
 {
     const auto quoted = [](const QString& columns) {
         QStringList each;
@@ -43,14 +44,16 @@ inline std::map<QString, std::vector<WrittenOrder>> writtenOrders(db::Connection
     std::map<qint64, std::pair<QString, size_t>> byKey;
     std::map<QString, std::vector<WrittenOrder>> out;
     for (const auto& row : c.query(QStringLiteral("select Record, BrZahteva, ") + quoted(kOrderColumns)
-                                   + QStringLiteral(" from finglava where VrstaKnjige='Pomocna' order by Record"))
+                                   + QStringLiteral(" from finglava where VrstaKnjige='Pomocna' and Record>")
+                                   + QString::number(after) + QStringLiteral(" order by Record"))
                                .rows) {
         std::vector<WrittenOrder>& orders = out[row[1].toString()];
         byKey[row[0].toLongLong()] = {row[1].toString(), orders.size()};
         orders.push_back({row[2].toString(), {}});
     }
     for (const auto& row : c.query(QStringLiteral("select RecGla, ") + quoted(kOrderLineColumns)
-                                   + QStringLiteral(" from finstavke order by Record"))
+                                   + QStringLiteral(" from finstavke where RecGla>") + QString::number(after)
+                                   + QStringLiteral(" order by Record"))
                                .rows) {
         const auto at = byKey.find(row[0].toLongLong());
         if (at != byKey.end())
@@ -61,16 +64,16 @@ inline std::map<QString, std::vector<WrittenOrder>> writtenOrders(db::Connection
 
 /// Posts documents 1 to `count` once with `post`, which answers what the
 /// document's mark needs, and keeps the orders each one got (found by the
-/// request number the benchmarks give document n: n in six digits). The
-/// caller removes the postings again.
+/// request number the benchmarks give document n: n in six digits) after the
+/// order `after`. The caller removes the postings again.
 template <typename Post>
-auto postOnce(db::Connection& c, qint64 count, Post&& post)
+auto postOnce(db::Connection& c, qint64 count, Post&& post, qint64 after = 0)
 {
     using Mark = decltype(post(qint64()));
     std::vector<Mark> marks;
     for (qint64 n = 1; n <= count; ++n)
         marks.push_back(post(n));
-    std::map<QString, std::vector<WrittenOrder>> orders = writtenOrders(c);
+    std::map<QString, std::vector<WrittenOrder>> orders = writtenOrders(c, after);
     std::vector<std::pair<std::vector<WrittenOrder>, Mark>> out;
     for (qint64 n = 1; n <= count; ++n)
         out.emplace_back(std::move(orders[QStringLiteral("%1").arg(n, 6, 10, QChar(u'0'))]),
@@ -78,10 +81,12 @@ auto postOnce(db::Connection& c, qint64 count, Post&& post)
     return out;
 }
 
-/// The lines of the subsidiary ledger: a posting and its yardstick write as many.
-inline double ledgerLines(db::Connection& c)
+/// The lines of the subsidiary ledger after the line `after` (a loaded
+/// year's last): a posting and its yardstick write as many.
+inline double ledgerLines(db::Connection& c, qint64 after = 0)
 {
-    return c.scalar(QStringLiteral("select count(*) from finstavke")).toDouble();
+    return c.scalar(QStringLiteral("select count(*) from finstavke where Record>") + QString::number(after))
+        .toDouble();
 }
 
 /// Writes `orders` bare: their headers by one statement (the keys from its

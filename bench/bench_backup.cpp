@@ -6,10 +6,13 @@
 // that its peak memory is its own; time is wall time.
 //
 // BRENVIK_BENCH_ROWS sets the number of rows (1,000,000 by default: 950,000
-// posting lines and 50,000 headers).
+// posting lines and 50,000 headers). After each restore every table of the
+// year must give the server's checksum it gave before the backups
+// (CHECKSUM TABLE: every column of every row), else the run fails.
 
 #include "BenchDb.h"
 #include "ServerTools.h"
+#include "TableState.h"
 
 #include "admin/Backup.h"
 #include "admin/Restore.h"
@@ -69,12 +72,27 @@ struct Env {
 
         optionFile = bench::writeClientOptions(dir.filePath(QStringLiteral("client.cnf")));
         dumpFile = dir.filePath(QStringLiteral("dump.sql"));
+        backedUp = checksums();
     }
 
-    qint64 postingLines()
+    /// Every table of the year with the server's checksum of its rows.
+    QStringList checksums()
     {
-        return world.admin().scalar(QStringLiteral("select count(*) from Kor1God2024.finstavke")).toLongLong();
+        db::Connection& a = world.admin();
+        QStringList tables;
+        for (const auto& row : a.query(QStringLiteral("select table_name from information_schema.tables where "
+                                                      "table_schema='Kor1God2024' and table_type='BASE TABLE' "
+                                                      "order by table_name"))
+                                   .rows)
+            tables << QStringLiteral("Kor1God2024.") + db::sql::identifier(row[0].toString());
+        QStringList out;
+        for (const auto& row : a.query(QStringLiteral("checksum table ") + tables.join(QStringLiteral(", "))).rows)
+            out << row[0].toString().toLower() + u'=' + row[1].toString();
+        return out;
     }
+
+    /// The year's tables as they were backed up: QStringList of "table=checksum".
+    QStringList backedUp;
 
     void dropYear() { world.drop(QStringLiteral("Kor1God2024")); }
 };
@@ -124,8 +142,8 @@ void BM_ProgramRestore(benchmark::State& state)
         const Run r = bench::measured(bench::selfProgram(),
                                       {QStringLiteral("--driver"), QStringLiteral("restore"), env->dir.path()});
         report(state, r, {});
-        if (env->postingLines() != env->rows - std::max<qint64>(1, env->rows / 20))
-            state.SkipWithError("rows were lost");
+        if (!bench::sameState(QStringLiteral("restored year"), env->backedUp, env->checksums()))
+            state.SkipWithError("the restored tables differ from those backed up");
     }
 }
 
@@ -135,8 +153,8 @@ void BM_MariadbClientRestore(benchmark::State& state)
         env->dropYear();
         const Run r = bench::measured(QStringLiteral("/usr/bin/mariadb"), {env->optionFile}, env->dumpFile);
         report(state, r, {});
-        if (env->postingLines() != env->rows - std::max<qint64>(1, env->rows / 20))
-            state.SkipWithError("rows were lost");
+        if (!bench::sameState(QStringLiteral("restored year"), env->backedUp, env->checksums()))
+            state.SkipWithError("the restored tables differ from those backed up");
     }
 }
 

@@ -1,9 +1,13 @@
 // A collective run on the salary principle of N persons (`--rows=N`):
 // the calculation with its lines and totals, then its requests (a
 // commitment and a payment request for every obligation), beside bare
-// inserts of the same rows one statement each.
+// inserts of the same rows one statement each. BRENVIK_BENCH_YEAR (or
+// --year=N) runs it on a loaded year of N ledger lines (LoadedYear.h) whose
+// class 423 holds the run's budget line; the year's own rows stay and are
+// left out of the comparison.
 
 #include "BenchDb.h"
+#include "LoadedYear.h"
 #include "QuietPrompter.h"
 #include "TableState.h"
 
@@ -39,8 +43,12 @@ struct Env {
         c.exec(QStringLiteral("insert into Kor1God2024.konta (konto) values ('423591')"));
         c.exec(QStringLiteral("insert into Kor1God2024.sifrarnici (Sifrarnik, Konstante, Racun1, strRacunMV_Sifra, "
                               "strRacunMV2_Sifra) values ('Konstante', 'autor', 'PR01', 'MV01', 'MV02')"));
-        c.exec(QStringLiteral("insert into Kor1God2024.kvote (Konto, strPA, m1, m1TK, m2, m2TK, m3, m3TK) "
-                              "values ('423', 'PA1', 1e11, 1e11, 1e11, 1e11, 1e11, 1e11)"));
+        if (const qint64 year = bench::loadedYearLines(); year > 0)
+            bench::fillLoadedYear(c, QStringLiteral("Kor1God2024"), year,
+                                  {QStringLiteral("423"), {}, {}, QStringLiteral("PA1"), {}});
+        else
+            c.exec(QStringLiteral("insert into Kor1God2024.kvote (Konto, strPA, m1, m1TK, m2, m2TK, m3, m3TK) "
+                                  "values ('423', 'PA1', 1e11, 1e11, 1e11, 1e11, 1e11, 1e11)"));
         c.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Naziv, ZiroRacun, "
                               "strSifraPlac_Sifra) values ('primaoc', 'PR01', 1, 'Poreska uprava', '840-1-11', '254')"));
         c.exec(QStringLiteral(
@@ -93,13 +101,8 @@ QStringList runState()
                         + bench::tableState(c, QStringLiteral("select * from Kor1God2024.ugovoristavke order by "
                                                               "Record"),
                                             {"Record", "RecGla"});
-    for (const QString& n : {QStringLiteral("5"), QString()}) {
-        const QString g = QStringLiteral("Kor1God2024.priloggla") + n, s = QStringLiteral("Kor1God2024.prilogstavke") + n;
-        state << bench::tableState(c, QStringLiteral("select * from %1 order by Record").arg(g), {"Record"})
-              << bench::tableState(c, QStringLiteral("select g.BrojZahteva as Zahtev, s.* from %1 s join %2 g on "
-                                                     "g.Record=s.RecFin order by s.Record").arg(s, g),
-                                   {"Record", "RecFin"});
-    }
+    for (const QString& n : {QStringLiteral("5"), QString()})
+        state << bench::requestTablesState(c, n);
     state << bench::tableState(c, QStringLiteral("select g.BrojZahteva as Zahtev, s.RedniBroj as Stavka, v.* from "
                                                  "Kor1God2024.prilogveza v join Kor1God2024.prilogstavke s on "
                                                  "s.Record=v.RecGla join Kor1God2024.priloggla g on g.Record=s.RecFin "

@@ -3,8 +3,12 @@
 // the options' limit (a request without commitment per employee and one for
 // the tax) and above it (a commitment and a request under it for each),
 // beside bare INSERT ... SELECTs of the same header and line rows.
+// BRENVIK_BENCH_YEAR (or --year=N) runs it on a loaded year of N ledger
+// lines (LoadedYear.h) whose class 422 holds the calculation's budget line;
+// the year's own rows stay and are left out of the comparison.
 
 #include "BenchDb.h"
+#include "LoadedYear.h"
 #include "QuietPrompter.h"
 #include "TableState.h"
 
@@ -32,8 +36,11 @@ struct Env {
                               "(1, '12345', '070', '104567890')"));
         c.exec(QStringLiteral("insert into konfiguracija.opcije (GranicaObaveza, AprKvZabrana) values (0, 1)"));
         c.exec(QStringLiteral("insert into Kor1God2024.konta (Konto, SaPO) values ('422111', 1)"));
-        c.exec(QStringLiteral("insert into Kor1God2024.kvote (Konto, FK, strProgram, strPA, strSP, m4, m4TK) values "
-                              "('422', '', '', '', '', 1e9, 1e9)"));
+        if (const qint64 year = bench::loadedYearLines(); year > 0)
+            bench::fillLoadedYear(c, QStringLiteral("Kor1God2024"), year, {QStringLiteral("422"), {}, {}, {}, {}});
+        else
+            c.exec(QStringLiteral("insert into Kor1God2024.kvote (Konto, FK, strProgram, strPA, strSP, m4, m4TK) "
+                                  "values ('422', '', '', '', '', 1e9, 1e9)"));
         c.exec(QStringLiteral("insert into Kor1God2024.sifrarnici (Sifrarnik, Konstante, Mesec, Racun1) values "
                               "('Konstante', 'naknade', 4, 'PR01')"));
         c.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Sifra, Naziv, ZiroRacun) values "
@@ -51,9 +58,8 @@ Env* env = nullptr;
 void calculation(int lines)
 {
     db::Connection& c = env->world.admin();
-    for (const char* table : {"priloggla", "prilogstavke", "priloggla1", "prilogstavke1", "priloggla5",
-                              "prilogstavke5", "naknadestavke", "naknadegla"})
-        c.exec(QStringLiteral("delete from Kor1God2024.") + QString::fromLatin1(table));
+    bench::clearYearTables(env->world, {"priloggla", "prilogstavke", "priloggla1", "prilogstavke1", "priloggla5",
+                                        "prilogstavke5", "naknadestavke", "naknadegla"});
     c.exec(QStringLiteral("insert into Kor1God2024.naknadegla (Record, BrojObracuna, Vrsta, DatumIsplate, mesec, IK, "
                           "FK) values (10, 1, 'prevoz', '2024-04-09', 4, '00001', '')"));
     c.exec(QStringLiteral("insert into Kor1God2024.naknadestavke (RecGla, vrstaNaknade, SifraZaposlenog, BrojDokumenta, "
@@ -87,13 +93,8 @@ QStringList requestState()
 {
     db::Connection& c = env->world.admin();
     QStringList state;
-    for (const QString& n : {QStringLiteral("5"), QString(), QStringLiteral("1")}) {
-        const QString g = QStringLiteral("Kor1God2024.priloggla") + n, s = QStringLiteral("Kor1God2024.prilogstavke") + n;
-        state << bench::tableState(c, QStringLiteral("select * from %1 order by Record").arg(g), {"Record"})
-              << bench::tableState(c, QStringLiteral("select g.BrojZahteva as Zahtev, s.* from %1 s join %2 g on "
-                                                     "g.Record=s.RecFin order by s.Record").arg(s, g),
-                                   {"Record", "RecFin"});
-    }
+    for (const QString& n : {QStringLiteral("5"), QString(), QStringLiteral("1")})
+        state << bench::requestTablesState(c, n);
     state << bench::tableState(c, QStringLiteral("select RecFin from Kor1God2024.naknadegla"));
     return state;
 }

@@ -1,8 +1,12 @@
 // Contract calculations of 10,000 lines (one person each): generating their
 // Treasury requests, posting the calculation and posting its payment, each
 // beside bare inserts of the same rows one statement per row.
+// BRENVIK_BENCH_YEAR (or --year=N) runs them on a loaded year of N ledger
+// lines (LoadedYear.h) whose class 423 holds the calculation's budget line;
+// the year's own rows stay and are left out of the comparisons.
 
 #include "BenchDb.h"
+#include "LoadedYear.h"
 #include "QuietPrompter.h"
 #include "TableState.h"
 
@@ -51,8 +55,11 @@ struct Env {
                               "('primaoc', 'MV01', 2, 'Budzet RS', '840-8-88')"));
         c.exec(QStringLiteral("insert into Kor1God2024.sifrarnicistalni (Sifrarnik, Sifra, Naziv, racun7, racun1) "
                               "values ('Status PIO', '01', 'Zaposleni', 'PIO1', '840-701-1')"));
-        c.exec(QStringLiteral("insert into Kor1God2024.kvote (Konto, m1, m1TK, m2, m2TK, m3, m3TK) "
-                              "values ('423', 1e11, 1e11, 1e11, 1e11, 1e11, 1e11)"));
+        if (const qint64 year = bench::loadedYearLines(); year > 0)
+            bench::fillLoadedYear(c, QStringLiteral("Kor1God2024"), year, {QStringLiteral("423"), {}, {}, {}, {}});
+        else
+            c.exec(QStringLiteral("insert into Kor1God2024.kvote (Konto, m1, m1TK, m2, m2TK, m3, m3TK) "
+                                  "values ('423', 1e11, 1e11, 1e11, 1e11, 1e11, 1e11)"));
         c.exec(QStringLiteral("insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, Ime, Prezime, TekuciRacun, "
                               "Partija, JMBG, SifraStatusPIO, SifraOpstine) select 'autor', lpad(seq, 5, '0'), seq, "
                               "'Ime', concat('Prezime', seq), '160-1-1', 'P', '0101990710001', '01', '70092' "
@@ -75,9 +82,8 @@ Env* env = nullptr;
 void clearDocuments()
 {
     db::Connection& c = env->world.admin();
-    for (const char* t : {"priloggla", "priloggla1", "priloggla5", "prilogstavke", "prilogstavke1", "prilogstavke5",
-                          "prilogveza", "prilogveza1", "finglava", "finstavke"})
-        c.exec(QStringLiteral("delete from Kor1God2024.") + QString::fromLatin1(t));
+    bench::clearYearTables(env->world, {"priloggla", "priloggla1", "priloggla5", "prilogstavke", "prilogstavke1",
+                                        "prilogstavke5", "prilogveza", "prilogveza1", "finglava", "finstavke"});
     c.exec(QStringLiteral("update Kor1God2024.ugovorigl set RecFin=0, RecFin2=0, RecFin3=0"));
     // The server purges the deleted rows in the background: the command
     // timed next waits until it has, so that it does not pay for the rows
@@ -100,10 +106,7 @@ QStringList requestState()
     QStringList state;
     for (const QString& n : {QStringLiteral(""), QStringLiteral("1"), QStringLiteral("5")}) {
         const QString g = QStringLiteral("Kor1God2024.priloggla") + n, s = QStringLiteral("Kor1God2024.prilogstavke") + n;
-        state << bench::tableState(c, QStringLiteral("select * from %1 order by Record").arg(g), {"Record"})
-              << bench::tableState(c, QStringLiteral("select g.BrojZahteva as Zahtev, s.* from %1 s join %2 g on "
-                                                     "g.Record=s.RecFin order by s.Record").arg(s, g),
-                                   {"Record", "RecFin"});
+        state << bench::requestTablesState(c, n);
         if (n != QStringLiteral("5"))
             state << bench::tableState(c, QStringLiteral("select g.BrojZahteva as Zahtev, s.RedniBroj as Stavka, v.* "
                                                          "from Kor1God2024.prilogveza%3 v join %1 s on s.Record=v.RecGla "
@@ -122,13 +125,20 @@ QStringList programRequests;
 QStringList journalState()
 {
     db::Connection& c = env->world.admin();
-    return bench::tableState(c, QStringLiteral("select * from Kor1God2024.finglava order by Record"), {"Record"})
-           + bench::tableState(c, QStringLiteral("select g.BrojKnjizenja as Nalog, s.* from Kor1God2024.finstavke s "
-                                                 "join Kor1God2024.finglava g on g.Record=s.RecGla order by s.Record"),
+    return bench::tableState(c,
+                             QStringLiteral("select * from Kor1God2024.finglava where %1 order by Record")
+                                 .arg(bench::afterKept(QStringLiteral("finglava"))),
+                             {"Record"})
+           + bench::tableState(c,
+                               QStringLiteral("select g.BrojKnjizenja as Nalog, s.* from Kor1God2024.finstavke s "
+                                              "join Kor1God2024.finglava g on g.Record=s.RecGla where %1 order by "
+                                              "s.Record")
+                                   .arg(bench::afterKept(QStringLiteral("finstavke"), QStringLiteral("s"))),
                                {"Record", "RecGla"})
            + bench::tableState(c, QStringLiteral("select RecFin2, RecFin3 from Kor1God2024.ugovorigl order by Record"))
            + bench::tableState(c, QStringLiteral("select BrojZahteva, Placen, DatumPlacanja from "
-                                                 "Kor1God2024.priloggla1 order by Record"));
+                                                 "Kor1God2024.priloggla1 where %1 order by Record")
+                                      .arg(bench::afterKept(QStringLiteral("priloggla1"))));
 }
 
 QStringList programCalculationJournal, programPaymentJournal;
@@ -181,7 +191,10 @@ void timedCommand(benchmark::State& state, const std::function<void(Station&)>& 
     }
     if (counter)
         state.counters[counter] = static_cast<double>(
-        env->world.admin().scalar(QStringLiteral("select count(*) from Kor1God2024.") + counted).toLongLong());
+            env->world.admin()
+                .scalar(QStringLiteral("select count(*) from Kor1God2024.") + counted + QStringLiteral(" where ")
+                        + bench::afterKept(counted))
+                .toLongLong());
 }
 
 /// Runs a yardstick once per iteration on an empty set of documents, after
@@ -261,19 +274,25 @@ void generateAsDba(db::Connection& c, qint64 calculation)
                "'Bench', 1, curdate(), curdate(), curdate(), p.SifraPlacanja, '', '', '24' from Kor1God2024.plan p "
                "join Kor1God2024.ugovorigl g on g.Record=%1 join konfiguracija.kor k on k.Broj=1 order by p.n")
                .arg(g));
+    // The new headers' and lines' keys follow the first one each insert gave:
+    // the rows read back are the run's own, by their keys, however many the
+    // year holds, each joined to its plan by the plan's key.
+    c.exec(QStringLiteral("set @firstRequest=last_insert_id()"));
     c.exec(QStringLiteral(
                "insert into Kor1God2024.prilogstavke1 (RecFin, RedniBroj, Opis, IK, FK, EK, PEK, IzF, PIF, SP, Iznos, "
-               "Obavezaizmirenja, Sravnjeno, Validate, Zaklj, DK, strProgram_Sifra, EK2) select r.Record, 1, "
+               "Obavezaizmirenja, Sravnjeno, Validate, Zaklj, DK, strProgram_Sifra, EK2) select straight_join r.Record, 1, "
                "concat('Autorski honorar br.: ', g.BrojObracuna), g.IK, '', p.EK, '', p.IzF, '', '', p.Iznos, 1, 1, "
                "1, 1, k.SifraDir, '', '' from Kor1God2024.priloggla1 r join Kor1God2024.plan p on "
                "p.n=r.BrojNaloga-700000 join Kor1God2024.ugovorigl g on g.Record=%1 join konfiguracija.kor k on "
-               "k.Broj=1 order by r.Record")
+               "k.Broj=1 where r.Record>=@firstRequest order by r.Record")
                .arg(g));
+    c.exec(QStringLiteral("set @firstLine=last_insert_id()"));
     c.exec(QStringLiteral(
-        "insert into Kor1God2024.prilogveza1 (RecGla, SifraKonta, Vrsta, Iznos, Broj, varijanta) select l.Record, "
+        "insert into Kor1God2024.prilogveza1 (RecGla, SifraKonta, Vrsta, Iznos, Broj, varijanta) select straight_join "
+        "l.Record, "
         "if(v.k = 0, p.KontoEK, p.KontoPlac), if(v.k = 0, 'EK', 'IF'), l.Iznos, 1, 1 from Kor1God2024.prilogstavke1 l "
         "join Kor1God2024.priloggla1 r on r.Record=l.RecFin join Kor1God2024.plan p on p.n=r.BrojNaloga-700000 join "
-        "(select 0 k union all select 1) v order by l.Record, v.k"));
+        "(select 0 k union all select 1) v where l.Record>=@firstLine order by l.Record, v.k"));
     c.exec(QStringLiteral("update Kor1God2024.ugovorigl set RecFin=1 where Record=") + g);
     c.exec(QStringLiteral("drop temporary table Kor1God2024.plan"));
     c.exec(QStringLiteral("commit"));

@@ -13,8 +13,12 @@
 // column). The counters `first500_ms` and `last500_ms` give the
 // time of the first and the last 500 commands, so that a cost growing with
 // the year shows. The requests are removed again outside the timing.
+// BRENVIK_BENCH_YEAR (or --year=N) runs it on a loaded year of N ledger
+// lines (LoadedYear.h) whose heavy class's budget line the payments draw
+// on; the year's own rows stay, the commands' are removed after each run.
 
 #include "BenchDb.h"
+#include "LoadedYear.h"
 #include "QuietPrompter.h"
 #include "TableState.h"
 
@@ -86,6 +90,9 @@ struct Env {
     AcceptingPrompter prompter;
     ui::Prompter* previous = nullptr;
     const qint64 payments = bench::benchRows(3000);
+    const qint64 yearLines = bench::loadedYearLines();
+    /// The commitments' last keys before the commands (the loaded year's).
+    qint64 lastCommitment = 0, lastCommitmentLine = 0;
 
     /// What the commands wrote, as the bare statements write it again.
     struct Written {
@@ -106,8 +113,16 @@ struct Env {
     {
         bench::createFirmYear(world, QStringLiteral("(Broj, SifraDir, FK) values (1, '12345', '760')"));
         db::Connection& a = world.admin();
-        a.exec(QStringLiteral("insert into Kor1God2024.kvote (Konto, FK, strProgram, strPA, strSP, m1, m1TK, m2, m2TK, "
-                              "m3, m3TK) values ('423', '130', '0701', '0001', '', 1e9, 1e9, 1e9, 1e9, 1e9, 1e9)"));
+        if (yearLines > 0) {
+            // The loaded year's line 423 / 130 / 0701 / 0001 has its quotas.
+            bench::fillLoadedYear(a, QStringLiteral("Kor1God2024"), yearLines);
+            lastCommitment = bench::keptRows(QStringLiteral("priloggla5"));
+            lastCommitmentLine = bench::keptRows(QStringLiteral("prilogstavke5"));
+        } else {
+            a.exec(QStringLiteral("insert into Kor1God2024.kvote (Konto, FK, strProgram, strPA, strSP, m1, m1TK, m2, "
+                                  "m2TK, m3, m3TK) values ('423', '130', '0701', '0001', '', 1e9, 1e9, 1e9, 1e9, 1e9, "
+                                  "1e9)"));
+        }
         a.exec(QStringLiteral("insert into Kor1God2024.ulracuni (Record, BrojRacuna, vrsta, SifraPartnera, BrojDok, "
                               "Opis, DatumDPO, IznosSaPDV) values (1, 1, 'Novi racun', '00042', '1/2024', 'Nabavka', "
                               "'2024-03-02', 1e7)"));
@@ -118,7 +133,9 @@ struct Env {
                + QString::number(payments));
         a.commit();
         podaci = bench::dataModule(world, session);
-        podaci->clock = [] { return QDateTime(QDate(2024, 3, 20), QTime(10, 0)); };
+        // A Saturday: a loaded year has no commitment of the day, so the
+        // first payment makes one and the others draw on it.
+        podaci->clock = [] { return QDateTime(QDate(2024, 3, 23), QTime(10, 0)); };
         invoices::CreateInvoiceDatasets(*podaci);
         // The active firm is open and current in the program, as the main
         // window leaves it.
@@ -152,11 +169,15 @@ struct Env {
         commitmentLineColumns = bench::columnsOf(c, QStringLiteral("prilogstavke5"), keys);
         generate(1);
         commitmentHeader = bench::rowValues(c, QStringLiteral("priloggla5"), commitmentHeaderColumns,
-                                            QStringLiteral("Record"), QStringLiteral("1"), QStringLiteral("Record"))
+                                            QStringLiteral("Record"),
+                                            QStringLiteral("Record>") + QString::number(lastCommitment),
+                                            QStringLiteral("Record"))
                                .at(0)
                                .values;
         commitmentLine = bench::rowValues(c, QStringLiteral("prilogstavke5"), commitmentLineColumns,
-                                          QStringLiteral("Record"), QStringLiteral("1"), QStringLiteral("Record"))
+                                          QStringLiteral("Record"),
+                                          QStringLiteral("Record>") + QString::number(lastCommitmentLine),
+                                          QStringLiteral("Record"))
                              .at(0)
                              .values;
         for (qint64 p = 2; p <= payments; ++p)
@@ -219,11 +240,14 @@ struct Env {
 
     void undo()
     {
-        // Emptied by truncation, so that the keys start again where the
-        // commands' first run began and the tables compare row for row.
+        // The commands' rows removed and the keys set back, so that the keys
+        // start again where the commands' first run began and the tables
+        // compare row for row.
         db::Connection& c = podaci->budzet;
-        for (const char* table : {"priloggla", "prilogstavke", "priloggla5", "prilogstavke5"})
+        for (const char* table : {"priloggla", "prilogstavke"})
             c.exec(QStringLiteral("truncate table ") + QString::fromLatin1(table));
+        bench::removeRowsAfter(c, QStringLiteral("priloggla5"), lastCommitment);
+        bench::removeRowsAfter(c, QStringLiteral("prilogstavke5"), lastCommitmentLine);
         c.exec(QStringLiteral("update ulplacanja set ObavezaBroj=NULL, ObBrojStavka=NULL, ZahtevBroj=NULL, "
                               "zahtevTabela=NULL"));
         c.commit();
@@ -311,7 +335,8 @@ QStringList firstRow(bench::RawClient& raw, const QString& sql)
 /// payment: the payment read and locked; the budget line's and the request
 /// series' named locks in one statement; the budget line's quota to the
 /// commitment's month less everything already drawn on it, in one statement
-/// with the invoice's columns the header takes; the next request number
+/// with the invoice's columns the header takes, each sum driven from its
+/// lines by the indexes the program's check uses; the next request number
 /// from its index together with the commitment line locked and what the
 /// requests already draw on it; then the writes of the bare yardstick, the
 /// commit and the locks given back. The bench stops when a check fails (a
@@ -322,7 +347,7 @@ void BM_DbaCommandsWithChecks(benchmark::State& state)
     bench::RawClient raw(QStringLiteral("Kor1God2024"));
     raw.select(QStringLiteral("set session transaction isolation level read committed"));
     raw.select(QStringLiteral("set autocommit=0"));
-    // The commitment's day, 20 March: the quotas of January to March hold
+    // The commitment's day, 23 March: the quotas of January to March hold
     // everything dated before April.
     const QString before = QStringLiteral("'2024-04-01'");
     const QString quota = QStringLiteral("k.m1TK + k.m2TK + k.m3TK");
@@ -361,17 +386,17 @@ void BM_DbaCommandsWithChecks(benchmark::State& state)
             const QStringList budget = firstRow(
                 raw, QStringLiteral("select ") + quota
                          + QStringLiteral(" - (select coalesce(sum(drawn), 0) from ("
-                                          "select sum(s.Iznos) drawn from prilogstavke1 s join priloggla1 g on "
+                                          "select sum(s.Iznos) drawn from prilogstavke1 s straight_join priloggla1 g on "
                                           "g.Record=s.RecFin where ")
                          + own + QStringLiteral(" and g.DatumIsplate<") + before + same
                          + QStringLiteral(" union all select sum(s.Iznos) from prilogstavke5 s where ") + either
                          + QStringLiteral(" and s.DatPl<") + before + same
-                         + QStringLiteral(" and s.promena=0 union all select sum(s.Iznos) from prilogstavke3 s join "
+                         + QStringLiteral(" and s.promena=0 union all select sum(s.Iznos) from prilogstavke3 s straight_join "
                                           "priloggla3 g on g.Record=s.RecFin where s.EK like '49")
                          + account + QStringLiteral("%' and g.DatumIsplate<") + before + same
                          + QStringLiteral(" union all select sum(s.Iznos) from prilogstavke6 s where ") + either
                          + QStringLiteral(" and s.DatPl<") + before + same
-                         + QStringLiteral(" union all select sum(s.Dug-s.Potrazivanje) from finstavke s join finglava "
+                         + QStringLiteral(" union all select sum(s.Dug-s.Potrazivanje) from finstavke s straight_join finglava "
                                           "g on g.Record=s.RecGla where (s.SifraKonta like '")
                          + account + QStringLiteral("%' or s.SifraKonta like '49") + account
                          + QStringLiteral("%') and g.Datum<") + before + same

@@ -7,10 +7,13 @@
 // or totals: one transaction per request, and all of them in one
 // transaction. After each run the counter `same_state` is 1 when the
 // ledger's tables and the requests' headers are what the program's first
-// posting left (a CRC of every row and column). The postings are
-// removed again outside the timing.
+// posting left, row by row and column by column (keys aside). The postings
+// are removed again outside the timing. BRENVIK_BENCH_YEAR (or --year=N)
+// runs it on a loaded year of N ledger lines (LoadedYear.h): the requests
+// and orders come after the year's own, which stay.
 
 #include "BenchDb.h"
+#include "LoadedYear.h"
 #include "TableState.h"
 #include "WrittenOrders.h"
 
@@ -39,47 +42,88 @@ struct Env {
     shell::Session session;
     std::unique_ptr<shell::TPodaciF> podaci;
     const qint64 requests = bench::benchRows(1000);
+    const qint64 yearLines = bench::loadedYearLines();
+    /// The loaded year's last keys (0 on the empty year): its requests and
+    /// lines, its orders and their lines.
+    qint64 lastRequest = 0, lastOrder = 0, lastOrderLine = 0;
     /// What a posting wrote for each request: its orders and its `finbroj`.
     std::vector<std::pair<std::vector<bench::WrittenOrder>, QString>> written;
-    /// The checksums of the tables a posting writes, as the program left them.
-    QString posted;
+    /// The tables a posting writes, row by row, as the program left them.
+    QStringList posted;
 
     Env()
     {
         bench::createFirmYear(world, QStringLiteral("(Broj, SifraDir, FK) values (1, '12345', '760')"));
         db::Connection& a = world.admin();
-        const QString n = QString::number(requests);
+        qint64 lastRequestLine = 0;
+        if (yearLines > 0) {
+            bench::fillLoadedYear(a, u"Kor1God2024"_s, yearLines);
+            lastRequest = bench::keptRows(u"priloggla1"_s);
+            lastRequestLine = bench::keptRows(u"prilogstavke1"_s);
+            lastOrder = bench::keptRows(u"finglava"_s);
+            lastOrderLine = bench::keptRows(u"finstavke"_s);
+        }
+        const QString n = QString::number(requests), first = QString::number(lastRequest);
         // 1,000 payment requests of two lines, each line with an EK/1 and an IF/1 split row.
         a.exec(QStringLiteral("insert into Kor1God2024.priloggla1 (Record, BrojNaloga, BrojZahteva, DatumIsplate, "
-                              "SifraKomitenta, Zaklj, Sravnjen) select seq, seq, lpad(seq, 6, '0'), '2024-03-01', "
-                              "'P1', 1, 1 from seq_1_to_") + n);
+                              "SifraKomitenta, Zaklj, Sravnjen) select %1 + seq, seq, lpad(seq, 6, '0'), '2024-03-01', "
+                              "'P1', 1, 1 from seq_1_to_").arg(first) + n);
         a.exec(QStringLiteral("insert into Kor1God2024.prilogstavke1 (Record, RecFin, RedniBroj, EK, Iznos, DK, IK, "
-                              "FK, IzF, PodRB) select seq, 1 + (seq - 1) div 2, 1 + seq % 2, '425111', 100 + seq % 50, "
-                              "'12345', '00001', '760', '01', '1' from seq_1_to_") + QString::number(2 * requests));
+                              "FK, IzF, PodRB) select %1 + seq, %2 + 1 + (seq - 1) div 2, 1 + seq % 2, '425111', "
+                              "100 + seq % 50, '12345', '00001', '760', '01', '1' from seq_1_to_")
+                   .arg(lastRequestLine)
+                   .arg(first)
+               + QString::number(2 * requests));
         a.exec(QStringLiteral("insert into Kor1God2024.prilogveza1 (RecGla, Vrsta, varijanta, SifraKonta, Iznos) "
                               "select s.Record, v.vrsta, 1, v.konto, s.Iznos from Kor1God2024.prilogstavke1 s, "
-                              "(select 'EK' vrsta, '252111' konto union all select 'IF', '791111') v"));
+                              "(select 'EK' vrsta, '252111' konto union all select 'IF', '791111') v where s.Record>")
+               + QString::number(lastRequestLine));
         podaci = bench::dataModule(world, session);
         undo(); // every run starts from the state undo leaves
         // The rows the yardstick writes: those of one posting of every request.
-        written = bench::postOnce(podaci->budzet, requests, [this](qint64 r) {
-            return requests::PostRequest(*podaci, 1, r, accrual, QDate(2024, 3, 5));
-        });
+        written = bench::postOnce(
+            podaci->budzet, requests,
+            [this](qint64 r) { return requests::PostRequest(*podaci, 1, lastRequest + r, accrual, QDate(2024, 3, 5)); },
+            lastOrder);
         posted = state();
         undo();
     }
 
-    QString state() { return bench::tableChecksums(podaci->budzet, {u"finglava"_s, u"finstavke"_s, u"priloggla1"_s}); }
+    /// The orders, their lines (by their order's number) and the requests'
+    /// marks that the postings wrote, every column but the keys.
+    QStringList state()
+    {
+        db::Connection& c = podaci->budzet;
+        const QString after = QString::number(lastOrder);
+        return bench::tableState(c, u"select * from finglava where Record>"_s + after + u" order by Record"_s,
+                                 {"Record"})
+            + bench::tableState(c,
+                                u"select g.BrojKnjizenja as Nalog, s.* from finstavke s join finglava g on "
+                                "g.Record=s.RecGla where s.RecGla>"_s
+                                    + after + u" order by s.Record"_s,
+                                {"Record", "RecGla"})
+            + bench::tableState(c, u"select * from priloggla1 where Record>"_s + QString::number(lastRequest)
+                                       + u" order by Record"_s);
+    }
+
+    double same(const char* what) { return bench::sameState(QString::fromLatin1(what), posted, state()) ? 1 : 0; }
 
     void undo()
     {
         // The orders emptied by truncation: rows deleted just before would
         // lie in the indexes until the server purges them, and the next
         // run's first reads of the highest numbers would step over them.
+        // A loaded year's own orders stay: the postings' are deleted.
         db::Connection& c = podaci->budzet;
-        c.exec(QStringLiteral("truncate table finstavke"));
-        c.exec(QStringLiteral("truncate table finglava"));
-        c.exec(QStringLiteral("update priloggla1 set Placen=0, finbroj='', DatumPlacanja=NULL"));
+        if (lastOrder == 0) {
+            c.exec(QStringLiteral("truncate table finstavke"));
+            c.exec(QStringLiteral("truncate table finglava"));
+        } else {
+            bench::removeRowsAfter(c, u"finstavke"_s, lastOrderLine);
+            bench::removeRowsAfter(c, u"finglava"_s, lastOrder);
+        }
+        c.exec(QStringLiteral("update priloggla1 set Placen=0, finbroj='', DatumPlacanja=NULL where Record>")
+               + QString::number(lastRequest));
         c.commit();
     }
 };
@@ -93,11 +137,11 @@ void BM_PostRequests(benchmark::State& state)
     for (auto _ : state) {
         const quint64 before = env->podaci->budzet.statementCount();
         for (qint64 r = 1; r <= env->requests; ++r)
-            requests::PostRequest(*env->podaci, 1, r, planner, QDate(2024, 3, 5));
+            requests::PostRequest(*env->podaci, 1, env->lastRequest + r, planner, QDate(2024, 3, 5));
         statements = env->podaci->budzet.statementCount() - before;
         state.PauseTiming();
-        state.counters["ledger_lines"] = bench::ledgerLines(env->podaci->budzet);
-        state.counters["same_state"] = bench::sameState(env->posted, env->state(), "posting");
+        state.counters["ledger_lines"] = bench::ledgerLines(env->podaci->budzet, env->lastOrderLine);
+        state.counters["same_state"] = env->same("posting");
         env->undo();
         state.ResumeTiming();
     }
@@ -114,7 +158,7 @@ void writeBare(db::Connection& c, qint64 r)
     bench::writeOrdersBare(c, orders);
     c.exec(QStringLiteral("update priloggla1 set Placen=1, DatumPlacanja='2024-03-05', finbroj='%1' where Record=%2")
                .arg(finBroj)
-               .arg(r));
+               .arg(env->lastRequest + r));
 }
 
 /// The bare rows, committed after each request (`perRequest`) or once.
@@ -129,8 +173,8 @@ void bareInserts(benchmark::State& state, bool perRequest)
         }
         c.commit();
         state.PauseTiming();
-        state.counters["ledger_lines"] = bench::ledgerLines(env->podaci->budzet);
-        state.counters["same_state"] = bench::sameState(env->posted, env->state(), "bare inserts");
+        state.counters["ledger_lines"] = bench::ledgerLines(env->podaci->budzet, env->lastOrderLine);
+        state.counters["same_state"] = env->same("bare inserts");
         env->undo();
         state.ResumeTiming();
     }

@@ -123,6 +123,30 @@ void BM_OnePassLedgerYardstick(benchmark::State& state)
 }
 BENCHMARK(BM_OnePassLedgerYardstick)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The same groups written another way, as a DBA who does not know the
+// program's statement would: the lines of the journals up to the closing
+// date (a semi-join, which the server may turn into a look-up of each
+// line's journal or a table of the journals' keys, as it finds cheaper)
+// summed by their stored account, source and sub-code, with no expression
+// computed per line; only those groups are mapped to the chart's four
+// digits (the economic account a transfer account finances) and summed
+// again.
+const QString kAccountFirstYardstick = QStringLiteral(
+    "with by_account as ("
+    " select l.SifraKonta, l.IzF, l.PIF, sum(l.Dug - l.Potrazivanje) as amount from finstavke l"
+    " where l.VrstaKnjige = 'Pomocna' and l.RecGla in (select j.Record from finglava j where j.Datum <= '2024-12-31')"
+    " group by l.SifraKonta, l.IzF, l.PIF)"
+    " select l.SifraKonta like '49%' as transfer, c.konto, l.IzF, l.PIF, sum(l.amount) from by_account l"
+    " join konta c on c.konto = if(l.SifraKonta like '49%', mid(l.SifraKonta, 3, 4), left(l.SifraKonta, 4))"
+    " group by transfer, c.konto, l.IzF, l.PIF");
+void checkLedgerYardstick(const QString& sql);
+void BM_AccountFirstLedgerYardstick(benchmark::State& state)
+{
+    checkLedgerYardstick(kAccountFirstYardstick);
+    bench::bareSelect(state, *env->raw, kAccountFirstYardstick);
+}
+BENCHMARK(BM_AccountFirstLedgerYardstick)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The statements the working statement sent before: the chart joined to
 // every line on an expression of its account, ordinary and transfer
 // accounts in two passes.
@@ -142,9 +166,9 @@ void BM_TwoPassStatementsBefore(benchmark::State& state)
 }
 BENCHMARK(BM_TwoPassStatementsBefore)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-/// The yardstick gives the groups the program reads (its groups per program
-/// item summed back), to the cent; otherwise the bench stops.
-void checkLedgerYardstick()
+/// The yardstick `sql` gives the groups the program reads (its groups per
+/// program item summed back), to the cent; otherwise the bench stops.
+void checkLedgerYardstick(const QString& sql)
 {
     std::map<QString, double> sums;
     for (const statements::ProgramLedgerGroup& g :
@@ -154,7 +178,7 @@ void checkLedgerYardstick()
     std::map<QString, core::Money> program, yardstick;
     for (const auto& [key, amount] : sums)
         program[key] = core::Money::fromAmount(amount);
-    for (const auto& row : env->podaci->budzet.query(kOnePassYardstick).rows)
+    for (const auto& row : env->podaci->budzet.query(sql).rows)
         yardstick[QStringList{row[0].toString(), row[1].toString(), row[2].toString(), row[3].toString()}.join(
             u'|')] = core::Money::fromAmount(row[4].toDouble());
     if (program != yardstick || program.empty()) {
@@ -166,7 +190,7 @@ void checkLedgerYardstick()
 
 void BM_WorkingStatement(benchmark::State& state)
 {
-    checkLedgerYardstick();
+    checkLedgerYardstick(kOnePassYardstick);
     for (auto _ : state)
         statements::BuildWorkingStatement(env->podaci->budzet, env->request, statements::kPrintedStatement);
 }

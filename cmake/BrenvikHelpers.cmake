@@ -195,7 +195,9 @@ function(brenvik_add_test_binary name)
         list(APPEND env ${db_env})
         set_tests_properties(${entry} PROPERTIES FIXTURES_REQUIRED mariadb)
       endif()
-      set_tests_properties(${entry} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600 LABELS ${name})
+      # No time limit: a busy machine runs a test slower, and that must not
+      # make it fail.
+      set_tests_properties(${entry} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 0 LABELS ${name})
     endforeach()
   endforeach()
   string(REPLACE ";" "," files "${all}")

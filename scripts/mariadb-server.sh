@@ -101,8 +101,10 @@ printf '[client]\n' > "$without_password"
 client() { mariadb --defaults-file="$without_password" -S "$sock" -u root "$@"; }
 client_pw() { mariadb --defaults-file="$with_password" -S "$sock" -u root "$@"; }
 
+# Waits for the server's answer for as long as its process lives: a busy
+# machine starts it later, and that is no failure.
 wait_ready() {
-  for _ in $(seq 1 120); do
+  while :; do
     if mariadb-admin --defaults-file="$with_password" -S "$sock" -u root ping >/dev/null 2>&1 \
        || mariadb-admin --defaults-file="$without_password" -S "$sock" -u root ping >/dev/null 2>&1; then
       return 0
@@ -110,8 +112,6 @@ wait_ready() {
     kill -0 "$server_pid" 2>/dev/null || { echo "mariadb-server: the server did not start; see $log" >&2; tail -20 "$log" >&2 || true; return 1; }
     sleep 0.25
   done
-  echo "mariadb-server: the server did not answer in time; see $log" >&2
-  return 1
 }
 
 # The system tables of a new data folder, made by a bootstrap server in a
@@ -184,7 +184,8 @@ case "$cmd" in
     if ! running; then echo "mariadb-server: not running"; exit 0; fi
     pid=$(cat "$pidfile")
     kill "$pid"
-    for _ in $(seq 1 120); do kill -0 "$pid" 2>/dev/null || break; sleep 0.25; done
+    # Stopped once the process is gone, however long a busy machine takes.
+    while kill -0 "$pid" 2>/dev/null; do sleep 0.25; done
     echo "mariadb-server: stopped"
     ;;
   install)

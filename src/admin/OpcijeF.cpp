@@ -9,6 +9,7 @@
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/ui/FormButton.h"
+#include "platform/ui/ScrollingPage.h"
 #include "platform/prompt/Prompter.h"
 #include "edition/EditionPolicy.h"
 #include "shell/GlavnaF.h"
@@ -83,7 +84,8 @@ TOpcijeF::TOpcijeF(shell::TPodaciF& podaci, bool programBudget, QWidget* parent)
     layout->addWidget(pages);
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet1"));
-    pages->addTab(page, QStringLiteral("Sistemske opcije"));
+    // The options scroll in a window lower than they are.
+    pages->addTab(new ui::ScrollingPage(page), QStringLiteral("Sistemske opcije"));
     auto* pageLayout = new QVBoxLayout(page);
 
     // "Ostalo": the flags and the commitment limit.

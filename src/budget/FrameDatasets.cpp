@@ -57,9 +57,18 @@ void installFrameEvents(shell::TPodaciF& podaci, db::Dataset& d)
     };
 }
 
+// The amounts of both tables read as amounts everywhere: "1.000.000,00".
+void showAsAmount(db::Field* f)
+{
+    if (f)
+        f->displayFormat = db::format::kAmount;
+}
+
 void labelAppropriationFields(shell::TPodaciF& podaci, db::Dataset& d)
 {
     for (const AppropriationColumn& c : AppropriationColumns()) {
+        showAsAmount(d.findField(c.initial));
+        showAsAmount(d.findField(c.current));
         if (db::Field* f = d.findField(c.initial)) {
             f->setDisplayLabel(u"Izv fin "_s + c.source);
             const QString source = c.source;
@@ -87,6 +96,8 @@ void labelQuotaFields(shell::TPodaciF& podaci, db::Dataset& d)
     for (int m = 1; m <= 12; ++m) {
         const QString name = MonthNames().at(m - 1);
         const QString current = u"m"_s + QString::number(m) + u"TK"_s;
+        showAsAmount(d.findField(u"m"_s + QString::number(m)));
+        showAsAmount(d.findField(current));
         if (db::Field* f = d.findField(u"m"_s + QString::number(m))) {
             f->setDisplayLabel(name);
             f->onChange = [&podaci, m, current](db::Field& field) {
@@ -101,6 +112,7 @@ void labelQuotaFields(shell::TPodaciF& podaci, db::Dataset& d)
             f->readOnly = true;
         }
     }
+    showAsAmount(d.findField(u"TekuciIznos"_s));
     if (db::Field* f = d.findField(u"TekuciIznos"_s)) {
         f->setDisplayLabel(u"Tekuci iznos"_s);
         f->readOnly = true;

@@ -104,6 +104,12 @@ TPB_fEntry::TPB_fEntry(shell::TPodaciF& podaci, PlanEntryKind kind, int firstYea
         amounts_[i]->setObjectName(u"cxDBTextEdit"_s + QString::number(i + 1));
         form->addRow(labels_[i], amounts_[i]);
     }
+    // The statement takes the plan's amounts as they stand in its columns
+    // kept in thousands: an amount typed in dinars would be a thousand
+    // times too large.
+    auto* unit = new QLabel(u"Iznosi se unose u hiljadama dinara."_s, this);
+    unit->setObjectName(u"AmountUnit"_s);
+    form->addRow(QString(), unit);
     layout->addLayout(form);
 
     auto* bar = new QHBoxLayout;

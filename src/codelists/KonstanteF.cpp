@@ -14,6 +14,7 @@
 #include "platform/ui/GuardedCommand.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/RecordGrid.h"
+#include "platform/ui/ScrollingPage.h"
 #include "shell/GlavnaF.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
@@ -221,7 +222,9 @@ TKonstanteF::TKonstanteF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(par
     Notebook1->setObjectName(u"Notebook1"_s);
     for (int page = 0; page < 4; ++page)
         Notebook1->addWidget(buildPage(page));
-    singleLayout->addWidget(Notebook1);
+    // The pages scroll: the contract page's groups are taller than a
+    // 1366×768 screen, and a lower window squeezed its rates and codes.
+    singleLayout->addWidget(new ui::ScrollingPage(Notebook1, single));
     PageControl1->addTab(single, u"Pojedinacni prikaz"_s);
     root->addWidget(PageControl1);
 

@@ -20,6 +20,7 @@
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/RecordGrid.h"
 #include "platform/ui/RequiredCaption.h"
+#include "platform/ui/ScrollingPage.h"
 #include "shell/ColumnFilter.h"
 #include "shell/GlavnaF.h"
 #include "shell/MessageCatalogue.h"
@@ -239,7 +240,8 @@ void TUniver1F::buildGrid()
     l2->setContentsMargins(0, 0, 0, 0);
     Notebook1 = new QStackedWidget(TabSheet2);
     Notebook1->setObjectName(u"Notebook1"_s);
-    l2->addWidget(Notebook1);
+    // A page with a grid under its fields scrolls in a low window.
+    l2->addWidget(new ui::ScrollingPage(Notebook1, TabSheet2));
     PageControl1->addTab(TabSheet2, u"Pojedinacni prikaz"_s);
 }
 

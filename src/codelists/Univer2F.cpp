@@ -17,6 +17,7 @@
 #include "platform/ui/GuardedCommand.h"
 #include "platform/prompt/Prompter.h"
 #include "platform/ui/RecordGrid.h"
+#include "platform/ui/ScrollingPage.h"
 #include "shell/GlavnaF.h"
 #include "shell/MessageCatalogue.h"
 #include "shell/PodaciF.h"
@@ -218,7 +219,8 @@ TUniver2F::TUniver2F(shell::TPodaciF& podaci, QWidget* parent) : QDialog(parent)
     auto* singleLayout = new QVBoxLayout(single);
     Notebook1 = new QStackedWidget(single);
     Notebook1->setObjectName(u"Notebook1"_s);
-    singleLayout->addWidget(Notebook1);
+    // A page with a grid under its fields scrolls in a low window.
+    singleLayout->addWidget(new ui::ScrollingPage(Notebook1, single));
     PageControl1->addTab(single, u"Pojedinacni prikaz"_s);
     root->addWidget(PageControl1);
     buildPages();

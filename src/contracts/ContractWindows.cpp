@@ -270,10 +270,11 @@ void ContractMode::configure(TUnosAutoriF& form)
         form.buttonIzmeni->setEnabled(false);
     }
     if (configurations) {
-        // The calculations above, the lines of the current one below.
+        // The calculations above, the lines of the current one below: both
+        // in a maximised window on a 1366×768 screen.
         form.gridChild->show();
-        form.gridMaster->setMinimumHeight(300);
-        form.gridChild->setMinimumHeight(300);
+        form.gridMaster->setMinimumHeight(180);
+        form.gridChild->setMinimumHeight(180);
     }
     if (headers)
         headers->setFilter(ContractListFilter(window_, edition_, currentCode(form)));

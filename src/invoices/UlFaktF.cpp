@@ -25,6 +25,7 @@
 #include "platform/ui/FormButton.h"
 #include "platform/ui/GuardedCommand.h"
 #include "platform/ui/RecordGrid.h"
+#include "platform/ui/ScrollingPage.h"
 #include "requests/entry/EntryLookupBox.h"
 #include "requests/lists/ListContext.h"
 #include "requests/lists/RequestPrinting.h"
@@ -206,8 +207,10 @@ void TUlFaktF::build()
     TabSheet2->setObjectName(u"TabSheet2"_s);
     auto* single = new QVBoxLayout(TabSheet2);
     single->setContentsMargins(0, 0, 0, 0);
+    // The document's fields and its payments scroll in a window lower than
+    // they are (a maximised window on a 1366×768 screen).
     Frame51 = new TFrame5(TabSheet2);
-    single->addWidget(Frame51);
+    single->addWidget(new ui::ScrollingPage(Frame51, TabSheet2));
     PageControl1->addTab(TabSheet2, u"Pojedinacni prikaz"_s);
 
     TabSheet3 = new QWidget(PageControl1);
@@ -215,7 +218,7 @@ void TUlFaktF::build()
     auto* pay = new QVBoxLayout(TabSheet3);
     pay->setContentsMargins(0, 0, 0, 0);
     Frame61 = new TFrame6(window_.policy(), TabSheet3);
-    pay->addWidget(Frame61);
+    pay->addWidget(new ui::ScrollingPage(Frame61, TabSheet3));
     PageControl1->addTab(TabSheet3, u"Placanja"_s);
 
     buildPostingPage();

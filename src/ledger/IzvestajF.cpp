@@ -12,6 +12,7 @@
 #include "platform/report/PageRenderer.h"
 #include "platform/ui/CloseWindow.h"
 #include "platform/ui/DatasetModel.h"
+#include "platform/ui/ScrollingPage.h"
 #include "requests/entry/CodeListBox.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
@@ -187,7 +188,9 @@ TIzvestajF::TIzvestajF(shell::TPodaciF& podaci, shell::TGlavnaF* main, const QSt
     auto* layout = new QVBoxLayout(this);
     notebook_ = new QStackedWidget(this);
     notebook_->setObjectName(u"Notebook1"_s);
-    layout->addWidget(notebook_, 1);
+    // A page taller than the window (the filters of a program-budget
+    // report on a 1366×768 screen) scrolls rather than squeezing its fields.
+    layout->addWidget(new ui::ScrollingPage(notebook_, this), 1);
     auto* buttons = new QHBoxLayout;
     back_ = new QPushButton(u"Povratak"_s, this);
     back_->setObjectName(u"BitBtn6"_s);
@@ -232,7 +235,10 @@ void TIzvestajF::fitWidthToPages()
     // the room then.
     QMdiArea* area = sub->mdiArea();
     const int room = area->isVisible() ? area->viewport()->width() : area->screen()->availableGeometry().width();
-    const int wanted = std::min(sub->minimumSizeHint().width(), room);
+    // The form's own need (its layout has just been asked again), with the
+    // window's frame; the window's cached hint follows a round later.
+    const int frame = sub->width() - width();
+    const int wanted = std::min(std::max(sub->minimumSizeHint().width(), minimumSizeHint().width() + frame), room);
     if (wanted <= sub->width())
         return;
     sub->resize(wanted, sub->height());

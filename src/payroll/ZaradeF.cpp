@@ -15,6 +15,7 @@
 #include "platform/ui/EditableDatasetModel.h"
 #include "platform/ui/GuardedCommand.h"
 #include "platform/ui/RecordGrid.h"
+#include "platform/ui/ScrollingPage.h"
 #include "requests/data/BudgetChecks.h"
 #include "requests/data/DraftSession.h"
 #include "requests/posting/KonPlF.h"
@@ -119,7 +120,14 @@ TZaradeF::TZaradeF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), 
     setObjectName(u"TZaradeF"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     resize(760, 600);
-    auto* outer = new QVBoxLayout(this);
+    // The lists, totals and pages scroll together in a window lower than
+    // they are (a scholarship month's payments on a 1366×768 screen).
+    auto* body = new QWidget(this);
+    body->setObjectName(u"Body"_s);
+    auto* outer = new QVBoxLayout(body);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(new ui::ScrollingPage(body, this));
 
     DBGrid1 = ui::recordGrid(u"DBGrid1"_s, this);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this,

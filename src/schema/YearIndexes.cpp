@@ -142,6 +142,41 @@ const std::vector<YearIndex>& LateYearIndexes()
                        QStringLiteral("PodRB"), false, QStringLiteral("BrojZahteva_PodRB")});
         // The PPP-PD fills replace, and the return reads, one source's rows.
         out.push_back({QStringLiteral("ppp_pd"), QStringLiteral("IntVrsta"), {QStringLiteral("IntVrsta")}});
+        // The budget check's sums: each reads its budget line's rows alone,
+        // from the index, however many lines the year holds and however they
+        // are spread over the accounts. The source, the codes and the flags
+        // the sums compare for equality come first, the account they compare
+        // by its beginning after them, then what the sums add up and the
+        // header they join. The program-budget codes come from the edition's
+        // introduction: a year without them gets those indexes once it has.
+        const QStringList codes = {QStringLiteral("IzF"), QStringLiteral("FK"), QStringLiteral("strProgram_Sifra"),
+                                   QStringLiteral("PASifra"), QStringLiteral("SP")};
+        const QString introduced = QStringLiteral("PASifra");
+        const QStringList ledgerKind = {QStringLiteral("VrstaKnjige"), QStringLiteral("prilog")};
+        const QStringList ledgerSums = {QStringLiteral("SifraKonta"), QStringLiteral("RecGla"), QStringLiteral("Dug"),
+                                        QStringLiteral("Potrazivanje")};
+        out.push_back({QStringLiteral("finstavke"), QStringLiteral("idx_finstavke_budzet"), ledgerKind + codes + ledgerSums,
+                       {}, introduced});
+        // The standard edition's budget line is the account and the
+        // functional classification alone: each table has a second index
+        // over the source and FK only (`_fk`), which reads that line's rows
+        // where the first would read every program's of the FK.
+        const QStringList fkOnly = codes.mid(0, 2);
+        out.push_back({QStringLiteral("finstavke"), QStringLiteral("idx_finstavke_budzet_fk"),
+                       ledgerKind + fkOnly + ledgerSums});
+        const QString ek = QStringLiteral("EK"), date = QStringLiteral("DatPl"), header = QStringLiteral("RecFin"),
+                      amount = QStringLiteral("Iznos");
+        // Commitments (5) are summed without their changes (`promena`);
+        // commitments and their changes (6) are dated by line.
+        for (const char* t : {"prilogstavke1", "prilogstavke3", "prilogstavke5", "prilogstavke6"}) {
+            const QString table = QLatin1String(t);
+            const QStringList lead = table == u"prilogstavke5" ? QStringList{QStringLiteral("promena")} : QStringList();
+            const QStringList sums = table == u"prilogstavke5" || table == u"prilogstavke6"
+                ? QStringList{ek, date, header, amount}
+                : QStringList{ek, header, amount};
+            out.push_back({table, QStringLiteral("idx_%1_budzet").arg(table), lead + codes + sums, {}, introduced});
+            out.push_back({table, QStringLiteral("idx_%1_budzet_fk").arg(table), lead + fkOnly + sums});
+        }
         return out;
     }();
     return indexes;

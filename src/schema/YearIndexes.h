@@ -50,7 +50,11 @@ struct YearIndex {
 /// requests (`ulplacanja` by `RecGla` and `zahtevTabela`); the amounts drawn on a
 /// commitment line (`prilogstavke` by `BrojZahteva`, `PodRB` and `Iznos`, in place of
 /// the index over the first two); the rows of one PPP-PD source (`ppp_pd` by
-/// `IntVrsta`).
+/// `IntVrsta`); the rows of one budget line that the budget check sums
+/// (`finstavke` by book, request mark, source, codes and account; the
+/// payment, transfer, commitment and commitment-change lines by source,
+/// codes and account; each in both editions' forms), each with the columns
+/// the sums read.
 const std::vector<YearIndex>& LateYearIndexes();
 
 /// The request header tables whose numbers are kept as numbers too.

@@ -483,7 +483,9 @@ CREATE TABLE `finstavke` (
   KEY `uvozstavka` (`UvozStavka`),
   KEY `idx_finstavke_konto` (`SifraKonta`, `VrstaKnjige`),
   KEY `idx_finstavke_dod` (`VrstaDod`, `RecFinDod`),
-  KEY `idx_finstavke_sifproj` (`SifProj`)
+  KEY `idx_finstavke_sifproj` (`SifProj`),
+  KEY `idx_finstavke_budzet` (`VrstaKnjige`, `prilog`, `IzF`, `FK`, `strProgram_Sifra`, `PASifra`, `SP`, `SifraKonta`, `RecGla`, `Dug`, `Potrazivanje`),
+  KEY `idx_finstavke_budzet_fk` (`VrstaKnjige`, `prilog`, `IzF`, `FK`, `SifraKonta`, `RecGla`, `Dug`, `Potrazivanje`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- Treasury recapitulation of business trips.
@@ -1783,7 +1785,9 @@ CREATE TABLE `prilogstavke1` (
   `intRecZbirni` int(11) DEFAULT NULL,
   PRIMARY KEY (`Record`),
   KEY `recFin` (`RecFin`),
-  KEY `EK_FK_IzF` (`EK`, `FK`, `IzF`)
+  KEY `EK_FK_IzF` (`EK`, `FK`, `IzF`),
+  KEY `idx_prilogstavke1_budzet` (`IzF`, `FK`, `strProgram_Sifra`, `PASifra`, `SP`, `EK`, `RecFin`, `Iznos`),
+  KEY `idx_prilogstavke1_budzet_fk` (`IzF`, `FK`, `EK`, `RecFin`, `Iznos`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- Draft lines of payment requests without a commitment.
@@ -1884,7 +1888,9 @@ CREATE TABLE `prilogstavke3` (
   `PASifra` varchar(20) DEFAULT NULL,
   PRIMARY KEY (`Record`),
   KEY `recFin` (`RecFin`),
-  KEY `EK_FK_IzF` (`EK`, `FK`, `IzF`)
+  KEY `EK_FK_IzF` (`EK`, `FK`, `IzF`),
+  KEY `idx_prilogstavke3_budzet` (`IzF`, `FK`, `strProgram_Sifra`, `PASifra`, `SP`, `EK`, `RecFin`, `Iznos`),
+  KEY `idx_prilogstavke3_budzet_fk` (`IzF`, `FK`, `EK`, `RecFin`, `Iznos`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- Requests of kind 4: lines.
@@ -1960,7 +1966,9 @@ CREATE TABLE `prilogstavke5` (
   PRIMARY KEY (`Record`),
   KEY `EK_FK_IzF` (`EK`, `FK`, `IzF`),
   KEY `RecFin_RedniBroj` (`RecFin`, `RedniBroj`),
-  KEY `DatPl` (`DatPl`)
+  KEY `DatPl` (`DatPl`),
+  KEY `idx_prilogstavke5_budzet` (`promena`, `IzF`, `FK`, `strProgram_Sifra`, `PASifra`, `SP`, `EK`, `DatPl`, `RecFin`, `Iznos`),
+  KEY `idx_prilogstavke5_budzet_fk` (`promena`, `IzF`, `FK`, `EK`, `DatPl`, `RecFin`, `Iznos`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- Draft lines of commitment requests.
@@ -2038,7 +2046,9 @@ CREATE TABLE `prilogstavke6` (
   PRIMARY KEY (`Record`),
   KEY `recFin` (`RecFin`),
   KEY `BrojZahteva_PodRB` (`BrojZahteva`, `PodRB`),
-  KEY `EK_FK_IzF` (`EK`, `FK`, `IzF`)
+  KEY `EK_FK_IzF` (`EK`, `FK`, `IzF`),
+  KEY `idx_prilogstavke6_budzet` (`IzF`, `FK`, `strProgram_Sifra`, `PASifra`, `SP`, `EK`, `DatPl`, `RecFin`, `Iznos`),
+  KEY `idx_prilogstavke6_budzet_fk` (`IzF`, `FK`, `EK`, `DatPl`, `RecFin`, `Iznos`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
 -- Requests of kind 7: lines.

@@ -6,6 +6,7 @@
 
 #include "budget/TabelaF.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "platform/ui/DatasetModel.h"
 #include "requests/entry/CodeListBox.h"
 #include "requests/posting/PostingParametersF.h"
 
@@ -14,6 +15,7 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTableView>
 #include <QTimer>
 
 namespace {
@@ -174,6 +176,59 @@ TEST_P(BudgetFrameProgram, OpeningALineAndEnteringItsQuotasThroughTheMenus)
     ASSERT_NE(table->ReportWindow, nullptr) << p.problems();
     EXPECT_EQ(table->ReportWindow->windowTitle(), u"Zbirni prikaz raspoloživih kvota - FK [912], za mesec [ januar]"_s);
     EXPECT_EQ(table->ReportWindow->dataSource()->recordCount(), 1) << "only 423 has a quota";
+    EXPECT_EQ(p.problems(), "");
+}
+
+// The appropriation and quota grids show their amounts as amounts
+// ("1.000.000,00"); an edited cell still starts from the number itself.
+TEST_P(BudgetFrameProgram, TheFrameGridsShowAmountsWithThousandsPoints)
+{
+    ui::ScriptedPrompter p;
+    const bool pb = policy.isProgramBudget();
+    const auto chooseTheLine = [&] {
+        if (pb)
+            programtest::chooseLine(p);
+        else
+            p.expectInput(u"912"_s);
+    };
+    chooseTheLine();
+    p.expectMessage();
+    item(u"Otvaranjeaproprijacijenaodredjenojfunkcionalnojklasifikaciji1"_s)->trigger();
+    ASSERT_EQ(p.prompts.back().text, u"Operacija uspešno okončana"_s) << p.problems();
+    admin.exec(u"update Kor1God2024.aproprijacije set I1=1234567.5, I1TA=1000000 where Konto='423' and fk='912'"_s);
+    admin.exec(u"update Kor1God2024.kvote set m1=1000000, m1TK=250.25 where Konto='423' and fk='912'"_s);
+    admin.commit();
+
+    const struct {
+        QString item;
+        QList<std::pair<QString, QString>> cells; ///< field, text shown
+    } windows[] = {
+        {u"Unosprvobitneaproprijacije1"_s, {{u"I1"_s, u"1.234.567,50"_s}, {u"I1TA"_s, u"1.000.000,00"_s}}},
+        {u"Unosprvobitnekvote1"_s, {{u"m1"_s, u"1.000.000,00"_s}, {u"m1TK"_s, u"250,25"_s}}},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.item.toStdString());
+        chooseTheLine();
+        item(w.item)->trigger();
+        budget::TTabelaF* table = activeTable();
+        ASSERT_NE(table, nullptr) << p.problems();
+        ASSERT_TRUE(table->dataSource()->locate(u"Konto"_s, u"423"_s));
+        auto* grid = table->findChild<QTableView*>(u"DBGrid1"_s);
+        ASSERT_NE(grid, nullptr);
+        auto* model = qobject_cast<ui::DatasetModel*>(grid->model());
+        ASSERT_NE(model, nullptr);
+        const int row = table->dataSource()->recNo();
+        for (const auto& [field, text] : w.cells) {
+            int column = -1;
+            for (int c = 0; c < model->columnCount(); ++c)
+                if (model->fieldOfColumn(c)->name().compare(field, Qt::CaseInsensitive) == 0)
+                    column = c;
+            ASSERT_GE(column, 0) << field.toStdString();
+            const QModelIndex at = model->index(row, column);
+            EXPECT_EQ(at.data(Qt::DisplayRole).toString(), text) << field.toStdString();
+            EXPECT_EQ(at.data(Qt::EditRole).toDouble(), table->dataSource()->field(field).asFloat());
+        }
+    }
     EXPECT_EQ(p.problems(), "");
 }
 

@@ -1,8 +1,9 @@
 // Every module button and every menu item that a logged-in administrator
-// sees, in both editions, opens its window or runs its command, and every
-// button a report window offers does something; the items whose module is
-// not built yet are exactly those of the program's list of missing modules,
-// and the README names those modules.
+// sees, in both editions, opens the window or runs the command it names, the
+// menus show exactly the items each edition's list shows, and every button
+// a report window offers does something; the items whose module is not
+// built yet are exactly those of the program's list of missing modules, and
+// the README names those modules.
 
 #include "menu_walk_fixture.h"
 
@@ -25,9 +26,260 @@ using namespace Qt::StringLiterals;
 using menuwalk::CautiousPrompter;
 using menuwalk::MenuWalk;
 
+/// What a module button or menu item shows when that is not a window titled
+/// with the item's caption: a part of what the walk sees ("class: title" of a
+/// window, "menu: name", "form: class" of a modal form, a prompt or message
+/// with its text, "file: name", "workbook"). `only` names the one edition
+/// the line holds for; empty, both.
+struct Shows {
+    const char* component;
+    const char* shown;
+    const char* only = "";
+};
+
+// clang-format off
+const Shows kShows[] = {
+    {"BitBtn7", "menu: PreuzObaveza"},
+    {"BitBtn1", "menu: Unos"},
+    {"BitBtn15", "menu: PrivremeniZahtevi"},
+    {"BitBtn13", "menu: PomocnaKnjiga"},
+    {"BitBtn4", "menu: GlavnaKnjiga"},
+    {"BitBtn6", "menu: Fakturisanje"},
+    {"BitBtn10", "form: TIzborComboF"},
+    {"BitBtn8", "form: TIzborComboF"},
+    {"BitBtn3", "menu: ZarDev"},
+    {"BitBtn17", "menu: Stimulacija", "ProgramBudget"},
+    {"BitBtn16", "menu: ProgramskiBudzet", "ProgramBudget"},
+    {"BitBtn2", "menu: Sifr"},
+    {"BitBtn12", "menu: Servis"},
+    {"BitBtn5", "form: TIzlazF"},
+    {"Glavnimenu1", "panel"},
+    {"Glavnimeni1", "panel"},
+    {"Glavnimeni3", "panel"},
+    {"Glavnimeni4", "panel"},
+    {"Glavnimeni5", "panel"},
+    {"Ucenici1", "payroll::TZaradeF: Stipendije (ucenici)"},
+    {"Studenti1", "payroll::TZaradeF: Stipendije (studenti)"},
+    {"Sportisti1", "payroll::TZaradeF: Stipendije (sportisti)"},
+    {"Glavnimeni2", "panel"},
+    {"Popisstalnozaposlenih1", "codelists::TUniver1F: Stalno zaposleni"},
+    {"Konstantepotrebneyanaknadetroskova1", "codelists::TKonstanteF: Konstante za naknade troskova"},
+    {"Popisstalnozaposlenih2", "codelists::TUniver1F: Stalno zaposleni"},
+    {"Konstantepotrebnezanaknadetroskova1", "codelists::TKonstanteF: Konstante za naknade troskova"},
+    {"Popisstalnozaposlenih3", "codelists::TUniver1F: Stalno zaposleni"},
+    {"Konstantepotrebnezanaknadetroskova2", "codelists::TKonstanteF: Konstante za naknade troskova"},
+    {"MenuItem35", "codelists::TUniver1F: Stalno zaposleni"},
+    {"MenuItem170", "codelists::TKonstanteF: Konstante za naknade troskova"},
+    {"Popiszaposlenih1", "codelists::TUniver1F: Stalno zaposleni"},
+    {"Konstanteopste1", "codelists::TKonstanteF: Konstante (devizne zarade)"},
+    {"Programi1", "codelists::TUniver1F: Popis sifri programa", "ProgramBudget"},
+    {"Funkcionalneklasifikacije1", "codelists::TUniver2F: Popis funkcionalnih klasifikacija", "ProgramBudget"},
+    {"Programskeaktivnosti2", "choice: Izaberite program", "ProgramBudget"},
+    {"Projekti1", "choice: Izaberite program", "ProgramBudget"},
+    {"Programskiperiod1", "codelists::TUniver1F: Programski budzet - PLANOVI", "ProgramBudget"},
+    {"PredlogbudzetaFinansijskogplana1", "message: Nije odabran nijedan programski period", "ProgramBudget"},
+    {"Administracijadirektnihkorisnikaiposlovnihgodina1", "form: TFirIGodF"},
+    {"UvozSQLupita1", "open:"},
+    {"Prenosifarnikaizjednogkorisnikaudrugogkorisnika1", "form: TfrmBrenvik_CopySifr"},
+    {"IspravkaPopunjavanjepraznihstavkikodknjizenjaobracunaugovoraifakturaizvorfinasfunkcklaspodekonmklaspodizvorfinans1", "message: Operacija uspešno okončana."},
+    {"Brisanjeprogramaprojekatafukcionalnihklasifikacija2", "message: Mozete brisati samo u 2015. godini", "ProgramBudget"},
+    {"IspravkaBrisanjeanalitikaizugovora01U02U03Ui04U1", "message: Operacija uspesno zavrsena", "ProgramBudget"},
+    {"Uvezidobavljaceilica1", "open:  ## message: Izaberite odgovarajuci excel fajl!", "ProgramBudget"},
+    {"NalogzaknjizenjepomocnaknjigaII1", "ledger::TIzvestajF: Nalog za knjizenje pomocne knjige"},
+    {"Dnevnikpomocneknjigeeksel1", "workbook", "ProgramBudget"},
+    {"Karticapomocneevidencije1", "ledger::TIzvestajF: Kartice pomocne knjige"},
+    {"Karticapomocneevidencijesaanalitikama1", "ledger::TIzvestajF: Kartice pomocne knjige (sa analitikama)"},
+    {"Karticepomocneevidencijekumulativno1", "ledger::TIzvestajF: Kartice pomocne knjige - kumulativni izvestaj"},
+    {"Karticepomocneevidencijeopsegsapocetnimstanjem1", "ledger::TIzvestajF: Kartice pomocne knjige - opseg"},
+    {"Spisaknalogauneravnotezi1", "ledger::TIzvestajF: Nalozi u neravnotezi"},
+    {"MenuItem162", "ledger::TIzvestajF: Nalog za knjizenje glavne knjige"},
+    {"Karticaglavneknjige1", "ledger::TIzvestajF: Kartice glavne knjige"},
+    {"Karticaglavneknjigesaanalitikama1", "ledger::TIzvestajF: Kartice glavne knjige (sa analitikama)"},
+    {"Brutobilansglavneknjigeopsegsapocetnimstanjem1", "ledger::TIzvestajF: Kartice glavne knjige - opseg"},
+    {"Svekarticeglavneevidencijekojesuimalepromene1", "ledger::TIzvestajF: Kartice glavne knjige - kumulativni izvestaj"},
+    {"Specifikacijafinansijskogprometaglavnaknjiga1", "ledger::TIzvestajF: Specifikacija finansijskog prometa - glavna knjiga"},
+    {"IzvestajoizvrsenjubudzetaObrazacbroj5glavnaknjiga1", "ledger::TIzvestajF: Izvestaj o izvrsenju budzeta - glavna knjiga"},
+    {"Dnevniizvestaj2", "ledger::TIzvestajF: Dnevni izvestaj finansijskog prometa (glavna knjiga)"},
+    {"Novikontniplan1", "form: TUvozKPF"},
+    {"Promenaobrascabroj51", "form: TUvozKPF"},
+    {"Brojeviknjizenjakojinedostaju1", "file: BrojeviKnjizenja.txt"},
+    {"Zahtevzapreuzimanjeobavezeprivremenizahtevi1", "requests::TPregledF: Tabelarni pregled - zahtev za preuzimanje obaveze -"},
+    {"Zahtevzaplacanjesapreuzetomobavezomprivremenizahtevi1", "requests::TPregledF: Tabelarni pregled - zahtev za placanje sa preuzetom"},
+    {"Unosprvobitneaproprijacije1", "message: Budžetska linija se bira iz šifarnika koji su prazni: „Sifre pr", "ProgramBudget"},
+    {"Otvaranjeaproprijacijenaodredjenojfunkcionalnojklasifikaciji1", "message: Budžetska linija se bira iz šifarnika koji su prazni: „Sifre pr", "ProgramBudget"},
+    {"Otvaranjeaproprijacijenaodredjenojfunkcionalnojklasifikaciji1", "input: Upisite funkcionalnu klasifikaciju na kojoj želite da otvorite ap", "Standard"},
+    {"Brisanjeaproprijacijenaodredjenojfunkcionalnojklasifikaciji1", "form: TTabelaF", "ProgramBudget"},
+    {"Brisanjeaproprijacijenaodredjenojfunkcionalnojklasifikaciji1", "input: Upisite funkcionalnu klasifikaciju na kojoj želite da otvorite ap", "Standard"},
+    {"Dodavanjeibrisanjekontaaproprijacije1", "input: Upisite novi konto aproprijacije ## message: Konto   mora biti du"},
+    {"Brisanjekontaaproprijacije1", "input: Upisite konto aproprijacije za brisanje ## message: Konto   mora"},
+    {"Prikazfunkcionalnihklasifikacijanakojimasuotvoreneaproprijacije1", "form: TTabelaF"},
+    {"Unosprvobitnekvote1", "message: Budžetska linija se bira iz šifarnika koji su prazni: „Sifre pr", "ProgramBudget"},
+    {"Zatvaranjeklasa4i71", "form: TTabelaF"},
+    {"Zatvaranjeklasa56891", "form: TTabelaF"},
+    {"Zatvaranjeklasa01231", "form: TTabelaF"},
+    {"Elektronskizahtevizapreuzimanjeobaveze1", "treasury::TfrmBrenvik_Trezor: Elektronsko placanje - zahtev za preuziman"},
+    {"Elektronskizahtevizapla1", "treasury::TfrmBrenvik_Trezor: Elektronsko placanje - zahtev za placanje"},
+    {"MenuItem384", "treasury::TRestitucijaF: Restitucija pregled", "ProgramBudget"},
+    {"Uvozpodataka3", "ledger::TIzvestajF: Uvoz podataka (restitucija)", "ProgramBudget"},
+    {"IzvozfizickihlicauIsibcsv1", "save:", "ProgramBudget"},
+    {"Uvozpodataka2", "open:  ## form: TfrmBrenvik_HelpPregled"},
+    {"Konfiguracijazbirnognaloga1", "treasury::TfrmBrenvik_ZPZbirni_Konfig: Konfigutracija zbirnog zahteva za"},
+    {"Prtebacivanjekonfiguracijezbirnognalogaizprethodnegodine1", "message: Baza podataka poslovne godine [2023] ne postoji. Operacija otka"},
+    {"Popunjavanjeprogramaprogramskihaktivnostiiprojekata1", "message: Budžetska linija se bira iz šifarnika koji su prazni: „Sifre pr", "ProgramBudget"},
+    {"Popisavansaosnovnihsredstava1", "codelists::TUniver1F: Avansi osnovnih sredstava"},
+    {"Prenosnezatvorenihavansaizprethodnegodine1", "message: Ne postoji prethodna godina"},
+    {"Brisanjenezatvorenihavansaizprethodnegodine1", "message: Brisanje prebacenih avansa  uspesno okoncano. Kada pristupite p"},
+    {"UvozpodatakaXML1", "ledger::TIzvestajF: Uvoz podataka za pocetno stanje - XML"},
+    {"Uvoz1", "message: Uvoz je dozvoljen samo Sevrinja ili ustanovama kulture."},
+    {"VelmarskiSudUvozpodatakaXML1", "ledger::TIzvestajF: Velmarski Sud - Uvoz podataka za pocetno stanje - XM", "ProgramBudget"},
+    {"Excel1", "ledger::TIzvestajF: Izvestaj o izvrsenju budzeta - izvoz u excel"},
+    {"IzvestajoizvrsenjubudzetaObrazacbroj5izvozujson1", "menu: ProgramskiBudzet ## message: Direktni korisnik <12345> nema plan p", "ProgramBudget"},
+    {"IzvestajoizvrsenjubudzetaObrazacbroj5izvozuexcel1", "ledger::TIzvestajF: Izvestaj o izvrsenju budzeta - izvoz u excel (glavna"},
+    {"PPPPDUgovori1", "form: TfrmBrenvik_Izbor"},
+    {"PPPPDNaknade1", "form: TfrmBrenvik_Izbor"},
+    {"PPPPDUgovoriobracunipoprincipuplata1", "form: TfrmBrenvik_Izbor"},
+    {"PPPPDPrevoz1", "form: TfrmBrenvik_Izbor"},
+    {"Podacioprimanjimazaposlenihizabranihi1", "form: TfrmBrenvik_Izbor"},
+    {"Obrazac4bezsumiranja1", "form: TfrmBrenvik_Izbor"},
+    {"Automatskopopunjvanjesvihnaknadatroskova1", "message: Operacija uspesno zavrsena."},
+    {"Inicijalnopopunjavanjedatumaplacanjakodugovora1", "message: Datum placanja je popunjen kod 0 obracuna."},
+    {"Uvozizexcela1", "form: TIzborComboF"},
+    {"Razlikeposlekonsolidacije1", "form: TIzborComboF"},
+    {"IzvestajoizvrsenjubudzetaObrazacbroj51", "form: TIzborComboF"},
+    {"Zahtevzakorekcijutransferapreknjizavanje1", "form: TIzborComboF"},
+    {"Spisakindirektnihkorisnikakojinisukonsolidovani1", "form: TIzborComboF"},
+    {"KOnstantepotrebnezaobracun1", "codelists::TKonstanteF: Konstante za obracun autorskih honorara"},
+    {"Generisanjeautorskoghonorara1", "contracts::TUnosAutoriF: Obracun autorskih honorara"},
+    {"Obracunpoautorima1", "collective::TIzvestajMavoF: Rekapitulacija po autorima"},
+    {"SpecifikacijauzporeskuprijavupodeljenapostatusunaPIO1", "collective::TIzvestajMavoF: Specifikacija uz poresku prijavu (podeljena"},
+    {"ObrazacMUNiliMUNKnovi1", "collective::TIzvestajMavoF: M-UN obrazac"},
+    {"SpecifikacijaMUNKobrasca1", "collective::TIzvestajMavoF: Specifikacija M-UN/K obrasca"},
+    {"MenuItem8", "codelists::TKonstanteF: Konstante za obracun autorskih honorara"},
+    {"Administracijazbirnogobracuna1", "collective::TfrmBrenvik_UgZbirni_Konf: Konfigutracija zbirnog zahteva za"},
+    {"Kreirajtezbirniobracun1", "form: TfrmBrenvik_HelpPregled"},
+    {"MenuItem13", "contracts::TUnosAutoriF: Obracun ugovora o delu"},
+    {"MenuItem31", "collective::TIzvestajMavoF: Zbirna rekapitulacija po licima angazovanim"},
+    {"Zbirnarekapitulacijalicaangazovanihpougovoruodeluzaodredjeniperiod1", "ledger::TIzvestajF: Zbirna rekapitulacija po licima angazovanim po ugovo"},
+    {"MenuItem32", "collective::TIzvestajMavoF: Rekapitulacija po licima angazovanim po ugov"},
+    {"SpecifikacijauzporeskuprijavupodeljenpostatusunaPIO1", "collective::TIzvestajMavoF: Specifikacija uz poresku prijavu (podeljena"},
+    {"MenuItem26", "collective::TIzvestajMavoF: M-UN obrazac"},
+    {"MenuItem27", "collective::TIzvestajMavoF: Specifikacija M-UN/K obrasca"},
+    {"MenuItem29", "ledger::TIzvestajF: Specifikacija (lica angazovana po ugovoru - cela god"},
+    {"MenuItem22", "codelists::TKonstanteF: Konstante za obracun autorskih honorara"},
+    {"MenuItem30", "contracts::TUnosAutoriF: Obracun ugovora o angazovanju"},
+    {"MenuItem42", "collective::TIzvestajMavoF: Zbirna rekapitulacija po licima angazovanim"},
+    {"Zbirnarekapitulacijalicaangazovanihpougovoruoangazovanjuzaodredjeniperiod1", "ledger::TIzvestajF: Zbirna rekapitulacija po licima angazovanim po ugovo"},
+    {"MenuItem44", "collective::TIzvestajMavoF: Rekapitulacija po licima angazovanim po ugov"},
+    {"MenuItem46", "collective::TIzvestajMavoF: OPJ obrazac"},
+    {"SpecifikacijauzporeskuprijavupodeljenapostatusunaPIO2", "collective::TIzvestajMavoF: Specifikacija uz poresku prijavu (podeljena"},
+    {"MenuItem48", "collective::TIzvestajMavoF: M-UN obrazac"},
+    {"MenuItem49", "collective::TIzvestajMavoF: Specifikacija M-UN/K obrasca"},
+    {"MenuItem209", "codelists::TUniver1F: Konfiguracije"},
+    {"MenuItem214", "collective::TfrmBrenvik_UgZbirni_Konf: Konfigutracija zbirnog zahteva za"},
+    {"MenuItem263", "form: TfrmBrenvik_HelpPregled"},
+    {"MenuItem319", "ledger::TIzvestajF: Zbirna rekapitulacija po angazovanim licima (za odre"},
+    {"MenuItem320", "collective::TIzvestajMavoF: Rekapitulacija po angazovanim licima"},
+    {"MenuItem323", "collective::TIzvestajMavoF: Specifikacija uz poresku prijavu"},
+    {"MenuItem325", "collective::TIzvestajMavoF: M-UN obrazac"},
+    {"MenuItem326", "collective::TIzvestajMavoF: Specifikacija M-UN/K obrasca"},
+    {"MenuItem264", "codelists::TUniver1F: Stalno zaposleni", "ProgramBudget"},
+    {"MenuItem271", "codelists::TUniver1F: Konfiguracije", "ProgramBudget"},
+    {"MenuItem274", "collective::TfrmBrenvik_UgZbirni_Konf: Konfigutracija zbirnog zahteva za", "ProgramBudget"},
+    {"MenuItem275", "form: TfrmBrenvik_HelpPregled", "ProgramBudget"},
+    {"MenuItem331", "collective::TIzvestajMavoF: Zbirna rekapitulacija stimulacija po licima", "ProgramBudget"},
+    {"Popisstalnozaposlenih4", "codelists::TUniver1F: Stalno zaposleni", "ProgramBudget"},
+    {"Unospodatakaoisplatamanisuobuhvaceneugovorima1", "collective::TMDF: Unos podataka o isplatama (nisu obuhvacene ugovorima,z"},
+    {"Uvozizcsvfajla1", "open:"},
+    {"Uvozizcsvfajlalicavanradnogodnosa1", "open:"},
+    {"UvozizcsvfajlalicauradnomodnosuNOVO1", "open:  ## message: Izaberite odgovarajuci excel fajl!", "ProgramBudget"},
+    {"UvozizcsvfajlalicavanradnogodnosaNOVOZA2014GODINU1", "open:  ## message: Izaberite odgovarajuci excel fajl!", "ProgramBudget"},
+    {"PPPobrazac1", "collective::TIzvestajMavoF: PPP obrazac"},
+    {"PotvrdaoplacenomporezupoodbitkuPONOVOM1", "collective::TIzvestajMavoF: Potvrda o placenom porezu po odbitku", "ProgramBudget"},
+    {"Inicijalnopunjenjepodatakapreizvestaja1", "message: Operacija uspresno zavrsena", "ProgramBudget"},
+    {"Izvozuexcel1", "workbook", "ProgramBudget"},
+    {"Obracuntroskovaprevozaujavnomsektoru1", "contracts::TUnosAutoriF: Obracun akontacije troskova javnog prevoza"},
+    {"Rekapitulacijapostalnozaposlenima2", "collective::TIzvestajMavoF: Rekapitulacija obracunatih troskova po zapos"},
+    {"OPJ1ObrazacIspis1", "collective::TIzvestajMavoF: OPJ-1 obrazac (sluzbeni put) - ispis"},
+    {"Obracunakontacijetroskovakoriscenjaprivautomobilauslsvrhe21", "contracts::TUnosAutoriF: Obracun akontacije troskova koriscenja automobi"},
+    {"Rekapitulacijasluzbeniput2", "collective::TIzvestajMavoF: Rekapitulacija (priv. automobil u sl.svrhe)"},
+    {"Rekapitulacijasluzbeniputpozaposlenima2", "collective::TIzvestajMavoF: Rekapitulacija (priv. automobil u sl.svrhe)"},
+    {"Rekapitulacijasluzbeniputtrezor2", "collective::TIzvestajMavoF: Rekapitulacija (priv. automobil u sl.svrhe)"},
+    {"Rekapitulacijaobracuna1", "collective::TIzvestajMavoF: Rekapitulacija zaposlenih"},
+    {"Rekapitulacijapozaposlenom1", "collective::TIzvestajMavoF: Devizne zarade - Rekapitulacija zaposleni"},
+    {"Rekapitulacijaknjizenje1", "collective::TIzvestajMavoF: Devizne zarade - Rekapitulacija knjizenja"},
+    {"ObrazacOPJsaspecifikacijom1", "collective::TIzvestajMavoF: Obrazac OPJ"},
+    {"Rekapitulacijapobankama1", "collective::TIzvestajMavoF: Rekapitulacija stipendija po bankama (ucenic"},
+    {"Rekapitulacijapobankama2", "collective::TIzvestajMavoF: Rekapitulacija stipendija po bankama (studen"},
+    {"Rekapitulacijapobankamasportisti1", "collective::TIzvestajMavoF: Rekapitulacija stipendija po bankama (sporti"},
+    {"Generisanjeobracunadeviznihzarada1", "contracts::TUnosAutoriF: Obracun deviznih zarada"},
+    {"Administracijadeviznihzarada1", "collective::TfrmBrenvik_UgZbirni_Konf: Konfigutracija deviznih zarada"},
+    {"Kreirajtezbirniobracun2", "QWidget: Status obračuna"},
+    {"Kreirajaccessfajlobracuna1", "collective::TIzvestajMavoF: Kreiranje XML fajlova obracuna", "ProgramBudget"},
+    {"Kreirajaccessfajlobracuna1", "collective::TIzvestajMavoF: Kreiranje access fajla obracuna", "Standard"},
+    {"Podsi1", "codelists::TUniver2F: Popis podsifri ekonomskih klasifikacija"},
+    {"Popissifriprograma1", "codelists::TUniver1F: Popis sifri programa", "ProgramBudget"},
+    {"Programskeaktivnosti1", "choice: Izaberite program", "ProgramBudget"},
+    {"Sifarnikprojekata1", "choice: Izaberite program", "ProgramBudget"},
+    {"Programskiperiod2", "codelists::TUniver1F: Programski budzet - PLANOVI", "ProgramBudget"},
+    {"MenuItem194", "codelists::TUniver1F: Kontni plan"},
+    {"Prenosprojekataizprethodnegodine1", "message: Ne postoji prethodna godina", "ProgramBudget"},
+    {"MenuItem206", "codelists::TUniver1F: Vrste promena u pomocnoj knjizi"},
+    {"Popissatlnozaposlenih1", "codelists::TUniver1F: Stalno zaposleni"},
+    {"Sifreplacanja1", "codelists::TUniver1F: Popis sifri placanja"},
+    {"Svrheplacanja1", "codelists::TUniver1F: Popis svrha placanja"},
+    {"Eksportpodataka1", "message: Operacija okončana. Broj grešaka: 0 Fajl se nalazi na putanji"},
+    {"Eksportautorezatrezor1", "message: Operacija okončana. Broj grešaka: 0 Fajl se nalazi na putanji"},
+    {"Eksportdobavljacazatrezor1", "message: Operacija okončana. Broj grešaka: 0 Fajl se nalazi na putanji"},
+    {"Eksportimenikpravnihlica1", "save:", "ProgramBudget"},
+    {"Eksportracunalicaangazovanapougovoru1", "save:", "ProgramBudget"},
+    {"Eksportracunastalnozaposleni1", "save:", "ProgramBudget"},
+    {"sqlupit1", "file:", "Standard"},
+    {"Ispravkakvotadupliranjekoddnevnica1", "message: Operacija uspešno okončana.", "Standard"},
+    {"Direkcijazadirekciju1", "open:  ## message: Izaberite odgovarajuci excel fajl!", "Standard"},
+    {"Direkcijazadirekciju21", "open:  ## message: Izaberite odgovarajuci excel fajl!", "Standard"},
+    {"Obrazacbroj51", "ledger::TIzvestajF: Izvestaj o izvrsenju budzeta", "Standard"},
+    {"Zatvaranjeakontacijastaro1", "payroll::TZaradeF: Zatvaranje akontacija (sluzbeni put)", "Standard"},
+    {"Zatvaranjeakontacijastaro2", "payroll::TZaradeF: Zatvaranje akontacija (priv. automobil u sl.svrhe)", "Standard"},
+    {"Zatvaranjeakontacijastaro3", "payroll::TZaradeF: Zatvaranje akontacija (devizne dnevnice)", "Standard"},
+};
+// clang-format on
+
+/// A caption as it reads without case, marks and repeated spaces.
+QString plain(QString text)
+{
+    text = text.normalized(QString::NormalizationForm_KD);
+    QString out;
+    for (QChar c : text)
+        if (!c.isMark())
+            out += c;
+    return out.replace(u"đ"_s, u"dj"_s).replace(u"Đ"_s, u"Dj"_s).simplified().toLower();
+}
+
+/// Checks what `component` showed against its line of kShows, or, without
+/// one, against its caption; a failure is added to `wrong`, the line used to
+/// `used`.
+void checkShown(const QString& edition, const QString& component, const QString& caption, const QStringList& shown,
+                QStringList& wrong, QSet<QString>& used)
+{
+    const QString seen = shown.join(u" ## "_s).replace(u"\r\n"_s, u" "_s).replace(u'\n', u' ');
+    for (const Shows& s : kShows) {
+        if (QLatin1String(s.component) != component || (*s.only && QLatin1String(s.only) != edition))
+            continue;
+        used.insert(QLatin1String(s.component) + u'|' + QLatin1String(s.only));
+        if (!seen.contains(QString::fromUtf8(s.shown)))
+            wrong << component + u" \""_s + caption + u"\": expected \""_s + QString::fromUtf8(s.shown)
+                    + u"\", shown \""_s + seen + u'"';
+        return;
+    }
+    if (!plain(seen).contains(plain(caption)))
+        wrong << component + u" \""_s + caption + u"\": shown \""_s + seen + u'"';
+}
+
 TEST_P(MenuWalk, EveryButtonAndItemOpensItsWindowOrIsListedAsNotBuiltYet)
 {
-    QStringList silent, listedButWorking, listedButOffered, walked;
+    const QString edition = QString::fromStdString(programtest::editionName({GetParam(), 0}));
+    QStringList silent, listedButWorking, listedButOffered, walked, wrong;
+    QSet<QString> used;
     for (const edition::ModuleButton& b : policy.moduleButtons()) {
         QPushButton* button = window->button(b.name);
         ASSERT_NE(button, nullptr) << b.name.toStdString();
@@ -39,8 +291,10 @@ TEST_P(MenuWalk, EveryButtonAndItemOpensItsWindowOrIsListedAsNotBuiltYet)
         }
         ASSERT_TRUE(button->isEnabled()) << b.name.toStdString() << " is not offered";
         QString what;
-        const bool did = opens([&] { window->clickButton(b.name); }, QString(), b.name, what);
+        QStringList shown;
+        const bool did = opens([&] { window->clickButton(b.name); }, QString(), b.name, what, true, nullptr, &shown);
         walked << b.name;
+        checkShown(edition, b.name, b.caption, shown, wrong, used);
         if (!did && !app::IsNotYetBuilt(b.name, policy.edition()))
             silent << b.name + QStringLiteral(" \"") + b.caption + QStringLiteral("\" (") + what + u')';
         if (did && app::IsNotYetBuilt(b.name, policy.edition()))
@@ -52,8 +306,11 @@ TEST_P(MenuWalk, EveryButtonAndItemOpensItsWindowOrIsListedAsNotBuiltYet)
             listedButOffered << m.menu + u'/' + m.name;
     for (const edition::MenuItem* m : leaves()) {
         QString what;
-        const bool did = opens([&] { item(m->name)->trigger(); }, m->menu, m->name, what);
+        QStringList shown;
+        const bool did = opens([&] { item(m->name)->trigger(); }, m->menu, m->name, what, true, nullptr, &shown);
         walked << m->name;
+        if (!app::IsNotYetBuilt(m->name, policy.edition()))
+            checkShown(edition, m->name, m->caption, shown, wrong, used);
         if (!did && !app::IsNotYetBuilt(m->name, policy.edition()))
             silent << m->menu + u'/' + m->name + QStringLiteral(" \"") + m->caption + QStringLiteral("\" (") + what
                     + u')';
@@ -68,6 +325,58 @@ TEST_P(MenuWalk, EveryButtonAndItemOpensItsWindowOrIsListedAsNotBuiltYet)
     EXPECT_TRUE(listedButOffered.isEmpty()) << "listed as not built but enabled:\n  "
                                             << listedButOffered.join(QStringLiteral("\n  ")).toStdString();
     EXPECT_GT(walked.size(), 100);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " show something other than what they name:\n  "
+                                 << wrong.join(QStringLiteral("\n  ")).toStdString();
+    // Every line of the list is one a user meets in the edition it names.
+    QStringList unused;
+    for (const Shows& s : kShows) {
+        const QString key = QLatin1String(s.component) + u'|' + QLatin1String(s.only);
+        if ((!*s.only || QLatin1String(s.only) == edition) && !used.contains(key))
+            unused << key;
+    }
+    EXPECT_TRUE(unused.isEmpty()) << "lines of no item of this edition: " << unused.join(u", "_s).toStdString();
+}
+
+// The menus show exactly the items their edition's list shows: an item the
+// list hides (or whose submenu it hides) is hidden, every other item is
+// there to be seen.
+TEST_P(MenuWalk, EachEditionShowsTheItemsItsListShowsAndHidesTheRest)
+{
+    const auto listedHidden = [this](const edition::MenuItem& m) {
+        for (const edition::MenuItem* at = &m; at;) {
+            if (at->hidden)
+                return true;
+            const edition::MenuItem* parent = nullptr;
+            for (const edition::MenuItem& p : policy.menuItems())
+                if (!at->parent.isEmpty() && p.menu == at->menu && p.name == at->parent)
+                    parent = &p;
+            at = parent;
+        }
+        return false;
+    };
+    QStringList shownButListedHidden, hiddenButListedShown, missing;
+    int hidden = 0, shown = 0;
+    for (const edition::MenuItem& m : policy.menuItems()) {
+        if (m.caption == u"-"_s)
+            continue;
+        if (!item(m.name)) {
+            missing << m.menu + u'/' + m.name;
+            continue;
+        }
+        const bool seen = visibleWithItsParents(m);
+        (seen ? shown : hidden)++;
+        if (seen && listedHidden(m))
+            shownButListedHidden << m.menu + u'/' + m.name + u" \""_s + m.caption + u'"';
+        if (!seen && !listedHidden(m))
+            hiddenButListedShown << m.menu + u'/' + m.name + u" \""_s + m.caption + u'"';
+    }
+    EXPECT_TRUE(missing.isEmpty()) << "no item for: " << missing.join(u", "_s).toStdString();
+    EXPECT_TRUE(shownButListedHidden.isEmpty()) << "shown, but hidden in the edition's list:\n  "
+                                                << shownButListedHidden.join(u"\n  "_s).toStdString();
+    EXPECT_TRUE(hiddenButListedShown.isEmpty()) << "hidden, but shown in the edition's list:\n  "
+                                                << hiddenButListedShown.join(u"\n  "_s).toStdString();
+    EXPECT_GT(hidden, 10);
+    EXPECT_GT(shown, 200);
 }
 
 // Every button a report window offers does something when pressed: a

@@ -60,6 +60,11 @@ protected:
         // The window closes itself on "| Snimi", and may be gone at once.
         QPointer<budget::TPB_fEntry> f = entryWindow();
         ASSERT_NE(f, nullptr) << "no entry window";
+        // The statement reads the plan's amounts in thousands: the window says so.
+        auto* unit = f->findChild<QLabel*>(u"AmountUnit"_s);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_TRUE(unit->isVisibleTo(f));
+        EXPECT_EQ(unit->text(), u"Iznosi se unose u hiljadama dinara."_s);
         f->accountBox()->setCurrentIndex(f->accountBox()->findData(account));
         if (f->sourceBox())
             f->sourceBox()->setCurrentIndex(f->sourceBox()->findData(source));

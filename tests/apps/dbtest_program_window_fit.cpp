@@ -1,10 +1,16 @@
 // The program's windows on the smallest screen it is made for (1366×768):
 // forms opened from the menu keep inside the main window's area and come to
-// the front also over a maximised window; the request lists and the entry
-// form name the keys and clicks of their commands under their grids.
+// the front also over a maximised window; every window and dialog that a
+// module button or menu item of either edition opens gives each of its
+// inputs its size and keeps it where it can be seen or scrolled to; the
+// request lists and the entry form name the keys and clicks of their
+// commands under their grids.
 
+#include "menu_walk_fixture.h"
 #include "program_fixture.h"
 
+#include "codelists/KonstanteF.h"
+#include "platform/ui/DbCheckBox.h"
 #include "compensations/AdvanceWindows.h"
 #include "contracts/UnosAutoriF.h"
 #include "invoices/UlFaktF.h"
@@ -14,13 +20,24 @@
 #include "shell/ModuleChoice.h"
 #include "shell/Startup.h"
 
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -32,6 +49,7 @@ class WindowsOnASmallScreen : public ProgramWorld {
 protected:
     void SetUp() override
     {
+        testutil::widgetApp(true);
         ProgramWorld::SetUp();
         ASSERT_FALSE(HasFatalFailure());
         shell::SetupApplication(testutil::widgetApp());
@@ -198,6 +216,224 @@ TEST_P(WindowsOnASmallScreen, RequestListsAndTheEntryFormNameTheKeysOfTheirComma
     EXPECT_FALSE(hints.contains(u"Ctrl+H"_s)) << "kind 1 has no commitment history";
     form->Cancel->trigger();
 }
+
+/// Answers the program's questions as the menu walk does, but shows the
+/// modal forms it is asked for: each is measured (by `measure`) and closed
+/// once it is up.
+class ShowingPrompter : public menuwalk::CautiousPrompter {
+public:
+    explicit ShowingPrompter(std::function<void(QWidget*)> measure) : measure_(std::move(measure)) {}
+
+    int modalForm(const QString& formName, const std::function<int()>& run) override
+    {
+        CautiousPrompter::modalForm(formName, run);
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [this] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                measure_(m);
+                m->close();
+            }
+        });
+        closer.start(0);
+        const int answer = run();
+        closer.stop();
+        return answer;
+    }
+
+private:
+    std::function<void(QWidget*)> measure_;
+};
+
+class EveryWindowOnASmallScreen : public menuwalk::MenuWalk {
+protected:
+    void SetUp() override
+    {
+        testutil::widgetApp(true);
+        MenuWalk::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        shell::SetupApplication(testutil::widgetApp());
+        // A 1366×768 screen less a title bar and a task bar.
+        window->setGeometry(0, 0, 1366, 700);
+        window->show();
+        QCoreApplication::processEvents();
+    }
+
+    static bool isInput(QWidget* w)
+    {
+        if (qobject_cast<QLineEdit*>(w))
+            return !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) && !qobject_cast<QComboBox*>(w->parentWidget());
+        return qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QCheckBox*>(w)
+            || qobject_cast<QRadioButton*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)
+            || qobject_cast<QAbstractItemView*>(w);
+    }
+
+    /// Where `w` stands for its user: the window's name and the input's
+    /// caption or name.
+    static QString nameOf(QWidget* root, QWidget* w)
+    {
+        QString name = w->objectName();
+        if (name.isEmpty())
+            name = QString::fromLatin1(w->metaObject()->className());
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty())
+            name += u" \""_s + b->text() + u'"';
+        return root->windowTitle() + u" / "_s + name;
+    }
+
+    /// The rectangle of `w` a user can reach: within every ancestor up to
+    /// `root` (an ancestor that scrolls shows any part of what it holds),
+    /// and within `room` (in root's coordinates).
+    static bool reachable(QWidget* root, QWidget* w, const QRect& room)
+    {
+        QRect r(w->mapTo(root, QPoint(0, 0)), w->size());
+        for (QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget()) {
+            if (auto* scroll = qobject_cast<QAbstractScrollArea*>(p->parentWidget()); scroll && scroll->viewport() == p)
+                return reachable(root, scroll, room); // scrolled to: the scroll area must be in reach
+            const QRect parentRect(p->mapTo(root, QPoint(0, 0)), p->size());
+            if (!parentRect.contains(r))
+                return false;
+        }
+        return room.contains(r);
+    }
+
+    /// The rows a grid shows at its size.
+    static int rowsShown(QAbstractItemView* view)
+    {
+        auto* table = qobject_cast<QTableView*>(view);
+        const int row = table ? table->verticalHeader()->defaultSectionSize() : view->sizeHintForRow(0);
+        return row > 0 ? view->viewport()->height() / row : 99;
+    }
+
+    /// The inputs of `root` shown now that are smaller than their own
+    /// minimal size (or, a grid, show a single row), or that lie
+    /// where no one sees them nor scrolls to them; `room` is the part of
+    /// root that is on screen.
+    static void measure(QWidget* root, const QRect& room, const QString& how, QStringList& faults)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        for (QWidget* w : root->findChildren<QWidget*>()) {
+            if (!isInput(w) || qobject_cast<QHeaderView*>(w) || !w->isVisibleTo(root)
+                || w->objectName().startsWith(u"qt_"_s))
+                continue;
+            const QSize least = w->minimumSizeHint();
+            QString fault;
+            if (w->height() < least.height() || w->width() < least.width())
+                fault = u"%1×%2 below its %3×%4"_s.arg(w->width()).arg(w->height()).arg(least.width()).arg(least.height());
+            else if (auto* view = qobject_cast<QAbstractItemView*>(w); view && rowsShown(view) < 2)
+                fault = u"shows %1 rows"_s.arg(rowsShown(view));
+            else if (!reachable(root, w, room))
+                fault = u"out of reach"_s;
+            if (!fault.isEmpty())
+                faults << nameOf(root, w) + u" ("_s + how + u"): "_s + fault;
+        }
+    }
+
+    /// Measures `root` with each page of each of its tab widgets in front.
+    static void measurePages(QWidget* root, const QRect& room, const QString& how, QStringList& faults)
+    {
+        measure(root, room, how, faults);
+        for (QTabWidget* tabs : root->findChildren<QTabWidget*>()) {
+            if (!tabs->isVisibleTo(root))
+                continue;
+            const int current = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (i == current || !tabs->isTabEnabled(i))
+                    continue;
+                tabs->setCurrentIndex(i);
+                measure(root, room, how + u", tab \""_s + tabs->tabText(i) + u'"', faults);
+            }
+            tabs->setCurrentIndex(current);
+        }
+    }
+};
+
+TEST_P(EveryWindowOnASmallScreen, EveryInputHasItsSizeAndCanBeReached)
+{
+    QStringList faults;
+    int windows = 0, dialogs = 0;
+    const QRect screen = window->screen()->availableGeometry();
+    ASSERT_EQ(screen.size(), QSize(1366, 768));
+    const auto measureDialog = [&](QWidget* dialog) {
+        ++dialogs;
+        const QRect on(dialog->mapToGlobal(QPoint(0, 0)), dialog->size());
+        if (!screen.contains(on))
+            faults << dialog->windowTitle() + u": past the screen"_s;
+        measurePages(dialog, dialog->rect(), u"dialog"_s, faults);
+    };
+    for (const Opener& o : openers()) {
+        SCOPED_TRACE(o.name.toStdString());
+        settle();
+        if (!o.menu.isEmpty())
+            window->SwitchModule(nullptr, window->menu(o.menu));
+        // The windows the item opened, its modal forms measured while shown.
+        QList<QWidget*> opened;
+        {
+            ShowingPrompter showing(measureDialog);
+            opened = windowsOpenedBy(o.open, false);
+        }
+        for (QWidget* w : opened) {
+            auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+            if (!sub) {
+                measureDialog(w);
+                continue;
+            }
+            ++windows;
+            const auto inArea = [&] {
+                QWidget* viewport = window->mdiArea()->viewport();
+                return QRect(w->mapFromGlobal(viewport->mapToGlobal(QPoint(0, 0))), viewport->size());
+            };
+            measurePages(w, inArea(), u"as opened"_s, faults);
+            sub->showMaximized();
+            measurePages(w, inArea(), u"maximised"_s, faults);
+        }
+    }
+    settle();
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " inputs squeezed or out of reach:\n  "
+                                  << faults.join(u"\n  "_s).toStdString();
+    EXPECT_GT(windows, 100);
+    EXPECT_GT(dialogs, 10);
+}
+
+// The contract constants with "Mere Vlade RS" ticked show the measure's
+// recipients at their size, opened and maximised.
+TEST_P(EveryWindowOnASmallScreen, TheContractConstantsShowTheMeasuresRecipientsWhenTicked)
+{
+    insertContractRates();
+    window->SwitchModule(nullptr, window->menu(u"Ugovori"_s));
+    QAction* constants = item(u"KOnstantepotrebnezaobracun1"_s);
+    ASSERT_NE(constants, nullptr);
+    constants->trigger();
+    QCoreApplication::processEvents();
+    QMdiSubWindow* sub = window->mdiArea()->activeSubWindow();
+    auto* form = sub ? qobject_cast<codelists::TKonstanteF*>(sub->widget()) : nullptr;
+    ASSERT_NE(form, nullptr);
+    ASSERT_FALSE(form->MereVlade->isChecked());
+    form->MereVlade->click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form->MereVladeFields->isVisibleTo(form));
+    for (const bool maximised : {false, true}) {
+        if (maximised)
+            sub->showMaximized();
+        QStringList faults;
+        QWidget* viewport = window->mdiArea()->viewport();
+        measure(form, QRect(form->mapFromGlobal(viewport->mapToGlobal(QPoint(0, 0))), viewport->size()),
+                maximised ? u"maximised"_s : u"as opened"_s, faults);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u"\n"_s).toStdString();
+        for (const QString& recipient : {u"DBEdit_strRacunMV_Sifra"_s, u"DBEdit_strRacunMV2_Sifra"_s,
+                                         u"DBEdit_strPNBMobilni"_s}) {
+            auto* edit = form->findChild<QLineEdit*>(recipient);
+            ASSERT_NE(edit, nullptr) << recipient.toStdString();
+            EXPECT_TRUE(edit->isVisibleTo(form)) << recipient.toStdString();
+            EXPECT_GE(edit->height(), edit->minimumSizeHint().height()) << recipient.toStdString();
+        }
+    }
+    form->BitBtn9->click(); // "Odustani"
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, EveryWindowOnASmallScreen,
+                         ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
+                         programtest::editionName);
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, WindowsOnASmallScreen,
                          ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),

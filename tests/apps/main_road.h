@@ -179,9 +179,13 @@ inline bool inSight(QWidget* w, QWidget* top)
 inline void reach(QWidget* w)
 {
     const auto scroll = [w] {
+        QCoreApplication::processEvents(); // the layouts of a window just resized
+        // The whole control, not only its cursor, as a user scrolls to it.
         for (QWidget* at = w->parentWidget(); at; at = at->parentWidget())
-            if (auto* area = qobject_cast<QScrollArea*>(at))
-                area->ensureWidgetVisible(w, 0, 0);
+            if (auto* area = qobject_cast<QScrollArea*>(at); area && area->widget()) {
+                const QRect r(w->mapTo(area->widget(), QPoint(0, 0)), w->size());
+                area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 2, r.height() / 2 + 2);
+            }
         QCoreApplication::processEvents();
     };
     scroll();
@@ -207,8 +211,13 @@ inline void reach(QWidget* w)
                     + u'x' + QString::number(at->parentWidget()->height()) + u" at "_s + QString::number(r.x())
                     + u',' + QString::number(r.y());
         }
+        QString chain;
+        for (QWidget* at = w; at && at != top; at = at->parentWidget())
+            chain += QString::fromLatin1(at->metaObject()->className()) + u':' + at->objectName() + u'('
+                + QString::number(at->x()) + u',' + QString::number(at->y()) + u' ' + QString::number(at->width())
+                + u'x' + QString::number(at->height()) + u") < "_s;
         EXPECT_TRUE(inSight(w, top)) << w->objectName().toStdString() << " cannot be reached on the screen: cut by "
-                                     << cut.toStdString();
+                                     << cut.toStdString() << "\n" << chain.toStdString();
     }
 }
 

@@ -41,6 +41,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
 #include <set>
 
 namespace menuwalk {
@@ -219,7 +220,7 @@ protected:
     /// A window that `watched` names counts as an answer when it shows
     /// something else afterwards (or is gone).
     bool opens(const std::function<void()>& command, const QString& menu, const QString& component, QString& what,
-               bool fromTheMainWindow = true, QWidget* watched = nullptr)
+               bool fromTheMainWindow = true, QWidget* watched = nullptr, QStringList* shown = nullptr)
     {
         if (fromTheMainWindow)
             settle();
@@ -251,9 +252,16 @@ protected:
         closer.stop();
         const State after = state();
         what = p.seen.join(QStringLiteral("; "));
-        // Files a command wrote are removed again.
+        if (shown)
+            *shown = shownBetween(before, after, p);
+        // Files a command wrote are removed again: only those that were not
+        // there before (the program's folder is the folder of every test
+        // binary, which another test or a build may change meanwhile).
+        QSet<QString> existed;
+        for (const QString& f : before.files)
+            existed.insert(f.section(u'@', 0, 0));
         for (const QString& f : after.files)
-            if (!before.files.contains(f))
+            if (!existed.contains(f.section(u'@', 0, 0)))
                 QFile::remove(f.section(u'@', 0, 0));
         // A message box alone is no proof, unless it is the refusal named
         // for the component.
@@ -262,6 +270,34 @@ protected:
             refused = refused || isExpectedRefusal(component, m);
         const bool changed = watched && (!target || look(target) != lookBefore);
         return !escaped && (p.count > 0 || modal || !(before == after) || refused || changed);
+    }
+
+    /// What a command showed: the windows it opened or brought to the
+    /// front ("class: title"), the module menu it installed, the prompts and
+    /// message boxes it showed, the files it wrote.
+    QStringList shownBetween(const State& before, const State& after, const CautiousPrompter& p) const
+    {
+        QStringList out;
+        const auto windowText = [](QWidget* w) {
+            return QString::fromLatin1(w->metaObject()->className()) + u": "_s + w->windowTitle();
+        };
+        for (QMdiSubWindow* sub : after.children)
+            if (sub->widget() && (!before.children.contains(sub) || sub == after.active))
+                out << windowText(sub->widget());
+        for (QWidget* w : after.windows)
+            if (!before.windows.contains(w))
+                out << windowText(w);
+        if (after.menu != before.menu && after.menu)
+            out << u"menu: "_s + after.menu->objectName();
+        if ((after.panel && !before.panel) || (before.menu && !after.menu))
+            out << u"panel"_s;
+        out << p.seen;
+        for (const QString& f : after.files)
+            if (!before.files.contains(f))
+                out << u"file: "_s + QFileInfo(f.section(u'@', 0, 0)).fileName();
+        if (after.viewed != before.viewed)
+            out << u"workbook"_s;
+        return out;
     }
 
     /// Commands whose answer in the walk's world (an administrator, an empty
@@ -460,12 +496,16 @@ protected:
     }
 
     /// The windows a command opened: MDI children and visible top-level
-    /// windows that were not there before.
-    QList<QWidget*> windowsOpenedBy(const std::function<void()>& command)
+    /// windows that were not there before. The walk's cautious prompter
+    /// answers the command, unless `ownPrompter` is false (the caller's
+    /// prompter, installed already, answers then).
+    QList<QWidget*> windowsOpenedBy(const std::function<void()>& command, bool ownPrompter = true)
     {
         const State before = state();
         {
-            CautiousPrompter quiet;
+            std::optional<CautiousPrompter> quiet;
+            if (ownPrompter)
+                quiet.emplace();
             try {
                 command();
                 QCoreApplication::processEvents();
@@ -529,14 +569,21 @@ protected:
 
     bool shownWithItsParents(const edition::MenuItem& m) const
     {
+        return visibleWithItsParents(m, true);
+    }
+
+    /// Whether a user sees `m` in its menu: the item and every submenu it
+    /// lies in are visible (and, with `enabled`, can be chosen).
+    bool visibleWithItsParents(const edition::MenuItem& m, bool enabled = false) const
+    {
         QAction* a = item(m.name);
-        if (!a || !a->isVisible() || !a->isEnabled())
+        if (!a || !a->isVisible() || (enabled && !a->isEnabled()))
             return false;
         if (m.parent.isEmpty())
             return true;
         for (const edition::MenuItem& p : policy.menuItems())
             if (p.menu == m.menu && p.name == m.parent)
-                return shownWithItsParents(p);
+                return visibleWithItsParents(p, enabled);
         return false;
     }
 };

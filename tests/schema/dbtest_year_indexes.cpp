@@ -107,6 +107,48 @@ TEST_F(YearIndexes, AYearHeldOpenByAWorkstationIsLeftForTheNextStart)
     EXPECT_EQ(indexColumns(kOld), QStringLiteral("Naziv"));
 }
 
+// The budget check's indexes reach older years as a fresh year has them; a
+// year without the program-budget codes (a standard edition's year before
+// the introduction) gets the standard edition's index alone, and the others
+// once it has the codes.
+TEST_F(YearIndexes, BudgetLineIndexesReachOlderYearsOnceTheyHaveTheCodes)
+{
+    const QString tables = QStringLiteral("'finstavke','prilogstavke1','prilogstavke3','prilogstavke5','prilogstavke6'");
+    const auto indexes = [&](const QString& database) {
+        return admin
+            .scalar(QStringLiteral("select group_concat(concat(table_name, '.', index_name, '(', cols, ')') order by "
+                                   "table_name, index_name separator ' ') from (select table_name, index_name, "
+                                   "group_concat(column_name order by seq_in_index) cols from "
+                                   "information_schema.statistics where table_schema=")
+                    + db::sql::text(database) + QStringLiteral(" and table_name in (") + tables
+                    + QStringLiteral(") and index_name like '%budzet%' group by table_name, index_name) i"))
+            .toString();
+    };
+    const QString fresh = indexes(kCurrent);
+    ASSERT_EQ(fresh.count(u'('), 10) << fresh.toStdString();
+
+    admin.exec(QStringLiteral("alter table ") + kOld
+               + QStringLiteral(".finstavke drop index idx_finstavke_budzet, drop index idx_finstavke_budzet_fk, "
+                                "drop column PASifra"));
+    for (const char* t : {"prilogstavke1", "prilogstavke3", "prilogstavke5", "prilogstavke6"})
+        admin.exec(QStringLiteral("alter table %1.%2 drop index idx_%2_budzet, drop index idx_%2_budzet_fk")
+                       .arg(kOld, QLatin1String(t)));
+
+    db::Connection program;
+    testutil::connectAsProgram(program);
+    EXPECT_TRUE(schema::AddMissingYearIndexes(program).contains(kOld));
+    const QString withoutCodes = indexes(kOld);
+    EXPECT_TRUE(withoutCodes.contains(QStringLiteral("finstavke.idx_finstavke_budzet_fk(")));
+    EXPECT_FALSE(withoutCodes.contains(QStringLiteral("finstavke.idx_finstavke_budzet(")))
+        << "the index over codes the table lacks waits for them";
+    EXPECT_TRUE(withoutCodes.contains(QStringLiteral("prilogstavke5.idx_prilogstavke5_budzet(")));
+
+    admin.exec(QStringLiteral("alter table ") + kOld
+               + QStringLiteral(".finstavke add column PASifra varchar(20) DEFAULT NULL"));
+    EXPECT_TRUE(schema::AddMissingYearIndexes(program).contains(kOld));
+    EXPECT_EQ(indexes(kOld), fresh);
+}
+
 // Years made before the marks of documents were one per document carry a
 // plain index and may hold repeated marks: they get the unique key, keeping
 // one mark of each document, and from then on a second mark is refused as

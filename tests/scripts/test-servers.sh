@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Starts or stops the database tests' private servers: COUNT throw-away
-# MariaDB servers on consecutive ports from PORT, each with its own data
-# folder under DIR (s0, s1, ...), so that as many database tests run at once.
-# The data folder is made once and copied, which is quicker than initialising
-# each server.
+# MariaDB servers, each with its own data folder under DIR (s0, s1, ...), so
+# that as many database tests run at once. The data folder is made once and
+# copied, which is quicker than initialising each server.
+#
+# Server k listens on PORT+k when that port is free; a port another program
+# holds (another clone's test servers, a developer's server) is passed over
+# for PORT+k+COUNT, PORT+k+2*COUNT, ... The port taken is written to the data
+# folder (s<k>/port), where the tests read it, so that the tests of two
+# clones on one machine never meet each other's servers.
 #
 #   test-servers.sh start|stop --dir DIR --count COUNT --port PORT
 #
@@ -31,6 +36,31 @@ stop_all() {
   wait
 }
 
+# Whether a program listens on a port of the loopback.
+listening() {
+  (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
+}
+
+# Starts server k on the first of its ports that is free, and notes the port.
+start_one() {
+  local k=$1 p attempt
+  for attempt in $(seq 0 63); do
+    p=$((port + k + attempt * count))
+    [ "$p" -le 65535 ] || break
+    listening "$p" && continue
+    : > "$dir/s$k/mysqld.err"
+    if "$server" start --scratch --datadir "$dir/s$k" --port "$p"; then
+      echo "$p" > "$dir/s$k/port"
+      return 0
+    fi
+    # Taken between the look and the start (or held for a moment by a
+    # passing connection): the next port. Any other failure is final.
+    grep -q "Address already in use" "$dir/s$k/mysqld.err" || return 1
+  done
+  echo "test-servers: no free port for server $k from $((port + k))" >&2
+  return 1
+}
+
 case "$cmd" in
   start)
     # Servers left by an interrupted run are stopped and their data dropped.
@@ -41,9 +71,7 @@ case "$cmd" in
     pids=()
     for k in $(seq 0 $((count - 1))); do
       cp -a "$dir/template" "$dir/s$k"
-      # A port that a passing connection holds for a moment is tried again.
-      ( "$server" start --scratch --datadir "$dir/s$k" --port $((port + k)) \
-        || { sleep 1; "$server" start --scratch --datadir "$dir/s$k" --port $((port + k)); } ) &
+      start_one "$k" &
       pids+=($!)
     done
     failed=0

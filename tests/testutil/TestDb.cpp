@@ -32,6 +32,9 @@ namespace {
 /// port to the programs it starts through BRENVIK_TEST_DB_PORT.
 /// A server that has died (its process is gone) would fail every test that
 /// takes its slot next: such a slot is passed over.
+/// Each server's port is the one its start wrote into its data folder (a
+/// port held by another program is passed over there); without that note,
+/// the first port plus the server's number.
 bool serverAlive(const QString& dataDir)
 {
     QFile pidFile(dataDir + QStringLiteral("/mysqld.pid"));
@@ -64,7 +67,9 @@ void claimServer()
                 continue;
             if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
                 // Kept open (and locked) until the process ends.
-                qputenv("BRENVIK_TEST_DB_PORT", QByteArray::number(base + unsigned(k)));
+                QFile noted(dir + QStringLiteral("/s%1/port").arg(k));
+                const unsigned port = noted.open(QIODevice::ReadOnly) ? noted.readAll().trimmed().toUInt() : 0;
+                qputenv("BRENVIK_TEST_DB_PORT", QByteArray::number(port ? port : base + unsigned(k)));
                 qunsetenv("BRENVIK_TEST_DB_SERVERS");
                 return;
             }

@@ -38,6 +38,13 @@ QString displayText(const QVariant& v, FieldType type)
     return v.toString();
 }
 
+QString displayText(const QVariant& v, const Field& field)
+{
+    if (field.type() == FieldType::Float && field.displayFormat == kAmount && v.isValid() && !v.isNull())
+        return core::Money::fromAmount(v.toDouble()).text();
+    return displayText(v, field.type());
+}
+
 namespace {
 
 QDate parseDate(const QString& s)

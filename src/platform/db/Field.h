@@ -101,7 +101,13 @@ private:
 
 /// Screen formats of the system, used by Field conversions and the grid.
 namespace format {
+/// The display format of an amount field: thousands point, decimal comma,
+/// two decimals ("1.000.000,00"), on screen as in workbooks.
+inline const QString kAmount = QStringLiteral("#,##0.00");
 QString displayText(const QVariant& v, FieldType type);
+/// The text of a field's value as a grid shows it: an amount field
+/// (displayFormat kAmount) as an amount, anything else as displayText.
+QString displayText(const QVariant& v, const Field& field);
 QVariant parse(const QString& text, FieldType type); ///< throws DbError on bad input
 /// The refusal of a text that is no whole number, saying how to write one.
 QString notWhole(const QString& text);

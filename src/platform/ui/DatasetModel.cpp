@@ -165,7 +165,7 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
     // The view asks for many roles of each cell; only two need the value.
     switch (role) {
     case Qt::DisplayRole:
-        return db::format::displayText(dataset_->valueAt(index.row(), f->index()), f->type());
+        return db::format::displayText(dataset_->valueAt(index.row(), f->index()), *f);
     case Qt::EditRole:
         return dataset_->valueAt(index.row(), f->index());
     case Qt::TextAlignmentRole:

@@ -15,6 +15,13 @@
 
 namespace ui {
 
+namespace {
+
+// The records a list shows at least.
+constexpr int kLeastRows = 3;
+
+} // namespace
+
 void setUpRecordGrid(QTableView* view, const RecordGridLook& look)
 {
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -26,6 +33,11 @@ void setUpRecordGrid(QTableView* view, const RecordGridLook& look)
     view->horizontalHeader()->setStretchLastSection(look.stretchLastColumn);
     if (look.greySelection)
         view->setStyleSheet(QStringLiteral("QTableView::item:selected { background: #EAEAEA; color: black; }"));
+    // A list shows a few of its records however its window is laid out (a
+    // window lower than its content squeezed a grid to a single row).
+    view->setMinimumHeight(2 * view->frameWidth() + view->horizontalHeader()->sizeHint().height()
+                           + view->horizontalScrollBar()->sizeHint().height()
+                           + kLeastRows * view->verticalHeader()->defaultSectionSize());
 }
 
 QTableView* recordGrid(const QString& name, QWidget* parent, const RecordGridLook& look)

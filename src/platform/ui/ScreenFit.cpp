@@ -31,7 +31,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if ((type != QEvent::Show && type != QEvent::Resize) || !watched->isWidgetType() || fitting_)
+        // A window's fields that change after it is shown (a list set up
+        // for its view) ask for their size again with a layout request.
+        if ((type != QEvent::Show && type != QEvent::Resize && type != QEvent::LayoutRequest)
+            || !watched->isWidgetType() || fitting_)
             return false;
         auto* widget = static_cast<QWidget*>(watched);
         fitting_ = true;
@@ -58,7 +61,9 @@ void keepInsideArea(QMdiSubWindow* child)
     const QRect room = area->viewport()->rect();
     if (room.width() < 100 || room.height() < 100) // an area not laid out yet
         return;
-    const QSize size = child->size().boundedTo(room.size());
+    // A window opened smaller than its fields need grows to what they need,
+    // as far as the room allows (a form then squeezes nothing it could show).
+    const QSize size = child->size().expandedTo(child->minimumSizeHint()).boundedTo(room.size());
     if (size != child->size())
         child->resize(size.expandedTo(child->minimumSize()));
     const QPoint at = inside(child->geometry(), room);

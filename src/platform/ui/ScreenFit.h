@@ -9,7 +9,8 @@ namespace ui {
 /// Keeps a window of the main window's area inside that area: no wider or
 /// taller than its room and moved back in where it would run out, so that
 /// no part of a form lies under the module buttons or past the screen's
-/// edge. A maximised or minimised window is left as it is.
+/// edge; a window smaller than its fields need grows to their size as far
+/// as the room allows. A maximised or minimised window is left as it is.
 void keepInsideArea(QMdiSubWindow* child);
 
 /// The same for a top-level window (a dialog) and the available area of

@@ -94,6 +94,10 @@ LineSums readSums(shell::TPodaciF& podaci, const LineQuestion& q)
         return q.ownKind == kind ? u" and s.Record<>"_s + db::sql::integer(q.ownRecord) : QString();
     };
 
+    // Each sum is driven from the lines by the budget line's index and
+    // joins the header by its key: the server would otherwise start from
+    // the headers of the date range on a year where the line's account is
+    // a common one, and read every line of them.
     QString budget;
     if (quota) {
         QStringList months;
@@ -106,23 +110,23 @@ LineSums readSums(shell::TPodaciF& podaci, const LineQuestion& q)
     budget += u" where Konto="_s + db::sql::text(q.k3) + BudgetCodeConditions(q.codes, pb) + u" order by Record limit 1"_s;
 
     const QString p1 = u"select "_s + MoneySum(u"s.Iznos"_s)
-        + u" from prilogstavke1 s join priloggla1 g on g.Record=s.RecFin where "_s + like(u"s.EK"_s, q.k3)
+        + u" from prilogstavke1 s straight_join priloggla1 g on g.Record=s.RecFin where "_s + like(u"s.EK"_s, q.k3)
         + dated(u"g.DatumIsplate"_s) + sourceCond + lineKeys + own(1);
     const QString p5 = u"select "_s + MoneySum(u"s.Iznos"_s)
-        + u" from prilogstavke5 s join priloggla5 g on g.Record=s.RecFin where "_s
+        + u" from prilogstavke5 s straight_join priloggla5 g on g.Record=s.RecFin where "_s
         + eitherLike(u"s.EK"_s, q.k3, q.k49) + dated(u"s.DatPl"_s) + sourceCond + lineKeys
         + u" and s.promena=0"_s + own(5);
     const QString p3 = u"select "_s + MoneySum(u"s.Iznos"_s)
-        + u" from prilogstavke3 s join priloggla3 g on g.Record=s.RecFin where "_s + like(u"s.EK"_s, q.k49)
+        + u" from prilogstavke3 s straight_join priloggla3 g on g.Record=s.RecFin where "_s + like(u"s.EK"_s, q.k49)
         + dated(u"g.DatumIsplate"_s) + sourceCond + lineKeys + own(3);
     const QString p6 = u"select "_s + MoneySum(u"s.Iznos"_s)
-        + u" from prilogstavke6 s join priloggla6 g on g.Record=s.RecFin where "_s
+        + u" from prilogstavke6 s straight_join priloggla6 g on g.Record=s.RecFin where "_s
         + (q.lineCheck ? like(u"s.EK"_s, q.k3) : eitherLike(u"s.EK"_s, q.k3, q.k49)) + dated(u"s.DatPl"_s)
         + sourceCond + lineKeys;
     // Direct postings of the subsidiary ledger: a credit gives back, a debit uses.
     const QString k49Ledger = (q.lineCheck && !quota) ? q.k49 : u"49"_s + q.k3;
     QString p7 = u"select "_s + MoneySum(u"s.Potrazivanje"_s) + u" - "_s + MoneySum(u"s.Dug"_s)
-        + u" from finstavke s join finglava g on g.Record=s.RecGla where "_s
+        + u" from finstavke s straight_join finglava g on g.Record=s.RecGla where "_s
         + eitherLike(u"s.SifraKonta"_s, q.k3, k49Ledger) + dated(u"g.Datum"_s) + sourceCond + lineKeys
         + u" and s.prilog is null and s.VrstaKnjige='Pomocna'"_s;
     if (!q.lineCheck)

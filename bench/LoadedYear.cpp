@@ -1,0 +1,205 @@
+#include "LoadedYear.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/SqlLiteral.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace bench {
+
+namespace {
+
+/// A number from 0 to 999 drawn for row `seq` of a table; `salt` tells the
+/// draws of one row apart.
+QString draw(quint32 seed, const char* salt)
+{
+    return QStringLiteral("(crc32(concat('%1', '%2', seq)) mod 1000)").arg(seed).arg(QLatin1String(salt));
+}
+
+/// The economic class of a line from the draw `u`: 411 a quarter, 423 an
+/// eighth, 421 a tenth, 426 and 422 and 425 a few hundredths, the rest spread
+/// over fourteen more.
+QString account(const QString& u)
+{
+    return QStringLiteral("(case when %1<125 then '423' when %1<375 then '411' when %1<475 then '421' "
+                          "when %1<550 then '426' when %1<600 then '422' when %1<650 then '425' else "
+                          "elt(1 + %1 mod 14, '412','413','414','415','416','424','431','441','444','463','465',"
+                          "'472','482','512') end)")
+        .arg(u);
+}
+
+/// The codes of a line's budget line from the draw `c`: a hundred per class
+/// (two FKs, five programs, ten activities, no project), the first of them
+/// `first`'s.
+QString codes(const QString& c, const LoadedLine& first)
+{
+    const auto firstOr = [&](const QString& code, const QString& drawn) {
+        return QStringLiteral("if(%1 mod 100 = 0, %2, %3)").arg(c, db::sql::text(code), drawn);
+    };
+    return firstOr(first.fk, QStringLiteral("if(%1 mod 100 < 50, '130', '160')").arg(c)) + u", "_s
+        + firstOr(first.program,
+                  QStringLiteral("elt(1 + (%1 mod 100) div 10 mod 5, '0701', '0702', '0602', '1001', '2101')").arg(c))
+        + u", "_s + firstOr(first.activity, QStringLiteral("lpad(1 + %1 mod 10, 4, '0')").arg(c)) + u", "_s
+        + firstOr(first.project, QStringLiteral("''"));
+}
+
+/// The highest key of `table` in the connection's database.
+qint64 highestKey(db::Connection& a, const QString& table)
+{
+    return a.scalar(QStringLiteral("select coalesce(max(Record), 0) from ") + db::sql::identifier(table)).toLongLong();
+}
+
+/// The last keys fillLoadedYear() left, by table.
+std::map<QString, qint64>& kept()
+{
+    static std::map<QString, qint64> keys;
+    return keys;
+}
+
+/// A working day of 2024 for row `seq` of `count`, in order through the
+/// year (its 262 weekdays; 1 January is a Monday). Nothing is dated on a
+/// Saturday or Sunday, so a bench whose commands run on one starts its day
+/// with no commitment of the day.
+QString day(qint64 count)
+{
+    const QString k = QStringLiteral("((seq - 1) * 262 div %1)").arg(count);
+    return QStringLiteral("date_add('2024-01-01', interval %1 div 5 * 7 + %1 mod 5 day)").arg(k);
+}
+
+/// Runs `fill` on `table` with its secondary indexes set aside and built
+/// again afterwards from the sorted rows: the server builds an index of a
+/// million rows in a fraction of the time that a million inserts into it
+/// take.
+void withIndexesAfter(db::Connection& a, const QString& table, const std::function<void()>& fill)
+{
+    const db::ResultSet keys = a.query(
+        u"select index_name, non_unique, group_concat(concat('`', column_name, '`') order by seq_in_index) "
+        "from information_schema.statistics where table_schema=database() and table_name="_s
+        + db::sql::text(table) + u" and index_name<>'PRIMARY' group by index_name, non_unique"_s);
+    QStringList drop, add;
+    for (const auto& k : keys.rows) {
+        drop << u"drop index `"_s + k[0].toString() + u'`';
+        add << u"add "_s + (k[1].toInt() == 0 ? u"unique "_s : QString()) + u"index `"_s + k[0].toString() + u"` ("_s
+                + k[2].toString() + u')';
+    }
+    if (!drop.isEmpty())
+        a.exec(u"alter table "_s + table + u' ' + drop.join(u", "_s));
+    fill();
+    if (!add.isEmpty())
+        a.exec(u"alter table "_s + table + u' ' + add.join(u", "_s));
+}
+
+} // namespace
+
+qint64 loadedYearLines()
+{
+    const QByteArray n = qgetenv("BRENVIK_BENCH_YEAR");
+    return n.isEmpty() ? 0 : n.toLongLong();
+}
+
+void fillLoadedYear(db::Connection& a, const QString& database, qint64 ledgerLines, const LoadedLine& line,
+                    quint32 seed)
+{
+    a.exec(QStringLiteral("use ") + db::sql::identifier(database));
+    const auto n = [](qint64 v) { return QString::number(v); };
+    const qint64 journals = std::max<qint64>(1, ledgerLines / 1000), commitments = ledgerLines * 6 / 100,
+                 payments = ledgerLines * 4 / 100, transfers = ledgerLines / 200, changes = ledgerLines / 200;
+    const QString u = draw(seed, "k"), c = draw(seed, "c"), s = draw(seed, "s"), m = draw(seed, "m");
+    const QString source = QStringLiteral("if(%1 mod 5 = 0, '04', '01')").arg(s);
+    const QString lineCodes = QStringLiteral("FK, strProgram_Sifra, PASifra, SP");
+
+    a.exec(QStringLiteral("insert into finglava (Record, VrstaKnjige, Opis, Datum) select seq, 'Pomocna', '', ")
+           + day(journals) + QStringLiteral(" from seq_1_to_") + n(journals));
+    // A tenth posted directly (no request behind it); one line in eight a
+    // credit.
+    withIndexesAfter(a, u"finstavke"_s, [&] {
+        a.exec(QStringLiteral("insert into finstavke (RecGla, SifraKonta, Dug, Potrazivanje, IzF, ") + lineCodes
+               + QStringLiteral(", VrstaKnjige, prilog, prilogBr) select 1 + (seq - 1) div 1000, concat(") + account(u)
+               + QStringLiteral(", '111'), if(%1 mod 8 = 0, 0, 10 + seq mod 990), if(%1 mod 8 = 0, 5 + seq mod 50, 0), ")
+                     .arg(m)
+               + source + u", "_s + codes(c, line)
+               + QStringLiteral(", 'Pomocna', if(%1 mod 10 = 0, NULL, 1 + %1 mod 6), if(%1 mod 10 = 0, NULL, seq) "
+                                "from seq_1_to_")
+                     .arg(m)
+               + n(ledgerLines));
+    });
+
+    struct Kind {
+        int kind;
+        qint64 lines;
+        int perHeader;
+    };
+    for (const Kind& k : {Kind{1, payments, 2}, Kind{3, transfers, 2}, Kind{5, commitments, 10}, Kind{6, changes, 2}}) {
+        if (k.lines == 0)
+            continue;
+        const qint64 headers = (k.lines + k.perHeader - 1) / k.perHeader;
+        const bool headerDated = k.kind == 1 || k.kind == 3;
+        a.exec(QStringLiteral("insert into priloggla%1 (Record%2) select seq%3 from seq_1_to_")
+                   .arg(k.kind)
+                   .arg(headerDated ? QStringLiteral(", DatumIsplate") : QString(),
+                        headerDated ? u", "_s + day(headers) : QString())
+               + n(headers));
+        const QString ek = k.kind == 3 ? u"concat('49', "_s + account(u) + u", '1')"_s
+                                       : u"concat("_s + account(u) + (k.kind == 1 ? u", '111')"_s : u", '211')"_s);
+        const bool lineDated = k.kind == 5 || k.kind == 6;
+        a.exec(QStringLiteral("insert into prilogstavke%1 (RecFin, EK, IzF, %2, Iznos%3) select 1 + (seq - 1) div %4, ")
+                   .arg(k.kind)
+                   .arg(lineCodes, lineDated ? QStringLiteral(", DatPl") : QString())
+                   .arg(k.perHeader)
+               + ek + u", "_s + source + u", "_s + codes(c, line) + QStringLiteral(", 10 + seq mod 1000")
+               + (lineDated ? u", "_s + day(k.lines) : QString()) + QStringLiteral(" from seq_1_to_") + n(k.lines));
+    }
+
+    // The budget lines: twenty classes of a hundred lines each, and the
+    // checked line's with a project.
+    const QString classes = QStringLiteral("elt(1 + seq div 100, '423','411','421','426','422','425','412','413','414',"
+                                           "'415','416','424','431','441','444','463','465','472','482','512')");
+    const QString lines = u" from seq_0_to_1999 union all select "_s + db::sql::text(line.account) + u", "_s
+        + db::sql::text(line.fk) + u", "_s + db::sql::text(line.program) + u", "_s + db::sql::text(line.activity)
+        + u", 'P1', "_s;
+    QStringList months;
+    for (int i = 1; i <= 12; ++i)
+        months << QStringLiteral("m%1TK").arg(i);
+    QStringList quotas;
+    for (int i = 1; i <= 12; ++i)
+        quotas << QStringLiteral("1e10");
+    a.exec(QStringLiteral("insert into kvote (Konto, FK, strProgram, strPA, strSP, ") + months.join(u',')
+           + QStringLiteral(") select ") + classes + u", "_s + codes(QStringLiteral("seq"), line) + u", "_s
+           + quotas.join(u',') + lines + quotas.join(u','));
+    a.exec(QStringLiteral("insert into aproprijacije (Konto, FK, strProgram, strPA, strSP, I1, I1TA, I4, I4TA) select ")
+           + classes + u", "_s + codes(QStringLiteral("seq"), line) + QStringLiteral(", 1e11, 1e11, 1e11, 1e11") + lines
+           + QStringLiteral("1e11, 1e11, 1e11, 1e11"));
+    const QStringList filled = {u"finglava"_s,      u"finstavke"_s,     u"priloggla1"_s, u"prilogstavke1"_s,
+                                u"priloggla3"_s,    u"prilogstavke3"_s, u"priloggla5"_s, u"prilogstavke5"_s,
+                                u"priloggla6"_s,    u"prilogstavke6"_s, u"kvote"_s,      u"aproprijacije"_s};
+    a.exec(u"analyze table "_s + filled.join(u", "_s));
+    for (const QString& table : filled)
+        kept()[table] = highestKey(a, table);
+}
+
+qint64 keptRows(const QString& table)
+{
+    const auto at = kept().find(table.toLower());
+    return at == kept().end() ? 0 : at->second;
+}
+
+QString afterKept(const QString& table, const QString& alias)
+{
+    return (alias.isEmpty() ? QString() : alias + u'.') + u"Record>"_s + QString::number(keptRows(table));
+}
+
+void removeRowsAfter(db::Connection& c, const QString& table, qint64 lastKey)
+{
+    c.exec(QStringLiteral("delete from ") + db::sql::identifier(table) + QStringLiteral(" where Record>")
+           + QString::number(lastKey));
+    c.exec(QStringLiteral("alter table ") + db::sql::identifier(table) + QStringLiteral(" auto_increment=")
+           + QString::number(lastKey + 1));
+}
+
+} // namespace bench
