@@ -235,6 +235,7 @@ const Shows kShows[] = {
     {"Eksportracunastalnozaposleni1", "save:", "ProgramBudget"},
     {"sqlupit1", "file:", "Standard"},
     {"Ispravkakvotadupliranjekoddnevnica1", "message: Operacija uspešno okončana.", "Standard"},
+    {"Popravkaaproprijacija1", "message: Operacija uspešno okončana", "Standard"},
     {"Direkcijazadirekciju1", "open:  ## message: Izaberite odgovarajuci excel fajl!", "Standard"},
     {"Direkcijazadirekciju21", "open:  ## message: Izaberite odgovarajuci excel fajl!", "Standard"},
     {"Obrazacbroj51", "ledger::TIzvestajF: Izvestaj o izvrsenju budzeta", "Standard"},
