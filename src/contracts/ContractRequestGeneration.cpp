@@ -37,6 +37,60 @@ QString NoGeneratedRequestsRefusal()
     return u"Na osnovu ovog ugovora nisu generiani zahtevi.\r\nOperacija otkazana"_s;
 }
 
+requests::GeneratedPayee ContractPayeeOf(const PlannedRequest& r, const ContractConstants& constants, const FirmCodes& firm,
+                                         const std::optional<QString>& status)
+{
+    static const QString constantsWindow = u"„Konstante potrebne za obracun”"_s;
+    static const QString measureWhere = constantsWindow + u" – „Racun (Mere umanjenje):”"_s,
+                         measure2Where = constantsWindow + u" – „Racun (mobilni ...):”"_s,
+                         healthWhere = constantsWindow + u" (Racun7)"_s,
+                         taxWhere = constantsWindow + u" – „Porezi i doprinosi:”"_s;
+    const QString payees = u"„Popis racuna iz javnog sektora”"_s;
+    requests::GeneratedPayee p{r.recipient, r.recipientAccount, {}, {}, payees};
+    // A request referring to the firm's municipality needs it entered
+    // (blank, its reference would name none).
+    if (r.reference == MunicipalityReference(firm.municipality, firm.taxNumber)) {
+        p.taxed = requests::FirmTaxed();
+        p.municipality = firm.municipality;
+    }
+    switch (r.component) {
+    case RequestComponent::Net:
+        p.role = u"lice po ugovoru"_s;
+        p.where = p.accountWhere = u"„Sifrarnik angazovanih lica po ugovoru”, tekući račun"_s;
+        break;
+    case RequestComponent::Deduction:
+        p.role = u"primalac umanjenja (Mere Vlade RS)"_s;
+        p.where = measureWhere;
+        break;
+    case RequestComponent::Deduction2:
+        p.role = u"primalac drugog umanjenja (Mere Vlade RS)"_s;
+        p.where = measure2Where;
+        break;
+    case RequestComponent::Pension:
+        if (status && status->isEmpty()) {
+            p.role = u"status osiguranika na PIO lica po ugovoru"_s;
+            p.where = u"„Sifrarnik angazovanih lica po ugovoru”"_s;
+            break;
+        }
+        if (status) {
+            p.role = u"primalac doprinosa za PIO (status osiguranika "_s + *status + u')';
+            p.where = p.accountWhere = u"„Status osiguranika na PIO”"_s;
+            break;
+        }
+        [[fallthrough]];
+    default:
+        if (r.recipient == constants.healthRecipient && r.recipient != constants.taxRecipient) {
+            p.role = u"primalac doprinosa za zdravstvo"_s;
+            p.where = healthWhere;
+        } else {
+            p.role = u"primalac poreza i doprinosa"_s;
+            p.where = taxWhere;
+        }
+        break;
+    }
+    return p;
+}
+
 QString ChangedLinesRefusal()
 {
     return u"Stavke ugovora su izmenjene u međuvremenu. Pokrenite generisanje ponovo.\r\nOperacija otkazana."_s;
@@ -308,55 +362,7 @@ private:
     /// the recipient's account; `status` the pension status it pays for.
     requests::GeneratedPayee payeeOf(const PlannedRequest& r, const std::optional<QString>& status) const
     {
-        static const QString constantsWindow = u"„Konstante potrebne za obracun”"_s;
-        static const QString measureWhere = constantsWindow + u" – „Racun (Mere umanjenje):”"_s,
-                             measure2Where = constantsWindow + u" – „Racun (mobilni ...):”"_s,
-                             healthWhere = constantsWindow + u" (Racun7)"_s,
-                             taxWhere = constantsWindow + u" – „Porezi i doprinosi:”"_s;
-        const QString payees = u"„Popis racuna iz javnog sektora”"_s;
-        requests::GeneratedPayee p{r.recipient, r.recipientAccount, {}, {}, payees};
-        // A request referring to the firm's municipality needs it entered
-        // (blank, its reference would name none).
-        if (r.reference == firmReference()) {
-            p.taxed = requests::FirmTaxed();
-            p.municipality = firm_.municipality;
-        }
-        switch (r.component) {
-        case RequestComponent::Net:
-            p.role = u"lice po ugovoru"_s;
-            p.where = p.accountWhere = u"„Sifrarnik angazovanih lica po ugovoru”, tekući račun"_s;
-            break;
-        case RequestComponent::Deduction:
-            p.role = u"primalac umanjenja (Mere Vlade RS)"_s;
-            p.where = measureWhere;
-            break;
-        case RequestComponent::Deduction2:
-            p.role = u"primalac drugog umanjenja (Mere Vlade RS)"_s;
-            p.where = measure2Where;
-            break;
-        case RequestComponent::Pension:
-            if (status && status->isEmpty()) {
-                p.role = u"status osiguranika na PIO lica po ugovoru"_s;
-                p.where = u"„Sifrarnik angazovanih lica po ugovoru”"_s;
-                break;
-            }
-            if (status) {
-                p.role = u"primalac doprinosa za PIO (status osiguranika "_s + *status + u')';
-                p.where = p.accountWhere = u"„Status osiguranika na PIO”"_s;
-                break;
-            }
-            [[fallthrough]];
-        default:
-            if (r.recipient == constants_.healthRecipient && r.recipient != constants_.taxRecipient) {
-                p.role = u"primalac doprinosa za zdravstvo"_s;
-                p.where = healthWhere;
-            } else {
-                p.role = u"primalac poreza i doprinosa"_s;
-                p.where = taxWhere;
-            }
-            break;
-        }
-        return p;
+        return ContractPayeeOf(r, constants_, firm_, status);
     }
 
     void add(PlannedRequest r, const std::optional<QString>& status = std::nullopt)
@@ -639,36 +645,43 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
     }
     bool written = false;
     if (!planner.requests().empty()) {
-        requests::BudgetLineHold hold(podaci);
-        if (!planner.checkBudget())
-            return false;
-        const RequestWriteContext context{podaci, *h, ref.edition, planner.prefix(), planner.firm(),
-                                          requests::Today(podaci)};
-        RequestWriter writer(context);
-        db::Transaction unit(podaci.budzet);
-        const std::optional<CalculationHeader> locked = ReadCalculationHeader(podaci.budzet, ref, true);
-        if (!locked || locked->recFin != 0) {
-            ui::showMessage(u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s);
+        // A refusal found under the locks is shown once the unit is rolled
+        // back and the budget lines given back: no workstation waits on them
+        // while the user reads it.
+        QString refusal;
+        {
+            requests::BudgetLineHold hold(podaci);
+            if (!planner.checkBudget())
+                return false;
+            const RequestWriteContext context{podaci, *h, ref.edition, planner.prefix(), planner.firm(),
+                                              requests::Today(podaci)};
+            RequestWriter writer(context);
+            db::Transaction unit(podaci.budzet);
+            const std::optional<CalculationHeader> locked = ReadCalculationHeader(podaci.budzet, ref, true);
+            if (!locked || locked->recFin != 0)
+                refusal = u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s;
+            else if (locked->recFin2 != 0)
+                refusal = PaidCalculationGenerationRefusal();
+            // The calculation's mark stops other workstations' steps, not
+            // their line saves: a line saved while the user chose a
+            // commitment would leave the requests short of it. Every line
+            // save locks the header's row first, so the lines read now stay
+            // as they are until the commit.
+            else if (ReadCalculationLines(podaci.budzet, *locked, shares.value_or(true), ref.edition) != lines)
+                refusal = ChangedLinesRefusal();
+            else {
+                for (PlannedRequest& r : planner.requests())
+                    writer.write(r);
+                writer.flush();
+                podaci.budzet.exec(u"update ugovorigl set RecFin=1 where Record="_s + db::sql::integer(h->record));
+                unit.commit();
+                written = true;
+            }
+        }
+        if (!refusal.isEmpty()) {
+            ui::showMessage(refusal);
             return false;
         }
-        if (locked->recFin2 != 0) {
-            ui::showMessage(PaidCalculationGenerationRefusal());
-            return false;
-        }
-        // The calculation's mark stops other workstations' steps, not their
-        // line saves: a line saved while the user chose a commitment would
-        // leave the requests short of it. Every line save locks the header's
-        // row first, so the lines read now stay as they are until the commit.
-        if (ReadCalculationLines(podaci.budzet, *locked, shares.value_or(true), ref.edition) != lines) {
-            ui::showMessage(ChangedLinesRefusal());
-            return false;
-        }
-        for (PlannedRequest& r : planner.requests())
-            writer.write(r);
-        writer.flush();
-        podaci.budzet.exec(u"update ugovorigl set RecFin=1 where Record="_s + db::sql::integer(h->record));
-        unit.commit();
-        written = true;
         NoteContractChange(podaci, kRequestDatasets, u"insert"_s);
     }
     reopenRequestList(podaci);
@@ -702,6 +715,7 @@ bool DeleteContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref)
     if (!mark.held())
         return false;
     ui::BusyCursor busy;
+    bool paid = false;
     {
         db::Transaction unit(podaci.budzet);
         const std::optional<CalculationHeader> h =
@@ -709,17 +723,22 @@ bool DeleteContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref)
         if (!h)
             return false;
         // No mark is held while the user answers: a payment posted meanwhile
-        // keeps its requests.
-        if (h->recFin2 != 0) {
-            ui::showMessage(PaidCalculationDeletionRefusal());
+        // keeps its requests (said once the unit is rolled back).
+        paid = h->recFin2 != 0;
+        if (paid)
+            unit.rollback();
+        else if (!OwnRequestsOnly(podaci, *h))
             return false;
+        else {
+            DeleteGeneratedRequests(podaci.budzet, *h);
+            db::Connection& c = podaci.budzet;
+            c.exec(u"update ugovorigl set RecFin=0 where Record="_s + db::sql::integer(h->record));
+            unit.commit();
         }
-        if (!OwnRequestsOnly(podaci, *h))
-            return false;
-        DeleteGeneratedRequests(podaci.budzet, *h);
-        db::Connection& c = podaci.budzet;
-        c.exec(u"update ugovorigl set RecFin=0 where Record="_s + db::sql::integer(h->record));
-        unit.commit();
+    }
+    if (paid) {
+        ui::showMessage(PaidCalculationDeletionRefusal());
+        return false;
     }
     NoteContractChange(podaci, kRequestDatasets, u"delete"_s, u"UgZaht"_s);
     return true;

@@ -4,6 +4,8 @@
 // contract calculation (author fees, work and engagement contracts).
 
 #include "contracts/ContractCalculationData.h"
+#include "contracts/ContractRequestWriters.h"
+#include "requests/data/GeneratedPayees.h"
 
 #include <QString>
 
@@ -73,5 +75,11 @@ QString NoGeneratedRequestsRefusal();
 /// The refusal when the calculation's lines changed between their reading
 /// and the write of their requests.
 QString ChangedLinesRefusal();
+
+/// Who a contract request pays and where the user enters its code and
+/// account, for `requests::PayeesComplete`: the person, a deduction's
+/// recipient, the pension fund of `status`, the tax or health recipient.
+requests::GeneratedPayee ContractPayeeOf(const PlannedRequest& r, const ContractConstants& constants, const FirmCodes& firm,
+                                         const std::optional<QString>& status = std::nullopt);
 
 } // namespace contracts

@@ -148,6 +148,7 @@ protected:
               std::pair{u"konto7"_s, u"8<=d<12"_s}, std::pair{u"konto8"_s, u"d>=12"_s}}) {
             ui::DbLineEdit* e = rates->edit(field);
             ASSERT_NE(e, nullptr) << field.toStdString();
+            reach(e);
             e->setFocus();
             e->selectAll();
             typeInto(e, text);
@@ -168,7 +169,12 @@ protected:
     /// The business trip's advance of Marko, entered on its page as a user
     /// does: the codes typed or picked, then its costs ("Troškovi"): per
     /// diems of 4 000,00 in advance.
-    static void enterAdvance(ui::ScriptedPrompter& p, shell::TGlavnaF& window, bool pb)
+    /// A newcomer tries the advance's costs before the trip's settings are
+    /// complete: "Troškovi" refuses, naming each missing setting at once
+    /// (the text kept in `refused`); `completeSettings` enters them in
+    /// their windows, and the advance, still open, goes on.
+    static void enterAdvance(ui::ScriptedPrompter& p, shell::TGlavnaF& window, bool pb,
+                             const std::function<void()>& completeSettings = {}, QString* refused = nullptr)
     {
         run(window, u"Obracunakontacijetroskovasluzbenogputa2"_s);
         auto* form = activeChild<contracts::TUnosAutoriF>(window);
@@ -210,6 +216,7 @@ protected:
         for (const auto& [field, text] : typed) {
             ui::DbLineEdit* e = page.edit(field);
             ASSERT_NE(e, nullptr) << field.toStdString();
+            reach(e);
             e->setFocus();
             e->selectAll();
             typeInto(e, text);
@@ -245,6 +252,23 @@ protected:
         }
         ASSERT_EQ(p.problems(), "");
         shoot(window, u"road-43-trip-advance"_s);
+        if (completeSettings) {
+            p.expectMessage();
+            page.BitBtn2->click();
+            ASSERT_FALSE(p.prompts.empty());
+            if (refused)
+                *refused = p.prompts.back().text;
+            EXPECT_EQ(item->state(), db::Dataset::State::Insert) << "the advance stays as typed";
+            // The newcomer gives the advance up, enters the settings in
+            // their windows and begins the advance again.
+            page.lineCancel->click();
+            ASSERT_EQ(p.problems(), "");
+            closeChild(form);
+            completeSettings();
+            if (!::testing::Test::HasFatalFailure())
+                enterAdvance(p, window, pb);
+            return;
+        }
         // "Troškovi": the item saved, then its cost lines.
         p.expectModalRun();
         whenModal<compensations::TTroskoviF>([](compensations::TTroskoviF& costs) {
@@ -382,7 +406,7 @@ TEST_P(TripRoad, ABusinessTripFromTheAdvanceToTheFinalCalculation)
     ASSERT_FALSE(HasFatalFailure());
     bool reached = false;
     QStringList employeeShown;
-    QString advancePosted, closingShown;
+    QString advancePosted, closingShown, settingsRefusal;
     const QString y = u"Kor1God"_s + QString::number(apptest::firstYear()) + u'.';
     start(GetParam(), [&](shell::TPodaciF&, shell::TGlavnaF& window) {
         reached = true;
@@ -393,13 +417,14 @@ TEST_P(TripRoad, ABusinessTripFromTheAdvanceToTheFinalCalculation)
         if (::testing::Test::HasFatalFailure())
             return 0;
         employeeShown = enterEmployee(p, window);
-        enterCategories(p, window);
-        if (::testing::Test::HasFatalFailure())
-            return 0;
-        enterConstants(p, window);
-        if (::testing::Test::HasFatalFailure())
-            return 0;
-        enterAdvance(p, window, pb);
+        // The advance first, as a newcomer goes: refused until the
+        // categories' accounts and the constants are entered.
+        enterAdvance(p, window, pb, [&] {
+            enterCategories(p, window);
+            if (::testing::Test::HasFatalFailure())
+                return;
+            enterConstants(p, window);
+        }, &settingsRefusal);
         if (::testing::Test::HasFatalFailure())
             return 0;
         advancePosted = admin.scalar(u"select group_concat(concat(d.SifraDokumenta, ':', s.SifraKonta, ':', s.Dug, ':', "
@@ -412,6 +437,14 @@ TEST_P(TripRoad, ABusinessTripFromTheAdvanceToTheFinalCalculation)
     EXPECT_TRUE(reached);
     EXPECT_EQ(p.problems(), "");
     EXPECT_EQ(employeeShown, (QStringList{u"223"_s, u"Novi Sad"_s, u"160"_s, u"Banka Intesa"_s}));
+    // Every missing setting of a business trip named in the one refusal.
+    const QStringList refusal = settingsRefusal.split(u"\r\n"_s);
+    for (const QString& line : {u"U popisu kategorija nije popunjen konto za šifru 02NK."_s,
+                                u"U popisu kategorija nije popunjen konto za šifru 03NK."_s,
+                                u"U popisu kategorija nije popunjen konto za šifru 04NK."_s,
+                                u"Nije popunjeno polje [Stopa poreza na dohodak] u konstantama."_s,
+                                u"Nije popunjeno polje [Konto Porez na dohodak] u konstantama."_s})
+        EXPECT_TRUE(refusal.contains(line)) << line.toStdString() << "\n" << settingsRefusal.toStdString();
     EXPECT_EQ(admin.scalar(u"select concat(Ime, ' ', Prezime, '/', SifraOpstine, '/', SifraBanke) from "_s + y
                            + u"zaposleni where Status='stalno zaposlen'"_s)
                   .toString()

@@ -35,6 +35,11 @@ protected:
         ProgramWorld::SetUp();
         ASSERT_FALSE(HasFatalFailure());
         insertAuthorFeeSetting();
+        // The window pays an author fee's fund contribution to the recipient
+        // of `Racun8`.
+        y(u"update sifrarnici set Racun8='PR08' where Sifrarnik='Konstante'"_s);
+        y(u"insert into zaposleni (Status, Sifra, SifraGla, Naziv, ZiroRacun, strSifraPlac_Sifra) values "
+          "('primaoc', 'PR08', 8, 'Fond', '840-8-88', '254')"_s);
         // Author fee 1: two lines of one person, net 250,60 each.
         y(u"insert into ugovorigl (BrojObracuna, VrstaUgovora, SifraVrstaUgovora, DatumIsplate, dtDatumPlacanja, "
           "IK, FK, odobrava, overava, RecFin, RecFin2, RecFin3) values "

@@ -218,6 +218,42 @@ TEST_F(WindowContractRequestTest, ALineSavedOnAnotherWorkstationBeforeTheWriteIs
     }
 }
 
+
+TEST_F(WindowContractRequestTest, ARecipientWithoutAnAccountRefusesTheWholeGenerationBeforeAnythingIsWritten)
+{
+    // The measure's recipient has lost its account in the list of payees:
+    // its deduction could be paid nowhere.
+    inYear(u"update zaposleni set ZiroRacun='' where Sifra='MV01'"_s);
+    for (core::Edition edition : {core::Edition::ProgramBudget, core::Edition::Standard}) {
+        const bool standard = edition == core::Edition::Standard;
+        SCOPED_TRACE(standard ? "standard" : "program budget");
+        inYear(u"update sifrarnici set blnMV=1 where Sifrarnik='Konstante'"_s);
+        admin.exec(u"update opcije set GranicaObaveza=1000000"_s);
+        Workstation& w = login(standard ? 4 : 3, standard ? u"user4"_s : u"user3"_s, u"Ana Anic"_s);
+        w.session.RequestPrefix = u"7"_s;
+        contracts::CreateContractDatasets(*w, edition);
+        requests::SetBudgetEdition(*w, edition);
+        const qint64 calc = entered(w, u"delo"_s, 500, 12000);
+        const contracts::CalculationRef r{calc, u"delo"_s, contracttest::SubKindOf(u"delo"_s), u"E1"_s, edition};
+        {
+            ui::ScriptedPrompter p;
+            ASSERT_TRUE(contracts::PostContractCalculation(*w, r, on(QDate(2024, 3, 7))));
+        }
+        {
+            ui::ScriptedPrompter p;
+            p.expectMessage();
+            EXPECT_FALSE(collective::GenerateWindowRequests(*w, r, false));
+            ASSERT_EQ(p.prompts.size(), 1u);
+            EXPECT_TRUE(p.prompts.front().text.contains(u"MV01"_s)) << p.prompts.front().text.toStdString();
+        }
+        EXPECT_EQ(yearRows(u"select (select count(*) from priloggla) + (select count(*) from priloggla1) + "
+                           "(select count(*) from priloggla5) + (select RecFin from ugovorigl where Record="_s
+                           + QString::number(calc) + u")"_s),
+                  QStringList{u"0"_s});
+        stations.clear();
+    }
+}
+
 } // namespace
 
 } // namespace BRENVIK_UNITY_ID

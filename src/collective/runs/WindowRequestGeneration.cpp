@@ -277,51 +277,64 @@ bool GenerateWindowRequests(shell::TPodaciF& podaci, const contracts::Calculatio
         }
 
     std::vector<WindowRequestGroup> groups = PlanWindowRequests(in);
-    requests::BudgetLineHold hold(podaci);
-    db::ResultSet budget;
-    for (const WindowRequestGroup& g : groups) {
-        const PlannedRequest& k = g.requests.empty() ? g.commitment : g.requests.front();
-        if (k.lines.empty())
-            continue;
-        const contracts::PlannedLine& l = k.lines.front();
-        budget.rows.push_back({g.amount.toDouble(), l.konto, l.izf, k.fk, k.program, k.activity, l.sp});
-    }
-    if (!budget.rows.empty() && !requests::GroupsFitBudget(podaci, budget, h->date))
+    // A request pays someone, to an account: none is written while one of
+    // them would name no recipient or no account.
+    std::vector<requests::GeneratedPayee> payees;
+    for (const WindowRequestGroup& g : groups)
+        for (const PlannedRequest& r : g.requests)
+            payees.push_back(contracts::ContractPayeeOf(r, in.constants, in.firm));
+    if (!requests::PayeesComplete(payees))
         return false;
+    // A refusal found under the locks is shown once the unit is rolled back
+    // and the budget lines given back.
+    QString refusal;
+    {
+        requests::BudgetLineHold hold(podaci);
+        db::ResultSet budget;
+        for (const WindowRequestGroup& g : groups) {
+            const PlannedRequest& k = g.requests.empty() ? g.commitment : g.requests.front();
+            if (k.lines.empty())
+                continue;
+            const contracts::PlannedLine& l = k.lines.front();
+            budget.rows.push_back({g.amount.toDouble(), l.konto, l.izf, k.fk, k.program, k.activity, l.sp});
+        }
+        if (!budget.rows.empty() && !requests::GroupsFitBudget(podaci, budget, h->date))
+            return false;
 
-    const QString text = contracts::PurposePrefixOf(ref.kind) + QString::number(h->number);
-    const contracts::RequestWriteContext context{podaci,          *h, ref.edition, contracts::PurposePrefixOf(ref.kind),
-                                                 in.firm,         requests::Today(podaci), text};
-    contracts::RequestWriter writer(context);
-    db::Transaction unit(c);
-    const std::optional<contracts::CalculationHeader> locked = contracts::ReadCalculationHeader(c, ref, true);
-    if (!locked || locked->recFin != 0) {
-        ui::showMessage(u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s);
-        return false;
-    }
-    if (locked->recFin2 != 0) {
-        ui::showMessage(contracts::PaidCalculationGenerationRefusal());
-        return false;
-    }
-    // Every line save locks the header's row first: the lines read now stay
-    // as they are until the commit, and a line saved on another workstation
-    // since the plan was made would leave the requests short of it.
-    if (contracts::ReadCalculationLines(c, *locked, shares, ref.edition) != in.lines) {
-        ui::showMessage(contracts::ChangedLinesRefusal());
-        return false;
-    }
-    for (WindowRequestGroup& g : groups) {
-        if (g.withCommitment)
-            writer.writeCommitment(g.commitment);
-        for (PlannedRequest& r : g.requests) {
-            if (g.withCommitment)
-                r.drawOn(g.commitment);
-            writer.write(r);
+        const QString text = contracts::PurposePrefixOf(ref.kind) + QString::number(h->number);
+        const contracts::RequestWriteContext context{podaci,          *h, ref.edition, contracts::PurposePrefixOf(ref.kind),
+                                                     in.firm,         requests::Today(podaci), text};
+        contracts::RequestWriter writer(context);
+        db::Transaction unit(c);
+        const std::optional<contracts::CalculationHeader> locked = contracts::ReadCalculationHeader(c, ref, true);
+        if (!locked || locked->recFin != 0)
+            refusal = u"Na osnovu ovog ugovora vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s;
+        else if (locked->recFin2 != 0)
+            refusal = contracts::PaidCalculationGenerationRefusal();
+        // Every line save locks the header's row first: the lines read now stay
+        // as they are until the commit, and a line saved on another workstation
+        // since the plan was made would leave the requests short of it.
+        else if (contracts::ReadCalculationLines(c, *locked, shares, ref.edition) != in.lines)
+            refusal = contracts::ChangedLinesRefusal();
+        else {
+            for (WindowRequestGroup& g : groups) {
+                if (g.withCommitment)
+                    writer.writeCommitment(g.commitment);
+                for (PlannedRequest& r : g.requests) {
+                    if (g.withCommitment)
+                        r.drawOn(g.commitment);
+                    writer.write(r);
+                }
+            }
+            writer.flush();
+            c.exec(u"update ugovorigl set RecFin=1 where Record="_s + db::sql::integer(h->record));
+            unit.commit();
         }
     }
-    writer.flush();
-    c.exec(u"update ugovorigl set RecFin=1 where Record="_s + db::sql::integer(h->record));
-    unit.commit();
+    if (!refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return false;
+    }
     contracts::NoteContractChange(podaci, kWindowRequestDatasets, u"insert"_s);
     QStringList left;
     for (const WindowRequestGroup& g : groups)
