@@ -60,11 +60,30 @@ protected:
             {{u"0001"_s, 70000, contracts::kNetWithoutPension, further},
              {u"0002"_s, otherGross, contracts::kGross, 0, u"423599"_s}});
     }
+
+    contracts::CalculationRef posted(Workstation*& w, core::Edition edition, int n, const QString& kind, double further,
+                                     double otherGross);
 };
 
 contracts::PostingDateChooser on(const QDate& d)
 {
     return [d] { return std::optional<QDate>(d); };
+}
+
+/// User `n` of `edition` logged in, a calculation of `kind` entered (as
+/// `entered` does) and its journal posted: the calculation's reference.
+contracts::CalculationRef WindowContractRequestTest::posted(Workstation*& w, core::Edition edition, int n,
+                                                           const QString& kind, double further, double otherGross)
+{
+    w = &login(n, u"user"_s + QString::number(n), u"Ana Anic"_s);
+    w->session.RequestPrefix = u"7"_s;
+    contracts::CreateContractDatasets(**w, edition);
+    requests::SetBudgetEdition(**w, edition);
+    const qint64 calc = entered(*w, kind, further, otherGross);
+    const contracts::CalculationRef r{calc, kind, contracttest::SubKindOf(kind), u"E1"_s, edition};
+    ui::ScriptedPrompter p;
+    EXPECT_TRUE(contracts::PostContractCalculation(**w, r, on(QDate(2024, 3, 7))));
+    return r;
 }
 
 TEST_F(WindowContractRequestTest, EveryAmountOfTheGrossIsRequestedAndPaidOff)
@@ -173,17 +192,10 @@ TEST_F(WindowContractRequestTest, ALineSavedOnAnotherWorkstationBeforeTheWriteIs
             inYear(u"delete from "_s + QString::fromLatin1(t));
         inYear(u"update sifrarnici set blnMV=0 where Sifrarnik='Konstante'"_s);
         admin.exec(u"update opcije set GranicaObaveza=1000000"_s);
-        Workstation& w = login(standard ? 2 : 1, standard ? u"user2"_s : u"user1"_s, u"Ana Anic"_s);
-        w.session.RequestPrefix = u"7"_s;
-        contracts::CreateContractDatasets(*w, edition);
-        requests::SetBudgetEdition(*w, edition);
-        const qint64 calc = entered(w, u"autor"_s, 0, 10000);
-        const contracts::CalculationRef r{calc, u"autor"_s, contracttest::SubKindOf(u"autor"_s), u"E1"_s, edition};
-        {
-            ui::ScriptedPrompter p;
-            ASSERT_TRUE(contracts::PostContractCalculation(*w, r, on(QDate(2024, 3, 7))));
-        }
-        const QString calcKey = QString::number(calc);
+        Workstation* station = nullptr;
+        const contracts::CalculationRef r = posted(station, edition, standard ? 2 : 1, u"autor"_s, 0, 10000);
+        Workstation& w = *station;
+        const QString calcKey = QString::number(r.record);
         {
             // Another workstation saves person 0001's net as 90 000: its save
             // holds the header's row, then writes the line's new amounts,
@@ -229,16 +241,10 @@ TEST_F(WindowContractRequestTest, ARecipientWithoutAnAccountRefusesTheWholeGener
         SCOPED_TRACE(standard ? "standard" : "program budget");
         inYear(u"update sifrarnici set blnMV=1 where Sifrarnik='Konstante'"_s);
         admin.exec(u"update opcije set GranicaObaveza=1000000"_s);
-        Workstation& w = login(standard ? 4 : 3, standard ? u"user4"_s : u"user3"_s, u"Ana Anic"_s);
-        w.session.RequestPrefix = u"7"_s;
-        contracts::CreateContractDatasets(*w, edition);
-        requests::SetBudgetEdition(*w, edition);
-        const qint64 calc = entered(w, u"delo"_s, 500, 12000);
-        const contracts::CalculationRef r{calc, u"delo"_s, contracttest::SubKindOf(u"delo"_s), u"E1"_s, edition};
-        {
-            ui::ScriptedPrompter p;
-            ASSERT_TRUE(contracts::PostContractCalculation(*w, r, on(QDate(2024, 3, 7))));
-        }
+        Workstation* station = nullptr;
+        const contracts::CalculationRef r = posted(station, edition, standard ? 4 : 3, u"delo"_s, 500, 12000);
+        Workstation& w = *station;
+        const qint64 calc = r.record;
         {
             ui::ScriptedPrompter p;
             p.expectMessage();
