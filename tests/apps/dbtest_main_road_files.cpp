@@ -521,11 +521,15 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         administration->Label2->click();
         QAbstractItemModel* paid = administration->cxGrid3->model();
         EXPECT_EQ(paid->rowCount(), 1) << p.problems();
-        for (int c = 0; c < paid->columnCount(); ++c) {
-            if (paid->headerData(c, Qt::Horizontal).toString() == u"Kurs"_s) {
-                EXPECT_TRUE(paid->setData(paid->index(0, c), u"117,25"_s, Qt::EditRole));
-            }
-        }
+        int rate = -1;
+        for (int c = 0; c < paid->columnCount(); ++c)
+            if (paid->headerData(c, Qt::Horizontal).toString() == u"Kurs"_s)
+                rate = c;
+        EXPECT_GE(rate, 0) << "the grid shows no rate";
+        if (rate < 0)
+            return 0;
+        typeIntoCell(administration->cxGrid3, 0, rate, u"117,25"_s);
+        EXPECT_EQ(paid->index(0, rate).data(Qt::EditRole).toDouble(), 117.25) << p.problems();
         closeChild(administration);
 
         // "Obracun deviznih zarada": "Novi" says how; Insert makes one.

@@ -280,6 +280,8 @@ inline void fill(QWidget& form, const QString& field, const QString& value)
                   << field.toStdString();
 }
 
+inline void typeIntoCell(QTableView* grid, int row, int column, const QString& text);
+
 /// Types `text` into the cell of `grid` in the row whose `keyField` holds
 /// `key` and the column of `field`, as a user does: the row scrolled to, the
 /// cell clicked where the grid shows it, the digits typed and Enter.
@@ -305,7 +307,17 @@ inline void typeIntoGrid(QTableView* grid, const QString& keyField, const QStrin
         if (model->index(r, keyColumn).data(Qt::DisplayRole).toString() == key)
             row = r;
     ASSERT_GE(row, 0) << "no row " << key.toStdString();
-    const QModelIndex cell = model->index(row, column);
+    typeIntoCell(grid, row, column, text);
+}
+
+/// Types `text` into the cell at `row` and `column` of `grid` as a user
+/// does: the cell scrolled to and clicked where the grid shows it, the
+/// first key opening its editor, the rest typed into it and Enter.
+inline void typeIntoCell(QTableView* grid, int row, int column, const QString& text)
+{
+    const QModelIndex cell = grid->model()->index(row, column);
+    const QString field = grid->model()->headerData(column, Qt::Horizontal).toString();
+    const QString key = QString::number(row + 1);
     grid->scrollTo(cell);
     QCoreApplication::processEvents();
     const QRect shown = grid->visualRect(cell);
