@@ -181,7 +181,10 @@ public:
         } else {
             personLines(u"Neto"_s, plate ? conf.value(u"Neto"_s) : row(2), PersonPart::Net);
             personLines(u"Odbitak mere Vlade"_s, deductionAccount, PersonPart::Deduction);
-            personLines(u"Odbitak"_s, plate ? deductionAccount : row(2), PersonPart::Deduction2);
+            // An author fee's further deduction leaves neither the net nor
+            // the budget (no request pays it): it owes nothing.
+            if (h_.kind != u"autor"_s)
+                personLines(u"Odbitak"_s, plate ? deductionAccount : row(2), PersonPart::Deduction2);
             groupLines(u"Porez na dohodak"_s, plate ? conf.value(u"Porez"_s) : row(4), &CalculationLine::incomeTax,
                        h_.kind != u"autor"_s, true);
             if (plate) {

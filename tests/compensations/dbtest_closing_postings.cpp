@@ -222,8 +222,9 @@ TEST_P(ClosingPostings, ABusinessTripIsClosedPaidAndTakenBackStepByStep)
 TEST_P(ClosingPostings, ATripsTaxOverTwoCategoriesIsPostedAndPaidAsItIsRequested)
 {
     // At 10 %, 100,01 of the per diem and 50,07 of the car taxable: grossed
-    // up apart their taxes are 11,11 and 5,56, together 16,68. The car's
-    // tax is the category's, whatever number of lines it has.
+    // up apart their taxes would be 11,11 and 5,56 (16,67); the item's tax
+    // is its whole taxable 150,08 grossed up, 166,76, whose 10 % is 16,68.
+    // The car's tax is the category's, whatever number of lines it has.
     admin.exec(u"update Kor1God2024.sifrarnici set StipendijePD=10"_s);
     const qint64 trip = item("put", 6100.01, 1, 0);
     cost(trip, "05NK", 5050.07);

@@ -1205,12 +1205,44 @@ TEST_F(ContractRequestTest, FortyPersonsRequestsAndJournalsLeaveEveryColumnAsOne
     }
     EXPECT_GE(number(u"select count(*) from priloggla"_s), 16);
     EXPECT_GE(number(u"select count(*) from priloggla1"_s), 16);
+    // The persons by kind, worked by hand (k = 1 / (1 - 0,8 × 0,45) =
+    // 1 / 0,64; each person's amounts rounded to the cent):
+    // - odd i (3 to 41, twenty, pension status 02): nets without pension of
+    //   75 000 + 13,37 i, together 1 500 000 + 13,37 × 440 = 1 505 882,80,
+    //   grossed up 2 352 941,87; the measures take 20 % above 60 000,
+    //   0,2 × (1 505 882,80 - 20 × 60 000) = 61 176,56, paid 1 444 706,24;
+    // - i = 6, 10, ..., 42 (ten, status 01): nets without pension of
+    //   30 000 + 13,37 i, together 300 000 + 13,37 × 240 = 303 208,80,
+    //   grossed up 473 763,75;
+    // - i = 4, 8, ..., 40 (ten, status 01): grosses of 30 000 + 13,37 i,
+    //   together 300 000 + 13,37 × 220 = 302 941,40, nets 0,64 of it,
+    //   193 882,48.
+    EXPECT_EQ(rows(u"select s.Vrstaisplate, z.SifraStatusPIO, count(*), sum(s.Bruto), sum(s.Neto), "
+                   "sum(coalesce(s.dblOdbitak, 0)) from ugovoristavke s join zaposleni z on z.Status='autor' and "
+                   "z.Sifra=s.SifraZaposlenog where s.RecGla="_s
+                   + QString::number(calc) + u" group by 1, 2 order by 1, 2"_s),
+              (QStringList{contracts::kGross + u"|01|10|302941.400|193882.480|0.000"_s,
+                           contracts::kNetWithoutPension + u"|01|10|473763.750|303208.800|0.000"_s,
+                           contracts::kNetWithoutPension + u"|02|20|2352941.870|1444706.240|61176.560"_s}));
+    // The gross of 3 129 647,02 owes its nets (1 444 706,24 + 303 208,80 +
+    // 193 882,48 = 1 941 797,52), the tax and the health contribution
+    // (10 % of the taxable 0,8 of the gross each, 250 371,77 as the persons
+    // round them), the pension (25 % of the taxable: 470 588,37 of status
+    // 02 and 155 341,03 of status 01, together 625 929,40) and the measures'
+    // 61 176,56; the further deductions of 150 (i = 5, 10, ..., 40) leave an
+    // author's net as it is and owe nothing. The payment pays every
+    // liability off and credits the gross back.
+    EXPECT_EQ(rows(u"select SifraKonta, sum(Dug), sum(Potrazivanje) from finstavke where SifraKonta like '23%' "
+                   "or SifraKonta in ('131211', '254111') group by SifraKonta order by 1"_s),
+              (QStringList{u"131211|3129647.020|3129647.020"_s, u"237111|1941797.520|1941797.520"_s, u"237411|250371.770|250371.770"_s,
+                           u"237511|625929.400|625929.400"_s, u"237611|250371.770|250371.770"_s,
+                           u"254111|61176.560|61176.560"_s}));
     const QStringList whole =
         everyColumn({u"priloggla"_s, u"priloggla1"_s, u"priloggla5"_s, u"prilogstavke"_s, u"prilogstavke1"_s,
                      u"prilogstavke5"_s, u"prilogveza"_s, u"prilogveza1"_s, u"finglava"_s, u"finstavke"_s});
     EXPECT_EQ(QString::fromLatin1(
                   QCryptographicHash::hash(whole.join(u'\n').toUtf8(), QCryptographicHash::Md5).toHex()),
-              u"c7c23fd11b6b7428c1968fc825aff36c"_s)
+              u"826aa95f01e7879342418cf85b8b73be"_s)
         << whole.join(u'\n').toStdString();
 }
 

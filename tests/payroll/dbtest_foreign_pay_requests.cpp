@@ -156,6 +156,8 @@ TEST_F(ForeignPayRequests, ALineCalculatedWithoutACoefficientOrTheRateIsRefusedA
     // The line's values, as it was stored (each of the four is checked as
     // the line's save checks the employee's).
     const Case cases[] = {
+        {"dblKoefDev", u"Zaposleni Z1 Ana Anic nema popunjenu vrednost za devizni koeficijent."_s + card},
+        {"dblKoefDev2", u"Zaposleni Z1 Ana Anic nema popunjenu vrednost za devizni koeficijent 2."_s + card},
         {"dblKoefDin", u"Zaposleni Z1 Ana Anic nema popunjenu vrednost za dinarski koeficijent."_s + card},
         {"dblKurs", u"Zaposleni Z1 Ana Anic nema popunjen kurs.\r\nKurs se unosi u „Administracija deviznih zarada”,"
                     " za vrstu troška „Devizne zarade”."_s},

@@ -3,9 +3,14 @@
 // in both editions; that a fill replaces only its own source's rows, whole
 // or not at all; and the initial fill of every source.
 
+#include "../contracts/contract_world.h"
 #include "taxform_world.h"
 
+#include "contracts/ContractDatasets.h"
+#include "contracts/LineCalculation.h"
+#include "requests/data/BudgetChecks.h"
 #include "statements/taxforms/PppPdFill.h"
+#include "testutil/PodaciWorld.h"
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -96,29 +101,61 @@ TEST_F(PppPdFill, ContractsGiveOneRowPerLineWithTheirPaymentKindByMonthOrDate)
     }
 }
 
+// Calculations of each contract kind entered as the calculation window
+// enters them, each line calculated as it is saved, for the PPP-PD fill.
+class PppPdOfEnteredCalculations : public podacitest::PodaciWorld {
+protected:
+    void SetUp() override
+    {
+        PodaciWorld::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        contracttest::InsertContractSetting(admin);
+        // Income tax 10 %, pension 25 %, health 10 %, services tax 20 %; the
+        // payment kinds a new calculation of each kind takes.
+        inYear(u"update sifrarnici set AutoriPD=10, AutoriPIO=25, Porodiljsko=10, KorektivniFaktor=20, "
+               "strOVPAutor='301', strOVPDelo='302', strOVPAngazovanje='303' where Sifrarnik='Konstante'"_s);
+        inYear(u"update zaposleni set strPPP_VrstaPrimaocaSifra='02' where Status='autor' and Sifra='0001'"_s);
+    }
+
+    /// A calculation of `kind` with one line of `person` at the gross
+    /// `gross`, entered on a workstation of its own.
+    void enter(int id, const QString& kind, const QString& person, double gross)
+    {
+        podacitest::Workstation& w = login(id, u"user"_s + QString::number(id), u"Ana Anic"_s);
+        contracts::CreateContractDatasets(*w, kPb);
+        requests::SetBudgetEdition(*w, kPb);
+        contracttest::EnterCalculation(w, kind, {{person, gross, contracts::kGross, 0}});
+    }
+};
+
 // The return reports per person the health contribution the calculation
 // computed and the requests paid, wherever the contract's kind keeps it: an
 // author fee's in PorezFondZarada, a work or engagement contract's in
 // ZdrPrimaoc (a work contract's services tax with it).
-TEST_F(PppPdFill, EveryContractKindReportsTheHealthContributionItsCalculationComputed)
+TEST_F(PppPdOfEnteredCalculations, EveryContractKindReportsTheHealthContributionItsCalculationComputed)
 {
-    const qint64 autor = contract(u"autor"_s, 1, {}, 5, QDate(2025, 6, 12), QDate(2025, 5, 28));
-    TaxFormWorld::Line fee{u"0001"_s, 60000, 0, 48000, 4320, 12480, 0, 0, 38571.48};
-    fee.authorHealth = 4948.52;
-    contractLine(autor, u"autor"_s, 1, fee);
-    const qint64 work = contract(u"delo"_s, 2, {}, 5, QDate(2025, 6, 12), QDate(2025, 5, 20));
-    contractLine(work, u"delo"_s, 2, {u"0002"_s, 20000, 0, 16000, 1600, 4160, 100, 1648, 12492});
-    const qint64 engagement = contract(u"angazovanje"_s, 3, {}, 5, QDate(2025, 6, 12), QDate(2025, 5, 20));
-    contractLine(engagement, u"angazovanje"_s, 3, {u"0001"_s, 10000, 0, 8000, 800, 2080, 0, 824, 6296});
+    // Each with normed costs of 20 %, paid on 10 March:
+    // - an author fee of 60 000: taxable 48 000, tax 4 800, pension 12 000,
+    //   health 4 800 (net 38 400);
+    // - a work contract of 12 000 with its services tax of 12 000 × 20/120
+    //   = 2 000: gross 10 000, taxable 8 000, tax 800, pension 2 000, health
+    //   800, reported with the services tax as 2 800;
+    // - an engagement of 30 000: taxable 24 000, tax 2 400, pension 6 000,
+    //   health 2 400.
+    enter(1, u"autor"_s, u"0001"_s, 60000);
+    enter(2, u"delo"_s, u"0002"_s, 12000);
+    enter(3, u"angazovanje"_s, u"0001"_s, 30000);
+    podacitest::Workstation& w = stations.front();
     for (const core::Edition edition : {kPb, kStd}) {
         SCOPED_TRACE(edition == kPb ? "program-budget edition" : "standard edition");
-        taxforms::FillPppPd(budzet, edition, PppPdSource::Contracts, PppPdPeriod::ofMonth(5));
-        EXPECT_EQ(scalar(u"select group_concat(concat_ws('|', StrSifraVrstaPrimanja, DblBruto, DblPIO, DblZdr) "
-                         "order by DblBruto separator ' / ') from ppp_pd where IntVrsta="_s
-                         + QString::number(taxforms::PppPdKind(edition, PppPdSource::Contracts)))
-                      .toString(),
-                  u"102303000|10000.000|2080.000|824.000 / 1302000|20000.000|4160.000|1748.000 / "
-                  "102301000|60000.000|12480.000|4948.520"_s);
+        taxforms::FillPppPd(w->budzet, edition, PppPdSource::Contracts, PppPdPeriod::ofMonth(3));
+        EXPECT_EQ(yearRows(u"select StrSifraVrstaPrimanja, DblBruto, DblOsnPorez, DblPorez, DblPIO, DblZdr from "
+                           "ppp_pd where IntVrsta="_s
+                           + QString::number(taxforms::PppPdKind(edition, PppPdSource::Contracts))
+                           + u" order by DblBruto"_s),
+                  (QStringList{u"1302000|10000.00|8000.00|800.00|2000.00|2800.00"_s,
+                               u"102303000|30000.00|24000.00|2400.00|6000.00|2400.00"_s,
+                               u"102301000|60000.00|48000.00|4800.00|12000.00|4800.00"_s}));
     }
 }
 

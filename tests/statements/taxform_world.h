@@ -94,21 +94,20 @@ public:
         QString person;
         double bruto = 0, brutoDelo = 0, taxable = 0, tax = 0, pension = 0, serviceTax = 0, health = 0, net = 0;
         double unemployment = 0, employerPension = 0, employerHealth = 0, employerUnemployment = 0;
-        double authorHealth = 0; ///< an author fee's health contribution (`PorezFondZarada`)
     };
 
     void contractLine(qint64 header, const QString& kind, int number, const Line& l)
     {
         year(u"insert into ugovoristavke (RecGla, BrojObracuna, VrstaUgovora, SifraZaposlenog, Bruto, BrutoDelo, "
              "OporeziviPrihod, PorezDohodak, DoprinosPIO, PorezUsluge, ZdrPrimaoc, Neto, dblPlateNezapZap, "
-             "dblPlatePIOPosl, dblPlateZdrPosl, dblPlateNezapPosl, PorezFondZarada, IzF) values ("_s
+             "dblPlatePIOPosl, dblPlateZdrPosl, dblPlateNezapPosl, IzF) values ("_s
              + QString::number(header) + u',' + QString::number(number) + u',' + db::sql::text(kind) + u','
              + db::sql::text(l.person) + u',' + db::sql::number(l.bruto) + u',' + db::sql::number(l.brutoDelo)
              + u',' + db::sql::number(l.taxable) + u',' + db::sql::number(l.tax) + u',' + db::sql::number(l.pension)
              + u',' + db::sql::number(l.serviceTax) + u',' + db::sql::number(l.health) + u','
              + db::sql::number(l.net) + u',' + db::sql::number(l.unemployment) + u','
              + db::sql::number(l.employerPension) + u',' + db::sql::number(l.employerHealth) + u','
-             + db::sql::number(l.employerUnemployment) + u',' + db::sql::number(l.authorHealth) + u", '01')"_s);
+             + db::sql::number(l.employerUnemployment) + u", '01')"_s);
     }
 
     /// A compensation calculation header of `kind` with one line.
