@@ -40,6 +40,9 @@ constexpr const char* kLineDatasets[] = {
     "MyUgovoriStavke", "MyZaradeStavke",  "PlacanjaRacun",   "PlacanjaAvans"};
 
 const QString kEditing = u"Prvo morate prihvatiti promene.\r\nOperacija otkazana."_s;
+/// A run that finds the year re-posted (by another workstation, or by a
+/// click the window's status had not yet disabled) says what the status says.
+const QString kReposted = u"Preknjižavanje obavljeno.\r\nOperacija otkazana."_s;
 
 /// The lock under which a run and its undo read the year's state and write
 /// it, held until after the commit and the option: a second workstation's
@@ -73,6 +76,35 @@ void markReposted(shell::TPodaciF& podaci, bool reposted)
     podaci.konfig.commit();
     if (podaci.MyOpcije && podaci.MyOpcije->active())
         podaci.RefreshKeepPosition(*podaci.MyOpcije);
+}
+
+/// Saves every line's account and puts the new account of its pair in its
+/// place, then marks the year re-posted (under the run's lock).
+void repostLines(shell::TPodaciF& podaci)
+{
+    const db::ResultSet list
+        = podaci.budzet.query(u"select strKontoStari, strKontoNovi from preknjizavanja order by Record"_s);
+    {
+        db::Transaction t(podaci.budzet);
+        for (const LineTable& lt : kLineTables) {
+            podaci.budzet.exec(u"update "_s + QString::fromLatin1(lt.table) + u" set "_s + QString::fromLatin1(lt.saved)
+                               + u'=' + QString::fromLatin1(lt.account));
+        }
+        // Each pair compares the saved account, so pairs never chain: a pair
+        // whose old account is another pair's new one changes only the lines
+        // that had it before the run.
+        for (const auto& row : list.rows) {
+            const QString oldAccount = row[0].toString();
+            const QString newAccount = row[1].toString();
+            for (const LineTable& lt : kLineTables) {
+                podaci.budzet.exec(u"update "_s + QString::fromLatin1(lt.table) + u" set "_s
+                                   + QString::fromLatin1(lt.account) + u'=' + db::sql::text(newAccount) + u" where "_s
+                                   + QString::fromLatin1(lt.saved) + u'=' + db::sql::text(oldAccount));
+            }
+        }
+        t.commit();
+    }
+    markReposted(podaci, true);
 }
 
 } // namespace
@@ -116,32 +148,20 @@ bool Repost(shell::TPodaciF& podaci)
         return false;
     }
     podaci.budzet.ensureConnected();
-    const db::NamedLock run(podaci.budzet, kRunLock);
-    if (IsReposted(podaci))
-        return false;
-    const db::ResultSet list
-        = podaci.budzet.query(u"select strKontoStari, strKontoNovi from preknjizavanja order by Record"_s);
+    // The messages wait for the user once the run's lock is released.
+    bool reposted = false;
     {
-        db::Transaction t(podaci.budzet);
-        for (const LineTable& lt : kLineTables) {
-            podaci.budzet.exec(u"update "_s + QString::fromLatin1(lt.table) + u" set "_s + QString::fromLatin1(lt.saved)
-                               + u'=' + QString::fromLatin1(lt.account));
-        }
-        // Each pair compares the saved account, so pairs never chain: a pair
-        // whose old account is another pair's new one changes only the lines
-        // that had it before the run.
-        for (const auto& row : list.rows) {
-            const QString oldAccount = row[0].toString();
-            const QString newAccount = row[1].toString();
-            for (const LineTable& lt : kLineTables) {
-                podaci.budzet.exec(u"update "_s + QString::fromLatin1(lt.table) + u" set "_s
-                                   + QString::fromLatin1(lt.account) + u'=' + db::sql::text(newAccount) + u" where "_s
-                                   + QString::fromLatin1(lt.saved) + u'=' + db::sql::text(oldAccount));
-            }
-        }
-        t.commit();
+        const db::NamedLock run(podaci.budzet, kRunLock);
+        reposted = IsReposted(podaci);
+        if (reposted)
+            podaci.budzet.commit(); // the reads keep no transaction open
+        else
+            repostLines(podaci);
     }
-    markReposted(podaci, true);
+    if (reposted) {
+        ui::prompter().message(kReposted, {});
+        return false;
+    }
     refreshLines(podaci);
     ui::prompter().message(u"Preknjiženje uspešno obavljeno"_s, {});
     return true;
@@ -154,8 +174,9 @@ bool UndoRepost(shell::TPodaciF& podaci)
         return false;
     }
     podaci.budzet.ensureConnected();
-    const db::NamedLock run(podaci.budzet, kRunLock);
+    // The message waits for the user once the run's lock is released.
     {
+        const db::NamedLock run(podaci.budzet, kRunLock);
         db::Transaction t(podaci.budzet);
         for (const LineTable& lt : kLineTables) {
             const QString saved = QString::fromLatin1(lt.saved);
@@ -164,8 +185,8 @@ bool UndoRepost(shell::TPodaciF& podaci)
                                + saved + u" is not null"_s);
         }
         t.commit();
+        markReposted(podaci, false);
     }
-    markReposted(podaci, false);
     refreshLines(podaci);
     ui::prompter().message(u"Brisanje preknjiženja uspešno obavljeno"_s, {});
     return true;

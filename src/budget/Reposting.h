@@ -35,8 +35,9 @@ void CreateRepostingDataset(shell::TPodaciF& podaci);
 bool IsReposted(shell::TPodaciF& podaci);
 
 /// "Preknjiži": refused ("Prvo morate prihvatiti promene.") while the pair
-/// list is being edited; nothing when the year is re-posted already. Shows
-/// "Preknjiženje uspešno obavljeno" when done and answers true.
+/// list is being edited, and ("Preknjižavanje obavljeno.") when the year is
+/// re-posted already. Shows "Preknjiženje uspešno obavljeno" when done and
+/// answers true. Every message is shown after the run's lock is released.
 bool Repost(shell::TPodaciF& podaci);
 /// "Obriši preknjiživanje": the same refusal; shows "Brisanje preknjiženja
 /// uspešno obavljeno" when done.

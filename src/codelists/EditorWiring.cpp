@@ -76,11 +76,16 @@ void WireUniver1(TUniver1F& form)
     form.setProperty(kWired, true);
     shell::TPodaciF* podaci = &form.podaci();
 
-    form.validatePersonRecord = [](TUniver1F& f) {
+    form.personRefusal = [](TUniver1F& f) {
         if (!f.list())
-            return true;
-        return ValidatePersonRecord(f.podaci().budzet, f.title(),
-                                    [&f](const QString& field) { return boxText(f, field); }, *f.list());
+            return PersonRefusal{};
+        return PersonRecordRefusal(f.podaci().budzet, f.title(),
+                                   [&f](const QString& field) { return boxText(f, field); }, *f.list());
+    };
+    form.validatePersonRecord = [](TUniver1F& f) {
+        const PersonRefusal refusal = f.personRefusal(f);
+        ShowPersonRefusal(refusal);
+        return refusal.empty();
     };
     form.codeFieldExit = [](TUniver1F& f) {
         ui::DbLineEdit* code = f.DBEdit(1);

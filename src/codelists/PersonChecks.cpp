@@ -36,34 +36,29 @@ qint64 ownRecord(const db::Dataset& person)
     return f ? f->asInteger() : 0;
 }
 
-bool uniqueJmbg(db::Connection& budzet, const QString& status, const EditText& text, const db::Dataset& person,
-                const QString& refusal)
+PersonRefusal uniqueJmbg(db::Connection& budzet, const QString& status, const EditText& text,
+                         const db::Dataset& person, const QString& refusal)
 {
     if (JmbgIsFree(budzet, status, text(u"JMBG"_s), ownRecord(person)))
-        return true;
-    ui::showMessage(refusal + kCancelled);
-    return false;
+        return {};
+    return {refusal + kCancelled};
 }
 
 const QString kContractPersons = u"Sifrarnik angazovanih lica po ugovoru"_s;
 
-bool contractPerson(db::Connection& budzet, const EditText& text, const db::Dataset& person)
+PersonRefusal contractPerson(db::Connection& budzet, const EditText& text, const db::Dataset& person)
 {
     for (const QString& box : RequiredPersonBoxes(kContractPersons))
-        if (text(box).isEmpty()) {
-            shell::ShowCodedMessage(2085, u"Greska"_s, shell::CodedOk);
-            return false;
-        }
+        if (text(box).isEmpty())
+            return {{}, 2085};
     const db::Field* account = person.findField(u"statusRacun"_s);
-    if (!account || account->asString().isEmpty()) {
-        ui::showMessage(u"U statusu osiguranika za PIO nije unesen racun."_s + kCancelled);
-        return false;
-    }
+    if (!account || account->asString().isEmpty())
+        return {u"U statusu osiguranika za PIO nije unesen racun."_s + kCancelled};
     return uniqueJmbg(budzet, u"autor"_s, text, person, u"Već postoji lice pod ugovorom sa izabranim JMBG."_s);
 }
 
 /// The six boxes of the scholarship and employee pages, with their messages.
-bool requiredPersonBoxes(const EditText& text, const NameBoxes& names)
+PersonRefusal requiredPersonBoxes(const EditText& text, const NameBoxes& names)
 {
     const std::pair<QString, QString> boxes[] = {
         {u"Ime"_s, u"Polje [Ime] nije pravilno popunjeno."_s},
@@ -74,11 +69,9 @@ bool requiredPersonBoxes(const EditText& text, const NameBoxes& names)
         {u"Tekuciracun"_s, u"Polje [Broj tekućeg računa] nije pravilno popunjeno."_s},
     };
     for (const auto& [box, message] : boxes)
-        if (text(box).isEmpty()) {
-            ui::showMessage(message + kCancelled);
-            return false;
-        }
-    return true;
+        if (text(box).isEmpty())
+            return {message + kCancelled};
+    return {};
 }
 
 } // namespace
@@ -100,29 +93,57 @@ bool JmbgIsFree(db::Connection& budzet, const QString& status, const QString& jm
     return rs.rows.empty();
 }
 
-bool ValidatePersonRecord(db::Connection& budzet, const QString& title, const EditText& text,
-                          const db::Dataset& person)
+PersonRefusal PersonRecordRefusal(db::Connection& budzet, const QString& title, const EditText& text,
+                                  const db::Dataset& person)
 {
     if (title == kContractPersons)
         return contractPerson(budzet, text, person);
     if (title == u"Popis stipendista (ucenici)"_s || title == u"Popis stipendista (studenti)"_s
-        || title == u"Popis stipendista (sportisti)"_s)
-        return requiredPersonBoxes(text, kScholarBoxes)
-            && uniqueJmbg(budzet, u"stipendista"_s, text, person, u"Već postoji stipendista sa izabranim JMBG."_s);
-    if (title == u"Stalno zaposleni"_s)
-        return requiredPersonBoxes(text, kEmployeeBoxes)
-            && uniqueJmbg(budzet, u"stalno zaposlen"_s, text, person,
+        || title == u"Popis stipendista (sportisti)"_s) {
+        if (PersonRefusal r = requiredPersonBoxes(text, kScholarBoxes); !r.empty())
+            return r;
+        return uniqueJmbg(budzet, u"stipendista"_s, text, person, u"Već postoji stipendista sa izabranim JMBG."_s);
+    }
+    if (title == u"Stalno zaposleni"_s) {
+        if (PersonRefusal r = requiredPersonBoxes(text, kEmployeeBoxes); !r.empty())
+            return r;
+        return uniqueJmbg(budzet, u"stalno zaposlen"_s, text, person,
                           u"Već postoji zaposleno lice sa izabranim JMBG."_s);
-    return true;
+    }
+    return {};
 }
 
-bool SaveCheckedPerson(db::Connection& budzet, const std::function<bool()>& validate,
+void ShowPersonRefusal(const PersonRefusal& refusal)
+{
+    if (refusal.code != 0)
+        shell::ShowCodedMessage(refusal.code, u"Greska"_s, shell::CodedOk);
+    else if (!refusal.text.isEmpty())
+        ui::showMessage(refusal.text);
+}
+
+bool ValidatePersonRecord(db::Connection& budzet, const QString& title, const EditText& text,
+                          const db::Dataset& person)
+{
+    const PersonRefusal refusal = PersonRecordRefusal(budzet, title, text, person);
+    ShowPersonRefusal(refusal);
+    return refusal.empty();
+}
+
+bool SaveCheckedPerson(db::Connection& budzet, const std::function<PersonRefusal()>& validate,
                        const std::function<bool()>& post, bool& refused)
 {
     budzet.ensureConnected();
-    const db::NamedLock jmbgs(budzet, u"zaposleni.jmbg"_s);
-    refused = !validate();
-    return !refused && post();
+    PersonRefusal refusal;
+    bool saved = false;
+    {
+        // The refusal waits for the user once the lock is released.
+        const db::NamedLock jmbgs(budzet, u"zaposleni.jmbg"_s);
+        refusal = validate();
+        saved = refusal.empty() && post();
+    }
+    refused = !refusal.empty();
+    ShowPersonRefusal(refusal);
+    return saved;
 }
 
 bool CheckDirectUserCode(const QString& title, const QString& code)

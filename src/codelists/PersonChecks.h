@@ -26,6 +26,15 @@ namespace codelists {
 /// by their name boxes, which the lookup buttons fill with the codes).
 using EditText = std::function<QString(const QString& field)>;
 
+/// What refuses a person's save: a message of its own (`text`), or an entry
+/// of the message catalogue (`code`, shown under "Greska"); neither when the
+/// person passes.
+struct PersonRefusal {
+    QString text;
+    int code = 0;
+    bool empty() const { return text.isEmpty() && code == 0; }
+};
+
 /// Whether "Prihvati" may save the person shown in an editor of this title.
 ///
 /// - "Sifrarnik angazovanih lica po ugovoru": every required box filled
@@ -35,23 +44,30 @@ using EditText = std::function<QString(const QString& field)>;
 /// - the three scholarship lists and "Stalno zaposleni": the six required
 ///   boxes, each with its own message, and the JMBG unique among the
 ///   scholarship holders, respectively the permanent employees;
-/// - any other title: true.
+/// - any other title: none.
 ///
 /// `person` is the list's dataset: its state and `record` say which row is
 /// excluded from the uniqueness check (none while inserting). The first
-/// failure shows its message and answers false; nothing is written.
+/// failure is answered, nothing shown; nothing is written.
 /// Throws db::DbError when the uniqueness query fails.
+PersonRefusal PersonRecordRefusal(db::Connection& budzet, const QString& title, const EditText& text,
+                                  const db::Dataset& person);
+
+/// Shows `refusal` (nothing when it is empty).
+void ShowPersonRefusal(const PersonRefusal& refusal);
+
+/// PersonRecordRefusal, its refusal shown: answers whether the person passes.
 bool ValidatePersonRecord(db::Connection& budzet, const QString& title, const EditText& text,
                           const db::Dataset& person);
 
-/// "Prihvati" of a person: `validate` (the editor's ValidatePersonRecord)
+/// "Prihvati" of a person: `validate` (the editor's PersonRecordRefusal)
 /// and then `post` (the row posted and committed) under one lock of the
 /// persons' JMBGs held past the commit, so that a second workstation saving
 /// the same JMBG meanwhile checks it only once the first one's row is there,
-/// and is refused. Answers whether the person was posted; `refused` is set
-/// when `validate` refused. Throws db::LockConflict when the lock is not
-/// granted in time.
-bool SaveCheckedPerson(db::Connection& budzet, const std::function<bool()>& validate,
+/// and is refused. The refusal is shown once the lock is released. Answers
+/// whether the person was posted; `refused` is set when `validate` refused.
+/// Throws db::LockConflict when the lock is not granted in time.
+bool SaveCheckedPerson(db::Connection& budzet, const std::function<PersonRefusal()>& validate,
                        const std::function<bool()>& post, bool& refused);
 
 /// The boxes an editor of this title refuses to save empty with message 2085

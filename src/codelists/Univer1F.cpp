@@ -1009,7 +1009,8 @@ bool TUniver1F::BitBtn3Click()
         if (!editing())
             return false;
         bool refused = false;
-        const bool saved = SaveCheckedPerson(podaci_.budzet, validate, post, refused);
+        const bool saved = SaveCheckedPerson(
+            podaci_.budzet, [this] { return personRefusal ? personRefusal(*this) : PersonRefusal{}; }, post, refused);
         if (refused) {
             // The first box the refusal means takes the focus; for a name
             // shown beside a code, the code's box before it.

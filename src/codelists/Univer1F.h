@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codelists/EditorContext.h"
+#include "codelists/PersonChecks.h"
 #include "codelists/Univer1.h"
 
 #include "platform/db/Dataset.h"
@@ -208,6 +209,9 @@ public:
     std::function<db::Dataset*(const QString& module, const QString& name)> findDataset;
     /// The person and direct-user checks of "Prihvati"; true passes.
     std::function<bool(TUniver1F&)> validatePersonRecord;
+    /// The same checks answering the refusal unshown, for a save that shows
+    /// it only once the persons' lock is released.
+    std::function<PersonRefusal(TUniver1F&)> personRefusal;
     /// Leaving the main-code edit of page 2 (DBEdit1Exit).
     std::function<void(TUniver1F&)> codeFieldExit;
     std::function<void(TUniver1F&)> userRights;     ///< Button1 "Prava pristupa"

@@ -166,6 +166,26 @@ void writeOrderRequests(shell::TPodaciF& podaci, const RequestFrame& f, const Re
     requests::InsertRows(c, u"prilogveza"_s, links);
 }
 
+/// The refusal of the first line of calculation `record` calculated without
+/// a coefficient or a rate; empty when none is. Such a line has a net order
+/// of 0 that would get no request while its calculation is marked done: the
+/// line waits to be saved again once the value is entered.
+QString linesGapRefusal(db::Connection& c, const QString& record)
+{
+    const db::ResultSet lines = c.query(
+        u"select concat_ws(' ', s.strZap_Sifra, z.Ime, z.Prezime), s.dblKoefDev, s.dblKoefDev2, s.dblKoefDin,"
+        " s.dblKurs from devzar_stavke s left join zaposleni z on z.Record = (select min(Record) from zaposleni"
+        " where Status = 'stalno zaposlen' and Sifra = s.strZap_Sifra) where s.RecGla = %1 order by s.Record"_s
+            .arg(record));
+    for (const auto& l : lines.rows) {
+        const QString gap = ForeignPayLineGap(l[0].toString(), l[1].toDouble(), l[2].toDouble(), l[3].toDouble(),
+                                              l[4].toDouble());
+        if (!gap.isEmpty())
+            return gap + u"\r\nPosle unosa ponovo sačuvajte stavku obračuna.\r\nOperacija otkazana."_s;
+    }
+    return {};
+}
+
 const QStringList kForeignPayRequestDatasets = {
     u"MyPrilogGla"_s,     u"MyPrilogStavke"_s,  u"MyPrilogVezaEk"_s,  u"MyPrilogVezaIF"_s, u"MyPrilogGla1"_s,
     u"MyPrilogStavke1"_s, u"MyPrilogVezaEk1"_s, u"MyPrilogVezaIF1"_s, u"MyPrilogGla5"_s,   u"MyPrilogStavke5"_s};
@@ -178,35 +198,30 @@ int GenerateForeignPayRequests(shell::TPodaciF& podaci, qint64 calculation, core
     if (!CheckForeignPayOperationAllowed(c, calculation, u"generisanje"_s))
         return -1;
     const QString record = db::sql::integer(calculation);
-    // The series' locks are held from the first number until after the commit.
-    requests::CommandNumbers commitments(podaci, u"priloggla5"_s);
-    requests::CommandNumbers payments(podaci, u"priloggla"_s);
+    // A refusal waits for the user with no lock held: the lines are checked
+    // before the generation takes any, and a refusal met inside it is shown
+    // once its unit is rolled back and the series are free again.
+    if (const QString gap = linesGapRefusal(c, record); !gap.isEmpty()) {
+        if (!c.autoCommit())
+            c.commit(); // the reads keep no transaction open while the message waits
+        ui::showMessage(gap);
+        return -1;
+    }
     int written = 0;
-    {
+    const QString refusal = [&]() -> QString {
+        // The series' locks are held from the first number until after the commit.
+        requests::CommandNumbers commitments(podaci, u"priloggla5"_s);
+        requests::CommandNumbers payments(podaci, u"priloggla"_s);
         db::Transaction unit(c);
         const db::ResultSet h = c.query(u"select intBrojObracuna, strOdobravaSifra, strOveravaSifra, datDatum,"
                                         " datDatumIsplate, blnZahtevi from devzar_zagl where Record = %1 for update"_s
                                             .arg(record));
-        if (h.empty() || h.rows[0][5].toInt() == 1) {
-            ui::showMessage(u"Na osnovu ovog obračuna vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s);
-            return -1;
-        }
-        // A line calculated without a coefficient or a rate has a net order
-        // of 0 that would get no request while its calculation is marked
-        // done: the line waits to be saved again once the value is entered.
-        const db::ResultSet lines = c.query(
-            u"select concat_ws(' ', s.strZap_Sifra, z.Ime, z.Prezime), s.dblKoefDev, s.dblKoefDev2, s.dblKoefDin,"
-            " s.dblKurs from devzar_stavke s left join zaposleni z on z.Record = (select min(Record) from zaposleni"
-            " where Status = 'stalno zaposlen' and Sifra = s.strZap_Sifra) where s.RecGla = %1 order by s.Record"_s
-                .arg(record));
-        for (const auto& l : lines.rows) {
-            const QString gap = ForeignPayLineGap(l[0].toString(), l[1].toDouble(), l[2].toDouble(), l[3].toDouble(),
-                                                  l[4].toDouble());
-            if (!gap.isEmpty()) {
-                ui::showMessage(gap + u"\r\nPosle unosa ponovo sačuvajte stavku obračuna.\r\nOperacija otkazana."_s);
-                return -1;
-            }
-        }
+        if (h.empty() || h.rows[0][5].toInt() == 1)
+            return u"Na osnovu ovog obračuna vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s;
+        // The lines as they are under the calculation's lock (another
+        // workstation may have saved one meanwhile).
+        if (QString gap = linesGapRefusal(c, record); !gap.isEmpty())
+            return gap;
         const auto& row = h.rows[0];
         RequestFrame f;
         f.standard = edition == core::Edition::Standard;
@@ -238,14 +253,19 @@ int GenerateForeignPayRequests(shell::TPodaciF& podaci, qint64 calculation, core
         std::vector<requests::GeneratedPayee> payees;
         for (const auto& [purpose, o] : toPay)
             payees.push_back({o.recipient, o.account, u"primalac naloga"_s, orders, orders});
-        if (!requests::PayeesComplete(payees))
-            return -1;
+        if (QString missing = requests::MissingPayeesRefusal(payees); !missing.isEmpty())
+            return missing;
         for (const auto& [purpose, o] : toPay) {
             writeOrderRequests(podaci, f, o, purpose, commitments, payments);
             ++written;
         }
         c.exec(u"update devzar_zagl set blnZahtevi = 1 where Record = %1"_s.arg(record));
         unit.commit();
+        return {};
+    }();
+    if (!refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return -1;
     }
     for (const QString& name : kForeignPayRequestDatasets)
         if (db::Dataset* d = podaci.dataset(name))

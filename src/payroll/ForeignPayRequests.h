@@ -26,7 +26,9 @@ namespace payroll {
 /// Refused with nothing written (answer -1) when the guard "generisanje"
 /// refuses, also when another workstation generated them meanwhile, and
 /// when a line was calculated without a coefficient or the employee's rate
-/// (ForeignPayLineGap), its net order being 0. Answers
+/// (ForeignPayLineGap), its net order being 0 (the lines are checked before
+/// any lock is taken and again under the calculation's). A refusal is shown
+/// once the unit is rolled back and the series are free. Answers
 /// the number of orders that got requests (0 still marks the calculation).
 /// Throws db::DbError, db::LockConflict, db::Abort.
 int GenerateForeignPayRequests(shell::TPodaciF& podaci, qint64 calculation, core::Edition edition);

@@ -15,29 +15,11 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-} // namespace
-
-bool DeleteForeignPayRequests(db::Connection& budzet, qint64 calculation)
+/// Deletes the requests of calculation `record` (number `number`) and
+/// clears its flag, in the caller's unit.
+void deleteRequests(db::Connection& budzet, const QString& record, qint64 number)
 {
-    const QString record = db::sql::integer(calculation);
-    db::Transaction unit(budzet);
-    // The flags as they are after the user's answer, read under the row's
-    // lock: the requests deleted or the payment posted on another
-    // workstation meanwhile refuse, and neither can happen until the commit.
-    const db::ResultSet h = budzet.query(
-        u"select intBrojObracuna, blnZahtevi, blnKnjPlac from devzar_zagl where Record = %1 for update"_s.arg(record));
-    if (h.empty())
-        return false;
-    if (h.rows[0][1].toInt() != 1) {
-        ui::showMessage(u"Na osnovu ovog obračuna nisu generiani zahtevi.\r\nOperacija otkazana"_s);
-        return false;
-    }
-    if (h.rows[0][2].toInt() == 1) {
-        ui::showMessage(u"Na osnovu ovog obračuna je generisano knjiženje plaćanja.\r\nOperacija otkazana"_s);
-        return false;
-    }
-    const QString where =
-        u" where g.vrstaDod = 'devzar' and g.RecFinDod = "_s + db::sql::integer(h.rows[0][0].toLongLong());
+    const QString where = u" where g.vrstaDod = 'devzar' and g.RecFinDod = "_s + db::sql::integer(number);
     for (const QString& n : {u""_s, u"1"_s}) {
         budzet.exec(u"delete v from prilogveza%1 v join prilogstavke%1 s on v.RecGla = s.Record join priloggla%1 g"
                     " on s.RecFin = g.Record"_s.arg(n) + where);
@@ -47,8 +29,37 @@ bool DeleteForeignPayRequests(db::Connection& budzet, qint64 calculation)
     budzet.exec(u"delete s from prilogstavke5 s join priloggla5 g on s.RecFin = g.Record"_s + where);
     budzet.exec(u"delete g from priloggla5 g"_s + where);
     budzet.exec(u"update devzar_zagl set blnZahtevi = 0 where Record = "_s + record);
-    unit.commit();
-    return true;
+}
+
+} // namespace
+
+bool DeleteForeignPayRequests(db::Connection& budzet, qint64 calculation)
+{
+    const QString record = db::sql::integer(calculation);
+    // A refusal is shown once the unit is rolled back: while it waits for
+    // the user, the calculation's row is free for the other workstations.
+    QString refusal;
+    {
+        db::Transaction unit(budzet);
+        // The flags as they are after the user's answer, read under the row's
+        // lock: the requests deleted or the payment posted on another
+        // workstation meanwhile refuse, and neither can happen until the commit.
+        const db::ResultSet h = budzet.query(
+            u"select intBrojObracuna, blnZahtevi, blnKnjPlac from devzar_zagl where Record = %1 for update"_s.arg(record));
+        if (h.empty())
+            return false;
+        if (h.rows[0][1].toInt() != 1)
+            refusal = u"Na osnovu ovog obračuna nisu generiani zahtevi.\r\nOperacija otkazana"_s;
+        else if (h.rows[0][2].toInt() == 1)
+            refusal = u"Na osnovu ovog obračuna je generisano knjiženje plaćanja.\r\nOperacija otkazana"_s;
+        else {
+            deleteRequests(budzet, record, h.rows[0][0].toLongLong());
+            unit.commit();
+            return true;
+        }
+    }
+    ui::showMessage(refusal);
+    return false;
 }
 
 void UnpostForeignPay(db::Connection& budzet, qint64 calculation, bool payment)

@@ -19,8 +19,8 @@ namespace payroll {
 /// again under the calculation's row lock, and the deletion is refused
 /// (false, nothing deleted, the message shown) when the requests are gone
 /// ("Na osnovu ovog obračuna nisu generiani zahtevi.") or the payment is
-/// posted ("Na osnovu ovog obračuna je generisano knjiženje plaćanja.").
-/// Throws db::DbError.
+/// posted ("Na osnovu ovog obračuna je generisano knjiženje plaćanja."),
+/// the message shown once the row is free again. Throws db::DbError.
 bool DeleteForeignPayRequests(db::Connection& budzet, qint64 calculation);
 
 /// Removes the journal of the calculation ("devzarObr", `blnKnjObr` back to

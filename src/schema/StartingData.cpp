@@ -34,7 +34,8 @@ QString lacksCondition(const QString& d)
                           "%1.sifrarnici where Sifrarnik='Dokument glavna knjige' and Sifra='002X3') or not exists "
                           "(select 1 from %1.zaposleni where Status='Namene') or not exists (select 1 from %1.zaposleni where "
                           "Status='Avansi OS') or not exists (select 1 from %1.sifrarnicistalni where "
-                          "Sifrarnik='Stope PDV') or not exists (select 1 from %1.zaposleni where "
+                          "Sifrarnik='Stope PDV' and (Sifra='4/2014' or (SifraGla=4 and Datum='2014-01-01'))) or not "
+                          "exists (select 1 from %1.zaposleni where "
                           "Status='NaknadeKategorije') or exists (select 1 from %1.devplate_konst k where k.strJR_Sifra in "
                           "('0011JS', '0087JS', '0088JS', '0089JS', '0090JS', '0091JS', '0092JS') and not exists "
                           "(select 1 from %1.zaposleni z where z.Status='primaoc' and z.Sifra=k.strJR_Sifra))")

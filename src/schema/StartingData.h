@@ -30,7 +30,8 @@ QString StartingDataScript();
 /// True when year database `database` lacks the starting data: it has no
 /// account 791111 (the revenue every payment closes with), no change type
 /// 002X3 (the payments of requests), no purpose of incoming invoices
-/// ("Namene", which came later), no rate of VAT ("Stope PDV", later still),
+/// ("Namene", which came later), no rate of VAT ("Stope PDV", later still)
+/// or not the compensation's rate of 2014,
 /// no cost category of compensations (a year whose firm entered some keeps
 /// its own), or when a foreign-pay tax constant names a public-revenue payee
 /// of the starting data that its list lacks. Throws db::DbError.

@@ -1186,7 +1186,9 @@ INSERT INTO `zaposleni` (`Status`, `Sifra`, `SifraGla`, `SifraSuf`, `Naziv`, `Zi
 -- The rates of VAT by the day they took effect ("Stope PDV"): `SifraGla` is the rate row of an incoming document
 -- (1 the general rate, 2 the special rate, 4 the farmers' compensation), `Procenat` the rate, `Datum` its first
 -- day. A document's VAT is computed at the rate its VAT date falls under. The administrator adds a row when a
--- rate changes.
+-- rate changes. Each row is added on its own, where the list has neither its code nor a row of the same rate
+-- row and day, so a year with the list as an earlier version gave it gets the rows that came later (the
+-- compensation's 8 % from 2014).
 INSERT INTO `sifrarnicistalni` (`Sifrarnik`, `Sifra`, `SifraGla`, `SifraSuf`, `Naziv`, `Procenat`, `Datum`)
   SELECT p.`Sifrarnik`, p.`Sifra`, p.`SifraGla`, '', p.`Naziv`, p.`Procenat`, p.`Datum` FROM (
     SELECT 'Stope PDV' AS `Sifrarnik`, '1/2005' AS `Sifra`, 1 AS `SifraGla`, 'Opšta stopa' AS `Naziv`,
@@ -1194,5 +1196,8 @@ INSERT INTO `sifrarnicistalni` (`Sifrarnik`, `Sifra`, `SifraGla`, `SifraSuf`, `N
     UNION ALL SELECT 'Stope PDV', '1/2012', 1, 'Opšta stopa', 20, '2012-10-01'
     UNION ALL SELECT 'Stope PDV', '2/2005', 2, 'Posebna stopa', 8, '2005-01-01'
     UNION ALL SELECT 'Stope PDV', '2/2014', 2, 'Posebna stopa', 10, '2014-01-01'
-    UNION ALL SELECT 'Stope PDV', '4/2005', 4, 'Nadoknada', 5, '2005-01-01') p
-  WHERE NOT EXISTS (SELECT 1 FROM `sifrarnicistalni` s WHERE s.`Sifrarnik` = 'Stope PDV');
+    UNION ALL SELECT 'Stope PDV', '4/2005', 4, 'Nadoknada', 5, '2005-01-01'
+    UNION ALL SELECT 'Stope PDV', '4/2014', 4, 'Nadoknada', 8, '2014-01-01') p
+  WHERE NOT EXISTS (SELECT 1 FROM `sifrarnicistalni` s WHERE s.`Sifrarnik` = 'Stope PDV'
+      AND (s.`Sifra` = p.`Sifra` OR (s.`SifraGla` = p.`SifraGla` AND s.`Datum` = p.`Datum`)))
+  ORDER BY p.`SifraGla`, p.`Datum`;

@@ -107,7 +107,7 @@ TEST_F(SavesAtOnce, TheSecondWorkstationActsOnWhatTheFirstSavedNotOnWhatItReadBe
              db::TableDataset& list = holder(w);
              bool refused = false;
              codelists::SaveCheckedPerson(
-                 w->budzet, [&] { return codelists::ValidatePersonRecord(w->budzet, scholars, text, list); },
+                 w->budzet, [&] { return codelists::PersonRecordRefusal(w->budzet, scholars, text, list); },
                  [&] { return shell::PostWithRecovery(list); }, refused);
              if (refused)
                  list.cancel();
@@ -161,7 +161,9 @@ TEST_F(SavesAtOnce, TheSecondWorkstationActsOnWhatTheFirstSavedNotOnWhatItReadBe
         if (std::string(c.what).starts_with("the same JMBG"))
             EXPECT_EQ(shown.texts, QStringList{taken});
         else
-            EXPECT_EQ(shown.texts, QStringList{u"Preknjiženje uspešno obavljeno"_s}) << "the second ran nothing";
+            EXPECT_EQ(QSet<QString>(shown.texts.begin(), shown.texts.end()),
+                      (QSet<QString>{u"Preknjiženje uspešno obavljeno"_s, u"Preknjižavanje obavljeno.\r\nOperacija otkazana."_s}))
+                << "the second ran nothing and said so";
     }
 }
 

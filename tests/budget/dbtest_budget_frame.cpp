@@ -8,7 +8,9 @@
 #include "budget/FrameDatasets.h"
 #include "budget/FrameSetup.h"
 #include "budget/Reposting.h"
+#include "platform/db/NamedLock.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "testutil/CheckingPrompter.h"
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -389,7 +391,9 @@ TEST_F(Reposting, PairsDoNotChainAndTheUndoRestoresOnlyWhatTheRunChanged)
     admin.commit();
     EXPECT_FALSE(budget::IsReposted(**w));
 
-    ui::ScriptedPrompter p;
+    // Each message waits for the user with the run's lock free.
+    testutil::CheckingPrompter p(
+        [&] { EXPECT_FALSE(db::NamedLock::isHeld((*w)->budzet, u"preknjizavanje"_s)) << "the run's lock is held"; });
     p.expectMessage();
     ASSERT_TRUE(budget::Repost(**w));
     EXPECT_EQ(p.prompts.back().text, u"Preknjiženje uspešno obavljeno"_s);
@@ -397,7 +401,10 @@ TEST_F(Reposting, PairsDoNotChainAndTheUndoRestoresOnlyWhatTheRunChanged)
     EXPECT_EQ(accounts(u"prilogstavke1"_s, u"ek"_s), QStringList{u"411113"_s});
     EXPECT_EQ(accounts(u"ulplacanja"_s, u"ek"_s), QStringList{u"411112"_s});
     EXPECT_TRUE(budget::IsReposted(**w));
+    p.expectMessage();
     EXPECT_FALSE(budget::Repost(**w)) << "a re-posted year is not re-posted again";
+    EXPECT_EQ(p.prompts.back().text, u"Preknjižavanje obavljeno.\r\nOperacija otkazana."_s) << "and the user is told";
+    EXPECT_EQ(accounts(u"finstavke"_s, u"SifraKonta"_s), (QStringList{u"411112"_s, u"411113"_s, u"423111"_s}));
 
     // A line written after the run has no saved account and keeps its own.
     addLine(u"finstavke"_s, u"SifraKonta"_s, u"411115"_s);
@@ -415,6 +422,7 @@ TEST_F(Reposting, PairsDoNotChainAndTheUndoRestoresOnlyWhatTheRunChanged)
     p.expectMessage();
     budget::UndoRepost(**w);
     EXPECT_EQ(rows(u"finstavke"_s, u"SifraKonta is null or SifraKonta=''"_s), 0);
+    EXPECT_EQ(p.checked, 4);
     EXPECT_EQ(p.problems(), "");
 }
 

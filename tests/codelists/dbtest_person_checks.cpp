@@ -4,8 +4,11 @@
 #include "codelists/PersonChecks.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "shell/MessageCatalogue.h"
+#include "testutil/CheckingPrompter.h"
 #include "testutil/PodaciWorld.h"
 
 #include <QMap>
@@ -105,6 +108,57 @@ TEST_F(PersonChecks, JmbgMustBeUniqueWithinItsKindOnly)
             EXPECT_EQ(p.prompts[0].text, c.refusal);
             EXPECT_EQ(p.prompts[0].caption, ui::kApplicationTitle);
         }
+        EXPECT_EQ(p.problems(), "");
+    }
+}
+
+// "Prihvati" checks under the lock of the persons' JMBGs, and its refusal
+// waits for the user once the lock is released: another workstation saving a
+// person meanwhile does not wait for the answer.
+TEST_F(PersonChecks, TheSavesRefusalWaitsForTheUserWithTheJmbgsFree)
+{
+    const struct {
+        const char* why;
+        QString title;
+        QString emptyBox;
+        QString text; ///< the message's text, empty for the catalogue's 2085
+    } cases[] = {
+        {"a JMBG taken", u"Stalno zaposleni"_s, {}, u"Već postoji zaposleno lice sa izabranim JMBG."_s + kCancelled},
+        {"a box left empty", u"Popis stipendista (studenti)"_s, u"Ime"_s,
+         u"Polje [Ime] nije pravilno popunjeno."_s + kCancelled},
+        {"a required box of a contract left empty", kContract, u"SifraUk"_s, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QMap<QString, QString> typed = boxes;
+        typed[u"JMBG"_s] = u"0202990710022"_s;
+        if (!c.emptyBox.isEmpty())
+            typed[c.emptyBox].clear();
+        testutil::CheckingPrompter p(
+            [&] { EXPECT_FALSE(db::NamedLock::isHeld((*w)->budzet, u"zaposleni.jmbg"_s)) << "the JMBGs' lock is held"; });
+        p.expectMessage();
+        persons->insert();
+        bool refused = false;
+        const bool saved = codelists::SaveCheckedPerson(
+            (*w)->budzet,
+            [&] {
+                return codelists::PersonRecordRefusal((*w)->budzet, c.title,
+                                                      [&](const QString& f) { return typed.value(f); }, *persons);
+            },
+            [] {
+                ADD_FAILURE() << "a refused person is posted";
+                return true;
+            },
+            refused);
+        persons->cancel();
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(p.checked, 1);
+        ASSERT_EQ(p.prompts.size(), 1u);
+        if (!c.text.isEmpty())
+            EXPECT_EQ(p.prompts[0].text, c.text);
+        else
+            EXPECT_EQ(p.prompts[0].caption, shell::CodedMessageCaption(2085, u"Greska"_s));
         EXPECT_EQ(p.problems(), "");
     }
 }

@@ -8,6 +8,7 @@
 #include "invoices/InvoiceUnit.h"
 #include "platform/db/DbError.h"
 #include "platform/prompt/ScriptedPrompter.h"
+#include "schema/StartingData.h"
 #include "testutil/CodeListWorld.h"
 
 namespace {
@@ -27,11 +28,15 @@ protected:
     {
         CodeListWorld::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        // The rates of VAT as a new year starts with them.
-        year(u"insert into sifrarnicistalni (Sifrarnik, Sifra, SifraGla, Procenat, Datum) values "
-             "('Stope PDV', '1/2005', 1, 18, '2005-01-01'), ('Stope PDV', '1/2012', 1, 20, '2012-10-01'), "
-             "('Stope PDV', '2/2005', 2, 8, '2005-01-01'), ('Stope PDV', '2/2014', 2, 10, '2014-01-01'), "
-             "('Stope PDV', '4/2005', 4, 5, '2005-01-01')"_s);
+        // The rates of VAT as a new year starts with them: the statement of
+        // the starting data that writes them.
+        const QString script = schema::StartingDataScript();
+        const qsizetype rates = script.indexOf(u"'Stope PDV' AS"_s);
+        ASSERT_GE(rates, 0);
+        const qsizetype from = script.lastIndexOf(u"INSERT INTO"_s, rates);
+        const qsizetype to = script.indexOf(u';', rates);
+        ASSERT_TRUE(from >= 0 && to > rates);
+        year(script.mid(from, to - from));
         invoices::CreateInvoiceDatasets(**w);
     }
 
@@ -142,7 +147,9 @@ TEST_F(InvoiceData, VatIsTakenAtTheRateOfTheDocumentsVatDate)
         {QDate(2026, 3, 2), "bezOdb1", 333.33, "OsnovicaBezOdb1", 1666.65},
         {QDate(2013, 12, 31), "odb2", 80.00, "OsnovicaOdb2", 1000.00},
         {QDate(2014, 1, 1), "BezOdb2", 100.00, "OsnovicaBezOdb2", 1000.00},
-        {QDate(2026, 3, 2), "odb4", 50.00, "OsnovicaOdb4", 1000.00},
+        {QDate(2013, 12, 31), "odb4", 50.00, "OsnovicaOdb4", 1000.00}, // the farmers' compensation: 5 %
+        {QDate(2014, 1, 1), "odb4", 80.00, "OsnovicaOdb4", 1000.00},   // and 8 % from 2014
+        {QDate(2026, 3, 2), "odb4", 80.00, "OsnovicaOdb4", 1000.00},
         {QDate(2004, 6, 1), "odb1", 180.00, "OsnovicaOdb1", 1000.00}, // before the first rate: the first
     };
     db::Dataset& d = opened(u"UlRacun"_s);

@@ -9,9 +9,12 @@
 #include "payroll/ForeignPayPosting.h"
 #include "payroll/ForeignPayRequests.h"
 #include "payroll/ForeignPayReversals.h"
+#include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/data/DraftSession.h"
+#include "requests/data/RequestNumbers.h"
+#include "testutil/CheckingPrompter.h"
 #include "testutil/PodaciWorld.h"
 #include "testutil/QtPrinters.h"
 #include "testutil/TestDb.h"
@@ -235,6 +238,64 @@ TEST_F(ForeignPayRequests, TwoWorkstationsAtOnceWriteTheRequestsOnce)
     EXPECT_EQ(yearRows(u"select count(*), count(distinct BrojZahteva) from priloggla5 where BrojNaloga > 41"_s),
               QStringList{u"2|2"_s});
     EXPECT_EQ(yearRows(u"select count(*) from priloggla"_s), QStringList{u"2"_s});
+}
+
+// A refusal of the generation or of the deletion waits for the user with the
+// calculation's row and the request series free: another workstation
+// working on them meanwhile neither waits nor fails.
+TEST_F(ForeignPayRequests, ARefusalWaitsForTheUserWithTheCalculationAndTheSeriesFree)
+{
+    const struct {
+        const char* name;
+        const char* state;  ///< besides requests generated or not
+        bool generated;
+        bool deletion;
+        QString refusal;
+    } cases[] = {
+        {"generated again", "", true, false,
+         u"Na osnovu ovog obračuna vec su napravljeni zahtevi.\r\nOperacija otkazana!"_s},
+        {"a line without the rate", "update devzar_stavke set dblKurs = null where RecGla = 9", false, false,
+         u"Zaposleni Z1 nema popunjen kurs.\r\nKurs se unosi u „Administracija deviznih zarada”, za vrstu troška "
+         "„Devizne zarade”.\r\nPosle unosa ponovo sačuvajte stavku obračuna.\r\nOperacija otkazana."_s},
+        {"an order without recipient", "update devzar_izv_virmani set strPrimaoc_Sifra = '' where curIznos = 29550",
+         false, false,
+         u"Zahtevi nisu napravljeni:\r\nNije unesen primalac naloga: nalozi za plaćanje obračuna br. 3.\r\n"
+         "Operacija otkazana."_s},
+        {"deleted without requests", "", false, true,
+         u"Na osnovu ovog obračuna nisu generiani zahtevi.\r\nOperacija otkazana"_s},
+        {"deleted once paid", "update devzar_zagl set blnKnjPlac = 1 where Record = 9", true, true,
+         u"Na osnovu ovog obračuna je generisano knjiženje plaćanja.\r\nOperacija otkazana"_s},
+    };
+    Workstation& w = station(7);
+    Workstation& other = station(8);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* t : {"priloggla", "prilogstavke", "prilogstavke5", "prilogveza"})
+            inYear(u"delete from "_s + QString::fromLatin1(t));
+        inYear(u"delete from priloggla5 where BrojNaloga > 41"_s);
+        inYear(u"update devzar_zagl set blnZahtevi = 0, blnKnjPlac = 0"_s);
+        inYear(u"update devzar_stavke set dblKurs = 117.25 where RecGla = 9"_s);
+        inYear(u"update devzar_izv_virmani set strPrimaoc_Sifra = 'NBS1' where curIznos = 29550"_s);
+        if (c.generated) {
+            ASSERT_EQ(payroll::GenerateForeignPayRequests(*w, 9, core::Edition::ProgramBudget), 2);
+        }
+        if (*c.state)
+            inYear(QString::fromLatin1(c.state));
+        testutil::CheckingPrompter p([&] {
+            EXPECT_TRUE(testutil::RowsFree(admin, u"Kor1God2024.devzar_zagl"_s, u"Record = 9"_s));
+            for (const QString& series : {u"priloggla"_s, u"priloggla5"_s})
+                EXPECT_FALSE(db::NamedLock::isHeld(other->budzet, requests::RequestNumber::lockName(series)))
+                    << series.toStdString();
+        });
+        p.expectMessage();
+        if (c.deletion)
+            EXPECT_FALSE(payroll::DeleteForeignPayRequests(w->budzet, 9));
+        else
+            EXPECT_EQ(payroll::GenerateForeignPayRequests(*w, 9, core::Edition::ProgramBudget), -1);
+        EXPECT_EQ(p.checked, 1);
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, c.refusal);
+    }
 }
 
 // Ana has answered Yes to "Brisanje zahteva"; meanwhile another workstation

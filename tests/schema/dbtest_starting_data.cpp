@@ -196,6 +196,43 @@ TEST_F(StartingData, AYearMadeBeforeThePurposesGetsThemAndKeepsEverythingElse)
     }
 }
 
+TEST_F(StartingData, AYearWithTheEarlierRatesOfVatGetsTheCompensationsRateOf2014)
+{
+    // The list of rates as an earlier version gave it, and a rate the
+    // administrator entered.
+    const QString d = kFresh + QStringLiteral(".sifrarnicistalni");
+    admin.exec(QStringLiteral("delete from ") + d + QStringLiteral(" where Sifrarnik='Stope PDV'"));
+    admin.exec(QStringLiteral("insert into ") + d
+               + QStringLiteral(" (Sifrarnik, Sifra, SifraGla, SifraSuf, Naziv, Procenat, Datum) values "
+                                "('Stope PDV', '1/2005', 1, '', 'Opšta stopa', 18, '2005-01-01'), "
+                                "('Stope PDV', '1/2012', 1, '', 'Opšta stopa', 20, '2012-10-01'), "
+                                "('Stope PDV', '2/2005', 2, '', 'Posebna stopa', 8, '2005-01-01'), "
+                                "('Stope PDV', '2/2014', 2, '', 'Posebna stopa', 10, '2014-01-01'), "
+                                "('Stope PDV', '4/2005', 4, '', 'Nadoknada', 5, '2005-01-01'), "
+                                "('Stope PDV', 'N', 1, '', 'Naša stopa', 19, '2010-01-01')"));
+    const QString list = QStringLiteral("select group_concat(concat(Sifra,' ',SifraGla,' ',cast(Procenat as signed),' ',date(Datum)) order by "
+                                        "Sifra separator ', ') from ")
+        + d + QStringLiteral(" where Sifrarnik='Stope PDV'");
+    const QString expected = QStringLiteral("1/2005 1 18 2005-01-01, 1/2012 1 20 2012-10-01, 2/2005 2 8 2005-01-01, "
+                                            "2/2014 2 10 2014-01-01, 4/2005 4 5 2005-01-01, 4/2014 4 8 2014-01-01, "
+                                            "N 1 19 2010-01-01");
+    ASSERT_TRUE(schema::LacksStartingData(admin, kFresh));
+    db::Connection program;
+    testutil::connectAsProgram(program);
+    EXPECT_TRUE(schema::AddMissingStartingData(program).contains(kFresh));
+    EXPECT_FALSE(schema::LacksStartingData(admin, kFresh));
+    EXPECT_EQ(admin.scalar(list).toString(), expected);
+    schema::AddStartingData(admin, kFresh);
+    EXPECT_EQ(admin.scalar(list).toString(), expected) << "offered again, nothing is added";
+
+    // The administrator's own row of the change, under another code, counts
+    // as the row.
+    admin.exec(QStringLiteral("update ") + d + QStringLiteral(" set Sifra='N2014' where Sifra='4/2014'"));
+    EXPECT_FALSE(schema::LacksStartingData(admin, kFresh));
+    schema::AddStartingData(admin, kFresh);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ") + d + QStringLiteral(" where Sifrarnik='Stope PDV' and SifraGla=4")), 2);
+}
+
 TEST_F(StartingData, TheStartFillsOnlyTheYearsThatLackItAndANewYearFromSuchAYearGetsIt)
 {
     db::Connection program;
