@@ -8,6 +8,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/GuardedCommand.h"
 #include "platform/ui/RecordGrid.h"
+#include "platform/ui/ScrollingPage.h"
 #include "shell/GlavnaF.h"
 #include "shell/PodaciF.h"
 
@@ -45,8 +46,14 @@ TDobF::TDobF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), podaci
 {
     setObjectName(u"DobF"_s);
     EnsureSupplierQueries(podaci_);
-    auto* layout = new QVBoxLayout(this);
-    supplierGrid_ = ui::recordGrid(u"DBGrid1"_s, this);
+    // Five lists of three rows at least are higher than a window opened on a
+    // small screen: the window scrolls them rather than squeeze them.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* lists = new QWidget;
+    lists->setObjectName(u"Lists"_s);
+    auto* layout = new QVBoxLayout(lists);
+    supplierGrid_ = ui::recordGrid(u"DBGrid1"_s, lists);
     layout->addWidget(supplierGrid_, 2);
 
     auto* searchBar = new QHBoxLayout;
@@ -112,6 +119,7 @@ TDobF::TDobF(shell::TPodaciF& podaci, QWidget* parent) : QWidget(parent), podaci
         onePage(u"PageControl4"_s, u"Plaćanja na osnovu računa za date avanse"_s, advancePaymentGrid_));
     linked->addWidget(advancePanel_);
     layout->addLayout(linked, 2);
+    outer->addWidget(new ui::ScrollingPage(lists, this));
 
     connect(search_, &QLineEdit::textChanged, this, [this] { ui::runGuarded([this] { searchChanged(); }); });
     connect(fieldCombo_, &QComboBox::currentIndexChanged, this, [this] { search_->clear(); });

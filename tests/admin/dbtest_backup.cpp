@@ -25,11 +25,11 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <atomic>
 #include <chrono>
+#include <latch>
 #include <thread>
 
 #include <csignal>
@@ -708,22 +708,39 @@ TEST_F(BackupTest, AYearAnotherWorkstationUsesIsNotSwappedAndItsReadersNeverWait
     station.connect();
     ASSERT_EQ(station.query(QStringLiteral("select naziv from konta")).rows.size(), 1u);
 
-    // Another reader of the year meanwhile never waits for the restore.
-    std::atomic<qint64> slowest{0};
-    std::atomic<bool> done{false};
+    // Another reader of the year meanwhile never waits for the restore: the
+    // server never lists it waiting for a table while the restore runs (a
+    // swap attempted under the workstation's lock would hold it for seconds).
+    std::atomic<bool> done{false}, waited{false};
+    std::latch reading(1);
     std::thread reader([&] {
         db::Connection r;
         r.setParams(testutil::serverParams(QStringLiteral("Kor1God2024")));
         r.setAutoCommit(true);
         r.connect();
+        const QString id = r.scalar(QStringLiteral("select connection_id()")).toString();
+        std::thread watcher([&] {
+            db::Connection w;
+            w.setParams(testutil::serverParams(QStringLiteral("Kor1God2024")));
+            w.setAutoCommit(true);
+            w.connect();
+            while (!done) {
+                if (w.scalar(QStringLiteral("select count(*) from information_schema.processlist where id=") + id
+                             + QStringLiteral(" and state like 'Waiting for table%'"))
+                        .toInt()
+                    > 0)
+                    waited = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        reading.count_down();
         while (!done) {
-            QElapsedTimer t;
-            t.start();
             r.query(QStringLiteral("select count(*) from konta"));
-            slowest = std::max<qint64>(slowest, t.elapsed());
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        watcher.join();
     });
+    reading.wait();
     try {
         restore(file, true);
         ADD_FAILURE() << "replaced a year in use";
@@ -735,7 +752,7 @@ TEST_F(BackupTest, AYearAnotherWorkstationUsesIsNotSwappedAndItsReadersNeverWait
     }
     done = true;
     reader.join();
-    EXPECT_LT(slowest.load(), 1000) << "a reader of the year waited for the restore";
+    EXPECT_FALSE(waited) << "a reader of the year waited for the restore";
     EXPECT_EQ(databaseContent(admin, QStringLiteral("Kor1God2024")), before);
     EXPECT_EQ(leftovers(), QStringList()) << "what the attempt made is dropped";
 

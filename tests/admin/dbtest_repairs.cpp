@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -249,6 +250,11 @@ TEST_F(RepairsTest, LargerAdvancesAreListedInTheFile)
     const QString cwd = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(current.path()));
     const mode_t umask = ::umask(0);
+    // Later tests of the binary get both back, whichever check stops this one.
+    const auto restore = qScopeGuard([&] {
+        ::umask(umask);
+        QDir::setCurrent(cwd);
+    });
     auto mode = [](const QString& path) {
         struct stat st {};
         EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
@@ -281,8 +287,6 @@ TEST_F(RepairsTest, LargerAdvancesAreListedInTheFile)
         "insert into naknadeTroskovi (RecGla, SifraNaknade, Iznos, KolicinaIznos, Kurs2Zatv, Akont, KolicinaAkont, "
         "Kurs2Akont) values (70, 'DD', 100, 1, 117, 150, 1, 117), (71, 'DD', 100, 1, 117, 50, 1, 117);"));
     EXPECT_EQ(listed(), QStringList{QStringLiteral("Mesec (3) : Broj (12) : Zaposleni (0007 Perić Pera)")});
-    ::umask(umask);
-    QDir::setCurrent(cwd);
     EXPECT_EQ(QDir(current.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
               QStringList{admin::Repairs::kReportFile})
         << "nothing more in the current folder";

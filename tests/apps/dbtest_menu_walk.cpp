@@ -338,14 +338,103 @@ TEST_P(MenuWalk, EveryButtonAndItemOpensItsWindowOrIsListedAsNotBuiltYet)
     EXPECT_TRUE(unused.isEmpty()) << "lines of no item of this edition: " << unused.join(u", "_s).toStdString();
 }
 
-// The menus show exactly the items their edition's list shows: an item the
-// list hides (or whose submenu it hides) is hidden, every other item is
-// there to be seen.
-TEST_P(MenuWalk, EachEditionShowsTheItemsItsListShowsAndHidesTheRest)
+// The items each edition hides in its menus (a submenu hides what it holds):
+// {component, caption, the one edition that hides it, or both}.
+struct Hidden {
+    const char* component;
+    const char* caption;
+    const char* only = "";
+};
+
+// clang-format off
+const Hidden kHidden[] = {
+    {"Finansijskiizvestaji1", "Finansijski izvestaji"},
+    {"Sifarnici1", "Sifarnici"},
+    {"Pomocnisifarnici1", "Pomocni sifarnici"},
+    {"Servisprograma1", "Servis programa"},
+    {"Odobrenja3", "Odobrenja"},
+    {"Sifarnici2", "Sifarnici"},
+    {"Pomocnisifarnici2", "Pomocni sifarnici"},
+    {"Servisprograma2", "Servis programa"},
+    {"Sifarnici4", "Sifarnici"},
+    {"Pomocnisifarnici3", "Pomocni sifarnici"},
+    {"Servisprograma3", "Servis programa"},
+    {"Sifarnici5", "Sifarnici"},
+    {"Pomocnisifarnici4", "Pomocni sifarnici"},
+    {"Servisprograma4", "Servis programa"},
+    {"Izvestaji21", "Izvestaji2"},
+    {"Virmani1", "Virmani"},
+    {"Virmani2", "Virmani"},
+    {"Virmani3", "Virmani"},
+    {"Sektor1", "Sektor", "ProgramBudget"},
+    {"Ciljeviiindikatori1", "Ciljevi i indikatori", "ProgramBudget"},
+    {"Zadaciivezasaplanomnabavki1", "Zadaci i veza sa planom nabavki", "ProgramBudget"},
+    {"Pristupiadministrator1", "Pristupi administrator"},
+    {"Direktanpristupbazamapodataka1", "Direktan pristup bazama podataka"},
+    {"sqlupit1", "sql upit", "ProgramBudget"},
+    {"Ispravkakvotadupliranjekoddnevnica1", "Ispravka kvota (dupliranje kod dnevnica)", "ProgramBudget"},
+    {"Ispravkadeviznezaradeknjizenje1", "Ispravka devizne zarade knjizenje"},
+    {"Deviznednevnicekojeimajuveciiznosakontacijeodkonacnogobr1", "Devizne dnevnice koje imaju veci iznos akontacije od konacnog obr", "ProgramBudget"},
+    {"Halvoren1", "Halvoren", "ProgramBudget"},
+    {"Direkcijazadirekciju1", "Uvoz analitika", "ProgramBudget"},
+    {"Direkcijazadirekciju21", "Uvoz stavki glavne knjige", "ProgramBudget"},
+    {"Shema1", "Tabelarni prikaz korespodentnih konta (rashodi)"},
+    {"abelarniprikazkorespodentnihkontaprihodi1", "Tabelarni prikaz korespodentnih konta (prihodi)"},
+    {"Zahtevzaplacanjebezpreuzeteobavezetemp1", "Zahtev za placanje bez preuzete obaveze - temp"},
+    {"Zahtevzaplacanjesapreuzetomobavezomtemp1", "Zahtev za placanje sa preuzetom obavezom - temp"},
+    {"Zahtevzapreuzimanjeobavezetemp1", "Zahtev za preuzimanje obaveze - temp"},
+    {"Zahtevzaplacanjebezpreuzeteobavezeprivremenizahtevi1", "Zahtev za placanje bez preuzete obaveze - privremeni zahtevi"},
+    {"Popravkaaproprijacija1", "Popravka aproprijacija", "ProgramBudget"},
+    {"Prilog15", "Zahtev za placanje bez preuzete obaveze"},
+    {"Prilog34", "Zahtev za transfer sredstava"},
+    {"Preknjizavanje1", "Preknjizavanje"},
+    {"Zatvaranjeklasa4i72", "Zatvaranje klasa 4 i 7"},
+    {"Zatvaranjeklasa56892", "Zatvaranje klasa 5,6,8,9"},
+    {"Zatvaranjeklasa01232", "Zatvaranje klasa 0,1,2,3"},
+    {"Pocetnostanje2", "Pocetno stanje"},
+    {"Uvozpodatakazapocetnostanje2", "Uvoz podataka (preuzimanje obaveze - monasi)"},
+    {"UvozpodatakaXMLpofunkcionalnojklasifikaciji1", "Uvoz podataka - XML (po funkcionalnoj klasifikaciji)"},
+    {"Obrazacbroj51", "Izvestaj o izvrsenju budzeta (Obrazac broj 5)", "ProgramBudget"},
+    {"KonsolidacijaTesmara1", "Konsolidacija Tesmara"},
+    {"make30001", "make 3000"},
+    {"Razlikeposlekonsolidacijedirektnogkorisnika1", "Izvestaj o transferima po indirektnim korisnicima (iz zahteva za transfer sredstava)"},
+    {"Sravnjivanje2", "Generisanje zahteva"},
+    {"Placanje2", "Knjizenje"},
+    {"Uvozlicanacionalnapriznanja1", "Uvoz lica nacionalna priznanja"},
+    {"Generisanjezahteva1", "Generisanje zahteva"},
+    {"Placanje3", "Knjizenje"},
+    {"Generisanjezahteva2", "Generisanje zahteva"},
+    {"Placanje4", "Knjizenje"},
+    {"Potvrdaoplacenomporezupoodbitku1", "Potvrda o placenom porezu po odbitku", "ProgramBudget"},
+    {"Automatskaknjizenja1", "Automatska knjizenja"},
+    {"MenuItem205", "Vrste analitika"},
+    {"EksportPopisracunaizjavnogsektora1", "Eksport racuna: Iz javnog sektora", "ProgramBudget"},
+};
+// clang-format on
+
+// The menus hide exactly the items of the table above, with what their
+// submenus hold; every other item is there to be seen.
+TEST_P(MenuWalk, EachEditionHidesItsOwnItemsAndShowsTheRest)
 {
-    const auto listedHidden = [this](const edition::MenuItem& m) {
+    const QString edition = QString::fromStdString(programtest::editionName({GetParam(), 0}));
+    QSet<QString> hides;
+    QStringList unknown;
+    for (const Hidden& h : kHidden) {
+        if (*h.only && QLatin1String(h.only) != edition)
+            continue;
+        const QString name = QString::fromUtf8(h.component);
+        hides << name;
+        const QAction* a = item(name);
+        if (!a || a->text() != QString::fromUtf8(h.caption))
+            unknown << name + u" \""_s + QString::fromUtf8(h.caption) + u"\": "_s
+                    + (a ? u"captioned \""_s + a->text() + u'"' : u"no such item"_s);
+    }
+    EXPECT_TRUE(unknown.isEmpty()) << "lines of the table naming no item of the menus:\n  "
+                                   << unknown.join(u"\n  "_s).toStdString();
+    // Whether the table hides `m` or a submenu it lies in.
+    const auto inHidden = [&](const edition::MenuItem& m) {
         for (const edition::MenuItem* at = &m; at;) {
-            if (at->hidden)
+            if (hides.contains(at->name))
                 return true;
             const edition::MenuItem* parent = nullptr;
             for (const edition::MenuItem& p : policy.menuItems())
@@ -355,8 +444,8 @@ TEST_P(MenuWalk, EachEditionShowsTheItemsItsListShowsAndHidesTheRest)
         }
         return false;
     };
-    QStringList shownButListedHidden, hiddenButListedShown, missing;
-    int hidden = 0, shown = 0;
+    QStringList shownButHidden, hiddenButShown, missing;
+    int shown = 0;
     for (const edition::MenuItem& m : policy.menuItems()) {
         if (m.caption == u"-"_s)
             continue;
@@ -365,18 +454,17 @@ TEST_P(MenuWalk, EachEditionShowsTheItemsItsListShowsAndHidesTheRest)
             continue;
         }
         const bool seen = visibleWithItsParents(m);
-        (seen ? shown : hidden)++;
-        if (seen && listedHidden(m))
-            shownButListedHidden << m.menu + u'/' + m.name + u" \""_s + m.caption + u'"';
-        if (!seen && !listedHidden(m))
-            hiddenButListedShown << m.menu + u'/' + m.name + u" \""_s + m.caption + u'"';
+        shown += seen;
+        if (seen && inHidden(m))
+            shownButHidden << m.menu + u'/' + m.name + u" \""_s + m.caption + u'"';
+        if (!seen && !inHidden(m))
+            hiddenButShown << m.menu + u'/' + m.name + u" \""_s + m.caption + u'"';
     }
     EXPECT_TRUE(missing.isEmpty()) << "no item for: " << missing.join(u", "_s).toStdString();
-    EXPECT_TRUE(shownButListedHidden.isEmpty()) << "shown, but hidden in the edition's list:\n  "
-                                                << shownButListedHidden.join(u"\n  "_s).toStdString();
-    EXPECT_TRUE(hiddenButListedShown.isEmpty()) << "hidden, but shown in the edition's list:\n  "
-                                                << hiddenButListedShown.join(u"\n  "_s).toStdString();
-    EXPECT_GT(hidden, 10);
+    EXPECT_TRUE(shownButHidden.isEmpty()) << "shown, but the edition hides them:\n  "
+                                          << shownButHidden.join(u"\n  "_s).toStdString();
+    EXPECT_TRUE(hiddenButShown.isEmpty()) << "hidden, but the edition shows them:\n  "
+                                          << hiddenButShown.join(u"\n  "_s).toStdString();
     EXPECT_GT(shown, 200);
 }
 

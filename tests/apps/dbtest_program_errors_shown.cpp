@@ -57,7 +57,6 @@ TEST_P(ErrorsShown, AYearEndJournalThatCannotBeDeletedSaysWhy)
                "values ('Pomocna', 1, 1, '101X3', '2024-12-31', '')"_s);
     podaci->konfig.commit();
     podaci->budzet.commit();
-    admin.exec(u"set session lock_wait_timeout=10"_s);
     admin.exec(u"create trigger Kor1God2024.finglava_locked before delete on Kor1God2024.finglava for each row "
                "signal sqlstate '45000' set message_text = 'Nalog je zakljucan u arhivi'"_s);
     admin.commit();
@@ -141,7 +140,6 @@ TEST_P(ErrorsShown, AnActivationThatCannotReadTheFirmSaysWhyOnce)
     // The firms' table is gone for a while: the first activation says why,
     // the next ones keep quiet about the same failure until an activation
     // succeeds again.
-    admin.exec(u"set session lock_wait_timeout=10"_s);
     struct Hidden {
         db::Connection& admin;
         shell::TPodaciF& podaci;

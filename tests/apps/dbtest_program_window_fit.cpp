@@ -304,7 +304,7 @@ protected:
     }
 
     /// The inputs of `root` shown now that are smaller than their own
-    /// minimal size (or, a grid, show a single row), or that lie
+    /// minimal size (or, a list, show fewer than three rows), or that lie
     /// where no one sees them nor scrolls to them; `room` is the part of
     /// root that is on screen.
     static void measure(QWidget* root, const QRect& room, const QString& how, QStringList& faults)
@@ -319,7 +319,7 @@ protected:
             QString fault;
             if (w->height() < least.height() || w->width() < least.width())
                 fault = u"%1×%2 below its %3×%4"_s.arg(w->width()).arg(w->height()).arg(least.width()).arg(least.height());
-            else if (auto* view = qobject_cast<QAbstractItemView*>(w); view && rowsShown(view) < 2)
+            else if (auto* view = qobject_cast<QAbstractItemView*>(w); view && rowsShown(view) < 3)
                 fault = u"shows %1 rows"_s.arg(rowsShown(view));
             else if (!reachable(root, w, room))
                 fault = u"out of reach"_s;

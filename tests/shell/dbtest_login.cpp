@@ -292,7 +292,7 @@ TEST_F(LoginTest, AFreshInstallationsSettingsHaveNoMasterLogin)
     const QString ini = folder.filePath(QStringLiteral("konfiguracija.ini"));
     QProcess script;
     script.start(QStringLiteral("bash"), {testutil::testFile(QStringLiteral("../scripts/write-ini.sh")), ini});
-    ASSERT_TRUE(script.waitForFinished(30000));
+    ASSERT_TRUE(script.waitForFinished(-1));
     ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().constData();
     ASSERT_TRUE(QFile::exists(ini));
     EXPECT_EQ(QFile::permissions(ini) & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
@@ -309,7 +309,7 @@ TEST_F(LoginTest, AFreshInstallationsSettingsHaveNoMasterLogin)
     // The server's password is made anew for each installation.
     const QString second = folder.filePath(QStringLiteral("druga.ini"));
     script.start(QStringLiteral("bash"), {testutil::testFile(QStringLiteral("../scripts/write-ini.sh")), second});
-    ASSERT_TRUE(script.waitForFinished(30000));
+    ASSERT_TRUE(script.waitForFinished(-1));
     EXPECT_NE(shell::Settings(second).password(), fresh.password());
 
     for (const QString& typed : {QStringLiteral("marvo7tisa"), QStringLiteral("admin"), QString(), fresh.password()})

@@ -20,6 +20,18 @@ namespace {
 // The records a list shows at least.
 constexpr int kLeastRows = 3;
 
+void keepLeastRows(QTableView* view)
+{
+    const QHeaderView* titles = view->horizontalHeader();
+    const int least = 2 * view->frameWidth() + (titles->isHidden() ? 0 : titles->sizeHint().height())
+                      + view->horizontalScrollBar()->sizeHint().height()
+                      + kLeastRows * view->verticalHeader()->defaultSectionSize();
+    view->setMinimumHeight(least);
+    // A list kept low (beside a form) still shows as many.
+    if (view->maximumHeight() < least)
+        view->setMaximumHeight(least);
+}
+
 } // namespace
 
 void setUpRecordGrid(QTableView* view, const RecordGridLook& look)
@@ -34,10 +46,12 @@ void setUpRecordGrid(QTableView* view, const RecordGridLook& look)
     if (look.greySelection)
         view->setStyleSheet(QStringLiteral("QTableView::item:selected { background: #EAEAEA; color: black; }"));
     // A list shows a few of its records however its window is laid out (a
-    // window lower than its content squeezed a grid to a single row).
-    view->setMinimumHeight(2 * view->frameWidth() + view->horizontalHeader()->sizeHint().height()
-                           + view->horizontalScrollBar()->sizeHint().height()
-                           + kLeastRows * view->verticalHeader()->defaultSectionSize());
+    // window lower than its content squeezed a grid to a single row). Its
+    // titles take their height once it has columns: an empty header asks
+    // for none.
+    keepLeastRows(view);
+    QObject::connect(view->horizontalHeader(), &QHeaderView::sectionCountChanged, view,
+                     [view] { keepLeastRows(view); });
 }
 
 QTableView* recordGrid(const QString& name, QWidget* parent, const RecordGridLook& look)

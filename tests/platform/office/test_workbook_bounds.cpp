@@ -11,11 +11,12 @@
 #include "platform/office/XlsxTemplate.h"
 #include "platform/office/ZipPackage.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 namespace {
 namespace BRENVIK_UNITY_ID {
@@ -35,6 +36,14 @@ QString workbookWith(const QTemporaryDir& dir, const QString& part, const QByteA
     return path;
 }
 
+/// The most memory the process has held so far, in MB.
+long peakMB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
 QByteArray sheetWithCell(const char* address)
 {
     return QByteArray(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
@@ -42,7 +51,7 @@ QByteArray sheetWithCell(const char* address)
         + address + R"("><v>2</v></c></row></sheetData></worksheet>)";
 }
 
-TEST(WorkbookBounds, HostileWorkbooksAreRefusedInSerbianWithinASecond)
+TEST(WorkbookBounds, HostileWorkbooksAreRefusedInSerbianInBoundedMemory)
 {
     const struct {
         const char* name;
@@ -64,8 +73,9 @@ TEST(WorkbookBounds, HostileWorkbooksAreRefusedInSerbianWithinASecond)
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString path = workbookWith(dir, c.part, c.bytes);
-        QElapsedTimer clock;
-        clock.start();
+        // The refusal comes before the sheet is laid out as a table: the
+        // cells of IV99999 alone take some 800 MB.
+        const long before = peakMB();
         try {
             const Workbook wb = Workbook::open(path);
             EXPECT_FALSE(c.atOpen) << "opened";
@@ -89,7 +99,7 @@ TEST(WorkbookBounds, HostileWorkbooksAreRefusedInSerbianWithinASecond)
             }
             EXPECT_FALSE(excel.isOpen());
         }
-        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_LT(peakMB() - before, 200) << "MB more than the process held before";
     }
 }
 
