@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace bench {
 
@@ -30,6 +31,20 @@ inline void takeRowsArgument(int& argc, char** argv)
     argc = kept;
 }
 
+/// The console's report, remembering whether a benchmark ended with an
+/// error (a yardstick that differed, a figure a benchmark checks and missed).
+class ErrorCountingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.error_occurred)
+                failed = true;
+        ConsoleReporter::ReportRuns(runs);
+    }
+    bool failed = false;
+};
+
 template <class Env, class... Args>
 int runBenchmarks(int& argc, char** argv, Env*& slot, Args&&... args)
 {
@@ -37,14 +52,16 @@ int runBenchmarks(int& argc, char** argv, Env*& slot, Args&&... args)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    ErrorCountingReporter reporter;
     {
         Env env(std::forward<Args>(args)...);
         slot = &env;
-        benchmark::RunSpecifiedBenchmarks();
+        benchmark::RunSpecifiedBenchmarks(&reporter);
         slot = nullptr;
     } // the environment (and its databases) goes before the library ends
     benchmark::Shutdown();
-    return 0;
+    // A benchmark that ended with an error fails the run.
+    return reporter.failed ? 1 : 0;
 }
 
 } // namespace bench
