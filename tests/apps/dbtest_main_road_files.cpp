@@ -399,7 +399,7 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
     ASSERT_FALSE(HasFatalFailure());
     bool reached = false;
     QStringList taxAccounts, shownNames;
-    QString filesMessage, net;
+    QString filesMessage, net, rateRefusal;
     start(GetParam(), [&](shell::TPodaciF&, shell::TGlavnaF& window) {
         reached = true;
         setUpTheRoad(p, window, pb);
@@ -505,32 +505,36 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         EXPECT_FALSE(employees->editing()) << p.problems();
         const QString employee = employees->list()->field(u"Sifra"_s).asString();
         closeChild(employees);
-        // Paid abroad at the month's rate: the employee joins the salary in
-        // "Administracija deviznih zarada" and is given the rate there.
-        auto* administration =
-            openWindow<collective::TfrmBrenvik_UgZbirni_Konf>(p, window, u"Administracijadeviznihzarada1"_s);
-        if (!administration)
-            return 0;
-        EXPECT_EQ(administration->cxComboBox1->currentText(), u"Devizne zarade"_s);
-        p.expectModalRun();
-        whenModal<collective::TfrmBrenvik_UgZbirni_Izbor>([](collective::TfrmBrenvik_UgZbirni_Izbor& d) {
-            ASSERT_EQ(d.cxGrid4->topLevelItemCount(), 1);
-            d.tick(0, true);
-            d.Label4->click();
-        });
-        administration->Label2->click();
-        QAbstractItemModel* paid = administration->cxGrid3->model();
-        EXPECT_EQ(paid->rowCount(), 1) << p.problems();
-        int rate = -1;
-        for (int c = 0; c < paid->columnCount(); ++c)
-            if (paid->headerData(c, Qt::Horizontal).toString() == u"Kurs"_s)
-                rate = c;
-        EXPECT_GE(rate, 0) << "the grid shows no rate";
-        if (rate < 0)
-            return 0;
-        typeIntoCell(administration->cxGrid3, 0, rate, u"117,25"_s);
-        EXPECT_EQ(paid->index(0, rate).data(Qt::EditRole).toDouble(), 117.25) << p.problems();
-        closeChild(administration);
+        // Paid abroad at the month's rate, given when the first calculation
+        // of the line is refused for want of it.
+        const auto giveTheRate = [&] {
+            // The employee joins the salary in
+            // "Administracija deviznih zarada" and is given the rate there.
+            auto* administration =
+                openWindow<collective::TfrmBrenvik_UgZbirni_Konf>(p, window, u"Administracijadeviznihzarada1"_s);
+            if (!administration)
+                return;
+            EXPECT_EQ(administration->cxComboBox1->currentText(), u"Devizne zarade"_s);
+            p.expectModalRun();
+            whenModal<collective::TfrmBrenvik_UgZbirni_Izbor>([](collective::TfrmBrenvik_UgZbirni_Izbor& d) {
+                ASSERT_EQ(d.cxGrid4->topLevelItemCount(), 1);
+                d.tick(0, true);
+                d.Label4->click();
+            });
+            administration->Label2->click();
+            QAbstractItemModel* paid = administration->cxGrid3->model();
+            EXPECT_EQ(paid->rowCount(), 1) << p.problems();
+            int rate = -1;
+            for (int c = 0; c < paid->columnCount(); ++c)
+                if (paid->headerData(c, Qt::Horizontal).toString() == u"Kurs"_s)
+                    rate = c;
+            EXPECT_GE(rate, 0) << "the grid shows no rate";
+            if (rate < 0)
+                return;
+            typeIntoCell(administration->cxGrid3, 0, rate, u"117,25"_s);
+            EXPECT_EQ(paid->index(0, rate).data(Qt::EditRole).toDouble(), 117.25) << p.problems();
+            closeChild(administration);
+        };
 
         // "Obracun deviznih zarada": "Novi" says how; Insert makes one.
         auto* form = openWindow<contracts::TUnosAutoriF>(p, window, u"Generisanjeobracunadeviznihzarada1"_s);
@@ -592,6 +596,18 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         shownNames << page->editZaposleni->text() << page->nameBox(u"strIzF"_s)->text()
                    << page->nameBox(u"strSifraPlacanja"_s)->text();
         shoot(window, u"road-50-foreign-pay"_s);
+        // Accepted before the employee has a rate, the line is refused and
+        // stays as typed; the rate given in its window, it is calculated.
+        p.expectMessage();
+        page->lineAccept->click();
+        ASSERT_FALSE(p.prompts.empty());
+        rateRefusal = p.prompts.back().text;
+        EXPECT_EQ(line->state(), db::Dataset::State::Insert) << p.problems();
+        giveTheRate();
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        window.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->parentWidget()));
+        QCoreApplication::processEvents();
         page->lineAccept->click();
         EXPECT_EQ(line->state(), db::Dataset::State::Browse) << p.problems();
         net = line->field(u"dblNetoDev"_s).asString();
@@ -627,6 +643,8 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
     EXPECT_TRUE(taxAccounts.filter(u"-22"_s).size() == 7) << taxAccounts.join(u' ').toStdString();
     EXPECT_EQ(shownNames, (QStringList{u"Ambulanta Centar"_s, u"Marković Marko"_s, u"Opšti prihodi i primanja budžeta"_s,
                                        u"Zarade i druga primanja zaposlenih"_s}));
+    EXPECT_TRUE(rateRefusal.contains(u"nema popunjen kurs"_s) && rateRefusal.contains(u"Administracija deviznih zarada"_s))
+        << rateRefusal.toStdString();
     EXPECT_EQ(net.toDouble(), 1120.0) << net.toStdString();
     EXPECT_EQ(admin.scalar(u"select concat(count(*), '/', min(g.strParam), '/', min(g.intMesec), '/', min(s.dblNetoDev)) from "_s + y
                            + u"devzar_zagl g join "_s + y + u"devzar_stavke s on s.RecGla = g.Record"_s)
