@@ -600,7 +600,9 @@ TEST_P(FilesRoad, AForeignPayCalculationAndItsFiles)
         // stays as typed; the rate given in its window, it is calculated.
         p.expectMessage();
         page->lineAccept->click();
-        ASSERT_FALSE(p.prompts.empty());
+        EXPECT_FALSE(p.prompts.empty());
+        if (p.prompts.empty())
+            return 0;
         rateRefusal = p.prompts.back().text;
         EXPECT_EQ(line->state(), db::Dataset::State::Insert) << p.problems();
         giveTheRate();
