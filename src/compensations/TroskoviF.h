@@ -103,6 +103,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     /// Insert begins a new item, as "Novi" does.
     void keyPressEvent(QKeyEvent* event) override;
+    /// Insert is the dialog's own: the window it is opened over (whose
+    /// Insert begins a new document) does not take it, whichever window
+    /// the system holds active.
+    bool event(QEvent* event) override;
 
 private:
     bool editing() const;

@@ -259,22 +259,23 @@ protected:
             if (refused)
                 *refused = p.prompts.back().text;
             EXPECT_EQ(item->state(), db::Dataset::State::Insert) << "the advance stays as typed";
-            // The newcomer gives the advance up, enters the settings in
-            // their windows and begins the advance again.
-            page.lineCancel->click();
-            ASSERT_EQ(p.problems(), "");
-            closeChild(form);
+            // The newcomer enters the settings in their windows and goes
+            // back to the advance, still open as typed.
             completeSettings();
-            if (!::testing::Test::HasFatalFailure())
-                enterAdvance(p, window, pb);
-            return;
+            if (::testing::Test::HasFatalFailure())
+                return;
+            window.mdiArea()->setActiveSubWindow(child);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(activeChild<contracts::TUnosAutoriF>(window), form);
         }
         // "Troškovi": the item saved, then its cost lines.
         p.expectModalRun();
         whenModal<compensations::TTroskoviF>([](compensations::TTroskoviF& costs) {
             // An advance is of per diems only: the kind list offers
             // nothing else; no field takes a value before a row is begun,
-            // and Insert begins one as "Novi" does.
+            // and Insert begins one as "Novi" does, not a new advance in
+            // the window behind (the main window holds the keyboard since
+            // the settings' windows were worked in).
             QStringList offered;
             for (int i = 0; i < costs.DBLookupComboBox1->count(); ++i)
                 if (!costs.DBLookupComboBox1->itemData(i).toString().isEmpty())
