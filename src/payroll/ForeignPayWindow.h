@@ -62,9 +62,9 @@ inline const QString kNewCalculationHint = QStringLiteral(
 /// What the calculation's page says of the employee's inputs it reads (the
 /// coefficients, the exchange rate, the country) and where they are entered.
 inline const QString kEmployeeInputsHint = QStringLiteral(
-    "Koeficijenti, država i ostali podaci za obračun devizne zarade unose se kod zaposlenog: Devizne zarade → "
-    "Sifarnici → Popis zaposlenih, donji deo stranice.\n"
-    "Kurs se unosi u „Administracija deviznih zarada”, za vrstu troška „Devizne zarade”.");
+    "Koeficijenti, država i ostali podaci za obračun devizne zarade unose se kod zaposlenog:\n"
+    "Devizne zarade → Sifarnici → Popis zaposlenih, donji deo stranice zaposlenog.\n"
+    "Kurs: „Administracija deviznih zarada”, vrsta troška „Devizne zarade”.");
 
 /// The entry page of the window (`fraBK_DevZarStavke1`): the calculation's
 /// header above, the current line below, the line's tax and contributions
