@@ -1,6 +1,7 @@
 #include "invoices/InvoiceBooks.h"
 
 #include "invoices/SupplierQueries.h"
+#include "invoices/VatRules.h"
 #include "ledger/FinReport.h"
 #include "ledger/IzvestajF.h"
 #include "platform/db/Connection.h"
@@ -236,6 +237,17 @@ std::optional<report::PageDocument> LayOutInvoiceBook(shell::TPodaciF& podaci, c
     form.From = ledger::RequestDate(request, u"DateTimePicker1"_s);
     form.To = ledger::RequestDate(request, u"DateTimePicker2"_s);
     QString condition = periodCondition(form.From, form.To);
+    // The rates the period's documents were taxed at, from the year's list.
+    const auto rateOver = [&](int row, const QString& before) {
+        const auto text = [](std::optional<double> r) { return r ? QString::number(*r) + u'%' : QString(); };
+        const QString first = text(VatRateOn(podaci.budzet, row, form.From)),
+                      last = text(VatRateOn(podaci.budzet, row, form.To));
+        if (first.isEmpty() || last.isEmpty())
+            return before;
+        return first == last ? last : first + u'/' + last;
+    };
+    form.GeneralRate = rateOver(1, form.GeneralRate);
+    form.SpecialRate = rateOver(2, form.SpecialRate);
     report::ReportDefinition def;
     switch (b->layout) {
     case Layout::Balances:

@@ -241,7 +241,7 @@ report::ReportDefinition TIzvFaktF::UlPrometi(std::vector<BookDocument> document
     heading(h, 1, 0, 4.5, u"PDV koji se ne može odbiti"_s, 4);
     heading(h, 5, 0, 4.5, u"PDV koji se može odbiti"_s, 4);
     for (int c = 1; c < 9; c += 2) {
-        heading(h, c, 4.5, 4.5, (c - 1) % 4 == 0 ? u"PDV stopa 18%"_s : u"PDV stopa 8%"_s, 2);
+        heading(h, c, 4.5, 4.5, u"PDV stopa "_s + ((c - 1) % 4 == 0 ? GeneralRate : SpecialRate), 2);
         heading(h, c, 9, 9, u"Osnovica"_s);
         heading(h, c + 1, 9, 9, u"PDV"_s);
     }

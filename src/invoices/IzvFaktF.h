@@ -84,6 +84,10 @@ public:
     /// The report title and the period printed under it.
     QString ReportTitle;
     QDate From, To;
+    /// The general and the special rate of VAT over the period, as the
+    /// columns of the book by groups head them ("20%", "18%/20%" where the
+    /// rate changed within the period).
+    QString GeneralRate = QStringLiteral("18%"), SpecialRate = QStringLiteral("8%");
 
     /// The book of invoices or advance invoices (landscape): per document
     /// its heading line, the 18 amounts, and its paid payments; "Sume:".

@@ -157,6 +157,11 @@ TEST_P(InvoiceBooks, TheBalancesPrintInvoicedPaidAndTheirDifference)
 
 TEST_P(InvoiceBooks, BooksOfOneGroupPrintTheChosenRowOnly)
 {
+    // The year's rates of VAT in force since 2012 and 2014, as a new year
+    // starts with them.
+    y(u"insert into sifrarnicistalni (Sifrarnik, Sifra, SifraGla, Naziv, Procenat, Datum) values "
+      "('Stope PDV', '1/2012', 1, 'Opšta stopa', 20, '2012-10-01'), "
+      "('Stope PDV', '2/2014', 2, 'Posebna stopa', 10, '2014-01-01')"_s);
     auto* f = open<ledger::TIzvestajF>(u"Knjigaracunazadateavansepovrstiulaznogprometa1"_s);
     ASSERT_NE(f, nullptr);
     auto* grid = f->control<QTableView>(u"DBGrid8"_s);
@@ -165,6 +170,11 @@ TEST_P(InvoiceBooks, BooksOfOneGroupPrintTheChosenRowOnly)
     ASSERT_TRUE(podaci->dataset(u"UlPromet"_s)->locate(u"Sifra"_s, u"009"_s));
     QStringList lines = print(*f);
     EXPECT_TRUE(lines.contains(u"Vrsta ulaznog prometa:\t009 Uvoz dobara"_s)) << shown(lines);
+    // The VAT columns are headed by the rates of the period, from the
+    // year's list of rates.
+    EXPECT_FALSE(lines.filter(u"PDV stopa 20%"_s).isEmpty()) << shown(lines);
+    EXPECT_FALSE(lines.filter(u"PDV stopa 10%"_s).isEmpty()) << shown(lines);
+    EXPECT_TRUE(lines.filter(u"PDV stopa 18%"_s).isEmpty()) << shown(lines);
     EXPECT_EQ(lines.filter(u"Broj racuna:"_s).size(), 1) << shown(lines);
     EXPECT_TRUE(lines.contains(u"Sume:\t118,00\t0,00\t0,00\t0,00\t0,00\t100,00\t18,00\t0,00\t0,00\t0,00\t18,00\t18,00"_s))
         << shown(lines);
