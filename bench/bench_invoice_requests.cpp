@@ -26,6 +26,7 @@
 #include "invoices/InvoiceContext.h"
 #include "invoices/PaymentRequests.h"
 #include "platform/db/Dataset.h"
+#include "schema/DrawnAmounts.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -235,7 +236,7 @@ struct Env {
     {
         return bench::tableChecksums(podaci->budzet, {QStringLiteral("priloggla"), QStringLiteral("prilogstavke"),
                                                       QStringLiteral("priloggla5"), QStringLiteral("prilogstavke5"),
-                                                      QStringLiteral("ulplacanja")});
+                                                      QStringLiteral("ulplacanja"), schema::kDrawnAmountsTable});
     }
 
     void undo()
@@ -246,6 +247,9 @@ struct Env {
         db::Connection& c = podaci->budzet;
         for (const char* table : {"priloggla", "prilogstavke"})
             c.exec(QStringLiteral("truncate table ") + QString::fromLatin1(table));
+        // The truncation passed by the triggers: the drawn amounts are
+        // counted again, as a year of an earlier version is at the start.
+        schema::KeepDrawnAmounts(c, QStringLiteral("Kor1God2024"));
         bench::removeRowsAfter(c, QStringLiteral("priloggla5"), lastCommitment);
         bench::removeRowsAfter(c, QStringLiteral("prilogstavke5"), lastCommitmentLine);
         c.exec(QStringLiteral("update ulplacanja set ObavezaBroj=NULL, ObBrojStavka=NULL, ZahtevBroj=NULL, "
@@ -422,7 +426,7 @@ void BM_DbaCommandsWithChecks(benchmark::State& state)
             } else {
                 const QStringList held = firstRow(
                     raw, QStringLiteral("select ") + next
-                             + QStringLiteral(", s.Iznos, (select coalesce(sum(x.Iznos), 0) from prilogstavke x "
+                             + QStringLiteral(", s.Iznos, (select coalesce(sum(x.Iznos), 0) from prilogpovuceno x "
                                               "where x.BrojZahteva=")
                              + db::sql::text(env->commitmentNumber) + QStringLiteral(" and x.PodRB=")
                              + db::sql::text(env->commitmentLineNumber)

@@ -9,6 +9,7 @@
 #include "admin/Backup.h"
 #include "admin/RestoreStatements.h"
 #include "admin/SqlTools.h"
+#include "schema/DrawnAmounts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -366,30 +367,44 @@ void BackupRestore::finishDatabase()
     if (exists_) {
         connection_.exec(QStringLiteral("CREATE DATABASE ") + replaced);
         for (const auto& row : connection_.query(QStringLiteral("show tables from ") + target).rows)
-            moves << target + u'.' + db::sql::identifier(row[0].toString()) + QStringLiteral(" TO ") + replaced
+            if (row[0].toString().compare(schema::kDrawnAmountsTable, Qt::CaseInsensitive) != 0)
+                moves << target + u'.' + db::sql::identifier(row[0].toString()) + QStringLiteral(" TO ") + replaced
                     + u'.' + db::sql::identifier(row[0].toString());
     }
     for (const auto& row : connection_.query(QStringLiteral("show tables from ") + staging).rows)
-        moves << staging + u'.' + db::sql::identifier(row[0].toString()) + QStringLiteral(" TO ") + target + u'.'
+        if (row[0].toString().compare(schema::kDrawnAmountsTable, Qt::CaseInsensitive) != 0)
+            moves << staging + u'.' + db::sql::identifier(row[0].toString()) + QStringLiteral(" TO ") + target + u'.'
                 + db::sql::identifier(row[0].toString());
 
     if (exists_ && inUseByOthers())
         throw RestoreFailed(inUseMessage());
 
+    // The kept drawn amounts are counted again once the tables are in: the
+    // restored copy would be marked exact without its triggers, and the
+    // server moves no table with triggers to another database.
+    connection_.exec(QStringLiteral("DROP TABLE IF EXISTS ") + staging + u'.'
+                     + db::sql::identifier(schema::kDrawnAmountsTable));
+
     // The year's row first: a restore killed before the tables move in is
     // run again and ends where this one would have.
     registerYear(database_);
     connection_.exec(QStringLiteral("CREATE DATABASE IF NOT EXISTS ") + target);
-    if (!moves.isEmpty()) {
-        try {
+    try {
+        if (exists_)
+            schema::ForgetDrawnAmounts(connection_, database_);
+        if (!moves.isEmpty())
             connection_.exec(QStringLiteral("RENAME TABLE ") + moves.join(QStringLiteral(", ")));
-        } catch (const db::LockConflict&) {
-            throw RestoreFailed(inUseMessage());
-        }
+    } catch (const db::LockConflict&) {
+        throw RestoreFailed(inUseMessage());
     }
     connection_.exec(QStringLiteral("DROP DATABASE ") + staging);
     if (exists_)
         connection_.exec(QStringLiteral("DROP DATABASE ") + replaced);
+    try {
+        schema::KeepDrawnAmounts(connection_, database_, 60);
+    } catch (const db::DbError&) {
+        // The year is summed until the next start counts it.
+    }
 
     restored_ << database_;
     database_.clear();

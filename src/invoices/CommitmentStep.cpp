@@ -8,6 +8,7 @@
 #include "requests/data/CommitmentChecks.h"
 #include "requests/data/DraftSession.h"
 #include "requests/posting/KonPlF.h"
+#include "schema/DrawnAmounts.h"
 #include "shell/PodaciF.h"
 
 #include <QComboBox>
@@ -189,14 +190,20 @@ bool HoldPlannedLine(const RequestTarget& target, const PaymentRow& payment, Com
         // another workstation growing or adding a line of the same
         // commitment waits, or is waited for and counted.
         HoldRequestHeader(target, 5, plan.header);
-        const std::vector<core::Money> sums = SumsOfAmounts(
-            target.podaci.budzet,
-            {{db::sql::tableName(target.table(u"prilogstavke"_s)),
-              u"BrojZahteva="_s + db::sql::text(plan.number) + u" and PodRB="_s + db::sql::text(plan.lineNumber)},
-             {db::sql::tableName(target.table(u"prilogstavke5"_s)),
-              u"RecFin="_s + db::sql::integer(plan.header) + u" and Record<>"_s + db::sql::integer(plan.line)}});
-        plan.grownLine = payment.amount + sums[0];
-        plan.grownHeader = sums[1] + plan.grownLine;
+        // What the requests draw is read by the line's key where the year
+        // keeps it, else summed.
+        const std::optional<qint64> kept =
+            schema::KeptDrawnOnLine(target.podaci.budzet, target.database, plan.number, plan.lineNumber);
+        std::vector<std::pair<QString, QString>> parts = {
+            {db::sql::tableName(target.table(u"prilogstavke5"_s)),
+             u"RecFin="_s + db::sql::integer(plan.header) + u" and Record<>"_s + db::sql::integer(plan.line)}};
+        if (!kept)
+            parts.push_back(
+                {db::sql::tableName(target.table(u"prilogstavke"_s)),
+                 u"BrojZahteva="_s + db::sql::text(plan.number) + u" and PodRB="_s + db::sql::text(plan.lineNumber)});
+        const std::vector<core::Money> sums = SumsOfAmounts(target.podaci.budzet, parts);
+        plan.grownLine = payment.amount + (kept ? core::Money::fromCents(*kept) : sums[1]);
+        plan.grownHeader = sums[0] + plan.grownLine;
         return true;
     }
     const requests::CommitmentRest rest = requests::PaymentCommitmentRest(

@@ -7,6 +7,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
+#include "schema/DrawnAmounts.h"
 #include "schema/StartingData.h"
 #include "schema/UpgradeStep.h"
 
@@ -44,8 +45,13 @@ void assemble(db::Connection& server, const QString& staging, const QString& tar
 {
     QStringList tables;
     for (const auto& row : server.query(QStringLiteral("show tables from ") + kTemplateDatabase).rows)
-        tables << row.at(0).toString();
-    const int total = static_cast<int>(tables.size()) + 1;
+        // The kept drawn amounts are counted once the tables are in (below):
+        // copied, they would be marked exact without their triggers.
+        if (row.at(0).toString().compare(kDrawnAmountsTable, Qt::CaseInsensitive) != 0)
+            tables << row.at(0).toString();
+    // A step per table copied, one when all are ready to move, one once
+    // they are in with their drawn amounts counted.
+    const int total = static_cast<int>(tables.size()) + 2;
     if (progress)
         progress(0, total);
 
@@ -77,11 +83,15 @@ void assemble(db::Connection& server, const QString& staging, const QString& tar
         m.hasMatch() && tables.contains(QStringLiteral("obrazac5stavkeprazan"), Qt::CaseInsensitive))
         LoadStatementLayout(server, staging, m.captured(1).toInt());
 
+    if (progress)
+        progress(++done, total);
     // All tables arrive at once: a year database never exists half built.
     server.exec(QStringLiteral("create database ") + q(target));
     if (!moves.isEmpty())
         server.exec(QStringLiteral("rename table ") + moves.join(QStringLiteral(", ")));
     server.exec(QStringLiteral("drop database ") + q(staging));
+    // Nobody works in the year yet: the lock is granted at once.
+    KeepDrawnAmounts(server, target, 60);
     if (progress)
         progress(total, total);
 }

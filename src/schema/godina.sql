@@ -1750,6 +1750,23 @@ CREATE TABLE `prilogstavke` (
   KEY `IzF` (`IzF`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1;
 
+-- What the request lines draw on each commitment line (number, line), in
+-- cents per line summed; kept by the triggers below in the writer's own
+-- transaction. The row with an empty number and line says the amounts are
+-- exact: a year whose tables came without the triggers has none, and is
+-- summed until the program has counted it again.
+CREATE TABLE `prilogpovuceno` (
+  `BrojZahteva` varchar(15) NOT NULL,
+  `PodRB` varchar(5) NOT NULL,
+  `Iznos` decimal(20,2) NOT NULL DEFAULT 0,
+  PRIMARY KEY (`BrojZahteva`,`PodRB`)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1;
+
+CREATE TRIGGER `prilogstavke_povuceno_ai` AFTER INSERT ON `prilogstavke` FOR EACH ROW insert into `prilogpovuceno` (`BrojZahteva`, `PodRB`, `Iznos`) select NEW.`BrojZahteva`, NEW.`PodRB`, if(mod(cast(coalesce(NEW.`Iznos`, 0) as decimal(20,3)) * 1000, 10) in (5, -5), 2 * round(cast(coalesce(NEW.`Iznos`, 0) as decimal(20,3)) * 50), round(cast(coalesce(NEW.`Iznos`, 0) as decimal(20,3)) * 100)) / 100 from dual where NEW.`BrojZahteva` <> '' and NEW.`PodRB` is not null on duplicate key update `Iznos` = `prilogpovuceno`.`Iznos` + values(`Iznos`);
+CREATE TRIGGER `prilogstavke_povuceno_au` AFTER UPDATE ON `prilogstavke` FOR EACH ROW insert into `prilogpovuceno` (`BrojZahteva`, `PodRB`, `Iznos`) select x.`BrojZahteva`, x.`PodRB`, x.`Iznos` from (select OLD.`BrojZahteva` as `BrojZahteva`, OLD.`PodRB` as `PodRB`, -if(mod(cast(coalesce(OLD.`Iznos`, 0) as decimal(20,3)) * 1000, 10) in (5, -5), 2 * round(cast(coalesce(OLD.`Iznos`, 0) as decimal(20,3)) * 50), round(cast(coalesce(OLD.`Iznos`, 0) as decimal(20,3)) * 100)) / 100 as `Iznos` union all select NEW.`BrojZahteva`, NEW.`PodRB`, if(mod(cast(coalesce(NEW.`Iznos`, 0) as decimal(20,3)) * 1000, 10) in (5, -5), 2 * round(cast(coalesce(NEW.`Iznos`, 0) as decimal(20,3)) * 50), round(cast(coalesce(NEW.`Iznos`, 0) as decimal(20,3)) * 100)) / 100) x where x.`BrojZahteva` <> '' and x.`PodRB` is not null and not (OLD.`BrojZahteva` <=> NEW.`BrojZahteva` and OLD.`PodRB` <=> NEW.`PodRB` and OLD.`Iznos` <=> NEW.`Iznos`) on duplicate key update `Iznos` = `prilogpovuceno`.`Iznos` + values(`Iznos`);
+CREATE TRIGGER `prilogstavke_povuceno_ad` AFTER DELETE ON `prilogstavke` FOR EACH ROW insert into `prilogpovuceno` (`BrojZahteva`, `PodRB`, `Iznos`) select OLD.`BrojZahteva`, OLD.`PodRB`, -if(mod(cast(coalesce(OLD.`Iznos`, 0) as decimal(20,3)) * 1000, 10) in (5, -5), 2 * round(cast(coalesce(OLD.`Iznos`, 0) as decimal(20,3)) * 50), round(cast(coalesce(OLD.`Iznos`, 0) as decimal(20,3)) * 100)) / 100 from dual where OLD.`BrojZahteva` <> '' and OLD.`PodRB` is not null on duplicate key update `Iznos` = `prilogpovuceno`.`Iznos` + values(`Iznos`);
+INSERT INTO `prilogpovuceno` (`BrojZahteva`, `PodRB`, `Iznos`) VALUES ('', '', 0);
+
 -- Payment requests without a commitment: lines.
 CREATE TABLE `prilogstavke1` (
   `Record` int(11) NOT NULL AUTO_INCREMENT,

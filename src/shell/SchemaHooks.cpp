@@ -3,6 +3,7 @@
 #include "edition/EditionPolicy.h"
 #include "platform/db/DbError.h"
 #include "platform/prompt/Prompter.h"
+#include "schema/DrawnAmounts.h"
 #include "schema/FirstRun.h"
 #include "schema/StartingData.h"
 #include "schema/Upgrade.h"
@@ -20,6 +21,7 @@ bool UpgradeDatabaseHook(TPodaciF& podaci, const edition::Policy& policy)
     if (!schema::UpgradeDatabase(podaci.MySql, policy))
         return false;
     schema::AddMissingYearIndexes(podaci.MySql);
+    schema::KeepDrawnAmountsEverywhere(podaci.MySql);
     schema::WidenYearColumns(podaci.MySql);
     try {
         schema::AddMissingStartingData(podaci.MySql);

@@ -12,6 +12,7 @@
 #include "admin/BackUpF.h"
 #include "codelists/CodeLists.h"
 #include "admin/Restore.h"
+#include "schema/DrawnAmounts.h"
 #include "shell/AdministratorRole.h"
 #include "testutil/WidgetApp.h"
 #include "testutil/QtPrinters.h"
@@ -297,6 +298,37 @@ TEST_F(BackupTest, AwkwardValuesComeBackByteForByteAfterADeleteOrInPlaceOfTheYea
     EXPECT_EQ(databaseContent(admin, QStringLiteral("Kor1God2024")), before2);
     EXPECT_EQ(yearRows(), 1);
     EXPECT_EQ(leftovers(), QStringList());
+}
+
+TEST_F(BackupTest, ARestoredYearKeepsWhatItsRequestsDrawOnEachCommitmentLine)
+{
+    // The kept amounts of the file are those of the backup; the restore
+    // counts them again from the lines it brings and makes the triggers anew
+    // (the server moves no table with triggers between databases).
+    admin.exec(QStringLiteral("insert into Kor1God2024.prilogstavke (RecFin, BrojZahteva, PodRB, Iznos) values "
+                              "(1, '000007', '01', 1000), (1, '000007', '01', 250.5), (1, '000008', '02', 40)"));
+    const QString file = backupYear();
+    admin.exec(QStringLiteral("delete from Kor1God2024.prilogstavke where Iznos=250.5"));
+    const auto drawn = [&] {
+        return schema::KeptDrawnOnLine(admin, QStringLiteral("Kor1God2024"), QStringLiteral("000007"),
+                                       QStringLiteral("01"));
+    };
+    ASSERT_EQ(drawn(), 100000);
+
+    for (const bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace ? "in place of the year" : "after the year was deleted");
+        if (!inPlace)
+            deleteYear();
+        restore(file, inPlace);
+        EXPECT_EQ(drawn(), 125050);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from information_schema.triggers where "
+                                       "trigger_schema='kor1god2024' and event_object_table='prilogstavke'")),
+                  3);
+        admin.exec(QStringLiteral("insert into Kor1God2024.prilogstavke (RecFin, BrojZahteva, PodRB, Iznos) values "
+                                  "(2, '000007', '01', 99.5)"));
+        EXPECT_EQ(drawn(), 135000) << "a line written after the restore is kept";
+        EXPECT_EQ(leftovers(), QStringList());
+    }
 }
 
 TEST_F(BackupTest, LargeTablesComeBackWithoutLostOrRepeatedRows)

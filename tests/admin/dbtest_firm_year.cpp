@@ -9,6 +9,7 @@
 #include "codelists/Univer1F.h"
 #include "edition/EditionPolicy.h"
 #include "platform/db/Connection.h"
+#include "schema/DrawnAmounts.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/DbLineEdit.h"
 #include "platform/prompt/ScriptedPrompter.h"
@@ -291,6 +292,11 @@ TEST_F(FirmYearTest, AYearThatExistsIsRefusedAndTheSwitchGoesToTheYearCurrentBef
 
 TEST_F(FirmYearTest, WithoutAPreviousYearEveryTableComesFromTheTemplateWithoutAQuestion)
 {
+    // The request lines and their kept drawn amounts, mark and all, as a
+    // full template has them.
+    for (const char* t : {"prilogstavke", "prilogpovuceno"})
+        admin.exec(QStringLiteral("create table praznagodina.%1 like Kor1God2024.%1").arg(QLatin1String(t)));
+    admin.exec(QStringLiteral("insert into praznagodina.prilogpovuceno select * from Kor1God2024.prilogpovuceno"));
     Workstation& w = administrator();
     ASSERT_TRUE(w->MyAktFirma->locate(QStringLiteral("Broj"), 2));
     ui::ScriptedPrompter p;
@@ -299,6 +305,14 @@ TEST_F(FirmYearTest, WithoutAPreviousYearEveryTableComesFromTheTemplateWithoutAQ
     EXPECT_TRUE(p.prompts.empty());
     EXPECT_EQ(origins(QStringLiteral("Kor2God2030")), expectedOrigins({}));
     EXPECT_EQ(years(85), QStringList{"2030"});
+    // The new year keeps what its requests draw on each commitment line
+    // from its first line on: its triggers are made for it (the template's
+    // are not copied with its tables).
+    admin.exec(QStringLiteral("insert into Kor2God2030.prilogstavke (RecFin, BrojZahteva, PodRB, Iznos) values "
+                              "(1, '000001', '01', 500.25)"));
+    EXPECT_EQ(schema::KeptDrawnOnLine(admin, QStringLiteral("Kor2God2030"), QStringLiteral("000001"),
+                                      QStringLiteral("01")),
+              50025);
 }
 
 TEST_F(FirmYearTest, AFailedCreationLeavesNoDatabaseAndNoYearSoThatARetryWorks)
