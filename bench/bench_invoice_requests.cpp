@@ -38,6 +38,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -56,25 +57,48 @@ public:
         for (qint64 i = 1; i <= steps_; ++i) {
             if (i == steps_ - span + 1)
                 start = Clock::now();
+            const Clock::time_point began = Clock::now();
             step(i);
+            const double took = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
+            if (i <= span)
+                firstSteps_.push_back(took);
+            if (i > steps_ - span)
+                lastSteps_.push_back(took);
             if (i == span)
                 first_ += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         }
         last_ += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         ++runs_;
     }
+    /// The sums of the first and the last 500 steps, and the median step of
+    /// each: a stall of the disk or of the machine moves a sum by tens of per
+    /// cent between runs, the median step hardly, so a growth from the first
+    /// 500 to the last shows in the medians.
     void report(benchmark::State& state) const
     {
         state.counters["payments"] = static_cast<double>(steps_);
         state.counters["first500_ms"] = runs_ ? first_ / runs_ : 0;
         state.counters["last500_ms"] = runs_ ? last_ / runs_ : 0;
+        state.counters["first500_median_ms"] = median(firstSteps_);
+        state.counters["last500_median_ms"] = median(lastSteps_);
     }
 
 private:
+    static double median(std::vector<double> v)
+    {
+        if (v.empty())
+            return 0;
+        const auto middle = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+        std::nth_element(v.begin(), middle, v.end());
+        return *middle;
+    }
+
     qint64 steps_;
     double first_ = 0;
     double last_ = 0;
     int runs_ = 0;
+    std::vector<double> firstSteps_;
+    std::vector<double> lastSteps_;
 };
 
 /// Accepts every dialog as it comes: a new commitment for the first
@@ -124,9 +148,9 @@ struct Env {
                                   "m2TK, m3, m3TK) values ('423', '130', '0701', '0001', '', 1e9, 1e9, 1e9, 1e9, 1e9, "
                                   "1e9)"));
         }
-        a.exec(QStringLiteral("insert into Kor1God2024.ulracuni (Record, BrojRacuna, vrsta, SifraPartnera, BrojDok, "
-                              "Opis, DatumDPO, IznosSaPDV) values (1, 1, 'Novi racun', '00042', '1/2024', 'Nabavka', "
-                              "'2024-03-02', 1e7)"));
+        a.exec(QStringLiteral("insert into Kor1God2024.ulracuni (Record, BrojRacuna, vrsta, SifraPartnera, RacunDob, "
+                              "BrojDok, Opis, DatumDPO, IznosSaPDV) values (1, 1, 'Novi racun', '00042', "
+                              "'160-0000000012345-67', '1/2024', 'Nabavka', '2024-03-02', 1e7)"));
         a.exec(QStringLiteral("insert into Kor1God2024.ulplacanja (Record, RecGla, vrsta, Datum, IznosSaPDV, IK, FK, EK, "
                               "PEK, IzF, PIF, SP, strProgram_Sifra, strPASifra, SifraPriprema) select seq, 1, 'racun', "
                               "'2024-03-15', 100 + seq % 50, '00001', '130', '423111', '00', '01', '00', '', '0701', "

@@ -196,8 +196,11 @@ QStringList KeepDrawnAmountsEverywhere(db::Connection& mysql, int lockWaitSecond
         try {
             KeepDrawnAmounts(mysql, database, lockWaitSeconds);
             made << database;
-        } catch (const db::LockConflict&) {
-            // Held open by a workstation: its readers sum until the next start.
+        } catch (const db::ConnectionLost&) {
+            throw;
+        } catch (const db::DbError&) {
+            // Held open by a workstation (or refused to this login): its
+            // readers sum until a start can count it.
         }
     }
     return made;

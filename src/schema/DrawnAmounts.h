@@ -43,8 +43,9 @@ void ForgetDrawnAmounts(db::Connection& server, const QString& database);
 
 /// KeepDrawnAmounts() for the template `praznagodina` and every firm-year
 /// database ("kor<firm>god<year>") on the server that lacks a trigger or the
-/// mark; one statement finds them. A year held open is left for the next
-/// start. Returns the databases made exact.
+/// mark; one statement finds them. A year held open (or one the login may
+/// not make triggers in) is left for the next start and read by summing.
+/// Returns the databases made exact.
 QStringList KeepDrawnAmountsEverywhere(db::Connection& mysql, int lockWaitSeconds = 1);
 
 /// What the request lines of `database` (empty: the connection's own)

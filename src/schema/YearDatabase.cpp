@@ -90,8 +90,14 @@ void assemble(db::Connection& server, const QString& staging, const QString& tar
     if (!moves.isEmpty())
         server.exec(QStringLiteral("rename table ") + moves.join(QStringLiteral(", ")));
     server.exec(QStringLiteral("drop database ") + q(staging));
-    // Nobody works in the year yet: the lock is granted at once.
-    KeepDrawnAmounts(server, target, 60);
+    // Nobody works in the year yet: the lock is granted at once. Should the
+    // count fail, the year is summed until the next start counts it.
+    try {
+        KeepDrawnAmounts(server, target, 60);
+    } catch (const db::ConnectionLost&) {
+        throw;
+    } catch (const db::DbError&) {
+    }
     if (progress)
         progress(total, total);
 }
