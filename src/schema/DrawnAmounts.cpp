@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlLiteral.h"
+#include "platform/prompt/Prompter.h"
 #include "schema/UpgradeStep.h"
 
 #include <array>
@@ -185,6 +186,7 @@ QStringList KeepDrawnAmountsEverywhere(db::Connection& mysql, int lockWaitSecond
     }
 
     QStringList made;
+    std::optional<ui::BusyCursor> busy; // counting a large year takes a moment
     for (const auto& [database, what] : has) {
         if (!what.contains(QStringLiteral("T:prilogstavke")))
             continue;
@@ -193,6 +195,8 @@ QStringList KeepDrawnAmountsEverywhere(db::Connection& mysql, int lockWaitSecond
             complete = complete && what.contains(QStringLiteral("G:") + QString::fromLatin1(t.name));
         if (complete)
             continue;
+        if (!busy)
+            busy.emplace();
         try {
             KeepDrawnAmounts(mysql, database, lockWaitSeconds);
             made << database;
