@@ -156,16 +156,15 @@ void ForgetDrawnAmounts(db::Connection& server, const QString& database)
 QStringList KeepDrawnAmountsEverywhere(db::Connection& mysql, int lockWaitSeconds)
 {
     mysql.ensureConnected();
-    const QString years = QStringLiteral("(table_schema=%1 or table_schema regexp '^kor[0-9]+god[0-9]+$')")
-                              .arg(db::sql::text(kTemplateDatabase));
     // The years with request lines, those with the kept table, and the
     // triggers each has.
     const db::ResultSet found = mysql.query(
-        QStringLiteral("select 'T', table_schema, lower(table_name) from information_schema.tables where ") + years
+        QStringLiteral("select 'T', table_schema, lower(table_name) from information_schema.tables where ")
+        + YearDatabaseCondition(QStringLiteral("table_schema"))
         + QStringLiteral(" and table_name in ('prilogstavke', ") + db::sql::text(kDrawnAmountsTable)
         + QStringLiteral(") union all select 'G', trigger_schema, lower(trigger_name) from "
                          "information_schema.triggers where ")
-        + QString(years).replace(QStringLiteral("table_schema"), QStringLiteral("trigger_schema"))
+        + YearDatabaseCondition(QStringLiteral("trigger_schema"))
         + QStringLiteral(" and event_object_table='prilogstavke'"));
     std::map<QString, QStringList> has;
     for (const auto& row : found.rows)

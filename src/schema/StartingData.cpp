@@ -113,11 +113,10 @@ QStringList AddMissingStartingData(db::Connection& mysql)
     // The year databases by their names, as the late indexes find them: the
     // staging databases of a year being built or restored do not match.
     const db::ResultSet years = mysql.query(
-        QStringLiteral("select t.table_schema from information_schema.tables t where (t.table_schema=%1 or "
-                       "t.table_schema regexp '^kor[0-9]+god[0-9]+$') and t.table_name='sifrarnici' and exists "
-                       "(select 1 from information_schema.tables k where k.table_schema=t.table_schema and "
-                       "k.table_name='konta') order by t.table_schema")
-            .arg(db::sql::value(kTemplateDatabase)));
+        QStringLiteral("select t.table_schema from information_schema.tables t where ")
+        + YearDatabaseCondition(QStringLiteral("t.table_schema"))
+        + QStringLiteral(" and t.table_name='sifrarnici' and exists (select 1 from information_schema.tables k where "
+                         "k.table_schema=t.table_schema and k.table_name='konta') order by t.table_schema"));
     QStringList lacking;
     for (const auto& row : years.rows) {
         const QString database = row.at(0).toString();

@@ -13,6 +13,11 @@
 
 namespace schema {
 
+QString YearDatabaseCondition(const QString& column)
+{
+    return QStringLiteral("(%1=%2 or %1 regexp '^kor[0-9]+god[0-9]+$')").arg(column, db::sql::value(kTemplateDatabase));
+}
+
 namespace sql = db::sql;
 
 namespace {

@@ -25,6 +25,12 @@ namespace schema {
 inline const QString kCatalogDatabase = QStringLiteral("konfiguracija");
 inline const QString kTemplateDatabase = QStringLiteral("praznagodina");
 
+/// The condition that `column` (a schema name of the information schema,
+/// e.g. "table_schema") names the template or a firm-year database
+/// ("kor<firm>god<year>"); the staging databases of a year being built or
+/// restored do not match.
+QString YearDatabaseCondition(const QString& column);
+
 /// A firm-year database of the catalogue's list (firm number, year, name
 /// "kor<broj>god<godina>").
 struct FirmYear {

@@ -30,10 +30,9 @@ QStringList WidenYearColumns(db::Connection& mysql, int lockWaitSeconds)
                              c.scale > 0 ? QStringLiteral("numeric_scale") : QStringLiteral("character_maximum_length"))
                         .arg(c.scale > 0 ? c.scale : c.length);
     const db::ResultSet found = mysql.query(
-        QStringLiteral("select table_schema, table_name, column_name from information_schema.columns where"
-                       " (table_schema=%1 or table_schema regexp '^kor[0-9]+god[0-9]+$') and (%2)"
-                       " order by table_schema")
-            .arg(db::sql::value(kTemplateDatabase), narrower.join(QStringLiteral(" or "))));
+        QStringLiteral("select table_schema, table_name, column_name from information_schema.columns where ")
+        + YearDatabaseCondition(QStringLiteral("table_schema"))
+        + QStringLiteral(" and (%1) order by table_schema").arg(narrower.join(QStringLiteral(" or "))));
     QStringList widened;
     for (const auto& row : found.rows) {
         const QString database = row.at(0).toString(), table = row.at(1).toString(), column = row.at(2).toString();

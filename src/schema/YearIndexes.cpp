@@ -208,9 +208,8 @@ QStringList AddMissingYearIndexes(db::Connection& mysql, int lockWaitSeconds)
     // Three flat lists in one statement (a correlated look into the
     // information schema would build a temporary table per year): the tables,
     // the late indexes they have, the columns those are computed from.
-    const QString where = QStringLiteral("(table_schema=%1 or table_schema regexp '^kor[0-9]+god[0-9]+$')"
-                                         " and table_name in (%2)")
-                              .arg(db::sql::value(kTemplateDatabase), tables.join(u','));
+    const QString where = YearDatabaseCondition(QStringLiteral("table_schema"))
+        + QStringLiteral(" and table_name in (%1)").arg(tables.join(u','));
     const db::ResultSet found = mysql.query(
         QStringLiteral("select 'T', table_schema, table_name, '' from information_schema.tables where ") + where
         + QStringLiteral(" union all select 'I', table_schema, table_name, index_name from information_schema.statistics"
