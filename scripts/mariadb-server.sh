@@ -55,10 +55,15 @@ done
 tmpdir=$datadir-tmp
 datadir=${datadir%/}
 durability=(--innodb-flush-log-at-trx-commit=1)
+not_databases=()
 nosync_preload=
 if [ $scratch -eq 1 ]; then
   # Temporary tables in the data folder: nothing else on the machine can remove them.
+  # The server is told that the folder is no database: listed as one, a test
+  # that drops every user database (a whole server's restore) removed it, and
+  # every later temporary table on disk failed.
   tmpdir=$datadir/tmp
+  not_databases=(--ignore-db-dirs=tmp)
   durability=(--innodb-flush-log-at-trx-commit=0 --innodb-flush-method=nosync --innodb-doublewrite=0
               --innodb-buffer-pool-size=64M --innodb-log-file-size=48M)
   # The server still syncs its DDL log and system tables on every CREATE and
@@ -173,7 +178,7 @@ case "$cmd" in
     LD_PRELOAD=${nosync_preload:-} mariadbd --no-defaults --user="$me" --datadir="$datadir" --socket="$sock" --pid-file="$pidfile" \
       --port="$port" --bind-address=127.0.0.1 --skip-name-resolve --tmpdir="$tmpdir" \
       --lower-case-table-names=1 --character-set-server=latin1 --collation-server=latin1_swedish_ci \
-      "${durability[@]}" --max-connections=500 \
+      "${durability[@]}" "${not_databases[@]}" --max-connections=500 \
       --log-error="$log" >/dev/null 2>&1 &
     server_pid=$!
     wait_ready

@@ -9,7 +9,9 @@
 #include "admin/Backup.h"
 #include "admin/RestoreStatements.h"
 #include "admin/SqlTools.h"
+#include "schema/BudgetBalances.h"
 #include "schema/DrawnAmounts.h"
+#include "schema/KeptTables.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -367,23 +369,24 @@ void BackupRestore::finishDatabase()
     if (exists_) {
         connection_.exec(QStringLiteral("CREATE DATABASE ") + replaced);
         for (const auto& row : connection_.query(QStringLiteral("show tables from ") + target).rows)
-            if (row[0].toString().compare(schema::kDrawnAmountsTable, Qt::CaseInsensitive) != 0)
+            if (!schema::IsKeptTable(row[0].toString()))
                 moves << target + u'.' + db::sql::identifier(row[0].toString()) + QStringLiteral(" TO ") + replaced
                     + u'.' + db::sql::identifier(row[0].toString());
     }
     for (const auto& row : connection_.query(QStringLiteral("show tables from ") + staging).rows)
-        if (row[0].toString().compare(schema::kDrawnAmountsTable, Qt::CaseInsensitive) != 0)
+        if (!schema::IsKeptTable(row[0].toString()))
             moves << staging + u'.' + db::sql::identifier(row[0].toString()) + QStringLiteral(" TO ") + target + u'.'
                 + db::sql::identifier(row[0].toString());
 
     if (exists_ && inUseByOthers())
         throw RestoreFailed(inUseMessage());
 
-    // The kept drawn amounts are counted again once the tables are in: the
-    // restored copy would be marked exact without its triggers, and the
-    // server moves no table with triggers to another database.
-    connection_.exec(QStringLiteral("DROP TABLE IF EXISTS ") + staging + u'.'
-                     + db::sql::identifier(schema::kDrawnAmountsTable));
+    // The kept tables (drawn amounts, budget balances) are counted again
+    // once the tables are in: the restored copies would be marked exact
+    // without their triggers, and the server moves no table with triggers
+    // to another database.
+    for (const QString& kept : {schema::kDrawnAmountsTable, schema::kBudgetBalancesTable})
+        connection_.exec(QStringLiteral("DROP TABLE IF EXISTS ") + staging + u'.' + db::sql::identifier(kept));
 
     // The year's row first: a restore killed before the tables move in is
     // run again and ends where this one would have.
@@ -391,7 +394,7 @@ void BackupRestore::finishDatabase()
     connection_.exec(QStringLiteral("CREATE DATABASE IF NOT EXISTS ") + target);
     try {
         if (exists_)
-            schema::ForgetDrawnAmounts(connection_, database_);
+            schema::ForgetKeptTables(connection_, database_);
         if (!moves.isEmpty())
             connection_.exec(QStringLiteral("RENAME TABLE ") + moves.join(QStringLiteral(", ")));
     } catch (const db::LockConflict&) {
@@ -400,11 +403,8 @@ void BackupRestore::finishDatabase()
     connection_.exec(QStringLiteral("DROP DATABASE ") + staging);
     if (exists_)
         connection_.exec(QStringLiteral("DROP DATABASE ") + replaced);
-    try {
-        schema::KeepDrawnAmounts(connection_, database_, 60);
-    } catch (const db::DbError&) {
-        // The year is summed until the next start counts it.
-    }
+    // What cannot be counted now is summed until the next start counts it.
+    schema::KeepKeptTables(connection_, database_, 60);
 
     restored_ << database_;
     database_.clear();

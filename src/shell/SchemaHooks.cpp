@@ -3,6 +3,7 @@
 #include "edition/EditionPolicy.h"
 #include "platform/db/DbError.h"
 #include "platform/prompt/Prompter.h"
+#include "schema/BudgetBalances.h"
 #include "schema/DrawnAmounts.h"
 #include "schema/FirstRun.h"
 #include "schema/StartingData.h"
@@ -22,6 +23,7 @@ bool UpgradeDatabaseHook(TPodaciF& podaci, const edition::Policy& policy)
         return false;
     schema::AddMissingYearIndexes(podaci.MySql);
     schema::KeepDrawnAmountsEverywhere(podaci.MySql);
+    schema::KeepBudgetBalancesEverywhere(podaci.MySql);
     schema::WidenYearColumns(podaci.MySql);
     try {
         schema::AddMissingStartingData(podaci.MySql);

@@ -17,6 +17,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "schema/FreshSchema.h"
+#include "schema/KeptTables.h"
 #include "schema/UpgradeStep.h"
 #include "schema/YearDatabase.h"
 #include "shell/Login.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <map>
 
@@ -145,7 +147,12 @@ TEST_F(YearCrashTest, AYearCreationKilledAnywhereIsRecoveredByTheNextAttempt)
     const QStringList reference = signature(admin, QStringLiteral("kor1god2025"));
     ASSERT_EQ(reference.size(), signature(admin, schema::kTemplateDatabase).size());
     ASSERT_EQ(registered(2025), 1);
-    const int steps = static_cast<int>(reference.size()) + 1; // a table each, then the move into place
+    // A table each (the kept tables are counted in place, not copied), then
+    // the move into place.
+    const int copied = static_cast<int>(std::count_if(reference.begin(), reference.end(), [](const QString& t) {
+        return !schema::IsKeptTable(t.section(u'|', 0, 0));
+    }));
+    const int steps = copied + 2;
     ASSERT_EQ(count(QStringLiteral("select count(*) from kor1god2025.zaposleni where Naziv='Partner 2024'")), 1);
     ASSERT_EQ(count(QStringLiteral("select count(*) from kor1god2025.konta where naziv='Konto 2024'")), 1);
 

@@ -254,7 +254,7 @@ TEST_F(DrawnAmounts, AYearOfAnEarlierVersionIsSummedUntilTheStartCountsItAndThen
         QStringList out;
         for (const auto& r : admin.query(QStringLiteral("select trigger_name, event_manipulation, action_timing, "
                                                         "action_statement from information_schema.triggers where "
-                                                        "trigger_schema=")
+                                                        "event_object_table='prilogstavke' and trigger_schema=")
                                          + db::sql::text(database) + QStringLiteral(" order by trigger_name"))
                                  .rows)
             out << r[0].toString() + u' ' + r[1].toString() + u' ' + r[2].toString() + u' ' + r[3].toString();

@@ -180,9 +180,14 @@ void Connection::connect()
     applySessionSettings();
 }
 
+QString ProgramSqlMode()
+{
+    return QStringLiteral("STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION");
+}
+
 void Connection::applySessionSettings()
 {
-    exec(QStringLiteral("SET SESSION sql_mode='STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION'"));
+    exec(QStringLiteral("SET SESSION sql_mode='") + ProgramSqlMode() + u'\'');
     exec(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
     exec(QStringLiteral("SET SESSION autocommit=") + (autoCommit_ ? u'1' : u'0'));
 }

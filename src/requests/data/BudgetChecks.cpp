@@ -7,6 +7,7 @@
 #include "platform/db/NamedLock.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
+#include "schema/BudgetBalances.h"
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
@@ -87,11 +88,14 @@ LineSums readSums(shell::TPodaciF& podaci, const LineQuestion& q)
     const QString lineKeys = LineCodeConditions(u"s."_s, q.codes, pb);
     const QString source = quota ? u"01"_s : q.source;
     const QString sourceCond = u" and s.IzF="_s + db::sql::text(source);
-    const QString bound = db::sql::date(q.month >= 12 ? QDate(podaci.session().ActiveYear + 1, 1, 1)
-                                                      : QDate(podaci.session().ActiveYear, q.month + 1, 1));
+    const QDate boundDate = q.month >= 12 ? QDate(podaci.session().ActiveYear + 1, 1, 1)
+                                          : QDate(podaci.session().ActiveYear, q.month + 1, 1);
+    const QString bound = db::sql::date(boundDate);
     auto dated = [&](const QString& column) { return quota ? u" and "_s + column + u"<"_s + bound : QString(); };
-    auto own = [&](int kind) {
-        return q.ownKind == kind ? u" and s.Record<>"_s + db::sql::integer(q.ownRecord) : QString();
+    // The line left out of its kind's sum (`op` "<>"), or that line alone
+    // ("="): what the kept balance holds of it.
+    auto own = [&](int kind, const QString& op) {
+        return q.ownKind == kind ? u" and s.Record"_s + op + db::sql::integer(q.ownRecord) : QString();
     };
 
     // Each sum is driven from the lines by the budget line's index and
@@ -109,36 +113,80 @@ LineSums readSums(shell::TPodaciF& podaci, const LineQuestion& q)
     }
     budget += u" where Konto="_s + db::sql::text(q.k3) + BudgetCodeConditions(q.codes, pb) + u" order by Record limit 1"_s;
 
-    const QString p1 = u"select "_s + MoneySum(u"s.Iznos"_s)
-        + u" from prilogstavke1 s straight_join priloggla1 g on g.Record=s.RecFin where "_s + like(u"s.EK"_s, q.k3)
-        + dated(u"g.DatumIsplate"_s) + sourceCond + lineKeys + own(1);
-    const QString p5 = u"select "_s + MoneySum(u"s.Iznos"_s)
-        + u" from prilogstavke5 s straight_join priloggla5 g on g.Record=s.RecFin where "_s
-        + eitherLike(u"s.EK"_s, q.k3, q.k49) + dated(u"s.DatPl"_s) + sourceCond + lineKeys
-        + u" and s.promena=0"_s + own(5);
-    const QString p3 = u"select "_s + MoneySum(u"s.Iznos"_s)
-        + u" from prilogstavke3 s straight_join priloggla3 g on g.Record=s.RecFin where "_s + like(u"s.EK"_s, q.k49)
-        + dated(u"g.DatumIsplate"_s) + sourceCond + lineKeys + own(3);
-    const QString p6 = u"select "_s + MoneySum(u"s.Iznos"_s)
-        + u" from prilogstavke6 s straight_join priloggla6 g on g.Record=s.RecFin where "_s
-        + (q.lineCheck ? like(u"s.EK"_s, q.k3) : eitherLike(u"s.EK"_s, q.k3, q.k49)) + dated(u"s.DatPl"_s)
-        + sourceCond + lineKeys;
+    const QString p6Account = q.lineCheck ? like(u"s.EK"_s, q.k3) : eitherLike(u"s.EK"_s, q.k3, q.k49);
     // Direct postings of the subsidiary ledger: a credit gives back, a debit uses.
     const QString k49Ledger = (q.lineCheck && !quota) ? q.k49 : u"49"_s + q.k3;
-    QString p7 = u"select "_s + MoneySum(u"s.Potrazivanje"_s) + u" - "_s + MoneySum(u"s.Dug"_s)
-        + u" from finstavke s straight_join finglava g on g.Record=s.RecGla where "_s
-        + eitherLike(u"s.SifraKonta"_s, q.k3, k49Ledger) + dated(u"g.Datum"_s) + sourceCond + lineKeys
-        + u" and s.prilog is null and s.VrstaKnjige='Pomocna'"_s;
-    if (!q.lineCheck)
-        p7 += u" and s.Record<>"_s + db::sql::integer(q.excludedLedgerRecord);
+    const auto p1 = [&](const QString& op) {
+        return u"select "_s + MoneySum(u"s.Iznos"_s)
+            + u" from prilogstavke1 s straight_join priloggla1 g on g.Record=s.RecFin where "_s + like(u"s.EK"_s, q.k3)
+            + dated(u"g.DatumIsplate"_s) + sourceCond + lineKeys + own(1, op);
+    };
+    const auto p5 = [&](const QString& op) {
+        return u"select "_s + MoneySum(u"s.Iznos"_s)
+            + u" from prilogstavke5 s straight_join priloggla5 g on g.Record=s.RecFin where "_s
+            + eitherLike(u"s.EK"_s, q.k3, q.k49) + dated(u"s.DatPl"_s) + sourceCond + lineKeys
+            + u" and s.promena=0"_s + own(5, op);
+    };
+    const auto p3 = [&](const QString& op) {
+        return u"select "_s + MoneySum(u"s.Iznos"_s)
+            + u" from prilogstavke3 s straight_join priloggla3 g on g.Record=s.RecFin where "_s
+            + like(u"s.EK"_s, q.k49) + dated(u"g.DatumIsplate"_s) + sourceCond + lineKeys + own(3, op);
+    };
+    const QString p6 = u"select "_s + MoneySum(u"s.Iznos"_s)
+        + u" from prilogstavke6 s straight_join priloggla6 g on g.Record=s.RecFin where "_s + p6Account
+        + dated(u"s.DatPl"_s) + sourceCond + lineKeys;
+    const auto p7 = [&](const QString& op) {
+        QString sql = u"select "_s + MoneySum(u"s.Potrazivanje"_s) + u" - "_s + MoneySum(u"s.Dug"_s)
+            + u" from finstavke s straight_join finglava g on g.Record=s.RecGla where "_s
+            + eitherLike(u"s.SifraKonta"_s, q.k3, k49Ledger) + dated(u"g.Datum"_s) + sourceCond + lineKeys
+            + u" and s.prilog is null and s.VrstaKnjige='Pomocna'"_s;
+        if (!q.lineCheck)
+            sql += u" and s.Record"_s + op + db::sql::integer(q.excludedLedgerRecord);
+        return sql;
+    };
+    const QStringList summed{p1(u"<>"_s), p5(u"<>"_s), p3(u"<>"_s), p6, p7(u"<>"_s)};
 
-    const db::ResultSet rs = podaci.budzet.query(u"select ("_s + budget + u"), ("_s + p1 + u"), ("_s + p5 + u"), ("_s
-                                                 + p3 + u"), ("_s + p6 + u"), ("_s + p7 + u")"_s);
+    // The same five from the year's kept balances (schema/BudgetBalances.h)
+    // while its mark is there: the rows of the budget line's accounts and
+    // months, less the left-out line's own part.
+    const QString keptSource = u" and b.IzF="_s + db::sql::text(source);
+    const QString keptMonths = quota ? u" and b.Mesec<"_s + QString::number(schema::BudgetBalanceMonth(boundDate))
+                                     : QString();
+    const auto kept = [&](int kind, const QString& accounts, const QString& leftOut) {
+        const QString rows = u"(select ifnull(sum(b.Iznos),0) from "_s + schema::kBudgetBalancesTable
+            + u" b where b.Vrsta="_s + QString::number(kind) + u" and "_s + accounts + keptSource
+            + LineCodeConditions(u"b."_s, q.codes, pb) + keptMonths + u')';
+        return leftOut.isEmpty() ? rows : rows + u" - ("_s + leftOut + u')';
+    };
+    const auto ownLine = [&](int kind, const QString& sql) {
+        return q.ownKind == kind && q.ownRecord != 0 ? sql : QString();
+    };
+    const QStringList fromKept{
+        kept(1, like(u"b.Konto"_s, q.k3), ownLine(1, p1(u"="_s))),
+        kept(5, eitherLike(u"b.Konto"_s, q.k3, q.k49), ownLine(5, p5(u"="_s))),
+        kept(3, like(u"b.Konto"_s, q.k49), ownLine(3, p3(u"="_s))),
+        kept(6, q.lineCheck ? like(u"b.Konto"_s, q.k3) : eitherLike(u"b.Konto"_s, q.k3, q.k49), QString()),
+        kept(schema::kBalanceOfLedger, eitherLike(u"b.Konto"_s, q.k3, k49Ledger),
+             !q.lineCheck && q.excludedLedgerRecord != 0 ? p7(u"="_s) : QString())};
+
+    QStringList parts;
+    for (qsizetype i = 0; i < summed.size(); ++i)
+        parts << u"if(m.marked, "_s + fromKept[i] + u", ("_s + summed[i] + u"))"_s;
+    db::ResultSet rs;
+    try {
+        rs = podaci.budzet.query(u"select ("_s + budget + u"), "_s + parts.join(u", "_s) + u" from (select count(*) "_s
+                                 + u"as marked from "_s + schema::kBudgetBalancesTable + u" where Vrsta="_s
+                                 + QString::number(schema::kBalanceMark) + u") m"_s);
+    } catch (const db::DbError& e) {
+        if (e.serverErrno() != 1146) // a year the program has not yet reached keeps no balances
+            throw;
+        rs = podaci.budzet.query(u"select ("_s + budget + u"), ("_s + summed.join(u"), ("_s) + u")"_s);
+    }
     const auto& row = rs.rows.front();
     LineSums sums;
-    core::Money* parts[] = {&sums.budget, &sums.p1, &sums.p5, &sums.p3, &sums.p6, &sums.p7};
+    core::Money* out[] = {&sums.budget, &sums.p1, &sums.p5, &sums.p3, &sums.p6, &sums.p7};
     for (size_t i = 0; i < 6; ++i)
-        *parts[i] = MoneyOf(row[i]);
+        *out[i] = MoneyOf(row[i]);
     return sums;
 }
 

@@ -1,0 +1,117 @@
+#include "schema/KeptTables.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SqlLiteral.h"
+#include "schema/BudgetBalances.h"
+#include "schema/DrawnAmounts.h"
+
+#include <map>
+
+namespace schema {
+
+bool IsKeptTable(const QString& table)
+{
+    return table.compare(kDrawnAmountsTable, Qt::CaseInsensitive) == 0
+        || table.compare(kBudgetBalancesTable, Qt::CaseInsensitive) == 0;
+}
+
+void ForgetKeptTables(db::Connection& server, const QString& database, int lockWaitSeconds)
+{
+    ForgetBudgetBalances(server, database, lockWaitSeconds);
+    ForgetDrawnAmounts(server, database);
+}
+
+void KeepKeptTables(db::Connection& server, const QString& database, int lockWaitSeconds)
+{
+    const auto keep = [&](void (*count)(db::Connection&, const QString&, int)) {
+        try {
+            count(server, database, lockWaitSeconds);
+        } catch (const db::ConnectionLost&) {
+            throw;
+        } catch (const db::DbError&) {
+            // Left without its mark: summed until the next start counts it.
+        }
+    };
+    keep(&KeepDrawnAmounts);
+    keep(&KeepBudgetBalances);
+}
+
+QStringList NonTransactionalTables(db::Connection& server, const QString& database, const QStringList& tables)
+{
+    QStringList names;
+    for (const QString& t : tables)
+        names << db::sql::text(t.toLower());
+    QStringList found;
+    for (const auto& row : server
+                               .query(QStringLiteral("select table_name, coalesce(engine, '') from "
+                                                     "information_schema.tables where table_schema=")
+                                      + db::sql::text(database) + QStringLiteral(" and lower(table_name) in (")
+                                      + names.join(u',') + QStringLiteral(") and coalesce(upper(engine), '')<>'INNODB' "
+                                                                         "order by table_name"))
+                               .rows)
+        found << row.at(0).toString() + u' ' + row.at(1).toString();
+    return found;
+}
+
+QStringList ColumnsUnlikeSchema(db::Connection& server, const QString& database,
+                                const std::vector<SchemaColumn>& columns)
+{
+    QStringList tables;
+    for (const SchemaColumn& c : columns)
+        if (!tables.contains(db::sql::text(c.table.toLower())))
+            tables << db::sql::text(c.table.toLower());
+    if (tables.isEmpty())
+        return {};
+    std::map<QString, std::pair<QString, QString>> held; // "table.column" in lower case -> type, collation
+    for (const auto& row : server
+                               .query(QStringLiteral("select lower(table_name), lower(column_name), column_type, "
+                                                     "coalesce(collation_name, '') from information_schema.columns "
+                                                     "where table_schema=")
+                                      + db::sql::text(database) + QStringLiteral(" and lower(table_name) in (")
+                                      + tables.join(u',') + u')')
+                               .rows)
+        held[row.at(0).toString() + u'.' + row.at(1).toString()] = {row.at(2).toString(), row.at(3).toString()};
+    QStringList unlike;
+    for (const SchemaColumn& c : columns) {
+        const QString name = c.table + u'.' + c.column;
+        const auto at = held.find(name.toLower());
+        if (at == held.end())
+            unlike << name;
+        else if (at->second.first.compare(c.type, Qt::CaseInsensitive) != 0
+                 || at->second.second.compare(c.collation, Qt::CaseInsensitive) != 0)
+            unlike << name + u' ' + at->second.first + (at->second.second.isEmpty() ? QString() : u' ' + at->second.second);
+    }
+    return unlike;
+}
+
+ProgramSqlModeScope::ProgramSqlModeScope(db::Connection& server)
+    : server_(server), previous_(server.scalar(QStringLiteral("select @@session.sql_mode")))
+{
+    server_.exec(QStringLiteral("set session sql_mode=") + db::sql::text(db::ProgramSqlMode()));
+}
+
+ProgramSqlModeScope::~ProgramSqlModeScope()
+{
+    try {
+        server_.exec(QStringLiteral("set session sql_mode=") + db::sql::text(previous_.toString()));
+    } catch (const db::DbError&) {
+        // A lost session has no mode left to give back.
+    }
+}
+
+LockWaitScope::LockWaitScope(db::Connection& server, int seconds)
+    : server_(server), previous_(server.scalar(QStringLiteral("select @@session.lock_wait_timeout")))
+{
+    server_.exec(QStringLiteral("set session lock_wait_timeout=%1").arg(seconds));
+}
+
+LockWaitScope::~LockWaitScope()
+{
+    try {
+        server_.exec(QStringLiteral("set session lock_wait_timeout=") + previous_.toString());
+    } catch (const db::DbError&) {
+    }
+}
+
+} // namespace schema
