@@ -50,6 +50,7 @@ struct BalanceSource {
     QString lines;
     QString header;
     QString link;       ///< the line's column naming its header's `Record`
+    QString linkIndex;  ///< the lines' index that leads with `link`
     QString account;    ///< the line's account column
     QString headerDate; ///< the header's date column, or empty
     QString lineDate;   ///< the line's date column, or empty
@@ -70,18 +71,18 @@ const std::vector<BalanceSource>& balanceSources()
         std::vector<BalanceSource> s;
         for (int kind : {1, 3})
             s.push_back({kind, QStringLiteral("prilogstavke%1").arg(kind), QStringLiteral("priloggla%1").arg(kind),
-                         QStringLiteral("RecFin"), QStringLiteral("EK"), QStringLiteral("DatumIsplate"), {}, {},
+                         QStringLiteral("RecFin"), QStringLiteral("recFin"), QStringLiteral("EK"), QStringLiteral("DatumIsplate"), {}, {},
                          iznos, {QStringLiteral("Iznos")}});
         s.push_back({5, QStringLiteral("prilogstavke5"), QStringLiteral("priloggla5"), QStringLiteral("RecFin"),
-                     QStringLiteral("EK"), {}, QStringLiteral("DatPl"), QStringLiteral("%1.`promena` = 0"), iznos,
+                     QStringLiteral("RecFin_RedniBroj"), QStringLiteral("EK"), {}, QStringLiteral("DatPl"), QStringLiteral("%1.`promena` = 0"), iznos,
                      {QStringLiteral("Iznos"), QStringLiteral("DatPl"), QStringLiteral("promena")}});
         s.push_back({6, QStringLiteral("prilogstavke6"), QStringLiteral("priloggla6"), QStringLiteral("RecFin"),
-                     QStringLiteral("EK"), {}, QStringLiteral("DatPl"), {}, iznos,
+                     QStringLiteral("recFin"), QStringLiteral("EK"), {}, QStringLiteral("DatPl"), {}, iznos,
                      {QStringLiteral("Iznos"), QStringLiteral("DatPl")}});
         // Direct postings of the subsidiary ledger: a credit gives back, a
         // debit uses.
         s.push_back({kBalanceOfLedger, QStringLiteral("finstavke"), QStringLiteral("finglava"),
-                     QStringLiteral("RecGla"), QStringLiteral("SifraKonta"), QStringLiteral("Datum"), {},
+                     QStringLiteral("RecGla"), QStringLiteral("recgla"), QStringLiteral("SifraKonta"), QStringLiteral("Datum"), {},
                      QStringLiteral("%1.`prilog` is null and %1.`VrstaKnjige` = 'Pomocna'"),
                      exact(QStringLiteral("%1.`Potrazivanje`")) + QStringLiteral(" - ")
                          + exact(QStringLiteral("%1.`Dug`")),
@@ -176,14 +177,19 @@ QString lineSelect(const BalanceSource& s, const QString& row, const QString& si
         + counted(s, row) + also + QStringLiteral(" lock in share mode");
 }
 
-/// A header's lines (`header` NEW or OLD), grouped by their kept row.
+/// A header's lines (`header` NEW or OLD), grouped by their kept row. They
+/// are read by the index of their link, whatever the size of the table: in
+/// a trigger the read locks every row it passes (the statement is a write),
+/// and a small table read whole would make a workstation writing a header
+/// wait for another one's open lines.
 QString headerSelect(const BalanceSource& s, const QString& header, const QString& sign, const QString& also, bool named)
 {
     const QString date = dateOf(s, QStringLiteral("s"), header);
     return QStringLiteral("select ")
         + keptValues(s, QStringLiteral("s"), monthOf(date), sign + QStringLiteral("sum(") + s.amount.arg(QStringLiteral("s")) + u')',
                  named)
-        + QStringLiteral(" from `") + s.lines + QStringLiteral("` s where s.`") + s.link + QStringLiteral("` = ")
+        + QStringLiteral(" from `") + s.lines + QStringLiteral("` s force index (`") + s.linkIndex
+        + QStringLiteral("`) where s.`") + s.link + QStringLiteral("` = ")
         + column(header, QStringLiteral("Record")) + counted(s, QStringLiteral("s")) + also
         + QStringLiteral(" group by ") + keyOf(s, QStringLiteral("s"))
         + (s.headerDate.isEmpty() ? QStringLiteral(", ") + monthOf(date) : QString());
@@ -318,6 +324,17 @@ const std::vector<SchemaColumn>& BudgetBalanceColumns()
     return columns;
 }
 
+const std::vector<SchemaIndex>& BudgetBalanceIndexes()
+{
+    static const std::vector<SchemaIndex> indexes = [] {
+        std::vector<SchemaIndex> i;
+        for (const BalanceSource& s : balanceSources())
+            i.push_back({s.lines, s.linkIndex, s.link});
+        return i;
+    }();
+    return indexes;
+}
+
 QStringList BudgetBalanceTriggers(const QString& database)
 {
     QStringList out;
@@ -392,18 +409,37 @@ void KeepBudgetBalances(db::Connection& server, const QString& database, int loc
     for (const QString& sql : BudgetBalanceUnmarkStatements(database))
         server.exec(sql);
 
+    // The kept table is the program's own: one on another engine or of
+    // another shape (made by hand) is made anew, its triggers with it.
+    std::vector<SchemaColumn> own;
+    for (const SchemaColumn& c : BudgetBalanceColumns())
+        if (c.table == kBudgetBalancesTable)
+            own.push_back(c);
+    if (!NonTransactionalTables(server, database, {kBudgetBalancesTable}).isEmpty()
+        || !ColumnsUnlikeSchema(server, database, own).isEmpty()) {
+        ForgetBudgetBalances(server, database, lockWaitSeconds);
+        for (const QString& sql : BudgetBalanceUnmarkStatements(database))
+            server.exec(sql);
+    }
+
+    // A year these balances cannot follow loses its triggers too: on a table
+    // without transactions they would keep what a rollback takes away, into
+    // a column narrower than the line's they would refuse the line, and
+    // without the index they name every row of its table.
     QStringList tables = BudgetBalanceSources();
     tables << kBudgetBalancesTable;
-    const QStringList withoutTransactions = NonTransactionalTables(server, database, tables);
-    if (!withoutTransactions.isEmpty())
+    QString refusal;
+    if (const QStringList without = NonTransactionalTables(server, database, tables); !without.isEmpty())
+        refusal = QStringLiteral("tabele bez transakcija (") + without.join(QStringLiteral(", ")) + u')';
+    else if (const QStringList unlike = ColumnsUnlikeSchema(server, database, BudgetBalanceColumns()); !unlike.isEmpty())
+        refusal = QStringLiteral("kolone drugačije od šeme (") + unlike.join(QStringLiteral(", ")) + u')';
+    else if (const QStringList missing = MissingIndexes(server, database, BudgetBalanceIndexes()); !missing.isEmpty())
+        refusal = QStringLiteral("nema indeksa (") + missing.join(QStringLiteral(", ")) + u')';
+    if (!refusal.isEmpty()) {
+        ForgetBudgetBalances(server, database, lockWaitSeconds);
         throw db::DbError(QStringLiteral("Stanja budžetskih linija godine ") + database
-                          + QStringLiteral(" se ne vode: tabele bez transakcija (")
-                          + withoutTransactions.join(QStringLiteral(", ")) + QStringLiteral(")."));
-    const QStringList unlike = ColumnsUnlikeSchema(server, database, BudgetBalanceColumns());
-    if (!unlike.isEmpty())
-        throw db::DbError(QStringLiteral("Stanja budžetskih linija godine ") + database
-                          + QStringLiteral(" se ne vode: kolone drugačije od šeme (") + unlike.join(QStringLiteral(", "))
-                          + QStringLiteral(")."));
+                          + QStringLiteral(" se ne vode: ") + refusal + u'.');
+    }
 
     bool locked = false;
     try {
@@ -444,24 +480,46 @@ QStringList KeepBudgetBalancesEverywhere(db::Connection& mysql, int lockWaitSeco
     QStringList names;
     for (const BalanceTrigger& t : balanceTriggers())
         names << db::sql::text(t.name);
-    // The years with lines, those with the kept table, and how many of the
-    // triggers each has.
+    QStringList counted{db::sql::text(kBudgetBalancesTable)};
+    for (const QString& t : BudgetBalanceSources())
+        counted << db::sql::text(t);
+    // The years with lines, those with the kept table, how many of the
+    // triggers, of the indexes they name and of the counted columns as the
+    // schema makes them each has, and those with a table an engine without
+    // transactions holds (whose mark the count takes away).
+    const QString yearSchemas = YearDatabaseCondition(QStringLiteral("table_schema"));
     const db::ResultSet found = mysql.query(
-        QStringLiteral("select 'T', table_schema, lower(table_name) from information_schema.tables where ")
-        + YearDatabaseCondition(QStringLiteral("table_schema")) + QStringLiteral(" and table_name in (")
-        + db::sql::text(balanceSources().front().lines) + QStringLiteral(", ") + db::sql::text(kBudgetBalancesTable)
+        QStringLiteral("select 'T', table_schema, lower(table_name) from information_schema.tables where ") + yearSchemas
+        + QStringLiteral(" and table_name in (") + db::sql::text(balanceSources().front().lines) + QStringLiteral(", ")
+        + db::sql::text(kBudgetBalancesTable)
         + QStringLiteral(") union all select 'G', trigger_schema, count(*) from information_schema.triggers where ")
         + YearDatabaseCondition(QStringLiteral("trigger_schema")) + QStringLiteral(" and trigger_name in (")
-        + names.join(u',') + QStringLiteral(") group by trigger_schema"));
+        + names.join(u',')
+        + QStringLiteral(") group by trigger_schema union all select 'E', table_schema, count(*) from "
+                         "information_schema.tables where ")
+        + yearSchemas + QStringLiteral(" and table_name in (") + counted.join(u',')
+        + QStringLiteral(") and coalesce(upper(engine), '')<>'INNODB' group by table_schema union all select 'I', "
+                         "table_schema, count(*) from information_schema.statistics where ")
+        + yearSchemas + QStringLiteral(" and ") + SchemaIndexesCondition(BudgetBalanceIndexes())
+        + QStringLiteral(" group by table_schema union all select 'C', table_schema, count(*) from "
+                         "information_schema.columns where ")
+        + yearSchemas + QStringLiteral(" and ") + SchemaColumnsCondition(BudgetBalanceColumns())
+        + QStringLiteral(" group by table_schema"));
     struct Year {
-        bool lines = false, kept = false;
-        qsizetype triggers = 0;
+        bool lines = false, kept = false, withoutTransactions = false;
+        qsizetype triggers = 0, indexes = 0, columns = 0;
     };
     std::map<QString, Year> years;
     for (const auto& row : found.rows) {
         Year& y = years[row.at(1).toString()];
         if (row.at(0).toString() == QStringLiteral("G"))
             y.triggers = row.at(2).toLongLong();
+        else if (row.at(0).toString() == QStringLiteral("E"))
+            y.withoutTransactions = true;
+        else if (row.at(0).toString() == QStringLiteral("I"))
+            y.indexes = row.at(2).toLongLong();
+        else if (row.at(0).toString() == QStringLiteral("C"))
+            y.columns = row.at(2).toLongLong();
         else if (row.at(2).toString() == kBudgetBalancesTable)
             y.kept = true;
         else
@@ -483,7 +541,10 @@ QStringList KeepBudgetBalancesEverywhere(db::Connection& mysql, int lockWaitSeco
     QStringList made;
     std::optional<ui::BusyCursor> busy; // counting a large year takes a moment
     for (const auto& [database, y] : years) {
-        if (!y.lines || (marked.contains(database) && y.triggers == names.size()))
+        if (!y.lines
+            || (marked.contains(database) && y.triggers == names.size() && !y.withoutTransactions
+                && y.indexes == static_cast<qsizetype>(BudgetBalanceIndexes().size())
+                && y.columns == static_cast<qsizetype>(BudgetBalanceColumns().size())))
             continue;
         if (!busy)
             busy.emplace();

@@ -62,10 +62,11 @@ int BudgetBalanceMonth(const QDate& firstOfMonth);
 /// tables the triggers made anew, the balances counted and the mark written
 /// last, under the program's own sql_mode. Waits at most `lockWaitSeconds`
 /// for the lock: a year a workstation holds open throws db::LockConflict and
-/// stays unmarked (its readers sum). Refuses (db::DbError, no mark) a year
-/// whose tables are on an engine without transactions or whose counted
-/// columns differ from the schema. A database without the counted tables is
-/// left alone. Commits what the connection had open.
+/// stays unmarked (its readers sum). Refuses (db::DbError) a year whose
+/// tables are on an engine without transactions, whose counted columns
+/// differ from the schema or that lacks an index the triggers name: it is
+/// left without the mark, the triggers and the kept table, and summed. A database without the counted tables is left
+/// alone. Commits what the connection had open.
 void KeepBudgetBalances(db::Connection& server, const QString& database, int lockWaitSeconds = 1);
 
 /// Removes `database`'s balances, mark first, then the triggers and the
@@ -76,8 +77,11 @@ void KeepBudgetBalances(db::Connection& server, const QString& database, int loc
 void ForgetBudgetBalances(db::Connection& server, const QString& database, int lockWaitSeconds = 60);
 
 /// KeepBudgetBalances() for the template `praznagodina` and every firm-year
-/// database on the server that lacks the table, a trigger or the mark; one
-/// statement finds them. A year that cannot be counted now (held open,
+/// database on the server that lacks the table, a trigger, an index the
+/// triggers name or the mark, or whose counted tables include one without
+/// transactions or a column otherwise than the schema makes it (a table
+/// turned MyISAM or a column widened since its count); one statement finds
+/// them. A year that cannot be counted now (held open,
 /// refused) is left for the next start and read by summing. Returns the
 /// databases made exact.
 QStringList KeepBudgetBalancesEverywhere(db::Connection& mysql, int lockWaitSeconds = 1);
@@ -99,5 +103,8 @@ QStringList BudgetBalanceTriggers(const QString& database);
 /// count by, as the schema makes them, the kept table's own included.
 const QStringList& BudgetBalanceSources();
 const std::vector<SchemaColumn>& BudgetBalanceColumns();
+/// The lines' indexes by their header's key, which the header's triggers
+/// read them by.
+const std::vector<SchemaIndex>& BudgetBalanceIndexes();
 
 } // namespace schema

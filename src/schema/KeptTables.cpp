@@ -85,6 +85,43 @@ QStringList ColumnsUnlikeSchema(db::Connection& server, const QString& database,
     return unlike;
 }
 
+QString SchemaColumnsCondition(const std::vector<SchemaColumn>& columns)
+{
+    QStringList each;
+    for (const SchemaColumn& c : columns)
+        each << QStringLiteral("(table_name=%1 and column_name=%2 and column_type=%3 and coalesce(collation_name, '')=%4)")
+                    .arg(db::sql::text(c.table.toLower()), db::sql::text(c.column), db::sql::text(c.type),
+                         db::sql::text(c.collation));
+    return QStringLiteral("(") + each.join(QStringLiteral(" or ")) + u')';
+}
+
+QString SchemaIndexesCondition(const std::vector<SchemaIndex>& indexes)
+{
+    QStringList each;
+    for (const SchemaIndex& i : indexes)
+        each << QStringLiteral("(table_name=%1 and index_name=%2 and column_name=%3)")
+                    .arg(db::sql::text(i.table.toLower()), db::sql::text(i.index), db::sql::text(i.firstColumn));
+    return QStringLiteral("(seq_in_index=1 and (") + each.join(QStringLiteral(" or ")) + QStringLiteral("))");
+}
+
+QStringList MissingIndexes(db::Connection& server, const QString& database, const std::vector<SchemaIndex>& indexes)
+{
+    if (indexes.empty())
+        return {};
+    QStringList found;
+    for (const auto& row : server
+                               .query(QStringLiteral("select lower(concat(table_name, '.', index_name)) from "
+                                                     "information_schema.statistics where table_schema=")
+                                      + db::sql::text(database) + QStringLiteral(" and ") + SchemaIndexesCondition(indexes))
+                               .rows)
+        found << row.at(0).toString();
+    QStringList missing;
+    for (const SchemaIndex& i : indexes)
+        if (!found.contains((i.table + u'.' + i.index).toLower()))
+            missing << i.table + u'.' + i.index;
+    return missing;
+}
+
 ProgramSqlModeScope::ProgramSqlModeScope(db::Connection& server)
     : server_(server), previous_(server.scalar(QStringLiteral("select @@session.sql_mode")))
 {

@@ -59,6 +59,26 @@ struct SchemaColumn {
 QStringList ColumnsUnlikeSchema(db::Connection& server, const QString& database,
                                 const std::vector<SchemaColumn>& columns);
 
+/// An index a kept table's triggers name, as the schema makes it: its
+/// table, its name and its first column.
+struct SchemaIndex {
+    QString table;
+    QString index;
+    QString firstColumn;
+};
+
+/// The indexes of `indexes` that `database` lacks ("table.index"): a
+/// trigger naming one would refuse every row of its table.
+QStringList MissingIndexes(db::Connection& server, const QString& database, const std::vector<SchemaIndex>& indexes);
+
+/// The conditions on a row of `information_schema.columns` (or of
+/// `information_schema.statistics`) that it is one of `columns` (of
+/// `indexes`, as the index's first column) as the schema makes it: a
+/// database holds them all when as many of its rows match. For queries that
+/// look at several databases at once.
+QString SchemaColumnsCondition(const std::vector<SchemaColumn>& columns);
+QString SchemaIndexesCondition(const std::vector<SchemaIndex>& indexes);
+
 /// The session under the program's own sql_mode (db::ProgramSqlMode) while
 /// it lives, the previous mode given back after: what a kept table's count
 /// and triggers need on a session that ran a backup's settings.

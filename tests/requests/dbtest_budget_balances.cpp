@@ -1,0 +1,761 @@
+// The budget lines' balances the year's triggers keep, against what the
+// budget checks sum without them: the same texts under two workstations'
+// units of every kind of write, committed and rolled back; a header's date
+// and a line written by two workstations at the same moment; a count or a
+// removal stopped after any of its statements, or with a workstation
+// writing between two of them; years of an earlier version, counted at the
+// start; and years on tables the balances cannot follow, which are summed.
+
+#include "BudgetWorld.h"
+
+#include "platform/db/BulkColumn.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SqlLiteral.h"
+#include "schema/BudgetBalances.h"
+#include "testutil/TestDb.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <random>
+#include <thread>
+
+namespace {
+namespace BRENVIK_UNITY_ID {
+
+namespace {
+
+using namespace budgettest;
+using core::Money;
+using requests::BudgetCodes;
+
+const QString kYear = u"Kor1God2024"_s;
+const BudgetCodes kOtherLine{u"130"_s, u"0702"_s, u"0002"_s, u""_s};
+const Money kTooMuch = Money::fromCents(Q_INT64_C(100000000000000));
+
+using Check = std::function<bool(shell::TPodaciF&)>;
+
+/// A kind of line the balances count, with its header.
+struct Kind {
+    int kind;
+    QString header, lines, link;
+    bool headerDated;
+    QStringList accounts; ///< what its lines are booked on
+};
+const Kind kKinds[] = {
+    {1, u"priloggla1"_s, u"prilogstavke1"_s, u"RecFin"_s, true, {u"423111"_s, u"423211"_s, u"424111"_s, u"4231"_s}},
+    {3, u"priloggla3"_s, u"prilogstavke3"_s, u"RecFin"_s, true, {u"49423100"_s, u"49424100"_s, u"4942310"_s}},
+    {5, u"priloggla5"_s, u"prilogstavke5"_s, u"RecFin"_s, false, {u"423211"_s, u"49423100"_s, u"424211"_s}},
+    {6, u"priloggla6"_s, u"prilogstavke6"_s, u"RecFin"_s, false, {u"423211"_s, u"49423100"_s, u"424111"_s}},
+    {0, u"finglava"_s, u"finstavke"_s, u"RecGla"_s, true, {u"423111"_s, u"49423111"_s, u"424111"_s}},
+};
+const QStringList kDates = {u"'2024-01-15'"_s, u"'2024-02-29'"_s, u"'2024-03-00'"_s, u"'2023-12-31'"_s,
+                            u"'2025-01-02'"_s, u"NULL"_s,         u"'2024-06-30'"_s, u"'2024-07-01'"_s,
+                            u"'2024-12-31'"_s};
+const QStringList kAmounts = {u"1250.5"_s, u"0.01"_s,  u"-300"_s,   u"NULL"_s,
+                              u"99999.99"_s, u"17.004"_s, u"140625"_s, u"0.005"_s};
+
+class BudgetBalances : public BudgetWorld {
+protected:
+    void SetUp() override
+    {
+        BudgetWorld::SetUp();
+        if (HasFatalFailure())
+            return;
+        setRefuse(1);
+        exec(u"insert into kvote (Konto, FK, strProgram, strPA, strSP, m1TK, m12TK) values "
+             "('423', '130', '0701', '0001', '', 100, 50), ('423', '130', '0702', '0002', '', 70, 20)"_s);
+    }
+
+    /// The text of `check` of an amount no budget line holds, which names
+    /// every part of the line: read from the kept balances, or with the mark
+    /// taken away in the reader's own open unit (so that the check sums).
+    QString shown(const Check& check, bool fromKept)
+    {
+        shell::TPodaciF& reader = **station;
+        if (!fromKept)
+            reader.budzet.exec(u"delete from "_s + schema::kBudgetBalancesTable + u" where Vrsta=-1"_s);
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        const bool passed = check(reader);
+        requests::ReleaseBudgetLines(reader);
+        reader.budzet.rollback();
+        EXPECT_FALSE(passed);
+        return p.prompts.empty() ? QString() : p.prompts.back().text;
+    }
+
+    /// The same check read both ways; the difference as text, empty when
+    /// they agree.
+    QString disagreement(const Check& check)
+    {
+        const QString kept = shown(check, true);
+        const QString summed = shown(check, false);
+        return kept == summed ? QString() : u"kept:\n"_s + kept + u"\nsummed:\n"_s + summed;
+    }
+
+    static Check quotaOf(const QString& account, int month, const BudgetCodes& codes, qint64 ledgerRecord = 0)
+    {
+        return [=](shell::TPodaciF& p) {
+            return requests::CheckQuotaAvailable(p, 1, account, QDate(2024, month, 28), kTooMuch, codes, ledgerRecord);
+        };
+    }
+
+    /// Whether the year carries the mark (a year without the kept table does not).
+    bool marked()
+    {
+        if (admin.scalar(u"select count(*) from information_schema.tables where table_schema='kor1god2024' and "
+                         "table_name='budzetstanje'"_s)
+                .toInt()
+            == 0)
+            return false;
+        return admin.scalar(u"select count(*) from Kor1God2024.budzetstanje where Vrsta=-1"_s).toInt() == 1;
+    }
+
+    int triggers()
+    {
+        return admin
+            .scalar(u"select count(*) from information_schema.triggers where trigger_schema='kor1god2024' and "
+                    "trigger_name like '%\\_stanje\\_a_'"_s)
+            .toInt();
+    }
+
+    /// Every kept row that holds an amount.
+    QStringList keptRows()
+    {
+        QStringList out;
+        for (const auto& r : admin.query(u"select concat_ws('|', Vrsta, Mesec, hex(Kljuc), Iznos) from "
+                                         "Kor1God2024.budzetstanje where Vrsta>=0 and Iznos<>0 order by 1"_s)
+                                 .rows)
+            out << r[0].toString();
+        return out;
+    }
+
+    /// The kept rows against those a count from the lines gives; the
+    /// differences as text. Needs every unit ended.
+    QString unlikeRecount()
+    {
+        const QStringList kept = keptRows();
+        schema::KeepBudgetBalances(admin, kYear, 10);
+        const QStringList counted = keptRows();
+        QStringList diff;
+        for (const QString& r : kept)
+            if (!counted.contains(r))
+                diff << u"kept only "_s + r;
+        for (const QString& r : counted)
+            if (!kept.contains(r))
+                diff << u"counted only "_s + r;
+        return diff.join(u"; "_s);
+    }
+};
+
+/// One workstation writing the year's lines by its own statements, in
+/// units it commits or rolls back; what it owns, so that it never waits for
+/// the other's open unit.
+struct Desk {
+    db::Connection c;
+    QString program, activity; ///< its budget line's codes
+    struct Row {
+        int kind;
+        bool header;
+        qint64 record;
+    };
+    std::vector<Row> rows, committed;
+    bool open = false;
+
+    std::vector<qint64> owned(int kind, bool header) const
+    {
+        std::vector<qint64> out;
+        for (const Row& r : rows)
+            if (r.kind == kind && r.header == header)
+                out.push_back(r.record);
+        return out;
+    }
+    void forget(int kind, bool header, qint64 record)
+    {
+        std::erase_if(rows, [&](const Row& r) { return r.kind == kind && r.header == header && r.record == record; });
+    }
+};
+
+const Kind& kindOf(int kind)
+{
+    for (const Kind& k : kKinds)
+        if (k.kind == kind)
+            return k;
+    throw std::logic_error("no such kind");
+}
+
+TEST_F(BudgetBalances, TwoWorkstationsWritingEveryKindOfChangeLeaveTheChecksWhatTheLinesSum)
+{
+    Desk a, b;
+    a.program = u"0701"_s;
+    a.activity = u"0001"_s;
+    b.program = u"0702"_s;
+    b.activity = u"0002"_s;
+    for (Desk* d : {&a, &b})
+        testutil::connectAsProgram(d->c, kYear);
+    ASSERT_TRUE(marked());
+
+    std::mt19937 random(20240615);
+    const auto pick = [&](int n) { return static_cast<int>(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    const auto any = [&](const QStringList& l) { return l.at(pick(static_cast<int>(l.size()))); };
+    const auto anyOf = [&](const std::vector<qint64>& v) { return v.at(static_cast<size_t>(pick(static_cast<int>(v.size())))); };
+    const auto insert = [](db::Connection& c, const QString& sql) {
+        c.exec(sql);
+        return c.scalar(u"select last_insert_id()"_s).toLongLong();
+    };
+    const auto codes = [&](Desk& d) {
+        // The same budget line as the check names it: a program typed with a
+        // trailing space, a project empty or NULL.
+        return db::sql::text(u"130"_s) + u", "_s + db::sql::text(pick(3) == 0 ? d.program + u' ' : d.program) + u", "_s
+            + db::sql::text(d.activity) + u", "_s + (pick(2) == 0 ? u"''"_s : u"NULL"_s);
+    };
+    const auto addLine = [&](Desk& d, const Kind& k, qint64 header) {
+        QString sql;
+        if (k.kind == 0)
+            sql = u"insert into finstavke (RecGla, SifraKonta, IzF, FK, strProgram_Sifra, PASifra, SP, Dug, "
+                  "Potrazivanje, VrstaKnjige, prilog) values ("_s
+                + QString::number(header) + u", '"_s + any(k.accounts) + u"', '"_s + any({u"01"_s, u"04"_s}) + u"', "_s
+                + codes(d) + u", "_s + any(kAmounts) + u", "_s + any(kAmounts) + u", "_s
+                + (pick(5) == 0 ? u"'Glavna'"_s : u"'Pomocna'"_s) + u", "_s + (pick(4) == 0 ? u"1"_s : u"NULL"_s) + u')';
+        else
+            sql = u"insert into "_s + k.lines + u" (RecFin, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos"_s
+                + (k.headerDated ? QString() : u", DatPl"_s) + (k.kind == 5 ? u", promena"_s : QString()) + u") values ("_s
+                + QString::number(header) + u", '"_s + any(k.accounts) + u"', '"_s + any({u"01"_s, u"04"_s}) + u"', "_s
+                + codes(d) + u", "_s + any(kAmounts) + (k.headerDated ? QString() : u", "_s + any(kDates))
+                + (k.kind == 5 ? (pick(4) == 0 ? u", 1"_s : u", 0"_s) : QString()) + u')';
+        d.rows.push_back({k.kind, false, insert(d.c, sql)});
+    };
+    const auto addHeader = [&](Desk& d, const Kind& k) {
+        const qint64 record = insert(d.c, k.kind == 0 ? u"insert into finglava (VrstaKnjige, Opis, Datum) values "
+                                                        "('Pomocna', '', "_s + any(kDates) + u')'
+                                                      : u"insert into "_s + k.header + u" (DatumIsplate) values ("_s
+                                                            + (k.headerDated ? any(kDates) : u"NULL"_s) + u')');
+        d.rows.push_back({k.kind, true, record});
+        return record;
+    };
+
+    // The questions the reader asks after each step: every check of either
+    // line, with the standard edition's line of account and FK.
+    const auto ask = [&](Desk& d) -> std::pair<std::string, Check> {
+        const BudgetCodes line{u"130"_s, d.program, d.activity, u""_s};
+        const int month = 1 + pick(12);
+        const int what = pick(5);
+        if (what == 0) {
+            const std::vector<qint64> ledger = d.owned(0, false);
+            const qint64 own = ledger.empty() || pick(2) == 0 ? 0 : anyOf(ledger);
+            return {"quota", quotaOf(any({u"423111"_s, u"424111"_s}), month, line, own)};
+        }
+        if (what == 1)
+            return {"appropriation", [=](shell::TPodaciF& p) {
+                        return requests::CheckAppropriationAvailable(p, 1, u"423111"_s, QDate(2024, month, 1), kTooMuch,
+                                                                     u"04"_s, line);
+                    }};
+        if (what == 4)
+            return {"standard edition", [=](shell::TPodaciF& p) {
+                        requests::SetBudgetEdition(p, core::Edition::Standard);
+                        const bool fits = requests::CheckQuotaAvailable(p, 1, u"423111"_s, QDate(2024, month, 28),
+                                                                        kTooMuch, BudgetCodes{u"130"_s, {}, {}, {}});
+                        requests::SetBudgetEdition(p, core::Edition::ProgramBudget);
+                        return fits;
+                    }};
+        // A line being edited, its stored part left out.
+        const int kind = std::array{1, 3, 5}[static_cast<size_t>(pick(3))];
+        const std::vector<qint64> lines = d.owned(kind, false);
+        const requests::LineValues values{any(kindOf(kind).accounts), what == 2 ? u"01"_s : u"04"_s, line, kTooMuch,
+                                          QDate(2024, month, 10), lines.empty() ? 0 : anyOf(lines)};
+        if (what == 2)
+            return {"line quota", [=](shell::TPodaciF& p) { return requests::CheckLineQuotaValues(p, kind, values); }};
+        return {"line appropriation",
+                [=](shell::TPodaciF& p) { return requests::CheckLineAppropriationValues(p, kind, values); }};
+    };
+
+    int ran[13] = {};
+    for (int step = 0; step < 320; ++step) {
+        Desk& d = pick(2) == 0 ? a : b;
+        const Kind& k = kKinds[pick(5)];
+        if (!d.open) {
+            d.c.exec(u"start transaction"_s);
+            d.open = true;
+        }
+        const std::vector<qint64> headers = d.owned(k.kind, true), lines = d.owned(k.kind, false);
+        const QString where = u" where Record="_s;
+        int op = pick(13);
+        // A change that needs a row of the kind the workstation lacks makes
+        // one instead.
+        const bool needsLine = op == 2 || op == 3 || op == 4 || op == 6 || op == 7 || op == 9 || op == 10;
+        const bool needsHeader = op == 5 || op == 6 || op == 8 || op == 11;
+        if ((needsLine && lines.empty()) || (needsHeader && headers.empty()) || (op == 7 && headers.size() < 2))
+            op = 0;
+        ++ran[op];
+        switch (op) {
+        case 0: { // a new request or journal with its lines
+            const qint64 header = addHeader(d, k);
+            for (int n = 1 + pick(3); n > 0; --n)
+                addLine(d, k, header);
+            break;
+        }
+        case 1: // lines of kind 1 in one round trip, as generated requests are written
+        {
+            const Kind& payments = kindOf(1);
+            const std::vector<qint64> own = d.owned(1, true);
+            const qint64 header = own.empty() ? addHeader(d, payments) : anyOf(own);
+            std::vector<db::BulkColumn> columns(8);
+            const int rows = 2 + pick(3);
+            for (int r = 0; r < rows; ++r) {
+                const QStringList values = {QString::number(header), db::sql::text(any(payments.accounts)),
+                                            db::sql::text(any({u"01"_s, u"04"_s})), db::sql::text(u"130"_s),
+                                            db::sql::text(d.program), db::sql::text(d.activity), db::sql::text(u""_s),
+                                            any({u"12.5"_s, u"300"_s, u"0.004"_s})};
+                for (size_t c = 0; c < columns.size(); ++c)
+                    ASSERT_TRUE(columns[c].add(values[static_cast<qsizetype>(c)]));
+            }
+            const qint64 first = d.c.insertBulk(u"insert into prilogstavke1 (RecFin, EK, IzF, FK, strProgram_Sifra, "
+                                                "PASifra, SP, Iznos) values (?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                                                columns);
+            for (const auto& r : d.c.query(u"select Record from prilogstavke1 where RecFin="_s + QString::number(header)
+                                           + u" and Record>="_s + QString::number(first))
+                                     .rows)
+                d.rows.push_back({1, false, r[0].toLongLong()});
+            break;
+        }
+        case 2: // an amount typed again
+            d.c.exec(u"update "_s + k.lines
+                     + (k.kind == 0 ? u" set Dug="_s + any(kAmounts) + u", Potrazivanje="_s + any(kAmounts)
+                                    : u" set Iznos="_s + any(kAmounts))
+                     + where + QString::number(anyOf(lines)));
+            break;
+        case 3: // booked on another account, source or spelling of the codes
+            d.c.exec(u"update "_s + k.lines + u" set "_s + (k.kind == 0 ? u"SifraKonta"_s : u"EK"_s) + u"='"_s
+                     + any(k.accounts) + u"', IzF='"_s + any({u"01"_s, u"04"_s}) + u"', strProgram_Sifra="_s
+                     + db::sql::text(pick(2) == 0 ? d.program + u' ' : d.program) + u", SP="_s
+                     + (pick(2) == 0 ? u"''"_s : u"NULL"_s) + where + QString::number(anyOf(lines)));
+            break;
+        case 4: // what decides whether and when a line counts
+            if (k.kind == 0)
+                d.c.exec(u"update finstavke set prilog="_s + any({u"NULL"_s, u"2"_s}) + u", VrstaKnjige="_s
+                         + any({u"'Pomocna'"_s, u"'pomocna '"_s, u"'Glavna'"_s}) + where + QString::number(anyOf(lines)));
+            else if (k.headerDated)
+                d.c.exec(u"update "_s + k.lines + u" set Iznos=Iznos+1"_s + where + QString::number(anyOf(lines)));
+            else
+                d.c.exec(u"update "_s + k.lines + u" set DatPl="_s + any(kDates)
+                         + (k.kind == 5 ? u", promena=1-coalesce(promena, 0)"_s : QString()) + where
+                         + QString::number(anyOf(lines)));
+            break;
+        case 5: // the header's date (a payment date, a journal's date)
+            d.c.exec(u"update "_s + k.header + u" set "_s + (k.kind == 0 ? u"Datum="_s : u"DatumIsplate="_s)
+                     + any(kDates) + where + QString::number(anyOf(headers)));
+            break;
+        case 6: // a posting's marks, which count nothing
+            d.c.exec(u"update "_s + k.lines + (k.kind == 0 ? u" set Opis='knjizeno'"_s : u" set PEK='01'"_s) + where
+                     + QString::number(anyOf(lines)));
+            d.c.exec(u"update "_s + k.header + (k.kind == 0 ? u" set Opis='knjizeno'"_s : u" set Placen=1-Placen"_s)
+                     + where + QString::number(anyOf(headers)));
+            break;
+        case 7: { // a line moved to another of the workstation's headers
+            d.c.exec(u"update "_s + k.lines + u" set "_s + k.link + u'=' + QString::number(anyOf(headers)) + where
+                     + QString::number(anyOf(lines)));
+            break;
+        }
+        case 9: { // a line deleted
+            const qint64 line = anyOf(lines);
+            d.c.exec(u"delete from "_s + k.lines + where + QString::number(line));
+            d.forget(k.kind, false, line);
+            break;
+        }
+        case 8: // the header deleted, its lines left behind (counted no more)
+        case 11: { // or deleted with it in one statement
+            const qint64 header = anyOf(headers);
+            if (op == 8) {
+                d.c.exec(u"delete from "_s + k.header + where + QString::number(header));
+            } else {
+                for (const auto& r : d.c.query(u"select Record from "_s + k.lines + u" where "_s + k.link + u'='
+                                               + QString::number(header))
+                                         .rows)
+                    d.forget(k.kind, false, r[0].toLongLong());
+                d.c.exec(u"delete g, s from "_s + k.header + u" g left join "_s + k.lines + u" s on s."_s + k.link
+                         + u"=g.Record where g.Record="_s + QString::number(header));
+            }
+            d.forget(k.kind, true, header);
+            break;
+        }
+        case 10: // a line changed by a statement that also changes its header
+            d.c.exec(u"update "_s + k.lines + u" s join "_s + k.header + u" g on g.Record=s."_s + k.link + u" set "_s
+                     + (k.kind == 0 ? u"s.Dug=s.Dug+2, g.Datum="_s : u"s.Iznos=s.Iznos+2, g.DatumIsplate="_s)
+                     + any(kDates) + u" where s.Record="_s + QString::number(anyOf(lines)));
+            break;
+        case 12: // the unit ends
+            if (pick(3) == 0) {
+                d.c.exec(u"rollback"_s);
+                d.rows = d.committed;
+            } else {
+                d.c.exec(u"commit"_s);
+                d.committed = d.rows;
+            }
+            d.open = false;
+            break;
+        }
+        for (int q = 0; q < 3; ++q) {
+            const auto [what, check] = ask(pick(2) == 0 ? a : b);
+            const QString differs = disagreement(check);
+            ASSERT_TRUE(differs.isEmpty()) << "step " << step << ", change " << op << ", kind " << k.kind << ", "
+                                           << what << ":\n"
+                                           << differs.toStdString();
+        }
+    }
+    for (Desk* d : {&a, &b})
+        d->c.exec(u"commit"_s);
+    EXPECT_EQ(unlikeRecount(), QString());
+    EXPECT_TRUE(marked());
+    for (int op = 0; op < 13; ++op)
+        EXPECT_GT(ran[op], 8) << "change " << op << " hardly ran";
+    // The walk left real amounts on both lines, not only zeros.
+    for (const BudgetCodes& line : {kLine, kOtherLine}) {
+        const QString text = shown(quotaOf(u"423111"_s, 12, line), true);
+        EXPECT_LT(text.count(u"[0,00] do ove stavke"_s), 4) << text.toStdString();
+    }
+}
+
+// A line written by one workstation while another changes or removes its
+// header (or moves a line under a header whose date changes, or writes on
+// the same budget line's month): the second waits for the first's commit,
+// and the balances hold both.
+TEST_F(BudgetBalances, AHeaderAndALineWrittenAtTheSameMomentWaitForEachOtherAndBothCount)
+{
+    const auto record = [&](const QString& sql) {
+        exec(sql);
+        return admin.scalar(u"select last_insert_id()"_s).toLongLong();
+    };
+    const QString line = u" (RecFin, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos) values (%1, '423111', '01', "
+                         "'130', '0701', '0001', '', %2)"_s;
+    const QString direct = u"insert into Kor1God2024.finstavke (RecGla, SifraKonta, IzF, FK, strProgram_Sifra, PASifra, "
+                           "SP, Dug, VrstaKnjige) values (%1, '423111', '01', '130', '0701', '0001', '', %2, 'Pomocna')"_s;
+    struct Case {
+        const char* name;
+        std::function<std::pair<QString, QString>()> statements; // the held unit's, then the waiting one's
+    };
+    const Case cases[] = {
+        {"a payment date changed, then a line written under it",
+         [&] {
+             const qint64 h = record(u"insert into priloggla1 (DatumIsplate) values ('2024-03-10')"_s);
+             return std::pair{u"update Kor1God2024.priloggla1 set DatumIsplate='2024-08-10' where Record=%1"_s.arg(h),
+                              u"insert into Kor1God2024.prilogstavke1"_s + line.arg(h).arg(40)};
+         }},
+        {"a line written, then its header's payment date changed",
+         [&] {
+             const qint64 h = record(u"insert into priloggla1 (DatumIsplate) values ('2024-03-10')"_s);
+             return std::pair{u"insert into Kor1God2024.prilogstavke1"_s + line.arg(h).arg(41),
+                              u"update Kor1God2024.priloggla1 set DatumIsplate='2024-09-10' where Record=%1"_s.arg(h)};
+         }},
+        {"a transfer removed, then a line written under it",
+         [&] {
+             const qint64 h = record(u"insert into priloggla3 (DatumIsplate) values ('2024-03-10')"_s);
+             return std::pair{u"delete from Kor1God2024.priloggla3 where Record=%1"_s.arg(h),
+                              u"insert into Kor1God2024.prilogstavke3"_s
+                                  + QString(line).replace(u"'423111'"_s, u"'49423100'"_s).arg(h).arg(42)};
+         }},
+        {"a journal's date changed, then a direct line posted in it",
+         [&] {
+             const qint64 j = record(u"insert into finglava (VrstaKnjige, Opis, Datum) values ('Pomocna', '', "
+                                     "'2024-03-10')"_s);
+             return std::pair{u"update Kor1God2024.finglava set Datum='2024-11-10' where Record=%1"_s.arg(j),
+                              direct.arg(j).arg(43)};
+         }},
+        {"a line moved under a header whose date changes",
+         [&] {
+             const qint64 from = record(u"insert into priloggla1 (DatumIsplate) values ('2024-02-10')"_s);
+             const qint64 to = record(u"insert into priloggla1 (DatumIsplate) values ('2024-04-10')"_s);
+             const qint64 l = record(u"insert into prilogstavke1"_s + line.arg(from).arg(44));
+             return std::pair{u"update Kor1God2024.priloggla1 set DatumIsplate='2024-10-10' where Record=%1"_s.arg(to),
+                              u"update Kor1God2024.prilogstavke1 set RecFin=%1 where Record=%2"_s.arg(to).arg(l)};
+         }},
+        {"two commitments on the same budget line's month",
+         [&] {
+             const qint64 h1 = record(u"insert into priloggla5 (Iznos) values (0)"_s);
+             const qint64 h2 = record(u"insert into priloggla5 (Iznos) values (0)"_s);
+             const QString commitment = u"insert into Kor1God2024.prilogstavke5 (RecFin, EK, IzF, FK, strProgram_Sifra, "
+                                        "PASifra, SP, Iznos, DatPl, promena) values (%1, '423211', '01', '130', '0701', "
+                                        "'0001', '', %2, '2024-05-05', 0)"_s;
+             return std::pair{commitment.arg(h1).arg(45), commitment.arg(h2).arg(46)};
+         }},
+    };
+    db::Connection second;
+    testutil::connectAsProgram(second, kYear);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [held, waiting] = c.statements();
+        {
+            testutil::HeldUnit first(second, [&](db::Connection& theirs) { theirs.exec(held); });
+            second.exec(waiting); // waits for the first unit's commit
+            second.commit();
+        }
+        for (const int month : {3, 8, 12})
+            EXPECT_EQ(disagreement(quotaOf(u"423111"_s, month, kLine)), QString()) << "month " << month;
+    }
+    EXPECT_EQ(unlikeRecount(), QString());
+}
+
+// Every statement of the count and of the removal, with the session ending
+// after it (as a killed program's does) or with another workstation writing
+// a request before the next one: a year that carries the mark has every
+// trigger and balances that are what the lines sum.
+TEST_F(BudgetBalances, StoppedOrInterruptedAfterAnyStatementAYearWithTheMarkIsExact)
+{
+    const QStringList keep = schema::BudgetBalanceUnmarkStatements(kYear) + schema::BudgetBalanceCountStatements(kYear);
+    const QStringList removal = schema::BudgetBalanceRemovalStatements(kYear);
+    int amount = 10;
+    // A workstation's request: a header and its line, committed.
+    const auto request = [&](db::Connection& c) {
+        c.exec(u"insert into Kor1God2024.priloggla1 (DatumIsplate) values ('2024-02-02')"_s);
+        c.exec(u"insert into Kor1God2024.prilogstavke1 (RecFin, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos) "
+               "values (last_insert_id(), '423111', '01', '130', '0701', '0001', '', "_s
+               + QString::number(++amount) + u')');
+        c.exec(u"commit"_s);
+    };
+    const auto exact = [&](const std::string& when) {
+        if (!marked())
+            return;
+        EXPECT_EQ(triggers(), 30) << when;
+        EXPECT_EQ(disagreement(quotaOf(u"423111"_s, 12, kLine)), QString()) << when;
+    };
+    db::Connection writer;
+    testutil::connectAdmin(writer);
+
+    // The removal meets a year with its balances; the count any year, the
+    // one a stopped count left too.
+    struct Run {
+        const char* name;
+        QStringList statements;
+        bool fromKept;
+    };
+    for (const auto& [name, statements, fromKept] : {Run{"count", keep, false}, Run{"removal", removal, true}}) {
+        for (qsizetype n = 0; n <= statements.size(); ++n) {
+            const std::string when = std::string(name) + ", after statement " + std::to_string(n) + " of "
+                + std::to_string(statements.size());
+            SCOPED_TRACE(when);
+            // Ended after statement n, then a request written; from a year
+            // with the mark.
+            if (!marked())
+                schema::KeepBudgetBalances(admin, kYear, 10);
+            {
+                db::Connection stopped;
+                testutil::connectAdmin(stopped);
+                stopped.exec(u"set autocommit=0"_s);
+                for (qsizetype i = 0; i < n; ++i)
+                    stopped.exec(statements[i]);
+            }
+            request(writer);
+            exact("stopped " + when);
+
+            // A request written between statement n and the next, the rest
+            // run.
+            if (fromKept && !marked())
+                schema::KeepBudgetBalances(admin, kYear, 10);
+            db::Connection running;
+            testutil::connectAdmin(running);
+            running.exec(u"set autocommit=0"_s);
+            for (qsizetype i = 0; i < n; ++i)
+                running.exec(statements[i]);
+            const qint64 runner = running.scalar(u"select connection_id()"_s).toLongLong();
+            std::atomic<bool> written{false};
+            std::thread between([&] {
+                try {
+                    db::Connection theirs;
+                    testutil::connectAdmin(theirs);
+                    request(theirs);
+                } catch (const std::exception& e) {
+                    ADD_FAILURE() << "the request between failed: " << e.what();
+                }
+                written = true;
+            });
+            // It writes, or waits for the tables the statements hold.
+            db::Connection watch;
+            testutil::connectAdmin(watch);
+            while (!written
+                   && watch.scalar(u"select count(*) from information_schema.processlist where id<>"_s
+                                   + QString::number(runner) + u" and (state like 'Waiting for table%' or state like "
+                                                               "'%lock%') and info like 'insert into Kor1God2024.%'"_s)
+                              .toInt()
+                       == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            for (qsizetype i = n; i < statements.size(); ++i)
+                running.exec(statements[i]);
+            running.exec(u"commit"_s);
+            between.join();
+            exact("interrupted " + when);
+        }
+    }
+    schema::KeepBudgetBalances(admin, kYear, 10);
+    EXPECT_TRUE(marked());
+    EXPECT_EQ(unlikeRecount(), QString());
+}
+
+TEST_F(BudgetBalances, AYearOfAnEarlierVersionIsSummedUntilTheStartCountsItThenReadFromItsBalances)
+{
+    const auto triggerTexts = [&] {
+        QStringList out;
+        for (const auto& r : admin.query(u"select trigger_name, event_manipulation, event_object_table, "
+                                         "action_statement, sql_mode from information_schema.triggers where "
+                                         "trigger_schema='kor1god2024' and trigger_name like '%\\_stanje\\_a_' "
+                                         "order by trigger_name"_s)
+                                 .rows)
+            out << r[0].toString() + u' ' + r[1].toString() + u' ' + r[2].toString() + u' ' + r[3].toString() + u' '
+                    + r[4].toString();
+        return out;
+    };
+    const QStringList fresh = triggerTexts();
+    ASSERT_EQ(fresh.size(), 30);
+    // The fresh schema's kept table and counted columns are what the count
+    // expects.
+    EXPECT_EQ(schema::ColumnsUnlikeSchema(admin, kYear, schema::BudgetBalanceColumns()), QStringList());
+
+    // A year of an earlier version: no balances, no triggers.
+    schema::ForgetBudgetBalances(admin, kYear);
+    EXPECT_EQ(triggers(), 0);
+    requestLine(1, u"423111"_s, 400, QDate(2024, 2, 10));
+    requestLine(5, u"49423100"_s, 200, QDate(2024, 3, 31));
+    requestLine(5, u"423211"_s, 999, QDate(2024, 3, 1), u"01"_s, kLine, 1); // changed since: not counted
+    requestLine(3, u"49423100"_s, 100, QDate(2024, 1, 5));
+    requestLine(6, u"423211"_s, 50, QDate(2024, 12, 1));
+    ledgerLine(u"423111"_s, 0, 30, QDate(2024, 2, 1));
+    ledgerLine(u"423111"_s, 500, 0, QDate(2024, 2, 1), 1); // posted from a request: not counted
+    const QString december = u"Iznos na osnovu transfera sredstava [100,00] do ove stavke.\r\n"
+                             "Iznos na osnovu preuzetih obaveza [200,00] do ove stavke.\r\n"
+                             "Iznos na osnovu promena preuzetih obaveza [50,00] do ove stavke.\r\n"
+                             "Iznos na osnovu placanja bez preuzete obaveze [400,00] do ove stavke.\r\n"
+                             "Iznos iskljucivo iz pomocne knjige [30,00] do ove stavke."_s;
+    EXPECT_TRUE(shown(quotaOf(u"423111"_s, 12, kLine), true).contains(december));
+
+    // A workstation holding the year open: the start leaves it for later.
+    {
+        db::Connection program;
+        testutil::connectAsProgram(program, kYear);
+        testutil::HeldUnit held(program, [&](db::Connection& theirs) {
+            theirs.exec(u"select count(*) from Kor1God2024.prilogstavke1"_s);
+        });
+        EXPECT_FALSE(schema::KeepBudgetBalancesEverywhere(admin, 1).contains(kYear, Qt::CaseInsensitive));
+    }
+    EXPECT_FALSE(marked());
+
+    EXPECT_TRUE(schema::KeepBudgetBalancesEverywhere(admin, 1).contains(kYear, Qt::CaseInsensitive));
+    EXPECT_TRUE(marked());
+    EXPECT_EQ(triggerTexts(), fresh);
+    EXPECT_EQ(schema::ColumnsUnlikeSchema(admin, kYear, schema::BudgetBalanceColumns()), QStringList());
+    EXPECT_TRUE(schema::KeepBudgetBalancesEverywhere(admin, 1).isEmpty()) << "nothing is missing any more";
+
+    // The checks read the balances now: a kept row changed behind the
+    // triggers' back shows, and the same check summing does not.
+    exec(u"update budzetstanje set Iznos=Iznos+1000 where Vrsta=3"_s);
+    EXPECT_TRUE(shown(quotaOf(u"423111"_s, 12, kLine), true).contains(u"transfera sredstava [1.100,00]"_s));
+    EXPECT_TRUE(shown(quotaOf(u"423111"_s, 12, kLine), false).contains(december));
+    // Without the mark the start counts the year again.
+    exec(u"delete from budzetstanje where Vrsta=-1"_s);
+    EXPECT_TRUE(schema::KeepBudgetBalancesEverywhere(admin, 1).contains(kYear, Qt::CaseInsensitive));
+    EXPECT_TRUE(shown(quotaOf(u"423111"_s, 12, kLine), true).contains(december));
+    // November leaves December's change out.
+    EXPECT_TRUE(shown(quotaOf(u"423111"_s, 11, kLine), true)
+                    .contains(u"Iznos na osnovu promena preuzetih obaveza [0,00] do ove stavke."_s));
+}
+
+// Tables the balances cannot follow: on an engine without transactions a
+// rolled-back line stays while its trigger's change goes (or a restart
+// empties the table and keeps the balance); a wider or otherwise compared
+// column holds lines the kept copy cannot; without the index the header's
+// triggers read its lines by, every write of a header fails. Such a year
+// keeps no balances (no mark, no triggers) and is summed, at the count and
+// at the start.
+TEST_F(BudgetBalances, AYearOnTablesTheBalancesCannotFollowIsSummed)
+{
+    struct Case {
+        const char* table;
+        const char* change;
+        const char* back;
+    };
+    const Case cases[] = {
+        {"prilogstavke5", "engine=MyISAM", "engine=InnoDB"},
+        {"finglava", "engine=Aria", "engine=InnoDB"},
+        {"prilogstavke6", "engine=MEMORY", "engine=InnoDB"},
+        {"budzetstanje", "engine=MyISAM", "engine=InnoDB"},
+        {"prilogstavke1", "modify EK varchar(40) NOT NULL DEFAULT ''", "modify EK varchar(30) NOT NULL DEFAULT ''"},
+        {"finstavke", "modify FK varchar(20) COLLATE latin1_bin NOT NULL DEFAULT ''",
+         "modify FK varchar(20) NOT NULL DEFAULT ''"},
+        {"prilogstavke1", "drop index recFin", "add index recFin (RecFin)"},
+    };
+    requestLine(5, u"423211"_s, 200, QDate(2024, 3, 31));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " " + c.change);
+        const bool wider = QLatin1String(c.change).contains(QLatin1String("varchar(40)"));
+        exec(u"alter table "_s + QLatin1String(c.table) + u' ' + QLatin1String(c.change));
+        // The start finds it (counted before the change) and leaves it
+        // summed, without its mark and its triggers, and the count says why;
+        // a kept table turned MyISAM is made anew and counted.
+        const bool madeAnew = QLatin1String(c.table) == schema::kBudgetBalancesTable;
+        EXPECT_EQ(schema::KeepBudgetBalancesEverywhere(admin, 1).contains(kYear, Qt::CaseInsensitive), madeAnew);
+        EXPECT_EQ(marked(), madeAnew);
+        EXPECT_EQ(triggers(), madeAnew ? 30 : 0);
+        if (!madeAnew) {
+            try {
+                schema::KeepBudgetBalances(admin, kYear, 10);
+                ADD_FAILURE() << "counted";
+            } catch (const db::DbError& e) {
+                EXPECT_TRUE(e.message().contains(QLatin1String(c.table), Qt::CaseInsensitive))
+                    << e.message().toStdString();
+            }
+            EXPECT_FALSE(marked());
+        }
+        // What the balances could not have held is summed: a commitment
+        // rolled back on MyISAM stays, an account longer than the kept one
+        // counts.
+        db::Connection w;
+        testutil::connectAsProgram(w, kYear);
+        w.exec(u"insert into prilogstavke5 (RecFin, EK, IzF, FK, strProgram_Sifra, PASifra, SP, Iznos, DatPl, promena) "
+               "select RecFin, '423211', '01', '130', '0701', '0001', '', 7, '2024-03-01', 0 from prilogstavke5 "
+               "limit 1"_s);
+        w.rollback();
+        if (wider)
+            requestLine(1, u"42311100000000000000000000000000001"_s, 3, QDate(2024, 3, 1));
+        const QString text = shown(quotaOf(u"423111"_s, 12, kLine), true);
+        const qint64 stayed = admin.scalar(u"select count(*) from Kor1God2024.prilogstavke5 where Iznos=7"_s).toLongLong();
+        EXPECT_EQ(stayed, QLatin1String(c.change) == QLatin1String("engine=MyISAM")
+                                  && QLatin1String(c.table) == QLatin1String("prilogstavke5")
+                              ? 1
+                              : 0);
+        EXPECT_TRUE(text.contains(u"preuzetih obaveza [%1,00]"_s.arg(200 + 7 * stayed))) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"bez preuzete obaveze [%1,00]"_s.arg(wider ? 3 : 0))) << text.toStdString();
+
+        exec(u"delete from prilogstavke5 where Iznos=7"_s);
+        exec(u"delete from prilogstavke1 where length(EK)>30"_s);
+        exec(u"alter table if exists "_s + QLatin1String(c.table) + u' ' + QLatin1String(c.back));
+        EXPECT_EQ(schema::KeepBudgetBalancesEverywhere(admin, 1).contains(kYear, Qt::CaseInsensitive), !madeAnew);
+        EXPECT_TRUE(marked());
+        EXPECT_EQ(disagreement(quotaOf(u"423111"_s, 12, kLine)), QString());
+    }
+}
+
+TEST_F(BudgetBalances, TheCountAndItsTriggersRunUnderTheProgramsModeWhateverTheSessionRan)
+{
+    // A restore's session runs the backup's own settings.
+    db::Connection restoring;
+    testutil::connectAdmin(restoring);
+    restoring.exec(u"SET sql_mode='NO_AUTO_VALUE_ON_ZERO,NO_ENGINE_SUBSTITUTION'"_s);
+    schema::ForgetBudgetBalances(restoring, kYear);
+    schema::KeepBudgetBalances(restoring, kYear, 10);
+    EXPECT_EQ(restoring.scalar(u"select @@session.sql_mode"_s).toString(),
+              u"NO_AUTO_VALUE_ON_ZERO,NO_ENGINE_SUBSTITUTION"_s);
+    EXPECT_TRUE(marked());
+    EXPECT_EQ(admin
+                  .query(u"select distinct sql_mode from information_schema.triggers where trigger_schema='kor1god2024' "
+                         "and trigger_name like '%\\_stanje\\_a_'"_s)
+                  .rows.size(),
+              1u);
+    EXPECT_EQ(admin
+                  .scalar(u"select max(sql_mode) from information_schema.triggers where trigger_schema='kor1god2024' "
+                          "and trigger_name like '%\\_stanje\\_a_'"_s)
+                  .toString(),
+              db::ProgramSqlMode());
+}
+
+} // namespace
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace
