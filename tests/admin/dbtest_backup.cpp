@@ -331,6 +331,43 @@ TEST_F(BackupTest, ARestoredYearKeepsWhatItsRequestsDrawOnEachCommitmentLine)
     }
 }
 
+TEST_F(BackupTest, ARestoredYearKeepsItsBudgetLinesBalances)
+{
+    // The file's balances are counted again from the lines it brings, and
+    // the triggers made anew under the program's own sql_mode, whatever the
+    // file's settings were.
+    admin.exec(QStringLiteral("insert into Kor1God2024.priloggla1 (Record, DatumIsplate) values (1, '2024-02-10')"));
+    admin.exec(QStringLiteral("insert into Kor1God2024.prilogstavke1 (RecFin, EK, IzF, FK, strProgram_Sifra, PASifra, "
+                              "SP, Iznos) values (1, '423111', '01', '130', '0701', '0001', '', 1000), "
+                              "(1, '423111', '01', '130', '0701', '0001', '', 250.5)"));
+    const QString file = backupYear();
+    admin.exec(QStringLiteral("delete from Kor1God2024.prilogstavke1 where Iznos=250.5"));
+    const auto kept = [&] {
+        return admin
+            .scalar(QStringLiteral("select sum(Iznos) from Kor1God2024.budzetstanje where Vrsta=1 and Konto='423111'"))
+            .toDouble();
+    };
+    ASSERT_EQ(kept(), 1000.0);
+
+    for (const bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace ? "in place of the year" : "after the year was deleted");
+        if (!inPlace)
+            deleteYear();
+        restore(file, inPlace);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from Kor1God2024.budzetstanje where Vrsta=-1")), 1);
+        EXPECT_EQ(kept(), 1250.5);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from information_schema.triggers where "
+                                       "trigger_schema='kor1god2024' and trigger_name like '%\\_stanje\\_a_' and "
+                                       "sql_mode=")
+                        + db::sql::text(db::ProgramSqlMode())),
+                  30);
+        admin.exec(QStringLiteral("insert into Kor1God2024.prilogstavke1 (RecFin, EK, IzF, FK, strProgram_Sifra, "
+                                  "PASifra, SP, Iznos) values (1, '423111', '01', '130', '0701', '0001', '', 9.5)"));
+        EXPECT_EQ(kept(), 1260.0) << "a line written after the restore is kept";
+        EXPECT_EQ(leftovers(), QStringList());
+    }
+}
+
 TEST_F(BackupTest, LargeTablesComeBackWithoutLostOrRepeatedRows)
 {
     // Rows over several INSERT statements, under every kind of key.

@@ -9,6 +9,7 @@
 #include "codelists/Univer1F.h"
 #include "edition/EditionPolicy.h"
 #include "platform/db/Connection.h"
+#include "schema/BudgetBalances.h"
 #include "schema/DrawnAmounts.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/ui/DbLineEdit.h"
@@ -313,6 +314,33 @@ TEST_F(FirmYearTest, WithoutAPreviousYearEveryTableComesFromTheTemplateWithoutAQ
     EXPECT_EQ(schema::KeptDrawnOnLine(admin, QStringLiteral("Kor2God2030"), QStringLiteral("000001"),
                                       QStringLiteral("01")),
               50025);
+}
+
+TEST_F(FirmYearTest, ANewYearKeepsItsBudgetLinesBalancesFromItsFirstLine)
+{
+    // The tables the balances count and the kept table, mark and all, as a
+    // full template has them (the marker journals are there already).
+    for (const QString& t : schema::BudgetBalanceSources() + QStringList{schema::kBudgetBalancesTable})
+        if (t != QStringLiteral("finglava"))
+            admin.exec(QStringLiteral("create table praznagodina.%1 like Kor1God2024.%1").arg(t));
+    admin.exec(QStringLiteral("insert into praznagodina.budzetstanje select * from Kor1God2024.budzetstanje"));
+    Workstation& w = administrator();
+    ASSERT_TRUE(w->MyAktFirma->locate(QStringLiteral("Broj"), 2));
+    ui::ScriptedPrompter p;
+    EXPECT_TRUE(admin::CreateYearDatabase(*w, 2030, 2));
+    EXPECT_EQ(p.problems(), "");
+    // Counted once its tables are in, with the triggers made for it (the
+    // template's are not copied with its tables).
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Kor2God2030.budzetstanje where Vrsta=-1")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from information_schema.triggers where trigger_schema='kor2god2030' "
+                                   "and trigger_name like '%\\_stanje\\_a_'")),
+              30);
+    admin.exec(QStringLiteral("insert into Kor2God2030.priloggla5 (Record) values (1)"));
+    admin.exec(QStringLiteral("insert into Kor2God2030.prilogstavke5 (RecFin, EK, IzF, FK, strProgram_Sifra, PASifra, SP, "
+                              "Iznos, DatPl, promena) values (1, '423211', '01', '130', '0701', '0001', '', 500.25, "
+                              "'2030-01-15', 0)"));
+    EXPECT_EQ(admin.scalar(QStringLiteral("select sum(Iznos) from Kor2God2030.budzetstanje where Vrsta=5")).toDouble(),
+              500.25);
 }
 
 TEST_F(FirmYearTest, AFailedCreationLeavesNoDatabaseAndNoYearSoThatARetryWorks)
