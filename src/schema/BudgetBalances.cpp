@@ -2,6 +2,8 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/LockWaitLimit.h"
+#include "platform/db/ProgramSqlMode.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/Prompter.h"
 #include "schema/UpgradeStep.h"
@@ -402,8 +404,8 @@ void KeepBudgetBalances(db::Connection& server, const QString& database, int loc
     if (!holdsTable(server, database, balanceSources().front().lines))
         return;
     server.exec(QStringLiteral("commit"));
-    const ProgramSqlModeScope mode(server);
-    const LockWaitScope wait(server, lockWaitSeconds);
+    const db::ProgramSqlMode mode(server);
+    const db::LockWaitLimit wait(server, lockWaitSeconds);
     // The mark goes first, whatever follows: a year that cannot be counted
     // now is summed, and the next start tries again.
     for (const QString& sql : BudgetBalanceUnmarkStatements(database))
@@ -466,7 +468,7 @@ void KeepBudgetBalances(db::Connection& server, const QString& database, int loc
 void ForgetBudgetBalances(db::Connection& server, const QString& database, int lockWaitSeconds)
 {
     server.ensureConnected();
-    const LockWaitScope wait(server, lockWaitSeconds);
+    const db::LockWaitLimit wait(server, lockWaitSeconds);
     QStringList statements = BudgetBalanceRemovalStatements(database);
     if (!holdsTable(server, database, kBudgetBalancesTable))
         statements = statements.mid(2); // no mark to take away

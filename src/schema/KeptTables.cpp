@@ -122,33 +122,4 @@ QStringList MissingIndexes(db::Connection& server, const QString& database, cons
     return missing;
 }
 
-ProgramSqlModeScope::ProgramSqlModeScope(db::Connection& server)
-    : server_(server), previous_(server.scalar(QStringLiteral("select @@session.sql_mode")))
-{
-    server_.exec(QStringLiteral("set session sql_mode=") + db::sql::text(db::ProgramSqlMode()));
-}
-
-ProgramSqlModeScope::~ProgramSqlModeScope()
-{
-    try {
-        server_.exec(QStringLiteral("set session sql_mode=") + db::sql::text(previous_.toString()));
-    } catch (const db::DbError&) {
-        // A lost session has no mode left to give back.
-    }
-}
-
-LockWaitScope::LockWaitScope(db::Connection& server, int seconds)
-    : server_(server), previous_(server.scalar(QStringLiteral("select @@session.lock_wait_timeout")))
-{
-    server_.exec(QStringLiteral("set session lock_wait_timeout=%1").arg(seconds));
-}
-
-LockWaitScope::~LockWaitScope()
-{
-    try {
-        server_.exec(QStringLiteral("set session lock_wait_timeout=") + previous_.toString());
-    } catch (const db::DbError&) {
-    }
-}
-
 } // namespace schema

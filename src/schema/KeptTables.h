@@ -79,32 +79,4 @@ QStringList MissingIndexes(db::Connection& server, const QString& database, cons
 QString SchemaColumnsCondition(const std::vector<SchemaColumn>& columns);
 QString SchemaIndexesCondition(const std::vector<SchemaIndex>& indexes);
 
-/// The session under the program's own sql_mode (db::ProgramSqlMode) while
-/// it lives, the previous mode given back after: what a kept table's count
-/// and triggers need on a session that ran a backup's settings.
-class ProgramSqlModeScope {
-public:
-    explicit ProgramSqlModeScope(db::Connection& server);
-    ~ProgramSqlModeScope();
-    ProgramSqlModeScope(const ProgramSqlModeScope&) = delete;
-    ProgramSqlModeScope& operator=(const ProgramSqlModeScope&) = delete;
-
-private:
-    db::Connection& server_;
-    QVariant previous_;
-};
-
-/// The session's lock_wait_timeout set to `seconds` while it lives.
-class LockWaitScope {
-public:
-    LockWaitScope(db::Connection& server, int seconds);
-    ~LockWaitScope();
-    LockWaitScope(const LockWaitScope&) = delete;
-    LockWaitScope& operator=(const LockWaitScope&) = delete;
-
-private:
-    db::Connection& server_;
-    QVariant previous_;
-};
-
 } // namespace schema

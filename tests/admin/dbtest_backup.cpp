@@ -6,6 +6,7 @@
 
 #include "platform/core/Cp1250.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ProgramSqlMode.h"
 #include "platform/db/ScriptProcessor.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "admin/Backup.h"
@@ -359,7 +360,7 @@ TEST_F(BackupTest, ARestoredYearKeepsItsBudgetLinesBalances)
         EXPECT_EQ(count(QStringLiteral("select count(*) from information_schema.triggers where "
                                        "trigger_schema='kor1god2024' and trigger_name like '%\\_stanje\\_a_' and "
                                        "sql_mode=")
-                        + db::sql::text(db::ProgramSqlMode())),
+                        + db::sql::text(db::kProgramSqlMode)),
                   30);
         admin.exec(QStringLiteral("insert into Kor1God2024.prilogstavke1 (RecFin, EK, IzF, FK, strProgram_Sifra, "
                                   "PASifra, SP, Iznos) values (1, '423111', '01', '130', '0701', '0001', '', 9.5)"));

@@ -11,6 +11,7 @@
 #include "platform/db/BulkColumn.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ProgramSqlMode.h"
 #include "platform/db/SqlLiteral.h"
 #include "schema/BudgetBalances.h"
 #include "testutil/TestDb.h"
@@ -752,7 +753,7 @@ TEST_F(BudgetBalances, TheCountAndItsTriggersRunUnderTheProgramsModeWhateverTheS
                   .scalar(u"select max(sql_mode) from information_schema.triggers where trigger_schema='kor1god2024' "
                           "and trigger_name like '%\\_stanje\\_a_'"_s)
                   .toString(),
-              db::ProgramSqlMode());
+              db::kProgramSqlMode);
 }
 
 } // namespace

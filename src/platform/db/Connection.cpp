@@ -2,6 +2,7 @@
 #include "platform/db/BulkColumn.h"
 #include "platform/db/NamedLock.h"
 #include "platform/db/PendingRows.h"
+#include "platform/db/ProgramSqlMode.h"
 #include "platform/db/RawRows.h"
 
 #include "platform/core/Cp1250.h"
@@ -180,14 +181,9 @@ void Connection::connect()
     applySessionSettings();
 }
 
-QString ProgramSqlMode()
-{
-    return QStringLiteral("STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION");
-}
-
 void Connection::applySessionSettings()
 {
-    exec(QStringLiteral("SET SESSION sql_mode='") + ProgramSqlMode() + u'\'');
+    exec(QStringLiteral("SET SESSION sql_mode='") + kProgramSqlMode + u'\'');
     exec(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"));
     exec(QStringLiteral("SET SESSION autocommit=") + (autoCommit_ ? u'1' : u'0'));
 }

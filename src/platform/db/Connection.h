@@ -45,12 +45,6 @@ class RawRows;
 struct RawResult;
 class PendingRows;
 
-/// The sql_mode of every session of the program (strict, without ANSI_QUOTES
-/// and ONLY_FULL_GROUP_BY). Triggers keep the mode of the session that made
-/// them, so a routine that makes triggers on a session that ran someone
-/// else's settings (a restore's) sets this one first.
-QString ProgramSqlMode();
-
 /// Connection parameters; `database` may be empty (server-level session).
 struct ConnectionParams {
     QString host = QStringLiteral("127.0.0.1");
