@@ -362,25 +362,25 @@ QStringList BudgetBalanceCountStatements(const QString& database)
     for (const QString& t : BudgetBalanceSources())
         locks << inDatabase(database, t) + QStringLiteral(" write");
     QStringList out{QStringLiteral("lock tables ") + locks.join(QStringLiteral(", "))};
-    const std::vector<BalanceTrigger> all = balanceTriggers();
-    const QStringList made = BudgetBalanceTriggers(database);
-    for (size_t i = 0; i < all.size(); ++i) {
-        out << QStringLiteral("drop trigger if exists ") + inDatabase(database, all[i].name);
-        out << made[static_cast<qsizetype>(i)];
-    }
+    // Each trigger made anew in one statement, the one it replaces taken
+    // away by it.
+    for (const QString& made : BudgetBalanceTriggers(database))
+        out << QStringLiteral("CREATE OR REPLACE") + made.mid(QStringLiteral("CREATE").size());
     out << QStringLiteral("delete from ") + kept;
-    // Under the lock the tables are named as they are locked, without
-    // aliases.
+    // Every kind in one statement. Under the lock the tables are named as
+    // they are locked, without aliases.
+    QStringList kinds;
     for (const BalanceSource& s : balanceSources()) {
         const QString lines = db::sql::identifier(s.lines), header = db::sql::identifier(s.header);
         const QString date = monthOf(dateOf(s, lines, header));
-        out << QStringLiteral("insert into ") + kept + u' ' + kColumns + QStringLiteral(" select ")
+        kinds << QStringLiteral("select ")
                 + keptValues(s, lines, date, QStringLiteral("sum(") + s.amount.arg(lines) + u')') + QStringLiteral(" from ")
                 + inDatabase(database, s.lines) + QStringLiteral(" join ") + inDatabase(database, s.header)
                 + QStringLiteral(" on ") + column(header, QStringLiteral("Record")) + QStringLiteral(" = ")
                 + column(lines, s.link) + QStringLiteral(" where 1") + counted(s, lines) + QStringLiteral(" group by ")
                 + keyOf(s, lines) + QStringLiteral(", ") + date;
     }
+    out << QStringLiteral("insert into ") + kept + u' ' + kColumns + u' ' + kinds.join(QStringLiteral(" union all "));
     out << QStringLiteral("insert into ") + kept + QStringLiteral(" (`Vrsta`, `Mesec`, `Kljuc`, `Iznos`) values (")
             + QString::number(kBalanceMark) + QStringLiteral(", 0, '', 0)");
     out << QStringLiteral("commit") << QStringLiteral("unlock tables");
