@@ -15,8 +15,9 @@ namespace bench {
 
 /// `--rows=N` on the command line sets the size of a benchmark that reads
 /// `BRENVIK_BENCH_ROWS` (benchRows of BenchDb.h), `--year=N` the loaded year
-/// of one that reads `BRENVIK_BENCH_YEAR` (LoadedYear.h); they are taken off
-/// the arguments before Google Benchmark reads them.
+/// of one that reads `BRENVIK_BENCH_YEAR` and `--line=light` the loaded
+/// year's light line for one that reads `BRENVIK_BENCH_LINE` (LoadedYear.h);
+/// they are taken off the arguments before Google Benchmark reads them.
 inline void takeRowsArgument(int& argc, char** argv)
 {
     int kept = 1;
@@ -25,6 +26,8 @@ inline void takeRowsArgument(int& argc, char** argv)
             ::setenv("BRENVIK_BENCH_ROWS", argv[i] + 7, 1);
         else if (std::strncmp(argv[i], "--year=", 7) == 0)
             ::setenv("BRENVIK_BENCH_YEAR", argv[i] + 7, 1);
+        else if (std::strncmp(argv[i], "--line=", 7) == 0)
+            ::setenv("BRENVIK_BENCH_LINE", argv[i] + 7, 1);
         else
             argv[kept++] = argv[i];
     }

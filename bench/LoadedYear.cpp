@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
+#include "schema/BudgetBalances.h"
 
 #include <QByteArray>
 
@@ -34,13 +35,38 @@ QString account(const QString& u)
         .arg(u);
 }
 
+/// The year's five busiest budget lines, which hold 60 % of a table's
+/// lines, by the draw `h` (0 to 999): below `heavy` the heavy line (the
+/// first line of `first`'s class, source "01"), below 600 the first lines of
+/// four more classes, a quarter of the rest each. The other lines of the
+/// table are spread by account() and codes().
+struct BusyLines {
+    QString h;
+    int heavy;
+
+    QString onBusyLine() const { return QStringLiteral("%1<600").arg(h); }
+
+    QString account(const QString& u, const LoadedLine& first) const
+    {
+        return QStringLiteral("(case when %1<%2 then %3 when %1<600 then elt(1 + (%1 - %2) mod 4, '411', '421', "
+                              "'426', '422') else %4 end)")
+            .arg(h)
+            .arg(heavy)
+            .arg(db::sql::text(first.account), bench::account(u));
+    }
+
+    QString source(const QString& drawn) const { return QStringLiteral("if(%1<%2, '01', %3)").arg(h).arg(heavy).arg(drawn); }
+};
+
 /// The codes of a line's budget line from the draw `c`: a hundred per class
 /// (two FKs, five programs, ten activities, no project), the first of them
-/// `first`'s.
-QString codes(const QString& c, const LoadedLine& first)
+/// `first`'s; `busy`, when given, also gives a line the first codes.
+QString codes(const QString& c, const LoadedLine& first, const QString& busy = {})
 {
+    const QString isFirst = busy.isEmpty() ? QStringLiteral("%1 mod 100 = 0").arg(c)
+                                           : QStringLiteral("(%1 mod 100 = 0 or %2)").arg(c, busy);
     const auto firstOr = [&](const QString& code, const QString& drawn) {
-        return QStringLiteral("if(%1 mod 100 = 0, %2, %3)").arg(c, db::sql::text(code), drawn);
+        return QStringLiteral("if(%1, %2, %3)").arg(isFirst, db::sql::text(code), drawn);
     };
     return firstOr(first.fk, QStringLiteral("if(%1 mod 100 < 50, '130', '160')").arg(c)) + u", "_s
         + firstOr(first.program,
@@ -97,6 +123,11 @@ void withIndexesAfter(db::Connection& a, const QString& table, const std::functi
 
 } // namespace
 
+const LoadedLine& benchLine()
+{
+    return qgetenv("BRENVIK_BENCH_LINE") == "light" ? kLightLine : kLoadedLine;
+}
+
 qint64 loadedYearLines()
 {
     const QByteArray n = qgetenv("BRENVIK_BENCH_YEAR");
@@ -110,9 +141,18 @@ void fillLoadedYear(db::Connection& a, const QString& database, qint64 ledgerLin
     const auto n = [](qint64 v) { return QString::number(v); };
     const qint64 journals = std::max<qint64>(1, ledgerLines / 1000), commitments = ledgerLines * 6 / 100,
                  payments = ledgerLines * 4 / 100, transfers = ledgerLines / 200, changes = ledgerLines / 200;
-    const QString u = draw(seed, "k"), c = draw(seed, "c"), s = draw(seed, "s"), m = draw(seed, "m");
+    const QString u = draw(seed, "k"), c = draw(seed, "c"), s = draw(seed, "s"), m = draw(seed, "m"),
+                  h = draw(seed, "h");
     const QString source = QStringLiteral("if(%1 mod 5 = 0, '04', '01')").arg(s);
     const QString lineCodes = QStringLiteral("FK, strProgram_Sifra, PASifra, SP");
+    // The heavy line's share per table (per mille): its direct ledger lines
+    // and commitments as a busy budget line holds them, and 40 % of the
+    // payments without commitment.
+    const BusyLines ledgerBusy{h, 160};
+
+    // Counted once the rows are in (a year's count, as at a start), not by
+    // the triggers row by row.
+    schema::ForgetBudgetBalances(a, database);
 
     a.exec(QStringLiteral("insert into finglava (Record, VrstaKnjige, Opis, Datum) select seq, 'Pomocna', '', ")
            + day(journals) + QStringLiteral(" from seq_1_to_") + n(journals));
@@ -120,10 +160,11 @@ void fillLoadedYear(db::Connection& a, const QString& database, qint64 ledgerLin
     // credit.
     withIndexesAfter(a, u"finstavke"_s, [&] {
         a.exec(QStringLiteral("insert into finstavke (RecGla, SifraKonta, Dug, Potrazivanje, IzF, ") + lineCodes
-               + QStringLiteral(", VrstaKnjige, prilog, prilogBr) select 1 + (seq - 1) div 1000, concat(") + account(u)
+               + QStringLiteral(", VrstaKnjige, prilog, prilogBr) select 1 + (seq - 1) div 1000, concat(")
+               + ledgerBusy.account(u, line)
                + QStringLiteral(", '111'), if(%1 mod 8 = 0, 0, 10 + seq mod 990), if(%1 mod 8 = 0, 5 + seq mod 50, 0), ")
                      .arg(m)
-               + source + u", "_s + codes(c, line)
+               + ledgerBusy.source(source) + u", "_s + codes(c, line, ledgerBusy.onBusyLine())
                + QStringLiteral(", 'Pomocna', if(%1 mod 10 = 0, NULL, 1 + %1 mod 6), if(%1 mod 10 = 0, NULL, seq) "
                                 "from seq_1_to_")
                      .arg(m)
@@ -134,8 +175,10 @@ void fillLoadedYear(db::Connection& a, const QString& database, qint64 ledgerLin
         int kind;
         qint64 lines;
         int perHeader;
+        int heavy; ///< the heavy line's share, per mille
     };
-    for (const Kind& k : {Kind{1, payments, 2}, Kind{3, transfers, 2}, Kind{5, commitments, 10}, Kind{6, changes, 2}}) {
+    for (const Kind& k : {Kind{1, payments, 2, 400}, Kind{3, transfers, 2, 160}, Kind{5, commitments, 10, 160},
+                          Kind{6, changes, 2, 160}}) {
         if (k.lines == 0)
             continue;
         const qint64 headers = (k.lines + k.perHeader - 1) / k.perHeader;
@@ -145,14 +188,16 @@ void fillLoadedYear(db::Connection& a, const QString& database, qint64 ledgerLin
                    .arg(headerDated ? QStringLiteral(", DatumIsplate") : QString(),
                         headerDated ? u", "_s + day(headers) : QString())
                + n(headers));
-        const QString ek = k.kind == 3 ? u"concat('49', "_s + account(u) + u", '1')"_s
-                                       : u"concat("_s + account(u) + (k.kind == 1 ? u", '111')"_s : u", '211')"_s);
+        const BusyLines busy{h, k.heavy};
+        const QString ek = k.kind == 3 ? u"concat('49', "_s + busy.account(u, line) + u", '1')"_s
+                                       : u"concat("_s + busy.account(u, line) + (k.kind == 1 ? u", '111')"_s : u", '211')"_s);
         const bool lineDated = k.kind == 5 || k.kind == 6;
         a.exec(QStringLiteral("insert into prilogstavke%1 (RecFin, EK, IzF, %2, Iznos%3) select 1 + (seq - 1) div %4, ")
                    .arg(k.kind)
                    .arg(lineCodes, lineDated ? QStringLiteral(", DatPl") : QString())
                    .arg(k.perHeader)
-               + ek + u", "_s + source + u", "_s + codes(c, line) + QStringLiteral(", 10 + seq mod 1000")
+               + ek + u", "_s + busy.source(source) + u", "_s + codes(c, line, busy.onBusyLine())
+               + QStringLiteral(", 10 + seq mod 1000")
                + (lineDated ? u", "_s + day(k.lines) : QString()) + QStringLiteral(" from seq_1_to_") + n(k.lines));
     }
 
@@ -179,6 +224,8 @@ void fillLoadedYear(db::Connection& a, const QString& database, qint64 ledgerLin
                                 u"priloggla3"_s,    u"prilogstavke3"_s, u"priloggla5"_s, u"prilogstavke5"_s,
                                 u"priloggla6"_s,    u"prilogstavke6"_s, u"kvote"_s,      u"aproprijacije"_s};
     a.exec(u"analyze table "_s + filled.join(u", "_s));
+    schema::KeepBudgetBalances(a, database, 600);
+    a.exec(u"analyze table "_s + schema::kBudgetBalancesTable);
     for (const QString& table : filled)
         kept()[table] = highestKey(a, table);
 }

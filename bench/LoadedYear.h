@@ -9,9 +9,14 @@
 // posted directly, the rest come from requests. The rows are drawn from a
 // seed, so that every run of a bench loads the same year.
 //
-// The budget line the benches check and write on, kLoadedLine, is one of the
-// heavy class's hundred lines (423, FK 130, program 0701, activity 0001, no
-// project); its quotas and appropriations are large enough for every bench.
+// The budget line the benches check and write on, kLoadedLine, is the
+// year's heavy line (423, FK 130, program 0701, activity 0001, no project,
+// source "01"): 60 % of each table's lines sit on five budget lines, and it
+// holds 16 % of the ledger's lines, commitments, transfers and changes and
+// 40 % of the payments without commitment (at 1,000,000 ledger lines 16,000
+// direct ledger lines, 16,000 payment lines, 9,600 commitment lines).
+// kLightLine is another line of its class, holding what the spread gives it.
+// Their quotas and appropriations are large enough for every bench.
 
 #include <QString>
 #include <QStringList>
@@ -39,6 +44,14 @@ struct LoadedLine {
     QString project;
 };
 inline const LoadedLine kLoadedLine;
+/// A light line of the same class: the second of its hundred lines.
+inline const LoadedLine kLightLine{QStringLiteral("423"), QStringLiteral("130"), QStringLiteral("0701"),
+                                   QStringLiteral("0002"), QString()};
+
+/// The line a bench's commands write on: kLightLine when
+/// BRENVIK_BENCH_LINE is "light" (`--line=light` on a bench's command line),
+/// else the heavy kLoadedLine.
+const LoadedLine& benchLine();
 
 /// Fills `database` (a year of godina.sql with no rows in the tables named
 /// below) with `ledgerLines` ledger lines in journals of 1,000 (`finglava`,

@@ -1,16 +1,20 @@
 // The budget check on two loaded years side by side (LoadedYear.h): the
 // large one of BRENVIK_BENCH_ROWS ledger lines (1,000,000 unless told) in
 // `Kor2God2024`, and one of a tenth of them in `Kor1God2024`, with the
-// request lines and the 2,001 budget lines in proportion. It checks the
-// quota and the appropriation of the heavy class's budget line (what the
-// program runs before every request line and ledger line is stored), and
-// the standard edition's quota check of the line's account and FK,
-// beside a DBA's statement of the same six sums through the client library,
-// driven from the indexes the program uses. Before the timing the
-// yardstick's sums are compared with the program's (read off the texts of a
-// check that does not fit), and the bench stops when one differs. The
-// counter `rows_read` (the server's Handler_read counters for one check)
-// shows how many rows a check reads: its budget line's, not the year's.
+// request lines and the 2,001 budget lines in proportion. On each it checks
+// the year's heavy line (the busiest: 16 % of the ledger's lines, 40 % of
+// the payments without commitment) and a light line of the same class: the
+// quota to December and the appropriation of source "01" (what the program
+// runs before every request line and ledger line is stored), the check of a
+// new request line, and the standard edition's quota check of the line's
+// account and FK. Beside them two yardsticks through the client library, a
+// DBA's statements of the same six amounts: summed from the lines, driven by
+// the indexes the program used to sum them, and read from the year's kept
+// balances (`budzetstanje`). Before the timing both yardsticks' amounts are
+// compared with the program's (read off the texts of a check that does not
+// fit), and the bench stops when one differs. The counter `rows_read` (the
+// server's Handler_read counters for one check) shows how many rows a check
+// reads.
 
 #include "BenchDb.h"
 #include "LoadedYear.h"
@@ -31,9 +35,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const bench::LoadedLine& kLine = bench::kLoadedLine;
-const requests::BudgetCodes kCodes{kLine.fk, kLine.program, kLine.activity, kLine.project};
-const QDate kDay(2024, 6, 15);
+const bench::LoadedLine* const kLines[2] = {&bench::kLightLine, &bench::kLoadedLine};
+const QDate kDay(2024, 12, 15);
+
+requests::BudgetCodes codesOf(const bench::LoadedLine& l)
+{
+    return {l.fk, l.program, l.activity, l.project};
+}
 
 /// Keeps the last text shown.
 class KeepingPrompter : public bench::QuietPrompter {
@@ -69,42 +77,53 @@ struct Env {
             bench::fillLoadedYear(world.admin(), database, years[i].lines);
             years[i].podaci = bench::dataModule(world, years[i].session, i + 1);
         }
-        for (int i = 0; i < 2; ++i) {
-            compare(i, true);
-            compare(i, false);
-        }
+        for (int i = 0; i < 2; ++i)
+            for (int l = 0; l < 2; ++l)
+                for (const bool quota : {true, false}) {
+                    compare(i, l, quota, dbaSums(*kLines[l], quota), "summed");
+                    compare(i, l, quota, dbaKept(*kLines[l], quota), "kept");
+                }
     }
 
     ~Env() { ui::installPrompter(nullptr); }
 
-    /// The program's check of year `i`; `amount` 0 always fits.
-    bool check(int i, bool quota, core::Money amount = {})
+    /// The program's check of year `i`, line `l`; `amount` 0 always fits.
+    bool check(int i, int l, bool quota, core::Money amount = {})
     {
         shell::TPodaciF& podaci = *years[i].podaci;
+        const bench::LoadedLine& line = *kLines[l];
         const bool fits = quota
-            ? requests::CheckQuotaAvailable(podaci, 1, kLine.account + u"111"_s, kDay, amount, kCodes)
-            : requests::CheckAppropriationAvailable(podaci, 1, kLine.account + u"111"_s, kDay, amount, u"04"_s,
-                                                    kCodes);
+            ? requests::CheckQuotaAvailable(podaci, 1, line.account + u"111"_s, kDay, amount, codesOf(line))
+            : requests::CheckAppropriationAvailable(podaci, 1, line.account + u"111"_s, kDay, amount, u"01"_s,
+                                                    codesOf(line));
         requests::ReleaseBudgetLines(podaci);
         return fits;
     }
 
-    /// The yardstick's statement for year `i`: the budget line's quota to
-    /// June (or the appropriation of source 04) and the five sums.
-    static QString dbaSums(bool quota)
+    /// The budget part of a DBA's statement: the line's quotas to December,
+    /// or its appropriation of source 01.
+    static QString budget(const bench::LoadedLine& line, bool quota)
     {
-        const QString k = kLine.account;
-        const QString same = u" and s.IzF="_s + db::sql::text(quota ? u"01"_s : u"04"_s) + u" and s.FK='"_s + kLine.fk
-            + u"' and s.strProgram_Sifra='"_s + kLine.program + u"' and s.PASifra='"_s + kLine.activity
-            + u"' and s.SP=''"_s;
+        return (quota ? u"(select m1TK+m2TK+m3TK+m4TK+m5TK+m6TK+m7TK+m8TK+m9TK+m10TK+m11TK+m12TK from kvote"_s
+                      : u"(select I1TA from aproprijacije"_s)
+            + u" where Konto='"_s + line.account + u"' and FK='"_s + line.fk + u"' and strProgram='"_s + line.program
+            + u"' and strPA='"_s + line.activity + u"' and strSP='' order by Record limit 1)"_s;
+    }
+
+    /// The yardstick that sums: the six amounts as a DBA writes them (double
+    /// sums, the codes as plain equalities, each sum driven from its lines
+    /// by the indexes the program used to sum them), everything dated
+    /// before 1 January for the quota.
+    static QString dbaSums(const bench::LoadedLine& line, bool quota)
+    {
+        const QString k = line.account;
+        const QString same = u" and s.IzF='01' and s.FK='"_s + line.fk + u"' and s.strProgram_Sifra='"_s + line.program
+            + u"' and s.PASifra='"_s + line.activity + u"' and s.SP=''"_s;
         const auto before = [quota](const QString& date) {
-            return quota ? u" and "_s + date + u"<'2024-07-01'"_s : QString();
+            return quota ? u" and "_s + date + u"<'2025-01-01'"_s : QString();
         };
         const QString either = u"(s.EK like '"_s + k + u"%' or s.EK like '49"_s + k + u"%')"_s;
-        return u"select "_s
-            + (quota ? u"(select m1TK+m2TK+m3TK+m4TK+m5TK+m6TK from kvote"_s : u"(select I4TA from aproprijacije"_s)
-            + u" where Konto='"_s + k + u"' and FK='"_s + kLine.fk + u"' and strProgram='"_s + kLine.program
-            + u"' and strPA='"_s + kLine.activity + u"' and strSP='' order by Record limit 1), "_s
+        return u"select "_s + budget(line, quota) + u", "_s
             + u"(select sum(s.Iznos) from prilogstavke1 s straight_join priloggla1 g on g.Record=s.RecFin "
               "where s.EK like '"_s + k + u"%'"_s + before(u"g.DatumIsplate"_s) + same + u"), "_s
             + u"(select sum(s.Iznos) from prilogstavke5 s straight_join priloggla5 g on g.Record=s.RecFin where s.promena=0 and "_s
@@ -118,13 +137,33 @@ struct Env {
             + u"%' or s.SifraKonta like '49"_s + k + u"%')"_s + before(u"g.Datum"_s) + same + u")"_s;
     }
 
-    /// Stops the bench unless the yardstick's six amounts are the program's:
+    /// The yardstick that reads the year's kept balances: per kind (1, 5, 3,
+    /// 6, and 0 the direct ledger lines) the rows of the line's codes and
+    /// accounts, of the months before January of the next year (months
+    /// counted as year × 12 + month − 1) for the quota.
+    static QString dbaKept(const bench::LoadedLine& line, bool quota)
+    {
+        const QString k = line.account;
+        const QString same = u" and IzF='01' and FK='"_s + line.fk + u"' and strProgram_Sifra='"_s + line.program
+            + u"' and PASifra='"_s + line.activity + u"' and SP=''"_s + (quota ? u" and Mesec<24300"_s : QString());
+        const QString own = u"Konto like '"_s + k + u"%'"_s;
+        const QString transfers = u"Konto like '49"_s + k + u"%'"_s;
+        const QString either = u"("_s + own + u" or "_s + transfers + u")"_s;
+        const auto kind = [&](int v, const QString& accounts) {
+            return u"(select sum(Iznos) from budzetstanje where Vrsta="_s + QString::number(v) + u" and "_s + accounts
+                + same + u')';
+        };
+        return u"select "_s + budget(line, quota) + u", "_s + kind(1, own) + u", "_s + kind(5, either) + u", "_s
+            + kind(3, transfers) + u", "_s + kind(6, either) + u", "_s + kind(0, either);
+    }
+
+    /// Stops the bench unless a yardstick's six amounts are the program's:
     /// a check of an amount larger than the line names them in its text.
-    void compare(int i, bool quota)
+    void compare(int i, int l, bool quota, const QString& yardstickSql, const char* what)
     {
         const core::Money tooMuch = core::Money::fromCents(Q_INT64_C(100000000000000));
         prompter.last.clear();
-        check(i, quota, tooMuch);
+        check(i, l, quota, tooMuch);
         if (prompter.last.isEmpty()) {
             std::fprintf(stderr, "year %d: the check let an amount through without a word\n", i + 1);
             std::exit(2);
@@ -135,16 +174,16 @@ struct Env {
                                  u"Iznos na osnovu promena preuzetih obaveza "_s,
                                  u"Iznos iskljucivo iz pomocne knjige "_s};
         bench::RawClient raw(u"Kor%1God2024"_s.arg(i + 1));
-        const QStringList dba = raw.rows(dbaSums(quota)).value(0);
+        const QStringList dba = raw.rows(yardstickSql).value(0);
         for (int p = 0; p < labels.size(); ++p) {
             const QRegularExpressionMatch m =
                 QRegularExpression(QRegularExpression::escape(labels[p]) + u"\\[([^\\]]*)\\]"_s).match(prompter.last);
             const core::Money program = m.hasMatch() ? core::Money::parse(m.captured(1)) : core::Money();
             const core::Money yardstick = core::Money::fromAmount(dba.value(p).toDouble());
             if (!m.hasMatch() || program != yardstick) {
-                std::fprintf(stderr, "year %d, %s: the program reads %s, the yardstick %s\n%s\n", i + 1,
-                             qPrintable(labels[p]), qPrintable(m.captured(1)), qPrintable(yardstick.text()),
-                             qPrintable(prompter.last));
+                std::fprintf(stderr, "year %d, line %d, %s yardstick, %s: the program reads %s, the yardstick %s\n%s\n",
+                             i + 1, l, what, qPrintable(labels[p]), qPrintable(m.captured(1)),
+                             qPrintable(yardstick.text()), qPrintable(prompter.last));
                 std::exit(2);
             }
         }
@@ -153,65 +192,93 @@ struct Env {
 
 Env* env = nullptr;
 
-/// Argument 0: the year of a tenth of the lines; 1: the large one.
-void reportYear(benchmark::State& state, int i, const std::function<void()>& once)
+/// Arguments: the year (0 the year of a tenth of the lines, 1 the large
+/// one), then the line (0 light, 1 heavy).
+void report(benchmark::State& state, const std::function<void()>& once)
 {
+    const int i = static_cast<int>(state.range(0));
     state.counters["rows_read"] = bench::rowsRead(env->years[i].podaci->budzet, once);
     state.counters["lines"] = static_cast<double>(env->years[i].lines);
 }
 
 void BM_CheckQuotaAvailable(benchmark::State& state)
 {
-    const int i = static_cast<int>(state.range(0));
+    const int i = static_cast<int>(state.range(0)), l = static_cast<int>(state.range(1));
     for (auto _ : state)
-        benchmark::DoNotOptimize(env->check(i, true));
-    reportYear(state, i, [i] { env->check(i, true); });
+        benchmark::DoNotOptimize(env->check(i, l, true));
+    report(state, [i, l] { env->check(i, l, true); });
 }
-BENCHMARK(BM_CheckQuotaAvailable)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CheckQuotaAvailable)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CheckAppropriationAvailable(benchmark::State& state)
 {
-    const int i = static_cast<int>(state.range(0));
+    const int i = static_cast<int>(state.range(0)), l = static_cast<int>(state.range(1));
     for (auto _ : state)
-        benchmark::DoNotOptimize(env->check(i, false));
-    reportYear(state, i, [i] { env->check(i, false); });
+        benchmark::DoNotOptimize(env->check(i, l, false));
+    report(state, [i, l] { env->check(i, l, false); });
 }
-BENCHMARK(BM_CheckAppropriationAvailable)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CheckAppropriationAvailable)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The check a request line's form runs before it stores a new payment line
+// of the line's account in December.
+void BM_CheckLineQuotaValues(benchmark::State& state)
+{
+    const int i = static_cast<int>(state.range(0)), l = static_cast<int>(state.range(1));
+    shell::TPodaciF& podaci = *env->years[i].podaci;
+    const bench::LoadedLine& line = *kLines[l];
+    const requests::LineValues values{line.account + u"111"_s, u"01"_s, codesOf(line), core::Money(), kDay, 0};
+    const auto check = [&] {
+        benchmark::DoNotOptimize(requests::CheckLineQuotaValues(podaci, 1, values));
+        requests::ReleaseBudgetLines(podaci);
+    };
+    for (auto _ : state)
+        check();
+    report(state, check);
+}
+BENCHMARK(BM_CheckLineQuotaValues)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The standard edition's quota check of the same account and FK: its budget
 // line is the account and the functional classification alone, so it sums
-// the lines of every program (the loaded year's line 423 / 130 holds fifty
-// of the class's hundred lines).
+// the lines of every program (the heavy line and half its class's others).
 void BM_CheckQuotaStandardEdition(benchmark::State& state)
 {
-    const int i = static_cast<int>(state.range(0));
+    const int i = static_cast<int>(state.range(0)), l = static_cast<int>(state.range(1));
     shell::TPodaciF& podaci = *env->years[i].podaci;
-    const requests::BudgetCodes fkOnly{kLine.fk, {}, {}, {}};
+    const bench::LoadedLine& line = *kLines[l];
+    const requests::BudgetCodes fkOnly{line.fk, {}, {}, {}};
     const auto check = [&] {
         benchmark::DoNotOptimize(
-            requests::CheckQuotaAvailable(podaci, 1, kLine.account + u"111"_s, kDay, core::Money(), fkOnly));
+            requests::CheckQuotaAvailable(podaci, 1, line.account + u"111"_s, kDay, core::Money(), fkOnly));
         requests::ReleaseBudgetLines(podaci);
     };
     requests::SetBudgetEdition(podaci, core::Edition::Standard);
     for (auto _ : state)
         check();
-    reportYear(state, i, check);
+    report(state, check);
     requests::SetBudgetEdition(podaci, core::Edition::ProgramBudget);
 }
-BENCHMARK(BM_CheckQuotaStandardEdition)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CheckQuotaStandardEdition)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The yardstick: the six amounts of the check as a DBA writes them (double
-// sums, the budget line's codes as equalities, each sum driven from its
-// lines), through the client library, without locks. Arguments: the year
-// (as above), then 1 for the quota, 0 for the appropriation.
+// The yardsticks, through the client library, without locks. Arguments: the
+// year and the line (as above), then 1 for the quota, 0 for the
+// appropriation.
 void BM_DbaSums(benchmark::State& state)
 {
     const int i = static_cast<int>(state.range(0));
     bench::RawClient raw(u"Kor%1God2024"_s.arg(i + 1));
-    bench::bareSelect(state, raw, Env::dbaSums(state.range(1) == 1));
+    bench::bareSelect(state, raw, Env::dbaSums(*kLines[state.range(1)], state.range(2) == 1));
     state.counters["lines"] = static_cast<double>(env->years[i].lines);
 }
-BENCHMARK(BM_DbaSums)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DbaSums)->ArgsProduct({{0, 1}, {0, 1}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DbaKeptBalances(benchmark::State& state)
+{
+    const int i = static_cast<int>(state.range(0));
+    bench::RawClient raw(u"Kor%1God2024"_s.arg(i + 1));
+    bench::bareSelect(state, raw, Env::dbaKept(*kLines[state.range(1)], state.range(2) == 1));
+    state.counters["lines"] = static_cast<double>(env->years[i].lines);
+}
+BENCHMARK(BM_DbaKeptBalances)->ArgsProduct({{0, 1}, {0, 1}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

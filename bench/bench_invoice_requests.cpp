@@ -25,6 +25,7 @@
 #include "invoices/FaktDM.h"
 #include "invoices/InvoiceContext.h"
 #include "invoices/PaymentRequests.h"
+#include "platform/core/Money.h"
 #include "platform/db/Dataset.h"
 #include "schema/DrawnAmounts.h"
 #include "shell/PodaciF.h"
@@ -138,23 +139,28 @@ struct Env {
     {
         bench::createFirmYear(world, QStringLiteral("(Broj, SifraDir, FK) values (1, '12345', '760')"));
         db::Connection& a = world.admin();
+        const bench::LoadedLine& line = bench::benchLine();
         if (yearLines > 0) {
-            // The loaded year's line 423 / 130 / 0701 / 0001 has its quotas.
+            // The loaded year's heavy line 423 / 130 / 0701 / 0001 (or its
+            // light line) has its quotas.
             bench::fillLoadedYear(a, QStringLiteral("Kor1God2024"), yearLines);
             lastCommitment = bench::keptRows(QStringLiteral("priloggla5"));
             lastCommitmentLine = bench::keptRows(QStringLiteral("prilogstavke5"));
         } else {
             a.exec(QStringLiteral("insert into Kor1God2024.kvote (Konto, FK, strProgram, strPA, strSP, m1, m1TK, m2, "
-                                  "m2TK, m3, m3TK) values ('423', '130', '0701', '0001', '', 1e9, 1e9, 1e9, 1e9, 1e9, "
-                                  "1e9)"));
+                                  "m2TK, m3, m3TK) values (%1, %2, %3, %4, '', 1e9, 1e9, 1e9, 1e9, 1e9, 1e9)")
+                       .arg(db::sql::text(line.account), db::sql::text(line.fk), db::sql::text(line.program),
+                            db::sql::text(line.activity)));
         }
         a.exec(QStringLiteral("insert into Kor1God2024.ulracuni (Record, BrojRacuna, vrsta, SifraPartnera, RacunDob, "
                               "BrojDok, Opis, DatumDPO, IznosSaPDV) values (1, 1, 'Novi racun', '00042', "
                               "'160-0000000012345-67', '1/2024', 'Nabavka', '2024-03-02', 1e7)"));
         a.exec(QStringLiteral("insert into Kor1God2024.ulplacanja (Record, RecGla, vrsta, Datum, IznosSaPDV, IK, FK, EK, "
                               "PEK, IzF, PIF, SP, strProgram_Sifra, strPASifra, SifraPriprema) select seq, 1, 'racun', "
-                              "'2024-03-15', 100 + seq % 50, '00001', '130', '423111', '00', '01', '00', '', '0701', "
-                              "'0001', '1' from seq_1_to_")
+                              "'2024-03-15', 100 + seq % 50, '00001', %1, %2, '00', '01', '00', '', %3, %4, '1' from "
+                              "seq_1_to_")
+                   .arg(db::sql::text(line.fk), db::sql::text(line.account + QStringLiteral("111")),
+                        db::sql::text(line.program), db::sql::text(line.activity))
                + QString::number(payments));
         a.commit();
         podaci = bench::dataModule(world, session);
@@ -369,9 +375,13 @@ QStringList firstRow(bench::RawClient& raw, const QString& sql)
 /// requests already draw on it; then the writes of the bare yardstick, the
 /// commit and the locks given back. The bench stops when a check fails (a
 /// payment already requested, the quota short, more drawn than the line
-/// holds).
+/// holds). Argument 1 reads what is drawn on the budget line from the year's
+/// kept balances (`budzetstanje`: per kind, account, source, codes and month
+/// as year × 12 + month − 1) instead of summing the lines: what a DBA
+/// writes once the year keeps them.
 void BM_DbaCommandsWithChecks(benchmark::State& state)
 {
+    const bool fromKept = state.range(0) == 1;
     bench::RawClient raw(QStringLiteral("Kor1God2024"));
     raw.select(QStringLiteral("set session transaction isolation level read committed"));
     raw.select(QStringLiteral("set autocommit=0"));
@@ -408,12 +418,22 @@ void BM_DbaCommandsWithChecks(benchmark::State& state)
             const QString same = QStringLiteral(" and s.FK=") + fk + QStringLiteral(" and s.IzF=") + izf
                 + QStringLiteral(" and s.strProgram_Sifra=") + program + QStringLiteral(" and s.PASifra=") + activity
                 + QStringLiteral(" and s.SP=") + sp;
+            // What the ledger's direct lines keep is what they give back
+            // (credit less debit).
+            const QString keptDrawn = QStringLiteral("(select coalesce(sum(if(b.Vrsta=0, -b.Iznos, b.Iznos)), 0) from "
+                                                     "budzetstanje b where b.IzF=")
+                + izf + QStringLiteral(" and b.FK=") + fk + QStringLiteral(" and b.strProgram_Sifra=") + program
+                + QStringLiteral(" and b.PASifra=") + activity + QStringLiteral(" and b.SP=") + sp
+                + QStringLiteral(" and b.Mesec<") + QString::number(2024 * 12 + 3)
+                + QStringLiteral(" and ((b.Vrsta=1 and b.Konto like '") + account
+                + QStringLiteral("%') or (b.Vrsta=3 and b.Konto like '49") + account
+                + QStringLiteral("%') or (b.Vrsta in (0, 5, 6) and (b.Konto like '") + account
+                + QStringLiteral("%' or b.Konto like '49") + account + QStringLiteral("%'))))");
             const QString own = QStringLiteral("s.EK like '") + account + QStringLiteral("%'");
             const QString either = QStringLiteral("(s.EK like '") + account + QStringLiteral("%' or s.EK like '49")
                 + account + QStringLiteral("%')");
-            const QStringList budget = firstRow(
-                raw, QStringLiteral("select ") + quota
-                         + QStringLiteral(" - (select coalesce(sum(drawn), 0) from ("
+            const QString summedDrawn =
+                QStringLiteral("(select coalesce(sum(drawn), 0) from ("
                                           "select sum(s.Iznos) drawn from prilogstavke1 s straight_join priloggla1 g on "
                                           "g.Record=s.RecFin where ")
                          + own + QStringLiteral(" and g.DatumIsplate<") + before + same
@@ -428,8 +448,17 @@ void BM_DbaCommandsWithChecks(benchmark::State& state)
                                           "g on g.Record=s.RecGla where (s.SifraKonta like '")
                          + account + QStringLiteral("%' or s.SifraKonta like '49") + account
                          + QStringLiteral("%') and g.Datum<") + before + same
-                         + QStringLiteral(" and s.prilog is null and s.VrstaKnjige='Pomocna') d), "
-                                          "r.SifraPartnera, r.RacunDob, r.Poziv, r.Modul, r.BrojDok, r.Opis, "
+                         + QStringLiteral(" and s.prilog is null and s.VrstaKnjige='Pomocna') d)");
+            if (fromKept && p == 1) {
+                // Before the first command: the kept read gives what the sums give.
+                const QStringList both = firstRow(raw, QStringLiteral("select ") + summedDrawn + QStringLiteral(", ")
+                                                           + keptDrawn);
+                check(core::Money::fromAmount(both[0].toDouble()) == core::Money::fromAmount(both[1].toDouble()),
+                      "the kept balances differ from the sums", p);
+            }
+            const QStringList budget = firstRow(
+                raw, QStringLiteral("select ") + quota + QStringLiteral(" - ") + (fromKept ? keptDrawn : summedDrawn)
+                         + QStringLiteral(", r.SifraPartnera, r.RacunDob, r.Poziv, r.Modul, r.BrojDok, r.Opis, "
                                           "r.Namena, r.DatumDPO from kvote k join ulracuni r on r.Record=")
                          + pay[8] + QStringLiteral(" where k.Konto='") + account + QStringLiteral("' and k.FK=") + fk
                          + QStringLiteral(" and k.strProgram=") + program + QStringLiteral(" and k.strPA=")
@@ -470,7 +499,7 @@ void BM_DbaCommandsWithChecks(benchmark::State& state)
     }
     phases.report(state);
 }
-BENCHMARK(BM_DbaCommandsWithChecks)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DbaCommandsWithChecks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
