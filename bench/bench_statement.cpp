@@ -1,10 +1,11 @@
 // The budget-execution statement on a year of 1,000,000 ledger lines
 // (`--rows=N` or BRENVIK_BENCH_ROWS changes the count) over the 2015
 // layout: the working statement beside its yardstick, the subsidiary
-// ledger's groups as a DBA reads them (below), checked before it is
-// measured to give the groups the program reads; the statements the
-// program sent before; and the JSON file of 50 program items (a working
-// statement per item, written once each).
+// ledger's groups as a DBA reads them in one pass (below), checked before it
+// is measured to give the groups the program reads; another, slower
+// spelling of the same groups; the statements the program sent before; and
+// the JSON file of 50 program items (a working statement per item, written
+// once each).
 
 #include "BenchDb.h"
 
@@ -101,12 +102,14 @@ struct Env {
 
 Env* env = nullptr;
 
-// The subsidiary ledger up to the closing date as a DBA groups it for the
-// statement, in one pass: every line with its journal by key (the lines
-// read in table order), grouped per transfer (49) or not, the economic
-// account's four digits, source and sub-code, the chart joined to the
-// groups. (Summing each journal's lines first, as the trial balance does,
-// makes a group of nearly every line here: 20 s and more at 1,000,000.)
+// The yardstick: the subsidiary ledger up to the closing date as a DBA
+// groups it for the statement, in the best one pass found: every line with
+// its journal by key (the lines read in table order), grouped per transfer
+// (49) or not, the economic account's four digits, source and sub-code, the
+// chart joined to the groups. Before it is timed the bench checks that it
+// gives the program's groups to the cent. (Summing each journal's lines
+// first, as the trial balance does, makes a group of nearly every line
+// here: 20 s and more at 1,000,000.)
 const QString kOnePassYardstick = QStringLiteral(
     "with grouped as ("
     " select (l.SifraKonta like '49%') as transfer,"
@@ -117,20 +120,23 @@ const QString kOnePassYardstick = QStringLiteral(
     " group by transfer, key4, l.IzF, l.PIF)"
     " select g.transfer, c.konto, g.IzF, g.PIF, sum(g.amount) from grouped g join konta c on c.konto = g.key4"
     " group by g.transfer, c.konto, g.IzF, g.PIF");
+void checkLedgerYardstick(const QString& sql);
 void BM_OnePassLedgerYardstick(benchmark::State& state)
 {
+    checkLedgerYardstick(kOnePassYardstick);
     bench::bareSelect(state, *env->raw, kOnePassYardstick);
 }
 BENCHMARK(BM_OnePassLedgerYardstick)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The same groups written another way, as a DBA who does not know the
-// program's statement would: the lines of the journals up to the closing
-// date (a semi-join, which the server may turn into a look-up of each
-// line's journal or a table of the journals' keys, as it finds cheaper)
-// summed by their stored account, source and sub-code, with no expression
-// computed per line; only those groups are mapped to the chart's four
-// digits (the economic account a transfer account finances) and summed
-// again.
+// The same groups written another way: the lines of the journals up to the
+// closing date (a semi-join, which the server may turn into a look-up of
+// each line's journal or a table of the journals' keys, as it finds
+// cheaper) summed by their stored account, source and sub-code, with no
+// expression computed per line; only those groups are mapped to the chart's
+// four digits (the economic account a transfer account finances) and summed
+// again. Checked like the yardstick, but not one: it takes more than twice
+// as long as the one-pass statement, so a ratio against it would flatter
+// the program.
 const QString kAccountFirstYardstick = QStringLiteral(
     "with by_account as ("
     " select l.SifraKonta, l.IzF, l.PIF, sum(l.Dug - l.Potrazivanje) as amount from finstavke l"
@@ -139,13 +145,12 @@ const QString kAccountFirstYardstick = QStringLiteral(
     " select l.SifraKonta like '49%' as transfer, c.konto, l.IzF, l.PIF, sum(l.amount) from by_account l"
     " join konta c on c.konto = if(l.SifraKonta like '49%', mid(l.SifraKonta, 3, 4), left(l.SifraKonta, 4))"
     " group by transfer, c.konto, l.IzF, l.PIF");
-void checkLedgerYardstick(const QString& sql);
-void BM_AccountFirstLedgerYardstick(benchmark::State& state)
+void BM_AccountFirstLedgerStatement(benchmark::State& state)
 {
     checkLedgerYardstick(kAccountFirstYardstick);
     bench::bareSelect(state, *env->raw, kAccountFirstYardstick);
 }
-BENCHMARK(BM_AccountFirstLedgerYardstick)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AccountFirstLedgerStatement)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The statements the working statement sent before: the chart joined to
 // every line on an expression of its account, ordinary and transfer
@@ -190,7 +195,6 @@ void checkLedgerYardstick(const QString& sql)
 
 void BM_WorkingStatement(benchmark::State& state)
 {
-    checkLedgerYardstick(kOnePassYardstick);
     for (auto _ : state)
         statements::BuildWorkingStatement(env->podaci->budzet, env->request, statements::kPrintedStatement);
 }
