@@ -17,6 +17,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "testutil/ClosedBooks.h"
+#include "testutil/CodeListRows.h"
 #include "testutil/PodaciWorld.h"
 #include "testutil/QtPrinters.h"
 #include "testutil/WidgetApp.h"
@@ -42,9 +43,8 @@ protected:
         testutil::widgetApp();
         PodaciWorld::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        admin.exec(u"insert into kor (Broj, SifraDir, SifraOpstine, PIB) values (1, '12345', '70092', '100200300')"_s);
-        admin.exec(u"insert into opcije (GranicaObaveza) values (0)"_s);
-        admin.exec(u"update opcije set GranicaObaveza=1000, POJedinstven=0, AprKvZabrana=1"_s);
+        requestingFirm();
+        admin.exec(u"update opcije set GranicaObaveza=1000"_s);
         inYear(u"insert into konta (Konto) values ('423591'), ('416111')"_s);
         inYear(u"insert into kvote (Konto, FK, strProgram, strPA, strSP, m3, m3TK) values "
                "('423', '', '', 'PA1', '', 1e9, 1e9), ('423', '', '', '', '', 1e9, 1e9), "
@@ -71,16 +71,7 @@ protected:
                    .arg(db::sql::text(taxOffice), db::sql::text(budget), db::sql::text(operatorCode)));
     }
 
-    /// A row added to the code list `list` as its editor saves it; its code.
-    QString add(const QString& list, const Values& values)
-    {
-        db::Dataset& ds = codelists::OpenCodeList(**w, list);
-        ds.append();
-        for (const auto& [field, value] : values)
-            ds.field(field).setValue(value);
-        ds.post();
-        return ds.field(u"Sifra"_s).asString();
-    }
+    QString add(const QString& list, const Values& values) { return testutil::AddCodeListRow(**w, list, values); }
 
     bool pb() const { return GetParam() == core::Edition::ProgramBudget; }
 

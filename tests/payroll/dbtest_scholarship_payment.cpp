@@ -17,6 +17,7 @@
 #include "refusal.h"
 #include "requests/data/BudgetChecks.h"
 #include "testutil/ClosedBooks.h"
+#include "testutil/CodeListRows.h"
 #include "testutil/PodaciWorld.h"
 
 #include <gtest/gtest.h>
@@ -41,9 +42,8 @@ protected:
     {
         PodaciWorld::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        admin.exec(u"insert into kor (Broj, SifraDir, SifraOpstine, PIB) values (1, '12345', '070', '104567890')"_s);
-        admin.exec(u"insert into opcije (GranicaObaveza) values (0)"_s);
-        admin.exec(u"update opcije set GranicaObaveza=30000, POJedinstven=0, AprKvZabrana=1"_s);
+        requestingFirm();
+        admin.exec(u"update opcije set GranicaObaveza=30000"_s);
         // The header's and the lines' defaults of the user.
         admin.exec(u"insert into defaultvalues (recgla, vrsta, f1, f2, f3, f4, f5) values "
                    "(1, 'Zaglavlje St', '00001', '912', 'Pera', 'Mika', NULL), "
@@ -70,15 +70,7 @@ protected:
                "11000, 9000, 0, '472711', '472712', '472713', %1)"_s.arg(db::sql::text(taxRecipient)));
     }
 
-    QString add(const QString& list, const Values& values)
-    {
-        db::Dataset& ds = codelists::OpenCodeList(**w, list);
-        ds.append();
-        for (const auto& [field, value] : values)
-            ds.field(field).setValue(value);
-        ds.post();
-        return ds.field(u"Sifra"_s).asString();
-    }
+    QString add(const QString& list, const Values& values) { return testutil::AddCodeListRow(**w, list, values); }
 
     /// A holder of the current kind with March's amount `march`.
     QString holder(const QString& first, const QString& last, const QString& jmbg, const QString& bank,
