@@ -259,6 +259,24 @@ TEST_P(CollectiveRunPayments, AnEmptyDeductionAccountIsNamedAndNothingIsWrittenW
     EXPECT_EQ(count(u"select RecFin3 from Kor1God2024.ugovorigl where Record="_s + QString::number(record)), 0);
 }
 
+// A person whose reduction and deduction exceed the net they are withheld
+// from would leave them owed with nothing to pay them from: the run's
+// requests wait, the person named.
+TEST_P(CollectiveRunPayments, WithholdingsAboveTheNetAreNamedAndNothingIsRequested)
+{
+    const QString code =
+        configuration(u"tabPlateKonf"_s, u"Honorari"_s, {10, 14, 5.15, 0.75, 11, 5.15, 0.75}, u"237312"_s);
+    const QString ana = person(code, u"Ana"_s, u"Anic"_s, u"0101990710001"_s, u"1.000,00"_s, false, u"1.500,50"_s);
+    QStringList shown;
+    const auto [record, number] = run(contracts::CollectiveKind::SalaryPrinciple, code, 1, &shown);
+    EXPECT_EQ(shown, QStringList{u"Zahtevi nisu napravljeni:\r\nUmanjenje i odbitak lica „Ana Anic” ["_s + ana
+                                 + u"] veći su od njegovog neta (1.000,00).\r\nOperacija otkazana."_s});
+    EXPECT_EQ(count(u"select RecFin from Kor1God2024.ugovorigl where Record="_s + QString::number(record)), 0);
+    EXPECT_EQ(count(u"select (select count(*) from Kor1God2024.priloggla) + (select count(*) from "
+                    "Kor1God2024.priloggla1) + (select count(*) from Kor1God2024.priloggla5)"_s),
+              0);
+}
+
 // A bonus run's journal credits the kind's "Neto:", "Porez:" and "Odbitak:"
 // accounts, and its payment debits the same: the deduction withheld from the
 // net is paid on to the deduction's recipient. The kind of the project's own

@@ -163,12 +163,14 @@ public:
 
     std::vector<PlannedRequest>& requests() { return requests_; }
 
-    /// The refusal of a plan whose request would be paid from an account
-    /// the configuration leaves empty (its payment would write a line
-    /// without an account); empty when every account is entered.
-    QString missingAccounts() const
+    /// The refusal of a plan that would leave part of the calculation owed:
+    /// a request paid from an account the configuration leaves empty (its
+    /// payment would write a line without an account), or a person whose
+    /// reduction and deduction exceed the net they are withheld from. Empty
+    /// when the plan pays everything.
+    QString refusal() const
     {
-        QStringList lines;
+        QStringList lines = overdrawn_;
         for (size_t i = 0; i < requests_.size(); ++i) {
             if (!requests_[i].linkAccount.trimmed().isEmpty())
                 continue;
@@ -291,14 +293,17 @@ private:
         const core::Money reduction = sumOf(lines, &CalculationLine::deduction);
         const core::Money deduction = sumOf(lines, &CalculationLine::deduction2);
         const core::Money paid = net - reduction - deduction;
-        if (paid < core::Money())
-            return;
-        const CommitmentUse use = commitments_.commits(net) ? CommitmentUse::New : CommitmentUse::None;
         const auto found = persons_.constFind(f.person);
         const contracts::ContractPerson& p = found == persons_.constEnd() ? noPerson_ : *found;
         QString name = p.name();
         if (name.isEmpty())
             name = f.person;
+        if (paid < core::Money()) {
+            overdrawn_ << u"Umanjenje i odbitak lica „"_s + name + u"” ["_s + f.person
+                              + u"] veći su od njegovog neta ("_s + net.text() + u")."_s;
+            return;
+        }
+        const CommitmentUse use = commitments_.commits(net) ? CommitmentUse::New : CommitmentUse::None;
         const auto add = [&](RequestComponent component, core::Money amount, const QString& recipient) {
             const char16_t* column = component == RequestComponent::Net ? kNet : kDeduction;
             PlannedRequest r = base(lines, component, amount, u"237311"_s, column, name, use);
@@ -344,6 +349,7 @@ private:
     const contracts::ContractPerson noPerson_;
     std::vector<PlannedRequest> requests_;
     QStringList accountColumns_; ///< per request: the configuration's column of its account
+    QStringList overdrawn_;      ///< the persons whose withholdings exceed their nets
 };
 
 const QStringList kCollectiveRequestDatasets = {
@@ -366,13 +372,13 @@ bool GenerateCollectiveRequests(shell::TPodaciF& podaci, CollectiveRunKind kind,
     CollectivePlanner planner(podaci, kind, configuration, *h, edition);
     planner.group(lines);
     planner.plan();
-    if (planner.requests().empty())
+    if (planner.requests().empty() && planner.refusal().isEmpty())
         return false;
     // Whom each request pays and the account it is paid from are checked
     // before any budget line is taken.
     if (!requests::PayeesComplete(planner.payees()))
         return false;
-    if (const QString refusal = planner.missingAccounts(); !refusal.isEmpty()) {
+    if (const QString refusal = planner.refusal(); !refusal.isEmpty()) {
         ui::showMessage(refusal);
         return false;
     }
