@@ -169,19 +169,24 @@ LineSums readSums(shell::TPodaciF& podaci, const LineQuestion& q)
         kept(schema::kBalanceOfLedger, eitherLike(u"b.Konto"_s, q.k3, k49Ledger),
              !q.lineCheck && q.excludedLedgerRecord != 0 ? p7(u"="_s) : QString())};
 
-    QStringList parts;
-    for (qsizetype i = 0; i < summed.size(); ++i)
-        parts << u"if(m.marked, "_s + fromKept[i] + u", ("_s + summed[i] + u"))"_s;
+    // The kept rows and the mark in one statement (one snapshot); the sums
+    // only for a year without the mark, in a second one. A statement that
+    // held both, the server choosing by the mark, cost the planning of the
+    // five sums on every call: their ranges are looked up in the lines'
+    // indexes even when they are not read.
     db::ResultSet rs;
+    bool marked = false;
     try {
-        rs = podaci.budzet.query(u"select ("_s + budget + u"), "_s + parts.join(u", "_s) + u" from (select count(*) "_s
-                                 + u"as marked from "_s + schema::kBudgetBalancesTable + u" where Vrsta="_s
-                                 + QString::number(schema::kBalanceMark) + u") m"_s);
+        rs = podaci.budzet.query(u"select ("_s + budget + u"), "_s + fromKept.join(u", "_s) + u", (select count(*) from "_s
+                                 + schema::kBudgetBalancesTable + u" where Vrsta="_s
+                                 + QString::number(schema::kBalanceMark) + u")"_s);
+        marked = rs.rows.front().at(6).toLongLong() == 1;
     } catch (const db::DbError& e) {
         if (e.serverErrno() != 1146) // a year the program has not yet reached keeps no balances
             throw;
-        rs = podaci.budzet.query(u"select ("_s + budget + u"), ("_s + summed.join(u"), ("_s) + u")"_s);
     }
+    if (!marked)
+        rs = podaci.budzet.query(u"select ("_s + budget + u"), ("_s + summed.join(u"), ("_s) + u")"_s);
     const auto& row = rs.rows.front();
     LineSums sums;
     core::Money* out[] = {&sums.budget, &sums.p1, &sums.p5, &sums.p3, &sums.p6, &sums.p7};
