@@ -30,13 +30,13 @@ const QString kHasRequests
 /// passed, it holds the payment's statement and its document's balances,
 /// under the lock of the document's payments.
 struct PaymentWork {
-    std::unique_ptr<db::NamedLock> lock;
+    PaymentLocks locks;
     std::unique_ptr<InvoiceUnit> unit;
 
     void reset()
     {
         unit.reset();
-        lock.reset();
+        locks = {};
     }
 };
 
@@ -170,12 +170,12 @@ void InstallPaymentRules(shell::TPodaciF& podaci, db::Dataset& payments, db::Dat
         work->reset();
         // From here the payment and its document's balances are one unit;
         // the payments of one document are checked and written one at a time.
-        auto lock = std::make_unique<db::NamedLock>(d.connection(), PaymentLockName(kind, integerOf(d, u"RecGla"_s)));
+        PaymentLocks locks = LockPayments(d.connection(), kind, integerOf(d, u"RecGla"_s));
         auto unit = std::make_unique<InvoiceUnit>(*p);
         checkAvailable(d, kind);
         SplitPaymentVat(d, *doc);
         p->ConventionBeforePost(d);
-        work->lock = std::move(lock);
+        work->locks = std::move(locks);
         work->unit = std::move(unit);
     };
     payments.postError = [work](db::Dataset&) { work->reset(); };
@@ -196,7 +196,7 @@ void InstallPaymentRules(shell::TPodaciF& podaci, db::Dataset& payments, db::Dat
         work->reset();
         if (!InvoiceFlags::of(*p).takeBypass())
             checkDelete(d);
-        work->lock = std::make_unique<db::NamedLock>(d.connection(), PaymentLockName(kind, integerOf(d, u"RecGla"_s)));
+        work->locks = LockPayments(d.connection(), kind, integerOf(d, u"RecGla"_s));
         work->unit = std::make_unique<InvoiceUnit>(*p);
     };
     payments.afterDelete = [p, kind, work](db::Dataset& d) {
