@@ -1,5 +1,6 @@
 #include "invoices/InvoiceRules.h"
 
+#include "invoices/AdvanceCarryOver.h"
 #include "invoices/FaktDM.h"
 #include "invoices/InvoiceFlags.h"
 #include "invoices/InvoiceUnit.h"
@@ -120,6 +121,16 @@ void checkAvailable(db::Dataset& d, DocumentKind kind)
         refuse(u"Iznos je veci od dozvoljenog ["_s + amountText(amount) + u" > "_s + amountText(available) + u" ]"_s);
 }
 
+/// Under the lock of the document's payments: an advance invoice carried
+/// into the next year takes its payments there.
+void checkNotCarried(shell::TPodaciF& podaci, db::Dataset& d, DocumentKind kind)
+{
+    if (kind != DocumentKind::Advance)
+        return;
+    if (const QString refusal = CarriedAdvanceRefusal(podaci, integerOf(d, u"RecGla"_s)); !refusal.isEmpty())
+        refuse(refusal);
+}
+
 void recompute(shell::TPodaciF& podaci, DocumentKind kind)
 {
     if (kind == DocumentKind::Invoice)
@@ -172,6 +183,7 @@ void InstallPaymentRules(shell::TPodaciF& podaci, db::Dataset& payments, db::Dat
         // the payments of one document are checked and written one at a time.
         PaymentLocks locks = LockPayments(d.connection(), kind, integerOf(d, u"RecGla"_s));
         auto unit = std::make_unique<InvoiceUnit>(*p);
+        checkNotCarried(*p, d, kind);
         checkAvailable(d, kind);
         SplitPaymentVat(d, *doc);
         p->ConventionBeforePost(d);
@@ -196,7 +208,9 @@ void InstallPaymentRules(shell::TPodaciF& podaci, db::Dataset& payments, db::Dat
         work->reset();
         if (!InvoiceFlags::of(*p).takeBypass())
             checkDelete(d);
-        work->locks = LockPayments(d.connection(), kind, integerOf(d, u"RecGla"_s));
+        PaymentLocks locks = LockPayments(d.connection(), kind, integerOf(d, u"RecGla"_s));
+        checkNotCarried(*p, d, kind);
+        work->locks = std::move(locks);
         work->unit = std::make_unique<InvoiceUnit>(*p);
     };
     payments.afterDelete = [p, kind, work](db::Dataset& d) {

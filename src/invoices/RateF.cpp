@@ -2,6 +2,7 @@
 
 #include "codelists/EditorWiring.h"
 #include "codelists/Univer1F.h"
+#include "invoices/AdvanceCarryOver.h"
 #include "invoices/FaktDM.h"
 #include "invoices/InvoiceChecks.h"
 #include "invoices/InvoicePostings.h"
@@ -52,6 +53,9 @@ Consumption ConsumeAdvance(shell::TPodaciF& podaci, qint64 invoice, qint64 advan
 {
     Consumption result = Consumption::Done;
     const db::NamedLock locks = LockAdvanceAndInvoice(podaci, invoice, advance);
+    // Its copy in the next year is closed there, with what was paid on it.
+    if (!CarriedAdvanceRefusal(podaci, advance).isEmpty())
+        return Consumption::Carried;
     podaci.budzet.transaction([&] {
         result = Consumption::Done;
         const QString a = db::sql::integer(advance);
@@ -315,6 +319,10 @@ void TRateF::BitBtn1Click()
     }
     if (result == Consumption::NotOpen) {
         ui::showMessage(kAdvanceClosed);
+        return;
+    }
+    if (result == Consumption::Carried) {
+        ui::showMessage(CarriedAdvanceRefusal(podaci_, advance));
         return;
     }
     afterChange(advance);

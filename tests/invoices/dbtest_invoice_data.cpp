@@ -4,6 +4,7 @@
 // that protect paid, requested, closed and posted rows.
 
 #include "codelists/CodeLists.h"
+#include "invoices/AdvanceCarryOver.h"
 #include "invoices/FaktDM.h"
 #include "invoices/InvoiceUnit.h"
 #include "invoices/RateF.h"
@@ -523,6 +524,86 @@ TEST_F(InvoiceData, AConsumedAdvanceIsPaidNoFurtherThanItsInvoiceAllows)
     EXPECT_EQ(left(), std::pair(0.0, 0.0));
     EXPECT_DOUBLE_EQ(stored(u"select AvansneUplate from Kor1God2024.ulracuni"_s), 1200.0);
     EXPECT_DOUBLE_EQ(stored(u"select sum(IznosSaPDV) from Kor1God2024.ulplacanja"_s), 3000.0);
+}
+
+// An advance invoice carried into the next year is paid and closed there:
+// the old year refuses a payment of it, a change of one and its closing while
+// its copy stands, and takes payments again once the copy is deleted.
+TEST_F(InvoiceData, AnAdvanceCarriedIntoTheNextYearIsPaidThereOnly)
+{
+    const qint64 advance = document(u"UlPredracun"_s, 1200.0);
+    pay(u"PlacanjaAvans"_s, 1000.0);
+    db::Dataset& payments = ds(u"PlacanjaAvans"_s);
+    // Paid, as the link to its posting marks it.
+    payments.edit();
+    payments.field(u"Placen"_s).setValue(1);
+    payments.post();
+    dbs.create(u"Kor1God2025"_s, u"godina.sql"_s);
+    podacitest::Workstation& next = login(2, u"ivo"_s, u"Ivo Ivic"_s);
+    next.session.ActiveYear = 2025;
+    ASSERT_TRUE(next->ConnectFirmYear(u"gost"_s, settings->serverName(), u"Kor1God2025"_s));
+    codelists::CreateCodeListDatasets(*next);
+    invoices::CreateInvoiceDatasets(*next);
+    const auto command = [](auto run) {
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        run();
+        EXPECT_EQ(p.problems(), "");
+    };
+    // The carried advance invoices, as the form's check box lists them.
+    db::Dataset& carried = next->requiredDataset(u"UlPredracun"_s);
+    carried.setFilter(u"BrojRacuna<0"_s);
+    const auto payNextYear = [&](double amount) {
+        carried.close();
+        carried.open();
+        db::Dataset& p = next->requiredDataset(u"PlacanjaAvans"_s);
+        if (!p.active())
+            p.open();
+        p.refresh();
+        p.append();
+        p.field(u"IznosSaPDV"_s).setValue(amount);
+        p.post();
+    };
+    const QString refused = u"Racun za date avanse je prenet u 2025. godinu.\r\nOperacija otkazana."_s;
+
+    command([&] { EXPECT_TRUE(invoices::CarryOverOpenAdvances(*next)); });
+    EXPECT_EQ(refusal([&] { pay(u"PlacanjaAvans"_s, 200.0); }), refused);
+    payments.cancel();
+    ASSERT_TRUE(payments.locate(u"IznosSaPDV"_s, 1000.0));
+    payments.edit();
+    payments.field(u"IznosSaPDV"_s).setValue(1200.0);
+    EXPECT_EQ(refusal([&] { payments.post(); }), refused);
+    payments.cancel();
+    EXPECT_EQ(refusal([&] { payments.remove(); }), refused);
+    EXPECT_DOUBLE_EQ(stored(u"select sum(IznosSaPDV) from Kor1God2024.ulplacanja"_s), 1000.0);
+    // Nor is it closed into a final invoice of the old year, which would count its 1 000,00 a second time.
+    const qint64 oldInvoice = document(u"UlRacun"_s, 3000.0);
+    EXPECT_EQ(invoices::ConsumeAdvance(**w, oldInvoice, advance), invoices::Consumption::Carried);
+    EXPECT_DOUBLE_EQ(stored(u"select AvansneUplate from Kor1God2024.ulracuni"_s), 0.0);
+
+    // The copy deleted: the old year takes the payment, and the next carry-over brings it along.
+    command([&] { EXPECT_EQ(invoices::DeleteCarriedAdvances(*next), 1); });
+    pay(u"PlacanjaAvans"_s, 100.0);
+    EXPECT_DOUBLE_EQ(stored(u"select placenoOstatak from Kor1God2024.ulavansi"_s), 100.0);
+    command([&] { EXPECT_TRUE(invoices::CarryOverOpenAdvances(*next)); });
+    EXPECT_DOUBLE_EQ(stored(u"select placenoOstatak from Kor1God2025.ulavansi"_s), 100.0);
+    EXPECT_EQ(refusal([&] { pay(u"PlacanjaAvans"_s, 100.0); }), refused);
+    payments.cancel();
+    payNextYear(100.0);
+    {
+        ui::ScriptedPrompter p;
+        p.expectMessage(ui::Button::Ok);
+        EXPECT_THROW(payNextYear(0.01), db::Abort);
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, u"Iznos je veci od dozvoljenog [0,01 > 0 ]"_s);
+        next->requiredDataset(u"PlacanjaAvans"_s).cancel();
+    }
+    // 1 200,00 paid on 1 200,00, whichever year is asked.
+    EXPECT_DOUBLE_EQ(stored(u"select placenoOstatak from Kor1God2025.ulavansi"_s), 0.0);
+    EXPECT_DOUBLE_EQ(stored(u"select sum(IznosSaPDV) from Kor1God2025.ulplacanja"_s), 1200.0);
+    EXPECT_DOUBLE_EQ(stored(u"select sum(IznosSaPDV) from Kor1God2024.ulplacanja"_s), 1100.0);
+    EXPECT_DOUBLE_EQ(stored(u"select placenoOstatak from Kor1God2024.ulavansi"_s), 100.0)
+        << "the rest was paid in the next year";
 }
 
 TEST_F(InvoiceData, AnAdvanceClosedIntoAnInvoiceLandsWithTheInvoicesTotals)
