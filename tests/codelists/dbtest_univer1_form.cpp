@@ -4,6 +4,7 @@
 // buttons of a record page write the chosen code, and the standard edition
 // lacks what serves the program budget.
 
+#include "codelists/CodeListCommands.h"
 #include "codelists/CodeLists.h"
 #include "codelists/EditorWiring.h"
 #include "codelists/Univer1F.h"
