@@ -77,6 +77,19 @@ protected:
         p.post();
     }
 
+    /// A new advance invoice of `total` with one payment of `paid`, marked
+    /// paid as the link to its posting marks it; the advance's key.
+    qint64 paidAdvance(double total, double paid)
+    {
+        const qint64 advance = document(u"UlPredracun"_s, total);
+        pay(u"PlacanjaAvans"_s, paid);
+        db::Dataset& p = ds(u"PlacanjaAvans"_s);
+        p.edit();
+        p.field(u"Placen"_s).setValue(1);
+        p.post();
+        return advance;
+    }
+
     /// The one message an operation shows before it is aborted.
     template <typename Op>
     QString refusal(Op op)
@@ -475,13 +488,8 @@ TEST_F(InvoiceData, AdvancePaymentsCountForTheFinalInvoiceAtOnce)
 // the invoice moves with every payment of the advance.
 TEST_F(InvoiceData, AConsumedAdvanceIsPaidNoFurtherThanItsInvoiceAllows)
 {
-    const qint64 advance = document(u"UlPredracun"_s, 1200.0);
-    pay(u"PlacanjaAvans"_s, 1000.0);
+    const qint64 advance = paidAdvance(1200.0, 1000.0);
     db::Dataset& advancePayments = ds(u"PlacanjaAvans"_s);
-    // Paid, as the link to its posting marks it.
-    advancePayments.edit();
-    advancePayments.field(u"Placen"_s).setValue(1);
-    advancePayments.post();
     const qint64 invoice = document(u"UlRacun"_s, 3000.0);
     ASSERT_EQ(invoices::ConsumeAdvance(**w, invoice, advance), invoices::Consumption::Done);
     const auto left = [&] {
@@ -531,13 +539,8 @@ TEST_F(InvoiceData, AConsumedAdvanceIsPaidNoFurtherThanItsInvoiceAllows)
 // its copy stands, and takes payments again once the copy is deleted.
 TEST_F(InvoiceData, AnAdvanceCarriedIntoTheNextYearIsPaidThereOnly)
 {
-    const qint64 advance = document(u"UlPredracun"_s, 1200.0);
-    pay(u"PlacanjaAvans"_s, 1000.0);
+    const qint64 advance = paidAdvance(1200.0, 1000.0);
     db::Dataset& payments = ds(u"PlacanjaAvans"_s);
-    // Paid, as the link to its posting marks it.
-    payments.edit();
-    payments.field(u"Placen"_s).setValue(1);
-    payments.post();
     dbs.create(u"Kor1God2025"_s, u"godina.sql"_s);
     podacitest::Workstation& next = login(2, u"ivo"_s, u"Ivo Ivic"_s);
     next.session.ActiveYear = 2025;
