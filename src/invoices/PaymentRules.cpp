@@ -110,25 +110,36 @@ QString amountText(core::Money m)
     return db::format::displayText(QVariant(m.toDouble()), db::FieldType::Float);
 }
 
-/// Under the lock of the document's payments: the amount fits what is left
-/// to pay on the stored document, without the payment's own stored amount.
-void checkAvailable(db::Dataset& d, DocumentKind kind)
+/// Under the lock of the document's payments: the refusal of an amount that
+/// does not fit what is left to pay on the stored document, without the
+/// payment's own stored amount; empty when it fits.
+QString availableRefusal(db::Dataset& d, DocumentKind kind)
 {
     const core::Money amount = d.field(u"IznosSaPDV"_s).asMoney();
     const core::Money available
         = AvailableFor(d.connection(), kind, integerOf(d, u"RecGla"_s), integerOf(d, u"Record"_s));
     if (amount > available)
-        refuse(u"Iznos je veci od dozvoljenog ["_s + amountText(amount) + u" > "_s + amountText(available) + u" ]"_s);
+        return u"Iznos je veci od dozvoljenog ["_s + amountText(amount) + u" > "_s + amountText(available) + u" ]"_s;
+    return {};
 }
 
-/// Under the lock of the document's payments: an advance invoice carried
-/// into the next year takes its payments there.
-void checkNotCarried(shell::TPodaciF& podaci, db::Dataset& d, DocumentKind kind)
+/// Under the lock of the document's payments: the refusal of a payment of
+/// an advance invoice carried into the next year, which takes its payments
+/// there; empty otherwise.
+QString carriedRefusal(shell::TPodaciF& podaci, db::Dataset& d, DocumentKind kind)
 {
-    if (kind != DocumentKind::Advance)
+    return kind == DocumentKind::Advance ? CarriedAdvanceRefusal(podaci, integerOf(d, u"RecGla"_s)) : QString();
+}
+
+/// Shows `refusal` (when there is one) once the unit is rolled back and the
+/// locks are released, and aborts.
+void refuseUnlocked(const QString& refusal, PaymentLocks& locks, std::unique_ptr<InvoiceUnit>& unit)
+{
+    if (refusal.isEmpty())
         return;
-    if (const QString refusal = CarriedAdvanceRefusal(podaci, integerOf(d, u"RecGla"_s)); !refusal.isEmpty())
-        refuse(refusal);
+    unit.reset();
+    locks = {};
+    refuse(refusal);
 }
 
 void recompute(shell::TPodaciF& podaci, DocumentKind kind)
@@ -183,8 +194,8 @@ void InstallPaymentRules(shell::TPodaciF& podaci, db::Dataset& payments, db::Dat
         // the payments of one document are checked and written one at a time.
         PaymentLocks locks = LockPayments(d.connection(), kind, integerOf(d, u"RecGla"_s));
         auto unit = std::make_unique<InvoiceUnit>(*p);
-        checkNotCarried(*p, d, kind);
-        checkAvailable(d, kind);
+        refuseUnlocked(carriedRefusal(*p, d, kind), locks, unit);
+        refuseUnlocked(availableRefusal(d, kind), locks, unit);
         SplitPaymentVat(d, *doc);
         p->ConventionBeforePost(d);
         work->locks = std::move(locks);
@@ -209,9 +220,10 @@ void InstallPaymentRules(shell::TPodaciF& podaci, db::Dataset& payments, db::Dat
         if (!InvoiceFlags::of(*p).takeBypass())
             checkDelete(d);
         PaymentLocks locks = LockPayments(d.connection(), kind, integerOf(d, u"RecGla"_s));
-        checkNotCarried(*p, d, kind);
+        auto unit = std::make_unique<InvoiceUnit>(*p);
+        refuseUnlocked(carriedRefusal(*p, d, kind), locks, unit);
         work->locks = std::move(locks);
-        work->unit = std::make_unique<InvoiceUnit>(*p);
+        work->unit = std::move(unit);
     };
     payments.afterDelete = [p, kind, work](db::Dataset& d) {
         PaymentWork done = std::move(*work);

@@ -8,9 +8,12 @@
 #include "invoices/FaktDM.h"
 #include "invoices/InvoiceUnit.h"
 #include "invoices/RateF.h"
+#include "invoices/Remainders.h"
 #include "platform/db/DbError.h"
+#include "platform/db/NamedLock.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "schema/StartingData.h"
+#include "testutil/CheckingPrompter.h"
 #include "testutil/CodeListWorld.h"
 
 namespace {
@@ -570,7 +573,18 @@ TEST_F(InvoiceData, AnAdvanceCarriedIntoTheNextYearIsPaidThereOnly)
     const QString refused = u"Racun za date avanse je prenet u 2025. godinu.\r\nOperacija otkazana."_s;
 
     command([&] { EXPECT_TRUE(invoices::CarryOverOpenAdvances(*next)); });
-    EXPECT_EQ(refusal([&] { pay(u"PlacanjaAvans"_s, 200.0); }), refused);
+    {
+        // The refusal waits for the user with the advance's payments free.
+        testutil::CheckingPrompter p([&] {
+            EXPECT_FALSE(db::NamedLock::isHeld((*w)->budzet,
+                                               invoices::PaymentLockName(invoices::DocumentKind::Advance, advance)));
+        });
+        p.expectMessage(ui::Button::Ok);
+        EXPECT_THROW(pay(u"PlacanjaAvans"_s, 200.0), db::Abort);
+        EXPECT_EQ(p.checked, 1);
+        ASSERT_EQ(p.prompts.size(), 1u);
+        EXPECT_EQ(p.prompts[0].text, refused);
+    }
     payments.cancel();
     ASSERT_TRUE(payments.locate(u"IznosSaPDV"_s, 1000.0));
     payments.edit();
