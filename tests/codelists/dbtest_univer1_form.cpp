@@ -21,6 +21,7 @@
 #include "shell/GlavnaF.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
+#include "testutil/CodeListRows.h"
 #include "testutil/CodeListWorld.h"
 
 #include <QApplication>
@@ -901,14 +902,8 @@ TEST_F(Univer1Form, APermanentEmployeeIsSavedOnceForItsJmbgInItsFirmYear)
     const auto editor = [&](podacitest::Workstation& ws) -> codelists::TUniver1F& {
         if (&ws != w)
             codelists::CreateCodeListDatasets(*ws);
-        QStringList added;
-        for (const QString& list : {u"MyOpstina"_s, u"banke"_s}) {
-            db::Dataset& ds = codelists::OpenCodeList(*ws, list);
-            ds.insert();
-            ds.field(u"Naziv"_s).setValue(list == u"banke"_s ? u"Prva banka"_s : u"Beograd"_s);
-            ds.post();
-            added << ds.field(u"Sifra"_s).asString();
-        }
+        const QStringList added = {testutil::AddCodeListRow(*ws, u"MyOpstina"_s, {{u"Naziv"_s, u"Beograd"_s}}),
+                                   testutil::AddCodeListRow(*ws, u"banke"_s, {{u"Naziv"_s, u"Prva banka"_s}})};
         codelists::EnsurePermanentEmployees(*ws);
         codelists::Univer1Setup s = setup(u"ZaposleniStal"_s, u"status='stalno zaposlen'"_s);
         s.page = u"5"_s;
