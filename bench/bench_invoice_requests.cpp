@@ -14,8 +14,9 @@
 // time of the first and the last 500 commands, so that a cost growing with
 // the year shows. The requests are removed again outside the timing.
 // BRENVIK_BENCH_YEAR (or --year=N) runs it on a loaded year of N ledger
-// lines (LoadedYear.h) whose heavy class's budget line the payments draw
-// on; the year's own rows stay, the commands' are removed after each run.
+// lines (LoadedYear.h) whose heavy budget line the payments draw on (its
+// light line with BRENVIK_BENCH_LINE=light or --line=light); the year's own
+// rows stay, the commands' are removed after each run.
 
 #include "BenchDb.h"
 #include "LoadedYear.h"
