@@ -1,5 +1,6 @@
 #include "compensations/ConstantsCheck.h"
 
+#include "compensations/PerDiemTime.h"
 #include "compensations/RuleHelpers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -73,6 +74,14 @@ struct SettingsProblems {
     bool empty() const { return categories.isEmpty() && banks.isEmpty() && fields.isEmpty(); }
 };
 
+/// The month's rules of per-diem time, when they cannot count a trip's per
+/// diems: none, or the line naming their fault.
+QStringList perDiemRuleProblems(const db::Dataset* konst)
+{
+    const QString problem = PerDiemRulesProblem(PerDiemRulesIn(konst));
+    return problem.isEmpty() ? QStringList() : QStringList{problem};
+}
+
 SettingsProblems publicTransportProblems(const db::Dataset* konst)
 {
     const Named fields[] = {{"StipendijePD", "Stopa poreza na dohodak"},
@@ -89,7 +98,7 @@ SettingsProblems businessTripProblems(db::Connection& budzet, const db::Dataset*
         {"Racun1", "Nije popunjeno polje [Konto Porez na dohodak] u konstantama."},
         {"Konto2", "Nije popunjeno polje - sl.put u zemlji - zahtev [Konto 4 (dnevnica sluzbeni put)] u konstantama."}};
     return {categoryProblems(budzet, {"02NK", "03NK", "04NK"}, u"sl. put u zemlji"_s), {},
-            missingFields(konst, fields, true)};
+            missingFields(konst, fields, true) + perDiemRuleProblems(konst)};
 }
 
 SettingsProblems foreignPerDiemProblems(db::Connection& budzet, const db::Dataset* konst)
@@ -120,6 +129,7 @@ SettingsProblems foreignPerDiemProblems(db::Connection& budzet, const db::Datase
     QStringList fieldProblems = missingFields(konst, fields);
     if (TextIn(konst, u"Konto6"_s).isEmpty())
         fieldProblems << u"Nije popunjeno polje - devizne dnevnice [Konto 4 (dnevnice za sl.put)] u konstantama."_s;
+    fieldProblems += perDiemRuleProblems(konst);
     return {categoryProblems(budzet, {"06NK", "07NK", "08NK"}, u"devizne dnevnice"_s), bankProblems, fieldProblems};
 }
 

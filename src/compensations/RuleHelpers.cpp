@@ -70,4 +70,10 @@ void ZeroColumns(db::Dataset& d, std::initializer_list<const char*> columns)
             f->setValue(0);
 }
 
+PerDiemRules PerDiemRulesIn(const db::Dataset* konst)
+{
+    return {TextIn(konst, QStringLiteral("Konto3")).trimmed(), TextIn(konst, QStringLiteral("konto7")).trimmed(),
+            TextIn(konst, QStringLiteral("konto8")).trimmed()};
+}
+
 } // namespace compensations

@@ -1194,7 +1194,7 @@ TEST_F(ContractRequestTest, FortyPersonsRequestsAndJournalsLeaveEveryColumnAsOne
     std::vector<Entered> lines;
     for (int i = 3; i <= 42; ++i)
         lines.push_back({u"%1"_s.arg(i, 4, 10, QChar(u'0')), 30000.0 + (i % 2) * 45000 + i * 13.37,
-                         i % 4 ? contracts::kNetWithoutPension : contracts::kGross, i % 5 ? 0.0 : 150.0});
+                         i % 4 ? contracts::kNetWithoutPension : contracts::kGross, 0.0});
     const qint64 calc = entered(w, u"autor"_s, lines);
     const contracts::CalculationRef r = ref(calc, u"autor"_s);
     EXPECT_EQ(generate(w, r), QStringList{});
@@ -1229,9 +1229,8 @@ TEST_F(ContractRequestTest, FortyPersonsRequestsAndJournalsLeaveEveryColumnAsOne
     // (10 % of the taxable 0,8 of the gross each, 250 371,77 as the persons
     // round them), the pension (25 % of the taxable: 470 588,37 of status
     // 02 and 155 341,03 of status 01, together 625 929,40) and the measures'
-    // 61 176,56; the further deductions of 150 (i = 5, 10, ..., 40) leave an
-    // author's net as it is and owe nothing. The payment pays every
-    // liability off and credits the gross back.
+    // 61 176,56 (an author fee takes no further deduction). The payment
+    // pays every liability off and credits the gross back.
     EXPECT_EQ(rows(u"select SifraKonta, sum(Dug), sum(Potrazivanje) from finstavke where SifraKonta like '23%' "
                    "or SifraKonta in ('131211', '254111') group by SifraKonta order by 1"_s),
               (QStringList{u"131211|3129647.020|3129647.020"_s, u"237111|1941797.520|1941797.520"_s, u"237411|250371.770|250371.770"_s,

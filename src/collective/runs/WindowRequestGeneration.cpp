@@ -1,7 +1,6 @@
 #include "collective/runs/WindowRequestGeneration.h"
 
 #include "contracts/ContractRequestGeneration.h"
-#include "platform/core/Rounding.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlLiteral.h"
 #include "platform/db/Transaction.h"
@@ -24,18 +23,15 @@ using contracts::PlannedRequest;
 using contracts::RequestComponent;
 using WindowLines = contracts::CalculationLines;
 
-core::Money wholeDinars(double amount)
-{
-    return core::Money::fromAmount(core::RoundToWhole(amount));
-}
-
-/// The sum of one component over the lines, rounded once to whole dinars.
-core::Money wholeSum(const WindowLines& lines, RequestComponent component)
+/// The sum of one component over the lines, rounded once to cents: the
+/// calculation's journal books each component in cents, and its payment
+/// clears what the requests pay.
+core::Money centsSum(const WindowLines& lines, RequestComponent component)
 {
     double sum = 0;
     for (const CalculationLine* l : lines)
         sum += contracts::RequestedAmount(*l, component);
-    return wholeDinars(sum);
+    return core::Money::fromAmount(sum);
 }
 
 QString windowOpjText(const QString& kind)
@@ -99,15 +95,7 @@ std::vector<WindowRequestGroup> PlanWindowRequests(const WindowRequestInput& in)
     });
     for (const auto& [key, g] : groups) {
         WindowRequestGroup group;
-        for (const CalculationLine* l : g)
-            for (RequestComponent c : components)
-                group.amount += wholeDinars(contracts::RequestedAmount(*l, c));
-        if (group.amount <= core::Money())
-            continue;
         const CalculationLine& k = *g.front();
-        group.withCommitment = in.commitments.commits(group.amount, in.commitmentAccounts.value(k.konto));
-        if (group.withCommitment)
-            group.commitment = groupRequest(g, RequestComponent::Net, group.amount, {});
         const auto add = [&](PlannedRequest r) {
             if (r.amount() > core::Money())
                 group.requests.push_back(std::move(r));
@@ -121,7 +109,7 @@ std::vector<WindowRequestGroup> PlanWindowRequests(const WindowRequestInput& in)
                 authors.push_back(l);
         for (const auto& [code, lines] : contracts::SplitLinesBy(authors, [](const CalculationLine& l) { return l.person; })) {
             const contracts::ContractPerson& p = in.authors[code];
-            PlannedRequest r = groupRequest(lines, RequestComponent::Net, wholeSum(lines, RequestComponent::Net),
+            PlannedRequest r = groupRequest(lines, RequestComponent::Net, centsSum(lines, RequestComponent::Net),
                                             schemeAccount(2));
             r.recipient = code;
             r.recipientAccount = p.currentAccount;
@@ -133,7 +121,7 @@ std::vector<WindowRequestGroup> PlanWindowRequests(const WindowRequestInput& in)
             for (RequestComponent deduction : {RequestComponent::Deduction, RequestComponent::Deduction2}) {
                 if (std::find(components.begin(), components.end(), deduction) == components.end())
                     continue;
-                PlannedRequest d = groupRequest(lines, deduction, wholeSum(lines, deduction), {});
+                PlannedRequest d = groupRequest(lines, deduction, centsSum(lines, deduction), {});
                 contracts::AddressDeductionRequest(d, p, lines.front()->contractNumber, in.constants, payeeOf,
                                                    schemeAccount(2));
                 d.purpose = lines.front()->purpose;
@@ -144,7 +132,7 @@ std::vector<WindowRequestGroup> PlanWindowRequests(const WindowRequestInput& in)
         for (const auto& [status, lines] : contracts::SplitLinesBy(
                  authors, [&](const CalculationLine& l) { return in.authors[l.person].pensionStatus; })) {
             PlannedRequest r = groupRequest(lines, RequestComponent::Pension,
-                                            wholeSum(lines, RequestComponent::Pension), schemeAccount(3));
+                                            centsSum(lines, RequestComponent::Pension), schemeAccount(3));
             std::tie(r.recipient, r.recipientAccount) = in.pensionStatuses.value(status);
             r.reference = firmReference;
             r.model97 = true;
@@ -156,7 +144,7 @@ std::vector<WindowRequestGroup> PlanWindowRequests(const WindowRequestInput& in)
         for (const auto& [municipality, lines] :
              contracts::SplitLinesBy(g, [&](const CalculationLine& l) { return in.municipalities.value(l.person); })) {
             PlannedRequest r = groupRequest(lines, RequestComponent::IncomeTax,
-                                            wholeSum(lines, RequestComponent::IncomeTax), schemeAccount(4));
+                                            centsSum(lines, RequestComponent::IncomeTax), schemeAccount(4));
             if (municipality.isEmpty()) {
                 // No municipality, no reference to pay it under.
                 if (r.amount() > core::Money())
@@ -174,7 +162,7 @@ std::vector<WindowRequestGroup> PlanWindowRequests(const WindowRequestInput& in)
         // contribution of work and engagement contracts, to the wage-fund
         // tax recipient of the kind, and the services tax of work contracts.
         const auto tax = [&](RequestComponent component, const QString& recipient, int row) {
-            PlannedRequest r = groupRequest(g, component, wholeSum(g, component), schemeAccount(row));
+            PlannedRequest r = groupRequest(g, component, centsSum(g, component), schemeAccount(row));
             r.recipient = recipient;
             r.recipientAccount = recipientAccount(recipient);
             r.reference = firmReference;
@@ -186,6 +174,15 @@ std::vector<WindowRequestGroup> PlanWindowRequests(const WindowRequestInput& in)
             in.kind == u"delo"_s ? 6 : 5);
         if (in.kind == u"delo"_s)
             tax(RequestComponent::ServicesTax, in.servicesTaxRecipient, 5);
+        // The group's amount is what its requests pay: its commitment is
+        // drawn on to the cent.
+        for (const PlannedRequest& r : group.requests)
+            group.amount += r.amount();
+        if (group.amount <= core::Money())
+            continue;
+        group.withCommitment = in.commitments.commits(group.amount, in.commitmentAccounts.value(k.konto));
+        if (group.withCommitment)
+            group.commitment = groupRequest(g, RequestComponent::Net, group.amount, {});
         out.push_back(std::move(group));
     }
     return out;
