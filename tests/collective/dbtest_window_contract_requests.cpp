@@ -182,6 +182,68 @@ TEST_F(WindowContractRequestTest, EveryAmountOfTheGrossIsRequestedAndPaidOff)
 }
 
 
+TEST_F(WindowContractRequestTest, AmountsInCentsAreRequestedToTheCentAndTheirPaymentClosesEveryAccount)
+{
+    // A work contract of two persons in one group: 200 000,00 gross and a
+    // net of 80 000,00 without pension, each with a further deduction of
+    // 500,00, the measures on. Person 0001: services tax 33 333,33 of the
+    // 200 000,00, gross 166 666,67, taxable 133 333,34, income tax, pension
+    // and health 13 333,33, 33 333,33 (a quarter of 133 333,34 is 33 333,335,
+    // which the stored double holds a hair below the half) and 13 333,33,
+    // net 106 666,68 of which the measures take 8 000,00 + 1 666,67 and the
+    // further deduction 500,00: paid 96 500,01.
+    inYear(u"update sifrarnici set blnMV=1 where Sifrarnik='Konstante'"_s);
+    int n = 0;
+    for (core::Edition edition : {core::Edition::ProgramBudget, core::Edition::Standard})
+        for (double threshold : {1e7, 0.0}) {
+            const bool standard = edition == core::Edition::Standard;
+            SCOPED_TRACE((standard ? "standard" : "program budget") + std::string(threshold > 0 ? ", no commitment"
+                                                                                               : ", under a commitment"));
+            for (const char* t : {"priloggla", "priloggla1", "priloggla5", "prilogstavke", "prilogstavke1",
+                                  "prilogstavke5", "prilogveza", "prilogveza1", "finglava", "finstavke"})
+                inYear(u"delete from "_s + QString::fromLatin1(t));
+            admin.exec(u"update opcije set GranicaObaveza="_s + db::sql::number(threshold));
+            ++n;
+            Workstation& w = login(n, u"user"_s + QString::number(n), u"Ana Anic"_s);
+            w.session.RequestPrefix = u"7"_s;
+            contracts::CreateContractDatasets(*w, edition);
+            requests::SetBudgetEdition(*w, edition);
+            const qint64 calc = contracttest::EnterCalculation(
+                w, u"delo"_s,
+                {{u"0001"_s, 200000, contracts::kGross, 500}, {u"0002"_s, 80000, contracts::kNetWithoutPension, 500}});
+            const contracts::CalculationRef r{calc, u"delo"_s, contracttest::SubKindOf(u"delo"_s), u"E1"_s, edition};
+            {
+                ui::ScriptedPrompter p;
+                ASSERT_TRUE(contracts::PostContractCalculation(*w, r, on(QDate(2024, 3, 7))));
+                EXPECT_TRUE(collective::GenerateWindowRequests(*w, r, false));
+            }
+            const auto cents = [&](const QString& sql) {
+                return admin.scalar(u"select cast(round(("_s + sql + u") * 100) as signed)"_s).toLongLong();
+            };
+            const qint64 gross = cents(u"select sum(BrutoDelo) from Kor1God2024.ugovoristavke where RecGla="_s
+                                       + QString::number(calc));
+            const qint64 requested = cents(u"select (select coalesce(sum(Iznos), 0) from Kor1God2024.prilogstavke) + "
+                                           "(select coalesce(sum(Iznos), 0) from Kor1God2024.prilogstavke1)"_s);
+            EXPECT_EQ(requested, gross) << "every cent of the gross requested";
+            EXPECT_EQ(cents(u"select coalesce(sum(Iznos), 0) from Kor1God2024.prilogstavke5"_s), threshold > 0 ? 0 : gross)
+                << "the commitment is what its requests draw";
+            EXPECT_EQ(cents(u"select sum(Iznos) from Kor1God2024.priloggla"_s + (threshold > 0 ? u"1"_s : QString())
+                            + u" where SifraKomitenta='0001'"_s),
+                      9650001)
+                << "person 0001's net";
+            {
+                ui::ScriptedPrompter p;
+                EXPECT_TRUE(contracts::PostContractPayment(*w, r, on(QDate(2024, 3, 20))));
+            }
+            // Every liability and the accrued expense closed to the cent.
+            EXPECT_EQ(yearRows(u"select SifraKonta, sum(Potrazivanje - Dug) from finstavke where SifraKonta like '23%' "
+                               "or SifraKonta in ('131211', '254111') group by SifraKonta having "
+                               "round(sum(Potrazivanje - Dug), 2)<>0"_s),
+                      QStringList{});
+            stations.clear();
+        }
+}
+
 TEST_F(WindowContractRequestTest, ALineSavedOnAnotherWorkstationBeforeTheWriteIsSeenAndRefused)
 {
     for (core::Edition edition : {core::Edition::ProgramBudget, core::Edition::Standard}) {
