@@ -12,6 +12,7 @@
 
 #include "program_fixture.h"
 
+#include "codelists/KonstanteF.h"
 #include "compensations/TroskoviF.h"
 #include "payroll/ZaradeF.h"
 #include "platform/db/Dataset.h"
@@ -53,9 +54,9 @@ protected:
         admin.exec(u"insert into Kor1God2024.zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv, Kategorija, "
                    "prekidac, m1) values ('NaknadeKategorije', '05NK', 5, 'NK', 'Automobil', 'automobil', 1, 5000)"_s);
         for (int month = 1; month <= 12; ++month)
-            admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, Konstante, Mesec, StipendijePD) values "
-                       "('Konstante', 'naknade', "_s
-                       + QString::number(month) + u", 20)"_s);
+            admin.exec(u"insert into Kor1God2024.sifrarnici (Sifrarnik, Konstante, Mesec, StipendijePD, Konto3, konto7, "
+                       "konto8) values ('Konstante', 'naknade', "_s
+                       + QString::number(month) + u", 20, 'd<8', '8<=d<12', 'd>=12')"_s);
         admin.commit();
         ASSERT_EQ(logIn(boss, u"tajna"_s), shell::Login::Result::LoggedIn);
     }
@@ -96,6 +97,20 @@ protected:
         y(u"insert into kvote (Konto, FK, strProgram, strPA, strSP, "_s + months.join(u", "_s)
           + u") values ('422', '', '', '', ''"_s + QString(u", 1e6"_s).repeated(24) + u")"_s);
         y(u"update zaposleni set Konto1='422111' where Sifra='05NK'"_s);
+    }
+
+    /// What a business trip's closing needs besides the budget line and the
+    /// tax recipient: the per diems' account in every month's constants, and
+    /// the trip's categories with their accounts.
+    void tripSettings()
+    {
+        budgetLine();
+        taxRecipient();
+        y(u"update sifrarnici set Konto2='422111' where Konstante='naknade'"_s);
+        y(u"insert into zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv, Kategorija, prekidac, m1, Konto1) values "
+          "('NaknadeKategorije', '02NK', 2, 'NK', 'Dnevnica', 'sl. put u zemlji', 1, 100000, '422111'), "
+          "('NaknadeKategorije', '03NK', 3, 'NK', 'Smestaj', 'sl. put u zemlji', 1, 100000, '422111'), "
+          "('NaknadeKategorije', '04NK', 4, 'NK', 'Prevoz', 'sl. put u zemlji', 1, 100000, '422111')"_s);
     }
 
     static QStringList tabs(const TZaradeF& f)
@@ -321,10 +336,10 @@ TEST_P(ProgramClosingViews, AnItemIsClosedPaidAndTakenBackFromTheViewsButtons)
          GetParam() == core::Edition::Standard ? u"237111,131211,422111,121"_s
                                                : u"237111,131211,422111,121,422111,121"_s,
          2},
-        // 4 000 of it taxable: the tax alone is posted; the standard edition
-        // pays it, the program-budget edition's payment has no lines.
+        // 4 000 of it taxable: the tax alone is posted, and paid in both
+        // editions.
         {u"automobil"_s, u"Automobil"_s, u"Zatvaranjeakontacija5"_s, u"05NK"_s, 30, 300, 0, u"131211,237211"_s,
-         GetParam() == core::Edition::Standard ? u"422111,131211,237211,121"_s : QString(), 4},
+         u"422111,131211,237211,121"_s, 4},
     };
     int number = 10;
     for (const Case& c : cases) {
@@ -429,13 +444,7 @@ TEST_P(ProgramClosingViews, AnItemIsClosedPaidAndTakenBackFromTheViewsButtons)
 
 TEST_P(ProgramClosingViews, TheConstantsOfTheMonthTheCostDialogChoseAreCheckedAndARefusalKeepsTheDates)
 {
-    budgetLine();
-    taxRecipient();
-    y(u"update sifrarnici set Konto2='422111' where Konstante='naknade'"_s);
-    y(u"insert into zaposleni (Status, Sifra, SifraGla, SifraSuf, Naziv, Kategorija, prekidac, m1, Konto1) values "
-      "('NaknadeKategorije', '02NK', 2, 'NK', 'Dnevnica', 'sl. put u zemlji', 1, 100000, '422111'), "
-      "('NaknadeKategorije', '03NK', 3, 'NK', 'Smestaj', 'sl. put u zemlji', 1, 100000, '422111'), "
-      "('NaknadeKategorije', '04NK', 4, 'NK', 'Prevoz', 'sl. put u zemlji', 1, 100000, '422111')"_s);
+    tripSettings();
     // April's constants are whole, May's have no tax recipient; the cost
     // dialog offers today, 3 May.
     y(u"update sifrarnici set Racun1='' where Konstante='naknade' and Mesec=5"_s);
@@ -478,6 +487,57 @@ TEST_P(ProgramClosingViews, TheConstantsOfTheMonthTheCostDialogChoseAreCheckedAn
                        "where Record="_s
                        + QString::number(key)),
               u"1|2024-05-03|5|2024-05-03|5"_s);
+}
+
+TEST_P(ProgramClosingViews, ATripWhosePerDiemsTheHourRulesCannotCountIsRefusedOnceAndNotCalculated)
+{
+    tripSettings();
+    y(u"update sifrarnici set Konto3='', konto7='', konto8='' where Konstante='naknade'"_s);
+    podaci->clock = [] { return QDateTime(QDate(2024, 4, 20), QTime(9, 0)); };
+    // A trip of 48 hours with an advance of 6 000,00 for one per diem.
+    const qint64 key = addItem(u"put"_s, 32, u"0"_s);
+    y(u"update naknadestavke set datumOdl='2024-04-10 07:00', datumDol='2024-04-12 07:00', MestoOdl='Novi Sad', "
+      "MestoDol='Beograd' where Record="_s
+      + QString::number(key));
+    y(u"insert into naknadetroskovi (RecGla, SifraNaknade, Iznos, KolicinaIznos, Akont, KolicinaAkont, Kurs1Zatv, "
+      "Kurs2Zatv, Kurs1Akont, Kurs2Akont) values ("_s
+      + QString::number(key) + u", '02NK', 0, 1, 6000, 1, 1, 1, 1, 1)"_s);
+    TZaradeF* form = open(u"Put"_s, u"Zatvaranjeakontacija21"_s);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->GoreS()->locate(u"Record"_s, ana));
+    podaci->RefreshKeepPosition(*form->DoleS());
+    ASSERT_TRUE(form->DoleS()->locate(u"Record"_s, key));
+    const QString state = u"select concat_ws('|', s.obr, t.KolicinaIznos, t.Iznos) from naknadestavke s join "
+                          "naknadetroskovi t on t.RecGla=s.Record where s.Record="_s
+                          + QString::number(key);
+    ui::ScriptedPrompter p;
+    // No rules: one refusal that names them, before the trip is asked.
+    p.expectMessage();
+    form->BitBtn1->click();
+    EXPECT_EQ(p.problems(), "");
+    ASSERT_EQ(p.prompts.size(), 1u);
+    EXPECT_EQ(p.prompts[0].text, u"U konstantama za naknade nisu popunjena pravila za obračun dnevnica.\r\n"
+                                 "Operacija otkazana.\r\nProverite da li ste popunili neophodne vrednosti u "
+                                 "konstantama, kao i u popisu kategorija."_s);
+    EXPECT_EQ(yearText(state), u"0|1.000|0.000"_s) << "nothing counted, settled or calculated";
+    EXPECT_EQ(yearText(u"select (select count(*) from finglava) + (select count(*) from priloggla1)"_s), u"0"_s);
+
+    // The rules entered in April's constants: two per diems of 3 000,00.
+    db::Dataset& april = codelists::CompensationConstants(*podaci);
+    april.close();
+    april.setFilter(codelists::MonthFilter(4));
+    april.open();
+    april.edit();
+    april.field(u"Konto3"_s).setValue(u"d<8"_s);
+    april.field(u"konto7"_s).setValue(u"8<=d<12"_s);
+    april.field(u"konto8"_s).setValue(u"d>=12"_s);
+    april.post();
+    p.expectModal(QDialog::Accepted); // the trip
+    p.expectModal(QDialog::Accepted); // the costs and the calculation date
+    p.expectModal(QDialog::Accepted); // the journal of its posting
+    form->BitBtn1->click();
+    EXPECT_EQ(p.problems(), "");
+    EXPECT_EQ(yearText(state), u"1|2.000|3000.000"_s);
 }
 
 TEST_P(ProgramClosingViews, TheSearchListsTheEmployeesWhoseChosenFieldBeginsWithTheText)
