@@ -334,6 +334,7 @@ struct CompensationUndo {
     QString table, flag, link;
     QString requestKind; ///< empty: no requests to mark unpaid
     QString refusal;     ///< when the flag shows nothing to undo
+    QString code = {};   ///< when given, only the lines in journals of this document code
 };
 
 /// After question 1006, in one unit under the book's lock: the row read
@@ -381,7 +382,7 @@ bool undoCompensationStep(shell::TPodaciF& podaci, const CompensationUndo& undo,
             if (!contracts::OwnRequestsOnly(podaci, requestsOf))
                 return false;
         }
-        removeCompensationLines(c, undo.link, f->number);
+        removeCompensationLines(c, undo.link, f->number, undo.code);
         if (!undo.requestKind.isEmpty())
             markCompensationRequests(c, undo.requestKind, f->number, std::nullopt);
         if (undo.table != u"naknadegla"_s)
@@ -962,6 +963,152 @@ bool UnpostAdvanceItemCalculation(shell::TPodaciF& podaci, qint64 item, const QS
         return false;
     noteCompensationChange(podaci, u"delete"_s, false, u"NaknTr"_s, u"NaknTrKnj"_s);
     return true;
+}
+
+bool HasClosingHeaderCalculation(const QString& kind)
+{
+    return !AdvanceCalculationJournalCode(kind).isEmpty();
+}
+
+bool PostClosingHeaderCalculation(shell::TPodaciF& podaci, qint64 header, const QString& kind,
+                                  const JournalChooser& chooser)
+{
+    const QString code = AdvanceCalculationJournalCode(kind);
+    if (code.isEmpty())
+        return false;
+    db::Connection& c = podaci.budzet;
+    c.ensureConnected();
+    const std::optional<CompensationFlags> before = readCompensationFlags(c, u"naknadegla"_s, header, false);
+    if (!before)
+        return false;
+    if (before->recFin3 == 1) {
+        ui::showMessage(kCalculationPosted);
+        return false;
+    }
+    const bool sourceField = showSourceOfFinancing(podaci);
+    const QString link = kind + u"Obr"_s;
+    const std::optional<PostingStart> start =
+        startPosting(c, chooser, {link, requests::Today(podaci), false, true, sourceField}, code);
+    if (!start)
+        return false;
+    const JournalChoice& choice = start->choice;
+    ui::BusyCursor busy;
+    db::Transaction unit(c);
+    const std::optional<CompensationFlags> f = readCompensationFlags(c, u"naknadegla"_s, header, true);
+    if (!f)
+        return false;
+    if (f->recFin3 == 1) {
+        ui::showMessage(kCalculationPosted);
+        return false;
+    }
+    const bool trip = kind == u"put"_s;
+    const QString number = QString::number(f->number);
+    const QString base = u"Troskovi naknade za "_s + (trip ? u"sluzbeni put"_s : u"koriscenje priv. auto. u sl.svrhe"_s)
+                         + u" [obračun br "_s + number + u" ]"_s;
+    // The header's lines with their permanent employee and the employee's
+    // municipality, summed by the kind of cost.
+    const QString from =
+        u"from naknadestavke s "
+        "left join (select Sifra, min(Record) as first from zaposleni where Status='stalno zaposlen' group by Sifra) "
+        "e on e.Sifra=s.SifraZaposlenog left join zaposleni z on z.Record=e.first "
+        "left join (select Sifra, min(Record) as first from zaposleni where Status='Opstine' group by Sifra) m "
+        "on m.Sifra=z.SifraOpstine left join zaposleni o on o.Record=m.first where s.RecGla="_s
+        + db::sql::integer(header) + u" and s.vrstaNaknade="_s + db::sql::text(kind);
+    const db::ResultSet nets = c.query(
+        u"select s.SifraZaposlenog, coalesce(s.Vrsta, ''), sum(coalesce(s.NetoAkont, 0)), max(z.Sifra is not null), "
+        "max(coalesce(z.Ime, '')), max(coalesce(z.Prezime, '')) "_s
+        + from + u" group by s.SifraZaposlenog, coalesce(s.Vrsta, '') order by min(s.Record)"_s);
+    const db::ResultSet taxes = c.query(
+        u"select coalesce(o.Sifra, ''), coalesce(s.Vrsta, ''), sum(coalesce(s.PorezDohodakAkont, 0)-"
+        "coalesce(s.PrethodniIznosPD, 0)), max(o.Sifra is null), max(coalesce(o.Naziv, '')), "
+        "max(s.SifraZaposlenog) "_s
+        + from + u" group by coalesce(o.Sifra, ''), coalesce(s.Vrsta, '') order by min(s.Record)"_s);
+
+    std::vector<CommutingJournalLine> lines;
+    core::Money netTotal;
+    for (const auto& r : nets.rows) {
+        const core::Money net = core::Money::fromAmount(r[2].toDouble());
+        if (net.isZero())
+            continue;
+        if (r[3].toInt() != 1) {
+            ui::showMessage(u"Zaposleni sa šifrom ["_s + r[0].toString()
+                            + u"] nije stalno zaposlen, pa naknada ne može da se proknjiži.\r\nOperacija otkazana."_s);
+            return false;
+        }
+        const QString names = r[4].toString() + u' ' + r[5].toString();
+        static const QHash<QString, QString> prefixes{{u"dnevnice za sluzbeno putovanje u zemlji"_s, u"Dnev. sl.put br: "_s},
+                                                      {u"troskovi smestaja na sluzbenom putu"_s, u"Smeštaj sl.put br: "_s},
+                                                      {u"troskovi prevoza na sluzbenom putu"_s, u"Prevoz sl.put br: "_s}};
+        const QString prefix = prefixes.value(r[1].toString());
+        lines.push_back({0, u"122141"_s, {}, net, r[0].toString(),
+                         prefix.isEmpty() ? base + u" Neto | "_s + names : prefix + number + u" | "_s + names});
+        netTotal += net;
+    }
+    if (!netTotal.isZero())
+        lines.push_back({0, u"291221"_s, netTotal, {}, QString(), QString()});
+    for (const auto& r : taxes.rows) {
+        const core::Money tax = core::Money::fromAmount(r[2].toDouble());
+        if (tax.isZero())
+            continue;
+        if (r[3].toInt() == 1) {
+            ui::showMessage(u"Zaposleni ["_s + r[5].toString()
+                            + u"] nema opštinu stanovanja, pa porez ne može da se proknjiži.\r\nOperacija otkazana."_s);
+            return false;
+        }
+        const QString text = base + u" Porez na dohodak | "_s + r[4].toString();
+        lines.push_back({0, u"237211"_s, {}, tax, QString(), text});
+        lines.push_back({0, u"131211"_s, tax, {}, compensationCostCode(r[1].toString(), trip ? u"02NK"_s : u"05NK"_s),
+                         text});
+    }
+    if (lines.empty()) {
+        ui::showMessage(kNoCostRows);
+        return false;
+    }
+    const requests::NewJournal newJournal{choice.date,
+                                          code,
+                                          u"Knjiženje obračuna troskova naknade za "_s
+                                              + (trip ? u"službeni put"_s : u"korišćenje priv. auto. u sl.svrhe"_s),
+                                          QDate(),
+                                          QString(),
+                                          link,
+                                          f->number};
+    const std::optional<qint64> key = openCompensationJournal(c, choice, newJournal);
+    if (!key)
+        return false;
+    CompensationLineBatch batch(c);
+    for (const CommutingJournalLine& l : lines) {
+        requests::RowValues row = requests::SubsidiaryLineColumns(*key, l.account, l.debit, l.credit);
+        row << requests::RowValues{{u"SifProj"_s, db::sql::text(l.project)},
+                                   {u"Opis"_s, db::sql::text(l.text.left(250))},
+                                   {u"VrstaDod"_s, db::sql::text(link)},
+                                   {u"RecFinDod"_s, db::sql::integer(f->number)},
+                                   {u"IzF"_s, db::sql::text(sourceField ? choice.source : QString())}};
+        batch.add(std::move(row));
+    }
+    batch.flush();
+    requests::UpdateJournalSums(c, *key);
+    c.exec(u"update naknadegla set RecFin3=1 where Record="_s + db::sql::integer(header));
+    unit.commit();
+    noteCompensationChange(podaci, u"insert"_s, false, u"NaknadeGla"_s, u"NaknadeKnj"_s);
+    return true;
+}
+
+bool UnpostClosingHeaderCalculation(shell::TPodaciF& podaci, qint64 header, const QString& kind)
+{
+    const QString code = AdvanceCalculationJournalCode(kind);
+    return !code.isEmpty()
+           && undoCompensationStep(
+               podaci, {u"naknadegla"_s, u"RecFin3"_s, kind + u"Obr"_s, QString(), kCalculationNotPosted, code}, header);
+}
+
+bool UnpostClosingHeaderRefund(shell::TPodaciF& podaci, qint64 header, const QString& kind)
+{
+    if (AdvanceCalculationJournalCode(kind).isEmpty())
+        return false;
+    return undoCompensationStep(podaci,
+                                {u"naknadegla"_s, u"RecFin3Zatv"_s, kind + u"ZatvPovr"_s, QString(),
+                                 u"Obracun povraćaja ove naknade nije proknjižen.\r\nOperacija otkazana"_s},
+                                header);
 }
 
 } // namespace compensations

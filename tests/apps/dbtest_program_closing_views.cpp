@@ -776,8 +776,8 @@ TEST_P(ProgramStandardClosing, TheOlderItemOpensTheOlderViewWhichRequestsAWholeC
     EXPECT_FALSE(form->Frame71BitBtn6->isHidden());
     EXPECT_TRUE(form->BitBtn1->isHidden());
     EXPECT_EQ((QList<bool>{form->PageControl1->isTabVisible(2), form->PageControl1->isTabVisible(3)}),
-              (QList<bool>{false, false}))
-        << "no item's postings";
+              (QList<bool>{true, false}))
+        << "the calculation's postings, no item's payments";
     ui::ScriptedPrompter p;
     const struct {
         qint64 header;
@@ -824,6 +824,101 @@ TEST_P(ProgramStandardClosing, TheOlderItemOpensTheOlderViewWhichRequestsAWholeC
     EXPECT_FALSE(form->BitBtn1->isHidden());
     EXPECT_TRUE(form->Frame71BitBtn5->isHidden());
     EXPECT_TRUE(form->PageControl1->isTabVisible(3));
+}
+
+TEST_P(ProgramStandardClosing, TheOlderViewPostsAWholeCalculationsAdvanceOnceAndTakesItAndAnEarlierRefundBack)
+{
+    y(u"insert into zaposleni (Status, Sifra, SifraGla, Naziv) values ('Opstine', '070', 70, 'Novi Sad')"_s);
+    y(u"update zaposleni set SifraOpstine='070' where Sifra in ('Z1', 'Z2')"_s);
+    struct Case {
+        QString kind, menu, item, code;
+        QString posted; ///< the calculation's journal: account, debit, credit, card
+    };
+    // Ana's advance: a per diem of 3 000,00 net and 150,00 of its tax, and
+    // travel of 1 000,00 net; Bora's 500,00 net. Her tax is posted less the
+    // 50,00 paid before.
+    const QString trip = u"122141|0.000|3000.000|Z1 / 122141|0.000|1000.000|Z1 / 122141|0.000|500.000|Z2 / "
+                         "291221|4500.000|0.000| / 237211|0.000|100.000| / 131211|100.000|0.000|02NK"_s;
+    const Case cases[] = {
+        {u"put"_s, u"Put"_s, u"Zatvaranjeakontacijastaro1"_s, u"037X3"_s, trip},
+        {u"automobil"_s, u"Automobil"_s, u"Zatvaranjeakontacijastaro2"_s, u"038X3"_s, trip},
+    };
+    int number = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind.toStdString());
+        const qint64 header = calculation(c.kind, ++number, 0,
+                                          {u"'Z1', 3200, 3000, 150, 0, 0, 0, 0"_s, u"'Z1', 1000, 1000, 0, 0, 0, 0, 0"_s,
+                                           u"'Z2', 500, 500, 0, 0, 0, 0, 0"_s});
+        y(u"update naknadestavke set Vrsta=if(Neto=1000, 'troskovi prevoza na sluzbenom putu', "
+          "'dnevnice za sluzbeno putovanje u zemlji'), PorezDohodakAkont=PorezDohodak, "
+          "PrethodniIznosPD=if(PorezDohodak>0, 50, 0) where RecGla="_s
+          + QString::number(header));
+        const QString journal = u"select coalesce(group_concat(concat_ws('|', s.SifraKonta, s.Dug, s.Potrazivanje, "
+                                "s.SifProj) order by s.Record separator ' / '), '') from finstavke s join finglava g "
+                                "on g.Record=s.RecGla where s.VrstaDod='"_s
+                                + c.kind + u"Obr' and s.RecFinDod="_s + QString::number(number) + u" and g.SifraDokumenta='"_s
+                                + c.code + u"' and round(g.dug, 2)=round(g.potrazuje, 2)"_s;
+        const QString flags = u"select concat_ws('|', RecFin3, RecFin3Zatv) from naknadegla where Record="_s
+                              + QString::number(header);
+        TZaradeF* form = open(c.menu, c.item);
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(form->GoreS()->locate(u"Record"_s, header));
+        EXPECT_FALSE(form->Frame71BitBtn7->isHidden());
+        EXPECT_FALSE(form->Frame71BitBtn8->isHidden());
+        EXPECT_FALSE(form->BitBtn8->isHidden());
+        EXPECT_TRUE(form->BitBtn7->isHidden()) << "no refund posting: the requests' payment is posted where it is paid";
+        ui::ScriptedPrompter p;
+
+        // "Knjiženje obračuna": the advance off the employees' advance
+        // account, its tax owed; once.
+        p.expectModal(QDialog::Accepted); // the journal
+        form->Frame71BitBtn7->click();
+        EXPECT_EQ(p.problems(), "");
+        EXPECT_EQ(yearText(journal), c.posted);
+        EXPECT_EQ(yearText(flags), u"1|0"_s);
+        EXPECT_EQ(form->DBGrid3->model() ? form->DBGrid3->model()->rowCount() : -1, 6) << "the posting listed";
+        p.expectMessage();
+        form->Frame71BitBtn7->click();
+        EXPECT_EQ(p.prompts.back().text, u"Obracun izabrane naknade je proknjižen.\r\nOperacija otkazana!"_s);
+
+        // "Otknjižavanje obračuna" after question 1006.
+        p.expectMessage(ui::Button::Yes);
+        form->Frame71BitBtn8->click();
+        EXPECT_EQ(yearText(journal), QString());
+        EXPECT_EQ(yearText(flags), u"0|0"_s);
+        p.expectMessage(ui::Button::Yes);
+        p.expectMessage();
+        form->Frame71BitBtn8->click();
+        EXPECT_EQ(p.prompts.back().text, u"Obračun ove naknade nije proknjizen.\r\nOperacija otkazana"_s);
+
+        // A refund posting the earlier program made is taken back, its
+        // journal with it.
+        y(u"insert into finglava (VrstaKnjige, BrojKnjizenja, Broj, SifraDokumenta, Datum, Opis, dug, potrazuje) "
+          "values ('Pomocna', 90, 1, '044X3', '2024-04-25', 'Povracaj', 700, 700)"_s);
+        y(u"insert into finstavke (RecGla, SifraKonta, Dug, Potrazivanje, VrstaKnjige, VrstaDod, RecFinDod) select "
+          "max(Record), '121', 700, 0, 'Pomocna', '"_s
+          + c.kind + u"ZatvPovr', "_s + QString::number(number) + u" from finglava union all select max(Record), "
+          "'122141', 0, 700, 'Pomocna', '"_s + c.kind + u"ZatvPovr', "_s + QString::number(number) + u" from finglava"_s);
+        y(u"update naknadegla set RecFin3Zatv=1 where Record="_s + QString::number(header));
+        p.expectMessage(ui::Button::Yes);
+        form->BitBtn8->click();
+        EXPECT_EQ(yearText(u"select (select count(*) from finglava where Opis='Povracaj') + (select count(*) from "
+                           "finstavke where VrstaDod like '%ZatvPovr')"_s),
+                  u"0"_s);
+        EXPECT_EQ(yearText(flags), u"0|0"_s);
+        p.expectMessage(ui::Button::Yes);
+        p.expectMessage();
+        form->BitBtn8->click();
+        EXPECT_EQ(p.prompts.back().text, u"Obracun povraćaja ove naknade nije proknjižen.\r\nOperacija otkazana"_s);
+        EXPECT_EQ(p.problems(), "");
+    }
+
+    // The foreign per diems' older view posts nothing of its own.
+    TZaradeF* form = open(u"Devizne"_s, u"Zatvaranjeakontacijastaro3"_s);
+    ASSERT_NE(form, nullptr);
+    for (QPushButton* b : {form->Frame71BitBtn7, form->Frame71BitBtn8, form->BitBtn7, form->BitBtn8})
+        EXPECT_TRUE(b->isHidden()) << b->text().toStdString();
+    EXPECT_FALSE(form->PageControl1->isTabVisible(2));
 }
 
 TEST_P(ProgramStandardClosing, PerDiemsAreCommittedExactlyWhenTheCalculationForcesIt)
