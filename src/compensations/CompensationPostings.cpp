@@ -503,6 +503,51 @@ std::optional<core::Money> advanceToPost(db::Connection& c, qint64 item, const A
     return advance;
 }
 
+/// The text every line of a standard advance calculation posting of `kind`
+/// (a business trip or a private car) and calculation `number` begins with.
+QString advanceCalculationText(const QString& kind, qint64 number)
+{
+    return u"Troskovi naknade za "_s
+           + (kind == u"put"_s ? u"sluzbeni put"_s : u"koriscenje priv. auto. u sl.svrhe"_s) + u" [obračun br "_s
+           + QString::number(number) + u" ]"_s;
+}
+
+/// The standard edition's advance calculation posting of `kind` and
+/// `number`: `lines` written into the chosen journal or a new one of the
+/// kind's code, each with the calculation's link and the chooser's source of
+/// financing (when `sourceField`), the journal's totals summed again. Inside
+/// the caller's unit; false when the chosen journal is gone (shown).
+bool writeAdvanceCalculationJournal(db::Connection& c, const JournalChoice& choice, const QString& kind,
+                                    qint64 number, const std::vector<CommutingJournalLine>& lines, bool sourceField)
+{
+    const QString link = kind + u"Obr"_s;
+    const requests::NewJournal newJournal{choice.date,
+                                          AdvanceCalculationJournalCode(kind),
+                                          u"Knjiženje obračuna troskova naknade za "_s
+                                              + (kind == u"put"_s ? u"službeni put"_s
+                                                                  : u"korišćenje priv. auto. u sl.svrhe"_s),
+                                          QDate(),
+                                          QString(),
+                                          link,
+                                          number};
+    const std::optional<qint64> key = openCompensationJournal(c, choice, newJournal);
+    if (!key)
+        return false;
+    CompensationLineBatch batch(c);
+    for (const CommutingJournalLine& l : lines) {
+        requests::RowValues row = requests::SubsidiaryLineColumns(*key, l.account, l.debit, l.credit);
+        row << requests::RowValues{{u"SifProj"_s, db::sql::text(l.project)},
+                                   {u"Opis"_s, db::sql::text(l.text.left(250))},
+                                   {u"VrstaDod"_s, db::sql::text(link)},
+                                   {u"RecFinDod"_s, db::sql::integer(number)},
+                                   {u"IzF"_s, db::sql::text(sourceField ? choice.source : QString())}};
+        batch.add(std::move(row));
+    }
+    batch.flush();
+    requests::UpdateJournalSums(c, *key);
+    return true;
+}
+
 } // namespace
 
 bool PostCommutingCalculation(shell::TPodaciF& podaci, qint64 header, core::Edition edition,
@@ -896,40 +941,13 @@ bool PostAdvanceItemCalculation(shell::TPodaciF& podaci, qint64 item, const QStr
     if (!given)
         return false;
     const core::Money advance = *given;
-    const bool trip = kind == u"put"_s;
-    const QString what = trip ? u"sluzbeni put"_s : u"koriscenje priv. auto. u sl.svrhe"_s;
-    const QString base = u"Troskovi naknade za "_s + what + u" [obračun br "_s + QString::number(d->number) + u" ]"_s;
-    requests::NewJournal newJournal{choice->date,
-                                    code,
-                                    u"Knjiženje obračuna troskova naknade za "_s
-                                        + (trip ? u"službeni put"_s : u"korišćenje priv. auto. u sl.svrhe"_s),
-                                    QDate(),
-                                    QString(),
-                                    link,
-                                    d->number};
-    const std::optional<qint64> key = openCompensationJournal(c, *choice, newJournal);
-    if (!key)
-        return false;
     // The advance off the employee's advance account against the deferred
     // cost its payment recorded; the source of financing is the chooser's.
-    const struct {
-        QString account;
-        core::Money debit, credit;
-        QString project, text;
-    } lines[] = {{u"122141"_s, {}, advance, d->employee, base + u" Neto | "_s + d->name},
-                 {u"291221"_s, advance, {}, QString(), QString()}};
-    CompensationLineBatch batch(c);
-    for (const auto& l : lines) {
-        requests::RowValues row = requests::SubsidiaryLineColumns(*key, l.account, l.debit, l.credit);
-        row << requests::RowValues{{u"SifProj"_s, db::sql::text(l.project)},
-                                   {u"Opis"_s, db::sql::text(l.text.left(250))},
-                                   {u"VrstaDod"_s, db::sql::text(link)},
-                                   {u"RecFinDod"_s, db::sql::integer(d->number)},
-                                   {u"IzF"_s, db::sql::text(sourceField ? choice->source : QString())}};
-        batch.add(std::move(row));
-    }
-    batch.flush();
-    requests::UpdateJournalSums(c, *key);
+    const std::vector<CommutingJournalLine> lines = {
+        {0, u"122141"_s, {}, advance, d->employee, advanceCalculationText(kind, d->number) + u" Neto | "_s + d->name},
+        {0, u"291221"_s, advance, {}, QString(), QString()}};
+    if (!writeAdvanceCalculationJournal(c, *choice, kind, d->number, lines, sourceField))
+        return false;
     unit.commit();
     noteCompensationChange(podaci, u"insert"_s, false, u"NaknTr"_s, u"NaknTrKnj"_s);
     return true;
@@ -1003,8 +1021,7 @@ bool PostClosingHeaderCalculation(shell::TPodaciF& podaci, qint64 header, const 
     }
     const bool trip = kind == u"put"_s;
     const QString number = QString::number(f->number);
-    const QString base = u"Troskovi naknade za "_s + (trip ? u"sluzbeni put"_s : u"koriscenje priv. auto. u sl.svrhe"_s)
-                         + u" [obračun br "_s + number + u" ]"_s;
+    const QString base = advanceCalculationText(kind, f->number);
     // The header's lines with their permanent employee and the employee's
     // municipality, summed by the kind of cost.
     const QString from =
@@ -1064,29 +1081,8 @@ bool PostClosingHeaderCalculation(shell::TPodaciF& podaci, qint64 header, const 
         ui::showMessage(kNoCostRows);
         return false;
     }
-    const requests::NewJournal newJournal{choice.date,
-                                          code,
-                                          u"Knjiženje obračuna troskova naknade za "_s
-                                              + (trip ? u"službeni put"_s : u"korišćenje priv. auto. u sl.svrhe"_s),
-                                          QDate(),
-                                          QString(),
-                                          link,
-                                          f->number};
-    const std::optional<qint64> key = openCompensationJournal(c, choice, newJournal);
-    if (!key)
+    if (!writeAdvanceCalculationJournal(c, choice, kind, f->number, lines, sourceField))
         return false;
-    CompensationLineBatch batch(c);
-    for (const CommutingJournalLine& l : lines) {
-        requests::RowValues row = requests::SubsidiaryLineColumns(*key, l.account, l.debit, l.credit);
-        row << requests::RowValues{{u"SifProj"_s, db::sql::text(l.project)},
-                                   {u"Opis"_s, db::sql::text(l.text.left(250))},
-                                   {u"VrstaDod"_s, db::sql::text(link)},
-                                   {u"RecFinDod"_s, db::sql::integer(f->number)},
-                                   {u"IzF"_s, db::sql::text(sourceField ? choice.source : QString())}};
-        batch.add(std::move(row));
-    }
-    batch.flush();
-    requests::UpdateJournalSums(c, *key);
     c.exec(u"update naknadegla set RecFin3=1 where Record="_s + db::sql::integer(header));
     unit.commit();
     noteCompensationChange(podaci, u"insert"_s, false, u"NaknadeGla"_s, u"NaknadeKnj"_s);

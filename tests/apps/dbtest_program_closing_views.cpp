@@ -76,6 +76,23 @@ protected:
 
     TZaradeF* open(const QString& menu, const QString& item) { return choose<TZaradeF>(menu, item); }
 
+    /// The closing view of menu item `item` opened on Ana's item `key`;
+    /// null (with the failure said) when it is not there.
+    TZaradeF* openOnItem(const QString& menu, const QString& item, qint64 key)
+    {
+        TZaradeF* form = open(menu, item);
+        if (!form || !form->GoreS()->locate(u"Record"_s, ana)) {
+            ADD_FAILURE() << "no view of " << item.toStdString() << " on Ana";
+            return nullptr;
+        }
+        podaci->RefreshKeepPosition(*form->DoleS());
+        if (!form->DoleS()->locate(u"Record"_s, key)) {
+            ADD_FAILURE() << "no item " << key;
+            return nullptr;
+        }
+        return form;
+    }
+
     /// The income tax's recipient (with its account) in every month's
     /// constants, and Ana's municipality.
     void taxRecipient()
@@ -453,11 +470,8 @@ TEST_P(ProgramClosingViews, TheConstantsOfTheMonthTheCostDialogChoseAreCheckedAn
     y(u"insert into naknadetroskovi (RecGla, SifraNaknade, Iznos, KolicinaIznos, Akont, KolicinaAkont, Kurs1Zatv, "
       "Kurs2Zatv, Kurs1Akont, Kurs2Akont) values ("_s
       + QString::number(key) + u", '03NK', 5500, 1, 4000, 1, 1, 1, 1, 1)"_s);
-    TZaradeF* form = open(u"Put"_s, u"Zatvaranjeakontacija21"_s);
+    TZaradeF* form = openOnItem(u"Put"_s, u"Zatvaranjeakontacija21"_s, key);
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(form->GoreS()->locate(u"Record"_s, ana));
-    podaci->RefreshKeepPosition(*form->DoleS());
-    ASSERT_TRUE(form->DoleS()->locate(u"Record"_s, key));
     ui::ScriptedPrompter p;
     p.expectModal(QDialog::Accepted); // the trip
     p.expectModal(QDialog::Accepted); // the costs and the calculation date
@@ -502,11 +516,8 @@ TEST_P(ProgramClosingViews, ATripWhosePerDiemsTheHourRulesCannotCountIsRefusedOn
     y(u"insert into naknadetroskovi (RecGla, SifraNaknade, Iznos, KolicinaIznos, Akont, KolicinaAkont, Kurs1Zatv, "
       "Kurs2Zatv, Kurs1Akont, Kurs2Akont) values ("_s
       + QString::number(key) + u", '02NK', 0, 1, 6000, 1, 1, 1, 1, 1)"_s);
-    TZaradeF* form = open(u"Put"_s, u"Zatvaranjeakontacija21"_s);
+    TZaradeF* form = openOnItem(u"Put"_s, u"Zatvaranjeakontacija21"_s, key);
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(form->GoreS()->locate(u"Record"_s, ana));
-    podaci->RefreshKeepPosition(*form->DoleS());
-    ASSERT_TRUE(form->DoleS()->locate(u"Record"_s, key));
     const QString state = u"select concat_ws('|', s.obr, t.KolicinaIznos, t.Iznos) from naknadestavke s join "
                           "naknadetroskovi t on t.RecGla=s.Record where s.Record="_s
                           + QString::number(key);
@@ -702,11 +713,8 @@ TEST_P(ProgramStandardClosing, AnItemWithoutAdvanceIsCommittedByCategoryAndAPerD
     cost(trip, u"03NK"_s, 1000, 1, 0, 1, 1, 1);
     cost(trip, u"04NK"_s, 500, 1, 0, 1, 1, 1);
     y(u"update naknadestavke set IznosUk=1500 where Record="_s + QString::number(trip));
-    TZaradeF* form = open(u"Put"_s, u"Zatvaranjeakontacija21"_s);
+    TZaradeF* form = openOnItem(u"Put"_s, u"Zatvaranjeakontacija21"_s, trip);
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(form->GoreS()->locate(u"Record"_s, ana));
-    podaci->RefreshKeepPosition(*form->DoleS());
-    ASSERT_TRUE(form->DoleS()->locate(u"Record"_s, trip));
     for (int i = 0; i < 3; ++i)
         p.expectModal(QDialog::Accepted); // the trip, the costs, the journal
     form->BitBtn1->click();

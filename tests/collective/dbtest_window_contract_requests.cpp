@@ -63,6 +63,25 @@ protected:
 
     contracts::CalculationRef posted(Workstation*& w, core::Edition edition, int n, const QString& kind, double further,
                                      double otherGross);
+
+    /// The year without requests and postings, for the next case.
+    void emptyRequestsAndPostings()
+    {
+        for (const char* t : {"priloggla", "priloggla1", "priloggla5", "prilogstavke", "prilogstavke1",
+                              "prilogstavke5", "prilogveza", "prilogveza1", "finglava", "finstavke"})
+            inYear(u"delete from "_s + QString::fromLatin1(t));
+    }
+
+    /// User `n` of `edition` logged in with the contract datasets, numbering
+    /// requests under prefix 7.
+    Workstation& user(int n, core::Edition edition)
+    {
+        Workstation& w = login(n, u"user"_s + QString::number(n), u"Ana Anic"_s);
+        w.session.RequestPrefix = u"7"_s;
+        contracts::CreateContractDatasets(*w, edition);
+        requests::SetBudgetEdition(*w, edition);
+        return w;
+    }
 };
 
 contracts::PostingDateChooser on(const QDate& d)
@@ -75,10 +94,7 @@ contracts::PostingDateChooser on(const QDate& d)
 contracts::CalculationRef WindowContractRequestTest::posted(Workstation*& w, core::Edition edition, int n,
                                                            const QString& kind, double further, double otherGross)
 {
-    w = &login(n, u"user"_s + QString::number(n), u"Ana Anic"_s);
-    w->session.RequestPrefix = u"7"_s;
-    contracts::CreateContractDatasets(**w, edition);
-    requests::SetBudgetEdition(**w, edition);
+    w = &user(n, edition);
     const qint64 calc = entered(*w, kind, further, otherGross);
     const contracts::CalculationRef r{calc, kind, contracttest::SubKindOf(kind), u"E1"_s, edition};
     ui::ScriptedPrompter p;
@@ -129,17 +145,11 @@ TEST_F(WindowContractRequestTest, EveryAmountOfTheGrossIsRequestedAndPaidOff)
                 SCOPED_TRACE((standard ? "standard " : "program budget ") + c.kind.toStdString()
                              + (c.deductions ? " with deductions" : " without deductions")
                              + (threshold > 0 ? ", no commitment" : ", under commitments"));
-                for (const char* t : {"priloggla", "priloggla1", "priloggla5", "prilogstavke", "prilogstavke1",
-                                      "prilogstavke5", "prilogveza", "prilogveza1", "finglava", "finstavke"})
-                    inYear(u"delete from "_s + QString::fromLatin1(t));
+                emptyRequestsAndPostings();
                 inYear(u"update sifrarnici set blnMV="_s + (c.deductions ? u"1"_s : u"0"_s)
                   + u" where Sifrarnik='Konstante'"_s);
                 admin.exec(u"update opcije set GranicaObaveza="_s + db::sql::number(threshold));
-                ++n;
-                Workstation& w = login(n, u"user"_s + QString::number(n), u"Ana Anic"_s);
-                w.session.RequestPrefix = u"7"_s;
-                contracts::CreateContractDatasets(*w, edition);
-                requests::SetBudgetEdition(*w, edition);
+                Workstation& w = user(++n, edition);
                 const bool work = c.kind == u"delo"_s;
                 const qint64 calc =
                     entered(w, c.kind, c.deductions && c.kind != u"autor"_s ? 500 : 0, work ? 12000 : 10000);
@@ -199,15 +209,9 @@ TEST_F(WindowContractRequestTest, AmountsInCentsAreRequestedToTheCentAndTheirPay
             const bool standard = edition == core::Edition::Standard;
             SCOPED_TRACE((standard ? "standard" : "program budget") + std::string(threshold > 0 ? ", no commitment"
                                                                                                : ", under a commitment"));
-            for (const char* t : {"priloggla", "priloggla1", "priloggla5", "prilogstavke", "prilogstavke1",
-                                  "prilogstavke5", "prilogveza", "prilogveza1", "finglava", "finstavke"})
-                inYear(u"delete from "_s + QString::fromLatin1(t));
+            emptyRequestsAndPostings();
             admin.exec(u"update opcije set GranicaObaveza="_s + db::sql::number(threshold));
-            ++n;
-            Workstation& w = login(n, u"user"_s + QString::number(n), u"Ana Anic"_s);
-            w.session.RequestPrefix = u"7"_s;
-            contracts::CreateContractDatasets(*w, edition);
-            requests::SetBudgetEdition(*w, edition);
+            Workstation& w = user(++n, edition);
             const qint64 calc = contracttest::EnterCalculation(
                 w, u"delo"_s,
                 {{u"0001"_s, 200000, contracts::kGross, 500}, {u"0002"_s, 80000, contracts::kNetWithoutPension, 500}});
@@ -249,9 +253,7 @@ TEST_F(WindowContractRequestTest, ALineSavedOnAnotherWorkstationBeforeTheWriteIs
     for (core::Edition edition : {core::Edition::ProgramBudget, core::Edition::Standard}) {
         const bool standard = edition == core::Edition::Standard;
         SCOPED_TRACE(standard ? "standard" : "program budget");
-        for (const char* t : {"priloggla", "priloggla1", "priloggla5", "prilogstavke", "prilogstavke1",
-                              "prilogstavke5", "prilogveza", "prilogveza1", "finglava", "finstavke"})
-            inYear(u"delete from "_s + QString::fromLatin1(t));
+        emptyRequestsAndPostings();
         inYear(u"update sifrarnici set blnMV=0 where Sifrarnik='Konstante'"_s);
         admin.exec(u"update opcije set GranicaObaveza=1000000"_s);
         Workstation* station = nullptr;
