@@ -512,6 +512,18 @@ QString advanceCalculationText(const QString& kind, qint64 number)
            + QString::number(number) + u" ]"_s;
 }
 
+/// A standard advance calculation posting's journal asked (mode the kind +
+/// "Obr", "Datum obračuna:", "Izv.fin.:" when the option `knjObrSifre`
+/// shows it, kept in `sourceField`) and, with the book open, the series of
+/// the kind's code locked.
+std::optional<PostingStart> startAdvanceCalculation(shell::TPodaciF& podaci, const QString& kind,
+                                                    const JournalChooser& chooser, bool& sourceField)
+{
+    sourceField = showSourceOfFinancing(podaci);
+    return startPosting(podaci.budzet, chooser, {kind + u"Obr"_s, requests::Today(podaci), false, true, sourceField},
+                        AdvanceCalculationJournalCode(kind));
+}
+
 /// The standard edition's advance calculation posting of `kind` and
 /// `number`: `lines` written into the chosen journal or a new one of the
 /// kind's code, each with the calculation's link and the chooser's source of
@@ -927,10 +939,8 @@ bool PostAdvanceItemCalculation(shell::TPodaciF& podaci, qint64 item, const QStr
     const std::optional<AdvanceDocument> before = readAdvanceDocument(c, item, kind, false);
     if (!before || !advanceToPost(c, item, *before, kind, code))
         return false;
-    const bool sourceField = showSourceOfFinancing(podaci);
-    const QString link = kind + u"Obr"_s;
-    const std::optional<PostingStart> start =
-        startPosting(c, chooser, {link, requests::Today(podaci), false, true, sourceField}, code);
+    bool sourceField = false;
+    const std::optional<PostingStart> start = startAdvanceCalculation(podaci, kind, chooser, sourceField);
     if (!start)
         return false;
     const JournalChoice* choice = &start->choice;
@@ -1003,10 +1013,8 @@ bool PostClosingHeaderCalculation(shell::TPodaciF& podaci, qint64 header, const 
         ui::showMessage(kCalculationPosted);
         return false;
     }
-    const bool sourceField = showSourceOfFinancing(podaci);
-    const QString link = kind + u"Obr"_s;
-    const std::optional<PostingStart> start =
-        startPosting(c, chooser, {link, requests::Today(podaci), false, true, sourceField}, code);
+    bool sourceField = false;
+    const std::optional<PostingStart> start = startAdvanceCalculation(podaci, kind, chooser, sourceField);
     if (!start)
         return false;
     const JournalChoice& choice = start->choice;
