@@ -524,6 +524,75 @@ std::optional<PostingStart> startAdvanceCalculation(shell::TPodaciF& podaci, con
                         AdvanceCalculationJournalCode(kind));
 }
 
+/// The lines of calculation `header`'s advance (`kind`, its `number`): per
+/// permanent employee and kind of cost 122141 credited with the net advance,
+/// 291221 debited with their total; per municipality and kind of cost
+/// 237211 credited with the advance's tax less the tax paid before, 131211
+/// debited. None, with `refusal` set, when an amount names no permanent
+/// employee or a tax no municipality.
+std::vector<CommutingJournalLine> headerCalculationLines(db::Connection& c, qint64 header, const QString& kind,
+                                                         qint64 number, QString& refusal)
+{
+    const bool trip = kind == u"put"_s;
+    const QString base = advanceCalculationText(kind, number);
+    // The header's lines with their permanent employee and the employee's
+    // municipality, summed by the kind of cost.
+    const QString from =
+        u"from naknadestavke s "
+        "left join (select Sifra, min(Record) as first from zaposleni where Status='stalno zaposlen' group by Sifra) "
+        "e on e.Sifra=s.SifraZaposlenog left join zaposleni z on z.Record=e.first "
+        "left join (select Sifra, min(Record) as first from zaposleni where Status='Opstine' group by Sifra) m "
+        "on m.Sifra=z.SifraOpstine left join zaposleni o on o.Record=m.first where s.RecGla="_s
+        + db::sql::integer(header) + u" and s.vrstaNaknade="_s + db::sql::text(kind);
+    const db::ResultSet nets = c.query(
+        u"select s.SifraZaposlenog, coalesce(s.Vrsta, ''), sum(coalesce(s.NetoAkont, 0)), max(z.Sifra is not null), "
+        "max(coalesce(z.Ime, '')), max(coalesce(z.Prezime, '')) "_s
+        + from + u" group by s.SifraZaposlenog, coalesce(s.Vrsta, '') order by min(s.Record)"_s);
+    const db::ResultSet taxes = c.query(
+        u"select coalesce(o.Sifra, ''), coalesce(s.Vrsta, ''), sum(coalesce(s.PorezDohodakAkont, 0)-"
+        "coalesce(s.PrethodniIznosPD, 0)), max(o.Sifra is null), max(coalesce(o.Naziv, '')), "
+        "max(s.SifraZaposlenog) "_s
+        + from + u" group by coalesce(o.Sifra, ''), coalesce(s.Vrsta, '') order by min(s.Record)"_s);
+    static const QHash<QString, QString> prefixes{{u"dnevnice za sluzbeno putovanje u zemlji"_s, u"Dnev. sl.put br: "_s},
+                                                  {u"troskovi smestaja na sluzbenom putu"_s, u"Smeštaj sl.put br: "_s},
+                                                  {u"troskovi prevoza na sluzbenom putu"_s, u"Prevoz sl.put br: "_s}};
+    std::vector<CommutingJournalLine> lines;
+    core::Money netTotal;
+    for (const auto& r : nets.rows) {
+        const core::Money net = core::Money::fromAmount(r[2].toDouble());
+        if (net.isZero())
+            continue;
+        if (r[3].toInt() != 1) {
+            refusal = u"Zaposleni sa šifrom ["_s + r[0].toString()
+                      + u"] nije stalno zaposlen, pa naknada ne može da se proknjiži.\r\nOperacija otkazana."_s;
+            return {};
+        }
+        const QString names = r[4].toString() + u' ' + r[5].toString();
+        const QString prefix = prefixes.value(r[1].toString());
+        lines.push_back({0, u"122141"_s, {}, net, r[0].toString(),
+                         prefix.isEmpty() ? base + u" Neto | "_s + names
+                                          : prefix + QString::number(number) + u" | "_s + names});
+        netTotal += net;
+    }
+    if (!netTotal.isZero())
+        lines.push_back({0, u"291221"_s, netTotal, {}, QString(), QString()});
+    for (const auto& r : taxes.rows) {
+        const core::Money tax = core::Money::fromAmount(r[2].toDouble());
+        if (tax.isZero())
+            continue;
+        if (r[3].toInt() == 1) {
+            refusal = u"Zaposleni ["_s + r[5].toString()
+                      + u"] nema opštinu stanovanja, pa porez ne može da se proknjiži.\r\nOperacija otkazana."_s;
+            return {};
+        }
+        const QString text = base + u" Porez na dohodak | "_s + r[4].toString();
+        lines.push_back({0, u"237211"_s, {}, tax, QString(), text});
+        lines.push_back(
+            {0, u"131211"_s, tax, {}, compensationCostCode(r[1].toString(), trip ? u"02NK"_s : u"05NK"_s), text});
+    }
+    return lines;
+}
+
 /// The standard edition's advance calculation posting of `kind` and
 /// `number`: `lines` written into the chosen journal or a new one of the
 /// kind's code, each with the calculation's link and the chooser's source of
@@ -1001,8 +1070,7 @@ bool HasClosingHeaderCalculation(const QString& kind)
 bool PostClosingHeaderCalculation(shell::TPodaciF& podaci, qint64 header, const QString& kind,
                                   const JournalChooser& chooser)
 {
-    const QString code = AdvanceCalculationJournalCode(kind);
-    if (code.isEmpty())
+    if (!HasClosingHeaderCalculation(kind))
         return false;
     db::Connection& c = podaci.budzet;
     c.ensureConnected();
@@ -1013,86 +1081,35 @@ bool PostClosingHeaderCalculation(shell::TPodaciF& podaci, qint64 header, const 
         ui::showMessage(kCalculationPosted);
         return false;
     }
-    bool sourceField = false;
-    const std::optional<PostingStart> start = startAdvanceCalculation(podaci, kind, chooser, sourceField);
-    if (!start)
-        return false;
-    const JournalChoice& choice = start->choice;
-    ui::BusyCursor busy;
-    db::Transaction unit(c);
-    const std::optional<CompensationFlags> f = readCompensationFlags(c, u"naknadegla"_s, header, true);
-    if (!f)
-        return false;
-    if (f->recFin3 == 1) {
-        ui::showMessage(kCalculationPosted);
-        return false;
-    }
-    const bool trip = kind == u"put"_s;
-    const QString number = QString::number(f->number);
-    const QString base = advanceCalculationText(kind, f->number);
-    // The header's lines with their permanent employee and the employee's
-    // municipality, summed by the kind of cost.
-    const QString from =
-        u"from naknadestavke s "
-        "left join (select Sifra, min(Record) as first from zaposleni where Status='stalno zaposlen' group by Sifra) "
-        "e on e.Sifra=s.SifraZaposlenog left join zaposleni z on z.Record=e.first "
-        "left join (select Sifra, min(Record) as first from zaposleni where Status='Opstine' group by Sifra) m "
-        "on m.Sifra=z.SifraOpstine left join zaposleni o on o.Record=m.first where s.RecGla="_s
-        + db::sql::integer(header) + u" and s.vrstaNaknade="_s + db::sql::text(kind);
-    const db::ResultSet nets = c.query(
-        u"select s.SifraZaposlenog, coalesce(s.Vrsta, ''), sum(coalesce(s.NetoAkont, 0)), max(z.Sifra is not null), "
-        "max(coalesce(z.Ime, '')), max(coalesce(z.Prezime, '')) "_s
-        + from + u" group by s.SifraZaposlenog, coalesce(s.Vrsta, '') order by min(s.Record)"_s);
-    const db::ResultSet taxes = c.query(
-        u"select coalesce(o.Sifra, ''), coalesce(s.Vrsta, ''), sum(coalesce(s.PorezDohodakAkont, 0)-"
-        "coalesce(s.PrethodniIznosPD, 0)), max(o.Sifra is null), max(coalesce(o.Naziv, '')), "
-        "max(s.SifraZaposlenog) "_s
-        + from + u" group by coalesce(o.Sifra, ''), coalesce(s.Vrsta, '') order by min(s.Record)"_s);
-
-    std::vector<CommutingJournalLine> lines;
-    core::Money netTotal;
-    for (const auto& r : nets.rows) {
-        const core::Money net = core::Money::fromAmount(r[2].toDouble());
-        if (net.isZero())
-            continue;
-        if (r[3].toInt() != 1) {
-            ui::showMessage(u"Zaposleni sa šifrom ["_s + r[0].toString()
-                            + u"] nije stalno zaposlen, pa naknada ne može da se proknjiži.\r\nOperacija otkazana."_s);
+    // A refusal found under the locks is shown once they are given back.
+    QString refusal;
+    {
+        bool sourceField = false;
+        const std::optional<PostingStart> start = startAdvanceCalculation(podaci, kind, chooser, sourceField);
+        if (!start)
             return false;
-        }
-        const QString names = r[4].toString() + u' ' + r[5].toString();
-        static const QHash<QString, QString> prefixes{{u"dnevnice za sluzbeno putovanje u zemlji"_s, u"Dnev. sl.put br: "_s},
-                                                      {u"troskovi smestaja na sluzbenom putu"_s, u"Smeštaj sl.put br: "_s},
-                                                      {u"troskovi prevoza na sluzbenom putu"_s, u"Prevoz sl.put br: "_s}};
-        const QString prefix = prefixes.value(r[1].toString());
-        lines.push_back({0, u"122141"_s, {}, net, r[0].toString(),
-                         prefix.isEmpty() ? base + u" Neto | "_s + names : prefix + number + u" | "_s + names});
-        netTotal += net;
-    }
-    if (!netTotal.isZero())
-        lines.push_back({0, u"291221"_s, netTotal, {}, QString(), QString()});
-    for (const auto& r : taxes.rows) {
-        const core::Money tax = core::Money::fromAmount(r[2].toDouble());
-        if (tax.isZero())
-            continue;
-        if (r[3].toInt() == 1) {
-            ui::showMessage(u"Zaposleni ["_s + r[5].toString()
-                            + u"] nema opštinu stanovanja, pa porez ne može da se proknjiži.\r\nOperacija otkazana."_s);
+        ui::BusyCursor busy;
+        db::Transaction unit(c);
+        const std::optional<CompensationFlags> f = readCompensationFlags(c, u"naknadegla"_s, header, true);
+        if (!f)
             return false;
+        const std::vector<CommutingJournalLine> lines =
+            f->recFin3 == 1 ? std::vector<CommutingJournalLine>() : headerCalculationLines(c, header, kind, f->number, refusal);
+        if (f->recFin3 == 1)
+            refusal = kCalculationPosted;
+        else if (refusal.isEmpty() && lines.empty())
+            refusal = kNoCostRows;
+        if (refusal.isEmpty()) {
+            if (!writeAdvanceCalculationJournal(c, start->choice, kind, f->number, lines, sourceField))
+                return false;
+            c.exec(u"update naknadegla set RecFin3=1 where Record="_s + db::sql::integer(header));
+            unit.commit();
         }
-        const QString text = base + u" Porez na dohodak | "_s + r[4].toString();
-        lines.push_back({0, u"237211"_s, {}, tax, QString(), text});
-        lines.push_back({0, u"131211"_s, tax, {}, compensationCostCode(r[1].toString(), trip ? u"02NK"_s : u"05NK"_s),
-                         text});
     }
-    if (lines.empty()) {
-        ui::showMessage(kNoCostRows);
+    if (!refusal.isEmpty()) {
+        ui::showMessage(refusal);
         return false;
     }
-    if (!writeAdvanceCalculationJournal(c, choice, kind, f->number, lines, sourceField))
-        return false;
-    c.exec(u"update naknadegla set RecFin3=1 where Record="_s + db::sql::integer(header));
-    unit.commit();
     noteCompensationChange(podaci, u"insert"_s, false, u"NaknadeGla"_s, u"NaknadeKnj"_s);
     return true;
 }

@@ -230,7 +230,7 @@ bool datedPerDiem(const db::Dataset& item)
 
 /// The realised quantity of a per-diem item from its trip and the month's
 /// rules (the constants as last narrowed). A trip the rules cannot count
-/// keeps its quantity here; its save is refused (closingItemRefusal), once,
+/// keeps its quantity here; its save is refused (refuseUncountedPerDiems), once,
 /// whichever dates were typed.
 void countPerDiems(shell::TPodaciF& podaci, db::Dataset& item)
 {
