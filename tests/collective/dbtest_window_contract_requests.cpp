@@ -14,6 +14,7 @@
 #include "platform/db/SqlLiteral.h"
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/data/BudgetChecks.h"
+#include "testutil/ClosedBooks.h"
 #include "testutil/PodaciWorld.h"
 #include "testutil/QtPrinters.h"
 #include "testutil/TestDb.h"
@@ -239,11 +240,15 @@ TEST_F(WindowContractRequestTest, AmountsInCentsAreRequestedToTheCentAndTheirPay
                 ui::ScriptedPrompter p;
                 EXPECT_TRUE(contracts::PostContractPayment(*w, r, on(QDate(2024, 3, 20))));
             }
-            // Every liability and the accrued expense closed to the cent.
-            EXPECT_EQ(yearRows(u"select SifraKonta, sum(Potrazivanje - Dug) from finstavke where SifraKonta like '23%' "
-                               "or SifraKonta in ('131211', '254111') group by SifraKonta having "
-                               "round(sum(Potrazivanje - Dug), 2)<>0"_s),
-                      QStringList{});
+            // Every account the calculation's journal booked, and each of its
+            // cards, closed to the cent; both journals balance.
+            const closedbooks::Books books = closedbooks::ReadBooks(
+                admin, podacitest::kFirmYear, u"delo"_s,
+                admin.scalar(u"select BrojObracuna from Kor1God2024.ugovorigl where Record="_s + QString::number(calc))
+                    .toLongLong());
+            EXPECT_EQ(books.open, QStringList{}) << ::testing::PrintToString(books);
+            EXPECT_EQ(books.journals, 2);
+            EXPECT_EQ(books.unbalanced, 0);
             stations.clear();
         }
 }
