@@ -23,6 +23,7 @@
 #include "platform/prompt/ScriptedPrompter.h"
 #include "requests/data/BudgetChecks.h"
 #include "schema/StartingData.h"
+#include "testutil/CodeListRows.h"
 #include "testutil/PodaciWorld.h"
 #include "testutil/QtPrinters.h"
 
@@ -68,31 +69,21 @@ protected:
         codelists::EnsureConstantsDatasets(**w);
         compensations::CreateCompensationDatasets(**w, GetParam());
         requests::SetBudgetEdition(**w, GetParam());
-        municipality = added(QStringLiteral("MyOpstina"), {{QStringLiteral("Naziv"), QStringLiteral("Novi Sad")}});
-        taxOffice = added(QStringLiteral("MyPrimaoci"), {{QStringLiteral("Naziv"), QStringLiteral("Poreska uprava")},
-                                                         {QStringLiteral("ZiroRacun"), QStringLiteral("840-4848950-42")}});
-        employee = added(QStringLiteral("ZaposleniStal"), {{QStringLiteral("Ime"), QStringLiteral("Marko")},
-                                                           {QStringLiteral("Prezime"), QStringLiteral("Markovic")},
-                                                           {QStringLiteral("JMBG"), QStringLiteral("0101985710012")},
-                                                           {QStringLiteral("Tekuciracun"), QStringLiteral("160-222-11")},
-                                                           {QStringLiteral("SifraOpstine"), municipality}});
+        using testutil::AddCodeListRow;
+        municipality = AddCodeListRow(**w, QStringLiteral("MyOpstina"), {{QStringLiteral("Naziv"), QStringLiteral("Novi Sad")}});
+        taxOffice = AddCodeListRow(**w, QStringLiteral("MyPrimaoci"),
+                                   {{QStringLiteral("Naziv"), QStringLiteral("Poreska uprava")},
+                                    {QStringLiteral("ZiroRacun"), QStringLiteral("840-4848950-42")}});
+        employee = AddCodeListRow(**w, QStringLiteral("ZaposleniStal"),
+                                  {{QStringLiteral("Ime"), QStringLiteral("Marko")},
+                                   {QStringLiteral("Prezime"), QStringLiteral("Markovic")},
+                                   {QStringLiteral("JMBG"), QStringLiteral("0101985710012")},
+                                   {QStringLiteral("Tekuciracun"), QStringLiteral("160-222-11")},
+                                   {QStringLiteral("SifraOpstine"), municipality}});
     }
 
     bool standard() const { return GetParam() == core::Edition::Standard; }
     db::Dataset& ds(const QString& name) { return *(*w)->dataset(name); }
-
-    /// A row added to code list `name` as its window adds one; its code.
-    QString added(const QString& name, const std::vector<std::pair<QString, QString>>& values)
-    {
-        db::Dataset& d = ds(name);
-        if (!d.active())
-            d.open();
-        d.append();
-        for (const auto& [field, value] : values)
-            d.field(field).setValue(value);
-        d.post();
-        return d.field(QStringLiteral("Sifra")).asString();
-    }
 
     /// Category `code` of the year's list given its expense account and,
     /// when given, its non-taxable amount ("Neoporezivi iznos").
