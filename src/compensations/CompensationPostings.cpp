@@ -629,12 +629,10 @@ bool writeAdvanceCalculationJournal(db::Connection& c, const JournalChoice& choi
     return true;
 }
 
-} // namespace
-
-bool PostCommutingCalculation(shell::TPodaciF& podaci, qint64 header, core::Edition edition,
-                              const JournalChooser& chooser)
+/// Whether calculation `header` is there and its calculation not posted
+/// yet (`RecFin3`), read before the journal is asked; the refusal shown.
+bool headerCalculationUnposted(db::Connection& c, qint64 header)
 {
-    db::Connection& c = podaci.budzet;
     c.ensureConnected();
     const std::optional<CompensationFlags> before = readCompensationFlags(c, u"naknadegla"_s, header, false);
     if (!before)
@@ -643,6 +641,17 @@ bool PostCommutingCalculation(shell::TPodaciF& podaci, qint64 header, core::Edit
         ui::showMessage(kCalculationPosted);
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool PostCommutingCalculation(shell::TPodaciF& podaci, qint64 header, core::Edition edition,
+                              const JournalChooser& chooser)
+{
+    db::Connection& c = podaci.budzet;
+    if (!headerCalculationUnposted(c, header))
+        return false;
     const bool standard = edition == core::Edition::Standard;
     const bool sourceField = showSourceOfFinancing(podaci);
     const std::optional<JournalChoice> choice =
@@ -1073,14 +1082,8 @@ bool PostClosingHeaderCalculation(shell::TPodaciF& podaci, qint64 header, const 
     if (!HasClosingHeaderCalculation(kind))
         return false;
     db::Connection& c = podaci.budzet;
-    c.ensureConnected();
-    const std::optional<CompensationFlags> before = readCompensationFlags(c, u"naknadegla"_s, header, false);
-    if (!before)
+    if (!headerCalculationUnposted(c, header))
         return false;
-    if (before->recFin3 == 1) {
-        ui::showMessage(kCalculationPosted);
-        return false;
-    }
     // A refusal found under the locks is shown once they are given back.
     QString refusal;
     {
