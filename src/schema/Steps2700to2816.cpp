@@ -271,6 +271,10 @@ void step2816(StepScript& s)
         // year it was copied from, which stops taking payments there.
         y.addColumn(QStringLiteral("ulavansi"), QStringLiteral("PrenetRecord"), QStringLiteral("int(11) DEFAULT NULL"),
                     Guard::IfMissing);
+        // And each of its payments the key of the payment it was copied
+        // from: a payment without one was taken in the new year.
+        y.addColumn(QStringLiteral("ulplacanja"), QStringLiteral("PrenetRecord"),
+                    QStringLiteral("int(11) DEFAULT NULL"), Guard::IfMissing);
     });
 }
 
