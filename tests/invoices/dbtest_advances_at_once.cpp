@@ -12,6 +12,7 @@
 #include "invoices/AdvanceCarryOver.h"
 #include "invoices/RateF.h"
 #include "invoices/Remainders.h"
+#include "testutil/QtPrinters.h"
 
 #include <atomic>
 #include <chrono>
@@ -115,14 +116,24 @@ protected:
         return k;
     }
 
-    /// Whether session `id` waits for a table another session has locked
-    /// (`table`), or for a named lock.
-    bool waits(qint64 id, bool table)
+    /// How many of `sessions` wait: for a table another session has locked,
+    /// for a named lock, or for a row.
+    enum class Wait { Table, NamedLock, Row };
+    qint64 waiting(const std::vector<qint64>& sessions, Wait what)
     {
-        return count(u"select count(*) from information_schema.processlist where id="_s + QString::number(id)
-                     + (table ? u" and state like 'Waiting for table%'"_s : u" and info like '%get_lock(%'"_s))
-            > 0;
+        QStringList ids;
+        for (qint64 id : sessions)
+            ids << QString::number(id);
+        const QString in = u" in ("_s + ids.join(u',') + u')';
+        if (what == Wait::Row)
+            return count(u"select count(*) from information_schema.innodb_trx where trx_state='LOCK WAIT' and "
+                         "trx_mysql_thread_id"_s
+                         + in);
+        return count(u"select count(*) from information_schema.processlist where id"_s + in
+                     + (what == Wait::Table ? u" and state like 'Waiting for table%'"_s
+                                            : u" and info like '%get_lock(%'"_s));
     }
+
     /// What disagrees in year `y`: a payment without its document, an
     /// advance or an invoice paid past its total, a stored remainder or
     /// advance total other than the stored payments give.
@@ -274,20 +285,24 @@ TEST_F(AdvancesAtOnce, WhicheverActsFirstNothingIsPaidTwiceAndEveryRemainderAgre
         std::vector<qint64> ids;
         for (Workstation* s : {ana, ivo, mara, pera})
             ids.push_back((*s)->budzet.scalar(u"select connection_id()"_s).toLongLong());
-        // Until `done` or one of them waits; whether one waits.
-        const auto waitingAmong = [&](bool table, const std::atomic<bool>& done) {
-            while (!done) {
-                for (qint64 id : ids)
-                    if (waits(id, table))
-                        return true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-            return false;
-        };
+        const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); };
         std::thread a(run, std::cref(c.first), std::ref(firstDone));
-        const bool firstHeld = waitingAmong(true, firstDone);
+        while (!firstDone && waiting(ids, Wait::Table) == 0)
+            pause();
+        const bool firstHeld = !firstDone;
         std::thread b(run, std::cref(c.second), std::ref(secondDone));
-        const bool secondWaited = waitingAmong(false, secondDone);
+        // Until the second waits for the first's lock, or is held where the
+        // first is, or waits for one of its rows, or is done.
+        bool secondWaited = false;
+        while (!secondDone) {
+            if (waiting(ids, Wait::NamedLock) > 0) {
+                secondWaited = true;
+                break;
+            }
+            if (waiting(ids, Wait::Table) > 1 || waiting(ids, Wait::Row) > 0)
+                break;
+            pause();
+        }
         third.exec(u"unlock tables"_s);
         a.join();
         b.join();
