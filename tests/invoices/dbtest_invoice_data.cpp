@@ -379,13 +379,27 @@ TEST_F(InvoiceData, PaidRequestedAndPostedRowsAreProtected)
 
 TEST_F(InvoiceData, ADocumentIsDeletedOnceItsPaymentsAreGone)
 {
-    for (const auto& [documents, payments] : {std::pair{u"UlRacun"_s, u"PlacanjaRacun"_s},
-                                              std::pair{u"UlPredracun"_s, u"PlacanjaAvans"_s}}) {
+    const struct {
+        QString documents, payments;
+        invoices::DocumentKind kind;
+    } kinds[] = {{u"UlRacun"_s, u"PlacanjaRacun"_s, invoices::DocumentKind::Invoice},
+                 {u"UlPredracun"_s, u"PlacanjaAvans"_s, invoices::DocumentKind::Advance}};
+    for (const auto& [documents, payments, kind] : kinds) {
         SCOPED_TRACE(documents.toStdString());
-        document(documents, 100.0);
+        const qint64 record = document(documents, 100.0);
         pay(payments, 10.0);
         db::Dataset& d = ds(documents);
-        EXPECT_EQ(refusal([&] { d.remove(); }), kHasPayments);
+        {
+            // The refusal waits for the user with the document's payments free.
+            testutil::CheckingPrompter p([&] {
+                EXPECT_FALSE(db::NamedLock::isHeld((*w)->budzet, invoices::PaymentLockName(kind, record)));
+            });
+            p.expectMessage(ui::Button::Ok);
+            EXPECT_THROW(d.remove(), db::Abort);
+            ASSERT_EQ(p.prompts.size(), 1u);
+            EXPECT_EQ(p.prompts[0].text, kHasPayments);
+            EXPECT_EQ(p.checked, 1);
+        }
         ds(payments).remove();
         d.remove();
         EXPECT_TRUE(d.isEmpty());
