@@ -221,6 +221,14 @@ TEST_F(AdvancesAtOnce, WhicheverActsFirstNothingIsPaidTwiceAndEveryRemainderAgre
         {"the invoice paid while the advance is paid", [&] { return advanceOf(1000, 1800); }, "Kor1God2024.ulracuni",
          [&](const Keys& k) { payOn(*ana, DocumentKind::Invoice, k.invoice, 200); },
          [&](const Keys& k) { payOn(*ivo, DocumentKind::Advance, k.advance, 200); }, {noFurther}},
+        // A payment not yet posted as paid keeps the advance open; one of an
+        // advance closed meanwhile counts for the invoice too.
+        {"the advance paid while it is closed into the invoice", [&] { return advanceOf(1000, -1); },
+         "Kor1God2024.ulavansi", [&](const Keys& k) { payOn(*ana, DocumentKind::Advance, k.advance, 200); },
+         [&](const Keys& k) { close(*ivo, k.invoice, k.advance); }, {u"Avans nije placen. \r\nOperacija otkazana."_s}},
+        {"the advance closed into the invoice while it is paid", [&] { return advanceOf(1000, -1); },
+         "Kor1God2024.ulracuni", [&](const Keys& k) { close(*ivo, k.invoice, k.advance); },
+         [&](const Keys& k) { payOn(*ana, DocumentKind::Advance, k.advance, 200); }, {}},
         // An advance paid 1 200,00 and the invoice's own 2 000,00: 3 200,00 for 3 000,00.
         {"the invoice paid while the advance is closed into it", [&] { return advanceOf(1200, -1); },
          "Kor1God2024.ulracuni", [&](const Keys& k) { payOn(*ana, DocumentKind::Invoice, k.invoice, 2000); },
