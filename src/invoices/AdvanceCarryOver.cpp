@@ -10,6 +10,7 @@
 #include "shell/PodaciF.h"
 #include "shell/Session.h"
 
+#include <QDate>
 #include <QHash>
 
 #include <optional>
@@ -171,10 +172,16 @@ int DeleteCarriedAdvances(shell::TPodaciF& podaci)
         const QString in = u" in ("_s + (keys.isEmpty() ? u"0"_s : keys.join(u',')) + u')';
         // A copy closed into a final invoice of this year, or holding a
         // payment that the carry-over did not bring, is this year's work.
+        // A copy carried by an earlier version keeps no keys: of its
+        // payments, those dated before this year came with it, and an
+        // undated one may be this year's.
+        const QString newYear = db::sql::date(QDate(podaci.session().ActiveYear, 1, 1));
         const db::ResultSet worked = c.query(
             u"select a.brojracuna, coalesce(a.zaklj,0)=1 from ulavansi a where a.brojracuna<0 and a.record"_s + in
             + u" and (coalesce(a.zaklj,0)=1 or exists (select 1 from ulplacanja p where p.recgla=a.record and "
-              "p.vrsta='avans' and p.PrenetRecord is null)) order by a.brojracuna"_s);
+              "p.vrsta='avans' and p.PrenetRecord is null and (a.PrenetRecord is not null or p.datum is null or "
+              "p.datum>="_s
+            + newYear + u"))) order by a.brojracuna"_s);
         if (!worked.empty()) {
             QStringList closed, paid;
             for (const auto& row : worked.rows)

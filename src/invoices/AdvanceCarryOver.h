@@ -28,8 +28,10 @@ bool CarryOverOpenAdvances(shell::TPodaciF& podaci);
 /// invoice of the active year, or holds a payment the carry-over did not
 /// bring (one without `PrenetRecord`), nothing is removed and the message
 /// names those copies by number: deleting them would lose this year's work,
-/// and the carry-over cannot run again while any copy stays. The message is
-/// shown with no lock held. Returns how many were removed.
+/// and the carry-over cannot run again while any copy stays. Of a copy
+/// carried by an earlier version (no `PrenetRecord` of its own), a payment
+/// dated before the active year came with it. The message is shown with no
+/// lock held. Returns how many were removed.
 int DeleteCarriedAdvances(shell::TPodaciF& podaci);
 
 /// An advance invoice carried into the next year is paid and closed there

@@ -201,6 +201,45 @@ TEST_P(AdvanceCarryOver, TheDeletionRemovesNothingWhileThisYearPaidOrClosedACarr
                      0.0);
 }
 
+// Copies carried by an earlier version keep no key of what they were copied
+// from: their payments dated in the previous year came with them, so they
+// are deleted as before; an undated payment, as the payment page enters one
+// this year, keeps them all until it is gone.
+TEST_P(AdvanceCarryOver, CopiesOfAnEarlierVersionAreToldApartByTheirPaymentsDates)
+{
+    dbs.create(u"Kor1God2023"_s, u"godina.sql"_s);
+    for (int n = 1; n <= 2; ++n)
+        addPayment(u"Kor1God2023"_s, addAdvance(u"Kor1God2023"_s, n, 0), u"avans"_s, 50);
+    admin.commit();
+    ASSERT_EQ(run(carryOver), done);
+    // As an earlier version left them.
+    admin.exec(u"update Kor1God2024.ulavansi set PrenetRecord=null"_s);
+    admin.exec(u"update Kor1God2024.ulplacanja set PrenetRecord=null"_s);
+    admin.commit();
+
+    db::Dataset& advances = podaci->requiredDataset(u"UlPredracun"_s);
+    advances.setFilter(u"BrojRacuna<0"_s); // the form's "avansi iz prethodne godine"
+    advances.open();
+    ASSERT_TRUE(advances.locate(u"BrojRacuna"_s, -1));
+    db::Dataset& payments = podaci->requiredDataset(u"PlacanjaAvans"_s);
+    if (!payments.active())
+        payments.open();
+    payments.refresh();
+    payments.append();
+    payments.field(u"IznosSaPDV"_s).setValue(20.0);
+    payments.post();
+    EXPECT_EQ(run(removal), u"Preneti avansi se ne brisu:\r\nplaceni u ovoj godini: -1\r\nOperacija otkazana."_s);
+    EXPECT_EQ(carried(), (QStringList{u"-2:1"_s, u"-1:2"_s})) << "nothing removed";
+
+    payments.refresh();
+    ASSERT_TRUE(payments.locate(u"IznosSaPDV"_s, 20.0));
+    payments.remove();
+    EXPECT_EQ(run(removal), u"Brisanje prebacenih avansa  uspesno okoncano. Kada pristupite popisu avansa pritisnite "
+                            "F12 da osvezite podatke"_s);
+    EXPECT_TRUE(carried().isEmpty());
+    EXPECT_EQ(count(u"select count(*) from Kor1God2024.ulplacanja"_s), 0);
+}
+
 TEST_P(AdvanceCarryOver, AFirstYearHasNothingToCarry)
 {
     EXPECT_EQ(run(carryOver), u"Ne postoji prethodna godina"_s);
