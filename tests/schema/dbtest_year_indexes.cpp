@@ -274,6 +274,53 @@ TEST_F(YearIndexes, AYearHeldOpenByAWorkstationIsWidenedAtTheNextStart)
     EXPECT_EQ(purposeType(kOld), QStringLiteral("varchar(255)"));
 }
 
+// The keys a carried advance invoice and its payments keep of the previous
+// year's rows reach the years the steps do not: the standard edition's, and
+// those that reached the program's version before the keys came.
+TEST_F(YearIndexes, AYearWithoutTheCarriedKeysGetsThemKeepingItsRows)
+{
+    const auto keys = [this](const QString& database) {
+        return admin
+            .scalar(QStringLiteral("select group_concat(table_name, '.', column_name, ' ', column_type order by "
+                                   "table_name) from information_schema.columns where table_schema=")
+                    + db::sql::text(database) + QStringLiteral(" and column_name='PrenetRecord'"))
+            .toString();
+    };
+    const QString fresh = QStringLiteral("ulavansi.PrenetRecord int(11),ulplacanja.PrenetRecord int(11)");
+    for (const QString& d : {kOld, kStaging}) {
+        admin.exec(QStringLiteral("alter table ") + d + QStringLiteral(".ulavansi drop column PrenetRecord"));
+        admin.exec(QStringLiteral("alter table ") + d + QStringLiteral(".ulplacanja drop column PrenetRecord"));
+    }
+    admin.exec(QStringLiteral("insert into ") + kOld
+               + QStringLiteral(".ulplacanja (RecGla, vrsta, IznosSaPDV) values (4, 'avans', 120.5)"));
+
+    // A workstation holding the payments: the year waits for the next start.
+    db::Connection workstation;
+    testutil::connectAsProgram(workstation, kOld);
+    workstation.setAutoCommit(false);
+    workstation.query(QStringLiteral("select count(*) from ulplacanja"));
+    db::Connection program;
+    testutil::connectAsProgram(program);
+    schema::AddMissingYearColumns(program, 1);
+    EXPECT_NE(keys(kOld), fresh);
+    workstation.commit();
+
+    const QStringList added = schema::AddMissingYearColumns(program, 1);
+    EXPECT_EQ(added, QStringList{kOld});
+    for (const QString& d : {kOld, kCurrent})
+        EXPECT_EQ(keys(d), fresh) << d.toStdString();
+    EXPECT_EQ(keys(kStaging), QString()) << "a restore's working database is not a year";
+    EXPECT_EQ(admin.scalar(QStringLiteral("select concat(IznosSaPDV, '/', coalesce(PrenetRecord, '-')) from ") + kOld
+                           + QStringLiteral(".ulplacanja"))
+                  .toString(),
+              QStringLiteral("120.500/-"));
+
+    // Again: one query finds nothing missing and nothing is sent after it.
+    const quint64 before = program.statementCount();
+    EXPECT_TRUE(schema::AddMissingYearColumns(program).isEmpty());
+    EXPECT_EQ(program.statementCount() - before, 1u);
+}
+
 } // namespace
 
 }  // namespace BRENVIK_UNITY_ID

@@ -134,6 +134,33 @@ TEST_P(StartupHooksTest, TheNextStartAfterTheFirstRunFindsNothingToUpgrade)
     EXPECT_TRUE(prompter.prompts.empty()) << "no upgrade message";
 }
 
+// A year at the edition's version that lacks a column the fresh schema has
+// (the standard edition runs no step above its own version) gets it at the
+// next start of either edition.
+TEST_P(StartupHooksTest, TheNextStartGivesAYearTheColumnsItLacks)
+{
+    const edition::Policy policy(GetParam());
+    const shell::StartupHooks hooks = shell::SchemaStartupHooks();
+    ui::ScriptedPrompter prompter;
+    {
+        auto s = start(policy, hooks);
+        ASSERT_TRUE(s->podaci->ConnectServer(QStringLiteral("root"), s->session.ServerName));
+        prompter.expectInput(QStringLiteral("2024"));
+        hooks.firstRun(*s->podaci, *s->window);
+        ASSERT_EQ(prompter.problems(), "");
+    }
+    const QString carriedKeys = QStringLiteral("select count(*) from information_schema.columns where "
+                                               "table_schema='Kor1God2024' and column_name='PrenetRecord'");
+    admin.exec(QStringLiteral("alter table Kor1God2024.ulavansi drop column PrenetRecord"));
+    admin.exec(QStringLiteral("alter table Kor1God2024.ulplacanja drop column PrenetRecord"));
+    ASSERT_EQ(admin.scalar(carriedKeys).toInt(), 0);
+    prompter.reset();
+    auto s = start(policy, hooks);
+    EXPECT_TRUE(s->podaci->ConnectServer(QStringLiteral("root"), s->session.ServerName));
+    EXPECT_TRUE(prompter.prompts.empty());
+    EXPECT_EQ(admin.scalar(carriedKeys).toInt(), 2);
+}
+
 TEST_P(StartupHooksTest, AMissingScriptIsReportedAndStartUpGoesOn)
 {
     const edition::Policy policy(GetParam());
