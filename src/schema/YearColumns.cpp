@@ -72,6 +72,8 @@ QStringList WidenYearColumns(db::Connection& mysql, int lockWaitSeconds)
 const std::vector<YearColumn>& LateYearAddedColumns()
 {
     static const std::vector<YearColumn> columns = {
+        {QStringLiteral("hr_sp_rekap"), QStringLiteral("Korisnik"), QStringLiteral("varchar(50) DEFAULT NULL")},
+        {QStringLiteral("hr_sp_rekap"), QStringLiteral("IntRun"), QStringLiteral("bigint(20) unsigned DEFAULT NULL")},
         {QStringLiteral("ulavansi"), QStringLiteral("PrenetRecord"), QStringLiteral("int(11) DEFAULT NULL")},
         {QStringLiteral("ulplacanja"), QStringLiteral("PrenetRecord"), QStringLiteral("int(11) DEFAULT NULL")},
     };

@@ -55,9 +55,12 @@ struct YearColumn {
     QString definition; ///< its full definition in `godina.sql`
 };
 
-/// The added columns: the key of the previous year's row that a carried
-/// advance invoice (`ulavansi.PrenetRecord`) and each of its carried
-/// payments (`ulplacanja.PrenetRecord`) were copied from.
+/// The added columns: the user and the run that wrote a row of the
+/// treasury recapitulation (`hr_sp_rekap` `Korisnik` and `IntRun`), so that
+/// two users printing at once each read their own; the key of the previous
+/// year's row that a carried advance invoice (`ulavansi.PrenetRecord`) and
+/// each of its carried payments (`ulplacanja.PrenetRecord`) were copied
+/// from.
 const std::vector<YearColumn>& LateYearAddedColumns();
 
 /// Adds each of LateYearAddedColumns() to the template `praznagodina` and
