@@ -75,6 +75,16 @@ protected:
         return s;
     }
 
+    /// The first start on an empty server, which makes the year 2024.
+    void firstRun(const edition::Policy& policy, const shell::StartupHooks& hooks, ui::ScriptedPrompter& prompter)
+    {
+        auto s = start(policy, hooks);
+        ASSERT_TRUE(s->podaci->ConnectServer(QStringLiteral("root"), s->session.ServerName));
+        prompter.expectInput(QStringLiteral("2024"));
+        hooks.firstRun(*s->podaci, *s->window);
+        ASSERT_EQ(prompter.problems(), "");
+    }
+
     QTemporaryDir dir;
     std::unique_ptr<shell::Settings> settings;
     db::Connection admin;
@@ -115,13 +125,8 @@ TEST_P(StartupHooksTest, TheNextStartAfterTheFirstRunFindsNothingToUpgrade)
     const edition::Policy policy(GetParam());
     const shell::StartupHooks hooks = shell::SchemaStartupHooks();
     ui::ScriptedPrompter prompter;
-    {
-        auto s = start(policy, hooks);
-        ASSERT_TRUE(s->podaci->ConnectServer(QStringLiteral("root"), s->session.ServerName));
-        prompter.expectInput(QStringLiteral("2024"));
-        hooks.firstRun(*s->podaci, *s->window);
-        ASSERT_EQ(prompter.problems(), "");
-    }
+    firstRun(policy, hooks, prompter);
+    ASSERT_FALSE(HasFatalFailure());
     prompter.reset();
     auto s = start(policy, hooks);
     bool connected = false;
@@ -142,13 +147,8 @@ TEST_P(StartupHooksTest, TheNextStartGivesAYearTheColumnsItLacks)
     const edition::Policy policy(GetParam());
     const shell::StartupHooks hooks = shell::SchemaStartupHooks();
     ui::ScriptedPrompter prompter;
-    {
-        auto s = start(policy, hooks);
-        ASSERT_TRUE(s->podaci->ConnectServer(QStringLiteral("root"), s->session.ServerName));
-        prompter.expectInput(QStringLiteral("2024"));
-        hooks.firstRun(*s->podaci, *s->window);
-        ASSERT_EQ(prompter.problems(), "");
-    }
+    firstRun(policy, hooks, prompter);
+    ASSERT_FALSE(HasFatalFailure());
     const QString carriedKeys = QStringLiteral("select count(*) from information_schema.columns where "
                                                "table_schema='Kor1God2024' and column_name='PrenetRecord'");
     admin.exec(QStringLiteral("alter table Kor1God2024.ulavansi drop column PrenetRecord"));
