@@ -2728,6 +2728,7 @@ CREATE TABLE `ulplacanja` (
   `overavaDatum` date DEFAULT NULL,
   `Odobrava` varchar(20) DEFAULT NULL,
   `odobravaDatum` date DEFAULT NULL,
+  `PrenetRecord` int(11) DEFAULT NULL,
   PRIMARY KEY (`Record`),
   KEY `zahtevbroj` (`ZahtevBroj`),
   KEY `idx_ulplacanja_doc` (`RecGla`, `vrsta`),

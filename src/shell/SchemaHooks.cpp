@@ -22,6 +22,7 @@ bool UpgradeDatabaseHook(TPodaciF& podaci, const edition::Policy& policy)
         return false;
     schema::AddMissingYearIndexes(podaci.MySql);
     schema::KeepDrawnAmountsEverywhere(podaci.MySql);
+    schema::AddMissingYearColumns(podaci.MySql);
     schema::WidenYearColumns(podaci.MySql);
     try {
         schema::AddMissingStartingData(podaci.MySql);
