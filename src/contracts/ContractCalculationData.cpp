@@ -312,7 +312,10 @@ ContractConstants ReadContractConstants(db::Connection& c)
         return k;
     const auto& r = rs.rows.front();
     k.taxRecipient = r[0].toString();
-    k.healthRecipient = r[1].toString();
+    // The constants window offers one recipient of the taxes and
+    // contributions ("Porezi i doprinosi:"): an engagement's health
+    // contribution goes there unless a recipient of its own is kept.
+    k.healthRecipient = r[1].toString().isEmpty() ? k.taxRecipient : r[1].toString();
     k.measureRequests = r[2].toInt() == 1;
     k.measureRecipient = r[3].toString();
     k.measure2Recipient = r[4].toString();

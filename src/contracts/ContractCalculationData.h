@@ -123,7 +123,7 @@ void ReadCalculationPersonNames(db::Connection& c, const CalculationHeader& h, c
 /// The contract constants (`KonstAutori`) the requests use.
 struct ContractConstants {
     QString taxRecipient;    ///< `Racun1`
-    QString healthRecipient; ///< `Racun7`
+    QString healthRecipient; ///< `Racun7`, else `Racun1`
     bool measureRequests = false; ///< `blnMV`
     QString measureRecipient, measure2Recipient, measure2Reference;
     bool applyShares = false; ///< `Auto` 1: the line percentages apply to the requests

@@ -1,0 +1,436 @@
+// Every calculation that writes requests, followed from its code lists to
+// its payment in each edition: the lists, the constants and the
+// configurations entered through the program's own datasets (so every code
+// is what a user gets), amounts in cents, each configuration's accounts
+// chosen alike, apart, or left empty. A row generates the requests, posts
+// the calculation and posts its payment; then every request pays what its
+// commitment commits, all of them pay the calculation's parts, every journal
+// balances and every liability, accrual and advance, and every card of
+// them, is at 0,00. An account left empty is named before anything is
+// written.
+
+#include "codelists/CodeLists.h"
+#include "codelists/KonstanteF.h"
+#include "contracts/ContractCalculationData.h"
+#include "contracts/ContractDatasets.h"
+#include "contracts/ContractPostings.h"
+#include "contracts/ContractRequestGeneration.h"
+#include "contracts/LineCalculation.h"
+#include "collective/runs/WindowRequestGeneration.h"
+#include "platform/core/Money.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/SqlLiteral.h"
+#include "platform/prompt/ScriptedPrompter.h"
+#include "requests/data/BudgetChecks.h"
+#include "schema/StartingData.h"
+#include "testutil/CodeListRows.h"
+#include "testutil/PodaciWorld.h"
+#include "testutil/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QVariant>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace {
+namespace BRENVIK_UNITY_ID {
+
+using namespace Qt::StringLiterals;
+using core::Money;
+
+using Values = std::vector<std::pair<QString, QVariant>>;
+
+/// How a row sets the account its configuration window offers.
+enum class Accounts {
+    Same,  ///< the account another part of the calculation is booked on
+    Other, ///< an account of its own
+    Empty, ///< left empty: refused, named, nothing written
+};
+
+const char* nameOf(Accounts a)
+{
+    return a == Accounts::Same ? "the same account" : a == Accounts::Other ? "another account" : "no account";
+}
+
+/// What a row leaves in the year: the requests checked against their
+/// commitments and the calculation, the journals and what they leave open.
+struct Books {
+    /// "account|card|balance" of every liability (class 2), accrual
+    /// (131211) and advance (122…, 123…) card that is not 0,00.
+    QStringList open;
+    int journals = 0;
+    /// Journals whose debits, credits and header totals differ.
+    int unbalanced = 0;
+    /// Journal lines without an account.
+    int unaccounted = 0;
+
+    friend void PrintTo(const Books& b, std::ostream* os)
+    {
+        *os << "journals " << b.journals << " (unbalanced " << b.unbalanced << ", lines without account "
+            << b.unaccounted << ')';
+        for (const QString& t : b.open)
+            *os << "\n    open card " << t.toStdString();
+    }
+};
+
+class ClosedBooks : public podacitest::PodaciWorld, public ::testing::WithParamInterface<core::Edition> {
+protected:
+    void SetUp() override
+    {
+        PodaciWorld::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        requestingFirm();
+        // Requests up to 1 000,00 go without a commitment, those above it
+        // under one of their own.
+        admin.exec(u"update opcije set GranicaObaveza=1000"_s);
+        schema::AddStartingData(admin, podacitest::kFirmYear);
+        inYear(u"insert into kvote (Konto, FK, strProgram, strPA, strSP, m1, m1TK, m2, m2TK, m3, m3TK, m4, m4TK) "
+               "select k, '', '', '', '', 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9 from (select '423' k union all "
+               "select '416' union all select '422' union all select '472' union all select '411' union all "
+               "select '425') x"_s);
+        w = &login(1, u"ana"_s, u"Ana Anic"_s);
+        w->session.RequestPrefix = u"7"_s;
+        requests::SetBudgetEdition(**w, GetParam());
+        codelists::CreateCodeListDatasets(**w, GetParam());
+        codelists::EnsureConstantsDatasets(**w);
+        contracts::CreateContractDatasets(**w, GetParam());
+        municipality = add(u"MyOpstina"_s, {{u"Naziv"_s, u"Zvezdara"_s}});
+        taxOffice = add(u"MyPrimaoci"_s, {{u"Naziv"_s, u"Poreska uprava"_s},
+                                          {u"ZiroRacun"_s, u"840-0000000711122-91"_s},
+                                          {u"strSifraPlac_Sifra"_s, u"254"_s}});
+    }
+
+    bool standard() const { return GetParam() == core::Edition::Standard; }
+
+    QString add(const QString& list, const Values& values) { return testutil::AddCodeListRow(**w, list, values); }
+
+    db::Dataset& ds(const QString& name)
+    {
+        db::Dataset& d = *(*w)->dataset(name);
+        if (!d.active())
+            d.open();
+        return d;
+    }
+
+    /// The year without the requests, commitments and journals of the rows
+    /// before.
+    void emptyBooks()
+    {
+        for (const char* t : {"priloggla", "priloggla1", "priloggla5", "prilogstavke", "prilogstavke1",
+                              "prilogstavke5", "prilogveza", "prilogveza1", "finglava", "finstavke"})
+            inYear(u"delete from "_s + QString::fromLatin1(t));
+    }
+
+    qint64 cents(const QString& sql)
+    {
+        return admin.scalar(u"select cast(round(coalesce(("_s + sql + u"), 0) * 100) as signed)"_s).toLongLong();
+    }
+
+    /// Every request pays what its lines pay, every line what its accounts
+    /// and its sources of financing take, every commitment what the
+    /// requests drawing on it pay; all of them pay `parts` (cents).
+    void expectRequestsAddUp(qint64 parts)
+    {
+        const QString y = podacitest::kFirmYear + u'.';
+        for (const QString& n : {u""_s, u"1"_s}) {
+            SCOPED_TRACE(n.isEmpty() ? "requests under a commitment" : "requests without a commitment");
+            EXPECT_EQ(yearRows(u"select g.BrojZahteva, g.Iznos, sum(s.Iznos) from priloggla"_s + n
+                               + u" g join prilogstavke"_s + n
+                               + u" s on s.RecFin=g.Record group by g.Record having round(g.Iznos, 2)<>round(sum("
+                                 "s.Iznos), 2)"_s),
+                      QStringList{});
+            for (const QString& link : {u"EK"_s, u"IF"_s})
+                EXPECT_EQ(yearRows(u"select s.Record, s.Iznos, coalesce((select sum(v.Iznos) from prilogveza"_s + n
+                                   + u" v where v.RecGla=s.Record and v.Vrsta='"_s + link
+                                   + u"'), 0) x from prilogstavke"_s + n
+                                   + u" s having round(s.Iznos, 2)<>round(x, 2)"_s),
+                          QStringList{})
+                    << link.toStdString();
+        }
+        EXPECT_EQ(yearRows(u"select c.BrojZahteva, c.Iznos, coalesce((select sum(s.Iznos) from prilogstavke s where "
+                           "s.BrojZahteva=c.BrojZahteva), 0) x from priloggla5 c having round(c.Iznos, 2)<>round(x, "
+                           "2)"_s),
+                  QStringList{})
+            << "a commitment commits what its requests draw";
+        EXPECT_EQ(cents(u"select (select coalesce(sum(Iznos), 0) from "_s + y
+                        + u"priloggla) + (select coalesce(sum(Iznos), 0) from "_s + y + u"priloggla1)"_s),
+                  parts)
+            << "the requests pay the calculation's parts";
+    }
+
+    /// The year's journals and what they leave open.
+    Books books()
+    {
+        Books b;
+        b.open = yearRows(u"select SifraKonta, coalesce(SifProj, ''), cast(sum(Dug - Potrazivanje) as "
+                          "decimal(15, 2)) from finstavke where SifraKonta like '2%' or SifraKonta='131211' or "
+                          "SifraKonta like '122%' or SifraKonta like '123%' group by SifraKonta, coalesce(SifProj, "
+                          "'') having round(sum(Dug - Potrazivanje), 2)<>0 order by 1, 2"_s)
+                     .texts;
+        b.journals = static_cast<int>(count(u"select count(*) from Kor1God2024.finglava"_s));
+        b.unbalanced = static_cast<int>(count(
+            u"select count(*) from Kor1God2024.finglava g where round(g.dug, 2)<>round(g.potrazuje, 2) or "
+            "round(g.dug, 2)<>round((select coalesce(sum(Dug), 0) from Kor1God2024.finstavke where RecGla=g.Record), "
+            "2) or round(g.potrazuje, 2)<>round((select coalesce(sum(Potrazivanje), 0) from Kor1God2024.finstavke "
+            "where RecGla=g.Record), 2)"_s));
+        b.unaccounted =
+            static_cast<int>(count(u"select count(*) from Kor1God2024.finstavke where coalesce(SifraKonta, '')=''"_s));
+        return b;
+    }
+
+    /// The year's books closed after `journals` journals.
+    void expectClosed(int journals)
+    {
+        const Books b = books();
+        EXPECT_EQ(b.journals, journals) << ::testing::PrintToString(b);
+        EXPECT_EQ(b.unbalanced, 0) << ::testing::PrintToString(b);
+        EXPECT_EQ(b.unaccounted, 0) << ::testing::PrintToString(b);
+        EXPECT_EQ(b.open, QStringList{}) << ::testing::PrintToString(b);
+    }
+
+    /// Nothing of a refused row written: no request, no commitment, no journal.
+    void expectNothingWritten()
+    {
+        EXPECT_EQ(requestRows(), 0);
+        EXPECT_EQ(count(u"select count(*) from Kor1God2024.finglava"_s), 0);
+    }
+
+    // --- contracts ----------------------------------------------------------------
+
+    /// The contract constants as their window offers them (one recipient of
+    /// the taxes and contributions), the persons' pension status with its payee,
+    /// the measure's payees, a kind of work contract, an evidence account
+    /// and two persons under contract: once.
+    void contractLists()
+    {
+        if (!persons.isEmpty())
+            return;
+        const QString pensionFund = add(u"MyPrimaoci"_s, {{u"Naziv"_s, u"Republicki fond PIO"_s},
+                                                          {u"ZiroRacun"_s, u"840-0000000711122-16"_s},
+                                                          {u"strSifraPlac_Sifra"_s, u"254"_s}});
+        const QString measure = add(u"MyPrimaoci"_s, {{u"Naziv"_s, u"Budzet Republike Srbije"_s},
+                                                      {u"ZiroRacun"_s, u"840-0000000742111-43"_s},
+                                                      {u"strSifraPlac_Sifra"_s, u"253"_s}});
+        const QString mobile = add(u"MyPrimaoci"_s, {{u"Naziv"_s, u"Mobilni operater"_s},
+                                                     {u"ZiroRacun"_s, u"840-0000000012345-67"_s},
+                                                     {u"strSifraPlac_Sifra"_s, u"289"_s}});
+        const QString status = add(u"Status"_s, {{u"Naziv"_s, u"Zaposleni"_s},
+                                                 {u"racun7"_s, pensionFund},
+                                                 {u"racun1"_s, u"840-0000000711122-16"_s}});
+        db::Dataset& k = ds(u"KonstAutori"_s);
+        k.append();
+        for (const auto& [field, value] : Values{{u"AutoriPD"_s, 10},
+                                                 {u"KorektivniFaktor"_s, 20},
+                                                 {u"AutoriPIO"_s, 25},
+                                                 {u"Porodiljsko"_s, 10},
+                                                 {u"blnMV"_s, 1},
+                                                 {u"Racun1"_s, taxOffice},
+                                                 {u"strRacunMV_Sifra"_s, measure},
+                                                 {u"strRacunMV2_Sifra"_s, mobile},
+                                                 {u"strPNBMobilni"_s, u"97-555"_s}})
+            k.field(field).setValue(value);
+        k.post();
+        workKind = add(u"UgVrste"_s, {{u"Naziv"_s, u"Strucne usluge"_s}});
+        evidence = add(u"EvidencioniRacuni"_s, {{u"Naziv"_s, u"Evidencioni racun"_s}});
+        for (const auto& [first, last, jmbg] : {std::tuple{u"Ana"_s, u"Anic"_s, u"0101990710008"_s},
+                                                std::tuple{u"Bora"_s, u"Boric"_s, u"0202985710015"_s}})
+            persons << add(u"ZaposleniAutori"_s, {{u"Ime"_s, first},
+                                                  {u"Prezime"_s, last},
+                                                  {u"JMBG"_s, jmbg},
+                                                  {u"Tekuciracun"_s, u"160-0000000000"_s + jmbg.right(3) + u"-11"_s},
+                                                  {u"Partija"_s, u"P-"_s + jmbg.right(3)},
+                                                  {u"SifraOpstine"_s, municipality},
+                                                  {u"SifraStatusPIO"_s, status}});
+    }
+
+    /// The accounts of row `row` of posting scheme `scheme` ("Duguje" and
+    /// "Potrazuje"), as the constants window's scheme grid saves them.
+    bool schemeRow(const QString& scheme, int row, const QString& debit, const QString& credit)
+    {
+        db::Dataset& k = ds(u"Knjizenja"_s);
+        k.close();
+        k.open();
+        if (!k.locate(u"SifVrsteKnji;Broj"_s, {scheme, row})) {
+            ADD_FAILURE() << "no row " << row << " of " << scheme.toStdString();
+            return false;
+        }
+        k.edit();
+        k.field(u"KontoDug"_s).setValue(debit);
+        k.field(u"KontoPotr"_s).setValue(credit);
+        k.post();
+        return true;
+    }
+
+    /// A calculation of contract kind `kind` entered in its window: its
+    /// header and two lines in cents (a gross and a net without pension
+    /// contribution, each with a further deduction where the kind takes
+    /// one); its reference as the window's commands take it.
+    contracts::CalculationRef enterContract(const QString& kind)
+    {
+        w->session.ContractKind = kind;
+        if (kind == u"delo"_s) {
+            EXPECT_TRUE(ds(u"UgVrste"_s).locate(u"Sifra"_s, workKind));
+        }
+        db::Dataset& h = ds(u"UgovoriGlTable"_s);
+        h.insert();
+        h.field(u"DatumIsplate"_s).setValue(QDateTime(QDate(2024, 3, 10), QTime()));
+        h.field(u"VrstaObracuna"_s).setValue(contracts::kNormedCosts);
+        h.field(u"ProcNormTroskova"_s).setValue(20);
+        h.field(u"IK"_s).setValue(u"00001"_s);
+        h.post();
+        db::Dataset& s = ds(u"UgovoriStavkeTable"_s);
+        const bool further = kind != u"autor"_s;
+        for (const auto& [person, amount, way] :
+             {std::tuple{persons[0], u"123.456,78"_s, contracts::kGross},
+              std::tuple{persons[1], u"45.678,91"_s, contracts::kNetWithoutPension}}) {
+            s.insert();
+            s.field(u"SifraZaposlenog"_s).setValue(person);
+            s.field(u"Brojugovora"_s).setValue(u"12/2024"_s);
+            s.field(u"Konto"_s).setValue(u"423591"_s);
+            s.field(u"KontoPlac"_s).setValue(u"791111"_s);
+            s.field(u"IzF"_s).setValue(u"01"_s);
+            s.field(u"strPlacanje_Sifra"_s).setValue(u"240"_s);
+            s.field(u"strEvidRacSifra"_s).setValue(evidence);
+            s.field(u"Iznos"_s).setValue(Money::parse(amount).toDouble());
+            s.field(u"Vrstaisplate"_s).setValue(way);
+            s.field(u"Zdravstveno"_s).setValue(1);
+            s.field(u"dblOdbitak2"_s).setValue(further ? 500.25 : 0.0);
+            s.post();
+        }
+        return contracts::CurrentCalculation(**w, GetParam(), kind);
+    }
+
+    /// A contract of `kind` through the generator of the calculation window
+    /// (`window` false) or of the contract request window. The net's row of
+    /// the kind's posting scheme: its liability 237311 debited and credited
+    /// alike, or "Duguje" the accrual and "Potrazuje" another liability
+    /// (237111, not the one its commitments name), or neither.
+    void contractRow(const QString& kind, bool window, Accounts accounts)
+    {
+        contractLists();
+        const QString scheme = contracts::SchemeKindOf(kind);
+        const auto [debit, credit] = accounts == Accounts::Same ? std::pair{u"237311"_s, u"237311"_s}
+            : accounts == Accounts::Other                       ? std::pair{u"131211"_s, u"237111"_s}
+                                                                : std::pair{QString(), QString()};
+        if (!schemeRow(scheme, 2, debit, credit))
+            return;
+        const contracts::CalculationRef ref = enterContract(kind);
+        if (ref.record == 0) {
+            ADD_FAILURE() << "no calculation";
+            return;
+        }
+        const auto generate = [&] {
+            return window ? collective::GenerateWindowRequests(**w, ref, false)
+                          : contracts::GenerateContractRequests(**w, ref);
+        };
+        const auto on = [](const QDate& d) { return [d] { return std::optional<QDate>(d); }; };
+        ui::ScriptedPrompter p;
+        if (accounts == Accounts::Empty) {
+            p.expectMessage();
+            EXPECT_FALSE(generate());
+            EXPECT_EQ(p.prompts.empty() ? QString() : p.prompts.front().text,
+                      u"Zahtevi nisu napravljeni:\r\nNije uneto konto: šema knjiženja "_s + scheme
+                          + u", red 2.\r\nOperacija otkazana."_s);
+            expectNothingWritten();
+            EXPECT_EQ(count(u"select RecFin from Kor1God2024.ugovorigl where Record="_s + QString::number(ref.record)),
+                      0);
+            return;
+        }
+        EXPECT_TRUE(generate() && contracts::PostContractCalculation(**w, ref, on(QDate(2024, 3, 12)))
+                    && contracts::PostContractPayment(**w, ref, on(QDate(2024, 3, 15))));
+        EXPECT_EQ(p.problems(), "");
+        // The gross and the services tax: what the calculation pays out.
+        expectRequestsAddUp(cents(u"select Bruto + PorezUsluge from Kor1God2024.ugovorigl where Record="_s
+                                  + QString::number(ref.record)));
+        expectClosed(2);
+    }
+
+    podacitest::Workstation* w = nullptr;
+    QString municipality, taxOffice;
+    QStringList persons;
+    QString workKind, evidence;
+};
+
+/// The calculations, each with the generator that writes its requests.
+enum class Calculation {
+    AuthorFee,
+    AuthorFeeWindow,
+    WorkContract,
+    WorkContractWindow,
+    Engagement,
+    EngagementWindow,
+};
+
+struct Row {
+    Calculation calculation;
+    Accounts accounts;
+};
+
+const char* nameOf(Calculation c)
+{
+    switch (c) {
+    case Calculation::AuthorFee:
+        return "author fee, the calculation window's generator";
+    case Calculation::AuthorFeeWindow:
+        return "author fee, the contract request window";
+    case Calculation::WorkContract:
+        return "work contract, the calculation window's generator";
+    case Calculation::WorkContractWindow:
+        return "work contract, the contract request window";
+    case Calculation::Engagement:
+        return "engagement, the calculation window's generator";
+    case Calculation::EngagementWindow:
+        return "engagement, the contract request window";
+    }
+    return "";
+}
+
+std::vector<Row> rows()
+{
+    std::vector<Row> out;
+    for (Calculation c : {Calculation::AuthorFee, Calculation::AuthorFeeWindow, Calculation::WorkContract,
+                          Calculation::WorkContractWindow, Calculation::Engagement, Calculation::EngagementWindow})
+        for (Accounts a : {Accounts::Same, Accounts::Other, Accounts::Empty})
+            out.push_back({c, a});
+    return out;
+}
+
+TEST_P(ClosedBooks, EveryCalculationIsPaidToAClosedBook)
+{
+    for (const Row& row : rows()) {
+        SCOPED_TRACE(std::string(nameOf(row.calculation)) + ", " + nameOf(row.accounts));
+        emptyBooks();
+        switch (row.calculation) {
+        case Calculation::AuthorFee:
+            contractRow(u"autor"_s, false, row.accounts);
+            break;
+        case Calculation::AuthorFeeWindow:
+            contractRow(u"autor"_s, true, row.accounts);
+            break;
+        case Calculation::WorkContract:
+            contractRow(u"delo"_s, false, row.accounts);
+            break;
+        case Calculation::WorkContractWindow:
+            contractRow(u"delo"_s, true, row.accounts);
+            break;
+        case Calculation::Engagement:
+            contractRow(u"angazovanje"_s, false, row.accounts);
+            break;
+        case Calculation::EngagementWindow:
+            contractRow(u"angazovanje"_s, true, row.accounts);
+            break;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, ClosedBooks, ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),
+                         [](const ::testing::TestParamInfo<core::Edition>& e) {
+                             return e.param == core::Edition::Standard ? std::string("Standard")
+                                                                       : std::string("ProgramBudget");
+                         });
+
+}  // namespace BRENVIK_UNITY_ID
+}  // namespace
