@@ -9,6 +9,7 @@
 // them, is at 0,00. An account left empty is named before anything is
 // written.
 
+#include "codelists/CodeListCommands.h"
 #include "codelists/CodeLists.h"
 #include "codelists/KonstanteF.h"
 #include "contracts/ContractCalculationData.h"
@@ -16,7 +17,9 @@
 #include "contracts/ContractPostings.h"
 #include "contracts/ContractRequestGeneration.h"
 #include "contracts/LineCalculation.h"
+#include "collective/runs/CollectiveRunWindow.h"
 #include "collective/runs/WindowRequestGeneration.h"
+#include "contracts/CollectiveCommands.h"
 #include "platform/core/Money.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
@@ -26,6 +29,7 @@
 #include "testutil/CodeListRows.h"
 #include "testutil/PodaciWorld.h"
 #include "testutil/QtPrinters.h"
+#include "testutil/WidgetApp.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +84,7 @@ class ClosedBooks : public podacitest::PodaciWorld, public ::testing::WithParamI
 protected:
     void SetUp() override
     {
+        testutil::widgetApp();
         PodaciWorld::SetUp();
         ASSERT_FALSE(HasFatalFailure());
         requestingFirm();
@@ -87,16 +92,19 @@ protected:
         // under one of their own.
         admin.exec(u"update opcije set GranicaObaveza=1000"_s);
         schema::AddStartingData(admin, podacitest::kFirmYear);
+        // The budget frame: the quotas of the year's expense accounts, with
+        // and without the program activity the runs are paid from.
         inYear(u"insert into kvote (Konto, FK, strProgram, strPA, strSP, m1, m1TK, m2, m2TK, m3, m3TK, m4, m4TK) "
-               "select k, '', '', '', '', 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9 from (select '423' k union all "
+               "select k, '', '', pa, '', 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9 from (select '423' k union all "
                "select '416' union all select '422' union all select '472' union all select '411' union all "
-               "select '425') x"_s);
+               "select '425') x, (select '' pa union all select '0001') a"_s);
         w = &login(1, u"ana"_s, u"Ana Anic"_s);
         w->session.RequestPrefix = u"7"_s;
         requests::SetBudgetEdition(**w, GetParam());
         codelists::CreateCodeListDatasets(**w, GetParam());
         codelists::EnsureConstantsDatasets(**w);
         contracts::CreateContractDatasets(**w, GetParam());
+        codelists::EnsurePermanentEmployees(**w);
         municipality = add(u"MyOpstina"_s, {{u"Naziv"_s, u"Zvezdara"_s}});
         taxOffice = add(u"MyPrimaoci"_s, {{u"Naziv"_s, u"Poreska uprava"_s},
                                           {u"ZiroRacun"_s, u"840-0000000711122-91"_s},
@@ -214,7 +222,7 @@ protected:
         const QString measure = add(u"MyPrimaoci"_s, {{u"Naziv"_s, u"Budzet Republike Srbije"_s},
                                                       {u"ZiroRacun"_s, u"840-0000000742111-43"_s},
                                                       {u"strSifraPlac_Sifra"_s, u"253"_s}});
-        const QString mobile = add(u"MyPrimaoci"_s, {{u"Naziv"_s, u"Mobilni operater"_s},
+        mobile = add(u"MyPrimaoci"_s, {{u"Naziv"_s, u"Mobilni operater"_s},
                                                      {u"ZiroRacun"_s, u"840-0000000012345-67"_s},
                                                      {u"strSifraPlac_Sifra"_s, u"289"_s}});
         const QString status = add(u"Status"_s, {{u"Naziv"_s, u"Zaposleni"_s},
@@ -348,10 +356,146 @@ protected:
         expectClosed(2);
     }
 
+
+    // --- collective runs ----------------------------------------------------------
+
+    /// A salary configuration or bonus kind (`list`) of the tax and
+    /// contribution rates given, on account 423591 (416111 for bonuses),
+    /// paying its taxes and contributions to the tax office and its
+    /// deduction to the mobile operator, its "Konta" those of a new
+    /// configuration with "Odbitak:" `deduction`; its code.
+    QString runConfiguration(const QString& list, const QString& name, const std::vector<double>& rates,
+                             const QString& deduction)
+    {
+        const bool bonus = list == u"tabStimulacijaKonf"_s;
+        Values v{{u"Naziv"_s, name},
+                 {u"strUgVrste_EKSifra"_s, bonus ? u"416111"_s : u"423591"_s},
+                 {u"strUgVrste_IzFSifra"_s, u"01"_s},
+                 {u"strUgVrste_EK7Sifra"_s, u"791111"_s},
+                 {u"strUgVrste_SifPlSifra"_s, u"240"_s},
+                 {u"strPASifra"_s, standard() ? QString() : u"0001"_s},
+                 {u"strUgVrste_BrUgovora"_s, u"B-1"_s},
+                 {u"dblNajvisaOsn"_s, 500000},
+                 {u"blnPlateMereVlade"_s, bonus ? 0 : 1},
+                 {u"strRacunOdbitak"_s, mobile},
+                 {u"strKontoNeto"_s, u"237311"_s},
+                 {u"strKontoOdbitak"_s, deduction},
+                 {u"strKontoPorez"_s, u"237411"_s},
+                 {u"strKontoPIOZap"_s, u"237511"_s},
+                 {u"strKontoZdrZap"_s, u"237611"_s},
+                 {u"strKontoNezapZap"_s, u"237711"_s},
+                 {u"strKontoPIOPosl"_s, u"237511"_s},
+                 {u"strKontoZdrPosl"_s, u"237611"_s},
+                 {u"strKontoNezapPosl"_s, u"237711"_s}};
+        const QStringList rateColumns{u"dblStopaPorez"_s,    u"dblStopaPIOZap"_s,  u"dblStopaZdrZap"_s,
+                                      u"dblStopaNezapZap"_s, u"dblStopaPIOPosl"_s, u"dblStopaZdrPosl"_s,
+                                      u"dblStopaNezapPosl"_s};
+        for (qsizetype i = 0; i < rateColumns.size(); ++i)
+            v.emplace_back(rateColumns[i], rates[static_cast<size_t>(i)]);
+        for (const char16_t* payee : {u"strRacunPorez", u"strRacunPIOZap", u"strRacunZdrZap", u"strRacunNezapZap",
+                                      u"strRacunPIOPosl", u"strRacunZdrPosl", u"strRacunNezapPosl"})
+            v.emplace_back(QString::fromUtf16(payee), taxOffice);
+        return add(list, v);
+    }
+
+    /// Runs the calculation of `kind` of configuration `code` in "Status
+    /// obračuna" dated 10 March 2024, paid on 15 March, answering the
+    /// messages `shown` holds the texts of (as many as `messages`); its
+    /// reference.
+    contracts::CalculationRef run(contracts::CollectiveKind kind, const QString& code, int messages,
+                                  QStringList& shown)
+    {
+        ui::ScriptedPrompter p;
+        for (int i = 0; i < messages; ++i)
+            p.expectMessage();
+        collective::TfrmBrenvik_UgZbirni form(**w, GetParam());
+        EXPECT_TRUE(form.Run(kind, {code, QDate(2024, 3, 10), QDate(2024, 3, 15), 3}));
+        EXPECT_EQ(p.problems(), "");
+        for (const ui::Prompt& prompt : p.prompts)
+            shown << prompt.text;
+        const qint64 record =
+            admin.scalar(u"select max(Record) from Kor1God2024.ugovorigl"_s).toLongLong();
+        return {record, kind == contracts::CollectiveKind::Bonuses ? u"stimulacije"_s : u"plate"_s, code, {},
+                GetParam()};
+    }
+
+    /// A salary-principle run (`bonus` false) or a bonus run of three
+    /// persons in cents, one of them with a deduction; "Odbitak:" the net's
+    /// account, another one or none.
+    void runRow(bool bonus, Accounts accounts)
+    {
+        contractLists();
+        const QString deduction = accounts == Accounts::Same ? u"237311"_s
+            : accounts == Accounts::Other                    ? u"237312"_s
+                                                             : QString();
+        const QString list = bonus ? u"tabStimulacijaKonf"_s : u"tabPlateKonf"_s;
+        const QString name = (bonus ? u"Jubilarna "_s : u"Honorari "_s) + QString::number(++runs);
+        const QString code = runConfiguration(list, name, bonus ? std::vector<double>{10, 0, 0, 0, 0, 0, 0}
+                                                                : std::vector<double>{10, 14, 5.15, 0.75, 11, 5.15, 0.75},
+                                               deduction);
+        const QString suffix = QString::number(runs % 10);
+        if (bonus) {
+            db::Dataset& kinds = codelists::OpenCodeList(**w, list);
+            EXPECT_TRUE(kinds.locate(u"Sifra"_s, code));
+            db::Dataset& bonuses = ds(u"tabStimulacijaZap"_s);
+            for (const auto& [first, jmbg, amount, withheld] :
+                 {std::tuple{u"Ema"_s, u"050599071000"_s, 18000.55, 500.25},
+                  std::tuple{u"Filip"_s, u"060699071000"_s, 12345.67, 0.0}}) {
+                add(u"ZaposleniStal"_s, {{u"Ime"_s, first},
+                                         {u"Prezime"_s, u"Peric"_s},
+                                         {u"JMBG"_s, jmbg + suffix},
+                                         {u"Tekuciracun"_s, u"160-0000000000"_s + suffix + u"00-11"_s},
+                                         {u"SifraOpstine"_s, municipality}});
+                const qint64 employee = codelists::OpenCodeList(**w, u"ZaposleniStal"_s).field(u"Record"_s).asInteger();
+                bonuses.append();
+                bonuses.field(u"idZaposleni"_s).setValue(employee);
+                bonuses.field(u"ugovor"_s).setValue(u"S-7"_s);
+                bonuses.field(u"iznos"_s).setValue(amount);
+                bonuses.field(u"odbitak"_s).setValue(withheld);
+                bonuses.post();
+            }
+        } else {
+            for (const auto& [first, jmbg, net, pensioner, withheld] :
+                 {std::tuple{u"Ana"_s, u"010199071000"_s, 80000.55, false, 1000.25},
+                  std::tuple{u"Bora"_s, u"020295071000"_s, 45678.90, true, 0.0},
+                  std::tuple{u"Cica"_s, u"030399071000"_s, 500.40, false, 0.0}})
+                add(u"ZaposleniAutori"_s, {{u"Ime"_s, first},
+                                           {u"Prezime"_s, u"Peric"_s},
+                                           {u"JMBG"_s, jmbg + suffix},
+                                           {u"Tekuciracun"_s, u"160-0000000000"_s + suffix + u"00-11"_s},
+                                           {u"SifraOpstine"_s, municipality},
+                                           {u"strPlate_Sifra"_s, code},
+                                           {u"curUgVrste_Iznos"_s, net},
+                                           {u"blnPenzioner"_s, pensioner ? 1 : 0},
+                                           {u"dblOdbitak"_s, withheld}});
+        }
+        const contracts::CollectiveKind kind =
+            bonus ? contracts::CollectiveKind::Bonuses : contracts::CollectiveKind::SalaryPrinciple;
+        QStringList shown;
+        const contracts::CalculationRef ref = run(kind, code, accounts == Accounts::Empty ? 1 : 0, shown);
+        const auto on = [](const QDate& d) { return [d] { return std::optional<QDate>(d); }; };
+        if (accounts == Accounts::Empty) {
+            EXPECT_EQ(shown, QStringList{u"Zahtevi nisu napravljeni:\r\nNije uneto konto: „"_s + name
+                                         + u"” – „Konta” – „Odbitak:”.\r\nOperacija otkazana."_s});
+            expectNothingWritten();
+            return;
+        }
+        ui::ScriptedPrompter p;
+        EXPECT_TRUE(contracts::PostContractCalculation(**w, ref, on(QDate(2024, 3, 12)))
+                    && contracts::PostContractPayment(**w, ref, on(QDate(2024, 3, 15))));
+        EXPECT_EQ(p.problems(), "");
+        expectRequestsAddUp(cents(u"select sum(PorezDohodak + DoprinosPIO + ZdrPrimaoc + dblPlateNezapZap + Neto + "
+                                  "dblPlatePIOPosl + dblPlateZdrPosl + dblPlateNezapPosl) from Kor1God2024.ugovoristavke "
+                                  "where RecGla="_s
+                                  + QString::number(ref.record)));
+        expectClosed(2);
+    }
+
     podacitest::Workstation* w = nullptr;
     QString municipality, taxOffice;
+    int runs = 0;
     QStringList persons;
-    QString workKind, evidence;
+    QString workKind, evidence, mobile;
 };
 
 /// The calculations, each with the generator that writes its requests.
@@ -362,6 +506,8 @@ enum class Calculation {
     WorkContractWindow,
     Engagement,
     EngagementWindow,
+    SalaryPrincipleRun,
+    BonusRun,
 };
 
 struct Row {
@@ -384,6 +530,10 @@ const char* nameOf(Calculation c)
         return "engagement, the calculation window's generator";
     case Calculation::EngagementWindow:
         return "engagement, the contract request window";
+    case Calculation::SalaryPrincipleRun:
+        return "salary-principle run";
+    case Calculation::BonusRun:
+        return "bonus run";
     }
     return "";
 }
@@ -392,7 +542,8 @@ std::vector<Row> rows()
 {
     std::vector<Row> out;
     for (Calculation c : {Calculation::AuthorFee, Calculation::AuthorFeeWindow, Calculation::WorkContract,
-                          Calculation::WorkContractWindow, Calculation::Engagement, Calculation::EngagementWindow})
+                          Calculation::WorkContractWindow, Calculation::Engagement, Calculation::EngagementWindow,
+                          Calculation::SalaryPrincipleRun, Calculation::BonusRun})
         for (Accounts a : {Accounts::Same, Accounts::Other, Accounts::Empty})
             out.push_back({c, a});
     return out;
@@ -421,6 +572,14 @@ TEST_P(ClosedBooks, EveryCalculationIsPaidToAClosedBook)
             break;
         case Calculation::EngagementWindow:
             contractRow(u"angazovanje"_s, true, row.accounts);
+            break;
+        case Calculation::SalaryPrincipleRun:
+            runRow(false, row.accounts);
+            break;
+        case Calculation::BonusRun:
+            // The standard edition has no bonuses.
+            if (GetParam() == core::Edition::ProgramBudget)
+                runRow(true, row.accounts);
             break;
         }
     }
