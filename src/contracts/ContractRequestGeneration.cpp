@@ -631,6 +631,10 @@ bool GenerateContractRequests(shell::TPodaciF& podaci, const CalculationRef& ref
     if (!h)
         return false;
     ui::BusyCursor busy;
+    if (const QString refusal = LineOutsideChartRefusal(podaci.budzet, *h); !refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return false;
+    }
     const std::vector<CalculationLine> lines =
         ReadCalculationLines(podaci.budzet, *h, shares.value_or(true), ref.edition);
     RequestPlanner planner(podaci, *h, ref.edition, chooser);

@@ -17,9 +17,15 @@
 #include "contracts/ContractPostings.h"
 #include "contracts/ContractRequestGeneration.h"
 #include "contracts/LineCalculation.h"
+#include "contracts/ScholarshipDatasets.h"
 #include "collective/runs/CollectiveRunWindow.h"
 #include "collective/runs/WindowRequestGeneration.h"
+#include "compensations/ConstantsCheck.h"
 #include "contracts/CollectiveCommands.h"
+#include "payroll/PayrollPosting.h"
+#include "payroll/ScholarshipMonth.h"
+#include "payroll/ScholarshipPosting.h"
+#include "payroll/ScholarshipRequests.h"
 #include "platform/core/Money.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlLiteral.h"
@@ -46,6 +52,17 @@ using namespace Qt::StringLiterals;
 using core::Money;
 
 using Values = std::vector<std::pair<QString, QVariant>>;
+
+/// The text of the refusal a payroll step throws; empty when it ran.
+QString refusalOf(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const payroll::PayrollRefused& refused) {
+        return refused.text;
+    }
+    return {};
+}
 
 /// How a row sets the account its configuration window offers.
 enum class Accounts {
@@ -276,7 +293,7 @@ protected:
     /// header and two lines in cents (a gross and a net without pension
     /// contribution, each with a further deduction where the kind takes
     /// one); its reference as the window's commands take it.
-    contracts::CalculationRef enterContract(const QString& kind)
+    contracts::CalculationRef enterContract(const QString& kind, const QString& account = u"423591"_s)
     {
         w->session.ContractKind = kind;
         if (kind == u"delo"_s) {
@@ -297,7 +314,7 @@ protected:
             s.insert();
             s.field(u"SifraZaposlenog"_s).setValue(person);
             s.field(u"Brojugovora"_s).setValue(u"12/2024"_s);
-            s.field(u"Konto"_s).setValue(u"423591"_s);
+            s.field(u"Konto"_s).setValue(account);
             s.field(u"KontoPlac"_s).setValue(u"791111"_s);
             s.field(u"IzF"_s).setValue(u"01"_s);
             s.field(u"strPlacanje_Sifra"_s).setValue(u"240"_s);
@@ -491,8 +508,137 @@ protected:
         expectClosed(2);
     }
 
+    // --- scholarships -------------------------------------------------------------
+
+    /// An account of the chart added through its list, as "Kontni plan"
+    /// adds one.
+    void chartAccount(const QString& account, const QString& name, bool commitment)
+    {
+        db::Dataset& k = ds(u"MyKonta"_s);
+        if (k.locate(u"Konto"_s, account))
+            return;
+        k.insert();
+        k.field(u"Konto"_s).setValue(account);
+        k.field(u"Naziv"_s).setValue(name);
+        k.field(u"TipKonta"_s).setValue(account.size() < 6 ? u"sinteticki"_s : u"analiticki"_s);
+        if (account.size() == 6)
+            k.field(u"SaPO"_s).setValue(commitment ? 1 : 0);
+        k.post();
+    }
+
+    /// A default of the user (`vrsta`), as "Predodredjene vrednosti" saves it.
+    void userDefaults(const QString& kind, const QStringList& values)
+    {
+        db::Dataset& d = ds(u"Def"_s);
+        d.append();
+        d.field(u"recgla"_s).setValue(w->session.UserId);
+        d.field(u"vrsta"_s).setValue(kind);
+        for (qsizetype i = 0; i < values.size(); ++i)
+            d.field(u"f"_s + QString::number(i + 1)).setValue(values[i]);
+        d.post();
+    }
+
+    /// The banks, the scholarship accounts, constants and defaults, and
+    /// three holders of each kind at two banks, their March amounts in
+    /// cents: once.
+    void scholarshipLists()
+    {
+        if (!banks.isEmpty())
+            return;
+        contractLists();
+        chartAccount(u"4727"_s, u"Naknade iz budzeta za obrazovanje"_s, false);
+        chartAccount(u"472711"_s, u"Stipendije ucenicima"_s, true);
+        chartAccount(u"472712"_s, u"Stipendije studentima"_s, true);
+        inYear(u"insert into kvote (Konto, FK, strProgram, strPA, strSP, m3, m3TK) values "
+               "('472', '912', '', '', '0001', 1e9, 1e9), ('472', '', '', '', '0001', 1e9, 1e9)"_s);
+        userDefaults(u"Zaglavlje St"_s, {u"00001"_s, u"912"_s, u"Pera"_s, u"Mika"_s});
+        userDefaults(u"Stavke St"_s, {u"00"_s, u"01"_s, u"00"_s, u"0001"_s, u"791111"_s});
+        banks << add(u"banke"_s, {{u"Naziv"_s, u"Prva banka"_s}, {u"ZiroRacun"_s, u"160-0000000000001-11"_s}})
+              << add(u"banke"_s, {{u"Naziv"_s, u"Druga banka"_s}, {u"ZiroRacun"_s, u"205-0000000000002-22"_s}});
+        // Tax 10 % above 11 000 (pupils) or 9 000 (students) of the net,
+        // normed costs 20 %.
+        db::Dataset& k = ds(u"StipendijeKonst"_s);
+        k.close();
+        k.setFilter(u"Sifrarnik='Konstante' and Konstante='autor'"_s);
+        k.open();
+        k.edit();
+        for (const auto& [field, value] : Values{{u"StipendijePD"_s, 10},
+                                                 {u"StipendijeNT"_s, 20},
+                                                 {u"StipendijeNIUc"_s, 11000},
+                                                 {u"StipendijeNISt"_s, 9000},
+                                                 {u"StipendijeNISp"_s, 0},
+                                                 {u"Racun9"_s, taxOffice}})
+            k.field(field).setValue(value);
+        k.post();
+        int n = 0;
+        for (const QString& kind : {u"ucenik"_s, u"student"_s}) {
+            contracts::SetScholarshipKind(**w, kind);
+            for (const auto& [first, bank, march] : {std::tuple{u"Ana"_s, 0, 15000.40}, std::tuple{u"Bora"_s, 0, 9000.0},
+                                                     std::tuple{u"Cana"_s, 1, 12345.50}}) {
+                const QString jmbg = u"01010037100"_s + QString::number(10 + ++n);
+                add(u"Stipendisti"_s, {{u"Ime"_s, first},
+                                       {u"Prezime"_s, u"Stipendic"_s},
+                                       {u"JMBG"_s, jmbg},
+                                       {u"SifraOpstine"_s, municipality},
+                                       {u"SifraBanke"_s, banks[bank]},
+                                       {u"Tekuciracun"_s, u"160-00000000000"_s + jmbg.right(2) + u"-11"_s},
+                                       {u"m3"_s, march}});
+            }
+        }
+    }
+
+    /// March's scholarships of `kind` ("ucenik", "student"), calculated as
+    /// the scholarship window's "Obracunaj" calculates them, their expense
+    /// account in the constants that of the other kind, one of its own, or
+    /// none.
+    void scholarshipRow(const QString& kind, Accounts accounts)
+    {
+        scholarshipLists();
+        const bool pupils = kind == u"ucenik"_s;
+        db::Dataset& k = ds(u"StipendijeKonst"_s);
+        k.edit();
+        const QString other = pupils ? u"472712"_s : u"472711"_s, own = pupils ? u"472711"_s : u"472712"_s;
+        k.field(pupils ? u"Konto2"_s : u"Konto1"_s).setValue(other);
+        k.field(pupils ? u"Konto1"_s : u"Konto2"_s)
+            .setValue(accounts == Accounts::Same ? other : accounts == Accounts::Other ? own : QString());
+        k.field(u"Konto3"_s).setValue(u"472712"_s);
+        k.post();
+        contracts::SetScholarshipKind(**w, kind);
+        db::Dataset& h = ds(u"StipendijeGla"_s);
+        h.append();
+        h.field(u"mesec"_s).setValue(3);
+        h.field(u"DatumIsplate"_s).setValue(QDateTime(QDate(2024, 3, 10), QTime()));
+        h.post();
+        const qint64 record = h.field(u"Record"_s).asInteger();
+        ui::ScriptedPrompter p;
+        EXPECT_EQ(payroll::ScholarshipCalculationRefusal(**w, record), QString());
+        if (accounts == Accounts::Empty) {
+            p.expectMessage();
+            EXPECT_FALSE(compensations::CheckScholarshipConstants(**w));
+            EXPECT_EQ(p.prompts.empty() ? QString() : p.prompts.front().text,
+                      u"Nije popunjeno polje [Konto rashoda za "_s + (pupils ? u"učenike"_s : u"studente"_s)
+                          + u"] u konstantama.\r\nOperacija otkazana."_s);
+            expectNothingWritten();
+            return;
+        }
+        EXPECT_TRUE(compensations::CheckScholarshipConstants(**w));
+        const QString calculated = refusalOf([&] { payroll::CalculateScholarshipMonth(**w, record); });
+        EXPECT_EQ(calculated, QString());
+        EXPECT_EQ(refusalOf([&] {
+                      payroll::GenerateScholarshipRequests(**w, record);
+                      payroll::PostScholarshipCalculation(**w, record, QDate(2024, 3, 20));
+                      payroll::PostScholarshipPayments(**w, record, QDate(2024, 3, 25));
+                  }),
+                  QString());
+        EXPECT_EQ(p.problems(), "");
+        expectRequestsAddUp(cents(u"select sum(Neto + PorezDohodak) from Kor1God2024.ugovoristavke where RecGla="_s
+                                  + QString::number(record)));
+        expectClosed(2);
+    }
+
     podacitest::Workstation* w = nullptr;
     QString municipality, taxOffice;
+    QStringList banks;
     int runs = 0;
     QStringList persons;
     QString workKind, evidence, mobile;
@@ -508,6 +654,8 @@ enum class Calculation {
     EngagementWindow,
     SalaryPrincipleRun,
     BonusRun,
+    PupilsScholarships,
+    StudentsScholarships,
 };
 
 struct Row {
@@ -534,6 +682,10 @@ const char* nameOf(Calculation c)
         return "salary-principle run";
     case Calculation::BonusRun:
         return "bonus run";
+    case Calculation::PupilsScholarships:
+        return "pupils' scholarships";
+    case Calculation::StudentsScholarships:
+        return "students' scholarships";
     }
     return "";
 }
@@ -543,7 +695,8 @@ std::vector<Row> rows()
     std::vector<Row> out;
     for (Calculation c : {Calculation::AuthorFee, Calculation::AuthorFeeWindow, Calculation::WorkContract,
                           Calculation::WorkContractWindow, Calculation::Engagement, Calculation::EngagementWindow,
-                          Calculation::SalaryPrincipleRun, Calculation::BonusRun})
+                          Calculation::SalaryPrincipleRun, Calculation::BonusRun, Calculation::PupilsScholarships,
+                          Calculation::StudentsScholarships})
         for (Accounts a : {Accounts::Same, Accounts::Other, Accounts::Empty})
             out.push_back({c, a});
     return out;
@@ -581,8 +734,64 @@ TEST_P(ClosedBooks, EveryCalculationIsPaidToAClosedBook)
             if (GetParam() == core::Edition::ProgramBudget)
                 runRow(true, row.accounts);
             break;
+        case Calculation::PupilsScholarships:
+            scholarshipRow(u"ucenik"_s, row.accounts);
+            break;
+        case Calculation::StudentsScholarships:
+            scholarshipRow(u"student"_s, row.accounts);
+            break;
         }
     }
+}
+
+// A line whose account is not in the chart would drop out of the requests
+// and the journal, its money unpaid while the calculation counts as
+// requested: its requests and its posting are refused, the line named.
+TEST_P(ClosedBooks, ALineOnAnAccountOutsideTheChartIsNamedAndNothingIsWritten)
+{
+    contractLists();
+    const contracts::CalculationRef ref = enterContract(u"delo"_s, u"423999"_s);
+    const QString refusal = u"Konto [423999] lica ["_s + persons[0] + u"] ne postoji u kontnom planu.\r\nOperacija otkazana."_s;
+    const auto on = [](const QDate& d) { return [d] { return std::optional<QDate>(d); }; };
+    const struct {
+        const char* what;
+        std::function<bool()> run;
+    } steps[] = {
+        {"the calculation window's generator", [&] { return contracts::GenerateContractRequests(**w, ref); }},
+        {"the contract request window", [&] { return collective::GenerateWindowRequests(**w, ref, false); }},
+        {"the calculation's posting", [&] { return contracts::PostContractCalculation(**w, ref, on(QDate(2024, 3, 12))); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        ui::ScriptedPrompter p;
+        p.expectMessage();
+        EXPECT_FALSE(step.run());
+        EXPECT_EQ(p.prompts.empty() ? QString() : p.prompts.front().text, refusal);
+        expectNothingWritten();
+    }
+    EXPECT_EQ(count(u"select RecFin + RecFin3 from Kor1God2024.ugovorigl where Record="_s + QString::number(ref.record)), 0);
+
+    // A scholarship month whose expense account the chart lacks.
+    scholarshipLists();
+    db::Dataset& k = ds(u"StipendijeKonst"_s);
+    k.edit();
+    for (const char* field : {"Konto1", "Konto2", "Konto3"})
+        k.field(QString::fromLatin1(field)).setValue(u"472799"_s);
+    k.post();
+    contracts::SetScholarshipKind(**w, u"ucenik"_s);
+    db::Dataset& h = ds(u"StipendijeGla"_s);
+    h.append();
+    h.field(u"mesec"_s).setValue(3);
+    h.field(u"DatumIsplate"_s).setValue(QDateTime(QDate(2024, 3, 10), QTime()));
+    h.post();
+    const qint64 month = h.field(u"Record"_s).asInteger();
+    EXPECT_EQ(refusalOf([&] { payroll::CalculateScholarshipMonth(**w, month); }), QString());
+    const QString first = yearRows(u"select concat(Sifra, ' ', Ime, ' ', Prezime) from zaposleni where "
+                                   "Status='stipendista' and Kategorija='ucenik' order by Sifra limit 1"_s)
+                              .texts.value(0);
+    EXPECT_EQ(refusalOf([&] { payroll::GenerateScholarshipRequests(**w, month); }),
+              u"Konto [472799] stipendiste ["_s + first + u"] ne postoji u kontnom planu.\r\nOperacija otkazana."_s);
+    expectNothingWritten();
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ClosedBooks, ::testing::Values(core::Edition::ProgramBudget, core::Edition::Standard),

@@ -214,6 +214,10 @@ bool GenerateWindowRequests(shell::TPodaciF& podaci, const contracts::Calculatio
         return false;
     ui::BusyCursor busy;
 
+    if (const QString refusal = contracts::LineOutsideChartRefusal(c, *h); !refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return false;
+    }
     WindowRequestInput in;
     in.kind = ref.kind;
     in.lines = contracts::ReadCalculationLines(c, *h, shares, ref.edition);
